@@ -1,0 +1,36 @@
+# Helpers that give every folder the same shape of targets.
+#
+#   zel_library(NAME [SHARED] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#     One library per folder. Subsystem libraries are static (position
+#     independent) and are linked whole into the deliverable shared libraries;
+#     SHARED is for the deliverables and for stand-ins that hold process-wide
+#     state which must exist once per process (runtime-class registry, ...).
+#     The folder itself is the public include directory.
+#
+#   zel_test(NAME SOURCES ... DEPS ...)
+#     A GoogleTest executable registered with CTest. Its working directory is
+#     the output folder, so tests find the text resource and plug-ins.
+
+function(zel_library name)
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC zel_wintypes ${ARG_DEPS})
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+function(zel_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "ZEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+endfunction()

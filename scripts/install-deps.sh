@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the sample run need.
+# Only missing packages are installed; safe to run again. Needs root (or sudo).
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain and test frameworks
+  build-essential cmake ninja-build pkg-config clang
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # platform stand-ins
+  libgsf-1-dev          # compound files (structured storage)
+  libsqlite3-dev        # embedded database backend
+  libpq-dev postgresql  # PostgreSQL backend and the test server
+  libsodium-dev         # secrets: password hashes, encrypted logon values
+  libcairo2-dev libpango1.0-dev libfontconfig-dev  # device contexts and fonts
+  libwxgtk3.2-dev       # windows, dialogs, printing
+  libxlsxwriter-dev     # spreadsheet output
+  # independent readers used by tests, and headless GUI runs
+  python3-olefile xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every CTest test. Starts the loopback PostgreSQL test server first when
+# the helper script exists, and stops it again afterwards.
+set -euo pipefail
+BUILD_DIR=${1:-build}
+JOBS=${2:-$(nproc)}
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Sanitizer reports fail the run instead of scrolling by.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+if [ -x "$here/pg-test-server.sh" ]; then
+  # shellcheck disable=SC1090
+  eval "$("$here/pg-test-server.sh" start)"
+  trap '"$here/pg-test-server.sh" stop >/dev/null 2>&1 || true' EXIT
+fi
+
+mkdir -p "$BUILD_DIR/test-config"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --no-tests=error
