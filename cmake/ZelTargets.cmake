@@ -9,7 +9,8 @@
 #
 #   zel_test(NAME SOURCES ... DEPS ...)
 #     A GoogleTest executable registered with CTest. Its working directory is
-#     the output folder, so tests find the text resource and plug-ins.
+#     the output folder, so tests find the text resource and plug-ins; each
+#     test process gets a configuration folder of its own.
 
 function(zel_library name)
   cmake_parse_arguments(ARG "SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -25,12 +26,19 @@ function(zel_library name)
   endif()
 endfunction()
 
+# Every test program links this main (see testmain/ZelTestMain.cpp): it gives
+# each test process its own XDG configuration folder and sets ZEL_SOURCE_DIR
+# and ZEL_BIN_DIR.
+add_library(zel_testmain STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/ZelTestMain.cpp)
+target_link_libraries(zel_testmain PUBLIC GTest::gtest GTest::gmock)
+target_compile_definitions(zel_testmain PRIVATE
+  ZEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEL_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+
 function(zel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} zel_testmain)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ZEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+    DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -1,0 +1,41 @@
+// Entry point of every test program. Before any test runs it gives the process
+// a configuration folder of its own (so no test reads or writes the user's
+// settings, and test programs running in parallel never share one) and makes
+// the source and output folders known through the environment.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+class ConfigFolderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zeltest-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) {
+            folder_ = made;
+            setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+        }
+        setenv("ZEL_SOURCE_DIR", ZEL_TEST_SOURCE_DIR, 0);
+        setenv("ZEL_BIN_DIR", ZEL_TEST_BIN_DIR, 0);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+
+private:
+    std::string folder_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleMock(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ConfigFolderEnvironment);
+    return RUN_ALL_TESTS();
+}

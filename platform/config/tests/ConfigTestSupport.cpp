@@ -1,0 +1,47 @@
+#include "ConfigTestSupport.h"
+
+#include "ZelConfigPaths.h"
+#include "ZelRegistry.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+void TempConfigTest::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelcfgXXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr);
+    m_root = buf.data();
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    m_hadXdg = old != nullptr;
+    if (old) m_oldXdg = old;
+    setenv("XDG_CONFIG_HOME", m_root.c_str(), 1);
+    unsetenv("ZEL_MACHINE_CONFIG");
+    ZelRegResetCache();
+}
+
+void TempConfigTest::TearDown() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+    if (m_hadXdg) setenv("XDG_CONFIG_HOME", m_oldXdg.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    ZelRegResetCache();
+}
+
+std::string TempConfigTest::Folder() const { return ZelConfigFolder(); }
+
+std::string TempConfigTest::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void TempConfigTest::WriteFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}

@@ -1,0 +1,62 @@
+#include "ZelResourceTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern "C" const ZelResourceTable* ZelGetResourceTable();
+
+namespace {
+
+TEST(ResourceTable, HasVersionSixAndSortedUniqueNumbers) {
+    const ZelResourceTable* t = ZelGetResourceTable();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->structSize, sizeof(ZelResourceTable));
+    EXPECT_EQ(t->versionMajor, 6);
+    EXPECT_EQ(t->versionMinor, 0);
+    ASSERT_GT(t->count, 100u);
+    for (std::uint32_t i = 1; i < t->count; ++i) EXPECT_LT(t->strings[i - 1].id, t->strings[i].id) << i;
+}
+
+// Runs the generator on one table text; answers its exit status.
+int RunGenerator(const std::string& table) {
+    auto dir = std::filesystem::temp_directory_path() / ("zelresgen" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string in = (dir / "t.txt").string(), out = (dir / "t.cpp").string();
+    std::ofstream(in) << table;
+    const char* bin = std::getenv("ZEL_BIN_DIR");
+    std::string tool = std::string(bin ? bin : ".") + "/../tools/zel_resgen";
+    std::vector<char*> argv = {tool.data(), out.data(), in.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::filesystem::remove_all(dir);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ResourceGenerator, RejectsBadTables) {
+    struct Case {
+        const char* table;
+        int status;
+    } cases[] = {
+        {"VERSION 6.0\n1\tone\t# comment\n# note\n\n2\ttwo \\n\\t\\\\ \\xc3\\xa9\n", 0},
+        {"\xEF\xBB\xBFVERSION 6.0\r\n1\tone\r\n", 0},
+        {"1\tno version first\n", 1},
+        {"VERSION 6.0\n1\tone\n1\tagain\n", 1},
+        {"VERSION 6.0\n1\tbad \\q escape\n", 1},
+        {"VERSION 6.0\nx1\tnot a number\n", 1},
+        {"VERSION 6.0\n70000\ttoo big\n", 1},
+        {"VERSION 6.0\n1\ttext\tstray field\n", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunGenerator(c.table), c.status) << c.table;
+}
+
+}  // namespace
