@@ -14,6 +14,8 @@
 #include "CollLists.h"
 #include "CollMaps.h"
 
+#include <cstddef>
+
 template <class BASE_TYPE, class TYPE>
 class ZelTypedPtrRef {
 public:
@@ -75,6 +77,9 @@ public:
     POSITION AddTail(TYPE newElement) { return BASE_CLASS::AddTail(newElement); }
     void AddHead(CTypedPtrList* pNewList) { BASE_CLASS::AddHead(pNewList); }
     void AddTail(CTypedPtrList* pNewList) { BASE_CLASS::AddTail(pNewList); }
+    // A null element (nullptr alone would also match the list overloads).
+    POSITION AddHead(std::nullptr_t) { return BASE_CLASS::AddHead(static_cast<TYPE>(nullptr)); }
+    POSITION AddTail(std::nullptr_t) { return BASE_CLASS::AddTail(static_cast<TYPE>(nullptr)); }
 
     Ref GetNext(POSITION& rPosition) { return Ref(BASE_CLASS::GetNext(rPosition)); }
     TYPE GetNext(POSITION& rPosition) const { return static_cast<TYPE>(BASE_CLASS::GetNext(rPosition)); }

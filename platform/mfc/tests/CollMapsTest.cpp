@@ -167,6 +167,25 @@ TEST(CollMapTest, LookupsInsertionAndRemoval) {
     EXPECT_THROW(map.GetNextAssoc(none, k, value), CInvalidArgException);
 }
 
+TEST(CollMapTest, RemovingTheEntryJustVisitedKeepsTheWalkGoing) {
+    CMapStringToOb map;
+    std::vector<ZelCollTestItem*> owned;
+    for (const char* k : kGreek) {
+        owned.push_back(new ZelCollTestItem);
+        map.SetAt(k, owned.back());
+    }
+    int visited = 0;
+    CString key;
+    CObject* value = nullptr;
+    for (POSITION pos = map.GetStartPosition(); pos != nullptr; ++visited) {
+        map.GetNextAssoc(pos, key, value);
+        map.RemoveKey(key);
+        delete value;
+    }
+    EXPECT_EQ(visited, 10);
+    EXPECT_TRUE(map.IsEmpty());
+}
+
 TEST(CollMapTest, PairAccessWalksInIterationOrder) {
     CMapStringToString map;
     Fill(map, {"a", "b", "r"});

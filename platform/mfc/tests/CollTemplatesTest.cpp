@@ -227,6 +227,9 @@ TEST(CollTypedPtrTest, ListConvertsAndWritesThrough) {
     EXPECT_EQ(list.Find(&c), pos);
     ZelCollTestItem* head = list.RemoveHead();
     EXPECT_EQ(head, &a);
+    list.AddTail(nullptr);
+    EXPECT_EQ(static_cast<ZelCollTestItem*>(list.GetTail()), nullptr);
+    list.RemoveTail();
 
     // The wrapper stores what CObList stores, so it reads back typed.
     Bytes bytes = Store([&](CArchive& ar) { list.Serialize(ar); });

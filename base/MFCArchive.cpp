@@ -1,0 +1,437 @@
+// The archive layer: object records through the system's serializers, typed
+// values, checked 16-bit geometry, pooled strings and raw pointers.
+#include "MFCArchive.h"
+
+#include <cstring>
+
+#include "ArchiveMode.h"
+#include "ZelMessageHook.h"
+
+IMPLEMENT_DYNAMIC(IArchive, CObject)
+
+IArchive::IArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
+    : CArchive(pFile, nMode, nBufSize, lpBuf) {}
+
+IArchive::~IArchive() = default;
+
+MFCArchive::MFCArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
+    : IArchive(pFile, nMode, nBufSize, lpBuf) {}
+
+MFCArchive::~MFCArchive() = default;
+
+// ---- objects ----
+
+namespace {
+// Counts one level of record nesting for as long as it lives.
+class NestingGuard {
+public:
+    explicit NestingGuard(int& rDepth) : m_rDepth(rDepth) { ++m_rDepth; }
+    ~NestingGuard() { --m_rDepth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    int& m_rDepth;
+};
+}  // namespace
+
+void MFCArchive::ReadTag(WORD& wTag, DWORD& obTag) {
+    ReadObjectTag(wTag, obTag);
+}
+
+void MFCArchive::ReadObjectTag(WORD& wTag, DWORD& obTag) {
+    CArchive::ReadTag(wTag, obTag);
+}
+
+void MFCArchive::LoadObject(CObject* pOb, UINT nSchema) {
+    RegisterLoadedObject(pOb);
+    LoadObjectMembers(pOb, nSchema);
+}
+
+CObject* MFCArchive::CreateForRecord(const CRuntimeClass* pClass) {
+    // A class without a creation function can not come from a stream.
+    if (pClass->m_pfnCreateObject == nullptr) ThrowArchive(CArchiveException::badClass);
+    CObject* pOb = pClass->CreateObject();
+    if (pOb == nullptr) AfxThrowMemoryException();
+    return pOb;
+}
+
+CObject* MFCArchive::ReferencedObject(DWORD obTag, const CRuntimeClass* pClassRequested) {
+    CObject* pOb = LoadedObjectAt(obTag);
+    if (pOb != nullptr && pClassRequested != nullptr && !pOb->IsKindOf(pClassRequested))
+        ThrowArchive(CArchiveException::badClass);
+    return pOb;
+}
+
+CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRuntimeClass* pKind,
+                                CObject* pInto, BOOL bClaim) {
+    if (!IsLoading()) ThrowArchive(CArchiveException::writeOnly);
+    UINT nSchema = 0;
+    DWORD obTag = 0;
+    CRuntimeClass* pClass = ReadClass(pClassRequested, &nSchema, &obTag);
+    if (pClass == nullptr) {
+        CObject* pOb = ReferencedObject(obTag, pKind != nullptr ? pKind : pClassRequested);
+        if (bClaim) ClaimOwnership(pOb);
+        return pOb;
+    }
+    if (pKind != nullptr && !pClass->IsDerivedFrom(pKind)) ThrowArchive(CArchiveException::badClass);
+    // A class that can not be written can not have been written: whatever
+    // names one is not a stream of this program.
+    if (pClass->m_wSchema == ZEL_NOT_SERIALIZABLE_SCHEMA) ThrowArchive(CArchiveException::badClass);
+    if (m_nRecordNesting >= nMaxRecordNesting) ThrowArchive(CArchiveException::generic);
+    NestingGuard nesting(m_nRecordNesting);
+
+    if (pInto != nullptr) {
+        // The members that follow were written by an object of pClass; only
+        // an object of that kind can read them.
+        if (!pInto->IsKindOf(pClass)) ThrowArchive(CArchiveException::badClass);
+        const size_t nEntry = m_loadTable.size();
+        try {
+            LoadObject(pInto, nSchema);
+        } catch (...) {
+            // The object stays the caller's, half read; the table keeps no
+            // road to it or to what was read into it.
+            ForgetObjectsFrom(nEntry);
+            throw;
+        }
+        return pInto;
+    }
+
+    CObject* pOb = CreateForRecord(pClass);
+    // Claimed before its members are read, so that nothing inside it can
+    // claim it too (an object owning itself).
+    if (bClaim) m_owned.insert(pOb);
+    const size_t nEntry = m_loadTable.size();
+    try {
+        LoadObject(pOb, nSchema);
+    } catch (...) {
+        // The half-read object belongs to nobody and goes, with whatever it
+        // owns. The table forgets every object registered since it began,
+        // so that a reader that goes on after catching can only get a
+        // badIndex, never a freed object.
+        ForgetObjectsFrom(nEntry);
+        if (bClaim) m_owned.erase(pOb);
+        delete pOb;
+        throw;
+    }
+    return pOb;
+}
+
+void MFCArchive::ForgetObjectsFrom(size_t nEntry) noexcept {
+    for (size_t i = nEntry; i < m_loadTable.size(); ++i) {
+        if (m_loadTable[i].pObject != nullptr) {
+            m_owned.erase(m_loadTable[i].pObject);
+            m_loadTable[i].pObject = nullptr;
+        }
+    }
+}
+
+CObject* MFCArchive::ReadObject(const CRuntimeClass* pClassRequested) {
+    return ReadRecord(pClassRequested, nullptr, nullptr, FALSE);
+}
+
+CObject* MFCArchive::ReadObjectInto(const CRuntimeClass* pClassRequested, CObject* pObject) {
+    return ReadRecord(pClassRequested, nullptr, pObject, FALSE);
+}
+
+CObject* MFCArchive::ReadObjectOfKind(const CRuntimeClass* pKind) {
+    return ReadRecord(nullptr, pKind, nullptr, FALSE);
+}
+
+CObject* MFCArchive::ReadObjectOfKindInto(const CRuntimeClass* pKind, CObject* pObject) {
+    return ReadRecord(nullptr, pKind, pObject, FALSE);
+}
+
+void MFCArchive::ClaimOwnership(const CObject* pOb) {
+    if (pOb == nullptr) return;
+    if (!m_owned.insert(pOb).second) ThrowArchive(CArchiveException::badIndex);
+}
+
+CObject* MFCArchive::ReadOwnedObject(const CRuntimeClass* pKind) {
+    return ReadRecord(nullptr, pKind, nullptr, TRUE);
+}
+
+void MFCArchive::WriteObject(const CObject* pOb) {
+    if (!IsStoring()) ThrowArchive(CArchiveException::readOnly);
+    if (pOb == nullptr) {
+        *this << wNullTag;
+        return;
+    }
+    if (DWORD nIndex = StoredIndexOf(pOb)) {
+        WriteObjectReference(nIndex);
+        return;
+    }
+    WriteClass(pOb->GetRuntimeClass());
+    RegisterStored(pOb);
+    // Reaches Serialize(MFCArchive&) of system objects (ZelObject forwards)
+    // and the framework's own Serialize of anything else.
+    const_cast<CObject*>(pOb)->Serialize(GetArchive());
+}
+
+// ---- values ----
+
+BYTE MFCArchive::ReadByte() {
+    BYTE by = 0;
+    *this >> by;
+    return by;
+}
+
+WORD MFCArchive::ReadWord() {
+    WORD w = 0;
+    *this >> w;
+    return w;
+}
+
+DWORD MFCArchive::ReadDWord() {
+    DWORD dw = 0;
+    *this >> dw;
+    return dw;
+}
+
+void MFCArchive::ReadUInt16(UINT& n) {
+    WORD w = 0;
+    *this >> w;
+    n = w;
+}
+
+void MFCArchive::ReadUInt16(int& n) {
+    WORD w = 0;
+    *this >> w;
+    n = w;
+}
+
+UINT MFCArchive::ReadUInt16() {
+    UINT n = 0;
+    ReadUInt16(n);
+    return n;
+}
+
+void MFCArchive::WriteBool(BOOL b) {
+    // One byte. Values that only differ above the low byte must not turn
+    // TRUE into FALSE, so a non-zero value with a zero low byte stores 1.
+    BYTE by = static_cast<BYTE>(static_cast<UINT>(b) & 0xFFu);
+    if (b != 0 && by == 0) by = 1;
+    *this << by;
+}
+
+void MFCArchive::ReadBool(BOOL& b) {
+    BYTE by = 0;
+    *this >> by;
+    b = by != 0 ? TRUE : FALSE;
+}
+
+void MFCArchive::ReadBool(bool& b) {
+    BYTE by = 0;
+    *this >> by;
+    b = by != 0;
+}
+
+BOOL MFCArchive::ReadBool() {
+    BOOL b = FALSE;
+    ReadBool(b);
+    return b;
+}
+
+void MFCArchive::WriteString(const CString& s) {
+    GetArchive() << s;
+}
+
+void MFCArchive::ReadString(CString& s) {
+    GetArchive() >> s;
+}
+
+CString MFCArchive::ReadString() {
+    CString s;
+    ReadString(s);
+    return s;
+}
+
+void MFCArchive::WriteTime(const CTime& t) {
+    GetArchive() << t;
+}
+
+void MFCArchive::ReadTime(CTime& t) {
+    GetArchive() >> t;
+}
+
+// ---- 16-bit geometry ----
+
+void MFCArchive::Check16(const LONG* pValues, int nCount, const char* lpszTypeName) {
+    for (int i = 0; i < nCount; ++i) {
+        if (pValues[i] < -32768 || pValues[i] > 32767) {
+            CString text;
+            text.Format("Loss of data, due to 16-bit representation of an '%s' value while serializing.",
+                        lpszTypeName);
+            ZelShowMessageText(text, ZEL_MESSAGE_STYLE_ERROR);
+            AfxThrowUserException();
+        }
+    }
+}
+
+void MFCArchive::WriteRect16(const RECT& rect) {
+    const LONG values[4] = {rect.left, rect.top, rect.right, rect.bottom};
+    Check16(values, 4, "CRect");
+    for (LONG v : values) *this << static_cast<SHORT>(v);
+}
+
+void MFCArchive::ReadRect16(RECT& rect) {
+    SHORT values[4] = {};
+    for (SHORT& v : values) *this >> v;
+    rect.left = values[0];
+    rect.top = values[1];
+    rect.right = values[2];
+    rect.bottom = values[3];
+}
+
+void MFCArchive::WritePoint16(const POINT& point) {
+    const LONG values[2] = {point.x, point.y};
+    Check16(values, 2, "CPoint");
+    for (LONG v : values) *this << static_cast<SHORT>(v);
+}
+
+void MFCArchive::ReadPoint16(POINT& point) {
+    SHORT x = 0, y = 0;
+    *this >> x;
+    *this >> y;
+    point.x = x;
+    point.y = y;
+}
+
+void MFCArchive::WriteSize16(const SIZE& size) {
+    const LONG values[2] = {size.cx, size.cy};
+    Check16(values, 2, "CSize");
+    for (LONG v : values) *this << static_cast<SHORT>(v);
+}
+
+void MFCArchive::ReadSize16(SIZE& size) {
+    SHORT cx = 0, cy = 0;
+    *this >> cx;
+    *this >> cy;
+    size.cx = cx;
+    size.cy = cy;
+}
+
+// ---- pooled strings ----
+
+namespace {
+constexpr BYTE kSharedEmpty = 0x00;
+constexpr BYTE kSharedNew = 0x01;
+constexpr BYTE kSharedByteRef = 0x80;  // alone: a BYTE number follows; 0x81..0xFE: number in the low bits
+constexpr BYTE kSharedWordRef = 0xFF;  // a WORD number follows
+constexpr WORD kSharedMax = 0xFFFF;
+}  // namespace
+
+void MFCArchive::WriteSharedString(const CString& s) {
+    if (s.IsEmpty()) {
+        *this << kSharedEmpty;
+        return;
+    }
+    auto it = m_sharedStore.find(s);
+    if (it == m_sharedStore.end()) {
+        if (m_nSharedCount < kSharedMax) {
+            ++m_nSharedCount;
+            m_sharedStore.emplace(s, m_nSharedCount);
+        }
+        *this << kSharedNew;
+        WriteString(s);
+        return;
+    }
+    const WORD n = it->second;
+    if (n <= 126) {
+        *this << static_cast<BYTE>(kSharedByteRef + n);
+    } else if (n <= 255) {
+        *this << kSharedByteRef;
+        *this << static_cast<BYTE>(n);
+    } else {
+        *this << kSharedWordRef;
+        *this << n;
+    }
+}
+
+void MFCArchive::ReadSharedString(CString& s) {
+    BYTE lead = 0;
+    *this >> lead;
+    WORD n = 0;
+    if (lead == kSharedEmpty) {
+        s.Empty();
+        return;
+    }
+    if (lead == kSharedNew) {
+        CString text;
+        ReadString(text);
+        if (m_nSharedCount < kSharedMax) {
+            ++m_nSharedCount;
+            m_sharedLoad[m_nSharedCount] = text;
+        }
+        s = text;
+        return;
+    }
+    if (lead == kSharedByteRef) {
+        BYTE by = 0;
+        *this >> by;
+        n = by;
+    } else if (lead == kSharedWordRef) {
+        *this >> n;
+    } else if (lead > kSharedByteRef) {
+        n = static_cast<WORD>(lead & 0x7F);
+    } else {
+        ThrowArchive(CArchiveException::badIndex);  // 0x02..0x7F start no record
+    }
+    auto it = m_sharedLoad.find(n);
+    if (it == m_sharedLoad.end()) ThrowArchive(CArchiveException::badIndex);
+    s = it->second;
+}
+
+// ---- raw pointers ----
+
+static_assert(sizeof(void*) == sizeof(ULONGLONG), "raw pointers are stored as 8 bytes");
+
+void MFCArchive::WriteRawPointer(const void* p) {
+    // A pointer means nothing outside this process; it must never reach a file.
+    if (GetArchiveMode() == ZEL_ARCHIVE_FILE) AfxThrowNotSupportedException();
+    ULONGLONG v = 0;
+    std::memcpy(&v, &p, sizeof p);
+    *this << v;
+}
+
+void* MFCArchive::ReadRawPointer() {
+    if (GetArchiveMode() == ZEL_ARCHIVE_FILE) AfxThrowNotSupportedException();
+    ULONGLONG v = 0;
+    *this >> v;
+    void* p = nullptr;
+    std::memcpy(&p, &v, sizeof p);
+    return p;
+}
+
+// ---- old-format tags ----
+
+OldMFCArchive::OldMFCArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
+    : MFCArchive(pFile, nMode, nBufSize, lpBuf) {}
+
+DWORD OldMFCArchive::OldTagIndex(DWORD dwTag) {
+    return ((dwTag >> 16) & 0x7FFFu) * 16254u + (dwTag & 0xFFFFu);
+}
+
+void OldMFCArchive::ReadObjectTag(WORD& wTag, DWORD& obTag) {
+    DWORD dwTag = 0;
+    ExtractDWord(dwTag);
+    if (dwTag == 0xFFFFFFFFu) {
+        wTag = wNewClassTag;
+        obTag = 0;
+        return;
+    }
+    wTag = wNullTag;  // anything but the new-class tag: obTag says the rest
+    obTag = OldTagIndex(dwTag) | (dwTag & dwBigClassTag);
+}
+
+// ---- free forms ----
+
+MFCArchive& ArchiveWriteObject(MFCArchive& ar, const CObject* pOb) {
+    ar.WriteObject(pOb);
+    return ar;
+}
+
+MFCArchive& ExtractObject(MFCArchive& ar, CObject*& pOb) {
+    pOb = ar.ReadObject(nullptr);
+    return ar;
+}

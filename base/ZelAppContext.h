@@ -1,0 +1,198 @@
+// The part of the application object that model code calls, without any GUI.
+//
+// Model code reaches the application through GetZelApp(). The real
+// application object derives from ZelAppContext and installs itself with
+// SetZelApp; until then (and in tests and batch tools) a headless context
+// answers: not loading anything, interactive, the product's names.
+//
+// The marks (loading catalog, saving catalog, loading report, catalog being
+// read) are process-wide values of the installed context. Whoever sets one
+// restores it when the work ends, also on an exception: use the scope
+// objects at the end of this header.
+//
+// User-interface thread only.
+#pragma once
+
+#include <memory>
+
+#include "CString.h"
+#include "wintypes.h"
+
+class CFile;
+class CMemFile;
+
+// The report document whose body is being read from its file.
+class IZelLoadingReport {
+public:
+    virtual ~IZelLoadingReport() = default;
+    // The build number read from the report file's header (the build of the
+    // program that wrote it).
+    virtual WORD GetFileBuild() const = 0;
+};
+
+// A catalog file as the build gates see it.
+class IZelCatalogInUse {
+public:
+    virtual ~IZelCatalogInUse() = default;
+    // The format version (build number) stored in the catalog's header.
+    virtual WORD GetStoredVersion() const = 0;
+};
+
+class ZelAppContext {
+public:
+    ZelAppContext();
+    virtual ~ZelAppContext();
+    ZelAppContext(const ZelAppContext&) = delete;
+    ZelAppContext& operator=(const ZelAppContext&) = delete;
+
+    // TRUE only while a catalog's contents are being read.
+    virtual BOOL IsLoadingCatalog() const { return m_bLoadingCatalog; }
+    virtual void SetLoadingCatalog(BOOL bLoading) { m_bLoadingCatalog = bLoading; }
+
+    // TRUE while a catalog's contents are being written.
+    virtual BOOL IsSavingCatalog() const { return m_bSavingCatalog; }
+    virtual void SetSavingCatalog(BOOL bSaving) { m_bSavingCatalog = bSaving; }
+
+    // The report document whose body is being read, else null. Not owned.
+    virtual IZelLoadingReport* GetLoadingReport() const { return m_pLoadingReport; }
+    virtual void SetLoadingReport(IZelLoadingReport* pReport) { m_pLoadingReport = pReport; }
+
+    // The application's open catalog, null when none is open. Not owned.
+    virtual IZelCatalogInUse* GetOpenCatalog() const { return m_pOpenCatalog; }
+    virtual void SetOpenCatalog(IZelCatalogInUse* pCatalog) { m_pOpenCatalog = pCatalog; }
+
+    // The catalog whose contents are being read when one is (set by the
+    // catalog reader for that time), else the open catalog.
+    virtual IZelCatalogInUse* GetCatalogInUse() const {
+        return m_pCatalogBeingRead != nullptr ? m_pCatalogBeingRead : GetOpenCatalog();
+    }
+    virtual IZelCatalogInUse* GetCatalogBeingRead() const { return m_pCatalogBeingRead; }
+    virtual void SetCatalogBeingRead(IZelCatalogInUse* pCatalog) { m_pCatalogBeingRead = pCatalog; }
+
+    // TRUE when errors and questions may be shown to a user.
+    virtual BOOL IsInteractive() const { return m_bInteractive; }
+    virtual void SetInteractive(BOOL bInteractive) { m_bInteractive = bInteractive; }
+
+    // The program's version text (written into catalog headers and
+    // summaries) and product name (heads the catalog contents report).
+    virtual CString GetVersionText() const;
+    virtual CString GetProductName() const;
+
+    // The shared copy stream that in-memory copies write to and read back
+    // from (rewound before and after each use, never closed by its users).
+    // The headless context keeps a memory file; null when none could be
+    // made.
+    virtual CFile* GetSharedCloneStream();
+
+    // Diagnostic trace; the application keeps no trace.
+    virtual void TraceCategory(const char* lpszCategory, const char* lpszFormat, ...) {
+        (void)lpszCategory;
+        (void)lpszFormat;
+    }
+
+private:
+    BOOL m_bLoadingCatalog = FALSE;
+    BOOL m_bSavingCatalog = FALSE;
+    BOOL m_bInteractive = TRUE;
+    IZelLoadingReport* m_pLoadingReport = nullptr;
+    IZelCatalogInUse* m_pOpenCatalog = nullptr;
+    IZelCatalogInUse* m_pCatalogBeingRead = nullptr;
+    std::unique_ptr<CMemFile> m_pCloneStream;
+};
+
+// The installed application context; the process's headless context when
+// none is installed. Never null.
+ZelAppContext* GetZelApp();
+// Installs pContext (not owned; null goes back to the headless context) and
+// answers the one installed before (null when that was the headless one).
+ZelAppContext* SetZelApp(ZelAppContext* pContext);
+
+// ---- scopes: each sets one value and puts the previous one back ----------
+
+// Installs an application context for the lifetime of the scope.
+class ZelAppScope {
+public:
+    explicit ZelAppScope(ZelAppContext* pContext) : m_pPrevious(SetZelApp(pContext)) {}
+    ~ZelAppScope() { SetZelApp(m_pPrevious); }
+    ZelAppScope(const ZelAppScope&) = delete;
+    ZelAppScope& operator=(const ZelAppScope&) = delete;
+
+private:
+    ZelAppContext* m_pPrevious;
+};
+
+// The marks below act on the context installed when the scope begins.
+class LoadingCatalogScope {
+public:
+    explicit LoadingCatalogScope(BOOL bLoading = TRUE)
+        : m_pApp(GetZelApp()), m_bPrevious(m_pApp->IsLoadingCatalog()) {
+        m_pApp->SetLoadingCatalog(bLoading);
+    }
+    ~LoadingCatalogScope() { m_pApp->SetLoadingCatalog(m_bPrevious); }
+    LoadingCatalogScope(const LoadingCatalogScope&) = delete;
+    LoadingCatalogScope& operator=(const LoadingCatalogScope&) = delete;
+
+private:
+    ZelAppContext* m_pApp;
+    BOOL m_bPrevious;
+};
+
+class SavingCatalogScope {
+public:
+    explicit SavingCatalogScope(BOOL bSaving = TRUE)
+        : m_pApp(GetZelApp()), m_bPrevious(m_pApp->IsSavingCatalog()) {
+        m_pApp->SetSavingCatalog(bSaving);
+    }
+    ~SavingCatalogScope() { m_pApp->SetSavingCatalog(m_bPrevious); }
+    SavingCatalogScope(const SavingCatalogScope&) = delete;
+    SavingCatalogScope& operator=(const SavingCatalogScope&) = delete;
+
+private:
+    ZelAppContext* m_pApp;
+    BOOL m_bPrevious;
+};
+
+class LoadingReportScope {
+public:
+    explicit LoadingReportScope(IZelLoadingReport* pReport)
+        : m_pApp(GetZelApp()), m_pPrevious(m_pApp->GetLoadingReport()) {
+        m_pApp->SetLoadingReport(pReport);
+    }
+    ~LoadingReportScope() { m_pApp->SetLoadingReport(m_pPrevious); }
+    LoadingReportScope(const LoadingReportScope&) = delete;
+    LoadingReportScope& operator=(const LoadingReportScope&) = delete;
+
+private:
+    ZelAppContext* m_pApp;
+    IZelLoadingReport* m_pPrevious;
+};
+
+// The catalog whose contents are being read (see GetCatalogInUse).
+class CatalogBeingReadScope {
+public:
+    explicit CatalogBeingReadScope(IZelCatalogInUse* pCatalog)
+        : m_pApp(GetZelApp()), m_pPrevious(m_pApp->GetCatalogBeingRead()) {
+        m_pApp->SetCatalogBeingRead(pCatalog);
+    }
+    ~CatalogBeingReadScope() { m_pApp->SetCatalogBeingRead(m_pPrevious); }
+    CatalogBeingReadScope(const CatalogBeingReadScope&) = delete;
+    CatalogBeingReadScope& operator=(const CatalogBeingReadScope&) = delete;
+
+private:
+    ZelAppContext* m_pApp;
+    IZelCatalogInUse* m_pPrevious;
+};
+
+class InteractiveScope {
+public:
+    explicit InteractiveScope(BOOL bInteractive) : m_pApp(GetZelApp()), m_bPrevious(m_pApp->IsInteractive()) {
+        m_pApp->SetInteractive(bInteractive);
+    }
+    ~InteractiveScope() { m_pApp->SetInteractive(m_bPrevious); }
+    InteractiveScope(const InteractiveScope&) = delete;
+    InteractiveScope& operator=(const InteractiveScope&) = delete;
+
+private:
+    ZelAppContext* m_pApp;
+    BOOL m_bPrevious;
+};

@@ -1,0 +1,270 @@
+// Object graphs, loading into existing objects, collections and owned lists.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ArchiveTestSupport.h"
+#include "CollArrays.h"
+
+namespace {
+
+// root
+//   a (peer: root)           -- refers back to the object being read
+//     a1 (peer: a)
+//   b (peer: a1)             -- shared object written earlier
+//   c (peer: c)              -- refers to itself
+std::unique_ptr<TNode> MakeGraph() {
+    auto root = std::make_unique<TNode>("root");
+    TNode* a = root->AddChild("a");
+    TNode* a1 = a->AddChild("a1");
+    TNode* b = root->AddChild("b");
+    TNode* c = root->AddChild("c");
+    a->m_pPeer = root.get();
+    a1->m_pPeer = a;
+    b->m_pPeer = a1;
+    c->m_pPeer = c;
+    return root;
+}
+
+Bytes StoreGraph(const TNode& root) {
+    return StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&root); });
+}
+
+TEST(ArchiveGraphTest, SharedAndSelfReferencesComeBackAsTheSamePointers) {
+    auto root = MakeGraph();
+    Bytes bytes = StoreGraph(*root);
+    LoadBytes(bytes, [](MFCArchive& ar) {
+        TNode* pRoot = ReadTypedObject<TNode>(ar);
+        ASSERT_NE(pRoot, nullptr);
+        std::unique_ptr<TNode> owner(pRoot);
+        EXPECT_EQ(pRoot->m_name, "root");
+        EXPECT_EQ(pRoot->m_pParent, nullptr);
+        ASSERT_EQ(pRoot->m_pChildren->GetCount(), 3);
+        TNode* a = pRoot->Child(0);
+        TNode* b = pRoot->Child(1);
+        TNode* c = pRoot->Child(2);
+        TNode* a1 = a->Child(0);
+        ASSERT_NE(a1, nullptr);
+        EXPECT_EQ(a->m_name, "a");
+        EXPECT_EQ(a1->m_name, "a1");
+        EXPECT_EQ(a->m_pParent, pRoot);
+        EXPECT_EQ(a->m_pPeer, pRoot);
+        EXPECT_EQ(a1->m_pParent, a);
+        EXPECT_EQ(a1->m_pPeer, a);
+        EXPECT_EQ(b->m_pPeer, a1);
+        EXPECT_EQ(c->m_pPeer, c);
+        EXPECT_EQ(c->m_pChildren, nullptr);
+        EXPECT_EQ(pRoot->GetRefCount(), 1u);
+        EXPECT_EQ(a1->GetRefCount(), 1u);
+    });
+}
+
+TEST(ArchiveGraphTest, StoringTheSameGraphTwiceGivesTheSameBytes) {
+    auto root = MakeGraph();
+    Bytes first = StoreGraph(*root);
+    Bytes second;
+    LoadBytes(first, [&](MFCArchive& ar) {
+        std::unique_ptr<CObject> copy(ar.ReadObject(RUNTIME_CLASS(TNode)));
+        second = StoreGraph(static_cast<TNode&>(*copy));
+    });
+    EXPECT_EQ(first, second);
+}
+
+TEST(ArchiveGraphTest, AnOwnerMayComeAfterANonOwningReference) {
+    // b's peer c is written in full inside b; the owning list then refers to it.
+    auto root = std::make_unique<TNode>("root");
+    TNode* b = root->AddChild("b");
+    TNode* c = root->AddChild("c");
+    b->m_pPeer = c;
+    Bytes bytes = StoreGraph(*root);
+    LoadBytes(bytes, [](MFCArchive& ar) {
+        std::unique_ptr<TNode> copy(ReadTypedObject<TNode>(ar));
+        ASSERT_EQ(copy->m_pChildren->GetCount(), 2);
+        EXPECT_EQ(copy->Child(0)->m_pPeer, copy->Child(1));
+    });
+}
+
+TEST(ArchiveGraphTest, OneObjectWithTwoOwnersIsRefused) {
+    // a is a child of root and, in a damaged stream, of b as well.
+    auto root = std::make_unique<TNode>("root");
+    TNode* a = root->AddChild("a");
+    TNode* b = root->AddChild("b");
+    b->m_pChildren = new CObList;
+    b->m_pChildren->AddTail(a);
+    a->AddRef();  // the writer's own graph releases it twice
+    Bytes twoOwners = StoreGraph(*root);
+
+    // An object among its own children.
+    auto self = std::make_unique<TNode>("self");
+    self->m_pChildren = new CObList;
+    self->m_pChildren->AddTail(self.get());
+    Bytes ownsItself = StoreGraph(*self);
+    self->m_pChildren->RemoveAll();
+
+    for (const Bytes& bytes : {twoOwners, ownsItself}) {
+        LoadBytes(bytes, [](MFCArchive& ar) {
+            try {
+                // The caller owns the root: it claims it too.
+                delete ReadTypedOwnedObject<TNode>(ar);
+                FAIL() << "no exception";
+            } catch (CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            }
+        });
+    }
+}
+
+TEST(ArchiveGraphTest, ReadObjectIntoLoadsMembersIntoTheExistingObject) {
+    TLeaf source(42);
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) {
+        ar.WriteObject(&source);
+        ar.WriteObject(&source);
+    });
+    TLeaf target;
+    target.AddRef();
+    LoadBytes(bytes, [&](MFCArchive& ar) {
+        EXPECT_EQ(ReadTypedObjectInto<TLeaf>(ar, &target), &target);
+        EXPECT_EQ(target.m_n, 42);
+        EXPECT_EQ(target.GetRefCount(), 2u);
+        // A reference answers the object registered under it and leaves the
+        // given one alone.
+        TLeaf other(7);
+        EXPECT_EQ(ar.ReadObjectInto(RUNTIME_CLASS(TLeaf), &other), &target);
+        EXPECT_EQ(other.m_n, 7);
+        EXPECT_EQ(other.GetRefCount(), 0u);
+    });
+}
+
+TEST(ArchiveGraphTest, ReadObjectIntoRefusesAnObjectOfAnotherKind) {
+    TLeaf source(1);
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&source); });
+    TNode target("t");
+    LoadBytes(bytes, [&](MFCArchive& ar) {
+        try {
+            ar.ReadObjectInto(nullptr, &target);
+            FAIL() << "no exception";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+        }
+    });
+    EXPECT_EQ(target.GetRefCount(), 0u);
+}
+
+TEST(ArchiveGraphTest, ObListAndObArrayRoundTrip) {
+    TLeaf x(1), y(2);
+    CObList list;
+    list.AddTail(&x);
+    list.AddTail(&y);
+    list.AddTail(&x);
+    CObArray array;
+    array.Add(&y);
+    array.Add(nullptr);
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) {
+        SerializeObList(ar, list);
+        SerializeObArray(ar, array);
+    });
+    EXPECT_EQ(bytes, Cat({Word(3), ClassRecord("TLeaf", 1), DWord(1), Word(0x8001), DWord(2), Word(2),
+                          Word(2), Word(3), Word(0)}));
+    LoadBytes(bytes, [](MFCArchive& ar) {
+        CObList inList;
+        CObArray inArray;
+        SerializeObList(ar, inList);
+        SerializeObArray(ar, inArray);
+        ASSERT_EQ(inList.GetCount(), 3);
+        ASSERT_EQ(inArray.GetSize(), 2);
+        EXPECT_EQ(inList.GetHead(), inList.GetTail());
+        EXPECT_EQ(inArray[0], inList.GetAt(inList.FindIndex(1)));
+        EXPECT_EQ(inArray[1], nullptr);
+        DeleteDistinct(inList);
+    });
+}
+
+TEST(ArchiveGraphTest, UIntArrayAndCallSerializeForms) {
+    CUIntArray numbers;
+    numbers.Add(1);
+    numbers.Add(0xFFFFFFFFu);
+    CStringList strings;
+    strings.AddTail("ab");
+    strings.AddTail("");
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) {
+        SerializeUIntArray(ar, numbers);
+        CallSerialize(ar, strings);
+        CallSerialize(ar, static_cast<CObject*>(nullptr));
+    });
+    EXPECT_EQ(bytes, Cat({Word(2), DWord(1), DWord(0xFFFFFFFFu), Word(2), {0x02, 'a', 'b', 0x00}}));
+    LoadBytes(bytes, [](MFCArchive& ar) {
+        CUIntArray inNumbers;
+        inNumbers.Add(99);  // loading replaces the contents
+        CStringList inStrings;
+        SerializeUIntArray(ar, inNumbers);
+        CallSerialize(ar, inStrings);
+        ASSERT_EQ(inNumbers.GetSize(), 2);
+        EXPECT_EQ(inNumbers[1], 0xFFFFFFFFu);
+        ASSERT_EQ(inStrings.GetCount(), 2);
+        EXPECT_EQ(inStrings.GetHead(), "ab");
+    });
+}
+
+TEST(ArchiveGraphTest, OwnedListTakesNoObjectIndex) {
+    TLeaf x(5);
+    CObList list;
+    list.AddTail(&x);
+    list.AddTail(&x);
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) {
+        WriteOwnedObList(ar, nullptr);
+        WriteOwnedObList(ar, &list);
+        WriteOwnedObList(ar, &list);  // no reference: the class by index, the elements again
+    });
+    // CObList is class 1; TLeaf class 2, the leaf object 3.
+    EXPECT_EQ(bytes, Cat({Word(0), ClassRecord("CObList", 0), Word(2), ClassRecord("TLeaf", 1), DWord(5),
+                          Word(3), Word(0x8001), Word(2), Word(3), Word(3)}));
+    LoadBytes(bytes, [](MFCArchive& ar) {
+        CObList* pNull = reinterpret_cast<CObList*>(&ar);
+        ReadOwnedObList(ar, pNull);
+        EXPECT_EQ(pNull, nullptr);
+        CObList* p1 = nullptr;
+        CObList* p2 = nullptr;
+        ReadOwnedObList(ar, p1);
+        ReadOwnedObList(ar, p2);
+        std::unique_ptr<CObList> own1(p1), own2(p2);
+        ASSERT_NE(p1, nullptr);
+        ASSERT_NE(p2, nullptr);
+        EXPECT_NE(p1, p2);
+        ASSERT_EQ(p1->GetCount(), 2);
+        EXPECT_EQ(p1->GetHead(), p1->GetTail());
+        EXPECT_EQ(p2->GetHead(), p1->GetHead());
+        delete p1->GetHead();
+    });
+}
+
+TEST(ArchiveGraphTest, OwnedListWhereAReferenceStandsIsRefused) {
+    TLeaf x(5);
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&x); });
+    bytes = Cat({bytes, Word(2)});
+    RecordedMessages messages;
+    LoadBytes(bytes, [](MFCArchive& ar) {
+        std::unique_ptr<CObject> leaf(ar.ReadObject(nullptr));
+        CObList* pList = reinterpret_cast<CObList*>(&ar);
+        EXPECT_THROW(ReadOwnedObList(ar, pList), CNotSupportedException);
+        EXPECT_EQ(pList, nullptr);
+    });
+    ASSERT_EQ(RecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(RecordedMessages::Texts()[0], "CObList pointer reference not expected");
+}
+
+TEST(ArchiveGraphTest, OwnedListOfAnotherClassIsRefused) {
+    TLeaf x(5);
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&x); });
+    LoadBytes(bytes, [](MFCArchive& ar) {
+        CObList* pList = nullptr;
+        try {
+            ReadOwnedObList(ar, pList);
+            FAIL() << "no exception";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+        }
+        EXPECT_EQ(pList, nullptr);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Archive modes, build gates, raw pointers and the application context.
+#include <gtest/gtest.h>
+
+#include "ArchiveMode.h"
+#include "ArchiveTestSupport.h"
+#include "BuildGates.h"
+#include "CFile.h"
+#include "ZelAppContext.h"
+
+namespace {
+
+class TReport : public IZelLoadingReport {
+public:
+    explicit TReport(WORD build) : m_build(build) {}
+    WORD GetFileBuild() const override { return m_build; }
+
+private:
+    WORD m_build;
+};
+
+class TCatalog : public IZelCatalogInUse {
+public:
+    explicit TCatalog(WORD version) : m_version(version) {}
+    WORD GetStoredVersion() const override { return m_version; }
+
+private:
+    WORD m_version;
+};
+
+// Every test starts from its own headless context.
+class ArchiveModeTest : public ::testing::Test {
+protected:
+    ZelAppContext m_app;
+    ZelAppScope m_scope{&m_app};
+};
+
+TEST_F(ArchiveModeTest, DefaultsAndDocumentModes) {
+    EXPECT_EQ(GetArchiveMode(), 0);
+    EXPECT_EQ(GetMetaRefMode(), 0);
+    for (int mode = 0; mode <= 11; ++mode) {
+        ArchiveModeScope scope(mode);
+        EXPECT_EQ(IsDocumentArchiveMode(), mode == 0 || mode == 1 ? TRUE : FALSE) << mode;
+    }
+}
+
+TEST_F(ArchiveModeTest, ScopesRestoreAlsoWhenAnExceptionPasses) {
+    try {
+        ArchiveModeScope outer(ZEL_ARCHIVE_DEEP_COPY);
+        MetaRefModeScope meta(2);
+        {
+            ArchiveModeScope inner(ZEL_ARCHIVE_TRANSFER);
+            EXPECT_EQ(inner.GetPrevious(), 3);
+            EXPECT_EQ(GetArchiveMode(), 6);
+        }
+        EXPECT_EQ(GetArchiveMode(), 3);
+        EXPECT_EQ(GetMetaRefMode(), 2);
+        LoadBytes(Word(9), [](MFCArchive& ar) { ar.ReadObject(nullptr); });
+        FAIL() << "no exception";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
+    EXPECT_EQ(GetArchiveMode(), 0);
+    EXPECT_EQ(GetMetaRefMode(), 0);
+}
+
+TEST_F(ArchiveModeTest, ReportBuildGate) {
+    TReport report(15300);
+    EXPECT_FALSE(IsFileBuildOlderThan(15500));
+    EXPECT_FALSE(IsReportBuildOlderThan(15500));
+    LoadingReportScope loading(&report);
+    EXPECT_TRUE(IsFileBuildOlderThan(15500));
+    EXPECT_TRUE(IsFileBuildOlderThan(15301));
+    EXPECT_FALSE(IsFileBuildOlderThan(15300));
+    EXPECT_TRUE(IsReportBuildOlderThan(15500));
+    {
+        // Copies are in the current format, whatever is being loaded.
+        ArchiveModeScope copy(ZEL_ARCHIVE_DEEP_COPY);
+        EXPECT_FALSE(IsFileBuildOlderThan(15500));
+        EXPECT_TRUE(IsReportBuildOlderThan(15500));
+    }
+    EXPECT_TRUE(IsFileBuildOlderThan(15500));
+}
+
+TEST_F(ArchiveModeTest, CatalogBuildGate) {
+    TCatalog open(15972), reading(15200);
+    m_app.SetOpenCatalog(&open);
+    EXPECT_FALSE(IsFileBuildOlderThan(15300));  // not loading a catalog
+    {
+        LoadingCatalogScope loading;
+        EXPECT_FALSE(IsFileBuildOlderThan(15300));  // the open catalog is current
+        CatalogBeingReadScope being(&reading);
+        EXPECT_TRUE(IsFileBuildOlderThan(15300));
+        EXPECT_FALSE(IsFileBuildOlderThan(15200));
+        EXPECT_FALSE(IsReportBuildOlderThan(15300));  // reports only
+        // A report being loaded takes precedence over the catalog.
+        TReport report(15972);
+        LoadingReportScope loadingReport(&report);
+        EXPECT_FALSE(IsFileBuildOlderThan(15300));
+    }
+    EXPECT_FALSE(m_app.IsLoadingCatalog());
+    EXPECT_EQ(m_app.GetCatalogBeingRead(), nullptr);
+    EXPECT_EQ(m_app.GetCatalogInUse(), &open);
+}
+
+TEST_F(ArchiveModeTest, BuildsCompareUnsigned) {
+    TReport report(40000);
+    LoadingReportScope loading(&report);
+    EXPECT_FALSE(IsFileBuildOlderThan(15972));
+    EXPECT_TRUE(IsFileBuildOlderThan(40001));
+    EXPECT_EQ(ZEL_CURRENT_BUILD, 15972);
+}
+
+TEST_F(ArchiveModeTest, RawPointersOnlyInMemoryModes) {
+    TLeaf target(3);
+    EXPECT_THROW(StoreBytes([&](MFCArchive& ar) { ar.WriteRawPointer(&target); }), CNotSupportedException);
+    Bytes bytes;
+    {
+        ArchiveModeScope copy(ZEL_ARCHIVE_COPY_SHARED_REFS);
+        bytes = StoreBytes([&](MFCArchive& ar) {
+            ar.WriteRawPointer(&target);
+            ar.WriteRawPointer(nullptr);
+        });
+        EXPECT_EQ(bytes.size(), 16u);
+        LoadBytes(bytes, [&](MFCArchive& ar) {
+            TLeaf* p = nullptr;
+            ar.ReadRawPointer(p);
+            EXPECT_EQ(p, &target);
+            EXPECT_EQ(ar.ReadRawPointer(), nullptr);
+        });
+    }
+    LoadBytes(bytes, [](MFCArchive& ar) { EXPECT_THROW(ar.ReadRawPointer(), CNotSupportedException); });
+}
+
+TEST(AppContextTest, HeadlessContextAndInstallation) {
+    ZelAppContext* pHeadless = GetZelApp();
+    ASSERT_NE(pHeadless, nullptr);
+    EXPECT_TRUE(pHeadless->IsInteractive());
+    EXPECT_EQ(pHeadless->GetLoadingReport(), nullptr);
+    EXPECT_FALSE(pHeadless->GetProductName().IsEmpty());
+    EXPECT_FALSE(pHeadless->GetVersionText().IsEmpty());
+    CFile* pStream = pHeadless->GetSharedCloneStream();
+    ASSERT_NE(pStream, nullptr);
+    EXPECT_EQ(pHeadless->GetSharedCloneStream(), pStream);
+    ZelAppContext app;
+    {
+        ZelAppScope scope(&app);
+        EXPECT_EQ(GetZelApp(), &app);
+        ZelAppContext inner;
+        EXPECT_EQ(SetZelApp(&inner), &app);
+        EXPECT_EQ(SetZelApp(&app), &inner);
+    }
+    EXPECT_EQ(GetZelApp(), pHeadless);
+    EXPECT_EQ(SetZelApp(nullptr), nullptr);
+}
+
+TEST(AppContextTest, MarkScopesRestoreAlsoWhenAnExceptionPasses) {
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    TReport report(15400);
+    TCatalog catalog(15400);
+    try {
+        LoadingCatalogScope loading;
+        SavingCatalogScope saving;
+        LoadingReportScope loadingReport(&report);
+        CatalogBeingReadScope being(&catalog);
+        InteractiveScope quiet(FALSE);
+        EXPECT_TRUE(app.IsLoadingCatalog());
+        EXPECT_TRUE(app.IsSavingCatalog());
+        EXPECT_EQ(app.GetLoadingReport(), &report);
+        EXPECT_EQ(app.GetCatalogInUse(), &catalog);
+        EXPECT_FALSE(app.IsInteractive());
+        AfxThrowUserException();
+    } catch (CUserException&) {
+    }
+    EXPECT_FALSE(app.IsLoadingCatalog());
+    EXPECT_FALSE(app.IsSavingCatalog());
+    EXPECT_EQ(app.GetLoadingReport(), nullptr);
+    EXPECT_EQ(app.GetCatalogInUse(), nullptr);
+    EXPECT_TRUE(app.IsInteractive());
+}
+
+}  // namespace
