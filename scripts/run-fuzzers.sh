@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target for a bounded time each.
+#
+#   scripts/run-fuzzers.sh [SECONDS]        (default 20 per target)
+#
+# Builds the fuzz targets with clang (address and undefined-behaviour
+# sanitizers) in a build folder of their own, lets the tests write seed
+# corpora where they know how, and runs each fuzzer over its corpus. Exits
+# non-zero when a fuzzer finds a crash; the crashing input is left in the
+# build folder.
+set -euo pipefail
+
+SECONDS_EACH="${1:-20}"
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${FUZZ_BUILD_DIR:-${ROOT}/build-fuzz}"
+
+cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON \
+  -DCMAKE_C_COMPILER=/usr/bin/clang -DCMAKE_CXX_COMPILER=/usr/bin/clang++ > /dev/null
+
+# Fuzz target -> test program and filter that write its seed corpus (if any).
+declare -A SEED_WRITER=(
+  [metafold_propset_fuzz]="properties_tests:*SeedCorpus*"
+)
+FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer)
+
+available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
+for fuzzer in "${FUZZERS[@]}"; do
+  if ! grep -qx "${fuzzer}" <<< "${available}"; then
+    echo "fuzz: ${fuzzer} is not part of this build; skipped"
+    continue
+  fi
+  corpus="${BUILD}/corpus-${fuzzer}"
+  mkdir -p "${corpus}"
+  targets=("${fuzzer}")
+  writer="${SEED_WRITER[${fuzzer}]:-}"
+  [ -n "${writer}" ] && targets+=("${writer%%:*}")
+  cmake --build "${BUILD}" --target "${targets[@]}" > /dev/null
+  if [ -n "${writer}" ]; then
+    METAFOLD_SEED_DIR="${corpus}" "${BUILD}/bin/${writer%%:*}" --gtest_filter="${writer#*:}" > /dev/null
+  fi
+  echo "fuzz: ${fuzzer} for ${SECONDS_EACH}s"
+  (cd "${BUILD}" && "${BUILD}/bin/${fuzzer}" -max_total_time="${SECONDS_EACH}" -max_len=65536 \
+      -print_final_stats=0 "${corpus}" > "${BUILD}/${fuzzer}.log" 2>&1) || {
+    tail -40 "${BUILD}/${fuzzer}.log"
+    echo "fuzz: ${fuzzer} found a failure"
+    exit 1
+  }
+done
+echo "fuzz: no failures"
