@@ -1,0 +1,177 @@
+#include "AtExprReferenceTokens.h"
+
+#include "ExprEnvironment.h"
+#include "ExprStrings.h"
+#include "MFCArchive.h"
+
+ZEL_EXPR_IMPLEMENT_ROW_TOKEN(AtExprLeftParenthesis, AtExprToken, TokId::LeftParen)
+IMPLEMENT_SERIAL(AtExprRightParenthesis, AtExprToken, 0)
+IMPLEMENT_SERIAL(AtExprComma, AtExprToken, 0)
+IMPLEMENT_DYNAMIC(AtExprConditionalToken, AtExprToken)
+ZEL_EXPR_IMPLEMENT_ROW_TOKEN(AtExprConditionalIf, AtExprConditionalToken, TokId::If)
+IMPLEMENT_SERIAL(AtExprConditionalThen, AtExprConditionalToken, 0)
+IMPLEMENT_SERIAL(AtExprConditionalElse, AtExprConditionalToken, 0)
+IMPLEMENT_SERIAL(AtExprAtColumnMeta, AtExprMetaToken, 0)
+IMPLEMENT_SERIAL(AtExprUserID, AtExprToken, 0)
+IMPLEMENT_SERIAL(AtExprDatabasePassThroughToken, AtExprToken, 0)
+IMPLEMENT_SERIAL(AtTypeInSqlToken, AtExprToken, 0)
+IMPLEMENT_SERIAL(AtExprDatabasePassThroughFunctionToken, AtExprFunctionToken, 0)
+
+// ---------------------------------------------------------------- comma
+
+BOOL AtExprComma::GetText(CString& text, const void*) const {
+    const CString separator = GetExprEnvironment().GetListSeparator();
+    if (!separator.IsEmpty())
+        text = separator.Left(1);
+    else if (!LoadExprString(m_nameStringId, text))
+        text.Empty();
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- column metadata
+
+AtExprAtColumnMeta::AtExprAtColumnMeta() : AtExprMetaToken(ExprTokenRowOf(TokId::ColumnMeta)) {}
+
+AtExprAtColumnMeta::AtExprAtColumnMeta(IExprMetaObject* column) : AtExprAtColumnMeta() {
+    m_meta = column;
+    if (column) {
+        m_metaId = column->GetMetaId();
+        TakeTypeFromColumn();
+    }
+}
+
+void AtExprAtColumnMeta::TakeTypeFromColumn() {
+    if (!m_meta) return;
+    const int type = m_meta->GetValueType();
+    m_resultTypes = MaskOfType(type);
+    m_dataType = type;
+}
+
+BOOL AtExprAtColumnMeta::IsEqual(const AtExprToken& other) const {
+    if (other.GetId() != GetId()) return FALSE;
+    const auto* meta = dynamic_cast<const AtExprAtColumnMeta*>(&other);
+    if (!meta) return FALSE;
+    IExprMetaObject* mine = ResolveMetaObject();
+    return mine != nullptr && mine == meta->ResolveMetaObject();
+}
+
+void AtExprAtColumnMeta::Serialize(MFCArchive& ar) {
+    AtExprToken::Serialize(ar);
+    AtExprAtColumnMeta::SerializeValue(ar);
+}
+
+void AtExprAtColumnMeta::SerializeValue(MFCArchive& ar) {
+    AtExprMetaToken::SerializeValue(ar);
+    if (ar.IsLoading() && ResolveMetaObject()) TakeTypeFromColumn();
+}
+
+// ---------------------------------------------------------------- user id
+
+AtExprUserID::AtExprUserID() : AtExprToken(ExprTokenRowOf(TokId::UserID)) {}
+
+BOOL AtExprUserID::GetText(CString& text, const void* context) const {
+    if (context)
+        text = m_userName;
+    else
+        LoadNameText(text, m_nameStringId);
+    return TRUE;
+}
+
+CExpr* AtExprUserID::BuildRequestNode(CObArray& operands, WORD flags) {
+    m_userName = GetExprEnvironment().GetCurrentUserName();
+    return AtExprToken::BuildRequestNode(operands, flags);
+}
+
+void AtExprUserID::Serialize(MFCArchive& ar) {
+    AtExprToken::Serialize(ar);
+    AtExprUserID::SerializeValue(ar);
+}
+
+void AtExprUserID::SerializeValue(MFCArchive& ar) {
+    // The logon name is resolved at every run; it is not kept in files.
+    if (ar.IsStoring())
+        ar.WriteString(CString());
+    else
+        ar.ReadString(m_userName);
+}
+
+// ---------------------------------------------------------------- database pass-through
+
+AtExprDatabasePassThroughToken::AtExprDatabasePassThroughToken()
+    : AtExprToken(ExprTokenRowOf(TokId::DatabasePassThrough)) {}
+
+AtExprDatabasePassThroughToken::AtExprDatabasePassThroughToken(const CString& text)
+    : AtExprDatabasePassThroughToken() {
+    m_text = text;
+}
+
+BOOL AtExprDatabasePassThroughToken::GetText(CString& text, const void*) const {
+    text = "{" + m_text + "}";
+    return TRUE;
+}
+
+void AtExprDatabasePassThroughToken::Serialize(MFCArchive& ar) {
+    AtExprToken::Serialize(ar);
+    AtExprDatabasePassThroughToken::SerializeValue(ar);
+}
+
+void AtExprDatabasePassThroughToken::SerializeValue(MFCArchive& ar) {
+    if (ar.IsStoring())
+        ar.WriteString(m_text);
+    else
+        ar.ReadString(m_text);
+}
+
+// ---------------------------------------------------------------- typed-in SQL
+
+AtTypeInSqlToken::AtTypeInSqlToken() : AtExprToken(ExprTokenRowOf(TokId::TypeInSql)) {}
+AtTypeInSqlToken::AtTypeInSqlToken(const CString& text) : AtTypeInSqlToken() { m_text = text; }
+
+BOOL AtTypeInSqlToken::GetText(CString& text, const void*) const {
+    text = m_text;
+    return FALSE;
+}
+
+BOOL AtTypeInSqlToken::IsEqual(const AtExprToken& other) const {
+    const auto* typed = dynamic_cast<const AtTypeInSqlToken*>(&other);
+    return typed && other.GetId() == GetId() && typed->m_text == m_text;
+}
+
+CExpr* AtTypeInSqlToken::BuildLeafRequestNode() {
+    if (IExprRequestNodeBuilder* builder = GetExprRequestNodeBuilder()) return builder->BuildLeafNode(*this);
+    return nullptr;
+}
+
+void AtTypeInSqlToken::Serialize(MFCArchive& ar) {
+    AtExprToken::Serialize(ar);
+    AtTypeInSqlToken::SerializeValue(ar);
+}
+
+void AtTypeInSqlToken::SerializeValue(MFCArchive& ar) {
+    if (ar.IsStoring())
+        ar.WriteString(m_text);
+    else
+        ar.ReadString(m_text);
+}
+
+// ---------------------------------------------------------------- pass-through function
+
+AtExprDatabasePassThroughFunctionToken::AtExprDatabasePassThroughFunctionToken()
+    : AtExprFunctionToken(ExprTokenRowOf(TokId::DatabasePassThroughFunction)) {}
+
+AtExprDatabasePassThroughFunctionToken::AtExprDatabasePassThroughFunctionToken(const CString& name)
+    : AtExprDatabasePassThroughFunctionToken() {
+    m_name = name;
+}
+
+void AtExprDatabasePassThroughFunctionToken::Serialize(MFCArchive& ar) {
+    AtExprFunctionToken::Serialize(ar);
+    AtExprDatabasePassThroughFunctionToken::SerializeValue(ar);
+}
+
+void AtExprDatabasePassThroughFunctionToken::SerializeValue(MFCArchive& ar) {
+    if (ar.IsStoring())
+        ar.WriteString(m_name);
+    else
+        ar.ReadString(m_name);
+}

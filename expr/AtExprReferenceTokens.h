@@ -1,0 +1,134 @@
+// Punctuation, the conditional words, and the tokens that refer to
+// something outside the expression: a catalog metadata column, the current
+// user, a piece of database text passed through unchanged, a piece of
+// typed-in SQL, and a database function called by name.
+#pragma once
+
+#include "AtExprFunctionTokens.h"
+#include "AtExprStructuralTokens.h"
+#include "AtExprToken.h"
+#include "ExprTokenClassMacros.h"
+#include "ExprTokenIds.h"
+
+ZEL_EXPR_ROW_TOKEN(AtExprLeftParenthesis, AtExprToken, TokId::LeftParen)
+
+class AtExprRightParenthesis : public AtExprToken {
+    DECLARE_SERIAL(AtExprRightParenthesis)
+public:
+    AtExprRightParenthesis() : AtExprToken(ExprTokenRowOf(TokId::RightParen)) {}
+    CExpr* BuildRequestNode(CObArray&, WORD) override { return nullptr; }
+};
+
+class AtExprComma : public AtExprToken {
+    DECLARE_SERIAL(AtExprComma)
+public:
+    AtExprComma() : AtExprToken(ExprTokenRowOf(TokId::Comma)) {}
+    // The first character of the user's list separator, else the comma
+    // word; no blanks.
+    BOOL GetText(CString& text, const void* context) const override;
+    CExpr* BuildRequestNode(CObArray&, WORD) override { return nullptr; }
+};
+
+class AtExprConditionalToken : public AtExprToken {
+    DECLARE_DYNAMIC(AtExprConditionalToken)
+public:
+    using AtExprToken::AtExprToken;
+};
+
+ZEL_EXPR_ROW_TOKEN(AtExprConditionalIf, AtExprConditionalToken, TokId::If)
+
+class AtExprConditionalThen : public AtExprConditionalToken {
+    DECLARE_SERIAL(AtExprConditionalThen)
+public:
+    AtExprConditionalThen() : AtExprConditionalToken(ExprTokenRowOf(TokId::Then)) {}
+    CExpr* BuildRequestNode(CObArray&, WORD) override { return nullptr; }
+};
+
+class AtExprConditionalElse : public AtExprConditionalToken {
+    DECLARE_SERIAL(AtExprConditionalElse)
+public:
+    AtExprConditionalElse() : AtExprConditionalToken(ExprTokenRowOf(TokId::Else)) {}
+    CExpr* BuildRequestNode(CObArray&, WORD) override { return nullptr; }
+};
+
+// Reference to a database column of the catalog's metadata.
+class AtExprAtColumnMeta : public AtExprMetaToken {
+    DECLARE_SERIAL(AtExprAtColumnMeta)
+public:
+    AtExprAtColumnMeta();
+    // Takes the column's id, and its value type as data type and result.
+    explicit AtExprAtColumnMeta(IExprMetaObject* column);
+    IExprMetaObject* GetMetaObject() const override { return ResolveMetaObject(); }
+    BOOL IsEqual(const AtExprToken& other) const override;
+    void Serialize(MFCArchive& ar) override;
+    void SerializeValue(MFCArchive& ar) override;
+
+private:
+    void TakeTypeFromColumn();
+};
+
+// The user name of the current database logon.
+class AtExprUserID : public AtExprToken {
+    DECLARE_SERIAL(AtExprUserID)
+public:
+    AtExprUserID();
+    // With a context: the user name last resolved; without: the token word.
+    BOOL GetText(CString& text, const void* context) const override;
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
+    void Serialize(MFCArchive& ar) override;
+    void SerializeValue(MFCArchive& ar) override;
+    const CString& GetUserName() const { return m_userName; }
+
+private:
+    CString m_userName;
+};
+
+// Database text written into the SQL between braces.
+class AtExprDatabasePassThroughToken : public AtExprToken {
+    DECLARE_SERIAL(AtExprDatabasePassThroughToken)
+public:
+    AtExprDatabasePassThroughToken();
+    explicit AtExprDatabasePassThroughToken(const CString& text);
+    BOOL GetText(CString& text, const void* context) const override;
+    void Serialize(MFCArchive& ar) override;
+    void SerializeValue(MFCArchive& ar) override;
+    const CString& GetDatabaseText() const { return m_text; }
+    void SetDatabaseText(const CString& text) { m_text = text; }
+
+private:
+    CString m_text;
+};
+
+// A piece of typed-in SQL text of a query whose statement the user typed.
+class AtTypeInSqlToken : public AtExprToken {
+    DECLARE_SERIAL(AtTypeInSqlToken)
+public:
+    AtTypeInSqlToken();
+    explicit AtTypeInSqlToken(const CString& text);
+    void SetText(const CString& text) { m_text = text; }
+    const CString& GetSqlText() const { return m_text; }
+    BOOL GetText(CString& text, const void* context) const override;
+    BOOL IsEqual(const AtExprToken& other) const override;
+    CExpr* BuildRequestNode(CObArray&, WORD) override { return nullptr; }
+    CExpr* BuildLeafRequestNode() override;
+    void Serialize(MFCArchive& ar) override;
+    void SerializeValue(MFCArchive& ar) override;
+
+private:
+    CString m_text;
+};
+
+// A database function called by name, without a definition. An expression
+// holding one is not type-checked.
+class AtExprDatabasePassThroughFunctionToken : public AtExprFunctionToken {
+    DECLARE_SERIAL(AtExprDatabasePassThroughFunctionToken)
+public:
+    AtExprDatabasePassThroughFunctionToken();
+    explicit AtExprDatabasePassThroughFunctionToken(const CString& name);
+    const CString& GetFunctionName() const { return m_name; }
+    void Serialize(MFCArchive& ar) override;
+    void SerializeValue(MFCArchive& ar) override;
+
+private:
+    CString m_name;
+};

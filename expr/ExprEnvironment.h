@@ -1,0 +1,109 @@
+// What the expression library needs from the layers above it (catalog,
+// query model, meta-queries, function tables, preferences, database logon),
+// behind one interface that those layers install. Without an installed
+// environment every service answers "nothing there": no metadata object, no
+// reference object, no function definition, '.' and an empty list
+// separator, no user name.
+#pragma once
+
+#include "CString.h"
+#include "wintypes.h"
+
+class AtExpr;
+class AtExprToken;
+class AtValue;
+class AtQCol;
+class CObject;
+class MFCArchive;
+
+// Identifier of a catalog metadata object: two 32-bit numbers, compared as
+// one value.
+struct ExprMetaId {
+    DWORD high = 0;
+    DWORD low = 0;
+    friend bool operator==(const ExprMetaId&, const ExprMetaId&) = default;
+};
+
+// A catalog metadata object (database, owner, table, column) as expressions
+// see it. The catalog's metadata classes implement it.
+class IExprMetaObject {
+public:
+    virtual ~IExprMetaObject() = default;
+    virtual CString GetMetaName() const = 0;
+    // The owner; null above the top.
+    virtual IExprMetaObject* GetMetaParent() const = 0;
+    // TRUE for the root of the metadata tree (not shown in paths).
+    virtual BOOL IsMetaRoot() const = 0;
+    virtual ExprMetaId GetMetaId() const = 0;
+    // Columns: the data-type number (1 to 8); 0 for other objects.
+    virtual int GetValueType() const = 0;
+};
+
+class IExprEnvironment {
+public:
+    virtual ~IExprEnvironment() = default;
+    // The metadata object with that id in the current catalog, or null.
+    virtual IExprMetaObject* FindMetaObject(const ExprMetaId& id) { (void)id; return nullptr; }
+    // Reads a metadata object reference as files older than build 15360
+    // stored it; null when no catalog reader is installed.
+    virtual IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) { (void)ar; return nullptr; }
+    // A new reference value (AtQRef) for a query column; null when none.
+    virtual AtValue* CreateQueryColumnReference(AtQCol* column) { (void)column; return nullptr; }
+    // A new column reference (AtColumnRef) for a meta-query column handle.
+    virtual AtValue* CreateColumnReference(const void* columnHandle) { (void)columnHandle; return nullptr; }
+    // A user-function token for a function name (or display name) of the
+    // current function table; null when no table defines it.
+    virtual AtExprToken* CreateUserFunctionToken(const CString& name, BOOL byDisplayName) {
+        (void)name;
+        (void)byDisplayName;
+        return nullptr;
+    }
+    // Called for every token read from a stored expression; answers the
+    // token to keep (the prompt layer turns stored data sets into prompt
+    // tokens and old backslash prompts into catalog prompt references; it
+    // deletes the token it replaces).
+    virtual AtExprToken* ReplaceReadToken(AtExprToken* token) { return token; }
+    // An expression is being destroyed: the automation layer drops its
+    // wrapper associations for it.
+    virtual void OnExpressionDestroyed(AtExpr* expr) { (void)expr; }
+    // The data type of a query column (AtQCol::GetDataType).
+    virtual int GetQueryColumnDataType(AtQCol* column) { (void)column; return 0; }
+    // The user's decimal and list separators.
+    virtual char GetDecimalSeparator() { return '.'; }
+    virtual CString GetListSeparator() { return CString(); }
+    // The user name of the current database logon.
+    virtual CString GetCurrentUserName() { return CString(); }
+    // A new query error for an invalid expression (kind 0, 1 or 2, message
+    // number, inserted text) to add to a Validate error list; null when the
+    // query layer is not there.
+    virtual CObject* CreateInvalidExprError(int kind, UINT messageId, const CString& text) {
+        (void)kind;
+        (void)messageId;
+        (void)text;
+        return nullptr;
+    }
+};
+
+// The installed environment, or a default one; never null.
+IExprEnvironment& GetExprEnvironment();
+// Installs env (not owned; null restores the default) and answers the
+// previous one (null when it was the default).
+IExprEnvironment* SetExprEnvironment(IExprEnvironment* env);
+
+// Installs an environment for the lifetime of the scope.
+class ExprEnvironmentScope {
+public:
+    explicit ExprEnvironmentScope(IExprEnvironment* env) : m_previous(SetExprEnvironment(env)) {}
+    ~ExprEnvironmentScope() { SetExprEnvironment(m_previous); }
+    ExprEnvironmentScope(const ExprEnvironmentScope&) = delete;
+    ExprEnvironmentScope& operator=(const ExprEnvironmentScope&) = delete;
+
+private:
+    IExprEnvironment* m_previous;
+};
+
+// The build gate of the token payloads whose thresholds differ between
+// reports and catalogs: TRUE only when a file (archive mode 0) is read and
+// either a report older than reportBuild is being loaded, or no report is
+// and the catalog in use is older than catalogVersion.
+BOOL IsExprFileOlderThan(WORD reportBuild, WORD catalogVersion);

@@ -1,0 +1,3 @@
+#include "ExprTestSupport.h"
+
+IMPLEMENT_SERIAL(TestValue, AtValue, 0)
