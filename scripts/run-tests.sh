@@ -11,8 +11,11 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 if [ -x "$here/pg-test-server.sh" ]; then
-  # shellcheck disable=SC1090
-  eval "$("$here/pg-test-server.sh" start)"
+  if ! pg_env=$("$here/pg-test-server.sh" start); then
+    echo "run-tests: the PostgreSQL test server did not start" >&2
+    exit 1
+  fi
+  eval "$pg_env"
   trap '"$here/pg-test-server.sh" stop >/dev/null 2>&1 || true' EXIT
 fi
 

@@ -1,0 +1,76 @@
+// The engines behind the layer. BrnSqlServer and BrnRequest speak only to
+// these two interfaces; one implementation per engine (SQLite, PostgreSQL).
+#pragma once
+
+#include "BrnRowLayout.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct BrnBackendError {
+    int status = BRN_OK;
+    std::vector<std::string> lines;   // explanation, most general first
+    void Clear() { status = BRN_OK; lines.clear(); }
+    void Set(int s, std::string line) { status = s; lines.clear(); lines.push_back(std::move(line)); }
+};
+
+struct BrnColumnDesc {
+    std::string name;
+    std::string qualifiedName;   // table.column where the engine knows it
+    BrnTypeShape shape;
+    bool nullable = true;
+};
+
+class BrnBackendStatement {
+public:
+    virtual ~BrnBackendStatement() = default;
+    virtual const std::vector<BrnColumnDesc>& Columns() const = 0;
+    virtual const std::vector<BrnTypeShape>& ParamShapes() const = 0;
+
+    // Starts a query without waiting for its first row.
+    virtual int Start(const std::vector<BrnValue>& params, BrnBackendError& err) = 0;
+    // BRN_RUNNING while the first row is under way, BRN_OK once rows (or the
+    // end) can be fetched, negative on failure.
+    virtual int Poll(BrnBackendError& err) = 0;
+    // Asks the engine to stop the running query; Poll then ends.
+    virtual void RequestCancel() = 0;
+    // 1 a row, 0 the end, negative failure. Only after Poll answered BRN_OK.
+    virtual int Fetch(std::vector<BrnValue>& row, BrnBackendError& err) = 0;
+    // Ends the cursor (also a running one), leaving the statement reusable.
+    virtual void Close() = 0;
+    // Runs a statement without a cursor; rows it returns (output values of a
+    // call) are kept in outRow from the first row.
+    virtual int Execute(const std::vector<BrnValue>& params, std::vector<BrnValue>& outRow, BrnBackendError& err) = 0;
+};
+
+class BrnBackendConnection {
+public:
+    virtual ~BrnBackendConnection() = default;
+    virtual std::unique_ptr<BrnBackendStatement> Prepare(const std::string& sql, size_t paramCount,
+                                                         const std::vector<std::string>& selectItems,
+                                                         BrnBackendError& err) = 0;
+    // Begins a transaction; level 0 the default, 1..4 the isolation levels.
+    virtual int Begin(int level, BrnBackendError& err) = 0;
+    virtual int Commit(BrnBackendError& err) = 0;
+    virtual int Rollback(BrnBackendError& err) = 0;
+    virtual bool InTransaction() const = 0;
+    virtual std::string ServerVersion() const = 0;
+};
+
+// Connection parameters of the PostgreSQL engine, as keyword/value pairs
+// (libpq's keyword arrays); user and password are separate entries.
+struct BrnPgParams {
+    std::vector<std::string> keywords;
+    std::vector<std::string> values;
+};
+
+std::unique_ptr<BrnBackendConnection> BrnOpenSqlite(const std::string& path, BrnBackendError& err);
+std::unique_ptr<BrnBackendConnection> BrnOpenPostgres(const BrnPgParams& params, BrnBackendError& err);
+// Reads a libpq connection text ("host=... dbname=..." or a URI) into pairs.
+bool BrnParsePgConnectText(const std::string& text, BrnPgParams& out, std::string& error);
+// The shape of a PostgreSQL type (pg_type oid and type modifier).
+BrnTypeShape BrnPgShape(unsigned oid, int typmod);
+// Shape of an expression of the outermost select list where the engine
+// describes no type (SQLite expressions).
+BrnTypeShape BrnInferExpressionShape(const std::string& expression);

@@ -1,0 +1,522 @@
+// The PostgreSQL engine over libpq. Cursors are server-side cursors of the
+// running transaction: the declaration and the first batch are sent without
+// waiting and polled; cancelling goes through PQcancel. Values arrive as
+// text and are decoded into the row layout by their described type.
+#include "BrnBackend.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+constexpr int kFirstBatch = 100;
+constexpr int kNextBatch = 500;
+
+int MapSqlState(const char* state) {
+    std::string s = state ? state : "";
+    if (s == "57014") return BRN_ERR_CANCELLED;
+    if (s == "40001") return BRN_ERR_SERIALIZATION;
+    if (s == "40P01") return BRN_ERR_DEADLOCK;
+    if (s == "55P03") return BRN_ERR_LOCK_TIMEOUT;
+    if (s == "25P02") return BRN_ERR_TRANSACTION_ABORTED;
+    if (s == "53100") return BRN_ERR_DISK_FULL;
+    if (s == "53200") return BRN_ERR_NO_MEMORY;
+    if (s == "3D000") return BRN_ERR_DATABASE_NOT_FOUND;
+    if (s.compare(0, 2, "28") == 0) return BRN_ERR_LOGIN;
+    if (s.compare(0, 2, "08") == 0 || s.compare(0, 2, "57") == 0) return BRN_ERR_CONNECTION_LOST;
+    return BRN_ERR_SQL;
+}
+
+void AddLines(BrnBackendError& err, const char* text) {
+    std::string t = text ? text : "";
+    size_t start = 0;
+    while (start < t.size()) {
+        size_t e = t.find('\n', start);
+        std::string line = t.substr(start, e == std::string::npos ? std::string::npos : e - start);
+        if (!line.empty()) err.lines.push_back(line);
+        if (e == std::string::npos) break;
+        start = e + 1;
+    }
+}
+
+void SetResultError(BrnBackendError& err, PGconn* conn, const PGresult* res) {
+    err.lines.clear();
+    if (res) {
+        err.status = MapSqlState(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        const char* primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+        err.lines.push_back(std::string("PostgreSQL: ") + (primary ? primary : "the statement failed"));
+        if (const char* d = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL)) AddLines(err, d);
+        if (const char* h = PQresultErrorField(res, PG_DIAG_MESSAGE_HINT)) AddLines(err, h);
+        if (const char* p = PQresultErrorField(res, PG_DIAG_STATEMENT_POSITION))
+            err.lines.push_back(std::string("at character ") + p);
+    } else {
+        err.status = BRN_ERR_SQL;
+        err.lines.push_back("PostgreSQL: the request failed");
+        AddLines(err, PQerrorMessage(conn));
+    }
+    if (PQstatus(conn) == CONNECTION_BAD) err.status = BRN_ERR_CONNECTION_LOST;
+}
+
+std::string ValueText(const BrnValue& v, unsigned oid) {
+    switch (v.kind) {
+    case BrnValue::Int: return std::to_string(v.i);
+    case BrnValue::Real: {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v.d);
+        return std::string(buf, r.ptr);
+    }
+    case BrnValue::Bytes:
+        if (oid == 17) {
+            static const char* hex = "0123456789abcdef";
+            std::string out = "\\x";
+            for (unsigned char c : v.s) { out += hex[c >> 4]; out += hex[c & 15]; }
+            return out;
+        }
+        return v.s;
+    default: return v.s;
+    }
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+BrnValue FieldValue(const PGresult* res, int row, int col) {
+    if (PQgetisnull(res, row, col)) return BrnValue::MakeNull();
+    const char* t = PQgetvalue(res, row, col);
+    int n = PQgetlength(res, row, col);
+    if (PQftype(res, col) == 17 && n >= 2 && t[0] == '\\' && t[1] == 'x') {
+        std::string out;
+        out.reserve(static_cast<size_t>(n - 2) / 2);
+        for (int i = 2; i + 1 < n; i += 2) {
+            int hi = HexValue(t[i]), lo = HexValue(t[i + 1]);
+            if (hi < 0 || lo < 0) break;
+            out += static_cast<char>(hi * 16 + lo);
+        }
+        return BrnValue::MakeBytes(std::move(out));
+    }
+    return BrnValue::MakeText(std::string(t, static_cast<size_t>(n)));
+}
+
+class PgConnection;
+
+class PgStatement final : public BrnBackendStatement {
+public:
+    PgStatement(PgConnection& owner, std::string sql) : owner_(owner), sql_(std::move(sql)) {}
+    ~PgStatement() override { Close(); }
+
+    std::vector<BrnColumnDesc> columns;
+    std::vector<BrnTypeShape> params;
+    std::vector<Oid> paramOids;
+
+    const std::vector<BrnColumnDesc>& Columns() const override { return columns; }
+    const std::vector<BrnTypeShape>& ParamShapes() const override { return params; }
+    int Start(const std::vector<BrnValue>& values, BrnBackendError& err) override;
+    int Poll(BrnBackendError& err) override;
+    void RequestCancel() override;
+    int Fetch(std::vector<BrnValue>& row, BrnBackendError& err) override;
+    void Close() override;
+    int Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) override;
+
+private:
+    enum class Phase { Idle, Declaring, FirstFetch, Open, Failed };
+    int ConsumeBatch(PGresult* res);
+    bool Drain();
+    void EndSavepoint(bool rollBack);
+
+    PgConnection& owner_;
+    std::string sql_;
+    std::string cursor_;
+    Phase phase_ = Phase::Idle;
+    bool implicitBegin_ = false;
+    bool savepoint_ = false;       // an open under way in the caller's transaction
+    bool cursorEnded_ = false;
+    bool sawError_ = false;
+    unsigned serial_ = 0;          // transaction of the cursor
+    BrnBackendError pendingErr_;
+    std::deque<std::vector<BrnValue>> rows_;
+};
+
+class PgConnection final : public BrnBackendConnection {
+public:
+    explicit PgConnection(PGconn* c) : conn(c) {}
+    ~PgConnection() override { PQfinish(conn); }
+
+    PGconn* conn;
+    PgStatement* busy = nullptr;   // the statement whose request is in flight
+    unsigned cursorCounter = 0;
+    // Counts transaction ends: a cursor of an ended transaction is gone and
+    // must not be closed in the next one (that would abort it).
+    unsigned transactionSerial = 0;
+
+    bool CheckIdle(BrnBackendError& err) {
+        if (busy) { err.Set(BRN_ERR_SEQUENCE, "the connection is busy with another open"); return false; }
+        if (PQstatus(conn) == CONNECTION_BAD) {
+            // Reconnecting is the caller's decision (detach and attach again).
+            err.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
+            return false;
+        }
+        return true;
+    }
+
+    int Run(const std::string& sql, BrnBackendError& err) {
+        if (!CheckIdle(err)) return err.status;
+        PGresult* res = PQexec(conn, sql.c_str());
+        ExecStatusType st = PQresultStatus(res);
+        int rc = BRN_OK;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) { SetResultError(err, conn, res); rc = err.status; }
+        PQclear(res);
+        return rc;
+    }
+
+    std::unique_ptr<BrnBackendStatement> Prepare(const std::string& sql, size_t paramCount,
+                                                 const std::vector<std::string>&, BrnBackendError& err) override {
+        if (!CheckIdle(err)) return nullptr;
+        PGresult* res = PQprepare(conn, "", sql.c_str(), static_cast<int>(paramCount), nullptr);
+        if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+            SetResultError(err, conn, res);
+            PQclear(res);
+            return nullptr;
+        }
+        PQclear(res);
+        res = PQdescribePrepared(conn, "");
+        if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+            SetResultError(err, conn, res);
+            PQclear(res);
+            return nullptr;
+        }
+        auto stmt = std::make_unique<PgStatement>(*this, sql);
+        for (int i = 0; i < PQnfields(res); ++i) {
+            BrnColumnDesc c;
+            c.name = PQfname(res, i);
+            c.qualifiedName = c.name;
+            c.shape = BrnPgShape(PQftype(res, i), PQfmod(res, i));
+            stmt->columns.push_back(std::move(c));
+        }
+        for (int i = 0; i < PQnparams(res); ++i) {
+            Oid oid = PQparamtype(res, i);
+            stmt->paramOids.push_back(oid);
+            stmt->params.push_back(BrnPgShape(oid, -1));
+        }
+        PQclear(res);
+        if (stmt->paramOids.size() != paramCount) {
+            err.Set(BRN_ERR_SQL, "parameter markers could not be matched");
+            return nullptr;
+        }
+        return stmt;
+    }
+
+    int Begin(int level, BrnBackendError& err) override {
+        static const char* levels[] = {"BEGIN", "BEGIN ISOLATION LEVEL READ UNCOMMITTED",
+                                       "BEGIN ISOLATION LEVEL READ COMMITTED", "BEGIN ISOLATION LEVEL REPEATABLE READ",
+                                       "BEGIN ISOLATION LEVEL SERIALIZABLE"};
+        ++transactionSerial;
+        return Run(level >= 1 && level <= 4 ? levels[level] : levels[0], err);
+    }
+    int Commit(BrnBackendError& err) override {
+        ++transactionSerial;
+        return InTransaction() ? Run("COMMIT", err) : BRN_OK;
+    }
+    int Rollback(BrnBackendError& err) override {
+        ++transactionSerial;
+        return InTransaction() ? Run("ROLLBACK", err) : BRN_OK;
+    }
+    bool InTransaction() const override {
+        PGTransactionStatusType t = PQtransactionStatus(conn);
+        return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;
+    }
+    std::string ServerVersion() const override { return std::to_string(PQserverVersion(conn)); }
+};
+
+int PgStatement::ConsumeBatch(PGresult* res) {
+    int n = PQntuples(res), nf = PQnfields(res);
+    for (int r = 0; r < n; ++r) {
+        std::vector<BrnValue> row;
+        row.reserve(static_cast<size_t>(nf));
+        for (int c = 0; c < nf; ++c) row.push_back(FieldValue(res, r, c));
+        rows_.push_back(std::move(row));
+    }
+    return n;
+}
+
+int PgStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err) {
+    Close();
+    if (!owner_.CheckIdle(err)) return err.status;
+    if (values.size() != paramOids.size()) {
+        err.Set(BRN_ERR_SEQUENCE, "the statement has " + std::to_string(paramOids.size()) + " parameters, " +
+                                      std::to_string(values.size()) + " were bound");
+        return err.status;
+    }
+    if (!owner_.InTransaction()) {
+        // Cursors live in a transaction; one is begun for this cursor alone.
+        ++owner_.transactionSerial;
+        if (int rc = owner_.Run("BEGIN", err); rc != BRN_OK) return rc;
+        implicitBegin_ = true;
+    } else {
+        // In the caller's transaction a failed or cancelled open must not
+        // abort everything before it: the open runs under a savepoint that
+        // is released once the first rows are there.
+        if (int rc = owner_.Run("SAVEPOINT brn_open", err); rc != BRN_OK) return rc;
+        savepoint_ = true;
+    }
+    serial_ = owner_.transactionSerial;
+    cursor_ = "brn_c" + std::to_string(++owner_.cursorCounter);
+    std::string declare = "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + sql_;
+    std::vector<std::string> texts;
+    std::vector<const char*> ptrs;
+    texts.reserve(values.size());
+    for (size_t i = 0; i < values.size(); ++i) texts.push_back(ValueText(values[i], paramOids[i]));
+    for (size_t i = 0; i < values.size(); ++i) ptrs.push_back(values[i].kind == BrnValue::Null ? nullptr : texts[i].c_str());
+    if (!PQsendQueryParams(owner_.conn, declare.c_str(), static_cast<int>(ptrs.size()), paramOids.data(),
+                           ptrs.data(), nullptr, nullptr, 0)) {
+        SetResultError(err, owner_.conn, nullptr);
+        return err.status;
+    }
+    owner_.busy = this;
+    phase_ = Phase::Declaring;
+    sawError_ = false;
+    cursorEnded_ = false;
+    pendingErr_.Clear();
+    return BRN_OK;
+}
+
+int PgStatement::Poll(BrnBackendError& err) {
+    for (;;) {
+        if (phase_ == Phase::Open) return BRN_OK;
+        if (phase_ == Phase::Failed) { err = pendingErr_; return err.status; }
+        if (phase_ == Phase::Idle) return BRN_ERR_SEQUENCE;
+        if (!PQconsumeInput(owner_.conn)) {
+            pendingErr_.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
+            AddLines(pendingErr_, PQerrorMessage(owner_.conn));
+            owner_.busy = nullptr;
+            phase_ = Phase::Failed;
+            continue;
+        }
+        if (PQisBusy(owner_.conn)) return BRN_RUNNING;
+        PGresult* res = PQgetResult(owner_.conn);
+        if (res) {
+            ExecStatusType st = PQresultStatus(res);
+            if (st == PGRES_TUPLES_OK && phase_ == Phase::FirstFetch) {
+                if (ConsumeBatch(res) < kFirstBatch) cursorEnded_ = true;
+            } else if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && !sawError_) {
+                SetResultError(pendingErr_, owner_.conn, res);
+                sawError_ = true;
+            }
+            PQclear(res);
+            continue;
+        }
+        // The request of this phase is complete.
+        owner_.busy = nullptr;
+        if (sawError_) {
+            phase_ = Phase::Failed;
+            EndSavepoint(true);
+            continue;
+        }
+        if (phase_ == Phase::Declaring) {
+            std::string fetch = "FETCH FORWARD " + std::to_string(kFirstBatch) + " FROM " + cursor_;
+            if (!PQsendQuery(owner_.conn, fetch.c_str())) {
+                SetResultError(pendingErr_, owner_.conn, nullptr);
+                phase_ = Phase::Failed;
+                continue;
+            }
+            owner_.busy = this;
+            phase_ = Phase::FirstFetch;
+            continue;
+        }
+        phase_ = Phase::Open;
+        EndSavepoint(false);
+    }
+}
+
+void PgStatement::EndSavepoint(bool rollBack) {
+    if (!savepoint_) return;
+    savepoint_ = false;
+    if (PQstatus(owner_.conn) != CONNECTION_OK || serial_ != owner_.transactionSerial) return;
+    BrnBackendError ignored;
+    if (rollBack) owner_.Run("ROLLBACK TO SAVEPOINT brn_open", ignored);
+    owner_.Run("RELEASE SAVEPOINT brn_open", ignored);
+}
+
+void PgStatement::RequestCancel() {
+    if (owner_.busy != this) return;
+    if (PGcancel* c = PQgetCancel(owner_.conn)) {
+        char buf[256];
+        PQcancel(c, buf, sizeof buf);
+        PQfreeCancel(c);
+    }
+}
+
+int PgStatement::Fetch(std::vector<BrnValue>& row, BrnBackendError& err) {
+    if (phase_ != Phase::Open) return phase_ == Phase::Failed ? pendingErr_.status : BRN_ERR_SEQUENCE;
+    if (rows_.empty() && !cursorEnded_) {
+        if (!owner_.CheckIdle(err)) return err.status;
+        std::string fetch = "FETCH FORWARD " + std::to_string(kNextBatch) + " FROM " + cursor_;
+        PGresult* res = PQexec(owner_.conn, fetch.c_str());
+        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+            SetResultError(err, owner_.conn, res);
+            PQclear(res);
+            cursorEnded_ = true;
+            return err.status;
+        }
+        if (ConsumeBatch(res) < kNextBatch) cursorEnded_ = true;
+        PQclear(res);
+    }
+    if (rows_.empty()) return 0;
+    row = std::move(rows_.front());
+    rows_.pop_front();
+    return 1;
+}
+
+bool PgStatement::Drain() {
+    while (PGresult* res = PQgetResult(owner_.conn)) PQclear(res);
+    owner_.busy = nullptr;
+    return PQstatus(owner_.conn) != CONNECTION_BAD;
+}
+
+void PgStatement::Close() {
+    if (owner_.busy == this) {
+        RequestCancel();
+        Drain();
+    }
+    EndSavepoint(true);
+    rows_.clear();
+    if (phase_ != Phase::Idle && !cursor_.empty() && PQstatus(owner_.conn) == CONNECTION_OK &&
+        PQtransactionStatus(owner_.conn) == PQTRANS_INTRANS && phase_ != Phase::Failed &&
+        serial_ == owner_.transactionSerial) {
+        BrnBackendError ignored;
+        owner_.Run("CLOSE " + cursor_, ignored);
+    }
+    if (implicitBegin_ && serial_ == owner_.transactionSerial) {
+        ++owner_.transactionSerial;
+        BrnBackendError ignored;
+        if (PQtransactionStatus(owner_.conn) == PQTRANS_INERROR) owner_.Run("ROLLBACK", ignored);
+        else owner_.Run("COMMIT", ignored);
+    }
+    implicitBegin_ = false;
+    phase_ = Phase::Idle;
+    cursor_.clear();
+}
+
+int PgStatement::Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) {
+    Close();
+    if (!owner_.CheckIdle(err)) return err.status;
+    if (values.size() != paramOids.size()) {
+        err.Set(BRN_ERR_SEQUENCE, "parameter count mismatch");
+        return err.status;
+    }
+    std::vector<std::string> texts;
+    std::vector<const char*> ptrs;
+    for (size_t i = 0; i < values.size(); ++i) texts.push_back(ValueText(values[i], paramOids[i]));
+    for (size_t i = 0; i < values.size(); ++i) ptrs.push_back(values[i].kind == BrnValue::Null ? nullptr : texts[i].c_str());
+    PGresult* res = PQexecParams(owner_.conn, sql_.c_str(), static_cast<int>(ptrs.size()), paramOids.data(),
+                                 ptrs.data(), nullptr, nullptr, 0);
+    ExecStatusType st = PQresultStatus(res);
+    int rc = BRN_OK;
+    outRow.clear();
+    if (st == PGRES_TUPLES_OK) {
+        if (PQntuples(res) > 0)
+            for (int c = 0; c < PQnfields(res); ++c) outRow.push_back(FieldValue(res, 0, c));
+    } else if (st != PGRES_COMMAND_OK) {
+        SetResultError(err, owner_.conn, res);
+        rc = err.status;
+    }
+    PQclear(res);
+    return rc;
+}
+
+int ClassifyConnectFailure(const std::string& msg) {
+    auto has = [&](const char* s) { return msg.find(s) != std::string::npos; };
+    if (has("password authentication failed") || has("no password supplied") || has("authentication failed") ||
+        (has("role \"") && has("does not exist")))
+        return BRN_ERR_LOGIN;
+    if (has("database \"") && has("does not exist")) return BRN_ERR_DATABASE_NOT_FOUND;
+    return BRN_ERR_SERVER_UNREACHABLE;
+}
+
+}  // namespace
+
+BrnTypeShape BrnPgShape(unsigned oid, int typmod) {
+    switch (oid) {
+    case 16: return BrnShapeOf(BRN_TYPE_INTEGER, 1);
+    case 20: case 26: case 28: return BrnShapeOf(BRN_TYPE_BIGINT);
+    case 21: return BrnShapeOf(BRN_TYPE_SMALLINT);
+    case 23: return BrnShapeOf(BRN_TYPE_INTEGER);
+    case 700: return BrnShapeOf(BRN_TYPE_REAL);
+    case 701: return BrnShapeOf(BRN_TYPE_DOUBLE);
+    case 1700:
+        if (typmod >= 4) return BrnShapeOf(BRN_TYPE_DECIMAL, 0, ((typmod - 4) >> 16) & 0xFFFF, (typmod - 4) & 0xFFFF);
+        return BrnShapeOf(BRN_TYPE_DOUBLE);
+    case 18: return BrnShapeOf(BRN_TYPE_CHAR, 1);
+    case 1042: return typmod > 4 ? BrnShapeOf(BRN_TYPE_CHAR, typmod - 4) : BrnShapeOf(BRN_TYPE_VARCHAR);
+    case 1043: return BrnShapeOf(BRN_TYPE_VARCHAR, typmod > 4 ? typmod - 4 : 0);
+    case 19: return BrnShapeOf(BRN_TYPE_VARCHAR, 64);
+    case 1082: return BrnShapeOf(BRN_TYPE_DATE);
+    case 1083: case 1266: return BrnShapeOf(BRN_TYPE_TIME);
+    case 1114: case 1184: return BrnShapeOf(BRN_TYPE_TIMESTAMP);
+    case 1186: return BrnShapeOf(BRN_TYPE_INTERVAL);
+    case 17: return BrnShapeOf(BRN_TYPE_BLOB);
+    default: return BrnShapeOf(BRN_TYPE_VARCHAR);
+    }
+}
+
+bool BrnParsePgConnectText(const std::string& text, BrnPgParams& out, std::string& error) {
+    out = {};
+    if (text.find_first_not_of(" \t") == std::string::npos) return true;
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(text.c_str(), &err);
+    if (!opts) {
+        // libpq's message may quote parts of the text, which can hold a
+        // password: it is not passed on.
+        if (err) PQfreemem(err);
+        error = "the connection text cannot be read";
+        return false;
+    }
+    for (PQconninfoOption* o = opts; o->keyword; ++o) {
+        if (!o->val) continue;
+        out.keywords.push_back(o->keyword);
+        out.values.push_back(o->val);
+    }
+    PQconninfoFree(opts);
+    return true;
+}
+
+std::unique_ptr<BrnBackendConnection> BrnOpenPostgres(const BrnPgParams& params, BrnBackendError& err) {
+    std::vector<std::string> keys = params.keywords, vals = params.values;
+    auto set = [&](const char* k, const std::string& v, bool append) {
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == k) { vals[i] = append ? vals[i] + " " + v : v; return; }
+        keys.push_back(k);
+        vals.push_back(v);
+    };
+    set("options", "-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c TimeZone=UTC -c extra_float_digits=1", true);
+    set("client_encoding", "UTF8", false);
+    bool hasTimeout = false;
+    for (auto& k : keys) hasTimeout |= k == "connect_timeout";
+    if (!hasTimeout) set("connect_timeout", "10", false);
+    std::vector<const char*> kp, vp;
+    for (size_t i = 0; i < keys.size(); ++i) { kp.push_back(keys[i].c_str()); vp.push_back(vals[i].c_str()); }
+    kp.push_back(nullptr);
+    vp.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(kp.data(), vp.data(), 0);
+    if (!conn) {
+        err.Set(BRN_ERR_NO_MEMORY, "no memory for a connection");
+        return nullptr;
+    }
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string msg = PQerrorMessage(conn);
+        const int status = ClassifyConnectFailure(msg);
+        err.Set(status, status == BRN_ERR_LOGIN                ? "PostgreSQL: the login was refused"
+                        : status == BRN_ERR_DATABASE_NOT_FOUND ? "PostgreSQL: the database does not exist"
+                                                               : "PostgreSQL: the server cannot be reached");
+        AddLines(err, msg.c_str());
+        PQfinish(conn);
+        return nullptr;
+    }
+    return std::make_unique<PgConnection>(conn);
+}

@@ -1,0 +1,350 @@
+#include "BrnRequest.h"
+
+#include "BrnSqlServer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+BrnTypeShape ParmShape(SHORT sqlType, DWORD size, SHORT precision, SHORT scale) {
+    switch (sqlType) {
+    case BRN_TYPE_CHAR: return BrnShapeOf(BRN_TYPE_CHAR, size > 0 ? static_cast<int>(size) : 254);
+    case BRN_TYPE_VARCHAR: return BrnShapeOf(BRN_TYPE_VARCHAR, size > 2 ? static_cast<int>(size) : 254);
+    case BRN_TYPE_LONGVARCHAR: {
+        BrnTypeShape s;
+        s.sqlType = BRN_TYPE_LONGVARCHAR;
+        s.length = 4 + (size > 4 ? std::min<DWORD>(size, 1u << 24) : 4000);
+        return s;
+    }
+    case BRN_TYPE_DECIMAL: return BrnShapeOf(BRN_TYPE_DECIMAL, 0, precision, scale);
+    case BRN_TYPE_INTEGER: return BrnShapeOf(BRN_TYPE_INTEGER, size == 1 ? 1 : 4);
+    default: {
+        BrnTypeShape s = BrnShapeOf(sqlType);
+        return s.sqlType == BRN_TYPE_NONE || s.sqlType == BRN_TYPE_BLOB || s.sqlType == BRN_TYPE_LONGTEXT
+                   ? BrnShapeOf(BRN_TYPE_VARCHAR, 254)
+                   : s;
+    }
+    }
+}
+
+}  // namespace
+
+BrnRequest::BrnRequest(BrnSqlServer* server) : server_(server) {
+    if (!server_) return;
+    std::lock_guard<std::recursive_mutex> lock(server_->mutex_);
+    server_->requests_.insert(this);
+}
+
+BrnRequest::~BrnRequest() {
+    std::unique_lock<std::recursive_mutex> lock;
+    if (server_) lock = std::unique_lock<std::recursive_mutex>(server_->mutex_);
+    ReleaseBackend();
+    if (server_) server_->Forget(this);
+}
+
+int BrnRequest::Initialize(int mode) {
+    std::unique_lock<std::recursive_mutex> lock;
+    if (server_) lock = std::unique_lock<std::recursive_mutex>(server_->mutex_);
+    if (mode == 0) {
+        ReleaseBackend();
+        translation_ = {};
+        vars_.clear();
+        parms_.clear();
+        transforms_.clear();
+        outputRow_.clear();
+        rowSize_ = 0;
+        hasLong_ = false;
+        active_ = prepared_ = false;
+        blobClosed = FALSE;
+    } else {
+        if (stmt_) stmt_->Close();
+        if (server_) server_->DropBlobs(this);
+    }
+    cursorDeclared_ = cursorOpen_ = cursorReady_ = cancelled_ = ended_ = false;
+    pendingFailure_ = 0;
+    boundReady_ = false;
+    return 1;
+}
+
+void BrnRequest::SetSqlText(const char* text) { text_ = text ? text : ""; }
+
+void BrnRequest::ReleaseBackend() {
+    if (stmt_) stmt_->Close();
+    stmt_.reset();
+    if (server_) {
+        for (BrnHandle h : varHandles_) server_->BrnServFreeHandle(h);
+        server_->DropBlobs(this);
+    }
+    varHandles_.clear();
+    cursorOpen_ = cursorReady_ = false;
+}
+
+int BrnRequest::PrepareRequest() { return PrepareText(text_, nullptr, {}); }
+
+int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeShape>* forced,
+                            std::vector<Transform> transforms) {
+    std::unique_lock<std::recursive_mutex> lock;
+    if (server_) lock = std::unique_lock<std::recursive_mutex>(server_->mutex_);
+    if (!server_) return 0;
+    ReleaseBackend();
+    active_ = prepared_ = false;
+    vars_.clear();
+    parms_.clear();
+    if (!server_->initialized_) return server_->Fail(BRN_ERR_NOT_INITIALIZED, "the database layer is not initialised"), 0;
+    if (!server_->conn_) return server_->Fail(BRN_ERR_SEQUENCE, "no database is attached"), 0;
+    std::string error;
+    if (!BrnTranslateSql(*server_->dialect_, text, translation_, error)) {
+        server_->Fail(translation_.unsupported ? BRN_ERR_NOT_SUPPORTED : BRN_ERR_SQL,
+                      "the statement cannot be read: " + error);
+        return 0;
+    }
+    BrnBackendError err;
+    stmt_ = server_->conn_->Prepare(translation_.sql, translation_.parmNames.size(), translation_.selectItems, err);
+    if (!stmt_) {
+        server_->FailFrom(err);
+        return 0;
+    }
+    // A call answers through its output parameters, not through a cursor.
+    static const std::vector<BrnColumnDesc> kNoColumns;
+    const auto& cols = translation_.isCall ? kNoColumns : stmt_->Columns();
+    DWORD offset = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        Var v;
+        v.desc = cols[i];
+        if (forced && i < forced->size()) v.desc.shape = (*forced)[i];
+        const BrnTypeShape& s = v.desc.shape;
+        v.info.offset = offset;
+        v.info.length = s.length;
+        v.info.sqlType = s.sqlType;
+        v.info.scale = s.scale;
+        v.info.precision = s.precision;
+        v.info.nullable = v.desc.nullable ? TRUE : FALSE;
+        v.info.indicatorOffset = v.desc.nullable ? s.length : 0;
+        v.info.declaredTypeCode = s.sqlType;
+        offset += s.length + (v.desc.nullable ? 1 : 0);
+        if (s.sqlType == BRN_TYPE_BLOB || s.sqlType == BRN_TYPE_LONGTEXT) hasLong_ = true;
+        vars_.push_back(std::move(v));
+    }
+    rowSize_ = static_cast<long>(offset);
+    singleRow_.assign(offset + 1, 0);
+    for (Var& v : vars_) {
+        BrnHandle h = server_->NewViewHandle(singleRow_.data() + v.info.offset, v.info.length);
+        varHandles_.push_back(h);
+        v.info.dataHandle = h;
+        v.info.nullIndicator = v.info.nullable ? singleRow_.data() + v.info.offset + v.info.length : nullptr;
+    }
+    transforms_ = std::move(transforms);
+    transforms_.resize(vars_.size());
+    const auto& shapes = stmt_->ParamShapes();
+    for (size_t k = 0; k < translation_.parmNames.size(); ++k) {
+        Parm p;
+        p.name = translation_.parmNames[k];
+        p.shape = k < shapes.size() ? shapes[k] : BrnShapeOf(BRN_TYPE_VARCHAR, 254);
+        if (p.shape.sqlType == BRN_TYPE_BLOB || p.shape.sqlType == BRN_TYPE_LONGTEXT)
+            p.shape = BrnShapeOf(BRN_TYPE_VARCHAR, 254);
+        parms_.push_back(std::move(p));
+    }
+    for (const std::string& name : translation_.outputNames) {
+        Parm p;
+        p.name = name;
+        p.shape = BrnShapeOf(BRN_TYPE_VARCHAR, 254);
+        p.output = true;
+        parms_.push_back(std::move(p));
+    }
+    active_ = prepared_ = true;
+    server_->Succeed();
+    return 1;
+}
+
+long BrnRequest::GetRowSize(BOOL* hasLongData) const {
+    if (hasLongData) *hasLongData = hasLong_ ? TRUE : FALSE;
+    return rowSize_;
+}
+
+int BrnRequest::GetVarInfo(int index, BrnVarInfo* info) const {
+    if (index < 0 || index >= GetVarCount() || !info) return 0;
+    *info = vars_[static_cast<size_t>(index)].info;
+    return 1;
+}
+
+int BrnRequest::GetSimpleName(int index, std::string& name) const {
+    if (index < 0 || index >= GetVarCount()) return 0;
+    name = vars_[static_cast<size_t>(index)].desc.name;
+    return 1;
+}
+
+int BrnRequest::GetQualifiedName(int index, std::string& name) const {
+    if (index < 0 || index >= GetVarCount()) return 0;
+    name = vars_[static_cast<size_t>(index)].desc.qualifiedName;
+    return 1;
+}
+
+int BrnRequest::ShareRequest(BrnRequest& other) {
+    std::unique_lock<std::recursive_mutex> lock;
+    if (server_) lock = std::unique_lock<std::recursive_mutex>(server_->mutex_);
+    if (!other.active_ || other.server_ != server_) return 0;
+    Initialize(0);
+    text_ = other.text_;
+    if (!PrepareRequest()) return 0;
+    for (size_t k = 0; k < parms_.size() && k < other.parms_.size(); ++k) {
+        parms_[k].shape = other.parms_[k].shape;
+        parms_[k].typed = other.parms_[k].typed;
+        parms_[k].hasText = other.parms_[k].hasText;
+        parms_[k].text = other.parms_[k].text;
+        parms_[k].buffer = other.parms_[k].buffer;
+    }
+    return 1;
+}
+
+const char* BrnRequest::GetParmName(int index) const {
+    if (index < 0 || index >= GetParmVarCount()) return nullptr;
+    return parms_[static_cast<size_t>(index)].name.c_str();
+}
+
+std::vector<std::string> BrnRequest::GetParmNames() const {
+    std::vector<std::string> names;
+    for (const Parm& p : parms_) names.push_back(p.name);
+    return names;
+}
+
+SHORT BrnRequest::GetParmVarType(int index) const {
+    if (index < 0 || index >= GetParmVarCount()) return BRN_TYPE_NONE;
+    return parms_[static_cast<size_t>(index)].shape.sqlType;
+}
+
+int BrnRequest::GetParmsVarInfo(int index, BrnParmInfo* info) const {
+    if (index < 0 || index >= GetParmVarCount() || !info) return 0;
+    const Parm& p = parms_[static_cast<size_t>(index)];
+    info->sqlType = p.shape.sqlType;
+    info->length = p.shape.length;
+    info->scale = p.shape.scale;
+    info->precision = p.shape.precision;
+    info->nullable = TRUE;
+    info->output = p.output ? TRUE : FALSE;
+    info->nullIndicator = p.typed ? const_cast<BYTE*>(p.buffer.data()) + p.shape.length : nullptr;
+    return 1;
+}
+
+int BrnRequest::InitializeParmVar(int index, SHORT sqlType, DWORD size, const void*, SHORT precision, SHORT scale,
+                                  BOOL) {
+    if (index < 0 || index >= GetParmVarCount()) return 0;
+    Parm& p = parms_[static_cast<size_t>(index)];
+    p.shape = ParmShape(sqlType, size, precision, scale);
+    p.typed = true;
+    p.hasText = false;
+    p.buffer.assign(p.shape.length + 1, 0);
+    boundReady_ = false;
+    return 1;
+}
+
+int BrnRequest::InitializeParmVar(int index, const char* text) {
+    if (index < 0 || index >= GetParmVarCount()) return 0;
+    Parm& p = parms_[static_cast<size_t>(index)];
+    p.hasText = true;
+    p.text = text ? text : "";
+    boundReady_ = false;
+    return 1;
+}
+
+int BrnRequest::LockParmsDA() { return 1; }
+int BrnRequest::UnLockParmsDA() { return 1; }
+int BrnRequest::LockParmVarData(int index) { return index >= 0 && index < GetParmVarCount() ? 1 : 0; }
+int BrnRequest::UnLockParmVarData(int index) { return index >= 0 && index < GetParmVarCount() ? 1 : 0; }
+
+int BrnRequest::GetParmValue(void** value, int index, DWORD* length) {
+    if (!value || index < 0 || index >= GetParmVarCount()) return 0;
+    Parm& p = parms_[static_cast<size_t>(index)];
+    if (!p.typed) {
+        // An output without a declaration gets a text buffer of its own.
+        p.shape = ParmShape(BRN_TYPE_VARCHAR, 254, 0, 0);
+        p.typed = true;
+        p.buffer.assign(p.shape.length + 1, 0);
+    }
+    *value = p.buffer.data();
+    if (length) *length = p.shape.length;
+    boundReady_ = false;
+    return 1;
+}
+
+BOOL BrnRequest::hasOutputParms() const {
+    return std::any_of(parms_.begin(), parms_.end(), [](const Parm& p) { return p.output; }) ? TRUE : FALSE;
+}
+
+bool BrnRequest::CollectParamValues(std::vector<BrnValue>& out, std::string& error) const {
+    out.clear();
+    const bool sqlite = server_ && server_->dialect_ && server_->dialect_->engine == BrnEngine::Sqlite;
+    for (const Parm& p : parms_) {
+        if (p.output) continue;   // answered by the statement, never bound
+        if (p.hasText) {
+            BrnValue v = BrnValue::MakeText(p.text);
+            // SQLite compares by storage class: a typed number goes as one.
+            if (sqlite && p.typed) {
+                std::vector<BYTE> tmp(p.shape.length + 1, 0);
+                std::string err;
+                bool cut;
+                SHORT t = p.shape.sqlType;
+                if ((t == BRN_TYPE_SMALLINT || t == BRN_TYPE_INTEGER || t == BRN_TYPE_BIGINT || t == BRN_TYPE_REAL ||
+                     t == BRN_TYPE_DOUBLE) &&
+                    BrnEncodeValue(p.shape, v, tmp.data(), err, cut))
+                    v = BrnDecodeValue(p.shape, tmp.data());
+            }
+            out.push_back(std::move(v));
+            continue;
+        }
+        if (p.typed) {
+            if (p.buffer.size() > p.shape.length && p.buffer[p.shape.length] != 0) {
+                out.push_back(BrnValue::MakeNull());
+                continue;
+            }
+            BrnValue v = BrnDecodeValue(p.shape, p.buffer.data());
+            if (v.kind == BrnValue::Null) {
+                error = "parameter " + p.name + " has a type that cannot be bound";
+                return false;
+            }
+            if (p.shape.sqlType == BRN_TYPE_CHAR) {
+                // The buffer is blank-padded; the value is the text before the padding.
+                while (!v.s.empty() && (v.s.back() == ' ' || v.s.back() == '\0')) v.s.pop_back();
+            }
+            out.push_back(std::move(v));
+            continue;
+        }
+        out.push_back(BrnValue::MakeNull());
+    }
+    return true;
+}
+
+bool BrnRequest::EncodeRow(std::vector<BrnValue>& row, BYTE* dst, std::string& error) {
+    for (size_t i = 0; i < vars_.size(); ++i) {
+        const Var& v = vars_[i];
+        BrnValue nullValue;
+        BrnValue transformed;
+        BrnValue& value = i < row.size() ? row[i] : nullValue;
+        if (transforms_[i]) {
+            transformed = transforms_[i](value);
+            value = std::move(transformed);
+        }
+        BYTE* at = dst + v.info.offset;
+        if (v.info.nullable) at[v.info.length] = value.kind == BrnValue::Null ? 1 : 0;
+        const SHORT t = v.info.sqlType;
+        if (t == BRN_TYPE_BLOB || t == BRN_TYPE_LONGTEXT) {
+            ULONGLONG locator = 0;
+            if (value.kind != BrnValue::Null) {
+                std::string bytes = value.kind == BrnValue::Int    ? std::to_string(value.i)
+                                    : value.kind == BrnValue::Real ? std::to_string(value.d)
+                                                                   : std::move(value.s);
+                locator = server_->StoreBlob(this, std::move(bytes));
+            }
+            std::memcpy(at, &locator, sizeof locator);
+            continue;
+        }
+        bool truncated = false;
+        if (!BrnEncodeValue(v.desc.shape, value, at, error, truncated)) {
+            error = "column " + std::to_string(i + 1) + " (" + v.desc.name + "): " + error;
+            return false;
+        }
+        if (truncated) ++truncated_;
+    }
+    return true;
+}

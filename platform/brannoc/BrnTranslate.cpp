@@ -1,0 +1,342 @@
+#include "BrnTranslate.h"
+
+#include "BrnRowLayout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Length of a quoted run starting at s[i] (quote char q, doubled inside).
+size_t QuotedLength(std::string_view s, size_t i, char q) {
+    size_t j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == q) {
+            if (j + 1 < s.size() && s[j + 1] == q) { j += 2; continue; }
+            return j + 1 - i;
+        }
+        ++j;
+    }
+    return s.size() - i;
+}
+
+// Length of a comment starting at s[i], or 0.
+size_t CommentLength(std::string_view s, size_t i) {
+    if (s.compare(i, 2, "--") == 0) {
+        size_t e = s.find('\n', i);
+        return (e == std::string_view::npos ? s.size() : e) - i;
+    }
+    if (s.compare(i, 2, "/*") == 0) {
+        size_t e = s.find("*/", i + 2);
+        return (e == std::string_view::npos ? s.size() : e + 2) - i;
+    }
+    return 0;
+}
+
+bool KeywordAt(std::string_view s, size_t i, std::string_view kw) {
+    if (i + kw.size() > s.size()) return false;
+    for (size_t k = 0; k < kw.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(s[i + k])) != kw[k]) return false;
+    if (i > 0 && IsIdentChar(s[i - 1])) return false;
+    if (i + kw.size() < s.size() && IsIdentChar(s[i + kw.size()])) return false;
+    return true;
+}
+
+std::string TrimCopy(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return std::string(s);
+}
+
+}  // namespace
+
+namespace {
+
+bool TranslatePlain(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error);
+
+// The text of a quoted literal without its quotes (doubled quotes undone).
+std::string Unquote(std::string_view quoted) {
+    std::string v;
+    for (size_t k = 1; k + 1 < quoted.size(); ++k) {
+        v += quoted[k];
+        if (quoted[k] == '\'' && k + 2 < quoted.size() && quoted[k + 1] == '\'') ++k;
+    }
+    return v;
+}
+
+std::string Quote(const std::string& v) {
+    std::string q = "'";
+    for (char ch : v) {
+        if (ch == '\'') q += '\'';
+        q += ch;
+    }
+    return q + "'";
+}
+
+bool IsPlainNumber(const std::string& v) {
+    size_t k = v.find_first_not_of(' ');
+    if (k == std::string::npos) return false;
+    if (v[k] == '-' || v[k] == '+') ++k;
+    bool digit = false;
+    for (; k < v.size() && v[k] != ' '; ++k) {
+        if (std::isdigit(static_cast<unsigned char>(v[k]))) digit = true;
+        else if (v[k] != '.') return false;
+    }
+    return digit && v.find_first_not_of(' ', k) == std::string::npos;
+}
+
+// Typed literals of the notation: DATE 'v', TIME 'v', TIMESTAMP 'v' and
+// INTERVAL [-]'v' ('v' a number of days or "D HH:MM:SS"). SQLite has no
+// typed literals: dates become ISO text and intervals real days. PostgreSQL
+// reads a bare interval number as seconds, so days are named. word is
+// text[b, e); used gets the position after the literal when one was written.
+bool RewriteTypedLiteral(const BrnDialect& dialect, std::string_view text, size_t b, size_t e, std::string& sql,
+                         size_t& used, std::string& error) {
+    used = 0;
+    std::string word;
+    for (size_t k = b; k < e; ++k) word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[k])));
+    const bool interval = word == "INTERVAL";
+    if (!interval && word != "DATE" && word != "TIME" && word != "TIMESTAMP") return true;
+    size_t k = e;
+    while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+    bool negative = false;
+    if (interval && k < text.size() && text[k] == '-') {
+        negative = true;
+        ++k;
+        while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+    }
+    if (k >= text.size() || text[k] != '\'') return true;   // a name or a function, not a literal
+    size_t n = QuotedLength(text, k, '\'');
+    std::string_view quoted = text.substr(k, n);
+    std::string value = Unquote(quoted);
+    used = k + n;
+    const bool pg = dialect.engine == BrnEngine::Postgres;
+    if (!interval) {
+        if (pg) sql += word + " " + std::string(quoted);
+        else sql += std::string(quoted);
+        return true;
+    }
+    if (pg) {
+        std::string v = IsPlainNumber(value) ? value + " days" : value;
+        sql += std::string(negative ? "-" : "") + "INTERVAL " + Quote(v);
+        return true;
+    }
+    LONG days = 0, time = 0;
+    if (!BrnParseInterval(value, days, time)) {
+        error = "the interval " + std::string(quoted) + " cannot be read";
+        return false;
+    }
+    const double ms = static_cast<double>(time / 10000000) * 3600000.0 + static_cast<double>(time / 100000 % 100) * 60000.0 +
+                      static_cast<double>(time / 1000 % 100) * 1000.0 + static_cast<double>(time % 1000);
+    double total = static_cast<double>(days) + ms / 86400000.0;
+    if (negative) total = -total;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", total);
+    std::string num = buf;
+    if (num.find_first_of(".eE") == std::string::npos) num += ".0";
+    sql += "(" + num + ")";
+    return true;
+}
+
+// "call name(args) [RETURNING :STATUS]" into the engine's call.
+bool TranslateCall(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error) {
+    if (dialect.engine != BrnEngine::Postgres) {
+        out.unsupported = true;
+        error = "stored procedures are not offered by this database";
+        return false;
+    }
+    size_t i = text.find_first_not_of(" \t\r\n") + 4;
+    size_t open = text.find('(', i);
+    std::string name = TrimCopy(text.substr(i, open == std::string_view::npos ? std::string_view::npos : open - i));
+    if (name.empty()) { error = "the call names no procedure"; return false; }
+    std::vector<std::string> args;
+    size_t close = open;
+    if (open != std::string_view::npos) {
+        int depth = 0;
+        size_t start = open + 1;
+        for (size_t j = open; j < text.size(); ++j) {
+            char c = text[j];
+            if (c == '\'' || c == '"') { j += QuotedLength(text, j, c) - 1; continue; }
+            if (c == '(') ++depth;
+            else if (c == ')' && --depth == 0) { close = j; break; }
+            else if (c == ',' && depth == 1) { args.push_back(TrimCopy(text.substr(start, j - start))); start = j + 1; }
+        }
+        if (depth != 0) { error = "unbalanced parentheses in the call"; return false; }
+        std::string last = TrimCopy(text.substr(start, close - start));
+        if (!last.empty() || !args.empty()) args.push_back(last);
+    }
+    std::string rest = close == std::string_view::npos ? std::string() : TrimCopy(text.substr(close + 1));
+    std::string upperRest;
+    for (char c : rest) upperRest += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool status = upperRest.find("STATUS") != std::string::npos;
+    if (!rest.empty() && !status) { error = "unexpected text after the call's parameters"; return false; }
+    std::string call = (status ? "SELECT " : "CALL ") + name + "(";
+    for (size_t k = 0; k < args.size(); ++k) {
+        std::string a = args[k];
+        if (!a.empty() && a[0] == ':') {
+            size_t e = 1;
+            while (e < a.size() && IsIdentChar(a[e])) ++e;
+            a = a.substr(0, e);   // the marker without the declared name after it
+        }
+        if (k) call += ",";
+        call += a;
+    }
+    call += ")";
+    BrnTranslation inner;
+    if (!TranslatePlain(dialect, call, inner, error)) return false;
+    out.sql = inner.sql;
+    out.parmNames = inner.parmNames;
+    out.isCall = true;
+    if (status) out.outputNames.push_back("STATUS");
+    return true;
+}
+
+}  // namespace
+
+bool BrnTranslateSql(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error) {
+    out = {};
+    if (size_t b = text.find_first_not_of(" \t\r\n"); b != std::string_view::npos && KeywordAt(text, b, "CALL"))
+        return TranslateCall(dialect, text, out, error);
+    return TranslatePlain(dialect, text, out, error);
+}
+
+namespace {
+
+bool TranslatePlain(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error) {
+    out = {};
+    std::string& sql = out.sql;
+    sql.reserve(text.size() + 16);
+    auto numberOf = [&](const std::string& name) {
+        auto it = std::find(out.parmNames.begin(), out.parmNames.end(), name);
+        if (it != out.parmNames.end()) return static_cast<size_t>(it - out.parmNames.begin()) + 1;
+        out.parmNames.push_back(name);
+        return out.parmNames.size();
+    };
+    auto writeMarker = [&](size_t k) {
+        sql += dialect.engine == BrnEngine::Postgres ? "$" : "?";
+        sql += std::to_string(k);
+    };
+    size_t positional = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\'' || c == '"') {
+            size_t n = QuotedLength(text, i, c);
+            sql.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        if (size_t n = CommentLength(text, i)) {
+            sql.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        if (c == '{') {
+            // Pass-through: the text up to the matching brace, verbatim.
+            size_t depth = 1, j = i + 1;
+            while (j < text.size() && depth > 0) {
+                if (text[j] == '\'' || text[j] == '"') { j += QuotedLength(text, j, text[j]); continue; }
+                if (text[j] == '{') ++depth;
+                else if (text[j] == '}') --depth;
+                ++j;
+            }
+            if (depth != 0) {
+                error = "unbalanced '{' at position " + std::to_string(i + 1);
+                return false;
+            }
+            sql.append(text.substr(i + 1, j - i - 2));
+            i = j;
+            continue;
+        }
+        if (IsIdentStart(c) && (i == 0 || !IsIdentChar(text[i - 1]))) {
+            size_t j = i;
+            while (j < text.size() && IsIdentChar(text[j])) ++j;
+            size_t used = 0;
+            if (!RewriteTypedLiteral(dialect, text, i, j, sql, used, error)) return false;
+            if (used) { i = used; continue; }
+            sql.append(text.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        if (c == ':' && i + 1 < text.size() && IsIdentStart(text[i + 1]) && (i == 0 || text[i - 1] != ':')) {
+            size_t j = i + 1;
+            while (j < text.size() && IsIdentChar(text[j])) ++j;
+            writeMarker(numberOf(std::string(text.substr(i + 1, j - i - 1))));
+            i = j;
+            continue;
+        }
+        if (c == '?') {
+            if (i + 1 < text.size() && (IsIdentStart(text[i + 1]) || text[i + 1] == '?')) {
+                error = "display marker at position " + std::to_string(i + 1) + " cannot be executed";
+                return false;
+            }
+            writeMarker(numberOf(std::to_string(++positional)));
+            ++i;
+            continue;
+        }
+        sql += c;
+        ++i;
+    }
+    out.selectItems = BrnSplitSelectList(out.sql);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> BrnSplitSelectList(std::string_view s) {
+    std::vector<std::string> items;
+    size_t i = 0;
+    int depth = 0;
+    // The statement must be a select, possibly after a WITH clause.
+    while (i < s.size() && (std::isspace(static_cast<unsigned char>(s[i])) || s[i] == '(')) ++i;
+    if (KeywordAt(s, i, "WITH")) {
+        while (i < s.size()) {
+            if (s[i] == '\'' || s[i] == '"') { i += QuotedLength(s, i, s[i]); continue; }
+            if (size_t n = CommentLength(s, i)) { i += n; continue; }
+            if (s[i] == '(') ++depth;
+            else if (s[i] == ')') --depth;
+            else if (depth == 0 && KeywordAt(s, i, "SELECT")) break;
+            ++i;
+        }
+    } else if (!KeywordAt(s, i, "SELECT")) {
+        return items;
+    }
+    if (i >= s.size()) return items;
+    i += 6;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (KeywordAt(s, i, "DISTINCT")) i += 8;
+    else if (KeywordAt(s, i, "ALL")) i += 3;
+    size_t start = i;
+    depth = 0;
+    auto push = [&](size_t end) {
+        std::string item = TrimCopy(s.substr(start, end - start));
+        // Drop a trailing " AS name".
+        int d = 0;
+        size_t asPos = std::string::npos;
+        for (size_t k = 0; k < item.size(); ++k) {
+            if (item[k] == '\'' || item[k] == '"') { k += QuotedLength(item, k, item[k]) - 1; continue; }
+            if (item[k] == '(') ++d;
+            else if (item[k] == ')') --d;
+            else if (d == 0 && KeywordAt(item, k, "AS")) asPos = k;
+        }
+        if (asPos != std::string::npos) item = TrimCopy(std::string_view(item).substr(0, asPos));
+        items.push_back(item);
+    };
+    while (i < s.size()) {
+        if (s[i] == '\'' || s[i] == '"') { i += QuotedLength(s, i, s[i]); continue; }
+        if (size_t n = CommentLength(s, i)) { i += n; continue; }
+        if (s[i] == '(') ++depth;
+        else if (s[i] == ')') { if (--depth < 0) break; }
+        else if (depth == 0 && s[i] == ',') { push(i); start = i + 1; }
+        else if (depth == 0 && (KeywordAt(s, i, "FROM") || KeywordAt(s, i, "UNION") || KeywordAt(s, i, "WHERE") ||
+                                KeywordAt(s, i, "ORDER") || KeywordAt(s, i, "GROUP") || KeywordAt(s, i, "LIMIT")))
+            break;
+        ++i;
+    }
+    push(i);
+    return items;
+}

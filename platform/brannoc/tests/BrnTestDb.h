@@ -1,0 +1,35 @@
+// Test databases for the layer's contract tests: the sample database built
+// from samples/sample-db.sql in a SQLite file of a private folder, or loaded
+// into a private schema of the loopback PostgreSQL server (ZEL_PG_* set by
+// scripts/pg-test-server.sh).
+#pragma once
+
+#include "BrnSqlServer.h"
+
+#include <string>
+#include <vector>
+
+struct BrnTestDb {
+    std::string engine;        // "SQLite" or "PostgreSQL"
+    std::string code;          // "SL" or "PG"
+    std::string connect;       // connection text for AttachDirect
+    std::string user, password;
+    std::string schema;        // PostgreSQL schema of this test
+    std::string folder;        // SQLite folder of this test
+
+    // False with a reason when the engine is not available (PostgreSQL
+    // variables missing).
+    bool Create(const std::string& engineName, std::string& whyNot);
+    void Destroy();
+    // Runs statements directly on the engine (setup only).
+    bool RunScript(const std::string& sql, std::string& error);
+
+    static bool PgAvailable();
+};
+
+// Helpers over a BrnSqlServer.
+std::string BrnTestExplain(BrnSqlServer& server);
+// Declares, opens (polling) and answers the final status.
+int BrnTestOpen(BrnSqlServer& server, BrnRequest& req);
+// All rows of an open request, each GetRowSize bytes.
+std::vector<std::vector<BYTE>> BrnTestFetchAll(BrnSqlServer& server, BrnRequest& req, int* failure = nullptr);

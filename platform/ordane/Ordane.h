@@ -1,0 +1,5 @@
+// The database-definition registry: CDefnEntryManager and CDefnEntry.
+#pragma once
+
+#include "DefnEntry.h"
+#include "DefnEntryManager.h"

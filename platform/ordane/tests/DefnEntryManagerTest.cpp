@@ -1,0 +1,128 @@
+// Definitions are found, replaced and written atomically; damaged or
+// unsuitable input gives a clear refusal and loses nothing.
+#include "Ordane.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+class OrdaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("ordane-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+        path_ = (dir_ / "sub" / "databases.ini").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string ReadFile() {
+        std::ifstream in(path_);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::filesystem::path dir_;
+    std::string path_;
+};
+
+TEST(OrdaneEntry, DefinitionTextSplitsIntoFields) {
+    struct Case { const char* text; const char* sec; const char* host; const char* code; const char* phys; };
+    const Case cases[] = {
+        {"sec;LOCAL;QS;C:\\data", "sec", "LOCAL", "QS", "C:\\data"},
+        {"sec;h;DB;phys;with;semis", "sec", "h", "DB", "phys;with;semis"},
+        {"sec;LOCAL;QS", "sec", "LOCAL", "", ""},
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        CDefnEntry e(nullptr, "Name", c.text);
+        EXPECT_STREQ(e.GetSecurityString(), c.sec) << c.text;
+        EXPECT_STREQ(e.GetHostString(), c.host) << c.text;
+        EXPECT_STREQ(e.GetCodeString(), c.code) << c.text;
+        EXPECT_STREQ(e.GetPhysicalString(), c.phys) << c.text;
+    }
+    EXPECT_EQ(CDefnEntry(nullptr, "N", "sec;h;DB;phys").GetDefinitionText(), "sec;h;DB;phys");
+    EXPECT_STREQ(CDefnEntry("PG", "N", "s;h;DB;p").GetCodeString(), "PG");
+}
+
+TEST_F(OrdaneTest, AddedEntriesSurviveCommitAndReload) {
+    CDefnEntryManager m;
+    ASSERT_TRUE(m.Initialize(TRUE, path_.c_str()));
+    EXPECT_TRUE(m.GetEntryList().empty());
+    EXPECT_TRUE(m.AddEntry(CDefnEntry("SL", "Sales", ";LOCAL;SL;/data/sales.db")));
+    EXPECT_TRUE(m.AddEntry(CDefnEntry("PG", "Warehouse", "^;db1;PG;host=db1 dbname=wh options='-c a=b'")));
+    EXPECT_TRUE(m.AddEntry(CDefnEntry("SL", "sales", ";LOCAL;SL;/data/sales2.db")));  // replaces, any case
+    ASSERT_TRUE(m.Commit(1)) << m.GetLastError();
+
+    CDefnEntryManager again;
+    ASSERT_TRUE(again.Initialize(TRUE, path_.c_str()));
+    ASSERT_EQ(again.GetEntryList().size(), 2u);
+    const CDefnEntry* e = again.FindEntry("SALES");
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->GetLogicalString(), "sales");
+    EXPECT_STREQ(e->GetPhysicalString(), "/data/sales2.db");
+    const CDefnEntry* w = again.FindEntry("Warehouse");
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(w->GetPhysicalString(), "host=db1 dbname=wh options='-c a=b'");
+    EXPECT_STREQ(w->GetSecurityString(), "^");
+    EXPECT_STREQ(w->GetHostString(), "db1");
+    EXPECT_EQ(again.FindEntry("Nobody"), nullptr);
+
+    struct stat st{};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // No temporary file is left beside it.
+    size_t files = 0;
+    for (auto& f : std::filesystem::directory_iterator(dir_ / "sub")) { (void)f; ++files; }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(OrdaneTest, UnsuitableInputIsRefusedAndLosesNothing) {
+    CDefnEntryManager m;
+    ASSERT_TRUE(m.Initialize(TRUE, path_.c_str()));
+    ASSERT_TRUE(m.AddEntry(CDefnEntry("SL", "Keep", ";LOCAL;SL;/k.db")));
+    ASSERT_TRUE(m.Commit(1));
+    const std::string before = ReadFile();
+    EXPECT_FALSE(m.AddEntry(CDefnEntry("SL", "Bad]\n[Connection - Evil", ";LOCAL;SL;x")));
+    EXPECT_FALSE(m.AddEntry(CDefnEntry("SL", "Two", ";LOCAL;SL;x\nCode=PG")));
+    EXPECT_FALSE(m.AddEntry(CDefnEntry("SL", "", ";LOCAL;SL;x")));
+    EXPECT_EQ(m.GetEntryList().size(), 1u);
+
+    CDefnEntryManager readOnly;
+    ASSERT_TRUE(readOnly.Initialize(FALSE, path_.c_str()));
+    ASSERT_TRUE(readOnly.AddEntry(CDefnEntry("SL", "New", ";LOCAL;SL;/n.db")));
+    EXPECT_FALSE(readOnly.Commit(1));
+    EXPECT_EQ(ReadFile(), before);
+}
+
+TEST_F(OrdaneTest, DamagedFileIsReadLeniently) {
+    std::filesystem::create_directories(dir_ / "sub");
+    {
+        std::ofstream out(path_);
+        out << "garbage line\n[Connection - A]\r\nCode=SL\r\nPhysical=/a.db\n[unclosed\nCode=PG\n"
+               "[Other section]\nCode=XX\n[Connection - A]\nCode=PG\n[Connection - B]\nHost=h\n";
+    }
+    CDefnEntryManager m;
+    ASSERT_TRUE(m.Initialize(TRUE, path_.c_str()));
+    ASSERT_EQ(m.GetEntryList().size(), 2u);
+    EXPECT_STREQ(m.FindEntry("A")->GetCodeString(), "SL");
+    EXPECT_STREQ(m.FindEntry("A")->GetPhysicalString(), "/a.db");
+    EXPECT_STREQ(m.FindEntry("B")->GetHostString(), "h");
+}
+
+TEST(OrdaneDefaults, FileLivesUnderTheConfigFolder) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ(CDefnEntryManager::DefaultFilePath(), "/tmp/xdg-test/zelvorant/databases.ini");
+    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
