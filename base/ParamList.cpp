@@ -1,0 +1,8 @@
+#include "ParamList.h"
+
+CParamList::~CParamList() { RemoveListAll(); }
+
+void CParamList::RemoveListAll() {
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) delete GetNext(pos);
+    RemoveAll();
+}

@@ -1,0 +1,126 @@
+#include "ZelPreferences.h"
+
+#include "ZelProfile.h"
+#include "ZelSupport.h"
+
+#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <string>
+
+namespace {
+
+constexpr UINT IDS_DEFAULT_SECTION = 32962;
+constexpr UINT IDS_SECTION_INSTALLATION = 37590;
+constexpr UINT IDS_KEY_WORKING_FOLDER = 37200;
+constexpr UINT IDS_SECTION_DIRECTORIES = 37210;
+constexpr UINT IDS_KEY_REPORT_DIRECTORY = 37020;
+constexpr UINT IDS_SECTION_MACROS = 37208;
+constexpr UINT IDS_SECTION_OPTIONS = 37209;
+constexpr UINT IDS_KEY_MACRO_PROGRAM = 37067;
+constexpr UINT IDS_DEFAULT_MACRO_PROGRAM = 37410;
+constexpr UINT IDS_KEY_MACRO_EXTENSION = 37099;
+constexpr UINT IDS_DEFAULT_MACRO_EXTENSION = 38009;
+constexpr UINT IDS_KEY_ESCAPE_CHARACTER = 37142;
+
+constexpr const char* kNlsSection = "NLS INFO";
+
+CString ReadNumbered(UINT nSection, UINT nKey, const char* lpszDefault) {
+    CString text;
+    PrefReadProfileString(text, ZelGetString(nSection), ZelGetString(nKey), lpszDefault,
+                          PrefGetIniFileForSection(nSection));
+    return text;
+}
+
+CString ReadNls(const char* lpszKey) {
+    CString text;
+    PrefReadProfileString(text, kNlsSection, lpszKey, " ", ZelGetProductIniPath().c_str());
+    return text;
+}
+
+// The radix character of the user's number format, read through a locale
+// object of its own so that the process locale stays as it is.
+CString ReadLocaleDecimalSeparator() {
+    CString separator(".");
+    locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (loc != static_cast<locale_t>(nullptr)) {
+        const char* radix = nl_langinfo_l(RADIXCHAR, loc);
+        if (radix != nullptr && radix[0] != '\0') separator = radix;
+        freelocale(loc);
+    }
+    return separator;
+}
+
+struct DecimalSeparator {
+    bool loaded = false;
+    CString text;
+};
+
+DecimalSeparator& TheDecimalSeparator() {
+    static DecimalSeparator separator;
+    return separator;
+}
+
+}  // namespace
+
+void PrefReadProfileString(CString& rText, LPCTSTR lpszSection, LPCTSTR lpszKey, LPCTSTR lpszDefault,
+                           LPCTSTR lpszFile) {
+    std::string file = lpszFile != nullptr ? std::string(lpszFile) : ZelGetProgramsIniPath();
+    std::string section = lpszSection != nullptr ? std::string(lpszSection) : std::string(ZelGetString(IDS_DEFAULT_SECTION));
+    std::string key = lpszKey != nullptr ? std::string(lpszKey) : std::string();
+    std::string value = ZelProfileReadString(file.c_str(), section, key, lpszDefault != nullptr ? lpszDefault : "");
+    rText = CString(value);
+}
+
+CString PrefGetIniFileForSection(UINT nSectionId) {
+    (void)nSectionId;  // every numbered section lives in the product INI file
+    return CString(ZelGetProductIniPath());
+}
+
+const CString& GetDefaultWorkingFolder() {
+    static CString folder;
+    CString programFolder(ZelGetProgramFolder());
+    PrefReadProfileString(folder, ZelGetString(IDS_SECTION_INSTALLATION), ZelGetString(IDS_KEY_WORKING_FOLDER),
+                          programFolder, ZelGetProductIniPath().c_str());
+    if (folder.IsEmpty()) folder = programFolder;
+    return folder;
+}
+
+const CString& PrefGetReportDirectory() {
+    static CString folder;
+    folder = ReadNumbered(IDS_SECTION_DIRECTORIES, IDS_KEY_REPORT_DIRECTORY, "");
+    return folder;
+}
+
+const CString& PrefGetDecimalSeparator() {
+    DecimalSeparator& separator = TheDecimalSeparator();
+    if (!separator.loaded) {
+        separator.text = ReadLocaleDecimalSeparator();
+        separator.loaded = true;
+    }
+    return separator.text;
+}
+
+void PrefSetDecimalSeparator(const char* lpszSeparator) {
+    DecimalSeparator& separator = TheDecimalSeparator();
+    separator.text = (lpszSeparator != nullptr && lpszSeparator[0] != '\0') ? lpszSeparator : ".";
+    separator.loaded = true;
+}
+
+char PrefGetEscapeCharacter() {
+    CString text = ReadNumbered(IDS_SECTION_OPTIONS, IDS_KEY_ESCAPE_CHARACTER, "^");
+    return text.IsEmpty() ? '^' : text[0];
+}
+
+CString PrefGetMacroExtension() {
+    return ReadNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_EXTENSION, ZelGetString(IDS_DEFAULT_MACRO_EXTENSION));
+}
+
+CString PrefGetMacroProgram() {
+    return ReadNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_PROGRAM, ZelGetString(IDS_DEFAULT_MACRO_PROGRAM));
+}
+
+CString PrefGetYearText() { return ReadNls("YEAR"); }
+CString PrefGetMonthText() { return ReadNls("MONTH"); }
+CString PrefGetDayText() { return ReadNls("DAY"); }

@@ -1,0 +1,47 @@
+// The preferences that the object base reads. Preferences are named by string
+// numbers: the INI section and key of each are texts of the resource library,
+// and the values live in the product INI file of the support library.
+//
+// The application's preference pages write the same keys; this header only
+// reads them (and keeps the decimal separator the program runs with).
+#pragma once
+
+#include "CString.h"
+#include "wintypes.h"
+
+// One INI value into `rText`: the default text (empty when null) when the value
+// is absent. A null file means the second INI file, a null section the default
+// section (string 32962).
+void PrefReadProfileString(CString& rText, LPCTSTR lpszSection, LPCTSTR lpszKey, LPCTSTR lpszDefault,
+                           LPCTSTR lpszFile);
+
+// The INI file that holds the section named by the string number.
+CString PrefGetIniFileForSection(UINT nSectionId);
+
+// The folder of the working files (section 37590, key 37200 of the product
+// INI), the program's own folder when none is set.
+const CString& GetDefaultWorkingFolder();
+
+// The default report folder (key 37020 of section 37210); empty when unset.
+const CString& PrefGetReportDirectory();
+
+// The decimal separator of the user's number format ("." when the locale gives
+// none). Read from the user's locale settings once, without changing the
+// process locale; PrefSetDecimalSeparator replaces it (start-up, tests).
+const CString& PrefGetDecimalSeparator();
+void PrefSetDecimalSeparator(const char* lpszSeparator);
+
+// The first character of preference 37142 (section 37209), default '^'.
+char PrefGetEscapeCharacter();
+
+// The default extension of macro files (key 37099 of section 37208, default
+// string 38009) and the command of the program that runs them (key 37067 of
+// section 37208, default string 37410; empty when none is configured).
+CString PrefGetMacroExtension();
+CString PrefGetMacroProgram();
+
+// The local words for year, month and day of multi-byte date patterns
+// (keys "YEAR", "MONTH", "DAY" of section "NLS INFO"; a blank when unset).
+CString PrefGetYearText();
+CString PrefGetMonthText();
+CString PrefGetDayText();
