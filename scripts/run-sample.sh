@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# The main job on the embedded sample database. Until the sample program
-# exists, this runs the shell program's self-check.
+# The main job on the embedded sample database. Builds the sample SQLite
+# database under out/, then runs the sample program when it is built, else
+# the shell program (which loads the main library and constructs the
+# application).
 set -euo pipefail
 BUILD_DIR=${1:-build}
-if [ -x "$BUILD_DIR/bin/zelsample" ]; then
-  exec "$BUILD_DIR/bin/zelsample" "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin="$BUILD_DIR/bin"
+mkdir -p "$root/out"
+
+db="$root/out/sample.db"
+rm -f "$db"
+"$bin/brannoc_sample_db" "$root/samples/sample-db.sql" "$db" 200
+echo "Sample database: $db"
+
+if [ -x "$bin/zelsample" ]; then
+  exec "$bin/zelsample" "$db" "$root/out"
 fi
-echo "The sample job is not built yet; 'make test' runs what exists."
+"$bin/zelvorant" --run-mode 3
