@@ -1,0 +1,66 @@
+// Secrets kept in a catalog: user-class passwords and the database logon
+// values of the classes.
+//
+// Passwords are kept only as salted one-way hashes (libsodium's password
+// hashing), so a catalog file never lets anyone read a password back; a logon
+// is checked with VerifyPasswordHash. Database logon values must be given back
+// to the database layer, so they are sealed (authenticated encryption) with a
+// site key that lives outside the catalog file: a key file of 32 random
+// bytes, readable by its owner only, created on first use in the user's
+// configuration folder. Its path is a setting (SetSiteKeyPath).
+//
+// Catalogs written by older programs hold both kinds of secret with each
+// character XOR-ed with a one-byte mask (one mask for files before build
+// 15927, another after). Those forms are only read here and are replaced by
+// the hashed and sealed forms on the next save.
+//
+// Nothing here logs or shows a secret.
+#pragma once
+
+#include "CString.h"
+#include "wintypes.h"
+
+#include <string>
+
+// The two one-byte masks of the old stored forms.
+constexpr BYTE AT_SECRET_MASK_CURRENT = 0xA5;
+constexpr BYTE AT_SECRET_MASK_OLD = 0x5A;
+
+// Which form a secret or a record of secrets is kept in.
+enum AtSecretForm : BYTE {
+    AT_SECRET_MASKED_CURRENT = 0,  // XOR with the current mask (older files)
+    AT_SECRET_MASKED_OLD = 1,      // XOR with the mask of files before 15927
+    AT_SECRET_PROTECTED = 2,       // hashed (passwords) or sealed (logon values)
+};
+
+// XOR of every byte with the mask of the form (forms 0 and 1 only).
+CString AtMaskSecret(const CString& text, AtSecretForm form);
+
+// ---- passwords ----
+
+// The salted hash of a password (an ASCII text that names its algorithm and
+// parameters). Throws CMemoryException when the hashing cannot run.
+CString AtHashPassword(const char* lpszPassword);
+// TRUE when the password matches the hash; FALSE for a damaged hash.
+BOOL AtVerifyPasswordHash(const CString& hash, const char* lpszPassword);
+// The work the hash costs: 0 interactive (the default), 1 the library's
+// minimum (for tools and tests that make many classes).
+void AtSetPasswordHashCost(int nCost);
+// Constant-time comparison of two texts.
+BOOL AtSecretsEqual(const CString& a, const CString& b);
+
+// ---- sealed values ----
+
+// The site key file: the path set with AtSetSiteKeyPath, else the product
+// INI's setting (key string 37980 in section 37209), else
+// <config folder>/catalog-site.key.
+std::string AtGetSiteKeyPath();
+// Empty goes back to the default path.
+void AtSetSiteKeyPath(const char* lpszPath);
+
+// Seals a text with the site key (creating the key file when there is none).
+// The sealed form is an ASCII text. FALSE when no key can be had.
+BOOL AtSealValue(const CString& plain, CString& rSealed);
+// Opens a sealed text. FALSE when there is no key, another key sealed it or
+// the text was changed.
+BOOL AtOpenSealedValue(const CString& sealed, CString& rPlain);

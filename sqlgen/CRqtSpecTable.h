@@ -1,0 +1,126 @@
+// The FROM side of a statement: the FROM list (CRqtSpecJoin) whose entries
+// are table references, a table reference that is a plain table or an outer
+// join of two sides, the database table node and the correlation name.
+//
+// Tables are known here only by their SQL text (already quoted by whoever
+// made the node), their correlation name and their catalog weight, which
+// orders the FROM list.
+#pragma once
+
+#include "CRqtSpecNode.h"
+
+class CObList;
+class CRqtSpecAtomicTable;
+
+// Base of everything that can stand in a FROM list.
+class CRqtSpecTable : public CRqtSpecComposite {
+    DECLARE_DYNAMIC(CRqtSpecTable)
+public:
+    CRqtSpecTable() = default;
+    // Adds the database tables the entry reads, each at the head of list.
+    virtual void CollectAtomicTables(CObList& list) { (void)list; }
+    // TRUE when the table is on the preserved side of an outer join here.
+    virtual BOOL IsOnPreservedSide(const CRqtSpecAtomicTable* pTable) const {
+        (void)pTable;
+        return FALSE;
+    }
+};
+
+class CRqtSpecCorrelation : public CRqtSpecNode {
+    DECLARE_SERIAL(CRqtSpecCorrelation)
+public:
+    CRqtSpecCorrelation() = default;
+    void Serialize(MFCArchive& ar) override;
+    void GenerateSql(CString& text) override { text += m_name; }
+    void SetName(const char* lpszName) { m_name = lpszName; }
+    const CString& GetName() const { return m_name; }
+
+private:
+    CString m_name;
+};
+
+// One database table: its SQL text, a blank and its correlation name.
+class CRqtSpecAtomicTable : public CRqtSpecTable {
+    DECLARE_SERIAL(CRqtSpecAtomicTable)
+public:
+    CRqtSpecAtomicTable() = default;
+
+    // One slot holding a new correlation with that name. When anything
+    // throws, the new correlation is freed and the exception goes on.
+    void Init(const char* lpszTableText, const char* lpszCorrelationName, int nWeight);
+    void InitWithCorrelation(const char* lpszTableText, CRqtSpecCorrelation* pCorrelation, int nWeight);
+
+    // The table text (stored); the weight is not stored (0 after loading).
+    void Serialize(MFCArchive& ar) override;
+    void GenerateSql(CString& text) override;
+    void CollectAtomicTables(CObList& list) override;
+
+    const CString& GetTableText() const { return m_tableText; }
+    int GetWeight() const { return m_nWeight; }
+    CRqtSpecCorrelation* GetCorrelation() const;
+    // Leaves rName unchanged when there is no correlation.
+    void GetCorrelationName(CString& rName) const;
+    void SetCorrelationName(const char* lpszName);
+    // The two table texts are equal (case-sensitive).
+    virtual BOOL IsSameTable(const CRqtSpecAtomicTable* pOther) const;
+
+private:
+    CString m_tableText;
+    int m_nWeight = 0;
+};
+
+// One entry of a FROM list: a join kind and three slots (0 left side,
+// 1 right side, 2 join condition).
+//   kind 0: slot 0 alone; its condition belongs to the WHERE clause
+//   kind 1: "(" left " left outer join " right [" on " condition] ")"
+//   kind 2: kind 1 with the two sides exchanged
+//   kind 3: as kind 1 with the full outer join keyword
+class CRqtSpecTableReference : public CRqtSpecTable {
+    DECLARE_SERIAL(CRqtSpecTableReference)
+public:
+    enum JoinKind : int { PLAIN = 0, LEFT_OUTER = 1, RIGHT_OUTER = 2, FULL_OUTER = 3 };
+
+    CRqtSpecTableReference() = default;
+
+    // Three slots: left at 0, right at 1, the condition at 2.
+    void SetJoin(int nKind, CRqtSpecNode* pLeft, CRqtSpecNode* pCondition, CRqtSpecNode* pRight);
+    int GetJoinKind() const { return m_nJoinKind; }
+
+    CRqtSpecNode* GetLeft() const { return SlotOrNull(0); }
+    CRqtSpecNode* GetRight() const { return SlotOrNull(1); }
+    CRqtSpecNode* GetCondition() const { return SlotOrNull(2); }
+
+    // The join kind as 16 bits.
+    void Serialize(MFCArchive& ar) override;
+    void GenerateSql(CString& text) override;
+    void CollectAtomicTables(CObList& list) override;
+    BOOL IsOnPreservedSide(const CRqtSpecAtomicTable* pTable) const override;
+
+private:
+    CRqtSpecNode* SlotOrNull(int nIndex) const { return nIndex < GetChildCount() ? GetChild(nIndex) : nullptr; }
+
+    int m_nJoinKind = PLAIN;
+};
+
+// The FROM list of one select; every child is a table reference. It writes
+// no text of its own: the select asks for the FROM text and for the join
+// conditions of the WHERE clause separately.
+class CRqtSpecJoin : public CRqtSpecComposite {
+    DECLARE_SERIAL(CRqtSpecJoin)
+public:
+    CRqtSpecJoin() = default;
+
+    void GenerateSql(CString& text) override { (void)text; }
+    // Single-table entries first, then join entries, each group ordered by
+    // weight (stable); entries separated by the list comma, the clause
+    // separator and the continuation text.
+    void GenerateFromList(CString& text);
+    // The conditions of the plain entries, each in parentheses, joined by
+    // the AND text; conditions of outer joins are in their ON parts.
+    void GenerateJoinConditions(CString& text);
+
+    void AddReferences(const CObList& list) { AddChildren(list); }
+    void RemoveReference(CRqtSpecNode* pEntry) { RemoveChild(pEntry); }
+    void CollectAtomicTables(CObList& list);
+    BOOL IsOnPreservedSide(const CRqtSpecAtomicTable* pTable) const;
+};
