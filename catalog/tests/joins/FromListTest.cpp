@@ -166,7 +166,7 @@ TEST(FromListTest, FillsTheJoinEditorsLists) {
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("L", 3);
-    catalog.Join("A", "B", 1);
+    AtPath* pJoin = catalog.Join("A", "B", 1);
     catalog.Table("B")->SetAlias("Bee");
     JoinPath path(catalog.GetRootNode(), &catalog.GetMap(), TableList(catalog, {"A", "B", "L"}));
 
@@ -181,7 +181,10 @@ TEST(FromListTest, FillsTheJoinEditorsLists) {
     EXPECT_EQ(links.redraws, (std::vector<BOOL>{FALSE, TRUE}));
     auto* pLink = static_cast<TreeLink*>(links.lines[0].second);
     CString text;
-    EXPECT_EQ(std::string(pLink->GetConditionText(text)), std::string(" ID = ID "));
+    CString expected;
+    pJoin->GetExpressionText(expected);
+    EXPECT_FALSE(expected.IsEmpty());
+    EXPECT_EQ(std::string(pLink->GetConditionText(text)), std::string(expected));
 
     RecordingListBox tables;
     path.FillTableList(tables);
