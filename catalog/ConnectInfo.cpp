@@ -36,7 +36,9 @@ ConnectInfo* CreateConnectInfoFromDefinition(const char* lpszName) {
 }
 
 BOOL AddDefinitionFromConnectInfo(const ConnectInfo& info) {
-    CDefnEntry entry(info.GetCode(), info.GetLogical(), info.GetConnectionText());
+    // Built from the five strings, not from the joined connection text: a
+    // security or host string holding ";" would shift the fields of the text.
+    CDefnEntry entry(info.GetLogical(), info.GetPhysical(), info.GetHost(), info.GetCode(), info.GetSecurity());
     CDefnEntryManager& registry = CDefnEntryManager::Get();
     if (!registry.AddEntry(entry)) return FALSE;
     return registry.Commit(1);

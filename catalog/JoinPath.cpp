@@ -43,21 +43,6 @@ void AddLine(IJoinListBox& listBox, const CString& text, void* pData) {
 
 // ---- helpers -------------------------------------------------------------------
 
-CRqtSpecAtomicTable* CreateTableRequestNode(AtTable* pTable) {
-    CString name;
-    CString correlation;
-    pTable->GetFullQualifiedName(name);
-    pTable->AppendCorrelationName(correlation);
-    auto* pNode = new CRqtSpecAtomicTable;
-    try {
-        pNode->Init(name, correlation, static_cast<WORD>(pTable->GetWeight()));
-    } catch (...) {
-        delete pNode;
-        throw;
-    }
-    return pNode;
-}
-
 void CollectReferencedTables(const AtExpr& expression, CObList& list) {
     for (AtExprToken* pToken : expression.GetTokenList()) {
         if (pToken->GetId() == kTokColumnMeta) {
@@ -199,7 +184,7 @@ public:
     }
 
     void MakePlain(AtTable* pTable, const AtPath* pPath) {
-        CRqtSpecAtomicTable* pNode = CreateTableRequestNode(pTable);
+        CRqtSpecAtomicTable* pNode = pTable->CreateRequestSpecNode();
         auto* pReference = new CRqtSpecTableReference;
         m_pending.push_back(pReference);
         pReference->SetJoin(CRqtSpecTableReference::PLAIN, pNode, nullptr, nullptr);
@@ -218,7 +203,7 @@ public:
         auto* pOuter = new CRqtSpecTableReference;
         m_pending.push_back(pOuter);
         pOuter->SetJoin(pPath->GetJoinTypeFor(pOther), pLeft, nullptr, nullptr);
-        pOuter->SetChild(1, CreateTableRequestNode(pNewTable));
+        pOuter->SetChild(1, pNewTable->CreateRequestSpecNode());
         pOuter->SetChild(2, pPath->BuildRequestExpr());
         CRqtSpecTableReference* pResult = pOuter;
         // The inner condition that came with the other table stays at the top

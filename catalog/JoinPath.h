@@ -145,9 +145,6 @@ private:
     CRqtSpecTableReference* m_pReference;
 };
 
-// The FROM-list node of a metadata table: its full qualified (quoted) name,
-// its correlation name and its weight. The caller owns it.
-CRqtSpecAtomicTable* CreateTableRequestNode(AtTable* pTable);
 // The metadata tables an expression refers to through its column tokens
 // and referenced values, each appended once.
 class AtExpr;

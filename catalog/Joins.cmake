@@ -1,10 +1,12 @@
 # Joins of the catalog: the joins and their editable comparison lists, the
 # join map with its proposals, the join graph with its searches, and the
-# join paths with the FROM list they build.
+# join paths with the FROM list they build; the resolver that lets SQL column
+# nodes find their catalog columns.
 # Included by catalog/CMakeLists.txt after zel_catalog exists.
 target_sources(zel_catalog PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AtMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AtPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CatalogSqlColumns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JoinPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JoinTree.cpp
 )

@@ -8,6 +8,7 @@
 #include "EnvHelpers.h"
 #include "FileLocation.h"
 #include "MetaTreeNode.h"
+#include "PathUtils.h"
 #include "ZelAppContext.h"
 #include "ZelRegistry.h"
 #include "ZelSupport.h"
@@ -82,11 +83,13 @@ BOOL CheckDatabaseDefinitions(AtRoot& root, BOOL* pChanged) {
 BOOL RelocateTables(AtTblParent& level, const CString& newFolder) {
     const int nKind = level.GetLevelKind();
     if (nKind != AT_LEVEL_LOCAL_DATABASE && nKind != AT_LEVEL_LOCAL_FOLDER) return FALSE;
+    // A folder in POSIX form keeps its form.
+    const char* lpszSeparator = newFolder.Find('\\') < 0 && newFolder.Find('/') >= 0 ? "/" : "\\";
     for (POSITION pos = level.GetChildList().GetHeadPosition(); pos != nullptr;) {
         auto* pChild = static_cast<AtMeta*>(level.GetChildList().GetNext(pos));
         CString rootPart, folder, file;
         SplitFilePath(pChild->GetName(), rootPart, folder, file);
-        pChild->SetName(newFolder + "\\" + file);
+        pChild->SetName(newFolder + lpszSeparator + file);
     }
     return FALSE;
 }
@@ -94,6 +97,12 @@ BOOL RelocateTables(AtTblParent& level, const CString& newFolder) {
 BOOL IsHotfileCheckOnOpenDisabled() { return UserSettingIsSet(META_NO_HOTFILE_CHECK_SETTING); }
 
 BOOL VerifyAndUpdateHotfileLocations(AtRoot& root, BOOL bInteractive) {
+    CatFile* pCatalog = GetCurrentCatFile();
+    return VerifyAndUpdateHotfileLocations(root, bInteractive, pCatalog,
+                                           pCatalog != nullptr ? pCatalog->GetFileLocation() : nullptr);
+}
+
+BOOL VerifyAndUpdateHotfileLocations(AtRoot& root, BOOL bInteractive, CatFile* pCatalog, FileLocation* pLocation) {
     WaitCursorScope cursor;
     BOOL bFailed = FALSE;
     for (POSITION pos = root.GetChildList().GetHeadPosition(); pos != nullptr;) {
@@ -110,16 +119,18 @@ BOOL VerifyAndUpdateHotfileLocations(AtRoot& root, BOOL bInteractive) {
         const CString path = pFirst->GetName();
         if (FileAccessible(path)) continue;
 
-        CatFile* pCatalog = GetCurrentCatFile();
-        FileLocation* pLocation = pCatalog != nullptr ? pCatalog->GetFileLocation() : nullptr;
         CString found;
         if (pLocation == nullptr || !pLocation->LocateFile(path, found, ZEL_LOCATE_LOCAL_DATA, FALSE)) {
             bFailed = TRUE;
             continue;
         }
+        // The search may answer a path with "." or ".." parts.
+        found = GetFullPath(found);
         CString rootPart, folder, file;
         SplitFilePath(found, rootPart, folder, file);
-        if (rootPart.IsEmpty() || folder.IsEmpty() || file.IsEmpty()) {
+        // A POSIX path has no root part; its folder starts at "/".
+        const BOOL bRooted = !rootPart.IsEmpty() || (!folder.IsEmpty() && folder[0] == '/');
+        if (!bRooted || folder.IsEmpty() || file.IsEmpty()) {
             bFailed = TRUE;
             continue;
         }

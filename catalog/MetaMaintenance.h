@@ -16,6 +16,7 @@
 class AtRoot;
 class AtTblParent;
 class CatFile;
+class FileLocation;
 
 // The value under the product's UserSettings key that lets runs without a
 // user add or change database definitions.
@@ -46,6 +47,9 @@ BOOL RelocateTables(AtTblParent& level, const CString& newFolder);
 // local-data definition in the registry is only changed with consent.
 // TRUE when every level was in order or could be relocated.
 BOOL VerifyAndUpdateHotfileLocations(AtRoot& root, BOOL bInteractive);
+// The same with the catalog to save (may be null) and the location the
+// files are searched from (null: nothing is found).
+BOOL VerifyAndUpdateHotfileLocations(AtRoot& root, BOOL bInteractive, CatFile* pCatalog, FileLocation* pLocation);
 // Whether the hotfile check on opening is turned off for this user.
 BOOL IsHotfileCheckOnOpenDisabled();
 

@@ -14,6 +14,11 @@ target_link_libraries(zel_catalog PUBLIC zel_brannoc zel_ordane zel_config zel_p
 
 file(GLOB ZEL_CATALOG_METAREADER_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/metareader/*.cpp)
 if(ZEL_CATALOG_METAREADER_TESTS)
-  zel_test(catalog_metareader_tests SOURCES ${ZEL_CATALOG_METAREADER_TESTS} DEPS zel_catalog)
+  # The sample database of the layer's own tests (SQLite file or a private
+  # PostgreSQL schema).
+  zel_test(catalog_metareader_tests
+    SOURCES ${ZEL_CATALOG_METAREADER_TESTS} ${PROJECT_SOURCE_DIR}/platform/brannoc/tests/BrnTestDb.cpp
+    DEPS zel_catalog PkgConfig::ZEL_BRN_SQLITE PkgConfig::ZEL_BRN_LIBPQ)
+  target_include_directories(catalog_metareader_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/brannoc/tests)
   target_compile_definitions(catalog_metareader_tests PRIVATE ZEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()

@@ -140,11 +140,8 @@ BOOL MetaSqlRequest::Open(int nKind, const char* lpszCatalog, const char* lpszSc
         }
         if (rc == BRN_OK) {
             m_pRequest->Initialize(1);
-            if (m_pServer->DeclareCursor(*m_pRequest, 0, 0, 0) != 0) {
-                rc = m_pServer->GetLastStatus();
-                if (rc == BRN_OK) rc = BRN_ERR_SEQUENCE;
-                if (bShowErrors) m_env.ShowLayerError();
-            } else if (m_pServer->OpenAsyncCursor(*m_pRequest, FALSE) != 0) {
+            if (m_pServer->DeclareCursor(*m_pRequest, 0, 0, 0) != 0 ||
+                m_pServer->OpenAsyncCursor(*m_pRequest, FALSE) != 0) {
                 rc = m_pServer->GetLastStatus();
                 if (rc == BRN_OK) rc = BRN_ERR_SEQUENCE;
             } else {
@@ -153,6 +150,7 @@ BOOL MetaSqlRequest::Open(int nKind, const char* lpszCatalog, const char* lpszSc
             }
         }
         if (rc != BRN_OK) {
+            if (bShowErrors) m_env.ShowLayerError();
             if (pStatus != nullptr) *pStatus = rc;
             Close(TRUE);
             return FALSE;

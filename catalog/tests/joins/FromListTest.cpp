@@ -10,6 +10,7 @@
 #include "JoinPath.h"
 #include "JoinTree.h"
 #include "JoinsTestSupport.h"
+#include "Exceptions.h"
 #include "ResourceTextOr.h"
 
 namespace {
@@ -74,7 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"A", "B", 0}, {"A", "Y", 0}, {"Y", "D", 0}, {"Y", "B", 0}, {"B", "E", 0}}, {"A", "B", "D", "E"},
                  TRUE, "A-B A-Y Y-D Y-B B-E", R"("Y" T5 / "A" T1 / "B" T2 / "D" T3 / "E" T4)",
                  R"(((T1."ID" = T2."ID") and (T5."ID" = T2."ID")){AND}(T1."ID" = T5."ID"){AND})"
-                 R"((T5."ID" = T3."ID"){AND}(T2."ID" = T4."ID"))"}),
+                 R"((T5."ID" = T3."ID"){AND}(T2."ID" = T4."ID"))"},
+        // The same loop closing onto an outer join: a plain wrapper carries
+        // the closing condition to the WHERE clause.
+        FromCase{"LoopOntoOuterJoin", {{"A", 1}, {"B", 2}, {"D", 3}, {"E", 4}, {"Y", 0}},
+                 {{"A", "B", 1}, {"A", "Y", 0}, {"Y", "D", 0}, {"Y", "B", 0}, {"B", "E", 0}}, {"A", "B", "D", "E"},
+                 TRUE, "A-B A-Y Y-D Y-B B-E",
+                 R"("Y" T5 / "D" T3 / "E" T4 / ("A" T1{LOJ}"B" T2{ON}T1."ID" = T2."ID"))",
+                 R"((T5."ID" = T2."ID"){AND}(T1."ID" = T5."ID"){AND}(T5."ID" = T3."ID"){AND}(T2."ID" = T4."ID"))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The tables of each entry of the FROM list, in child order.
@@ -148,6 +156,20 @@ TEST(FromListTest, OuterJoinQuestionsAndPaths) {
     EXPECT_TRUE(inner.HasOuterJoin());
 }
 
+TEST(FromListTest, FailureWhileBuildingFreesEverythingAndEmptiesTheList) {
+    TestCatalog catalog;
+    catalog.AddTable("A", 1);
+    catalog.AddTable("B", 2);
+    catalog.AddTable("D", 3);
+    catalog.Join("A", "B");
+    catalog.Join("B", "D", 1);
+    TableList tables(catalog, {"A", "B", "D"});
+    JoinPath path(catalog.GetRootNode(), &catalog.GetMap(), tables);
+    catalog.ThrowWhenBuildingConditions(2);  // the second condition fails
+    EXPECT_THROW(path.BuildJoinSpec(tables, TRUE, TRUE), CMemoryException);
+    EXPECT_TRUE(tables.Get().IsEmpty());
+}
+
 class RecordingListBox : public IJoinListBox {
 public:
     void SetRedraw(BOOL bRedraw) override { redraws.push_back(bRedraw); }
@@ -192,6 +214,39 @@ TEST(FromListTest, FillsTheJoinEditorsLists) {
     EXPECT_EQ(tables.lines[0].first, "A");
     EXPECT_EQ(tables.lines[1].first, "Bee (B)");
     EXPECT_EQ(tables.lines[3].first, "L");
+}
+
+}  // namespace
+
+#include "AtColumnMetadataAddress.h"
+#include "CatalogSqlColumns.h"
+
+namespace {
+
+TEST(CatalogSqlColumnsTest, ColumnNodesResolveTheirAddresses) {
+    TestCatalog catalog;
+    catalog.AddTable("A", 1, {"ID", "Na\"me"});
+    catalog.Table("A")->SetCorrelationNumber(3);
+    ISqlColumnResolver* pPrevious = InstallCatalogSqlColumnResolver();
+    CExprDbCol node;
+    node.SetColumnAddress(new AtColumnMetadataAddress(catalog.Column("A", "Na\"me")));
+    CString text;
+    node.GenerateSql(text);
+    EXPECT_EQ(std::string(text), "T3.\"Na\"\"me\"");
+    CExprDbCol gone;
+    gone.SetColumnAddress(new AtColumnMetadataAddress(static_cast<const AtColumn*>(nullptr)));
+    text.Empty();
+    gone.GenerateSql(text);
+    EXPECT_EQ(std::string(text), CExprDbCol::kMissingColumnText);
+    SetSqlColumnResolver(pPrevious);
+
+    // Table names are quoted the same way in the FROM list.
+    AtDbTable* pOrders = catalog.Table("A");
+    pOrders->SetName("Or\"ders");
+    std::unique_ptr<CRqtSpecAtomicTable> pTable(pOrders->CreateRequestSpecNode());
+    text.Empty();
+    pTable->GenerateSql(text);
+    EXPECT_EQ(std::string(text), "\"Or\"\"ders\" T3");
 }
 
 }  // namespace

@@ -149,3 +149,35 @@ TEST(JoinsStoredFormTest, JoinPathOfCatalogBefore15930IsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JoinsStoredFormTest, JoinOfCatalogBefore15360NamesItsTablesAsObjects) {
+    TestCatalog catalog;
+    AtDbTable* pA = catalog.AddTable("A", 1);
+    AtDbTable* pB = catalog.AddTable("B", 2);
+    // The metadata first, then the join with its tables as references, no
+    // condition and type 2.
+    const Bytes bytes = StoreBytes([&](MFCArchive& ar) {
+        ar.WriteObject(catalog.GetRootNode());
+        ar.WriteObject(pA);
+        ar.WriteObject(pB);
+        ar.WriteObject(nullptr);
+        ar.WriteWord(static_cast<WORD>(2));
+    });
+    std::unique_ptr<AtRoot> pRoot;
+    AtPath path;
+    LoadBytes(bytes, [&](MFCArchive& ar) {
+        pRoot.reset(ReadTypedOwnedObject<AtRoot>(ar));
+        catalog.SetStoredVersion(15300);
+        LoadingCatalogScope loading;
+        path.Serialize(ar);
+    });
+    ASSERT_NE(path.GetFirstTable(), nullptr);
+    EXPECT_EQ(path.GetFirstTable()->GetName(), "A");
+    EXPECT_EQ(path.GetFirstID(), pA->GetID());
+    EXPECT_EQ(path.GetSecondID(), pB->GetID());
+    EXPECT_EQ(path.GetJoinType(), 2);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "AtExprReferenceTokens.h"
 #include "CCondExpr.h"
 #include "CRqtSpecTable.h"
+#include "Exceptions.h"
 #include "JoinPath.h"
 #include "JoinTree.h"
 #include "SqlText.h"
@@ -20,6 +21,7 @@ std::string Name(const AtTable* pTable) { return pTable != nullptr ? std::string
 }  // namespace
 
 CExpr* JoinConditionBuilder::BuildExpressionNode(AtExpr& expr) {
+    if (nThrowAt > 0 && --nThrowAt == 0) AfxThrowMemoryException();
     CExpr* pResult = nullptr;
     CExpr* pLeft = nullptr;
     int nOperator = 0;

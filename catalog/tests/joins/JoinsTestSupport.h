@@ -28,6 +28,9 @@ public:
     CExpr* BuildNode(AtExprToken&, CObArray&, WORD) override { return nullptr; }
     CExpr* BuildLeafNode(AtExprToken&) override { return nullptr; }
     CExpr* BuildExpressionNode(AtExpr& expr) override;
+    // The nth condition built from now on throws the framework's memory
+    // exception (0: none).
+    int nThrowAt = 0;
 };
 
 class TestCatalog : public IZelCatalogInUse, public IAtCatalogMetadata {
@@ -50,6 +53,7 @@ public:
     AtMap& GetMap() { return *m_pMap; }
     // Makes this the catalog in use with the stored version (0: none).
     void SetStoredVersion(WORD wVersion) { m_wVersion = wVersion; }
+    void ThrowWhenBuildingConditions(int nAt) { m_builder.nThrowAt = nAt; }
 
     // ---- IZelCatalogInUse, IAtCatalogMetadata ----
     WORD GetStoredVersion() const override { return m_wVersion; }
