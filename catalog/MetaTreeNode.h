@@ -127,6 +127,9 @@ public:
     void SetWeight(int n) { m_nWeight = n; }
     DWORD GetLastQualificationChange() const { return m_dwLastQualificationChange; }
     const CString* GetFileDisplayName() const { return m_pFileDisplayName.get(); }
+    // The synonym mark as given to a new node (the columns of a synonym
+    // carry it too).
+    DWORD GetSynonymMark() const { return m_dwSynonym; }
 
 private:
     friend class MetaTree;

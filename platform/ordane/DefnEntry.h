@@ -25,4 +25,7 @@ public:
 private:
     friend class CDefnEntryManager;
     std::string logical_, physical_, host_, code_, security_;
+    // The stored (sealed) security text when this site key could not open
+    // it: written back unchanged so that a commit never loses it.
+    std::string unopenedSecurity_;
 };

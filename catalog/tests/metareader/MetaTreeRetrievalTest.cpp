@@ -148,3 +148,40 @@ TEST(MetaTreeQualifiers, UnsettledLevelsFollowTheDatabase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A synonym's columns come from a request of its own (exact name) and
+// carry the synonym mark in the node tree.
+TEST(MetaSynonyms, SynonymsAreReadOneByOne) {
+    AttachedSampleDb sample;
+    ATTACH_SAMPLE_OR_RETURN(sample, "SQLite");
+    sample.env.forced = "6";
+    MetaDataReader reader;
+    reader.ReadFeatures();
+    MetaRecordList* pTop = reader.ReadTree(FALSE);
+    ASSERT_NE(pTop, nullptr);
+    MetaRecord* pRegions = FindMetaRecord(*pTop, "regions");
+    MetaRecord* pOrders = FindMetaRecord(*pTop, "orders");
+    ASSERT_TRUE(pRegions && pOrders);
+    pRegions->dwSynonym = 1;
+    const int nBefore = sample.env.mayDetach;
+    reader.ReadColumns({pOrders, pRegions});
+    // orders: columns and keys; the synonym: columns and keys of its own.
+    EXPECT_EQ(sample.env.mayDetach - nBefore, 4);
+    ASSERT_TRUE(pRegions->children);
+    EXPECT_EQ(pRegions->children->size(), 2u);
+    EXPECT_EQ(pRegions->children->front()->dwKey, 1u);
+
+    MetaTree tree;
+    MetaTreeNode* pDb = tree.AddNewNode("Sample", META_KIND_DATABASE, 0, FALSE, nullptr, nullptr);
+    MetaTreeNode* pSynonym = tree.AddNewNode("regions", META_KIND_TABLE, 0, TRUE, pDb, nullptr);
+    EXPECT_TRUE(pSynonym->IsSynonym());
+    ASSERT_NE(pSynonym->GetChildren(), nullptr);
+    ASSERT_EQ(pSynonym->CountLiveChildren(), 2);
+    EXPECT_EQ(pSynonym->GetChildren()->front()->GetSynonymMark(), 1u);
+    EXPECT_EQ(pSynonym->GetChildren()->front()->IsKey(), 1u);
+    EXPECT_TRUE(MetaTree::ValidateAll(tree.GetTopNodes()));
+}
+
+}  // namespace
