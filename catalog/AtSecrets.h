@@ -4,10 +4,10 @@
 // Passwords are kept only as salted one-way hashes (libsodium's password
 // hashing), so a catalog file never lets anyone read a password back; a logon
 // is checked with VerifyPasswordHash. Database logon values must be given back
-// to the database layer, so they are sealed (authenticated encryption) with a
-// site key that lives outside the catalog file: a key file of 32 random
-// bytes, readable by its owner only, created on first use in the user's
-// configuration folder. Its path is a setting (SetSiteKeyPath).
+// to the database layer, so they are sealed (authenticated encryption) with
+// the installation's site key, which lives outside the catalog file: the one
+// key file of ZelSiteKey.h (readable by its owner only, created on first use,
+// its path a setting), which also seals the security service's secrets.
 //
 // Catalogs written by older programs hold both kinds of secret with each
 // character XOR-ed with a one-byte mask (one mask for files before build
@@ -51,16 +51,19 @@ BOOL AtSecretsEqual(const CString& a, const CString& b);
 
 // ---- sealed values ----
 
-// The site key file: the path set with AtSetSiteKeyPath, else the product
-// INI's setting (key string 37980 in section 37209), else
-// <config folder>/catalog-site.key.
+// The site key file (ZelSiteKeyFilePath): the path set with AtSetSiteKeyPath,
+// else $ZEL_SITE_KEY_FILE, else the security setting "SiteKeyFile", else
+// <config folder>/site.key.
 std::string AtGetSiteKeyPath();
-// Empty goes back to the default path.
+// Sets the key file for the whole process (ZelSetSiteKeyFilePath); empty or
+// null goes back to the default path.
 void AtSetSiteKeyPath(const char* lpszPath);
 
 // Seals a text with the site key (creating the key file when there is none).
-// The sealed form is an ASCII text. FALSE when no key can be had.
+// The sealed form is an ASCII text ("sb1:" and hex, ZelSiteKey.h). FALSE when
+// no key can be had or the text is longer than 4 KiB.
 BOOL AtSealValue(const CString& plain, CString& rSealed);
-// Opens a sealed text. FALSE when there is no key, another key sealed it or
+// Opens a sealed text: the current form, or the older "zs1:" form (base64 of
+// the same sealed box). FALSE when there is no key, another key sealed it or
 // the text was changed.
 BOOL AtOpenSealedValue(const CString& sealed, CString& rPlain);

@@ -12,6 +12,7 @@
 #include "AtUserProfile.h"
 #include "CatFile.h"
 #include "EnvHelpers.h"
+#include "ExprEnvironment.h"
 #include "NlsInfo.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // ---- string numbers ---------------------------------------------------------
@@ -129,9 +131,9 @@ CcrPromptTextFn g_pfnPromptText = &PromptNameOf;
 
 const char* Text(UINT nId) { return ZelGetString(nId); }
 
-CString Number(DWORD dwValue) {
-    if (dwValue == 0) return CString();
-    return CString(std::to_string(dwValue));
+CString Number(unsigned long long nValue) {
+    if (nValue == 0) return CString();
+    return CString(std::to_string(nValue));
 }
 
 UINT PermissionLabel(int nCode) {
@@ -182,6 +184,47 @@ private:
     ZelAppContext* m_pApp;
     IZelCatalogInUse* m_pPrevious;
     BOOL m_bChanged = FALSE;
+};
+
+// While the report is built, metadata references in expressions (join
+// conditions, calculated items) resolve in the report's catalog when the
+// installed expression environment does not find them; everything else goes
+// to that environment.
+class ReportExprEnvironment : public IExprEnvironment {
+public:
+    explicit ReportExprEnvironment(AtRoot* pRoot) : m_pRoot(pRoot), m_next(GetExprEnvironment()) {}
+
+    IExprMetaObject* FindMetaObject(const ExprMetaId& id) override {
+        if (IExprMetaObject* pFound = m_next.FindMetaObject(id)) return pFound;
+        if (m_pRoot == nullptr) return nullptr;
+        return m_pRoot->FindByID(MetaListID(id.high, id.low));
+    }
+    IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) override { return m_next.ReadMetaObjectReference(ar); }
+    AtValue* CreateQueryColumnReference(AtQCol* column) override { return m_next.CreateQueryColumnReference(column); }
+    AtValue* CreateColumnReference(const void* handle) override { return m_next.CreateColumnReference(handle); }
+    AtExprToken* CreateUserFunctionToken(const CString& name, BOOL byDisplayName) override {
+        return m_next.CreateUserFunctionToken(name, byDisplayName);
+    }
+    AtExprToken* ReplaceReadToken(AtExprToken* token) override { return m_next.ReplaceReadToken(token); }
+    void OnExpressionDestroyed(AtExpr* expr) override { m_next.OnExpressionDestroyed(expr); }
+    int GetQueryColumnDataType(AtQCol* column) override { return m_next.GetQueryColumnDataType(column); }
+    char GetDecimalSeparator() override { return m_next.GetDecimalSeparator(); }
+    CString GetListSeparator() override { return m_next.GetListSeparator(); }
+    CString GetCurrentUserName() override { return m_next.GetCurrentUserName(); }
+    void RemoveValueDependencies(ValueDependencyMap* map, const CatListID& id) override {
+        m_next.RemoveValueDependencies(map, id);
+    }
+    BOOL AddValueDependency(ValueDependencyMap* map, const CatListID& id, const CatListID& used) override {
+        return m_next.AddValueDependency(map, id, used);
+    }
+    void VisitExpression(NodeVisitor* visitor, AtExpr* expr) override { m_next.VisitExpression(visitor, expr); }
+    CObject* CreateInvalidExprError(int kind, UINT messageId, const CString& text) override {
+        return m_next.CreateInvalidExprError(kind, messageId, text);
+    }
+
+private:
+    AtRoot* m_pRoot;
+    IExprEnvironment& m_next;
 };
 
 class WaitCursorScope {
@@ -268,6 +311,8 @@ BOOL CatalogContentsReport::Write(const char* lpszPath) {
 
 std::string CatalogContentsReport::BuildText() {
     CatalogInUseScope inUse(m_pCatalog);
+    ReportExprEnvironment environment(m_pRoot);
+    ExprEnvironmentScope environmentScope(&environment);
     m_text.clear();
     m_classPath.clear();
     WriteHeader();
@@ -451,8 +496,8 @@ void CatalogContentsReport::WriteUserClasses() {
     if (m_pActive != nullptr) WriteClassBlock(m_pActive);
 }
 
-void CatalogContentsReport::WriteGovernorNumber(UINT nLabelId, DWORD dwValue, int nBreaks) {
-    WriteLine(nLabelId, 4, nBreaks, Number(dwValue));
+void CatalogContentsReport::WriteGovernorNumber(UINT nLabelId, unsigned long long nValue, int nBreaks) {
+    WriteLine(nLabelId, 4, nBreaks, Number(nValue));
 }
 
 void CatalogContentsReport::WriteClassBlock(AtUserProfile* pClass) {
@@ -495,8 +540,8 @@ void CatalogContentsReport::WriteClassBlock(AtUserProfile* pClass) {
     WriteGovernorNumber(IDS_LIMIT, governor.GetMaxRowsRetrieved(), 1);
     // Times are kept in minutes and reported in seconds.
     WriteLine(IDS_QUERY_TIME, 3, 1);
-    WriteGovernorNumber(IDS_WARNING_AT, governor.GetQueryExecutionTimeWarnAfter() * 60u, 1);
-    WriteGovernorNumber(IDS_LIMIT, governor.GetMaxQueryExecutionTime() * 60u, 2);
+    WriteGovernorNumber(IDS_WARNING_AT, governor.GetQueryExecutionTimeWarnAfter() * 60ull, 1);
+    WriteGovernorNumber(IDS_LIMIT, governor.GetMaxQueryExecutionTime() * 60ull, 2);
 
     WriteLine(IDS_DATABASE, 2, 1);
     if (pClass->GetDbLogIn().GetUseOwnLogon()) {

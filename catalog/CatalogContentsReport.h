@@ -103,7 +103,7 @@ private:
     void WriteJoins();
     void WriteUserClasses();
     void WriteClassBlock(AtUserProfile* pClass);
-    void WriteGovernorNumber(UINT nLabelId, DWORD dwValue, int nBreaks);
+    void WriteGovernorNumber(UINT nLabelId, unsigned long long nValue, int nBreaks);
 
     BOOL IsMetaVisible(CObject* pMeta) const;
 

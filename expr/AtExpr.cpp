@@ -11,6 +11,7 @@
 #include "CExprParser.h"
 #include "CFile.h"
 #include "ExprEnvironment.h"
+#include "ExprPrompt.h"
 #include "ExprStrings.h"
 #include "ExprTokenIds.h"
 #include "MFCArchive.h"
@@ -45,15 +46,31 @@ AtExprToken* CloneExprToken(const AtExprToken& token) {
 AtExpr::AtExpr() = default;
 AtExpr::AtExpr(int kind) : m_kind(kind) {}
 
-AtExpr::AtExpr(IExprMetaObject* column, AtValue* parent, const char* name, DWORD flags)
+AtExpr::AtExpr(IExprMetaObject* column, AtNode* parent, const char* name, DWORD flags)
     : AtValue(parent, name, flags), m_kind(KindSingleValue) {
     AddToken(new AtExprAtColumnMeta(column));
     Parse();
 }
 
-AtExpr::AtExpr(AtValue* value, AtValue* parent, const char* name, DWORD flags)
+AtExpr::AtExpr(AtValue* value, AtNode* parent, const char* name, DWORD flags)
     : AtValue(parent, name, flags), m_kind(KindSingleValue) {
     AddToken(new AtExprAtValue(value));
+    Parse();
+}
+
+AtExpr::AtExpr(IExprPromptHolder* holder, AtNode* parent, const char* name, DWORD flags)
+    : AtValue(parent, name, flags) {
+    IExprPrompt* prompt = holder ? holder->GetPrompt() : nullptr;
+    AtExprToken* token = prompt ? CreateExprToken(TokId::Prompt) : nullptr;
+    if (!token) return;
+    token->SetPromptHolder(holder);
+    if (!token->GetPrompt()) {
+        token->Release();
+        return;
+    }
+    m_kind = KindCalculation;
+    SetDataType(prompt->GetPromptDataType());
+    AddToken(token);
     Parse();
 }
 
@@ -105,6 +122,23 @@ AtExpr* AtExpr::CreateNullExpression(int type, const char* name) {
     auto* expr = new AtExpr(KindCalculation);
     expr->SetName(name);
     expr->AddToken(new AtExprNull(type));
+    expr->Parse();
+    return expr;
+}
+
+AtExpr* AtExpr::CreateRunningSumExpression(AtValue* reference, const CString& columnName) {
+    if (!reference) return nullptr;
+    AtExprToken* tokens[] = {CreateExprToken(TokId::RSum), CreateExprToken(TokId::LeftParen),
+                             new AtExprAtValue(reference), CreateExprToken(TokId::RightParen),
+                             CreateExprToken(TokId::BreakFor), CreateExprToken(TokId::Report)};
+    auto* expr = new AtExpr(KindCalculation);
+    for (AtExprToken* token : tokens) expr->AddToken(token);
+    CString name;
+    LoadExprString(ExprString::RunningSumName, name);
+    name += " (";
+    name += columnName;
+    name += ")";
+    expr->SetName(name);
     expr->Parse();
     return expr;
 }
@@ -398,10 +432,82 @@ void ForEachReference(const std::vector<AtExprToken*>& tokens, F f) {
         if (token->GetId() == TokId::AtValue)
             if (AtValue* value = token->GetReferencedValue()) f(value);
 }
+
+// The catalog metadata column of a column-metadata token; null for other
+// tokens.
+IExprMetaObject* MetaColumnOf(const AtExprToken* token) {
+    if (token->GetId() != TokId::ColumnMeta) return nullptr;
+    const auto* meta = dynamic_cast<const AtExprMetaToken*>(token);
+    return meta ? meta->GetMetaObject() : nullptr;
+}
+
+// Metadata objects as the objects that lists of columns and tables hold.
+CObject* AsListObject(IExprMetaObject* meta) { return dynamic_cast<CObject*>(meta); }
 }  // namespace
 
 void AtExpr::CollectTables(CObList& list) {
-    ForEachReference(m_tokens, [&list](AtValue* v) { v->CollectTables(list); });
+    for (AtExprToken* token : m_tokens) {
+        if (token->GetId() == TokId::AtValue) {
+            if (AtValue* v = token->GetReferencedValue()) v->CollectTables(list);
+        } else if (IExprMetaObject* column = MetaColumnOf(token)) {
+            CObject* table = AsListObject(column->GetMetaParent());
+            if (table && !list.Find(table)) list.AddTail(table);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- node protocol
+
+void AtExpr::UpdatePromptPath() {
+    if (!IsSingleBackslashPrompt()) return;
+    IExprPrompt* prompt = m_tokens[0]->GetPrompt();
+    if (prompt->GetPromptName() == kExprUnnamedPromptName) return;
+    CString path;
+    GetPath(path);
+    prompt->SetPromptName(path);
+}
+
+void AtExpr::UpdatePromptName() {
+    if (!IsSingleBackslashPrompt()) return;
+    IExprPrompt* prompt = m_tokens[0]->GetPrompt();
+    const CString name = prompt->GetPromptName();
+    // A backslash-named prompt always has one, at its start at least.
+    prompt->SetPromptName(name.Left(name.ReverseFind('\\') + 1) + GetName());
+}
+
+void AtExpr::CollectReferencing(CObList* objects, CObList* results) {
+    if (!objects || !results || results->Find(this)) return;
+    for (AtExprToken* token : m_tokens) {
+        bool reads = false;
+        if (CObject* column = AsListObject(MetaColumnOf(token))) {
+            reads = objects->Find(column) != nullptr;
+        } else if (token->GetId() == TokId::AtValue) {
+            if (AtValue* v = token->GetReferencedValue()) {
+                CObList columns;
+                v->CollectColumns(columns);
+                for (POSITION pos = columns.GetHeadPosition(); pos && !reads;)
+                    reads = objects->Find(columns.GetNext(pos)) != nullptr;
+            }
+        }
+        if (reads) {
+            results->AddTail(this);
+            return;
+        }
+    }
+}
+
+void AtExpr::Accept(NodeVisitor* visitor) {
+    if (visitor) GetExprEnvironment().VisitExpression(visitor, this);
+}
+
+void AtExpr::UpdateValueDependencies(ValueDependencyMap* map) {
+    if (!map) return;
+    IExprEnvironment& env = GetExprEnvironment();
+    env.RemoveValueDependencies(map, GetID());
+    for (AtExprToken* token : m_tokens) {
+        if (token->GetId() != TokId::CatalogPromptRef) continue;
+        if (IExprPrompt* prompt = token->GetPrompt()) env.AddValueDependency(map, GetID(), prompt->GetCatalogID());
+    }
 }
 
 void AtExpr::CollectColumns(CObList& list) {

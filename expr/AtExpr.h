@@ -15,7 +15,10 @@
 #include <vector>
 
 class AtExprToken;
+class IExprColumnHandle;
 class IExprMetaObject;
+class IExprPromptHolder;
+class IExprPromptHolderMap;
 
 class AtExpr : public AtValue {
     DECLARE_SERIAL(AtExpr)
@@ -36,9 +39,13 @@ public:
     AtExpr();
     explicit AtExpr(int kind);
     // One column-metadata token; kind 6.
-    AtExpr(IExprMetaObject* column, AtValue* parent, const char* name, DWORD flags);
+    AtExpr(IExprMetaObject* column, AtNode* parent, const char* name, DWORD flags);
     // One value-reference token taking over value; kind 6.
-    AtExpr(AtValue* value, AtValue* parent, const char* name, DWORD flags);
+    AtExpr(AtValue* value, AtNode* parent, const char* name, DWORD flags);
+    // One prompt token holding the holder's prompt, with the prompt's data
+    // type; kind 5. Without a prompt-token class (or a prompt) the
+    // expression stays empty, of kind 0 and unparsed.
+    AtExpr(IExprPromptHolder* holder, AtNode* parent, const char* name, DWORD flags);
     // function ( value ); kind 5. Takes over both.
     AtExpr(AtExprToken* function, AtValue* value);
     // aggregate ( column ) [ for c1 , c2 ... ]; kind 5. The query layer's
@@ -49,6 +56,11 @@ public:
     ~AtExpr() override;
 
     static AtExpr* CreateNullExpression(int type, const char* name);
+    // The running total of a report column over the whole report:
+    // running-total ( reference ) for report, kind 5, parsed, named after
+    // the column. Takes over reference (the column's query reference); null
+    // without one. The layout wraps it into its report-level value source.
+    static AtExpr* CreateRunningSumExpression(AtValue* reference, const CString& columnName);
 
     // ---- token list
     void AddToken(AtExprToken* token);
@@ -96,6 +108,21 @@ public:
     void BuildText(CString& text, const void* context) const;
     void GetDisplayText(CString& text) const override;
     void GetDefinitionText(CString& text) const override;
+
+    // ---- node protocol
+    // A single backslash-named prompt takes the expression's path as its
+    // name (left alone while it is the unnamed marker).
+    void UpdatePromptPath() override;
+    // A single backslash-named prompt's name ends in the expression's name.
+    void UpdatePromptName() override;
+    // Appends this expression to results (once) when it reads one of
+    // objects: a metadata column of a column-metadata token, or a column
+    // that a reference's value collects.
+    void CollectReferencing(CObList* objects, CObList* results) override;
+    void Accept(NodeVisitor* visitor) override;
+    // Renews the expression's entry of the map: the catalog prompts that
+    // its catalog prompt references use.
+    void UpdateValueDependencies(ValueDependencyMap* map) override;
 
     // ---- value protocol
     void Serialize(MFCArchive& ar) override;
@@ -150,6 +177,22 @@ public:
     // not excluded; 0 when there is none.
     DWORD GetOtherReferencedColumnFlag(const AtQCol* excluded) const;
     BOOL UsesPromptOnlyAsList(const void* prompt) const;
+    // Each prompt token (41) whose prompt the map gives a holder with a
+    // prompt for takes that holder; TRUE when a token changed.
+    BOOL RebindPrompts(const IExprPromptHolderMap& map);
+    // Each prompt token's prompt takes the answer (and, between type-in
+    // prompts, the typed text) of every other prompt of holders with the
+    // same name, compared without case.
+    void ApplyPromptAnswers(const std::vector<IExprPromptHolder*>& holders);
+    // TRUE when a meta-query column reference refers to a non-calculation
+    // column with column's id, or to a calculation column whose expression
+    // does, recursively.
+    BOOL RefersToColumnHandle(const IExprColumnHandle* column) const;
+    // Replaces every reference to a meta-query column with column's id by a
+    // copy of that column's expression (in parentheses when it has several
+    // tokens); references to other columns whose expressions refer to
+    // column get the same treatment in those expressions.
+    void InlineColumnHandle(const IExprColumnHandle* column);
     // A new expression without the conjunct other, or null.
     AtExpr* RemoveConjunct(const AtExpr* other) const;
     BOOL IsEquivalentTo(const AtExpr* other) const;
@@ -181,6 +224,8 @@ private:
     BOOL DependsOn(const AtQCol* column, int depth) const;
     void ExpandReferences(const std::vector<AtQCol*>* excluded, BOOL includeCatalogReferences, int depth);
     void InlineColumn(AtQCol* column, int depth);
+    BOOL RefersToColumnHandle(const IExprColumnHandle* column, int depth) const;
+    void InlineColumnHandle(const IExprColumnHandle* column, int depth);
 
     BOOL m_parsed = FALSE;
     BOOL m_pushDown = FALSE;

@@ -6,7 +6,9 @@
 #include "AtExprStructuralTokens.h"
 #include "AtExprTokenFactory.h"
 #include "CollLists.h"
+#include "ExprColumnHandle.h"
 #include "ExprEnvironment.h"
+#include "ExprPrompt.h"
 #include "ExprStrings.h"
 #include "ExprTokenIds.h"
 #include "ExprUserFunctionCall.h"
@@ -19,6 +21,12 @@ AtExpr* ReferencedExpressionOf(AtValue* value) {
     if (!value) return nullptr;
     if (value->GetValueKind() == AtValueKind::Expression) return static_cast<AtExpr*>(value);
     return value->GetReferencedExpression();
+}
+
+// The meta-query column a column reference holds; null for other tokens.
+const IExprColumnHandle* ColumnHandleOf(const AtExprToken* token) {
+    AtValue* v = token->GetId() == TokId::AtValue ? token->GetReferencedValue() : nullptr;
+    return v && v->GetValueKind() == AtValueKind::ColumnRef ? v->GetColumnHandle() : nullptr;
 }
 
 }  // namespace
@@ -250,6 +258,94 @@ BOOL AtExpr::UsesPromptOnlyAsList(const void* prompt, int depth) const {
         if (!mark) answer = FALSE;
     }
     return answer;
+}
+
+BOOL AtExpr::RebindPrompts(const IExprPromptHolderMap& map) {
+    BOOL changed = FALSE;
+    for (AtExprToken* token : m_tokens) {
+        if (token->GetId() != TokId::Prompt) continue;
+        const IExprPrompt* prompt = token->GetPrompt();
+        if (!prompt) continue;
+        IExprPromptHolder* holder = map.FindHolder(prompt);
+        if (!holder || !holder->GetPrompt()) continue;
+        token->SetPromptHolder(holder);
+        changed = TRUE;
+    }
+    return changed;
+}
+
+void AtExpr::ApplyPromptAnswers(const std::vector<IExprPromptHolder*>& holders) {
+    for (AtExprToken* token : m_tokens) {
+        if (!token->IsPromptToken()) continue;
+        IExprPrompt* prompt = token->GetPrompt();
+        if (!prompt) continue;
+        const CString name = prompt->GetPromptName();
+        for (IExprPromptHolder* holder : holders) {
+            const IExprPrompt* other = holder ? holder->GetPrompt() : nullptr;
+            if (!other || other == prompt || name.CompareNoCase(other->GetPromptName()) != 0) continue;
+            prompt->SetValueText(other->GetValueText());
+            if (prompt->IsTypeInPrompt() && other->IsTypeInPrompt()) prompt->SetTypedText(other->GetTypedText());
+        }
+    }
+}
+
+// ---------------------------------------------------------------- meta-query columns
+
+BOOL AtExpr::RefersToColumnHandle(const IExprColumnHandle* column) const { return RefersToColumnHandle(column, 0); }
+
+BOOL AtExpr::RefersToColumnHandle(const IExprColumnHandle* column, int depth) const {
+    if (!column || depth > kMaxExprReferenceDepth) return FALSE;
+    for (AtExprToken* token : m_tokens) {
+        const IExprColumnHandle* held = ColumnHandleOf(token);
+        if (!held) continue;
+        if (!held->IsCalculation()) {
+            if (held->GetColumnId() == column->GetColumnId()) return TRUE;
+        } else if (const AtExpr* e = held->GetColumnExpression();
+                   e && e != this && e->RefersToColumnHandle(column, depth + 1)) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void AtExpr::InlineColumnHandle(const IExprColumnHandle* column) { InlineColumnHandle(column, 0); }
+
+void AtExpr::InlineColumnHandle(const IExprColumnHandle* column, int depth) {
+    if (!column || depth > kMaxExprReferenceDepth) return;
+    const LONG id = column->GetColumnId();
+    // Each pass replaces one reference; references that cannot be replaced
+    // soundly are kept, so the passes end.
+    for (int pass = 0; pass < 100000; ++pass) {
+        bool changed = false;
+        for (size_t i = 0; i < m_tokens.size(); ++i) {
+            const IExprColumnHandle* held = ColumnHandleOf(m_tokens[i]);
+            if (!held) continue;
+            AtExpr* source = held->GetColumnExpression();
+            if (held->GetColumnId() != id) {
+                if (source && source != this && source->RefersToColumnHandle(column))
+                    source->InlineColumnHandle(column, depth + 1);
+                continue;
+            }
+            // No expression, or one that refers to the column again: nothing
+            // sound to put in its place.
+            if (!source || source == this || source->RefersToColumnHandle(column)) continue;
+            // A whole copy of the column's expression gives up its tokens.
+            AtExpr copy(*source);
+            std::vector<AtExprToken*> tokens;
+            const bool wrap = copy.GetTokenCount() > 1;
+            if (wrap) tokens.push_back(new AtExprLeftParenthesis);
+            tokens.insert(tokens.end(), copy.m_tokens.begin(), copy.m_tokens.end());
+            copy.m_tokens.clear();
+            if (wrap) tokens.push_back(new AtExprRightParenthesis);
+            m_tokens[i]->Release();
+            m_tokens.erase(m_tokens.begin() + static_cast<std::ptrdiff_t>(i));
+            m_tokens.insert(m_tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin(), tokens.end());
+            m_parsed = FALSE;
+            changed = true;
+            break;
+        }
+        if (!changed) break;
+    }
 }
 
 // ---------------------------------------------------------------- comparison and rewrites

@@ -1,6 +1,7 @@
 #include "AtExprToken.h"
 
 #include "CollArrays.h"
+#include "ExprPrompt.h"
 #include "ExprStrings.h"
 #include "MFCArchive.h"
 
@@ -144,3 +145,20 @@ void AtExprToken::SetSeparatorId(int id) {
 int AtExprToken::GetSeparatorId() const { return m_annotation ? m_annotation->separatorId : 114; }
 
 AtExprToken* ReadExprTokenObject(MFCArchive& ar) { return ReadTypedObject<AtExprToken>(ar); }
+
+IExprPrompt* AtExprToken::GetPrompt() const {
+    IExprPromptHolder* holder = GetPromptHolder();
+    return holder ? holder->GetPrompt() : nullptr;
+}
+
+const void* AtExprToken::GetPromptObject() const { return GetPrompt(); }
+
+BOOL AtExprToken::IsBackslashPrompt() const {
+    const IExprPrompt* prompt = GetPrompt();
+    return prompt && prompt->GetPromptName().Left(1) == "\\";
+}
+
+CString AtExprToken::GetPromptName() const {
+    const IExprPrompt* prompt = GetPrompt();
+    return prompt ? prompt->GetPromptName() : CString();
+}

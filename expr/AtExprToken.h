@@ -22,6 +22,8 @@ class AtExprToken;
 class AtValue;
 class AtExpr;
 class IExprUserFunctionCall;
+class IExprPrompt;
+class IExprPromptHolder;
 
 // Parser state bits of the first annotation word that other code tests.
 namespace ParseBit {
@@ -121,12 +123,20 @@ public:
     virtual AtValue* GetReferencedValue() const { return nullptr; }
     // The call interface of a user-function token; null for other tokens.
     virtual IExprUserFunctionCall* GetUserFunctionCall() { return nullptr; }
+    // Prompt tokens: the holder of their prompt (a catalog prompt reference
+    // binds first); null for other tokens.
+    virtual IExprPromptHolder* GetPromptHolder() const { return nullptr; }
+    // Prompt tokens: the token's own holder takes over holder's prompt.
+    virtual void SetPromptHolder(IExprPromptHolder* holder) { (void)holder; }
+    // The prompt of GetPromptHolder, or null.
+    IExprPrompt* GetPrompt() const;
     // Prompt tokens: the prompt they hold (compared by identity), whether it
     // is a catalog prompt named with a leading backslash, and its reference
-    // text (display form, or definition form).
-    virtual const void* GetPromptObject() const { return nullptr; }
-    virtual BOOL IsBackslashPrompt() const { return FALSE; }
-    virtual CString GetPromptName() const { return CString(); }
+    // text (display form, or definition form). By default all three follow
+    // GetPrompt.
+    virtual const void* GetPromptObject() const;
+    virtual BOOL IsBackslashPrompt() const;
+    virtual CString GetPromptName() const;
     virtual void GetPromptReferenceText(CString& text, BOOL definition) const {
         (void)definition;
         text.Empty();

@@ -1,34 +1,53 @@
 #include "AtValue.h"
 
 #include "ArchiveMode.h"
+#include "BuildGates.h"
 #include "CFile.h"
 #include "MFCArchive.h"
+#include "ZelAppContext.h"
 
-IMPLEMENT_DYNAMIC(AtValue, ZelObject)
+IMPLEMENT_DYNAMIC(AtValue, AtNode)
 
-AtValue::AtValue(AtValue* parent, const char* name, DWORD flags)
-    : m_name(name), m_flags(flags), m_parent(parent) {}
+AtValue::AtValue(AtNode* parent, const char* name, DWORD flags)
+    : AtNode(parent, name, static_cast<WORD>(flags)) {
+    if (parent != nullptr) MakeIDUnique(GetRootIDSource());
+}
 
-AtValue::AtValue(const AtValue& other)
-    : ZelObject(other), m_name(other.m_name), m_flags(other.m_flags), m_parent(other.m_parent),
-      m_dataType(other.m_dataType) {}
+AtValue::AtValue(const AtValue& other) : AtNode(other), m_dataType(other.m_dataType) {}
 
 CString AtValue::GetPath() const {
-    if (!m_parent) return m_name;
-    return m_parent->GetPath() + "\\" + m_name;
+    CString path;
+    GetPath(path);
+    return path;
 }
 
 void AtValue::Serialize(MFCArchive& ar) {
-    ZelObject::Serialize(ar);
+    AtNode::Serialize(ar);
     if (ar.IsStoring()) {
-        ar.WriteString(m_name);
-        ar.WriteDWord(m_flags);
         ar.WriteWord(static_cast<WORD>(m_dataType));
-    } else {
-        ar.ReadString(m_name);
-        m_flags = ar.ReadDWord();
-        m_dataType = static_cast<SHORT>(ar.ReadWord());
+        return;
     }
+    m_dataType = static_cast<SHORT>(ar.ReadWord());
+    // The node part of reports up to build 15126 holds no identifier; such
+    // files store it here instead (copies always carry it in the node).
+    if (GetArchiveMode() != ZEL_ARCHIVE_FILE || !IsReportBuildOlderThan(15127)) return;
+    if (!IsReportBuildOlderThan(15114)) {
+        CatListID id;
+        id.Read(ar);
+        SetID(id);
+        return;
+    }
+    // Up to build 15113: only the serial, under the report's own catalog
+    // identifier; 0 means none.
+    const DWORD serial = ar.ReadDWord();
+    if (serial == 0) {
+        SetID(CatListID::Null());
+        return;
+    }
+    CTime time;
+    if (const auto* report = dynamic_cast<const IZelReportCatalogListId*>(GetZelApp()->GetLoadingReport()))
+        time = report->GetCatalogListId().GetTime();
+    SetID(CatListID(time, serial));
 }
 
 void AtValue::GetDisplayText(CString& text) const {

@@ -12,18 +12,20 @@
 // accessors after it), so this library never names a catalog or query
 // class.
 //
-// The node part (name, flags, parent) is kept here until the shared tree
-// node exists below this library; its stored form is then the node's.
+// A value is a tree node (AtNode: name, flags, parent, catalog-list id)
+// with a data type; its stored form is the node's followed by the type.
 #pragma once
 
+#include "AtNode.h"
 #include "CString.h"
-#include "ZelObject.h"
+#include "CatListID.h"
 #include "wintypes.h"
 
 class AtExpr;
 class AtQCol;
 class AtQuery;
 class CExpr;
+class IExprColumnHandle;
 class IExprMetaObject;
 class CObList;
 class CStringList;
@@ -40,29 +42,40 @@ enum class AtValueKind {
     ColumnRef,         // AtColumnRef: meta-query column
 };
 
-class AtValue : public ZelObject {
+// A report document being loaded that can tell its catalog-list
+// identifier. Values read from the oldest reports (build 15113 and before)
+// stored only a serial, which is combined with this identifier's time. The
+// report document implements it beside IZelLoadingReport.
+class IZelReportCatalogListId {
+public:
+    virtual ~IZelReportCatalogListId() = default;
+    virtual CatListID GetCatalogListId() const = 0;
+};
+
+class AtValue : public AtNode {
     DECLARE_DYNAMIC(AtValue)
 public:
     AtValue() = default;
-    AtValue(AtValue* parent, const char* name, DWORD flags);
+    // With a parent, the node joins the parent's children (AtNode) and its
+    // identifier is made unique within the root catalog list above it.
+    AtValue(AtNode* parent, const char* name, DWORD flags);
     AtValue(const AtValue& other);
     ~AtValue() override = default;
     AtValue& operator=(const AtValue&) = delete;
 
-    // Node part.
-    const CString& GetName() const { return m_name; }
-    void SetName(const char* name) { m_name = name; }
-    DWORD GetFlags() const { return m_flags; }
-    void SetFlags(DWORD flags) { m_flags = flags; }
-    AtValue* GetParent() const { return m_parent; }
-    void SetParent(AtValue* parent) { m_parent = parent; }
-    // The parent's path, a backslash, the name.
+    // The node's path as a returned text (AtNode::GetPath fills a text).
+    using AtNode::GetPath;
     CString GetPath() const;
 
-    // Stored form: the node part, then the data type as a 16-bit word.
+    // The value with the identifier: this node when it matches.
+    AtNode* FindValueByID(const CatListID& id) override { return AtNode::FindByID(id); }
+
+    // Stored form: the node part, then the data type as a 16-bit word;
+    // values read from reports of build 15126 and older then carry the
+    // catalog-list identifier that their node part lacks.
     void Serialize(MFCArchive& ar) override;
 
-    virtual void UpdateValueDependencies(ValueDependencyMap* map) { (void)map; }
+    void UpdateValueDependencies(ValueDependencyMap* map) override { (void)map; }
     virtual int GetDataType() const { return m_dataType; }
     void SetDataType(int type) { m_dataType = type; }
     virtual void CollectTables(CObList& list) { (void)list; }
@@ -111,13 +124,12 @@ public:
     // The first query column, other than excluded, a reference leads to,
     // and its stored flag word (query-column references).
     virtual DWORD GetQueryColumnFlagWord() const { return 0; }
+    // Meta-query column references: the column they hold, or null.
+    virtual IExprColumnHandle* GetColumnHandle() const { return nullptr; }
 
     // The pre-check of every Validate: TRUE when there is something to do.
     static BOOL ShouldValidate(CObList* errors, BOOL quiet) { return errors != nullptr || quiet; }
 
 private:
-    CString m_name;
-    DWORD m_flags = 0;
-    AtValue* m_parent = nullptr;   // not owned
     int m_dataType = 0;
 };

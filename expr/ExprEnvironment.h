@@ -14,7 +14,10 @@ class AtExprToken;
 class AtValue;
 class AtQCol;
 class CObject;
+class CatListID;
 class MFCArchive;
+class NodeVisitor;
+class ValueDependencyMap;
 
 // Identifier of a catalog metadata object: two 32-bit numbers, compared as
 // one value.
@@ -73,6 +76,25 @@ public:
     virtual CString GetListSeparator() { return CString(); }
     // The user name of the current database logon.
     virtual CString GetCurrentUserName() { return CString(); }
+    // The catalog's value-dependency map (its library sits above this
+    // one): erase the id's entry, and record that id uses used (FALSE when
+    // that would make a cycle).
+    virtual void RemoveValueDependencies(ValueDependencyMap* map, const CatListID& id) {
+        (void)map;
+        (void)id;
+    }
+    virtual BOOL AddValueDependency(ValueDependencyMap* map, const CatListID& id, const CatListID& used) {
+        (void)map;
+        (void)id;
+        (void)used;
+        return FALSE;
+    }
+    // Hands an expression to the catalog tree visitor's entry for
+    // expressions (AtExpr::Accept).
+    virtual void VisitExpression(NodeVisitor* visitor, AtExpr* expr) {
+        (void)visitor;
+        (void)expr;
+    }
     // A new query error for an invalid expression (kind 0, 1 or 2, message
     // number, inserted text) to add to a Validate error list; null when the
     // query layer is not there.

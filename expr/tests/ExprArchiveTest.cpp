@@ -1,5 +1,6 @@
 // Stored forms: expressions and tokens round-trip byte for byte, older
 // files are read through their build gates, and damaged data is refused.
+#include "BuildGates.h"
 #include "ExprTestSupport.h"
 #include "ZelAppContext.h"
 
@@ -65,11 +66,50 @@ void LoadMembers(AtExpr& expr, const std::vector<BYTE>& bytes) {
     ar.Close();
 }
 
-void WriteValuePart(MFCArchive& ar, const char* name, WORD type) {
+// The value part as reports of that build stored it: the node (flags,
+// name, and from build 15127 the identifier), the data type, and up to build
+// 15126 the identifier in the form of its build.
+void WriteValuePart(MFCArchive& ar, const char* name, WORD type, WORD build = ZEL_CURRENT_BUILD,
+                    const CatListID& id = CatListID()) {
+    ar.WriteWord(static_cast<WORD>(0));
     ar.WriteString(CString(name));
-    ar.WriteDWord(static_cast<DWORD>(0));
+    if (build >= 15127) id.Write(ar);
     ar.WriteWord(type);
+    if (build >= 15127) return;
+    if (build >= 15114)
+        id.Write(ar);
+    else
+        ar.WriteDWord(id.GetSerial());
 }
+
+}  // namespace
+
+// A value that stores itself as a report of build 15100 did.
+class OldFormValue : public TestValue {
+    DECLARE_SERIAL(OldFormValue)
+public:
+    OldFormValue() = default;
+    OldFormValue(const char* name, int type) : TestValue(name, type) {}
+    void Serialize(MFCArchive& ar) override {
+        if (ar.IsStoring())
+            WriteValuePart(ar, GetName(), static_cast<WORD>(GetDataType()), 15100);
+        else
+            TestValue::Serialize(ar);
+    }
+};
+IMPLEMENT_SERIAL(OldFormValue, TestValue, 0)
+
+namespace {
+
+// A report being loaded that also tells its catalog-list identifier.
+class OldReportWithCatalogId : public OldReport, public IZelReportCatalogListId {
+public:
+    OldReportWithCatalogId(WORD build, CatListID id) : OldReport(build), m_id(id) {}
+    CatListID GetCatalogListId() const override { return m_id; }
+
+private:
+    CatListID m_id;
+};
 
 }  // namespace
 
@@ -131,13 +171,13 @@ TEST(ExprArchive, OldestFilesUseTheirGates) {
     // mode, no null payload, no reference name.
     RawWriter w;
     MFCArchive& ar = w.ar();
-    WriteValuePart(ar, "Old", 2);
+    WriteValuePart(ar, "Old", 2, 15100);
     ar.WriteWord(static_cast<WORD>(1));   // parsed
     ar.WriteWord(static_cast<WORD>(5));   // kind
     ar.WriteWord(static_cast<WORD>(4));   // tokens
     ar.WriteWord(static_cast<WORD>(TokId::AtValue));
     {
-        TestValue value("Amount", 2);
+        OldFormValue value("Amount", 2);
         ar.WriteObject(&value);
     }
     ar.WriteWord(static_cast<WORD>(TokId::Plus));
@@ -165,7 +205,7 @@ TEST(ExprArchive, OldestFilesUseTheirGates) {
 TEST(ExprArchive, WordFlagsBeforeTheByteFlagBuild) {
     RawWriter w;
     MFCArchive& ar = w.ar();
-    WriteValuePart(ar, "Mid", 0);
+    WriteValuePart(ar, "Mid", 0, 15160);
     ar.WriteWord(static_cast<WORD>(0));   // parsed
     ar.WriteWord(static_cast<WORD>(0));   // kind 0
     ar.WriteWord(static_cast<WORD>(0));   // no tokens
@@ -310,4 +350,62 @@ TEST(ExprArchive, PlaceholderWithBoundTokens) {
     placeholder->SetDataType(2);
     back->Release();
     EXPECT_EQ(holder.GetBoundTokens().GetCount(), 2);
+}
+
+TEST(ExprArchive, ValuePartFollowsTheNodeForm) {
+    // Current files: node flags, name, identifier (time, serial), type.
+    TestValue value("Qty", 2);
+    value.SetFlags(0x0104);
+    value.SetID(CatListID(CTime(static_cast<time_t>(0x01020304)), 0x0A0B0C0Du));
+    const std::vector<BYTE> bytes = StoreObject(&value);
+    const std::vector<BYTE> tail = {0x04, 0x01, 3,    'Q',  't',  'y',  0x04, 0x03,
+                                    0x02, 0x01, 0x0D, 0x0C, 0x0B, 0x0A, 0x02, 0x00};
+    ASSERT_GE(bytes.size(), tail.size());
+    const std::vector<BYTE> end(bytes.end() - static_cast<std::ptrdiff_t>(tail.size()), bytes.end());
+    EXPECT_EQ(end, tail);
+    std::unique_ptr<TestValue> back(LoadObject<TestValue>(bytes));
+    EXPECT_EQ(back->GetFlags(), 0x0104);
+    EXPECT_EQ(back->GetID().GetSerial(), 0x0A0B0C0Du);
+    EXPECT_EQ(back->GetDataType(), 2);
+    EXPECT_EQ(StoreObject(back.get()), bytes);
+}
+
+TEST(ExprArchive, OldReportsCarryTheIdentifierAfterTheType) {
+    const CatListID stored(CTime(static_cast<time_t>(5000)), 77);
+    const CatListID report(CTime(static_cast<time_t>(9000)), 1);
+    struct Case {
+        WORD build;
+        CatListID written;
+        CatListID expected;
+        time_t expectedTime;
+    } cases[] = {
+        {15120, stored, stored, 5000},                   // its archive form
+        {15100, CatListID(0u), CatListID::Null(), 0},   // serial 0: none
+        {15100, CatListID(42u), CatListID(42u), 9000},  // serial under the report's identifier
+        {15127, stored, stored, 5000},                   // in the node part
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build);
+        RawWriter w;
+        WriteValuePart(w.ar(), "Old", 3, c.build, c.written);
+        w.ar().WriteWord(static_cast<WORD>(1));   // parsed, a word before build 15923
+        w.ar().WriteWord(static_cast<WORD>(5));
+        w.ar().WriteWord(static_cast<WORD>(0));
+        // (push-down and prefilter are not stored before build 15154)
+        const std::vector<BYTE> bytes = w.Finish();
+        OldReportWithCatalogId loading(c.build, report);
+        LoadingReportScope scope(&loading);
+        AtExpr expr;
+        CMemFile file;
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.SeekToBegin();
+        MFCArchive ar(&file, CArchive::load);
+        expr.Serialize(ar);
+        EXPECT_EQ(expr.GetDataType(), 3);
+        EXPECT_EQ(expr.GetID().GetSerial(), c.expected.GetSerial());
+        EXPECT_EQ(expr.GetID().GetTime().GetTime(), c.expectedTime);
+        // Everything was read: nothing is left over.
+        EXPECT_ANY_THROW(ar.ReadWord());
+        ar.Close();
+    }
 }

@@ -116,7 +116,9 @@ BOOL CDefnEntryManager::AddEntry(const CDefnEntry& entry) {
     if (!IsSafeName(entry.logical_) ||
         !(IsSafeValue(entry.physical_) && IsSafeValue(entry.host_) && IsSafeValue(entry.code_) &&
           IsSafeValue(entry.security_) && entry.security_.size() <= kMaxSecurityBytes)) {
-        lastError_ = "the definition cannot be stored: its name or a text has a line break or bracket, or its security text is too long";
+        lastError_ =
+            "the definition cannot be stored: its name or a text has a line break or bracket, or its security "
+            "text is too long";
         return FALSE;
     }
     CDefnEntry added = entry;

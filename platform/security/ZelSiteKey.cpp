@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <mutex>
 #include <vector>
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +24,9 @@ namespace {
 constexpr const char* kPrefix = "sb1:";
 constexpr std::size_t kPrefixLength = 4;
 using SiteKey = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
+
+std::mutex g_pathMutex;
+std::string g_pathOverride;
 
 // Wipes the key when it goes out of scope.
 struct KeyHolder {
@@ -80,11 +84,20 @@ int CreateKeyFile(const std::string& path, SiteKey& key) {
 }  // namespace
 
 std::string ZelSiteKeyFilePath() {
+    {
+        std::lock_guard<std::mutex> lock(g_pathMutex);
+        if (!g_pathOverride.empty()) return g_pathOverride;
+    }
     if (const char* env = std::getenv("ZEL_SITE_KEY_FILE"); env && *env) return env;
     if (auto setting = ZelRegReadString(HKEY_LOCAL_MACHINE, ZelGetProductFullRegistryKey() + "\\Security", "SiteKeyFile");
         setting && !setting->empty())
         return *setting;
     return ZelConfigFolder() + "/site.key";
+}
+
+void ZelSetSiteKeyFilePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_pathMutex);
+    g_pathOverride = path;
 }
 
 bool ZelIsSealedSecretForm(const std::string& text) {
@@ -126,8 +139,6 @@ int ZelSealSecret(const std::string& plain, std::string& sealed) {
 int ZelOpenSecret(const std::string& sealed, std::string& plain) {
     plain.clear();
     if (!ZelIsSealedSecretForm(sealed) || !ZelSodiumReady()) return ZEL_AS_SECRET_UNAVAILABLE;
-    KeyHolder holder;
-    if (ReadKeyFile(ZelSiteKeyFilePath(), holder.key) != ZEL_AS_OK) return ZEL_AS_SECRET_UNAVAILABLE;
     std::size_t boxLength = (sealed.size() - kPrefixLength) / 2;
     std::vector<unsigned char> box(boxLength);
     std::size_t decoded = 0;
@@ -135,10 +146,19 @@ int ZelOpenSecret(const std::string& sealed, std::string& plain) {
                        &decoded, nullptr) != 0 ||
         decoded != boxLength)
         return ZEL_AS_SECRET_UNAVAILABLE;
+    return ZelOpenSecretBox(box.data(), box.size(), plain);
+}
+
+int ZelOpenSecretBox(const unsigned char* box, std::size_t boxLength, std::string& plain) {
+    plain.clear();
+    if (box == nullptr || boxLength < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES || !ZelSodiumReady())
+        return ZEL_AS_SECRET_UNAVAILABLE;
+    KeyHolder holder;
+    if (ReadKeyFile(ZelSiteKeyFilePath(), holder.key) != ZEL_AS_OK) return ZEL_AS_SECRET_UNAVAILABLE;
     std::size_t plainLength = boxLength - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES;
     std::string out(plainLength, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()), box.data() + crypto_secretbox_NONCEBYTES,
-                                   boxLength - crypto_secretbox_NONCEBYTES, box.data(), holder.key.data()) != 0) {
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(out.data()), box + crypto_secretbox_NONCEBYTES,
+                                   boxLength - crypto_secretbox_NONCEBYTES, box, holder.key.data()) != 0) {
         ZelWipeText(out);
         return ZEL_AS_SECRET_UNAVAILABLE;
     }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -19,9 +20,22 @@ protected:
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() /
                ("ordane-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-        path_ = (dir_ / "sub" / "databases.ini").string();
+        path_ = (dir_ / "sub" / "zeldbdefs.ini").string();
+        // Security texts are sealed with the site key: each test has its own.
+        const char* old = std::getenv("ZEL_SITE_KEY_FILE");
+        savedKey_ = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("ZEL_SITE_KEY_FILE", (dir_ / "site.key").c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        if (savedKey_) ::setenv("ZEL_SITE_KEY_FILE", savedKey_->c_str(), 1);
+        else ::unsetenv("ZEL_SITE_KEY_FILE");
+        std::filesystem::remove_all(dir_);
+    }
+    void WriteFile(const std::string& text) {
+        std::filesystem::create_directories(dir_ / "sub");
+        std::ofstream out(path_, std::ios::binary);
+        out << text;
+    }
     std::string ReadFile() {
         std::ifstream in(path_);
         std::stringstream ss;
@@ -30,6 +44,7 @@ protected:
     }
     std::filesystem::path dir_;
     std::string path_;
+    std::optional<std::string> savedKey_;
 };
 
 TEST(OrdaneEntry, DefinitionTextSplitsIntoFields) {
@@ -102,11 +117,9 @@ TEST_F(OrdaneTest, UnsuitableInputIsRefusedAndLosesNothing) {
 }
 
 TEST_F(OrdaneTest, DamagedFileIsReadLeniently) {
-    std::filesystem::create_directories(dir_ / "sub");
     {
-        std::ofstream out(path_);
-        out << "garbage line\n[Connection - A]\r\nCode=SL\r\nPhysical=/a.db\n[unclosed\nCode=PG\n"
-               "[Other section]\nCode=XX\n[Connection - A]\nCode=PG\n[Connection - B]\nHost=h\n";
+        WriteFile("garbage line\n[Connection - A]\r\nCode=SL\r\nPhysical=/a.db\n[unclosed\nCode=PG\n"
+               "[Other section]\nCode=XX\n[Connection - A]\nCode=PG\n[Connection - B]\nHost=h\n");
     }
     CDefnEntryManager m;
     ASSERT_TRUE(m.Initialize(TRUE, path_.c_str()));
@@ -116,12 +129,87 @@ TEST_F(OrdaneTest, DamagedFileIsReadLeniently) {
     EXPECT_STREQ(m.FindEntry("B")->GetHostString(), "h");
 }
 
-TEST(OrdaneDefaults, FileLivesUnderTheConfigFolder) {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
+TEST_F(OrdaneTest, SecurityTextsAreSealedOnDiskAndOlderClearTextsRead) {
+    // An older file holds its security text in clear, beside a section of
+    // another kind that the registry must keep.
+    WriteFile("; site notes\n[Other]\nKeep=me\n[Connection - Old]\nCode=PG\nSecurity=scott/tiger-clear\n");
+    CDefnEntryManager m;
+    ASSERT_TRUE(m.Initialize(TRUE, path_.c_str()));
+    ASSERT_NE(m.FindEntry("Old"), nullptr);
+    EXPECT_STREQ(m.FindEntry("Old")->GetSecurityString(), "scott/tiger-clear");
+    ASSERT_TRUE(m.AddEntry(CDefnEntry("New", "/n.db", "LOCAL", "SL", "^?s3cret-text")));
+    ASSERT_TRUE(m.Commit(1)) << m.GetLastError();
+
+    const std::string text = ReadFile();
+    EXPECT_EQ(text.find("tiger-clear"), std::string::npos);
+    EXPECT_EQ(text.find("s3cret-text"), std::string::npos);
+    EXPECT_NE(text.find("; site notes"), std::string::npos);
+    EXPECT_NE(text.find("Keep=me"), std::string::npos);
+
+    CDefnEntryManager again;
+    ASSERT_TRUE(again.Initialize(TRUE, path_.c_str()));
+    EXPECT_STREQ(again.FindEntry("Old")->GetSecurityString(), "scott/tiger-clear");
+    EXPECT_STREQ(again.FindEntry("New")->GetSecurityString(), "^?s3cret-text");
+}
+
+TEST_F(OrdaneTest, ASealedTextThisKeyCannotOpenIsKept) {
+    {
+        CDefnEntryManager m;
+        ASSERT_TRUE(m.Initialize(TRUE, path_.c_str()));
+        ASSERT_TRUE(m.AddEntry(CDefnEntry("Sealed", "p", "h", "PG", "user/pw")));
+        ASSERT_TRUE(m.Commit(1));
+    }
+    // A key file that others may read is refused for opening and sealing.
+    ASSERT_EQ(::chmod((dir_ / "site.key").c_str(), 0644), 0);
+    {
+        CDefnEntryManager m;
+        ASSERT_TRUE(m.Initialize(TRUE, path_.c_str()));
+        EXPECT_STREQ(m.FindEntry("Sealed")->GetSecurityString(), "");
+        EXPECT_FALSE(m.GetLastError().empty());
+        ASSERT_TRUE(m.AddEntry(CDefnEntry("Plain", "q", "h", "SL", "")));
+        ASSERT_TRUE(m.Commit(1)) << m.GetLastError();
+        // Without a key nothing can be sealed: refused, the file unchanged.
+        const std::string before = ReadFile();
+        ASSERT_TRUE(m.AddEntry(CDefnEntry("Other", "q", "h", "SL", "pw")));
+        EXPECT_FALSE(m.Commit(1));
+        EXPECT_EQ(ReadFile(), before);
+    }
+    ASSERT_EQ(::chmod((dir_ / "site.key").c_str(), 0600), 0);
+    CDefnEntryManager back;
+    ASSERT_TRUE(back.Initialize(TRUE, path_.c_str()));
+    EXPECT_STREQ(back.FindEntry("Sealed")->GetSecurityString(), "user/pw");
+    EXPECT_NE(back.FindEntry("Plain"), nullptr);
+}
+
+TEST_F(OrdaneTest, ValuesTheIniReaderWouldChangeReadBackAsGiven) {
+    const std::string values[] = {"\"C:\\My Data\"", "'quoted'", "  padded  ", "a=b;c", "\""};
+    CDefnEntryManager m;
+    ASSERT_TRUE(m.Initialize(TRUE, path_.c_str()));
+    for (size_t i = 0; i < std::size(values); ++i)
+        ASSERT_TRUE(m.AddEntry(CDefnEntry("V" + std::to_string(i), values[i], values[i], "SL", "")));
+    ASSERT_TRUE(m.Commit(1));
+    CDefnEntryManager again;
+    ASSERT_TRUE(again.Initialize(TRUE, path_.c_str()));
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const CDefnEntry* e = again.FindEntry(("V" + std::to_string(i)).c_str());
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetPhysicalString(), values[i]);
+        EXPECT_EQ(e->GetHostString(), values[i]);
+    }
+}
+
+TEST(OrdaneDefaults, FileIsTheGlobalIniOfTheMachineConfigFolder) {
+    const char* oldMachine = std::getenv("ZEL_MACHINE_CONFIG");
+    std::string savedMachine = oldMachine ? oldMachine : "";
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    std::string savedXdg = oldXdg ? oldXdg : "";
+    ::setenv("ZEL_MACHINE_CONFIG", "/tmp/machine-test", 1);
+    EXPECT_EQ(CDefnEntryManager::DefaultFilePath(), "/tmp/machine-test/zeldbdefs.ini");
+    ::unsetenv("ZEL_MACHINE_CONFIG");
     ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
-    EXPECT_EQ(CDefnEntryManager::DefaultFilePath(), "/tmp/xdg-test/zelvorant/databases.ini");
-    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    EXPECT_EQ(CDefnEntryManager::DefaultFilePath(), "/tmp/xdg-test/zelvorant/machine/zeldbdefs.ini");
+    if (oldMachine) ::setenv("ZEL_MACHINE_CONFIG", savedMachine.c_str(), 1);
+    if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
 }
 

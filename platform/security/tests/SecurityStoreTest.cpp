@@ -7,6 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 mode_t ModeOf(const std::string& path) {
@@ -68,6 +71,27 @@ TEST_F(SecurityTest, SignonSecretIsSealedInTheFile) {
     tampered.back() = tampered.back() == '0' ? '1' : '0';
     EXPECT_EQ(ZelOpenSecret(tampered, plain), ZEL_AS_SECRET_UNAVAILABLE);
     EXPECT_TRUE(plain.empty());
+}
+
+TEST_F(SecurityTest, ProcessKeyFileWinsAndOpensTheSameBoxes) {
+    const std::string own = Root() + "/own.key";
+    ZelSetSiteKeyFilePath(own);
+    EXPECT_EQ(ZelSiteKeyFilePath(), own);
+    std::string sealed, plain;
+    ASSERT_EQ(ZelSealSecret("box-text", sealed), 0);
+    EXPECT_EQ(ModeOf(own), 0600u);
+    // The bytes behind the text form open through the box call as well.
+    std::vector<unsigned char> box;
+    for (std::size_t i = 4; i + 1 < sealed.size(); i += 2)
+        box.push_back(static_cast<unsigned char>(std::stoi(sealed.substr(i, 2), nullptr, 16)));
+    ASSERT_EQ(ZelOpenSecretBox(box.data(), box.size(), plain), 0);
+    EXPECT_EQ(plain, "box-text");
+    EXPECT_EQ(ZelOpenSecretBox(box.data(), 10, plain), ZEL_AS_SECRET_UNAVAILABLE);
+    EXPECT_TRUE(plain.empty());
+
+    ZelSetSiteKeyFilePath("");
+    EXPECT_EQ(ZelSiteKeyFilePath(), KeyPath());   // back to the environment's file
+    EXPECT_EQ(ZelOpenSecret(sealed, plain), ZEL_AS_SECRET_UNAVAILABLE);
 }
 
 TEST_F(SecurityTest, TextFormRoundTripsAwkwardTexts) {

@@ -6,6 +6,7 @@
 #include "ZelRegistry.h"
 #include "ZelSecurityAdmin.h"
 #include "ZelSecurityService.h"
+#include "ZelSiteKey.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,7 @@ void SecurityTest::SetUp() {
 }
 
 void SecurityTest::TearDown() {
+    ZelSetSiteKeyFilePath("");
     ZelSecurityResetForTests();
     ZelSetLogonPrompter(nullptr);
     ZelRegResetCache();

@@ -1,0 +1,20 @@
+// What expressions need of a meta-query column (the editable form of a
+// query column). The meta-query layer sits above this library; its column
+// handles implement this, and its column references (AtColumnRef) answer
+// AtValue::GetColumnHandle with the column they hold.
+#pragma once
+
+#include "wintypes.h"
+
+class AtExpr;
+
+class IExprColumnHandle {
+public:
+    virtual ~IExprColumnHandle() = default;
+    // The column's id within its meta-query.
+    virtual LONG GetColumnId() const = 0;
+    // TRUE for a calculation column (its identity is its expression).
+    virtual BOOL IsCalculation() const = 0;
+    // The column's expression; null or empty for kinds without one.
+    virtual AtExpr* GetColumnExpression() const = 0;
+};

@@ -1,0 +1,252 @@
+#include "SampleCatalog.h"
+
+#include "AtCatalogAdmin.h"
+#include "AtFolder.h"
+#include "AtMap.h"
+#include "AtMeta.h"
+#include "AtPath.h"
+#include "AtTable.h"
+#include "Brannoc.h"
+#include "CatFile.h"
+#include "CatalogContentsReport.h"
+#include "MetaDataReader.h"
+#include "MetaSqlAccess.h"
+#include "ZelAppContext.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The database code of SQLite in the database layer.
+constexpr const char* kSqliteCode = "SL";
+
+// The layer's explanation of its last failure, on one line.
+std::string Explain(BrnSqlServer& server) {
+    std::string text;
+    char buffer[512];
+    for (int i = 0; i < 16; ++i) {
+        const int n = server.Explain(buffer, sizeof buffer);
+        if (n <= 0) break;
+        if (!text.empty()) text += " ";
+        text.append(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
+    }
+    return text;
+}
+
+// The database layer with the sample database attached, installed as the
+// metadata reader's SQL environment for its lifetime.
+class AttachedDatabase {
+public:
+    bool Attach(const std::string& path, const std::string& name, std::string& why) {
+        long mustReport = 1;
+        if (m_server.Initialize(&mustReport, "") != 1) {
+            why = "the database layer did not start";
+            return false;
+        }
+        m_bInitialized = true;
+        if (m_server.AttachDirect(name.c_str(), path.c_str(), nullptr, nullptr, kSqliteCode, 0, 0, nullptr, nullptr) < 0) {
+            why = Explain(m_server);
+            return false;
+        }
+        m_pPrevious = SetMetaSqlEnvironment(&m_env);
+        m_bInstalled = true;
+        return true;
+    }
+    ~AttachedDatabase() {
+        if (m_bInstalled) SetMetaSqlEnvironment(m_pPrevious);
+        if (m_server.IsAttached()) m_server.Detach();
+        if (m_bInitialized) m_server.Terminate();
+    }
+
+private:
+    BrnSqlServer m_server;
+    MetaServerEnvironment m_env{&m_server};
+    IMetaSqlEnvironment* m_pPrevious = nullptr;
+    bool m_bInstalled = false;
+    bool m_bInitialized = false;
+};
+
+// The catalog in use while it is built and read (the model code finds the
+// active user class and resolves metadata through it).
+class OpenCatalogScope {
+public:
+    explicit OpenCatalogScope(CatFile* pFile) : m_pPrevious(GetZelApp()->GetOpenCatalog()) {
+        GetZelApp()->SetOpenCatalog(pFile);
+    }
+    ~OpenCatalogScope() { GetZelApp()->SetOpenCatalog(m_pPrevious); }
+    OpenCatalogScope(const OpenCatalogScope&) = delete;
+    OpenCatalogScope& operator=(const OpenCatalogScope&) = delete;
+
+private:
+    IZelCatalogInUse* m_pPrevious;
+};
+
+int LevelKindOf(int nRecordKind) {
+    switch (nRecordKind) {
+        case META_KIND_CATALOG: return AT_LEVEL_CATALOG;
+        case META_KIND_SCHEMA: return AT_LEVEL_SCHEMA;
+        default: return AT_LEVEL_UNSETTLED;
+    }
+}
+
+// Copies the reader's records below pParent into the metadata tree: levels
+// and tables (the tables of one parent have their columns read in one go).
+void AddRecords(MetaDataReader& reader, MetaRecordList& records, AtParent* pParent, std::vector<AtTable*>& tables,
+                SampleCatalogResult& result) {
+    std::vector<MetaRecord*> tableRecords;
+    for (const auto& pRecord : records) {
+        if (pRecord->kind == META_KIND_TABLE) tableRecords.push_back(pRecord.get());
+    }
+    if (!tableRecords.empty()) reader.ReadColumns(tableRecords);
+
+    for (const auto& pRecord : records) {
+        if (pRecord->kind == META_KIND_TABLE) {
+            auto* pTable = new AtDbTable(pRecord->name, pParent, pRecord->dwSynonym != 0);
+            tables.push_back(pTable);
+            ++result.tables;
+            if (!pRecord->children) continue;
+            for (const auto& pColumn : *pRecord->children) {
+                if (pColumn->kind != META_KIND_COLUMN) continue;
+                auto* pNew = new AtColumn(pColumn->name, pTable, pColumn->wDataType);
+                pNew->SetKey(pColumn->dwKey != 0);
+                ++result.columns;
+            }
+        } else if (pRecord->kind == META_KIND_CATALOG || pRecord->kind == META_KIND_SCHEMA ||
+                   pRecord->kind == META_KIND_LEVEL) {
+            if (pRecord->dwSkip != 0) continue;
+            MetaRecordList* pChildren = reader.ChildrenOf(pRecord.get());
+            if (pChildren == nullptr || pChildren->empty()) continue;
+            auto* pLevel = new AtTblParent(pRecord->name, pParent, LevelKindOf(pRecord->kind));
+            AddRecords(reader, *pChildren, pLevel, tables, result);
+        }
+    }
+}
+
+int CountFolderItems(const AtFolder& folder) {
+    int n = 0;
+    for (POSITION pos = folder.GetChildren().GetHeadPosition(); pos != nullptr;) {
+        const CObject* pChild = folder.GetChildren().GetNext(pos);
+        if (const auto* pSub = dynamic_cast<const AtFolder*>(pChild)) {
+            n += CountFolderItems(*pSub);
+        } else {
+            ++n;
+        }
+    }
+    return n;
+}
+
+void Skip(std::ostream& log, const char* lpszStep, const std::string& why) {
+    log << "  " << lpszStep << ": skipped (" << why << ")\n";
+}
+
+}  // namespace
+
+SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const std::string& outputFolder,
+                                       const SampleCatalogOptions& options, std::ostream& log) {
+    SampleCatalogResult result;
+    std::error_code ec;
+    std::filesystem::create_directories(outputFolder, ec);
+    const std::string folder = std::filesystem::absolute(outputFolder, ec).lexically_normal().string();
+    const std::string catalogPath = (std::filesystem::path(folder) / SAMPLE_CATALOG_FILE).string();
+    const std::string reportPath = (std::filesystem::path(folder) / SAMPLE_REPORT_FILE).string();
+    const std::string dbPath = std::filesystem::absolute(databasePath, ec).lexically_normal().string();
+
+    // 1. The database's metadata.
+    AttachedDatabase database;
+    std::string why;
+    if (!database.Attach(dbPath, options.databaseName, why)) {
+        Skip(log, "Reading the metadata", "the database could not be attached: " + why);
+        return result;
+    }
+    MetaDataReader reader;
+    reader.ReadFeatures();
+    MetaRecordList* pTop = reader.ReadTree(FALSE);
+    if (pTop == nullptr || pTop->empty()) {
+        Skip(log, "Reading the metadata", "the database lists no tables");
+        return result;
+    }
+    auto pRoot = std::make_unique<AtRoot>();
+    auto* pDb = new AtDBase(options.databaseName.c_str(), dbPath.c_str(), "", kSqliteCode, "", pRoot.get());
+    std::vector<AtTable*> tables;
+    AddRecords(reader, *pTop, pDb, tables, result);
+    log << "  Read the metadata: " << result.tables << " tables, " << result.columns << " columns\n";
+
+    // 2. A new catalog holding it, with its creator class logged on.
+    std::filesystem::remove(catalogPath, ec);
+    {
+        CatFile file;
+        if (!file.Create(catalogPath.c_str())) {
+            Skip(log, "Creating the catalog", "the file " + catalogPath + " could not be created");
+            return result;
+        }
+        if (options.createTime != 0) file.SetCreateTime(CTime(options.createTime));
+        file.SetDescription("The sample business database");
+        OpenCatalogScope inUse(&file);
+        file.SetRoot(pRoot.release());
+        auto* pAdmin = new AtCatalogAdmin;
+        pAdmin->CreateDefaultProfiles(2);
+        file.SetCatalogAdmin(pAdmin);
+        pAdmin->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
+
+        // 3. The joins proposed from matching key columns.
+        auto* pMap = new AtMap;
+        CObList tableList;
+        for (AtTable* pTable : tables) tableList.AddTail(pTable);
+        pMap->ProposeJoins(tableList, tableList, AT_MATCH_KEYS_ONLY, FALSE);
+        result.joins = static_cast<int>(pMap->GetJoins().GetCount());
+        file.SetMap(pMap);
+        log << "  Proposed joins from key columns: " << result.joins << "\n";
+
+        // 4. One folder of column items per table.
+        auto* pList = new AtCatList;
+        pList->SetTimeStamp(file.GetCreateTime());
+        file.SetCatList(pList);
+        for (AtTable* pTable : tables) {
+            if (AtFolder* pFolder = pList->AddTableFolder(pTable, nullptr, nullptr, "")) {
+                ++result.folders;
+                result.items += CountFolderItems(*pFolder);
+            }
+        }
+        log << "  Built folders: " << result.folders << " folders, " << result.items << " column items\n";
+        if (result.items == 0 && result.columns > 0) {
+            log << "  (column items are not tree nodes in this build: the folders are empty)\n";
+        }
+
+        // 5. Saved.
+        if (!file.Save()) {
+            Skip(log, "Saving the catalog", "the save failed");
+            return result;
+        }
+        file.Close();
+    }
+    result.catalogPath = catalogPath;
+    log << "  Saved the catalog\n";
+
+    // 6. Opened again, and its contents report written.
+    CatFile reopened;
+    if (reopened.Open(catalogPath.c_str(), CATFILE_MODE_SHARED_READ, TRUE) != CATFILE_OPEN_OK) {
+        Skip(log, "Re-opening the catalog", "the catalog could not be opened");
+        return result;
+    }
+    OpenCatalogScope inUse(&reopened);
+    AtCatalogAdmin* pAdmin = reopened.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING);
+    if (reopened.GetRoot(CATFILE_LOAD_NEVER) == nullptr || pAdmin == nullptr) {
+        Skip(log, "Re-opening the catalog", "its contents could not be read");
+        return result;
+    }
+    // The creator of a new catalog has no password.
+    if (!pAdmin->HasActiveProfile()) pAdmin->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
+    log << "  Re-opened the catalog\n";
+
+    CatalogContentsReport report(&reopened);
+    if (!report.Write(reportPath.c_str())) {
+        Skip(log, "Writing the contents report", "the file " + reportPath + " could not be written");
+        return result;
+    }
+    result.reportPath = reportPath;
+    log << "  Wrote the contents report\n";
+    result.ok = true;
+    return result;
+}

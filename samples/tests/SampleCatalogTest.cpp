@@ -1,0 +1,150 @@
+// The first main job on the sample database: the contents report of the
+// sample catalog against its checked-in text, and the catalog that the
+// program writes opened by an independent compound-file reader.
+//
+// The expected report is samples/tests/expected/sample-contents.txt. After
+// a deliberate change to the report or the sample, regenerate it with
+//   ZEL_REGENERATE_GOLDEN=1 ctest -R SampleCatalog
+// and review the difference before committing it.
+#include "SampleCatalog.h"
+
+#include "BrnSampleData.h"
+#include "BrnSqliteTools.h"
+#include "ZelSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Runs the program with its arguments (no shell); answers its exit status
+// and what it printed.
+int RunProgram(const std::vector<std::string>& argv, std::string& output) {
+    std::string capture = (std::filesystem::temp_directory_path() / "sample-run-XXXXXX").string();
+    const int fd = mkstemp(capture.data());
+    if (fd < 0) return -1;
+    close(fd);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    output = ReadAll(capture);
+    std::filesystem::remove(capture);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SampleCatalogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sample-catalog-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_db = m_folder + "/sample.db";
+        const std::string script = ReadAll(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql");
+        ASSERT_FALSE(script.empty());
+        std::string why;
+        ASSERT_TRUE(BrnCreateSqliteDatabase(m_db, script + BrnSampleGrowthSql(20), why)) << why;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+    std::string m_folder;
+    std::string m_db;
+};
+
+TEST_F(SampleCatalogTest, ContentsReportMatchesTheCheckedInText) {
+    ZelRecordingPresenter presenter;
+    ZelScopedMessagePresenter scope(&presenter);
+    SampleCatalogOptions options;
+    options.createTime = 994248000;  // 4 July 2001, 12:00 UTC
+    std::ostringstream log;
+    const SampleCatalogResult result = BuildSampleCatalog(m_db, m_folder + "/out", options, log);
+    ASSERT_TRUE(result.ok) << log.str();
+    EXPECT_TRUE(presenter.Boxes().empty()) << presenter.Boxes()[0].text;
+    EXPECT_EQ(result.tables, 7);
+    EXPECT_GT(result.joins, 0);
+    EXPECT_EQ(result.folders, result.tables);
+
+    // The folders of this run are the only text that differs between runs.
+    std::string text = ReadAll(result.reportPath);
+    ReplaceAll(text, m_folder, "@FOLDER@");
+
+    const std::string expectedPath = std::string(ZEL_SAMPLES_DIR) + "/tests/expected/sample-contents.txt";
+    if (const char* regen = std::getenv("ZEL_REGENERATE_GOLDEN"); regen != nullptr && std::string(regen) == "1") {
+        std::filesystem::create_directories(std::filesystem::path(expectedPath).parent_path());
+        std::ofstream(expectedPath, std::ios::binary) << text;
+        GTEST_SKIP() << "regenerated " << expectedPath;
+    }
+    const std::string expected = ReadAll(expectedPath);
+    ASSERT_FALSE(expected.empty()) << "missing " << expectedPath << " (ZEL_REGENERATE_GOLDEN=1 writes it)";
+    EXPECT_EQ(text, expected) << "the contents report changed; if on purpose, regenerate " << expectedPath;
+}
+
+TEST_F(SampleCatalogTest, ProgramWritesACatalogThatOleFileOpens) {
+    const char* lpszBin = std::getenv("ZEL_BIN_DIR");
+    ASSERT_NE(lpszBin, nullptr);
+    const std::string program = std::string(lpszBin) + "/zelsample";
+    ASSERT_TRUE(std::filesystem::exists(program));
+    const std::string out = m_folder + "/run";
+    std::string printed;
+    ASSERT_EQ(RunProgram({program, m_db, out}, printed), 0) << printed;
+    const std::string catalog = out + "/" + SAMPLE_CATALOG_FILE;
+    const std::string report = out + "/" + SAMPLE_REPORT_FILE;
+    EXPECT_NE(printed.find("Catalog written to: " + catalog), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Contents report written to: " + report), std::string::npos) << printed;
+    ASSERT_TRUE(std::filesystem::exists(catalog));
+    ASSERT_TRUE(std::filesystem::exists(report));
+
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    std::string probe;
+    if (RunProgram({"/usr/bin/python3", "-c", "import olefile"}, probe) != 0) GTEST_SKIP() << "python3-olefile is not installed";
+    std::vector<std::string> check{"/usr/bin/python3", std::string(ZEL_SAMPLES_DIR) + "/tests/check_catalog.py", catalog,
+                                   ZelGetString(37223), ZelGetString(37533)};
+    for (UINT id : {37224u, 37530u, 37531u, 37532u, 37595u, 37417u}) check.emplace_back(ZelGetString(id));
+    std::string listing;
+    EXPECT_EQ(RunProgram(check, listing), 0) << listing;
+
+    // A database that does not exist: nothing is written, and the program
+    // says why and fails.
+    std::string failed;
+    EXPECT_NE(RunProgram({program, m_folder + "/none/missing.db", m_folder + "/run2"}, failed), 0);
+    EXPECT_NE(failed.find("skipped"), std::string::npos) << failed;
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "/run2/" + SAMPLE_CATALOG_FILE));
+}
+
+}  // namespace
