@@ -37,9 +37,10 @@ void AtNode::Serialize(MFCArchive& ar) {
         m_wFlags = ar.ReadWord();
         ar.ReadString(m_name);
         if (bRawParent) ar.ReadRawPointer(m_pParent);
-        // Reports older than build 15127 hold no identifier: the node is
-        // re-keyed later.
-        if (IsReportBuildOlderThan(15127)) {
+        // Report files older than build 15127 hold no identifier: the node
+        // is re-keyed later. In-memory copies always carry it, also while
+        // such a report is being loaded.
+        if (nMode == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(15127)) {
             m_id = CatListID::Null();
         } else {
             m_id.Read(ar);

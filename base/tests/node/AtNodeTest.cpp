@@ -188,4 +188,18 @@ TEST(AtNodeTest, ReportsBefore15127HoldNoIdentifier) {
     EXPECT_EQ(node.GetID().GetSerial(), 6u);
 }
 
+TEST(AtNodeTest, CopiesWhileAnOldReportLoadsKeepTheIdentifier) {
+    // The report gate describes files only: a copy made during the load of an
+    // old report writes the identifier and must read it back.
+    TestReport report(15100);
+    LoadingReportScope loading(&report);
+    AtNode node(nullptr, "Copied", 0);
+    node.SetID(CatListID(CTime(9), 4));
+    ArchiveModeScope copying(3);
+    const Bytes bytes = StoreBytes([&](MFCArchive& ar) { node.Serialize(ar); });
+    AtNode copy;
+    EXPECT_EQ(LoadBytes(bytes, [&](MFCArchive& ar) { copy.Serialize(ar); }), 0u);
+    EXPECT_TRUE(copy.GetID() == node.GetID());
+}
+
 }  // namespace

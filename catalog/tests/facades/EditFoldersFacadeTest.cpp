@@ -224,6 +224,23 @@ TEST_F(EditFoldersTest, RenameCodes) {
     EXPECT_EQ(m_pFacade->RenameItem(m_pStock, " "), EDIT_FOLDERS_FROM_MASTER);
 }
 
+// A node that counts the prompt-name updates it is asked for.
+class PromptNode : public AtNode {
+public:
+    PromptNode() : AtNode(nullptr, "\\Region", 0) {}
+    void UpdatePromptName() override { ++m_nUpdates; }
+    int m_nUpdates = 0;
+};
+
+TEST_F(EditFoldersTest, RenameLeavesACatalogPromptsOwnNameAsItWas) {
+    auto* pPrompt = new PromptNode;
+    m_pSales->AddChild(pPrompt);
+    pPrompt->m_nUpdates = 0;
+    ASSERT_EQ(m_pFacade->RenameItem(pPrompt, "Area"), EDIT_FOLDERS_DONE);
+    EXPECT_EQ(pPrompt->GetName(), "Area");
+    EXPECT_EQ(pPrompt->m_nUpdates, 0);
+}
+
 TEST_F(EditFoldersTest, RevertDropsEditsAndCommitKeepsThem) {
     AtFolder* pNew = nullptr;
     ASSERT_EQ(m_pFacade->CreateFolder("Draft", m_pList, pNew, nullptr, FALSE), EDIT_FOLDERS_DONE);

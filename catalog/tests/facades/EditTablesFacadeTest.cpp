@@ -208,6 +208,24 @@ TEST_F(EditTablesTest, DeletingAColumnTakesTheJoinsThatUseIt) {
     EXPECT_EQ(m_file.GetRoot(CATFILE_LOAD_NEVER), m_meta.root);
 }
 
+TEST_F(EditTablesTest, DeletingALevelTakesItsTablesWithTheirItemsAndJoins) {
+    ASSERT_EQ(m_pFacade->AddQualifierLevel("DBO", AT_LEVEL_SCHEMA), EDIT_TABLES_DONE);
+    AtTblParent* pHr = nullptr;
+    ASSERT_EQ(m_pFacade->CreateQualifier(m_meta.db, AT_LEVEL_SCHEMA, "HR", pHr), EDIT_TABLES_DONE);
+    auto* pDbo = static_cast<AtTblParent*>(m_meta.db->GetChildList().GetHead());
+    AddColumnItem(ColumnOf(m_meta.items, "LABEL"), "Label");
+    Map()->NewJoin(m_meta.orders, m_meta.items);
+    CObList objects;
+    objects.AddTail(pDbo);
+    EXPECT_TRUE(m_pFacade->ConfirmImpact(objects));
+    EXPECT_EQ(m_warning.items, 1);  // found through the tables below the level
+
+    m_pFacade->DeleteObject(pDbo);
+    EXPECT_EQ(ChildNames(m_meta.db), (std::vector<std::string>{"HR"}));
+    EXPECT_TRUE(Sales()->GetChildren().IsEmpty());
+    EXPECT_TRUE(Map()->GetJoins().IsEmpty());
+}
+
 TEST_F(EditTablesTest, ImpactWarningOnlyWhenCatalogItemsAreAffected) {
     AtPath* pJoin = Map()->NewJoin(m_meta.orders, m_meta.items);
     pJoin->AddComparison(ColumnOf(m_meta.orders, "ITEMID"), ColumnOf(m_meta.items, "ID"), 18);
