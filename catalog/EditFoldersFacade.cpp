@@ -9,6 +9,7 @@
 #include "AtUserProfile.h"
 #include "CatFile.h"
 #include "Cloning.h"
+#include "NodeVisitors.h"
 #include "ValueDependencyMap.h"
 
 #include <new>
@@ -45,17 +46,6 @@ void ClearMasterMark(AtNode* pNode) {
         CObList& children = pFolder->GetChildren();
         for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
             ClearMasterMark(static_cast<AtNode*>(children.GetNext(pos)));
-    }
-}
-
-// Walks the node and its subtree top-down, parents before children.
-template <class Fn>
-void WalkTopDown(AtNode* pNode, Fn&& fn) {
-    fn(pNode);
-    if (auto* pFolder = dynamic_cast<AtFolder*>(pNode)) {
-        CObList& children = pFolder->GetChildren();
-        for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
-            WalkTopDown(static_cast<AtNode*>(children.GetNext(pos)), fn);
     }
 }
 
@@ -133,25 +123,14 @@ AtNode* CEditFoldersFacade::CloneNode(const AtNode* pNode) {
 
 void CEditFoldersFacade::RefreshPermissionCache(AtNode* pNode) {
     if (pNode == nullptr || m_pAdmin == nullptr) return;
-    const AtUserProfile* pClass = m_pAdmin->GetActiveProfile();
-    // A node is permitted only below a permitted folder.
-    WalkTopDown(pNode, [pClass](AtNode* p) {
-        const AtNode* pParent = p->GetParent();
-        BOOL bAllowed = pParent == nullptr || pParent->IsPermitted();
-        if (bAllowed) bAllowed = pClass->IsPermittedInChain(p);
-        p->SetPermitted(bAllowed);
-    });
+    DeterminePermissionCacheAtNodeVisitor visitor(m_pAdmin->GetActiveProfile());
+    WalkNodeTree(pNode, visitor);
 }
 
 void CEditFoldersFacade::RefreshSelectValuesCache(AtNode* pNode) {
     if (pNode == nullptr || m_pAdmin == nullptr) return;
-    const AtUserProfile* pClass = m_pAdmin->GetActiveProfile();
-    WalkTopDown(pNode, [pClass](AtNode* p) {
-        const AtNode* pParent = p->GetParent();
-        BOOL bAllowed = pParent == nullptr || pParent->CanSelectValues();
-        if (bAllowed) bAllowed = pClass->CanSelectValuesInChain(p);
-        p->SetCanSelectValues(bAllowed);
-    });
+    DetermineSelectValuesCacheAtNodeVisitor visitor(m_pAdmin->GetActiveProfile());
+    WalkNodeTree(pNode, visitor);
 }
 
 void CEditFoldersFacade::RefreshCaches(AtNode* pNode) {

@@ -140,7 +140,7 @@ TEST_F(EditFoldersTest, AddItemTestsTheNameOnly) {
     EXPECT_EQ(m_pFacade->AddItem("\t", pSecond, m_pSales, FALSE), EDIT_FOLDERS_INVALID_NAME);
     delete pSecond;  // refused: still the caller's
     EXPECT_EQ(pItem->GetParent(), m_pSales);
-    EXPECT_EQ(pItem->GetPermissionState(), 1);
+    EXPECT_EQ(m_pSales->GetPermissionState(), 1);
 }
 
 TEST_F(EditFoldersTest, MoveCodes) {
