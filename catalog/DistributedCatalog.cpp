@@ -8,12 +8,15 @@
 #include "AtPath.h"
 #include "AtUserProfile.h"
 #include "AtValue.h"
+#include "CFile.h"
 #include "CIdsMap.h"
 #include "CatFile.h"
 #include "Cloning.h"
 #include "EnvHelpers.h"
+#include "MFCArchive.h"
 #include "ValueDependencyMap.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -40,14 +43,24 @@ ValueDependencyMap* CopyDependencies(const ValueDependencyMap& source) {
     return pCopy;
 }
 
+// Through its stored form, so that the copy keeps the entry numbers too.
 IdsMap* CopyIdsMap(const IdsMap& source) {
-    auto* pCopy = new IdsMap;
-    for (const auto& [nNumber, key] : source.GetIndex()) {
-        (void)nNumber;
-        CString value;
-        if (source.Lookup(key, value)) pCopy->Insert(key, value);
+    auto pCopy = std::make_unique<IdsMap>();
+    try {
+        CMemFile file;
+        {
+            MFCArchive ar(&file, CArchive::store);
+            const_cast<IdsMap&>(source).Serialize(ar);
+            ar.Close();
+        }
+        file.SeekToBegin();
+        MFCArchive ar(&file, CArchive::load);
+        pCopy->Serialize(ar);
+        ar.Close();
+    } catch (...) {
+        return nullptr;
     }
-    return pCopy;
+    return pCopy.release();
 }
 
 // Values of the folder tree keep weak pointers into the metadata tree; they
@@ -115,8 +128,10 @@ BOOL CreateDistributedCopy(CatFile& client, CatFile& master, const char* lpszDes
     client.SetCatalogAdmin(pAdminCopy);
     client.SetMap(pMapCopy);
     client.SetValueDependencies(CopyDependencies(*pDeps));
+    IdsMap* pIdsCopy = CopyIdsMap(*pIds);
+    if (pIdsCopy == nullptr) return FALSE;
     IdsMap* pOldIds = client.GetIdsMap(CATFILE_LOAD_NEVER);
-    client.SetIdsMap(CopyIdsMap(*pIds));
+    client.SetIdsMap(pIdsCopy);
     delete pOldIds;  // the catalog leaves a replaced ids map to whoever set it
 
     client.SetDescription(lpszDescription != nullptr ? lpszDescription : "");
@@ -147,7 +162,9 @@ BOOL CreateDistributedCopy(CatFile& client, CatFile& master, const char* lpszDes
 
 int UpdateFromMaster(CatFile& client, const CString& masterPath, BOOL bForce) {
     WaitCursorScope wait;
-    if (!client.IsOpen()) return CATALOG_UPDATE_FAILED;
+    // A catalog is never its own master: merging itself would turn its own
+    // items into master items.
+    if (!client.IsOpen() || !client.IsOtherCatalog(masterPath)) return CATALOG_UPDATE_FAILED;
     if (client.GetCatalogAdmin(CATFILE_LOAD_NEVER) == nullptr || client.GetRoot(CATFILE_LOAD_NEVER) == nullptr ||
         client.GetCatList(CATFILE_LOAD_NEVER) == nullptr || client.GetValueDependencies(CATFILE_LOAD_NEVER) == nullptr ||
         client.GetIdsMap(CATFILE_LOAD_NEVER) == nullptr) {

@@ -36,5 +36,6 @@ enum CatalogUpdateResult : int {
 BOOL CreateDistributedCopy(CatFile& client, CatFile& master, const char* lpszDescription);
 
 // Brings the open client up to date with the master file (bForce: even
-// when the master has not changed since the last update). A CatalogUpdateResult.
+// when the master has not changed since the last update). A CatalogUpdateResult;
+// a path that names the client itself fails (1) without touching anything.
 int UpdateFromMaster(CatFile& client, const CString& masterPath, BOOL bForce);

@@ -101,7 +101,7 @@ public:
     static AtNode* CloneNode(const AtNode* pNode);
 
     // The cached access states of the node and everything below it, for the
-    // active user class.
+    // active user class (the two cache visitors run over it).
     void RefreshPermissionCache(AtNode* pNode);
     void RefreshSelectValuesCache(AtNode* pNode);
 

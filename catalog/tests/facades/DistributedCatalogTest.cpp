@@ -4,6 +4,7 @@
 #include "FacadesTestSupport.h"
 
 #include "AtUserProfile.h"
+#include "CIdsMap.h"
 #include "CatFileHeader.h"
 #include "DistributedCatalog.h"
 #include "Storage.h"
@@ -63,6 +64,7 @@ protected:
         ASSERT_TRUE(m_master.GetValueDependencies()->AddDependency(pDerived->GetID(), pBase->GetID()));
         AtCatalogAdmin* pAdmin = m_master.GetCatalogAdmin();
         ASSERT_TRUE(pAdmin->AddUserProfile(new AtUserProfile("Sales", "pw"), pAdmin->GetCreatorProfile()));
+        m_master.GetIdsMap()->Insert("OLD-ID", "NEW-ID");
         m_master.SetNameSpace("master-space");
         ASSERT_TRUE(m_master.Save());
 
@@ -122,6 +124,9 @@ TEST_F(DistributedTest, ClientCopyIsMarkedAndLinkedToItsMaster) {
     ASSERT_NE(pSales, nullptr);
     EXPECT_NE(pSales->TestFlags(AtUserProfile::OPTION_FROM_MASTER), 0u);
     EXPECT_EQ(m_client.GetValueDependencies()->GetCount(), 1);
+    CString value;
+    EXPECT_TRUE(m_client.GetIdsMap()->Lookup("OLD-ID", value));
+    EXPECT_EQ(value, "NEW-ID");
 
     // The master itself keeps its items unmarked.
     m_client.Close();
@@ -281,6 +286,7 @@ TEST_F(DistributedTest, MastersThatCannotBeReadLeaveTheClientUntouched) {
     };
     const std::vector<char> bytes = FileBytes(m_clientPath);
     OpenClient();
+    EXPECT_EQ(UpdateFromMaster(m_client, m_clientPath.c_str(), TRUE), CATALOG_UPDATE_FAILED);  // itself
     for (const Case& c : cases) {
         EXPECT_EQ(UpdateFromMaster(m_client, c.path->c_str(), TRUE), c.code) << *c.path;
         EXPECT_EQ(TopLevel(m_client), (std::vector<std::string>{"*Sales"})) << *c.path;
@@ -288,6 +294,14 @@ TEST_F(DistributedTest, MastersThatCannotBeReadLeaveTheClientUntouched) {
     }
     m_client.Close();
     EXPECT_EQ(FileBytes(m_clientPath), bytes);
+
+    // Nor can a client be made from such a master.
+    CatFile master, client;
+    ASSERT_EQ(master.Open(empty.c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+    ASSERT_TRUE(client.Create(PathOf("client2.cat").c_str()));
+    EXPECT_FALSE(CreateDistributedCopy(client, master, "none"));
+    client.Close();
+    master.Close();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "AtUserProfile.h"
 #include "EditFoldersFacade.h"
 #include "EditJoinsFacade.h"
+#include "EditTablesFacade.h"
 
 namespace {
 
@@ -265,6 +266,9 @@ TEST_F(EditFoldersTest, HoldersMakeTheirKindAndNothingWithoutACatalog) {
         EXPECT_EQ(folders->GetCatList(), m_file.GetCatList(CATFILE_LOAD_NEVER));
         EditJoinsFacadeRef joins;
         EXPECT_TRUE(joins);
+        EditTablesFacadeRef tables;
+        ASSERT_TRUE(tables);
+        EXPECT_EQ(tables->GetRoot(), m_file.GetRoot(CATFILE_LOAD_NEVER));
         std::unique_ptr<ICatalogFacade> profiles(CreateCurrentCatalogFacade(CATALOG_FACADE_PROFILES));
         EXPECT_NE(dynamic_cast<CEditProfilesFacade*>(profiles.get()), nullptr);
         EXPECT_EQ(CreateCurrentCatalogFacade(7), nullptr);
