@@ -43,17 +43,13 @@ CString& InstanceLibrary() {
     return s_library;
 }
 
-const char* NameTextOf(const AtNode* pNode) { return pNode->GetNameText(); }
-[[maybe_unused]] const char* NameTextOf(const AtValue* pValue) { return pValue->GetName(); }
-
 // Puts the name text of every ancestor of the node, each followed by a
 // backslash, in front of the path.
-template <class Node>
-void PrependAncestors(const Node* pParent, CString& rPath) {
+void PrependAncestors(const AtNode* pParent, CString& rPath) {
     // Folder trees are shallow; the bound only guards against a damaged
     // parent chain.
     for (int nDepth = 0; pParent != nullptr && nDepth < 4096; ++nDepth) {
-        rPath = CString(NameTextOf(pParent)) + "\\" + rPath;
+        rPath = CString(pParent->GetNameText()) + "\\" + rPath;
         pParent = pParent->GetParent();
     }
 }

@@ -20,19 +20,3 @@ if(ZEL_CATALOG_FILE_TESTS)
     CATFILE_TEST_DIR="${CMAKE_CURRENT_LIST_DIR}/tests/catfile")
 endif()
 
-# The model classes whose sources are in the library take part in the file
-# (see CatFileModelGlue.cpp). Decided at the end of this folder, once every
-# list file has added its sources.
-function(zel_catfile_glue_definitions)
-  get_target_property(sources zel_catalog SOURCES)
-  foreach(name AtMeta AtMap AtFolder AtCatalogAdmin ValueDependencyMap)
-    foreach(source IN LISTS sources)
-      get_filename_component(file ${source} NAME)
-      if(file STREQUAL "${name}.cpp")
-        set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/CatFileModelGlue.cpp APPEND PROPERTY
-          COMPILE_DEFINITIONS CATFILE_HAVE_${name}=1)
-      endif()
-    endforeach()
-  endforeach()
-endfunction()
-cmake_language(DEFER CALL zel_catfile_glue_definitions)

@@ -12,7 +12,6 @@
 #include "AtUserProfile.h"
 #include "CatFile.h"
 #include "EnvHelpers.h"
-#include "ExprEnvironment.h"
 #include "NlsInfo.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
@@ -186,47 +185,6 @@ private:
     BOOL m_bChanged = FALSE;
 };
 
-// While the report is built, metadata references in expressions (join
-// conditions, calculated items) resolve in the report's catalog when the
-// installed expression environment does not find them; everything else goes
-// to that environment.
-class ReportExprEnvironment : public IExprEnvironment {
-public:
-    explicit ReportExprEnvironment(AtRoot* pRoot) : m_pRoot(pRoot), m_next(GetExprEnvironment()) {}
-
-    IExprMetaObject* FindMetaObject(const ExprMetaId& id) override {
-        if (IExprMetaObject* pFound = m_next.FindMetaObject(id)) return pFound;
-        if (m_pRoot == nullptr) return nullptr;
-        return m_pRoot->FindByID(MetaListID(id.high, id.low));
-    }
-    IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) override { return m_next.ReadMetaObjectReference(ar); }
-    AtValue* CreateQueryColumnReference(AtQCol* column) override { return m_next.CreateQueryColumnReference(column); }
-    AtValue* CreateColumnReference(const void* handle) override { return m_next.CreateColumnReference(handle); }
-    AtExprToken* CreateUserFunctionToken(const CString& name, BOOL byDisplayName) override {
-        return m_next.CreateUserFunctionToken(name, byDisplayName);
-    }
-    AtExprToken* ReplaceReadToken(AtExprToken* token) override { return m_next.ReplaceReadToken(token); }
-    void OnExpressionDestroyed(AtExpr* expr) override { m_next.OnExpressionDestroyed(expr); }
-    int GetQueryColumnDataType(AtQCol* column) override { return m_next.GetQueryColumnDataType(column); }
-    char GetDecimalSeparator() override { return m_next.GetDecimalSeparator(); }
-    CString GetListSeparator() override { return m_next.GetListSeparator(); }
-    CString GetCurrentUserName() override { return m_next.GetCurrentUserName(); }
-    void RemoveValueDependencies(ValueDependencyMap* map, const CatListID& id) override {
-        m_next.RemoveValueDependencies(map, id);
-    }
-    BOOL AddValueDependency(ValueDependencyMap* map, const CatListID& id, const CatListID& used) override {
-        return m_next.AddValueDependency(map, id, used);
-    }
-    void VisitExpression(NodeVisitor* visitor, AtExpr* expr) override { m_next.VisitExpression(visitor, expr); }
-    CObject* CreateInvalidExprError(int kind, UINT messageId, const CString& text) override {
-        return m_next.CreateInvalidExprError(kind, messageId, text);
-    }
-
-private:
-    AtRoot* m_pRoot;
-    IExprEnvironment& m_next;
-};
-
 class WaitCursorScope {
 public:
     WaitCursorScope() { BeginWaitCursor(); }
@@ -311,8 +269,6 @@ BOOL CatalogContentsReport::Write(const char* lpszPath) {
 
 std::string CatalogContentsReport::BuildText() {
     CatalogInUseScope inUse(m_pCatalog);
-    ReportExprEnvironment environment(m_pRoot);
-    ExprEnvironmentScope environmentScope(&environment);
     m_text.clear();
     m_classPath.clear();
     WriteHeader();

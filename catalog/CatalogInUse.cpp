@@ -4,6 +4,9 @@
 // its public part getters.
 #include "CatalogInUse.h"
 
+#include "CatalogExprEnvironment.h"
+#include "CatalogSqlColumns.h"
+
 #include "AtCatalogAdmin.h"
 #include "AtMeta.h"
 #include "CatFile.h"
@@ -52,10 +55,19 @@ BOOL CatalogCreationTime(CTime& rTime) {
 
 const ZelCatalogTimeSource g_previousTimeSource = ZelSetCatalogTimeSource(&CatalogCreationTime);
 
+// Start-up (before main, or when the library is loaded), like the time
+// source above: the metadata references of expressions and the column
+// addresses of generated SQL resolve through the catalog in use in every
+// program that has catalog metadata; neither needs the application.
+CatalogExprEnvironment& g_catalogExprEnvironment = InstallCatalogExprEnvironment();
+ISqlColumnResolver* const g_pResolverBeforeStartup = InstallCatalogSqlColumnResolver();
+
 }  // namespace
 
 IAtCatalogMetadata* GetCatalogMetadataSource() {
     (void)g_previousTimeSource;
+    (void)g_catalogExprEnvironment;
+    (void)g_pResolverBeforeStartup;
     IZelCatalogInUse* pInUse = GetZelApp()->GetCatalogInUse();
     if (auto* pOwn = dynamic_cast<IAtCatalogMetadata*>(pInUse)) return pOwn;
     static CatFileMetadata adapter;

@@ -13,6 +13,8 @@ BOOL CatalogSqlColumnResolver::WriteColumnSql(CObject* pAddress, CString& rText)
 }
 
 ISqlColumnResolver* InstallCatalogSqlColumnResolver() {
-    static CatalogSqlColumnResolver s_resolver;
-    return SetSqlColumnResolver(&s_resolver);
+    // Never destroyed: SQL may still be written while static objects go.
+    static CatalogSqlColumnResolver* s_pResolver = new CatalogSqlColumnResolver;
+    return SetSqlColumnResolver(s_pResolver);
 }
+

@@ -1,7 +1,8 @@
 // Column nodes of generated SQL name their column by an owned column
 // address; this resolver turns such an address into the column's SQL
 // reference (correlation name, dot, quoted SQL name) through the metadata
-// of the catalog in use. The application installs it once at start-up.
+// of the catalog in use. It is installed at start-up (before main, or when
+// the library is loaded; see CatalogInUse.cpp).
 #pragma once
 
 #include "CExpr.h"
@@ -13,5 +14,6 @@ public:
 };
 
 // The process's resolver, installed as the SQL column resolver; answers the
-// one installed before.
+// one installed before (start-up has installed it already; tests that
+// install another put it back with this).
 ISqlColumnResolver* InstallCatalogSqlColumnResolver();

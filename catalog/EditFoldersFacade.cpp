@@ -16,22 +16,17 @@
 
 namespace {
 
-// The program's column item: an expression with one value reference to the
-// column value. It can stand in the folder tree only when the expression
-// classes are tree nodes; otherwise nothing is made.
+// The program's column item: a single-value expression with one value
+// reference that takes over the column value. Expressions are tree nodes, so
+// the item goes straight into the folder and is stored with the folder list.
+// Null (the value deleted) only when memory runs out.
 AtNode* MakeExpressionColumnItem(AtDbCol* pValue, const char* lpszName) {
-    AtExpr* pItem = nullptr;
     try {
-        pItem = new AtExpr(pValue, nullptr, lpszName, 0);
+        return new AtExpr(pValue, nullptr, lpszName, 0);
     } catch (const std::bad_alloc&) {
-        delete pValue;
-        return nullptr;
     } catch (const CMemoryException&) {
-        delete pValue;
-        return nullptr;
     }
-    if (auto* pNode = dynamic_cast<AtNode*>(static_cast<AtValue*>(pItem))) return pNode;
-    delete pItem;  // deletes the value it took over
+    delete pValue;
     return nullptr;
 }
 

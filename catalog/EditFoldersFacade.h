@@ -111,7 +111,8 @@ public:
 
     // Makes the folder-tree item that stands for a column (taking over the
     // column value), or null. The program's item is an expression holding
-    // one value reference; tests may install another maker.
+    // one value reference; tests may install another maker. Null puts the
+    // program's maker back; the previous maker is answered.
     using ColumnItemMaker = AtNode* (*)(AtDbCol* pValue, const char* lpszName);
     static ColumnItemMaker SetColumnItemMaker(ColumnItemMaker pfnMaker);
 

@@ -165,13 +165,9 @@ BOOL ValidateTree() {
     return bValid;
 }
 
-namespace {
-
 void CheckDefinitionsAfterLoading(CatFile&, CObject& root) {
     if (auto* pRoot = DYNAMIC_DOWNCAST(AtRoot, &root)) CheckDatabaseDefinitions(*pRoot, nullptr);
 }
-
-}  // namespace
 
 void InstallDefinitionCheckHook() {
     CatFileModelHooks hooks = CatFileGetModelHooks();

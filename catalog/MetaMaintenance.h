@@ -16,6 +16,7 @@
 class AtRoot;
 class AtTblParent;
 class CatFile;
+class CObject;
 class FileLocation;
 
 // The value under the product's UserSettings key that lets runs without a
@@ -57,6 +58,11 @@ BOOL IsHotfileCheckOnOpenDisabled();
 // all its top nodes and answers whether all are valid.
 BOOL ValidateTree();
 
-// Installs the definition check as the catalog file's after-loading hook
-// (keeping the other hooks).
+// The definition check in the shape of the catalog file's after-loading
+// hook (CatFileModelHooks): a root that is no AtRoot is left alone. It is
+// one of the catalog file's default hooks.
+void CheckDefinitionsAfterLoading(CatFile& file, CObject& root);
+// Installs the definition check as the catalog file's after-loading hook,
+// keeping the other hooks (it is a default hook already; this serves tests
+// that replaced the hooks).
 void InstallDefinitionCheckHook();

@@ -29,8 +29,13 @@ endfunction()
 # Every test program links this main (see testmain/ZelTestMain.cpp): it gives
 # each test process its own XDG configuration folder and sets ZEL_SOURCE_DIR
 # and ZEL_BIN_DIR.
+# Its folder also holds the test helpers every test program may include:
+# ZelArchiveTestBytes.h (byte builders, Windows integer types only) and
+# ZelArchiveTestSupport.h (archives over memory files; header only, for test
+# programs that link zel_base).
 add_library(zel_testmain STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/ZelTestMain.cpp)
-target_link_libraries(zel_testmain PUBLIC GTest::gtest GTest::gmock)
+target_include_directories(zel_testmain PUBLIC ${CMAKE_CURRENT_LIST_DIR}/testmain)
+target_link_libraries(zel_testmain PUBLIC GTest::gtest GTest::gmock zel_wintypes)
 target_compile_definitions(zel_testmain PRIVATE
   ZEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEL_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 

@@ -9,6 +9,7 @@
 #include "Brannoc.h"
 #include "CatFile.h"
 #include "CatalogContentsReport.h"
+#include "CatalogServices.h"
 #include "MetaDataReader.h"
 #include "MetaSqlAccess.h"
 #include "ZelAppContext.h"
@@ -145,6 +146,7 @@ void Skip(std::ostream& log, const char* lpszStep, const std::string& why) {
 
 SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const std::string& outputFolder,
                                        const SampleCatalogOptions& options, std::ostream& log) {
+    InstallCatalogServices();
     SampleCatalogResult result;
     std::error_code ec;
     std::filesystem::create_directories(outputFolder, ec);

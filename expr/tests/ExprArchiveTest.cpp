@@ -58,12 +58,7 @@ private:
 
 // Loads an expression's members (no object record) from raw bytes.
 void LoadMembers(AtExpr& expr, const std::vector<BYTE>& bytes) {
-    CMemFile file;
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-    MFCArchive ar(&file, CArchive::load);
-    expr.Serialize(ar);
-    ar.Close();
+    zeltest::LoadBytes(bytes, [&](MFCArchive& ar) { expr.Serialize(ar); });
 }
 
 // The value part as reports of that build stored it: the node (flags,

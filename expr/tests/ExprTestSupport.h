@@ -10,9 +10,9 @@
 #include "AtExprStructuralTokens.h"
 #include "AtExprToken.h"
 #include "AtExprTokenFactory.h"
-#include "CFile.h"
 #include "ExprTokenIds.h"
 #include "MFCArchive.h"
+#include "ZelArchiveTestSupport.h"
 
 #include <initializer_list>
 #include <vector>
@@ -67,29 +67,7 @@ inline AtExpr* MakeExpr(int kind, std::initializer_list<AtExprToken*> tokens) {
     return expr;
 }
 
-// The bytes of an object written through an archive.
-inline std::vector<BYTE> StoreObject(const CObject* object) {
-    CMemFile file;
-    {
-        MFCArchive ar(&file, CArchive::store);
-        ar.WriteObject(object);
-        ar.Close();
-    }
-    const auto length = static_cast<UINT>(file.GetLength());
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    if (length) file.Read(bytes.data(), length);
-    return bytes;
-}
-
-// Reads an object back from bytes.
-template <class T>
-T* LoadObject(const std::vector<BYTE>& bytes) {
-    CMemFile file;
-    if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-    MFCArchive ar(&file, CArchive::load);
-    T* object = ReadTypedObject<T>(ar);
-    ar.Close();
-    return object;
-}
+// Object round trips through an archive over a memory file, shared with the
+// other archive tests.
+using zeltest::LoadObject;
+using zeltest::StoreObject;

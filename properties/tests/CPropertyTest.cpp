@@ -1,19 +1,12 @@
 #include "CProperty.h"
+#include "ZelArchiveTestBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-namespace {
-
-DWORD DwordAt(const void* p) {
-    DWORD v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-}  // namespace
+using zeltest::DWordAt;
 
 TEST(CProperty, NullValueOrEmptyTypeHoldsNoValue) {
     CProperty p;
@@ -60,7 +53,7 @@ TEST(CProperty, CountsStrings) {
     EXPECT_STREQ(got, "abc");
     EXPECT_EQ(size, 4u);
     EXPECT_EQ(p.GetSize(), 8u);
-    EXPECT_EQ(DwordAt(p.GetRawValue()), 4u);
+    EXPECT_EQ(DWordAt(p.GetRawValue()), 4u);
 
     WCHAR wide[] = u"wide";
     CProperty w(2, wide, VT_LPWSTR);

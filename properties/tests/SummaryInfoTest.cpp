@@ -8,6 +8,7 @@
 #include "CTime.h"
 #include "FakeStorage.h"
 #include "PropertySetCodec.h"
+#include "ZelArchiveTestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,7 @@ std::vector<std::uint8_t> SmallDib() {
     return dib;
 }
 
-DWORD DwordAt(const void* p) {
-    DWORD v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
+using zeltest::DWordAt;
 
 }  // namespace
 
@@ -163,12 +160,12 @@ TEST(CSummaryInfo, ThumbnailKeepsTheWholeBitmap) {
     EXPECT_FALSE(s.SetThumbnail(nullptr));
     EXPECT_EQ(s.GetThumbnail(), nullptr);
     ASSERT_TRUE(s.SetThumbnail(dib.data()));
-    EXPECT_EQ(DwordAt(&dib[20]), 120u) << "the size-image field is filled in";
+    EXPECT_EQ(DWordAt(&dib[20]), 120u) << "the size-image field is filled in";
     CProperty* p = s.Section()->GetProperty(17);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetType(), DWORD{VT_CF});
-    EXPECT_EQ(DwordAt(p->GetRawValue()), 1188u);
-    EXPECT_EQ(DwordAt(static_cast<std::uint8_t*>(p->GetRawValue()) + 4), 8u);
+    EXPECT_EQ(DWordAt(p->GetRawValue()), 1188u);
+    EXPECT_EQ(DWordAt(static_cast<std::uint8_t*>(p->GetRawValue()) + 4), 8u);
 
     void* copy = s.GetThumbnail();
     ASSERT_NE(copy, nullptr);
@@ -198,7 +195,7 @@ TEST(CSummaryInfo, ThumbnailRefusesBitmapsItCannotMeasure) {
     const std::int32_t topDown = -10;
     std::memcpy(&dib[8], &topDown, 4);
     ASSERT_TRUE(s.SetThumbnail(dib.data()));
-    EXPECT_EQ(DwordAt(s.Section()->GetProperty(17)->GetRawValue()), 1188u);
+    EXPECT_EQ(DWordAt(s.Section()->GetProperty(17)->GetRawValue()), 1188u);
 
     // A value too short to hold the clipboard format gives no thumbnail.
     std::uint8_t tiny[] = {2, 0, 0, 0, 8, 0};
@@ -348,8 +345,8 @@ TEST(CReportSummaryInfo, TestVectorIsTheDocumentedBlob) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->value.type, VT_BLOB);
     ASSERT_EQ(p->value.bytes.size(), 114u);
-    EXPECT_EQ(DwordAt(p->value.bytes.data()), 10u);
-    EXPECT_EQ(DwordAt(p->value.bytes.data() + 4), 7u);
+    EXPECT_EQ(DWordAt(p->value.bytes.data()), 10u);
+    EXPECT_EQ(DWordAt(p->value.bytes.data() + 4), 7u);
     EXPECT_EQ(std::memcmp(p->value.bytes.data() + 8, "String", 7), 0);
 }
 

@@ -10,7 +10,10 @@
 
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
+#include "ZelAppContext.h"
+#include "ZelArchiveTestBytes.h"
 #include "ZelSupport.h"
+#include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +32,7 @@ extern char** environ;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using zeltest::ReadFileText;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
@@ -62,7 +60,7 @@ int RunProgram(const std::vector<std::string>& argv, std::string& output) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    output = ReadAll(capture);
+    output = ReadFileText(capture);
     std::filesystem::remove(capture);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -70,26 +68,24 @@ int RunProgram(const std::vector<std::string>& argv, std::string& output) {
 class SampleCatalogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sample-catalog-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        ASSERT_TRUE(m_temp.Ok());
         m_db = m_folder + "/sample.db";
-        const std::string script = ReadAll(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql");
+        const std::string script = ReadFileText(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql");
         ASSERT_FALSE(script.empty());
         std::string why;
         ASSERT_TRUE(BrnCreateSqliteDatabase(m_db, script + BrnSampleGrowthSql(20), why)) << why;
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
-    std::string m_folder;
+    zeltest::TempFolder m_temp{"sample-catalog"};
+    std::string m_folder = m_temp.Path();
     std::string m_db;
 };
 
 TEST_F(SampleCatalogTest, ContentsReportMatchesTheCheckedInText) {
     ZelRecordingPresenter presenter;
     ZelScopedMessagePresenter scope(&presenter);
+    // As the program runs: no user answers questions (re-opening checks the
+    // catalog's database definition, which this computer does not have).
+    InteractiveScope batch(FALSE);
     SampleCatalogOptions options;
     options.createTime = 994248000;  // 4 July 2001, 12:00 UTC
     std::ostringstream log;
@@ -101,7 +97,7 @@ TEST_F(SampleCatalogTest, ContentsReportMatchesTheCheckedInText) {
     EXPECT_EQ(result.folders, result.tables);
 
     // The folders of this run are the only text that differs between runs.
-    std::string text = ReadAll(result.reportPath);
+    std::string text = ReadFileText(result.reportPath);
     ReplaceAll(text, m_folder, "@FOLDER@");
 
     const std::string expectedPath = std::string(ZEL_SAMPLES_DIR) + "/tests/expected/sample-contents.txt";
@@ -110,7 +106,7 @@ TEST_F(SampleCatalogTest, ContentsReportMatchesTheCheckedInText) {
         std::ofstream(expectedPath, std::ios::binary) << text;
         GTEST_SKIP() << "regenerated " << expectedPath;
     }
-    const std::string expected = ReadAll(expectedPath);
+    const std::string expected = ReadFileText(expectedPath);
     ASSERT_FALSE(expected.empty()) << "missing " << expectedPath << " (ZEL_REGENERATE_GOLDEN=1 writes it)";
     EXPECT_EQ(text, expected) << "the contents report changed; if on purpose, regenerate " << expectedPath;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "ZelProfile.h"
 #include "ZelSupport.h"
@@ -14,15 +15,7 @@
 namespace fs = std::filesystem;
 
 TempTree::TempTree() {
-    std::string pattern = (fs::temp_directory_path() / "zelfileloc-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_root = made;
-}
-
-TempTree::~TempTree() {
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
+    if (!m_folder.Ok()) throw std::runtime_error("mkdtemp failed");
 }
 
 std::string TempTree::MakeFile(const std::string& relative) const {

@@ -14,15 +14,13 @@
 #include "InternalLink.h"
 #include "ZelAppContext.h"
 #include "ZelDocumentServices.h"
+#include "ZelTestFolder.h"
 
 // A folder of its own under the system's temporary folder, removed at the
 // end of the test.
 class TempTree {
 public:
     TempTree();
-    ~TempTree();
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
 
     const std::string& Root() const { return m_root; }
     // The native path of a relative path below the root.
@@ -33,7 +31,8 @@ public:
     void Rename(const std::string& from, const std::string& to) const;
 
 private:
-    std::string m_root;
+    zeltest::TempFolder m_folder{"zelfileloc"};
+    std::string m_root = m_folder.Path();
 };
 
 // Sets (or, with nullopt, unsets) an environment variable for the scope.

@@ -13,11 +13,12 @@
 #include "FileLocTestSupport.h"
 #include "InternalLink.h"
 #include "MFCArchive.h"
+#include "ZelArchiveTestSupport.h"
 #include "ZelSupport.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using zeltest::Bytes;
 
 class InternalLinkTest : public ::testing::Test {
 protected:
@@ -208,34 +209,19 @@ TEST_F(InternalLinkTest, ReportLinkDialogStartsInTheTargetFolder) {
 
 // ---- stored forms ----------------------------------------------------------
 
-Bytes Store(const CObject* pObject) {
-    CMemFile file;
-    {
-        MFCArchive ar(&file, CArchive::store);
-        ar.WriteObject(pObject);
-        ar.Close();
-    }
-    return Bytes(file.GetData(), file.GetData() + file.GetLength());
-}
-
-template <class T>
-T* Load(const Bytes& bytes) {
-    CMemFile file;
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-    MFCArchive ar(&file, CArchive::load);
-    return ReadTypedObject<T>(ar);
-}
+// Object round trips through an archive over a memory file (shared helpers).
+using zeltest::LoadObject;
+using zeltest::StoreObject;
 
 TEST(InternalLinkArchiveTest, RoundTripsItsThreePaths) {
     InternalLink link("C:\\r\\a.rep", "C:\\c\\x.cat", "..\\c\\x.cat");
-    const Bytes bytes = Store(&link);
+    const Bytes bytes = StoreObject(&link);
     // Class record, then three framework strings (byte length + bytes).
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("InternalLink"), std::string::npos);
     EXPECT_NE(text.find(std::string("\x0a") + "C:\\r\\a.rep" + "\x0a" + "C:\\c\\x.cat" + "\x0a" + "..\\c\\x.cat"),
               std::string::npos);
-    InternalLink* pRead = Load<InternalLink>(bytes);
+    InternalLink* pRead = LoadObject<InternalLink>(bytes);
     ASSERT_NE(pRead, nullptr);
     EXPECT_TRUE(pRead->IsKindOf(RUNTIME_CLASS(ZelObject)));
     EXPECT_EQ(pRead->GetBasePath(), link.GetBasePath());
@@ -250,8 +236,8 @@ TEST(InternalLinkArchiveTest, DocumentLinkKeepsItsDocumentOnlyInMemoryCopies) {
     ZelDocInternalLink link(&document, tree.MakeFile("c/x.cat").c_str());
     ASSERT_EQ(link.GetBasePath(), CString(document.path));
 
-    const Bytes fileForm = Store(&link);
-    std::unique_ptr<ZelDocInternalLink> fromFile(Load<ZelDocInternalLink>(fileForm));
+    const Bytes fileForm = StoreObject(&link);
+    std::unique_ptr<ZelDocInternalLink> fromFile(LoadObject<ZelDocInternalLink>(fileForm));
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFile->GetDocument(), nullptr);
     EXPECT_EQ(fromFile->GetTargetPath(), link.GetTargetPath());
@@ -260,9 +246,9 @@ TEST(InternalLinkArchiveTest, DocumentLinkKeepsItsDocumentOnlyInMemoryCopies) {
     for (int mode : {ZEL_ARCHIVE_COPY_SHARED_REFS, ZEL_ARCHIVE_DEEP_COPY, ZEL_ARCHIVE_CATALOG_VALUE_COPY,
                      ZEL_ARCHIVE_SQL_EXPR_COPY}) {
         ArchiveModeScope scope(mode);
-        const Bytes copyForm = Store(&link);
+        const Bytes copyForm = StoreObject(&link);
         EXPECT_GT(copyForm.size(), fileForm.size()) << mode;
-        std::unique_ptr<ZelDocInternalLink> copy(Load<ZelDocInternalLink>(copyForm));
+        std::unique_ptr<ZelDocInternalLink> copy(LoadObject<ZelDocInternalLink>(copyForm));
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetDocument(), &document) << mode;
         EXPECT_EQ(document.GetInternalLinks().size(), 2u);
@@ -270,7 +256,7 @@ TEST(InternalLinkArchiveTest, DocumentLinkKeepsItsDocumentOnlyInMemoryCopies) {
     }
     {
         ArchiveModeScope scope(ZEL_ARCHIVE_TRANSFER);
-        EXPECT_EQ(Store(&link).size(), fileForm.size());
+        EXPECT_EQ(StoreObject(&link).size(), fileForm.size());
     }
     EXPECT_EQ(document.GetInternalLinks().size(), 1u);  // the copies unregistered when destroyed
 }

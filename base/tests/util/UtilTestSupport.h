@@ -3,27 +3,15 @@
 #pragma once
 
 #include "CString.h"
+#include "ZelTestFolder.h"
 
 #include <filesystem>
 #include <string>
 
-class TempFolder {
+// A temporary folder of the test's own (shared helper; its making is checked).
+class TempFolder : public zeltest::TempFolder {
 public:
     TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    // Path of a file in the folder (not created).
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    // Creates a file with the text; answers its path.
-    std::string Write(const std::string& name, const std::string& text = std::string()) const;
-    // Creates a sub-folder; answers its path.
-    std::string Folder(const std::string& name) const;
-
-private:
-    std::string m_path;
 };
 
 // Writes (or with a null value removes) one value of the product INI file.

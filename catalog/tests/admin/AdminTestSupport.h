@@ -1,61 +1,34 @@
-// Helpers of the administration tests: archives over memory files, a
-// catalog in use with a chosen format version, and an administration
-// environment with a small metadata tree.
+// Helpers of the administration tests: archives over memory files (shared
+// with the other archive tests, see ZelArchiveTestSupport.h), a catalog in
+// use with a chosen format version, and an administration environment with a
+// small metadata tree.
 #pragma once
 
 #include "AtAdminEnvironment.h"
 #include "AtSecrets.h"
 #include "AtNode.h"
 #include "BuildGates.h"
-#include "CFile.h"
 #include "CollLists.h"
-#include "MFCArchive.h"
 #include "ZelAppContext.h"
+#include "ZelArchiveTestSupport.h"
+#include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-using Bytes = std::vector<BYTE>;
+using zeltest::Bytes;
+using zeltest::Cat;
+using zeltest::Contains;
+using zeltest::LoadBytes;
+using zeltest::StoreBytes;
 
-template <class Fn>
-Bytes StoreBytes(Fn&& fn) {
-    CMemFile file;
-    {
-        MFCArchive ar(&file, CArchive::store);
-        fn(ar);
-        ar.Close();
-    }
-    const BYTE* p = file.GetData();
-    return Bytes(p, p + file.GetLength());
-}
-
-template <class Fn>
-void LoadBytes(const Bytes& bytes, Fn&& fn) {
-    CMemFile file;
-    if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-    MFCArchive ar(&file, CArchive::load);
-    fn(ar);
-}
-
-inline Bytes W(WORD w) { return {static_cast<BYTE>(w & 0xFF), static_cast<BYTE>(w >> 8)}; }
-inline Bytes D(DWORD d) {
-    return {static_cast<BYTE>(d), static_cast<BYTE>(d >> 8), static_cast<BYTE>(d >> 16), static_cast<BYTE>(d >> 24)};
-}
-inline Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& b : parts) out.insert(out.end(), b.begin(), b.end());
-    return out;
-}
-inline bool Contains(const Bytes& hay, const std::string& needle) {
-    return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();
-}
+inline Bytes W(WORD w) { return zeltest::Word(w); }
+inline Bytes D(DWORD d) { return zeltest::DWord(d); }
 
 // A catalog whose contents are being read, of a given format version: the
 // build gates see it while the scope lasts.
@@ -146,16 +119,11 @@ public:
 class AdminTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/catadmin-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_temp.Ok());
         AtSetSiteKeyPath((m_dir + "/site.key").c_str());
         AtSetPasswordHashCost(1);
     }
-    void TearDown() override {
-        AtSetSiteKeyPath(nullptr);
-        unlink((m_dir + "/site.key").c_str());
-        rmdir(m_dir.c_str());
-    }
-    std::string m_dir;
+    void TearDown() override { AtSetSiteKeyPath(nullptr); }
+    zeltest::TempFolder m_temp{"catadmin"};
+    std::string m_dir = m_temp.Path();
 };

@@ -3,7 +3,6 @@
 #include "CatFileTestSupport.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "RunningObjectTable.h"
@@ -11,20 +10,8 @@
 
 namespace {
 
-std::vector<BYTE> Word(WORD w) { return {static_cast<BYTE>(w & 0xFF), static_cast<BYTE>(w >> 8)}; }
-std::vector<BYTE> DWord(DWORD d) {
-    return {static_cast<BYTE>(d), static_cast<BYTE>(d >> 8), static_cast<BYTE>(d >> 16), static_cast<BYTE>(d >> 24)};
-}
-std::vector<BYTE> Text(const char* s) { return std::vector<BYTE>(s, s + std::strlen(s)); }
-std::vector<BYTE> Cat(std::initializer_list<std::vector<BYTE>> parts) {
-    std::vector<BYTE> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 // A TestPart's members: the CString form (short) and the number.
-std::vector<BYTE> Members(const char* name, DWORD n) {
-    return Cat({{static_cast<BYTE>(std::strlen(name))}, Text(name), DWord(n)});
-}
+std::vector<BYTE> Members(const char* name, DWORD n) { return Cat({Str(name), DWord(n)}); }
 
 std::vector<BYTE> HeaderBytes(WORD wVersion, const char* versionText = "5.0.1.1") {
     CatFileHeader h;
@@ -149,7 +136,7 @@ TEST_F(CatFileTest, OlderSingleStreamCatalogsAreReadAndUpgradedOnSave) {
 TEST_F(CatFileTest, StreamsAreReadAsTheirVersionGatesSay) {
     const std::string contents = ZelGetString(IDS_CATFILE_CONTENTS_STORAGE);
     auto tree = [](const char* cls, const char* name, DWORD n) {
-        return Cat({Word(0xFFFF), Word(1), Word(static_cast<WORD>(std::strlen(cls))), Text(cls), Members(name, n)});
+        return Cat({ClassRecord(cls, 1), Members(name, n)});
     };
     auto streams = [&](BOOL bDeps, BOOL bIds, const std::vector<BYTE>& deps) {
         std::vector<std::pair<std::string, std::vector<BYTE>>> s = {

@@ -16,16 +16,9 @@ namespace {
 
 class CatFileModelPartsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "catfile-model-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
-    std::string m_folder;
+    void SetUp() override { ASSERT_TRUE(m_temp.Ok()); }
+    zeltest::TempFolder m_temp{"catfile-model"};
+    std::string m_folder = m_temp.Path();
     ZelRecordingPresenter m_presenter;
     ZelScopedMessagePresenter m_scope{&m_presenter};
 };

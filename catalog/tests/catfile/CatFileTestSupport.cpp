@@ -118,9 +118,7 @@ void WriteCompoundFile(const std::string& path, const std::vector<BYTE>& header,
 }
 
 void CatFileTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "catfile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    ASSERT_TRUE(m_temp.Ok());
     m_pScope = new ZelScopedMessagePresenter(&m_presenter);
     CatFilePartCodec codecs[CATFILE_PART_COUNT];
     codecs[CATFILE_PART_ROOT].lpszClassName = "TestRoot";
@@ -141,9 +139,6 @@ void CatFileTest::SetUp() {
 void CatFileTest::TearDown() {
     for (int i = 0; i < CATFILE_PART_COUNT; ++i) CatFileSetPartCodec(static_cast<CatFilePart>(i), m_previous[i]);
     delete m_pScope;
-    std::error_code ec;
-    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(m_folder, ec);
 }
 
 void CatFileTest::MakeCatalog(const std::string& path, const char* rootName) {

@@ -9,8 +9,18 @@
 
 #include "CatFile.h"
 #include "MFCArchive.h"
+#include "ZelArchiveTestBytes.h"
 #include "ZelObject.h"
 #include "ZelSupport.h"
+#include "ZelTestFolder.h"
+
+// Byte builders shared with the other archive tests.
+using zeltest::Cat;
+using zeltest::ClassRecord;
+using zeltest::DWord;
+using zeltest::Str;
+using zeltest::Text;
+using zeltest::Word;
 
 // A tree part: a name and a number; it records the loading state it saw.
 class TestPart : public ZelObject {
@@ -66,7 +76,8 @@ protected:
     std::vector<ZelRecordingPresenter::Shown> Boxes() const { return m_presenter.Boxes(); }
     BOOL SawBox(UINT nStringId) const;
 
-    std::string m_folder;
+    zeltest::TempFolder m_temp{"catfile"};
+    std::string m_folder = m_temp.Path();
     ZelRecordingPresenter m_presenter;
 
 private:

@@ -15,10 +15,10 @@
 #include "AtMeta.h"
 #include "AtPath.h"
 #include "AtTable.h"
-#include "CFile.h"
 #include "CollLists.h"
 #include "MFCArchive.h"
 #include "ZelAppContext.h"
+#include "ZelArchiveTestSupport.h"
 
 class CExpr;
 
@@ -97,27 +97,7 @@ std::string WhereText(CRqtSpecJoin& join);
 // by the texts the nodes write.
 std::string Sql(const std::string& pattern);
 
-using Bytes = std::vector<BYTE>;
-
-// The bytes fn writes through an archive over a memory file.
-template <class Fn>
-Bytes StoreBytes(Fn&& fn) {
-    CMemFile file;
-    {
-        MFCArchive ar(&file, CArchive::store);
-        fn(ar);
-        ar.Close();
-    }
-    const BYTE* p = file.GetData();
-    return Bytes(p, p + file.GetLength());
-}
-
-// Reads the bytes through fn in an archive over a memory file.
-template <class Fn>
-void LoadBytes(const Bytes& bytes, Fn&& fn) {
-    CMemFile file;
-    if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-    MFCArchive ar(&file, CArchive::load);
-    fn(ar);
-}
+// Archives over memory files, shared with the other archive tests.
+using zeltest::Bytes;
+using zeltest::LoadBytes;
+using zeltest::StoreBytes;

@@ -14,6 +14,7 @@
 #include "SettingStateTable.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
+#include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +123,7 @@ struct LogonSampleTree {
 class LogonTestBase : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/catlogon-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        ASSERT_TRUE(m_temp.Ok());
         AtSetSiteKeyPath((m_dir + "/site.key").c_str());
         AtSetPasswordHashCost(1);
         AtCatalogAdmin::ForgetRememberedProfile();
@@ -134,8 +133,6 @@ protected:
         m_pPresenter.reset();
         AtCatalogAdmin::ForgetRememberedProfile();
         AtSetSiteKeyPath(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     std::string PathOf(const char* name) const { return m_dir + "/" + name; }
     // Whether a box with the text of the string number was shown.
@@ -146,7 +143,8 @@ protected:
         return false;
     }
 
-    std::string m_dir;
+    zeltest::TempFolder m_temp{"catlogon"};
+    std::string m_dir = m_temp.Path();
     ZelRecordingPresenter m_presenter;
     std::unique_ptr<ZelScopedMessagePresenter> m_pPresenter;
 };

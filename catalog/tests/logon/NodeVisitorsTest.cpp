@@ -279,10 +279,8 @@ TEST_F(PromptVisitorsTest, RemovingReferencesDropsOnlyPromptEntries) {
 }
 
 // Choosing a user class in an open catalog refreshes the caches through the
-// catalog file's hooks.
+// catalog file's default hooks.
 TEST_F(NodeVisitorsTest, ChoosingAClassRefreshesTheCatalogsCaches) {
-    CatFileModelHooksScope hooksScope(CatFileGetModelHooks());
-    InstallNodeVisitorCacheHooks();
     m_pEnvScope.reset();  // the environment over the catalog file in use
 
     CatFile file;

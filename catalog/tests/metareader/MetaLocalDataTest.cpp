@@ -105,6 +105,8 @@ TEST_F(LocalData, ValidatingALocalTableLooksAtItsFile) {
 }
 
 TEST(DefinitionHook, TheCheckRunsAfterACatalogIsRead) {
+    // One of the catalog file's default hooks.
+    EXPECT_EQ(CatFileGetModelHooks().pfnCheckDatabaseDefinitions, &CheckDefinitionsAfterLoading);
     CatFileModelHooksScope keep(CatFileGetModelHooks());
     CatFileModelHooks none;
     CatFileSetModelHooks(none);

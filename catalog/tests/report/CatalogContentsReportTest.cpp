@@ -13,21 +13,16 @@
 #include "CatalogContentsReport.h"
 #include "ExprTokenIds.h"
 #include "ZelSupport.h"
+#include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using zeltest::ReadFileText;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 std::string S(UINT nId) { return ZelGetString(nId); }
@@ -35,9 +30,7 @@ std::string S(UINT nId) { return ZelGetString(nId); }
 class CatalogContentsReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "catreport-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        ASSERT_TRUE(m_temp.Ok());
         ASSERT_TRUE(m_file.Create((m_folder + "/sales.cat").c_str()));
         // 4 July 2001, 12:00 UTC.
         m_file.SetCreateTime(CTime(994248000));
@@ -69,8 +62,6 @@ protected:
     }
     void TearDown() override {
         m_file.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
     }
     std::string Build(const CcrOptions& options = CcrOptions()) {
         CatalogContentsReport report(&m_file);
@@ -78,7 +69,8 @@ protected:
         return report.BuildText();
     }
 
-    std::string m_folder;
+    zeltest::TempFolder m_temp{"catreport"};
+    std::string m_folder = m_temp.Path();
     ZelRecordingPresenter m_presenter;
     ZelScopedMessagePresenter m_scope{&m_presenter};
     CatFile m_file;
@@ -190,7 +182,7 @@ TEST_F(CatalogContentsReportTest, WriteReplacesTheFileWhole) {
     }
     CatalogContentsReport report(&m_file);
     ASSERT_TRUE(report.Write(path.c_str()));
-    EXPECT_EQ(ReadAll(path), report.BuildText());
+    EXPECT_EQ(ReadFileText(path), report.BuildText());
     EXPECT_TRUE(m_presenter.Boxes().empty());
     // Nothing but the report is left in the folder.
     int nFiles = 0;
@@ -235,7 +227,7 @@ TEST_F(CatalogContentsReportTest, InteractiveWriteAsksForFileAndSections) {
         EXPECT_FALSE(report.WriteInteractive());  // cancelled
         dialog.m_path = m_folder + "/chosen.txt";
         ASSERT_TRUE(report.WriteInteractive());
-        EXPECT_FALSE(Contains(ReadAll(dialog.m_path), S(34595)));
+        EXPECT_FALSE(Contains(ReadFileText(dialog.m_path), S(34595)));
     }
     SetCcrSaveDialog(pPrevious);
 }
