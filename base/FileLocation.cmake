@@ -18,20 +18,8 @@ zel_test(base_fileloc_tests
     ${CMAKE_CURRENT_LIST_DIR}/tests/fileloc/OpenStorageTest.cpp
   DEPS zel_base)
 
-# The summary holders sit on the property-set library, whose folder is added
-# after this one: they join zel_base once the whole tree is configured and
-# only when that library is there.
-function(zel_fileloc_add_summary_holders dir)
-  if(TARGET Metafold)
-    target_sources(zel_base PRIVATE ${dir}/SummaryHolders.cpp)
-    target_link_libraries(zel_base PUBLIC Metafold)
-    target_compile_definitions(zel_base PUBLIC ZEL_BASE_HAVE_SUMMARY_HOLDERS=1)
-    target_sources(base_fileloc_tests PRIVATE ${dir}/tests/fileloc/SummaryHoldersTest.cpp)
-  endif()
-endfunction()
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/SummaryHolders.cpp)
-  # The folder is written into the call now; the call itself runs at the end
-  # of the top-level configure.
-  cmake_language(EVAL CODE
-    "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL zel_fileloc_add_summary_holders \"${CMAKE_CURRENT_LIST_DIR}\")")
-endif()
+# The summary holders of catalog and report files sit on the property-set
+# library.
+target_sources(zel_base PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SummaryHolders.cpp)
+target_link_libraries(zel_base PUBLIC Metafold)
+target_sources(base_fileloc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/fileloc/SummaryHoldersTest.cpp)

@@ -7,9 +7,7 @@
 #include "Cloning.h"
 #include "MFCArchive.h"
 #include "ResourceTextOr.h"
-#if defined(ZEL_BASE_HAVE_SUMMARY_HOLDERS)
 #include "SummaryHolders.h"
-#endif
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
 
@@ -529,13 +527,9 @@ void AtCatalogAdmin::Serialize(MFCArchive& ar) {
 }
 
 void AtCatalogAdmin::UpdateNewHeader(CatalogSummary* pSummary) {
-#if defined(ZEL_BASE_HAVE_SUMMARY_HOLDERS)
     if (pSummary == nullptr) return;
     pSummary->SetCatalogLink(&m_masterLink);
     pSummary->SetLastSavedAsPath(m_masterLink.GetBasePath());
     GetZelApp()->TraceCategory("Metafold", "AtCatAdmin::UpdateNewHeader LastSavedAsPath = %s\n",
                                static_cast<LPCTSTR>(m_masterLink.GetBasePath()));
-#else
-    (void)pSummary;
-#endif
 }

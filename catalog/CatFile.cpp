@@ -341,17 +341,25 @@ namespace {
 BOOL IsValidPart(int part) { return part >= 0 && part < CATFILE_PART_COUNT; }
 }  // namespace
 
+// Reading replaces every part. With unsaved changes (a catalog being built
+// in code, or edited) that would throw the changes away and leave callers
+// holding deleted parts, so a missing part then stays missing; an explicit
+// reload still reads.
+BOOL CatFile::MayLoadMissingPart() const { return !m_bModified; }
+
 CObject* CatFile::GetPart(CatFilePart part, int nLoadMode) {
     if (!IsValidPart(part) || CatFilePartHasOwnForm(part)) return nullptr;
     if (!IsOpen()) return part == CATFILE_PART_ADMIN ? m_parts[part] : nullptr;
-    if (nLoadMode == CATFILE_LOAD_RELOAD || (nLoadMode == CATFILE_LOAD_IF_MISSING && m_parts[part] == nullptr))
+    if (nLoadMode == CATFILE_LOAD_RELOAD || (nLoadMode == CATFILE_LOAD_IF_MISSING && m_parts[part] == nullptr &&
+                                             MayLoadMissingPart()))
         LoadContents();
     return m_parts[part];
 }
 
 void* CatFile::GetOwnFormPart(CatFilePart part, int nLoadMode) {
     if (!IsValidPart(part) || !CatFilePartHasOwnForm(part) || !IsOpen()) return nullptr;
-    if (nLoadMode == CATFILE_LOAD_RELOAD || (nLoadMode == CATFILE_LOAD_IF_MISSING && m_ownForm[part] == nullptr))
+    if (nLoadMode == CATFILE_LOAD_RELOAD || (nLoadMode == CATFILE_LOAD_IF_MISSING && m_ownForm[part] == nullptr &&
+                                             MayLoadMissingPart()))
         LoadContents();
     return m_ownForm[part];
 }

@@ -128,7 +128,8 @@ public:
     void OnFinalRelease();
 
     // ---- parts ----
-    // nLoadMode: 0 never loads; 1 loads all parts when this one is missing;
+    // nLoadMode: 0 never loads; 1 loads all parts when this one is missing
+    // and the catalog has no unsaved changes (reading would discard them);
     // 2 reloads all parts. Null when no storage is open (the administration
     // answers what it holds even then). GetPart answers the four trees,
     // GetOwnFormPart the two maps (as the pointer type their codec makes).
@@ -270,6 +271,7 @@ private:
     void ReleaseStorage();
     void DeleteParts();
     void DeletePart(CatFilePart part);
+    BOOL MayLoadMissingPart() const;
     void ReadCurrentLayout();
     void ReadSingleStream();
     CObject* ReadTreePart(MFCArchive& ar, CatFilePart part);

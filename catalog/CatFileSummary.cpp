@@ -2,12 +2,8 @@
 
 #include "CatFileHeader.h"
 
-#if defined(ZEL_BASE_HAVE_SUMMARY_HOLDERS) && __has_include("SummaryHolders.h")
 #include "SummaryHolders.h"
-#define CATFILE_HAVE_SUMMARY 1
-#endif
 
-#ifdef CATFILE_HAVE_SUMMARY
 
 CatalogSummary* CatFileNewSummary() {
     auto* pSummary = new CatalogSummary();
@@ -70,16 +66,3 @@ CString CatFileSummaryLastSavedAs(CatalogSummary* pSummary) {
     return CString(lpszPath != nullptr ? lpszPath : "");
 }
 
-#else
-
-CatalogSummary* CatFileNewSummary() { return nullptr; }
-void CatFileDeleteSummary(CatalogSummary*) {}
-BOOL CatFileReadSummary(CatalogSummary*, IStorage*) { return FALSE; }
-BOOL CatFileSummaryIsReadOk(CatalogSummary*) { return FALSE; }
-void CatFileSummaryFromHeader(CatalogSummary*, const CatFileHeader&) {}
-void CatFileSummaryOnCreate(CatalogSummary*) {}
-BOOL CatFileWriteSummary(CatalogSummary*, const CatFileHeader&, IStorage*) { return FALSE; }
-BOOL CatFileSummaryVersions(CatalogSummary*, WORD&, CString&) { return FALSE; }
-CString CatFileSummaryLastSavedAs(CatalogSummary*) { return CString(); }
-
-#endif

@@ -311,10 +311,8 @@ TEST_F(CatFileTest, AForeignReaderSeesTheLayout) {
     for (UINT id : {IDS_CATFILE_ROOT_STREAM, IDS_CATFILE_MAP_STREAM, IDS_CATFILE_CATLIST_STREAM,
                     IDS_CATFILE_ADMIN_STREAM, IDS_CATFILE_IDSMAP_STREAM, IDS_CATFILE_VALUEDEPS_STREAM})
         EXPECT_NE(listing.find("stream " + contents + "/" + ZelGetString(id) + "\n"), std::string::npos) << listing;
-#ifdef ZEL_BASE_HAVE_SUMMARY_HOLDERS
     EXPECT_NE(listing.find("stream \\x05SummaryInformation\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("stream \\x05DocumentSummaryInformation\n"), std::string::npos) << listing;
-#endif
 }
 
 }  // namespace

@@ -146,10 +146,6 @@ TEST_F(CatalogModelRoundTripTest, ModelBuiltInCodeSurvivesSaveAndReopen) {
         CatFile file;
         ASSERT_TRUE(file.Create(path.c_str()));
         OpenCatalogScope inUse(&file);
-        // Every part is set before the model is built, so that nothing asks
-        // the new file for a part it does not have yet.
-        file.SetCatalogAdmin(new AtCatalogAdmin);
-        file.SetValueDependencies(new ValueDependencyMap);
         auto* pRoot = new AtRoot;
         file.SetRoot(pRoot);
         auto* pDb = new AtDBase("SALESDB", "phys", "host", "SL", "sec", pRoot);
@@ -184,6 +180,13 @@ TEST_F(CatalogModelRoundTripTest, ModelBuiltInCodeSurvivesSaveAndReopen) {
         pCalculated->AddToken(pTwo);
         ASSERT_TRUE(pCalculated->Parse());
         calculatedId = pCalculated->GetID();
+        // Parts asked for before they were set (adding the folders asks for
+        // the administration) were not read from the new file: reading would
+        // have replaced the model built so far.
+        EXPECT_EQ(file.GetRoot(CATFILE_LOAD_IF_MISSING), pRoot);
+        EXPECT_EQ(file.GetCatList(CATFILE_LOAD_IF_MISSING), pList);
+        file.SetCatalogAdmin(new AtCatalogAdmin);
+        file.SetValueDependencies(new ValueDependencyMap);
         before = Describe(file);
         ASSERT_TRUE(file.Save());
     }
