@@ -43,7 +43,11 @@ CString DatabaseName(CatFile&, CObject& root) {
 }
 
 void FolderTreeLoaded(CatFile&, CObject& catList, CTime createTime) {
-    if (AtCatList* pList = DYNAMIC_DOWNCAST(AtCatList, &catList)) pList->SetTimeStamp(createTime);
+    if (AtCatList* pList = DYNAMIC_DOWNCAST(AtCatList, &catList)) {
+        pList->SetTimeStamp(createTime);
+        AtNodePostDeserializeVisitor visitor;
+        WalkNodeTree(pList, visitor);
+    }
 }
 
 BOOL AdminAllowsUpgrade(CatFile&, CObject& admin) {

@@ -202,3 +202,7 @@ void InstallNodeVisitorCacheHooks() {
     hooks.pfnRefreshSelectValuesCache = RefreshFolderSelectValuesCache;
     CatFileSetModelHooks(hooks);
 }
+
+void AtNodePostDeserializeVisitor::VisitExpression(AtExpr* pExpr) {
+    if (pExpr != nullptr) pExpr->SetAggregateOption(FALSE);
+}

@@ -154,6 +154,14 @@ private:
     ValueDependencyMap* m_pMap = nullptr;
 };
 
+// Run over the folder tree right after a catalog is read: clears the
+// treat-as-aggregate option of every expression, so that no catalog item
+// keeps that query option.
+class AtNodePostDeserializeVisitor : public NodeVisitor {
+public:
+    void VisitExpression(AtExpr* pExpr) override;
+};
+
 // Runs the two cache visitors over a folder tree for the administration's
 // active class (nothing when no class is active). The shapes are those of
 // the catalog file's refresh hooks (CatFileModelHooks).

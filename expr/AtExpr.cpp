@@ -103,7 +103,7 @@ AtExpr::AtExpr(AtExprToken* aggregate, AtQCol* column, const std::vector<AtQCol*
 
 AtExpr::AtExpr(const AtExpr& other)
     : AtValue(other), m_parsed(other.m_parsed), m_pushDown(other.m_pushDown), m_kind(other.m_kind),
-      m_prefilter(other.m_prefilter) {
+      m_prefilter(other.m_prefilter), m_aggregateOption(other.m_aggregateOption) {
     for (AtExprToken* token : other.m_tokens)
         if (AtExprToken* copy = CloneExprToken(*token)) m_tokens.push_back(copy);
 }

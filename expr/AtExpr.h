@@ -92,6 +92,12 @@ public:
     BOOL GetPrefilter() const { return m_prefilter; }
     void SetPrefilter(BOOL prefilter) { m_prefilter = prefilter; }
     void SetPushDown(BOOL pushDown) { m_pushDown = pushDown; }
+    // The treat-as-aggregate option of a query column's expression (0 or 1):
+    // the SQL built from the expression marks its aggregate nodes with it,
+    // and it takes part in expression equality. It lives in memory only;
+    // catalog items never keep it (cleared after a catalog is read).
+    BOOL GetAggregateOption() const { return m_aggregateOption != 0; }
+    void SetAggregateOption(BOOL treatAsAggregate) { m_aggregateOption = treatAsAggregate ? 1 : 0; }
 
     // ---- shape queries
     BOOL IsSingleValueReference() const;
@@ -232,6 +238,7 @@ private:
     std::vector<AtExprToken*> m_tokens;
     int m_kind = KindNone;
     BOOL m_prefilter = FALSE;
+    BYTE m_aggregateOption = 0;
 };
 
 // A copy of a token through an in-memory archive (copy mode, tokens keep

@@ -353,6 +353,7 @@ void AtExpr::InlineColumnHandle(const IExprColumnHandle* column, int depth) {
 BOOL AtExpr::HasSameTokens(const AtExpr* other) const {
     if (!other) return IsEmpty();
     if (m_prefilter != other->m_prefilter) return FALSE;
+    if (m_aggregateOption != other->m_aggregateOption) return FALSE;
     if (m_tokens.size() != other->m_tokens.size()) return FALSE;
     for (size_t i = 0; i < m_tokens.size(); ++i)
         if (!m_tokens[i]->IsEqual(*other->m_tokens[i])) return FALSE;

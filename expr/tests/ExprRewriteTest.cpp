@@ -118,6 +118,13 @@ TEST(ExprRewrite, EquivalenceComparesNamesAndTokens) {
     EXPECT_TRUE(a->HasSameTokens(b.get()));
     b->SetPrefilter(TRUE);
     EXPECT_FALSE(a->HasSameTokens(b.get()));
+    b->SetPrefilter(FALSE);
+    // The aggregate option takes part in equality and travels with copies.
+    b->SetAggregateOption(TRUE);
+    EXPECT_FALSE(a->HasSameTokens(b.get()));
+    AtExpr copy(*b);
+    EXPECT_TRUE(copy.GetAggregateOption());
+    EXPECT_TRUE(copy.HasSameTokens(b.get()));
     AtExpr empty;
     EXPECT_TRUE(empty.IsEquivalentTo(nullptr));
     EXPECT_FALSE(a->IsEquivalentTo(nullptr));

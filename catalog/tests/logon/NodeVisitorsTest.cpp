@@ -168,6 +168,13 @@ TEST_F(NodeVisitorsTest, WalkIsTopDownAndStopsHandingOutChildren) {
     EXPECT_EQ(atFolder.names, (std::vector<std::string>{"<list>", "Sales"}));
 }
 
+TEST_F(NodeVisitorsTest, AfterLoadingNoCatalogItemKeepsTheAggregateOption) {
+    for (AtExpr* p : {orderItem, customerItem, plainItem}) p->SetAggregateOption(TRUE);
+    AtNodePostDeserializeVisitor visitor;
+    WalkNodeTree(&m_list, visitor);
+    for (AtExpr* p : {orderItem, priceItem, customerItem, plainItem}) EXPECT_FALSE(p->GetAggregateOption());
+}
+
 TEST_F(NodeVisitorsTest, DeniedFolderDeniesEverythingBelowIt) {
     m_pClass->SetNodePermitted(sales, FALSE);
     Permissions(m_pClass);
