@@ -268,15 +268,27 @@ void MFCArchive::Check16(const LONG* pValues, int nCount, const char* lpszTypeNa
     }
 }
 
-void MFCArchive::WriteRect16(const RECT& rect) {
-    const LONG values[4] = {rect.left, rect.top, rect.right, rect.bottom};
-    Check16(values, 4, "CRect");
+template <std::size_t N>
+void MFCArchive::WriteValues16(const LONG (&values)[N], const char* lpszTypeName) {
+    Check16(values, static_cast<int>(N), lpszTypeName);
     for (LONG v : values) *this << static_cast<SHORT>(v);
 }
 
+template <std::size_t N>
+void MFCArchive::ReadValues16(LONG (&values)[N]) {
+    SHORT read[N] = {};
+    for (SHORT& v : read) *this >> v;
+    for (std::size_t i = 0; i < N; ++i) values[i] = read[i];
+}
+
+void MFCArchive::WriteRect16(const RECT& rect) {
+    const LONG values[4] = {rect.left, rect.top, rect.right, rect.bottom};
+    WriteValues16(values, "CRect");
+}
+
 void MFCArchive::ReadRect16(RECT& rect) {
-    SHORT values[4] = {};
-    for (SHORT& v : values) *this >> v;
+    LONG values[4] = {};
+    ReadValues16(values);
     rect.left = values[0];
     rect.top = values[1];
     rect.right = values[2];
@@ -285,30 +297,26 @@ void MFCArchive::ReadRect16(RECT& rect) {
 
 void MFCArchive::WritePoint16(const POINT& point) {
     const LONG values[2] = {point.x, point.y};
-    Check16(values, 2, "CPoint");
-    for (LONG v : values) *this << static_cast<SHORT>(v);
+    WriteValues16(values, "CPoint");
 }
 
 void MFCArchive::ReadPoint16(POINT& point) {
-    SHORT x = 0, y = 0;
-    *this >> x;
-    *this >> y;
-    point.x = x;
-    point.y = y;
+    LONG values[2] = {};
+    ReadValues16(values);
+    point.x = values[0];
+    point.y = values[1];
 }
 
 void MFCArchive::WriteSize16(const SIZE& size) {
     const LONG values[2] = {size.cx, size.cy};
-    Check16(values, 2, "CSize");
-    for (LONG v : values) *this << static_cast<SHORT>(v);
+    WriteValues16(values, "CSize");
 }
 
 void MFCArchive::ReadSize16(SIZE& size) {
-    SHORT cx = 0, cy = 0;
-    *this >> cx;
-    *this >> cy;
-    size.cx = cx;
-    size.cy = cy;
+    LONG values[2] = {};
+    ReadValues16(values);
+    size.cx = values[0];
+    size.cy = values[1];
 }
 
 // ---- pooled strings ----

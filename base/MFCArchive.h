@@ -30,6 +30,7 @@
 // destroyed; object numbering and the string pool live as long as it does.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <unordered_set>
 
@@ -218,6 +219,12 @@ private:
     // Shows the message and throws CUserException when a coordinate does not
     // fit 16 bits.
     void Check16(const LONG* pValues, int nCount, const char* lpszTypeName);
+    // The values as 16-bit numbers after Check16; reading fills the values
+    // only once all of them are read.
+    template <std::size_t N>
+    void WriteValues16(const LONG (&values)[N], const char* lpszTypeName);
+    template <std::size_t N>
+    void ReadValues16(LONG (&values)[N]);
 
     std::unordered_set<const CObject*> m_owned;  // objects claimed by an owner
     int m_nRecordNesting = 0;                    // object records being read, outermost included

@@ -35,6 +35,48 @@ BOOL LinkFromStored(InternalLink* pLink, const char* lpszOwner, const char* lpsz
     return pLink->SetTargetPath(lpszAbsolute);
 }
 
+// The two holders keep their own part (catalog or report) next to the two
+// standard ones; these do the work that is the same for either part.
+
+// The standard parts, then the holder's own part, then a commit; all three
+// always attempted, TRUE only when all succeed.
+template <typename Part>
+BOOL WriteWithPart(DocumentSummary& holder, Part* pPart, IStorage* pStorage) {
+    const BOOL bStandard = holder.DocumentSummary::WriteToStorage(pStorage);
+    const BOOL bPart = pPart->WriteToStorage(pStorage);
+    const BOOL bCommit = Committed(pStorage);
+    return bStandard && bPart && bCommit;
+}
+
+// The standard parts, then the holder's own part; both always attempted.
+template <typename Part>
+BOOL ReadWithPart(DocumentSummary& holder, Part* pPart, IStorage* pStorage) {
+    const BOOL bStandard = holder.DocumentSummary::ReadFromStorage(pStorage);
+    const BOOL bPart = pPart->ReadFromStorage(pStorage);
+    return bStandard && bPart;
+}
+
+template <typename Part>
+BOOL StoreLink(Part* pPart, InternalLink* pLink) {
+    if (pLink == nullptr) return FALSE;
+    return pPart->SetCatalogLink(pLink->GetBasePath(), pLink->GetTargetPath(), pLink->GetRelativePath());
+}
+
+template <typename Part>
+BOOL LoadLink(Part* pPart, InternalLink* pLink) {
+    char* lpszOwner = nullptr;
+    char* lpszAbsolute = nullptr;
+    pPart->GetCatalogLink(&lpszOwner, &lpszAbsolute, nullptr);
+    return LinkFromStored(pLink, lpszOwner, lpszAbsolute);
+}
+
+// Stores a time stamp through one of the part's FILETIME setters.
+template <typename Part>
+BOOL StoreTime(Part* pPart, BOOL (Part::*setter)(FILETIME*), const CTime& time) {
+    FILETIME ft{};
+    return CTimeToFileTime(time, &ft) && (pPart->*setter)(&ft);
+}
+
 }  // namespace
 
 BOOL CTimeToFileTime(const CTime& time, FILETIME* pFileTime) {
@@ -175,17 +217,10 @@ CatalogSummary::~CatalogSummary() {
     DeleteParts();
 }
 
-BOOL CatalogSummary::WriteToStorage(IStorage* pStorage) {
-    const BOOL bStandard = DocumentSummary::WriteToStorage(pStorage);
-    const BOOL bCatalog = m_pCatalog->WriteToStorage(pStorage);
-    const BOOL bCommit = Committed(pStorage);
-    return bStandard && bCatalog && bCommit;
-}
+BOOL CatalogSummary::WriteToStorage(IStorage* pStorage) { return WriteWithPart(*this, m_pCatalog, pStorage); }
 
 BOOL CatalogSummary::ReadFromStorage(IStorage* pStorage) {
-    const BOOL bStandard = DocumentSummary::ReadFromStorage(pStorage);
-    const BOOL bCatalog = m_pCatalog->ReadFromStorage(pStorage);
-    m_bReadOk = bStandard && bCatalog;
+    m_bReadOk = ReadWithPart(*this, m_pCatalog, pStorage);
     return m_bReadOk;
 }
 
@@ -199,9 +234,8 @@ BOOL CatalogSummary::ReadFromFile(const char* lpszPath) {
         m_bReadOk = FALSE;
         return m_bReadOk;
     }
-    const BOOL bStandard = DocumentSummary::ReadFromStorage(pStorage);
-    const BOOL bCatalog = m_pCatalog->ReadFromStorage(pStorage);
-    m_bReadOk = m_bReadOk && bStandard && bCatalog;
+    const BOOL bParts = ReadWithPart(*this, m_pCatalog, pStorage);
+    m_bReadOk = m_bReadOk && bParts;
     pStorage->Release();
     return m_bReadOk;
 }
@@ -229,28 +263,19 @@ BOOL CatalogSummary::HasSupportedVersion() {
 }
 
 BOOL CatalogSummary::SetCatalogLink(InternalLink* pLink) {
-    if (pLink == nullptr) return FALSE;
-    return m_pCatalog->SetCatalogLink(pLink->GetBasePath(), pLink->GetTargetPath(), pLink->GetRelativePath());
+    return StoreLink(m_pCatalog, pLink);
 }
 
-BOOL CatalogSummary::GetCatalogLink(InternalLink* pLink) {
-    char* lpszOwner = nullptr;
-    char* lpszAbsolute = nullptr;
-    m_pCatalog->GetCatalogLink(&lpszOwner, &lpszAbsolute, nullptr);
-    return LinkFromStored(pLink, lpszOwner, lpszAbsolute);
-}
+BOOL CatalogSummary::GetCatalogLink(InternalLink* pLink) { return LoadLink(m_pCatalog, pLink); }
 
 BOOL CatalogSummary::SetCreateTime(const CTime& time) {
-    FILETIME ft{};
-    return CTimeToFileTime(time, &ft) && m_pCatalog->SetCatCreateTimeStamp(&ft);
+    return StoreTime(m_pCatalog, &CCatalogSummaryInfo::SetCatCreateTimeStamp, time);
 }
 BOOL CatalogSummary::SetModifiedTime(const CTime& time) {
-    FILETIME ft{};
-    return CTimeToFileTime(time, &ft) && m_pCatalog->SetCatModifiedTimeStamp(&ft);
+    return StoreTime(m_pCatalog, &CCatalogSummaryInfo::SetCatModifiedTimeStamp, time);
 }
 BOOL CatalogSummary::SetUpdatedTime(const CTime& time) {
-    FILETIME ft{};
-    return CTimeToFileTime(time, &ft) && m_pCatalog->SetCatUpdatedTimeStamp(&ft);
+    return StoreTime(m_pCatalog, &CCatalogSummaryInfo::SetCatUpdatedTimeStamp, time);
 }
 CTime CatalogSummary::GetCreateTime() { return FileTimeToCTime(m_pCatalog->GetCatCreateTimeStamp()); }
 CTime CatalogSummary::GetModifiedTime() { return FileTimeToCTime(m_pCatalog->GetCatModifiedTimeStamp()); }
@@ -266,17 +291,10 @@ ReportSummary::~ReportSummary() {
     DeleteParts();
 }
 
-BOOL ReportSummary::WriteToStorage(IStorage* pStorage) {
-    const BOOL bStandard = DocumentSummary::WriteToStorage(pStorage);
-    const BOOL bReport = m_pReport->WriteToStorage(pStorage);
-    const BOOL bCommit = Committed(pStorage);
-    return bStandard && bReport && bCommit;
-}
+BOOL ReportSummary::WriteToStorage(IStorage* pStorage) { return WriteWithPart(*this, m_pReport, pStorage); }
 
 BOOL ReportSummary::ReadFromStorage(IStorage* pStorage) {
-    const BOOL bStandard = DocumentSummary::ReadFromStorage(pStorage);
-    const BOOL bReport = m_pReport->ReadFromStorage(pStorage);
-    m_bReadOk = bStandard && bReport;
+    m_bReadOk = ReadWithPart(*this, m_pReport, pStorage);
     return m_bReadOk;
 }
 
@@ -288,9 +306,8 @@ BOOL ReportSummary::ReadFromFile(const char* lpszPath) {
         m_bReadOk = FALSE;
         return m_bReadOk;
     }
-    const BOOL bStandard = DocumentSummary::ReadFromStorage(pStorage);
-    const BOOL bReport = m_pReport->ReadFromStorage(pStorage);
-    m_bReadOk = m_bReadOk && bStandard && bReport;
+    const BOOL bParts = ReadWithPart(*this, m_pReport, pStorage);
+    m_bReadOk = m_bReadOk && bParts;
     pStorage->Release();
     return m_bReadOk;
 }
@@ -325,16 +342,10 @@ int ReportSummary::GetFileKind() {
 }
 
 BOOL ReportSummary::SetCatalogLink(InternalLink* pLink) {
-    if (pLink == nullptr) return FALSE;
-    return m_pReport->SetCatalogLink(pLink->GetBasePath(), pLink->GetTargetPath(), pLink->GetRelativePath());
+    return StoreLink(m_pReport, pLink);
 }
 
-void ReportSummary::GetCatalogLink(InternalLink* pLink) {
-    char* lpszOwner = nullptr;
-    char* lpszAbsolute = nullptr;
-    m_pReport->GetCatalogLink(&lpszOwner, &lpszAbsolute, nullptr);
-    LinkFromStored(pLink, lpszOwner, lpszAbsolute);
-}
+void ReportSummary::GetCatalogLink(InternalLink* pLink) { LoadLink(m_pReport, pLink); }
 
 CString ReportSummary::GetCatalogAbsolutePath() {
     char* lpszAbsolute = nullptr;
@@ -343,8 +354,7 @@ CString ReportSummary::GetCatalogAbsolutePath() {
 }
 
 BOOL ReportSummary::SetCatTimeStamp(const CTime& time) {
-    FILETIME ft{};
-    return CTimeToFileTime(time, &ft) && m_pReport->SetCatTimeStamp(&ft);
+    return StoreTime(m_pReport, &CReportSummaryInfo::SetCatTimeStamp, time);
 }
 CTime ReportSummary::GetCatTimeStamp() { return FileTimeToCTime(m_pReport->GetCatTimeStamp()); }
 

@@ -28,85 +28,50 @@ BOOL ObListMetaDataIterMech::Equals(const MetaDataIterMechanism& other) const {
 
 // ---- pre-order and breadth-first ---------------------------------------------
 
-namespace {
-
-BOOL SamePending(const CObList& a, const CObList& b) {
-    if (a.GetCount() != b.GetCount()) return FALSE;
-    POSITION pa = a.GetHeadPosition();
-    POSITION pb = b.GetHeadPosition();
-    while (pa != nullptr) {
-        if (a.GetNext(pa) != b.GetNext(pb)) return FALSE;
-    }
-    return TRUE;
-}
-
-void CopyList(const CObList& from, CObList& to) {
-    to.RemoveAll();
-    for (POSITION pos = from.GetHeadPosition(); pos != nullptr;) to.AddTail(from.GetNext(pos));
-}
-
-}  // namespace
-
-PreOrderMetaIterMech::PreOrderMetaIterMech(AtMeta* pStart)
-    : MetaDataIterMechanism(META_ITER_PREORDER), m_pStart(pStart) {}
-
-AtMeta* PreOrderMetaIterMech::Current() const {
+AtMeta* PendingMetaIterMech::Current() const {
     return m_pending.IsEmpty() ? nullptr : static_cast<AtMeta*>(m_pending.GetHead());
 }
 
-void PreOrderMetaIterMech::First() {
-    m_pending.RemoveAll();
-    if (m_pStart != nullptr) m_pending.AddHead(m_pStart);
-}
-
-void PreOrderMetaIterMech::Next() {
-    if (m_pending.IsEmpty()) return;
-    AtMeta* pNode = static_cast<AtMeta*>(m_pending.RemoveHead());
-    BidirMetaDataIter children = pNode->CreateChildIterator();
-    for (children.Last(); children.NotDone(); children.Prev()) m_pending.AddHead(children.Current());
-}
-
-MetaDataIterMechanism* PreOrderMetaIterMech::Clone() const {
-    auto* p = new PreOrderMetaIterMech(m_pStart);
-    CopyList(m_pending, p->m_pending);
-    return p;
-}
-
-BOOL PreOrderMetaIterMech::Equals(const MetaDataIterMechanism& other) const {
-    if (other.GetKind() != GetKind()) return FALSE;
-    const auto& o = static_cast<const PreOrderMetaIterMech&>(other);
-    return o.m_pStart == m_pStart && SamePending(m_pending, o.m_pending);
-}
-
-BreadthFirstMetaIterMech::BreadthFirstMetaIterMech(AtMeta* pStart)
-    : MetaDataIterMechanism(META_ITER_BREADTH_FIRST), m_pStart(pStart) {}
-
-AtMeta* BreadthFirstMetaIterMech::Current() const {
-    return m_pending.IsEmpty() ? nullptr : static_cast<AtMeta*>(m_pending.GetHead());
-}
-
-void BreadthFirstMetaIterMech::First() {
+void PendingMetaIterMech::First() {
     m_pending.RemoveAll();
     if (m_pStart != nullptr) m_pending.AddTail(m_pStart);
 }
 
+AtMeta* PendingMetaIterMech::TakeCurrent() {
+    return m_pending.IsEmpty() ? nullptr : static_cast<AtMeta*>(m_pending.RemoveHead());
+}
+
+void PendingMetaIterMech::CopyPendingFrom(const PendingMetaIterMech& from) {
+    m_pending.RemoveAll();
+    for (POSITION pos = from.m_pending.GetHeadPosition(); pos != nullptr;)
+        m_pending.AddTail(from.m_pending.GetNext(pos));
+}
+
+BOOL PendingMetaIterMech::Equals(const MetaDataIterMechanism& other) const {
+    if (other.GetKind() != GetKind()) return FALSE;
+    // The same kind is the same class, so the same list layout.
+    const auto& o = static_cast<const PendingMetaIterMech&>(other);
+    if (o.m_pStart != m_pStart || o.m_pending.GetCount() != m_pending.GetCount()) return FALSE;
+    POSITION pa = m_pending.GetHeadPosition();
+    POSITION pb = o.m_pending.GetHeadPosition();
+    while (pa != nullptr) {
+        if (m_pending.GetNext(pa) != o.m_pending.GetNext(pb)) return FALSE;
+    }
+    return TRUE;
+}
+
+void PreOrderMetaIterMech::Next() {
+    AtMeta* pNode = TakeCurrent();
+    if (pNode == nullptr) return;
+    BidirMetaDataIter children = pNode->CreateChildIterator();
+    for (children.Last(); children.NotDone(); children.Prev()) m_pending.AddHead(children.Current());
+}
+
 void BreadthFirstMetaIterMech::Next() {
-    if (m_pending.IsEmpty()) return;
-    AtMeta* pNode = static_cast<AtMeta*>(m_pending.RemoveHead());
+    AtMeta* pNode = TakeCurrent();
+    if (pNode == nullptr) return;
     BidirMetaDataIter children = pNode->CreateChildIterator();
     for (children.First(); children.NotDone(); children.Next()) m_pending.AddTail(children.Current());
-}
-
-MetaDataIterMechanism* BreadthFirstMetaIterMech::Clone() const {
-    auto* p = new BreadthFirstMetaIterMech(m_pStart);
-    CopyList(m_pending, p->m_pending);
-    return p;
-}
-
-BOOL BreadthFirstMetaIterMech::Equals(const MetaDataIterMechanism& other) const {
-    if (other.GetKind() != GetKind()) return FALSE;
-    const auto& o = static_cast<const BreadthFirstMetaIterMech&>(other);
-    return o.m_pStart == m_pStart && SamePending(m_pending, o.m_pending);
 }
 
 // ---- level -----------------------------------------------------------------

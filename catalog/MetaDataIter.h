@@ -94,36 +94,49 @@ private:
     POSITION m_pos = nullptr;
 };
 
-// Every subtree finished before its next sibling; the start comes first.
-class PreOrderMetaIterMech : public MetaDataIterMechanism {
+// The walks that keep the nodes still to visit in one list, whose head is
+// the current node; they differ only in where a node's children join it.
+class PendingMetaIterMech : public MetaDataIterMechanism {
 public:
-    explicit PreOrderMetaIterMech(AtMeta* pStart);
     AtMeta* Current() const override;
     void First() override;
-    void Next() override;
     BOOL IsDone() const override { return m_pending.IsEmpty(); }
-    MetaDataIterMechanism* Clone() const override;
     BOOL Equals(const MetaDataIterMechanism& other) const override;
 
-private:
-    AtMeta* m_pStart;
+protected:
+    PendingMetaIterMech(int nKind, AtMeta* pStart) : MetaDataIterMechanism(nKind), m_pStart(pStart) {}
+    // Removes the current node from the list and answers it; null when done.
+    AtMeta* TakeCurrent();
+    // A new walk of the same class from the same start, at the same place.
+    template <class Mech>
+    MetaDataIterMechanism* CloneAs() const {
+        auto* p = new Mech(m_pStart);
+        p->CopyPendingFrom(*this);
+        return p;
+    }
+
     CObList m_pending{10};
+
+private:
+    void CopyPendingFrom(const PendingMetaIterMech& from);
+
+    AtMeta* m_pStart;
+};
+
+// Every subtree finished before its next sibling; the start comes first.
+class PreOrderMetaIterMech : public PendingMetaIterMech {
+public:
+    explicit PreOrderMetaIterMech(AtMeta* pStart) : PendingMetaIterMech(META_ITER_PREORDER, pStart) {}
+    void Next() override;
+    MetaDataIterMechanism* Clone() const override { return CloneAs<PreOrderMetaIterMech>(); }
 };
 
 // The start, then its children, then its grandchildren, in tree order.
-class BreadthFirstMetaIterMech : public MetaDataIterMechanism {
+class BreadthFirstMetaIterMech : public PendingMetaIterMech {
 public:
-    explicit BreadthFirstMetaIterMech(AtMeta* pStart);
-    AtMeta* Current() const override;
-    void First() override;
+    explicit BreadthFirstMetaIterMech(AtMeta* pStart) : PendingMetaIterMech(META_ITER_BREADTH_FIRST, pStart) {}
     void Next() override;
-    BOOL IsDone() const override { return m_pending.IsEmpty(); }
-    MetaDataIterMechanism* Clone() const override;
-    BOOL Equals(const MetaDataIterMechanism& other) const override;
-
-private:
-    AtMeta* m_pStart;
-    CObList m_pending{10};
+    MetaDataIterMechanism* Clone() const override { return CloneAs<BreadthFirstMetaIterMech>(); }
 };
 
 // Every container (AtParent) exactly nLevel steps below the start, in tree

@@ -128,14 +128,19 @@ BOOL CExprParser::ParseTokens(const std::vector<AtExprToken*>& tokens, int kind,
 
 // ---------------------------------------------------------------- top rules
 
-BOOL CExprParser::ParseFilter(int* resultType, int* pushDown) {
+// Every top rule starts from the first token with a clean state.
+void CExprParser::StartAtFirstToken() {
     m_depth = 0;
-    m_cur = m_prev = nullptr;
+    m_prev = nullptr;
     m_pos = 0;
     m_errors = 0;
     m_refState = 0;
     m_nesting = 0;
     m_cur = m_tokens[0];
+}
+
+BOOL CExprParser::ParseFilter(int* resultType, int* pushDown) {
+    StartAtFirstToken();
     int type = 0;
     for (;;) {
         int local = 0;
@@ -154,13 +159,7 @@ BOOL CExprParser::ParseFilter(int* resultType, int* pushDown) {
 }
 
 BOOL CExprParser::ParseComputation(int* resultType, int* pushDown) {
-    m_depth = 0;
-    m_cur = m_prev = nullptr;
-    m_pos = 0;
-    m_errors = 0;
-    m_refState = 0;
-    m_nesting = 0;
-    m_cur = m_tokens[0];
+    StartAtFirstToken();
     int type = 0;
     for (;;) {
         int local = 0;
@@ -181,49 +180,27 @@ BOOL CExprParser::ParseComputation(int* resultType, int* pushDown) {
 // ---------------------------------------------------------------- logical levels
 
 int CExprParser::ParseLFExp(WORD a, int* local, BOOL dbOnly) {
-    AtExprToken* f = m_cur;
-    int t = ParseLTExp(a, local, dbOnly);
-    if (m_simple) {
-        Clear(f, 0x818041);
-        Mark(f, 0x8000);
-    }
-    for (;;) {
-        if (t == ExprType::Boolean) Mark(m_cur, dbOnly ? 0x40000 : 0x40C00);
-        if (!CurIs(TokId::Or)) return t;
-        AtExprToken* op = m_cur;
-        if (dbOnly) Mark(op, kStructErr);
-        if (m_depth > 0 && !op->HasParseError()) Mark(op, 0x80);
-        AdvanceToken();
-        AtExprToken* s = m_cur;
-        const int u = ParseLTExp(ExprMask::Boolean, local, dbOnly);
-        if (m_simple) {
-            Clear(s, 0x818041);
-            Mark(s, 0x8000);
-        }
-        t = TypeCheck(op, t, u);
-    }
+    return ParseLogicalChain(TokId::Or, &CExprParser::ParseLTExp, a, local, dbOnly);
 }
 
 int CExprParser::ParseLTExp(WORD a, int* local, BOOL dbOnly) {
+    return ParseLogicalChain(TokId::And, &CExprParser::ParseLPExp, a, local, dbOnly);
+}
+
+int CExprParser::ParseLogicalChain(int opId, OperandRule operand, WORD a, int* local, BOOL dbOnly) {
     AtExprToken* f = m_cur;
-    int t = ParseLPExp(a, local, dbOnly);
-    if (m_simple) {
-        Clear(f, 0x818041);
-        Mark(f, 0x8000);
-    }
+    int t = (this->*operand)(a, local, dbOnly);
+    MarkSimpleOperand(f, 0x8000);
     for (;;) {
         if (t == ExprType::Boolean) Mark(m_cur, dbOnly ? 0x40000 : 0x40C00);
-        if (!CurIs(TokId::And)) return t;
+        if (!CurIs(opId)) return t;
         AtExprToken* op = m_cur;
         if (dbOnly) Mark(op, kStructErr);
         if (m_depth > 0 && !op->HasParseError()) Mark(op, 0x80);
         AdvanceToken();
         AtExprToken* s = m_cur;
-        const int u = ParseLPExp(ExprMask::Boolean, local, dbOnly);
-        if (m_simple) {
-            Clear(s, 0x818041);
-            Mark(s, 0x8000);
-        }
+        const int u = (this->*operand)(ExprMask::Boolean, local, dbOnly);
+        MarkSimpleOperand(s, 0x8000);
         t = TypeCheck(op, t, u);
     }
 }
@@ -306,10 +283,7 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
                 }
                 const int v = ParseAFExp(TypeMaskOf(u), local, dbOnly);
                 m_cmpLeftType = m_cmpOperator = 0;
-                if (m_simple) {
-                    Clear(r, 0x818041);
-                    Mark(r, 0x10000);
-                }
+                MarkSimpleOperand(r, 0x10000);
                 t = TypeCheck(p, u, v);
             }
         } else if (pid == TokId::In) {
@@ -417,10 +391,7 @@ int CExprParser::ParseListElement(WORD mask, int* local, BOOL dbOnly) {
     Mark(m_cur, 0, 0x4000);
     AtExprToken* first = m_cur;
     const int v = ParseAFExp(mask, local, dbOnly);
-    if (m_simple) {
-        Clear(first, 0x818041);
-        Mark(first, 0x10000);
-    }
+    MarkSimpleOperand(first, 0x10000);
     m_cmpLeftType = m_cmpOperator = 0;
     return v;
 }
@@ -501,6 +472,12 @@ void CExprParser::Mark(AtExprToken* token, DWORD w1, DWORD w2, WORD w3) {
 
 void CExprParser::Clear(AtExprToken* token, DWORD w1, DWORD w2, WORD w3) {
     if (token) token->ClearAnnotationBits(w1, w2, w3);
+}
+
+void CExprParser::MarkSimpleOperand(AtExprToken* first, DWORD hint) {
+    if (!m_simple) return;
+    Clear(first, 0x818041);
+    Mark(first, hint);
 }
 
 bool CExprParser::CurIs(int id) const { return m_cur && m_cur->GetId() == id; }

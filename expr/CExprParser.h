@@ -49,10 +49,14 @@ private:
     // Top rules.
     BOOL ParseFilter(int* resultType, int* pushDown);
     BOOL ParseComputation(int* resultType, int* pushDown);
+    void StartAtFirstToken();
     // Grammar levels; each returns the type number parsed, 0 on failure.
     int ParseLFExp(WORD a, int* local, BOOL dbOnly);
     int ParseLTExp(WORD a, int* local, BOOL dbOnly);
     int ParseLPExp(WORD a, int* local, BOOL dbOnly);
+    // One OR or AND level: operands of the next level joined by opId.
+    using OperandRule = int (CExprParser::*)(WORD a, int* local, BOOL dbOnly);
+    int ParseLogicalChain(int opId, OperandRule operand, WORD a, int* local, BOOL dbOnly);
     int ParseCExp(WORD a, int* local, BOOL dbOnly);
     int ParseListElement(WORD mask, int* local, BOOL dbOnly);
     int ParseAFExp(WORD a, int* local, BOOL dbOnly);
@@ -61,6 +65,8 @@ private:
     int ParseEExp(WORD a, int* local, BOOL dbOnly);
     int ParseEExpInner(AtExprToken* t, WORD a, int* local, BOOL dbOnly, bool* closingMarks);
     int ParsePExp(BOOL logical, WORD mask, int* local, BOOL dbOnly);
+    bool EnterParenthesis();
+    bool PassArgumentComma();
     // Operand forms.
     int ParseParenthesis(WORD a, int* local, BOOL dbOnly);
     int ParseUnknown(AtExprToken* t, WORD a, int* local, BOOL dbOnly);
@@ -82,6 +88,9 @@ private:
     AtExprToken* PrevOf(AtExprToken* token) const;
     void Mark(AtExprToken* token, DWORD w1, DWORD w2 = 0, WORD w3 = 0);
     void Clear(AtExprToken* token, DWORD w1, DWORD w2 = 0, WORD w3 = 0);
+    // In simple condition mode, replaces the insertion hints on an operand's
+    // first token by the single hint `hint`.
+    void MarkSimpleOperand(AtExprToken* first, DWORD hint);
     bool CurIs(int id) const;
     bool CurHasError() const;
     bool CurHasStructureError() const;

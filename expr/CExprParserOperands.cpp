@@ -244,19 +244,35 @@ int CExprParser::ParseParenthesis(WORD a, int* local, BOOL dbOnly) {
     return 0;
 }
 
-int CExprParser::ParsePExp(BOOL logical, WORD mask, int* local, BOOL dbOnly) {
+// Steps into the "(" that must open an argument list, one nesting level
+// deeper (the caller holds the guard for that level). False, with a structure
+// error on the current token, when there is no "(" or the nesting is too deep.
+bool CExprParser::EnterParenthesis() {
     Mark(m_cur, 0x40);
-    if (!CurIs(TokId::LeftParen)) {
+    if (!CurIs(TokId::LeftParen) || m_nesting > kMaxNesting) {
         Mark(m_cur, kStructErr);
-        return 0;
-    }
-    NestingGuard guard(m_nesting);
-    if (m_nesting > kMaxNesting) {
-        Mark(m_cur, kStructErr);
-        return 0;
+        return false;
     }
     ++m_depth;
     AdvanceToken();
+    return true;
+}
+
+// Steps over the comma between two arguments; false, with a structure error
+// on the current token, when something else stands there.
+bool CExprParser::PassArgumentComma() {
+    Mark(m_cur, 0x100);
+    if (!CurIs(TokId::Comma)) {
+        Mark(m_cur, kStructErr);
+        return false;
+    }
+    AdvanceToken();
+    return true;
+}
+
+int CExprParser::ParsePExp(BOOL logical, WORD mask, int* local, BOOL dbOnly) {
+    NestingGuard guard(m_nesting);
+    if (!EnterParenthesis()) return 0;
     AtExprToken* first = m_cur;
     const int t = logical ? ParseLFExp(mask, local, dbOnly) : ParseAFExp(mask, local, dbOnly);
     if (!CurIs(TokId::RightParen)) {
@@ -300,14 +316,9 @@ int CExprParser::ParseFixedArgs(int id, int* local, BOOL dbOnly) {
     ++m_depth;
     AdvanceToken();
     for (int i = 0; i < form.argCount && result; ++i) {
-        if (i > 0) {
-            Mark(m_cur, 0x100);
-            if (!CurIs(TokId::Comma)) {
-                Mark(m_cur, kStructErr);
-                result = 0;
-                break;
-            }
-            AdvanceToken();
+        if (i > 0 && !PassArgumentComma()) {
+            result = 0;
+            break;
         }
         AtExprToken* first = m_cur;
         const int type = ParseAFExp(form.masks[i], local, dbOnly);
@@ -465,18 +476,8 @@ int CExprParser::ParseAggregate(AtExprToken* t, int* local, BOOL dbOnly) {
     }
     const int id = t->GetId();
     const WORD mask = AggregateArgumentMask(id);
-    Mark(m_cur, 0x40);
-    if (!CurIs(TokId::LeftParen)) {
-        Mark(m_cur, kStructErr);
-        return 0;
-    }
     NestingGuard guard(m_nesting);
-    if (m_nesting > kMaxNesting) {
-        Mark(m_cur, kStructErr);
-        return 0;
-    }
-    ++m_depth;
-    AdvanceToken();
+    if (!EnterParenthesis()) return 0;
     int argType = 0;
     bool rows = false;
     AtExprToken* first = m_cur;
@@ -677,14 +678,9 @@ int CExprParser::ParseUserFunction(AtExprToken* t, WORD a, int* local, BOOL dbOn
             ++m_depth;
             AdvanceToken();
             for (int i = 0; i < argCount && type; ++i) {
-                if (i > 0) {
-                    Mark(m_cur, 0x100);
-                    if (!CurIs(TokId::Comma)) {
-                        Mark(m_cur, kStructErr);
-                        type = 0;
-                        break;
-                    }
-                    AdvanceToken();
+                if (i > 0 && !PassArgumentComma()) {
+                    type = 0;
+                    break;
                 }
                 AtExprToken* first = m_cur;
                 const int argType = ParseAFExp(call->GetArgumentType(i, restrictedMasks), &l, argsDbOnly);

@@ -20,6 +20,9 @@ enum : DWORD {
     PID_CAT_LASTSAVEDAS = 67,
 };
 
+constexpr CHeaderInfoStream::CatalogLinkIds kLinkIds{PID_CAT_LINKOWNER, PID_CAT_LINKABSOLUTE,
+                                                     PID_CAT_LINKRELATIVE};
+
 }  // namespace
 
 CCatalogSummaryInfo::CCatalogSummaryInfo() : CHeaderInfoStream(FormatId) {
@@ -47,16 +50,11 @@ BOOL CCatalogSummaryInfo::SetCatalogVersion(DWORD version) {
 DWORD CCatalogSummaryInfo::GetCatalogVersion() { return GetDWord(PID_CAT_VERSION, nullptr, m_pSection); }
 
 BOOL CCatalogSummaryInfo::SetCatalogLink(const char* owner, const char* absolute, const char* relative) {
-    const BOOL a = SetString(PID_CAT_LINKOWNER, owner, "CatalogLinkOwner", m_pSection);
-    const BOOL b = SetString(PID_CAT_LINKABSOLUTE, absolute, "CatalogLinkAbsolute", m_pSection);
-    const BOOL c = SetString(PID_CAT_LINKRELATIVE, relative, "CatalogLinkRelative", m_pSection);
-    return a && b && c;
+    return SetCatalogLinkPaths(kLinkIds, owner, absolute, relative, m_pSection);
 }
 
 void CCatalogSummaryInfo::GetCatalogLink(char** owner, char** absolute, char** relative) {
-    if (owner) *owner = const_cast<char*>(GetString(PID_CAT_LINKOWNER, nullptr, m_pSection));
-    if (absolute) *absolute = const_cast<char*>(GetString(PID_CAT_LINKABSOLUTE, nullptr, m_pSection));
-    if (relative) *relative = const_cast<char*>(GetString(PID_CAT_LINKRELATIVE, nullptr, m_pSection));
+    GetCatalogLinkPaths(kLinkIds, owner, absolute, relative, m_pSection);
 }
 
 BOOL CCatalogSummaryInfo::SetCatCreateTimeStamp(FILETIME* time) {

@@ -9,6 +9,18 @@
 #include <cstring>
 #include <limits>
 
+namespace {
+
+// A scalar held at p (possibly unaligned), or 0 when there is none.
+template <typename T>
+T CopyOut(const void* p) {
+    T value = 0;
+    if (p != nullptr) std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+}  // namespace
+
 CHeaderInfoStream::CHeaderInfoStream(GUID classId) : m_pSet(new CPropertySet(classId)) {
     m_pSet->SetFormatVersion(0);
     m_pSet->SetOSVersion(CPropertySet::DefaultOSVersion());
@@ -23,6 +35,12 @@ BOOL CHeaderInfoStream::SetName(DWORD id, const char* name, CPropertySection* se
     return section->SetName(id, name);
 }
 
+BOOL CHeaderInfoStream::BeginSet(DWORD id, const char* name, CPropertySection* section) {
+    if (section == nullptr) return FALSE;
+    if (name != nullptr && *name != '\0') SetName(id, name, section);
+    return TRUE;
+}
+
 void* CHeaderInfoStream::GetValue(DWORD id, DWORD* size, CPropertySection* section, DWORD type) {
     if (section == nullptr) return nullptr;
     CProperty* property = section->GetProperty(id);
@@ -33,8 +51,7 @@ void* CHeaderInfoStream::GetValue(DWORD id, DWORD* size, CPropertySection* secti
 }
 
 BOOL CHeaderInfoStream::SetString(DWORD id, const char* value, const char* name, CPropertySection* section) {
-    if (section == nullptr) return FALSE;
-    if (name != nullptr && *name != '\0') SetName(id, name, section);
+    if (!BeginSet(id, name, section)) return FALSE;
     return section->Set(id, const_cast<char*>(value), VT_LPSTR);
 }
 
@@ -43,48 +60,36 @@ const char* CHeaderInfoStream::GetString(DWORD id, DWORD* size, CPropertySection
 }
 
 BOOL CHeaderInfoStream::SetWord(DWORD id, WORD value, const char* name, CPropertySection* section) {
-    if (section == nullptr) return FALSE;
-    if (name != nullptr && *name != '\0') SetName(id, name, section);
+    if (!BeginSet(id, name, section)) return FALSE;
     return section->Set(id, &value, VT_I2);
 }
 
 WORD CHeaderInfoStream::GetWord(DWORD id, DWORD* size, CPropertySection* section) {
-    const void* p = GetValue(id, size, section, VT_I2);
-    WORD value = 0;
-    if (p != nullptr) std::memcpy(&value, p, sizeof value);
-    return value;
+    return CopyOut<WORD>(GetValue(id, size, section, VT_I2));
 }
 
 BOOL CHeaderInfoStream::SetDWord(DWORD id, DWORD value, const char* name, CPropertySection* section) {
-    if (section == nullptr) return FALSE;
-    if (name != nullptr && *name != '\0') SetName(id, name, section);
+    if (!BeginSet(id, name, section)) return FALSE;
     return section->Set(id, &value, VT_I4);
 }
 
 DWORD CHeaderInfoStream::GetDWord(DWORD id, DWORD* size, CPropertySection* section) {
-    const void* p = GetValue(id, size, section, VT_I4);
-    DWORD value = 0;
-    if (p != nullptr) std::memcpy(&value, p, sizeof value);
-    return value;
+    return CopyOut<DWORD>(GetValue(id, size, section, VT_I4));
 }
 
 BOOL CHeaderInfoStream::SetBool(DWORD id, int value, const char* name, CPropertySection* section) {
-    if (section == nullptr) return FALSE;
-    if (name != nullptr && *name != '\0') SetName(id, name, section);
+    if (!BeginSet(id, name, section)) return FALSE;
     WORD stored = static_cast<WORD>(static_cast<unsigned>(value) & 0xFFFF);
     return section->Set(id, &stored, VT_BOOL);
 }
 
 BOOL CHeaderInfoStream::GetBool(DWORD id, DWORD* size, CPropertySection* section) {
-    const void* p = GetValue(id, size, section, VT_BOOL);
-    WORD value = 0;
-    if (p != nullptr) std::memcpy(&value, p, sizeof value);
+    const WORD value = CopyOut<WORD>(GetValue(id, size, section, VT_BOOL));
     return value != 0 ? 1 : 0;
 }
 
 BOOL CHeaderInfoStream::SetFileTime(DWORD id, FILETIME* value, const char* name, CPropertySection* section) {
-    if (section == nullptr) return FALSE;
-    if (name != nullptr && *name != '\0') SetName(id, name, section);
+    if (!BeginSet(id, name, section)) return FALSE;
     return section->Set(id, value, VT_FILETIME);
 }
 
@@ -94,8 +99,8 @@ FILETIME* CHeaderInfoStream::GetFileTime(DWORD id, DWORD* size, CPropertySection
 }
 
 BOOL CHeaderInfoStream::SetBlob(DWORD id, void* data, DWORD length, const char* name, CPropertySection* section) {
-    if (section == nullptr || length > std::numeric_limits<DWORD>::max() - 4) return FALSE;
-    if (name != nullptr && *name != '\0') SetName(id, name, section);
+    if (length > std::numeric_limits<DWORD>::max() - 4) return FALSE;
+    if (!BeginSet(id, name, section)) return FALSE;
     auto* counted = static_cast<std::uint8_t*>(std::malloc(std::size_t{length} + 4));
     if (counted == nullptr) return FALSE;
     std::memcpy(counted, &length, 4);
@@ -108,6 +113,22 @@ BOOL CHeaderInfoStream::SetBlob(DWORD id, void* data, DWORD length, const char* 
 
 void* CHeaderInfoStream::GetBlob(DWORD id, DWORD* size, CPropertySection* section) {
     return GetValue(id, size, section, VT_BLOB);
+}
+
+BOOL CHeaderInfoStream::SetCatalogLinkPaths(const CatalogLinkIds& ids, const char* owner,
+                                            const char* absolute, const char* relative,
+                                            CPropertySection* section) {
+    const BOOL a = SetString(ids.owner, owner, "CatalogLinkOwner", section);
+    const BOOL b = SetString(ids.absolute, absolute, "CatalogLinkAbsolute", section);
+    const BOOL c = SetString(ids.relative, relative, "CatalogLinkRelative", section);
+    return a && b && c;
+}
+
+void CHeaderInfoStream::GetCatalogLinkPaths(const CatalogLinkIds& ids, char** owner, char** absolute,
+                                            char** relative, CPropertySection* section) {
+    if (owner) *owner = const_cast<char*>(GetString(ids.owner, nullptr, section));
+    if (absolute) *absolute = const_cast<char*>(GetString(ids.absolute, nullptr, section));
+    if (relative) *relative = const_cast<char*>(GetString(ids.relative, nullptr, section));
 }
 
 BOOL CHeaderInfoStream::SetStringList(DWORD id, CStringList& list, const char* name, CPropertySection* section) {

@@ -23,6 +23,13 @@ public:
     CHeaderInfoStream(const CHeaderInfoStream&) = delete;
     CHeaderInfoStream& operator=(const CHeaderInfoStream&) = delete;
 
+    // The property ids of the three paths of a link to a catalog.
+    struct CatalogLinkIds {
+        DWORD owner;
+        DWORD absolute;
+        DWORD relative;
+    };
+
 protected:
     CPropertySet* GetPropertySet() { return m_pSet; }
 
@@ -52,6 +59,14 @@ protected:
     // appended; a damaged blob gives the strings up to the damage.
     DWORD GetStringList(DWORD id, CStringList& list, CPropertySection* section);
 
+    // The three paths of a link to a catalog (owner, absolute, relative), under
+    // their standard names. Setting tries all three, TRUE only when all are
+    // stored; getting fills only the pointers given.
+    BOOL SetCatalogLinkPaths(const CatalogLinkIds& ids, const char* owner, const char* absolute,
+                             const char* relative, CPropertySection* section);
+    void GetCatalogLinkPaths(const CatalogLinkIds& ids, char** owner, char** absolute, char** relative,
+                             CPropertySection* section);
+
     BOOL WriteToStorage(IStorage* storage, CPropertySection* section, BOOL byName);
     BOOL ReadFromStorage(IStorage* storage, CPropertySection* section, BOOL byName);
     BOOL WriteToStorage(const char* path, CPropertySection* section, BOOL byName);
@@ -64,6 +79,9 @@ protected:
 private:
     // The value of a property of the expected type, or NULL.
     void* GetValue(DWORD id, DWORD* size, CPropertySection* section, DWORD type);
+    // The start of every setter: FALSE without a section, else records the
+    // name when one is given (a refused name still lets the value be stored).
+    BOOL BeginSet(DWORD id, const char* name, CPropertySection* section);
 
     CPropertySet* m_pSet;
 };

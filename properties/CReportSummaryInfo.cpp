@@ -30,6 +30,9 @@ enum : DWORD {
     PID_REP_TESTVECTOR = 153,
 };
 
+constexpr CHeaderInfoStream::CatalogLinkIds kLinkIds{PID_REP_LINKOWNER, PID_REP_LINKABSOLUTE,
+                                                     PID_REP_LINKRELATIVE};
+
 constexpr int kTestVectorEntries = 10;
 
 }  // namespace
@@ -76,16 +79,11 @@ int CReportSummaryInfo::GetIsMaximized() { return GetBool(PID_REP_ISMAXIMIZED, n
 int CReportSummaryInfo::GetIsMinimized() { return GetBool(PID_REP_ISMINIMIZED, nullptr, m_pSection); }
 
 BOOL CReportSummaryInfo::SetCatalogLink(const char* owner, const char* absolute, const char* relative) {
-    const BOOL a = SetString(PID_REP_LINKOWNER, owner, "CatalogLinkOwner", m_pSection);
-    const BOOL b = SetString(PID_REP_LINKABSOLUTE, absolute, "CatalogLinkAbsolute", m_pSection);
-    const BOOL c = SetString(PID_REP_LINKRELATIVE, relative, "CatalogLinkRelative", m_pSection);
-    return a && b && c;
+    return SetCatalogLinkPaths(kLinkIds, owner, absolute, relative, m_pSection);
 }
 
 void CReportSummaryInfo::GetCatalogLink(char** owner, char** absolute, char** relative) {
-    if (owner) *owner = const_cast<char*>(GetString(PID_REP_LINKOWNER, nullptr, m_pSection));
-    if (absolute) *absolute = const_cast<char*>(GetString(PID_REP_LINKABSOLUTE, nullptr, m_pSection));
-    if (relative) *relative = const_cast<char*>(GetString(PID_REP_LINKRELATIVE, nullptr, m_pSection));
+    GetCatalogLinkPaths(kLinkIds, owner, absolute, relative, m_pSection);
 }
 
 BOOL CReportSummaryInfo::SetCatTimeStamp(FILETIME* time) {

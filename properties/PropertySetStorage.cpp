@@ -188,20 +188,15 @@ bool ToPropVariant(const StoredValue& s, PROPVARIANT& v) {
     }
 }
 
-class PropertyEnumerator final : public IEnumSTATPROPSTG {
+// The reference counting and interface query every object here shares: each
+// answers IUnknown and its one interface, and deletes itself on the last
+// release, after OnFinalRelease.
+template <class Interface, const IID& kIid>
+class RefCounted : public Interface {
 public:
-    struct Entry {
-        PROPID id;
-        VARTYPE type;
-        std::string name;
-        bool named;
-    };
-    explicit PropertyEnumerator(std::vector<Entry> entries, std::size_t position = 0)
-        : entries_(std::move(entries)), position_(position) {}
-
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (ppv == nullptr) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumSTATPROPSTG) {
+        if (riid == IID_IUnknown || riid == kIid) {
             *ppv = this;
             AddRef();
             return S_OK;
@@ -212,9 +207,31 @@ public:
     ULONG AddRef() override { return ++refs_; }
     ULONG Release() override {
         const ULONG left = --refs_;
-        if (left == 0) delete this;
+        if (left == 0) {
+            OnFinalRelease();
+            delete this;
+        }
         return left;
     }
+
+protected:
+    virtual void OnFinalRelease() {}
+
+private:
+    ULONG refs_ = 1;
+};
+
+class PropertyEnumerator final : public RefCounted<IEnumSTATPROPSTG, IID_IEnumSTATPROPSTG> {
+public:
+    struct Entry {
+        PROPID id;
+        VARTYPE type;
+        std::string name;
+        bool named;
+    };
+    explicit PropertyEnumerator(std::vector<Entry> entries, std::size_t position = 0)
+        : entries_(std::move(entries)), position_(position) {}
+
     HRESULT Next(ULONG celt, STATPROPSTG* rgelt, ULONG* pceltFetched) override {
         if (rgelt == nullptr) return E_POINTER;
         ULONG fetched = 0;
@@ -251,34 +268,18 @@ public:
     }
 
 private:
-    ULONG refs_ = 1;
     std::vector<Entry> entries_;
     std::size_t position_ = 0;
 };
 
-class PropertyStorage final : public IPropertyStorage {
+class PropertyStorage final : public RefCounted<IPropertyStorage, IID_IPropertyStorage> {
 public:
     PropertyStorage(IStorage* storage, const FMTID& fmtid, StoredPropertySet set, bool writable)
         : storage_(storage, true), fmtid_(fmtid), set_(std::move(set)), committed_(set_), writable_(writable) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IPropertyStorage) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) {
-            if (dirty_) Commit(STGC_DEFAULT);
-            delete this;
-        }
-        return left;
+    // Unsaved changes are committed when the last reference goes.
+    void OnFinalRelease() override {
+        if (dirty_) Commit(STGC_DEFAULT);
     }
 
     HRESULT ReadMultiple(ULONG cpspec, const PROPSPEC rgpspec[], PROPVARIANT rgpropvar[]) override {
@@ -450,7 +451,6 @@ private:
         return PID_ILLEGAL;
     }
 
-    ULONG refs_ = 1;
     ZelComPtr<IStorage> storage_;
     FMTID fmtid_;
     // The whole stream: both sections when the set shares its stream.
@@ -460,26 +460,10 @@ private:
     bool dirty_ = false;
 };
 
-class PropertySetStorage final : public IPropertySetStorage {
+class PropertySetStorage final : public RefCounted<IPropertySetStorage, IID_IPropertySetStorage> {
 public:
     explicit PropertySetStorage(IStorage* storage) : storage_(storage, true) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (ppv == nullptr) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IPropertySetStorage) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT Create(REFFMTID rfmtid, const CLSID* pclsid, DWORD grfFlags, DWORD grfMode,
                    IPropertyStorage** ppprstg) override {
@@ -579,7 +563,6 @@ public:
     }
 
 private:
-    ULONG refs_ = 1;
     ZelComPtr<IStorage> storage_;
 };
 

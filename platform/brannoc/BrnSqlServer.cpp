@@ -165,7 +165,11 @@ int BrnSqlServer::StartTrans(int, const SqlTeb* block) {
     return Succeed();
 }
 
-int BrnSqlServer::CommitTrans(int, BOOL) {
+int BrnSqlServer::CommitTrans(int, BOOL) { return EndTransaction(true); }
+
+int BrnSqlServer::RollbackTrans(int, int) { return EndTransaction(false); }
+
+int BrnSqlServer::EndTransaction(bool commit) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!conn_) return Fail(BRN_ERR_SEQUENCE, "no database is attached");
     // A transaction's end ends its cursors (PostgreSQL closes them anyway).
@@ -175,20 +179,8 @@ int BrnSqlServer::CommitTrans(int, BOOL) {
             r->cursorOpen_ = r->cursorReady_ = false;
         }
     BrnBackendError err;
-    if (conn_->Commit(err) != BRN_OK) return FailFrom(err);
-    return Succeed();
-}
-
-int BrnSqlServer::RollbackTrans(int, int) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!conn_) return Fail(BRN_ERR_SEQUENCE, "no database is attached");
-    for (BrnRequest* r : requests_)
-        if (r->stmt_) {
-            r->stmt_->Close();
-            r->cursorOpen_ = r->cursorReady_ = false;
-        }
-    BrnBackendError err;
-    if (conn_->Rollback(err) != BRN_OK) return FailFrom(err);
+    const int status = commit ? conn_->Commit(err) : conn_->Rollback(err);
+    if (status != BRN_OK) return FailFrom(err);
     return Succeed();
 }
 

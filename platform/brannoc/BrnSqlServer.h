@@ -130,6 +130,8 @@ private:
 
     int Fail(int status, const std::string& line);
     int FailFrom(const BrnBackendError& err);
+    // Commits or rolls back the open transaction, closing every cursor first.
+    int EndTransaction(bool commit);
     int Succeed() { lastStatus_ = BRN_OK; explain_.clear(); return BRN_OK; }
     BrnBackendConnection* Connection() { return conn_.get(); }
     void Forget(BrnRequest* req);

@@ -25,25 +25,27 @@ constexpr off_t kAccessWrite = kShareBase + 1;
 constexpr off_t kDenyRead = kShareBase + 2;
 constexpr off_t kDenyWrite = kShareBase + 3;
 
+// A lock request of the given type on len bytes from start.
+struct flock RangeLock(short type, off_t start, off_t len) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = len;
+    return fl;
+}
+
 // Answers 0, or the errno of the failure (EWOULDBLOCK for a conflict).
 // Locking that the file system does not offer is skipped.
 int SetShareLock(int fd, off_t byte) {
-    struct flock fl {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
+    struct flock fl = RangeLock(F_RDLCK, byte, 1);
     if (fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
     if (errno == EAGAIN || errno == EACCES) return EWOULDBLOCK;
     return 0;
 }
 
 bool OthersHold(int fd, off_t byte) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
+    struct flock fl = RangeLock(F_WRLCK, byte, 1);
     if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
     return fl.l_type != F_UNLCK;
 }
@@ -230,11 +232,8 @@ void CFile::Abort() {
 }
 
 void CFile::LockRange(ULONGLONG dwPos, ULONGLONG dwCount) {
-    struct flock fl {};
-    fl.l_type = m_bCanWrite ? F_WRLCK : F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(dwPos);
-    fl.l_len = static_cast<off_t>(dwCount);
+    struct flock fl =
+        RangeLock(m_bCanWrite ? F_WRLCK : F_RDLCK, static_cast<off_t>(dwPos), static_cast<off_t>(dwCount));
     if (::fcntl(m_hFile, F_OFD_SETLK, &fl) != 0) {
         int err = errno;
         AfxThrowFileException(err == EAGAIN || err == EACCES ? CFileException::lockViolation
@@ -244,11 +243,7 @@ void CFile::LockRange(ULONGLONG dwPos, ULONGLONG dwCount) {
 }
 
 void CFile::UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount) {
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(dwPos);
-    fl.l_len = static_cast<off_t>(dwCount);
+    struct flock fl = RangeLock(F_UNLCK, static_cast<off_t>(dwPos), static_cast<off_t>(dwCount));
     if (::fcntl(m_hFile, F_OFD_SETLK, &fl) != 0) ThrowErrno(errno);
 }
 

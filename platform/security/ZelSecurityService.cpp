@@ -165,6 +165,45 @@ int ClampCount(int maxCount, std::size_t available) {
     return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(maxCount), available));
 }
 
+// Runs `body` on the live logon under the lock and records its answer in the
+// session; a missing session or logon is refused before `body` runs.
+template <typename Body>
+int WithLogon(int securityHandle, int logonHandle, Body&& body) {
+    std::lock_guard lock(g_mutex);
+    int code = ZEL_AS_OK;
+    Session* session = FindLogon(securityHandle, logonHandle, code);
+    if (!session) return code;
+    return Finish(*session, body(session->logon));
+}
+
+// The ids of the first `maxCount` entries of `items`.
+template <typename Items>
+void AppendIds(const Items& items, int maxCount, std::vector<int>& ids) {
+    int n = ClampCount(maxCount, items.size());
+    for (int i = 0; i < n; ++i) ids.push_back(items[static_cast<std::size_t>(i)].id);
+}
+
+// Opens the sealed password of `signon` outside the lock (opening may be
+// slow), then hands both texts over only if the session still exists and the
+// opening worked; the opened text is wiped when it cannot be handed over.
+int DeliverSignon(int securityHandle, const ZelSecSignon& signon, std::string& userId,
+                  std::string& password) {
+    std::string opened;
+    int code = ZelOpenSecret(signon.sealedPassword, opened);
+    std::lock_guard lock(g_mutex);
+    Session* session = FindSession(securityHandle);
+    if (!session) {
+        ZelWipeText(opened);
+        return ZEL_AS_BAD_HANDLE;
+    }
+    if (code == ZEL_AS_OK) {
+        userId = signon.userId;
+        ZelWipeText(password);
+        password = std::move(opened);
+    }
+    return Finish(*session, code);
+}
+
 }  // namespace
 
 int AS_Init(ZelAsInterfaceVersion version, int* securityHandle, DWORD options) {
@@ -304,80 +343,64 @@ int AS_ChangePassword(int securityHandle, const std::string& oldPassword, const 
 int VAD_FindUserUserClassCount(int securityHandle, int logonHandle, int* count) {
     if (!count) return ZEL_AS_BAD_ARGUMENT;
     *count = 0;
-    std::lock_guard lock(g_mutex);
-    int code = ZEL_AS_OK;
-    Session* session = FindLogon(securityHandle, logonHandle, code);
-    if (!session) return code;
-    *count = static_cast<int>(session->logon.classes.size());
-    return Finish(*session, ZEL_AS_OK);
+    return WithLogon(securityHandle, logonHandle, [&](const Logon& logon) {
+        *count = static_cast<int>(logon.classes.size());
+        return ZEL_AS_OK;
+    });
 }
 
 int VAD_FindUserUserClassList(int securityHandle, int logonHandle, int maxCount, std::vector<int>& classIds) {
     classIds.clear();
-    std::lock_guard lock(g_mutex);
-    int code = ZEL_AS_OK;
-    Session* session = FindLogon(securityHandle, logonHandle, code);
-    if (!session) return code;
-    const auto& classes = session->logon.classes;
-    int n = ClampCount(maxCount, classes.size());
-    for (int i = 0; i < n; ++i) classIds.push_back(classes[static_cast<std::size_t>(i)].id);
-    return Finish(*session, ZEL_AS_OK);
+    return WithLogon(securityHandle, logonHandle, [&](const Logon& logon) {
+        AppendIds(logon.classes, maxCount, classIds);
+        return ZEL_AS_OK;
+    });
 }
 
 int VAD_FindUserClassInfo(int securityHandle, int logonHandle, int userClassId, std::string& name,
                           std::string& description) {
     name.clear();
     description.clear();
-    std::lock_guard lock(g_mutex);
-    int code = ZEL_AS_OK;
-    Session* session = FindLogon(securityHandle, logonHandle, code);
-    if (!session) return code;
-    const ZelSecUserClass* cls = session->logon.FindClass(userClassId);
-    if (!cls) return Finish(*session, ZEL_AS_NOT_FOUND);
-    name = cls->name;
-    description = cls->description;
-    return Finish(*session, ZEL_AS_OK);
+    return WithLogon(securityHandle, logonHandle, [&](const Logon& logon) {
+        const ZelSecUserClass* cls = logon.FindClass(userClassId);
+        if (!cls) return ZEL_AS_NOT_FOUND;
+        name = cls->name;
+        description = cls->description;
+        return ZEL_AS_OK;
+    });
 }
 
 int VAD_FindUserDatabaseList(int securityHandle, int logonHandle, int maxCount, std::vector<int>& databaseIds) {
     databaseIds.clear();
-    std::lock_guard lock(g_mutex);
-    int code = ZEL_AS_OK;
-    Session* session = FindLogon(securityHandle, logonHandle, code);
-    if (!session) return code;
-    const auto& databases = session->logon.databases;
-    int n = ClampCount(maxCount, databases.size());
-    for (int i = 0; i < n; ++i) databaseIds.push_back(databases[static_cast<std::size_t>(i)].id);
-    return Finish(*session, ZEL_AS_OK);
+    return WithLogon(securityHandle, logonHandle, [&](const Logon& logon) {
+        AppendIds(logon.databases, maxCount, databaseIds);
+        return ZEL_AS_OK;
+    });
 }
 
 int VAD_FindUserDatabaseInfo(int securityHandle, int logonHandle, int databaseId, std::string& name,
                              std::string& definition) {
     name.clear();
     definition.clear();
-    std::lock_guard lock(g_mutex);
-    int code = ZEL_AS_OK;
-    Session* session = FindLogon(securityHandle, logonHandle, code);
-    if (!session) return code;
-    const ZelSecDatabase* db = session->logon.FindDatabase(databaseId);
-    if (!db) return Finish(*session, ZEL_AS_NOT_FOUND);
-    name = db->name;
-    definition = db->definition;
-    return Finish(*session, ZEL_AS_OK);
+    return WithLogon(securityHandle, logonHandle, [&](const Logon& logon) {
+        const ZelSecDatabase* db = logon.FindDatabase(databaseId);
+        if (!db) return ZEL_AS_NOT_FOUND;
+        name = db->name;
+        definition = db->definition;
+        return ZEL_AS_OK;
+    });
 }
 
 int VAD_FindUserDatabaseSignonbyDatabaseList(int securityHandle, int logonHandle, int databaseId, int maxCount,
                                              std::vector<int>& signonIds) {
     signonIds.clear();
-    std::lock_guard lock(g_mutex);
-    int code = ZEL_AS_OK;
-    Session* session = FindLogon(securityHandle, logonHandle, code);
-    if (!session) return code;
-    if (!session->logon.FindDatabase(databaseId)) return Finish(*session, ZEL_AS_NOT_FOUND);
-    std::vector<int> list = session->logon.SignonsOf(databaseId);
-    list.resize(static_cast<std::size_t>(ClampCount(maxCount, list.size())));
-    signonIds = std::move(list);
-    return Finish(*session, ZEL_AS_OK);
+    return WithLogon(securityHandle, logonHandle, [&](const Logon& logon) {
+        if (!logon.FindDatabase(databaseId)) return ZEL_AS_NOT_FOUND;
+        std::vector<int> list = logon.SignonsOf(databaseId);
+        list.resize(static_cast<std::size_t>(ClampCount(maxCount, list.size())));
+        signonIds = std::move(list);
+        return ZEL_AS_OK;
+    });
 }
 
 int VAD_FindUserDatabaseSignonInfo(int securityHandle, int logonHandle, int signonId, std::string& userId,
@@ -385,28 +408,14 @@ int VAD_FindUserDatabaseSignonInfo(int securityHandle, int logonHandle, int sign
     userId.clear();
     ZelWipeText(password);
     ZelSecSignon signon;
-    {
-        std::lock_guard lock(g_mutex);
-        int code = ZEL_AS_OK;
-        Session* session = FindLogon(securityHandle, logonHandle, code);
-        if (!session) return code;
-        const ZelSecSignon* found = session->logon.FindSignon(signonId);
-        if (!found) return Finish(*session, ZEL_AS_NOT_FOUND);
+    int code = WithLogon(securityHandle, logonHandle, [&](const Logon& logon) {
+        const ZelSecSignon* found = logon.FindSignon(signonId);
+        if (!found) return ZEL_AS_NOT_FOUND;
         signon = *found;
-    }
-    std::string opened;
-    int code = ZelOpenSecret(signon.sealedPassword, opened);
-    std::lock_guard lock(g_mutex);
-    Session* session = FindSession(securityHandle);
-    if (!session) {
-        ZelWipeText(opened);
-        return ZEL_AS_BAD_HANDLE;
-    }
-    if (code == ZEL_AS_OK) {
-        userId = signon.userId;
-        password = std::move(opened);
-    }
-    return Finish(*session, code);
+        return ZEL_AS_OK;
+    });
+    if (code != ZEL_AS_OK) return code;
+    return DeliverSignon(securityHandle, signon, userId, password);
 }
 
 namespace {
@@ -442,20 +451,7 @@ int OpenFirstSignon(int securityHandle, const std::string* className, const std:
         if (!found) return Finish(*session, ZEL_AS_NOT_FOUND);
         signon = *found;
     }
-    std::string opened;
-    int code = ZelOpenSecret(signon.sealedPassword, opened);
-    std::lock_guard lock(g_mutex);
-    Session* session = FindSession(securityHandle);
-    if (!session) {
-        ZelWipeText(opened);
-        return ZEL_AS_BAD_HANDLE;
-    }
-    if (code == ZEL_AS_OK) {
-        userId = signon.userId;
-        ZelWipeText(password);
-        password = std::move(opened);
-    }
-    return Finish(*session, code);
+    return DeliverSignon(securityHandle, signon, userId, password);
 }
 
 }  // namespace

@@ -131,19 +131,30 @@ void StorageImpl::ExcludeElements(SNB snb) {
     }
 }
 
-HRESULT StorageImpl::CreateStream(LPCOLESTR name, DWORD grfMode, DWORD, DWORD, IStream** ppstm) {
-    if (!ppstm) return STG_E_INVALIDPOINTER;
-    *ppstm = nullptr;
+HRESULT StorageImpl::CheckChildRequest(LPCOLESTR name, DWORD grfMode, bool stream) const {
     HRESULT hr = CheckUsable();
     if (SUCCEEDED(hr)) hr = CheckElementName(name);
-    if (SUCCEEDED(hr)) hr = CheckChildMode(grfMode, true);
-    if (FAILED(hr)) return hr;
+    if (SUCCEEDED(hr)) hr = CheckChildMode(grfMode, stream);
+    return hr;
+}
+
+HRESULT StorageImpl::ClearNameForCreate(LPCOLESTR name, DWORD grfMode) {
     if (!CanWrite()) return STG_E_ACCESSDENIED;
     if (auto existing = work_->Find(name)) {
         if (!(grfMode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
         if (IsOpen(existing.get())) return STG_E_ACCESSDENIED;
         work_->Remove(existing.get());
     }
+    return S_OK;
+}
+
+HRESULT StorageImpl::CreateStream(LPCOLESTR name, DWORD grfMode, DWORD, DWORD, IStream** ppstm) {
+    if (!ppstm) return STG_E_INVALIDPOINTER;
+    *ppstm = nullptr;
+    HRESULT hr = CheckChildRequest(name, grfMode, true);
+    if (FAILED(hr)) return hr;
+    hr = ClearNameForCreate(name, grfMode);
+    if (FAILED(hr)) return hr;
     auto node = Element::NewStream(name);
     work_->children.push_back(node);
     Touch();
@@ -156,9 +167,7 @@ HRESULT StorageImpl::CreateStream(LPCOLESTR name, DWORD grfMode, DWORD, DWORD, I
 HRESULT StorageImpl::OpenStream(LPCOLESTR name, void*, DWORD grfMode, DWORD, IStream** ppstm) {
     if (!ppstm) return STG_E_INVALIDPOINTER;
     *ppstm = nullptr;
-    HRESULT hr = CheckUsable();
-    if (SUCCEEDED(hr)) hr = CheckElementName(name);
-    if (SUCCEEDED(hr)) hr = CheckChildMode(grfMode, true);
+    HRESULT hr = CheckChildRequest(name, grfMode, true);
     if (FAILED(hr)) return hr;
     auto node = work_->Find(name);
     if (!node || node->isStorage) return STG_E_FILENOTFOUND;
@@ -172,16 +181,10 @@ HRESULT StorageImpl::OpenStream(LPCOLESTR name, void*, DWORD grfMode, DWORD, ISt
 HRESULT StorageImpl::CreateStorage(LPCOLESTR name, DWORD grfMode, DWORD, DWORD, IStorage** ppstg) {
     if (!ppstg) return STG_E_INVALIDPOINTER;
     *ppstg = nullptr;
-    HRESULT hr = CheckUsable();
-    if (SUCCEEDED(hr)) hr = CheckElementName(name);
-    if (SUCCEEDED(hr)) hr = CheckChildMode(grfMode, false);
+    HRESULT hr = CheckChildRequest(name, grfMode, false);
     if (FAILED(hr)) return hr;
-    if (!CanWrite()) return STG_E_ACCESSDENIED;
-    if (auto existing = work_->Find(name)) {
-        if (!(grfMode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
-        if (IsOpen(existing.get())) return STG_E_ACCESSDENIED;
-        work_->Remove(existing.get());
-    }
+    hr = ClearNameForCreate(name, grfMode);
+    if (FAILED(hr)) return hr;
     auto node = Element::NewStorage(name);
     work_->children.push_back(node);
     Touch();
@@ -194,9 +197,7 @@ HRESULT StorageImpl::CreateStorage(LPCOLESTR name, DWORD grfMode, DWORD, DWORD, 
 HRESULT StorageImpl::OpenStorage(LPCOLESTR name, IStorage*, DWORD grfMode, SNB snbExclude, DWORD, IStorage** ppstg) {
     if (!ppstg) return STG_E_INVALIDPOINTER;
     *ppstg = nullptr;
-    HRESULT hr = CheckUsable();
-    if (SUCCEEDED(hr)) hr = CheckElementName(name);
-    if (SUCCEEDED(hr)) hr = CheckChildMode(grfMode, false);
+    HRESULT hr = CheckChildRequest(name, grfMode, false);
     if (FAILED(hr)) return hr;
     if (snbExclude && !(grfMode & STGM_TRANSACTED)) return STG_E_INVALIDFUNCTION;
     auto node = work_->Find(name);

@@ -116,6 +116,11 @@ private:
     void InvalidateChildrenUnder(const Element* node);
     void InvalidateAllChildren();
     HRESULT CheckChildMode(DWORD grfMode, bool stream) const;
+    // Checks shared by every create/open of a child: usable, valid name, sound mode.
+    HRESULT CheckChildRequest(LPCOLESTR name, DWORD grfMode, bool stream) const;
+    // Makes room for a new child called name: refuses when read-only, when the
+    // name is taken without STGM_CREATE, or when the old element is still open.
+    HRESULT ClearNameForCreate(LPCOLESTR name, DWORD grfMode);
 
     std::atomic<ULONG> refs_{1};
     StorageImpl* parent_ = nullptr;
