@@ -232,16 +232,16 @@ BOOL CPropertySection::WriteToStorage(IStorage* storage, BOOL byName) {
                     // Nothing to store for a property without a value (one
                     // of a type that reading could not hold, for example).
                     if (property->GetRawValue() == nullptr) continue;
-                    PROPSPEC spec{};
+                    PROPSPEC propSpec{};
                     if (byName) {
-                        spec.ulKind = PRSPEC_LPWSTR;
-                        spec.lpwstr = property->GetName();
+                        propSpec.ulKind = PRSPEC_LPWSTR;
+                        propSpec.lpwstr = property->GetName();
                     } else {
-                        spec.ulKind = PRSPEC_PROPID;
-                        spec.propid = property->GetID();
+                        propSpec.ulKind = PRSPEC_PROPID;
+                        propSpec.propid = property->GetID();
                     }
                     if (!property->FillPropVariant() ||
-                        FAILED(set.p->WriteMultiple(1, &spec, property->GetPropVariant(), kFirstNameId)))
+                        FAILED(set.p->WriteMultiple(1, &propSpec, property->GetPropVariant(), kFirstNameId)))
                         result = FALSE;
                 }
                 // Written out now, so that a failure counts.
@@ -286,22 +286,22 @@ BOOL CPropertySection::ReadProperties(IStorage* storage, BOOL byName) {
         if (named) name = stat.lpwstrName;
         CoTaskMemFree(stat.lpwstrName);
 
-        PROPSPEC spec{};
+        PROPSPEC propSpec{};
         DWORD id = stat.propid;
         if (byName) {
             // Properties without a name cannot be addressed in a section
             // kept by name (the code page is one of them).
             if (!named) continue;
             id = GetCustomPropID(name);
-            spec.ulKind = PRSPEC_LPWSTR;
-            spec.lpwstr = name;
+            propSpec.ulKind = PRSPEC_LPWSTR;
+            propSpec.lpwstr = name;
         } else {
-            spec.ulKind = PRSPEC_PROPID;
-            spec.propid = id;
+            propSpec.ulKind = PRSPEC_PROPID;
+            propSpec.propid = id;
         }
 
         PROPVARIANT value{};
-        if (FAILED(set.p->ReadMultiple(1, &spec, &value))) {
+        if (FAILED(set.p->ReadMultiple(1, &propSpec, &value))) {
             result = FALSE;
             continue;
         }

@@ -445,9 +445,9 @@ private:
         return PID_ILLEGAL;
     }
 
-    PROPID Resolve(const PROPSPEC& spec) {
-        if (spec.ulKind == PRSPEC_PROPID) return spec.propid;
-        if (spec.ulKind == PRSPEC_LPWSTR && spec.lpwstr != nullptr) return FindName(Section(), spec.lpwstr);
+    PROPID Resolve(const PROPSPEC& propSpec) {
+        if (propSpec.ulKind == PRSPEC_PROPID) return propSpec.propid;
+        if (propSpec.ulKind == PRSPEC_LPWSTR && propSpec.lpwstr != nullptr) return FindName(Section(), propSpec.lpwstr);
         return PID_ILLEGAL;
     }
 

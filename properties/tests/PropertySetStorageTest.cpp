@@ -143,16 +143,16 @@ TEST_F(PropertySetStorageTest, GivesNewNamesIdsFromTheFirstNameIdOnIgnoringCase)
 TEST_F(PropertySetStorageTest, KeepsBothSectionsOfTheSharedStream) {
     {
         auto doc = Create(FMTID_DocSummaryInformation);
-        const PROPSPEC spec = ById(2);
+        const PROPSPEC propSpec = ById(2);
         const PROPVARIANT value = Text("Category");
-        ASSERT_EQ(doc->WriteMultiple(1, &spec, &value, 3), S_OK);
+        ASSERT_EQ(doc->WriteMultiple(1, &propSpec, &value, 3), S_OK);
         ASSERT_EQ(doc->Commit(STGC_DEFAULT), S_OK);
     }
     {
         auto user = Create(FMTID_UserDefinedProperties);
-        const PROPSPEC spec = ByName("Custom");
+        const PROPSPEC propSpec = ByName("Custom");
         const PROPVARIANT value = Text("kept");
-        ASSERT_EQ(user->WriteMultiple(1, &spec, &value, 3), S_OK);
+        ASSERT_EQ(user->WriteMultiple(1, &propSpec, &value, 3), S_OK);
         // Released without a commit: the release writes it.
     }
     // Replacing the first section leaves the user-defined one in place.
@@ -210,12 +210,12 @@ TEST_F(PropertySetStorageTest, RefusesWhatItCannotDoAndChangesNothing) {
 
 TEST_F(PropertySetStorageTest, RevertDropsUncommittedChanges) {
     auto set = Create(kOwnFmtid);
-    const PROPSPEC spec = ById(2);
+    const PROPSPEC propSpec = ById(2);
     const PROPVARIANT value = Long(1);
-    ASSERT_EQ(set->WriteMultiple(1, &spec, &value, 3), S_OK);
+    ASSERT_EQ(set->WriteMultiple(1, &propSpec, &value, 3), S_OK);
     ASSERT_EQ(set->Revert(), S_OK);
     PROPVARIANT read;
-    EXPECT_EQ(set->ReadMultiple(1, &spec, &read), S_FALSE);
+    EXPECT_EQ(set->ReadMultiple(1, &propSpec, &read), S_FALSE);
 }
 
 TEST_F(PropertySetStorageTest, ReportsADamagedStream) {
@@ -234,11 +234,11 @@ TEST_F(PropertySetStorageTest, CopiesClipboardValuesWithTheirFormat) {
     PROPVARIANT value{};
     value.vt = VT_CF;
     value.pclipdata = &clip;
-    const PROPSPEC spec = ById(17);
-    ASSERT_EQ(set->WriteMultiple(1, &spec, &value, 3), S_OK);
+    const PROPSPEC propSpec = ById(17);
+    ASSERT_EQ(set->WriteMultiple(1, &propSpec, &value, 3), S_OK);
     ASSERT_EQ(set->Commit(STGC_DEFAULT), S_OK);
     PROPVARIANT read;
-    ASSERT_EQ(Open(kOwnFmtid)->ReadMultiple(1, &spec, &read), S_OK);
+    ASSERT_EQ(Open(kOwnFmtid)->ReadMultiple(1, &propSpec, &read), S_OK);
     ASSERT_EQ(read.vt, VT_CF);
     EXPECT_EQ(read.pclipdata->cbSize, 4 + sizeof data);
     EXPECT_EQ(read.pclipdata->ulClipFmt, -1);
