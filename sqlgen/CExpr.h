@@ -1,6 +1,6 @@
 // CExpr: the abstract base of the SQL expression tree (column references,
 // literals, functions, arithmetic, aggregates, conditions, structural
-// nodes). A CExpr is a composite request-spec node whose operands are its
+// nodes). A CExpr is a composite request node whose operands are its
 // children at fixed indexes, so parent links, release and the writing of
 // children come from CRqtSpecComposite.
 //

@@ -1,4 +1,4 @@
-// The request-spec tree of one SQL statement: every node writes its own SQL
+// The request tree of one SQL statement: every node writes its own SQL
 // text. The tree is really a directed acyclic graph - one node may sit in
 // several slots of several composites - so ownership follows the holders:
 // every node keeps one parent link per slot that holds it, and a node that

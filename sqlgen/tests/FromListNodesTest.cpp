@@ -1,4 +1,4 @@
-// The request-spec nodes of the FROM side: slots and the release rule, the
+// The request nodes of the FROM side: slots and the release rule, the
 // text of table references and FROM lists, and their stored form.
 #include <gtest/gtest.h>
 
