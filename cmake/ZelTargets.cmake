@@ -7,6 +7,15 @@
 #     state which must exist once per process (runtime-class registry, ...).
 #     The folder itself is the public include directory.
 #
+#   zel_subsystem_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#     A static library of the main program: as zel_library, and the library
+#     is put whole into the deliverable `Zelvorant` (deliverables/ reads the
+#     global property ZEL_MAIN_SUBSYSTEMS, in the order the folders join).
+#
+#   zel_optional_subdirs(SUB ...)
+#     Adds each sub-folder that has a CMakeLists.txt, so a large subsystem can
+#     grow libraries of its own below its folder.
+#
 #   zel_test(NAME SOURCES ... DEPS ...)
 #     A GoogleTest executable registered with CTest. Its working directory is
 #     the output folder, so tests find the text resource and plug-ins; each
@@ -24,6 +33,19 @@ function(zel_library name)
   if(ARG_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
   endif()
+endfunction()
+
+function(zel_subsystem_library name)
+  zel_library(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY ZEL_MAIN_SUBSYSTEMS ${name})
+endfunction()
+
+function(zel_optional_subdirs)
+  foreach(sub IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      add_subdirectory(${sub})
+    endif()
+  endforeach()
 endfunction()
 
 # Every test program links this main (see testmain/ZelTestMain.cpp): it gives
