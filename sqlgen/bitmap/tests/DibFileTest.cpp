@@ -1,8 +1,6 @@
 // Bitmap files and DIBs stored in files and archives.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "CArchive.h"
 #include "CFile.h"
@@ -10,6 +8,7 @@
 #include "DibFixtures.h"
 #include "DibPixels.h"
 #include "Exceptions.h"
+#include "ZelTestFolder.h"
 
 using namespace dibtest;
 
@@ -17,22 +16,12 @@ namespace {
 
 class DibFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("zel-dib-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
     std::string Write(const char* name, const Bytes& bytes) {
-        const std::string path = (m_folder / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return m_folder.Write(name, std::string(bytes.begin(), bytes.end()));
     }
+    std::string Missing() const { return m_folder.File("missing.bmp"); }
 
-    std::filesystem::path m_folder;
+    zeltest::TempFolder m_folder{"bitmap"};
 };
 
 Bytes FourBitDib() {
@@ -55,7 +44,7 @@ TEST_F(DibFileTest, ValidationAnswersItsMessages) {
     noSignature[0] = 'X';
     EXPECT_EQ(ValidateBitmapFile(""), kMsgBitmapNoPath);
     EXPECT_EQ(ValidateBitmapFile(nullptr), kMsgBitmapNoPath);
-    EXPECT_EQ(ValidateBitmapFile((m_folder / "missing.bmp").c_str()), kMsgBitmapCannotOpen);
+    EXPECT_EQ(ValidateBitmapFile(Missing().c_str()), kMsgBitmapCannotOpen);
     EXPECT_EQ(ValidateBitmapFile(Write("short.bmp", Bytes(10, 'B')).c_str()), kMsgBitmapNotBitmap);
     EXPECT_EQ(ValidateBitmapFile(Write("nosig.bmp", noSignature).c_str()), kMsgBitmapNotBitmap);
     EXPECT_EQ(ValidateBitmapFile(Write("damaged.bmp", damaged).c_str()), kMsgBitmapNotBitmap);
@@ -71,7 +60,7 @@ TEST_F(DibFileTest, ABitmapFileGivesTheDibAfterItsHeader) {
     Bytes truncated = BitmapFile(dib);
     truncated.pop_back();
     EXPECT_EQ(LoadDibFromBitmapFile(Write("cut.bmp", truncated).c_str()), nullptr);
-    EXPECT_EQ(LoadDibFromBitmapFile((m_folder / "missing.bmp").c_str()), nullptr);
+    EXPECT_EQ(LoadDibFromBitmapFile(Missing().c_str()), nullptr);
     EXPECT_EQ(LoadDibFromBitmapBytes(truncated.data(), truncated.size()), nullptr);
     const Bytes file = BitmapFile(dib);
     ASSERT_NE(LoadDibFromBitmapBytes(file.data(), file.size()), nullptr);
