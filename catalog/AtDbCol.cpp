@@ -6,7 +6,7 @@
 #include "AtUserProfile.h"
 #include "BuildGates.h"
 #include "CatalogInUse.h"
-#include "CExpr.h"
+#include "CExprStructural.h"
 #include "CatalogVersion.h"
 #include "MFCArchive.h"
 
