@@ -39,6 +39,8 @@ public:
     static constexpr UINT nNoGenerationRun = 37736;
     // "A query column has no SQL expression."
     static constexpr UINT nUnresolvedColumn = 37737;
+    // "The condition of a join cannot be turned into SQL."
+    static constexpr UINT nJoinCondition = 37738;
 
     explicit CSqlGenerationError(UINT nMessageId, const CString& detail = CString())
         : m_nMessageId(nMessageId), m_detail(detail) {}
