@@ -72,7 +72,7 @@ HRESULT RevertStorage(IUnknown*& rpObject);
 BOOL FindSharedAppFile(const char* lpszName, CString& rPath, UINT nSectionId, UINT nKeyId);
 // A set path stays. Otherwise the registry value "Path" of the key named by
 // string IDS_EXTERNAL_PROGRAM_KEY (HKEY_LOCAL_MACHINE) when that file exists, else
-// FindSharedAppFile of string 37583.
+// FindSharedAppFile of string IDS_EXTERNAL_PROGRAM_NAME.
 BOOL FindExternalProgram(CString& rPath);
 // A set command stays. Otherwise the viewer named by string IDS_VIEWER_NAME among the
 // values of the key named by string IDS_VIEWER_KEY (HKEY_LOCAL_MACHINE), else the file

@@ -16,7 +16,7 @@ constexpr Entry kTexts[] = {
     {IDS_EXPR_UNUSABLE_REFERENCE, "The item %1 cannot be used in this expression."},
     {33030, "not"},
     {33031, "or"},
-    {33032, "and"},
+    {IDS_AND_CONNECTOR, "and"},
     {IDS_COMPARE_EQUAL, "="},
     {IDS_COMPARE_LESS, "<"},
     {IDS_COMPARE_GREATER, ">"},

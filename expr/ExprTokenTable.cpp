@@ -37,7 +37,7 @@ constexpr ExprTokenRow kRows[] = {
     {23, "AtExprOperatorNotEqual", "AtExprPredicateToken", F::Predicate, 2, 1, 4, IDS_COMPARE_NOT_EQUAL, 40095, {252, 252, 0}, 2, 0, Fac},
     {24, "AtExprOperatorNot", "AtExprPredicateToken", F::Predicate, 1, 0, 3, 33030, 40102, {2, 0, 0}, 2, 0, Fac},
     {25, "AtExprOperatorOr", "AtExprPredicateToken", F::Predicate, 2, 1, 1, 33031, 40093, {2, 2, 0}, 2, 0, Fac},
-    {26, "AtExprOperatorAnd", "AtExprPredicateToken", F::Predicate, 2, 1, 2, 33032, 40092, {2, 2, 0}, 2, 0, Fac},
+    {26, "AtExprOperatorAnd", "AtExprPredicateToken", F::Predicate, 2, 1, 2, IDS_AND_CONNECTOR, 40092, {2, 2, 0}, 2, 0, Fac},
     {27, "AtExprOperatorIn", "AtExprPredicateToken", F::Predicate, 2, 1, 4, 33041, 40119, {252, 252, 0}, 2, 0, Fac},
     {28, "AtExprOperatorBetween", "AtExprPredicateToken", F::Predicate, 3, 1, 4, 33042, 40120, {252, 252, 252}, 2, 0, Fac},
     {29, "AtExprOperatorIsMissing", "AtExprPredicateToken", F::Predicate, 1, 1, 4, 33051, 40134, {252, 0, 0}, 2, 0, Fac},

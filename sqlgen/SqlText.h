@@ -1,23 +1,17 @@
-// The fixed pieces of generated SQL (parentheses, clause separator, list
-// comma, join keywords), taken from the text resource library by string
-// number, with the wording used when no resource library is loaded.
+// The fixed pieces of generated SQL (keywords, parentheses, clause
+// separator, list punctuation, join keywords), taken from the text resource
+// library by name (IDS_SQL_...), with the wording of the generator's notation
+// used when no resource library is loaded. Each text carries its own
+// spacing; the writers add no blanks around them.
 #pragma once
 
 #include "CString.h"
 #include "wintypes.h"
-#include "ZelTextIds.h"
 
-enum SqlTextId : UINT {
-    SQLTEXT_OPEN_PAREN = IDS_SQL_OPEN_PAREN,
-    SQLTEXT_CLOSE_PAREN = IDS_SQL_CLOSE_PAREN,
-    SQLTEXT_LIST_COMMA = 37696,
-    SQLTEXT_CLAUSE_SEPARATOR = 37698,
-    SQLTEXT_FROM_CONTINUATION = 37703,
-    SQLTEXT_JOIN_AND = IDS_SQL_JOIN_AND,
-    SQLTEXT_LEFT_OUTER_JOIN = IDS_SQL_LEFT_OUTER_JOIN,
-    SQLTEXT_FULL_OUTER_JOIN = IDS_SQL_FULL_OUTER_JOIN,
-    SQLTEXT_ON = IDS_SQL_ON,
-};
-
-// The text of one of the ids above.
+// The text of one of the IDS_SQL_ texts of ZelTextIds.h.
 CString SqlText(UINT nId);
+
+// The quote of generated character, date, time and interval literals. It is
+// fixed: the like folding and the literal checks rely on it, so it is not a
+// text of the resource library.
+constexpr char kSqlQuote = '\'';

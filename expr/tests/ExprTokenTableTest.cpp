@@ -53,7 +53,7 @@ constexpr ExpectedRow kExpected[] = {
     {23, "AtExprOperatorNotEqual", 2, 1, 4, IDS_COMPARE_NOT_EQUAL, 40095, {252, 252, 0}, 2, 0},
     {24, "AtExprOperatorNot", 1, 0, 3, 33030, 40102, {2, 0, 0}, 2, 0},
     {25, "AtExprOperatorOr", 2, 1, 1, 33031, 40093, {2, 2, 0}, 2, 0},
-    {26, "AtExprOperatorAnd", 2, 1, 2, 33032, 40092, {2, 2, 0}, 2, 0},
+    {26, "AtExprOperatorAnd", 2, 1, 2, IDS_AND_CONNECTOR, 40092, {2, 2, 0}, 2, 0},
     {27, "AtExprOperatorIn", 2, 1, 4, 33041, 40119, {252, 252, 0}, 2, 0},
     {28, "AtExprOperatorBetween", 3, 1, 4, 33042, 40120, {252, 252, 252}, 2, 0},
     {29, "AtExprOperatorIsMissing", 1, 1, 4, 33051, 40134, {252, 0, 0}, 2, 0},

@@ -75,8 +75,9 @@ TEST(ResourceGenerator, RejectsBadTables) {
 
 TEST(ResourceGenerator, HeaderNamesEveryText) {
     std::string header;
-    ASSERT_EQ(RunGenerator("VERSION 6.0\n7\tIDS_SEVEN\tseven\t# c\n3\tIDS_EMPTY\t\t# empty text\n", true, &header),
-              0);
+    ASSERT_EQ(
+        RunGenerator("VERSION 6.0\n7\tIDS_SEVEN\tseven\t# c\n3\tIDS_EMPTY\t\t# empty text\n", true, &header),
+        0);
     EXPECT_NE(header.find("inline constexpr UINT IDS_SEVEN = 7u;"), std::string::npos) << header;
     EXPECT_NE(header.find("inline constexpr UINT IDS_EMPTY = 3u;"), std::string::npos) << header;
     // With the header, a text without a name stops the build.
