@@ -6,6 +6,7 @@
 #include "CRqtSpecSelect.h"
 #include "MFCArchive.h"
 #include "SqlText.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(CRqtSpecDataFilter, CRqtSpecComposite, 0)
 IMPLEMENT_SERIAL(CRqtSpecSummaryFilter, CRqtSpecComposite, 0)
@@ -33,7 +34,7 @@ void CRqtSpecSummaryFilter::Serialize(MFCArchive& ar) {
 void CRqtSpecHaving::GenerateSql(CString& text) {
     CRqtSpecNode* pCondition = GetCondition();
     if (pCondition == nullptr) return;
-    text += SqlText(SQLTEXT_HAVING);
+    text += SqlText(IDS_SQL_HAVING);
     pCondition->GenerateSql(text);
 }
 
@@ -46,7 +47,7 @@ WORD CRqtSpecGroupBy::GetGroupLevel() const {
 
 void CRqtSpecGroupBy::GenerateSql(CString& text) {
     if (!m_bOutput || m_bGrandTotal || GetOperandCount() == 0) return;
-    text += SqlText(SQLTEXT_GROUP_BY);
+    text += SqlText(IDS_SQL_GROUP_BY);
     CExprColList::GenerateSql(text);
 }
 
@@ -137,7 +138,7 @@ BOOL CRqtSpecSortSpec::IsEquivalentTo(const CRqtSpecSortSpec& other) const {
 
 void CRqtSpecSortSpec::GenerateSql(CString& text) {
     if (CExpr* pExpression = GetExpression()) pExpression->GenerateSql(text);
-    text += SqlText(m_nDirection == SORT_ASCENDING ? SQLTEXT_ASCENDING : SQLTEXT_DESCENDING);
+    text += SqlText(m_nDirection == SORT_ASCENDING ? IDS_SQL_ASCENDING : IDS_SQL_DESCENDING);
 }
 
 void CRqtSpecSortSpec::Serialize(MFCArchive& ar) {
@@ -240,7 +241,7 @@ void CRqtSpecOrderBy::GenerateSql(CString& text) {
     for (int i = 0; i < GetChildCount(); ++i) {
         CRqtSpecNode* pKey = GetChild(i);
         if (pKey == nullptr) continue;
-        if (!bFirst) text += SqlText(SQLTEXT_LIST_COMMA);
+        if (!bFirst) text += SqlText(IDS_SQL_LIST_COMMA);
         bFirst = FALSE;
         pKey->GenerateSql(text);
     }

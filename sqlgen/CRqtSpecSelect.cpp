@@ -5,6 +5,7 @@
 #include "MFCArchive.h"
 #include "SqlGenerationRun.h"
 #include "SqlText.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_DYNAMIC(CRqtSpecAbstractSelect, CRqtSpecTable)
 IMPLEMENT_SERIAL(CDerivedColumn, CRqtSpecComposite, 0)
@@ -70,7 +71,7 @@ CExpr* CDerivedColumn::GetName() const { return AsExpr(GetChildCount() > 1 ? Get
 
 void CDerivedColumn::GenerateSql(CString& text) {
     if (CExpr* pExpression = GetExpression()) pExpression->GenerateSql(text);
-    text += SqlText(SQLTEXT_AS);
+    text += SqlText(IDS_SQL_AS);
     if (CExpr* pName = GetName()) pName->GenerateSql(text);
 }
 
@@ -175,9 +176,9 @@ void CRqtSpecProject::GenerateSql(CString& text) {
         CRqtSpecNode* pColumn = GetChild(i);
         if (pColumn == nullptr) continue;
         if (!bFirst) {
-            text += SqlText(SQLTEXT_LIST_COMMA);
-            text += SqlText(SQLTEXT_CLAUSE_SEPARATOR);
-            text += SqlText(SQLTEXT_COLUMN_CONTINUATION);
+            text += SqlText(IDS_SQL_LIST_COMMA);
+            text += SqlText(IDS_SQL_CLAUSE_SEPARATOR);
+            text += SqlText(IDS_SQL_COLUMN_CONTINUATION);
         }
         bFirst = FALSE;
         pColumn->GenerateSql(text);
@@ -267,13 +268,13 @@ void CRqtSpecSelect::Serialize(MFCArchive& ar) {
 // ---- CRqtSpecSelect: text -------------------------------------------------------------------
 
 void CRqtSpecSelect::GenerateSql(CString& text) {
-    const CString S = SqlText(SQLTEXT_CLAUSE_SEPARATOR);
+    const CString S = SqlText(IDS_SQL_CLAUSE_SEPARATOR);
     const BOOL bFlat = IsFlatSelect();
     const BOOL bCrosstab = m_pQuery != nullptr && m_pQuery->IsCrosstabQuery();
     CRqtSpecZelGroupBy* pLocal = GetLocalGroupBy();
 
-    text += SqlText(SQLTEXT_SELECT);
-    if (m_bDistinct || (pLocal != nullptr && !bCrosstab)) text += SqlText(SQLTEXT_DISTINCT);
+    text += SqlText(IDS_SQL_SELECT);
+    if (m_bDistinct || (pLocal != nullptr && !bCrosstab)) text += SqlText(IDS_SQL_DISTINCT);
 
     CString grouping;
     if (CRqtSpecGroupBy* pGroupBy = GetGroupBy()) {
@@ -287,7 +288,7 @@ void CRqtSpecSelect::GenerateSql(CString& text) {
     if (CRqtSpecProject* pProjection = GetProjection()) pProjection->GenerateSql(text);
 
     text += S;
-    text += SqlText(SQLTEXT_FROM);
+    text += SqlText(IDS_SQL_FROM);
     if (CRqtSpecJoin* pFrom = GetFromList()) pFrom->GenerateFromList(text);
     text += S;
 
@@ -306,7 +307,7 @@ void CRqtSpecSelect::GenerateSql(CString& text) {
     BOOL bWhere = FALSE;
     if (!joinConditions.IsEmpty() || !dataFilter.IsEmpty() || !summaryFilter.IsEmpty()) {
         bWhere = TRUE;
-        text += SqlText(SQLTEXT_WHERE);
+        text += SqlText(IDS_SQL_WHERE);
         BOOL bWritten = FALSE;
         if (!joinConditions.IsEmpty()) {
             text += joinConditions;
@@ -316,11 +317,11 @@ void CRqtSpecSelect::GenerateSql(CString& text) {
             if (pPart->IsEmpty()) continue;
             if (bWritten) {
                 text += S;
-                text += SqlText(SQLTEXT_WHERE_AND);
+                text += SqlText(IDS_SQL_WHERE_AND);
             }
-            text += SqlText(SQLTEXT_OPEN_PAREN);
+            text += SqlText(IDS_SQL_OPEN_PAREN);
             text += *pPart;
-            text += SqlText(SQLTEXT_CLOSE_PAREN);
+            text += SqlText(IDS_SQL_CLOSE_PAREN);
             bWritten = TRUE;
         }
         text += S;
@@ -346,7 +347,7 @@ void CRqtSpecSelect::GenerateSql(CString& text) {
     }
     const CString orderBy = TextOf(GetOrderBy());
     if (!orderBy.IsEmpty()) {
-        text += SqlText(SQLTEXT_ORDER_BY);
+        text += SqlText(IDS_SQL_ORDER_BY);
         text += orderBy;
         text += S;
     }
@@ -444,10 +445,10 @@ void CRqtSpecOpaqueSelect::GenerateSql(CString& text) {
 }
 
 void CRqtSpecUnion::GenerateSql(CString& text) {
-    const CString S = SqlText(SQLTEXT_CLAUSE_SEPARATOR);
+    const CString S = SqlText(IDS_SQL_CLAUSE_SEPARATOR);
     if (GetChildCount() > 0 && GetChild(0) != nullptr) GetChild(0)->GenerateSql(text);
     text += S;
-    text += SqlText(SQLTEXT_UNION);
+    text += SqlText(IDS_SQL_UNION);
     text += S;
     if (GetChildCount() > 1 && GetChild(1) != nullptr) GetChild(1)->GenerateSql(text);
     text += S;

@@ -95,7 +95,7 @@ public:
     // A condition that does not convert is an error (CSqlGenerationError),
     // never a join without its condition.
     CExpr* BuildRequestExpr() const;
-    // Message 33004 with the two tables' names.
+    // Message IDS_JOIN_DESCRIPTION with the two tables' names.
     void GetDescription(CString& text);
 
     // Forgets the cached tables (metadata objects were replaced).
