@@ -17,3 +17,11 @@ constexpr UINT DrillServerKey = 37135;         // preference: drill-through serv
 constexpr UINT DrillPathKey = 37136;           // preference: drill-through path
 constexpr UINT DrillSection = 37215;           // section of the two
 }  // namespace DrillText
+
+namespace DrillText {
+constexpr UINT CatalogOnlyKey = 37128;         // preference: browse reports of the open catalog only
+constexpr UINT MatchingColumnsKey = 37129;     // preference: browse reports that take the drill columns only
+constexpr UINT FileTypeKey = 37137;            // preference: the browse dialog's file type
+constexpr UINT ReportFileFilter = 33823;       // report file types of the file dialogs
+constexpr UINT QueryDefinitionType = 33833;    // the query-definition file type
+}  // namespace DrillText

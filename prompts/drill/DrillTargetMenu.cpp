@@ -1,0 +1,23 @@
+#include "DrillTargetMenu.h"
+
+#include "DrillStrings.h"
+#include "PathUtils.h"
+#include "ZelStrings.h"
+
+std::vector<DrillMenuItem> BuildDrillTargetMenu(const IDrillMenuContext& context) {
+    std::vector<DrillMenuItem> items;
+    const CStringList& targets = context.GetDrillTargets();
+    int nIndex = 0;
+    for (POSITION pos = targets.GetHeadPosition(); pos != nullptr && nIndex < DrillCommand::TargetItemLimit; ++nIndex) {
+        const CString& path = targets.GetNext(pos);
+        items.push_back(DrillMenuItem{false, DrillCommand::FirstTarget + static_cast<UINT>(nIndex), GetFileNamePart(path)});
+    }
+    if (!items.empty()) items.push_back(DrillMenuItem{true});
+    items.push_back(DrillMenuItem{false, DrillCommand::ShowFilter, ZelGetString(DrillText::MenuShowFilter),
+                                  context.HasDrillFilterToShow() != FALSE});
+    items.push_back(DrillMenuItem{false, DrillCommand::WebDrill, ZelGetString(DrillText::MenuWebDrill),
+                                  context.CanDrillToWeb() != FALSE});
+    if (context.OffersCustomizing())
+        items.push_back(DrillMenuItem{false, DrillCommand::Customize, ZelGetString(DrillText::MenuCustomize)});
+    return items;
+}
