@@ -10,14 +10,18 @@ std::vector<DrillMenuItem> BuildDrillTargetMenu(const IDrillMenuContext& context
     int nIndex = 0;
     for (POSITION pos = targets.GetHeadPosition(); pos != nullptr && nIndex < DrillCommand::TargetItemLimit; ++nIndex) {
         const CString& path = targets.GetNext(pos);
-        items.push_back(DrillMenuItem{false, DrillCommand::FirstTarget + static_cast<UINT>(nIndex), GetFileNamePart(path)});
+        items.push_back(DrillMenuItem{false, DrillCommand::FirstTarget + static_cast<UINT>(nIndex), GetFileNamePart(path), true});
     }
-    if (!items.empty()) items.push_back(DrillMenuItem{true});
+    if (!items.empty()) {
+        DrillMenuItem separator;
+        separator.separator = true;
+        items.push_back(separator);
+    }
     items.push_back(DrillMenuItem{false, DrillCommand::ShowFilter, ZelGetString(DrillText::MenuShowFilter),
                                   context.HasDrillFilterToShow() != FALSE});
     items.push_back(DrillMenuItem{false, DrillCommand::WebDrill, ZelGetString(DrillText::MenuWebDrill),
                                   context.CanDrillToWeb() != FALSE});
     if (context.OffersCustomizing())
-        items.push_back(DrillMenuItem{false, DrillCommand::Customize, ZelGetString(DrillText::MenuCustomize)});
+        items.push_back(DrillMenuItem{false, DrillCommand::Customize, ZelGetString(DrillText::MenuCustomize), true});
     return items;
 }

@@ -20,11 +20,14 @@ const CTime kOtherStamp(1600000000);
 class FakeEnvironment : public IDrillTargetEnvironment {
 public:
     struct Report {
-        int kind = 0;  // ReadReportHeader's answer
-        bool snapshot = false;
-        CTime stamp = kCatalogStamp;
-        bool hasColumns = true;
-        std::vector<std::pair<const char*, int>> columns;  // name, data type
+        using Columns = std::vector<std::pair<const char*, int>>;  // name, data type
+        Report(int k = 0, bool snap = false, CTime t = kCatalogStamp, bool withColumns = true, Columns c = {})
+            : kind(k), snapshot(snap), stamp(t), hasColumns(withColumns), columns(std::move(c)) {}
+        int kind;  // ReadReportHeader's answer
+        bool snapshot;
+        CTime stamp;
+        bool hasColumns;
+        Columns columns;
     };
 
     // A report file in the folder; answers its path.
