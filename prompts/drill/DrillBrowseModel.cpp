@@ -1,19 +1,19 @@
 #include "DrillBrowseModel.h"
 
-#include "DrillStrings.h"
 #include "PathUtils.h"
 #include "ZelMessageBox.h"
 #include "ZelPreferences.h"
 #include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 #include <cstdlib>
 
 namespace {
 
 BOOL ReadFlag(UINT nKey) {
-    return std::atoi(PrefReadNumbered(DrillText::DrillSection, nKey, "0")) != 0 ? TRUE : FALSE;
+    return std::atoi(PrefReadNumbered(IDS_SECTION_DRILL_THROUGH, nKey, "0")) != 0 ? TRUE : FALSE;
 }
-void WriteFlag(UINT nKey, BOOL bValue) { PrefWriteNumbered(DrillText::DrillSection, nKey, bValue ? "1" : "0"); }
+void WriteFlag(UINT nKey, BOOL bValue) { PrefWriteNumbered(IDS_SECTION_DRILL_THROUGH, nKey, bValue ? "1" : "0"); }
 
 // The number of name and pattern pairs of a "|"-separated filter.
 int CountFilterPairs(const CString& filter) {
@@ -24,13 +24,13 @@ int CountFilterPairs(const CString& filter) {
 
 }  // namespace
 
-BOOL PrefGetDrillCatalogOnly() { return ReadFlag(DrillText::CatalogOnlyKey); }
-void PrefSetDrillCatalogOnly(BOOL bValue) { WriteFlag(DrillText::CatalogOnlyKey, bValue); }
-BOOL PrefGetDrillMatchingColumns() { return ReadFlag(DrillText::MatchingColumnsKey); }
-void PrefSetDrillMatchingColumns(BOOL bValue) { WriteFlag(DrillText::MatchingColumnsKey, bValue); }
-CString PrefGetDrillFileType() { return PrefReadNumbered(DrillText::DrillSection, DrillText::FileTypeKey, ""); }
+BOOL PrefGetDrillCatalogOnly() { return ReadFlag(IDS_KEY_DRILL_CATALOG_ONLY); }
+void PrefSetDrillCatalogOnly(BOOL bValue) { WriteFlag(IDS_KEY_DRILL_CATALOG_ONLY, bValue); }
+BOOL PrefGetDrillMatchingColumns() { return ReadFlag(IDS_KEY_DRILL_MATCHING_COLUMNS); }
+void PrefSetDrillMatchingColumns(BOOL bValue) { WriteFlag(IDS_KEY_DRILL_MATCHING_COLUMNS, bValue); }
+CString PrefGetDrillFileType() { return PrefReadNumbered(IDS_SECTION_DRILL_THROUGH, IDS_KEY_DRILL_FILE_TYPE, ""); }
 void PrefSetDrillFileType(const CString& fileType) {
-    PrefWriteNumbered(DrillText::DrillSection, DrillText::FileTypeKey, fileType);
+    PrefWriteNumbered(IDS_SECTION_DRILL_THROUGH, IDS_KEY_DRILL_FILE_TYPE, fileType);
 }
 
 DrillBrowseModel::DrillBrowseModel(IDrillTargetEnvironment& env, CStringList& chosen, const CObList& drillColumns,
@@ -45,10 +45,10 @@ DrillBrowseModel::DrillBrowseModel(IDrillTargetEnvironment& env, CStringList& ch
 
     // The report types, then the query-definition type; every pair ends
     // with "|" and the whole with one more.
-    m_filter = ZelGetString(DrillText::ReportFileFilter);
+    m_filter = ZelGetString(IDS_FILTER_REPORTS);
     while (!m_filter.IsEmpty() && m_filter.Right(1) == "|") m_filter = m_filter.Left(m_filter.GetLength() - 1);
     if (!m_filter.IsEmpty()) m_filter += "|";
-    const CString queryType = ZelGetString(DrillText::QueryDefinitionType);
+    const CString queryType = ZelGetString(IDS_DRILL_QUERY_DEFINITION_TYPE);
     if (bWithQueryDefinitions && !queryType.IsEmpty()) {
         const int nQueryIndex = CountFilterPairs(m_filter) + 1;
         m_filter += queryType + "|*." + GetQueryDefinitionExtension() + "|";
@@ -68,7 +68,7 @@ DrillBrowseModel::~DrillBrowseModel() {
 }
 
 BOOL DrillBrowseModel::IsQueryDefinitionType() const {
-    return !m_fileType.IsEmpty() && m_fileType == CString(ZelGetString(DrillText::QueryDefinitionType));
+    return !m_fileType.IsEmpty() && m_fileType == CString(ZelGetString(IDS_DRILL_QUERY_DEFINITION_TYPE));
 }
 
 void DrillBrowseModel::UpdateBoxes() {
@@ -125,7 +125,7 @@ void DrillBrowseModel::OnSelectionChange(const CString& path) {
 
 BOOL DrillBrowseModel::Accept(const CString& path) {
     if (!HasExtension(path, GetReportExtension()) && !HasExtension(path, GetQueryDefinitionExtension())) {
-        ZelMessageBoxById(kMsgNotATarget, MB_OK | MB_ICONERROR, path);
+        ZelMessageBoxById(IDS_DRILL_NOT_A_TARGET, MB_OK | MB_ICONERROR, path);
         return FALSE;
     }
     m_chosen.AddTail(path);

@@ -16,10 +16,6 @@
 
 class DrillBrowseModel {
 public:
-    // Message refusing a chosen file that is neither a report nor a query
-    // definition.
-    static constexpr UINT kMsgNotATarget = 61696;
-
     // chosen: the paths accepted are appended to it; drillColumns: the
     // ReportColumn links a target report must offer (not owned).
     DrillBrowseModel(IDrillTargetEnvironment& env, CStringList& chosen, const CObList& drillColumns,

@@ -1,12 +1,12 @@
 #include "DrillTargetChecks.h"
 
-#include "DrillStrings.h"
 #include "ReportColumn.h"
 #include "ZelStrings.h"
+#include "ZelTextIds.h"
 
-CString GetReportExtension() { return ZelGetString(DrillText::ReportExtension); }
+CString GetReportExtension() { return ZelGetString(IDS_REPORT_EXTENSION); }
 
-CString GetQueryDefinitionExtension() { return ZelGetString(DrillText::QueryDefinitionExtension); }
+CString GetQueryDefinitionExtension() { return ZelGetString(IDS_QUERY_DEFINITION_EXTENSION); }
 
 BOOL HasExtension(const CString& path, const CString& extension) {
     const int nDot = path.ReverseFind('.');

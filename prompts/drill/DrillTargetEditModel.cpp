@@ -6,14 +6,10 @@
 #include "ReportColumn.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 namespace {
 
-constexpr UINT kMsgNotATarget = 61696;
-constexpr UINT kMsgNoFolder = 35518;
-constexpr UINT kMsgNoTarget = 32860;
-constexpr UINT kMsgFirstExplanation = 33898;
-constexpr UINT kMsgSecondExplanation = 33899;
 
 BOOL SameText(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 
@@ -35,7 +31,7 @@ BOOL ValidateDrillTarget(IDrillTargetEnvironment& env, CString& rText) {
     if (rText.GetLength() > 2) {
         const CString last = rText.Right(3);
         if (!SameText(last, GetReportExtension()) && !SameText(last, GetQueryDefinitionExtension())) {
-            ZelMessageBoxById(kMsgNotATarget, MB_OK | MB_ICONERROR, rText);
+            ZelMessageBoxById(IDS_DRILL_NOT_A_TARGET, MB_OK | MB_ICONERROR, rText);
             return FALSE;
         }
     }
@@ -46,11 +42,11 @@ BOOL ValidateDrillTarget(IDrillTargetEnvironment& env, CString& rText) {
     }
     const CString folder = GetDirectoryPart(rText);
     if (!DirectoryExists(folder)) {
-        ZelMessageBoxById(kMsgNoFolder, MB_OK | MB_ICONERROR, folder);
+        ZelMessageBoxById(IDS_FOLDER_MISSING, MB_OK | MB_ICONERROR, folder);
         return FALSE;
     }
     if (!FileExistsAtPath(rText)) {
-        ZelMessageBoxById(kMsgNoTarget, MB_OK | MB_ICONERROR, rText);
+        ZelMessageBoxById(IDS_FILE_NOT_WRITABLE, MB_OK | MB_ICONERROR, rText);
         return FALSE;
     }
     // A report, template or snapshot must belong to the open catalog,
@@ -59,7 +55,7 @@ BOOL ValidateDrillTarget(IDrillTargetEnvironment& env, CString& rText) {
     const int nKind = env.ReadReportHeader(rText, header);
     if (nKind != 0 && nKind != 1 && nKind != 2) return TRUE;
     if (header.snapshotFlag != 0 || env.IsCompatibleCatalogStamp(header.catalogTime)) return TRUE;
-    ZelMessageBoxById(kMsgNoTarget, MB_OK | MB_ICONERROR, rText);
+    ZelMessageBoxById(IDS_FILE_NOT_WRITABLE, MB_OK | MB_ICONERROR, rText);
     return FALSE;
 }
 
@@ -88,11 +84,11 @@ DrillTargetEditModel::~DrillTargetEditModel() { FreeWorkingList(); }
 void DrillTargetEditModel::FreeWorkingList() { ReleaseDrillPaths(m_working); }
 
 CString DrillTargetEditModel::GetFirstExplanation() const {
-    return CString(ZelInsertTexts(ZelGetString(kMsgFirstExplanation), m_title).c_str());
+    return CString(ZelInsertTexts(ZelGetString(IDS_DRILL_TARGET_EXPLANATION), m_title).c_str());
 }
 
 CString DrillTargetEditModel::GetSecondExplanation() const {
-    return CString(ZelInsertTexts(ZelGetString(kMsgSecondExplanation), m_title).c_str());
+    return CString(ZelInsertTexts(ZelGetString(IDS_DRILL_COLUMNS_EXPLANATION), m_title).c_str());
 }
 
 void DrillTargetEditModel::Initialize() {
@@ -185,7 +181,7 @@ DrillTargetEditModel::OkResult DrillTargetEditModel::OnOk() {
     UpdateAvailabilityMarks();
     for (const Entry& e : m_entries) {
         if (e.marked && e.checked) {
-            if (ZelMessageBoxById(kMsgUntakenColumns, MB_OKCANCEL | MB_ICONINFORMATION) == IDCANCEL) return stays;
+            if (ZelMessageBoxById(IDS_DRILL_ASK_UNTAKEN_COLUMNS, MB_OKCANCEL | MB_ICONINFORMATION) == IDCANCEL) return stays;
             break;
         }
     }

@@ -52,7 +52,6 @@ class DrillTargetEditModel {
 public:
     enum Mode { addTarget, editTarget };
     enum OkResult { stays, endedOk, endedCancel };
-    static constexpr UINT kMsgUntakenColumns = 33900;
 
     // columnTargets: the column's list of targets (DrillDownPath, one
     // reference each), replaced only on OK. editedPath: the target being

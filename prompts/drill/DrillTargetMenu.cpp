@@ -1,8 +1,8 @@
 #include "DrillTargetMenu.h"
 
-#include "DrillStrings.h"
 #include "PathUtils.h"
 #include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 std::vector<DrillMenuItem> BuildDrillTargetMenu(const IDrillMenuContext& context) {
     std::vector<DrillMenuItem> items;
@@ -17,11 +17,11 @@ std::vector<DrillMenuItem> BuildDrillTargetMenu(const IDrillMenuContext& context
         separator.separator = true;
         items.push_back(separator);
     }
-    items.push_back(DrillMenuItem{false, DrillCommand::ShowFilter, ZelGetString(DrillText::MenuShowFilter),
+    items.push_back(DrillMenuItem{false, DrillCommand::ShowFilter, ZelGetString(IDS_DRILL_MENU_SHOW_FILTER),
                                   context.HasDrillFilterToShow() != FALSE});
-    items.push_back(DrillMenuItem{false, DrillCommand::WebDrill, ZelGetString(DrillText::MenuWebDrill),
+    items.push_back(DrillMenuItem{false, DrillCommand::WebDrill, ZelGetString(IDS_DRILL_MENU_WEB_DRILL),
                                   context.CanDrillToWeb() != FALSE});
     if (context.OffersCustomizing())
-        items.push_back(DrillMenuItem{false, DrillCommand::Customize, ZelGetString(DrillText::MenuCustomize), true});
+        items.push_back(DrillMenuItem{false, DrillCommand::Customize, ZelGetString(IDS_DRILL_MENU_CUSTOMIZE), true});
     return items;
 }

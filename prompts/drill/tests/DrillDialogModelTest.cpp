@@ -13,6 +13,7 @@
 #include "PathUtils.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 using drilltest::FakeEnvironment;
 
@@ -204,7 +205,7 @@ TEST(DrillDialogModelTest, BrowsingNarrowsTheListAndRemembersItsSwitches) {
         ZelRecordingPresenter boxes;
         ZelScopedMessagePresenter scope(&boxes);
         EXPECT_FALSE(browse.Accept(env.FolderPath() + "/notes.txt"));
-        EXPECT_TRUE(Shown(boxes, DrillBrowseModel::kMsgNotATarget, env.FolderPath() + "/notes.txt"));
+        EXPECT_TRUE(Shown(boxes, IDS_DRILL_NOT_A_TARGET, env.FolderPath() + "/notes.txt"));
         EXPECT_TRUE(browse.Accept(taking));
         EXPECT_EQ(chosen.GetTail(), taking);
         EXPECT_EQ(env.GetReportFolder(), env.FolderPath());
@@ -245,10 +246,10 @@ TEST(DrillDialogModelTest, TargetsAreValidatedBeforeTheyAreTaken) {
         {report, TRUE, 0},
         {query, TRUE, 0},
         {snapshot, TRUE, 0},  // a snapshot, whatever its catalog
-        {foreign, FALSE, 32860},
+        {foreign, FALSE, IDS_FILE_NOT_WRITABLE},
         {env.FolderPath() + "/notes.txt", FALSE, 61696},
-        {env.MissingFile("gone.zmr"), FALSE, 32860},
-        {"/no/such/folder/x.zmr", FALSE, 35518},
+        {env.MissingFile("gone.zmr"), FALSE, IDS_FILE_NOT_WRITABLE},
+        {"/no/such/folder/x.zmr", FALSE, IDS_FOLDER_MISSING},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
@@ -257,7 +258,7 @@ TEST(DrillDialogModelTest, TargetsAreValidatedBeforeTheyAreTaken) {
         EXPECT_EQ(ValidateDrillTarget(env, text), c.valid);
         if (c.message != 0) {
             EXPECT_EQ(boxes.Boxes().size(), 1u);
-            EXPECT_TRUE(Shown(boxes, c.message, c.message == 35518 ? CString("/no/such/folder/") : c.text));
+            EXPECT_TRUE(Shown(boxes, c.message, c.message == IDS_FOLDER_MISSING ? CString("/no/such/folder/") : c.text));
         } else {
             EXPECT_TRUE(boxes.Boxes().empty());
         }
@@ -302,7 +303,7 @@ TEST(DrillDialogModelTest, AddingATargetLinksTheCheckedColumns) {
     // Asked first; Cancel keeps the dialog open.
     boxes.Answer(IDCANCEL);
     EXPECT_EQ(add.OnOk(), DrillTargetEditModel::stays);
-    EXPECT_TRUE(Shown(boxes, DrillTargetEditModel::kMsgUntakenColumns));
+    EXPECT_TRUE(Shown(boxes, IDS_DRILL_ASK_UNTAKEN_COLUMNS));
     EXPECT_TRUE(add.IsMarked(3));
     EXPECT_FALSE(add.IsMarked(0));
     add.SetChecked(3, FALSE);
