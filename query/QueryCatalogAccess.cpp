@@ -1,0 +1,44 @@
+#include "QueryCatalogAccess.h"
+
+#include "AtFolder.h"
+#include "CIdsMap.h"
+#include "CatFile.h"
+#include "ZelAppContext.h"
+
+CatFile* GetOpenCatFile() {
+    auto* pFile = dynamic_cast<CatFile*>(GetZelApp()->GetOpenCatalog());
+    return pFile != nullptr && pFile->IsOpen() ? pFile : nullptr;
+}
+
+AtCatList* GetOpenCatList() {
+    CatFile* pFile = GetOpenCatFile();
+    return pFile != nullptr ? pFile->GetCatList() : nullptr;
+}
+
+CIdsMap<CString, CString>* GetOpenIdsMap() {
+    CatFile* pFile = GetOpenCatFile();
+    return pFile != nullptr ? pFile->GetIdsMap() : nullptr;
+}
+
+namespace {
+
+// Without a report document the catalog's own value is used.
+class NoDocumentServices : public IQueryDocumentServices {
+public:
+    AtValue* GetCatalogValueCopy(AtValue* pValue) override { return pValue; }
+};
+
+NoDocumentServices g_noDocument;
+IQueryDocumentServices* g_pDocumentServices = nullptr;
+
+}  // namespace
+
+IQueryDocumentServices& GetQueryDocumentServices() {
+    return g_pDocumentServices != nullptr ? *g_pDocumentServices : g_noDocument;
+}
+
+IQueryDocumentServices* SetQueryDocumentServices(IQueryDocumentServices* pServices) {
+    IQueryDocumentServices* previous = g_pDocumentServices;
+    g_pDocumentServices = pServices;
+    return previous;
+}
