@@ -1,6 +1,7 @@
 #include "ZelvorantEntries.h"
 
 #include "catalog/services/CatalogServices.h"
+#include "query/QueryServices.h"
 
 #include <cstdio>
 
@@ -20,6 +21,7 @@ void* ZelvorantCreateApplication(int runMode) {
     // The services the subsystems reach through their seams, once, before
     // anything else runs.
     InstallCatalogServices();
+    InstallQueryServices();
     auto* app = new ShellApplication;
     app->runMode = runMode;
     return app;

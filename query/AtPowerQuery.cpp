@@ -5,13 +5,12 @@
 #include "ArchiveMode.h"
 #include "AtExpr.h"
 #include "AtExprToken.h"
-#include "AtMeta.h"
+#include "catalog/model/AtMeta.h"
 #include "AtQCol.h"
-#include "AtUserProfile.h"
+#include "catalog/admin/AtUserProfile.h"
 #include "BuildGates.h"
 #include "CRqtSpecNode.h"
-#include "CatFile.h"
-#include "CatalogInUse.h"
+#include "catalog/catfile/CatFile.h"
 #include "Cloning.h"
 #include "ListHelpers.h"
 #include "QColList.h"
@@ -364,7 +363,7 @@ void AtPowerQuery::CollectQueryTables(CObList& list) {
     if (m_pExtraExpressions != nullptr) ForEachQCol(*m_pExtraExpressions, [&](AtQCol* c) { c->CollectTables(list); });
     ForEachQCol(GetExtraColumns(), [&](AtQCol* c) { c->CollectTables(list); });
     // The access filters of every table, also of those they bring in.
-    if (const AtUserProfile* pProfile = GetActiveUserClass()) {
+    if (const AtUserProfile* pProfile = GetActiveUserProfile()) {
         for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
             CObList filters;
             pProfile->CollectTableFiltersInChain(list.GetNext(pos), filters);
@@ -384,7 +383,7 @@ AtExpr* AtPowerQuery::GetFilterCopy(AtExpr* pCatalogFilter) {
 }
 
 void AtPowerQuery::CollectAccessFilterCopies(const CObList& objects, CObList& copies) {
-    const AtUserProfile* pProfile = GetActiveUserClass();
+    const AtUserProfile* pProfile = GetActiveUserProfile();
     if (pProfile == nullptr) return;
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
         CObList filters;

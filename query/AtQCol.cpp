@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "AtDbCol.h"
+#include "catalog/model/AtDbCol.h"
 #include "AtExpr.h"
 #include "AtPowerQuery.h"
 #include "AtQuery.h"
-#include "AtTable.h"
+#include "catalog/model/AtTable.h"
 #include "ListHelpers.h"
 #include "QColList.h"
 #include "QueryColumnSql.h"
@@ -328,6 +328,15 @@ CExpr* AtQCol::GetCachedSqlExpression() {
     if (pNode != nullptr) SetSqlNodeColumn(pNode, this);
     m_pCachedSql = pNode;
     return m_pCachedSql;
+}
+
+BOOL AtQCol::HasSameIdentifier(const ISqlQueryColumn& other) const {
+    const auto* pOther = dynamic_cast<const AtQCol*>(&other);
+    return pOther != nullptr && pOther->m_id == m_id;
+}
+
+BOOL AtQCol::IsCopiedWith(const CObject* pCloneSource) const {
+    return pCloneSource != nullptr && (pCloneSource == this || pCloneSource == m_pQuery);
 }
 
 void AtQCol::DiscardCachedSqlExpression() {

@@ -19,7 +19,8 @@
 
 #include <vector>
 
-#include "AtColumnMetadataAddress.h"
+#include "CExpr.h"
+#include "catalog/model/AtColumnMetadataAddress.h"
 #include "CString.h"
 #include "CollLists.h"
 #include "ObjectID.h"
@@ -75,7 +76,7 @@ constexpr int Descending = 2;
 // Flag of a crosstab cell column.
 constexpr BYTE QCOL_XTAB_CELL = 0x80;
 
-class AtQCol : public ZelObject, public IAtBoundQueryColumn {
+class AtQCol : public ZelObject, public IAtBoundQueryColumn, public ISqlQueryColumn {
     DECLARE_SERIAL(AtQCol)
 public:
     // An empty column.
@@ -174,8 +175,12 @@ public:
     // ---- SQL nodes ------------------------------------------------------------------
     virtual CExpr* BuildSqlExpression();
     virtual BOOL IsSimpleValue() const;
-    CExpr* GetCachedSqlExpression();
+    CExpr* GetCachedSqlExpression() override;
     void DiscardCachedSqlExpression();
+    // ISqlQueryColumn: the same column by identifier; copied with the
+    // object being copied (the column itself or its query).
+    BOOL HasSameIdentifier(const ISqlQueryColumn& other) const override;
+    BOOL IsCopiedWith(const CObject* pCloneSource) const override;
 
     // ---- grouping -----------------------------------------------------------------
     int GetGroupingKind() const { return m_nGroupingKind; }

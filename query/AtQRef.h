@@ -6,7 +6,7 @@
 // of local tables that a list query owns.
 #pragma once
 
-#include "AtMeta.h"
+#include "catalog/model/AtMeta.h"
 #include "AtValue.h"
 #include "CString.h"
 

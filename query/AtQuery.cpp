@@ -7,11 +7,11 @@
 #include "ArchiveMode.h"
 #include "AtExpr.h"
 #include "AtQCol.h"
-#include "AtTable.h"
-#include "CatFile.h"
+#include "catalog/model/AtTable.h"
+#include "catalog/catfile/CatFile.h"
 #include "Cloning.h"
 #include "CollLists.h"
-#include "GovernorSetting.h"
+#include "catalog/admin/GovernorSetting.h"
 #include "ListHelpers.h"
 #include "QColList.h"
 #include "QueryCatalogAccess.h"
@@ -20,17 +20,13 @@
 #include "QueryNotBuilt.h"
 #include "QueryPreferences.h"
 #include "QueryPromptList.h"
-#include "QueryServices.h"
 #include "QuerySnapshotTable.h"
-#include "SettingStateTable.h"
+#include "catalog/admin/SettingStateTable.h"
 #include "ZelAppContext.h"
 
 IMPLEMENT_DYNAMIC(AtQuery, ZelObject)
 
 namespace {
-
-// The query model's services are in place as soon as the library is.
-const bool g_bQueryServicesInstalled = (InstallQueryServices(), true);
 
 // The base of the next nested query's correlation numbers; an outermost
 // query's SQL generation starts it again at 0.

@@ -22,7 +22,7 @@
 #include "CTime.h"
 #include "CollLists.h"
 #include "CollMaps.h"
-#include "GovernedContext.h"
+#include "catalog/admin/GovernedContext.h"
 #include "ObjectID.h"
 #include "QueryRunResource.h"
 #include "ZelObject.h"
@@ -188,7 +188,7 @@ public:
     void MarkDetailColumns();
     void InlineReferencesToColumns(const CObList& list);
     void ForgetUserFunctionBindings();
-    BOOL IsXtabQuery() const;
+    BOOL IsXtabQuery() const override;
     // The group column of each level, at index level - 1 (null for a level
     // that has none).
     void GetGroupColumnsByLevel(std::vector<AtQCol*>& columns) const;

@@ -20,7 +20,7 @@
 #include "CFile.h"
 #include "Cloning.h"
 #include "Exceptions.h"
-#include "JoinPath.h"
+#include "catalog/joins/JoinPath.h"
 #include "MFCArchive.h"
 #include "QColList.h"
 #include "QueryClassNames.h"

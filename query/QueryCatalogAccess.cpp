@@ -1,8 +1,9 @@
 #include "QueryCatalogAccess.h"
 
-#include "AtFolder.h"
-#include "CIdsMap.h"
-#include "CatFile.h"
+#include "catalog/model/AtFolder.h"
+#include "catalog/model/CIdsMap.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
 #include "ZelAppContext.h"
 
 CatFile* GetOpenCatFile() {
@@ -18,6 +19,12 @@ AtCatList* GetOpenCatList() {
 CIdsMap<CString, CString>* GetOpenIdsMap() {
     CatFile* pFile = GetOpenCatFile();
     return pFile != nullptr ? pFile->GetIdsMap() : nullptr;
+}
+
+const AtUserProfile* GetActiveUserProfile() {
+    CatFile* pFile = GetOpenCatFile();
+    const AtCatalogAdmin* pAdmin = pFile != nullptr ? pFile->GetCatalogAdmin() : nullptr;
+    return pAdmin != nullptr ? pAdmin->GetActiveProfile() : nullptr;
 }
 
 namespace {

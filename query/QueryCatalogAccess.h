@@ -6,6 +6,7 @@
 #include "wintypes.h"
 
 class AtCatList;
+class AtUserProfile;
 class AtValue;
 class CatFile;
 template <class K, class V>
@@ -17,6 +18,9 @@ CatFile* GetOpenCatFile();
 AtCatList* GetOpenCatList();
 // Its map of old identifier texts to new ones, or null.
 CIdsMap<CString, CString>* GetOpenIdsMap();
+// Its active user class (the built-in class when none is logged on), or
+// null without an open catalog.
+const AtUserProfile* GetActiveUserProfile();
 
 // What the query model needs of the report document: the document keeps
 // one copy of each catalog value that its queries use (cloned on first

@@ -1,27 +1,22 @@
 #include "QueryColumnSql.h"
 
-#include "ArchiveMode.h"
 #include "AtQCol.h"
 #include "CExpr.h"
-#include "Cloning.h"
+#include "CExprStructural.h"
 #include "QueryNotBuilt.h"
 
 void SetSqlNodeColumn(CExpr* pNode, AtQCol* pColumn) {
     if (pNode != nullptr) pNode->SetSourceColumn(pColumn);
 }
 
-CExpr* MakeDeferredSqlNode(AtQCol* pColumn) {
-    (void)pColumn;
-    ThrowQueryLayerNotBuilt("deferred SQL node of a query column (SQL generation)");
-}
+CExpr* MakeDeferredSqlNode(AtQCol* pColumn) { return new CExprDeferred(pColumn); }
 
-// No node stands for a column while deferred nodes cannot be made.
 AtQCol* DeferredSqlNodeColumn(CExpr* pNode) {
-    (void)pNode;
-    return nullptr;
+    auto* pDeferred = dynamic_cast<CExprDeferred*>(pNode);
+    return pDeferred != nullptr ? dynamic_cast<AtQCol*>(pDeferred->GetSourceColumn()) : nullptr;
 }
 
-CExpr* CopySqlNode(const CExpr* pNode) { return CloneAs(pNode, ZEL_ARCHIVE_DEEP_COPY); }
+CExpr* CopySqlNode(const CExpr* pNode) { return pNode != nullptr ? pNode->DeepCopy() : nullptr; }
 
 void ReleaseSqlNode(CExpr* pNode) {
     if (pNode != nullptr && pNode->HasNoParents()) delete pNode;
@@ -32,13 +27,7 @@ BOOL SqlNodeHoldsPercentage(const CExpr* pNode) {
     ThrowQueryLayerNotBuilt("percentage aggregate test of SQL nodes (SQL generation)");
 }
 
-BOOL SqlNodeHoldsAggregate(const CExpr* pNode) {
-    if (pNode == nullptr) return FALSE;
-    if (pNode->GetAggregateFlag()) return TRUE;
-    for (int i = 0; i < pNode->GetOperandCount(); ++i)
-        if (SqlNodeHoldsAggregate(pNode->GetOperand(i))) return TRUE;
-    return FALSE;
-}
+BOOL SqlNodeHoldsAggregate(const CExpr* pNode) { return pNode != nullptr && pNode->ContainsAggregate(); }
 
 BOOL AnalyzeSqlGroupLevels(AtQCol* pColumn, CExpr* pNode, int& rnLowestLevel) {
     (void)pColumn;

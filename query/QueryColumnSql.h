@@ -3,7 +3,8 @@
 // release of nodes, and the aggregate tests and group-level analysis of a
 // column's node. One file, so that the column's own code stays the same
 // while SQL generation grows; the parts that SQL generation does not have
-// yet raise QueryLayerNotBuilt.
+// yet (the aggregate nodes and the grouping analysis) raise
+// QueryLayerNotBuilt.
 #pragma once
 
 #include "wintypes.h"

@@ -1,11 +1,11 @@
 #include "QueryServices.h"
 
-#include "AtDbCol.h"
+#include "catalog/model/AtDbCol.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
 #include "AtQuery.h"
-#include "AtTable.h"
-#include "CatalogExprEnvironment.h"
+#include "catalog/model/AtTable.h"
+#include "catalog/model/CatalogExprEnvironment.h"
 #include "QueryErrorList.h"
 #include "QueryExeError.h"
 
