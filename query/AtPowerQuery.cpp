@@ -17,7 +17,7 @@
 #include "QueryCatalogAccess.h"
 #include "QueryErrorList.h"
 #include "QueryExeError.h"
-#include "QueryNotBuilt.h"
+#include "NotBuilt.h"
 #include "QueryPreferences.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
@@ -178,12 +178,14 @@ BOOL AtPowerQuery::GetOptionFlag() const { return IsXtabInnerUse() ? FALSE : m_b
 
 void AtPowerQuery::RegroupColumns() {
     if (!GetOptionFlag() || (HasRequestOrIsPrepared() && m_bOptionState != 0)) return;
-    ThrowQueryLayerNotBuilt("regrouping for the summary-filter option (SQL generation)");
+    // Not built yet: regrouping for the summary-filter option (SQL generation).
+    ZEL_NOT_BUILT();
 }
 
 AtQCol* AtPowerQuery::GroupNextColumn() {
     if (!GetOptionFlag()) return nullptr;
-    ThrowQueryLayerNotBuilt("grouping for the summary-filter option (SQL generation)");
+    // Not built yet: grouping for the summary-filter option (SQL generation).
+    ZEL_NOT_BUILT();
 }
 
 void AtPowerQuery::Invalidate(BOOL bRebuild) {
@@ -211,7 +213,8 @@ BOOL AtPowerQuery::IsSnapshotReusable() {
 }
 
 CRqtSpecNode* AtPowerQuery::BuildRequestTree() {
-    ThrowQueryLayerNotBuilt("request tree of a list query (SQL generation)");
+    // Not built yet: request tree of a list query (SQL generation).
+    ZEL_NOT_BUILT();
 }
 
 // ---- item root -----------------------------------------------------------------------------------
@@ -343,7 +346,7 @@ BOOL AtPowerQuery::ReadsNoTables() {
 void AtPowerQuery::GetTables(CObList& list) {
     if ((UsesSnapshotSource() && (!IsRefreshNeeded() || IsResultsValid())) || HasRemoteSnapshot()) {
         CObject* pSnapshot = GetSnapshotTable();
-        if (pSnapshot == nullptr) ThrowQueryLayerNotBuilt("local snapshot table of a query (data layer)");
+        if (pSnapshot == nullptr) ZEL_NOT_BUILT();  // local snapshot table of a query (data layer)
         AddUnique(list, pSnapshot);
         return;
     }
@@ -437,7 +440,8 @@ BOOL AtPowerQuery::CollectPromptExpressions(CObList& list, BOOL bAdd) {
             bLocal = pTable->CollectReportPromptExpressions(localExpressions, bAdd) || bLocal;
     }
     if (bLocal && bAdd && !localExpressions.IsEmpty())
-        ThrowQueryLayerNotBuilt("merging the prompts of local tables (prompt collection)");
+        // Not built yet: merging the prompts of local tables (prompt collection).
+        ZEL_NOT_BUILT();
     return bFound || bLocal;
 }
 

@@ -12,7 +12,7 @@
 #include "Exceptions.h"
 #include "MFCArchive.h"
 #include "QColList.h"
-#include "QueryNotBuilt.h"
+#include "NotBuilt.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ void AtPowerQuery::Serialize(MFCArchive& ar) {
     } else {
         DeleteSavedParts();
         if (IsReportBuildOlderThan(kBuildSavedParts)) {
-            if (UsesStoredSql()) ThrowQueryLayerNotBuilt("the FROM list of an old stored-SQL query (SQL generation)");
+            if (UsesStoredSql()) ZEL_NOT_BUILT();  // the FROM list of an old stored-SQL query (SQL generation)
         } else {
             m_pSavedJoin = ReadSavedPart(ar, "CRqtSpecJoin");
             m_pSavedDataFilter = ReadSavedPart(ar, "CRqtSpecDataFilter");

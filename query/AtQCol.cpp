@@ -13,13 +13,11 @@
 #include "QueryClassNames.h"
 #include "QuerySnapshotTable.h"
 #include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(AtQCol, ZelObject, 0)
 
 namespace {
-
-constexpr UINT IDS_LEVEL_NAME_REPORT = 33789;  // the level text of the report level
-constexpr UINT IDS_NAME_WITH_LEVEL = 33791;    // %1 name, %2 level text
 
 // How far references between columns are followed.
 constexpr int kMaxReferenceDepth = 64;
@@ -171,7 +169,7 @@ void AtQCol::GetDisplayName(CString& text) const {
     CString level;
     GetLevelName(level, FALSE);
     if (level.IsEmpty()) return;
-    AfxFormatString2(text, IDS_NAME_WITH_LEVEL, GetName(), level);
+    AfxFormatString2(text, IDS_QCOL_NAME_WITH_LEVEL, GetName(), level);
 }
 
 void AtQCol::GetLevelName(CString& text, BOOL bSmart) const {
@@ -192,7 +190,7 @@ void AtQCol::GetLevelName(CString& text, BOOL bSmart) const {
     }
     if (m_nAssociation == QColAssociation::ReportLevel) return;
     if (nLevel == 0) {
-        if (bReportLevel) text = ZelGetString(IDS_LEVEL_NAME_REPORT);
+        if (bReportLevel) text = ZelGetString(IDS_QCOL_LEVEL_REPORT);
         return;
     }
     std::vector<AtQCol*> groups;

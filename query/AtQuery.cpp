@@ -17,7 +17,7 @@
 #include "QueryCatalogAccess.h"
 #include "QueryClassNames.h"
 #include "QueryErrorList.h"
-#include "QueryNotBuilt.h"
+#include "NotBuilt.h"
 #include "QueryPreferences.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
@@ -522,7 +522,8 @@ void AtQuery::SetColumnListFixed(BOOL bFixed) {
 BOOL AtQuery::IsSnapshotCurrent() {
     // Whether a snapshot source still answers the query is decided by the
     // execution road.
-    ThrowQueryLayerNotBuilt("snapshot currency test of query execution");
+    // Not built yet: snapshot currency test of query execution.
+    ZEL_NOT_BUILT();
 }
 
 void AtQuery::SetQueryUse(int nUse) {

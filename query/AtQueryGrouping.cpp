@@ -12,6 +12,7 @@
 #include "EnvHelpers.h"
 #include "QColList.h"
 #include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -34,11 +35,6 @@ struct WaitCursorScope {
     WaitCursorScope& operator=(const WaitCursorScope&) = delete;
 };
 
-// Texts of new aggregate column names.
-constexpr UINT IDS_AGGREGATE_NAME_OTHER = 33652;
-constexpr UINT IDS_AGGREGATE_NAME_OPEN = 33665;
-constexpr UINT IDS_AGGREGATE_NAME_CLOSE = 33666;
-
 struct AggregateNameEntry {
     const CRuntimeClass* pClass;
     UINT nMessageId;
@@ -46,21 +42,21 @@ struct AggregateNameEntry {
 
 UINT AggregateNameMessage(const AtExprToken* pToken) {
     static const AggregateNameEntry kEntries[] = {
-        {RUNTIME_CLASS(AtExprAggrRank), 35483},
-        {RUNTIME_CLASS(AtExprAggrMovSum), 35488},
-        {RUNTIME_CLASS(AtExprAggrMovAvg), 35493},
-        {RUNTIME_CLASS(AtExprAggrNTile), 35494},
-        {RUNTIME_CLASS(AtExprAggrVariance), 35467},
-        {RUNTIME_CLASS(AtExprAggrTertile), 35468},
-        {RUNTIME_CLASS(AtExprAggrStandardDeviation), 34668},
-        {RUNTIME_CLASS(AtExprAggrPercentile), 35484},
-        {RUNTIME_CLASS(AtExprAggrSum), 35472},
-        {RUNTIME_CLASS(AtExprAggrMax), 35473},
-        {RUNTIME_CLASS(AtExprAggrMin), 35474},
-        {RUNTIME_CLASS(AtExprAggrAvg), 35475},
-        {RUNTIME_CLASS(AtExprAggrCount), 35476},
-        {RUNTIME_CLASS(AtExprAggrPercentage), 35477},
-        {RUNTIME_CLASS(AtExprAggrDiff), 35466},
+        {RUNTIME_CLASS(AtExprAggrRank), IDS_AGGREGATE_NAME_RANK},
+        {RUNTIME_CLASS(AtExprAggrMovSum), IDS_AGGREGATE_NAME_MOVING_SUM},
+        {RUNTIME_CLASS(AtExprAggrMovAvg), IDS_AGGREGATE_NAME_MOVING_AVG},
+        {RUNTIME_CLASS(AtExprAggrNTile), IDS_AGGREGATE_NAME_NTILE},
+        {RUNTIME_CLASS(AtExprAggrVariance), IDS_AGGREGATE_NAME_VARIANCE},
+        {RUNTIME_CLASS(AtExprAggrTertile), IDS_AGGREGATE_NAME_TERTILE},
+        {RUNTIME_CLASS(AtExprAggrStandardDeviation), IDS_AGGREGATE_NAME_STDDEV},
+        {RUNTIME_CLASS(AtExprAggrPercentile), IDS_AGGREGATE_NAME_PERCENTILE},
+        {RUNTIME_CLASS(AtExprAggrSum), IDS_AGGREGATE_NAME_SUM},
+        {RUNTIME_CLASS(AtExprAggrMax), IDS_AGGREGATE_NAME_MAX},
+        {RUNTIME_CLASS(AtExprAggrMin), IDS_AGGREGATE_NAME_MIN},
+        {RUNTIME_CLASS(AtExprAggrAvg), IDS_AGGREGATE_NAME_AVG},
+        {RUNTIME_CLASS(AtExprAggrCount), IDS_AGGREGATE_NAME_COUNT},
+        {RUNTIME_CLASS(AtExprAggrPercentage), IDS_AGGREGATE_NAME_PERCENTAGE},
+        {RUNTIME_CLASS(AtExprAggrDiff), IDS_AGGREGATE_NAME_DIFF},
     };
     if (pToken != nullptr) {
         for (const AggregateNameEntry& entry : kEntries)

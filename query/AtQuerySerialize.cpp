@@ -25,7 +25,7 @@
 #include "QColList.h"
 #include "QueryClassNames.h"
 #include "QueryExeError.h"
-#include "QueryNotBuilt.h"
+#include "NotBuilt.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
 

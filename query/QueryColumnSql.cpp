@@ -3,7 +3,7 @@
 #include "AtQCol.h"
 #include "CExpr.h"
 #include "CExprStructural.h"
-#include "QueryNotBuilt.h"
+#include "NotBuilt.h"
 
 void SetSqlNodeColumn(CExpr* pNode, AtQCol* pColumn) {
     if (pNode != nullptr) pNode->SetSourceColumn(pColumn);
@@ -24,7 +24,8 @@ void ReleaseSqlNode(CExpr* pNode) {
 
 BOOL SqlNodeHoldsPercentage(const CExpr* pNode) {
     (void)pNode;
-    ThrowQueryLayerNotBuilt("percentage aggregate test of SQL nodes (SQL generation)");
+    // Not built yet: percentage aggregate test of SQL nodes (SQL generation).
+    ZEL_NOT_BUILT();
 }
 
 BOOL SqlNodeHoldsAggregate(const CExpr* pNode) { return pNode != nullptr && pNode->ContainsAggregate(); }
@@ -33,12 +34,14 @@ BOOL AnalyzeSqlGroupLevels(AtQCol* pColumn, CExpr* pNode, int& rnLowestLevel) {
     (void)pColumn;
     (void)pNode;
     rnLowestLevel = 0;
-    ThrowQueryLayerNotBuilt("grouping analysis of a column's SQL node (SQL generation)");
+    // Not built yet: grouping analysis of a column's SQL node (SQL generation).
+    ZEL_NOT_BUILT();
 }
 
 int ComputeSqlGroupLevel(AtQCol* pColumn, BOOL bKeepOwn, BOOL& rbUndetermined) {
     (void)pColumn;
     (void)bKeepOwn;
     rbUndetermined = FALSE;
-    ThrowQueryLayerNotBuilt("group level of an extended aggregate (SQL generation)");
+    // Not built yet: group level of an extended aggregate (SQL generation).
+    ZEL_NOT_BUILT();
 }

@@ -4,7 +4,7 @@
 // column's node. One file, so that the column's own code stays the same
 // while SQL generation grows; the parts that SQL generation does not have
 // yet (the aggregate nodes and the grouping analysis) raise
-// QueryLayerNotBuilt.
+// the not-built error (ZEL_NOT_BUILT).
 #pragma once
 
 #include "wintypes.h"

@@ -6,10 +6,7 @@
 #include "CString.h"
 #include "ZelPreferences.h"
 #include "ZelStrings.h"
-
-namespace {
-constexpr UINT IDS_SECTION_OPTIONS = 37209;
-}
+#include "ZelTextIds.h"
 
 int QueryPrefReadInt(UINT nKey, int nDefault) {
     CString text;

@@ -1,7 +1,7 @@
 #include "QueryPromptList.h"
 
 #include "MFCArchive.h"
-#include "QueryNotBuilt.h"
+#include "NotBuilt.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ public:
             ar.WriteCount(0);
             return;
         }
-        if (ar.ReadCount() != 0) ThrowQueryLayerNotBuilt("prompt holders of a query (the prompt layer)");
+        if (ar.ReadCount() != 0) ZEL_NOT_BUILT();  // prompt holders of a query (the prompt layer)
     }
     int GetCount() const override { return 0; }
     void RemoveDuplicateNames() override {}
@@ -29,11 +29,12 @@ public:
     void MovePrompts(AtQuery&, AtQuery&) override {}
     void ClearPromptMap(AtQuery&) override {}
     // Only the prompt layer makes drill filters.
-    void GiveDrillValuesToPrompts(AtQuery&, CObject*) override { ThrowQueryLayerNotBuilt("drill filters (the prompt layer)"); }
+    void GiveDrillValuesToPrompts(AtQuery&, CObject*) override { ZEL_NOT_BUILT(); }  // drill filters (the prompt layer)
     CObject* RebuildDrillFilter(AtQuery&, CObject*, AtExpr*, BOOL) override {
-        ThrowQueryLayerNotBuilt("drill filters (the prompt layer)");
+        // Not built yet: drill filters (the prompt layer).
+        ZEL_NOT_BUILT();
     }
-    void CollectDrillFilterTables(CObject*, CObList&) override { ThrowQueryLayerNotBuilt("drill filters (the prompt layer)"); }
+    void CollectDrillFilterTables(CObject*, CObList&) override { ZEL_NOT_BUILT(); }  // drill filters (the prompt layer)
 };
 
 BuiltInPromptServices g_builtIn;

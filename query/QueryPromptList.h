@@ -4,7 +4,7 @@
 //
 // Until it is installed a query holds an empty list: it stores the empty
 // list form (a 16-bit count 0) and refuses to read a list that holds
-// prompts (QueryLayerNotBuilt), so a report with prompts is never read
+// prompts (the not-built error), so a report with prompts is never read
 // with its prompts silently dropped.
 #pragma once
 
