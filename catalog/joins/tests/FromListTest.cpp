@@ -32,7 +32,7 @@ class FromList : public ::testing::TestWithParam<FromCase> {};
 
 TEST_P(FromList, GivesTheSpecifiedFromText) {
     const FromCase& c = GetParam();
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     for (const auto& [name, weight] : c.tables) catalog.AddTable(name, weight);
     for (const auto& [a, b, type] : c.joins) catalog.Join(a, b, type);
     TableList tables(catalog, c.requested);
@@ -104,7 +104,7 @@ std::string EntryTables(CRqtSpecJoin& join) {
 }
 
 TEST(FromListTest, ConditionTableWithoutJoinStandsAlone) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("E", 3);
@@ -123,7 +123,7 @@ TEST(FromListTest, ConditionTableWithoutJoinStandsAlone) {
 }
 
 TEST(FromListTest, LoneTablesFollowTheGroupsInTheirOrder) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("M", 1);
     catalog.AddTable("A", 2);
     catalog.AddTable("B", 3);
@@ -140,7 +140,7 @@ TEST(FromListTest, LoneTablesFollowTheGroupsInTheirOrder) {
 }
 
 TEST(FromListTest, OuterJoinQuestionsAndPaths) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("D", 3);
@@ -158,7 +158,7 @@ TEST(FromListTest, OuterJoinQuestionsAndPaths) {
 }
 
 TEST(FromListTest, FailureWhileBuildingFreesEverythingAndEmptiesTheList) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("D", 3);
@@ -185,7 +185,7 @@ public:
 };
 
 TEST(FromListTest, FillsTheJoinEditorsLists) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("L", 3);
@@ -226,7 +226,7 @@ TEST(FromListTest, FillsTheJoinEditorsLists) {
 namespace {
 
 TEST(CatalogSqlColumnsTest, ColumnNodesResolveTheirAddresses) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1, {"ID", "Na\"me"});
     catalog.Table("A")->SetCorrelationNumber(3);
     ISqlColumnResolver* pPrevious = InstallCatalogSqlColumnResolver();

@@ -48,8 +48,7 @@ CExpr* JoinConditionBuilder::BuildExpressionNode(AtExpr& expr) {
     return pResult;
 }
 
-TestCatalog::TestCatalog() : m_appScope(&m_app) {
-    m_pRoot = new AtRoot;
+JoinsCatalog::JoinsCatalog() : TestCatalog(ZEL_CURRENT_BUILD, new AtRoot), m_appScope(&m_app) {
     m_pDatabase = new AtDBase("Sales", "sales", "", "DB", "", m_pRoot);
     m_pMap = new AtMap;
     m_app.SetOpenCatalog(this);
@@ -57,14 +56,14 @@ TestCatalog::TestCatalog() : m_appScope(&m_app) {
     SetExprRequestNodeBuilder(&m_builder);
 }
 
-TestCatalog::~TestCatalog() {
+JoinsCatalog::~JoinsCatalog() {
     SetExprRequestNodeBuilder(m_pPreviousBuilder);
     delete m_pMap;
     delete m_pRoot;
     m_app.SetOpenCatalog(nullptr);
 }
 
-AtDbTable* TestCatalog::AddTable(const char* lpszName, int nWeight, const std::vector<std::string>& columns) {
+AtDbTable* JoinsCatalog::AddTable(const char* lpszName, int nWeight, const std::vector<std::string>& columns) {
     auto* pTable = new AtDbTable(lpszName, m_pDatabase);
     pTable->SetWeight(nWeight);
     for (std::string column : columns) {
@@ -84,7 +83,7 @@ AtDbTable* TestCatalog::AddTable(const char* lpszName, int nWeight, const std::v
     return pTable;
 }
 
-AtDbTable* TestCatalog::Table(const char* lpszName) const {
+AtDbTable* JoinsCatalog::Table(const char* lpszName) const {
     CObList tables;
     m_pRoot->CollectTables(tables);
     for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
@@ -94,12 +93,12 @@ AtDbTable* TestCatalog::Table(const char* lpszName) const {
     return nullptr;
 }
 
-AtColumn* TestCatalog::Column(const char* lpszTable, const char* lpszColumn) const {
+AtColumn* JoinsCatalog::Column(const char* lpszTable, const char* lpszColumn) const {
     AtDbTable* pTable = Table(lpszTable);
     return pTable != nullptr ? dynamic_cast<AtColumn*>(pTable->FindChild(lpszColumn)) : nullptr;
 }
 
-AtPath* TestCatalog::Join(const char* a, const char* b, int nType, const char* ca, const char* cb) {
+AtPath* JoinsCatalog::Join(const char* a, const char* b, int nType, const char* ca, const char* cb) {
     AtPath* pPath = m_pMap->NewJoin(Table(a), Table(b));
     pPath->AddComparison(Column(a, ca), Column(b, cb), 18);
     pPath->SetExpressionParsed(TRUE);
@@ -107,9 +106,9 @@ AtPath* TestCatalog::Join(const char* a, const char* b, int nType, const char* c
     return pPath;
 }
 
-AtPath* TestCatalog::BareJoin(const char* a, const char* b) { return m_pMap->NewJoin(Table(a), Table(b)); }
+AtPath* JoinsCatalog::BareJoin(const char* a, const char* b) { return m_pMap->NewJoin(Table(a), Table(b)); }
 
-TableList::TableList(const TestCatalog& catalog, const std::vector<const char*>& names) {
+TableList::TableList(const JoinsCatalog& catalog, const std::vector<const char*>& names) {
     for (const char* lpszName : names) m_list.AddTail(catalog.Table(lpszName));
 }
 
