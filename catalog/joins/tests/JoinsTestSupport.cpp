@@ -1,6 +1,7 @@
 #include "JoinsTestSupport.h"
 
 #include "AtExprReferenceTokens.h"
+#include "AtExprOperatorTokens.h"
 #include "CCondExpr.h"
 #include "CRqtSpecTable.h"
 #include "Exceptions.h"
@@ -21,43 +22,13 @@ std::string Name(const AtTable* pTable) { return pTable != nullptr ? std::string
 
 }  // namespace
 
-CExpr* JoinConditionBuilder::BuildExpressionNode(AtExpr& expr) {
-    if (nThrowAt > 0 && --nThrowAt == 0) AfxThrowMemoryException();
-    CExpr* pResult = nullptr;
-    CExpr* pLeft = nullptr;
-    int nOperator = 0;
-    for (AtExprToken* pToken : expr.GetTokenList()) {
-        const int nId = pToken->GetId();
-        if (nId == 10) {
-            auto* pColumn = dynamic_cast<AtColumn*>(static_cast<AtExprAtColumnMeta*>(pToken)->GetMetaObject());
-            CString text;
-            pColumn->GetFullQualifiedName(text);
-            auto* pNode = new CExprDbCol;
-            pNode->InitText(text);
-            if (pLeft == nullptr) {
-                pLeft = pNode;
-            } else {
-                pResult = MakeAnd(pResult, MakeComparison(nOperator - 18 + 63, pLeft, pNode));
-                pLeft = nullptr;
-            }
-        } else if (nId >= 18 && nId <= 23) {
-            nOperator = nId;
-        }
-    }
-    delete pLeft;
-    return pResult;
-}
-
 JoinsCatalog::JoinsCatalog() : TestCatalog(ZEL_CURRENT_BUILD, new AtRoot), m_appScope(&m_app) {
     m_pDatabase = new AtDBase("Sales", "sales", "", "DB", "", m_pRoot);
     m_pMap = new AtMap;
     m_app.SetOpenCatalog(this);
-    m_pPreviousBuilder = GetExprRequestNodeBuilder();
-    SetExprRequestNodeBuilder(&m_builder);
 }
 
 JoinsCatalog::~JoinsCatalog() {
-    SetExprRequestNodeBuilder(m_pPreviousBuilder);
     delete m_pMap;
     delete m_pRoot;
     m_app.SetOpenCatalog(nullptr);
@@ -107,6 +78,25 @@ AtPath* JoinsCatalog::Join(const char* a, const char* b, int nType, const char* 
 }
 
 AtPath* JoinsCatalog::BareJoin(const char* a, const char* b) { return m_pMap->NewJoin(Table(a), Table(b)); }
+
+namespace {
+// An equality that parses like any other but cannot build its SQL node.
+class UnbuildableEqual : public AtExprOperatorEqual {
+public:
+    CExpr* BuildRequestNode(CObArray&, WORD) override { return nullptr; }
+};
+}  // namespace
+
+AtPath* JoinsCatalog::BrokenJoin(const char* a, const char* b) {
+    AtPath* pPath = m_pMap->NewJoin(Table(a), Table(b));
+    auto* pExpression = new AtExpr(AtExpr::KindJoin);
+    pExpression->AddToken(new AtExprAtColumnMeta(Column(a, "ID")));
+    pExpression->AddToken(new UnbuildableEqual);
+    pExpression->AddToken(new AtExprAtColumnMeta(Column(b, "ID")));
+    pPath->SetExpression(pExpression);
+    pPath->SetExpressionParsed(TRUE);
+    return pPath;
+}
 
 TableList::TableList(const JoinsCatalog& catalog, const std::vector<const char*>& names) {
     for (const char* lpszName : names) m_list.AddTail(catalog.Table(lpszName));
