@@ -4,7 +4,7 @@
 #include "AtMeta.h"
 #include "AtTable.h"
 #include "BuildGates.h"
-#include "CExpr.h"
+#include "CExprStructural.h"
 #include "CatalogVersion.h"
 #include "MFCArchive.h"
 

@@ -220,6 +220,7 @@ TEST(FromListTest, FillsTheJoinEditorsLists) {
 
 #include "catalog/model/AtColumnMetadataAddress.h"
 #include "catalog/joins/CatalogSqlColumns.h"
+#include "SqlGenerationErrors.h"
 
 namespace {
 
@@ -236,8 +237,9 @@ TEST(CatalogSqlColumnsTest, ColumnNodesResolveTheirAddresses) {
     CExprDbCol gone;
     gone.SetColumnAddress(new AtColumnMetadataAddress(static_cast<const AtColumn*>(nullptr)));
     text.Empty();
-    gone.GenerateSql(text);
-    EXPECT_EQ(std::string(text), CExprDbCol::kMissingColumnText);
+    // A lost column stops the statement; no made-up name reaches the SQL.
+    EXPECT_THROW(gone.GenerateSql(text), CSqlGenerationError);
+    EXPECT_TRUE(text.IsEmpty());
     SetSqlColumnResolver(pPrevious);
 
     // Table names are quoted the same way in the FROM list.

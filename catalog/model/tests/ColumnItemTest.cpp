@@ -309,7 +309,7 @@ TEST(CatalogModelTest, TablesBecomeFoldersOfColumnItems) {
 
 }  // namespace
 
-#include "CExpr.h"
+#include "CExprStructural.h"
 
 namespace {
 
