@@ -108,6 +108,20 @@ void VirtualPageFile::Open(UINT nPageSize) {
     m_spare = 0;
 }
 
+void VirtualPageFile::Recycle() {
+    m_clean.clear();
+    m_cleanOrder.clear();
+    m_free.clear();
+    // Taken from the back: the lowest slots first, in file order.
+    for (std::uint64_t slot = m_length; slot > m_nPageSize;) {
+        slot -= m_nPageSize;
+        m_free.push_back(slot);
+    }
+    m_spare = 0;
+    m_noGrowth = false;
+    m_growthAllowed = true;
+}
+
 void VirtualPageFile::Clear() {
     m_free.clear();
     m_clean.clear();

@@ -58,6 +58,10 @@ public:
 
     // Clears any old file, opens a new one of one page (the spare slot).
     void Open(UINT nPageSize);
+    // Starts again with the open file: every slot but the spare is free, and
+    // the file keeps its length, so the next run writes into space the file
+    // already has instead of making the file grow page by page.
+    void Recycle();
     // Forgets every slot and deletes the file.
     void Clear();
     BOOL IsOpen() const { return m_file.IsOpen(); }

@@ -95,8 +95,12 @@ std::unique_ptr<CPageDescriptor> CVirtualMemorySpace::NewDescriptor() {
 
 void CVirtualMemorySpace::SetPageSize(UINT nSize) {
     m_clock = 0;
+    const UINT nOldSize = m_nPageSize;
     CPageMem::SetPageSize(nSize);
-    if (m_nPageSize != 0) m_file.Open(m_nPageSize);
+    if (m_nPageSize == 0) return;
+    // A file of the same page size serves again (FreeAll deletes it).
+    if (m_file.IsOpen() && m_nPageSize == nOldSize) m_file.Recycle();
+    else m_file.Open(m_nPageSize);
 }
 
 void CVirtualMemorySpace::FreeAll() {
