@@ -2,20 +2,12 @@
 
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <cerrno>
 #include <cstdlib>
 
 namespace {
-
-constexpr UINT IDS_SECTION_QUERY = 37211;
-constexpr UINT IDS_PREF_TABLE_BUFFER_SIZE = 37027;
-constexpr UINT IDS_PREF_MAX_PAGE_FILE = 37088;
-constexpr UINT IDS_PREF_LARGE_VALUE_PAGE_LIMIT = 37090;
-constexpr UINT IDS_PREF_LARGE_VALUE_BUDGET = 37091;
-constexpr UINT IDS_PREF_MEMORY_BUDGET = 37109;
-constexpr UINT IDS_PREF_LARGE_ROW_PAGE_SIZE = 37110;
-constexpr UINT IDS_PREF_MIN_FREE_DISK = 37111;
 
 CString ReadText(UINT nKey, const char* lpszDefault) {
     CString text;
@@ -39,15 +31,15 @@ ResultMemorySettings ResultMemorySettings::Read() {
     ResultMemorySettings s;
     const long reserve = ReadNumber(IDS_PREF_TABLE_BUFFER_SIZE);
     s.memoryReserveBytes = reserve > 0 ? static_cast<std::uint64_t>(reserve) : 0;
-    const long maxFile = ReadNumber(IDS_PREF_MAX_PAGE_FILE);
+    const long maxFile = ReadNumber(IDS_PREF_RESULT_MEMORY_OPTION_A);
     s.maxPageFileBytes = maxFile > 0 ? static_cast<std::uint64_t>(maxFile) : 0;
-    s.memoryBudgetBytes = ReadNumberOr(IDS_PREF_MEMORY_BUDGET, 2048000);
-    s.largeValuePageLimit = ReadNumberOr(IDS_PREF_LARGE_VALUE_PAGE_LIMIT, 0xFFFFFFFFu);
-    s.largeValueBudgetBytes = ReadNumberOr(IDS_PREF_LARGE_VALUE_BUDGET, 49152);
+    s.memoryBudgetBytes = ReadNumberOr(IDS_PREF_RESULT_MEMORY_BUDGET, 2048000);
+    s.largeValuePageLimit = ReadNumberOr(IDS_PREF_RESULT_MEMORY_OPTION_B, 0xFFFFFFFFu);
+    s.largeValueBudgetBytes = ReadNumberOr(IDS_PREF_RESULT_MEMORY_OPTION_C, 49152);
     s.largeRowPageSize = ReadNumberOr(IDS_PREF_LARGE_ROW_PAGE_SIZE, 32768);
     // Read as a floating value: negative gives the default, more than 32
     // bits the largest 32-bit value.
-    const CString disk = ReadText(IDS_PREF_MIN_FREE_DISK, "-1");
+    const CString disk = ReadText(IDS_PREF_RESULT_MEMORY_OPTION_D, "-1");
     const double d = std::strtod(disk, nullptr);
     s.minFreeDiskBytes = d < 0 ? 150000u : d > 4294967295.0 ? 0xFFFFFFFFu : static_cast<DWORD>(d);
     return s;
