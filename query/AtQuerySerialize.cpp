@@ -79,15 +79,12 @@ CObject* ReadOwnedObjectOfNamedKind(MFCArchive& ar, const char* lpszClassName) {
     return nullptr;
 }
 
-// The process-wide chain of report names of nested report references.
-CStringList& ReportNameChain() {
+}  // namespace
+
+CStringList& GetReportNameChain() {
     static CStringList chain;
     return chain;
 }
-
-}  // namespace
-
-CStringList& GetReportNameChain() { return ReportNameChain(); }
 
 void AtQuery::Serialize(MFCArchive& ar) {
     ZelObject::Serialize(ar);
@@ -107,11 +104,11 @@ void AtQuery::SerializeQueryPart(MFCArchive& ar) {
     if (bRunState) {
         SerializeOwnedListOf(ar, m_errors, RUNTIME_CLASS(QueryExeError));
         CStringList chain;
-        if (ar.IsStoring()) chain.AddTail(&ReportNameChain());
+        if (ar.IsStoring()) chain.AddTail(&GetReportNameChain());
         CallSerialize(ar, chain);
         if (ar.IsLoading()) {
-            ReportNameChain().RemoveAll();
-            ReportNameChain().AddTail(&chain);
+            GetReportNameChain().RemoveAll();
+            GetReportNameChain().AddTail(&chain);
         }
         SerializeOwnedListOf(ar, m_copyOnlyObjects, nullptr);
     }
