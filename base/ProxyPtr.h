@@ -92,6 +92,22 @@ public:
         return *this;
     }
 
+    using ProxyPtr<T>::Serialize;
+    // As the plain holder; a new object read here hands its load reference
+    // to the holder, so that the holder is its only owner (an object named
+    // again by a later record gains one reference per holder).
+    void Serialize(MFCArchive& ar) override {
+        if (ar.IsStoring()) {
+            ProxyPtr<T>::Serialize(ar);
+            return;
+        }
+        ZelObject::Serialize(ar);
+        BOOL bCreated = FALSE;
+        T* p = static_cast<T*>(ar.ReadSharedObject(T::GetThisClass(), bCreated));
+        Set(p);
+        if (bCreated) p->Release();
+    }
+
     // Holding the object it holds already changes nothing. Otherwise the
     // new object is stored and counted before the old one is released, so
     // the old one may be the last owner of the new one.

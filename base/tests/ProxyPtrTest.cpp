@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "CFile.h"
 #include "CString.h"
+#include "MFCArchive.h"
 #include "ProxyPtr.h"
 #include "ZelCollection.h"
 
@@ -143,6 +145,68 @@ TEST_F(ProxyPtrTest, PlainObjectListContributesOnlyHolders) {
     list.AddTailList(list);  // a list added to itself doubles once
     EXPECT_EQ(Names(list), "aa");
     delete other;
+}
+
+}  // namespace
+
+namespace {
+
+class TStored : public ZelObject {
+    DECLARE_SERIAL(TStored)
+public:
+    TStored() = default;
+};
+IMPLEMENT_SERIAL(TStored, ZelObject, 0)
+
+class TStoredHolder : public CountingProxyPtr<TStored> {
+public:
+    TStoredHolder() = default;
+    explicit TStoredHolder(TStored* p) : CountingProxyPtr<TStored>(p) {}
+};
+
+// Two holders of one object, written into one archive, read back as two
+// holders of one new object that they alone own.
+TEST(ProxyPtrArchiveTest, ReadHoldersOwnTheObjectTheyRead) {
+    TStoredHolder a(new TStored), b(a);
+    CMemFile file;
+    {
+        MFCArchive ar(&file, CArchive::store);
+        a.Serialize(ar);
+        b.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    TStoredHolder ra, rb;
+    {
+        MFCArchive ar(&file, CArchive::load);
+        ra.Serialize(ar);
+        rb.Serialize(ar);
+    }
+    ASSERT_NE(ra.Get(), nullptr);
+    EXPECT_EQ(ra.Get(), rb.Get());
+    EXPECT_NE(ra.Get(), a.Get());
+    EXPECT_EQ(ra.Get()->GetRefCount(), 2u);
+}
+
+// An object a reader read and deleted can not be named again.
+TEST(ProxyPtrArchiveTest, ForgottenObjectIsRefusedWhenNamedAgain) {
+    TStored* one = new TStored;
+    CMemFile file;
+    {
+        MFCArchive ar(&file, CArchive::store);
+        ar.WriteObject(one);
+        ar.WriteObject(one);
+        ar.Close();
+    }
+    delete one;
+    file.SeekToBegin();
+    MFCArchive ar(&file, CArchive::load);
+    BOOL created = FALSE;
+    CObject* read = ar.ReadSharedObject(RUNTIME_CLASS(TStored), created);
+    EXPECT_TRUE(created);
+    ar.ForgetObject(read);
+    delete read;
+    EXPECT_THROW(ar.ReadObject(RUNTIME_CLASS(TStored)), CArchiveException);
 }
 
 }  // namespace
