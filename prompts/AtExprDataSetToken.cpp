@@ -4,7 +4,7 @@
 #include "ExprTokenIds.h"
 #include "ExprTokenTable.h"
 #include "MFCArchive.h"
-#include "PromptSqlNodes.h"
+#include "CExprStructural.h"
 
 IMPLEMENT_SERIAL(AtExprDataSetToken, AtExprToken, 0)
 
@@ -49,7 +49,9 @@ CExpr* AtExprDataSetToken::BuildSubquery(const CStringArray& values) {
         m_cache = texts;
         m_hasCache = TRUE;
     }
-    return GetPromptSqlNodes().MakeSubquery(m_cache.sqlText, m_cache.secondText);
+    auto* node = new CExprOpaqueSubquery;
+    node->Init(m_cache.sqlText, m_cache.secondText);
+    return node;
 }
 
 BOOL AtExprDataSetToken::GetText(CString& text, const void* context) const {

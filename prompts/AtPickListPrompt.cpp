@@ -11,7 +11,7 @@
 #include "MFCArchive.h"
 #include "Mbcs.h"
 #include "PromptBuilds.h"
-#include "PromptSqlNodes.h"
+#include "CExprStructural.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
 #include "TextUtils.h"
@@ -179,23 +179,25 @@ CExpr* AtPickListPrompt::CreateValueExpr() {
     CExpr* marker = CreateMarkerExpr(!IsMultiSelect() || m_selectedValues.GetSize() <= 1, markerTaken);
     if (markerTaken) return marker;
     if (GetDataType() == PromptType::None) return nullptr;
-    std::vector<CExpr*> items;
-    try {
-        for (INT_PTR i = 0; i < m_selectedValues.GetSize(); ++i) {
-            CExpr* literal = CreateLiteral(GetDataType(), m_selectedValues[i]);
-            if (literal == nullptr) break;
-            items.push_back(literal);
+    CExprHolder list(new CExprColList);
+    CObList items;
+    for (INT_PTR i = 0; i < m_selectedValues.GetSize(); ++i) {
+        CExpr* literal = nullptr;
+        try {
+            literal = CreateLiteral(GetDataType(), m_selectedValues[i]);
+        } catch (...) {
+            for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) delete items.GetNext(pos);
+            throw;
         }
-        if (items.size() != static_cast<size_t>(m_selectedValues.GetSize())) {
+        if (literal == nullptr) {
             // A type without literals gives no list at all, never a shorter one.
-            for (CExpr* item : items) delete item;
+            for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) delete items.GetNext(pos);
             return nullptr;
         }
-        return GetPromptSqlNodes().MakeList(items);
-    } catch (...) {
-        for (CExpr* item : items) delete item;
-        throw;
+        items.AddTail(literal);
     }
+    static_cast<CExprColList*>(list.Get())->SetItems(items);
+    return list.Release();
 }
 
 int AtPickListPrompt::Accept(AtPromptVisitor& visitor) { return visitor.VisitPickList(*this); }

@@ -9,13 +9,17 @@
 #include "ParameterMarkers.h"
 #include "PromptBuilds.h"
 #include "PromptCatalog.h"
-#include "PromptSqlNodes.h"
+#include "CExprLiteral.h"
+#include "PromptNotBuilt.h"
+#include "SqlGenerationErrors.h"
+#include "SqlValueGrammar.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
 #include "TextUtils.h"
 
 #include "AtDataSetPrompt.h"
 #include "AtParameterPrompt.h"
+#include "AtPickListPrompt.h"
 
 IMPLEMENT_DYNAMIC(AtPrompt, ZelObject)
 
@@ -197,24 +201,62 @@ BOOL AtPrompt::IsParameterPrompt() const { return IsKindOf(RUNTIME_CLASS(AtParam
 BOOL AtPrompt::IsDataSetPrompt() const { return IsKindOf(RUNTIME_CLASS(AtDataSetPrompt)); }
 
 CExpr* AtPrompt::CreateLiteral(int dataType, const CString& valueText) const {
-    IPromptSqlNodes& nodes = GetPromptSqlNodes();
     switch (dataType) {
-        case PromptType::Number: return nodes.MakeLiteral(PromptLiteralKind::Number, valueText);
-        case PromptType::String: return nodes.MakeLiteral(PromptLiteralKind::Character, valueText);
-        case PromptType::Date:
+        case PromptType::Number: {
+            // An answer is a number, never a marker that names another
+            // prompt's answer.
+            if (!IsSqlNumberText(valueText)) ThrowCExprGenerationException(0);
+            auto* literal = new CExprNumLiteral;
+            CExprHolder keep(literal);
+            literal->SetNumValue(valueText);
+            return keep.Release();
+        }
+        case PromptType::String: {
+            auto* literal = new CExprCharLiteral;
+            CExprHolder keep(literal);
+            literal->SetCharValue(valueText);
+            return keep.Release();
+        }
+        case PromptType::Date: {
             if (m_timeStampDate) {
-                return nodes.MakeLiteral(PromptLiteralKind::TimeStamp,
-                                         valueText + LoadPromptString(PromptText::StartOfDaySuffix));
+                auto* literal = new CExprTimeStampLiteral;
+                CExprHolder keep(literal);
+                literal->SetTimeStampValue(valueText + LoadPromptString(PromptText::StartOfDaySuffix));
+                return keep.Release();
             }
-            return nodes.MakeLiteral(PromptLiteralKind::Date, valueText);
-        case PromptType::Time: return nodes.MakeLiteral(PromptLiteralKind::Time, valueText);
-        case PromptType::DateTime: return nodes.MakeLiteral(PromptLiteralKind::TimeStamp, valueText);
-        case PromptType::Interval: return nodes.MakeLiteral(PromptLiteralKind::Interval, valueText);
+            auto* literal = new CExprDateLiteral;
+            CExprHolder keep(literal);
+            literal->SetDateValue(valueText);
+            return keep.Release();
+        }
+        case PromptType::Time: {
+            auto* literal = new CExprTimeLiteral;
+            CExprHolder keep(literal);
+            literal->SetTimeValue(valueText);
+            return keep.Release();
+        }
+        case PromptType::DateTime: {
+            auto* literal = new CExprTimeStampLiteral;
+            CExprHolder keep(literal);
+            literal->SetTimeStampValue(valueText);
+            return keep.Release();
+        }
+        case PromptType::Interval: {
+            auto* literal = new CExprIntervalLiteral;
+            CExprHolder keep(literal);
+            literal->SetIntervalValue(valueText);
+            return keep.Release();
+        }
         default: return nullptr;
     }
 }
 
-CExpr* AtPrompt::CreateValueMarker() const { return GetPromptSqlNodes().MakeValueMarker(m_name, GetDataType()); }
+CExpr* AtPrompt::CreateValueMarker() const { PromptNotBuilt("value markers of drill filters"); }
+
+CExpr* AtPrompt::CreateMarkerLiteral() {
+    const AtPickListPrompt* pick = AsPickList();
+    return CreateLiteral(GetDataType(), pick != nullptr ? pick->GetSelectedValue(0) : GetValueText());
+}
 
 void AtPrompt::SetSampleValue() {
     if (IsParameterPrompt()) return;
@@ -233,8 +275,9 @@ void AtPrompt::SetSampleValue() {
 
 CExpr* AtPrompt::CreateMarkerExpr(BOOL allowParameterMarker, BOOL& markerTaken) {
     markerTaken = FALSE;
-    if (ParameterMarkersSuppressed()) SetParameterMarkerMode(FALSE);
-    if (IsParameterMarkerMode() && allowParameterMarker) {
+    const BOOL valueInSelectList = IsParameterPrompt() && IsProjectionBuild();
+    if (IsParameterMarkerMode() && allowParameterMarker && !valueInSelectList) {
+        EnableNumberedMarkers();
         markerTaken = TRUE;
         return CreateParameterLiteral(m_name, this);
     }

@@ -25,6 +25,7 @@
 #include "CatListID.h"
 #include "ExprPrompt.h"
 #include "ProxyPtr.h"
+#include "SqlGenerationRun.h"
 #include "ZelObject.h"
 #include "wintypes.h"
 
@@ -49,7 +50,7 @@ constexpr int Interval = 7;
 constexpr int LongText = 8;
 }  // namespace PromptType
 
-class AtPrompt : public ZelObject, public CNotifier, public IExprPrompt {
+class AtPrompt : public ZelObject, public CNotifier, public IExprPrompt, public ISqlMarkerPrompt {
     DECLARE_DYNAMIC(AtPrompt)
 public:
     // A prompt of this name keeps it (a catalog prompt being created).
@@ -166,6 +167,9 @@ public:
     CExpr* CreateLiteral(int dataType, const CString& valueText) const;
     // A new value marker carrying the prompt's name and data type.
     CExpr* CreateValueMarker() const;
+    // The literal of the current answer that takes a marker's place where
+    // the marker cannot stay (a pick list: its first selected value).
+    CExpr* CreateMarkerLiteral() override;
 
     // A plausible answer by data type (the typed-in SQL meta-query's test
     // run); a parameter prompt is left as it is.
@@ -185,7 +189,8 @@ protected:
     // while markers are in use (parameter markers first, then the value
     // marker of a drill filter), else null and markerTaken FALSE.
     // allowParameterMarker is FALSE for a multi-select pick list holding
-    // more than one value.
+    // more than one value. While the select list is built a parameter
+    // prompt gives its value, not a marker.
     CExpr* CreateMarkerExpr(BOOL allowParameterMarker, BOOL& markerTaken);
     // The prompt that the source holder stands for: its own prompt, or the
     // linked prompt when it is empty (null when neither).

@@ -1,50 +1,34 @@
 // Parameter markers: while a statement's SQL is generated with markers on,
 // a prompt's answer is not written into the text; the prompt gives a
-// numbered marker ":P1", ":P2", ... instead, recorded with the prompt, and
-// the statement binds the prompt's answer to it with its type.
+// numbered marker ":P1", ":P2", ... instead, recorded with the prompt in the
+// generation run, and the statement binds the prompt's answer to it with its
+// type. The state lives in the current generation run (SqlGenerationRun.h);
+// these are the prompt layer's accessors over it.
 //
 // Markers are always numbered: a marker that carries the prompt's name
 // between question marks would put outside text into the statement.
-//
-// The state (switches, counter, maps) lives from one ResetParameterMarkers
-// to the next, one generation at a time; a nested evaluation saves the
-// counter and puts it back. The maps hold the prompts they name.
-//
-// User-interface thread only.
 #pragma once
 
-#include <map>
-
 #include "CString.h"
+#include "SqlGenerationRun.h"
 #include "wintypes.h"
 
 class AtPrompt;
 class CExpr;
 
-// On: prompts give markers. Off: also ends numbered markers.
-void SetParameterMarkerMode(BOOL on);
+// TRUE while the current run generates with markers.
 BOOL IsParameterMarkerMode();
+// The current run numbers its markers (the only form markers take).
 void EnableNumberedMarkers();
-BOOL UsesNumberedMarkers();
-// Both switches off, the counter at 0, the maps emptied.
-void ResetParameterMarkers();
+// How many markers the current run has written (0 outside a run).
 int GetParameterMarkerCounter();
-void SetParameterMarkerCounter(int counter);
 
-// SQL generation sets this while it writes a function whose arguments must
-// be literal values; prompts then leave marker mode.
-BOOL ParameterMarkersSuppressed();
-void SetParameterMarkersSuppressed(BOOL suppressed);
+// The next marker of the current run: a number literal ":P" + the next
+// number, recorded with the prompt's name and the prompt. Outside a run a
+// CSqlGenerationError.
+CExpr* CreateParameterLiteral(const CString& promptName, AtPrompt* prompt);
 
-// The next marker: a number literal ":P" + the next counter value, recorded
-// under "P" + that number with text (the prompt's name) and the prompt.
-CExpr* CreateParameterLiteral(const CString& text, AtPrompt* prompt);
-// Markers 1 to the counter that name oldPrompt name newPrompt instead.
-void ReplaceMarkedPrompt(AtPrompt* oldPrompt, AtPrompt* newPrompt);
-
-// The prompt and the text recorded under a marker name ("P3"); null and
-// empty when none.
+// The prompt and the prompt name recorded under a marker name ("P3") in the
+// current run; null and empty when none.
 AtPrompt* FindMarkedPrompt(const CString& markerName);
 CString FindMarkedText(const CString& markerName);
-// The third map, which the query side fills (marker name to text).
-std::map<CString, CString>& GetMarkerQueryTexts();

@@ -2,7 +2,7 @@
 
 #include "AtExpr.h"
 #include "AtNode.h"
-#include "CatFile.h"
+#include "catalog/catfile/CatFile.h"
 
 AtNode* GetPromptCatalogFolders() {
     CatFile* file = GetCurrentCatFile();

@@ -6,6 +6,7 @@
 #include "AtPickListPrompt.h"
 #include "AtTypeInPrompt.h"
 #include "ParameterMarkers.h"
+#include "SqlGenerationErrors.h"
 #include "PromptTestSupport.h"
 
 using namespace prompttest;
@@ -165,55 +166,78 @@ TEST_F(PromptDefinitionTest, EqualityIsCaseSensitiveAndByKind) {
 
 TEST_F(PromptDefinitionTest, LiteralsByDataType) {
     AtTypeInPrompt p;
-    EXPECT_EQ(SqlOf(p.CreateLiteral(2, "5")), "NUM:5");
-    EXPECT_EQ(SqlOf(p.CreateLiteral(3, "O'Neil")), "CHAR:O'Neil");
-    EXPECT_EQ(SqlOf(p.CreateLiteral(4, "2021-03-04")), "DATE:2021-03-04");
-    EXPECT_EQ(SqlOf(p.CreateLiteral(5, "12:00:00")), "TIME:12:00:00");
-    EXPECT_EQ(SqlOf(p.CreateLiteral(6, "2021-03-04 12:00:00")), "TS:2021-03-04 12:00:00");
-    EXPECT_EQ(SqlOf(p.CreateLiteral(7, "-3")), "IVL:-3");
+    EXPECT_EQ(SqlOf(p.CreateLiteral(2, "5")), "5");
+    EXPECT_EQ(SqlOf(p.CreateLiteral(3, "O'Neil")), "'O''Neil'");
+    EXPECT_EQ(SqlOf(p.CreateLiteral(4, "2021-03-04")), "DATE '2021-03-04'");
+    EXPECT_EQ(SqlOf(p.CreateLiteral(5, "12:00:00")), "TIME '12:00:00'");
+    EXPECT_EQ(SqlOf(p.CreateLiteral(6, "2021-03-04 12:00:00")), "TIMESTAMP '2021-03-04 12:00:00'");
+    EXPECT_EQ(SqlOf(p.CreateLiteral(7, "-3")), "INTERVAL -'3'");
     for (int none : {0, 1, 8, 9, -1}) EXPECT_EQ(SqlOf(p.CreateLiteral(none, "x")), "<null>") << none;
     p.SetTimeStampDate(TRUE);
-    EXPECT_EQ(SqlOf(p.CreateLiteral(4, "2021-03-04")), "TS:2021-03-04 00:00:00.000");
+    EXPECT_EQ(SqlOf(p.CreateLiteral(4, "2021-03-04")), "TIMESTAMP '2021-03-04 00:00:00.000'");
 }
 
-TEST_F(PromptDefinitionTest, MarkersAreNumberedAndCarryTheNameOnlyInTheirMaps) {
+// Answers are outside input: whatever they hold, they never change the
+// statement outside their own literal.
+TEST_F(PromptDefinitionTest, AnswersThatAreNotValuesOfTheirTypeAreRefused) {
+    AtTypeInPrompt p;
+    const char* const injections[] = {"1 or 1=1", "x' or 'a'='a", "'); drop table t; --", ":P1", "5; delete"};
+    for (const char* text : injections) {
+        for (int type : {2, 4, 5, 6, 7}) {
+            EXPECT_THROW(delete p.CreateLiteral(type, text), CCExprGenerationException) << type << " " << text;
+        }
+        CString doubled = text;
+        doubled.Replace("'", "''");
+        EXPECT_EQ(SqlOf(p.CreateLiteral(3, text)), "'" + doubled + "'");
+    }
+    const CString nul("a\0b", 3);
+    EXPECT_THROW(delete p.CreateLiteral(3, nul), CCExprGenerationException);
+    const CString big('q', 65536);
+    EXPECT_EQ(SqlOf(p.CreateLiteral(3, big)).GetLength(), 65538);
+}
+
+TEST_F(PromptDefinitionTest, MarkersAreNumberedAndCarryTheNameOnlyInTheRun) {
     auto* a = new AtTypeInPrompt;
     auto* b = new AtTypeInPrompt;
-    AtPromptHolder ha(a), hb(b), hr(new AtTypeInPrompt);
+    AtPromptHolder ha(a), hb(b);
     a->SetName("Who?");
     a->SetDataType(3);
     a->SetValueText("x' or 'a'='a");
     b->SetName("B");
     b->SetDataType(2);
     b->SetValueText("1 or 1=1");
-    SetParameterMarkerMode(TRUE);
-    EnableNumberedMarkers();
-    EXPECT_EQ(SqlOf(a->CreateValueExpr()), "NUM::P1");
-    EXPECT_EQ(SqlOf(b->CreateValueExpr()), "NUM::P2");
+    MarkersOn();
+    EXPECT_EQ(SqlOf(a->CreateValueExpr()), ":P1");
+    EXPECT_EQ(SqlOf(b->CreateValueExpr()), ":P2");
     EXPECT_EQ(FindMarkedPrompt("P1"), a);
     EXPECT_EQ(FindMarkedText("P1"), "Who?");
-    ReplaceMarkedPrompt(a, hr.Get());
-    EXPECT_EQ(FindMarkedPrompt("P1"), hr.Get());
-    EXPECT_EQ(FindMarkedPrompt("P2"), b);
-    // Without the numbered switch a marker still never carries the name.
-    ResetParameterMarkers();
-    SetParameterMarkerMode(TRUE);
-    EXPECT_EQ(SqlOf(a->CreateValueExpr()), "NUM::P1");
-    // A function that needs literals ends marker mode.
-    SetParameterMarkersSuppressed(TRUE);
-    EXPECT_EQ(SqlOf(b->CreateValueExpr()), "NUM:1 or 1=1");
-    EXPECT_FALSE(IsParameterMarkerMode());
-    SetParameterMarkersSuppressed(FALSE);
-    ResetParameterMarkers();
-    EXPECT_EQ(FindMarkedPrompt("P1"), nullptr);
+    EXPECT_EQ(GetParameterMarkerCounter(), 2);
+    // A run whose markers are not numbered still never writes the name.
+    NewRun();
+    m_run->SetParameterMarkerMode(TRUE);
+    EXPECT_EQ(SqlOf(a->CreateValueExpr()), ":P1");
+    // Without markers the answer must be a value of its type.
+    NewRun();
+    EXPECT_THROW(delete b->CreateValueExpr(), CCExprGenerationException);
+    EXPECT_EQ(SqlOf(a->CreateValueExpr()), "'x'' or ''a''=''a'");
 }
 
-TEST_F(PromptDefinitionTest, ValueMarkerModeGivesAMarkerOfTheName) {
-    AtTypeInPrompt p;
-    p.SetName("Year");
-    p.SetDataType(2);
-    p.SetValueMarkerMode(TRUE);
-    EXPECT_EQ(SqlOf(p.CreateValueExpr()), "MARK:Year:2");
+TEST_F(PromptDefinitionTest, ParameterPromptGivesItsValueWhileTheSelectListIsBuilt) {
+    AtPromptHolder h(new AtParameterPrompt);
+    h->SetDataType(2);
+    h->SetValueText("42");
+    MarkersOn();
+    m_run->SetProjectionBuild(TRUE);
+    EXPECT_EQ(SqlOf(h->CreateValueExpr()), "42");
+    m_run->SetProjectionBuild(FALSE);
+    EXPECT_EQ(SqlOf(h->CreateValueExpr()), ":P1");
+}
+
+TEST_F(PromptDefinitionTest, MarkerLiteralIsTheCurrentAnswer) {
+    AtPromptHolder h(new AtTypeInPrompt);
+    h->SetDataType(4);
+    h->SetValueText("2021-01-02");
+    EXPECT_EQ(SqlOf(h->CreateMarkerLiteral()), "DATE '2021-01-02'");
 }
 
 TEST_F(PromptDefinitionTest, ResetOptionsClearsTheStateFlags) {

@@ -99,13 +99,12 @@ TEST_F(PromptKindsTest, PickListBuildsAListOfLiteralsOrAMarker) {
     p.SetDataType(3);
     CStringArray v;
     p.SetSelectedValues(Values(v, {"a", "b"}));
-    EXPECT_EQ(SqlOf(p.CreateValueExpr()), "(CHAR:a|CHAR:b)");
-    SetParameterMarkerMode(TRUE);
-    EnableNumberedMarkers();
-    EXPECT_EQ(SqlOf(p.CreateValueExpr()), "(CHAR:a|CHAR:b)");  // several values: literals
+    EXPECT_EQ(SqlOf(p.CreateValueExpr()), "'a','b'");
+    MarkersOn();
+    EXPECT_EQ(SqlOf(p.CreateValueExpr()), "'a','b'");  // several values: literals
     p.SetSelectedValues(Values(v, {"a"}));
-    EXPECT_EQ(SqlOf(p.CreateValueExpr()), "NUM::P1");
-    ResetParameterMarkers();
+    EXPECT_EQ(SqlOf(p.CreateValueExpr()), ":P1");
+    NewRun();
     p.SetDataType(0);
     EXPECT_EQ(SqlOf(p.CreateValueExpr()), "<null>");
     p.SetDataType(8);  // no literal of the type: no list, never a shorter one

@@ -1,6 +1,6 @@
-// Helpers of the prompt tests: SQL nodes that show what a prompt built
-// ("NUM:5", "CHAR:abc", "(NUM:1|NUM:2)", "MARK:name"), archives over memory
-// with a chosen mode or report build, and the prompt layer installed.
+// Helpers of the prompt tests: the SQL text of the nodes prompts build, a
+// generation run to build them in, archives over memory with a chosen mode
+// or report build, and the prompt layer installed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "CExpr.h"
 #include "ParameterMarkers.h"
 #include "PromptLayer.h"
-#include "PromptSqlNodes.h"
+#include "SqlGenerationRun.h"
 #include "ZelAppContext.h"
 #include "ZelArchiveTestSupport.h"
 
@@ -25,38 +25,6 @@ using zeltest::DWord;
 using zeltest::Str;
 using zeltest::Word;
 
-// Text nodes that name the kind of node a prompt asked for.
-class TextSqlNodes : public IPromptSqlNodes {
-public:
-    CExpr* MakeLiteral(PromptLiteralKind kind, const CString& text) override {
-        static const char* const kNames[] = {"NUM", "CHAR", "DATE", "TIME", "TS", "IVL"};
-        return Opaque(CString(kNames[static_cast<int>(kind)]) + ":" + text);
-    }
-    CExpr* MakeList(std::vector<CExpr*>& items) override {
-        CString text = "(";
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (i > 0) text += "|";
-            items[i]->GenerateSql(text);
-            delete items[i];
-        }
-        items.clear();
-        return Opaque(text + ")");
-    }
-    CExpr* MakeValueMarker(const CString& name, int dataType) override {
-        CString text;
-        text.Format("MARK:%s:%d", static_cast<const char*>(name), dataType);
-        return Opaque(text);
-    }
-    CExpr* MakeSubquery(const CString& sqlText, const CString&) override { return Opaque("(" + sqlText + ")"); }
-
-private:
-    static CExpr* Opaque(const CString& text) {
-        auto* node = new CExprOpaque;
-        node->SetSqlText(text, TRUE);
-        return node;
-    }
-};
-
 // The SQL text of a node (which it deletes); "<null>" for none.
 inline CString SqlOf(CExpr* node) {
     if (node == nullptr) return "<null>";
@@ -66,20 +34,24 @@ inline CString SqlOf(CExpr* node) {
     return text;
 }
 
-// Every prompt test: the layer installed, text nodes, markers reset.
+// Every prompt test: the layer installed, and a generation run of its own
+// (markers off until a test switches them on).
 class PromptTest : public ::testing::Test {
 protected:
-    PromptTest() : m_previous(SetPromptSqlNodes(&m_nodes)) {
-        InstallPromptLayer();
-        ResetParameterMarkers();
+    PromptTest() { InstallPromptLayer(); }
+    // A fresh run in place of the test's (its markers start again at 1).
+    void NewRun() {
+        m_scope.reset();
+        m_run = std::make_unique<SqlGenerationRun>();
+        m_scope = std::make_unique<SqlGenerationScope>(*m_run);
     }
-    ~PromptTest() override {
-        ResetParameterMarkers();
-        SetPromptSqlNodes(m_previous);
+    void MarkersOn() {
+        m_run->SetParameterMarkerMode(TRUE);
+        m_run->SetNumberedMarkers(TRUE);
     }
 
-    TextSqlNodes m_nodes;
-    IPromptSqlNodes* m_previous;
+    std::unique_ptr<SqlGenerationRun> m_run = std::make_unique<SqlGenerationRun>();
+    std::unique_ptr<SqlGenerationScope> m_scope = std::make_unique<SqlGenerationScope>(*m_run);
 };
 
 // The bytes of an object record written in an archive mode.

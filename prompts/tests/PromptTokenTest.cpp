@@ -94,17 +94,16 @@ TEST_F(PromptTokenTest, EqualityComparesNameMessageAndType) {
 
 TEST_F(PromptTokenTest, TwoTokensOfAStatementGiveTwoMarkers) {
     AtExprPromptToken a(MakePrompt<AtTypeInPrompt>("A", 2)), b(MakePrompt<AtTypeInPrompt>("B", 4));
-    SetParameterMarkerMode(TRUE);
-    EnableNumberedMarkers();
+    MarkersOn();
     CObArray none;
-    EXPECT_EQ(SqlOf(a.BuildRequestNode(none, 0)), "NUM::P1");
-    EXPECT_EQ(SqlOf(b.BuildRequestNode(none, 0)), "NUM::P2");
-    ResetParameterMarkers();
+    EXPECT_EQ(SqlOf(a.BuildRequestNode(none, 0)), ":P1");
+    EXPECT_EQ(SqlOf(b.BuildRequestNode(none, 0)), ":P2");
+    NewRun();
     b.GetHeldPrompt()->SetValueText("2021-05-06");
     b.SetDateLiteral(FALSE);
-    EXPECT_EQ(SqlOf(b.BuildRequestNode(none, 0)), "TS:2021-05-06 00:00:00.000");
+    EXPECT_EQ(SqlOf(b.BuildRequestNode(none, 0)), "TIMESTAMP '2021-05-06 00:00:00.000'");
     b.SetDateLiteral(TRUE);
-    EXPECT_EQ(SqlOf(b.BuildRequestNode(none, 0)), "DATE:2021-05-06");
+    EXPECT_EQ(SqlOf(b.BuildRequestNode(none, 0)), "DATE '2021-05-06'");
     AtExprPromptToken empty;
     EXPECT_EQ(SqlOf(empty.BuildRequestNode(none, 0)), "<null>");
 }
