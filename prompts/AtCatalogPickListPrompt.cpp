@@ -68,8 +68,8 @@ CString AtCatalogPickListPrompt::ItemTextV1(const CatListID& id) const {
 CString AtCatalogPickListPrompt::ItemTextV2(const CatListID& id) const {
     const AtNode* item = FindCatalogNodeById(id);
     if (item == nullptr) return ",";
-    return "," + LoadPromptString(PromptText::CatalogItemMarker) + CatalogQualifiedNameOf(item) +
-           LoadPromptString(PromptText::ClosingMarker);
+    return "," + LoadPromptString(IDS_PROMPT_CATALOG_ITEM_MARKER) + CatalogQualifiedNameOf(item) +
+           LoadPromptString(IDS_EXPR_CLOSING_MARKER);
 }
 
 CString AtCatalogPickListPrompt::GetDefinitionTextV1() const {
@@ -77,7 +77,7 @@ CString AtCatalogPickListPrompt::GetDefinitionTextV1() const {
 }
 
 CString AtCatalogPickListPrompt::GetDefinitionText() const {
-    return AtPickListPrompt::GetDefinitionText() + "," + LoadPromptString(PromptText::CatalogPickListWord) +
+    return AtPickListPrompt::GetDefinitionText() + "," + LoadPromptString(IDS_PROMPT_KIND_CATALOG_PICKLIST) +
            ItemTextV2(m_useId) + ItemTextV2(m_displayId) + SortWordField();
 }
 

@@ -72,7 +72,7 @@ CString AtDataSetPrompt::GetDefinitionTextV1() const {
 CString AtDataSetPrompt::GetDefinitionText() const {
     CString number;
     number.Format("%d", GetColumnNumber());
-    return AtPrompt::GetDefinitionText() + "," + LoadPromptString(PromptText::DataSetWord) + "," +
+    return AtPrompt::GetDefinitionText() + "," + LoadPromptString(IDS_PROMPT_KIND_DATA_SET) + "," +
            QuoteText(GetReportPath()) + "," + DataTypeWord(GetDataType()) + "," + QuoteText(GetColumnName()) + "," +
            number;
 }

@@ -12,6 +12,8 @@
 #include "ArchiveMode.h"
 #include "MFCArchive.h"
 #include "ParameterMarkers.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 #include "PromptBuilds.h"
 #include "PromptCatalog.h"
 #include "PromptServices.h"
@@ -22,13 +24,11 @@ IMPLEMENT_SERIAL(AtExprTokenCatalogPromptRef, AtExprPromptToken, 0)
 
 namespace {
 
-constexpr UINT kCatalogPromptRefHelp = 33694;
-
 CString Quoted(const CString& text) { return "\"" + text + "\""; }
 
 CString DataSetName() {
     CString name;
-    LoadExprString(PromptText::DataSetName, name);
+    LoadExprString(kExprDataSetWord, name);
     return name;
 }
 
@@ -129,8 +129,8 @@ void AtExprPromptToken::PromptDefinitionText(CString& text) const {
     if (prompt == nullptr) {
         text.Empty();
     } else if (prompt->IsDataSetPrompt()) {
-        text = LoadPromptString(PromptText::DataSetMarker) + prompt->GetDefinitionText() +
-               LoadPromptString(PromptText::ClosingMarker);
+        text = LoadPromptString(IDS_EXPR_PROMPT_MARKER) + prompt->GetDefinitionText() +
+               LoadPromptString(IDS_EXPR_CLOSING_MARKER);
     } else {
         text = "?" + prompt->GetName() + "?";
     }
@@ -204,7 +204,7 @@ void AtExprPromptToken::SetHolder(const AtPromptHolder& holder) { m_holder.Set(h
 
 AtExprTokenCatalogPromptRef::AtExprTokenCatalogPromptRef() {
     m_id = TokId::CatalogPromptRef;
-    m_helpStringId = kCatalogPromptRefHelp;
+    m_helpStringId = IDS_HELP_CATALOG_PROMPT_REF;
 }
 
 AtExprTokenCatalogPromptRef::AtExprTokenCatalogPromptRef(const AtNode* item) : AtExprTokenCatalogPromptRef() {
@@ -271,14 +271,14 @@ int AtExprTokenCatalogPromptRef::GetDataType() const { return AtExprPromptToken:
 BOOL AtExprTokenCatalogPromptRef::GetText(CString& text, const void* context) const {
     Bind();
     if (m_holder.Get() != nullptr) return PromptText(text, context);
-    text = " " + LoadPromptString(PromptText::LostCatalogPrompt) + " ?" + m_catalogPath + "? ";
+    text = " " + LoadPromptString(IDS_PROMPT_LOST_CATALOG_PROMPT) + " ?" + m_catalogPath + "? ";
     return TRUE;
 }
 
 void AtExprTokenCatalogPromptRef::GetDisplayText(CString& text) const {
     Bind();
     if (m_holder.Get() == nullptr) {
-        text = "[" + LoadPromptString(PromptText::LostCatalogPrompt) + " " + m_catalogPath + "]";
+        text = "[" + LoadPromptString(IDS_PROMPT_LOST_CATALOG_PROMPT) + " " + m_catalogPath + "]";
         return;
     }
     if (const AtExpr* item = FindItem()) {
@@ -291,13 +291,13 @@ void AtExprTokenCatalogPromptRef::GetDisplayText(CString& text) const {
 void AtExprTokenCatalogPromptRef::GetDefinitionText(CString& text) const {
     Bind();
     if (m_holder.Get() == nullptr) {
-        text = LoadPromptString(PromptText::LostCatalogItemMarker) + LoadPromptString(PromptText::LostCatalogPrompt) +
-               " " + m_catalogPath + LoadPromptString(PromptText::ClosingMarker);
+        text = LoadPromptString(IDS_PROMPT_LOST_CATALOG_ITEM_MARKER) + LoadPromptString(IDS_PROMPT_LOST_CATALOG_PROMPT) +
+               " " + m_catalogPath + LoadPromptString(IDS_EXPR_CLOSING_MARKER);
         return;
     }
     if (const AtExpr* item = FindItem()) {
-        text = LoadPromptString(PromptText::CatalogItemMarker) + CatalogQualifiedNameOf(item) +
-               LoadPromptString(PromptText::ClosingMarker);
+        text = LoadPromptString(IDS_PROMPT_CATALOG_ITEM_MARKER) + CatalogQualifiedNameOf(item) +
+               LoadPromptString(IDS_EXPR_CLOSING_MARKER);
     } else {
         PromptDefinitionText(text);
     }
@@ -364,7 +364,10 @@ void AtExprTokenCatalogPromptRef::RebindPrompt(const AtPromptHolder& holder) { S
 
 BOOL AtExprTokenCatalogPromptRef::CheckCatalogReference(CObList* errors, BOOL quiet) {
     if (!m_localName.IsEmpty() || FindItem() != nullptr) return TRUE;
-    if (!quiet && errors != nullptr) GetPromptServices().AddLostCatalogPromptError(*this, *errors);
+    if (!quiet && errors != nullptr) {
+        AddErrorIfNew(*errors, new LostCatalogReferenceErr(GetPromptServices().GetCurrentQueryId(), this,
+                                                           m_catalogPath));
+    }
     return FALSE;
 }
 

@@ -101,7 +101,7 @@ CString AtFilePickListPrompt::GetDefinitionTextV1() const {
 }
 
 CString AtFilePickListPrompt::GetDefinitionText() const {
-    return AtPickListPrompt::GetDefinitionText() + "," + LoadPromptString(PromptText::FilePickListWord) + "," +
+    return AtPickListPrompt::GetDefinitionText() + "," + LoadPromptString(IDS_PROMPT_KIND_FILE_PICKLIST) + "," +
            QuoteText(GetFilePath()) + "," + DataTypeWord(GetDataType()) + SortWordField();
 }
 
@@ -113,7 +113,7 @@ BOOL AtFilePickListPrompt::LoadPickValues(CStringList*, POSITION*) {
     BeginLoading();
     const int maxValues = PrefGetMaxPickListValues();
     CString path;
-    if (!m_link.Resolve(path, GetZelApp()->IsInteractive(), PromptText::DataFileDialogTitle, ZEL_LINK_PICKLIST_FILE)) {
+    if (!m_link.Resolve(path, GetZelApp()->IsInteractive(), IDS_PROMPT_FIND_DATA_FILE_TITLE, ZEL_LINK_PICKLIST_FILE)) {
         return FALSE;
     }
     BOOL loaded = FALSE;
@@ -150,7 +150,7 @@ BOOL AtFilePickListPrompt::ReadValueFile(const CString& path, int maxValues) {
         SplitToStringList(text, fields, delimiters);
         if (fields.IsEmpty()) {
             EmptyLists();
-            ZelMessageBoxById(PromptText::DataFileLineWithoutValue, MB_OK | MB_ICONSTOP, path);
+            ZelMessageBoxById(IDS_PROMPT_DATA_FILE_LINE_WITHOUT_VALUE, MB_OK | MB_ICONSTOP, path);
             return FALSE;
         }
         const CString use = ExtractBetween(fields.GetHead(), '"');

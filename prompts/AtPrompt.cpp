@@ -221,7 +221,7 @@ CExpr* AtPrompt::CreateLiteral(int dataType, const CString& valueText) const {
             if (m_timeStampDate) {
                 auto* literal = new CExprTimeStampLiteral;
                 CExprHolder keep(literal);
-                literal->SetTimeStampValue(valueText + LoadPromptString(PromptText::StartOfDaySuffix));
+                literal->SetTimeStampValue(valueText + LoadPromptString(IDS_PROMPT_START_OF_DAY));
                 return keep.Release();
             }
             auto* literal = new CExprDateLiteral;
@@ -262,12 +262,12 @@ void AtPrompt::SetSampleValue() {
     if (IsParameterPrompt()) return;
     CString text;
     switch (GetDataType()) {
-        case PromptType::Number: text = LoadPromptString(PromptText::NumberSample); break;
+        case PromptType::Number: text = LoadPromptString(IDS_PROMPT_NUMBER_SAMPLE); break;
         case PromptType::String: text = "A"; break;
-        case PromptType::Date: text = FormatCurrentTime(LoadPromptString(PromptText::DatePattern)); break;
-        case PromptType::Time: text = FormatCurrentTime(LoadPromptString(PromptText::TimePattern)); break;
-        case PromptType::DateTime: text = FormatCurrentTime(LoadPromptString(PromptText::DateTimePattern)); break;
-        case PromptType::Interval: text = FormatCurrentTime(LoadPromptString(PromptText::IntervalPattern)); break;
+        case PromptType::Date: text = FormatCurrentTime(LoadPromptString(IDS_PROMPT_DATE_PATTERN)); break;
+        case PromptType::Time: text = FormatCurrentTime(LoadPromptString(IDS_PROMPT_TIME_PATTERN)); break;
+        case PromptType::DateTime: text = FormatCurrentTime(LoadPromptString(IDS_PROMPT_DATETIME_PATTERN)); break;
+        case PromptType::Interval: text = FormatCurrentTime(LoadPromptString(IDS_PROMPT_INTERVAL_PATTERN)); break;
         default: break;
     }
     SetValueText(text);
@@ -343,17 +343,17 @@ CString AtPrompt::DataTypeDigit(int dataType) {
 
 CString AtPrompt::DataTypeWord(int dataType) {
     switch (dataType) {
-        case PromptType::Number: return LoadPromptString(PromptText::NumberTypeWord);
-        case PromptType::String: return LoadPromptString(PromptText::StringTypeWord);
-        case PromptType::Date: return LoadPromptString(PromptText::DateTypeWord);
-        case PromptType::Time: return LoadPromptString(PromptText::TimeTypeWord);
-        case PromptType::DateTime: return LoadPromptString(PromptText::DateTimeTypeWord);
-        case PromptType::Interval: return LoadPromptString(PromptText::IntervalTypeWord);
-        default: return LoadPromptString(PromptText::OtherTypeWord);
+        case PromptType::Number: return LoadPromptString(IDS_PROMPT_TYPE_NUMBER);
+        case PromptType::String: return LoadPromptString(IDS_PROMPT_TYPE_STRING);
+        case PromptType::Date: return LoadPromptString(IDS_PROMPT_TYPE_DATE);
+        case PromptType::Time: return LoadPromptString(IDS_PROMPT_TYPE_TIME);
+        case PromptType::DateTime: return LoadPromptString(IDS_PROMPT_TYPE_DATETIME);
+        case PromptType::Interval: return LoadPromptString(IDS_PROMPT_TYPE_INTERVAL);
+        default: return LoadPromptString(IDS_PROMPT_TYPE_OTHER);
     }
 }
 
-CString AtPrompt::FlagWord(BOOL flag) { return LoadPromptString(flag ? PromptText::FlagSet : PromptText::FlagClear); }
+CString AtPrompt::FlagWord(BOOL flag) { return LoadPromptString(flag ? IDS_PROMPT_FLAG_SET : IDS_PROMPT_FLAG_CLEAR); }
 
 void AtPrompt::Serialize(MFCArchive& ar) {
     ZelObject::Serialize(ar);

@@ -75,7 +75,7 @@ CString AtReportPickListPrompt::GetDefinitionTextV1() const {
 }
 
 CString AtReportPickListPrompt::GetDefinitionText() const {
-    return AtPickListPrompt::GetDefinitionText() + "," + LoadPromptString(PromptText::ReportPickListWord) + "," +
+    return AtPickListPrompt::GetDefinitionText() + "," + LoadPromptString(IDS_PROMPT_KIND_REPORT_PICKLIST) + "," +
            QuoteText(GetReportPath()) + "," + DataTypeWord(GetDataType()) + "," + QuoteText(m_useColumnName) + "," +
            Decimal(m_useColumnNumber) + "," + QuoteText(m_displayColumnName) + "," +
            Decimal(m_displayColumnNumber) + SortWordField();

@@ -69,7 +69,7 @@ CString AtTypeInPrompt::GetDefinitionTextV1() const {
 }
 
 CString AtTypeInPrompt::GetDefinitionText() const {
-    return AtPrompt::GetDefinitionText() + "," + LoadPromptString(PromptText::TypeInWord) + "," +
+    return AtPrompt::GetDefinitionText() + "," + LoadPromptString(IDS_PROMPT_KIND_TYPE_IN) + "," +
            DataTypeWord(GetDataType()) + "," + QuoteText(m_defaultValue);
 }
 

@@ -1,15 +1,15 @@
 // What the prompt layer needs of the layers above it (report documents, the
 // query layer's errors), behind one interface that those layers install.
 // Without an installed one the answers are those of a program with no
-// report open: no active report, no report prompts, no query errors.
+// report open: no active report, no report prompts, no query being
+// prepared.
 #pragma once
 
 #include "CString.h"
+#include "ObjectID.h"
 #include "wintypes.h"
 
 class AtPrompt;
-class AtExprTokenCatalogPromptRef;
-class CObList;
 
 class IPromptServices {
 public:
@@ -20,12 +20,9 @@ public:
         (void)name;
         return nullptr;
     }
-    // Adds the query error that a catalog prompt reference cannot be
-    // resolved to errors, unless an equal one is there.
-    virtual void AddLostCatalogPromptError(AtExprTokenCatalogPromptRef& token, CObList& errors) {
-        (void)token;
-        (void)errors;
-    }
+    // The query whose SQL is being prepared (its errors name it); the null
+    // identifier when none is.
+    virtual ObjectID GetCurrentQueryId() { return ObjectID(); }
 };
 
 // The installed services, or the headless ones; never null.

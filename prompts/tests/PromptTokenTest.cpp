@@ -10,6 +10,8 @@
 #include "AtReportPickListPrompt.h"
 #include "AtTypeInPrompt.h"
 #include "ExprStrings.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 #include "PromptTestSupport.h"
 
 using namespace prompttest;
@@ -191,6 +193,12 @@ TEST_F(PromptTokenTest, UnboundCatalogReferenceShowsWhatIsMissing) {
     CObArray none;
     EXPECT_EQ(SqlOf(ref.BuildRequestNode(none, 0)), "<null>");
     EXPECT_FALSE(ref.CheckCatalogReference(nullptr, TRUE));
+    CObList errors;
+    EXPECT_FALSE(ref.CheckCatalogReference(&errors, FALSE));
+    EXPECT_FALSE(ref.CheckCatalogReference(&errors, FALSE));
+    ASSERT_EQ(errors.GetCount(), 1);  // once, however often it is checked
+    EXPECT_EQ(static_cast<QueryExeError*>(errors.GetHead())->GetCode(), 102);
+    DeleteErrorsOfClass(errors, nullptr);
     ref.ReleasePrompt(TRUE);
     EXPECT_FALSE(ref.HasLocalPromptName());
 }
