@@ -2,8 +2,8 @@
 
 #include "AtExprUserFunctionToken.h"
 #include "CFunctionDefinitionHolder.h"
-#include "ExprStrings.h"
 #include "FunctionDefinitionFile.h"
+#include "FunctionDefinitionStrings.h"
 
 IMPLEMENT_DYNCREATE(CBuiltInFunctionDefinitionTable, CFunctionDefinitionTable)
 
@@ -60,9 +60,7 @@ BOOL CBuiltInFunctionDefinitionTable::ReadDefinitions(const CString& path) {
 BOOL CBuiltInFunctionDefinitionTable::ReadSection(const FunctionDefinitionFile& file, UINT sectionId,
                                                   BOOL skipBuiltIn, int kind, CMapStringToOb& names,
                                                   CMapStringToOb& displayNames) {
-    CString section;
-    LoadExprString(sectionId, section);
-    const std::vector<CString> functions = file.ReadKeyNames(section);
+    const std::vector<CString> functions = file.ReadKeyNames(LoadFunctionDefinitionText(sectionId));
     TraceDefinitionReader("  Number found: %d\n\r", static_cast<int>(functions.size()));
     const TypeNameTable types;
     for (const CString& name : functions) {

@@ -7,7 +7,6 @@
 #include "CBuiltInFunctionDefinitionTable.h"
 #include "CFunctionDefinitionHolder.h"
 #include "Cloning.h"
-#include "ExprStrings.h"
 #include "ExprTokenIds.h"
 #include "FunctionDefinitionFile.h"
 #include "FunctionDefinitionStrings.h"
@@ -19,11 +18,7 @@ IMPLEMENT_DYNCREATE(CDatabaseFunctionDefinitionTable, CFunctionDefinitionTable)
 
 namespace {
 
-CString SectionName(UINT id) {
-    CString text;
-    LoadExprString(id, text);
-    return text;
-}
+CString SectionName(UINT id) { return LoadFunctionDefinitionText(id); }
 
 // A database code names a definition file: two capitals or digits.
 bool IsDatabaseCodeText(const CString& code) {

@@ -45,6 +45,7 @@ public:
 
     const CString& GetDatabaseCode() const { return m_databaseCode; }
     const CString& GetDatabaseName() const { return m_databaseName; }
+    CBuiltInFunctionDefinitionTable* GetBuiltInTable() const { return m_builtIn; }
     BOOL LookupOverriddenBuiltIn(const CString& name, CFunctionDefinitionHolder*& definition) const {
         return LookupIn(m_adaptedNames, name, definition);
     }

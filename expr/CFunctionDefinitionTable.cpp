@@ -4,7 +4,6 @@
 #include "CFile.h"
 #include "CFunctionDefinitionHolder.h"
 #include "Cloning.h"
-#include "ExprStrings.h"
 #include "FunctionDefinitionStrings.h"
 #include "MFCArchive.h"
 #include "ZelAppContext.h"
@@ -73,9 +72,7 @@ void CFunctionDefinitionTable::StoreCached(MFCArchive&) {}
 // ---------------------------------------------------------------- paths
 
 void CFunctionDefinitionTable::GetDefinitionFilePath(CString& path) {
-    CString name;
-    LoadExprString(m_fileStringId, name);
-    path = CString(ZelGetProgramFolder()) + "/" + name;
+    path = CString(ZelGetProgramFolder()) + "/" + LoadFunctionDefinitionText(m_fileStringId);
 }
 
 void CFunctionDefinitionTable::MakeCacheFileName(const CString& definitionPath, CString& cachePath) {
@@ -83,8 +80,7 @@ void CFunctionDefinitionTable::MakeCacheFileName(const CString& definitionPath, 
     CString file = definitionPath.Mid(slash + 1);
     const int dot = file.ReverseFind('.');
     if (dot >= 0) file = file.Left(dot);
-    CString extension;
-    LoadExprString(FnDefString::CacheExtension, extension);
+    const CString extension = LoadFunctionDefinitionText(FnDefString::CacheExtension);
     char hash[24];
     std::snprintf(hash, sizeof hash, "%016llx", PathHash(definitionPath));
     cachePath = CString(ZelCacheFolder()) + "/" + file + "." + hash + "." + extension;
@@ -161,9 +157,7 @@ BOOL CFunctionDefinitionTable::LoadCacheFile(const CString& cachePath, BOOL& fai
     } catch (CException&) {
     } catch (std::exception&) {
     }
-    CString message;
-    LoadExprString(FnDefString::CacheUnreadable, message);
-    ZelShowMessageText(message, ZEL_MESSAGE_STYLE_ERROR);
+    ZelShowMessageText(LoadFunctionDefinitionText(FnDefString::CacheUnreadable), ZEL_MESSAGE_STYLE_ERROR);
     failed = TRUE;
     return FALSE;
 }

@@ -1,10 +1,10 @@
 #include "FunctionDefinitionFile.h"
 
-#include "ExprStrings.h"
 #include "ExprTypes.h"
 #include "FunctionDefinitionStrings.h"
 #include "ZelAppContext.h"
 #include "ZelProfile.h"
+#include "ZelStrings.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -12,11 +12,7 @@
 
 namespace {
 
-CString TextOf(UINT id) {
-    CString text;
-    LoadExprString(id, text);
-    return text;
-}
+CString TextOf(UINT id) { return LoadFunctionDefinitionText(id); }
 
 // The first character of a string's text; 0 when it has none.
 char FirstCharOf(UINT id) {
@@ -50,6 +46,8 @@ int CountCarets(const CString& text, int from, int to) {
 }
 
 }  // namespace
+
+CString LoadFunctionDefinitionText(UINT id) { return ZelHasString(id) ? CString(ZelGetString(id)) : CString(); }
 
 // ---------------------------------------------------------------- the file
 

@@ -1,10 +1,11 @@
 // String numbers of the function definition files and tables: file names,
-// list sections, keys, type words, special characters, the cache file's
-// extension and its message. The texts live in the resource library
-// (resources/strings-funcs.txt); the shipped definition files are written in
-// them.
+// list sections, keys, type words, special characters, the words of
+// definition texts, the cache file's extension and its message. The texts
+// live in the resource library (resources/strings-funcs.txt); the shipped
+// definition files are written in them.
 #pragma once
 
+#include "CString.h"
 #include "wintypes.h"
 
 namespace FnDefString {
@@ -29,3 +30,10 @@ constexpr UINT CommonSection = 37631;
 constexpr UINT SpecificSection = 37632;
 constexpr UINT CacheExtension = 38001;
 }  // namespace FnDefString
+
+// The text of one of these string numbers from the resource library; empty
+// when the library does not have it (nothing then matches: no file, key or
+// word is read by an empty name). These texts are a file format of the
+// resource library's own, unlike the expression language's words
+// (ExprStrings.h), which the library never overrides.
+CString LoadFunctionDefinitionText(UINT id);

@@ -15,6 +15,7 @@
 #include "ExprTokenIds.h"
 #include "ExprTypes.h"
 #include "FunctionDefinitionFile.h"
+#include "FunctionDefinitionStrings.h"
 
 #include <cctype>
 #include <charconv>
@@ -96,8 +97,8 @@ struct KeywordMaps {
     std::map<std::string, int> functions;
     KeywordMaps() {
         for (const KeywordRow& row : kKeywordRows) {
-            CString word;
-            if (LoadExprString(row.stringId, word) && !word.IsEmpty()) keywords[word.Str()] = row.tokenId;
+            const CString word = LoadFunctionDefinitionText(row.stringId);
+            if (!word.IsEmpty()) keywords[word.Str()] = row.tokenId;
         }
         for (int id : kFunctionIds) {
             AtExprToken* token = NewToken(id);
