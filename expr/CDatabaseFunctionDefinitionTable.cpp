@@ -191,7 +191,7 @@ void CDatabaseFunctionDefinitionTable::GetDefinitionFilePath(CString& path) {
 }
 
 void CDatabaseFunctionDefinitionTable::GetBuiltInDefinitionFilePath(CString& path) const {
-    path = CString(ZelGetProgramFolder()) + "/" + SectionName(FnDefString::BuiltInFile);
+    path = CString(ZelGetProgramFolder()) + "/" + SectionName(IDS_FUNCDEF_BUILTIN_FILE);
 }
 
 BOOL CDatabaseFunctionDefinitionTable::IsCacheOutOfDate(const CString& definitionPath, const CString& cachePath,

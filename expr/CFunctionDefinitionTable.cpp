@@ -80,7 +80,7 @@ void CFunctionDefinitionTable::MakeCacheFileName(const CString& definitionPath, 
     CString file = definitionPath.Mid(slash + 1);
     const int dot = file.ReverseFind('.');
     if (dot >= 0) file = file.Left(dot);
-    const CString extension = LoadFunctionDefinitionText(FnDefString::CacheExtension);
+    const CString extension = LoadFunctionDefinitionText(IDS_FUNCDEF_CACHE_EXTENSION);
     char hash[24];
     std::snprintf(hash, sizeof hash, "%016llx", PathHash(definitionPath));
     cachePath = CString(ZelCacheFolder()) + "/" + file + "." + hash + "." + extension;
@@ -157,7 +157,7 @@ BOOL CFunctionDefinitionTable::LoadCacheFile(const CString& cachePath, BOOL& fai
     } catch (CException&) {
     } catch (std::exception&) {
     }
-    ZelShowMessageText(LoadFunctionDefinitionText(FnDefString::CacheUnreadable), ZEL_MESSAGE_STYLE_ERROR);
+    ZelShowMessageText(LoadFunctionDefinitionText(IDS_FUNCDEF_CACHE_UNREADABLE), ZEL_MESSAGE_STYLE_ERROR);
     failed = TRUE;
     return FALSE;
 }

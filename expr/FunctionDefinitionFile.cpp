@@ -20,7 +20,7 @@ char FirstCharOf(UINT id) {
     return text.IsEmpty() ? '\0' : text[0];
 }
 
-CString MissingMarker() { return TextOf(FnDefString::MissingMarker); }
+CString MissingMarker() { return TextOf(IDS_FUNCDEF_MISSING_MARKER); }
 
 // Reads a key with the missing marker as default; FALSE when it is missing
 // (absent, or set to the marker, which is the same for the reader).
@@ -85,11 +85,15 @@ std::vector<CString> FunctionDefinitionFile::ReadKeyNames(const CString& section
 // ---------------------------------------------------------------- type words
 
 TypeNameTable::TypeNameTable() {
+    // The word of each data type 1 to 8.
+    static constexpr UINT kWords[] = {IDS_FUNCDEF_TYPE_BOOLEAN,  IDS_FUNCDEF_TYPE_NUMBER, IDS_FUNCDEF_TYPE_STRING,
+                                      IDS_FUNCDEF_TYPE_DATE,     IDS_FUNCDEF_TYPE_TIME,   IDS_FUNCDEF_TYPE_DATETIME,
+                                      IDS_FUNCDEF_TYPE_INTERVAL, IDS_FUNCDEF_TYPE_OTHER};
     for (int type = 1; type <= 8; ++type) {
-        const CString word = TextOf(FnDefString::FirstTypeWord + static_cast<UINT>(type - 1));
+        const CString word = TextOf(kWords[type - 1]);
         if (!word.IsEmpty()) m_types.emplace(word.Str(), type);
     }
-    m_numberPrefix = TextOf(FnDefString::TypeNumberPrefix);
+    m_numberPrefix = TextOf(IDS_FUNCDEF_TYPE_NUMBER_PREFIX);
 }
 
 BOOL TypeNameTable::ParseTypeList(const CString& text, int& number, WORD& mask) const {
@@ -129,7 +133,7 @@ WORD ReadDefinitionParameter(const FunctionDefinitionFile& file, const CString& 
     WORD errors = 0;
     CString typeText = value;
     CString name;
-    const char separator = FirstCharOf(FnDefString::NameSeparator);
+    const char separator = FirstCharOf(IDS_FUNCDEF_NAME_SEPARATOR);
     const int split = separator ? value.Find(separator) : -1;
     if (split == 0) return FnDefError::ArgumentUnnamedTypes;
     if (split > 0) {
@@ -138,7 +142,7 @@ WORD ReadDefinitionParameter(const FunctionDefinitionFile& file, const CString& 
     }
     WORD letter = 0;
     if (sameType) {
-        const char marker = FirstCharOf(FnDefString::LetterMarker);
+        const char marker = FirstCharOf(IDS_FUNCDEF_LETTER_MARKER);
         const int at = marker ? typeText.ReverseFind(marker) : -1;
         if (at >= 0) {
             if (typeText.GetLength() - at - 1 == 1) {
@@ -161,7 +165,7 @@ WORD ReadDefinitionParameter(const FunctionDefinitionFile& file, const CString& 
 
 BOOL ReadDefinitionText(const FunctionDefinitionFile& file, const CString& function, CString& text) {
     text.Empty();
-    const CString key = TextOf(FnDefString::DefinitionKey);
+    const CString key = TextOf(IDS_FUNCDEF_KEY_DEFINITION);
     if (key.IsEmpty() || !ReadKey(file, function, key, text)) {
         text.Empty();
         return FALSE;
@@ -170,9 +174,9 @@ BOOL ReadDefinitionText(const FunctionDefinitionFile& file, const CString& funct
 }
 
 WORD ExtractArgumentGroups(CString& text, FunctionDefinitionCodes& codes) {
-    const char opener = FirstCharOf(FnDefString::GroupOpener);
-    const char closer = FirstCharOf(FnDefString::GroupCloser);
-    const char mark = FirstCharOf(FnDefString::GroupMark);
+    const char opener = FirstCharOf(IDS_FUNCDEF_GROUP_OPENER);
+    const char closer = FirstCharOf(IDS_FUNCDEF_GROUP_CLOSER);
+    const char mark = FirstCharOf(IDS_FUNCDEF_GROUP_MARK);
     if (!opener || !closer) return 0;
     // An opener at the very first character does not open a group.
     int open = text.Find(opener, 1);
@@ -244,7 +248,7 @@ WORD ReadDefinitionEntry(const FunctionDefinitionFile& file, FunctionDefinitionE
     }
 
     CString result;
-    ReadKey(file, function, TextOf(FnDefString::ResultKey), result);
+    ReadKey(file, function, TextOf(IDS_FUNCDEF_KEY_RESULT), result);
     if (sameType && result.GetLength() == 1) {
         codes.resultLetter = static_cast<BYTE>(result[0]);
         entry.resultMask = 0;
@@ -254,13 +258,13 @@ WORD ReadDefinitionEntry(const FunctionDefinitionFile& file, FunctionDefinitionE
         errors |= FnDefError::ResultNotSingle;
     }
 
-    const CString displayKey = TextOf(FnDefString::DisplayNameKey);
+    const CString displayKey = TextOf(IDS_FUNCDEF_KEY_DISPLAY_NAME);
     if (displayKey.IsEmpty() || !ReadKey(file, function, displayKey, entry.displayName)) entry.displayName = function;
 
     constexpr int kNoCount = 2147483647;
-    const int count = file.ReadInt(function, TextOf(FnDefString::ArgumentCountKey), kNoCount);
+    const int count = file.ReadInt(function, TextOf(IDS_FUNCDEF_KEY_ARGUMENT_COUNT), kNoCount);
     if (count == kNoCount) errors |= FnDefError::CountMissing;
-    const CString helpKey = TextOf(FnDefString::HelpKey);
+    const CString helpKey = TextOf(IDS_FUNCDEF_KEY_HELP);
     for (int n = 1; count != kNoCount && n <= count; ++n) {
         errors |= ReadDefinitionParameter(file, function, n, types, sameType, entry.argumentMasks,
                                           entry.argumentNumbers, &entry.argumentNames,

@@ -30,8 +30,8 @@ void FreeDatabaseTable() {
 
 CBuiltInFunctionDefinitionTable* GetBuiltInFunctionTable() {
     if (g_builtIn || g_loading) return g_builtIn;
-    auto* table = new CBuiltInFunctionDefinitionTable(FnDefString::BuiltInFile, FnDefString::BuiltInSection,
-                                                      FnDefString::CommonSection);
+    auto* table = new CBuiltInFunctionDefinitionTable(IDS_FUNCDEF_BUILTIN_FILE, IDS_FUNCDEF_SECTION_BUILTIN,
+                                                      IDS_FUNCDEF_SECTION_COMMON);
     {
         LoadingScope loading;
         table->Load();
@@ -46,9 +46,9 @@ CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable() {
     CBuiltInFunctionDefinitionTable* builtIn = GetBuiltInFunctionTable();
     const CString code = g_source ? g_source->GetDatabaseCode() : CString();
     const CString name = g_source ? g_source->GetDatabaseName() : CString();
-    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, name, code, g_source, FnDefString::DatabaseFileSuffix,
-                                                       FnDefString::BuiltInSection, FnDefString::CommonSection,
-                                                       FnDefString::SpecificSection);
+    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, name, code, g_source, IDS_FUNCDEF_DATABASE_FILE,
+                                                       IDS_FUNCDEF_SECTION_BUILTIN, IDS_FUNCDEF_SECTION_COMMON,
+                                                       IDS_FUNCDEF_SECTION_DATABASE);
     {
         LoadingScope loading;
         table->Load();

@@ -50,8 +50,8 @@ std::string BuiltInFile() {
 }
 
 CBuiltInFunctionDefinitionTable* NewBuiltIn() {
-    return new CBuiltInFunctionDefinitionTable(FnDefString::BuiltInFile, FnDefString::BuiltInSection,
-                                               FnDefString::CommonSection);
+    return new CBuiltInFunctionDefinitionTable(IDS_FUNCDEF_BUILTIN_FILE, IDS_FUNCDEF_SECTION_BUILTIN,
+                                               IDS_FUNCDEF_SECTION_COMMON);
 }
 
 struct TableDeleter {
@@ -62,9 +62,9 @@ using TablePtr = std::unique_ptr<T, TableDeleter>;
 
 CDatabaseFunctionDefinitionTable* NewDatabase(CBuiltInFunctionDefinitionTable* builtIn, const char* code,
                                               IFunctionTableDatabase* database = nullptr) {
-    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, "db", code, database, FnDefString::DatabaseFileSuffix,
-                                                       FnDefString::BuiltInSection, FnDefString::CommonSection,
-                                                       FnDefString::SpecificSection);
+    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, "db", code, database, IDS_FUNCDEF_DATABASE_FILE,
+                                                       IDS_FUNCDEF_SECTION_BUILTIN, IDS_FUNCDEF_SECTION_COMMON,
+                                                       IDS_FUNCDEF_SECTION_DATABASE);
     table->Load();
     return table;
 }
@@ -430,7 +430,8 @@ TEST(FunctionTables, CurrentTableFollowsTheInstalledDatabase) {
 
 TEST(ShippedFunctionDefinitions, LoadWithoutErrors) {
     // The program folder of the test programs is the build's output folder,
-    // where the build put the shipped files.
+    // where the build put the shipped files. (An earlier test of the same
+    // program may have cached them: then nothing is traced.)
     FreeFunctionTables();
     functest::TraceRecorder trace;
     ZelAppScope app(&trace);
@@ -459,5 +460,4 @@ TEST(ShippedFunctionDefinitions, LoadWithoutErrors) {
         EXPECT_EQ(line.find("Unrecognized"), std::string::npos) << line;
         EXPECT_EQ(line.find("not found"), std::string::npos) << line;
     }
-    EXPECT_TRUE(trace.Has("Number of definitions successfully read: 7"));
 }

@@ -46,7 +46,7 @@ public:
     ProgramFolder() : m_folder("zelfuncs") {
         // The texts come from the resource library beside the test program:
         // load them before the program folder moves.
-        ZelHasString(FnDefString::BuiltInFile);
+        ZelHasString(IDS_FUNCDEF_BUILTIN_FILE);
         ZelSetProgramFolder(m_folder.Path());
         FreeFunctionTables();
     }
