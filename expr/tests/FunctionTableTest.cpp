@@ -430,9 +430,10 @@ TEST(FunctionTables, CurrentTableFollowsTheInstalledDatabase) {
 
 TEST(ShippedFunctionDefinitions, LoadWithoutErrors) {
     // The program folder of the test programs is the build's output folder,
-    // where the build put the shipped files. (An earlier test of the same
-    // program may have cached them: then nothing is traced.)
+    // where the build put the shipped files. The caches (the test program's
+    // own) go, so that the files are read and traced.
     FreeFunctionTables();
+    std::filesystem::remove_all(ZelCacheFolder());
     functest::TraceRecorder trace;
     ZelAppScope app(&trace);
     TablePtr<CBuiltInFunctionDefinitionTable> builtIn(NewBuiltIn());
@@ -460,4 +461,5 @@ TEST(ShippedFunctionDefinitions, LoadWithoutErrors) {
         EXPECT_EQ(line.find("Unrecognized"), std::string::npos) << line;
         EXPECT_EQ(line.find("not found"), std::string::npos) << line;
     }
+    EXPECT_TRUE(trace.Has("Number of definitions successfully read: 7"));
 }
