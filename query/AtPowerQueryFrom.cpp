@@ -23,6 +23,7 @@
 #include "QueryCatalogAccess.h"
 #include "QueryPromptList.h"
 #include "QueryRequestSupport.h"
+#include "SqlGenerationErrors.h"
 #include "SqlGenerationRun.h"
 #include "TransformerSupport.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -233,8 +234,10 @@ CExpr* AtPowerQuery::BuildProfileCondition(CExpr* pCondition, CObList& tables, C
         CObList filters;
         pProfile->CollectTableFiltersInChain(pObject, filters);
         for (POSITION f = filters.GetHeadPosition(); f != nullptr;) {
-            AtExpr* pCopy = GetFilterCopy(static_cast<AtExpr*>(filters.GetNext(f)));
-            if (pCopy == nullptr) continue;
+            auto* pFilter = static_cast<AtExpr*>(filters.GetNext(f));
+            AtExpr* pCopy = GetFilterCopy(pFilter);
+            // A row condition that cannot be copied must not vanish.
+            if (pCopy == nullptr) throw CSqlGenerationError(CSqlGenerationError::nFailedConversion, pFilter->GetName());
             std::vector<AtExprToken*> tokens;
             pCopy->FindPromptTokens(&tokens, TRUE);
             for (AtExprToken* pToken : tokens) {

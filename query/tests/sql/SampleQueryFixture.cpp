@@ -43,6 +43,10 @@ AtExpr* MakeExpr(int nKind, std::initializer_list<AtExprToken*> tokens) {
     return pExpr;
 }
 
+AtCatalogAdmin* CatalogGovernorApplication::GetOpenCatalogAdmin() {
+    return m_catalog.IsOpen() ? m_catalog.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING) : nullptr;
+}
+
 void SampleQueryTest::SetUp() {
     const std::string& path = SampleCatalogPath();
     ASSERT_FALSE(path.empty());
@@ -52,9 +56,12 @@ void SampleQueryTest::SetUp() {
     AtCatalogAdmin* pAdmin = m_catalog.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING);
     ASSERT_NE(pAdmin, nullptr);
     if (!pAdmin->HasActiveProfile()) pAdmin->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
+    m_settings.Install(&m_governorApp);
+    SetSettingStateTable(&m_settings);
 }
 
 void SampleQueryTest::TearDown() {
+    SetSettingStateTable(nullptr);
     m_app.SetOpenCatalog(nullptr);
     if (m_catalog.IsOpen()) m_catalog.Close();
 }

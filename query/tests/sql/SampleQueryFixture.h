@@ -21,6 +21,7 @@
 #include "AtQRef.h"
 #include "ExprTokenIds.h"
 #include "ZelAppContext.h"
+#include "catalog/admin/SettingStateTable.h"
 #include "catalog/catfile/CatFile.h"
 
 
@@ -39,6 +40,23 @@ AtExprToken* Num(const char* lpszValue);
 AtExprToken* Str(const char* lpszValue);
 // An expression of the kind over the tokens (parsed).
 AtExpr* MakeExpr(int nKind, std::initializer_list<AtExprToken*> tokens);
+
+// The governor's table as the application installs it, over the open
+// catalog.
+class CatalogGovernorApplication : public IGovernorApplication {
+public:
+    explicit CatalogGovernorApplication(CatFile& catalog) : m_catalog(catalog) {}
+    AtCatalogAdmin* GetOpenCatalogAdmin() override;
+    BOOL HasOpenCatalog() const override { return m_catalog.IsOpen(); }
+    CString GetOpenCatalogPath() const override { return CString(); }
+    CTime GetOpenCatalogCreateTime() const override { return CTime(); }
+    BOOL OpenCatalogHasOtherDatabaseCode() const override { return TRUE; }
+    BOOL IsDatabaseAttached() const override { return FALSE; }
+    BOOL GetPreference37030() const override { return FALSE; }
+
+private:
+    CatFile& m_catalog;
+};
 
 class SampleQueryTest : public ::testing::Test {
 protected:
@@ -60,6 +78,8 @@ protected:
     ZelAppContext m_app;
     ZelAppScope m_appScope{&m_app};
     CatFile m_catalog;
+    CatalogGovernorApplication m_governorApp{m_catalog};
+    SettingStateTable m_settings;
 };
 
 }  // namespace sqlq
