@@ -6,8 +6,8 @@
 #include "AtQuery.h"
 #include "catalog/model/AtTable.h"
 #include "catalog/model/CatalogExprEnvironment.h"
-#include "QueryErrorList.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 
 namespace {
 
