@@ -49,6 +49,14 @@ SqlGenerationScope::~SqlGenerationScope() { t_pCurrentRun = m_pPrevious; }
 
 SqlGenerationRun* GetCurrentSqlGenerationRun() { return t_pCurrentRun; }
 
+ProjectionBuildScope::ProjectionBuildScope() {
+    if (t_pCurrentRun != nullptr) t_pCurrentRun->SetProjectionBuild(TRUE);
+}
+
+ProjectionBuildScope::~ProjectionBuildScope() {
+    if (t_pCurrentRun != nullptr) t_pCurrentRun->SetProjectionBuild(FALSE);
+}
+
 SqlGenerationRun& RequireSqlGenerationRun() {
     if (t_pCurrentRun == nullptr) throw CSqlGenerationError(CSqlGenerationError::nNoGenerationRun);
     return *t_pCurrentRun;
