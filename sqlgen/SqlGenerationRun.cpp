@@ -49,12 +49,14 @@ SqlGenerationScope::~SqlGenerationScope() { t_pCurrentRun = m_pPrevious; }
 
 SqlGenerationRun* GetCurrentSqlGenerationRun() { return t_pCurrentRun; }
 
-ProjectionBuildScope::ProjectionBuildScope() {
-    if (t_pCurrentRun != nullptr) t_pCurrentRun->SetProjectionBuild(TRUE);
+ProjectionBuildScope::ProjectionBuildScope(BOOL bRestore) : m_pRun(t_pCurrentRun) {
+    if (m_pRun == nullptr) return;
+    m_bAfter = bRestore ? m_pRun->IsProjectionBuild() : FALSE;
+    m_pRun->SetProjectionBuild(TRUE);
 }
 
 ProjectionBuildScope::~ProjectionBuildScope() {
-    if (t_pCurrentRun != nullptr) t_pCurrentRun->SetProjectionBuild(FALSE);
+    if (m_pRun != nullptr) m_pRun->SetProjectionBuild(m_bAfter);
 }
 
 SqlGenerationRun& RequireSqlGenerationRun() {

@@ -129,14 +129,19 @@ private:
 
 // Raises the current run's projection-build flag while a function or an
 // aggregate writes itself (prompt values inside are then written as
-// literals) and lowers it at the end. The flag is one flag, not a count: a
-// nested writer lowers it for the one around it too.
+// literals). At the end the function and aggregate nodes lower it: the flag
+// is one flag, not a count, so a nested writer lowers it for the one around
+// it too. With bRestore the value it had is put back instead.
 class ProjectionBuildScope {
 public:
-    ProjectionBuildScope();
+    explicit ProjectionBuildScope(BOOL bRestore = FALSE);
     ~ProjectionBuildScope();
     ProjectionBuildScope(const ProjectionBuildScope&) = delete;
     ProjectionBuildScope& operator=(const ProjectionBuildScope&) = delete;
+
+private:
+    SqlGenerationRun* m_pRun;
+    BOOL m_bAfter = FALSE;  // the value the scope leaves
 };
 
 // The run installed for this thread, or null.
