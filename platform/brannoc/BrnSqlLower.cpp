@@ -1,0 +1,6 @@
+#include "BrnSqlLower.h"
+
+bool BrnSqlLower(BrnSqlQuery&, BrnEngine, bool& lowered, BrnSqlError&) {
+    lowered = false;
+    return true;
+}
