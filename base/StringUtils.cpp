@@ -53,6 +53,40 @@ CString QuoteText(const CString& text) {
     return CString(out);
 }
 
+CString EscapeHtmlText(const CString& text) {
+    std::string out;
+    out.reserve(text.View().size());
+    for (char c : text.View()) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out.push_back(c); break;
+        }
+    }
+    return CString(out);
+}
+
+CString PercentEncodeText(const CString& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.View().size());
+    for (char c : text.View()) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+            b == '_' || b == '~') {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[b >> 4]);
+            out.push_back(kHex[b & 0x0F]);
+        }
+    }
+    return CString(out);
+}
+
 void ReplaceAll(CString& rText, const char* lpszSearch, const char* lpszReplacement) {
     if (lpszSearch == nullptr || lpszSearch[0] == '\0') return;
     const std::string_view search(lpszSearch);

@@ -29,6 +29,16 @@ BOOL StringsMatch(const CString& text, const CString& other, BOOL bCaseSensitive
 // Every double quote doubled, the whole enclosed in double quotes.
 CString QuoteText(const CString& text);
 
+// The text for an HTML page: "&", "<", ">", double and single quote as
+// character references; everything else unchanged.
+CString EscapeHtmlText(const CString& text);
+
+// The text as one component of a URL: every byte outside the unreserved
+// characters (letters, digits, "-", ".", "_", "~") as "%" and two upper-case
+// hexadecimal digits, so UTF-8 text becomes its escaped bytes and a blank
+// "%20".
+CString PercentEncodeText(const CString& text);
+
 // Replaces every occurrence of the search text, from left to right and
 // without overlap; an empty search text leaves the text unchanged.
 void ReplaceAll(CString& rText, const char* lpszSearch, const char* lpszReplacement);

@@ -26,12 +26,6 @@ constexpr UINT IDS_KEY_ESCAPE_CHARACTER = 37142;
 
 constexpr const char* kNlsSection = "NLS INFO";
 
-CString ReadNumbered(UINT nSection, UINT nKey, const char* lpszDefault) {
-    CString text;
-    PrefReadProfileString(text, ZelGetString(nSection), ZelGetString(nKey), lpszDefault,
-                          PrefGetIniFileForSection(nSection));
-    return text;
-}
 
 CString ReadNls(const char* lpszKey) {
     CString text;
@@ -73,6 +67,18 @@ void PrefReadProfileString(CString& rText, LPCTSTR lpszSection, LPCTSTR lpszKey,
     rText = CString(value);
 }
 
+CString PrefReadNumbered(UINT nSection, UINT nKey, const char* lpszDefault) {
+    CString text;
+    PrefReadProfileString(text, ZelGetString(nSection), ZelGetString(nKey), lpszDefault,
+                          PrefGetIniFileForSection(nSection));
+    return text;
+}
+
+BOOL PrefWriteNumbered(UINT nSection, UINT nKey, const char* lpszValue) {
+    return ZelWritePrivateProfileString(ZelGetString(nSection), ZelGetString(nKey), lpszValue,
+                                        PrefGetIniFileForSection(nSection));
+}
+
 CString PrefGetIniFileForSection(UINT nSectionId) {
     (void)nSectionId;  // every numbered section lives in the product INI file
     return CString(ZelGetProductIniPath());
@@ -89,7 +95,7 @@ const CString& GetDefaultWorkingFolder() {
 
 const CString& PrefGetReportDirectory() {
     static CString folder;
-    folder = ReadNumbered(IDS_SECTION_DIRECTORIES, IDS_KEY_REPORT_DIRECTORY, "");
+    folder = PrefReadNumbered(IDS_SECTION_DIRECTORIES, IDS_KEY_REPORT_DIRECTORY, "");
     return folder;
 }
 
@@ -109,16 +115,16 @@ void PrefSetDecimalSeparator(const char* lpszSeparator) {
 }
 
 char PrefGetEscapeCharacter() {
-    CString text = ReadNumbered(IDS_SECTION_OPTIONS, IDS_KEY_ESCAPE_CHARACTER, "^");
+    CString text = PrefReadNumbered(IDS_SECTION_OPTIONS, IDS_KEY_ESCAPE_CHARACTER, "^");
     return text.IsEmpty() ? '^' : text[0];
 }
 
 CString PrefGetMacroExtension() {
-    return ReadNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_EXTENSION, ZelGetString(IDS_DEFAULT_MACRO_EXTENSION));
+    return PrefReadNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_EXTENSION, ZelGetString(IDS_DEFAULT_MACRO_EXTENSION));
 }
 
 CString PrefGetMacroProgram() {
-    return ReadNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_PROGRAM, ZelGetString(IDS_DEFAULT_MACRO_PROGRAM));
+    return PrefReadNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_PROGRAM, ZelGetString(IDS_DEFAULT_MACRO_PROGRAM));
 }
 
 CString PrefGetYearText() { return ReadNls("YEAR"); }

@@ -18,6 +18,12 @@ void PrefReadProfileString(CString& rText, LPCTSTR lpszSection, LPCTSTR lpszKey,
 // The INI file that holds the section named by the string number.
 CString PrefGetIniFileForSection(UINT nSectionId);
 
+// A numbered preference: the value of key nKey in section nSection (both
+// string numbers) of the section's INI file, the default when absent; and
+// its writer (FALSE when the file cannot be written).
+CString PrefReadNumbered(UINT nSection, UINT nKey, const char* lpszDefault);
+BOOL PrefWriteNumbered(UINT nSection, UINT nKey, const char* lpszValue);
+
 // The folder of the working files (section 37590, key 37200 of the product
 // INI), the program's own folder when none is set.
 const CString& GetDefaultWorkingFolder();

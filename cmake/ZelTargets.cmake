@@ -1,13 +1,18 @@
 # Helpers that give every folder the same shape of targets.
 #
-#   zel_library(NAME [SHARED] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#   zel_library(NAME [SHARED] [PATH_INCLUDES] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 #     One library per folder. Subsystem libraries are static (position
 #     independent) and are linked whole into the deliverable shared libraries;
 #     SHARED is for the deliverables and for stand-ins that hold process-wide
 #     state which must exist once per process (runtime-class registry, ...).
-#     The folder itself is the public include directory.
+#     The repository root is a public include directory of every library; the
+#     folder itself is one too, unless PATH_INCLUDES is given: the headers of
+#     such a library (a library in a sub-folder of a subsystem, for example
+#     catalog/joins) are included by their path from the repository root
+#     ("catalog/joins/JoinPath.h"), so that an include names the layer it
+#     reaches into.
 #
-#   zel_subsystem_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#   zel_subsystem_library(NAME [PATH_INCLUDES] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 #     A static library of the main program: as zel_library, and the library
 #     is put whole into the deliverable `Zelvorant` (deliverables/ reads the
 #     global property ZEL_MAIN_SUBSYSTEMS, in the order the folders join).
@@ -22,13 +27,16 @@
 #     test process gets a configuration folder of its own.
 
 function(zel_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;PATH_INCLUDES" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(ARG_SHARED)
     add_library(${name} SHARED ${ARG_SOURCES})
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(NOT ARG_PATH_INCLUDES)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   target_link_libraries(${name} PUBLIC zel_wintypes ${ARG_DEPS})
   if(ARG_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})

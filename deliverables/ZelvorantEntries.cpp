@@ -1,5 +1,7 @@
 #include "ZelvorantEntries.h"
 
+#include "catalog/services/CatalogServices.h"
+
 #include <cstdio>
 
 namespace {
@@ -15,6 +17,9 @@ struct ShellApplication {
 extern "C" {
 
 void* ZelvorantCreateApplication(int runMode) {
+    // The services the subsystems reach through their seams, once, before
+    // anything else runs.
+    InstallCatalogServices();
     auto* app = new ShellApplication;
     app->runMode = runMode;
     return app;

@@ -1,5 +1,6 @@
 #include "AtExprConstantTokens.h"
 
+#include "CExprLiteral.h"
 #include "ExprEnvironment.h"
 #include "ExprStrings.h"
 #include "ExprTokenIds.h"
@@ -29,6 +30,26 @@ BOOL AtExprConstantToken::IsEqual(const AtExprToken& other) const {
     const auto* constant = dynamic_cast<const AtExprConstantToken*>(&other);
     return constant && constant->GetValueText() == GetValueText();
 }
+
+CExpr* AtExprConstantToken::BuildRequestNode(CObArray&, WORD) { return BuildLiteral(); }
+
+namespace {
+
+// A new literal of class T set by set(value); the node goes again when the
+// value is refused.
+template <class T, class Set>
+CExpr* MakeLiteral(Set set, const CString& value) {
+    auto* pNode = new T;
+    try {
+        (pNode->*set)(value);
+    } catch (...) {
+        delete pNode;
+        throw;
+    }
+    return pNode;
+}
+
+}  // namespace
 
 void AtExprConstantToken::Serialize(MFCArchive& ar) {
     AtExprToken::Serialize(ar);
@@ -97,6 +118,10 @@ void AtExprStringConstant::GetDefinitionText(CString& text) const {
     text += "\"" + quoted + "\"";
 }
 
+CExpr* AtExprStringConstant::BuildLiteral() const {
+    return MakeLiteral<CExprCharLiteral>(&CExprCharLiteral::SetCharValue, m_value);
+}
+
 // ---------------------------------------------------------------- number
 
 AtExprNumberConstant::AtExprNumberConstant() : AtExprConstantToken(TokId::NumberConst, 0, CString()) {}
@@ -118,6 +143,10 @@ BOOL AtExprNumberConstant::GetText(CString& text, const void* context) const {
     return FALSE;
 }
 
+CExpr* AtExprNumberConstant::BuildLiteral() const {
+    return MakeLiteral<CExprNumLiteral>(&CExprNumLiteral::SetNumValue, m_value);
+}
+
 // ---------------------------------------------------------------- boolean
 
 AtExprBooleanConstant::AtExprBooleanConstant() : AtExprConstantToken(TokId::BooleanConst, 0, CString()) {}
@@ -128,6 +157,10 @@ BOOL AtExprBooleanConstant::IsTrue() const {
     return m_value == word;
 }
 
+CExpr* AtExprBooleanConstant::BuildLiteral() const {
+    return MakeLiteral<CExprNumLiteral>(&CExprNumLiteral::SetNumValue, CString(IsTrue() ? "1" : "0"));
+}
+
 // ---------------------------------------------------------------- date and time
 
 AtExprDateConstant::AtExprDateConstant() : AtExprConstantToken(TokId::DateConst, 0, CString()) {}
@@ -136,6 +169,26 @@ AtExprDateConstant::AtExprDateConstant(const CString& value) : AtExprConstantTok
 }
 
 void AtExprDateConstant::SetValueText(const CString& text) { m_value = text.Left(10); }
+
+CExpr* AtExprDateConstant::BuildLiteral() const {
+    // A date compared with a date-time is written as the time stamp of its
+    // midnight.
+    if (!m_dateLiteral)
+        return MakeLiteral<CExprTimeStampLiteral>(&CExprTimeStampLiteral::SetTimeStampValue, m_value + " 00:00:00.000");
+    return MakeLiteral<CExprDateLiteral>(&CExprDateLiteral::SetDateValue, m_value);
+}
+
+CExpr* AtExprTimeConstant::BuildLiteral() const {
+    return MakeLiteral<CExprTimeLiteral>(&CExprTimeLiteral::SetTimeValue, m_value);
+}
+
+CExpr* AtExprDateTimeConstant::BuildLiteral() const {
+    return MakeLiteral<CExprTimeStampLiteral>(&CExprTimeStampLiteral::SetTimeStampValue, m_value);
+}
+
+CExpr* AtExprIntervalConstant::BuildLiteral() const {
+    return MakeLiteral<CExprIntervalLiteral>(&CExprIntervalLiteral::SetIntervalValue, m_value);
+}
 
 AtExprTimeConstant::AtExprTimeConstant() : AtExprConstantToken(TokId::TimeConst, 0, CString()) {}
 AtExprTimeConstant::AtExprTimeConstant(const CString& value) : AtExprConstantToken(TokId::TimeConst, 40112, value) {}

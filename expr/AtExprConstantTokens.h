@@ -12,6 +12,10 @@ public:
 
     BOOL GetText(CString& text, const void* context) const override;
     BOOL IsEqual(const AtExprToken& other) const override;
+    // The literal node of the value (Parts of the literal nodes check the
+    // value against its type's grammar and refuse it with the conversion
+    // error).
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
     void Serialize(MFCArchive& ar) override;
     void SerializeValue(MFCArchive& ar) override;
 
@@ -26,6 +30,8 @@ public:
     static BOOL IsValidValueText(int id, const CString& text);
 
 protected:
+    // The literal node of the value; each class its own.
+    virtual CExpr* BuildLiteral() const = 0;
     CString m_value;
 };
 
@@ -36,6 +42,9 @@ public:
     explicit AtExprStringConstant(const CString& value);
     BOOL GetText(CString& text, const void* context) const override;
     void GetDefinitionText(CString& text) const override;
+
+protected:
+    CExpr* BuildLiteral() const override;
 };
 
 class AtExprNumberConstant : public AtExprConstantToken {
@@ -44,6 +53,9 @@ public:
     AtExprNumberConstant();
     explicit AtExprNumberConstant(const CString& value);
     BOOL GetText(CString& text, const void* context) const override;
+
+protected:
+    CExpr* BuildLiteral() const override;
 };
 
 class AtExprBooleanConstant : public AtExprConstantToken {
@@ -53,6 +65,9 @@ public:
     // TRUE when the value is the word for true (compared case-sensitively):
     // the literal it builds is 1, else 0.
     BOOL IsTrue() const;
+
+protected:
+    CExpr* BuildLiteral() const override;
 };
 
 class AtExprDateConstant : public AtExprConstantToken {
@@ -67,6 +82,10 @@ public:
     void SetDateLiteral(BOOL dateLiteral) override { m_dateLiteral = dateLiteral; }
     BOOL GetDateLiteral() const { return m_dateLiteral; }
 
+
+protected:
+    CExpr* BuildLiteral() const override;
+
 private:
     BOOL m_dateLiteral = TRUE;
 };
@@ -76,6 +95,9 @@ class AtExprTimeConstant : public AtExprConstantToken {
 public:
     AtExprTimeConstant();
     explicit AtExprTimeConstant(const CString& value);
+
+protected:
+    CExpr* BuildLiteral() const override;
 };
 
 class AtExprDateTimeConstant : public AtExprConstantToken {
@@ -83,6 +105,9 @@ class AtExprDateTimeConstant : public AtExprConstantToken {
 public:
     AtExprDateTimeConstant();
     explicit AtExprDateTimeConstant(const CString& value);
+
+protected:
+    CExpr* BuildLiteral() const override;
 };
 
 class AtExprIntervalConstant : public AtExprConstantToken {
@@ -90,4 +115,7 @@ class AtExprIntervalConstant : public AtExprConstantToken {
 public:
     AtExprIntervalConstant();
     explicit AtExprIntervalConstant(const CString& value);
+
+protected:
+    CExpr* BuildLiteral() const override;
 };

@@ -3,6 +3,7 @@
 #include "ArchiveMode.h"
 #include "AtValue.h"
 #include "BuildGates.h"
+#include "CExprLiteral.h"
 #include "CollArrays.h"
 #include "ExprStrings.h"
 #include "ExprTokenIds.h"
@@ -37,9 +38,7 @@ AtExprNull::AtExprNull(int type) : AtExprToken(ExprTokenRowOf(TokId::Null)) {
     m_resultTypes = MaskOfType(type);
 }
 
-CExpr* AtExprNull::BuildRequestNode(CObArray& operands, WORD flags) {
-    return AtExprToken::BuildRequestNode(operands, flags);
-}
+CExpr* AtExprNull::BuildRequestNode(CObArray&, WORD) { return new CExprNullLiteral(m_dataType); }
 
 void AtExprNull::SerializeValue(MFCArchive& ar) {
     if (ar.IsStoring()) {

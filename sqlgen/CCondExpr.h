@@ -4,7 +4,7 @@
 // in parentheses (a parenthesis node writes its own) joined by " and ".
 #pragma once
 
-#include "CExpr.h"
+#include "CExprStructural.h"
 
 class CCondExpr : public CExpr {
     DECLARE_DYNAMIC(CCondExpr)

@@ -1,22 +1,72 @@
 #include "CExpr.h"
 
+#include "ArchiveMode.h"
 #include "BuildGates.h"
+#include "CExprStructural.h"
+#include "Cloning.h"
+#include "CollLists.h"
+#include "Exceptions.h"
 #include "MFCArchive.h"
 
 IMPLEMENT_DYNAMIC(CExpr, CRqtSpecComposite)
-IMPLEMENT_SERIAL(CExprParenthesis, CExpr, 0)
-IMPLEMENT_SERIAL(CExprDbCol, CExpr, 0)
-IMPLEMENT_SERIAL(CExprOpaque, CExpr, 0)
 
 namespace {
-ISqlColumnResolver* g_pColumnResolver = nullptr;
-BOOL g_bDbColTextMode = TRUE;
 
 void WriteFlag(MFCArchive& ar, BOOL b) { ar.WriteUInt16(b ? 1u : 0u); }
 BOOL ReadFlag(MFCArchive& ar) { return ar.ReadUInt16() != 0 ? TRUE : FALSE; }
+
+// The two forms of the source column inside an in-memory copy.
+constexpr WORD kSourceAsReference = 0;
+constexpr WORD kSourceAsAddress = 1;
+
+// A copy through a memory archive; a failed copy is an archive error here,
+// never a silent null.
+CExpr* CopyThrough(const CExpr* pNode, int nMode) {
+    CObject* pCopy = ::Clone(pNode, nMode);
+    if (pCopy == nullptr) AfxThrowArchiveException(CArchiveException::generic);
+    return static_cast<CExpr*>(pCopy);
+}
+
+// Deletes a node that nothing holds (a partial copy being given up).
+void Discard(CExpr* pNode) {
+    if (pNode != nullptr && pNode->HasNoParents()) delete pNode;
+}
+
+// A bare copy of pNode whose operand i is build(operand i); null operands
+// stay null. When build answers null for a non-null operand the copy is
+// given up and null answered (bFailOnNull), or the slot stays empty.
+template <class Build>
+CExpr* CopyOverOperands(const CExpr* pNode, Build build, bool bFailOnNull) {
+    CExprHolder copy(pNode->BareCopy());
+    for (int i = 0; i < pNode->GetOperandCount(); ++i) {
+        const CExpr* pOperand = pNode->GetOperand(i);
+        if (pOperand == nullptr) continue;
+        CExpr* pNew = build(pOperand);
+        if (pNew == nullptr) {
+            if (bFailOnNull) return nullptr;
+            continue;
+        }
+        copy->SetOperand(i, pNew);
+    }
+    return copy.Release();
+}
+
+const CExpr* WithoutParenthesis(const CExpr* pNode) {
+    if (pNode != nullptr && pNode->IsKindOf(RUNTIME_CLASS(CExprParenthesis)) && pNode->GetOperand(0) != nullptr)
+        return pNode->GetOperand(0);
+    return pNode;
+}
+
 }  // namespace
 
-// ---- CExpr -------------------------------------------------------------------
+// ---- CExprHolder ---------------------------------------------------------------
+
+void CExprHolder::Reset(CExpr* pNode) {
+    if (m_pNode != pNode) Discard(m_pNode);
+    m_pNode = pNode;
+}
+
+// ---- CExpr: state and stored form ------------------------------------------------
 
 void CExpr::SetOperandCount(int nCount) {
     if (nCount < 0) nCount = 0;
@@ -52,14 +102,30 @@ void CExpr::InitTernary(int nKind, CExpr* a, CExpr* b, CExpr* c) {
     SetOperand(2, c);
 }
 
+ISqlQueryColumn* CExpr::GetSourceQueryColumn() const { return dynamic_cast<ISqlQueryColumn*>(m_pSourceColumn); }
+
 void CExpr::Serialize(MFCArchive& ar) {
     CRqtSpecComposite::Serialize(ar);
+    const BOOL bFile = GetArchiveMode() == ZEL_ARCHIVE_FILE;
     if (ar.IsStoring()) {
         ar.WriteWord(static_cast<SHORT>(m_nKind));
         ar.WriteWord(m_nOperandCount);
         WriteFlag(ar, m_bFirstFlag);
         WriteFlag(ar, m_bSecondFlag);
-        ar.WriteObject(m_pSourceColumn);
+        if (bFile) {
+            ar.WriteObject(m_pSourceColumn);
+        } else {
+            const ISqlQueryColumn* pColumn = GetSourceQueryColumn();
+            const CObject* pCloneSource = GetCloneSource();
+            if (m_pSourceColumn == nullptr || pCloneSource == nullptr ||
+                (pColumn != nullptr && pColumn->IsCopiedWith(pCloneSource))) {
+                ar.WriteWord(kSourceAsReference);
+                ar.WriteObject(m_pSourceColumn);
+            } else {
+                ar.WriteWord(kSourceAsAddress);
+                ar.WriteRawPointer(m_pSourceColumn);
+            }
+        }
         WriteFlag(ar, m_bAggregate);
         return;
     }
@@ -67,123 +133,181 @@ void CExpr::Serialize(MFCArchive& ar) {
     ar.ReadWord(nKind);
     m_nKind = nKind;
     ar.ReadWord(m_nOperandCount);
+    // The operands are the children: a count that disagrees is damage.
+    if (GetArchiveMode() != ZEL_ARCHIVE_SQL_EXPR_COPY && m_nOperandCount != GetChildCount())
+        AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
     m_bFirstFlag = ReadFlag(ar);
     m_bSecondFlag = ReadFlag(ar);
-    m_pSourceColumn = IsFileBuildOlderThan(15164) ? nullptr : ar.ReadObject(nullptr);
+    m_pSourceColumn = nullptr;
+    CObject* pSource = nullptr;
+    if (bFile) {
+        if (!IsFileBuildOlderThan(15164)) pSource = ar.ReadObject(nullptr);
+    } else if (ar.ReadWord() == kSourceAsAddress) {
+        pSource = static_cast<CObject*>(ar.ReadRawPointer());
+    } else {
+        pSource = ar.ReadObject(nullptr);
+    }
+    if (pSource != nullptr && dynamic_cast<ISqlQueryColumn*>(pSource) == nullptr)
+        AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    m_pSourceColumn = pSource;
     m_bAggregate = IsFileBuildOlderThan(15161) ? FALSE : ReadFlag(ar);
 }
 
-// ---- CExprParenthesis ----------------------------------------------------------
+// ---- CExpr: copies ------------------------------------------------------------------
 
-void CExprParenthesis::GenerateSql(CString& text) {
-    text += '(';
-    if (CExpr* pOperand = GetOperand(0)) pOperand->GenerateSql(text);
-    text += ')';
+CExpr* CExpr::DeepCopy() const { return CopyThrough(this, ZEL_ARCHIVE_DEEP_COPY); }
+
+CExpr* CExpr::BareCopy() const { return CopyThrough(this, ZEL_ARCHIVE_SQL_EXPR_COPY); }
+
+CExpr* CExpr::Clone() const {
+    return CopyOverOperands(this, [](const CExpr* pOperand) { return pOperand->Clone(); }, false);
 }
 
-BOOL CExprParenthesis::IsPredicate() const {
-    CExpr* pOperand = GetOperand(0);
-    return pOperand != nullptr && pOperand->IsPredicate();
+CExpr* CExpr::CloneWith(const CObList& entries) const {
+    return CopyOverOperands(this, [&](const CExpr* pOperand) { return pOperand->CloneWith(entries); }, false);
 }
 
-BOOL CExprParenthesis::IsScalarValue() const {
-    CExpr* pOperand = GetOperand(0);
-    return pOperand != nullptr && pOperand->IsScalarValue();
+CExpr* CExpr::ResolvePromptMarkers(int nKind) const {
+    return CopyOverOperands(this, [&](const CExpr* pOperand) { return pOperand->ResolvePromptMarkers(nKind); },
+                            true);
 }
 
-// ---- column resolver and text mode ---------------------------------------------
-
-ISqlColumnResolver* SetSqlColumnResolver(ISqlColumnResolver* pResolver) {
-    ISqlColumnResolver* pPrevious = g_pColumnResolver;
-    g_pColumnResolver = pResolver;
-    return pPrevious;
-}
-
-ISqlColumnResolver* GetSqlColumnResolver() { return g_pColumnResolver; }
-
-BOOL SetDbColTextMode(BOOL bMode) {
-    const BOOL bPrevious = g_bDbColTextMode;
-    g_bDbColTextMode = bMode ? TRUE : FALSE;
-    return bPrevious;
-}
-
-// ---- CExprDbCol ----------------------------------------------------------------
-
-CExprDbCol::CExprDbCol() : m_bTextMode(g_bDbColTextMode) { SetKind('R'); }
-
-CExprDbCol::~CExprDbCol() { delete m_pAddress; }
-
-void CExprDbCol::TakeAddress(CObject* pAddress) {
-    if (pAddress == m_pAddress) return;
-    delete m_pAddress;
-    m_pAddress = pAddress;
-}
-
-void CExprDbCol::Init(const char* lpszText, CObject* pAddress) {
-    SetKind('R');
-    m_text = lpszText;
-    if (pAddress != nullptr) TakeAddress(pAddress);
-}
-
-void CExprDbCol::InitText(const char* lpszText) {
-    SetKind('R');
-    m_text = lpszText;
-}
-
-void CExprDbCol::SetColumnText(const char* lpszText, CObject* pAddress) {
-    m_text = lpszText;
-    TakeAddress(pAddress);
-}
-
-void CExprDbCol::SetColumnAddress(CObject* pAddress) { TakeAddress(pAddress); }
-
-void CExprDbCol::GenerateSql(CString& text) {
-    if (m_text.IsEmpty() || !m_bTextMode) {
-        CString rebuilt;
-        if (m_pAddress != nullptr && g_pColumnResolver != nullptr &&
-            g_pColumnResolver->WriteColumnSql(m_pAddress, rebuilt))
-            m_text = rebuilt;
-        else
-            m_text = kMissingColumnText;
+BOOL CExpr::BuildRewrittenCopy(CExpr*& rpCopy) const {
+    rpCopy = nullptr;
+    if (IsConstant()) {
+        rpCopy = DeepCopy();
+        return TRUE;
     }
-    text += m_text;
+    CExpr* pCopy = CopyOverOperands(
+        this,
+        [](const CExpr* pOperand) {
+            CExpr* pOut = nullptr;
+            return pOperand->BuildRewrittenCopy(pOut) ? pOut : nullptr;
+        },
+        true);
+    if (pCopy == nullptr) return FALSE;
+    rpCopy = pCopy;
+    return TRUE;
 }
 
-void CExprDbCol::Serialize(MFCArchive& ar) {
-    CExpr::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar.WriteString(m_text);
-        ar.WriteObject(m_pAddress);
-        WriteFlag(ar, m_bOtherType);
-        WriteFlag(ar, m_bTextMode);
-        return;
+// ---- CExpr: tests and passes ----------------------------------------------------------
+
+int CExpr::RewriteOperands() {
+    for (int i = 0; i < GetOperandCount(); ++i)
+        if (CExpr* pOperand = GetOperand(i)) pOperand->RewriteOperands();
+    return GetOperandCount();
+}
+
+BOOL CExpr::IsEquivalent(const CExpr* pOther) const {
+    if (pOther == nullptr || pOther->GetOperandCount() != GetOperandCount() || pOther->GetKind() != GetKind())
+        return FALSE;
+    for (int i = 0; i < GetOperandCount(); ++i) {
+        const CExpr* a = GetOperand(i);
+        const CExpr* b = pOther->GetOperand(i);
+        if ((a == nullptr) != (b == nullptr)) return FALSE;
+        if (a != nullptr && !IsEquivalentExpr(a, b)) return FALSE;
     }
-    ar.ReadString(m_text);
-    TakeAddress(ar.ReadOwnedObject(nullptr));
-    m_bOtherType = ReadFlag(ar);
-    m_bTextMode = IsReportBuildOlderThan(15146) ? TRUE : ReadFlag(ar);
+    return TRUE;
 }
 
-// ---- CExprOpaque ---------------------------------------------------------------
-
-BOOL CExprOpaque::SetSqlText(const char* lpszText, BOOL bComplete) {
-    SetKind(81);
-    m_sqlText = lpszText;
-    m_compareText = lpszText;
-    m_bComplete = bComplete ? TRUE : FALSE;
-    return m_bComplete;
+BOOL CExpr::IsConstant() const {
+    if (GetOperandCount() == 0) return FALSE;
+    for (int i = 0; i < GetOperandCount(); ++i)
+        if (const CExpr* pOperand = GetOperand(i); pOperand != nullptr && !pOperand->IsConstant()) return FALSE;
+    return TRUE;
 }
 
-void CExprOpaque::Serialize(MFCArchive& ar) {
-    CExpr::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar.WriteString(m_sqlText);
-        ar.WriteString(m_compareText);
-        WriteFlag(ar, m_bComplete);
-        return;
+BOOL CExpr::ContainsAggregate() const {
+    for (int i = 0; i < GetOperandCount(); ++i) {
+        const CExpr* pOperand = GetOperand(i);
+        if (pOperand == nullptr) continue;
+        if (m_bAggregate || pOperand->ContainsAggregate()) return TRUE;
     }
-    ar.ReadString(m_sqlText);
-    ar.ReadString(m_compareText);
-    if (IsFileBuildOlderThan(15167)) m_compareText = m_sqlText;
-    m_bComplete = IsReportBuildOlderThan(15139) ? FALSE : ReadFlag(ar);
+    return FALSE;
+}
+
+BOOL CExpr::ContainsPromptMarker(int nKind) const {
+    for (int i = 0; i < GetOperandCount(); ++i)
+        if (const CExpr* pOperand = GetOperand(i); pOperand != nullptr && pOperand->ContainsPromptMarker(nKind))
+            return TRUE;
+    return FALSE;
+}
+
+int CExpr::CollectColumns(CObList& list) const {
+    for (int i = 0; i < GetOperandCount(); ++i)
+        if (const CExpr* pOperand = GetOperand(i)) pOperand->CollectColumns(list);
+    return GetOperandCount();
+}
+
+int CExpr::GetSqlDataType() const {
+    int nType = 0;
+    for (int i = 0; i < GetOperandCount(); ++i) {
+        const int nOperandType = SqlDataTypeOf(GetOperand(i));
+        if (nOperandType == 0) continue;
+        if (nType == 0)
+            nType = nOperandType;
+        else if (nType != nOperandType)
+            return 0;
+    }
+    return nType;
+}
+
+// ---- free functions ----------------------------------------------------------------
+
+BOOL IsEquivalentExpr(const CExpr* a, const CExpr* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    if (b->IsKindOf(RUNTIME_CLASS(CExprDeferred))) std::swap(a, b);
+    a = WithoutParenthesis(a);
+    b = WithoutParenthesis(b);
+    return a->IsEquivalent(b);
+}
+
+CExpr* ReplaceEquivalent(CExpr* pNode, const CExpr* pTarget, const CExpr* pReplacement) {
+    if (pNode == nullptr) return nullptr;
+    if (IsEquivalentExpr(pNode, pTarget)) return pReplacement != nullptr ? pReplacement->DeepCopy() : nullptr;
+    for (int i = 0; i < pNode->GetOperandCount(); ++i) {
+        CExpr* pOperand = pNode->GetOperand(i);
+        if (pOperand == nullptr) continue;
+        CExpr* pNew = ReplaceEquivalent(pOperand, pTarget, pReplacement);
+        if (pNew != pOperand) pNode->SetOperand(i, pNew);
+    }
+    return pNode;
+}
+
+int TreeSize(const CExpr* pNode) {
+    if (pNode == nullptr) return 0;
+    const int n = pNode->GetOperandCount();
+    int nSize = n * (n - 1) / 2;
+    for (int i = 0; i < n; ++i) nSize += TreeSize(pNode->GetOperand(i));
+    return nSize;
+}
+
+void ClearSourceColumn(CExpr* pNode) {
+    if (pNode == nullptr) return;
+    pNode->SetSourceColumn(nullptr);
+    for (int i = 0; i < pNode->GetOperandCount(); ++i) ClearSourceColumn(pNode->GetOperand(i));
+}
+
+int SqlDataTypeOf(const CExpr* pNode) { return pNode != nullptr ? pNode->GetSqlDataType() : 0; }
+
+BOOL ListsPrefixEquivalent(const CExpr* pListA, const CExpr* pListB) {
+    const int nA = pListA != nullptr ? pListA->GetOperandCount() : 0;
+    const int nB = pListB != nullptr ? pListB->GetOperandCount() : 0;
+    const int n = nA <= nB ? nA : nB;
+    for (int i = 0; i < n; ++i)
+        if (!IsEquivalentExpr(pListA->GetOperand(i), pListB->GetOperand(i))) return FALSE;
+    return TRUE;
+}
+
+BOOL FindEquivalentItem(const CExpr* pList, const CExpr* pNode, std::vector<BOOL>* pMarks) {
+    if (pList == nullptr) return FALSE;
+    for (int i = 0; i < pList->GetOperandCount(); ++i) {
+        if (!IsEquivalentExpr(pList->GetOperand(i), pNode)) continue;
+        if (pMarks != nullptr) {
+            if (pMarks->size() <= static_cast<size_t>(i)) pMarks->resize(static_cast<size_t>(i) + 1, FALSE);
+            (*pMarks)[static_cast<size_t>(i)] = TRUE;
+        }
+        return TRUE;
+    }
+    return FALSE;
 }

@@ -2,14 +2,38 @@
 // literals, functions, arithmetic, aggregates, conditions, structural
 // nodes). A CExpr is a composite request node whose operands are its
 // children at fixed indexes, so parent links, release and the writing of
-// children come from CRqtSpecComposite.
+// children come from CRqtSpecComposite: a tree is freed by deleting (or
+// releasing) its root.
 //
-// This file holds the base and the structural nodes the FROM list and join
-// conditions need: the parenthesis, the database column reference and the
-// opaque text node.
+// Nodes are built in two steps: the default constructor (also used when a
+// stored tree is read) and the class's Init, which sets the kind word and
+// the operands. Analysis operations never change the node they are called
+// on; every operation that answers a node answers a new node owned by the
+// caller, unless it says otherwise.
 #pragma once
 
 #include "CRqtSpecNode.h"
+
+class CExpr;
+
+// What SQL generation needs of a query column (the query model implements
+// it): the column a node was built for decides group levels, and a
+// deferred node stands for a column until the column's own node is needed.
+class ISqlQueryColumn {
+public:
+    virtual ~ISqlQueryColumn() = default;
+    // The column's cached SQL node (built once, chains of deferred nodes
+    // followed, the column as its source column); not owned; null when the
+    // column has none.
+    virtual CExpr* GetCachedSqlExpression() = 0;
+    // TRUE when other is the same query column by identifier.
+    virtual BOOL HasSameIdentifier(const ISqlQueryColumn& other) const = 0;
+    // TRUE when a copy of pCloneSource copies this column too (the column
+    // itself, its query or a frame of its query): a node copied with it
+    // then refers to the copy by object reference; otherwise a copy keeps
+    // pointing at this column.
+    virtual BOOL IsCopiedWith(const CObject* pCloneSource) const = 0;
+};
 
 class CExpr : public CRqtSpecComposite {
     DECLARE_DYNAMIC(CExpr)
@@ -17,18 +41,30 @@ public:
     CExpr() = default;
 
     // The composite part; kind word (16 bits); operand count (16 bits); the
-    // two flags (16 bits each); the source column (object reference); the
-    // aggregate flag (16 bits, files of build 15161 and later).
+    // first and second flags (16 bits each); the source column; the
+    // aggregate flag (16 bits, files of build 15161 and later). Files hold
+    // the source column as an object reference (nothing in files older than
+    // build 15164); in-memory copies hold a 16-bit form word and then the
+    // reference (the column is copied too) or the column's address. Reading
+    // refuses an operand count that differs from the child count and a
+    // source column that is not a query column.
     void Serialize(MFCArchive& ar) override;
+    // Controllers of the pipeline never walk into expressions.
+    void VisitChildren(CRqtTransformationController& controller, TransformationContext* pContext) override {
+        AnalyzeForGrouping(controller, pContext);
+    }
 
     int GetKind() const { return m_nKind; }
     void SetKind(int nKind) { m_nKind = nKind; }
     int GetOperandCount() const { return m_nOperandCount; }
     // The operand count and the matching number of child slots.
     void SetOperandCount(int nCount);
+    // Operand nIndex, or null (an empty slot, an index out of range, or a
+    // child that is not an expression).
     CExpr* GetOperand(int nIndex) const;
     void SetOperand(int nIndex, CExpr* pOperand) { SetChild(nIndex, pOperand); }
 
+    // Set the kind word, the operand count and the operands (taken over).
     void InitUnary(int nKind, CExpr* a);
     void InitBinary(int nKind, CExpr* a, CExpr* b);
     void InitTernary(int nKind, CExpr* a, CExpr* b, CExpr* c);
@@ -36,21 +72,84 @@ public:
     // The query column the node was built for (not owned).
     CObject* GetSourceColumn() const { return m_pSourceColumn; }
     void SetSourceColumn(CObject* pColumn) { m_pSourceColumn = pColumn; }
+    // The source column as a query column, or null.
+    ISqlQueryColumn* GetSourceQueryColumn() const;
     BOOL GetFirstFlag() const { return m_bFirstFlag; }
-    void SetFirstFlag(BOOL b) { m_bFirstFlag = b; }
+    void SetFirstFlag(BOOL b) { m_bFirstFlag = b ? TRUE : FALSE; }
     BOOL GetSecondFlag() const { return m_bSecondFlag; }
-    void SetSecondFlag(BOOL b) { m_bSecondFlag = b; }
+    void SetSecondFlag(BOOL b) { m_bSecondFlag = b ? TRUE : FALSE; }
     BOOL GetAggregateFlag() const { return m_bAggregate; }
-    void SetAggregateFlag(BOOL b) { m_bAggregate = b; }
+    void SetAggregateFlag(BOOL b) { m_bAggregate = b ? TRUE : FALSE; }
 
-    // ---- classification (the base answers) ----
+    // ---- the expression operations (base behaviour) ----
+    // A transformation controller does not descend into value expressions.
+    virtual void AnalyzeForGrouping(CRqtTransformationController& controller, TransformationContext* pContext) {
+        (void)controller;
+        (void)pContext;
+    }
+    // Lets each operand rewrite itself in place; answers the operand count.
+    virtual int RewriteOperands();
+    // A constant node: a deep copy. Otherwise a bare copy over the
+    // operands' rewritten copies; FALSE (and a null out node, nothing left
+    // behind) when one of them fails.
+    virtual BOOL BuildRewrittenCopy(CExpr*& rpCopy) const;
     virtual BOOL IsPredicate() const { return FALSE; }
     virtual BOOL IsScalarValue() const { return TRUE; }
+    // Same operand count and kind word and, slot by slot, both operands null
+    // or both equivalent (IsEquivalentExpr).
+    virtual BOOL IsEquivalent(const CExpr* pOther) const;
+    // FALSE without operands; else every non-null operand is constant.
+    virtual BOOL IsConstant() const;
     virtual BOOL IsColumnReference() const { return FALSE; }
+    virtual BOOL IsNegativeConstant() const { return FALSE; }
+    virtual BOOL IsPlainAggregate() const { return FALSE; }
+    // With at least one non-null operand: the aggregate flag is set or an
+    // operand contains an aggregate.
+    virtual BOOL ContainsAggregate() const;
     virtual BOOL IsAtomicPredicate() const { return TRUE; }
+    // A bare copy over the operands' CloneWith of the same FROM entries.
+    virtual CExpr* CloneWith(const CObList& entries) const;
+    virtual CExpr* RemoveNot() const { return nullptr; }
+    virtual CExpr* Negate() const { return nullptr; }
+    virtual CExpr* ToConjunctiveForm() const { return nullptr; }
+    virtual CExpr* SimplifyConjunction() const { return ToConjunctiveForm(); }
+    virtual BOOL NeedsDistribution() const { return FALSE; }
     virtual BOOL IsConjunction() const { return FALSE; }
+    // Append the node's conjuncts / disjuncts (nodes of this tree, not
+    // copies) to the list; nothing for other nodes.
+    virtual void CollectConjuncts(CObList& list) const { (void)list; }
+    virtual void CollectDisjuncts(CObList& list) const { (void)list; }
     virtual BOOL IsDisjunction() const { return FALSE; }
     virtual BOOL IsAndNode() const { return FALSE; }
+    // The column that orders like this node (a node of this tree, not a
+    // copy) and, in rnOutDirection, the direction that results from
+    // nDirection; null when there is none.
+    virtual const CExpr* FindOrderingColumn(int nDirection, int& rnOutDirection) const {
+        (void)nDirection;
+        (void)rnOutDirection;
+        return nullptr;
+    }
+    virtual BOOL ContainsPromptMarker(int nKind) const;
+    // A bare copy over the operands' results; null (nothing left behind)
+    // when one of them answers null.
+    virtual CExpr* ResolvePromptMarkers(int nKind) const;
+    // Adds the metadata tables the node reads (objects the column resolver
+    // answers, each once); answers the operand count.
+    virtual int CollectColumns(CObList& list) const;
+    // A bare copy over the operands' Clone (null stays null).
+    virtual CExpr* Clone() const;
+    // The data-type number of the node's value as the conditional forms
+    // judge it: the common type of the operands (the first non-zero one; 0
+    // when two differ or there are none). Subclasses answer for themselves.
+    virtual int GetSqlDataType() const;
+
+    // ---- copies ----
+    // The node with copies of all its operands (shared nodes inside stay
+    // shared); throws CArchiveException when the copy fails.
+    CExpr* DeepCopy() const;
+    // The node's own members and operand count, every operand slot empty;
+    // throws CArchiveException when the copy fails.
+    CExpr* BareCopy() const;
 
 private:
     int m_nKind = 0;
@@ -61,96 +160,48 @@ private:
     BOOL m_bAggregate = FALSE;
 };
 
-// "(" operand ")".
-class CExprParenthesis : public CExpr {
-    DECLARE_SERIAL(CExprParenthesis)
+// ---- free functions over trees ---------------------------------------------
+
+// A deferred b changes places with a; each side that is a parenthesis with
+// an operand stands for that operand (one level); then a's IsEquivalent(b).
+// Two nulls are equivalent; a null and a node are not.
+BOOL IsEquivalentExpr(const CExpr* a, const CExpr* b);
+// When pNode is equivalent to pTarget: a deep copy of pReplacement (the
+// caller puts it in pNode's place). Otherwise every operand is replaced in
+// place and pNode itself is answered.
+CExpr* ReplaceEquivalent(CExpr* pNode, const CExpr* pTarget, const CExpr* pReplacement);
+// The sum over every node of 0 + 1 + ... + (n - 1) for n operand slots.
+int TreeSize(const CExpr* pNode);
+// Clears the source column of the node and of every node below it.
+void ClearSourceColumn(CExpr* pNode);
+// The SQL data type of a node (CExpr::GetSqlDataType); 0 for null.
+int SqlDataTypeOf(const CExpr* pNode);
+// The shorter list (the first when equal) has each item equivalent to the
+// item at the same index of the other.
+BOOL ListsPrefixEquivalent(const CExpr* pListA, const CExpr* pListB);
+// TRUE when an operand of the list node is equivalent to pNode; its index is
+// then marked in pMarks (may be null; grown as needed).
+BOOL FindEquivalentItem(const CExpr* pList, const CExpr* pNode, std::vector<BOOL>* pMarks);
+
+// Holds a node made by an operation until it is handed on: the node is
+// deleted when the holder goes unless Release took it (or something else
+// holds it by then).
+class CExprHolder {
 public:
-    CExprParenthesis() = default;
-    void Init(CExpr* pNode) { InitUnary(1, pNode); }
-    void GenerateSql(CString& text) override;
-    BOOL IsPredicate() const override;
-    BOOL IsScalarValue() const override;
-};
-
-// Writes the SQL reference of the column that a column node's address
-// stands for. The catalog installs one; this library knows columns only
-// through their owned address objects.
-class ISqlColumnResolver {
-public:
-    virtual ~ISqlColumnResolver() = default;
-    // The column's SQL reference text appended to rText; FALSE when the
-    // address no longer leads to a column.
-    virtual BOOL WriteColumnSql(CObject* pAddress, CString& rText) = 0;
-};
-// Installs the resolver (not owned; null removes it); answers the previous.
-ISqlColumnResolver* SetSqlColumnResolver(ISqlColumnResolver* pResolver);
-ISqlColumnResolver* GetSqlColumnResolver();
-
-// A reference to a database column.
-class CExprDbCol : public CExpr {
-    DECLARE_SERIAL(CExprDbCol)
-public:
-    // The text written when the column is gone.
-    static constexpr const char* kMissingColumnText = "<Missing CatFile Column>";
-
-    CExprDbCol();
-    ~CExprDbCol() override;
-
-    // Kind 'R', the text and the address (taken over when given).
-    void Init(const char* lpszText, CObject* pAddress);
-    void InitText(const char* lpszText);
-    void InitAddress(CObject* pAddress) { Init("", pAddress); }
-    // The text and the address (owned from now on).
-    void SetColumnText(const char* lpszText, CObject* pAddress);
-    // The address (owned); the column is resolved from it when SQL is written.
-    void SetColumnAddress(CObject* pAddress);
-
-    const CString& GetColumnText() const { return m_text; }
-    CObject* GetAddress() const { return m_pAddress; }
-    BOOL GetTextMode() const { return m_bTextMode; }
-    void SetTextMode(BOOL b) { m_bTextMode = b; }
-    BOOL GetOtherTypeFlag() const { return m_bOtherType; }
-    void SetOtherTypeFlag(BOOL b) { m_bOtherType = b; }
-
-    // With an empty text or text mode 0 the text is rebuilt from the address
-    // first ("<Missing CatFile Column>" when it leads nowhere).
-    void GenerateSql(CString& text) override;
-    void Serialize(MFCArchive& ar) override;
-    BOOL IsColumnReference() const override { return TRUE; }
+    explicit CExprHolder(CExpr* pNode = nullptr) : m_pNode(pNode) {}
+    ~CExprHolder() { Reset(nullptr); }
+    CExprHolder(const CExprHolder&) = delete;
+    CExprHolder& operator=(const CExprHolder&) = delete;
+    CExpr* Get() const { return m_pNode; }
+    CExpr* operator->() const { return m_pNode; }
+    explicit operator bool() const { return m_pNode != nullptr; }
+    CExpr* Release() {
+        CExpr* pNode = m_pNode;
+        m_pNode = nullptr;
+        return pNode;
+    }
+    void Reset(CExpr* pNode);
 
 private:
-    void TakeAddress(CObject* pAddress);
-
-    CString m_text;
-    CObject* m_pAddress = nullptr;  // owned
-    BOOL m_bOtherType = FALSE;
-    BOOL m_bTextMode;
-};
-
-// The process-wide text mode of new column nodes (initially 1); answers the
-// previous default.
-BOOL SetDbColTextMode(BOOL bMode);
-
-// SQL text taken unchanged (kind 81).
-class CExprOpaque : public CExpr {
-    DECLARE_SERIAL(CExprOpaque)
-public:
-    CExprOpaque() { SetKind(81); }
-    // Kind 81, the SQL and comparison texts, the complete-text flag; answers
-    // the flag.
-    BOOL SetSqlText(const char* lpszText, BOOL bComplete);
-    BOOL IsComplete() const { return m_bComplete; }
-    const CString& GetSqlText() const { return m_sqlText; }
-    BOOL GetContainsFunction() const { return m_bContainsFunction; }
-    void SetContainsFunction(BOOL b) { m_bContainsFunction = b; }
-
-    void GenerateSql(CString& text) override { text += m_sqlText; }
-    void Serialize(MFCArchive& ar) override;
-    BOOL IsColumnReference() const override { return TRUE; }
-
-private:
-    BOOL m_bContainsFunction = FALSE;
-    CString m_sqlText;
-    CString m_compareText;
-    BOOL m_bComplete = FALSE;
+    CExpr* m_pNode;
 };

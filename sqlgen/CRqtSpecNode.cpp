@@ -137,6 +137,11 @@ void CRqtSpecComposite::GenerateSql(CString& text) {
         if (CRqtSpecNode* pChild = GetChild(i)) pChild->GenerateSql(text);
 }
 
+void CRqtSpecComposite::VisitChildren(CRqtTransformationController& controller, TransformationContext* pContext) {
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (CRqtSpecNode* pChild = GetChild(i)) controller.Analyze(pChild, pContext);
+}
+
 BOOL CRqtSpecComposite::IsActive() const {
     if (!m_bActive) return FALSE;
     for (const ParentLink& link : GetParentLinks())
@@ -160,6 +165,24 @@ void CRqtSpecComposite::ReplaceInParents(CRqtSpecNode* pNode, CRqtSpecNode* pRep
     }
 }
 
+namespace {
+
+// Marks a composite as being read for the duration of its own Serialize, so
+// that a stored child referring back to it (or to a composite around it)
+// is recognised as a cycle.
+class LoadingMark {
+public:
+    explicit LoadingMark(BOOL& bLoading) : m_bLoading(bLoading) { m_bLoading = TRUE; }
+    ~LoadingMark() { m_bLoading = FALSE; }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+
+private:
+    BOOL& m_bLoading;
+};
+
+}  // namespace
+
 void CRqtSpecComposite::Serialize(MFCArchive& ar) {
     CRqtSpecNode::Serialize(ar);
     const BOOL bShallow = GetArchiveMode() == ZEL_ARCHIVE_SQL_EXPR_COPY;
@@ -173,22 +196,24 @@ void CRqtSpecComposite::Serialize(MFCArchive& ar) {
         return;
     }
     RemoveAllChildren();
-    std::vector<CRqtSpecNode*> read;
+    LoadingMark mark(m_bLoading);
     if (!bShallow) {
         const DWORD_PTR nCount = ar.ReadCount();
+        // Every child takes at least the two bytes of a null or reference tag.
+        ar.CheckBytesLeft(static_cast<ULONGLONG>(nCount) * 2);
         for (DWORD_PTR i = 0; i < nCount; ++i) {
-            CObject* pObject = ar.ReadObject(nullptr);
-            if (pObject != nullptr && !pObject->IsKindOf(RUNTIME_CLASS(CRqtSpecNode)))
+            // A record of another class is refused before anything is made.
+            auto* pChild = static_cast<CRqtSpecNode*>(ar.ReadObjectOfKind(RUNTIME_CLASS(CRqtSpecNode)));
+            if (pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CRqtSpecComposite)) &&
+                static_cast<CRqtSpecComposite*>(pChild)->m_bLoading)
                 AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-            read.push_back(static_cast<CRqtSpecNode*>(pObject));
+            // Linked at once, so that a read that fails later releases what
+            // was read so far through this composite.
+            AddChild(pChild);
         }
     }
     m_bActive = ar.ReadUInt16() != 0 ? TRUE : FALSE;
-    if (bShallow) {
-        SetChildCount(static_cast<int>(ar.ReadUInt16()));
-    } else {
-        for (CRqtSpecNode* pNode : read) AddChild(pNode);
-    }
+    if (bShallow) SetChildCount(static_cast<int>(ar.ReadUInt16()));
 }
 
 // ---- CRqtSpecOpaque ----------------------------------------------------------

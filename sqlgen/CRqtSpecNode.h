@@ -17,7 +17,28 @@
 
 class CObList;
 class CRqtSpecComposite;
+class CRqtSpecNode;
+class CRqtTransformationController;
 class MFCArchive;
+class TransformationContext;
+
+// Base of the controllers of the transformation pipeline: the tree walk
+// hands every child of a composite to the controller's Analyze, which
+// normally visits that child's children first (depth first, children before
+// their holder). The pipeline itself adds the rest of the protocol.
+class CRqtTransformationController : public CObject {
+public:
+    CRqtTransformationController() = default;
+    explicit CRqtTransformationController(DWORD dwValue) : m_dwValue(dwValue) {}
+    virtual void Analyze(CRqtSpecNode* pNode, TransformationContext* pContext) = 0;
+    // Clears the flag word.
+    virtual void Reset() { m_dwValue = 0; }
+    DWORD GetValue() const { return m_dwValue; }
+    void SetValue(DWORD dwValue) { m_dwValue = dwValue; }
+
+private:
+    DWORD m_dwValue = 0;
+};
 
 class CRqtSpecNode : public ZelObject {
     DECLARE_DYNAMIC(CRqtSpecNode)
@@ -42,6 +63,11 @@ public:
     // TRUE when pNode is this node (composites also search their children).
     virtual BOOL Contains(const CRqtSpecNode* pNode) const { return pNode == this; }
     virtual BOOL IsFlatSelect() const { return FALSE; }
+    // Hands each child to the controller (a leaf has none).
+    virtual void VisitChildren(CRqtTransformationController& controller, TransformationContext* pContext) {
+        (void)controller;
+        (void)pContext;
+    }
     // Appends the node's SQL text.
     virtual void GenerateSql(CString& text) = 0;
 
@@ -66,8 +92,13 @@ public:
 
     // Unless the archive mode is 7: the children as an object array; the
     // active flag (16 bits); in mode 7 the child count (16 bits) follows and
-    // the slots of the copy stay empty.
+    // the slots of the copy stay empty. Reading refuses (CArchiveException
+    // badClass) a child that is not a request node and a child that is one
+    // of the composites still being read (a cycle); a count the remaining
+    // bytes cannot hold is refused before anything is allocated.
     void Serialize(MFCArchive& ar) override;
+    // Every non-null child, in index order, goes to the controller's Analyze.
+    void VisitChildren(CRqtTransformationController& controller, TransformationContext* pContext) override;
     BOOL Contains(const CRqtSpecNode* pNode) const override;
     // The children's texts in index order, nothing between them.
     void GenerateSql(CString& text) override;
@@ -103,14 +134,38 @@ private:
     friend class CRqtSpecNode;
     CObArray m_children;  // CRqtSpecNode*, slots may be null
     BOOL m_bActive = TRUE;
+    BOOL m_bLoading = FALSE;  // while its own children are being read
 };
 
-// A root holder: never released by the composites it is put into.
+// A root holder: never released by the composites it is put into. The
+// root of one generation run is a local CRqtHandle.
 class CRqtHandle : public CRqtSpecComposite {
     DECLARE_SERIAL(CRqtHandle)
 public:
     CRqtHandle() = default;
     BOOL HasNoParents() const override { return FALSE; }
+};
+
+// A handle with exactly one slot, embedded in nodes that keep one other node
+// alive. Archives see it as a CRqtHandle (it declares no class of its own).
+class PtrRqtNode : public CRqtHandle {
+public:
+    PtrRqtNode() { SetChildCount(1); }
+    // Holds pNode (releasing the node held before); answers the handle.
+    PtrRqtNode& SetNode(CRqtSpecNode* pNode) {
+        if (GetChildCount() == 0) SetChildCount(1);
+        SetChild(0, pNode);
+        return *this;
+    }
+    CRqtSpecNode* GetNode() const { return GetChildCount() > 0 ? GetChild(0) : nullptr; }
+};
+
+// A handle with a growable list of children: a temporary holder of
+// collected nodes; destroying it releases what it holds. Archives see it as
+// a CRqtHandle.
+class CompositePtrRqt : public CRqtHandle {
+public:
+    CompositePtrRqt() = default;
 };
 
 // A leaf carrying a piece of SQL text verbatim.

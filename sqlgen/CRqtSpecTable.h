@@ -9,6 +9,7 @@
 
 #include "CRqtSpecNode.h"
 
+class CExpr;
 class CObList;
 class CRqtSpecAtomicTable;
 
@@ -24,6 +25,16 @@ public:
         (void)pTable;
         return FALSE;
     }
+    // The expression behind a derived-column name and, in rpOwner, the
+    // select that defines it; null (and a null owner) when the table has no
+    // such column.
+    virtual const CExpr* ResolveColumn(const CExpr& nameColumn, CRqtSpecTable*& rpOwner) const {
+        (void)nameColumn;
+        rpOwner = nullptr;
+        return nullptr;
+    }
+    // Appends the entries of the table's own FROM list (selects only).
+    virtual void CollectFromEntries(CObList& list) const { (void)list; }
 };
 
 class CRqtSpecCorrelation : public CRqtSpecNode {

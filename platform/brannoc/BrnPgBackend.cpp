@@ -197,6 +197,9 @@ public:
             c.name = PQfname(res, i);
             c.qualifiedName = c.name;
             c.shape = BrnPgShape(PQftype(res, i), PQfmod(res, i));
+            // The table's attnotnull says nothing of the statement's result
+            // (outer joins, aggregates over no rows): every column may be NULL.
+            c.nullable = true;
             stmt->columns.push_back(std::move(c));
         }
         for (int i = 0; i < PQnparams(res); ++i) {

@@ -257,18 +257,16 @@ public:
             const char* decl = sqlite3_column_decltype(st, i);
             const char* table = sqlite3_column_table_name(st, i);
             const char* origin = sqlite3_column_origin_name(st, i);
-            const char* dbName = sqlite3_column_database_name(st, i);
             c.qualifiedName = table && origin ? std::string(table) + "." + origin : c.name;
             if (decl) c.shape = BrnShapeOfDeclaredType(decl);
             else if (inferredShapes.size() == static_cast<size_t>(n)) c.shape = inferredShapes[static_cast<size_t>(i)];
             else c.shape = BrnShapeOf(BRN_TYPE_VARCHAR);
             if (c.shape.sqlType == BRN_TYPE_NONE) c.shape = BrnShapeOf(BRN_TYPE_VARCHAR);
-            if (table && origin && dbName) {
-                int notNull = 0, pk = 0, autoinc = 0;
-                if (sqlite3_table_column_metadata(db_, dbName, table, origin, nullptr, nullptr, &notNull, &pk,
-                                                  &autoinc) == SQLITE_OK)
-                    c.nullable = !notNull;
-            }
+            // Nullability comes from the statement, not from the column's
+            // table: a NOT NULL column is NULL on the null-extended side of
+            // an outer join, and so is any aggregate over no rows. SQLite
+            // describes no statement nullability, so every column is nullable.
+            c.nullable = true;
             stmt->columns.push_back(std::move(c));
         }
         int np = sqlite3_bind_parameter_count(st);

@@ -9,6 +9,7 @@
 #include "CFile.h"
 #include "CRqtSpecTable.h"
 #include "MFCArchive.h"
+#include "SqlGenerationErrors.h"
 #include "SqlText.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST(FromListNodesTest, ConditionsWriteComparisonsAndAnd) {
     EXPECT_EQ(Text(*condition), "(a = b) and (c <> d)");
     EXPECT_EQ(MakeComparison(24, nullptr, nullptr), nullptr);
     CExprDbCol missing;
-    EXPECT_EQ(Text(missing), CExprDbCol::kMissingColumnText);
+    EXPECT_THROW(Text(missing), CSqlGenerationError);
 }
 
 std::vector<BYTE> Store(CObject* pObject) {

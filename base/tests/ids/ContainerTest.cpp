@@ -14,7 +14,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+// A named namespace, not an anonymous one: the class's archive operator is
+// declared by the serial macros and would be an unused internal function.
+namespace container_test {
 
 int g_nAlive = 0;
 
@@ -42,9 +44,15 @@ public:
     int m_nTag;
 };
 
-}  // namespace
+}  // namespace container_test
 
+using container_test::g_nAlive;
+using container_test::TJob;
+using container_test::TKey;
+
+namespace container_test {
 IMPLEMENT_SERIAL(TKey, ZelObject, 0)
+}  // namespace container_test
 
 namespace {
 

@@ -61,6 +61,15 @@ TEST(StringUtilsTest, QuoteText) {
     EXPECT_EQ(quoted, CString("\"a\"\"b\""));
 }
 
+TEST(StringUtilsTest, HtmlAndUrlEscapes) {
+    EXPECT_EQ(EscapeHtmlText("a&b<c>\"d'e"), CString("a&amp;b&lt;c&gt;&quot;d&#39;e"));
+    EXPECT_EQ(EscapeHtmlText("\xC3\xA4 plain"), CString("\xC3\xA4 plain"));
+    EXPECT_EQ(PercentEncodeText("A-z_0.9~"), CString("A-z_0.9~"));
+    EXPECT_EQ(PercentEncodeText("a b&c=d/e?%"), CString("a%20b%26c%3Dd%2Fe%3F%25"));
+    EXPECT_EQ(PercentEncodeText("M\xC3\xBCnchen"), CString("M%C3%BCnchen"));
+    EXPECT_EQ(PercentEncodeText(CString("\0x", 2)), CString("%00x"));
+}
+
 TEST(StringUtilsTest, ReplaceAllAndRemoveFirst) {
     struct Case { const char* text; const char* search; const char* repl; const char* expected; } cases[] = {
         {"aaa", "aa", "b", "ba"},          // left to right, no overlap

@@ -449,6 +449,117 @@ TEST_P(BrnContract, ProcedureCallAnswersThroughOutputParameters) {
     EXPECT_EQ(status, 2);
 }
 
+// A column whose table declares it NOT NULL is NULL on the null-extended side
+// of an outer join, in an aggregate over no rows, in a CASE without ELSE and
+// in a scalar sub-query without a row: every such value arrives with its null
+// flag set, whatever its type in the row layout.
+TEST_P(BrnContract, NullsOfNotNullColumnsArriveFlaggedForEveryType) {
+    std::string error;
+    std::string script =
+        "CREATE TABLE nn_parent (p INT NOT NULL PRIMARY KEY);"
+        "CREATE TABLE nn_kinds (k INT NOT NULL PRIMARY KEY, t VARCHAR(20) NOT NULL, c CHAR(3) NOT NULL,"
+        " i INT NOT NULL, s SMALLINT NOT NULL, b BIGINT NOT NULL, d DECIMAL(9,2) NOT NULL,"
+        " f DOUBLE PRECISION NOT NULL, r REAL NOT NULL, dt DATE NOT NULL, tm TIME NOT NULL,"
+        " ts TIMESTAMP NOT NULL, iv INTERVAL NOT NULL, flag BOOLEAN NOT NULL, bl BLOB NOT NULL,"
+        " lt VARCHAR(40000) NOT NULL);"
+        "INSERT INTO nn_parent VALUES (1);"
+        "INSERT INTO nn_parent VALUES (2);"
+        "INSERT INTO nn_kinds VALUES (1, 'alpha', 'abc', 7, 3, 9000000000, 12.34, 2.5, 1.25, '2020-01-02',"
+        " '10:11:12', '2020-01-02 10:11:12', '3 days', TRUE, X'0102', 'long text');"
+        "INSERT INTO nn_kinds VALUES (3, 'gamma', 'xyz', 8, 4, 1, 0.5, 0.25, 0.5, '2021-05-06',"
+        " '23:00:00', '2021-05-06 23:00:00', '1 days', FALSE, X'03', 'more text');";
+    ASSERT_TRUE(db_.RunScript(IsPg() ? BrnSampleForPostgres(script) : script, error)) << error;
+
+    struct Col { const char* name; SHORT type; const char* row1; };
+    const Col cols[] = {
+        {"t", BRN_TYPE_VARCHAR, "alpha"},
+        {"c", BRN_TYPE_CHAR, "abc"},
+        {"i", BRN_TYPE_INTEGER, "7"},
+        {"s", BRN_TYPE_SMALLINT, "3"},
+        {"b", BRN_TYPE_BIGINT, "9000000000"},
+        {"d", BRN_TYPE_DECIMAL, "12.34"},
+        {"f", BRN_TYPE_DOUBLE, "2.5"},
+        {"r", IsPg() ? BRN_TYPE_REAL : BRN_TYPE_DOUBLE, "1.25"},
+        {"dt", BRN_TYPE_DATE, "2020-01-02"},
+        {"tm", BRN_TYPE_TIME, "10:11:12.000"},
+        {"ts", BRN_TYPE_TIMESTAMP, "2020-01-02 10:11:12.000"},
+        {"iv", BRN_TYPE_INTERVAL, "3 days 00:00:00.000"},
+        {"flag", BRN_TYPE_INTEGER, "1"},
+        {"bl", BRN_TYPE_BLOB, nullptr},      // large values: a locator
+        {"lt", BRN_TYPE_LONGTEXT, nullptr},
+    };
+    std::string list;
+    for (const Col& c : cols) list += std::string(", k.") + c.name;
+
+    // Each row of a join result: the parent key (0: null) and whether the
+    // kinds side is null-extended.
+    struct Expect { int parent; bool kindsNull; };
+    struct Join { const char* name; std::string sql; std::vector<Expect> rows; };
+    const Join joins[] = {
+        {"left", "SELECT p.p" + list + " FROM nn_parent p LEFT JOIN nn_kinds k ON k.k = p.p ORDER BY p.p",
+         {{1, false}, {2, true}}},
+        {"right", "SELECT p.p" + list + " FROM nn_kinds k RIGHT JOIN nn_parent p ON k.k = p.p ORDER BY p.p",
+         {{1, false}, {2, true}}},
+        {"full", "SELECT p.p" + list + " FROM nn_parent p FULL OUTER JOIN nn_kinds k ON k.k = p.p"
+                 " ORDER BY COALESCE(p.p, k.k)",
+         {{1, false}, {2, true}, {0, false}}},
+    };
+    for (const Join& j : joins) {
+        SCOPED_TRACE(j.name);
+        BrnRequest req(&server_);
+        auto rows = Query(req, j.sql);
+        ASSERT_EQ(rows.size(), j.rows.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            bool isNull = false;
+            BrnValue key = Value(req, rows[r], 0, &isNull);
+            EXPECT_EQ(isNull, j.rows[r].parent == 0) << "row " << r;
+            if (!isNull) {
+                EXPECT_EQ(key.i, j.rows[r].parent) << "row " << r;
+            }
+            for (size_t i = 0; i < std::size(cols); ++i) {
+                const int col = static_cast<int>(i) + 1;
+                BrnVarInfo vi;
+                ASSERT_EQ(req.GetVarInfo(col, &vi), 1);
+                EXPECT_EQ(vi.sqlType, cols[i].type) << cols[i].name;
+                ASSERT_NE(vi.indicatorOffset, 0u) << cols[i].name << " must be described as nullable";
+                BrnValue v = Value(req, rows[r], col, &isNull);
+                EXPECT_EQ(isNull, j.rows[r].kindsNull) << "row " << r << " column " << cols[i].name;
+                if (isNull || j.rows[r].parent != 1 || !cols[i].row1) continue;
+                if (v.kind == BrnValue::Real) EXPECT_NEAR(v.d, std::atof(cols[i].row1), 1e-6) << cols[i].name;
+                else if (v.kind == BrnValue::Int) EXPECT_EQ(std::to_string(v.i), cols[i].row1) << cols[i].name;
+                else EXPECT_EQ(v.s.substr(0, std::strlen(cols[i].row1)), cols[i].row1) << cols[i].name;
+            }
+        }
+    }
+
+    // Aggregates over no rows. PostgreSQL has no MAX of bytea or boolean.
+    std::string maxList;
+    for (const Col& c : cols)
+        if (std::string(c.name) != "bl" && std::string(c.name) != "flag")
+            maxList += std::string(maxList.empty() ? "" : ", ") + "MAX(k." + c.name + ")";
+    BrnRequest agg(&server_);
+    auto aggRows = Query(agg, "SELECT " + maxList + ", MIN(k.k) FROM nn_kinds k WHERE k.k < 0");
+    ASSERT_EQ(aggRows.size(), 1u);
+    for (int col = 0; col < agg.GetVarCount(); ++col) {
+        bool isNull = false;
+        Value(agg, aggRows[0], col, &isNull);
+        EXPECT_TRUE(isNull) << "aggregate column " << col;
+    }
+
+    // A CASE without ELSE and a scalar sub-query that finds no row.
+    BrnRequest other(&server_);
+    auto otherRows = Query(other, "SELECT CASE WHEN k.k > 100 THEN k.t END, "
+                                  "(SELECT x.i FROM nn_kinds x WHERE x.k = 99), k.k FROM nn_kinds k WHERE k.k = 1");
+    ASSERT_EQ(otherRows.size(), 1u);
+    bool isNull = false;
+    Value(other, otherRows[0], 0, &isNull);
+    EXPECT_TRUE(isNull);
+    Value(other, otherRows[0], 1, &isNull);
+    EXPECT_TRUE(isNull);
+    EXPECT_EQ(Value(other, otherRows[0], 2, &isNull).i, 1);
+    EXPECT_FALSE(isNull);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BrnContract, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -1,0 +1,103 @@
+// A small catalog for the join tests: a metadata tree of named tables with
+// weights and columns, a join map, a catalog in use that answers the tree
+// (so stored joins find their tables again), and an SQL builder for join
+// conditions (columns as their correlation-qualified names, comparisons,
+// and).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AtExpr.h"
+#include "AtExprToken.h"
+#include "catalog/joins/AtMap.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/joins/AtPath.h"
+#include "catalog/model/AtTable.h"
+#include "CollLists.h"
+#include "MFCArchive.h"
+#include "ZelAppContext.h"
+#include "ZelArchiveTestSupport.h"
+
+class CExpr;
+
+// Builds join conditions the way the SQL generator does for these shapes.
+class JoinConditionBuilder : public IExprRequestNodeBuilder {
+public:
+    CExpr* BuildNode(AtExprToken&, CObArray&, WORD) override { return nullptr; }
+    CExpr* BuildLeafNode(AtExprToken&) override { return nullptr; }
+    CExpr* BuildExpressionNode(AtExpr& expr) override;
+    // The nth condition built from now on throws the framework's memory
+    // exception (0: none).
+    int nThrowAt = 0;
+};
+
+class TestCatalog : public IZelCatalogInUse, public IAtCatalogMetadata {
+public:
+    TestCatalog();
+    ~TestCatalog() override;
+
+    // A table of the database with that weight and columns; a column name
+    // ending in '*' is a key, one starting with '$' is a text column (the
+    // others are numbers).
+    AtDbTable* AddTable(const char* lpszName, int nWeight, const std::vector<std::string>& columns = {"ID"});
+    AtDbTable* Table(const char* lpszName) const;
+    AtColumn* Column(const char* lpszTable, const char* lpszColumn) const;
+    // A join a.ca = b.cb (columns "ID" when not named) of that type.
+    AtPath* Join(const char* a, const char* b, int nType = 0, const char* ca = "ID", const char* cb = "ID");
+    // A join without condition.
+    AtPath* BareJoin(const char* a, const char* b);
+
+    AtRoot* GetRootNode() { return m_pRoot; }
+    AtMap& GetMap() { return *m_pMap; }
+    // Makes this the catalog in use with the stored version (0: none).
+    void SetStoredVersion(WORD wVersion) { m_wVersion = wVersion; }
+    void ThrowWhenBuildingConditions(int nAt) { m_builder.nThrowAt = nAt; }
+
+    // ---- IZelCatalogInUse, IAtCatalogMetadata ----
+    WORD GetStoredVersion() const override { return m_wVersion; }
+    BOOL IsOpen() const override { return TRUE; }
+    AtRoot* GetRoot(int) override { return m_pRoot; }
+    void ReadEmbeddedJoinMap(MFCArchive&) override {}
+
+private:
+    AtRoot* m_pRoot;
+    AtDBase* m_pDatabase;
+    AtMap* m_pMap;
+    WORD m_wVersion = 15972;
+    ZelAppContext m_app;
+    ZelAppScope m_appScope;
+    JoinConditionBuilder m_builder;
+    IExprRequestNodeBuilder* m_pPreviousBuilder;
+};
+
+// The named tables of a catalog as a list.
+class TableList {
+public:
+    TableList(const TestCatalog& catalog, const std::vector<const char*>& names);
+    TableList(const TableList&) = delete;
+    TableList& operator=(const TableList&) = delete;
+    operator CObList&() { return m_list; }
+    operator const CObList&() const { return m_list; }
+    CObList& Get() { return m_list; }
+
+private:
+    CObList m_list{10};
+};
+
+// "A-B" per link ("from-to"), links separated by blanks, groups by " | ".
+std::string DescribeGroups(const class JoinPath& path);
+std::string DescribeLoneTables(const JoinPath& path);
+// The FROM text and WHERE join conditions of a FROM-list node, with the
+// clause separator written as " / " so expectations read on one line.
+std::string FromText(class CRqtSpecJoin& join);
+std::string WhereText(CRqtSpecJoin& join);
+// The text with the keyword placeholders {LOJ}, {FOJ}, {ON}, {AND} replaced
+// by the texts the nodes write.
+std::string Sql(const std::string& pattern);
+
+// Archives over memory files, shared with the other archive tests.
+using zeltest::Bytes;
+using zeltest::LoadBytes;
+using zeltest::StoreBytes;

@@ -1,0 +1,85 @@
+// A sample database attached through the metadata environment, for the
+// reader and node tests: SQLite always, PostgreSQL when the loopback test
+// server is up (ZEL_PG_* set; ZEL_PG_START_FAILED=1 makes its absence a
+// failure).
+#pragma once
+
+#include "platform/brannoc/tests/BrnTestDb.h"
+#include "catalog/metareader/MetaSqlAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+// Counts closed requests and can hide metadata features.
+class CountingEnvironment : public MetaServerEnvironment {
+public:
+    using MetaServerEnvironment::MetaServerEnvironment;
+    int Features(int nCount, const BYTE* pIds, signed char* pAnswers) override {
+        const int rc = MetaServerEnvironment::Features(nCount, pIds, pAnswers);
+        for (int i = 0; rc == 0 && i < nCount; ++i) {
+            if (forced.find(static_cast<char>(pIds[i])) != std::string::npos) pAnswers[i] = 1;
+            if (hidden.find(static_cast<char>(pIds[i])) != std::string::npos) pAnswers[i] = 0;
+        }
+        return rc;
+    }
+    void OnRequestClosed(BOOL bKeepAttached) override { ++(bKeepAttached ? keptOpen : mayDetach); }
+
+    std::string forced, hidden;   // feature characters answered 1 / 0
+    int keptOpen = 0, mayDetach = 0;
+};
+
+class AttachedSampleDb {
+public:
+    // FALSE (with the test failed or skipped) when the engine is unavailable.
+    bool Attach(const std::string& engine) {
+        std::string why;
+        if (engine == "PostgreSQL" && std::getenv("ZEL_PG_START_FAILED") != nullptr) {
+            ADD_FAILURE() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+            return false;
+        }
+        if (!db.Create(engine, why)) {
+            if (engine == "PostgreSQL" && !BrnTestDb::PgAvailable()) {
+                skipped = true;
+                return false;
+            }
+            ADD_FAILURE() << why;
+            return false;
+        }
+        long mustReport = 1;
+        if (server.Initialize(&mustReport, "") != BRN_INIT_READY) {
+            ADD_FAILURE() << "layer not ready";
+            return false;
+        }
+        if (server.AttachDirect("Sample", db.connect.c_str(), db.user.c_str(), db.password.c_str(), db.code.c_str(),
+                                0, 0, nullptr, nullptr) != BRN_OK) {
+            ADD_FAILURE() << BrnTestExplain(server);
+            return false;
+        }
+        previous = SetMetaSqlEnvironment(&env);
+        installed = true;
+        return true;
+    }
+    ~AttachedSampleDb() {
+        if (installed) SetMetaSqlEnvironment(previous);
+        server.Terminate();
+        db.Destroy();
+    }
+    bool IsPg() const { return db.code == "PG"; }
+
+    BrnTestDb db;
+    BrnSqlServer server;
+    CountingEnvironment env{&server};
+    IMetaSqlEnvironment* previous = nullptr;
+    bool installed = false;
+    bool skipped = false;
+};
+
+#define ATTACH_SAMPLE_OR_RETURN(sample, engine)                                                   \
+    do {                                                                                          \
+        if (!(sample).Attach(engine)) {                                                           \
+            if ((sample).skipped) GTEST_SKIP() << "ZEL_PG_* not set (scripts/pg-test-server.sh)"; \
+            return;                                                                               \
+        }                                                                                         \
+    } while (0)

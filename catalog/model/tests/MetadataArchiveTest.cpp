@@ -1,0 +1,244 @@
+// Stored forms of the metadata tree: whole-tree round trips, the catalog
+// file form, and hand-built fixtures of the older forms.
+#include <gtest/gtest.h>
+
+#include "ArchiveMode.h"
+#include "catalog/testsupport/CatalogTestSupport.h"
+
+namespace {
+
+// Compares two trees node by node (pre-order).
+void ExpectSameTree(AtMeta* a, AtMeta* b) {
+    MetaDataIter ia(a), ib(b);
+    ia.First();
+    ib.First();
+    for (; ia.NotDone() && ib.NotDone(); ia.Next(), ib.Next()) {
+        AtMeta* x = *ia;
+        AtMeta* y = *ib;
+        EXPECT_STREQ(x->GetRuntimeClass()->m_lpszClassName, y->GetRuntimeClass()->m_lpszClassName);
+        EXPECT_STREQ(x->GetName(), y->GetName());
+        EXPECT_EQ(x->GetID(), y->GetID()) << x->GetName().GetString();
+        CString fx, fy;
+        x->GetFullQualifiedName(fx);
+        y->GetFullQualifiedName(fy);
+        EXPECT_STREQ(fx, fy);
+        if (x->GetParent() != nullptr) {
+            EXPECT_STREQ(x->GetParent()->GetName(), y->GetParent()->GetName());
+        }
+    }
+    EXPECT_TRUE(ia.IsDone());
+    EXPECT_TRUE(ib.IsDone());
+}
+
+struct RichTree : SampleTree {
+    RichTree() {
+        orders->SetAlias("O");
+        orders->SetWeight(12);
+        orders->SetSynonym(TRUE);
+        orders->SetQualificationLevel(1);
+        orderId->SetKey(TRUE);
+        db->GetRetrConditions().m_nConditionOn = 1;
+        db->GetRetrConditions().m_pattern = "CUST";
+        local = new AtTblParent("LOCAL", root.get(), "C:\\data", "lhost", "lsec");
+    }
+    AtTblParent* local;
+};
+
+TEST(MetadataArchiveTest, TreeRoundTripsByteExactly) {
+    RichTree t;
+    const Bytes bytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(t.root.get()); });
+    std::unique_ptr<AtRoot> back;
+    EXPECT_EQ(LoadBytes(bytes, [&](MFCArchive& ar) { back.reset(ReadTypedOwnedObject<AtRoot>(ar)); }), 0u);
+    ASSERT_NE(back, nullptr);
+    ExpectSameTree(t.root.get(), back.get());
+    EXPECT_EQ(back->GetNextTableNumber(), t.root->GetNextTableNumber());
+    AtDBase* db = back->GetDatabase();
+    ASSERT_NE(db, nullptr);
+    EXPECT_STREQ(db->GetPhysical(), "phys");
+    EXPECT_STREQ(db->GetHost(), "host");
+    EXPECT_STREQ(db->GetCode(), "DB");
+    EXPECT_STREQ(db->GetSecurity(), "sec");
+    EXPECT_STREQ(db->GetRetrConditions().m_pattern, "CUST");
+    AtTblParent* local = back->GetLocalDatabase();
+    ASSERT_NE(local, nullptr);
+    EXPECT_STREQ(local->GetPhysical(), "C:\\data");
+    EXPECT_STREQ(local->GetSecurity(), "lsec");
+    auto* orders = static_cast<AtTable*>(back->FindByID(t.orders->GetID()));
+    EXPECT_STREQ(orders->GetAlias(), "O");
+    EXPECT_EQ(orders->GetWeight(), 12);
+    EXPECT_TRUE(orders->IsSynonym());
+    EXPECT_EQ(orders->GetQualificationLevel(), 1);
+    EXPECT_TRUE(static_cast<AtColumn*>(back->FindByID(t.orderId->GetID()))->IsKey());
+    EXPECT_EQ(StoreBytes([&](MFCArchive& ar) { ar.WriteObject(back.get()); }), bytes);
+}
+
+TEST(MetadataArchiveTest, CatalogFileFormLeavesOutColumnTexts) {
+    RichTree t;
+    Bytes full = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(t.root.get()); });
+    Bytes catalogForm;
+    {
+        SavingCatalogScope saving;
+        catalogForm = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(t.root.get()); });
+    }
+    // Four columns, each without the detached mark and two empty texts.
+    EXPECT_EQ(full.size() - catalogForm.size(), 4u * 3u);
+    std::unique_ptr<AtRoot> back;
+    {
+        CatalogReadScope reading(15972);
+        EXPECT_EQ(LoadBytes(catalogForm, [&](MFCArchive& ar) { back.reset(ReadTypedOwnedObject<AtRoot>(ar)); }), 0u);
+    }
+    ExpectSameTree(t.root.get(), back.get());
+    SavingCatalogScope saving;
+    EXPECT_EQ(StoreBytes([&](MFCArchive& ar) { ar.WriteObject(back.get()); }), catalogForm);
+}
+
+TEST(MetadataArchiveTest, OldCatalogsKeepTheJoinMapInTheRootStream) {
+    AtRoot root;
+    new AtDBase("D", "", "", "DB", "", &root);
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&root); });
+    // Put a 4-byte join map between the children and the counter.
+    Bytes old(bytes.begin(), bytes.end() - 4);
+    old = Cat({old, DWord(0xABCD), DWord(root.GetNextTableNumber())});
+    CatalogReadScope reading(15300);
+    std::unique_ptr<AtRoot> back;
+    EXPECT_EQ(LoadBytes(old, [&](MFCArchive& ar) { back.reset(ReadTypedOwnedObject<AtRoot>(ar)); }), 0u);
+    EXPECT_EQ(reading.Catalog().m_nJoinMapWord, 0xABCDu);
+    EXPECT_EQ(back->GetNextTableNumber(), 2u);
+}
+
+// A column stored on its own (no parent): name, null parent, identifier,
+// then the column's members.
+Bytes ColumnHead(const std::string& name, DWORD table, DWORD serial) {
+    return Cat({Str(name), Word(0), DWord(table), DWord(serial)});
+}
+
+TEST(MetadataArchiveTest, ColumnFormsUnderTheirGates) {
+    AtColumn column;
+    column.SetName("X");
+    column.SetID(MetaListID(4, 2));
+    column.SetType(12);
+    column.SetKey(TRUE);
+    const Bytes current = Cat({ColumnHead("X", 4, 2), Word(12), Byte(1), Byte(0), Str(""), Str("")});
+    EXPECT_EQ(StoreBytes([&](MFCArchive& ar) { column.Serialize(ar); }), current);
+
+    struct Case {
+        const char* what;
+        WORD wCatalog;     // 0: no catalog being read
+        WORD wReport;      // 0: no report being loaded
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"in-memory form", 0, 0, current},
+        {"catalog from 15923", 15923, 0, Cat({ColumnHead("X", 4, 2), Word(12), Byte(1)})},
+        {"catalog before 15923", 15922, 0,
+         Cat({ColumnHead("X", 4, 2), Word(12), Word(1), Word(0), Str(""), Str("")})},
+        {"catalog before 15116", 15115, 0, Cat({ColumnHead("X", 4, 2), Word(12), Word(1)})},
+        {"report of 15134", 0, 15134, Cat({ColumnHead("X", 4, 2), Word(12), Word(1)})},
+        {"report of 15126", 0, 15126, Cat({Str("X"), Word(0), DWord(0xEEEE), Word(12), Word(1)})},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CatalogReadScope> catalog;
+        if (c.wCatalog != 0) catalog = std::make_unique<CatalogReadScope>(c.wCatalog);
+        TestReport report(c.wReport);
+        LoadingReportScope loading(c.wReport != 0 ? &report : nullptr);
+        AtColumn back;
+        EXPECT_EQ(LoadBytes(c.bytes, [&](MFCArchive& ar) { back.Serialize(ar); }), 0u) << c.what;
+        EXPECT_STREQ(back.GetName(), "X") << c.what;
+        EXPECT_EQ(back.GetType(), 12) << c.what;
+        EXPECT_TRUE(back.IsKey()) << c.what;
+        EXPECT_FALSE(back.IsDetached()) << c.what;
+        EXPECT_EQ(back.GetID(), c.wReport == 15126 ? MetaListID() : MetaListID(4, 2)) << c.what;
+    }
+}
+
+TEST(MetadataArchiveTest, DetachedTextsSurviveInMemoryCopies) {
+    SampleTree t;
+    std::unique_ptr<AtColumn> copy(t.price->CreateDetachedCopy());
+    const Bytes bytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(copy.get()); });
+    std::unique_ptr<AtColumn> back;
+    LoadBytes(bytes, [&](MFCArchive& ar) { back.reset(ReadTypedOwnedObject<AtColumn>(ar)); });
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsDetached());
+    CString text;
+    back->GetFullQualifiedName(text);
+    EXPECT_STREQ(text, "T.\"PRICE\"");
+}
+
+// A table stored on its own: no parent, no columns.
+Bytes TableHead(const std::string& name) { return Cat({Str(name), Word(0), DWord(7), DWord(0), Word(0)}); }
+
+TEST(MetadataArchiveTest, TableFormsUnderTheirGates) {
+    AtDbTable table;
+    table.SetName("T");
+    table.SetID(MetaListID(7, 0));
+    table.SetAlias("A");
+    table.SetWeight(3);
+    table.SetSynonym(TRUE);
+    const Bytes current = Cat({TableHead("T"), Str("A"), DWord(1), Word(0xFFFF), Byte(1), Word(3)});
+    EXPECT_EQ(StoreBytes([&](MFCArchive& ar) { table.Serialize(ar); }), current);
+
+    AtDbTable back;
+    EXPECT_EQ(LoadBytes(current, [&](MFCArchive& ar) { back.Serialize(ar); }), 0u);
+    EXPECT_EQ(back.GetQualificationLevel(), -1);
+    EXPECT_EQ(back.GetWeight(), 3);
+    EXPECT_EQ(StoreBytes([&](MFCArchive& ar) { back.Serialize(ar); }), current);
+
+    // A report of build 15110: no identifier, 4 skipped bytes, a 16-bit
+    // synonym mark and no weight (5).
+    TestReport report(15110);
+    LoadingReportScope loading(&report);
+    const Bytes old = Cat({Str("T"), Word(0), Word(0), Str("A"), DWord(0x9999), DWord(1), Word(1), Word(1)});
+    AtDbTable oldTable;
+    EXPECT_EQ(LoadBytes(old, [&](MFCArchive& ar) { oldTable.Serialize(ar); }), 0u);
+    EXPECT_EQ(oldTable.GetWeight(), 5);
+    EXPECT_TRUE(oldTable.IsSynonym());
+    EXPECT_EQ(oldTable.GetQualificationLevel(), 1);
+}
+
+TEST(MetadataArchiveTest, DatabaseStringsAndLevelsInTheirOrder) {
+    AtDBase db("D", "phys", "host", "DB", "sec", nullptr);
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) { db.Serialize(ar); });
+    RetrConditions conditions;
+    Bytes tail = StoreBytes([&](MFCArchive& ar) { conditions.Serialize(ar); });
+    EXPECT_EQ(bytes, Cat({Str("D"), Word(0), DWord(0), DWord(0), Word(0), Str("phys"), Str("DB"), Str("sec"),
+                          Str("host"), tail}));
+
+    // A kind-4 level under a kind-4 level is written as a schema under a
+    // catalog level.
+    AtRoot root;
+    auto* base = new AtDBase("D", "", "", "DB", "", &root);
+    auto* outer = new AtTblParent("outer", base, AT_LEVEL_UNSETTLED);
+    auto* inner = new AtTblParent("inner", outer, AT_LEVEL_UNSETTLED);
+    auto* lone = new AtTblParent("lone", base, AT_LEVEL_UNSETTLED);
+    StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&root); });
+    EXPECT_EQ(outer->GetLevelKind(), AT_LEVEL_CATALOG);
+    EXPECT_EQ(inner->GetLevelKind(), AT_LEVEL_SCHEMA);
+    EXPECT_EQ(lone->GetLevelKind(), AT_LEVEL_UNSETTLED);
+
+    // An unsettled level without children reads back unsettled.
+    Bytes loneBytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&root); });
+    std::unique_ptr<AtRoot> back;
+    LoadBytes(loneBytes, [&](MFCArchive& ar) { back.reset(ReadTypedOwnedObject<AtRoot>(ar)); });
+    auto* backLone = static_cast<AtTblParent*>(back->FindByID(lone->GetID()));
+    ASSERT_NE(backLone, nullptr);
+    EXPECT_EQ(backLone->GetLevelKind(), AT_LEVEL_UNSETTLED);
+}
+
+TEST(MetadataArchiveTest, ForeignChildIsRefused) {
+    // A child list holding a retrieval-conditions object is not a tree.
+    AtRoot root;
+    Bytes bytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&root); });
+    RetrConditions intruder;
+    Bytes objectBytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&intruder); });
+    (void)objectBytes;
+    // Root: class record, name, null parent, id, child count 1, then a
+    // RetrConditions record, then the counter.
+    Bytes head(bytes.begin(), bytes.end() - 6);  // up to the child count
+    const std::string cls = "RetrConditions";
+    Bytes bad = Cat({head, Word(1), Word(0xFFFF), Word(0), Word(static_cast<WORD>(cls.size())),
+                     Bytes(cls.begin(), cls.end()), StoreBytes([&](MFCArchive& ar) { intruder.Serialize(ar); }),
+                     DWord(1)});
+    EXPECT_THROW(LoadBytes(bad, [&](MFCArchive& ar) { delete ReadTypedOwnedObject<AtRoot>(ar); }), CArchiveException);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "SqlGenerationRun.h"
+
+#include <algorithm>
+
+#include "SqlGenerationErrors.h"
+
+namespace {
+// The run of this thread; each thread that generates installs its own.
+thread_local SqlGenerationRun* t_pCurrentRun = nullptr;
+}  // namespace
+
+WORD SqlGenerationRun::TakeQueryNumberBlock() {
+    const WORD nFirst = m_nQueryNumberCounter;
+    m_nQueryNumberCounter = static_cast<WORD>(m_nQueryNumberCounter + 256);
+    return nFirst;
+}
+
+void SqlGenerationRun::SetParameterMarkerMode(BOOL bOn) {
+    m_bMarkerMode = bOn ? TRUE : FALSE;
+    if (!bOn) m_bNumberedMarkers = FALSE;
+}
+
+CString SqlGenerationRun::AddMarker(const CString& promptName, ISqlMarkerPrompt* pPrompt, char likeKind) {
+    CString name;
+    name.Format("P%lu", static_cast<unsigned long>(++m_nMarkerCounter));
+    SqlMarkerEntry& entry = m_markers[name];
+    entry.promptName = promptName;
+    entry.pPrompt = pPrompt;
+    entry.likeKind = likeKind;
+    return ":" + name;
+}
+
+const SqlMarkerEntry* SqlGenerationRun::FindMarker(const CString& name) const {
+    auto it = m_markers.find(name);
+    return it != m_markers.end() ? &it->second : nullptr;
+}
+
+BOOL SqlGenerationRun::IsDataSetInChain(const void* pDataSet) const {
+    return std::find(m_dataSetChain.begin(), m_dataSetChain.end(), pDataSet) != m_dataSetChain.end();
+}
+
+SqlGenerationScope::SqlGenerationScope(SqlGenerationRun& run) : m_pPrevious(t_pCurrentRun) { t_pCurrentRun = &run; }
+
+SqlGenerationScope::~SqlGenerationScope() { t_pCurrentRun = m_pPrevious; }
+
+SqlGenerationRun* GetCurrentSqlGenerationRun() { return t_pCurrentRun; }
+
+SqlGenerationRun& RequireSqlGenerationRun() {
+    if (t_pCurrentRun == nullptr) throw CSqlGenerationError(CSqlGenerationError::nNoGenerationRun);
+    return *t_pCurrentRun;
+}
+
+int GetCaseRenderingMode() { return t_pCurrentRun != nullptr ? t_pCurrentRun->GetCaseRenderingMode() : 0; }
+
+void SetCaseRenderingMode(int nMode) {
+    if (t_pCurrentRun != nullptr) t_pCurrentRun->SetCaseRenderingMode(nMode);
+}
+
+BOOL IsProjectionBuild() { return t_pCurrentRun != nullptr && t_pCurrentRun->IsProjectionBuild(); }
+BOOL HasFullOuterJoin() { return t_pCurrentRun != nullptr && t_pCurrentRun->HasFullOuterJoin(); }
+BOOL HasSnapshotTable() { return t_pCurrentRun != nullptr && t_pCurrentRun->HasSnapshotTable(); }
+BOOL UsesNumberedMarkers() { return t_pCurrentRun != nullptr && t_pCurrentRun->UsesNumberedMarkers(); }
+
+void SetParameterMarkerMode(BOOL bOn) {
+    if (t_pCurrentRun != nullptr) t_pCurrentRun->SetParameterMarkerMode(bOn);
+}

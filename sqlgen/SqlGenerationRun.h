@@ -1,0 +1,144 @@
+// The state of one SQL generation run: the name counters (select-list
+// columns c1, c2 ...; derived tables D1, D2 ...), the query-number counter
+// that hands blocks to nested queries, the flags that the request builder
+// sets for the writers (full outer join, snapshot tables, projection build),
+// the case rendering mode that each select sets before it lets a part write
+// itself, the parameter-marker mode with its counter and the markers written
+// so far, and the chain of data sets being expanded.
+//
+// One object per run: the run that generates a statement creates it and
+// installs it for its own thread with a SqlGenerationScope, which removes it
+// again on every exit (exceptions included). A nested run (a data-set
+// sub-query, a remote snapshot) installs a context of its own and the outer
+// one comes back when it ends. Two threads that generate at once never see
+// each other's state. The free functions below are the writers' accessors
+// over the current run.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "CString.h"
+#include "wintypes.h"
+
+class CExpr;
+
+// A prompt behind a parameter marker, as the literal writer needs it.
+class ISqlMarkerPrompt {
+public:
+    virtual ~ISqlMarkerPrompt() = default;
+    // A new literal node of the prompt's data type holding its current
+    // value (for a pick list that takes several values, its first selected
+    // value); the caller owns it. Null when the prompt has no value.
+    virtual CExpr* CreateMarkerLiteral() = 0;
+};
+
+// One marker written during a run, by its name without the colon ("P3").
+struct SqlMarkerEntry {
+    CString promptName;
+    ISqlMarkerPrompt* pPrompt = nullptr;  // not owned
+    char likeKind = 0;                    // 'C' contains, 'S' starts with, 0 otherwise
+};
+
+class SqlGenerationRun {
+public:
+    SqlGenerationRun() = default;
+    SqlGenerationRun(const SqlGenerationRun&) = delete;
+    SqlGenerationRun& operator=(const SqlGenerationRun&) = delete;
+
+    // ---- name counters (both start at 1) ----
+    // The next number, then the counter moves on.
+    DWORD NextColumnNumber() { return m_nColumnCounter++; }
+    DWORD NextDerivedTableNumber() { return m_nDerivedTableCounter++; }
+    DWORD GetColumnCounter() const { return m_nColumnCounter; }
+    void SetColumnCounter(DWORD n) { m_nColumnCounter = n; }
+    DWORD GetDerivedTableCounter() const { return m_nDerivedTableCounter; }
+    void SetDerivedTableCounter(DWORD n) { m_nDerivedTableCounter = n; }
+    // Nested queries number their tables from blocks of 256.
+    WORD GetQueryNumberCounter() const { return m_nQueryNumberCounter; }
+    void SetQueryNumberCounter(WORD n) { m_nQueryNumberCounter = n; }
+    // The first number of a new block.
+    WORD TakeQueryNumberBlock();
+
+    // ---- flags of the request builder ----
+    BOOL HasFullOuterJoin() const { return m_bFullOuterJoin; }
+    void SetFullOuterJoin(BOOL b) { m_bFullOuterJoin = b ? TRUE : FALSE; }
+    BOOL HasSnapshotTable() const { return m_bSnapshotTable; }
+    void SetSnapshotTable(BOOL b) { m_bSnapshotTable = b ? TRUE : FALSE; }
+    BOOL IsProjectionBuild() const { return m_bProjectionBuild; }
+    void SetProjectionBuild(BOOL b) { m_bProjectionBuild = b ? TRUE : FALSE; }
+    // The two-letter code of the catalog's database; decides the few
+    // dialect forms of the writers (empty: none).
+    const CString& GetDatabaseCode() const { return m_databaseCode; }
+    void SetDatabaseCode(const CString& code) { m_databaseCode = code; }
+
+    // ---- case rendering mode (the decode context) ----
+    // 1 forbids decode forms, 0 lets only aggregates computed by the
+    // database through, 2 forbids any aggregate in a decode form.
+    int GetCaseRenderingMode() const { return m_nCaseRenderingMode; }
+    void SetCaseRenderingMode(int nMode) { m_nCaseRenderingMode = nMode; }
+
+    // ---- parameter markers ----
+    BOOL GetParameterMarkerMode() const { return m_bMarkerMode; }
+    // Switching the mode off also ends numbered markers for the run.
+    void SetParameterMarkerMode(BOOL bOn);
+    BOOL UsesNumberedMarkers() const { return m_bMarkerMode && m_bNumberedMarkers; }
+    void SetNumberedMarkers(BOOL b) { m_bNumberedMarkers = b ? TRUE : FALSE; }
+    // Records a new numbered marker for the prompt and answers its text
+    // (":P1", ":P2" ...).
+    CString AddMarker(const CString& promptName, ISqlMarkerPrompt* pPrompt, char likeKind);
+    // The marker of that name (without the colon), or null.
+    const SqlMarkerEntry* FindMarker(const CString& name) const;
+    const std::map<CString, SqlMarkerEntry>& GetMarkers() const { return m_markers; }
+
+    // ---- data sets being expanded (a data set met again is a cycle) ----
+    BOOL IsDataSetInChain(const void* pDataSet) const;
+    void PushDataSet(const void* pDataSet) { m_dataSetChain.push_back(pDataSet); }
+    void PopDataSet() {
+        if (!m_dataSetChain.empty()) m_dataSetChain.pop_back();
+    }
+
+private:
+    DWORD m_nColumnCounter = 1;
+    DWORD m_nDerivedTableCounter = 1;
+    WORD m_nQueryNumberCounter = 0;
+    BOOL m_bFullOuterJoin = FALSE;
+    BOOL m_bSnapshotTable = FALSE;
+    BOOL m_bProjectionBuild = FALSE;
+    CString m_databaseCode;
+    int m_nCaseRenderingMode = 0;
+    BOOL m_bMarkerMode = FALSE;
+    BOOL m_bNumberedMarkers = FALSE;
+    DWORD m_nMarkerCounter = 0;
+    std::map<CString, SqlMarkerEntry> m_markers;
+    std::vector<const void*> m_dataSetChain;
+};
+
+// Installs a run for the current thread for the lifetime of the scope; the
+// run installed before comes back when the scope ends.
+class SqlGenerationScope {
+public:
+    explicit SqlGenerationScope(SqlGenerationRun& run);
+    ~SqlGenerationScope();
+    SqlGenerationScope(const SqlGenerationScope&) = delete;
+    SqlGenerationScope& operator=(const SqlGenerationScope&) = delete;
+
+private:
+    SqlGenerationRun* m_pPrevious;
+};
+
+// The run installed for this thread, or null.
+SqlGenerationRun* GetCurrentSqlGenerationRun();
+// The run installed for this thread; outside a run a CSqlGenerationError
+// (the counters and markers exist only inside a run).
+SqlGenerationRun& RequireSqlGenerationRun();
+
+// ---- the writers' accessors over the current run (outside a run the
+// readers answer the defaults: mode 0, flags clear, no markers) ----
+int GetCaseRenderingMode();
+void SetCaseRenderingMode(int nMode);
+BOOL IsProjectionBuild();
+BOOL HasFullOuterJoin();
+BOOL HasSnapshotTable();
+BOOL UsesNumberedMarkers();
+void SetParameterMarkerMode(BOOL bOn);

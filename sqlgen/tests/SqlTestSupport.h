@@ -1,0 +1,75 @@
+// Small builders for the SQL node tests: column, literal and comparison
+// nodes, the text a node writes, a query column that stands in for the
+// query model's, and a generation run installed for a test's lifetime.
+#pragma once
+
+#include <string>
+
+#include "CCondExpr.h"
+#include "CExprLiteral.h"
+#include "CExprStructural.h"
+#include "SqlGenerationRun.h"
+
+namespace sqltest {
+
+inline CExprDbCol* Col(const char* lpszText) {
+    auto* p = new CExprDbCol;
+    p->InitText(lpszText);
+    return p;
+}
+
+inline CExprNumLiteral* Num(const char* lpszValue) {
+    auto* p = new CExprNumLiteral;
+    p->SetNumValue(lpszValue);
+    return p;
+}
+
+inline CExprCharLiteral* Chars(const char* lpszValue) {
+    auto* p = new CExprCharLiteral;
+    p->SetCharValue(lpszValue);
+    return p;
+}
+
+inline CExprParenthesis* Paren(CExpr* pInner) {
+    auto* p = new CExprParenthesis;
+    p->Init(pInner);
+    return p;
+}
+
+inline std::string Text(CRqtSpecNode& node) {
+    CString text;
+    node.GenerateSql(text);
+    return std::string(text);
+}
+
+// A query column: an identifier, the cached node it answers (not owned),
+// and whether copies of a given object copy it.
+class FakeQueryColumn : public CObject, public ISqlQueryColumn {
+public:
+    explicit FakeQueryColumn(int nId, CExpr* pNode = nullptr) : m_nId(nId), m_pNode(pNode) {}
+    CExpr* GetCachedSqlExpression() override { return m_pNode; }
+    BOOL HasSameIdentifier(const ISqlQueryColumn& other) const override {
+        const auto* pOther = dynamic_cast<const FakeQueryColumn*>(&other);
+        return pOther != nullptr && pOther->m_nId == m_nId;
+    }
+    BOOL IsCopiedWith(const CObject* pSource) const override { return pSource == this; }
+    void SetNode(CExpr* pNode) { m_pNode = pNode; }
+
+private:
+    int m_nId;
+    CExpr* m_pNode;
+};
+
+// A generation run installed for the lifetime of the object.
+class TestRun {
+public:
+    TestRun() : m_scope(m_run) {}
+    SqlGenerationRun& Get() { return m_run; }
+    SqlGenerationRun* operator->() { return &m_run; }
+
+private:
+    SqlGenerationRun m_run;
+    SqlGenerationScope m_scope;
+};
+
+}  // namespace sqltest
