@@ -5,6 +5,7 @@
 #include "IdentifierFormat.h"
 #include "MFCArchive.h"
 #include "ZelAppContext.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ bool CatListID::operator<(const CatListID& other) const {
 
 void CatListID::ToString(CString& text) const {
     const DWORD values[2] = {static_cast<DWORD>(m_time.GetTime()), m_serial};
-    ZelFormatNumbersById(text, 37643, "%08X,%08X", values, 2);
+    ZelFormatNumbersById(text, IDS_CATLISTID_FORMAT, "%08X,%08X", values, 2);
 }
 
 CString CatListID::ToString() const {
@@ -66,7 +67,7 @@ CString CatListID::ToString() const {
 BOOL CatListID::Parse(const char* lpszText) {
     if (lpszText == nullptr) return FALSE;
     DWORD values[2] = {0, 0};
-    if (ZelScanNumbersById(lpszText, 37646, "%x,%x", values, 2)) {
+    if (ZelScanNumbersById(lpszText, IDS_ID_SCAN_FORMAT, "%x,%x", values, 2)) {
         m_time = CTime(static_cast<time_t>(values[0]));
         m_serial = values[1];
         return TRUE;

@@ -2,6 +2,7 @@
 
 #include "NativePath.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -10,8 +11,6 @@
 #include <strings.h>
 
 namespace {
-
-constexpr UINT IDS_LIBRARY_NOT_LOADED = 33261;
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');

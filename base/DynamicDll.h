@@ -8,7 +8,7 @@
 // folder of the module holding this code, then the folder of the executable),
 // never along the current folder or the loader's search path. A Windows name
 // "Name.dll" is also looked for as "libName.so". A relative path with a folder
-// part is refused. Each failed attempt shows message 33261 with the name.
+// part is refused. Each failed attempt shows message IDS_LIBRARY_NOT_LOADED with the name.
 //
 // User-interface thread only.
 #pragma once

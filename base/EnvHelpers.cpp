@@ -10,25 +10,13 @@
 #include "ZelRegistry.h"
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr UINT IDS_REVERT_RETRY = 33262;
-constexpr UINT IDS_SHARED_APP_EXTENSION = 38010;
-constexpr UINT IDS_EXTERNAL_PROGRAM_KEY = 37885;
-constexpr UINT IDS_EXTERNAL_PROGRAM_NAME = 37583;
-constexpr UINT IDS_VIEWER_KEY = 37882;
-constexpr UINT IDS_VIEWER_NAME = 37881;
-constexpr UINT IDS_VIEWER_COMMAND = 37900;
-constexpr UINT IDS_CONNECTION_SECTION = 37565;
-constexpr UINT IDS_DRIVER_MARK = 37330;
-constexpr UINT IDS_DRIVER_INI = 37577;
-constexpr UINT IDS_DRIVER_KEY = 37601;
-constexpr UINT IDS_DRIVER_UNSUITABLE = 37600;
-constexpr UINT IDS_CONFIRM_DRIVER = 65281;
 constexpr const char* kOverviewSuffix = " >overview";
 
 ZelWaitCursorHandler g_pfnWaitCursor = nullptr;
@@ -151,7 +139,7 @@ HRESULT RevertStorage(IUnknown*& rpObject) {
 
 BOOL FindSharedAppFile(const char* lpszName, CString& rPath, UINT nSectionId, UINT nKeyId) {
     if (lpszName == nullptr || lpszName[0] == '\0') return FALSE;
-    const CString fileName = CString(lpszName) + "." + ZelGetString(IDS_SHARED_APP_EXTENSION);
+    const CString fileName = CString(lpszName) + "." + ZelGetString(IDS_SHARED_LIBRARY_EXTENSION);
     std::vector<CString> candidates;
     if (nSectionId != 0 && nKeyId != 0) {
         CString folder;

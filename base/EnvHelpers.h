@@ -64,19 +64,19 @@ HRESULT RevertStorage(IUnknown*& rpObject);
 
 // ---- outside programs and files --------------------------------------------
 
-// Looks for "name.<string 38010>" in: the folder of the INI value (section and
+// Looks for "name.<string IDS_SHARED_LIBRARY_EXTENSION>" in: the folder of the INI value (section and
 // key are string numbers; only when both are given and the value is set), the
 // program's folder, and the Windows folder's msapps/<name>/, msapps/,
 // system32/, system/ and the Windows folder itself. TRUE with rPath set to the
 // first that exists.
 BOOL FindSharedAppFile(const char* lpszName, CString& rPath, UINT nSectionId, UINT nKeyId);
 // A set path stays. Otherwise the registry value "Path" of the key named by
-// string 37885 (HKEY_LOCAL_MACHINE) when that file exists, else
-// FindSharedAppFile of string 37583.
+// string IDS_EXTERNAL_PROGRAM_KEY (HKEY_LOCAL_MACHINE) when that file exists, else
+// FindSharedAppFile of string IDS_EXTERNAL_PROGRAM_NAME.
 BOOL FindExternalProgram(CString& rPath);
-// A set command stays. Otherwise the viewer named by string 37881 among the
-// values of the key named by string 37882 (HKEY_LOCAL_MACHINE), else the file
-// of that name in the system folder: string 37900, a blank and the quoted path.
+// A set command stays. Otherwise the viewer named by string IDS_VIEWER_NAME among the
+// values of the key named by string IDS_VIEWER_KEY (HKEY_LOCAL_MACHINE), else the file
+// of that name in the system folder: string IDS_VIEWER_COMMAND, a blank and the quoted path.
 BOOL FindViewerCommand(CString& rCommand);
 // Starts the command as a new process without a shell (see ProgramLauncher.h)
 // and does not wait for it. FALSE, after showing the system's text for the
@@ -105,7 +105,7 @@ IZelSecurityNamespaces* ZelSetSecurityNamespaces(IZelSecurityNamespaces* pServic
 // knows the name (ignoring case).
 BOOL IsKnownNamespace(const char* lpszName);
 
-// For a database definition of DBMS code "OD": asks the user (message 65281,
+// For a database definition of DBMS code "OD": asks the user (message IDS_CONFIRM_DRIVER,
 // Yes/No) when the driver its connection text names is marked as unsuitable
 // in the driver INI file; No gives FALSE. TRUE in every other case.
 BOOL ConfirmDriverUse(const char* lpszDbmsCode, const char* lpszDefinitionName, const char* lpszIniFile);

@@ -7,6 +7,7 @@
 #include "ZelDocumentServices.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <unistd.h>
 
@@ -16,15 +17,6 @@
 
 namespace {
 
-constexpr UINT IDS_FILTER_CATALOGS = 33820;
-constexpr UINT IDS_FILTER_PICTURES = 33821;
-constexpr UINT IDS_FILTER_ALL_FILES = 33822;
-constexpr UINT IDS_FILTER_REPORTS = 33823;
-constexpr UINT IDS_FILTER_MACROS = 33826;
-constexpr UINT IDS_FILTER_LOCAL_DATA = 33828;
-constexpr UINT IDS_ASK_FILE = 36420;
-constexpr UINT IDS_ASK_REPORT = 36421;
-constexpr UINT IDS_ASK_CATALOG = 36422;
 constexpr const char* kTraceCategory = "FileIO";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }

@@ -2,16 +2,12 @@
 
 #include "ZelProfile.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <string>
 
 namespace {
 
-constexpr UINT IDS_SECTION_OPTIONS = 37209;
-constexpr UINT IDS_SECTION_DIRECTORIES = 37210;
-constexpr UINT IDS_KEY_CATALOG_DIRECTORY = 37019;
-constexpr UINT IDS_KEY_STORAGE_RETRY_COUNT = 37144;
-constexpr UINT IDS_KEY_STORAGE_RETRY_DELAY = 37145;
 constexpr int kDefaultRetryCount = 20;
 constexpr int kDefaultRetryDelay = 100;
 

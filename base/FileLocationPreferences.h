@@ -10,7 +10,8 @@
 #include "CString.h"
 #include "wintypes.h"
 
-// The default catalog folder (key 37019 of section 37210); empty when unset.
+// The default catalog folder (key IDS_KEY_CATALOG_DIRECTORY of section IDS_SECTION_DIRECTORIES); empty when
+// unset.
 CString PrefGetCatalogDirectory();
 
 // The base directory of the installation: set once at start-up from the
@@ -20,8 +21,8 @@ CString PrefGetBaseDirectory();
 void PrefSetBaseDirectory(const char* lpszFolder);
 
 // How often a compound file that another program is replacing is tried again
-// (key 37144 of section 37209, default 20; a negative value counts as 0) and
-// the pause before each try in milliseconds (key 37145, default 100; a
-// negative value counts as 0). Read afresh on every call.
+// (key IDS_KEY_STORAGE_RETRY_COUNT of section IDS_SECTION_OPTIONS, default 20; a negative value counts as 0)
+// and the pause before each try in milliseconds (key IDS_KEY_STORAGE_RETRY_DELAY, default 100; a negative
+// value counts as 0). Read afresh on every call.
 int PrefGetStorageRetryCount();
 DWORD PrefGetStorageRetryDelay();

@@ -12,19 +12,13 @@
 #include "PathUtils.h"
 #include "ZelDocumentServices.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(InternalLink, ZelObject, 1)
 IMPLEMENT_SERIAL(ZelDocInternalLink, InternalLink, 1)
 
 namespace {
 
-constexpr UINT IDS_FILTER_CATALOGS = 33820;
-constexpr UINT IDS_FILTER_ALL_FILES = 33822;
-constexpr UINT IDS_LOCATE_CATALOG_TEXT = 36090;
-constexpr UINT IDS_CATALOG_DIALOG_TITLE = 38002;
-constexpr UINT IDS_ASK_CATALOG = 36422;
-constexpr UINT IDS_ASK_PICKLIST_FILE = 36423;
-constexpr UINT IDS_ASK_PICKLIST_REPORT = 36424;
 constexpr int kMaxRawLength = 0x7FFF;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -207,7 +201,7 @@ BOOL InternalLink::Resolve(CString& rPath, BOOL bAskUser, UINT nStringId, UINT n
         request.initialFolder = pServices->GetLastCatalogDirectory();
         request.nCustomId = nStringId;
     } else {
-        request.nTitleId = IDS_CATALOG_DIALOG_TITLE;
+        request.nTitleId = IDS_CATALOG_EXTENSION;
         request.filter = ZelGetString(IDS_FILTER_CATALOGS);
         request.initialFolder = pServices->GetLastCatalogDirectory();
         request.nCustomId = IDS_LOCATE_CATALOG_TEXT;

@@ -8,14 +8,13 @@
 #include "ZelMessagePump.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr UINT IDS_PROGRAM_REFUSED = 33263;
-constexpr UINT IDS_PROGRAM_NOT_STARTED = 33264;
 constexpr int kQuitExitCode = 18;
 // Only when no descriptor could be made for the child: look again this often.
 constexpr int kFallbackWaitMs = 100;

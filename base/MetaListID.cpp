@@ -2,12 +2,10 @@
 
 #include "IdentifierFormat.h"
 #include "MFCArchive.h"
+#include "ZelTextIds.h"
 
 namespace {
-// Resource strings and the forms used when they are missing or unusable.
-constexpr UINT kFormatId = 37642;          // table number, serial
-constexpr UINT kNumberedFormatId = 37639;  // number, table number, serial
-constexpr UINT kScanFormatId = 37646;      // table number, serial
+// The forms used when the resource's texts are missing or unusable.
 constexpr const char* kFormat = "%08X,%08X";
 constexpr const char* kNumberedFormat = "%u:%08X,%08X";
 constexpr const char* kScanFormat = "%x,%x";
@@ -20,17 +18,17 @@ const MetaListID& MetaListID::GetNull() {
 
 void MetaListID::Format(CString& rText) const {
     const DWORD values[2] = {m_dwTableNumber, m_dwSerial};
-    ZelFormatNumbersById(rText, kFormatId, kFormat, values, 2);
+    ZelFormatNumbersById(rText, IDS_METALISTID_FORMAT, kFormat, values, 2);
 }
 
 void MetaListID::Format(CString& rText, DWORD nNumber) const {
     const DWORD values[3] = {nNumber, m_dwTableNumber, m_dwSerial};
-    ZelFormatNumbersById(rText, kNumberedFormatId, kNumberedFormat, values, 3);
+    ZelFormatNumbersById(rText, IDS_METALISTID_NUMBERED_FORMAT, kNumberedFormat, values, 3);
 }
 
 BOOL MetaListID::ScanNumberPair(const char* lpszText, DWORD& rFirst, DWORD& rSecond) {
     DWORD values[2] = {};
-    if (!ZelScanNumbersById(lpszText, kScanFormatId, kScanFormat, values, 2)) return FALSE;
+    if (!ZelScanNumbersById(lpszText, IDS_ID_SCAN_FORMAT, kScanFormat, values, 2)) return FALSE;
     rFirst = values[0];
     rSecond = values[1];
     return TRUE;

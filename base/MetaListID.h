@@ -5,8 +5,8 @@
 //
 // Stored form (a member of the object that holds it): DWORD table number,
 // DWORD serial. Text forms come from format texts of the resource library
-// (strings 37642, 37639 and, for reading, 37646; the catalog identifier
-// reads its text with the same format).
+// (strings IDS_METALISTID_FORMAT, IDS_METALISTID_NUMBERED_FORMAT and, for reading, IDS_ID_SCAN_FORMAT; the
+// catalog identifier reads its text with the same format).
 //
 // A plain value type: copied by value, no virtual operations; usable as a
 // key of std::map (operator<), std::unordered_map and CMap.
@@ -41,11 +41,11 @@ public:
                                                       : a.m_dwSerial < b.m_dwSerial;
     }
 
-    // The text of string 37642 with the table number and the serial.
+    // The text of string IDS_METALISTID_FORMAT with the table number and the serial.
     void Format(CString& rText) const;
-    // The text of string 37639 with nNumber, the table number and the serial.
+    // The text of string IDS_METALISTID_NUMBERED_FORMAT with nNumber, the table number and the serial.
     void Format(CString& rText, DWORD nNumber) const;
-    // Reads the table number and the serial with the format of string 37646;
+    // Reads the table number and the serial with the format of string IDS_ID_SCAN_FORMAT;
     // TRUE when both were read. Otherwise the identifier is unchanged.
     BOOL Parse(const char* lpszText);
 
@@ -55,7 +55,7 @@ public:
     // The one null identifier of the process.
     static const MetaListID& GetNull();
 
-    // Reads two numbers with the scanning format of string 37646 (the one
+    // Reads two numbers with the scanning format of string IDS_ID_SCAN_FORMAT (the one
     // the catalog identifier reads its text with as well); TRUE when both
     // were read, and only then are the outputs set.
     static BOOL ScanNumberPair(const char* lpszText, DWORD& rFirst, DWORD& rSecond);

@@ -2,14 +2,13 @@
 
 #include "Exceptions.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <memory>
 #include <new>
 #include <string>
 
 namespace {
-
-constexpr UINT IDS_TITLE_SEPARATORS = 35900;
 
 std::vector<CString> Tokens(const CString& text, std::string_view separators) {
     std::vector<CString> tokens;

@@ -1,5 +1,5 @@
 // The named tree: crosstab titles such as "Sales|East" ("|" standing for any
-// separator character of string 35900) become a hierarchy of nodes, from
+// separator character of string IDS_TITLE_SEPARATORS) become a hierarchy of nodes, from
 // which the title builder of the report layout creates nested title frames.
 //
 // Ownership: a node owns its children; the caller of BuildTree owns the root.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "FileLocationPreferences.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -38,18 +39,18 @@ HRESULT OpenOnce(const char* lpszPath, IStorage* pstgPriority, DWORD grfMode, SN
 
 UINT StorageErrorMessageId(HRESULT hr) {
     switch (hr) {
-    case STG_E_FILENOTFOUND: return ZEL_MSG_STORAGE_FILENOTFOUND;
-    case STG_E_PATHNOTFOUND: return ZEL_MSG_STORAGE_PATHNOTFOUND;
-    case STG_E_TOOMANYOPENFILES: return ZEL_MSG_STORAGE_TOOMANYOPENFILES;
-    case STG_E_ACCESSDENIED: return ZEL_MSG_STORAGE_ACCESSDENIED;
-    case STG_E_INSUFFICIENTMEMORY: return ZEL_MSG_STORAGE_INSUFFICIENTMEMORY;
-    case STG_E_NOMOREFILES: return ZEL_MSG_STORAGE_NOMOREFILES;
-    case STG_E_DISKISWRITEPROTECTED: return ZEL_MSG_STORAGE_DISKISWRITEPROTECTED;
-    case STG_E_SHAREVIOLATION: return ZEL_MSG_STORAGE_SHAREVIOLATION;
-    case STG_E_LOCKVIOLATION: return ZEL_MSG_STORAGE_LOCKVIOLATION;
-    case STG_E_FILEALREADYEXISTS: return ZEL_MSG_STORAGE_FILEALREADYEXISTS;
-    case STG_E_MEDIUMFULL: return ZEL_MSG_STORAGE_MEDIUMFULL;
-    default: return ZEL_MSG_STORAGE_OTHER;
+    case STG_E_FILENOTFOUND: return IDS_STORAGE_FILE_NOT_FOUND;
+    case STG_E_PATHNOTFOUND: return IDS_STORAGE_PATH_NOT_FOUND;
+    case STG_E_TOOMANYOPENFILES: return IDS_STORAGE_TOO_MANY_OPEN_FILES;
+    case STG_E_ACCESSDENIED: return IDS_STORAGE_ACCESS_DENIED;
+    case STG_E_INSUFFICIENTMEMORY: return IDS_STORAGE_INSUFFICIENT_MEMORY;
+    case STG_E_NOMOREFILES: return IDS_STORAGE_NO_MORE_FILES;
+    case STG_E_DISKISWRITEPROTECTED: return IDS_STORAGE_DISK_WRITE_PROTECTED;
+    case STG_E_SHAREVIOLATION: return IDS_STORAGE_SHARE_VIOLATION;
+    case STG_E_LOCKVIOLATION: return IDS_STORAGE_LOCK_VIOLATION;
+    case STG_E_FILEALREADYEXISTS: return IDS_STORAGE_FILE_ALREADY_EXISTS;
+    case STG_E_MEDIUMFULL: return IDS_STORAGE_MEDIUM_FULL;
+    default: return IDS_STORAGE_OTHER;
     }
 }
 
@@ -81,7 +82,7 @@ HRESULT OpenStorageShared(const char* lpszPath, IStorage* pstgPriority, SNB snbE
     ZelErrorInfo own;
     ZelErrorInfo& error = pError != nullptr ? *pError : own;
     HRESULT hr = OpenStorageFile(lpszPath, pstgPriority, kSharedMode, snbExclude, reserved, ppstgOpen, &error);
-    if (FAILED(hr) && error.messageId == ZEL_MSG_STORAGE_SHAREVIOLATION) {
+    if (FAILED(hr) && error.messageId == IDS_STORAGE_SHARE_VIOLATION) {
         error.Clear();
         hr = OpenStorageFile(lpszPath, pstgPriority, kPriorityMode, snbExclude, reserved, ppstgOpen, &error);
     }
@@ -93,10 +94,10 @@ HRESULT OpenStorageWithRetry(const char* lpszPath, IStorage* pstgPriority, SNB s
     ZelErrorInfo own;
     ZelErrorInfo& error = pError != nullptr ? *pError : own;
     HRESULT hr = OpenStorageShared(lpszPath, pstgPriority, snbExclude, reserved, ppstgOpen, &error);
-    if (FAILED(hr) && error.messageId == ZEL_MSG_STORAGE_LOCKVIOLATION) {
+    if (FAILED(hr) && error.messageId == IDS_STORAGE_LOCK_VIOLATION) {
         const DWORD dwDelay = PrefGetStorageRetryDelay();
         for (int nLeft = PrefGetStorageRetryCount();
-             nLeft > 0 && FAILED(hr) && error.messageId == ZEL_MSG_STORAGE_LOCKVIOLATION; --nLeft) {
+             nLeft > 0 && FAILED(hr) && error.messageId == IDS_STORAGE_LOCK_VIOLATION; --nLeft) {
             error.Clear();
             Pause(dwDelay);
             hr = OpenStorageShared(lpszPath, pstgPriority, snbExclude, reserved, ppstgOpen, &error);

@@ -30,22 +30,8 @@ struct ZelErrorInfo {
     BOOL IsSet() const { return kind != none; }
 };
 
-// Message numbers of the storage errors.
-constexpr UINT ZEL_MSG_STORAGE_OTHER = 35911;
-constexpr UINT ZEL_MSG_STORAGE_FILENOTFOUND = 35912;
-constexpr UINT ZEL_MSG_STORAGE_PATHNOTFOUND = 35913;
-constexpr UINT ZEL_MSG_STORAGE_TOOMANYOPENFILES = 35914;
-constexpr UINT ZEL_MSG_STORAGE_INSUFFICIENTMEMORY = 35915;
-constexpr UINT ZEL_MSG_STORAGE_SHAREVIOLATION = 35916;
-constexpr UINT ZEL_MSG_STORAGE_LOCKVIOLATION = 35917;
-constexpr UINT ZEL_MSG_STORAGE_FILEALREADYEXISTS = 35918;
-constexpr UINT ZEL_MSG_STORAGE_MEDIUMFULL = 35919;
-constexpr UINT ZEL_MSG_STORAGE_NOMOREFILES = 35920;
-constexpr UINT ZEL_MSG_STORAGE_ACCESSDENIED = 35921;
-constexpr UINT ZEL_MSG_STORAGE_DISKISWRITEPROTECTED = 35922;
-
-// The message number of a storage result (35911 for any result the table
-// does not name).
+// The message number of a storage result (IDS_STORAGE_OTHER for any result
+// the table does not name).
 UINT StorageErrorMessageId(HRESULT hr);
 
 // The priority storage (pstgPriority) of the functions below is not
@@ -60,14 +46,14 @@ HRESULT OpenStorageFile(const char* lpszPath, IStorage* pstgPriority, DWORD grfM
                         IStorage** ppstgOpen, ZelErrorInfo* pError);
 
 // Transacted, deny write (read access); when another process has the file
-// open for writing (message 35916) the record is cleared and the file opens
+// open for writing (message IDS_STORAGE_SHARE_VIOLATION) the record is cleared and the file opens
 // in priority mode instead: a read-only snapshot of its last saved state.
 // A null record uses one of its own.
 HRESULT OpenStorageShared(const char* lpszPath, IStorage* pstgPriority, SNB snbExclude, DWORD reserved,
                           IStorage** ppstgOpen, ZelErrorInfo* pError);
 
 // OpenStorageShared, tried again (after a pause, with the record cleared)
-// while it fails with a lock violation (message 35917) and retries are left.
+// while it fails with a lock violation (message IDS_STORAGE_LOCK_VIOLATION) and retries are left.
 // A null record uses one of its own.
 HRESULT OpenStorageWithRetry(const char* lpszPath, IStorage* pstgPriority, SNB snbExclude, DWORD reserved,
                              IStorage** ppstgOpen, ZelErrorInfo* pError);

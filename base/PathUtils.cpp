@@ -5,6 +5,7 @@
 #include "StringUtils.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,10 +20,6 @@
 
 namespace {
 
-constexpr UINT IDS_DEFAULT_EXTENSION = 38010;
-constexpr UINT IDS_REPORT_EXTENSION = 38011;
-constexpr UINT IDS_FILE_NOT_WRITABLE = 32860;
-constexpr UINT IDS_FOLDER_MISSING = 35518;
 constexpr int kMaxPath = 260;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -310,7 +307,7 @@ BOOL FileExists(const CString& path) {
 BOOL FileExistsWithDefaultExtension(const CString& path) {
     if (FileExists(path)) return TRUE;
     if (path.IsEmpty()) return FALSE;
-    return FileExists(path + "." + ZelGetString(IDS_DEFAULT_EXTENSION));
+    return FileExists(path + "." + ZelGetString(IDS_SHARED_LIBRARY_EXTENSION));
 }
 
 CString ExtractFirstPath(const CString& text) {

@@ -60,7 +60,7 @@ void EnsureValidCurrentDirectory();
 // that entry is not a folder.
 BOOL FileExists(const CString& path);
 // FileExists of the path, or of the path with "." and the default extension
-// (string 38010) appended.
+// (string IDS_SHARED_LIBRARY_EXTENSION) appended.
 BOOL FileExistsWithDefaultExtension(const CString& path);
 // The file path at the start of a command text (see the .cpp for the rules).
 CString ExtractFirstPath(const CString& text);
@@ -84,10 +84,10 @@ void DeleteFiles(const CString& pattern);
 // was found. FALSE for wildcards and when it is nowhere.
 BOOL LocateInStandardFolders(CString& rPath, BOOL bUpdate);
 // Puts a bare name into the default report folder and gives a name without
-// extension the report extension (string 38011); TRUE when anything was added.
+// extension the report extension (string IDS_REPORT_EXTENSION); TRUE when anything was added.
 BOOL CompleteReportPath(CString& rName);
-// Tells the user why the path cannot be written: message 32860 with the path
-// when its folder exists, else 35518 with the folder.
+// Tells the user why the path cannot be written: message IDS_FILE_NOT_WRITABLE with the path
+// when its folder exists, else IDS_FOLDER_MISSING with the folder.
 void ReportPathError(const CString& path);
 
 // Name checks: TRUE when the text holds none of the characters listed.

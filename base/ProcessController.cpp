@@ -3,13 +3,13 @@
 #include "ZelAppContext.h"
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <ctime>
 #include <memory>
 
 namespace {
 
-constexpr UINT IDS_ACTIVITY_TITLE = 33620;
 constexpr DWORD kTickIntervalMs = 200;
 
 ZelTickSource g_pfnTickSource = nullptr;

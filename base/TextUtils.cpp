@@ -8,6 +8,7 @@
 #include "StringUtils.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,13 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr UINT IDS_FIRST_DATE_PATTERN = 35407;
-constexpr UINT IDS_LAST_DATE_PATTERN = 35410;
-constexpr UINT IDS_SPAN_DAYS = 32831;
-constexpr UINT IDS_SPAN_HOURS = 32832;
-constexpr UINT IDS_SPAN_MINUTES = 32833;
-constexpr UINT IDS_SPAN_SECONDS = 32834;
 
 bool IsAsciiAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

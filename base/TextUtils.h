@@ -12,8 +12,8 @@ class CStringList;
 class CStringArray;
 
 // The text of string nID with %1, %2, ... replaced by the inserts in list
-// order. In multi-byte mode the date markers of the date patterns 35407 to
-// 35410 first become the local year, month and day words. rOut is left as it
+// order. In multi-byte mode the date markers of the date patterns IDS_FIRST_DATE_PATTERN to
+// IDS_LAST_DATE_PATTERN first become the local year, month and day words. rOut is left as it
 // was when the number has no text.
 void FormatStrings(CString& rOut, UINT nID, const CStringList& inserts);
 // rOut = lpszFormat with %1, %2, ... replaced by the list's texts.
@@ -60,7 +60,7 @@ BOOL WriteArchiveString(CFile& file, const CString& text);
 // is more than the bytes left.
 BOOL ReadArchiveString(CFile& file, CString& rText);
 
-// The duration rounded and formatted with strings 32831 to 32834.
+// The duration rounded and formatted with strings IDS_SPAN_DAYS to IDS_SPAN_SECONDS.
 void FormatTimeSpanText(const CTimeSpan& span, CString& rOut);
 // The current time; the epoch when it cannot be broken down in local time.
 CTime GetCurrentTimeOrEpoch();

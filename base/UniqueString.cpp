@@ -3,14 +3,13 @@
 #include "PathUtils.h"
 #include "ResourceTextOr.h"
 #include "StringUtils.h"
+#include "ZelTextIds.h"
 
 #include <cctype>
 #include <climits>
 #include <set>
 
 namespace {
-
-constexpr UINT kSuffixId = 32800;
 
 bool IsTrailByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
 
@@ -78,7 +77,9 @@ BOOL UniqueString::IsSkipped(int nIndex) const {
     return IsExcluded(nIndex);
 }
 
-CString UniqueString::GetSuffixText() { return ZelLoadTextOr(kSuffixId, "_"); }
+CString UniqueString::GetSuffixText() {
+    return ZelLoadTextOr(IDS_UNIQUE_NAME_SUFFIX, "_");
+}
 
 CString UniqueString::SplitNumberedSuffix(const CString& name, int& rNumber) {
     const CString trimmed = TrimWhiteSpace(name);

@@ -5,7 +5,7 @@
 // offers its names, so that a new item, or an item given a new name, gets a
 // name with a numbered suffix: "Total" beside "Total" and "Total_2" becomes
 // "Total_3". The suffix text between name and number is resource string
-// 32800, read each time it is needed.
+// IDS_UNIQUE_NAME_SUFFIX, read each time it is needed.
 //
 // MakeNameUniqueInList appends a counter to a name until a list of strings
 // no longer holds it, within a length limit; MakeUniqueShortFileName numbers
@@ -49,7 +49,7 @@ public:
     // the number after it (leading digits as atoi reads them, 0 when there
     // are none). A name without such a suffix is its own base, number 0.
     static CString SplitNumberedSuffix(const CString& name, int& rNumber);
-    // The suffix text (string 32800).
+    // The suffix text (string IDS_UNIQUE_NAME_SUFFIX).
     static CString GetSuffixText();
 
 private:

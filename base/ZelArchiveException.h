@@ -7,12 +7,13 @@
 
 #include "Exceptions.h"
 #include "wintypes.h"
+#include "ZelTextIds.h"
 
 class ZelArchiveException : public CException {
     DECLARE_DYNAMIC(ZelArchiveException)
 public:
     // "An object could not be stored because it is incomplete."
-    static constexpr UINT nDefaultMessageId = 36009;
+    static constexpr UINT nDefaultMessageId = IDS_ARCHIVE_OBJECT_INCOMPLETE;
 
     ZelArchiveException() = default;
     explicit ZelArchiveException(UINT nMessageId) : m_nMessageId(nMessageId) {}

@@ -2,6 +2,7 @@
 
 #include "ZelProfile.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <clocale>
 #include <langinfo.h>
@@ -10,19 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr UINT IDS_DEFAULT_SECTION = 32962;
-constexpr UINT IDS_SECTION_INSTALLATION = 37590;
-constexpr UINT IDS_KEY_WORKING_FOLDER = 37200;
-constexpr UINT IDS_SECTION_DIRECTORIES = 37210;
-constexpr UINT IDS_KEY_REPORT_DIRECTORY = 37020;
-constexpr UINT IDS_SECTION_MACROS = 37208;
-constexpr UINT IDS_SECTION_OPTIONS = 37209;
-constexpr UINT IDS_KEY_MACRO_PROGRAM = 37067;
-constexpr UINT IDS_DEFAULT_MACRO_PROGRAM = 37410;
-constexpr UINT IDS_KEY_MACRO_EXTENSION = 37099;
-constexpr UINT IDS_DEFAULT_MACRO_EXTENSION = 38009;
-constexpr UINT IDS_KEY_ESCAPE_CHARACTER = 37142;
 
 constexpr const char* kNlsSection = "NLS INFO";
 

@@ -11,7 +11,7 @@
 
 // One INI value into `rText`: the default text (empty when null) when the value
 // is absent. A null file means the second INI file, a null section the default
-// section (string 32962).
+// section (string IDS_DEFAULT_SECTION).
 void PrefReadProfileString(CString& rText, LPCTSTR lpszSection, LPCTSTR lpszKey, LPCTSTR lpszDefault,
                            LPCTSTR lpszFile);
 
@@ -24,11 +24,12 @@ CString PrefGetIniFileForSection(UINT nSectionId);
 CString PrefReadNumbered(UINT nSection, UINT nKey, const char* lpszDefault);
 BOOL PrefWriteNumbered(UINT nSection, UINT nKey, const char* lpszValue);
 
-// The folder of the working files (section 37590, key 37200 of the product
-// INI), the program's own folder when none is set.
+// The folder of the working files (section IDS_SECTION_INSTALLATION, key IDS_KEY_WORKING_FOLDER of the
+// product INI), the program's own folder when none is set.
 const CString& GetDefaultWorkingFolder();
 
-// The default report folder (key 37020 of section 37210); empty when unset.
+// The default report folder (key IDS_KEY_REPORT_DIRECTORY of section IDS_SECTION_DIRECTORIES); empty when
+// unset.
 const CString& PrefGetReportDirectory();
 
 // The decimal separator of the user's number format ("." when the locale gives
@@ -37,12 +38,13 @@ const CString& PrefGetReportDirectory();
 const CString& PrefGetDecimalSeparator();
 void PrefSetDecimalSeparator(const char* lpszSeparator);
 
-// The first character of preference 37142 (section 37209), default '^'.
+// The first character of preference IDS_KEY_ESCAPE_CHARACTER (section IDS_SECTION_OPTIONS), default '^'.
 char PrefGetEscapeCharacter();
 
-// The default extension of macro files (key 37099 of section 37208, default
-// string 38009) and the command of the program that runs them (key 37067 of
-// section 37208, default string 37410; empty when none is configured).
+// The default extension of macro files (key IDS_KEY_MACRO_EXTENSION of section IDS_SECTION_MACROS, default
+// string IDS_DEFAULT_MACRO_EXTENSION) and the command of the program that runs them (key
+// IDS_KEY_MACRO_PROGRAM of section IDS_SECTION_MACROS, default string IDS_DEFAULT_MACRO_PROGRAM; empty when
+// none is configured).
 CString PrefGetMacroExtension();
 CString PrefGetMacroProgram();
 

@@ -37,7 +37,7 @@ function(zel_library name)
   if(NOT ARG_PATH_INCLUDES)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  target_link_libraries(${name} PUBLIC zel_wintypes ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC zel_wintypes zel_text_ids ${ARG_DEPS})
   if(ARG_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
   endif()
@@ -65,7 +65,7 @@ endfunction()
 # programs that link zel_base).
 add_library(zel_testmain STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/ZelTestMain.cpp)
 target_include_directories(zel_testmain PUBLIC ${CMAKE_CURRENT_LIST_DIR}/testmain)
-target_link_libraries(zel_testmain PUBLIC GTest::gtest GTest::gmock zel_wintypes)
+target_link_libraries(zel_testmain PUBLIC GTest::gtest GTest::gmock zel_wintypes zel_text_ids)
 target_compile_definitions(zel_testmain PRIVATE
   ZEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEL_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 

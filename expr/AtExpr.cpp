@@ -16,6 +16,7 @@
 #include "ExprTokenIds.h"
 #include "MFCArchive.h"
 #include "ZelAppContext.h"
+#include "ZelTextIds.h"
 
 #include <algorithm>
 
@@ -335,8 +336,8 @@ void AtExpr::GetDisplayText(CString& text) const {
 void AtExpr::GetDefinitionText(CString& text) const {
     if (IsSingleBackslashPrompt()) {
         CString open, close, reference;
-        LoadExprString(ExprString::PromptMarker, open);
-        LoadExprString(ExprString::ClosingMarker, close);
+        LoadExprString(IDS_EXPR_PROMPT_MARKER, open);
+        LoadExprString(IDS_EXPR_CLOSING_MARKER, close);
         m_tokens[0]->GetPromptReferenceText(reference, TRUE);
         text = open + reference + close;
         return;

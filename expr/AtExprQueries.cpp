@@ -12,6 +12,7 @@
 #include "ExprStrings.h"
 #include "ExprTokenIds.h"
 #include "ExprUserFunctionCall.h"
+#include "ZelTextIds.h"
 
 #include <algorithm>
 
@@ -593,7 +594,7 @@ BOOL AtExpr::Validate(CObList* errors, BOOL quiet) {
     if (!result) {
         CString text;
         GetDisplayText(text);
-        addError(0, ExprString::InvalidExpression, text);
+        addError(0, IDS_EXPR_INVALID, text);
     }
     for (AtExprToken* token : m_tokens) {
         if (token->GetId() == TokId::AtValue) {
@@ -601,7 +602,7 @@ BOOL AtExpr::Validate(CObList* errors, BOOL quiet) {
             if (!v) {
                 result = FALSE;
             } else if (!v->Validate(nullptr, TRUE) && !v->IsSingleOperand()) {
-                addError(1, ExprString::UnusableReference, v->GetName());
+                addError(1, IDS_EXPR_UNUSABLE_REFERENCE, v->GetName());
                 result = FALSE;
             }
         } else if (token->IsPromptToken()) {
@@ -611,7 +612,7 @@ BOOL AtExpr::Validate(CObList* errors, BOOL quiet) {
             if (!call || !call->HasDefinition()) {
                 CString name;
                 token->GetText(name, nullptr);
-                addError(2, ExprString::UndefinedFunction, name);
+                addError(2, IDS_EXPR_UNDEFINED_FUNCTION, name);
                 result = FALSE;
             }
         }

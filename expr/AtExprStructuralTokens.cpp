@@ -8,6 +8,7 @@
 #include "ExprStrings.h"
 #include "ExprTokenIds.h"
 #include "MFCArchive.h"
+#include "ZelTextIds.h"
 
 #include <vector>
 
@@ -324,8 +325,8 @@ void AtExprMetaToken::GetDefinitionText(CString& text) const {
     IExprMetaObject* meta = GetMetaObject();
     if (!meta) return;
     CString open, close;
-    LoadExprString(ExprString::ColumnMarker, open);
-    LoadExprString(ExprString::ClosingMarker, close);
+    LoadExprString(IDS_EXPR_COLUMN_MARKER, open);
+    LoadExprString(IDS_EXPR_CLOSING_MARKER, close);
     text = open;
     bool first = true;
     for (const CString& name : MetaPath(meta)) {

@@ -1,4 +1,5 @@
 #include "ExprStrings.h"
+#include "ZelTextIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,16 +13,16 @@ struct Entry {
 
 // Sorted by number.
 constexpr Entry kTexts[] = {
-    {32980, "The item %1 cannot be used in this expression."},
+    {IDS_EXPR_UNUSABLE_REFERENCE, "The item %1 cannot be used in this expression."},
     {33030, "not"},
     {33031, "or"},
-    {33032, "and"},
-    {33033, "="},
-    {33034, "<"},
-    {33035, ">"},
-    {33036, "<="},
-    {33037, ">="},
-    {33038, "<>"},
+    {IDS_AND_CONNECTOR, "and"},
+    {IDS_COMPARE_EQUAL, "="},
+    {IDS_COMPARE_LESS, "<"},
+    {IDS_COMPARE_GREATER, ">"},
+    {IDS_COMPARE_LESS_EQUAL, "<="},
+    {IDS_COMPARE_GREATER_EQUAL, ">="},
+    {IDS_COMPARE_NOT_EQUAL, "<>"},
     {33039, "starts with"},
     {33040, "contains"},
     {33041, "in"},
@@ -80,8 +81,8 @@ constexpr Entry kTexts[] = {
     {33689, "Refers to %1"},
     {33690, "Refers to the catalog item %1"},
     {34458, "Running total"},
-    {34687, "The expression is not valid."},
-    {34688, "The function %1 has no definition."},
+    {IDS_EXPR_INVALID, "The expression is not valid."},
+    {IDS_EXPR_UNDEFINED_FUNCTION, "The function %1 has no definition."},
     {37250, "string"},
     {37251, "center"},
     {37252, "decrypt"},
@@ -147,9 +148,9 @@ constexpr Entry kTexts[] = {
     {37314, "sqrt"},
     {37315, "prefilter"},
     {37358, "c_time"},
-    {37653, "{col "},
-    {37655, "{prompt "},
-    {37656, "}"},
+    {IDS_EXPR_COLUMN_MARKER, "{col "},
+    {IDS_EXPR_PROMPT_MARKER, "{prompt "},
+    {IDS_EXPR_CLOSING_MARKER, "}"},
 };
 
 }  // namespace

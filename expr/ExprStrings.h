@@ -11,15 +11,9 @@
 #include "wintypes.h"
 
 namespace ExprString {
-constexpr UINT ColumnMarker = 37653;      // opens a column reference in a definition text
-constexpr UINT PromptMarker = 37655;      // opens a prompt reference in a definition text
-constexpr UINT ClosingMarker = 37656;     // closes either
 constexpr UINT TrueWord = 33523;          // the word of a true boolean constant
 constexpr UINT ValueHelp = 33689;         // "%1" help of a value reference
 constexpr UINT CatalogItemHelp = 33690;   // "%1" help of a catalog item reference
-constexpr UINT InvalidExpression = 34687;
-constexpr UINT UnusableReference = 32980;
-constexpr UINT UndefinedFunction = 34688;
 constexpr UINT RunningSumName = 34458;
 }  // namespace ExprString
 

@@ -1,4 +1,5 @@
 #include "ExprTokenTable.h"
+#include "ZelTextIds.h"
 
 #include <stdexcept>
 
@@ -28,15 +29,15 @@ constexpr ExprTokenRow kRows[] = {
     {15, "AtExprOperatorDivide", "AtExprOperatorToken", F::Operator, 2, 1, 7, 33046, 40148, {4, 4, 0}, 4, 0, Fac},
     {16, "AtExprOperatorPlus", "AtExprOperatorToken", F::Operator, 2, 1, 6, 33043, 40106, {252, 252, 0}, 252, 0, Fac},
     {17, "AtExprOperatorMinus", "AtExprOperatorToken", F::Operator, 2, 1, 6, 33044, 40100, {244, 244, 0}, 244, 0, Fac},
-    {18, "AtExprOperatorEqual", "AtExprPredicateToken", F::Predicate, 2, 1, 4, 33033, 40164, {252, 252, 0}, 2, 0, Fac},
-    {19, "AtExprOperatorGreaterThan", "AtExprPredicateToken", F::Predicate, 2, 1, 5, 33035, 40098, {252, 252, 0}, 2, 0, Fac},
-    {20, "AtExprOperatorGreaterEqual", "AtExprPredicateToken", F::Predicate, 2, 1, 5, 33037, 40099, {252, 252, 0}, 2, 0, Fac},
-    {21, "AtExprOperatorLessThan", "AtExprPredicateToken", F::Predicate, 2, 1, 5, 33034, 40096, {252, 252, 0}, 2, 0, Fac},
-    {22, "AtExprOperatorLessEqual", "AtExprPredicateToken", F::Predicate, 2, 1, 5, 33036, 40097, {252, 252, 0}, 2, 0, Fac},
-    {23, "AtExprOperatorNotEqual", "AtExprPredicateToken", F::Predicate, 2, 1, 4, 33038, 40095, {252, 252, 0}, 2, 0, Fac},
+    {18, "AtExprOperatorEqual", "AtExprPredicateToken", F::Predicate, 2, 1, 4, IDS_COMPARE_EQUAL, 40164, {252, 252, 0}, 2, 0, Fac},
+    {19, "AtExprOperatorGreaterThan", "AtExprPredicateToken", F::Predicate, 2, 1, 5, IDS_COMPARE_GREATER, 40098, {252, 252, 0}, 2, 0, Fac},
+    {20, "AtExprOperatorGreaterEqual", "AtExprPredicateToken", F::Predicate, 2, 1, 5, IDS_COMPARE_GREATER_EQUAL, 40099, {252, 252, 0}, 2, 0, Fac},
+    {21, "AtExprOperatorLessThan", "AtExprPredicateToken", F::Predicate, 2, 1, 5, IDS_COMPARE_LESS, 40096, {252, 252, 0}, 2, 0, Fac},
+    {22, "AtExprOperatorLessEqual", "AtExprPredicateToken", F::Predicate, 2, 1, 5, IDS_COMPARE_LESS_EQUAL, 40097, {252, 252, 0}, 2, 0, Fac},
+    {23, "AtExprOperatorNotEqual", "AtExprPredicateToken", F::Predicate, 2, 1, 4, IDS_COMPARE_NOT_EQUAL, 40095, {252, 252, 0}, 2, 0, Fac},
     {24, "AtExprOperatorNot", "AtExprPredicateToken", F::Predicate, 1, 0, 3, 33030, 40102, {2, 0, 0}, 2, 0, Fac},
     {25, "AtExprOperatorOr", "AtExprPredicateToken", F::Predicate, 2, 1, 1, 33031, 40093, {2, 2, 0}, 2, 0, Fac},
-    {26, "AtExprOperatorAnd", "AtExprPredicateToken", F::Predicate, 2, 1, 2, 33032, 40092, {2, 2, 0}, 2, 0, Fac},
+    {26, "AtExprOperatorAnd", "AtExprPredicateToken", F::Predicate, 2, 1, 2, IDS_AND_CONNECTOR, 40092, {2, 2, 0}, 2, 0, Fac},
     {27, "AtExprOperatorIn", "AtExprPredicateToken", F::Predicate, 2, 1, 4, 33041, 40119, {252, 252, 0}, 2, 0, Fac},
     {28, "AtExprOperatorBetween", "AtExprPredicateToken", F::Predicate, 3, 1, 4, 33042, 40120, {252, 252, 252}, 2, 0, Fac},
     {29, "AtExprOperatorIsMissing", "AtExprPredicateToken", F::Predicate, 1, 1, 4, 33051, 40134, {252, 0, 0}, 2, 0, Fac},

@@ -6,6 +6,7 @@
 #include "SqlText.h"
 #include "SqlValueGrammar.h"
 #include "StringUtils.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_DYNAMIC(CExprLiteral, CExpr)
 IMPLEMENT_DYNAMIC(CExprTextLiteral, CExprLiteral)
@@ -115,7 +116,7 @@ BOOL CExprNumLiteral::IsNegativeConstant() const { return !IsMarker() && StringT
 void CExprNullLiteral::GenerateSql(CString& text) {
     // Fixed texts with the apostrophe: the dead branch only gives the type.
     switch (m_nType) {
-        case 0: text += SqlText(SQLTEXT_UNTYPED_NULL); break;
+        case 0: text += SqlText(IDS_SQL_UNTYPED_NULL); break;
         case 2: text += "case 1 when 2 then 2 end"; break;
         case 4: text += "case 1 when 2 then DATE '1995-04-09' end"; break;
         case 5: text += "case 1 when 2 then TIME '14:52:00.000' end"; break;

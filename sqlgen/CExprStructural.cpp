@@ -6,6 +6,7 @@
 #include "MFCArchive.h"
 #include "SqlGenerationErrors.h"
 #include "SqlText.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(CExprParenthesis, CExpr, 0)
 IMPLEMENT_SERIAL(CExprIfCase, CExpr, 0)
@@ -260,7 +261,7 @@ void CExprColList::SetItems(const CObList& items) {
 
 void CExprColList::GenerateSql(CString& text) {
     for (int i = 0; i < GetOperandCount(); ++i) {
-        if (i > 0) text += SqlText(SQLTEXT_LIST_COMMA);
+        if (i > 0) text += SqlText(IDS_SQL_LIST_COMMA);
         WriteOperand(this, i, text);
     }
 }

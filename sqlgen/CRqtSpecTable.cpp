@@ -5,6 +5,7 @@
 #include "CollLists.h"
 #include "MFCArchive.h"
 #include "SqlText.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_DYNAMIC(CRqtSpecTable, CRqtSpecComposite)
 IMPLEMENT_SERIAL(CRqtSpecCorrelation, CRqtSpecNode, 0)
@@ -115,24 +116,24 @@ void CRqtSpecTableReference::Serialize(MFCArchive& ar) {
 void CRqtSpecTableReference::GenerateSql(CString& text) {
     CRqtSpecNode* pLeft = GetLeft();
     CRqtSpecNode* pRight = GetRight();
-    UINT nKeyword = SQLTEXT_LEFT_OUTER_JOIN;
+    UINT nKeyword = IDS_SQL_LEFT_OUTER_JOIN;
     switch (m_nJoinKind) {
         case LEFT_OUTER: break;
         case RIGHT_OUTER: std::swap(pLeft, pRight); break;
-        case FULL_OUTER: nKeyword = SQLTEXT_FULL_OUTER_JOIN; break;
+        case FULL_OUTER: nKeyword = IDS_SQL_FULL_OUTER_JOIN; break;
         default:
             if (pLeft != nullptr) pLeft->GenerateSql(text);
             return;
     }
-    text += SqlText(SQLTEXT_OPEN_PAREN);
+    text += SqlText(IDS_SQL_OPEN_PAREN);
     if (pLeft != nullptr) pLeft->GenerateSql(text);
     text += SqlText(nKeyword);
     if (pRight != nullptr) pRight->GenerateSql(text);
     if (CRqtSpecNode* pCondition = GetCondition()) {
-        text += SqlText(SQLTEXT_ON);
+        text += SqlText(IDS_SQL_ON);
         pCondition->GenerateSql(text);
     }
-    text += SqlText(SQLTEXT_CLOSE_PAREN);
+    text += SqlText(IDS_SQL_CLOSE_PAREN);
 }
 
 void CRqtSpecTableReference::CollectAtomicTables(CObList& list) {
@@ -203,9 +204,9 @@ void CRqtSpecJoin::GenerateFromList(CString& text) {
     auto write = [&](const std::vector<RankedEntry>& entries) {
         for (const RankedEntry& entry : entries) {
             if (!bFirst) {
-                text += SqlText(SQLTEXT_LIST_COMMA);
-                text += SqlText(SQLTEXT_CLAUSE_SEPARATOR);
-                text += SqlText(SQLTEXT_FROM_CONTINUATION);
+                text += SqlText(IDS_SQL_LIST_COMMA);
+                text += SqlText(IDS_SQL_CLAUSE_SEPARATOR);
+                text += SqlText(IDS_SQL_FROM_CONTINUATION);
             }
             bFirst = FALSE;
             entry.pEntry->GenerateSql(text);
@@ -224,11 +225,11 @@ void CRqtSpecJoin::GenerateJoinConditions(CString& text) {
         if (pReference->GetJoinKind() != CRqtSpecTableReference::PLAIN) continue;
         CRqtSpecNode* pCondition = pReference->GetCondition();
         if (pCondition == nullptr) continue;
-        if (!bFirst) text += SqlText(SQLTEXT_JOIN_AND);
+        if (!bFirst) text += SqlText(IDS_SQL_JOIN_AND);
         bFirst = FALSE;
-        text += SqlText(SQLTEXT_OPEN_PAREN);
+        text += SqlText(IDS_SQL_OPEN_PAREN);
         pCondition->GenerateSql(text);
-        text += SqlText(SQLTEXT_CLOSE_PAREN);
+        text += SqlText(IDS_SQL_CLOSE_PAREN);
     }
 }
 

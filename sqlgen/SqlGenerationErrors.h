@@ -13,6 +13,7 @@
 #include "CString.h"
 #include "Exceptions.h"
 #include "wintypes.h"
+#include "ZelTextIds.h"
 
 class CCExprGenerationException : public CException {
     DECLARE_DYNAMIC(CCExprGenerationException)
@@ -32,13 +33,13 @@ class CSqlGenerationError : public CException {
     DECLARE_DYNAMIC(CSqlGenerationError)
 public:
     // "An expression could not be turned into SQL."
-    static constexpr UINT nFailedConversion = 37734;
+    static constexpr UINT nFailedConversion = IDS_SQLGEN_FAILED_CONVERSION;
     // "A column of the catalog is missing; the SQL statement cannot be written."
-    static constexpr UINT nMissingColumn = 37735;
+    static constexpr UINT nMissingColumn = IDS_SQLGEN_MISSING_COLUMN;
     // "SQL was generated outside a generation run."
-    static constexpr UINT nNoGenerationRun = 37736;
+    static constexpr UINT nNoGenerationRun = IDS_SQLGEN_NO_GENERATION_RUN;
     // "A query column has no SQL expression."
-    static constexpr UINT nUnresolvedColumn = 37737;
+    static constexpr UINT nUnresolvedColumn = IDS_SQLGEN_UNRESOLVED_COLUMN;
 
     explicit CSqlGenerationError(UINT nMessageId, const CString& detail = CString())
         : m_nMessageId(nMessageId), m_detail(detail) {}

@@ -10,6 +10,7 @@
 #include "SummaryHolders.h"
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
+#include "ZelTextIds.h"
 
 #include <set>
 #include <utility>

@@ -29,11 +29,6 @@ class AtNode;
 class CatalogSummary;
 class MFCArchive;
 
-// String numbers the administration uses.
-constexpr UINT IDS_CREATOR_CLASS_NAME = 32768;
-constexpr UINT IDS_SECOND_CLASS_NAME = 32769;
-constexpr UINT IDS_CLASS_NOT_REACTIVATED = 36061;
-constexpr UINT IDS_LOCATE_MASTER_CATALOG = 32924;
 // The link kind of a master-catalog link.
 constexpr UINT AT_MASTER_LINK_KIND = 633;
 
@@ -110,7 +105,7 @@ public:
     int GetCount() const override { return static_cast<int>(m_profiles.GetCount()); }
     void GetItemName(CString& rName, int nIndex) const override;
 
-    // The creator class's name (string 32768).
+    // The creator class's name (string IDS_CREATOR_CLASS_NAME).
     static CString CreatorName();
     // Forgets the remembered class (the program's logoff).
     static void ForgetRememberedProfile();

@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "MFCArchive.h"
 #include "ResourceTextOr.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(AtDbLogIn, ZelObject, 0)
 

@@ -22,10 +22,6 @@
 class AtCatalogSettings;
 class MFCArchive;
 
-// String numbers of the two value keys.
-constexpr UINT IDS_LOGON_KEY_USER = 37568;
-constexpr UINT IDS_LOGON_KEY_PASSWORD = 37569;
-
 // Isolation level values besides 1 to 6.
 constexpr int AT_ISOLATION_NONE = 0;
 constexpr int AT_ISOLATION_DATABASE_DEFAULT = -2;

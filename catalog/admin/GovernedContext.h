@@ -71,7 +71,7 @@ public:
     // The open catalog's database has a code other than DB, PX and BT.
     virtual BOOL OpenCatalogHasOtherDatabaseCode() const = 0;
     virtual BOOL IsDatabaseAttached() const = 0;
-    // Preference 37030.
+    // Preference IDS_KEY_NEW_QUERY_OPTION_B.
     virtual BOOL GetPreference37030() const = 0;
 };
 

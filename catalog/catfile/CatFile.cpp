@@ -11,6 +11,7 @@
 #include "RunningObjectTable.h"
 #include "ZelObject.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <cstring>
 #include <filesystem>

@@ -40,24 +40,6 @@ class FileLocation;
 class CatFileAutomation;
 class CObList;
 
-// Element names of the file (string numbers of the resource library).
-constexpr UINT IDS_CATFILE_HEADER_STREAM = 37223;
-constexpr UINT IDS_CATFILE_ROOT_STREAM = 37224;
-constexpr UINT IDS_CATFILE_SINGLE_STREAM = 37225;
-constexpr UINT IDS_CATFILE_IDSMAP_STREAM = 37417;
-constexpr UINT IDS_CATFILE_MAP_STREAM = 37530;
-constexpr UINT IDS_CATFILE_CATLIST_STREAM = 37531;
-constexpr UINT IDS_CATFILE_ADMIN_STREAM = 37532;
-constexpr UINT IDS_CATFILE_CONTENTS_STORAGE = 37533;
-constexpr UINT IDS_CATFILE_VALUEDEPS_STREAM = 37595;
-
-// Messages.
-constexpr UINT IDS_CATFILE_SAVING = 33709;          // status bar while saving
-constexpr UINT IDS_CATFILE_CANNOT_READ = 33711;
-constexpr UINT IDS_CATFILE_CANNOT_SAVE = 33724;
-constexpr UINT IDS_CATFILE_NEWER_VERSION = 35880;   // %1 path, %2 writer's version text
-constexpr UINT IDS_CATFILE_CANNOT_COMPACT = 37968;  // %1 path
-
 // Format versions.
 constexpr WORD CATFILE_OLDEST_VERSION = 15116;
 constexpr WORD CATFILE_CURRENT_VERSION = 15972;

@@ -10,6 +10,7 @@
 #include "ZelPreferences.h"
 #include "ZelProfile.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <cstdio>
 #include <string>
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr UINT IDS_SECTION_OPTIONS = 37209;
-constexpr UINT IDS_KEY_COMPACTION_THRESHOLD = 37115;
 constexpr int kDefaultThreshold = 66;
 
 }  // namespace

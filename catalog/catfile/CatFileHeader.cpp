@@ -5,16 +5,13 @@
 #include "Vexil.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-constexpr UINT IDS_SECTION_OPTIONS = 37209;
-constexpr UINT IDS_KEY_NAMESPACE_SEED = 37966;
-constexpr UINT IDS_DEFAULT_NAMESPACE_SEED = 37967;
 
 // Copies at most nField - 1 bytes of lpszText, never splitting a character
 // of the code page, and pads with NULs.

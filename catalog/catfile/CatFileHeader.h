@@ -16,8 +16,8 @@
 // zero, unlocked and empty.
 //
 // The namespace is scrambled with a seed that is a setting (key string
-// 37966 in section string 37209 of the product INI file, with the default
-// text string 37967), so that a site can choose its own.
+// IDS_KEY_NAMESPACE_SEED in section string IDS_SECTION_OPTIONS of the product INI file, with the default
+// text string IDS_DEFAULT_NAMESPACE_SEED), so that a site can choose its own.
 #pragma once
 
 #include "CString.h"

@@ -15,11 +15,9 @@
 #include "ZelProfile.h"
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 namespace {
-
-constexpr UINT IDS_SECTION_OPTIONS = 37209;
-constexpr UINT IDS_KEY_AUTO_UPGRADE = 37120;
 
 // Stages of writing the contents: how far the write got.
 enum WriteStage : int {

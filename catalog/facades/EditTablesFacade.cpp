@@ -7,18 +7,17 @@
 #include "catalog/model/AtTable.h"
 #include "catalog/catfile/CatFile.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <new>
 #include <set>
 #include <string>
 #include <vector>
 
-// The impact warning's headless form (string 39720: %1 items, %2 filters
-// and joins).
-constexpr UINT IDS_FACADE_IMPACT_WARNING = 39720;
-
 namespace {
 
+// The impact warning's headless form (IDS_FACADE_IMPACT_WARNING: %1 items,
+// %2 filters and joins).
 class MessageBoxImpactWarning : public IImpactWarning {
 public:
     BOOL Confirm(const CatalogImpact& impact) override {

@@ -13,6 +13,7 @@
 #include "Mbcs.h"
 #include "ProcessController.h"
 #include "ResourceTextOr.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(AtMap, ZelObject, 0)
 
@@ -195,7 +196,7 @@ AtPath* AtMap::ProposeJoinBetween(const CObList& columnsA, const CObList& column
 AtPath* AtMap::ProposeJoins(const CObList& tablesA, const CObList& tablesB, int nKind, BOOL bReplace) {
     if (nKind == AT_MATCH_NONE || nKind == AT_MATCH_NONE_2) return nullptr;
     SetProcessController(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
-    ShowProcessStatus(ZelLoadTextOr(33280, "Building the join paths..."));
+    ShowProcessStatus(ZelLoadTextOr(IDS_JOINS_BUILDING_PATHS, "Building the join paths..."));
 
     AtPath* pFirstCreated = nullptr;
     BOOL bCancelled = FALSE;

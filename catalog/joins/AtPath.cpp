@@ -11,6 +11,7 @@
 #include "MFCArchive.h"
 #include "ResourceTextOr.h"
 #include "TextUtils.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(AtPath, ZelObject, 0)
 
@@ -183,7 +184,7 @@ void AtPath::GetDescription(CString& text) {
     name.Empty();
     if (AtTable* pSecond = GetSecondTable()) pSecond->GetName(name);
     inserts.AddTail(name);
-    FormatStringList(text, ZelLoadTextOr(33004, "Join between %1 and %2"), inserts);
+    FormatStringList(text, ZelLoadTextOr(IDS_JOIN_DESCRIPTION, "Join between %1 and %2"), inserts);
 }
 
 // ---- AtJoin ------------------------------------------------------------------
@@ -201,12 +202,24 @@ int AtJoin::GetReversedOperator(int nOperator) {
 void AtJoin::GetOperatorText(CString& text, BOOL bReversed) const {
     const int nOperator = bReversed ? GetReversedOperator(m_nOperator) : m_nOperator;
     switch (nOperator) {
-        case 18: text = ZelLoadTextOr(33033, "equal to"); break;
-        case 19: text = ZelLoadTextOr(33035, "greater than"); break;
-        case 20: text = ZelLoadTextOr(33037, "greater than or equal to"); break;
-        case 21: text = ZelLoadTextOr(33034, "less than"); break;
-        case 22: text = ZelLoadTextOr(33036, "less than or equal to"); break;
-        case 23: text = ZelLoadTextOr(33038, "not equal to"); break;
+        case 18:
+            text = ZelLoadTextOr(IDS_COMPARE_EQUAL, "equal to");
+            break;
+        case 19:
+            text = ZelLoadTextOr(IDS_COMPARE_GREATER, "greater than");
+            break;
+        case 20:
+            text = ZelLoadTextOr(IDS_COMPARE_GREATER_EQUAL, "greater than or equal to");
+            break;
+        case 21:
+            text = ZelLoadTextOr(IDS_COMPARE_LESS, "less than");
+            break;
+        case 22:
+            text = ZelLoadTextOr(IDS_COMPARE_LESS_EQUAL, "less than or equal to");
+            break;
+        case 23:
+            text = ZelLoadTextOr(IDS_COMPARE_NOT_EQUAL, "not equal to");
+            break;
         default: text.Empty(); break;
     }
 }

@@ -93,7 +93,7 @@ public:
     void GetExpressionText(CString& text) const;
     // The condition as an SQL node (the caller owns it); null without one.
     CExpr* BuildRequestExpr() const;
-    // Message 33004 with the two tables' names.
+    // Message IDS_JOIN_DESCRIPTION with the two tables' names.
     void GetDescription(CString& text);
 
     // Forgets the cached tables (metadata objects were replaced).

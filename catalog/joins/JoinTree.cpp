@@ -11,6 +11,7 @@
 #include "JoinPath.h"
 #include "MFCArchive.h"
 #include "ResourceTextOr.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(TreeLink, ZelObject, 0)
 IMPLEMENT_SERIAL(TreeNode, ZelObject, 0)
@@ -31,10 +32,14 @@ CString DisplayName(const AtTable* pTable) {
 
 CString JoinWord(int nType) {
     switch (nType) {
-        case 1: return ZelLoadTextOr(33662, " left joined to ");
-        case 2: return ZelLoadTextOr(33663, " right joined to ");
-        case 3: return ZelLoadTextOr(33664, " fully joined to ");
-        default: return ZelLoadTextOr(33661, " with ");
+        case 1:
+            return ZelLoadTextOr(IDS_JOIN_WORD_LEFT, " left joined to ");
+        case 2:
+            return ZelLoadTextOr(IDS_JOIN_WORD_RIGHT, " right joined to ");
+        case 3:
+            return ZelLoadTextOr(IDS_JOIN_WORD_FULL, " fully joined to ");
+        default:
+            return ZelLoadTextOr(IDS_JOIN_WORD_INNER, " with ");
     }
 }
 

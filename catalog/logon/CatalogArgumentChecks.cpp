@@ -2,6 +2,7 @@
 
 #include "CatalogEditPermissions.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,19 +96,36 @@ void CheckUserClassEditable(const AtUserProfile* pClass) {
     if (!CanEditUserClass(pClass)) ThrowAutomationError(IDS_AUTO_CLASS_NOT_EDITABLE);
 }
 
-void RaiseMetadataEditError(int nCode) { RaiseForCode(nCode, {36324, 36325, 36326, 36327, 36328}); }
+void RaiseMetadataEditError(int nCode) {
+    RaiseForCode(nCode, {IDS_AUTO_META_NAME_IN_USE, IDS_AUTO_META_NAME_INVALID, IDS_AUTO_META_NOT_CHANGEABLE,
+                         IDS_AUTO_META_NOT_FOUND, IDS_AUTO_META_NOT_CHANGED});
+}
 
 void RaiseFolderAddError(int nCode) {
     if (nCode == 0) return;
-    const UINT nText = CodeMessages{36331, 36332, 36333, 34081, 36334}.For(nCode);
+    const UINT nText = CodeMessages{IDS_AUTO_ADD_ALREADY_IN_FOLDER, IDS_AUTO_ADD_NAME_IN_USE,
+                                    IDS_AUTO_ADD_NOT_ALLOWED, IDS_AUTO_ADD_NOT_IN_FOLDER, IDS_AUTO_ADD_FAILED}
+                           .For(nCode);
     const CString text(ZelGetString(nText));
     ThrowAutomationError(0, text);
 }
 
-void RaiseFolderDeleteError(int nCode) { RaiseForCode(nCode, {36335, 36336, 36336, 36336, 36336}); }
-void RaiseFolderMoveError(int nCode) { RaiseForCode(nCode, {36337, 36338, 36339, 36399, 36340}); }
-void RaiseFolderCopyError(int nCode) { RaiseForCode(nCode, {36341, 36342, 36342, 36342, 36342}); }
-void RaiseFolderRenameError(int nCode) { RaiseForCode(nCode, {36343, 36344, 36345, 36346, 36346}); }
+void RaiseFolderDeleteError(int nCode) {
+    RaiseForCode(nCode, {IDS_AUTO_DELETE_IN_USE, IDS_AUTO_DELETE_FAILED, IDS_AUTO_DELETE_FAILED,
+                         IDS_AUTO_DELETE_FAILED, IDS_AUTO_DELETE_FAILED});
+}
+void RaiseFolderMoveError(int nCode) {
+    RaiseForCode(nCode, {IDS_AUTO_MOVE_INTO_ITSELF, IDS_AUTO_MOVE_NAME_IN_USE, IDS_AUTO_MOVE_NOT_ALLOWED,
+                         IDS_AUTO_MOVE_NOT_THERE, IDS_AUTO_MOVE_FAILED});
+}
+void RaiseFolderCopyError(int nCode) {
+    RaiseForCode(nCode, {IDS_AUTO_COPY_NAME_IN_USE, IDS_AUTO_COPY_FAILED, IDS_AUTO_COPY_FAILED,
+                         IDS_AUTO_COPY_FAILED, IDS_AUTO_COPY_FAILED});
+}
+void RaiseFolderRenameError(int nCode) {
+    RaiseForCode(nCode, {IDS_AUTO_RENAME_EMPTY, IDS_AUTO_RENAME_NAME_IN_USE, IDS_AUTO_RENAME_INVALID,
+                         IDS_AUTO_RENAME_FAILED, IDS_AUTO_RENAME_FAILED});
+}
 
 BOOL CheckParentSwitch(BOOL bParentSwitch) {
     if (!bParentSwitch) ThrowAutomationError(IDS_AUTO_PARENT_SWITCH_OFF);
@@ -126,7 +144,13 @@ BOOL CheckPermissionCode(WORD wParentCode, WORD wNewCode) {
     return wNewCode >= wParentCode ? TRUE : FALSE;
 }
 
-void CheckCatListIDText(const char* lpszText) { CheckIdentifier(lpszText, {17}, 33734, 33735, 33736); }
-void CheckIdsMapKeyText(const char* lpszText) { CheckIdentifier(lpszText, {17, 26}, 37673, 37675, 37676); }
-void CheckIdsMapValueText(const char* lpszText) { CheckIdentifier(lpszText, {17}, 37677, 37679, 37685); }
+void CheckCatListIDText(const char* lpszText) {
+    CheckIdentifier(lpszText, {17}, IDS_AUTO_ID_EMPTY, IDS_AUTO_ID_LENGTH, IDS_AUTO_ID_DIGITS);
+}
+void CheckIdsMapKeyText(const char* lpszText) {
+    CheckIdentifier(lpszText, {17, 26}, IDS_AUTO_KEY_EMPTY, IDS_AUTO_KEY_LENGTH, IDS_AUTO_KEY_DIGITS);
+}
+void CheckIdsMapValueText(const char* lpszText) {
+    CheckIdentifier(lpszText, {17}, IDS_AUTO_VALUE_EMPTY, IDS_AUTO_VALUE_LENGTH, IDS_AUTO_VALUE_DIGITS);
+}
 BOOL IsCatListIDText(const char* lpszText) { return ClassifyIdentifier(lpszText, {17}) == 0 ? TRUE : FALSE; }

@@ -43,10 +43,6 @@ AutomationErrorRecorder SetAutomationErrorRecorder(AutomationErrorRecorder pfnRe
 [[noreturn]] void ThrowAutomationError(UINT nNumber, const char* lpszText = nullptr);
 
 // ---- edit permissions (raise when missing) -----------------------------------
-constexpr UINT IDS_AUTO_CATALOG_NOT_EDITABLE = 36329;
-constexpr UINT IDS_AUTO_ITEM_NOT_EDITABLE = 36330;
-constexpr UINT IDS_AUTO_CLASS_NOT_EDITABLE = 36347;
-
 void CheckCatalogEditable();
 void CheckFolderItemEditable(const AtNode* pNode);
 void CheckUserClassEditable(const AtUserProfile* pClass);
@@ -61,15 +57,12 @@ void RaiseFolderCopyError(int nCode);
 void RaiseFolderRenameError(int nCode);
 
 // ---- a user class's governor settings against its parent's ----------------------
-constexpr UINT IDS_AUTO_PARENT_SWITCH_OFF = 36317;
-constexpr UINT IDS_AUTO_UNLIMITED_UNDER_LIMIT = 36313;
-
-// Raises 36317 when the parent's switch is off; else TRUE.
+// Raises IDS_AUTO_PARENT_SWITCH_OFF when the parent's switch is off; else TRUE.
 BOOL CheckParentSwitch(BOOL bParentSwitch);
 // Limits are compared at their full 32-bit width (row counts and times are
 // 32-bit values). TRUE when the parent is unlimited (0); FALSE when the new
 // limit is above the parent's; a new limit of 0 (unlimited) under a limited
-// parent raises 36313; otherwise TRUE.
+// parent raises IDS_AUTO_UNLIMITED_UNDER_LIMIT; otherwise TRUE.
 BOOL CheckLimitAgainstParent(DWORD dwParentLimit, DWORD dwNewLimit);
 // Permission codes 0 allowed, 1 with warning, 2 denied: the parent's code
 // admits itself and every more restrictive code; an unknown parent code
@@ -79,7 +72,10 @@ BOOL CheckPermissionCode(WORD wParentCode, WORD wNewCode);
 // ---- identifier texts ---------------------------------------------------------------
 // Allowed characters: ",0123456789aAbBcCdDeEfF"; tested in the order empty,
 // length, characters (a multi-byte character always fails the last test).
-void CheckCatListIDText(const char* lpszText);     // 33734 / 33735 / 33736, length 17
-void CheckIdsMapKeyText(const char* lpszText);     // 37673 / 37675 / 37676, length 17 or 26
-void CheckIdsMapValueText(const char* lpszText);   // 37677 / 37679 / 37685, length 17
+void CheckCatListIDText(
+    const char* lpszText);  // IDS_AUTO_ID_EMPTY / IDS_AUTO_ID_LENGTH / IDS_AUTO_ID_DIGITS, length 17
+void CheckIdsMapKeyText(
+    const char* lpszText);  // IDS_AUTO_KEY_EMPTY / IDS_AUTO_KEY_LENGTH / IDS_AUTO_KEY_DIGITS, length 17 or 26
+void CheckIdsMapValueText(
+    const char* lpszText);  // IDS_AUTO_VALUE_EMPTY / IDS_AUTO_VALUE_LENGTH / IDS_AUTO_VALUE_DIGITS, length 17
 BOOL IsCatListIDText(const char* lpszText);        // the same test as a truth value, length 17

@@ -8,13 +8,14 @@
 #include "catalog/admin/SettingStateTable.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <cstdlib>
 
 BOOL ReadEditLinkedCatalogsPreference() {
     CString text;
-    PrefReadProfileString(text, ZelGetString(IDS_PREF_SECTION_OPTIONS), ZelGetString(IDS_PREF_EDIT_LINKED_CATALOGS),
-                          "0", PrefGetIniFileForSection(IDS_PREF_SECTION_OPTIONS));
+    PrefReadProfileString(text, ZelGetString(IDS_SECTION_OPTIONS), ZelGetString(IDS_KEY_CATALOG_EDIT_OPTION),
+                          "0", PrefGetIniFileForSection(IDS_SECTION_OPTIONS));
     return std::strtol(text.GetString(), nullptr, 10) == 1 ? TRUE : FALSE;
 }
 

@@ -18,10 +18,8 @@ class AtCatalogAdmin;
 class AtNode;
 class AtUserProfile;
 
-// Preference 37132 (section 37209): 1 lets catalogs linked to a master
+// Preference IDS_KEY_CATALOG_EDIT_OPTION (section IDS_SECTION_OPTIONS): 1 lets catalogs linked to a master
 // catalog be edited.
-constexpr UINT IDS_PREF_EDIT_LINKED_CATALOGS = 37132;
-constexpr UINT IDS_PREF_SECTION_OPTIONS = 37209;
 BOOL ReadEditLinkedCatalogsPreference();
 
 // The open catalog's administration (loaded when needed), or null.

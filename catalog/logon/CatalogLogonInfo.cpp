@@ -10,6 +10,7 @@
 #include "ZelAppContext.h"
 #include "ZelAudit.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <memory>
 
@@ -188,7 +189,7 @@ BOOL CatalogLogonInfo::AttachDatabase(int* pnCode, HWND hOwner, BOOL bKeepAttach
             if (nCode == 0) nCode = -1;
             if (GetZelApp()->IsInteractive()) {
                 if (nCode == -93) ZelMessageBoxById(IDS_LOGON_REFUSED, MB_OK | MB_ICONSTOP);
-                if (nCode == -18) ZelMessageBoxById(IDS_LOGON_NO_DATABASE, MB_OK | MB_ICONSTOP);
+                if (nCode == -18) ZelMessageBoxById(IDS_DATABASE_NOT_FOUND, MB_OK | MB_ICONSTOP);
             }
         }
     } else {

@@ -32,10 +32,6 @@ constexpr int LOGON_PART_MISSING = -131;
 constexpr int LOGON_NO_LOCAL_ENGINE = -132;
 constexpr int LOGON_NO_SQL_ENVIRONMENT = -133;
 
-// Messages.
-constexpr UINT IDS_LOGON_REFUSED = 33021;       // database code -93
-constexpr UINT IDS_LOGON_NO_DATABASE = 33008;   // database code -18
-
 // The audit event of a successful attach and its attributes.
 constexpr const char* LOGON_AUDIT_EVENT = "Attach Database";
 constexpr const char* LOGON_AUDIT_USER_CLASS = "USER CLASS";
@@ -104,7 +100,7 @@ public:
 
     // Attaches the database (or the local engine for a catalog without
     // one) with the logon's values; see the result codes above. Messages
-    // 33021 and 33008 are shown for -93 and -18 when the application is
+    // IDS_LOGON_REFUSED and IDS_DATABASE_NOT_FOUND are shown for -93 and -18 when the application is
     // interactive. On success the audit event "Attach Database" is written;
     // without bKeepAttached the database is detached again afterwards.
     BOOL AttachDatabase(int* pnCode, HWND hOwner, BOOL bKeepAttached);

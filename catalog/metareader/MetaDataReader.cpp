@@ -8,19 +8,13 @@
 #include "PathUtils.h"
 #include "ResourceTextOr.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace {
-
-constexpr UINT IDS_READING_CATALOGUE = 33715;
-constexpr UINT IDS_CATALOGUE_UNREADABLE = 33008;
-constexpr UINT IDS_CATALOG_UNREADABLE = 33023;
-constexpr UINT IDS_ASK_READ_CATALOG = 33659;
-constexpr UINT IDS_LOCAL_TABLE_EXT = 38006;
-constexpr UINT IDS_REPORT_EXT = 38011;
 
 IMetaLocalData g_defaultLocalData;
 IMetaLocalData* g_pLocalData = nullptr;
@@ -147,7 +141,7 @@ int MetaDataReader::ReadSchemas(BOOL bShowErrors, MetaRecord* pCatalog) {
             if (pCatalog != nullptr)
                 ZelMessageBoxById(IDS_CATALOG_UNREADABLE, MB_OK | MB_ICONSTOP, pCatalog->name);
             else
-                ZelMessageBoxById(IDS_CATALOGUE_UNREADABLE, MB_OK | MB_ICONSTOP);
+                ZelMessageBoxById(IDS_DATABASE_NOT_FOUND, MB_OK | MB_ICONSTOP);
         }
     }
     request.Close(TRUE);
@@ -386,7 +380,8 @@ MetaRecordList* MetaDataReader::ReadLocalFiles(const char* lpszFolder, BOOL bWit
     IMetaLocalData& local = GetMetaLocalData();
     const CString folder(lpszFolder != nullptr ? lpszFolder : "");
     auto listFiles = [&](UINT nExtensionId, BOOL bReports) {
-        const CString pattern = "*." + ZelLoadTextOr(nExtensionId, nExtensionId == IDS_LOCAL_TABLE_EXT ? "zmb" : "zmr");
+        const CString pattern =
+            "*." + ZelLoadTextOr(nExtensionId, nExtensionId == IDS_LOCAL_TABLE_EXTENSION ? "zmb" : "zmr");
         std::error_code ec;
         for (std::filesystem::directory_iterator it(ZelNativePath(folder.GetString()), ec), end; !ec && it != end;
              it.increment(ec)) {
@@ -403,8 +398,8 @@ MetaRecordList* MetaDataReader::ReadLocalFiles(const char* lpszFolder, BOOL bWit
             if (bWithColumns) ReadLocalColumns(pRecord);
         }
     };
-    listFiles(IDS_LOCAL_TABLE_EXT, FALSE);
-    listFiles(IDS_REPORT_EXT, TRUE);
+    listFiles(IDS_LOCAL_TABLE_EXTENSION, FALSE);
+    listFiles(IDS_REPORT_EXTENSION, TRUE);
     EndWaitCursor();
     return m_pTop.get();
 }

@@ -12,13 +12,11 @@
 #include "ZelAppContext.h"
 #include "ZelRegistry.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <memory>
 
 namespace {
-
-constexpr UINT IDS_ASK_ADD_DEFINITION = 47100;
-constexpr UINT IDS_ASK_MOVE_DEFINITION = 47101;
 
 std::string UserSettingsKey() { return ZelGetProductFullRegistryKey() + "\\UserSettings"; }
 

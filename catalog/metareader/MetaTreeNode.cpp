@@ -7,13 +7,12 @@
 #include "ResourceTextOr.h"
 #include "StringUtils.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <algorithm>
 #include <set>
 
 namespace {
-
-constexpr UINT IDS_ALIASED_RECORD_SKIPPED = 33637;
 
 const AtTable* AsTable(const AtMeta* p) { return p != nullptr ? DYNAMIC_DOWNCAST(AtTable, const_cast<AtMeta*>(p)) : nullptr; }
 const AtColumn* AsColumn(const AtMeta* p) {
@@ -26,7 +25,7 @@ CString FormatAliasAndName(const CString& alias, const CString& text) { return a
 
 void LocalTableName(const char* lpszPath, CString& text) {
     const ZelPathParts parts = SplitPath(lpszPath != nullptr ? lpszPath : "");
-    text = parts.name + "." + ZelLoadTextOr(38006, "zmb");
+    text = parts.name + "." + ZelLoadTextOr(IDS_LOCAL_TABLE_EXTENSION, "zmb");
 }
 
 int CountLiveNodes(const MetaNodeList* pList) {

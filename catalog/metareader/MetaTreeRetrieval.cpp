@@ -5,12 +5,11 @@
 
 #include "PathUtils.h"
 #include "catalog/model/RetrConditions.h"
+#include "ZelTextIds.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr UINT IDS_READING_CATALOGUE = 33715;
 
 BOOL IsLevelKind(int nKind) { return nKind == META_KIND_LEVEL || nKind == META_KIND_SCHEMA; }
 

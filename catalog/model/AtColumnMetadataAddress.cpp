@@ -9,6 +9,7 @@
 #include "Mbcs.h"
 #include "ResourceTextOr.h"
 #include "StringUtils.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(AtColumnMetadataAddress, ZelObject, 1)
 
@@ -158,7 +159,7 @@ void AtColumnMetadataAddress::GetDisplayText(CString& text) const {
 void AtColumnMetadataAddress::GetDefinitionText(CString& text) const {
     text.Empty();
     if (m_pBound != nullptr) return;
-    text = ZelLoadTextOr(37653, "{Column ");
+    text = ZelLoadTextOr(IDS_EXPR_COLUMN_MARKER, "{Column ");
     text += QuoteText(m_database);
     text += '.';
     if (!m_catalog.IsEmpty()) {
@@ -172,7 +173,7 @@ void AtColumnMetadataAddress::GetDefinitionText(CString& text) const {
     text += QuoteText(m_table);
     text += '.';
     text += QuoteText(m_column);
-    text += ZelLoadTextOr(37656, "}");
+    text += ZelLoadTextOr(IDS_EXPR_CLOSING_MARKER, "}");
 }
 
 size_t AtColumnMetadataAddress::GetMemorySize() const {

@@ -5,6 +5,7 @@
 #include "Mbcs.h"
 #include "PathUtils.h"
 #include "ResourceTextOr.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ AtTable* AtRoot::FindTable(const char* lpszDatabase, const char* lpszCatalog, co
             CombinePath(folder, wanted, combined);
             wanted = combined;
         }
-        if (GetExtensionPart(wanted).IsEmpty()) wanted += "." + ZelLoadTextOr(38006, "zmb");
+        if (GetExtensionPart(wanted).IsEmpty())
+            wanted += "." + ZelLoadTextOr(IDS_LOCAL_TABLE_EXTENSION, "zmb");
     }
 
     AtParent* pCurrent = pDatabase;

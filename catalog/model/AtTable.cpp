@@ -10,6 +10,7 @@
 #include "NlsInfo.h"
 #include "PathUtils.h"
 #include "ResourceTextOr.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_DYNAMIC(AtTable, AtParent)
 IMPLEMENT_SERIAL(AtDbTable, AtTable, 0)
@@ -178,7 +179,7 @@ void AtTable::GetFileSafeName(CString& text) const {
     if (HasAlias()) {
         text = m_alias;
     } else if (IsLocalTable()) {
-        text = SplitPath(GetName()).name + "." + ZelLoadTextOr(38006, "zmb");
+        text = SplitPath(GetName()).name + "." + ZelLoadTextOr(IDS_LOCAL_TABLE_EXTENSION, "zmb");
     } else {
         text = GetName();
     }

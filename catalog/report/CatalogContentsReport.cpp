@@ -15,6 +15,7 @@
 #include "NlsInfo.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,70 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// ---- string numbers ---------------------------------------------------------
-
 namespace {
-
-constexpr UINT IDS_VERSION_LINE = 34560;
-constexpr UINT IDS_TITLE = 34570;
-constexpr UINT IDS_TITLE_RULE = 34571;
-constexpr UINT IDS_CATALOG_PATH = 34572;
-constexpr UINT IDS_DESCRIPTION = 34573;
-constexpr UINT IDS_CREATED = 34574;
-constexpr UINT IDS_DATABASE = 34575;
-constexpr UINT IDS_DB_NAME = 34576;
-constexpr UINT IDS_DB_CONNECTION = 34577;
-constexpr UINT IDS_DB_CODE = 34579;
-constexpr UINT IDS_FOLDERS = 34581;
-constexpr UINT IDS_FOLDER = 34582;
-constexpr UINT IDS_COLUMN = 34583;
-constexpr UINT IDS_TABLE = 34584;
-constexpr UINT IDS_JOINS = 34585;
-constexpr UINT IDS_JOIN_INNER = 34587;
-constexpr UINT IDS_JOIN_OUTER_1 = 34588;
-constexpr UINT IDS_JOIN_OUTER_2 = 34589;
-constexpr UINT IDS_JOIN_FULL = 34590;
-constexpr UINT IDS_JOIN_OTHER = 34591;
-constexpr UINT IDS_TABLES = 34592;
-constexpr UINT IDS_ALIAS = 34593;
-constexpr UINT IDS_USER_CLASS = 34594;
-constexpr UINT IDS_USER_CLASSES = 34595;
-constexpr UINT IDS_PERM_ALLOWED = 34596;
-constexpr UINT IDS_PERM_WARN = 34597;
-constexpr UINT IDS_PERM_DENIED = 34598;
-constexpr UINT IDS_CLIENT_SERVER = 34599;
-constexpr UINT IDS_QP_SERVER = 34600;
-constexpr UINT IDS_QP_CLIENT = 34601;
-constexpr UINT IDS_QP_ANY = 34602;
-constexpr UINT IDS_QUERY_PROCESSING = 34603;
-constexpr UINT IDS_MINIMIZE_CONNECT = 34604;
-constexpr UINT IDS_GOVERNOR = 34605;
-constexpr UINT IDS_CAN_CREATE_REPORTS = 34606;
-constexpr UINT IDS_CAN_MODIFY_FOLDERS = 34607;
-constexpr UINT IDS_CAN_MODIFY_CLASSES = 34608;
-constexpr UINT IDS_CAN_ENTER_SQL = 34609;
-constexpr UINT IDS_NON_INDEX_SORT = 34610;
-constexpr UINT IDS_OUTER_JOIN = 34611;
-constexpr UINT IDS_SELECT_DISTINCT = 34612;
-constexpr UINT IDS_CROSS_PRODUCT = 34613;
-constexpr UINT IDS_ROWS = 34614;
-constexpr UINT IDS_QUERY_TIME = 34615;
-constexpr UINT IDS_WARNING_AT = 34616;
-constexpr UINT IDS_LIMIT = 34617;
-constexpr UINT IDS_OWN_LOGON = 34618;
-constexpr UINT IDS_CATALOG_LOGON = 34619;
-constexpr UINT IDS_QUALIFIER = 34621;
-constexpr UINT IDS_PERM_OTHER = 34622;
-constexpr UINT IDS_CALC_TEXT = 34623;
-constexpr UINT IDS_CALC_ITEM = 34624;
-constexpr UINT IDS_TABLES_PER_REPORT = 34625;
-constexpr UINT IDS_LEVEL_CATALOG = 32981;
-constexpr UINT IDS_LEVEL_SCHEMA = 32982;
-constexpr UINT IDS_LEVEL_UNSETTLED = 32826;
-constexpr UINT IDS_PROMPT = 32852;
-constexpr UINT IDS_YES = 35350;
-constexpr UINT IDS_NO = 35351;
-constexpr UINT IDS_MULTIBYTE_DATE_FORMAT = 38014;
 
 // The creation date's format when multi-byte texts are off.
 constexpr const char* kDateFormat = "%A, %B %d, %Y";
@@ -137,30 +75,43 @@ CString Number(unsigned long long nValue) {
 
 UINT PermissionLabel(int nCode) {
     switch (nCode) {
-        case AT_PERMISSION_ALLOWED: return IDS_PERM_ALLOWED;
-        case AT_PERMISSION_WARN: return IDS_PERM_WARN;
-        case AT_PERMISSION_DENIED: return IDS_PERM_DENIED;
-        default: return IDS_PERM_OTHER;
+        case AT_PERMISSION_ALLOWED:
+            return IDS_CCR_PERM_ALLOWED;
+        case AT_PERMISSION_WARN:
+            return IDS_CCR_PERM_WARN;
+        case AT_PERMISSION_DENIED:
+            return IDS_CCR_PERM_DENIED;
+        default:
+            return IDS_CCR_PERM_OTHER;
     }
 }
 
 UINT JoinTypeLabel(int nType) {
     switch (nType) {
-        case AT_JOIN_INNER: return IDS_JOIN_INNER;
-        case AT_JOIN_OUTER_1: return IDS_JOIN_OUTER_1;
-        case AT_JOIN_OUTER_2: return IDS_JOIN_OUTER_2;
-        case AT_JOIN_FULL_OUTER: return IDS_JOIN_FULL;
-        default: return IDS_JOIN_OTHER;
+        case AT_JOIN_INNER:
+            return IDS_CCR_JOIN_INNER;
+        case AT_JOIN_OUTER_1:
+            return IDS_CCR_JOIN_OUTER_1;
+        case AT_JOIN_OUTER_2:
+            return IDS_CCR_JOIN_OUTER_2;
+        case AT_JOIN_FULL_OUTER:
+            return IDS_CCR_JOIN_FULL;
+        default:
+            return IDS_CCR_JOIN_OTHER;
     }
 }
 
 UINT LevelLabel(int nKind) {
     switch (nKind) {
-        case AT_LEVEL_CATALOG: return IDS_LEVEL_CATALOG;
-        case AT_LEVEL_SCHEMA: return IDS_LEVEL_SCHEMA;
-        case AT_LEVEL_UNSETTLED: return IDS_LEVEL_UNSETTLED;
+        case AT_LEVEL_CATALOG:
+            return IDS_CCR_LEVEL_CATALOG;
+        case AT_LEVEL_SCHEMA:
+            return IDS_CCR_LEVEL_SCHEMA;
+        case AT_LEVEL_UNSETTLED:
+            return IDS_CCR_LEVEL_UNSETTLED;
         // Levels of local result files have no label of their own.
-        default: return IDS_QUALIFIER;
+        default:
+            return IDS_CCR_QUALIFIER;
     }
 }
 
@@ -299,18 +250,18 @@ BOOL CatalogContentsReport::IsMetaVisible(CObject* pMeta) const {
 void CatalogContentsReport::WriteHeader() {
     ZelAppContext* pApp = GetZelApp();
     const CString version = pApp->GetVersionText();
-    const std::string versionLine = ZelInsertTexts(Text(IDS_VERSION_LINE), version);
+    const std::string versionLine = ZelInsertTexts(Text(IDS_CCR_VERSION_LINE), version);
     CString product = pApp->GetProductName();
     product += " ";
     product += versionLine.c_str();
     WriteLine(product, 6, 1);
-    WriteLine(IDS_TITLE, 6, 3);
-    WriteLine(IDS_TITLE_RULE, 0, 2);
+    WriteLine(IDS_CCR_TITLE, 6, 3);
+    WriteLine(IDS_CCR_TITLE_RULE, 0, 2);
     if (m_pCatalog == nullptr) return;
-    WriteLine(IDS_CATALOG_PATH, 1, 1, m_pCatalog->GetPathName());
-    WriteLine(IDS_DESCRIPTION, 1, 1, m_pCatalog->GetDescription(1));
-    const char* lpszFormat = IsMultiByteEnabled() ? Text(IDS_MULTIBYTE_DATE_FORMAT) : kDateFormat;
-    WriteLine(IDS_CREATED, 1, 3, m_pCatalog->GetCreateTime().FormatGmt(lpszFormat));
+    WriteLine(IDS_CCR_CATALOG_PATH, 1, 1, m_pCatalog->GetPathName());
+    WriteLine(IDS_CCR_DESCRIPTION, 1, 1, m_pCatalog->GetDescription(1));
+    const char* lpszFormat = IsMultiByteEnabled() ? Text(IDS_CCR_MULTIBYTE_DATE_FORMAT) : kDateFormat;
+    WriteLine(IDS_CCR_CREATED, 1, 3, m_pCatalog->GetCreateTime().FormatGmt(lpszFormat));
 }
 
 void CatalogContentsReport::WriteDatabases() {
@@ -318,22 +269,22 @@ void CatalogContentsReport::WriteDatabases() {
     for (POSITION pos = m_pRoot->GetChildList().GetHeadPosition(); pos != nullptr;) {
         CObject* pChild = m_pRoot->GetChildList().GetNext(pos);
         if (auto* pDb = dynamic_cast<AtDBase*>(pChild)) {
-            WriteLine(IDS_DATABASE, 0, 2);
-            WriteLine(IDS_DB_NAME, 1, 1, pDb->GetName());
+            WriteLine(IDS_CCR_DATABASE, 0, 2);
+            WriteLine(IDS_CCR_DB_NAME, 1, 1, pDb->GetName());
             // The definition's security string may hold credentials and is
             // never written; the physical name says where the data lives.
-            WriteLine(IDS_DB_CONNECTION, 1, 1, pDb->GetPhysical());
-            WriteLine(IDS_DB_CODE, 1, 1, pDb->GetCode());
+            WriteLine(IDS_CCR_DB_CONNECTION, 1, 1, pDb->GetPhysical());
+            WriteLine(IDS_CCR_DB_CODE, 1, 1, pDb->GetCode());
             if (m_options.bTables) {
                 WriteLine("", 0, 3);
-                WriteLine(IDS_TABLES, 0, 2);
+                WriteLine(IDS_CCR_TABLES, 0, 2);
                 WriteTableListing(pDb, 1);
             }
         } else if (auto* pLevel = dynamic_cast<AtTblParent*>(pChild)) {
             const int nKind = pLevel->GetLevelKind();
             if (nKind != AT_LEVEL_LOCAL_DATABASE && nKind != AT_LEVEL_LOCAL_FOLDER) continue;
             WriteLine("", 0, 3);
-            WriteLine(IDS_QUALIFIER, 0, 2, pLevel->GetName());
+            WriteLine(IDS_CCR_QUALIFIER, 0, 2, pLevel->GetName());
             if (m_options.bTables) WriteTableListing(pLevel, 1);
         }
     }
@@ -343,11 +294,11 @@ void CatalogContentsReport::WriteTableListing(AtParent* pParent, int nDepth) {
     for (POSITION pos = pParent->GetChildList().GetHeadPosition(); pos != nullptr;) {
         CObject* pChild = pParent->GetChildList().GetNext(pos);
         if (auto* pColumn = dynamic_cast<AtColumn*>(pChild)) {
-            if (IsMetaVisible(pColumn)) WriteLine(IDS_COLUMN, nDepth, 1, pColumn->GetName());
+            if (IsMetaVisible(pColumn)) WriteLine(IDS_CCR_COLUMN, nDepth, 1, pColumn->GetName());
         } else if (auto* pTable = dynamic_cast<AtTable*>(pChild)) {
             if (!IsMetaVisible(pTable)) continue;
-            if (pTable->HasAlias()) WriteLine(IDS_ALIAS, nDepth, 1, pTable->GetAlias());
-            WriteLine(IDS_TABLE, nDepth, 1, pTable->GetName());
+            if (pTable->HasAlias()) WriteLine(IDS_CCR_ALIAS, nDepth, 1, pTable->GetAlias());
+            WriteLine(IDS_CCR_TABLE, nDepth, 1, pTable->GetName());
             WriteTableListing(pTable, nDepth + 1);
         } else if (auto* pLevel = dynamic_cast<AtTblParent*>(pChild)) {
             if (!IsMetaVisible(pLevel)) continue;
@@ -359,7 +310,7 @@ void CatalogContentsReport::WriteTableListing(AtParent* pParent, int nDepth) {
 
 void CatalogContentsReport::WriteFolders() {
     WriteLine("", 0, 3);
-    WriteLine(IDS_FOLDERS, 0, 2);
+    WriteLine(IDS_CCR_FOLDERS, 0, 2);
     if (m_pCatList != nullptr) WriteFolderListing(m_pCatList, 1);
 }
 
@@ -372,7 +323,7 @@ void CatalogContentsReport::WriteFolderListing(AtFolder* pFolder, int nDepth) {
             if (m_pActive != nullptr && !m_pActive->IsPermittedInChain(pNode)) continue;
         }
         if (auto* pSub = dynamic_cast<AtFolder*>(pChild)) {
-            WriteLine(IDS_FOLDER, nDepth, 1, pSub->GetName());
+            WriteLine(IDS_CCR_FOLDER, nDepth, 1, pSub->GetName());
             WriteFolderListing(pSub, nDepth + 1);
         } else {
             WriteItem(pChild, nDepth);
@@ -395,12 +346,13 @@ void CatalogContentsReport::WriteItem(CObject* pChild, int nDepth) {
             if (!qualified.IsEmpty() && qualified[qualified.GetLength() - 1] != '.') qualified += ".";
             suffix = "  (" + qualified + AtMeta::QuoteIdentifier(pColumn->GetName()) + ")";
         }
-        WriteLine(IDS_COLUMN, nDepth, 1, pExpr->GetName() + suffix);
+        WriteLine(IDS_CCR_COLUMN, nDepth, 1, pExpr->GetName() + suffix);
     } else if (pExpr->IsSingleBackslashPrompt()) {
-        WriteLine(IDS_PROMPT, nDepth, 1, pExpr->GetName());
+        WriteLine(IDS_CCR_PROMPT, nDepth, 1, pExpr->GetName());
         WriteLine("[ " + g_pfnPromptText(pExpr) + " ]", nDepth + 1, 1);
     } else {
-        WriteLine(pExpr->GetDataType() == 1 ? IDS_CALC_TEXT : IDS_CALC_ITEM, nDepth, 1, pExpr->GetName());
+        WriteLine(pExpr->GetDataType() == 1 ? IDS_CCR_CALC_TEXT : IDS_CCR_CALC_ITEM, nDepth, 1,
+                  pExpr->GetName());
         CString text;
         pExpr->BuildText(text, nullptr);
         WriteLine("[" + text + "]", nDepth + 1, 1);
@@ -409,7 +361,7 @@ void CatalogContentsReport::WriteItem(CObject* pChild, int nDepth) {
 
 void CatalogContentsReport::WriteJoins() {
     WriteLine("", 0, 3);
-    WriteLine(IDS_JOINS, 0, 2);
+    WriteLine(IDS_CCR_JOINS, 0, 2);
     if (m_pMap == nullptr) return;
     for (POSITION pos = m_pMap->GetJoins().GetHeadPosition(); pos != nullptr;) {
         auto* pJoin = static_cast<AtPath*>(m_pMap->GetJoins().GetNext(pos));
@@ -448,7 +400,7 @@ void CatalogContentsReport::WriteJoins() {
 
 void CatalogContentsReport::WriteUserClasses() {
     WriteLine("", 0, 3);
-    WriteLine(IDS_USER_CLASSES, 0, 2);
+    WriteLine(IDS_CCR_USER_CLASSES, 0, 2);
     if (m_pActive != nullptr) WriteClassBlock(m_pActive);
 }
 
@@ -463,47 +415,54 @@ void CatalogContentsReport::WriteClassBlock(AtUserProfile* pClass) {
         if (i > 0) path += " :: ";
         path += m_classPath[i];
     }
-    WriteLine(IDS_USER_CLASS, 1, 1, path);
+    WriteLine(IDS_CCR_USER_CLASS, 1, 1, path);
 
     const AtClientServer& options = pClass->GetClientServer();
-    WriteLine(IDS_CLIENT_SERVER, 2, 1);
+    WriteLine(IDS_CCR_CLIENT_SERVER, 2, 1);
     const char* lpszProcessing = "";
     switch (options.GetQueryProcessing()) {
-        case 0: lpszProcessing = Text(IDS_QP_SERVER); break;
-        case 1: lpszProcessing = Text(IDS_QP_CLIENT); break;
-        case AT_QUERY_PROCESSING_ANY: lpszProcessing = Text(IDS_QP_ANY); break;
+        case 0:
+            lpszProcessing = Text(IDS_CCR_QP_SERVER);
+            break;
+        case 1:
+            lpszProcessing = Text(IDS_CCR_QP_CLIENT);
+            break;
+        case AT_QUERY_PROCESSING_ANY:
+            lpszProcessing = Text(IDS_CCR_QP_ANY);
+            break;
         default: break;
     }
-    WriteLine(IDS_QUERY_PROCESSING, 3, 1, lpszProcessing);
-    WriteLine(IDS_MINIMIZE_CONNECT, 3, 2, Text(options.GetMinimizeConnectTime() ? IDS_YES : IDS_NO));
+    WriteLine(IDS_CCR_QUERY_PROCESSING, 3, 1, lpszProcessing);
+    WriteLine(IDS_CCR_MINIMIZE_CONNECT, 3, 2,
+              Text(options.GetMinimizeConnectTime() ? IDS_CCR_YES : IDS_CCR_NO));
 
     const AtGovernor& governor = pClass->GetGovernor();
-    WriteLine(IDS_GOVERNOR, 2, 1);
-    auto yesNo = [](BOOL b) { return Text(b ? IDS_YES : IDS_NO); };
-    WriteLine(IDS_CAN_CREATE_REPORTS, 3, 1, yesNo(governor.CanCreateNewReports()));
-    WriteLine(IDS_CAN_MODIFY_FOLDERS, 3, 1, yesNo(governor.CanAddOrModifyFolders()));
-    WriteLine(IDS_CAN_MODIFY_CLASSES, 3, 1, yesNo(governor.CanAddOrModifyUserClasses()));
-    WriteLine(IDS_CAN_ENTER_SQL, 3, 1, yesNo(governor.CanDirectEnterSQL()));
-    WriteLine(IDS_NON_INDEX_SORT, 3, 1, Text(PermissionLabel(governor.GetNonIndexSortingPermission())));
-    WriteLine(IDS_OUTER_JOIN, 3, 1, Text(PermissionLabel(governor.GetOuterJoinPermission())));
-    WriteLine(IDS_SELECT_DISTINCT, 3, 1, Text(PermissionLabel(governor.GetSelectDistinctPermission())));
-    WriteLine(IDS_CROSS_PRODUCT, 3, 1, Text(PermissionLabel(governor.GetCrossProductPermission())));
-    WriteLine(IDS_TABLES_PER_REPORT, 3, 1);
-    WriteGovernorNumber(IDS_WARNING_AT, governor.GetTablesPerReportWarnAfter(), 1);
-    WriteGovernorNumber(IDS_LIMIT, governor.GetMaxTablesPerReport(), 1);
-    WriteLine(IDS_ROWS, 3, 1);
-    WriteGovernorNumber(IDS_WARNING_AT, governor.GetRowsRetrievedWarnAfter(), 1);
-    WriteGovernorNumber(IDS_LIMIT, governor.GetMaxRowsRetrieved(), 1);
+    WriteLine(IDS_CCR_GOVERNOR, 2, 1);
+    auto yesNo = [](BOOL b) { return Text(b ? IDS_CCR_YES : IDS_CCR_NO); };
+    WriteLine(IDS_CCR_CAN_CREATE_REPORTS, 3, 1, yesNo(governor.CanCreateNewReports()));
+    WriteLine(IDS_CCR_CAN_MODIFY_FOLDERS, 3, 1, yesNo(governor.CanAddOrModifyFolders()));
+    WriteLine(IDS_CCR_CAN_MODIFY_CLASSES, 3, 1, yesNo(governor.CanAddOrModifyUserClasses()));
+    WriteLine(IDS_CCR_CAN_ENTER_SQL, 3, 1, yesNo(governor.CanDirectEnterSQL()));
+    WriteLine(IDS_CCR_NON_INDEX_SORT, 3, 1, Text(PermissionLabel(governor.GetNonIndexSortingPermission())));
+    WriteLine(IDS_CCR_OUTER_JOIN, 3, 1, Text(PermissionLabel(governor.GetOuterJoinPermission())));
+    WriteLine(IDS_CCR_SELECT_DISTINCT, 3, 1, Text(PermissionLabel(governor.GetSelectDistinctPermission())));
+    WriteLine(IDS_CCR_CROSS_PRODUCT, 3, 1, Text(PermissionLabel(governor.GetCrossProductPermission())));
+    WriteLine(IDS_CCR_TABLES_PER_REPORT, 3, 1);
+    WriteGovernorNumber(IDS_CCR_WARNING_AT, governor.GetTablesPerReportWarnAfter(), 1);
+    WriteGovernorNumber(IDS_CCR_LIMIT, governor.GetMaxTablesPerReport(), 1);
+    WriteLine(IDS_CCR_ROWS, 3, 1);
+    WriteGovernorNumber(IDS_CCR_WARNING_AT, governor.GetRowsRetrievedWarnAfter(), 1);
+    WriteGovernorNumber(IDS_CCR_LIMIT, governor.GetMaxRowsRetrieved(), 1);
     // Times are kept in minutes and reported in seconds.
-    WriteLine(IDS_QUERY_TIME, 3, 1);
-    WriteGovernorNumber(IDS_WARNING_AT, governor.GetQueryExecutionTimeWarnAfter() * 60ull, 1);
-    WriteGovernorNumber(IDS_LIMIT, governor.GetMaxQueryExecutionTime() * 60ull, 2);
+    WriteLine(IDS_CCR_QUERY_TIME, 3, 1);
+    WriteGovernorNumber(IDS_CCR_WARNING_AT, governor.GetQueryExecutionTimeWarnAfter() * 60ull, 1);
+    WriteGovernorNumber(IDS_CCR_LIMIT, governor.GetMaxQueryExecutionTime() * 60ull, 2);
 
-    WriteLine(IDS_DATABASE, 2, 1);
+    WriteLine(IDS_CCR_DATABASE, 2, 1);
     if (pClass->GetDbLogIn().GetUseOwnLogon()) {
-        WriteLine(IDS_OWN_LOGON, 3, 1);
+        WriteLine(IDS_CCR_OWN_LOGON, 3, 1);
     } else {
-        WriteLine(IDS_CATALOG_LOGON, 3, 2);
+        WriteLine(IDS_CCR_CATALOG_LOGON, 3, 2);
     }
     WriteLine("", 0, 2);
 

@@ -10,7 +10,7 @@
 //
 // The file is written whole into a temporary file beside the target and
 // renamed over it, so a failed write never leaves half a report or spoils
-// an older one; any failure is shown (message 34626) and answered FALSE.
+// an older one; any failure is shown (message IDS_CCR_CANNOT_WRITE) and answered FALSE.
 //
 // Lines end with CR LF; indentation is by TAB characters. All texts except
 // names and values are taken from the resource library by string number.
@@ -33,9 +33,6 @@ class AtRoot;
 class AtUserProfile;
 class CatFile;
 class CObject;
-
-// The report file could not be created or written (%1: its path).
-constexpr UINT IDS_CCR_CANNOT_WRITE = 34626;
 
 // Which sections the report holds (the options dialog edits them).
 struct CcrOptions {

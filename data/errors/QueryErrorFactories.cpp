@@ -2,7 +2,7 @@
 
 #include "AtExprToken.h"
 #include "AtValue.h"
-#include "QueryErrorMessages.h"
+#include "ZelTextIds.h"
 #include "QueryExeError.h"
 
 namespace {
@@ -22,49 +22,50 @@ const CodeEntry* FindCode(const CodeEntry (&table)[N], int nCode) {
 }
 
 using namespace QueryErrorCode;
-namespace Msg = QueryErrorMessage;
 constexpr int kWarning = QueryErrorSeverity::Warning;
 constexpr int kError = QueryErrorSeverity::Error;
 
 constexpr CodeEntry kRunTimeCodes[] = {
-    {ExecutionFailed, Msg::ExecutionFailed, QueryErrorSeverity::RunTimeStop},
-    {RowsToRetrieveReached, Msg::RowsToRetrieveReached, QueryErrorSeverity::RunTimeStop},
+    {ExecutionFailed, IDS_QUERY_EXECUTION_FAILED, QueryErrorSeverity::RunTimeStop},
+    {RowsToRetrieveReached, IDS_QUERY_ROWS_TO_RETRIEVE_REACHED, QueryErrorSeverity::RunTimeStop},
 };
 
 constexpr CodeEntry kSubQueryCodes[] = {
-    {CircularReportReference, Msg::CircularReportReference, kError},
-    {PickListSourcesUnsatisfied, Msg::PickListSourcesUnsatisfied, kError},
-    {PickListDisplayColumnMissing, Msg::PickListDisplayColumnMissing, kError},
-    {PickListUseColumnMissing, Msg::PickListUseColumnMissing, kError},
-    {NestedReportNotOpened, Msg::NestedReportNotOpened, kError},
-    {NestedReportItemMissing, Msg::NestedReportItemMissing, kError},
+    {CircularReportReference, IDS_QUERY_CIRCULAR_REPORT_REFERENCE, kError},
+    {PickListSourcesUnsatisfied, IDS_QUERY_PICK_LIST_SOURCES_UNSATISFIED, kError},
+    {PickListDisplayColumnMissing, IDS_QUERY_PICK_LIST_DISPLAY_COLUMN_MISSING, kError},
+    {PickListUseColumnMissing, IDS_QUERY_PICK_LIST_USE_COLUMN_MISSING, kError},
+    {NestedReportNotOpened, IDS_QUERY_NESTED_REPORT_NOT_OPENED, kError},
+    {NestedReportItemMissing, IDS_QUERY_NESTED_REPORT_ITEM_MISSING, kError},
 };
 
 constexpr CodeEntry kXtabCodes[] = {
-    {307, Msg::Xtab307, kError}, {308, Msg::Xtab308, kError}, {309, Msg::Xtab309, kError},
-    {310, Msg::Xtab310, kError}, {311, Msg::Xtab311, kError},
+    {307, IDS_QUERY_CROSSTAB_307, kError}, {308, IDS_QUERY_CROSSTAB_308, kError},
+    {309, IDS_QUERY_CROSSTAB_309, kError}, {310, IDS_QUERY_CROSSTAB_310, kError},
+    {311, IDS_QUERY_CROSSTAB_311, kError},
 };
 
 constexpr CodeEntry kGovLimitCodes[] = {
-    {TooManyTablesRefused, Msg::TooManyTablesRefused, kError},
-    {TooManyTablesWarning, Msg::TooManyTablesWarning, kWarning},
-    {RowLimitReached, Msg::RowLimitReached, kWarning},
-    {EstimatedTimeExceeded, Msg::EstimatedTimeExceeded, kWarning},
+    {TooManyTablesRefused, IDS_QUERY_TOO_MANY_TABLES_REFUSED, kError},
+    {TooManyTablesWarning, IDS_QUERY_TOO_MANY_TABLES_WARNING, kWarning},
+    {RowLimitReached, IDS_QUERY_ROW_LIMIT_REACHED, kWarning},
+    {EstimatedTimeExceeded, IDS_QUERY_ESTIMATED_TIME_EXCEEDED, kWarning},
 };
 
 constexpr CodeEntry kGovPermissionCodes[] = {
-    {ProcessingLevelRefused, Msg::ProcessingLevelRefused, kError},
-    {PermissionRefused104, Msg::PermissionRefused104, kError},
-    {PermissionRefused105, Msg::PermissionRefused105, kError},
-    {PermissionRefused106, Msg::PermissionRefused106, kError},
-    {DistinctRefused, Msg::DistinctRefused, kWarning},
-    {DistinctWarning, Msg::DistinctWarning, kWarning},
-    {PermissionWarning304, Msg::PermissionWarning304, kWarning},
-    {PermissionWarning305, Msg::PermissionWarning305, kWarning},
-    {PermissionWarning306, Msg::PermissionWarning306, kWarning},
+    {ProcessingLevelRefused, IDS_QUERY_PROCESSING_LEVEL_REFUSED, kError},
+    {PermissionRefused104, IDS_QUERY_PERMISSION_REFUSED_104, kError},
+    {PermissionRefused105, IDS_QUERY_PERMISSION_REFUSED_105, kError},
+    {PermissionRefused106, IDS_QUERY_PERMISSION_REFUSED_106, kError},
+    {DistinctRefused, IDS_QUERY_DISTINCT_REFUSED, kWarning},
+    {DistinctWarning, IDS_QUERY_DISTINCT_WARNING, kWarning},
+    {PermissionWarning304, IDS_QUERY_PERMISSION_WARNING_304, kWarning},
+    {PermissionWarning305, IDS_QUERY_PERMISSION_WARNING_305, kWarning},
+    {PermissionWarning306, IDS_QUERY_PERMISSION_WARNING_306, kWarning},
 };
 
-constexpr UINT kInvalidExprMessages[] = {Msg::InvalidExpression, Msg::UnusableReference, Msg::UndefinedFunction};
+constexpr UINT kInvalidExprMessages[] = {IDS_EXPR_INVALID, IDS_EXPR_UNUSABLE_REFERENCE,
+                                         IDS_EXPR_UNDEFINED_FUNCTION};
 
 }  // namespace
 

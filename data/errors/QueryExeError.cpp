@@ -2,7 +2,7 @@
 
 #include "CollLists.h"
 #include "MFCArchive.h"
-#include "QueryErrorMessages.h"
+#include "ZelTextIds.h"
 #include "TextUtils.h"
 #include "ZelStrings.h"
 
@@ -96,7 +96,8 @@ BOOL QueryExeError::HasSameArguments(const QueryExeError& other) const {
 // ---- classes with fixed codes ---------------------------------------------------------
 
 SqlOverflowError::SqlOverflowError(const ObjectID& queryId)
-    : QueryExeError(queryId, QueryErrorCode::SqlOverflow, QueryErrorMessage::SqlOverflow, QueryErrorSeverity::Error) {}
+    : QueryExeError(queryId, QueryErrorCode::SqlOverflow, IDS_QUERY_SQL_OVERFLOW, QueryErrorSeverity::Error) {
+}
 
 BOOL XtabQueryError::IsSame(const QueryExeError& other) const {
     return QueryExeError::IsSame(other) && SameClass<XtabQueryError>(other) != nullptr && HasSameArguments(other);
@@ -136,9 +137,9 @@ void ObjectKeyedErrorPart::SerializeSubject(MFCArchive& ar) {
         m_pSubject = ar.ReadRawPointer();
 }
 
-LostCatalogColumnErr::LostCatalogColumnErr(const ObjectID& queryId, const CObject* pItem, const CString& itemPath,
-                                           const CString& columnAddress)
-    : CatalogReportSyncErr(queryId, QueryErrorCode::LostCatalogColumn, QueryErrorMessage::LostCatalogColumn,
+LostCatalogColumnErr::LostCatalogColumnErr(const ObjectID& queryId, const CObject* pItem,
+                                           const CString& itemPath, const CString& columnAddress)
+    : CatalogReportSyncErr(queryId, QueryErrorCode::LostCatalogColumn, IDS_QUERY_LOST_CATALOG_COLUMN,
                            QueryErrorSeverity::Error) {
     SetSubject(pItem);
     if (pItem != nullptr) {
@@ -159,7 +160,7 @@ BOOL LostCatalogColumnErr::IsSame(const QueryExeError& other) const {
 
 LostCatalogReferenceErr::LostCatalogReferenceErr(const ObjectID& queryId, const CObject* pReference,
                                                  const CString& text)
-    : CatalogReportSyncErr(queryId, QueryErrorCode::LostCatalogReference, QueryErrorMessage::LostCatalogReference,
+    : CatalogReportSyncErr(queryId, QueryErrorCode::LostCatalogReference, IDS_QUERY_LOST_CATALOG_REFERENCE,
                            QueryErrorSeverity::Error) {
     SetSubject(pReference);
     AddArgument(text);
@@ -196,7 +197,7 @@ BOOL InvalidQueryExprErr::IsSame(const QueryExeError& other) const {
 }
 
 GovDeniedColumnErr::GovDeniedColumnErr(const ObjectID& queryId, const CObject* pItem, const CString& itemName)
-    : GovernorViolationErr(queryId, QueryErrorCode::DeniedCatalogColumn, QueryErrorMessage::DeniedCatalogColumn,
+    : GovernorViolationErr(queryId, QueryErrorCode::DeniedCatalogColumn, IDS_QUERY_DENIED_CATALOG_COLUMN,
                            QueryErrorSeverity::Error) {
     SetSubject(pItem);
     if (pItem != nullptr) AddArgument(itemName);

@@ -152,7 +152,7 @@ class SqlOverflowError : public QueryExeError {
     DECLARE_SERIAL(SqlOverflowError)
 public:
     SqlOverflowError() = default;
-    // Code 117, message 35386, severity 1.
+    // Code 117, message IDS_QUERY_SQL_OVERFLOW, severity 1.
     explicit SqlOverflowError(const ObjectID& queryId);
 };
 
@@ -212,7 +212,7 @@ class LostCatalogColumnErr : public CatalogReportSyncErr, public ObjectKeyedErro
     DECLARE_SERIAL(LostCatalogColumnErr)
 public:
     LostCatalogColumnErr() = default;
-    // Code 101, message 32974, severity 1. With an item the two arguments
+    // Code 101, message IDS_QUERY_LOST_CATALOG_COLUMN, severity 1. With an item the two arguments
     // are its path and its database column address; without one there are
     // none.
     LostCatalogColumnErr(const ObjectID& queryId, const CObject* pItem, const CString& itemPath,
@@ -227,7 +227,7 @@ class LostCatalogReferenceErr : public CatalogReportSyncErr, public ObjectKeyedE
     DECLARE_SERIAL(LostCatalogReferenceErr)
 public:
     LostCatalogReferenceErr() = default;
-    // Code 102, message 32975, severity 1; one argument: the reference's
+    // Code 102, message IDS_QUERY_LOST_CATALOG_REFERENCE, severity 1; one argument: the reference's
     // stored name text, or the token's text.
     LostCatalogReferenceErr(const ObjectID& queryId, const CObject* pReference, const CString& text);
     void Serialize(MFCArchive& ar) override;
@@ -281,7 +281,7 @@ class GovDeniedColumnErr : public GovernorViolationErr, public ObjectKeyedErrorP
     DECLARE_SERIAL(GovDeniedColumnErr)
 public:
     GovDeniedColumnErr() = default;
-    // Code 103, message 32976, severity 1; with an item one argument, its
+    // Code 103, message IDS_QUERY_DENIED_CATALOG_COLUMN, severity 1; with an item one argument, its
     // name.
     GovDeniedColumnErr(const ObjectID& queryId, const CObject* pItem, const CString& itemName);
     void Serialize(MFCArchive& ar) override;

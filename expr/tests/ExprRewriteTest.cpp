@@ -1,6 +1,7 @@
 // Queries and rewrites over an expression's tokens.
 #include "ExprEnvironment.h"
 #include "ExprTestSupport.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -282,7 +283,7 @@ TEST(ExprRewrite, ValidateAddsErrorsUnlessQuiet) {
     EXPECT_FALSE(bad->Validate(&errors, FALSE));
     ASSERT_EQ(errors.GetCount(), 1);
     EXPECT_EQ(env.kinds[0], 0);
-    EXPECT_EQ(env.messages[0], 34687u);
+    EXPECT_EQ(env.messages[0], IDS_EXPR_INVALID);
     EXPECT_FALSE(bad->Validate(&errors, TRUE));
     EXPECT_EQ(errors.GetCount(), 1);
     while (!errors.IsEmpty()) static_cast<AtExprToken*>(errors.RemoveHead())->Release();

@@ -6,6 +6,7 @@
 #include "ExprStrings.h"
 #include "ExprTestSupport.h"
 #include "ExprTokenTable.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +45,15 @@ constexpr ExpectedRow kExpected[] = {
     {15, "AtExprOperatorDivide", 2, 1, 7, 33046, 40148, {4, 4, 0}, 4, 0},
     {16, "AtExprOperatorPlus", 2, 1, 6, 33043, 40106, {252, 252, 0}, 252, 0},
     {17, "AtExprOperatorMinus", 2, 1, 6, 33044, 40100, {244, 244, 0}, 244, 0},
-    {18, "AtExprOperatorEqual", 2, 1, 4, 33033, 40164, {252, 252, 0}, 2, 0},
-    {19, "AtExprOperatorGreaterThan", 2, 1, 5, 33035, 40098, {252, 252, 0}, 2, 0},
-    {20, "AtExprOperatorGreaterEqual", 2, 1, 5, 33037, 40099, {252, 252, 0}, 2, 0},
-    {21, "AtExprOperatorLessThan", 2, 1, 5, 33034, 40096, {252, 252, 0}, 2, 0},
-    {22, "AtExprOperatorLessEqual", 2, 1, 5, 33036, 40097, {252, 252, 0}, 2, 0},
-    {23, "AtExprOperatorNotEqual", 2, 1, 4, 33038, 40095, {252, 252, 0}, 2, 0},
+    {18, "AtExprOperatorEqual", 2, 1, 4, IDS_COMPARE_EQUAL, 40164, {252, 252, 0}, 2, 0},
+    {19, "AtExprOperatorGreaterThan", 2, 1, 5, IDS_COMPARE_GREATER, 40098, {252, 252, 0}, 2, 0},
+    {20, "AtExprOperatorGreaterEqual", 2, 1, 5, IDS_COMPARE_GREATER_EQUAL, 40099, {252, 252, 0}, 2, 0},
+    {21, "AtExprOperatorLessThan", 2, 1, 5, IDS_COMPARE_LESS, 40096, {252, 252, 0}, 2, 0},
+    {22, "AtExprOperatorLessEqual", 2, 1, 5, IDS_COMPARE_LESS_EQUAL, 40097, {252, 252, 0}, 2, 0},
+    {23, "AtExprOperatorNotEqual", 2, 1, 4, IDS_COMPARE_NOT_EQUAL, 40095, {252, 252, 0}, 2, 0},
     {24, "AtExprOperatorNot", 1, 0, 3, 33030, 40102, {2, 0, 0}, 2, 0},
     {25, "AtExprOperatorOr", 2, 1, 1, 33031, 40093, {2, 2, 0}, 2, 0},
-    {26, "AtExprOperatorAnd", 2, 1, 2, 33032, 40092, {2, 2, 0}, 2, 0},
+    {26, "AtExprOperatorAnd", 2, 1, 2, IDS_AND_CONNECTOR, 40092, {2, 2, 0}, 2, 0},
     {27, "AtExprOperatorIn", 2, 1, 4, 33041, 40119, {252, 252, 0}, 2, 0},
     {28, "AtExprOperatorBetween", 3, 1, 4, 33042, 40120, {252, 252, 252}, 2, 0},
     {29, "AtExprOperatorIsMissing", 1, 1, 4, 33051, 40134, {252, 0, 0}, 2, 0},

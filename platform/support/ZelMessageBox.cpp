@@ -2,6 +2,7 @@
 
 #include "ZelProduct.h"
 #include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 #include <atomic>
 #include <cstdio>
@@ -54,7 +55,7 @@ const char* IconName(UINT style) {
 }
 
 std::string Caption() {
-    std::string title = ZelGetString(57344);
+    std::string title = ZelGetString(IDS_APP_TITLE);
     if (title.empty()) title = ZelGetProductName();
     ZelReplaceProductPlaceholders(title);
     return title;

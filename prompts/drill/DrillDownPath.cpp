@@ -1,9 +1,9 @@
 #include "DrillDownPath.h"
 
-#include "DrillStrings.h"
 #include "MFCArchive.h"
 #include "ReportColumn.h"
 #include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(DrillDownPath, ZelObject, 0)
 
@@ -46,7 +46,7 @@ void DrillDownPath::SetLinkedColumns(const CObList& links) {
 BOOL DrillDownPath::IsQueryDefinition() const {
     const int nDot = m_targetPath.ReverseFind('.');
     if (m_targetPath.IsEmpty() || nDot < 0) return FALSE;
-    return m_targetPath.Mid(nDot + 1).CompareNoCase(ZelGetString(DrillText::QueryDefinitionExtension)) == 0;
+    return m_targetPath.Mid(nDot + 1).CompareNoCase(ZelGetString(IDS_QUERY_DEFINITION_EXTENSION)) == 0;
 }
 
 void DrillDownPath::Serialize(MFCArchive& ar) {

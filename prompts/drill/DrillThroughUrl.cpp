@@ -1,13 +1,13 @@
 #include "DrillThroughUrl.h"
 
-#include "DrillStrings.h"
 #include "PathUtils.h"
 #include "StringUtils.h"
 #include "ZelPreferences.h"
+#include "ZelTextIds.h"
 
 CString GetDrillThroughBaseURL() {
-    const CString server = PrefReadNumbered(DrillText::DrillSection, DrillText::DrillServerKey, "");
-    const CString path = PrefReadNumbered(DrillText::DrillSection, DrillText::DrillPathKey, "");
+    const CString server = PrefReadNumbered(IDS_SECTION_DRILL_THROUGH, IDS_KEY_DRILL_SERVER, "");
+    const CString path = PrefReadNumbered(IDS_SECTION_DRILL_THROUGH, IDS_KEY_DRILL_PATH, "");
     const bool bHasScheme = IsPrefixNoCase("http://", server) || IsPrefixNoCase("https://", server);
     return (bHasScheme ? CString() : CString("http://")) + server + path;
 }

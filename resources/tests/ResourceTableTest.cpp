@@ -25,19 +25,31 @@ TEST(ResourceTable, HasVersionSixAndSortedUniqueNumbers) {
     for (std::uint32_t i = 1; i < t->count; ++i) EXPECT_LT(t->strings[i - 1].id, t->strings[i].id) << i;
 }
 
-// Runs the generator on one table text; answers its exit status.
-int RunGenerator(const std::string& table) {
+// Runs the generator on one table text (with bHeader, writing the header of
+// named ids too, which needs every text named); answers its exit status and
+// the header's text.
+int RunGenerator(const std::string& table, bool bHeader = false, std::string* pHeader = nullptr) {
     auto dir = std::filesystem::temp_directory_path() / ("zelresgen" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    std::string in = (dir / "t.txt").string(), out = (dir / "t.cpp").string();
+    std::string in = (dir / "t.txt").string(), out = (dir / "t.cpp").string(), hdr = (dir / "t.h").string();
     std::ofstream(in) << table;
     const char* bin = std::getenv("ZEL_BIN_DIR");
     std::string tool = std::string(bin ? bin : ".") + "/../tools/zel_resgen";
-    std::vector<char*> argv = {tool.data(), out.data(), in.data(), nullptr};
+    std::string flag = "--header";
+    std::vector<char*> argv = {tool.data()};
+    if (bHeader) {
+        argv.push_back(flag.data());
+        argv.push_back(hdr.data());
+    }
+    argv.insert(argv.end(), {out.data(), in.data(), nullptr});
     pid_t pid = 0;
     if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
+    if (pHeader != nullptr) {
+        std::ifstream header(hdr);
+        pHeader->assign(std::istreambuf_iterator<char>(header), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove_all(dir);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -55,8 +67,22 @@ TEST(ResourceGenerator, RejectsBadTables) {
         {"VERSION 6.0\nx1\tnot a number\n", 1},
         {"VERSION 6.0\n70000\ttoo big\n", 1},
         {"VERSION 6.0\n1\ttext\tstray field\n", 1},
+        {"VERSION 6.0\n1\tIDS_ONE\tone\t# named\n2\ttwo\n", 0},
+        {"VERSION 6.0\n1\tIDS_ONE\tone\n2\tIDS_ONE\ttwo\n", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(RunGenerator(c.table), c.status) << c.table;
+}
+
+TEST(ResourceGenerator, HeaderNamesEveryText) {
+    std::string header;
+    ASSERT_EQ(
+        RunGenerator("VERSION 6.0\n7\tIDS_SEVEN\tseven\t# c\n3\tIDS_EMPTY\t\t# empty text\n", true, &header),
+        0);
+    EXPECT_NE(header.find("inline constexpr UINT IDS_SEVEN = 7u;"), std::string::npos) << header;
+    EXPECT_NE(header.find("inline constexpr UINT IDS_EMPTY = 3u;"), std::string::npos) << header;
+    // With the header, a text without a name stops the build.
+    EXPECT_EQ(RunGenerator("VERSION 6.0\n1\tIDS_ONE\tone\n2\ttwo\n", true), 1);
+    EXPECT_EQ(RunGenerator("VERSION 6.0\n1\tIDS_lower\tone\n", true), 1);
 }
 
 }  // namespace

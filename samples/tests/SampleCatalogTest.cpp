@@ -14,6 +14,7 @@
 #include "ZelArchiveTestBytes.h"
 #include "ZelSupport.h"
 #include "ZelTestFolder.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -129,9 +130,12 @@ TEST_F(SampleCatalogTest, ProgramWritesACatalogThatOleFileOpens) {
     if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
     std::string probe;
     if (RunProgram({"/usr/bin/python3", "-c", "import olefile"}, probe) != 0) GTEST_SKIP() << "python3-olefile is not installed";
-    std::vector<std::string> check{"/usr/bin/python3", std::string(ZEL_SAMPLES_DIR) + "/tests/check_catalog.py", catalog,
-                                   ZelGetString(37223), ZelGetString(37533)};
-    for (UINT id : {37224u, 37530u, 37531u, 37532u, 37595u, 37417u}) check.emplace_back(ZelGetString(id));
+    std::vector<std::string> check{
+        "/usr/bin/python3", std::string(ZEL_SAMPLES_DIR) + "/tests/check_catalog.py", catalog,
+        ZelGetString(IDS_CATFILE_HEADER_STREAM), ZelGetString(IDS_CATFILE_CONTENTS_STORAGE)};
+    for (UINT id : {IDS_CATFILE_ROOT_STREAM, IDS_CATFILE_MAP_STREAM, IDS_CATFILE_CATLIST_STREAM,
+                    IDS_CATFILE_ADMIN_STREAM, IDS_CATFILE_VALUEDEPS_STREAM, IDS_CATFILE_IDSMAP_STREAM})
+        check.emplace_back(ZelGetString(id));
     std::string listing;
     EXPECT_EQ(RunProgram(check, listing), 0) << listing;
 

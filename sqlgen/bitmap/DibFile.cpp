@@ -4,6 +4,7 @@
 #include "CFile.h"
 #include "DibBytes.h"
 #include "Exceptions.h"
+#include "ZelTextIds.h"
 
 #include <cstring>
 
@@ -47,13 +48,13 @@ bool ReadBitmapFile(LPCTSTR lpszPath, std::vector<BYTE>& rDib, bool& rOpened) {
 }  // namespace
 
 UINT ValidateBitmapFile(LPCTSTR lpszPath) {
-    if (lpszPath == nullptr || *lpszPath == '\0') return kMsgBitmapNoPath;
+    if (lpszPath == nullptr || *lpszPath == '\0') return IDS_BITMAP_NO_PATH;
     std::vector<BYTE> dib;
     bool bOpened = false;
     if (ReadBitmapFile(lpszPath, dib, bOpened)) {
-        return CheckDib(dib.data(), dib.size()) == DibCheck::ok ? 0 : kMsgBitmapNotBitmap;
+        return CheckDib(dib.data(), dib.size()) == DibCheck::ok ? 0 : IDS_BITMAP_NOT_BITMAP;
     }
-    return bOpened ? kMsgBitmapNotBitmap : kMsgBitmapCannotOpen;
+    return bOpened ? IDS_BITMAP_NOT_BITMAP : IDS_FILE_NOT_WRITABLE;
 }
 
 DibBlockPtr LoadDibFromBitmapFile(LPCTSTR lpszPath) {

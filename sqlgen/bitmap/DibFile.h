@@ -14,9 +14,6 @@ class CArchive;
 class CFile;
 
 // Messages that ValidateBitmapFile answers.
-constexpr UINT kMsgBitmapNoPath = 33707;      // an empty path
-constexpr UINT kMsgBitmapCannotOpen = 32860;  // the file cannot be opened
-constexpr UINT kMsgBitmapNotBitmap = 32944;   // not a bitmap file
 
 constexpr size_t kBitmapFileHeaderSize = 14;
 constexpr WORD kBitmapFileSignature = 0x4D42;  // "BM"

@@ -11,6 +11,7 @@
 #include "MFCArchive.h"
 #include "SqlGenerationErrors.h"
 #include "SqlText.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ std::string From(CRqtSpecJoin& join) {
     CString text;
     join.GenerateFromList(text);
     std::string s(text);
-    const std::string separator = std::string(SqlText(SQLTEXT_LIST_COMMA)) + std::string(SqlText(SQLTEXT_CLAUSE_SEPARATOR)) +
-                                  std::string(SqlText(SQLTEXT_FROM_CONTINUATION));
+    const std::string separator = std::string(SqlText(IDS_SQL_LIST_COMMA)) + std::string(SqlText(IDS_SQL_CLAUSE_SEPARATOR)) +
+                                  std::string(SqlText(IDS_SQL_FROM_CONTINUATION));
     for (size_t pos = s.find(separator); pos != std::string::npos; pos = s.find(separator)) s.replace(pos, separator.size(), " / ");
     return s;
 }
@@ -83,13 +84,13 @@ TEST(FromListNodesTest, SlotsFollowTheReleaseRule) {
 TEST(FromListNodesTest, TableReferencesWriteTheirJoins) {
     std::unique_ptr<CRqtSpecTableReference> plain(Ref(0, Table("\"A\"", "T1", 1), Column("c"), nullptr));
     EXPECT_EQ(Text(*plain), "\"A\" T1");
-    const std::string on = std::string(SqlText(SQLTEXT_ON));
-    const std::string loj = std::string(SqlText(SQLTEXT_LEFT_OUTER_JOIN));
+    const std::string on = std::string(SqlText(IDS_SQL_ON));
+    const std::string loj = std::string(SqlText(IDS_SQL_LEFT_OUTER_JOIN));
     std::unique_ptr<CRqtSpecTableReference> right(Ref(2, Table("A", "T1", 1), Column("c"), Table("B", "T2", 2)));
     EXPECT_EQ(Text(*right), "(B T2" + loj + "A T1" + on + "c)");
     std::unique_ptr<CRqtSpecTableReference> full(Ref(3, Table("A", "T1", 1), nullptr, Table("B", "T2", 2)));
-    EXPECT_EQ(Text(*full), "(A T1" + std::string(SqlText(SQLTEXT_FULL_OUTER_JOIN)) + "B T2)");
-    EXPECT_NE(std::string(SqlText(SQLTEXT_FULL_OUTER_JOIN)).find("full outer join"), std::string::npos);
+    EXPECT_EQ(Text(*full), "(A T1" + std::string(SqlText(IDS_SQL_FULL_OUTER_JOIN)) + "B T2)");
+    EXPECT_NE(std::string(SqlText(IDS_SQL_FULL_OUTER_JOIN)).find("full outer join"), std::string::npos);
     CRqtSpecAtomicTable bare;
     bare.InitWithCorrelation("\"X\"", nullptr, 0);
     EXPECT_EQ(Text(bare), "\"X\"");
@@ -101,10 +102,10 @@ TEST(FromListNodesTest, FromListOrdersEntriesByWeightJoinsLast) {
     join.AddChild(Ref(0, Table("P", "T1", 5), Column("p"), nullptr));
     join.AddChild(Ref(0, Table("Q", "T2", 1), nullptr, nullptr));
     join.AddChild(Ref(0, Table("R", "T3", 5), Column("r"), nullptr));
-    EXPECT_EQ(From(join), "Q T2 / P T1 / R T3 / (J T9" + std::string(SqlText(SQLTEXT_LEFT_OUTER_JOIN)) + "K T8)");
+    EXPECT_EQ(From(join), "Q T2 / P T1 / R T3 / (J T9" + std::string(SqlText(IDS_SQL_LEFT_OUTER_JOIN)) + "K T8)");
     CString where;
     join.GenerateJoinConditions(where);
-    EXPECT_EQ(std::string(where), "(p)" + std::string(SqlText(SQLTEXT_JOIN_AND)) + "(r)");
+    EXPECT_EQ(std::string(where), "(p)" + std::string(SqlText(IDS_SQL_JOIN_AND)) + "(r)");
     CRqtSpecAtomicTable q;
     q.Init("Q", "T2", 0);
     EXPECT_FALSE(join.IsOnPreservedSide(&q));

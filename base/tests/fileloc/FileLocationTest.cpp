@@ -10,12 +10,9 @@
 #include "FileLocation.h"
 #include "FileLocationPreferences.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 namespace {
-
-constexpr UINT IDS_SECTION_DIRECTORIES = 37210;
-constexpr UINT IDS_KEY_CATALOG_DIRECTORY = 37019;
-constexpr UINT IDS_KEY_REPORT_DIRECTORY = 37020;
 
 struct SplitCase {
     const char* path;
@@ -107,12 +104,14 @@ TEST(FileLocationTest, LocateFillsTheFields) {
 }
 
 TEST(LocateFileFilterTest, FollowsTheKind) {
-    EXPECT_EQ(LocateFileFilter(ZEL_LOCATE_CATALOG, "x.cat"), CString(ZelGetString(33820)));
-    EXPECT_EQ(LocateFileFilter(ZEL_LOCATE_REPORT, "x.rep"), CString(ZelGetString(33823)));
-    EXPECT_EQ(LocateFileFilter(ZEL_LOCATE_HTML_TEXT, "x.txt"), CString(ZelGetString(33822)));
-    EXPECT_EQ(LocateFileFilter(99, "C:\\d\\f.xyz"), CString("(*.xyz)|*.xyz|") + ZelGetString(33822));
-    EXPECT_EQ(LocateFileFilter(ZEL_LOCATE_MACRO, "m.zmac"),
-              CString(ZelInsertTexts(ZelGetString(33826), ZelGetString(38009))));
+    EXPECT_EQ(LocateFileFilter(ZEL_LOCATE_CATALOG, "x.cat"), CString(ZelGetString(IDS_FILTER_CATALOGS)));
+    EXPECT_EQ(LocateFileFilter(ZEL_LOCATE_REPORT, "x.rep"), CString(ZelGetString(IDS_FILTER_REPORTS)));
+    EXPECT_EQ(LocateFileFilter(ZEL_LOCATE_HTML_TEXT, "x.txt"), CString(ZelGetString(IDS_FILTER_ALL_FILES)));
+    EXPECT_EQ(LocateFileFilter(99, "C:\\d\\f.xyz"),
+              CString("(*.xyz)|*.xyz|") + ZelGetString(IDS_FILTER_ALL_FILES));
+    EXPECT_EQ(
+        LocateFileFilter(ZEL_LOCATE_MACRO, "m.zmac"),
+        CString(ZelInsertTexts(ZelGetString(IDS_FILTER_MACROS), ZelGetString(IDS_DEFAULT_MACRO_EXTENSION))));
 }
 
 // A document tree in a temporary folder, with the trace recorded.
@@ -269,7 +268,7 @@ TEST_F(LocateFileTest, AsksTheUserOnlyWhenAllowed) {
     EXPECT_FALSE(location.LocateFile(name, found, ZEL_LOCATE_CATALOG, TRUE));
     EXPECT_EQ(found, name);
     ASSERT_EQ(presenter.Boxes().size(), 1u);
-    EXPECT_EQ(presenter.Boxes()[0].text, ZelInsertTexts(ZelGetString(36422), name));
+    EXPECT_EQ(presenter.Boxes()[0].text, ZelInsertTexts(ZelGetString(IDS_ASK_CATALOG), name));
     EXPECT_EQ(presenter.Boxes()[0].style, UINT(MB_YESNO | MB_ICONQUESTION));
     EXPECT_TRUE(services.requests.empty());
 
@@ -289,7 +288,7 @@ TEST_F(LocateFileTest, AsksTheUserOnlyWhenAllowed) {
     services.chosen.reset();
     presenter.Answer(IDYES);
     EXPECT_FALSE(location.LocateFile(name, found, ZEL_LOCATE_REPORT, TRUE));
-    EXPECT_EQ(presenter.Boxes().back().text, ZelInsertTexts(ZelGetString(36421), name));
+    EXPECT_EQ(presenter.Boxes().back().text, ZelInsertTexts(ZelGetString(IDS_ASK_REPORT), name));
     EXPECT_EQ(found, name);
 }
 

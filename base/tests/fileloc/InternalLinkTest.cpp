@@ -15,6 +15,7 @@
 #include "MFCArchive.h"
 #include "ZelArchiveTestSupport.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -147,10 +148,13 @@ struct AskCase {
 
 TEST_F(InternalLinkTest, AsksAndTakesTheChosenFile) {
     const AskCase cases[] = {
-        {ZEL_LINK_PICKLIST_FILE, 36423, ZelFileDialogRequest::fileDialog, 0, 4711, TRUE},
-        {ZEL_LINK_PICKLIST_REPORT, 36424, ZelFileDialogRequest::openReportDialog, 0, 4711, TRUE},
-        {ZEL_LINK_REPORT_CATALOG, 36422, ZelFileDialogRequest::fileDialog, 38002, 36090, FALSE},
-        {ZEL_LINK_MASTER_CATALOG_DEFAULT, 36422, ZelFileDialogRequest::fileDialog, 38002, 36090, FALSE},
+        {ZEL_LINK_PICKLIST_FILE, IDS_ASK_PICKLIST_FILE, ZelFileDialogRequest::fileDialog, 0, 4711, TRUE},
+        {ZEL_LINK_PICKLIST_REPORT, IDS_ASK_PICKLIST_REPORT, ZelFileDialogRequest::openReportDialog, 0, 4711,
+         TRUE},
+        {ZEL_LINK_REPORT_CATALOG, IDS_ASK_CATALOG, ZelFileDialogRequest::fileDialog, IDS_CATALOG_EXTENSION,
+         IDS_LOCATE_CATALOG_TEXT, FALSE},
+        {ZEL_LINK_MASTER_CATALOG_DEFAULT, IDS_ASK_CATALOG, ZelFileDialogRequest::fileDialog,
+         IDS_CATALOG_EXTENSION, IDS_LOCATE_CATALOG_TEXT, FALSE},
     };
     const std::string base = tree.MakeFile("r/a.rep");
     const std::string chosen = tree.MakeFile("picked/x.dat");

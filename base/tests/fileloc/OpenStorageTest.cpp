@@ -13,12 +13,9 @@
 #include "FileLocTestSupport.h"
 #include "OpenStorage.h"
 #include "StorageTestHooks.h"
+#include "ZelTextIds.h"
 
 namespace {
-
-constexpr UINT IDS_SECTION_OPTIONS = 37209;
-constexpr UINT IDS_KEY_RETRY_COUNT = 37144;
-constexpr UINT IDS_KEY_RETRY_DELAY = 37145;
 
 void MakeCompoundFile(const std::string& path) {
     IStorage* pStorage = nullptr;
@@ -127,8 +124,8 @@ protected:
         ZelSetStgOpenFunction({});
     }
     void SetRetries(int nCount, int nDelay) {
-        SetPreference(IDS_SECTION_OPTIONS, IDS_KEY_RETRY_COUNT, std::to_string(nCount));
-        SetPreference(IDS_SECTION_OPTIONS, IDS_KEY_RETRY_DELAY, std::to_string(nDelay));
+        SetPreference(IDS_SECTION_OPTIONS, IDS_KEY_STORAGE_RETRY_COUNT, std::to_string(nCount));
+        SetPreference(IDS_SECTION_OPTIONS, IDS_KEY_STORAGE_RETRY_DELAY, std::to_string(nDelay));
     }
 
     TempTree tree;
@@ -160,7 +157,7 @@ TEST_F(OpenStorageTest, MissingFileFailsAtOnce) {
     EXPECT_EQ(pStorage, nullptr);
     EXPECT_EQ(error.kind, int(ZelErrorInfo::storageError));
     EXPECT_EQ(error.code, STG_E_FILENOTFOUND);
-    EXPECT_EQ(error.messageId, ZEL_MSG_STORAGE_FILENOTFOUND);
+    EXPECT_EQ(error.messageId, IDS_STORAGE_FILE_NOT_FOUND);
     EXPECT_TRUE(pauses.empty());
     // Without a record of the caller's it fails just the same.
     EXPECT_EQ(OpenStorageWithRetry(missing.c_str(), nullptr, nullptr, 0, &pStorage, nullptr), STG_E_FILENOTFOUND);
@@ -205,7 +202,7 @@ TEST_F(OpenStorageTest, FileBeingReplacedIsRetriedAsConfigured) {
         EXPECT_EQ(pStorage, nullptr);
         EXPECT_EQ(error.kind, int(ZelErrorInfo::storageError));
         EXPECT_EQ(error.code, STG_E_LOCKVIOLATION);
-        EXPECT_EQ(error.messageId, ZEL_MSG_STORAGE_LOCKVIOLATION);
+        EXPECT_EQ(error.messageId, IDS_STORAGE_LOCK_VIOLATION);
         EXPECT_EQ(pauses.size(), c.pauses) << "retries " << c.count;
         for (DWORD dw : pauses) EXPECT_EQ(dw, 2u);
     }
@@ -229,9 +226,9 @@ TEST_F(OpenStorageTest, RecordIsFilledOnFailureOnly) {
     const RecordCase cases[] = {
         {S_OK, true, 0},
         {STG_S_CONVERTED, true, 0},
-        {STG_E_ACCESSDENIED, false, ZEL_MSG_STORAGE_ACCESSDENIED},
-        {STG_E_MEDIUMFULL, false, ZEL_MSG_STORAGE_MEDIUMFULL},
-        {STG_E_DOCFILECORRUPT, false, ZEL_MSG_STORAGE_OTHER},
+        {STG_E_ACCESSDENIED, false, IDS_STORAGE_ACCESS_DENIED},
+        {STG_E_MEDIUMFULL, false, IDS_STORAGE_MEDIUM_FULL},
+        {STG_E_DOCFILECORRUPT, false, IDS_STORAGE_OTHER},
     };
     for (const RecordCase& c : cases) {
         ZelSetStgOpenFunction([&](LPCOLESTR name, IStorage*, DWORD, SNB, DWORD, IStorage** pp) {

@@ -10,6 +10,7 @@
 #include "ZelAppContext.h"
 #include "ZelArchiveException.h"
 #include "ZelObject.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -422,7 +423,7 @@ TEST_F(CloningTest, NoSharedStreamMeansNoCopy) {
 
 TEST(ZelArchiveExceptionTest, CarriesItsMessageNumber) {
     ZelArchiveException byDefault;
-    EXPECT_EQ(byDefault.GetMessageId(), 36009u);
+    EXPECT_EQ(byDefault.GetMessageId(), IDS_ARCHIVE_OBJECT_INCOMPLETE);
     EXPECT_TRUE(byDefault.IsKindOf(RUNTIME_CLASS(CException)));
     EXPECT_STREQ(byDefault.GetRuntimeClass()->m_lpszClassName, "ZelArchiveException");
     EXPECT_EQ(ZelArchiveException(123).GetMessageId(), 123u);

@@ -8,6 +8,7 @@
 #include "ZelRegistry.h"
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ TEST(EnvHelpersTest, RevertAsksAgainOnlyForWantOfMemoryOrFiles) {
     EXPECT_EQ(storage.reverts, 3);
     ASSERT_EQ(presenter.Boxes().size(), 2u);
     EXPECT_EQ(presenter.Boxes()[0].style & MB_TYPEMASK, MB_RETRYCANCEL);
-    EXPECT_EQ(presenter.Boxes()[0].text, ZelGetString(33262));
+    EXPECT_EQ(presenter.Boxes()[0].text, ZelGetString(IDS_REVERT_RETRY));
 
     presenter.Clear();
     storage.reverts = 0;
@@ -182,7 +183,7 @@ protected:
     void SetUp() override { setenv("ZEL_WINDOWS_FOLDER", m_windows.Path().c_str(), 1); }
     void TearDown() override { unsetenv("ZEL_WINDOWS_FOLDER"); }
     TempFolder m_windows;
-    const std::string m_ext = ZelGetString(38010);
+    const std::string m_ext = ZelGetString(IDS_SHARED_LIBRARY_EXTENSION);
 };
 
 TEST_F(FindFilesTest, SharedAppFileSearchOrder) {
@@ -205,15 +206,16 @@ TEST_F(FindFilesTest, SharedAppFileSearchOrder) {
     // The INI folder comes first, when both its section and key are given.
     TempFolder configured;
     const std::string first = configured.Write("zeltool." + m_ext);
-    SetProductIni(ZelGetString(37209), "ToolFolder", configured.Path().c_str());
+    SetProductIni(ZelGetString(IDS_SECTION_OPTIONS), "ToolFolder", configured.Path().c_str());
     EXPECT_TRUE(FindSharedAppFile("zeltool", path, 0, 0));
     EXPECT_EQ(path, CString(msapps));
     // (a key of our own: string numbers name section and key)
-    SetProductIni(ZelGetString(37209), ZelGetString(37590), configured.Path().c_str());
-    EXPECT_TRUE(FindSharedAppFile("zeltool", path, 37209, 37590));
+    SetProductIni(ZelGetString(IDS_SECTION_OPTIONS), ZelGetString(IDS_SECTION_INSTALLATION),
+                  configured.Path().c_str());
+    EXPECT_TRUE(FindSharedAppFile("zeltool", path, IDS_SECTION_OPTIONS, IDS_SECTION_INSTALLATION));
     EXPECT_EQ(path, CString(first));
-    SetProductIni(ZelGetString(37209), ZelGetString(37590), nullptr);
-    SetProductIni(ZelGetString(37209), "ToolFolder", nullptr);
+    SetProductIni(ZelGetString(IDS_SECTION_OPTIONS), ZelGetString(IDS_SECTION_INSTALLATION), nullptr);
+    SetProductIni(ZelGetString(IDS_SECTION_OPTIONS), "ToolFolder", nullptr);
 }
 
 TEST_F(FindFilesTest, ExternalProgramAndViewerCommand) {
@@ -223,23 +225,27 @@ TEST_F(FindFilesTest, ExternalProgramAndViewerCommand) {
 
     TempFolder temp;
     const std::string program = temp.Write("query-tool");
-    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetString(37885), "Path", program));
+    ASSERT_TRUE(
+        ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetString(IDS_EXTERNAL_PROGRAM_KEY), "Path", program));
     CString found;
     EXPECT_TRUE(FindExternalProgram(found));
     EXPECT_EQ(found, CString(program));
-    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetString(37885), "Path", temp.File("gone")));
+    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetString(IDS_EXTERNAL_PROGRAM_KEY), "Path",
+                                  temp.File("gone")));
     found.Empty();
     EXPECT_FALSE(FindExternalProgram(found));
-    const std::string shared = m_windows.Write(std::string(ZelGetString(37583)) + "." + m_ext);
+    const std::string shared =
+        m_windows.Write(std::string(ZelGetString(IDS_EXTERNAL_PROGRAM_NAME)) + "." + m_ext);
     EXPECT_TRUE(FindExternalProgram(found));
     EXPECT_EQ(found, CString(shared));
 
     CString command;
     EXPECT_FALSE(FindViewerCommand(command));
-    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetString(37882), "other", "/x"));
-    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetString(37882), ZelGetString(37881), "/opt/my viewer/v"));
+    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetString(IDS_VIEWER_KEY), "other", "/x"));
+    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetString(IDS_VIEWER_KEY),
+                                  ZelGetString(IDS_VIEWER_NAME), "/opt/my viewer/v"));
     EXPECT_TRUE(FindViewerCommand(command));
-    EXPECT_EQ(command, CString(std::string(ZelGetString(37900)) + " \"/opt/my viewer/v\""));
+    EXPECT_EQ(command, CString(std::string(ZelGetString(IDS_VIEWER_COMMAND)) + " \"/opt/my viewer/v\""));
 }
 
 TEST(EnvHelpersTest, RunCommandLineStartsWithoutAShell) {
@@ -302,10 +308,14 @@ TEST(EnvHelpersTest, KnownNamespaces) {
 TEST(EnvHelpersTest, ConfirmDriverUse) {
     TempFolder temp;
     const std::string ini = temp.Write("defs.ini");
-    ASSERT_TRUE(ZelProfileWrite(ini.c_str(), ZelGetString(37565), "Sales", std::string("DSN=x;") + ZelGetString(37330) + "Old Driver;UID=u"));
-    ASSERT_TRUE(ZelProfileWrite(ini.c_str(), ZelGetString(37565), "Good", std::string(ZelGetString(37330)) + "New Driver"));
-    ASSERT_TRUE(ZelProfileWrite(ZelGetString(37577), "Old Driver", ZelGetString(37601), std::string("old ") + ZelGetString(37600) + " driver"));
-    ASSERT_TRUE(ZelProfileWrite(ZelGetString(37577), "New Driver", ZelGetString(37601), "libnew.so"));
+    ASSERT_TRUE(ZelProfileWrite(ini.c_str(), ZelGetString(IDS_CONNECTION_SECTION), "Sales",
+                                std::string("DSN=x;") + ZelGetString(IDS_DRIVER_MARK) + "Old Driver;UID=u"));
+    ASSERT_TRUE(ZelProfileWrite(ini.c_str(), ZelGetString(IDS_CONNECTION_SECTION), "Good",
+                                std::string(ZelGetString(IDS_DRIVER_MARK)) + "New Driver"));
+    ASSERT_TRUE(ZelProfileWrite(ZelGetString(IDS_DRIVER_INI), "Old Driver", ZelGetString(IDS_DRIVER_KEY),
+                                std::string("old ") + ZelGetString(IDS_DRIVER_UNSUITABLE) + " driver"));
+    ASSERT_TRUE(ZelProfileWrite(ZelGetString(IDS_DRIVER_INI), "New Driver", ZelGetString(IDS_DRIVER_KEY),
+                                "libnew.so"));
 
     ZelRecordingPresenter presenter;
     ZelScopedMessagePresenter scope(&presenter);

@@ -3,6 +3,7 @@
 #include "ZelMessageBox.h"
 #include "ZelMessagePump.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@
 
 namespace {
 
-constexpr UINT IDS_MACRO_MISSING = 36420;
-
-void SetMacroProgram(const char* program) { SetProductIni(ZelGetString(37208), ZelGetString(37067), program); }
+void SetMacroProgram(const char* program) {
+    SetProductIni(ZelGetString(IDS_SECTION_MACROS), ZelGetString(IDS_KEY_MACRO_PROGRAM), program);
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -63,8 +64,8 @@ protected:
 TEST_F(MacroRunnerTest, NoMacroProgramDoesNothing) {
     const std::string macro = m_temp.Write("m.zmac", "x");
     SetMacroProgram("");
-    RunMacroWithin(macro, IDS_MACRO_MISSING);
-    RunMacroWithin("", IDS_MACRO_MISSING);
+    RunMacroWithin(macro, IDS_ASK_FILE);
+    RunMacroWithin("", IDS_ASK_FILE);
     EXPECT_TRUE(m_presenter.Boxes().empty());
 }
 
@@ -72,7 +73,7 @@ TEST_F(MacroRunnerTest, MissingMacroFileShowsTheCallersMessage) {
     const std::string script = WriteRecorder(m_temp);
     SetMacroProgram(script.c_str());
     const std::string missing = m_temp.File("missing.zmac");
-    RunMacroWithin(missing, IDS_MACRO_MISSING);
+    RunMacroWithin(missing, IDS_ASK_FILE);
     ASSERT_EQ(m_presenter.Boxes().size(), 1u);
     EXPECT_NE(m_presenter.Boxes()[0].text.find(missing), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(m_temp.File("args.txt")));
@@ -81,9 +82,9 @@ TEST_F(MacroRunnerTest, MissingMacroFileShowsTheCallersMessage) {
 TEST_F(MacroRunnerTest, AProgramThatExitsEarlyEndsTheWait) {
     const std::string macro = m_temp.Write("m.zmac", "x");
     SetMacroProgram("/bin/true");
-    RunMacroWithin(macro, IDS_MACRO_MISSING);
+    RunMacroWithin(macro, IDS_ASK_FILE);
     SetMacroProgram("/bin/false");
-    RunMacroWithin(macro, IDS_MACRO_MISSING);
+    RunMacroWithin(macro, IDS_ASK_FILE);
     EXPECT_TRUE(m_presenter.Boxes().empty());
 }
 
@@ -91,7 +92,7 @@ TEST_F(MacroRunnerTest, MacroPathWithBlanksIsOneArgumentAndNoShellSeesIt) {
     const std::string script = WriteRecorder(m_temp);
     const std::string macro = m_temp.Write("my macro; touch pwned.zmac", "x");
     SetMacroProgram((script + " --batch").c_str());
-    RunMacroWithin(macro, IDS_MACRO_MISSING);
+    RunMacroWithin(macro, IDS_ASK_FILE);
     EXPECT_EQ(ReadFile(m_temp.File("args.txt")), "--batch\n" + macro + "\n");
     EXPECT_FALSE(std::filesystem::exists(m_temp.File("pwned.zmac")));
 }
@@ -101,7 +102,7 @@ TEST_F(MacroRunnerTest, ARelativeMacroPathReachesTheProgramAsAFullPath) {
     m_temp.Write("-rf", "x");
     CurrentFolderScope cwd(m_temp.Path());
     SetMacroProgram(script.c_str());
-    RunMacroWithin("-rf", IDS_MACRO_MISSING);
+    RunMacroWithin("-rf", IDS_ASK_FILE);
     EXPECT_EQ(ReadFile(m_temp.File("args.txt")), std::filesystem::canonical(m_temp.Path()).string() + "/-rf\n");
 }
 
@@ -110,9 +111,9 @@ TEST_F(MacroRunnerTest, ARelativeProgramIsNotStartedFromTheCurrentFolder) {
     const std::string macro = m_temp.Write("m.zmac", "x");
     CurrentFolderScope cwd(m_temp.Path());
     SetMacroProgram("./recorder.sh");
-    RunMacroWithin(macro, IDS_MACRO_MISSING);
+    RunMacroWithin(macro, IDS_ASK_FILE);
     SetMacroProgram("recorder.sh");  // a bare name is looked for along the search path only
-    RunMacroWithin(macro, IDS_MACRO_MISSING);
+    RunMacroWithin(macro, IDS_ASK_FILE);
     EXPECT_FALSE(std::filesystem::exists(m_temp.File("args.txt")));
     ASSERT_EQ(m_presenter.Boxes().size(), 2u);
     EXPECT_NE(m_presenter.Boxes()[0].text.find("recorder.sh"), std::string::npos);
@@ -122,7 +123,7 @@ TEST_F(MacroRunnerTest, AProgramThatCannotStartShowsTheSystemText) {
     const std::string notExecutable = m_temp.Write("plain.sh", "#!/bin/sh\n");
     const std::string macro = m_temp.Write("m.zmac", "x");
     SetMacroProgram(notExecutable.c_str());
-    RunMacroWithin(macro, IDS_MACRO_MISSING);
+    RunMacroWithin(macro, IDS_ASK_FILE);
     ASSERT_EQ(m_presenter.Boxes().size(), 1u);
     EXPECT_NE(m_presenter.Boxes()[0].text.find(std::strerror(EACCES)), std::string::npos);
     EXPECT_EQ(m_presenter.Boxes()[0].style & MB_ICONMASK, MB_ICONINFORMATION);
@@ -140,7 +141,7 @@ TEST_F(MacroRunnerTest, TheLocatedMacroRuns) {
     const std::string found = m_temp.Write("found/m.zmac", "x");
     SetMacroProgram(script.c_str());
     ZelSetMacroLocator(&LocateInOtherFolder);
-    RunMacroWithin(m_temp.File("m.zmac"), IDS_MACRO_MISSING);
+    RunMacroWithin(m_temp.File("m.zmac"), IDS_ASK_FILE);
     EXPECT_EQ(ReadFile(m_temp.File("args.txt")), found + "\n");
 }
 
@@ -173,7 +174,7 @@ TEST_F(MacroRunnerTest, TerminationMessageEndsTheWaitWhileTheProgramRuns) {
     pump.messages = {WM_PAINT, ZelGetRunMacroTerminationMessage(), WM_TIMER};
     ZelMessagePumpScope scope(&pump);
     const auto start = std::chrono::steady_clock::now();
-    RunMacroWithin(macro, IDS_MACRO_MISSING);
+    RunMacroWithin(macro, IDS_ASK_FILE);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(pump.dispatched, (std::vector<UINT>{WM_PAINT}));
     EXPECT_EQ(pump.idles, 2);  // idle processing twice after each dispatched message
@@ -186,7 +187,7 @@ TEST_F(MacroRunnerTest, QuitMessageEndsTheWaitAndIsPostedAgain) {
     MessagePump pump;
     pump.messages = {WM_QUIT};
     ZelMessagePumpScope scope(&pump);
-    RunMacroWithin(macro, IDS_MACRO_MISSING);
+    RunMacroWithin(macro, IDS_ASK_FILE);
     EXPECT_EQ(pump.quitCode, 18);
 }
 

@@ -1,6 +1,7 @@
 #include "NamedTree.h"
 #include "ParamList.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ std::string Build(const std::vector<Title>& titles) {
 }
 
 TEST(NamedTreeTest, Shapes) {
-    const std::string sep = ZelGetString(35900);
+    const std::string sep = ZelGetString(IDS_TITLE_SEPARATORS);
     ASSERT_FALSE(sep.empty());
     const char s = sep[0];
     auto t = [&](std::string text) {

@@ -2,6 +2,7 @@
 #include "UtilTestSupport.h"
 #include "ZelMessageBox.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,8 @@ TEST(PathUtilsTest, ExtractFirstPath) {
     EXPECT_FALSE(FileExistsAtPath("nothing here exists"));
 
     // The default extension is tried too.
-    const std::string lib = temp.Write(std::string("helper.") + ZelGetString(38010), "");
+    const std::string lib =
+        temp.Write(std::string("helper.") + ZelGetString(IDS_SHARED_LIBRARY_EXTENSION), "");
     EXPECT_TRUE(FileExistsWithDefaultExtension(CString(temp.File("helper"))));
     EXPECT_FALSE(FileExists(CString(temp.File("helper"))));
     (void)lib;
@@ -188,8 +190,9 @@ TEST(PathUtilsTest, LocateInStandardFolders) {
 
 TEST(PathUtilsTest, CompleteReportPath) {
     TempFolder temp;
-    SetProductIni(ZelGetString(37210), ZelGetString(37020), temp.Path().c_str());
-    const std::string ext = ZelGetString(38011);
+    SetProductIni(ZelGetString(IDS_SECTION_DIRECTORIES), ZelGetString(IDS_KEY_REPORT_DIRECTORY),
+                  temp.Path().c_str());
+    const std::string ext = ZelGetString(IDS_REPORT_EXTENSION);
     CString name("sales");
     EXPECT_TRUE(CompleteReportPath(name));
     EXPECT_EQ(name, CString(temp.Path() + "/sales." + ext));
@@ -198,7 +201,7 @@ TEST(PathUtilsTest, CompleteReportPath) {
     CString posix("/srv/r/sales");
     EXPECT_TRUE(CompleteReportPath(posix));
     EXPECT_EQ(posix, CString("/srv/r/sales." + ext));
-    SetProductIni(ZelGetString(37210), ZelGetString(37020), nullptr);
+    SetProductIni(ZelGetString(IDS_SECTION_DIRECTORIES), ZelGetString(IDS_KEY_REPORT_DIRECTORY), nullptr);
 }
 
 TEST(PathUtilsTest, ReportPathErrorNamesTheFileOrTheMissingFolder) {
@@ -254,7 +257,8 @@ namespace {
 TEST(PathUtilsTest, AVanishedCurrentFolderIsReplacedByTheWorkingFolder) {
     TempFolder working;
     TempFolder doomed;
-    SetProductIni(ZelGetString(37590), ZelGetString(37200), working.Path().c_str());
+    SetProductIni(ZelGetString(IDS_SECTION_INSTALLATION), ZelGetString(IDS_KEY_WORKING_FOLDER),
+                  working.Path().c_str());
     {
         const std::string gone = doomed.Folder("gone");
         CurrentFolderScope cwd(gone);
@@ -262,7 +266,7 @@ TEST(PathUtilsTest, AVanishedCurrentFolderIsReplacedByTheWorkingFolder) {
         EXPECT_FALSE(FileExists("anything"));
         EXPECT_EQ(GetCurrentDirectory(), CString(std::filesystem::canonical(working.Path()).string()));
     }
-    SetProductIni(ZelGetString(37590), ZelGetString(37200), nullptr);
+    SetProductIni(ZelGetString(IDS_SECTION_INSTALLATION), ZelGetString(IDS_KEY_WORKING_FOLDER), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ZelMessagePump.h"
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST_F(ProcessControllerTest, DefaultControllerNeitherPumpsNorCancels) {
 TEST_F(ProcessControllerTest, EscapeCancelsUntilANewControllerIsInstalled) {
     SetProcessController(kActivity);
     EXPECT_EQ(m_bar.calls, (std::vector<std::string>{"BeginActivity+"}));
-    EXPECT_EQ(m_bar.title, ZelGetString(33620));
+    EXPECT_EQ(m_bar.title, ZelGetString(IDS_ACTIVITY_TITLE));
     EXPECT_TRUE(IsProcessBusy());
     EXPECT_TRUE(ContinueProcess());
     m_pump.Post(kMain, WM_KEYDOWN, VK_ESCAPE);

@@ -6,6 +6,7 @@
 #include "NlsInfo.h"
 #include "UtilTestSupport.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +42,24 @@ TEST_F(TextUtilsNlsTest, FormatStringsReplacesDatePartsOnlyInMultiByteMode) {
     SetProductIni("NLS INFO", "MULTIBYTE", "off");
     ZelResetNlsInfo();
     CString out;
-    FormatStrings(out, 35407, none);
-    EXPECT_EQ(out, CString(ZelGetString(35407)));
+    FormatStrings(out, IDS_FIRST_DATE_PATTERN, none);
+    EXPECT_EQ(out, CString(ZelGetString(IDS_FIRST_DATE_PATTERN)));
 
     SetProductIni("NLS INFO", "MULTIBYTE", "ON");
     ZelResetNlsInfo();
-    FormatStrings(out, 35407, none);
+    FormatStrings(out, IDS_FIRST_DATE_PATTERN, none);
     EXPECT_EQ(out, CString("\xE5\xB9\xB4-\xE6\x9C\x88-\xE6\x97\xA5"));  // yyyy-mm-dd
 
     // Other messages keep their letters.
-    FormatStrings(out, 32834, none);
-    EXPECT_EQ(out, CString(ZelGetString(32834)));
+    FormatStrings(out, IDS_SPAN_SECONDS, none);
+    EXPECT_EQ(out, CString(ZelGetString(IDS_SPAN_SECONDS)));
 }
 
 TEST(TextUtilsTest, FormatStringsInsertsAndLeavesUnknownNumbersAlone) {
     CStringList inserts;
     inserts.AddTail(CString("C:\\x.zmr"));
     CString out;
-    FormatStrings(out, 32860, inserts);
+    FormatStrings(out, IDS_FILE_NOT_WRITABLE, inserts);
     EXPECT_NE(out.Find("C:\\x.zmr"), -1);
     EXPECT_EQ(out.Find("%1"), -1);
     CString kept("kept");
@@ -207,11 +208,12 @@ TEST(TextUtilsTest, ArchiveStringRefusesLengthsBeyondTheFile) {
 }
 
 TEST(TextUtilsTest, FormatTimeSpanTextRoundsBeforeFormatting) {
-    struct Case { CTimeSpan span; UINT format; CTimeSpan shown; } cases[] = {
-        {CTimeSpan(1, 23, 40, 0), 32831, CTimeSpan(2, 0, 10, 0)},
-        {CTimeSpan(0, 1, 59, 45), 32832, CTimeSpan(0, 2, 0, 15)},
-        {CTimeSpan(0, 0, 5, 59), 32833, CTimeSpan(0, 0, 5, 59)},
-        {CTimeSpan(0, 0, 0, 7), 32834, CTimeSpan(0, 0, 0, 7)},
+    struct Case { CTimeSpan span; UINT format; CTimeSpan shown;
+    } cases[] = {
+        {CTimeSpan(1, 23, 40, 0), IDS_SPAN_DAYS, CTimeSpan(2, 0, 10, 0)},
+        {CTimeSpan(0, 1, 59, 45), IDS_SPAN_HOURS, CTimeSpan(0, 2, 0, 15)},
+        {CTimeSpan(0, 0, 5, 59), IDS_SPAN_MINUTES, CTimeSpan(0, 0, 5, 59)},
+        {CTimeSpan(0, 0, 0, 7), IDS_SPAN_SECONDS, CTimeSpan(0, 0, 0, 7)},
     };
     for (const Case& c : cases) {
         CString out;

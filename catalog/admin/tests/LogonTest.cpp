@@ -2,6 +2,7 @@
 // sealed stored form and the older masked forms.
 #include "AdminTestSupport.h"
 #include "catalog/admin/AtDbLogIn.h"
+#include "ZelTextIds.h"
 
 #include <sys/stat.h>
 

@@ -5,6 +5,7 @@
 #include "AtExpr.h"
 #include "AtNode.h"
 #include "ZelMessageBox.h"
+#include "ZelTextIds.h"
 
 namespace {
 

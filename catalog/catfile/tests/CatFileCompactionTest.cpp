@@ -6,12 +6,14 @@
 
 #include "ZelPreferences.h"
 #include "ZelProfile.h"
+#include "ZelTextIds.h"
 
 namespace {
 
 void SetThreshold(const char* value) {
-    const CString ini = PrefGetIniFileForSection(37209);
-    ASSERT_TRUE(ZelProfileWrite(ini.GetString(), ZelGetString(37209), ZelGetString(37115), std::string(value)));
+    const CString ini = PrefGetIniFileForSection(IDS_SECTION_OPTIONS);
+    ASSERT_TRUE(ZelProfileWrite(ini.GetString(), ZelGetString(IDS_SECTION_OPTIONS),
+                                ZelGetString(IDS_KEY_COMPACTION_THRESHOLD), std::string(value)));
 }
 
 TEST(CatFileCompaction, DecisionFromSizes) {
@@ -35,8 +37,10 @@ TEST(CatFileCompaction, DecisionFromSizes) {
 
 TEST_F(CatFileTest, ThresholdDefaultIsWrittenBack) {
     EXPECT_EQ(CatFile::GetCompactionThreshold(), 66);
-    const CString ini = PrefGetIniFileForSection(37209);
-    EXPECT_EQ(ZelProfileReadString(ini.GetString(), ZelGetString(37209), ZelGetString(37115)), "66");
+    const CString ini = PrefGetIniFileForSection(IDS_SECTION_OPTIONS);
+    EXPECT_EQ(ZelProfileReadString(ini.GetString(), ZelGetString(IDS_SECTION_OPTIONS),
+                                   ZelGetString(IDS_KEY_COMPACTION_THRESHOLD)),
+              "66");
     SetThreshold("40");
     EXPECT_EQ(CatFile::GetCompactionThreshold(), 40);
 }

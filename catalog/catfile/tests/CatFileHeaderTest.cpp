@@ -8,6 +8,7 @@
 #include "ZelPreferences.h"
 #include "ZelProfile.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -148,16 +149,19 @@ TEST(CatFileHeader, TextsAreCutAndTerminated) {
 }
 
 TEST(CatFileHeader, SeedComesFromTheSetting) {
-    const DWORD dwDefault = static_cast<DWORD>(std::strtoul(ZelGetString(37967), nullptr, 0));
+    const DWORD dwDefault =
+        static_cast<DWORD>(std::strtoul(ZelGetString(IDS_DEFAULT_NAMESPACE_SEED), nullptr, 0));
     EXPECT_EQ(CatFileHeader::GetNameSpaceSeed(), dwDefault);
-    const CString ini = PrefGetIniFileForSection(37209);
-    ASSERT_TRUE(ZelProfileWrite(ini.GetString(), ZelGetString(37209), ZelGetString(37966), std::string("0x00C0FFEE")));
+    const CString ini = PrefGetIniFileForSection(IDS_SECTION_OPTIONS);
+    ASSERT_TRUE(ZelProfileWrite(ini.GetString(), ZelGetString(IDS_SECTION_OPTIONS),
+                                ZelGetString(IDS_KEY_NAMESPACE_SEED), std::string("0x00C0FFEE")));
     EXPECT_EQ(CatFileHeader::GetNameSpaceSeed(), 0x00C0FFEEu);
     // The stored bytes follow the configured seed.
     const CatFileHeader h = SampleHeader(15972);
     EXPECT_NE(h.ToBytes(0x00C0FFEEu), h.ToBytes(dwDefault));
     // An unreadable setting falls back to the default.
-    ASSERT_TRUE(ZelProfileWrite(ini.GetString(), ZelGetString(37209), ZelGetString(37966), std::string("nonsense")));
+    ASSERT_TRUE(ZelProfileWrite(ini.GetString(), ZelGetString(IDS_SECTION_OPTIONS),
+                                ZelGetString(IDS_KEY_NAMESPACE_SEED), std::string("nonsense")));
     EXPECT_EQ(CatFileHeader::GetNameSpaceSeed(), dwDefault);
 }
 

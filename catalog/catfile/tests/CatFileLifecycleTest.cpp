@@ -7,6 +7,7 @@
 
 #include "RunningObjectTable.h"
 #include "Storage.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_F(CatFileTest, BadFilesAreRefusedAndLeftUnchanged) {
         EXPECT_EQ(FileBytes(path), before) << path;
     }
 
-    // Contents that cannot be read: message 33711, closed, file unchanged.
+    // Contents that cannot be read: message IDS_CATFILE_CANNOT_READ, closed, file unchanged.
     const std::string badContents = PathOf("badcontents.cat");
     MakeCatalog(badContents);
     {

@@ -5,6 +5,7 @@
 #include "StorageTestHooks.h"
 #include "ZelPreferences.h"
 #include "ZelProfile.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -172,8 +173,9 @@ TEST_F(CatFileTest, UpgradeCheck) {
     EXPECT_TRUE(bUpgrade);
     // The automatic-upgrade preference alone is enough.
     CatFileModelHooksScope none(CatFileModelHooks{});
-    const CString ini = PrefGetIniFileForSection(37209);
-    ASSERT_TRUE(ZelProfileWrite(ini.GetString(), ZelGetString(37209), ZelGetString(37120), std::string("1")));
+    const CString ini = PrefGetIniFileForSection(IDS_SECTION_OPTIONS);
+    ASSERT_TRUE(ZelProfileWrite(ini.GetString(), ZelGetString(IDS_SECTION_OPTIONS),
+                                ZelGetString(IDS_KEY_AUTO_UPGRADE), std::string("1")));
     bUpgrade = FALSE;
     EXPECT_EQ(older.CheckUpgrade(bUpgrade, FALSE), 0);
     EXPECT_TRUE(bUpgrade);

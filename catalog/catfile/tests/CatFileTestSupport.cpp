@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "Storage.h"
+#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(TestRoot, ZelObject, 1)
 IMPLEMENT_SERIAL(TestMap, ZelObject, 1)

@@ -8,6 +8,7 @@
 #include "catalog/catfile/CatFileHeader.h"
 #include "catalog/facades/DistributedCatalog.h"
 #include "Storage.h"
+#include "ZelTextIds.h"
 
 #include <fstream>
 #include <iterator>

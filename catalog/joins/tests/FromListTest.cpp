@@ -12,6 +12,7 @@
 #include "JoinsTestSupport.h"
 #include "Exceptions.h"
 #include "ResourceTextOr.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST(FromListTest, FillsTheJoinEditorsLists) {
     RecordingListBox links;
     links.lines.emplace_back("old", nullptr);
     path.FillLinkList(links);
-    const std::string word(ZelLoadTextOr(33662, ""));
+    const std::string word(ZelLoadTextOr(IDS_JOIN_WORD_LEFT, ""));
     ASSERT_EQ(links.lines.size(), 4u);
     EXPECT_EQ(links.lines[0].first, "A" + word + "Bee (B)");
     EXPECT_EQ(links.lines[1], std::make_pair(std::string(), static_cast<void*>(nullptr)));

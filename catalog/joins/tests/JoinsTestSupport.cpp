@@ -7,6 +7,7 @@
 #include "catalog/joins/JoinPath.h"
 #include "catalog/joins/JoinTree.h"
 #include "SqlText.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -142,9 +143,9 @@ std::string DescribeLoneTables(const JoinPath& path) {
 std::string FromText(CRqtSpecJoin& join) {
     CString text;
     join.GenerateFromList(text);
-    const std::string separator =
-        std::string(SqlText(SQLTEXT_LIST_COMMA)) + std::string(SqlText(SQLTEXT_CLAUSE_SEPARATOR)) +
-        std::string(SqlText(SQLTEXT_FROM_CONTINUATION));
+    const std::string separator = std::string(SqlText(IDS_SQL_LIST_COMMA)) +
+                                  std::string(SqlText(IDS_SQL_CLAUSE_SEPARATOR)) +
+                                  std::string(SqlText(IDS_SQL_FROM_CONTINUATION));
     return ReplaceAll(std::string(text), separator, " / ");
 }
 
@@ -155,8 +156,8 @@ std::string WhereText(CRqtSpecJoin& join) {
 }
 
 std::string Sql(const std::string& pattern) {
-    std::string text = ReplaceAll(pattern, "{LOJ}", std::string(SqlText(SQLTEXT_LEFT_OUTER_JOIN)));
-    text = ReplaceAll(text, "{FOJ}", std::string(SqlText(SQLTEXT_FULL_OUTER_JOIN)));
-    text = ReplaceAll(text, "{ON}", std::string(SqlText(SQLTEXT_ON)));
-    return ReplaceAll(text, "{AND}", std::string(SqlText(SQLTEXT_JOIN_AND)));
+    std::string text = ReplaceAll(pattern, "{LOJ}", std::string(SqlText(IDS_SQL_LEFT_OUTER_JOIN)));
+    text = ReplaceAll(text, "{FOJ}", std::string(SqlText(IDS_SQL_FULL_OUTER_JOIN)));
+    text = ReplaceAll(text, "{ON}", std::string(SqlText(IDS_SQL_ON)));
+    return ReplaceAll(text, "{AND}", std::string(SqlText(IDS_SQL_JOIN_AND)));
 }

@@ -5,6 +5,7 @@
 
 #include "AtNode.h"
 #include "catalog/logon/CatalogArgumentChecks.h"
+#include "ZelTextIds.h"
 
 #include <functional>
 #include <vector>
@@ -51,12 +52,12 @@ TEST_F(ArgumentChecksTest, IdentifierTexts) {
     const std::string umlaut = "0123abcd,EF4567\xC3\xA4";  // 17 bytes, one of them a two-byte character
     const Case cases[] = {
         {kId, -1, -1, -1, TRUE},
-        {semicolon.c_str(), 33736, 37676, 37685, FALSE},
-        {"0123", 33735, 37675, 37679, FALSE},
-        {"", 33734, 37673, 37677, FALSE},
-        {nullptr, 33734, 37673, 37677, FALSE},
-        {id26.c_str(), 33735, -1, 37679, FALSE},
-        {umlaut.c_str(), 33736, 37676, 37685, FALSE},
+        {semicolon.c_str(), IDS_AUTO_ID_DIGITS, IDS_AUTO_KEY_DIGITS, IDS_AUTO_VALUE_DIGITS, FALSE},
+        {"0123", IDS_AUTO_ID_LENGTH, IDS_AUTO_KEY_LENGTH, IDS_AUTO_VALUE_LENGTH, FALSE},
+        {"", IDS_AUTO_ID_EMPTY, IDS_AUTO_KEY_EMPTY, IDS_AUTO_VALUE_EMPTY, FALSE},
+        {nullptr, IDS_AUTO_ID_EMPTY, IDS_AUTO_KEY_EMPTY, IDS_AUTO_VALUE_EMPTY, FALSE},
+        {id26.c_str(), IDS_AUTO_ID_LENGTH, -1, IDS_AUTO_VALUE_LENGTH, FALSE},
+        {umlaut.c_str(), IDS_AUTO_ID_DIGITS, IDS_AUTO_KEY_DIGITS, IDS_AUTO_VALUE_DIGITS, FALSE},
     };
     for (const Case& c : cases) {
         const std::string label = c.text != nullptr ? c.text : "(null)";
@@ -69,9 +70,9 @@ TEST_F(ArgumentChecksTest, IdentifierTexts) {
 
 TEST_F(ArgumentChecksTest, RaisingRecordsTheNumberAndCarriesTheText) {
     CString description;
-    EXPECT_EQ(Raised([] { CheckCatListIDText(""); }, &description), 33734);
-    EXPECT_EQ(description, CString(ZelGetString(33734)));
-    EXPECT_EQ(g_recorded, std::vector<UINT>{33734});
+    EXPECT_EQ(Raised([] { CheckCatListIDText(""); }, &description), IDS_AUTO_ID_EMPTY);
+    EXPECT_EQ(description, CString(ZelGetString(IDS_AUTO_ID_EMPTY)));
+    EXPECT_EQ(g_recorded, std::vector<UINT>{IDS_AUTO_ID_EMPTY});
     EXPECT_EQ(Raised([] { ThrowAutomationError(5, "own text"); }, &description), 5);
     EXPECT_EQ(description, CString("own text"));
 }
@@ -79,7 +80,7 @@ TEST_F(ArgumentChecksTest, RaisingRecordsTheNumberAndCarriesTheText) {
 TEST_F(ArgumentChecksTest, LimitsAgainstTheParentAtFullWidth) {
     EXPECT_TRUE(CheckLimitAgainstParent(100, 50));
     EXPECT_FALSE(CheckLimitAgainstParent(100, 150));
-    EXPECT_EQ(Raised([] { CheckLimitAgainstParent(100, 0); }), 36313);
+    EXPECT_EQ(Raised([] { CheckLimitAgainstParent(100, 0); }), IDS_AUTO_UNLIMITED_UNDER_LIMIT);
     EXPECT_TRUE(CheckLimitAgainstParent(0, 0));
     EXPECT_TRUE(CheckLimitAgainstParent(0, 70000));
     // Row counts above 65535: cut to 16 bits, 70000 would read as 4464 and
@@ -87,7 +88,7 @@ TEST_F(ArgumentChecksTest, LimitsAgainstTheParentAtFullWidth) {
     EXPECT_FALSE(CheckLimitAgainstParent(5000, 70000));
     EXPECT_TRUE(CheckLimitAgainstParent(200000, 70000));
     EXPECT_FALSE(CheckLimitAgainstParent(70000, 200000));
-    EXPECT_EQ(Raised([] { CheckLimitAgainstParent(65536, 0); }), 36313);
+    EXPECT_EQ(Raised([] { CheckLimitAgainstParent(65536, 0); }), IDS_AUTO_UNLIMITED_UNDER_LIMIT);
 }
 
 TEST_F(ArgumentChecksTest, PermissionCodesAndParentSwitches) {
@@ -101,7 +102,7 @@ TEST_F(ArgumentChecksTest, PermissionCodesAndParentSwitches) {
     for (WORD p = 0; p < 4; ++p)
         for (WORD n = 0; n < 4; ++n) EXPECT_EQ(CheckPermissionCode(p, n), expected[p][n]) << p << "," << n;
     EXPECT_TRUE(CheckParentSwitch(TRUE));
-    EXPECT_EQ(Raised([] { CheckParentSwitch(FALSE); }), 36317);
+    EXPECT_EQ(Raised([] { CheckParentSwitch(FALSE); }), IDS_AUTO_PARENT_SWITCH_OFF);
 }
 
 TEST_F(ArgumentChecksTest, FacadeCodes) {
@@ -110,18 +111,33 @@ TEST_F(ArgumentChecksTest, FacadeCodes) {
         long n[6];  // codes 0 to 4, then 9
     };
     const Row rows[] = {
-        {RaiseMetadataEditError, {-1, 36324, 36325, 36326, 36327, 36328}},
-        {RaiseFolderDeleteError, {-1, 36335, 36336, 36336, 36336, 36336}},
-        {RaiseFolderMoveError, {-1, 36337, 36338, 36339, 36399, 36340}},
-        {RaiseFolderCopyError, {-1, 36341, 36342, 36342, 36342, 36342}},
-        {RaiseFolderRenameError, {-1, 36343, 36344, 36345, 36346, 36346}},
+        {RaiseMetadataEditError,
+         {-1, IDS_AUTO_META_NAME_IN_USE, IDS_AUTO_META_NAME_INVALID, IDS_AUTO_META_NOT_CHANGEABLE,
+          IDS_AUTO_META_NOT_FOUND, IDS_AUTO_META_NOT_CHANGED}},
+        {RaiseFolderDeleteError,
+         {-1, IDS_AUTO_DELETE_IN_USE, IDS_AUTO_DELETE_FAILED, IDS_AUTO_DELETE_FAILED, IDS_AUTO_DELETE_FAILED,
+          IDS_AUTO_DELETE_FAILED}},
+        {RaiseFolderMoveError,
+         {-1, IDS_AUTO_MOVE_INTO_ITSELF, IDS_AUTO_MOVE_NAME_IN_USE, IDS_AUTO_MOVE_NOT_ALLOWED,
+          IDS_AUTO_MOVE_NOT_THERE, IDS_AUTO_MOVE_FAILED}},
+        {RaiseFolderCopyError,
+         {-1, IDS_AUTO_COPY_NAME_IN_USE, IDS_AUTO_COPY_FAILED, IDS_AUTO_COPY_FAILED, IDS_AUTO_COPY_FAILED,
+          IDS_AUTO_COPY_FAILED}},
+        {RaiseFolderRenameError,
+         {-1, IDS_AUTO_RENAME_EMPTY, IDS_AUTO_RENAME_NAME_IN_USE, IDS_AUTO_RENAME_INVALID,
+          IDS_AUTO_RENAME_FAILED, IDS_AUTO_RENAME_FAILED}},
     };
     const int codes[6] = {0, 1, 2, 3, 4, 9};
     for (const Row& row : rows)
         for (int i = 0; i < 6; ++i) EXPECT_EQ(Raised([&] { row.raise(codes[i]); }), row.n[i]) << codes[i];
 
     // Adding raises number 0 with the message's text.
-    const UINT texts[6] = {0, 36331, 36332, 36333, 34081, 36334};
+    const UINT texts[6] = {0,
+                           IDS_AUTO_ADD_ALREADY_IN_FOLDER,
+                           IDS_AUTO_ADD_NAME_IN_USE,
+                           IDS_AUTO_ADD_NOT_ALLOWED,
+                           IDS_AUTO_ADD_NOT_IN_FOLDER,
+                           IDS_AUTO_ADD_FAILED};
     EXPECT_EQ(Raised([] { RaiseFolderAddError(0); }), -1);
     for (int i = 1; i < 6; ++i) {
         CString description;
@@ -134,9 +150,9 @@ TEST_F(ArgumentChecksTest, EditChecksRaiseWithoutAnOpenCatalog) {
     OpenCatalogScope none(nullptr);
     AtNode item(nullptr, "Item", 0);
     AtUserProfile cls("Sales", nullptr);
-    EXPECT_EQ(Raised([] { CheckCatalogEditable(); }), 36329);
-    EXPECT_EQ(Raised([&] { CheckFolderItemEditable(&item); }), 36330);
-    EXPECT_EQ(Raised([&] { CheckUserClassEditable(&cls); }), 36347);
+    EXPECT_EQ(Raised([] { CheckCatalogEditable(); }), IDS_AUTO_CATALOG_NOT_EDITABLE);
+    EXPECT_EQ(Raised([&] { CheckFolderItemEditable(&item); }), IDS_AUTO_ITEM_NOT_EDITABLE);
+    EXPECT_EQ(Raised([&] { CheckUserClassEditable(&cls); }), IDS_AUTO_CLASS_NOT_EDITABLE);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ZelAudit.h"
 #include "ZelProduct.h"
 #include "ZelRegistry.h"
+#include "ZelTextIds.h"
 
 #include <fstream>
 #include <sstream>
@@ -201,7 +202,7 @@ TEST_F(CatalogLogonTest, LostDatabaseIsRefusedWithItsCodeAndMessage) {
         InteractiveScope interactive(TRUE);
         EXPECT_FALSE(info.AttachDatabase(&code, nullptr, TRUE));
         EXPECT_EQ(code, -18);
-        EXPECT_TRUE(SawBox(IDS_LOGON_NO_DATABASE));
+        EXPECT_TRUE(SawBox(IDS_DATABASE_NOT_FOUND));
     }
     EXPECT_FALSE(m_server.IsAttached());
 }

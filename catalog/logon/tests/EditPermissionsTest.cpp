@@ -7,6 +7,7 @@
 #include "catalog/model/ValueDependencyMap.h"
 #include "ZelProduct.h"
 #include "ZelProfile.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ protected:
     static void SetEditLinkedPreference(const char* value) {
         std::optional<std::string> v;
         if (value != nullptr) v = value;
-        ZelProfileWrite(ZelGetProductIniPath().c_str(), ZelGetString(IDS_PREF_SECTION_OPTIONS),
-                        ZelGetString(IDS_PREF_EDIT_LINKED_CATALOGS), v);
+        ZelProfileWrite(ZelGetProductIniPath().c_str(), ZelGetString(IDS_SECTION_OPTIONS),
+                        ZelGetString(IDS_KEY_CATALOG_EDIT_OPTION), v);
     }
     void LogOnAs(const char* name, const char* password) { ASSERT_TRUE(m_admin.SetActiveProfile(name, password)); }
 

@@ -14,6 +14,7 @@
 #include "ExprTokenIds.h"
 #include "ZelSupport.h"
 #include "ZelTestFolder.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -85,10 +86,10 @@ protected:
 
 TEST_F(CatalogContentsReportTest, AllSectionsInOrder) {
     const std::string text = Build();
-    const size_t nTables = text.find("\r\n" + S(34592) + "\r\n");
-    const size_t nFolders = text.find("\r\n" + S(34581) + "\r\n");
-    const size_t nJoins = text.find("\r\n" + S(34585) + "\r\n");
-    const size_t nClasses = text.find("\r\n" + S(34595) + "\r\n");
+    const size_t nTables = text.find("\r\n" + S(IDS_CCR_TABLES) + "\r\n");
+    const size_t nFolders = text.find("\r\n" + S(IDS_CCR_FOLDERS) + "\r\n");
+    const size_t nJoins = text.find("\r\n" + S(IDS_CCR_JOINS) + "\r\n");
+    const size_t nClasses = text.find("\r\n" + S(IDS_CCR_USER_CLASSES) + "\r\n");
     ASSERT_NE(nTables, std::string::npos);
     ASSERT_NE(nFolders, std::string::npos);
     ASSERT_NE(nJoins, std::string::npos);
@@ -97,16 +98,19 @@ TEST_F(CatalogContentsReportTest, AllSectionsInOrder) {
     EXPECT_LT(nFolders, nJoins);
     EXPECT_LT(nJoins, nClasses);
     EXPECT_EQ(text.rfind("\t\t\t\t\t\t", 0), 0u) << "the product line is indented by six tabs";
-    EXPECT_TRUE(Contains(text, "\t" + S(34572) + m_folder + "/sales.cat\r\n"));
+    EXPECT_TRUE(Contains(text, "\t" + S(IDS_CCR_CATALOG_PATH) + m_folder + "/sales.cat\r\n"));
     // Levels and tables nest one tab deeper each.
-    EXPECT_TRUE(Contains(text, "\t" + S(32981) + "NORTH\r\n\t\t" + S(32982) + "SALES\r\n\t\t\t" + S(34584) +
-                                   "ORDERS\r\n\t\t\t\t" + S(34583) + "ID\r\n"));
-    EXPECT_TRUE(Contains(text, "\t" + S(34582) + "Sales\r\n\t\t" + S(34582) + "Secret\r\n\t\t\t" + S(34582) + "Inner\r\n"));
+    EXPECT_TRUE(Contains(text, "\t" + S(IDS_CCR_LEVEL_CATALOG) + "NORTH\r\n\t\t" + S(IDS_CCR_LEVEL_SCHEMA) +
+                                   "SALES\r\n\t\t\t" + S(IDS_CCR_TABLE) + "ORDERS\r\n\t\t\t\t" +
+                                   S(IDS_CCR_COLUMN) + "ID\r\n"));
+    EXPECT_TRUE(Contains(text, "\t" + S(IDS_CCR_FOLDER) + "Sales\r\n\t\t" + S(IDS_CCR_FOLDER) +
+                                   "Secret\r\n\t\t\t" + S(IDS_CCR_FOLDER) + "Inner\r\n"));
     // The creator and the class below it, with its path of names.
-    EXPECT_TRUE(Contains(text, "\t" + S(34594) + AtCatalogAdmin::CreatorName().Str() + "\r\n"));
-    EXPECT_TRUE(Contains(text, "\t" + S(34594) + AtCatalogAdmin::CreatorName().Str() + " :: User\r\n"));
+    EXPECT_TRUE(Contains(text, "\t" + S(IDS_CCR_USER_CLASS) + AtCatalogAdmin::CreatorName().Str() + "\r\n"));
+    EXPECT_TRUE(
+        Contains(text, "\t" + S(IDS_CCR_USER_CLASS) + AtCatalogAdmin::CreatorName().Str() + " :: User\r\n"));
     // The security string of a definition is never written.
-    EXPECT_TRUE(Contains(text, "\t" + S(34577) + "phys\r\n"));
+    EXPECT_TRUE(Contains(text, "\t" + S(IDS_CCR_DB_CONNECTION) + "phys\r\n"));
     EXPECT_FALSE(Contains(text, "sec\r\n"));
 }
 
@@ -114,13 +118,14 @@ TEST_F(CatalogContentsReportTest, SwitchesOffLeaveHeaderAndDatabases) {
     CcrOptions off;
     off.bJoins = off.bTables = off.bFolders = off.bUserClasses = FALSE;
     const std::string text = Build(off);
-    EXPECT_TRUE(Contains(text, S(34576) + "SALESDB\r\n"));
-    EXPECT_TRUE(Contains(text, S(34579) + "DB\r\n"));
-    for (UINT nId : {34592u, 34581u, 34585u, 34595u, 34584u}) EXPECT_FALSE(Contains(text, S(nId))) << nId;
+    EXPECT_TRUE(Contains(text, S(IDS_CCR_DB_NAME) + "SALESDB\r\n"));
+    EXPECT_TRUE(Contains(text, S(IDS_CCR_DB_CODE) + "DB\r\n"));
+    for (UINT nId : {IDS_CCR_TABLES, IDS_CCR_FOLDERS, IDS_CCR_JOINS, IDS_CCR_USER_CLASSES, IDS_CCR_TABLE})
+        EXPECT_FALSE(Contains(text, S(nId))) << nId;
 }
 
 TEST_F(CatalogContentsReportTest, CreationDateInUtc) {
-    EXPECT_TRUE(Contains(Build(), "\t" + S(34574) + "Wednesday, July 04, 2001\r\n\r\n\r\n"));
+    EXPECT_TRUE(Contains(Build(), "\t" + S(IDS_CCR_CREATED) + "Wednesday, July 04, 2001\r\n\r\n\r\n"));
 }
 
 TEST_F(CatalogContentsReportTest, DeniedFolderTableAndJoinAreLeftOut) {
@@ -131,14 +136,14 @@ TEST_F(CatalogContentsReportTest, DeniedFolderTableAndJoinAreLeftOut) {
     pUser->SetMetaPermitted(m_tree->customers, FALSE);
     ASSERT_TRUE(m_pAdmin->SetActiveProfile("User", ""));
     const std::string text = Build();
-    EXPECT_TRUE(Contains(text, S(34582) + "Sales\r\n"));
+    EXPECT_TRUE(Contains(text, S(IDS_CCR_FOLDER) + "Sales\r\n"));
     EXPECT_FALSE(Contains(text, "Secret"));
     EXPECT_FALSE(Contains(text, "Inner"));
-    EXPECT_TRUE(Contains(text, S(34584) + "ORDERS"));
+    EXPECT_TRUE(Contains(text, S(IDS_CCR_TABLE) + "ORDERS"));
     EXPECT_FALSE(Contains(text, "CUSTOMERS"));
     // The class section starts at the active class.
-    EXPECT_TRUE(Contains(text, "\t" + S(34594) + "User\r\n"));
-    EXPECT_FALSE(Contains(text, S(34594) + AtCatalogAdmin::CreatorName().Str()));
+    EXPECT_TRUE(Contains(text, "\t" + S(IDS_CCR_USER_CLASS) + "User\r\n"));
+    EXPECT_FALSE(Contains(text, S(IDS_CCR_USER_CLASS) + AtCatalogAdmin::CreatorName().Str()));
 }
 
 TEST_F(CatalogContentsReportTest, JoinConditionOneLinePerConjunct) {
@@ -151,9 +156,9 @@ TEST_F(CatalogContentsReportTest, JoinConditionOneLinePerConjunct) {
     const size_t nFirst = full.find(" and ");
     const size_t nSecond = full.find(" and ", nFirst + 1);
     ASSERT_NE(nSecond, std::string::npos) << full;
-    const std::string expected = "\tORDERS - CUSTOMERS : " + S(34588) + "\r\n\t" + full.substr(0, nFirst) +
-                                 "\r\n\t\t" + full.substr(nFirst + 1, nSecond - nFirst - 1) + "\r\n\t\t" +
-                                 full.substr(nSecond + 1) + "\r\n\r\n";
+    const std::string expected =
+        "\tORDERS - CUSTOMERS : " + S(IDS_CCR_JOIN_OUTER_1) + "\r\n\t" + full.substr(0, nFirst) + "\r\n\t\t" +
+        full.substr(nFirst + 1, nSecond - nFirst - 1) + "\r\n\t\t" + full.substr(nSecond + 1) + "\r\n\r\n";
     EXPECT_TRUE(Contains(Build(), expected)) << Build();
 }
 
@@ -162,17 +167,20 @@ TEST_F(CatalogContentsReportTest, GovernorNumbersAndZeroLimits) {
     m_pCreator->GetGovernor().SetRowsRetrievedWarnAfter(0);
     m_pCreator->GetGovernor().SetMaxQueryExecutionTime(2);
     const std::string text = Build();
-    EXPECT_TRUE(Contains(text, S(34614) + "\r\n\t\t\t\t" + S(34616) + "\r\n\t\t\t\t" + S(34617) + "5000\r\n"));
+    EXPECT_TRUE(Contains(text, S(IDS_CCR_ROWS) + "\r\n\t\t\t\t" + S(IDS_CCR_WARNING_AT) + "\r\n\t\t\t\t" +
+                                   S(IDS_CCR_LIMIT) + "5000\r\n"));
     // Minutes stored, seconds reported; the last line of the block ends
     // with a blank line.
-    EXPECT_TRUE(Contains(text, S(34615) + "\r\n\t\t\t\t" + S(34616) + "\r\n\t\t\t\t" + S(34617) + "120\r\n\r\n"));
+    EXPECT_TRUE(Contains(text, S(IDS_CCR_QUERY_TIME) + "\r\n\t\t\t\t" + S(IDS_CCR_WARNING_AT) +
+                                   "\r\n\t\t\t\t" + S(IDS_CCR_LIMIT) + "120\r\n\r\n"));
 }
 
 TEST_F(CatalogContentsReportTest, ColumnItemNamesItsQualifiedColumn) {
     auto* pItem = new AtExpr(new AtDbCol(m_tree->price, nullptr, "Price", 0, FALSE, FALSE, FALSE), nullptr, "Price", 0);
     // Items sit in the folder's list as the folder tree holds them.
     m_pSales->GetChildren().AddTail(pItem);
-    EXPECT_TRUE(Contains(Build(), "\t\t" + S(34583) + "Price  (\"NORTH\".\"SALES\".\"ORDERS\".\"PRICE\")\r\n"));
+    EXPECT_TRUE(Contains(
+        Build(), "\t\t" + S(IDS_CCR_COLUMN) + "Price  (\"NORTH\".\"SALES\".\"ORDERS\".\"PRICE\")\r\n"));
 }
 
 TEST_F(CatalogContentsReportTest, WriteReplacesTheFileWhole) {
@@ -227,7 +235,7 @@ TEST_F(CatalogContentsReportTest, InteractiveWriteAsksForFileAndSections) {
         EXPECT_FALSE(report.WriteInteractive());  // cancelled
         dialog.m_path = m_folder + "/chosen.txt";
         ASSERT_TRUE(report.WriteInteractive());
-        EXPECT_FALSE(Contains(ReadFileText(dialog.m_path), S(34595)));
+        EXPECT_FALSE(Contains(ReadFileText(dialog.m_path), S(IDS_CCR_USER_CLASSES)));
     }
     SetCcrSaveDialog(pPrevious);
 }

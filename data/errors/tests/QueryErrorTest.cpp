@@ -11,6 +11,7 @@
 #include "QueryErrorList.h"
 #include "QueryExeError.h"
 #include "ZelArchiveTestSupport.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -64,12 +65,12 @@ TEST(QueryErrorList, CrosstabErrorsWithOtherTextsAreBothKept) {
 TEST(QueryErrorList, InvalidExpressionsOfUnknownObjectsCompareTheirTexts) {
     ErrorList errors;
     AddErrorIfNew(errors.list, [] {
-        auto* e = new InvalidQueryExprErr(QueryId(1), 0, 34687, nullptr);
+        auto* e = new InvalidQueryExprErr(QueryId(1), 0, IDS_EXPR_INVALID, nullptr);
         e->AddArgument("A");
         return e;
     }());
     AddErrorIfNew(errors.list, [] {
-        auto* e = new InvalidQueryExprErr(QueryId(1), 0, 34687, nullptr);
+        auto* e = new InvalidQueryExprErr(QueryId(1), 0, IDS_EXPR_INVALID, nullptr);
         e->AddArgument("B");
         return e;
     }());
@@ -127,20 +128,31 @@ TEST(QueryErrorFactories, CodesMessagesAndSeverities) {
         }
         EXPECT_EQ(error->GetQueryId(), id);
     };
-    for (const Case& c : {Case{500, 32873, 2, RUNTIME_CLASS(RunTimeError)}, Case{501, 65287, 2, RUNTIME_CLASS(RunTimeError)}})
+    for (const Case& c : {Case{500, IDS_QUERY_EXECUTION_FAILED, 2, RUNTIME_CLASS(RunTimeError)},
+                          Case{501, IDS_QUERY_ROWS_TO_RETRIEVE_REACHED, 2, RUNTIME_CLASS(RunTimeError)}})
         check(MakeRunTimeError(id, c.code, "x"), c);
-    for (const Case& c : {Case{107, 65293, 1}, Case{108, 65292, 1}, Case{113, 65277, 1}, Case{114, 65278, 1},
-                          Case{502, 65301, 1}, Case{503, 65285, 1}})
+    for (const Case& c : {Case{107, IDS_QUERY_CIRCULAR_REPORT_REFERENCE, 1},
+                          Case{108, IDS_QUERY_PICK_LIST_SOURCES_UNSATISFIED, 1},
+                          Case{113, IDS_QUERY_PICK_LIST_DISPLAY_COLUMN_MISSING, 1},
+                          Case{114, IDS_QUERY_PICK_LIST_USE_COLUMN_MISSING, 1},
+                          Case{502, IDS_QUERY_NESTED_REPORT_NOT_OPENED, 1},
+                          Case{503, IDS_QUERY_NESTED_REPORT_ITEM_MISSING, 1}})
         check(MakeSubQueryError(id, c.code, "x"), {c.code, c.message, c.severity, RUNTIME_CLASS(SubQueryError)});
-    for (const Case& c : {Case{307, 65300, 0}, Case{308, 65297, 1}, Case{309, 65296, 2}, Case{310, 65298, 0},
-                          Case{311, 65299, 1}})
+    for (const Case& c : {Case{307, IDS_QUERY_CROSSTAB_307, 0}, Case{308, IDS_QUERY_CROSSTAB_308, 1},
+                          Case{309, IDS_QUERY_CROSSTAB_309, 2}, Case{310, IDS_QUERY_CROSSTAB_310, 0},
+                          Case{311, IDS_QUERY_CROSSTAB_311, 1}})
         check(MakeXtabQueryError(id, c.code, "a", "b", c.severity),
               {c.code, c.message, c.severity, RUNTIME_CLASS(XtabQueryError)});
-    for (const Case& c : {Case{109, 62230, 1}, Case{300, 62229, 0}, Case{301, 35379, 0}, Case{302, 35380, 0}})
+    for (const Case& c :
+         {Case{109, IDS_QUERY_TOO_MANY_TABLES_REFUSED, 1}, Case{300, IDS_QUERY_TOO_MANY_TABLES_WARNING, 0},
+          Case{301, IDS_QUERY_ROW_LIMIT_REACHED, 0}, Case{302, IDS_QUERY_ESTIMATED_TIME_EXCEEDED, 0}})
         check(MakeGovLimitError(id, c.code, "1", "2"), {c.code, c.message, c.severity, RUNTIME_CLASS(GovLimitErr)});
-    for (const Case& c : {Case{100, 35080, 1}, Case{104, 33721, 1}, Case{105, 33723, 1}, Case{106, 65291, 1},
-                          Case{111, 36016, 0}, Case{303, 35395, 0}, Case{304, 33720, 0}, Case{305, 65290, 0},
-                          Case{306, 33722, 0}})
+    for (const Case& c :
+         {Case{100, IDS_QUERY_PROCESSING_LEVEL_REFUSED, 1}, Case{104, IDS_QUERY_PERMISSION_REFUSED_104, 1},
+          Case{105, IDS_QUERY_PERMISSION_REFUSED_105, 1}, Case{106, IDS_QUERY_PERMISSION_REFUSED_106, 1},
+          Case{111, IDS_QUERY_DISTINCT_REFUSED, 0}, Case{303, IDS_QUERY_DISTINCT_WARNING, 0},
+          Case{304, IDS_QUERY_PERMISSION_WARNING_304, 0}, Case{305, IDS_QUERY_PERMISSION_WARNING_305, 0},
+          Case{306, IDS_QUERY_PERMISSION_WARNING_306, 0}})
         check(MakeGovPermissionError(id, c.code), {c.code, c.message, c.severity, RUNTIME_CLASS(GovPermissionErr)});
 
     EXPECT_EQ(MakeRunTimeError(id, 502, "x"), nullptr);
@@ -158,8 +170,8 @@ TEST(QueryErrorFactories, InvalidExpressionKinds) {
     std::unique_ptr<QueryExeError> kind1(MakeInvalidQueryExprError(id, 1, &expr, nullptr));
     ASSERT_NE(kind0, nullptr);
     ASSERT_NE(kind1, nullptr);
-    EXPECT_EQ(kind0->GetMessageId(), 34687);
-    EXPECT_EQ(kind1->GetMessageId(), 32980);
+    EXPECT_EQ(kind0->GetMessageId(), IDS_EXPR_INVALID);
+    EXPECT_EQ(kind1->GetMessageId(), IDS_EXPR_UNUSABLE_REFERENCE);
     EXPECT_EQ(kind0->GetCodeValue(), 110);
     ASSERT_EQ(kind0->GetArgumentCount(), 1);
     EXPECT_STREQ(kind0->GetArguments()[0], "\\Margin");
@@ -206,12 +218,12 @@ TEST(QueryErrorStoredForm, CopiesKeepEveryField) {
     EXPECT_TRUE(copy->IsSame(lost));
     EXPECT_EQ(copy->GetSubject(), &item);
     EXPECT_EQ(copy->GetSeverity(), -2);
-    EXPECT_EQ(copy->GetMessageId(), 32974);
+    EXPECT_EQ(copy->GetMessageId(), IDS_QUERY_LOST_CATALOG_COLUMN);
     // Message numbers above 32767 come back whole, so a copy keeps its text.
     std::unique_ptr<QueryExeError> high(MakeGovPermissionError(QueryId(9), 106));
     std::unique_ptr<QueryExeError> highCopy(CloneAs(high.get(), ZEL_ARCHIVE_UNDO));
     ASSERT_NE(highCopy, nullptr);
-    EXPECT_EQ(highCopy->GetMessageId(), 65291);
+    EXPECT_EQ(highCopy->GetMessageId(), IDS_QUERY_PERMISSION_REFUSED_106);
     EXPECT_STREQ(highCopy->MessageText(), "Your user class is not allowed to use subqueries.");
     ASSERT_EQ(copy->GetArgumentCount(), 2);
     EXPECT_STREQ(copy->GetArguments()[1], "A");
@@ -222,7 +234,7 @@ TEST(QueryErrorStoredForm, CopiesKeepEveryField) {
     EXPECT_EQ(brnCopy->GetStatus(), -77);
     EXPECT_STREQ(brnCopy->MessageText(), "s");
 
-    InvalidQueryExprErr invalid(QueryId(2), 2, 34688, &item);
+    InvalidQueryExprErr invalid(QueryId(2), 2, IDS_EXPR_UNDEFINED_FUNCTION, &item);
     std::unique_ptr<InvalidQueryExprErr> invalidCopy(CloneAs(&invalid, ZEL_ARCHIVE_QUERY_CONVERSION));
     ASSERT_NE(invalidCopy, nullptr);
     EXPECT_EQ(invalidCopy->GetKind(), 2);
@@ -234,9 +246,9 @@ TEST(QueryErrorStoredForm, ByteLayoutAndFileModeRefusal) {
     std::unique_ptr<QueryExeError> error(MakeGovLimitError(ObjectID(0x11223344, CTime(0x55667788), 0x99AABBCC), 301, "5", "5"));
     const zeltest::Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) { error->Serialize(ar); });
     const zeltest::Bytes expected = {
-        0x02, 0x00, 0x01, '5', 0x01, '5',                // two arguments
+        0x02, 0x00, 0x01, '5',  0x01, '5',               // two arguments
         0x2D, 0x01,                                      // code 301
-        0x33, 0x8A,                                      // message 35379 (0x8A33)
+        0x33, 0x8A,                                      // message IDS_QUERY_ROW_LIMIT_REACHED (0x8A33)
         0x00, 0x00,                                      // severity 0
         0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11,  // time, owner
         0xCC, 0xBB, 0xAA, 0x99,                          // random part

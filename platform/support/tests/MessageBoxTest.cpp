@@ -1,4 +1,5 @@
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +57,16 @@ TEST(MessageBoxDefaults, DefaultButtonOfEachStyle) {
 TEST_F(MessageBoxTest, BoxByNumberGoesThroughThePresenterWithInserts) {
     ZelScopedMessagePresenter scope(&recorder);
     recorder.Answer(IDNO);
-    std::string format = ZelGetString(35880);
+    std::string format = ZelGetString(IDS_CATFILE_NEWER_VERSION);
     ZelReplaceProductPlaceholders(format);
     ASSERT_NE(format.find("%1"), std::string::npos);
     ASSERT_NE(format.find("%2"), std::string::npos);
-    EXPECT_EQ(ZelMessageBoxById(35880, MB_OKCANCEL | MB_ICONEXCLAMATION, "C:\\cat\\a.cat", "5.0", 77), IDNO);
+    EXPECT_EQ(ZelMessageBoxById(IDS_CATFILE_NEWER_VERSION, MB_OKCANCEL | MB_ICONEXCLAMATION, "C:\\cat\\a.cat",
+                                "5.0", 77),
+              IDNO);
     // The script is used up: the default button answers.
-    EXPECT_EQ(ZelMessageBoxById(33659, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Sales"), IDNO);
+    EXPECT_EQ(ZelMessageBoxById(IDS_ASK_READ_CATALOG, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, "Sales"),
+              IDNO);
     EXPECT_EQ(ZelMessageBoxText("Ready text", MB_ICONSTOP), IDOK);
     EXPECT_EQ(ZelMessageBoxById(65000, MB_OK, "x", "y"), IDOK);
 
@@ -75,7 +79,7 @@ TEST_F(MessageBoxTest, BoxByNumberGoesThroughThePresenterWithInserts) {
     EXPECT_EQ(boxes[1].text.find("%1"), std::string::npos);
     EXPECT_EQ(boxes[2].text, "Ready text");
     EXPECT_EQ(boxes[3].text, "Message 65000: x, y");  // an unknown number still says what it was about
-    std::string title = ZelGetString(57344);
+    std::string title = ZelGetString(IDS_APP_TITLE);
     ZelReplaceProductPlaceholders(title);
     for (const auto& b : boxes) EXPECT_EQ(b.caption, title);
     EXPECT_EQ(boxes[0].text.find('%'), std::string::npos);

@@ -1,4 +1,5 @@
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -35,18 +36,18 @@ TEST_F(ResourceLoadTest, LoadsTheTableOfVersionSix) {
     ASSERT_EQ(ZelSupportInit(BinDir().c_str()), ZEL_SUPPORT_OK);
     EXPECT_TRUE(ZelResourcesLoaded());
     EXPECT_EQ(ZelGetResourceVersion(), MAKELONG(0, 6));
-    EXPECT_STRNE(ZelGetString(57344), "");
-    EXPECT_TRUE(ZelHasString(32800));
+    EXPECT_STRNE(ZelGetString(IDS_APP_TITLE), "");
+    EXPECT_TRUE(ZelHasString(IDS_UNIQUE_NAME_SUFFIX));
     EXPECT_STREQ(ZelGetString(65000), "");  // unknown number
     EXPECT_FALSE(ZelHasString(65000));
     char buf[8];
     EXPECT_FALSE(ZelLoadString(65000, buf, sizeof buf));
     EXPECT_STREQ(buf, "");
-    EXPECT_FALSE(ZelLoadString(57344, nullptr, 8));
+    EXPECT_FALSE(ZelLoadString(IDS_APP_TITLE, nullptr, 8));
     // A short buffer gets the start of the text.
-    const std::string full = ZelGetString(57344);
+    const std::string full = ZelGetString(IDS_APP_TITLE);
     char small[4];
-    EXPECT_TRUE(ZelLoadString(57344, small, sizeof small));
+    EXPECT_TRUE(ZelLoadString(IDS_APP_TITLE, small, sizeof small));
     EXPECT_EQ(std::string(small), full.substr(0, 3));
 }
 
@@ -65,7 +66,7 @@ TEST_F(ResourceLoadTest, ShortBufferNeverCutsACharacter) {
 
 TEST_F(ResourceLoadTest, TextsStayValidAcrossReloads) {
     ASSERT_EQ(ZelSupportInit(BinDir().c_str()), ZEL_SUPPORT_OK);
-    const char* before = ZelGetString(57344);
+    const char* before = ZelGetString(IDS_APP_TITLE);
     std::string copy = before;
     ASSERT_EQ(ZelSupportInit(BinDir().c_str()), ZEL_SUPPORT_OK);
     ZelSupportShutdown();
@@ -97,7 +98,7 @@ TEST_F(ResourceLoadTest, RefusesMissingBrokenAndOtherVersions) {
         // The earlier copy was freed, and no text of a refused library is used.
         EXPECT_FALSE(ZelResourcesLoaded());
         EXPECT_EQ(ZelGetResourceModule(), nullptr);
-        EXPECT_STREQ(ZelGetString(32769), "");
+        EXPECT_STREQ(ZelGetString(IDS_SECOND_CLASS_NAME), "");
     }
 }
 

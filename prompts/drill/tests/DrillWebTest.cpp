@@ -11,19 +11,19 @@
 #include <sstream>
 #include <thread>
 
-#include "DrillStrings.h"
 #include "DrillThroughUrl.h"
 #include "WebQuery.h"
 #include "ZelPreferences.h"
 #include "ZelTestFolder.h"
+#include "ZelTextIds.h"
 
 TEST(DrillWebTest, BaseUrlJoinsServerAndPath) {
-    PrefWriteNumbered(DrillText::DrillSection, DrillText::DrillServerKey, "reports.example.com");
-    PrefWriteNumbered(DrillText::DrillSection, DrillText::DrillPathKey, "/cgi/drill");
+    PrefWriteNumbered(IDS_SECTION_DRILL_THROUGH, IDS_KEY_DRILL_SERVER, "reports.example.com");
+    PrefWriteNumbered(IDS_SECTION_DRILL_THROUGH, IDS_KEY_DRILL_PATH, "/cgi/drill");
     EXPECT_EQ(GetDrillThroughBaseURL(), CString("http://reports.example.com/cgi/drill"));
-    PrefWriteNumbered(DrillText::DrillSection, DrillText::DrillServerKey, "https://secure.example.com");
+    PrefWriteNumbered(IDS_SECTION_DRILL_THROUGH, IDS_KEY_DRILL_SERVER, "https://secure.example.com");
     EXPECT_EQ(GetDrillThroughBaseURL(), CString("https://secure.example.com/cgi/drill"));
-    PrefWriteNumbered(DrillText::DrillSection, DrillText::DrillServerKey, "");
+    PrefWriteNumbered(IDS_SECTION_DRILL_THROUGH, IDS_KEY_DRILL_SERVER, "");
     EXPECT_EQ(GetDrillThroughBaseURL(), CString("http:///cgi/drill"));
 }
 

@@ -9,6 +9,7 @@
 #include "DibPixels.h"
 #include "Exceptions.h"
 #include "ZelTestFolder.h"
+#include "ZelTextIds.h"
 
 using namespace dibtest;
 
@@ -42,12 +43,12 @@ TEST_F(DibFileTest, ValidationAnswersItsMessages) {
     Put32(damaged, 14 + 8, 500);  // rows beyond the bits present
     Bytes noSignature = BitmapFile(dib);
     noSignature[0] = 'X';
-    EXPECT_EQ(ValidateBitmapFile(""), kMsgBitmapNoPath);
-    EXPECT_EQ(ValidateBitmapFile(nullptr), kMsgBitmapNoPath);
-    EXPECT_EQ(ValidateBitmapFile(Missing().c_str()), kMsgBitmapCannotOpen);
-    EXPECT_EQ(ValidateBitmapFile(Write("short.bmp", Bytes(10, 'B')).c_str()), kMsgBitmapNotBitmap);
-    EXPECT_EQ(ValidateBitmapFile(Write("nosig.bmp", noSignature).c_str()), kMsgBitmapNotBitmap);
-    EXPECT_EQ(ValidateBitmapFile(Write("damaged.bmp", damaged).c_str()), kMsgBitmapNotBitmap);
+    EXPECT_EQ(ValidateBitmapFile(""), IDS_BITMAP_NO_PATH);
+    EXPECT_EQ(ValidateBitmapFile(nullptr), IDS_BITMAP_NO_PATH);
+    EXPECT_EQ(ValidateBitmapFile(Missing().c_str()), IDS_FILE_NOT_WRITABLE);
+    EXPECT_EQ(ValidateBitmapFile(Write("short.bmp", Bytes(10, 'B')).c_str()), IDS_BITMAP_NOT_BITMAP);
+    EXPECT_EQ(ValidateBitmapFile(Write("nosig.bmp", noSignature).c_str()), IDS_BITMAP_NOT_BITMAP);
+    EXPECT_EQ(ValidateBitmapFile(Write("damaged.bmp", damaged).c_str()), IDS_BITMAP_NOT_BITMAP);
     EXPECT_EQ(ValidateBitmapFile(Write("good.bmp", BitmapFile(dib)).c_str()), 0u);
 }
 
