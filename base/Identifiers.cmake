@@ -12,6 +12,7 @@ target_sources(zel_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ResourceTextOr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SharedCloneStream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UniqueString.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NotBuilt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZelArchiveException.cpp
 )
 

@@ -1,16 +1,41 @@
 #include "ZelvorantEntries.h"
 
+#include <cstdio>
+
+#include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
 
-#include <cstdio>
+// The application object remembers how it was started; running it and
+// finding another instance are not built yet.
+class ZelShellApplication {
+public:
+    explicit ZelShellApplication(int runMode) : m_runMode(runMode) {}
+    int GetRunMode() const { return m_runMode; }
+
+    int Run(int argc, char** argv);
+    static int IsFirstInstance();
+
+private:
+    int m_runMode = 0;
+};
+
+int ZelShellApplication::Run(int, char**) { ZEL_NOT_BUILT(); }
+int ZelShellApplication::IsFirstInstance() { ZEL_NOT_BUILT(); }
 
 namespace {
 
-// Until the application subsystem exists the application object only
-// remembers how it was started.
-struct ShellApplication {
-    int runMode = 0;
-};
+// The entries are the library's boundary: an error raised below them is
+// reported here (standard error) and answered as -1, never let through to
+// the shell program.
+template <class Fn>
+int Guarded(Fn fn) {
+    try {
+        return fn();
+    } catch (const CException& e) {
+        std::fprintf(stderr, "zelvorant: %s\n", e.GetErrorMessageText().GetString());
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -20,20 +45,17 @@ void* ZelvorantCreateApplication(int runMode) {
     // The services the subsystems reach through their seams, once, before
     // anything else runs.
     InstallCatalogServices();
-    auto* app = new ShellApplication;
-    app->runMode = runMode;
-    return app;
+    return new ZelShellApplication(runMode);
 }
 
-int ZelvorantRunApplication(void* app, int /*argc*/, char** /*argv*/) {
+int ZelvorantRunApplication(void* app, int argc, char** argv) {
     if (!app) return 1;
-    std::printf("Zelvorant: application constructed (run mode %d).\n",
-                static_cast<ShellApplication*>(app)->runMode);
-    return 0;
+    const int rc = Guarded([&] { return static_cast<ZelShellApplication*>(app)->Run(argc, argv); });
+    return rc < 0 ? 1 : rc;
 }
 
-void ZelvorantDestroyApplication(void* app) { delete static_cast<ShellApplication*>(app); }
+void ZelvorantDestroyApplication(void* app) { delete static_cast<ZelShellApplication*>(app); }
 
-int ZelvorantIsFirstInstance() { return 1; }
+int ZelvorantIsFirstInstance() { return Guarded([] { return ZelShellApplication::IsFirstInstance(); }); }
 
 }  // extern "C"

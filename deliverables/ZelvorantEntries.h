@@ -9,14 +9,16 @@ extern "C" {
 // Returns null when the application could not be constructed.
 void* ZelvorantCreateApplication(int runMode);
 
-// Runs the application until it ends; returns the process exit code.
+// Runs the application until it ends; returns the process exit code (1
+// after an error, which the library has reported on standard error).
 int ZelvorantRunApplication(void* app, int argc, char** argv);
 
 // Destroys an object made by ZelvorantCreateApplication.
 void ZelvorantDestroyApplication(void* app);
 
 // 1 when no other instance is running; otherwise brings it forward and
-// answers 0.
+// answers 0. -1 after an error, which the library has reported on standard
+// error.
 int ZelvorantIsFirstInstance();
 }
 

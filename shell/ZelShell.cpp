@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
         dlclose(lib);
         return 2;
     }
-    if (!firstInstance()) {
+    const int first = firstInstance();
+    if (first <= 0) {
         dlclose(lib);
-        return 0;
+        return first < 0 ? 1 : 0;
     }
     void* app = create(runMode);
     if (!app) {

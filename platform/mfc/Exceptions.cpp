@@ -13,17 +13,19 @@ IMPLEMENT_DYNAMIC(CUserException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 
-namespace {
-
-// Copies text into the caller's buffer, truncated to fit.
-BOOL CopyMessage(const CString& text, LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) {
+BOOL AfxCopyErrorMessage(const CString& text, LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) {
     if (pnHelpContext) *pnHelpContext = 0;
     if (lpszError == nullptr || nMaxError == 0) return FALSE;
     size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), nMaxError - 1);
+    // Shortened: never end inside a multi-byte character.
+    if (n < static_cast<size_t>(text.GetLength()))
+        while (n > 0 && (static_cast<unsigned char>(text.GetString()[n]) & 0xC0) == 0x80) --n;
     std::memcpy(lpszError, static_cast<LPCTSTR>(text), n);
     lpszError[n] = '\0';
     return TRUE;
 }
+
+namespace {
 
 // "%1" in a message stands for the file name, or "an unnamed file".
 CString WithFileName(const char* pattern, const CString& fileName) {
@@ -55,15 +57,15 @@ CString CException::ReportError(UINT, UINT nMessageID) const {
 }
 
 BOOL CMemoryException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
-    return CopyMessage("Out of memory.", lpszError, nMaxError, pnHelpContext);
+    return AfxCopyErrorMessage("Out of memory.", lpszError, nMaxError, pnHelpContext);
 }
 
 BOOL CNotSupportedException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
-    return CopyMessage("An unsupported operation was attempted.", lpszError, nMaxError, pnHelpContext);
+    return AfxCopyErrorMessage("An unsupported operation was attempted.", lpszError, nMaxError, pnHelpContext);
 }
 
 BOOL CInvalidArgException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
-    return CopyMessage("An invalid argument was encountered.", lpszError, nMaxError, pnHelpContext);
+    return AfxCopyErrorMessage("An invalid argument was encountered.", lpszError, nMaxError, pnHelpContext);
 }
 
 BOOL CUserException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
@@ -92,7 +94,7 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnH
         "An attempt was made to access %1 past its end.",
     };
     int cause = (m_cause >= 0 && m_cause <= endOfFile) ? m_cause : generic;
-    return CopyMessage(WithFileName(kTexts[cause], m_strFileName), lpszError, nMaxError, pnHelpContext);
+    return AfxCopyErrorMessage(WithFileName(kTexts[cause], m_strFileName), lpszError, nMaxError, pnHelpContext);
 }
 
 int CFileException::ErrnoToException(int nErrno) {
@@ -147,7 +149,7 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* 
         "%1 contains an object of an unsupported version.",
     };
     int cause = (m_cause >= 0 && m_cause <= badSchema) ? m_cause : generic;
-    return CopyMessage(WithFileName(kTexts[cause], m_strFileName), lpszError, nMaxError, pnHelpContext);
+    return AfxCopyErrorMessage(WithFileName(kTexts[cause], m_strFileName), lpszError, nMaxError, pnHelpContext);
 }
 
 void AfxThrowMemoryException() { throw CMemoryException(); }

@@ -113,6 +113,11 @@ public:
     CString m_strFileName;
 };
 
+// Copies a message into a caller's buffer of nMaxError bytes, shortened to
+// fit (never inside a multi-byte character) and terminated; FALSE without a
+// buffer. *pnHelpContext becomes 0. For GetErrorMessage overrides.
+BOOL AfxCopyErrorMessage(const CString& text, LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext);
+
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowInvalidArgException();

@@ -1,9 +1,8 @@
 #include "DrillDownPath.h"
 
+#include "DrillTargetChecks.h"
 #include "MFCArchive.h"
 #include "ReportColumn.h"
-#include "ZelStrings.h"
-#include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(DrillDownPath, ZelObject, 0)
 
@@ -44,9 +43,7 @@ void DrillDownPath::SetLinkedColumns(const CObList& links) {
 }
 
 BOOL DrillDownPath::IsQueryDefinition() const {
-    const int nDot = m_targetPath.ReverseFind('.');
-    if (m_targetPath.IsEmpty() || nDot < 0) return FALSE;
-    return m_targetPath.Mid(nDot + 1).CompareNoCase(ZelGetString(IDS_QUERY_DEFINITION_EXTENSION)) == 0;
+    return HasExtension(m_targetPath, GetQueryDefinitionExtension());
 }
 
 void DrillDownPath::Serialize(MFCArchive& ar) {
