@@ -105,6 +105,8 @@ public:
     // are read, so nothing inside it can own it; read the root of a graph
     // with ReadOwnedObject as well, since its caller owns it.
     void ClaimOwnership(const CObject* pOb);
+    // TRUE when the object was claimed in this archive.
+    BOOL IsClaimed(const CObject* pOb) const { return pOb != nullptr && m_owned.count(pOb) != 0; }
     // ReadObjectOfKind, then ClaimOwnership of the result.
     CObject* ReadOwnedObject(const CRuntimeClass* pKind = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
+#include "query/QueryServices.h"
 
 // The application object remembers how it was started; running it and
 // finding another instance are not built yet.
@@ -45,6 +46,7 @@ void* ZelvorantCreateApplication(int runMode) {
     // The services the subsystems reach through their seams, once, before
     // anything else runs.
     InstallCatalogServices();
+    InstallQueryServices();
     return new ZelShellApplication(runMode);
 }
 

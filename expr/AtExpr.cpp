@@ -628,11 +628,6 @@ BOOL AtExpr::IsOrUses(const AtValue* value) const {
     return FALSE;
 }
 
-CExpr* AtExpr::BuildRequestExpr() {
-    if (IExprRequestNodeBuilder* builder = GetExprRequestNodeBuilder()) return builder->BuildExpressionNode(*this);
-    return nullptr;
-}
-
 BOOL AtExpr::HasRankOrPercentile() const {
     return std::any_of(m_tokens.begin(), m_tokens.end(), [](AtExprToken* t) {
         return t->GetId() == TokId::Rank || t->GetId() == TokId::Percentile;

@@ -152,6 +152,11 @@ public:
     BOOL RefersToDescribedColumn() const override;
     BOOL IsOrUses(const AtValue* value) const override;
     BOOL Validate(CObList* errors, BOOL quiet) override;
+    // The tree of SQL nodes of the expression, owned by the caller; never
+    // null. An expression that does not validate, or that meets anything
+    // the conversion does not expect, answers a failed-conversion node
+    // (IsFailedConversion): callers report it, and writing it into a
+    // statement is an error, so a condition can never silently vanish.
     CExpr* BuildRequestExpr() override;
 
     // The catalog items (data items and catalog references) the expression

@@ -52,15 +52,15 @@ private:
     int m_mode = Undecided;
 };
 
-ZEL_EXPR_ROW_TOKEN(AtExprOperatorEqual, AtExprPredicateToken, TokId::Equal)
-ZEL_EXPR_ROW_TOKEN(AtExprOperatorGreaterThan, AtExprPredicateToken, TokId::GreaterThan)
-ZEL_EXPR_ROW_TOKEN(AtExprOperatorGreaterEqual, AtExprPredicateToken, TokId::GreaterEqual)
-ZEL_EXPR_ROW_TOKEN(AtExprOperatorLessThan, AtExprPredicateToken, TokId::LessThan)
-ZEL_EXPR_ROW_TOKEN(AtExprOperatorLessEqual, AtExprPredicateToken, TokId::LessEqual)
-ZEL_EXPR_ROW_TOKEN(AtExprOperatorNotEqual, AtExprPredicateToken, TokId::NotEqual)
+ZEL_EXPR_NODE_TOKEN(AtExprOperatorEqual, AtExprPredicateToken, TokId::Equal)
+ZEL_EXPR_NODE_TOKEN(AtExprOperatorGreaterThan, AtExprPredicateToken, TokId::GreaterThan)
+ZEL_EXPR_NODE_TOKEN(AtExprOperatorGreaterEqual, AtExprPredicateToken, TokId::GreaterEqual)
+ZEL_EXPR_NODE_TOKEN(AtExprOperatorLessThan, AtExprPredicateToken, TokId::LessThan)
+ZEL_EXPR_NODE_TOKEN(AtExprOperatorLessEqual, AtExprPredicateToken, TokId::LessEqual)
+ZEL_EXPR_NODE_TOKEN(AtExprOperatorNotEqual, AtExprPredicateToken, TokId::NotEqual)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorNot, AtExprPredicateToken, TokId::Not)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorOr, AtExprPredicateToken, TokId::Or)
-ZEL_EXPR_ROW_TOKEN(AtExprOperatorAnd, AtExprPredicateToken, TokId::And)
+ZEL_EXPR_NODE_TOKEN(AtExprOperatorAnd, AtExprPredicateToken, TokId::And)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorIn, AtExprPredicateToken, TokId::In)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorBetween, AtExprPredicateToken, TokId::Between)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorIsMissing, AtExprPredicateToken, TokId::IsMissing)
@@ -71,7 +71,7 @@ ZEL_EXPR_ROW_TOKEN(AtExprOperatorLike, AtExprPredicateToken, TokId::Like)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorAny, AtExprQuantPredicateToken, TokId::Any)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorAll, AtExprQuantPredicateToken, TokId::All)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorExists, AtExprQuantPredicateToken, TokId::Exists)
-ZEL_EXPR_ROW_TOKEN(AtExprLookup, AtExprToken, TokId::Lookup)
+ZEL_EXPR_NODE_TOKEN(AtExprLookup, AtExprToken, TokId::Lookup)
 
 // Keywords of a lookup; they build no node.
 class AtExprMap : public AtExprToken {

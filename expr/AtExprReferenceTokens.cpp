@@ -1,5 +1,8 @@
 #include "AtExprReferenceTokens.h"
 
+#include "CExprLiteral.h"
+#include "CExprStructural.h"
+#include "CollArrays.h"
 #include "ExprEnvironment.h"
 #include "ExprStrings.h"
 #include "MFCArchive.h"
@@ -16,6 +19,25 @@ IMPLEMENT_SERIAL(AtExprUserID, AtExprToken, 0)
 IMPLEMENT_SERIAL(AtExprDatabasePassThroughToken, AtExprToken, 0)
 IMPLEMENT_SERIAL(AtTypeInSqlToken, AtExprToken, 0)
 IMPLEMENT_SERIAL(AtExprDatabasePassThroughFunctionToken, AtExprFunctionToken, 0)
+
+// ---------------------------------------------------------------- parenthesis, if
+
+CExpr* AtExprLeftParenthesis::BuildRequestNode(CObArray& operands, WORD) {
+    auto* node = new CExprParenthesis;
+    node->Init(operands.GetSize() > 0 ? static_cast<CExpr*>(operands.GetAt(0)) : nullptr);
+    return node;
+}
+
+CExpr* AtExprConditionalIf::BuildRequestNode(CObArray& operands, WORD flags) {
+    CObArray pairs;
+    INT_PTR count = operands.GetSize();
+    CExpr* elseValue = nullptr;
+    if ((flags & 1) != 0 && count > 0) elseValue = static_cast<CExpr*>(operands.GetAt(--count));
+    for (INT_PTR i = 0; i < count; ++i) pairs.Add(operands.GetAt(i));
+    auto* node = new CExprIfCase;
+    node->Init(elseValue, pairs);
+    return node;
+}
 
 // ---------------------------------------------------------------- comma
 
@@ -55,6 +77,11 @@ BOOL AtExprAtColumnMeta::IsEqual(const AtExprToken& other) const {
     return mine != nullptr && mine == meta->ResolveMetaObject();
 }
 
+CExpr* AtExprAtColumnMeta::BuildRequestNode(CObArray&, WORD) {
+    IExprMetaObject* column = ResolveMetaObject();
+    return column != nullptr ? GetExprEnvironment().CreateColumnNode(column) : nullptr;
+}
+
 void AtExprAtColumnMeta::Serialize(MFCArchive& ar) {
     AtExprToken::Serialize(ar);
     AtExprAtColumnMeta::SerializeValue(ar);
@@ -77,9 +104,16 @@ BOOL AtExprUserID::GetText(CString& text, const void* context) const {
     return TRUE;
 }
 
-CExpr* AtExprUserID::BuildRequestNode(CObArray& operands, WORD flags) {
+CExpr* AtExprUserID::BuildRequestNode(CObArray&, WORD) {
     m_userName = GetExprEnvironment().GetCurrentUserName();
-    return AtExprToken::BuildRequestNode(operands, flags);
+    auto* literal = new CExprCharLiteral;
+    try {
+        literal->SetCharValue(m_userName);
+    } catch (...) {
+        delete literal;
+        throw;
+    }
+    return literal;
 }
 
 void AtExprUserID::Serialize(MFCArchive& ar) {
@@ -110,6 +144,12 @@ BOOL AtExprDatabasePassThroughToken::GetText(CString& text, const void*) const {
     return TRUE;
 }
 
+CExpr* AtExprDatabasePassThroughToken::BuildRequestNode(CObArray&, WORD) {
+    auto* node = new CExprOpaque;
+    node->SetSqlText("{" + m_text + "}", FALSE);
+    return node;
+}
+
 void AtExprDatabasePassThroughToken::Serialize(MFCArchive& ar) {
     AtExprToken::Serialize(ar);
     AtExprDatabasePassThroughToken::SerializeValue(ar);
@@ -137,9 +177,10 @@ BOOL AtTypeInSqlToken::IsEqual(const AtExprToken& other) const {
     return typed && other.GetId() == GetId() && typed->m_text == m_text;
 }
 
-CExpr* AtTypeInSqlToken::BuildLeafRequestNode() {
-    if (IExprRequestNodeBuilder* builder = GetExprRequestNodeBuilder()) return builder->BuildLeafNode(*this);
-    return nullptr;
+CRqtSpecNode* AtTypeInSqlToken::BuildLeafRequestNode() {
+    auto* node = new CRqtSpecOpaque;
+    node->SetText(m_text);
+    return node;
 }
 
 void AtTypeInSqlToken::Serialize(MFCArchive& ar) {

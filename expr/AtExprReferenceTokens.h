@@ -10,7 +10,13 @@
 #include "ExprTokenClassMacros.h"
 #include "ExprTokenIds.h"
 
-ZEL_EXPR_ROW_TOKEN(AtExprLeftParenthesis, AtExprToken, TokId::LeftParen)
+class AtExprLeftParenthesis : public AtExprToken {
+    DECLARE_SERIAL(AtExprLeftParenthesis)
+public:
+    AtExprLeftParenthesis() : AtExprToken(ExprTokenRowOf(TokId::LeftParen)) {}
+    // A parenthesis node around the first operand.
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
+};
 
 class AtExprRightParenthesis : public AtExprToken {
     DECLARE_SERIAL(AtExprRightParenthesis)
@@ -35,7 +41,14 @@ public:
     using AtExprToken::AtExprToken;
 };
 
-ZEL_EXPR_ROW_TOKEN(AtExprConditionalIf, AtExprConditionalToken, TokId::If)
+class AtExprConditionalIf : public AtExprConditionalToken {
+    DECLARE_SERIAL(AtExprConditionalIf)
+public:
+    AtExprConditionalIf() : AtExprConditionalToken(ExprTokenRowOf(TokId::If)) {}
+    // An if-case node over (condition, value) pairs; with flag 1 the last
+    // operand is the else value.
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
+};
 
 class AtExprConditionalThen : public AtExprConditionalToken {
     DECLARE_SERIAL(AtExprConditionalThen)
@@ -60,6 +73,9 @@ public:
     explicit AtExprAtColumnMeta(IExprMetaObject* column);
     IExprMetaObject* GetMetaObject() const override { return ResolveMetaObject(); }
     BOOL IsEqual(const AtExprToken& other) const override;
+    // The column node of the referenced column (made by the catalog through
+    // the expression environment); null when the column cannot be resolved.
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
     void Serialize(MFCArchive& ar) override;
     void SerializeValue(MFCArchive& ar) override;
 
@@ -90,6 +106,8 @@ public:
     AtExprDatabasePassThroughToken();
     explicit AtExprDatabasePassThroughToken(const CString& text);
     BOOL GetText(CString& text, const void* context) const override;
+    // An opaque node writing "{" text "}" (not complete text).
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
     void Serialize(MFCArchive& ar) override;
     void SerializeValue(MFCArchive& ar) override;
     const CString& GetDatabaseText() const { return m_text; }
@@ -110,7 +128,8 @@ public:
     BOOL GetText(CString& text, const void* context) const override;
     BOOL IsEqual(const AtExprToken& other) const override;
     CExpr* BuildRequestNode(CObArray&, WORD) override { return nullptr; }
-    CExpr* BuildLeafRequestNode() override;
+    // An opaque request node that writes the text unchanged.
+    CRqtSpecNode* BuildLeafRequestNode() override;
     void Serialize(MFCArchive& ar) override;
     void SerializeValue(MFCArchive& ar) override;
 

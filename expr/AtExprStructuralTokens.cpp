@@ -4,6 +4,7 @@
 #include "AtValue.h"
 #include "BuildGates.h"
 #include "CExprLiteral.h"
+#include "CExprStructural.h"
 #include "CollArrays.h"
 #include "ExprStrings.h"
 #include "ExprTokenIds.h"
@@ -262,13 +263,17 @@ void AtExprArgumentPlaceHolder::SerializeValue(MFCArchive& ar) {
 
 // ---------------------------------------------------------------- for, prefilter
 
+CExpr* AtExprArgumentPlaceHolder::BuildRequestNode(CObArray&, WORD) {
+    return m_boundNode != nullptr ? m_boundNode->DeepCopy() : nullptr;
+}
+
 AtExprBreakFor::AtExprBreakFor() : AtExprBreakClauseToken(ExprTokenRowOf(TokId::BreakFor)) {}
 
 CExpr* AtExprBreakFor::BuildBreakList(CObArray& nodes) {
-    // The column list is an SQL-side node: the installed builder makes it
-    // when asked for the for token's node with the break-list flag.
-    if (IExprRequestNodeBuilder* builder = GetExprRequestNodeBuilder()) return builder->BuildNode(*this, nodes, 1);
-    return nullptr;
+    auto* list = new CExprColList;
+    list->SetOperandCount(static_cast<int>(nodes.GetSize()));
+    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) list->SetOperand(static_cast<int>(i), static_cast<CExpr*>(nodes.GetAt(i)));
+    return list;
 }
 
 AtExprPrefilter::AtExprPrefilter() : AtExprToken(ExprTokenRowOf(TokId::Prefilter)) {}

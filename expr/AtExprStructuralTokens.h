@@ -101,7 +101,9 @@ public:
     void SetBoundNode(CExpr* node) { m_boundNode = node; }
 
     BOOL GetText(CString& text, const void* context) const override;
-    CExpr* BuildRequestNode(CObArray&, WORD) override { return m_boundNode; }
+    // A copy of the bound node (the tree it goes into owns its nodes; the
+    // bound node stays with whoever bound it); null when none is bound.
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
     void Serialize(MFCArchive& ar) override;
     void SerializeValue(MFCArchive& ar) override;
 

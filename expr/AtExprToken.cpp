@@ -1,18 +1,12 @@
 #include "AtExprToken.h"
 
+#include "CExpr.h"
 #include "CollArrays.h"
 #include "ExprPrompt.h"
 #include "ExprStrings.h"
 #include "MFCArchive.h"
 
 IMPLEMENT_DYNAMIC(AtExprToken, ZelObject)
-
-namespace {
-IExprRequestNodeBuilder* g_nodeBuilder = nullptr;
-}
-
-void SetExprRequestNodeBuilder(IExprRequestNodeBuilder* builder) { g_nodeBuilder = builder; }
-IExprRequestNodeBuilder* GetExprRequestNodeBuilder() { return g_nodeBuilder; }
 
 AtExprToken::AtExprToken(int id, int argCount, int operandPosition, int precedence, UINT nameStringId,
                          UINT helpStringId)
@@ -59,13 +53,7 @@ void AtExprToken::GetHelpText(CString& text) const {
     if (!LoadExprString(m_helpStringId, text)) text.Empty();
 }
 
-CExpr* AtExprToken::BuildRequestNode(CObArray& operands, WORD flags) {
-    if (IExprRequestNodeBuilder* builder = GetExprRequestNodeBuilder())
-        return builder->BuildNode(*this, operands, flags);
-    return nullptr;
-}
-
-CExpr* AtExprToken::BuildLeafRequestNode() {
+CRqtSpecNode* AtExprToken::BuildLeafRequestNode() {
     CObArray none;
     return BuildRequestNode(none, 0);
 }

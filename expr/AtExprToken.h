@@ -14,8 +14,9 @@
 #include <memory>
 #include <vector>
 
-class CExpr;       // SQL-side node (SQL generation)
-class CObArray;    // array of the operand nodes handed to BuildRequestNode
+class CExpr;         // SQL-side node (SQL generation)
+class CRqtSpecNode;  // request node (SQL generation)
+class CObArray;      // array of the operand nodes handed to BuildRequestNode
 class CObList;
 class MFCArchive;
 class AtExprToken;
@@ -41,23 +42,6 @@ struct ParseAnnotation {
     int valueCount = 1;        // values a prompt may supply here
     int separatorId = 114;     // token joining several values (comma, or and)
 };
-
-// Builds the SQL-side nodes of tokens. SQL generation sits above this
-// library, so it installs its builder here; without one, tokens that would
-// build a node answer null.
-class IExprRequestNodeBuilder {
-public:
-    virtual ~IExprRequestNodeBuilder() = default;
-    // The node of token over its operand nodes (ownership of the operands
-    // passes to the node); null when the token builds none.
-    virtual CExpr* BuildNode(AtExprToken& token, CObArray& operands, WORD flags) = 0;
-    // The node of a leaf token (no operands).
-    virtual CExpr* BuildLeafNode(AtExprToken& token) = 0;
-    // The SQL tree of a whole expression.
-    virtual CExpr* BuildExpressionNode(AtExpr& expr) = 0;
-};
-void SetExprRequestNodeBuilder(IExprRequestNodeBuilder* builder);
-IExprRequestNodeBuilder* GetExprRequestNodeBuilder();
 
 class AtExprToken : public ZelObject {
     DECLARE_DYNAMIC(AtExprToken)
@@ -102,10 +86,19 @@ public:
     virtual void GetDisplayText(CString& text) const;
     virtual void GetDefinitionText(CString& text) const;
     virtual void GetHelpText(CString& text) const;
-    // The SQL-side node built from the operand nodes (see
-    // IExprRequestNodeBuilder); structural tokens answer null.
-    virtual CExpr* BuildRequestNode(CObArray& operands, WORD flags);
-    virtual CExpr* BuildLeafRequestNode();
+    // The SQL-side node built from the operand nodes (the SQL node library
+    // sits below this one, so each token class builds its own node). The
+    // operands pass to the node; a token that builds no node answers null
+    // and leaves them to the caller. The flags are those of the conversion
+    // (AtExpr::BuildRequestExpr).
+    virtual CExpr* BuildRequestNode(CObArray& operands, WORD flags) {
+        (void)operands;
+        (void)flags;
+        return nullptr;
+    }
+    // The request node of a leaf token of a typed statement (a plain
+    // request node, not necessarily an expression).
+    virtual CRqtSpecNode* BuildLeafRequestNode();
     virtual BOOL IsEqual(const AtExprToken& other) const { return m_id == other.m_id; }
     // The payload that an expression stores after the token id.
     virtual void SerializeValue(MFCArchive& ar);

@@ -13,6 +13,7 @@ class AtExpr;
 class AtExprToken;
 class AtValue;
 class AtQCol;
+class CExpr;
 class CObject;
 class CatListID;
 class MFCArchive;
@@ -69,6 +70,10 @@ public:
     // An expression is being destroyed: the automation layer drops its
     // wrapper associations for it.
     virtual void OnExpressionDestroyed(AtExpr* expr) { (void)expr; }
+    // A new SQL column node for a metadata column: its qualified SQL name
+    // and an address through which the node finds the column again; null
+    // when the catalog layer is not there or the object is no column.
+    virtual CExpr* CreateColumnNode(IExprMetaObject* column) { (void)column; return nullptr; }
     // The data type of a query column (AtQCol::GetDataType).
     virtual int GetQueryColumnDataType(AtQCol* column) { (void)column; return 0; }
     // The user's decimal and list separators.

@@ -288,6 +288,12 @@ void ClearSourceColumn(CExpr* pNode) {
     for (int i = 0; i < pNode->GetOperandCount(); ++i) ClearSourceColumn(pNode->GetOperand(i));
 }
 
+void SetPrefilterFlag(CExpr* pNode, BOOL bFlag) {
+    if (pNode == nullptr) return;
+    pNode->SetOwnPrefilterFlag(bFlag);
+    for (int i = 0; i < pNode->GetOperandCount(); ++i) SetPrefilterFlag(pNode->GetOperand(i), bFlag);
+}
+
 int SqlDataTypeOf(const CExpr* pNode) { return pNode != nullptr ? pNode->GetSqlDataType() : 0; }
 
 BOOL ListsPrefixEquivalent(const CExpr* pListA, const CExpr* pListB) {

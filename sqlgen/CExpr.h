@@ -143,6 +143,9 @@ public:
     // when two differ or there are none). Subclasses answer for themselves.
     virtual int GetSqlDataType() const;
 
+    // Aggregates set their prefilter flag; other nodes have none.
+    virtual void SetOwnPrefilterFlag(BOOL bFlag) { (void)bFlag; }
+
     // ---- copies ----
     // The node with copies of all its operands (shared nodes inside stay
     // shared); throws CArchiveException when the copy fails.
@@ -174,6 +177,9 @@ CExpr* ReplaceEquivalent(CExpr* pNode, const CExpr* pTarget, const CExpr* pRepla
 int TreeSize(const CExpr* pNode);
 // Clears the source column of the node and of every node below it.
 void ClearSourceColumn(CExpr* pNode);
+// Sets the prefilter flag of every aggregate in the tree, looking into the
+// operands of every node, aggregates included.
+void SetPrefilterFlag(CExpr* pNode, BOOL bFlag);
 // The SQL data type of a node (CExpr::GetSqlDataType); 0 for null.
 int SqlDataTypeOf(const CExpr* pNode);
 // The shorter list (the first when equal) has each item equivalent to the

@@ -375,7 +375,15 @@ void CExprOpaqueSubquery::GenerateSql(CString& text) {
 }
 
 void CExprFailedConversion::GenerateSql(CString&) {
-    throw CSqlGenerationError(CSqlGenerationError::nFailedConversion);
+    throw CSqlGenerationError(CSqlGenerationError::nFailedConversion, m_expressionText);
+}
+
+void CExprFailedConversion::Serialize(MFCArchive& ar) {
+    CExprOpaque::Serialize(ar);
+    if (ar.IsStoring())
+        ar.WriteString(m_expressionText);
+    else
+        ar.ReadString(m_expressionText);
 }
 
 BOOL IsFailedConversion(const CExpr* pNode) {

@@ -318,7 +318,17 @@ class CExprFailedConversion : public CExprOpaque {
     DECLARE_SERIAL(CExprFailedConversion)
 public:
     CExprFailedConversion() { SetSqlText("", FALSE); }
+    // With the text of the expression that failed (for the message).
+    explicit CExprFailedConversion(const CString& expressionText) : m_expressionText(expressionText) {
+        SetSqlText("", FALSE);
+    }
+    const CString& GetExpressionText() const { return m_expressionText; }
     void GenerateSql(CString& text) override;
+    // The opaque part, then the expression's text.
+    void Serialize(MFCArchive& ar) override;
+
+private:
+    CString m_expressionText;
 };
 
 // TRUE when the node is, or holds, the result of a failed conversion.

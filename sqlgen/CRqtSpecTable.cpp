@@ -2,14 +2,17 @@
 
 #include <vector>
 
+#include "CRqtSpecSelect.h"
 #include "CollLists.h"
 #include "MFCArchive.h"
+#include "SqlGenerationRun.h"
 #include "SqlText.h"
 #include "ZelTextIds.h"
 
 IMPLEMENT_DYNAMIC(CRqtSpecTable, CRqtSpecComposite)
 IMPLEMENT_SERIAL(CRqtSpecCorrelation, CRqtSpecNode, 0)
 IMPLEMENT_SERIAL(CRqtSpecAtomicTable, CRqtSpecTable, 0)
+IMPLEMENT_SERIAL(CRqtSpecDerivedTable, CRqtSpecTable, 0)
 IMPLEMENT_SERIAL(CRqtSpecTableReference, CRqtSpecTable, 0)
 IMPLEMENT_SERIAL(CRqtSpecJoin, CRqtSpecComposite, 0)
 
@@ -21,6 +24,10 @@ void CRqtSpecCorrelation::Serialize(MFCArchive& ar) {
         ar.WriteString(m_name);
     else
         ar.ReadString(m_name);
+}
+
+void CRqtSpecCorrelation::SetGeneratedName() {
+    m_name.Format("D%lu", static_cast<unsigned long>(RequireSqlGenerationRun().NextDerivedTableNumber()));
 }
 
 // ---- CRqtSpecAtomicTable -----------------------------------------------------
@@ -91,6 +98,84 @@ void CRqtSpecAtomicTable::GenerateSql(CString& text) {
 
 void CRqtSpecAtomicTable::CollectAtomicTables(CObList& list) { list.AddHead(this); }
 
+// ---- CRqtSpecDerivedTable ----------------------------------------------------
+
+void CRqtSpecDerivedTable::Init(CRqtSpecSelect* pSelect) {
+    auto* pCorrelation = new CRqtSpecCorrelation;
+    try {
+        pCorrelation->SetGeneratedName();
+    } catch (...) {
+        delete pCorrelation;
+        throw;
+    }
+    SetChildCount(2);
+    SetChild(0, pSelect);
+    SetChild(1, pCorrelation);
+}
+
+CRqtSpecSelect* CRqtSpecDerivedTable::GetSelect() const {
+    CRqtSpecNode* pNode = GetChildCount() > 0 ? GetChild(0) : nullptr;
+    return pNode != nullptr && pNode->IsKindOf(RUNTIME_CLASS(CRqtSpecSelect)) ? static_cast<CRqtSpecSelect*>(pNode)
+                                                                                : nullptr;
+}
+
+CRqtSpecCorrelation* CRqtSpecDerivedTable::GetCorrelation() const {
+    CRqtSpecNode* pNode = GetChildCount() > 1 ? GetChild(1) : nullptr;
+    return pNode != nullptr && pNode->IsKindOf(RUNTIME_CLASS(CRqtSpecCorrelation))
+               ? static_cast<CRqtSpecCorrelation*>(pNode)
+               : nullptr;
+}
+
+CRqtSpecSelect* CRqtSpecDerivedTable::GetOuterSelect() const {
+    if (GetParentLinks().empty()) return nullptr;
+    CRqtSpecComposite* pHolder = GetParentLinks().front().pComposite;
+    return pHolder != nullptr && pHolder->IsKindOf(RUNTIME_CLASS(CRqtSpecTableReference))
+               ? static_cast<CRqtSpecTableReference*>(pHolder)->GetOuterSelect()
+               : nullptr;
+}
+
+void CRqtSpecDerivedTable::GenerateSql(CString& text) {
+    text += SqlText(IDS_SQL_CLAUSE_SEPARATOR);
+    text += SqlText(IDS_SQL_OPEN_PAREN);
+    if (CRqtSpecSelect* pSelect = GetSelect()) pSelect->GenerateSql(text);
+    text += SqlText(IDS_SQL_DERIVED_TABLE_CLOSE);
+    if (CRqtSpecCorrelation* pCorrelation = GetCorrelation()) pCorrelation->GenerateSql(text);
+}
+
+CDerivedColumn* CRqtSpecDerivedTable::AddColumn(CExpr* pExpression, CExpr* pName, BOOL bForceNew, BOOL& rbReused) {
+    CRqtSpecSelect* pSelect = GetSelect();
+    if (pSelect == nullptr) {
+        rbReused = FALSE;
+        return nullptr;
+    }
+    return pSelect->AddColumn(pExpression, pName, bForceNew, rbReused);
+}
+
+CRqtSpecProject* CRqtSpecDerivedTable::GetProjection() const {
+    CRqtSpecSelect* pSelect = GetSelect();
+    return pSelect != nullptr ? pSelect->GetProjection() : nullptr;
+}
+
+BOOL CRqtSpecDerivedTable::CollectGroupingSelects(CObList& list) {
+    CRqtSpecSelect* pSelect = GetSelect();
+    return pSelect != nullptr ? pSelect->CollectGroupingSelects(list) : TRUE;
+}
+
+CExpr* CRqtSpecDerivedTable::ResolveColumn(const CExpr& nameColumn, CRqtSpecTable*& rpOwner) const {
+    rpOwner = nullptr;
+    CRqtSpecSelect* pSelect = GetSelect();
+    return pSelect != nullptr ? pSelect->ResolveColumn(nameColumn, rpOwner) : nullptr;
+}
+
+void CRqtSpecDerivedTable::CollectAtomicTables(CObList& list) {
+    if (CRqtSpecSelect* pSelect = GetSelect()) pSelect->CollectAtomicTables(list);
+}
+
+BOOL CRqtSpecDerivedTable::IsOnPreservedSide(const CRqtSpecAtomicTable* pTable) const {
+    CRqtSpecSelect* pSelect = GetSelect();
+    return pSelect != nullptr && pSelect->IsOnPreservedSide(pTable);
+}
+
 // ---- CRqtSpecTableReference --------------------------------------------------
 
 void CRqtSpecTableReference::SetJoin(int nKind, CRqtSpecNode* pLeft, CRqtSpecNode* pCondition,
@@ -136,12 +221,52 @@ void CRqtSpecTableReference::GenerateSql(CString& text) {
     text += SqlText(IDS_SQL_CLOSE_PAREN);
 }
 
+CRqtSpecTable* CRqtSpecTableReference::SideOrNull(int nIndex) const {
+    CRqtSpecNode* pSide = SlotOrNull(nIndex);
+    return pSide != nullptr && pSide->IsKindOf(RUNTIME_CLASS(CRqtSpecTable)) ? static_cast<CRqtSpecTable*>(pSide)
+                                                                              : nullptr;
+}
+
+CRqtSpecSelect* CRqtSpecTableReference::GetDerivedSelect() const {
+    if (m_nJoinKind != PLAIN) return nullptr;
+    CRqtSpecNode* pLeft = GetLeft();
+    return pLeft != nullptr && pLeft->IsKindOf(RUNTIME_CLASS(CRqtSpecDerivedTable))
+               ? static_cast<CRqtSpecDerivedTable*>(pLeft)->GetSelect()
+               : nullptr;
+}
+
+CRqtSpecSelect* CRqtSpecTableReference::GetOuterSelect() const {
+    if (GetParentLinks().empty()) return nullptr;
+    CRqtSpecComposite* pHolder = GetParentLinks().front().pComposite;
+    return pHolder != nullptr && pHolder->IsKindOf(RUNTIME_CLASS(CRqtSpecJoin))
+               ? static_cast<CRqtSpecJoin*>(pHolder)->GetSelect()
+               : nullptr;
+}
+
+BOOL CRqtSpecTableReference::ContainsDerivedTable() const {
+    for (int i = 0; i < 2; ++i)
+        if (CRqtSpecTable* pSide = SideOrNull(i); pSide != nullptr && pSide->ContainsDerivedTable()) return TRUE;
+    return FALSE;
+}
+
+BOOL CRqtSpecTableReference::CollectGroupingSelects(CObList& list) {
+    for (int i = 0; i < 2; ++i)
+        if (CRqtSpecTable* pSide = SideOrNull(i); pSide != nullptr && !pSide->CollectGroupingSelects(list)) return FALSE;
+    return TRUE;
+}
+
+CExpr* CRqtSpecTableReference::ResolveColumn(const CExpr& nameColumn, CRqtSpecTable*& rpOwner) const {
+    rpOwner = nullptr;
+    for (int i = 0; i < 2; ++i)
+        if (CRqtSpecTable* pSide = SideOrNull(i))
+            if (CExpr* pExpression = pSide->ResolveColumn(nameColumn, rpOwner)) return pExpression;
+    rpOwner = nullptr;
+    return nullptr;
+}
+
 void CRqtSpecTableReference::CollectAtomicTables(CObList& list) {
-    for (int i = 0; i < 2; ++i) {
-        CRqtSpecNode* pSide = SlotOrNull(i);
-        if (pSide != nullptr && pSide->IsKindOf(RUNTIME_CLASS(CRqtSpecTable)))
-            static_cast<CRqtSpecTable*>(pSide)->CollectAtomicTables(list);
-    }
+    for (int i = 0; i < 2; ++i)
+        if (CRqtSpecTable* pSide = SideOrNull(i)) pSide->CollectAtomicTables(list);
 }
 
 BOOL CRqtSpecTableReference::IsOnPreservedSide(const CRqtSpecAtomicTable* pTable) const {
@@ -154,12 +279,12 @@ BOOL CRqtSpecTableReference::IsOnPreservedSide(const CRqtSpecAtomicTable* pTable
     }
     for (int i = 0; i < 2; ++i) {
         if (!bSearch[i]) continue;
-        CRqtSpecNode* pSide = SlotOrNull(i);
+        CRqtSpecTable* pSide = SideOrNull(i);
         if (pSide == nullptr) continue;
         if (pSide->IsKindOf(RUNTIME_CLASS(CRqtSpecAtomicTable))) {
             if (static_cast<CRqtSpecAtomicTable*>(pSide)->IsSameTable(pTable)) return TRUE;
-        } else if (pSide->IsKindOf(RUNTIME_CLASS(CRqtSpecTable))) {
-            if (static_cast<CRqtSpecTable*>(pSide)->IsOnPreservedSide(pTable)) return TRUE;
+        } else if (pSide->IsOnPreservedSide(pTable)) {
+            return TRUE;
         }
     }
     return FALSE;
@@ -231,6 +356,38 @@ void CRqtSpecJoin::GenerateJoinConditions(CString& text) {
         pCondition->GenerateSql(text);
         text += SqlText(IDS_SQL_CLOSE_PAREN);
     }
+}
+
+void CRqtSpecJoin::AddDerivedTable(CRqtSpecSelect* pSelect) {
+    auto* pReference = new CRqtSpecTableReference;
+    try {
+        auto* pDerived = new CRqtSpecDerivedTable;
+        pReference->SetJoin(CRqtSpecTableReference::PLAIN, pDerived, nullptr, nullptr);
+        pDerived->Init(pSelect);
+        AddChild(pReference);
+    } catch (...) {
+        if (pReference->HasNoParents()) delete pReference;
+        throw;
+    }
+}
+
+CRqtSpecSelect* CRqtSpecJoin::FindRefiningDerivedSelect(const CRqtSpecSelect* pSelect) const {
+    CRqtSpecSelect* pBest = nullptr;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CRqtSpecNode* pEntry = GetChild(i);
+        if (pEntry == nullptr || !pEntry->IsKindOf(RUNTIME_CLASS(CRqtSpecTableReference))) continue;
+        CRqtSpecSelect* pDerived = static_cast<CRqtSpecTableReference*>(pEntry)->GetDerivedSelect();
+        if (pDerived == nullptr || !pDerived->RefinesGrouping(pSelect)) continue;
+        if (pBest == nullptr || pDerived->GetGroupLevel() < pBest->GetGroupLevel()) pBest = pDerived;
+    }
+    return pBest;
+}
+
+CRqtSpecSelect* CRqtSpecJoin::GetSelect() const {
+    if (GetParentLinks().empty()) return nullptr;
+    CRqtSpecComposite* pHolder = GetParentLinks().front().pComposite;
+    return pHolder != nullptr && pHolder->IsKindOf(RUNTIME_CLASS(CRqtSpecSelect)) ? static_cast<CRqtSpecSelect*>(pHolder)
+                                                                                  : nullptr;
 }
 
 void CRqtSpecJoin::CollectAtomicTables(CObList& list) {

@@ -18,6 +18,7 @@ BOOL CSqlGenerationError::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT
         case nMissingColumn: lpszFallback = "A column of the catalog is missing; the SQL statement cannot be written."; break;
         case nNoGenerationRun: lpszFallback = "SQL was generated outside a generation run."; break;
         case nUnresolvedColumn: lpszFallback = "A query column has no SQL expression."; break;
+        case nJoinCondition: lpszFallback = "The condition of a join cannot be turned into SQL."; break;
         default: break;
     }
     CString text = ZelLoadTextOr(m_nMessageId, lpszFallback);

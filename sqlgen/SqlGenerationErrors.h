@@ -40,6 +40,8 @@ public:
     static constexpr UINT nNoGenerationRun = IDS_SQLGEN_NO_GENERATION_RUN;
     // "A query column has no SQL expression."
     static constexpr UINT nUnresolvedColumn = IDS_SQLGEN_UNRESOLVED_COLUMN;
+    // "The condition of a join cannot be turned into SQL."
+    static constexpr UINT nJoinCondition = IDS_SQLGEN_JOIN_CONDITION;
 
     explicit CSqlGenerationError(UINT nMessageId, const CString& detail = CString())
         : m_nMessageId(nMessageId), m_detail(detail) {}

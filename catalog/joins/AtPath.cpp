@@ -6,7 +6,9 @@
 #include "AtExprTokenFactory.h"
 #include "catalog/model/AtTable.h"
 #include "BuildGates.h"
+#include "CExprStructural.h"
 #include "CollLists.h"
+#include "SqlGenerationErrors.h"
 #include "JoinHooks.h"
 #include "MFCArchive.h"
 #include "ResourceTextOr.h"
@@ -174,7 +176,24 @@ void AtPath::GetExpressionText(CString& text) const {
     if (m_pExpression != nullptr) m_pExpression->BuildText(text, nullptr);
 }
 
-CExpr* AtPath::BuildRequestExpr() const { return m_pExpression != nullptr ? m_pExpression->BuildRequestExpr() : nullptr; }
+CExpr* AtPath::BuildRequestExpr() const {
+    if (!HasJoinExpression()) return nullptr;
+    CExpr* pCondition = m_pExpression->BuildRequestExpr();
+    if (!IsFailedConversion(pCondition)) return pCondition;
+    // A join is never written without its condition: that would join every
+    // row of one table with every row of the other (or drop the ON part of
+    // an outer join). The statement cannot be built.
+    delete pCondition;
+    CString names;
+    CString name;
+    auto* pThis = const_cast<AtPath*>(this);  // the table lookups resolve and cache
+    if (AtTable* pFirst = pThis->GetFirstTable()) pFirst->GetName(name);
+    names = name;
+    name.Empty();
+    if (AtTable* pSecond = pThis->GetSecondTable()) pSecond->GetName(name);
+    names += " - " + name;
+    throw CSqlGenerationError(CSqlGenerationError::nJoinCondition, names);
+}
 
 void AtPath::GetDescription(CString& text) {
     CStringList inserts;

@@ -92,6 +92,8 @@ public:
     // The condition's plain text; empty without one.
     void GetExpressionText(CString& text) const;
     // The condition as an SQL node (the caller owns it); null without one.
+    // A condition that does not convert is an error (CSqlGenerationError),
+    // never a join without its condition.
     CExpr* BuildRequestExpr() const;
     // Message IDS_JOIN_DESCRIPTION with the two tables' names.
     void GetDescription(CString& text);

@@ -1,7 +1,10 @@
 #include "CatalogExprEnvironment.h"
 
+#include "AtColumnMetadataAddress.h"
 #include "AtExpr.h"
 #include "AtMeta.h"
+#include "AtTable.h"
+#include "CExprStructural.h"
 #include "MFCArchive.h"
 #include "NodeVisitor.h"
 #include "ValueDependencyMap.h"
@@ -31,6 +34,21 @@ BOOL CatalogExprEnvironment::AddValueDependency(ValueDependencyMap* map, const C
 
 void CatalogExprEnvironment::VisitExpression(NodeVisitor* visitor, AtExpr* expr) {
     if (visitor != nullptr && expr != nullptr) visitor->VisitExpression(expr);
+}
+
+CExpr* CatalogExprEnvironment::CreateColumnNode(IExprMetaObject* column) {
+    auto* pColumn = dynamic_cast<AtColumn*>(column);
+    if (pColumn == nullptr) return Next().CreateColumnNode(column);
+    CString text;
+    pColumn->GetFullQualifiedName(text);
+    auto* pNode = new CExprDbCol;
+    try {
+        pNode->Init(text, new AtColumnMetadataAddress(pColumn));
+    } catch (...) {
+        delete pNode;
+        throw;
+    }
+    return pNode;
 }
 
 CatalogExprEnvironment& InstallCatalogExprEnvironment() {

@@ -24,6 +24,9 @@ public:
     void RemoveValueDependencies(ValueDependencyMap* map, const CatListID& id) override;
     BOOL AddValueDependency(ValueDependencyMap* map, const CatListID& id, const CatListID& used) override;
     void VisitExpression(NodeVisitor* visitor, AtExpr* expr) override;
+    // A column node with the column's qualified SQL name and an address of
+    // the column; other metadata objects go to the next environment.
+    CExpr* CreateColumnNode(IExprMetaObject* column) override;
 
     AtValue* CreateQueryColumnReference(AtQCol* column) override { return Next().CreateQueryColumnReference(column); }
     AtValue* CreateColumnReference(const void* handle) override { return Next().CreateColumnReference(handle); }

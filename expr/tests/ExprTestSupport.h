@@ -37,7 +37,8 @@ public:
     void PinResolvedValue(BOOL) override {}
     BOOL RefersToDescribedColumn() const override { return FALSE; }
     BOOL Validate(CObList*, BOOL) override { return TRUE; }
-    CExpr* BuildRequestExpr() override { return nullptr; }
+    // A column node that writes the value's name.
+    CExpr* BuildRequestExpr() override;
     void GetDisplayText(CString& text) const override { text = "[" + GetName() + "]"; }
     AtValueKind GetValueKind() const override { return m_kind; }
     AtExpr* GetReferencedExpression() const override { return m_expression; }

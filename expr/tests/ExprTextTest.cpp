@@ -10,6 +10,10 @@
 
 #include <memory>
 
+#include "CExpr.h"
+
+#include <memory>
+
 namespace {
 
 class LocaleEnvironment : public IExprEnvironment {
@@ -114,7 +118,11 @@ TEST(ExprText, PunctuationAndReferenceTokens) {
 
     AtExprUserID user;
     CObArray none;
-    user.BuildRequestNode(none, 0);
+    std::unique_ptr<CExpr> literal(user.BuildRequestNode(none, 0));
+    ASSERT_NE(literal, nullptr);
+    CString sql;
+    literal->GenerateSql(sql);
+    EXPECT_EQ(std::string(sql), "'SMITH'");
     int context = 0;
     EXPECT_EQ(TextOf(user, &context), "SMITH");
     EXPECT_EQ(TextOf(user), " user-id ");

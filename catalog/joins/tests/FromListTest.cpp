@@ -12,6 +12,7 @@
 #include "JoinsTestSupport.h"
 #include "Exceptions.h"
 #include "ResourceTextOr.h"
+#include "SqlGenerationErrors.h"
 #include "ZelTextIds.h"
 
 namespace {
@@ -157,18 +158,28 @@ TEST(FromListTest, OuterJoinQuestionsAndPaths) {
     EXPECT_TRUE(inner.HasOuterJoin());
 }
 
-TEST(FromListTest, FailureWhileBuildingFreesEverythingAndEmptiesTheList) {
-    TestCatalog catalog;
-    catalog.AddTable("A", 1);
-    catalog.AddTable("B", 2);
-    catalog.AddTable("D", 3);
-    catalog.Join("A", "B");
-    catalog.Join("B", "D", 1);
-    TableList tables(catalog, {"A", "B", "D"});
-    JoinPath path(catalog.GetRootNode(), &catalog.GetMap(), tables);
-    catalog.ThrowWhenBuildingConditions(2);  // the second condition fails
-    EXPECT_THROW(path.BuildJoinSpec(tables, TRUE, TRUE), CMemoryException);
-    EXPECT_TRUE(tables.Get().IsEmpty());
+// A join whose condition does not convert stops the FROM list with an
+// error: it is never written without its condition (which would join every
+// row with every row, or drop an outer join's ON part).
+TEST(FromListTest, AConditionThatDoesNotConvertIsAnErrorAndFreesEverything) {
+    for (int nType : {0, 1}) {
+        TestCatalog catalog;
+        catalog.AddTable("A", 1);
+        catalog.AddTable("B", 2);
+        catalog.AddTable("D", 3);
+        catalog.Join("A", "B");
+        catalog.BrokenJoin("B", "D")->SetJoinType(nType);
+        TableList tables(catalog, {"A", "B", "D"});
+        JoinPath path(catalog.GetRootNode(), &catalog.GetMap(), tables);
+        try {
+            std::unique_ptr<CRqtSpecJoin> join(path.BuildJoinSpec(tables, TRUE, TRUE));
+            ADD_FAILURE() << "a FROM list was built without the join's condition";
+        } catch (CSqlGenerationError& e) {
+            EXPECT_EQ(e.GetMessageId(), CSqlGenerationError::nJoinCondition);
+            EXPECT_EQ(std::string(e.GetDetail()), "B - D");
+        }
+        EXPECT_TRUE(tables.Get().IsEmpty());
+    }
 }
 
 class RecordingListBox : public IJoinListBox {

@@ -1,6 +1,7 @@
 #include "JoinsTestSupport.h"
 
 #include "AtExprReferenceTokens.h"
+#include "AtExprOperatorTokens.h"
 #include "CCondExpr.h"
 #include "CRqtSpecTable.h"
 #include "Exceptions.h"
@@ -21,44 +22,14 @@ std::string Name(const AtTable* pTable) { return pTable != nullptr ? std::string
 
 }  // namespace
 
-CExpr* JoinConditionBuilder::BuildExpressionNode(AtExpr& expr) {
-    if (nThrowAt > 0 && --nThrowAt == 0) AfxThrowMemoryException();
-    CExpr* pResult = nullptr;
-    CExpr* pLeft = nullptr;
-    int nOperator = 0;
-    for (AtExprToken* pToken : expr.GetTokenList()) {
-        const int nId = pToken->GetId();
-        if (nId == 10) {
-            auto* pColumn = dynamic_cast<AtColumn*>(static_cast<AtExprAtColumnMeta*>(pToken)->GetMetaObject());
-            CString text;
-            pColumn->GetFullQualifiedName(text);
-            auto* pNode = new CExprDbCol;
-            pNode->InitText(text);
-            if (pLeft == nullptr) {
-                pLeft = pNode;
-            } else {
-                pResult = MakeAnd(pResult, MakeComparison(nOperator - 18 + 63, pLeft, pNode));
-                pLeft = nullptr;
-            }
-        } else if (nId >= 18 && nId <= 23) {
-            nOperator = nId;
-        }
-    }
-    delete pLeft;
-    return pResult;
-}
-
 TestCatalog::TestCatalog() : m_appScope(&m_app) {
     m_pRoot = new AtRoot;
     m_pDatabase = new AtDBase("Sales", "sales", "", "DB", "", m_pRoot);
     m_pMap = new AtMap;
     m_app.SetOpenCatalog(this);
-    m_pPreviousBuilder = GetExprRequestNodeBuilder();
-    SetExprRequestNodeBuilder(&m_builder);
 }
 
 TestCatalog::~TestCatalog() {
-    SetExprRequestNodeBuilder(m_pPreviousBuilder);
     delete m_pMap;
     delete m_pRoot;
     m_app.SetOpenCatalog(nullptr);
@@ -108,6 +79,25 @@ AtPath* TestCatalog::Join(const char* a, const char* b, int nType, const char* c
 }
 
 AtPath* TestCatalog::BareJoin(const char* a, const char* b) { return m_pMap->NewJoin(Table(a), Table(b)); }
+
+namespace {
+// An equality that parses like any other but cannot build its SQL node.
+class UnbuildableEqual : public AtExprOperatorEqual {
+public:
+    CExpr* BuildRequestNode(CObArray&, WORD) override { return nullptr; }
+};
+}  // namespace
+
+AtPath* TestCatalog::BrokenJoin(const char* a, const char* b) {
+    AtPath* pPath = m_pMap->NewJoin(Table(a), Table(b));
+    auto* pExpression = new AtExpr(AtExpr::KindJoin);
+    pExpression->AddToken(new AtExprAtColumnMeta(Column(a, "ID")));
+    pExpression->AddToken(new UnbuildableEqual);
+    pExpression->AddToken(new AtExprAtColumnMeta(Column(b, "ID")));
+    pPath->SetExpression(pExpression);
+    pPath->SetExpressionParsed(TRUE);
+    return pPath;
+}
 
 TableList::TableList(const TestCatalog& catalog, const std::vector<const char*>& names) {
     for (const char* lpszName : names) m_list.AddTail(catalog.Table(lpszName));

@@ -1,8 +1,7 @@
 // A small catalog for the join tests: a metadata tree of named tables with
-// weights and columns, a join map, a catalog in use that answers the tree
-// (so stored joins find their tables again), and an SQL builder for join
-// conditions (columns as their correlation-qualified names, comparisons,
-// and).
+// weights and columns, a join map, and a catalog in use that answers the
+// tree (so stored joins find their tables again and join conditions convert
+// to SQL through the program's own conversion).
 #pragma once
 
 #include <map>
@@ -20,19 +19,6 @@
 #include "ZelAppContext.h"
 #include "ZelArchiveTestSupport.h"
 
-class CExpr;
-
-// Builds join conditions the way the SQL generator does for these shapes.
-class JoinConditionBuilder : public IExprRequestNodeBuilder {
-public:
-    CExpr* BuildNode(AtExprToken&, CObArray&, WORD) override { return nullptr; }
-    CExpr* BuildLeafNode(AtExprToken&) override { return nullptr; }
-    CExpr* BuildExpressionNode(AtExpr& expr) override;
-    // The nth condition built from now on throws the framework's memory
-    // exception (0: none).
-    int nThrowAt = 0;
-};
-
 class TestCatalog : public IZelCatalogInUse, public IAtCatalogMetadata {
 public:
     TestCatalog();
@@ -48,12 +34,14 @@ public:
     AtPath* Join(const char* a, const char* b, int nType = 0, const char* ca = "ID", const char* cb = "ID");
     // A join without condition.
     AtPath* BareJoin(const char* a, const char* b);
+    // A join whose condition validates but cannot be turned into SQL (its
+    // comparison token builds no node).
+    AtPath* BrokenJoin(const char* a, const char* b);
 
     AtRoot* GetRootNode() { return m_pRoot; }
     AtMap& GetMap() { return *m_pMap; }
     // Makes this the catalog in use with the stored version (0: none).
     void SetStoredVersion(WORD wVersion) { m_wVersion = wVersion; }
-    void ThrowWhenBuildingConditions(int nAt) { m_builder.nThrowAt = nAt; }
 
     // ---- IZelCatalogInUse, IAtCatalogMetadata ----
     WORD GetStoredVersion() const override { return m_wVersion; }
@@ -68,8 +56,6 @@ private:
     WORD m_wVersion = 15972;
     ZelAppContext m_app;
     ZelAppScope m_appScope;
-    JoinConditionBuilder m_builder;
-    IExprRequestNodeBuilder* m_pPreviousBuilder;
 };
 
 // The named tables of a catalog as a list.

@@ -1,0 +1,183 @@
+// AtPowerQuery: the ordinary catalog query of list and grouped reports -
+// columns that are expressions over catalog items, a detail filter
+// (conditions on rows), a summary filter (conditions on summary values), a
+// root of local tables read besides the database, the select-distinct
+// option and the pieces of its request kept for running it as stored SQL.
+// The crosstab query derives from it.
+//
+// Ownership: both filters, the substitute column list (extra expressions)
+// and its columns, the saved request parts and the per-query copies of
+// access filters are owned.
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "AtQRef.h"
+#include "AtQuery.h"
+
+class AtColumn;
+class CRqtSpecNode;
+
+// A column of the query with the values selected for it (a null value
+// stands for the missing value).
+using QueryColumnValues = std::vector<std::pair<AtQCol*, std::vector<const CString*>>>;
+
+// What the summary columns for the layout need of the report object that
+// asks for them and of its frame (the report layout implements it).
+class IQuerySummaryLayout {
+public:
+    virtual ~IQuerySummaryLayout() = default;
+    // The pattern text of the first format the report object lists.
+    virtual CString GetFirstFormatPattern() = 0;
+    // The report object sits in a list frame.
+    virtual BOOL IsInListFrame() = 0;
+    // The list frame's summary frames for new summary columns at their
+    // levels (null for the report level).
+    virtual void AddSummaryFrames(const CObList& columns, const std::vector<AtQCol*>& levels, const CString& pattern) = 0;
+    // One text frame per column under the report object's parent.
+    virtual void AddColumnFrames(const CObList& columns, const CString& pattern) = 0;
+};
+
+class AtPowerQuery : public AtQuery {
+    DECLARE_SERIAL(AtPowerQuery)
+public:
+    AtPowerQuery();
+    explicit AtPowerQuery(BOOL bFixedColumnList);
+    ~AtPowerQuery() override;
+
+    void Serialize(MFCArchive& ar) override;
+
+    // ---- AtQuery operations -----------------------------------------------------
+    AtQRoot* GetItemRoot() override { return &m_itemRoot; }
+    AtQCol* FindColumnById(const ObjectID& id) const override;
+    void CollectBaseColumns(std::vector<AtValue*>& list) const override;
+    BOOL ReplaceBaseValues(const std::map<AtValue*, AtValue*>& map) override;
+    BOOL ReadsNoTables() override;
+    void GetTables(CObList& list) override;
+    void DropCatalogBindings() override;
+    BOOL GetOptionFlag() const override;
+    void SetOptionFlag(BOOL bFlag) override { m_bOptionFlag = bFlag ? 1 : 0; }
+    void RegroupColumns() override;
+    AtQCol* GroupNextColumn() override;
+    void Invalidate(BOOL bRebuild) override;
+    void InlineColumnReferences(AtQCol* pColumn) override;
+    void ClearCatalogBindings() override;
+    void SetCatalogBinding(BOOL bBound) override;
+    BOOL CollectPromptExpressions(CObList& list, BOOL bAdd) override;
+    void SetPreferenceFlag(BOOL bFlag) override;
+    BOOL GetPreferenceFlag() const override { return m_bPreferenceFlag != 0; }
+    void SetDistinct(BOOL bFlag) override;
+    BOOL IsDistinct() const override { return m_bDistinct != 0; }
+    BOOL LoadItemSources() override;
+    AtExpr* GetDetailFilter() const override { return m_pDetailFilter; }
+    AtExpr* GetSummaryFilter() const override { return m_pSummaryFilter; }
+    BOOL DetailFilterAccepts() override;
+    BOOL SummaryFilterAccepts() override;
+    BOOL AreMainColumns(const CObList& columns) const override;
+    BOOL DependsOnValue(const AtQCol* pColumn) const override;
+    BOOL IsSnapshotReusable() override;
+    void GetReportColumns(CObList& list) override;
+    BOOL ResolveReferences(int& rnResult, BOOL bForce) override;
+    CObList& GetColumnList() override;
+    CRqtSpecNode* BuildRequestTree() override;
+
+    // ---- operations of the list query ---------------------------------------------
+    // Empties the item root without deleting, then moves every item of the
+    // other root here.
+    virtual void AdoptItems(AtQRoot& other);
+    virtual void ReleaseItems();
+    virtual void ResetFilters();
+    virtual void SetCellAggregate(AtQCol* pColumn, AtExprToken* pAggregate) {
+        (void)pColumn;
+        (void)pAggregate;
+    }
+    virtual void ReservedHook(void* pArgument) { (void)pArgument; }
+    // The inner query of a crosstab query; none for a list query.
+    virtual AtQuery* GetInnerQuery() const { return nullptr; }
+    // Crosstab queries: the column is missing from the inner query.
+    virtual BOOL IsMissingFromInner(const AtQCol* pColumn) const {
+        (void)pColumn;
+        return FALSE;
+    }
+    // Every column, extra column and extra expression, and both filters,
+    // validated for the error list; answers whether no catalog-sync and no
+    // denied-column error is listed afterwards.
+    virtual BOOL CheckAccess();
+
+    // ---- filters ---------------------------------------------------------------------
+    // Both take the expression (owned, or deleted when it changes nothing).
+    void SetDetailFilter(AtExpr* pExpr, BOOL bForce);
+    void SetSummaryFilter(AtExpr* pExpr, BOOL bForce);
+    AtExpr* GetKeptDetailFilter() const { return m_pKeptDetailFilter; }
+    void SetKeptDetailFilter(AtExpr* pExpr) { m_pKeptDetailFilter = pExpr; }
+    // Conditions that the columns match the values: summary columns into
+    // the summary filter, others into the detail filter (ANDed with the
+    // current ones); nConditionKind 0 to 9 (see AtExpr::AppendColumnCondition).
+    void AddFiltersFromValues(const QueryColumnValues& values, BOOL bCopyFlag, int nConditionKind);
+
+    // ---- columns ---------------------------------------------------------------------
+    // Takes the list (owned; null allowed) as the query's column list.
+    void SetExtraExpressions(CObList* pList);
+    CObList* GetExtraExpressions() const { return m_pExtraExpressions; }
+    // The first described column the expression fits takes it; otherwise a
+    // new column over it is added at the index (and inserted into pList).
+    void BindExpressionToColumn(AtExpr* pExpr, CObList* pList, int nIndex, BOOL bOffset);
+    void AddSummaryColumns(IQuerySummaryLayout& layout, AtQCol* pColumn, const AtExprToken* pAggregate);
+    void AddSummaryColumnsAtLevels(IQuerySummaryLayout& layout, AtQCol* pColumn, const AtExprToken* pAggregate,
+                                   const std::vector<AtQCol*>& groupsByLevel, BOOL bReportLevel);
+    CString GetSummaryFormatPattern(IQuerySummaryLayout& layout, const AtExprToken* pAggregate) const;
+    BOOL HasSummaryOf(const AtQCol* pColumn) const;
+    void ForgetUserFunctionBindings();
+
+    // ---- stored SQL -------------------------------------------------------------------
+    const CString& GetStoredSqlText() const { return m_storedSql; }
+    void SetStoredSqlText(const char* lpszText) { m_storedSql = lpszText; }
+    CRqtSpecNode* GetSavedJoin() const { return m_pSavedJoin; }
+    CRqtSpecNode* GetSavedDataFilter() const { return m_pSavedDataFilter; }
+    CRqtSpecNode* GetSavedSummaryFilter() const { return m_pSavedSummaryFilter; }
+    CRqtSpecNode* GetSavedOrder() const { return m_pSavedOrder; }
+    BOOL GetOptionState() const { return m_bOptionState != 0; }
+    void SetOptionState(BOOL b) { m_bOptionState = b ? 1 : 0; }
+
+    // Takes the drill filter after its values were given to the prompts of
+    // the query's prompt expressions.
+    void ApplyDrillFilter(CObject* pDrillFilter);
+    // The other query whose rows the snapshot table keeps, or null.
+    AtPowerQuery* GetSnapshotSourceQuery() const;
+
+    // The per-query copy of a catalog access filter (made on first need).
+    AtExpr* GetFilterCopy(AtExpr* pCatalogFilter);
+
+private:
+    void InitPowerMembers();
+    void DeleteSavedParts();
+    // Every expression the query holds: columns, extra columns, filters and
+    // extra expressions.
+    template <class Fn>
+    void ForEachExpression(Fn&& fn) const;
+    void CollectQueryTables(CObList& list);
+    // The copies of the access filters of the tables and metadata columns.
+    void CollectAccessFilterCopies(const CObList& objects, CObList& copies);
+    // Reads one saved request part of the class named (null kind: any).
+    CRqtSpecNode* ReadSavedPart(MFCArchive& ar, const char* lpszClassName);
+
+    std::map<AtExpr*, AtExpr*> m_filterCopies;  // catalog filter -> owned copy
+    CObList* m_pExtraExpressions = nullptr;     // owned, with its columns
+    AtExpr* m_pDetailFilter = nullptr;          // owned
+    AtExpr* m_pSummaryFilter = nullptr;         // owned
+    AtExpr* m_pKeptDetailFilter = nullptr;      // see SetDetailFilter
+    int m_bDistinct = 0;
+    int m_bPreferenceFlag = 0;
+    AtQRoot m_itemRoot;
+    int m_bOptionFlag = 0;
+    int m_bOptionState = 0;
+    CRqtSpecNode* m_pSavedJoin = nullptr;
+    CRqtSpecNode* m_pSavedDataFilter = nullptr;
+    CRqtSpecNode* m_pSavedSummaryFilter = nullptr;
+    CRqtSpecNode* m_pSavedFourthPart = nullptr;
+    CRqtSpecNode* m_pSavedOrder = nullptr;
+    CString m_storedSql;
+    int m_bStoredSqlReusable = 1;
+};

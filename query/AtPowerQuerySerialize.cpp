@@ -1,0 +1,129 @@
+// The list query's part of the stored form: after the query part, the item
+// root, the filters and options, the substitute column list and the saved
+// request parts of stored SQL.
+#include <memory>
+
+#include "ArchiveMode.h"
+#include "AtExpr.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "BuildGates.h"
+#include "CRqtSpecNode.h"
+#include "Exceptions.h"
+#include "MFCArchive.h"
+#include "QColList.h"
+#include "NotBuilt.h"
+
+namespace {
+
+constexpr WORD kBuildSavedParts = 15119;
+constexpr WORD kBuildSavedOrder = 15124;
+constexpr WORD kBuildReuseFlag = 15134;
+
+constexpr const char* kDrillFilterClassName = "DrillFilter";
+
+void U16(MFCArchive& ar, int& nValue) {
+    if (ar.IsStoring())
+        ar.WriteUInt16(static_cast<UINT>(nValue));
+    else
+        nValue = static_cast<int>(ar.ReadUInt16());
+}
+
+// An owned filter expression.
+void SerializeFilter(MFCArchive& ar, AtExpr*& pFilter) {
+    if (ar.IsStoring()) {
+        ArchiveWriteObject(ar, pFilter);
+        return;
+    }
+    AtExpr* pRead = ReadTypedOwnedObject<AtExpr>(ar);
+    if (pRead != pFilter) delete pFilter;
+    pFilter = pRead;
+}
+
+}  // namespace
+
+CRqtSpecNode* AtPowerQuery::ReadSavedPart(MFCArchive& ar, const char* lpszClassName) {
+    const CRuntimeClass* pKind = lpszClassName != nullptr ? CRuntimeClass::FromName(lpszClassName) : nullptr;
+    if (lpszClassName != nullptr && pKind == nullptr) {
+        // The class is not in the program yet: nothing of it can be read.
+        std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(nullptr));
+        if (pObject != nullptr) AfxThrowArchiveException(CArchiveException::badClass, nullptr);
+        return nullptr;
+    }
+    CObject* pObject = ar.ReadOwnedObject(pKind != nullptr ? pKind : RUNTIME_CLASS(CRqtSpecNode));
+    return static_cast<CRqtSpecNode*>(pObject);
+}
+
+void AtPowerQuery::Serialize(MFCArchive& ar) {
+    AtQuery::Serialize(ar);
+    const int nMode = GetArchiveMode();
+    if (nMode == ZEL_ARCHIVE_QUERY_CONVERSION) return;
+
+    // The root is known to the archive before its items, so that their
+    // parent references name it instead of storing it a second time.
+    ar.GetArchive().MapObject(&m_itemRoot);
+    m_itemRoot.Serialize(ar);
+    if (ar.IsLoading()) {
+        for (POSITION pos = m_itemRoot.GetChildList().GetHeadPosition(); pos != nullptr;)
+            static_cast<AtMeta*>(m_itemRoot.GetChildList().GetNext(pos))->SetParent(&m_itemRoot);
+    }
+
+    SerializeFilter(ar, m_pDetailFilter);
+    SerializeFilter(ar, m_pSummaryFilter);
+    U16(ar, m_bDistinct);
+    U16(ar, m_bPreferenceFlag);
+    if (ar.IsStoring()) {
+        WriteOwnedObList(ar, m_pExtraExpressions);
+    } else {
+        CObList* pList = nullptr;
+        SetExtraExpressions(nullptr);
+        ReadOwnedObList(ar, pList, TRUE);
+        m_pExtraExpressions = pList;
+        if (pList != nullptr) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                CObject* pObject = pList->GetNext(pos);
+                if (pObject == nullptr || !pObject->IsKindOf(RUNTIME_CLASS(AtQCol)))
+                    AfxThrowArchiveException(CArchiveException::badClass, nullptr);
+            }
+            ForEachQCol(*pList, [&](AtQCol* c) { c->SetQuery(this); });
+        }
+    }
+    U16(ar, m_bOptionFlag);
+    U16(ar, m_bOptionState);
+
+    if (ar.IsStoring()) {
+        for (CRqtSpecNode* pPart : {m_pSavedJoin, m_pSavedDataFilter, m_pSavedSummaryFilter, m_pSavedFourthPart})
+            ArchiveWriteObject(ar, pPart);
+        ar.WriteString(m_storedSql);
+        ArchiveWriteObject(ar, m_pSavedOrder);
+        ar.WriteUInt16(static_cast<UINT>(m_bStoredSqlReusable));
+    } else {
+        DeleteSavedParts();
+        if (IsReportBuildOlderThan(kBuildSavedParts)) {
+            if (UsesStoredSql()) ZEL_NOT_BUILT();  // the FROM list of an old stored-SQL query (SQL generation)
+        } else {
+            m_pSavedJoin = ReadSavedPart(ar, "CRqtSpecJoin");
+            m_pSavedDataFilter = ReadSavedPart(ar, "CRqtSpecDataFilter");
+            m_pSavedSummaryFilter = ReadSavedPart(ar, "CRqtSpecSummaryFilter");
+            m_pSavedFourthPart = ReadSavedPart(ar, nullptr);
+            ar.ReadString(m_storedSql);
+            if (!IsReportBuildOlderThan(kBuildSavedOrder)) m_pSavedOrder = ReadSavedPart(ar, "CRqtSpecOrderBy");
+        }
+        m_bStoredSqlReusable = IsReportBuildOlderThan(kBuildReuseFlag) ? 1 : static_cast<int>(ar.ReadUInt16());
+    }
+
+    if (nMode == ZEL_ARCHIVE_FILE) return;
+    // Copies carry the drill filter here as well (undo copies have it from
+    // the query part already: the same object comes back).
+    if (ar.IsStoring()) {
+        ArchiveWriteObject(ar, GetDrillFilter());
+        return;
+    }
+    const CRuntimeClass* pKind = CRuntimeClass::FromName(kDrillFilterClassName);
+    CObject* pFilter = ar.ReadObjectOfKind(pKind);
+    if (pFilter != nullptr && pKind == nullptr) AfxThrowArchiveException(CArchiveException::badClass, nullptr);
+    if (pFilter != GetDrillFilter()) {
+        ar.ClaimOwnership(pFilter);
+        SetDrillFilter(pFilter);
+    }
+}

@@ -1,0 +1,496 @@
+// AtQuery: the abstract base of every query of a report - the list and
+// grouped query (AtPowerQuery), the crosstab query and the typed-in SQL
+// query. It owns the query's columns (with the grouping levels and sort
+// positions kept on them), the choice of data source, the link to a
+// snapshot table, the governed run options, the run-state flags that the
+// SQL path sets and reads, the error list, the prompt holders and the
+// drill-through filter.
+//
+// Ownership: columns, extra columns, set-aside blob columns, copy-only
+// objects, kept and join objects, the join path, the error list, the drill
+// filter and the prompt list are owned; the snapshot table is a counted
+// object (released); the run resource is shared through its count.
+//
+// Stored form: AtQuerySerialize.cpp (the query part of every query class).
+// User-interface thread only.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "CString.h"
+#include "CTime.h"
+#include "CollLists.h"
+#include "CollMaps.h"
+#include "catalog/admin/GovernedContext.h"
+#include "ObjectID.h"
+#include "QueryRunResource.h"
+#include "ZelObject.h"
+#include "wintypes.h"
+
+class AtExpr;
+class AtExprToken;
+class AtNode;
+class AtQCol;
+class AtQRoot;
+class AtValue;
+class CExpr;
+class CRqtSpecNode;
+class IQueryPromptList;
+class MFCArchive;
+
+// The modeless window that shows a query's errors (the query dialogs make
+// it). Closing it is what a cancel command does.
+class IQueryErrorWindow {
+public:
+    virtual ~IQueryErrorWindow() = default;
+    virtual void Close() = 0;
+    // Shows the query's error list again.
+    virtual void Refresh() = 0;
+};
+
+// Query uses.
+namespace QueryUse {
+constexpr int Ordinary = 0;
+constexpr int Nested = 1;        // errors go to the outermost query
+constexpr int StoredSql = 2;     // the source SQL text is sent as it is
+constexpr int XtabInner = 3;     // inner query of a crosstab query
+constexpr int NoSnapshotRedirect = 4;
+constexpr int SnapshotFill = 5;  // only while Run fills a local snapshot
+}  // namespace QueryUse
+
+// The run statistics of one duration: count, sum and sum of squares.
+struct QueryRunRecord {
+    DWORD nCount = 0;
+    DWORD nReserved = 0;  // keeps the stored record at 24 bytes
+    double dSum = 0.0;
+    double dSumOfSquares = 0.0;
+};
+static_assert(sizeof(QueryRunRecord) == 24);
+
+class AtQuery : public ZelObject, public IGovernedQuery {
+    DECLARE_DYNAMIC(AtQuery)
+public:
+    // For a query read from a file.
+    AtQuery();
+    // bFixedColumnList: a template query that is never run against a
+    // database.
+    explicit AtQuery(BOOL bFixedColumnList);
+    AtQuery(const AtQuery&) = delete;
+    AtQuery& operator=(const AtQuery&) = delete;
+    ~AtQuery() override;
+
+    void Serialize(MFCArchive& ar) override;
+
+    // ---- typed-in SQL hooks -------------------------------------------------------
+    virtual void SetProcedureCall(BOOL bFlag) { (void)bFlag; }
+    virtual BOOL IsProcedureCall() const { return FALSE; }
+    virtual int ReadOutputParameters() { return 0; }
+
+    // ---- columns --------------------------------------------------------------------
+    virtual BOOL IsDetailQuery();
+    virtual void GetDetailColumns(CObList& list);
+    virtual void MarkColumns(const CObList& list);
+    virtual void GetMarkedColumns(CObList& list);
+    virtual AtQRoot* GetItemRoot() { return nullptr; }
+    virtual AtQCol* FindColumnById(const ObjectID& id) const;
+    // Takes the column out of the query; the caller owns it afterwards.
+    virtual void RemoveColumn(AtQCol* pColumn);
+    virtual void CollectBaseColumns(std::vector<AtValue*>& list) const;
+    virtual BOOL ReplaceBaseValues(const std::map<AtValue*, AtValue*>& map);
+    virtual BOOL ReadsNoTables() { return FALSE; }
+    virtual void GetTables(CObList& list) = 0;
+    virtual void DropCatalogBindings() = 0;
+    virtual BOOL GetOptionFlag() const = 0;
+    virtual void SetOptionFlag(BOOL bFlag) = 0;
+    virtual void RegroupColumns() {}
+    virtual AtQCol* GroupNextColumn() { return nullptr; }
+    // The ordered column list (the list query's substitute list when it has
+    // one).
+    virtual CObList& GetColumnList() { return m_columns; }
+    // Columns not of type 8, then the extra columns, then the blob columns.
+    virtual void GetReportColumns(CObList& list);
+    virtual BOOL AreMainColumns(const CObList& columns) const = 0;
+    virtual BOOL DependsOnValue(const AtQCol* pColumn) const;
+    virtual BOOL HasDescribedColumns() const;
+    virtual void InlineColumnReferences(AtQCol* pColumn);
+
+    // ---- grouping -----------------------------------------------------------------
+    virtual void GroupColumn(AtQCol* pColumn, int nLevel, BOOL bNormalize);
+    virtual void UngroupColumn(AtQCol* pColumn, BOOL bNormalize);
+    virtual void MoveGroupLevel(AtQCol* pColumn, int nLevel, BOOL bNormalize);
+    virtual void AssociateColumn(AtQCol* pColumn, int nLevel);
+    virtual BOOL NormalizeGrouping();
+
+    // ---- run state ------------------------------------------------------------------
+    virtual void Invalidate(BOOL bRebuild);
+    virtual void InvalidateResults(BOOL bRebuild) { Invalidate(bRebuild); }
+    virtual BOOL GetResetMark() const;
+    virtual void ClearResetMark();
+    virtual void SetRefreshNeeded() { m_bRefreshNeeded = TRUE; }
+    virtual void KeepSnapshotFile();
+    virtual BOOL HasSameSnapshot(const AtQuery& other) const;
+    virtual BOOL IsSnapshotReusable() { return TRUE; }
+    virtual BOOL LoadItemSources() { return TRUE; }
+    virtual void SetColumnListFixed(BOOL bFixed);
+    // Whether the results of a snapshot source are current (the execution
+    // road decides; not built here).
+    virtual BOOL IsSnapshotCurrent();
+
+    // ---- catalog bindings, prompts, filters -------------------------------------------
+    virtual void ClearCatalogBindings() = 0;
+    virtual void SetCatalogBinding(BOOL bBound) = 0;
+    // TRUE when an expression of the query holds prompt tokens; with bAdd
+    // each such expression is appended to the list once.
+    virtual BOOL CollectPromptExpressions(CObList& list, BOOL bAdd) = 0;
+    virtual WORD GetOptionB() const { return m_wOptionB; }
+    virtual void SetOptionB(WORD wValue) { m_wOptionB = wValue; }
+    virtual void SetPreferenceFlag(BOOL bFlag) = 0;
+    virtual BOOL GetPreferenceFlag() const = 0;
+    virtual void SetDistinct(BOOL bFlag) = 0;
+    virtual BOOL IsDistinct() const = 0;
+    virtual AtExpr* GetDetailFilter() const = 0;
+    virtual AtExpr* GetSummaryFilter() const = 0;
+    virtual BOOL DetailFilterAccepts() = 0;
+    virtual BOOL SummaryFilterAccepts() = 0;
+    // Resolves the query's references; out is the resolution result.
+    virtual BOOL ResolveReferences(int& rnResult, BOOL bForce) = 0;
+    // The request-spec tree of the query (owned by the caller).
+    virtual CRqtSpecNode* BuildRequestTree() = 0;
+
+    // ---- data source -------------------------------------------------------------------
+    virtual int GetDataSourceKind() { return ComputeDataSourceKind(); }
+    virtual CObject* GetSnapshotTable() const { return m_pSnapshotTable; }
+
+    // ---- non-virtual: columns ---------------------------------------------------------
+    // Sets the column's owner; appends to the extra columns when bToExtra,
+    // else inserts before the column at the 0-based index (appends for -1
+    // or the column count); Invalidate(TRUE) when bInvalidate.
+    void AddColumn(AtQCol* pColumn, int nIndex, BOOL bToExtra, BOOL bInvalidate);
+    void MoveColumns(const CObList& list, int nIndex);
+    CObList& GetOwnColumns() { return m_columns; }
+    const CObList& GetOwnColumns() const { return m_columns; }
+    CObList& GetExtraColumns() { return m_extraColumns; }
+    const CObList& GetExtraColumns() const { return m_extraColumns; }
+    int GetColumnCount() const { return static_cast<int>(m_columns.GetCount()); }
+    // 1-based; null for n <= 0 or beyond the end.
+    AtQCol* GetColumnAt(int n) const;
+    // 1-based; 0 when absent.
+    int GetColumnIndex(const AtQCol* pColumn) const;
+    AtQCol* FindColumnByName(const char* lpszName, int nStartIndex, int nDataType) const;
+    AtQCol* FindColumnByTypeAndName(const char* lpszName, int nDataType) const;
+    BOOL ColumnCountDiffers(const CObList& columns) const;
+    void GetBlobColumns(CObList& list);
+    BOOL OrderColumnsByDependency(CObList& list);
+    void RefreshAggregateStates();
+    BOOL HasOtherPlainColumn(const AtQCol* pColumn) const;
+    void ResetColumnPlacements();
+    void MarkDetailColumns();
+    void InlineReferencesToColumns(const CObList& list);
+    void ForgetUserFunctionBindings();
+    BOOL IsXtabQuery() const override;
+    // The group column of each level, at index level - 1 (null for a level
+    // that has none).
+    void GetGroupColumnsByLevel(std::vector<AtQCol*>& columns) const;
+
+    // ---- non-virtual: grouping and sort ---------------------------------------------
+    int GetMaxGroupLevel() const;
+    int GetMaxSortPosition() const;
+    void SetColumnSort(AtQCol* pColumn, int nPosition, int nOrder);
+    void ClearSortsAbove(int nPosition);
+    void RenumberSorts(const CObList& list);
+    void TruncateGroupLevels(int nLevel);
+    void UngroupGroupsWithoutPlacements();
+    void InvalidateForChange();
+    CString MakeAggregateColumnName(const AtExprToken* pAggregate, const AtQCol* pColumn) const;
+
+    // ---- non-virtual: references and governor ----------------------------------------
+    BOOL PrepareReferences(int& rnResult, BOOL bForce);
+    BOOL ResolveReferencesOnly();
+    void ResetProcessingLevel();
+    void SetProcessingLevel(WORD wLevel);
+    WORD GetQueryProcessingLevel() const { return m_wProcessingLevel; }
+    BOOL IsProcessingRestricted() const { return m_bProcessingRestricted != 0; }
+    LONG GetBlobTextLimit() const;
+    BOOL GovernorFlag(int nSetting) const;
+    int GetCorrelationBase();
+    void NumberTables();
+    void NumberTablesSaving(const CObList& tables);
+    void RestoreTableNumbers();
+    BOOL AreReferencesResolved() const { return m_bReferencesResolved != 0; }
+    void SetReferencesResolved(BOOL b) { m_bReferencesResolved = b ? 1 : 0; }
+    BOOL GetCatalogBindingFlag() const { return m_bCatalogBinding != 0; }
+
+    // ---- non-virtual: errors --------------------------------------------------------------
+    // The effective list: the outermost query's for a nested query while an
+    // outermost query is set, else the query's own.
+    CObList& GetErrorList();
+    CObList& GetOwnErrorList() { return m_errors; }
+    // Removes and deletes the errors of pClass (every error for null); a
+    // nested query removes nothing unless bForce. Without a class, a query
+    // that is not nested closes its open error window.
+    void ClearErrors(const CRuntimeClass* pClass, BOOL bForce);
+    // The window showing the effective list (the outermost query's for a
+    // nested query), or null.
+    IQueryErrorWindow* GetErrorWindow() const;
+    void SetErrorWindow(IQueryErrorWindow* pWindow);
+
+    // ---- non-virtual: data source ----------------------------------------------------------
+    int GetDataSourceSetting() const;
+    int ComputeDataSourceKind();
+    BOOL UsesSnapshotSource();
+    BOOL HasRemoteSnapshot() const;
+    int GetSourceDataSourceKind() const { return m_nSourceDataSourceKind; }
+    void SetDataSourceFields(int nSetting, int nSourceKind, BOOL bMarker3);
+
+    // ---- non-virtual: state accessors -------------------------------------------------------
+    const ObjectID& GetQueryId() const { return m_queryId; }
+    const CTime& GetCreationTime() const { return m_created; }
+    int GetQueryUse() const { return m_nQueryUse; }
+    void SetQueryUse(int nUse);
+    BOOL WasOnceNested() const { return m_bOnceNested != 0; }
+    BOOL IsXtabInnerUse() const { return m_nQueryUse == QueryUse::XtabInner; }
+    BOOL UsesStoredSql() const override { return m_nQueryUse == QueryUse::StoredSql; }
+    BOOL IsBuildingSourceText() const { return m_bBuildingSourceText != 0; }
+    void SetBuildingSourceText(BOOL b) { m_bBuildingSourceText = b ? 1 : 0; }
+    const CString& GetSourceSqlText() const { return m_sourceSqlText; }
+    void SetSourceSqlText(const char* lpszText) { m_sourceSqlText = lpszText; }
+    BOOL IsColumnListFixed() const override { return m_bFixedColumnList != 0; }
+    BOOL IsPrepared() const { return m_bPrepared != 0; }
+    void SetPrepared(BOOL b) { m_bPrepared = b ? 1 : 0; }
+    BOOL IsExecuted() const { return m_bExecuted != 0; }
+    void SetExecuted(BOOL b) { m_bExecuted = b ? 1 : 0; }
+    BOOL NeedsRebuild() const { return m_bNeedsRebuild != 0; }
+    BOOL IsSqlPrepared() const { return m_bSqlPrepared != 0; }
+    BOOL IsRefreshNeeded() const { return m_bRefreshNeeded != 0; }
+    BOOL IsResultsValid() const { return m_bResultsValid != 0; }
+    void SetResultsValid(BOOL b) { m_bResultsValid = b ? 1 : 0; }
+    void ClearResultsAndInvalidate();
+    BOOL IsSourceQueryBound() const { return m_bSourceQueryBound != 0; }
+    BOOL HasRequestOrIsPrepared() const { return m_bHasRequest != 0 || IsPrepared(); }
+    void SetHasRequest(BOOL b) { m_bHasRequest = b ? 1 : 0; }
+    void SetGoOnAtWarnings(BOOL b) { m_bGoOnAtWarnings = b ? 1 : 0; }
+    BOOL GetGoOnAtWarnings() const { return m_bGoOnAtWarnings != 0; }
+    BOOL IsDetailFilterDisabled() const { return m_bDetailFilterDisabled != 0; }
+    BOOL IsSummaryFilterDisabled() const { return m_bSummaryFilterDisabled != 0; }
+    void SetDetailFilterDisabled(BOOL b) { m_bDetailFilterDisabled = b ? 1 : 0; }
+    void SetSummaryFilterDisabled(BOOL b) { m_bSummaryFilterDisabled = b ? 1 : 0; }
+    BOOL SetKeepResource(BOOL bKeep);
+    BOOL GetKeepResource() const { return m_bStatementFlags[3]; }
+    void CopyStatementFlag(const AtQuery& other) { m_bStatementFlags[2] = other.m_bStatementFlags[2]; }
+    const QueryRunRecord& GetRunRecord(int n) const { return m_runStats[n & 1]; }
+    void SetRunRecord(int n, const QueryRunRecord& record) { m_runStats[n & 1] = record; }
+    WORD GetGenerationNumber() const { return m_wGenerationNumber; }
+    void SetGenerationNumber(WORD w) { m_wGenerationNumber = w; }
+    const CString& GetLastSqlText() const { return m_lastSqlText; }
+    void SetLastSqlText(const char* lpszText) { m_lastSqlText = lpszText; }
+    WORD GetSampleRowCount() const { return m_wSampleRowCount; }
+    void SetSampleRowCount(WORD w) { m_wSampleRowCount = w; }
+    LONG GetRetrieveRowLimit() const { return m_nRetrieveRowLimit; }
+    void SetRetrieveRowLimit(LONG n) { m_nRetrieveRowLimit = n; }
+    void SetRetrieveRowLimitOn(BOOL b) { m_wRowLimitOn = b ? 1 : 0; }
+    DWORD GetTextBlobLimit() const { return m_dwTextBlobLimit; }
+    void SetTextBlobLimit(DWORD n) { m_dwTextBlobLimit = n; }
+    void SetTextBlobLimitOn(BOOL b) { m_wTextBlobLimitOn = b ? 1 : 0; }
+    WORD GetIncrementalRetrieval() const { return m_wIncremental; }
+    void SetIncrementalRetrieval(WORD w) { m_wIncremental = w; }
+    WORD GetCompletionSound() const { return m_wCompletionSound; }
+    void SetCompletionSound(WORD w) { m_wCompletionSound = w; }
+    WORD GetOptionC() const { return m_wOptionC; }
+    void SetOptionC(WORD w) { m_wOptionC = w; }
+    DWORD GetBuilderOption() const { return m_dwBuilderOption; }
+    void SetBuilderOption(DWORD dw) { m_dwBuilderOption = dw; }
+    BOOL GetListQueryWord() const { return m_bListQueryWord != 0; }
+    void SetListQueryWord(BOOL b) { m_bListQueryWord = b ? 1 : 0; }
+    CObList& GetKeptObjects() { return m_keptObjects; }
+    CObList& GetCopyOnlyObjects() { return m_copyOnlyObjects; }
+    CObList& GetJoinObjects() { return m_joinObjects; }
+    CObject* GetJoinPath() const { return m_pJoinPath; }
+    CObject* GetDrillFilter() const { return m_pDrillFilter; }
+    BOOL HasDrillFilterMember() const { return m_pDrillFilter != nullptr; }
+    // Takes the drill filter (the old one is deleted).
+    void SetDrillFilter(CObject* pFilter);
+    IQueryPromptList& GetPromptList() { return *m_pPrompts; }
+    const QueryRunResourceRef& GetRunResource() const { return m_resource; }
+    void ReleaseRunResource() { m_resource.Reset(); }
+
+    // Batched results.
+    void SetBatchedResult(const char* lpszTable, const char* lpszOverflowMap, int nOverflowTables,
+                          const char* lpszSql);
+    void SetBatchedConnection(const char* lpszName, const char* lpszLocation, const char* lpszType,
+                              const char* lpszUser, const char* lpszPassword);
+    const CString& GetResultTableName() const { return m_resultTable; }
+    const CString& GetResultPassword() const { return m_resultPassword; }
+    const CString& GetResultUser() const { return m_resultUser; }
+    const CString& GetResultDatabaseName() const { return m_resultDatabase; }
+    const CString& GetResultLocation() const { return m_resultLocation; }
+    CStringList& GetResultColumnNames() { return m_resultColumns; }
+    BOOL IsBatchedResultUnsaved() const { return m_bBatchedUnsaved != 0; }
+    void SetBatchedResultUnsaved(BOOL b) { m_bBatchedUnsaved = b ? 1 : 0; }
+    BOOL IsBatchedResultToBeRead() const { return m_bBatchedToBeRead != 0; }
+    void SetBatchedResultToBeRead(BOOL b) { m_bBatchedToBeRead = b ? 1 : 0; }
+
+    // ---- conversion ---------------------------------------------------------------------
+    // A new query of the target class made from this one through an
+    // in-memory archive; its columns and prompts move over. Null on failure
+    // (this query keeps its columns then). The caller replaces and deletes
+    // the old query.
+    AtQuery* ConvertToClass(const CRuntimeClass* pClass);
+
+    // ---- IGovernedQuery ---------------------------------------------------------------
+    BOOL IsPowerQuery() const override;
+    BOOL IsTypeInQuery() const override;
+    BOOL GetGovernorOverride() const override { return m_wOptionC != 0; }
+    BOOL GetLimitRowsOption() const override { return m_wRowLimitOn != 0; }
+    DWORD GetRowLimit() const override { return static_cast<DWORD>(m_nRetrieveRowLimit); }
+    BOOL GetBlobLimitOption() const override { return m_wTextBlobLimitOn != 0; }
+    DWORD GetEffectiveBlobLimit() const override { return m_wTextBlobLimitOn != 0 ? m_dwTextBlobLimit : 0xFFFFFFFFu; }
+    WORD GetShortRowCount() const override { return m_wSampleRowCount; }
+    WORD GetProcessingLevel() const override { return m_wProcessingLevel; }
+    BOOL GetProcessingSwitch() const override { return TRUE; }
+    DWORD GetSqlOption() const override { return m_wIncremental; }
+    BOOL IsSqlMode5() const override { return m_nQueryUse == QueryUse::SnapshotFill; }
+    BOOL HasSqlText() const override { return !m_sourceSqlText.IsEmpty(); }
+    BOOL GetDataSourceFlag() const override { return m_wDataSource3Marker != 0; }
+    DWORD GetRequestedDataSourceKind() const override { return static_cast<DWORD>(GetDataSourceSetting()); }
+    BOOL GetEntry18Switch() const override { return m_wCompletionSound != 0; }
+    BOOL HasDrillFilter() const override { return m_pDrillFilter != nullptr; }
+    BOOL HasDescribedColumn() const override { return HasDescribedColumns(); }
+    BOOL GetDistinctOption() const override { return IsDistinct(); }
+    BOOL GetOuterJoinOption() const override { return m_wOptionB != 0; }
+    // The query as governor context (no document).
+    GovernorContext GetGovernorContext() const;
+
+protected:
+    // Deletes every column of the list and empties it.
+    void DeleteColumnList(CObList& list);
+    // The catalog-binding member; clearing it also clears references
+    // resolved.
+    void SetCatalogBindingMember(BOOL bBound) {
+        m_bCatalogBinding = bBound ? 1 : 0;
+        if (!bBound) m_bReferencesResolved = 0;
+    }
+    // Releases every counted object of the owned object lists once.
+    void ReleaseKeptObjects();
+    void SetSnapshotTable(CObject* pTable);
+    // The query part of the stored form (AtQuerySerialize.cpp).
+    void SerializeQueryPart(MFCArchive& ar);
+
+private:
+    void InitMembers(BOOL bFixedColumnList);
+    void ResetQuery();
+    void SerializeBatchedResult(MFCArchive& ar);
+    void SerializeRunState(MFCArchive& ar);
+    void SerializeTrailer(MFCArchive& ar);
+    void AdoptReadColumns();
+    void SetUpResourceAfterRead(MFCArchive& ar, DWORD dwResourceKey);
+    // Every grouped-like column at a level in [nFrom, nTo] moves by nDelta.
+    void ShiftGroupLevels(const AtQCol* pExcept, int nFrom, int nTo, int nDelta, BOOL bInvalidate);
+
+    // Batched result (members 2 to 14).
+    CString m_resultTable;
+    CString m_overflowMap;
+    CString m_resultSql;
+    LONG m_nOverflowTables = 0;
+    CStringList m_resultColumns;
+    int m_bBatchedReport = 0;
+    CString m_resultDatabase;
+    CString m_resultLocation;
+    CString m_resultType;
+    CString m_resultUser;
+    CString m_resultPassword;  // never stored (see SerializeBatchedResult)
+    int m_bBatchedUnsaved = 0;
+    int m_bBatchedToBeRead = 0;
+
+    CObList m_keptObjects;
+    int m_nRowLimitAnswer = 0;
+    CObList m_columns;
+    CObList m_extraColumns;
+    CObList m_copyOnlyObjects;
+    CMapPtrToWord m_savedTableNumbers;
+    QueryRunRecord m_runStats[2];
+    int m_bReferencesResolved = 0;
+    int m_bBuildingSourceText = 0;
+    int m_bCatalogBinding = 0;
+    CObList m_errors;
+    IQueryErrorWindow* m_pErrorWindow = nullptr;  // not owned
+    int m_bSqlPrepared = 0;
+    CObject* m_pDrillFilter = nullptr;
+    CObject* m_pJoinPath = nullptr;
+    CObList m_joinObjects;
+    CObList m_blobColumns;
+    int m_nDataSourceSetting = 0;
+    int m_nSourceDataSourceKind = 0;
+    WORD m_wSampleRowCount = 30;
+    int m_bFixedColumnList = 0;
+    WORD m_wIncremental = 1;
+    WORD m_wOptionB = 0;
+    WORD m_wCompletionSound = 0;
+    WORD m_wDataSource3Marker = 0;
+    WORD m_wOptionC = 0;
+    WORD m_wStoredWordB = 0;
+    DWORD m_dwStoredWordC = 0;
+    WORD m_wRowLimitOn = 0;
+    LONG m_nRetrieveRowLimit = -1;
+    int m_bProcessingRestricted = 0;
+    WORD m_wProcessingLevel = 0xFFFF;
+    DWORD m_dwTextBlobLimit = 256;
+    WORD m_wTextBlobLimitOn = 1;
+    int m_bRefreshNeeded = 0;
+    int m_bExecuted = 0;
+    int m_bPrepared = 0;
+    int m_bSnapshotAtPrepare = 0;
+    CObject* m_pSnapshotTable = nullptr;  // counted
+    int m_bResultsValid = 0;
+    int m_bSourceQueryBound = 0;
+    int m_nQueryUse = QueryUse::Ordinary;
+    BYTE m_bOnceNested = 0;
+    QueryRunResourceRef m_resource;
+    BOOL m_bStatementFlags[4] = {TRUE, FALSE, FALSE, FALSE};
+    WORD m_wStatementNumber = 0;
+    int m_bDetailFilterDisabled = 0;
+    int m_bSummaryFilterDisabled = 0;
+    CString m_sourceSqlText;
+    CString m_lastSqlText;
+    WORD m_wGenerationNumber = 1;
+    ObjectID m_queryId;
+    CTime m_created;
+    int m_bGoOnAtWarnings = 0;
+    int m_bListQueryWord = 0;
+    CString m_copyOnlyText;
+    int m_bNeedsRebuild = 1;
+    int m_bLocalKind1Read = 0;
+    WORD m_wCorrelationBase = 0;
+    IQueryPromptList* m_pPrompts = nullptr;  // owned
+    DWORD m_dwBuilderOption = 0;
+    int m_bHasRequest = 0;
+};
+
+// Sorts the columns in place: stable, ascending by AtQCol::LessThan.
+void SortQueryColumns(CObList& columns);
+
+// The query whose references are being resolved (set for the duration of
+// a resolution); validation that creates errors takes its id.
+AtQuery* GetCurrentResolvingQuery();
+// The id errors found while values are validated take: the resolving
+// query's, else the null id.
+ObjectID GetCurrentQueryId();
+class CurrentQueryScope {
+public:
+    explicit CurrentQueryScope(AtQuery* pQuery);
+    ~CurrentQueryScope();
+    CurrentQueryScope(const CurrentQueryScope&) = delete;
+    CurrentQueryScope& operator=(const CurrentQueryScope&) = delete;
+
+private:
+    AtQuery* m_pPrevious;
+};
+
+// An outermost query's SQL generation starts the correlation bases of its
+// nested queries again.
+void ResetCorrelationBaseCounter();
+
+// The outermost query of the running report-reference scope (nested
+// queries put their errors into its list), or null.
+AtQuery* GetOutermostQuery();
+void SetOutermostQuery(AtQuery* pQuery);

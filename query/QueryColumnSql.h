@@ -1,0 +1,33 @@
+// What the query column needs of the SQL expression nodes: marking a node
+// with its column, deferred nodes that stand for a column, copies and
+// release of nodes, and the aggregate tests and group-level analysis of a
+// column's node. One file, so that the column's own code stays the same
+// while SQL generation grows; the parts that SQL generation does not have
+// yet (the aggregate nodes and the grouping analysis) raise
+// the not-built error (ZEL_NOT_BUILT).
+#pragma once
+
+#include "wintypes.h"
+
+class AtQCol;
+class CExpr;
+
+// Marks the node as built for the column.
+void SetSqlNodeColumn(CExpr* pNode, AtQCol* pColumn);
+// A new node that stands for the column until its own node is needed.
+CExpr* MakeDeferredSqlNode(AtQCol* pColumn);
+// The column a deferred node stands for; null for any other node.
+AtQCol* DeferredSqlNodeColumn(CExpr* pNode);
+// A copy of a node (owned by the caller).
+CExpr* CopySqlNode(const CExpr* pNode);
+// Deletes a node nothing holds (null does nothing).
+void ReleaseSqlNode(CExpr* pNode);
+// The node holds a percentage aggregate / any aggregate.
+BOOL SqlNodeHoldsPercentage(const CExpr* pNode);
+BOOL SqlNodeHoldsAggregate(const CExpr* pNode);
+// The grouping analysis of a column's node: TRUE when the analysis does
+// not apply; otherwise the lowest level among its grouping items.
+BOOL AnalyzeSqlGroupLevels(AtQCol* pColumn, CExpr* pNode, int& rnLowestLevel);
+// The level at which the request generator computes a column with an
+// extended aggregate, and whether that level is undetermined.
+int ComputeSqlGroupLevel(AtQCol* pColumn, BOOL bKeepOwn, BOOL& rbUndetermined);

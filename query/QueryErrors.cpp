@@ -1,0 +1,54 @@
+// A query's error list and error window, and the process-wide queries that
+// decide which list errors go to: the outermost query of a nested run and
+// the query whose references are being resolved.
+#include "AtQuery.h"
+#include "QueryErrorList.h"
+
+namespace {
+
+AtQuery* g_pOutermostQuery = nullptr;
+AtQuery* g_pResolvingQuery = nullptr;
+
+}  // namespace
+
+AtQuery* GetOutermostQuery() { return g_pOutermostQuery; }
+void SetOutermostQuery(AtQuery* pQuery) { g_pOutermostQuery = pQuery; }
+
+AtQuery* GetCurrentResolvingQuery() { return g_pResolvingQuery; }
+
+ObjectID GetCurrentQueryId() {
+    return g_pResolvingQuery != nullptr ? g_pResolvingQuery->GetQueryId() : ObjectID::GetNull();
+}
+
+CurrentQueryScope::CurrentQueryScope(AtQuery* pQuery) : m_pPrevious(g_pResolvingQuery) { g_pResolvingQuery = pQuery; }
+CurrentQueryScope::~CurrentQueryScope() { g_pResolvingQuery = m_pPrevious; }
+
+CObList& AtQuery::GetErrorList() {
+    if (m_nQueryUse == QueryUse::Nested && g_pOutermostQuery != nullptr && g_pOutermostQuery != this)
+        return g_pOutermostQuery->m_errors;
+    return m_errors;
+}
+
+IQueryErrorWindow* AtQuery::GetErrorWindow() const {
+    if (m_nQueryUse == QueryUse::Nested && g_pOutermostQuery != nullptr && g_pOutermostQuery != this)
+        return g_pOutermostQuery->m_pErrorWindow;
+    return m_pErrorWindow;
+}
+
+void AtQuery::SetErrorWindow(IQueryErrorWindow* pWindow) {
+    if (m_nQueryUse == QueryUse::Nested && g_pOutermostQuery != nullptr && g_pOutermostQuery != this)
+        g_pOutermostQuery->m_pErrorWindow = pWindow;
+    else
+        m_pErrorWindow = pWindow;
+}
+
+void AtQuery::ClearErrors(const CRuntimeClass* pClass, BOOL bForce) {
+    const BOOL bNested = m_nQueryUse == QueryUse::Nested;
+    if (!bNested || bForce) DeleteErrorsOfClass(GetErrorList(), pClass);
+    if (pClass == nullptr && !bNested) {
+        if (IQueryErrorWindow* pWindow = GetErrorWindow()) {
+            SetErrorWindow(nullptr);
+            pWindow->Close();
+        }
+    }
+}

@@ -1,0 +1,16 @@
+// The preferences a new query starts from (keys of the options section of
+// the product INI, by string number).
+#pragma once
+
+#include "ZelTextIds.h"
+#include "wintypes.h"
+
+namespace QueryPref {
+constexpr UINT OptionB = IDS_KEY_NEW_QUERY_OPTION_WORD_B;    // option word B of a new query
+constexpr UINT CompletionSound = IDS_KEY_NEW_QUERY_OPTION_B;  // completion sound of a new query
+constexpr UINT ListQueryFlag = IDS_KEY_NEW_LIST_QUERY_FLAG;   // preference flag of a new list query
+constexpr UINT TextBlobLimit = IDS_KEY_TEXT_BLOB_LIMIT;       // characters of a text blob (0: 256)
+}  // namespace QueryPref
+
+// The preference as a number; nDefault when it is absent or not a number.
+int QueryPrefReadInt(UINT nKey, int nDefault);

@@ -1,0 +1,51 @@
+#include "QueryPromptList.h"
+
+#include "MFCArchive.h"
+#include "NotBuilt.h"
+
+namespace {
+
+// The list a query holds while the prompt layer is not installed: always
+// empty.
+class EmptyPromptList : public IQueryPromptList {
+public:
+    void Serialize(MFCArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar.WriteCount(0);
+            return;
+        }
+        if (ar.ReadCount() != 0) ZEL_NOT_BUILT();  // prompt holders of a query (the prompt layer)
+    }
+    int GetCount() const override { return 0; }
+    void RemoveDuplicateNames() override {}
+    void RemoveAll() override {}
+};
+
+class BuiltInPromptServices : public IQueryPromptServices {
+public:
+    IQueryPromptList* CreatePromptList() override { return new EmptyPromptList; }
+    // An empty list has nothing to drop, to move or to forget.
+    void RemoveUnusedPrompts(AtQuery&) override {}
+    void MovePrompts(AtQuery&, AtQuery&) override {}
+    void ClearPromptMap(AtQuery&) override {}
+    // Only the prompt layer makes drill filters.
+    void GiveDrillValuesToPrompts(AtQuery&, CObject*) override { ZEL_NOT_BUILT(); }  // drill filters (the prompt layer)
+    CObject* RebuildDrillFilter(AtQuery&, CObject*, AtExpr*, BOOL) override {
+        // Not built yet: drill filters (the prompt layer).
+        ZEL_NOT_BUILT();
+    }
+    void CollectDrillFilterTables(CObject*, CObList&) override { ZEL_NOT_BUILT(); }  // drill filters (the prompt layer)
+};
+
+BuiltInPromptServices g_builtIn;
+IQueryPromptServices* g_pServices = nullptr;
+
+}  // namespace
+
+IQueryPromptServices& GetQueryPromptServices() { return g_pServices != nullptr ? *g_pServices : g_builtIn; }
+
+IQueryPromptServices* SetQueryPromptServices(IQueryPromptServices* pServices) {
+    IQueryPromptServices* previous = g_pServices;
+    g_pServices = pServices;
+    return previous;
+}

@@ -1,0 +1,60 @@
+// The prompt holders of a query, as the query model sees them. The prompt
+// layer sits above the query model: it installs its services
+// (SetQueryPromptServices), whose lists are its own holder lists.
+//
+// Until it is installed a query holds an empty list: it stores the empty
+// list form (a 16-bit count 0) and refuses to read a list that holds
+// prompts (the not-built error), so a report with prompts is never read
+// with its prompts silently dropped.
+#pragma once
+
+#include "wintypes.h"
+
+class AtExpr;
+class AtQuery;
+class CObList;
+class CObject;
+class MFCArchive;
+
+class IQueryPromptList {
+public:
+    virtual ~IQueryPromptList() = default;
+    // The holder list's own stored form.
+    virtual void Serialize(MFCArchive& ar) = 0;
+    virtual int GetCount() const = 0;
+    // Removes every holder whose prompt name equals, ignoring case, that of
+    // an earlier holder (the first of a name stays).
+    virtual void RemoveDuplicateNames() = 0;
+    // Empties the list (the prompts are released).
+    virtual void RemoveAll() = 0;
+};
+
+class IQueryPromptServices {
+public:
+    virtual ~IQueryPromptServices() = default;
+    // A new, empty list for a query (owned by the query).
+    virtual IQueryPromptList* CreatePromptList() = 0;
+    // Drops from the query the holders that no filter or column uses.
+    virtual void RemoveUnusedPrompts(AtQuery& query) = 0;
+    // Hands every holder of source to target through a prompt manager of
+    // target (so names stay unique there) and empties source's list.
+    virtual void MovePrompts(AtQuery& source, AtQuery& target) = 0;
+    // Forgets the prompt replacements recorded for the query.
+    virtual void ClearPromptMap(AtQuery& query) = 0;
+
+    // Drill-through filters (owned by the query, made by the prompt layer).
+    // Gives the drill filter's values to the prompts of the query's prompt
+    // expressions.
+    virtual void GiveDrillValuesToPrompts(AtQuery& query, CObject* pDrillFilter) = 0;
+    // A new drill filter from the current one's values for a new detail (or
+    // summary) filter of the query; null when nothing results.
+    virtual CObject* RebuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pFilter, BOOL bSummary) = 0;
+    // Adds the tables the drill filter's conditions read.
+    virtual void CollectDrillFilterTables(CObject* pDrillFilter, CObList& tables) = 0;
+};
+
+// The installed services; the built-in ones when none is installed.
+IQueryPromptServices& GetQueryPromptServices();
+// Installs pServices (not owned; null restores the built-in ones); answers
+// the previous (null for the built-in ones).
+IQueryPromptServices* SetQueryPromptServices(IQueryPromptServices* pServices);

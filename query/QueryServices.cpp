@@ -1,0 +1,92 @@
+#include "QueryServices.h"
+
+#include "catalog/model/AtDbCol.h"
+#include "AtQCol.h"
+#include "AtQRef.h"
+#include "AtQuery.h"
+#include "catalog/model/AtTable.h"
+#include "catalog/model/CatalogExprEnvironment.h"
+#include "QueryErrorList.h"
+#include "QueryExeError.h"
+
+namespace {
+
+// What the expression library asks of the query model; everything else
+// goes to the environment that was in place before.
+class QueryExprEnvironment : public IExprEnvironment {
+public:
+    void SetNext(IExprEnvironment* pNext) { m_pNext = pNext != this ? pNext : nullptr; }
+
+    AtValue* CreateQueryColumnReference(AtQCol* column) override {
+        return column != nullptr ? new AtQRef(column) : nullptr;
+    }
+    int GetQueryColumnDataType(AtQCol* column) override { return column != nullptr ? column->GetDataType() : 0; }
+    CObject* CreateInvalidExprError(int kind, UINT messageId, const CString& text) override {
+        auto* pError = new InvalidQueryExprErr(GetCurrentQueryId(), kind, static_cast<int>(messageId), nullptr);
+        pError->AddArgument(text);
+        return pError;
+    }
+
+    IExprMetaObject* FindMetaObject(const ExprMetaId& id) override { return Next().FindMetaObject(id); }
+    IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) override { return Next().ReadMetaObjectReference(ar); }
+    AtValue* CreateColumnReference(const void* handle) override { return Next().CreateColumnReference(handle); }
+    AtExprToken* CreateUserFunctionToken(const CString& name, BOOL byDisplayName) override {
+        return Next().CreateUserFunctionToken(name, byDisplayName);
+    }
+    AtExprToken* ReplaceReadToken(AtExprToken* token) override { return Next().ReplaceReadToken(token); }
+    void OnExpressionDestroyed(AtExpr* expr) override { Next().OnExpressionDestroyed(expr); }
+    char GetDecimalSeparator() override { return Next().GetDecimalSeparator(); }
+    CString GetListSeparator() override { return Next().GetListSeparator(); }
+    CString GetCurrentUserName() override { return Next().GetCurrentUserName(); }
+    void RemoveValueDependencies(ValueDependencyMap* map, const CatListID& id) override {
+        Next().RemoveValueDependencies(map, id);
+    }
+    BOOL AddValueDependency(ValueDependencyMap* map, const CatListID& id, const CatListID& used) override {
+        return Next().AddValueDependency(map, id, used);
+    }
+    void VisitExpression(NodeVisitor* visitor, AtExpr* expr) override { Next().VisitExpression(visitor, expr); }
+
+private:
+    IExprEnvironment& Next() { return m_pNext != nullptr ? *m_pNext : m_default; }
+
+    IExprEnvironment* m_pNext = nullptr;
+    IExprEnvironment m_default;
+};
+
+// Lost and denied catalog columns become errors of the query whose
+// references are being resolved.
+class QueryColumnItemServices : public IAtColumnItemServices {
+public:
+    CObject* CreateLostColumnError(AtDbCol* pItem) override {
+        CString address;
+        if (pItem != nullptr) pItem->GetAddress().GetDisplayText(address);
+        return new LostCatalogColumnErr(GetCurrentQueryId(), pItem, pItem != nullptr ? pItem->GetPath() : CString(), address);
+    }
+    CObject* CreateDeniedColumnError(AtColumn* pColumn) override {
+        return new GovDeniedColumnErr(GetCurrentQueryId(), pColumn, pColumn != nullptr ? pColumn->GetName() : CString());
+    }
+    void AddErrorUnlessDuplicate(CObList* pErrors, CObject* pError) override {
+        if (pError == nullptr) return;
+        if (pErrors == nullptr || !pError->IsKindOf(RUNTIME_CLASS(QueryExeError))) {
+            delete pError;
+            return;
+        }
+        AddErrorIfNew(*pErrors, static_cast<QueryExeError*>(pError));
+    }
+};
+
+}  // namespace
+
+void InstallQueryServices() {
+    // Function statics: start-up calls this before other globals of this
+    // library may be constructed.
+    static QueryExprEnvironment queryEnvironment;
+    static QueryColumnItemServices columnItemServices;
+    static BOOL bInstalled = FALSE;
+    if (bInstalled) return;
+    bInstalled = TRUE;
+    CatalogExprEnvironment& catalogEnvironment = InstallCatalogExprEnvironment();
+    queryEnvironment.SetNext(catalogEnvironment.GetNext());
+    catalogEnvironment.SetNext(&queryEnvironment);
+    SetColumnItemServices(&columnItemServices);
+}

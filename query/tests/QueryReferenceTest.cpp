@@ -1,0 +1,142 @@
+// Query references: catalog references that find their value again by a
+// re-keyed identifier or by path and report error 102 otherwise, pinned
+// copies, and references to other query columns.
+#include "QueryTestSupport.h"
+
+#include "QueryErrorList.h"
+#include "QueryExeError.h"
+
+using namespace qtest;
+
+namespace {
+
+class CatalogReferenceTest : public QueryTest {
+protected:
+    void SetUp() override { OpenCatalog(); }
+};
+
+TEST_F(CatalogReferenceTest, ReKeyedIdentifierResolvesThroughTheIdsMap) {
+    AtQCatRef reference(m_pMargin);
+    EXPECT_EQ(reference.GetValue(), m_pMargin);
+    // The catalog re-keys the item; the map tells the old text the new one.
+    const CatListID oldId = m_pMargin->GetID();
+    CatListID newId(oldId.GetTime(), oldId.GetSerial() + 1000);
+    m_pMargin->SetID(newId);
+    m_catalog.GetIdsMap()->Insert(oldId.ToString(), newId.ToString());
+    m_pMargin->SetName("Renamed margin");  // and the path no longer helps
+
+    reference.ForgetResolvedValue();
+    EXPECT_EQ(reference.GetValue(), m_pMargin);
+    EXPECT_EQ(reference.GetStoredPath(), m_pMargin->GetPath());
+}
+
+TEST_F(CatalogReferenceTest, UnknownIdentifierFallsBackToThePath) {
+    AtQCatRef reference(m_pVolume);
+    reference.SetID(CatListID(CTime(12345), 777));  // known nowhere
+    reference.ForgetResolvedValue();
+    EXPECT_EQ(reference.GetValue(), m_pVolume);
+    EXPECT_EQ(reference.GetID(), m_pVolume->GetID());
+}
+
+TEST_F(CatalogReferenceTest, AValueGoneEitherWayIsErrorOneHundredTwoOnce) {
+    AtPowerQuery query;
+    AtQCatRef reference(m_pVolume);
+    m_pSales->RemoveChild(m_pVolume);
+    std::unique_ptr<AtExpr> gone(m_pVolume);
+    reference.ForgetResolvedValue();
+    EXPECT_EQ(reference.GetValue(), nullptr);
+    EXPECT_FALSE(reference.ContainsAggregate());
+    EXPECT_EQ(reference.BuildRequestExpr(), nullptr);
+
+    CObList& errors = query.GetErrorList();
+    {
+        CurrentQueryScope scope(&query);
+        EXPECT_FALSE(reference.Validate(&errors, FALSE));
+        EXPECT_FALSE(reference.Validate(&errors, FALSE));
+    }
+    ASSERT_EQ(errors.GetCount(), 1);
+    auto* pError = static_cast<QueryExeError*>(errors.GetHead());
+    EXPECT_EQ(pError->GetCodeValue(), 102);
+    EXPECT_EQ(pError->GetQueryId(), query.GetQueryId());
+    ASSERT_EQ(pError->GetArgumentCount(), 1);
+    EXPECT_EQ(pError->GetArguments()[0], "\\Sales\\Volume");
+    // Quietly: no error, still not valid.
+    EXPECT_FALSE(reference.Validate(nullptr, TRUE));
+}
+
+TEST_F(CatalogReferenceTest, APinnedCopyStaysUntilUnpinned) {
+    AtQCatRef reference(m_pMargin);
+    reference.PinResolvedValue(TRUE);
+    AtValue* pPinned = reference.GetValue();
+    ASSERT_NE(pPinned, nullptr);
+    EXPECT_NE(pPinned, m_pMargin);
+    EXPECT_EQ(pPinned->GetName(), "Margin");
+    m_pMargin->SetName("Changed");
+    EXPECT_EQ(reference.GetValue(), pPinned);
+    EXPECT_EQ(reference.GetName(), "Margin");
+    reference.PinResolvedValue(FALSE);
+    EXPECT_EQ(reference.GetValue(), m_pMargin);
+    EXPECT_EQ(reference.GetName(), "Changed");
+}
+
+TEST_F(CatalogReferenceTest, CollectsItselfOnce) {
+    AtQCatRef reference(m_pMargin);
+    CObList found;
+    reference.CollectCatalogReferences(found);
+    reference.CollectCatalogReferences(found);
+    EXPECT_EQ(found.GetCount(), 1);
+    EXPECT_TRUE(reference.IsOrUses(&reference));
+    EXPECT_TRUE(reference.IsOrUses(m_pMargin));
+}
+
+TEST(QueryReference, FollowsItsColumn) {
+    AtPowerQuery query;
+    AtQCol* pAmount = AddPlainColumn(query, "Amount");
+    AtQRef reference(pAmount);
+    EXPECT_EQ(reference.GetName(), "Amount");
+    EXPECT_EQ(reference.GetDataType(), pAmount->GetDataType());
+    EXPECT_EQ(reference.GetID(), pAmount->GetExpression()->GetID());
+    EXPECT_TRUE(reference.RefersToColumn(pAmount));
+    EXPECT_TRUE(reference.IsSingleOperand());
+    CString path;
+    reference.GetPath(path);
+    EXPECT_EQ(path, "\\Amount");
+
+    AtQCol empty;
+    AtQRef toEmpty(&empty);
+    EXPECT_TRUE(toEmpty.GetID().IsNull());
+    EXPECT_FALSE(toEmpty.ContainsAggregate());
+}
+
+TEST(QueryReference, RebindsToTheColumnWithItsIdentifier) {
+    AtPowerQuery source, target;
+    AtQCol* pAmount = AddPlainColumn(source, "Amount");
+    AtQCol* pCopy = AddPlainColumn(target, "Amount copy");
+    pCopy->SetObjectID(pAmount->GetObjectID());
+    AtQCol* pStranger = AddPlainColumn(target, "Stranger");
+
+    AtQRef reference(pAmount);
+    CObList targetColumns;
+    targetColumns.AddTail(pCopy);
+    // Still one of the given query's report columns: nothing changes.
+    EXPECT_TRUE(reference.RebindToColumns(&targetColumns, &source));
+    EXPECT_EQ(reference.GetColumn(), pAmount);
+    EXPECT_TRUE(reference.RebindToColumns(&targetColumns, &target));
+    EXPECT_EQ(reference.GetColumn(), pCopy);
+
+    AtQRef other(pStranger);
+    CObList none;
+    CStringList missing;
+    EXPECT_TRUE(other.CanRebindTo(&none, &missing));  // its expression reads no other column
+    EXPECT_TRUE(missing.IsEmpty());
+    auto* pBare = new AtQCol(kNumberSqlType, "Bare", 0);  // no expression to fall back on
+    target.AddColumn(pBare, -1, FALSE, FALSE);
+    AtQRef toBare(pBare);
+    CObList unrelated;
+    unrelated.AddTail(pAmount);
+    EXPECT_FALSE(toBare.CanRebindTo(&unrelated, &missing));
+    ASSERT_EQ(missing.GetCount(), 1);
+    EXPECT_EQ(missing.GetHead(), "Bare");
+}
+
+}  // namespace
