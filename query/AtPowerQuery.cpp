@@ -484,12 +484,26 @@ void AtPowerQuery::SetCatalogBinding(BOOL bBound) {
 
 BOOL AtPowerQuery::CheckAccess() {
     CObList& errors = GetErrorList();
-    auto check = [&](AtQCol* c) { c->IsAllowedFor(&errors, FALSE); };
+    // Catalog references that no longer resolve are reported themselves
+    // (error 102), beside what the expressions' own validation says.
+    auto checkReferences = [&](AtExpr* pExpr) {
+        CObList references;
+        pExpr->CollectCatalogReferences(references);
+        for (POSITION pos = references.GetHeadPosition(); pos != nullptr;)
+            static_cast<AtValue*>(references.GetNext(pos))->Validate(&errors, FALSE);
+    };
+    auto check = [&](AtQCol* c) {
+        c->IsAllowedFor(&errors, FALSE);
+        if (c->GetExpression() != nullptr && !c->IsDescribedColumn()) checkReferences(c->GetExpression());
+    };
     ForEachQCol(GetOwnColumns(), check);
     ForEachQCol(GetExtraColumns(), check);
     if (m_pExtraExpressions != nullptr) ForEachQCol(*m_pExtraExpressions, check);
-    if (m_pDetailFilter != nullptr) m_pDetailFilter->Validate(&errors, FALSE);
-    if (m_pSummaryFilter != nullptr) m_pSummaryFilter->Validate(&errors, FALSE);
+    for (AtExpr* pFilter : {m_pDetailFilter, m_pSummaryFilter}) {
+        if (pFilter == nullptr) continue;
+        pFilter->Validate(&errors, FALSE);
+        checkReferences(pFilter);
+    }
     const BOOL bResolved = !HasCatalogSyncError(errors) && !HasDeniedColumnError(errors);
     SetReferencesResolved(bResolved);
     return bResolved;

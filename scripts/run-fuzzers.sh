@@ -20,8 +20,9 @@ cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZ
 # Fuzz target -> test program and filter that write its seed corpus (if any).
 declare -A SEED_WRITER=(
   [metafold_propset_fuzz]="properties_tests:*SeedCorpus*"
+  [dib_reader_fuzz]="bitmap_tests:*SeedCorpus*"
 )
-FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer)
+FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer dib_reader_fuzz drill_filter_fuzz)
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
 for fuzzer in "${FUZZERS[@]}"; do
@@ -36,7 +37,7 @@ for fuzzer in "${FUZZERS[@]}"; do
   [ -n "${writer}" ] && targets+=("${writer%%:*}")
   cmake --build "${BUILD}" --target "${targets[@]}" > /dev/null
   if [ -n "${writer}" ]; then
-    METAFOLD_SEED_DIR="${corpus}" "${BUILD}/bin/${writer%%:*}" --gtest_filter="${writer#*:}" > /dev/null
+    ZEL_FUZZ_SEED_DIR="${corpus}" METAFOLD_SEED_DIR="${corpus}" "${BUILD}/bin/${writer%%:*}" --gtest_filter="${writer#*:}" > /dev/null
   fi
   echo "fuzz: ${fuzzer} for ${SECONDS_EACH}s"
   (cd "${BUILD}" && "${BUILD}/bin/${fuzzer}" -max_total_time="${SECONDS_EACH}" -max_len=65536 \

@@ -1,10 +1,29 @@
 #include "DrillDownPath.h"
 
+#include "ArchiveMode.h"
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "Cloning.h"
 #include "DrillTargetChecks.h"
 #include "MFCArchive.h"
 #include "ReportColumn.h"
 
 IMPLEMENT_SERIAL(DrillDownPath, ZelObject, 0)
+
+DrillSourceColumns::~DrillSourceColumns() {
+    while (!m_temporaries.IsEmpty()) static_cast<AtQCol*>(m_temporaries.RemoveHead())->Release();
+}
+
+BOOL DrillSourceColumns::IsTemporary(const AtQCol* pColumn) const {
+    return m_temporaries.Find(const_cast<AtQCol*>(pColumn)) != nullptr;
+}
+
+void DrillSourceColumns::Add(AtQCol* pColumn) {
+    if (m_columns.Find(pColumn) == nullptr) m_columns.AddTail(pColumn);
+}
+
+void DrillSourceColumns::AdoptTemporary(AtQCol* pCopy) { m_temporaries.AddTail(pCopy); }
+
 
 DrillDownPath::DrillDownPath(const DrillDownPath& other) : ZelObject(other), m_targetPath(other.m_targetPath) {
     SetDrillColumn(other.m_pDrillColumn);
@@ -40,6 +59,71 @@ void DrillDownPath::SetLinkedColumns(const CObList& links) {
     }
     while (!m_linkedColumns.IsEmpty()) static_cast<ReportColumn*>(m_linkedColumns.RemoveHead())->Release();
     m_linkedColumns.AddTail(&taken);
+}
+
+BOOL DrillDownPath::MatchesColumn(AtQCol& column) const {
+    if (m_pDrillColumn == nullptr) return FALSE;
+    if (!column.IsDetailColumn()) return m_pDrillColumn->NameEquals(column.GetName());
+    CObList keys;
+    column.GetKeyColumns(keys);
+    for (POSITION pos = keys.GetHeadPosition(); pos != nullptr;)
+        if (m_pDrillColumn->NameEquals(static_cast<AtQCol*>(keys.GetNext(pos))->GetName())) return TRUE;
+    return FALSE;
+}
+
+BOOL DrillDownPath::HasLinkedColumnFor(const AtQCol& column) const {
+    for (POSITION pos = m_linkedColumns.GetHeadPosition(); pos != nullptr;)
+        if (static_cast<ReportColumn*>(m_linkedColumns.GetNext(pos))->MatchesQueryColumn(column)) return TRUE;
+    return FALSE;
+}
+
+void DrillDownPath::CollectLinkedColumns(DrillSourceColumns& rColumns, AtQuery& query,
+                                         const CString& drillFromName) const {
+    // The links the query's columns give, and beside them the columns they
+    // come from (a column shown by its key columns gives a link for each).
+    CObList links;
+    CObList columns;
+    auto addLinks = [&](AtQCol& column, const CObList& keys) {
+        for (POSITION k = keys.GetHeadPosition(); k != nullptr;)
+            links.AddTail(MakeReportColumn(*static_cast<AtQCol*>(keys.GetNext(k))));
+        columns.AddTail(&column);
+    };
+    const BOOL bCrosstab = query.IsXtabQuery();
+    CObList& list = query.GetColumnList();
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(list.GetNext(pos));
+        if (pColumn == nullptr) continue;
+        if (!pColumn->IsDetailColumn()) {
+            links.AddTail(MakeReportColumn(*pColumn));
+            columns.AddTail(pColumn);
+        } else if (!bCrosstab) {
+            CObList keys;
+            pColumn->GetKeyColumns(keys);
+            addLinks(*pColumn, keys);
+        } else if (pColumn->GetName().CompareNoCase(drillFromName) == 0) {
+            // A copy of the crosstab column that keeps only the key columns
+            // this path links; the set owns it.
+            auto* pCopy = static_cast<AtQCol*>(Clone(pColumn, ZEL_ARCHIVE_DEEP_COPY));
+            if (pCopy == nullptr) continue;
+            pCopy->AddRef();
+            rColumns.AdoptTemporary(pCopy);
+            CObList keys;
+            pCopy->GetKeyColumns(keys);
+            for (POSITION k = keys.GetHeadPosition(); k != nullptr;) {
+                auto* pKey = static_cast<AtQCol*>(keys.GetNext(k));
+                if (!HasLinkedColumnFor(*pKey)) pCopy->RemoveKeyColumn(pKey);
+            }
+            pCopy->GetKeyColumns(keys);
+            if (!keys.IsEmpty()) addLinks(*pCopy, keys);
+        }
+    }
+
+    for (POSITION pos = m_linkedColumns.GetHeadPosition(); pos != nullptr;) {
+        auto* pLinked = static_cast<ReportColumn*>(m_linkedColumns.GetNext(pos));
+        if (!pLinked->IsIn(links)) continue;
+        if (AtQCol* pFound = pLinked->FindQueryColumn(columns)) rColumns.Add(pFound);
+    }
+    ReleaseReportColumns(links);
 }
 
 BOOL DrillDownPath::IsQueryDefinition() const {

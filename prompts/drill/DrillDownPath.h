@@ -14,8 +14,35 @@
 #include "CollLists.h"
 #include "ZelObject.h"
 
+class AtQCol;
+class AtQuery;
 class MFCArchive;
 class ReportColumn;
+
+// The source query columns of a drill, in the order of a path's linked
+// columns. For a crosstab query some are temporary copies of the query's
+// columns that hold only the key columns the path links: the set owns
+// those and frees them with itself, and only those.
+class DrillSourceColumns {
+public:
+    DrillSourceColumns() = default;
+    ~DrillSourceColumns();
+    DrillSourceColumns(const DrillSourceColumns&) = delete;
+    DrillSourceColumns& operator=(const DrillSourceColumns&) = delete;
+
+    // AtQCol elements (the query's own columns are not owned).
+    const CObList& GetColumns() const { return m_columns; }
+    // TRUE for a column the set made and owns.
+    BOOL IsTemporary(const AtQCol* pColumn) const;
+
+    void Add(AtQCol* pColumn);
+    // Takes a temporary copy (one reference).
+    void AdoptTemporary(AtQCol* pCopy);
+
+private:
+    CObList m_columns;
+    CObList m_temporaries;
+};
 
 class DrillDownPath : public ZelObject {
     DECLARE_SERIAL(DrillDownPath)
@@ -36,6 +63,19 @@ public:
     // Empties the linked list and adds each link of the list at the head, so
     // the stored order is the reverse of the given one.
     void SetLinkedColumns(const CObList& links);
+
+    // TRUE when the path can be drilled from the column: its name (for a
+    // column shown by its key columns, the name of one of them) equals the
+    // drill column's name without regard to case.
+    BOOL MatchesColumn(AtQCol& column) const;
+    // TRUE when a linked column stands for the column.
+    BOOL HasLinkedColumnFor(const AtQCol& column) const;
+    // The columns of the source query whose values go to the target: for
+    // each linked column in stored order, the query column it finds, once.
+    // drillFromName names the column the user drilled from; for a crosstab
+    // query only a column with key columns of that name is taken, as a
+    // copy that keeps the key columns this path links.
+    void CollectLinkedColumns(DrillSourceColumns& rColumns, AtQuery& query, const CString& drillFromName) const;
 
     // TRUE when the target is a query-definition file: the text after the
     // last "." of the target path is the query-definition extension (any

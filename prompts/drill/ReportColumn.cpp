@@ -1,5 +1,7 @@
 #include "ReportColumn.h"
 
+#include "AtExpr.h"
+#include "AtQCol.h"
 #include "CollLists.h"
 #include "Exceptions.h"
 #include "MFCArchive.h"
@@ -53,4 +55,47 @@ void ReportColumn::Serialize(MFCArchive& ar) {
     m_dataType = static_cast<int>(dDataType);
     m_drillColumn = static_cast<int>(ar.ReadUInt16());
     m_reserved = static_cast<int>(ar.ReadUInt16());
+}
+
+CatListID QueryColumnCatalogId(const AtQCol& column) {
+    return column.GetExpression() != nullptr ? column.GetExpression()->GetID() : CatListID();
+}
+
+ReportColumn* MakeReportColumn(const AtQCol& column) {
+    return new ReportColumn(QueryColumnCatalogId(column), column.GetName(), column.GetDataType());
+}
+
+BOOL ReportColumn::MatchesQueryColumn(const AtQCol& column) const {
+    const CatListID id = QueryColumnCatalogId(column);
+    if (!id.IsNull() && !m_id.IsNull() && id == m_id) return TRUE;
+    return NameEquals(column.GetName()) && m_dataType == column.GetDataType();
+}
+
+AtQCol* ReportColumn::FindMatch(const CObList& columns, AtQCol** ppSubColumn) const {
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        if (pColumn == nullptr) continue;
+        if (pColumn->IsDetailColumn()) {
+            CObList keys;
+            pColumn->GetKeyColumns(keys);
+            for (POSITION k = keys.GetHeadPosition(); k != nullptr;) {
+                auto* pKey = static_cast<AtQCol*>(keys.GetNext(k));
+                if (pKey != nullptr && MatchesQueryColumn(*pKey)) {
+                    if (ppSubColumn != nullptr) *ppSubColumn = pKey;
+                    return pColumn;
+                }
+            }
+        } else if (MatchesQueryColumn(*pColumn)) {
+            if (ppSubColumn != nullptr) *ppSubColumn = pColumn;
+            return pColumn;
+        }
+    }
+    return nullptr;
+}
+
+AtQCol* ReportColumn::FindQueryColumn(const CObList& columns) const { return FindMatch(columns, nullptr); }
+
+AtQCol* ReportColumn::FindSubColumn(const CObList& columns) const {
+    AtQCol* pSub = nullptr;
+    return FindMatch(columns, &pSub) != nullptr ? pSub : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "CatListID.h"
 #include "ZelObject.h"
 
+class AtQCol;
 class CObList;
 class MFCArchive;
 
@@ -47,15 +48,38 @@ public:
     // equal (a frame drops the paths of a deleted column by it).
     BOOL IsSame(const ReportColumn& other) const;
 
+    // The link stands for the query column: the catalog id of the column's
+    // expression equals the link's (both set), or else the names are equal
+    // without regard to case and the data types equal. (Only catalog ids
+    // are compared with catalog ids: a column's object identifier is
+    // another kind of number.)
+    BOOL MatchesQueryColumn(const AtQCol& column) const;
+    // The first column of the list (AtQCol elements) that the link matches;
+    // a column shown by its key columns (AtQCol::IsDetailColumn) is tested
+    // through them and is itself the result when one of them matches.
+    AtQCol* FindQueryColumn(const CObList& columns) const;
+    // The same, answering the matching key column.
+    AtQCol* FindSubColumn(const CObList& columns) const;
+
     // Catalog id (time, serial), name, data type as an 8-byte real, drill
     // column flag and the reserved word (16 bits each). A stored data type
     // that is no finite number in the range of an int is refused.
     void Serialize(MFCArchive& ar) override;
 
 private:
+    // The column that matches, and the key column that did when it is shown
+    // by its key columns.
+    AtQCol* FindMatch(const CObList& columns, AtQCol** ppSubColumn) const;
+
     CatListID m_id;
     CString m_name;
     int m_dataType = 0;
     int m_drillColumn = 0;
     int m_reserved = 0;
 };
+
+// The catalog id of a query column's expression; the null id without one.
+CatListID QueryColumnCatalogId(const AtQCol& column);
+// A new link for a query column: the catalog id of its expression, its name,
+// its data type and drill-column flag 0 (the caller owns it).
+ReportColumn* MakeReportColumn(const AtQCol& column);

@@ -1,6 +1,8 @@
 // Bitmap files and DIBs stored in files and archives.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 
 #include "CArchive.h"
 #include "CFile.h"
@@ -188,5 +190,44 @@ TEST_F(DibFileTest, EveryFixtureLoadsFromItsFileAndRoundTrips) {
             ASSERT_TRUE(DecodeDib(*again, pixels));
             EXPECT_EQ(pixels.rgb, expected);
         }
+    }
+}
+
+// Writes the fixtures as bitmap files into $ZEL_FUZZ_SEED_DIR: the seed
+// corpus of the bitmap reader's fuzz target (scripts/run-fuzzers.sh).
+TEST(DibSeedCorpus, WritesSeedCorpusWhenAsked) {
+    const char* dir = std::getenv("ZEL_FUZZ_SEED_DIR");
+    if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "ZEL_FUZZ_SEED_DIR not set";
+    const std::vector<DibColor> table = {kBlack, kRed, kGreen, kBlue};
+    std::vector<Bytes> dibs;
+    for (bool core : {false, true}) {
+        for (WORD bits : {WORD{1}, WORD{4}, WORD{8}}) {
+            HeaderSpec s;
+            s.core = core;
+            s.bits = bits;
+            std::vector<DibColor> full = table;
+            full.resize(size_t{1} << bits, kWhite);
+            dibs.push_back(IndexedDib(s, full, IndexRows{{0, 1, 1}, {1, 0, 1}}));
+        }
+        HeaderSpec s;
+        s.core = core;
+        dibs.push_back(RgbDib(s, ColorRows{{kRed, kGreen}, {kBlue, kWhite}}));
+    }
+    HeaderSpec rle{false, 8, 4, 2, false, kDibCompressRle8, 3, 0};
+    Bytes rle8 = Header(rle, table);
+    rle8.insert(rle8.end(), {4, 1, 0, 0, 0, 3, 2, 1, 2, 0, 0, 1});
+    dibs.push_back(rle8);
+    HeaderSpec s16{false, 16, 2, 1, false, kDibCompressBitFields, 0, 0};
+    Bytes b565 = Header(s16, {});
+    for (uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu}) {
+        b565.resize(b565.size() + 4);
+        Put32(b565, b565.size() - 4, mask);
+    }
+    b565.insert(b565.end(), {0xE0, 0x07, 0x00, 0xF8});
+    dibs.push_back(b565);
+    for (size_t i = 0; i < dibs.size(); ++i) {
+        const Bytes file = BitmapFile(dibs[i]);
+        std::ofstream(std::string(dir) + "/seed-" + std::to_string(i) + ".bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
 }
