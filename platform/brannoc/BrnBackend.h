@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BrnRowLayout.h"
+#include "BrnRowWriter.h"
 
 #include <memory>
 #include <string>
@@ -35,8 +36,12 @@ public:
     virtual int Poll(BrnBackendError& err) = 0;
     // Asks the engine to stop the running query; Poll then ends.
     virtual void RequestCancel() = 0;
-    // 1 a row, 0 the end, negative failure. Only after Poll answered BRN_OK.
-    virtual int Fetch(std::vector<BrnValue>& row, BrnBackendError& err) = 0;
+    // Decodes the next row straight into the writer's row: 1 a row, 0 the
+    // end, negative failure. Only after Poll answered BRN_OK.
+    virtual int FetchRow(BrnRowWriter& writer, BrnBackendError& err) = 0;
+    // Brackets a batch of FetchRow calls (an engine may hold a lock over it).
+    virtual void BeginFetchBatch() {}
+    virtual void EndFetchBatch() {}
     // Ends the cursor (also a running one), leaving the statement reusable.
     virtual void Close() = 0;
     // Runs a statement without a cursor; rows it returns (output values of a

@@ -6,14 +6,16 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <deque>
 
 namespace {
 
 constexpr int kFirstBatch = 100;
-constexpr int kNextBatch = 500;
+constexpr int kNextBatch = 10000;
 
 int MapSqlState(const char* state) {
     std::string s = state ? state : "";
@@ -104,6 +106,155 @@ BrnValue FieldValue(const PGresult* res, int row, int col) {
     return BrnValue::MakeText(std::string(t, static_cast<size_t>(n)));
 }
 
+// Types whose binary form the layer reads itself. A result with a column of
+// any other type is fetched as text.
+bool HasBinaryReader(Oid oid) {
+    switch (oid) {
+    case 16: case 17: case 18: case 19: case 20: case 21: case 23: case 25: case 26: case 28:
+    case 700: case 701: case 1042: case 1043: case 1082: case 1083: case 1114: case 1184:
+    case 1186: case 1266: case 1700:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::uint16_t Be16(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<std::uint16_t>((u[0] << 8) | u[1]);
+}
+std::uint32_t Be32(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return (std::uint32_t{u[0]} << 24) | (std::uint32_t{u[1]} << 16) | (std::uint32_t{u[2]} << 8) | u[3];
+}
+std::uint64_t Be64(const char* p) { return (std::uint64_t{Be32(p)} << 32) | Be32(p + 4); }
+
+// Days since 2000-01-01 as yyyymmdd (civil calendar).
+LONG PgDateCode(std::int64_t days) {
+    std::int64_t z = days + 10957 + 719468;  // days since 0000-03-01
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    return static_cast<LONG>(y * 10000 + m * 100 + d);
+}
+
+// Microseconds of a day as the layout's time (milliseconds cut off, as the
+// text form's first three fraction digits are).
+LONG PgTimeCode(std::int64_t micros) {
+    const std::int64_t ms = micros / 1000;
+    return static_cast<LONG>(ms / 3600000 * 10000000 + ms / 60000 % 60 * 100000 + ms / 1000 % 60 * 1000 + ms % 1000);
+}
+
+// A binary numeric as decimal text ("-12.340"); false for NaN and the
+// infinities, which no decimal layout holds.
+bool PgNumericText(const char* p, int n, std::string& out) {
+    if (n < 8) return false;
+    const int ndigits = static_cast<std::int16_t>(Be16(p));
+    const int weight = static_cast<std::int16_t>(Be16(p + 2));
+    const std::uint16_t sign = Be16(p + 4);
+    const int dscale = Be16(p + 6);
+    if (sign != 0x0000 && sign != 0x4000) {
+        out = sign == 0xC000 ? "NaN" : sign == 0xD000 ? "Infinity" : "-Infinity";
+        return true;
+    }
+    if (n < 8 + 2 * ndigits) return false;
+    auto digit = [&](int k) -> int { return k >= 0 && k < ndigits ? Be16(p + 8 + 2 * k) : 0; };
+    out.clear();
+    if (sign == 0x4000) out += '-';
+    // Groups 0..weight are the integer part, four decimal digits each.
+    if (weight < 0) out += '0';
+    for (int k = 0; k <= weight; ++k) {
+        char buf[8];
+        const int g = digit(k);
+        const int len = k == 0 ? std::snprintf(buf, sizeof buf, "%d", g) : std::snprintf(buf, sizeof buf, "%04d", g);
+        out.append(buf, static_cast<size_t>(len));
+    }
+    if (dscale > 0) {
+        out += '.';
+        int written = 0;
+        for (int k = weight + 1; written < dscale; ++k) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "%04d", digit(k));
+            for (int j = 0; j < 4 && written < dscale; ++j, ++written) out += buf[j];
+        }
+    }
+    return true;
+}
+
+// One field of a binary result into the row.
+void WriteBinaryField(BrnRowWriter& w, size_t col, Oid oid, const char* p, int n, std::string& scratch) {
+    switch (oid) {
+    case 16: return w.Int(col, n >= 1 && p[0] != 0 ? 1 : 0);
+    case 21: return w.Int(col, n >= 2 ? static_cast<std::int16_t>(Be16(p)) : 0);
+    case 23: return w.Int(col, n >= 4 ? static_cast<std::int32_t>(Be32(p)) : 0);
+    case 26: case 28: return w.Int(col, n >= 4 ? static_cast<std::int64_t>(Be32(p)) : 0);
+    case 20: return w.Int(col, n >= 8 ? static_cast<std::int64_t>(Be64(p)) : 0);
+    case 700: {
+        const std::uint32_t bits = n >= 4 ? Be32(p) : 0;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return w.Real(col, f);
+    }
+    case 701: {
+        const std::uint64_t bits = n >= 8 ? Be64(p) : 0;
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return w.Real(col, d);
+    }
+    case 17: return w.Bytes(col, std::string_view(p, static_cast<size_t>(n)));
+    case 1082: {
+        const std::int32_t days = n >= 4 ? static_cast<std::int32_t>(Be32(p)) : 0;
+        if (days == INT32_MAX || days == INT32_MIN) return w.Text(col, days > 0 ? "infinity" : "-infinity");
+        return w.DateTime(col, PgDateCode(days), 0);
+    }
+    case 1083: case 1266: return w.DateTime(col, 0, PgTimeCode(n >= 8 ? static_cast<std::int64_t>(Be64(p)) : 0));
+    case 1114: case 1184: {
+        const std::int64_t micros = n >= 8 ? static_cast<std::int64_t>(Be64(p)) : 0;
+        if (micros == INT64_MAX || micros == INT64_MIN) return w.Text(col, micros > 0 ? "infinity" : "-infinity");
+        const std::int64_t perDay = 86400000000LL;
+        std::int64_t days = micros / perDay, rest = micros % perDay;
+        if (rest < 0) { rest += perDay; --days; }
+        return w.DateTime(col, PgDateCode(days), PgTimeCode(rest));
+    }
+    case 1186: {
+        if (n < 16) return w.Text(col, std::string_view());
+        const std::int64_t micros = static_cast<std::int64_t>(Be64(p));
+        const std::int32_t days = static_cast<std::int32_t>(Be32(p + 8));
+        const std::int32_t months = static_cast<std::int32_t>(Be32(p + 12));
+        // Months count 30 days, as the text form's reading does.
+        const std::int64_t totalMs = micros / 1000 + (std::int64_t{days} + 30LL * months) * 86400000LL;
+        std::int64_t dd = totalMs >= 0 ? totalMs / 86400000 : -((-totalMs + 86399999) / 86400000);
+        if (dd > INT32_MAX || dd < INT32_MIN) return w.Text(col, "out of range");
+        return w.Interval(col, static_cast<LONG>(dd), PgTimeCode((totalMs - dd * 86400000) * 1000));
+    }
+    case 1700:
+        if (!PgNumericText(p, n, scratch)) return w.Text(col, "invalid numeric");
+        return w.Text(col, scratch);
+    default:  // char, name, text, bpchar, varchar: the bytes of the text
+        return w.Text(col, std::string_view(p, static_cast<size_t>(n)));
+    }
+}
+
+// One field of a text result into the row.
+void WriteTextField(BrnRowWriter& w, size_t col, Oid oid, const char* t, int n, std::string& scratch) {
+    if (oid == 17 && n >= 2 && t[0] == '\\' && t[1] == 'x') {
+        scratch.clear();
+        scratch.reserve(static_cast<size_t>(n - 2) / 2);
+        for (int i = 2; i + 1 < n; i += 2) {
+            int hi = HexValue(t[i]), lo = HexValue(t[i + 1]);
+            if (hi < 0 || lo < 0) break;
+            scratch += static_cast<char>(hi * 16 + lo);
+        }
+        return w.Bytes(col, scratch);
+    }
+    w.Text(col, std::string_view(t, static_cast<size_t>(n)));
+}
+
 class PgConnection;
 
 class PgStatement final : public BrnBackendStatement {
@@ -114,19 +265,34 @@ public:
     std::vector<BrnColumnDesc> columns;
     std::vector<BrnTypeShape> params;
     std::vector<Oid> paramOids;
+    std::vector<Oid> columnOids;
+    bool binary = false;   // every column has a binary reader
 
     const std::vector<BrnColumnDesc>& Columns() const override { return columns; }
     const std::vector<BrnTypeShape>& ParamShapes() const override { return params; }
     int Start(const std::vector<BrnValue>& values, BrnBackendError& err) override;
     int Poll(BrnBackendError& err) override;
     void RequestCancel() override;
-    int Fetch(std::vector<BrnValue>& row, BrnBackendError& err) override;
+    int FetchRow(BrnRowWriter& writer, BrnBackendError& err) override;
     void Close() override;
     int Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) override;
 
 private:
     enum class Phase { Idle, Declaring, FirstFetch, Open, Failed };
-    int ConsumeBatch(PGresult* res);
+    // The next batch of rows becomes the current one.
+    void TakeBatch(PGresult* res, int asked);
+    void DropBatch();
+    // Asks for the batch after the current one, so that the server reads it
+    // while the current one is decoded.
+    void SendPrefetch();
+
+public:
+    bool IsPrefetching() const { return prefetching_; }
+    // Takes the asked-for batch off the connection (waiting for it), so
+    // that the connection can serve something else.
+    void CollectPrefetch();
+
+private:
     bool Drain();
     void EndSavepoint(bool rollBack);
 
@@ -140,7 +306,14 @@ private:
     bool sawError_ = false;
     unsigned serial_ = 0;          // transaction of the cursor
     BrnBackendError pendingErr_;
-    std::deque<std::vector<BrnValue>> rows_;
+    // The rows of the last FETCH, read in place.
+    PGresult* batch_ = nullptr;
+    int batchRows_ = 0;
+    int batchNext_ = 0;
+    std::string scratch_;   // decoded bytea and numeric texts
+    bool prefetching_ = false;
+    PGresult* next_ = nullptr;    // the prefetched batch, once collected
+    BrnBackendError nextErr_;     // why it could not be had
 };
 
 class PgConnection final : public BrnBackendConnection {
@@ -156,6 +329,8 @@ public:
     unsigned transactionSerial = 0;
 
     bool CheckIdle(BrnBackendError& err) {
+        // A batch read ahead is taken off the connection first.
+        if (busy && busy->IsPrefetching()) busy->CollectPrefetch();
         if (busy) { err.Set(BRN_ERR_SEQUENCE, "the connection is busy with another open"); return false; }
         if (PQstatus(conn) == CONNECTION_BAD) {
             // Reconnecting is the caller's decision (detach and attach again).
@@ -201,6 +376,7 @@ public:
             // (outer joins, aggregates over no rows): every column may be NULL.
             c.nullable = true;
             stmt->columns.push_back(std::move(c));
+            stmt->columnOids.push_back(PQftype(res, i));
         }
         for (int i = 0; i < PQnparams(res); ++i) {
             Oid oid = PQparamtype(res, i);
@@ -208,6 +384,8 @@ public:
             stmt->params.push_back(BrnPgShape(oid, -1));
         }
         PQclear(res);
+        stmt->binary = !stmt->columnOids.empty() &&
+                       std::all_of(stmt->columnOids.begin(), stmt->columnOids.end(), HasBinaryReader);
         if (stmt->paramOids.size() != paramCount) {
             err.Set(BRN_ERR_SQL, "parameter markers could not be matched");
             return nullptr;
@@ -237,15 +415,42 @@ public:
     std::string ServerVersion() const override { return std::to_string(PQserverVersion(conn)); }
 };
 
-int PgStatement::ConsumeBatch(PGresult* res) {
-    int n = PQntuples(res), nf = PQnfields(res);
-    for (int r = 0; r < n; ++r) {
-        std::vector<BrnValue> row;
-        row.reserve(static_cast<size_t>(nf));
-        for (int c = 0; c < nf; ++c) row.push_back(FieldValue(res, r, c));
-        rows_.push_back(std::move(row));
+void PgStatement::TakeBatch(PGresult* res, int asked) {
+    DropBatch();
+    batch_ = res;
+    batchRows_ = PQntuples(res);
+    batchNext_ = 0;
+    if (batchRows_ < asked) cursorEnded_ = true;
+}
+
+void PgStatement::DropBatch() {
+    if (batch_ != nullptr) PQclear(batch_);
+    batch_ = nullptr;
+    batchRows_ = batchNext_ = 0;
+}
+
+void PgStatement::SendPrefetch() {
+    if (cursorEnded_ || prefetching_ || next_ != nullptr || owner_.busy != nullptr) return;
+    const std::string fetch = "FETCH FORWARD " + std::to_string(kNextBatch) + " FROM " + cursor_;
+    if (!PQsendQuery(owner_.conn, fetch.c_str())) return;  // FetchRow asks again and reports
+    prefetching_ = true;
+    owner_.busy = this;
+}
+
+void PgStatement::CollectPrefetch() {
+    if (!prefetching_) return;
+    nextErr_.Clear();
+    while (PGresult* res = PQgetResult(owner_.conn)) {
+        if (next_ == nullptr && nextErr_.status == BRN_OK && PQresultStatus(res) == PGRES_TUPLES_OK) {
+            next_ = res;
+            continue;
+        }
+        if (nextErr_.status == BRN_OK && PQresultStatus(res) != PGRES_TUPLES_OK) SetResultError(nextErr_, owner_.conn, res);
+        PQclear(res);
     }
-    return n;
+    if (next_ == nullptr && nextErr_.status == BRN_OK) SetResultError(nextErr_, owner_.conn, nullptr);
+    prefetching_ = false;
+    owner_.busy = nullptr;
 }
 
 int PgStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err) {
@@ -270,7 +475,9 @@ int PgStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err
     }
     serial_ = owner_.transactionSerial;
     cursor_ = "brn_c" + std::to_string(++owner_.cursorCounter);
-    std::string declare = "DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + sql_;
+    // A binary cursor hands numbers, dates and times over as the server
+    // holds them: nothing to parse on the way into the row.
+    std::string declare = "DECLARE " + cursor_ + (binary ? " BINARY" : "") + " NO SCROLL CURSOR FOR " + sql_;
     std::vector<std::string> texts;
     std::vector<const char*> ptrs;
     texts.reserve(values.size());
@@ -306,8 +513,10 @@ int PgStatement::Poll(BrnBackendError& err) {
         if (res) {
             ExecStatusType st = PQresultStatus(res);
             if (st == PGRES_TUPLES_OK && phase_ == Phase::FirstFetch) {
-                if (ConsumeBatch(res) < kFirstBatch) cursorEnded_ = true;
-            } else if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && !sawError_) {
+                TakeBatch(res, kFirstBatch);
+                continue;
+            }
+            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && !sawError_) {
                 SetResultError(pendingErr_, owner_.conn, res);
                 sawError_ = true;
             }
@@ -334,6 +543,7 @@ int PgStatement::Poll(BrnBackendError& err) {
         }
         phase_ = Phase::Open;
         EndSavepoint(false);
+        SendPrefetch();
     }
 }
 
@@ -355,24 +565,52 @@ void PgStatement::RequestCancel() {
     }
 }
 
-int PgStatement::Fetch(std::vector<BrnValue>& row, BrnBackendError& err) {
+int PgStatement::FetchRow(BrnRowWriter& writer, BrnBackendError& err) {
     if (phase_ != Phase::Open) return phase_ == Phase::Failed ? pendingErr_.status : BRN_ERR_SEQUENCE;
-    if (rows_.empty() && !cursorEnded_) {
-        if (!owner_.CheckIdle(err)) return err.status;
-        std::string fetch = "FETCH FORWARD " + std::to_string(kNextBatch) + " FROM " + cursor_;
-        PGresult* res = PQexec(owner_.conn, fetch.c_str());
-        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-            SetResultError(err, owner_.conn, res);
-            PQclear(res);
+    if (batchNext_ >= batchRows_ && !cursorEnded_) {
+        DropBatch();
+        if (prefetching_) CollectPrefetch();
+        PGresult* res = next_;
+        next_ = nullptr;
+        if (res == nullptr && nextErr_.status != BRN_OK) {
+            err = nextErr_;
+            nextErr_.Clear();
             cursorEnded_ = true;
             return err.status;
         }
-        if (ConsumeBatch(res) < kNextBatch) cursorEnded_ = true;
-        PQclear(res);
+        if (res == nullptr) {
+            // Nothing was asked ahead (the connection served another
+            // statement meanwhile): ask now.
+            if (!owner_.CheckIdle(err)) return err.status;
+            const std::string fetch = "FETCH FORWARD " + std::to_string(kNextBatch) + " FROM " + cursor_;
+            res = PQexec(owner_.conn, fetch.c_str());
+            if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+                SetResultError(err, owner_.conn, res);
+                PQclear(res);
+                cursorEnded_ = true;
+                return err.status;
+            }
+        }
+        TakeBatch(res, kNextBatch);
+        SendPrefetch();
     }
-    if (rows_.empty()) return 0;
-    row = std::move(rows_.front());
-    rows_.pop_front();
+    if (batchNext_ >= batchRows_) return 0;
+    const int r = batchNext_++;
+    // What the server sends of the next batch is taken off the socket as it
+    // comes, so the server never waits for a full socket buffer.
+    if (prefetching_ && (r & 127) == 0) PQconsumeInput(owner_.conn);
+    const int nf = std::min(PQnfields(batch_), static_cast<int>(writer.Count()));
+    for (int c = 0; c < nf && !writer.Failed(); ++c) {
+        const size_t col = static_cast<size_t>(c);
+        if (PQgetisnull(batch_, r, c)) {
+            writer.Null(col);
+            continue;
+        }
+        const char* v = PQgetvalue(batch_, r, c);
+        const int n = PQgetlength(batch_, r, c);
+        if (binary) WriteBinaryField(writer, col, columnOids[col], v, n, scratch_);
+        else WriteTextField(writer, col, columnOids[col], v, n, scratch_);
+    }
     return 1;
 }
 
@@ -383,23 +621,30 @@ bool PgStatement::Drain() {
 }
 
 void PgStatement::Close() {
+    // A batch read ahead is only collected: cancelling it would abort the
+    // caller's transaction.
+    if (prefetching_) CollectPrefetch();
+    if (next_ != nullptr) PQclear(next_);
+    next_ = nullptr;
+    nextErr_.Clear();
     if (owner_.busy == this) {
         RequestCancel();
         Drain();
     }
     EndSavepoint(true);
-    rows_.clear();
-    if (phase_ != Phase::Idle && !cursor_.empty() && PQstatus(owner_.conn) == CONNECTION_OK &&
-        PQtransactionStatus(owner_.conn) == PQTRANS_INTRANS && phase_ != Phase::Failed &&
-        serial_ == owner_.transactionSerial) {
-        BrnBackendError ignored;
-        owner_.Run("CLOSE " + cursor_, ignored);
-    }
-    if (implicitBegin_ && serial_ == owner_.transactionSerial) {
+    DropBatch();
+    const bool closeCursor = phase_ != Phase::Idle && !cursor_.empty() && PQstatus(owner_.conn) == CONNECTION_OK &&
+                             PQtransactionStatus(owner_.conn) == PQTRANS_INTRANS && phase_ != Phase::Failed &&
+                             serial_ == owner_.transactionSerial;
+    const bool endTransaction = implicitBegin_ && serial_ == owner_.transactionSerial;
+    BrnBackendError ignored;
+    if (endTransaction) {
+        // The cursor's own transaction ends with it: one round trip.
         ++owner_.transactionSerial;
-        BrnBackendError ignored;
         if (PQtransactionStatus(owner_.conn) == PQTRANS_INERROR) owner_.Run("ROLLBACK", ignored);
-        else owner_.Run("COMMIT", ignored);
+        else owner_.Run(closeCursor ? "CLOSE " + cursor_ + "; COMMIT" : std::string("COMMIT"), ignored);
+    } else if (closeCursor) {
+        owner_.Run("CLOSE " + cursor_, ignored);
     }
     implicitBegin_ = false;
     phase_ = Phase::Idle;

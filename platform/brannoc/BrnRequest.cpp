@@ -51,6 +51,7 @@ int BrnRequest::Initialize(int mode) {
         ReleaseBackend();
         translation_ = {};
         vars_.clear();
+        slots_.clear();
         parms_.clear();
         transforms_.clear();
         outputRow_.clear();
@@ -91,6 +92,7 @@ int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeSh
     ReleaseBackend();
     active_ = prepared_ = false;
     vars_.clear();
+    slots_.clear();
     parms_.clear();
     if (!server_->initialized_) return server_->Fail(BRN_ERR_NOT_INITIALIZED, "the database layer is not initialised"), 0;
     if (!server_->conn_) return server_->Fail(BRN_ERR_SEQUENCE, "no database is attached"), 0;
@@ -144,6 +146,7 @@ int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeSh
     }
     transforms_ = std::move(transforms);
     transforms_.resize(vars_.size());
+    BuildColumnSlots();
     const auto& shapes = stmt_->ParamShapes();
     for (size_t k = 0; k < translation_.parmNames.size(); ++k) {
         Parm p;
@@ -329,36 +332,21 @@ bool BrnRequest::CollectParamValues(std::vector<BrnValue>& out, std::string& err
     return true;
 }
 
-bool BrnRequest::EncodeRow(std::vector<BrnValue>& row, BYTE* dst, std::string& error) {
+void BrnRequest::BuildColumnSlots() {
+    slots_.clear();
+    slots_.reserve(vars_.size());
     for (size_t i = 0; i < vars_.size(); ++i) {
-        const Var& v = vars_[i];
-        BrnValue nullValue;
-        BrnValue transformed;
-        BrnValue& value = i < row.size() ? row[i] : nullValue;
-        if (transforms_[i]) {
-            transformed = transforms_[i](value);
-            value = std::move(transformed);
-        }
-        BYTE* at = dst + v.info.offset;
-        if (v.info.nullable) at[v.info.length] = value.kind == BrnValue::Null ? 1 : 0;
-        const SHORT t = v.info.sqlType;
-        if (t == BRN_TYPE_BLOB || t == BRN_TYPE_LONGTEXT) {
-            ULONGLONG locator = 0;
-            if (value.kind != BrnValue::Null) {
-                std::string bytes = value.kind == BrnValue::Int    ? std::to_string(value.i)
-                                    : value.kind == BrnValue::Real ? std::to_string(value.d)
-                                                                   : std::move(value.s);
-                locator = server_->StoreBlob(this, std::move(bytes));
-            }
-            std::memcpy(at, &locator, sizeof locator);
-            continue;
-        }
-        bool truncated = false;
-        if (!BrnEncodeValue(v.desc.shape, value, at, error, truncated)) {
-            error = "column " + std::to_string(i + 1) + " (" + v.desc.name + "): " + error;
-            return false;
-        }
-        if (truncated) ++truncated_;
+        BrnColumnSlot c;
+        c.shape = vars_[i].desc.shape;
+        c.offset = vars_[i].info.offset;
+        c.nullable = vars_[i].info.nullable != FALSE;
+        c.name = &vars_[i].desc.name;
+        c.transform = i < transforms_.size() && transforms_[i] ? &transforms_[i] : nullptr;
+        slots_.push_back(c);
     }
-    return true;
+}
+
+ULONGLONG BrnRequest::StoreLargeValue(void* request, std::string bytes) {
+    auto* req = static_cast<BrnRequest*>(request);
+    return req->server_->StoreBlob(req, std::move(bytes));
 }

@@ -95,9 +95,9 @@ private:
     int PrepareText(const std::string& text, const std::vector<BrnTypeShape>* forcedShapes,
                     std::vector<Transform> transforms);
     bool CollectParamValues(std::vector<BrnValue>& out, std::string& error) const;
-    // Encodes one backend row into dst; false with a message on a value that
-    // does not fit (nothing then counts as fetched).
-    bool EncodeRow(std::vector<BrnValue>& row, BYTE* dst, std::string& error);
+    // Where each described variable goes in a fetched row.
+    void BuildColumnSlots();
+    static ULONGLONG StoreLargeValue(void* request, std::string bytes);
     void ReleaseBackend();
 
     BrnSqlServer* server_;
@@ -111,7 +111,7 @@ private:
     std::vector<BrnHandle> varHandles_;
     std::vector<BrnValue> outputRow_;
     std::vector<BrnValue> boundValues_;
-    std::vector<BrnValue> scratchRow_;   // reused by every fetch
+    std::vector<BrnColumnSlot> slots_;
     bool boundReady_ = false;
     long rowSize_ = 0;
     bool hasLong_ = false;

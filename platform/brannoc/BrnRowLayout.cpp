@@ -37,71 +37,12 @@ size_t Utf8Cut(std::string_view s, size_t n) {
 template <typename T> void Put(BYTE* dst, T v) { std::memcpy(dst, &v, sizeof v); }
 template <typename T> T Get(const BYTE* src) { T v; std::memcpy(&v, src, sizeof v); return v; }
 
-bool ParseInt64(std::string_view s, std::int64_t& out) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
-}
-
 bool ParseDouble(std::string_view s, double& out) {
     s = Trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-std::string RealText(double d) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, r.ptr);
-}
-
-std::string ValueAsText(const BrnValue& v) {
-    switch (v.kind) {
-    case BrnValue::Int: return std::to_string(v.i);
-    case BrnValue::Real: return RealText(v.d);
-    case BrnValue::Text:
-    case BrnValue::Bytes: return v.s;
-    case BrnValue::Null: break;
-    }
-    return {};
-}
-
-bool ValueAsInt(const BrnValue& v, std::int64_t& out) {
-    switch (v.kind) {
-    case BrnValue::Int: out = v.i; return true;
-    case BrnValue::Real:
-        if (!std::isfinite(v.d) || v.d >= 9.2233720368547758e18 || v.d < -9.2233720368547758e18) return false;
-        out = std::llround(v.d);
-        return true;
-    case BrnValue::Text: {
-        std::string u = Upper(Trim(v.s));
-        if (u == "T" || u == "TRUE") { out = 1; return true; }
-        if (u == "F" || u == "FALSE") { out = 0; return true; }
-        if (ParseInt64(v.s, out)) return true;
-        double d;
-        if (!ParseDouble(v.s, d)) return false;
-        return ValueAsInt(BrnValue::MakeReal(d), out);
-    }
-    default: return false;
-    }
-}
-
-bool ValueAsReal(const BrnValue& v, double& out) {
-    switch (v.kind) {
-    case BrnValue::Int: out = static_cast<double>(v.i); return true;
-    case BrnValue::Real: out = v.d; return true;
-    case BrnValue::Text: {
-        std::string u = Upper(Trim(v.s));
-        if (u == "NAN") { out = std::numeric_limits<double>::quiet_NaN(); return true; }
-        if (u == "INFINITY") { out = std::numeric_limits<double>::infinity(); return true; }
-        if (u == "-INFINITY") { out = -std::numeric_limits<double>::infinity(); return true; }
-        return ParseDouble(v.s, out);
-    }
-    default: return false;
-    }
 }
 
 int DaysInMonth(int y, int m) {
@@ -485,123 +426,314 @@ std::string BrnUnpackDecimal(const BYTE* src, DWORD bytes, int scale) {
     return out;
 }
 
-bool BrnEncodeValue(const BrnTypeShape& shape, const BrnValue& value, BYTE* dst, std::string& error,
-                    bool& truncated) {
-    std::memset(dst, 0, shape.length);
-    truncated = false;
-    if (value.kind == BrnValue::Null) return true;
-    auto fail = [&](const char* what) {
-        error = std::string("value ") + (value.kind == BrnValue::Bytes ? "<binary>" : ValueAsText(value)).substr(0, 40) +
-                " cannot be read as " + what;
-        return false;
-    };
-    switch (shape.sqlType) {
-    case BRN_TYPE_CHAR: {
-        std::string t = ValueAsText(value);
-        size_t n = Utf8Cut(t, shape.length);
+namespace {
+
+// Error text of a value that does not fit its layout.
+bool Refuse(std::string& error, std::string_view shown, const char* what) {
+    error = "value ";
+    error.append(shown.substr(0, 40));
+    error += " cannot be read as ";
+    error += what;
+    return false;
+}
+
+std::string_view IntText(std::int64_t v, char (&buf)[32]) {
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+std::string_view RealTextView(double d, char (&buf)[64]) {
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+bool EqualsNoCase(std::string_view s, std::string_view upper) {
+    if (s.size() != upper.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(s[i])) != upper[i]) return false;
+    return true;
+}
+
+// Text into CHAR (blank-padded) or VARCHAR (count, bytes, zeros after).
+void PutText(const BrnTypeShape& shape, std::string_view t, BYTE* dst, bool& truncated) {
+    if (shape.sqlType == BRN_TYPE_CHAR) {
+        const size_t n = Utf8Cut(t, shape.length);
         truncated = n < t.size();
-        std::memset(dst, ' ', shape.length);
         std::memcpy(dst, t.data(), n);
+        std::memset(dst + n, ' ', shape.length - n);
+        return;
+    }
+    const size_t cap = shape.length >= 2 ? shape.length - 2 : 0;
+    const size_t n = Utf8Cut(t, cap);
+    truncated = n < t.size();
+    Put<WORD>(dst, static_cast<WORD>(n));
+    std::memcpy(dst + 2, t.data(), n);
+    // The bytes after the value are zero, so that equal values have equal slots.
+    std::memset(dst + 2 + n, 0, cap - n);
+}
+
+bool PutInteger(const BrnTypeShape& shape, std::int64_t v, BYTE* dst, std::string& error) {
+    char buf[32];
+    switch (shape.length) {
+    case 1:
+        if (v < -128 || v > 127) return Refuse(error, IntText(v, buf), "a one-byte integer");
+        Put<std::int8_t>(dst, static_cast<std::int8_t>(v));
+        return true;
+    case 2:
+        if (v < -32768 || v > 32767) return Refuse(error, IntText(v, buf), "a 16-bit integer");
+        Put<std::int16_t>(dst, static_cast<std::int16_t>(v));
+        return true;
+    case 4:
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            return Refuse(error, IntText(v, buf), "a 32-bit integer");
+        Put<std::int32_t>(dst, static_cast<std::int32_t>(v));
+        return true;
+    default:
+        Put<std::int64_t>(dst, v);
         return true;
     }
-    case BRN_TYPE_VARCHAR: {
-        std::string t = ValueAsText(value);
-        size_t cap = shape.length >= 2 ? shape.length - 2 : 0;
-        size_t n = Utf8Cut(t, cap);
-        truncated = n < t.size();
-        Put<WORD>(dst, static_cast<WORD>(n));
-        std::memcpy(dst + 2, t.data(), n);
-        return true;
+}
+
+bool RealToInt(double d, std::int64_t& out) {
+    if (!std::isfinite(d) || d >= 9.2233720368547758e18 || d < -9.2233720368547758e18) return false;
+    out = std::llround(d);
+    return true;
+}
+
+// A number text as an integer: digits, else T/TRUE/F/FALSE, else a floating
+// text rounded.
+bool TextToInt(std::string_view text, std::int64_t& out) {
+    std::string_view s = Trim(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (!s.empty()) {
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return true;
     }
+    if (EqualsNoCase(s, "T") || EqualsNoCase(s, "TRUE")) { out = 1; return true; }
+    if (EqualsNoCase(s, "F") || EqualsNoCase(s, "FALSE")) { out = 0; return true; }
+    double d;
+    return ParseDouble(text, d) && RealToInt(d, out);
+}
+
+bool TextToReal(std::string_view text, double& out) {
+    if (ParseDouble(text, out)) return true;
+    std::string_view s = Trim(text);
+    if (EqualsNoCase(s, "NAN")) { out = std::numeric_limits<double>::quiet_NaN(); return true; }
+    if (EqualsNoCase(s, "INFINITY")) { out = std::numeric_limits<double>::infinity(); return true; }
+    if (EqualsNoCase(s, "-INFINITY")) { out = -std::numeric_limits<double>::infinity(); return true; }
+    return false;
+}
+
+bool Digits(std::string_view s, size_t at, size_t n, int& out) {
+    out = 0;
+    for (size_t k = at; k < at + n; ++k) {
+        const unsigned d = static_cast<unsigned char>(s[k]) - '0';
+        if (d > 9) return false;
+        out = out * 10 + static_cast<int>(d);
+    }
+    return true;
+}
+
+// The common form "YYYY-MM-DD[ HH:MM:SS[.fff...]]" (no zone), read without
+// the general parser; false leaves it to the general one.
+bool FastTimestamp(std::string_view s, LONG& date, LONG& time) {
+    int y, m, d;
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !Digits(s, 0, 4, y) || !Digits(s, 5, 2, m) ||
+        !Digits(s, 8, 2, d))
+        return false;
+    if (m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
+    date = y * 10000 + m * 100 + d;
+    time = 0;
+    if (s.size() == 10) return true;
+    int hh, mi, ss;
+    if (s.size() < 19 || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' || s[16] != ':' || !Digits(s, 11, 2, hh) ||
+        !Digits(s, 14, 2, mi) || !Digits(s, 17, 2, ss) || hh > 23 || mi > 59 || ss > 59)
+        return false;
+    int ms = 0;
+    size_t i = 19;
+    if (i < s.size() && s[i] == '.') {
+        int n = 0;
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++n)
+            if (n < 3) ms = ms * 10 + (s[i] - '0');
+        if (n == 0) return false;
+        for (; n < 3; ++n) ms *= 10;
+    }
+    if (i != s.size()) return false;
+    time = hh * 10000000 + mi * 100000 + ss * 1000 + ms;
+    return true;
+}
+
+bool TextToTimestamp(std::string_view s, LONG& date, LONG& time) {
+    return FastTimestamp(s, date, time) || ParseTimestamp(s, date, time);
+}
+
+bool PutDecimalScaled(const BrnTypeShape& shape, double value, bool exactInt, std::int64_t intValue, BYTE* dst,
+                      std::string& error) {
+    static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    char buf[64];
+    const std::string_view shown = exactInt ? std::string_view(buf, static_cast<size_t>(
+                                                                        std::to_chars(buf, buf + 32, intValue).ptr - buf))
+                                            : RealTextView(value, buf);
+    if (shape.scale <= 18) {
+        const double scaled = value * kPow10[shape.scale];
+        const bool exact = exactInt && intValue > -1000000000000LL && intValue < 1000000000000LL && shape.scale <= 6;
+        if (exact || (std::isfinite(scaled) && std::fabs(scaled) < 9.0e15)) {
+            const std::int64_t v = exact ? intValue * static_cast<std::int64_t>(kPow10[shape.scale]) : std::llround(scaled);
+            if (PackScaled(v, shape.precision, dst, shape.length)) return true;
+            return Refuse(error, shown, "this decimal");
+        }
+    }
+    char text[400];
+    if (exactInt) std::snprintf(text, sizeof text, "%lld", static_cast<long long>(intValue));
+    else std::snprintf(text, sizeof text, "%.*f", std::min<int>(shape.scale + 1, 60), value);
+    if (!BrnPackDecimal(text, shape.precision, shape.scale, dst, shape.length)) return Refuse(error, shown, "this decimal");
+    return true;
+}
+
+}  // namespace
+
+bool BrnEncodeInt(const BrnTypeShape& shape, std::int64_t v, BYTE* dst, std::string& error, bool& truncated) {
+    truncated = false;
+    char buf[32];
+    switch (shape.sqlType) {
+    case BRN_TYPE_CHAR:
+    case BRN_TYPE_VARCHAR: PutText(shape, IntText(v, buf), dst, truncated); return true;
+    case BRN_TYPE_SMALLINT:
+    case BRN_TYPE_INTEGER:
+    case BRN_TYPE_BIGINT: return PutInteger(shape, v, dst, error);
+    case BRN_TYPE_DECIMAL: return PutDecimalScaled(shape, static_cast<double>(v), true, v, dst, error);
+    case BRN_TYPE_REAL: Put<float>(dst, static_cast<float>(v)); return true;
+    case BRN_TYPE_DOUBLE: Put<double>(dst, static_cast<double>(v)); return true;
+    case BRN_TYPE_DATE: {
+        LONG date;
+        if (v > 10000101 && v < 99991232 && BrnParseDate(BrnDateText(static_cast<LONG>(v)), date)) {
+            Put<LONG>(dst, date);
+            return true;
+        }
+        return Refuse(error, IntText(v, buf), "a date");
+    }
+    default: return BrnEncodeText(shape, IntText(v, buf), dst, error, truncated);
+    }
+}
+
+bool BrnEncodeReal(const BrnTypeShape& shape, double d, BYTE* dst, std::string& error, bool& truncated) {
+    truncated = false;
+    char buf[64];
+    switch (shape.sqlType) {
+    case BRN_TYPE_CHAR:
+    case BRN_TYPE_VARCHAR: PutText(shape, RealTextView(d, buf), dst, truncated); return true;
     case BRN_TYPE_SMALLINT:
     case BRN_TYPE_INTEGER:
     case BRN_TYPE_BIGINT: {
         std::int64_t v;
-        if (!ValueAsInt(value, v)) return fail("an integer");
-        if (shape.length == 1) {
-            if (v < -128 || v > 127) return fail("a one-byte integer");
-            Put<std::int8_t>(dst, static_cast<std::int8_t>(v));
-        } else if (shape.length == 2) {
-            if (v < -32768 || v > 32767) return fail("a 16-bit integer");
-            Put<std::int16_t>(dst, static_cast<std::int16_t>(v));
-        } else if (shape.length == 4) {
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-                return fail("a 32-bit integer");
-            Put<std::int32_t>(dst, static_cast<std::int32_t>(v));
-        } else {
-            Put<std::int64_t>(dst, v);
-        }
-        return true;
+        if (!RealToInt(d, v)) return Refuse(error, RealTextView(d, buf), "an integer");
+        return PutInteger(shape, v, dst, error);
     }
-    case BRN_TYPE_DECIMAL: {
-        // Numbers go straight to a scaled integer; only text takes the
-        // decimal-text road.
-        if ((value.kind == BrnValue::Int || value.kind == BrnValue::Real) && shape.scale <= 18) {
-            static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-                                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-            double scaled = (value.kind == BrnValue::Int ? static_cast<double>(value.i) : value.d) * kPow10[shape.scale];
-            bool exactInt = value.kind == BrnValue::Int && value.i > -1000000000000LL && value.i < 1000000000000LL &&
-                            shape.scale <= 6;
-            if (exactInt || (std::isfinite(scaled) && std::fabs(scaled) < 9.0e15)) {
-                std::int64_t v = exactInt ? value.i * static_cast<std::int64_t>(kPow10[shape.scale]) : std::llround(scaled);
-                if (PackScaled(v, shape.precision, dst, shape.length)) return true;
-                return fail("this decimal");
-            }
-        }
-        std::string t;
-        if (value.kind == BrnValue::Real) {
-            char buf[400];
-            std::snprintf(buf, sizeof buf, "%.*f", std::min<int>(shape.scale + 1, 60), value.d);
-            t = buf;
-        } else {
-            t = ValueAsText(value);
-        }
-        if (!BrnPackDecimal(t, shape.precision, shape.scale, dst, shape.length)) return fail("this decimal");
-        return true;
+    case BRN_TYPE_DECIMAL: return PutDecimalScaled(shape, d, false, 0, dst, error);
+    case BRN_TYPE_REAL: Put<float>(dst, static_cast<float>(d)); return true;
+    case BRN_TYPE_DOUBLE: Put<double>(dst, d); return true;
+    case BRN_TYPE_DATE: return Refuse(error, RealTextView(d, buf), "a date");
+    case BRN_TYPE_TIMESTAMP: return Refuse(error, RealTextView(d, buf), "a timestamp");
+    default: return BrnEncodeText(shape, RealTextView(d, buf), dst, error, truncated);
     }
+}
+
+bool BrnEncodeText(const BrnTypeShape& shape, std::string_view t, BYTE* dst, std::string& error, bool& truncated,
+                   bool binary) {
+    truncated = false;
+    const std::string_view shown = binary ? std::string_view("<binary>") : t;
+    switch (shape.sqlType) {
+    case BRN_TYPE_CHAR:
+    case BRN_TYPE_VARCHAR: PutText(shape, t, dst, truncated); return true;
+    case BRN_TYPE_SMALLINT:
+    case BRN_TYPE_INTEGER:
+    case BRN_TYPE_BIGINT: {
+        std::int64_t v;
+        if (!TextToInt(t, v)) return Refuse(error, shown, "an integer");
+        return PutInteger(shape, v, dst, error);
+    }
+    case BRN_TYPE_DECIMAL:
+        if (!BrnPackDecimal(t, shape.precision, shape.scale, dst, shape.length))
+            return Refuse(error, shown, "this decimal");
+        return true;
     case BRN_TYPE_REAL:
     case BRN_TYPE_DOUBLE: {
         double d;
-        if (!ValueAsReal(value, d)) return fail("a number");
+        if (!TextToReal(t, d)) return Refuse(error, shown, "a number");
         if (shape.sqlType == BRN_TYPE_REAL) Put<float>(dst, static_cast<float>(d));
         else Put<double>(dst, d);
         return true;
     }
     case BRN_TYPE_DATE: {
-        LONG date = 0, time = 0;
-        if (value.kind == BrnValue::Int && value.i > 10000101 && value.i < 99991232) {
-            if (!BrnParseDate(BrnDateText(static_cast<LONG>(value.i)), date)) return fail("a date");
-        } else if (value.kind != BrnValue::Text || !ParseTimestamp(value.s, date, time)) {
-            return fail("a date");
-        }
+        LONG date, time;
+        if (binary || !TextToTimestamp(t, date, time)) return Refuse(error, shown, "a date");
         Put<LONG>(dst, date);
         return true;
     }
     case BRN_TYPE_TIME: {
-        LONG time;
-        std::string t = ValueAsText(value);
-        LONG date;
-        if (!BrnParseTime(t, time) && !ParseTimestamp(t, date, time)) return fail("a time");
+        LONG date, time;
+        if (!BrnParseTime(t, time) && !TextToTimestamp(t, date, time)) return Refuse(error, shown, "a time");
         Put<LONG>(dst, time);
         return true;
     }
     case BRN_TYPE_TIMESTAMP: {
         LONG date, time;
-        if (value.kind != BrnValue::Text || !ParseTimestamp(value.s, date, time)) return fail("a timestamp");
+        if (binary || !TextToTimestamp(t, date, time)) return Refuse(error, shown, "a timestamp");
         Put<LONG>(dst, date);
         Put<LONG>(dst + 4, time);
         return true;
     }
     case BRN_TYPE_INTERVAL: {
         LONG days, time;
-        if (!BrnParseInterval(ValueAsText(value), days, time)) return fail("an interval");
+        if (!BrnParseInterval(t, days, time)) return Refuse(error, shown, "an interval");
         Put<LONG>(dst, days);
         Put<LONG>(dst + 4, time);
         return true;
     }
-    default:
-        return fail("this type");
+    default: return Refuse(error, shown, "this type");
     }
+}
+
+bool BrnEncodeDateTime(const BrnTypeShape& shape, LONG date, LONG time, BYTE* dst, std::string& error,
+                       bool& truncated) {
+    truncated = false;
+    switch (shape.sqlType) {
+    case BRN_TYPE_DATE: Put<LONG>(dst, date); return true;
+    case BRN_TYPE_TIME: Put<LONG>(dst, time); return true;
+    case BRN_TYPE_TIMESTAMP:
+        Put<LONG>(dst, date);
+        Put<LONG>(dst + 4, time);
+        return true;
+    default: {
+        const std::string text = date == 0 ? BrnTimeText(time) : BrnDateText(date) + " " + BrnTimeText(time);
+        return BrnEncodeText(shape, text, dst, error, truncated);
+    }
+    }
+}
+
+bool BrnEncodeInterval(const BrnTypeShape& shape, LONG days, LONG time, BYTE* dst, std::string& error,
+                       bool& truncated) {
+    truncated = false;
+    if (shape.sqlType == BRN_TYPE_INTERVAL) {
+        Put<LONG>(dst, days);
+        Put<LONG>(dst + 4, time);
+        return true;
+    }
+    return BrnEncodeText(shape, std::to_string(days) + " days " + BrnTimeText(time), dst, error, truncated);
+}
+
+bool BrnEncodeValue(const BrnTypeShape& shape, const BrnValue& value, BYTE* dst, std::string& error,
+                    bool& truncated) {
+    truncated = false;
+    switch (value.kind) {
+    case BrnValue::Null: std::memset(dst, 0, shape.length); return true;
+    case BrnValue::Int: return BrnEncodeInt(shape, value.i, dst, error, truncated);
+    case BrnValue::Real: return BrnEncodeReal(shape, value.d, dst, error, truncated);
+    case BrnValue::Text: return BrnEncodeText(shape, value.s, dst, error, truncated);
+    case BrnValue::Bytes: return BrnEncodeText(shape, value.s, dst, error, truncated, true);
+    }
+    return false;
 }
 
 BrnValue BrnDecodeValue(const BrnTypeShape& shape, const BYTE* src) {

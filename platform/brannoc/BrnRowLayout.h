@@ -40,11 +40,25 @@ BrnTypeShape BrnShapeOf(SHORT sqlType, int textBytes = 0, int precision = 0, int
 // Packed-decimal bytes for a precision.
 DWORD BrnDecimalBytes(int precision);
 
-// Writes one value into dst (shape.length bytes, zero-filled first).
+// Writes one value into dst (all shape.length bytes; a NULL is zeros).
 // Large values (17, 18) are not written here. Returns false with a message
 // when the value cannot be represented; truncated is set when text was cut.
 bool BrnEncodeValue(const BrnTypeShape& shape, const BrnValue& value, BYTE* dst,
                     std::string& error, bool& truncated);
+
+// The same for one kind of value, straight from what the engine hands over
+// (no value object, no copy of the text). binary marks bytes that are no
+// text (they are never shown in a message).
+bool BrnEncodeInt(const BrnTypeShape& shape, std::int64_t value, BYTE* dst, std::string& error, bool& truncated);
+bool BrnEncodeReal(const BrnTypeShape& shape, double value, BYTE* dst, std::string& error, bool& truncated);
+bool BrnEncodeText(const BrnTypeShape& shape, std::string_view text, BYTE* dst, std::string& error,
+                   bool& truncated, bool binary = false);
+// A date (yyyymmdd, 0 for none) and a time of day in the layout's encoding.
+bool BrnEncodeDateTime(const BrnTypeShape& shape, LONG date, LONG time, BYTE* dst, std::string& error,
+                       bool& truncated);
+// An interval of whole days (floor) and the time of the remainder.
+bool BrnEncodeInterval(const BrnTypeShape& shape, LONG days, LONG time, BYTE* dst, std::string& error,
+                       bool& truncated);
 
 // Reads one value back from its layout (parameters bound by type, tests).
 BrnValue BrnDecodeValue(const BrnTypeShape& shape, const BYTE* src);

@@ -374,13 +374,14 @@ int BrnSqlServer::PrepareSqlBuffer(unsigned long rows, void* buffer, size_t buff
 }
 
 int BrnSqlServer::FetchOne(BrnRequest& req, BYTE* dst) {
-    std::vector<BrnValue>& row = req.scratchRow_;
+    BrnRowWriter writer(req.slots_, &BrnRequest::StoreLargeValue, &req);
+    writer.Begin(dst);
     BrnBackendError err;
-    int rc = req.stmt_->Fetch(row, err);
+    const int rc = req.stmt_->FetchRow(writer, err);
     if (rc < 0) return FailFrom(err);
     if (rc == 0) return 0;
-    std::string error;
-    if (!req.EncodeRow(row, dst, error)) return Fail(BRN_ERR_CONVERSION, error);
+    if (writer.Failed()) return Fail(BRN_ERR_CONVERSION, writer.Error());
+    req.truncated_ += writer.Truncated();
     return 1;
 }
 
@@ -415,14 +416,20 @@ int BrnSqlServer::BulkFetch(BrnRequest& req, unsigned long* rows, int* error) {
     if (stride > 0 && area.bytes / stride < capacity) capacity = static_cast<unsigned long>(area.bytes / stride);
     DropBlobs(&req);
     unsigned long got = 0;
+    req.stmt_->BeginFetchBatch();
     while (got < capacity) {
         int rc = FetchOne(req, area.buffer + got * stride);
         if (rc == 1) { ++got; continue; }
         if (rc == 0) { req.ended_ = true; break; }
-        if (got == 0) { *error = 1; return 0; }
+        if (got == 0) {
+            req.stmt_->EndFetchBatch();
+            *error = 1;
+            return 0;
+        }
         req.pendingFailure_ = rc;  // reported by the next call
         break;
     }
+    req.stmt_->EndFetchBatch();
     *rows = got;
     if (!req.pendingFailure_) Succeed();
     return got > 0 ? 1 : 0;

@@ -65,18 +65,53 @@ void ReadRow(sqlite3_stmt* st, std::vector<BrnValue>& row) {
     for (int i = 0; i < n; ++i) row.push_back(ColumnValue(st, i));
 }
 
-// Which statement the worker is stepping and which one is to stop. The
-// progress handler runs inside the step, on the worker.
+// The current row of the statement, straight from SQLite's buffers into the
+// row layout. A value's storage class decides how it is handed over; NULL is
+// what SQLite says is NULL, whatever the column's table declares.
+void WriteRow(sqlite3_stmt* st, BrnRowWriter& w) {
+    const int n = static_cast<int>(w.Count());
+    for (int i = 0; i < n && !w.Failed(); ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: w.Int(static_cast<size_t>(i), sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: w.Real(static_cast<size_t>(i), sqlite3_column_double(st, i)); break;
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int bytes = sqlite3_column_bytes(st, i);
+            w.Text(static_cast<size_t>(i), t ? std::string_view(t, static_cast<size_t>(bytes)) : std::string_view());
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const char*>(sqlite3_column_blob(st, i));
+            const int bytes = sqlite3_column_bytes(st, i);
+            w.Bytes(static_cast<size_t>(i), b ? std::string_view(b, static_cast<size_t>(bytes)) : std::string_view());
+            break;
+        }
+        default: w.Null(static_cast<size_t>(i)); break;
+        }
+    }
+}
+
+// Which statement is to stop opening. The progress handler runs inside a
+// step, on the thread that steps; each thread notes what it steps.
 struct SqliteCancel {
-    std::atomic<const void*> stepping{nullptr};
     std::atomic<const void*> target{nullptr};
 };
 
+// The statement this thread steps as an open (null for a fetch), and the end
+// of the short slice an open first gets on the caller's thread (0: none).
+thread_local const void* tlOpening = nullptr;
+thread_local std::chrono::steady_clock::time_point tlSliceEnd{};
+
 int ProgressHandler(void* data) {
-    auto* c = static_cast<SqliteCancel*>(data);
-    const void* target = c->target.load();
-    return target != nullptr && target == c->stepping.load() ? 1 : 0;
+    if (tlSliceEnd != std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() > tlSliceEnd)
+        return 1;
+    const void* target = static_cast<SqliteCancel*>(data)->target.load();
+    return target != nullptr && target == tlOpening ? 1 : 0;
 }
+
+// How long an open may step on the caller's thread before it moves to a
+// worker: most first rows are there long before.
+constexpr std::chrono::milliseconds kInlineSlice{2};
 
 class SqliteStatement final : public BrnBackendStatement {
 public:
@@ -95,46 +130,80 @@ public:
     int Start(const std::vector<BrnValue>& values, BrnBackendError& err) override {
         Close();
         if (int rc = Bind(values, err); rc != BRN_OK) return rc;
-        done_.store(false);
         haveFirst_ = false;
         ended_ = false;
         const void* self = this;
         cancel_->target.compare_exchange_strong(self, nullptr);
+        // A short slice on the caller's thread first; an open that needs
+        // longer is started again on a worker, so the caller never waits
+        // more than the slice. While another open's worker steps, the
+        // connection is taken, and the worker starts at once.
+        sqlite3_mutex* lock = sqlite3_db_mutex(db_);
+        if (sqlite3_mutex_try(lock) == SQLITE_OK) {
+            tlOpening = this;
+            tlSliceEnd = std::chrono::steady_clock::now() + kInlineSlice;
+            const int rc = sqlite3_step(st_);
+            tlSliceEnd = {};
+            tlOpening = nullptr;
+            sqlite3_mutex_leave(lock);
+            if ((rc & 0xFF) != SQLITE_INTERRUPT) {
+                Finish(rc);
+                settled_ = false;
+                return BRN_OK;
+            }
+            sqlite3_reset(st_);
+        }
+        done_.store(false);
         worker_ = std::thread([this] {
-            cancel_->stepping.store(this);
-            stepRc_ = sqlite3_step(st_);
-            cancel_->stepping.store(nullptr);
+            tlOpening = this;
+            const int workerRc = sqlite3_step(st_);
+            tlOpening = nullptr;
             const void* me = this;
             cancel_->target.compare_exchange_strong(me, nullptr);
-            if (stepRc_ == SQLITE_ROW) ReadRow(st_, first_);
-            else if (stepRc_ != SQLITE_DONE) SetError(workerErr_, db_, stepRc_);
+            Finish(workerRc);
             done_.store(true, std::memory_order_release);
         });
+        settled_ = false;
         return BRN_OK;
     }
 
     int Poll(BrnBackendError& err) override {
-        if (!worker_.joinable()) return ended_ || haveFirst_ ? BRN_OK : BRN_ERR_SEQUENCE;
-        if (!done_.load(std::memory_order_acquire)) return BRN_RUNNING;
-        worker_.join();
+        if (worker_.joinable()) {
+            if (!done_.load(std::memory_order_acquire)) return BRN_RUNNING;
+            worker_.join();
+        }
+        if (settled_) return ended_ || haveFirst_ ? BRN_OK : BRN_ERR_SEQUENCE;
+        settled_ = true;
         if (stepRc_ == SQLITE_ROW) { haveFirst_ = true; return BRN_OK; }
         if (stepRc_ == SQLITE_DONE) { ended_ = true; return BRN_OK; }
-        err = workerErr_;
+        err = stepErr_;
         sqlite3_reset(st_);
         ended_ = true;
         return err.status;
     }
 
+    // Holds the connection's lock over a batch of rows: every call of the
+    // batch then takes it again without waiting.
+    void BeginFetchBatch() override { sqlite3_mutex_enter(sqlite3_db_mutex(db_)); }
+    void EndFetchBatch() override { sqlite3_mutex_leave(sqlite3_db_mutex(db_)); }
+
     void RequestCancel() override {
         if (worker_.joinable() && !done_.load()) cancel_->target.store(this);
     }
 
-    int Fetch(std::vector<BrnValue>& row, BrnBackendError& err) override {
+    int FetchRow(BrnRowWriter& writer, BrnBackendError& err) override {
         if (worker_.joinable()) return BRN_ERR_SEQUENCE;
-        if (haveFirst_) { haveFirst_ = false; row = std::move(first_); first_.clear(); return 1; }
+        if (haveFirst_) {
+            haveFirst_ = false;
+            WriteRow(st_, writer);
+            return 1;
+        }
         if (ended_) return 0;
         int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) { ReadRow(st_, row); return 1; }
+        if (rc == SQLITE_ROW) {
+            WriteRow(st_, writer);
+            return 1;
+        }
         ended_ = true;
         if (rc == SQLITE_DONE) return 0;
         SetError(err, db_, rc);
@@ -152,8 +221,8 @@ public:
         if (worker_.joinable()) worker_.join();
         sqlite3_reset(st_);
         haveFirst_ = false;
-        first_.clear();
         ended_ = true;
+        settled_ = true;
     }
 
     int Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) override {
@@ -178,6 +247,12 @@ public:
     }
 
 private:
+    void Finish(int rc) {
+        stepRc_ = rc;
+        // The first row stays in the statement until it is fetched.
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) SetError(stepErr_, db_, rc);
+    }
+
     int Bind(const std::vector<BrnValue>& values, BrnBackendError& err) {
         sqlite3_reset(st_);
         sqlite3_clear_bindings(st_);
@@ -209,9 +284,10 @@ private:
     SqliteCancel* cancel_;
     std::thread worker_;
     std::atomic<bool> done_{true};
+    // The outcome of the open's first step, until Poll reports it.
     int stepRc_ = SQLITE_DONE;
-    BrnBackendError workerErr_;
-    std::vector<BrnValue> first_;
+    BrnBackendError stepErr_;
+    bool settled_ = true;
     bool haveFirst_ = false;
     bool ended_ = true;
 };

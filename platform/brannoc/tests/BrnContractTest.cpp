@@ -560,6 +560,51 @@ TEST_P(BrnContract, NullsOfNotNullColumnsArriveFlaggedForEveryType) {
     EXPECT_FALSE(isNull);
 }
 
+// Values at the edges of their types decode to the same row bytes on both
+// engines, whether the engine hands them over as text or in binary.
+TEST_P(BrnContract, EdgeValuesDecodeTheSameOnBothEngines) {
+    std::string error;
+    ASSERT_TRUE(db_.RunScript(
+        "CREATE TABLE edges (k INT NOT NULL, d DECIMAL(20,6), ts TIMESTAMP, dt DATE, iv INTERVAL, tm TIME, "
+        "sm SMALLINT, big BIGINT, t VARCHAR(10));"
+        "INSERT INTO edges VALUES (1, -12.5, '1969-12-31 23:59:59.999', '1899-12-30', '-1 days -02:00:00', "
+        "'00:00:00', -32768, -9223372036854775807, 'abc');"
+        "INSERT INTO edges VALUES (2, 0.000001, '2038-01-19 03:14:08', '0001-01-01', '1 year 2 mons 3 days 04:05:06', "
+        "'23:59:59.5', 32767, 9223372036854775807, '');"
+        "INSERT INTO edges VALUES (3, 1234567.123456, '2000-01-01 00:00:00', '2000-02-29', '00:00:00.001', "
+        "'12:00:00', 0, 0, 'x y');"
+        "INSERT INTO edges VALUES (4, 0, '1999-12-31 23:59:59', '2400-12-31', '45 days 12:00:00', "
+        "'00:00:00.001', 1, -1, NULL);",
+        error))
+        << error;
+    const char* want[][8] = {
+        {"-12.500000", "1969-12-31 23:59:59.999", "1899-12-30", "-2 days 22:00:00.000", "00:00:00.000", "-32768",
+         "-9223372036854775807", "abc"},
+        {"0.000001", "2038-01-19 03:14:08.000", "0001-01-01", "423 days 04:05:06.000", "23:59:59.500", "32767",
+         "9223372036854775807", ""},
+        {"1234567.123456", "2000-01-01 00:00:00.000", "2000-02-29", "0 days 00:00:00.001", "12:00:00.000", "0", "0",
+         "x y"},
+        {"0.000000", "1999-12-31 23:59:59.000", "2400-12-31", "45 days 12:00:00.000", "00:00:00.001", "1", "-1",
+         nullptr},
+    };
+    BrnRequest req(&server_);
+    auto rows = Query(req, "SELECT d, ts, dt, iv, tm, sm, big, t FROM edges ORDER BY k");
+    ASSERT_EQ(rows.size(), 4u);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 8; ++c) {
+            bool isNull = false;
+            BrnValue v = Value(req, rows[r], c, &isNull);
+            if (!want[r][c]) {
+                EXPECT_TRUE(isNull) << "row " << r << " column " << c;
+                continue;
+            }
+            ASSERT_FALSE(isNull) << "row " << r << " column " << c;
+            const std::string got = v.kind == BrnValue::Int ? std::to_string(v.i) : v.s;
+            EXPECT_EQ(got, want[r][c]) << "row " << r << " column " << c;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BrnContract, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 

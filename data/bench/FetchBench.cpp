@@ -1,0 +1,78 @@
+// Rows per second fetched through the layer into the table buffer, next to a
+// plain engine loop that reads the same columns into the same row layout, in
+// the same run: sqlite3_step with sqlite3_column_* on SQLite, libpq in
+// single-row mode on PostgreSQL (when ZEL_PG_* name a server, as
+// scripts/pg-test-server.sh prints them).
+//
+// The rows: an integer, a big integer, a double, a 20-character text and a
+// timestamp. Each engine runs at 10,000 and at 1,000,000 rows; the counters
+// give both rates, their ratio, the time per row, and the peak resident
+// memory of the process next to the memory setting of the table buffer.
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+
+namespace {
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// One benchmark run per engine and size; the table is made once per size.
+void RunEngine(benchmark::State& state, BenchEngine engine) {
+    const long rows = state.range(0);
+    BenchDatabase db;
+    std::string why;
+    if (!db.Create(engine, rows, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    BenchLayer layer;
+    if (!layer.Attach(db, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    db.PlainLoop();  // both roads then start with the engine's caches warm
+    // Each iteration times both roads one after the other; the ratio is the
+    // median of the iterations' ratios, so that a burst of load on a shared
+    // machine in one iteration does not decide it.
+    std::vector<double> ratios, layerNs;
+    for (auto _ : state) {
+        const auto t0 = BenchClock::now();
+        const long got = layer.FetchAllIntoTableBuffer();
+        const auto t1 = BenchClock::now();
+        const long plain = db.PlainLoop();
+        const auto t2 = BenchClock::now();
+        if (got != rows || plain != rows) {
+            state.SkipWithError(("row count differs: layer " + std::to_string(got) + ", plain " +
+                                 std::to_string(plain) + ", table " + std::to_string(rows)).c_str());
+            return;
+        }
+        const double layerSeconds = std::chrono::duration<double>(t1 - t0).count();
+        const double plainSeconds = std::chrono::duration<double>(t2 - t1).count();
+        ratios.push_back(plainSeconds / layerSeconds);
+        layerNs.push_back(layerSeconds * 1e9 / static_cast<double>(rows));
+    }
+    state.counters["layer_to_plain"] = Median(ratios);
+    state.counters["layer_ns_per_row"] = Median(layerNs);
+    state.counters["peak_rss_mb"] = BenchPeakResidentBytes() / 1048576.0;
+    state.counters["memory_setting_mb"] = layer.MemorySettingBytes() / 1048576.0;
+    state.counters["page_file_mb"] = layer.PageFileBytes() / 1048576.0;
+}
+
+void BM_Sqlite(benchmark::State& state) { RunEngine(state, BenchEngine::Sqlite); }
+void BM_PostgreSQL(benchmark::State& state) { RunEngine(state, BenchEngine::Postgres); }
+
+BENCHMARK(BM_Sqlite)->Arg(10000)->Iterations(51)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite)->Arg(1000000)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostgreSQL)->Arg(10000)->Iterations(51)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostgreSQL)->Arg(1000000)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
