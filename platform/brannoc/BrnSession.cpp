@@ -6,17 +6,36 @@
 
 namespace {
 
-// All rows of a statement run on the engine.
-bool QueryRows(BrnBackendConnection& conn, const std::string& sql, const std::vector<BrnValue>& params,
-               std::vector<std::vector<BrnValue>>& rows) {
+// All rows of a statement run on the engine, each value as text.
+bool QueryTexts(BrnBackendConnection& conn, const std::string& sql, const std::vector<BrnValue>& params,
+                std::vector<std::vector<std::string>>& rows) {
     BrnBackendError err;
     auto stmt = conn.Prepare(sql, params.size(), {}, err);
     if (!stmt || stmt->Start(params, err) != BRN_OK) return false;
     int rc;
     while ((rc = stmt->Poll(err)) == BRN_RUNNING) std::this_thread::yield();
     if (rc != BRN_OK) return false;
-    std::vector<BrnValue> row;
-    while ((rc = stmt->Fetch(row, err)) == 1) rows.push_back(row);
+    const BrnTypeShape text = BrnShapeOf(BRN_TYPE_VARCHAR, 1024);
+    std::vector<BrnColumnSlot> slots(stmt->Columns().size());
+    DWORD offset = 0;
+    for (BrnColumnSlot& slot : slots) {
+        slot.shape = text;
+        slot.offset = offset;
+        offset += text.length + 1;
+    }
+    std::vector<BYTE> row(offset + 1);
+    BrnRowWriter writer(slots, nullptr, nullptr);
+    for (;;) {
+        writer.Begin(row.data());
+        rc = stmt->FetchRow(writer, err);
+        if (rc != 1 || writer.Failed()) break;
+        std::vector<std::string> values;
+        for (const BrnColumnSlot& slot : slots) {
+            const bool isNull = row[slot.offset + text.length] != 0;
+            values.push_back(isNull ? std::string() : BrnDecodeValue(text, row.data() + slot.offset).s);
+        }
+        rows.push_back(std::move(values));
+    }
     stmt->Close();
     return rc == 0;
 }
@@ -43,12 +62,12 @@ bool BrnSession::TableColumns(const std::vector<BrnSqlName>& name, std::vector<B
             sql += ", ?2";
         }
         sql += ")";
-        std::vector<std::vector<BrnValue>> rows;
-        if (!QueryRows(conn_, sql, params, rows) || rows.empty()) return false;
+        std::vector<std::vector<std::string>> rows;
+        if (!QueryTexts(conn_, sql, params, rows) || rows.empty()) return false;
         for (const auto& r : rows) {
             BrnSqlColumnInfo c;
-            c.name = {r[0].s, true};
-            c.type = BrnSqlTypeOfShape(BrnShapeOfDeclaredType(r.size() > 1 ? r[1].s : std::string()));
+            c.name = {r[0], true};
+            c.type = BrnSqlTypeOfShape(BrnShapeOfDeclaredType(r.size() > 1 ? r[1] : std::string()));
             c.type.stored = true;
             columns.push_back(std::move(c));
         }
