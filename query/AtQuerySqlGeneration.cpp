@@ -177,7 +177,6 @@ BOOL AtQuery::BuildSql(CString& text, CObList* pErrors) {
     run.SetDerivedTableCounter(1);
     run.SetColumnCounter(1);
     if (GetQueryUse() == QueryUse::Ordinary) run.SetQueryNumberCounter(0);
-    if (pOuter == nullptr) run.SetDatabaseCode(CatalogDatabaseCode());
     SqlGenerationScope installed(run);
 
     CRqtHandle root;

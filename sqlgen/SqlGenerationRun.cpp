@@ -41,7 +41,6 @@ const SqlMarkerEntry* SqlGenerationRun::FindMarker(const CString& name) const {
 
 void SqlGenerationRun::ContinueFrom(const SqlGenerationRun& outer) {
     m_nQueryNumberCounter = outer.m_nQueryNumberCounter;
-    m_databaseCode = outer.m_databaseCode;
     m_bMarkerMode = outer.m_bMarkerMode;
     m_bNumberedMarkers = outer.m_bNumberedMarkers;
     m_nMarkerCounter = outer.m_nMarkerCounter;

@@ -101,7 +101,7 @@ public:
 
     // ---- nested runs (a query generated inside another's run) ----
     // A nested run goes on where the outer one is: the same marker mode,
-    // marker numbering, query-number blocks, database code and data-set
+    // marker numbering, query-number blocks and data-set
     // chain; its name counters are its own.
     void ContinueFrom(const SqlGenerationRun& outer);
     // The outer run takes over what the nested run recorded: its markers
