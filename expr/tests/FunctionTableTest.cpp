@@ -412,6 +412,38 @@ TEST(FunctionTableCache, CacheNamesFollowTheFileName) {
 
 // ---------------------------------------------------------------- the program's tables
 
+namespace {
+
+class OpenCatalog : public IZelCatalogInUse {
+public:
+    WORD GetStoredVersion() const override { return 15972; }
+    CString GetDatabaseCode() override { return code; }
+    CString GetDatabaseName() override { return "sample"; }
+    CString code = "XY";
+};
+
+}  // namespace
+
+TEST(FunctionTables, CurrentTableFollowsTheOpenCatalogsDatabase) {
+    ProgramFolder folder;
+    folder.Write("zelfuncs.ini", BuiltInFile());
+    folder.Write("XYfuncs.ini", DatabaseFile());
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    OpenCatalog catalog;
+    app.SetOpenCatalog(&catalog);
+    CDatabaseFunctionDefinitionTable* table = GetCurrentFunctionTable();
+    EXPECT_EQ(table->GetDatabaseCode(), "XY");
+    EXPECT_EQ(table->GetDatabaseName(), "sample");
+    EXPECT_EQ(GetCurrentFunctionTable(), table);  // kept while the database stays
+    catalog.code = "QQ";
+    EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "QQ");
+    CFunctionDefinitionHolder* found = nullptr;
+    EXPECT_FALSE(GetCurrentFunctionTable()->LookupFunction("mine", found));
+    app.SetOpenCatalog(nullptr);
+    EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "");
+}
+
 TEST(FunctionTables, CurrentTableFollowsTheInstalledDatabase) {
     ProgramFolder folder;
     folder.Write("zelfuncs.ini", BuiltInFile());
