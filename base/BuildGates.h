@@ -4,10 +4,8 @@
 // wrote them in their headers; every save writes the current build.
 #pragma once
 
+#include "BuildNumbers.h"
 #include "wintypes.h"
-
-// The build this program writes into every catalog and report it saves.
-constexpr WORD ZEL_CURRENT_BUILD = 15972;
 
 // FALSE whenever the archive mode is not 0 (in-memory archives are always in
 // the current format). In mode 0: while a report document is being loaded,

@@ -28,6 +28,16 @@ ZelWaitCursorHandler ZelSetWaitCursorHandler(ZelWaitCursorHandler pfnHandler);
 // The nesting count of the wait cursor (never below 0).
 int ZelGetWaitCursorCount();
 
+// The wait cursor for the length of a scope; ended also when the scope is
+// left by an exception.
+class ZelWaitCursorScope {
+public:
+    ZelWaitCursorScope() { BeginWaitCursor(); }
+    ~ZelWaitCursorScope() { EndWaitCursor(); }
+    ZelWaitCursorScope(const ZelWaitCursorScope&) = delete;
+    ZelWaitCursorScope& operator=(const ZelWaitCursorScope&) = delete;
+};
+
 // The text in the first pane of the status line, cleared after nSeconds when
 // that is not 0.
 void ShowStatusMessage(const char* lpszText, UINT nSeconds);

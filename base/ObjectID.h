@@ -25,9 +25,6 @@ class MFCArchive;
 
 class ObjectID {
 public:
-    // The first report build whose identifiers hold a random part.
-    static constexpr WORD nRandomPartBuild = 15133;
-
     ObjectID() = default;
     ObjectID(DWORD dwOwner, CTime creationTime, DWORD dwRandom)
         : m_dwOwner(dwOwner), m_creationTime(creationTime), m_dwRandom(dwRandom) {}

@@ -12,12 +12,9 @@
 #include "Storage.h"
 #include "ZelDocumentServices.h"
 #include "ZelSupport.h"
+#include "BuildNumbers.h"
 
 namespace {
-
-constexpr DWORD kFirstCatalogVersion = 15116;
-constexpr DWORD kFirstReportVersion = 15135;
-constexpr DWORD kCurrentVersion = 15972;
 
 // FILETIME counts 100-nanosecond steps from 1601; time_t seconds from 1970.
 constexpr long long kSecondsFrom1601To1970 = 11644473600LL;
@@ -259,7 +256,7 @@ const char* CatalogSummary::GetLastSavedAsPath() { return m_pCatalog->GetLastSav
 
 BOOL CatalogSummary::HasSupportedVersion() {
     const DWORD dwVersion = GetCatalogVersion();
-    return dwVersion >= kFirstCatalogVersion && dwVersion <= kCurrentVersion;
+    return dwVersion >= ZEL_BUILD_FIRST_CATALOG && dwVersion <= ZEL_CURRENT_BUILD;
 }
 
 BOOL CatalogSummary::SetCatalogLink(InternalLink* pLink) {
@@ -330,7 +327,7 @@ BOOL ReportSummary::SetFromHeader(const ReportHeader& header) {
 
 BOOL ReportSummary::HasSupportedVersion() {
     const DWORD dwVersion = GetReportVersion();
-    return dwVersion >= kFirstReportVersion && dwVersion <= kCurrentVersion;
+    return dwVersion >= ZEL_BUILD_FIRST_REPORT && dwVersion <= ZEL_CURRENT_BUILD;
 }
 
 int ReportSummary::GetFileKind() {

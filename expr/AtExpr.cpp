@@ -371,7 +371,7 @@ void AtExpr::Serialize(MFCArchive& ar) {
         return;
     }
 
-    const bool wordFlags = IsFileBuildOlderThan(15923);
+    const bool wordFlags = IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS);
     auto readFlag = [&ar, wordFlags]() -> BOOL { return wordFlags ? ar.ReadWord() != 0 : ar.ReadBool(); };
     DeleteTokens();
     m_parsed = readFlag();
@@ -414,11 +414,11 @@ void AtExpr::Serialize(MFCArchive& ar) {
                 }
         m_tokens.push_back(token);
     }
-    if (IsFileBuildOlderThan(15154))
+    if (IsFileBuildOlderThan(ZEL_BUILD_PUSH_DOWN))
         m_pushDown = TRUE;
     else
         m_pushDown = readFlag();
-    if (IsFileBuildOlderThan(15170))
+    if (IsFileBuildOlderThan(ZEL_BUILD_PREFILTER))
         m_prefilter = (m_kind & 7) != 0;
     else
         m_prefilter = readFlag();
@@ -543,7 +543,7 @@ BOOL AtExpr::IsSingleOperand() const {
     if (m_tokens.size() != 1) return FALSE;
     AtExprToken* token = m_tokens[0];
     const int id = token->GetId();
-    if ((id >= 1 && id <= 7) || token->IsPromptToken()) return TRUE;
+    if ((id >= TokId::StringConst && id <= TokId::IntervalConst) || token->IsPromptToken()) return TRUE;
     if (id == TokId::AtValue)
         if (AtValue* v = token->GetReferencedValue()) return v->IsSingleOperand();
     return FALSE;

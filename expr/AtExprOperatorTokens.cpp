@@ -2,6 +2,7 @@
 
 #include "ExprEnvironment.h"
 #include "MFCArchive.h"
+#include "BuildNumbers.h"
 
 IMPLEMENT_DYNAMIC(AtExprOperatorToken, AtExprToken)
 IMPLEMENT_DYNAMIC(AtExprPredicateToken, AtExprOperatorToken)
@@ -71,7 +72,7 @@ void AtExprOperatorPlus::SerializeValue(MFCArchive& ar) {
         return;
     }
     // Files of these older builds have no mode word: they always added.
-    if (IsExprFileOlderThan(15136, 15117)) {
+    if (IsExprFileOlderThan(ZEL_BUILD_REPORT_ADDITION_MODE, ZEL_BUILD_ADDITION_MODE)) {
         m_mode = Addition;
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "CString.h"
 #include "ExprTokenTable.h"
+#include "ExprParseMarks.h"
 #include "ExprTypes.h"
 #include "ZelObject.h"
 #include "wintypes.h"
@@ -25,13 +26,6 @@ class AtExpr;
 class IExprUserFunctionCall;
 class IExprPrompt;
 class IExprPromptHolder;
-
-// Parser state bits of the first annotation word that other code tests.
-namespace ParseBit {
-constexpr DWORD TypeMismatch = 0x80000;
-constexpr DWORD StructureError = 0x100000;
-constexpr DWORD AnyError = TypeMismatch | StructureError;
-}  // namespace ParseBit
 
 // Per-token result of the last parse (owned by the token).
 struct ParseAnnotation {

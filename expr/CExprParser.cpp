@@ -148,12 +148,12 @@ BOOL CExprParser::ParseFilter(int* resultType, int* pushDown) {
         if (local) *pushDown = 0;
         AtExprToken* e = m_cur;
         if (type != 0 && type != ExprType::Boolean)
-            Mark(e, 0x5010 | (type == ExprType::String ? 0x20 : 0) | kStructErr);
+            Mark(e, ParseHint::PredicateMayFollow | (type == ExprType::String ? ParseHint::StringBefore : 0) | kStructErr);
         if (e->GetId() == TokId::EOExpr) break;
         Mark(e, kStructErr);
     }
     AtExprToken* end = m_tokens.back();
-    if (end->HasParseError()) Clear(end, 0x40000);
+    if (end->HasParseError()) Clear(end, ParseHint::OperandBefore);
     *resultType = m_errors == 0 ? type : 0;
     return m_errors == 0;
 }
@@ -168,11 +168,11 @@ BOOL CExprParser::ParseComputation(int* resultType, int* pushDown) {
         AtExprToken* e = m_cur;
         if (type == ExprType::Boolean) Mark(e, kTypeErr);
         if (e->GetId() == TokId::EOExpr) break;
-        Clear(e, 0x5C30);
+        Clear(e, ParseHint::PredicateMayFollow | ParseHint::StringBefore | ParseHint::And | ParseHint::Or);
         Mark(e, kStructErr);
     }
     AtExprToken* end = m_tokens.back();
-    if (end->HasParseError()) Clear(end, 0x40000);
+    if (end->HasParseError()) Clear(end, ParseHint::OperandBefore);
     *resultType = m_errors == 0 ? type : 0;
     return m_errors == 0;
 }
@@ -190,29 +190,29 @@ int CExprParser::ParseLTExp(WORD a, int* local, BOOL dbOnly) {
 int CExprParser::ParseLogicalChain(int opId, OperandRule operand, WORD a, int* local, BOOL dbOnly) {
     AtExprToken* f = m_cur;
     int t = (this->*operand)(a, local, dbOnly);
-    MarkSimpleOperand(f, 0x8000);
+    MarkSimpleOperand(f, ParseHint::Value);
     for (;;) {
-        if (t == ExprType::Boolean) Mark(m_cur, dbOnly ? 0x40000 : 0x40C00);
+        if (t == ExprType::Boolean) Mark(m_cur, dbOnly ? ParseHint::OperandBefore : ParseHint::AfterBoolean);
         if (!CurIs(opId)) return t;
         AtExprToken* op = m_cur;
         if (dbOnly) Mark(op, kStructErr);
-        if (m_depth > 0 && !op->HasParseError()) Mark(op, 0x80);
+        if (m_depth > 0 && !op->HasParseError()) Mark(op, ParseHint::CloseParen);
         AdvanceToken();
         AtExprToken* s = m_cur;
         const int u = (this->*operand)(ExprMask::Boolean, local, dbOnly);
-        MarkSimpleOperand(s, 0x8000);
+        MarkSimpleOperand(s, ParseHint::Value);
         t = TypeCheck(op, t, u);
     }
 }
 
 int CExprParser::ParseLPExp(WORD a, int* local, BOOL dbOnly) {
     AtExprToken* q = m_cur;
-    Mark(q, 0x818001, dbOnly ? 0x80 : 0, a);
+    Mark(q, ParseHint::OperandPosition, dbOnly ? ParseContext::DatabaseOnly : 0, a);
     if (!dbOnly) {
-        if (a & ExprMask::Boolean) Mark(q, 0x1000);
-        if (a & ExprMask::Number) Mark(q, 0x6);
+        if (a & ExprMask::Boolean) Mark(q, ParseHint::Not);
+        if (a & ExprMask::Number) Mark(q, ParseHint::Plus | ParseHint::Minus);
     }
-    if (m_depth < 1000) Mark(q, 0x40);
+    if (m_depth < 1000) Mark(q, ParseHint::OpenParen);
     WORD mask = a;
     const bool isNot = q->GetId() == TokId::Not;
     if (isNot) {
@@ -222,7 +222,7 @@ int CExprParser::ParseLPExp(WORD a, int* local, BOOL dbOnly) {
     }
     AtExprToken* first = m_cur;
     const int t = ParseCExp(mask, local, dbOnly);
-    if (t == ExprType::Boolean && !dbOnly) Mark(first, 0x1000);
+    if (t == ExprType::Boolean && !dbOnly) Mark(first, ParseHint::Not);
     return isNot ? TypeCheck(q, t) : t;
 }
 
@@ -238,10 +238,10 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
         AdvanceToken();
         p = m_cur;
         if (wantsBoolean)
-            Mark(p, 0, 7936);
+            Mark(p, 0, ParseContext::NotPredicates);
         else
             Mark(p, kStructErr);
-        if (u == ExprType::String) Mark(p, 0x20);
+        if (u == ExprType::String) Mark(p, ParseHint::StringBefore);
         n = true;
     }
     const int pid = p->GetId();
@@ -251,7 +251,7 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
     int t = 0;
     if (!isPredicate) {
         if (n) Mark(p, kStructErr);
-        if (!(a & 0xFC) && u != 0 && u != ExprType::Boolean) Mark(p, kStructErr);
+        if (!(a & ExprMask::AnyScalar) && u != 0 && u != ExprType::Boolean) Mark(p, kStructErr);
         t = u;
     } else {
         if (dbOnly || !wantsBoolean) Mark(p, kStructErr);
@@ -260,11 +260,11 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
             AdvanceToken();
             if (n) Mark(p, kStructErr);
             AtExprToken* r = m_cur;
-            Mark(r, 0, 0x1);
+            Mark(r, 0, ParseContext::AnyAll);
             if (r->GetId() == TokId::Any || r->GetId() == TokId::All) {
                 AdvanceToken();
                 AtExprToken* s = m_cur;
-                Mark(s, 0, 0x2, TypeMaskOf(u));
+                Mark(s, 0, ParseContext::DataSet, TypeMaskOf(u));
                 if (IsDataSetOperand(s)) {
                     t = TypeCheck(s, u);
                     AdvanceToken();
@@ -275,7 +275,7 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
             } else {
                 if (AtValue* left = SkipTokens(2, FALSE)) {
                     r->SetAnnotationObject(left);
-                    Mark(r, 0, 0x4000);
+                    Mark(r, 0, ParseContext::Compared);
                 }
                 if (dateContext) {
                     m_cmpLeftType = u;
@@ -283,13 +283,13 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
                 }
                 const int v = ParseAFExp(TypeMaskOf(u), local, dbOnly);
                 m_cmpLeftType = m_cmpOperator = 0;
-                MarkSimpleOperand(r, 0x10000);
+                MarkSimpleOperand(r, ParseHint::Constant);
                 t = TypeCheck(p, u, v);
             }
         } else if (pid == TokId::In) {
             AdvanceToken();
             AtExprToken* r = m_cur;
-            Mark(r, 0x40, 0x2, TypeMaskOf(u));
+            Mark(r, ParseHint::OpenParen, ParseContext::DataSet, TypeMaskOf(u));
             if (r->IsPromptToken() && !r->IsDataSetPromptToken()) {
                 Mark(r, kStructErr);
                 t = 0;
@@ -311,7 +311,7 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
                         m_cmpOperator = pid;
                     }
                     const int v = ParseListElement(TypeMaskOf(u), local, dbOnly);
-                    if (!CurHasError()) Mark(m_cur, 0x80 | 0x100);
+                    if (!CurHasError()) Mark(m_cur, ParseHint::CloseParen | ParseHint::Comma);
                     if (firstElement) {
                         elementType = v;
                         firstElement = false;
@@ -328,7 +328,7 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
                 } else {
                     Mark(m_cur, kStructErr);
                 }
-                if (m_depth > 0 && !CurHasError()) Mark(m_cur, 0x80);
+                if (m_depth > 0 && !CurHasError()) Mark(m_cur, ParseHint::CloseParen);
                 t = TypeCheck(p, u, elementType);
             } else {
                 Mark(r, kStructErr);
@@ -347,7 +347,7 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
             const int h = ParseListElement(TypeMaskOf(u), local, dbOnly);
             AtExprToken* k = m_cur;
             AdvanceToken();
-            if (!k->HasParseError()) Mark(k, 0x400);
+            if (!k->HasParseError()) Mark(k, ParseHint::And);
             if (k->GetId() == TokId::And) {
                 m_cur->SetValueCount(1);
                 m_cur->SetSeparatorId(TokId::And);
@@ -370,7 +370,7 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
             AtValue* w = SkipTokens(1, TRUE);
             AdvanceToken();
             AtExprToken* s = m_cur;
-            Mark(s, 0x10000, 0, ExprMask::String);
+            Mark(s, ParseHint::Constant, 0, ExprMask::String);
             const bool patternOk =
                 s->GetId() == TokId::StringConst ||
                 (s->IsPromptToken() && !s->IsDataSetPromptToken() && s->GetDataType() == ExprType::String);
@@ -383,15 +383,15 @@ int CExprParser::ParseCExp(WORD a, int* local, BOOL dbOnly) {
         }
     }
     if (CurHasStructureError()) return 0;
-    if (t == ExprType::Boolean && !dbOnly) Clear(m_cur, 0x1030);
+    if (t == ExprType::Boolean && !dbOnly) Clear(m_cur, ParseHint::Comparison | ParseHint::StringBefore | ParseHint::Not);
     return t;
 }
 
 int CExprParser::ParseListElement(WORD mask, int* local, BOOL dbOnly) {
-    Mark(m_cur, 0, 0x4000);
+    Mark(m_cur, 0, ParseContext::Compared);
     AtExprToken* first = m_cur;
     const int v = ParseAFExp(mask, local, dbOnly);
-    MarkSimpleOperand(first, 0x10000);
+    MarkSimpleOperand(first, ParseHint::Constant);
     m_cmpLeftType = m_cmpOperator = 0;
     return v;
 }
@@ -404,14 +404,14 @@ int CExprParser::ParseAFExp(WORD a, int* local, BOOL dbOnly) {
     while (CurIs(TokId::Plus) || CurIs(TokId::Minus)) {
         AtExprToken* o = m_cur;
         AdvanceToken();
-        if (wantsBoolean && t != ExprType::Boolean) Mark(o, 0x5010 | (t == ExprType::String ? 0x20 : 0));
+        if (wantsBoolean && t != ExprType::Boolean) Mark(o, ParseHint::PredicateMayFollow | (t == ExprType::String ? ParseHint::StringBefore : 0));
         const WORD m = RightMask(o->GetId(), t);
         const int right = ParseATExp(m, local, dbOnly);
         t = TypeCheck(o, t, right);
         if (t >= ExprType::Date && t <= ExprType::Interval) *local = 1;
     }
     if (wantsBoolean && t != 0 && t != ExprType::Boolean && !dbOnly)
-        Mark(m_cur, 0x5010 | (t == ExprType::String ? 0x20 : 0));
+        Mark(m_cur, ParseHint::PredicateMayFollow | (t == ExprType::String ? ParseHint::StringBefore : 0));
     return t;
 }
 
@@ -425,9 +425,9 @@ int CExprParser::ParseATExp(WORD a, int* local, BOOL dbOnly) {
         t = TypeCheck(o, t, right);
         if (t >= ExprType::Date && t <= ExprType::Interval) *local = 1;
         if (t == ExprType::Number)
-            Mark(m_cur, 0x400000E);
+            Mark(m_cur, ParseHint::Plus | ParseHint::Minus | ParseHint::Multiply | ParseHint::Divide);
         else if (t == ExprType::Interval && !dbOnly)
-            Mark(m_cur, 0xE);
+            Mark(m_cur, ParseHint::Plus | ParseHint::Minus | ParseHint::Multiply);
     }
     return t;
 }
@@ -435,9 +435,9 @@ int CExprParser::ParseATExp(WORD a, int* local, BOOL dbOnly) {
 int CExprParser::ParseAPExp(WORD a, int* local, BOOL dbOnly) {
     AtExprToken* q = m_cur;
     AtExprToken* r = PeakPrevToken();
-    Mark(q, 0x818001, dbOnly ? 0x80 : 0, a);
-    if (m_depth < 1000) Mark(q, 0x40);
-    if ((a & ExprMask::Number) && !IsArithmetic(r)) Mark(q, 0x6);
+    Mark(q, ParseHint::OperandPosition, dbOnly ? ParseContext::DatabaseOnly : 0, a);
+    if (m_depth < 1000) Mark(q, ParseHint::OpenParen);
+    if ((a & ExprMask::Number) && !IsArithmetic(r)) Mark(q, ParseHint::Plus | ParseHint::Minus);
     if (q->GetId() != TokId::Plus && q->GetId() != TokId::Minus) return ParseEExp(a, local, dbOnly);
     if (IsArithmetic(r)) Mark(q, kStructErr);
     if (!(a & ExprMask::Number)) Mark(q, kTypeErr);
@@ -476,7 +476,7 @@ void CExprParser::Clear(AtExprToken* token, DWORD w1, DWORD w2, WORD w3) {
 
 void CExprParser::MarkSimpleOperand(AtExprToken* first, DWORD hint) {
     if (!m_simple) return;
-    Clear(first, 0x818041);
+    Clear(first, ParseHint::OperandPositionOrParen);
     Mark(first, hint);
 }
 
@@ -527,7 +527,7 @@ int CExprParser::TypeCheckBinaryOp(AtExprToken* op, int left, int right) {
 
 int CExprParser::TypeCheck(AtExprToken* token, int a, int b, int c) {
     const int id = token->GetId();
-    if ((id >= 0 && id <= 7) || id == TokId::AtValue || id == TokId::ColumnMeta || id == TokId::UserID)
+    if ((id >= TokId::Null && id <= TokId::IntervalConst) || id == TokId::AtValue || id == TokId::ColumnMeta || id == TokId::UserID)
         return token->GetDataType();
     switch (id) {
         case TokId::Prompt:
@@ -641,10 +641,10 @@ void CExprParser::ConsultPushDown(AtExprToken* token, int* local) {
 void CExprParser::ColumnLevelAdjust(AtExprToken* token) {
     if (!m_columnLevel) return;
     if (m_refState == 2) {
-        Mark(token, 0, 0x8000);
-        Clear(token, 0x40818001, 0x80);
+        Mark(token, 0, ParseContext::QueryItems);
+        Clear(token, ParseHint::BreakOperandPosition, ParseContext::DatabaseOnly);
     } else if (m_refState == 0) {
-        Mark(token, 0, 0x8000);
+        Mark(token, 0, ParseContext::QueryItems);
     }
 }
 

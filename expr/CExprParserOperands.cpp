@@ -32,67 +32,67 @@ bool FindFunctionForm(int id, FunctionForm* form) {
         return true;
     };
     switch (id) {
-        case 61: case 82: case 86: case 121: case 122: case 125: return set(1, 8, 3, 0, 0, 0, 0, 2);
-        case 62: case 124: return set(1, 4, 2, 0, 0, 0, 0, 3);
-        case 64: case 67: case 69: case 70: case 71: case 72: case 74: case 76: case 77: case 78:
+        case TokId::Length: case TokId::CheckSum: case TokId::AsNumber: case TokId::CharacterLength: case TokId::OctetLength: case TokId::NConvert: return set(1, 8, 3, 0, 0, 0, 0, 2);
+        case TokId::AsString: case TokId::Ascii: return set(1, 4, 2, 0, 0, 0, 0, 3);
+        case TokId::Center: case TokId::Lower: case TokId::LeftJustify: case TokId::Pack: case TokId::Reverse: case TokId::RightJustify: case TokId::Spread: case TokId::Truncate: case TokId::Upper: case TokId::ZeroFill:
             return set(1, 8, 3, 0, 0, 0, 0, 3);
-        case 65: return set(1, 4, 2, 0, 0, 0, 0, 3);
-        case 73: return set(2, 8, 3, 4, 2, 0, 0, 3);
-        case 79: return set(3, 8, 3, 4, 2, 4, 2, 3);
-        case 80: case 81: case 84: case 141: return set(1, 4, 2, 0, 0, 0, 0, 2);
-        case 83: return set(1, 80, 4, 0, 0, 0, 0, 2);
-        case 87: case 88: case 89: case 90: case 107: case 132: case 135: return set(2, 4, 2, 4, 2, 0, 0, 2);
-        case 91: case 126: return set(3, 4, 2, 4, 2, 4, 2, 2);
-        case 94: return set(1, 4, 2, 0, 0, 0, 0, 4);
-        case 95: case 110: return set(1, 80, 4, 0, 0, 0, 0, 4);
-        case 100: case 101: return set(1, 80, 4, 0, 0, 0, 0, 2);
-        case 102: case 103: case 104: case 105: return set(1, 208, kDateUnlessInterval, 0, 0, 0, 0, 2);
-        case 108: return set(0, 0, 0, 0, 0, 0, 0, 4);
-        case 109: return set(3, 4, 2, 4, 2, 4, 2, 4);
-        case 127: return set(1, 252, 0, 0, 0, 0, 0, 4);
-        case 128: return set(1, 252, 0, 0, 0, 0, 0, 7);
-        case 136: return set(1, 252, 0, 0, 0, 0, 0, 6);
-        case 138: return set(1, 252, 0, 0, 0, 0, 0, 6);
-        case 155: return set(1, 252, 0, 0, 0, 0, 0, 5);
-        case 133: case 134: return set(1, 64, 6, 0, 0, 0, 0, 6);
-        case 144: return set(1, 252, 2, 0, 0, 0, 0, 2);
-        case 145: case 146: return set(3, 8, 3, 4, 2, 4, 2, 2);
-        case 63: return set(2, 4, 2, 4, 2, 0, 0, 3);
-        case 66: case 68: case 75: return set(2, 8, 3, 8, 3, 0, 0, 3);
-        case 85: case 120: return set(2, 8, 3, 8, 3, 0, 0, 2);
-        case 96: return set(2, 8, 3, 8, 3, 0, 0, 1);
-        case 123: return set(2, 8, 3, 208, kExtractCheck, 0, 0, 2);
-        case 129: return set(2, 80, 4, 128, 7, 0, 0, 6);
-        case 130: return set(2, 80, 4, 64, 6, 0, 0, 7);
-        case 131: return set(2, 64, 6, 8, 3, 0, 0, 2);
+        case TokId::Characters: return set(1, 4, 2, 0, 0, 0, 0, 3);
+        case TokId::Soundex: return set(2, 8, 3, 4, 2, 0, 0, 3);
+        case TokId::Substring: return set(3, 8, 3, 4, 2, 4, 2, 3);
+        case TokId::Absolute: case TokId::Ceiling: case TokId::Floor: case TokId::Sqrt: return set(1, 4, 2, 0, 0, 0, 0, 2);
+        case TokId::Days: return set(1, 80, 4, 0, 0, 0, 0, 2);
+        case TokId::RoundUp: case TokId::RoundDown: case TokId::RoundNear: case TokId::RoundZero: case TokId::Mod: case TokId::Power: case TokId::IntDiv: return set(2, 4, 2, 4, 2, 0, 0, 2);
+        case TokId::BitExtract: case TokId::Round: return set(3, 4, 2, 4, 2, 4, 2, 2);
+        case TokId::Date: return set(1, 4, 2, 0, 0, 0, 0, 4);
+        case TokId::LastDay: case TokId::AsDate: return set(1, 80, 4, 0, 0, 0, 0, 4);
+        case TokId::Year: case TokId::Month: return set(1, 80, 4, 0, 0, 0, 0, 2);
+        case TokId::Day: case TokId::Hour: case TokId::Minute: case TokId::Second: return set(1, 208, kDateUnlessInterval, 0, 0, 0, 0, 2);
+        case TokId::Today: return set(0, 0, 0, 0, 0, 0, 0, 4);
+        case TokId::MakeDate: return set(3, 4, 2, 4, 2, 4, 2, 4);
+        case TokId::CDate: return set(1, 252, 0, 0, 0, 0, 0, 4);
+        case TokId::CInterval: return set(1, 252, 0, 0, 0, 0, 0, 7);
+        case TokId::CDateTime: return set(1, 252, 0, 0, 0, 0, 0, 6);
+        case TokId::CYmdInterval: return set(1, 252, 0, 0, 0, 0, 0, 6);
+        case TokId::CTime: return set(1, 252, 0, 0, 0, 0, 0, 5);
+        case TokId::YMDIntToDateTime: case TokId::DateTimeToYMDInt: return set(1, 64, 6, 0, 0, 0, 0, 6);
+        case TokId::CInteger: return set(1, 252, 2, 0, 0, 0, 0, 2);
+        case TokId::Ctoi4: case TokId::RCtoi4: return set(3, 8, 3, 4, 2, 4, 2, 2);
+        case TokId::Asciiz: return set(2, 4, 2, 4, 2, 0, 0, 3);
+        case TokId::Decrypt: case TokId::Encrypt: case TokId::Substitute: return set(2, 8, 3, 8, 3, 0, 0, 3);
+        case TokId::Index: case TokId::Position: return set(2, 8, 3, 8, 3, 0, 0, 2);
+        case TokId::MatchPattern: return set(2, 8, 3, 8, 3, 0, 0, 1);
+        case TokId::Extract: return set(2, 8, 3, 208, kExtractCheck, 0, 0, 2);
+        case TokId::DaysIntToYMDInt: return set(2, 80, 4, 128, 7, 0, 0, 6);
+        case TokId::YMDIntToDaysInt: return set(2, 80, 4, 64, 6, 0, 0, 7);
+        case TokId::YMDIntExtract: return set(2, 64, 6, 8, 3, 0, 0, 2);
         default: return false;
     }
 }
 
 bool IsAggregateId(int id) {
-    return (id >= 42 && id <= 53) || id == 137 || id == 140 || (id >= 149 && id <= 154);
+    return (id >= TokId::Sum && id <= TokId::RCount) || id == TokId::Percentage || id == TokId::StandardDeviation || (id >= TokId::Tertile && id <= TokId::Diff);
 }
 
 WORD AggregateArgumentMask(int id) {
     switch (id) {
-        case 42: case 45: case 48: case 49: case 52: return ExprMask::NumberOrInterval;
-        case 46: case 53: return ExprMask::CountArgument;
-        case 137: case 140: case 149: case 150: case 151: case 152: case 153: return ExprMask::Number;
+        case TokId::Sum: case TokId::Avg: case TokId::Percentile: case TokId::RSum: case TokId::RAvg: return ExprMask::NumberOrInterval;
+        case TokId::Count: case TokId::RCount: return ExprMask::CountArgument;
+        case TokId::Percentage: case TokId::StandardDeviation: case TokId::Tertile: case TokId::Variance: case TokId::NTile: case TokId::MovAvg: case TokId::MovSum: return ExprMask::Number;
         default: return ExprMask::AnyScalar;
     }
 }
 
 int AggregateResultType(int id, int argType) {
     switch (id) {
-        case 42: case 43: case 44: case 45: case 49: case 50: case 51: case 52: return argType;
-        case 149: return ExprType::String;
+        case TokId::Sum: case TokId::Min: case TokId::Max: case TokId::Avg: case TokId::RSum: case TokId::RMin: case TokId::RMax: case TokId::RAvg: return argType;
+        case TokId::Tertile: return ExprType::String;
         default: return ExprType::Number;
     }
 }
 
 bool CanStartOperand(const AtExprToken* t) {
     const int id = t->GetId();
-    return (id >= 1 && id <= 7) || id == TokId::AtValue || id == TokId::If || id == TokId::UserID ||
+    return (id >= TokId::StringConst && id <= TokId::IntervalConst) || id == TokId::AtValue || id == TokId::If || id == TokId::UserID ||
            id == TokId::LeftParen || t->IsPromptToken();
 }
 
@@ -120,9 +120,9 @@ int CExprParser::ParseEExp(WORD a, int* local, BOOL dbOnly) {
     }
     AtExprToken* t = m_cur;
     AdvanceToken();
-    Mark(t, 0x818001, dbOnly ? 0x80 : 0, a);
-    if ((a & ExprMask::Boolean) && !dbOnly) Mark(t, 0x80000000);
-    if (m_depth < 1000) Mark(t, 0x40);
+    Mark(t, ParseHint::OperandPosition, dbOnly ? ParseContext::DatabaseOnly : 0, a);
+    if ((a & ExprMask::Boolean) && !dbOnly) Mark(t, ParseHint::Exists);
+    if (m_depth < 1000) Mark(t, ParseHint::OpenParen);
 
     bool closingMarks = true;
     int type = ParseEExpInner(t, a, local, dbOnly, &closingMarks);
@@ -132,26 +132,26 @@ int CExprParser::ParseEExp(WORD a, int* local, BOOL dbOnly) {
     if (e->HasParseError()) {
         type = 0;
     } else if (dbOnly) {
-        Mark(e, type == ExprType::Number ? 0x404000E : 0x40000);
+        Mark(e, type == ExprType::Number ? ParseHint::AfterNumber : ParseHint::OperandBefore);
     } else {
         switch (type) {
-            case ExprType::Boolean: Mark(e, 0x40C00); break;
-            case ExprType::String: Mark(e, 0x42000); break;
-            case ExprType::Number: Mark(e, 0x404000E); break;
-            case ExprType::Interval: Mark(e, 0x4000E); break;
+            case ExprType::Boolean: Mark(e, ParseHint::AfterBoolean); break;
+            case ExprType::String: Mark(e, ParseHint::AfterString); break;
+            case ExprType::Number: Mark(e, ParseHint::AfterNumber); break;
+            case ExprType::Interval: Mark(e, ParseHint::AfterInterval); break;
             case ExprType::Date:
             case ExprType::Time:
-            case ExprType::DateTime: Mark(e, 0x40006); break;
-            default: Mark(e, 0x40000); break;
+            case ExprType::DateTime: Mark(e, ParseHint::AfterTemporal); break;
+            default: Mark(e, ParseHint::OperandBefore); break;
         }
     }
-    if (m_depth > 0 && !e->HasParseError()) Mark(e, 0x80);
+    if (m_depth > 0 && !e->HasParseError()) Mark(e, ParseHint::CloseParen);
     return type;
 }
 
 int CExprParser::ParseEExpInner(AtExprToken* t, WORD a, int* local, BOOL dbOnly, bool* closingMarks) {
     const int id = t->GetId();
-    if (id >= 0 && id <= 7) return TypeCheckOperand(t);
+    if (id >= TokId::Null && id <= TokId::IntervalConst) return TypeCheckOperand(t);
     switch (id) {
         case TokId::AtValue: {
             CheckReferenceMix(t);
@@ -161,12 +161,12 @@ int CExprParser::ParseEExpInner(AtExprToken* t, WORD a, int* local, BOOL dbOnly,
                 return 0;
             }
             ConsultPushDown(t, local);
-            Mark(m_cur, 0, 0x2000);
+            Mark(m_cur, 0, ParseContext::Prefilter);
             if (CurIs(TokId::Prefilter)) AdvanceToken();
             return TypeCheck(t);
         }
         case TokId::ColumnMeta:
-            Mark(m_cur, 0, 0x2000);
+            Mark(m_cur, 0, ParseContext::Prefilter);
             if (CurIs(TokId::Prefilter)) AdvanceToken();
             return TypeCheck(t);
         case TokId::ArgumentPlaceHolder: return ParsePlaceholder(t, a);
@@ -222,19 +222,19 @@ int CExprParser::ParseParenthesis(WORD a, int* local, BOOL dbOnly) {
     const int inner = ParseLFExp(a, local, dbOnly);
     AtExprToken* e = m_cur;
     AdvanceToken();
-    if (m_depth > 0 && !e->HasParseError()) Mark(e, 0x80);
+    if (m_depth > 0 && !e->HasParseError()) Mark(e, ParseHint::CloseParen);
     if (dbOnly) {
-        if (inner == ExprType::Number) Mark(e, 0x400000E);
+        if (inner == ExprType::Number) Mark(e, ParseHint::Plus | ParseHint::Minus | ParseHint::Multiply | ParseHint::Divide);
     } else {
         switch (inner) {
-            case ExprType::Boolean: Mark(e, 0xC00); break;
-            case ExprType::String: Mark(e, 0x2000); break;
-            case ExprType::Number: Mark(e, 0x400000E); break;
-            case ExprType::Interval: Mark(e, 0xE); break;
-            default: Mark(e, 0x6); break;
+            case ExprType::Boolean: Mark(e, ParseHint::And | ParseHint::Or); break;
+            case ExprType::String: Mark(e, ParseHint::StringPlus); break;
+            case ExprType::Number: Mark(e, ParseHint::Plus | ParseHint::Minus | ParseHint::Multiply | ParseHint::Divide); break;
+            case ExprType::Interval: Mark(e, ParseHint::Plus | ParseHint::Minus | ParseHint::Multiply); break;
+            default: Mark(e, ParseHint::Plus | ParseHint::Minus); break;
         }
         if ((a & ExprMask::Boolean) && inner != ExprType::Boolean)
-            Mark(e, 0x5010 | (inner == ExprType::String ? 0x20 : 0));
+            Mark(e, ParseHint::PredicateMayFollow | (inner == ExprType::String ? ParseHint::StringBefore : 0));
     }
     if (e->GetId() == TokId::RightParen) {
         --m_depth;
@@ -248,7 +248,7 @@ int CExprParser::ParseParenthesis(WORD a, int* local, BOOL dbOnly) {
 // deeper (the caller holds the guard for that level). False, with a structure
 // error on the current token, when there is no "(" or the nesting is too deep.
 bool CExprParser::EnterParenthesis() {
-    Mark(m_cur, 0x40);
+    Mark(m_cur, ParseHint::OpenParen);
     if (!CurIs(TokId::LeftParen) || m_nesting > kMaxNesting) {
         Mark(m_cur, kStructErr);
         return false;
@@ -261,7 +261,7 @@ bool CExprParser::EnterParenthesis() {
 // Steps over the comma between two arguments; false, with a structure error
 // on the current token, when something else stands there.
 bool CExprParser::PassArgumentComma() {
-    Mark(m_cur, 0x100);
+    Mark(m_cur, ParseHint::Comma);
     if (!CurIs(TokId::Comma)) {
         Mark(m_cur, kStructErr);
         return false;
@@ -279,7 +279,7 @@ int CExprParser::ParsePExp(BOOL logical, WORD mask, int* local, BOOL dbOnly) {
         Mark(m_cur, kStructErr);
         return 0;
     }
-    if (m_depth > 0 && !CurHasError()) Mark(m_cur, 0x80);
+    if (m_depth > 0 && !CurHasError()) Mark(m_cur, ParseHint::CloseParen);
     --m_depth;
     AdvanceToken();
     return Compatible(t, mask, first);
@@ -307,7 +307,7 @@ int CExprParser::ParseFixedArgs(int id, int* local, BOOL dbOnly) {
     const int savedDepth = m_depth;
     m_depth = 0;
     int result = form.result;
-    Mark(m_cur, 0x40);
+    Mark(m_cur, ParseHint::OpenParen);
     if (!CurIs(TokId::LeftParen)) {
         Mark(m_cur, kStructErr);
         m_depth = savedDepth;
@@ -325,7 +325,7 @@ int CExprParser::ParseFixedArgs(int id, int* local, BOOL dbOnly) {
         if (check(i, type, first) == 0) result = 0;
     }
     if (result) {
-        if (m_depth > 0 && !CurHasError()) Mark(m_cur, 0x80);
+        if (m_depth > 0 && !CurHasError()) Mark(m_cur, ParseHint::CloseParen);
         if (CurIs(TokId::RightParen)) {
             --m_depth;
             AdvanceToken();
@@ -335,7 +335,7 @@ int CExprParser::ParseFixedArgs(int id, int* local, BOOL dbOnly) {
         }
     }
     m_depth = savedDepth;
-    if (m_depth > 0 && !CurHasError()) Mark(m_cur, 0x80);
+    if (m_depth > 0 && !CurHasError()) Mark(m_cur, ParseHint::CloseParen);
     return result;
 }
 
@@ -347,13 +347,13 @@ int CExprParser::ParseLookup(AtExprToken*, WORD a, int* local, BOOL dbOnly) {
     }
     const int k = ParsePExp(FALSE, ExprMask::AnyScalar, local, dbOnly);
     if (!k) return 0;
-    Mark(m_cur, 0, 0x100);
+    Mark(m_cur, 0, ParseContext::In);
     if (!CurIs(TokId::In)) {
         Mark(m_cur, kStructErr);
         return 0;
     }
     AdvanceToken();
-    Mark(m_cur, 0x40);
+    Mark(m_cur, ParseHint::OpenParen);
     if (!CurIs(TokId::LeftParen)) {
         Mark(m_cur, kStructErr);
         return 0;
@@ -365,7 +365,7 @@ int CExprParser::ParseLookup(AtExprToken*, WORD a, int* local, BOOL dbOnly) {
         AdvanceToken();
         const int v = ParseAFExp(TypeMaskOf(k), local, dbOnly);
         if (!v) break;
-        Mark(m_cur, 0x200);
+        Mark(m_cur, ParseHint::Map);
         if (!CurIs(TokId::Map)) {
             Mark(m_cur, kStructErr);
             break;
@@ -381,8 +381,8 @@ int CExprParser::ParseLookup(AtExprToken*, WORD a, int* local, BOOL dbOnly) {
             r = CompatibleTypes(r, next, map);
             if (!r) break;
         }
-        if (m_depth > 0 && !CurHasError()) Mark(m_cur, 0x80);
-        Mark(m_cur, 0x100);
+        if (m_depth > 0 && !CurHasError()) Mark(m_cur, ParseHint::CloseParen);
+        Mark(m_cur, ParseHint::Comma);
     } while (CurIs(TokId::Comma));
     if (!CurIs(TokId::RightParen)) {
         Mark(m_cur, kStructErr);
@@ -391,7 +391,7 @@ int CExprParser::ParseLookup(AtExprToken*, WORD a, int* local, BOOL dbOnly) {
     }
     --m_depth;
     AdvanceToken();
-    Mark(m_cur, 0x1000000);
+    Mark(m_cur, ParseHint::Default);
     if (!CurIs(TokId::Default)) {
         Mark(m_cur, kStructErr);
         m_depth = savedDepth;
@@ -399,7 +399,7 @@ int CExprParser::ParseLookup(AtExprToken*, WORD a, int* local, BOOL dbOnly) {
     }
     AtExprToken* def = m_cur;
     AdvanceToken();
-    Mark(m_cur, 0x20000040);
+    Mark(m_cur, ParseHint::OpenParen | ParseHint::Null);
     m_depth = savedDepth;
     if (CurIs(TokId::Null)) {
         AdvanceToken();
@@ -415,7 +415,7 @@ int CExprParser::ParseExists(BOOL dbOnly, int*) {
         Mark(m_cur, kStructErr);
         return 0;
     }
-    Mark(m_cur, 0, 0x2, ExprMask::AnyScalar);
+    Mark(m_cur, 0, ParseContext::DataSet, ExprMask::AnyScalar);
     if (IsDataSetOperand(m_cur)) {
         AdvanceToken();
         return ExprType::Boolean;
@@ -434,7 +434,7 @@ int CExprParser::ParseIf(AtExprToken* t, WORD a, int* local, BOOL dbOnly) {
     bool firstBranch = true;
     for (;;) {
         if (!ParsePExp(TRUE, ExprMask::Boolean, local, dbOnly)) return 0;
-        Mark(m_cur, 0x200000);
+        Mark(m_cur, ParseHint::Then);
         if (!CurIs(TokId::Then)) {
             Mark(m_cur, kStructErr);
             return 0;
@@ -448,13 +448,13 @@ int CExprParser::ParseIf(AtExprToken* t, WORD a, int* local, BOOL dbOnly) {
             r = CompatibleTypes(r, branch, t);
         }
         if (!r) return 0;
-        Mark(m_cur, 0x400000);
+        Mark(m_cur, ParseHint::Else);
         if (!CurIs(TokId::Else)) {
             Mark(m_cur, kStructErr);
             return 0;
         }
         AdvanceToken();
-        Mark(m_cur, 0x20000041);
+        Mark(m_cur, ParseHint::If | ParseHint::OpenParen | ParseHint::Null);
         if (CurIs(TokId::Null)) {
             AdvanceToken();
             return r;
@@ -482,17 +482,17 @@ int CExprParser::ParseAggregate(AtExprToken* t, int* local, BOOL dbOnly) {
     bool rows = false;
     AtExprToken* first = m_cur;
     if (id == TokId::Count) {
-        Mark(m_cur, 0x2000000);
+        Mark(m_cur, ParseHint::Rows);
         if (CurIs(TokId::Rows)) {
-            Mark(m_cur, 0x818001, 0, mask);
-            Mark(m_cur, 0x10000000);
+            Mark(m_cur, ParseHint::OperandPosition, 0, mask);
+            Mark(m_cur, ParseHint::Distinct);
             AdvanceToken();
             argType = ExprType::Number;
             rows = true;
         }
     }
     if (!rows) {
-        Mark(m_cur, 0x10000000);
+        Mark(m_cur, ParseHint::Distinct);
         if (CurIs(TokId::Distinct)) AdvanceToken();
         ColumnLevelAdjust(m_cur);
         if (m_columnLevel && CurIs(TokId::AtValue)) CheckReferenceMix(m_cur);
@@ -505,7 +505,7 @@ int CExprParser::ParseAggregate(AtExprToken* t, int* local, BOOL dbOnly) {
                 const bool clean = !CurHasError();
                 AdvanceToken();
                 if (clean) {
-                    Mark(m_cur, 0x10000, 0, ExprMask::Number);
+                    Mark(m_cur, ParseHint::Constant, 0, ExprMask::Number);
                     AdvanceToken();
                 }
             }
@@ -515,19 +515,19 @@ int CExprParser::ParseAggregate(AtExprToken* t, int* local, BOOL dbOnly) {
         Mark(m_cur, kStructErr);
         return 0;
     }
-    if (m_depth > 0 && !CurHasError()) Mark(m_cur, 0x80);
+    if (m_depth > 0 && !CurHasError()) Mark(m_cur, ParseHint::CloseParen);
     --m_depth;
     AdvanceToken();
     if (!rows) argType = Compatible(argType, mask, first);
     if (argType == 0) return 0;
     const int type = AggregateResultType(id, argType);
     if (type == 0) return 0;
-    Mark(m_cur, 0, 0x2000);
+    Mark(m_cur, 0, ParseContext::Prefilter);
     if (CurIs(TokId::Prefilter)) {
         AdvanceToken();
         return type;
     }
-    Mark(m_cur, 0x8000000);
+    Mark(m_cur, ParseHint::For);
     if (CurIs(TokId::BreakFor)) {
         AdvanceToken();
         ParseForList(local, dbOnly);
@@ -539,7 +539,7 @@ void CExprParser::ParseForList(int* local, BOOL dbOnly) {
     bool sawItem = false;
     bool sawReport = false;
     for (;;) {
-        Mark(m_cur, 0x40000040, 0x40, ExprMask::AnyScalar);
+        Mark(m_cur, ParseHint::OpenParen | ParseHint::BreakValue, ParseContext::Report, ExprMask::AnyScalar);
         ColumnLevelAdjust(m_cur);
         AtExprToken* item = m_cur;
         const int id = item->GetId();
@@ -549,7 +549,7 @@ void CExprParser::ParseForList(int* local, BOOL dbOnly) {
                 break;
             }
             AdvanceToken();
-            Mark(m_cur, 0, 0x2000);
+            Mark(m_cur, 0, ParseContext::Prefilter);
             sawReport = true;
         } else if (sawReport) {
             Mark(m_cur, kStructErr);
@@ -558,23 +558,23 @@ void CExprParser::ParseForList(int* local, BOOL dbOnly) {
             const bool columnLevel = IsColumnLevelReference(item);
             CheckReferenceMix(item);
             AdvanceToken();
-            Mark(m_cur, 0, 0x2000);
+            Mark(m_cur, 0, ParseContext::Prefilter);
             if (!columnLevel) {
                 ConsultPushDown(item, local);
                 if (CurIs(TokId::Prefilter)) AdvanceToken();
-                Mark(m_cur, 0x100);
+                Mark(m_cur, ParseHint::Comma);
                 sawItem = true;
             }
         } else if (id == TokId::ColumnMeta) {
             AdvanceToken();
-            Mark(m_cur, 0, 0x2000);
+            Mark(m_cur, 0, ParseContext::Prefilter);
             if (CurIs(TokId::Prefilter)) AdvanceToken();
-            Mark(m_cur, 0x100);
+            Mark(m_cur, ParseHint::Comma);
             sawItem = true;
         } else if (id == TokId::LeftParen) {
             ParsePExp(FALSE, ExprMask::AnyScalar, local, dbOnly);
             AtExprToken* before = PeakPrevToken();
-            if (before && before->GetId() == TokId::RightParen) Mark(m_cur, 0x100);
+            if (before && before->GetId() == TokId::RightParen) Mark(m_cur, ParseHint::Comma);
             sawItem = true;
         } else {
             Mark(m_cur, kStructErr);
@@ -633,8 +633,8 @@ int CExprParser::ParseUserFunction(AtExprToken* t, WORD a, int* local, BOOL dbOn
             break;
         default: break;
     }
-    Clear(t, 0, 0x80);
-    if (*local) Mark(t, 0, 0x10000);
+    Clear(t, 0, ParseContext::DatabaseOnly);
+    if (*local) Mark(t, 0, ParseContext::LocalFunction);
 
     int l = 0;
     BOOL m = TRUE;
@@ -647,7 +647,7 @@ int CExprParser::ParseUserFunction(AtExprToken* t, WORD a, int* local, BOOL dbOn
         const int savedDepth = m_depth;
         m_depth = 0;
         type = call->GetResultType();
-        Mark(m_cur, 0x40);
+        Mark(m_cur, ParseHint::OpenParen);
         if (!CurIs(TokId::LeftParen)) {
             Mark(m_cur, kStructErr);
             type = 0;
@@ -670,7 +670,7 @@ int CExprParser::ParseUserFunction(AtExprToken* t, WORD a, int* local, BOOL dbOn
         const int savedDepth = m_depth;
         m_depth = 0;
         type = call->GetResultType();
-        Mark(m_cur, 0x40);
+        Mark(m_cur, ParseHint::OpenParen);
         if (!CurIs(TokId::LeftParen)) {
             Mark(m_cur, kStructErr);
             type = 0;
@@ -692,7 +692,7 @@ int CExprParser::ParseUserFunction(AtExprToken* t, WORD a, int* local, BOOL dbOn
             }
             if (type) {
                 if (CurIs(TokId::RightParen)) {
-                    if (!CurHasError()) Mark(m_cur, 0x80);
+                    if (!CurHasError()) Mark(m_cur, ParseHint::CloseParen);
                     AdvanceToken();
                 } else {
                     Mark(m_cur, kStructErr);
@@ -701,7 +701,7 @@ int CExprParser::ParseUserFunction(AtExprToken* t, WORD a, int* local, BOOL dbOn
             }
         }
         m_depth = savedDepth;
-        if (m_depth > 0 && !CurHasError()) Mark(m_cur, 0x80);
+        if (m_depth > 0 && !CurHasError()) Mark(m_cur, ParseHint::CloseParen);
     }
 
     switch (kind) {
@@ -738,7 +738,7 @@ int CExprParser::ParseUserFunctionArgs(AtExprToken* t, WORD a, BOOL argsDbOnly, 
     bool failed = false;
     bool furtherArguments = false;
 
-    Mark(m_cur, 0x40);
+    Mark(m_cur, ParseHint::OpenParen);
     if (!CurIs(TokId::LeftParen)) {
         Mark(m_cur, kStructErr);
         m_depth = savedDepth;
@@ -783,7 +783,7 @@ int CExprParser::ParseUserFunctionArgs(AtExprToken* t, WORD a, BOOL argsDbOnly, 
         }
         if (!call->IsArgumentTypeFixed(i)) call->FixArgumentType(i, argType);
         CheckUserArgument(t, i, argType, first, m);
-        Mark(m_cur, 0x100);
+        Mark(m_cur, ParseHint::Comma);
         if (i + 1 < fixed) {
             if (!CurIs(TokId::Comma))
                 Mark(m_cur, kStructErr);
@@ -807,7 +807,7 @@ int CExprParser::ParseUserFunctionArgs(AtExprToken* t, WORD a, BOOL argsDbOnly, 
             AtExprToken* first = m_cur;
             const int argType = ParseAFExp(mask, l, argsDbOnly);
             if (!argType) break;
-            Mark(m_cur, 0x100);
+            Mark(m_cur, ParseHint::Comma);
             collected.emplace_back(first, argType);
             ++p;
             const bool comma = CurIs(TokId::Comma);
@@ -828,14 +828,14 @@ int CExprParser::ParseUserFunctionArgs(AtExprToken* t, WORD a, BOOL argsDbOnly, 
     }
     if (!failed) {
         if (CurIs(TokId::RightParen)) {
-            if (!CurHasError()) Mark(m_cur, 0x80);
+            if (!CurHasError()) Mark(m_cur, ParseHint::CloseParen);
             AdvanceToken();
         } else {
             Mark(m_cur, kStructErr);
         }
     }
     m_depth = savedDepth;
-    if (m_depth > 0 && !CurHasError()) Mark(m_cur, 0x80);
+    if (m_depth > 0 && !CurHasError()) Mark(m_cur, ParseHint::CloseParen);
     const int type = call->GetResultType();
     call->ResetArgumentTypes();
     return failed ? 0 : type;

@@ -141,7 +141,7 @@ void CExpr::Serialize(MFCArchive& ar) {
     m_pSourceColumn = nullptr;
     CObject* pSource = nullptr;
     if (bFile) {
-        if (!IsFileBuildOlderThan(15164)) pSource = ar.ReadObject(nullptr);
+        if (!IsFileBuildOlderThan(ZEL_BUILD_SOURCE_COLUMN)) pSource = ar.ReadObject(nullptr);
     } else if (ar.ReadWord() == kSourceAsAddress) {
         pSource = static_cast<CObject*>(ar.ReadRawPointer());
     } else {
@@ -150,7 +150,7 @@ void CExpr::Serialize(MFCArchive& ar) {
     if (pSource != nullptr && dynamic_cast<ISqlQueryColumn*>(pSource) == nullptr)
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
     m_pSourceColumn = pSource;
-    m_bAggregate = IsFileBuildOlderThan(15161) ? FALSE : ReadFlag(ar);
+    m_bAggregate = IsFileBuildOlderThan(ZEL_BUILD_AGGREGATE_FLAG) ? FALSE : ReadFlag(ar);
 }
 
 // ---- CExpr: copies ------------------------------------------------------------------

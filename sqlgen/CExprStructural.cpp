@@ -201,7 +201,7 @@ void CExprDbCol::Serialize(MFCArchive& ar) {
     ar.ReadString(m_text);
     TakeAddress(ar.ReadOwnedObject(nullptr));
     m_bOtherType = ReadFlag(ar);
-    m_bTextMode = IsReportBuildOlderThan(15146) ? TRUE : ReadFlag(ar);
+    m_bTextMode = IsReportBuildOlderThan(ZEL_BUILD_SQL_TEXT_MODE) ? TRUE : ReadFlag(ar);
 }
 
 BOOL CExprDbCol::IsEquivalent(const CExpr* pOther) const {
@@ -293,7 +293,7 @@ void CExprColListStar::Serialize(MFCArchive& ar) {
         WriteFlag(ar, m_bResolved);
         return;
     }
-    m_bResolved = IsReportBuildOlderThan(15129) ? TRUE : ReadFlag(ar);
+    m_bResolved = IsReportBuildOlderThan(ZEL_BUILD_RESOLVED_FLAG) ? TRUE : ReadFlag(ar);
 }
 
 void CExprInValueList::GenerateSql(CString& text) {
@@ -354,8 +354,8 @@ void CExprOpaque::Serialize(MFCArchive& ar) {
     }
     ar.ReadString(m_sqlText);
     ar.ReadString(m_compareText);
-    if (IsFileBuildOlderThan(15167)) m_compareText = m_sqlText;
-    m_bComplete = IsReportBuildOlderThan(15139) ? FALSE : ReadFlag(ar);
+    if (IsFileBuildOlderThan(ZEL_BUILD_COMPARE_TEXT)) m_compareText = m_sqlText;
+    m_bComplete = IsReportBuildOlderThan(ZEL_BUILD_SQL_COMPLETE_FLAG) ? FALSE : ReadFlag(ar);
 }
 
 BOOL CExprOpaque::IsEquivalent(const CExpr* pOther) const {

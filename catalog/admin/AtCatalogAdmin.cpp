@@ -501,7 +501,7 @@ void AtCatalogAdmin::Serialize(MFCArchive& ar) {
     SerializeObList(ar, m_profiles);
     ValidateLoadedTree(ar);
     m_settings.Serialize(ar);
-    if (nVersion >= 15106) {
+    if (nVersion >= ZEL_BUILD_MASTER_LINK) {
         m_masterLink.Serialize(ar);
     } else {
         CString target;
@@ -517,8 +517,8 @@ void AtCatalogAdmin::Serialize(MFCArchive& ar) {
     m_nAutomaticUpdate = ar.ReadWord();
     ar.ReadWord();  // the stored logon flag is not used either
     m_stamps.RemoveAll();
-    if (nVersion >= 15107) CallSerialize(ar, m_stamps);
-    if (IsFileBuildOlderThan(15169)) {
+    if (nVersion >= ZEL_BUILD_CATALOG_STAMPS) CallSerialize(ar, m_stamps);
+    if (IsFileBuildOlderThan(ZEL_BUILD_MASTER_PATH)) {
         const CString& path = GetMasterCatalogPath();
         m_masterPath = !path.IsEmpty() ? path : m_masterLink.GetTargetPath();
     } else {

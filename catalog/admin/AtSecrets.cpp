@@ -18,8 +18,6 @@ namespace {
 constexpr char kOlderSealedPrefix[] = "zs1:";
 constexpr size_t kOlderSealedPrefixLength = sizeof(kOlderSealedPrefix) - 1;
 
-int g_nHashCost = 0;
-
 // Copies the bytes of a CString into a string that is wiped when it goes.
 struct WipedText {
     std::string text;
@@ -44,29 +42,6 @@ CString AtMaskSecret(const CString& text, AtSecretForm form) {
     sodium_memzero(bytes.data(), bytes.size());
     return result;
 }
-
-CString AtHashPassword(const char* lpszPassword) {
-    EnsureSodium();
-    const char* p = lpszPassword != nullptr ? lpszPassword : "";
-    char out[crypto_pwhash_STRBYTES];
-    const unsigned long long ops =
-        g_nHashCost == 1 ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    const size_t mem = g_nHashCost == 1 ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
-    if (crypto_pwhash_str(out, p, std::strlen(p), ops, mem) != 0) AfxThrowMemoryException();
-    return CString(out);
-}
-
-BOOL AtVerifyPasswordHash(const CString& hash, const char* lpszPassword) {
-    EnsureSodium();
-    const char* p = lpszPassword != nullptr ? lpszPassword : "";
-    // The library reads a NUL-terminated text of at most STRBYTES.
-    if (hash.GetLength() <= 0 || hash.GetLength() >= static_cast<int>(crypto_pwhash_STRBYTES)) return FALSE;
-    char stored[crypto_pwhash_STRBYTES] = {};
-    std::memcpy(stored, static_cast<LPCTSTR>(hash), static_cast<size_t>(hash.GetLength()));
-    return crypto_pwhash_str_verify(stored, p, std::strlen(p)) == 0;
-}
-
-void AtSetPasswordHashCost(int nCost) { g_nHashCost = nCost == 1 ? 1 : 0; }
 
 BOOL AtSecretsEqual(const CString& a, const CString& b) {
     if (a.GetLength() != b.GetLength()) return FALSE;

@@ -3,7 +3,7 @@
 //
 // Passwords are kept only as salted one-way hashes (libsodium's password
 // hashing), so a catalog file never lets anyone read a password back; a logon
-// is checked with VerifyPasswordHash. Database logon values must be given back
+// is checked with ZelVerifyPassword. Database logon values must be given back
 // to the database layer, so they are sealed (authenticated encryption) with
 // the installation's site key, which lives outside the catalog file: the one
 // key file of ZelSiteKey.h (readable by its owner only, created on first use,
@@ -38,14 +38,10 @@ CString AtMaskSecret(const CString& text, AtSecretForm form);
 
 // ---- passwords ----
 
-// The salted hash of a password (an ASCII text that names its algorithm and
-// parameters). Throws CMemoryException when the hashing cannot run.
-CString AtHashPassword(const char* lpszPassword);
-// TRUE when the password matches the hash; FALSE for a damaged hash.
-BOOL AtVerifyPasswordHash(const CString& hash, const char* lpszPassword);
-// The work the hash costs: 0 interactive (the default), 1 the library's
-// minimum (for tools and tests that make many classes).
-void AtSetPasswordHashCost(int nCost);
+// Passwords are hashed and verified by the security service's own hashing
+// (ZelPasswordHash.h: ZelHashPassword, ZelVerifyPassword, and
+// ZelSetPasswordHashStrength for tools and tests that make many classes).
+
 // Constant-time comparison of two texts.
 BOOL AtSecretsEqual(const CString& a, const CString& b);
 

@@ -1,8 +1,13 @@
 #include "AtUserProfile.h"
 
-#include "BuildGates.h"
 #include "AtExpr.h"
+#include "BuildGates.h"
+#include "Exceptions.h"
 #include "MFCArchive.h"
+#include "ZelPasswordHash.h"
+#include "ZelSecurityCodes.h"
+
+#include <string>
 
 IMPLEMENT_SERIAL(AtUserProfile, AtCatalogSettings, 0)
 
@@ -11,6 +16,17 @@ namespace {
 constexpr WORD kHashedPasswordBit = 0x8000;
 // Chains longer than this come only from damaged trees.
 constexpr int kMaxChain = 100000;
+
+// The salted hash of a non-empty password, by the security service's
+// hashing. A password it refuses (longer than it takes) is an invalid
+// argument; hashing that cannot run, a memory failure.
+CString HashPassword(const char* lpszPassword) {
+    std::string hash;
+    const int rc = ZelHashPassword(lpszPassword, hash);
+    if (rc == ZEL_AS_BAD_ARGUMENT) AfxThrowInvalidArgException();
+    if (rc != ZEL_AS_OK) AfxThrowMemoryException();
+    return CString(hash.c_str());
+}
 }  // namespace
 
 AtUserProfile::AtUserProfile(const char* lpszName, const char* lpszPassword) {
@@ -36,12 +52,13 @@ void AtUserProfile::SetPassword(const char* lpszPassword) {
     if (lpszPassword == nullptr || *lpszPassword == '\0')
         m_password.Empty();
     else
-        m_password = AtHashPassword(lpszPassword);
+        m_password = HashPassword(lpszPassword);
 }
 
 BOOL AtUserProfile::VerifyPassword(const char* lpszPassword) const {
     if (m_password.IsEmpty()) return TRUE;
-    if (m_form == AT_SECRET_PROTECTED) return AtVerifyPasswordHash(m_password, lpszPassword);
+    if (m_form == AT_SECRET_PROTECTED)
+        return ZelVerifyPassword(std::string(m_password), lpszPassword != nullptr ? lpszPassword : "");
     return AtSecretsEqual(AtMaskSecret(m_password, m_form), CString(lpszPassword != nullptr ? lpszPassword : ""));
 }
 
@@ -130,7 +147,7 @@ void AtUserProfile::Serialize(MFCArchive& ar) {
         // this moment).
         if (m_form != AT_SECRET_PROTECTED && !m_password.IsEmpty()) {
             CString plain = AtMaskSecret(m_password, m_form);
-            m_password = AtHashPassword(plain);
+            m_password = HashPassword(plain);
             plain = CString();
         }
         m_form = AT_SECRET_PROTECTED;
@@ -148,7 +165,7 @@ void AtUserProfile::Serialize(MFCArchive& ar) {
         if (wOptions & kHashedPasswordBit)
             m_form = AT_SECRET_PROTECTED;
         else
-            m_form = IsFileBuildOlderThan(15927) ? AT_SECRET_MASKED_OLD : AT_SECRET_MASKED_CURRENT;
+            m_form = IsFileBuildOlderThan(ZEL_BUILD_CURRENT_MASK) ? AT_SECRET_MASKED_OLD : AT_SECRET_MASKED_CURRENT;
         m_children.RemoveAll();
         SerializeObList(ar, m_children, TRUE);
         // Every element must be a class; anything else is a damaged stream.

@@ -12,6 +12,7 @@
 #include "ZelObject.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
+#include "BuildNumbers.h"
 
 #include <cstring>
 #include <filesystem>
@@ -187,7 +188,7 @@ BOOL CatFile::Create(const CString& path) {
     if (SUCCEEDED(hr) && pStream != nullptr) {
         m_header.Clear();
         m_header.SetVersionText(GetZelApp()->GetVersionText());
-        m_header.SetVersion(CATFILE_CURRENT_VERSION);
+        m_header.SetVersion(ZEL_CURRENT_BUILD);
         const CTime now = CTime::GetCurrentTime();
         m_header.SetCreateTime(now);
         m_header.SetModificationTime(now);
@@ -223,7 +224,7 @@ int CatFile::Open(const CString& path, int nMode, BOOL bCheckHeader) {
             return CATFILE_OPEN_BAD_HEADER;
         }
         const WORD wVersion = m_header.GetVersion();
-        if (wVersion < CATFILE_OLDEST_VERSION || wVersion > CATFILE_CURRENT_VERSION) {
+        if (wVersion < ZEL_BUILD_FIRST_CATALOG || wVersion > ZEL_CURRENT_BUILD) {
             ReleaseStorage();
             return CATFILE_OPEN_BAD_VERSION;
         }
@@ -465,10 +466,10 @@ void CatFile::ReadCurrentLayout() {
     readTree(IDS_CATFILE_CATLIST_STREAM, CATFILE_PART_CATLIST);
     readTree(IDS_CATFILE_ADMIN_STREAM, CATFILE_PART_ADMIN);
     const WORD wVersion = m_header.GetVersion();
-    if (wVersion >= CATFILE_VALUEDEPS_SINCE)
+    if (wVersion >= ZEL_BUILD_VALUE_DEPENDENCIES)
         ReadOwnFormPart(m_pContents, IDS_CATFILE_VALUEDEPS_STREAM, CATFILE_PART_VALUEDEPS,
                         IsLegacyValueDependencyWriter(m_header.GetVersionText()));
-    if (wVersion >= CATFILE_IDSMAP_SINCE)
+    if (wVersion >= ZEL_BUILD_IDS_MAP)
         ReadOwnFormPart(m_pContents, IDS_CATFILE_IDSMAP_STREAM, CATFILE_PART_IDSMAP, FALSE);
     CatRelease(m_pContents);
 }
@@ -480,7 +481,7 @@ void CatFile::ReadSingleStream() {
     if (FAILED(hr) || pStream == nullptr) AfxThrowUserException();
     CatStreamFile file(pStream, CatElementName(IDS_CATFILE_SINGLE_STREAM));
     // Builds from 15119 on wrote 32-bit object tags into this stream.
-    if (m_header.GetVersion() < CATFILE_OLD_ARCHIVE_SINCE) {
+    if (m_header.GetVersion() < ZEL_BUILD_32BIT_TAGS) {
         MFCArchive ar(&file, CArchive::load, 4096);
         m_parts[CATFILE_PART_ROOT] = ReadTreePart(ar, CATFILE_PART_ROOT);
         m_parts[CATFILE_PART_CATLIST] = ReadTreePart(ar, CATFILE_PART_CATLIST);
@@ -508,7 +509,7 @@ BOOL CatFile::ReadContents() {
             if (codec.pfnCreate != nullptr) m_ownForm[part] = codec.pfnCreate();
         }
         try {
-            if (m_header.GetVersion() >= CATFILE_CONTENTS_STORAGE_SINCE) {
+            if (m_header.GetVersion() >= ZEL_BUILD_CONTENTS_STORAGE) {
                 ReadCurrentLayout();
             } else {
                 ReadSingleStream();

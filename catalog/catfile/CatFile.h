@@ -40,14 +40,6 @@ class FileLocation;
 class CatFileAutomation;
 class CObList;
 
-// Format versions.
-constexpr WORD CATFILE_OLDEST_VERSION = 15116;
-constexpr WORD CATFILE_CURRENT_VERSION = 15972;
-constexpr WORD CATFILE_CONTENTS_STORAGE_SINCE = 15360;
-constexpr WORD CATFILE_OLD_ARCHIVE_SINCE = 15119;   // single streams from here on use 32-bit tags
-constexpr WORD CATFILE_VALUEDEPS_SINCE = 15887;
-constexpr WORD CATFILE_IDSMAP_SINCE = 15936;
-
 // Open modes.
 enum CatFileOpenMode : int {
     CATFILE_MODE_SHARED_READ = 0,     // transacted, read, deny none

@@ -6,6 +6,7 @@
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
+#include "BuildNumbers.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -116,23 +117,23 @@ BOOL CatFileHeader::FromBytes(const BYTE* pBytes, size_t nSize, DWORD dwSeed, BO
     m_bLockMark = 0;
     m_strNameSpace.Empty();
 
-    if (m_wVersion < wReservedSince) return TRUE;
+    if (m_wVersion < ZEL_BUILD_HEADER_RESERVED) return TRUE;
     if (nSize - pos < nReservedSize) return FALSE;
     std::memcpy(m_reserved, pBytes + pos, nReservedSize);
     pos += nReservedSize;
 
-    if (m_wVersion < wLockMarkSince) return TRUE;
+    if (m_wVersion < ZEL_BUILD_HEADER_LOCK_MARK) return TRUE;
     if (nSize - pos < 1) return FALSE;
     m_bLockMark = pBytes[pos++];
 
-    if (m_wVersion < wNameSpaceSince) return TRUE;
+    if (m_wVersion < ZEL_BUILD_HEADER_NAMESPACE) return TRUE;
     if (nSize - pos < 4) return FALSE;
     const DWORD nLength = GetDWord(pBytes + pos);
     pos += 4;
     // The length is believed only as far as the bytes present hold it.
     if (nLength > nSize - pos) return FALSE;
     std::vector<BYTE> text(pBytes + pos, pBytes + pos + nLength);
-    if (bRestoreNameSpace && m_wVersion >= wScrambledSince) {
+    if (bRestoreNameSpace && m_wVersion >= ZEL_BUILD_SCRAMBLED_HEADER) {
         VexilContext context;
         deInitialize(dwSeed, &context);
         deTranslate(&context, VEXIL_RESTORE, text.data(), static_cast<DWORD>(text.size()));

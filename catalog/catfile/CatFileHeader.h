@@ -36,12 +36,6 @@ public:
     static constexpr size_t nFixedPartSize = 126;  // up to and including the update time
     static constexpr size_t nNameSpaceLengthOffset = 643;
 
-    // Format versions at which fields appeared.
-    static constexpr WORD wReservedSince = 15173;
-    static constexpr WORD wLockMarkSince = 15922;
-    static constexpr WORD wNameSpaceSince = 15934;
-    static constexpr WORD wScrambledSince = 15969;
-
     CatFileHeader() { Reset(); }
 
     // Version text and description empty, format version and times 0; the

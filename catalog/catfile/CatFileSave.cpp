@@ -16,6 +16,7 @@
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
+#include "BuildNumbers.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ BOOL CatFile::WriteHeader() {
             hr = m_pStorage->CreateStream(lpszHeader, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE, 0, 0, &pStream);
         if (FAILED(hr) || pStream == nullptr) AfxThrowUserException();
         CatStreamFile file(pStream, lpszHeader);
-        m_header.SetVersion(CATFILE_CURRENT_VERSION);
+        m_header.SetVersion(ZEL_CURRENT_BUILD);
         m_header.SetVersionText(GetZelApp()->GetVersionText());
         // A shorter record must not keep the tail of a longer one.
         file.SetLength(0);
@@ -215,7 +216,7 @@ BOOL CatFile::Save() {
         wVersion = m_header.GetVersion();
         versionText = m_header.GetVersionText();
     }
-    if (wVersion > CATFILE_CURRENT_VERSION) {
+    if (wVersion > ZEL_CURRENT_BUILD) {
         if (ZelMessageBoxById(IDS_CATFILE_NEWER_VERSION, MB_OKCANCEL | MB_ICONWARNING, m_strPath.GetString(),
                               versionText.GetString()) != IDOK)
             return FALSE;
@@ -223,7 +224,7 @@ BOOL CatFile::Save() {
     // The header in memory goes back to what the file holds when the save
     // fails.
     const CatFileHeader previous = m_header;
-    m_header.SetVersion(CATFILE_CURRENT_VERSION);
+    m_header.SetVersion(ZEL_CURRENT_BUILD);
     if (!WriteContents()) {
         m_header = previous;
         return FALSE;
@@ -250,7 +251,7 @@ void CatFile::SetDescription(const char* lpszText) {
 }
 
 int CatFile::CheckUpgrade(BOOL& bUpgrade, BOOL bAllowed) {
-    if (m_header.GetVersion() == CATFILE_CURRENT_VERSION) return 0;
+    if (m_header.GetVersion() == ZEL_CURRENT_BUILD) return 0;
     const CString file = PrefGetIniFileForSection(IDS_SECTION_OPTIONS);
     const BOOL bPreference =
         ZelProfileReadInt(file.GetString(), ZelGetString(IDS_SECTION_OPTIONS), ZelGetString(IDS_KEY_AUTO_UPGRADE), 0) != 0;

@@ -23,15 +23,6 @@ namespace {
 
 using IdsMap = CIdsMap<CString, CString>;
 
-// The wait cursor for the length of a scope.
-class WaitCursorScope {
-public:
-    WaitCursorScope() { BeginWaitCursor(); }
-    ~WaitCursorScope() { EndWaitCursor(); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
-
 template <class T>
 T* DeepCopy(const T* p) {
     return p != nullptr ? CloneAs<T>(p, ZEL_ARCHIVE_DEEP_COPY) : nullptr;
@@ -161,7 +152,7 @@ BOOL CreateDistributedCopy(CatFile& client, CatFile& master, const char* lpszDes
 }
 
 int UpdateFromMaster(CatFile& client, const CString& masterPath, BOOL bForce) {
-    WaitCursorScope wait;
+    ZelWaitCursorScope wait;
     // A catalog is never its own master: merging itself would turn its own
     // items into master items.
     if (!client.IsOpen() || !client.IsOtherCatalog(masterPath)) return CATALOG_UPDATE_FAILED;

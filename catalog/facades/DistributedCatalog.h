@@ -26,7 +26,7 @@ enum CatalogUpdateResult : int {
     CATALOG_UPDATE_ADMIN_NOT_MERGED = 2,
     CATALOG_UPDATE_BAD_MASTER_HEADER = 3,
     CATALOG_UPDATE_CANNOT_OPEN_MASTER = 4,
-    CATALOG_UPDATE_BAD_MASTER_VERSION = 5,  // outside 15116..15972
+    CATALOG_UPDATE_BAD_MASTER_VERSION = 5,  // outside ZEL_BUILD_FIRST_CATALOG..ZEL_CURRENT_BUILD
 };
 
 // Fills a catalog just made by CatFile::Create with the open master's

@@ -438,7 +438,7 @@ void JoinPath::Serialize(MFCArchive& ar) {
         return;
     }
     Clear();
-    if (IsFileBuildOlderThan(15930)) return;
+    if (IsFileBuildOlderThan(ZEL_BUILD_JOIN_OPTIONS)) return;
     JoinGroup current;
     try {
         const UINT nGroups = ar.ReadUInt16();

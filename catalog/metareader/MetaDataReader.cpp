@@ -374,7 +374,7 @@ void MetaDataReader::ExpandAll(const MetaRecordList& records) {
 }
 
 MetaRecordList* MetaDataReader::ReadLocalFiles(const char* lpszFolder, BOOL bWithColumns) {
-    BeginWaitCursor();
+    ZelWaitCursorScope wait;
     FreeRecords();
     m_pTop = std::make_unique<MetaRecordList>();
     IMetaLocalData& local = GetMetaLocalData();
@@ -400,7 +400,6 @@ MetaRecordList* MetaDataReader::ReadLocalFiles(const char* lpszFolder, BOOL bWit
     };
     listFiles(IDS_LOCAL_TABLE_EXTENSION, FALSE);
     listFiles(IDS_REPORT_EXTENSION, TRUE);
-    EndWaitCursor();
     return m_pTop.get();
 }
 

@@ -29,14 +29,6 @@ BOOL IsLocalDataCode(const char* lpszCode) {
     return lpszCode != nullptr && CString(lpszCode) == AtTblParent::GetLocalDataCode();
 }
 
-class WaitCursorScope {
-public:
-    WaitCursorScope() { BeginWaitCursor(); }
-    ~WaitCursorScope() { EndWaitCursor(); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
-
 }  // namespace
 
 BOOL MayChangeGlobalDefinition(UINT nQuestionId, const char* lpszInsert1, const char* lpszInsert2) {
@@ -101,7 +93,7 @@ BOOL VerifyAndUpdateHotfileLocations(AtRoot& root, BOOL bInteractive) {
 }
 
 BOOL VerifyAndUpdateHotfileLocations(AtRoot& root, BOOL bInteractive, CatFile* pCatalog, FileLocation* pLocation) {
-    WaitCursorScope cursor;
+    ZelWaitCursorScope cursor;
     BOOL bFailed = FALSE;
     for (POSITION pos = root.GetChildList().GetHeadPosition(); pos != nullptr;) {
         CObject* pChild = root.GetChildList().GetNext(pos);
@@ -155,7 +147,7 @@ BOOL VerifyAndUpdateHotfileLocations(AtRoot& root, BOOL bInteractive, CatFile* p
 }
 
 BOOL ValidateTree() {
-    WaitCursorScope cursor;
+    ZelWaitCursorScope cursor;
     MetaTree tree;
     tree.Rebuild();
     const BOOL bValid = MetaTree::ValidateAll(tree.GetTopNodes());

@@ -17,7 +17,7 @@ namespace {
 
 // Names a catalog file rebuilds from its tree (from build 15923 on).
 BOOL IsCatalogFileWithoutNames() {
-    return IsReadingCatalog() && GetArchiveMode() == ZEL_ARCHIVE_FILE && !IsFileBuildOlderThan(15923);
+    return IsReadingCatalog() && GetArchiveMode() == ZEL_ARCHIVE_FILE && !IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS);
 }
 
 void AppendEscaped(CString& text, const CString& name) {
@@ -212,7 +212,7 @@ void AtColumnMetadataAddress::Serialize(MFCArchive& ar) {
         ar.ReadString(m_column);
     }
     m_id.Read(ar);
-    if (!IsReportBuildOlderThan(15127) && bWithoutNames) {
+    if (!IsReportBuildOlderThan(ZEL_BUILD_NODE_IDS) && bWithoutNames) {
         // Refresh the names from the catalog being read.
         const AtColumn* pColumn = nullptr;
         if (IAtCatalogMetadata* pCatalog = GetCatalogMetadataSource()) {
@@ -225,7 +225,7 @@ void AtColumnMetadataAddress::Serialize(MFCArchive& ar) {
     }
     m_nValueType = static_cast<SHORT>(ar.ReadWord());
     m_pBound = nullptr;
-    if (IsReportBuildOlderThan(15115)) return;
+    if (IsReportBuildOlderThan(ZEL_BUILD_RESOLVE_SWITCH)) return;
     if (bRawBound) {
         ar.ReadRawPointer(m_pBound);
     } else {

@@ -25,7 +25,7 @@ BOOL IsReadingCatalogFile() { return IsReadingCatalog() && GetArchiveMode() == Z
 
 // Before build 15923 flags were stored as 16-bit values.
 BOOL ReadFlag(MFCArchive& ar) {
-    if (IsFileBuildOlderThan(15923)) return ar.ReadUInt16() != 0;
+    if (IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS)) return ar.ReadUInt16() != 0;
     return ar.ReadBool();
 }
 
@@ -105,11 +105,11 @@ void AtTable::Serialize(MFCArchive& ar) {
         return;
     }
     ar.ReadString(m_alias);
-    if (IsReportBuildOlderThan(15127)) (void)ar.ReadDWord();  // an old member without use
+    if (IsReportBuildOlderThan(ZEL_BUILD_NODE_IDS)) (void)ar.ReadDWord();  // an old member without use
     m_nNextColumnSerial = ar.ReadDWord();
     m_nQualificationLevel = static_cast<SHORT>(ar.ReadWord());
     m_bSynonym = ReadFlag(ar) ? TRUE : FALSE;
-    m_nWeight = IsReportBuildOlderThan(15116) ? 5 : static_cast<SHORT>(ar.ReadWord());
+    m_nWeight = IsReportBuildOlderThan(ZEL_BUILD_FIRST_CATALOG) ? 5 : static_cast<SHORT>(ar.ReadWord());
 }
 
 void AtTable::GetName(CString& text) const {
@@ -248,12 +248,12 @@ void AtColumn::Serialize(MFCArchive& ar) {
         }
         return;
     }
-    if (IsReportBuildOlderThan(15127)) (void)ar.ReadDWord();  // an old member without use
+    if (IsReportBuildOlderThan(ZEL_BUILD_NODE_IDS)) (void)ar.ReadDWord();  // an old member without use
     m_wType = ar.ReadWord();
     m_bKey = ReadFlag(ar) ? TRUE : FALSE;
-    const BOOL bWithoutTexts = (IsReadingCatalogFile() && !IsFileBuildOlderThan(15923)) ||
-                               IsReportBuildOlderThan(15135) ||
-                               (IsReadingCatalogFile() && GetStoredCatalogVersion() < 15116);
+    const BOOL bWithoutTexts = (IsReadingCatalogFile() && !IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS)) ||
+                               IsReportBuildOlderThan(ZEL_BUILD_FIRST_REPORT) ||
+                               (IsReadingCatalogFile() && GetStoredCatalogVersion() < ZEL_BUILD_FIRST_CATALOG);
     if (bWithoutTexts) {
         m_bDetached = FALSE;
         m_fullNameText.Empty();

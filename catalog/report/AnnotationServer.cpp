@@ -26,14 +26,6 @@ BOOL IsInstalled(const char* lpszLibrary) {
     return FALSE;
 }
 
-class WaitCursorScope {
-public:
-    WaitCursorScope() { BeginWaitCursor(); }
-    ~WaitCursorScope() { EndWaitCursor(); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
-
 std::unique_ptr<AnnotationServer>& Instance() {
     static std::unique_ptr<AnnotationServer> s_pInstance;
     return s_pInstance;
@@ -99,11 +91,11 @@ AnnotationServer::~AnnotationServer() {
 
 BOOL AnnotationServer::Send(const char* lpszPath, const char* lpszText) {
     if (m_pAnnotate != nullptr) {
-        WaitCursorScope wait;
+        ZelWaitCursorScope wait;
         return m_pAnnotate->AnnotateRequest(lpszPath, lpszText) >= 0;
     }
     if (m_pDispatch != nullptr) {
-        WaitCursorScope wait;
+        ZelWaitCursorScope wait;
         // Positional arguments go last one first, so the method sees
         // (path, text).
         const char* args[2] = {lpszText, lpszPath};

@@ -14,14 +14,9 @@
 #include "EnvHelpers.h"
 #include "NlsInfo.h"
 #include "ZelAppContext.h"
+#include "ZelAtomicFile.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -136,44 +131,6 @@ private:
     BOOL m_bChanged = FALSE;
 };
 
-class WaitCursorScope {
-public:
-    WaitCursorScope() { BeginWaitCursor(); }
-    ~WaitCursorScope() { EndWaitCursor(); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
-
-// Writes the bytes to a temporary file beside lpszPath and renames it over
-// the path. FALSE (nothing left behind) on any failure.
-BOOL WriteFileReplacing(const char* lpszPath, const std::string& bytes) {
-    std::string temp = std::string(lpszPath) + ".~XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return FALSE;
-    BOOL bOk = TRUE;
-    size_t nDone = 0;
-    while (bOk && nDone < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + nDone, bytes.size() - nDone);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            bOk = FALSE;
-        } else {
-            nDone += static_cast<size_t>(n);
-        }
-    }
-    // A report is meant for people to read: the permissions of a new file.
-    if (bOk) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        bOk = fchmod(fd, 0666 & ~mask) == 0;
-    }
-    if (bOk && fsync(fd) != 0) bOk = FALSE;
-    if (::close(fd) != 0) bOk = FALSE;
-    if (bOk && std::rename(temp.c_str(), lpszPath) != 0) bOk = FALSE;
-    if (!bOk) ::unlink(temp.c_str());
-    return bOk;
-}
-
 }  // namespace
 
 ICcrSaveDialog* SetCcrSaveDialog(ICcrSaveDialog* pDialog) {
@@ -209,9 +166,9 @@ BOOL CatalogContentsReport::WriteInteractive() {
 }
 
 BOOL CatalogContentsReport::Write(const char* lpszPath) {
-    WaitCursorScope wait;
+    ZelWaitCursorScope wait;
     const std::string text = BuildText();
-    if (lpszPath == nullptr || *lpszPath == '\0' || !WriteFileReplacing(lpszPath, text)) {
+    if (lpszPath == nullptr || *lpszPath == '\0' || !ZelWriteFileAtomic(lpszPath, text, ZelNewFileMode::Readable)) {
         ZelMessageBoxById(IDS_CCR_CANNOT_WRITE, MB_OK | MB_ICONEXCLAMATION, lpszPath != nullptr ? lpszPath : "");
         return FALSE;
     }

@@ -13,6 +13,7 @@
 #include "catalog/model/AtTable.h"
 #include "ZelAppContext.h"
 #include "ZelArchiveTestSupport.h"
+#include "BuildNumbers.h"
 
 using zeltest::Byte;
 using zeltest::Bytes;
@@ -29,10 +30,13 @@ size_t LoadBytes(const Bytes& bytes, Fn&& fn) {
     return static_cast<size_t>(zeltest::LoadBytesLeft(bytes, std::forward<Fn>(fn)));
 }
 
-// A catalog in use: its stored version and its metadata root (not owned).
+// The catalog in use of the catalog's tests: its stored version and its
+// metadata root (not owned). An embedded join map (older catalogs) is read
+// as one DWORD, kept in m_nJoinMapWord.
 class TestCatalog : public IZelCatalogInUse, public IAtCatalogMetadata {
 public:
-    explicit TestCatalog(WORD wVersion = 15972, AtRoot* pRoot = nullptr) : m_wVersion(wVersion), m_pRoot(pRoot) {}
+    explicit TestCatalog(WORD wVersion = ZEL_CURRENT_BUILD, AtRoot* pRoot = nullptr)
+        : m_wVersion(wVersion), m_pRoot(pRoot) {}
     WORD GetStoredVersion() const override { return m_wVersion; }
     BOOL IsOpen() const override { return m_bOpen; }
     AtRoot* GetRoot(int) override { return m_pRoot; }

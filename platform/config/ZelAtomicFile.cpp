@@ -53,7 +53,7 @@ bool ZelReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool ZelWriteFileAtomic(const std::string& path, const std::string& data) {
+bool ZelWriteFileAtomic(const std::string& path, const std::string& data, ZelNewFileMode newFileMode) {
     std::size_t slash = path.find_last_of('/');
     std::string folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
     std::string pattern = path + ".tmpXXXXXX";
@@ -70,7 +70,13 @@ bool ZelWriteFileAtomic(const std::string& path, const std::string& data) {
     };
 
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+    if (::stat(path.c_str(), &old) == 0) {
+        fchmod(fd, old.st_mode & 07777);
+    } else if (newFileMode == ZelNewFileMode::Readable) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        if (fchmod(fd, 0666 & ~mask) != 0) return fail();
+    }
 
     if (!StepAllowed("write") || !WriteAll(fd, data.data(), data.size())) return fail();
     if (!StepAllowed("sync") || fsync(fd) != 0) return fail();

@@ -11,8 +11,12 @@ bool ZelReadWholeFile(const std::string& path, std::string& out);
 // Replaces the file by `data`: writes a temporary file in the same folder,
 // flushes it to disk, renames it over the target and flushes the folder. On
 // any failure the old file is left untouched and the temporary file removed.
-// A new file gets mode 0600; an existing file keeps its mode.
-bool ZelWriteFileAtomic(const std::string& path, const std::string& data);
+// An existing file keeps its mode; a new file gets mode 0600, or with
+// ZelNewFileMode::Readable the mode 0666 less the process's umask (files
+// meant for people to read, such as reports).
+enum class ZelNewFileMode { OwnerOnly, Readable };
+bool ZelWriteFileAtomic(const std::string& path, const std::string& data,
+                        ZelNewFileMode newFileMode = ZelNewFileMode::OwnerOnly);
 
 // Test seam: when set, called at each step ("create", "write", "sync",
 // "rename"); answering false makes that step fail as if the system refused it.

@@ -3,7 +3,7 @@
 #include "CPropertySection.h"
 #include "CPropertySet.h"
 #include "Storage.h"
-#include "TempFolder.h"
+#include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST(CHeaderInfoStream, DamagedStringListsStopAtTheDamage) {
 }
 
 TEST(CHeaderInfoStream, WritesAndReadsASectionOfAFileNamedByPath) {
-    TempFolder folder;
+    zeltest::TempFolder folder{"metafold"};
     ASSERT_TRUE(folder.Ok());
     const std::string path = folder.File("file.rep");
     Accessors a;

@@ -5,7 +5,7 @@
 #include "CSummaryInfo.h"
 #include "CTime.h"
 #include "Storage.h"
-#include "TempFolder.h"
+#include "ZelTestFolder.h"
 
 #include <gsf/gsf.h>
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ std::string ReadWithGsf(const std::string& path, const char* stream, const char*
 }  // namespace
 
 TEST(ForeignWriter, FilesWrittenByLibgsfAreRead) {
-    TempFolder folder;
+    zeltest::TempFolder folder{"metafold"};
     ASSERT_TRUE(folder.Ok());
     const std::string path = folder.File("foreign.doc");
     ASSERT_TRUE(WriteWithGsf(path));
@@ -118,7 +118,7 @@ TEST(ForeignWriter, FilesWrittenByLibgsfAreRead) {
 }
 
 TEST(ForeignWriter, FilesWrittenHereAreReadByLibgsf) {
-    TempFolder folder;
+    zeltest::TempFolder folder{"metafold"};
     ASSERT_TRUE(folder.Ok());
     const std::string path = folder.File("ours.rep");
     {

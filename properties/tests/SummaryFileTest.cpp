@@ -9,7 +9,7 @@
 #include "CSummaryInfo.h"
 #include "CTime.h"
 #include "Storage.h"
-#include "TempFolder.h"
+#include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ protected:
         return path;
     }
 
-    TempFolder folder_;
+    zeltest::TempFolder folder_{"metafold"};
     FILETIME catalogTime_{0x12345670, 0x01DB0000};
 };
 

@@ -1,4 +1,5 @@
 #include "ZelResourceTable.h"
+#include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ TEST(ResourceTable, HasVersionSixAndSortedUniqueNumbers) {
 // named ids too, which needs every text named); answers its exit status and
 // the header's text.
 int RunGenerator(const std::string& table, bool bHeader = false, std::string* pHeader = nullptr) {
-    auto dir = std::filesystem::temp_directory_path() / ("zelresgen" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const zeltest::TempFolder folder("zelresgen");
+    const std::filesystem::path dir = folder.Path();
     std::string in = (dir / "t.txt").string(), out = (dir / "t.cpp").string(), hdr = (dir / "t.h").string();
     std::ofstream(in) << table;
     const char* bin = std::getenv("ZEL_BIN_DIR");
@@ -50,7 +51,6 @@ int RunGenerator(const std::string& table, bool bHeader = false, std::string* pH
         std::ifstream header(hdr);
         pHeader->assign(std::istreambuf_iterator<char>(header), std::istreambuf_iterator<char>());
     }
-    std::filesystem::remove_all(dir);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

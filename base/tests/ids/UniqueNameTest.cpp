@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "ZelTestFolder.h"
 
 namespace {
 
@@ -171,17 +172,12 @@ TEST(MakeUniqueShortFileNameTest, Cases) {
 
 // The default asks the file system.
 TEST(MakeUniqueShortFileNameTest, RealFiles) {
-    char folder[] = "/tmp/zel-uniquename-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string base = std::string(folder) + "/";
-    for (const char* name : {"REPORT12.ZMR", "REPORT1.ZMR"}) {
-        std::FILE* f = std::fopen((base + name).c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fclose(f);
-    }
+    const zeltest::TempFolder folder("zel-uniquename");
+    ASSERT_TRUE(folder.Ok());
+    const std::string base = folder.Path() + "/";
+    for (const char* name : {"REPORT12.ZMR", "REPORT1.ZMR"}) folder.Write(name);
     EXPECT_STREQ(MakeUniqueShortFileName(CString((base + "REPORT12.ZMR").c_str())), (base + "REPORT2.ZMR").c_str());
     EXPECT_STREQ(MakeUniqueShortFileName(CString((base + "NEW.ZMR").c_str())), (base + "NEW.ZMR").c_str());
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // small metadata tree.
 #pragma once
 
+#include "ZelPasswordHash.h"
 #include "catalog/admin/AtAdminEnvironment.h"
 #include "catalog/admin/AtSecrets.h"
 #include "AtNode.h"
@@ -121,7 +122,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_temp.Ok());
         AtSetSiteKeyPath((m_dir + "/site.key").c_str());
-        AtSetPasswordHashCost(1);
+        ZelSetPasswordHashStrength(ZelHashStrength::Minimum);
     }
     void TearDown() override { AtSetSiteKeyPath(nullptr); }
     zeltest::TempFolder m_temp{"catadmin"};

@@ -8,6 +8,7 @@
 #include "RunningObjectTable.h"
 #include "Storage.h"
 #include "ZelTextIds.h"
+#include "BuildNumbers.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ std::vector<BYTE> HeaderBytes(WORD wVersion, const char* versionText = "5.0.1.1"
     h.SetDescription("old catalog");
     h.SetCreateTime(CTime(900000000));
     std::vector<BYTE> b = h.ToBytes(CatFileHeader::GetNameSpaceSeed());
-    if (wVersion < CatFileHeader::wReservedSince) b.resize(126);
-    else if (wVersion < CatFileHeader::wLockMarkSince) b.resize(642);
-    else if (wVersion < CatFileHeader::wNameSpaceSince) b.resize(643);
+    if (wVersion < ZEL_BUILD_HEADER_RESERVED) b.resize(126);
+    else if (wVersion < ZEL_BUILD_HEADER_LOCK_MARK) b.resize(642);
+    else if (wVersion < ZEL_BUILD_HEADER_NAMESPACE) b.resize(643);
     return b;
 }
 

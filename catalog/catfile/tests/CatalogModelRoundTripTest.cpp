@@ -26,6 +26,7 @@
 #include "catalog/model/ValueDependencyMap.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
+#include "ZelTestFolder.h"
 
 namespace {
 
@@ -107,16 +108,9 @@ private:
 
 class CatalogModelRoundTripTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "catalog-model-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
-    std::string m_folder;
+    void SetUp() override { ASSERT_TRUE(m_temp.Ok()); }
+    zeltest::TempFolder m_temp{"catalog-model"};
+    const std::string m_folder = m_temp.Path();
     ZelRecordingPresenter m_presenter;
     ZelScopedMessagePresenter m_scope{&m_presenter};
     // No user: re-opening checks the database definition, which this

@@ -81,17 +81,14 @@ AtColumn* ColumnOf(AtTable* pTable, const char* lpszName) {
 }
 
 void FacadeTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "facades-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    ASSERT_TRUE(m_temp.Ok());
+    m_folder = m_temp.Path();
     AtCatalogAdmin::ForgetRememberedProfile();
 }
 
 void FacadeTest::TearDown() {
     m_app.SetOpenCatalog(nullptr);
     AtCatalogAdmin::ForgetRememberedProfile();
-    std::error_code ec;
-    std::filesystem::remove_all(m_folder, ec);
 }
 
 void FacadeTest::LogOnCreator(CatFile& file) {

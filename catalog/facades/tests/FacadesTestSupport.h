@@ -20,6 +20,7 @@
 #include "catalog/model/ValueDependencyMap.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
+#include "ZelTestFolder.h"
 
 class AtDbCol;
 
@@ -102,6 +103,7 @@ protected:
     // Logs the creator class on in the catalog's administration.
     static void LogOnCreator(CatFile& file);
 
+    zeltest::TempFolder m_temp{"facades"};
     std::string m_folder;
     ZelRecordingPresenter m_presenter;
     ZelAppContext m_app;

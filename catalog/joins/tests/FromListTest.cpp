@@ -33,7 +33,7 @@ class FromList : public ::testing::TestWithParam<FromCase> {};
 
 TEST_P(FromList, GivesTheSpecifiedFromText) {
     const FromCase& c = GetParam();
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     for (const auto& [name, weight] : c.tables) catalog.AddTable(name, weight);
     for (const auto& [a, b, type] : c.joins) catalog.Join(a, b, type);
     TableList tables(catalog, c.requested);
@@ -105,7 +105,7 @@ std::string EntryTables(CRqtSpecJoin& join) {
 }
 
 TEST(FromListTest, ConditionTableWithoutJoinStandsAlone) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("E", 3);
@@ -124,7 +124,7 @@ TEST(FromListTest, ConditionTableWithoutJoinStandsAlone) {
 }
 
 TEST(FromListTest, LoneTablesFollowTheGroupsInTheirOrder) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("M", 1);
     catalog.AddTable("A", 2);
     catalog.AddTable("B", 3);
@@ -141,7 +141,7 @@ TEST(FromListTest, LoneTablesFollowTheGroupsInTheirOrder) {
 }
 
 TEST(FromListTest, OuterJoinQuestionsAndPaths) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("D", 3);
@@ -163,7 +163,7 @@ TEST(FromListTest, OuterJoinQuestionsAndPaths) {
 // row with every row, or drop an outer join's ON part).
 TEST(FromListTest, AConditionThatDoesNotConvertIsAnErrorAndFreesEverything) {
     for (int nType : {0, 1}) {
-        TestCatalog catalog;
+        JoinsCatalog catalog;
         catalog.AddTable("A", 1);
         catalog.AddTable("B", 2);
         catalog.AddTable("D", 3);
@@ -196,7 +196,7 @@ public:
 };
 
 TEST(FromListTest, FillsTheJoinEditorsLists) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("L", 3);
@@ -237,7 +237,7 @@ TEST(FromListTest, FillsTheJoinEditorsLists) {
 namespace {
 
 TEST(CatalogSqlColumnsTest, ColumnNodesResolveTheirAddresses) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1, {"ID", "Na\"me"});
     catalog.Table("A")->SetCorrelationNumber(3);
     ISqlColumnResolver* pPrevious = InstallCatalogSqlColumnResolver();

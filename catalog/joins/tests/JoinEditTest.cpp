@@ -12,7 +12,7 @@
 namespace {
 
 AtExprToken* Op(int nId) { return CreateExprTokenFromValue(nId, ExprTokenValue()); }
-AtExprToken* Col(TestCatalog& c, const char* t, const char* n) { return new AtExprAtColumnMeta(c.Column(t, n)); }
+AtExprToken* Col(JoinsCatalog& c, const char* t, const char* n) { return new AtExprAtColumnMeta(c.Column(t, n)); }
 
 class JoinListTest : public ::testing::Test {
 protected:
@@ -43,7 +43,7 @@ protected:
         }
         return text;
     }
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     AtPath* pPath = nullptr;
 };
 
@@ -152,7 +152,7 @@ class JoinProposal : public ::testing::TestWithParam<ProposalCase> {};
 
 TEST_P(JoinProposal, MatchesColumnsByNameAndType) {
     const ProposalCase& c = GetParam();
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1, c.a);
     catalog.AddTable("B", 2, c.b);
     AtPath* pFirst = catalog.GetMap().ProposeJoins(TableList(catalog, {"A"}), TableList(catalog, {"B"}), c.nKind, FALSE);
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JoinMapTest, ProposingAgainKeepsOrRebuildsConditions) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1, {"ID*", "X"});
     catalog.AddTable("B", 2, {"ID*", "X"});
     const TableList tables(catalog, {"A", "B"});
@@ -200,7 +200,7 @@ TEST(JoinMapTest, ProposingAgainKeepsOrRebuildsConditions) {
 }
 
 TEST(JoinMapTest, ColumnJoinReusesOnlyWhenAsked) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1, {"ID", "$N"});
     catalog.AddTable("B", 2, {"ID", "$N"});
     AtMap& map = catalog.GetMap();
@@ -213,7 +213,7 @@ TEST(JoinMapTest, ColumnJoinReusesOnlyWhenAsked) {
 }
 
 TEST(JoinMapTest, RemovingTablesRemovesTheirJoinsAndJoinsNamingTheirColumns) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("C", 3);
@@ -229,7 +229,7 @@ TEST(JoinMapTest, RemovingTablesRemovesTheirJoinsAndJoinsNamingTheirColumns) {
 }
 
 TEST(JoinMapTest, PendingJoinsBelongToTheirCreatorNotToAnyMap) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     auto* pPending = new AtPath(catalog.Table("A"), catalog.Table("B"));

@@ -21,7 +21,7 @@ class JoinSearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(JoinSearch, GivesTheSpecifiedJoins) {
     const SearchCase& c = GetParam();
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     for (const auto& [name, weight] : c.tables) catalog.AddTable(name, weight);
     for (const auto& [a, b] : c.joins) catalog.Join(a, b);
     JoinPath path(catalog.GetRootNode(), &catalog.GetMap(), TableList(catalog, c.requested));
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JoinSearchTest, JoinsWithoutUsableConditionAreNotWalked) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("C", 3);
@@ -74,7 +74,7 @@ TEST(JoinSearchTest, JoinsWithoutUsableConditionAreNotWalked) {
 }
 
 TEST(JoinSearchTest, SpanningForestGroupsEachConnectedPart) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     for (const char* name : {"A", "B", "C", "D", "E"}) catalog.AddTable(name, 5);
     catalog.Join("A", "B");
     catalog.Join("B", "C");
@@ -88,7 +88,7 @@ TEST(JoinSearchTest, SpanningForestGroupsEachConnectedPart) {
 }
 
 TEST(JoinSearchTest, TableInsertedAfterBuildIsLone) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.Join("A", "B");
@@ -103,7 +103,7 @@ TEST(JoinSearchTest, TableInsertedAfterBuildIsLone) {
 }
 
 TEST(JoinSearchTest, JoinToUnresolvableTableIsLeftOutOfTheTree) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     AtRoot otherRoot;
@@ -118,7 +118,7 @@ TEST(JoinSearchTest, JoinToUnresolvableTableIsLeftOutOfTheTree) {
 }
 
 TEST(JoinSearchTest, FindPathWithUnknownTableFails) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     AtDbTable stranger;
     JoinTree tree(catalog.GetRootNode(), &catalog.GetMap());
@@ -149,14 +149,14 @@ std::vector<std::string> AllLoops(JoinTree& tree) {
 }
 
 TEST(JoinSearchTest, LoopFinderReportsEachLoopOnce) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.Join("A", "B");
     catalog.Join("A", "B", 0, "ID", "ID");
     EXPECT_EQ(AllLoops(*catalog.GetMap().GetJoinTree(catalog.GetRootNode())), std::vector<std::string>{"A-B B-A"});
 
-    TestCatalog triangle;
+    JoinsCatalog triangle;
     for (const char* name : {"A", "B", "C", "D"}) triangle.AddTable(name, 5);
     triangle.Join("A", "B");
     triangle.Join("B", "C");
@@ -169,7 +169,7 @@ TEST(JoinSearchTest, LoopFinderReportsEachLoopOnce) {
 }
 
 TEST(JoinSearchTest, TreeIsDroppedWhenJoinsChange) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.GetMap().GetJoinTree(catalog.GetRootNode());

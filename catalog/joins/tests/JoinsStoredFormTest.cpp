@@ -12,7 +12,7 @@
 namespace {
 
 TEST(JoinsStoredFormTest, JoinRoundTripsByteExactly) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1, {"ID", "X"});
     catalog.AddTable("B", 2, {"ID", "X"});
     AtPath* pPath = catalog.Join("A", "B", 1);
@@ -36,7 +36,7 @@ TEST(JoinsStoredFormTest, JoinRoundTripsByteExactly) {
 }
 
 TEST(JoinsStoredFormTest, JoinOfCatalogBefore15930HasNoMarkAndOption) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     AtDbTable* pA = catalog.AddTable("A", 1);
     AtDbTable* pB = catalog.AddTable("B", 2);
     // Ids (two DWORDs each), no condition (null record), type 1, then what
@@ -60,7 +60,7 @@ TEST(JoinsStoredFormTest, JoinOfCatalogBefore15930HasNoMarkAndOption) {
 }
 
 TEST(JoinsStoredFormTest, JoinMapRoundTripsByteExactly) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("C", 3);
@@ -77,7 +77,7 @@ TEST(JoinsStoredFormTest, JoinMapRoundTripsByteExactly) {
 }
 
 TEST(JoinsStoredFormTest, JoinPathRoundTripsByteExactly) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     catalog.AddTable("B", 2);
     catalog.AddTable("D", 3);
@@ -113,7 +113,7 @@ TEST(JoinsStoredFormTest, JoinPathRoundTripsByteExactly) {
 }
 
 TEST(JoinsStoredFormTest, JoinPathWithoutCurrentGroupStoresAnEmptyOne) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.AddTable("A", 1);
     JoinPath path(catalog.GetRootNode(), &catalog.GetMap(), TableList(catalog, {"A"}));
     ASSERT_EQ(path.GetCurrentGroup(), nullptr);
@@ -138,7 +138,7 @@ TEST(JoinsStoredFormTest, JoinPathWithoutCurrentGroupStoresAnEmptyOne) {
 }
 
 TEST(JoinsStoredFormTest, JoinPathOfCatalogBefore15930IsEmpty) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     catalog.SetStoredVersion(15929);
     LoadingCatalogScope loading;
     JoinPath path;
@@ -153,7 +153,7 @@ TEST(JoinsStoredFormTest, JoinPathOfCatalogBefore15930IsEmpty) {
 namespace {
 
 TEST(JoinsStoredFormTest, JoinOfCatalogBefore15360NamesItsTablesAsObjects) {
-    TestCatalog catalog;
+    JoinsCatalog catalog;
     AtDbTable* pA = catalog.AddTable("A", 1);
     AtDbTable* pB = catalog.AddTable("B", 2);
     // The metadata first, then the join with its tables as references, no

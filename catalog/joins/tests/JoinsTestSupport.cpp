@@ -22,20 +22,19 @@ std::string Name(const AtTable* pTable) { return pTable != nullptr ? std::string
 
 }  // namespace
 
-TestCatalog::TestCatalog() : m_appScope(&m_app) {
-    m_pRoot = new AtRoot;
+JoinsCatalog::JoinsCatalog() : TestCatalog(ZEL_CURRENT_BUILD, new AtRoot), m_appScope(&m_app) {
     m_pDatabase = new AtDBase("Sales", "sales", "", "DB", "", m_pRoot);
     m_pMap = new AtMap;
     m_app.SetOpenCatalog(this);
 }
 
-TestCatalog::~TestCatalog() {
+JoinsCatalog::~JoinsCatalog() {
     delete m_pMap;
     delete m_pRoot;
     m_app.SetOpenCatalog(nullptr);
 }
 
-AtDbTable* TestCatalog::AddTable(const char* lpszName, int nWeight, const std::vector<std::string>& columns) {
+AtDbTable* JoinsCatalog::AddTable(const char* lpszName, int nWeight, const std::vector<std::string>& columns) {
     auto* pTable = new AtDbTable(lpszName, m_pDatabase);
     pTable->SetWeight(nWeight);
     for (std::string column : columns) {
@@ -55,7 +54,7 @@ AtDbTable* TestCatalog::AddTable(const char* lpszName, int nWeight, const std::v
     return pTable;
 }
 
-AtDbTable* TestCatalog::Table(const char* lpszName) const {
+AtDbTable* JoinsCatalog::Table(const char* lpszName) const {
     CObList tables;
     m_pRoot->CollectTables(tables);
     for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
@@ -65,12 +64,12 @@ AtDbTable* TestCatalog::Table(const char* lpszName) const {
     return nullptr;
 }
 
-AtColumn* TestCatalog::Column(const char* lpszTable, const char* lpszColumn) const {
+AtColumn* JoinsCatalog::Column(const char* lpszTable, const char* lpszColumn) const {
     AtDbTable* pTable = Table(lpszTable);
     return pTable != nullptr ? dynamic_cast<AtColumn*>(pTable->FindChild(lpszColumn)) : nullptr;
 }
 
-AtPath* TestCatalog::Join(const char* a, const char* b, int nType, const char* ca, const char* cb) {
+AtPath* JoinsCatalog::Join(const char* a, const char* b, int nType, const char* ca, const char* cb) {
     AtPath* pPath = m_pMap->NewJoin(Table(a), Table(b));
     pPath->AddComparison(Column(a, ca), Column(b, cb), 18);
     pPath->SetExpressionParsed(TRUE);
@@ -78,7 +77,7 @@ AtPath* TestCatalog::Join(const char* a, const char* b, int nType, const char* c
     return pPath;
 }
 
-AtPath* TestCatalog::BareJoin(const char* a, const char* b) { return m_pMap->NewJoin(Table(a), Table(b)); }
+AtPath* JoinsCatalog::BareJoin(const char* a, const char* b) { return m_pMap->NewJoin(Table(a), Table(b)); }
 
 namespace {
 // An equality that parses like any other but cannot build its SQL node.
@@ -88,7 +87,7 @@ public:
 };
 }  // namespace
 
-AtPath* TestCatalog::BrokenJoin(const char* a, const char* b) {
+AtPath* JoinsCatalog::BrokenJoin(const char* a, const char* b) {
     AtPath* pPath = m_pMap->NewJoin(Table(a), Table(b));
     auto* pExpression = new AtExpr(AtExpr::KindJoin);
     pExpression->AddToken(new AtExprAtColumnMeta(Column(a, "ID")));
@@ -99,7 +98,7 @@ AtPath* TestCatalog::BrokenJoin(const char* a, const char* b) {
     return pPath;
 }
 
-TableList::TableList(const TestCatalog& catalog, const std::vector<const char*>& names) {
+TableList::TableList(const JoinsCatalog& catalog, const std::vector<const char*>& names) {
     for (const char* lpszName : names) m_list.AddTail(catalog.Table(lpszName));
 }
 

@@ -18,11 +18,14 @@
 #include "MFCArchive.h"
 #include "ZelAppContext.h"
 #include "ZelArchiveTestSupport.h"
+#include "catalog/testsupport/CatalogTestSupport.h"
 
-class TestCatalog : public IZelCatalogInUse, public IAtCatalogMetadata {
+// The catalog in use (TestCatalog) with a metadata tree and a join map of
+// its own, open in the application's context while it lives.
+class JoinsCatalog : public TestCatalog {
 public:
-    TestCatalog();
-    ~TestCatalog() override;
+    JoinsCatalog();
+    ~JoinsCatalog() override;
 
     // A table of the database with that weight and columns; a column name
     // ending in '*' is a key, one starting with '$' is a text column (the
@@ -40,20 +43,12 @@ public:
 
     AtRoot* GetRootNode() { return m_pRoot; }
     AtMap& GetMap() { return *m_pMap; }
-    // Makes this the catalog in use with the stored version (0: none).
+    // The stored version the catalog answers (0: none).
     void SetStoredVersion(WORD wVersion) { m_wVersion = wVersion; }
 
-    // ---- IZelCatalogInUse, IAtCatalogMetadata ----
-    WORD GetStoredVersion() const override { return m_wVersion; }
-    BOOL IsOpen() const override { return TRUE; }
-    AtRoot* GetRoot(int) override { return m_pRoot; }
-    void ReadEmbeddedJoinMap(MFCArchive&) override {}
-
 private:
-    AtRoot* m_pRoot;
     AtDBase* m_pDatabase;
     AtMap* m_pMap;
-    WORD m_wVersion = 15972;
     ZelAppContext m_app;
     ZelAppScope m_appScope;
 };
@@ -61,7 +56,7 @@ private:
 // The named tables of a catalog as a list.
 class TableList {
 public:
-    TableList(const TestCatalog& catalog, const std::vector<const char*>& names);
+    TableList(const JoinsCatalog& catalog, const std::vector<const char*>& names);
     TableList(const TableList&) = delete;
     TableList& operator=(const TableList&) = delete;
     operator CObList&() { return m_list; }
@@ -83,7 +78,4 @@ std::string WhereText(CRqtSpecJoin& join);
 // by the texts the nodes write.
 std::string Sql(const std::string& pattern);
 
-// Archives over memory files, shared with the other archive tests.
-using zeltest::Bytes;
-using zeltest::LoadBytes;
-using zeltest::StoreBytes;
+

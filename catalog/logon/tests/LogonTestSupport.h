@@ -5,6 +5,7 @@
 // tree built in code.
 #pragma once
 
+#include "ZelPasswordHash.h"
 #include "catalog/admin/AtAdminEnvironment.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/model/AtMeta.h"
@@ -125,7 +126,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_temp.Ok());
         AtSetSiteKeyPath((m_dir + "/site.key").c_str());
-        AtSetPasswordHashCost(1);
+        ZelSetPasswordHashStrength(ZelHashStrength::Minimum);
         AtCatalogAdmin::ForgetRememberedProfile();
         m_pPresenter = std::make_unique<ZelScopedMessagePresenter>(&m_presenter);
     }

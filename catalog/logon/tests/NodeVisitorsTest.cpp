@@ -14,6 +14,7 @@
 #include "ExprPrompt.h"
 #include "ExprTokenTable.h"
 #include "catalog/logon/NodeVisitors.h"
+#include "catalog/testsupport/CatalogTestSupport.h"
 #include "catalog/model/ValueDependencyMap.h"
 
 #include <string>
@@ -63,19 +64,6 @@ AtFolder* AddFolder(AtFolder* pParent, const char* name, LONG nSerial) {
     return p;
 }
 
-// The catalog in use as the column items see it: its metadata root.
-class MetadataCatalog : public IZelCatalogInUse, public IAtCatalogMetadata {
-public:
-    explicit MetadataCatalog(AtRoot* pRoot) : m_pRoot(pRoot) {}
-    WORD GetStoredVersion() const override { return 15972; }
-    BOOL IsOpen() const override { return TRUE; }
-    AtRoot* GetRoot(int) override { return m_pRoot; }
-    void ReadEmbeddedJoinMap(MFCArchive&) override {}
-
-private:
-    AtRoot* m_pRoot;
-};
-
 // Records the names it is handed and stops at one of them.
 class RecordingVisitor : public NodeVisitor {
 public:
@@ -101,7 +89,7 @@ protected:
         m_pTree = std::make_unique<LogonSampleTree>(PathOf("sales.db"));
         m_pEnv = std::make_unique<MetaTreeEnvironment>(m_pTree->root.get());
         m_pEnvScope = std::make_unique<AtAdminEnvironmentScope>(m_pEnv.get());
-        m_pCatalog = std::make_unique<MetadataCatalog>(m_pTree->root.get());
+        m_pCatalog = std::make_unique<TestCatalog>(ZEL_CURRENT_BUILD, m_pTree->root.get());
         m_pOpen = std::make_unique<OpenCatalogScope>(m_pCatalog.get());
         m_list.SetTimeStamp(CTime(1000000));
         sales = AddFolder(&m_list, "Sales", 10);
@@ -136,7 +124,7 @@ protected:
     std::unique_ptr<LogonSampleTree> m_pTree;
     std::unique_ptr<MetaTreeEnvironment> m_pEnv;
     std::unique_ptr<AtAdminEnvironmentScope> m_pEnvScope;
-    std::unique_ptr<MetadataCatalog> m_pCatalog;
+    std::unique_ptr<TestCatalog> m_pCatalog;
     std::unique_ptr<OpenCatalogScope> m_pOpen;
     AtCatList m_list;
     AtCatalogAdmin m_admin;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include "ZelTestFolder.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ public:
 class LocalData : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        m_folder = std::filesystem::temp_directory_path() / ("metareader-local-" + std::to_string(rd()));
+        ASSERT_TRUE(m_temp.Ok());
+        m_folder = m_temp.Path();
         std::filesystem::create_directories(m_folder / "tdir.zmb");
         for (const char* name : {"tsales.zmb", "other.zmb", "rreport.zmr", "xreport.zmr", "tnotes.txt"})
             std::ofstream(m_folder / name) << "x";
@@ -46,9 +47,8 @@ protected:
     }
     void TearDown() override {
         SetMetaLocalData(m_previous);
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
     }
+    zeltest::TempFolder m_temp{"metareader-local"};
     std::filesystem::path m_folder;
     FakeLocalData m_local;
     IMetaLocalData* m_previous = nullptr;

@@ -18,15 +18,15 @@
 #include <fstream>
 #include <filesystem>
 #include <random>
+#include "ZelTestFolder.h"
 
 namespace {
 
 class DefinitionCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        m_folder = std::filesystem::temp_directory_path() / ("metareader-defs-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_folder);
+        ASSERT_TRUE(m_temp.Ok());
+        m_folder = m_temp.Path();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         m_oldConfig = old != nullptr ? old : "";
         setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
@@ -39,8 +39,6 @@ protected:
         else setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
         ZelRegResetCache();
         CDefnEntryManager::Get().Initialize(TRUE, (m_folder / "unused.ini").c_str());
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
     }
     static void AllowInBatchRuns(DWORD value) {
         ASSERT_TRUE(ZelRegWriteDword(HKEY_CURRENT_USER, ZelGetProductFullRegistryKey() + "\\UserSettings",
@@ -48,6 +46,7 @@ protected:
     }
     static const CDefnEntry* Registry(const char* name) { return CDefnEntryManager::Get().FindEntry(name); }
 
+    zeltest::TempFolder m_temp{"metareader-defs"};
     std::filesystem::path m_folder;
     std::string m_oldConfig;
     ZelAppContext m_context;

@@ -10,11 +10,8 @@
 #include <vector>
 
 void TempConfigTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelcfgXXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    m_root = buf.data();
+    ASSERT_TRUE(m_temp.Ok());
+    m_root = m_temp.Path();
     const char* old = std::getenv("XDG_CONFIG_HOME");
     m_hadXdg = old != nullptr;
     if (old) m_oldXdg = old;
@@ -24,8 +21,6 @@ void TempConfigTest::SetUp() {
 }
 
 void TempConfigTest::TearDown() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_root, ec);
     if (m_hadXdg) setenv("XDG_CONFIG_HOME", m_oldXdg.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
     ZelRegResetCache();

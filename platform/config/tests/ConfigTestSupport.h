@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "ZelTestFolder.h"
 
 class TempConfigTest : public ::testing::Test {
 protected:
@@ -16,6 +17,7 @@ protected:
     static void WriteFile(const std::string& path, const std::string& text);
 
 private:
+    zeltest::TempFolder m_temp{"zelcfg"};
     std::string m_root;
     std::string m_oldXdg;
     bool m_hadXdg = false;

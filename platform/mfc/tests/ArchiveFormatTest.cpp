@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "ZelTestFolder.h"
 
 namespace {
 
@@ -384,9 +385,9 @@ TEST(ArchiveFormat, WideStringFormIsReadAsUtf8) {
 }
 
 TEST(ArchiveFormat, ExceptionsCarryTheFileName) {
-    char dir[] = "/tmp/mfc-archive-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string path = std::string(dir) + "/short.bin";
+    const zeltest::TempFolder dir("mfc-archive");
+    ASSERT_TRUE(dir.Ok());
+    std::string path = dir.File("short.bin");
     {
         CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         BYTE one = 1;
@@ -406,8 +407,6 @@ TEST(ArchiveFormat, ExceptionsCarryTheFileName) {
             EXPECT_EQ(e.m_strFileName, path.c_str());
         }
     }
-    CFile::Remove(path.c_str());
-    rmdir(dir);
 }
 
 TEST(ArchiveFormat, RawReadReturnsWhatIsThereAndFlushGivesBackTheRest) {
@@ -469,9 +468,9 @@ TEST(ArchiveFormat, RandomDamageOnlyEverThrowsArchiveErrors) {
 }
 
 TEST(ArchiveFormat, SmallBufferOverARealFileKeepsEveryValue) {
-    char dir[] = "/tmp/mfc-archive-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string path = std::string(dir) + "/values.bin";
+    const zeltest::TempFolder dir("mfc-archive");
+    ASSERT_TRUE(dir.Ok());
+    std::string path = dir.File("values.bin");
     std::string big(3000, 'q');
     {
         CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
@@ -498,6 +497,4 @@ TEST(ArchiveFormat, SmallBufferOverARealFileKeepsEveryValue) {
         EXPECT_EQ(raw, big);
         EXPECT_EQ(ar.BytesLeftHint(), 0u);
     }
-    std::remove(path.c_str());
-    rmdir(dir);
 }

@@ -8,24 +8,21 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include "ZelTestFolder.h"
 
 namespace {
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/mfc-file-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_TRUE(m_temp.Ok()); }
     std::string Path(const char* name) const { return m_dir + "/" + name; }
     void MakeFile(const std::string& path, const char* content) {
         CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         f.Write(content, static_cast<UINT>(std::strlen(content)));
         f.Close();
     }
-    std::string m_dir;
+    zeltest::TempFolder m_temp{"mfc-file"};
+    const std::string m_dir = m_temp.Path();
 };
 
 }  // namespace

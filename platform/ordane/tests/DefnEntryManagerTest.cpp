@@ -11,15 +11,14 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include "ZelTestFolder.h"
 
 namespace {
 
 class OrdaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ordane-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+        dir_ = temp_.Path();
         path_ = (dir_ / "sub" / "zeldbdefs.ini").string();
         // Security texts are sealed with the site key: each test has its own.
         const char* old = std::getenv("ZEL_SITE_KEY_FILE");
@@ -29,7 +28,6 @@ protected:
     void TearDown() override {
         if (savedKey_) ::setenv("ZEL_SITE_KEY_FILE", savedKey_->c_str(), 1);
         else ::unsetenv("ZEL_SITE_KEY_FILE");
-        std::filesystem::remove_all(dir_);
     }
     void WriteFile(const std::string& text) {
         std::filesystem::create_directories(dir_ / "sub");
@@ -42,6 +40,7 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
+    zeltest::TempFolder temp_{"ordane"};
     std::filesystem::path dir_;
     std::string path_;
     std::optional<std::string> savedKey_;

@@ -15,11 +15,8 @@
 #include <vector>
 
 void SecurityTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelsecXXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    m_root = buf.data();
+    ASSERT_TRUE(m_temp.Ok());
+    m_root = m_temp.Path();
     setenv("XDG_CONFIG_HOME", m_root.c_str(), 1);
     unsetenv("ZEL_MACHINE_CONFIG");
     setenv("ZEL_SECURITY_FILE", StorePath().c_str(), 1);
@@ -36,8 +33,6 @@ void SecurityTest::TearDown() {
     ZelSecurityResetForTests();
     ZelSetLogonPrompter(nullptr);
     ZelRegResetCache();
-    std::error_code ec;
-    std::filesystem::remove_all(m_root, ec);
 }
 
 void SecurityTest::BuildStandardStore() {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "ZelTestFolder.h"
 
 class SecurityTest : public ::testing::Test {
 protected:
@@ -28,5 +29,6 @@ protected:
     static void WriteFile(const std::string& path, const std::string& text);
 
 private:
+    zeltest::TempFolder m_temp{"zelsec"};
     std::string m_root;
 };

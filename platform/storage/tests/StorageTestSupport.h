@@ -11,20 +11,17 @@
 #include <vector>
 
 #include "Storage.h"
+#include "ZelTestFolder.h"
 
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zelstg-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        ASSERT_TRUE(temp_.Ok());
+        dir_ = temp_.Path();
     }
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
+    zeltest::TempFolder temp_{"zelstg-test"};
     std::filesystem::path dir_;
 };
 

@@ -9,26 +9,23 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+#include "ZelTestFolder.h"
 
 namespace {
 
 class ProductTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelsupXXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        m_root = buf.data();
+        ASSERT_TRUE(m_temp.Ok());
+        m_root = m_temp.Path();
         setenv("XDG_CONFIG_HOME", m_root.c_str(), 1);
         unsetenv("ZEL_MACHINE_CONFIG");
         ZelRegResetCache();
     }
     void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
         ZelRegResetCache();
     }
+    zeltest::TempFolder m_temp{"zelsup"};
     std::string m_root;
 };
 

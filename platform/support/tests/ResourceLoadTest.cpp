@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "ZelTestFolder.h"
 
 namespace {
 
@@ -19,17 +20,9 @@ protected:
     void TearDown() override {
         // Leave the real texts loaded for whatever runs next in this process.
         ZelSupportInit(BinDir().c_str());
-        std::error_code ec;
-        if (!m_temp.empty()) std::filesystem::remove_all(m_temp, ec);
     }
-    std::string TempFolder() {
-        m_temp = (std::filesystem::temp_directory_path() / ("zelres" + std::to_string(getpid()) + "_" +
-                                                            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                     .string();
-        std::filesystem::create_directories(m_temp);
-        return m_temp;
-    }
-    std::string m_temp;
+    std::string TempFolder() { return m_temp.Path(); }
+    zeltest::TempFolder m_temp{"zelres"};
 };
 
 TEST_F(ResourceLoadTest, LoadsTheTableOfVersionSix) {

@@ -247,7 +247,7 @@ TEST(DrillDialogModelTest, TargetsAreValidatedBeforeTheyAreTaken) {
         {query, TRUE, 0},
         {snapshot, TRUE, 0},  // a snapshot, whatever its catalog
         {foreign, FALSE, IDS_FILE_NOT_WRITABLE},
-        {env.FolderPath() + "/notes.txt", FALSE, 61696},
+        {env.FolderPath() + "/notes.txt", FALSE, IDS_DRILL_NOT_A_TARGET},
         {env.MissingFile("gone.zmr"), FALSE, IDS_FILE_NOT_WRITABLE},
         {"/no/such/folder/x.zmr", FALSE, IDS_FOLDER_MISSING},
     };

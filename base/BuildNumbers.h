@@ -1,0 +1,95 @@
+// The builds of the program whose files a later build still reads, each
+// named for what it introduced (where a build brought several changes, the
+// comment lists them). Readers pass these names to the build gates
+// (BuildGates.h); a stored version is compared with them, never with a bare
+// number.
+#pragma once
+
+#include "wintypes.h"
+
+// Administration: the master catalog stored as a link object.
+constexpr WORD ZEL_BUILD_MASTER_LINK = 15106;
+// Administration: the compatible catalog stamps.
+constexpr WORD ZEL_BUILD_CATALOG_STAMPS = 15107;
+// Reports: values keep their catalog-list identifier (before it, only the
+// serial); catalogs: retrieval patterns store their case switch.
+constexpr WORD ZEL_BUILD_VALUE_LIST_IDS = 15114;
+// Reports: the column item's resolve switch and the column address's bound
+// value.
+constexpr WORD ZEL_BUILD_RESOLVE_SWITCH = 15115;
+// The oldest catalogs this program reads. Reports: table weights.
+constexpr WORD ZEL_BUILD_FIRST_CATALOG = 15116;
+// Catalogs: the addition operator's mode word (reports: from
+// ZEL_BUILD_REPORT_ADDITION_MODE).
+constexpr WORD ZEL_BUILD_ADDITION_MODE = 15117;
+// Catalogs: single streams use 32-bit object tags.
+constexpr WORD ZEL_BUILD_32BIT_TAGS = 15119;
+// Catalogs: the column item's snapshot switch (reports: from
+// ZEL_BUILD_REPORT_SNAPSHOT_SWITCH).
+constexpr WORD ZEL_BUILD_SNAPSHOT_SWITCH = 15120;
+// Catalogs: the placeholder's result types (reports: from
+// ZEL_BUILD_REPORT_PLACEHOLDER_TYPES).
+constexpr WORD ZEL_BUILD_PLACEHOLDER_TYPES = 15121;
+// Reports: tree nodes and metadata objects carry their identifiers; tables
+// and columns lose an unused member.
+constexpr WORD ZEL_BUILD_NODE_IDS = 15127;
+// Reports: the SQL column node's resolved flag.
+constexpr WORD ZEL_BUILD_RESOLVED_FLAG = 15129;
+// Reports: identifiers hold a random part.
+constexpr WORD ZEL_BUILD_RANDOM_ID_PART = 15133;
+// The oldest reports this program reads. Reports: column texts and the
+// column item's own column copy.
+constexpr WORD ZEL_BUILD_FIRST_REPORT = 15135;
+// Reports: the addition operator's mode word.
+constexpr WORD ZEL_BUILD_REPORT_ADDITION_MODE = 15136;
+// Reports: the SQL text node's complete flag.
+constexpr WORD ZEL_BUILD_SQL_COMPLETE_FLAG = 15139;
+// Reports: the SQL literal's text mode.
+constexpr WORD ZEL_BUILD_SQL_TEXT_MODE = 15146;
+// Reports: the column item's snapshot switch.
+constexpr WORD ZEL_BUILD_REPORT_SNAPSHOT_SWITCH = 15149;
+// Reports: the placeholder's result types.
+constexpr WORD ZEL_BUILD_REPORT_PLACEHOLDER_TYPES = 15150;
+// Expressions: the push-down switch.
+constexpr WORD ZEL_BUILD_PUSH_DOWN = 15154;
+// Value references keep their name text.
+constexpr WORD ZEL_BUILD_VALUE_NAME_TEXT = 15155;
+// The SQL column node's aggregate flag.
+constexpr WORD ZEL_BUILD_AGGREGATE_FLAG = 15161;
+// The SQL column node's source column.
+constexpr WORD ZEL_BUILD_SOURCE_COLUMN = 15164;
+// The SQL text node's own compare text.
+constexpr WORD ZEL_BUILD_COMPARE_TEXT = 15167;
+// Administration: the master catalog's path.
+constexpr WORD ZEL_BUILD_MASTER_PATH = 15169;
+// Expressions: the prefilter switch.
+constexpr WORD ZEL_BUILD_PREFILTER = 15170;
+// Catalog header: the reserved field.
+constexpr WORD ZEL_BUILD_HEADER_RESERVED = 15173;
+// Catalogs: the contents as a storage of one stream per part (the join map
+// no longer inside the metadata stream); joins name their tables by
+// identifier; metadata references by identifier; the governor's two
+// switches; the logon record's two isolation levels.
+constexpr WORD ZEL_BUILD_CONTENTS_STORAGE = 15360;
+// Administration: the folders' select-values permissions.
+constexpr WORD ZEL_BUILD_SELECT_VALUES = 15877;
+// Catalogs: the value-dependency stream.
+constexpr WORD ZEL_BUILD_VALUE_DEPENDENCIES = 15887;
+// Catalog header: the lock mark.
+constexpr WORD ZEL_BUILD_HEADER_LOCK_MARK = 15922;
+// Flags stored as bytes (before: 16-bit words); catalogs no longer store the
+// names they rebuild from their tree.
+constexpr WORD ZEL_BUILD_BYTE_FLAGS = 15923;
+// Logon values under the current mask.
+constexpr WORD ZEL_BUILD_CURRENT_MASK = 15927;
+// Joins: the edited and option words; join paths and join graphs stored.
+constexpr WORD ZEL_BUILD_JOIN_OPTIONS = 15930;
+// Catalog header: the name-space field.
+constexpr WORD ZEL_BUILD_HEADER_NAMESPACE = 15934;
+// Catalogs: the ids-map stream.
+constexpr WORD ZEL_BUILD_IDS_MAP = 15936;
+// Catalog header: the scrambled form.
+constexpr WORD ZEL_BUILD_SCRAMBLED_HEADER = 15969;
+
+// The build this program writes into every catalog and report it saves.
+constexpr WORD ZEL_CURRENT_BUILD = 15972;
