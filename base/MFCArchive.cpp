@@ -72,6 +72,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
     if (pClass == nullptr) {
         CObject* pOb = ReferencedObject(obTag, pKind != nullptr ? pKind : pClassRequested);
         if (bClaim) ClaimOwnership(pOb);
+        m_bLastRecordCreated = FALSE;
         return pOb;
     }
     if (pKind != nullptr && !pClass->IsDerivedFrom(pKind)) ThrowArchive(CArchiveException::badClass);
@@ -114,7 +115,22 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         delete pOb;
         throw;
     }
+    m_bLastRecordCreated = TRUE;
     return pOb;
+}
+
+CObject* MFCArchive::ReadSharedObject(const CRuntimeClass* pKind, BOOL& bCreated) {
+    CObject* pOb = ReadRecord(nullptr, pKind, nullptr, FALSE);
+    bCreated = pOb != nullptr && m_bLastRecordCreated;
+    return pOb;
+}
+
+void MFCArchive::ForgetObject(const CObject* pOb) noexcept {
+    if (pOb == nullptr) return;
+    for (LoadEntry& entry : m_loadTable) {
+        if (entry.pObject == pOb) entry.pObject = nullptr;
+    }
+    m_owned.erase(pOb);
 }
 
 void MFCArchive::ForgetObjectsFrom(size_t nEntry) noexcept {

@@ -110,6 +110,15 @@ public:
     // ReadObjectOfKind, then ClaimOwnership of the result.
     CObject* ReadOwnedObject(const CRuntimeClass* pKind = nullptr);
 
+    // Like ReadObjectOfKind, and tells whether the record made a new object
+    // (whose load reference is the caller's: ZelObject gave it one) or named
+    // one read before (a reference the caller must not take over).
+    CObject* ReadSharedObject(const CRuntimeClass* pKind, BOOL& bCreated);
+    // The archive forgets pOb (a reader is about to delete an object it
+    // read and does not keep): a later reference to it is refused with
+    // badIndex instead of answering a freed object.
+    void ForgetObject(const CObject* pOb) noexcept;
+
     // Reads one tag: wTag is CArchive::wNewClassTag when a new class record
     // follows; otherwise obTag holds the index, with CArchive::dwBigClassTag
     // set for a class reference (0 is the null object).
@@ -230,6 +239,7 @@ private:
 
     std::unordered_set<const CObject*> m_owned;  // objects claimed by an owner
     int m_nRecordNesting = 0;                    // object records being read, outermost included
+    BOOL m_bLastRecordCreated = FALSE;           // the last record read made a new object
     std::map<WORD, CString> m_sharedLoad;        // pool number -> text
     std::map<CString, WORD> m_sharedStore;       // text -> pool number
     WORD m_nSharedCount = 0;                     // last pool number given

@@ -117,6 +117,16 @@ CString TextBetweenDelimiters(const CString& text, char ch) {
     return CString(v.substr(first + 1, last - first - 1));
 }
 
+CString ExtractBetween(const CString& text, char ch) {
+    const std::string_view v = text.View();
+    const size_t first = v.find(ch);
+    if (first == std::string_view::npos) return text;
+    const size_t last = v.rfind(ch);
+    if (first == last) return CString();
+    if (last == first + 1) return text;
+    return CString(v.substr(first + 1, last - first - 1));
+}
+
 void ExpandNewlineEscapes(CString& rText) {
     const std::string_view v = rText.View();
     if (v.find("\\n") == std::string_view::npos) return;

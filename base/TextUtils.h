@@ -34,6 +34,10 @@ void SplitAtUnescapedSeparator(const CString& text, CStringList& rList, const ch
 // The text strictly between the first and the last occurrence of ch when it
 // occurs at least twice; the whole text otherwise.
 CString TextBetweenDelimiters(const CString& text, char ch);
+// The text between the first and the last occurrence of ch; the text
+// unchanged when ch does not occur or its first and last occurrences are
+// adjacent; empty when it occurs once.
+CString ExtractBetween(const CString& text, char ch);
 
 // Every backslash + "n" becomes CR LF.
 void ExpandNewlineEscapes(CString& rText);

@@ -17,6 +17,7 @@
 #include "catalog/model/AtFolder.h"
 #include "catalog/joins/AtMap.h"
 #include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
@@ -88,7 +89,13 @@ protected:
         ASSERT_TRUE(m_folder.Ok());
         ASSERT_TRUE(m_catalog.Create(m_folder.File("query.cat").c_str()));
         m_app.SetOpenCatalog(&m_catalog);
-        m_catalog.SetRoot(new AtRoot);
+        // SALESDB -> ORDERS (AMOUNT, REGION)
+        auto* pRoot = new AtRoot;
+        auto* pDb = new AtDBase("SALESDB", "phys", "host", "DB", "sec", pRoot);
+        auto* pOrders = new AtDbTable("ORDERS", pDb);
+        m_pAmountColumn = new AtColumn("AMOUNT", pOrders, kNumberSqlType);
+        m_pRegionColumn = new AtColumn("REGION", pOrders, kTextSqlType);
+        m_catalog.SetRoot(pRoot);
         m_catalog.SetMap(new AtMap);
         auto* pList = new AtCatList;
         pList->SetTimeStamp(m_catalog.GetCreateTime());
@@ -113,6 +120,8 @@ protected:
     AtFolder* m_pSales = nullptr;
     AtExpr* m_pMargin = nullptr;
     AtExpr* m_pVolume = nullptr;
+    AtColumn* m_pAmountColumn = nullptr;
+    AtColumn* m_pRegionColumn = nullptr;
 };
 
 }  // namespace qtest

@@ -1,0 +1,10 @@
+// Start-up of the prompt layer: the expression library creates prompt,
+// catalog prompt reference and data-set tokens through the classes of this
+// layer, and stored expressions read back with the prompt layer's rules
+// (a stored data set becomes a prompt token holding a data-set prompt; in
+// old reports a backslash-named prompt becomes a catalog prompt reference).
+#pragma once
+
+// Registers the token classes and puts the prompt layer's expression
+// environment on top of the one installed. Further calls do nothing.
+void InstallPromptLayer();

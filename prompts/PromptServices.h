@@ -1,0 +1,32 @@
+// What the prompt layer needs of the layers above it (report documents, the
+// query layer's errors), behind one interface that those layers install.
+// Without an installed one the answers are those of a program with no
+// report open: no active report, no report prompts, no query being
+// prepared.
+#pragma once
+
+#include "CString.h"
+#include "ObjectID.h"
+#include "wintypes.h"
+
+class AtPrompt;
+
+class IPromptServices {
+public:
+    virtual ~IPromptServices() = default;
+    // The prompt of that name (exact) among the prompts of the active
+    // report's query; null when there is none.
+    virtual AtPrompt* FindActiveReportPrompt(const CString& name) {
+        (void)name;
+        return nullptr;
+    }
+    // The query whose SQL is being prepared (its errors name it); the null
+    // identifier when none is.
+    virtual ObjectID GetCurrentQueryId() { return ObjectID(); }
+};
+
+// The installed services, or the headless ones; never null.
+IPromptServices& GetPromptServices();
+// Installs services (not owned; null restores the headless ones); answers
+// the previous ones (null when they were the headless ones).
+IPromptServices* SetPromptServices(IPromptServices* services);
