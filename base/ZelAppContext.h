@@ -28,6 +28,9 @@ public:
     // The build number read from the report file's header (the build of the
     // program that wrote it).
     virtual WORD GetFileBuild() const = 0;
+    // The signature text read from the report file's header (the version
+    // text of the program that wrote it); empty when not known.
+    virtual CString GetSignatureText() const { return CString(); }
 };
 
 // A catalog file as the build gates see it.

@@ -1,6 +1,5 @@
 // Aggregate tokens and the aggregate options distinct, rows and report.
-// A token is its row; the SQL-side aggregate node is built by the installed
-// node builder.
+// A token is its row and builds its aggregate node.
 #pragma once
 
 #include "AtExprStructuralTokens.h"
@@ -13,6 +12,9 @@ class AtExprAggregateToken : public AtExprToken {
 public:
     using AtExprToken::AtExprToken;
     BOOL IsAggregate() const override { return TRUE; }
+    // The aggregate node of the token's id over the operands and the build
+    // flags of the conversion (AtExprAggregateNodes.cpp).
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
 };
 
 class AtExprExtendedAggregateToken : public AtExprAggregateToken {

@@ -1,7 +1,7 @@
 // Built-in function tokens (numeric, date and time, string functions).
 // A function token stands in prefix position before its parenthesised
-// arguments; its text is the bare function name. Each class is its row;
-// the SQL-side function node is built by the installed node builder.
+// arguments; its text is the bare function name. Each class is its row and
+// builds its function node.
 #pragma once
 
 #include "AtExprToken.h"
@@ -15,6 +15,10 @@ public:
     BOOL GetText(CString& text, const void* context) const override;
     // Function tokens have no help text.
     void GetHelpText(CString& text) const override { text.Empty(); }
+    // The function node of a built-in function's id over the argument nodes
+    // (AtExprFunctionNodes.cpp); null for other ids and for a call the node
+    // cannot take (a round mode or an extract field it does not know).
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
 };
 
 ZEL_EXPR_ROW_TOKEN(AtExprLengthFunction, AtExprFunctionToken, 61)

@@ -4,6 +4,9 @@
 #include "AtExprOperatorTokens.h"
 
 #include "CCondExpr.h"
+#include "CExprArithmetic.h"
+#include "CExprFunction.h"
+#include "CExprLiteral.h"
 #include "CExprStructural.h"
 #include "CollArrays.h"
 
@@ -13,25 +16,110 @@ CExpr* Operand(CObArray& operands, INT_PTR nIndex) {
     return nIndex < operands.GetSize() ? static_cast<CExpr*>(operands.GetAt(nIndex)) : nullptr;
 }
 
-// The comparison node kind of a comparison token: = 63, > 64, >= 65,
-// < 66, <= 67, <> 68.
-CExpr* BuildComparison(int nTokenId, CObArray& operands) {
-    return MakeComparison(63 + (nTokenId - TokId::Equal), Operand(operands, 0), Operand(operands, 1));
+template <class T>
+CExpr* Binary(CObArray& operands) {
+    auto* node = new T;
+    node->Init(Operand(operands, 0), Operand(operands, 1));
+    return node;
+}
+
+CExpr* WildcardLiteral() {
+    auto* literal = new CExprCharLiteral;
+    literal->SetCharValue("%");
+    return literal;
+}
+
+CExpr* Addition(CExpr* left, CExpr* right) {
+    auto* node = new CExprAddition;
+    node->Init(left, right);
+    return node;
+}
+
+CExpr* Like(CExpr* value, CExpr* pattern) {
+    auto* node = new CCondExprLike;
+    node->Init(value, pattern, FALSE, "");
+    return node;
+}
+
+template <class T>
+CExpr* Quantified(CObArray& operands, WORD flags) {
+    auto* node = new T;
+    node->Init(Operand(operands, 0), AtExprQuantPredicateToken::ComparisonKindFromBit(flags), Operand(operands, 1));
+    return node;
 }
 
 }  // namespace
 
-CExpr* AtExprOperatorEqual::BuildRequestNode(CObArray& operands, WORD) { return BuildComparison(m_id, operands); }
-CExpr* AtExprOperatorGreaterThan::BuildRequestNode(CObArray& operands, WORD) { return BuildComparison(m_id, operands); }
-CExpr* AtExprOperatorGreaterEqual::BuildRequestNode(CObArray& operands, WORD) { return BuildComparison(m_id, operands); }
-CExpr* AtExprOperatorLessThan::BuildRequestNode(CObArray& operands, WORD) { return BuildComparison(m_id, operands); }
-CExpr* AtExprOperatorLessEqual::BuildRequestNode(CObArray& operands, WORD) { return BuildComparison(m_id, operands); }
-CExpr* AtExprOperatorNotEqual::BuildRequestNode(CObArray& operands, WORD) { return BuildComparison(m_id, operands); }
-
-CExpr* AtExprOperatorAnd::BuildRequestNode(CObArray& operands, WORD) {
-    auto* node = new CCondExprAnd;
-    node->Init(Operand(operands, 0), Operand(operands, 1));
-    return node;
+CExpr* AtExprOperatorToken::BuildRequestNode(CObArray& operands, WORD flags) {
+    CExpr* op0 = Operand(operands, 0);
+    CExpr* op1 = Operand(operands, 1);
+    switch (m_id) {
+        case TokId::Multiply: return Binary<CExprMultiplication>(operands);
+        case TokId::Divide: return Binary<CExprDivision>(operands);
+        case TokId::Plus: {
+            if (op0 == nullptr) return op1;  // a unary plus is its operand
+            const auto* plus = dynamic_cast<const AtExprOperatorPlus*>(this);
+            if (plus != nullptr && plus->GetMode() == AtExprOperatorPlus::Concatenation)
+                return Binary<CExprFnStringConcat>(operands);
+            return Binary<CExprAddition>(operands);
+        }
+        case TokId::Minus: {
+            if (op0 != nullptr) return Binary<CExprSubtraction>(operands);
+            auto* node = new CExprUnaryMinus;
+            node->Init(op1);
+            return node;
+        }
+        case TokId::Concat: return Binary<CExprFnStringConcat>(operands);
+        case TokId::Equal:
+        case TokId::GreaterThan:
+        case TokId::GreaterEqual:
+        case TokId::LessThan:
+        case TokId::LessEqual:
+        case TokId::NotEqual: return MakeComparison(63 + (m_id - TokId::Equal), op0, op1);
+        case TokId::Not: {
+            auto* node = new CCondExprNot;
+            node->Init(op0);
+            return node;
+        }
+        case TokId::Or: return Binary<CCondExprOr>(operands);
+        case TokId::And: return Binary<CCondExprAnd>(operands);
+        case TokId::In: {
+            auto* node = new CCondExprIn;
+            node->Init(op0, op1, FALSE);
+            return node;
+        }
+        case TokId::Between: {
+            auto* node = new CCondExprBetween;
+            node->Init(op0, op1, Operand(operands, 2), FALSE);
+            return node;
+        }
+        case TokId::IsMissing:
+        case TokId::IsNotMissing: {
+            auto* node = new CCondExprNullPred;
+            node->Init(op0, m_id == TokId::IsNotMissing);
+            return node;
+        }
+        case TokId::Like: return Like(op0, op1);
+        // The like node folds these patterns into one literal, or hands the
+        // wildcards to the binder; see CCondExprLike.
+        case TokId::StartsWith: {
+            CExprHolder pattern(Addition(op1, WildcardLiteral()));
+            return Like(op0, pattern.Release());
+        }
+        case TokId::Contains: {
+            CExprHolder left(Addition(WildcardLiteral(), op1));
+            CExprHolder pattern(Addition(left.Release(), WildcardLiteral()));
+            return Like(op0, pattern.Release());
+        }
+        case TokId::Exists: {
+            auto* node = new CCondExprExists;
+            node->Init(op0);
+            return node;
+        }
+        case TokId::Any: return Quantified<CCondExprAny>(operands, flags);
+        case TokId::All: return Quantified<CCondExprAll>(operands, flags);
+        default: return nullptr;
+    }
 }
 
 // Operands: the looked-up value, then (match, result) pairs, then the

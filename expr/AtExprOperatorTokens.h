@@ -12,6 +12,9 @@ class AtExprOperatorToken : public AtExprToken {
     DECLARE_DYNAMIC(AtExprOperatorToken)
 public:
     using AtExprToken::AtExprToken;
+    // The arithmetic, concatenation, comparison, connective or predicate
+    // node of the token's id over the operands (AtExprOperatorNodes.cpp).
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
 };
 
 class AtExprPredicateToken : public AtExprOperatorToken {
@@ -52,15 +55,15 @@ private:
     int m_mode = Undecided;
 };
 
-ZEL_EXPR_NODE_TOKEN(AtExprOperatorEqual, AtExprPredicateToken, TokId::Equal)
-ZEL_EXPR_NODE_TOKEN(AtExprOperatorGreaterThan, AtExprPredicateToken, TokId::GreaterThan)
-ZEL_EXPR_NODE_TOKEN(AtExprOperatorGreaterEqual, AtExprPredicateToken, TokId::GreaterEqual)
-ZEL_EXPR_NODE_TOKEN(AtExprOperatorLessThan, AtExprPredicateToken, TokId::LessThan)
-ZEL_EXPR_NODE_TOKEN(AtExprOperatorLessEqual, AtExprPredicateToken, TokId::LessEqual)
-ZEL_EXPR_NODE_TOKEN(AtExprOperatorNotEqual, AtExprPredicateToken, TokId::NotEqual)
+ZEL_EXPR_ROW_TOKEN(AtExprOperatorEqual, AtExprPredicateToken, TokId::Equal)
+ZEL_EXPR_ROW_TOKEN(AtExprOperatorGreaterThan, AtExprPredicateToken, TokId::GreaterThan)
+ZEL_EXPR_ROW_TOKEN(AtExprOperatorGreaterEqual, AtExprPredicateToken, TokId::GreaterEqual)
+ZEL_EXPR_ROW_TOKEN(AtExprOperatorLessThan, AtExprPredicateToken, TokId::LessThan)
+ZEL_EXPR_ROW_TOKEN(AtExprOperatorLessEqual, AtExprPredicateToken, TokId::LessEqual)
+ZEL_EXPR_ROW_TOKEN(AtExprOperatorNotEqual, AtExprPredicateToken, TokId::NotEqual)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorNot, AtExprPredicateToken, TokId::Not)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorOr, AtExprPredicateToken, TokId::Or)
-ZEL_EXPR_NODE_TOKEN(AtExprOperatorAnd, AtExprPredicateToken, TokId::And)
+ZEL_EXPR_ROW_TOKEN(AtExprOperatorAnd, AtExprPredicateToken, TokId::And)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorIn, AtExprPredicateToken, TokId::In)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorBetween, AtExprPredicateToken, TokId::Between)
 ZEL_EXPR_ROW_TOKEN(AtExprOperatorIsMissing, AtExprPredicateToken, TokId::IsMissing)

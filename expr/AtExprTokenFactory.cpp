@@ -6,7 +6,11 @@
 #include "AtExprOperatorTokens.h"
 #include "AtExprReferenceTokens.h"
 #include "AtExprStructuralTokens.h"
-#include "AtValue.h"
+#include "AtExprUserFunctionToken.h"
+#include "AtColumnRef.h"
+#include "CDatabaseFunctionDefinitionTable.h"
+#include "ExprColumnHandle.h"
+#include "FunctionTables.h"
 #include "ExprEnvironment.h"
 #include "ExprTokenIds.h"
 
@@ -16,8 +20,7 @@ namespace {
 
 // Ids created by classes above this library.
 bool IsRegistrableId(int id) {
-    return id == TokId::Prompt || id == TokId::CatalogPromptRef || id == TokId::DataSet ||
-           id == TokId::UserFunction;
+    return id == TokId::Prompt || id == TokId::CatalogPromptRef || id == TokId::DataSet;
 }
 
 ExprTokenCreator g_creators[TokId::Highest + 1] = {};
@@ -83,6 +86,7 @@ AtExprToken* CreateBuiltIn(int id) {
         case TokId::BreakFor: return Make<AtExprBreakFor>();
         case TokId::Distinct: return Make<AtExprDistinct>();
         case TokId::Report: return Make<AtExprReport>();
+        case TokId::UserFunction: return Make<AtExprUserFunctionToken>();
         case TokId::Length: return Make<AtExprLengthFunction>();
         case TokId::AsString: return Make<AtExprAsStringFunction>();
         case TokId::Asciiz: return Make<AtExprASCIIZFunction>();
@@ -227,7 +231,8 @@ AtExprToken* CreateExprTokenFromValue(int id, ExprTokenValue value) {
                     referenced = GetExprEnvironment().CreateQueryColumnReference(static_cast<AtQCol*>(value.payload));
                     break;
                 case ExprTokenValue::ColumnHandle:
-                    referenced = GetExprEnvironment().CreateColumnReference(value.payload);
+                    if (auto* column = static_cast<IExprColumnHandle*>(value.payload))
+                        referenced = new (std::nothrow) AtColumnRef(column, nullptr, column->GetColumnName(), 0);
                     break;
                 default: break;
             }
@@ -237,9 +242,13 @@ AtExprToken* CreateExprTokenFromValue(int id, ExprTokenValue value) {
         case TokId::ColumnMeta:
             if (value.kind != ExprTokenValue::MetaColumn || !value.payload) return nullptr;
             return new (std::nothrow) AtExprAtColumnMeta(static_cast<IExprMetaObject*>(value.payload));
-        case TokId::UserFunction:
-            if (!text) return nullptr;
-            return GetExprEnvironment().CreateUserFunctionToken(*text, value.extra == 1);
+        case TokId::UserFunction: {
+            CFunctionDefinitionTable* table = text ? GetCurrentFunctionTable() : nullptr;
+            CFunctionDefinitionHolder* definition = nullptr;
+            const BOOL found = table && (value.extra == 1 ? table->LookupFunctionByDisplayName(*text, definition)
+                                                          : table->LookupFunction(*text, definition));
+            return found && definition ? new (std::nothrow) AtExprUserFunctionToken(definition) : nullptr;
+        }
         default: return CreateExprToken(id);
     }
 }

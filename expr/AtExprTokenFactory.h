@@ -14,7 +14,7 @@ struct ExprTokenValue {
         CatalogRef = 3,       // AtValue* (AtQCatRef)
         QueryColumn = 4,      // AtQCol*
         Text = 5,             // const CString*
-        ColumnHandle = 6,     // meta-query column handle
+        ColumnHandle = 6,     // IExprColumnHandle* (meta-query column)
     };
     int kind = None;
     void* payload = nullptr;
@@ -35,7 +35,7 @@ AtExprToken* CreateExprToken(int id);
 AtExprToken* CreateExprTokenFromValue(int id, ExprTokenValue value);
 
 // Token classes that live above this library (prompt tokens, the data-set
-// token, the user-function token) register their creation function for
-// their id; null removes it. Ids that have a class here are refused.
+// token) register their creation function for their id; null removes it.
+// Ids that have a class here are refused.
 using ExprTokenCreator = AtExprToken* (*)();
 bool RegisterExprTokenCreator(int id, ExprTokenCreator creator);

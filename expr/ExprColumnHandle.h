@@ -1,9 +1,10 @@
 // What expressions need of a meta-query column (the editable form of a
 // query column). The meta-query layer sits above this library; its column
-// handles implement this, and its column references (AtColumnRef) answer
+// handles implement this, and column references (AtColumnRef) answer
 // AtValue::GetColumnHandle with the column they hold.
 #pragma once
 
+#include "CString.h"
 #include "wintypes.h"
 
 class AtExpr;
@@ -17,4 +18,12 @@ public:
     virtual BOOL IsCalculation() const = 0;
     // The column's expression; null or empty for kinds without one.
     virtual AtExpr* GetColumnExpression() const = 0;
+    virtual CString GetColumnName() const { return CString(); }
+    // The data type a column-information visit records.
+    virtual int GetColumnDataType() const { return 0; }
+    // TRUE for single and multiple placeholder columns.
+    virtual BOOL IsPlaceHolderColumn() const { return FALSE; }
+    // FALSE for every kind but data columns, which answer their stored
+    // flag; the parser tells column-level references apart by it.
+    virtual BOOL GetDataColumnFlag() const { return FALSE; }
 };

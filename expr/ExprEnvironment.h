@@ -1,9 +1,8 @@
 // What the expression library needs from the layers above it (catalog,
-// query model, meta-queries, function tables, preferences, database logon),
-// behind one interface that those layers install. Without an installed
-// environment every service answers "nothing there": no metadata object, no
-// reference object, no function definition, '.' and an empty list
-// separator, no user name.
+// query model, preferences, database logon), behind one interface that
+// those layers install. Without an installed environment every service
+// answers "nothing there": no metadata object, no reference object, '.' and
+// an empty list separator, no user name.
 #pragma once
 
 #include "CString.h"
@@ -53,15 +52,6 @@ public:
     virtual IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) { (void)ar; return nullptr; }
     // A new reference value (AtQRef) for a query column; null when none.
     virtual AtValue* CreateQueryColumnReference(AtQCol* column) { (void)column; return nullptr; }
-    // A new column reference (AtColumnRef) for a meta-query column handle.
-    virtual AtValue* CreateColumnReference(const void* columnHandle) { (void)columnHandle; return nullptr; }
-    // A user-function token for a function name (or display name) of the
-    // current function table; null when no table defines it.
-    virtual AtExprToken* CreateUserFunctionToken(const CString& name, BOOL byDisplayName) {
-        (void)name;
-        (void)byDisplayName;
-        return nullptr;
-    }
     // Called for every token read from a stored expression; answers the
     // token to keep (the prompt layer turns stored data sets into prompt
     // tokens and old backslash prompts into catalog prompt references; it

@@ -99,3 +99,15 @@ constexpr int TypeOfMask(unsigned int mask) {
     }
     return pairs == 1 ? first : 0;
 }
+
+// The type 1..8 whose bit is the only one of the bits of types 1..8 set in
+// the mask; 0 when none or several are set.
+constexpr int SingleTypeOfMask(unsigned int mask) {
+    int found = 0;
+    for (int t = 1; t <= 8; ++t) {
+        if (!IsTypeInMask(t, mask)) continue;
+        if (found != 0) return 0;
+        found = t;
+    }
+    return found;
+}

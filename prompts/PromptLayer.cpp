@@ -45,10 +45,6 @@ public:
     IExprMetaObject* FindMetaObject(const ExprMetaId& id) override { return m_next.FindMetaObject(id); }
     IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) override { return m_next.ReadMetaObjectReference(ar); }
     AtValue* CreateQueryColumnReference(AtQCol* column) override { return m_next.CreateQueryColumnReference(column); }
-    AtValue* CreateColumnReference(const void* handle) override { return m_next.CreateColumnReference(handle); }
-    AtExprToken* CreateUserFunctionToken(const CString& name, BOOL byDisplayName) override {
-        return m_next.CreateUserFunctionToken(name, byDisplayName);
-    }
     void OnExpressionDestroyed(AtExpr* expr) override { m_next.OnExpressionDestroyed(expr); }
     int GetQueryColumnDataType(AtQCol* column) override { return m_next.GetQueryColumnDataType(column); }
     char GetDecimalSeparator() override { return m_next.GetDecimalSeparator(); }

@@ -12,7 +12,10 @@
 #include "Exceptions.h"
 #include "MFCArchive.h"
 #include "QColList.h"
+#include "StoredFormItems.h"
 #include "NotBuilt.h"
+
+using StoredForm::U16;
 
 namespace {
 
@@ -21,13 +24,6 @@ constexpr WORD kBuildSavedOrder = 15124;
 constexpr WORD kBuildReuseFlag = 15134;
 
 constexpr const char* kDrillFilterClassName = "DrillFilter";
-
-void U16(MFCArchive& ar, int& nValue) {
-    if (ar.IsStoring())
-        ar.WriteUInt16(static_cast<UINT>(nValue));
-    else
-        nValue = static_cast<int>(ar.ReadUInt16());
-}
 
 // An owned filter expression.
 void SerializeFilter(MFCArchive& ar, AtExpr*& pFilter) {

@@ -284,7 +284,6 @@ public:
     void Serialize(MFCArchive& ar) override;
 
 private:
-    void InitFields();
     void SerializeModePart(MFCArchive& ar);
     void SerializeLinks(MFCArchive& ar);
     void SerializeKeyValues(MFCArchive& ar);

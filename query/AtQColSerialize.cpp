@@ -11,7 +11,12 @@
 #include "BuildGates.h"
 #include "Exceptions.h"
 #include "MFCArchive.h"
+#include "StoredFormItems.h"
 #include "ZelArchiveException.h"
+
+using StoredForm::Byte8;
+using StoredForm::RawPointer;
+using StoredForm::Text;
 
 namespace {
 
@@ -31,49 +36,6 @@ constexpr WORD kBuildTemplateFlags = 15885;
 constexpr WORD kBuildPlaceholderOption = 15895;
 
 BOOL g_bStoringReportFrame = FALSE;
-
-// 16-bit items: written from the low 16 bits, read back zero-extended.
-void Word16(MFCArchive& ar, int& nValue) {
-    if (ar.IsStoring())
-        ar.WriteUInt16(static_cast<UINT>(nValue));
-    else
-        nValue = static_cast<int>(ar.ReadUInt16());
-}
-void Word16(MFCArchive& ar, WORD& wValue) {
-    if (ar.IsStoring())
-        ar.WriteWord(wValue);
-    else
-        ar.ReadWord(wValue);
-}
-// 16-bit items read back sign-extended.
-void SignedWord16(MFCArchive& ar, int& nValue) {
-    if (ar.IsStoring()) {
-        ar.WriteWord(static_cast<SHORT>(nValue));
-    } else {
-        SHORT w = 0;
-        ar.ReadWord(w);
-        nValue = w;
-    }
-}
-void Byte8(MFCArchive& ar, BYTE& b) {
-    if (ar.IsStoring())
-        ar.WriteByte(b);
-    else
-        ar.ReadByte(b);
-}
-void Text(MFCArchive& ar, CString& text) {
-    if (ar.IsStoring())
-        ar.WriteString(text);
-    else
-        ar.ReadString(text);
-}
-template <class T>
-void RawPointer(MFCArchive& ar, T*& p) {
-    if (ar.IsStoring())
-        ar.WriteRawPointer(p);
-    else
-        ar.ReadRawPointer(p);
-}
 
 // The owner part an old report's column identifier is derived from: the sum
 // of the name's bytes taken as signed characters.
@@ -115,28 +77,28 @@ void AtQCol::Serialize(MFCArchive& ar) {
     const int nMode = GetArchiveMode();
     if (ar.IsStoring() && nMode == ZEL_ARCHIVE_FILE && m_pQuery == nullptr) throw ZelArchiveException();
 
-    SignedWord16(ar, m_nGroupingKind);
+    StoredForm::Word(ar, m_nGroupingKind);
     Byte8(ar, m_nLevel);
-    SignedWord16(ar, m_nSortOrder);
+    StoredForm::Word(ar, m_nSortOrder);
     Byte8(ar, m_nSortPosition);
-    Word16(ar, m_bDescribed);
-    SignedWord16(ar, m_nDescribedType);
+    StoredForm::U16(ar, m_bDescribed);
+    StoredForm::Word(ar, m_nDescribedType);
     Text(ar, m_databaseName);
     Text(ar, m_alias);
     Text(ar, m_name);
-    Word16(ar, m_nSqlType);
+    StoredForm::U16(ar, m_nSqlType);
 
     if (ar.IsLoading() && IsReportBuildOlderThan(kBuildSqlGroupable)) {
         m_bSqlGroupable = 1;
     } else {
-        Word16(ar, m_bSqlGroupable);
+        StoredForm::U16(ar, m_bSqlGroupable);
         if (ar.IsLoading() && IsFileBuildOlderThan(kBuildGroupableByte)) ar.ReadByte();
     }
 
     if (ar.IsStoring() || !IsReportBuildOlderThan(kBuildPlacements)) {
-        Word16(ar, m_nPlacements1);
-        Word16(ar, m_nPlacements2);
-        Word16(ar, m_nDetailPlacements);
+        StoredForm::U16(ar, m_nPlacements1);
+        StoredForm::U16(ar, m_nPlacements2);
+        StoredForm::U16(ar, m_nDetailPlacements);
         if (ar.IsLoading()) m_placementGroups.RemoveAll();
         SerializeObList(ar, m_placementGroups);
         if (ar.IsLoading()) {
@@ -148,16 +110,16 @@ void AtQCol::Serialize(MFCArchive& ar) {
         }
         for (WORD* pField : {&m_nRowValueOffset, &m_nFetchValueOffset, &m_nRowIndicatorOffset, &m_nFetchIndicatorOffset,
                              &m_nBufferLength, &m_nDescribedLength, &m_nScale, &m_nPrecision})
-            Word16(ar, *pField);
+            StoredForm::U16(ar, *pField);
         Text(ar, m_qualifiedName);
     }
 
     if (ar.IsLoading() && IsFileBuildOlderThan(kBuildOnlyInDetail))
         m_bOnlyInDetailCache = IsOnlyInDetail() ? 1 : 0;
     else
-        Word16(ar, m_bOnlyInDetailCache);
+        StoredForm::U16(ar, m_bOnlyInDetailCache);
 
-    if (nMode != ZEL_ARCHIVE_FILE) Word16(ar, m_bRemovalMark);
+    if (nMode != ZEL_ARCHIVE_FILE) StoredForm::U16(ar, m_bRemovalMark);
 
     SerializeModePart(ar);
     if (ar.IsLoading() && IsReportBuildOlderThan(kBuildDescribedExpression) && m_bDescribed != 0) {
@@ -200,9 +162,9 @@ void AtQCol::Serialize(MFCArchive& ar) {
             m_nAssociation = QColAssociation::None;
         }
     } else {
-        SignedWord16(ar, m_nAssociation);
+        StoredForm::Word(ar, m_nAssociation);
         if (nMode != ZEL_ARCHIVE_FILE)
-            Word16(ar, m_bReportLevelSummary);
+            StoredForm::U16(ar, m_bReportLevelSummary);
         else if (ar.IsLoading())
             m_bReportLevelSummary = 0;
     }
@@ -210,18 +172,18 @@ void AtQCol::Serialize(MFCArchive& ar) {
     if (ar.IsLoading() && IsFileBuildOlderThan(kBuildDetailFlag))
         m_bDetailColumn = m_keyColumns.IsEmpty() ? 0 : 1;
     else
-        Word16(ar, m_bDetailColumn);
+        StoredForm::U16(ar, m_bDetailColumn);
 
     if (ar.IsLoading() && IsFileBuildOlderThan(kBuildTemplateFlags)) {
         m_bIndirect = m_bMultiValued = 0;
     } else {
-        Word16(ar, m_bIndirect);
-        Word16(ar, m_bMultiValued);
+        StoredForm::U16(ar, m_bIndirect);
+        StoredForm::U16(ar, m_bMultiValued);
     }
     if (ar.IsLoading() && IsFileBuildOlderThan(kBuildPlaceholderOption))
         m_bPlaceholderOption = 0;
     else
-        Word16(ar, m_bPlaceholderOption);
+        StoredForm::U16(ar, m_bPlaceholderOption);
 }
 
 void AtQCol::SerializeModePart(MFCArchive& ar) {
@@ -237,8 +199,8 @@ void AtQCol::SerializeModePart(MFCArchive& ar) {
     switch (GetArchiveMode()) {
         case ZEL_ARCHIVE_UNDO:
             expressionObject();
-            Word16(ar, m_bBound);
-            Word16(ar, m_bNullableOverride);
+            StoredForm::U16(ar, m_bBound);
+            StoredForm::U16(ar, m_bNullableOverride);
             break;
         case ZEL_ARCHIVE_COPY_SHARED_REFS: {
             RawPointer(ar, m_pQuery);
@@ -250,19 +212,19 @@ void AtQCol::SerializeModePart(MFCArchive& ar) {
                 delete m_pExpr;
                 m_pExpr = pShared != nullptr ? new AtExpr(*pShared) : nullptr;
             }
-            Word16(ar, m_bNullableOverride);
+            StoredForm::U16(ar, m_bNullableOverride);
             break;
         }
         case ZEL_ARCHIVE_DEEP_COPY:
         case ZEL_ARCHIVE_PROMPT_COPY:
             expressionObject();
-            Word16(ar, m_bBound);
+            StoredForm::U16(ar, m_bBound);
             RawPointer(ar, m_pQuery);
-            Word16(ar, m_bNullableOverride);
+            StoredForm::U16(ar, m_bNullableOverride);
             break;
         case ZEL_ARCHIVE_QUERY_COPY:
             RawPointer(ar, m_pQuery);
-            Word16(ar, m_bBound);
+            StoredForm::U16(ar, m_bBound);
             break;
         case ZEL_ARCHIVE_TRANSFER:
             // A column without an owner travels with the null query id.
@@ -275,8 +237,8 @@ void AtQCol::SerializeModePart(MFCArchive& ar) {
                 m_queryId.Write(ar);
             else
                 m_queryId.Read(ar);
-            Word16(ar, m_bNullableOverride);
-            Word16(ar, m_nCopyKind);
+            StoredForm::U16(ar, m_bNullableOverride);
+            StoredForm::U16(ar, m_nCopyKind);
             break;
         default:
             expressionObject();

@@ -15,8 +15,8 @@
 #include "catalog/model/NodeVisitor.h"
 #include "QColList.h"
 #include "QueryCatalogAccess.h"
-#include "QueryErrorList.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 
 IMPLEMENT_SERIAL(AtQRef, AtValue, 0)
 IMPLEMENT_SERIAL(AtQCatRef, AtValue, 0)

@@ -16,7 +16,7 @@
 #include "QColList.h"
 #include "QueryCatalogAccess.h"
 #include "QueryClassNames.h"
-#include "QueryErrorList.h"
+#include "data/errors/QueryErrorList.h"
 #include "NotBuilt.h"
 #include "QueryPreferences.h"
 #include "QueryPromptList.h"

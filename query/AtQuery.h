@@ -385,7 +385,7 @@ private:
     void AdoptReadColumns();
     void SetUpResourceAfterRead(MFCArchive& ar, DWORD dwResourceKey);
     // Every grouped-like column at a level in [nFrom, nTo] moves by nDelta.
-    void ShiftGroupLevels(const AtQCol* pExcept, int nFrom, int nTo, int nDelta, BOOL bInvalidate);
+    void ShiftGroupLevels(const AtQCol* pExcept, int nFrom, int nTo, int nDelta);
 
     // Batched result (members 2 to 14).
     CString m_resultTable;
@@ -489,6 +489,11 @@ private:
 // An outermost query's SQL generation starts the correlation bases of its
 // nested queries again.
 void ResetCorrelationBaseCounter();
+
+// The process-wide chain of report names of nested report references (the
+// report-reference scope keeps it; in-memory copies that carry run state
+// carry it too).
+CStringList& GetReportNameChain();
 
 // The outermost query of the running report-reference scope (nested
 // queries put their errors into its list), or null.

@@ -83,8 +83,7 @@ void AtQuery::GetGroupColumnsByLevel(std::vector<AtQCol*>& columns) const {
     });
 }
 
-void AtQuery::ShiftGroupLevels(const AtQCol* pExcept, int nFrom, int nTo, int nDelta, BOOL bInvalidate) {
-    (void)bInvalidate;
+void AtQuery::ShiftGroupLevels(const AtQCol* pExcept, int nFrom, int nTo, int nDelta) {
     ForEachQCol(m_columns, [&](AtQCol* c) {
         if (c == pExcept || !IsGroupedLike(c)) return;
         if (c->GetLevel() >= nFrom && c->GetLevel() <= nTo) SetLevelKeepingKind(c, c->GetLevel() + nDelta);
@@ -96,7 +95,7 @@ void AtQuery::GroupColumn(AtQCol* pColumn, int nLevel, BOOL bNormalize) {
     if (nLevel == 0) {
         pColumn->SetLevelMode(QColGrouping::Grouped, GetMaxGroupLevel() + 1, TRUE);
     } else {
-        ShiftGroupLevels(pColumn, nLevel, 255, +1, TRUE);
+        ShiftGroupLevels(pColumn, nLevel, 255, +1);
         pColumn->SetLevelMode(QColGrouping::Grouped, nLevel, TRUE);
     }
     if (bNormalize) NormalizeGrouping();
@@ -111,7 +110,7 @@ void AtQuery::UngroupColumn(AtQCol* pColumn, BOOL bNormalize) {
         ForEachQCol(m_columns, [&](AtQCol* c) {
             if (IsGroupedLike(c) && c->GetLevel() == nLevel) c->SetLevelMode(QColGrouping::Detail, 0, FALSE);
         });
-        ShiftGroupLevels(nullptr, nLevel + 1, 255, -1, FALSE);
+        ShiftGroupLevels(nullptr, nLevel + 1, 255, -1);
     } else {
         return;
     }

@@ -24,10 +24,13 @@
 #include "MFCArchive.h"
 #include "QColList.h"
 #include "QueryClassNames.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryExeError.h"
 #include "NotBuilt.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
+#include "StoredFormItems.h"
+
+using namespace StoredForm;
 
 namespace {
 
@@ -48,53 +51,6 @@ constexpr const char* kDrillFilterClassName = "DrillFilter";
 
 BOOL CarriesRunState(int nMode) { return nMode == ZEL_ARCHIVE_UNDO || nMode == ZEL_ARCHIVE_QUERY_CONVERSION; }
 
-void Text(MFCArchive& ar, CString& text) {
-    if (ar.IsStoring())
-        ar.WriteString(text);
-    else
-        ar.ReadString(text);
-}
-// Word: 16 bits, read back sign-extended.
-void Word(MFCArchive& ar, int& nValue) {
-    if (ar.IsStoring()) {
-        ar.WriteWord(static_cast<SHORT>(nValue));
-    } else {
-        SHORT w = 0;
-        ar.ReadWord(w);
-        nValue = w;
-    }
-}
-// u16: the low 16 bits, read back zero-extended.
-void U16(MFCArchive& ar, int& nValue) {
-    if (ar.IsStoring())
-        ar.WriteUInt16(static_cast<UINT>(nValue));
-    else
-        nValue = static_cast<int>(ar.ReadUInt16());
-}
-void U16(MFCArchive& ar, WORD& wValue) {
-    if (ar.IsStoring())
-        ar.WriteWord(wValue);
-    else
-        ar.ReadWord(wValue);
-}
-void Raw2(MFCArchive& ar, WORD& wValue) { U16(ar, wValue); }
-template <class T>
-void Raw4(MFCArchive& ar, T& value) {
-    static_assert(sizeof(T) == 4);
-    if (ar.IsStoring()) {
-        ar.WriteDWord(static_cast<DWORD>(value));
-    } else {
-        DWORD dw = 0;
-        ar.ReadDWord(dw);
-        value = static_cast<T>(dw);
-    }
-}
-void Raw8(MFCArchive& ar, double& value) {
-    if (ar.IsStoring())
-        ar.Write(&value, sizeof value);
-    else
-        ar.Read(&value, sizeof value);
-}
 void RunRecord(MFCArchive& ar, QueryRunRecord& record) {
     Raw4(ar, record.nCount);
     Raw4(ar, record.nReserved);
@@ -123,15 +79,12 @@ CObject* ReadOwnedObjectOfNamedKind(MFCArchive& ar, const char* lpszClassName) {
     return nullptr;
 }
 
-// The process-wide chain of report names of nested report references.
-CStringList& ReportNameChain() {
+}  // namespace
+
+CStringList& GetReportNameChain() {
     static CStringList chain;
     return chain;
 }
-
-}  // namespace
-
-CStringList& GetReportNameChain() { return ReportNameChain(); }
 
 void AtQuery::Serialize(MFCArchive& ar) {
     ZelObject::Serialize(ar);
@@ -151,11 +104,11 @@ void AtQuery::SerializeQueryPart(MFCArchive& ar) {
     if (bRunState) {
         SerializeOwnedListOf(ar, m_errors, RUNTIME_CLASS(QueryExeError));
         CStringList chain;
-        if (ar.IsStoring()) chain.AddTail(&ReportNameChain());
+        if (ar.IsStoring()) chain.AddTail(&GetReportNameChain());
         CallSerialize(ar, chain);
         if (ar.IsLoading()) {
-            ReportNameChain().RemoveAll();
-            ReportNameChain().AddTail(&chain);
+            GetReportNameChain().RemoveAll();
+            GetReportNameChain().AddTail(&chain);
         }
         SerializeOwnedListOf(ar, m_copyOnlyObjects, nullptr);
     }

@@ -2,7 +2,7 @@
 // decide which list errors go to: the outermost query of a nested run and
 // the query whose references are being resolved.
 #include "AtQuery.h"
-#include "QueryErrorList.h"
+#include "data/errors/QueryErrorList.h"
 
 namespace {
 

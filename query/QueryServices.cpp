@@ -6,8 +6,8 @@
 #include "AtQuery.h"
 #include "catalog/model/AtTable.h"
 #include "catalog/model/CatalogExprEnvironment.h"
-#include "QueryErrorList.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 
 namespace {
 
@@ -29,10 +29,6 @@ public:
 
     IExprMetaObject* FindMetaObject(const ExprMetaId& id) override { return Next().FindMetaObject(id); }
     IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) override { return Next().ReadMetaObjectReference(ar); }
-    AtValue* CreateColumnReference(const void* handle) override { return Next().CreateColumnReference(handle); }
-    AtExprToken* CreateUserFunctionToken(const CString& name, BOOL byDisplayName) override {
-        return Next().CreateUserFunctionToken(name, byDisplayName);
-    }
     AtExprToken* ReplaceReadToken(AtExprToken* token) override { return Next().ReplaceReadToken(token); }
     void OnExpressionDestroyed(AtExpr* expr) override { Next().OnExpressionDestroyed(expr); }
     char GetDecimalSeparator() override { return Next().GetDecimalSeparator(); }

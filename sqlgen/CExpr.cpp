@@ -233,6 +233,9 @@ BOOL CExpr::ContainsPromptMarker(int nKind) const {
     return FALSE;
 }
 
+void CExpr::CollectConjuncts(CObList& list) const { list.AddTail(DeepCopy()); }
+void CExpr::CollectDisjuncts(CObList& list) const { list.AddTail(DeepCopy()); }
+
 int CExpr::CollectColumns(CObList& list) const {
     for (int i = 0; i < GetOperandCount(); ++i)
         if (const CExpr* pOperand = GetOperand(i)) pOperand->CollectColumns(list);

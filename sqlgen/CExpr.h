@@ -13,8 +13,10 @@
 #pragma once
 
 #include "CRqtSpecNode.h"
+#include "NotBuilt.h"
 
 class CExpr;
+class CExprColList;
 
 // What SQL generation needs of a query column (the query model implements
 // it): the column a node was built for decides group levels, and a
@@ -33,6 +35,37 @@ public:
     // then refers to the copy by object reference; otherwise a copy keeps
     // pointing at this column.
     virtual BOOL IsCopiedWith(const CObject* pCloneSource) const = 0;
+
+    // ---- the level analysis of aggregates ----
+    // The group level of the column (0 to 255).
+    virtual int GetSqlGroupLevel() const { ZEL_NOT_BUILT(); }
+    // The column's flag byte.
+    virtual BYTE GetSqlFlags() const { ZEL_NOT_BUILT(); }
+    // 0 none, 1 grouped, 2 associated.
+    virtual int GetSqlGroupingKind() const { ZEL_NOT_BUILT(); }
+    // The effective level mode (2 associated also for a mode-0 column at
+    // level 0 that aggregates).
+    virtual int GetSqlEffectiveLevelMode() const { ZEL_NOT_BUILT(); }
+    virtual BOOL IsSqlSummary() const { ZEL_NOT_BUILT(); }
+    virtual BOOL HasSqlKindZeroUses() const { ZEL_NOT_BUILT(); }
+    // The column's expression holds an aggregate.
+    virtual BOOL SqlHoldsAggregate() const { ZEL_NOT_BUILT(); }
+    // The query that owns the column's levels (compared by identity only).
+    virtual const void* GetSqlQueryIdentity() const { ZEL_NOT_BUILT(); }
+    // Appends new SQL nodes of the query's grouped columns of levels 1 to
+    // nLevel, in level order (the caller owns them).
+    virtual void BuildSqlGroupExpressions(int nLevel, CObList& list) {
+        (void)nLevel;
+        (void)list;
+        ZEL_NOT_BUILT();
+    }
+    // Appends new SQL nodes of the query's grouped columns up to the
+    // column's level, without the column itself and those it excludes.
+    virtual void CollectSqlGroupExpressions(CObList& list, int nArgument) {
+        (void)list;
+        (void)nArgument;
+        ZEL_NOT_BUILT();
+    }
 };
 
 class CExpr : public CRqtSpecComposite {
@@ -115,10 +148,11 @@ public:
     virtual CExpr* SimplifyConjunction() const { return ToConjunctiveForm(); }
     virtual BOOL NeedsDistribution() const { return FALSE; }
     virtual BOOL IsConjunction() const { return FALSE; }
-    // Append the node's conjuncts / disjuncts (nodes of this tree, not
-    // copies) to the list; nothing for other nodes.
-    virtual void CollectConjuncts(CObList& list) const { (void)list; }
-    virtual void CollectDisjuncts(CObList& list) const { (void)list; }
+    // Append deep copies of the node's conjuncts / disjuncts to the list
+    // (the caller owns them). A value used as a condition (a boolean column
+    // or literal) counts as one atomic conjunct and disjunct.
+    virtual void CollectConjuncts(CObList& list) const;
+    virtual void CollectDisjuncts(CObList& list) const;
     virtual BOOL IsDisjunction() const { return FALSE; }
     virtual BOOL IsAndNode() const { return FALSE; }
     // The column that orders like this node (a node of this tree, not a

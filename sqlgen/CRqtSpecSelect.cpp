@@ -1,5 +1,6 @@
 #include "CRqtSpecSelect.h"
 
+#include "CExprAggr.h"
 #include "CRqtSpecClauses.h"
 #include "CollLists.h"
 #include "MFCArchive.h"
@@ -245,8 +246,7 @@ BOOL CRqtSpecSelect::ProjectsAggregate() const {
     if (pProjection == nullptr) return FALSE;
     for (int i = 0; i < pProjection->GetColumnCount(); ++i)
         if (CDerivedColumn* pColumn = pProjection->GetColumn(i))
-            if (CExpr* pExpression = pColumn->GetExpression(); pExpression != nullptr && pExpression->ContainsAggregate())
-                return TRUE;
+            if (HasAggregate(pColumn->GetExpression())) return TRUE;
     return FALSE;
 }
 

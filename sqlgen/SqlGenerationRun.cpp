@@ -20,14 +20,18 @@ void SqlGenerationRun::SetParameterMarkerMode(BOOL bOn) {
     if (!bOn) m_bNumberedMarkers = FALSE;
 }
 
-CString SqlGenerationRun::AddMarker(const CString& promptName, ISqlMarkerPrompt* pPrompt, char likeKind) {
+CString SqlGenerationRun::AddMarker(const CString& promptName, ISqlMarkerPrompt* pPrompt) {
     CString name;
     name.Format("P%lu", static_cast<unsigned long>(++m_nMarkerCounter));
     SqlMarkerEntry& entry = m_markers[name];
     entry.promptName = promptName;
     entry.pPrompt = pPrompt;
-    entry.likeKind = likeKind;
     return ":" + name;
+}
+
+void SqlGenerationRun::RecordLikeKind(const CString& name, const CString& likeKind) {
+    auto it = m_markers.find(name);
+    if (it != m_markers.end() && it->second.likeKind.IsEmpty()) it->second.likeKind = likeKind;
 }
 
 const SqlMarkerEntry* SqlGenerationRun::FindMarker(const CString& name) const {

@@ -37,7 +37,10 @@ public:
 struct SqlMarkerEntry {
     CString promptName;
     ISqlMarkerPrompt* pPrompt = nullptr;  // not owned
-    char likeKind = 0;                    // 'C' contains, 'S' starts with, 0 otherwise
+    // Recorded by the like node that writes the marker: "C" (wildcards
+    // before and after) or "S" (after), then the escape character or a
+    // blank; empty when the marker is no like pattern.
+    CString likeKind;
 };
 
 class SqlGenerationRun {
@@ -86,7 +89,9 @@ public:
     void SetNumberedMarkers(BOOL b) { m_bNumberedMarkers = b ? TRUE : FALSE; }
     // Records a new numbered marker for the prompt and answers its text
     // (":P1", ":P2" ...).
-    CString AddMarker(const CString& promptName, ISqlMarkerPrompt* pPrompt, char likeKind);
+    CString AddMarker(const CString& promptName, ISqlMarkerPrompt* pPrompt);
+    // The like kind of a known marker, recorded the first time only.
+    void RecordLikeKind(const CString& name, const CString& likeKind);
     // The marker of that name (without the colon), or null.
     const SqlMarkerEntry* FindMarker(const CString& name) const;
     const std::map<CString, SqlMarkerEntry>& GetMarkers() const { return m_markers; }

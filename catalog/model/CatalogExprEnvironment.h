@@ -29,10 +29,6 @@ public:
     CExpr* CreateColumnNode(IExprMetaObject* column) override;
 
     AtValue* CreateQueryColumnReference(AtQCol* column) override { return Next().CreateQueryColumnReference(column); }
-    AtValue* CreateColumnReference(const void* handle) override { return Next().CreateColumnReference(handle); }
-    AtExprToken* CreateUserFunctionToken(const CString& name, BOOL byDisplayName) override {
-        return Next().CreateUserFunctionToken(name, byDisplayName);
-    }
     AtExprToken* ReplaceReadToken(AtExprToken* token) override { return Next().ReplaceReadToken(token); }
     void OnExpressionDestroyed(AtExpr* expr) override { Next().OnExpressionDestroyed(expr); }
     int GetQueryColumnDataType(AtQCol* column) override { return Next().GetQueryColumnDataType(column); }

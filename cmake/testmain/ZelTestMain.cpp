@@ -1,7 +1,8 @@
 // Entry point of every test program. Before any test runs it gives the process
-// a configuration folder of its own (so no test reads or writes the user's
-// settings, and test programs running in parallel never share one) and makes
-// the source and output folders known through the environment.
+// a configuration folder and a cache folder of its own (so no test reads or
+// writes the user's settings or caches, and test programs running in parallel
+// never share one) and makes the source and output folders known through the
+// environment.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ public:
         if (char* made = mkdtemp(pattern.data())) {
             folder_ = made;
             setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+            setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
         }
         setenv("ZEL_SOURCE_DIR", ZEL_TEST_SOURCE_DIR, 0);
         setenv("ZEL_BIN_DIR", ZEL_TEST_BIN_DIR, 0);

@@ -1,9 +1,9 @@
-#include "QueryErrorFactories.h"
+#include "data/errors/QueryErrorFactories.h"
 
 #include "AtExprToken.h"
 #include "AtValue.h"
 #include "ZelTextIds.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryExeError.h"
 
 namespace {
 

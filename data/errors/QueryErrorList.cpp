@@ -1,7 +1,7 @@
-#include "QueryErrorList.h"
+#include "data/errors/QueryErrorList.h"
 
 #include "CollLists.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryExeError.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "QueryExeError.h"
+#include "data/errors/QueryExeError.h"
 
 #include "CollLists.h"
 #include "MFCArchive.h"

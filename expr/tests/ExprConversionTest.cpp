@@ -140,3 +140,92 @@ TEST(ExprConversion, FailuresGiveANodeThatCannotBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ConversionCase {
+    int kind;
+    std::vector<AtExprToken*> tokens;
+    const char* lpszSql;  // null: the conversion fails
+};
+
+// Every shape of the parser's own tests that parses, and the cases the
+// node Parts list, converted and written.
+TEST(ExprConversion, ParsedExpressionsConvertToTheirText) {
+    const int F = AtExpr::KindFilter;
+    const int C = AtExpr::KindCalculation;
+    auto lp = [] { return Tok(TokId::LeftParen); };
+    auto rp = [] { return Tok(TokId::RightParen); };
+    std::vector<ConversionCase> cases = {
+        {C, {Ref("a", 2), Tok(TokId::Plus), Ref("b", 2)}, "a + b"},
+        {C, {Ref("a", 3), Tok(TokId::Plus), Ref("b", 3)}, "a || b"},
+        {C, {Ref("a", 2), Tok(TokId::Minus), Ref("b", 2), Tok(TokId::Multiply), Num("2")}, "a - b * 2"},
+        {C, {Tok(TokId::Minus), Ref("a", 2), Tok(TokId::Plus), Ref("b", 2)}, "- a + b"},
+        {C, {Ref("a", 2), Tok(TokId::Divide), lp(), Ref("b", 2), Tok(TokId::Minus), Num("1"), rp()}, "a / (b - 1)"},
+        {F, {Ref("a", 2), Tok(TokId::GreaterThan), Num("1"), Tok(TokId::And), Ref("s", 3), Tok(TokId::Like), Str("A%")},
+         "(a > 1) and (s LIKE 'A%')"},
+        {F, {Ref("a", 2), Tok(TokId::In), lp(), Num("1"), Tok(TokId::Comma), Num("2"), rp()}, "a IN (1,2)"},
+        {F, {Ref("a", 2), Tok(TokId::Not), Tok(TokId::In), lp(), Num("1"), Tok(TokId::Comma), Num("2"), rp()},
+         "not a IN (1,2)"},
+        {F, {Ref("a", 2), Tok(TokId::Not), Tok(TokId::Between), Num("1"), Tok(TokId::And), Num("9")},
+         "not a BETWEEN 1 AND 9"},
+        {F, {Ref("a", 2), Tok(TokId::IsMissing), Tok(TokId::Or), Tok(TokId::Not), Ref("b", 1)},
+         "(a IS NULL) or (not b)"},
+        {F, {Ref("a", 2), Tok(TokId::IsNotMissing)}, "a IS NOT NULL"},
+        {F, {Ref("t", 5), Tok(TokId::Equal), Date("2024-01-01")}, "t = DATE '2024-01-01'"},
+        {F, {Ref("dt", 6), Tok(TokId::Equal), Date("2024-01-01")}, "dt = TIMESTAMP '2024-01-01 00:00:00.000'"},
+        // R startswith 'ab' and not (Q between 1 and 5)
+        {F, {Ref("R", 3), Tok(TokId::StartsWith), Str("ab"), Tok(TokId::And), Tok(TokId::Not), lp(), Ref("Q", 2),
+             Tok(TokId::Between), Num("1"), Tok(TokId::And), Num("5"), rp()},
+         "(R LIKE 'ab%') and (not (Q BETWEEN 1 AND 5))"},
+        {F, {Ref("R", 3), Tok(TokId::Contains), Str("O'N")}, "R LIKE '%O''N%'"},
+        {C, {Tok(TokId::Substring), lp(), Str("abc"), Tok(TokId::Comma), Num("1"), Tok(TokId::Comma), Num("2"), rp()},
+         "substring('abc' from 1 for 2)"},
+        {C, {Tok(TokId::Extract), lp(), Str("YEAR"), Tok(TokId::Comma), Ref("dt", 6), rp()}, "extract(YEAR FROM dt)"},
+        // A field in lower case is not one the extract function knows.
+        {C, {Tok(TokId::Extract), lp(), Str("year"), Tok(TokId::Comma), Ref("dt", 6), rp()}, nullptr},
+        {C, {Tok(TokId::Year), lp(), Ref("d", 4), rp()}, "extract(YEAR FROM d)"},
+        {C, {Tok(TokId::Month), lp(), Ref("d", 4), rp()}, "extract(MONTH FROM d)"},
+        {C, {Tok(TokId::Round), lp(), Ref("x", 2), Tok(TokId::Comma), Num("2"), Tok(TokId::Comma), Num("1"), rp()},
+         "round(x,2,1)"},
+        {C, {Tok(TokId::RoundUp), lp(), Ref("x", 2), Tok(TokId::Comma), Num("2"), rp()}, "round(x,2,1)"},
+        {C, {Tok(TokId::Round), lp(), Ref("x", 2), Tok(TokId::Comma), Num("2"), Tok(TokId::Comma), Num("3.9"), rp()},
+         "round(x,2,3)"},
+        {C, {Tok(TokId::Round), lp(), Ref("x", 2), Tok(TokId::Comma), Num("2"), Tok(TokId::Comma), Num("4"), rp()},
+         nullptr},
+        {C, {Tok(TokId::Upper), lp(), Ref("s", 3), rp()}, "upper(s)"},
+        {C, {Tok(TokId::Length), lp(), Ref("s", 3), rp()}, "char_length(s)"},
+        {C, {Tok(TokId::Mod), lp(), Ref("x", 2), Tok(TokId::Comma), Num("3"), rp()}, "mod(x,3)"},
+        {C, {Tok(TokId::Sum), lp(), Ref("x", 2), rp()}, "XSUM(x)"},
+        {C, {Tok(TokId::Sum), lp(), Tok(TokId::Distinct), Ref("x", 2), rp(), Tok(TokId::BreakFor), Ref("a", 2),
+             Tok(TokId::Comma), Ref("b", 2)},
+         "XSUM(x at a,b,x for a,b)"},
+        {C, {Tok(TokId::Count), lp(), Tok(TokId::Rows), rp(), Tok(TokId::BreakFor), Tok(TokId::Report)},
+         "XCOUNT('a')"},
+        {C, {Tok(TokId::RSum), lp(), Ref("x", 2), rp(), Tok(TokId::BreakFor), Ref("a", 2)}, "RSUM(x for a)"},
+        {C, {Tok(TokId::Rank), lp(), Ref("x", 2), rp(), Tok(TokId::BreakFor), Ref("a", 2)}, "XRANK(x for a)"},
+        {C, {Tok(TokId::MovAvg), lp(), Ref("x", 2), Tok(TokId::Comma), Num("3"), rp(), Tok(TokId::BreakFor), Ref("a", 2)},
+         "XMOVINGAVG(x,3 for a)"},
+        {C, {Tok(TokId::Lookup), lp(), Ref("k", 2), rp(), Tok(TokId::In), lp(), Num("1"), Tok(TokId::Map), Str("a"), rp(),
+             Tok(TokId::Default), new AtExprNull(0)},
+         "CASE k WHEN 1 THEN 'a' ELSE NULL END"},
+    };
+    for (ConversionCase& c : cases) {
+        std::unique_ptr<AtExpr> expr(new AtExpr(c.kind));
+        for (AtExprToken* t : c.tokens) expr->AddToken(t);
+        CString text;
+        expr->BuildText(text, nullptr);
+        std::unique_ptr<CExpr> tree(Convert(*expr));
+        if (c.lpszSql == nullptr) {
+            EXPECT_TRUE(IsFailedConversion(tree.get())) << text;
+            continue;
+        }
+        if (IsFailedConversion(tree.get())) {
+            ADD_FAILURE() << "did not convert: " << text;
+            continue;
+        }
+        EXPECT_EQ(Sql(*tree), c.lpszSql) << text;
+    }
+}
+
+}  // namespace

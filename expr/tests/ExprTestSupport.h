@@ -10,6 +10,7 @@
 #include "AtExprStructuralTokens.h"
 #include "AtExprToken.h"
 #include "AtExprTokenFactory.h"
+#include "ExprPrompt.h"
 #include "ExprTokenIds.h"
 #include "MFCArchive.h"
 #include "ZelArchiveTestSupport.h"
@@ -51,6 +52,52 @@ public:
     AtValueKind m_kind = AtValueKind::Other;
     AtExpr* m_expression = nullptr;   // not owned
     AtQCol* m_column = nullptr;       // only compared
+};
+
+// A prompt of a fixed data type.
+class TestPrompt : public IExprPrompt {
+public:
+    explicit TestPrompt(const char* name, int type = 3, BOOL typeIn = FALSE)
+        : m_name(name), m_type(type), m_typeIn(typeIn) {}
+    CString GetPromptName() const override { return m_name; }
+    void SetPromptName(const CString& name) override { m_name = name; }
+    int GetPromptDataType() const override { return m_type; }
+    CString GetValueText() const override { return m_value; }
+    void SetValueText(const CString& text) override { m_value = text; }
+    BOOL IsTypeInPrompt() const override { return m_typeIn; }
+    CString GetTypedText() const override { return m_typed; }
+    void SetTypedText(const CString& text) override { m_typed = text; }
+    CatListID GetCatalogID() const override { return m_id; }
+
+    CString m_name;
+    int m_type;
+    BOOL m_typeIn;
+    CString m_value;
+    CString m_typed;
+    CatListID m_id;
+};
+
+class TestHolder : public IExprPromptHolder {
+public:
+    explicit TestHolder(IExprPrompt* prompt = nullptr) : m_prompt(prompt) {}
+    IExprPrompt* GetPrompt() const override { return m_prompt; }
+    IExprPrompt* m_prompt;
+};
+
+// A prompt token as the prompt layer makes them: its own holder takes over
+// the given holder's prompt.
+template <int Id>
+class TestPromptToken : public AtExprToken {
+public:
+    TestPromptToken() : AtExprToken(ExprTokenRowOf(Id)) {}
+    IExprPromptHolder* GetPromptHolder() const override { return const_cast<TestHolder*>(&m_holder); }
+    void SetPromptHolder(IExprPromptHolder* holder) override {
+        m_holder.m_prompt = holder ? holder->GetPrompt() : nullptr;
+    }
+    int GetDataType() const override {
+        return m_holder.m_prompt ? m_holder.m_prompt->GetPromptDataType() : 0;
+    }
+    TestHolder m_holder;
 };
 
 inline AtExprToken* Tok(int id) { return CreateExprToken(id); }

@@ -245,7 +245,7 @@ TEST(ExprTokenFactory, IdsWithoutAClassGiveNoToken) {
     for (int id : {11, 12, 55, 57, 58, 92, 93, 97, 98, 99, 129, 130, 131, 147, 156, -1, 1000})
         EXPECT_EQ(CreateExprToken(id), nullptr) << id;
     // Classes above this library register their ids; until then none.
-    for (int id : {41, 60, 117, 148}) EXPECT_EQ(CreateExprToken(id), nullptr) << id;
+    for (int id : {41, 117, 148}) EXPECT_EQ(CreateExprToken(id), nullptr) << id;
     EXPECT_FALSE(RegisterExprTokenCreator(TokId::Plus, [] { return static_cast<AtExprToken*>(nullptr); }));
 }
 

@@ -6,20 +6,30 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-std::string ZelConfigFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+
+// The program's folder below an XDG base folder: the variable's value when
+// it is absolute (the XDG rules ignore a relative one), else the fallback
+// below $HOME.
+std::string XdgProgramFolder(const char* variable, const char* homeFallback) {
+    const char* xdg = std::getenv(variable);
     std::string base;
-    // The XDG rules ignore a relative value.
     if (xdg && xdg[0] == '/') {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");
         base = (home && *home) ? std::string(home) : std::string("/tmp");
-        base += "/.config";
+        base += homeFallback;
     }
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     return base + "/zelvorant";
 }
+
+}  // namespace
+
+std::string ZelConfigFolder() { return XdgProgramFolder("XDG_CONFIG_HOME", "/.config"); }
+
+std::string ZelCacheFolder() { return XdgProgramFolder("XDG_CACHE_HOME", "/.cache"); }
 
 std::string ZelMachineConfigFolder() {
     const char* machine = std::getenv("ZEL_MACHINE_CONFIG");

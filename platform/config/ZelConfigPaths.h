@@ -9,6 +9,11 @@
 // Read from the environment on every call so that tests can point it elsewhere.
 std::string ZelConfigFolder();
 
+// $XDG_CACHE_HOME/zelvorant, else $HOME/.cache/zelvorant (no trailing slash):
+// files the program can make again from others (the caches of function
+// definition files). Read from the environment on every call.
+std::string ZelCacheFolder();
+
 // $ZEL_MACHINE_CONFIG when set, else ZelConfigFolder() + "/machine".
 std::string ZelMachineConfigFolder();
 

@@ -14,9 +14,9 @@
 #include "Cloning.h"
 #include "Exceptions.h"
 #include "QColList.h"
-#include "QueryErrorFactories.h"
-#include "QueryErrorList.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryErrorFactories.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 
 using namespace qtest;
 using zeltest::Bytes;

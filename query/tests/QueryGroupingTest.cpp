@@ -2,9 +2,9 @@
 // column names, removal of columns, invalidation and the error list.
 #include "QueryTestSupport.h"
 
-#include "QueryErrorFactories.h"
-#include "QueryErrorList.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryErrorFactories.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 
 using namespace qtest;
 

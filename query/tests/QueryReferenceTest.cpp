@@ -3,8 +3,8 @@
 // copies, and references to other query columns.
 #include "QueryTestSupport.h"
 
-#include "QueryErrorList.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 
 using namespace qtest;
 

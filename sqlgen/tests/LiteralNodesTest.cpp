@@ -107,7 +107,7 @@ TEST(LiteralNodesTest, MarkersStayOrGiveWayToThePromptsLiteral) {
     MarkerPrompt prompt;
     run->SetParameterMarkerMode(TRUE);
     run->SetNumberedMarkers(TRUE);
-    const CString marker = run->AddMarker("Amount", &prompt, 0);
+    const CString marker = run->AddMarker("Amount", &prompt);
     EXPECT_EQ(std::string(marker), ":P1");
     std::unique_ptr<CExprNumLiteral> literal(Num(marker));
     EXPECT_TRUE(literal->IsMarker());

@@ -43,10 +43,13 @@ TEST(SqlGenerationRunTest, MarkersAndModes) {
     run.SetParameterMarkerMode(TRUE);
     run.SetNumberedMarkers(TRUE);
     EXPECT_TRUE(UsesNumberedMarkers());
-    EXPECT_EQ(std::string(run.AddMarker("Region", nullptr, 'C')), ":P1");
-    EXPECT_EQ(std::string(run.AddMarker("Year", nullptr, 0)), ":P2");
+    EXPECT_EQ(std::string(run.AddMarker("Region", nullptr)), ":P1");
+    EXPECT_EQ(std::string(run.AddMarker("Year", nullptr)), ":P2");
     ASSERT_NE(run.FindMarker("P1"), nullptr);
-    EXPECT_EQ(run.FindMarker("P1")->likeKind, 'C');
+    EXPECT_TRUE(run.FindMarker("P1")->likeKind.IsEmpty());
+    run.RecordLikeKind("P1", "C ");
+    run.RecordLikeKind("P1", "S ");  // the first record stays
+    EXPECT_EQ(std::string(run.FindMarker("P1")->likeKind), "C ");
     EXPECT_EQ(std::string(run.FindMarker("P2")->promptName), "Year");
     EXPECT_EQ(run.FindMarker("P3"), nullptr);
     SetParameterMarkerMode(FALSE);

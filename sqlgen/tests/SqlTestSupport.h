@@ -8,6 +8,7 @@
 #include "CCondExpr.h"
 #include "CExprLiteral.h"
 #include "CExprStructural.h"
+#include "CollLists.h"
 #include "SqlGenerationRun.h"
 
 namespace sqltest {
@@ -43,7 +44,9 @@ inline std::string Text(CRqtSpecNode& node) {
 }
 
 // A query column: an identifier, the cached node it answers (not owned),
-// and whether copies of a given object copy it.
+// whether copies of a given object copy it, and its grouping as the level
+// analysis reads it (the group columns of its query are named columns
+// "g1", "g2" ... by level).
 class FakeQueryColumn : public CObject, public ISqlQueryColumn {
 public:
     explicit FakeQueryColumn(int nId, CExpr* pNode = nullptr) : m_nId(nId), m_pNode(pNode) {}
@@ -54,6 +57,30 @@ public:
     }
     BOOL IsCopiedWith(const CObject* pSource) const override { return pSource == this; }
     void SetNode(CExpr* pNode) { m_pNode = pNode; }
+
+    int GetSqlGroupLevel() const override { return nLevel; }
+    BYTE GetSqlFlags() const override { return 0; }
+    int GetSqlGroupingKind() const override { return nGroupingKind; }
+    int GetSqlEffectiveLevelMode() const override { return nLevelMode; }
+    BOOL IsSqlSummary() const override { return bSummary; }
+    BOOL HasSqlKindZeroUses() const override { return FALSE; }
+    BOOL SqlHoldsAggregate() const override { return bHoldsAggregate; }
+    const void* GetSqlQueryIdentity() const override { return this; }
+    void BuildSqlGroupExpressions(int nLevels, CObList& list) override {
+        for (int i = 1; i <= nLevels; ++i) list.AddTail(GroupColumn(i));
+    }
+    void CollectSqlGroupExpressions(CObList& list, int) override { BuildSqlGroupExpressions(nLevel, list); }
+    static CExprDbCol* GroupColumn(int nLevel) {
+        CString name;
+        name.Format("g%d", nLevel);
+        return Col(name);
+    }
+
+    int nLevel = 0;
+    int nGroupingKind = 0;
+    int nLevelMode = 0;
+    BOOL bSummary = TRUE;
+    BOOL bHoldsAggregate = FALSE;
 
 private:
     int m_nId;

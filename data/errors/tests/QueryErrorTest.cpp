@@ -7,9 +7,9 @@
 #include "Cloning.h"
 #include "CollLists.h"
 #include "Exceptions.h"
-#include "QueryErrorFactories.h"
-#include "QueryErrorList.h"
-#include "QueryExeError.h"
+#include "data/errors/QueryErrorFactories.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 #include "ZelArchiveTestSupport.h"
 #include "ZelTextIds.h"
 

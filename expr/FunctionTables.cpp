@@ -1,0 +1,76 @@
+#include "FunctionTables.h"
+
+#include "CBuiltInFunctionDefinitionTable.h"
+#include "CDatabaseFunctionDefinitionTable.h"
+#include "FunctionDefinitionStrings.h"
+
+namespace {
+
+CBuiltInFunctionDefinitionTable* g_builtIn = nullptr;
+CDatabaseFunctionDefinitionTable* g_database = nullptr;
+IFunctionTableDatabase* g_source = nullptr;
+// While a table is being loaded no one may ask for the current table: a
+// definition text being parsed would otherwise start building it again.
+bool g_loading = false;
+
+class LoadingScope {
+public:
+    LoadingScope() { g_loading = true; }
+    ~LoadingScope() { g_loading = false; }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+};
+
+void FreeDatabaseTable() {
+    if (g_database) g_database->Release();
+    g_database = nullptr;
+}
+
+}  // namespace
+
+CBuiltInFunctionDefinitionTable* GetBuiltInFunctionTable() {
+    if (g_builtIn || g_loading) return g_builtIn;
+    auto* table = new CBuiltInFunctionDefinitionTable(IDS_FUNCDEF_BUILTIN_FILE, IDS_FUNCDEF_SECTION_BUILTIN,
+                                                      IDS_FUNCDEF_SECTION_COMMON);
+    {
+        LoadingScope loading;
+        table->Load();
+    }
+    g_builtIn = table;
+    return g_builtIn;
+}
+
+CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable() {
+    if (g_loading) return nullptr;
+    FreeDatabaseTable();
+    CBuiltInFunctionDefinitionTable* builtIn = GetBuiltInFunctionTable();
+    const CString code = g_source ? g_source->GetDatabaseCode() : CString();
+    const CString name = g_source ? g_source->GetDatabaseName() : CString();
+    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, name, code, g_source, IDS_FUNCDEF_DATABASE_FILE,
+                                                       IDS_FUNCDEF_SECTION_BUILTIN, IDS_FUNCDEF_SECTION_COMMON,
+                                                       IDS_FUNCDEF_SECTION_DATABASE);
+    {
+        LoadingScope loading;
+        table->Load();
+    }
+    g_database = table;
+    return g_database;
+}
+
+CDatabaseFunctionDefinitionTable* GetCurrentFunctionTable() {
+    if (g_database || g_loading) return g_database;
+    return LoadDatabaseFunctionTable();
+}
+
+void SetFunctionTableDatabase(IFunctionTableDatabase* database) {
+    g_source = database;
+    FreeDatabaseTable();
+}
+
+IFunctionTableDatabase* GetFunctionTableDatabase() { return g_source; }
+
+void FreeFunctionTables() {
+    FreeDatabaseTable();
+    if (g_builtIn) g_builtIn->Release();
+    g_builtIn = nullptr;
+}

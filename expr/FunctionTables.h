@@ -1,0 +1,46 @@
+// The function definition tables of the running program: the built-in
+// table, created and loaded on first demand, and the database table of the
+// open catalog's database, which is the current function table that user
+// function tokens, the token factory, the automation translator and the
+// editor's palette look functions up in.
+//
+// The application installs the source of the database facts
+// (IFunctionTableDatabase) when a catalog is opened or created and when its
+// database is connected; installing one rebuilds the database table on its
+// next use. Without a source the database table is built for an empty code
+// (the built-in definitions only). User-interface thread only.
+#pragma once
+
+#include "CString.h"
+
+class CBuiltInFunctionDefinitionTable;
+class CDatabaseFunctionDefinitionTable;
+class CFunctionDefinitionTable;
+
+// What the database table needs of the open catalog and its database.
+class IFunctionTableDatabase {
+public:
+    virtual ~IFunctionTableDatabase() = default;
+    // The catalog's two-letter database code and database name.
+    virtual CString GetDatabaseCode() const = 0;
+    virtual CString GetDatabaseName() const = 0;
+    // The database layer's answers: the back-end type (asked for the code
+    // "SY"; empty when none) and the names of the functions the database
+    // supports, separated by ";" (empty when unknown).
+    virtual CString GetBackEndDataBaseType() const { return CString(); }
+    virtual CString GetSupportedFunctions() const { return CString(); }
+};
+
+// The built-in table; created and loaded on the first call.
+CBuiltInFunctionDefinitionTable* GetBuiltInFunctionTable();
+// The current function table: the database table, built on first demand.
+CDatabaseFunctionDefinitionTable* GetCurrentFunctionTable();
+// Deletes the database table and builds it again for the installed source.
+CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable();
+// Installs the source (not owned; null: none) and drops the database table,
+// which the next use builds again. The source must outlive its
+// installation.
+void SetFunctionTableDatabase(IFunctionTableDatabase* database);
+IFunctionTableDatabase* GetFunctionTableDatabase();
+// Deletes both tables (at exit, and when the definition files changed).
+void FreeFunctionTables();
