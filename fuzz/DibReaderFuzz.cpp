@@ -7,10 +7,10 @@
 
 #include "CArchive.h"
 #include "CFile.h"
-#include "DeviceBitmap.h"
-#include "DibFile.h"
-#include "DibPalette.h"
-#include "DibPixels.h"
+#include "sqlgen/bitmap/DeviceBitmap.h"
+#include "sqlgen/bitmap/DibFile.h"
+#include "sqlgen/bitmap/DibPalette.h"
+#include "sqlgen/bitmap/DibPixels.h"
 #include "Exceptions.h"
 
 namespace {

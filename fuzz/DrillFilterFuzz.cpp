@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DrillFilterParser.h"
+#include "prompts/drill/DrillFilterParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DrillFilterParser parser;

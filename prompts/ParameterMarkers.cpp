@@ -18,7 +18,7 @@ int GetParameterMarkerCounter() {
 }
 
 CExpr* CreateParameterLiteral(const CString& promptName, AtPrompt* prompt) {
-    const CString marker = RequireSqlGenerationRun().AddMarker(promptName, prompt, 0);
+    const CString marker = RequireSqlGenerationRun().AddMarker(promptName, prompt);
     auto* literal = new CExprNumLiteral;
     literal->SetNumValue(marker);
     return literal;

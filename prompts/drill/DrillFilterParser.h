@@ -30,26 +30,11 @@
 //  13 no ")" after the item name that follows "TRIM" and "("
 #pragma once
 
-#include "CString.h"
+#include "DrillFilterElement.h"
 #include "DrillFilterToken.h"
 
 #include <string_view>
 #include <vector>
-
-// One element of a parsed value list: a value of one of four kinds, or a
-// nested list.
-struct DrillFilterElement {
-    enum Kind { pair, range, nb, null, list };
-
-    Kind kind = pair;
-    CString name;     // the item name (values)
-    CString value;    // a pair's value, a range's start
-    CString end;      // a range's end
-    bool trim = false;                      // a pair written with TRIM
-    std::vector<DrillFilterElement> elements;  // a nested list's elements
-
-    bool operator==(const DrillFilterElement&) const = default;
-};
 
 class DrillFilterParser {
 public:

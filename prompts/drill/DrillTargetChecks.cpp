@@ -35,6 +35,33 @@ BOOL TargetAcceptsColumns(IDrillTargetEnvironment& env, const CString& path, con
     return bAccepts;
 }
 
+namespace {
+
+BOOL AllValuesMatched(const std::vector<DrillFilterElement>& values, const CObList& links) {
+    if (values.empty()) return FALSE;
+    for (const DrillFilterElement& value : values) {
+        if (value.kind == DrillFilterElement::list) {
+            if (!AllValuesMatched(value.elements, links)) return FALSE;
+            continue;
+        }
+        BOOL bMatched = FALSE;
+        for (POSITION pos = links.GetHeadPosition(); pos != nullptr && !bMatched;)
+            bMatched = static_cast<ReportColumn*>(links.GetNext(pos))->MatchesValue(value);
+        if (!bMatched) return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL TargetAcceptsValues(IDrillTargetEnvironment& env, const CString& path,
+                         const std::vector<DrillFilterElement>& values, CObList& targetLinks) {
+    if (HasExtension(path, GetQueryDefinitionExtension())) return TRUE;
+    if (targetLinks.IsEmpty()) ReadTargetColumns(env, path, targetLinks);
+    if (targetLinks.IsEmpty()) return values.empty() ? TRUE : FALSE;
+    return AllValuesMatched(values, targetLinks);
+}
+
 void ReleaseReportColumns(CObList& links) {
     while (!links.IsEmpty()) static_cast<ReportColumn*>(links.RemoveHead())->Release();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CString.h"
+#include "DrillFilterElement.h"
 #include "CTime.h"
 #include "CollLists.h"
 #include "ReportHeader.h"
@@ -53,6 +54,15 @@ void ReadTargetColumns(IDrillTargetEnvironment& env, const CString& path, CObLis
 // for a report, its own column list must hold every link; a report without
 // a column list (or whose list cannot be read) takes only an empty list.
 BOOL TargetAcceptsColumns(IDrillTargetEnvironment& env, const CString& path, const CObList& drillColumns);
+
+// TRUE when a target takes the values of a drill filter: always for a
+// query-definition file. For a report, its column list is read into
+// targetLinks when that is empty; without links it takes only no values;
+// otherwise each value must be matched by a link (ReportColumn::MatchesValue)
+// and each nested list the same way, one level down. An empty value list
+// is not taken.
+BOOL TargetAcceptsValues(IDrillTargetEnvironment& env, const CString& path,
+                         const std::vector<DrillFilterElement>& values, CObList& targetLinks);
 
 // Frees the ReportColumn elements of a list and empties it.
 void ReleaseReportColumns(CObList& links);

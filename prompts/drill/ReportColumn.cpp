@@ -3,6 +3,7 @@
 #include "AtExpr.h"
 #include "AtQCol.h"
 #include "CollLists.h"
+#include "DrillFilterElement.h"
 #include "Exceptions.h"
 #include "MFCArchive.h"
 
@@ -29,6 +30,12 @@ BOOL ReportColumn::IsIn(const CObList& links) {
         if (pLink != nullptr && Matches(*pLink)) return TRUE;
     }
     return FALSE;
+}
+
+BOOL ReportColumn::MatchesValue(const DrillFilterElement& value) {
+    AdoptTime(value.catalogId);
+    if (!m_id.IsNull() && !value.catalogId.IsNull() && m_id == value.catalogId) return TRUE;
+    return NameEquals(value.name);
 }
 
 BOOL ReportColumn::IsSame(const ReportColumn& other) const {

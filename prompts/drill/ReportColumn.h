@@ -12,6 +12,7 @@
 
 class AtQCol;
 class CObList;
+struct DrillFilterElement;
 class MFCArchive;
 
 class ReportColumn : public ZelObject {
@@ -47,6 +48,10 @@ public:
     // The same identity exactly: names equal with case, ids and data types
     // equal (a frame drops the paths of a deleted column by it).
     BOOL IsSame(const ReportColumn& other) const;
+
+    // Adopts the value's id time; then TRUE when both ids are set and equal,
+    // or when the name equals the value's item name without regard to case.
+    BOOL MatchesValue(const DrillFilterElement& value);
 
     // The link stands for the query column: the catalog id of the column's
     // expression equals the link's (both set), or else the names are equal

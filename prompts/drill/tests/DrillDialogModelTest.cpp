@@ -3,13 +3,13 @@
 // customising targets.
 #include <gtest/gtest.h>
 
-#include "DrillBrowseModel.h"
-#include "DrillCustomizeModel.h"
+#include "prompts/drill/DrillBrowseModel.h"
+#include "prompts/drill/DrillCustomizeModel.h"
 #include "DrillDialogTestSupport.h"
-#include "DrillDownPath.h"
-#include "DrillFilterWarnings.h"
-#include "DrillTargetEditModel.h"
-#include "DrillTargetMenu.h"
+#include "prompts/drill/DrillDownPath.h"
+#include "prompts/drill/DrillFilterWarnings.h"
+#include "prompts/drill/DrillTargetEditModel.h"
+#include "prompts/drill/DrillTargetMenu.h"
 #include "PathUtils.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"

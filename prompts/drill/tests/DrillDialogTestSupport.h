@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "DrillTargetChecks.h"
-#include "ReportColumn.h"
+#include "prompts/drill/DrillTargetChecks.h"
+#include "prompts/drill/ReportColumn.h"
 #include "ZelTestFolder.h"
 
 namespace drilltest {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "DrillFilterParser.h"
+#include "prompts/drill/DrillFilterParser.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "CollLists.h"
-#include "DrillDownPath.h"
+#include "prompts/drill/DrillDownPath.h"
 #include "Exceptions.h"
-#include "ReportColumn.h"
+#include "prompts/drill/ReportColumn.h"
 #include "ZelArchiveTestSupport.h"
 
 using zeltest::Bytes;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DrillFilterText.h"
-#include "DrillFilterToken.h"
+#include "prompts/drill/DrillFilterText.h"
+#include "prompts/drill/DrillFilterToken.h"
 
 namespace {
 

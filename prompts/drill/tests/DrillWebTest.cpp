@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "DrillThroughUrl.h"
-#include "WebQuery.h"
+#include "prompts/drill/DrillThroughUrl.h"
+#include "prompts/drill/WebQuery.h"
 #include "ZelPreferences.h"
 #include "ZelTestFolder.h"
 #include "ZelTextIds.h"

@@ -2,9 +2,9 @@
 // scaled copies. Pixels are read back from the surfaces.
 #include <gtest/gtest.h>
 
-#include "DeviceBitmap.h"
+#include "sqlgen/bitmap/DeviceBitmap.h"
 #include "DibFixtures.h"
-#include "DibPixels.h"
+#include "sqlgen/bitmap/DibPixels.h"
 
 using namespace dibtest;
 

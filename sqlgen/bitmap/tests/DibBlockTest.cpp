@@ -4,9 +4,9 @@
 
 #include <climits>
 
-#include "DibBlock.h"
+#include "sqlgen/bitmap/DibBlock.h"
 #include "DibFixtures.h"
-#include "DibPixels.h"
+#include "sqlgen/bitmap/DibPixels.h"
 
 using namespace dibtest;
 

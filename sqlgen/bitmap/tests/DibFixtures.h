@@ -2,7 +2,7 @@
 // pixels of every test are the rows themselves.
 #pragma once
 
-#include "DibPalette.h"
+#include "sqlgen/bitmap/DibPalette.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DibFixtures.h"
-#include "DibPalette.h"
+#include "sqlgen/bitmap/DibPalette.h"
 
 using namespace dibtest;
 
