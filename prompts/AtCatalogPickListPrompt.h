@@ -20,6 +20,13 @@ public:
     CString GetDefinitionText() const override;
     int Accept(AtPromptVisitor& visitor) override;
     int Accept(AtPromptTask& task) override;
+    void CopyFrom(const AtPrompt& other) override {
+        if (const auto* same = dynamic_cast<const AtCatalogPickListPrompt*>(&other)) {
+            *this = *same;
+        } else {
+            AtPrompt::CopyFrom(other);
+        }
+    }
     BOOL LoadPickValues(CStringList* answers, POSITION* position) override;
 
     const CatListID& GetUseItemID() const { return m_useId; }

@@ -42,6 +42,13 @@ public:
     CExpr* CreateValueExpr() override;
     int Accept(AtPromptVisitor& visitor) override;
     int Accept(AtPromptTask& task) override;
+    void CopyFrom(const AtPrompt& other) override {
+        if (const auto* same = dynamic_cast<const AtDataSetPrompt*>(&other)) {
+            *this = *same;
+        } else {
+            AtPrompt::CopyFrom(other);
+        }
+    }
 
     const CString& GetReportPath() const { return m_token.GetFileName(); }
     void SetReportPath(const char* path) { m_token.SetFileName(path); }

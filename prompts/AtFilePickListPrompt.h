@@ -19,6 +19,13 @@ public:
     CString GetDefinitionText() const override;
     int Accept(AtPromptVisitor& visitor) override;
     int Accept(AtPromptTask& task) override;
+    void CopyFrom(const AtPrompt& other) override {
+        if (const auto* same = dynamic_cast<const AtFilePickListPrompt*>(&other)) {
+            *this = *same;
+        } else {
+            AtPrompt::CopyFrom(other);
+        }
+    }
     // Reads the file (found through the link; the user is asked for it only
     // when the program may ask). Lines may end with CR LF, LF or CR.
     BOOL LoadPickValues(CStringList* answers, POSITION* position) override;

@@ -22,6 +22,13 @@ public:
     BOOL IsEqual(const AtPrompt* other) const override;
     int Accept(AtPromptVisitor& visitor) override;
     int Accept(AtPromptTask& task) override;
+    void CopyFrom(const AtPrompt& other) override {
+        if (const auto* same = dynamic_cast<const AtParameterPrompt*>(&other)) {
+            *this = *same;
+        } else {
+            AtPrompt::CopyFrom(other);
+        }
+    }
 
     // TRUE when the prompt stands for the query column with that identifier.
     BOOL IsParameterFor(const ObjectID& columnId) const { return m_columnId == columnId; }

@@ -99,6 +99,10 @@ public:
     virtual CExpr* CreateValueExpr() = 0;
     virtual int Accept(AtPromptVisitor& visitor);
     virtual int Accept(AtPromptTask& task);
+    // Assignment through the kinds: a prompt of the same kind copies all of
+    // other, any other kind its prompt part (the management dialog's revert
+    // puts each prompt's backup content back this way).
+    virtual void CopyFrom(const AtPrompt& other) { AtPrompt::operator=(other); }
 
     // ---- name ----
     const CString& GetName() const { return m_name; }

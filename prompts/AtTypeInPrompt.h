@@ -30,6 +30,13 @@ public:
     CString GetDefinitionText() const override;
     int Accept(AtPromptVisitor& visitor) override;
     int Accept(AtPromptTask& task) override;
+    void CopyFrom(const AtPrompt& other) override {
+        if (const auto* same = dynamic_cast<const AtTypeInPrompt*>(&other)) {
+            *this = *same;
+        } else {
+            AtPrompt::CopyFrom(other);
+        }
+    }
 
     const CString& GetDefaultValue() const { return m_defaultValue; }
     // Null empties it.

@@ -5,8 +5,12 @@
 // prepared.
 #pragma once
 
+#include <memory>
+
 #include "CString.h"
+#include "CTime.h"
 #include "ObjectID.h"
+#include "PromptOwners.h"
 #include "wintypes.h"
 
 class AtPrompt;
@@ -23,6 +27,17 @@ public:
     // The query whose SQL is being prepared (its errors name it); the null
     // identifier when none is.
     virtual ObjectID GetCurrentQueryId() { return ObjectID(); }
+
+    // The active report document (not owned); null when none is open.
+    virtual IPromptReport* GetActiveReport() { return nullptr; }
+    // Opens a report file into a document of its own, closed when the
+    // answer goes; null when it cannot be opened or read.
+    virtual std::unique_ptr<IPromptReport> OpenReport(const CString& path);
+    // What a report file's header says; with a report or snapshot, the
+    // catalog stamp it was made with.
+    virtual PromptReportFileKind ReadReportHeader(const CString& path, CTime& catalogStamp);
+    // TRUE when a catalog is open and accepts the stamp.
+    virtual BOOL IsCompatibleCatalogStamp(const CTime& stamp);
 };
 
 // The installed services, or the headless ones; never null.

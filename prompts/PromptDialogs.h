@@ -1,0 +1,35 @@
+// The prompt dialogs as the prompt manager opens them. The dialogs come
+// with the windowed program, which installs them; they edit the manager's
+// models (its definition record, cascade list and lists) and answer IDOK or
+// IDCANCEL. Without installed dialogs, opening one fails loudly.
+#pragma once
+
+#include "ZelMessageBox.h"
+#include "wintypes.h"
+
+class AtExprPromptToken;
+class AtNode;
+class PromptDefinition;
+class PromptManager;
+
+class IPromptDialogs {
+public:
+    virtual ~IPromptDialogs() = default;
+    // The management dialog: mode 0 chooses a prompt (the manager's
+    // selected name), mode 1 edits the list.
+    virtual int ShowManagementDialog(PromptManager& manager, int mode) = 0;
+    // The definition dialog over the manager's definition record; readOnly
+    // when changes are not allowed or a cascade is shown.
+    virtual int ShowDefinitionDialog(PromptManager& manager, WORD typeMask, int kind, PromptDefinition& definition,
+                                     AtNode* sourceBase, BOOL isNew, BOOL readOnly) = 0;
+    // The cascade dialog over the manager's cascade list.
+    virtual int ShowCascadeDialog(PromptManager& manager) = 0;
+    // The data-set file dialog: picks the source report and column of the
+    // token's data-set prompt.
+    virtual int ShowDataSetFileDialog(PromptManager& manager, AtExprPromptToken& token) = 0;
+};
+
+// The installed dialogs; throws CNotSupportedException when there are none.
+IPromptDialogs& GetPromptDialogs();
+// Installs them (not owned; null removes them); answers the previous ones.
+IPromptDialogs* SetPromptDialogs(IPromptDialogs* dialogs);
