@@ -1,34 +1,16 @@
-// The SQL log as SQL generation writes to it: the file named by the debug
-// preference IDS_KEY_SQL_LOG_FILE, appended to (never truncated here), and
-// the two switches of the transformation trace. The log is on when a file
-// is named; the SQL environment creates (and empties) it when it starts.
+// The transformation pipeline's trace into the SQL log that the SQL
+// environment keeps (data/sql/SqlLog.h): the raw statements when the log
+// writes statements, one line per controller that changed something when it
+// writes transformations or statements.
 #pragma once
-
-#include <cstdio>
 
 #include "CTransformationMgr.h"
 
 class QuerySqlTraceLog : public ISqlTraceLog {
 public:
-    // Reads the preferences once.
-    QuerySqlTraceLog();
-    ~QuerySqlTraceLog() override { Close(); }
-    QuerySqlTraceLog(const QuerySqlTraceLog&) = delete;
-    QuerySqlTraceLog& operator=(const QuerySqlTraceLog&) = delete;
-
-    BOOL IsLogOn() const { return !m_path.IsEmpty(); }
-    // Log on and the raw-SQL switch.
-    BOOL IsRawSqlOn() override { return IsLogOn() && m_bRaw; }
-    // Log on and either switch.
-    BOOL IsTransformationTraceOn() override { return IsLogOn() && (m_bRaw || m_bTransformations); }
-    // Opens the file for appending on first need (a failed open is tried
-    // again at the next write), writes and flushes.
+    BOOL IsRawSqlOn() override;
+    BOOL IsTransformationTraceOn() override;
     void Write(const CString& text) override;
-    void Close() override;
-
-private:
-    CString m_path;
-    BOOL m_bTransformations = FALSE;
-    BOOL m_bRaw = FALSE;
-    std::FILE* m_pFile = nullptr;
+    // The log keeps its file itself.
+    void Close() override {}
 };
