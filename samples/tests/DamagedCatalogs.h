@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct IStorage;
+class IStorage;
 
 struct DamagedCatalog {
     std::string name;  // what was done, e.g. "Contents/MetaDataRoot zeroed"
