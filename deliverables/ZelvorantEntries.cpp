@@ -4,6 +4,7 @@
 
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
+#include "prompts/PromptLayer.h"
 #include "query/QueryServices.h"
 
 // The application object remembers how it was started; running it and
@@ -47,6 +48,7 @@ void* ZelvorantCreateApplication(int runMode) {
     // anything else runs.
     InstallCatalogServices();
     InstallQueryServices();
+    InstallPromptLayer();
     return new ZelShellApplication(runMode);
 }
 
