@@ -1,11 +1,16 @@
 #include "AtExprReferenceTokens.h"
 
+#include "CExprAggr.h"
+#include "CExprFunction.h"
 #include "CExprLiteral.h"
 #include "CExprStructural.h"
 #include "CollArrays.h"
 #include "ExprEnvironment.h"
 #include "ExprStrings.h"
 #include "MFCArchive.h"
+#include "SqlGenerationRun.h"
+
+#include <cctype>
 
 ZEL_EXPR_IMPLEMENT_ROW_TOKEN(AtExprLeftParenthesis, AtExprToken, TokId::LeftParen)
 IMPLEMENT_SERIAL(AtExprRightParenthesis, AtExprToken, 0)
@@ -203,6 +208,88 @@ AtExprDatabasePassThroughFunctionToken::AtExprDatabasePassThroughFunctionToken()
 AtExprDatabasePassThroughFunctionToken::AtExprDatabasePassThroughFunctionToken(const CString& name)
     : AtExprDatabasePassThroughFunctionToken() {
     m_name = name;
+}
+
+BOOL AtExprDatabasePassThroughFunctionToken::IsValidFunctionName(const CString& name) {
+    if (name.IsEmpty()) return FALSE;
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    if (!(std::isalpha(first) || first == '_')) return FALSE;
+    for (char c : name.View()) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || u == '_' || u == '.')) return FALSE;
+    }
+    return TRUE;
+}
+
+namespace {
+
+// The operand nodes of a call are the call's: whatever it does not keep goes
+// when it is done, and the array is left empty.
+class ConsumedOperands {
+public:
+    explicit ConsumedOperands(CObArray& operands) : m_operands(operands) {}
+    ~ConsumedOperands() {
+        for (INT_PTR i = 0; i < m_operands.GetSize(); ++i) {
+            auto* node = static_cast<CExpr*>(m_operands.GetAt(i));
+            if (node != nullptr && node->HasNoParents()) delete node;
+        }
+        m_operands.RemoveAll();
+    }
+    ConsumedOperands(const ConsumedOperands&) = delete;
+    ConsumedOperands& operator=(const ConsumedOperands&) = delete;
+
+private:
+    CObArray& m_operands;
+};
+
+// Raises the projection-build flag of the run (so that prompt parameters in
+// an argument are written as literals) and puts back the value it had, so
+// that a call inside a projection does not end the projection's own build.
+class ProjectionBuildScope {
+public:
+    ProjectionBuildScope() : m_run(GetCurrentSqlGenerationRun()) {
+        if (!m_run) return;
+        m_previous = m_run->IsProjectionBuild();
+        m_run->SetProjectionBuild(TRUE);
+    }
+    ~ProjectionBuildScope() {
+        if (m_run) m_run->SetProjectionBuild(m_previous);
+    }
+    ProjectionBuildScope(const ProjectionBuildScope&) = delete;
+    ProjectionBuildScope& operator=(const ProjectionBuildScope&) = delete;
+
+private:
+    SqlGenerationRun* m_run;
+    BOOL m_previous = FALSE;
+};
+
+}  // namespace
+
+CExpr* AtExprDatabasePassThroughFunctionToken::BuildRequestNode(CObArray& operands, WORD) {
+    ConsumedOperands consumed(operands);
+    if (!IsValidFunctionName(m_name)) return nullptr;
+    CExprHolder opaque(new CExprOpaque);
+    CString call = m_name + "(";
+    for (INT_PTR i = 0; i < operands.GetSize(); ++i) {
+        if (i != 0) call += ",";
+        auto* node = static_cast<CExpr*>(operands.GetAt(i));
+        if (node == nullptr) continue;
+        if (CExpr* resolved = ResolveForLists(node, 0); resolved != node) {
+            if (node->HasNoParents()) delete node;
+            node = resolved;
+            operands.SetAt(i, node);
+        }
+        CString argument;
+        {
+            ProjectionBuildScope projection;
+            node->GenerateSql(argument);
+        }
+        if (ContainsFunctionCall(node)) static_cast<CExprOpaque*>(opaque.Get())->SetContainsFunction(TRUE);
+        call += argument;
+    }
+    call += ")";
+    static_cast<CExprOpaque*>(opaque.Get())->SetSqlText(call, TRUE);
+    return opaque.Release();
 }
 
 void AtExprDatabasePassThroughFunctionToken::Serialize(MFCArchive& ar) {

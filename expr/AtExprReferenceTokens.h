@@ -145,6 +145,13 @@ public:
     AtExprDatabasePassThroughFunctionToken();
     explicit AtExprDatabasePassThroughFunctionToken(const CString& name);
     const CString& GetFunctionName() const { return m_name; }
+    // The name goes into SQL as it stands: only a plain identifier,
+    // optionally qualified ([A-Za-z_][A-Za-z0-9_.]*), is ever written.
+    static BOOL IsValidFunctionName(const CString& name);
+    // An opaque node with the text name(arg,arg...), the arguments written
+    // as SQL; the operand nodes are consumed. Null for a name that is not
+    // valid (a stored expression is outside input).
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
     void Serialize(MFCArchive& ar) override;
     void SerializeValue(MFCArchive& ar) override;
 

@@ -1,6 +1,7 @@
 #include "AtExprUserFunctionToken.h"
 
 #include "ArchiveMode.h"
+#include "AtExpr.h"
 #include "AtExprStructuralTokens.h"
 #include "BuildGates.h"
 #include "CDatabaseFunctionDefinitionTable.h"
@@ -9,6 +10,7 @@
 #include "ExprEnvironment.h"
 #include "ExprTokenIds.h"
 #include "FunctionTables.h"
+#include "CExpr.h"
 #include "MFCArchive.h"
 
 IMPLEMENT_SERIAL(AtExprUserFunctionToken, AtExprFunctionToken, 0)
@@ -138,6 +140,80 @@ BOOL AtExprUserFunctionToken::IsEqual(const AtExprToken& other) const {
     return call && call->m_name == m_name;
 }
 
+// ---------------------------------------------------------------- expansion into SQL
+
+namespace {
+
+// Definitions may call defined functions, which expand in turn; stored or
+// cached definitions are outside input, so the nesting is bounded.
+constexpr int kMaxExpansionDepth = 64;
+int g_expansionDepth = 0;
+
+class ExpansionDepth {
+public:
+    ExpansionDepth() { ++g_expansionDepth; }
+    ~ExpansionDepth() { --g_expansionDepth; }
+    ExpansionDepth(const ExpansionDepth&) = delete;
+    ExpansionDepth& operator=(const ExpansionDepth&) = delete;
+    static bool TooDeep() { return g_expansionDepth > kMaxExpansionDepth; }
+};
+
+void ReleaseTokenList(CObList& tokens) {
+    while (!tokens.IsEmpty()) static_cast<AtExprToken*>(tokens.RemoveHead())->Release();
+}
+
+}  // namespace
+
+CExpr* AtExprUserFunctionToken::BuildRequestNode(CObArray& operands, WORD) {
+    // The argument nodes are the call's: the expansion takes copies of them
+    // (argument placeholders copy their bound node), and they go at the end.
+    struct Consumed {
+        CObArray& nodes;
+        ~Consumed() {
+            for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
+                auto* node = static_cast<CExpr*>(nodes.GetAt(i));
+                if (node != nullptr && node->HasNoParents()) delete node;
+            }
+            nodes.RemoveAll();
+        }
+    } consumed{operands};
+    ExpansionDepth depth;
+    CFunctionDefinitionHolder* definition = GetDefinition();
+    if (!definition || ExpansionDepth::TooDeep()) return nullptr;
+
+    CObList template_;
+    definition->CopyDefinitionTokens(template_, m_formFlag == 1, ZEL_ARCHIVE_COPY_SHARED_REFS);
+    if (template_.IsEmpty()) {
+        definition->CopyDefinitionTokens(template_, m_formFlag != 1, ZEL_ARCHIVE_COPY_SHARED_REFS);
+        if (!template_.IsEmpty()) m_formFlag = m_formFlag == 1 ? 0 : 1;
+    }
+    std::vector<AtExprToken*> tokens;
+    for (POSITION pos = template_.GetHeadPosition(); pos;) tokens.push_back(static_cast<AtExprToken*>(template_.GetNext(pos)));
+    const std::vector<ExpandedTemplateToken> expanded =
+        ExpandDefinitionTemplate(tokens, GetArgCount(), GetRepeatingArgCount(), GetOptionalArgCount(),
+                                 static_cast<int>(operands.GetSize()));
+
+    AtExpr expansion(definition->GetResultType() == ExprType::Boolean ? AtExpr::KindCondition : AtExpr::KindCalculation);
+    bool complete = !expanded.empty();
+    for (const ExpandedTemplateToken& item : expanded) {
+        auto* copy = static_cast<AtExprToken*>(Clone(item.token, ZEL_ARCHIVE_DEEP_COPY));
+        if (!copy) {
+            complete = false;
+            break;
+        }
+        if (item.operand >= 0 && copy->GetId() == TokId::ArgumentPlaceHolder)
+            static_cast<AtExprArgumentPlaceHolder*>(copy)->SetBoundNode(static_cast<CExpr*>(operands.GetAt(item.operand)));
+        expansion.AddToken(copy);
+    }
+    ReleaseTokenList(template_);
+    CExpr* node = nullptr;
+    if (complete && expansion.Parse()) node = expansion.BuildRequestExpr();
+    // The placeholders point at the argument nodes, which go now.
+    for (AtExprToken* token : expansion.GetTokens())
+        if (token->GetId() == TokId::ArgumentPlaceHolder) static_cast<AtExprArgumentPlaceHolder*>(token)->SetBoundNode(nullptr);
+    return node;
+}
+
 // ---------------------------------------------------------------- stored form
 
 void AtExprUserFunctionToken::Serialize(MFCArchive& ar) {
@@ -203,6 +279,11 @@ int AtExprUserFunctionToken::GetRepeatingArgCount() {
 int AtExprUserFunctionToken::GetOptionalArgCount() {
     CFunctionDefinitionHolder* definition = GetDefinition();
     return definition ? definition->GetPlainGroupArgCount() : 0;
+}
+
+BOOL AtExprUserFunctionToken::HasSameTypeGroups() {
+    CFunctionDefinitionHolder* definition = GetDefinition();
+    return definition && definition->GetSameTypeGroupCount() > 0;
 }
 
 WORD AtExprUserFunctionToken::GetArgumentMask(int index, BOOL restricted) {

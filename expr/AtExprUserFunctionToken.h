@@ -73,6 +73,13 @@ public:
     // The definition's display name without blanks; empty when unbound.
     BOOL GetText(CString& text, const void* context) const override;
     void GetHelpText(CString& text) const override;
+    // The definition expanded over the call's argument nodes (which it
+    // consumes) and converted: the form the form flag selects (the other
+    // when that one is empty, and the flag follows), its argument
+    // placeholders bound to the arguments, its groups repeated as the call
+    // needs. Null when nothing is bound, the call cannot be expanded whole,
+    // or the expansion does not parse.
+    CExpr* BuildRequestNode(CObArray& operands, WORD flags) override;
     // Same id and the same name (case-sensitive).
     BOOL IsEqual(const AtExprToken& other) const override;
     void Serialize(MFCArchive& ar) override;
@@ -91,6 +98,7 @@ public:
     int GetResultType() override;
     int GetRepeatingArgCount() override;
     int GetOptionalArgCount() override;
+    BOOL HasSameTypeGroups() override;
     WORD GetArgumentMask(int index, BOOL restricted) override;
     BOOL TakesResultType(int index) override;
     BOOL IsArgumentTypeFixed(int index) override;

@@ -641,7 +641,9 @@ int CExprParser::ParseUserFunction(AtExprToken* t, WORD a, int* local, BOOL dbOn
     const BOOL restrictedMasks = argsDbOnly && call->IsRestricted();
     int type = 0;
     const int argCount = call->GetDefinitionArgCount();
-    if (call->GetRepeatingArgCount() > 0 || call->GetOptionalArgCount() > 0) {
+    // Same-type groups fix their type argument by argument, which only the
+    // variable-argument rule does; without it such a call had no type.
+    if (call->GetRepeatingArgCount() > 0 || call->GetOptionalArgCount() > 0 || call->HasSameTypeGroups()) {
         type = ParseUserFunctionArgs(t, a, argsDbOnly, restrictedMasks, &l, &m);
     } else if (argCount == 0) {
         const int savedDepth = m_depth;

@@ -22,6 +22,9 @@ public:
     virtual int GetResultType() = 0;
     virtual int GetRepeatingArgCount() = 0;
     virtual int GetOptionalArgCount() = 0;
+    // TRUE when arguments share a type letter (their group takes the type
+    // of its first argument).
+    virtual BOOL HasSameTypeGroups() { return FALSE; }
     // The mask of the argument with the group types fixed so far.
     virtual WORD GetArgumentMask(int index, BOOL restricted) = 0;
     virtual BOOL TakesResultType(int index) = 0;

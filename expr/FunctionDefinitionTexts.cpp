@@ -17,7 +17,6 @@
 #include "FunctionDefinitionFile.h"
 #include "FunctionDefinitionStrings.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -208,19 +207,6 @@ AtExprToken* ConstantFromText(int id, const CString& text) {
     return CreateExprTokenFromValue(id, ExprTokenValue(ExprTokenValue::Text, &value));
 }
 
-// A database function name goes into SQL as it stands: only plain
-// identifiers (optionally qualified) are taken.
-bool IsDatabaseIdentifier(const CString& name) {
-    if (name.IsEmpty()) return false;
-    const unsigned char first = static_cast<unsigned char>(name[0]);
-    if (!(std::isalpha(first) || first == '_')) return false;
-    for (char c : name.View()) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (!(std::isalnum(u) || u == '_' || u == '.')) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- words
@@ -339,7 +325,7 @@ AtExprToken* CFunctionDefinitionTable::MakePassThroughFunctionToken(const CStrin
     CString name = word;
     if (name.GetLength() > 2 && name[0] == '[' && name[name.GetLength() - 1] == ']')
         name = name.Mid(1, name.GetLength() - 2);
-    if (!IsDatabaseIdentifier(name)) return nullptr;
+    if (!AtExprDatabasePassThroughFunctionToken::IsValidFunctionName(name)) return nullptr;
     return new AtExprDatabasePassThroughFunctionToken(name);
 }
 

@@ -126,7 +126,9 @@ TEST(UserFunctionExpansion, TemplateBoundaries) {
 namespace {
 
 constexpr const char* kDefinitions =
-    "[Built In Functions]\ntwice=\npick=\n"
+    "[Built In Functions]\ntwice=\npick=\nsame=\n"
+    "[same]\nType=D\nReturns=a\nArguments=2\n1=number,string@a\nHelp1=h\n2=number,string@a\nHelp2=h\n"
+    "Definition=[nullif] ( ^1 , ^2 )\nHelp=h\n"
     "[twice]\nReturns=number\nArguments=1\n1=number:x\nHelp1=h\nDefinition=^1 * 2\nHelp=doubles\n"
     "DisplayName=Twice\n"
     "[pick]\nType=DR\nReturns=a\nArguments=2\n1=number,string@a\nHelp1=h\n2=number,string@a\nHelp2=h\n"
@@ -245,6 +247,12 @@ TEST(UserFunctionToken, ParsesThroughTheDefinition) {
     EXPECT_EQ(numbers->GetDataType(), ExprType::Number);
     Owned<AtExpr> dates(MakeExpr(5, {Call("pick"), Tok(TokId::LeftParen), Date("2020-01-01"), Tok(TokId::RightParen)}));
     EXPECT_FALSE(dates->Parse());  // not a type of the group
+    // A same-type function without argument groups takes its type from its
+    // arguments too.
+    Owned<AtExpr> same(MakeExpr(5, {Call("same"), Tok(TokId::LeftParen), Str("a"), Tok(TokId::Comma), Str("b"),
+                                    Tok(TokId::RightParen)}));
+    EXPECT_TRUE(same->Parse());
+    EXPECT_EQ(same->GetDataType(), ExprType::String);
 }
 
 // ---------------------------------------------------------------- stored forms
