@@ -4,21 +4,44 @@
 #include "StringUtils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 namespace {
 
+constexpr const char* kPagePrefix = "zel-webquery-";
+constexpr const char* kPageSuffix = ".html";
+
+// Pages of earlier launches that the browser has long read: this user's
+// pages of this program older than an hour.
+void RemoveStalePages(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kPagePrefix, 0) != 0 || name.size() < 5 || name.compare(name.size() - 5, 5, kPageSuffix) != 0)
+            continue;
+        struct stat st {};
+        if (lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) continue;
+        std::error_code timeError;
+        const auto written = std::filesystem::last_write_time(entry.path(), timeError);
+        if (!timeError && now - written > std::chrono::hours(1)) unlink(entry.path().c_str());
+    }
+}
+
 // Writes the page to a new private file; its path, or empty on failure.
 std::string WritePrivatePage(const CString& page) {
     std::error_code error;
     std::filesystem::path folder = std::filesystem::temp_directory_path(error);
     if (error) folder = "/tmp";
-    std::string path = (folder / "zel-webquery-XXXXXX.html").string();
+    RemoveStalePages(folder);
+    std::string path = (folder / (std::string(kPagePrefix) + "XXXXXX" + kPageSuffix)).string();
     const int fd = mkstemps(path.data(), 5);  // mkstemps makes the file with mode 0600
     if (fd < 0) return std::string();
     std::string_view bytes = page.View();

@@ -38,5 +38,6 @@ IWebQueryLauncher* SetWebQueryLauncher(IWebQueryLauncher* pLauncher);
 // new file of the temporary folder that only the user can read (mode 0600)
 // and starts "xdg-open" with the file's path as its one argument (an
 // argument vector, no shell); FALSE when the page cannot be written or the
-// handler cannot be started.
+// handler cannot be started. Pages left by launches more than an hour ago
+// are removed first.
 BOOL LaunchWebQuery(const CString& address, const std::vector<WebFormField>& fields);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -91,6 +92,23 @@ private:
 
 TEST(DrillWebTest, TheDesktopLauncherOpensAPrivatePage) {
     FakeDesktopHandler handler;
+    // Pages go to the temporary folder; one of an hour ago is cleared away.
+    zeltest::TempFolder temp{"drillpages"};
+    struct TmpDirScope {
+        explicit TmpDirScope(const std::string& path) : had(std::getenv("TMPDIR") != nullptr) {
+            if (had) saved = std::getenv("TMPDIR");
+            setenv("TMPDIR", path.c_str(), 1);
+        }
+        ~TmpDirScope() { had ? (void)setenv("TMPDIR", saved.c_str(), 1) : (void)unsetenv("TMPDIR"); }
+        bool had;
+        std::string saved;
+    } tmpScope(temp.Path());
+    const std::string stale = temp.Write("zel-webquery-OLD123.html", "old");
+    const std::string recent = temp.Write("zel-webquery-NEW123.html", "new");
+    const std::string other = temp.Write("notes.html", "mine");
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    std::filesystem::last_write_time(other, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+
     ASSERT_TRUE(LaunchWebQuery("http://srv/drill", {{"query", "/q; rm -rf ~"}, {"filter", "$(touch x)"}}));
     const std::vector<std::string> args = handler.Arguments();
     ASSERT_EQ(args.size(), 1u);  // one argument: the page, whatever the values hold
@@ -101,5 +119,8 @@ TEST(DrillWebTest, TheDesktopLauncherOpensAPrivatePage) {
     std::stringstream page;
     page << in.rdbuf();
     EXPECT_NE(page.str().find("value=\"/q; rm -rf ~\""), std::string::npos);
-    unlink(args[0].c_str());
+    EXPECT_EQ(args[0].rfind(temp.Path(), 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(recent));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
