@@ -52,8 +52,10 @@ public:
 class BrnBackendConnection {
 public:
     virtual ~BrnBackendConnection() = default;
+    // inferredShapes: the shape of each result column as the translation
+    // infers it, for engines that describe computed columns without a type.
     virtual std::unique_ptr<BrnBackendStatement> Prepare(const std::string& sql, size_t paramCount,
-                                                         const std::vector<std::string>& selectItems,
+                                                         const std::vector<BrnTypeShape>& inferredShapes,
                                                          BrnBackendError& err) = 0;
     // Begins a transaction; level 0 the default, 1..4 the isolation levels.
     virtual int Begin(int level, BrnBackendError& err) = 0;

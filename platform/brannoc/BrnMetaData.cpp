@@ -101,7 +101,7 @@ int BrnMetaData::brnsqlTables(BrnSqlServer& server, BrnRequest& req, const char*
               "THEN 3 WHEN c.relkind IN ('v','m') THEN 2 ELSE 1 END AS smallint) AS TABLE_TYPE "
               "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN (" +
               (kinds.empty() ? std::string("''") : kinds) + ")";
-        if (!system) sql += " AND n.nspname NOT IN ('pg_catalog','information_schema') AND n.nspname NOT LIKE 'pg\\_%'";
+        if (!system) sql += " AND n.nspname NOT IN ('pg_catalog','information_schema') AND n.nspname NOT LIKE 'pg\\_%' ESCAPE '\\'";
         if (schema && *schema) { sql += " AND n.nspname = ?"; values.push_back(schema); }
         sql += " AND " + LikeAny("c.relname", patterns.size()) + " ORDER BY 2, 3";
     } else {

@@ -351,7 +351,7 @@ public:
     }
 
     std::unique_ptr<BrnBackendStatement> Prepare(const std::string& sql, size_t paramCount,
-                                                 const std::vector<std::string>&, BrnBackendError& err) override {
+                                                 const std::vector<BrnTypeShape>&, BrnBackendError& err) override {
         if (!CheckIdle(err)) return nullptr;
         PGresult* res = PQprepare(conn, "", sql.c_str(), static_cast<int>(paramCount), nullptr);
         if (PQresultStatus(res) != PGRES_COMMAND_OK) {

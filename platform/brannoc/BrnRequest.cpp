@@ -97,13 +97,20 @@ int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeSh
     if (!server_->initialized_) return server_->Fail(BRN_ERR_NOT_INITIALIZED, "the database layer is not initialised"), 0;
     if (!server_->conn_) return server_->Fail(BRN_ERR_SEQUENCE, "no database is attached"), 0;
     std::string error;
-    if (!BrnTranslateSql(*server_->dialect_, text, translation_, error)) {
+    BrnSession& session = *server_->session_;
+    const bool translated = BrnTranslateSql(*server_->dialect_, text, translation_, error, &session);
+    translation_.setupStatements = session.TakeSetupStatements();
+    if (!translated) {
         server_->Fail(translation_.unsupported ? BRN_ERR_NOT_SUPPORTED : BRN_ERR_SQL,
                       "the statement cannot be read: " + error);
         return 0;
     }
     BrnBackendError err;
-    stmt_ = server_->conn_->Prepare(translation_.sql, translation_.parmNames.size(), translation_.selectItems, err);
+    if (session.PrepareFor(translation_, err) != BRN_OK) {
+        server_->FailFrom(err);
+        return 0;
+    }
+    stmt_ = server_->conn_->Prepare(translation_.sql, translation_.parmNames.size(), translation_.resultShapes, err);
     if (!stmt_) {
         server_->FailFrom(err);
         return 0;
@@ -145,6 +152,13 @@ int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeSh
         Parm p;
         p.name = translation_.parmNames[k];
         p.shape = k < shapes.size() ? shapes[k] : BrnShapeOf(BRN_TYPE_VARCHAR, 254);
+        // SQLite describes no parameter types: the type of what the
+        // statement compares the parameter with stands in.
+        if (server_->dialect_->engine == BrnEngine::Sqlite && k < translation_.parmShapes.size() &&
+            translation_.parmShapes[k].sqlType != BRN_TYPE_NONE) {
+            p.shape = translation_.parmShapes[k];
+            p.inferred = true;
+        }
         if (p.shape.sqlType == BRN_TYPE_BLOB || p.shape.sqlType == BRN_TYPE_LONGTEXT)
             p.shape = BrnShapeOf(BRN_TYPE_VARCHAR, 254);
         parms_.push_back(std::move(p));
@@ -283,7 +297,7 @@ bool BrnRequest::CollectParamValues(std::vector<BrnValue>& out, std::string& err
         if (p.hasText) {
             BrnValue v = BrnValue::MakeText(p.text);
             // SQLite compares by storage class: a typed number goes as one.
-            if (sqlite && p.typed) {
+            if (sqlite && (p.typed || p.inferred)) {
                 std::vector<BYTE> tmp(p.shape.length + 1, 0);
                 std::string err;
                 bool cut;

@@ -80,6 +80,7 @@ private:
         std::string name;
         BrnTypeShape shape;          // declared (typed) or described
         bool typed = false;
+        bool inferred = false;       // shape from the value it is compared with
         bool hasText = false;
         bool output = false;
         std::string text;

@@ -99,6 +99,7 @@ int BrnSqlServer::AttachDirect(const char* name, const char* connect, const char
     }
     if (!conn) return FailFrom(err);
     conn_ = std::move(conn);
+    session_ = std::make_unique<BrnSession>(*conn_, dialect->engine);
     dialect_ = dialect;
     name_ = name ? name : "";
     callback_ = callback;
@@ -117,6 +118,7 @@ int BrnSqlServer::Detach(bool) {
         BrnBackendError ignored;
         conn_->Rollback(ignored);
     }
+    session_.reset();
     conn_.reset();
     dialect_ = nullptr;
     return Succeed();
@@ -180,6 +182,7 @@ int BrnSqlServer::EndTransaction(bool commit) {
         }
     BrnBackendError err;
     const int status = commit ? conn_->Commit(err) : conn_->Rollback(err);
+    if (!commit) session_->RolledBack();
     if (status != BRN_OK) return FailFrom(err);
     return Succeed();
 }
@@ -541,7 +544,8 @@ int BrnSqlServer::CloseBlob(ULONGLONG locator) {
 int BrnSqlServer::RequestUsageInfo(BrnRequest& req, WORD* flags) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (flags) *flags = 0;
-    return req.active_ ? 0 : BRN_ERR_SEQUENCE;
+    if (!req.active_) return BRN_ERR_SEQUENCE;
+    return req.translation_.loweredAggregates || !req.translation_.setupStatements.empty() ? 1 : 0;
 }
 
 int BrnSqlServer::RequestNativeSqlInfo(BrnRequest& req, int* count, BrnHandle* array) {
@@ -549,13 +553,25 @@ int BrnSqlServer::RequestNativeSqlInfo(BrnRequest& req, int* count, BrnHandle* a
     if (count) *count = 0;
     if (array) *array = nullptr;
     if (!req.active_ || !count || !array) return Fail(BRN_ERR_SEQUENCE, "the request is not prepared");
-    const std::string& sql = req.translation_.sql;
-    BrnHandle text = BrnServAllocHandle(sql.size() + 1);
-    BrnHandle list = BrnServAllocHandle(sizeof(BrnHandle));
-    if (!text || !list) return Fail(BRN_ERR_NO_MEMORY, "no memory for the statement text");
-    std::memcpy(text->data, sql.c_str(), sql.size() + 1);
-    std::memcpy(list->data, &text, sizeof text);
-    *count = 1;
+    std::vector<std::string> statements = req.translation_.setupStatements;
+    statements.push_back(req.translation_.sql);
+    BrnHandle list = BrnServAllocHandle(sizeof(BrnHandle) * statements.size());
+    if (!list) return Fail(BRN_ERR_NO_MEMORY, "no memory for the statement text");
+    for (size_t k = 0; k < statements.size(); ++k) {
+        BrnHandle text = BrnServAllocHandle(statements[k].size() + 1);
+        if (!text) {
+            for (size_t j = 0; j < k; ++j) {
+                BrnHandle made;
+                std::memcpy(&made, static_cast<BYTE*>(list->data) + j * sizeof made, sizeof made);
+                BrnServFreeHandle(made);
+            }
+            BrnServFreeHandle(list);
+            return Fail(BRN_ERR_NO_MEMORY, "no memory for the statement text");
+        }
+        std::memcpy(text->data, statements[k].c_str(), statements[k].size() + 1);
+        std::memcpy(static_cast<BYTE*>(list->data) + k * sizeof text, &text, sizeof text);
+    }
+    *count = static_cast<int>(statements.size());
     *array = list;
     return Succeed();
 }

@@ -19,6 +19,7 @@
 #include "BrnBackend.h"
 #include "BrnDialect.h"
 #include "BrnRequest.h"
+#include "BrnSession.h"
 #include "BrnTypes.h"
 
 #include <cstdint>
@@ -110,10 +111,12 @@ public:
     int GetBlob(ULONGLONG locator, DWORD wanted, DWORD* got, void* buffer);
     int CloseBlob(ULONGLONG locator);
 
-    // 0 plain SQL; usage flags in *flags.
+    // The usage category: 0 plain SQL, 1 when program aggregates were
+    // lowered into windows or snapshot tables loaded; flags in *flags.
     int RequestUsageInfo(BrnRequest& req, WORD* flags);
-    // The engine statements of the request: *count handles in an array
-    // handle; each handle holds a zero-ended text. The caller frees them all.
+    // The engine statements of the request (those that loaded its snapshot
+    // tables first): *count handles in an array handle; each handle holds a
+    // zero-ended text. The caller frees them all.
     int RequestNativeSqlInfo(BrnRequest& req, int* count, BrnHandle* array);
 
     int brnServerCompare(SHORT sqlType, DWORD length, const void* a, const void* b) const;
@@ -143,6 +146,7 @@ private:
     HWND mainWindow_;
     bool initialized_ = false;
     std::unique_ptr<BrnBackendConnection> conn_;
+    std::unique_ptr<BrnSession> session_;   // the translation's view of conn_
     const BrnDialect* dialect_ = nullptr;
     std::string name_;
     int lastStatus_ = BRN_OK;

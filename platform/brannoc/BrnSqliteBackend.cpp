@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include "BrnSqliteFunctions.h"
 #include "BrnSqliteTools.h"
 
 #include <atomic>
@@ -312,7 +313,7 @@ public:
     ~SqliteConnection() override { sqlite3_close_v2(db_); }
 
     std::unique_ptr<BrnBackendStatement> Prepare(const std::string& sql, size_t paramCount,
-                                                 const std::vector<std::string>& selectItems,
+                                                 const std::vector<BrnTypeShape>& inferredShapes,
                                                  BrnBackendError& err) override {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
@@ -334,8 +335,7 @@ public:
             const char* origin = sqlite3_column_origin_name(st, i);
             c.qualifiedName = table && origin ? std::string(table) + "." + origin : c.name;
             if (decl) c.shape = BrnShapeOfDeclaredType(decl);
-            else if (static_cast<size_t>(i) < selectItems.size() && selectItems.size() == static_cast<size_t>(n))
-                c.shape = BrnInferExpressionShape(selectItems[static_cast<size_t>(i)]);
+            else if (inferredShapes.size() == static_cast<size_t>(n)) c.shape = inferredShapes[static_cast<size_t>(i)];
             else c.shape = BrnShapeOf(BRN_TYPE_VARCHAR);
             if (c.shape.sqlType == BRN_TYPE_NONE) c.shape = BrnShapeOf(BRN_TYPE_VARCHAR);
             // Nullability comes from the statement, not from the column's
@@ -463,6 +463,13 @@ std::unique_ptr<BrnBackendConnection> BrnOpenSqlite(const std::string& path, Brn
         return nullptr;
     }
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    // The functions the translation prints that SQLite lacks.
+    rc = BrnRegisterSqliteFunctions(db);
+    if (rc != SQLITE_OK) {
+        SetError(err, db, rc);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
     return std::make_unique<SqliteConnection>(db);
 }
 

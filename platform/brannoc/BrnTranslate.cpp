@@ -1,6 +1,12 @@
 #include "BrnTranslate.h"
 
+#include "BrnBackend.h"
 #include "BrnRowLayout.h"
+#include "BrnSqlIntervals.h"
+#include "BrnSqlLower.h"
+#include "BrnSqlParser.h"
+#include "BrnSqlPrinter.h"
+#include "BrnSqlResolver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,27 +74,6 @@ std::string Unquote(std::string_view quoted) {
     return v;
 }
 
-std::string Quote(const std::string& v) {
-    std::string q = "'";
-    for (char ch : v) {
-        if (ch == '\'') q += '\'';
-        q += ch;
-    }
-    return q + "'";
-}
-
-bool IsPlainNumber(const std::string& v) {
-    size_t k = v.find_first_not_of(' ');
-    if (k == std::string::npos) return false;
-    if (v[k] == '-' || v[k] == '+') ++k;
-    bool digit = false;
-    for (; k < v.size() && v[k] != ' '; ++k) {
-        if (std::isdigit(static_cast<unsigned char>(v[k]))) digit = true;
-        else if (v[k] != '.') return false;
-    }
-    return digit && v.find_first_not_of(' ', k) == std::string::npos;
-}
-
 // Typed literals of the notation: DATE 'v', TIME 'v', TIMESTAMP 'v' and
 // INTERVAL [-]'v' ('v' a number of days or "D HH:MM:SS"). SQLite has no
 // typed literals: dates become ISO text and intervals real days. PostgreSQL
@@ -121,24 +106,20 @@ bool RewriteTypedLiteral(const BrnDialect& dialect, std::string_view text, size_
         return true;
     }
     if (pg) {
-        std::string v = IsPlainNumber(value) ? value + " days" : value;
-        sql += std::string(negative ? "-" : "") + "INTERVAL " + Quote(v);
+        std::string v = BrnSqlPgInterval(value, negative);
+        if (v.empty()) {
+            error = "the interval " + std::string(quoted) + " cannot be read";
+            return false;
+        }
+        sql += v;
         return true;
     }
-    LONG days = 0, time = 0;
-    if (!BrnParseInterval(value, days, time)) {
+    double days = 0;
+    if (!BrnSqlIntervalDays(value, negative, days)) {
         error = "the interval " + std::string(quoted) + " cannot be read";
         return false;
     }
-    const double ms = static_cast<double>(time / 10000000) * 3600000.0 + static_cast<double>(time / 100000 % 100) * 60000.0 +
-                      static_cast<double>(time / 1000 % 100) * 1000.0 + static_cast<double>(time % 1000);
-    double total = static_cast<double>(days) + ms / 86400000.0;
-    if (negative) total = -total;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10g", total);
-    std::string num = buf;
-    if (num.find_first_of(".eE") == std::string::npos) num += ".0";
-    sql += "(" + num + ")";
+    sql += BrnSqlDaysText(days);
     return true;
 }
 
@@ -197,11 +178,83 @@ bool TranslateCall(const BrnDialect& dialect, std::string_view text, BrnTranslat
 
 }  // namespace
 
-bool BrnTranslateSql(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error) {
-    out = {};
-    if (size_t b = text.find_first_not_of(" \t\r\n"); b != std::string_view::npos && KeywordAt(text, b, "CALL"))
-        return TranslateCall(dialect, text, out, error);
+namespace {
+
+// A query of the notation: parsed, resolved, lowered and printed.
+bool TranslateQuery(const BrnDialect& dialect, const std::vector<BrnSqlToken>& tokens, BrnTranslation& out,
+                    std::string& error, BrnSqlSchema* schema) {
+    BrnSqlParseResult parsed;
+    BrnSqlError err;
+    if (!BrnSqlParseQuery(tokens, parsed, err)) {
+        error = err.Describe();
+        return false;
+    }
+    BrnSqlResolution resolution;
+    if (!BrnSqlResolve(*parsed.query, dialect.engine, schema, resolution, err)) {
+        error = err.Describe();
+        return false;
+    }
+    BrnSqlQuery& query = *parsed.query;
+    // The result columns as the outermost select describes them.
+    bool star = false;
+    for (const BrnSqlSelectItem& item : query.First().items) {
+        star = star || item.expr->kind == BrnSqlKind::Star;
+        out.resultShapes.push_back(BrnSqlShapeOfType(item.expr->type));
+    }
+    if (star) out.resultShapes.clear();   // the engine alone knows what "*" stands for
+    if (!BrnSqlLower(query, dialect.engine, out.loweredAggregates, err)) {
+        error = err.Describe();
+        return false;
+    }
+    auto printer = BrnSqlMakePrinter(dialect.engine);
+    if (!printer->Print(query, out.sql, err)) {
+        error = err.Describe();
+        return false;
+    }
+    out.parmNames = parsed.markerNames;
+    for (size_t k = 0; k < out.parmNames.size(); ++k) {
+        auto it = resolution.markerTypes.find(static_cast<int>(k) + 1);
+        out.parmShapes.push_back(it == resolution.markerTypes.end() ? BrnTypeShape{} : BrnSqlShapeOfType(it->second));
+    }
+    out.sessionFunctions = printer->SessionFunctions();
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+bool Translate(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error,
+               BrnSqlSchema* schema) {
+    std::vector<BrnSqlToken> tokens;
+    BrnSqlError err;
+    if (!BrnSqlLex(text, tokens, err)) {
+        error = err.Describe();
+        return false;
+    }
+    const BrnSqlToken& first = tokens.front();
+    // A statement wholly in braces is the engine's own SQL.
+    if (first.kind == BrnSqlTok::Verbatim && tokens[1].kind == BrnSqlTok::End) {
+        out.sql = first.text;
+        for (const std::string& item : BrnSplitSelectList(out.sql))
+            out.resultShapes.push_back(BrnInferExpressionShape(item));
+        return true;
+    }
+    if (BrnSqlIsWord(first, "CALL")) return TranslateCall(dialect, text, out, error);
+    if (BrnSqlIsWord(first, "SELECT") || BrnSqlIsWord(first, "WITH") ||
+        (first.kind == BrnSqlTok::Op && first.text == "("))
+        return TranslateQuery(dialect, tokens, out, error, schema);
     return TranslatePlain(dialect, text, out, error);
+}
+
+}  // namespace
+
+bool BrnTranslateSql(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error,
+                     BrnSqlSchema* schema) {
+    out = {};
+    if (Translate(dialect, text, out, error, schema)) return true;
+    out.sql.clear();   // nothing half translated reaches the engine
+    return false;
 }
 
 namespace {
@@ -281,7 +334,7 @@ bool TranslatePlain(const BrnDialect& dialect, std::string_view text, BrnTransla
         sql += c;
         ++i;
     }
-    out.selectItems = BrnSplitSelectList(out.sql);
+    for (const std::string& item : BrnSplitSelectList(out.sql)) out.resultShapes.push_back(BrnInferExpressionShape(item));
     return true;
 }
 

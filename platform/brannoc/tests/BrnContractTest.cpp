@@ -779,7 +779,7 @@ TEST(BrnSqliteOnly, LocalDataEngineAttachesInMemory) {
     ASSERT_EQ(req.PrepareRequest(), 1);
     BrnVarInfo vi;
     req.GetVarInfo(0, &vi);
-    EXPECT_EQ(vi.sqlType, BRN_TYPE_VARCHAR);  // an expression of unknown type is text
+    EXPECT_EQ(vi.sqlType, BRN_TYPE_BIGINT);  // the translation infers the type of an expression
     req.GetVarInfo(2, &vi);
     EXPECT_EQ(vi.sqlType, BRN_TYPE_DOUBLE);
     ASSERT_EQ(BrnTestOpen(server, req), BRN_OK);

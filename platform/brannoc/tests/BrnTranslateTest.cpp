@@ -1,53 +1,75 @@
-// The notation's markers and braces become the engine's SQL; strings,
-// quoted names and comments stay as written.
+// The translation without a database: markers, braces, typed literals,
+// calls, precedence and the statements that are refused. Column types are
+// unknown here, so only the rewrites that need no types show.
 #include "BrnTranslate.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+struct Case {
+    const char* in;
+    const char* sqlite;
+    const char* pg;
+};
+
+void ExpectBoth(const Case& c) {
+    SCOPED_TRACE(c.in);
+    BrnTranslation out;
+    std::string err;
+    ASSERT_TRUE(BrnTranslateSql(*BrnFindDialect("SL"), c.in, out, err)) << err;
+    EXPECT_EQ(out.sql, c.sqlite);
+    ASSERT_TRUE(BrnTranslateSql(*BrnFindDialect("PG"), c.in, out, err)) << err;
+    EXPECT_EQ(out.sql, c.pg);
+}
+
 TEST(BrnTranslate, MarkersBecomeEngineMarkers) {
-    struct Case { const char* in; const char* sqlite; const char* pg; std::vector<std::string> names; };
     const Case cases[] = {
         {"SELECT a FROM t WHERE b = :P1 AND c = :P2 OR d = :P1", "SELECT a FROM t WHERE b = ?1 AND c = ?2 OR d = ?1",
-         "SELECT a FROM t WHERE b = $1 AND c = $2 OR d = $1", {"P1", "P2"}},
-        {"SELECT ':P1', \":P2\" FROM t -- :P3\nWHERE x::int = ?", "SELECT ':P1', \":P2\" FROM t -- :P3\nWHERE x::int = ?1",
-         "SELECT ':P1', \":P2\" FROM t -- :P3\nWHERE x::int = $1", {"1"}},
-        {"SELECT {coalesce(T1.\"AMT\",0)} AS c1 FROM t /* :P9 */", "SELECT coalesce(T1.\"AMT\",0) AS c1 FROM t /* :P9 */",
-         "SELECT coalesce(T1.\"AMT\",0) AS c1 FROM t /* :P9 */", {}},
-        {"SELECT 'O''Neil' FROM t", "SELECT 'O''Neil' FROM t", "SELECT 'O''Neil' FROM t", {}},
+         "SELECT a FROM t WHERE b = $1 AND c = $2 OR d = $1"},
+        {"SELECT ':P1', \":P2\" FROM t -- :P3\nWHERE x::int = ?", "SELECT ':P1', \":P2\" FROM t WHERE CAST(x AS int) = ?1",
+         "SELECT ':P1', \":P2\" FROM t WHERE CAST(x AS int) = $1"},
+        {"SELECT {coalesce(T1.\"AMT\",0)} AS c1 FROM t /* :P9 */", "SELECT coalesce(T1.\"AMT\",0) AS c1 FROM t",
+         "SELECT coalesce(T1.\"AMT\",0) AS c1 FROM t"},
+        {"SELECT 'O''Neil' FROM t", "SELECT 'O''Neil' FROM t", "SELECT 'O''Neil' FROM t"},
+        // Other statements keep their text; only markers and literals change.
+        {"UPDATE t SET d = DATE '2020-01-02' WHERE k = :K -- x", "UPDATE t SET d = '2020-01-02' WHERE k = ?1 -- x",
+         "UPDATE t SET d = DATE '2020-01-02' WHERE k = $1 -- x"},
     };
-    for (const Case& c : cases) {
-        BrnTranslation out;
-        std::string err;
-        ASSERT_TRUE(BrnTranslateSql(*BrnFindDialect("SL"), c.in, out, err)) << err;
-        EXPECT_EQ(out.sql, c.sqlite);
-        EXPECT_EQ(out.parmNames, c.names);
-        ASSERT_TRUE(BrnTranslateSql(*BrnFindDialect("PG"), c.in, out, err)) << err;
-        EXPECT_EQ(out.sql, c.pg);
-    }
+    for (const Case& c : cases) ExpectBoth(c);
+    BrnTranslation out;
+    std::string err;
+    ASSERT_TRUE(BrnTranslateSql(*BrnFindDialect("SL"), "SELECT :B, ?, :A, :B, ? FROM t", out, err)) << err;
+    EXPECT_EQ(out.sql, "SELECT ?1, ?2, ?3, ?1, ?4 FROM t");
+    EXPECT_EQ(out.parmNames, (std::vector<std::string>{"B", "1", "A", "2"}));
 }
 
 TEST(BrnTranslate, TypedLiteralsFollowTheEngine) {
-    struct Case { const char* in; const char* sqlite; const char* pg; };
     const Case cases[] = {
-        {"WHERE T1.\"D\" >= DATE '2021-01-01'", "WHERE T1.\"D\" >= '2021-01-01'", "WHERE T1.\"D\" >= DATE '2021-01-01'"},
         {"SELECT TIMESTAMP '1995-04-09 14:52:00.000', TIME '14:52:00.000'", "SELECT '1995-04-09 14:52:00.000', '14:52:00.000'",
          "SELECT TIMESTAMP '1995-04-09 14:52:00.000', TIME '14:52:00.000'"},
-        {"SELECT d + INTERVAL '2'", "SELECT d + (2.0)", "SELECT d + INTERVAL '2 days'"},
-        {"SELECT d + INTERVAL -'3'", "SELECT d + (-3.0)", "SELECT d + -INTERVAL '3 days'"},
-        {"SELECT INTERVAL '1 12:00:00'", "SELECT (1.5)", "SELECT INTERVAL '1 12:00:00'"},
-        {"SELECT date(x), T.DATE, \"DATE\" 'a' FROM t", "SELECT date(x), T.DATE, \"DATE\" 'a' FROM t",
-         "SELECT date(x), T.DATE, \"DATE\" 'a' FROM t"},
+        {"SELECT INTERVAL '2', INTERVAL -'3', INTERVAL '1 12:00:00', INTERVAL -'1 12:00:00'",
+         "SELECT 2.0, -3.0, 1.5, -1.5",
+         "SELECT INTERVAL '2 days', INTERVAL '-3 days', INTERVAL '1 12:00:00', (-INTERVAL '1 12:00:00')"},
+        // A name that is also a neutral function keeps its engine meaning
+        // for a text argument.
+        {"SELECT date('2020-01-02'), T.DATE, \"DATE\" FROM t", "SELECT date('2020-01-02'), T.DATE, \"DATE\" FROM t",
+         "SELECT date('2020-01-02'), T.DATE, \"DATE\" FROM t"},
+        {"SELECT date(2) FROM t", "SELECT date(2 + 1721424.5) FROM t", "SELECT (DATE '0001-01-01' + 2 - 1) FROM t"},
     };
-    for (const Case& c : cases) {
-        BrnTranslation out;
-        std::string err;
-        ASSERT_TRUE(BrnTranslateSql(*BrnFindDialect("SL"), c.in, out, err)) << err;
-        EXPECT_EQ(out.sql, c.sqlite);
-        ASSERT_TRUE(BrnTranslateSql(*BrnFindDialect("PG"), c.in, out, err)) << err;
-        EXPECT_EQ(out.sql, c.pg);
-    }
+    for (const Case& c : cases) ExpectBoth(c);
+}
+
+// Concatenation and arithmetic bind differently on the two engines, so the
+// printed text parenthesises one inside the other.
+TEST(BrnTranslate, PrecedenceIsKeptOnBothEngines) {
+    const Case cases[] = {
+        {"SELECT a || b + c, a || (b + c), (a + b) * c, a - (b - c), a - b - c, NOT a = b FROM t",
+         "SELECT (a || b) + c, a || (b + c), (a + b) * c, a - (b - c), a - b - c, NOT a = b FROM t",
+         "SELECT (a || b) + c, a || (b + c), (a + b) * c, a - (b - c), a - b - c, NOT a = b FROM t"},
+        {"SELECT - -a, -(-1) FROM t", "SELECT -(-a), -(-1) FROM t", "SELECT -(-a), -(-1) FROM t"},
+    };
+    for (const Case& c : cases) ExpectBoth(c);
 }
 
 TEST(BrnTranslate, CallsBecomeEngineCalls) {
@@ -63,11 +85,27 @@ TEST(BrnTranslate, CallsBecomeEngineCalls) {
     EXPECT_TRUE(out.unsupported);
 }
 
-TEST(BrnTranslate, RefusesWhatCannotRun) {
-    BrnTranslation out;
-    std::string err;
-    EXPECT_FALSE(BrnTranslateSql(*BrnFindDialect("SL"), "SELECT ?name? FROM t", out, err));
-    EXPECT_FALSE(BrnTranslateSql(*BrnFindDialect("SL"), "SELECT {abc FROM t", out, err));
+TEST(BrnTranslate, RefusesWhatCannotRunWithItsPosition) {
+    struct Bad {
+        const char* sql;
+        const char* message;
+    };
+    const Bad cases[] = {
+        {"SELECT ?name? FROM t", "a display marker cannot be executed at position 8"},
+        {"SELECT {abc FROM t", "unbalanced '{' at position 8"},
+        {"SELECT 'abc FROM t", "unterminated string at position 8"},
+        {"SELECT a FROM t WHERE", "the statement ends where a value was expected at position 22"},
+        {"SELECT a b c FROM t", "unexpected text after the statement at position 12"},
+        {"SELECT XSUM(a FROM t", "')' expected, found 'FROM' at position 15"},
+        {"SELECT INTERVAL 'soon' FROM t", "the interval 'soon' cannot be read at position 8"},
+    };
+    for (const Bad& b : cases) {
+        BrnTranslation out;
+        std::string err;
+        EXPECT_FALSE(BrnTranslateSql(*BrnFindDialect("SL"), b.sql, out, err)) << b.sql;
+        EXPECT_EQ(err, b.message) << b.sql;
+        EXPECT_TRUE(out.sql.empty()) << b.sql;
+    }
 }
 
 TEST(BrnTranslate, SelectListIsSplitAtTopLevel) {
