@@ -9,39 +9,36 @@
 #include "CExprFunction.h"
 #include "CExprLiteral.h"
 #include "CollArrays.h"
+#include "ExprNodeOperands.h"
 #include "ExprTokenIds.h"
 
 namespace {
 
-CExpr* Arg(CObArray& operands, INT_PTR nIndex) {
-    return nIndex < operands.GetSize() ? static_cast<CExpr*>(operands.GetAt(nIndex)) : nullptr;
-}
-
 template <class T>
 CExpr* Unary(CObArray& operands) {
     auto* node = new T;
-    node->Init(Arg(operands, 0));
+    node->Init(OperandAt(operands, 0));
     return node;
 }
 
 template <class T>
 CExpr* Binary(CObArray& operands) {
     auto* node = new T;
-    node->Init(Arg(operands, 0), Arg(operands, 1));
+    node->Init(OperandAt(operands, 0), OperandAt(operands, 1));
     return node;
 }
 
 template <class T>
 CExpr* Ternary(CObArray& operands) {
     auto* node = new T;
-    node->Init(Arg(operands, 0), Arg(operands, 1), Arg(operands, 2));
+    node->Init(OperandAt(operands, 0), OperandAt(operands, 1), OperandAt(operands, 2));
     return node;
 }
 
 CExpr* Round(CObArray& operands, int nMode) {
     if (nMode < 0 || nMode > 3) return nullptr;
     auto* node = new CExprFnRound;
-    node->Init(Arg(operands, 0), Arg(operands, 1), nMode);
+    node->Init(OperandAt(operands, 0), OperandAt(operands, 1), nMode);
     return node;
 }
 
@@ -87,10 +84,10 @@ CExpr* AtExprFunctionToken::BuildRequestNode(CObArray& operands, WORD) {
         case TokId::RoundDown: return Round(operands, 2);
         case TokId::RoundNear: return Round(operands, 0);
         case TokId::RoundZero: return Round(operands, 3);
-        case TokId::Round: return Round(operands, ModeOf(Arg(operands, 2)));
+        case TokId::Round: return Round(operands, ModeOf(OperandAt(operands, 2)));
         case TokId::MatchPattern: {
             auto* node = new CCondExprMatchPattern;
-            node->Init(Arg(operands, 0), Arg(operands, 1), FALSE);
+            node->Init(OperandAt(operands, 0), OperandAt(operands, 1), FALSE);
             return node;
         }
         case TokId::Mod: return Binary<CExprFnMod>(operands);
@@ -110,7 +107,7 @@ CExpr* AtExprFunctionToken::BuildRequestNode(CObArray& operands, WORD) {
         case TokId::Day:
         case TokId::Hour:
         case TokId::Minute:
-        case TokId::Second: return Extract(Arg(operands, 0), m_id - TokId::Year);
+        case TokId::Second: return Extract(OperandAt(operands, 0), m_id - TokId::Year);
         case TokId::Today: {
             auto* node = new CExprFnToday;
             node->Init();
@@ -118,20 +115,20 @@ CExpr* AtExprFunctionToken::BuildRequestNode(CObArray& operands, WORD) {
         }
         case TokId::MakeDate: return Ternary<CExprFnMakeDate>(operands);
         case TokId::AsDate: return Unary<CExprFnAsDate>(operands);
-        case TokId::Extract: return Extract(Arg(operands, 1), FieldOf(Arg(operands, 0)));
+        case TokId::Extract: return Extract(OperandAt(operands, 1), FieldOf(OperandAt(operands, 0)));
         case TokId::CDate: return Unary<CExprFnCDate>(operands);
         case TokId::CInterval:
         case TokId::CYmdInterval: return Unary<CExprFnCInterval>(operands);
         case TokId::DaysIntToYMDInt: return Binary<CExprFnDaysIntToYmdInt>(operands);
         case TokId::YMDIntToDaysInt: return Binary<CExprFnYmdIntToDaysInt>(operands);
         case TokId::YMDIntExtract: {
-            const int nField = FieldOf(Arg(operands, 1));
+            const int nField = FieldOf(OperandAt(operands, 1));
             if (nField < 0) return nullptr;
             auto* code = new CExprNumLiteral;
             CExprHolder holder(code);
             code->SetNumValue(CString(static_cast<char>('6' - nField)));
             auto* node = new CExprFnYmdIntExtract;
-            node->Init(Arg(operands, 0), holder.Release());
+            node->Init(OperandAt(operands, 0), holder.Release());
             return node;
         }
         case TokId::YMDIntToDateTime: return Unary<CExprFnYmdIntToDatetime>(operands);

@@ -9,17 +9,14 @@
 #include "CExprLiteral.h"
 #include "CExprStructural.h"
 #include "CollArrays.h"
+#include "ExprNodeOperands.h"
 
 namespace {
-
-CExpr* Operand(CObArray& operands, INT_PTR nIndex) {
-    return nIndex < operands.GetSize() ? static_cast<CExpr*>(operands.GetAt(nIndex)) : nullptr;
-}
 
 template <class T>
 CExpr* Binary(CObArray& operands) {
     auto* node = new T;
-    node->Init(Operand(operands, 0), Operand(operands, 1));
+    node->Init(OperandAt(operands, 0), OperandAt(operands, 1));
     return node;
 }
 
@@ -44,15 +41,15 @@ CExpr* Like(CExpr* value, CExpr* pattern) {
 template <class T>
 CExpr* Quantified(CObArray& operands, WORD flags) {
     auto* node = new T;
-    node->Init(Operand(operands, 0), AtExprQuantPredicateToken::ComparisonKindFromBit(flags), Operand(operands, 1));
+    node->Init(OperandAt(operands, 0), AtExprQuantPredicateToken::ComparisonKindFromBit(flags), OperandAt(operands, 1));
     return node;
 }
 
 }  // namespace
 
 CExpr* AtExprOperatorToken::BuildRequestNode(CObArray& operands, WORD flags) {
-    CExpr* op0 = Operand(operands, 0);
-    CExpr* op1 = Operand(operands, 1);
+    CExpr* op0 = OperandAt(operands, 0);
+    CExpr* op1 = OperandAt(operands, 1);
     switch (m_id) {
         case TokId::Multiply: return Binary<CExprMultiplication>(operands);
         case TokId::Divide: return Binary<CExprDivision>(operands);
@@ -90,7 +87,7 @@ CExpr* AtExprOperatorToken::BuildRequestNode(CObArray& operands, WORD flags) {
         }
         case TokId::Between: {
             auto* node = new CCondExprBetween;
-            node->Init(op0, op1, Operand(operands, 2), FALSE);
+            node->Init(op0, op1, OperandAt(operands, 2), FALSE);
             return node;
         }
         case TokId::IsMissing:
@@ -130,6 +127,6 @@ CExpr* AtExprLookup::BuildRequestNode(CObArray& operands, WORD) {
     CObArray pairs;
     for (INT_PTR i = 1; i + 1 < count; ++i) pairs.Add(operands.GetAt(i));
     auto* node = new CExprLookupCase;
-    node->Init(Operand(operands, 0), Operand(operands, count - 1), pairs);
+    node->Init(OperandAt(operands, 0), OperandAt(operands, count - 1), pairs);
     return node;
 }

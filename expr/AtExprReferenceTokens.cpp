@@ -242,27 +242,6 @@ private:
     CObArray& m_operands;
 };
 
-// Raises the projection-build flag of the run (so that prompt parameters in
-// an argument are written as literals) and puts back the value it had, so
-// that a call inside a projection does not end the projection's own build.
-class ProjectionBuildScope {
-public:
-    ProjectionBuildScope() : m_run(GetCurrentSqlGenerationRun()) {
-        if (!m_run) return;
-        m_previous = m_run->IsProjectionBuild();
-        m_run->SetProjectionBuild(TRUE);
-    }
-    ~ProjectionBuildScope() {
-        if (m_run) m_run->SetProjectionBuild(m_previous);
-    }
-    ProjectionBuildScope(const ProjectionBuildScope&) = delete;
-    ProjectionBuildScope& operator=(const ProjectionBuildScope&) = delete;
-
-private:
-    SqlGenerationRun* m_run;
-    BOOL m_previous = FALSE;
-};
-
 }  // namespace
 
 CExpr* AtExprDatabasePassThroughFunctionToken::BuildRequestNode(CObArray& operands, WORD) {
@@ -281,7 +260,9 @@ CExpr* AtExprDatabasePassThroughFunctionToken::BuildRequestNode(CObArray& operan
         }
         CString argument;
         {
-            ProjectionBuildScope projection;
+            // The value the flag had comes back, so that a call inside a
+            // projection does not end the projection's own build.
+            ProjectionBuildScope projection(TRUE);
             node->GenerateSql(argument);
         }
         if (ContainsFunctionCall(node)) static_cast<CExprOpaque*>(opaque.Get())->SetContainsFunction(TRUE);

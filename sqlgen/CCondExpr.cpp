@@ -4,6 +4,7 @@
 #include "CExprLiteral.h"
 #include "CollLists.h"
 #include "MFCArchive.h"
+#include "SqlArchiveFlags.h"
 #include "SqlGenerationRun.h"
 
 IMPLEMENT_DYNAMIC(CCondExpr, CExpr)
@@ -32,9 +33,6 @@ IMPLEMENT_SERIAL(CCondExprSome, CCondExprQuantifiedPredicate, 0)
 
 namespace {
 
-void WriteOperand(const CExpr* pNode, int nIndex, CString& text) {
-    if (CExpr* pOperand = pNode->GetOperand(nIndex)) pOperand->GenerateSql(text);
-}
 
 // "(" operand ")", unless the operand is a parenthesis node.
 void WriteConnectiveOperand(const CExpr* pOperand, CString& text) {
@@ -78,8 +76,6 @@ const char* ComparisonText(int nKind) {
     }
 }
 
-void WriteFlag(MFCArchive& ar, BOOL b) { ar.WriteUInt16(b ? 1u : 0u); }
-BOOL ReadFlag(MFCArchive& ar) { return ar.ReadUInt16() != 0 ? TRUE : FALSE; }
 
 }  // namespace
 
@@ -130,7 +126,7 @@ void CCondExprNot::Init(CExpr* pOperand) {
 
 void CCondExprNot::GenerateSql(CString& text) {
     text += "not ";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
 }
 
 void CCondExprNot::CollectConjuncts(CObList& list) const { list.AddTail(DeepCopy()); }
@@ -147,9 +143,9 @@ CExpr* CCondExprNot::RemoveNot() const {
 // ---- comparisons ------------------------------------------------------------------------------
 
 void CCondExprComparison::GenerateSql(CString& text) {
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += ComparisonText(GetComparisonKind());
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
 }
 
 CExpr* CCondExprComparison::Negate() const {
@@ -205,9 +201,9 @@ BOOL CCondExprFlagged::IsEquivalent(const CExpr* pOther) const {
 void CCondExprFlagged::Serialize(MFCArchive& ar) {
     CCondExpr::Serialize(ar);
     if (ar.IsStoring())
-        WriteFlag(ar, m_bNegated);
+        WriteFlag16(ar, m_bNegated);
     else
-        m_bNegated = ReadFlag(ar);
+        m_bNegated = ReadFlag16(ar);
 }
 
 void CCondExprNullPred::Init(CExpr* pValue, BOOL bNegated) {
@@ -216,7 +212,7 @@ void CCondExprNullPred::Init(CExpr* pValue, BOOL bNegated) {
 }
 
 void CCondExprNullPred::GenerateSql(CString& text) {
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += " IS";
     if (IsNegated()) text += " NOT";
     text += " NULL";
@@ -229,9 +225,9 @@ void CCondExprMatchPattern::Init(CExpr* pValue, CExpr* pPattern, BOOL bNegated) 
 
 void CCondExprMatchPattern::GenerateSql(CString& text) {
     text += "(matchpattern(";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += ',';
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
     text += IsNegated() ? ") == 0)" : ") <> 0)";
 }
 
@@ -241,12 +237,12 @@ void CCondExprBetween::Init(CExpr* pValue, CExpr* pLow, CExpr* pHigh, BOOL bNega
 }
 
 void CCondExprBetween::GenerateSql(CString& text) {
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     if (IsNegated()) text += " NOT";
     text += " BETWEEN ";
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
     text += " AND ";
-    WriteOperand(this, 2, text);
+    WriteOperandSql(2, text);
 }
 
 void CCondExprIn::Init(CExpr* pValue, CExpr* pList, BOOL bNegated) {
@@ -255,10 +251,10 @@ void CCondExprIn::Init(CExpr* pValue, CExpr* pList, BOOL bNegated) {
 }
 
 void CCondExprIn::GenerateSql(CString& text) {
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     if (IsNegated()) text += " NOT";
     text += " IN ";
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
 }
 
 // ---- like ------------------------------------------------------------------------------------------
@@ -319,13 +315,13 @@ BOOL IsNumberedMarker(const CExpr* pNode) {
 }  // namespace
 
 void CCondExprLike::GenerateSql(CString& text) {
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     if (IsNegated()) text += " NOT";
     text += " LIKE ";
     char kind = 0;
     const CExpr* pOperand = PatternOperand(GetOperand(1), kind);
     if (kind == 0 || pOperand == nullptr) {
-        WriteOperand(this, 1, text);
+        WriteOperandSql(1, text);
     } else if (pOperand->IsKindOf(RUNTIME_CLASS(CExprCharLiteral))) {
         // One literal with the wildcards inside it.
         CString value = static_cast<const CExprCharLiteral*>(pOperand)->GetValue();
@@ -356,7 +352,7 @@ void CCondExprLike::GenerateSql(CString& text) {
 
 void CCondExprExists::GenerateSql(CString& text) {
     text += "EXISTS  ";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
 }
 
 CExpr* CCondExprExists::Negate() const {
@@ -373,11 +369,11 @@ void CCondExprQuantifiedPredicate::InitQuantified(const char* lpszQuantifier, CE
 }
 
 void CCondExprQuantifiedPredicate::GenerateSql(CString& text) {
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += ComparisonText(m_nComparison);
     text += m_quantifier;
     text += ' ';
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
 }
 
 BOOL CCondExprQuantifiedPredicate::IsEquivalent(const CExpr* pOther) const {

@@ -7,13 +7,12 @@
 #include "CollLists.h"
 #include "Exceptions.h"
 #include "MFCArchive.h"
+#include "SqlArchiveFlags.h"
 
 IMPLEMENT_DYNAMIC(CExpr, CRqtSpecComposite)
 
 namespace {
 
-void WriteFlag(MFCArchive& ar, BOOL b) { ar.WriteUInt16(b ? 1u : 0u); }
-BOOL ReadFlag(MFCArchive& ar) { return ar.ReadUInt16() != 0 ? TRUE : FALSE; }
 
 // The two forms of the source column inside an in-memory copy.
 constexpr WORD kSourceAsReference = 0;
@@ -110,8 +109,8 @@ void CExpr::Serialize(MFCArchive& ar) {
     if (ar.IsStoring()) {
         ar.WriteWord(static_cast<SHORT>(m_nKind));
         ar.WriteWord(m_nOperandCount);
-        WriteFlag(ar, m_bFirstFlag);
-        WriteFlag(ar, m_bSecondFlag);
+        WriteFlag16(ar, m_bFirstFlag);
+        WriteFlag16(ar, m_bSecondFlag);
         if (bFile) {
             ar.WriteObject(m_pSourceColumn);
         } else {
@@ -126,7 +125,7 @@ void CExpr::Serialize(MFCArchive& ar) {
                 ar.WriteRawPointer(m_pSourceColumn);
             }
         }
-        WriteFlag(ar, m_bAggregate);
+        WriteFlag16(ar, m_bAggregate);
         return;
     }
     SHORT nKind = 0;
@@ -136,8 +135,8 @@ void CExpr::Serialize(MFCArchive& ar) {
     // The operands are the children: a count that disagrees is damage.
     if (GetArchiveMode() != ZEL_ARCHIVE_SQL_EXPR_COPY && m_nOperandCount != GetChildCount())
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-    m_bFirstFlag = ReadFlag(ar);
-    m_bSecondFlag = ReadFlag(ar);
+    m_bFirstFlag = ReadFlag16(ar);
+    m_bSecondFlag = ReadFlag16(ar);
     m_pSourceColumn = nullptr;
     CObject* pSource = nullptr;
     if (bFile) {
@@ -150,7 +149,7 @@ void CExpr::Serialize(MFCArchive& ar) {
     if (pSource != nullptr && dynamic_cast<ISqlQueryColumn*>(pSource) == nullptr)
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
     m_pSourceColumn = pSource;
-    m_bAggregate = IsFileBuildOlderThan(ZEL_BUILD_AGGREGATE_FLAG) ? FALSE : ReadFlag(ar);
+    m_bAggregate = IsFileBuildOlderThan(ZEL_BUILD_AGGREGATE_FLAG) ? FALSE : ReadFlag16(ar);
 }
 
 // ---- CExpr: copies ------------------------------------------------------------------

@@ -96,6 +96,10 @@ public:
     // child that is not an expression).
     CExpr* GetOperand(int nIndex) const;
     void SetOperand(int nIndex, CExpr* pOperand) { SetChild(nIndex, pOperand); }
+    // Appends operand nIndex's SQL text (nothing for an empty slot).
+    void WriteOperandSql(int nIndex, CString& text) const {
+        if (CExpr* pOperand = GetOperand(nIndex)) pOperand->GenerateSql(text);
+    }
 
     // Set the kind word, the operand count and the operands (taken over).
     void InitUnary(int nKind, CExpr* a);

@@ -4,6 +4,7 @@
 #include "CRqtSpecClauses.h"
 #include "CollLists.h"
 #include "MFCArchive.h"
+#include "SqlArchiveFlags.h"
 #include "SqlGenerationRun.h"
 
 IMPLEMENT_DYNAMIC(CExprAggr, CExpr)
@@ -27,23 +28,7 @@ IMPLEMENT_SERIAL(CExprAggrMovAvg, CExprAggrWithInterval, 0)
 
 namespace {
 
-void WriteFlag(MFCArchive& ar, BOOL b) { ar.WriteUInt16(b ? 1u : 0u); }
-BOOL ReadFlag(MFCArchive& ar) { return ar.ReadUInt16() != 0 ? TRUE : FALSE; }
 
-// Raises the run's projection-build flag while an aggregate writes itself:
-// prompt values inside are written as literals (one flag, not a count).
-class ProjectionBuild {
-public:
-    ProjectionBuild() { Set(TRUE); }
-    ~ProjectionBuild() { Set(FALSE); }
-    ProjectionBuild(const ProjectionBuild&) = delete;
-    ProjectionBuild& operator=(const ProjectionBuild&) = delete;
-
-private:
-    static void Set(BOOL b) {
-        if (SqlGenerationRun* pRun = GetCurrentSqlGenerationRun()) pRun->SetProjectionBuild(b);
-    }
-};
 
 int ItemCount(const CExpr* pList) { return pList != nullptr ? pList->GetOperandCount() : 0; }
 
@@ -167,18 +152,18 @@ CExprAggr* CExprAggr::NewOfSameClass() const { return static_cast<CExprAggr*>(Ge
 void CExprAggr::Serialize(MFCArchive& ar) {
     CExpr::Serialize(ar);
     if (ar.IsStoring()) {
-        WriteFlag(ar, m_bDistinct);
-        WriteFlag(ar, m_bDatabase);
-        WriteFlag(ar, m_bPrefilter);
+        WriteFlag16(ar, m_bDistinct);
+        WriteFlag16(ar, m_bDatabase);
+        WriteFlag16(ar, m_bPrefilter);
         ar.WriteString(m_name);
-        WriteFlag(ar, m_bOrderingWasEmpty);
+        WriteFlag16(ar, m_bOrderingWasEmpty);
         return;
     }
-    m_bDistinct = ReadFlag(ar);
-    m_bDatabase = ReadFlag(ar);
-    m_bPrefilter = ReadFlag(ar);
+    m_bDistinct = ReadFlag16(ar);
+    m_bDatabase = ReadFlag16(ar);
+    m_bPrefilter = ReadFlag16(ar);
     ar.ReadString(m_name);
-    m_bOrderingWasEmpty = IsReportBuildOlderThan(15138) ? FALSE : ReadFlag(ar);
+    m_bOrderingWasEmpty = IsReportBuildOlderThan(15138) ? FALSE : ReadFlag16(ar);
 }
 
 void CExprAggr::WriteLists(CString& text) const {
@@ -194,7 +179,7 @@ void CExprAggr::WriteLists(CString& text) const {
 }
 
 void CExprAggr::GenerateSql(CString& text) {
-    ProjectionBuild flag;
+    ProjectionBuildScope flag;
     CExpr* pExpression = GetExpression();
     if (pExpression == nullptr && IsKindOf(RUNTIME_CLASS(CExprAggrCount))) {
         text += m_bDatabase ? "COUNT(*" : "XCOUNT('a'";
@@ -314,16 +299,16 @@ BOOL CExprAggrWithR::BuildRewrittenCopy(CExpr*& rpCopy) const {
 void CExprAggrWithR::Serialize(MFCArchive& ar) {
     CExprAggr::Serialize(ar);
     if (ar.IsStoring()) {
-        WriteFlag(ar, m_bRunning);
-        WriteFlag(ar, m_bImplicitRunning);
-        WriteFlag(ar, m_bOrderingApplied);
-        WriteFlag(ar, m_bOrderingFromSortBy);
+        WriteFlag16(ar, m_bRunning);
+        WriteFlag16(ar, m_bImplicitRunning);
+        WriteFlag16(ar, m_bOrderingApplied);
+        WriteFlag16(ar, m_bOrderingFromSortBy);
         return;
     }
-    m_bRunning = ReadFlag(ar);
-    m_bImplicitRunning = ReadFlag(ar);
-    m_bOrderingApplied = ReadFlag(ar);
-    m_bOrderingFromSortBy = IsFileBuildOlderThan(15168) ? FALSE : ReadFlag(ar);
+    m_bRunning = ReadFlag16(ar);
+    m_bImplicitRunning = ReadFlag16(ar);
+    m_bOrderingApplied = ReadFlag16(ar);
+    m_bOrderingFromSortBy = IsFileBuildOlderThan(15168) ? FALSE : ReadFlag16(ar);
 }
 
 // ---- interval forms ---------------------------------------------------------------------------------
@@ -335,7 +320,7 @@ void CExprAggrWithInterval::InitInterval(const char* lpszName, CExpr* pExpressio
 }
 
 void CExprAggrWithInterval::GenerateSql(CString& text) {
-    ProjectionBuild flag;
+    ProjectionBuildScope flag;
     text += 'X';
     text += GetName();
     text += '(';

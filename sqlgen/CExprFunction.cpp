@@ -70,25 +70,7 @@ IMPLEMENT_SERIAL(CExprFnExtract, CExprFunction, 0)
 
 namespace {
 
-void WriteOperand(const CExpr* pNode, int nIndex, CString& text) {
-    if (CExpr* pOperand = pNode->GetOperand(nIndex)) pOperand->GenerateSql(text);
-}
 
-// Raises the run's projection-build flag while a function writes itself:
-// prompt values inside are written as literals. The flag is one flag, not
-// a count, so a nested function lowers it for its outer one too.
-class ProjectionBuild {
-public:
-    ProjectionBuild() { Set(TRUE); }
-    ~ProjectionBuild() { Set(FALSE); }
-    ProjectionBuild(const ProjectionBuild&) = delete;
-    ProjectionBuild& operator=(const ProjectionBuild&) = delete;
-
-private:
-    static void Set(BOOL b) {
-        if (SqlGenerationRun* pRun = GetCurrentSqlGenerationRun()) pRun->SetProjectionBuild(b);
-    }
-};
 
 const CExpr* Ordering(const CExpr* pOperand, int nDirection, int& rnOut) {
     return pOperand != nullptr ? pOperand->FindOrderingColumn(nDirection, rnOut) : nullptr;
@@ -111,7 +93,7 @@ void WriteFlagWord(MFCArchive& ar, int& rnValue) {
 // ---- calls ------------------------------------------------------------------------------------
 
 void CExprFnCall::GenerateSql(CString& text) {
-    ProjectionBuild flag;
+    ProjectionBuildScope flag;
     text += GetFunctionName();
     text += '(';
     WriteArguments(text);
@@ -121,22 +103,22 @@ void CExprFnCall::GenerateSql(CString& text) {
 void CExprFnCall::WriteArguments(CString& text) {
     for (int i = 0; i < GetOperandCount(); ++i) {
         if (i > 0) text += ',';
-        WriteOperand(this, i, text);
+        WriteOperandSql(i, text);
     }
 }
 
 void CExprFnCInteger::WriteArguments(CString& text) {
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += ",0";
 }
 
 // ---- special forms -----------------------------------------------------------------------------
 
 void CExprFnStringConcat::GenerateSql(CString& text) {
-    ProjectionBuild flag;
-    WriteOperand(this, 0, text);
+    ProjectionBuildScope flag;
+    WriteOperandSql(0, text);
     text += " || ";
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
 }
 
 const CExpr* CExprFnStringConcat::FindOrderingColumn(int nDirection, int& rnOut) const {
@@ -146,14 +128,14 @@ const CExpr* CExprFnStringConcat::FindOrderingColumn(int nDirection, int& rnOut)
 }
 
 void CExprFnSubstring::GenerateSql(CString& text) {
-    ProjectionBuild flag;
+    ProjectionBuildScope flag;
     text += "substring(";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += " from ";
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
     if (GetOperand(2) != nullptr) {
         text += " for ";
-        WriteOperand(this, 2, text);
+        WriteOperandSql(2, text);
     }
     text += ')';
 }
@@ -166,25 +148,25 @@ const CExpr* CExprFnSubstring::FindOrderingColumn(int nDirection, int& rnOut) co
 }
 
 void CExprFnSoundex::GenerateSql(CString& text) {
-    ProjectionBuild flag;
+    ProjectionBuildScope flag;
     text += "soundex(";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += ',';
     if (GetOperand(1) != nullptr)
-        WriteOperand(this, 1, text);
+        WriteOperandSql(1, text);
     else
         text += '4';
     text += ')';
 }
 
 void CExprFnMakeDate::GenerateSql(CString& text) {
-    ProjectionBuild flag;
+    ProjectionBuildScope flag;
     text += "cdate((";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += ") * 10000 + (";
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
     text += ") * 100 + (";
-    WriteOperand(this, 2, text);
+    WriteOperandSql(2, text);
     text += "))";
 }
 
@@ -213,11 +195,11 @@ void CExprFnToday::GenerateSql(CString& text) {
 }
 
 void CExprFnRound::GenerateSql(CString& text) {
-    ProjectionBuild flag;
+    ProjectionBuildScope flag;
     text += "round(";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += ',';
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
     text += ',';
     if (m_nMode >= 0 && m_nMode <= 3) text += static_cast<char>('0' + m_nMode);
     text += ')';
@@ -238,11 +220,11 @@ const CExpr* CExprFnRound::FindOrderingColumn(int nDirection, int& rnOut) const 
 }
 
 void CExprFnPosition::GenerateSql(CString& text) {
-    ProjectionBuild flag;
+    ProjectionBuildScope flag;
     text += "POSITION(";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += " IN ";
-    WriteOperand(this, 1, text);
+    WriteOperandSql(1, text);
     text += ')';
 }
 
@@ -252,11 +234,11 @@ const char* ExtractFieldWord(int nField) {
 }
 
 void CExprFnExtract::GenerateSql(CString& text) {
-    ProjectionBuild flag;
+    ProjectionBuildScope flag;
     text += "extract(";
     if (const char* lpszWord = ExtractFieldWord(m_nField)) text += lpszWord;
     text += " FROM ";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += ')';
 }
 

@@ -4,6 +4,7 @@
 #include "CRqtSpecTable.h"
 #include "CollLists.h"
 #include "MFCArchive.h"
+#include "SqlArchiveFlags.h"
 #include "SqlGenerationErrors.h"
 #include "SqlText.h"
 #include "ZelTextIds.h"
@@ -25,19 +26,14 @@ namespace {
 ISqlColumnResolver* g_pColumnResolver = nullptr;
 BOOL g_bDbColTextMode = TRUE;
 
-void WriteFlag(MFCArchive& ar, BOOL b) { ar.WriteUInt16(b ? 1u : 0u); }
-BOOL ReadFlag(MFCArchive& ar) { return ar.ReadUInt16() != 0 ? TRUE : FALSE; }
 
-void WriteOperand(const CExpr* pNode, int nIndex, CString& text) {
-    if (CExpr* pOperand = pNode->GetOperand(nIndex)) pOperand->GenerateSql(text);
-}
 }  // namespace
 
 // ---- CExprParenthesis ---------------------------------------------------------------
 
 void CExprParenthesis::GenerateSql(CString& text) {
     text += '(';
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     text += ')';
 }
 
@@ -93,13 +89,13 @@ void CExprIfCase::GenerateSql(CString& text) {
     text += "CASE";
     for (int i = 1; i + 1 < GetOperandCount(); i += 2) {
         text += " WHEN ";
-        WriteOperand(this, i, text);
+        WriteOperandSql(i, text);
         text += " THEN ";
-        WriteOperand(this, i + 1, text);
+        WriteOperandSql(i + 1, text);
     }
     if (GetOperand(0) != nullptr) {
         text += " ELSE ";
-        WriteOperand(this, 0, text);
+        WriteOperandSql(0, text);
     }
     text += " END";
 }
@@ -115,16 +111,16 @@ void CExprLookupCase::Init(CExpr* pValue, CExpr* pDefault, const CObArray& pairs
 
 void CExprLookupCase::GenerateSql(CString& text) {
     text += "CASE ";
-    WriteOperand(this, 0, text);
+    WriteOperandSql(0, text);
     for (int i = 2; i + 1 < GetOperandCount(); i += 2) {
         text += " WHEN ";
-        WriteOperand(this, i, text);
+        WriteOperandSql(i, text);
         text += " THEN ";
-        WriteOperand(this, i + 1, text);
+        WriteOperandSql(i + 1, text);
     }
     if (GetOperand(1) != nullptr) {
         text += " ELSE ";
-        WriteOperand(this, 1, text);
+        WriteOperandSql(1, text);
     }
     text += " END";
 }
@@ -194,14 +190,14 @@ void CExprDbCol::Serialize(MFCArchive& ar) {
     if (ar.IsStoring()) {
         ar.WriteString(m_text);
         ar.WriteObject(m_pAddress);
-        WriteFlag(ar, m_bOtherType);
-        WriteFlag(ar, m_bTextMode);
+        WriteFlag16(ar, m_bOtherType);
+        WriteFlag16(ar, m_bTextMode);
         return;
     }
     ar.ReadString(m_text);
     TakeAddress(ar.ReadOwnedObject(nullptr));
-    m_bOtherType = ReadFlag(ar);
-    m_bTextMode = IsReportBuildOlderThan(ZEL_BUILD_SQL_TEXT_MODE) ? TRUE : ReadFlag(ar);
+    m_bOtherType = ReadFlag16(ar);
+    m_bTextMode = IsReportBuildOlderThan(ZEL_BUILD_SQL_TEXT_MODE) ? TRUE : ReadFlag16(ar);
 }
 
 BOOL CExprDbCol::IsEquivalent(const CExpr* pOther) const {
@@ -262,7 +258,7 @@ void CExprColList::SetItems(const CObList& items) {
 void CExprColList::GenerateSql(CString& text) {
     for (int i = 0; i < GetOperandCount(); ++i) {
         if (i > 0) text += SqlText(IDS_SQL_LIST_COMMA);
-        WriteOperand(this, i, text);
+        WriteOperandSql(i, text);
     }
 }
 
@@ -290,10 +286,10 @@ CExpr* CExprColListStar::Resolve(const CExpr& list) {
 void CExprColListStar::Serialize(MFCArchive& ar) {
     CExprColList::Serialize(ar);
     if (ar.IsStoring()) {
-        WriteFlag(ar, m_bResolved);
+        WriteFlag16(ar, m_bResolved);
         return;
     }
-    m_bResolved = IsReportBuildOlderThan(ZEL_BUILD_RESOLVED_FLAG) ? TRUE : ReadFlag(ar);
+    m_bResolved = IsReportBuildOlderThan(ZEL_BUILD_RESOLVED_FLAG) ? TRUE : ReadFlag16(ar);
 }
 
 void CExprInValueList::GenerateSql(CString& text) {
@@ -349,13 +345,13 @@ void CExprOpaque::Serialize(MFCArchive& ar) {
     if (ar.IsStoring()) {
         ar.WriteString(m_sqlText);
         ar.WriteString(m_compareText);
-        WriteFlag(ar, m_bComplete);
+        WriteFlag16(ar, m_bComplete);
         return;
     }
     ar.ReadString(m_sqlText);
     ar.ReadString(m_compareText);
     if (IsFileBuildOlderThan(ZEL_BUILD_COMPARE_TEXT)) m_compareText = m_sqlText;
-    m_bComplete = IsReportBuildOlderThan(ZEL_BUILD_SQL_COMPLETE_FLAG) ? FALSE : ReadFlag(ar);
+    m_bComplete = IsReportBuildOlderThan(ZEL_BUILD_SQL_COMPLETE_FLAG) ? FALSE : ReadFlag16(ar);
 }
 
 BOOL CExprOpaque::IsEquivalent(const CExpr* pOther) const {

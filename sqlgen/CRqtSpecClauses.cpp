@@ -5,6 +5,7 @@
 #include "ArchiveMode.h"
 #include "CRqtSpecSelect.h"
 #include "MFCArchive.h"
+#include "SqlArchiveFlags.h"
 #include "SqlText.h"
 #include "ZelTextIds.h"
 
@@ -16,19 +17,14 @@ IMPLEMENT_SERIAL(CRqtSpecHaving, CRqtSpecComposite, 0)
 IMPLEMENT_SERIAL(CRqtSpecSortSpec, CRqtSpecComposite, 0)
 IMPLEMENT_SERIAL(CRqtSpecOrderBy, CRqtSpecComposite, 0)
 
-namespace {
-void WriteFlag(MFCArchive& ar, BOOL b) { ar.WriteUInt16(b ? 1u : 0u); }
-BOOL ReadFlag(MFCArchive& ar) { return ar.ReadUInt16() != 0 ? TRUE : FALSE; }
-}  // namespace
-
 // ---- filters and having -------------------------------------------------------------------
 
 void CRqtSpecSummaryFilter::Serialize(MFCArchive& ar) {
     CRqtSpecComposite::Serialize(ar);
     if (ar.IsStoring())
-        WriteFlag(ar, m_bHandled);
+        WriteFlag16(ar, m_bHandled);
     else
-        m_bHandled = ReadFlag(ar);
+        m_bHandled = ReadFlag16(ar);
 }
 
 void CRqtSpecHaving::GenerateSql(CString& text) {
@@ -54,12 +50,12 @@ void CRqtSpecGroupBy::GenerateSql(CString& text) {
 void CRqtSpecGroupBy::Serialize(MFCArchive& ar) {
     CExprColList::Serialize(ar);
     if (ar.IsStoring()) {
-        WriteFlag(ar, m_bOutput);
-        WriteFlag(ar, m_bGrandTotal);
+        WriteFlag16(ar, m_bOutput);
+        WriteFlag16(ar, m_bGrandTotal);
         return;
     }
-    m_bOutput = ReadFlag(ar);
-    m_bGrandTotal = ReadFlag(ar);
+    m_bOutput = ReadFlag16(ar);
+    m_bGrandTotal = ReadFlag16(ar);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "CRqtSpecClauses.h"
 #include "CollLists.h"
 #include "MFCArchive.h"
+#include "SqlArchiveFlags.h"
 #include "SqlGenerationRun.h"
 #include "SqlText.h"
 #include "ZelTextIds.h"
@@ -17,8 +18,6 @@ IMPLEMENT_SERIAL(CRqtSpecUnion, CRqtSpecComposite, 0)
 
 namespace {
 
-void WriteFlag(MFCArchive& ar, BOOL b) { ar.WriteUInt16(b ? 1u : 0u); }
-BOOL ReadFlag(MFCArchive& ar) { return ar.ReadUInt16() != 0 ? TRUE : FALSE; }
 
 CExpr* AsExpr(CRqtSpecNode* pNode) {
     return pNode != nullptr && pNode->IsKindOf(RUNTIME_CLASS(CExpr)) ? static_cast<CExpr*>(pNode) : nullptr;
@@ -253,16 +252,16 @@ BOOL CRqtSpecSelect::ProjectsAggregate() const {
 void CRqtSpecSelect::Serialize(MFCArchive& ar) {
     CRqtSpecAbstractSelect::Serialize(ar);
     if (ar.IsStoring()) {
-        WriteFlag(ar, m_bDistinct);
-        WriteFlag(ar, m_bRunningSortDone);
-        WriteFlag(ar, m_bSqlGrouped);
-        WriteFlag(ar, m_bReserved);
+        WriteFlag16(ar, m_bDistinct);
+        WriteFlag16(ar, m_bRunningSortDone);
+        WriteFlag16(ar, m_bSqlGrouped);
+        WriteFlag16(ar, m_bReserved);
         return;
     }
-    m_bDistinct = ReadFlag(ar);
-    m_bRunningSortDone = ReadFlag(ar);
-    m_bSqlGrouped = ReadFlag(ar);
-    m_bReserved = ReadFlag(ar);
+    m_bDistinct = ReadFlag16(ar);
+    m_bRunningSortDone = ReadFlag16(ar);
+    m_bSqlGrouped = ReadFlag16(ar);
+    m_bReserved = ReadFlag16(ar);
 }
 
 // ---- CRqtSpecSelect: text -------------------------------------------------------------------
@@ -431,11 +430,11 @@ void CRqtSpecOpaqueSelect::Serialize(MFCArchive& ar) {
     CRqtSpecAbstractSelect::Serialize(ar);
     if (ar.IsStoring()) {
         ar.WriteString(m_text);
-        WriteFlag(ar, m_bBraces);
+        WriteFlag16(ar, m_bBraces);
         return;
     }
     ar.ReadString(m_text);
-    m_bBraces = ReadFlag(ar);
+    m_bBraces = ReadFlag16(ar);
 }
 
 void CRqtSpecOpaqueSelect::GenerateSql(CString& text) {

@@ -49,6 +49,16 @@ SqlGenerationScope::~SqlGenerationScope() { t_pCurrentRun = m_pPrevious; }
 
 SqlGenerationRun* GetCurrentSqlGenerationRun() { return t_pCurrentRun; }
 
+ProjectionBuildScope::ProjectionBuildScope(BOOL bRestore) : m_pRun(t_pCurrentRun) {
+    if (m_pRun == nullptr) return;
+    m_bAfter = bRestore ? m_pRun->IsProjectionBuild() : FALSE;
+    m_pRun->SetProjectionBuild(TRUE);
+}
+
+ProjectionBuildScope::~ProjectionBuildScope() {
+    if (m_pRun != nullptr) m_pRun->SetProjectionBuild(m_bAfter);
+}
+
 SqlGenerationRun& RequireSqlGenerationRun() {
     if (t_pCurrentRun == nullptr) throw CSqlGenerationError(CSqlGenerationError::nNoGenerationRun);
     return *t_pCurrentRun;

@@ -70,10 +70,6 @@ public:
     void SetSnapshotTable(BOOL b) { m_bSnapshotTable = b ? TRUE : FALSE; }
     BOOL IsProjectionBuild() const { return m_bProjectionBuild; }
     void SetProjectionBuild(BOOL b) { m_bProjectionBuild = b ? TRUE : FALSE; }
-    // The two-letter code of the catalog's database; decides the few
-    // dialect forms of the writers (empty: none).
-    const CString& GetDatabaseCode() const { return m_databaseCode; }
-    void SetDatabaseCode(const CString& code) { m_databaseCode = code; }
 
     // ---- case rendering mode (the decode context) ----
     // 1 forbids decode forms, 0 lets only aggregates computed by the
@@ -110,7 +106,6 @@ private:
     BOOL m_bFullOuterJoin = FALSE;
     BOOL m_bSnapshotTable = FALSE;
     BOOL m_bProjectionBuild = FALSE;
-    CString m_databaseCode;
     int m_nCaseRenderingMode = 0;
     BOOL m_bMarkerMode = FALSE;
     BOOL m_bNumberedMarkers = FALSE;
@@ -130,6 +125,23 @@ public:
 
 private:
     SqlGenerationRun* m_pPrevious;
+};
+
+// Raises the current run's projection-build flag while a function or an
+// aggregate writes itself (prompt values inside are then written as
+// literals). At the end the function and aggregate nodes lower it: the flag
+// is one flag, not a count, so a nested writer lowers it for the one around
+// it too. With bRestore the value it had is put back instead.
+class ProjectionBuildScope {
+public:
+    explicit ProjectionBuildScope(BOOL bRestore = FALSE);
+    ~ProjectionBuildScope();
+    ProjectionBuildScope(const ProjectionBuildScope&) = delete;
+    ProjectionBuildScope& operator=(const ProjectionBuildScope&) = delete;
+
+private:
+    SqlGenerationRun* m_pRun;
+    BOOL m_bAfter = FALSE;  // the value the scope leaves
 };
 
 // The run installed for this thread, or null.
