@@ -1,9 +1,11 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
 SANITIZE ?= 1
+WERROR ?= 0
 JOBS ?= $(shell nproc)
 
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF)
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) \
+  -DZEL_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 
 .PHONY: all deps configure build test run clean
 

@@ -1,24 +1,16 @@
-// The process-wide archive mode and metadata reference mode.
+// The archive mode and the metadata reference mode of each thread.
 #include "ArchiveMode.h"
 
 namespace {
-int g_nArchiveMode = ZEL_ARCHIVE_FILE;
-int g_nMetaRefMode = 0;
+// Per thread: archive work on a worker thread (value fetches, background
+// reads) never changes what the user-interface thread's serializers see.
+thread_local int t_nArchiveMode = ZEL_ARCHIVE_FILE;
+thread_local int t_nMetaRefMode = 0;
 }  // namespace
 
-int GetArchiveMode() {
-    return g_nArchiveMode;
-}
-void SetArchiveMode(int nMode) {
-    g_nArchiveMode = nMode;
-}
-BOOL IsDocumentArchiveMode() {
-    return g_nArchiveMode == ZEL_ARCHIVE_FILE || g_nArchiveMode == ZEL_ARCHIVE_UNDO;
-}
+int GetArchiveMode() { return t_nArchiveMode; }
+void SetArchiveMode(int nMode) { t_nArchiveMode = nMode; }
+BOOL IsDocumentArchiveMode() { return t_nArchiveMode == ZEL_ARCHIVE_FILE || t_nArchiveMode == ZEL_ARCHIVE_UNDO; }
 
-int GetMetaRefMode() {
-    return g_nMetaRefMode;
-}
-void SetMetaRefMode(int nMode) {
-    g_nMetaRefMode = nMode;
-}
+int GetMetaRefMode() { return t_nMetaRefMode; }
+void SetMetaRefMode(int nMode) { t_nMetaRefMode = nMode; }

@@ -1,5 +1,7 @@
-// The two process-wide values that tell every serializer why an object graph
-// is being written or read: the archive mode and the metadata reference mode.
+// The two values that tell every serializer why an object graph is being
+// written or read: the archive mode and the metadata reference mode. Each
+// thread has its own (a worker thread's archive work never changes what the
+// user-interface thread's serializers see); a new thread starts in mode 0.
 //
 // Only mode 0 reaches a file. Every other mode is an archive that the same
 // running program reads back (so raw pointers stored in it stay valid), and
@@ -7,7 +9,6 @@
 // and restores it when the archive work ends, also when an exception ends it:
 // use the scope objects below rather than the setters.
 //
-// User-interface thread only; the values are not locked.
 #pragma once
 
 #include "wintypes.h"

@@ -18,7 +18,7 @@ void ConsCell::Serialize(MFCArchive& ar) {
 
 CAssocList::~CAssocList() { RemoveAllCells(); }
 
-void CAssocList::Serialize(CArchive& ar) {
+void CAssocList::DoSerialize(CArchive& ar) {
     if (auto* pArchive = dynamic_cast<MFCArchive*>(&ar)) Serialize(*pArchive);
 }
 

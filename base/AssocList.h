@@ -45,9 +45,10 @@ public:
     // Deletes every cell (never a key) and empties the list.
     ~CAssocList() override;
 
-    // The framework's entry: forwards to Serialize(MFCArchive&) when ar is
-    // the archive part of an MFCArchive; otherwise nothing.
-    void Serialize(CArchive& ar) override;
+    // The framework's entry (behind Serialize(CArchive&)): forwards to
+    // Serialize(MFCArchive&) when ar is the archive part of an MFCArchive;
+    // otherwise nothing.
+    void DoSerialize(CArchive& ar) override;
     // The count, then one record per cell. Loading appends to the cells
     // already present; every record must be a cell that no other owner in
     // the archive has claimed (CArchiveException otherwise).

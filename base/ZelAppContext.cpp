@@ -1,4 +1,5 @@
-// The process-wide application context and its headless default.
+// The process-wide application context and its headless default; the
+// archive marks of each thread.
 #include "ZelAppContext.h"
 
 #include <new>
@@ -17,15 +18,36 @@ ZelAppContext& HeadlessContext() {
     return context;
 }
 ZelAppContext* g_pInstalled = nullptr;
+
+// What the serializers of one thread are doing: the build gates read it and
+// copies go through its stream. Per thread, so that a worker's reads and
+// copies never mix with the user-interface thread's.
+struct ArchiveThreadState {
+    BOOL bLoadingCatalog = FALSE;
+    BOOL bSavingCatalog = FALSE;
+    IZelLoadingReport* pLoadingReport = nullptr;
+    IZelCatalogInUse* pCatalogBeingRead = nullptr;
+    std::unique_ptr<CMemFile> pCloneStream;
+};
+thread_local ArchiveThreadState t_state;
 }  // namespace
 
 ZelAppContext::ZelAppContext() = default;
 
 ZelAppContext::~ZelAppContext() = default;
 
+BOOL ZelAppContext::IsLoadingCatalog() const { return t_state.bLoadingCatalog; }
+void ZelAppContext::SetLoadingCatalog(BOOL bLoading) { t_state.bLoadingCatalog = bLoading; }
+BOOL ZelAppContext::IsSavingCatalog() const { return t_state.bSavingCatalog; }
+void ZelAppContext::SetSavingCatalog(BOOL bSaving) { t_state.bSavingCatalog = bSaving; }
+IZelLoadingReport* ZelAppContext::GetLoadingReport() const { return t_state.pLoadingReport; }
+void ZelAppContext::SetLoadingReport(IZelLoadingReport* pReport) { t_state.pLoadingReport = pReport; }
+IZelCatalogInUse* ZelAppContext::GetCatalogBeingRead() const { return t_state.pCatalogBeingRead; }
+void ZelAppContext::SetCatalogBeingRead(IZelCatalogInUse* pCatalog) { t_state.pCatalogBeingRead = pCatalog; }
+
 CFile* ZelAppContext::GetSharedCloneStream() {
-    if (!m_pCloneStream) m_pCloneStream.reset(new (std::nothrow) CMemFile);
-    return m_pCloneStream.get();
+    if (!t_state.pCloneStream) t_state.pCloneStream.reset(new (std::nothrow) CMemFile);
+    return t_state.pCloneStream.get();
 }
 
 CString ZelAppContext::GetVersionText() const {

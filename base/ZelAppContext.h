@@ -48,17 +48,22 @@ public:
     ZelAppContext(const ZelAppContext&) = delete;
     ZelAppContext& operator=(const ZelAppContext&) = delete;
 
+    // The marks the build gates read (loading and saving a catalog, the
+    // report being loaded, the catalog being read) and the shared copy
+    // stream belong to the thread that asks: each thread that reads or
+    // writes archives has its own, whatever context is installed.
+
     // TRUE only while a catalog's contents are being read.
-    virtual BOOL IsLoadingCatalog() const { return m_bLoadingCatalog; }
-    virtual void SetLoadingCatalog(BOOL bLoading) { m_bLoadingCatalog = bLoading; }
+    virtual BOOL IsLoadingCatalog() const;
+    virtual void SetLoadingCatalog(BOOL bLoading);
 
     // TRUE while a catalog's contents are being written.
-    virtual BOOL IsSavingCatalog() const { return m_bSavingCatalog; }
-    virtual void SetSavingCatalog(BOOL bSaving) { m_bSavingCatalog = bSaving; }
+    virtual BOOL IsSavingCatalog() const;
+    virtual void SetSavingCatalog(BOOL bSaving);
 
     // The report document whose body is being read, else null. Not owned.
-    virtual IZelLoadingReport* GetLoadingReport() const { return m_pLoadingReport; }
-    virtual void SetLoadingReport(IZelLoadingReport* pReport) { m_pLoadingReport = pReport; }
+    virtual IZelLoadingReport* GetLoadingReport() const;
+    virtual void SetLoadingReport(IZelLoadingReport* pReport);
 
     // The application's open catalog, null when none is open. Not owned.
     virtual IZelCatalogInUse* GetOpenCatalog() const { return m_pOpenCatalog; }
@@ -67,10 +72,11 @@ public:
     // The catalog whose contents are being read when one is (set by the
     // catalog reader for that time), else the open catalog.
     virtual IZelCatalogInUse* GetCatalogInUse() const {
-        return m_pCatalogBeingRead != nullptr ? m_pCatalogBeingRead : GetOpenCatalog();
+        IZelCatalogInUse* pBeingRead = GetCatalogBeingRead();
+        return pBeingRead != nullptr ? pBeingRead : GetOpenCatalog();
     }
-    virtual IZelCatalogInUse* GetCatalogBeingRead() const { return m_pCatalogBeingRead; }
-    virtual void SetCatalogBeingRead(IZelCatalogInUse* pCatalog) { m_pCatalogBeingRead = pCatalog; }
+    virtual IZelCatalogInUse* GetCatalogBeingRead() const;
+    virtual void SetCatalogBeingRead(IZelCatalogInUse* pCatalog);
 
     // TRUE when errors and questions may be shown to a user.
     virtual BOOL IsInteractive() const { return m_bInteractive; }
@@ -82,9 +88,8 @@ public:
     virtual CString GetProductName() const;
 
     // The shared copy stream that in-memory copies write to and read back
-    // from (rewound before and after each use, never closed by its users).
-    // The headless context keeps a memory file; null when none could be
-    // made.
+    // from (rewound before and after each use, never closed by its users):
+    // a memory file of the calling thread; null when none could be made.
     virtual CFile* GetSharedCloneStream();
 
     // Diagnostic trace; the application keeps no trace.
@@ -94,13 +99,8 @@ public:
     }
 
 private:
-    BOOL m_bLoadingCatalog = FALSE;
-    BOOL m_bSavingCatalog = FALSE;
     BOOL m_bInteractive = TRUE;
-    IZelLoadingReport* m_pLoadingReport = nullptr;
     IZelCatalogInUse* m_pOpenCatalog = nullptr;
-    IZelCatalogInUse* m_pCatalogBeingRead = nullptr;
-    std::unique_ptr<CMemFile> m_pCloneStream;
 };
 
 // The installed application context; the process's headless context when

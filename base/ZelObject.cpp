@@ -5,7 +5,7 @@
 
 IMPLEMENT_DYNAMIC(ZelObject, CObject)
 
-void ZelObject::Serialize(CArchive& ar) {
+void ZelObject::DoSerialize(CArchive& ar) {
     // Objects of this system persist only through MFCArchive; a plain
     // framework archive gets nothing.
     if (auto* pArchive = dynamic_cast<MFCArchive*>(&ar)) Serialize(*pArchive);

@@ -6,10 +6,10 @@
 //   - a reference count (0 after construction) with AddRef and Release;
 //   - an interface query that answers no interface;
 //   - the system's own serialization entry, Serialize(MFCArchive&), through
-//     which all persistence runs. The framework's Serialize(CArchive&)
-//     forwards to it when the CArchive is the archive part of an MFCArchive,
-//     so framework collections that store their elements through plain
-//     CArchive calls still reach the system's serializers.
+//     which all persistence runs. The framework's Serialize(CArchive&) (its
+//     DoSerialize) forwards to it when the CArchive is the archive part of
+//     an MFCArchive, so framework collections that store their elements
+//     through plain CArchive calls still reach the system's serializers.
 //
 // Ownership: an object made with new belongs to its maker, who deletes it or
 // calls Release once. An object read from an archive (or loaded into through
@@ -42,9 +42,10 @@ public:
     ZelObject& operator=(const ZelObject&) { return *this; }
     ~ZelObject() override = default;
 
-    // The framework's entry: forwards to Serialize(MFCArchive&) when ar is
-    // the archive part of an MFCArchive; otherwise reads and writes nothing.
-    void Serialize(CArchive& ar) override;
+    // The framework's entry (behind Serialize(CArchive&)): forwards to
+    // Serialize(MFCArchive&) when ar is the archive part of an MFCArchive;
+    // otherwise reads and writes nothing.
+    void DoSerialize(CArchive& ar) override;
     // The system's entry. The root part writes and reads no bytes; when the
     // archive is loading it adds one reference.
     virtual void Serialize(MFCArchive& ar);

@@ -9,7 +9,6 @@
 #include "Brannoc.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/report/CatalogContentsReport.h"
-#include "catalog/services/CatalogServices.h"
 #include "catalog/metareader/MetaDataReader.h"
 #include "catalog/metareader/MetaSqlAccess.h"
 #include "ZelAppContext.h"
@@ -146,7 +145,6 @@ void Skip(std::ostream& log, const char* lpszStep, const std::string& why) {
 
 SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const std::string& outputFolder,
                                        const SampleCatalogOptions& options, std::ostream& log) {
-    InstallCatalogServices();
     SampleCatalogResult result;
     std::error_code ec;
     std::filesystem::create_directories(outputFolder, ec);

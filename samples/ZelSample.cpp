@@ -5,6 +5,7 @@
 #include "SampleCatalog.h"
 
 #include "ZelAppContext.h"
+#include "catalog/services/CatalogServices.h"
 #include "ZelSupport.h"
 
 #include <iostream>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         std::cerr << "zelsample: the text resource library could not be loaded\n";
         return 1;
     }
+    // The catalog's services, once, before anything else runs.
+    InstallCatalogServices();
     // No user to answer questions: messages go to standard error.
     InteractiveScope batch(FALSE);
     const SampleCatalogResult result = BuildSampleCatalog(argv[1], argv[2], SampleCatalogOptions(), std::cout);

@@ -1,6 +1,8 @@
 // Archive modes, build gates, raw pointers and the application context.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "ArchiveMode.h"
 #include "ArchiveTestSupport.h"
 #include "BuildGates.h"
@@ -100,6 +102,39 @@ TEST_F(ArchiveModeTest, CatalogBuildGate) {
     EXPECT_FALSE(m_app.IsLoadingCatalog());
     EXPECT_EQ(m_app.GetCatalogBeingRead(), nullptr);
     EXPECT_EQ(m_app.GetCatalogInUse(), &open);
+}
+
+// A worker thread's archive work never shows in the user-interface thread's
+// gates, and the other way round.
+TEST_F(ArchiveModeTest, ModesAndGatesArePerThread) {
+    TCatalog reading(15200);
+    m_app.SetOpenCatalog(&reading);
+    ArchiveModeScope copy(ZEL_ARCHIVE_DEEP_COPY);
+    LoadingCatalogScope loading;
+    CatalogBeingReadScope being(&reading);
+    CFile* pMine = m_app.GetSharedCloneStream();
+    int nWorkerMode = -1;
+    BOOL bWorkerLoading = TRUE, bWorkerGate = TRUE;
+    IZelCatalogInUse* pWorkerBeingRead = &reading;
+    CFile* pWorkerStream = nullptr;
+    std::thread worker([&] {
+        nWorkerMode = GetArchiveMode();
+        bWorkerLoading = m_app.IsLoadingCatalog();
+        pWorkerBeingRead = m_app.GetCatalogBeingRead();
+        bWorkerGate = IsFileBuildOlderThan(15300);
+        pWorkerStream = m_app.GetSharedCloneStream();
+        SetArchiveMode(ZEL_ARCHIVE_TRANSFER);
+        m_app.SetLoadingCatalog(FALSE);
+    });
+    worker.join();
+    EXPECT_EQ(nWorkerMode, ZEL_ARCHIVE_FILE);
+    EXPECT_FALSE(bWorkerLoading);
+    EXPECT_EQ(pWorkerBeingRead, nullptr);
+    EXPECT_FALSE(bWorkerGate);
+    EXPECT_NE(pWorkerStream, pMine);
+    EXPECT_EQ(GetArchiveMode(), ZEL_ARCHIVE_DEEP_COPY);
+    EXPECT_TRUE(m_app.IsLoadingCatalog());
+    m_app.SetOpenCatalog(nullptr);
 }
 
 TEST_F(ArchiveModeTest, BuildsCompareUnsigned) {

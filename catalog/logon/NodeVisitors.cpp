@@ -157,13 +157,6 @@ void RefreshFolderSelectValuesCache(CatFile& file, CObject& catList, CObject& ad
     RefreshCache<DetermineSelectValuesCacheAtNodeVisitor>(catList, admin);
 }
 
-void InstallNodeVisitorCacheHooks() {
-    CatFileModelHooks hooks = CatFileGetModelHooks();
-    hooks.pfnRefreshPermissionCache = RefreshFolderPermissionCache;
-    hooks.pfnRefreshSelectValuesCache = RefreshFolderSelectValuesCache;
-    CatFileSetModelHooks(hooks);
-}
-
 void AtNodePostDeserializeVisitor::VisitExpression(AtExpr* pExpr) {
     if (pExpr != nullptr) pExpr->SetAggregateOption(FALSE);
 }

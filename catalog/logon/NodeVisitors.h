@@ -132,6 +132,3 @@ public:
 // the catalog file's refresh hooks (CatFileModelHooks).
 void RefreshFolderPermissionCache(CatFile& file, CObject& catList, CObject& admin);
 void RefreshFolderSelectValuesCache(CatFile& file, CObject& catList, CObject& admin);
-// Puts the two functions above into the catalog file's model hooks (they
-// are among its default hooks already; for tests that replaced the hooks).
-void InstallNodeVisitorCacheHooks();

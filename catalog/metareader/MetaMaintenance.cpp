@@ -159,8 +159,3 @@ void CheckDefinitionsAfterLoading(CatFile&, CObject& root) {
     if (auto* pRoot = DYNAMIC_DOWNCAST(AtRoot, &root)) CheckDatabaseDefinitions(*pRoot, nullptr);
 }
 
-void InstallDefinitionCheckHook() {
-    CatFileModelHooks hooks = CatFileGetModelHooks();
-    hooks.pfnCheckDatabaseDefinitions = CheckDefinitionsAfterLoading;
-    CatFileSetModelHooks(hooks);
-}

@@ -62,7 +62,3 @@ BOOL ValidateTree();
 // hook (CatFileModelHooks): a root that is no AtRoot is left alone. It is
 // one of the catalog file's default hooks.
 void CheckDefinitionsAfterLoading(CatFile& file, CObject& root);
-// Installs the definition check as the catalog file's after-loading hook,
-// keeping the other hooks (it is a default hook already; this serves tests
-// that replaced the hooks).
-void InstallDefinitionCheckHook();

@@ -93,8 +93,12 @@ class CObject {
 public:
     virtual CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
-    // Writes or reads the object's members; the root has none.
-    virtual void Serialize(CArchive& ar);
+    // Writes or reads the object's members; the root has none. A class
+    // overrides DoSerialize: Serialize itself is not virtual, so that a
+    // class with a serializer of its own archive type (Serialize(MFCArchive&)
+    // of the object base) hides no virtual function by it.
+    void Serialize(CArchive& ar) { DoSerialize(ar); }
+    virtual void DoSerialize(CArchive& ar);
     virtual void AssertValid() const {}
     virtual void Dump(CDumpContext& dc) const;
 

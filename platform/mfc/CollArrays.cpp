@@ -15,8 +15,8 @@ IMPLEMENT_SERIAL(CDWordArray, CObject, 0)
 IMPLEMENT_SERIAL(CWordArray, CObject, 0)
 IMPLEMENT_SERIAL(CByteArray, CObject, 0)
 
-void CObArray::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CObArray::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(m_nSize));
         for (INT_PTR i = 0; i < m_nSize; ++i) ar << m_pData[i];
@@ -30,33 +30,33 @@ void CObArray::Serialize(CArchive& ar) {
     }
 }
 
-void CStringArray::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CStringArray::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     // Every string takes at least its 1-byte length.
     SerializeCounted(ar, 1);
 }
 
-void CUIntArray::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CUIntArray::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     static_assert(sizeof(UINT) == 4);
     // Fixed width: the whole count is checked against the bytes left.
     SerializeCounted(ar, sizeof(UINT));
 }
 
-void CDWordArray::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CDWordArray::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     // Fixed width: the whole count is checked against the bytes left.
     SerializeCounted(ar, sizeof(DWORD));
 }
 
-void CWordArray::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CWordArray::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     // Fixed width: the whole count is checked against the bytes left.
     SerializeCounted(ar, sizeof(WORD));
 }
 
-void CByteArray::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CByteArray::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     // Fixed width: the whole count is checked against the bytes left.
     SerializeCounted(ar, sizeof(BYTE));
 }

@@ -266,7 +266,7 @@ class CObArray : public ZelCollArray<CObject*, CObject*> {
     DECLARE_SERIAL(CObArray)
 public:
     CObArray() = default;
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };
 
 // Not serializable (pointers mean nothing in a file).
@@ -280,7 +280,7 @@ class CStringArray : public ZelCollArray<CString, const CString&> {
     DECLARE_SERIAL(CStringArray)
 public:
     CStringArray() = default;
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };
 
 // Not an archivable class of its own (as in the framework), but Serialize
@@ -289,26 +289,26 @@ class CUIntArray : public ZelCollArray<UINT, UINT> {
     DECLARE_DYNAMIC(CUIntArray)
 public:
     CUIntArray() = default;
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };
 
 class CDWordArray : public ZelCollArray<DWORD, DWORD> {
     DECLARE_SERIAL(CDWordArray)
 public:
     CDWordArray() = default;
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };
 
 class CWordArray : public ZelCollArray<WORD, WORD> {
     DECLARE_SERIAL(CWordArray)
 public:
     CWordArray() = default;
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };
 
 class CByteArray : public ZelCollArray<BYTE, BYTE> {
     DECLARE_SERIAL(CByteArray)
 public:
     CByteArray() = default;
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };

@@ -5,8 +5,8 @@ IMPLEMENT_SERIAL(CObList, CObject, 0)
 IMPLEMENT_DYNAMIC(CPtrList, CObject)
 IMPLEMENT_SERIAL(CStringList, CObject, 0)
 
-void CObList::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CObList::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
         for (CNode* pNode = m_pNodeHead; pNode != nullptr; pNode = pNode->pNext) ar << pNode->data;
@@ -22,8 +22,8 @@ void CObList::Serialize(CArchive& ar) {
     }
 }
 
-void CStringList::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CStringList::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
         for (CNode* pNode = m_pNodeHead; pNode != nullptr; pNode = pNode->pNext) ar << pNode->data;

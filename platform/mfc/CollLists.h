@@ -272,7 +272,7 @@ class CObList : public ZelCollList<CObject*, CObject*> {
     DECLARE_SERIAL(CObList)
 public:
     explicit CObList(INT_PTR nBlockSize = 10) : ZelCollList(nBlockSize) {}
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };
 
 // Not serializable (pointers mean nothing in a file).
@@ -286,5 +286,5 @@ class CStringList : public ZelCollList<CString, const CString&> {
     DECLARE_SERIAL(CStringList)
 public:
     explicit CStringList(INT_PTR nBlockSize = 10) : ZelCollList(nBlockSize) {}
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };

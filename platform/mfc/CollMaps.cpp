@@ -9,8 +9,8 @@ IMPLEMENT_DYNAMIC(CMapPtrToWord, CObject)
 IMPLEMENT_SERIAL(CMapWordToOb, CObject, 0)
 IMPLEMENT_DYNAMIC(CMapWordToPtr, CObject)
 
-void CMapStringToOb::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CMapStringToOb::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
         ForEachAssoc([&ar](const CString& key, CObject* pOb) { ar << key << pOb; });
@@ -28,8 +28,8 @@ void CMapStringToOb::Serialize(CArchive& ar) {
     }
 }
 
-void CMapStringToString::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CMapStringToString::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
         ForEachAssoc([&ar](const CString& key, const CString& value) { ar << key << value; });
@@ -46,8 +46,8 @@ void CMapStringToString::Serialize(CArchive& ar) {
     }
 }
 
-void CMapWordToOb::Serialize(CArchive& ar) {
-    CObject::Serialize(ar);
+void CMapWordToOb::DoSerialize(CArchive& ar) {
+    CObject::DoSerialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
         ForEachAssoc([&ar](WORD key, CObject* pOb) { ar << key << pOb; });

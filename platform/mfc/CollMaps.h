@@ -266,7 +266,7 @@ class CMapStringToOb : public ZelStringKeyMap<CObject*, CObject*> {
     DECLARE_SERIAL(CMapStringToOb)
 public:
     explicit CMapStringToOb(INT_PTR nBlockSize = 10) : ZelStringKeyMap(nBlockSize) {}
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };
 
 // Not serializable (pointers mean nothing in a file).
@@ -280,7 +280,7 @@ class CMapStringToString : public ZelStringKeyMap<CString, LPCTSTR> {
     DECLARE_SERIAL(CMapStringToString)
 public:
     explicit CMapStringToString(INT_PTR nBlockSize = 10) : ZelStringKeyMap(nBlockSize) {}
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };
 
 class CMapPtrToPtr : public ZelCollMap<void*, void*, void*, void*, ZelPtrKeyTraits> {
@@ -299,7 +299,7 @@ class CMapWordToOb : public ZelCollMap<WORD, WORD, CObject*, CObject*, ZelWordKe
     DECLARE_SERIAL(CMapWordToOb)
 public:
     explicit CMapWordToOb(INT_PTR nBlockSize = 10) : ZelCollMap(nBlockSize) {}
-    void Serialize(CArchive& ar) override;
+    void DoSerialize(CArchive& ar) override;
 };
 
 class CMapWordToPtr : public ZelCollMap<WORD, WORD, void*, void*, ZelWordKeyTraits> {

@@ -31,8 +31,8 @@ class CArray : public ZelCollArray<TYPE, ARG_TYPE> {
 public:
     CArray() = default;
 
-    void Serialize(CArchive& ar) override {
-        CObject::Serialize(ar);
+    void DoSerialize(CArchive& ar) override {
+        CObject::DoSerialize(ar);
         // No element is stored in fewer than one byte.
         this->SerializeCounted(ar, 1);
     }
@@ -43,8 +43,8 @@ class CList : public ZelCollList<TYPE, ARG_TYPE> {
 public:
     explicit CList(INT_PTR nBlockSize = 10) : ZelCollList<TYPE, ARG_TYPE>(nBlockSize) {}
 
-    void Serialize(CArchive& ar) override {
-        CObject::Serialize(ar);
+    void DoSerialize(CArchive& ar) override {
+        CObject::DoSerialize(ar);
         if (ar.IsStoring()) {
             ar.WriteCount(static_cast<DWORD_PTR>(this->m_nCount));
             for (auto* pNode = this->m_pNodeHead; pNode != nullptr; pNode = pNode->pNext)
@@ -75,8 +75,8 @@ class CMap : public ZelCollMap<KEY, ARG_KEY, VALUE, ARG_VALUE, ZelTemplateKeyTra
 public:
     explicit CMap(INT_PTR nBlockSize = 10) : Base(nBlockSize) {}
 
-    void Serialize(CArchive& ar) override {
-        CObject::Serialize(ar);
+    void DoSerialize(CArchive& ar) override {
+        CObject::DoSerialize(ar);
         if (ar.IsStoring()) {
             ar.WriteCount(static_cast<DWORD_PTR>(this->m_nCount));
             if (this->m_nCount == 0) return;

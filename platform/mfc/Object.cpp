@@ -92,7 +92,7 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 
-void CObject::Serialize(CArchive&) {}
+void CObject::DoSerialize(CArchive&) {}
 
 void CObject::Dump(CDumpContext& dc) const {
     dc << "a " << GetRuntimeClass()->m_lpszClassName << " at " << static_cast<const void*>(this) << "\n";

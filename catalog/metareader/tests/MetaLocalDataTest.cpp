@@ -15,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include "ZelTestFolder.h"
+#include "catalog/services/CatFileModelGlue.h"
 
 namespace {
 
@@ -105,13 +106,13 @@ TEST_F(LocalData, ValidatingALocalTableLooksAtItsFile) {
 }
 
 TEST(DefinitionHook, TheCheckRunsAfterACatalogIsRead) {
-    // One of the catalog file's default hooks.
+    // One of the hooks the catalog's services give the catalog file.
     EXPECT_EQ(CatFileGetModelHooks().pfnCheckDatabaseDefinitions, &CheckDefinitionsAfterLoading);
     CatFileModelHooksScope keep(CatFileGetModelHooks());
     CatFileModelHooks none;
     CatFileSetModelHooks(none);
-    InstallDefinitionCheckHook();
-    EXPECT_NE(CatFileGetModelHooks().pfnCheckDatabaseDefinitions, nullptr);
+    InstallCatFileModelGlue();
+    EXPECT_EQ(CatFileGetModelHooks().pfnCheckDatabaseDefinitions, &CheckDefinitionsAfterLoading);
 }
 
 }  // namespace

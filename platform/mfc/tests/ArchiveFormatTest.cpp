@@ -22,7 +22,7 @@ class ArNode : public CObject {
 public:
     LONG m_value = 0;
     ArNode* m_pOther = nullptr;
-    void Serialize(CArchive& ar) override {
+    void DoSerialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar << m_value;
             ar << m_pOther;
@@ -50,7 +50,7 @@ class ArVersioned : public CObject {
     DECLARE_SERIAL(ArVersioned)
 public:
     UINT m_loadedSchema = 0;
-    void Serialize(CArchive& ar) override {
+    void DoSerialize(CArchive& ar) override {
         if (ar.IsLoading()) m_loadedSchema = ar.GetObjectSchema();
     }
 };

@@ -70,7 +70,7 @@ class ZelCollTestItem : public CObject {
 public:
     ZelCollTestItem() = default;
     explicit ZelCollTestItem(DWORD n) : m_n(n) {}
-    void Serialize(CArchive& ar) override {
+    void DoSerialize(CArchive& ar) override {
         if (ar.IsStoring())
             ar << m_n;
         else

@@ -6,7 +6,7 @@ class PluginWidget : public CObject {
     DECLARE_SERIAL(PluginWidget)
 public:
     int m_value = 7;
-    void Serialize(CArchive& ar) override {
+    void DoSerialize(CArchive& ar) override {
         if (ar.IsStoring())
             ar << m_value;
         else
