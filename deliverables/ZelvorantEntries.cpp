@@ -4,6 +4,7 @@
 
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
+#include "data/sql/DataServices.h"
 #include "prompts/PromptLayer.h"
 #include "query/QueryServices.h"
 
@@ -48,6 +49,7 @@ void* ZelvorantCreateApplication(int runMode) {
     // anything else runs.
     InstallCatalogServices();
     InstallQueryServices();
+    InstallDataServices();
     InstallPromptLayer();
     return new ZelShellApplication(runMode);
 }
@@ -58,7 +60,10 @@ int ZelvorantRunApplication(void* app, int argc, char** argv) {
     return rc < 0 ? 1 : rc;
 }
 
-void ZelvorantDestroyApplication(void* app) { delete static_cast<ZelShellApplication*>(app); }
+void ZelvorantDestroyApplication(void* app) {
+    delete static_cast<ZelShellApplication*>(app);
+    EndDataServices();
+}
 
 int ZelvorantIsFirstInstance() { return Guarded([] { return ZelShellApplication::IsFirstInstance(); }); }
 
