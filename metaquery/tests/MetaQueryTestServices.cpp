@@ -2,6 +2,7 @@
 // installed, as the program does from its start.
 #include <gtest/gtest.h>
 
+#include "PromptLayer.h"
 #include "QueryServices.h"
 #include "catalog/services/CatalogServices.h"
 
@@ -12,6 +13,7 @@ public:
     void SetUp() override {
         InstallCatalogServices();
         InstallQueryServices();
+        InstallPromptLayer();
     }
 };
 
