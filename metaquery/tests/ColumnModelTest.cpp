@@ -49,7 +49,8 @@ TEST_F(ColumnModel, HandlesCompareByIdAndSortById) {
     std::sort(columns.begin(), columns.end());
     EXPECT_EQ(IdsOf(columns), (std::vector<LONG>{2, 5, 9}));
     Column a = DataCol("a");
-    a = a;  // assigning a handle to itself keeps its body
+    Column& same = a;
+    a = same;  // assigning a handle to itself keeps its body
     EXPECT_EQ(a.GetName(), "a");
 }
 
