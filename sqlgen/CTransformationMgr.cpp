@@ -24,9 +24,17 @@ CRqtTransformationController* CTransformationMgr::TakeFirstController() {
 }
 
 void CTransformationMgr::AddControllers(BOOL bAllowClientServer, CRqtSpecZelGroupBy* pLocalGroupingTemplate) {
-    (void)pLocalGroupingTemplate;
+    AddController(new CRqtXCtlrSortBy);
+    AddController(new CRqtXCtlrSFilter);
+    AddController(new CRqtXCtlrNestedAggr);
+    AddController(new CRqtXCtlrSqlGrp);
+    AddController(new CRqtXCtlrGroupByExpr);
+    AddController(new CRqtXCtlrZelGrp(pLocalGroupingTemplate));
     if (bAllowClientServer) AddController(new CRqtXCtlrClientServerAggr);
+    AddController(new CRqtXCtlrExtendedSqlGrp);
     AddController(new CRqtXCtlrExplicitRAggr);
+    AddController(new CRqtXCtlrHaving);
+    AddController(new CRqtXCtlrPushRSort);
     AddController(new CRqtXCtlrDelProj);
 }
 

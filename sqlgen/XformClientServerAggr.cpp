@@ -73,7 +73,9 @@ void CRqtXCtlrClientServerAggr::Analyze(CRqtSpecNode* pNode, TransformationConte
     auto* pSelect = dynamic_cast<CRqtSpecSelect*>(pNode);
     if (pSelect == nullptr || !pSelect->IsFlatSelect()) return;
     ClientServerCandidate candidate(pNode, this);
-    if (!FindMovableColumns(*pSelect, *candidate.columns, candidate.pOuter, candidate.pFirst, candidate.pLast)) return;
+    if (!FindMovableColumns(*pSelect, *candidate.columns, candidate.pOuter, candidate.pFirst,
+                            candidate.pLast))
+        return;
     Queue(candidate, pContext);
 }
 
@@ -93,9 +95,12 @@ CRqtXformerClientServerAggr::CRqtXformerClientServerAggr(TransformationCandidate
     m_pLast = found.pLast;
 }
 
-CRqtXformerClientServerAggr::~CRqtXformerClientServerAggr() { delete m_pColumns; }
+CRqtXformerClientServerAggr::~CRqtXformerClientServerAggr() {
+    delete m_pColumns;
+}
 
-CExpr* CRqtXformerClientServerAggr::RewriteForOuter(CExpr* pNode, CRqtSpecSelect& first, CRqtSpecSelect& last) {
+CExpr* CRqtXformerClientServerAggr::RewriteForOuter(CExpr* pNode, CRqtSpecSelect& first,
+                                                    CRqtSpecSelect& last) {
     if (pNode == nullptr) return nullptr;
     if (CExprAggr* pAggregate = AsAggregate(pNode))
         return pAggregate->SplitForInnerSelect(first, &last, CExprAggr::SPLIT_CLIENT_SERVER);
@@ -127,9 +132,13 @@ void CRqtXformerClientServerAggr::Transform() {
         CExpr* pName = pColumn->GetName();
         CExpr* pExpression = pColumn->GetExpression();
         if (pName == nullptr || pExpression == nullptr || pOuterProjection == nullptr) continue;
+        // The rewrite works on a copy: aggregates split in place, and the
+        // inner select must go on computing its own column where it stays
+        // in the tree (a level select joined by a condition).
         CRqtHandle keeper;
-        keeper.AddChild(pExpression);
-        CExpr* pRewritten = RewriteForOuter(pExpression, *pFirst, *pLast);
+        CExpr* pCopy = pExpression->DeepCopy();
+        keeper.AddChild(pCopy);
+        CExpr* pRewritten = RewriteForOuter(pCopy, *pFirst, *pLast);
         keeper.AddChild(pRewritten);
         for (int i = 0; i < pOuterProjection->GetColumnCount(); ++i) {
             CDerivedColumn* pOuter = pOuterProjection->GetColumn(i);

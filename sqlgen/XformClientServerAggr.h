@@ -7,8 +7,8 @@
 // entry leaves the outer select.
 #pragma once
 
-#include "CRqtTransformer.h"
 #include "CRqtSpecNode.h"
+#include "CRqtTransformer.h"
 
 class CExpr;
 class CRqtSpecSelect;

@@ -19,16 +19,18 @@ struct DelProjCandidate : TransformationCandidate {
 }  // namespace
 
 CRqtSpecSelect* CRqtXCtlrDelProj::FindRedundantProjection(const CRqtSpecSelect& select) {
-    if (select.GetDataFilter() != nullptr || select.GetSummaryFilter() != nullptr || select.GetGroupBy() != nullptr ||
-        select.GetHaving() != nullptr)
+    if (select.GetDataFilter() != nullptr || select.GetSummaryFilter() != nullptr ||
+        select.GetGroupBy() != nullptr || select.GetHaving() != nullptr)
         return nullptr;
-    if (const CRqtSpecOrderBy* pOrderBy = select.GetOrderBy(); pOrderBy != nullptr && pOrderBy->GetSpecCount() > 0)
+    if (const CRqtSpecOrderBy* pOrderBy = select.GetOrderBy();
+        pOrderBy != nullptr && pOrderBy->GetSpecCount() > 0)
         return nullptr;
     // A select that makes its rows distinct does something the inner one
     // does not: removing it would deliver duplicates.
     if (select.IsDistinct() || select.HasLocalGroupBy()) return nullptr;
     CRqtSpecSelect* pInner = select.GetSingleDerivedSelect();
-    if (pInner == nullptr || select.GetProjection() == nullptr || pInner->GetProjection() == nullptr) return nullptr;
+    if (pInner == nullptr || select.GetProjection() == nullptr || pInner->GetProjection() == nullptr)
+        return nullptr;
     return select.GetProjection()->IsPlainProjectionOf(*pInner->GetProjection()) ? pInner : nullptr;
 }
 
@@ -70,14 +72,16 @@ void CRqtXformerDelProj::Transform() {
             for (int k = 0; k < n && nFound < 0; ++k) {
                 const int p = ((nStart - k) % n + n) % n;
                 CDerivedColumn* pOuterColumn = pOuter->GetColumn(p);
-                if (pOuterColumn != nullptr && IsEquivalentExpr(pOuterColumn->GetExpression(), pAlias)) nFound = p;
+                if (pOuterColumn != nullptr && IsEquivalentExpr(pOuterColumn->GetExpression(), pAlias))
+                    nFound = p;
             }
         }
         if (nFound >= 0) {
             target[static_cast<size_t>(nFound)] = j;
             CExpr* pOuterAlias = pOuter->GetColumn(nFound)->GetName();
             for (int s = 0; pOrder != nullptr && s < pOrder->GetSpecCount(); ++s)
-                if (CRqtSpecSortSpec* pKey = pOrder->GetSpec(s); pKey != nullptr && IsEquivalentExpr(pKey->GetExpression(), pAlias))
+                if (CRqtSpecSortSpec* pKey = pOrder->GetSpec(s);
+                    pKey != nullptr && IsEquivalentExpr(pKey->GetExpression(), pAlias))
                     pKey->SetExpression(pOuterAlias);
             pColumn->SetName(pOuterAlias);
             continue;
@@ -85,8 +89,9 @@ void CRqtXformerDelProj::Transform() {
         // The column leaves the select list; a sort key that named it sorts
         // by what it computed instead.
         for (int s = 0; pOrder != nullptr && pColumn != nullptr && s < pOrder->GetSpecCount(); ++s)
-            if (CRqtSpecSortSpec* pKey = pOrder->GetSpec(s);
-                pKey != nullptr && pColumn->GetExpression() != nullptr && IsEquivalentExpr(pKey->GetExpression(), pAlias))
+            if (CRqtSpecSortSpec* pKey = pOrder->GetSpec(s); pKey != nullptr &&
+                                                             pColumn->GetExpression() != nullptr &&
+                                                             IsEquivalentExpr(pKey->GetExpression(), pAlias))
                 pKey->SetExpression(pColumn->GetExpression()->DeepCopy());
         pInner->RemoveChildAt(j);
         for (int& t : target)

@@ -38,7 +38,8 @@ CExpr* ReplaceColumnRefs(CExpr* pNode, const CRqtSpecSelect& select) {
     if (pNode->IsColumnReference()) {
         CRqtSpecProject* pProjection = select.GetProjection();
         CDerivedColumn* pNamed = pProjection != nullptr ? pProjection->FindColumnByName(pNode) : nullptr;
-        return pNamed != nullptr && pNamed->GetExpression() != nullptr ? pNamed->GetExpression()->DeepCopy() : pNode;
+        return pNamed != nullptr && pNamed->GetExpression() != nullptr ? pNamed->GetExpression()->DeepCopy()
+                                                                       : pNode;
     }
     for (int i = 0; i < pNode->GetOperandCount(); ++i) {
         CExpr* pOperand = pNode->GetOperand(i);
@@ -64,7 +65,8 @@ CRqtSpecOrderBy* BuildOrderByFromOrdering(const CExprROrderedBy& ordering, CRqtS
         auto* pSpec = new CRqtSpecSortSpec;
         orderBy->AddSpec(pSpec);
         // Running-order keys: 1 ascending, 0 unspecified, others descending.
-        const int nDirection = pKey->GetDirection() == 0 || pKey->GetDirection() == 1 ? SORT_ASCENDING : SORT_DESCENDING;
+        const int nDirection =
+            pKey->GetDirection() == 0 || pKey->GetDirection() == 1 ? SORT_ASCENDING : SORT_DESCENDING;
         pSpec->Init(pColumn->GetName(), nDirection);
     }
     return orderBy.release();
@@ -74,11 +76,13 @@ CRqtSpecOrderBy* BuildOrderByFromOrdering(const CExprROrderedBy& ordering, CRqtS
 
 // ---- the controller --------------------------------------------------------------------------------
 
-BOOL CRqtXCtlrExplicitRAggr::CollectExplicitRunningAggregates(const CRqtSpecSelect& select, CompositePtrRqt& list) {
+BOOL CRqtXCtlrExplicitRAggr::CollectExplicitRunningAggregates(const CRqtSpecSelect& select,
+                                                              CompositePtrRqt& list) {
     for (int i = 0; i < ColumnCount(select); ++i) {
         CDerivedColumn* pColumn = ColumnAt(select, i);
         CExprAggr* pFound = nullptr;
-        if (pColumn != nullptr && FindAggregate(pColumn->GetExpression(), &pFound, HasPendingExplicitOrdering) &&
+        if (pColumn != nullptr &&
+            FindAggregate(pColumn->GetExpression(), &pFound, HasPendingExplicitOrdering) &&
             !list.IsChild(pFound))
             list.AddChild(pFound);
     }
@@ -104,13 +108,16 @@ CRqtXformerExplicitRAggr::CRqtXformerExplicitRAggr(TransformationCandidate& cand
       m_pCurrent(static_cast<CRqtSpecSelect*>(candidate.pNode)),
       m_pAggregates(static_cast<ExplicitRAggrCandidate&>(candidate).aggregates.release()) {}
 
-CRqtXformerExplicitRAggr::~CRqtXformerExplicitRAggr() { delete m_pAggregates; }
+CRqtXformerExplicitRAggr::~CRqtXformerExplicitRAggr() {
+    delete m_pAggregates;
+}
 
 BOOL CRqtXformerExplicitRAggr::IsLongerOrdering(const CExprROrderedBy& a, const CExprROrderedBy& b) {
     return b.GetSpecCount() < a.GetSpecCount();
 }
 
-void CRqtXformerExplicitRAggr::GroupByOrdering(const CompositePtrRqt& aggregates, std::vector<OrderingGroup>& groups) {
+void CRqtXformerExplicitRAggr::GroupByOrdering(const CompositePtrRqt& aggregates,
+                                               std::vector<OrderingGroup>& groups) {
     for (int i = 0; i < aggregates.GetChildCount(); ++i) {
         CExprAggr* pAggregate = AsAggregate(aggregates.GetChild(i));
         CExprROrderedBy* pOrdering = pAggregate != nullptr ? pAggregate->GetOrdering() : nullptr;
@@ -164,13 +171,15 @@ void CRqtXformerExplicitRAggr::MoveGroupColumns(const OrderingGroup& group, CRqt
                     bStop = TRUE;
                     return;
                 }
-                const BOOL bInnerComputed = !pAggregate->IsRunning() ||
-                                            (!InGroup(pAggregate, group.aggregates) && HasPendingExplicitOrdering(*pAggregate));
+                const BOOL bInnerComputed =
+                    !pAggregate->IsRunning() ||
+                    (!InGroup(pAggregate, group.aggregates) && HasPendingExplicitOrdering(*pAggregate));
                 if (bInnerComputed) {
                     BOOL bReused = FALSE;
                     CDerivedColumn* pInnerColumn = inner.AddColumn(pAggregate, nullptr, FALSE, bReused);
                     if (pInnerColumn != nullptr && pInnerColumn->GetName() != nullptr)
-                        CRqtSpecComposite::ReplaceInParents(pAggregate, pInnerColumn->GetName()->DeepCopy(), pInnerColumn);
+                        CRqtSpecComposite::ReplaceInParents(pAggregate, pInnerColumn->GetName()->DeepCopy(),
+                                                            pInnerColumn);
                     return;
                 }
             }

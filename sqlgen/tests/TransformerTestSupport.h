@@ -4,6 +4,7 @@
 // of chosen controllers over a tree held by a root handle.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "CRqtSpecClauses.h"
 #include "CRqtSpecSelect.h"
 #include "CTransformationMgr.h"
+#include "EngineTestSupport.h"
 #include "SqlTestSupport.h"
 
 namespace xtest {
@@ -68,6 +70,15 @@ inline CExprAggrCount* Count(CExpr* pArgument, BOOL bDistinct, BOOL bDatabase) {
     return p;
 }
 
+// Any running-form aggregate (MIN, MAX, SUM, AVG, COUNT) in the program's
+// notation, grouped by the for-list and, when given, the at-list.
+template <class Aggregate>
+Aggregate* Agg(CExpr* pArgument, CExpr* pForList = nullptr, CExpr* pAtList = nullptr) {
+    auto* p = new Aggregate;
+    p->Init(pArgument, pForList, pAtList, FALSE, FALSE, FALSE, nullptr, FALSE);
+    return p;
+}
+
 // An ordering [key asc] ... over the column texts.
 inline CExprROrderedBy* Ordering(std::initializer_list<const char*> keys) {
     auto* p = new CExprROrderedBy;
@@ -96,6 +107,19 @@ inline CRqtSpecOrderBy* OrderByNames(std::initializer_list<const char*> names) {
         p->AddSpec(pKey);
     }
     return p;
+}
+
+// The rows of both statements, in their delivered order or as sorted sets.
+inline void ExpectSameRows(SampleEngine& engine, const std::string& generated, const std::string& plain,
+                           bool bOrdered = false) {
+    EngineRows got = engine.Rows(generated);
+    EngineRows expected = engine.Rows(plain);
+    if (!bOrdered) {
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_FALSE(expected.empty()) << plain;
+    EXPECT_EQ(got, expected) << generated;
 }
 
 // Runs the given controllers (owned from here) over the tree under the root.

@@ -85,7 +85,11 @@ TEST_F(ProfileConditions, EveryRoadThatReadsTheTableCarriesItOnce) {
         // a filter they are the second table.
         const std::string condition =
             sql.find("\"customers\" T1") != std::string::npos ? kRegionCondition : "(T2.\"region_code\" = 'NE')";
-        EXPECT_EQ(CountOf(sql, condition), 1) << road.lpszName << "\n" << sql;
+        // Every select that reads the table carries it once (a grouped
+        // query reads it in each of its level selects).
+        EXPECT_EQ(CountOf(sql, condition), CountOf(sql, "FROM \"customers\"") + CountOf(sql, ",\n     \"customers\""))
+            << road.lpszName << "\n" << sql;
+        EXPECT_GE(CountOf(sql, condition), 1) << road.lpszName;
     }
     // Without the condition, none of them carries it.
     Profile().SetTableFilter(Table("customers"), nullptr);
