@@ -7,14 +7,17 @@
 #include "Exceptions.h"
 
 CExprAggr* AsAggregate(CRqtSpecNode* pNode) {
-    return pNode != nullptr && pNode->IsKindOf(RUNTIME_CLASS(CExprAggr)) ? static_cast<CExprAggr*>(pNode) : nullptr;
+    return pNode != nullptr && pNode->IsKindOf(RUNTIME_CLASS(CExprAggr)) ? static_cast<CExprAggr*>(pNode)
+                                                                         : nullptr;
 }
 
 CExpr* AsExpression(CRqtSpecNode* pNode) {
     return pNode != nullptr && pNode->IsKindOf(RUNTIME_CLASS(CExpr)) ? static_cast<CExpr*>(pNode) : nullptr;
 }
 
-BOOL FollowsResultOrder(const CExprAggr& aggregate) { return aggregate.IsImplicitRunning(); }
+BOOL FollowsResultOrder(const CExprAggr& aggregate) {
+    return aggregate.IsImplicitRunning();
+}
 
 void ClearResultOrder(CExprAggr& aggregate) {
     if (aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrWithR)) && aggregate.IsImplicitRunning())
@@ -22,25 +25,32 @@ void ClearResultOrder(CExprAggr& aggregate) {
 }
 
 BOOL IsRankingAggregate(const CExprAggr& aggregate) {
-    return aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrRank)) || aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrPerc)) ||
-           aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrNTile)) || aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrTertile));
+    return aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrRank)) ||
+           aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrPerc)) ||
+           aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrNTile)) ||
+           aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrTertile));
 }
 
 BOOL ContainsRankingAggregate(const CExpr* pNode) {
     return FindAggregate(pNode, nullptr, [](CExprAggr& a) -> BOOL { return IsRankingAggregate(a); });
 }
 
-BOOL ContainsResultOrderAggregate(const CExpr* pNode) { return HasImplicitRunningAggregate(pNode); }
+BOOL ContainsResultOrderAggregate(const CExpr* pNode) {
+    return HasImplicitRunningAggregate(pNode);
+}
 
 BOOL ContainsAfterFilterAggregate(const CExpr* pNode) {
     return FindAggregate(pNode, nullptr, [](CExprAggr& a) -> BOOL { return !a.GetPrefilter(); });
 }
 
-BOOL IsPrefilterOnly(const CExpr* pNode) { return !ContainsAfterFilterAggregate(pNode); }
+BOOL IsPrefilterOnly(const CExpr* pNode) {
+    return !ContainsAfterFilterAggregate(pNode);
+}
 
 BOOL IsRunningAggregate(const CExpr* pNode) {
     const CExprAggr* pAggregate = AsAggregate(const_cast<CExpr*>(pNode));
-    return pAggregate != nullptr && pAggregate->IsKindOf(RUNTIME_CLASS(CExprAggrWithR)) && pAggregate->IsRunning();
+    return pAggregate != nullptr && pAggregate->IsKindOf(RUNTIME_CLASS(CExprAggrWithR)) &&
+           pAggregate->IsRunning();
 }
 
 void CollectAllAggregates(CExpr* pNode, std::vector<CExprAggr*>& list) {
@@ -51,7 +61,8 @@ void CollectAllAggregates(CExpr* pNode, std::vector<CExprAggr*>& list) {
 }
 
 CExpr* SkipParentheses(CExpr* pNode) {
-    while (pNode != nullptr && pNode->IsKindOf(RUNTIME_CLASS(CExprParenthesis)) && pNode->GetOperand(0) != nullptr)
+    while (pNode != nullptr && pNode->IsKindOf(RUNTIME_CLASS(CExprParenthesis)) &&
+           pNode->GetOperand(0) != nullptr)
         pNode = pNode->GetOperand(0);
     return pNode;
 }
@@ -84,7 +95,8 @@ void CollectResultOrderAggregates(const CRqtSpecSelect& select, std::vector<CExp
         std::vector<CExprAggr*> all;
         CollectAllAggregates(ColumnAt(select, i)->GetExpression(), all);
         for (CExprAggr* pAggregate : all)
-            if (FollowsResultOrder(*pAggregate) && std::find(list.begin(), list.end(), pAggregate) == list.end())
+            if (FollowsResultOrder(*pAggregate) &&
+                std::find(list.begin(), list.end(), pAggregate) == list.end())
                 list.push_back(pAggregate);
     }
 }
@@ -114,4 +126,10 @@ CRqtSpecSelect* NewSelect(BOOL bDistinct) {
         throw;
     }
     return pSelect;
+}
+
+void ReplaceInParentsByNew(CRqtSpecNode* pNode, CRqtSpecNode* pNew, CRqtSpecNode* pExcluded) {
+    CRqtHandle keeper;
+    keeper.AddChild(pNew);
+    CRqtSpecComposite::ReplaceInParents(pNode, pNew, pExcluded);
 }

@@ -61,3 +61,8 @@ CDerivedColumn* ColumnAt(const CRqtSpecSelect& select, int nIndex);
 // A new select with eight slots, a new projection and a new FROM list, the
 // given DISTINCT flag and no owning query.
 CRqtSpecSelect* NewSelect(BOOL bDistinct);
+
+// Puts a node made for the purpose in place of pNode wherever
+// CRqtSpecComposite::ReplaceInParents does; the new node is deleted when no
+// holder took it.
+void ReplaceInParentsByNew(CRqtSpecNode* pNode, CRqtSpecNode* pNew, CRqtSpecNode* pExcluded);

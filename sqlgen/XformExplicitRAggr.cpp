@@ -178,8 +178,7 @@ void CRqtXformerExplicitRAggr::MoveGroupColumns(const OrderingGroup& group, CRqt
                     BOOL bReused = FALSE;
                     CDerivedColumn* pInnerColumn = inner.AddColumn(pAggregate, nullptr, FALSE, bReused);
                     if (pInnerColumn != nullptr && pInnerColumn->GetName() != nullptr)
-                        CRqtSpecComposite::ReplaceInParents(pAggregate, pInnerColumn->GetName()->DeepCopy(),
-                                                            pInnerColumn);
+                        ReplaceInParentsByNew(pAggregate, pInnerColumn->GetName()->DeepCopy(), pInnerColumn);
                     return;
                 }
             }

@@ -234,7 +234,7 @@ void CRqtXformerNestedAggr::RewriteNestedAggregate(CExprAggr* pAggregate, CRqtSp
         // A count or an average answers a new node: it takes the place of
         // the original, which would go on aggregating its own argument.
         if (pSplit != nullptr && pSplit != pAggregate)
-            CRqtSpecComposite::ReplaceInParents(pAggregate, pSplit, nullptr);
+            ReplaceInParentsByNew(pAggregate, pSplit, nullptr);
         return;
     }
     if (pX != nullptr) pAggregate->SetExpression(NameCopyOf(PushDownItem(S, pX, nIndex)));

@@ -217,7 +217,7 @@ CRqtSpecSelect* CRqtXformerSqlGrp::BuildGroupSelect(CSqlGroupSpec& spec, BOOL bC
             CDerivedColumn* pColumn = pProjection->AddColumn(use.pNode, nullptr, FALSE, bReused);
             if (pColumn == nullptr || (bReused && pColumn->GetExpression() == use.pNode)) continue;
             // Outside the grouped select the expression is its result name.
-            CRqtSpecComposite::ReplaceInParents(use.pNode, pColumn->GetName()->DeepCopy(), pGrouped);
+            ReplaceInParentsByNew(use.pNode, pColumn->GetName()->DeepCopy(), pGrouped);
         }
         if (bCrosstab) {
             pGrouped->SetSlot(CRqtSpecSelect::FROM_LIST, pQuery->BuildSqlJoinList(remaining));
