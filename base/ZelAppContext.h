@@ -39,6 +39,10 @@ public:
     virtual ~IZelCatalogInUse() = default;
     // The format version (build number) stored in the catalog's header.
     virtual WORD GetStoredVersion() const = 0;
+    // The two-letter code and the name of the catalog's database; empty
+    // when not known.
+    virtual CString GetDatabaseCode() { return CString(); }
+    virtual CString GetDatabaseName() { return CString(); }
 };
 
 class ZelAppContext {

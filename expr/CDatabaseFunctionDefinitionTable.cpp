@@ -196,19 +196,15 @@ void CDatabaseFunctionDefinitionTable::GetBuiltInDefinitionFilePath(CString& pat
 
 BOOL CDatabaseFunctionDefinitionTable::IsCacheOutOfDate(const CString& definitionPath, const CString& cachePath,
                                                          BOOL& missing) {
-    missing = FALSE;
-    long long definitionTime = 0;
+    // No definition file, no cache, or a newer definition file: as for
+    // every table. The cache also holds copies of the built-in definitions.
+    if (CFunctionDefinitionTable::IsCacheOutOfDate(definitionPath, cachePath, missing) || missing) return !missing;
     long long cacheTime = 0;
     long long builtInTime = 0;
-    if (!GetModificationTime(definitionPath, definitionTime)) {
-        missing = TRUE;
-        return FALSE;
-    }
-    if (!GetModificationTime(cachePath, cacheTime)) return TRUE;
     CString builtInPath;
     GetBuiltInDefinitionFilePath(builtInPath);
-    if (!GetModificationTime(builtInPath, builtInTime) || builtInTime > cacheTime) return TRUE;
-    return definitionTime > cacheTime;
+    GetModificationTime(cachePath, cacheTime);
+    return !GetModificationTime(builtInPath, builtInTime) || builtInTime > cacheTime;
 }
 
 // ---------------------------------------------------------------- reading

@@ -49,6 +49,11 @@ private:
     CatalogBeingReadScope m_catalogRead;
 };
 
+// What heads a cache file: the program's version signature and its version
+// text, which carries the build, so that a cache written by another build
+// (whose stored forms may differ) counts as foreign.
+CString CacheSignature() { return CString(ZelGetFileSignatureText()) + " " + ZelGetVersionText(); }
+
 }  // namespace
 
 unsigned long GetFunctionTableGeneration() { return g_destroyedTables; }
@@ -145,7 +150,7 @@ BOOL CFunctionDefinitionTable::LoadCacheFile(const CString& cachePath, BOOL& fai
         MFCArchive ar(&file, CArchive::load, 4096);
         CString signature;
         ar.ReadString(signature);
-        if (signature != ZelGetFileSignatureText()) {
+        if (signature != CacheSignature()) {
             failed = TRUE;
         } else if (!LoadCached(ar)) {
             failed = TRUE;
@@ -168,7 +173,7 @@ BOOL CFunctionDefinitionTable::StoreCacheFile(const CString& cachePath) {
         {
             CacheArchiveScope scope;
             MFCArchive ar(&file, CArchive::store, 4096);
-            ar.WriteString(CString(ZelGetFileSignatureText()));
+            ar.WriteString(CacheSignature());
             StoreCached(ar);
             Serialize(ar);
             ar.Close();

@@ -3,12 +3,35 @@
 #include "CBuiltInFunctionDefinitionTable.h"
 #include "CDatabaseFunctionDefinitionTable.h"
 #include "FunctionDefinitionStrings.h"
+#include "ZelAppContext.h"
 
 namespace {
 
 CBuiltInFunctionDefinitionTable* g_builtIn = nullptr;
 CDatabaseFunctionDefinitionTable* g_database = nullptr;
 IFunctionTableDatabase* g_source = nullptr;
+// What the database table was built for.
+CString g_builtForCode;
+CString g_builtForName;
+
+// Without an installed source: the application's open catalog (no
+// back-end type, no supported-function list).
+class OpenCatalogSource : public IFunctionTableDatabase {
+public:
+    CString GetDatabaseCode() const override {
+        IZelCatalogInUse* catalog = GetZelApp()->GetOpenCatalog();
+        return catalog ? catalog->GetDatabaseCode() : CString();
+    }
+    CString GetDatabaseName() const override {
+        IZelCatalogInUse* catalog = GetZelApp()->GetOpenCatalog();
+        return catalog ? catalog->GetDatabaseName() : CString();
+    }
+};
+
+IFunctionTableDatabase& Source() {
+    static OpenCatalogSource openCatalog;
+    return g_source ? *g_source : openCatalog;
+}
 // While a table is being loaded no one may ask for the current table: a
 // definition text being parsed would otherwise start building it again.
 bool g_loading = false;
@@ -44,9 +67,11 @@ CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable() {
     if (g_loading) return nullptr;
     FreeDatabaseTable();
     CBuiltInFunctionDefinitionTable* builtIn = GetBuiltInFunctionTable();
-    const CString code = g_source ? g_source->GetDatabaseCode() : CString();
-    const CString name = g_source ? g_source->GetDatabaseName() : CString();
-    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, name, code, g_source, IDS_FUNCDEF_DATABASE_FILE,
+    IFunctionTableDatabase& source = Source();
+    g_builtForCode = source.GetDatabaseCode();
+    g_builtForName = source.GetDatabaseName();
+    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, g_builtForName, g_builtForCode, &source,
+                                                       IDS_FUNCDEF_DATABASE_FILE,
                                                        IDS_FUNCDEF_SECTION_BUILTIN, IDS_FUNCDEF_SECTION_COMMON,
                                                        IDS_FUNCDEF_SECTION_DATABASE);
     {
@@ -58,7 +83,12 @@ CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable() {
 }
 
 CDatabaseFunctionDefinitionTable* GetCurrentFunctionTable() {
-    if (g_database || g_loading) return g_database;
+    if (g_loading) return g_database;
+    // The table is kept while the catalog's database stays the same.
+    if (g_database) {
+        IFunctionTableDatabase& source = Source();
+        if (source.GetDatabaseCode() == g_builtForCode && source.GetDatabaseName() == g_builtForName) return g_database;
+    }
     return LoadDatabaseFunctionTable();
 }
 

@@ -4,11 +4,14 @@
 // function tokens, the token factory, the automation translator and the
 // editor's palette look functions up in.
 //
-// The application installs the source of the database facts
-// (IFunctionTableDatabase) when a catalog is opened or created and when its
-// database is connected; installing one rebuilds the database table on its
-// next use. Without a source the database table is built for an empty code
-// (the built-in definitions only). User-interface thread only.
+// The database table is built for the database of the application's open
+// catalog (its two-letter code and name, IZelCatalogInUse) and built again
+// on first use after that database changed: a catalog opened, created or
+// connected to another database. A source of its own (IFunctionTableDatabase,
+// for instance one that also passes on the database layer's back-end type
+// and supported-function list) can be installed in place of the open
+// catalog. Without an open catalog the code is empty and the table holds the
+// built-in definitions only. User-interface thread only.
 #pragma once
 
 #include "CString.h"
@@ -37,9 +40,9 @@ CBuiltInFunctionDefinitionTable* GetBuiltInFunctionTable();
 CDatabaseFunctionDefinitionTable* GetCurrentFunctionTable();
 // Deletes the database table and builds it again for the installed source.
 CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable();
-// Installs the source (not owned; null: none) and drops the database table,
-// which the next use builds again. The source must outlive its
-// installation.
+// Installs the source (not owned; null: the open catalog again) and drops
+// the database table, which the next use builds again. The source must
+// outlive its installation.
 void SetFunctionTableDatabase(IFunctionTableDatabase* database);
 IFunctionTableDatabase* GetFunctionTableDatabase();
 // Deletes both tables (at exit, and when the definition files changed).

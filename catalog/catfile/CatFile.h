@@ -206,8 +206,8 @@ public:
     BOOL IsUserClassChosen() const { return m_bUserClassChosen; }
     void SetUserClassChosen(BOOL b) { m_bUserClassChosen = b; }
     void SetDeleteOnFinalRelease(BOOL b) { m_bDeleteOnFinalRelease = b; }
-    CString GetDatabaseCode();
-    CString GetDatabaseName();
+    CString GetDatabaseCode() override;
+    CString GetDatabaseName() override;
     CString GetConnectionString();
     BOOL IsCompatibleStamp(CTime stamp);
     void RefreshPermissionCache();

@@ -140,6 +140,21 @@ TEST(PassThroughFunctionSql, RefusesNamesThatAreNoIdentifiers) {
     EXPECT_EQ(operands.GetSize(), 0);
 }
 
+TEST(TypeInSql, LeafNodeWritesTheTextUnchanged) {
+    AtTypeInSqlToken typed("select * from T");
+    std::unique_ptr<CRqtSpecNode> node(typed.BuildLeafRequestNode());
+    ASSERT_NE(node, nullptr);
+    CString text;
+    node->GenerateSql(text);
+    EXPECT_EQ(text, "select * from T");
+    CObArray none;
+    EXPECT_EQ(typed.BuildRequestNode(none, 0), nullptr);  // a leaf of a typed statement only
+    std::unique_ptr<CRqtSpecNode> empty(AtTypeInSqlToken().BuildLeafRequestNode());
+    CString nothing;
+    empty->GenerateSql(nothing);
+    EXPECT_EQ(nothing, "");
+}
+
 // ---------------------------------------------------------------- defined functions
 
 namespace {

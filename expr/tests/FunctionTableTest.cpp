@@ -319,27 +319,32 @@ TEST(FunctionTableCache, ForeignOrDamagedCacheIsRebuilt) {
     TablePtr<CBuiltInFunctionDefinitionTable>(NewBuiltIn())->MakeCacheFileName(CString(path), cache);
     std::filesystem::create_directories(std::filesystem::path(cache.Str()).parent_path());
 
-    // Another program version's cache: no message, read and rewritten.
-    {
+    // Another program's, or another build's, cache: no message, read and
+    // rewritten.
+    zeltest::RecordedMessages messages;
+    for (const std::string& foreignSignature :
+         {std::string("SOME OTHER PROGRAM 1"), std::string(ZelGetFileSignatureText()) + " 6.0.15000"}) {
         CMemFile file;
-        MFCArchive ar(&file, CArchive::store);
-        ar.WriteString(CString("SOME OTHER PROGRAM 1"));
-        ar.WriteDWord(0);
-        ar.Close();
+        {
+            MFCArchive ar(&file, CArchive::store);
+            ar.WriteString(CString(foreignSignature));
+            ar.WriteDWord(0);
+            ar.WriteDWord(0);
+            ar.Close();
+        }
         const ULONGLONG length = file.GetLength();
         std::string bytes(static_cast<size_t>(length), '\0');
         file.SeekToBegin();
         file.Read(bytes.data(), static_cast<UINT>(length));
-        std::ofstream(cache.Str(), std::ios::binary) << bytes;
+        std::ofstream(cache.Str(), std::ios::binary | std::ios::trunc) << bytes;
+        SetModificationTime(path, 1000000);
+        TablePtr<CBuiltInFunctionDefinitionTable> foreign(NewBuiltIn());
+        foreign->Load();
+        EXPECT_NE(Find(*foreign, "twice"), nullptr) << foreignSignature;
     }
-    SetModificationTime(path, 1000000);
-    zeltest::RecordedMessages messages;
-    TablePtr<CBuiltInFunctionDefinitionTable> foreign(NewBuiltIn());
-    foreign->Load();
-    EXPECT_NE(Find(*foreign, "twice"), nullptr);
     EXPECT_TRUE(zeltest::RecordedMessages::Texts().empty());
     const std::string rewritten = zeltest::ReadFileText(cache.Str());
-    EXPECT_NE(rewritten.find(ZelGetFileSignatureText()), std::string::npos);
+    EXPECT_NE(rewritten.find(std::string(ZelGetFileSignatureText()) + " " + ZelGetVersionText()), std::string::npos);
 
     // A cache cut short: the message, then the definitions from the file,
     // never what the broken cache held.
@@ -411,6 +416,38 @@ TEST(FunctionTableCache, CacheNamesFollowTheFileName) {
 }
 
 // ---------------------------------------------------------------- the program's tables
+
+namespace {
+
+class OpenCatalog : public IZelCatalogInUse {
+public:
+    WORD GetStoredVersion() const override { return 15972; }
+    CString GetDatabaseCode() override { return code; }
+    CString GetDatabaseName() override { return "sample"; }
+    CString code = "XY";
+};
+
+}  // namespace
+
+TEST(FunctionTables, CurrentTableFollowsTheOpenCatalogsDatabase) {
+    ProgramFolder folder;
+    folder.Write("zelfuncs.ini", BuiltInFile());
+    folder.Write("XYfuncs.ini", DatabaseFile());
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    OpenCatalog catalog;
+    app.SetOpenCatalog(&catalog);
+    CDatabaseFunctionDefinitionTable* table = GetCurrentFunctionTable();
+    EXPECT_EQ(table->GetDatabaseCode(), "XY");
+    EXPECT_EQ(table->GetDatabaseName(), "sample");
+    EXPECT_EQ(GetCurrentFunctionTable(), table);  // kept while the database stays
+    catalog.code = "QQ";
+    EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "QQ");
+    CFunctionDefinitionHolder* found = nullptr;
+    EXPECT_FALSE(GetCurrentFunctionTable()->LookupFunction("mine", found));
+    app.SetOpenCatalog(nullptr);
+    EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "");
+}
 
 TEST(FunctionTables, CurrentTableFollowsTheInstalledDatabase) {
     ProgramFolder folder;
