@@ -13,10 +13,10 @@
 class QueryRunStatistics {
 public:
     void Clear() { Set(0, 0.0, 0.0); }
-    void Set(DWORD nCount, double dTotal, double dSumOfSquares) {
-        nCount = nCount;
+    void Set(DWORD nSamples, double dTotal, double dSquares) {
+        nCount = nSamples;
         dSum = dTotal;
-        dSumOfSquares = dSumOfSquares;
+        dSumOfSquares = dSquares;
     }
     void AddSample(double dValue) {
         ++nCount;

@@ -54,6 +54,16 @@ TEST(QueryRunStatistics, EstimatesTheNarrowestBandChebyshevGuarantees) {
     EXPECT_EQ(small.GetStandardDeviation(), 0.0);
 }
 
+TEST(QueryRunStatistics, SetTakesAStoredRecord) {
+    QueryRunStatistics s;
+    s.Set(5, 510, 52100);
+    EXPECT_EQ(s.GetCount(), 5u);
+    EXPECT_DOUBLE_EQ(s.GetMean(), 102.0);
+    EXPECT_NEAR(s.GetStandardDeviation(), std::sqrt(20.0), 1e-9);
+    s.Clear();
+    EXPECT_FALSE(s.HasSamples());
+}
+
 TEST(QueryRunStatistics, InvalidatingForARebuildEmptiesBoth) {
     AtPowerQuery query;
     query.GetExecutionStatistics().AddSample(3);
