@@ -4,7 +4,7 @@
 
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
-#include "data/sql/DataServices.h"
+#include "data/resource/DataServices.h"
 #include "query/QueryServices.h"
 
 // The application object remembers how it was started; running it and
