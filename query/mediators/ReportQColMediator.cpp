@@ -59,7 +59,7 @@ CString ReportQColMediator::GetPathText() const { return Column().GetPathText();
 
 CString ReportQColMediator::MakeExportName(BOOL bKeepCase, BOOL bIdentifier) const {
     CString name = Column().GetName();
-    if (name.IsEmpty()) name = ZelGetString(IDS_EXPORT_DEFAULT_COLUMN_NAME);
+    if (name.IsEmpty()) name = ZelGetString(IDS_DEFAULT_COLUMN_IDENTIFIER);
     if (!bKeepCase) name.MakeUpper();
     if (bIdentifier) {
         for (int i = 0; i < name.GetLength(); ++i) {
