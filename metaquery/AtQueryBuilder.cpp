@@ -45,6 +45,31 @@ BOOL ExpressionRefersToColumn(const AtExpr* pExpr, LONG nId, int nDepth = 0) {
     return FALSE;
 }
 
+// Takes the column out of the query it belongs to; it belongs to none
+// afterwards (the caller keeps it).
+void TakeOut(AtQuery& query, AtQCol* q) {
+    if (q->GetQuery() != &query) return;
+    query.RemoveColumn(q);
+    q->ClearQuery();
+}
+
+// Starts the list of query columns to take out for a write. What an
+// earlier write of the same edit took out stays listed: it belongs to no
+// query any more, and only the list leads the driver to delete it.
+DiscardedQueryColumns& StartDiscarding() {
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    const std::vector<AtQCol*> earlier = discarded.GetColumns();
+    discarded.RemoveAll();
+    for (AtQCol* q : earlier)
+        if (q->GetQuery() == nullptr) discarded.Add(q);
+    return discarded;
+}
+
+void Discard(DiscardedQueryColumns& discarded, AtQCol* q) {
+    const std::vector<AtQCol*> listed = discarded.GetColumns();
+    if (std::find(listed.begin(), listed.end(), q) == listed.end()) discarded.Add(q);
+}
+
 // A summary needs the detail rows when it holds an extended aggregate or a
 // percentage.
 BOOL NeedsDetailRows(const GroupingItem& item) {
@@ -272,8 +297,8 @@ void AtQueryStructuredBuilder::Finish() {
         const LONG nId = m_map.GetId(q);
         if (nId < 0 || !metaQuery.HasColumn(nId)) continue;
         if (ColumnInfoVisitor(metaQuery.GetColumn(nId)).IsPlaceHolder()) {
-            query.RemoveColumn(q);
-            DiscardedQueryColumns::Instance().Add(q);
+            TakeOut(query, q);
+            Discard(DiscardedQueryColumns::Instance(), q);
         }
     }
 }
@@ -342,14 +367,13 @@ void AtQueryStructuredBuilder::CollectNewItems(ReportQColVisitor& visitor) {
 }
 
 void AtQueryStructuredBuilder::CollectRemovedItems() {
-    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
-    discarded.RemoveAll();
+    DiscardedQueryColumns& discarded = StartDiscarding();
     const StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
     for (AtQCol* q : QueryColumnsOf(GetStructuredQuery()->GetColumnList())) {
         const LONG nId = m_map.GetId(q);
         if (!metaQuery.HasColumn(nId)) {
             m_map.Unregister(nId, q);
-            discarded.Add(q);
+            Discard(discarded, q);
             continue;
         }
         if (IsTemplate()) continue;
@@ -359,7 +383,7 @@ void AtQueryStructuredBuilder::CollectRemovedItems() {
         std::vector<Column> bound;
         column.GetBoundColumns(bound);
         if (bound.empty() && !info.IsDirectColumn()) m_map.Unregister(nId, q);
-        discarded.Add(q);
+        Discard(discarded, q);
     }
 }
 
@@ -508,15 +532,14 @@ void AtPowerQueryBuilder::WriteGrouping() {
 }
 
 void AtPowerQueryBuilder::CollectRemovedItems() {
-    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
-    discarded.RemoveAll();
+    DiscardedQueryColumns& discarded = StartDiscarding();
     std::vector<LONG> removedIds;
     const BOOL bTemplate = IsTemplate();
     for (AtQCol* q : QueryColumnsOf(m_pQuery->GetColumnList())) {
         const LONG nId = m_map.GetId(q);
         if (!m_pMetaQuery->HasColumn(nId)) {
             m_map.Unregister(nId, q);
-            discarded.Add(q);
+            Discard(discarded, q);
             removedIds.push_back(nId);
             continue;
         }
@@ -530,11 +553,11 @@ void AtPowerQueryBuilder::CollectRemovedItems() {
                 m_map.Unregister(nId, q);
                 removedIds.push_back(nId);
             }
-            discarded.Add(q);
+            Discard(discarded, q);
         } else if (info.IsPlaceHolder() || (info.IsCalculation() && bound.empty())) {
             // The pair of a direct placeholder or of a calculated placeholder
             // without expansions stays registered.
-            discarded.Add(q);
+            Discard(discarded, q);
             removedIds.push_back(nId);
         }
     }
@@ -547,13 +570,12 @@ void AtPowerQueryBuilder::DiscardDependentColumns(const std::vector<LONG>& ids) 
         for (auto it = m_map.Begin(); it != m_map.End(); ++it) {
             AtQCol* q = it->second;
             if (ExpressionRefersToColumn(q->GetExpression(), nId) && discarded.FindByObjectID(q) == nullptr)
-                discarded.Add(q);
+                Discard(discarded, q);
         }
 }
 
 void AtPowerQueryBuilder::RemoveQueuedItems(AtQuery& query) {
-    for (AtQCol* q : DiscardedQueryColumns::Instance().GetColumns())
-        if (q->GetQuery() == &query) query.RemoveColumn(q);
+    for (AtQCol* q : DiscardedQueryColumns::Instance().GetColumns()) TakeOut(query, q);
 }
 
 void AtPowerQueryBuilder::MarkUsedItems(const std::vector<LONG>& ids) {
@@ -578,7 +600,9 @@ void AtPowerQueryBuilder::OrderQueryColumns() {
             const auto it = m_queryColumnsOfColumns.find(column);
             if (it != m_queryColumnsOfColumns.end())
                 for (AtQCol* pMade : it->second) list.AddTail(pMade);
-        } else {
+        } else if (q->GetQuery() == m_pQuery) {
+            // A query column taken out in this write (one that used a removed
+            // column) stays out: the driver deletes it with the others.
             list.AddTail(q);
         }
     }
