@@ -18,7 +18,10 @@
 #include "GovernorReading.h"
 #include "GroupingVisitors.h"
 #include "ListMetaQuery.h"
+#include "MetaQueryOwners.h"
 #include "MetaQuerySession.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
 #include "NotBuilt.h"
 
 namespace {
@@ -212,9 +215,10 @@ void AtQueryBuilder::ApplyMetaQuery(AtQuery* pQuery, MetaQuery& metaQuery, Colum
 // ---------------------------------------------------------------- AtQueryAccessBuilder
 
 void AtQueryAccessBuilder::WritePrompts() {
-    // Not built yet: handing the meta-query's prompts to a query, which
-    // holds them once the prompt layer installs the holder lists of queries.
-    if (GetMetaQuery()->GetPromptHolderList().GetCount() != 0) ZEL_NOT_BUILT();
+    MetaQueryPromptOwner source(*GetMetaQuery());
+    PromptManager manager(&source, kAllPromptTypes, TRUE);
+    AtQueryPromptOwner target(*GetQuery());
+    target.SetPromptHolders(manager.GetPromptHolders());
 }
 
 void AtQueryAccessBuilder::WriteAccessSettings() {

@@ -3,6 +3,9 @@
 // into the working copy of the query and checks the copy.
 #include "AtExprAggregateTokens.h"
 #include "AtExprOperatorTokens.h"
+#include "AtExprPromptToken.h"
+#include "AtTypeInPrompt.h"
+#include "PromptQueryServices.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
@@ -234,6 +237,29 @@ TEST_F(MetaQueryRoundTrip, FiltersComeAndGoWithTheirReferences) {
     EXPECT_EQ(copy.GetDetailFilter(), nullptr);
 }
 
+TEST_F(MetaQueryRoundTrip, PromptsOfTheQueryComeAndGoWithTheMetaQuery) {
+    auto* pPrompt = new AtTypeInPrompt;
+    pPrompt->SetName("Region");
+    pPrompt->SetDataType(3);
+    AtPromptHolder keep(pPrompt);
+    AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
+    m_query.SetDetailFilter(Calc("F", {new AtExprAtValue(new AtQRef(pA)), Tok(TokId::Equal), new AtExprPromptToken(pPrompt)},
+                                 AtExpr::KindFilter),
+                            TRUE);
+    AtPromptHolder::List holders;
+    holders.AddTail(&keep);
+    AtQueryPromptOwner(m_query).SetPromptHolders(holders);
+
+    ListMetaQuery& mq = Build();
+    ASSERT_EQ(mq.GetPromptHolderList().GetCount(), 1);
+    EXPECT_EQ(mq.GetPromptHolderList().GetHead()->Get(), pPrompt);
+
+    AtPowerQuery& copy = Write();
+    AtQueryPromptOwner written(copy);
+    ASSERT_EQ(written.GetPromptHolders().GetCount(), 1);
+    EXPECT_STREQ(written.GetPromptHolders().GetHead()->Get()->GetName(), "Region");
+}
+
 // ---------------------------------------------------------------- grouping and sort
 
 TEST_F(MetaQueryRoundTrip, GroupingLevelsAndSummariesGoBackToTheirLevels) {
@@ -384,6 +410,32 @@ TEST_F(MetaQueryRoundTrip, ANewPlaceholderOfATemplateGetsADescribedQueryColumn) 
     EXPECT_TRUE(pDescribed->IsMultiValued());
     EXPECT_TRUE(pDescribed->GetPlaceholderOption());
     EXPECT_EQ(copy.GetColumnCount(), 2);
+}
+
+TEST_F(MetaQueryRoundTrip, AnAutomaticSummaryFollowsTheInnermostLevelWithoutDetailColumns) {
+    AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
+    AtQCol* pB = AddColumn(m_query, ItemExpr("B"));
+    AtQCol* pS = AddColumn(m_query, SumOf(pB, "Total"));
+    m_query.GroupColumn(pA, 0, TRUE);
+    m_query.GroupColumn(pB, 0, TRUE);
+    ListMetaQuery& mq = Build();
+    EXPECT_TRUE(mq.GetGroupingItem(IdOf(pS)).IsStandardSummary());
+    AtPowerQuery& copy = Write();
+    AtQCol* pTotal = ColumnNamed(copy, "Total");
+    EXPECT_EQ(pTotal->GetEffectiveLevelMode(), QColGrouping::Associated);
+    EXPECT_EQ(pTotal->GetLevel(), 2);
+}
+
+TEST_F(MetaQueryRoundTrip, AColumnAssociatedWithTheNamedLevelIsReportWide) {
+    AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
+    AtQCol* pC = AddColumn(m_query, ItemExpr("C"));
+    m_query.GroupColumn(pA, 0, TRUE);
+    ListMetaQuery& mq = Build();
+    ASSERT_TRUE(mq.AssociateColumn(IdOf(pC), ColumnIds::NamedLevel));
+    AtPowerQuery& copy = Write();
+    AtQCol* c = ColumnNamed(copy, "C");
+    EXPECT_EQ(c->GetLevel(), 0);
+    EXPECT_NE(c->GetEffectiveLevelMode(), QColGrouping::Grouped);
 }
 
 // ---------------------------------------------------------------- access settings
