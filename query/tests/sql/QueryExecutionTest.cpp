@@ -14,7 +14,9 @@
 
 #include "../../../sqlgen/tests/EngineTestSupport.h"
 #include "QueryPlainValueFormat.h"
+#include "ZelPreferences.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
@@ -22,6 +24,10 @@
 #include "data/errors/QueryExeError.h"
 #include "data/resource/QueryResource.h"
 #include "data/sql/SqlEnvironment.h"
+#include "data/sql/SqlLog.h"
+
+#include <fstream>
+#include <sstream>
 
 using namespace sqlq;
 
@@ -269,6 +275,50 @@ TEST_P(QueryExecution, AQueryRunsAgainAfterItsResultWasCleared) {
     DWORD dwLast = 0;
     query.FetchAllRows(dwLast);
     EXPECT_TRUE(SameRows(FetchedRows(query), first));
+}
+
+TEST_P(QueryExecution, EachPreparationAppendsItsStatementToTheSqlLog) {
+    std::filesystem::create_directories(m_cache);
+    const std::string log = m_cache + "/sql.log";
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_SQL_LOG, IDS_PREF_SQL_LOG_FILE, log.c_str()));
+    SqlLogStart();
+    ASSERT_TRUE(IsSqlLogUsable());
+    AtPowerQuery query;
+    BuildCreditList(query);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE));
+    query.Invalidate(FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE));
+    PrefWriteNumbered(IDS_SECTION_SQL_LOG, IDS_PREF_SQL_LOG_FILE, "");
+    SqlLogStart();
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string contents = text.str();
+    // The start line, then a time header and the statement per preparation.
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = contents.find(what); at != std::string::npos; at = contents.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("------ "), 3u) << contents;
+    EXPECT_EQ(count("\r\n------ "), 2u) << contents;
+    CString statement;
+    ASSERT_TRUE(query.BuildSqlText(statement));
+    ASSERT_FALSE(statement.IsEmpty());
+    EXPECT_EQ(count(std::string(statement)), 2u) << contents;
+}
+
+TEST_P(QueryExecution, ABatchFillsAtMostSixtyFourKilobytesOfSlots) {
+    AtPowerQuery query;
+    CTableBuffer* pRows = query.GetRunResource()->GetTableBuffer();
+    ASSERT_NE(pRows, nullptr);
+    pRows->SetRowGeometry(1000, 999, 999);
+    EXPECT_EQ(query.GetFetchBatchSize(0xFFFFFFFFu), 65u);
+    EXPECT_EQ(query.GetFetchBatchSize(10), 10u);
+    EXPECT_EQ(query.GetFetchBatchSizeFrom(10, 10), 0u);
+    EXPECT_EQ(query.GetFetchBatchSizeFrom(10, 7), 3u);
+    pRows->SetRowGeometry(20, 19, 19);
+    EXPECT_EQ(query.GetFetchBatchSize(0xFFFFFFFFu), 100u);  // the preference's default
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryExecution, ::testing::Values("SQLite", "PostgreSQL"),
