@@ -352,7 +352,10 @@ BOOL AtQuery::BindAndOpen(DWORD dwElapsedSeconds) {
     if (dwElapsedSeconds >= dwLimit) return TRUE;
     BOOL bOpened = FALSE;
     try {
-        if (GetPromptList().GetCount() != 0 && HasParameters()) BindParameters();
+        // Every marker of the statement is bound, also when the prompt
+        // behind it is not among the query's holders (an unbound marker
+        // would compare with a missing value and find nothing).
+        if (HasParameters()) BindParameters();
         SqlQuery* pStatement = GetStatement();
         if (pStatement == nullptr) return FALSE;
         int nCode = 0;

@@ -145,7 +145,7 @@ BOOL AtQuery::PrepareSql() {
         LogPreparedStatement(text);
         pStatement->SetSqlText(nullptr, text);
         KeepMarkers(markers);
-        if (GetPromptList().GetCount() != 0) pStatement->DescribeParameters();
+        if (GetPromptList().GetCount() != 0 || !m_markers.empty()) pStatement->DescribeParameters();
     } catch (CException&) {
         m_bSqlPrepared = 0;
         return FALSE;

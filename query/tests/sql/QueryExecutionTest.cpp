@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include "../../../sqlgen/tests/EngineTestSupport.h"
+#include "AtExprPromptToken.h"
+#include "AtTypeInPrompt.h"
+#include "PromptLayer.h"
 #include "QueryPlainValueFormat.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
@@ -82,6 +85,7 @@ protected:
         ASSERT_TRUE(m_env->Connect(nullptr, definition, m_db.user.c_str(), m_db.password.c_str(), &nCode));
         m_env->SetDatabaseAttached(TRUE);
         m_previousFactory = SetQueryRunResourceFactory(&CreateQueryResource);
+        InstallPromptLayer();
         m_app.SetInteractive(FALSE);
     }
     void TearDown() override {
@@ -319,6 +323,35 @@ TEST_P(QueryExecution, ABatchFillsAtMostSixtyFourKilobytesOfSlots) {
     EXPECT_EQ(query.GetFetchBatchSizeFrom(10, 7), 3u);
     pRows->SetRowGeometry(20, 19, 19);
     EXPECT_EQ(query.GetFetchBatchSize(0xFFFFFFFFu), 100u);  // the preference's default
+}
+
+TEST_P(QueryExecution, PromptAnswersAreBoundToTheStatementsMarkers) {
+    AtPromptHolder holder(new AtTypeInPrompt);
+    holder->SetName("Customer");
+    holder->SetDataType(3);
+    const EngineRows names = m_oracle.Rows("SELECT company_name FROM customers ORDER BY customer_id");
+    ASSERT_GT(names.size(), 2u);
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+    AddColumn(query, "Customers", "City");
+    query.SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pName), Tok(TokId::Equal), new AtExprPromptToken(holder)}),
+                          TRUE);
+    holder->SetValueText(names[1][0].c_str());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    ASSERT_EQ(query.GetStatementMarkers().size(), 1u);
+    EXPECT_EQ(query.GetStatementMarkers().begin()->first, "P1");
+    EXPECT_TRUE(SameRows(FetchedRows(query),
+                         m_oracle.Rows("SELECT company_name, city FROM customers WHERE company_name = ?", {names[1][0]})));
+    // Whatever an answer holds stays a value: the statement finds nothing
+    // and the tables are all there afterwards.
+    for (const char* lpszAnswer : {"x' or 'a'='a", "1 or 1=1", "'); drop table customers; --", ":P1"}) {
+        holder->SetValueText(lpszAnswer);
+        query.Invalidate(FALSE);
+        ASSERT_TRUE(query.Execute(FALSE, TRUE)) << lpszAnswer;
+        EXPECT_EQ(query.GetFetchedRowCount(), 0u) << lpszAnswer;
+    }
+    EXPECT_EQ(m_oracle.Rows("SELECT company_name FROM customers ORDER BY customer_id"), names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryExecution, ::testing::Values("SQLite", "PostgreSQL"),
