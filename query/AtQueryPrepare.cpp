@@ -35,6 +35,13 @@ BOOL GenerateWithMarkers(AtQuery& query, BOOL bMarkers, CString& text,
         SqlGenerationScope scope(run);
         bDone = query.GenerateSql(text, &query.GetErrorList());
     }
+    // A failed generation leaves its message in the text: nothing to
+    // prepare.
+    if (!bDone) {
+        text.Empty();
+        markers.clear();
+        return FALSE;
+    }
     // A prompt that could not become a marker switched the markers off:
     // whatever markers the text has then belong to no binding.
     if (bMarkers && !run.UsesNumberedMarkers() && text.Find(":P") >= 0) {
@@ -130,17 +137,15 @@ BOOL AtQuery::PrepareSql() {
             m_bSqlPrepared = 0;
             return FALSE;
         }
+        // Errors of the generation stop the run; warnings the user accepts
+        // let it go on, and are not asked again in this run.
         if (!GetErrorList().IsEmpty()) {
-            if (GetQueryUse() != QueryUse::Nested) {
-                ShowErrors(*this);
-                m_bSqlPrepared = 0;
-                return FALSE;
-            }
             if (!ShowErrors(*this)) {
-                m_bExecuted = 1;
+                if (GetQueryUse() == QueryUse::Nested) m_bExecuted = 1;
                 m_bSqlPrepared = 0;
                 return FALSE;
             }
+            if (GetQueryUse() != QueryUse::Nested) ClearErrors(nullptr, FALSE);
         }
         LogPreparedStatement(text);
         pStatement->SetSqlText(nullptr, text);

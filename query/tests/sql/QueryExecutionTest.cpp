@@ -207,6 +207,34 @@ TEST_P(QueryExecution, ARowLimitOfTenFetchesTenRowsAndSaysSo) {
     EXPECT_TRUE(SameRows(FetchedRows(query), want));
 }
 
+TEST_P(QueryExecution, AWarningOfTheGenerationStopsTheRunOnlyWhenNotAccepted) {
+    // Three tables where the user class warns above two.
+    Governor().SetTablesPerReportWarnAfter(2);
+    {
+        AtPowerQuery query;
+        BuildOrderLines(query);
+        query.SetGoOnAtWarnings(TRUE);
+        ASSERT_TRUE(query.Execute(FALSE, TRUE));
+        EXPECT_EQ(query.GetFetchedRowCount(), m_oracle.Rows(kOrderLinesSql).size());
+    }
+    {
+        AtPowerQuery query;
+        BuildOrderLines(query);
+        query.SetGoOnAtWarnings(FALSE);
+        EXPECT_FALSE(query.Execute(FALSE, TRUE));
+        EXPECT_EQ(query.GetFetchedRowCount(), 0u);
+        EXPECT_EQ(Codes(query), (std::vector<int>{QueryErrorCode::TooManyTablesWarning}));
+    }
+    // An error stops it: nothing is prepared.
+    Governor().SetTablesPerReportWarnAfter(0);
+    Governor().SetMaxTablesPerReport(2);
+    AtPowerQuery query;
+    BuildOrderLines(query);
+    EXPECT_FALSE(query.Execute(FALSE, TRUE));
+    EXPECT_FALSE(query.IsSqlPrepared());
+    EXPECT_EQ(query.GetFetchedRowCount(), 0u);
+}
+
 TEST_P(QueryExecution, RowWarningsAskOnceAndAStopKeepsTheRowsSoFar) {
     // The user class warns after 5 rows; the run is not interactive, so a
     // warning lets it go on unless the query says otherwise.
