@@ -36,6 +36,12 @@ int Usage() {
     return 2;
 }
 
+// Standard input ended before a password line.
+int NoPassword(const std::string& command) {
+    std::cerr << "zelsecurity: " << command << ": no password was given on standard input\n";
+    return 1;
+}
+
 // Reads one line from standard input without echo on a terminal.
 bool ReadSecret(const char* prompt, std::string& secret) {
     bool terminal = isatty(STDIN_FILENO) == 1;
@@ -93,7 +99,7 @@ int Run(const std::vector<std::string>& a) {
     } else if (command == "set-default" && argc == 2) {
         code = ZelSecSetDefaultNamespace(a[1]);
     } else if ((command == "add-user" || command == "set-password") && argc == 3) {
-        if (!ReadSecret("Password: ", secret)) return Usage();
+        if (!ReadSecret("Password: ", secret)) return NoPassword(command);
         code = command == "add-user" ? ZelSecAddUser(a[1], a[2], secret) : ZelSecSetPassword(a[1], a[2], secret);
     } else if (command == "add-class" && (argc == 3 || argc == 4)) {
         int id = -1;
@@ -106,7 +112,7 @@ int Run(const std::vector<std::string>& a) {
         code = ZelSecAddDatabase(a[1], a[2], a[3], &id);
         if (code == ZEL_AS_OK) std::cout << id << "\n";
     } else if (command == "add-signon" && argc == 5) {
-        if (!ReadSecret("Database password: ", secret)) return Usage();
+        if (!ReadSecret("Database password: ", secret)) return NoPassword(command);
         code = ZelSecAddSignon(a[1], a[2], a[3], a[4], secret);
     } else {
         return Usage();
