@@ -21,6 +21,10 @@
 #     Adds each sub-folder that has a CMakeLists.txt, so a large subsystem can
 #     grow libraries of its own below its folder.
 #
+#   zel_fuzzer(NAME SOURCES ... DEPS ...)
+#     A libFuzzer target, built only with ZEL_FUZZ (clang): its libraries are
+#     instrumented for coverage like every library of that build.
+#
 #   zel_test(NAME SOURCES ... DEPS ...)
 #     A GoogleTest executable registered with CTest. Its working directory is
 #     the output folder, so tests find the text resource and plug-ins; each
@@ -76,4 +80,15 @@ function(zel_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+function(zel_fuzzer name)
+  if(NOT ZEL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
