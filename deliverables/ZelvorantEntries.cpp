@@ -5,6 +5,7 @@
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
 #include "data/resource/DataServices.h"
+#include "prompts/PromptLayer.h"
 #include "query/QueryServices.h"
 
 // The application object remembers how it was started; running it and
@@ -49,6 +50,7 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallCatalogServices();
     InstallQueryServices();
     InstallDataServices();
+    InstallPromptLayer();
     return new ZelShellApplication(runMode);
 }
 
