@@ -144,6 +144,11 @@ TEST_F(SampleCatalogTest, ProgramWritesACatalogThatOleFileOpens) {
     std::string failed;
     EXPECT_NE(RunProgram({program, m_folder + "/none/missing.db", m_folder + "/run2"}, failed), 0);
     EXPECT_NE(failed.find("skipped"), std::string::npos) << failed;
+    // Said once, with the reason.
+    const std::string attached = "could not be attached";
+    ASSERT_NE(failed.find(attached), std::string::npos) << failed;
+    EXPECT_EQ(failed.find(attached, failed.find(attached) + 1), std::string::npos) << failed;
+    EXPECT_NE(failed.find("there is no database file at"), std::string::npos) << failed;
     EXPECT_FALSE(std::filesystem::exists(m_folder + "/run2/" + SAMPLE_CATALOG_FILE));
 }
 
