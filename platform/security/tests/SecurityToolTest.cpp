@@ -2,10 +2,8 @@
 
 #include "ZelSecurityService.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "ZelRunProgram.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,29 +11,9 @@ namespace {
 
 // Runs the tool with `input` on its standard input; answers its exit code.
 int RunTool(const std::vector<std::string>& args, const std::string& input) {
-    const char* bin = std::getenv("ZEL_BIN_DIR");
-    std::string program = std::string(bin ? bin : ".") + "/zelsecurity";
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[0], STDIN_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv{program.data()};
-        std::vector<std::string> copies(args);
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFds[0]);
-    ssize_t written = write(pipeFds[1], input.data(), input.size());
-    (void)written;
-    close(pipeFds[1]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> argv{zeltest::BuiltProgram("zelsecurity")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return zeltest::RunProgram(argv, input).status;
 }
 
 }  // namespace
@@ -85,5 +63,7 @@ TEST_F(SecurityTest, ClearDefinitionsOfOlderFilesAreSealedWithTheNextChange) {
 
 TEST_F(SecurityTest, ToolSaysWhenNoPasswordWasGiven) {
     ASSERT_EQ(RunTool({"add-namespace", "Plant"}, ""), 0);
-    EXPECT_EQ(RunTool({"add-user", "Plant", "nobody"}, ""), 1);
+    const zeltest::ProgramRun run = zeltest::RunProgram({zeltest::BuiltProgram("zelsecurity"), "add-user", "Plant", "nobody"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zelsecurity: add-user: no password was given on standard input\n");
 }

@@ -13,6 +13,7 @@
 // from the command line, where other users could see them. On a terminal the
 // input is not echoed. The file is $ZEL_SECURITY_FILE or security.txt in the
 // configuration folder; the site key is $ZEL_SITE_KEY_FILE or site.key there.
+#include "ZelCommandLine.h"
 #include "ZelPasswordHash.h"
 #include "ZelSecurityAdmin.h"
 #include "ZelSecurityCodes.h"
@@ -28,13 +29,12 @@
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: zelsecurity add-namespace NS | set-default NS | add-user NS USER | set-password NS USER\n"
-                 "       | add-class NS CLASS [DESCRIPTION] | grant NS USER CLASS\n"
-                 "       | add-database NS DATABASE DEFINITION | add-signon NS CLASS DATABASE DBUSER\n"
-                 "Passwords are read from standard input.\n";
-    return 2;
-}
+const char* const kCommands =
+    "Commands:\n"
+    "  add-namespace NS | set-default NS | add-user NS USER | set-password NS USER\n"
+    "  add-class NS CLASS [DESCRIPTION] | grant NS USER CLASS\n"
+    "  add-database NS DATABASE DEFINITION | add-signon NS CLASS DATABASE DBUSER\n"
+    "Passwords are read from standard input, never from the command line.";
 
 // Standard input ended before a password line.
 int NoPassword(const std::string& command) {
@@ -88,8 +88,9 @@ const char* Describe(int code) {
     }
 }
 
-int Run(const std::vector<std::string>& a) {
-    if (a.empty()) return Usage();
+int Run(const ZelCommandLine& line) {
+    const std::vector<std::string>& a = line.Operands();
+    if (a.empty()) return line.Refuse("no command given");
     const std::string& command = a[0];
     auto argc = a.size();
     std::string secret;
@@ -115,7 +116,7 @@ int Run(const std::vector<std::string>& a) {
         if (!ReadSecret("Database password: ", secret)) return NoPassword(command);
         code = ZelSecAddSignon(a[1], a[2], a[3], a[4], secret);
     } else {
-        return Usage();
+        return line.Refuse("unknown command or wrong number of arguments: " + command);
     }
     ZelWipeText(secret);
     if (code != ZEL_AS_OK) {
@@ -128,6 +129,8 @@ int Run(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return Run(args);
+    ZelCommandLine line("zelsecurity", "zelsecurity COMMAND ARGUMENT...", kCommands);
+    line.RefuseDashOperands();
+    if (const int status = line.Parse(argc, argv); status >= 0) return status;
+    return Run(line);
 }
