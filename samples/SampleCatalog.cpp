@@ -209,7 +209,7 @@ SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const st
     // 6. Opened again, and its contents report written.
     CatFile reopened;
     if (reopened.Open(catalogPath.c_str(), CATFILE_MODE_SHARED_READ, TRUE) != CATFILE_OPEN_OK) {
-        Skip(log, "Re-opening the catalog", "the catalog could not be opened");
+        Skip(log, "Re-opening the catalog", std::string(reopened.GetOpenFailureText().GetString()));
         return result;
     }
     OpenCatalogScope inUse(&reopened);
