@@ -11,6 +11,7 @@
 #include "ArchiveMode.h"
 #include "Cloning.h"
 #include "ColumnKinds.h"
+#include "catalog/model/AtMeta.h"
 #include "ColumnMaking.h"
 #include "ColumnMap.h"
 #include "ExprTokenEdits.h"
@@ -187,8 +188,9 @@ AtQuery* AtQueryBuilder::BuildQuery(MetaQuery& metaQuery) {
         AtQuery* pSource = metaQuery.GetSourceQuery();
         auto* pCopy = dynamic_cast<AtQuery*>(Clone(pSource, ZEL_ARCHIVE_DEEP_COPY, 0));
         if (pCopy == nullptr) AfxThrowMemoryException();
-        // The items of the source's root now live in the meta-query's root.
-        if (auto* pPower = dynamic_cast<AtPowerQuery*>(pCopy)) pPower->ReleaseItems();
+        // The copy keeps its own copies of the source's local items: the
+        // meta-query's root only refers to the source's, which the source
+        // still owns.
         pCopy->Invalidate(TRUE);
         std::vector<AtQCol*> copied = QueryColumnsOf(pCopy->GetColumnList());
         const std::vector<AtQCol*> source = QueryColumnsOf(pSource->GetColumnList());
@@ -508,7 +510,21 @@ MetaQuery* AtPowerQueryBuilder::GetMetaQuery() const { return m_pMetaQuery; }
 StructuredMetaQuery* AtPowerQueryBuilder::GetStructuredMetaQuery() const { return m_pMetaQuery; }
 
 void AtPowerQueryBuilder::Begin() {
-    m_pQuery->AdoptItems(m_pMetaQuery->GetQueryRoot());
+    // The items the meta-query's root owns (those added while editing) move
+    // into the query; those it took over from the source query stay the
+    // source's, and the target has them already (it is the source or a
+    // copy of it), so every item keeps exactly one owner.
+    AtQRoot& root = m_pMetaQuery->GetQueryRoot();
+    AtQRoot& target = *static_cast<AtQRoot*>(m_pQuery->GetItemRoot());
+    CObList& items = root.GetChildList();
+    for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) {
+        const POSITION at = pos;
+        auto* pItem = static_cast<AtMeta*>(items.GetNext(pos));
+        if (pItem->GetParent() != &root) continue;
+        items.RemoveAt(at);
+        pItem->SetParent(&target);
+        target.GetChildList().AddTail(pItem);
+    }
     m_queryColumnsOfColumns.clear();
     m_columnPairs.clear();
 }
