@@ -27,13 +27,6 @@
 
 namespace {
 
-std::vector<AtQCol*> QueryColumnsOf(const CObList& list) {
-    std::vector<AtQCol*> columns;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        columns.push_back(static_cast<AtQCol*>(list.GetNext(pos)));
-    return columns;
-}
-
 // The expression refers to the column of the id, directly or through the
 // expressions of the columns it refers to.
 BOOL ExpressionRefersToColumn(const AtExpr* pExpr, LONG nId, int nDepth = 0) {
@@ -94,12 +87,7 @@ public:
     UpdateGroupingVisitor(AtPowerQueryBuilder& builder, AtQuery& query) : m_builder(builder), m_query(query) {}
 
     void Visit(ColumnItem& item) override {
-        AtQCol* q = QueryColumnOf(item);
-        if (q == nullptr) return;
-        if (item.IsGrouped() && q->GetQuery() != nullptr)
-            Group(q);
-        else if (item.GetPlacement() == Placement::AtLevel)
-            Associate(q);
+        if (AtQCol* q = QueryColumnOf(item)) GroupOrAssociate(item, q);
     }
     void Visit(UnGroupableItem& item) override {
         AtQCol* q = QueryColumnOf(item);
@@ -107,31 +95,20 @@ public:
     }
     void Visit(DetailSummaryItem& item) override {
         AtQCol* q = QueryColumnOf(item);
-        if (q == nullptr) return;
-        if (item.IsGrouped() && q->GetQuery() != nullptr)
-            Group(q);
-        else if (item.GetPlacement() == Placement::AtLevel)
-            Associate(q);
-        else if (item.GetPlacement() == Placement::Automatic)
-            q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
+        if (q == nullptr || GroupOrAssociate(item, q)) return;
+        if (item.GetPlacement() == Placement::Automatic) q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
     }
     void Visit(StandardSummaryItem& item) override {
         AtQCol* q = QueryColumnOf(item);
-        if (q == nullptr) return;
-        if (item.IsGrouped() && q->GetQuery() != nullptr) {
-            Group(q);
-        } else if (item.GetPlacement() == Placement::AtLevel) {
-            Associate(q);
-        } else if (item.GetPlacement() == Placement::Automatic) {
-            const GroupingItem self(&item);
-            const GroupingItem named(ColumnIds::NamedLevel);
-            if (self.GetAssociation() == named || self.GetParent() == named)
-                q->SetLevelMode(QColGrouping::Detail, m_nLevelCount, TRUE);
-            else if (NeedsDetailRows(self))
-                q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
-            else
-                q->SetLevelMode(QColGrouping::Associated, m_nLevelCount, TRUE);
-        }
+        if (q == nullptr || GroupOrAssociate(item, q) || item.GetPlacement() != Placement::Automatic) return;
+        const GroupingItem self(&item);
+        const GroupingItem named(ColumnIds::NamedLevel);
+        if (self.GetAssociation() == named || self.GetParent() == named)
+            q->SetLevelMode(QColGrouping::Detail, m_nLevelCount, TRUE);
+        else if (NeedsDetailRows(self))
+            q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
+        else
+            q->SetLevelMode(QColGrouping::Associated, m_nLevelCount, TRUE);
     }
 
 private:
@@ -143,6 +120,18 @@ private:
         ++m_nLevelCount;
     }
     void Associate(AtQCol* q) { m_query.AssociateColumn(q, static_cast<BYTE>(m_nLevelCount)); }
+    // A grouped item whose query column is still the query's becomes the
+    // next level; one placed at a level is associated with the current
+    // one. FALSE when neither applies.
+    BOOL GroupOrAssociate(const ZelGroupingItem& item, AtQCol* q) {
+        if (item.IsGrouped() && q->GetQuery() != nullptr) {
+            Group(q);
+            return TRUE;
+        }
+        if (item.GetPlacement() != Placement::AtLevel) return FALSE;
+        Associate(q);
+        return TRUE;
+    }
 
     LONG m_nLevelCount = 0;
     AtPowerQueryBuilder& m_builder;
@@ -233,10 +222,6 @@ void AtQueryAccessBuilder::WriteAccessSettings() {
 // ---------------------------------------------------------------- AtQueryStructuredBuilder
 
 BOOL AtQueryStructuredBuilder::IsTemplate() const { return GetStructuredMetaQuery()->IsTemplate(); }
-
-AtQCol* AtQueryStructuredBuilder::GetQueryItem(const Column* pColumn) const {
-    return pColumn != nullptr ? m_map.GetItem(pColumn->GetId()) : nullptr;
-}
 
 void AtQueryStructuredBuilder::WriteFilters() {
     AtPowerQuery& query = *GetStructuredQuery();
