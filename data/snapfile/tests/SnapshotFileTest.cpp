@@ -280,3 +280,29 @@ TEST_F(SnapshotFileTest, CopyOfTheDataStreamReportsItsResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes the golden streams, as the snapshot reader's fuzz target takes its
+// input (the header stream's length in two bytes, the header stream, the
+// data stream), into $ZEL_FUZZ_SEED_DIR (scripts/run-fuzzers.sh).
+TEST(SnapshotSeedCorpus, WritesSeedCorpusWhenAsked) {
+    const char* dir = std::getenv("ZEL_FUZZ_SEED_DIR");
+    if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "ZEL_FUZZ_SEED_DIR not set";
+    std::vector<BYTE> header(4 + SnapshotFile::kHeaderTextField + 2, 0);
+    header[0] = 0x02;
+    header[1] = 0x3B;
+    header[4] = 'R';
+    const std::vector<BYTE> data = ReadHexGolden("orders-data-stream.hex");
+    std::vector<BYTE> seed = {static_cast<BYTE>(header.size() & 0xFF), static_cast<BYTE>(header.size() >> 8)};
+    seed.insert(seed.end(), header.begin(), header.end());
+    seed.insert(seed.end(), data.begin(), data.end());
+    std::ofstream(std::string(dir) + "/seed-orders.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+    std::vector<BYTE> empty = {0, 0};
+    empty.insert(empty.end(), data.begin(), data.begin() + 109);
+    std::ofstream(std::string(dir) + "/seed-empty.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(empty.data()), static_cast<std::streamsize>(empty.size()));
+}
+
+}  // namespace
