@@ -4,6 +4,7 @@
 
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
+#include "data/sql/DataServices.h"
 #include "query/QueryServices.h"
 
 // The application object remembers how it was started; running it and
@@ -47,6 +48,7 @@ void* ZelvorantCreateApplication(int runMode) {
     // anything else runs.
     InstallCatalogServices();
     InstallQueryServices();
+    InstallDataServices();
     return new ZelShellApplication(runMode);
 }
 
@@ -56,7 +58,10 @@ int ZelvorantRunApplication(void* app, int argc, char** argv) {
     return rc < 0 ? 1 : rc;
 }
 
-void ZelvorantDestroyApplication(void* app) { delete static_cast<ZelShellApplication*>(app); }
+void ZelvorantDestroyApplication(void* app) {
+    delete static_cast<ZelShellApplication*>(app);
+    EndDataServices();
+}
 
 int ZelvorantIsFirstInstance() { return Guarded([] { return ZelShellApplication::IsFirstInstance(); }); }
 

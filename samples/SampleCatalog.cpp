@@ -10,7 +10,10 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/report/CatalogContentsReport.h"
 #include "catalog/metareader/MetaDataReader.h"
+#include "catalog/metareader/ConnectInfo.h"
 #include "catalog/metareader/MetaSqlAccess.h"
+#include "data/sql/CatalogSqlEnvironments.h"
+#include "data/sql/SqlEnvironment.h"
 #include "ZelAppContext.h"
 
 #include <filesystem>
@@ -22,50 +25,35 @@ namespace {
 // The database code of SQLite in the database layer.
 constexpr const char* kSqliteCode = "SL";
 
-// The layer's explanation of its last failure, on one line.
-std::string Explain(BrnSqlServer& server) {
-    std::string text;
-    char buffer[512];
-    for (int i = 0; i < 16; ++i) {
-        const int n = server.Explain(buffer, sizeof buffer);
-        if (n <= 0) break;
-        if (!text.empty()) text += " ";
-        text.append(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
-    }
-    return text;
-}
-
-// The database layer with the sample database attached, installed as the
-// metadata reader's SQL environment for its lifetime.
+// The program's SQL environment with the sample database attached,
+// installed as the metadata reader's environment for its lifetime.
 class AttachedDatabase {
 public:
     bool Attach(const std::string& path, const std::string& name, std::string& why) {
-        long mustReport = 1;
-        if (m_server.Initialize(&mustReport, "") != 1) {
+        if (!m_environment.Initialize()) {
             why = "the database layer did not start";
             return false;
         }
-        m_bInitialized = true;
-        if (m_server.AttachDirect(name.c_str(), path.c_str(), nullptr, nullptr, kSqliteCode, 0, 0, nullptr, nullptr) < 0) {
-            why = Explain(m_server);
+        int code = 0;
+        const ConnectInfo definition(name.c_str(), path.c_str(), "LOCAL", kSqliteCode, "");
+        if (!m_environment.Connect(nullptr, definition, nullptr, nullptr, &code)) {
+            why = "the database could not be attached (status " + std::to_string(code) + ")";
             return false;
         }
-        m_pPrevious = SetMetaSqlEnvironment(&m_env);
+        m_environment.SetDatabaseAttached(TRUE);
+        m_pPrevious = SetMetaSqlEnvironment(&m_meta);
         m_bInstalled = true;
         return true;
     }
     ~AttachedDatabase() {
         if (m_bInstalled) SetMetaSqlEnvironment(m_pPrevious);
-        if (m_server.IsAttached()) m_server.Detach();
-        if (m_bInitialized) m_server.Terminate();
     }
 
 private:
-    BrnSqlServer m_server;
-    MetaServerEnvironment m_env{&m_server};
+    SqlEnvironment m_environment{nullptr, TRUE};
+    SqlEnvironmentMeta m_meta{&m_environment};
     IMetaSqlEnvironment* m_pPrevious = nullptr;
     bool m_bInstalled = false;
-    bool m_bInitialized = false;
 };
 
 // The catalog in use while it is built and read (the model code finds the

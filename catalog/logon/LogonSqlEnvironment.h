@@ -4,9 +4,9 @@
 //
 // The catalog sits below the database-access subsystem, so the logon reaches
 // the environment through ILogonSqlEnvironment. The application installs
-// its environment with SetLogonSqlEnvironment; BrnLogonSqlEnvironment is the
-// plain form over one BrnSqlServer of the database layer. Without an
-// installed environment there is none (the logon answers -133).
+// the program's SQL environment with SetLogonSqlEnvironment (data/sql's
+// InstallCatalogSqlEnvironments). Without an installed environment there is
+// none (the logon answers -133).
 //
 // User-interface thread only.
 #pragma once
@@ -15,7 +15,6 @@
 #include "wintypes.h"
 
 class AtDBase;
-class BrnSqlServer;
 
 class ILogonSqlEnvironment {
 public:
@@ -46,25 +45,4 @@ public:
 
 private:
     ILogonSqlEnvironment* m_pPrevious;
-};
-
-// The environment over one server of the database layer (not owned; it must
-// be initialised). The database's connection goes to the layer as
-// "host!physical" (or the physical string alone) with its two-letter code.
-class BrnLogonSqlEnvironment : public ILogonSqlEnvironment {
-public:
-    explicit BrnLogonSqlEnvironment(BrnSqlServer& server) : m_server(server) {}
-
-    BOOL IsDatabaseAttached() const override;
-    BOOL AttachDatabase(HWND hOwner, AtDBase* pDatabase, const char* lpszUserId, const char* lpszPassword,
-                        int* pnCode) override;
-    BOOL AttachHotFile(BOOL bKeepAttached) override;
-    void Detach() override;
-
-    BrnSqlServer& GetServer() { return m_server; }
-    // The connection text the layer gets for a database.
-    static CString ConnectTextOf(const AtDBase& database);
-
-private:
-    BrnSqlServer& m_server;
 };

@@ -5,9 +5,9 @@
 //
 // The catalog sits below the database-access subsystem, so it reaches the
 // SQL environment through IMetaSqlEnvironment. The application (or a test)
-// installs one with SetMetaSqlEnvironment; without one no database is
-// attached and every reading does nothing. MetaServerEnvironment is the
-// plain form over one BrnSqlServer.
+// installs one with SetMetaSqlEnvironment (the program's SQL environment:
+// data/sql's InstallCatalogSqlEnvironments); without one no database is
+// attached and every reading does nothing.
 //
 // User-interface thread only.
 #pragma once
@@ -43,16 +43,6 @@ public:
 
 private:
     int m_nWaitDepth = 0;
-};
-
-// The environment over one server (not owned).
-class MetaServerEnvironment : public IMetaSqlEnvironment {
-public:
-    explicit MetaServerEnvironment(BrnSqlServer* pServer) : m_pServer(pServer) {}
-    BrnSqlServer* GetServer() override { return m_pServer; }
-
-private:
-    BrnSqlServer* m_pServer;
 };
 
 // The installed environment, null when none. Set answers the previous one.

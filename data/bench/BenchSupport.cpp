@@ -1,4 +1,6 @@
-#include "BenchSupport.h"
+#include "data/bench/BenchSupport.h"
+
+#include "catalog/metareader/ConnectInfo.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -223,23 +224,24 @@ long BenchDatabase::PgLoop() {
     return total;
 }
 
-BenchLayer::~BenchLayer() {
-    m_request.reset();
-    m_server.Terminate();
-}
+BenchLayer::~BenchLayer() { m_statement.reset(); }
 
 bool BenchLayer::Attach(BenchDatabase& db, std::string& why) {
     m_db = &db;
-    long mustReport = 0;
-    m_server.Initialize(&mustReport, "");
-    if (m_server.AttachDirect("Bench", db.connect.c_str(), db.user.c_str(), db.password.c_str(), db.code.c_str(), 0,
-                              0, nullptr, nullptr) != BRN_OK) {
-        why = "the layer cannot attach the database";
+    if (!m_environment.Initialize()) {
+        why = "the database layer did not start";
         return false;
     }
-    m_request = std::make_unique<BrnRequest>(&m_server);
-    m_request->SetSqlText(db.query.c_str());
-    if (m_request->PrepareRequest() != 1 || m_request->GetRowSize() != static_cast<long>(BenchLayout::kRowSize)) {
+    int code = 0;
+    const ConnectInfo definition("Bench", db.connect.c_str(), "LOCAL", db.code.c_str(), "");
+    if (!m_environment.Connect(nullptr, definition, db.user.c_str(), db.password.c_str(), &code)) {
+        why = "the environment cannot attach the database (status " + std::to_string(code) + ")";
+        return false;
+    }
+    m_environment.SetDatabaseAttached(TRUE);
+    m_statement = std::make_unique<SqlQuery>(SqlEnvironmentHandle(&m_environment));
+    m_statement->SetSqlText(nullptr, db.query.c_str());
+    if (m_statement->GetRowSize() != static_cast<long>(BenchLayout::kRowSize)) {
         why = "the layer describes another row layout";
         return false;
     }
@@ -248,25 +250,19 @@ bool BenchLayer::Attach(BenchDatabase& db, std::string& why) {
 }
 
 long BenchLayer::FetchAllIntoTableBuffer() {
-    const UINT rowSize = static_cast<UINT>(m_request->GetRowSize());
+    const UINT rowSize = static_cast<UINT>(m_statement->GetRowSize());
     m_buffer.Reset();
     m_buffer.Init(rowSize + 1, this, m_settings);
     m_buffer.SetRowGeometry(rowSize + 1, rowSize, rowSize);
-    m_request->Initialize(1);
-    m_server.DeclareCursor(*m_request, 0, 0, 0);
-    m_server.OpenAsyncCursor(*m_request, FALSE);
-    while (m_server.OpenResult(*m_request) == BRN_RUNNING) std::this_thread::yield();
+    if (!m_statement->Open(nullptr, static_cast<DWORD>(-1), static_cast<DWORD>(-1), TRUE, 1)) return -1;
     constexpr unsigned long kBatch = 100;
     std::vector<BYTE> fetch(static_cast<size_t>(rowSize) * kBatch);
     for (;;) {
-        m_server.PrepareSqlBuffer(kBatch, fetch.data(), fetch.size());
         unsigned long got = 0;
-        int error = 0;
-        const int more = m_server.BulkFetch(*m_request, &got, &error);
-        if (got > 0 && m_buffer.StoreRows(fetch.data(), static_cast<UINT>(got)) != got) break;
-        if (!more || error) break;
+        if (!m_statement->BulkFetch(fetch.data(), kBatch, &got) || got == 0) break;
+        if (m_buffer.StoreRows(fetch.data(), static_cast<UINT>(got)) != got) return -1;
     }
-    m_server.CursorClose(*m_request);
+    m_statement->CloseCursor();
     // The last row of both roads must be the same bytes.
     const long rows = static_cast<long>(m_buffer.GetEndRow());
     if (rows > 0 && !m_db->lastPlainRow.empty()) {

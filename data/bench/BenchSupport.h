@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Brannoc.h"
-#include "TableBuffer.h"
+#include "data/memory/TableBuffer.h"
+#include "data/sql/SqlEnvironment.h"
+#include "data/sql/SqlQuery.h"
 
 #include <chrono>
 #include <cstdint>
@@ -49,7 +51,7 @@ class BenchLayer : public ITableBufferOwner {
 public:
     ~BenchLayer() override;
     bool Attach(BenchDatabase& db, std::string& why);
-    // Opens the query and fetches every row into the table buffer in
+    // Opens the statement and fetches every row into the table buffer in
     // batches of 100, as a query run does; answers the rows stored.
     long FetchAllIntoTableBuffer();
 
@@ -60,8 +62,8 @@ public:
     void FreeLargeValues(DWORD, DWORD) override {}
 
 private:
-    BrnSqlServer m_server;
-    std::unique_ptr<BrnRequest> m_request;
+    SqlEnvironment m_environment{nullptr, TRUE};
+    std::unique_ptr<SqlQuery> m_statement;
     CTableBuffer m_buffer;
     ResultMemorySettings m_settings;
     BenchDatabase* m_db = nullptr;

@@ -1,4 +1,4 @@
-// Rows per second fetched through the layer into the table buffer, next to a
+// Rows per second fetched through a SQL statement into the table buffer, next to a
 // plain engine loop that reads the same columns into the same row layout, in
 // the same run: sqlite3_step with sqlite3_column_* on SQLite, libpq in
 // single-row mode on PostgreSQL (when ZEL_PG_* name a server, as
@@ -8,7 +8,7 @@
 // timestamp. Each engine runs at 10,000 and at 1,000,000 rows; the counters
 // give both rates, their ratio, the time per row, and the peak resident
 // memory of the process next to the memory setting of the table buffer.
-#include "BenchSupport.h"
+#include "data/bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "MemoryStatus.h"
+#include "data/memory/MemoryStatus.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>

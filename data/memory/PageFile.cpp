@@ -1,8 +1,8 @@
-#include "PageFile.h"
+#include "data/memory/PageFile.h"
 
 #include "Exceptions.h"
-#include "MemoryStatus.h"
-#include "VirtualMemory.h"
+#include "data/memory/MemoryStatus.h"
+#include "data/memory/VirtualMemory.h"
 #include "ZelConfigPaths.h"
 
 #include <fcntl.h>

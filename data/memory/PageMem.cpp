@@ -1,8 +1,8 @@
-#include "PageMem.h"
+#include "data/memory/PageMem.h"
 
 #include "Exceptions.h"
-#include "MemoryStatus.h"
-#include "VirtualMemory.h"
+#include "data/memory/MemoryStatus.h"
+#include "data/memory/VirtualMemory.h"
 
 #include <algorithm>
 #include <cstring>

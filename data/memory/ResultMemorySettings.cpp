@@ -1,4 +1,4 @@
-#include "ResultMemorySettings.h"
+#include "data/memory/ResultMemorySettings.h"
 
 #include "ZelPreferences.h"
 #include "ZelSupport.h"

@@ -1,4 +1,4 @@
-#include "TableBuffer.h"
+#include "data/memory/TableBuffer.h"
 
 #include <algorithm>
 #include <cstring>

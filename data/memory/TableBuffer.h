@@ -9,8 +9,8 @@
 // was stored in it, so that a filled slot can be told from a fresh one.
 #pragma once
 
-#include "ResultMemorySettings.h"
-#include "VirtualMemory.h"
+#include "data/memory/ResultMemorySettings.h"
+#include "data/memory/VirtualMemory.h"
 
 // The query that fills a table buffer.
 class ITableBufferOwner {

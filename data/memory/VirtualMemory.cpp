@@ -1,6 +1,6 @@
-#include "VirtualMemory.h"
+#include "data/memory/VirtualMemory.h"
 
-#include "MemoryStatus.h"
+#include "data/memory/MemoryStatus.h"
 
 #include <algorithm>
 #include <cstdio>

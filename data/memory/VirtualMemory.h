@@ -10,8 +10,8 @@
 // its pages: they must be freed before it is reset or destroyed.
 #pragma once
 
-#include "PageFile.h"
-#include "PageMem.h"
+#include "data/memory/PageFile.h"
+#include "data/memory/PageMem.h"
 
 #include "Exceptions.h"
 

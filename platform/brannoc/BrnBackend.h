@@ -5,6 +5,7 @@
 #include "BrnRowLayout.h"
 #include "BrnRowWriter.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,17 @@ public:
     // Begins a transaction; level 0 the default, 1..4 the isolation levels.
     virtual int Begin(int level, BrnBackendError& err) = 0;
     virtual int Commit(BrnBackendError& err) = 0;
+    // Loads rows into a table through the engine's bulk path (COPY ...
+    // FROM STDIN, in its text format). next fills a chunk of rows and answers
+    // 1, or 0 at the end, -1 when the rows cannot be read. Engines without a
+    // bulk path refuse.
+    virtual int CopyIn(const std::string& statement, const std::function<int(std::string& chunk)>& next,
+                       BrnBackendError& err) {
+        (void)statement;
+        (void)next;
+        err.Set(BRN_ERR_NOT_SUPPORTED, "bulk loading is not offered by this database");
+        return err.status;
+    }
     virtual int Rollback(BrnBackendError& err) = 0;
     virtual bool InTransaction() const = 0;
     virtual std::string ServerVersion() const = 0;

@@ -340,6 +340,40 @@ public:
         return true;
     }
 
+    int CopyIn(const std::string& statement, const std::function<int(std::string& chunk)>& next,
+               BrnBackendError& err) override {
+        if (!CheckIdle(err)) return err.status;
+        PGresult* res = PQexec(conn, statement.c_str());
+        if (PQresultStatus(res) != PGRES_COPY_IN) {
+            SetResultError(err, conn, res);
+            PQclear(res);
+            return err.status;
+        }
+        PQclear(res);
+        std::string chunk;
+        const char* failure = nullptr;
+        int more;
+        while ((more = next(chunk)) == 1)
+            if (PQputCopyData(conn, chunk.data(), static_cast<int>(chunk.size())) != 1) {
+                failure = "the rows could not be sent";
+                break;
+            }
+        if (more < 0) failure = "the rows could not be read";
+        if (PQputCopyEnd(conn, failure) != 1) {
+            SetResultError(err, conn, nullptr);
+            return err.status;
+        }
+        int rc = BRN_OK;
+        while (PGresult* r = PQgetResult(conn)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && rc == BRN_OK) {
+                SetResultError(err, conn, r);
+                rc = err.status;
+            }
+            PQclear(r);
+        }
+        return rc;
+    }
+
     int Run(const std::string& sql, BrnBackendError& err) {
         if (!CheckIdle(err)) return err.status;
         PGresult* res = PQexec(conn, sql.c_str());

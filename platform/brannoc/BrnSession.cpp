@@ -1,7 +1,10 @@
 #include "BrnSession.h"
 
+#include "BrnQssFile.h"
 #include "BrnSqlPrinter.h"
+#include "NativePath.h"
 
+#include <charconv>
 #include <thread>
 
 namespace {
@@ -99,9 +102,152 @@ bool BrnSession::TableColumns(const std::vector<BrnSqlName>& name, std::vector<B
     return stmt != nullptr;
 }
 
-bool BrnSession::SnapshotTable(const std::string&, std::vector<BrnSqlColumnInfo>&, std::string&, std::string& error) {
-    error = "snapshot tables cannot be read yet";
-    return false;
+// -- snapshot tables ----------------------------------------------------
+
+namespace {
+
+// The PostgreSQL type of a snapshot column.
+std::string PgType(const BrnTypeShape& s) {
+    switch (s.sqlType) {
+    case BRN_TYPE_CHAR:
+    case BRN_TYPE_VARCHAR: return "text";
+    case BRN_TYPE_SMALLINT: return "smallint";
+    case BRN_TYPE_INTEGER: return s.length == 1 ? "boolean" : s.length == 2 ? "smallint" : "integer";
+    case BRN_TYPE_DECIMAL: return "numeric(" + std::to_string(s.precision) + "," + std::to_string(s.scale) + ")";
+    case BRN_TYPE_REAL: return "real";
+    case BRN_TYPE_DOUBLE: return "double precision";
+    case BRN_TYPE_BIGINT: return "bigint";
+    case BRN_TYPE_DATE: return "date";
+    case BRN_TYPE_TIME: return "time";
+    case BRN_TYPE_TIMESTAMP: return "timestamp";
+    case BRN_TYPE_INTERVAL: return "interval";
+    default: return "text";
+    }
+}
+
+// One value in COPY's text format.
+void CopyText(const BrnValue& v, std::string& out) {
+    char buf[64];
+    switch (v.kind) {
+    case BrnValue::Null: out += "\\N"; return;
+    case BrnValue::Int: out += std::to_string(v.i); return;
+    case BrnValue::Real: {
+        auto r = std::to_chars(buf, buf + sizeof buf, v.d);
+        out.append(buf, r.ptr);
+        return;
+    }
+    default:
+        for (char c : v.s) {
+            switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool BrnSession::SnapshotTable(const std::string& path, std::vector<BrnSqlColumnInfo>& columns, std::string& table,
+                               std::string& error) {
+    // A snapshot already loaded from the file as it is now serves again.
+    std::error_code ec;
+    const std::string native = ZelNativePath(path);
+    const auto mtime = std::filesystem::last_write_time(native, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(native, ec);
+    if (ec) {
+        error = "the snapshot file " + path + " cannot be found";
+        return false;
+    }
+    Snapshot& s = snapshots_[path];
+    if (!s.table.empty() && s.mtime == mtime && s.size == size) {
+        columns = s.columns;
+        table = s.table;
+        return true;
+    }
+    BrnQssFile file;
+    if (!file.Open(path, error)) return false;
+    std::vector<BrnSqlColumnInfo> cols;
+    for (const BrnQssColumn& c : file.Columns()) {
+        BrnSqlColumnInfo info;
+        info.name = {c.name, true};
+        info.type = BrnSqlTypeOfShape(c.shape);
+        info.type.stored = true;
+        cols.push_back(std::move(info));
+    }
+    BrnBackendError err;
+    auto run = [&](const std::string& sql) {
+        if (Run(sql, err) != BRN_OK) {
+            error = "the snapshot table cannot be made:";
+            for (const std::string& line : err.lines) error += " " + line;
+            return false;
+        }
+        setup_.push_back(sql);
+        return true;
+    };
+    if (engine_ == BrnEngine::Sqlite) {
+        // SQLite folds the case of names: columns told apart only by case
+        // cannot be declared.
+        for (size_t i = 0; i < cols.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (BrnSqlNameMatches(cols[i].name, cols[j].name, engine_)) {
+                    error = "the snapshot columns " + cols[j].name.text + " and " + cols[i].name.text +
+                            " differ only in case and cannot be told apart";
+                    return false;
+                }
+        const std::string name = "QSS." + BrnQuoteIdentifier(path);
+        if (!s.table.empty() && !run("DROP TABLE IF EXISTS " + name)) return false;
+        s.table.clear();
+        if (!run("CREATE VIRTUAL TABLE " + name + " USING qss(" + BrnSqlPrinter::QuoteString(path) + ")")) return false;
+        s.table = name;
+    } else {
+        if (!s.table.empty() && !run("DROP TABLE IF EXISTS " + s.table)) return false;
+        s.table.clear();
+        const std::string name = "pg_temp.qss_" + std::to_string(++snapshotCounter_);
+        std::string create = "CREATE TEMP TABLE " + name.substr(8) + " (";
+        for (size_t i = 0; i < file.Columns().size(); ++i)
+            create += (i ? ", " : "") + BrnQuoteIdentifier(file.Columns()[i].name) + " " + PgType(file.Columns()[i].shape);
+        create += ")";
+        if (!run(create)) return false;
+        std::string readError;
+        auto reader = file.NewReader(readError);
+        if (!reader) {
+            error = readError;
+            return false;
+        }
+        std::vector<BYTE> row;
+        // Rows go in blocks of about 64 kilobytes.
+        auto next = [&](std::string& chunk) {
+            chunk.clear();
+            while (chunk.size() < 65536 && reader->Next(row)) {
+                for (size_t c = 0; c < file.Columns().size(); ++c) {
+                    if (c) chunk += '\t';
+                    CopyText(file.Cell(row.data(), c), chunk);
+                }
+                chunk += '\n';
+            }
+            if (reader->Failed()) return -1;
+            return chunk.empty() ? 0 : 1;
+        };
+        const std::string copy = "COPY " + name + " FROM STDIN";
+        if (conn_.CopyIn(copy, next, err) != BRN_OK) {
+            error = err.lines.empty() ? "the snapshot rows cannot be loaded" : err.lines.front();
+            Run("DROP TABLE IF EXISTS " + name, err);
+            return false;
+        }
+        setup_.push_back(copy);
+        if (!run("ANALYZE " + name)) return false;
+        s.table = name;
+    }
+    s.mtime = mtime;
+    s.size = size;
+    s.columns = cols;
+    columns = std::move(cols);
+    table = s.table;
+    return true;
 }
 
 int BrnSession::PrepareFor(const BrnTranslation& t, BrnBackendError& err) {

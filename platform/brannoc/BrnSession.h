@@ -10,6 +10,7 @@
 #include "BrnSqlResolver.h"
 #include "BrnTranslate.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -24,9 +25,12 @@ public:
 
     // Runs what the translated statement needs before it is prepared.
     int PrepareFor(const BrnTranslation& t, BrnBackendError& err);
-    // The transaction was rolled back: session functions created in it are
-    // gone.
-    void RolledBack() { createdFunctions_.clear(); }
+    // The transaction was rolled back: session functions and snapshot
+    // tables made in it may be gone; they are made again when next needed.
+    void RolledBack() {
+        createdFunctions_.clear();
+        snapshots_.clear();
+    }
 
     // Statements the last translation ran to load snapshot tables.
     std::vector<std::string> TakeSetupStatements();
@@ -39,4 +43,14 @@ private:
     BrnEngine engine_;
     std::set<BrnSqlFn> createdFunctions_;
     std::vector<std::string> setup_;
+    // Snapshot tables by stored path, with the file's time and size when
+    // they were loaded.
+    struct Snapshot {
+        std::string table;
+        std::filesystem::file_time_type mtime;
+        std::uintmax_t size = 0;
+        std::vector<BrnSqlColumnInfo> columns;
+    };
+    std::map<std::string, Snapshot> snapshots_;
+    int snapshotCounter_ = 0;
 };

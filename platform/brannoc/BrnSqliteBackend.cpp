@@ -463,8 +463,10 @@ std::unique_ptr<BrnBackendConnection> BrnOpenSqlite(const std::string& path, Brn
         return nullptr;
     }
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
-    // The functions the translation prints that SQLite lacks.
+    // The functions the translation prints that SQLite lacks, and the
+    // database that holds the snapshot tables (QSS."path").
     rc = BrnRegisterSqliteFunctions(db);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "ATTACH DATABASE ':memory:' AS QSS", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         SetError(err, db, rc);
         sqlite3_close_v2(db);

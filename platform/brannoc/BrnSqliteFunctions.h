@@ -2,7 +2,8 @@
 // neutral functions of the notation that SQLite lacks (under their neutral
 // names), the date and interval helpers the translation prints (z_dateadd,
 // z_days, z_ivpart), and the sample deviation and variance as aggregate
-// window functions. Their meanings are the ones the PostgreSQL session
+// window functions; and the module "qss" of snapshot tables. Their
+// meanings are the ones the PostgreSQL session
 // functions and inline forms have, so both engines answer alike.
 #pragma once
 

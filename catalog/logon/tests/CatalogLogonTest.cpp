@@ -12,6 +12,8 @@
 #include "catalog/metareader/ConnectInfo.h"
 #include "catalog/logon/LogonSqlEnvironment.h"
 #include "catalog/model/ValueDependencyMap.h"
+#include "data/sql/CatalogSqlEnvironments.h"
+#include "data/sql/SqlEnvironment.h"
 #include "ZelAudit.h"
 #include "ZelProduct.h"
 #include "ZelRegistry.h"
@@ -56,8 +58,7 @@ protected:
         m_dbPath = PathOf("sales.db");
         std::string error;
         ASSERT_TRUE(BrnCreateSqliteDatabase(m_dbPath, "CREATE TABLE ORDERS (ID INTEGER, PRICE REAL);", error)) << error;
-        long mustReport = 0;
-        ASSERT_EQ(m_server.Initialize(&mustReport, ""), BRN_INIT_READY);
+        ASSERT_TRUE(m_env.Initialize());
         m_pTree = std::make_unique<LogonSampleTree>(m_dbPath);
         ASSERT_TRUE(m_admin.CreateDefaultProfiles(1));
         // A new catalog starts with its creator logged on; these tests log on.
@@ -83,7 +84,8 @@ protected:
     }
 
     std::string m_dbPath;
-    BrnSqlServer m_server;
+    SqlEnvironment m_env{nullptr, TRUE};
+    BrnSqlServer& m_server = m_env.GetServer();
     std::unique_ptr<LogonSampleTree> m_pTree;
     AtCatalogAdmin m_admin;
 };
@@ -115,7 +117,7 @@ TEST_F(CatalogLogonTest, SeveralClassesAskForTheClassAndRefuseTheAttach) {
 }
 
 TEST_F(CatalogLogonTest, UnknownClassIsForgottenAndRefused) {
-    BrnLogonSqlEnvironment env(m_server);
+    SqlEnvironmentLogon env(&m_env);
     LogonSqlEnvironmentScope scope(&env);
     CatalogLogonInfo info(&m_admin, m_pTree->db);
     info.Reset("Nobody");
@@ -132,7 +134,7 @@ TEST_F(CatalogLogonTest, UnknownClassIsForgottenAndRefused) {
 TEST_F(CatalogLogonTest, WrongClassPasswordIsRefusedAndNeverActivates) {
     AtUserProfile* sales = AddClass("Sales", "s3cret");
     UseStoredLogon(sales, "reporter", "x");
-    BrnLogonSqlEnvironment env(m_server);
+    SqlEnvironmentLogon env(&m_env);
     LogonSqlEnvironmentScope scope(&env);
     CatalogLogonInfo info(&m_admin, m_pTree->db);
     info.SetValues("Sales", "wrong", nullptr, nullptr);
@@ -188,7 +190,7 @@ TEST_F(CatalogLogonTest, OwnLogonAsksWhatTheDefinitionAsksFor) {
 
 TEST_F(CatalogLogonTest, LostDatabaseIsRefusedWithItsCodeAndMessage) {
     LogonSampleTree lost(PathOf("gone/sales.db"));
-    BrnLogonSqlEnvironment env(m_server);
+    SqlEnvironmentLogon env(&m_env);
     LogonSqlEnvironmentScope scope(&env);
     CatalogLogonInfo info(&m_admin, lost.db);
     int code = 0;
@@ -241,7 +243,7 @@ TEST_F(CatalogLogonTest, AttachWithoutEnvironmentOrLocalEngine) {
     EXPECT_EQ(code, LOGON_NO_LOCAL_ENGINE);
     EXPECT_FALSE(env.IsDatabaseAttached());
 
-    BrnLogonSqlEnvironment real(m_server);
+    SqlEnvironmentLogon real(&m_env);
     LogonSqlEnvironmentScope realScope(&real);
     EXPECT_TRUE(local.AttachDatabase(&code, nullptr, TRUE));
     EXPECT_EQ(code, 0);
@@ -275,7 +277,7 @@ TEST_F(AuditedLogonTest, AttachWithoutKeepingWritesTheEscapedEventAndDetaches) {
     AtUserProfile* sales = AddClass(forged, nullptr);
     ASSERT_NE(sales, nullptr);
     UseStoredLogon(sales, "rep\tor<ter>", "db-secret");
-    BrnLogonSqlEnvironment env(m_server);
+    SqlEnvironmentLogon env(&m_env);
     LogonSqlEnvironmentScope scope(&env);
     CatalogLogonInfo info(&m_admin, m_pTree->db);
     info.SetValues(forged, nullptr, nullptr, nullptr);
@@ -295,7 +297,7 @@ TEST_F(AuditedLogonTest, AttachWithoutKeepingWritesTheEscapedEventAndDetaches) {
 
 TEST_F(AuditedLogonTest, RefusedAttachWritesNoEvent) {
     LogonSampleTree lost(PathOf("gone.db"));
-    BrnLogonSqlEnvironment env(m_server);
+    SqlEnvironmentLogon env(&m_env);
     LogonSqlEnvironmentScope scope(&env);
     CatalogLogonInfo info(&m_admin, lost.db);
     InteractiveScope interactive(FALSE);
@@ -318,7 +320,7 @@ TEST_F(CatalogLogonTest, LogonThroughTheCatalogFile) {
     file.SetCatList(new AtCatList);
     file.SetValueDependencies(new ValueDependencyMap);
     OpenCatalogScope open(&file);
-    BrnLogonSqlEnvironment env(m_server);
+    SqlEnvironmentLogon env(&m_env);
     LogonSqlEnvironmentScope scope(&env);
 
     CatalogLogonInfo info(&file, nullptr);
@@ -359,7 +361,7 @@ TEST_F(CatalogLogonTest, WrongDatabasePasswordIsRefusedByTheServer) {
                                 " dbname=" + EnvText("ZEL_PG_DB") + " connect_timeout=5";
     AtRoot root;
     auto* db = new AtDBase("PGDB", connect.c_str(), "", "PG", "^;^?", &root);
-    BrnLogonSqlEnvironment env(m_server);
+    SqlEnvironmentLogon env(&m_env);
     LogonSqlEnvironmentScope scope(&env);
     InteractiveScope interactive(TRUE);
     CatalogLogonInfo info(&m_admin, db);

@@ -5,7 +5,10 @@
 #pragma once
 
 #include "platform/brannoc/tests/BrnTestDb.h"
+#include "catalog/metareader/ConnectInfo.h"
 #include "catalog/metareader/MetaSqlAccess.h"
+#include "data/sql/CatalogSqlEnvironments.h"
+#include "data/sql/SqlEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +16,11 @@
 #include <string>
 
 // Counts closed requests and can hide metadata features.
-class CountingEnvironment : public MetaServerEnvironment {
+class CountingEnvironment : public SqlEnvironmentMeta {
 public:
-    using MetaServerEnvironment::MetaServerEnvironment;
+    using SqlEnvironmentMeta::SqlEnvironmentMeta;
     int Features(int nCount, const BYTE* pIds, signed char* pAnswers) override {
-        const int rc = MetaServerEnvironment::Features(nCount, pIds, pAnswers);
+        const int rc = SqlEnvironmentMeta::Features(nCount, pIds, pAnswers);
         for (int i = 0; rc == 0 && i < nCount; ++i) {
             if (forced.find(static_cast<char>(pIds[i])) != std::string::npos) pAnswers[i] = 1;
             if (hidden.find(static_cast<char>(pIds[i])) != std::string::npos) pAnswers[i] = 0;
@@ -47,30 +50,32 @@ public:
             ADD_FAILURE() << why;
             return false;
         }
-        long mustReport = 1;
-        if (server.Initialize(&mustReport, "") != BRN_INIT_READY) {
+        if (!environment.Initialize()) {
             ADD_FAILURE() << "layer not ready";
             return false;
         }
-        if (server.AttachDirect("Sample", db.connect.c_str(), db.user.c_str(), db.password.c_str(), db.code.c_str(),
-                                0, 0, nullptr, nullptr) != BRN_OK) {
-            ADD_FAILURE() << BrnTestExplain(server);
+        int code = 0;
+        if (!environment.Connect(nullptr, ConnectInfo("Sample", db.connect.c_str(), "LOCAL", db.code.c_str(), ""),
+                                 db.user.c_str(), db.password.c_str(), &code)) {
+            ADD_FAILURE() << "the sample database does not attach: " << code;
             return false;
         }
+        environment.SetDatabaseAttached(TRUE);
         previous = SetMetaSqlEnvironment(&env);
         installed = true;
         return true;
     }
     ~AttachedSampleDb() {
         if (installed) SetMetaSqlEnvironment(previous);
-        server.Terminate();
+        environment.Detach();
         db.Destroy();
     }
     bool IsPg() const { return db.code == "PG"; }
 
     BrnTestDb db;
-    BrnSqlServer server;
-    CountingEnvironment env{&server};
+    SqlEnvironment environment{nullptr, TRUE};
+    BrnSqlServer& server = environment.GetServer();
+    CountingEnvironment env{&environment};
     IMetaSqlEnvironment* previous = nullptr;
     bool installed = false;
     bool skipped = false;

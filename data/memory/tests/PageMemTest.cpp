@@ -1,11 +1,11 @@
 // Paged memory: pages appear as writes reach them, writes and reads run over
 // page ends, the page limit and the memory reserve stop further pages, and
 // blob buffers read back only what was written.
-#include "PageMem.h"
+#include "data/memory/PageMem.h"
 
 #include "Exceptions.h"
-#include "MemoryTestSupport.h"
-#include "VirtualMemory.h"
+#include "data/memory/tests/MemoryTestSupport.h"
+#include "data/memory/VirtualMemory.h"
 
 #include <gtest/gtest.h>
 

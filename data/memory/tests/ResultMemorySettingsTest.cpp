@@ -1,6 +1,6 @@
 // The result-memory preferences with their rules for missing, zero, negative
 // and oversized values.
-#include "ResultMemorySettings.h"
+#include "data/memory/ResultMemorySettings.h"
 
 #include "ZelPreferences.h"
 #include "ZelProfile.h"

@@ -1,9 +1,9 @@
 // The table buffer: pages of whole slots, rows stored and read by number,
 // the owner asked only for rows not held, and the ring that drops the oldest
 // rows (and their large values) once no page can be had.
-#include "TableBuffer.h"
+#include "data/memory/TableBuffer.h"
 
-#include "MemoryTestSupport.h"
+#include "data/memory/tests/MemoryTestSupport.h"
 
 #include <gtest/gtest.h>
 

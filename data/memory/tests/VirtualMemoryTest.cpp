@@ -2,10 +2,10 @@
 // every byte, locked pages stay, the spare slot serves swaps after the file
 // stopped growing, a full disk raises and loses nothing, and the page file
 // has no name on disk.
-#include "VirtualMemory.h"
+#include "data/memory/VirtualMemory.h"
 
-#include "MemoryStatus.h"
-#include "MemoryTestSupport.h"
+#include "data/memory/MemoryStatus.h"
+#include "data/memory/tests/MemoryTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,0 +1,84 @@
+#include "data/sql/CatalogSqlEnvironments.h"
+
+#include "data/sql/SqlEnvironmentHost.h"
+
+SqlEnvironment* SqlEnvironmentLogon::Environment() const {
+    if (m_pEnvironment != nullptr) return m_pEnvironment;
+    SqlEnvironmentHandle h = GetSqlEnvironment();
+    return h.IsEmpty() ? nullptr : h.Get();
+}
+
+BOOL SqlEnvironmentLogon::IsDatabaseAttached() const {
+    SqlEnvironment* p = Environment();
+    return p != nullptr && p->IsDatabaseAttached() ? TRUE : FALSE;
+}
+
+BOOL SqlEnvironmentLogon::AttachDatabase(HWND hOwner, AtDBase* pDatabase, const char* lpszUserId,
+                                         const char* lpszPassword, int* pnCode) {
+    SqlEnvironment* p = Environment();
+    if (p == nullptr) {
+        if (pnCode != nullptr) *pnCode = SQL_ENV_UNUSABLE;
+        return FALSE;
+    }
+    if (pDatabase == nullptr) {
+        if (pnCode != nullptr) *pnCode = BRN_ERR_BAD_ARGUMENT;
+        p->Detach();
+        return FALSE;
+    }
+    int code = 0;
+    const BOOL ok = p->AttachDatabase(hOwner, pDatabase, lpszUserId, lpszPassword, &code, TRUE);
+    if (pnCode != nullptr) *pnCode = ok ? BRN_OK : code;
+    return ok;
+}
+
+BOOL SqlEnvironmentLogon::AttachHotFile(BOOL bKeepAttached) {
+    (void)bKeepAttached;
+    SqlEnvironment* p = Environment();
+    if (p == nullptr) return FALSE;
+    p->Detach();
+    return p->AttachHotFile(TRUE);
+}
+
+void SqlEnvironmentLogon::Detach() {
+    if (SqlEnvironment* p = Environment()) {
+        p->DetachDatabase();
+        p->DetachHotFile();
+        p->Detach();
+    }
+}
+
+SqlEnvironment* SqlEnvironmentMeta::Environment() const {
+    if (m_pEnvironment != nullptr) return m_pEnvironment;
+    SqlEnvironmentHandle h = GetSqlEnvironment();
+    return h.IsEmpty() ? nullptr : h.Get();
+}
+
+BrnSqlServer* SqlEnvironmentMeta::GetServer() {
+    SqlEnvironment* p = Environment();
+    return p != nullptr ? &p->GetServer() : nullptr;
+}
+
+BOOL SqlEnvironmentMeta::IsDatabaseAttached() {
+    SqlEnvironment* p = Environment();
+    return p != nullptr && (p->IsDatabaseAttached() || p->IsHotFileAttached()) && p->GetServer().IsAttached() ? TRUE
+                                                                                                            : FALSE;
+}
+
+void SqlEnvironmentMeta::OnRequestClosed(BOOL bKeepAttached) {
+    SqlEnvironment* p = Environment();
+    if (p == nullptr || !p->IsIdle() || !p->GetServer().IsAttached()) return;
+    p->RenewTransaction(FALSE, TRUE);
+    DWORD minimize = 0;
+    if (!bKeepAttached && GetSqlEnvironmentHost()->GetGovernorNumber(10, minimize) && minimize != 0) p->Detach();
+}
+
+void SqlEnvironmentMeta::ShowLayerError() {
+    if (SqlEnvironment* p = Environment()) p->HandleLayerError(0);
+}
+
+void InstallCatalogSqlEnvironments() {
+    static SqlEnvironmentLogon logon;
+    static SqlEnvironmentMeta meta;
+    if (GetLogonSqlEnvironment() == nullptr) SetLogonSqlEnvironment(&logon);
+    if (GetMetaSqlEnvironment() == nullptr) SetMetaSqlEnvironment(&meta);
+}
