@@ -4,6 +4,7 @@
 
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
+#include "data/snapshot/SnapshotServices.h"
 #include "data/sql/DataServices.h"
 #include "query/QueryServices.h"
 
@@ -49,6 +50,7 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallCatalogServices();
     InstallQueryServices();
     InstallDataServices();
+    InstallSnapshotServices();
     return new ZelShellApplication(runMode);
 }
 
@@ -60,6 +62,7 @@ int ZelvorantRunApplication(void* app, int argc, char** argv) {
 
 void ZelvorantDestroyApplication(void* app) {
     delete static_cast<ZelShellApplication*>(app);
+    EndSnapshotServices();
     EndDataServices();
 }
 

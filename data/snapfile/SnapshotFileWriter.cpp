@@ -257,6 +257,14 @@ HRESULT SnapshotFileWriter::CopyDataStream(IStream* pSource) {
     }
 }
 
+HRESULT SnapshotFileWriter::ReplaceDataStream(IStream* pSource) {
+    if (m_pData != nullptr) {
+        m_pData->Release();
+        m_pData = nullptr;
+    }
+    return CopyDataStream(pSource);
+}
+
 HRESULT CopySnapshotDataStream(IStorage* pSource, IStorage* pTarget, const CString& targetPath) {
     if (pSource == nullptr) return STG_E_INVALIDPOINTER;
     IStream* pFrom = nullptr;

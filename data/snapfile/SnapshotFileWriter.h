@@ -38,6 +38,8 @@ public:
     // The data stream as a copy of another file's (read to its end in
     // blocks of 4096 bytes).
     HRESULT CopyDataStream(IStream* pSource);
+    // Drops the data stream begun so far and copies another's in its place.
+    HRESULT ReplaceDataStream(IStream* pSource);
 
     // Puts the written streams in place (with the row count written into
     // its field when asked) and commits a file of its own. On failure the
