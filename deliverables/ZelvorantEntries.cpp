@@ -4,8 +4,8 @@
 
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
+#include "data/resource/DataServices.h"
 #include "data/snapshot/SnapshotServices.h"
-#include "data/sql/DataServices.h"
 #include "query/QueryServices.h"
 
 // The application object remembers how it was started; running it and

@@ -28,6 +28,10 @@
 #include "wintypes.h"
 
 class AtColumn;
+class CBlobBuffer;
+class CStringList;
+class ISqlValueFormat;
+class SqlQuery;
 class AtExpr;
 class AtExprToken;
 class AtQuery;
@@ -279,6 +283,33 @@ public:
     };
     RowLayout GetRowLayout() const;
     void SetRowLayout(const RowLayout& layout);
+
+    // ---- values of the fetched rows (AtQColValues.cpp) ---------------------------------
+    // Takes the place, type and names of the statement's result column.
+    BOOL BindToResultColumn(SqlQuery& statement, int nIndex);
+    // The value of a row in the table buffer (fetched on demand in modes 0
+    // and 2); null, with the null flag set, when the row cannot be had or the
+    // column is not bound.
+    const BYTE* GetValuePointer(DWORD dwRow, BOOL& rbNull, int nMode) const;
+    BOOL IsNull(DWORD dwRow) const;
+    // Large values (types 17, 18): the value's blob buffer, null for NULL.
+    CBlobBuffer* GetBlobBuffer(DWORD dwRow) const;
+    // Bytes of the large value from dwOffset; TRUE when more follows.
+    BOOL ReadBlobText(DWORD dwRow, DWORD dwOffset, DWORD dwLength, char* pBuffer, DWORD* pdwGot) const;
+    void GetValueText(DWORD dwRow, CString& text, const ISqlValueFormat& format) const;
+    void FormatRawValue(const BYTE* pValue, BOOL bNull, CString& text, const ISqlValueFormat& format) const;
+    // The SQL type values are shown with: a snapshot keeps dates and times
+    // as numbers, which the expression's type turns back.
+    int GetRefinedSqlType() const;
+    // A new identifier (the caller owns it) made from the name; made unique
+    // against the list and added to it when a list is given.
+    CString* MakeIdentifier(CStringList* pList, int nMaxLength, BOOL bReplaceNonAlphanumeric, BOOL bKeepCase) const;
+    // A described column's SQL type and length from its described type, for
+    // sample rows without a database.
+    void ApplyDescribedType();
+    // The kind of format an export writes the column with; FALSE (rKind
+    // unchanged) for a type without one.
+    BOOL GetExportFormatKind(int& rKind, BOOL bSavingAsText) const;
 
     // ---- stored form -----------------------------------------------------------------
     void Serialize(MFCArchive& ar) override;

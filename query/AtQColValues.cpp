@@ -142,10 +142,15 @@ int AtQCol::GetRefinedSqlType() const {
     IQuerySnapshotTable* pSnapshot = m_pQuery != nullptr ? QuerySnapshotOf(m_pQuery->GetSnapshotTable()) : nullptr;
     if (pSnapshot == nullptr || pSnapshot->GetSnapshotName().IsEmpty() || m_pExpr == nullptr) return m_nSqlType;
     const int nExprType = GetDataType();
-    if (m_nSqlType == BRN_TYPE_INTEGER) return nExprType == 5 ? BRN_TYPE_TIME : nExprType == 4 ? BRN_TYPE_DATE : m_nSqlType;
-    if (m_nSqlType == BRN_TYPE_BIGINT)
-        return nExprType == 7 ? BRN_TYPE_INTERVAL : nExprType == 6 ? BRN_TYPE_TIMESTAMP : m_nSqlType;
-    return m_nSqlType;
+    const int nType = m_nSqlType;
+    if (nType == BRN_TYPE_INTEGER) {
+        if (nExprType == 5) return BRN_TYPE_TIME;
+        if (nExprType == 4) return BRN_TYPE_DATE;
+    } else if (nType == BRN_TYPE_BIGINT) {
+        if (nExprType == 7) return BRN_TYPE_INTERVAL;
+        if (nExprType == 6) return BRN_TYPE_TIMESTAMP;
+    }
+    return nType;
 }
 
 void AtQCol::FormatRawValue(const BYTE* pValue, BOOL bNull, CString& text, const ISqlValueFormat& format) const {

@@ -212,6 +212,13 @@ public:
     WORD GetQueryProcessingLevel() const { return m_wProcessingLevel; }
     BOOL IsProcessingRestricted() const { return m_bProcessingRestricted != 0; }
     LONG GetBlobTextLimit() const;
+    // The value access of the query's columns (AtQColValues.cpp): the run
+    // resource holds a fetch buffer; the memory blob buffers are made in;
+    // the address of a row in the table buffer (a row not held is fetched
+    // first in modes 0 and 2), null when it cannot be had.
+    BOOL HasFetchBuffer() const;
+    CSubPagedVirtualMemory* GetBlobMemory() const;
+    BYTE* GetRowAddress(DWORD dwRow, int nMode) const;
     BOOL GovernorFlag(int nSetting) const;
     int GetCorrelationBase();
     void NumberTables();

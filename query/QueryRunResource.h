@@ -16,6 +16,9 @@
 #include "wintypes.h"
 
 class AtQuery;
+class CSubPagedVirtualMemory;
+class CTableBuffer;
+class SqlQuery;
 
 class IQueryRunResource {
 public:
@@ -37,6 +40,13 @@ public:
     virtual void ResetBlobBindings() {}
     // Frees the statement (no statement: nothing to free).
     virtual void FreeStatement() {}
+    // The run's statement, row buffer, large-value memory and fetch buffer
+    // (the data layer's resource has them; the plain one has none).
+    virtual SqlQuery* GetStatement() { return nullptr; }
+    virtual CTableBuffer* GetTableBuffer() { return nullptr; }
+    virtual CSubPagedVirtualMemory* GetLargeValueMemory() { return nullptr; }
+    virtual BYTE* GetFetchBuffer() const { return nullptr; }
+    virtual void SetFetchBuffer(BYTE* pBuffer) { (void)pBuffer; }
     // The query that owns the table buffer.
     virtual void SetTableBufferOwner(AtQuery* pQuery) { m_pBufferOwner = pQuery; }
     AtQuery* GetTableBufferOwner() const { return m_pBufferOwner; }

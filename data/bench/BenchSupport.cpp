@@ -1,6 +1,7 @@
 #include "data/bench/BenchSupport.h"
 
 #include "catalog/metareader/ConnectInfo.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -46,19 +47,6 @@ void PlainText(const char* s, size_t n, BYTE* at) {
     std::memset(at + 2 + n, 0, 20 - n);
 }
 
-PGconn* PgAdmin() {
-    const std::string host = Env("ZEL_PG_HOST"), port = Env("ZEL_PG_PORT"), db = Env("ZEL_PG_DB"),
-                      user = Env("ZEL_PG_USER"), pw = Env("ZEL_PG_PASSWORD");
-    const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
-    const char* vals[] = {host.c_str(), port.c_str(), db.c_str(), user.c_str(), pw.c_str(), nullptr};
-    PGconn* c = PQconnectdbParams(keys, vals, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        PQfinish(c);
-        return nullptr;
-    }
-    return c;
-}
-
 bool PgRun(PGconn* c, const std::string& sql, std::string& why) {
     PGresult* r = PQexec(c, sql.c_str());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
@@ -73,7 +61,7 @@ BenchDatabase::~BenchDatabase() {
     if (m_plain != nullptr) PQfinish(m_plain);
     if (!m_path.empty()) std::filesystem::remove(m_path);
     if (!m_schema.empty()) {
-        if (PGconn* c = PgAdmin()) {
+        if (PGconn* c = BrnTestPgAdmin()) {
             std::string ignored;
             PgRun(c, "DROP SCHEMA IF EXISTS " + m_schema + " CASCADE", ignored);
             PQfinish(c);
@@ -115,7 +103,7 @@ bool BenchDatabase::Create(BenchEngine e, long rows, std::string& why) {
         why = "no PostgreSQL server named (ZEL_PG_*; scripts/pg-test-server.sh start)";
         return false;
     }
-    PGconn* c = PgAdmin();
+    PGconn* c = BrnTestPgAdmin();
     if (!c) {
         why = "the PostgreSQL server does not answer";
         return false;

@@ -135,6 +135,7 @@ public:
     BOOL HasOutputParameters() const { return m_bHasOutputParms; }
 
     BrnRequest& GetRequest() { return *m_pRequest; }
+    BOOL HasEnvironment() const { return m_environment.IsEmpty() ? FALSE : TRUE; }
     SqlEnvironment& GetEnvironment() const { return *m_environment.operator->(); }
     BrnSqlServer& GetServer() const { return GetEnvironment().GetServer(); }
 

@@ -565,7 +565,10 @@ int PgStatement::Poll(BrnBackendError& err) {
             continue;
         }
         if (phase_ == Phase::Declaring) {
+            // The savepoint goes in the same round trip as the first rows:
+            // the server runs the release only when the fetch succeeded.
             std::string fetch = "FETCH FORWARD " + std::to_string(kFirstBatch) + " FROM " + cursor_;
+            if (savepoint_) fetch += "; RELEASE SAVEPOINT brn_open";
             if (!PQsendQuery(owner_.conn, fetch.c_str())) {
                 SetResultError(pendingErr_, owner_.conn, nullptr);
                 phase_ = Phase::Failed;
@@ -576,7 +579,7 @@ int PgStatement::Poll(BrnBackendError& err) {
             continue;
         }
         phase_ = Phase::Open;
-        EndSavepoint(false);
+        savepoint_ = false;  // released with the first rows
         SendPrefetch();
     }
 }

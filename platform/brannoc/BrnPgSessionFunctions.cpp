@@ -91,36 +91,6 @@ BEGIN
 EXCEPTION WHEN others THEN
   RETURN NULL;
 END $f$)SQL"},
-    {BrnSqlFn::Ctoi4, R"SQL(CREATE OR REPLACE FUNCTION pg_temp.ctoi4(text, double precision, double precision) RETURNS bigint
-LANGUAGE plpgsql IMMUTABLE STRICT AS $f$
-DECLARE
-  b bytea := convert_to($1, 'UTF8');
-  p bigint := trunc($2);
-  n bigint := trunc($3);
-  v bigint := 0;
-BEGIN
-  IF n < 1 OR n > 4 OR p < 1 OR p - 1 + n > length(b) THEN RETURN NULL; END IF;
-  FOR i IN 0..n - 1 LOOP
-    v := v * 256 + get_byte(b, CAST(p - 1 + i AS integer));
-  END LOOP;
-  IF n = 4 AND v >= 2147483648 THEN v := v - 4294967296; END IF;
-  RETURN v;
-END $f$)SQL"},
-    {BrnSqlFn::RCtoi4, R"SQL(CREATE OR REPLACE FUNCTION pg_temp.rctoi4(text, double precision, double precision) RETURNS bigint
-LANGUAGE plpgsql IMMUTABLE STRICT AS $f$
-DECLARE
-  b bytea := convert_to($1, 'UTF8');
-  p bigint := trunc($2);
-  n bigint := trunc($3);
-  v bigint := 0;
-BEGIN
-  IF n < 1 OR n > 4 OR p < 1 OR p - 1 + n > length(b) THEN RETURN NULL; END IF;
-  FOR i IN 0..n - 1 LOOP
-    v := v * 256 + get_byte(b, CAST(p - 1 + n - 1 - i AS integer));
-  END LOOP;
-  IF n = 4 AND v >= 2147483648 THEN v := v - 4294967296; END IF;
-  RETURN v;
-END $f$)SQL"},
     {BrnSqlFn::BitExtract, R"SQL(CREATE OR REPLACE FUNCTION pg_temp.bitextract(double precision, double precision, double precision)
 RETURNS bigint LANGUAGE sql IMMUTABLE STRICT
 AS $f$ SELECT CASE WHEN p < 0 OR p > 62 THEN NULL
@@ -226,9 +196,33 @@ END $f$)SQL"},
 LANGUAGE sql IMMUTABLE STRICT AS $f$ SELECT CAST(to_char($1, 'YYYYMMDDHH24MISS') AS bigint) $f$)SQL"},
 };
 
+// ctoi4 and rctoi4: n bytes (1 to 4) of the text from byte p, most
+// significant first or last; four bytes are a signed 32-bit number.
+std::string ByteNumber(const char* name, const char* byteIndex) {
+    return std::string("CREATE OR REPLACE FUNCTION pg_temp.") + name +
+           R"SQL((text, double precision, double precision) RETURNS bigint
+LANGUAGE plpgsql IMMUTABLE STRICT AS $f$
+DECLARE
+  b bytea := convert_to($1, 'UTF8');
+  p bigint := trunc($2);
+  n bigint := trunc($3);
+  v bigint := 0;
+BEGIN
+  IF n < 1 OR n > 4 OR p < 1 OR p - 1 + n > length(b) THEN RETURN NULL; END IF;
+  FOR i IN 0..n - 1 LOOP
+    v := v * 256 + get_byte(b, CAST()SQL" +
+           byteIndex + R"SQL( AS integer));
+  END LOOP;
+  IF n = 4 AND v >= 2147483648 THEN v := v - 4294967296; END IF;
+  RETURN v;
+END $f$)SQL";
+}
+
 }  // namespace
 
 std::string BrnPgSessionFunctionText(BrnSqlFn fn) {
+    if (fn == BrnSqlFn::Ctoi4) return ByteNumber("ctoi4", "p - 1 + i");
+    if (fn == BrnSqlFn::RCtoi4) return ByteNumber("rctoi4", "p - 1 + n - 1 - i");
     for (const SessionText& t : kTexts)
         if (t.fn == fn) return t.text;
     return {};

@@ -442,7 +442,13 @@ public:
     bool LowerQuery(BrnSqlQuery& q, bool wantOrder, bool top) {
         for (BrnSqlWith& w : q.with) LowerQuery(*w.query, false, false);
         if (!q.IsSimple()) {
-            for (auto& s : q.selects) LowerChildren(*s, nullptr);
+            // Each member of a UNION is a select of its own.
+            for (auto& s : q.selects) {
+                BrnSqlQuery member;
+                member.selects.push_back(std::move(s));
+                LowerSelect(member, false, false);
+                s = std::move(member.selects.front());
+            }
             for (auto& k : q.orderBy) LowerSubqueries(*k.expr);
             return false;
         }

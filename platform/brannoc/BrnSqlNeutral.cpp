@@ -131,7 +131,9 @@ BrnSqlMoment AddMonths(const BrnSqlMoment& m, std::int64_t months) {
     return r;
 }
 
-std::vector<std::string> Chars(std::string_view s) {
+}  // namespace
+
+std::vector<std::string> BrnSqlUtf8Chars(std::string_view s) {
     std::vector<std::string> out;
     for (size_t i = 0; i < s.size();) {
         size_t n = 1;
@@ -145,8 +147,6 @@ std::vector<std::string> Chars(std::string_view s) {
     }
     return out;
 }
-
-}  // namespace
 
 bool BrnSqlParseMoment(std::string_view text, BrnSqlMoment& m) {
     std::string_view s = Trim(text);
@@ -336,7 +336,7 @@ bool BrnSqlDecrypt(std::string_view hex, std::string_view key, std::string& out)
 }
 
 bool BrnSqlMatchPattern(std::string_view value, std::string_view pattern) {
-    const auto v = Chars(value), p = Chars(pattern);
+    const auto v = BrnSqlUtf8Chars(value), p = BrnSqlUtf8Chars(pattern);
     // Greedy match with one back-track point for the last star.
     size_t i = 0, j = 0, star = std::string::npos, mark = 0;
     while (i < v.size()) {

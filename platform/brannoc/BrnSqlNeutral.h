@@ -23,6 +23,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string> BrnSqlUtf8Chars(std::string_view s);
 
 // A date or date-time: days since 1970-01-01 and milliseconds of the day.
 struct BrnSqlMoment {

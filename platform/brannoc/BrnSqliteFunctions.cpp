@@ -40,22 +40,6 @@ bool AnyNull(int argc, sqlite3_value** argv) {
     return false;
 }
 
-// UTF-8 characters of a text.
-std::vector<std::string> Chars(std::string_view s) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < s.size();) {
-        size_t n = 1;
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
-        n = std::min(n, s.size() - i);
-        out.emplace_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 std::string Join(const std::vector<std::string>& chars, size_t from = 0, size_t to = std::string::npos) {
     std::string s;
     for (size_t i = from; i < chars.size() && i < to; ++i) s += chars[i];
@@ -190,7 +174,7 @@ void Truncate(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void Reverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto c = Chars(TextOf(argv[0]));
+    auto c = BrnSqlUtf8Chars(TextOf(argv[0]));
     std::string out;
     for (size_t i = c.size(); i-- > 0;) out += c[i];
     ResultText(ctx, out);
@@ -206,7 +190,7 @@ void Pack(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // The text without its outer blanks, centred in its own width (an odd
 // blank goes to the right).
 void Center(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto c = Chars(TextOf(argv[0]));
+    auto c = BrnSqlUtf8Chars(TextOf(argv[0]));
     size_t lead, trail;
     Blanks(c, lead, trail);
     const size_t blanks = lead + trail;
@@ -214,28 +198,28 @@ void Center(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void LeftJustify(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto c = Chars(TextOf(argv[0]));
+    auto c = BrnSqlUtf8Chars(TextOf(argv[0]));
     size_t lead, trail;
     Blanks(c, lead, trail);
     ResultText(ctx, Join(c, lead) + std::string(lead, ' '));
 }
 
 void RightJustify(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto c = Chars(TextOf(argv[0]));
+    auto c = BrnSqlUtf8Chars(TextOf(argv[0]));
     size_t lead, trail;
     Blanks(c, lead, trail);
     ResultText(ctx, std::string(trail, ' ') + Join(c, 0, c.size() - trail));
 }
 
 void Spread(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto c = Chars(TextOf(argv[0]));
+    auto c = BrnSqlUtf8Chars(TextOf(argv[0]));
     std::string out;
     for (size_t i = 0; i < c.size(); ++i) out += (i ? " " : "") + c[i];
     ResultText(ctx, out);
 }
 
 void Zerofill(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto c = Chars(TextOf(argv[0]));
+    auto c = BrnSqlUtf8Chars(TextOf(argv[0]));
     size_t lead, trail;
     Blanks(c, lead, trail);
     ResultText(ctx, std::string(lead, '0') + Join(c, lead));
@@ -275,7 +259,7 @@ void Decrypt(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // The code of the first character of a text (0 for an empty text).
 void Ascii(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto c = Chars(TextOf(argv[0]));
+    auto c = BrnSqlUtf8Chars(TextOf(argv[0]));
     if (c.empty()) {
         sqlite3_result_int(ctx, 0);
         return;
@@ -339,20 +323,15 @@ void ZIvPart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     else sqlite3_result_int(ctx, 0);   // YEAR, MONTH: intervals are kept in days
 }
 
-void CDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// cdate and cdatetime: a text or a yyyymmdd number as a date, or as a
+// date-time.
+template <bool Stamp>
+void CMoment(sqlite3_context* ctx, int, sqlite3_value** argv) {
     BrnSqlMoment m;
     bool ok = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? BrnSqlParseMoment(TextOf(argv[0]), m)
                                                           : BrnSqlMomentOfNumber(sqlite3_value_int64(argv[0]), m);
     if (!ok) sqlite3_result_null(ctx);
-    else ResultText(ctx, BrnSqlDateText(m.day));
-}
-
-void CDateTime(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    BrnSqlMoment m;
-    bool ok = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? BrnSqlParseMoment(TextOf(argv[0]), m)
-                                                          : BrnSqlMomentOfNumber(sqlite3_value_int64(argv[0]), m);
-    if (!ok) sqlite3_result_null(ctx);
-    else ResultText(ctx, BrnSqlTimestampText(m));
+    else ResultText(ctx, Stamp ? BrnSqlTimestampText(m) : BrnSqlDateText(m.day));
 }
 
 void CTime(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -484,8 +463,8 @@ const Scalar kScalars[] = {
     {"ctoi4", 3, Strict<Ctoi4<false>>},
     {"rctoi4", 3, Strict<Ctoi4<true>>},
     {"bitextract", 3, Strict<BitExtract>},
-    {"cdate", 1, Strict<CDate>},
-    {"cdatetime", 1, Strict<CDateTime>},
+    {"cdate", 1, Strict<CMoment<false>>},
+    {"cdatetime", 1, Strict<CMoment<true>>},
     {"ctime", 1, Strict<CTime>},
     {"daysint_to_ymdint", 2, Strict<DaysIntToYmdInt>},
     {"ymdint_to_daysint", 2, Strict<YmdIntToDaysInt>},

@@ -229,6 +229,12 @@ bool Translate(const BrnDialect& dialect, std::string_view text, BrnTranslation&
     std::vector<BrnSqlToken> tokens;
     BrnSqlError err;
     if (!BrnSqlLex(text, tokens, err)) {
+        // Only a query is read whole; other statements (a function body in
+        // dollar quotes, say) keep their text.
+        const size_t b = text.find_first_not_of(" \t\r\n");
+        const bool query = b != std::string_view::npos &&
+                           (text[b] == '(' || KeywordAt(text, b, "SELECT") || KeywordAt(text, b, "WITH"));
+        if (!query && err.message != "a display marker cannot be executed") return TranslatePlain(dialect, text, out, error);
         error = err.Describe();
         return false;
     }

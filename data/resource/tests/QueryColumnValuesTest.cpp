@@ -84,6 +84,10 @@ protected:
         const UINT rowSize = static_cast<UINT>(q.GetRowSize());
         r.GetTableBuffer()->Init(rowSize + 1, nullptr);
         r.GetTableBuffer()->SetRowGeometry(rowSize + 1, rowSize, rowSize);
+        // The large values' memory, as the run sets it up for a result with
+        // large values.
+        r.GetLargeValueMemory()->SetSubPagesPerPage(4);
+        r.GetLargeValueMemory()->SetPageSize(16384);
         EXPECT_TRUE(q.Open(nullptr, static_cast<DWORD>(-1), static_cast<DWORD>(-1), TRUE, 1));
         r.SetFetchBuffer(static_cast<BYTE*>(q.GetServer().BrnServAlloc(rowSize, 1)));
         unsigned long got = 0;

@@ -291,6 +291,20 @@ TEST_P(BrnContract, CancelInsideATransactionKeepsTheTransaction) {
     EXPECT_EQ(server_.CommitTrans(0, FALSE), BRN_OK) << BrnTestExplain(server_);
 }
 
+// A statement that fails at its first rows inside the caller's transaction
+// leaves that transaction usable.
+TEST_P(BrnContract, FailingFirstRowsKeepTheTransaction) {
+    ASSERT_EQ(server_.StartTrans(1, nullptr), BRN_OK) << BrnTestExplain(server_);
+    BrnRequest bad(&server_);
+    ASSERT_TRUE(Prepare(bad, IsPg() ? "SELECT CAST(region_name AS INTEGER) FROM regions"
+                                    : "SELECT abs(-9223372036854775807 - order_id) FROM orders"))
+        << BrnTestExplain(server_);
+    EXPECT_LT(BrnTestOpen(server_, bad), 0);
+    BrnRequest after(&server_);
+    EXPECT_EQ(Query(after, "SELECT region_code FROM regions").size(), 4u) << BrnTestExplain(server_);
+    EXPECT_EQ(server_.CommitTrans(0, FALSE), BRN_OK) << BrnTestExplain(server_);
+}
+
 TEST_P(BrnContract, MetadataListsByPatterns) {
     const char* schema = IsPg() ? db_.schema.c_str() : nullptr;
     BrnRequest req(&server_);

@@ -292,6 +292,15 @@ std::vector<NotationCase> WindowCases() {
          {"RANK() OVER (ORDER BY SUM(T1.\"AMT\") ASC) AS c3"},
          {"RANK() OVER (ORDER BY SUM(T1.\"AMT\") ASC NULLS FIRST) AS c3"},
          {{"E", "35", "2"}, {"W", "10", "1"}}},
+        // Level selects of a grouping join hold detail rows unless they are
+        // DISTINCT: with DISTINCT each level gives one row a group.
+        {"grouping levels joined",
+         "SELECT c1 AS c1,c2 AS c2,c4 AS c4,c5 AS c5 FROM (SELECT DISTINCT T1.\"REGION\" AS c1,XSUM(T1.\"AMT\" for T1.\"REGION\") AS c2" +
+             F + ") D1,(SELECT DISTINCT T1.\"REGION\" AS c3,T1.\"PROD\" AS c4,XSUM(T1.\"AMT\" for T1.\"REGION\",T1.\"PROD\") AS c5" +
+             F + ") D2 WHERE (c1 = c3)",
+         {"SELECT DISTINCT T1.\"REGION\" AS c1, SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\") AS c2"},
+         {"SELECT DISTINCT T1.\"REGION\" AS c3"},
+         {{"E", "35", "a", "30"}, {"E", "35", "b", "5"}, {"W", "10", "a", "7"}, {"W", "10", "b", "3"}}},
         {"outer aggregate over an inner grouping",
          "SELECT c1 AS c1,XSUM(c2 for c1) AS c3,XSUM(c2) AS c4 FROM (SELECT T1.\"REGION\" AS c1,SUM(T1.\"AMT\") AS c2" + F +
              " GROUP BY T1.\"REGION\") D1",

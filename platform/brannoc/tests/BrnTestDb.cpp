@@ -44,7 +44,9 @@ std::string PgAdminConnInfo() {
     return "host=" + Env("ZEL_PG_HOST") + " port=" + Env("ZEL_PG_PORT") + " dbname=" + Env("ZEL_PG_DB");
 }
 
-PGconn* PgAdmin() {
+}  // namespace
+
+PGconn* BrnTestPgAdmin() {
     std::string host = Env("ZEL_PG_HOST"), port = Env("ZEL_PG_PORT"), db = Env("ZEL_PG_DB"),
                 user = Env("ZEL_PG_USER"), pw = Env("ZEL_PG_PASSWORD");
     const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
@@ -56,6 +58,8 @@ PGconn* PgAdmin() {
     }
     return c;
 }
+
+namespace {
 
 bool PgExec(PGconn* c, const std::string& sql, std::string& error) {
     PGresult* r = PQexec(c, sql.c_str());
@@ -91,7 +95,7 @@ bool BrnTestDb::Create(const std::string& engineName, std::string& whyNot) {
     schema = "brn_" + UniqueSuffix();
     connect = PgAdminConnInfo() + " options='-c search_path=" + schema + "'";
     script = BrnSampleForPostgres(script);
-    PGconn* c = PgAdmin();
+    PGconn* c = BrnTestPgAdmin();
     if (!c) { whyNot = "the PostgreSQL test server does not answer"; return false; }
     std::string error;
     bool ok = PgExec(c, "CREATE SCHEMA " + schema + "; SET search_path = " + schema, error) &&
@@ -111,7 +115,7 @@ bool BrnTestDb::RunScript(const std::string& sql, std::string& error) {
         sqlite3_close(db);
         return rc == SQLITE_OK;
     }
-    PGconn* c = PgAdmin();
+    PGconn* c = BrnTestPgAdmin();
     if (!c) return false;
     bool ok = PgExec(c, "SET search_path = " + schema + "; " + sql, error);
     PQfinish(c);
@@ -124,7 +128,7 @@ void BrnTestDb::Destroy() {
         std::filesystem::remove_all(folder, ec);
     }
     if (!schema.empty()) {
-        if (PGconn* c = PgAdmin()) {
+        if (PGconn* c = BrnTestPgAdmin()) {
             std::string error;
             PgExec(c, "DROP SCHEMA IF EXISTS " + schema + " CASCADE", error);
             PQfinish(c);

@@ -6,6 +6,8 @@
 
 #include "BrnSqlServer.h"
 
+#include <libpq-fe.h>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ struct BrnTestDb {
 
     static bool PgAvailable();
 };
+
+// A connection to the loopback PostgreSQL server as the test role (ZEL_PG_*),
+// for setup; null when it does not answer.
+PGconn* BrnTestPgAdmin();
 
 // Helpers over a BrnSqlServer.
 std::string BrnTestExplain(BrnSqlServer& server);

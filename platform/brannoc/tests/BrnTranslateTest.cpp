@@ -35,6 +35,9 @@ TEST(BrnTranslate, MarkersBecomeEngineMarkers) {
         // Other statements keep their text; only markers and literals change.
         {"UPDATE t SET d = DATE '2020-01-02' WHERE k = :K -- x", "UPDATE t SET d = '2020-01-02' WHERE k = ?1 -- x",
          "UPDATE t SET d = DATE '2020-01-02' WHERE k = $1 -- x"},
+        {"CREATE FUNCTION f() RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql",
+         "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql",
+         "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql"},
     };
     for (const Case& c : cases) ExpectBoth(c);
     BrnTranslation out;
@@ -68,6 +71,23 @@ TEST(BrnTranslate, PrecedenceIsKeptOnBothEngines) {
          "SELECT (a || b) + c, a || (b + c), (a + b) * c, a - (b - c), a - b - c, NOT a = b FROM t",
          "SELECT (a || b) + c, a || (b + c), (a + b) * c, a - (b - c), a - b - c, NOT a = b FROM t"},
         {"SELECT - -a, -(-1) FROM t", "SELECT -(-a), -(-1) FROM t", "SELECT -(-a), -(-1) FROM t"},
+    };
+    for (const Case& c : cases) ExpectBoth(c);
+}
+
+// Program aggregates in a UNION member, a subquery and a WITH query are
+// lowered there too.
+TEST(BrnTranslate, AggregatesAreLoweredWhereverTheyStand) {
+    const Case cases[] = {
+        {"SELECT XSUM(a) AS c1 FROM t UNION SELECT XSUM(b) AS c2 FROM u",
+         "SELECT SUM(a) OVER () AS c1 FROM t UNION SELECT SUM(b) OVER () AS c2 FROM u",
+         "SELECT SUM(a) OVER () AS c1 FROM t UNION SELECT SUM(b) OVER () AS c2 FROM u"},
+        {"SELECT a FROM t WHERE a IN (SELECT XMAX(b for c) AS c9 FROM u)",
+         "SELECT a FROM t WHERE a IN (SELECT MAX(b) OVER (PARTITION BY c) AS c9 FROM u)",
+         "SELECT a FROM t WHERE a IN (SELECT MAX(b) OVER (PARTITION BY c) AS c9 FROM u)"},
+        {"WITH q AS (SELECT XCOUNT('a') AS n FROM t) SELECT n FROM q",
+         "WITH q AS (SELECT COUNT(*) OVER () AS n FROM t) SELECT n FROM q",
+         "WITH q AS (SELECT COUNT(*) OVER () AS n FROM t) SELECT n FROM q"},
     };
     for (const Case& c : cases) ExpectBoth(c);
 }
