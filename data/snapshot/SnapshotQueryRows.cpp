@@ -3,6 +3,7 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "NotBuilt.h"
+#include "data/memory/TableBuffer.h"
 
 namespace SnapshotQueryRows {
 
@@ -11,9 +12,15 @@ BOOL Execute(AtQuery&, CStringList*, BOOL) { ZEL_NOT_BUILT(); }
 DWORD GetFetchedRowCount(AtQuery&) { ZEL_NOT_BUILT(); }
 BOOL FetchNextRow(AtQuery&, DWORD, BOOL) { ZEL_NOT_BUILT(); }
 DWORD GetFetchBatchSize(AtQuery&) { ZEL_NOT_BUILT(); }
-// Not built yet: values of fetched rows (query column values).
-const BYTE* GetValue(const AtQCol&, DWORD, BOOL&) { ZEL_NOT_BUILT(); }
-DWORD ReadLargeText(const AtQCol&, DWORD, char*, DWORD) { ZEL_NOT_BUILT(); }
+const BYTE* GetValue(const AtQCol& column, DWORD dwRow, BOOL& rbNull) {
+    return column.GetValuePointer(dwRow, rbNull, CTableBuffer::kRead);
+}
+
+DWORD ReadLargeText(const AtQCol& column, DWORD dwRow, char* pBuffer, DWORD nMax) {
+    DWORD dwGot = 0;
+    column.ReadBlobText(dwRow, 0, nMax, pBuffer, &dwGot);
+    return dwGot <= nMax ? dwGot : nMax;
+}
 
 }  // namespace SnapshotQueryRows
 

@@ -184,12 +184,16 @@ TEST_F(SnapshotTableTest, ColumnStoredForm) {
     // (time, owner, random part).
     const zeltest::Bytes tail(bytes.end() - 20, bytes.end());
     EXPECT_EQ(tail, (zeltest::Bytes{4, 0, 10, 0, 2, 0, 1, 0, 0xE8, 3, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0}));
-    AtSnapShotColumn read;
-    zeltest::LoadBytes(bytes, [&](MFCArchive& ar) { read.Serialize(ar); });
-    EXPECT_EQ(read.GetColumnId(), id);
-    EXPECT_EQ(read.GetBufferSize(), 4);
-    EXPECT_EQ(read.GetPrecision(), 10);
-    EXPECT_TRUE(read.IsNullable());
+    std::unique_ptr<AtLocalSnapShotTable> pTable(zeltest::LoadObject<AtLocalSnapShotTable>(zeltest::StoreObject(&table)));
+    ASSERT_NE(pTable, nullptr);
+    ASSERT_EQ(pTable->GetChildList().GetCount(), 1);
+    auto* pRead = dynamic_cast<AtSnapShotColumn*>(pTable->GetChildList().GetHead());
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetColumnId(), id);
+    EXPECT_EQ(pRead->GetBufferSize(), 4);
+    EXPECT_EQ(pRead->GetPrecision(), 10);
+    EXPECT_EQ(pRead->GetScale(), 2);
+    EXPECT_TRUE(pRead->IsNullable());
 }
 
 TEST_F(SnapshotTableTest, OldClassNameReadsAsALocalTable) {
