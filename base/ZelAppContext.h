@@ -175,6 +175,22 @@ private:
 };
 
 // The catalog whose contents are being read (see GetCatalogInUse).
+// The application's open catalog for the lifetime of the scope.
+class OpenCatalogScope {
+public:
+    explicit OpenCatalogScope(IZelCatalogInUse* pCatalog)
+        : m_pApp(GetZelApp()), m_pPrevious(m_pApp->GetOpenCatalog()) {
+        m_pApp->SetOpenCatalog(pCatalog);
+    }
+    ~OpenCatalogScope() { m_pApp->SetOpenCatalog(m_pPrevious); }
+    OpenCatalogScope(const OpenCatalogScope&) = delete;
+    OpenCatalogScope& operator=(const OpenCatalogScope&) = delete;
+
+private:
+    ZelAppContext* m_pApp;
+    IZelCatalogInUse* m_pPrevious;
+};
+
 class CatalogBeingReadScope {
 public:
     explicit CatalogBeingReadScope(IZelCatalogInUse* pCatalog)

@@ -78,7 +78,7 @@ class AtPromptCollection : public V_PromptTask {
 public:
     AtPromptCollection() = default;
     AtPromptCollection(const AtPromptCollection& other) : V_PromptTask(other) { *this = other; }
-    virtual AtPromptCollection& operator=(const AtPromptCollection& other);
+    AtPromptCollection& operator=(const AtPromptCollection& other);
 
     // Appends a new holder of the holder's prompt; answers 0.
     virtual int Add(AtPromptHolder& holder);

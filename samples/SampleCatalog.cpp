@@ -56,20 +56,6 @@ private:
     bool m_bInstalled = false;
 };
 
-// The catalog in use while it is built and read (the model code finds the
-// active user class and resolves metadata through it).
-class OpenCatalogScope {
-public:
-    explicit OpenCatalogScope(CatFile* pFile) : m_pPrevious(GetZelApp()->GetOpenCatalog()) {
-        GetZelApp()->SetOpenCatalog(pFile);
-    }
-    ~OpenCatalogScope() { GetZelApp()->SetOpenCatalog(m_pPrevious); }
-    OpenCatalogScope(const OpenCatalogScope&) = delete;
-    OpenCatalogScope& operator=(const OpenCatalogScope&) = delete;
-
-private:
-    IZelCatalogInUse* m_pPrevious;
-};
 
 int LevelKindOf(int nRecordKind) {
     switch (nRecordKind) {

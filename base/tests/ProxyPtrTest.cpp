@@ -162,6 +162,7 @@ class TStoredHolder : public CountingProxyPtr<TStored> {
 public:
     TStoredHolder() = default;
     explicit TStoredHolder(TStored* p) : CountingProxyPtr<TStored>(p) {}
+    using CountingProxyPtr<TStored>::operator=;
 };
 
 // Two holders of one object, written into one archive, read back as two

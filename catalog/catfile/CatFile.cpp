@@ -16,7 +16,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CatFile, CCmdTarget)
 
@@ -147,7 +151,8 @@ void CatFile::OnFinalRelease() {
 
 // ---- opening ------------------------------------------------------------------
 
-BOOL CatFile::OpenStorageInMode(int nMode) {
+BOOL CatFile::OpenStorageInMode(int nMode, HRESULT& rLastError) {
+    rLastError = S_OK;
     if (nMode > CATFILE_MODE_READ_DENY_WRITE) nMode = CATFILE_MODE_EXCLUSIVE;
     const int tries[] = {nMode, CATFILE_MODE_SHARED_READ, CATFILE_MODE_READ_DENY_WRITE};
     for (int i = 0; i < 3; ++i) {
@@ -162,8 +167,53 @@ BOOL CatFile::OpenStorageInMode(int nMode) {
             m_nOpenMode = mode;
             return TRUE;
         }
+        rLastError = FAILED(hr) ? hr : E_FAIL;
     }
     return FALSE;
+}
+
+namespace {
+
+// What the path is, before anything opens it (a pipe would block the open).
+CatFileOpenFailure CheckCatalogPath(const CString& path) {
+    const std::string native = ZelNativePath(path.GetString());
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0)
+        return errno == EACCES ? CATFILE_FAILURE_NO_PERMISSION : CATFILE_FAILURE_MISSING;
+    if (!S_ISREG(st.st_mode)) return CATFILE_FAILURE_NOT_A_FILE;
+    if (::access(native.c_str(), R_OK) != 0) return CATFILE_FAILURE_NO_PERMISSION;
+    return CATFILE_FAILURE_NONE;
+}
+
+CatFileOpenFailure FailureOfStorageError(HRESULT hr) {
+    switch (hr) {
+        case STG_E_FILENOTFOUND:
+        case STG_E_PATHNOTFOUND: return CATFILE_FAILURE_MISSING;
+        case STG_E_ACCESSDENIED: return CATFILE_FAILURE_NO_PERMISSION;
+        case STG_E_FILEALREADYEXISTS: return CATFILE_FAILURE_NOT_A_CATALOG;
+        case STG_E_SHAREVIOLATION:
+        case STG_E_LOCKVIOLATION: return CATFILE_FAILURE_IN_USE;
+        default: return CATFILE_FAILURE_DAMAGED;
+    }
+}
+
+}  // namespace
+
+CString CatFile::GetOpenFailureText() const {
+    UINT nText = 0;
+    switch (m_openFailure) {
+        case CATFILE_FAILURE_NONE: return CString();
+        case CATFILE_FAILURE_MISSING: nText = IDS_CATFILE_OPEN_MISSING; break;
+        case CATFILE_FAILURE_NOT_A_FILE: nText = IDS_CATFILE_OPEN_NOT_A_FILE; break;
+        case CATFILE_FAILURE_NO_PERMISSION: nText = IDS_CATFILE_OPEN_NO_PERMISSION; break;
+        case CATFILE_FAILURE_NOT_A_CATALOG: nText = IDS_CATFILE_OPEN_NOT_A_CATALOG; break;
+        case CATFILE_FAILURE_IN_USE: nText = IDS_CATFILE_OPEN_IN_USE; break;
+        case CATFILE_FAILURE_DAMAGED: nText = IDS_CATFILE_OPEN_DAMAGED; break;
+        case CATFILE_FAILURE_VERSION: nText = IDS_CATFILE_OPEN_VERSION; break;
+    }
+    std::string text = ZelInsertTexts(ZelGetString(nText), m_failedPath.GetString());
+    ZelReplaceProductPlaceholders(text);
+    return CString(text.c_str());
 }
 
 void CatFile::ReleaseStorage() {
@@ -212,20 +262,27 @@ BOOL CatFile::Create(const CString& path) {
 
 int CatFile::Open(const CString& path, int nMode, BOOL bCheckHeader) {
     if (IsOpen()) Close();
+    m_openFailure = CheckCatalogPath(path);
+    m_failedPath = path;
+    if (m_openFailure != CATFILE_FAILURE_NONE) return CATFILE_OPEN_CANNOT_OPEN;
     m_strPath = path;
-    if (!OpenStorageInMode(nMode)) {
+    HRESULT hrLast = S_OK;
+    if (!OpenStorageInMode(nMode, hrLast)) {
         m_strPath.Empty();
+        m_openFailure = FailureOfStorageError(hrLast);
         return CATFILE_OPEN_CANNOT_OPEN;
     }
     if (bCheckHeader) {
         // A refused file is released as it was opened: nothing of it changes.
         if (GetDescription(2) == nullptr) {
             ReleaseStorage();
+            m_openFailure = CATFILE_FAILURE_DAMAGED;
             return CATFILE_OPEN_BAD_HEADER;
         }
         const WORD wVersion = m_header.GetVersion();
         if (wVersion < ZEL_BUILD_FIRST_CATALOG || wVersion > ZEL_CURRENT_BUILD) {
             ReleaseStorage();
+            m_openFailure = CATFILE_FAILURE_VERSION;
             return CATFILE_OPEN_BAD_VERSION;
         }
     }
@@ -347,21 +404,27 @@ BOOL IsValidPart(int part) { return part >= 0 && part < CATFILE_PART_COUNT; }
 // in code, or edited) that would throw the changes away and leave callers
 // holding deleted parts, so a missing part then stays missing; an explicit
 // reload still reads.
-BOOL CatFile::MayLoadMissingPart() const { return !m_bModified; }
+BOOL CatFile::MayLoadMissingPart() const { return !m_bModified && !m_bReadingContents && HoldsNoPart(); }
+
+BOOL CatFile::HoldsNoPart() const {
+    for (int i = 0; i < CATFILE_PART_COUNT; ++i)
+        if (m_parts[i] != nullptr || m_ownForm[i] != nullptr) return FALSE;
+    return TRUE;
+}
 
 CObject* CatFile::GetPart(CatFilePart part, int nLoadMode) {
     if (!IsValidPart(part) || CatFilePartHasOwnForm(part)) return nullptr;
     if (!IsOpen()) return part == CATFILE_PART_ADMIN ? m_parts[part] : nullptr;
-    if (nLoadMode == CATFILE_LOAD_RELOAD || (nLoadMode == CATFILE_LOAD_IF_MISSING && m_parts[part] == nullptr &&
-                                             MayLoadMissingPart()))
+    if ((nLoadMode == CATFILE_LOAD_RELOAD && !m_bReadingContents) ||
+        (nLoadMode == CATFILE_LOAD_IF_MISSING && m_parts[part] == nullptr && MayLoadMissingPart()))
         LoadContents();
     return m_parts[part];
 }
 
 void* CatFile::GetOwnFormPart(CatFilePart part, int nLoadMode) {
     if (!IsValidPart(part) || !CatFilePartHasOwnForm(part) || !IsOpen()) return nullptr;
-    if (nLoadMode == CATFILE_LOAD_RELOAD || (nLoadMode == CATFILE_LOAD_IF_MISSING && m_ownForm[part] == nullptr &&
-                                             MayLoadMissingPart()))
+    if ((nLoadMode == CATFILE_LOAD_RELOAD && !m_bReadingContents) ||
+        (nLoadMode == CATFILE_LOAD_IF_MISSING && m_ownForm[part] == nullptr && MayLoadMissingPart()))
         LoadContents();
     return m_ownForm[part];
 }
@@ -497,9 +560,17 @@ void CatFile::ReadSingleStream() {
 }
 
 BOOL CatFile::ReadContents() {
-    if (!IsOpen()) return FALSE;
+    // A getter inside the read never gets here (it answers what is loaded);
+    // a direct call inside a read is refused rather than freeing the parts
+    // the read is filling.
+    if (!IsOpen() || m_bReadingContents) return FALSE;
     BOOL bOk = TRUE;
     {
+        struct ReadingMark {
+            BOOL& b;
+            explicit ReadingMark(BOOL& r) : b(r) { b = TRUE; }
+            ~ReadingMark() { b = FALSE; }
+        } reading(m_bReadingContents);
         LoadingCatalogScope loading(TRUE);
         CatalogBeingReadScope beingRead(this);
 
@@ -514,6 +585,14 @@ BOOL CatFile::ReadContents() {
             } else {
                 ReadSingleStream();
             }
+            // Every layout holds the metadata root, the folder tree and the
+            // administration (the current one the join map too, which its
+            // reader checks): a stream that reads as no object (a null
+            // reference) is damaged, and a catalog without its
+            // administration would open without its user classes and
+            // permissions.
+            for (CatFilePart part : {CATFILE_PART_ROOT, CATFILE_PART_CATLIST, CATFILE_PART_ADMIN})
+                if (m_parts[part] == nullptr) AfxThrowArchiveException(CArchiveException::badSchema);
             m_bModified = FALSE;
         } catch (...) {
             bOk = FALSE;
@@ -521,6 +600,8 @@ BOOL CatFile::ReadContents() {
         if (!bOk) {
             // A catalog that cannot be read is closed as it was opened: no
             // compaction, nothing written.
+            m_openFailure = CATFILE_FAILURE_DAMAGED;
+            m_failedPath = m_strPath;
             DeleteParts();
             Revoke();
             ReleaseStorage();

@@ -49,6 +49,18 @@ enum CatFileOpenMode : int {
 };
 
 // Results of Open.
+// Why the last Open (or the contents read after it) failed.
+enum CatFileOpenFailure : int {
+    CATFILE_FAILURE_NONE = 0,
+    CATFILE_FAILURE_MISSING,        // no file at the path
+    CATFILE_FAILURE_NOT_A_FILE,     // a folder, a device or a pipe
+    CATFILE_FAILURE_NO_PERMISSION,  // the file may not be read
+    CATFILE_FAILURE_NOT_A_CATALOG,  // not a compound file
+    CATFILE_FAILURE_IN_USE,         // another program holds it
+    CATFILE_FAILURE_DAMAGED,        // the compound file, its header or its contents are damaged
+    CATFILE_FAILURE_VERSION,        // a format version this program does not read
+};
+
 enum CatFileOpenResult : int {
     CATFILE_OPEN_OK = 0,
     CATFILE_OPEN_CANNOT_OPEN = 1,
@@ -91,6 +103,11 @@ public:
     // version checked; a refusal leaves the catalog closed and the file
     // untouched.
     int Open(const CString& path, int nMode, BOOL bCheckHeader);
+    // Why the last Open, or the contents read of the catalog it opened,
+    // failed (CATFILE_FAILURE_NONE when neither did), and the user's text of
+    // it naming the path.
+    CatFileOpenFailure GetOpenFailure() const { return m_openFailure; }
+    CString GetOpenFailureText() const;
     int OpenFile(const CString& path, BOOL bForWriting);
     BOOL ReadHeader();
     BOOL ReadContents();
@@ -102,9 +119,11 @@ public:
     void OnFinalRelease();
 
     // ---- parts ----
-    // nLoadMode: 0 never loads; 1 loads all parts when this one is missing
-    // and the catalog has no unsaved changes (reading would discard them);
-    // 2 reloads all parts. Null when no storage is open (the administration
+    // nLoadMode: 0 never loads; 1 loads all parts when no part is loaded yet
+    // and the catalog has no unsaved changes (a part missing beside loaded
+    // ones stays missing: reading would replace the parts a caller holds);
+    // 2 reloads all parts. While the contents are being read, no mode reads
+    // them again: the getter answers what is loaded so far. Null when no storage is open (the administration
     // answers what it holds even then). GetPart answers the four trees,
     // GetOwnFormPart the two maps (as the pointer type their codec makes).
     CObject* GetPart(CatFilePart part, int nLoadMode = CATFILE_LOAD_IF_MISSING);
@@ -238,11 +257,13 @@ public:
 private:
     // Opens m_strPath in nMode with the fallbacks 0, then 3; keeps the mode
     // that worked.
-    BOOL OpenStorageInMode(int nMode);
+    BOOL OpenStorageInMode(int nMode, HRESULT& rLastError);
     void ReleaseStorage();
     void DeleteParts();
     void DeletePart(CatFilePart part);
     BOOL MayLoadMissingPart() const;
+    // TRUE when no part is held (nothing a caller could be holding).
+    BOOL HoldsNoPart() const;
     void ReadCurrentLayout();
     void ReadSingleStream();
     CObject* ReadTreePart(MFCArchive& ar, CatFilePart part);
@@ -266,6 +287,10 @@ private:
     FileLocation* m_pFileLocation = nullptr;
     int m_nOpenMode = CATFILE_MODE_SHARED_READ;
     BOOL m_bModified = FALSE;
+    // TRUE while ReadContents runs: nothing reads the contents again then.
+    BOOL m_bReadingContents = FALSE;
+    CatFileOpenFailure m_openFailure = CATFILE_FAILURE_NONE;
+    CString m_failedPath;
     BOOL m_bDeleteOnFinalRelease = FALSE;
     BOOL m_bUserClassChosen = FALSE;
     int m_nCompactionAllowed = 0;

@@ -110,7 +110,8 @@ void CatFile::RecoverAfterFailedSave() {
     // for writing as it was last committed.
     if (m_pStorage != nullptr) m_pStorage->Revert();
     ReleaseStorage();
-    OpenStorageInMode(CATFILE_MODE_EDIT);
+    HRESULT hrIgnored = S_OK;
+    OpenStorageInMode(CATFILE_MODE_EDIT, hrIgnored);
     m_bModified = TRUE;
 }
 

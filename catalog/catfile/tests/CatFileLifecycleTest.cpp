@@ -2,7 +2,11 @@
 // refusals; the running-object table; the file as a foreign reader sees it.
 #include "CatFileTestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "RunningObjectTable.h"
@@ -72,6 +76,123 @@ TEST_F(CatFileTest, ASavedCatalogReopensWithTheSameHeaderAndParts) {
     EXPECT_EQ(file.GetCatalogAdmin<CObject>(CATFILE_LOAD_IF_MISSING), nullptr);
     GetZelApp()->SetOpenCatalog(nullptr);
     EXPECT_TRUE(m_presenter.Boxes().empty());
+}
+
+// A folder tree whose reading asks the catalog for its parts, as model
+// objects do while they are read.
+class AskingCatList : public TestPart {
+    DECLARE_SERIAL(AskingCatList)
+public:
+    void Serialize(MFCArchive& ar) override {
+        TestPart::Serialize(ar);
+        if (ar.IsStoring()) return;
+        CatFile* pFile = GetCurrentCatFile();
+        m_pSawRoot = pFile->GetPart(CATFILE_PART_ROOT, CATFILE_LOAD_RELOAD);
+        m_pSawAdmin = pFile->GetPart(CATFILE_PART_ADMIN, CATFILE_LOAD_IF_MISSING);
+        m_bInnerRead = pFile->ReadContents();
+    }
+    CObject* m_pSawRoot = nullptr;
+    CObject* m_pSawAdmin = nullptr;
+    BOOL m_bInnerRead = TRUE;
+};
+IMPLEMENT_SERIAL(AskingCatList, ZelObject, 1)
+
+TEST_F(CatFileTest, AGetterInsideTheReadAnswersWhatIsLoadedAndReadsNothing) {
+    const std::string path = PathOf("asking.cat");
+    {
+        CatFile file;
+        ASSERT_TRUE(file.Create(path.c_str()));
+        file.SetRoot(MakePart(CATFILE_PART_ROOT, "r", 1));
+        file.SetMap(MakePart(CATFILE_PART_MAP, "m", 2));
+        auto* pList = new AskingCatList;
+        pList->m_name = "c";
+        file.SetCatList(pList);
+        file.SetCatalogAdmin(MakePart(CATFILE_PART_ADMIN, "a", 4));
+        ASSERT_TRUE(file.Save());
+    }
+    CatFilePartCodec codec;
+    codec.lpszClassName = "AskingCatList";
+    CatFilePartCodecScope asking(CATFILE_PART_CATLIST, codec);
+    CatFile file;
+    ASSERT_EQ(file.Open(path.c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+    CObject* pRoot = file.GetRoot<CObject>();
+    ASSERT_NE(pRoot, nullptr);
+    auto* pList = file.GetCatList<AskingCatList>(CATFILE_LOAD_NEVER);
+    ASSERT_NE(pList, nullptr);
+    // The root read before the folder tree is what the inner getters saw; the
+    // administration, read after it, was not there yet and was not read.
+    EXPECT_EQ(pList->m_pSawRoot, pRoot);
+    EXPECT_EQ(pList->m_pSawAdmin, nullptr);
+    EXPECT_FALSE(pList->m_bInnerRead);
+    EXPECT_NE(file.GetCatalogAdmin<CObject>(CATFILE_LOAD_NEVER), nullptr);
+    EXPECT_TRUE(m_presenter.Boxes().empty());
+}
+
+// A stream that holds no object where a tree belongs is a damaged catalog:
+// the read fails, the catalog closes and the user is told.
+TEST_F(CatFileTest, ATreeThatReadsAsNoObjectFailsTheRead) {
+    const std::string path = PathOf("nulladmin.cat");
+    const std::string contents = ZelGetString(IDS_CATFILE_CONTENTS_STORAGE);
+    auto tree = [](const char* cls, const char* name, DWORD n) {
+        return Cat({Word(0xFFFF), Word(1), Word(static_cast<WORD>(std::strlen(cls))), Text(cls), Str(name), DWord(n)});
+    };
+    WriteCompoundFile(path, HeaderBytes(15972),
+                      {{contents + "/" + ZelGetString(IDS_CATFILE_ROOT_STREAM), tree("TestRoot", "r", 1)},
+                       {contents + "/" + ZelGetString(IDS_CATFILE_MAP_STREAM), tree("TestMap", "m", 2)},
+                       {contents + "/" + ZelGetString(IDS_CATFILE_CATLIST_STREAM), tree("TestCatList", "c", 3)},
+                       {contents + "/" + ZelGetString(IDS_CATFILE_ADMIN_STREAM), Word(0)},
+                       {contents + "/" + ZelGetString(IDS_CATFILE_VALUEDEPS_STREAM), DWord(0)},
+                       {contents + "/" + ZelGetString(IDS_CATFILE_IDSMAP_STREAM), DWord(0)}});
+    const std::vector<char> before = FileBytes(path);
+    CatFile file;
+    ASSERT_EQ(file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    EXPECT_EQ(file.GetRoot<CObject>(), nullptr);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_TRUE(SawBox(IDS_CATFILE_CANNOT_READ));
+    EXPECT_EQ(FileBytes(path), before);
+}
+
+// The open names why it failed; a pipe or a device is refused before it is
+// opened (opening a pipe would wait for a writer).
+TEST_F(CatFileTest, AFailedOpenNamesItsReason) {
+    const std::string fifo = PathOf("pipe.cat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string text = PathOf("text.cat");
+    std::FILE* f = std::fopen(text.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a compound file", f);
+    std::fclose(f);
+    const std::string good = PathOf("good.cat");
+    MakeCatalog(good);
+    const std::string newer = PathOf("newer.cat");
+    WriteCompoundFile(newer, HeaderBytes(15973), {});
+    const std::string noHeader = PathOf("noheader.cat");
+    WriteCompoundFile(noHeader, {}, {{"Other", {1, 2, 3}}});
+    struct Case {
+        std::string path;
+        CatFileOpenFailure failure;
+    } cases[] = {
+        {PathOf("none.cat"), CATFILE_FAILURE_MISSING}, {m_folder, CATFILE_FAILURE_NOT_A_FILE},
+        {fifo, CATFILE_FAILURE_NOT_A_FILE},            {"/dev/null", CATFILE_FAILURE_NOT_A_FILE},
+        {text, CATFILE_FAILURE_NOT_A_CATALOG},         {newer, CATFILE_FAILURE_VERSION},
+        {noHeader, CATFILE_FAILURE_DAMAGED},           {good, CATFILE_FAILURE_NONE},
+    };
+    for (const Case& c : cases) {
+        CatFile file;
+        const int rc = file.Open(c.path.c_str(), CATFILE_MODE_SHARED_READ, TRUE);
+        EXPECT_EQ(rc == CATFILE_OPEN_OK, c.failure == CATFILE_FAILURE_NONE) << c.path;
+        EXPECT_EQ(file.GetOpenFailure(), c.failure) << c.path;
+        if (c.failure != CATFILE_FAILURE_NONE) {
+            EXPECT_NE(std::string(file.GetOpenFailureText()).find(c.path), std::string::npos) << c.path;
+        }
+    }
+    if (geteuid() != 0) {  // the superuser reads whatever the rights say
+        ASSERT_EQ(chmod(good.c_str(), 0), 0);
+        CatFile file;
+        EXPECT_EQ(file.Open(good.c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_CANNOT_OPEN);
+        EXPECT_EQ(file.GetOpenFailure(), CATFILE_FAILURE_NO_PERMISSION);
+        chmod(good.c_str(), 0600);
+    }
 }
 
 TEST_F(CatFileTest, SavingSetsTheSavingMarkAndKeepsPartsOwned) {

@@ -92,19 +92,6 @@ std::string JoinText(AtMap& map) {
     return text;
 }
 
-// The file being built or read is the open catalog of the application.
-class OpenCatalogScope {
-public:
-    explicit OpenCatalogScope(CatFile* pFile) : m_pPrevious(GetZelApp()->GetOpenCatalog()) {
-        GetZelApp()->SetOpenCatalog(pFile);
-    }
-    ~OpenCatalogScope() { GetZelApp()->SetOpenCatalog(m_pPrevious); }
-    OpenCatalogScope(const OpenCatalogScope&) = delete;
-    OpenCatalogScope& operator=(const OpenCatalogScope&) = delete;
-
-private:
-    IZelCatalogInUse* m_pPrevious;
-};
 
 class CatalogModelRoundTripTest : public ::testing::Test {
 protected:

@@ -25,19 +25,6 @@
 #include <string>
 #include <unistd.h>
 
-// The application's open catalog for the lifetime of the scope.
-class OpenCatalogScope {
-public:
-    explicit OpenCatalogScope(IZelCatalogInUse* pCatalog) : m_pPrevious(GetZelApp()->GetOpenCatalog()) {
-        GetZelApp()->SetOpenCatalog(pCatalog);
-    }
-    ~OpenCatalogScope() { GetZelApp()->SetOpenCatalog(m_pPrevious); }
-    OpenCatalogScope(const OpenCatalogScope&) = delete;
-    OpenCatalogScope& operator=(const OpenCatalogScope&) = delete;
-
-private:
-    IZelCatalogInUse* m_pPrevious;
-};
 
 // The application as the settings-state table sees it: one administration.
 class TestGovernorApplication : public IGovernorApplication {

@@ -1,7 +1,10 @@
 #include "impl/CompoundFileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "ZelProduct.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -25,9 +28,20 @@ constexpr BYTE kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr std::size_t kHeaderSize = 512;
 constexpr ULONGLONG kEpochDelta = 116444736000000000ULL;
 
+// libgsf's own warnings about a damaged file go to the program's log, never
+// to the terminal: the caller reports the failure in its own words.
+void GsfLog(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer) {
+    const std::string line = std::string(domain != nullptr ? domain : "libgsf") + ": " + (message ? message : "");
+    ZelSupportLog(line.c_str());
+}
+
 void GsfOnce() {
     static const bool done = [] {
         gsf_init();
+        const auto levels =
+            static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK & ~(G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL));
+        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:utils", "libgsf:zip", "libgsf:tar"})
+            g_log_set_handler(domain, levels, GsfLog, nullptr);
         return true;
     }();
     (void)done;
@@ -167,6 +181,25 @@ HRESULT WriteChildren(GsfOutfile* dir, const Element& from) {
 }
 
 }  // namespace
+
+int OpenRegularFile(const std::string& path, int flags, HRESULT& hr) {
+    hr = S_OK;
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        hr = StgCodeFromErrno(errno, (flags & O_ACCMODE) != O_RDONLY);
+        return -1;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        hr = STG_E_ACCESSDENIED;
+        return -1;
+    }
+    // A regular file: reads and writes block as usual from here on.
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
 
 HRESULT StgCodeFromErrno(int err, bool writing) {
     switch (err) {

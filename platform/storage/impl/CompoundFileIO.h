@@ -25,4 +25,10 @@ HRESULT WriteCompoundFile(int fd, const std::string& displayName, const Element&
 // Maps an errno value of a file operation to the storage code.
 HRESULT StgCodeFromErrno(int err, bool writing);
 
+// Opens an existing regular file (flags as for open(2)) without ever
+// waiting on it: a FIFO, a device or a folder is refused (STG_E_ACCESSDENIED)
+// before anything is read from it. Answers the descriptor, or -1 with the
+// code in hr.
+int OpenRegularFile(const std::string& path, int flags, HRESULT& hr);
+
 }  // namespace zelstg

@@ -108,10 +108,11 @@ HRESULT RootFile::Open(const std::string& storedPath, const ShareMode& mode, std
     f->storedPath_ = storedPath;
     f->realPath_ = Resolve(native);
 
-    const int fd = open(f->realPath_.c_str(), O_CLOEXEC | (mode.write ? O_RDWR : O_RDONLY));
-    if (fd < 0) return errno == ENOENT ? MissingFileCode(f->realPath_) : StgCodeFromErrno(errno, false);
+    HRESULT opened = S_OK;
+    const int fd = OpenRegularFile(f->realPath_, mode.write ? O_RDWR : O_RDONLY, opened);
+    if (fd < 0) return opened == STG_E_FILENOTFOUND ? MissingFileCode(f->realPath_) : opened;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (mode.write && IsReadOnlyFile(st))) {
+    if (fstat(fd, &st) != 0 || (mode.write && IsReadOnlyFile(st))) {
         close(fd);
         return STG_E_ACCESSDENIED;
     }

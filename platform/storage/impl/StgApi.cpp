@@ -109,25 +109,19 @@ HRESULT StgCreateDocfile(LPCOLESTR pwcsName, DWORD grfMode, DWORD, IStorage** pp
 HRESULT StgIsStorageFile(LPCOLESTR pwcsName) {
     if (!pwcsName || !*pwcsName) return STG_E_INVALIDNAME;
     const std::string native = ZelNativePath(pwcsName);
-    const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    HRESULT opened = S_OK;
+    const int fd = zelstg::OpenRegularFile(native, O_RDONLY, opened);
     if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT) {
+        if (opened == STG_E_FILENOTFOUND) {
             const auto slash = native.find_last_of('/');
             const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
             struct stat st {};
             return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? STG_E_FILENOTFOUND : STG_E_PATHNOTFOUND;
         }
-        return StgCodeFromErrno(err, false);
+        return opened;
     }
-    struct stat st {};
-    HRESULT hr;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        hr = STG_E_ACCESSDENIED;
-    else {
-        hr = ProbeCompoundHeader(fd);
-        if (hr == STG_E_INVALIDHEADER) hr = S_OK;  // the signature is what makes a compound file
-    }
+    HRESULT hr = zelstg::ProbeCompoundHeader(fd);
+    if (hr == STG_E_INVALIDHEADER) hr = S_OK;  // the signature is what makes a compound file
     close(fd);
     return hr;
 }

@@ -46,6 +46,36 @@ TEST_F(StorageTest, MissingAndForeignFilesAnswerStorageCodes) {
     EXPECT_FALSE(root);
 }
 
+// A FIFO or a device is refused before anything is read from it: the open
+// never waits for a writer that does not come.
+TEST_F(StorageTest, FifosAndDevicesAreRefusedWithoutWaiting) {
+    const std::string fifo = PathOf("pipe.cat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ZelComPtr<IStorage> root;
+    for (const std::string& path : {fifo, std::string("/dev/null"), std::string("/dev/zero")}) {
+        EXPECT_EQ(StgOpenStorage(path.c_str(), nullptr, kTxR, nullptr, 0, root.Put()), STG_E_ACCESSDENIED) << path;
+        EXPECT_EQ(StgIsStorageFile(path.c_str()), STG_E_ACCESSDENIED) << path;
+    }
+    EXPECT_FALSE(root);
+}
+
+// libgsf's complaints about a damaged file go to the program's log, never to
+// the terminal.
+TEST_F(StorageTest, DamagedFilesSayNothingOnTheTerminal) {
+    const std::string bytes = ReadBytes(MakeSample(*this, PathOf("quiet.cat")));
+    std::string damaged = bytes;
+    for (std::size_t i = 512; i < damaged.size(); i += 7) damaged[i] = static_cast<char>(0xA5);
+    WriteBytes(PathOf("noisy.cat"), damaged);
+    testing::internal::CaptureStderr();
+    ZelComPtr<IStorage> root;
+    (void)StgOpenStorage(PathOf("noisy.cat").c_str(), nullptr, kTxR, nullptr, 0, root.Put());
+    if (root)
+        for (const auto& e : ListElements(root.Get()))
+            if (e.type == STGTY_STREAM) (void)ReadStream(root.Get(), e.name.c_str());
+    root.Reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(StorageTest, DamagedFilesFailCleanly) {
     const std::string good = MakeSample(*this, PathOf("good.cat"));
     const std::string bytes = ReadBytes(good);

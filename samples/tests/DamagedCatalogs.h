@@ -1,0 +1,27 @@
+// Damaged copies of a catalog file, for the damaged-catalog tests and the
+// catalog reader's fuzz corpus.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class IStorage;
+
+struct DamagedCatalog {
+    std::string name;  // what was done, e.g. "Contents/MetaDataRoot zeroed"
+    // Changes the copy, opened for writing; false when it could not.
+    std::function<bool(IStorage& root)> damage;
+    // True when no reader may open the result fully.
+    bool mustFail = false;
+};
+
+// The damages of every stream and storage of the catalog at path: each
+// stream zeroed, cut to half, emptied, removed and replaced by a storage of
+// its name; the contents storage removed and replaced by a stream; the
+// header's format version set below, at and above the versions read; bytes
+// of each stream flipped at random (fixed seeds).
+std::vector<DamagedCatalog> MakeDamagedCatalogs(const std::string& path);
+
+// Copies the catalog at from to to and damages the copy.
+bool WriteDamagedCatalog(const std::string& from, const DamagedCatalog& damage, const std::string& to);
