@@ -6,6 +6,7 @@
 #include "catalog/services/CatalogServices.h"
 #include "data/resource/DataServices.h"
 #include "data/snapshot/SnapshotServices.h"
+#include "prompts/PromptLayer.h"
 #include "query/QueryServices.h"
 
 // The application object remembers how it was started; running it and
@@ -51,6 +52,7 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallQueryServices();
     InstallDataServices();
     InstallSnapshotServices();
+    InstallPromptLayer();
     return new ZelShellApplication(runMode);
 }
 

@@ -10,12 +10,22 @@ IMPLEMENT_SERIAL(AtColumnRef, AtValue, 0)
 AtColumnRef::AtColumnRef() = default;
 
 AtColumnRef::AtColumnRef(IExprColumnHandle* column, AtNode* parent, const char* name, DWORD flags)
-    : AtValue(parent, name, flags), m_column(column) {
+    : AtValue(parent, name, flags) {
+    HoldColumn(column);
     if (column) SetDataType(column->GetColumnDataType());
 }
 
 AtColumnRef::~AtColumnRef() {
+    HoldColumn(nullptr);
     if (m_storedExpression) m_storedExpression->Release();
+}
+
+void AtColumnRef::HoldColumn(IExprColumnHandle* column) {
+    if (column == m_column) return;
+    if (column) column->AddHandleReference();
+    IExprColumnHandle* previous = m_column;
+    m_column = column;
+    if (previous) previous->ReleaseHandleReference();
 }
 
 LONG AtColumnRef::GetColumnId() const { return m_column ? m_column->GetColumnId() : 0; }
@@ -33,7 +43,7 @@ void AtColumnRef::Serialize(MFCArchive& ar) {
         if (ar.IsStoring())
             ar.WriteRawPointer(m_column);
         else
-            m_column = static_cast<IExprColumnHandle*>(ar.ReadRawPointer());
+            HoldColumn(static_cast<IExprColumnHandle*>(ar.ReadRawPointer()));
         return;
     }
     if (mode != ZEL_ARCHIVE_TRANSFER) return;

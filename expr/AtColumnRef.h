@@ -1,8 +1,9 @@
 // A reference from an expression to a column of a meta-query (the editable
 // form of a query): a value that holds the column's handle and answers
 // almost every value question with the column's expression. A
-// value-reference token holds it; the column handle belongs to the
-// meta-query and must outlive the reference.
+// value-reference token holds it; the reference holds the column counted
+// (IExprColumnHandle::AddHandleReference), every copy too, so the column
+// outlives every reference to it.
 //
 // Copies through memory archives keep the handle; the transfer form
 // (archive mode 6) carries the column's name, expression and data type in
@@ -19,8 +20,10 @@ class AtColumnRef : public AtValue {
     DECLARE_SERIAL(AtColumnRef)
 public:
     AtColumnRef();
-    // column: not owned; the data type is the column's.
+    // column: held counted; the data type is the column's.
     AtColumnRef(IExprColumnHandle* column, AtNode* parent, const char* name, DWORD flags);
+    AtColumnRef(const AtColumnRef&) = delete;
+    AtColumnRef& operator=(const AtColumnRef&) = delete;
     ~AtColumnRef() override;
 
     IExprColumnHandle* GetColumn() const { return m_column; }
@@ -63,7 +66,9 @@ public:
     CExpr* BuildRequestExpr() override { return nullptr; }
 
 private:
-    IExprColumnHandle* m_column = nullptr;  // not owned
+    void HoldColumn(IExprColumnHandle* column);
+
+    IExprColumnHandle* m_column = nullptr;  // counted
     CString m_nameText;
     AtExpr* m_storedExpression = nullptr;   // owned
     int m_storedDataType = 0;

@@ -1,7 +1,8 @@
 // What expressions need of a meta-query column (the editable form of a
 // query column). The meta-query layer sits above this library; its column
 // handles implement this, and column references (AtColumnRef) answer
-// AtValue::GetColumnHandle with the column they hold.
+// AtValue::GetColumnHandle with the column they hold, counted (see
+// AddHandleReference).
 #pragma once
 
 #include "CString.h"
@@ -26,4 +27,10 @@ public:
     // FALSE for every kind but data columns, which answer their stored
     // flag; the parser tells column-level references apart by it.
     virtual BOOL GetDataColumnFlag() const { return FALSE; }
+    // A column reference holds the column counted: it adds a reference
+    // while it holds the column and releases it when it lets it go, so the
+    // column lives as long as any reference to it. Handles that are not
+    // counted keep the defaults, which do nothing.
+    virtual void AddHandleReference() {}
+    virtual void ReleaseHandleReference() {}
 };

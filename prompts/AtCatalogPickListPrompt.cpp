@@ -7,7 +7,7 @@
 #include "MFCArchive.h"
 #include "PromptBuilds.h"
 #include "PromptCatalog.h"
-#include "PromptNotBuilt.h"
+#include "NotBuilt.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
 
@@ -85,7 +85,8 @@ int AtCatalogPickListPrompt::Accept(AtPromptVisitor& visitor) { return visitor.V
 int AtCatalogPickListPrompt::Accept(AtPromptTask& task) { return task.VisitCatalogPickList(*this); }
 
 BOOL AtCatalogPickListPrompt::LoadPickValues(CStringList*, POSITION*) {
-    PromptNotBuilt("catalog pick-list sources");
+    // Not built yet: catalog pick-list sources.
+    ZEL_NOT_BUILT();
 }
 
 void AtCatalogPickListPrompt::SetItem(const CatListID& id, BOOL display) {

@@ -1,6 +1,6 @@
 #include "AtExprDataSetToken.h"
 
-#include "PromptNotBuilt.h"
+#include "NotBuilt.h"
 #include "ExprTokenIds.h"
 #include "ExprTokenTable.h"
 #include "MFCArchive.h"
@@ -43,7 +43,7 @@ void AtExprDataSetToken::ClearCachedSubquery() {
 CExpr* AtExprDataSetToken::BuildSubquery(const CStringArray& values) {
     if (m_fileName.IsEmpty() || m_columnName.IsEmpty() || m_columnPosition == 0) return nullptr;
     if (!m_hasCache) {
-        if (g_builder == nullptr) PromptNotBuilt("data-set sub-queries");
+        if (g_builder == nullptr) ZEL_NOT_BUILT();  // not built yet: data-set sub-queries
         DataSetSubqueryTexts texts;
         if (!g_builder->BuildSubquery(*this, values, texts)) return nullptr;
         m_cache = texts;

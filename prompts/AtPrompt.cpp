@@ -9,10 +9,10 @@
 #include "ParameterMarkers.h"
 #include "PromptBuilds.h"
 #include "PromptCatalog.h"
-#include "CExprLiteral.h"
-#include "PromptNotBuilt.h"
-#include "SqlGenerationErrors.h"
-#include "SqlValueGrammar.h"
+#include "PromptLiterals.h"
+#include "CExprPromptMarker.h"
+#include "PromptValueExpr.h"
+#include "NotBuilt.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
 #include "TextUtils.h"
@@ -201,57 +201,17 @@ BOOL AtPrompt::IsParameterPrompt() const { return IsKindOf(RUNTIME_CLASS(AtParam
 BOOL AtPrompt::IsDataSetPrompt() const { return IsKindOf(RUNTIME_CLASS(AtDataSetPrompt)); }
 
 CExpr* AtPrompt::CreateLiteral(int dataType, const CString& valueText) const {
-    switch (dataType) {
-        case PromptType::Number: {
-            // An answer is a number, never a marker that names another
-            // prompt's answer.
-            if (!IsSqlNumberText(valueText)) ThrowCExprGenerationException(0);
-            auto* literal = new CExprNumLiteral;
-            CExprHolder keep(literal);
-            literal->SetNumValue(valueText);
-            return keep.Release();
-        }
-        case PromptType::String: {
-            auto* literal = new CExprCharLiteral;
-            CExprHolder keep(literal);
-            literal->SetCharValue(valueText);
-            return keep.Release();
-        }
-        case PromptType::Date: {
-            if (m_timeStampDate) {
-                auto* literal = new CExprTimeStampLiteral;
-                CExprHolder keep(literal);
-                literal->SetTimeStampValue(valueText + LoadPromptString(IDS_PROMPT_START_OF_DAY));
-                return keep.Release();
-            }
-            auto* literal = new CExprDateLiteral;
-            CExprHolder keep(literal);
-            literal->SetDateValue(valueText);
-            return keep.Release();
-        }
-        case PromptType::Time: {
-            auto* literal = new CExprTimeLiteral;
-            CExprHolder keep(literal);
-            literal->SetTimeValue(valueText);
-            return keep.Release();
-        }
-        case PromptType::DateTime: {
-            auto* literal = new CExprTimeStampLiteral;
-            CExprHolder keep(literal);
-            literal->SetTimeStampValue(valueText);
-            return keep.Release();
-        }
-        case PromptType::Interval: {
-            auto* literal = new CExprIntervalLiteral;
-            CExprHolder keep(literal);
-            literal->SetIntervalValue(valueText);
-            return keep.Release();
-        }
-        default: return nullptr;
+    if (dataType == PromptType::Date && m_timeStampDate) {
+        return MakeValueLiteral(PromptType::DateTime, valueText + LoadPromptString(IDS_PROMPT_START_OF_DAY));
     }
+    return MakeValueLiteral(dataType, valueText);
 }
 
-CExpr* AtPrompt::CreateValueMarker() const { PromptNotBuilt("value markers of drill filters"); }
+CExpr* AtPrompt::CreateValueMarker() const {
+    auto* marker = new CExprPromptValueMarker;
+    marker->Set(m_name, GetDataType(), PromptValueKind::Pair);
+    return marker;
+}
 
 CExpr* AtPrompt::CreateMarkerLiteral() {
     const AtPickListPrompt* pick = AsPickList();

@@ -3,7 +3,7 @@
 #include "AtPromptVisitor.h"
 #include "InternalLink.h"
 #include "MFCArchive.h"
-#include "PromptNotBuilt.h"
+#include "NotBuilt.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
 
@@ -85,7 +85,8 @@ int AtReportPickListPrompt::Accept(AtPromptVisitor& visitor) { return visitor.Vi
 int AtReportPickListPrompt::Accept(AtPromptTask& task) { return task.VisitReportPickList(*this); }
 
 BOOL AtReportPickListPrompt::LoadPickValues(CStringList*, POSITION*) {
-    PromptNotBuilt("report pick-list sources");
+    // Not built yet: report pick-list sources.
+    ZEL_NOT_BUILT();
 }
 
 CString AtReportPickListPrompt::GetReportPath() const { return m_pLink->GetTargetPath(); }

@@ -1,13 +1,13 @@
 #include "PromptDialogs.h"
 
-#include "PromptNotBuilt.h"
+#include "NotBuilt.h"
 
 namespace {
 IPromptDialogs* g_dialogs = nullptr;
 }
 
 IPromptDialogs& GetPromptDialogs() {
-    if (g_dialogs == nullptr) PromptNotBuilt("the prompt dialogs");
+    if (g_dialogs == nullptr) ZEL_NOT_BUILT();  // not built yet: the prompt dialogs
     return *g_dialogs;
 }
 

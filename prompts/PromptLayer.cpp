@@ -8,6 +8,7 @@
 #include "ExprEnvironment.h"
 #include "ExprTokenIds.h"
 #include "PromptBuilds.h"
+#include "PromptQueryServices.h"
 #include "ZelAppContext.h"
 
 namespace {
@@ -80,4 +81,7 @@ void InstallPromptLayer() {
     RegisterExprTokenCreator(TokId::DataSet, NewDataSetToken);
     static PromptExprEnvironment environment(GetExprEnvironment());
     SetExprEnvironment(&environment);
+    // Queries made from now on hold prompt lists of this layer.
+    static PromptQueryServices queryServices(GetQueryPromptServices());
+    SetQueryPromptServices(&queryServices);
 }

@@ -5,6 +5,8 @@
 // old reports a backslash-named prompt becomes a catalog prompt reference).
 #pragma once
 
-// Registers the token classes and puts the prompt layer's expression
-// environment on top of the one installed. Further calls do nothing.
+// Registers the token classes, puts the prompt layer's expression
+// environment on top of the one installed and gives queries the prompt
+// layer's prompt lists (install it before queries are made or read).
+// Further calls do nothing.
 void InstallPromptLayer();

@@ -1,6 +1,6 @@
 #include "PromptServices.h"
 
-#include "PromptNotBuilt.h"
+#include "NotBuilt.h"
 
 namespace {
 IPromptServices* g_services = nullptr;
@@ -19,16 +19,19 @@ IPromptServices* SetPromptServices(IPromptServices* services) {
 
 std::unique_ptr<IPromptReport> IPromptServices::OpenReport(const CString& path) {
     (void)path;
-    PromptNotBuilt("report documents");
+    // Not built yet: report documents.
+    ZEL_NOT_BUILT();
 }
 
 PromptReportFileKind IPromptServices::ReadReportHeader(const CString& path, CTime& catalogStamp) {
     (void)path;
     (void)catalogStamp;
-    PromptNotBuilt("report file headers");
+    // Not built yet: report file headers.
+    ZEL_NOT_BUILT();
 }
 
 BOOL IPromptServices::IsCompatibleCatalogStamp(const CTime& stamp) {
     (void)stamp;
-    PromptNotBuilt("catalog stamps of reports");
+    // Not built yet: catalog stamps of reports.
+    ZEL_NOT_BUILT();
 }

@@ -254,6 +254,11 @@ public:
     int GetSortPosition() const { return m_nSortPosition; }
 
     // ---- template attributes and caches ------------------------------------------------
+    // The query column this one was patterned on when the meta-query layer
+    // made it for a placeholder's bound column (not owned, not stored;
+    // null in a new column).
+    void SetTemplateColumn(AtQCol* pColumn) { m_pTemplateColumn = pColumn; }
+    AtQCol* GetTemplateColumn() const { return m_pTemplateColumn; }
     void SetIndirect(BOOL b) { m_bIndirect = b ? 1 : 0; }
     BOOL IsIndirect() const { return m_bIndirect != 0; }
     void SetMultiValued(BOOL b) { m_bMultiValued = b ? 1 : 0; }
@@ -370,6 +375,7 @@ private:
     int m_bPlaceholderOption = 0;
     CString m_pathText;
     BYTE m_bKeepName = 0;
+    AtQCol* m_pTemplateColumn = nullptr;
 };
 
 // The first column of the list whose id equals the column's, or null.

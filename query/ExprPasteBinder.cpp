@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AtColumnRef.h"
 #include "AtExpr.h"
 #include "AtExprReferenceTokens.h"
 #include "AtExprStructuralTokens.h"
@@ -9,6 +10,7 @@
 #include "AtQCol.h"
 #include "AtQRef.h"
 #include "AtQuery.h"
+#include "ExprColumnHandle.h"
 #include "ExprTokenIds.h"
 #include "QColList.h"
 #include "catalog/model/AtDbCol.h"
@@ -26,6 +28,32 @@ AtValue* ValueOf(const AtExprToken* pToken) {
 }
 
 AtValueKind KindOf(const AtValue* pValue) { return pValue != nullptr ? pValue->GetValueKind() : AtValueKind::Other; }
+
+// What a pasted meta-query column reference carries: read from the
+// meta-query layer's reference (AtColumnRef: its column while it has one,
+// else what the transfer form brought) or from another value that
+// implements IPastedColumnRef.
+struct PastedColumnRef {
+    BOOL bIsColumnRef = FALSE;
+    CString name;
+    AtExpr* pExpr = nullptr;  // not owned
+    int nDataType = 0;
+};
+
+PastedColumnRef PastedColumnRefOf(const AtValue* pValue) {
+    PastedColumnRef carried;
+    if (const auto* pRef = dynamic_cast<const IPastedColumnRef*>(pValue)) {
+        carried = {TRUE, pRef->GetColumnName(), pRef->GetCarriedExpression(), pRef->GetCarriedDataType()};
+    } else if (KindOf(pValue) == AtValueKind::ColumnRef) {
+        const auto* pRef = static_cast<const AtColumnRef*>(pValue);
+        const IExprColumnHandle* pColumn = pRef->GetColumn();
+        carried.bIsColumnRef = TRUE;
+        carried.name = pColumn != nullptr ? pColumn->GetColumnName() : pRef->GetColumnNameText();
+        carried.pExpr = pRef->GetStoredExpression() != nullptr ? pRef->GetStoredExpression() : pRef->GetReferencedExpression();
+        carried.nDataType = pColumn != nullptr ? pColumn->GetColumnDataType() : pRef->GetStoredDataType();
+    }
+    return carried;
+}
 
 void DeleteTokens(std::vector<AtExprToken*>& tokens) {
     for (AtExprToken* pToken : tokens) delete pToken;
@@ -59,8 +87,8 @@ void CollectCarriedColumnsFrom(const std::vector<AtExprToken*>& tokens, std::vec
             pInner = pColumn->GetExpression();
         } else if (KindOf(pValue) == AtValueKind::Expression) {
             pInner = static_cast<AtExpr*>(pValue);
-        } else if (const auto* pRef = dynamic_cast<const IPastedColumnRef*>(pValue)) {
-            pInner = pRef->GetCarriedExpression();
+        } else if (const PastedColumnRef carried = PastedColumnRefOf(pValue); carried.bIsColumnRef) {
+            pInner = carried.pExpr;
         }
         if (pInner != nullptr) CollectCarriedColumnsFrom(pInner->GetTokens(), columns, nDepth + 1);
     }
@@ -109,7 +137,7 @@ BOOL ExprPasteBinder::RebindToken() {
         case TokId::AtValue: {
             if (!CheckReferenceLimit()) return FALSE;
             AtValue* pValue = pToken->GetReferencedValue();
-            if (dynamic_cast<IPastedColumnRef*>(pValue) != nullptr) return RebindColumnRef(pValue);
+            if (PastedColumnRefOf(pValue).bIsColumnRef) return RebindColumnRef(pValue);
             switch (KindOf(pValue)) {
                 case AtValueKind::QueryColumnRef: return RebindQueryRef(pValue);
                 case AtValueKind::CatalogDataItem: return RebindCatalogColumn(pValue);
@@ -141,30 +169,30 @@ BOOL ExprPasteBinder::CheckReferenceLimit() {
 // ---- the kinds of token ---------------------------------------------------------------------
 
 BOOL ExprPasteBinder::RebindColumnRef(AtValue* pValue) {
-    const auto* pRef = dynamic_cast<const IPastedColumnRef*>(pValue);
+    const PastedColumnRef carried = PastedColumnRefOf(pValue);
     if (m_pTargetMetaQuery != nullptr) {
-        const IPasteMetaColumn* pMatch = BindToMetaQuery(pRef->GetColumnName(), pValue->GetDataType());
-        if (pMatch != nullptr && pRef->GetColumnName() != m_editedName) {
+        const IPasteMetaColumn* pMatch = BindToMetaQuery(carried.name, pValue->GetDataType());
+        if (pMatch != nullptr && carried.name != m_editedName) {
             AtValue* pNew = pMatch->CreateColumnRef();
             if (pNew == nullptr) return FALSE;
             Replace(new AtExprAtValue(pNew));
             return TRUE;
         }
-        return Splice(pRef->GetCarriedExpression());
+        return Splice(carried.pExpr);
     }
     if (m_pTargetQuery != nullptr) {
-        const AtQCol* pMatch = BindToQuery(pValue->GetName(), pValue->GetDataType(), pRef->GetCarriedDataType(), TRUE);
+        const AtQCol* pMatch = BindToQuery(pValue->GetName(), pValue->GetDataType(), carried.nDataType, TRUE);
         AtExprToken* pNew = nullptr;
         if (pMatch != nullptr && pValue->GetName() != m_editedName) {
             pNew = new AtExprAtValue(new AtQRef(const_cast<AtQCol*>(pMatch)));
-        } else if (AtExpr* pNested = Nest(pRef->GetCarriedExpression())) {
+        } else if (AtExpr* pNested = Nest(carried.pExpr)) {
             pNew = new AtExprAtValue(pNested);
         }
         if (pNew == nullptr) return FALSE;
         Replace(pNew);
         return TRUE;
     }
-    return Splice(pRef->GetCarriedExpression());
+    return Splice(carried.pExpr);
 }
 
 BOOL ExprPasteBinder::RebindQueryRef(AtValue* pValue) {

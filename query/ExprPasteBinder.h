@@ -63,7 +63,8 @@ public:
 
 // What a pasted meta-query column reference carries: the column's name,
 // its expression (owned by the reference; null when none) and data type.
-// The meta-query layer's column references implement it.
+// The meta-query layer's own references (AtColumnRef) are read directly;
+// another value may carry the same through this interface.
 class IPastedColumnRef {
 public:
     virtual ~IPastedColumnRef() = default;

@@ -56,8 +56,9 @@ public:
         return true;
     }
 
-    // Every row of the statement, each value as text.
-    EngineRows Rows(const std::string& sql) {
+    // Every row of the statement, each value as text; the parameters are
+    // bound as texts in the order the statement first names them.
+    EngineRows Rows(const std::string& sql, const std::vector<std::string>& parameters = {}) {
         EngineRows rows;
         BrnRequest request(&m_server);
         request.Initialize(0);
@@ -66,6 +67,11 @@ public:
             ADD_FAILURE() << "prepare failed: " << BrnTestExplain(m_server) << "\n" << sql;
             return rows;
         }
+        if (request.GetParmVarCount() != static_cast<int>(parameters.size())) {
+            ADD_FAILURE() << "the statement has " << request.GetParmVarCount() << " parameters\n" << sql;
+            return rows;
+        }
+        for (size_t i = 0; i < parameters.size(); ++i) request.InitializeParmVar(static_cast<int>(i), parameters[i].c_str());
         if (BrnTestOpen(m_server, request) != BRN_OK) {
             ADD_FAILURE() << "open failed: " << BrnTestExplain(m_server) << "\n" << sql;
             return rows;
