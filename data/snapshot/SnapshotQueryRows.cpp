@@ -10,6 +10,7 @@ namespace SnapshotQueryRows {
 // Not built yet: running and fetching a query (query execution).
 BOOL Execute(AtQuery&, CStringList*, BOOL) { ZEL_NOT_BUILT(); }
 DWORD GetFetchedRowCount(AtQuery&) { ZEL_NOT_BUILT(); }
+BOOL FetchFirstRow(AtQuery&) { ZEL_NOT_BUILT(); }
 BOOL FetchNextRow(AtQuery&, DWORD, BOOL) { ZEL_NOT_BUILT(); }
 DWORD GetFetchBatchSize(AtQuery&) { ZEL_NOT_BUILT(); }
 const BYTE* GetValue(const AtQCol& column, DWORD dwRow, BOOL& rbNull) {

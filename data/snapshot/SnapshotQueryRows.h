@@ -19,6 +19,9 @@ namespace SnapshotQueryRows {
 BOOL Execute(AtQuery& query, CStringList* pPromptAnswers, BOOL bShowStatus);
 // The rows fetched into the query's result buffer so far.
 DWORD GetFetchedRowCount(AtQuery& query);
+// Fetches the first row of the result; FALSE when it has none or on a
+// failure.
+BOOL FetchFirstRow(AtQuery& query);
 // Fetches the row after dwRow; FALSE at the end or on a failure.
 BOOL FetchNextRow(AtQuery& query, DWORD dwRow, BOOL bShowStatus);
 // The rows one fetch call brings.
