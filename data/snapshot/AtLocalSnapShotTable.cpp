@@ -214,6 +214,26 @@ BOOL AtLocalSnapShotTable::WriteRow(const CObList& columns, DWORD dwRow) {
     return WriteBytes(row.data(), static_cast<UINT>(row.size()));
 }
 
+BOOL AtLocalSnapShotTable::WriteCells(const std::vector<Cell>& cells) {
+    std::vector<BYTE> row;
+    row.reserve(m_writer.GetRowWidth());
+    size_t nCell = 0;
+    for (const SnapshotColumnEntry& entry : m_entries) {
+        const Cell cell = nCell < cells.size() ? cells[nCell] : Cell{};
+        ++nCell;
+        if (cell.bNumber) {
+            const size_t nStart = row.size();
+            row.resize(nStart + entry.dwWidth, 0);
+            std::memcpy(row.data() + nStart, &cell.nNumber, std::min<size_t>(entry.dwWidth, sizeof cell.nNumber));
+            if (entry.IsNullable()) row.push_back(0);
+        } else {
+            AppendCell(row, cell.bNull ? nullptr : cell.pColumn, cell.dwRow, entry);
+        }
+    }
+    ++m_dwRowCount;
+    return WriteBytes(row.data(), static_cast<UINT>(row.size()));
+}
+
 BOOL AtLocalSnapShotTable::WriteRows(LONG nFirst, LONG nLast, BOOL bShowStatus) {
     if (GetChildList().IsEmpty()) return TRUE;
     AtQuery* pQuery = GetQuery();

@@ -59,6 +59,7 @@ public:
     BOOL IsLocalSnapshot() const override { return TRUE; }
     void KeepFile() override { m_bOwnsFile = FALSE; }
     void ClearHasData() override { m_bHasData = FALSE; }
+    void SetHasData(BOOL bHasData) { m_bHasData = bHasData; }
 
     // ---- files ----
     // The table's name becomes the path of a file with rows (a report with
@@ -82,6 +83,18 @@ public:
     BOOL WriteRows(LONG nFirst, LONG nLast, BOOL bShowStatus);
     // One row of values of the columns in use.
     BOOL WriteRow(const CObList& columns, DWORD dwRow);
+    // One cell of a row put together cell by cell (a crosstab row takes its
+    // cells from several result rows): the value of a column in a row, a
+    // null cell, or a 32-bit number.
+    struct Cell {
+        const AtQCol* pColumn = nullptr;
+        DWORD dwRow = 0;
+        BOOL bNull = FALSE;
+        BOOL bNumber = FALSE;
+        LONG nNumber = 0;
+    };
+    // A row of one cell per column in use; a cell without a column is null.
+    BOOL WriteCells(const std::vector<Cell>& cells);
     BOOL WriteBytes(const void* pBytes, UINT nCount) override;
     // Finishes the file: the row count is written when asked. A failure is
     // shown (IDS_SNAPSHOT_CLOSE_FAILED) and the earlier file stays.

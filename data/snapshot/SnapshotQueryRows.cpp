@@ -13,6 +13,7 @@ DWORD GetFetchedRowCount(AtQuery&) { ZEL_NOT_BUILT(); }
 BOOL FetchFirstRow(AtQuery&) { ZEL_NOT_BUILT(); }
 BOOL FetchNextRow(AtQuery&, DWORD, BOOL) { ZEL_NOT_BUILT(); }
 DWORD GetFetchBatchSize(AtQuery&) { ZEL_NOT_BUILT(); }
+BOOL PrepareLocalCrosstab(AtQuery&) { ZEL_NOT_BUILT(); }
 const BYTE* GetValue(const AtQCol& column, DWORD dwRow, BOOL& rbNull) {
     return column.GetValuePointer(dwRow, rbNull, CTableBuffer::kRead);
 }

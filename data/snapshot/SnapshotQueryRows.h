@@ -24,6 +24,9 @@ DWORD GetFetchedRowCount(AtQuery& query);
 BOOL FetchFirstRow(AtQuery& query);
 // Fetches the row after dwRow; FALSE at the end or on a failure.
 BOOL FetchNextRow(AtQuery& query, DWORD dwRow, BOOL bShowStatus);
+// Readies the inner query of a crosstab for the local pivot of its rows;
+// FALSE when it cannot be.
+BOOL PrepareLocalCrosstab(AtQuery& query);
 // The rows one fetch call brings.
 DWORD GetFetchBatchSize(AtQuery& query);
 // The column's bytes in the row as the layer delivered them, or null when
