@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <string>
 
+// The digits come with the exponent of their first digit (2.02e3 for 2020).
 CString XtabNameFormat::FormatNumberText(const CString& digits, int nExponent, int, int) const {
     if (digits.IsEmpty()) return "0";
-    if (nExponent >= 0) return digits + CString(std::string(static_cast<size_t>(nExponent), '0').c_str());
-    return ScaleDigitText(digits, -nExponent);
+    const std::string text = digits.Str();
+    const int nDigits = static_cast<int>(text.size()) - (text[0] == '-' ? 1 : 0);
+    const int nShift = nExponent - (nDigits - 1);
+    if (nShift >= 0) return digits + CString(std::string(static_cast<size_t>(nShift), '0').c_str());
+    return ScaleDigitText(digits, -nShift);
 }
 
 CString XtabNameFormat::FormatFloatText(const CString& numberText, int, int) const {

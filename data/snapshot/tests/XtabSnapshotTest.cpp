@@ -4,6 +4,7 @@
 // detail table (the grand-total cells), and both files are read back through
 // QSS."path". The expected rows come from a plain SQL pivot of the same data.
 #include "data/snapshot/AtXtabSnapshotTable.h"
+#include "data/snapshot/XtabNameFormat.h"
 
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
@@ -230,6 +231,27 @@ SQL_ENGINES_INSTANTIATE(XtabSnapshotTest);
 }  // namespace
 
 namespace {
+
+TEST(XtabNameFormatTest, EdgeValuesReadAsTheirPlainText) {
+    struct Case {
+        SHORT nSqlType;
+        LONGLONG value;
+        SHORT nScale;
+        const char* lpszText;
+    };
+    const Case cases[] = {
+        {BRN_TYPE_INTEGER, 2020, 0, "2020"}, {BRN_TYPE_INTEGER, 2019, 0, "2019"}, {BRN_TYPE_INTEGER, 0, 0, "0"},
+        {BRN_TYPE_INTEGER, -500, 0, "-500"}, {BRN_TYPE_INTEGER, 12345, 2, "123.45"}, {BRN_TYPE_INTEGER, 7, 0, "7"},
+        {BRN_TYPE_DATE, 20240229, 0, "2024-02-29"},
+    };
+    XtabNameFormat format;
+    for (const Case& c : cases) {
+        const LONG value = static_cast<LONG>(c.value);
+        CString text;
+        SqlValueToText(text, c.nSqlType, 4, c.nScale, 0, &value, format);
+        EXPECT_EQ(std::string(text.Str()), c.lpszText) << c.value;
+    }
+}
 
 TEST(DetailSpecTest, StoredFormRoundTripsAndADamagedCountIsRefused) {
     DetailSpec spec(nullptr, {1, 0, 1}, 6, XtabAggregate::Average, TRUE, FALSE, nullptr, 3);
