@@ -133,3 +133,12 @@ void ReplaceInParentsByNew(CRqtSpecNode* pNode, CRqtSpecNode* pNew, CRqtSpecNode
     keeper.AddChild(pNew);
     CRqtSpecComposite::ReplaceInParents(pNode, pNew, pExcluded);
 }
+
+void DeleteGroupSpecs(std::vector<CSqlGroupSpec*>& specs) {
+    for (CSqlGroupSpec* pSpec : specs) delete pSpec;
+    specs.clear();
+}
+
+CExpr* NameCopyOf(const CDerivedColumn* pColumn) {
+    return pColumn != nullptr && pColumn->GetName() != nullptr ? pColumn->GetName()->DeepCopy() : nullptr;
+}

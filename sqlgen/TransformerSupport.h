@@ -12,6 +12,7 @@
 #include "CRqtSpecSelect.h"
 
 class CRqtSpecTableReference;
+class CSqlGroupSpec;
 
 // ---- aggregates ----
 CExprAggr* AsAggregate(CRqtSpecNode* pNode);
@@ -66,3 +67,15 @@ CRqtSpecSelect* NewSelect(BOOL bDistinct);
 // CRqtSpecComposite::ReplaceInParents does; the new node is deleted when no
 // holder took it.
 void ReplaceInParentsByNew(CRqtSpecNode* pNode, CRqtSpecNode* pNew, CRqtSpecNode* pExcluded);
+
+// Deletes the grouping specifications (with their uses) and empties the list.
+void DeleteGroupSpecs(std::vector<CSqlGroupSpec*>& specs);
+
+// Deletes the specifications the list still holds when it goes out of scope.
+struct GroupSpecsCleanup {
+    std::vector<CSqlGroupSpec*>& specs;
+    ~GroupSpecsCleanup() { DeleteGroupSpecs(specs); }
+};
+
+// A copy of the column's result name, or null.
+CExpr* NameCopyOf(const CDerivedColumn* pColumn);

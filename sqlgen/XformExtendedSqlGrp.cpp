@@ -13,9 +13,7 @@ namespace {
 
 struct ExtendedCandidate : TransformationCandidate {
     using TransformationCandidate::TransformationCandidate;
-    ~ExtendedCandidate() override {
-        for (CSqlGroupSpec* pSpec : specs) delete pSpec;
-    }
+    ~ExtendedCandidate() override { DeleteGroupSpecs(specs); }
     std::vector<CSqlGroupSpec*> specs;
 };
 
@@ -58,8 +56,7 @@ void ReplaceUsesByInnerColumns(CExpr* pX, CRqtSpecProject& inner, const std::vec
 
 void CRqtXCtlrExtendedSqlGrp::MergeCompatibleSpecs(std::vector<CSqlGroupSpec*>& collected,
                                                    std::vector<CSqlGroupSpec*>& list) {
-    for (CSqlGroupSpec* pSpec : list) delete pSpec;
-    list.clear();
+    DeleteGroupSpecs(list);
     for (auto it = collected.begin(); it != collected.end();) {
         CSqlGroupSpec* pSpec = *it;
         int nPosition = -1;
@@ -81,12 +78,7 @@ void CRqtXCtlrExtendedSqlGrp::MergeCompatibleSpecs(std::vector<CSqlGroupSpec*>& 
 BOOL CRqtXCtlrExtendedSqlGrp::CollectLevelSpecs(CRqtSpecSelect& select, std::vector<CSqlGroupSpec*>& list) {
     MSqlGrpExprAnalyzer analyzer;
     std::vector<CSqlGroupSpec*> collected;
-    struct Cleanup {
-        std::vector<CSqlGroupSpec*>& specs;
-        ~Cleanup() {
-            for (CSqlGroupSpec* pSpec : specs) delete pSpec;
-        }
-    } cleanup{collected};
+    GroupSpecsCleanup cleanup{collected};
     for (int i = 0; i < ColumnCount(select); ++i)
         if (CDerivedColumn* pColumn = ColumnAt(select, i))
             analyzer.CollectGroupSpecsWithAtLists(pColumn->GetExpression(), collected);
@@ -113,7 +105,7 @@ CRqtXformerExtendedSqlGrp::CRqtXformerExtendedSqlGrp(TransformationCandidate& ca
 }
 
 CRqtXformerExtendedSqlGrp::~CRqtXformerExtendedSqlGrp() {
-    for (CSqlGroupSpec* pSpec : m_specs) delete pSpec;
+    DeleteGroupSpecs(m_specs);
 }
 
 void CRqtXformerExtendedSqlGrp::Transform() {

@@ -110,7 +110,7 @@ BOOL CRqtXCtlrHaving::SplitIntoHavingEntries(const CExpr& condition, const CObLi
         if (specs.size() == 1) {
             pEntry->pSpec = specs.front();
         } else {
-            for (CSqlGroupSpec* pSpec : specs) delete pSpec;
+            DeleteGroupSpecs(specs);
         }
         entries.push_back(std::move(pEntry));
     }

@@ -19,15 +19,6 @@ struct NestedCandidate : TransformationCandidate {
     std::unique_ptr<CompositePtrRqt> columns{new CompositePtrRqt};
 };
 
-void DeleteSpecs(std::vector<CSqlGroupSpec*>& specs) {
-    for (CSqlGroupSpec* pSpec : specs) delete pSpec;
-    specs.clear();
-}
-
-CExpr* NameCopyOf(const CDerivedColumn* pColumn) {
-    return pColumn != nullptr && pColumn->GetName() != nullptr ? pColumn->GetName()->DeepCopy() : nullptr;
-}
-
 // Some aggregate of the outer columns reads the name.
 BOOL AggregateReadsName(const CRqtSpecProject& outer, const CExpr* pName) {
     for (int i = 0; i < outer.GetColumnCount(); ++i) {
@@ -175,10 +166,7 @@ void CRqtXformerNestedAggr::RewriteNestedAggregate(CExprAggr* pAggregate, CRqtSp
     BOOL bFlat = S.IsFlatSelect();
     CSqlGroupSpec G;
     std::vector<CSqlGroupSpec*> specs;
-    struct Cleanup {
-        std::vector<CSqlGroupSpec*>& specs;
-        ~Cleanup() { DeleteSpecs(specs); }
-    } cleanup{specs};
+    GroupSpecsCleanup cleanup{specs};
 
     if (CExpr* pFor = pAggregate->GetForList()) {
         auto* pNew = new CExprColList;
@@ -198,7 +186,7 @@ void CRqtXformerNestedAggr::RewriteNestedAggregate(CExprAggr* pAggregate, CRqtSp
                     delete pMerged;
                 }
             }
-            DeleteSpecs(specs);
+            DeleteGroupSpecs(specs);
             items.AddTail(NameCopyOf(PushDownItem(S, pEntry, nIndex)));
         }
         pNew->SetItems(items);
@@ -233,8 +221,7 @@ void CRqtXformerNestedAggr::RewriteNestedAggregate(CExprAggr* pAggregate, CRqtSp
         S.SetSlot(CRqtSpecSelect::GROUP_BY, nullptr);
         // A count or an average answers a new node: it takes the place of
         // the original, which would go on aggregating its own argument.
-        if (pSplit != nullptr && pSplit != pAggregate)
-            ReplaceInParentsByNew(pAggregate, pSplit, nullptr);
+        if (pSplit != nullptr && pSplit != pAggregate) ReplaceInParentsByNew(pAggregate, pSplit, nullptr);
         return;
     }
     if (pX != nullptr) pAggregate->SetExpression(NameCopyOf(PushDownItem(S, pX, nIndex)));

@@ -16,25 +16,16 @@ namespace {
 
 constexpr int kUnset = 255;
 
-void DeleteSpecs(std::vector<CSqlGroupSpec*>& specs) {
-    for (CSqlGroupSpec* pSpec : specs) delete pSpec;
-    specs.clear();
-}
-
 // The merge of the specifications into one, when they extend one another.
 void MergeToOne(std::vector<CSqlGroupSpec*>& specs) {
     CSqlGroupSpec* pMerged = nullptr;
     const BOOL bOk = MSqlGrpExprAnalyzer::FindCommonGroupList(specs, pMerged);
-    DeleteSpecs(specs);
+    DeleteGroupSpecs(specs);
     if (bOk && pMerged != nullptr) specs.push_back(pMerged);
 }
 
 int ItemCount(const CExpr* pList) {
     return pList != nullptr ? pList->GetOperandCount() : 0;
-}
-
-CExpr* NameCopyOf(CDerivedColumn* pColumn) {
-    return pColumn != nullptr && pColumn->GetName() != nullptr ? pColumn->GetName()->DeepCopy() : nullptr;
 }
 
 // The name of the projection's column for the node (added when missing).
@@ -133,10 +124,7 @@ void CRqtXformerSFilter::SplitProjection(CRqtSpecSelect& S, CRqtSpecProject& Q) 
     BOOL bOk = CollectFilterLevel(pCondition, L, plain, levelColumns, bCrosstab, n);
 
     std::vector<CSqlGroupSpec*> specs;
-    struct Cleanup {
-        std::vector<CSqlGroupSpec*>& specs;
-        ~Cleanup() { DeleteSpecs(specs); }
-    } cleanup{specs};
+    GroupSpecsCleanup cleanup{specs};
     MergedConditionSpec(S, specs);
 
     auto raise = [&](int nLevel) {
@@ -319,10 +307,7 @@ CExpr* CRqtXformerSFilter::SplitAggregates(CExpr* pX, CRqtSpecSelect& S, Aggrega
     if (pAggregate != nullptr && !HasAggregate(pAggregate->GetExpression()) &&
         !pAggregate->MustComputeInProgram() && !pAggregate->IsDistinct()) {
         std::vector<CSqlGroupSpec*> specs;
-        struct Cleanup {
-            std::vector<CSqlGroupSpec*>& specs;
-            ~Cleanup() { DeleteSpecs(specs); }
-        } cleanup{specs};
+        GroupSpecsCleanup cleanup{specs};
         MergedConditionSpec(S, specs);
         if (CRqtSpecGroupBy* pGroupBy = S.GetGroupBy()) {
             bAverage = pAggregate->IsKindOf(RUNTIME_CLASS(CExprAggrAvg));

@@ -19,16 +19,9 @@ namespace {
 
 struct SqlGrpCandidate : TransformationCandidate {
     using TransformationCandidate::TransformationCandidate;
-    ~SqlGrpCandidate() override {
-        for (CSqlGroupSpec* pSpec : specs) delete pSpec;
-    }
+    ~SqlGrpCandidate() override { DeleteGroupSpecs(specs); }
     SqlGroupSpecList specs;
 };
-
-void DeleteSpecs(SqlGroupSpecList& specs) {
-    for (CSqlGroupSpec* pSpec : specs) delete pSpec;
-    specs.clear();
-}
 
 CSqlGroupSpec::FoundItem DetailUse(CExpr* pNode) {
     return {TRUE, pNode, FALSE, nullptr};
@@ -137,7 +130,7 @@ CRqtXformerSqlGrp::CRqtXformerSqlGrp(TransformationCandidate& candidate, WORD nP
 }
 
 CRqtXformerSqlGrp::~CRqtXformerSqlGrp() {
-    DeleteSpecs(m_specs);
+    DeleteGroupSpecs(m_specs);
 }
 
 BOOL CRqtXformerSqlGrp::CollectProgramAggregates(const CRqtSpecSelect& select,

@@ -86,6 +86,18 @@ const std::vector<NestingCase>& NestingCases() {
          "SELECT XMAX(c2) + XMIN(c2) AS c1\nFROM \n(SELECT XSUM(T1.\"credit_limit\" for T1.\"region_code\") "
          "AS c2\nFROM \"customers\" T1\n) D1\n",
          nullptr},
+        {"an average grouped by a level that an aggregate names: the split average takes the original's "
+         "place",
+         [] {
+             CExprColList* pFor = ListOf({Col(kRegion), Agg<CExprAggrMax>(Col(kCity), List({kRegion}))});
+             return Customers({Col(kRegion), Agg<CExprAggrAvg>(Col(kLimit), pFor)});
+         },
+         NestedAggregates,
+         "SELECT c1 AS c1,\n       XSUM(c4 for c1,c3) / XSUM(c5 for c1,c3) AS c2\nFROM \n(SELECT "
+         "T1.\"region_code\" AS c1,\n       XMAX(T1.\"city\" for T1.\"region_code\") AS c3,\n       "
+         "XSUM(T1.\"credit_limit\" for T1.\"region_code\") AS c4,\n       XCOUNT(T1.\"credit_limit\" for "
+         "T1.\"region_code\") AS c5\nFROM \"customers\" T1\n) D1\n",
+         nullptr},
         {"aggregates without nesting are left alone",
          [] {
              return Customers({Col(kRegion), Sum(Col(kLimit), List({kRegion}))});

@@ -31,13 +31,15 @@ CRqtSpecOrderBy* Keys(std::initializer_list<std::pair<const char*, int>> keys) {
 
 class SortBy : public ::testing::Test {
 protected:
+    // The tree stays alive until the test ends, so that its nodes can be
+    // asked afterwards.
     std::string Transformed(CRqtSpecSelect* pSelect) {
-        CRqtHandle root;
         root.AddChild(pSelect);
         RunControllers(root, {new CRqtXCtlrSortBy});
         return Text(root);
     }
     sqltest::TestRun run;
+    CRqtHandle root;
 };
 
 TEST_F(SortBy, TheRunningOrderFollowsTheOrderByWithoutTheAggregatesOwnColumn) {
@@ -58,7 +60,6 @@ TEST_F(SortBy, OrderedOrResultOrderAggregatesAreLeftAlone) {
     CRqtSpecSelect* pSelect = Select(Table("\"customers\"", "T1"),
                                      {Col(kRegion), RunningSum(Col(kLimit), Ordering({kId})), pImplicit});
     pSelect->SetSlot(CRqtSpecSelect::ORDER_BY, Keys({{"c1", SORT_ASCENDING}}));
-    CRqtHandle root;
     root.AddChild(pSelect);
     const std::string before = Text(root);
     RunControllers(root, {new CRqtXCtlrSortBy});

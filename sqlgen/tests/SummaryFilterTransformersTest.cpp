@@ -77,6 +77,13 @@ const std::vector<FilterCase>& FilterCases() {
          "T1\nGROUP BY T1.\"region_code\"\nHAVING SUM(T1.\"credit_limit\") > 90000\n",
          "SELECT region_code, SUM(credit_limit) FROM customers GROUP BY region_code HAVING SUM(credit_limit) "
          "> 90000"},
+        {"a grand-total conjunct alone: the select of report totals takes it as its HAVING clause",
+         [] { return Filtered(Customers({Sum(Col(kLimit))}), Above(Sum(Col(kLimit)), "100000")); },
+         "SELECT c1 AS c1\nFROM \n(SELECT XSUM(T1.\"credit_limit\") AS c1\nFROM \"customers\" T1\n) "
+         "D1\nWHERE (c1 > 100000)\n",
+         "SELECT SUM(T1.\"credit_limit\") AS c1\nFROM \"customers\" T1\nHAVING SUM(T1.\"credit_limit\") > "
+         "100000\n",
+         "SELECT SUM(credit_limit) FROM customers HAVING SUM(credit_limit) > 100000"},
         {"two levels: each conjunct goes to the select of its level, an OR across levels stays",
          [] {
              CExpr* pCondition = MakeAnd(MakeAnd(Above(RegionTotal(), "80000"),
@@ -125,6 +132,20 @@ TEST(SummaryFilterTransformers, CasesGiveTheirTexts) {
         sqltest::TestRun run;
         EXPECT_EQ(Transformed(c, TRUE), c.lpszPipelineSql) << c.lpszName;
     }
+}
+
+TEST(SummaryFilterTransformers, PrefilterFlagsCountOnlyUnderASummaryFilterStillToHandle) {
+    sqltest::TestRun run;
+    CRqtHandle root;
+    auto* pFlagged = new CExprAggrSum;
+    pFlagged->Init(Col(kLimit), List({kRegion}), nullptr, FALSE, FALSE, TRUE, nullptr, FALSE);
+    // An aggregate without the flag keeps the flags of those inside it.
+    auto* pInside = new CExprAggrSum;
+    pInside->Init(Col(kLimit), List({kRegion}), nullptr, FALSE, FALSE, TRUE, nullptr, FALSE);
+    root.AddChild(Customers({Col(kRegion), pFlagged, Agg<CExprAggrAvg>(pInside)}));
+    RunControllers(root, {new CRqtXCtlrSFilter});
+    EXPECT_FALSE(pFlagged->GetPrefilter());
+    EXPECT_TRUE(pInside->GetPrefilter());
 }
 
 class SummaryFiltersOnEngines : public ::testing::TestWithParam<const char*> {
