@@ -43,23 +43,11 @@ std::string TimeText(LONG time) {
 }  // namespace
 
 CString QueryPlainValueFormat::FormatNumberText(const CString& digits, int nExponent, int, int) const {
-    std::string d = static_cast<const char*>(digits);
-    if (d.empty()) return "0";
-    std::string sign;
-    if (d[0] == '-') {
-        sign = "-";
-        d.erase(0, 1);
-    }
-    // The first digit stands at 10^nExponent.
-    const int n = static_cast<int>(d.size());
-    std::string text;
-    if (nExponent >= n - 1)
-        text = d + std::string(static_cast<size_t>(nExponent - n + 1), '0');
-    else if (nExponent >= 0)
-        text = d.substr(0, static_cast<size_t>(nExponent + 1)) + "." + d.substr(static_cast<size_t>(nExponent + 1));
-    else
-        text = "0." + std::string(static_cast<size_t>(-nExponent - 1), '0') + d;
-    return CString((sign + text).c_str());
+    if (digits.IsEmpty()) return "0";
+    // The first digit stands at 10^nExponent: the separator goes before the
+    // digits after it.
+    const int nDigits = digits.GetLength() - (digits[0] == '-' ? 1 : 0);
+    return CString(WithPoint(ScaleDigitText(digits, nDigits - 1 - nExponent)).c_str());
 }
 
 CString QueryPlainValueFormat::FormatFloatText(const CString& numberText, int, int) const {
