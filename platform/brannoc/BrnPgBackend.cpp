@@ -298,6 +298,8 @@ private:
     // The connection has delivered the stream's last result: it is free, and
     // the savepoint of the open ends (rolled back after a failure).
     void StreamEnded(bool failed);
+    // The connection broke while the stream was on it: the open fails.
+    void ConnectionLost();
     bool Drain();
     void EndSavepoint(bool rollBack);
 
@@ -521,12 +523,7 @@ int PgStatement::Poll(BrnBackendError& err) {
         if (phase_ == Phase::Failed) { err = pendingErr_; return err.status; }
         if (phase_ == Phase::Idle) return BRN_ERR_SEQUENCE;
         if (!PQconsumeInput(owner_.conn)) {
-            pendingErr_.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
-            AddLines(pendingErr_, PQerrorMessage(owner_.conn));
-            owner_.busy = nullptr;
-            onConnection_ = false;
-            savepoint_ = false;
-            phase_ = Phase::Failed;
+            ConnectionLost();
             continue;
         }
         if (PQisBusy(owner_.conn)) return BRN_RUNNING;
@@ -561,6 +558,15 @@ int PgStatement::Poll(BrnBackendError& err) {
     }
 }
 
+void PgStatement::ConnectionLost() {
+    pendingErr_.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
+    AddLines(pendingErr_, PQerrorMessage(owner_.conn));
+    owner_.busy = nullptr;
+    onConnection_ = false;
+    savepoint_ = false;  // gone with the connection
+    phase_ = Phase::Failed;
+}
+
 void PgStatement::StreamEnded(bool failed) {
     if (onConnection_) {
         Drain();
@@ -579,13 +585,8 @@ int PgStatement::NextResult(BrnBackendError& err) {
     }
     if (res == nullptr) {
         if (onConnection_ && PQstatus(owner_.conn) == CONNECTION_BAD) {
-            err.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
-            AddLines(err, PQerrorMessage(owner_.conn));
-            owner_.busy = nullptr;
-            onConnection_ = false;
-            savepoint_ = false;
-            phase_ = Phase::Failed;
-            pendingErr_ = err;
+            ConnectionLost();
+            err = pendingErr_;
             return err.status;
         }
         StreamEnded(false);
