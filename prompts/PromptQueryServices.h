@@ -88,4 +88,6 @@ public:
 private:
     AtQuery& m_query;
     std::vector<std::unique_ptr<IPromptQueryColumn>> m_columns;
+    // The query that was current before the scope was entered.
+    AtQuery* m_savedScopeQuery = nullptr;
 };

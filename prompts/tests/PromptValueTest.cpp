@@ -200,6 +200,21 @@ TEST_F(PromptValueTest, QueriesHoldPromptListsOfThePromptLayer) {
     EXPECT_EQ(used->GetName(), "Used_1");
 }
 
+TEST_F(PromptValueTest, AQueryAnswersInsideItsReportReferenceScope) {
+    AtPowerQuery outer, nested;
+    AtQueryPromptOwner outerOwner(outer), nestedOwner(nested);
+    outerOwner.EnterReportReferenceScope();
+    EXPECT_EQ(GetOutermostQuery(), &outer);
+    nestedOwner.EnterReportReferenceScope();
+    EXPECT_EQ(GetOutermostQuery(), &outer);  // a nested query keeps the outer one
+    EXPECT_EQ(GetCurrentResolvingQuery(), &nested);
+    nestedOwner.LeaveReportReferenceScope();
+    EXPECT_EQ(GetCurrentResolvingQuery(), &outer);
+    outerOwner.LeaveReportReferenceScope();
+    EXPECT_EQ(GetOutermostQuery(), nullptr);
+    EXPECT_EQ(GetCurrentResolvingQuery(), nullptr);
+}
+
 TEST_F(PromptValueTest, QueryPromptListKeepsTheFirstOfAName) {
     QueryPromptHolderList list;
     for (const char* name : {"A", "a", "B", "A"}) {
