@@ -10,11 +10,9 @@
 #include "ZelAppContext.h"
 #include "data/errors/QueryErrorFactories.h"
 #include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 
 namespace {
-
-// Sub-query error 502: the data set's report file is not there.
-constexpr int kReportFileNotFound = 502;
 
 // The error goes to the outermost query of the run; with none running it
 // is not kept.
@@ -41,7 +39,7 @@ BOOL ReportDataSetBuilder::BuildSubquery(AtExprDataSetToken& token, const CStrin
         token.SetFileName(found);
     }
     if (!FileExistsAtPath(token.GetFileName())) {
-        RecordDataSetError(kReportFileNotFound, token.GetFileName());
+        RecordDataSetError(QueryErrorCode::NestedReportNotOpened, token.GetFileName());
         out = DataSetSubqueryTexts();
         return TRUE;
     }

@@ -80,13 +80,8 @@ protected:
         return Prompt().LoadPickValues(nullptr, nullptr);
     }
     void Rows(std::initializer_list<PicklistPair> rows) { m_services.rows = rows; }
-    static CString Joined(const CStringArray& values) {
-        CString text;
-        for (INT_PTR i = 0; i < values.GetSize(); ++i) text += (i > 0 ? "|" : "") + values[i];
-        return text;
-    }
-    CString Use() { return Joined(Prompt().GetPickValues()); }
-    CString Display() { return Joined(Prompt().GetDisplayValues()); }
+    CString Use() { return JoinedValues(Prompt().GetPickValues()); }
+    CString Display() { return JoinedValues(Prompt().GetDisplayValues()); }
     std::vector<UINT> Styles() const {
         std::vector<UINT> styles;
         for (const auto& box : m_recorder.Boxes()) styles.push_back(box.style);

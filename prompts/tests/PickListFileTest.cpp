@@ -28,13 +28,8 @@ protected:
         return Prompt().LoadPickValues(nullptr, nullptr);
     }
     AtFilePickListPrompt& Prompt() { return static_cast<AtFilePickListPrompt&>(*m_holder.Get()); }
-    CString Use() { return Joined(Prompt().GetPickValues()); }
-    CString Display() { return Joined(Prompt().GetDisplayValues()); }
-    static CString Joined(const CStringArray& values) {
-        CString text;
-        for (INT_PTR i = 0; i < values.GetSize(); ++i) text += (i > 0 ? "|" : "") + values[i];
-        return text;
-    }
+    CString Use() { return JoinedValues(Prompt().GetPickValues()); }
+    CString Display() { return JoinedValues(Prompt().GetDisplayValues()); }
 
     ZelAppContext m_app;
     ZelAppScope m_appScope{&m_app};
