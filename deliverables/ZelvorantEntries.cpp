@@ -5,6 +5,7 @@
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
 #include "data/resource/DataServices.h"
+#include "data/snapshot/SnapshotServices.h"
 #include "prompts/PromptLayer.h"
 #include "query/QueryServices.h"
 
@@ -50,6 +51,7 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallCatalogServices();
     InstallQueryServices();
     InstallDataServices();
+    InstallSnapshotServices();
     InstallPromptLayer();
     return new ZelShellApplication(runMode);
 }
@@ -62,6 +64,7 @@ int ZelvorantRunApplication(void* app, int argc, char** argv) {
 
 void ZelvorantDestroyApplication(void* app) {
     delete static_cast<ZelShellApplication*>(app);
+    EndSnapshotServices();
     EndDataServices();
 }
 
