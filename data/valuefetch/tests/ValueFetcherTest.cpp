@@ -86,8 +86,14 @@ public:
     bool bThrowNotBuilt = false;
     bool* pReleased = nullptr;
 
-    // The fetch after dwRow waits until Release is called.
+    // The fetch after dwRow waits until LetGo is called.
     void HoldAfter(DWORD dwRow) { m_dwHoldAfter = dwRow; }
+    // Waits until the worker is held there (a failing test gives up after
+    // 30 s).
+    bool WaitUntilHeld() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_bHeld; });
+    }
     void LetGo() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bLetGo = true;
@@ -103,6 +109,8 @@ public:
     BOOL FetchNextRow(DWORD dwRow) override {
         if (dwRow == m_dwHoldAfter) {
             std::unique_lock<std::mutex> lock(m_mutex);
+            m_bHeld = true;
+            m_changed.notify_all();
             m_changed.wait(lock, [this] { return m_bLetGo; });
         }
         if (dwRow == dwFailAfter) {
@@ -130,6 +138,7 @@ private:
     DWORD m_dwHoldAfter = ~0u;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    bool m_bHeld = false;
     bool m_bLetGo = false;
     CObList m_errors;
 };
@@ -250,36 +259,34 @@ TEST(ValueFetcherTest, AWorkerStoppedWhilePausedBeforeItsFirstCheckSaysNothing) 
     EXPECT_TRUE(window.Notices().empty());
 }
 
-TEST(ValueFetcherTest, PausedBetweenBatchesThenStoppedEndsWithStopped) {
-    ValueFetcher fetcher;
-    RecordingWindow window;
-    auto pSource = std::make_unique<NumberedRows>(1000);
+// A worker over n rows paused inside its second batch: the first batch is
+// posted, the worker is held at row 150 when the window pauses it, then let
+// go to finish that batch.
+void PauseInTheSecondBatch(ValueFetcher& fetcher, RecordingWindow& window, DWORD dwRows) {
+    auto pSource = std::make_unique<NumberedRows>(dwRows);
     NumberedRows& rows = *pSource;
     rows.HoldAfter(150);
     ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "1000"));
     ASSERT_TRUE(fetcher.Start(window, std::move(pSource)));
-    ASSERT_TRUE(window.WaitForNotices(1));
-    // The worker is inside its second batch: paused now, it stops at the
-    // check after that batch.
+    ASSERT_TRUE(rows.WaitUntilHeld());
     fetcher.Pause();
     rows.LetGo();
+    // The second batch still arrives; the worker then waits at its check.
     ASSERT_TRUE(window.WaitForNotices(2));
+}
+
+TEST(ValueFetcherTest, PausedBetweenBatchesThenStoppedEndsWithStopped) {
+    RecordingWindow window;
+    ValueFetcher fetcher;
+    PauseInTheSecondBatch(fetcher, window, 1000);
     fetcher.Stop();
     EXPECT_EQ(window.Notices(), Batches(2, ValueFetchNotice::kStopped));
 }
 
 TEST(ValueFetcherTest, ResumedWorkerGoesOnToTheEnd) {
-    ValueFetcher fetcher;
     RecordingWindow window;
-    auto pSource = std::make_unique<NumberedRows>(250);
-    NumberedRows& rows = *pSource;
-    rows.HoldAfter(150);
-    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "1000"));
-    ASSERT_TRUE(fetcher.Start(window, std::move(pSource)));
-    ASSERT_TRUE(window.WaitForNotices(1));
-    fetcher.Pause();
-    rows.LetGo();
-    ASSERT_TRUE(window.WaitForNotices(2));
+    ValueFetcher fetcher;
+    PauseInTheSecondBatch(fetcher, window, 250);
     fetcher.Resume();
     ASSERT_TRUE(window.WaitForNotices(4));
     EXPECT_EQ(window.Notices(), Batches(3, ValueFetchNotice::kAllFetched));
@@ -289,8 +296,8 @@ TEST(ValueFetcherTest, ResumedWorkerGoesOnToTheEnd) {
 }
 
 TEST(ValueFetcherTest, ValuesArriveWhileTheWindowThreadKeepsTakingThem) {
-    ValueFetcher fetcher;
     RecordingWindow window;
+    ValueFetcher fetcher;
     ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "5000"));
     ASSERT_TRUE(fetcher.Start(window, std::make_unique<NumberedRows>(4321)));
     EXPECT_FALSE(fetcher.Start(window, std::make_unique<NumberedRows>(1)));
@@ -312,8 +319,8 @@ TEST(ValueFetcherTest, ValuesArriveWhileTheWindowThreadKeepsTakingThem) {
 }
 
 TEST(ValueFetcherTest, TheDefaultMaximumIsAHundredValues) {
-    ValueFetcher fetcher;
     RecordingWindow window;
+    ValueFetcher fetcher;
     ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, ""));
     ASSERT_TRUE(fetcher.Start(window, std::make_unique<NumberedRows>(250)));
     ASSERT_TRUE(window.WaitForNotices(2));
