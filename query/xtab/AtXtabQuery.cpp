@@ -1,6 +1,13 @@
 #include "query/xtab/AtXtabQuery.h"
 
+#include "AtExpr.h"
+#include "AtExprStructuralTokens.h"
 #include "AtQCol.h"
+#include "Cloning.h"
+#include "QueryErrorDisplay.h"
+#include "data/errors/QueryErrorFactories.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 #include "ArchiveMode.h"
 #include "BuildGates.h"
 #include "CollLists.h"
@@ -18,6 +25,30 @@ constexpr WORD kBuildXtabCells = 15884;
 // Files before this build kept the detail-column flag on the crosstab
 // column only.
 constexpr WORD kBuildXtabDetailFlags = 15153;
+
+// A copy of a column as a rebuild carries it over.
+AtQCol* CopyColumn(const AtQCol& column) {
+    auto* pCopy = dynamic_cast<AtQCol*>(Clone(&column, ZEL_ARCHIVE_PROMPT_COPY));
+    if (pCopy == nullptr) AfxThrowMemoryException();
+    return pCopy;
+}
+
+BOOL IsNullPlaceholder(const AtQCol& column) {
+    const AtExpr* pExpr = column.GetExpression();
+    return pExpr != nullptr && pExpr->GetTokenCount() == 1 && pExpr->GetFirstToken()->IsKindOf(RUNTIME_CLASS(AtExprNull));
+}
+
+BOOL HasColumnWithId(const CObList& columns, const ObjectID& id) {
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+        if (static_cast<const AtQCol*>(columns.GetNext(pos))->GetObjectID() == id) return TRUE;
+    return FALSE;
+}
+
+// Grouped, or associated below the query's highest level.
+BOOL IsOnAnEdge(const AtQCol& column, const AtQuery& query) {
+    return column.GetGroupingKind() == QColGrouping::Grouped ||
+           (column.GetGroupingKind() == QColGrouping::Associated && column.GetLevel() < query.GetMaxGroupLevel());
+}
 
 }  // namespace
 
@@ -131,4 +162,90 @@ BOOL AtXtabQuery::HasCrosstabChanged(AtXtabQuery& crosstab, const CObList& rows,
         if (pOld->AbsorbChanges(*pNew, crosstab.m_rowItems)) bCellsChanged = TRUE;
     }
     return bCellsChanged;
+}
+
+BOOL AtXtabQuery::IsRepresented(const AtQCol& column, const CObList& newColumns) const {
+    if (HasColumnWithId(m_rowItems, column.GetObjectID())) return TRUE;
+    for (POSITION pos = newColumns.GetHeadPosition(); pos != nullptr;) {
+        const AtQCol* pAssociated = static_cast<const AtQCol*>(newColumns.GetNext(pos))->GetAssociatedColumn();
+        if (pAssociated != nullptr && pAssociated->GetObjectID() == column.GetObjectID()) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL AtXtabQuery::CanResolveColumn(const AtQCol& column, CObList& columns, CStringList& missingNames) {
+    AtExpr* pExpr = column.GetExpression();
+    if (pExpr == nullptr) return FALSE;
+    if (pExpr->IsSingleOperand()) return HasColumnWithId(columns, column.GetObjectID());
+    return pExpr->CanRebindTo(&columns, &missingNames);
+}
+
+BOOL AtXtabQuery::HasUsableExpression(const AtQCol& column) {
+    return column.GetExpression() != nullptr && !column.GetExpression()->MatchesNullFlag(0);
+}
+
+BOOL AtXtabQuery::IsOrphanedAssociation(AtQCol& column) const {
+    AtQCol* pAssociated = column.GetAssociatedColumn();
+    if (pAssociated == nullptr || pAssociated == &column || IsOnAnEdge(column, *this)) return FALSE;
+    const AtQuery* pInner = GetInnerQuery();
+    if (pInner != nullptr && IsOnAnEdge(*pAssociated, *pInner)) return FALSE;
+    return !column.IsDetailColumn();
+}
+
+BOOL AtXtabQuery::ValidateColumns(CObList& newColumns) {
+    BOOL bFailed = FALSE;
+    auto addError = [this](int nCode, const CString& first, const CString& second, int nSeverity) {
+        QueryExeError* pError = MakeXtabQueryError(GetQueryId(), nCode, first, second, nSeverity);
+        if (pError != nullptr) AddErrorUnlessDuplicate(GetErrorList(), pError);
+    };
+    // Placeholders keep their place among the new columns.
+    for (POSITION pos = GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        const auto* pColumn = static_cast<const AtQCol*>(GetColumnList().GetNext(pos));
+        if (IsNullPlaceholder(*pColumn) && !IsRepresented(*pColumn, newColumns) &&
+            !HasColumnWithId(newColumns, pColumn->GetObjectID()))
+            newColumns.AddTail(CopyColumn(*pColumn));
+    }
+    for (POSITION pos = GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(GetColumnList().GetNext(pos));
+        if (IsRepresented(*pColumn, newColumns)) continue;
+        CStringList missing;
+        if (CanResolveColumn(*pColumn, newColumns, missing) || IsOrphanedAssociation(*pColumn)) continue;
+        if (pColumn->GetAssociatedColumn() == pColumn && pColumn->GetExpression() != nullptr &&
+            pColumn->GetExpression()->MatchesNullFlag(0))
+            continue;
+        if (!HasUsableExpression(*pColumn)) {
+            bFailed = TRUE;
+            for (POSITION at = missing.GetHeadPosition(); at != nullptr;)
+                addError(QueryErrorCode::XtabFirst + 2, pColumn->GetName(), missing.GetNext(at), QueryErrorSeverity::Error);
+            if (missing.IsEmpty()) addError(QueryErrorCode::XtabFirst, pColumn->GetName(), "", QueryErrorSeverity::Error);
+        } else if (pColumn->IsDetailColumn()) {
+            // Still used: it stays, as a null of its type, marked to go.
+            AtQCol* pCopy = CopyColumn(*pColumn);
+            pCopy->SetRemovalMark(TRUE);
+            pCopy->SetExpression(AtExpr::CreateNullExpression(pColumn->GetDataType(), pColumn->GetName()), TRUE);
+            newColumns.AddTail(pCopy);
+        }
+    }
+    for (POSITION pos = GetExtraColumns().GetHeadPosition(); pos != nullptr;) {
+        const auto* pExtra = static_cast<const AtQCol*>(GetExtraColumns().GetNext(pos));
+        CStringList missing;
+        if (pExtra->GetExpression() == nullptr || pExtra->GetExpression()->CanRebindTo(&newColumns, &missing)) continue;
+        if (m_nBuildMode == 1) continue;
+        bFailed = TRUE;
+        for (POSITION at = missing.GetHeadPosition(); at != nullptr;)
+            addError(QueryErrorCode::XtabFirst + 1, pExtra->GetName(), missing.GetNext(at), QueryErrorSeverity::Error);
+    }
+    const struct {
+        AtExpr* pFilter;
+        int nCode;
+    } filters[] = {{GetDetailFilter(), QueryErrorCode::XtabFirst + 3}, {GetSummaryFilter(), QueryErrorCode::XtabLast}};
+    for (const auto& filter : filters) {
+        CStringList missing;
+        if (filter.pFilter == nullptr || filter.pFilter->CanRebindTo(&newColumns, &missing)) continue;
+        bFailed = TRUE;
+        for (POSITION at = missing.GetHeadPosition(); at != nullptr;)
+            addError(filter.nCode, filter.pFilter->GetName(), missing.GetNext(at), QueryErrorSeverity::Error);
+    }
+    if (bFailed) return FALSE;
+    return ShowErrors(*this);
 }

@@ -60,6 +60,23 @@ public:
     // The cell specification of the column, or null.
     DetailSpec* FindCellSpec(const AtQCol* pColumn) const;
 
+    // Checks the crosstab's columns, extra columns and filters against the
+    // columns a build generated, before they replace the crosstab's own.
+    // What cannot be had from them becomes an error (307 to 311) in the
+    // crosstab's list; TRUE when nothing is fatal and the user accepts the
+    // warnings. Placeholders and detail columns that are still used are
+    // carried into the new columns as copies (the list owns them).
+    BOOL ValidateColumns(CObList& newColumns);
+    // A row item or a new column stands for the column (same identifier).
+    BOOL IsRepresented(const AtQCol& column, const CObList& newColumns) const;
+    // The column's expression can be had from the columns; the names it
+    // cannot find are collected.
+    static BOOL CanResolveColumn(const AtQCol& column, CObList& columns, CStringList& missingNames);
+    // The column has an expression that is not a null placeholder.
+    static BOOL HasUsableExpression(const AtQCol& column);
+    // An association left over from an edge that is gone.
+    BOOL IsOrphanedAssociation(AtQCol& column) const;
+
 private:
     void DeleteCellSpecs();
 

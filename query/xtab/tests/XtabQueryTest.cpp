@@ -10,6 +10,9 @@
 #include "CollLists.h"
 #include "DetailSpec.h"
 #include "ZelArchiveTestSupport.h"
+#include "AtExpr.h"
+#include "AtQRef.h"
+#include "data/errors/QueryExeError.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,53 @@ TEST(XtabQueryTest, CellAggregatesFollowTheSpecification) {
     EXPECT_EQ(pSpec->GetAggregateKind(), XtabAggregate::Maximum);
     EXPECT_TRUE(pSpec->GetLevelFlag(0));
     EXPECT_TRUE(pSpec->GetColumnOverall());
+}
+
+// Clones of a build standing for the crosstab's year and amount columns.
+struct NewColumns {
+    CObList list;
+    NewColumns(AtQCol* pYear, AtQCol* pAmount) {
+        for (AtQCol* pFrom : {pYear, pAmount}) {
+            auto* pColumn = new AtQCol(BRN_TYPE_INTEGER, pFrom->GetName(), 4);
+            pColumn->SetAssociatedColumn(pFrom);
+            list.AddTail(pColumn);
+        }
+    }
+    ~NewColumns() {
+        while (!list.IsEmpty()) delete list.RemoveHead();
+    }
+};
+
+std::vector<int> ErrorCodes(AtQuery& query) {
+    std::vector<int> codes;
+    for (POSITION pos = query.GetErrorList().GetHeadPosition(); pos != nullptr;)
+        codes.push_back(static_cast<const QueryExeError*>(query.GetErrorList().GetNext(pos))->GetCodeValue());
+    return codes;
+}
+
+// An expression that reads the column.
+AtExpr* ReferenceTo(AtQCol* pColumn) { return new AtExpr(new AtQRef(pColumn), nullptr, pColumn->GetName(), 0); }
+
+TEST(XtabQueryTest, ColumnsTheNewColumnsRepresentPassValidation) {
+    Crosstab crosstab;
+    NewColumns fresh(crosstab.pYear, crosstab.pAmount);
+    EXPECT_TRUE(crosstab.query.ValidateColumns(fresh.list));
+    EXPECT_TRUE(crosstab.query.GetErrorList().IsEmpty());
+    EXPECT_EQ(fresh.list.GetCount(), 2);
+}
+
+TEST(XtabQueryTest, WhatTheNewColumnsCannotGiveIsAnError) {
+    Crosstab crosstab;
+    // A column the build no longer makes, with nothing to compute it from.
+    AtQCol* pGone = AddColumn(crosstab.query, "Gone", 0);
+    // An extra column and both filters that read it.
+    auto* pExtra = new AtQCol(ReferenceTo(pGone));
+    crosstab.query.AddColumn(pExtra, -1, TRUE, FALSE);
+    crosstab.query.SetDetailFilter(ReferenceTo(pGone), TRUE);
+    crosstab.query.SetSummaryFilter(ReferenceTo(pGone), TRUE);
+    NewColumns fresh(crosstab.pYear, crosstab.pAmount);
+    EXPECT_FALSE(crosstab.query.ValidateColumns(fresh.list));
+    EXPECT_EQ(ErrorCodes(crosstab.query), (std::vector<int>{307, 308, 310, 311}));
 }
 
 }  // namespace
