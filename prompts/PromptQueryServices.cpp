@@ -104,6 +104,16 @@ void PromptQueryServices::RemoveUnusedPrompts(AtQuery& query) {
     }
 }
 
+BOOL PromptQueryServices::HasUnansweredPrompt(AtQuery& query) {
+    AtPromptHolder::List used;
+    CollectTokenPrompts(PromptExpressionsOf(query), used);
+    for (POSITION pos = used.GetHeadPosition(); pos != nullptr;) {
+        const AtPrompt* prompt = used.GetNext(pos)->Get();
+        if (prompt != nullptr && !prompt->HasValue()) return TRUE;
+    }
+    return FALSE;
+}
+
 void PromptQueryServices::MovePrompts(AtQuery& source, AtQuery& target) {
     AtQueryPromptOwner owner(target);
     PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);

@@ -56,7 +56,8 @@ public:
     CExpr* BuildDrillCondition(AtQuery& query, CObject* filter, BOOL summary, CObList& tables) override {
         return m_next.BuildDrillCondition(query, filter, summary, tables);
     }
-    BOOL HasUnansweredPrompt(AtQuery& query) override { return m_next.HasUnansweredPrompt(query); }
+    // A prompt that the query's expressions use has no value.
+    BOOL HasUnansweredPrompt(AtQuery& query) override;
     const IExprPromptHolderMap* GetPromptMap(AtQuery& query) override { return m_next.GetPromptMap(query); }
 
 private:

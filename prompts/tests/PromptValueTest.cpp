@@ -200,6 +200,21 @@ TEST_F(PromptValueTest, QueriesHoldPromptListsOfThePromptLayer) {
     EXPECT_EQ(used->GetName(), "Used_1");
 }
 
+TEST_F(PromptValueTest, AQueryWaitsForAnswersToThePromptsItUses) {
+    AtPowerQuery query;
+    EXPECT_FALSE(GetQueryPromptServices().HasUnansweredPrompt(query));
+    AtPromptHolder used(new AtTypeInPrompt), listed(new AtTypeInPrompt);
+    used->SetName("Used");
+    listed->SetName("Listed");
+    PromptHoldersOf(query)->AddTail(listed);  // listed but used nowhere
+    auto* filter = new AtExpr(AtExpr::KindFilter);
+    filter->AddToken(new AtExprPromptToken(used));
+    query.SetDetailFilter(filter, TRUE);
+    EXPECT_TRUE(GetQueryPromptServices().HasUnansweredPrompt(query));
+    used->SetValueText("3");
+    EXPECT_FALSE(GetQueryPromptServices().HasUnansweredPrompt(query));
+}
+
 TEST_F(PromptValueTest, AQueryAnswersInsideItsReportReferenceScope) {
     AtPowerQuery outer, nested;
     AtQueryPromptOwner outerOwner(outer), nestedOwner(nested);
