@@ -7,6 +7,8 @@
 
 #include "TransformerTestSupport.h"
 #include "XformSqlGrp.h"
+#include "ZelPreferences.h"
+#include "ZelTextIds.h"
 
 using namespace xtest;
 
@@ -100,6 +102,14 @@ protected:
 
 TEST_F(SqlGrouping, CasesGiveTheirTexts) {
     for (const GroupingCase& c : GroupingCases()) EXPECT_EQ(Transformed(c), c.lpszSql) << c.lpszName;
+}
+
+TEST_F(SqlGrouping, WithoutNullMatchingTheLevelsJoinOnEqualityAlone) {
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MATCH_NULL_GROUPING_VALUES, "0"));
+    const std::string sql = Transformed(GroupingCases()[4]);
+    PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MATCH_NULL_GROUPING_VALUES, "1");
+    EXPECT_NE(sql.find("WHERE (c7 = c3) AND (c8 = c5)\n"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("IS NULL"), std::string::npos) << sql;
 }
 
 TEST_F(SqlGrouping, ASelectOverADerivedTableWithReportTotalsIsLeftAlone) {

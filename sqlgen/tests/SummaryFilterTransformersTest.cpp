@@ -148,6 +148,25 @@ TEST(SummaryFilterTransformers, PrefilterFlagsCountOnlyUnderASummaryFilterStillT
     EXPECT_TRUE(pInside->GetPrefilter());
 }
 
+TEST(SummaryFilterTransformers, BothBranchesOfAUnionAreNestedTheSecondFirst) {
+    sqltest::TestRun run;
+    CRqtHandle root;
+    auto* pUnion = new CRqtSpecUnion;
+    root.AddChild(pUnion);
+    pUnion->AddChild(Filtered(Customers({Col(kRegion), RegionTotal()}), Above(RegionTotal(), "90000")));
+    pUnion->AddChild(Filtered(Customers({Col(kCity), Sum(Col(kLimit), List({kCity}))}),
+                              Above(Sum(Col(kLimit), List({kCity})), "20000")));
+    RunControllers(root, {new CRqtXCtlrSFilter});
+    const std::string sql = Text(root);
+    // The derived-table counter numbers the second branch's table first.
+    const size_t nRegion = sql.find("WHERE (c2 > 90000)");
+    const size_t nCity = sql.find("WHERE (c4 > 20000)");
+    ASSERT_NE(nRegion, std::string::npos) << sql;
+    ASSERT_NE(nCity, std::string::npos) << sql;
+    EXPECT_NE(sql.rfind(") D2\n", nRegion), std::string::npos) << sql;
+    EXPECT_NE(sql.find(") D1\nWHERE (c4 > 20000)"), std::string::npos) << sql;
+}
+
 class SummaryFiltersOnEngines : public ::testing::TestWithParam<const char*> {
 protected:
     SampleEngine engine;
