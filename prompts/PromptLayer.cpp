@@ -5,6 +5,7 @@
 #include "AtExprPromptToken.h"
 #include "AtExprTokenFactory.h"
 #include "BuildGates.h"
+#include "DataSetSubqueries.h"
 #include "ExprEnvironment.h"
 #include "ExprTokenIds.h"
 #include "PromptBuilds.h"
@@ -89,4 +90,6 @@ void InstallPromptLayer() {
     // A run binds its markers with the values of this layer's prompts.
     static PromptQueryRun queryRun(GetQueryPromptRun());
     SetQueryPromptRun(&queryRun);
+    static ReportDataSetBuilder dataSets;
+    SetDataSetSubqueryBuilder(&dataSets);
 }
