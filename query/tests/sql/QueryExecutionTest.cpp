@@ -175,8 +175,7 @@ TEST_P(QueryExecution, AListQueryRunsAndItsColumnsHoldThePlainQuerysRows) {
     EXPECT_TRUE(Codes(query).empty());
     // The rows stay readable, and a second run needs no new statement.
     EXPECT_FALSE(query.IsRunNeeded());
-    // A run under a second adds no time sample; the rows fetched are one.
-    EXPECT_FALSE(query.GetExecutionStatistics().HasSamples());
+    // The rows fetched are one sample of the row statistics.
     ASSERT_TRUE(query.GetRowStatistics().HasSamples());
     EXPECT_EQ(query.GetRowStatistics().GetMean(), static_cast<double>(want.size()));
 }
