@@ -125,6 +125,14 @@ CObject* MFCArchive::ReadSharedObject(const CRuntimeClass* pKind, BOOL& bCreated
     return pOb;
 }
 
+BOOL MFCArchive::IsLoadedSince(size_t nMark, const CObject* pOb) const {
+    if (pOb == nullptr) return FALSE;
+    for (size_t i = nMark; i < m_loadTable.size(); ++i) {
+        if (m_loadTable[i].pObject == pOb) return TRUE;
+    }
+    return FALSE;
+}
+
 void MFCArchive::ForgetObject(const CObject* pOb) noexcept {
     if (pOb == nullptr) return;
     for (LoadEntry& entry : m_loadTable) {

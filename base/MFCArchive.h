@@ -109,6 +109,12 @@ public:
     BOOL IsClaimed(const CObject* pOb) const { return pOb != nullptr && m_owned.count(pOb) != 0; }
     // ReadObjectOfKind, then ClaimOwnership of the result.
     CObject* ReadOwnedObject(const CRuntimeClass* pKind = nullptr);
+    // A mark of how far the read has come, and whether an object was made
+    // by a record read after the mark. A reader that refuses what it read
+    // may free the objects made since its own mark that nobody claimed:
+    // nothing read before it can hold them.
+    size_t GetLoadMark() const { return m_loadTable.size(); }
+    BOOL IsLoadedSince(size_t nMark, const CObject* pOb) const;
 
     // Like ReadObjectOfKind, and tells whether the record made a new object
     // (whose load reference is the caller's: ZelObject gave it one) or named

@@ -12,6 +12,7 @@
 
 class AtExpr;
 class AtQuery;
+class CExpr;
 class CObList;
 class CObject;
 class MFCArchive;
@@ -51,6 +52,12 @@ public:
     virtual CObject* RebuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pFilter, BOOL bSummary) = 0;
     // Adds the tables the drill filter's conditions read.
     virtual void CollectDrillFilterTables(CObject* pDrillFilter, CObList& tables) = 0;
+    // The condition a run of the query adds for its drill filter on the
+    // detail (bSummary FALSE) or summary side, with the answers of the
+    // prompts of the query's filter of that side: a new node owned by the
+    // caller, null when the filter has no condition there. Only the
+    // drill-through layer answers it.
+    virtual CExpr* BuildDrillFilterCondition(AtQuery& query, CObject* pDrillFilter, BOOL bSummary);
 };
 
 // The installed services; the built-in ones when none is installed.
