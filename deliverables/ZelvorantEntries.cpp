@@ -6,6 +6,7 @@
 #include "catalog/services/CatalogServices.h"
 #include "data/resource/DataServices.h"
 #include "prompts/PromptLayer.h"
+#include "prompts/drill/DrillLayer.h"
 #include "query/QueryServices.h"
 
 // The application object remembers how it was started; running it and
@@ -51,6 +52,7 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallQueryServices();
     InstallDataServices();
     InstallPromptLayer();
+    InstallDrillLayer();
     return new ZelShellApplication(runMode);
 }
 
