@@ -1,5 +1,6 @@
 #include "DrillValueList.h"
 
+#include "DrillFilterParser.h"
 #include "PromptValueExpr.h"
 
 #include <memory>
@@ -102,6 +103,16 @@ CObList* MakeDrillValueList(const std::vector<DrillFilterElement>& elements) {
         throw;
     }
     return pList;
+}
+
+int ReadDrillValueList(std::string_view text, CObList*& rpValues) {
+    rpValues = nullptr;
+    DrillFilterParser parser;
+    std::vector<DrillFilterElement> elements;
+    const int nError = parser.Parse(text, elements);
+    if (nError != DrillFilterParser::none) return kDrillTextErrorBase + nError;
+    rpValues = MakeDrillValueList(elements);
+    return 0;
 }
 
 CObList* CopyDrillValueList(const CObList& list) {

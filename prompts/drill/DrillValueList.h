@@ -15,6 +15,7 @@
 #include "DrillFilterElement.h"
 #include "wintypes.h"
 
+#include <string_view>
 #include <vector>
 
 class PromptValueExpr;
@@ -45,6 +46,13 @@ void DeleteDrillValueList(CObList* pList);
 PromptValueExpr* MakePromptValue(const DrillFilterElement& element);
 // A new owning list of new values for the elements (a parsed filter text).
 CObList* MakeDrillValueList(const std::vector<DrillFilterElement>& elements);
+// The value list of a drill filter text that an automation client hands
+// over: 0 and a new owning list in rpValues, or, for a text that does not
+// parse, the automation error kDrillTextErrorBase plus the parser's code
+// (24667 to 24679) and null (the values read before the error are
+// discarded).
+constexpr int kDrillTextErrorBase = 24666;
+int ReadDrillValueList(std::string_view text, CObList*& rpValues);
 // A new owning copy of the list, nested lists included: each value is a new
 // value of its kind, texts, trim flag and catalog id. The copies are bound
 // to no column and unused, so that they match the columns of the query they

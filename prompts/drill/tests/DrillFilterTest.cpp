@@ -254,6 +254,17 @@ TEST_F(DrillFilterTest, QueriesReachTheirDrillFilterThroughTheLayer) {
     EXPECT_EQ(services.RebuildDrillFilter(query, nullptr, nullptr, FALSE), nullptr);
 }
 
+TEST_F(DrillFilterTest, AutomationTextsGiveValuesOrTheirError) {
+    CObList* pValues = nullptr;
+    EXPECT_EQ(ReadDrillValueList("[\"A\"=\"1\" \"B\"=]", pValues), 24672);  // error 6: no value
+    EXPECT_EQ(pValues, nullptr);
+    EXPECT_EQ(ReadDrillValueList("\"A\"=\"1\"", pValues), 24667);
+    ASSERT_EQ(ReadDrillValueList(" [\"A\"=\"1\" [\"B\"=NB \"B\"=NULL]] ", pValues), 0);
+    std::unique_ptr<CObList, void (*)(CObList*)> keep(pValues, &DeleteDrillValueList);
+    ASSERT_EQ(pValues->GetCount(), 2);
+    EXPECT_NE(AsDrillValueList(pValues->GetTail()), nullptr);
+}
+
 TEST_F(DrillFilterTest, TheStoredFormRoundTrips) {
     auto filter = Build("[\"Country\"=\"Fr\"\"ance\" \"Colour\"=NULL [\"Year\"=\"1998\" [\"Year\"=\"1999\" "
                         "TRIM(\"Country\")=\"UK\"]] \"Total\"=(\"1\",\"9\")]");
