@@ -25,6 +25,7 @@
 #include "catalog/admin/GovernedContext.h"
 #include "ObjectID.h"
 #include "QueryRunResource.h"
+#include "QueryRunStatistics.h"
 #include "ZelObject.h"
 #include "wintypes.h"
 
@@ -59,14 +60,8 @@ constexpr int NoSnapshotRedirect = 4;
 constexpr int SnapshotFill = 5;  // only while Run fills a local snapshot
 }  // namespace QueryUse
 
-// The run statistics of one duration: count, sum and sum of squares.
-struct QueryRunRecord {
-    DWORD nCount = 0;
-    DWORD nReserved = 0;  // keeps the stored record at 24 bytes
-    double dSum = 0.0;
-    double dSumOfSquares = 0.0;
-};
-static_assert(sizeof(QueryRunRecord) == 24);
+// The run statistics of one kind of sample (QueryRunStatistics.h).
+using QueryRunRecord = QueryRunStatistics;
 
 class AtQuery : public ZelObject, public IGovernedQuery {
     DECLARE_DYNAMIC(AtQuery)
@@ -242,6 +237,34 @@ public:
     IQueryErrorWindow* GetErrorWindow() const;
     void SetErrorWindow(IQueryErrorWindow* pWindow);
 
+    // ---- prompts of a run (AtQueryPrompts.cpp) ---------------------------------------------
+    // Collects the prompts the query's expressions use (QueryPromptRun.h);
+    // TRUE when any was collected.
+    BOOL CollectPrompts();
+    // Collects first while the prompts were never collected; TRUE when a
+    // collected pick list takes several values.
+    BOOL UsesMultiValuePrompt();
+    // Prompt state 2 (some prompt takes several values) or 1.
+    void SetMultiValueState(BOOL bFlag) { m_nPromptState = bFlag ? 2 : 1; }
+    // 0 not collected yet, 1 collected, 2 collected with a multi-value prompt.
+    int GetPromptState() const { return m_nPromptState; }
+    // Asks the prompts the query uses, or applies the answers attached to
+    // it; TRUE when the run goes on.
+    BOOL AskPrompts(BOOL bOnlyMissing, BOOL bAsNested, const char* lpszReportName);
+    // Answers given as text, one per prompt in the order of the prompt
+    // holders, with the cursor at the next one (neither owned; null
+    // detaches them).
+    void AttachPromptAnswers(CStringList* pAnswers, POSITION* pCursor) {
+        m_pPromptAnswers = pAnswers;
+        m_pPromptAnswerCursor = pCursor;
+    }
+    CStringList* GetPromptAnswers() const { return m_pPromptAnswers; }
+    POSITION* GetPromptAnswerCursor() const { return m_pPromptAnswerCursor; }
+    BOOL GetPromptsWritten() const { return m_bPromptsWritten != 0; }
+    void SetPromptsWritten(BOOL b) { m_bPromptsWritten = b ? 1 : 0; }
+    // Every local snapshot table the query reads refreshes itself.
+    void RefreshLocalSnapshots();
+
     // ---- non-virtual: data source ----------------------------------------------------------
     int GetDataSourceSetting() const;
     int ComputeDataSourceKind();
@@ -286,6 +309,9 @@ public:
     BOOL GetKeepResource() const { return m_bStatementFlags[3]; }
     void CopyStatementFlag(const AtQuery& other) { m_bStatementFlags[2] = other.m_bStatementFlags[2]; }
     const QueryRunRecord& GetRunRecord(int n) const { return m_runStats[n & 1]; }
+    // The seconds of past executions and the rows of past fetches.
+    QueryRunStatistics& GetExecutionStatistics() { return m_runStats[0]; }
+    QueryRunStatistics& GetRowStatistics() { return m_runStats[1]; }
     void SetRunRecord(int n, const QueryRunRecord& record) { m_runStats[n & 1] = record; }
     WORD GetGenerationNumber() const { return m_wGenerationNumber; }
     void SetGenerationNumber(WORD w) { m_wGenerationNumber = w; }
@@ -471,6 +497,11 @@ private:
     IQueryPromptList* m_pPrompts = nullptr;  // owned
     DWORD m_dwBuilderOption = 0;
     int m_bHasRequest = 0;
+    // Prompts of a run.
+    int m_nPromptState = 0;
+    CStringList* m_pPromptAnswers = nullptr;     // not owned
+    POSITION* m_pPromptAnswerCursor = nullptr;  // not owned
+    int m_bPromptsWritten = 0;
 };
 
 // Sorts the columns in place: stable, ascending by AtQCol::LessThan.
@@ -479,6 +510,8 @@ void SortQueryColumns(CObList& columns);
 // The query whose references are being resolved (set for the duration of
 // a resolution); validation that creates errors takes its id.
 AtQuery* GetCurrentResolvingQuery();
+// The report-reference scope sets it (QueryReferenceScope.h).
+void SetCurrentResolvingQuery(AtQuery* pQuery);
 // The id errors found while values are validated take: the resolving
 // query's, else the null id.
 ObjectID GetCurrentQueryId();

@@ -15,6 +15,7 @@ AtQuery* GetOutermostQuery() { return g_pOutermostQuery; }
 void SetOutermostQuery(AtQuery* pQuery) { g_pOutermostQuery = pQuery; }
 
 AtQuery* GetCurrentResolvingQuery() { return g_pResolvingQuery; }
+void SetCurrentResolvingQuery(AtQuery* pQuery) { g_pResolvingQuery = pQuery; }
 
 ObjectID GetCurrentQueryId() {
     return g_pResolvingQuery != nullptr ? g_pResolvingQuery->GetQueryId() : ObjectID::GetNull();

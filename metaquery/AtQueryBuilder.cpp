@@ -1,0 +1,585 @@
+#include "AtQueryBuilder.h"
+
+#include <algorithm>
+
+#include "AtColumnRef.h"
+#include "AtExpr.h"
+#include "AtExprToken.h"
+#include "AtExprTokenFactory.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "ArchiveMode.h"
+#include "Cloning.h"
+#include "ColumnKinds.h"
+#include "ColumnMaking.h"
+#include "ColumnMap.h"
+#include "ExprTokenEdits.h"
+#include "ExprTokenIds.h"
+#include "GovernorReading.h"
+#include "GroupingVisitors.h"
+#include "ListMetaQuery.h"
+#include "MetaQuerySession.h"
+#include "NotBuilt.h"
+
+namespace {
+
+std::vector<AtQCol*> QueryColumnsOf(const CObList& list) {
+    std::vector<AtQCol*> columns;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+        columns.push_back(static_cast<AtQCol*>(list.GetNext(pos)));
+    return columns;
+}
+
+// The expression refers to the column of the id, directly or through the
+// expressions of the columns it refers to.
+BOOL ExpressionRefersToColumn(const AtExpr* pExpr, LONG nId, int nDepth = 0) {
+    // Columns cannot refer to themselves; the bound only guards damaged data.
+    if (pExpr == nullptr || nDepth > 256) return FALSE;
+    for (const AtExprToken* pToken : pExpr->GetTokens()) {
+        const AtColumnRef* pRef = ColumnRefOfToken(pToken);
+        if (pRef == nullptr) continue;
+        if (pRef->GetColumnId() == nId) return TRUE;
+        const Column referred = ColumnOfReference(pRef);
+        if (!referred.IsNull() && ExpressionRefersToColumn(referred.GetExpression(), nId, nDepth + 1)) return TRUE;
+    }
+    return FALSE;
+}
+
+// A summary needs the detail rows when it holds an extended aggregate or a
+// percentage.
+BOOL NeedsDetailRows(const GroupingItem& item) {
+    const AtExpr* pExpr = item.GetColumn().GetExpression();
+    return pExpr != nullptr && (pExpr->ContainsExtendedAggregate() || pExpr->ContainsPercentage());
+}
+
+// Writes the grouping model into the list query's columns: the k-th
+// grouped item whose query column belongs to the query becomes level k;
+// items under a level are associated with it, automatic summaries get the
+// level mode their level and expression call for.
+class UpdateGroupingVisitor : public DetailSummaryItemVisitor,
+                              public ColumnItemVisitor,
+                              public StandardSummaryItemVisitor,
+                              public Visitor,
+                              public UnGroupableItemVisitor {
+public:
+    UpdateGroupingVisitor(AtPowerQueryBuilder& builder, AtQuery& query) : m_builder(builder), m_query(query) {}
+
+    void Visit(ColumnItem& item) override {
+        AtQCol* q = QueryColumnOf(item);
+        if (q == nullptr) return;
+        if (item.IsGrouped() && q->GetQuery() != nullptr)
+            Group(q);
+        else if (item.GetPlacement() == Placement::AtLevel)
+            Associate(q);
+    }
+    void Visit(UnGroupableItem& item) override {
+        AtQCol* q = QueryColumnOf(item);
+        if (q != nullptr && item.GetPlacement() == Placement::AtLevel) Associate(q);
+    }
+    void Visit(DetailSummaryItem& item) override {
+        AtQCol* q = QueryColumnOf(item);
+        if (q == nullptr) return;
+        if (item.IsGrouped() && q->GetQuery() != nullptr)
+            Group(q);
+        else if (item.GetPlacement() == Placement::AtLevel)
+            Associate(q);
+        else if (item.GetPlacement() == Placement::Automatic)
+            q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
+    }
+    void Visit(StandardSummaryItem& item) override {
+        AtQCol* q = QueryColumnOf(item);
+        if (q == nullptr) return;
+        if (item.IsGrouped() && q->GetQuery() != nullptr) {
+            Group(q);
+        } else if (item.GetPlacement() == Placement::AtLevel) {
+            Associate(q);
+        } else if (item.GetPlacement() == Placement::Automatic) {
+            const GroupingItem self(&item);
+            const GroupingItem named(ColumnIds::NamedLevel);
+            if (self.GetAssociation() == named || self.GetParent() == named)
+                q->SetLevelMode(QColGrouping::Detail, m_nLevelCount, TRUE);
+            else if (NeedsDetailRows(self))
+                q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
+            else
+                q->SetLevelMode(QColGrouping::Associated, m_nLevelCount, TRUE);
+        }
+    }
+
+private:
+    AtQCol* QueryColumnOf(const ZelGroupingItem& item) const {
+        return m_builder.FindQueryColumn(Column(item.GetColumnId()));
+    }
+    void Group(AtQCol* q) {
+        m_query.GroupColumn(q, 0, TRUE);
+        ++m_nLevelCount;
+    }
+    void Associate(AtQCol* q) { m_query.AssociateColumn(q, static_cast<BYTE>(m_nLevelCount)); }
+
+    LONG m_nLevelCount = 0;
+    AtPowerQueryBuilder& m_builder;
+    AtQuery& m_query;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- AtQueryBuilder
+
+AtQueryBuilder& AtQueryBuilder::Instance() {
+    static AtQueryBuilder builder;
+    return builder;
+}
+
+std::unique_ptr<AtQueryBuilderBase> AtQueryBuilder::BuilderFor(AtQuery* pQuery, MetaQuery* pMetaQuery,
+                                                               ColumnMap& map) {
+    if (pQuery == nullptr) return nullptr;
+    // Not built yet: writing crosstab and typed-in SQL meta-queries back.
+    if (pQuery->IsXtabQuery() || pQuery->IsTypeInQuery()) ZEL_NOT_BUILT();
+    auto* pList = dynamic_cast<ListMetaQuery*>(pMetaQuery);
+    if (pQuery->IsPowerQuery() && pList != nullptr)
+        return std::make_unique<AtPowerQueryBuilder>(static_cast<AtPowerQuery*>(pQuery), pList, map);
+    return nullptr;
+}
+
+void AtQueryBuilder::Run(AtQueryBuilderBase& writer) {
+    writer.Begin();
+    writer.WriteColumns();
+    writer.WriteFilters();
+    writer.WritePrompts();
+    writer.WriteGrouping();
+    writer.WriteSortOrder();
+    writer.WriteAccessSettings();
+    writer.WriteDataSource();
+    writer.Finish();
+}
+
+AtQuery* AtQueryBuilder::BuildQuery(MetaQuery& metaQuery) {
+    AtQuery* pTarget = metaQuery.GetReplacementQuery();
+    ColumnMap& map = ColumnMap::Instance();
+    if (pTarget == nullptr) {
+        AtQuery* pSource = metaQuery.GetSourceQuery();
+        auto* pCopy = dynamic_cast<AtQuery*>(Clone(pSource, ZEL_ARCHIVE_DEEP_COPY, 0));
+        if (pCopy == nullptr) AfxThrowMemoryException();
+        // The items of the source's root now live in the meta-query's root.
+        if (auto* pPower = dynamic_cast<AtPowerQuery*>(pCopy)) pPower->ReleaseItems();
+        pCopy->Invalidate(TRUE);
+        std::vector<AtQCol*> copied = QueryColumnsOf(pCopy->GetColumnList());
+        const std::vector<AtQCol*> source = QueryColumnsOf(pSource->GetColumnList());
+        for (AtQCol* pColumn : copied) pColumn->SetQuery(pCopy);
+        map.Rekey(copied, source);
+        AddedQueryColumns::Instance().RemoveAll();
+        DiscardedQueryColumns::Instance().RemoveAll();
+        metaQuery.SetReplacementQuery(pCopy);
+        metaQuery.SetColumnItemMap(std::vector<CObject*>(source.begin(), source.end()),
+                                   std::vector<CObject*>(copied.begin(), copied.end()));
+        pTarget = pCopy;
+    }
+    std::unique_ptr<AtQueryBuilderBase> pWriter = BuilderFor(pTarget, &metaQuery, map);
+    if (pWriter) Run(*pWriter);
+    return pTarget;
+}
+
+void AtQueryBuilder::ApplyMetaQuery(AtQuery* pQuery, MetaQuery& metaQuery, ColumnMap& map) {
+    MetaQuerySession& session = MetaQuerySession::Current();
+    session.SetHeldWriter(BuilderFor(pQuery, &metaQuery, map));
+    if (AtQueryBuilderBase* pWriter = session.GetHeldWriter()) Run(*pWriter);
+}
+
+// ---------------------------------------------------------------- AtQueryAccessBuilder
+
+void AtQueryAccessBuilder::WritePrompts() {
+    // Not built yet: handing the meta-query's prompts to a query, which
+    // holds them once the prompt layer installs the holder lists of queries.
+    if (GetMetaQuery()->GetPromptHolderList().GetCount() != 0) ZEL_NOT_BUILT();
+}
+
+void AtQueryAccessBuilder::WriteAccessSettings() {
+    AtQuery* pQuery = GetQuery();
+    if (auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery); pPower != nullptr && pPower->GetInnerQuery() != nullptr)
+        pQuery = pPower->GetInnerQuery();
+    ::WriteAccessSettings(GetMetaQuery()->GetAccessSettings(), *pQuery, pQuery->IsPowerQuery());
+}
+
+// ---------------------------------------------------------------- AtQueryStructuredBuilder
+
+BOOL AtQueryStructuredBuilder::IsTemplate() const { return GetStructuredMetaQuery()->IsTemplate(); }
+
+AtQCol* AtQueryStructuredBuilder::GetQueryItem(const Column* pColumn) const {
+    return pColumn != nullptr ? m_map.GetItem(pColumn->GetId()) : nullptr;
+}
+
+void AtQueryStructuredBuilder::WriteFilters() {
+    AtPowerQuery& query = *GetStructuredQuery();
+    const QueryFilterSet& filters = GetStructuredMetaQuery()->GetFilterSet();
+    // The distinct option goes back only when the governor imposes it.
+    if (filters.GetOptionFree() == 0) query.SetDistinct(filters.GetOptionValue() != 0);
+    query.SetDetailFilterDisabled(filters.IsDisabled(FilterKind::Detail));
+    query.SetSummaryFilterDisabled(filters.IsDisabled(FilterKind::Summary));
+    if (AtExpr* pFilter = filters.GetFilter(FilterKind::Detail); pFilter != nullptr || query.GetDetailFilter() != nullptr) {
+        AtExpr* pCopy = CloneExpression(pFilter);
+        RebindExpression(pCopy, nullptr);
+        query.SetDetailFilter(pCopy, TRUE);
+    }
+    if (AtExpr* pFilter = filters.GetFilter(FilterKind::Summary);
+        pFilter != nullptr || query.GetSummaryFilter() != nullptr) {
+        AtExpr* pCopy = CloneExpression(pFilter);
+        RebindExpression(pCopy, nullptr);
+        query.SetSummaryFilter(pCopy, TRUE);
+    }
+}
+
+void AtQueryStructuredBuilder::WritePrompts() { AtQueryAccessBuilder::WritePrompts(); }
+
+void AtQueryStructuredBuilder::WriteSortOrder() {
+    AtPowerQuery& query = *GetStructuredQuery();
+    const StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
+    int nPosition = 1;
+    BOOL bChanged = FALSE;
+    auto sort = [&](AtQCol* q, int nKind) {
+        const int nOrder = nKind == 0 ? QColSort::None : nKind == 1 ? QColSort::Ascending : QColSort::Descending;
+        const int nPos = nKind == 0 ? 0 : nPosition;
+        if (q->GetSortOrder() != nOrder || q->GetSortPosition() != nPos) bChanged = TRUE;
+        q->SetSort(nOrder, nPos);
+    };
+    for (const MetaQuerySortList::Entry& entry : metaQuery.GetSortList().GetEntries()) {
+        const auto [nId, nDirection] = entry;
+        AtQCol* q = m_map.GetItem(nId);
+        if (q == nullptr) continue;
+        if (!q->IsDescribedColumn() || IsTemplate()) {
+            sort(q, nDirection);
+        } else {
+            const auto it = m_queryColumnsOfColumns.find(Column(nId));
+            if (it != m_queryColumnsOfColumns.end())
+                for (AtQCol* pMade : it->second) sort(pMade, nDirection);
+        }
+        if (nDirection != 0) ++nPosition;
+    }
+    if (bChanged) query.Invalidate(TRUE);
+}
+
+void AtQueryStructuredBuilder::WriteDataSource() {
+    // Not built yet: the data-source word of a query. The choice the page
+    // offers is the governor's, so a meta-query that kept the query's own
+    // choice writes nothing.
+    const DataSourceSettings& settings = GetStructuredMetaQuery()->GetDataSourceSettings();
+    if (settings.GetChangeCount() != 0) ZEL_NOT_BUILT();
+}
+
+void AtQueryStructuredBuilder::Finish() {
+    if (IsTemplate()) return;
+    AtQuery& query = *GetStructuredQuery();
+    const StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
+    for (AtQCol* q : QueryColumnsOf(query.GetColumnList())) {
+        const LONG nId = m_map.GetId(q);
+        if (nId < 0 || !metaQuery.HasColumn(nId)) continue;
+        if (ColumnInfoVisitor(metaQuery.GetColumn(nId)).IsPlaceHolder()) {
+            query.RemoveColumn(q);
+            DiscardedQueryColumns::Instance().Add(q);
+        }
+    }
+}
+
+void AtQueryStructuredBuilder::WriteQueryColumns() {
+    UpdateExpressions();
+    if (IsTemplate()) {
+        TemplateQColVisitor visitor(m_queryColumnsOfColumns);
+        VisitWritableColumns(visitor);
+        CollectNewItems(visitor);
+    } else {
+        ReportQColVisitor visitor(m_queryColumnsOfColumns);
+        VisitWritableColumns(visitor);
+        visitor.GetColumnPairs(m_columnPairs);
+        CollectNewItems(visitor);
+    }
+    CollectRemovedItems();
+}
+
+void AtQueryStructuredBuilder::UpdateExpressions() {
+    const StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
+    for (const auto& [nId, column] : metaQuery.GetColumnTable()) {
+        AtQCol* q = m_map.GetItem(nId);
+        if (q == nullptr) continue;
+        if (!q->IsDescribedColumn()) {
+            // Still with column references; RebindAllExpressions turns them
+            // back.
+            q->SetExpression(CloneColumnExpression(column), FALSE);
+            continue;
+        }
+        const ColumnInfoVisitor info(column);
+        q->SetDatabaseName(info.GetName());
+        q->SetAlias(info.GetPromptText());
+        q->SetDescribedType(info.GetDataType());
+        q->SetIndirect(!info.IsDirectColumn());
+        q->SetMultiValued(!info.IsSingleValued());
+        q->SetPlaceholderOption(info.IsPlaceHolderOption());
+    }
+}
+
+void AtQueryStructuredBuilder::VisitWritableColumns(ColumnVisitor& visitor) {
+    for (const auto& entry : GetStructuredMetaQuery()->GetColumnTable()) {
+        const Column& column = entry.second;
+        // The crosstab writer adds its new calculations itself.
+        if (column.IsCrosstabCalculation() && column.IsNew() && !column.IsDropped()) continue;
+        column.Accept(visitor);
+    }
+}
+
+void AtQueryStructuredBuilder::CollectNewItems(ReportQColVisitor& visitor) {
+    AddedQueryColumns& added = AddedQueryColumns::Instance();
+    added.RemoveAll();
+    const BOOL bTemplate = IsTemplate();
+    for (const auto& [nId, column] : GetStructuredMetaQuery()->GetColumnTable()) {
+        if (column.IsCrosstabMember()) continue;
+        AtQCol* q = m_map.GetItem(nId);
+        if (q != nullptr && (bTemplate || !(q->IsDescribedColumn() || visitor.SawCalculation()))) continue;
+        std::vector<AtQCol*> made;
+        visitor.GetQueryColumnsOf(column, made);
+        for (AtQCol* pMade : made) {
+            if (pMade == nullptr) continue;
+            if (q == nullptr) m_map.Register(nId, pMade);
+            added.Add(pMade);
+        }
+    }
+}
+
+void AtQueryStructuredBuilder::CollectRemovedItems() {
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    discarded.RemoveAll();
+    const StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
+    for (AtQCol* q : QueryColumnsOf(GetStructuredQuery()->GetColumnList())) {
+        const LONG nId = m_map.GetId(q);
+        if (!metaQuery.HasColumn(nId)) {
+            m_map.Unregister(nId, q);
+            discarded.Add(q);
+            continue;
+        }
+        if (IsTemplate()) continue;
+        const Column column = metaQuery.GetColumn(nId);
+        const ColumnInfoVisitor info(column);
+        if (!info.IsPlaceHolder() && !info.IsCalculation()) continue;
+        std::vector<Column> bound;
+        column.GetBoundColumns(bound);
+        if (bound.empty() && !info.IsDirectColumn()) m_map.Unregister(nId, q);
+        discarded.Add(q);
+    }
+}
+
+void AtQueryStructuredBuilder::RebindAllExpressions() {
+    const StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
+    const BOOL bTemplate = IsTemplate();
+    for (const auto& [nId, column] : metaQuery.GetColumnTable()) {
+        if (column.IsNew()) continue;
+        AtQCol* q = m_map.GetItem(nId);
+        const ColumnInfoVisitor info(column);
+        if (q != nullptr && !q->IsDescribedColumn() && (!info.IsCalculation() || bTemplate)) {
+            RebindColumnExpression(q);
+        } else if (info.IsCalculation() && !bTemplate) {
+            const auto it = m_queryColumnsOfColumns.find(column);
+            if (it != m_queryColumnsOfColumns.end())
+                for (AtQCol* pMade : it->second) RebindColumnExpression(pMade);
+        }
+    }
+}
+
+void AtQueryStructuredBuilder::RebindColumnExpression(AtQCol* pColumn) {
+    RebindExpression(pColumn->GetExpression(), nullptr);
+}
+
+AtQCol* AtQueryStructuredBuilder::FindQueryItemForColumn(const Column& column) const {
+    const ColumnInfoVisitor info(column);
+    Column target = column;
+    if (info.IsPlaceHolder()) target = info.GetBoundColumns().empty() ? GetNullColumn() : info.GetBoundColumns().front();
+    if (AtQCol* q = m_map.GetItem(target.GetId())) return q;
+    const auto it = m_columnPairs.find(target);
+    return it != m_columnPairs.end() ? it->second : nullptr;
+}
+
+void AtQueryStructuredBuilder::RebindExpression(AtExpr* pExpr, const CObList* pList) {
+    if (pExpr == nullptr) return;
+    // The query column each column reference stands for, in token order.
+    std::vector<AtExprToken*> replacements;
+    for (const AtExprToken* pToken : pExpr->GetTokens()) {
+        const AtColumnRef* pRef = ColumnRefOfToken(pToken);
+        if (pRef == nullptr) continue;
+        AtQCol* pItem = m_map.GetItem(pRef->GetColumnId());
+        if (pItem == nullptr || pItem->IsDescribedColumn()) {
+            AtQCol* pFound = FindQueryItemForColumn(ColumnOfReference(pRef));
+            if (pFound != nullptr) {
+                pItem = pFound;
+                if (pList != nullptr && pList->Find(pFound) == nullptr) {
+                    AtQCol* pMatch = nullptr;
+                    for (AtQCol* pCandidate : QueryColumnsOf(*pList))
+                        if (pCandidate->GetObjectID() == pFound->GetObjectID()) {
+                            pMatch = pCandidate;
+                            break;
+                        }
+                    if (pMatch == nullptr)
+                        for (AtQCol* pCandidate : QueryColumnsOf(*pList))
+                            if (pCandidate->GetName() == pFound->GetName()) {
+                                pMatch = pCandidate;
+                                break;
+                            }
+                    if (pMatch != nullptr) pItem = pMatch;
+                }
+            }
+        }
+        // A reference whose column has no query column anywhere stays a
+        // column reference: a query reference needs a query column.
+        if (pItem == nullptr) {
+            replacements.push_back(nullptr);
+            continue;
+        }
+        replacements.push_back(
+            CreateExprTokenFromValue(TokId::AtValue, ExprTokenValue(ExprTokenValue::QueryColumn, pItem)));
+    }
+    // Each replacement takes the place of the first column reference still
+    // left that names its query column's column (any when it has no id).
+    for (AtExprToken* pNew : replacements) {
+        if (pNew == nullptr) continue;
+        const LONG nId = m_map.GetId(QueryColumnOfToken(pNew));
+        const std::vector<AtExprToken*> tokens = pExpr->GetTokens();
+        size_t nAt = tokens.size();
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const AtColumnRef* pRef = ColumnRefOfToken(tokens[i]);
+            if (pRef != nullptr && (nId == -1 || pRef->GetColumnId() == nId)) {
+                nAt = i;
+                break;
+            }
+        }
+        ReplaceExprToken(*pExpr, nAt, pNew);
+    }
+}
+
+void AtQueryStructuredBuilder::ApplyQueuedItems() {
+    AtPowerQuery& query = *GetStructuredQuery();
+    StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
+    RemoveQueuedItems(query);
+    AddQueuedItems(query);
+    const std::vector<LONG> marked(metaQuery.GetMarkedColumnIds().begin(), metaQuery.GetMarkedColumnIds().end());
+    MarkUsedItems(marked);
+    metaQuery.ClearMarkedColumns();
+    OrderQueryColumns();
+}
+
+void AtQueryStructuredBuilder::AddQueuedItems(AtQuery& query) {
+    const StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
+    for (AtQCol* q : AddedQueryColumns::Instance().GetColumns()) {
+        const LONG nId = m_map.GetId(q);
+        if (nId >= 0 && metaQuery.GetColumn(nId).IsCrosstabMember()) continue;
+        query.AddColumn(q, -1, FALSE, TRUE);
+    }
+}
+
+// ---------------------------------------------------------------- AtPowerQueryBuilder
+
+AtPowerQueryBuilder::AtPowerQueryBuilder(AtPowerQuery* pQuery, ListMetaQuery* pMetaQuery, ColumnMap& map)
+    : AtQueryStructuredBuilder(map), m_pQuery(pQuery), m_pMetaQuery(pMetaQuery) {}
+
+AtQuery* AtPowerQueryBuilder::GetTargetQuery() const { return m_pQuery; }
+AtQuery* AtPowerQueryBuilder::GetQuery() const { return m_pQuery; }
+MetaQuery* AtPowerQueryBuilder::GetMetaQuery() const { return m_pMetaQuery; }
+StructuredMetaQuery* AtPowerQueryBuilder::GetStructuredMetaQuery() const { return m_pMetaQuery; }
+
+void AtPowerQueryBuilder::Begin() {
+    m_pQuery->AdoptItems(m_pMetaQuery->GetQueryRoot());
+    m_queryColumnsOfColumns.clear();
+    m_columnPairs.clear();
+}
+
+void AtPowerQueryBuilder::WriteColumns() {
+    WriteQueryColumns();
+    RebindAllExpressions();
+    ApplyQueuedItems();
+}
+
+AtQCol* AtPowerQueryBuilder::FindQueryColumn(const Column& column) const {
+    if (AtQCol* q = m_map.GetItem(column.GetId())) return q;
+    const auto it = m_columnPairs.find(column);
+    return it != m_columnPairs.end() ? it->second : nullptr;
+}
+
+void AtPowerQueryBuilder::WriteGrouping() {
+    GroupingModel& model = m_pMetaQuery->GetGroupingModel();
+    // The query keeps no grouping flag of its own (its levels say whether
+    // it groups), so the model's flag has nowhere to go.
+    m_pQuery->TruncateGroupLevels(0);
+    UpdateGroupingVisitor visitor(*this, *m_pQuery);
+    model.Accept(visitor);
+    m_pQuery->NormalizeGrouping();
+}
+
+void AtPowerQueryBuilder::CollectRemovedItems() {
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    discarded.RemoveAll();
+    std::vector<LONG> removedIds;
+    const BOOL bTemplate = IsTemplate();
+    for (AtQCol* q : QueryColumnsOf(m_pQuery->GetColumnList())) {
+        const LONG nId = m_map.GetId(q);
+        if (!m_pMetaQuery->HasColumn(nId)) {
+            m_map.Unregister(nId, q);
+            discarded.Add(q);
+            removedIds.push_back(nId);
+            continue;
+        }
+        if (bTemplate) continue;
+        const Column column = m_pMetaQuery->GetColumn(nId);
+        const ColumnInfoVisitor info(column);
+        std::vector<Column> bound;
+        column.GetBoundColumns(bound);
+        if (info.IsPlaceHolder() && !info.IsDirectColumn()) {
+            if (bound.empty()) {
+                m_map.Unregister(nId, q);
+                removedIds.push_back(nId);
+            }
+            discarded.Add(q);
+        } else if (info.IsPlaceHolder() || (info.IsCalculation() && bound.empty())) {
+            // The pair of a direct placeholder or of a calculated placeholder
+            // without expansions stays registered.
+            discarded.Add(q);
+            removedIds.push_back(nId);
+        }
+    }
+    DiscardDependentColumns(removedIds);
+}
+
+void AtPowerQueryBuilder::DiscardDependentColumns(const std::vector<LONG>& ids) {
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    for (LONG nId : ids)
+        for (auto it = m_map.Begin(); it != m_map.End(); ++it) {
+            AtQCol* q = it->second;
+            if (ExpressionRefersToColumn(q->GetExpression(), nId) && discarded.FindByObjectID(q) == nullptr)
+                discarded.Add(q);
+        }
+}
+
+void AtPowerQueryBuilder::RemoveQueuedItems(AtQuery& query) {
+    for (AtQCol* q : DiscardedQueryColumns::Instance().GetColumns())
+        if (q->GetQuery() == &query) query.RemoveColumn(q);
+}
+
+void AtPowerQueryBuilder::MarkUsedItems(const std::vector<LONG>& ids) {
+    AddedQueryColumns& added = AddedQueryColumns::Instance();
+    added.RemoveAll();
+    for (LONG nId : ids)
+        if (AtQCol* q = m_map.GetItem(nId)) added.Add(q);
+}
+
+void AtPowerQueryBuilder::OrderQueryColumns() {
+    std::vector<LONG> ids;
+    m_pMetaQuery->GetColumnIds(ids);
+    CObList& list = m_pQuery->GetColumnList();
+    list.RemoveAll();
+    const BOOL bTemplate = IsTemplate();
+    for (LONG nId : ids) {
+        AtQCol* q = m_map.GetItem(nId);
+        if (q == nullptr) continue;
+        const Column column = m_pMetaQuery->GetColumn(nId);
+        const ColumnInfoVisitor info(column);
+        if ((info.IsPlaceHolder() || info.IsCalculation()) && !bTemplate) {
+            const auto it = m_queryColumnsOfColumns.find(column);
+            if (it != m_queryColumnsOfColumns.end())
+                for (AtQCol* pMade : it->second) list.AddTail(pMade);
+        } else {
+            list.AddTail(q);
+        }
+    }
+}

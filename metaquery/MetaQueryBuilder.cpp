@@ -1,0 +1,352 @@
+#include "MetaQueryBuilder.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "AtColumnRef.h"
+#include "AtExpr.h"
+#include "AtExprToken.h"
+#include "AtExprTokenFactory.h"
+#include "AtPowerQuery.h"
+#include "AtPrompt.h"
+#include "AtQCol.h"
+#include "ColumnMaking.h"
+#include "ColumnMap.h"
+#include "ColumnVisitors.h"
+#include "ExprTokenEdits.h"
+#include "ExprTokenIds.h"
+#include "GovernorReading.h"
+#include "GroupingVisitors.h"
+#include "ListMetaQuery.h"
+#include "MetaQuerySession.h"
+#include "NotBuilt.h"
+#include "PromptManager.h"
+#include "QueryPromptList.h"
+#include "catalog/admin/SettingStateTable.h"
+
+namespace {
+
+// The query columns of the list, as a vector in list order.
+std::vector<AtQCol*> QueryColumnsOf(const CObList& list) {
+    std::vector<AtQCol*> columns;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+        columns.push_back(static_cast<AtQCol*>(list.GetNext(pos)));
+    return columns;
+}
+
+// A copy of the query's column list in grouping order.
+std::vector<AtQCol*> SortedQueryColumns(AtQuery& query) {
+    CObList sorted;
+    sorted.AddTail(&query.GetColumnList());
+    SortQueryColumns(sorted);
+    return QueryColumnsOf(sorted);
+}
+
+// Every query-column reference of the expression whose query column the map
+// pairs with a column of the meta-query becomes a reference to that column.
+void ReplaceQueryItemReferences(AtExpr* pExpr, const ColumnMap& map, const MetaQuery& metaQuery) {
+    if (pExpr == nullptr) return;
+    const std::vector<AtExprToken*> tokens = pExpr->GetTokens();
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const AtQCol* pItem = QueryColumnOfToken(tokens[i]);
+        if (pItem == nullptr) continue;
+        const LONG nId = map.GetId(pItem);
+        const Column column = nId >= 0 ? metaQuery.GetColumn(nId) : GetNullColumn();
+        if (column.IsNull()) continue;
+        AtExprToken* pNew = CreateExprTokenFromValue(
+            TokId::AtValue, ExprTokenValue(ExprTokenValue::ColumnHandle, column.GetBody()));
+        if (pNew != nullptr) ReplaceExprToken(*pExpr, i, pNew);
+    }
+}
+
+// The sort kind of a query column in the meta-query's terms.
+int SortKindOf(const AtQCol& column) {
+    const int nOrder = column.GetSortOrder();
+    return nOrder == QColSort::None ? 0 : nOrder == QColSort::Ascending ? 1 : 2;
+}
+
+// Stable by sort position: each column goes in front of the first placed
+// one with a greater position, else at the end.
+void InsertBySortPosition(std::vector<AtQCol*>& placed, AtQCol* pColumn) {
+    const auto it = std::find_if(placed.begin(), placed.end(), [&](const AtQCol* pOther) {
+        return pOther->GetSortPosition() > pColumn->GetSortPosition();
+    });
+    placed.insert(it, pColumn);
+}
+
+// A column whose grouping level stands on its own: grouped at a level and
+// not a summary kept at the report level.
+BOOL IsPlainLevel(const AtQCol& column) { return column.GetLevel() > 0 && !column.IsReportLevelSummary(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- MetaQueryBuilder
+
+MetaQueryBuilder& MetaQueryBuilder::Instance() {
+    static MetaQueryBuilder builder;
+    return builder;
+}
+
+std::unique_ptr<MetaQueryBuilderBase> MetaQueryBuilder::BuilderFor(const MetaQueryBuildRequest& request) {
+    AtQuery* pQuery = request.pQuery;
+    if (pQuery == nullptr) return nullptr;
+    // Not built yet: the crosstab and typed-in SQL meta-queries.
+    if (pQuery->IsXtabQuery() || pQuery->IsTypeInQuery()) ZEL_NOT_BUILT();
+    if (pQuery->IsPowerQuery()) return std::make_unique<ListMetaQueryBuilder>(request);
+    return nullptr;
+}
+
+MetaQuery* MetaQueryBuilder::BuildMetaQuery(const MetaQueryBuildRequest& request) {
+    MetaQuerySession& session = MetaQuerySession::Current();
+    // The builder of the last build goes first: destroying it frees the map
+    // that the new one takes.
+    session.SetHeldBuilder(nullptr);
+    std::unique_ptr<MetaQueryBuilderBase> pBuilder = BuilderFor(request);
+    if (!pBuilder) return nullptr;
+    ColumnMap::Instance().Reset();
+    MetaQueryBuilderBase& builder = *pBuilder;
+    session.SetHeldBuilder(std::move(pBuilder));
+    // Prompts come before grouping.
+    builder.BuildProperties();
+    builder.BuildColumns();
+    builder.BuildFilters();
+    builder.BuildPrompts();
+    builder.BuildGrouping();
+    builder.BuildSortOrder();
+    builder.BuildAccessSettings();
+    builder.BuildDataSourceSettings();
+    return builder.DetachMetaQuery();
+}
+
+ColumnMap* MetaQueryBuilder::GetColumnMapOfBuilder() const {
+    auto* pBuilder = dynamic_cast<StructuredBuilder*>(MetaQuerySession::Current().GetHeldBuilder());
+    return pBuilder != nullptr ? &pBuilder->GetColumnMap() : nullptr;
+}
+
+// ---------------------------------------------------------------- AccessBuilder
+
+AccessBuilder::AccessBuilder(const MetaQueryBuildRequest& request)
+    : m_pPromptCopyMap(request.pPromptCopyMap), m_pDocument(request.pDocument), m_columnMap(ColumnMap::Instance()) {}
+
+AccessBuilder::~AccessBuilder() { MetaQuerySession::Current().FreeColumnMap(); }
+
+AtQuery* AccessBuilder::GetSettingsQuery() const {
+    AtQuery* pQuery = GetQuery();
+    if (auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery); pPower != nullptr && pPower->GetInnerQuery() != nullptr)
+        return pPower->GetInnerQuery();
+    return pQuery;
+}
+
+GovernorContext AccessBuilder::GetGovernorContext() const {
+    GovernorContext context;
+    context.pQuery = GetSettingsQuery();
+    context.pDocument = m_pDocument;
+    return context;
+}
+
+void AccessBuilder::BuildProperties() { GetMetaQuery()->SetSourceQuery(GetQuery()); }
+
+std::unique_ptr<Column> AccessBuilder::RegisterColumn(AtQCol* pQueryItem) {
+    if (m_columnMap.GetId(pQueryItem) >= 0) return nullptr;
+    auto pColumn = std::make_unique<Column>(MakeColumnForQueryColumn(pQueryItem));
+    m_columnMap.Register(pColumn->GetId(), pQueryItem);
+    return pColumn;
+}
+
+void AccessBuilder::ConvertItemReferences() {
+    const MetaQuery& metaQuery = *GetMetaQuery();
+    for (const auto& entry : metaQuery.GetColumnTable())
+        ReplaceQueryItemReferences(entry.second.GetExpression(), m_columnMap, metaQuery);
+}
+
+void AccessBuilder::BuildPrompts() {
+    // Queries hold no prompts until the prompt layer installs the holder
+    // lists of queries; a query that holds some is not read without them.
+    AtQuery* pQuery = GetQuery();
+    // Not built yet: the prompt holders of a query as the prompt manager
+    // reads them.
+    if (pQuery->GetPromptList().GetCount() != 0) ZEL_NOT_BUILT();
+    GetMetaQuery()->SetPromptHolders(AtPromptHolder::List());
+}
+
+void AccessBuilder::BuildGrouping() {
+    AtQuery& query = *GetSettingsQuery();
+    MetaQuery& metaQuery = *GetMetaQuery();
+    GroupingModel& model = metaQuery.GetGroupingModel();
+    // The query keeps no grouping flag of its own: grouping is on when a
+    // column is grouped.
+    model.SetGroupingFlag(query.GetMaxGroupLevel() > 0);
+    GroupingItem current = model.GetNamedLevelItem();
+    for (AtQCol* pColumn : SortedQueryColumns(query)) {
+        const LONG nId = m_columnMap.GetId(pColumn);
+        const Column column = nId >= 0 ? metaQuery.GetColumn(nId) : GetNullColumn();
+        if (column.IsNull()) continue;
+        GroupingItem item(column);
+        const BOOL bDetail = !IsPlainLevel(*pColumn);
+        switch (pColumn->GetEffectiveLevelMode()) {
+        case QColGrouping::Detail:
+            model.AddItem(item);
+            break;
+        case QColGrouping::Grouped:
+            item.MarkGrouped();
+            model.AddItem(item);
+            current = model.GetItem(nId);
+            break;
+        case QColGrouping::Associated: {
+            if (pColumn->GetAssociationMode() == QColAssociation::Automatic) {
+                const GroupingItem& level =
+                    pColumn->GetGroupingKind() == QColGrouping::Detail ? model.GetNamedLevelItem() : current;
+                SetAssociationVisitor visitor(level, Placement::Automatic, bDetail);
+                item.Accept(visitor);
+            } else {
+                SetAssociationVisitor visitor(current, Placement::AtLevel, bDetail);
+                item.Accept(visitor);
+            }
+            model.AddItem(item);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // An empty change set settles the summaries' levels.
+    model.Refresh(ColumnChangeSet());
+}
+
+void AccessBuilder::BuildAccessSettings() {
+    ReadAccessSettings(GetMetaQuery()->GetAccessSettings(), GetGovernorContext(), *GetSettingsQuery());
+}
+
+// ---------------------------------------------------------------- StructuredBuilder
+
+void StructuredBuilder::ConvertFilterReferences(AtExpr* pExpr) const {
+    ReplaceQueryItemReferences(pExpr, GetColumnMap(), *GetStructuredMetaQuery());
+}
+
+Column StructuredBuilder::FindMetaColumnForItem(const AtQCol* pQueryItem, const MetaQuery& metaQuery) const {
+    const LONG nId = GetColumnMap().GetId(pQueryItem);
+    if (nId < 0) return GetNullColumn();
+    std::vector<LONG> ids;
+    metaQuery.GetColumnIds(ids);
+    if (std::find(ids.begin(), ids.end(), nId) == ids.end()) return GetNullColumn();
+    return metaQuery.GetColumn(nId);
+}
+
+void StructuredBuilder::BuildPrompts() {
+    AccessBuilder::BuildPrompts();
+    if (m_pPromptCopyMap == nullptr) return;
+    StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
+    std::vector<AtExpr*> expressions;
+    std::vector<LONG> ids;
+    metaQuery.GetColumnIds(ids);
+    for (LONG nId : ids) expressions.push_back(metaQuery.GetColumn(nId).GetExpression());
+    expressions.push_back(metaQuery.GetFilterSet().GetFilter(FilterKind::Detail));
+    expressions.push_back(metaQuery.GetFilterSet().GetFilter(FilterKind::Summary));
+    // The prompts copied for this edit stand in for their originals.
+    PromptExchange exchange;
+    for (AtExpr* pExpr : expressions) {
+        if (pExpr == nullptr) continue;
+        std::vector<AtExprToken*> tokens;
+        pExpr->FindPromptTokens(&tokens, TRUE);
+        for (AtExprToken* pToken : tokens) {
+            IExprPromptHolder* pHolder = pToken->GetPromptHolder();
+            auto* pPrompt = pHolder != nullptr ? dynamic_cast<AtPrompt*>(pHolder->GetPrompt()) : nullptr;
+            if (pPrompt == nullptr) continue;
+            const AtPromptHolder copy = m_pPromptCopyMap->FindCopy(AtPromptHolder(pPrompt));
+            if (copy.Get() != nullptr) exchange.SetAt(pPrompt, copy.Get());
+        }
+    }
+    for (AtExpr* pExpr : expressions) RemapExpressionPrompts(pExpr, exchange);
+}
+
+void StructuredBuilder::BuildSortOrder() {
+    StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
+    MetaQuerySortList& sortList = metaQuery.GetSortList();
+    sortList.SetModels(&metaQuery.GetGroupingModel(), metaQuery.GetSecondGroupingModel());
+    const std::vector<AtQCol*> columns = SortedQueryColumns(*GetStructuredQuery());
+    const ColumnMap& map = GetColumnMap();
+
+    std::vector<AtQCol*> underLevels;
+    std::vector<AtQCol*> detail;
+    for (AtQCol* pColumn : columns) {
+        const LONG nId = map.GetId(pColumn);
+        if (!metaQuery.IsGroupingLevel(nId)) continue;
+        int nKind = SortKindOf(*pColumn);
+        // A grouping level is always sorted.
+        if (nKind == 0) {
+            nKind = 1;
+            metaQuery.SetModified(TRUE);
+        }
+        sortList.Append(nId, nKind);
+    }
+    for (AtQCol* pColumn : columns) {
+        const LONG nId = map.GetId(pColumn);
+        if (metaQuery.IsGroupingLevel(nId) || SortKindOf(*pColumn) == 0) continue;
+        const LONG nLevel = metaQuery.GetLevelOf(nId);
+        InsertBySortPosition(nLevel == ColumnIds::Null || nLevel == ColumnIds::DetailLevel ? detail : underLevels,
+                             pColumn);
+    }
+    for (AtQCol* pColumn : underLevels) {
+        const LONG nId = map.GetId(pColumn);
+        sortList.Append(nId, SortKindOf(*pColumn));
+        sortList.PlaceAfterLevel(nId, metaQuery.GetLevelOf(nId));
+        metaQuery.SetModified(TRUE);
+    }
+    for (AtQCol* pColumn : detail) sortList.Append(map.GetId(pColumn), SortKindOf(*pColumn));
+    for (AtQCol* pColumn : columns) {
+        const LONG nId = map.GetId(pColumn);
+        if (!metaQuery.IsGroupingLevel(nId) && SortKindOf(*pColumn) == 0) sortList.Append(nId, 0);
+    }
+}
+
+void StructuredBuilder::BuildDataSourceSettings() {
+    AtQuery& query = *GetStructuredQuery();
+    GovernorContext context;
+    context.pQuery = &query;
+    ReadDataSourceSettings(GetStructuredMetaQuery()->GetDataSourceSettings(), context, query);
+}
+
+// ---------------------------------------------------------------- ListMetaQueryBuilder
+
+ListMetaQueryBuilder::ListMetaQueryBuilder(const MetaQueryBuildRequest& request)
+    : StructuredBuilder(request), m_pQuery(static_cast<AtPowerQuery*>(request.pQuery)), m_pMetaQuery(new ListMetaQuery) {}
+
+ListMetaQueryBuilder::~ListMetaQueryBuilder() { delete m_pMetaQuery; }
+
+MetaQuery* ListMetaQueryBuilder::GetMetaQuery() const { return m_pMetaQuery; }
+AtQuery* ListMetaQueryBuilder::GetQuery() const { return m_pQuery; }
+StructuredMetaQuery* ListMetaQueryBuilder::GetStructuredMetaQuery() const { return m_pMetaQuery; }
+
+MetaQuery* ListMetaQueryBuilder::DetachMetaQuery() {
+    MetaQuery* pMetaQuery = m_pMetaQuery;
+    m_pMetaQuery = nullptr;
+    return pMetaQuery;
+}
+
+void ListMetaQueryBuilder::BuildProperties() {
+    AccessBuilder::BuildProperties();
+    if (m_pQuery->IsColumnListFixed()) m_pMetaQuery->SetTemplate(TRUE);
+    m_pMetaQuery->AdoptQueryRootItems(*static_cast<AtQRoot*>(m_pQuery->GetItemRoot()));
+}
+
+void ListMetaQueryBuilder::BuildColumns() {
+    for (AtQCol* pColumn : QueryColumnsOf(m_pQuery->GetColumnList())) {
+        std::unique_ptr<Column> pNew = RegisterColumn(pColumn);
+        if (pNew) m_pMetaQuery->AddColumnAt(*pNew, -1);
+    }
+    ConvertItemReferences();
+}
+
+void ListMetaQueryBuilder::BuildFilters() {
+    QueryFilterSet& filters = m_pMetaQuery->GetFilterSet();
+    filters.SetPageState(0);
+    ReadDistinctOption(filters, GetGovernorContext());
+    filters.SetDisabled(FilterKind::Detail, m_pQuery->IsDetailFilterDisabled());
+    filters.SetDisabled(FilterKind::Summary, m_pQuery->IsSummaryFilterDisabled());
+    AtExpr* pDetail = CloneExpression(m_pQuery->GetDetailFilter());
+    ConvertFilterReferences(pDetail);
+    filters.SetFilter(FilterKind::Detail, pDetail);
+    AtExpr* pSummary = CloneExpression(m_pQuery->GetSummaryFilter());
+    ConvertFilterReferences(pSummary);
+    filters.SetFilter(FilterKind::Summary, pSummary);
+}

@@ -1,0 +1,32 @@
+// The query's prompt bookkeeping of a run: collecting the prompts its
+// expressions use, asking them, and the answers given as text. The work on
+// the prompts themselves belongs to the query-prompt layer (QueryPromptRun.h).
+#include "AtQuery.h"
+#include "NotBuilt.h"
+#include "QueryPromptRun.h"
+#include "QuerySnapshotTable.h"
+
+BOOL AtQuery::CollectPrompts() {
+    m_nPromptState = 1;
+    return GetQueryPromptRun().CollectPrompts(*this);
+}
+
+BOOL AtQuery::UsesMultiValuePrompt() {
+    if (m_nPromptState == 0) CollectPrompts();
+    return m_nPromptState == 2;
+}
+
+BOOL AtQuery::AskPrompts(BOOL bOnlyMissing, BOOL bAsNested, const char* lpszReportName) {
+    return GetQueryPromptRun().AskPrompts(*this, bOnlyMissing, bAsNested, lpszReportName);
+}
+
+void AtQuery::RefreshLocalSnapshots() {
+    CObList tables;
+    GetTables(tables);
+    for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
+        IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(tables.GetNext(pos));
+        // Not built yet: local snapshot tables refreshed after new answers
+        // (the data layer's local snapshots).
+        if (pSnapshot != nullptr && pSnapshot->IsLocalSnapshot()) ZEL_NOT_BUILT();
+    }
+}

@@ -1,0 +1,40 @@
+#include "QueryPromptRun.h"
+
+#include "AtQuery.h"
+
+namespace {
+
+// A program without the prompt layer: queries hold no prompts.
+class NoPromptRun : public IQueryPromptRun {
+public:
+    BOOL CollectPrompts(AtQuery& query) override {
+        query.SetMultiValueState(FALSE);
+        return FALSE;
+    }
+    BOOL AskPrompts(AtQuery&, BOOL, BOOL, const char*) override { return TRUE; }
+    BOOL GetParameterValue(AtQuery&, const CString&, ISqlMarkerPrompt*, QueryParameterValue&) override {
+        return FALSE;
+    }
+    void SetOutputValue(AtQuery&, const CString&, ISqlMarkerPrompt*, BOOL, const CString&) override {}
+    int GetPromptDataType(AtQuery&, const CString&, ISqlMarkerPrompt*) override { return 0; }
+    BOOL HasPrompts(AtQuery&) override { return FALSE; }
+    AtExprToken* MakePromptToken(AtQuery&, const CString&) override { return nullptr; }
+    BOOL HasParameterPrompts(AtQuery&) override { return FALSE; }
+    BOOL SharesParameterPrompts(AtQuery&, AtQuery&) override { return FALSE; }
+    int SyncWithQuery(AtQuery&) override { return 1; }
+    void PropagateRowToParameters(AtQuery&, DWORD, const std::vector<AtQuery*>&) override {}
+    void AddDataSetPromptsOfExpressions(AtQuery&) override {}
+};
+
+NoPromptRun g_noPrompts;
+IQueryPromptRun* g_pRun = nullptr;
+
+}  // namespace
+
+IQueryPromptRun& GetQueryPromptRun() { return g_pRun != nullptr ? *g_pRun : g_noPrompts; }
+
+IQueryPromptRun* SetQueryPromptRun(IQueryPromptRun* pRun) {
+    IQueryPromptRun* pPrevious = g_pRun;
+    g_pRun = pRun;
+    return pPrevious;
+}

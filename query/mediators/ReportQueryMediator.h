@@ -1,0 +1,208 @@
+// ReportQueryMediator: a report object's handle on "its" query. The layout
+// never holds a query directly: page formatting, views, dialogs, automation
+// and the export code reach the query layer through the mediator of a
+// report object, which
+//   - resolves which query applies (its own, else the query of the nearest
+//     enclosing object that has one),
+//   - starts the retrieval a frame needs before it lays out rows
+//     (EnsureQueryData: prompts, then preparation, SQL and execution),
+//   - owns its report object's query and writes it, with the report's named
+//     conditions, into the report file,
+//   - offers query operations that take and give column mediators instead
+//     of query columns.
+//
+// Ownership: a report object's own mediator (made by the object with
+// owns-query 1) deletes its query; every other mediator (a copy, an
+// assigned one, one made for a column or a crosstab's inner query) never
+// does. The column cache and the conditions are owned.
+//
+// User-interface thread only.
+#pragma once
+
+#include "CollLists.h"
+#include "CString.h"
+#include "CTime.h"
+#include "ObjectID.h"
+#include "QMedList.h"
+#include "QueryMediatorHost.h"
+#include "ZelObject.h"
+#include "wintypes.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class AtExpr;
+class AtPowerQuery;
+class AtQCol;
+class AtQuery;
+class CObArray;
+class MFCArchive;
+class QueryRunStatistics;
+
+// The queries of a layout by the names of their report objects, in the
+// order they were found.
+using QueryNameList = std::vector<std::pair<CString, AtQuery*>>;
+
+class ReportQueryMediator : public ZelObject {
+    DECLARE_SERIAL(ReportQueryMediator)
+public:
+    ReportQueryMediator();
+    // The query is the one of the report object's own mediator when the
+    // object has a bound one.
+    ReportQueryMediator(CObject* pReportObject, int bOwnsQuery);
+    // Copies share the query and the report object and never own the
+    // query; their lists start empty (assignment keeps its own lists).
+    ReportQueryMediator(const ReportQueryMediator& other);
+    ReportQueryMediator& operator=(const ReportQueryMediator& other);
+    ~ReportQueryMediator() override;
+
+    // ---- binding ----
+    void SetQuery(AtQuery* pQuery) { m_pQuery = pQuery; }
+    void TakeQueryOf(const ReportQueryMediator& other) { m_pQuery = other.m_pQuery; }
+    void SetReportObject(CObject* pReportObject) { m_pReportObject = pReportObject; }
+    CObject* GetReportObject() const { return m_pReportObject; }
+    IQueryMediatorHost* GetHost() const;
+    BOOL OwnsQuery() const { return m_bOwnsQuery != 0; }
+    // When unbound: a new list query, bound; 1. 0 when a query is bound.
+    int CreatePowerQuery(BOOL bFixedColumnList);
+    void DeleteQuery();
+
+    // ---- which query ----
+    AtQuery* GetBoundQuery() const { return m_pQuery; }
+    // The bound query, else the query of the first object up the report
+    // object's chain (itself first) whose own mediator is bound.
+    AtQuery* GetQuery() const;
+    BOOL IsQuery(const AtQuery* pQuery) const { return pQuery == nullptr ? m_pQuery != nullptr : m_pQuery == pQuery; }
+    BOOL IsBoundTo(const AtQuery* pQuery) const { return pQuery != nullptr && m_pQuery == pQuery; }
+    BOOL HasSameQuery(const ReportQueryMediator& other) const {
+        return other.m_pQuery != nullptr && other.m_pQuery == m_pQuery;
+    }
+    BOOL IsPowerQuery() const;
+    BOOL IsTypeInQuery() const;
+    BOOL IsXtabQuery() const;
+    BOOL NeedsRun() const;
+    CString GetName() const;
+    // A free-standing mediator over a crosstab's inner query.
+    ReportQueryMediator GetInnerQueryMediator() const;
+
+    // ---- columns ----
+    void GetColumns(QMedList& list) const;
+    void GetExtraColumns(QMedList& list) const;
+    // A mediator for the 0-based column, appended (nothing out of range).
+    void GetColumnAt(int nIndex, QMedList& list) const;
+    // The cache is refilled with one mediator per column; the borrowed
+    // pointers stay valid until the next call or the mediator goes.
+    void GetColumnPointers(CObArray& pointers);
+    BOOL FindColumnById(const ObjectID& id, ReportQColMediator& out) const;
+    void AddColumn(const ReportQColMediator& column, int nIndex, BOOL bExtra, BOOL bInvalidate) const;
+    void RemoveColumn(const ReportQColMediator& column) const;
+    // 1-based position; 0 when absent.
+    int IndexOfColumn(const ReportQColMediator& column) const;
+    void GroupColumn(const ReportQColMediator& column, int nLevel, BOOL bNormalize) const;
+    BOOL NormalizeGrouping() const;
+    void SetOptionFlag(BOOL bFlag) const;
+    // Whether every column the query shows at its lowest group level is
+    // among the mediators.
+    BOOL CoversGroupColumns(const QMedList& list) const;
+    int GetMaxGroupLevel() const;
+    void TruncateGroupLevels(int nLevel) const;
+    void GetGroupColumnsByLevel(QMedList& list) const;
+    void GetGroupedColumns(QMedList& list) const;
+    // Unless the column is sorted descending: the grouped column of the
+    // bound query at the column's group level.
+    BOOL FindGroupColumnAtLevel(const ReportQColMediator& column, ReportQColMediator& out) const;
+
+    // ---- conditions ----
+    CObList& GetConditions() { return m_conditions; }
+    // The first condition whose column's expression has that name (case
+    // matters); null when none.
+    CObject* FindConditionByName(const char* lpszName) const;
+    // Takes the condition (an object of the layout that is an
+    // IQueryCondition).
+    void AddCondition(CObject* pCondition);
+    // Appends each condition of the other list whose name is not present
+    // yet (the list gives them up; the ones not taken stay there).
+    void MergeConditions(CObList& other);
+    // Deletes every condition of that name, then removes their columns
+    // from the query and deletes them (each once).
+    void RemoveConditionsNamed(const char* lpszName);
+    void RemoveAllConditions();
+    // Re-binds every condition's column through the old-to-new map.
+    void RemapConditions(const std::map<const ReportQColMediator*, ReportQColMediator*>& map);
+
+    // ---- queries of the layout ----
+    // From the report object up: one entry per object whose own mediator is
+    // bound.
+    void CollectQueriesAbove(QueryNameList& queries) const;
+    // Breadth first from the start object.
+    static void CollectQueriesBelow(IQueryMediatorHost* pStart, QueryNameList& queries);
+    static BOOL HasSeveralQueriesBelow(IQueryMediatorHost* pStart);
+    // The report frame of the report object holds more than one query.
+    BOOL CollectQueryUsers() const;
+
+    // ---- forwarded query state ----
+    ObjectID GetQueryId() const;
+    BOOL HasQueryId(const ObjectID& id) const;
+    CTime GetCreationTime() const;
+    void Invalidate(BOOL bRebuild) const;
+    void InvalidateResults(BOOL bRebuild) const;
+    void InvalidateForChange() const;
+    void ClearResultsAndInvalidate() const;
+    void SetResultsValid(BOOL b) const;
+    void SetPrepared(BOOL b) const;
+    void SetRefreshNeeded() const;
+    int GetDataSourceKind() const;
+    BOOL ReadsFromSnapshot() const;
+    CObject* GetSnapshotTable() const;
+    BOOL HasRemoteSnapshot() const;
+    BOOL HasSameSnapshot(const ReportQueryMediator& other) const;
+    BOOL GetResetMark() const;
+    CObList& GetErrorList() const;
+    BOOL IsColumnListFixed() const;
+    void SetColumnListFixed(BOOL bFixed) const;
+    BOOL HasDescribedColumns() const;
+    AtExpr* GetDetailFilter() const;
+    AtExpr* GetSummaryFilter() const;
+    void SetDetailFilter(AtExpr* pExpr, BOOL bForce) const;
+    void SetSummaryFilter(AtExpr* pExpr, BOOL bForce) const;
+    BOOL IsDetailFilterDisabled() const;
+    BOOL IsSummaryFilterDisabled() const;
+    BOOL DetailFilterAccepts() const;
+    BOOL SummaryFilterAccepts() const;
+    BOOL HasDrillFilter() const;
+    void ApplyDrillFilter(CObject* pDrillFilter) const;
+    // The drill filter of a crosstab's inner query, else the query's own.
+    CObject* GetDrillFilterOfData() const;
+    BOOL HasDrillFilterOfData() const { return GetDrillFilterOfData() != nullptr; }
+    void BindExpressionToColumn(AtExpr* pExpr, CObList* pList, int nIndex, BOOL bOffset) const;
+    void SetExtraExpressions(CObList* pList) const;
+    const QueryRunStatistics& GetExecutionStatistics() const;
+    const QueryRunStatistics& GetRowStatistics() const;
+    void SetBatchedResult(const char* lpszTable, const char* lpszOverflowMap, int nOverflowTables,
+                          const char* lpszSql) const;
+    void SetBatchedConnection(const char* lpszName, const char* lpszLocation, const char* lpszType,
+                              const char* lpszUser, const char* lpszPassword) const;
+    // Feature bits menus and dialogs test: 4 for a crosstab.
+    DWORD GetFeatureFlags() const;
+    // Any query but a typed-in SQL query.
+    BOOL CanEditAsSql() const;
+    BOOL CanEditStructure() const { return TRUE; }
+    // The lowest and highest sort position in use (0 and 0 without sorts).
+    void GetSortPositionRange(int& rnLowest, int& rnHighest) const;
+    void UnsortAbove(int nPosition) const;
+
+    void Serialize(MFCArchive& ar) override;
+
+private:
+    AtQuery& Query() const;
+    AtQuery& Bound() const;
+    AtPowerQuery* Power() const;
+    void DeleteColumnCache();
+
+    AtQuery* m_pQuery = nullptr;
+    CObject* m_pReportObject = nullptr;  // not owned
+    int m_bOwnsQuery = 0;
+    CObList m_columnCache{10};  // ReportQColMediator*, owned
+    CObList m_conditions{10};   // IQueryCondition objects, owned
+};
