@@ -18,7 +18,10 @@
 #include "GovernorReading.h"
 #include "GroupingVisitors.h"
 #include "ListMetaQuery.h"
+#include "MetaQueryOwners.h"
 #include "MetaQuerySession.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
 #include "NotBuilt.h"
 
 namespace {
@@ -43,6 +46,31 @@ BOOL ExpressionRefersToColumn(const AtExpr* pExpr, LONG nId, int nDepth = 0) {
         if (!referred.IsNull() && ExpressionRefersToColumn(referred.GetExpression(), nId, nDepth + 1)) return TRUE;
     }
     return FALSE;
+}
+
+// Takes the column out of the query it belongs to; it belongs to none
+// afterwards (the caller keeps it).
+void TakeOut(AtQuery& query, AtQCol* q) {
+    if (q->GetQuery() != &query) return;
+    query.RemoveColumn(q);
+    q->ClearQuery();
+}
+
+// Starts the list of query columns to take out for a write. What an
+// earlier write of the same edit took out stays listed: it belongs to no
+// query any more, and only the list leads the driver to delete it.
+DiscardedQueryColumns& StartDiscarding() {
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    const std::vector<AtQCol*> earlier = discarded.GetColumns();
+    discarded.RemoveAll();
+    for (AtQCol* q : earlier)
+        if (q->GetQuery() == nullptr) discarded.Add(q);
+    return discarded;
+}
+
+void Discard(DiscardedQueryColumns& discarded, AtQCol* q) {
+    const std::vector<AtQCol*> listed = discarded.GetColumns();
+    if (std::find(listed.begin(), listed.end(), q) == listed.end()) discarded.Add(q);
 }
 
 // A summary needs the detail rows when it holds an extended aggregate or a
@@ -187,9 +215,10 @@ void AtQueryBuilder::ApplyMetaQuery(AtQuery* pQuery, MetaQuery& metaQuery, Colum
 // ---------------------------------------------------------------- AtQueryAccessBuilder
 
 void AtQueryAccessBuilder::WritePrompts() {
-    // Not built yet: handing the meta-query's prompts to a query, which
-    // holds them once the prompt layer installs the holder lists of queries.
-    if (GetMetaQuery()->GetPromptHolderList().GetCount() != 0) ZEL_NOT_BUILT();
+    MetaQueryPromptOwner source(*GetMetaQuery());
+    PromptManager manager(&source, kAllPromptTypes, TRUE);
+    AtQueryPromptOwner target(*GetQuery());
+    target.SetPromptHolders(manager.GetPromptHolders());
 }
 
 void AtQueryAccessBuilder::WriteAccessSettings() {
@@ -272,8 +301,8 @@ void AtQueryStructuredBuilder::Finish() {
         const LONG nId = m_map.GetId(q);
         if (nId < 0 || !metaQuery.HasColumn(nId)) continue;
         if (ColumnInfoVisitor(metaQuery.GetColumn(nId)).IsPlaceHolder()) {
-            query.RemoveColumn(q);
-            DiscardedQueryColumns::Instance().Add(q);
+            TakeOut(query, q);
+            Discard(DiscardedQueryColumns::Instance(), q);
         }
     }
 }
@@ -342,14 +371,13 @@ void AtQueryStructuredBuilder::CollectNewItems(ReportQColVisitor& visitor) {
 }
 
 void AtQueryStructuredBuilder::CollectRemovedItems() {
-    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
-    discarded.RemoveAll();
+    DiscardedQueryColumns& discarded = StartDiscarding();
     const StructuredMetaQuery& metaQuery = *GetStructuredMetaQuery();
     for (AtQCol* q : QueryColumnsOf(GetStructuredQuery()->GetColumnList())) {
         const LONG nId = m_map.GetId(q);
         if (!metaQuery.HasColumn(nId)) {
             m_map.Unregister(nId, q);
-            discarded.Add(q);
+            Discard(discarded, q);
             continue;
         }
         if (IsTemplate()) continue;
@@ -359,7 +387,7 @@ void AtQueryStructuredBuilder::CollectRemovedItems() {
         std::vector<Column> bound;
         column.GetBoundColumns(bound);
         if (bound.empty() && !info.IsDirectColumn()) m_map.Unregister(nId, q);
-        discarded.Add(q);
+        Discard(discarded, q);
     }
 }
 
@@ -508,15 +536,14 @@ void AtPowerQueryBuilder::WriteGrouping() {
 }
 
 void AtPowerQueryBuilder::CollectRemovedItems() {
-    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
-    discarded.RemoveAll();
+    DiscardedQueryColumns& discarded = StartDiscarding();
     std::vector<LONG> removedIds;
     const BOOL bTemplate = IsTemplate();
     for (AtQCol* q : QueryColumnsOf(m_pQuery->GetColumnList())) {
         const LONG nId = m_map.GetId(q);
         if (!m_pMetaQuery->HasColumn(nId)) {
             m_map.Unregister(nId, q);
-            discarded.Add(q);
+            Discard(discarded, q);
             removedIds.push_back(nId);
             continue;
         }
@@ -530,11 +557,11 @@ void AtPowerQueryBuilder::CollectRemovedItems() {
                 m_map.Unregister(nId, q);
                 removedIds.push_back(nId);
             }
-            discarded.Add(q);
+            Discard(discarded, q);
         } else if (info.IsPlaceHolder() || (info.IsCalculation() && bound.empty())) {
             // The pair of a direct placeholder or of a calculated placeholder
             // without expansions stays registered.
-            discarded.Add(q);
+            Discard(discarded, q);
             removedIds.push_back(nId);
         }
     }
@@ -547,13 +574,12 @@ void AtPowerQueryBuilder::DiscardDependentColumns(const std::vector<LONG>& ids) 
         for (auto it = m_map.Begin(); it != m_map.End(); ++it) {
             AtQCol* q = it->second;
             if (ExpressionRefersToColumn(q->GetExpression(), nId) && discarded.FindByObjectID(q) == nullptr)
-                discarded.Add(q);
+                Discard(discarded, q);
         }
 }
 
 void AtPowerQueryBuilder::RemoveQueuedItems(AtQuery& query) {
-    for (AtQCol* q : DiscardedQueryColumns::Instance().GetColumns())
-        if (q->GetQuery() == &query) query.RemoveColumn(q);
+    for (AtQCol* q : DiscardedQueryColumns::Instance().GetColumns()) TakeOut(query, q);
 }
 
 void AtPowerQueryBuilder::MarkUsedItems(const std::vector<LONG>& ids) {
@@ -578,7 +604,9 @@ void AtPowerQueryBuilder::OrderQueryColumns() {
             const auto it = m_queryColumnsOfColumns.find(column);
             if (it != m_queryColumnsOfColumns.end())
                 for (AtQCol* pMade : it->second) list.AddTail(pMade);
-        } else {
+        } else if (q->GetQuery() == m_pQuery) {
+            // A query column taken out in this write (one that used a removed
+            // column) stays out: the driver deletes it with the others.
             list.AddTail(q);
         }
     }

@@ -21,7 +21,7 @@
 #include "MetaQuerySession.h"
 #include "NotBuilt.h"
 #include "PromptManager.h"
-#include "QueryPromptList.h"
+#include "PromptQueryServices.h"
 #include "catalog/admin/SettingStateTable.h"
 
 namespace {
@@ -160,13 +160,9 @@ void AccessBuilder::ConvertItemReferences() {
 }
 
 void AccessBuilder::BuildPrompts() {
-    // Queries hold no prompts until the prompt layer installs the holder
-    // lists of queries; a query that holds some is not read without them.
-    AtQuery* pQuery = GetQuery();
-    // Not built yet: the prompt holders of a query as the prompt manager
-    // reads them.
-    if (pQuery->GetPromptList().GetCount() != 0) ZEL_NOT_BUILT();
-    GetMetaQuery()->SetPromptHolders(AtPromptHolder::List());
+    AtQueryPromptOwner owner(*GetQuery());
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    GetMetaQuery()->SetPromptHolders(manager.GetPromptHolders());
 }
 
 void AccessBuilder::BuildGrouping() {

@@ -3,6 +3,9 @@
 // into the working copy of the query and checks the copy.
 #include "AtExprAggregateTokens.h"
 #include "AtExprOperatorTokens.h"
+#include "AtExprPromptToken.h"
+#include "AtTypeInPrompt.h"
+#include "PromptQueryServices.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
@@ -16,6 +19,7 @@
 #include "NotBuilt.h"
 #include "catalog/admin/SettingStateTable.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -233,6 +237,29 @@ TEST_F(MetaQueryRoundTrip, FiltersComeAndGoWithTheirReferences) {
     EXPECT_EQ(copy.GetDetailFilter(), nullptr);
 }
 
+TEST_F(MetaQueryRoundTrip, PromptsOfTheQueryComeAndGoWithTheMetaQuery) {
+    auto* pPrompt = new AtTypeInPrompt;
+    pPrompt->SetName("Region");
+    pPrompt->SetDataType(3);
+    AtPromptHolder keep(pPrompt);
+    AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
+    m_query.SetDetailFilter(Calc("F", {new AtExprAtValue(new AtQRef(pA)), Tok(TokId::Equal), new AtExprPromptToken(pPrompt)},
+                                 AtExpr::KindFilter),
+                            TRUE);
+    AtPromptHolder::List holders;
+    holders.AddTail(&keep);
+    AtQueryPromptOwner(m_query).SetPromptHolders(holders);
+
+    ListMetaQuery& mq = Build();
+    ASSERT_EQ(mq.GetPromptHolderList().GetCount(), 1);
+    EXPECT_EQ(mq.GetPromptHolderList().GetHead()->Get(), pPrompt);
+
+    AtPowerQuery& copy = Write();
+    AtQueryPromptOwner written(copy);
+    ASSERT_EQ(written.GetPromptHolders().GetCount(), 1);
+    EXPECT_STREQ(written.GetPromptHolders().GetHead()->Get()->GetName(), "Region");
+}
+
 // ---------------------------------------------------------------- grouping and sort
 
 TEST_F(MetaQueryRoundTrip, GroupingLevelsAndSummariesGoBackToTheirLevels) {
@@ -312,6 +339,103 @@ TEST_F(MetaQueryRoundTrip, ASumColumnStaysASummaryOfItsColumn) {
     ASSERT_NE(pTotal, nullptr);
     EXPECT_TRUE(pTotal->IsAggregate());
     EXPECT_EQ(ReferencesOf(pTotal->GetExpression()).nColumnRefs, 0);
+}
+
+// ---------------------------------------------------------------- placeholders
+
+TEST_F(MetaQueryRoundTrip, ABoundPlaceholderWritesItsBoundColumnAndItsReferences) {
+    AtQCol* pX = AddColumn(m_query, ItemExpr("X"));
+    auto* pTemplate = new AtQCol(0, "REGION", "Pick a region");
+    m_query.AddColumn(pTemplate, 0, FALSE, FALSE);
+    AtQCol* pCalc = AddColumn(m_query, PlusOf(pTemplate, pX, "Sum"));
+    m_query.SetDetailFilter(PlusOf(pTemplate, pX, "F"), TRUE);
+    ListMetaQuery& mq = Build();
+    const Column placeHolder = mq.GetColumn(IdOf(pTemplate));
+    ASSERT_TRUE(ColumnInfoVisitor(placeHolder).IsPlaceHolder());
+    ASSERT_TRUE(ColumnInfoVisitor(placeHolder).IsDirectColumn());
+    const Column y = DataCol("Y");
+    ASSERT_TRUE(mq.ReplaceColumn(y, placeHolder));
+    const LONG nCalc = IdOf(pCalc);
+
+    AtPowerQuery& copy = Write();
+    // The bound column's new query column takes the placeholder's place,
+    // and the calculation over the placeholder (a calculated placeholder)
+    // is written as its expansion over the bound column; both template
+    // query columns leave the query but stay paired with their columns.
+    EXPECT_EQ(NamesOf(copy), (std::vector<std::string>{"Y", "X", "Sum"}));
+    AtQCol* pY = ColumnNamed(copy, "Y");
+    AtQCol* pTemplateCopy = ColumnMap::Instance().GetItem(placeHolder.GetId());
+    AtQCol* pCalcTemplate = ColumnMap::Instance().GetItem(nCalc);
+    ASSERT_NE(pTemplateCopy, nullptr);
+    ASSERT_NE(pCalcTemplate, nullptr);
+    EXPECT_EQ(pY->GetTemplateColumn(), pTemplateCopy);
+    EXPECT_EQ(DiscardedQueryColumns::Instance().GetColumns(), (std::vector<AtQCol*>{pTemplateCopy, pCalcTemplate}));
+    EXPECT_EQ(pTemplateCopy->GetQuery(), nullptr);
+    AtQCol* pExpansion = ColumnNamed(copy, "Sum");
+    EXPECT_EQ(pExpansion->GetTemplateColumn(), pCalcTemplate);
+    EXPECT_EQ(ReferencesOf(pExpansion->GetExpression()).queryColumns, (std::vector<AtQCol*>{pY, ColumnNamed(copy, "X")}));
+    // The filter's first reference goes to the bound column's query column.
+    EXPECT_EQ(ReferencesOf(copy.GetDetailFilter()).queryColumns, (std::vector<AtQCol*>{pY, ColumnNamed(copy, "X")}));
+
+    // A second write of the same edit makes the bound column's and the
+    // expansion's query columns afresh; the first write's ones leave, and
+    // what the first write took out stays queued for deletion.
+    EXPECT_EQ(AtQueryBuilder::Instance().BuildQuery(mq), &copy);
+    EXPECT_EQ(NamesOf(copy), (std::vector<std::string>{"Y", "X", "Sum"}));
+    const std::vector<AtQCol*> discarded = DiscardedQueryColumns::Instance().GetColumns();
+    EXPECT_EQ(discarded.size(), 4U);
+    EXPECT_NE(std::find(discarded.begin(), discarded.end(), pY), discarded.end());
+    EXPECT_NE(std::find(discarded.begin(), discarded.end(), pTemplateCopy), discarded.end());
+}
+
+TEST_F(MetaQueryRoundTrip, ANewPlaceholderOfATemplateGetsADescribedQueryColumn) {
+    AtPowerQuery templ(TRUE);
+    templ.AddColumn(new AtQCol(ItemExpr("A")), -1, FALSE, FALSE);
+    MetaQueryBuildRequest request;
+    request.pQuery = &templ;
+    m_pMetaQuery.reset(static_cast<ListMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+    ListMetaQuery& mq = *m_pMetaQuery;
+    ASSERT_TRUE(mq.IsTemplate());
+    const Column p(CString("CITY"), CString("Which city?"), 0, FALSE, FALSE, TRUE);
+    mq.InsertColumn(p, -1);
+    AtPowerQuery& copy = Write();
+    EXPECT_TRUE(copy.IsColumnListFixed());
+    AtQCol* pDescribed = ColumnMap::Instance().GetItem(p.GetId());
+    ASSERT_NE(pDescribed, nullptr);
+    EXPECT_TRUE(pDescribed->IsDescribedColumn());
+    EXPECT_EQ(pDescribed->GetQuery(), &copy);
+    EXPECT_EQ(pDescribed->GetDatabaseName(), "CITY");
+    EXPECT_EQ(pDescribed->GetAlias(), "Which city?");
+    EXPECT_TRUE(pDescribed->IsIndirect());
+    EXPECT_TRUE(pDescribed->IsMultiValued());
+    EXPECT_TRUE(pDescribed->GetPlaceholderOption());
+    EXPECT_EQ(copy.GetColumnCount(), 2);
+}
+
+TEST_F(MetaQueryRoundTrip, AnAutomaticSummaryFollowsTheInnermostLevelWithoutDetailColumns) {
+    AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
+    AtQCol* pB = AddColumn(m_query, ItemExpr("B"));
+    AtQCol* pS = AddColumn(m_query, SumOf(pB, "Total"));
+    m_query.GroupColumn(pA, 0, TRUE);
+    m_query.GroupColumn(pB, 0, TRUE);
+    ListMetaQuery& mq = Build();
+    EXPECT_TRUE(mq.GetGroupingItem(IdOf(pS)).IsStandardSummary());
+    AtPowerQuery& copy = Write();
+    AtQCol* pTotal = ColumnNamed(copy, "Total");
+    EXPECT_EQ(pTotal->GetEffectiveLevelMode(), QColGrouping::Associated);
+    EXPECT_EQ(pTotal->GetLevel(), 2);
+}
+
+TEST_F(MetaQueryRoundTrip, AColumnAssociatedWithTheNamedLevelIsReportWide) {
+    AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
+    AtQCol* pC = AddColumn(m_query, ItemExpr("C"));
+    m_query.GroupColumn(pA, 0, TRUE);
+    ListMetaQuery& mq = Build();
+    ASSERT_TRUE(mq.AssociateColumn(IdOf(pC), ColumnIds::NamedLevel));
+    AtPowerQuery& copy = Write();
+    AtQCol* c = ColumnNamed(copy, "C");
+    EXPECT_EQ(c->GetLevel(), 0);
+    EXPECT_NE(c->GetEffectiveLevelMode(), QColGrouping::Grouped);
 }
 
 // ---------------------------------------------------------------- access settings

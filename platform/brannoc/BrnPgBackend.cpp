@@ -1,7 +1,13 @@
-// The PostgreSQL engine over libpq. Cursors are server-side cursors of the
-// running transaction: the declaration and the first batch are sent without
-// waiting and polled; cancelling goes through PQcancel. Values arrive as
-// text and are decoded into the row layout by their described type.
+// The PostgreSQL engine over libpq. An open sends the query without waiting
+// and is polled; its rows then stream in libpq's single-row mode, in binary
+// form where the layer reads every column's binary form (text otherwise),
+// while the server goes on producing them. Cancelling goes through PQcancel.
+// Values are decoded into the row layout by their described type.
+//
+// A streamed result holds the connection until its last row has arrived.
+// When another statement needs the connection first, the rows still on the
+// way are read off into the streaming statement's own queue (they stay in
+// memory until fetched), and the connection is free again.
 #include "BrnBackend.h"
 
 #include <libpq-fe.h>
@@ -11,11 +17,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 
 namespace {
-
-constexpr int kFirstBatch = 100;
-constexpr int kNextBatch = 10000;
 
 int MapSqlState(const char* state) {
     std::string s = state ? state : "";
@@ -277,43 +281,39 @@ public:
     void Close() override;
     int Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) override;
 
-private:
-    enum class Phase { Idle, Declaring, FirstFetch, Open, Failed };
-    // The next batch of rows becomes the current one.
-    void TakeBatch(PGresult* res, int asked);
-    void DropBatch();
-    // Asks for the batch after the current one, so that the server reads it
-    // while the current one is decoded.
-    void SendPrefetch();
-
-public:
-    bool IsPrefetching() const { return prefetching_; }
-    // Takes the asked-for batch off the connection (waiting for it), so
-    // that the connection can serve something else.
-    void CollectPrefetch();
+    // Reads the rest of an open result off the connection into this
+    // statement's queue, so that the connection can serve something else;
+    // false while the open is still under way (the connection stays busy).
+    bool ReleaseConnection();
 
 private:
+    enum class Phase { Idle, Opening, Open, Failed };
+    // The rows of a result become the current ones.
+    void TakeRows(PGresult* res);
+    void DropRows();
+    // The next result of the stream (queued or off the connection) made the
+    // current rows: 1 rows (possibly none), 0 the end, negative a failure.
+    int NextResult(BrnBackendError& err);
+    // The connection has delivered the stream's last result: it is free, and
+    // the savepoint of the open ends (rolled back after a failure).
+    void StreamEnded(bool failed);
     bool Drain();
     void EndSavepoint(bool rollBack);
 
     PgConnection& owner_;
     std::string sql_;
-    std::string cursor_;
     Phase phase_ = Phase::Idle;
-    bool implicitBegin_ = false;
     bool savepoint_ = false;       // an open under way in the caller's transaction
-    bool cursorEnded_ = false;
+    bool onConnection_ = false;    // the stream still arrives on the connection
     bool sawError_ = false;
-    unsigned serial_ = 0;          // transaction of the cursor
+    unsigned serial_ = 0;          // transaction of the open
     BrnBackendError pendingErr_;
-    // The rows of the last FETCH, read in place.
-    PGresult* batch_ = nullptr;
-    int batchRows_ = 0;
-    int batchNext_ = 0;
+    // The current result (one row in single-row mode), read in place.
+    PGresult* rows_ = nullptr;
+    int rowCount_ = 0;
+    int rowNext_ = 0;
+    std::deque<PGresult*> queued_;  // results read off for another statement
     std::string scratch_;   // decoded bytea and numeric texts
-    bool prefetching_ = false;
-    PGresult* next_ = nullptr;    // the prefetched batch, once collected
-    BrnBackendError nextErr_;     // why it could not be had
 };
 
 class PgConnection final : public BrnBackendConnection {
@@ -323,15 +323,16 @@ public:
 
     PGconn* conn;
     PgStatement* busy = nullptr;   // the statement whose request is in flight
-    unsigned cursorCounter = 0;
-    // Counts transaction ends: a cursor of an ended transaction is gone and
-    // must not be closed in the next one (that would abort it).
+    // Counts transaction ends: the savepoint of an open in an ended
+    // transaction is gone and must not be named in the next one.
     unsigned transactionSerial = 0;
 
     bool CheckIdle(BrnBackendError& err) {
-        // A batch read ahead is taken off the connection first.
-        if (busy && busy->IsPrefetching()) busy->CollectPrefetch();
-        if (busy) { err.Set(BRN_ERR_SEQUENCE, "the connection is busy with another open"); return false; }
+        // The rest of an open result is taken off the connection first.
+        if (busy && !busy->ReleaseConnection()) {
+            err.Set(BRN_ERR_SEQUENCE, "the connection is busy with another open");
+            return false;
+        }
         if (PQstatus(conn) == CONNECTION_BAD) {
             // Reconnecting is the caller's decision (detach and attach again).
             err.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
@@ -449,42 +450,17 @@ public:
     std::string ServerVersion() const override { return std::to_string(PQserverVersion(conn)); }
 };
 
-void PgStatement::TakeBatch(PGresult* res, int asked) {
-    DropBatch();
-    batch_ = res;
-    batchRows_ = PQntuples(res);
-    batchNext_ = 0;
-    if (batchRows_ < asked) cursorEnded_ = true;
+void PgStatement::TakeRows(PGresult* res) {
+    DropRows();
+    rows_ = res;
+    rowCount_ = PQntuples(res);
+    rowNext_ = 0;
 }
 
-void PgStatement::DropBatch() {
-    if (batch_ != nullptr) PQclear(batch_);
-    batch_ = nullptr;
-    batchRows_ = batchNext_ = 0;
-}
-
-void PgStatement::SendPrefetch() {
-    if (cursorEnded_ || prefetching_ || next_ != nullptr || owner_.busy != nullptr) return;
-    const std::string fetch = "FETCH FORWARD " + std::to_string(kNextBatch) + " FROM " + cursor_;
-    if (!PQsendQuery(owner_.conn, fetch.c_str())) return;  // FetchRow asks again and reports
-    prefetching_ = true;
-    owner_.busy = this;
-}
-
-void PgStatement::CollectPrefetch() {
-    if (!prefetching_) return;
-    nextErr_.Clear();
-    while (PGresult* res = PQgetResult(owner_.conn)) {
-        if (next_ == nullptr && nextErr_.status == BRN_OK && PQresultStatus(res) == PGRES_TUPLES_OK) {
-            next_ = res;
-            continue;
-        }
-        if (nextErr_.status == BRN_OK && PQresultStatus(res) != PGRES_TUPLES_OK) SetResultError(nextErr_, owner_.conn, res);
-        PQclear(res);
-    }
-    if (next_ == nullptr && nextErr_.status == BRN_OK) SetResultError(nextErr_, owner_.conn, nullptr);
-    prefetching_ = false;
-    owner_.busy = nullptr;
+void PgStatement::DropRows() {
+    if (rows_ != nullptr) PQclear(rows_);
+    rows_ = nullptr;
+    rowCount_ = rowNext_ = 0;
 }
 
 int PgStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err) {
@@ -495,37 +471,34 @@ int PgStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err
                                       std::to_string(values.size()) + " were bound");
         return err.status;
     }
-    if (!owner_.InTransaction()) {
-        // Cursors live in a transaction; one is begun for this cursor alone.
-        ++owner_.transactionSerial;
-        if (int rc = owner_.Run("BEGIN", err); rc != BRN_OK) return rc;
-        implicitBegin_ = true;
-    } else {
+    if (owner_.InTransaction()) {
         // In the caller's transaction a failed or cancelled open must not
         // abort everything before it: the open runs under a savepoint that
-        // is released once the first rows are there.
+        // ends with its last row.
         if (int rc = owner_.Run("SAVEPOINT brn_open", err); rc != BRN_OK) return rc;
         savepoint_ = true;
     }
     serial_ = owner_.transactionSerial;
-    cursor_ = "brn_c" + std::to_string(++owner_.cursorCounter);
-    // A binary cursor hands numbers, dates and times over as the server
-    // holds them: nothing to parse on the way into the row.
-    std::string declare = "DECLARE " + cursor_ + (binary ? " BINARY" : "") + " NO SCROLL CURSOR FOR " + sql_;
     std::vector<std::string> texts;
     std::vector<const char*> ptrs;
     texts.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i) texts.push_back(ValueText(values[i], paramOids[i]));
     for (size_t i = 0; i < values.size(); ++i) ptrs.push_back(values[i].kind == BrnValue::Null ? nullptr : texts[i].c_str());
-    if (!PQsendQueryParams(owner_.conn, declare.c_str(), static_cast<int>(ptrs.size()), paramOids.data(),
-                           ptrs.data(), nullptr, nullptr, 0)) {
+    // Binary results hand numbers, dates and times over as the server holds
+    // them: nothing to print on the server, nothing to parse here.
+    if (!PQsendQueryParams(owner_.conn, sql_.c_str(), static_cast<int>(ptrs.size()), paramOids.data(), ptrs.data(),
+                           nullptr, nullptr, binary ? 1 : 0)) {
         SetResultError(err, owner_.conn, nullptr);
+        EndSavepoint(true);
         return err.status;
     }
+    // Without single-row mode the whole result arrives at once, which the
+    // fetch reads the same way.
+    PQsetSingleRowMode(owner_.conn);
     owner_.busy = this;
-    phase_ = Phase::Declaring;
+    onConnection_ = true;
+    phase_ = Phase::Opening;
     sawError_ = false;
-    cursorEnded_ = false;
     pendingErr_.Clear();
     return BRN_OK;
 }
@@ -539,49 +512,104 @@ int PgStatement::Poll(BrnBackendError& err) {
             pendingErr_.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
             AddLines(pendingErr_, PQerrorMessage(owner_.conn));
             owner_.busy = nullptr;
+            onConnection_ = false;
+            savepoint_ = false;
             phase_ = Phase::Failed;
             continue;
         }
         if (PQisBusy(owner_.conn)) return BRN_RUNNING;
         PGresult* res = PQgetResult(owner_.conn);
-        if (res) {
-            ExecStatusType st = PQresultStatus(res);
-            if (st == PGRES_TUPLES_OK && phase_ == Phase::FirstFetch) {
-                TakeBatch(res, kFirstBatch);
-                continue;
-            }
-            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && !sawError_) {
-                SetResultError(pendingErr_, owner_.conn, res);
-                sawError_ = true;
-            }
-            PQclear(res);
-            continue;
-        }
-        // The request of this phase is complete.
-        owner_.busy = nullptr;
-        if (sawError_) {
-            phase_ = Phase::Failed;
-            EndSavepoint(true);
-            continue;
-        }
-        if (phase_ == Phase::Declaring) {
-            // The savepoint goes in the same round trip as the first rows:
-            // the server runs the release only when the fetch succeeded.
-            std::string fetch = "FETCH FORWARD " + std::to_string(kFirstBatch) + " FROM " + cursor_;
-            if (savepoint_) fetch += "; RELEASE SAVEPOINT brn_open";
-            if (!PQsendQuery(owner_.conn, fetch.c_str())) {
-                SetResultError(pendingErr_, owner_.conn, nullptr);
+        if (res == nullptr) {
+            // The request is complete: it failed (the error came first), or
+            // it ended without any result.
+            owner_.busy = nullptr;
+            onConnection_ = false;
+            if (sawError_) {
                 phase_ = Phase::Failed;
+                EndSavepoint(true);
                 continue;
             }
-            owner_.busy = this;
-            phase_ = Phase::FirstFetch;
+            EndSavepoint(false);
+            phase_ = Phase::Open;
             continue;
         }
-        phase_ = Phase::Open;
-        savepoint_ = false;  // released with the first rows
-        SendPrefetch();
+        const ExecStatusType st = PQresultStatus(res);
+        if (!sawError_ && (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK)) {
+            // The first row (or the whole result): the open is done and the
+            // rest streams while it is fetched.
+            TakeRows(res);
+            phase_ = Phase::Open;
+            continue;
+        }
+        if (!sawError_ && st != PGRES_COMMAND_OK) {
+            SetResultError(pendingErr_, owner_.conn, res);
+            sawError_ = true;
+        }
+        PQclear(res);
     }
+}
+
+void PgStatement::StreamEnded(bool failed) {
+    if (onConnection_) {
+        Drain();
+        onConnection_ = false;
+    }
+    EndSavepoint(failed);
+}
+
+int PgStatement::NextResult(BrnBackendError& err) {
+    PGresult* res = nullptr;
+    if (!queued_.empty()) {
+        res = queued_.front();
+        queued_.pop_front();
+    } else if (onConnection_) {
+        res = PQgetResult(owner_.conn);
+    }
+    if (res == nullptr) {
+        if (onConnection_ && PQstatus(owner_.conn) == CONNECTION_BAD) {
+            err.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
+            AddLines(err, PQerrorMessage(owner_.conn));
+            owner_.busy = nullptr;
+            onConnection_ = false;
+            savepoint_ = false;
+            phase_ = Phase::Failed;
+            pendingErr_ = err;
+            return err.status;
+        }
+        StreamEnded(false);
+        return 0;
+    }
+    const ExecStatusType st = PQresultStatus(res);
+    if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
+        TakeRows(res);
+        return 1;
+    }
+    // A failure after some rows (a value the server cannot compute, a lost
+    // connection): the rows so far stay fetched, the rest is reported.
+    SetResultError(err, owner_.conn, res);
+    PQclear(res);
+    for (PGresult* r : queued_) PQclear(r);
+    queued_.clear();
+    StreamEnded(true);
+    phase_ = Phase::Failed;
+    pendingErr_ = err;
+    return err.status;
+}
+
+bool PgStatement::ReleaseConnection() {
+    if (owner_.busy != this) return true;
+    if (phase_ != Phase::Open || !onConnection_) return false;
+    bool failed = false;
+    while (PGresult* res = PQgetResult(owner_.conn)) {
+        const ExecStatusType st = PQresultStatus(res);
+        failed = failed || (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK);
+        queued_.push_back(res);
+    }
+    owner_.busy = nullptr;
+    onConnection_ = false;
+    // The queue ends with the failure, if any, for the fetch to report.
+    EndSavepoint(failed);
+    return true;
 }
 
 void PgStatement::EndSavepoint(bool rollBack) {
@@ -604,47 +632,21 @@ void PgStatement::RequestCancel() {
 
 int PgStatement::FetchRow(BrnRowWriter& writer, BrnBackendError& err) {
     if (phase_ != Phase::Open) return phase_ == Phase::Failed ? pendingErr_.status : BRN_ERR_SEQUENCE;
-    if (batchNext_ >= batchRows_ && !cursorEnded_) {
-        DropBatch();
-        if (prefetching_) CollectPrefetch();
-        PGresult* res = next_;
-        next_ = nullptr;
-        if (res == nullptr && nextErr_.status != BRN_OK) {
-            err = nextErr_;
-            nextErr_.Clear();
-            cursorEnded_ = true;
-            return err.status;
-        }
-        if (res == nullptr) {
-            // Nothing was asked ahead (the connection served another
-            // statement meanwhile): ask now.
-            if (!owner_.CheckIdle(err)) return err.status;
-            const std::string fetch = "FETCH FORWARD " + std::to_string(kNextBatch) + " FROM " + cursor_;
-            res = PQexec(owner_.conn, fetch.c_str());
-            if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-                SetResultError(err, owner_.conn, res);
-                PQclear(res);
-                cursorEnded_ = true;
-                return err.status;
-            }
-        }
-        TakeBatch(res, kNextBatch);
-        SendPrefetch();
+    while (rowNext_ >= rowCount_) {
+        DropRows();
+        const int rc = NextResult(err);
+        if (rc <= 0) return rc;
     }
-    if (batchNext_ >= batchRows_) return 0;
-    const int r = batchNext_++;
-    // What the server sends of the next batch is taken off the socket as it
-    // comes, so the server never waits for a full socket buffer.
-    if (prefetching_ && (r & 127) == 0) PQconsumeInput(owner_.conn);
-    const int nf = std::min(PQnfields(batch_), static_cast<int>(writer.Count()));
+    const int r = rowNext_++;
+    const int nf = std::min(PQnfields(rows_), static_cast<int>(writer.Count()));
     for (int c = 0; c < nf && !writer.Failed(); ++c) {
         const size_t col = static_cast<size_t>(c);
-        if (PQgetisnull(batch_, r, c)) {
+        if (PQgetisnull(rows_, r, c)) {
             writer.Null(col);
             continue;
         }
-        const char* v = PQgetvalue(batch_, r, c);
-        const int n = PQgetlength(batch_, r, c);
+        const char* v = PQgetvalue(rows_, r, c);
+        const int n = PQgetlength(rows_, r, c);
         if (binary) WriteBinaryField(writer, col, columnOids[col], v, n, scratch_);
         else WriteTextField(writer, col, columnOids[col], v, n, scratch_);
     }
@@ -658,34 +660,17 @@ bool PgStatement::Drain() {
 }
 
 void PgStatement::Close() {
-    // A batch read ahead is only collected: cancelling it would abort the
-    // caller's transaction.
-    if (prefetching_) CollectPrefetch();
-    if (next_ != nullptr) PQclear(next_);
-    next_ = nullptr;
-    nextErr_.Clear();
-    if (owner_.busy == this) {
+    for (PGresult* r : queued_) PQclear(r);
+    queued_.clear();
+    DropRows();
+    if (onConnection_) {
+        // Rows not fetched are not wanted: the server stops sending them.
         RequestCancel();
         Drain();
+        onConnection_ = false;
     }
     EndSavepoint(true);
-    DropBatch();
-    const bool closeCursor = phase_ != Phase::Idle && !cursor_.empty() && PQstatus(owner_.conn) == CONNECTION_OK &&
-                             PQtransactionStatus(owner_.conn) == PQTRANS_INTRANS && phase_ != Phase::Failed &&
-                             serial_ == owner_.transactionSerial;
-    const bool endTransaction = implicitBegin_ && serial_ == owner_.transactionSerial;
-    BrnBackendError ignored;
-    if (endTransaction) {
-        // The cursor's own transaction ends with it: one round trip.
-        ++owner_.transactionSerial;
-        if (PQtransactionStatus(owner_.conn) == PQTRANS_INERROR) owner_.Run("ROLLBACK", ignored);
-        else owner_.Run(closeCursor ? "CLOSE " + cursor_ + "; COMMIT" : std::string("COMMIT"), ignored);
-    } else if (closeCursor) {
-        owner_.Run("CLOSE " + cursor_, ignored);
-    }
-    implicitBegin_ = false;
     phase_ = Phase::Idle;
-    cursor_.clear();
 }
 
 int PgStatement::Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) {

@@ -68,27 +68,37 @@ void ReadRow(sqlite3_stmt* st, std::vector<BrnValue>& row) {
 // The current row of the statement, straight from SQLite's buffers into the
 // row layout. A value's storage class decides how it is handed over; NULL is
 // what SQLite says is NULL, whatever the column's table declares.
-void WriteRow(sqlite3_stmt* st, BrnRowWriter& w) {
+//
+// Each sqlite3_column_* call takes the connection's lock; the row instead
+// takes it once and reads every column through its value object (one locked
+// call per column). Those value objects are safe to read only under the
+// connection's lock, which the row holds throughout.
+void WriteRow(sqlite3* db, sqlite3_stmt* st, BrnRowWriter& w) {
+    sqlite3_mutex* lock = sqlite3_db_mutex(db);
+    sqlite3_mutex_enter(lock);
     const int n = static_cast<int>(w.Count());
     for (int i = 0; i < n && !w.Failed(); ++i) {
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: w.Int(static_cast<size_t>(i), sqlite3_column_int64(st, i)); break;
-        case SQLITE_FLOAT: w.Real(static_cast<size_t>(i), sqlite3_column_double(st, i)); break;
+        sqlite3_value* v = sqlite3_column_value(st, i);
+        const size_t col = static_cast<size_t>(i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: w.Int(col, sqlite3_value_int64(v)); break;
+        case SQLITE_FLOAT: w.Real(col, sqlite3_value_double(v)); break;
         case SQLITE_TEXT: {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int bytes = sqlite3_column_bytes(st, i);
-            w.Text(static_cast<size_t>(i), t ? std::string_view(t, static_cast<size_t>(bytes)) : std::string_view());
+            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int bytes = sqlite3_value_bytes(v);
+            w.Text(col, t ? std::string_view(t, static_cast<size_t>(bytes)) : std::string_view());
             break;
         }
         case SQLITE_BLOB: {
-            const auto* b = static_cast<const char*>(sqlite3_column_blob(st, i));
-            const int bytes = sqlite3_column_bytes(st, i);
-            w.Bytes(static_cast<size_t>(i), b ? std::string_view(b, static_cast<size_t>(bytes)) : std::string_view());
+            const auto* b = static_cast<const char*>(sqlite3_value_blob(v));
+            const int bytes = sqlite3_value_bytes(v);
+            w.Bytes(col, b ? std::string_view(b, static_cast<size_t>(bytes)) : std::string_view());
             break;
         }
-        default: w.Null(static_cast<size_t>(i)); break;
+        default: w.Null(col); break;
         }
     }
+    sqlite3_mutex_leave(lock);
 }
 
 // Which statement is to stop opening. The progress handler runs inside a
@@ -195,13 +205,13 @@ public:
         if (worker_.joinable()) return BRN_ERR_SEQUENCE;
         if (haveFirst_) {
             haveFirst_ = false;
-            WriteRow(st_, writer);
+            WriteRow(db_, st_, writer);
             return 1;
         }
         if (ended_) return 0;
         int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) {
-            WriteRow(st_, writer);
+            WriteRow(db_, st_, writer);
             return 1;
         }
         ended_ = true;

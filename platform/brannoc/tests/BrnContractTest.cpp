@@ -617,6 +617,47 @@ TEST_P(BrnContract, EdgeValuesDecodeTheSameOnBothEngines) {
             EXPECT_EQ(got, want[r][c]) << "row " << r << " column " << c;
         }
     }
+
+}
+
+// Results open side by side on one connection: a second statement may run
+// while the first is only partly fetched, inside a transaction or not, and
+// the first then delivers every row it had left, in order.
+TEST_P(BrnContract, ResultsOpenTogetherEachDeliverEveryRow) {
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+        if (inTransaction) {
+            ASSERT_EQ(server_.StartTrans(1, nullptr), BRN_OK) << BrnTestExplain(server_);
+        }
+        BrnRequest count(&server_);
+        auto total = Query(count, "SELECT count(*) FROM orders");
+        ASSERT_EQ(total.size(), 1u);
+        const std::int64_t orders = Value(count, total[0], 0).i;
+        BrnRequest first(&server_);
+        ASSERT_TRUE(Prepare(first, "SELECT order_id FROM orders ORDER BY order_id")) << BrnTestExplain(server_);
+        ASSERT_EQ(BrnTestOpen(server_, first), BRN_OK) << BrnTestExplain(server_);
+        std::vector<BYTE> some(static_cast<size_t>(first.GetRowSize()) * 3);
+        server_.PrepareSqlBuffer(3, some.data(), some.size());
+        unsigned long got = 0;
+        int error = 0;
+        ASSERT_EQ(server_.BulkFetch(first, &got, &error), 1);
+        ASSERT_EQ(got, 3u);
+        BrnRequest second(&server_);
+        EXPECT_EQ(Query(second, "SELECT region_code FROM regions").size(), 4u) << BrnTestExplain(server_);
+        int failure = 0;
+        auto rest = BrnTestFetchAll(server_, first, &failure);
+        EXPECT_EQ(failure, 0) << BrnTestExplain(server_);
+        ASSERT_EQ(static_cast<std::int64_t>(rest.size()) + 3, orders);
+        std::int64_t previous = 0;
+        for (const auto& row : rest) {
+            const std::int64_t id = Value(first, row, 0).i;
+            EXPECT_GT(id, previous);
+            previous = id;
+        }
+        if (inTransaction) {
+            EXPECT_EQ(server_.CommitTrans(0, FALSE), BRN_OK) << BrnTestExplain(server_);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BrnContract, ::testing::Values("SQLite", "PostgreSQL"),
@@ -639,6 +680,33 @@ TEST_P(BrnServerContract, LostConnectionGivesItsStatus) {
     // A second call fails the same way at once.
     EXPECT_FALSE(Prepare(req, "SELECT 1"));
     EXPECT_EQ(server_.GetLastStatus(), BRN_ERR_CONNECTION_LOST);
+}
+
+// A value the server cannot compute after thousands of rows: the rows
+// before it arrive, none after, the failure is reported, and the caller's
+// transaction goes on; also when another statement ran in between.
+TEST_P(BrnServerContract, FailureAfterRowsKeepsThemAndTheTransaction) {
+    for (const bool otherInBetween : {false, true}) {
+        SCOPED_TRACE(otherInBetween ? "another statement in between" : "fetched straight");
+        ASSERT_EQ(server_.StartTrans(1, nullptr), BRN_OK) << BrnTestExplain(server_);
+        BrnRequest req(&server_);
+        ASSERT_TRUE(Prepare(req, "SELECT x, CAST(CASE WHEN x < 5000 THEN '1' ELSE 'none' END AS INTEGER)"
+                                 " FROM generate_series(1, 6000) AS s(x)"))
+            << BrnTestExplain(server_);
+        ASSERT_EQ(BrnTestOpen(server_, req), BRN_OK) << BrnTestExplain(server_);
+        if (otherInBetween) {
+            BrnRequest other(&server_);
+            EXPECT_EQ(Query(other, "SELECT region_code FROM regions").size(), 4u) << BrnTestExplain(server_);
+        }
+        int failure = 0;
+        auto rows = BrnTestFetchAll(server_, req, &failure);
+        EXPECT_EQ(failure, BRN_ERR_SQL) << BrnTestExplain(server_);
+        ASSERT_EQ(rows.size(), 4999u);
+        EXPECT_EQ(Value(req, rows.back(), 0).i, 4999);
+        BrnRequest after(&server_);
+        EXPECT_EQ(Query(after, "SELECT region_code FROM regions").size(), 4u) << BrnTestExplain(server_);
+        EXPECT_EQ(server_.CommitTrans(0, FALSE), BRN_OK) << BrnTestExplain(server_);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, BrnServerContract, ::testing::Values("PostgreSQL"),
