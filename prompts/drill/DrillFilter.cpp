@@ -83,18 +83,10 @@ BOOL ClaimLoaded(MFCArchive& ar, CObList* pList, BOOL bTop, std::set<CObject*>& 
 CExpr* MergedCondition(const CExpr* pNewCondition, AtExpr* pFilter) {
     if (pFilter == nullptr || !HoldsDrillPrompt(*pFilter))
         return pNewCondition != nullptr ? pNewCondition->DeepCopy() : nullptr;
-    CObList conjuncts;
-    try {
-        CExprHolder rebuilt(pFilter->BuildRequestExpr());
-        if (rebuilt) CollectConjunctiveParts(rebuilt.Get(), conjuncts);
-        if (pNewCondition != nullptr) CollectConjunctiveParts(pNewCondition, conjuncts);
-        CExpr* pMerged = SimplifyConjuncts(conjuncts);
-        DeleteExprList(conjuncts);
-        return pMerged;
-    } catch (...) {
-        DeleteExprList(conjuncts);
-        throw;
-    }
+    CExprHolder rebuilt(pFilter->BuildRequestExpr());
+    CExprHolder copy(pNewCondition != nullptr ? pNewCondition->DeepCopy() : nullptr);
+    CExprHolder both(MakeAnd(rebuilt.Release(), copy.Release()));
+    return both ? SimplifyCondition(both.Get()) : nullptr;
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 // target, combined with the target's own detail and summary filters, whose
 // prompts a value of the same name may answer. The filter also records
 // which values were applied and which were dropped because the target has
-// no column for them; its display lines tell the user (the drill filter
-// dialogs, a report's text field, the web drill-through).
+// no column for them or they are no values of their column's type; its
+// display lines tell the user (the drill filter dialogs, a report's text
+// field, the web drill-through).
 //
 // DrillFilterBuilder makes filters; the target query owns the one attached
 // to it.
@@ -110,7 +111,8 @@ public:
     // summary condition (objects), then applied detail, dropped detail,
     // applied summary and dropped summary (owned object lists). The filter
     // expressions are not stored. A stream whose lists hold anything but
-    // values and lists, or one list in two places, is refused.
+    // values and lists, one list in two places, or values bound to columns
+    // that no query read before holds, is refused.
     void Serialize(MFCArchive& ar) override;
 
 private:
