@@ -1,5 +1,9 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
+# `make test` builds everything with the sanitizers in BUILD_DIR; `make run`
+# builds only the programs of the main job, optimised, in RUN_BUILD_DIR.
 BUILD_DIR ?= build
+RUN_BUILD_DIR ?= build-run
+RUN_TARGETS = brannoc_sample_db zelsample zelvorant
 SANITIZE ?= 1
 WERROR ?= 0
 JOBS ?= $(shell nproc)
@@ -25,8 +29,10 @@ test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(JOBS)
 
 # The main job, end to end on the embedded sample database.
-run: build
-	@bash scripts/run-sample.sh $(BUILD_DIR)
+run: deps
+	@cmake -S . -B $(RUN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_SANITIZE=OFF -DZEL_BENCHMARKS=OFF > /dev/null
+	@cmake --build $(RUN_BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
+	@bash scripts/run-sample.sh $(RUN_BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(RUN_BUILD_DIR)

@@ -24,6 +24,7 @@ target_link_libraries(zel_base PUBLIC zel_config zel_paths ZelStorage PRIVATE Pk
 
 # Tests of the utilities, with a small library that the binding tests load.
 add_library(zel_base_util_testlib SHARED tests/util/TestLibrary.cpp)
+target_compile_features(zel_base_util_testlib PRIVATE cxx_std_20)
 set_target_properties(zel_base_util_testlib PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 file(GLOB ZEL_BASE_UTIL_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/util/*.cpp)
 list(REMOVE_ITEM ZEL_BASE_UTIL_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests/util/TestLibrary.cpp)

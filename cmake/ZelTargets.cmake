@@ -21,6 +21,10 @@
 #     Adds each sub-folder that has a CMakeLists.txt, so a large subsystem can
 #     grow libraries of its own below its folder.
 #
+#   zel_fuzzer(NAME SOURCES ... DEPS ...)
+#     A libFuzzer target, built only with ZEL_FUZZ (clang): its libraries are
+#     instrumented for coverage like every library of that build.
+#
 #   zel_test(NAME SOURCES ... DEPS ...)
 #     A GoogleTest executable registered with CTest. Its working directory is
 #     the output folder, so tests find the text resource and plug-ins; each
@@ -33,6 +37,9 @@ function(zel_library name)
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
+  # The language level travels with the target (and to what links it), so
+  # the tree also builds inside a parent project.
+  target_compile_features(${name} PUBLIC cxx_std_20)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(NOT ARG_PATH_INCLUDES)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -66,14 +73,28 @@ endfunction()
 add_library(zel_testmain STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/ZelTestMain.cpp)
 target_include_directories(zel_testmain PUBLIC ${CMAKE_CURRENT_LIST_DIR}/testmain)
 target_link_libraries(zel_testmain PUBLIC GTest::gtest GTest::gmock zel_wintypes zel_text_ids)
+target_compile_features(zel_testmain PUBLIC cxx_std_20)
 target_compile_definitions(zel_testmain PRIVATE
   ZEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEL_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 
 function(zel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_features(${name} PRIVATE cxx_std_20)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zel_testmain)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+function(zel_fuzzer name)
+  if(NOT ZEL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_features(${name} PRIVATE cxx_std_20)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()

@@ -15,6 +15,8 @@
 #include "data/sql/CatalogSqlEnvironments.h"
 #include "data/sql/SqlEnvironment.h"
 #include "ZelAppContext.h"
+#include "ZelSupport.h"
+#include "ZelTextIds.h"
 
 #include <filesystem>
 #include <memory>
@@ -34,10 +36,16 @@ public:
             why = "the database layer did not start";
             return false;
         }
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            why = "there is no database file at " + path;
+            return false;
+        }
         int code = 0;
         const ConnectInfo definition(name.c_str(), path.c_str(), "LOCAL", kSqliteCode, "");
         if (!m_environment.Connect(nullptr, definition, nullptr, nullptr, &code)) {
-            why = "the database could not be attached (status " + std::to_string(code) + ")";
+            why = code == BRN_ERR_DATABASE_NOT_FOUND ? std::string(ZelGetString(IDS_DATABASE_NOT_FOUND))
+                                                     : "the database layer answered status " + std::to_string(code);
             return false;
         }
         m_environment.SetDatabaseAttached(TRUE);
@@ -201,7 +209,7 @@ SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const st
     // 6. Opened again, and its contents report written.
     CatFile reopened;
     if (reopened.Open(catalogPath.c_str(), CATFILE_MODE_SHARED_READ, TRUE) != CATFILE_OPEN_OK) {
-        Skip(log, "Re-opening the catalog", "the catalog could not be opened");
+        Skip(log, "Re-opening the catalog", std::string(reopened.GetOpenFailureText().GetString()));
         return result;
     }
     OpenCatalogScope inUse(&reopened);

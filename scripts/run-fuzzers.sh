@@ -4,25 +4,28 @@
 #   scripts/run-fuzzers.sh [SECONDS]        (default 20 per target)
 #
 # Builds the fuzz targets with clang (address and undefined-behaviour
-# sanitizers) in a build folder of their own, lets the tests write seed
-# corpora where they know how, and runs each fuzzer over its corpus. Exits
-# non-zero when a fuzzer finds a crash; the crashing input is left in the
-# build folder.
+# sanitizers) in a build folder of their own, where every library carries
+# coverage instrumentation (ZEL_FUZZ), lets the tests write seed corpora
+# where they know how, and runs each fuzzer over its corpus, printing the
+# coverage it reached. Exits non-zero when a fuzzer finds a crash; the
+# crashing input is left in the build folder.
 set -euo pipefail
 
 SECONDS_EACH="${1:-20}"
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${FUZZ_BUILD_DIR:-${ROOT}/build-fuzz}"
 
-cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON \
-  -DCMAKE_C_COMPILER=/usr/bin/clang -DCMAKE_CXX_COMPILER=/usr/bin/clang++ > /dev/null
+cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_FUZZ=ON \
+  -DZEL_BENCHMARKS=OFF -DCMAKE_C_COMPILER=/usr/bin/clang -DCMAKE_CXX_COMPILER=/usr/bin/clang++ > /dev/null
 
 # Fuzz target -> test program and filter that write its seed corpus (if any).
 declare -A SEED_WRITER=(
   [metafold_propset_fuzz]="properties_tests:*SeedCorpus*"
   [dib_reader_fuzz]="bitmap_tests:*SeedCorpus*"
+  [catalog_file_fuzz]="samples_tests:*CatalogSeedCorpus*"
 )
-FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz drill_filter_fuzz)
+FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz
+         drill_filter_fuzz catalog_file_fuzz)
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
 for fuzzer in "${FUZZERS[@]}"; do
@@ -46,5 +49,7 @@ for fuzzer in "${FUZZERS[@]}"; do
     echo "fuzz: ${fuzzer} found a failure"
     exit 1
   }
+  # The coverage reached (edges of the target and the libraries it reads through).
+  grep -E "^#[0-9]+.*cov: " "${BUILD}/${fuzzer}.log" | tail -1 | sed -E 's/.*(cov: [0-9]+).*/fuzz: '"${fuzzer}"' \1 edges/' || true
 done
 echo "fuzz: no failures"

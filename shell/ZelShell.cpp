@@ -2,15 +2,19 @@
 // itself lives in (never along the current folder or a search path), asks
 // whether an instance runs already, constructs the application, runs it and
 // destroys it.
+//
+// Its own options are long ones (--run-mode, --help, --version); every other
+// argument (a file name, the application's switches such as /m or
+// -Embedding) is the application's command line and is handed on unchanged.
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
+#include "ZelCommandLine.h"
 #include "ZelvorantEntries.h"
 
 namespace {
@@ -33,9 +37,23 @@ Fn Resolve(void* lib, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runMode = 0;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--run-mode") == 0) runMode = std::atoi(argv[i + 1]);
+    std::string runModeText = "0";
+    ZelCommandLine line("zelvorant", "zelvorant [--run-mode 0|3] [SWITCH...] [FILE]",
+                        "Starts the program. Run mode 3 runs read-only: database definitions are not\n"
+                        "written and no automation object is created. The switches and the file go to\n"
+                        "the application.");
+    line.AddValueOption("--run-mode", &runModeText);
+    if (const int status = line.Parse(argc, argv); status >= 0) return status;
+    // The run modes there are: normal and read-only.
+    if (runModeText != "0" && runModeText != "3")
+        return line.Refuse("the run mode is 0 (normal) or 3 (read-only), not \"" + runModeText + "\"");
+    const int runMode = runModeText == "3" ? 3 : 0;
+    // The application's command line: the program, then what is not the shell's.
+    std::vector<std::string> appArgs{argv[0]};
+    appArgs.insert(appArgs.end(), line.Operands().begin(), line.Operands().end());
+    std::vector<char*> appArgv;
+    for (std::string& arg : appArgs) appArgv.push_back(arg.data());
+    appArgv.push_back(nullptr);
 
     const std::string libPath = ProgramFolder() + "/libZelvorant.so";
     void* lib = dlopen(libPath.c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -63,7 +81,7 @@ int main(int argc, char** argv) {
         dlclose(lib);
         return 1;
     }
-    int rc = run(app, argc, argv);
+    int rc = run(app, static_cast<int>(appArgs.size()), appArgv.data());
     destroy(app);
     dlclose(lib);
     return rc;

@@ -297,7 +297,7 @@ void AtDBase::SetDefinitionStrings(const char* lpszName, const char* lpszPhysica
     m_physical = lpszPhysical;
     m_host = lpszHost;
     m_code = lpszCode;
-    m_security = lpszSecurity;
+    m_security.Set(lpszSecurity);
 }
 
 void AtDBase::Serialize(MFCArchive& ar) {
@@ -305,12 +305,12 @@ void AtDBase::Serialize(MFCArchive& ar) {
     if (ar.IsStoring()) {
         ar.WriteString(m_physical);
         ar.WriteString(m_code);
-        ar.WriteString(m_security);
+        m_security.Serialize(ar);
         ar.WriteString(m_host);
     } else {
         ar.ReadString(m_physical);
         ar.ReadString(m_code);
-        ar.ReadString(m_security);
+        m_security.Serialize(ar);
         ar.ReadString(m_host);
     }
     m_conditions.Serialize(ar);
@@ -336,7 +336,7 @@ AtTblParent::~AtTblParent() = default;
 void AtTblParent::SetDefinitionStrings(const char* lpszPhysical, const char* lpszHost, const char* lpszSecurity) {
     m_physical = lpszPhysical;
     m_host = lpszHost;
-    m_security = lpszSecurity;
+    m_security.Set(lpszSecurity);
 }
 
 void AtTblParent::SettleLevelKind(BOOL bStoring) {
@@ -372,14 +372,14 @@ void AtTblParent::Serialize(MFCArchive& ar) {
         ar.WriteWord(static_cast<WORD>(m_nLevelKind));
         if (m_nLevelKind == AT_LEVEL_LOCAL_DATABASE) {
             ar.WriteString(m_physical);
-            ar.WriteString(m_security);
+            m_security.Serialize(ar);
             ar.WriteString(m_host);
         }
     } else {
         m_nLevelKind = ar.ReadWord();
         if (m_nLevelKind == AT_LEVEL_LOCAL_DATABASE) {
             ar.ReadString(m_physical);
-            ar.ReadString(m_security);
+            m_security.Serialize(ar);
             ar.ReadString(m_host);
         }
         SettleLevelKind(FALSE);

@@ -17,6 +17,7 @@
 // node's parent pointer is not a reference.
 #pragma once
 
+#include "AtSecurityText.h"
 #include "CString.h"
 #include "CollLists.h"
 #include "ExprEnvironment.h"
@@ -202,7 +203,7 @@ public:
     const CString& GetPhysical() const { return m_physical; }
     const CString& GetHost() const { return m_host; }
     const CString& GetCode() const { return m_code; }
-    const CString& GetSecurity() const { return m_security; }
+    const CString& GetSecurity() const { return m_security.Get(); }
     // The definition's strings (the name is its logical name).
     void SetDefinitionStrings(const char* lpszName, const char* lpszPhysical, const char* lpszHost,
                               const char* lpszCode, const char* lpszSecurity);
@@ -221,7 +222,7 @@ private:
     CString m_physical;
     CString m_host;
     CString m_code;
-    CString m_security;
+    AtSecurityText m_security;
     RetrConditions m_conditions;
 };
 
@@ -256,7 +257,7 @@ public:
 
     const CString& GetPhysical() const { return m_physical; }
     const CString& GetHost() const { return m_host; }
-    const CString& GetSecurity() const { return m_security; }
+    const CString& GetSecurity() const { return m_security.Get(); }
     void SetDefinitionStrings(const char* lpszPhysical, const char* lpszHost, const char* lpszSecurity);
     // Local-data databases always answer "QS".
     static const char* GetLocalDataCode() { return "QS"; }
@@ -265,7 +266,7 @@ private:
     int m_nLevelKind = AT_LEVEL_CATALOG;
     CString m_physical;
     CString m_host;
-    CString m_security;
+    AtSecurityText m_security;
 };
 
 // The nearest ancestor level (walking up through levels only) of that kind.

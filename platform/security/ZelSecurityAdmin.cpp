@@ -65,6 +65,8 @@ int ModifyStore(const std::function<int(ZelSecurityStore&)>& change) {
     }
     int result = change(store);
     if (result != ZEL_AS_OK) return result;
+    // Definitions older files hold in clear are sealed with this change.
+    if (int sealed = ZelSealDatabaseDefinitions(store); sealed != ZEL_AS_OK) return sealed;
     return ZelSaveSecurityStore(path, store);
 }
 

@@ -384,10 +384,9 @@ int VAD_FindUserDatabaseInfo(int securityHandle, int logonHandle, int databaseId
     definition.clear();
     return WithLogon(securityHandle, logonHandle, [&](const Logon& logon) {
         const ZelSecDatabase* db = logon.FindDatabase(databaseId);
-        if (!db) return ZEL_AS_NOT_FOUND;
+        if (!db) return static_cast<int>(ZEL_AS_NOT_FOUND);
         name = db->name;
-        definition = db->definition;
-        return ZEL_AS_OK;
+        return ZelOpenDatabaseDefinition(*db, definition);
     });
 }
 

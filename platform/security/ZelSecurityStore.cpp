@@ -2,6 +2,7 @@
 
 #include "ZelAtomicFile.h"
 #include "ZelConfigPaths.h"
+#include "ZelPasswordHash.h"
 #include "ZelSiteKey.h"
 
 #include <sodium.h>
@@ -337,4 +338,25 @@ int ZelSaveSecurityStore(const std::string& path, const ZelSecurityStore& store)
     std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) ZelEnsureFolder(path.substr(0, slash));
     return ZelWriteFileAtomic(path, ZelFormatSecurityStore(store)) ? ZEL_AS_OK : ZEL_AS_STORE_WRITE_FAILED;
+}
+
+int ZelOpenDatabaseDefinition(const ZelSecDatabase& database, std::string& definition) {
+    definition.clear();
+    if (!ZelIsSealedSecretForm(database.definition)) {
+        definition = database.definition;
+        return ZEL_AS_OK;
+    }
+    return ZelOpenSecret(database.definition, definition);
+}
+
+int ZelSealDatabaseDefinitions(ZelSecurityStore& store) {
+    for (ZelSecNamespace& ns : store.namespaces)
+        for (ZelSecDatabase& db : ns.databases) {
+            if (db.definition.empty() || ZelIsSealedSecretForm(db.definition)) continue;
+            std::string sealed;
+            if (int rc = ZelSealSecret(db.definition, sealed); rc != ZEL_AS_OK) return rc;
+            ZelWipeText(db.definition);
+            db.definition = sealed;
+        }
+    return ZEL_AS_OK;
 }

@@ -32,7 +32,11 @@ struct ZelSecUserClass {
 struct ZelSecDatabase {
     int id = 0;
     std::string name;
-    std::string definition;  // the one-line database definition text
+    // The one-line database definition text in its stored form: sealed with
+    // the site key ("sb1:", ZelSiteKey.h), as it may hold sign-on details;
+    // older files hold it in clear (sealed on the next change of the file).
+    // ZelOpenDatabaseDefinition gives the text.
+    std::string definition;
 };
 
 struct ZelSecUser {
@@ -81,6 +85,13 @@ std::string ZelSecurityFilePath();
 // Text form. Parsing answers ZEL_AS_OK or ZEL_AS_STORE_DAMAGED (and leaves
 // `store` empty then).
 std::string ZelFormatSecurityStore(const ZelSecurityStore& store);
+
+// The definition text of a database record (opened when sealed); ZEL_AS_OK,
+// or the site key's failure.
+int ZelOpenDatabaseDefinition(const ZelSecDatabase& database, std::string& definition);
+// Seals every definition still held in clear (older files); ZEL_AS_OK or the
+// site key's failure.
+int ZelSealDatabaseDefinitions(ZelSecurityStore& store);
 int ZelParseSecurityStore(const std::string& text, ZelSecurityStore& store);
 
 // Reads the file: ZEL_AS_STORE_MISSING when it is absent or unreadable,

@@ -124,6 +124,21 @@ TEST_F(DamagedCatalogTest, EveryDamageGivesAClearErrorOrAFullRead) {
     EXPECT_GT(nRead, 0);
 }
 
+// The seed corpus of the catalog reader's fuzz target: the sample catalog and
+// a damaged copy per kind of damage (scripts/run-fuzzers.sh asks for it).
+TEST_F(DamagedCatalogTest, WritesCatalogSeedCorpusWhenAsked) {
+    const char* lpszDir = std::getenv("ZEL_FUZZ_SEED_DIR");
+    if (lpszDir == nullptr || *lpszDir == '\0') GTEST_SKIP() << "ZEL_FUZZ_SEED_DIR is not set";
+    const std::string dir = lpszDir;
+    std::filesystem::copy_file(s_catalog, dir + "/sample.zmc", std::filesystem::copy_options::overwrite_existing);
+    int n = 0;
+    for (const DamagedCatalog& c : MakeDamagedCatalogs(s_catalog)) {
+        if (c.name.find("flipped") == std::string::npos && c.name.find("cut") == std::string::npos) continue;
+        EXPECT_TRUE(WriteDamagedCatalog(s_catalog, c, dir + "/damaged-" + std::to_string(++n) + ".zmc"));
+    }
+    EXPECT_GT(n, 0);
+}
+
 // The undamaged copy reads fully, in both modes: the table's baseline.
 TEST_F(DamagedCatalogTest, TheSampleItselfReadsFully) {
     const std::string path = m_cases.File("sample.zmc");

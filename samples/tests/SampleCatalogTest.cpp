@@ -13,23 +13,17 @@
 #include "ZelAppContext.h"
 #include "ZelArchiveTestBytes.h"
 #include "ZelSupport.h"
+#include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
 #include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <unistd.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -43,27 +37,9 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 // Runs the program with its arguments (no shell); answers its exit status
 // and what it printed.
 int RunProgram(const std::vector<std::string>& argv, std::string& output) {
-    std::string capture = (std::filesystem::temp_directory_path() / "sample-run-XXXXXX").string();
-    const int fd = mkstemp(capture.data());
-    if (fd < 0) return -1;
-    close(fd);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    output = ReadFileText(capture);
-    std::filesystem::remove(capture);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const zeltest::ProgramRun run = zeltest::RunProgram(argv);
+    output = run.out + run.err;
+    return run.status;
 }
 
 class SampleCatalogTest : public ::testing::Test {
@@ -144,6 +120,11 @@ TEST_F(SampleCatalogTest, ProgramWritesACatalogThatOleFileOpens) {
     std::string failed;
     EXPECT_NE(RunProgram({program, m_folder + "/none/missing.db", m_folder + "/run2"}, failed), 0);
     EXPECT_NE(failed.find("skipped"), std::string::npos) << failed;
+    // Said once, with the reason.
+    const std::string attached = "could not be attached";
+    ASSERT_NE(failed.find(attached), std::string::npos) << failed;
+    EXPECT_EQ(failed.find(attached, failed.find(attached) + 1), std::string::npos) << failed;
+    EXPECT_NE(failed.find("there is no database file at"), std::string::npos) << failed;
     EXPECT_FALSE(std::filesystem::exists(m_folder + "/run2/" + SAMPLE_CATALOG_FILE));
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,7 @@ Described Describe(CatFile& file) {
 }
 
 TEST_F(CatalogModelRoundTripTest, ModelBuiltInCodeSurvivesSaveAndReopen) {
+    const char* kSecurity = "UID=scott;PWD=Whole-File-Secret";
     const std::string path = m_folder + "/model.cat";
     Described before;
     CatListID calculatedId;
@@ -129,7 +132,8 @@ TEST_F(CatalogModelRoundTripTest, ModelBuiltInCodeSurvivesSaveAndReopen) {
         OpenCatalogScope inUse(&file);
         auto* pRoot = new AtRoot;
         file.SetRoot(pRoot);
-        auto* pDb = new AtDBase("SALESDB", "phys", "host", "SL", "sec", pRoot);
+        // The security text carries sign-on details: the file holds it sealed.
+        auto* pDb = new AtDBase("SALESDB", "phys", "host", "SL", kSecurity, pRoot);
         auto* pSchema = new AtTblParent("SALES", pDb, AT_LEVEL_SCHEMA);
         auto* pOrders = new AtDbTable("ORDERS", pSchema);
         auto* pOrderCustomer = new AtColumn("CUSTOMER_ID", pOrders, 4);
@@ -180,10 +184,21 @@ TEST_F(CatalogModelRoundTripTest, ModelBuiltInCodeSurvivesSaveAndReopen) {
     EXPECT_NE(calculatedLine.find("= [SALESDB.SALES.ORDERS.PRICE] *  2 "), std::string::npos) << calculatedLine;
     EXPECT_EQ(before.joins, "[SALESDB.SALES.ORDERS.CUSTOMER_ID] = [SALESDB.SALES.CUSTOMERS.CUSTOMER_ID];");
 
+    std::ifstream saved(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find("Whole-File-Secret"), std::string::npos);
+
     CatFile file;
     ASSERT_EQ(file.Open(path.c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
     OpenCatalogScope inUse(&file);
     const Described after = Describe(file);
+    ASSERT_NE(file.GetRoot(CATFILE_LOAD_NEVER), nullptr);
+    const CObList& databases = file.GetRoot(CATFILE_LOAD_NEVER)->GetChildList();
+    ASSERT_FALSE(databases.IsEmpty());
+    auto* pDbBack = dynamic_cast<AtDBase*>(databases.GetHead());
+    ASSERT_NE(pDbBack, nullptr);
+    EXPECT_STREQ(pDbBack->GetSecurity(), kSecurity);
     EXPECT_EQ(after.meta, before.meta);
     EXPECT_EQ(after.folders, before.folders);
     EXPECT_EQ(after.joins, before.joins);

@@ -2,6 +2,9 @@
 // file form, and hand-built fixtures of the older forms.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "ArchiveMode.h"
 #include "catalog/testsupport/CatalogTestSupport.h"
 
@@ -30,8 +33,11 @@ void ExpectSameTree(AtMeta* a, AtMeta* b) {
     EXPECT_TRUE(ib.IsDone());
 }
 
+// Byte-exact round trips: the security texts are empty here, as their sealed
+// form differs from one write to the next (see SecurityTexts... below).
 struct RichTree : SampleTree {
     RichTree() {
+        db->SetDefinitionStrings("SALESDB", "phys", "host", "DB", "");
         orders->SetAlias("O");
         orders->SetWeight(12);
         orders->SetSynonym(TRUE);
@@ -39,7 +45,7 @@ struct RichTree : SampleTree {
         orderId->SetKey(TRUE);
         db->GetRetrConditions().m_nConditionOn = 1;
         db->GetRetrConditions().m_pattern = "CUST";
-        local = new AtTblParent("LOCAL", root.get(), "C:\\data", "lhost", "lsec");
+        local = new AtTblParent("LOCAL", root.get(), "C:\\data", "lhost", "");
     }
     AtTblParent* local;
 };
@@ -57,12 +63,10 @@ TEST(MetadataArchiveTest, TreeRoundTripsByteExactly) {
     EXPECT_STREQ(db->GetPhysical(), "phys");
     EXPECT_STREQ(db->GetHost(), "host");
     EXPECT_STREQ(db->GetCode(), "DB");
-    EXPECT_STREQ(db->GetSecurity(), "sec");
     EXPECT_STREQ(db->GetRetrConditions().m_pattern, "CUST");
     AtTblParent* local = back->GetLocalDatabase();
     ASSERT_NE(local, nullptr);
     EXPECT_STREQ(local->GetPhysical(), "C:\\data");
-    EXPECT_STREQ(local->GetSecurity(), "lsec");
     auto* orders = static_cast<AtTable*>(back->FindByID(t.orders->GetID()));
     EXPECT_STREQ(orders->GetAlias(), "O");
     EXPECT_EQ(orders->GetWeight(), 12);
@@ -195,12 +199,46 @@ TEST(MetadataArchiveTest, TableFormsUnderTheirGates) {
     EXPECT_EQ(oldTable.GetQualificationLevel(), 1);
 }
 
+// The security texts of database definitions may hold sign-on details: a
+// file holds them sealed with the site key, never in clear; the clear form of
+// older catalogs is read and sealed on the next write; in-memory copies carry
+// the text as it is.
+TEST(MetadataArchiveTest, SecurityTextsAreSealedInFilesAndClearFormsStillRead) {
+    const char* kSecret = "UID=scott;PWD=tiger";
+    AtDBase db("D", "phys", "host", "DB", kSecret, nullptr);
+    AtTblParent local("L", nullptr, "C:\\data", "lhost", kSecret);
+    for (AtMeta* p : std::initializer_list<AtMeta*>{&db, &local}) {
+        const Bytes bytes = StoreBytes([&](MFCArchive& ar) { p->Serialize(ar); });
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_EQ(text.find("tiger"), std::string::npos);
+        EXPECT_NE(text.find("sb1:"), std::string::npos);
+    }
+    const Bytes sealed = StoreBytes([&](MFCArchive& ar) { db.Serialize(ar); });
+    AtDBase back;
+    LoadBytes(sealed, [&](MFCArchive& ar) { back.Serialize(ar); });
+    EXPECT_STREQ(back.GetSecurity(), kSecret);
+
+    RetrConditions conditions;
+    const Bytes tail = StoreBytes([&](MFCArchive& ar) { conditions.Serialize(ar); });
+    const Bytes clear = Cat({Str("D"), Word(0), DWord(0), DWord(0), Word(0), Str("phys"), Str("DB"),
+                             Str("UID=a;PWD=old"), Str("host"), tail});
+    AtDBase older;
+    EXPECT_EQ(LoadBytes(clear, [&](MFCArchive& ar) { older.Serialize(ar); }), 0u);
+    EXPECT_STREQ(older.GetSecurity(), "UID=a;PWD=old");
+    const Bytes upgraded = StoreBytes([&](MFCArchive& ar) { older.Serialize(ar); });
+    EXPECT_EQ(std::string(upgraded.begin(), upgraded.end()).find("PWD=old"), std::string::npos);
+
+    ArchiveModeScope copy(ZEL_ARCHIVE_DEEP_COPY);
+    const Bytes inMemory = StoreBytes([&](MFCArchive& ar) { db.Serialize(ar); });
+    EXPECT_NE(std::string(inMemory.begin(), inMemory.end()).find("tiger"), std::string::npos);
+}
+
 TEST(MetadataArchiveTest, DatabaseStringsAndLevelsInTheirOrder) {
-    AtDBase db("D", "phys", "host", "DB", "sec", nullptr);
+    AtDBase db("D", "phys", "host", "DB", "", nullptr);
     Bytes bytes = StoreBytes([&](MFCArchive& ar) { db.Serialize(ar); });
     RetrConditions conditions;
     Bytes tail = StoreBytes([&](MFCArchive& ar) { conditions.Serialize(ar); });
-    EXPECT_EQ(bytes, Cat({Str("D"), Word(0), DWord(0), DWord(0), Word(0), Str("phys"), Str("DB"), Str("sec"),
+    EXPECT_EQ(bytes, Cat({Str("D"), Word(0), DWord(0), DWord(0), Word(0), Str("phys"), Str("DB"), Str(""),
                           Str("host"), tail}));
 
     // A kind-4 level under a kind-4 level is written as a schema under a

@@ -13,6 +13,7 @@
 // from the command line, where other users could see them. On a terminal the
 // input is not echoed. The file is $ZEL_SECURITY_FILE or security.txt in the
 // configuration folder; the site key is $ZEL_SITE_KEY_FILE or site.key there.
+#include "ZelCommandLine.h"
 #include "ZelPasswordHash.h"
 #include "ZelSecurityAdmin.h"
 #include "ZelSecurityCodes.h"
@@ -28,12 +29,17 @@
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: zelsecurity add-namespace NS | set-default NS | add-user NS USER | set-password NS USER\n"
-                 "       | add-class NS CLASS [DESCRIPTION] | grant NS USER CLASS\n"
-                 "       | add-database NS DATABASE DEFINITION | add-signon NS CLASS DATABASE DBUSER\n"
-                 "Passwords are read from standard input.\n";
-    return 2;
+const char* const kCommands =
+    "Commands:\n"
+    "  add-namespace NS | set-default NS | add-user NS USER | set-password NS USER\n"
+    "  add-class NS CLASS [DESCRIPTION] | grant NS USER CLASS\n"
+    "  add-database NS DATABASE DEFINITION | add-signon NS CLASS DATABASE DBUSER\n"
+    "Passwords are read from standard input, never from the command line.";
+
+// Standard input ended before a password line.
+int NoPassword(const std::string& command) {
+    std::cerr << "zelsecurity: " << command << ": no password was given on standard input\n";
+    return 1;
 }
 
 // Reads one line from standard input without echo on a terminal.
@@ -82,8 +88,9 @@ const char* Describe(int code) {
     }
 }
 
-int Run(const std::vector<std::string>& a) {
-    if (a.empty()) return Usage();
+int Run(const ZelCommandLine& line) {
+    const std::vector<std::string>& a = line.Operands();
+    if (a.empty()) return line.Refuse("no command given");
     const std::string& command = a[0];
     auto argc = a.size();
     std::string secret;
@@ -93,7 +100,7 @@ int Run(const std::vector<std::string>& a) {
     } else if (command == "set-default" && argc == 2) {
         code = ZelSecSetDefaultNamespace(a[1]);
     } else if ((command == "add-user" || command == "set-password") && argc == 3) {
-        if (!ReadSecret("Password: ", secret)) return Usage();
+        if (!ReadSecret("Password: ", secret)) return NoPassword(command);
         code = command == "add-user" ? ZelSecAddUser(a[1], a[2], secret) : ZelSecSetPassword(a[1], a[2], secret);
     } else if (command == "add-class" && (argc == 3 || argc == 4)) {
         int id = -1;
@@ -106,10 +113,10 @@ int Run(const std::vector<std::string>& a) {
         code = ZelSecAddDatabase(a[1], a[2], a[3], &id);
         if (code == ZEL_AS_OK) std::cout << id << "\n";
     } else if (command == "add-signon" && argc == 5) {
-        if (!ReadSecret("Database password: ", secret)) return Usage();
+        if (!ReadSecret("Database password: ", secret)) return NoPassword(command);
         code = ZelSecAddSignon(a[1], a[2], a[3], a[4], secret);
     } else {
-        return Usage();
+        return line.Refuse("unknown command or wrong number of arguments: " + command);
     }
     ZelWipeText(secret);
     if (code != ZEL_AS_OK) {
@@ -122,6 +129,8 @@ int Run(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return Run(args);
+    ZelCommandLine line("zelsecurity", "zelsecurity COMMAND ARGUMENT...", kCommands);
+    line.RefuseDashOperands();
+    if (const int status = line.Parse(argc, argv); status >= 0) return status;
+    return Run(line);
 }

@@ -1,0 +1,71 @@
+// Every program of the product answers --help and --version and refuses a
+// command line it cannot run (an unknown option, a value out of range, a
+// wrong number of arguments) with its usage line and exit status 2, before
+// it does anything else.
+#include "ZelProduct.h"
+#include "ZelRunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using zeltest::BuiltProgram;
+using zeltest::ProgramRun;
+using zeltest::RunProgram;
+
+const char* const kPrograms[] = {"zelvorant", "zelsecurity", "zelsample", "brannoc_sample_db"};
+
+ProgramRun RunBuilt(const std::string& program, std::vector<std::string> args) {
+    args.insert(args.begin(), BuiltProgram(program));
+    return RunProgram(args);
+}
+
+TEST(ProgramCommandLineTest, EveryProgramAnswersHelpAndVersion) {
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        const ProgramRun help = RunBuilt(program, {"--help"});
+        EXPECT_EQ(help.status, 0) << help.err;
+        EXPECT_EQ(help.out.rfind(std::string("usage: ") + program, 0), 0u) << help.out;
+        const ProgramRun version = RunBuilt(program, {"--version"});
+        EXPECT_EQ(version.status, 0) << version.err;
+        EXPECT_EQ(version.out, std::string(program) + " (" + ZelGetProductName() + ") " + ZelGetVersionText() + "\n");
+        const ProgramRun unknown = RunBuilt(program, {"--no-such-option"});
+        EXPECT_EQ(unknown.status, 2);
+        EXPECT_NE(unknown.err.find("unknown option --no-such-option"), std::string::npos) << unknown.err;
+        EXPECT_NE(unknown.err.find(std::string("usage: ") + program), std::string::npos) << unknown.err;
+    }
+}
+
+TEST(ProgramCommandLineTest, CommandLinesThatCannotRunAreRefused) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"zelvorant", {"--run-mode", "7"}, "the run mode is 0 (normal) or 3 (read-only)"},
+        {"zelvorant", {"--run-mode", "x"}, "not \"x\""},
+        {"zelvorant", {"--run-mode"}, "needs a value"},
+        {"zelsecurity", {}, "no command given"},
+        {"zelsecurity", {"add-user", "NS"}, "wrong number of arguments"},
+        {"zelsecurity", {"-x", "add-namespace", "NS"}, "unknown option -x"},
+        {"zelsample", {"only-one"}, "expects a database and an output folder"},
+        {"zelsample", {"a", "b", "c"}, "expects a database and an output folder"},
+        {"brannoc_sample_db", {"script.sql", "out.db", "100000001"}, "ORDERS must be a number from 0 to 100000000"},
+        {"brannoc_sample_db", {"script.sql", "out.db", "-5"}, "unknown option -5"},
+        {"brannoc_sample_db", {"--postgres"}, "expects SCRIPT [ORDERS]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]));
+        const ProgramRun run = RunBuilt(c.program, c.args);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage: "), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+}  // namespace
