@@ -25,6 +25,7 @@
 #include "prompts/drill/DrillFilter.h"
 #include "prompts/drill/DrillFilterBuilder.h"
 #include "prompts/drill/DrillFilterParser.h"
+#include "prompts/drill/DrillFilterWarnings.h"
 #include "prompts/drill/DrillLayer.h"
 #include "prompts/drill/DrillValueList.h"
 #include "sqlgen/tests/EngineTestSupport.h"
@@ -194,9 +195,14 @@ TEST_F(DrillFilterTest, AValueWithoutAColumnIsDroppedOnBothSidesAndOnceAfterAReb
               (std::vector<std::string>{"Colour = Red", "Size is NB"}));
     // Values applied on the detail side are not dropped on the summary side.
     EXPECT_EQ(Applied(*filter), (std::vector<std::string>{"Country = Spain", AND, "(", "Year = 2001", ")"}));
-    CStringList dropped;
-    filter->GetDroppedLines(dropped);
-    EXPECT_EQ(dropped.GetCount(), 4);
+    // What the warning dialogs show: both sides' dropped lines.
+    DrillFilterSummary summary;
+    SummarizeDrillFilter(*filter, summary);
+    EXPECT_TRUE(summary.hasConditions);
+    EXPECT_TRUE(summary.hasDropped);
+    EXPECT_EQ(Strings(summary.dropped),
+              (std::vector<std::string>{"Colour = Red", "Size is NB", "Colour = Red", "Size is NB"}));
+    EXPECT_EQ(JoinDrillFilterLines(summary.applied), "Country = Spain AND (Year = 2001)");
 
     AtPromptHolder prompt(new AtTypeInPrompt);
     prompt->SetName("Min");
