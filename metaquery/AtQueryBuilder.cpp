@@ -11,6 +11,7 @@
 #include "ArchiveMode.h"
 #include "Cloning.h"
 #include "ColumnKinds.h"
+#include "catalog/model/AtMeta.h"
 #include "ColumnMaking.h"
 #include "ColumnMap.h"
 #include "ExprTokenEdits.h"
@@ -25,13 +26,6 @@
 #include "NotBuilt.h"
 
 namespace {
-
-std::vector<AtQCol*> QueryColumnsOf(const CObList& list) {
-    std::vector<AtQCol*> columns;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        columns.push_back(static_cast<AtQCol*>(list.GetNext(pos)));
-    return columns;
-}
 
 // The expression refers to the column of the id, directly or through the
 // expressions of the columns it refers to.
@@ -93,12 +87,7 @@ public:
     UpdateGroupingVisitor(AtPowerQueryBuilder& builder, AtQuery& query) : m_builder(builder), m_query(query) {}
 
     void Visit(ColumnItem& item) override {
-        AtQCol* q = QueryColumnOf(item);
-        if (q == nullptr) return;
-        if (item.IsGrouped() && q->GetQuery() != nullptr)
-            Group(q);
-        else if (item.GetPlacement() == Placement::AtLevel)
-            Associate(q);
+        if (AtQCol* q = QueryColumnOf(item)) GroupOrAssociate(item, q);
     }
     void Visit(UnGroupableItem& item) override {
         AtQCol* q = QueryColumnOf(item);
@@ -106,31 +95,20 @@ public:
     }
     void Visit(DetailSummaryItem& item) override {
         AtQCol* q = QueryColumnOf(item);
-        if (q == nullptr) return;
-        if (item.IsGrouped() && q->GetQuery() != nullptr)
-            Group(q);
-        else if (item.GetPlacement() == Placement::AtLevel)
-            Associate(q);
-        else if (item.GetPlacement() == Placement::Automatic)
-            q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
+        if (q == nullptr || GroupOrAssociate(item, q)) return;
+        if (item.GetPlacement() == Placement::Automatic) q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
     }
     void Visit(StandardSummaryItem& item) override {
         AtQCol* q = QueryColumnOf(item);
-        if (q == nullptr) return;
-        if (item.IsGrouped() && q->GetQuery() != nullptr) {
-            Group(q);
-        } else if (item.GetPlacement() == Placement::AtLevel) {
-            Associate(q);
-        } else if (item.GetPlacement() == Placement::Automatic) {
-            const GroupingItem self(&item);
-            const GroupingItem named(ColumnIds::NamedLevel);
-            if (self.GetAssociation() == named || self.GetParent() == named)
-                q->SetLevelMode(QColGrouping::Detail, m_nLevelCount, TRUE);
-            else if (NeedsDetailRows(self))
-                q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
-            else
-                q->SetLevelMode(QColGrouping::Associated, m_nLevelCount, TRUE);
-        }
+        if (q == nullptr || GroupOrAssociate(item, q) || item.GetPlacement() != Placement::Automatic) return;
+        const GroupingItem self(&item);
+        const GroupingItem named(ColumnIds::NamedLevel);
+        if (self.GetAssociation() == named || self.GetParent() == named)
+            q->SetLevelMode(QColGrouping::Detail, m_nLevelCount, TRUE);
+        else if (NeedsDetailRows(self))
+            q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
+        else
+            q->SetLevelMode(QColGrouping::Associated, m_nLevelCount, TRUE);
     }
 
 private:
@@ -142,6 +120,18 @@ private:
         ++m_nLevelCount;
     }
     void Associate(AtQCol* q) { m_query.AssociateColumn(q, static_cast<BYTE>(m_nLevelCount)); }
+    // A grouped item whose query column is still the query's becomes the
+    // next level; one placed at a level is associated with the current
+    // one. FALSE when neither applies.
+    BOOL GroupOrAssociate(const ZelGroupingItem& item, AtQCol* q) {
+        if (item.IsGrouped() && q->GetQuery() != nullptr) {
+            Group(q);
+            return TRUE;
+        }
+        if (item.GetPlacement() != Placement::AtLevel) return FALSE;
+        Associate(q);
+        return TRUE;
+    }
 
     LONG m_nLevelCount = 0;
     AtPowerQueryBuilder& m_builder;
@@ -187,8 +177,9 @@ AtQuery* AtQueryBuilder::BuildQuery(MetaQuery& metaQuery) {
         AtQuery* pSource = metaQuery.GetSourceQuery();
         auto* pCopy = dynamic_cast<AtQuery*>(Clone(pSource, ZEL_ARCHIVE_DEEP_COPY, 0));
         if (pCopy == nullptr) AfxThrowMemoryException();
-        // The items of the source's root now live in the meta-query's root.
-        if (auto* pPower = dynamic_cast<AtPowerQuery*>(pCopy)) pPower->ReleaseItems();
+        // The copy keeps its own copies of the source's local items: the
+        // meta-query's root only refers to the source's, which the source
+        // still owns.
         pCopy->Invalidate(TRUE);
         std::vector<AtQCol*> copied = QueryColumnsOf(pCopy->GetColumnList());
         const std::vector<AtQCol*> source = QueryColumnsOf(pSource->GetColumnList());
@@ -231,10 +222,6 @@ void AtQueryAccessBuilder::WriteAccessSettings() {
 // ---------------------------------------------------------------- AtQueryStructuredBuilder
 
 BOOL AtQueryStructuredBuilder::IsTemplate() const { return GetStructuredMetaQuery()->IsTemplate(); }
-
-AtQCol* AtQueryStructuredBuilder::GetQueryItem(const Column* pColumn) const {
-    return pColumn != nullptr ? m_map.GetItem(pColumn->GetId()) : nullptr;
-}
 
 void AtQueryStructuredBuilder::WriteFilters() {
     AtPowerQuery& query = *GetStructuredQuery();
@@ -508,7 +495,21 @@ MetaQuery* AtPowerQueryBuilder::GetMetaQuery() const { return m_pMetaQuery; }
 StructuredMetaQuery* AtPowerQueryBuilder::GetStructuredMetaQuery() const { return m_pMetaQuery; }
 
 void AtPowerQueryBuilder::Begin() {
-    m_pQuery->AdoptItems(m_pMetaQuery->GetQueryRoot());
+    // The items the meta-query's root owns (those added while editing) move
+    // into the query; those it took over from the source query stay the
+    // source's, and the target has them already (it is the source or a
+    // copy of it), so every item keeps exactly one owner.
+    AtQRoot& root = m_pMetaQuery->GetQueryRoot();
+    AtQRoot& target = *static_cast<AtQRoot*>(m_pQuery->GetItemRoot());
+    CObList& items = root.GetChildList();
+    for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) {
+        const POSITION at = pos;
+        auto* pItem = static_cast<AtMeta*>(items.GetNext(pos));
+        if (pItem->GetParent() != &root) continue;
+        items.RemoveAt(at);
+        pItem->SetParent(&target);
+        target.GetChildList().AddTail(pItem);
+    }
     m_queryColumnsOfColumns.clear();
     m_columnPairs.clear();
 }

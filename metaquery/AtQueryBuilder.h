@@ -120,9 +120,6 @@ public:
     virtual void MarkUsedItems(const std::vector<LONG>& ids) { (void)ids; }
     virtual void OrderQueryColumns() {}
 
-    // The query column the map holds for the column, else null.
-    AtQCol* GetQueryItem(const Column* pColumn) const;
-
 protected:
     BOOL IsTemplate() const;
     // The query column of a column's first bound column (a placeholder) or

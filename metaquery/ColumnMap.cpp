@@ -45,22 +45,18 @@ void ColumnMap::Rekey(const std::vector<AtQCol*>& newColumns, const std::vector<
 
 // ---------------------------------------------------------------- the two lists
 
-namespace {
-
-std::vector<AtQCol*> ColumnsOf(const CObList& list) {
+std::vector<AtQCol*> QueryColumnsOf(const CObList& list) {
     std::vector<AtQCol*> columns;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
         columns.push_back(static_cast<AtQCol*>(list.GetNext(pos)));
     return columns;
 }
 
-}  // namespace
-
 AddedQueryColumns& AddedQueryColumns::Instance() { return MetaQuerySession::Current().GetAddedQueryColumns(); }
 
 void AddedQueryColumns::Add(AtQCol* pColumn) { m_columns.AddTail(pColumn); }
 
-std::vector<AtQCol*> AddedQueryColumns::GetColumns() const { return ColumnsOf(m_columns); }
+std::vector<AtQCol*> AddedQueryColumns::GetColumns() const { return QueryColumnsOf(m_columns); }
 
 BOOL AddedQueryColumns::Contains(const AtQCol* pColumn) const {
     return m_columns.Find(const_cast<AtQCol*>(pColumn)) != nullptr;
@@ -72,7 +68,7 @@ DiscardedQueryColumns& DiscardedQueryColumns::Instance() {
 
 void DiscardedQueryColumns::Add(AtQCol* pColumn) { m_columns.AddTail(pColumn); }
 
-std::vector<AtQCol*> DiscardedQueryColumns::GetColumns() const { return ColumnsOf(m_columns); }
+std::vector<AtQCol*> DiscardedQueryColumns::GetColumns() const { return QueryColumnsOf(m_columns); }
 
 void DiscardedQueryColumns::DeleteAll() {
     for (AtQCol* pColumn : GetColumns()) delete pColumn;

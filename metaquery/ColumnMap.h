@@ -54,6 +54,9 @@ private:
     std::map<LONG, AtQCol*> m_itemsById;
 };
 
+// The query columns of an object list of them, in list order.
+std::vector<AtQCol*> QueryColumnsOf(const CObList& list);
+
 // Query columns that writing back made for meta-query columns; the query
 // dialog's driver gives report columns to them after the edit.
 class AddedQueryColumns {

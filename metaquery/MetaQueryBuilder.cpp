@@ -26,14 +26,6 @@
 
 namespace {
 
-// The query columns of the list, as a vector in list order.
-std::vector<AtQCol*> QueryColumnsOf(const CObList& list) {
-    std::vector<AtQCol*> columns;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        columns.push_back(static_cast<AtQCol*>(list.GetNext(pos)));
-    return columns;
-}
-
 // A copy of the query's column list in grouping order.
 std::vector<AtQCol*> SortedQueryColumns(AtQuery& query) {
     CObList sorted;
@@ -217,15 +209,6 @@ void AccessBuilder::BuildAccessSettings() {
 
 void StructuredBuilder::ConvertFilterReferences(AtExpr* pExpr) const {
     ReplaceQueryItemReferences(pExpr, GetColumnMap(), *GetStructuredMetaQuery());
-}
-
-Column StructuredBuilder::FindMetaColumnForItem(const AtQCol* pQueryItem, const MetaQuery& metaQuery) const {
-    const LONG nId = GetColumnMap().GetId(pQueryItem);
-    if (nId < 0) return GetNullColumn();
-    std::vector<LONG> ids;
-    metaQuery.GetColumnIds(ids);
-    if (std::find(ids.begin(), ids.end(), nId) == ids.end()) return GetNullColumn();
-    return metaQuery.GetColumn(nId);
 }
 
 void StructuredBuilder::BuildPrompts() {

@@ -101,8 +101,6 @@ public:
 
     // The same conversion as ConvertItemReferences for one expression.
     void ConvertFilterReferences(AtExpr* pExpr) const;
-    // The meta-query column made for the query column, else the null column.
-    Column FindMetaColumnForItem(const AtQCol* pQueryItem, const MetaQuery& metaQuery) const;
 };
 
 class ListMetaQueryBuilder : public StructuredBuilder {

@@ -18,6 +18,7 @@
 #include "MetaQueryTestSupport.h"
 #include "NotBuilt.h"
 #include "catalog/admin/SettingStateTable.h"
+#include "catalog/model/AtTable.h"
 
 #include <algorithm>
 #include <memory>
@@ -208,6 +209,33 @@ TEST_F(MetaQueryRoundTrip, MarkedColumnsAreQueuedOnceAndForgotten) {
     EXPECT_TRUE(mq.GetMarkedColumnIds().empty());
     const std::vector<AtQCol*> added = AddedQueryColumns::Instance().GetColumns();
     EXPECT_EQ(added, (std::vector<AtQCol*>{ColumnNamed(copy, "A")}));
+}
+
+TEST_F(MetaQueryRoundTrip, LocalItemsOfTheQueryRootHaveOneOwnerEach) {
+    AddColumn(m_query, ItemExpr("A"));
+    auto* pLocal = new AtDbTable("LOCAL", m_query.GetItemRoot());
+    ListMetaQuery& mq = Build();
+    // An item the dialog added to the meta-query's root.
+    auto* pAdded = new AtDbTable("ADDED", &mq.GetQueryRoot());
+    AtPowerQuery& copy = Write();
+    CObList& items = copy.GetItemRoot()->GetChildList();
+    EXPECT_EQ(items.GetCount(), 2);
+    EXPECT_EQ(items.Find(pLocal), nullptr);
+    EXPECT_NE(items.Find(pAdded), nullptr);
+    EXPECT_EQ(dynamic_cast<AtQRoot*>(pAdded->GetParent()), copy.GetItemRoot());
+    EXPECT_NE(m_query.GetItemRoot()->GetChildList().Find(pLocal), nullptr);
+}
+
+TEST_F(MetaQueryRoundTrip, ApplyingTheMetaQueryWritesIntoTheGivenQuery) {
+    AddColumn(m_query, ItemExpr("A"));
+    AtQCol* pB = AddColumn(m_query, ItemExpr("B"));
+    ListMetaQuery& mq = Build();
+    mq.DeleteColumn(IdOf(pB));
+    mq.InsertColumn(DataCol("X"), -1);
+    AtQueryBuilder::Instance().ApplyMetaQuery(&m_query, mq, ColumnMap::Instance());
+    EXPECT_EQ(NamesOf(m_query), (std::vector<std::string>{"A", "X"}));
+    EXPECT_EQ(DiscardedQueryColumns::Instance().GetColumns(), (std::vector<AtQCol*>{pB}));
+    EXPECT_EQ(mq.GetReplacementQuery(), nullptr);
 }
 
 // ---------------------------------------------------------------- filters
