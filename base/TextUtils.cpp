@@ -212,6 +212,24 @@ BOOL EndsWithTrailByte(const char* lpszText, int n) {
     return FALSE;
 }
 
+void CopyTextToField(char* pField, size_t nField, const char* lpszText) {
+    if (pField == nullptr || nField == 0) return;
+    std::memset(pField, 0, nField);
+    if (lpszText == nullptr) return;
+    size_t n = 0;
+    while (lpszText[n] != '\0') {
+        size_t len = _mbclen(lpszText + n);
+        if (len == 0) len = 1;
+        // A lead byte without its trail byte ends the text.
+        for (size_t i = 1; i < len; ++i) {
+            if (lpszText[n + i] == '\0') return;
+        }
+        if (n + len > nField - 1) break;
+        std::memcpy(pField + n, lpszText + n, len);
+        n += len;
+    }
+}
+
 BOOL WriteArchiveString(CFile& file, const CString& text) {
     const size_t n = text.View().size();
     BYTE header[7];

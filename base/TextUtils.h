@@ -58,6 +58,12 @@ int ParseNextInteger(const char** pCursor);
 // character; FALSE when n < 2 or n is beyond the text.
 BOOL EndsWithTrailByte(const char* lpszText, int n);
 
+// Copies at most nField - 1 bytes of the text into a fixed-width field of a
+// file record, never splitting a character of the code page, and fills the
+// rest with NULs (so the field is always terminated). A null text gives an
+// empty field.
+void CopyTextToField(char* pField, size_t nField, const char* lpszText);
+
 // The framework's string length form on a raw file, then the bytes.
 BOOL WriteArchiveString(CFile& file, const CString& text);
 // Reads that form. FALSE (rText empty) when the file ends early or the length

@@ -5,6 +5,7 @@
 #include "ZelTextIds.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -85,6 +86,16 @@ const CString& PrefGetReportDirectory() {
     static CString folder;
     folder = PrefReadNumbered(IDS_SECTION_DIRECTORIES, IDS_KEY_REPORT_DIRECTORY, "");
     return folder;
+}
+
+CString PrefGetTempDirectory() {
+    CString folder = PrefReadNumbered(IDS_SECTION_DIRECTORIES, IDS_KEY_TEMP_DIRECTORY, "");
+    if (!folder.IsEmpty()) return folder;
+    for (const char* lpszVariable : {"TMPDIR", "TEMP", "TMP"}) {
+        const char* lpszValue = std::getenv(lpszVariable);
+        if (lpszValue != nullptr && *lpszValue != '\0') return CString(lpszValue);
+    }
+    return CString("/tmp");
 }
 
 const CString& PrefGetDecimalSeparator() {

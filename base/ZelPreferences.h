@@ -32,6 +32,12 @@ const CString& GetDefaultWorkingFolder();
 // unset.
 const CString& PrefGetReportDirectory();
 
+// The folder of the program's temporary files: the folder named by key
+// IDS_KEY_TEMP_DIRECTORY of section IDS_SECTION_DIRECTORIES when set, else
+// the environment's TMPDIR, TEMP or TMP (the first that is set), else
+// "/tmp".
+CString PrefGetTempDirectory();
+
 // The decimal separator of the user's number format ("." when the locale gives
 // none). Read from the user's locale settings once, without changing the
 // process locale; PrefSetDecimalSeparator replaces it (start-up, tests).

@@ -5,6 +5,7 @@
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
 #include "data/resource/DataServices.h"
+#include "data/snapshot/SnapshotServices.h"
 #include "prompts/PromptLayer.h"
 #include "prompts/drill/DrillLayer.h"
 #include "query/QueryServices.h"
@@ -51,6 +52,7 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallCatalogServices();
     InstallQueryServices();
     InstallDataServices();
+    InstallSnapshotServices();
     InstallPromptLayer();
     InstallDrillLayer();
     return new ZelShellApplication(runMode);
@@ -64,6 +66,7 @@ int ZelvorantRunApplication(void* app, int argc, char** argv) {
 
 void ZelvorantDestroyApplication(void* app) {
     delete static_cast<ZelShellApplication*>(app);
+    EndSnapshotServices();
     EndDataServices();
 }
 

@@ -346,6 +346,9 @@ public:
     IQueryPromptList& GetPromptList() { return *m_pPrompts; }
     const QueryRunResourceRef& GetRunResource() const { return m_resource; }
     void ReleaseRunResource() { m_resource.Reset(); }
+    // Shares the other query's run resource (its fetched results) and
+    // becomes the owner of its table buffer (AtQueryDataSource.cpp).
+    void TakeRunResourceFrom(AtQuery& other);
 
     // Batched results.
     void SetBatchedResult(const char* lpszTable, const char* lpszOverflowMap, int nOverflowTables,
@@ -357,6 +360,9 @@ public:
     const CString& GetResultUser() const { return m_resultUser; }
     const CString& GetResultDatabaseName() const { return m_resultDatabase; }
     const CString& GetResultLocation() const { return m_resultLocation; }
+    const CString& GetResultType() const { return m_resultType; }
+    const CString& GetOverflowMap() const { return m_overflowMap; }
+    LONG GetOverflowTableCount() const { return m_nOverflowTables; }
     CStringList& GetResultColumnNames() { return m_resultColumns; }
     BOOL IsBatchedResultUnsaved() const { return m_bBatchedUnsaved != 0; }
     void SetBatchedResultUnsaved(BOOL b) { m_bBatchedUnsaved = b ? 1 : 0; }

@@ -13,6 +13,8 @@ class AtColumn;
 class AtQuery;
 class CObList;
 class CObject;
+class CStringList;
+class IStorage;
 
 // The stored class every snapshot table derives from.
 constexpr const char* kSnapshotTableClassName = "AtBaseSnapShotTable";
@@ -43,7 +45,64 @@ public:
     // Local tables built from reports: the prompt expressions of that
     // report (appended once each with bAdd); TRUE when there are any.
     virtual BOOL CollectReportPromptExpressions(CObList& list, BOOL bAdd) = 0;
+
+    // What a query's data source needs of its snapshot table.
+    // The table holds result rows.
+    virtual BOOL HasData() const = 0;
+    // Replaces the table's columns by one column per query column.
+    virtual void BuildColumns(const CObList& queryColumns) = 0;
+    // Local snapshots: the file at the path holds the rows (a report with
+    // data was opened).
+    virtual void AttachFile(const char* lpszPath) = 0;
+    // Local snapshots: runs the source query and writes its rows into a new
+    // temporary file; TRUE when the table holds the rows now.
+    virtual BOOL FetchIntoNewFile(CStringList* pPromptAnswers, BOOL bShowStatus) = 0;
+    // Local snapshots: rows given byte by byte (sample rows of a template):
+    // the header for the columns, the rows' bytes, the end.
+    virtual BOOL WriteHeader(const CObList* pColumns, IStorage* pStorage, BOOL bRebuild, BOOL bLayoutOnly) = 0;
+    virtual BOOL WriteBytes(const void* pBytes, UINT nCount) = 0;
+    virtual BOOL Close(BOOL bFillRowCount) = 0;
 };
+
+// The crosstab snapshot as the crosstab query sees it: it runs the inner
+// query (its source query) and pivots the rows into its own file and a
+// detail table.
+class IQueryXtabSnapshot {
+public:
+    virtual ~IQueryXtabSnapshot() = default;
+    // Builds the crosstab from the inner query: rows and column edges are
+    // inner columns, the cells DetailSpec objects. TRUE on success.
+    virtual BOOL Build(const CObList& rowColumns, const CObList& columnColumns, const CObList& cellSpecs) = 0;
+    // The detail table of the last build with column subtotals, or null.
+    virtual CObject* GetDetailTable() const = 0;
+    // A new empty detail table in place of the old one.
+    virtual void MakeDetailTable() = 0;
+};
+
+// The crosstab interface of a snapshot object, or null.
+IQueryXtabSnapshot* QueryXtabSnapshotOf(CObject* pTable);
+
+// Makes the snapshot tables a query asks for. The data layer installs its
+// factory at start-up (InstallSnapshotServices); until then making one is
+// not built.
+class IQuerySnapshotFactory {
+public:
+    virtual ~IQuerySnapshotFactory() = default;
+    // An empty local snapshot with a temporary file name (counted object,
+    // one reference for the caller).
+    virtual CObject* CreateLocalSnapshot() = 0;
+    // A remote snapshot over the query's batched result: its result table,
+    // overflow map and count, the names of its report columns and its
+    // connection texts.
+    virtual CObject* CreateRemoteSnapshot(AtQuery& query) = 0;
+    // An empty crosstab snapshot.
+    virtual CObject* CreateXtabSnapshot() = 0;
+};
+
+IQuerySnapshotFactory& GetQuerySnapshotFactory();
+// Installs the factory (not owned; null puts the not-built one back);
+// answers the one before.
+IQuerySnapshotFactory* SetQuerySnapshotFactory(IQuerySnapshotFactory* pFactory);
 
 // The interface of a snapshot object, or null.
 IQuerySnapshotTable* QuerySnapshotOf(CObject* pTable);

@@ -1,7 +1,7 @@
 #include "CatFileHeader.h"
 
 #include "CatStreamFile.h"
-#include "Mbcs.h"
+#include "TextUtils.h"
 #include "Vexil.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
@@ -13,25 +13,6 @@
 #include <cstring>
 
 namespace {
-
-// Copies at most nField - 1 bytes of lpszText, never splitting a character
-// of the code page, and pads with NULs.
-void CopyCut(char* pField, size_t nField, const char* lpszText) {
-    std::memset(pField, 0, nField);
-    if (lpszText == nullptr) return;
-    size_t n = 0;
-    while (lpszText[n] != '\0') {
-        size_t len = _mbclen(lpszText + n);
-        if (len == 0) len = 1;
-        // A lead byte without its trail byte ends the text.
-        for (size_t i = 1; i < len; ++i) {
-            if (lpszText[n + i] == '\0') return;
-        }
-        if (n + len > nField - 1) break;
-        std::memcpy(pField + n, lpszText + n, len);
-        n += len;
-    }
-}
 
 void PutWord(std::vector<BYTE>& out, WORD w) {
     out.push_back(static_cast<BYTE>(w & 0xFF));
@@ -69,9 +50,9 @@ void CatFileHeader::Clear() {
     m_strNameSpace.Empty();
 }
 
-void CatFileHeader::SetVersionText(const char* lpszText) { CopyCut(m_szVersionText, nVersionTextSize, lpszText); }
+void CatFileHeader::SetVersionText(const char* lpszText) { CopyTextToField(m_szVersionText, nVersionTextSize, lpszText); }
 
-void CatFileHeader::SetDescription(const char* lpszText) { CopyCut(m_szDescription, nDescriptionSize, lpszText); }
+void CatFileHeader::SetDescription(const char* lpszText) { CopyTextToField(m_szDescription, nDescriptionSize, lpszText); }
 
 std::vector<BYTE> CatFileHeader::ToBytes(DWORD dwSeed) const {
     std::vector<BYTE> out;

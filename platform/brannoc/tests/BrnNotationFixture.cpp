@@ -83,35 +83,7 @@ std::vector<std::vector<std::string>> BrnNotationFixture::Fetch(BrnRequest& req)
     EXPECT_EQ(rc, BRN_OK) << BrnTestExplain(server_);
     if (rc != BRN_OK) return out;
     int failure = 0;
-    for (const auto& row : BrnTestFetchAll(server_, req, &failure)) {
-        std::vector<std::string> cells;
-        for (int c = 0; c < req.GetVarCount(); ++c) {
-            BrnVarInfo vi;
-            req.GetVarInfo(c, &vi);
-            if (vi.indicatorOffset && row[vi.offset + vi.indicatorOffset] != 0) {
-                cells.push_back("NULL");
-                continue;
-            }
-            BrnTypeShape s{vi.sqlType, vi.length, vi.scale, vi.precision};
-            BrnValue v = BrnDecodeValue(s, row.data() + vi.offset);
-            char buf[64];
-            switch (v.kind) {
-            case BrnValue::Int: cells.push_back(std::to_string(v.i)); break;
-            case BrnValue::Real:
-                std::snprintf(buf, sizeof buf, "%.10g", v.d);
-                cells.emplace_back(buf);
-                break;
-            case BrnValue::Null: cells.push_back("NULL"); break;
-            default: {
-                std::string t = v.s;
-                if (vi.sqlType == BRN_TYPE_CHAR)
-                    while (!t.empty() && t.back() == ' ') t.pop_back();
-                cells.push_back(t);
-            }
-            }
-        }
-        out.push_back(std::move(cells));
-    }
+    for (const auto& row : BrnTestFetchAll(server_, req, &failure)) out.push_back(BrnTestRowTexts(req, row));
     EXPECT_EQ(failure, 0) << BrnTestExplain(server_);
     return out;
 }

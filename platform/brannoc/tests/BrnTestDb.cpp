@@ -1,5 +1,6 @@
 #include "BrnTestDb.h"
 
+#include "BrnRowLayout.h"
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -169,4 +171,34 @@ std::vector<std::vector<BYTE>> BrnTestFetchAll(BrnSqlServer& server, BrnRequest&
         if (!more) break;
     }
     return rows;
+}
+
+std::vector<std::string> BrnTestRowTexts(BrnRequest& req, const std::vector<BYTE>& row) {
+    std::vector<std::string> cells;
+    for (int c = 0; c < req.GetVarCount(); ++c) {
+        BrnVarInfo vi;
+        req.GetVarInfo(c, &vi);
+        if (vi.indicatorOffset && row[vi.offset + vi.indicatorOffset] != 0) {
+            cells.push_back("NULL");
+            continue;
+        }
+        BrnTypeShape s{vi.sqlType, vi.length, vi.scale, vi.precision};
+        BrnValue v = BrnDecodeValue(s, row.data() + vi.offset);
+        char buf[64];
+        switch (v.kind) {
+        case BrnValue::Int: cells.push_back(std::to_string(v.i)); break;
+        case BrnValue::Real:
+            std::snprintf(buf, sizeof buf, "%.10g", v.d);
+            cells.emplace_back(buf);
+            break;
+        case BrnValue::Null: cells.push_back("NULL"); break;
+        default: {
+            std::string t = v.s;
+            if (vi.sqlType == BRN_TYPE_CHAR)
+                while (!t.empty() && t.back() == ' ') t.pop_back();
+            cells.push_back(t);
+        }
+        }
+    }
+    return cells;
 }

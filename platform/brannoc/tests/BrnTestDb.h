@@ -39,3 +39,6 @@ std::string BrnTestExplain(BrnSqlServer& server);
 int BrnTestOpen(BrnSqlServer& server, BrnRequest& req);
 // All rows of an open request, each GetRowSize bytes.
 std::vector<std::vector<BYTE>> BrnTestFetchAll(BrnSqlServer& server, BrnRequest& req, int* failure = nullptr);
+// One fetched row's values as texts ("NULL" for null, CHAR without its
+// padding, reals with ten significant digits).
+std::vector<std::string> BrnTestRowTexts(BrnRequest& req, const std::vector<BYTE>& row);

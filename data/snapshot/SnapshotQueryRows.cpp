@@ -1,0 +1,35 @@
+#include "data/snapshot/SnapshotQueryRows.h"
+
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "NotBuilt.h"
+#include "data/memory/TableBuffer.h"
+
+namespace SnapshotQueryRows {
+
+// Not built yet: running and fetching a query (query execution).
+BOOL Execute(AtQuery&, CStringList*, BOOL) { ZEL_NOT_BUILT(); }
+DWORD GetFetchedRowCount(AtQuery&) { ZEL_NOT_BUILT(); }
+BOOL FetchFirstRow(AtQuery&) { ZEL_NOT_BUILT(); }
+BOOL FetchNextRow(AtQuery&, DWORD, BOOL) { ZEL_NOT_BUILT(); }
+DWORD GetFetchBatchSize(AtQuery&) { ZEL_NOT_BUILT(); }
+BOOL PrepareLocalCrosstab(AtQuery&) { ZEL_NOT_BUILT(); }
+const BYTE* GetValue(const AtQCol& column, DWORD dwRow, BOOL& rbNull) {
+    return column.GetValuePointer(dwRow, rbNull, CTableBuffer::kRead);
+}
+
+DWORD ReadLargeText(const AtQCol& column, DWORD dwRow, char* pBuffer, DWORD nMax) {
+    DWORD dwGot = 0;
+    column.ReadBlobText(dwRow, 0, nMax, pBuffer, &dwGot);
+    return dwGot <= nMax ? dwGot : nMax;
+}
+
+}  // namespace SnapshotQueryRows
+
+namespace SnapshotQueryRows {
+
+// Not built yet: prompt values and their links (the prompt layer).
+BOOL AnswerPromptsFromLinks(AtQuery&) { ZEL_NOT_BUILT(); }
+void MarkPromptsWithSource(const CObList&, const CString&) { ZEL_NOT_BUILT(); }
+
+}  // namespace SnapshotQueryRows

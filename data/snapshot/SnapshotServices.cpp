@@ -1,0 +1,60 @@
+#include "data/snapshot/SnapshotServices.h"
+
+#include "data/snapshot/AtLocalSnapShotTable.h"
+#include "data/snapshot/AtRemoteSnapShotTable.h"
+#include "data/snapfile/SourceNameIndex.h"
+
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "NotBuilt.h"
+
+namespace {
+
+class SnapshotFactory : public IQuerySnapshotFactory {
+public:
+    CObject* CreateLocalSnapshot() override { return new AtLocalSnapShotTable("", nullptr, ""); }
+
+    CObject* CreateRemoteSnapshot(AtQuery& query) override {
+        CObList columns;
+        query.GetReportColumns(columns);
+        CStringList names;
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+            names.AddTail(static_cast<AtQCol*>(columns.GetNext(pos))->GetName());
+        RemoteConnectionTexts connection;
+        connection.database = query.GetResultDatabaseName();
+        connection.location = query.GetResultLocation();
+        connection.type = query.GetResultType();
+        connection.user = query.GetResultUser();
+        connection.password = query.GetResultPassword();
+        return new AtRemoteSnapShotTable("", nullptr, "", query.GetResultTableName(), query.GetOverflowMap(),
+                                         query.GetOverflowTableCount(), names, connection);
+    }
+
+    // Not built yet: the crosstab snapshot.
+    CObject* CreateXtabSnapshot() override { ZEL_NOT_BUILT(); }
+};
+
+}  // namespace
+
+void InstallSnapshotServices() {
+    static SnapshotFactory factory;
+    SetQuerySnapshotFactory(&factory);
+    InitSourceIndex();
+}
+
+void EndSnapshotServices() { TrimSourceIndex(); }
+
+CObject* CreateSnapshotTableOfReadKind() {
+    if (IsReadingCrosstabSnapshot()) return GetQuerySnapshotFactory().CreateXtabSnapshot();
+    return new AtLocalSnapShotTable();
+}
+
+void HandOverQueryResults(AtQuery& from, AtQuery& to) { to.TakeRunResourceFrom(from); }
+
+void ReleaseQueryResults(AtQuery& query) {
+    query.ReleaseRunResource();
+    if (auto* pPower = dynamic_cast<AtPowerQuery*>(&query)) {
+        if (AtQuery* pInner = pPower->GetInnerQuery(); pInner != nullptr && pInner != &query) pInner->ReleaseRunResource();
+    }
+}
