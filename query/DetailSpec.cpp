@@ -1,6 +1,8 @@
 #include "DetailSpec.h"
 
+#include "AtExprAggregateTokens.h"
 #include "AtQCol.h"
+#include "CollLists.h"
 #include "MFCArchive.h"
 #include "StoredFormItems.h"
 
@@ -54,4 +56,45 @@ void DetailSpec::Serialize(MFCArchive& ar) {
     StoredForm::U16(ar, nColumnOverall);
     m_bRowOverall = nRowOverall;
     m_bColumnOverall = nColumnOverall;
+}
+
+BOOL DetailSpec::AbsorbChanges(const DetailSpec& newer, const CObList& rowItems) {
+    if (m_pColumn != newer.m_pColumn || m_pSecondColumn != newer.m_pSecondColumn ||
+        m_nOptionWord != newer.m_nOptionWord || m_nTotalFunction != newer.m_nTotalFunction ||
+        m_levels.size() != newer.m_levels.size() || m_nAggregateKind != newer.m_nAggregateKind ||
+        m_bRowOverall != newer.m_bRowOverall)
+        return TRUE;
+    for (size_t i = 0; i < m_levels.size(); ++i) {
+        if (m_levels[i] == newer.m_levels[i]) continue;
+        // A summary at a row level changes the rows themselves.
+        for (POSITION pos = rowItems.GetHeadPosition(); pos != nullptr;) {
+            if (static_cast<const AtQCol*>(rowItems.GetNext(pos))->GetLevel() == static_cast<int>(i) + 1) return TRUE;
+        }
+        m_levels[i] = newer.m_levels[i];
+    }
+    m_bColumnOverall = newer.m_bColumnOverall;
+    return FALSE;
+}
+
+void DetailSpec::SetAggregateFrom(const AtExprToken* pToken) {
+    if (pToken == nullptr) m_nAggregateKind = XtabAggregate::None;
+    else if (pToken->IsKindOf(RUNTIME_CLASS(AtExprAggrSum))) m_nAggregateKind = XtabAggregate::Sum;
+    else if (pToken->IsKindOf(RUNTIME_CLASS(AtExprAggrCount))) m_nAggregateKind = XtabAggregate::Count;
+    else if (pToken->IsKindOf(RUNTIME_CLASS(AtExprAggrMax))) m_nAggregateKind = XtabAggregate::Maximum;
+    else if (pToken->IsKindOf(RUNTIME_CLASS(AtExprAggrMin))) m_nAggregateKind = XtabAggregate::Minimum;
+    else if (pToken->IsKindOf(RUNTIME_CLASS(AtExprAggrAvg))) m_nAggregateKind = XtabAggregate::Average;
+    else if (pToken->IsKindOf(RUNTIME_CLASS(AtExprAggrPercentage))) m_nAggregateKind = XtabAggregate::Percentage;
+    else m_nAggregateKind = XtabAggregate::None;
+}
+
+AtExprToken* DetailSpec::CreateAggregateToken() const {
+    switch (m_nAggregateKind) {
+        case XtabAggregate::Sum: return new AtExprAggrSum;
+        case XtabAggregate::Count: return new AtExprAggrCount;
+        case XtabAggregate::Minimum: return new AtExprAggrMin;
+        case XtabAggregate::Maximum: return new AtExprAggrMax;
+        case XtabAggregate::Average: return new AtExprAggrAvg;
+        case XtabAggregate::Percentage: return new AtExprAggrPercentage;
+        default: return nullptr;
+    }
 }

@@ -12,7 +12,9 @@
 
 #include <vector>
 
+class AtExprToken;
 class AtQCol;
+class CObList;
 class MFCArchive;
 
 // Aggregate kinds of a cell specification.
@@ -60,6 +62,19 @@ public:
     void SetRowOverall(BOOL b) { m_bRowOverall = b; }
     BOOL GetColumnOverall() const { return m_bColumnOverall; }
     void SetColumnOverall(BOOL b) { m_bColumnOverall = b; }
+
+    // Compares with the specification that replaces this one: TRUE when the
+    // difference needs a new run (another column, second column, option
+    // word, total function, number of levels, aggregate kind or row
+    // overall, or another flag at a level that a row item has). Otherwise
+    // the other flags and the column overall are taken over and FALSE is
+    // answered.
+    BOOL AbsorbChanges(const DetailSpec& newer, const CObList& rowItems);
+    // The aggregate kind of the token's class (0 for any other token).
+    void SetAggregateFrom(const AtExprToken* pToken);
+    // A new token of the aggregate kind; null for kind 0 or a kind without
+    // a token.
+    AtExprToken* CreateAggregateToken() const;
 
 private:
     AtQCol* m_pColumn = nullptr;

@@ -6,24 +6,51 @@
 //
 // The rows: an integer, a big integer, a double, a 20-character text and a
 // timestamp. Each engine runs at 10,000 and at 1,000,000 rows; the counters
-// give both rates, their ratio, the time per row, and the peak resident
+// give both rates, their ratio, the time per row (and how much longer it is
+// at 1,000,000 rows than at 10,000 in the same run), and the peak resident
 // memory of the process next to the memory setting of the table buffer.
 #include "data/bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 
 namespace {
+
+// Processor time of the calling thread: unlike the clock on the wall it does
+// not grow while other processes of a busy machine hold the processor.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+constexpr long kSmallRows = 10000;
+
+// The layer's time per row over a few fetches of a table, in nanoseconds
+// (the median); 0 when a fetch misses rows.
+double SmallLayerNsPerRow(BenchLayer& layer) {
+    std::vector<double> ns;
+    for (int k = 0; k < 5; ++k) {
+        const auto t0 = BenchClock::now();
+        if (layer.FetchAllIntoTableBuffer() != kSmallRows) return 0.0;
+        ns.push_back(std::chrono::duration<double>(BenchClock::now() - t0).count() * 1e9 / kSmallRows);
+    }
+    return Median(ns);
+}
+
 // One benchmark run per engine and size; the table is made once per size.
+// A run of the large table also fetches the small one between its
+// iterations, so that the two times per row are taken under the same load
+// of a shared machine.
 void RunEngine(benchmark::State& state, BenchEngine engine) {
     const long rows = state.range(0);
     BenchDatabase db;
@@ -38,14 +65,24 @@ void RunEngine(benchmark::State& state, BenchEngine engine) {
         return;
     }
     db.PlainLoop();  // both roads then start with the engine's caches warm
+    BenchDatabase smallDb;
+    BenchLayer smallLayer;
+    const bool alongside = rows > kSmallRows;
+    if (alongside && (!smallDb.Create(engine, kSmallRows, why) || !smallLayer.Attach(smallDb, why))) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
     // Each iteration times both roads one after the other; the ratio is the
     // median of the iterations' ratios, so that a burst of load on a shared
     // machine in one iteration does not decide it.
-    std::vector<double> ratios, layerNs;
+    std::vector<double> ratios, layerNs, layerCpuNs, gaps;
     for (auto _ : state) {
+        const double smallNs = alongside ? SmallLayerNsPerRow(smallLayer) : 0.0;
+        const double c0 = ThreadSeconds();
         const auto t0 = BenchClock::now();
         const long got = layer.FetchAllIntoTableBuffer();
         const auto t1 = BenchClock::now();
+        const double c1 = ThreadSeconds();
         const long plain = db.PlainLoop();
         const auto t2 = BenchClock::now();
         if (got != rows || plain != rows) {
@@ -57,9 +94,16 @@ void RunEngine(benchmark::State& state, BenchEngine engine) {
         const double plainSeconds = std::chrono::duration<double>(t2 - t1).count();
         ratios.push_back(plainSeconds / layerSeconds);
         layerNs.push_back(layerSeconds * 1e9 / static_cast<double>(rows));
+        layerCpuNs.push_back((c1 - c0) * 1e9 / static_cast<double>(rows));
+        if (smallNs > 0.0) gaps.push_back(layerNs.back() / smallNs - 1.0);
     }
     state.counters["layer_to_plain"] = Median(ratios);
     state.counters["layer_ns_per_row"] = Median(layerNs);
+    // The layer's own processor time per row (the server's work on
+    // PostgreSQL is not in it): what the time per row is without the load.
+    state.counters["layer_cpu_ns_per_row"] = Median(layerCpuNs);
+    // How much longer a row takes here than at 10,000 rows (0.2 is 20 %).
+    if (alongside) state.counters["per_row_over_10k"] = Median(gaps);
     state.counters["peak_rss_mb"] = BenchPeakResidentBytes() / 1048576.0;
     state.counters["memory_setting_mb"] = layer.MemorySettingBytes() / 1048576.0;
     state.counters["page_file_mb"] = layer.PageFileBytes() / 1048576.0;

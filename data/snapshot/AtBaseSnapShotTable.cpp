@@ -7,6 +7,7 @@
 #include "AtQuery.h"
 #include "BuildGates.h"
 #include "CExprStructural.h"
+#include "CRqtSpecTable.h"
 #include "MFCArchive.h"
 #include "TextUtils.h"
 #include "ZelSupport.h"
@@ -268,4 +269,19 @@ CExprDbCol* AtSnapShotColumn::MakeColumnExpr() const {
         throw;
     }
     return pExpr;
+}
+
+CRqtSpecAtomicTable* AtBaseSnapShotTable::MakeRequestTable() const {
+    auto* pNode = new CRqtSpecAtomicTable;
+    try {
+        CString text;
+        CString correlation;
+        GetSqlTableText(text);
+        AppendCorrelationName(correlation);
+        pNode->Init(text, correlation, GetWeight());
+    } catch (...) {
+        delete pNode;
+        throw;
+    }
+    return pNode;
 }

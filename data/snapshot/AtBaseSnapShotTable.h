@@ -137,6 +137,9 @@ public:
     }
 
 protected:
+    // A FROM-list node over the table's SQL text and correlation name (the
+    // caller owns it).
+    CRqtSpecAtomicTable* MakeRequestTable() const;
     // Gives the copy this table's qualifier value and weight and a plain
     // column copy of every column.
     void CopyColumnsAndSettingsTo(AtBaseSnapShotTable& copy) const;

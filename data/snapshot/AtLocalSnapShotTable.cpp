@@ -107,19 +107,8 @@ AtBaseSnapShotTable* AtLocalSnapShotTable::CreateCopy(const char* lpszAlias) {
 }
 
 CRqtSpecAtomicTable* AtLocalSnapShotTable::BuildRequestTable() {
-    auto* pNode = new CRqtSpecAtomicTable;
-    try {
-        RefreshFromSource();
-        CString text;
-        CString correlation;
-        GetSqlTableText(text);
-        AppendCorrelationName(correlation);
-        pNode->Init(text, correlation, GetWeight());
-    } catch (...) {
-        delete pNode;
-        throw;
-    }
-    return pNode;
+    RefreshFromSource();
+    return MakeRequestTable();
 }
 
 BOOL AtLocalSnapShotTable::HasReadableData() { return HasData() && HasValidDataStream(GetName()); }

@@ -172,20 +172,7 @@ AtBaseSnapShotTable* AtRemoteSnapShotTable::CreateCopy(const char* lpszAlias) {
     return pCopy;
 }
 
-CRqtSpecAtomicTable* AtRemoteSnapShotTable::BuildRequestTable() {
-    auto* pNode = new CRqtSpecAtomicTable;
-    try {
-        CString text;
-        CString correlation;
-        GetSqlTableText(text);
-        AppendCorrelationName(correlation);
-        pNode->Init(text, correlation, GetWeight());
-    } catch (...) {
-        delete pNode;
-        throw;
-    }
-    return pNode;
-}
+CRqtSpecAtomicTable* AtRemoteSnapShotTable::BuildRequestTable() { return MakeRequestTable(); }
 
 int AtRemoteSnapShotTable::GetColumnPosition(const AtColumn* pColumn) const {
     if (pColumn == nullptr) return -1;

@@ -20,9 +20,10 @@
 namespace {
 
 // The first polls of an open come quickly, so that a short open is not held
-// up; later ones every 250 ms.
-std::chrono::milliseconds NextPollWait(std::chrono::milliseconds current) {
-    constexpr std::chrono::milliseconds kLongest{250};
+// up (a server's first row is often there within a fraction of a
+// millisecond); later ones every 250 ms.
+std::chrono::microseconds NextPollWait(std::chrono::microseconds current) {
+    constexpr std::chrono::microseconds kLongest{250000};
     return current * 2 >= kLongest ? kLongest : current * 2;
 }
 
@@ -148,7 +149,7 @@ void SqlQuery::SetSqlText(HWND hWnd, const char* lpszText) {
 int SqlQuery::WaitForOpen(DWORD dwLimitSeconds) {
     BrnSqlServer& server = GetServer();
     const auto start = std::chrono::steady_clock::now();
-    std::chrono::milliseconds wait{1};
+    std::chrono::microseconds wait{50};
     for (;;) {
         const int rc = server.OpenResult(*m_pRequest);
         if (rc != BRN_RUNNING) return rc;
