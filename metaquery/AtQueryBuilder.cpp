@@ -273,11 +273,7 @@ void AtQueryStructuredBuilder::WriteSortOrder() {
 }
 
 void AtQueryStructuredBuilder::WriteDataSource() {
-    // Not built yet: the data-source word of a query. The choice the page
-    // offers is the governor's, so a meta-query that kept the query's own
-    // choice writes nothing.
-    const DataSourceSettings& settings = GetStructuredMetaQuery()->GetDataSourceSettings();
-    if (settings.GetChangeCount() != 0) ZEL_NOT_BUILT();
+    WriteDataSourceChoice(GetStructuredMetaQuery()->GetDataSourceSettings(), *GetStructuredQuery());
 }
 
 void AtQueryStructuredBuilder::Finish() {

@@ -78,6 +78,19 @@ Entry Read(int nEntry, const GovernorContext& context) {
 
 BOOL IsCatalogOpen() { return GetZelApp()->GetOpenCatalog() != nullptr; }
 
+// The access page's data-source mode for a data-source kind; other kinds
+// leave the mode as it is.
+LONG DataSourceModeOf(LONG nKind, BOOL bRemoteSnapshot, LONG nMode) {
+    switch (nKind) {
+    case 0:
+    case 3: return 0;
+    case 1: return bRemoteSnapshot ? 2 : 1;
+    case 2:
+    case 4: return 3;
+    default: return nMode;
+    }
+}
+
 }  // namespace
 
 BOOL IsGovernorEntryImposed(const GovernorSetting& setting) {
@@ -100,14 +113,7 @@ void ReadAccessSettings(AccessSettings& s, const GovernorContext& context, AtQue
 
     const Entry kind = Read(GSE_DATA_SOURCE_KIND, context);
     if (kind.bHasValue) {
-        switch (kind.nValue) {
-        case 0:
-        case 3: s.m_nDataSourceMode = 0; break;
-        case 1: s.m_nDataSourceMode = query.HasRemoteSnapshot() ? 2 : 1; break;
-        case 2:
-        case 4: s.m_nDataSourceMode = 3; break;
-        default: break;
-        }
+        s.m_nDataSourceMode = DataSourceModeOf(kind.nValue, query.HasRemoteSnapshot(), s.m_nDataSourceMode);
         if (!IsCatalogOpen()) put(s.CatalogOptions(), 0, FALSE);
         put(s.CatalogOptions(), 2, query.GetSnapshotTable() != nullptr);
         DWORD block[5] = {0, 0, 0, 0, 0};
@@ -173,6 +179,17 @@ void ReadAccessSettings(AccessSettings& s, const GovernorContext& context, AtQue
     s.InsertLimit(7, blobLimit.bHasLimit ? blobLimit.nLimit : -1);
 }
 
+void WriteDataSourceChoice(const DataSourceSettings& d, AtQuery& query) {
+    WORD wWord = 0;
+    switch (d.GetSelectedKind()) {
+    case 0: wWord = 1; break;
+    case 1: wWord = 2; break;
+    case 2: wWord = 0xFFFF; break;
+    default: return;
+    }
+    if (query.GetQueryProcessingLevel() != wWord) query.SetProcessingLevel(wWord);
+}
+
 void ReadDataSourceSettings(DataSourceSettings& d, const GovernorContext& context, const AtQuery& query) {
     const Entry processing = Read(GSE_QUERY_PROCESSING, context);
     if (!processing.Imposed()) {
@@ -204,6 +221,29 @@ void ReadDataSourceSettings(DataSourceSettings& d, const GovernorContext& contex
 }
 
 void WriteAccessSettings(const AccessSettings& s, AtQuery& query, BOOL bListQuery) {
+    const int nKindBefore = query.GetDataSourceKind();
+    const BOOL bFixed = query.IsColumnListFixed();
+    // The requested kind is written only when the page chose another mode:
+    // kinds that share a mode (a stored kind 3, say) stay as they are.
+    int nSetting = query.GetDataSourceSetting();
+    if (s.m_nDataSourceMode != DataSourceModeOf(nKindBefore, query.HasRemoteSnapshot(), -1)) {
+        switch (s.m_nDataSourceMode) {
+        case 0:
+            if (nKindBefore == 1 || nKindBefore == 2) query.ClearResultsAndInvalidate();
+            nSetting = 0;
+            break;
+        case 1: nSetting = 1; break;
+        case 2: nSetting = 0; break;
+        case 3: nSetting = bFixed ? 4 : 2; break;
+        default: break;
+        }
+    }
+    BOOL bSourceSwitch = query.GetDataSourceFlag();
+    if (bFixed)
+        bSourceSwitch = FALSE;
+    else if (nKindBefore != 1 && nKindBefore != 2)
+        bSourceSwitch = s.IsEnabled(1);
+    query.SetDataSourceFields(nSetting, query.GetSourceDataSourceKind(), bSourceSwitch);
     // Results that the new row limit makes stale are thrown away.
     const BOOL bLimit = s.IsEnabled(2);
     if (bLimit ? query.GetRetrieveRowLimit() != s.m_nEntry5Value : query.GetLimitRowsOption())

@@ -498,6 +498,53 @@ TEST_F(MetaQueryRoundTrip, ARowLimitOfNoRowsCannotBeSwitchedOn) {
     EXPECT_EQ(mq.GetAccessSettings().m_nEntry5Value, -1);
 }
 
+TEST_F(MetaQueryRoundTrip, TheDataSourceChoiceIsTheQuerysProcessingWord) {
+    AtPowerQuery templ(TRUE);
+    templ.AddColumn(new AtQCol(ItemExpr("A")), -1, FALSE, FALSE);
+    templ.SetProcessingLevel(1);
+    MetaQueryBuildRequest request;
+    request.pQuery = &templ;
+    m_pMetaQuery.reset(static_cast<ListMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+    DataSourceSettings& d = m_pMetaQuery->GetDataSourceSettings();
+    EXPECT_EQ(d.GetSelectedKind(), 0);
+    EXPECT_FALSE(d.IsChoiceEnabled());  // a template's choice is fixed
+    AtPowerQuery& copy = Write();
+    EXPECT_EQ(copy.GetQueryProcessingLevel(), 1);
+    d.SetSelectedKind(1);
+    AtQueryBuilder::Instance().BuildQuery(*m_pMetaQuery);
+    EXPECT_EQ(copy.GetQueryProcessingLevel(), 2);
+    d.SetSelectedKind(2);
+    AtQueryBuilder::Instance().BuildQuery(*m_pMetaQuery);
+    EXPECT_EQ(copy.GetQueryProcessingLevel(), 0xFFFF);
+    EXPECT_FALSE(copy.IsProcessingRestricted());
+}
+
+TEST_F(MetaQueryRoundTrip, KeptResultsWriteTheKindThatFitsTheColumnList) {
+    for (const BOOL bFixed : {FALSE, TRUE}) {
+        SCOPED_TRACE(bFixed ? "fixed column list" : "free column list");
+        AtPowerQuery query(bFixed);
+        query.AddColumn(new AtQCol(ItemExpr("A")), -1, FALSE, FALSE);
+        query.SetDataSourceFields(0, 0, FALSE);
+        MetaQueryBuildRequest request;
+        request.pQuery = &query;
+        std::unique_ptr<MetaQuery> pMetaQuery(MetaQueryBuilder::Instance().BuildMetaQuery(request));
+        EXPECT_EQ(pMetaQuery->GetAccessSettings().m_nDataSourceMode, 0);
+        pMetaQuery->GetAccessSettings().m_nDataSourceMode = 3;
+        AtQueryBuilder::Instance().ApplyMetaQuery(&query, *pMetaQuery, ColumnMap::Instance());
+        EXPECT_EQ(query.GetDataSourceSetting(), bFixed ? 4 : 2);
+    }
+}
+
+TEST_F(MetaQueryRoundTrip, AnUnchangedDataSourceStaysAsTheQueryHadIt) {
+    AddColumn(m_query, ItemExpr("A"));
+    m_query.SetDataSourceFields(0, 0, TRUE);  // the database, with the switch on
+    ListMetaQuery& mq = Build();
+    EXPECT_TRUE(mq.GetAccessSettings().IsEnabled(1));
+    AtPowerQuery& copy = Write();
+    EXPECT_EQ(copy.GetDataSourceSetting(), 3);
+    EXPECT_TRUE(copy.GetDataSourceFlag());
+}
+
 // ---------------------------------------------------------------- builder life
 
 TEST_F(MetaQueryRoundTrip, EveryBuildStartsWithAnEmptyColumnMap) {
