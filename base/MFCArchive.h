@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <map>
 #include <unordered_set>
+#include <vector>
 
 #include "CArchive.h"
 #include "CObject.h"
@@ -243,7 +244,13 @@ private:
     template <std::size_t N>
     void ReadValues16(LONG (&values)[N]);
 
+    // Frees the elements that the list's own records made in the load-table
+    // range [nFrom, nTo) (a list whose record failed), nested plain lists
+    // with theirs; the list is left empty.
+    void FreeElementsOfFailedList(CObList& list, size_t nFrom, size_t nTo) noexcept;
+
     std::unordered_set<const CObject*> m_owned;  // objects claimed by an owner
+    std::vector<size_t> m_recordEnds;            // load index -> the table size when its record ended
     int m_nRecordNesting = 0;                    // object records being read, outermost included
     BOOL m_bLastRecordCreated = FALSE;           // the last record read made a new object
     std::map<WORD, CString> m_sharedLoad;        // pool number -> text

@@ -303,9 +303,8 @@ TEST_F(DrillFilterTest, TheStoredFormRoundTrips) {
 }
 
 TEST_F(DrillFilterTest, DamagedStreamsAreRefusedWithoutLeaks) {
-    // Flat lists: a nested list whose own record breaks off is freed by
-    // the archive without the values read into it.
-    auto filter = Build("[\"Country\"=\"France\" \"Colour\"=\"Red\" \"Year\"=(\"1998\",\"1999\") \"Total\"=NB]");
+    auto filter = Build("[\"Country\"=\"France\" \"Colour\"=\"Red\" [\"Year\"=\"1998\" [\"Year\"=(\"1\",\"9\") "
+                        "\"Total\"=NB]]]");
     const Bytes bytes = StoreWithQuery(filter.get());
     const size_t start = StoreWithQuery(nullptr).size() - 2;  // where the filter's record begins
     // Every cut and every changed byte of the filter's part either reads a
