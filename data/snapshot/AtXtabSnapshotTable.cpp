@@ -436,40 +436,38 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
                 }
             }
             if (nRepresentative < 0) continue;
-            std::vector<Cell> cells;
-            for (POSITION pos = m_mainColumns.GetHeadPosition(); pos != nullptr;) {
-                auto* pColumn = static_cast<AtQCol*>(m_mainColumns.GetNext(pos));
-                Cell cell;
-                if (pColumn == m_pRowIdColumn) {
-                    cell.bNumber = TRUE;
-                    cell.nNumber = static_cast<LONG>(dwGroup);
-                } else if (const auto* pOutput = pivot.Find(pColumn)) {
-                    const LONG nRow = pOutput->nCell >= 0 ? rowOfCell[static_cast<size_t>(pOutput->nCell)] : nRepresentative;
-                    cell.pColumn = pOutput->pSource;
-                    cell.bNull = nRow < 0;
-                    cell.dwRow = nRow < 0 ? 0 : static_cast<DWORD>(nRow);
-                }
-                cells.push_back(cell);
-            }
-            bWritten = WriteCells(cells);
-            if (!bWritten || !bDetail) continue;
-            for (size_t nCell = 0; bWritten && nCell < rowOfCell.size(); ++nCell) {
-                const LONG nRow = rowOfCell[nCell];
-                if (nRow < 0) continue;
-                std::vector<Cell> detail;
-                for (POSITION pos = m_detailColumns.GetHeadPosition(); pos != nullptr;) {
-                    auto* pColumn = static_cast<AtQCol*>(m_detailColumns.GetNext(pos));
+            // One cell per column: the row id, else what fill gives for the
+            // inner column the output column stands for.
+            auto rowCells = [&](const CObList& columns, auto&& fill) {
+                std::vector<Cell> cells;
+                for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+                    auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
                     Cell cell;
                     if (pColumn == m_pRowIdColumn) {
                         cell.bNumber = TRUE;
                         cell.nNumber = static_cast<LONG>(dwGroup);
                     } else if (const auto* pOutput = pivot.Find(pColumn)) {
                         cell.pColumn = pOutput->pSource;
-                        cell.dwRow = static_cast<DWORD>(nRow);
-                        cell.bNull = pOutput->bSubtotal && !pivot.Covers(*pOutput, static_cast<int>(nCell));
+                        fill(*pOutput, cell);
                     }
-                    detail.push_back(cell);
+                    cells.push_back(cell);
                 }
+                return cells;
+            };
+            const std::vector<Cell> cells = rowCells(m_mainColumns, [&](const Pivot::Output& output, Cell& cell) {
+                const LONG nRow = output.nCell >= 0 ? rowOfCell[static_cast<size_t>(output.nCell)] : nRepresentative;
+                cell.bNull = nRow < 0;
+                cell.dwRow = nRow < 0 ? 0 : static_cast<DWORD>(nRow);
+            });
+            bWritten = WriteCells(cells);
+            if (!bWritten || !bDetail) continue;
+            for (size_t nCell = 0; bWritten && nCell < rowOfCell.size(); ++nCell) {
+                const LONG nRow = rowOfCell[nCell];
+                if (nRow < 0) continue;
+                const std::vector<Cell> detail = rowCells(m_detailColumns, [&](const Pivot::Output& output, Cell& cell) {
+                    cell.dwRow = static_cast<DWORD>(nRow);
+                    cell.bNull = output.bSubtotal && !pivot.Covers(output, static_cast<int>(nCell));
+                });
                 bWritten = m_pDetailTable->WriteCells(detail);
             }
         }

@@ -1,6 +1,7 @@
 #include "DrillLayer.h"
 
 #include "AtQuery.h"
+#include "CExpr.h"
 #include "DrillFilter.h"
 #include "DrillFilterBuilder.h"
 
@@ -29,11 +30,14 @@ void DrillQueryServices::CollectDrillFilterTables(CObject* pDrillFilter, CObList
     if (const DrillFilter* pFilter = AsDrillFilter(pDrillFilter)) pFilter->CollectTables(tables);
 }
 
-CExpr* DrillQueryServices::BuildDrillFilterCondition(AtQuery& query, CObject* pDrillFilter, BOOL bSummary) {
+CExpr* DrillQueryServices::BuildDrillCondition(AtQuery& query, CObject* pDrillFilter, BOOL bSummary,
+                                               CObList& tables) {
     const DrillFilter* pFilter = AsDrillFilter(pDrillFilter);
     if (pFilter == nullptr || !pFilter->HasConditions()) return nullptr;
-    return bSummary ? pFilter->BuildSummaryCondition(query.GetSummaryFilter())
-                    : pFilter->BuildDetailCondition(query.GetDetailFilter());
+    CExprHolder condition(bSummary ? pFilter->BuildSummaryCondition(query.GetSummaryFilter())
+                                   : pFilter->BuildDetailCondition(query.GetDetailFilter()));
+    if (condition) condition->CollectColumns(tables);
+    return condition.Release();
 }
 
 void InstallDrillLayer() {

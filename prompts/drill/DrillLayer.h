@@ -22,7 +22,12 @@ public:
     // A new filter for the query's replaced detail (summary) filter pFilter.
     CObject* RebuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pFilter, BOOL bSummary) override;
     void CollectDrillFilterTables(CObject* pDrillFilter, CObList& tables) override;
-    CExpr* BuildDrillFilterCondition(AtQuery& query, CObject* pDrillFilter, BOOL bSummary) override;
+    // The condition a run of the query uses for the drill filter's detail
+    // (summary) side, with the answers of the prompts of the query's filter
+    // of that side; null when the filter has no conditions.
+    CExpr* BuildDrillCondition(AtQuery& query, CObject* pDrillFilter, BOOL bSummary, CObList& tables) override;
+    BOOL HasUnansweredPrompt(AtQuery& query) override { return m_next.HasUnansweredPrompt(query); }
+    const IExprPromptHolderMap* GetPromptMap(AtQuery& query) override { return m_next.GetPromptMap(query); }
 
 private:
     IQueryPromptServices& m_next;

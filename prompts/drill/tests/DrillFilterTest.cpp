@@ -253,10 +253,11 @@ TEST_F(DrillFilterTest, QueriesReachTheirDrillFilterThroughTheLayer) {
     auto filter = Build("[\"Country\"=\"Chile\"]", query.GetDetailFilter());
     IQueryPromptServices& services = GetQueryPromptServices();
     // A run merges the answered filter into the drill condition.
-    std::unique_ptr<CExpr> condition(services.BuildDrillFilterCondition(query, filter.get(), FALSE));
+    CObList tables;
+    std::unique_ptr<CExpr> condition(services.BuildDrillCondition(query, filter.get(), FALSE, tables));
     EXPECT_EQ(SqlOf(condition.get()), "((L.\"quantity\") = 3) and ('Chile' = C.\"country\")");
-    EXPECT_EQ(services.BuildDrillFilterCondition(query, filter.get(), TRUE), nullptr);
-    EXPECT_EQ(services.BuildDrillFilterCondition(query, nullptr, FALSE), nullptr);
+    EXPECT_EQ(services.BuildDrillCondition(query, filter.get(), TRUE, tables), nullptr);
+    EXPECT_EQ(services.BuildDrillCondition(query, nullptr, FALSE, tables), nullptr);
     EXPECT_EQ(services.RebuildDrillFilter(query, nullptr, nullptr, FALSE), nullptr);
 }
 
