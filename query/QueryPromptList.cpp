@@ -47,10 +47,6 @@ IQueryPromptServices* g_pServices = nullptr;
 
 }  // namespace
 
-CExpr* IQueryPromptServices::BuildDrillFilterCondition(AtQuery&, CObject*, BOOL) {
-    ZEL_NOT_BUILT();  // drill filters (the drill-through layer)
-}
-
 IQueryPromptServices& GetQueryPromptServices() { return g_pServices != nullptr ? *g_pServices : g_builtIn; }
 
 IQueryPromptServices* SetQueryPromptServices(IQueryPromptServices* pServices) {
