@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "CCondExpr.h"
 #include "CExprArithmetic.h"
 #include "CExprFunction.h"
 #include "TransformerTestSupport.h"
@@ -118,6 +119,35 @@ const std::vector<NestingCase>& NestingCases() {
          "extract(YEAR FROM T1.\"order_date\") AS c3\nFROM \"orders\" T1\n) D1\n",
          "SELECT o.order_id, (SELECT COUNT(p.order_id) FROM orders p WHERE EXTRACT(YEAR FROM p.order_date) ="
          " EXTRACT(YEAR FROM o.order_date)) FROM orders o"},
+        {"the same with a summary filter already handled: nested rather than pushed into the derived table",
+         [] {
+             CRqtSpecSelect* pInner =
+                 Select(Table("\"orders\"", "T1"), {Col("T1.\"order_id\""), Col("T1.\"order_date\"")});
+             auto* pDerived = new CRqtSpecDerivedTable;
+             pDerived->Init(pInner);
+             CRqtSpecSelect* pOuter =
+                 Select(pDerived, {Col("c1"), Agg<CExprAggrCount>(Col("c1"), ListOf({YearOf("c2")}))});
+             auto* pFilter = new CRqtSpecSummaryFilter;
+             pFilter->SetCondition(MakeComparison(64, Col("c1"), sqltest::Num("3")));
+             pFilter->SetHandled(TRUE);
+             pOuter->SetSlot(CRqtSpecSelect::SUMMARY_FILTER, pFilter);
+             return pOuter;
+         },
+         GroupByExpressions,
+         "SELECT c3 AS c3,\n       XCOUNT(c3 for c5) AS c4\nFROM \n(SELECT c1 AS c3,\n       extract(YEAR "
+         "FROM c2) AS c5\nFROM \n(SELECT T1.\"order_id\" AS c1,\n       T1.\"order_date\" AS c2\nFROM "
+         "\"orders\" T1\n) D1\nWHERE (c1 > 3)\n) D2\n",
+         nullptr},
+        {"database aggregates and aggregates grouped by plain columns are left alone",
+         [] {
+             return Select(Table("\"orders\"", "T1"),
+                           {Count(Col("T1.\"order_id\""), FALSE, TRUE),
+                            Agg<CExprAggrCount>(Col("T1.\"order_id\""), List({"T1.\"customer_id\""}))});
+         },
+         GroupByExpressions,
+         "SELECT COUNT(T1.\"order_id\") AS c1,\n       XCOUNT(T1.\"order_id\" for T1.\"customer_id\") AS "
+         "c2\nFROM \"orders\" T1\n",
+         nullptr},
         {"the same over one derived table: the year is computed in the derived table's select",
          [] {
              CRqtSpecSelect* pInner =
