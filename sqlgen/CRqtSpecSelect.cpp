@@ -147,15 +147,14 @@ BOOL CRqtSpecProject::RefersToEquivalent(const CExpr* pExpression) const {
     return FALSE;
 }
 
-void CRqtSpecProject::AddColumnsAsNames(CRqtSpecTable& target, const CRqtSpecProject& source,
-                                        const CDerivedColumn* pExcept) const {
-    for (int i = 0; i < source.GetChildCount(); ++i) {
-        CDerivedColumn* pColumn = source.GetColumn(i);
-        if (pColumn == nullptr || pColumn == pExcept || pColumn->GetName() == nullptr) continue;
+void CRqtSpecProject::CopyAliasesFrom(const CRqtSpecProject& other) {
+    for (int i = 0; i < other.GetChildCount(); ++i) {
+        CDerivedColumn* pColumn = other.GetColumn(i);
+        if (pColumn == nullptr || pColumn->GetName() == nullptr) continue;
         // The name column serves as both expression and name (shared).
         CExpr* pName = pColumn->GetName();
         BOOL bReused = FALSE;
-        target.AddColumn(pName, pName, FALSE, bReused);
+        AddColumn(pName, pName, FALSE, bReused);
     }
 }
 

@@ -77,8 +77,10 @@ public:
     // TRUE when a column reference equivalent to pExpression occurs inside
     // some column's expression.
     BOOL RefersToEquivalent(const CExpr* pExpression) const;
-    // Every column but pExcept offered to pTarget under its own name.
-    void AddColumnsAsNames(CRqtSpecTable& target, const CRqtSpecProject& source, const CDerivedColumn* pExcept) const;
+    // For each column of other in order, a column whose expression and name
+    // are both that column's name node (an equivalent column here is
+    // reused): the list an enclosing select reads other's select through.
+    void CopyAliasesFrom(const CRqtSpecProject& other);
     // pOther has at least as many columns and every expression here is a
     // column reference.
     BOOL IsPlainProjectionOf(const CRqtSpecProject& other) const;

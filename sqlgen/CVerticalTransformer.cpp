@@ -9,7 +9,8 @@ CExpr* NameOf(const CDerivedColumn* pColumn) { return pColumn != nullptr ? pColu
 
 void ProjectNamesOf(CRqtSpecSelect& outer, const CRqtSpecSelect& inner) {
     CRqtSpecProject* pInner = inner.GetProjection();
-    if (pInner != nullptr) pInner->AddColumnsAsNames(outer, *pInner, nullptr);
+    CRqtSpecProject* pOuter = outer.GetProjection();
+    if (pInner != nullptr && pOuter != nullptr) pOuter->CopyAliasesFrom(*pInner);
 }
 
 void CVerticalTransformer::RepointSortKeys(CRqtSpecOrderBy& orderBy, const CRqtSpecSelect& select) {

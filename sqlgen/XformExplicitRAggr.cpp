@@ -6,6 +6,7 @@
 #include "CExprAggr.h"
 #include "CExprROrdering.h"
 #include "TransformerSupport.h"
+#include "XformSortBy.h"
 
 IMPLEMENT_DYNAMIC(CRqtXformerExplicitRAggr, CVerticalTransformer)
 
@@ -47,29 +48,6 @@ CExpr* ReplaceColumnRefs(CExpr* pNode, const CRqtSpecSelect& select) {
         if (pNew != pOperand) pNode->SetOperand(i, pNew);
     }
     return pNode;
-}
-
-// For each key, a sort spec over the name of the select's column for the
-// key's expression (added when the select has none) and the key's
-// direction.
-CRqtSpecOrderBy* BuildOrderByFromOrdering(const CExprROrderedBy& ordering, CRqtSpecSelect& select) {
-    std::unique_ptr<CRqtSpecOrderBy> orderBy(new CRqtSpecOrderBy);
-    for (int i = 0; i < ordering.GetSpecCount(); ++i) {
-        const CExprRSortSpec* pKey = ordering.GetSpec(i);
-        if (pKey == nullptr || pKey->GetExpression() == nullptr) continue;
-        CExprHolder expression(pKey->GetExpression()->DeepCopy());
-        BOOL bReused = FALSE;
-        CDerivedColumn* pColumn = select.AddColumn(expression.Get(), nullptr, FALSE, bReused);
-        if (pColumn == nullptr) continue;
-        if (!bReused) expression.Release();
-        auto* pSpec = new CRqtSpecSortSpec;
-        orderBy->AddSpec(pSpec);
-        // Running-order keys: 1 ascending, 0 unspecified, others descending.
-        const int nDirection =
-            pKey->GetDirection() == 0 || pKey->GetDirection() == 1 ? SORT_ASCENDING : SORT_DESCENDING;
-        pSpec->Init(pColumn->GetName(), nDirection);
-    }
-    return orderBy.release();
 }
 
 }  // namespace
@@ -229,7 +207,7 @@ void CRqtXformerExplicitRAggr::SplitForOrdering(const OrderingGroup& group) {
     }
 
     CRqtSpecSelect& current = *m_pCurrent;
-    CRqtSpecOrderBy* pOrderBy = BuildOrderByFromOrdering(*pCopy, current);
+    CRqtSpecOrderBy* pOrderBy = BuildOrderByFromRunningOrder(*pCopy, current);
     if (current.IsDistinct()) current.SetDistinct(FALSE);
     current.SetSlot(CRqtSpecSelect::ORDER_BY, pOrderBy);
     for (CExprAggr* pAggregate : toUpdate) {

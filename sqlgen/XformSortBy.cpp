@@ -75,6 +75,27 @@ CExprROrderedBy* BuildRunningOrderFromOrderBy(const CRqtSpecOrderBy& orderBy,
     }
 }
 
+CRqtSpecOrderBy* BuildOrderByFromRunningOrder(const CExprROrderedBy& ordering, CRqtSpecTable& table) {
+    std::unique_ptr<CRqtSpecOrderBy> orderBy(new CRqtSpecOrderBy);
+    for (int i = 0; i < ordering.GetSpecCount(); ++i) {
+        const CExprRSortSpec* pKey = ordering.GetSpec(i);
+        if (pKey == nullptr || pKey->GetExpression() == nullptr) continue;
+        CExprHolder expression(pKey->GetExpression()->DeepCopy());
+        BOOL bReused = FALSE;
+        CDerivedColumn* pColumn = table.AddColumn(expression.Get(), nullptr, FALSE, bReused);
+        if (pColumn == nullptr) continue;
+        if (!bReused) expression.Release();
+        auto* pSpec = new CRqtSpecSortSpec;
+        orderBy->AddSpec(pSpec);
+        // A running-order key left unspecified (0) sorts ascending: the
+        // ORDER BY text knows only ascending (1) and descending.
+        const int nDirection =
+            pKey->GetDirection() == 0 || pKey->GetDirection() == 1 ? SORT_ASCENDING : SORT_DESCENDING;
+        pSpec->Init(pColumn->GetName(), nDirection);
+    }
+    return orderBy.release();
+}
+
 BOOL CRqtXCtlrSortBy::FindCandidates(const CRqtSpecSelect& select, CObList& aggregates,
                                      CObList& expressions) {
     for (int i = 0; i < ColumnCount(select); ++i)

@@ -15,6 +15,7 @@ class CRqtSpecNode;
 class CRqtSpecOrderBy;
 class CRqtSpecProject;
 class CRqtSpecSelect;
+class CRqtSpecTable;
 
 class CRqtXCtlrSortBy : public CRqtTransformationController {
 public:
@@ -51,6 +52,10 @@ private:
 CExprROrderedBy* BuildRunningOrderFromOrderBy(const CRqtSpecOrderBy& orderBy,
                                               const CRqtSpecProject& selectList, const CExpr* pExcluded,
                                               const CExprAggr& aggregate);
+// The inverse: an ORDER BY with a key per running-order key, over the name
+// of the table's select-list column for the key's expression (an
+// equivalent column is reused, else one is added).
+CRqtSpecOrderBy* BuildOrderByFromRunningOrder(const CExprROrderedBy& ordering, CRqtSpecTable& table);
 // An aggregate with a running form, not following the result order, not
 // ordered by this pair yet, with no running order of its own.
 BOOL NeedsOrdering(const CExprAggr& aggregate);

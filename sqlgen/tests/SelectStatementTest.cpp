@@ -257,6 +257,23 @@ TEST_F(SelectStatementTest, SelectListReusesNamesAndKeepsLargeObjectsLast) {
     EXPECT_NE(projection.FindColumnByName(std::unique_ptr<CExpr>(Col("c4")).get()), nullptr);
 }
 
+TEST_F(SelectStatementTest, AnOuterListReadsTheInnerColumnsThroughTheirNames) {
+    std::unique_ptr<CRqtSpecSelect> inner(Select({Col("T1.\"REGION\""), Col("T1.\"AMOUNT\"")}));
+    const CRqtSpecProject& innerList = *inner->GetProjection();
+    CRqtSpecProject outer;
+    outer.CopyAliasesFrom(innerList);
+    ASSERT_EQ(outer.GetColumnCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        // Expression and name are the inner column's name node itself.
+        EXPECT_EQ(outer.GetColumn(i)->GetExpression(), innerList.GetColumn(i)->GetName());
+        EXPECT_EQ(outer.GetColumn(i)->GetName(), innerList.GetColumn(i)->GetName());
+    }
+    EXPECT_EQ(Text(outer), "c1 AS c1,\n       c2 AS c2");
+    // A second copy finds every column already there.
+    outer.CopyAliasesFrom(innerList);
+    EXPECT_EQ(outer.GetColumnCount(), 2);
+}
+
 TEST_F(SelectStatementTest, OrderingsMergeAndTranslate) {
     // A asc with A desc fails; A (0) with A desc takes desc; (A) with (A, B)
     // appends B.

@@ -2,6 +2,8 @@
 // does not follow the result order takes its select's ORDER BY.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "CCondExpr.h"
 #include "TransformerTestSupport.h"
 #include "XformSortBy.h"
@@ -100,6 +102,35 @@ TEST_F(SortBy, RunningAggregatesInsideAServedOneAreServedInASecondPass) {
               "[T1.\"customer_id\" desc])<CExprROrderedBy> [T1.\"customer_id\" desc] AS c2\nFROM "
               "\"customers\" T1\nORDER BY c1 DESC\n");
     EXPECT_TRUE(pInner->IsOrderingFromSortBy());
+}
+
+TEST_F(SortBy, ARunningOrderBecomesAnOrderByOverTheSelectsColumns) {
+    // Keys on projected expressions reuse their columns; a key on another
+    // expression adds one; an unspecified direction sorts ascending.
+    CRqtSpecSelect* pSelect = Select(Table("\"customers\"", "T1"), {Col(kRegion), Col(kId)});
+    root.AddChild(pSelect);
+    auto* pRunning = new CExprROrderedBy;
+    const std::pair<const char*, int> keys[] = {
+        {kId, SORT_DESCENDING}, {kLimit, SORT_UNSPECIFIED}, {kRegion, SORT_ASCENDING}};
+    for (const auto& [lpszColumn, nDirection] : keys) {
+        auto* pKey = new CExprRSortSpec;
+        pKey->Init(Col(lpszColumn), nDirection);
+        pRunning->AppendSortSpec(pKey);
+    }
+    std::unique_ptr<CExpr> running(pRunning);
+    std::unique_ptr<CRqtSpecOrderBy> orderBy(BuildOrderByFromRunningOrder(*pRunning, *pSelect));
+    EXPECT_EQ(Text(*orderBy), "c2 DESC,c3 ASC,c1 ASC");
+    EXPECT_EQ(Text(root),
+              "SELECT T1.\"region_code\" AS c1,\n       T1.\"customer_id\" AS c2,\n       "
+              "T1.\"credit_limit\" AS c3\nFROM \"customers\" T1\n");
+
+    // Read back through the select list, the ORDER BY gives the same keys.
+    CExprAggrSum* pAggregate = Unordered(Col(kLimit));
+    std::unique_ptr<CExpr> aggregate(pAggregate);
+    std::unique_ptr<CExprROrderedBy> back(
+        BuildRunningOrderFromOrderBy(*orderBy, *pSelect->GetProjection(), nullptr, *pAggregate));
+    EXPECT_EQ(Text(*back), "<CExprROrderedBy> [T1.\"customer_id\" desc],[T1.\"credit_limit\" asc],"
+                           "[T1.\"region_code\" asc]");
 }
 
 }  // namespace
