@@ -53,6 +53,11 @@ public:
     void CollectDrillFilterTables(CObject* filter, CObList& tables) override {
         m_next.CollectDrillFilterTables(filter, tables);
     }
+    CExpr* BuildDrillCondition(AtQuery& query, CObject* filter, BOOL summary, CObList& tables) override {
+        return m_next.BuildDrillCondition(query, filter, summary, tables);
+    }
+    BOOL HasUnansweredPrompt(AtQuery& query) override { return m_next.HasUnansweredPrompt(query); }
+    const IExprPromptHolderMap* GetPromptMap(AtQuery& query) override { return m_next.GetPromptMap(query); }
 
 private:
     IQueryPromptServices& m_next;

@@ -178,14 +178,15 @@ BOOL AtPowerQuery::GetOptionFlag() const { return IsXtabInnerUse() ? FALSE : m_b
 
 void AtPowerQuery::RegroupColumns() {
     if (!GetOptionFlag() || (HasRequestOrIsPrepared() && m_bOptionState != 0)) return;
-    // Not built yet: regrouping for the summary-filter option (SQL generation).
-    ZEL_NOT_BUILT();
+    // Under the summary-filter option every column that can be grouped is
+    // grouped, so that the filter's levels exist.
+    GroupEligibleColumns(FALSE);
+    m_bOptionState = 1;
 }
 
 AtQCol* AtPowerQuery::GroupNextColumn() {
     if (!GetOptionFlag()) return nullptr;
-    // Not built yet: grouping for the summary-filter option (SQL generation).
-    ZEL_NOT_BUILT();
+    return GroupEligibleColumns(TRUE);
 }
 
 void AtPowerQuery::Invalidate(BOOL bRebuild) {
@@ -210,11 +211,6 @@ void AtPowerQuery::SetDistinct(BOOL bFlag) {
 BOOL AtPowerQuery::IsSnapshotReusable() {
     if (UsesStoredSql()) return m_bStoredSqlReusable != 0;
     return m_pSummaryFilter == nullptr || IsSummaryFilterDisabled();
-}
-
-CRqtSpecNode* AtPowerQuery::BuildRequestTree() {
-    // Not built yet: request tree of a list query (SQL generation).
-    ZEL_NOT_BUILT();
 }
 
 // ---- item root -----------------------------------------------------------------------------------

@@ -18,7 +18,19 @@
 #include "AtQuery.h"
 
 class AtColumn;
+class CRqtSpecAbstractSelect;
+class CRqtSpecZelGroupBy;
+class AtDbCol;
+class CDerivedColumn;
+class CExpr;
+class CRqtSpecDataFilter;
+class CRqtSpecJoin;
 class CRqtSpecNode;
+class CRqtSpecOrderBy;
+class CRqtSpecProject;
+class CRqtSpecSelect;
+class CRqtSpecSummaryFilter;
+class JoinPath;
 
 // A column of the query with the values selected for it (a null value
 // stands for the missing value).
@@ -81,7 +93,7 @@ public:
     void GetReportColumns(CObList& list) override;
     BOOL ResolveReferences(int& rnResult, BOOL bForce) override;
     CObList& GetColumnList() override;
-    CRqtSpecNode* BuildRequestTree() override;
+    CRqtSpecAbstractSelect* BuildRequestTree(CRqtSpecZelGroupBy* pGroupTemplate, CObList* pErrors) override;
 
     // ---- operations of the list query ---------------------------------------------
     // Empties the item root without deleting, then moves every item of the
@@ -130,6 +142,56 @@ public:
     CString GetSummaryFormatPattern(IQuerySummaryLayout& layout, const AtExprToken* pAggregate) const;
     BOOL HasSummaryOf(const AtQCol* pColumn) const;
     void ForgetUserFunctionBindings();
+
+    // ---- request building (AtPowerQueryRequest.cpp) --------------------------------------
+    // One derived column per report column, in report order, each under a
+    // new name from the run's counter; a given projection is filled.
+    CRqtSpecProject* BuildProjection(CRqtSpecProject* pProjection);
+    // The same, leaving the run's name counter where it was.
+    CRqtSpecProject* BuildScratchProjection(CRqtSpecProject* pProjection);
+    // The grouped columns' expressions (level order) into the template.
+    void BuildLocalGroupSpec(CRqtSpecZelGroupBy& groupSpec, const CRqtSpecProject& projection);
+    // The ORDER BY list, or null when nothing is sorted.
+    CRqtSpecOrderBy* BuildOrderBy(CRqtSpecProject* pProjection, BOOL bDistinct);
+    void CheckSortPermission(const CRqtSpecSelect& select, CObList* pErrors);
+    // Summary columns may become running aggregates: the stored flag for
+    // stored SQL, else without an active summary filter.
+    BOOL UsesImplicitRunning() const;
+    // The governor's distinct flag (setting 3).
+    BOOL GetDistinctSetting() const;
+    // The stored-SQL road's checks: the governor's table, join and
+    // cross-product limits, and the current user's row conditions, which the
+    // stored statement must already carry.
+    void CheckStoredRequest(CObList* pErrors);
+
+    // ---- FROM list and filters (AtPowerQueryFrom.cpp) --------------------------------------
+    // The FROM list and both filters, rebuilt until the conditions bring in
+    // no further table; the stored pieces for stored SQL.
+    void BuildFromAndFilters(CObList& tables, CObList* pErrors, CRqtSpecJoin*& rpJoins,
+                             CRqtSpecDataFilter*& rpDetail, CRqtSpecSummaryFilter*& rpSummary,
+                             CRqtSpecZelGroupBy& groupSpec);
+    // The FROM list over the catalog's join paths, with the governor's
+    // outer-join and cross-product checks.
+    CRqtSpecJoin* BuildJoinList(CObList& tables, CObList* pErrors);
+    CRqtSpecDataFilter* BuildDataFilter(CObList& tables, CRqtSpecZelGroupBy& groupSpec);
+    CRqtSpecSummaryFilter* BuildSummaryFilter(CObList& tables);
+    // The detail condition extended by the catalog conditions (each turned
+    // into SQL; AND, the condition first); tables and grouping columns grow.
+    CExpr* AddProfileConditions(CExpr* pCondition, const CObList& conditions, CObList& tables,
+                                CRqtSpecZelGroupBy& groupSpec);
+    // The current user's row conditions on the tables (also those added on
+    // the way) and on the catalog columns the report columns read, as one
+    // condition (null when there are none). A condition whose catalog prompt
+    // is gone stops the generation (the error goes to the query's list).
+    CExpr* BuildProfileCondition(CExpr* pCondition, CObList& tables, CRqtSpecZelGroupBy& groupSpec);
+
+    // ---- automatic association of summary columns (AtPowerQueryAssociation.cpp) ----------
+    BOOL IsAutoAssociationOn() const;
+    void AssociateSummaryColumns();
+    AtQCol* GroupFirstEligibleColumn();
+    AtQCol* GroupEligibleColumns(BOOL bFirstOnly);
+    void AssociateSummaryColumn(AtQCol* pColumn, CExpr* pNode);
+    void UngroupNeedlessColumns();
 
     // ---- stored SQL -------------------------------------------------------------------
     const CString& GetStoredSqlText() const { return m_storedSql; }
@@ -180,4 +242,6 @@ private:
     CRqtSpecNode* m_pSavedOrder = nullptr;
     CString m_storedSql;
     int m_bStoredSqlReusable = 1;
+    BOOL m_bAssociationDone = FALSE;  // not stored
+    BOOL m_bAssociationBusy = FALSE;
 };

@@ -186,6 +186,37 @@ public:
     BOOL HasSameIdentifier(const ISqlQueryColumn& other) const override;
     BOOL IsCopiedWith(const CObject* pCloneSource) const override;
 
+    // ISqlQueryColumn: the column's grouping as the level analysis of
+    // aggregates reads it.
+    int GetSqlGroupLevel() const override { return m_nLevel; }
+    BYTE GetSqlFlags() const override { return m_flags; }
+    int GetSqlGroupingKind() const override { return m_nGroupingKind; }
+    int GetSqlEffectiveLevelMode() const override { return GetEffectiveLevelMode(); }
+    BOOL IsSqlSummary() const override { return IsSummary(); }
+    BOOL HasSqlKindZeroUses() const override { return HasKindZeroUses(); }
+    BOOL SqlHoldsAggregate() const override { return IsAggregate(); }
+    const void* GetSqlQueryIdentity() const override { return m_pQuery; }
+    void BuildSqlGroupExpressions(int nLevel, CObList& list) override;
+    void CollectSqlGroupExpressions(CObList& list, int nArgument) override;
+
+    // ---- SQL generation of the query ------------------------------------------------
+    // Placed in the detail band (a use of kind 0).
+    BOOL HasKindZeroUses() const { return m_nDetailPlacements != 0; }
+    // No use of kind 0 and no column that records it as placed with it.
+    BOOL HasNoUsers() const { return m_nDetailPlacements == 0 && m_placementGroups.IsEmpty(); }
+    // A summary shown only at group or report breaks: the generator makes
+    // its aggregates running (their value at a group's last row is the
+    // group's).
+    BOOL IsRunningCandidate() const;
+    // The column's aggregates cannot be computed by the database as plain
+    // aggregates (the SQL-groupable flag is clear).
+    BOOL NeedsLocalComputation() const { return m_bSqlGroupable == 0; }
+    BOOL IsAssociatedAtLevelZero() const { return IsReportLevelAssociate(); }
+    // Set by the generation run when the column's value depends on the
+    // order in which the statement delivers its rows; not stored.
+    void SetResultOrderMark(BOOL b) { m_bResultOrderMark = b ? 1 : 0; }
+    BOOL GetResultOrderMark() const { return m_bResultOrderMark != 0; }
+
     // ---- grouping -----------------------------------------------------------------
     int GetGroupingKind() const { return m_nGroupingKind; }
     int GetAssociationMode() const { return m_nAssociation; }
@@ -375,6 +406,7 @@ private:
     int m_bPlaceholderOption = 0;
     CString m_pathText;
     BYTE m_bKeepName = 0;
+    int m_bResultOrderMark = 0;
     AtQCol* m_pTemplateColumn = nullptr;
 };
 

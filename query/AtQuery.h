@@ -26,6 +26,7 @@
 #include "ObjectID.h"
 #include "QueryRunResource.h"
 #include "QueryRunStatistics.h"
+#include "SqlTransformQuery.h"
 #include "ZelObject.h"
 #include "wintypes.h"
 
@@ -36,7 +37,11 @@ class AtQCol;
 class AtQRoot;
 class AtValue;
 class CExpr;
+class CRqtHandle;
+class CRqtSpecAbstractSelect;
 class CRqtSpecNode;
+class CRqtSpecProject;
+class CRqtSpecZelGroupBy;
 class IQueryPromptList;
 class MFCArchive;
 
@@ -63,7 +68,7 @@ constexpr int SnapshotFill = 5;  // only while Run fills a local snapshot
 // The run statistics of one kind of sample (QueryRunStatistics.h).
 using QueryRunRecord = QueryRunStatistics;
 
-class AtQuery : public ZelObject, public IGovernedQuery {
+class AtQuery : public ZelObject, public IGovernedQuery, public ISqlTransformQuery {
     DECLARE_DYNAMIC(AtQuery)
 public:
     // For a query read from a file.
@@ -150,8 +155,10 @@ public:
     virtual BOOL SummaryFilterAccepts() = 0;
     // Resolves the query's references; out is the resolution result.
     virtual BOOL ResolveReferences(int& rnResult, BOOL bForce) = 0;
-    // The request-spec tree of the query (owned by the caller).
-    virtual CRqtSpecNode* BuildRequestTree() = 0;
+    // The request-spec tree of the query's statement (owned by the caller);
+    // the builder fills the local grouping template and puts the governor's
+    // messages into the error list. Failures throw.
+    virtual CRqtSpecAbstractSelect* BuildRequestTree(CRqtSpecZelGroupBy* pGroupTemplate, CObList* pErrors) = 0;
 
     // ---- data source -------------------------------------------------------------------
     virtual int GetDataSourceKind() { return ComputeDataSourceKind(); }
@@ -375,6 +382,46 @@ public:
     // (this query keeps its columns then). The caller replaces and deletes
     // the old query.
     AtQuery* ConvertToClass(const CRuntimeClass* pClass);
+
+    // ---- SQL generation (AtQuerySqlGeneration.cpp) -------------------------------------
+    // The text shown for the query: the source text, or for a query whose
+    // snapshot is current the snapshot's prefix and the inner query's text.
+    virtual BOOL GetSqlText(CString& text);
+    // Appends the query's own SQL text (stored, given, prepared or
+    // generated).
+    BOOL GetSourceSqlText(CString& text);
+    // GenerateSql with an error list of its own, whose errors are dropped.
+    BOOL BuildSqlText(CString& text);
+    // One generation run inside the query's report-reference scope.
+    BOOL GenerateSql(CString& text, CObList* pErrors);
+    // GenerateSql as a query of use 4, left at use 1 afterwards.
+    BOOL GenerateSqlForSource(CString& text, CObList* pErrors);
+    // One generation run: the request tree, the pipeline and the text.
+    // Failures end it with FALSE: a query that cannot be generated gets the
+    // text IDS_QUERY_SQL_NOT_GENERATED; a cancelled step nothing more; any
+    // other exception a message (interactive) or an SQL overflow error.
+    BOOL BuildSql(CString& text, CObList* pErrors);
+    void BuildRootRequest(CRqtHandle& root, CRqtSpecZelGroupBy& groupTemplate, CObList* pErrors);
+    // Settles every running aggregate that follows the result order: plain,
+    // or running over an order of its own.
+    void PrepareRunningAggregates(CRqtSpecProject* pSelectList);
+    void TransformRequestTree(CRqtHandle& root, CRqtSpecZelGroupBy& groupTemplate);
+    // The client/server aggregate split may run for this query.
+    BOOL AllowsClientServerAggregates();
+    // The query whose statement actually runs.
+    AtQuery* GetExecutingQuery();
+
+    // ---- ISqlTransformQuery -------------------------------------------------------------
+    BOOL IsCrosstabQuery() const override { return IsXtabQuery(); }
+    BOOL IsSqlProcessingRestricted() override { return IsProcessingRestricted(); }
+    BOOL ReadsSqlSnapshotSource() override { return UsesSnapshotSource(); }
+    BOOL GetSqlSummaryFilterOption() override { return GetOptionFlag(); }
+    int GetSqlGroupLevelCount() override { return GetMaxGroupLevel(); }
+    void BuildSqlGroupColumns(CObList& list) override;
+    void CollectSqlSourceTables(CObList& tables) override { GetTables(tables); }
+    CRqtSpecTable* MakeSqlTableEntry(CObject* pTable) override;
+    CExpr* MakeSqlFirstColumnReference(CObject* pTable) override;
+    CRqtSpecJoin* BuildSqlJoinList(const CObList& tables) override;
 
     // ---- IGovernedQuery ---------------------------------------------------------------
     BOOL IsPowerQuery() const override;

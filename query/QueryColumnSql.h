@@ -1,10 +1,9 @@
 // What the query column needs of the SQL expression nodes: marking a node
 // with its column, deferred nodes that stand for a column, copies and
 // release of nodes, and the aggregate tests and group-level analysis of a
-// column's node. One file, so that the column's own code stays the same
-// while SQL generation grows; the parts that SQL generation does not have
-// yet (the aggregate nodes and the grouping analysis) raise
-// the not-built error (ZEL_NOT_BUILT).
+// column's node. One file, so that the column's own code stays apart from
+// SQL generation; the column's side of the level analysis (AtQCol's
+// ISqlQueryColumn part) is here too.
 #pragma once
 
 #include "wintypes.h"

@@ -35,6 +35,11 @@ public:
         ZEL_NOT_BUILT();
     }
     void CollectDrillFilterTables(CObject*, CObList&) override { ZEL_NOT_BUILT(); }  // drill filters (the prompt layer)
+    CExpr* BuildDrillCondition(AtQuery&, CObject*, BOOL, CObList&) override { ZEL_NOT_BUILT(); }  // drill filters (the prompt layer)
+    // Without the prompt layer a query holds no prompts (its list refuses
+    // to read any), so none lacks an answer and none was replaced.
+    BOOL HasUnansweredPrompt(AtQuery&) override { return FALSE; }
+    const IExprPromptHolderMap* GetPromptMap(AtQuery&) override { return nullptr; }
 };
 
 BuiltInPromptServices g_builtIn;

@@ -12,6 +12,8 @@
 
 class AtExpr;
 class AtQuery;
+class CExpr;
+class IExprPromptHolderMap;
 class CObList;
 class CObject;
 class MFCArchive;
@@ -51,6 +53,17 @@ public:
     virtual CObject* RebuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pFilter, BOOL bSummary) = 0;
     // Adds the tables the drill filter's conditions read.
     virtual void CollectDrillFilterTables(CObject* pDrillFilter, CObList& tables) = 0;
+    // The SQL node of the drill filter's detail (or summary) condition, new
+    // and owned by the caller; null when the filter has no conditions. The
+    // tables it reads are added to tables.
+    virtual CExpr* BuildDrillCondition(AtQuery& query, CObject* pDrillFilter, BOOL bSummary, CObList& tables) = 0;
+
+    // ---- SQL generation ----
+    // A prompt the query uses has no answer yet.
+    virtual BOOL HasUnansweredPrompt(AtQuery& query) = 0;
+    // The query's map from catalog prompts to its own prompts (the prompts
+    // that catalog conditions are rebound to), or null when it has none.
+    virtual const IExprPromptHolderMap* GetPromptMap(AtQuery& query) = 0;
 };
 
 // The installed services; the built-in ones when none is installed.

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "CRqtTransformer.h"
 #include "CString.h"
 #include "CollArrays.h"
 #include "ZelObject.h"
@@ -18,27 +19,7 @@
 class CObList;
 class CRqtSpecComposite;
 class CRqtSpecNode;
-class CRqtTransformationController;
 class MFCArchive;
-class TransformationContext;
-
-// Base of the controllers of the transformation pipeline: the tree walk
-// hands every child of a composite to the controller's Analyze, which
-// normally visits that child's children first (depth first, children before
-// their holder). The pipeline itself adds the rest of the protocol.
-class CRqtTransformationController : public CObject {
-public:
-    CRqtTransformationController() = default;
-    explicit CRqtTransformationController(DWORD dwValue) : m_dwValue(dwValue) {}
-    virtual void Analyze(CRqtSpecNode* pNode, TransformationContext* pContext) = 0;
-    // Clears the flag word.
-    virtual void Reset() { m_dwValue = 0; }
-    DWORD GetValue() const { return m_dwValue; }
-    void SetValue(DWORD dwValue) { m_dwValue = dwValue; }
-
-private:
-    DWORD m_dwValue = 0;
-};
 
 class CRqtSpecNode : public ZelObject {
     DECLARE_DYNAMIC(CRqtSpecNode)

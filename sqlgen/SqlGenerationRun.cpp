@@ -39,6 +39,20 @@ const SqlMarkerEntry* SqlGenerationRun::FindMarker(const CString& name) const {
     return it != m_markers.end() ? &it->second : nullptr;
 }
 
+void SqlGenerationRun::ContinueFrom(const SqlGenerationRun& outer) {
+    m_nQueryNumberCounter = outer.m_nQueryNumberCounter;
+    m_bMarkerMode = outer.m_bMarkerMode;
+    m_bNumberedMarkers = outer.m_bNumberedMarkers;
+    m_nMarkerCounter = outer.m_nMarkerCounter;
+    m_dataSetChain = outer.m_dataSetChain;
+}
+
+void SqlGenerationRun::HandBackTo(SqlGenerationRun& outer) const {
+    outer.m_nQueryNumberCounter = m_nQueryNumberCounter;
+    outer.m_nMarkerCounter = std::max(outer.m_nMarkerCounter, m_nMarkerCounter);
+    for (const auto& [name, entry] : m_markers) outer.m_markers.insert({name, entry});
+}
+
 BOOL SqlGenerationRun::IsDataSetInChain(const void* pDataSet) const {
     return std::find(m_dataSetChain.begin(), m_dataSetChain.end(), pDataSet) != m_dataSetChain.end();
 }

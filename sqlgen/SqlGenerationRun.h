@@ -99,6 +99,15 @@ public:
         if (!m_dataSetChain.empty()) m_dataSetChain.pop_back();
     }
 
+    // ---- nested runs (a query generated inside another's run) ----
+    // A nested run goes on where the outer one is: the same marker mode,
+    // marker numbering, query-number blocks and data-set
+    // chain; its name counters are its own.
+    void ContinueFrom(const SqlGenerationRun& outer);
+    // The outer run takes over what the nested run recorded: its markers
+    // and where the marker numbering and the query-number blocks stand.
+    void HandBackTo(SqlGenerationRun& outer) const;
+
 private:
     DWORD m_nColumnCounter = 1;
     DWORD m_nDerivedTableCounter = 1;

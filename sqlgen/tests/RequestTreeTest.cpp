@@ -27,6 +27,8 @@ CRqtSpecOpaque* Opaque(const char* lpszText) {
 // controllers do (children first).
 class CountingController : public CRqtTransformationController {
 public:
+    CountingController() : CRqtTransformationController(0) {}
+    CRqtTransformer* CreateTransformer(TransformationCandidate&) override { return nullptr; }
     void Analyze(CRqtSpecNode* pNode, TransformationContext* pContext) override {
         pNode->VisitChildren(*this, pContext);
         seen.push_back(pNode);

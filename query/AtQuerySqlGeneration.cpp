@@ -1,0 +1,376 @@
+// The road from a query to its SQL text: where the text comes from, the
+// frame of one generation run (the run's context, the root handle, the
+// failure handling), the running-aggregate decision the query takes between
+// building its request tree and handing it to the transformation pipeline,
+// and the pipeline's run with the SQL log.
+#include <algorithm>
+#include <vector>
+
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "CExprAggr.h"
+#include "CRqtSpecClauses.h"
+#include "CRqtSpecSelect.h"
+#include "CTransformationMgr.h"
+#include "Exceptions.h"
+#include "QueryCatalogAccess.h"
+#include "QueryPromptList.h"
+#include "QuerySnapshotTable.h"
+#include "QuerySqlLog.h"
+#include "QuerySqlText.h"
+#include "SqlGenerationRun.h"
+#include "SqlGroupAnalyzer.h"
+#include "TransformerSupport.h"
+#include "ZelAppContext.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "catalog/catfile/CatFile.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
+
+namespace {
+
+// The query's report-reference scope for one generation: the query is the
+// current one (errors found meanwhile take its id), and the outermost one
+// when no other is; a query generated inside another one's run renumbers
+// the tables of the query around it from that query's block meanwhile.
+class GenerationScope {
+public:
+    explicit GenerationScope(AtQuery& query) : m_pPrevious(GetCurrentResolvingQuery()), m_current(&query) {
+        if (GetOutermostQuery() == nullptr) {
+            SetOutermostQuery(&query);
+            m_bOutermost = TRUE;
+        }
+        if (query.WasOnceNested() && m_pPrevious != nullptr && m_pPrevious != &query) {
+            CObList tables;
+            m_pPrevious->GetTables(tables);
+            m_pPrevious->NumberTablesSaving(tables);
+            m_bRenumbered = TRUE;
+        }
+    }
+    ~GenerationScope() {
+        if (m_bRenumbered) m_pPrevious->RestoreTableNumbers();
+        if (m_bOutermost) SetOutermostQuery(nullptr);
+    }
+    GenerationScope(const GenerationScope&) = delete;
+    GenerationScope& operator=(const GenerationScope&) = delete;
+
+private:
+    AtQuery* m_pPrevious;
+    CurrentQueryScope m_current;
+    BOOL m_bOutermost = FALSE;
+    BOOL m_bRenumbered = FALSE;
+};
+
+AtQCol* QueryColumnOf(const CExpr* pNode) {
+    return pNode != nullptr ? dynamic_cast<AtQCol*>(pNode->GetSourceColumn()) : nullptr;
+}
+
+CString CatalogDatabaseCode() {
+    CatFile* pCatalog = GetOpenCatFile();
+    return pCatalog != nullptr ? pCatalog->GetDatabaseCode() : CString();
+}
+
+// The aggregates of the expression in FindAggregate order (node before
+// operands, the inside of every aggregate too), split at the first one that
+// follows the result order: the result-order ones, and the others met
+// before the first of them.
+void CollectRunningSplit(CExpr* pNode, std::vector<CExprAggr*>& resultOrder, std::vector<CExprAggr*>& others,
+                         BOOL& rbStopOthers) {
+    if (pNode == nullptr) return;
+    if (CExprAggr* pAggregate = AsAggregate(pNode)) {
+        if (FollowsResultOrder(*pAggregate)) {
+            resultOrder.push_back(pAggregate);
+            rbStopOthers = TRUE;
+        } else if (!rbStopOthers) {
+            others.push_back(pAggregate);
+        }
+    }
+    for (int i = 0; i < pNode->GetOperandCount(); ++i)
+        CollectRunningSplit(pNode->GetOperand(i), resultOrder, others, rbStopOthers);
+}
+
+void DeleteSpecs(std::vector<CSqlGroupSpec*>& specs) {
+    for (CSqlGroupSpec* pSpec : specs) delete pSpec;
+    specs.clear();
+}
+
+}  // namespace
+
+// ---- where the text comes from ---------------------------------------------------------------------
+
+BOOL AtQuery::GetSqlText(CString& text) {
+    if (HasRemoteSnapshot() || !IsSnapshotCurrent()) return GetSourceSqlText(text);
+    text += ZelGetString(IDS_QUERY_SNAPSHOT_SQL_PREFIX);
+    auto* pPower = dynamic_cast<AtPowerQuery*>(this);
+    AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
+    return pInner != nullptr ? pInner->GetSourceSqlText(text) : GetSourceSqlText(text);
+}
+
+BOOL AtQuery::GetSourceSqlText(CString& text) {
+    BOOL bResult = FALSE;
+    auto* pPower = dynamic_cast<AtPowerQuery*>(this);
+    if (!HasRemoteSnapshot() && UsesSnapshotSource()) {
+        AtQuery* pSource = pPower != nullptr ? pPower->GetSnapshotSourceQuery() : nullptr;
+        // A snapshot without a source query has no SQL of its own to show.
+        if (pSource == nullptr) ZEL_NOT_BUILT();
+        return pSource->GetSourceSqlText(text);
+    }
+    if (UsesStoredSql() && !IsBuildingSourceText()) {
+        if (pPower != nullptr) text += pPower->GetStoredSqlText();
+        bResult = TRUE;
+    } else if (HasRemoteSnapshot() ||
+               (QuerySnapshotOf(GetSnapshotTable()) != nullptr &&
+                !QuerySnapshotOf(GetSnapshotTable())->GetSnapshotName().IsEmpty())) {
+        const CString stored = pPower != nullptr ? pPower->GetStoredSqlText() : CString();
+        text += stored.IsEmpty() ? GetSourceSqlText() : stored;
+        bResult = TRUE;
+    } else if (!GetSourceSqlText().IsEmpty()) {
+        text += GetSourceSqlText();
+        bResult = TRUE;
+    } else if (CatalogUsesServerDatabase()) {
+        // The prepared statement's own text (what the database layer runs).
+        ZEL_NOT_BUILT();
+    } else {
+        bResult = BuildSqlText(text);
+    }
+    // Parameter variables of a prepared statement are shown by name or value
+    // by the preparation road.
+    return bResult;
+}
+
+BOOL AtQuery::BuildSqlText(CString& text) {
+    CObList errors;
+    const BOOL bResult = GenerateSql(text, &errors);
+    while (!errors.IsEmpty()) delete errors.RemoveHead();
+    return bResult;
+}
+
+BOOL AtQuery::GenerateSql(CString& text, CObList* pErrors) {
+    GenerationScope scope(*this);
+    return BuildSql(text, pErrors);
+}
+
+BOOL AtQuery::GenerateSqlForSource(CString& text, CObList* pErrors) {
+    SetQueryUse(QueryUse::NoSnapshotRedirect);
+    const BOOL bResult = GenerateSql(text, pErrors);
+    SetQueryUse(QueryUse::Nested);
+    return bResult;
+}
+
+// ---- one generation run ----------------------------------------------------------------------------
+
+BOOL AtQuery::BuildSql(CString& text, CObList* pErrors) {
+    int nResult = 0;
+    if (!PrepareReferences(nResult, FALSE) || GetQueryPromptServices().HasUnansweredPrompt(*this)) {
+        text = ZelGetString(IDS_QUERY_SQL_NOT_GENERATED);
+        return FALSE;
+    }
+
+    // The run's own context; a run inside another one goes on where that
+    // one's markers and query-number blocks are, and hands them back.
+    SqlGenerationRun run;
+    SqlGenerationRun* pOuter = GetCurrentSqlGenerationRun();
+    if (pOuter != nullptr) run.ContinueFrom(*pOuter);
+    run.SetDerivedTableCounter(1);
+    run.SetColumnCounter(1);
+    if (GetQueryUse() == QueryUse::Ordinary) run.SetQueryNumberCounter(0);
+    SqlGenerationScope installed(run);
+
+    CRqtHandle root;
+    CRqtSpecZelGroupBy groupTemplate;
+    CString generated;
+    try {
+        BuildRootRequest(root, groupTemplate, pErrors);
+        TransformRequestTree(root, groupTemplate);
+        root.GenerateSql(generated);
+    } catch (CUserException&) {
+        root.RemoveAllChildren();
+        if (pOuter != nullptr) run.HandBackTo(*pOuter);
+        return FALSE;
+    } catch (CException&) {
+        if (GetZelApp()->IsInteractive()) {
+            ZelMessageBoxById(IDS_QUERY_SQL_OVERFLOW, MB_ICONEXCLAMATION);
+        } else {
+            QueryExeError* pError = new SqlOverflowError(GetQueryId());
+            AddErrorUnlessDuplicate(GetErrorList(), pError);
+        }
+        root.RemoveAllChildren();
+        if (pOuter != nullptr) run.HandBackTo(*pOuter);
+        return FALSE;
+    }
+    if (pOuter != nullptr) run.HandBackTo(*pOuter);
+    text += generated;
+    SetLastSqlText(generated);
+    return TRUE;
+}
+
+void AtQuery::BuildRootRequest(CRqtHandle& root, CRqtSpecZelGroupBy& groupTemplate, CObList* pErrors) {
+    CRqtSpecAbstractSelect* pStatement = BuildRequestTree(&groupTemplate, pErrors);
+    CRqtHandle keeper;
+    keeper.AddChild(pStatement);
+    PrepareRunningAggregates(pStatement != nullptr ? pStatement->GetProjection() : nullptr);
+    root.SetSingleChild(pStatement);
+}
+
+BOOL AtQuery::AllowsClientServerAggregates() {
+    if (!IsProcessingRestricted() || UsesSnapshotSource()) return TRUE;
+    const CString code = CatalogDatabaseCode();
+    return (code == "O6" || code == "OR") && HasFullOuterJoin();
+}
+
+void AtQuery::TransformRequestTree(CRqtHandle& root, CRqtSpecZelGroupBy& groupTemplate) {
+    QuerySqlTraceLog log;
+    RunTransformationPipeline(root, AllowsClientServerAggregates(), &groupTemplate, &log);
+}
+
+AtQuery* AtQuery::GetExecutingQuery() {
+    auto* pPower = dynamic_cast<AtPowerQuery*>(this);
+    AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
+    if (pInner == nullptr) return this;
+    const int nKind = GetDataSourceKind();
+    if (nKind == 2 || nKind == 3 || (nKind == 1 && !HasRemoteSnapshot()) || (IsXtabQuery() && nKind != 1))
+        return pInner->GetExecutingQuery();
+    return this;
+}
+
+// ---- the running-aggregate decision -----------------------------------------------------------------
+
+void AtQuery::PrepareRunningAggregates(CRqtSpecProject* pSelectList) {
+    if (pSelectList == nullptr) {
+        CObList columns;
+        GetReportColumns(columns);
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+            static_cast<AtQCol*>(columns.GetNext(pos))->SetResultOrderMark(FALSE);
+        return;
+    }
+    const BOOL bAllowClientServer = AllowsClientServerAggregates();
+    const int nMaxGroup = GetMaxGroupLevel();
+    BOOL bSqlCandidate = nMaxGroup != 0;
+    BOOL bLevelsOk = TRUE;
+    int nMaxLevel = 0;
+    BOOL bOthersSeen = FALSE;
+    std::vector<CExprAggr*> running;
+
+    for (int c = 0; c < pSelectList->GetColumnCount(); ++c) {
+        CDerivedColumn* pColumn = pSelectList->GetColumn(c);
+        CExpr* pExpression = pColumn != nullptr ? pColumn->GetExpression() : nullptr;
+        if (pExpression == nullptr) continue;
+        AtQCol* pQueryColumn = QueryColumnOf(pExpression);
+
+        if (bLevelsOk) {
+            MSqlGrpExprAnalyzer analyzer;
+            std::vector<CSqlGroupSpec*> specs;
+            analyzer.CollectGroupSpecs(pExpression, specs);
+            for (const CSqlGroupSpec* pSpec : specs) {
+                if (pSpec->GetLevel() != 32767) continue;
+                for (const CSqlGroupSpec::FoundItem& item : pSpec->GetFound()) {
+                    ISqlQueryColumn* pOwner = item.pNode != nullptr ? item.pNode->GetSourceQueryColumn() : nullptr;
+                    if (pOwner != nullptr && pOwner->GetSqlGroupLevel() == 0) bLevelsOk = FALSE;
+                }
+            }
+            DeleteSpecs(specs);
+        }
+        pExpression->RewriteOperands();
+
+        std::vector<CExprAggr*> resultOrder;
+        std::vector<CExprAggr*> others;
+        BOOL bStop = FALSE;
+        CollectRunningSplit(pExpression, resultOrder, others, bStop);
+        for (CExprAggr* pAggregate : resultOrder) {
+            if (pQueryColumn != nullptr && pQueryColumn->NeedsLocalComputation()) {
+                pAggregate->SetRunning(FALSE);
+                continue;
+            }
+            const CExpr* pFor = pAggregate->GetForList();
+            nMaxLevel = std::max(nMaxLevel, pFor != nullptr ? pFor->GetOperandCount() : 0);
+            running.push_back(pAggregate);
+        }
+        BOOL bReportLevel = FALSE;
+        const BOOL bAtReportLevel = pQueryColumn != nullptr && pQueryColumn->ComputeSmartLevel(bReportLevel, FALSE) == 0;
+        for (CExprAggr* pAggregate : others)
+            if (bSqlCandidate && bAtReportLevel && pAggregate->IsWithinGroupAggregate() && !pAggregate->HasNestedAggregate())
+                bSqlCandidate = FALSE;
+        if (!others.empty()) bOthersSeen = TRUE;
+        if (pQueryColumn != nullptr) pQueryColumn->SetResultOrderMark(ContainsResultOrderAggregate(pExpression));
+    }
+
+    for (CExprAggr* pAggregate : running) {
+        const CExpr* pFor = pAggregate->GetForList();
+        const int nLength = pFor != nullptr ? pFor->GetOperandCount() : 0;
+        GroupLevelAnalysis analysis;
+        FindDeepestGroupLevel(pAggregate->GetExpression(), analysis);
+        BOOL bPlain = bSqlCandidate && bLevelsOk && !(analysis.nLevel != 0 && !analysis.bDetail);
+        if (!bOthersSeen) {
+            if (bPlain || (nMaxLevel == 0 && !bAllowClientServer))
+                pAggregate->SetRunning(FALSE);
+            else if (!pAggregate->IsDistinctForm() || (bAllowClientServer && nLength != nMaxLevel))
+                ClearResultOrder(*pAggregate);
+            else
+                pAggregate->SetRunning(FALSE);
+            continue;
+        }
+        // Settled on the aggregates that stand in its place afterwards.
+        std::vector<CExprAggr*> settled{pAggregate};
+        if (bPlain && nLength < nMaxGroup && !pAggregate->IsDistinct() && !pAggregate->HasNestedAggregate() &&
+            !pAggregate->MustComputeInProgram()) {
+            CObList groupNodes;
+            BuildSqlGroupColumns(groupNodes);
+            CExprColList groupList;
+            groupList.SetItems(groupNodes);
+            if (CExpr* pNew = pAggregate->SplitByList(groupList)) {
+                if (pNew != pAggregate) {
+                    std::vector<CExprAggr*> inNew;
+                    CollectAllAggregates(pNew, inNew);
+                    settled.clear();
+                    for (CExprAggr* p : inNew)
+                        if (FollowsResultOrder(*p)) settled.push_back(p);
+                    CRqtSpecComposite::ReplaceInParents(pAggregate, pNew, nullptr);
+                }
+                bPlain = FALSE;
+            }
+        }
+        for (CExprAggr* pSettled : settled) {
+            if (bPlain || (pSettled->IsDistinctForm() && !bAllowClientServer))
+                pSettled->SetRunning(FALSE);
+            else
+                ClearResultOrder(*pSettled);
+        }
+    }
+}
+
+// ---- the query as the transformers see it -----------------------------------------------------------
+
+void AtQuery::BuildSqlGroupColumns(CObList& list) {
+    std::vector<AtQCol*> levels;
+    GetGroupColumnsByLevel(levels);
+    for (AtQCol* pColumn : levels)
+        if (pColumn != nullptr)
+            if (CExpr* pNode = pColumn->BuildSqlExpression()) list.AddTail(pNode);
+}
+
+CRqtSpecTable* AtQuery::MakeSqlTableEntry(CObject* pTable) {
+    (void)pTable;
+    // The crosstab query's snapshot table as a FROM entry (local results).
+    ZEL_NOT_BUILT();
+}
+
+CExpr* AtQuery::MakeSqlFirstColumnReference(CObject* pTable) {
+    (void)pTable;
+    // The first column of a crosstab snapshot table (local results).
+    ZEL_NOT_BUILT();
+}
+
+CRqtSpecJoin* AtQuery::BuildSqlJoinList(const CObList& tables) {
+    auto* pPower = dynamic_cast<AtPowerQuery*>(this);
+    // Only list and grouped queries join catalog tables.
+    if (pPower == nullptr) ZEL_NOT_BUILT();
+    CObList copy;
+    copy.AddTail(const_cast<CObList*>(&tables));
+    CObList messages;
+    CRqtSpecJoin* pJoin = pPower->BuildJoinList(copy, &messages);
+    while (!messages.IsEmpty()) delete messages.RemoveHead();
+    return pJoin;
+}

@@ -1,0 +1,53 @@
+#include "CRqtTransformer.h"
+
+#include "CRqtSpecNode.h"
+
+IMPLEMENT_DYNAMIC(CRqtTransformer, CObject)
+
+void CRqtTransformer::Execute() {
+    Transform();
+    if (m_pController != nullptr) m_pController->OnTransformed();
+}
+
+void CRqtTransformationController::Run(CRqtSpecNode* pTree, CPriorityList& list) {
+    const INT_PTR nBefore = list.GetCount();
+    TransformationContext context(list);
+    if (pTree != nullptr) Analyze(pTree, &context);
+    if (list.GetCount() == nBefore) Reset();
+}
+
+void CRqtTransformationController::Queue(TransformationCandidate& candidate, TransformationContext* pContext) {
+    CRqtTransformer* pTransformer = CreateTransformer(candidate);
+    if (pTransformer == nullptr) return;
+    if (pContext == nullptr) {
+        delete pTransformer;
+        return;
+    }
+    try {
+        pContext->GetPriorityList().Add(pTransformer);
+    } catch (...) {
+        delete pTransformer;
+        throw;
+    }
+}
+
+void CPriorityList::Add(CRqtTransformer* pTransformer) {
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        const POSITION here = pos;
+        auto* pQueued = static_cast<CRqtTransformer*>(GetNext(pos));
+        if (pQueued->GetPriority() >= pTransformer->GetPriority()) {
+            InsertBefore(here, pTransformer);
+            return;
+        }
+    }
+    AddTail(pTransformer);
+}
+
+CRqtTransformer* CPriorityList::TakeFirst() {
+    if (IsEmpty()) return nullptr;
+    return static_cast<CRqtTransformer*>(RemoveHead());
+}
+
+void CPriorityList::DeleteAll() {
+    while (CRqtTransformer* pTransformer = TakeFirst()) delete pTransformer;
+}

@@ -1,0 +1,137 @@
+// The projection-deleting, client/server aggregate and explicit running
+// aggregate transformers on trees built by hand: their exact SQL texts.
+#include <gtest/gtest.h>
+
+#include "TransformerTestSupport.h"
+#include "XformClientServerAggr.h"
+#include "XformDelProj.h"
+#include "XformExplicitRAggr.h"
+
+using namespace xtest;
+
+namespace {
+
+class FirstTransformers : public ::testing::Test {
+protected:
+    sqltest::TestRun run;
+};
+
+// outer(<names>) over inner(T1.a AS c1, T1.b AS c2, T1.c AS c3).
+CRqtSpecSelect* OverThreeColumns(CRqtHandle& root, std::initializer_list<const char*> outerNames) {
+    CRqtSpecSelect* pInner = Select(Table("\"t\"", "T1"), {Col("T1.\"a\""), Col("T1.\"b\""), Col("T1.\"c\"")});
+    auto* pOuter = new CRqtSpecSelect;
+    root.AddChild(pOuter);
+    pOuter->Init(FALSE);
+    pOuter->GetFromList()->AddDerivedTable(pInner);
+    for (const char* lpszName : outerNames) {
+        BOOL bReused = FALSE;
+        pOuter->AddColumn(Col(lpszName), nullptr, TRUE, bReused);
+    }
+    return pOuter;
+}
+
+TEST_F(FirstTransformers, AProjectingOuterSelectGivesWayToTheInnerOne) {
+    CRqtHandle root;
+    CRqtSpecSelect* pOuter = OverThreeColumns(root, {"c3", "c1"});
+    pOuter->GetSingleDerivedSelect()->SetSlot(CRqtSpecSelect::ORDER_BY, OrderByNames({"c1"}));
+    RunControllers(root, {new CRqtXCtlrDelProj});
+    // The inner select lists (c3, c1) under the outer names c4, c5 and sorts
+    // by the outer name of c1; c2 is gone.
+    EXPECT_EQ(Text(root), "SELECT T1.\"c\" AS c4,\n       T1.\"a\" AS c5\nFROM \"t\" T1\nORDER BY c5 ASC\n");
+}
+
+TEST_F(FirstTransformers, AnOuterSelectThatFiltersSortsOrIsDistinctStays) {
+    for (int nCase = 0; nCase < 3; ++nCase) {
+        run->SetColumnCounter(1);
+        run->SetDerivedTableCounter(1);
+        CRqtHandle root;
+        CRqtSpecSelect* pOuter = OverThreeColumns(root, {"c1"});
+        if (nCase == 0) {
+            auto* pFilter = new CRqtSpecDataFilter;
+            pFilter->SetCondition(MakeComparison(63, Col("c1"), sqltest::Num("1")));
+            pOuter->SetSlot(CRqtSpecSelect::DATA_FILTER, pFilter);
+        }
+        if (nCase == 1) pOuter->SetSlot(CRqtSpecSelect::ORDER_BY, OrderByNames({"c1"}));
+        if (nCase == 2) pOuter->SetDistinct(TRUE);
+        const std::string before = Text(root);
+        RunControllers(root, {new CRqtXCtlrDelProj});
+        EXPECT_EQ(Text(root), before) << nCase;
+    }
+}
+
+// outer(c1 of D1, c3 of D2) over D1 = grand total S(SUM(T1.x)) and D2 =
+// the select grouped by T1.a (T1.a, SUM(T1.x)).
+CRqtSpecSelect* TotalsBesideGroups(CRqtHandle& root, CExpr* pTotal, BOOL bOuterGrouped) {
+    CRqtSpecSelect* pTotalSelect = Select(Table("\"t\"", "T1"), {pTotal});
+    auto* pGrand = new CRqtSpecGroupBy;
+    pGrand->SetGrandTotal(TRUE);
+    pTotalSelect->SetSlot(CRqtSpecSelect::GROUP_BY, pGrand);
+    CRqtSpecSelect* pGroups = Select(Table("\"t\"", "T1"), {Col("T1.\"a\""), Sum(Col("T1.\"x\""), nullptr, TRUE)});
+    auto* pGroupBy = new CRqtSpecGroupBy;
+    pGroupBy->CopyColumnsFrom(*std::unique_ptr<CExpr>(List({"T1.\"a\""})));
+    pGroupBy->SetOutput(TRUE);
+    if (!bOuterGrouped) pGroupBy->SetGrandTotal(FALSE);
+    pGroups->SetSlot(CRqtSpecSelect::GROUP_BY, pGroupBy);
+    auto* pOuter = new CRqtSpecSelect;
+    root.AddChild(pOuter);
+    pOuter->Init(FALSE);
+    pOuter->GetFromList()->AddDerivedTable(pTotalSelect);
+    pOuter->GetFromList()->AddDerivedTable(pGroups);
+    BOOL bReused = FALSE;
+    pOuter->AddColumn(Col("c1"), nullptr, TRUE, bReused);
+    pOuter->AddColumn(Col("c3"), nullptr, TRUE, bReused);
+    return pOuter;
+}
+
+TEST_F(FirstTransformers, ADatabaseTotalMovesOverTheFinerGroups) {
+    CRqtHandle root;
+    TotalsBesideGroups(root, Sum(Col("T1.\"x\""), nullptr, TRUE), TRUE);
+    RunControllers(root, {new CRqtXCtlrClientServerAggr});
+    // The total is summed over the groups' sums; its own select left the
+    // FROM list.
+    EXPECT_EQ(Text(root),
+              "SELECT XSUM(c6) AS c4,\n       c3 AS c5\nFROM \n(SELECT T1.\"a\" AS c2,\n       SUM(T1.\"x\") AS c3,\n"
+              "       SUM(T1.\"x\") AS c6\nFROM \"t\" T1\nGROUP BY T1.\"a\"\n) D2\n");
+}
+
+TEST_F(FirstTransformers, ADistinctCountOverGroupsOrAProgramAggregateStaysWhereItIs) {
+    {
+        CRqtHandle root;
+        TotalsBesideGroups(root, Count(Col("T1.\"x\""), TRUE, TRUE), TRUE);
+        const std::string before = Text(root);
+        RunControllers(root, {new CRqtXCtlrClientServerAggr});
+        EXPECT_EQ(Text(root), before);
+    }
+    {
+        run->SetColumnCounter(1);
+        CRqtHandle root;
+        TotalsBesideGroups(root, Sum(Col("T1.\"x\""), nullptr, FALSE), TRUE);
+        const std::string before = Text(root);
+        RunControllers(root, {new CRqtXCtlrClientServerAggr});
+        EXPECT_EQ(Text(root), before);
+    }
+    {
+        // A select at the top has no outer select.
+        run->SetColumnCounter(1);
+        CRqtHandle root;
+        root.AddChild(Select(Table("\"t\"", "T1"), {Sum(Col("T1.\"x\""), nullptr, TRUE)}));
+        const std::string before = Text(root);
+        RunControllers(root, {new CRqtXCtlrClientServerAggr});
+        EXPECT_EQ(Text(root), before);
+    }
+}
+
+TEST_F(FirstTransformers, CompatibleOrderingsShareOneSplitWhoseInnerSelectSortsByTheLonger) {
+    CRqtHandle root;
+    root.AddChild(Select(Table("\"t\"", "T1"),
+                         {Col("T1.\"yr\""), Col("T1.\"mo\""),
+                          RunningSum(Col("T1.\"amt\""), Ordering({"T1.\"yr\"", "T1.\"mo\""})),
+                          RunningSum(Col("T1.\"amt\""), Ordering({"T1.\"yr\""}))}));
+    RunControllers(root, {new CRqtXCtlrExplicitRAggr});
+    EXPECT_EQ(Text(root),
+              "SELECT c1 AS c1,\n       c2 AS c2,\n       RSUM(c5) AS c3,\n       RSUM(c5) AS c4\nFROM \n"
+              "(SELECT T1.\"yr\" AS c1,\n       T1.\"mo\" AS c2,\n       T1.\"amt\" AS c5\nFROM \"t\" T1\n"
+              "ORDER BY c1 ASC,c2 ASC\n) D1\n");
+}
+
+}  // namespace
