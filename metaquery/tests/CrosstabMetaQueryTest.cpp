@@ -6,12 +6,16 @@
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
+#include "AtQueryBuilder.h"
+#include "AtXtabQueryBuilder.h"
 #include "ColumnMap.h"
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
 #include "ExprTokenEdits.h"
 #include "MetaQueryBuilder.h"
+#include "MetaQuerySession.h"
 #include "MetaQueryTestSupport.h"
+#include "NotBuilt.h"
 #include "query/xtab/AtXtabQuery.h"
 
 #include <memory>
@@ -386,6 +390,182 @@ TEST_F(CrosstabBuild, ACrosstabWithoutItsInnerQueryBuildsNothing) {
 TEST_F(CrosstabBuild, AFixedColumnListMakesATemplate) {
     m_crosstab.SetColumnListFixed(TRUE);
     EXPECT_TRUE(Build().IsTemplate());
+}
+
+// ---------------------------------------------------------------- writing back
+
+// A crosstab of Amount by Region and City (rows) and Year (columns). The
+// inner query is grouped Year, Region, City (levels 1 to 3) with Amount
+// associated at level 3; the crosstab groups its own Region and City and
+// sums Amount over the whole column edge.
+class CrosstabWriteBack : public GovernedMetaQueryTest {
+protected:
+    CrosstabWriteBack() {
+        m_pInner = new AtPowerQuery;
+        m_pYear = AddColumn(*m_pInner, ItemExpr("Year"));
+        m_pRegion = AddColumn(*m_pInner, ItemExpr("Region", kText));
+        m_pCity = AddColumn(*m_pInner, ItemExpr("City", kText));
+        m_pAmount = AddColumn(*m_pInner, ItemExpr("Amount"));
+        m_pYear->SetLevelMode(QColGrouping::Grouped, 1, FALSE);
+        m_pRegion->SetLevelMode(QColGrouping::Grouped, 2, FALSE);
+        m_pCity->SetLevelMode(QColGrouping::Grouped, 3, FALSE);
+        m_pAmount->SetLevelMode(QColGrouping::Associated, 3, FALSE);
+        m_crosstab.AttachInnerQuery(m_pInner);
+
+        AtQCol* pRegionX = AddColumn(m_crosstab, RefTo(m_pRegion, "Region"));
+        AtQCol* pCityX = AddColumn(m_crosstab, RefTo(m_pCity, "City"));
+        m_pYearX = AddColumn(m_crosstab, RefTo(m_pYear, "Year"));
+        AtQCol* pAmountX = AddColumn(m_crosstab, RefTo(m_pAmount, "Amount"));
+        pRegionX->SetAssociatedColumn(m_pRegion);
+        pCityX->SetAssociatedColumn(m_pCity);
+        m_pYearX->SetAssociatedColumn(m_pYear);
+        m_pYearX->SetObjectID(m_pYear->GetObjectID());
+        pAmountX->SetAssociatedColumn(m_pAmount);
+        pRegionX->SetLevelMode(QColGrouping::Grouped, 1, FALSE);
+        pCityX->SetLevelMode(QColGrouping::Grouped, 2, FALSE);
+        m_pEdgeSum = AddColumn(m_crosstab, SumOf(pAmountX, "All amounts"));
+        m_pEdgeSum->SetFlags(1);
+
+        m_crosstab.GetRowItems().AddTail(m_pRegion);
+        m_crosstab.GetRowItems().AddTail(m_pCity);
+        m_crosstab.GetColumnItems().AddTail(m_pYear);
+        m_crosstab.GetCellSpecs().AddTail(
+            new DetailSpec(m_pAmount, {0, 1}, CellAggregate::Sum, CellAggregate::Sum, TRUE, TRUE, nullptr, 0));
+    }
+    ~CrosstabWriteBack() override {
+        m_pMetaQuery.reset();
+        MetaQuerySession::Current().SetHeldWriter(nullptr);
+        DiscardedQueryColumns::Instance().DeleteAll();
+    }
+
+    CrosstabMetaQuery& Build() {
+        MetaQueryBuildRequest request;
+        request.pQuery = &m_crosstab;
+        m_pMetaQuery.reset(dynamic_cast<CrosstabMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+        if (!m_pMetaQuery) throw std::runtime_error("no crosstab meta-query");
+        return *m_pMetaQuery;
+    }
+    // Writes the meta-query into the crosstab itself and answers the writer.
+    AtXtabQueryBuilder& Write() {
+        AtQueryBuilder::Instance().ApplyMetaQuery(&m_crosstab, *m_pMetaQuery, ColumnMap::Instance());
+        auto* pWriter = dynamic_cast<AtXtabQueryBuilder*>(MetaQuerySession::Current().GetHeldWriter());
+        if (pWriter == nullptr) throw std::runtime_error("no crosstab writer");
+        return *pWriter;
+    }
+    LONG IdOf(AtQCol* pColumn) const { return ColumnMap::Instance().GetId(pColumn); }
+    std::vector<int> InnerLevels() const {
+        return {m_pYear->GetLevel(), m_pRegion->GetLevel(), m_pCity->GetLevel(), m_pAmount->GetLevel()};
+    }
+    BOOL CrosstabHas(AtQCol* pColumn) { return m_crosstab.GetColumnList().Find(pColumn) != nullptr; }
+
+    AtXtabQuery m_crosstab;
+    AtPowerQuery* m_pInner;
+    AtQCol* m_pYear;
+    AtQCol* m_pRegion;
+    AtQCol* m_pCity;
+    AtQCol* m_pAmount;
+    AtQCol* m_pYearX;
+    AtQCol* m_pEdgeSum;
+    std::unique_ptr<CrosstabMetaQuery> m_pMetaQuery;
+};
+
+TEST_F(CrosstabWriteBack, AnUnchangedCrosstabKeepsItsGroupingListsAndSummaries) {
+    CrosstabMetaQuery& mq = Build();
+    const auto* pSpecBefore = m_crosstab.GetCellSpecs().GetHead();
+    AtXtabQueryBuilder& writer = Write();
+    EXPECT_FALSE(writer.GroupingNeedsRewrite());
+    EXPECT_FALSE(writer.IsRebuilding());
+    EXPECT_EQ(InnerLevels(), (std::vector<int>{1, 2, 3, 3}));
+    EXPECT_EQ(QueryColumnsOf(m_crosstab.GetRowItems()), (std::vector<AtQCol*>{m_pRegion, m_pCity}));
+    EXPECT_EQ(m_crosstab.GetCellSpecs().GetHead(), pSpecBefore);
+    EXPECT_TRUE(CrosstabHas(m_pEdgeSum));
+    EXPECT_EQ(mq.GetColumn(IdOf(m_pEdgeSum)).GetId(), IdOf(m_pEdgeSum));
+}
+
+TEST_F(CrosstabWriteBack, SwappedRowItemsRegroupTheInnerQueryAndRebuild) {
+    CrosstabMetaQuery& mq = Build();
+    mq.MoveRowItem(IdOf(m_pCity), IdOf(m_pRegion));
+    AtXtabQueryBuilder& writer = Write();
+    EXPECT_TRUE(writer.IsRebuilding());
+    // Year, City, Region; the cell stays with the innermost level.
+    EXPECT_EQ(InnerLevels(), (std::vector<int>{1, 3, 2, 3}));
+    EXPECT_EQ(m_pAmount->GetGroupingKind(), QColGrouping::Associated);
+    EXPECT_EQ(QueryColumnsOf(m_crosstab.GetRowItems()), (std::vector<AtQCol*>{m_pCity, m_pRegion}));
+    EXPECT_FALSE(writer.GroupingNeedsRewrite());
+}
+
+TEST_F(CrosstabWriteBack, OnlyAChangedSortDirectionOfAnEdgeRebuilds) {
+    CrosstabMetaQuery& mq = Build();
+    // The build sorts the unsorted edges ascending; writing that is no change.
+    EXPECT_FALSE(Write().IsRebuilding());
+    EXPECT_EQ(m_pRegion->GetSortOrder(), QColSort::Ascending);
+    mq.GetSortList().SetDirection(IdOf(m_pRegion), 2);
+    EXPECT_TRUE(Write().IsRebuilding());
+    EXPECT_EQ(m_pRegion->GetSortOrder(), QColSort::Descending);
+}
+
+TEST_F(CrosstabWriteBack, AColumnItemSortsThroughTheCrosstabsOwnColumn) {
+    CrosstabMetaQuery& mq = Build();
+    mq.GetSortList().SetDirection(IdOf(m_pYear), 2);
+    EXPECT_TRUE(Write().IsRebuilding());
+    EXPECT_EQ(m_pYearX->GetSortOrder(), QColSort::Descending);
+    EXPECT_EQ(m_pYear->GetSortOrder(), QColSort::Descending);
+}
+
+TEST_F(CrosstabWriteBack, AColumnTotalSwitchedOffTakesItsSummaryOut) {
+    CrosstabMetaQuery& mq = Build();
+    mq.GetCells()[0]->columnTotal = 0;
+    AtXtabQueryBuilder& writer = Write();
+    EXPECT_FALSE(CrosstabHas(m_pEdgeSum));
+    EXPECT_EQ(IdOf(m_pEdgeSum), -1);
+    const std::vector<AtQCol*> discarded = DiscardedQueryColumns::Instance().GetColumns();
+    EXPECT_NE(std::find(discarded.begin(), discarded.end(), m_pEdgeSum), discarded.end());
+    EXPECT_TRUE(writer.IsRebuilding());
+    const auto* pSpec = static_cast<const DetailSpec*>(m_crosstab.GetCellSpecs().GetHead());
+    EXPECT_FALSE(pSpec->GetColumnOverall());
+    // The saved cells now match: a second write changes nothing more.
+    EXPECT_FALSE(Write().IsRebuilding());
+}
+
+TEST_F(CrosstabWriteBack, OnlyTheInnerQuerysFilterRebuilds) {
+    m_crosstab.SetDetailFilter(RefTo(m_pYearX, "outer"), TRUE);
+    m_pInner->SetDetailFilter(RefTo(m_pRegion, "inner"), TRUE);
+    CrosstabMetaQuery& mq = Build();
+    EXPECT_FALSE(Write().IsRebuilding());
+    ASSERT_NE(m_pInner->GetDetailFilter(), nullptr);
+    EXPECT_EQ(QueryColumnOfToken(m_pInner->GetDetailFilter()->GetFirstToken()), m_pRegion);
+    EXPECT_EQ(QueryColumnOfToken(m_crosstab.GetDetailFilter()->GetFirstToken()), m_pYearX);
+
+    mq.GetFilterSet().SetFilter(FilterKind::CrosstabDetail, nullptr);
+    EXPECT_FALSE(Write().IsRebuilding());
+    EXPECT_EQ(m_crosstab.GetDetailFilter(), nullptr);
+
+    mq.GetFilterSet().SetFilter(FilterKind::Detail, nullptr);
+    EXPECT_TRUE(Write().IsRebuilding());
+    EXPECT_EQ(m_pInner->GetDetailFilter(), nullptr);
+}
+
+TEST_F(CrosstabWriteBack, TheWorkingCopyTakesTheEditsAndLeavesTheSourceAlone) {
+    CrosstabMetaQuery& mq = Build();
+    mq.MoveRowItem(IdOf(m_pCity), IdOf(m_pRegion));
+    auto* pCopy = dynamic_cast<AtXtabQuery*>(AtQueryBuilder::Instance().BuildQuery(mq));
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_NE(pCopy, &m_crosstab);
+    std::unique_ptr<AtXtabQuery> owned(pCopy);
+    mq.SetReplacementQuery(nullptr);
+    ASSERT_NE(pCopy->GetInnerQuery(), nullptr);
+    ASSERT_EQ(pCopy->GetRowItems().GetCount(), 2);
+    EXPECT_EQ(static_cast<AtQCol*>(pCopy->GetRowItems().GetHead())->GetName(), "City");
+    EXPECT_NE(pCopy->GetRowItems().GetHead(), m_pCity);
+    EXPECT_NE(pCopy->GetInnerQuery()->GetColumnList().Find(pCopy->GetRowItems().GetHead()), nullptr);
+    EXPECT_EQ(QueryColumnsOf(m_crosstab.GetRowItems()), (std::vector<AtQCol*>{m_pRegion, m_pCity}));
+    EXPECT_EQ(InnerLevels(), (std::vector<int>{1, 2, 3, 3}));
+}
+
+TEST_F(CrosstabWriteBack, ANewEdgeItemIsNotWrittenYet) {
+    CrosstabMetaQuery& mq = Build();
+    mq.AddRowItem(DataCol("Street", kText), -1);
+    EXPECT_THROW(Write(), ZelNotBuiltException);
 }
 
 }  // namespace
