@@ -25,6 +25,15 @@ declare -A SEED_WRITER=(
   [snapshot_reader_fuzz]="data_snapfile_tests:*SeedCorpus*"
   [catalog_file_fuzz]="samples_tests:*CatalogSeedCorpus*"
 )
+# Leaks inside outside libraries that the targets cannot mend are listed in
+# fuzz/lsan-suppressions.txt. Its entries name frames of those libraries,
+# which the fast unwinder does not reach through glib: the targets that open
+# compound files unwind allocation stacks in full (slower, but a leak of ours
+# still shows with the frames that name it).
+export LSAN_OPTIONS="suppressions=${ROOT}/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:${LSAN_OPTIONS}}"
+declare -A ASAN_EXTRA=(
+  [catalog_file_fuzz]="fast_unwind_on_malloc=0"
+)
 FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz
          drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz)
 
@@ -44,7 +53,8 @@ for fuzzer in "${FUZZERS[@]}"; do
     ZEL_FUZZ_SEED_DIR="${corpus}" METAFOLD_SEED_DIR="${corpus}" "${BUILD}/bin/${writer%%:*}" --gtest_filter="${writer#*:}" > /dev/null
   fi
   echo "fuzz: ${fuzzer} for ${SECONDS_EACH}s"
-  (cd "${BUILD}" && "${BUILD}/bin/${fuzzer}" -max_total_time="${SECONDS_EACH}" -max_len=65536 \
+  extra="${ASAN_EXTRA[${fuzzer}]:-}"
+  (cd "${BUILD}" && ASAN_OPTIONS="${ASAN_OPTIONS:-}${extra:+:${extra}}" "${BUILD}/bin/${fuzzer}" -max_total_time="${SECONDS_EACH}" -max_len=65536 \
       -print_final_stats=0 "${corpus}" > "${BUILD}/${fuzzer}.log" 2>&1) || {
     tail -40 "${BUILD}/${fuzzer}.log"
     echo "fuzz: ${fuzzer} found a failure"

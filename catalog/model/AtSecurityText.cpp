@@ -15,7 +15,11 @@ void AtSecurityText::Set(const char* lpszText) {
 
 void AtSecurityText::Serialize(MFCArchive& ar) {
     if (ar.IsStoring()) {
-        if (m_plain.IsEmpty() || GetArchiveMode() != ZEL_ARCHIVE_FILE) {
+        // Files and the clipboard (drag and drop, OLE data) leave the
+        // process; the copies made inside it carry the text as it is.
+        const int nMode = GetArchiveMode();
+        const bool bLeavesProcess = nMode == ZEL_ARCHIVE_FILE || nMode == ZEL_ARCHIVE_TRANSFER;
+        if (m_plain.IsEmpty() || !bLeavesProcess) {
             ar.WriteString(m_plain.IsEmpty() ? m_unopened : m_plain);
             return;
         }

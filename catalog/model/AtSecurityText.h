@@ -1,6 +1,6 @@
 // The security text of a database definition (it may hold sign-on details).
-// The program holds it in clear, for the database layer; a catalog file holds
-// it sealed with the installation's site key (ZelSiteKey.h), as the logon
+// The program holds it in clear, for the database layer; a catalog file (and
+// the clipboard) holds it sealed with the installation's site key (ZelSiteKey.h), as the logon
 // values of the user classes are. Texts that older catalogs stored in clear
 // are read as they are and sealed on the next save. A sealed text that the
 // site key of this installation does not open stays as it was read and is
@@ -19,8 +19,9 @@ public:
     const CString& Get() const { return m_plain; }
     void Set(const char* lpszText);
 
-    // One string: in a file the sealed form (no site key: an archive
-    // exception, nothing written in clear); in memory archives the text.
+    // One string: in a file or on the clipboard the sealed form (no site
+    // key: an archive exception, nothing written in clear); in the copies
+    // made inside the process the text. Either form is read in every mode.
     void Serialize(MFCArchive& ar);
 
 private:

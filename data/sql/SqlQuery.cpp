@@ -166,7 +166,7 @@ int SqlQuery::WaitForOpen(DWORD dwLimitSeconds) {
             m_bCancelledByLimit = limitReached ? TRUE : FALSE;
             AfxThrowUserException();
         }
-        std::this_thread::sleep_for(wait);
+        server.WaitForOpen(*m_pRequest, wait);
         wait = NextPollWait(wait);
     }
 }

@@ -37,6 +37,9 @@ public:
     virtual int Poll(BrnBackendError& err) = 0;
     // Asks the engine to stop the running query; Poll then ends.
     virtual void RequestCancel() = 0;
+    // A descriptor that becomes readable when a running open may have moved
+    // on (the server's socket), or -1 when the engine offers none.
+    virtual int ProgressHandle() const { return -1; }
     // Decodes the next row straight into the writer's row: 1 a row, 0 the
     // end, negative failure. Only after Poll answered BRN_OK.
     virtual int FetchRow(BrnRowWriter& writer, BrnBackendError& err) = 0;

@@ -277,6 +277,7 @@ public:
     int Start(const std::vector<BrnValue>& values, BrnBackendError& err) override;
     int Poll(BrnBackendError& err) override;
     void RequestCancel() override;
+    int ProgressHandle() const override;
     int FetchRow(BrnRowWriter& writer, BrnBackendError& err) override;
     void Close() override;
     int Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) override;
@@ -628,6 +629,10 @@ void PgStatement::RequestCancel() {
         PQcancel(c, buf, sizeof buf);
         PQfreeCancel(c);
     }
+}
+
+int PgStatement::ProgressHandle() const {
+    return phase_ == Phase::Opening && owner_.busy == this ? PQsocket(owner_.conn) : -1;
 }
 
 int PgStatement::FetchRow(BrnRowWriter& writer, BrnBackendError& err) {

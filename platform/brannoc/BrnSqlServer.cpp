@@ -1,8 +1,11 @@
 #include "BrnSqlServer.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 BrnSqlServer::BrnSqlServer(HWND mainWindow) : mainWindow_(mainWindow) {}
 
@@ -339,6 +342,25 @@ int BrnSqlServer::OpenResult(BrnRequest& req) {
     req.cursorOpen_ = false;
     req.stmt_->Close();
     return FailFrom(err);
+}
+
+void BrnSqlServer::WaitForOpen(BrnRequest& req, std::chrono::microseconds limit) {
+    int handle = -1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (!req.cursorOpen_ || req.cursorReady_ || !req.stmt_) return;
+        handle = req.stmt_->ProgressHandle();
+    }
+    // The wait holds no lock: other threads may use the server meanwhile.
+    if (handle < 0) {
+        std::this_thread::sleep_for(limit);
+        return;
+    }
+    pollfd fd{handle, POLLIN, 0};
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+    const timespec wait{static_cast<time_t>(seconds.count()),
+                        static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(limit - seconds).count())};
+    ppoll(&fd, 1, &wait, nullptr);
 }
 
 int BrnSqlServer::CancelOpen(BrnRequest& req) {

@@ -22,6 +22,7 @@
 #include "BrnSession.h"
 #include "BrnTypes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -90,6 +91,9 @@ public:
     int DeclareCursor(BrnRequest& req, int cursorArgument, int cursorArgument2, int scroll);  // 0, 1 fails
     int OpenAsyncCursor(BrnRequest& req, BOOL executed);  // 0 started, 1 fails
     int OpenResult(BrnRequest& req);               // 263 running, 0 open, negative fails
+    // Waits at most `limit` before the next OpenResult, returning early when
+    // the engine signals that the open may have moved on.
+    void WaitForOpen(BrnRequest& req, std::chrono::microseconds limit);
     int CancelOpen(BrnRequest& req);               // 263 cancelling, 258 cancelled
     int Close(BrnRequest& req);                    // negative fails
     // The buffer of the next BulkFetch: rows rows of GetRowSize bytes (or of

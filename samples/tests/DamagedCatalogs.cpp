@@ -6,6 +6,8 @@
 #include "catalog/catfile/CatFileHeader.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -150,6 +152,14 @@ bool SetHeaderVersion(IStorage& root, WORD wVersion) {
     });
 }
 
+// One to eight bytes changed at places the seed picks.
+void FlipBytes(std::string& b, unsigned seed) {
+    if (b.empty()) return;
+    std::mt19937 random(seed);
+    const int nFlips = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < nFlips; ++i) b[random() % b.size()] ^= static_cast<char>(1 + random() % 255);
+}
+
 }  // namespace
 
 std::vector<DamagedCatalog> MakeDamagedCatalogs(const std::string& path) {
@@ -196,13 +206,7 @@ std::vector<DamagedCatalog> MakeDamagedCatalogs(const std::string& path) {
         for (unsigned seed : {1u, 2u, 3u}) {
             cases.push_back({p + " flipped (seed " + std::to_string(seed) + ")",
                              [p, seed](IStorage& r) {
-                                 return RewriteStream(r, p, [seed](std::string& b) {
-                                     if (b.empty()) return;
-                                     std::mt19937 random(seed);
-                                     const int nFlips = 1 + static_cast<int>(random() % 8);
-                                     for (int i = 0; i < nFlips; ++i)
-                                         b[random() % b.size()] ^= static_cast<char>(1 + random() % 255);
-                                 });
+                                 return RewriteStream(r, p, [seed](std::string& b) { FlipBytes(b, seed); });
                              },
                              false});
         }
@@ -214,12 +218,30 @@ std::vector<DamagedCatalog> MakeDamagedCatalogs(const std::string& path) {
         cases.push_back({"header version " + std::to_string(wVersion),
                          [wVersion](IStorage& r) { return SetHeaderVersion(r, wVersion); }, bRefused});
     }
+    // The file itself: its header, sector tables and directory as well as
+    // the streams' sectors.
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        cases.push_back(DamagedCatalog::OfBytes("file flipped (seed " + std::to_string(seed) + ")",
+                                                [seed](std::string& b) { FlipBytes(b, seed); }));
+    }
     return cases;
 }
 
 bool WriteDamagedCatalog(const std::string& from, const DamagedCatalog& damage, const std::string& to) {
     std::error_code ec;
     if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec)) return false;
+    if (!damage.damage) {
+        std::string bytes;
+        {
+            std::ifstream in(to, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (bytes.empty() || !damage.damageBytes) return false;
+        damage.damageBytes(bytes);
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        return static_cast<bool>(out.flush());
+    }
     IStorage* pRoot = nullptr;
     if (FAILED(StgOpenStorage(to.c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED, nullptr, 0,
                               &pRoot)))

@@ -228,6 +228,15 @@ TEST(MetadataArchiveTest, SecurityTextsAreSealedInFilesAndClearFormsStillRead) {
     const Bytes upgraded = StoreBytes([&](MFCArchive& ar) { older.Serialize(ar); });
     EXPECT_EQ(std::string(upgraded.begin(), upgraded.end()).find("PWD=old"), std::string::npos);
 
+    {
+        // The clipboard leaves the process too.
+        ArchiveModeScope transfer(ZEL_ARCHIVE_TRANSFER);
+        const Bytes copied = StoreBytes([&](MFCArchive& ar) { db.Serialize(ar); });
+        EXPECT_EQ(std::string(copied.begin(), copied.end()).find("tiger"), std::string::npos);
+        AtDBase pasted;
+        LoadBytes(copied, [&](MFCArchive& ar) { pasted.Serialize(ar); });
+        EXPECT_STREQ(pasted.GetSecurity(), kSecret);
+    }
     ArchiveModeScope copy(ZEL_ARCHIVE_DEEP_COPY);
     const Bytes inMemory = StoreBytes([&](MFCArchive& ar) { db.Serialize(ar); });
     EXPECT_NE(std::string(inMemory.begin(), inMemory.end()).find("tiger"), std::string::npos);
