@@ -57,7 +57,6 @@ DiscardedQueryColumns& StartDiscarding() {
     return discarded;
 }
 
-
 // A summary needs the detail rows when it holds an extended aggregate or a
 // percentage.
 BOOL NeedsDetailRows(const GroupingItem& item) {

@@ -7,6 +7,7 @@
 #include "AtQCol.h"
 #include "ColumnMap.h"
 #include "ColumnVisitors.h"
+#include "CrosstabQueryColumns.h"
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
 #include "ExprTokenEdits.h"
@@ -14,28 +15,6 @@
 #include "query/xtab/AtXtabQuery.h"
 
 namespace {
-
-// The crosstab's summary columns: the aggregates that summarize its cells.
-std::vector<AtQCol*> SummaryColumnsOf(AtQuery& crosstab) {
-    std::vector<AtQCol*> summaries;
-    for (AtQCol* q : QueryColumnsOf(crosstab.GetColumnList()))
-        if (q->IsAggregate() && q->IsSummary() && q->GetFlags() != 0) summaries.push_back(q);
-    return summaries;
-}
-
-// The summary refers to a value that stands for the cell's query column.
-BOOL Summarizes(const AtQCol& summary, const AtQCol* pCellItem) {
-    std::vector<AtQCol*> values;
-    if (summary.GetExpression() != nullptr) summary.GetExpression()->CollectReferencedValues(values);
-    return std::any_of(values.begin(), values.end(),
-                       [pCellItem](const AtQCol* pValue) { return pValue->GetAssociatedColumn() == pCellItem; });
-}
-
-AtQCol* ColumnWithObjectId(AtQuery& query, const ObjectID& id) {
-    for (AtQCol* q : QueryColumnsOf(query.GetColumnList()))
-        if (q->GetObjectID() == id) return q;
-    return nullptr;
-}
 
 int GroupLevelCount(const AtQuery& query) {
     std::vector<AtQCol*> levels;
@@ -125,11 +104,11 @@ BOOL AtXtabQueryBuilder::CellChanged(const CrosstabCell& cell) const {
 void AtXtabQueryBuilder::RemoveStaleSummaries() {
     const size_t nLevels = static_cast<size_t>(GroupLevelCount(*m_pQuery));
     DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
-    for (AtQCol* pSummary : SummaryColumnsOf(*m_pQuery)) {
+    for (AtQCol* pSummary : CrosstabSummaryColumns(*m_pQuery)) {
         const int h = pSummary->GetLevel();
         BOOL bStale = FALSE;
         for (const auto& pCell : m_pMetaQuery->GetCells()) {
-            if (!Summarizes(*pSummary, ItemOf(pCell->column.GetId()))) continue;
+            if (!SummarizesCell(*pSummary, ItemOf(pCell->column.GetId()))) continue;
             // Level h is summarized by byte h - 1, as the build reads it and
             // the crosstab makes its summaries; level 0 is the whole edge.
             if (h == 0)
@@ -231,7 +210,7 @@ void AtXtabQueryBuilder::SetItemSort(AtQCol* q, int nOrder, int nPosition, BOOL 
                (nFrom == QColSort::Ascending && nTo == QColSort::Descending);
     };
     if (bColumnItem) {
-        if (AtQCol* pOwn = ColumnWithObjectId(*m_pQuery, q->GetObjectID());
+        if (AtQCol* pOwn = FindColumnWithObjectId(*m_pQuery, q->GetObjectID());
             pOwn != nullptr && reorders(pOwn->GetSortOrder(), nOrder, TRUE)) {
             pOwn->SetSort(nOrder, nPosition);
             m_pQuery->ClearResultsAndInvalidate();

@@ -10,6 +10,7 @@
 #include "ColumnMaking.h"
 #include "ColumnMap.h"
 #include "ColumnVisitors.h"
+#include "CrosstabQueryColumns.h"
 #include "ExprTokenIds.h"
 #include "NlsInfo.h"
 #include "ZelStrings.h"
@@ -253,9 +254,7 @@ void CrosstabMetaQuery::ResyncQueryColumns() {
         auto* pItem = static_cast<AtQCol*>(pQuery->GetColumnList().GetNext(pos));
         const Column column = MakeColumnForQueryColumn(pItem);
         map.Register(column.GetId(), pItem);
-        const AtExpr* pExpr = pItem->GetExpression();
-        column.SetCrosstabCalculation(pExpr != nullptr && pExpr->GetTokenCount() > 1 &&
-                                      pExpr->GetKind() == AtExpr::KindCalculation && pItem->GetFlags() == 0);
+        column.SetCrosstabCalculation(IsCrosstabCalculation(*pItem));
         AddQueryColumn(column, pItem);
     }
     for (LONG nId : std::vector<LONG>(m_queryColumnIds)) {

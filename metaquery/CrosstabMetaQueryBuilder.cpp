@@ -7,6 +7,7 @@
 #include "AtQCol.h"
 #include "ColumnMap.h"
 #include "CrosstabMetaQuery.h"
+#include "CrosstabQueryColumns.h"
 #include "DetailSpec.h"
 #include "ExprTokenEdits.h"
 #include "GovernorReading.h"
@@ -14,23 +15,8 @@
 
 namespace {
 
-// The crosstab query's own column with the identifier, else null.
-AtQCol* ColumnWithObjectId(AtQuery& query, const ObjectID& id) {
-    for (AtQCol* pColumn : QueryColumnsOf(query.GetColumnList()))
-        if (pColumn->GetObjectID() == id) return pColumn;
-    return nullptr;
-}
-
 // Sort orders 0 and 1 give an ascending entry, any other a descending one.
 int EdgeSortKind(int nOrder) { return nOrder == QColSort::None || nOrder == QColSort::Ascending ? 1 : 2; }
-
-// A calculation of the crosstab's own: several tokens, calculated, and none
-// of the flags that mark the crosstab's generated columns.
-BOOL IsCrosstabCalculation(const AtQCol& column) {
-    const AtExpr* pExpr = column.GetExpression();
-    return pExpr != nullptr && pExpr->GetTokenCount() > 1 && pExpr->GetKind() == AtExpr::KindCalculation &&
-           column.GetFlags() == 0;
-}
 
 }  // namespace
 
@@ -92,9 +78,7 @@ void CrosstabMetaQueryBuilder::BuildColumns() {
 }
 
 void CrosstabMetaQueryBuilder::BuildCrosstabCells() {
-    std::vector<AtQCol*> summaries;
-    for (AtQCol* pColumn : QueryColumnsOf(m_pQuery->GetColumnList()))
-        if (pColumn->IsAggregate() && pColumn->IsSummary() && pColumn->GetFlags() != 0) summaries.push_back(pColumn);
+    const std::vector<AtQCol*> summaries = CrosstabSummaryColumns(*m_pQuery);
     std::vector<AtQCol*> levels;
     m_pQuery->GetGroupColumnsByLevel(levels);
     const size_t n = levels.size();
@@ -127,12 +111,7 @@ void CrosstabMetaQueryBuilder::BuildCrosstabCells() {
             std::fill(pCell->levels.begin(), pCell->levels.begin() + static_cast<long>(n), 0);
             pCell->levels[n - 1] = 1;
             for (AtQCol* pSummary : summaries) {
-                std::vector<AtQCol*> values;
-                if (pSummary->GetExpression() != nullptr) pSummary->GetExpression()->CollectReferencedValues(values);
-                const BOOL bSummarizesCell = std::any_of(values.begin(), values.end(), [&](const AtQCol* pValue) {
-                    return pValue->GetAssociatedColumn() == pSpec->GetColumn();
-                });
-                if (!bSummarizesCell) continue;
+                if (!SummarizesCell(*pSummary, pSpec->GetColumn())) continue;
                 const int h = pSummary->GetLevel();
                 if (h == 0)
                     pCell->columnTotal = 1;
@@ -199,7 +178,7 @@ void CrosstabMetaQueryBuilder::BuildSortOrder() {
         if (nId < 0) continue;
         // A column item sorts as the crosstab's own column of it; without
         // one, as the item itself.
-        const AtQCol* pOwn = ColumnWithObjectId(*m_pQuery, pItem->GetObjectID());
+        const AtQCol* pOwn = FindColumnWithObjectId(*m_pQuery, pItem->GetObjectID());
         sortList.Append(nId, EdgeSortKind((pOwn != nullptr ? pOwn : pItem)->GetSortOrder()));
     }
 }

@@ -236,6 +236,15 @@ AtExpr* SumOf(AtQCol* pColumn, const char* lpszName) {
     return pExpr;
 }
 
+// The crosstab's meta-query, held by the caller.
+CrosstabMetaQuery& BuildInto(std::unique_ptr<CrosstabMetaQuery>& pHolder, AtXtabQuery& crosstab) {
+    MetaQueryBuildRequest request;
+    request.pQuery = &crosstab;
+    pHolder.reset(dynamic_cast<CrosstabMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+    if (!pHolder) throw std::runtime_error("no crosstab meta-query");
+    return *pHolder;
+}
+
 // A crosstab of Amount by Region (rows) and Year (columns). The inner query
 // is grouped Year (level 1), Region (level 2), with Amount the cell, a
 // plain Note and a Units column the database describes. The crosstab's own
@@ -278,13 +287,7 @@ protected:
     }
     ~CrosstabBuild() override { m_pMetaQuery.reset(); }
 
-    CrosstabMetaQuery& Build() {
-        MetaQueryBuildRequest request;
-        request.pQuery = &m_crosstab;
-        m_pMetaQuery.reset(dynamic_cast<CrosstabMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
-        if (!m_pMetaQuery) throw std::runtime_error("no crosstab meta-query");
-        return *m_pMetaQuery;
-    }
+    CrosstabMetaQuery& Build() { return BuildInto(m_pMetaQuery, m_crosstab); }
     LONG IdOf(AtQCol* pColumn) const { return ColumnMap::Instance().GetId(pColumn); }
 
     AtXtabQuery m_crosstab;
@@ -438,13 +441,7 @@ protected:
         DiscardedQueryColumns::Instance().DeleteAll();
     }
 
-    CrosstabMetaQuery& Build() {
-        MetaQueryBuildRequest request;
-        request.pQuery = &m_crosstab;
-        m_pMetaQuery.reset(dynamic_cast<CrosstabMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
-        if (!m_pMetaQuery) throw std::runtime_error("no crosstab meta-query");
-        return *m_pMetaQuery;
-    }
+    CrosstabMetaQuery& Build() { return BuildInto(m_pMetaQuery, m_crosstab); }
     // Writes the meta-query into the crosstab itself and answers the writer.
     AtXtabQueryBuilder& Write() {
         AtQueryBuilder::Instance().ApplyMetaQuery(&m_crosstab, *m_pMetaQuery, ColumnMap::Instance());
