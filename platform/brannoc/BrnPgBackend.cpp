@@ -298,6 +298,8 @@ private:
     // The connection has delivered the stream's last result: it is free, and
     // the savepoint of the open ends (rolled back after a failure).
     void StreamEnded(bool failed);
+    // The connection broke while the stream was on it: the open fails.
+    void ConnectionLost();
     bool Drain();
     void EndSavepoint(bool rollBack);
 
@@ -324,6 +326,11 @@ public:
 
     PGconn* conn;
     PgStatement* busy = nullptr;   // the statement whose request is in flight
+    // The savepoint of an open that ended well is released with the next
+    // command sent as text (a savepoint, a transaction's end), not in a
+    // round trip of its own. A new savepoint is only made by such a
+    // command, so the pending release never names a newer savepoint.
+    bool releasePending = false;
     // Counts transaction ends: the savepoint of an open in an ended
     // transaction is gone and must not be named in the next one.
     unsigned transactionSerial = 0;
@@ -378,7 +385,9 @@ public:
 
     int Run(const std::string& sql, BrnBackendError& err) {
         if (!CheckIdle(err)) return err.status;
-        PGresult* res = PQexec(conn, sql.c_str());
+        const std::string text = releasePending ? "RELEASE SAVEPOINT brn_open; " + sql : sql;
+        releasePending = false;
+        PGresult* res = PQexec(conn, text.c_str());
         ExecStatusType st = PQresultStatus(res);
         int rc = BRN_OK;
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) { SetResultError(err, conn, res); rc = err.status; }
@@ -434,14 +443,18 @@ public:
                                        "BEGIN ISOLATION LEVEL READ COMMITTED", "BEGIN ISOLATION LEVEL REPEATABLE READ",
                                        "BEGIN ISOLATION LEVEL SERIALIZABLE"};
         ++transactionSerial;
+        releasePending = false;
         return Run(level >= 1 && level <= 4 ? levels[level] : levels[0], err);
     }
+    // A transaction's end ends its savepoints: a pending release goes with it.
     int Commit(BrnBackendError& err) override {
         ++transactionSerial;
+        releasePending = false;
         return InTransaction() ? Run("COMMIT", err) : BRN_OK;
     }
     int Rollback(BrnBackendError& err) override {
         ++transactionSerial;
+        releasePending = false;
         return InTransaction() ? Run("ROLLBACK", err) : BRN_OK;
     }
     bool InTransaction() const override {
@@ -475,7 +488,7 @@ int PgStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err
     if (owner_.InTransaction()) {
         // In the caller's transaction a failed or cancelled open must not
         // abort everything before it: the open runs under a savepoint that
-        // ends with its last row.
+        // ends with its last row (released with the next command).
         if (int rc = owner_.Run("SAVEPOINT brn_open", err); rc != BRN_OK) return rc;
         savepoint_ = true;
     }
@@ -510,12 +523,7 @@ int PgStatement::Poll(BrnBackendError& err) {
         if (phase_ == Phase::Failed) { err = pendingErr_; return err.status; }
         if (phase_ == Phase::Idle) return BRN_ERR_SEQUENCE;
         if (!PQconsumeInput(owner_.conn)) {
-            pendingErr_.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
-            AddLines(pendingErr_, PQerrorMessage(owner_.conn));
-            owner_.busy = nullptr;
-            onConnection_ = false;
-            savepoint_ = false;
-            phase_ = Phase::Failed;
+            ConnectionLost();
             continue;
         }
         if (PQisBusy(owner_.conn)) return BRN_RUNNING;
@@ -550,6 +558,15 @@ int PgStatement::Poll(BrnBackendError& err) {
     }
 }
 
+void PgStatement::ConnectionLost() {
+    pendingErr_.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
+    AddLines(pendingErr_, PQerrorMessage(owner_.conn));
+    owner_.busy = nullptr;
+    onConnection_ = false;
+    savepoint_ = false;  // gone with the connection
+    phase_ = Phase::Failed;
+}
+
 void PgStatement::StreamEnded(bool failed) {
     if (onConnection_) {
         Drain();
@@ -568,13 +585,8 @@ int PgStatement::NextResult(BrnBackendError& err) {
     }
     if (res == nullptr) {
         if (onConnection_ && PQstatus(owner_.conn) == CONNECTION_BAD) {
-            err.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
-            AddLines(err, PQerrorMessage(owner_.conn));
-            owner_.busy = nullptr;
-            onConnection_ = false;
-            savepoint_ = false;
-            phase_ = Phase::Failed;
-            pendingErr_ = err;
+            ConnectionLost();
+            err = pendingErr_;
             return err.status;
         }
         StreamEnded(false);
@@ -617,9 +629,12 @@ void PgStatement::EndSavepoint(bool rollBack) {
     if (!savepoint_) return;
     savepoint_ = false;
     if (PQstatus(owner_.conn) != CONNECTION_OK || serial_ != owner_.transactionSerial) return;
+    if (!rollBack) {
+        owner_.releasePending = true;
+        return;
+    }
     BrnBackendError ignored;
-    if (rollBack) owner_.Run("ROLLBACK TO SAVEPOINT brn_open", ignored);
-    owner_.Run("RELEASE SAVEPOINT brn_open", ignored);
+    owner_.Run("ROLLBACK TO SAVEPOINT brn_open; RELEASE SAVEPOINT brn_open", ignored);
 }
 
 void PgStatement::RequestCancel() {

@@ -249,3 +249,55 @@ BOOL AtXtabQuery::ValidateColumns(CObList& newColumns) {
     if (bFailed) return FALSE;
     return ShowErrors(*this);
 }
+
+void AtXtabQuery::GetTables(CObList& list) {
+    auto* pSnapshot = dynamic_cast<AtXtabSnapshotTable*>(GetSnapshotTable());
+    if (pSnapshot == nullptr) return;
+    list.AddTail(pSnapshot);
+    AtLocalSnapShotTable* pDetail = pSnapshot->GetDetailTable();
+    if (pDetail != nullptr && pDetail->HasData()) list.AddTail(pDetail);
+}
+
+BOOL AtXtabQuery::IsSnapshotCurrent() {
+    const auto* pSnapshot = dynamic_cast<const AtBaseSnapShotTable*>(GetSnapshotTable());
+    if (!IsResultsValid() || pSnapshot == nullptr || !pSnapshot->HasData()) return FALSE;
+    for (const CObList* pList : {&GetColumnList(), &GetExtraColumns()}) {
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+            const AtExpr* pExpr = static_cast<const AtQCol*>(pList->GetNext(pos))->GetExpression();
+            if (pExpr != nullptr && pExpr->MatchesNullFlag(0)) return FALSE;
+        }
+    }
+    for (const AtExpr* pFilter : {GetDetailFilter(), GetSummaryFilter()})
+        if (pFilter != nullptr && pFilter->MatchesNullFlag(0)) return FALSE;
+    return TRUE;
+}
+
+BOOL AtXtabQuery::MakeDefaultCellSpecs(AtQuery& query, const CObList& rows, const CObList& columnItems,
+                                       CObList& cells) {
+    CObList marked;
+    query.GetMarkedColumns(marked);
+    if (!marked.IsEmpty()) return FALSE;
+    for (POSITION pos = cells.GetHeadPosition(); pos != nullptr;) delete cells.GetNext(pos);
+    cells.RemoveAll();
+    CObList details;
+    query.GetDetailColumns(details);
+    query.MarkColumns(details);
+    query.GetMarkedColumns(marked);
+    std::vector<AtQCol*> levels;
+    query.GetGroupColumnsByLevel(levels);
+    std::vector<BYTE> flags(levels.size(), 0);
+    for (const CObList* pEdges : {&rows, &columnItems}) {
+        for (POSITION pos = pEdges->GetHeadPosition(); pos != nullptr;) {
+            const int nLevel = static_cast<const AtQCol*>(pEdges->GetNext(pos))->GetLevel();
+            if (nLevel >= 1 && static_cast<size_t>(nLevel) <= flags.size()) flags[static_cast<size_t>(nLevel - 1)] = 1;
+        }
+    }
+    // Expression data type 2 is a number.
+    constexpr int kNumberDataType = 2;
+    for (POSITION pos = marked.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(marked.GetNext(pos));
+        const int nKind = pColumn->GetDataType() == kNumberDataType ? XtabAggregate::Sum : XtabAggregate::Count;
+        cells.AddTail(new DetailSpec(pColumn, flags, 0, nKind, TRUE, FALSE, nullptr, 0));
+    }
+    return TRUE;
+}

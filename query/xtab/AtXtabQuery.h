@@ -7,9 +7,11 @@
 // which owns the inner query.
 //
 // Built here: the three lists with their stored form, the inner query and
-// its snapshot, the comparison of new lists with the present ones, and the
-// aggregates of the cell specifications. Making, running, rebuilding and
-// reverting a crosstab come with the query execution road (not built).
+// its snapshot, the default cells of a new crosstab, the comparison of new
+// lists with the present ones, the check of a build's new columns (errors
+// 307 to 311), and the aggregates of the cell specifications. Making,
+// running, rebuilding and reverting a crosstab come with the query
+// execution road (not built).
 //
 // User-interface thread.
 #pragma once
@@ -33,6 +35,11 @@ public:
     void Serialize(MFCArchive& ar) override;
 
     BOOL GetOptionFlag() const override { return FALSE; }
+    // The crosstab's snapshot, and its detail table when that holds rows.
+    void GetTables(CObList& list) override;
+    // Valid results in a snapshot with rows, and no column, extra column or
+    // filter that reads a null placeholder.
+    BOOL IsSnapshotCurrent() override;
     // The source query of the crosstab's snapshot.
     AtQuery* GetInnerQuery() const override { return GetSnapshotSourceQuery(); }
     void SetCellAggregate(AtQCol* pColumn, AtExprToken* pAggregate) override;
@@ -67,6 +74,13 @@ public:
     // warnings. Placeholders and detail columns that are still used are
     // carried into the new columns as copies (the list owns them).
     BOOL ValidateColumns(CObList& newColumns);
+    // The cell specifications a new crosstab of the query starts with when
+    // none of the query's columns is marked as a cell: the query marks its
+    // detail columns, and each gets a sum (a count for a column that is not
+    // a number) over the rows, summed up at the levels of the row columns
+    // and the column items. FALSE (the list untouched) when the query
+    // already has marked columns.
+    static BOOL MakeDefaultCellSpecs(AtQuery& query, const CObList& rows, const CObList& columnItems, CObList& cells);
     // A row item or a new column stands for the column (same identifier).
     BOOL IsRepresented(const AtQCol& column, const CObList& newColumns) const;
     // The column's expression can be had from the columns; the names it

@@ -43,6 +43,10 @@ protected:
         if (HasFatalFailure() || IsSkipped()) return;
         m_cache = (std::filesystem::temp_directory_path() / ("zel-xtab-" + std::to_string(getpid()))).string();
         setenv("XDG_CACHE_HOME", m_cache.c_str(), 1);
+        // The snapshot files go to a folder of this test's own.
+        std::filesystem::create_directories(m_cache);
+        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
+        setenv("TMPDIR", m_cache.c_str(), 1);
         m_main = GetSqlEnvironment();
         ASSERT_FALSE(m_main.IsEmpty());
         int code = 0;
@@ -63,6 +67,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(m_cache, ec);
         unsetenv("XDG_CACHE_HOME");
+        m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
         SqlEngineTest::TearDown();
     }
 
@@ -150,6 +155,7 @@ protected:
     }
 
     std::string m_cache;
+    std::string m_oldTemp;
     SqlEnvironmentHandle m_main;
     QueryRunResourceFactory m_previous = nullptr;
     BrnSqlServer m_reader;

@@ -205,4 +205,45 @@ TEST(XtabQueryTest, WhatTheNewColumnsCannotGiveIsAnError) {
     EXPECT_EQ(ErrorCodes(crosstab.query), (std::vector<int>{307, 308, 310, 311}));
 }
 
+TEST(XtabQueryTest, AQueryWithoutMarkedColumnsGetsACellPerDetailColumn) {
+    AtPowerQuery query;
+    AtQCol* pRegion = AddColumn(query, "Region", 1);
+    AtQCol* pYear = AddColumn(query, "Year", 2);
+    AtQCol* pAmount = AddColumn(query, "Amount", 0);
+    auto* pName = new AtQCol(BRN_TYPE_VARCHAR, "Name", 20);
+    query.AddColumn(pName, -1, FALSE, FALSE);
+    CObList rows, columnItems, cells;
+    rows.AddTail(pRegion);
+    columnItems.AddTail(pYear);
+    ASSERT_TRUE(AtXtabQuery::MakeDefaultCellSpecs(query, rows, columnItems, cells));
+    ASSERT_EQ(cells.GetCount(), 2);
+    const auto* pSum = static_cast<const DetailSpec*>(cells.GetHead());
+    const auto* pCount = static_cast<const DetailSpec*>(cells.GetTail());
+    EXPECT_EQ(pSum->GetColumn(), pAmount);
+    EXPECT_EQ(pSum->GetAggregateKind(), XtabAggregate::Sum);
+    EXPECT_EQ(pCount->GetColumn(), pName);
+    EXPECT_EQ(pCount->GetAggregateKind(), XtabAggregate::Count);
+    for (const DetailSpec* pSpec : {pSum, pCount}) {
+        EXPECT_EQ(pSpec->GetLevels(), (std::vector<BYTE>{1, 1}));
+        EXPECT_TRUE(pSpec->GetRowOverall());
+        EXPECT_FALSE(pSpec->GetColumnOverall());
+        EXPECT_EQ(pSpec->GetTotalFunction(), 0);
+    }
+    // Marked columns now exist: the caller's list stays as it is.
+    EXPECT_FALSE(AtXtabQuery::MakeDefaultCellSpecs(query, rows, columnItems, cells));
+    EXPECT_EQ(cells.GetCount(), 2);
+    while (!cells.IsEmpty()) delete cells.RemoveHead();
+}
+
+TEST(XtabQueryTest, ASnapshotWithoutRowsIsNotCurrent) {
+    AtXtabQuery crosstab;
+    crosstab.AttachInnerQuery(new AtPowerQuery);
+    crosstab.SetResultsValid(TRUE);
+    EXPECT_FALSE(crosstab.IsSnapshotCurrent());
+    CObList tables;
+    crosstab.GetTables(tables);
+    ASSERT_EQ(tables.GetCount(), 1);
+    EXPECT_EQ(tables.GetHead(), crosstab.GetSnapshotTable());
+}
+
 }  // namespace
