@@ -60,6 +60,18 @@ const std::vector<LevelCase>& ExtendedCases() {
          "= T3.\"order_id\")\n) D1\n",
          "SELECT c.region_code, l.product_id, SUM(l.quantity) OVER (PARTITION BY c.region_code),"
          " SUM(l.quantity) OVER (PARTITION BY l.product_id)" ORDER_LINES_JOIN},
+        {"a grouping of running totals only: the other grouping stays inside",
+         [] {
+             return OrderLines({Col(kProduct),
+                                RunningSum(Col(kQuantity), Ordering({kProduct}), List({kRegion})),
+                                Sum(Col(kQuantity), List({kProduct}))});
+         },
+         "SELECT c1 AS c1,\n       RSUM(c4 for c5)<CExprROrderedBy> [c1 asc] AS c2,\n       c3 AS c3\nFROM "
+         "\n(SELECT T3.\"product_id\" AS c1,\n       XSUM(T3.\"quantity\" for T3.\"product_id\") AS c3,\n    "
+         "   T3.\"quantity\" AS c4,\n       T1.\"region_code\" AS c5\nFROM \"customers\" T1,\n     "
+         "\"orders\" T2,\n     \"order_lines\" T3\nWHERE (T1.\"customer_id\" = T2.\"customer_id\") AND "
+         "(T2.\"order_id\" = T3.\"order_id\")\n) D1\n",
+         nullptr},
         {"totals that extend one grouping stay in one select",
          [] {
              return OrderLines({Col(kRegion), Sum(Col(kQuantity), List({kRegion})),
