@@ -13,8 +13,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
+
+#include <utime.h>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,17 @@ public:
     ProgramFolder& operator=(const ProgramFolder&) = delete;
 
     std::string Write(const std::string& name, const std::string& text) const { return m_folder.Write(name, text); }
+    // Writes a file that a table has read before, stamped a minute ahead, so
+    // that it is newer than the cache made of its earlier text. File times
+    // move in clock ticks: a rewrite within the tick that wrote the cache
+    // would carry the cache's own time, and an equal time lets the cache serve.
+    std::string Rewrite(const std::string& name, const std::string& text) const {
+        const std::string path = m_folder.Write(name, text);
+        const time_t later = time(nullptr) + 60;
+        struct utimbuf times {later, later};
+        (void)utime(path.c_str(), &times);
+        return path;
+    }
     std::string File(const std::string& name) const { return m_folder.File(name); }
     const std::string& Path() const { return m_folder.Path(); }
 

@@ -188,7 +188,7 @@ TEST(UserFunctionToken, RebindsWhenItsTableIsGone) {
     EXPECT_EQ(after, Current("twice"));
     // With no table holding the function, nothing is bound.
     FreeFunctionTables();
-    folder.Write("zelfuncs.ini", "[Built In Functions]\n");
+    folder.Rewrite("zelfuncs.ini", "[Built In Functions]\n");
     EXPECT_EQ(call->GetDefinition(), nullptr);
     EXPECT_FALSE(call->IsResolvable());
 }
@@ -200,7 +200,7 @@ TEST(UserFunctionToken, DetachedTokenKeepsItsDefinition) {
     call->DetachFromCatalog(TRUE);
     EXPECT_TRUE(call->HasEmbeddedDefinition());
     FreeFunctionTables();
-    folder.Write("zelfuncs.ini", "[Built In Functions]\n");
+    folder.Rewrite("zelfuncs.ini", "[Built In Functions]\n");
     ASSERT_NE(call->GetDefinition(), nullptr);
     EXPECT_EQ(call->GetDefinition()->GetName(), "twice");
     // The copy travels with the token.
