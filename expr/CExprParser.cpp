@@ -27,6 +27,7 @@ constexpr BinaryRow kMinusRows[] = {{2, 2, 2}, {4, 7, 4}, {5, 7, 5}, {4, 4, 7}, 
                                     {6, 6, 7}, {4, 6, 7}, {6, 4, 7}, {6, 7, 6}, {7, 7, 7}};
 constexpr BinaryRow kMultiplyRows[] = {{2, 2, 2}, {2, 7, 7}, {7, 2, 7}};
 constexpr BinaryRow kDivideRows[] = {{2, 2, 2}, {7, 7, 2}, {7, 2, 7}};
+constexpr BinaryRow kConcatRows[] = {{3, 3, 3}};
 
 // Masks expected for the right operand, by the left operand's type.
 constexpr WORD kPlusRight[8] = {0, 0, 4, 8, 160, 144, 128, 240};
@@ -41,6 +42,9 @@ WORD RightMask(int opId, int leftType) {
         case TokId::Minus: return kMinusRight[leftType];
         case TokId::Multiply: return kMultiplyRight[leftType];
         case TokId::Divide: return kDivideRight[leftType];
+        // Concatenation takes a string on the right whatever stands on the
+        // left (a left operand that is no string is the mismatch).
+        case TokId::Concat: return ExprMask::String;
         default: return 0;
     }
 }
@@ -401,7 +405,8 @@ int CExprParser::ParseListElement(WORD mask, int* local, BOOL dbOnly) {
 int CExprParser::ParseAFExp(WORD a, int* local, BOOL dbOnly) {
     int t = ParseATExp(a, local, dbOnly);
     const bool wantsBoolean = (a & ExprMask::Boolean) != 0;
-    while (CurIs(TokId::Plus) || CurIs(TokId::Minus)) {
+    // Concatenation binds as strongly as + and -: it belongs to this level.
+    while (CurIs(TokId::Plus) || CurIs(TokId::Minus) || CurIs(TokId::Concat)) {
         AtExprToken* o = m_cur;
         AdvanceToken();
         if (wantsBoolean && t != ExprType::Boolean) Mark(o, ParseHint::PredicateMayFollow | (t == ExprType::String ? ParseHint::StringBefore : 0));
@@ -517,6 +522,7 @@ int CExprParser::TypeCheckBinaryOp(AtExprToken* op, int left, int right) {
         case TokId::Minus: rows = kMinusRows; count = std::size(kMinusRows); break;
         case TokId::Multiply: rows = kMultiplyRows; count = std::size(kMultiplyRows); break;
         case TokId::Divide: rows = kDivideRows; count = std::size(kDivideRows); break;
+        case TokId::Concat: rows = kConcatRows; count = std::size(kConcatRows); break;
         default: break;
     }
     for (size_t i = 0; i < count; ++i)
@@ -544,6 +550,7 @@ int CExprParser::TypeCheck(AtExprToken* token, int a, int b, int c) {
             return CompatibleTypes(token->GetDataType(), a, token) != 0 ? ExprType::Boolean : 0;
         case TokId::Multiply:
         case TokId::Divide:
+        case TokId::Concat:
         case TokId::Minus: return TypeCheckBinaryOp(token, a, b);
         case TokId::Plus: {
             const int result = TypeCheckBinaryOp(token, a, b);

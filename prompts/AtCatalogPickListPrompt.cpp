@@ -1,15 +1,23 @@
 #include "AtCatalogPickListPrompt.h"
 
 #include "ArchiveMode.h"
+#include "AtExpr.h"
 #include "AtNode.h"
+#include "AtPowerQuery.h"
 #include "AtPromptVisitor.h"
+#include "AtQCol.h"
 #include "BuildGates.h"
+#include "Cloning.h"
 #include "MFCArchive.h"
 #include "PromptBuilds.h"
 #include "PromptCatalog.h"
-#include "NotBuilt.h"
+#include "PromptPreferences.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
+#include "ZelMessageBox.h"
+#include "catalog/admin/SettingStateTable.h"
+#include "catalog/logon/CatalogEditPermissions.h"
+#include "data/sql/SqlEnvironment.h"
 
 IMPLEMENT_SERIAL(AtCatalogPickListPrompt, AtPickListPrompt, 0)
 
@@ -84,9 +92,78 @@ CString AtCatalogPickListPrompt::GetDefinitionText() const {
 int AtCatalogPickListPrompt::Accept(AtPromptVisitor& visitor) { return visitor.VisitCatalogPickList(*this); }
 int AtCatalogPickListPrompt::Accept(AtPromptTask& task) { return task.VisitCatalogPickList(*this); }
 
+namespace {
+
+// The catalog may be asked for values: a governor value lets it load
+// without a database, or the SQL environment has a database or the local
+// data file attached.
+BOOL CatalogMayLoadValues() {
+    if (IsSettingStateOn(GSE_MINIMIZE_CONNECT_TIME)) return TRUE;
+    SqlEnvironmentHandle environment = GetSqlEnvironment();
+    return !environment.IsEmpty() && (environment->IsDatabaseAttached() || environment->IsHotFileAttached());
+}
+
+// A new column of the query over a copy of the item, appended.
+AtQCol* AddItemColumn(AtPowerQuery& query, const AtExpr& item) {
+    auto* copy = CloneAs<AtExpr>(&item, ZEL_ARCHIVE_PROMPT_COPY);
+    if (copy == nullptr) return nullptr;
+    auto* column = new AtQCol(copy);
+    query.AddColumn(column, -1, FALSE, FALSE);
+    return column;
+}
+
+}  // namespace
+
+AtExpr* AtCatalogPickListPrompt::FindItem(CatListID& id, const CString& path) {
+    if (auto* item = dynamic_cast<AtExpr*>(FindCatalogNodeById(id))) return item;
+    // An item that was removed and made again keeps its path: its new id is
+    // taken over.
+    AtExpr* item = FindCatalogExpression(path);
+    if (item != nullptr) id = item->GetID();
+    return item;
+}
+
 BOOL AtCatalogPickListPrompt::LoadPickValues(CStringList*, POSITION*) {
-    // Not built yet: catalog pick-list sources.
-    ZEL_NOT_BUILT();
+    if (AreValuesLoaded()) return TRUE;
+    BeginLoading();
+    const int maxValues = PrefGetMaxPickListValues();
+    AtPowerQuery query;
+    if (GetPromptCatalogFolders() == nullptr || !CatalogMayLoadValues()) {
+        ZelMessageBoxById(IDS_PROMPT_CATALOG_VALUES_UNAVAILABLE, MB_OK | MB_ICONSTOP);
+        SetValuesLoaded(FALSE);
+        return FALSE;
+    }
+    BOOL loaded = FALSE;
+    try {
+        // The first column gives the use values, a second the display texts.
+        if (const AtExpr* use = FindItem(m_useId, m_usePath)) {
+            AddItemColumn(query, *use);
+        } else {
+            ZelMessageBoxById(IDS_PROMPT_CATALOG_USE_ITEM_MISSING, MB_OK | MB_ICONEXCLAMATION, m_usePath);
+        }
+        if (m_useId != m_displayId) {
+            if (const AtExpr* display = FindItem(m_displayId, m_displayPath)) {
+                AddItemColumn(query, *display);
+            } else {
+                ZelMessageBoxById(IDS_PROMPT_CATALOG_DISPLAY_ITEM_MISSING, MB_OK | MB_ICONEXCLAMATION,
+                                  m_displayPath);
+            }
+        }
+        m_useNameCached = FALSE;
+        m_displayNameCached = FALSE;
+        const CObList& columns = query.GetOwnColumns();
+        if (!columns.IsEmpty()) {
+            auto* use = static_cast<AtQCol*>(columns.GetHead());
+            auto* display = columns.GetCount() > 1 ? static_cast<AtQCol*>(columns.GetTail()) : nullptr;
+            query.SetOptionB(1);
+            loaded = LoadQueryRows(query, *use, display, maxValues);
+        }
+    } catch (CMemoryException&) {
+        loaded = FALSE;
+    }
+    if (!loaded) EmptyLists();
+    SetValuesLoaded(loaded);
+    return loaded;
 }
 
 void AtCatalogPickListPrompt::SetItem(const CatListID& id, BOOL display) {

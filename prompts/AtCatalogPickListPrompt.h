@@ -5,6 +5,8 @@
 #include "AtPickListPrompt.h"
 #include "CatListID.h"
 
+class AtExpr;
+
 class AtCatalogPickListPrompt : public AtPickListPrompt {
     DECLARE_SERIAL(AtCatalogPickListPrompt)
 public:
@@ -27,6 +29,12 @@ public:
             AtPrompt::CopyFrom(other);
         }
     }
+    // Runs the items as a list query of their own: the use item's values,
+    // beside the display item's texts when the two differ. An item missing
+    // under its id is found again by its path and its id taken over; a
+    // missing item is reported and left out. Without a catalog, or without
+    // a database attached (unless a governor value allows it), nothing
+    // loads.
     BOOL LoadPickValues(CStringList* answers, POSITION* position) override;
 
     const CatListID& GetUseItemID() const { return m_useId; }
@@ -51,12 +59,9 @@ public:
     void Serialize(MFCArchive& ar) override;
 
 private:
-    struct Item {
-        CatListID* id;
-        CString* path;
-        CString* name;
-        BOOL* cached;
-    };
+    // The catalog item of the id, else the one at the path (whose id then
+    // becomes the stored one); null when neither is there.
+    static AtExpr* FindItem(CatListID& id, const CString& path);
     void SetItem(const CatListID& id, BOOL display);
     static CString CachedName(const CatListID& id, CString& cache, BOOL& cached);
     BOOL ItemsEqual(const AtCatalogPickListPrompt& other) const;

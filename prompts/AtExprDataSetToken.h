@@ -25,8 +25,8 @@ struct DataSetSubqueryTexts {
 
 // Builds a data set's sub-query: opens the report, answers its prompts,
 // reduces its query to the column and generates its SQL, with the recursion
-// and loop checks. The query layer installs it; without one, building fails
-// loudly.
+// and loop checks. The prompt layer installs its own at start-up
+// (DataSetSubqueries.h); without one, building fails loudly.
 class IDataSetSubqueryBuilder {
 public:
     virtual ~IDataSetSubqueryBuilder() = default;

@@ -6,11 +6,13 @@
 #include "AtDataSetPrompt.h"
 #include "AtPromptHolder.h"
 #include "AtPromptVisitor.h"
+#include "AtQCol.h"
 #include "BuildGates.h"
 #include "CExpr.h"
 #include "MFCArchive.h"
 #include "Mbcs.h"
 #include "PromptBuilds.h"
+#include "PromptServices.h"
 #include "CExprStructural.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
@@ -303,6 +305,27 @@ void AtPickListPrompt::FinishLoading(BOOL pairs) {
 }
 
 void AtPickListPrompt::BeginLoading() { EmptyLists(); }
+
+BOOL AtPickListPrompt::LoadQueryRows(AtQuery& query, AtQCol& use, AtQCol* display, int maxValues) {
+    std::vector<PicklistPair> rows;
+    if (!GetPromptServices().FetchPickListRows(query, use, display, maxValues, rows)) return FALSE;
+    // However many rows the services give, the list keeps to the limit.
+    const size_t limit = static_cast<size_t>(std::max(maxValues, 0));
+    if (rows.size() > limit) rows.resize(limit);
+    // A list that keeps its use values apart but lost its display column
+    // shows the use values: its display values are never left empty.
+    const BOOL pairs = display != nullptr || HasUseValues();
+    for (const PicklistPair& row : rows) {
+        if (pairs) {
+            AddLoadedPair(display != nullptr ? row.display : row.use, row.use);
+        } else {
+            AddLoadedValue(row.use);
+        }
+    }
+    SetPickValueComparisonType(display != nullptr ? display->GetDataType() : use.GetDataType());
+    FinishLoading(pairs);
+    return TRUE;
+}
 
 void AtPickListPrompt::EmptyLists() {
     m_pickValues.RemoveAll();

@@ -15,6 +15,8 @@
 #include "CollArrays.h"
 #include "CollTemplates.h"
 
+class AtQCol;
+class AtQuery;
 class CStringList;
 
 // One loaded row before sorting: the display text, then the use text.
@@ -124,6 +126,13 @@ protected:
     void SetValuesLoaded(BOOL loaded) { m_valuesLoaded = loaded ? TRUE : FALSE; }
     // Empties the use and display values and the pending pairs.
     void EmptyLists();
+    // The query sources' end: runs the query (its use column and, when
+    // values come in pairs, its display column in place) through the
+    // prompt services, takes at most maxValues rows and finishes loading,
+    // sorted by the display column's data type when there is one, else by
+    // the use column's. Without a display column a list that keeps its use
+    // values apart shows the use values. FALSE when the query did not run.
+    BOOL LoadQueryRows(AtQuery& query, AtQCol& use, AtQCol* display, int maxValues);
     // The common definition-text piece of the kinds: "," and the sort word.
     CString SortWordField() const;
     // The three fields that the kinds compare on top of the common ones.

@@ -6,6 +6,7 @@
 #include "NotBuilt.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
+#include "ZelAppContext.h"
 
 IMPLEMENT_SERIAL(AtReportPickListPrompt, AtPickListPrompt, 0)
 
@@ -85,7 +86,14 @@ int AtReportPickListPrompt::Accept(AtPromptVisitor& visitor) { return visitor.Vi
 int AtReportPickListPrompt::Accept(AtPromptTask& task) { return task.VisitReportPickList(*this); }
 
 BOOL AtReportPickListPrompt::LoadPickValues(CStringList*, POSITION*) {
-    // Not built yet: report pick-list sources.
+    // A report that moved is looked for (the user may be asked); without
+    // one nothing loads and the list stays as it was.
+    CString path;
+    if (!m_pLink->Resolve(path, GetZelApp()->IsInteractive(), IDS_PROMPT_FIND_SOURCE_REPORT_TITLE,
+                          ZEL_LINK_PICKLIST_REPORT)) {
+        return FALSE;
+    }
+    // Not built yet: running the source report's query (report documents).
     ZEL_NOT_BUILT();
 }
 

@@ -5,6 +5,7 @@
 #include "AtExprPromptToken.h"
 #include "AtExprTokenFactory.h"
 #include "BuildGates.h"
+#include "DataSetSubqueries.h"
 #include "ExprEnvironment.h"
 #include "ExprTokenIds.h"
 #include "PromptBuilds.h"
@@ -84,4 +85,6 @@ void InstallPromptLayer() {
     // Queries made from now on hold prompt lists of this layer.
     static PromptQueryServices queryServices(GetQueryPromptServices());
     SetQueryPromptServices(&queryServices);
+    static ReportDataSetBuilder dataSets;
+    SetDataSetSubqueryBuilder(&dataSets);
 }

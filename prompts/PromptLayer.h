@@ -2,7 +2,8 @@
 // catalog prompt reference and data-set tokens through the classes of this
 // layer, and stored expressions read back with the prompt layer's rules
 // (a stored data set becomes a prompt token holding a data-set prompt; in
-// old reports a backslash-named prompt becomes a catalog prompt reference).
+// old reports a backslash-named prompt becomes a catalog prompt reference);
+// data sets build their sub-queries through the prompt layer's builder.
 #pragma once
 
 // Registers the token classes, puts the prompt layer's expression

@@ -7,6 +7,7 @@
 #include "AtQuery.h"
 #include "NotBuilt.h"
 #include "PromptManager.h"
+#include "QueryReferenceScope.h"
 #include "StringUtils.h"
 
 namespace {
@@ -103,6 +104,16 @@ void PromptQueryServices::RemoveUnusedPrompts(AtQuery& query) {
     }
 }
 
+BOOL PromptQueryServices::HasUnansweredPrompt(AtQuery& query) {
+    AtPromptHolder::List used;
+    CollectTokenPrompts(PromptExpressionsOf(query), used);
+    for (POSITION pos = used.GetHeadPosition(); pos != nullptr;) {
+        const AtPrompt* prompt = used.GetNext(pos)->Get();
+        if (prompt != nullptr && !prompt->HasValue()) return TRUE;
+    }
+    return FALSE;
+}
+
 void PromptQueryServices::MovePrompts(AtQuery& source, AtQuery& target) {
     AtQueryPromptOwner owner(target);
     PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
@@ -176,8 +187,9 @@ void AtQueryPromptOwner::ReplacePrompts(const PromptExchange& exchange) {
     for (AtExpr* e : PromptExpressionsOf(m_query)) e->RebindPrompts(map);
 }
 
-// Not built yet: the query's asking step (query execution).
-BOOL AtQueryPromptOwner::AskPrompts(BOOL, BOOL, const char*) { ZEL_NOT_BUILT(); }
+BOOL AtQueryPromptOwner::AskPrompts(BOOL onlyWhenNeeded, BOOL update, const char* reportPath) {
+    return m_query.AskPrompts(onlyWhenNeeded, update, reportPath);
+}
 
 void AtQueryPromptOwner::Invalidate(BOOL rebuild) { m_query.Invalidate(rebuild); }
 
@@ -201,7 +213,9 @@ void AtQueryPromptOwner::GetColumnNamesAndTypes(std::vector<std::pair<CString, i
     }
 }
 
-// Not built yet: the nesting of report references (query execution).
-void AtQueryPromptOwner::EnterReportReferenceScope() { ZEL_NOT_BUILT(); }
-// Not built yet: the nesting of report references (query execution).
-void AtQueryPromptOwner::LeaveReportReferenceScope() { ZEL_NOT_BUILT(); }
+void AtQueryPromptOwner::EnterReportReferenceScope() { ::EnterReportReferenceScope(&m_query, m_savedScopeQuery); }
+
+void AtQueryPromptOwner::LeaveReportReferenceScope() {
+    ::LeaveReportReferenceScope(&m_query, m_savedScopeQuery);
+    m_savedScopeQuery = nullptr;
+}

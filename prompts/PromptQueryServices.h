@@ -56,7 +56,8 @@ public:
     CExpr* BuildDrillCondition(AtQuery& query, CObject* filter, BOOL summary, CObList& tables) override {
         return m_next.BuildDrillCondition(query, filter, summary, tables);
     }
-    BOOL HasUnansweredPrompt(AtQuery& query) override { return m_next.HasUnansweredPrompt(query); }
+    // A prompt that the query's expressions use has no value.
+    BOOL HasUnansweredPrompt(AtQuery& query) override;
     const IExprPromptHolderMap* GetPromptMap(AtQuery& query) override { return m_next.GetPromptMap(query); }
 
 private:
@@ -93,4 +94,6 @@ public:
 private:
     AtQuery& m_query;
     std::vector<std::unique_ptr<IPromptQueryColumn>> m_columns;
+    // The query that was current before the scope was entered.
+    AtQuery* m_savedScopeQuery = nullptr;
 };

@@ -35,3 +35,14 @@ BOOL IPromptServices::IsCompatibleCatalogStamp(const CTime& stamp) {
     // Not built yet: catalog stamps of reports.
     ZEL_NOT_BUILT();
 }
+
+BOOL IPromptServices::FetchPickListRows(AtQuery& query, AtQCol& use, AtQCol* display, int maxRows,
+                                        std::vector<PicklistPair>& rows) {
+    (void)query;
+    (void)use;
+    (void)display;
+    (void)maxRows;
+    (void)rows;
+    // Not built yet: running queries and reading their rows.
+    ZEL_NOT_BUILT();
+}

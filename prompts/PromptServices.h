@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "CString.h"
 #include "CTime.h"
@@ -14,6 +15,9 @@
 #include "wintypes.h"
 
 class AtPrompt;
+class AtQCol;
+class AtQuery;
+struct PicklistPair;
 
 class IPromptServices {
 public:
@@ -38,6 +42,15 @@ public:
     virtual PromptReportFileKind ReadReportHeader(const CString& path, CTime& catalogStamp);
     // TRUE when a catalog is open and accepts the stamp.
     virtual BOOL IsCompatibleCatalogStamp(const CTime& stamp);
+
+    // Runs the query of a catalog or report pick list and reads its first
+    // rows, at most maxRows: per row the use column's value written as the
+    // text of an SQL literal and the display column's (when there is one)
+    // in the default format of its data type. FALSE when the query did not
+    // run (its errors are the query's). The query layer serves it once
+    // queries run.
+    virtual BOOL FetchPickListRows(AtQuery& query, AtQCol& use, AtQCol* display, int maxRows,
+                                   std::vector<PicklistPair>& rows);
 };
 
 // The installed services, or the headless ones; never null.

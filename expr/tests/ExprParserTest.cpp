@@ -75,6 +75,7 @@ TEST(ExprParser, ArithmeticResultTypes) {
         {4, TokId::Plus, 5, 6},     {4, TokId::Minus, 4, 7},     {7, TokId::Divide, 7, 2},
         {7, TokId::Divide, 2, 7},   {2, TokId::Multiply, 7, 7},  {3, TokId::Plus, 3, 3},
         {2, TokId::Plus, 2, 2},     {6, TokId::Minus, 7, 6},     {4, TokId::Plus, 7, 4},
+        {3, TokId::Concat, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << " op " << c.op << " " << c.right);
@@ -85,6 +86,14 @@ TEST(ExprParser, ArithmeticResultTypes) {
     ParseRun mismatch(kCalc, {Ref("a", 3), Tok(TokId::Minus), Ref("b", 3)});
     EXPECT_FALSE(mismatch.parsed);
     EXPECT_TRUE(mismatch.Mismatch(1));
+    // Concatenation joins strings only.
+    for (int other : {2, 4}) {
+        ParseRun left(kCalc, {Ref("a", other), Tok(TokId::Concat), Ref("b", 3)});
+        EXPECT_FALSE(left.parsed);
+        EXPECT_TRUE(left.Mismatch(1));
+        ParseRun right(kCalc, {Ref("a", 3), Tok(TokId::Concat), Ref("b", other)});
+        EXPECT_FALSE(right.parsed);
+    }
 }
 
 TEST(ExprParser, PlusModeFollowsTheOperandTypes) {

@@ -1,8 +1,10 @@
-// Pick lists filled from delimited data files.
+// Pick lists filled from delimited data files, and the source report of a
+// report pick list that cannot be found.
 #include <string>
 
 #include "AtFilePickListPrompt.h"
 #include "AtPromptHolder.h"
+#include "AtReportPickListPrompt.h"
 #include "PromptTestSupport.h"
 #include "ZelMessageBox.h"
 #include "ZelTestFolder.h"
@@ -26,13 +28,8 @@ protected:
         return Prompt().LoadPickValues(nullptr, nullptr);
     }
     AtFilePickListPrompt& Prompt() { return static_cast<AtFilePickListPrompt&>(*m_holder.Get()); }
-    CString Use() { return Joined(Prompt().GetPickValues()); }
-    CString Display() { return Joined(Prompt().GetDisplayValues()); }
-    static CString Joined(const CStringArray& values) {
-        CString text;
-        for (INT_PTR i = 0; i < values.GetSize(); ++i) text += (i > 0 ? "|" : "") + values[i];
-        return text;
-    }
+    CString Use() { return JoinedValues(Prompt().GetPickValues()); }
+    CString Display() { return JoinedValues(Prompt().GetDisplayValues()); }
 
     ZelAppContext m_app;
     ZelAppScope m_appScope{&m_app};
@@ -118,6 +115,15 @@ TEST_F(PickListFileTest, MissingFileFailsWithoutAskingInBatch) {
     ASSERT_TRUE(Load("a\r\n"));
     // Loaded once, a load answers at once.
     EXPECT_TRUE(Prompt().LoadPickValues(nullptr, nullptr));
+}
+
+TEST_F(PickListFileTest, MissingSourceReportFailsWithoutAskingInBatch) {
+    AtPromptHolder holder(new AtReportPickListPrompt);
+    auto& report = static_cast<AtReportPickListPrompt&>(*holder.Get());
+    report.SetReportPath(m_folder.File("gone.rep").c_str());
+    EXPECT_FALSE(report.LoadPickValues(nullptr, nullptr));
+    EXPECT_FALSE(report.AreValuesLoaded());
+    EXPECT_TRUE(m_recorder.Boxes().empty());
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ CStringArray& Values(CStringArray& array, std::initializer_list<const char*> val
     return array;
 }
 
-CString Joined(const CStringArray& values) {
-    CString text;
-    for (INT_PTR i = 0; i < values.GetSize(); ++i) text += (i > 0 ? "|" : "") + values[i];
-    return text;
-}
-
 TEST_F(PromptKindsTest, TypeInDefaultFillsButDoesNotAnswer) {
     AtTypeInPrompt p;
     p.SetDefaultValue("X");
@@ -65,7 +59,7 @@ TEST_F(PromptKindsTest, PickListSelectionRules) {
     p.SetSelectedValues(Values(v, {"a", "b", "c"}));
     EXPECT_EQ(p.GetValueText(), "a");
     p.SetValueText("z");
-    EXPECT_EQ(Joined(p.GetSelectedValues()), "z");
+    EXPECT_EQ(JoinedValues(p.GetSelectedValues()), "z");
     p.SetSelectedValues(Values(v, {}));  // choosing nothing answers empty
     EXPECT_EQ(p.GetSelectedValues().GetSize(), 1);
     EXPECT_TRUE(p.HasValue());
@@ -149,8 +143,8 @@ TEST_F(PromptKindsTest, CopyMatrix) {
         if (kind == "multipick") target->SetMultiSelect(TRUE);
         target->CopyValueFrom(*c.source);
         CString answer = target->GetValueText();
-        if (kind == "multipick" || kind == "pick") answer = Joined(target->AsPickList()->GetSelectedValues());
-        if (kind == "dataset") answer = Joined(static_cast<AtDataSetPrompt*>(target)->GetValues());
+        if (kind == "multipick" || kind == "pick") answer = JoinedValues(target->AsPickList()->GetSelectedValues());
+        if (kind == "dataset") answer = JoinedValues(static_cast<AtDataSetPrompt*>(target)->GetValues());
         EXPECT_EQ(answer, c.answer) << c.target << " from " << c.source->Get()->GetRuntimeClass()->m_lpszClassName;
     }
 }
@@ -215,7 +209,7 @@ TEST_F(PromptKindsTest, DataSetPromptsCompareBySource) {
     EXPECT_TRUE(a.IsIncompatible(&b));
     EXPECT_TRUE(a.HasValue());  // a source report is named
     a.SetValueText("v");
-    EXPECT_EQ(Joined(a.GetValues()), "v");
+    EXPECT_EQ(JoinedValues(a.GetValues()), "v");
     a.SetDataType(2);
     EXPECT_EQ(a.GetToken().GetDataType(), 2);
 }

@@ -34,6 +34,13 @@ inline CString SqlOf(CExpr* node) {
     return text;
 }
 
+// The values joined by "|".
+inline CString JoinedValues(const CStringArray& values) {
+    CString text;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) text += (i > 0 ? "|" : "") + values[i];
+    return text;
+}
+
 // Every prompt test: the layer installed, and a generation run of its own
 // (markers off until a test switches them on).
 class PromptTest : public ::testing::Test {

@@ -1,7 +1,9 @@
 // The prompt tokens and the data-set token: their texts, equality, SQL
-// nodes, stored forms and the forms stored expressions read back as.
+// nodes, stored forms and the forms stored expressions read back as; a
+// data set whose report is gone.
 #include "AtDataSetPrompt.h"
 #include "AtExpr.h"
+#include "AtPowerQuery.h"
 #include "AtExprDataSetToken.h"
 #include "AtExprPromptToken.h"
 #include "AtExprTokenFactory.h"
@@ -13,6 +15,7 @@
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
 #include "PromptTestSupport.h"
+#include "ZelAppContext.h"
 
 using namespace prompttest;
 
@@ -254,6 +257,33 @@ TEST_F(PromptTokenTest, DataSetSubqueryIsBuiltOnceUntilTheCacheIsCleared) {
     EXPECT_EQ(SqlOf(token.BuildRequestNode(none, 0)), "<null>");  // a failure is not kept
     EXPECT_EQ(builder.m_builds, 3);
     SetDataSetSubqueryBuilder(previous);
+}
+
+TEST_F(PromptTokenTest, MissingDataSetReportIsErrorFiveHundredTwoAndKeptAsAnEmptySubquery) {
+    ZelAppContext app;
+    app.SetInteractive(FALSE);
+    ZelAppScope appScope(&app);
+    AtPowerQuery query;
+    SetOutermostQuery(&query);
+    AtPromptHolder holder(new AtDataSetPrompt);
+    auto* set = static_cast<AtDataSetPrompt*>(holder.Get());
+    set->SetReportPath("/nonexistent/zel-data-set-source.rep");
+    set->SetColumnName("c");
+    set->SetColumnNumber(1);
+    AtExprPromptToken token(holder);
+    CObArray none;
+    EXPECT_EQ(SqlOf(token.BuildRequestNode(none, 0)), "()");
+    ASSERT_EQ(query.GetOwnErrorList().GetCount(), 1);
+    EXPECT_EQ(static_cast<QueryExeError*>(query.GetOwnErrorList().GetHead())->GetCode(), 502);
+    DeleteErrorsOfClass(query.GetOwnErrorList(), nullptr);
+    // Kept: the report is not looked for again until the data set is reset.
+    EXPECT_EQ(SqlOf(token.BuildRequestNode(none, 0)), "()");
+    EXPECT_TRUE(query.GetOwnErrorList().IsEmpty());
+    set->ClearValue();
+    EXPECT_EQ(SqlOf(token.BuildRequestNode(none, 0)), "()");
+    EXPECT_EQ(query.GetOwnErrorList().GetCount(), 1);
+    DeleteErrorsOfClass(query.GetOwnErrorList(), nullptr);
+    SetOutermostQuery(nullptr);
 }
 
 }  // namespace

@@ -200,6 +200,36 @@ TEST_F(PromptValueTest, QueriesHoldPromptListsOfThePromptLayer) {
     EXPECT_EQ(used->GetName(), "Used_1");
 }
 
+TEST_F(PromptValueTest, AQueryWaitsForAnswersToThePromptsItUses) {
+    AtPowerQuery query;
+    EXPECT_FALSE(GetQueryPromptServices().HasUnansweredPrompt(query));
+    AtPromptHolder used(new AtTypeInPrompt), listed(new AtTypeInPrompt);
+    used->SetName("Used");
+    listed->SetName("Listed");
+    PromptHoldersOf(query)->AddTail(listed);  // listed but used nowhere
+    auto* filter = new AtExpr(AtExpr::KindFilter);
+    filter->AddToken(new AtExprPromptToken(used));
+    query.SetDetailFilter(filter, TRUE);
+    EXPECT_TRUE(GetQueryPromptServices().HasUnansweredPrompt(query));
+    used->SetValueText("3");
+    EXPECT_FALSE(GetQueryPromptServices().HasUnansweredPrompt(query));
+}
+
+TEST_F(PromptValueTest, AQueryAnswersInsideItsReportReferenceScope) {
+    AtPowerQuery outer, nested;
+    AtQueryPromptOwner outerOwner(outer), nestedOwner(nested);
+    outerOwner.EnterReportReferenceScope();
+    EXPECT_EQ(GetOutermostQuery(), &outer);
+    nestedOwner.EnterReportReferenceScope();
+    EXPECT_EQ(GetOutermostQuery(), &outer);  // a nested query keeps the outer one
+    EXPECT_EQ(GetCurrentResolvingQuery(), &nested);
+    nestedOwner.LeaveReportReferenceScope();
+    EXPECT_EQ(GetCurrentResolvingQuery(), &outer);
+    outerOwner.LeaveReportReferenceScope();
+    EXPECT_EQ(GetOutermostQuery(), nullptr);
+    EXPECT_EQ(GetCurrentResolvingQuery(), nullptr);
+}
+
 TEST_F(PromptValueTest, QueryPromptListKeepsTheFirstOfAName) {
     QueryPromptHolderList list;
     for (const char* name : {"A", "a", "B", "A"}) {
