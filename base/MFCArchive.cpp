@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "ArchiveMode.h"
+#include "CollLists.h"
 #include "ZelMessageHook.h"
+#include "ZelObject.h"
 
 IMPLEMENT_DYNAMIC(IArchive, CObject)
 
@@ -44,8 +46,45 @@ void MFCArchive::ReadObjectTag(WORD& wTag, DWORD& obTag) {
 }
 
 void MFCArchive::LoadObject(CObject* pOb, UINT nSchema) {
-    RegisterLoadedObject(pOb);
+    const DWORD nIndex = RegisterLoadedObject(pOb);
     LoadObjectMembers(pOb, nSchema);
+    if (m_recordEnds.size() <= nIndex) m_recordEnds.resize(nIndex + 1, 0);
+    m_recordEnds[nIndex] = m_loadTable.size();
+}
+
+void MFCArchive::FreeElementsOfFailedList(CObList& list, size_t nFrom, size_t nTo) noexcept {
+    // The elements made by the list's own records: made inside its record,
+    // owned by no claimer, and not made inside another element's record
+    // (such an object belongs to that element, which frees it).
+    std::vector<std::pair<CObject*, size_t>> made;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        CObject* pElement = list.GetNext(pos);
+        if (pElement == nullptr || m_owned.count(pElement) != 0) continue;
+        for (size_t i = nFrom; i < nTo && i < m_loadTable.size(); ++i) {
+            if (m_loadTable[i].pObject != pElement) continue;
+            bool bSeen = false;
+            for (const auto& entry : made) bSeen = bSeen || entry.first == pElement;
+            if (!bSeen) made.emplace_back(pElement, i);
+            break;
+        }
+    }
+    list.RemoveAll();
+    const auto endOf = [&](size_t nIndex) { return nIndex < m_recordEnds.size() ? m_recordEnds[nIndex] : nIndex + 1; };
+    for (const auto& [pElement, nIndex] : made) {
+        bool bInside = false;
+        for (const auto& other : made)
+            bInside = bInside || (other.second < nIndex && nIndex < endOf(other.second));
+        if (bInside) continue;
+        if (pElement->GetRuntimeClass() == RUNTIME_CLASS(CObList)) {
+            auto* pNested = static_cast<CObList*>(pElement);
+            FreeElementsOfFailedList(*pNested, nIndex + 1, endOf(nIndex));
+            delete pNested;
+        } else if (auto* pCounted = dynamic_cast<ZelObject*>(pElement)) {
+            pCounted->Release();
+        } else {
+            delete pElement;
+        }
+    }
 }
 
 CObject* MFCArchive::CreateForRecord(const CRuntimeClass* pClass) {
@@ -107,9 +146,12 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         LoadObject(pOb, nSchema);
     } catch (...) {
         // The half-read object belongs to nobody and goes, with whatever it
-        // owns. The table forgets every object registered since it began,
-        // so that a reader that goes on after catching can only get a
-        // badIndex, never a freed object.
+        // owns; a plain list owns nothing, yet the elements read into it
+        // are reachable through it alone. The table forgets every object
+        // registered since it began, so that a reader that goes on after
+        // catching can only get a badIndex, never a freed object.
+        if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList))
+            FreeElementsOfFailedList(*static_cast<CObList*>(pOb), nEntry + 1, m_loadTable.size());
         ForgetObjectsFrom(nEntry);
         if (bClaim) m_owned.erase(pOb);
         delete pOb;
@@ -123,6 +165,14 @@ CObject* MFCArchive::ReadSharedObject(const CRuntimeClass* pKind, BOOL& bCreated
     CObject* pOb = ReadRecord(nullptr, pKind, nullptr, FALSE);
     bCreated = pOb != nullptr && m_bLastRecordCreated;
     return pOb;
+}
+
+BOOL MFCArchive::IsLoadedSince(size_t nMark, const CObject* pOb) const {
+    if (pOb == nullptr) return FALSE;
+    for (size_t i = nMark; i < m_loadTable.size(); ++i) {
+        if (m_loadTable[i].pObject == pOb) return TRUE;
+    }
+    return FALSE;
 }
 
 void MFCArchive::ForgetObject(const CObject* pOb) noexcept {

@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <map>
 #include <unordered_set>
+#include <vector>
 
 #include "CArchive.h"
 #include "CObject.h"
@@ -109,6 +110,12 @@ public:
     BOOL IsClaimed(const CObject* pOb) const { return pOb != nullptr && m_owned.count(pOb) != 0; }
     // ReadObjectOfKind, then ClaimOwnership of the result.
     CObject* ReadOwnedObject(const CRuntimeClass* pKind = nullptr);
+    // A mark of how far the read has come, and whether an object was made
+    // by a record read after the mark. A reader that refuses what it read
+    // may free the objects made since its own mark that nobody claimed:
+    // nothing read before it can hold them.
+    size_t GetLoadMark() const { return m_loadTable.size(); }
+    BOOL IsLoadedSince(size_t nMark, const CObject* pOb) const;
 
     // Like ReadObjectOfKind, and tells whether the record made a new object
     // (whose load reference is the caller's: ZelObject gave it one) or named
@@ -237,7 +244,13 @@ private:
     template <std::size_t N>
     void ReadValues16(LONG (&values)[N]);
 
+    // Frees the elements that the list's own records made in the load-table
+    // range [nFrom, nTo) (a list whose record failed), nested plain lists
+    // with theirs; the list is left empty.
+    void FreeElementsOfFailedList(CObList& list, size_t nFrom, size_t nTo) noexcept;
+
     std::unordered_set<const CObject*> m_owned;  // objects claimed by an owner
+    std::vector<size_t> m_recordEnds;            // load index -> the table size when its record ended
     int m_nRecordNesting = 0;                    // object records being read, outermost included
     BOOL m_bLastRecordCreated = FALSE;           // the last record read made a new object
     std::map<WORD, CString> m_sharedLoad;        // pool number -> text

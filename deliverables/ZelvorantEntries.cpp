@@ -7,6 +7,7 @@
 #include "data/resource/DataServices.h"
 #include "data/snapshot/SnapshotServices.h"
 #include "prompts/PromptLayer.h"
+#include "prompts/drill/DrillLayer.h"
 #include "query/QueryServices.h"
 
 // The application object remembers how it was started; running it and
@@ -53,6 +54,7 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallDataServices();
     InstallSnapshotServices();
     InstallPromptLayer();
+    InstallDrillLayer();
     return new ZelShellApplication(runMode);
 }
 

@@ -268,3 +268,44 @@ TEST(ArchiveGraphTest, OwnedListOfAnotherClassIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain list record that breaks off frees the elements read into it, and
+// those of the plain lists nested in it, each once: the objects their owners
+// made (a node's children) go with their owners, a second mention of an
+// element is not freed again, and the sanitizers see any leak or double free.
+TEST(ArchiveGraphTest, APlainListRecordThatBreaksOffFreesWhatWasReadIntoIt) {
+    auto a = std::make_unique<TNode>("a");
+    TNode* a1 = a->AddChild("a1");
+    a1->m_pPeer = a.get();
+    TNode b("b");
+    TNode c("c");
+    CObList nested;
+    nested.AddTail(&b);
+    nested.AddTail(a1);  // made inside a's record
+    CObList list;
+    list.AddTail(a.get());
+    list.AddTail(static_cast<CObject*>(&nested));
+    list.AddTail(&c);
+    list.AddTail(a.get());
+    const Bytes bytes = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&list); });
+    LoadBytes(bytes, [](MFCArchive& ar) {
+        std::unique_ptr<CObList> whole(static_cast<CObList*>(ar.ReadObject(RUNTIME_CLASS(CObList))));
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(whole->GetCount(), 4);
+        // The test frees what the stream made: a (with a1), the nested list, b and c.
+        auto* pNested = static_cast<CObList*>(whole->GetAt(whole->FindIndex(1)));
+        delete static_cast<TNode*>(pNested->GetHead());
+        delete pNested;
+        delete static_cast<TNode*>(whole->GetHead());
+        delete static_cast<TNode*>(whole->GetAt(whole->FindIndex(2)));
+    });
+    for (size_t cut = 1; cut < bytes.size(); ++cut) {
+        const Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_ANY_THROW(LoadBytes(part, [](MFCArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CObList)); }))
+            << cut;
+    }
+}
+
+}  // namespace

@@ -24,7 +24,3 @@ struct DrillFilterElement {
 
     bool operator==(const DrillFilterElement&) const = default;
 };
-
-// The display text of a value: "name = value", "name = ( start, end )",
-// "name is NB" or "name is NULL"; empty for a list.
-CString DrillValueText(const DrillFilterElement& value);

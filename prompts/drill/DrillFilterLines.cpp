@@ -1,8 +1,12 @@
 #include "DrillFilterLines.h"
 
+#include "DrillValueList.h"
+#include "PromptValueExpr.h"
 #include "StringUtils.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+
+#include <memory>
 
 namespace {
 
@@ -16,17 +20,15 @@ bool ConnectorDue(const std::vector<DrillLinePart>& parts) {
     return !parts.empty() && parts.back().kind != DrillLinePart::open && parts.back().kind != DrillLinePart::connector;
 }
 
-}  // namespace
-
-CString DrillValueText(const DrillFilterElement& value) {
-    switch (value.kind) {
-        case DrillFilterElement::pair: return value.name + " = " + value.value;
-        case DrillFilterElement::range: return value.name + " = ( " + value.value + ", " + value.end + " )";
-        case DrillFilterElement::nb: return value.name + " is NB";
-        case DrillFilterElement::null: return value.name + " is NULL";
-        default: return CString();
-    }
+// The value's display text, as the prompt value writes it.
+CString ValueText(const DrillFilterElement& element) {
+    std::unique_ptr<PromptValueExpr> pValue(MakePromptValue(element));
+    CString text;
+    if (pValue != nullptr) pValue->GetText(text);
+    return text;
 }
+
+}  // namespace
 
 void WalkDrillFilterLines(std::vector<DrillLinePart>& rParts, const std::vector<DrillFilterElement>& values,
                           bool bConnectors, int nLevel) {
@@ -53,7 +55,7 @@ void AppendDrillFilterLines(CStringList& rLines, const std::vector<DrillLinePart
     for (const DrillLinePart& part : parts) {
         switch (part.kind) {
             case DrillLinePart::value: {
-                CString text = DrillValueText(*part.element);
+                CString text = ValueText(*part.element);
                 text.TrimRight(' ');
                 rLines.AddTail(text);
                 break;

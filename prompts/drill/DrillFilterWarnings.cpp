@@ -1,5 +1,14 @@
 #include "DrillFilterWarnings.h"
 
+#include "DrillFilter.h"
+
+void SummarizeDrillFilter(const DrillFilter& filter, DrillFilterSummary& rSummary) {
+    rSummary.hasConditions = filter.HasConditions();
+    rSummary.hasDropped = filter.HasDroppedValues();
+    filter.GetAppliedLines(rSummary.applied);
+    filter.GetDroppedLines(rSummary.dropped);
+}
+
 CString JoinDrillFilterLines(const CStringList& lines) {
     CString text;
     for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) text += lines.GetNext(pos);

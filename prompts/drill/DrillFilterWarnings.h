@@ -16,6 +16,11 @@ struct DrillFilterSummary {
     CStringList dropped;         // the dropped lines
 };
 
+class DrillFilter;
+
+// What the filter shows of itself, into rSummary (its lines appended).
+void SummarizeDrillFilter(const DrillFilter& filter, DrillFilterSummary& rSummary);
+
 class IDrillFilterDialogs {
 public:
     virtual ~IDrillFilterDialogs() = default;

@@ -1,0 +1,47 @@
+#include "DrillLayer.h"
+
+#include "AtQuery.h"
+#include "CExpr.h"
+#include "DrillFilter.h"
+#include "DrillFilterBuilder.h"
+
+namespace {
+
+DrillFilter* AsDrillFilter(CObject* pObject) { return DYNAMIC_DOWNCAST(DrillFilter, pObject); }
+
+}  // namespace
+
+void DrillQueryServices::GiveDrillValuesToPrompts(AtQuery& query, CObject* pDrillFilter) {
+    const DrillFilter* pFilter = AsDrillFilter(pDrillFilter);
+    if (pFilter != nullptr && pFilter->GetValues() != nullptr)
+        DrillFilterBuilder::ApplyValuesToPrompts(*pFilter->GetValues(), query);
+}
+
+CObject* DrillQueryServices::RebuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pFilter,
+                                                BOOL bSummary) {
+    const DrillFilter* pExisting = AsDrillFilter(pDrillFilter);
+    if (pExisting == nullptr) return nullptr;
+    DrillFilterBuilder builder;
+    return bSummary ? builder.RebuildForSummaryFilter(*pExisting, pFilter, query.GetColumnList())
+                    : builder.RebuildForDetailFilter(*pExisting, pFilter, query.GetColumnList());
+}
+
+void DrillQueryServices::CollectDrillFilterTables(CObject* pDrillFilter, CObList& tables) {
+    if (const DrillFilter* pFilter = AsDrillFilter(pDrillFilter)) pFilter->CollectTables(tables);
+}
+
+CExpr* DrillQueryServices::BuildDrillCondition(AtQuery& query, CObject* pDrillFilter, BOOL bSummary,
+                                               CObList& tables) {
+    const DrillFilter* pFilter = AsDrillFilter(pDrillFilter);
+    if (pFilter == nullptr || !pFilter->HasConditions()) return nullptr;
+    CExprHolder condition(bSummary ? pFilter->BuildSummaryCondition(query.GetSummaryFilter())
+                                   : pFilter->BuildDetailCondition(query.GetDetailFilter()));
+    if (condition) condition->CollectColumns(tables);
+    return condition.Release();
+}
+
+void InstallDrillLayer() {
+    static DrillQueryServices services(GetQueryPromptServices());
+    static const bool installed = (SetQueryPromptServices(&services), true);
+    (void)installed;
+}
