@@ -9,6 +9,7 @@
 #include "ExprEnvironment.h"
 #include "ExprTokenIds.h"
 #include "PromptBuilds.h"
+#include "PromptQueryRun.h"
 #include "PromptQueryServices.h"
 #include "ZelAppContext.h"
 
@@ -48,6 +49,7 @@ public:
     IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) override { return m_next.ReadMetaObjectReference(ar); }
     AtValue* CreateQueryColumnReference(AtQCol* column) override { return m_next.CreateQueryColumnReference(column); }
     void OnExpressionDestroyed(AtExpr* expr) override { m_next.OnExpressionDestroyed(expr); }
+    CExpr* CreateColumnNode(IExprMetaObject* column) override { return m_next.CreateColumnNode(column); }
     int GetQueryColumnDataType(AtQCol* column) override { return m_next.GetQueryColumnDataType(column); }
     char GetDecimalSeparator() override { return m_next.GetDecimalSeparator(); }
     CString GetListSeparator() override { return m_next.GetListSeparator(); }
@@ -85,6 +87,9 @@ void InstallPromptLayer() {
     // Queries made from now on hold prompt lists of this layer.
     static PromptQueryServices queryServices(GetQueryPromptServices());
     SetQueryPromptServices(&queryServices);
+    // A run binds its markers with the values of this layer's prompts.
+    static PromptQueryRun queryRun(GetQueryPromptRun());
+    SetQueryPromptRun(&queryRun);
     static ReportDataSetBuilder dataSets;
     SetDataSetSubqueryBuilder(&dataSets);
 }

@@ -96,6 +96,14 @@ void AtQuery::ResetQuery() {
 }
 
 AtQuery::~AtQuery() {
+    // The rows this query fetched go with it: the row buffer would
+    // otherwise call back into a query that is gone.
+    if (m_resource && m_resource->GetTableBuffer() != nullptr &&
+        m_resource->GetTableBuffer()->GetOwner() == static_cast<ITableBufferOwner*>(this)) {
+        ClearResult();
+        CloseResult();
+    }
+    ForgetMarkers();
     DeleteColumnList(m_columns);
     DeleteColumnList(m_extraColumns);
     DeleteColumnList(m_blobColumns);
@@ -519,12 +527,6 @@ void AtQuery::SetColumnListFixed(BOOL bFixed) {
     if (!bFixed) ResetProcessingLevel();
 }
 
-BOOL AtQuery::IsSnapshotCurrent() {
-    // Whether a snapshot source still answers the query is decided by the
-    // execution road.
-    // Not built yet: snapshot currency test of query execution.
-    ZEL_NOT_BUILT();
-}
 
 void AtQuery::SetQueryUse(int nUse) {
     m_nQueryUse = nUse;

@@ -28,6 +28,7 @@
 #include "QueryRunStatistics.h"
 #include "SqlTransformQuery.h"
 #include "ZelObject.h"
+#include "data/memory/TableBuffer.h"
 #include "wintypes.h"
 
 class AtExpr;
@@ -43,7 +44,9 @@ class CRqtSpecNode;
 class CRqtSpecProject;
 class CRqtSpecZelGroupBy;
 class IQueryPromptList;
+class ISqlMarkerPrompt;
 class MFCArchive;
+class SqlQuery;
 
 // The modeless window that shows a query's errors (the query dialogs make
 // it). Closing it is what a cancel command does.
@@ -65,10 +68,18 @@ constexpr int NoSnapshotRedirect = 4;
 constexpr int SnapshotFill = 5;  // only while Run fills a local snapshot
 }  // namespace QueryUse
 
+// A parameter marker of the prepared statement: the prompt it was written
+// for (counted while the statement is kept) and its LIKE kind.
+struct QueryMarker {
+    CString promptName;
+    ISqlMarkerPrompt* pPrompt = nullptr;
+    CString likeKind;
+};
+
 // The run statistics of one kind of sample (QueryRunStatistics.h).
 using QueryRunRecord = QueryRunStatistics;
 
-class AtQuery : public ZelObject, public IGovernedQuery, public ISqlTransformQuery {
+class AtQuery : public ZelObject, public IGovernedQuery, public ISqlTransformQuery, public ITableBufferOwner {
     DECLARE_DYNAMIC(AtQuery)
 public:
     // For a query read from a file.
@@ -86,6 +97,8 @@ public:
     virtual void SetProcedureCall(BOOL bFlag) { (void)bFlag; }
     virtual BOOL IsProcedureCall() const { return FALSE; }
     virtual int ReadOutputParameters() { return 0; }
+    // Typed SQL sent as typed, without the select around it.
+    virtual BOOL IsUnwrappedTypedSql() const { return FALSE; }
 
     // ---- columns --------------------------------------------------------------------
     virtual BOOL IsDetailQuery();
@@ -133,8 +146,7 @@ public:
     virtual BOOL IsSnapshotReusable() { return TRUE; }
     virtual BOOL LoadItemSources() { return TRUE; }
     virtual void SetColumnListFixed(BOOL bFixed);
-    // Whether the results of a snapshot source are current (the execution
-    // road decides; not built here).
+    // The query reads its snapshot source and the results are valid.
     virtual BOOL IsSnapshotCurrent();
 
     // ---- catalog bindings, prompts, filters -------------------------------------------
@@ -376,6 +388,92 @@ public:
     BOOL IsBatchedResultToBeRead() const { return m_bBatchedToBeRead != 0; }
     void SetBatchedResultToBeRead(BOOL b) { m_bBatchedToBeRead = b ? 1 : 0; }
 
+    // ---- a run (AtQueryPrepare.cpp, AtQueryExecute.cpp) ------------------------------------
+    // States of CheckRunState.
+    enum RunState : int { RunNeeded = 0, NothingToDo = 1, PreparedAndOpen = 2, DoNotRetrieve = 3 };
+    // Runs the query inside its report-reference scope: prepares it when
+    // needed, checks the governor, opens the statement and fetches the first
+    // row (bFirstRowOnly or incremental retrieval) or every row up to the
+    // row limit. TRUE when the rows can be read.
+    BOOL Execute(BOOL bFirstRowOnly, BOOL bShowRowCount);
+    // Execute as a nested query (errors go to the outermost query).
+    BOOL ExecuteNested(BOOL bFirstRowOnly, BOOL bShowRowCount);
+    BOOL ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount);
+    BOOL CheckRunState(int& rnState);
+    BOOL IsRunNeeded();
+    BOOL IsResultCurrent();
+    BOOL HasActiveRequest();
+    BOOL HasActiveSnapshotRequest();
+    BOOL CheckEnvironment();
+    BOOL CheckGovernorBeforeRun();
+    virtual BOOL BindAndOpen(DWORD dwElapsedSeconds);
+    void BindResultColumns();
+    // Drops the fetched rows and large values; the row geometry stays.
+    void ClearResult();
+    void ResetExecutionState();
+    BOOL CloseResult();
+    // The result has ended (or there is none).
+    BOOL HasEnded() const;
+    BOOL Restart();
+    void Reopen();
+    void NormalizeGroupingOnce();
+    BOOL MinimizesConnectTime();
+    BOOL HasNonBasicStatement();
+    int GetStatementCategory() const { return m_nStatementCategory; }
+    const CTime& GetLastRunTime() const { return m_lastRunTime; }
+    // The governor's row limit and time limit in seconds (all ones when
+    // there is none).
+    DWORD GetRowLimitSetting();
+    DWORD GetTimeLimitSetting();
+    // The active user class may type SQL in.
+    BOOL UserClassMayEnterSql() const;
+    // The row-warning answer of the open statement: 0 not asked, 1 go on,
+    // 2 stop.
+    int GetRowWarningAnswer() const { return m_nRowLimitAnswer; }
+    void SetRowWarningAnswer(int nAnswer) { m_nRowLimitAnswer = nAnswer; }
+    // The prompt markers of the prepared statement by marker name ("P1").
+    const std::map<CString, QueryMarker>& GetStatementMarkers() const { return m_markers; }
+    // The statement of the run resource, or null.
+    SqlQuery* GetStatement() const;
+
+    // Prepares the statement (state as CheckRunState's); TRUE when it was
+    // prepared or nothing was to do.
+    virtual BOOL Prepare(int& rnState);
+    BOOL PrepareIgnoringState() {
+        int nState = 0;
+        return Prepare(nState);
+    }
+    BOOL PrepareSql();
+    BOOL HasParameters();
+    void BindParameters();
+
+    // ---- fetching and groups (AtQueryFetch.cpp, AtQueryGroups.cpp) --------------------------
+    // ITableBufferOwner: fetches up to the row.
+    BOOL FetchRows(DWORD dwRow) override;
+    BOOL FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount);
+    BOOL FetchFirstRow(DWORD& rdwRow);
+    BOOL FetchNextRow(DWORD dwRow, DWORD& rdwNext, BOOL bShowRowCount);
+    BOOL FetchAllRows(DWORD& rdwLast);
+    // Fetches until n rows are held; TRUE when more than n rows exist.
+    BOOL FetchRowsTo(DWORD n, DWORD* pdwCount);
+    BOOL GetPreviousRow(DWORD dwRow, DWORD& rdwPrevious) const;
+    // The rows fetched so far (30 for a fixed column list).
+    DWORD GetFetchedRowCount() const;
+    DWORD GetLastRowIndex() const;
+    DWORD GetFetchBatchSize(DWORD dwLimit) const;
+    DWORD GetFetchBatchSizeFrom(DWORD dwLimit, DWORD dwFetched) const;
+    // ITableBufferOwner: the large values of rows leaving the buffer.
+    void FreeLargeValues(DWORD dwFirstRow, DWORD dwCount) override;
+    // The highest group level that breaks between the row and the one
+    // before (1 for row 0, 0 for none), cached in the row's marker byte.
+    BYTE GetGroupBreakLevel(DWORD dwRow);
+    BOOL BreaksAtLevel(int nLevel, DWORD dwRow);
+    BOOL FindNextGroupBreak(const AtQCol* pColumn, DWORD dwFrom, DWORD& rdwRow, BOOL& rbCancelled);
+    BOOL FindLastGroupBreak(const AtQCol* pColumn, DWORD dwFrom, DWORD& rdwRow, BOOL& rbCancelled);
+    BOOL FindGroupEnd(const AtQCol* pColumn, DWORD dwFrom, DWORD& rdwRow, BOOL& rbCancelled);
+    BOOL FindPreviousGroupBreak(const AtQCol* pColumn, DWORD dwFrom, DWORD& rdwRow, BOOL& rbCancelled);
+    void GetGroupedColumns(CObList& list) const;
+
     // ---- conversion ---------------------------------------------------------------------
     // A new query of the target class made from this one through an
     // in-memory archive; its columns and prompts move over. Null on failure
@@ -472,6 +570,11 @@ private:
     void SetUpResourceAfterRead(MFCArchive& ar, DWORD dwResourceKey);
     // Every grouped-like column at a level in [nFrom, nTo] moves by nDelta.
     void ShiftGroupLevels(const AtQCol* pExcept, int nFrom, int nTo, int nDelta);
+    // The markers of the prepared statement (AtQueryPrepare.cpp).
+    void KeepMarkers(const std::map<CString, QueryMarker>& markers);
+    void ForgetMarkers();
+    void SetUpLargeValueMemory();
+    void FetchLargeValues(DWORD dwRow, BYTE* pSlot);
 
     // Batched result (members 2 to 14).
     CString m_resultTable;
@@ -555,6 +658,13 @@ private:
     CStringList* m_pPromptAnswers = nullptr;     // not owned
     POSITION* m_pPromptAnswerCursor = nullptr;  // not owned
     int m_bPromptsWritten = 0;
+    // A run.
+    std::map<CString, QueryMarker> m_markers;
+    int m_bRestarting = 0;
+    int m_bReopenAllowed = 0;
+    int m_bGroupingNormalised = 0;
+    SHORT m_nStatementCategory = 0;
+    CTime m_lastRunTime;
 };
 
 // Sorts the columns in place: stable, ascending by AtQCol::LessThan.

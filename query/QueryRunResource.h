@@ -57,6 +57,17 @@ public:
     // The resource binds blob columns.
     BOOL GetBlobFlag() const { return m_bBlobFlag; }
     void SetBlobFlag(BOOL bFlag) { m_bBlobFlag = bFlag; }
+    // The result's rows ended (or none are open): set at the end of data,
+    // at the row limit, after a stop at the row warning and when a fetch
+    // failed; cleared when the statement is opened.
+    virtual BOOL IsEnded() const { return m_bEnded; }
+    virtual void SetEnded(BOOL bEnded) { m_bEnded = bEnded; }
+    // The process's buffer for the text of large values read per row, and
+    // its size; null when the resource reads none.
+    virtual BYTE* GetLargeValueTextBuffer(DWORD& rdwSize) {
+        rdwSize = 0;
+        return nullptr;
+    }
 
 protected:
     virtual ~IQueryRunResource();
@@ -67,6 +78,7 @@ private:
     AtQuery* m_pBufferOwner = nullptr;
     BOOL m_bResetMark = FALSE;
     BOOL m_bBlobFlag = FALSE;
+    BOOL m_bEnded = TRUE;
 };
 
 // A counted reference to a resource.

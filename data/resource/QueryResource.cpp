@@ -2,6 +2,7 @@
 
 #include "data/memory/ResultMemorySettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -27,7 +28,7 @@ BOOL QueryResource::HasStatement() const { return m_pStatement && m_pStatement->
 
 void QueryResource::FreeStatement() {
     if (m_pStatement && m_pStatement->IsRequestActive()) m_pStatement->Close(FALSE, TRUE);
-    m_bClosed = TRUE;
+    SetEnded(TRUE);
 }
 
 void QueryResource::SetFetchBuffer(BYTE* pBuffer) {
@@ -38,10 +39,19 @@ void QueryResource::SetFetchBuffer(BYTE* pBuffer) {
 
 BOOL QueryResource::IsSame(const QueryResource& other) const {
     if (&other == this) return TRUE;
-    return m_bClosed == other.m_bClosed && m_pFetchBuffer == other.m_pFetchBuffer &&
+    return IsEnded() == other.IsEnded() && m_pFetchBuffer == other.m_pFetchBuffer &&
                    GetBlobFlag() == other.GetBlobFlag() && m_wStatus == other.m_wStatus
                ? TRUE
                : FALSE;
+}
+
+BYTE* QueryResource::GetLargeValueTextBuffer(DWORD& rdwSize) {
+    if (LargeValueScratch::Get() == nullptr) {
+        const ResultMemorySettings settings = ResultMemorySettings::Read();
+        LargeValueScratch::Alloc(std::max<DWORD>(4096, settings.largeRowPageSize));
+    }
+    rdwSize = LargeValueScratch::GetSize();
+    return LargeValueScratch::Get();
 }
 
 IQueryRunResource* CreateQueryResource(AtQuery* pQuery) { return new QueryResource(pQuery); }

@@ -29,8 +29,8 @@ public:
     // there when it is replaced or the resource goes.
     void SetFetchBuffer(BYTE* pBuffer) override;
 
-    BOOL IsClosed() const { return m_bClosed; }
-    void SetClosed(BOOL b) { m_bClosed = b; }
+    // The process's large-value text buffer, made on first use.
+    BYTE* GetLargeValueTextBuffer(DWORD& rdwSize) override;
     WORD GetStatusWord() const { return m_wStatus; }
     void SetStatusWord(WORD w) { m_wStatus = w; }
     // The same object, or the same flags, fetch buffer and status word.
@@ -41,7 +41,6 @@ protected:
 
 private:
     std::unique_ptr<SqlQuery> m_pStatement;
-    BOOL m_bClosed = TRUE;
     BYTE* m_pFetchBuffer = nullptr;
     CTableBuffer m_rows;
     CSubPagedVirtualMemory m_largeValues;

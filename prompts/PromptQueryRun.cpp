@@ -1,0 +1,55 @@
+#include "PromptQueryRun.h"
+
+#include "AtPickListPrompt.h"
+#include "AtPrompt.h"
+#include "PromptQueryServices.h"
+
+AtPrompt* FindMarkerPrompt(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt) {
+    if (!promptName.IsEmpty()) {
+        if (AtPromptHolder::List* pHolders = PromptHoldersOf(query)) {
+            for (POSITION pos = pHolders->GetHeadPosition(); pos != nullptr;) {
+                AtPromptHolder* pHolder = pHolders->GetNext(pos);
+                if (pHolder != nullptr && pHolder->MatchesName(promptName)) return pHolder->GetPrompt();
+            }
+        }
+    }
+    return dynamic_cast<AtPrompt*>(pMarkerPrompt);
+}
+
+BOOL PromptQueryRun::GetParameterValue(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt,
+                                       QueryParameterValue& value) {
+    value = QueryParameterValue();
+    AtPrompt* pPrompt = FindMarkerPrompt(query, promptName, pMarkerPrompt);
+    if (pPrompt == nullptr) return FALSE;
+    const AtPickListPrompt* pPickList = pPrompt->AsPickList();
+    value.text = pPickList != nullptr && pPrompt->IsMultiSelect() ? pPickList->GetSelectedValue(0) : pPrompt->GetValueText();
+    value.nSqlType = static_cast<SHORT>(pPrompt->GetParameterType());
+    value.nSize = static_cast<DWORD>(pPrompt->GetParameterLength());
+    value.nPrecision = static_cast<SHORT>(pPrompt->GetPrecision());
+    value.nScale = static_cast<SHORT>(pPrompt->GetScale());
+    value.bNullable = pPrompt->GetParameterFlag() != 0;
+    return TRUE;
+}
+
+void PromptQueryRun::SetOutputValue(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt,
+                                    BOOL bNull, const CString& text) {
+    AtPrompt* pPrompt = FindMarkerPrompt(query, promptName, pMarkerPrompt);
+    if (pPrompt == nullptr) return;
+    pPrompt->SetNullValue(bNull);
+    pPrompt->SetValueText(text);
+    // Every other prompt of the query with that name takes the value too.
+    if (AtPromptHolder::List* pHolders = PromptHoldersOf(query)) {
+        for (POSITION pos = pHolders->GetHeadPosition(); pos != nullptr;) {
+            AtPromptHolder* pHolder = pHolders->GetNext(pos);
+            AtPrompt* pOther = pHolder != nullptr ? pHolder->GetPrompt() : nullptr;
+            if (pOther == nullptr || pOther == pPrompt || !pHolder->MatchesName(pPrompt->GetName())) continue;
+            pOther->SetNullValue(bNull);
+            pOther->SetValueText(text);
+        }
+    }
+}
+
+int PromptQueryRun::GetPromptDataType(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt) {
+    const AtPrompt* pPrompt = FindMarkerPrompt(query, promptName, pMarkerPrompt);
+    return pPrompt != nullptr ? pPrompt->GetDataType() : 0;
+}

@@ -1,0 +1,463 @@
+// Running a query: whether a run is needed, the governor checks that can be
+// judged before the database is asked, opening the statement under the time
+// and row limits, the row buffer and large-value memory of the result, the
+// first fetch, and the run's time and audit events; releasing, restarting
+// and reopening results.
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "QueryCatalogAccess.h"
+#include "QueryErrorDisplay.h"
+#include "QueryPromptRun.h"
+#include "QueryReferenceScope.h"
+#include "QueryRunAudit.h"
+#include "QueryRunPresenter.h"
+#include "QuerySnapshotTable.h"
+#include "QuerySqlText.h"
+#include "TextUtils.h"
+#include "ZelAppContext.h"
+#include "ZelMessageBox.h"
+#include "ZelStatusBar.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "QueryPromptList.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtUserProfile.h"
+#include "catalog/admin/SettingStateTable.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtTable.h"
+#include "data/errors/QueryErrorFactories.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
+#include "data/memory/VirtualMemory.h"
+#include "data/sql/SqlEnvironment.h"
+#include "data/sql/SqlQuery.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr DWORD kNoLimit = 0xFFFFFFFFu;
+
+DWORD NowSeconds() {
+    return static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+GovernorSetting Setting(const AtQuery& query, int nEntry) {
+    GovernorSetting setting;
+    const GovernorContext context = query.GetGovernorContext();
+    GetGovernorSetting(setting, nEntry, &context);
+    return setting;
+}
+
+DWORD CountLimitOf(const AtQuery& query, int nEntry, DWORD dwUnset) {
+    DWORD dw = dwUnset;
+    return Setting(query, nEntry).GetCountLimit(dw) ? dw : dwUnset;
+}
+
+// The page size of the large-value memory for a text-blob limit: whole
+// values in a page of 4096 bytes, one value a page when it is longer.
+UINT LargeValuePageSize(DWORD dwLimit) {
+    if (dwLimit == 0) return 0;
+    if (dwLimit <= 4096) return (4096 / dwLimit) * dwLimit;
+    return 4096;
+}
+
+UINT LargeValuesPerPage(DWORD dwLimit) {
+    if (dwLimit == 0) return 1;
+    const UINT n = LargeValuePageSize(dwLimit) / dwLimit;
+    return n > 0 ? n : 1;
+}
+
+// The end audit event of a run step unless the query is a crosstab's
+// inner run (use 3), which the crosstab times.
+class ExecutionAudit {
+public:
+    explicit ExecutionAudit(const AtQuery& query) : m_bSend(!(query.IsXtabQuery() && query.GetQueryUse() == QueryUse::XtabInner)) {
+        if (m_bSend) WriteQueryAuditEvent(kAuditExecutionTime);
+    }
+    ~ExecutionAudit() {
+        if (m_bSend && !m_bDone) WriteQueryAuditEvent(kAuditExecutionTime);
+    }
+    // The successful end sends its own events.
+    void Done() { m_bDone = TRUE; }
+
+private:
+    BOOL m_bSend;
+    BOOL m_bDone = FALSE;
+};
+
+}  // namespace
+
+// ---- limits ---------------------------------------------------------------------------------------------
+
+DWORD AtQuery::GetRowLimitSetting() {
+    DWORD dw = kNoLimit;
+    return Setting(*this, GSE_ROWS_RETRIEVED).GetCountValue(dw) ? dw : kNoLimit;
+}
+
+DWORD AtQuery::GetTimeLimitSetting() { return CountLimitOf(*this, GSE_EXECUTION_TIME, kNoLimit); }
+
+BOOL AtQuery::MinimizesConnectTime() {
+    BOOL b = FALSE;
+    return Setting(*this, GSE_MINIMIZE_CONNECT_TIME).GetFlagValue(b) ? b : FALSE;
+}
+
+// ---- run state --------------------------------------------------------------------------------------------
+
+BOOL AtQuery::HasActiveRequest() {
+    SqlQuery* pStatement = GetStatement();
+    return pStatement != nullptr && pStatement->IsRequestActive();
+}
+
+BOOL AtQuery::IsResultCurrent() {
+    return IsPrepared() && IsSqlPrepared() && HasActiveRequest() && !UsesMultiValuePrompt();
+}
+
+BOOL AtQuery::HasActiveSnapshotRequest() { return HasActiveRequest() && m_bSnapshotAtPrepare != 0; }
+
+BOOL AtQuery::IsRunNeeded() {
+    int nState = 0;
+    CheckRunState(nState);
+    return nState == RunNeeded || nState == PreparedAndOpen;
+}
+
+BOOL AtQuery::HasEnded() const { return !m_resource || m_resource->IsEnded(); }
+
+BOOL AtQuery::CheckRunState(int& rnState) {
+    rnState = RunNeeded;
+    if ((!IsTypeInQuery() && GetColumnCount() == 0 && !IsXtabQuery()) ||
+        (!IsColumnListFixed() && HasDescribedColumns()) || !CheckEnvironment()) {
+        rnState = NothingToDo;
+        return TRUE;
+    }
+    if (m_bRestarting == 0 && !IsRefreshNeeded()) {
+        if (IsPrepared() && IsExecuted()) {
+            rnState = NothingToDo;
+            return TRUE;
+        }
+        if (IsResultCurrent()) {
+            rnState = PreparedAndOpen;
+            return TRUE;
+        }
+        if (IsPrepared() && HasActiveRequest() && !UsesMultiValuePrompt() && !IsSqlPrepared()) {
+            rnState = NothingToDo;
+            return FALSE;
+        }
+    }
+    int nResolved = 0;
+    if (!PrepareReferences(nResolved, !IsPrepared())) {
+        ShowErrors(*this);
+        rnState = DoNotRetrieve;
+        return FALSE;
+    }
+    if (!IsColumnListFixed() && !IsTypeInQuery() && ReadsNoTables())
+        rnState = NothingToDo;
+    else if (GetOptionB() == 0)
+        rnState = DoNotRetrieve;
+    return TRUE;
+}
+
+BOOL AtQuery::CheckEnvironment() {
+    SqlEnvironmentHandle env = GetSqlEnvironment();
+    if (env.IsEmpty()) return FALSE;
+    SqlQuery* pStatement = GetStatement();
+    if (pStatement == nullptr) return FALSE;
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(GetSnapshotTable());
+    // Not built yet: queries whose results are remote snapshots or named
+    // local snapshots (the data layer's snapshots).
+    if (HasRemoteSnapshot() || (pSnapshot != nullptr && !pSnapshot->GetSnapshotName().IsEmpty())) ZEL_NOT_BUILT();
+    pStatement->UseConnection("", "", "", "");
+    if (env->IsDatabaseAttached()) return TRUE;
+    const int nKind = GetDataSourceKind();
+    if (nKind == 4 || (nKind == 1 && IsSnapshotCurrent())) {
+        pStatement->SetUseHotFile(TRUE);
+        return TRUE;
+    }
+    if (GetOpenCatFile() == nullptr) return FALSE;
+    CObList tables;
+    GetTables(tables);
+    BOOL bUseHotFile = !tables.IsEmpty() && !IsUnwrappedTypedSql();
+    for (POSITION pos = tables.GetHeadPosition(); pos != nullptr && bUseHotFile;)
+        if (DYNAMIC_DOWNCAST(AtDbTable, tables.GetNext(pos)) != nullptr) bUseHotFile = FALSE;
+    if (IsSnapshotCurrent()) bUseHotFile = TRUE;
+    pStatement->SetUseHotFile(bUseHotFile);
+    if (bUseHotFile && (!UsesSnapshotSource() || IsSnapshotCurrent())) return TRUE;
+    return env->IsDatabaseAttached();
+}
+
+BOOL AtQuery::IsSnapshotCurrent() { return UsesSnapshotSource() && IsResultsValid(); }
+
+BOOL AtQuery::CheckGovernorBeforeRun() {
+    CObList& errors = GetErrorList();
+    WORD wLevel = 0;
+    if (Setting(*this, GSE_QUERY_PROCESSING).GetShortValue(wLevel) && CatalogUsesServerDatabase() &&
+        !HasRemoteSnapshot() && wLevel != 0) {
+        const int nCategory = GetExecutingQuery()->GetStatementCategory();
+        const BOOL bRefused = nCategory == -1 ? wLevel != 1 : wLevel < nCategory;
+        if (bRefused) AddErrorIfNew(errors, MakeGovPermissionError(GetQueryId(), QueryErrorCode::ProcessingLevelRefused));
+    }
+    const QueryRunStatistics& times = GetRunRecord(0);
+    DWORD dwWarnAfter = 0;
+    if (times.HasSamples() && Setting(*this, GSE_EXECUTION_TIME_WARNING).GetCountLimit(dwWarnAfter) &&
+        dwWarnAfter < times.GetMean()) {
+        CString mean, limit;
+        FormatTimeSpanText(CTimeSpan(static_cast<time_t>(times.GetMean() + 0.5)), mean);
+        FormatTimeSpanText(CTimeSpan(static_cast<time_t>(dwWarnAfter)), limit);
+        AddErrorIfNew(errors, MakeGovLimitError(GetQueryId(), QueryErrorCode::EstimatedTimeExceeded, mean, limit));
+    }
+    int nDistinct = 0;
+    if (Setting(*this, GSE_SELECT_DISTINCT).GetPermissionLimit(nDistinct) && !IsTypeInQuery() && IsDistinct()) {
+        if (nDistinct == 1) AddErrorIfNew(errors, MakeGovPermissionError(GetQueryId(), QueryErrorCode::DistinctWarning));
+        if (nDistinct == 2) AddErrorIfNew(errors, MakeGovPermissionError(GetQueryId(), QueryErrorCode::DistinctRefused));
+    }
+    // Typed SQL and procedure calls run only for a user class that may
+    // enter SQL directly.
+    if (IsTypeInQuery() && !UserClassMayEnterSql())
+        AddErrorIfNew(errors, MakeGovPermissionError(GetQueryId(), QueryErrorCode::PermissionRefused104));
+    return ShowErrors(*this);
+}
+
+BOOL AtQuery::UserClassMayEnterSql() const {
+    CatFile* pCatalog = GetOpenCatFile();
+    AtCatalogAdmin* pAdmin = pCatalog != nullptr ? pCatalog->GetCatalogAdmin() : nullptr;
+    if (pAdmin == nullptr) return FALSE;
+    const AtUserProfile* pProfile = pAdmin->GetActiveProfile();
+    if (pProfile == nullptr) return FALSE;
+    // A governor override stored with the query lifts the rule only for
+    // the class that created the catalog.
+    return pProfile->GetGovernor().CanDirectEnterSQL() || (GetGovernorOverride() && pAdmin->IsCreatorLoggedOn());
+}
+
+// ---- execution --------------------------------------------------------------------------------------------
+
+BOOL AtQuery::Execute(BOOL bFirstRowOnly, BOOL bShowRowCount) {
+    ReportReferenceScope scope(this);
+    return ExecuteQuery(bFirstRowOnly, bShowRowCount);
+}
+
+BOOL AtQuery::ExecuteNested(BOOL bFirstRowOnly, BOOL bShowRowCount) {
+    SetQueryUse(QueryUse::Nested);
+    return Execute(bFirstRowOnly, bShowRowCount);
+}
+
+BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
+    ExecutionAudit audit(*this);
+    int nState = RunNeeded;
+    const BOOL bCheck = CheckRunState(nState);
+    if (nState == NothingToDo) {
+        m_bExecuted = 1;
+        return bCheck;
+    }
+    if (nState == DoNotRetrieve) {
+        ClearResult();
+        ResetExecutionState();
+        m_bExecuted = 1;
+        return bCheck;
+    }
+    DWORD dwStart = NowSeconds();
+    if (!HasRemoteSnapshot() || m_lastRunTime.GetTime() == 0) m_lastRunTime = CTime::GetCurrentTime();
+
+    // Not built yet: runs that fill or read snapshot sources, and crosstab
+    // runs (the data layer's snapshots and the crosstab query).
+    if ((UsesSnapshotSource() || IsXtabQuery() || HasRemoteSnapshot()) && !IsSnapshotCurrent()) ZEL_NOT_BUILT();
+
+    const BOOL bPrepared = Prepare(nState);
+    if (!bPrepared || nState == NothingToDo) {
+        if (!IsTypeInQuery() && GetColumnCount() == 0 && !IsExecuted()) {
+            ClearResult();
+            ResetExecutionState();
+            m_bExecuted = 1;
+        }
+        return bPrepared;
+    }
+
+    DWORD dwElapsed = NowSeconds() - dwStart;
+    if (!CheckGovernorBeforeRun()) {
+        m_bExecuted = 1;
+        return FALSE;
+    }
+
+    dwStart = NowSeconds();
+    m_bRefreshNeeded = 0;
+    BOOL bRun = BindAndOpen(dwElapsed);
+    if (bRun) {
+        const DWORD dwOpen = NowSeconds() - dwStart;
+        dwElapsed += dwOpen;
+        if (dwOpen != 0) GetExecutionStatistics().AddSample(dwOpen);
+        const DWORD dwLimit = GetTimeLimitSetting();
+        if (dwElapsed > dwLimit) {
+            bRun = FALSE;
+            ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
+            CString span;
+            FormatTimeSpanText(CTimeSpan(static_cast<time_t>(dwLimit)), span);
+            const CString reason(ZelInsertTexts(ZelGetString(IDS_QUERY_TIME_LIMIT_REACHED), span).c_str());
+            if (GetZelApp()->IsInteractive())
+                ZelMessageBoxById(IDS_QUERY_EXECUTION_FAILED, MB_ICONEXCLAMATION, reason);
+            else
+                AddErrorIfNew(GetErrorList(), MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, reason));
+        }
+    }
+    if (!bRun) {
+        m_bExecuted = 1;
+        return FALSE;
+    }
+
+    m_resource->SetEnded(FALSE);
+    CTableBuffer* pRows = m_resource->GetTableBuffer();
+    if (m_resource->GetFetchBuffer() == nullptr) {
+        SqlQuery* pStatement = GetStatement();
+        const UINT nStride = pRows->GetFetchStride() != 0 ? pRows->GetFetchStride() : pRows->GetCopyLength();
+        m_resource->SetFetchBuffer(static_cast<BYTE*>(pStatement->GetServer().BrnServAlloc(nStride, 1)));
+        pRows->Init(pRows->GetSlotSize(), this);
+    } else {
+        ClearResult();
+        pRows->Init(pRows->GetSlotSize(), this);
+    }
+    if (m_resource->GetBlobFlag()) SetUpLargeValueMemory();
+
+    DWORD dwIncremental = 0;
+    Setting(*this, GSE_SQL_OPTION).GetChoiceValue(dwIncremental);
+    if (bFirstRowOnly || dwIncremental != 0)
+        FetchRows(0, 0, bShowRowCount);
+    else
+        FetchRowsTo(GetRowLimitSetting(), nullptr);
+
+    audit.Done();
+    if (QueryAuditWritesSql() && (!IsXtabQuery() || GetQueryUse() == QueryUse::XtabInner)) {
+        CString sql;
+        GetSourceSqlText(sql);
+        WriteQueryAuditEvent(kAuditNativeSqlReady, {{"SQL", static_cast<const char*>(sql)}});
+        WriteQueryAuditEvent(kAuditExecutionTime);
+    }
+    BOOL bSound = FALSE;
+    if (GetQueryUse() == QueryUse::Ordinary && Setting(*this, GSE_QUERY_SWITCH).GetFlagValue(bSound) && bSound)
+        GetQueryRunPresenter().PlayCompletionSound();
+    m_bExecuted = 1;
+    return TRUE;
+}
+
+void AtQuery::SetUpLargeValueMemory() {
+    CSubPagedVirtualMemory* pMemory = m_resource->GetLargeValueMemory();
+    if (pMemory == nullptr) return;
+    const DWORD dwLimit = static_cast<DWORD>(GetBlobTextLimit());
+    pMemory->SetSubPagesPerPage(LargeValuesPerPage(dwLimit));
+    pMemory->SetPageSize(LargeValuePageSize(dwLimit));
+}
+
+BOOL AtQuery::BindAndOpen(DWORD dwElapsedSeconds) {
+    const DWORD dwLimit = GetTimeLimitSetting();
+    if (dwElapsedSeconds >= dwLimit) return TRUE;
+    BOOL bOpened = FALSE;
+    try {
+        // Every marker of the statement is bound, also when the prompt
+        // behind it is not among the query's holders (an unbound marker
+        // would compare with a missing value and find nothing).
+        if (HasParameters()) BindParameters();
+        SqlQuery* pStatement = GetStatement();
+        if (pStatement == nullptr) return FALSE;
+        int nCode = 0;
+        const DWORD dwRemaining = dwLimit == kNoLimit ? kNoLimit : dwLimit - dwElapsedSeconds;
+        bOpened = pStatement->Open(&nCode, dwRemaining, dwLimit, TRUE, 0);
+    } catch (CException&) {
+        bOpened = FALSE;
+    }
+    SetRowWarningAnswer(0);
+    return bOpened;
+}
+
+void AtQuery::BindResultColumns() {
+    SqlQuery* pStatement = GetStatement();
+    if (pStatement == nullptr) return;
+    CObList columns;
+    GetReportColumns(columns);
+    int nIndex = 0;
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++nIndex)
+        static_cast<AtQCol*>(columns.GetNext(pos))->BindToResultColumn(*pStatement, nIndex);
+    BOOL bHasLongData = FALSE;
+    // The layer's row holds every result variable, the ones beyond the
+    // bound columns included, and rows of a block fetch lie that far
+    // apart: the row size is the fetch stride too. Each slot adds the
+    // marker byte.
+    const UINT nRowSize = static_cast<UINT>(pStatement->GetRowSize(&bHasLongData));
+    m_resource->SetBlobFlag(bHasLongData);
+    m_resource->GetTableBuffer()->SetRowGeometry(nRowSize + 1, nRowSize, nRowSize);
+}
+
+void AtQuery::ClearResult() {
+    if (!m_resource) return;
+    m_resource->SetResetMark(TRUE);
+    CTableBuffer* pRows = m_resource->GetTableBuffer();
+    if (pRows == nullptr) return;
+    if (m_resource->GetBlobFlag()) FreeLargeValues(pRows->GetFirstHeldRow(), pRows->GetEndRow() - pRows->GetFirstHeldRow());
+    // The rows go, the geometry stays for the next run of the statement.
+    const UINT nSlot = pRows->GetSlotSize(), nCopy = pRows->GetCopyLength(), nStride = pRows->GetFetchStride();
+    pRows->Reset();
+    pRows->SetRowGeometry(nSlot, nCopy, nStride);
+    if (CSubPagedVirtualMemory* pMemory = m_resource->GetLargeValueMemory()) pMemory->FreeAll();
+}
+
+void AtQuery::ResetExecutionState() {
+    m_bReopenAllowed = GetDataSourceKind() == 1 && !HasEnded() ? 1 : 0;
+    m_lastSqlText.Empty();
+    auto* pPower = dynamic_cast<AtPowerQuery*>(this);
+    AtQuery* pSource = pPower != nullptr ? pPower->GetSnapshotSourceQuery() : nullptr;
+    if (pSource != nullptr && pSource != this) pSource->ResetExecutionState();
+    CloseResult();
+}
+
+BOOL AtQuery::CloseResult() {
+    if (!m_resource) return TRUE;
+    m_resource->SetFetchBuffer(nullptr);
+    m_resource->SetEnded(TRUE);
+    SqlQuery* pStatement = GetStatement();
+    return pStatement == nullptr || pStatement->Close(FALSE, TRUE);
+}
+
+BOOL AtQuery::Restart() {
+    ClearResult();
+    if (!CheckEnvironment() || GetColumnCount() == 0) return TRUE;
+    if (HasFetchBuffer()) {
+        CTableBuffer* pRows = m_resource->GetTableBuffer();
+        pRows->Init(pRows->GetSlotSize(), this);
+        if (CSubPagedVirtualMemory* pMemory = m_resource->GetLargeValueMemory()) pMemory->SetPageSize(0);
+        if (!GetStatement()->Reopen()) return FALSE;
+        m_resource->SetEnded(FALSE);
+        return FetchRows(0, 0, TRUE);
+    }
+    m_bRestarting = 1;
+    const BOOL bRun = Execute(TRUE, TRUE);
+    m_bRestarting = 0;
+    return bRun;
+}
+
+void AtQuery::Reopen() {
+    Invalidate(FALSE);
+    const WORD wOption = GetOptionB();
+    SetOptionB(1);
+    {
+        ReportReferenceScope scope(this);
+    }
+    if (!IsExecuted() || IsRefreshNeeded()) {
+        ClearResetMark();
+        ReportReferenceScope scope(this);
+        Execute(FALSE, TRUE);
+    }
+    SetOptionB(wOption);
+}
+
+void AtQuery::NormalizeGroupingOnce() {
+    if (m_bGroupingNormalised != 0 || m_bRestarting != 0 || UsesStoredSql()) return;
+    RegroupColumns();
+    NormalizeGrouping();
+    m_bGroupingNormalised = 1;
+}
+
+BOOL AtQuery::HasNonBasicStatement() {
+    AtQuery* pExecuting = GetExecutingQuery();
+    if (pExecuting != this) return pExecuting->HasNonBasicStatement();
+    if (!IsPrepared()) PrepareIgnoringState();
+    return m_nStatementCategory == 2 || m_nStatementCategory == -1;
+}

@@ -1,0 +1,391 @@
+// Queries over the sample catalog run end to end on SQLite and PostgreSQL:
+// prepared, opened and fetched into their row buffers, their columns read
+// row by row; the governor's row limit and row warning, group-break levels
+// over the fetched rows, and a run again after the rows were cleared. The
+// expected rows come from a plain query written here over the same data.
+#include "SampleQueryFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "../../../sqlgen/tests/EngineTestSupport.h"
+#include "AtExprPromptToken.h"
+#include "AtTypeInPrompt.h"
+#include "PromptLayer.h"
+#include "QueryPlainValueFormat.h"
+#include "ZelPreferences.h"
+#include "ZelSupport.h"
+#include "ZelTextIds.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtGovernor.h"
+#include "catalog/admin/AtUserProfile.h"
+#include "catalog/metareader/ConnectInfo.h"
+#include "data/errors/QueryExeError.h"
+#include "data/resource/QueryResource.h"
+#include "data/sql/SqlEnvironment.h"
+#include "data/sql/SqlLog.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace sqlq;
+
+namespace {
+
+// Numbers compare by value (the engines write 30000, 30000.0 or
+// 30000.000000), everything else as text.
+bool SameValue(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double x = std::strtod(a.c_str(), &endA);
+    const double y = std::strtod(b.c_str(), &endB);
+    return !a.empty() && !b.empty() && *endA == '\0' && *endB == '\0' && x == y;
+}
+
+::testing::AssertionResult SameRows(const EngineRows& got, const EngineRows& want) {
+    if (got.size() != want.size())
+        return ::testing::AssertionFailure() << got.size() << " rows, " << want.size() << " expected";
+    for (size_t r = 0; r < got.size(); ++r) {
+        if (got[r].size() != want[r].size()) return ::testing::AssertionFailure() << "row " << r << " has other columns";
+        for (size_t c = 0; c < got[r].size(); ++c)
+            if (!SameValue(got[r][c], want[r][c]))
+                return ::testing::AssertionFailure()
+                       << "row " << r << " column " << c << ": " << got[r][c] << " where " << want[r][c] << " expected";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class QueryExecution : public SampleQueryTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        SampleQueryTest::SetUp();
+        if (HasFatalFailure()) return;
+        if (std::string(GetParam()) == "PostgreSQL" && std::getenv("ZEL_PG_START_FAILED") != nullptr)
+            FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+        std::string why;
+        if (!m_db.Create(GetParam(), why)) {
+            if (std::string(GetParam()) == "PostgreSQL" && !BrnTestDb::PgAvailable()) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+        bool bSkipped = false;
+        ASSERT_TRUE(m_oracle.Attach(GetParam(), bSkipped));
+        m_cache = (std::filesystem::temp_directory_path() / ("zel-qexec-" + std::to_string(getpid()))).string();
+        setenv("XDG_CACHE_HOME", m_cache.c_str(), 1);
+        // The queries' statements work on the process's environment,
+        // attached to the sample database.
+        m_env = GetSqlEnvironment();
+        ASSERT_FALSE(m_env.IsEmpty());
+        int nCode = 0;
+        const ConnectInfo definition("Sample", m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), "");
+        ASSERT_TRUE(m_env->Connect(nullptr, definition, m_db.user.c_str(), m_db.password.c_str(), &nCode));
+        m_env->SetDatabaseAttached(TRUE);
+        m_previousFactory = SetQueryRunResourceFactory(&CreateQueryResource);
+        InstallPromptLayer();
+        m_app.SetInteractive(FALSE);
+    }
+    void TearDown() override {
+        SetQueryRunResourceFactory(m_previousFactory);
+        m_env = SqlEnvironmentHandle();
+        DestroySqlEnvironment();
+        if (!m_cache.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_cache, ec);
+            unsetenv("XDG_CACHE_HOME");
+        }
+        m_db.Destroy();
+        SampleQueryTest::TearDown();
+    }
+
+    AtGovernor& Governor() { return m_catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor(); }
+
+    // The report columns' values of every fetched row, as plain texts
+    // ("NULL" for a missing value).
+    static EngineRows FetchedRows(AtQuery& query) {
+        CObList columns;
+        query.GetReportColumns(columns);
+        EngineRows rows;
+        for (DWORD r = 0; r < query.GetFetchedRowCount(); ++r) {
+            std::vector<std::string> row;
+            for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+                const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
+                BOOL bNull = TRUE;
+                pColumn->GetValuePointer(r, bNull, CTableBuffer::kRead);
+                row.push_back(bNull ? std::string("NULL") : std::string(PlainValueText(*pColumn, r)));
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static std::vector<int> Codes(AtQuery& query) {
+        std::vector<int> codes;
+        CObList& errors = query.GetErrorList();
+        for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;)
+            codes.push_back(static_cast<const QueryExeError*>(errors.GetNext(pos))->GetCodeValue());
+        return codes;
+    }
+    // Customers with a credit limit above 30000, by name descending.
+    void BuildCreditList(AtPowerQuery& query) {
+        query.SetOptionB(1);  // rows are retrieved
+        AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+        AtQCol* pLimit = AddColumn(query, "Customers", "Credit Limit");
+        query.SetColumnSort(pName, 1, 2);
+        query.SetDetailFilter(
+            MakeExpr(AtExpr::KindFilter, {ColumnToken(pLimit), Tok(TokId::GreaterThan), Num("30000")}), TRUE);
+    }
+    static constexpr const char* kCreditListSql =
+        "SELECT company_name, credit_limit FROM customers WHERE credit_limit > 30000 ORDER BY company_name DESC";
+    // Every order line with its product, in a fixed order.
+    void BuildOrderLines(AtPowerQuery& query) {
+        query.SetOptionB(1);
+        AtQCol* pLine = AddColumn(query, "Product Lines", "Line Name");
+        AtQCol* pProduct = AddColumn(query, "Products", "Product Name");
+        AtQCol* pQuantity = AddColumn(query, "Order Lines", "Quantity");
+        query.SetColumnSort(pLine, 1, 1);
+        query.SetColumnSort(pProduct, 2, 1);
+        query.SetColumnSort(pQuantity, 3, 1);
+    }
+    static constexpr const char* kOrderLinesSql =
+        "SELECT l.line_name, p.product_name, o.quantity FROM product_lines l, products p, order_lines o "
+        "WHERE l.line_id = p.line_id AND o.product_id = p.product_id "
+        "ORDER BY l.line_name, p.product_name, o.quantity";
+
+    BrnTestDb m_db;
+    SampleEngine m_oracle;
+    SqlEnvironmentHandle m_env;
+    QueryRunResourceFactory m_previousFactory = nullptr;
+    std::string m_cache;
+    ZelRecordingPresenter m_presenter;
+    ZelScopedMessagePresenter m_presenterScope{&m_presenter};
+};
+
+TEST_P(QueryExecution, AListQueryRunsAndItsColumnsHoldThePlainQuerysRows) {
+    AtPowerQuery query;
+    BuildCreditList(query);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(query.IsExecuted());
+    EXPECT_TRUE(query.HasEnded());
+    const EngineRows want = m_oracle.Rows(kCreditListSql);
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(FetchedRows(query), want));
+    EXPECT_TRUE(Codes(query).empty());
+    // The rows stay readable, and a second run needs no new statement.
+    EXPECT_FALSE(query.IsRunNeeded());
+    // The rows fetched are one sample of the row statistics.
+    ASSERT_TRUE(query.GetRowStatistics().HasSamples());
+    EXPECT_EQ(query.GetRowStatistics().GetMean(), static_cast<double>(want.size()));
+}
+
+TEST_P(QueryExecution, RowsAreFetchedOnDemandOneBatchAtATime) {
+    AtPowerQuery query;
+    BuildOrderLines(query);
+    query.SetIncrementalRetrieval(1);
+    ASSERT_TRUE(query.Execute(TRUE, TRUE));
+    const EngineRows want = m_oracle.Rows(kOrderLinesSql);
+    ASSERT_GT(want.size(), 1u);
+    // The first batch is held; the rest comes when asked for.
+    EXPECT_GE(query.GetFetchedRowCount(), 1u);
+    DWORD dwLast = 0;
+    EXPECT_TRUE(query.FetchAllRows(dwLast));
+    EXPECT_EQ(dwLast + 1, want.size());
+    EXPECT_TRUE(SameRows(FetchedRows(query), want));
+}
+
+TEST_P(QueryExecution, ARowLimitOfTenFetchesTenRowsAndSaysSo) {
+    AtPowerQuery query;
+    BuildOrderLines(query);
+    query.SetRetrieveRowLimitOn(TRUE);
+    query.SetRetrieveRowLimit(10);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE));
+    EXPECT_EQ(query.GetFetchedRowCount(), 10u);
+    EXPECT_TRUE(query.HasEnded());
+    EXPECT_EQ(Codes(query), (std::vector<int>{QueryErrorCode::RowsToRetrieveReached}));
+    EngineRows want = m_oracle.Rows(kOrderLinesSql);
+    ASSERT_GT(want.size(), 10u);
+    want.resize(10);
+    EXPECT_TRUE(SameRows(FetchedRows(query), want));
+}
+
+TEST_P(QueryExecution, AWarningOfTheGenerationStopsTheRunOnlyWhenNotAccepted) {
+    // Three tables where the user class warns above two.
+    Governor().SetTablesPerReportWarnAfter(2);
+    {
+        AtPowerQuery query;
+        BuildOrderLines(query);
+        query.SetGoOnAtWarnings(TRUE);
+        ASSERT_TRUE(query.Execute(FALSE, TRUE));
+        EXPECT_EQ(query.GetFetchedRowCount(), m_oracle.Rows(kOrderLinesSql).size());
+    }
+    {
+        AtPowerQuery query;
+        BuildOrderLines(query);
+        query.SetGoOnAtWarnings(FALSE);
+        EXPECT_FALSE(query.Execute(FALSE, TRUE));
+        EXPECT_EQ(query.GetFetchedRowCount(), 0u);
+        EXPECT_EQ(Codes(query), (std::vector<int>{QueryErrorCode::TooManyTablesWarning}));
+    }
+    // An error stops it: nothing is prepared.
+    Governor().SetTablesPerReportWarnAfter(0);
+    Governor().SetMaxTablesPerReport(2);
+    AtPowerQuery query;
+    BuildOrderLines(query);
+    EXPECT_FALSE(query.Execute(FALSE, TRUE));
+    EXPECT_FALSE(query.IsSqlPrepared());
+    EXPECT_EQ(query.GetFetchedRowCount(), 0u);
+}
+
+TEST_P(QueryExecution, RowWarningsAskOnceAndAStopKeepsTheRowsSoFar) {
+    // The user class warns after 5 rows; the run is not interactive, so a
+    // warning lets it go on unless the query says otherwise.
+    Governor().SetRowsRetrievedWarnAfter(5);
+    {
+        AtPowerQuery query;
+        BuildOrderLines(query);
+        query.SetGoOnAtWarnings(TRUE);
+        ASSERT_TRUE(query.Execute(FALSE, TRUE));
+        EXPECT_EQ(query.GetRowWarningAnswer(), 1);
+        EXPECT_EQ(query.GetFetchedRowCount(), m_oracle.Rows(kOrderLinesSql).size());
+    }
+    {
+        AtPowerQuery query;
+        BuildOrderLines(query);
+        query.SetGoOnAtWarnings(FALSE);
+        query.Execute(FALSE, TRUE);
+        EXPECT_EQ(query.GetRowWarningAnswer(), 2);
+        EXPECT_EQ(query.GetFetchedRowCount(), 5u);
+        EXPECT_TRUE(query.HasEnded());
+    }
+}
+
+TEST_P(QueryExecution, GroupBreakLevelsFollowTheGroupedValues) {
+    AtPowerQuery query;
+    BuildOrderLines(query);
+    CObList& columns = query.GetOwnColumns();
+    auto* pLine = static_cast<AtQCol*>(columns.GetAt(columns.FindIndex(0)));
+    auto* pProduct = static_cast<AtQCol*>(columns.GetAt(columns.FindIndex(1)));
+    Group(query, pLine);
+    Group(query, pProduct);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE));
+    const EngineRows want = m_oracle.Rows(kOrderLinesSql);
+    ASSERT_EQ(query.GetFetchedRowCount(), want.size());
+    for (DWORD r = 0; r < want.size(); ++r) {
+        BYTE expected = 0;
+        if (r == 0 || want[r][0] != want[r - 1][0])
+            expected = 1;
+        else if (want[r][1] != want[r - 1][1])
+            expected = 2;
+        EXPECT_EQ(query.GetGroupBreakLevel(r), expected) << "row " << r;
+        // The level is kept: asking again answers the same.
+        EXPECT_EQ(query.GetGroupBreakLevel(r), expected) << "row " << r;
+    }
+    // The end of the first product line's group, and the start of the next.
+    DWORD dwEnd = 0;
+    BOOL bCancelled = FALSE;
+    ASSERT_TRUE(query.FindGroupEnd(pLine, 0, dwEnd, bCancelled));
+    DWORD dwFirstOther = 0;
+    while (dwFirstOther < want.size() && want[dwFirstOther][0] == want[0][0]) ++dwFirstOther;
+    EXPECT_EQ(dwEnd + 1, dwFirstOther);
+    if (dwFirstOther < want.size()) {
+        DWORD dwNext = 0;
+        ASSERT_TRUE(query.FindNextGroupBreak(pLine, 0, dwNext, bCancelled));
+        EXPECT_EQ(dwNext, dwFirstOther);
+    }
+}
+
+TEST_P(QueryExecution, AQueryRunsAgainAfterItsResultWasCleared) {
+    AtPowerQuery query;
+    BuildCreditList(query);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE));
+    const EngineRows first = FetchedRows(query);
+    query.Invalidate(FALSE);
+    EXPECT_TRUE(query.IsRunNeeded());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE));
+    EXPECT_TRUE(SameRows(FetchedRows(query), first));
+    // Rows before the first held one come back through a restart.
+    ASSERT_TRUE(query.Restart());
+    DWORD dwLast = 0;
+    query.FetchAllRows(dwLast);
+    EXPECT_TRUE(SameRows(FetchedRows(query), first));
+}
+
+TEST_P(QueryExecution, EachPreparationAppendsItsStatementToTheSqlLog) {
+    std::filesystem::create_directories(m_cache);
+    const std::string log = m_cache + "/sql.log";
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_SQL_LOG, IDS_PREF_SQL_LOG_FILE, log.c_str()));
+    SqlLogStart();
+    ASSERT_TRUE(IsSqlLogUsable());
+    AtPowerQuery query;
+    BuildCreditList(query);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE));
+    query.Invalidate(FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE));
+    PrefWriteNumbered(IDS_SECTION_SQL_LOG, IDS_PREF_SQL_LOG_FILE, "");
+    SqlLogStart();
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string contents = text.str();
+    // The start line, then a time header and the statement per preparation.
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = contents.find(what); at != std::string::npos; at = contents.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("------ "), 3u) << contents;
+    EXPECT_EQ(count("\r\n------ "), 2u) << contents;
+    CString statement;
+    ASSERT_TRUE(query.BuildSqlText(statement));
+    ASSERT_FALSE(statement.IsEmpty());
+    EXPECT_EQ(count(std::string(statement)), 2u) << contents;
+}
+
+TEST_P(QueryExecution, ABatchFillsAtMostSixtyFourKilobytesOfSlots) {
+    AtPowerQuery query;
+    CTableBuffer* pRows = query.GetRunResource()->GetTableBuffer();
+    ASSERT_NE(pRows, nullptr);
+    pRows->SetRowGeometry(1000, 999, 999);
+    EXPECT_EQ(query.GetFetchBatchSize(0xFFFFFFFFu), 65u);
+    EXPECT_EQ(query.GetFetchBatchSize(10), 10u);
+    EXPECT_EQ(query.GetFetchBatchSizeFrom(10, 10), 0u);
+    EXPECT_EQ(query.GetFetchBatchSizeFrom(10, 7), 3u);
+    pRows->SetRowGeometry(20, 19, 19);
+    EXPECT_EQ(query.GetFetchBatchSize(0xFFFFFFFFu), 100u);  // the preference's default
+}
+
+TEST_P(QueryExecution, PromptAnswersAreBoundToTheStatementsMarkers) {
+    AtPromptHolder holder(new AtTypeInPrompt);
+    holder->SetName("Customer");
+    holder->SetDataType(3);
+    const EngineRows names = m_oracle.Rows("SELECT company_name FROM customers ORDER BY customer_id");
+    ASSERT_GT(names.size(), 2u);
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+    AddColumn(query, "Customers", "City");
+    query.SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pName), Tok(TokId::Equal), new AtExprPromptToken(holder)}),
+                          TRUE);
+    holder->SetValueText(names[1][0].c_str());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    ASSERT_EQ(query.GetStatementMarkers().size(), 1u);
+    EXPECT_EQ(query.GetStatementMarkers().begin()->first, "P1");
+    EXPECT_TRUE(SameRows(FetchedRows(query),
+                         m_oracle.Rows("SELECT company_name, city FROM customers WHERE company_name = ?", {names[1][0]})));
+    // Whatever an answer holds stays a value: the statement finds nothing
+    // and the tables are all there afterwards.
+    for (const char* lpszAnswer : {"x' or 'a'='a", "1 or 1=1", "'); drop table customers; --", ":P1"}) {
+        holder->SetValueText(lpszAnswer);
+        query.Invalidate(FALSE);
+        ASSERT_TRUE(query.Execute(FALSE, TRUE)) << lpszAnswer;
+        EXPECT_EQ(query.GetFetchedRowCount(), 0u) << lpszAnswer;
+    }
+    EXPECT_EQ(m_oracle.Rows("SELECT company_name FROM customers ORDER BY customer_id"), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryExecution, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
