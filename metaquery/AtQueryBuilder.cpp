@@ -24,6 +24,9 @@
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "NotBuilt.h"
+#include "AtXtabQueryBuilder.h"
+#include "CrosstabMetaQuery.h"
+#include "query/xtab/AtXtabQuery.h"
 
 namespace {
 
@@ -42,14 +45,6 @@ BOOL ExpressionRefersToColumn(const AtExpr* pExpr, LONG nId, int nDepth = 0) {
     return FALSE;
 }
 
-// Takes the column out of the query it belongs to; it belongs to none
-// afterwards (the caller keeps it).
-void TakeOut(AtQuery& query, AtQCol* q) {
-    if (q->GetQuery() != &query) return;
-    query.RemoveColumn(q);
-    q->ClearQuery();
-}
-
 // Starts the list of query columns to take out for a write. What an
 // earlier write of the same edit took out stays listed: it belongs to no
 // query any more, and only the list leads the driver to delete it.
@@ -60,11 +55,6 @@ DiscardedQueryColumns& StartDiscarding() {
     for (AtQCol* q : earlier)
         if (q->GetQuery() == nullptr) discarded.Add(q);
     return discarded;
-}
-
-void Discard(DiscardedQueryColumns& discarded, AtQCol* q) {
-    const std::vector<AtQCol*> listed = discarded.GetColumns();
-    if (std::find(listed.begin(), listed.end(), q) == listed.end()) discarded.Add(q);
 }
 
 // A summary needs the detail rows when it holds an extended aggregate or a
@@ -140,6 +130,19 @@ private:
 
 }  // namespace
 
+// Takes the column out of the query it belongs to; it belongs to none
+// afterwards (the caller keeps it).
+void TakeOutOfQuery(AtQuery& query, AtQCol* q) {
+    if (q->GetQuery() != &query) return;
+    query.RemoveColumn(q);
+    q->ClearQuery();
+}
+
+void QueueDiscarded(DiscardedQueryColumns& discarded, AtQCol* q) {
+    const std::vector<AtQCol*> listed = discarded.GetColumns();
+    if (std::find(listed.begin(), listed.end(), q) == listed.end()) discarded.Add(q);
+}
+
 // ---------------------------------------------------------------- AtQueryBuilder
 
 AtQueryBuilder& AtQueryBuilder::Instance() {
@@ -150,8 +153,14 @@ AtQueryBuilder& AtQueryBuilder::Instance() {
 std::unique_ptr<AtQueryBuilderBase> AtQueryBuilder::BuilderFor(AtQuery* pQuery, MetaQuery* pMetaQuery,
                                                                ColumnMap& map) {
     if (pQuery == nullptr) return nullptr;
-    // Not built yet: writing crosstab and typed-in SQL meta-queries back.
-    if (pQuery->IsXtabQuery() || pQuery->IsTypeInQuery()) ZEL_NOT_BUILT();
+    if (pQuery->IsXtabQuery()) {
+        auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pQuery);
+        auto* pMeta = dynamic_cast<CrosstabMetaQuery*>(pMetaQuery);
+        if (pCrosstab == nullptr || pMeta == nullptr) return nullptr;
+        return std::make_unique<AtXtabQueryBuilder>(pCrosstab, pMeta, map);
+    }
+    // Not built yet: writing typed-in SQL meta-queries back.
+    if (pQuery->IsTypeInQuery()) ZEL_NOT_BUILT();
     auto* pList = dynamic_cast<ListMetaQuery*>(pMetaQuery);
     if (pQuery->IsPowerQuery() && pList != nullptr)
         return std::make_unique<AtPowerQueryBuilder>(static_cast<AtPowerQuery*>(pQuery), pList, map);
@@ -185,6 +194,18 @@ AtQuery* AtQueryBuilder::BuildQuery(MetaQuery& metaQuery) {
         const std::vector<AtQCol*> source = QueryColumnsOf(pSource->GetColumnList());
         for (AtQCol* pColumn : copied) pColumn->SetQuery(pCopy);
         map.Rekey(copied, source);
+        // A crosstab's edges and cells are columns of its inner query: the
+        // copy's inner query takes their ids.
+        if (pSource->IsXtabQuery()) {
+            AtQuery* pSourceInner = static_cast<AtPowerQuery*>(pSource)->GetInnerQuery();
+            AtQuery* pCopyInner = static_cast<AtPowerQuery*>(pCopy)->GetInnerQuery();
+            if (pSourceInner == nullptr || pCopyInner == nullptr ||
+                pSourceInner->GetColumnList().GetCount() != pCopyInner->GetColumnList().GetCount()) {
+                delete pCopy;
+                ZEL_NOT_BUILT();
+            }
+            map.Rekey(QueryColumnsOf(pCopyInner->GetColumnList()), QueryColumnsOf(pSourceInner->GetColumnList()));
+        }
         AddedQueryColumns::Instance().RemoveAll();
         DiscardedQueryColumns::Instance().RemoveAll();
         metaQuery.SetReplacementQuery(pCopy);
@@ -284,8 +305,8 @@ void AtQueryStructuredBuilder::Finish() {
         const LONG nId = m_map.GetId(q);
         if (nId < 0 || !metaQuery.HasColumn(nId)) continue;
         if (ColumnInfoVisitor(metaQuery.GetColumn(nId)).IsPlaceHolder()) {
-            TakeOut(query, q);
-            Discard(DiscardedQueryColumns::Instance(), q);
+            TakeOutOfQuery(query, q);
+            QueueDiscarded(DiscardedQueryColumns::Instance(), q);
         }
     }
 }
@@ -360,7 +381,7 @@ void AtQueryStructuredBuilder::CollectRemovedItems() {
         const LONG nId = m_map.GetId(q);
         if (!metaQuery.HasColumn(nId)) {
             m_map.Unregister(nId, q);
-            Discard(discarded, q);
+            QueueDiscarded(discarded, q);
             continue;
         }
         if (IsTemplate()) continue;
@@ -370,7 +391,7 @@ void AtQueryStructuredBuilder::CollectRemovedItems() {
         std::vector<Column> bound;
         column.GetBoundColumns(bound);
         if (bound.empty() && !info.IsDirectColumn()) m_map.Unregister(nId, q);
-        Discard(discarded, q);
+        QueueDiscarded(discarded, q);
     }
 }
 
@@ -490,13 +511,13 @@ AtQuery* AtPowerQueryBuilder::GetQuery() const { return m_pQuery; }
 MetaQuery* AtPowerQueryBuilder::GetMetaQuery() const { return m_pMetaQuery; }
 StructuredMetaQuery* AtPowerQueryBuilder::GetStructuredMetaQuery() const { return m_pMetaQuery; }
 
-void AtPowerQueryBuilder::Begin() {
+void AtQueryStructuredBuilder::MoveOwnedRootItems(AtPowerQuery& query) {
     // The items the meta-query's root owns (those added while editing) move
     // into the query; those it took over from the source query stay the
     // source's, and the target has them already (it is the source or a
     // copy of it), so every item keeps exactly one owner.
-    AtQRoot& root = m_pMetaQuery->GetQueryRoot();
-    AtQRoot& target = *static_cast<AtQRoot*>(m_pQuery->GetItemRoot());
+    AtQRoot& root = GetStructuredMetaQuery()->GetQueryRoot();
+    AtQRoot& target = *static_cast<AtQRoot*>(query.GetItemRoot());
     CObList& items = root.GetChildList();
     for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) {
         const POSITION at = pos;
@@ -506,6 +527,10 @@ void AtPowerQueryBuilder::Begin() {
         pItem->SetParent(&target);
         target.GetChildList().AddTail(pItem);
     }
+}
+
+void AtPowerQueryBuilder::Begin() {
+    MoveOwnedRootItems(*m_pQuery);
     m_queryColumnsOfColumns.clear();
     m_columnPairs.clear();
 }
@@ -540,7 +565,7 @@ void AtPowerQueryBuilder::CollectRemovedItems() {
         const LONG nId = m_map.GetId(q);
         if (!m_pMetaQuery->HasColumn(nId)) {
             m_map.Unregister(nId, q);
-            Discard(discarded, q);
+            QueueDiscarded(discarded, q);
             removedIds.push_back(nId);
             continue;
         }
@@ -554,11 +579,11 @@ void AtPowerQueryBuilder::CollectRemovedItems() {
                 m_map.Unregister(nId, q);
                 removedIds.push_back(nId);
             }
-            Discard(discarded, q);
+            QueueDiscarded(discarded, q);
         } else if (info.IsPlaceHolder() || (info.IsCalculation() && bound.empty())) {
             // The pair of a direct placeholder or of a calculated placeholder
             // without expansions stays registered.
-            Discard(discarded, q);
+            QueueDiscarded(discarded, q);
             removedIds.push_back(nId);
         }
     }
@@ -571,12 +596,12 @@ void AtPowerQueryBuilder::DiscardDependentColumns(const std::vector<LONG>& ids) 
         for (auto it = m_map.Begin(); it != m_map.End(); ++it) {
             AtQCol* q = it->second;
             if (ExpressionRefersToColumn(q->GetExpression(), nId) && discarded.FindByObjectID(q) == nullptr)
-                Discard(discarded, q);
+                QueueDiscarded(discarded, q);
         }
 }
 
 void AtPowerQueryBuilder::RemoveQueuedItems(AtQuery& query) {
-    for (AtQCol* q : DiscardedQueryColumns::Instance().GetColumns()) TakeOut(query, q);
+    for (AtQCol* q : DiscardedQueryColumns::Instance().GetColumns()) TakeOutOfQuery(query, q);
 }
 
 void AtPowerQueryBuilder::MarkUsedItems(const std::vector<LONG>& ids) {

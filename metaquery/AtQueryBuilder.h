@@ -39,13 +39,21 @@ class ListMetaQuery;
 class MetaQuery;
 class StructuredMetaQuery;
 
+class DiscardedQueryColumns;
+
+// Takes the column out of the query it belongs to; it belongs to none
+// afterwards (the caller keeps it).
+void TakeOutOfQuery(AtQuery& query, AtQCol* q);
+// Lists the column for the dialog driver to delete, once.
+void QueueDiscarded(DiscardedQueryColumns& discarded, AtQCol* q);
+
 class AtQueryBuilder {
 public:
     static AtQueryBuilder& Instance();
 
     // A new writer for the kind of the query; null for a query of no known
-    // kind. Only list queries are written here; a crosstab or typed-in
-    // query raises the not-built error.
+    // kind. List and crosstab queries are written here; a typed-in query
+    // raises the not-built error.
     static std::unique_ptr<AtQueryBuilderBase> BuilderFor(AtQuery* pQuery, MetaQuery* pMetaQuery, ColumnMap& map);
     // The meta-query's working copy of its query with the meta-query
     // written into it; the copy is made on the first call and stays the
@@ -122,6 +130,9 @@ public:
 
 protected:
     BOOL IsTemplate() const;
+    // The items added to the meta-query's root while editing move into the
+    // query's root.
+    void MoveOwnedRootItems(AtPowerQuery& query);
     // The query column of a column's first bound column (a placeholder) or
     // of the column itself: the map's, else the one made in this write.
     AtQCol* FindQueryItemForColumn(const Column& column) const;

@@ -99,6 +99,11 @@ BOOL IsGovernorEntryImposed(const GovernorSetting& setting) {
     return setting.GetEditState() != GovernorSetting::EDIT_FREE;
 }
 
+int ReadDataSourceKind(const GovernorContext& context) {
+    const Entry kind = Read(GSE_DATA_SOURCE_KIND, context);
+    return kind.bHasValue ? static_cast<int>(kind.nValue) : 0;
+}
+
 void ReadDistinctOption(QueryFilterSet& filters, const GovernorContext& context) {
     const Entry distinct = Read(GSE_SELECT_DISTINCT, context);
     filters.SetOptionValue(distinct.Flag() ? 1 : 0);

@@ -28,6 +28,8 @@ struct GovernorContext;
 BOOL IsGovernorEntryImposed(const GovernorSetting& setting);
 // The select-distinct option as the filter page shows it: its value,
 // whether the user may change it and whether its limit is 1.
+// The value of the data-source kind setting; 0 when it has none.
+int ReadDataSourceKind(const GovernorContext& context);
 void ReadDistinctOption(QueryFilterSet& filters, const GovernorContext& context);
 
 void ReadAccessSettings(AccessSettings& settings, const GovernorContext& context, AtQuery& query);

@@ -13,6 +13,7 @@
 #include "ColumnMaking.h"
 #include "ColumnMap.h"
 #include "ColumnVisitors.h"
+#include "CrosstabMetaQueryBuilder.h"
 #include "ExprTokenEdits.h"
 #include "ExprTokenIds.h"
 #include "GovernorReading.h"
@@ -23,6 +24,7 @@
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "catalog/admin/SettingStateTable.h"
+#include "query/xtab/AtXtabQuery.h"
 
 namespace {
 
@@ -82,8 +84,14 @@ MetaQueryBuilder& MetaQueryBuilder::Instance() {
 std::unique_ptr<MetaQueryBuilderBase> MetaQueryBuilder::BuilderFor(const MetaQueryBuildRequest& request) {
     AtQuery* pQuery = request.pQuery;
     if (pQuery == nullptr) return nullptr;
-    // Not built yet: the crosstab and typed-in SQL meta-queries.
-    if (pQuery->IsXtabQuery() || pQuery->IsTypeInQuery()) ZEL_NOT_BUILT();
+    if (pQuery->IsXtabQuery()) {
+        // A crosstab without its inner query has nothing to edit.
+        const auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pQuery);
+        if (pCrosstab == nullptr || dynamic_cast<AtPowerQuery*>(pCrosstab->GetInnerQuery()) == nullptr) return nullptr;
+        return std::make_unique<CrosstabMetaQueryBuilder>(request);
+    }
+    // Not built yet: the typed-in SQL meta-query.
+    if (pQuery->IsTypeInQuery()) ZEL_NOT_BUILT();
     if (pQuery->IsPowerQuery()) return std::make_unique<ListMetaQueryBuilder>(request);
     return nullptr;
 }
@@ -219,8 +227,9 @@ void StructuredBuilder::BuildPrompts() {
     std::vector<LONG> ids;
     metaQuery.GetColumnIds(ids);
     for (LONG nId : ids) expressions.push_back(metaQuery.GetColumn(nId).GetExpression());
-    expressions.push_back(metaQuery.GetFilterSet().GetFilter(FilterKind::Detail));
-    expressions.push_back(metaQuery.GetFilterSet().GetFilter(FilterKind::Summary));
+    // A list query has the first two filters only; a crosstab all four.
+    for (int nKind = 0; nKind < FilterKind::Count; ++nKind)
+        expressions.push_back(metaQuery.GetFilterSet().GetFilter(nKind));
     // The prompts copied for this edit stand in for their originals.
     PromptExchange exchange;
     for (AtExpr* pExpr : expressions) {

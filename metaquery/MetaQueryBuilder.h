@@ -43,8 +43,8 @@ public:
     static MetaQueryBuilder& Instance();
 
     // A new meta-query for the request's query (the caller owns it). The
-    // column map starts empty for every build. Only list queries are built
-    // here; a crosstab or typed-in query raises the not-built error.
+    // column map starts empty for every build. List and crosstab queries are
+    // built here; a typed-in query raises the not-built error.
     MetaQuery* BuildMetaQuery(const MetaQueryBuildRequest& request);
     // A new builder for the kind of the request's query; null for a query
     // of no known kind.

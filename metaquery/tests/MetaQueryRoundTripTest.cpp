@@ -28,19 +28,6 @@ using namespace mqtest;
 
 namespace {
 
-// The application as the settings-state table sees it: no catalog open,
-// so every governed setting is the query's own.
-class NoCatalogGovernorApplication : public IGovernorApplication {
-public:
-    AtCatalogAdmin* GetOpenCatalogAdmin() override { return nullptr; }
-    BOOL HasOpenCatalog() const override { return FALSE; }
-    CString GetOpenCatalogPath() const override { return CString(); }
-    CTime GetOpenCatalogCreateTime() const override { return CTime(0); }
-    BOOL OpenCatalogHasOtherDatabaseCode() const override { return FALSE; }
-    BOOL IsDatabaseAttached() const override { return FALSE; }
-    BOOL GetPreference37030() const override { return FALSE; }
-};
-
 AtQCol* AddColumn(AtPowerQuery& query, AtExpr* pExpr) {
     auto* pColumn = new AtQCol(pExpr);
     query.AddColumn(pColumn, -1, FALSE, FALSE);
@@ -91,19 +78,13 @@ AtQCol* ColumnNamed(AtQuery& query, const char* lpszName) {
     return nullptr;
 }
 
-class MetaQueryRoundTrip : public MetaQueryTest {
+class MetaQueryRoundTrip : public GovernedMetaQueryTest {
 protected:
-    MetaQueryRoundTrip() {
-        m_table.Install(&m_governorApp);
-        m_pPreviousTable = GetSettingStateTable();
-        SetSettingStateTable(&m_table);
-    }
     ~MetaQueryRoundTrip() override {
         // The dialog driver's part: the copy and the query columns taken out.
         m_pMetaQuery.reset();
         DiscardedQueryColumns::Instance().DeleteAll();
         delete m_pCopy;
-        SetSettingStateTable(m_pPreviousTable);
     }
 
     ListMetaQuery& Build() {
@@ -118,9 +99,6 @@ protected:
     }
     LONG IdOf(AtQCol* pColumn) const { return ColumnMap::Instance().GetId(pColumn); }
 
-    NoCatalogGovernorApplication m_governorApp;
-    SettingStateTable m_table;
-    SettingStateTable* m_pPreviousTable = nullptr;
     AtPowerQuery m_query;
     std::unique_ptr<ListMetaQuery> m_pMetaQuery;
     AtPowerQuery* m_pCopy = nullptr;

@@ -14,6 +14,7 @@
 #include "ExprTokenIds.h"
 #include "MetaQuerySession.h"
 #include "ZelAppContext.h"
+#include "catalog/admin/SettingStateTable.h"
 #include "catalog/model/AtDbCol.h"
 
 namespace mqtest {
@@ -57,6 +58,35 @@ protected:
     ZelAppContext m_app;
     ZelAppScope m_appScope{&m_app};
     MetaQuerySessionScope m_session;
+};
+
+// The application as the settings-state table sees it: no catalog open,
+// so every governed setting is the query's own.
+class NoCatalogGovernorApplication : public IGovernorApplication {
+public:
+    AtCatalogAdmin* GetOpenCatalogAdmin() override { return nullptr; }
+    BOOL HasOpenCatalog() const override { return FALSE; }
+    CString GetOpenCatalogPath() const override { return CString(); }
+    CTime GetOpenCatalogCreateTime() const override { return CTime(0); }
+    BOOL OpenCatalogHasOtherDatabaseCode() const override { return FALSE; }
+    BOOL IsDatabaseAttached() const override { return FALSE; }
+    BOOL GetPreference37030() const override { return FALSE; }
+};
+
+// A meta-query test whose governed settings are read from a settings-state
+// table of its own.
+class GovernedMetaQueryTest : public MetaQueryTest {
+protected:
+    GovernedMetaQueryTest() {
+        m_table.Install(&m_governorApp);
+        m_pPreviousTable = GetSettingStateTable();
+        SetSettingStateTable(&m_table);
+    }
+    ~GovernedMetaQueryTest() override { SetSettingStateTable(m_pPreviousTable); }
+
+    NoCatalogGovernorApplication m_governorApp;
+    SettingStateTable m_table;
+    SettingStateTable* m_pPreviousTable = nullptr;
 };
 
 }  // namespace mqtest
