@@ -229,6 +229,21 @@ void AtColumnMetadataAddress::Serialize(MFCArchive& ar) {
     if (bRawBound) {
         ar.ReadRawPointer(m_pBound);
     } else {
-        m_pBound = ar.ReadObject(nullptr);
+        const size_t nMark = ar.GetLoadMark();
+        CObject* pBound = ar.ReadObject(nullptr);
+        if (pBound != nullptr && dynamic_cast<IAtBoundQueryColumn*>(pBound) == nullptr) {
+            // Only a query column binds an address: anything else is a
+            // damaged file. An object this record made for it has no other
+            // holder, so it goes before the read is refused.
+            if (!ar.IsClaimed(pBound) && ar.IsLoadedSince(nMark, pBound)) {
+                ar.ForgetObject(pBound);
+                if (auto* pCounted = dynamic_cast<ZelObject*>(pBound))
+                    pCounted->Release();
+                else
+                    delete pBound;
+            }
+            AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+        }
+        m_pBound = pBound;
     }
 }

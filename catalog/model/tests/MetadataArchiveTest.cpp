@@ -6,6 +6,8 @@
 #include <string>
 
 #include "ArchiveMode.h"
+#include "catalog/model/AtColumnMetadataAddress.h"
+#include "catalog/model/AtDbCol.h"
 #include "catalog/testsupport/CatalogTestSupport.h"
 
 namespace {
@@ -289,3 +291,22 @@ TEST(MetadataArchiveTest, ForeignChildIsRefused) {
 }
 
 }  // namespace
+
+// Only a query column binds a column address. A damaged file that binds
+// anything else is refused, and what the read made for it is freed (the
+// leak check of the test run would see it otherwise).
+TEST(MetadataArchiveTest, AnAddressBoundToAnythingButAQueryColumnIsRefused) {
+    auto* pStray = new AtDbCol;
+    AtColumnMetadataAddress address(static_cast<CObject*>(pStray));
+    const Bytes bytes = StoreBytes([&](MFCArchive& ar) { address.Serialize(ar); });
+    pStray->Release();
+    AtColumnMetadataAddress back;
+    int nCause = -1;
+    try {
+        LoadBytes(bytes, [&](MFCArchive& ar) { back.Serialize(ar); });
+    } catch (CArchiveException& e) {
+        nCause = e.m_cause;
+    }
+    EXPECT_EQ(nCause, CArchiveException::badClass);
+    EXPECT_FALSE(back.IsBound());
+}
