@@ -20,16 +20,6 @@ AtPrompt* Named(AtPrompt* prompt, const char* name) {
     return prompt;
 }
 
-CString Names(const AtPromptHolder::List& list) {
-    CString text;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
-        AtPrompt* p = list.GetNext(pos)->Get();
-        text += p != nullptr ? p->GetName() : CString("-");
-        text += ";";
-    }
-    return text;
-}
-
 TEST_F(PromptHolderTest, PromptLivesWhileAHolderHoldsIt) {
     auto* prompt = new AtTypeInPrompt;
     auto* first = new AtPromptHolder(prompt);

@@ -13,26 +13,6 @@ using namespace prompttest;
 
 namespace {
 
-AtPrompt* TypeIn(const char* name, int dataType = 3) {
-    auto* p = new AtTypeInPrompt;
-    p->SetName(name);
-    p->SetDataType(dataType);
-    return p;
-}
-
-AtReportPickListPrompt* ReportPick(const char* name, const char* source) {
-    auto* p = new AtReportPickListPrompt;
-    p->SetName(name);
-    p->SetReportPath(source);
-    return p;
-}
-
-CString Names(const AtPromptHolder::List& list) {
-    CString text;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) text += list.GetNext(pos)->Get()->GetName() + ";";
-    return text;
-}
-
 class PromptManagerTest : public PromptTest {
 protected:
     TestServices m_services;

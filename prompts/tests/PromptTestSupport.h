@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "ArchiveMode.h"
+#include "AtPromptHolder.h"
+#include "AtReportPickListPrompt.h"
+#include "AtTypeInPrompt.h"
 #include "CExpr.h"
 #include "ParameterMarkers.h"
 #include "PromptLayer.h"
@@ -91,5 +94,32 @@ struct ReleaseDeleter {
 };
 template <class T>
 using Owned = std::unique_ptr<T, ReleaseDeleter>;
+
+// A type-in prompt of the name and data type.
+inline AtPrompt* TypeIn(const char* name, int dataType = 3) {
+    auto* p = new AtTypeInPrompt;
+    p->SetName(name);
+    p->SetDataType(dataType);
+    return p;
+}
+
+// A report pick-list prompt of the name, reading the report at source.
+inline AtReportPickListPrompt* ReportPick(const char* name, const char* source) {
+    auto* p = new AtReportPickListPrompt;
+    p->SetName(name);
+    p->SetReportPath(source);
+    return p;
+}
+
+// The names of the list's prompts, each followed by ";" ("-" for an empty holder).
+inline CString Names(const AtPromptHolder::List& list) {
+    CString text;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        AtPrompt* p = list.GetNext(pos)->Get();
+        text += p != nullptr ? p->GetName() : CString("-");
+        text += ";";
+    }
+    return text;
+}
 
 }  // namespace prompttest
