@@ -167,8 +167,10 @@ BOOL AtQuery::CheckEnvironment() {
     if (pStatement == nullptr) return FALSE;
     IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(GetSnapshotTable());
     // Not built yet: queries whose results are remote snapshots or named
-    // local snapshots (the data layer's snapshots).
-    if (HasRemoteSnapshot() || (pSnapshot != nullptr && !pSnapshot->GetSnapshotName().IsEmpty())) ZEL_NOT_BUILT();
+    // local snapshots (the data layer's snapshots). A crosstab's snapshot
+    // is named after its temporary file; the crosstab reads it like a table.
+    if (HasRemoteSnapshot() || (!IsXtabQuery() && pSnapshot != nullptr && !pSnapshot->GetSnapshotName().IsEmpty()))
+        ZEL_NOT_BUILT();
     pStatement->UseConnection("", "", "", "");
     if (env->IsDatabaseAttached()) return TRUE;
     const int nKind = GetDataSourceKind();

@@ -120,7 +120,9 @@ AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, At
         pExpr->AddToken(new AtExprBreakFor);
         for (POSITION pos = detailRowColumns.GetHeadPosition(); pos != nullptr;) {
             if (pos != detailRowColumns.GetHeadPosition()) pExpr->AddToken(new AtExprComma);
-            pExpr->AddToken(new AtExprAtColumnMeta(static_cast<AtSnapShotColumn*>(detailRowColumns.GetNext(pos))));
+            // A group of the for list is a value: the column's expression.
+            auto* pRow = static_cast<AtSnapShotColumn*>(detailRowColumns.GetNext(pos));
+            pExpr->AddToken(new AtExprAtValue(new AtExpr(pRow, nullptr, pRow->GetName(), 0)));
         }
     }
     pExpr->Parse();
