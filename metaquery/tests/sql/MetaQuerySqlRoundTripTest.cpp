@@ -8,11 +8,14 @@
 #include <memory>
 
 #include "AtQueryBuilder.h"
+#include "CrosstabMetaQuery.h"
+#include "DetailSpec.h"
 #include "ColumnMap.h"
 #include "ListMetaQuery.h"
 #include "MetaQueryBuilder.h"
 #include "MetaQuerySession.h"
 #include "MetaQueryTestSupport.h"
+#include "query/xtab/AtXtabQuery.h"
 
 using namespace sqlq;
 
@@ -86,8 +89,9 @@ TEST_F(MetaQuerySql, EveryChangeEndsInTheSqlItCallsFor) {
              mq.GetColumnIds(ids);
              mq.InsertColumn(t.CatalogColumn("Regions", "Region Name"), ids[0]);
          },
-         "SELECT T2.\"region_name\" AS c1,\n       T1.\"company_name\" AS c2,\n       T1.\"credit_limit\" AS c3\n"
-         "FROM \"customers\" T1,\n     \"regions\" T2\nWHERE (T1.\"region_code\" = T2.\"region_code\")\n"},
+         // Tables are numbered in the order the columns name them.
+         "SELECT T1.\"region_name\" AS c1,\n       T2.\"company_name\" AS c2,\n       T2.\"credit_limit\" AS c3\n"
+         "FROM \"customers\" T2,\n     \"regions\" T1\nWHERE (T2.\"region_code\" = T1.\"region_code\")\n"},
         {"a detail filter over a meta-query column",
          [](MetaQuerySql& t) {
              ListMetaQuery& mq = *t.m_pMetaQuery;
@@ -141,17 +145,91 @@ TEST_F(MetaQuerySql, AFilterTakenOutOfTheMetaQueryLeavesTheSql) {
               "SELECT T1.\"company_name\" AS c1,\n       T1.\"credit_limit\" AS c2\nFROM \"customers\" T1\n");
 }
 
-TEST_F(MetaQuerySql, AGroupedColumnUngroupedInTheMetaQueryLosesItsGroupBy) {
+TEST_F(MetaQuerySql, AGroupedQueryWithATotalPerGroupComesBackAsItWas) {
     AtQCol* pRegion = Add("Customers", "Region Code");
     AtQCol* pLimit = Add("Customers", "Credit Limit");
     Group(m_query, pRegion);
-    AddAggregate(m_query, Tok(TokId::Sum), pLimit, {pRegion});
+    AtQCol* pTotal = AddAggregate(m_query, Tok(TokId::Sum), pLimit, {pRegion});
+    const std::string before = Sql(m_query);
     ListMetaQuery& mq = Build();
-    const std::string grouped = WriteAndGenerate();
-    EXPECT_NE(grouped.find("GROUP BY T1.\"region_code\""), std::string::npos) << grouped;
-    mq.UngroupColumn(IdOf(pRegion));
-    const std::string ungrouped = Sql(*static_cast<AtPowerQuery*>(AtQueryBuilder::Instance().BuildQuery(mq)));
-    EXPECT_EQ(ungrouped.find("GROUP BY T1.\"region_code\""), std::string::npos) << ungrouped;
+    // The level select of the totals joins the detail rows.
+    EXPECT_EQ(WriteAndGenerate(),
+              "SELECT c6 AS c1,\n       c7 AS c2,\n       XSUM(c7 for c6) AS c3\nFROM \n"
+              "(SELECT T1.\"region_code\" AS c4,\n       SUM(T1.\"credit_limit\") AS c5\nFROM \"customers\" T1\n"
+              "GROUP BY T1.\"region_code\"\n) D2,\n     \n"
+              "(SELECT T1.\"region_code\" AS c6,\n       T1.\"credit_limit\" AS c7\nFROM \"customers\" T1\n) D1\n"
+              "WHERE ((c6 = c4) or ((c6 IS NULL) and (c4 IS NULL)))\nORDER BY c1 ASC\n");
+    EXPECT_EQ(Sql(*m_pCopy), before);
+
+    // Without the total the level select goes; the group still orders.
+    mq.DeleteColumn(IdOf(pTotal));
+    EXPECT_EQ(Sql(*static_cast<AtPowerQuery*>(AtQueryBuilder::Instance().BuildQuery(mq))),
+              "SELECT T1.\"region_code\" AS c1,\n       T1.\"credit_limit\" AS c2\nFROM \"customers\" T1\n"
+              "ORDER BY c1 ASC\n");
+}
+
+// A crosstab of credit limits by city (rows) and region (columns); its
+// inner query groups the region, then the city, with the limit associated
+// at the city's level.
+class CrosstabSql : public MetaQuerySql {
+protected:
+    void SetUp() override {
+        MetaQuerySql::SetUp();
+        if (HasFatalFailure()) return;
+        m_pInner = new AtPowerQuery;
+        m_pRegion = AddColumn(*m_pInner, "Customers", "Region Code");
+        m_pCity = AddColumn(*m_pInner, "Customers", "City");
+        m_pLimit = AddColumn(*m_pInner, "Customers", "Credit Limit");
+        Group(*m_pInner, m_pRegion);
+        Group(*m_pInner, m_pCity);
+        m_pInner->AssociateColumn(m_pLimit, 2);
+        m_crosstab.AttachInnerQuery(m_pInner);
+        m_crosstab.GetColumnItems().AddTail(m_pRegion);
+        m_crosstab.GetRowItems().AddTail(m_pCity);
+        m_crosstab.GetCellSpecs().AddTail(new DetailSpec(m_pLimit, {0, 1}, CellAggregate::Sum, CellAggregate::Sum,
+                                                         FALSE, FALSE, nullptr, 0));
+        MetaQueryBuildRequest request;
+        request.pQuery = &m_crosstab;
+        m_pCrosstabMeta.reset(dynamic_cast<CrosstabMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+        ASSERT_NE(m_pCrosstabMeta, nullptr);
+    }
+    void TearDown() override {
+        m_pCrosstabMeta.reset();
+        MetaQuerySession::Current().SetHeldWriter(nullptr);
+        MetaQuerySql::TearDown();
+    }
+    std::string WriteAndGenerateInner() {
+        AtQueryBuilder::Instance().ApplyMetaQuery(&m_crosstab, *m_pCrosstabMeta, ColumnMap::Instance());
+        return Sql(*m_pInner);
+    }
+
+    AtXtabQuery m_crosstab;
+    AtPowerQuery* m_pInner = nullptr;
+    AtQCol* m_pRegion = nullptr;
+    AtQCol* m_pCity = nullptr;
+    AtQCol* m_pLimit = nullptr;
+    std::unique_ptr<CrosstabMetaQuery> m_pCrosstabMeta;
+};
+
+TEST_F(CrosstabSql, TheInnerQueryFollowsTheEdgesItsCrosstabIsGivenBack) {
+    EXPECT_EQ(WriteAndGenerateInner(),
+              "SELECT T1.\"region_code\" AS c1,\n       T1.\"city\" AS c2,\n       T1.\"credit_limit\" AS c3\n"
+              "FROM \"customers\" T1\nORDER BY c1 ASC,c2 ASC\n");
+
+    // A new innermost row item of another table joins the inner query, its
+    // table and its order.
+    const Column name = CatalogColumn("Regions", "Region Name");
+    m_pCrosstabMeta->AddRowItem(name, -1);
+    m_pCrosstabMeta->StoreCellLevelFlags();
+    EXPECT_EQ(WriteAndGenerateInner(),
+              "SELECT T1.\"region_code\" AS c1,\n       T1.\"city\" AS c2,\n       T1.\"credit_limit\" AS c3,\n"
+              "       T2.\"region_name\" AS c4\n"
+              "FROM \"customers\" T1,\n     \"regions\" T2\nWHERE (T1.\"region_code\" = T2.\"region_code\")\n"
+              "ORDER BY c1 ASC,c2 ASC,c4 ASC\n");
+
+    // Swapped rows order the other way round.
+    m_pCrosstabMeta->MoveRowItem(ColumnMap::Instance().GetId(m_pCity), -1);
+    EXPECT_NE(WriteAndGenerateInner().find("ORDER BY c1 ASC,c4 ASC,c2 ASC\n"), std::string::npos);
 }
 
 }  // namespace
