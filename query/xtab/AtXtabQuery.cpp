@@ -52,6 +52,10 @@ BOOL IsOnAnEdge(const AtQCol& column, const AtQuery& query) {
 
 }  // namespace
 
+const AtXtabQuery::FilterSide AtXtabQuery::kFilterSides[2] = {
+    {&AtPowerQuery::GetDetailFilter, &AtPowerQuery::SetDetailFilter},
+    {&AtPowerQuery::GetSummaryFilter, &AtPowerQuery::SetSummaryFilter}};
+
 AtXtabQuery::AtXtabQuery() = default;
 
 AtXtabQuery::~AtXtabQuery() { DeleteCellSpecs(); }

@@ -27,6 +27,7 @@
 
 #include "AtPowerQuery.h"
 
+class AtExpr;
 class AtExprToken;
 class AtXtabSnapshotTable;
 class DetailSpec;
@@ -113,6 +114,10 @@ public:
     BOOL HasDescribedColumns() const override;
     BOOL AreMainColumns(const CObList& columns) const override;
     void ResetFilters() override;
+    // A column item about to go away that the crosstab's calculations or
+    // filters still read leaves a null placeholder of its name and type in
+    // its place; other columns are inlined as in a list query.
+    void InlineColumnReferences(AtQCol* pColumn) override;
     // The crosstab's own column (not one generated for an inner column)
     // with a usable expression that the inner query lacks.
     BOOL IsMissingFromInner(const AtQCol* pColumn) const override;
@@ -170,6 +175,13 @@ public:
     BOOL IsOrphanedAssociation(AtQCol& column) const;
 
 private:
+    // The detail and the summary filter, each with its accessors.
+    struct FilterSide {
+        AtExpr* (AtPowerQuery::*get)() const;
+        void (AtPowerQuery::*set)(AtExpr*, BOOL);
+    };
+    static const FilterSide kFilterSides[2];
+
     void DeleteCellSpecs();
     // The specifications become the crosstab's (those it held and no longer
     // holds are deleted).

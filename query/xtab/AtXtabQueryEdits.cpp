@@ -6,8 +6,11 @@
 
 #include "AtExpr.h"
 #include "AtQCol.h"
+#include "ArchiveMode.h"
+#include "Cloning.h"
 #include "QColList.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -166,6 +169,46 @@ BOOL AtXtabQuery::AreMainColumns(const CObList& columns) const {
 void AtXtabQuery::ResetFilters() {
     AtPowerQuery::ResetFilters();
     if (AtPowerQuery* pInner = GetInnerPowerQuery()) pInner->ResetFilters();
+}
+
+void AtXtabQuery::InlineColumnReferences(AtQCol* pColumn) {
+    AtPowerQuery* pInner = GetInnerPowerQuery();
+    AtQCol* pInnerColumn = pColumn != nullptr ? pColumn->GetAssociatedColumn() : nullptr;
+    BOOL bEdge = pInner != nullptr && pInnerColumn != nullptr && pInnerColumn != pColumn;
+    if (bEdge && m_columnItems.Find(pInnerColumn) == nullptr) {
+        // An association below the inner query's deepest level that a
+        // column item shares is on the column edge too.
+        bEdge = pInnerColumn->GetGroupingKind() == QColGrouping::Associated &&
+                pInnerColumn->GetLevel() < pInner->GetMaxGroupLevel() &&
+                FindQCol(m_columnItems, [&](AtQCol* c) { return c->GetLevel() == pInnerColumn->GetLevel(); }) != nullptr;
+    }
+    if (!bEdge) {
+        AtPowerQuery::InlineColumnReferences(pColumn);
+        return;
+    }
+    // Every expression of the crosstab: columns, extra columns, extra
+    // expressions and both filters.
+    std::vector<AtExpr*> expressions;
+    auto collect = [&](const CObList& columns) {
+        ForEachQCol(columns, [&](AtQCol* c) {
+            if (c != pColumn && c->GetExpression() != nullptr) expressions.push_back(c->GetExpression());
+        });
+    };
+    collect(GetOwnColumns());
+    collect(GetExtraColumns());
+    if (GetExtraExpressions() != nullptr) collect(*GetExtraExpressions());
+    for (AtExpr* pFilter : {GetDetailFilter(), GetSummaryFilter()})
+        if (pFilter != nullptr) expressions.push_back(pFilter);
+    const BOOL bReferred = std::any_of(expressions.begin(), expressions.end(),
+                                       [&](const AtExpr* pExpr) { return pExpr->RefersToColumn(pColumn); });
+    if (!bReferred) return;
+    AtQCol* pPlaceholder = CloneAs(pColumn, ZEL_ARCHIVE_PROMPT_COPY);
+    if (pPlaceholder == nullptr) return;
+    pPlaceholder->SetExpression(AtExpr::CreateNullExpression(pColumn->GetDataType(), pColumn->GetName()), TRUE);
+    AddColumn(pPlaceholder, -1, FALSE, TRUE);
+    CObList only;
+    only.AddTail(pPlaceholder);
+    for (AtExpr* pExpr : expressions) pExpr->RebindToColumns(&only, this);
 }
 
 // ---- level mapping -------------------------------------------------------------------------

@@ -181,19 +181,13 @@ void AtXtabQuery::MoveFiltersToInner(const CObList& newRows) {
         ForEachQCol(columns, [&](AtQCol* c) { bRefers = bRefers || filter.RefersToColumn(c); });
         return bRefers;
     };
-    struct Side {
-        AtExpr* (AtPowerQuery::*get)() const;
-        void (AtPowerQuery::*set)(AtExpr*, BOOL);
-    };
-    const Side sides[] = {{&AtPowerQuery::GetDetailFilter, &AtPowerQuery::SetDetailFilter},
-                          {&AtPowerQuery::GetSummaryFilter, &AtPowerQuery::SetSummaryFilter}};
-    for (const Side& side : sides) {
+    for (const FilterSide& side : kFilterSides) {
         AtExpr* pFilter = (this->*side.get)();
         if (pFilter == nullptr) continue;
         if (!refersToAny(*pFilter, flagged) && refersToAny(*pFilter, added) && pInner != nullptr) {
             // A copy of the condition, joined to the inner query's own, reads
             // the inner columns.
-            AtExpr* pMoved = CloneAs(pFilter, ZEL_ARCHIVE_XTAB_QUERY_COPY);
+            AtExpr* pMoved = CloneAs(pFilter, ZEL_ARCHIVE_PROMPT_COPY);
             if (AtExpr* pInnerFilter = (pInner->*side.get)(); pMoved != nullptr && pInnerFilter != nullptr) {
                 AtExpr* pJoined = CloneAs(pInnerFilter, ZEL_ARCHIVE_COPY_SHARED_REFS, GetSnapshotTable() != nullptr ? 3 : 0);
                 if (pJoined != nullptr) pJoined->AppendAnd(pMoved);

@@ -93,7 +93,7 @@ void AtXtabQuery::AddMissingColumnsToInner() {
     if (pInner == nullptr) return;
     CObList added;
     auto addCopy = [&](AtQCol* c) {
-        AtQCol* pCopy = CopyColumn(*c, ZEL_ARCHIVE_XTAB_QUERY_COPY);
+        AtQCol* pCopy = CopyColumn(*c, ZEL_ARCHIVE_PROMPT_COPY);
         if (pCopy == nullptr) return static_cast<AtQCol*>(nullptr);
         pCopy->SetQuery(pInner);
         pInner->AddColumn(pCopy, -1, FALSE, TRUE);
@@ -122,16 +122,10 @@ void AtXtabQuery::AddMissingColumnsToInner() {
     ForEachQCol(added, [&](AtQCol* c) {
         if (c->GetExpression() != nullptr) c->GetExpression()->RebindToColumns(&pInner->GetOwnColumns(), pInner);
     });
-    struct Side {
-        AtExpr* (AtPowerQuery::*get)() const;
-        void (AtPowerQuery::*set)(AtExpr*, BOOL);
-    };
-    const Side sides[] = {{&AtPowerQuery::GetDetailFilter, &AtPowerQuery::SetDetailFilter},
-                          {&AtPowerQuery::GetSummaryFilter, &AtPowerQuery::SetSummaryFilter}};
-    for (const Side& side : sides) {
+    for (const FilterSide& side : kFilterSides) {
         AtExpr* pFilter = (this->*side.get)();
         if (pFilter == nullptr || (pInner->*side.get)() != nullptr || pFilter->MatchesNullFlag(1)) continue;
-        AtExpr* pCopy = CloneAs(pFilter, ZEL_ARCHIVE_XTAB_QUERY_COPY);
+        AtExpr* pCopy = CloneAs(pFilter, ZEL_ARCHIVE_PROMPT_COPY);
         if (pCopy != nullptr && pCopy->RebindToColumns(&pInner->GetOwnColumns(), pInner))
             (pInner->*side.set)(pCopy, TRUE);
         else
@@ -286,13 +280,7 @@ BOOL AtXtabQuery::RebuildColumns(const CObList& rows, const CObList& columnItems
     });
     ForEachQCol(candidates, [&](AtQCol* c) { Retire(c); });
 
-    struct Side {
-        AtExpr* (AtPowerQuery::*get)() const;
-        void (AtPowerQuery::*set)(AtExpr*, BOOL);
-    };
-    const Side sides[] = {{&AtPowerQuery::GetDetailFilter, &AtPowerQuery::SetDetailFilter},
-                          {&AtPowerQuery::GetSummaryFilter, &AtPowerQuery::SetSummaryFilter}};
-    for (const Side& side : sides) {
+    for (const FilterSide& side : kFilterSides) {
         AtExpr* pFilter = (this->*side.get)();
         if (pFilter == nullptr) continue;
         if (pFilter->CanRebindTo(&GetOwnColumns(), nullptr)) {

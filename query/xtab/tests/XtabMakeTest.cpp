@@ -195,4 +195,33 @@ TEST(XtabMakeTest, RevertingHandsTheInnerQueryBackWithTheCrosstabsColumns) {
     EXPECT_EQ(pBack->GetCopyOnlyObjects().GetHead(), pShown);
 }
 
+TEST(XtabMakeTest, AColumnItemACalculationStillReadsLeavesANullPlaceholder) {
+    AtXtabQuery crosstab;
+    auto* pInner = new AtPowerQuery;
+    Add(*pInner, "Region", BRN_TYPE_VARCHAR, 1);
+    AtQCol* pYear = Add(*pInner, "Year", BRN_TYPE_INTEGER, 2);
+    crosstab.AttachInnerQuery(pInner);
+    crosstab.GetColumnItems().AddTail(pYear);
+    // The crosstab's year heading and a calculation over it.
+    auto* pYearHeading = new AtQCol(BRN_TYPE_INTEGER, "Year", 4);
+    pYearHeading->SetAssociatedColumn(pYear);
+    crosstab.AddColumn(pYearHeading, -1, FALSE, FALSE);
+    auto* pNext = new AtQCol(new AtExpr(new AtQRef(pYearHeading), nullptr, "Next", 0));
+    pNext->SetName("Next");
+    crosstab.AddColumn(pNext, -1, FALSE, FALSE);
+
+    crosstab.RemoveColumn(pYearHeading);
+    crosstab.InlineColumnReferences(pYearHeading);
+    ASSERT_EQ(crosstab.GetColumnCount(), 2);
+    auto* pPlaceholder = crosstab.GetColumnAt(2);
+    EXPECT_EQ(pPlaceholder->GetName(), "Year");
+    EXPECT_EQ(pPlaceholder->GetObjectID(), pYearHeading->GetObjectID());
+    ASSERT_NE(pPlaceholder->GetExpression(), nullptr);
+    EXPECT_TRUE(pPlaceholder->GetExpression()->GetFirstToken()->IsKindOf(RUNTIME_CLASS(AtExprNull)));
+    const auto* pRef = dynamic_cast<const AtQRef*>(pNext->GetExpression()->GetFirstToken()->GetReferencedValue());
+    ASSERT_NE(pRef, nullptr);
+    EXPECT_EQ(pRef->GetColumn(), pPlaceholder);
+    delete pYearHeading;
+}
+
 }  // namespace
