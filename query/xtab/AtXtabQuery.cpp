@@ -16,6 +16,8 @@
 #include "StoredFormItems.h"
 #include "data/snapshot/AtXtabSnapshotTable.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(AtXtabQuery, AtPowerQuery, 0)
 
 namespace {
@@ -125,6 +127,25 @@ DetailSpec* AtXtabQuery::FindCellSpec(const AtQCol* pColumn) const {
         if (pSpec->GetColumn() == pColumn) return pSpec;
     }
     return nullptr;
+}
+
+BOOL AtXtabQuery::GetCellGroupColumns(const AtQCol* pColumn, BOOL& rbColumnOverall, CObArray& groups) const {
+    const DetailSpec* pSpec = FindCellSpec(pColumn);
+    if (pSpec == nullptr) return FALSE;
+    rbColumnOverall = pSpec->GetColumnOverall();
+    const int nLevels = std::min(static_cast<int>(pSpec->GetLevels().size()),
+                                 static_cast<int>(m_columnItems.GetCount()) - 1);
+    for (int i = 0; i < nLevels; ++i) {
+        if (!pSpec->GetLevelFlag(i)) continue;
+        for (POSITION pos = GetOwnColumns().GetHeadPosition(); pos != nullptr;) {
+            auto* pGroup = static_cast<AtQCol*>(GetOwnColumns().GetNext(pos));
+            if (pGroup->GetLevel() == i + 1 && pGroup->GetFlags() == 0) {
+                groups.Add(pGroup);
+                break;
+            }
+        }
+    }
+    return TRUE;
 }
 
 AtExprToken* AtXtabQuery::GetCellAggregate(const AtQCol* pColumn) const {

@@ -149,6 +149,11 @@ public:
     AtExprToken* GetCellAggregate(const AtQCol* pColumn) const;
     // The cell specification of the column, or null.
     DetailSpec* FindCellSpec(const AtQCol* pColumn) const;
+    // The group columns the column's cells are summed up at: for every
+    // level flag set (below the column items but the last) the crosstab's
+    // first plain column of that level; rbColumnOverall tells whether a
+    // total across the columns is made. FALSE without a specification.
+    BOOL GetCellGroupColumns(const AtQCol* pColumn, BOOL& rbColumnOverall, CObArray& groups) const;
 
     // Checks the crosstab's columns, extra columns and filters against the
     // columns a build generated, before they replace the crosstab's own.

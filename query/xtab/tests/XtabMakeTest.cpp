@@ -195,6 +195,24 @@ TEST(XtabMakeTest, RevertingHandsTheInnerQueryBackWithTheCrosstabsColumns) {
     EXPECT_EQ(pBack->GetCopyOnlyObjects().GetHead(), pShown);
 }
 
+TEST(XtabMakeTest, RemovingAGroupedCrosstabColumnMarksItsInnerColumn) {
+    AtXtabQuery crosstab;
+    auto* pInner = new AtPowerQuery;
+    AtQCol* pCity = Add(*pInner, "City", BRN_TYPE_VARCHAR, 1);
+    crosstab.AttachInnerQuery(pInner);
+    // The crosstab's own grouped column that the inner query also holds.
+    auto* pOwn = new AtQCol(AtExpr::CreateNullExpression(3, "City"));
+    pOwn->SetObjectID(pCity->GetObjectID());
+    crosstab.AddColumn(pOwn, -1, FALSE, FALSE);
+    pOwn->SetLevelMode(QColGrouping::Grouped, 1, FALSE);
+    crosstab.SetResultsValid(TRUE);
+    crosstab.RemoveColumn(pOwn);
+    EXPECT_TRUE(pCity->GetRemovalMark());
+    EXPECT_FALSE(crosstab.IsResultsValid());
+    EXPECT_EQ(crosstab.GetColumnCount(), 0);
+    delete pOwn;
+}
+
 TEST(XtabMakeTest, AColumnItemACalculationStillReadsLeavesANullPlaceholder) {
     AtXtabQuery crosstab;
     auto* pInner = new AtPowerQuery;

@@ -158,6 +158,23 @@ TEST(XtabQueryTest, CellAggregatesFollowTheSpecification) {
     EXPECT_TRUE(pSpec->GetColumnOverall());
 }
 
+TEST(XtabQueryTest, CellsSumUpAtTheGroupsOfTheirLevelFlags) {
+    Crosstab crosstab;
+    AtQCol* pQuarter = AddColumn(crosstab.query, "Quarter", 3);
+    crosstab.query.GetColumnItems().AddTail(pQuarter);
+    auto* pSpec = crosstab.query.FindCellSpec(crosstab.pAmount);
+    pSpec->CopyLevels({1, 1, 1});
+    pSpec->SetColumnOverall(TRUE);
+    BOOL bOverall = FALSE;
+    CObArray groups;
+    // Two column items: only the first level's flag counts.
+    ASSERT_TRUE(crosstab.query.GetCellGroupColumns(crosstab.pAmount, bOverall, groups));
+    EXPECT_TRUE(bOverall);
+    ASSERT_EQ(groups.GetSize(), 1);
+    EXPECT_EQ(groups.GetAt(0), crosstab.pRegion);
+    EXPECT_FALSE(crosstab.query.GetCellGroupColumns(crosstab.pYear, bOverall, groups));
+}
+
 // Clones of a build standing for the crosstab's year and amount columns.
 struct NewColumns {
     CObList list;
