@@ -295,7 +295,9 @@ private:
             if (BrnSqlSame(*seen, pa)) return BrnSqlClone(*replacement);
         BrnSqlExprPtr r = Build(pa);
         r->type = pa.type;
-        done_.emplace_back(&pa, BrnSqlClone(*r));
+        // A copy: the aggregate may sit in an expression whose clone is
+        // replaced piece by piece while it is rendered.
+        done_.emplace_back(BrnSqlClone(pa), BrnSqlClone(*r));
         return r;
     }
 
@@ -414,7 +416,7 @@ private:
 
     std::string prefix_;
     std::map<std::string, int> counters_;
-    std::vector<std::pair<const BrnSqlExpr*, BrnSqlExprPtr>> done_;
+    std::vector<std::pair<BrnSqlExprPtr, BrnSqlExprPtr>> done_;
 };
 
 // An aggregate that runs through the rows in the select's order.

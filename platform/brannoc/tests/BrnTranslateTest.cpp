@@ -85,6 +85,10 @@ TEST(BrnTranslate, AggregatesAreLoweredWhereverTheyStand) {
         {"SELECT a FROM t WHERE a IN (SELECT XMAX(b for c) AS c9 FROM u)",
          "SELECT a FROM t WHERE a IN (SELECT MAX(b) OVER (PARTITION BY c) AS c9 FROM u)",
          "SELECT a FROM t WHERE a IN (SELECT MAX(b) OVER (PARTITION BY c) AS c9 FROM u)"},
+        // Aggregates inside expressions, one of them twice.
+        {"SELECT (a) - (XSUM(a)) AS c1, (b) - (XSUM(b)) AS c2, (a) * (XSUM(a)) AS c3 FROM t",
+         "SELECT (a) - (SUM(a) OVER ()) AS c1, (b) - (SUM(b) OVER ()) AS c2, (a) * (SUM(a) OVER ()) AS c3 FROM t",
+         "SELECT (a) - (SUM(a) OVER ()) AS c1, (b) - (SUM(b) OVER ()) AS c2, (a) * (SUM(a) OVER ()) AS c3 FROM t"},
         {"WITH q AS (SELECT XCOUNT('a') AS n FROM t) SELECT n FROM q",
          "WITH q AS (SELECT COUNT(*) OVER () AS n FROM t) SELECT n FROM q",
          "WITH q AS (SELECT COUNT(*) OVER () AS n FROM t) SELECT n FROM q"},
