@@ -1,7 +1,9 @@
 #include "PromptQueryRun.h"
 
+#include "AtExprPromptToken.h"
 #include "AtPickListPrompt.h"
 #include "AtPrompt.h"
+#include "PromptManager.h"
 #include "PromptQueryServices.h"
 
 AtPrompt* FindMarkerPrompt(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt) {
@@ -52,4 +54,17 @@ void PromptQueryRun::SetOutputValue(AtQuery& query, const CString& promptName, I
 int PromptQueryRun::GetPromptDataType(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt) {
     const AtPrompt* pPrompt = FindMarkerPrompt(query, promptName, pMarkerPrompt);
     return pPrompt != nullptr ? pPrompt->GetDataType() : 0;
+}
+
+BOOL PromptQueryRun::HasPrompts(AtQuery& query) {
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    return manager.HasPrompts();
+}
+
+AtExprToken* PromptQueryRun::MakePromptToken(AtQuery& query, const CString& name) {
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    const AtPromptHolder holder = manager.FindPrompt(name);
+    return holder.Get() != nullptr ? new AtExprPromptToken(holder) : nullptr;
 }

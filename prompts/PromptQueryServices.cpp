@@ -200,8 +200,7 @@ IPromptQueryColumn* AtQueryPromptOwner::FindColumnByObjectId(const ObjectID& id)
     return m_columns.back().get();
 }
 
-// Not built yet: the parameters of the prepared statement (query execution).
-int AtQueryPromptOwner::GetParameterVariableCount() { ZEL_NOT_BUILT(); }
+int AtQueryPromptOwner::GetParameterVariableCount() { return m_query.GetParameterCount(); }
 
 void AtQueryPromptOwner::SetPrepared(BOOL prepared) { m_query.SetPrepared(prepared); }
 
