@@ -1,10 +1,14 @@
 #include "PromptQueryRun.h"
 
+#include <memory>
+
 #include "AtExprPromptToken.h"
 #include "AtPickListPrompt.h"
 #include "AtPrompt.h"
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
+#include "QueryPromptAsking.h"
+#include "QueryPromptCollection.h"
 
 AtPrompt* FindMarkerPrompt(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt) {
     if (!promptName.IsEmpty()) {
@@ -67,4 +71,45 @@ AtExprToken* PromptQueryRun::MakePromptToken(AtQuery& query, const CString& name
     PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
     const AtPromptHolder holder = manager.FindPrompt(name);
     return holder.Get() != nullptr ? new AtExprPromptToken(holder) : nullptr;
+}
+
+BOOL PromptQueryRun::CollectPrompts(AtQuery& query) {
+    AtPromptHolder::List collected;
+    return CollectQueryPrompts(query, collected);
+}
+
+BOOL PromptQueryRun::AskPrompts(AtQuery& query, BOOL bOnlyMissing, BOOL bAsNested, const char* lpszReportName) {
+    return AskQueryPrompts(query, bOnlyMissing, bAsNested, lpszReportName);
+}
+
+BOOL PromptQueryRun::HasParameterPrompts(AtQuery& query) {
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    return manager.HasParameterPrompts();
+}
+
+BOOL PromptQueryRun::SharesParameterPrompts(AtQuery& query, AtQuery& other) {
+    AtQueryPromptOwner owner(query);
+    AtQueryPromptOwner otherOwner(other);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    return manager.SharesParameters(otherOwner);
+}
+
+int PromptQueryRun::SyncWithQuery(AtQuery& query) {
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, TRUE);
+    return manager.SyncWithQuery();
+}
+
+void PromptQueryRun::PropagateRowToParameters(AtQuery& query, DWORD dwRow, const std::vector<AtQuery*>& others) {
+    std::vector<std::unique_ptr<AtQueryPromptOwner>> owners;
+    std::vector<IPromptQuery*> linked;
+    for (AtQuery* other : others) {
+        if (other == nullptr) continue;
+        owners.push_back(std::make_unique<AtQueryPromptOwner>(*other));
+        linked.push_back(owners.back().get());
+    }
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    if (manager.FindLinkedQueries(linked)) manager.PropagateParameterValues(QueryFetchedRow(dwRow));
 }

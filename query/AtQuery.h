@@ -446,8 +446,6 @@ public:
     }
     BOOL PrepareSql();
     BOOL HasParameters();
-    // The parameters the prepared statement binds (0 without one).
-    int GetParameterCount();
     void BindParameters();
 
     // ---- fetching and groups (AtQueryFetch.cpp, AtQueryGroups.cpp) --------------------------

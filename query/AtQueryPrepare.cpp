@@ -167,8 +167,6 @@ BOOL AtQuery::HasParameters() {
     return pStatement != nullptr && pStatement->IsRequestActive() && pStatement->GetRequest().GetParmVarCount() != 0;
 }
 
-int AtQuery::GetParameterCount() { return HasParameters() ? GetStatement()->GetRequest().GetParmVarCount() : 0; }
-
 void AtQuery::BindParameters() {
     SqlQuery* pStatement = GetStatement();
     if (pStatement == nullptr) return;
