@@ -76,8 +76,9 @@ BOOL AtTypeInQuery::Prepare(int& rnState) {
     const BOOL bResult = PrepareSql();
     SetPrepared(TRUE);
     if (IsProcedureCall() && rnState == NothingToDo) rnState = RunNeeded;
-    // The columns are bound after opening, when the database has described
-    // them.
+    // The columns are bound after opening; a test prepare, which opens
+    // nothing, takes them from the prepared statement's description.
+    if (bResult && IsTestPreparing()) return DescribeColumns();
     return bResult;
 }
 
