@@ -136,16 +136,6 @@ AtExprToken* AtTypeInQuery::FindNextPromptReference(const CString& text, int nSt
     return nullptr;
 }
 
-CString AtTypeInQuery::GetTypedText() const {
-    CString text;
-    for (AtExprToken* pToken : m_pSql->GetTokens()) {
-        CString piece;
-        pToken->GetText(piece, nullptr);
-        text += piece;
-    }
-    return text;
-}
-
 // ---- columns and records -------------------------------------------------------------------------------
 
 void AtTypeInQuery::DetachColumns(CObList& list) {

@@ -55,9 +55,6 @@ public:
     // The typed SQL's tokens, in text order.
     const std::vector<AtExprToken*>& GetSqlTokens() const;
     AtExpr& GetSqlExpression() { return *m_pSql; }
-    // The statement as the user typed it, prompt references written as
-    // their prompts' texts.
-    CString GetTypedText() const;
 
     // The text is not wrapped in native-SQL braces: it goes through the
     // translation of the statement notation and follows the user class's
@@ -65,6 +62,10 @@ public:
     void SetUnwrappedText(BOOL bFlag) { m_nUnwrappedText = bFlag ? 1 : 0; }
     BOOL IsUnwrappedText() const { return m_nUnwrappedText != 0; }
     BOOL IsUnwrappedTypedSql() const override { return IsUnwrappedText(); }
+    // The same flag as the governor sees it: while it is off the query's
+    // processing level is fixed at 1.
+    void SetProcessingSwitch(BOOL bFlag) { SetUnwrappedText(bFlag); }
+    BOOL GetProcessingSwitch() const override { return IsUnwrappedText(); }
     // The stored words behind the two flags, as the SQL meta-query copies
     // them.
     int GetStatementKind() const { return m_nUnwrappedText; }

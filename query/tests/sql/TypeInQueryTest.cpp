@@ -112,6 +112,7 @@ TEST_P(TypeInQuery, ItsStoredFormRoundTripsAndOldReportsLackTheProcedureFlag) {
     EXPECT_EQ(LoadBytesLeft(bytes, [&](MFCArchive& ar) { copy.Serialize(ar); }), 0u);
     EXPECT_EQ(Pieces(copy), (std::vector<std::string>{"select 1 from customers where city = ", "<City>"}));
     EXPECT_TRUE(copy.IsUnwrappedText());
+    EXPECT_TRUE(copy.GetProcessingSwitch());
     EXPECT_TRUE(copy.IsProcedureCall());
 
     // A report written before procedure calls existed ends after the
@@ -214,8 +215,12 @@ TEST_P(StoredProcedure, InputAndOutputParametersGoThroughThePrompts) {
         query.SetOptionB(1);
         query.SetProcedureCall(TRUE);
         query.SetSqlText("call p(1)", TRUE);
+        m_presenter.Clear();
         EXPECT_FALSE(query.Execute(FALSE, TRUE));
         EXPECT_EQ(query.GetFetchedRowCount(), 0u);
+        std::string shown;
+        for (const auto& box : m_presenter.Boxes()) shown += box.text + "\n";
+        EXPECT_NE(shown.find("stored procedures are not offered by this database"), std::string::npos) << shown;
         return;
     }
     std::string error;
