@@ -35,16 +35,8 @@ protected:
         Governor().SetCanDirectEnterSQL(TRUE);
     }
 
-    // A type-in prompt of the query, of the data type (3 text, 2 number).
     AtPromptHolder AddPrompt(AtQuery& query, const char* lpszName, int nType, const char* lpszValue) {
-        AtPromptHolder holder(new AtTypeInPrompt);
-        holder->SetName(lpszName);
-        holder->SetDataType(nType);
-        if (lpszValue != nullptr) holder->SetValueText(lpszValue);
-        AtQueryPromptOwner owner(query);
-        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
-        manager.AddPrompt(holder);
-        return holder;
+        return AddQueryPrompt(query, lpszName, nType, lpszValue);
     }
 
     // The texts of the typed SQL's tokens, a prompt token as "<name>".
