@@ -159,6 +159,24 @@ TEST_P(TypeInQuery, APromptAnswerIsABoundMarkerAndTheRowsAreThePlainQuerys) {
     }
 }
 
+TEST_P(TypeInQuery, UnwrappedTextGoesThroughTheNotationWithTheSameRows) {
+    const EngineRows cities = m_oracle.Rows("SELECT DISTINCT city FROM customers ORDER BY city");
+    ASSERT_FALSE(cities.empty());
+    AtTypeInQuery query;
+    query.SetOptionB(1);
+    query.SetUnwrappedText(TRUE);
+    AddPrompt(query, "City", 3, cities[0][0].c_str());
+    query.SetSqlText("SELECT company_name FROM customers WHERE city = ?City? ORDER BY company_name", TRUE);
+    std::unique_ptr<CRqtSpecAbstractSelect> pTree(query.BuildRequestTree(nullptr, nullptr));
+    auto* pOpaque = dynamic_cast<CRqtSpecOpaqueSelect*>(pTree.get());
+    ASSERT_NE(pOpaque, nullptr);
+    EXPECT_FALSE(pOpaque->HasBraces());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(SameRows(FetchedRows(query),
+                         m_oracle.Rows("SELECT company_name FROM customers WHERE city = ? ORDER BY company_name",
+                                       {cities[0][0]})));
+}
+
 TEST_P(TypeInQuery, ResultColumnsGetUniqueNames) {
     AtTypeInQuery query;
     query.SetOptionB(1);
