@@ -122,6 +122,15 @@ TEST_P(TypeInQuery, ItsStoredFormRoundTripsAndOldReportsLackTheProcedureFlag) {
     EXPECT_FALSE(old.IsProcedureCall());
 }
 
+TEST_P(TypeInQuery, AStoredStatementWithAnyOtherTokenIsADamagedFile) {
+    AtTypeInQuery query;
+    query.SetSqlText("select ", TRUE);
+    query.GetSqlExpression().AddToken(Num("1"));
+    const Bytes bytes = StoreBytes([&](MFCArchive& ar) { query.Serialize(ar); });
+    AtTypeInQuery copy;
+    EXPECT_THROW(LoadBytesLeft(bytes, [&](MFCArchive& ar) { copy.Serialize(ar); }), CArchiveException);
+}
+
 TEST_P(TypeInQuery, ARunnableClassThatAQueryConvertsInto) {
     const CRuntimeClass* pClass = CRuntimeClass::FromName("AtTypeInQuery");
     ASSERT_NE(pClass, nullptr);
