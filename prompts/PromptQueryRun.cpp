@@ -99,3 +99,9 @@ void PromptQueryRun::PropagateRowToParameters(AtQuery& query, DWORD dwRow, const
     PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
     if (manager.FindLinkedQueries(linked)) manager.PropagateParameterValues(QueryFetchedRow(dwRow));
 }
+
+BOOL PromptQueryRun::AnswerPromptsFromLinks(AtQuery& query) { return AnswerQueryPromptsFromLinks(query); }
+
+void PromptQueryRun::MarkPromptsWithSource(const CObList& expressions, const CString& tableName) {
+    MarkPromptSources(expressions, tableName);
+}

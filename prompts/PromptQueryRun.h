@@ -35,6 +35,8 @@ public:
     int SyncWithQuery(AtQuery& query) override;
     void PropagateRowToParameters(AtQuery& query, DWORD dwRow, const std::vector<AtQuery*>& others) override;
     void AddDataSetPromptsOfExpressions(AtQuery& query) override { m_next.AddDataSetPromptsOfExpressions(query); }
+    BOOL AnswerPromptsFromLinks(AtQuery& query) override;
+    void MarkPromptsWithSource(const CObList& expressions, const CString& tableName) override;
 
 private:
     IQueryPromptRun& m_next;

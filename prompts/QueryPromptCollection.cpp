@@ -177,3 +177,15 @@ BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts) {
     }
     return !prompts.IsEmpty();
 }
+
+void MarkPromptSources(const CObList& expressions, const CString& tableName) {
+    for (POSITION pos = expressions.GetHeadPosition(); pos != nullptr;) {
+        const auto* expression = DYNAMIC_DOWNCAST(AtExpr, const_cast<CObList&>(expressions).GetNext(pos));
+        if (expression == nullptr) continue;
+        std::vector<AtExprToken*> tokens;
+        expression->FindPromptTokens(&tokens, TRUE);
+        for (AtExprToken* token : tokens) {
+            if (auto* prompt = dynamic_cast<AtPrompt*>(token->GetPrompt())) prompt->SetSourceTableName(tableName);
+        }
+    }
+}

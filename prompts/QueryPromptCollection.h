@@ -12,9 +12,11 @@
 #pragma once
 
 #include "AtPromptHolder.h"
+#include "CString.h"
 #include "wintypes.h"
 
 class AtQuery;
+class CObList;
 
 // Appends to prompts, in token order and each once, the prompts that the
 // query's expressions use (prompts never asked and prompts that follow
@@ -23,3 +25,8 @@ class AtQuery;
 // cannot be resolved: the query's errors are then shown. TRUE when the list
 // is not empty.
 BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts);
+
+// Stamps the prompt of every prompt token of the expressions (AtExpr,
+// following value references) with the name of the local table whose
+// source report asks it.
+void MarkPromptSources(const CObList& expressions, const CString& tableName);

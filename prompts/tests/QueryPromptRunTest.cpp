@@ -241,6 +241,30 @@ TEST_F(QueryPromptRunTest, AUserAnswersInTheRunTimeDialogUnlessAnswersAreAttache
     EXPECT_EQ(dialogs.m_opened, 3);
 }
 
+TEST_F(QueryPromptRunTest, AQueryRunWithoutAskingTakesTheValuesOfLinkedPrompts) {
+    AtPromptHolder leader(TypeIn("Leader", 2)), follower(TypeIn("Follower", 2)), lone(TypeIn("Lone", 2));
+    follower->SetLinkedPrompt(leader.Get());
+    leader->SetValueText("7");
+    auto* filter = Compare(TokId::Equal, follower);
+    m_query.SetDetailFilter(filter, TRUE);
+    EXPECT_TRUE(GetQueryPromptRun().AnswerPromptsFromLinks(m_query));
+    EXPECT_EQ(follower->GetValueText(), "7");
+
+    // A prompt with neither a value nor a link fails.
+    m_query.SetSummaryFilter(Compare(TokId::Equal, lone), TRUE);
+    EXPECT_FALSE(GetQueryPromptRun().AnswerPromptsFromLinks(m_query));
+    lone->SetValueText("1");
+    EXPECT_TRUE(GetQueryPromptRun().AnswerPromptsFromLinks(m_query));
+
+    // The source table's name goes onto every prompt its report asks.
+    CObList expressions;
+    ASSERT_TRUE(m_query.CollectPromptExpressions(expressions, TRUE));
+    GetQueryPromptRun().MarkPromptsWithSource(expressions, "Orders saved");
+    EXPECT_EQ(follower->GetSourceTableName(), "Orders saved");
+    EXPECT_EQ(lone->GetSourceTableName(), "Orders saved");
+    EXPECT_TRUE(leader->GetSourceTableName().IsEmpty());
+}
+
 TEST(QueryPromptMapTest, APairIsForgottenWhenEitherPromptIsDestroyed) {
     QueryPromptMap map;
     AtPromptHolder a(TypeIn("\\A")), copyA(TypeIn("\\A")), b(TypeIn("\\B")), copyB(TypeIn("\\B"));
