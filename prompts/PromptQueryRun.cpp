@@ -105,3 +105,7 @@ BOOL PromptQueryRun::AnswerPromptsFromLinks(AtQuery& query) { return AnswerQuery
 void PromptQueryRun::MarkPromptsWithSource(const CObList& expressions, const CString& tableName) {
     MarkPromptSources(expressions, tableName);
 }
+
+void PromptQueryRun::LinkPromptsOfAddedExpressions(const CObList& list, const CObList& added) {
+    LinkAddedPrompts(list, added);
+}

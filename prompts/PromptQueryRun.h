@@ -37,6 +37,7 @@ public:
     void AddDataSetPromptsOfExpressions(AtQuery& query) override { m_next.AddDataSetPromptsOfExpressions(query); }
     BOOL AnswerPromptsFromLinks(AtQuery& query) override;
     void MarkPromptsWithSource(const CObList& expressions, const CString& tableName) override;
+    void LinkPromptsOfAddedExpressions(const CObList& list, const CObList& added) override;
 
 private:
     IQueryPromptRun& m_next;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "AtExpr.h"
-#include "AtExprToken.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "PromptDialogs.h"
@@ -151,19 +150,12 @@ BOOL AnswerQueryPromptsFromLinks(AtQuery& query) {
     // query's expressions use is looked at.
     CObList expressions;
     if (!query.CollectPromptExpressions(expressions, TRUE)) return TRUE;
-    for (POSITION pos = expressions.GetHeadPosition(); pos != nullptr;) {
-        const auto* expression = DYNAMIC_DOWNCAST(AtExpr, expressions.GetNext(pos));
-        if (expression == nullptr) continue;
-        std::vector<AtExprToken*> tokens;
-        expression->FindPromptTokens(&tokens, TRUE);
-        for (AtExprToken* token : tokens) {
-            auto* prompt = dynamic_cast<AtPrompt*>(token->GetPrompt());
-            if (prompt == nullptr || prompt->IsNeverAsked() || prompt->HasValue()) continue;
-            AtPrompt* linked = prompt->GetLinkedPrompt();
-            if (linked == nullptr) return FALSE;
-            prompt->CopyValueFrom(AtPromptHolder(linked));
-            if (!prompt->HasValue()) return FALSE;
-        }
+    for (AtPrompt* prompt : PromptsOfExpressions(expressions)) {
+        if (prompt->IsNeverAsked() || prompt->HasValue()) continue;
+        AtPrompt* linked = prompt->GetLinkedPrompt();
+        if (linked == nullptr) return FALSE;
+        prompt->CopyValueFrom(AtPromptHolder(linked));
+        if (!prompt->HasValue()) return FALSE;
     }
     return TRUE;
 }

@@ -31,6 +31,7 @@ public:
         return TRUE;
     }
     void MarkPromptsWithSource(const CObList&, const CString&) override {}
+    void LinkPromptsOfAddedExpressions(const CObList&, const CObList&) override {}
 };
 
 NoPromptRun g_noPrompts;

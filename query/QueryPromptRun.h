@@ -77,6 +77,12 @@ public:
     // expressions join its prompt list.
     virtual void AddDataSetPromptsOfExpressions(AtQuery& query) = 0;
 
+    // Each prompt of the added expressions follows the prompt of the same
+    // name (exactly) and data type among those of the list's expressions,
+    // or none when there is no such prompt (parameter prompts are left as
+    // they are).
+    virtual void LinkPromptsOfAddedExpressions(const CObList& list, const CObList& added) = 0;
+
     // ---- a report saved without its data, read as a local table ----
     // Collects the query's prompts; a prompt without a value takes the
     // value of the prompt it is linked to. FALSE when a prompt has neither.

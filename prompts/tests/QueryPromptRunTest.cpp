@@ -265,6 +265,25 @@ TEST_F(QueryPromptRunTest, AQueryRunWithoutAskingTakesTheValuesOfLinkedPrompts) 
     EXPECT_TRUE(leader->GetSourceTableName().IsEmpty());
 }
 
+TEST_F(QueryPromptRunTest, AddedFiltersFollowTheListsPromptOfTheSameNameAndType) {
+    AtPromptHolder year(TypeIn("Year", 2)), region(TypeIn("Region", 3));
+    AtPromptHolder sameYear(TypeIn("Year", 2)), otherType(TypeIn("Region", 2)), otherCase(TypeIn("year", 2));
+    AtPromptHolder linkedBefore(TypeIn("Lone", 2));
+    linkedBefore->SetLinkedPrompt(year.Get());
+    CObList list, added;
+    list.AddTail(Compare(TokId::Equal, year));
+    list.AddTail(Compare(TokId::Equal, region));
+    for (const AtPromptHolder* holder : {&sameYear, &otherType, &otherCase, &linkedBefore})
+        added.AddTail(Compare(TokId::Equal, *holder));
+    m_query.MergeFilterExpressions(list, added);
+    EXPECT_EQ(list.GetCount(), 6);
+    EXPECT_EQ(sameYear->GetLinkedPrompt(), year.Get());
+    EXPECT_EQ(otherType->GetLinkedPrompt(), nullptr);
+    EXPECT_EQ(otherCase->GetLinkedPrompt(), nullptr);  // names compare exactly
+    EXPECT_EQ(linkedBefore->GetLinkedPrompt(), nullptr);
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) delete list.GetNext(pos);
+}
+
 TEST(QueryPromptMapTest, APairIsForgottenWhenEitherPromptIsDestroyed) {
     QueryPromptMap map;
     AtPromptHolder a(TypeIn("\\A")), copyA(TypeIn("\\A")), b(TypeIn("\\B")), copyB(TypeIn("\\B"));
