@@ -15,7 +15,9 @@
 
 #include "../../../sqlgen/tests/EngineTestSupport.h"
 #include "AtCatalogPickListPrompt.h"
+#include "AtExprDataSetToken.h"
 #include "AtExprPromptToken.h"
+#include "DataSetSubqueries.h"
 #include "AtFilePickListPrompt.h"
 #include "AtParameterPrompt.h"
 #include "AtTypeInPrompt.h"
@@ -25,6 +27,7 @@
 #include "PromptServices.h"
 #include "QueryPlainValueFormat.h"
 #include "QueryPromptRun.h"
+#include "QueryReferenceScope.h"
 #include "ZelSupport.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "data/errors/QueryExeError.h"
@@ -282,6 +285,42 @@ TEST_P(QueryPromptRows, AMasterRowGivesItsValueToTheParameterPromptOfADetailQuer
     // The same value again leaves the detail query's rows as they are.
     run.PropagateRowToParameters(master, 0, {&detail});
     EXPECT_FALSE(detail.IsRunNeeded());
+}
+
+TEST_P(QueryPromptRows, ADataSetReducesItsReportsQueryToTheColumnItNames) {
+    AtPowerQuery source;
+    source.SetOptionB(1);
+    AtQCol* pName = AddColumn(source, "Customers", "Company Name");
+    AddColumn(source, "Customers", "City");
+    AddColumn(source, "Customers", "City");
+    source.SetColumnSort(pName, 1, 1);
+    AtExprDataSetToken token;
+    token.SetFileName("/reports/customers.rep");
+    token.SetColumnName("City");
+    token.SetColumnPosition(3);
+
+    // The query being prepared collects the errors of its data sets.
+    AtPowerQuery outer;
+    ReportReferenceScope scope(&outer);
+    DataSetSubqueryTexts texts;
+    ASSERT_TRUE(BuildDataSetSubqueryOfQuery(source, token, FALSE, texts)) << ErrorCodes(outer);
+    EXPECT_EQ(texts.sqlText, texts.secondText);
+    EXPECT_EQ(std::string(texts.sqlText).find("ORDER BY"), std::string::npos) << texts.sqlText;
+    ASSERT_EQ(source.GetColumnCount(), 1);
+    EXPECT_EQ(source.GetColumnAt(1)->GetName(), "City");
+    // Its rows are the column's values.
+    ASSERT_TRUE(source.Execute(FALSE, TRUE)) << ErrorCodes(source);
+    EngineRows got = Fetched(source), want = Plain("SELECT city FROM customers");
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+
+    // A column the report's query lacks is error 503 of the query being
+    // prepared.
+    token.SetColumnName("Region Name");
+    EXPECT_FALSE(BuildDataSetSubqueryOfQuery(source, token, FALSE, texts));
+    ASSERT_EQ(outer.GetOwnErrorList().GetCount(), 1);
+    EXPECT_EQ(static_cast<QueryExeError*>(outer.GetOwnErrorList().GetHead())->GetCodeValue(), 503);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryPromptRows, ::testing::Values("SQLite", "PostgreSQL"),
