@@ -7,6 +7,7 @@
 #include "AtExpr.h"
 #include "AtExprPromptToken.h"
 #include "AtPickListPrompt.h"
+#include "AtPowerQuery.h"
 #include "ArchiveMode.h"
 #include "AtQuery.h"
 #include "Cloning.h"
@@ -85,6 +86,23 @@ void TakeOverAnswer(AtPrompt& copy, const AtPrompt& earlier) {
         copy.SetValueText(earlier.GetValueText());
 }
 
+// A crosstab's inner list query holds its catalog prompts too: its holder
+// of the same name takes the crosstab's copy.
+void ShareCopyWithInnerQuery(AtQuery& query, AtPrompt* copy) {
+    auto* crosstab = query.IsXtabQuery() ? dynamic_cast<AtPowerQuery*>(&query) : nullptr;
+    AtQuery* inner = crosstab != nullptr ? crosstab->GetInnerQuery() : nullptr;
+    AtPromptHolder::List* holders = inner != nullptr ? PromptHoldersOf(*inner) : nullptr;
+    if (holders == nullptr) return;
+    for (POSITION pos = holders->GetHeadPosition(); pos != nullptr;) {
+        AtPromptHolder* holder = holders->GetNext(pos);
+        const AtPrompt* held = holder->Get();
+        if (held != nullptr && held->IsCatalogReference() && holder->MatchesName(copy->GetName())) {
+            holder->Assign(copy);
+            return;
+        }
+    }
+}
+
 // The query's own copy of a catalog prompt, made and listed when it has
 // none yet.
 AtPrompt* QueryCopyOf(AtQuery& query, AtPrompt* prompt) {
@@ -154,6 +172,7 @@ BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts) {
         if (prompt->IsCatalogReference()) {
             AtPrompt* copy = QueryCopyOf(query, prompt);
             if (copy != prompt) token->SetHolder(AtPromptHolder(copy));
+            ShareCopyWithInnerQuery(query, copy);
             prompt = copy;
         } else if (AtPromptHolder* listed = FindHolderByName(own, prompt->GetName())) {
             // A report prompt: the token follows the query's prompt of that
