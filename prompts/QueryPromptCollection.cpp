@@ -149,7 +149,8 @@ BOOL AllowsSeveralValues(const std::vector<FoundToken>& tokens, const AtPrompt* 
 
 }  // namespace
 
-BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts) {
+BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts, BOOL* unresolved) {
+    if (unresolved != nullptr) *unresolved = FALSE;
     query.SetMultiValueState(FALSE);
     BOOL hasExpressions = FALSE;
     const std::vector<FoundToken> tokens = PromptTokensOf(query, hasExpressions);
@@ -164,6 +165,7 @@ BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts) {
             // A catalog prompt that cannot be found: the run cannot go on.
             token->ValidateToken(&query.GetErrorList(), FALSE);
             ShowErrors(query);
+            if (unresolved != nullptr) *unresolved = TRUE;
             return FALSE;
         }
         if (prompt->IsNeverAsked() || prompt->HasLinkedPrompt()) continue;
