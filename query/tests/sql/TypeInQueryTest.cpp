@@ -202,6 +202,35 @@ TEST_P(TypeInQuery, ResultColumnsGetUniqueNames) {
     EXPECT_TRUE(SameRows(FetchedRows(query), EngineRows{{"1", "2", "3"}}));
 }
 
+TEST_P(TypeInQuery, AColumnRecordMatchesOnlyThisQuerysColumns) {
+    AtTypeInQuery query;
+    query.SetOptionB(1);
+    query.SetSqlText("SELECT company_name, city FROM customers", TRUE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    ASSERT_EQ(query.GetColumnCount(), 2);
+    const ObjectID first = query.GetColumnAt(1)->GetObjectID();
+    const ObjectID second = query.GetColumnAt(2)->GetObjectID();
+    AtTypeInQuery other;
+    const struct {
+        QueryColumnRecord record;
+        BOOL bMatches;
+    } cases[] = {
+        {{other.GetQueryId(), {}}, TRUE},  // no columns listed
+        {{query.GetQueryId(), {first, second}}, TRUE},
+        {{query.GetQueryId(), {first, other.GetQueryId()}}, FALSE},
+        {{other.GetQueryId(), {first}}, FALSE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(query.MatchesColumnRecord(c.record), c.bMatches);
+
+    // A fixed column list has no columns and no statement; a procedure
+    // call keeps the start of its call.
+    query.SetProcedureCall(TRUE);
+    query.FixColumnList();
+    EXPECT_TRUE(query.IsColumnListFixed());
+    EXPECT_EQ(query.GetColumnCount(), 0);
+    EXPECT_EQ(Pieces(query), (std::vector<std::string>{"call "}));
+}
+
 TEST_P(TypeInQuery, TypedSqlNeedsTheUserClassesRight) {
     Governor().SetCanDirectEnterSQL(FALSE);
     AtTypeInQuery query;
