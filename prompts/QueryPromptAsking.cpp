@@ -104,7 +104,10 @@ BOOL AskQueryPrompts(AtQuery& query, BOOL bOnlyMissing, BOOL bAsNested, const ch
 
     ReportReferenceScope scope(&query);
     AtPromptHolder::List collected;
-    if (!CollectQueryPrompts(query, collected)) return TRUE;
+    BOOL unresolved = FALSE;
+    // A catalog prompt that cannot be found stops the run (its errors are
+    // shown); a query without prompts goes on.
+    if (!CollectQueryPrompts(query, collected, &unresolved)) return !unresolved;
     query.ClearErrors(nullptr, TRUE);
 
     AtPromptHolder::List toAsk;
@@ -141,4 +144,21 @@ void ApplyQueryPromptValues(AtQuery& query, const AtPromptHolder::List& prompts)
         AtExpr* expression = column != nullptr ? column->GetExpression() : nullptr;
         if (expression != nullptr && expression->HasPromptToken()) expression->ApplyPromptAnswers(holders);
     }
+}
+
+BOOL AnswerQueryPromptsFromLinks(AtQuery& query) {
+    AtPromptHolder::List collected;
+    CollectQueryPrompts(query, collected);
+    // Prompts that follow another are not collected: every prompt the
+    // query's expressions use is looked at.
+    CObList expressions;
+    if (!query.CollectPromptExpressions(expressions, TRUE)) return TRUE;
+    for (AtPrompt* prompt : PromptsOfExpressions(expressions)) {
+        if (prompt->IsNeverAsked() || prompt->HasValue()) continue;
+        AtPrompt* linked = prompt->GetLinkedPrompt();
+        if (linked == nullptr) return FALSE;
+        prompt->CopyValueFrom(AtPromptHolder(linked));
+        if (!prompt->HasValue()) return FALSE;
+    }
+    return TRUE;
 }
