@@ -6,6 +6,7 @@
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "ProcessController.h"
 #include "QueryCatalogAccess.h"
 #include "QueryErrorDisplay.h"
 #include "QueryPromptRun.h"
@@ -165,10 +166,10 @@ BOOL AtQuery::CheckEnvironment() {
     if (env.IsEmpty()) return FALSE;
     SqlQuery* pStatement = GetStatement();
     if (pStatement == nullptr) return FALSE;
-    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(GetSnapshotTable());
-    // Not built yet: queries whose results are remote snapshots or named
-    // local snapshots (the data layer's snapshots).
-    if (HasRemoteSnapshot() || (pSnapshot != nullptr && !pSnapshot->GetSnapshotName().IsEmpty())) ZEL_NOT_BUILT();
+    // A result kept on a server reads through the connection of the batch
+    // that made it.
+    if (HasRemoteSnapshot() || !m_resultTable.IsEmpty())
+        return pStatement->UseConnection(m_resultType, m_resultLocation, m_resultUser, m_resultPassword);
     pStatement->UseConnection("", "", "", "");
     if (env->IsDatabaseAttached()) return TRUE;
     const int nKind = GetDataSourceKind();
@@ -260,9 +261,29 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     DWORD dwStart = NowSeconds();
     if (!HasRemoteSnapshot() || m_lastRunTime.GetTime() == 0) m_lastRunTime = CTime::GetCurrentTime();
 
-    // Not built yet: runs that fill or read snapshot sources, and crosstab
-    // runs (the data layer's snapshots and the crosstab query).
-    if ((UsesSnapshotSource() || IsXtabQuery() || HasRemoteSnapshot()) && !IsSnapshotCurrent()) ZEL_NOT_BUILT();
+    // A remote result still to be read comes into a local snapshot.
+    if (ReadsRemoteResult()) {
+        IQuerySnapshotTable* pLocal = QuerySnapshotOf(GetLocalSnapshotTable());
+        if (pLocal == nullptr) return FALSE;
+        if (AtQuery* pReader = pLocal->GetSourceQuery()) pReader->SetCatalogBinding(TRUE);
+    }
+
+    // A query that reads its snapshot fills it first (a crosstab builds its
+    // pivot, a remote result is recorded).
+    const BOOL bSnapshotSource = UsesSnapshotSource();
+    if ((bSnapshotSource || IsXtabQuery() || HasRemoteSnapshot()) && !IsSnapshotCurrent()) {
+        if (bSnapshotSource) ShowProcessStatusId(IDS_STATUS_WRITING_SNAPSHOT);
+        if (!Run(bFirstRowOnly, bShowRowCount)) {
+            auto* pPower = dynamic_cast<AtPowerQuery*>(this);
+            AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
+            if (IsXtabQuery() && pInner != nullptr && pInner->GetFetchedRowCount() == 0) {
+                ClearResult();
+                ResetExecutionState();
+            }
+            return FALSE;
+        }
+        if (bSnapshotSource) ShowProcessStatusId(IDS_STATUS_SNAPSHOT_WRITTEN);
+    }
 
     const BOOL bPrepared = Prepare(nState);
     if (!bPrepared || nState == NothingToDo) {

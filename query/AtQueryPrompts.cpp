@@ -2,7 +2,6 @@
 // expressions use, asking them, and the answers given as text. The work on
 // the prompts themselves belongs to the query-prompt layer (QueryPromptRun.h).
 #include "AtQuery.h"
-#include "NotBuilt.h"
 #include "QueryPromptRun.h"
 #include "QuerySnapshotTable.h"
 
@@ -24,9 +23,9 @@ void AtQuery::RefreshLocalSnapshots() {
     CObList tables;
     GetTables(tables);
     for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
+        // A table made from a report runs the report's query again with the
+        // new answers when it is read next.
         IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(tables.GetNext(pos));
-        // Not built yet: local snapshot tables refreshed after new answers
-        // (the data layer's local snapshots).
-        if (pSnapshot != nullptr && pSnapshot->IsLocalSnapshot()) ZEL_NOT_BUILT();
+        if (pSnapshot != nullptr && pSnapshot->IsLocalSnapshot()) pSnapshot->ResetSource();
     }
 }

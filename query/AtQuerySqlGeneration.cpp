@@ -19,6 +19,7 @@
 #include "QuerySnapshotTable.h"
 #include "QuerySqlLog.h"
 #include "QuerySqlText.h"
+#include "SqlGenerationErrors.h"
 #include "SqlGenerationRun.h"
 #include "SqlGroupAnalyzer.h"
 #include "TransformerSupport.h"
@@ -113,10 +114,11 @@ BOOL AtQuery::GetSourceSqlText(CString& text) {
     BOOL bResult = FALSE;
     auto* pPower = dynamic_cast<AtPowerQuery*>(this);
     if (!HasRemoteSnapshot() && UsesSnapshotSource()) {
+        // The SQL is that of the query the snapshot was filled from; a
+        // snapshot not yet bound to it is bound first.
+        if (pPower != nullptr && pPower->GetSnapshotSourceQuery() == nullptr) BindSnapshotSource();
         AtQuery* pSource = pPower != nullptr ? pPower->GetSnapshotSourceQuery() : nullptr;
-        // A snapshot without a source query has no SQL of its own to show.
-        if (pSource == nullptr) ZEL_NOT_BUILT();
-        return pSource->GetSourceSqlText(text);
+        return pSource != nullptr && pSource->GetSourceSqlText(text);
     }
     if (UsesStoredSql() && !IsBuildingSourceText()) {
         if (pPower != nullptr) text += pPower->GetStoredSqlText();
@@ -352,15 +354,16 @@ void AtQuery::BuildSqlGroupColumns(CObList& list) {
 }
 
 CRqtSpecTable* AtQuery::MakeSqlTableEntry(CObject* pTable) {
-    (void)pTable;
-    // The crosstab query's snapshot table as a FROM entry (local results).
-    ZEL_NOT_BUILT();
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(pTable);
+    if (pSnapshot == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, kSnapshotTableClassName);
+    return pSnapshot->MakeTableEntry();
 }
 
 CExpr* AtQuery::MakeSqlFirstColumnReference(CObject* pTable) {
-    (void)pTable;
-    // The first column of a crosstab snapshot table (local results).
-    ZEL_NOT_BUILT();
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(pTable);
+    CExpr* pNode = pSnapshot != nullptr ? pSnapshot->MakeColumnReference(nullptr) : nullptr;
+    if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, kSnapshotTableClassName);
+    return pNode;
 }
 
 CRqtSpecJoin* AtQuery::BuildSqlJoinList(const CObList& tables) {
