@@ -4,7 +4,9 @@
 // a plain query over the same data.
 #include "SampleQueryFixture.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +17,7 @@
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "QuerySnapshotTable.h"
+#include "data/snapfile/tests/SnapshotFileTestSupport.h"
 #include "data/snapshot/AtLocalSnapShotTable.h"
 #include "data/sql/SqlQuery.h"
 
@@ -69,6 +72,25 @@ protected:
     static bool ReadsSnapshot(std::string statement) {
         for (char& c : statement) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return statement.find("qss") != std::string::npos;
+    }
+
+    static std::string HexText(const std::vector<BYTE>& bytes) {
+        std::string text;
+        char pair[4];
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
+            text += pair;
+            text += (i % 16 == 15) ? "\n" : " ";
+        }
+        return text;
+    }
+    // The row width field of a data stream (after the name).
+    static size_t RowWidth(const std::vector<BYTE>& stream) {
+        if (stream.size() < 14) return 0;
+        const size_t nName = stream[12] | (stream[13] << 8);
+        const size_t at = 14 + nName + 4;
+        if (stream.size() < at + 4) return 0;
+        return stream[at] | (stream[at + 1] << 8) | (stream[at + 2] << 16) | (static_cast<size_t>(stream[at + 3]) << 24);
     }
 
     std::string m_temp;
@@ -174,6 +196,52 @@ TEST_P(SnapshotRuns, AClassMinimizingConnectTimeReadsItsResultsFromLocalSnapshot
     EXPECT_TRUE(pSnapshot->HasData());
     const std::string statement = query.GetStatement()->GetSqlText().Str();
     EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
+}
+
+// A query's rows kept as a local snapshot: the file holds them with their
+// types, byte for byte as the golden data stream (written from the format
+// and the sample data) says, and the file the run made holds the same rows.
+TEST_P(SnapshotRuns, ASnapshotOfAQueryHoldsItsRowsAndTypesByteForByte) {
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pCode = AddColumn(query, "Regions", "Region Code");
+    AtQCol* pName = AddColumn(query, "Regions", "Region Name");
+    query.SetColumnSort(pCode, 1, 1);
+    query.SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    // The rows exported under a name of their own, as a hot file is.
+    const CString path = (m_temp + "/regions.zst").c_str();
+    AtLocalSnapShotTable hot(path, nullptr, "");
+    hot.KeepFile();
+    ASSERT_TRUE(hot.WriteSnapshot(nullptr, "Regions", &query, nullptr, FALSE, nullptr, 0, -1, TRUE));
+    const std::vector<BYTE> written = snaptest::ReadStreamBytes(path, GetSnapshotDataStreamName());
+    if (std::string(GetParam()) == "SQLite") {
+        const std::vector<BYTE> golden = snaptest::ReadHexGolden("regions-query-SQLite.hex");
+        ASSERT_FALSE(golden.empty());
+        EXPECT_EQ(written, golden) << HexText(written);
+    }
+    // PostgreSQL describes the texts 4000 bytes wide: the rows read back
+    // through the layer stand for the bytes there.
+    EXPECT_TRUE(SameRows(SnapshotRows(path, "*"),
+                         m_oracle.Rows("SELECT region_code, region_name FROM regions ORDER BY region_code")));
+    // The columns read back are the query's, by name and type.
+    SnapshotColumnNames columns;
+    ASSERT_TRUE(AtLocalSnapShotTable::ReadColumnDescriptionsFromFile(path, columns));
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], (std::pair<int, CString>{pCode->GetSqlType(), "region_code"}));
+    EXPECT_EQ(columns[1], (std::pair<int, CString>{pName->GetSqlType(), "region_name"}));
+    // The run's own file holds the same rows; on SQLite it differs only in
+    // its name.
+    const CString own = QuerySnapshotOf(query.GetSnapshotTable())->GetSnapshotName();
+    EXPECT_TRUE(SameRows(SnapshotRows(own, "*"), SnapshotRows(path, "*")));
+    if (std::string(GetParam()) != "SQLite") return;
+    const std::vector<BYTE> ownBytes = snaptest::ReadStreamBytes(own, GetSnapshotDataStreamName());
+    const size_t nRows = 4 * RowWidth(written);
+    ASSERT_GT(nRows, 0u);
+    ASSERT_GE(ownBytes.size(), nRows);
+    ASSERT_GE(written.size(), nRows);
+    EXPECT_TRUE(std::equal(ownBytes.end() - static_cast<std::ptrdiff_t>(nRows), ownBytes.end(),
+                           written.end() - static_cast<std::ptrdiff_t>(nRows)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SnapshotRuns, ::testing::Values("SQLite", "PostgreSQL"),
