@@ -186,10 +186,6 @@ public:
     // A copy of the query that reads the database, for the snapshot table
     // to keep as its source; owned by the caller, null when none was made.
     virtual AtQuery* MakeSourceQuery();
-    // Fills the query's results: a new local snapshot from the database
-    // (or a remote snapshot recorded first), or the sample rows of a fixed
-    // column list. TRUE when the results are valid.
-    virtual BOOL Run(BOOL bFirstRowOnly, BOOL bShowRowCount);
 
     // ---- non-virtual: columns ---------------------------------------------------------
     // Sets the column's owner; appends to the extra columns when bToExtra,
@@ -427,6 +423,12 @@ public:
     // Execute as a nested query (errors go to the outermost query).
     BOOL ExecuteNested(BOOL bFirstRowOnly, BOOL bShowRowCount);
     BOOL ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount);
+    // Makes the local result the query reads before its own statement runs:
+    // a crosstab builds its pivot, a query over a snapshot source fills a
+    // new local snapshot from the database (a remote snapshot recorded
+    // first), a fixed column list gets sample rows (AtQueryDataSource.cpp).
+    // TRUE when the result is there.
+    virtual BOOL Run(BOOL bFirstRowOnly, BOOL bShowRowCount);
     BOOL CheckRunState(int& rnState);
     BOOL IsRunNeeded();
     BOOL IsResultCurrent();
@@ -508,6 +510,16 @@ public:
     // (this query keeps its columns then). The caller replaces and deletes
     // the old query.
     AtQuery* ConvertToClass(const CRuntimeClass* pClass);
+    // Divides a list query's columns among the edges of a crosstab
+    // (AtQueryXtabSplit.cpp): the selected columns (grouped where needed)
+    // and then the more list become the row items, or, with none selected,
+    // the query's deepest group (else its first group, else its last
+    // character column); the cell columns are the detail columns and those
+    // associated with the row level (one is made when there is none) and
+    // become the marked columns; the column items are the remaining groups,
+    // by level. Columns are grouped, ungrouped and associated on the way.
+    BOOL SplitForCrosstab(const CObList& selected, const CObList& more, CObList& cellColumns, CObList& columnItems,
+                          CObList& rowItems);
 
     // ---- SQL generation (AtQuerySqlGeneration.cpp) -------------------------------------
     // The text shown for the query: the source text, or for a query whose

@@ -274,9 +274,10 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     if ((bSnapshotSource || IsXtabQuery() || HasRemoteSnapshot()) && !IsSnapshotCurrent()) {
         if (bSnapshotSource) ShowProcessStatusId(IDS_STATUS_WRITING_SNAPSHOT);
         if (!Run(bFirstRowOnly, bShowRowCount)) {
-            auto* pPower = dynamic_cast<AtPowerQuery*>(this);
-            AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
-            if (IsXtabQuery() && pInner != nullptr && pInner->GetFetchedRowCount() == 0) {
+            // A crosstab whose inner query fetched nothing keeps no result.
+            const auto* pPower = dynamic_cast<const AtPowerQuery*>(this);
+            const AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
+            if (IsXtabQuery() && (pInner == nullptr || pInner->GetFetchedRowCount() == 0)) {
                 ClearResult();
                 ResetExecutionState();
             }

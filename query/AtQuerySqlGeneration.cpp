@@ -14,6 +14,7 @@
 #include "CRqtSpecSelect.h"
 #include "CTransformationMgr.h"
 #include "Exceptions.h"
+#include "ExprEnvironment.h"
 #include "QueryCatalogAccess.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
@@ -28,6 +29,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtTable.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
 
@@ -176,6 +178,7 @@ BOOL AtQuery::BuildSql(CString& text, CObList* pErrors) {
     SqlGenerationRun run;
     SqlGenerationRun* pOuter = GetCurrentSqlGenerationRun();
     if (pOuter != nullptr) run.ContinueFrom(*pOuter);
+    run.SetDatabaseCode(CatalogDatabaseCode());
     run.SetDerivedTableCounter(1);
     run.SetColumnCounter(1);
     if (GetQueryUse() == QueryUse::Ordinary) run.SetQueryNumberCounter(0);
@@ -353,16 +356,34 @@ void AtQuery::BuildSqlGroupColumns(CObList& list) {
             if (CExpr* pNode = pColumn->BuildSqlExpression()) list.AddTail(pNode);
 }
 
+// A crosstab reads its pivot from local tables: the grouping of its
+// subtotals joins them through their first column, the number of the
+// crosstab row.
 CRqtSpecTable* AtQuery::MakeSqlTableEntry(CObject* pTable) {
-    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(pTable);
-    if (pSnapshot == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, kSnapshotTableClassName);
-    return pSnapshot->MakeTableEntry();
+    // Another query's snapshot source is read through the snapshot table.
+    if (!IsXtabQuery()) {
+        IQuerySnapshotTable* pSource = QuerySnapshotOf(pTable);
+        if (pSource == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn);
+        return pSource->MakeTableEntry();
+    }
+    auto* pSnapshot = dynamic_cast<AtTable*>(pTable);
+    if (pSnapshot == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn);
+    return pSnapshot->CreateRequestSpecNode();
 }
 
 CExpr* AtQuery::MakeSqlFirstColumnReference(CObject* pTable) {
-    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(pTable);
-    CExpr* pNode = pSnapshot != nullptr ? pSnapshot->MakeColumnReference(nullptr) : nullptr;
-    if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, kSnapshotTableClassName);
+    if (!IsXtabQuery()) {
+        IQuerySnapshotTable* pSource = QuerySnapshotOf(pTable);
+        CExpr* pNode = pSource != nullptr ? pSource->MakeColumnReference(nullptr) : nullptr;
+        if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn);
+        return pNode;
+    }
+    auto* pSnapshot = dynamic_cast<AtTable*>(pTable);
+    auto* pFirst = pSnapshot != nullptr && !pSnapshot->GetChildList().IsEmpty()
+                       ? dynamic_cast<AtMeta*>(pSnapshot->GetChildList().GetHead())
+                       : nullptr;
+    CExpr* pNode = pFirst != nullptr ? GetExprEnvironment().CreateColumnNode(pFirst) : nullptr;
+    if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn, "XtabSnapShotRowID");
     return pNode;
 }
 

@@ -54,8 +54,12 @@ BOOL FetchNextRow(AtQuery& query, DWORD dwRow, BOOL bShowStatus) {
 
 DWORD GetFetchBatchSize(AtQuery& query) { return query.GetFetchBatchSize(query.GetRowLimitSetting()); }
 
-// Not built yet: the local pivot of a crosstab's inner rows.
-BOOL PrepareLocalCrosstab(AtQuery&) { ZEL_NOT_BUILT(); }
+// The pivot reads the inner rows from the row buffer: every row is fetched
+// before it starts. FALSE when the user stopped the fetch.
+BOOL PrepareLocalCrosstab(AtQuery& query) {
+    DWORD dwLast = 0;
+    return query.FetchAllRows(dwLast);
+}
 const BYTE* GetValue(const AtQCol& column, DWORD dwRow, BOOL& rbNull) {
     return column.GetValuePointer(dwRow, rbNull, CTableBuffer::kRead);
 }
