@@ -3,7 +3,7 @@
 // row by row; the governor's row limit and row warning, group-break levels
 // over the fetched rows, and a run again after the rows were cleared. The
 // expected rows come from a plain query written here over the same data.
-#include "SampleQueryFixture.h"
+#include "EngineQueryFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,10 +36,8 @@ using namespace sqlq;
 
 namespace {
 
-class QueryExecution : public SampleEngineQueryTest {
+class QueryExecution : public EngineQueryTest {
 protected:
-    AtGovernor& Governor() { return m_catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor(); }
-
     // Customers with a credit limit above 30000, by name descending.
     void BuildCreditList(AtPowerQuery& query) {
         query.SetOptionB(1);  // rows are retrieved
@@ -65,6 +63,7 @@ protected:
         "SELECT l.line_name, p.product_name, o.quantity FROM product_lines l, products p, order_lines o "
         "WHERE l.line_id = p.line_id AND o.product_id = p.product_id "
         "ORDER BY l.line_name, p.product_name, o.quantity";
+
 };
 
 TEST_P(QueryExecution, AListQueryRunsAndItsColumnsHoldThePlainQuerysRows) {

@@ -22,12 +22,9 @@
 #include "ExprTokenIds.h"
 #include "ZelAppContext.h"
 #include "catalog/admin/SettingStateTable.h"
-#include "ZelMessageBox.h"
 #include "catalog/catfile/CatFile.h"
-#include "data/sql/SqlEnvironment.h"
-#include "QueryRunResource.h"
-#include "platform/brannoc/tests/BrnTestDb.h"
-#include "../../../sqlgen/tests/EngineTestSupport.h"
+
+
 
 namespace sqlq {
 
@@ -83,35 +80,6 @@ protected:
     CatFile m_catalog;
     CatalogGovernorApplication m_governorApp{m_catalog};
     SettingStateTable m_settings;
-};
-
-// Rows compare value by value; numbers by value (the engines write 30000,
-// 30000.0 or 30000.000000), everything else as text.
-::testing::AssertionResult SameRows(const EngineRows& got, const EngineRows& want);
-
-// A query over the sample catalog run on one engine (the parameter,
-// "SQLite" or "PostgreSQL"): the process's SQL environment is attached to a
-// sample database of its own, which the plain queries of the oracle (a
-// second copy of the same data) are held against.
-class SampleEngineQueryTest : public SampleQueryTest, public ::testing::WithParamInterface<const char*> {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // The report columns' values of every fetched row, as plain texts
-    // ("NULL" for a missing value).
-    static EngineRows FetchedRows(AtQuery& query);
-    // The codes of the query's error list.
-    static std::vector<int> Codes(AtQuery& query);
-
-    BrnTestDb m_db;
-    SampleEngine m_oracle;
-    SqlEnvironmentHandle m_env;
-    QueryRunResourceFactory m_previousFactory = nullptr;
-    // The program's cache folder (XDG_CACHE_HOME) for the test.
-    std::string m_cache;
-    ZelRecordingPresenter m_presenter;
-    ZelScopedMessagePresenter m_presenterScope{&m_presenter};
 };
 
 }  // namespace sqlq

@@ -2,7 +2,7 @@
 // SQLite and PostgreSQL: a query's rows written by its snapshot table into a
 // snapshot file, read back through QSS."path". The expected rows come from
 // a plain query over the same data.
-#include "SampleQueryFixture.h"
+#include "EngineQueryFixture.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,10 +25,10 @@ using namespace sqlq;
 
 namespace {
 
-class SnapshotRuns : public SampleEngineQueryTest {
+class SnapshotRuns : public EngineQueryTest {
 protected:
     void SetUp() override {
-        SampleEngineQueryTest::SetUp();
+        EngineQueryTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         // The temporary snapshot files go to a folder of this test's own.
         m_temp = (std::filesystem::temp_directory_path() / ("zel-snaprun-" + std::to_string(getpid()))).string();
@@ -42,7 +42,7 @@ protected:
             std::filesystem::remove_all(m_temp, ec);
             m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
         }
-        SampleEngineQueryTest::TearDown();
+        EngineQueryTest::TearDown();
     }
 
     // Customers with their city and credit limit, by customer name.
