@@ -1,6 +1,7 @@
 // The query's prompt bookkeeping of a run: collecting the prompts its
 // expressions use, asking them, and the answers given as text. The work on
 // the prompts themselves belongs to the query-prompt layer (QueryPromptRun.h).
+#include "AtPowerQuery.h"
 #include "AtQuery.h"
 #include "QueryPromptRun.h"
 #include "QuerySnapshotTable.h"
@@ -41,4 +42,9 @@ void AtQuery::RefreshLocalSnapshots() {
         IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(tables.GetNext(pos));
         if (pSnapshot != nullptr && pSnapshot->IsLocalSnapshot()) pSnapshot->ResetSource();
     }
+}
+
+void AtPowerQuery::MergeFilterExpressions(CObList& list, const CObList& added) {
+    GetQueryPromptRun().LinkPromptsOfAddedExpressions(list, added);
+    list.AddTail(const_cast<CObList*>(&added));
 }
