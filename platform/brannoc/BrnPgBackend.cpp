@@ -733,7 +733,15 @@ int PgStatement::NextResult(BrnBackendError& err) {
 bool PgStatement::ReleaseConnection() {
     if (owner_.busy != this) return true;
     if (phase_ != Phase::Open || !onConnection_) return false;
-    readAhead_.Start(owner_.spillFactory ? owner_.spillFactory() : nullptr);
+    std::unique_ptr<BrnRowSpill> spill;
+    try {
+        if (owner_.spillFactory) spill = owner_.spillFactory();
+    } catch (...) {
+        // No room could be made (its page file cannot be created): the rows
+        // read ahead then have only the little the read-ahead holds itself.
+        spill.reset();
+    }
+    readAhead_.Start(std::move(spill));
     drained_ = true;
     drainFailed_ = false;
     drainErr_.Clear();
