@@ -92,6 +92,17 @@ public:
         err.Set(BRN_ERR_NOT_SUPPORTED, "bulk loading is not offered by this database");
         return err.status;
     }
+    // Which arguments of a call of the procedure (with that many arguments)
+    // are output parameters, in argument order; empty when none are or the
+    // engine cannot tell. Engines without procedures answer none.
+    virtual int DescribeCallOutputs(const std::string& name, size_t argCount, std::vector<bool>& outputs,
+                                    BrnBackendError& err) {
+        (void)name;
+        (void)argCount;
+        (void)err;
+        outputs.clear();
+        return BRN_OK;
+    }
     virtual int Rollback(BrnBackendError& err) = 0;
     // Where rows read ahead go past what a statement keeps in memory; an
     // engine that never reads rows ahead ignores it.
