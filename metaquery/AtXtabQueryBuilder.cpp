@@ -472,12 +472,16 @@ void AtXtabQueryBuilder::AdjustCellLevels(CrosstabCell& cell, size_t nRows, size
     size_t nOld = 0;
     size_t nWritten = 0;
     BOOL bExpanded = FALSE;
+    BOOL bSkipped = FALSE;
     auto pass = [&](const std::vector<LONG>& ids, int nTotal) {
         const size_t nFirst = nWritten;
         for (LONG nId : ids) {
             const Column column = m_pMetaQuery->GetColumn(nId);
             const Part part = PartOf(column);
-            if (part == Part::Option) continue;
+            if (part == Part::Option) {
+                bSkipped = TRUE;
+                continue;
+            }
             BYTE value = nOld < cell.levels.size() ? cell.levels[nOld] : 0;
             if (nWritten == nFirst && ids.size() == 1) value = static_cast<BYTE>(nTotal != 0 ? 1 : 0);
             const size_t nTimes = part == Part::Expanded ? ExpansionOf(column).size() : 1;
@@ -489,7 +493,11 @@ void AtXtabQueryBuilder::AdjustCellLevels(CrosstabCell& cell, size_t nRows, size
     };
     pass(m_pMetaQuery->GetColumnItemIds(), cell.columnTotal);
     pass(m_pMetaQuery->GetRowItemIds(), cell.rowTotal);
-    if (!bExpanded) return;
+    // An option placeholder left out takes its byte with it: the bytes must
+    // still be one for each level the crosstab is made with.
+    if (!bExpanded && !bSkipped) return;
+    bytes.resize(nWritten);
+    if (!bytes.empty()) bytes.back() = 1;
     cell.levels = bytes;
     m_bRebuildQuery = TRUE;
 }

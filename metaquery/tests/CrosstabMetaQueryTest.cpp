@@ -735,4 +735,24 @@ TEST_F(CrosstabPlaceholderWriteBack, ABoundPlaceholderOnAnEdgeExpandsIntoItsColu
     EXPECT_EQ(mq.GetCells()[0]->levels, (std::vector<BYTE>{0, 1, 1}));
 }
 
+TEST_F(CrosstabPlaceholderWriteBack, AnOptionPlaceholderOnAnEdgeLeavesTheCrosstabWithItsColumns) {
+    m_pTemplate->SetPlaceholderOption(TRUE);
+    CrosstabMetaQuery& mq = Build2();
+    const Column placeHolder = mq.GetColumn(ColumnMap::Instance().GetId(m_pTemplate));
+    ASSERT_TRUE(ColumnInfoVisitor(placeHolder).IsPlaceHolderOption());
+    ASSERT_TRUE(placeHolder.Bind(DataCol("Region", kText)));
+
+    EXPECT_TRUE(Write2().IsRebuilding());
+    // Nothing stands for the optional rows: the crosstab has no row items,
+    // and neither the template nor the bound column stays in the inner query.
+    EXPECT_TRUE(m_crosstab2.GetRowItems().IsEmpty());
+    EXPECT_EQ(QueryColumnsOf(m_crosstab2.GetColumnItems()), (std::vector<AtQCol*>{m_pYear2}));
+    EXPECT_EQ(m_pTemplate->GetQuery(), nullptr);
+    EXPECT_EQ(m_pInner2->GetColumnList().GetCount(), 2);
+    EXPECT_EQ(m_pYear2->GetLevel(), 1);
+    EXPECT_EQ(m_pAmount2->GetLevel(), 1);
+    const auto* pSpec = static_cast<const DetailSpec*>(m_crosstab2.GetCellSpecs().GetHead());
+    EXPECT_EQ(pSpec->GetLevels(), (std::vector<BYTE>{1}));
+}
+
 }  // namespace
