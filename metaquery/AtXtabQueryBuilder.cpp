@@ -12,6 +12,7 @@
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
 #include "ExprTokenEdits.h"
+#include "PromptManager.h"
 #include "ColumnMaking.h"
 #include "query/xtab/AtXtabQuery.h"
 
@@ -358,6 +359,18 @@ void AtXtabQueryBuilder::WriteFilters() {
         else
             t.query.SetDetailFilter(pCopy, TRUE);
     }
+}
+
+void AtXtabQueryBuilder::WritePrompts() {
+    AtQueryStructuredBuilder::WritePrompts();
+    // The columns and filters that were not written from the meta-query
+    // still name the report's prompts: they take this edit's copies too.
+    std::vector<AtExpr*> expressions;
+    for (AtQuery* pQuery : {static_cast<AtQuery*>(m_pQuery), static_cast<AtQuery*>(m_pInner)})
+        for (AtQCol* q : QueryColumnsOf(pQuery->GetColumnList())) expressions.push_back(q->GetExpression());
+    expressions.push_back(m_pQuery->GetDetailFilter());
+    expressions.push_back(m_pQuery->GetSummaryFilter());
+    RemapPromptsToCopies(expressions, PromptCopyMap::Instance());
 }
 
 BOOL AtXtabQueryBuilder::GroupingNeedsRewrite() const {

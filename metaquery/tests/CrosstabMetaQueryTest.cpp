@@ -3,6 +3,9 @@
 // from a crosstab query.
 #include "AtExprAggregateTokens.h"
 #include "AtExprOperatorTokens.h"
+#include "AtExprPromptToken.h"
+#include "AtTypeInPrompt.h"
+#include "PromptManager.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
@@ -597,6 +600,28 @@ TEST_F(CrosstabWriteBack, ANewCellIsAssociatedWithTheInnermostLevelAndSpecified)
     EXPECT_EQ(pUnits->GetLevel(), 3);
     ASSERT_EQ(m_crosstab.GetCellSpecs().GetCount(), 2);
     EXPECT_EQ(static_cast<const DetailSpec*>(m_crosstab.GetCellSpecs().GetTail())->GetColumn(), pUnits);
+}
+
+TEST_F(CrosstabWriteBack, TheCrosstabsFiltersTakeThisEditsPromptCopies) {
+    auto* pPrompt = new AtTypeInPrompt;
+    pPrompt->SetName("Year");
+    AtPromptHolder original(pPrompt);
+    auto* pCopy = new AtTypeInPrompt;
+    pCopy->SetName("Year");
+    AtPromptHolder copy(pCopy);
+    m_crosstab.SetDetailFilter(Calc("F", {new AtExprAtValue(new AtQRef(m_pYearX)), Tok(TokId::Equal),
+                                          new AtExprPromptToken(pPrompt)},
+                                    AtExpr::KindFilter),
+                               TRUE);
+    Build();
+    PromptCopyMap::Instance().Add(original, copy);
+    Write();
+    PromptCopyMap::Instance().Clear();
+    std::vector<AtExprToken*> tokens;
+    ASSERT_NE(m_crosstab.GetDetailFilter(), nullptr);
+    m_crosstab.GetDetailFilter()->FindPromptTokens(&tokens, TRUE);
+    ASSERT_EQ(tokens.size(), 1U);
+    EXPECT_EQ(tokens[0]->GetPromptHolder()->GetPrompt(), pCopy);
 }
 
 // A crosstab calculation the user adds on the crosstab page: a + b over the
