@@ -2,6 +2,7 @@
 // flags they keep, the aggregates its cells start with, and building it
 // from a crosstab query.
 #include "AtExprAggregateTokens.h"
+#include "AtExprConstantTokens.h"
 #include "AtExprOperatorTokens.h"
 #include "AtExprPromptToken.h"
 #include "AtTypeInPrompt.h"
@@ -15,7 +16,10 @@
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
 #include "ExprTokenEdits.h"
+#include "ListMetaQuery.h"
 #include "MetaQueryBuilder.h"
+#include "MetaQueryConverter.h"
+#include "QueryColumnNames.h"
 #include "MetaQuerySession.h"
 #include "MetaQueryTestSupport.h"
 #include "NotBuilt.h"
@@ -622,6 +626,71 @@ TEST_F(CrosstabWriteBack, TheCrosstabsFiltersTakeThisEditsPromptCopies) {
     m_crosstab.GetDetailFilter()->FindPromptTokens(&tokens, TRUE);
     ASSERT_EQ(tokens.size(), 1U);
     EXPECT_EQ(tokens[0]->GetPromptHolder()->GetPrompt(), pCopy);
+}
+
+TEST_F(CrosstabWriteBack, ACrosstabMadeAListAgainIsItsInnerQueryWithNoCellMarked) {
+    m_pInner->SetDetailFilter(RefTo(m_pRegion, "inner"), TRUE);
+    m_pAmount->SetDetailColumn(TRUE);
+    CrosstabMetaQuery& mq = Build();
+    QueryColumnNames names;
+    std::unique_ptr<ListMetaQuery> pList(MetaQueryConverter(nullptr).CrosstabToList(mq, &names));
+    ASSERT_NE(pList, nullptr);
+    std::unique_ptr<AtQuery> pQuery(pList->GetReplacementQuery());
+    ASSERT_NE(pQuery, nullptr);
+    // The working copy's crosstab is gone; its inner query is the list.
+    EXPECT_EQ(mq.GetReplacementQuery(), nullptr);
+    EXPECT_FALSE(pQuery->IsXtabQuery());
+    EXPECT_NE(pQuery.get(), static_cast<AtQuery*>(m_pInner));
+    EXPECT_TRUE(pList->IsModified());
+    std::vector<std::string> names1;
+    for (AtQCol* q : QueryColumnsOf(pQuery->GetColumnList())) names1.emplace_back(q->GetName());
+    EXPECT_EQ(names1, (std::vector<std::string>{"Year", "Region", "City", "Amount"}));
+    CObList marked;
+    pQuery->GetMarkedColumns(marked);
+    EXPECT_TRUE(marked.IsEmpty());
+    ASSERT_NE(pQuery->GetDetailFilter(), nullptr);
+    const QueryColumnNames::Entry* pEdited = names.FindEdited();
+    ASSERT_NE(pEdited, nullptr);
+    EXPECT_EQ(pEdited->names.size(), 4U);
+    // The report's crosstab is as it was.
+    EXPECT_EQ(m_crosstab.GetRowItems().GetCount(), 2);
+    EXPECT_TRUE(m_pAmount->GetDetailColumnFlag());
+    pList.reset();
+}
+
+TEST(CellSummaryCodes, FollowTheAggregateTheExpressionBeginsWith) {
+    ZelAppContext app;
+    ZelAppScope scope{&app};
+    AtPowerQuery query;
+    AtQCol* pNumber = AddColumn(query, ItemExpr("Amount"));
+    AtQCol* pText = AddColumn(query, ItemExpr("Name", kText));
+    AtQCol* pDate = AddColumn(query, ItemExpr("Day", kDate));
+    auto aggregate = [&](AtExprToken* pToken) {
+        return AddColumn(query, new AtExpr(pToken, pNumber, nullptr));
+    };
+    struct Case {
+        const char* lpszWhat;
+        AtQCol* pColumn;
+        int nCode;
+    } const cases[] = {
+        {"maximum", aggregate(new AtExprAggrMax), CellAggregate::Max},
+        {"count", aggregate(new AtExprAggrCount), CellAggregate::Count},
+        {"average", aggregate(new AtExprAggrAvg), CellAggregate::Avg},
+        {"minimum", aggregate(new AtExprAggrMin), CellAggregate::Min},
+        {"sum", aggregate(new AtExprAggrSum), CellAggregate::Sum},
+        {"an aggregate further in",
+         AddColumn(query, Calc("One more", {new AtExprNumberConstant("1"), new AtExprOperatorPlus, Tok(TokId::Sum),
+                                            Tok(TokId::LeftParen), new AtExprAtValue(new AtQRef(pNumber)),
+                                            Tok(TokId::RightParen)})),
+         CellAggregate::None},
+        {"a number", pNumber, CellAggregate::Sum},
+        {"a text", pText, CellAggregate::Count},
+        {"a date", pDate, CellAggregate::Count},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpszWhat);
+        EXPECT_EQ(MetaQueryConverter::CellSummaryCode(*c.pColumn), c.nCode);
+    }
 }
 
 // A crosstab calculation the user adds on the crosstab page: a + b over the

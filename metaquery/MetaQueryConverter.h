@@ -1,0 +1,52 @@
+// Changing the kind of the query the query property sheet edits: a list
+// query becomes a crosstab, a crosstab a list query again, or a list query
+// a typed-in SQL query. Each conversion writes the sheet's meta-query back
+// into its working query, turns that query into one of the new kind and
+// answers a new meta-query of that kind, whose replacement query is the
+// converted one. The meta-query passed in stays the caller's; the answer is
+// the caller's too.
+//
+// The converter keeps no state between calls. User-interface thread only.
+#pragma once
+
+#include "wintypes.h"
+
+class CrosstabMetaQuery;
+class IGovernedDocument;
+class ListMetaQuery;
+class MetaQuery;
+class QueryColumnNames;
+class SQLMetaQuery;
+
+class AtQCol;
+class AtQuery;
+
+class MetaQueryConverter {
+public:
+    // The report whose query is edited (not owned; may be null headless).
+    explicit MetaQueryConverter(IGovernedDocument* pDocument) : m_pDocument(pDocument) {}
+
+    // A crosstab of the list query: its row and column items and cells
+    // chosen by the query's own split, each cell summarized as its
+    // expression asks. Null (message 35369 for the caller) when the query
+    // has no rows even after a run, when the split finds no cell, or when
+    // no crosstab could be made. The names receive the new query's columns.
+    CrosstabMetaQuery* ListToCrosstab(ListMetaQuery& metaQuery, QueryColumnNames* pNames);
+    // The crosstab's inner list query, with the crosstab's columns and
+    // prompts, its columns sorted and none of them a detail column.
+    ListMetaQuery* CrosstabToList(CrosstabMetaQuery& metaQuery, QueryColumnNames* pNames);
+
+    // The summary code (CellAggregate, CrosstabMetaQuery.h) of a cell
+    // column: that of the aggregate its
+    // expression begins with (0 for any other aggregate or when an
+    // aggregate lies further in); without an aggregate, a sum for a number
+    // and a count for anything else.
+    static int CellSummaryCode(const AtQCol& column);
+
+private:
+    // The new meta-query of the converted query, marked modified, with the
+    // query as its replacement; the names get the query's entry.
+    MetaQuery* BuildConverted(AtQuery* pQuery, QueryColumnNames* pNames) const;
+
+    IGovernedDocument* m_pDocument;
+};
