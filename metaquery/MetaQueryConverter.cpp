@@ -8,6 +8,7 @@
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQueryBuilder.h"
+#include "AtTypeInQuery.h"
 #include "ColumnMap.h"
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
@@ -16,7 +17,12 @@
 #include "MetaQueryBuilder.h"
 #include "PromptManager.h"
 #include "QueryColumnNames.h"
+#include "QueryCatalogAccess.h"
 #include "QueryNameMap.h"
+#include "SQLMetaQuery.h"
+#include "CRqtSpecSelect.h"
+#include "SqlGenerationRun.h"
+#include "catalog/catfile/CatFile.h"
 #include "query/xtab/AtXtabQuery.h"
 
 namespace {
@@ -26,6 +32,16 @@ constexpr int kNumberDataType = 2;
 void DeleteSpecs(CObList& specs) {
     while (!specs.IsEmpty()) delete static_cast<DetailSpec*>(specs.RemoveHead());
 }
+
+// The catalog in use names a database of a kind other than the three whose
+// source text needs no marker preparation.
+BOOL CatalogHasOtherDatabaseCode() {
+    CatFile* pCatalog = GetOpenCatFile();
+    if (pCatalog == nullptr) return FALSE;
+    const CString code = pCatalog->GetDatabaseCode();
+    return code != "DB" && code != "PX" && code != "BT";
+}
+
 
 }  // namespace
 
@@ -126,4 +142,64 @@ ListMetaQuery* MetaQueryConverter::CrosstabToList(CrosstabMetaQuery& metaQuery, 
     }
     SortQueryColumns(pList->GetColumnList());
     return dynamic_cast<ListMetaQuery*>(BuildConverted(pList, pNames));
+}
+
+SQLMetaQuery* MetaQueryConverter::ListToSql(ListMetaQuery& metaQuery, WORD wKind) {
+    const BOOL bProcedure = wKind == SqlConversion::ProcedureCall;
+    AtQuery* pSource = metaQuery.GetReplacementQuery() != nullptr ? metaQuery.GetReplacementQuery()
+                                                                   : metaQuery.GetSourceQuery();
+    if (pSource == nullptr) return nullptr;
+    CString text;
+    text.GetBuffer(kSqlTextReserve);
+    text.ReleaseBuffer(0);
+    BOOL bOk = FALSE;
+    {
+        // A run of its own, in which prompts come out as markers, never as
+        // their values; the mode ends with the run, whatever happens.
+        SqlGenerationRun run;
+        run.SetParameterMarkerMode(TRUE);
+        const SqlGenerationScope scope(run);
+        if (bProcedure) {
+            text = "call ";
+            bOk = TRUE;
+        } else if (wKind != SqlConversion::SourceText) {
+            bOk = pSource->BuildSqlText(text);
+        } else {
+            bOk = pSource->GetSourceSqlText(text);
+            // Text another kind of database would have to process further
+            // is no statement to type in.
+            if (bOk && CatalogHasOtherDatabaseCode()) {
+                const WORD wLevel = pSource->GetQueryProcessingLevel();
+                if (wLevel != 0 && wLevel != 1) bOk = FALSE;
+            }
+        }
+    }
+    if (!bOk) return nullptr;
+    AtQuery* pWorking = AtQueryBuilder::Instance().BuildQuery(metaQuery);
+    AtQuery* pConverted = pWorking != nullptr ? pWorking->ConvertToClass(RUNTIME_CLASS(AtTypeInQuery)) : nullptr;
+    auto* pTypeIn = dynamic_cast<AtTypeInQuery*>(pConverted);
+    if (pTypeIn == nullptr) {
+        // Nothing to go on with: the list query keeps its columns.
+        if (pConverted != pWorking) delete pConverted;
+        return nullptr;
+    }
+    if (!text.IsEmpty()) {
+        pTypeIn->SetSqlText(text, TRUE);
+        pTypeIn->SetProcessingSwitch(wKind != SqlConversion::SourceText);
+    }
+    if (bProcedure) pTypeIn->SetProcedureCall(TRUE);
+    MetaQueryBuildRequest request;
+    request.pQuery = pTypeIn;
+    request.pDocument = m_pDocument;
+    request.pPromptCopyMap = &PromptCopyMap::Instance();
+    MetaQuery* pBuilt = MetaQueryBuilder::Instance().BuildMetaQuery(request);
+    auto* pResult = dynamic_cast<SQLMetaQuery*>(pBuilt);
+    if (pResult == nullptr) {
+        delete pBuilt;
+        delete pTypeIn;
+    } else {
+        pResult->SetReplacementQuery(pTypeIn);
+    }
+    pWorking->ResetExecutionState();
+    return pResult;
 }

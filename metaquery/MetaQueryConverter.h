@@ -18,6 +18,15 @@ class MetaQuery;
 class QueryColumnNames;
 class SQLMetaQuery;
 
+// What a list query made a typed-in one starts with: its own source text,
+// SQL generated afresh (any kind but 0 and 3), or the skeleton of a stored
+// procedure's call.
+namespace SqlConversion {
+constexpr WORD SourceText = 0;
+constexpr WORD Generated = 1;
+constexpr WORD ProcedureCall = 3;
+}  // namespace SqlConversion
+
 class AtQCol;
 class AtQuery;
 
@@ -35,6 +44,14 @@ public:
     // The crosstab's inner list query, with the crosstab's columns and
     // prompts, its columns sorted and none of them a detail column.
     ListMetaQuery* CrosstabToList(CrosstabMetaQuery& metaQuery, QueryColumnNames* pNames);
+
+    // A typed-in query made of the list query: its columns and prompts,
+    // the text the kind asks for (prompts in it as markers, never their
+    // values), the processing switch on unless the text is the source text,
+    // and for a procedure call "call " and the call's mark. Null (message
+    // 35349 for the caller) when no text was had; the list's meta-query is
+    // untouched then.
+    SQLMetaQuery* ListToSql(ListMetaQuery& metaQuery, WORD wKind);
 
     // The summary code (CellAggregate, CrosstabMetaQuery.h) of a cell
     // column: that of the aggregate its

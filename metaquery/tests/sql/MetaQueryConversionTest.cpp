@@ -1,7 +1,7 @@
 // Converting the query the query dialog edits from a list query into a
 // crosstab, on SQLite and PostgreSQL: the list query runs when it holds no
 // rows, and one that has none even then makes no crosstab.
-#include "SampleEngineFixture.h"
+#include "EngineQueryFixture.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ using namespace sqlq;
 
 namespace {
 
-class MetaQueryConversion : public SampleEngineQueryTest {
+class MetaQueryConversion : public EngineQueryTest {
 protected:
     void TearDown() override {
         // The dialog driver's part: the meta-query's working query and what
@@ -23,7 +23,7 @@ protected:
         if (m_pList) delete m_pList->GetReplacementQuery();
         m_pList.reset();
         DiscardedQueryColumns::Instance().DeleteAll();
-        SampleEngineQueryTest::TearDown();
+        EngineQueryTest::TearDown();
     }
 
     ListMetaQuery& Build() {
