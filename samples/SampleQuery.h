@@ -11,14 +11,17 @@
 // region's total). The year is a type-in prompt in the detail filter.
 #pragma once
 
+#include "AtPowerQuery.h"
+#include "ZelAppContext.h"
+#include "catalog/catfile/CatFile.h"
+#include "data/sql/SqlEnvironment.h"
+
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 class AtExpr;
-class AtPowerQuery;
-class AtQuery;
-class CatFile;
 
 // Rows as texts: numbers in decimal with a point, an empty text for a
 // missing value.
@@ -68,6 +71,29 @@ void PrintTable(const SampleTable& table, std::ostream& out);
 // between values. The file is written beside its final name and renamed
 // over it. FALSE when it could not be written.
 bool WriteTsv(const SampleTable& table, const std::string& path);
+
+// The query ready to run: the catalog opened as the one in use, the
+// program's SQL environment attached to the SQLite database it describes,
+// the query built and its prompts answered. Run runs it (again).
+class SampleQuerySession {
+public:
+    SampleQuerySession() = default;
+    SampleQuerySession(const SampleQuerySession&) = delete;
+    SampleQuerySession& operator=(const SampleQuerySession&) = delete;
+
+    // FALSE with the reason (and the step that failed) when a step fails.
+    bool Open(const std::string& catalogPath, const std::string& databasePath, std::string& step, std::string& why);
+    bool Build(const std::vector<std::string>& answers, std::string& step, std::string& why);
+    // Runs the query and fetches every row; FALSE with the query's errors.
+    bool Run(std::string& why);
+    AtPowerQuery& GetQuery() { return m_query; }
+
+private:
+    CatFile m_catalog;
+    std::unique_ptr<OpenCatalogScope> m_inUse;
+    SqlEnvironmentHandle m_env;
+    AtPowerQuery m_query;  // last: it goes before the catalog it refers to
+};
 
 struct SampleQueryResult {
     bool ok = false;        // the rows were fetched, written and equal the plain statement's

@@ -35,82 +35,84 @@ std::string ErrorsOf(AtQuery& query) {
     return text.empty() ? std::string("the run failed") : text;
 }
 
-// The program's SQL environment attached to the database, for the scope's
-// lifetime.
-class AttachedEnvironment {
-public:
-    bool Attach(const std::string& name, const std::string& path, std::string& why) {
-        m_env = GetSqlEnvironment();
-        if (m_env.IsEmpty()) {
-            why = "the SQL environment could not be made";
-            return false;
-        }
-        int nCode = 0;
-        const ConnectInfo definition(name.c_str(), path.c_str(), "LOCAL", kSqliteCode, "");
-        if (!m_env->Connect(nullptr, definition, nullptr, nullptr, &nCode)) {
-            why = "the database layer answered status " + std::to_string(nCode);
-            return false;
-        }
-        m_env->SetDatabaseAttached(TRUE);
-        return true;
-    }
-
-private:
-    SqlEnvironmentHandle m_env;
-};
-
 }  // namespace
+
+bool SampleQuerySession::Open(const std::string& catalogPath, const std::string& databasePath, std::string& step,
+                              std::string& why) {
+    step = "Opening the catalog";
+    if (m_catalog.Open(catalogPath.c_str(), CATFILE_MODE_SHARED_READ, TRUE) != CATFILE_OPEN_OK) {
+        why = m_catalog.GetOpenFailureText().GetString();
+        return false;
+    }
+    m_inUse = std::make_unique<OpenCatalogScope>(&m_catalog);
+    AtCatalogAdmin* pAdmin = m_catalog.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING);
+    if (m_catalog.GetRoot(CATFILE_LOAD_IF_MISSING) == nullptr || pAdmin == nullptr) {
+        why = "its contents could not be read";
+        return false;
+    }
+    // The creator of a new catalog has no password.
+    if (!pAdmin->HasActiveProfile()) pAdmin->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
+
+    step = "Attaching the database";
+    const AtDBase* pDatabase = m_catalog.GetRoot()->GetDatabase();
+    if (pDatabase == nullptr) {
+        why = "the catalog describes no database";
+        return false;
+    }
+    m_env = GetSqlEnvironment();
+    if (m_env.IsEmpty()) {
+        why = "the SQL environment could not be made";
+        return false;
+    }
+    int nCode = 0;
+    const std::string path = std::filesystem::absolute(databasePath).lexically_normal().string();
+    const ConnectInfo definition(pDatabase->GetName(), path.c_str(), "LOCAL", kSqliteCode, "");
+    if (!m_env->Connect(nullptr, definition, nullptr, nullptr, &nCode)) {
+        why = "the database layer answered status " + std::to_string(nCode);
+        return false;
+    }
+    m_env->SetDatabaseAttached(TRUE);
+    return true;
+}
+
+bool SampleQuerySession::Build(const std::vector<std::string>& answers, std::string& step, std::string& why) {
+    step = "Building the query";
+    if (!BuildRevenueQuery(m_catalog, m_query, why)) return false;
+    step = "Answering the prompts";
+    return AnswerQueryPrompts(m_query, answers, why);
+}
+
+bool SampleQuerySession::Run(std::string& why) {
+    m_query.Invalidate(FALSE);
+    if (m_query.Execute(FALSE, TRUE)) return true;
+    why = ErrorsOf(m_query);
+    return false;
+}
 
 SampleQueryResult RunSampleQuery(const std::string& catalogPath, const std::string& databasePath,
                                  const std::string& outputFolder, const std::vector<std::string>& answers,
                                  std::ostream& log) {
     SampleQueryResult result;
-    CatFile catalog;
-    if (catalog.Open(catalogPath.c_str(), CATFILE_MODE_SHARED_READ, TRUE) != CATFILE_OPEN_OK) {
-        Skip(log, "Opening the catalog", std::string(catalog.GetOpenFailureText().GetString()));
+    SampleQuerySession session;
+    std::string step, why;
+    if (!session.Open(catalogPath, databasePath, step, why)) {
+        Skip(log, step.c_str(), why);
         return result;
     }
-    OpenCatalogScope inUse(&catalog);
-    AtCatalogAdmin* pAdmin = catalog.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING);
-    if (catalog.GetRoot(CATFILE_LOAD_IF_MISSING) == nullptr || pAdmin == nullptr) {
-        Skip(log, "Opening the catalog", "its contents could not be read");
-        return result;
-    }
-    // The creator of a new catalog has no password.
-    if (!pAdmin->HasActiveProfile()) pAdmin->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
-
-    std::string why;
-    AtPowerQuery query;
-    if (!BuildRevenueQuery(catalog, query, why)) {
-        Skip(log, "Building the query", why);
-        return result;
-    }
-    log << "  Built the query: revenue by region and product line, with the prompt \"" << SAMPLE_YEAR_PROMPT
-        << "\"\n";
-    if (!AnswerQueryPrompts(query, answers, why)) {
-        Skip(log, "Answering the prompts", why);
+    if (!session.Build(answers, step, why)) {
+        Skip(log, step.c_str(), why);
         return result;
     }
     std::string answered;
     for (const std::string& answer : answers) answered += (answered.empty() ? "" : ", ") + answer;
+    log << "  Built the query: revenue by region and product line, with the prompt \"" << SAMPLE_YEAR_PROMPT
+        << "\"\n";
     log << "  Answered the prompts: " << answered << "\n";
-
-    const std::string dbPath = std::filesystem::absolute(databasePath).lexically_normal().string();
-    AttachedEnvironment database;
-    const AtDBase* pDatabase = catalog.GetRoot()->GetDatabase();
-    if (pDatabase == nullptr) {
-        Skip(log, "Running the query", "the catalog describes no database");
-        return result;
-    }
-    if (!database.Attach(static_cast<const char*>(pDatabase->GetName()), dbPath, why)) {
+    if (!session.Run(why)) {
         Skip(log, "Running the query", why);
         return result;
     }
-    if (!query.Execute(FALSE, TRUE)) {
-        Skip(log, "Running the query", ErrorsOf(query));
-        return result;
-    }
-    result.table = FetchedTable(query);
+    result.table = FetchedTable(session.GetQuery());
     log << "  Ran the query: " << result.table.rows.size() << " rows\n\n";
     PrintTable(result.table, log);
     log << "\n";
@@ -126,6 +128,7 @@ SampleQueryResult RunSampleQuery(const std::string& catalogPath, const std::stri
     // The check: the same rows from a plain statement over the same file.
     const int nYear = answers.empty() ? 0 : std::atoi(answers.front().c_str());
     SampleTable plain;
+    const std::string dbPath = std::filesystem::absolute(databasePath).lexically_normal().string();
     if (!PlainRevenueRows(dbPath, nYear, plain, why)) {
         Skip(log, "Checking the rows", why);
         return result;

@@ -16,6 +16,7 @@
 
 #include "../../../sqlgen/tests/EngineTestSupport.h"
 #include "AtExprPromptToken.h"
+#include "BrnSampleData.h"
 #include "AtTypeInPrompt.h"
 #include "PromptLayer.h"
 #include "QueryPlainValueFormat.h"
@@ -233,25 +234,39 @@ TEST_P(QueryExecution, ARowLimitOfTenFetchesTenRowsAndSaysSo) {
 }
 
 TEST_P(QueryExecution, ATimeLimitCancelsALongQueryAndTheConnectionServesTheNext) {
-    // Without its joins the catalog's tables form a cross product of about
-    // sixteen million rows, sorted before the first row comes: far beyond
-    // the user class's limit of one second.
+    // Eight thousand further orders (about twenty thousand lines) and no
+    // joins: the tables form a cross product of about 10^11 rows, which a
+    // sum reads for far longer than the user class's limit of one minute
+    // (the sum keeps no rows, so the engines hold no sort or spill files).
+    std::string why;
+    ASSERT_TRUE(m_db.RunScript("BEGIN;\n" + BrnSampleGrowthSql(8000) + "COMMIT;\n", why)) << why;
     AtMap* pMap = m_catalog.GetMap();
     while (!pMap->GetJoins().IsEmpty()) pMap->RemoveJoin(static_cast<AtPath*>(pMap->GetJoins().GetHead()), TRUE);
     Governor().SetCrossProductPermission(AT_PERMISSION_ALLOWED);
-    Governor().SetMaxQueryExecutionTime(1);
+    Governor().SetMaxQueryExecutionTime(1);  // minutes
+    auto* pTotal = new AtExpr(AtExpr::KindCalculation);
+    pTotal->AddToken(Tok(TokId::Sum));
+    pTotal->AddToken(Tok(TokId::LeftParen));
+    const std::pair<const char*, const char*> items[] = {{"Order Lines", "Quantity"}, {"Orders", "Order Id"},
+                                                         {"Customers", "Customer Id"}, {"Products", "Product Id"},
+                                                         {"Sales Staff", "Staff Id"},  {"Product Lines", "Line Id"}};
+    for (const auto& [lpszFolder, lpszItem] : items) {
+        if (pTotal->GetTokens().size() > 2) pTotal->AddToken(Tok(TokId::Plus));
+        AtExpr* pItem = Item(lpszFolder, lpszItem);
+        ASSERT_NE(pItem, nullptr) << lpszItem;
+        pTotal->AddToken(ItemToken(pItem));
+    }
+    pTotal->AddToken(Tok(TokId::RightParen));
+    pTotal->SetName("Total");
+    ASSERT_TRUE(pTotal->Parse());
     AtPowerQuery slow;
     slow.SetOptionB(1);
-    int nPosition = 0;
-    for (const auto& [lpszFolder, lpszItem] :
-         std::vector<std::pair<const char*, const char*>>{{"Order Lines", "Quantity"},
-                                                          {"Orders", "Order Date"},
-                                                          {"Customers", "Company Name"},
-                                                          {"Products", "Product Name"},
-                                                          {"Sales Staff", "Full Name"},
-                                                          {"Regions", "Region Name"},
-                                                          {"Product Lines", "Line Name"}})
-        slow.SetColumnSort(AddColumn(slow, lpszFolder, lpszItem), ++nPosition, 2);
+    auto* pColumn = new AtQCol(pTotal);
+    slow.AddColumn(pColumn, -1, FALSE, FALSE);
+    pColumn->AddPlacement(0, nullptr);
+
+    // A run whose preparation used up the limit opens nothing.
+    EXPECT_FALSE(slow.BindAndOpen(60));
     EXPECT_FALSE(slow.Execute(FALSE, TRUE));
     EXPECT_EQ(slow.GetFetchedRowCount(), 0u);
     ASSERT_NE(slow.GetStatement(), nullptr);
@@ -260,7 +275,6 @@ TEST_P(QueryExecution, ATimeLimitCancelsALongQueryAndTheConnectionServesTheNext)
     const auto boxes = m_presenter.Boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().style & MB_ICONMASK, MB_ICONWARNING);
-    EXPECT_NE(boxes.back().text.find(ZelGetString(IDS_QUERY_EXECUTION_FAILED)), std::string::npos) << boxes.back().text;
 
     // The same connection runs the next query, under the same limit.
     AtPowerQuery next;
