@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AtColumnRef.h"
 #include "AtExpr.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
@@ -11,7 +12,7 @@
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
 #include "ExprTokenEdits.h"
-#include "NotBuilt.h"
+#include "ColumnMaking.h"
 #include "query/xtab/AtXtabQuery.h"
 
 namespace {
@@ -48,9 +49,54 @@ std::vector<AtQCol*> AtXtabQueryBuilder::ItemsOf(const std::vector<LONG>& ids) c
     return items;
 }
 
+AtXtabQueryBuilder::Part AtXtabQueryBuilder::PartOf(const Column& column) const {
+    // A template edits the placeholders themselves: they are written as
+    // they stand.
+    if (IsTemplate()) return Part::Ordinary;
+    const ColumnInfoVisitor info(column);
+    if (info.IsPlaceHolderOption()) return Part::Option;
+    return info.IsPlaceHolder() || info.IsCalculation() ? Part::Expanded : Part::Ordinary;
+}
+
+std::vector<AtQCol*> AtXtabQueryBuilder::ExpansionOf(const Column& column) const {
+    const auto it = m_queryColumnsOfColumns.find(column);
+    return it != m_queryColumnsOfColumns.end() ? it->second : std::vector<AtQCol*>{};
+}
+
+std::vector<AtQCol*> AtXtabQueryBuilder::ContributionOf(LONG nId) const {
+    AtQCol* q = ItemOf(nId);
+    if (q == nullptr) return {};
+    const Column column = m_pMetaQuery->GetColumn(nId);
+    switch (PartOf(column)) {
+    case Part::Ordinary:
+        return {q};
+    case Part::Option:
+        return {};
+    case Part::Expanded:
+        return ExpansionOf(column);
+    }
+    return {};
+}
+
+std::vector<AtQCol*> AtXtabQueryBuilder::ContributionsOf(const std::vector<LONG>& ids) const {
+    std::vector<AtQCol*> items;
+    for (LONG nId : ids) {
+        const std::vector<AtQCol*> own = ContributionOf(nId);
+        items.insert(items.end(), own.begin(), own.end());
+    }
+    return items;
+}
+
+void AtXtabQueryBuilder::CollectBothColumnLists(CObList& list) const {
+    list.AddTail(&m_pQuery->GetColumnList());
+    list.AddTail(&m_pInner->GetColumnList());
+}
+
 void AtXtabQueryBuilder::Begin() {
     m_pInner = dynamic_cast<AtPowerQuery*>(m_pQuery->GetInnerQuery());
-    if (m_pInner == nullptr) ZEL_NOT_BUILT();
+    // A crosstab meta-query is only made from a crosstab with its inner
+    // query, so a crosstab without one is not the query it was made from.
+    if (m_pInner == nullptr) AfxThrowInvalidArgException();
     m_bRebuildQuery = m_pMetaQuery->GetRebuildFlag();
     MoveOwnedRootItems(*m_pInner);
     m_queryColumnsOfColumns.clear();
@@ -58,22 +104,172 @@ void AtXtabQueryBuilder::Begin() {
 }
 
 void AtXtabQueryBuilder::WriteColumns() {
-    // Every placed column must still be the query column the build paired
-    // it with: writing new columns, placeholders' expansions and new
-    // crosstab calculations into a crosstab is not built.
+    // The structured column steps write the data columns into the inner
+    // query; the crosstab's own steps follow.
+    WriteQueryColumns();
+    RebindAllExpressions();
+    ApplyQueuedItems();
+    RemoveStaleSummaries();
+    CheckCalculations();
+}
+
+std::vector<LONG> AtXtabQueryBuilder::EdgeAndCellIds() const {
     std::vector<LONG> ids(m_pMetaQuery->GetColumnItemIds());
     ids.insert(ids.end(), m_pMetaQuery->GetRowItemIds().begin(), m_pMetaQuery->GetRowItemIds().end());
     for (const auto& pCell : m_pMetaQuery->GetCells()) ids.push_back(pCell->column.GetId());
+    return ids;
+}
+
+void AtXtabQueryBuilder::VisitWritableColumns(ColumnVisitor& visitor) {
+    // Only the edges and cells make query columns: a crosstab has no place
+    // for any other new column, and its own calculations are added apart.
+    for (LONG nId : EdgeAndCellIds()) m_pMetaQuery->GetColumn(nId).Accept(visitor);
+}
+
+void AtXtabQueryBuilder::CollectNewItems(ReportQColVisitor& visitor) {
+    AddedQueryColumns& added = AddedQueryColumns::Instance();
+    added.RemoveAll();
+    const BOOL bTemplate = IsTemplate();
+    for (LONG nId : EdgeAndCellIds()) {
+        const Column column = m_pMetaQuery->GetColumn(nId);
+        const BOOL bHadItem = ItemOf(nId) != nullptr;
+        const Part part = PartOf(column);
+        if (bTemplate ? bHadItem : bHadItem && part == Part::Ordinary) continue;
+        std::vector<AtQCol*> made;
+        visitor.GetQueryColumnsOf(column, made);
+        for (AtQCol* pMade : made) {
+            if (pMade == nullptr) continue;
+            if (!bHadItem && ItemOf(nId) == nullptr) m_map.Register(nId, pMade);
+            // An option placeholder's columns are made only to be taken out
+            // again when the crosstab is finished.
+            if (part != Part::Option) added.Add(pMade);
+        }
+    }
+}
+
+void AtXtabQueryBuilder::RemoveQueuedItems(AtQuery& query) {
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    for (AtQCol* q : discarded.GetColumns()) {
+        const LONG nId = m_map.GetId(q);
+        if (nId < 0 || !m_pMetaQuery->HasColumn(nId) || !m_pMetaQuery->GetColumn(nId).IsCrosstabMember())
+            TakeOutOfQuery(query, q);
+    }
+    TakeOutDroppedCrosstabColumns();
+}
+
+void AtXtabQueryBuilder::TakeOutDroppedCrosstabColumns() {
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    for (AtQCol* q : QueryColumnsOf(m_pQuery->GetColumnList())) {
+        const LONG nId = m_map.GetId(q);
+        if (nId < 0 || !m_pMetaQuery->HasColumn(nId)) continue;
+        const Column column = m_pMetaQuery->GetColumn(nId);
+        if (!column.IsDropped() || column.IsNew()) continue;
+        m_map.Unregister(nId, q);
+        QueueDiscarded(discarded, q);
+        TakeOutOfQuery(*m_pQuery, q);
+    }
+}
+
+void AtXtabQueryBuilder::MarkUsedItems(const std::vector<LONG>& ids) {
+    // The query columns keep no mark word of their own: the columns in use
+    // are told by the list of new ones alone.
+    AddedQueryColumns& added = AddedQueryColumns::Instance();
+    for (LONG nId : ids)
+        if (AtQCol* q = ItemOf(nId); q != nullptr && !added.Contains(q)) added.Add(q);
+}
+
+BOOL AtXtabQueryBuilder::IsResolvable(const AtExpr* pExpr) const {
+    if (pExpr == nullptr) return FALSE;
+    for (const AtExprToken* pToken : pExpr->GetTokens()) {
+        if (const AtColumnRef* pRef = ColumnRefOfToken(pToken)) {
+            const LONG nId = pRef->GetColumnId();
+            if (!m_pMetaQuery->HasColumn(nId) || m_pMetaQuery->GetColumn(nId).IsDropped() || ItemOf(nId) == nullptr)
+                return FALSE;
+            continue;
+        }
+        const AtValue* pValue = ValueOfToken(pToken);
+        if (pValue == nullptr || pValue->GetValueKind() != AtValueKind::QueryColumnRef) continue;
+        const AtQCol* q = pValue->GetQueryColumn();
+        if (q == nullptr) return FALSE;
+        if (m_pQuery->GetColumnList().Find(const_cast<AtQCol*>(q)) != nullptr ||
+            m_pInner->GetColumnList().Find(const_cast<AtQCol*>(q)) != nullptr)
+            continue;
+        if (FindColumnWithObjectId(*m_pInner, q->GetObjectID()) == nullptr &&
+            FindColumnWithObjectId(*m_pQuery, q->GetObjectID()) == nullptr)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+AtExpr* AtXtabQueryBuilder::ReboundCopy(const Column& column) {
+    AtExpr* pCopy = CloneColumnExpression(column);
+    CObList both;
+    CollectBothColumnLists(both);
+    RebindExpression(pCopy, &both);
+    return pCopy;
+}
+
+void AtXtabQueryBuilder::CheckCalculations() {
+    m_calculationIds.clear();
+    std::vector<LONG> ids;
+    m_pMetaQuery->GetQueryColumnIds(ids);
     for (LONG nId : ids) {
         const Column column = m_pMetaQuery->GetColumn(nId);
-        if (ItemOf(nId) == nullptr || column.IsNew()) ZEL_NOT_BUILT();
+        if (!column.IsCrosstabCalculation()) continue;
+        if (column.IsNew() && !column.IsDropped()) {
+            m_calculationIds.push_back(nId);
+            continue;
+        }
+        BOOL bResolvable = IsResolvable(column.GetExpression());
+        if (bResolvable) {
+            AtExpr* pCopy = ReboundCopy(column);
+            bResolvable = IsResolvable(pCopy);
+            if (pCopy != nullptr) pCopy->Release();
+        }
+        if (!bResolvable) column.SetDropped(TRUE);
     }
-    std::vector<LONG> queryColumnIds;
-    m_pMetaQuery->GetQueryColumnIds(queryColumnIds);
-    for (LONG nId : queryColumnIds)
-        if (m_pMetaQuery->GetColumn(nId).IsCrosstabCalculation() && m_pMetaQuery->GetColumn(nId).IsNew())
-            ZEL_NOT_BUILT();
-    RemoveStaleSummaries();
+    // A calculation that lost what it refers to is not written: it leaves
+    // the crosstab now rather than with the next write.
+    TakeOutDroppedCrosstabColumns();
+}
+
+void AtXtabQueryBuilder::AddCalculations() {
+    AddedQueryColumns& added = AddedQueryColumns::Instance();
+    for (LONG nId : m_calculationIds) {
+        const Column column = m_pMetaQuery->GetColumn(nId);
+        column.SetNew(FALSE);
+        AtExpr* pCopy = ReboundCopy(column);
+        if (pCopy == nullptr || !IsResolvable(pCopy)) {
+            if (pCopy != nullptr) pCopy->Release();
+            column.SetDropped(TRUE);
+            continue;
+        }
+        const INT_PTR nBefore = m_pQuery->GetColumnList().GetCount();
+        m_pQuery->BindExpressionToColumn(pCopy, nullptr, -1, FALSE);
+        AtQCol* q = nullptr;
+        for (AtQCol* pColumn : QueryColumnsOf(m_pQuery->GetColumnList()))
+            if (pColumn->GetExpression() == pCopy) q = pColumn;
+        if (q == nullptr || m_pQuery->GetColumnList().GetCount() < nBefore) continue;
+        // A total over the whole crosstab belongs to no level.
+        if (pCopy->HasAggregateWithoutFor()) q->SetLevelMode(0, 0, TRUE);
+        // Later writes find the calculation through its query column.
+        m_map.Register(nId, q);
+        added.Add(q);
+    }
+    m_calculationIds.clear();
+}
+
+void AtXtabQueryBuilder::RemovePlaceholderItems(const Column& column) {
+    std::vector<AtQCol*> items = ExpansionOf(column);
+    if (items.empty())
+        if (AtQCol* q = ItemOf(column.GetId())) items.push_back(q);
+    // Those that never joined the inner query go to the driver to delete
+    // as well.
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    for (AtQCol* q : items) {
+        TakeOutOfQuery(*m_pInner, q);
+        if (q->GetQuery() == nullptr) QueueDiscarded(discarded, q);
+    }
 }
 
 const CrosstabCell* AtXtabQueryBuilder::FindSavedCell(const CrosstabCell& cell) const {
@@ -167,24 +363,32 @@ void AtXtabQueryBuilder::WriteFilters() {
 BOOL AtXtabQueryBuilder::GroupingNeedsRewrite() const {
     std::vector<LONG> edgeIds(m_pMetaQuery->GetColumnItemIds());
     edgeIds.insert(edgeIds.end(), m_pMetaQuery->GetRowItemIds().begin(), m_pMetaQuery->GetRowItemIds().end());
+    const BOOL bTemplate = IsTemplate();
+    // A placeholder's levels are those of its expansion, which this write
+    // made afresh.
+    if (!bTemplate)
+        for (LONG nId : edgeIds)
+            if (PartOf(m_pMetaQuery->GetColumn(nId)) != Part::Ordinary) return TRUE;
     std::vector<AtQCol*> levels;
     m_pInner->GetGroupColumnsByLevel(levels);
     if (levels.size() != edgeIds.size()) return TRUE;
     for (const AtQCol* q : levels)
         if (q == nullptr || q->GetGroupingKind() != QColGrouping::Grouped) return TRUE;
+    auto described = [bTemplate](const AtQCol* q) {
+        return !bTemplate && (q->IsDescribedColumn() || q->ExpressionRefersToDescribedColumn());
+    };
     int nLevel = 0;
     for (LONG nId : edgeIds) {
         const AtQCol* q = ItemOf(nId);
         if (q == nullptr) continue;
-        if (!IsTemplate() && (q->IsDescribedColumn() || q->ExpressionRefersToDescribedColumn())) return TRUE;
+        if (described(q)) return TRUE;
         ++nLevel;
-        if (q->GetLevel() != nLevel || levels[static_cast<size_t>(nLevel) - 1] != q) return TRUE;
+        if (q->GetLevel() != nLevel || std::find(levels.begin(), levels.end(), q) == levels.end()) return TRUE;
     }
     for (const auto& pCell : m_pMetaQuery->GetCells()) {
         const AtQCol* q = ItemOf(pCell->column.GetId());
         if (q == nullptr) continue;
-        if (!IsTemplate() && (q->IsDescribedColumn() || q->ExpressionRefersToDescribedColumn())) return TRUE;
-        if (q->GetLevel() != nLevel) return TRUE;
+        if (described(q) || q->GetLevel() != nLevel) return TRUE;
     }
     return FALSE;
 }
@@ -194,10 +398,10 @@ void AtXtabQueryBuilder::WriteGrouping() {
     AtPowerQuery& inner = *m_pInner;
     inner.TruncateGroupLevels(0);
     int nLevels = 0;
-    for (AtQCol* q : ItemsOf(m_pMetaQuery->GetColumnItemIds())) inner.GroupColumn(q, 0, TRUE), ++nLevels;
-    for (AtQCol* q : ItemsOf(m_pMetaQuery->GetRowItemIds())) inner.GroupColumn(q, 0, TRUE), ++nLevels;
+    for (const std::vector<LONG>* pIds : {&m_pMetaQuery->GetColumnItemIds(), &m_pMetaQuery->GetRowItemIds()})
+        for (AtQCol* q : ContributionsOf(*pIds)) inner.GroupColumn(q, 0, TRUE), ++nLevels;
     for (const auto& pCell : m_pMetaQuery->GetCells())
-        if (AtQCol* q = ItemOf(pCell->column.GetId())) inner.AssociateColumn(q, nLevels);
+        for (AtQCol* q : ContributionOf(pCell->column.GetId())) inner.AssociateColumn(q, nLevels);
     inner.NormalizeGrouping();
 }
 
@@ -232,10 +436,13 @@ void AtXtabQueryBuilder::WriteSortOrder() {
         if (q == nullptr) continue;
         const BOOL bRow = std::find(rows.begin(), rows.end(), nId) != rows.end();
         const BOOL bColumn = std::find(columns.begin(), columns.end(), nId) != columns.end();
-        if (nKind == 0)
-            SetItemSort(q, QColSort::None, 0, bRow, bColumn);
-        else
-            SetItemSort(q, nKind == 1 ? QColSort::Ascending : QColSort::Descending, nPosition++, bRow, bColumn);
+        const Column column = m_pMetaQuery->GetColumn(nId);
+        // A placeholder sorts the query columns of its expansion.
+        const std::vector<AtQCol*> items =
+            PartOf(column) == Part::Ordinary ? std::vector<AtQCol*>{q} : ExpansionOf(column);
+        const int nOrder = nKind == 0 ? QColSort::None : nKind == 1 ? QColSort::Ascending : QColSort::Descending;
+        const int nAt = nKind == 0 ? 0 : nPosition++;
+        for (AtQCol* pItem : items) SetItemSort(pItem, nOrder, nAt, bRow, bColumn);
     }
 }
 
@@ -255,23 +462,80 @@ BOOL AtXtabQueryBuilder::EdgesDiffer(const std::vector<AtQCol*>& rows, const std
     return bDiffer;
 }
 
+void AtXtabQueryBuilder::AdjustCellLevels(CrosstabCell& cell, size_t nRows, size_t nColumns) {
+    if (CellChanged(cell)) m_bRebuildQuery = TRUE;
+    if (IsTemplate()) return;
+    // One byte for every collected edge column, column edge first: an
+    // expanded item repeats its byte for each of its query columns, and the
+    // innermost byte written stays summarized.
+    std::vector<BYTE> bytes(nRows + nColumns, 0);
+    size_t nOld = 0;
+    size_t nWritten = 0;
+    BOOL bExpanded = FALSE;
+    auto pass = [&](const std::vector<LONG>& ids, int nTotal) {
+        const size_t nFirst = nWritten;
+        for (LONG nId : ids) {
+            const Column column = m_pMetaQuery->GetColumn(nId);
+            const Part part = PartOf(column);
+            if (part == Part::Option) continue;
+            BYTE value = nOld < cell.levels.size() ? cell.levels[nOld] : 0;
+            if (nWritten == nFirst && ids.size() == 1) value = static_cast<BYTE>(nTotal != 0 ? 1 : 0);
+            const size_t nTimes = part == Part::Expanded ? ExpansionOf(column).size() : 1;
+            if (part == Part::Expanded && nTimes > 0) bExpanded = TRUE;
+            for (size_t i = 0; i < nTimes && nWritten < bytes.size(); ++i) bytes[nWritten++] = value;
+            ++nOld;
+        }
+        if (bExpanded && nWritten > 0) bytes[nWritten - 1] = 1;
+    };
+    pass(m_pMetaQuery->GetColumnItemIds(), cell.columnTotal);
+    pass(m_pMetaQuery->GetRowItemIds(), cell.rowTotal);
+    if (!bExpanded) return;
+    cell.levels = bytes;
+    m_bRebuildQuery = TRUE;
+}
+
 void AtXtabQueryBuilder::Finish() {
-    const std::vector<AtQCol*> rows = ItemsOf(m_pMetaQuery->GetRowItemIds());
-    const std::vector<AtQCol*> columns = ItemsOf(m_pMetaQuery->GetColumnItemIds());
+    AtQueryStructuredBuilder::Finish();
+    const BOOL bTemplate = IsTemplate();
+    std::vector<AtQCol*> rows;
+    std::vector<AtQCol*> columns;
+    for (auto [pIds, pItems] : {std::pair{&m_pMetaQuery->GetRowItemIds(), &rows},
+                                std::pair{&m_pMetaQuery->GetColumnItemIds(), &columns}}) {
+        for (LONG nId : *pIds) {
+            if (!bTemplate && PartOf(m_pMetaQuery->GetColumn(nId)) == Part::Option) {
+                RemovePlaceholderItems(m_pMetaQuery->GetColumn(nId));
+                continue;
+            }
+            const std::vector<AtQCol*> own = ContributionOf(nId);
+            pItems->insert(pItems->end(), own.begin(), own.end());
+        }
+    }
     CObList cellSpecs;
     for (const auto& pCell : m_pMetaQuery->GetCells()) {
         AtQCol* q = ItemOf(pCell->column.GetId());
         if (q == nullptr) continue;
-        if (CellChanged(*pCell)) m_bRebuildQuery = TRUE;
-        AtQCol* pRelated = pCell->relatedColumn.IsNull() ? nullptr : ItemOf(pCell->relatedColumn.GetId());
-        cellSpecs.AddTail(new DetailSpec(q, pCell->levels, pCell->summaryAggregate, pCell->cellAggregate,
-                                         pCell->rowTotal != 0, !columns.empty() && pCell->columnTotal != 0,
-                                         pRelated, pCell->option));
+        const Part part = PartOf(pCell->column);
+        if (part == Part::Option) {
+            RemovePlaceholderItems(pCell->column);
+            continue;
+        }
+        AdjustCellLevels(*pCell, rows.size(), columns.size());
+        const BOOL bColumnTotal = !columns.empty() && pCell->columnTotal != 0;
+        if (part == Part::Ordinary) {
+            AtQCol* pRelated = pCell->relatedColumn.IsNull() ? nullptr : ItemOf(pCell->relatedColumn.GetId());
+            cellSpecs.AddTail(new DetailSpec(q, pCell->levels, pCell->summaryAggregate, pCell->cellAggregate,
+                                             pCell->rowTotal != 0, bColumnTotal, pRelated, pCell->option));
+            continue;
+        }
+        for (AtQCol* pItem : ExpansionOf(pCell->column))
+            cellSpecs.AddTail(new DetailSpec(pItem, pCell->levels, pCell->summaryAggregate, pCell->cellAggregate,
+                                             pCell->rowTotal != 0, bColumnTotal, nullptr, pCell->option));
     }
     AtXtabQuery& crosstab = *m_pQuery;
     if (EdgesDiffer(rows, columns, cellSpecs) || m_bRebuildQuery) {
         // The crosstab takes the new lists; its results go, so that its
-        // next run makes its columns from them.
+        // next run makes its columns from them (new calculations join the
+        // columns that run makes).
         m_bRebuildQuery = TRUE;
         crosstab.GetRowItems().RemoveAll();
         for (AtQCol* q : rows) crosstab.GetRowItems().AddTail(q);
@@ -283,6 +547,8 @@ void AtXtabQueryBuilder::Finish() {
         specs.AddTail(&cellSpecs);
         cellSpecs.RemoveAll();
         m_pMetaQuery->RefreshSavedCells();
+    } else if (!bTemplate) {
+        AddCalculations();
     }
     for (POSITION pos = cellSpecs.GetHeadPosition(); pos != nullptr;) delete cellSpecs.GetNext(pos);
     crosstab.ClearResultsAndInvalidate();

@@ -4,11 +4,13 @@
 // IDCANCEL. Without installed dialogs, opening one fails loudly.
 #pragma once
 
+#include "AtPromptHolder.h"
 #include "ZelMessageBox.h"
 #include "wintypes.h"
 
 class AtExprPromptToken;
 class AtNode;
+class AtQuery;
 class PromptDefinition;
 class PromptManager;
 
@@ -27,6 +29,11 @@ public:
     // The data-set file dialog: picks the source report and column of the
     // token's data-set prompt.
     virtual int ShowDataSetFileDialog(PromptManager& manager, AtExprPromptToken& token) = 0;
+    // The run-time prompt dialog over the prompts to ask of the query: its
+    // cells prepare first; a negative answer (a cell could not prepare)
+    // stops the run; IDOK when no cell needs the user or the user confirmed
+    // (each cell has written its prompt's answer), IDCANCEL otherwise.
+    virtual int AskRunPrompts(AtQuery& query, const AtPromptHolder::List& prompts) = 0;
 };
 
 // The installed dialogs; throws CNotSupportedException when there are none.

@@ -10,6 +10,7 @@
 #include "ExprTokenIds.h"
 #include "PromptBuilds.h"
 #include "PromptQueryRun.h"
+#include "PromptRunServices.h"
 #include "PromptQueryServices.h"
 #include "ZelAppContext.h"
 
@@ -90,6 +91,9 @@ void InstallPromptLayer() {
     // A run binds its markers with the values of this layer's prompts.
     static PromptQueryRun queryRun(GetQueryPromptRun());
     SetQueryPromptRun(&queryRun);
+    // Pick lists run their queries on the query's own road.
+    static PromptRunServices services;
+    SetPromptServices(&services);
     static ReportDataSetBuilder dataSets;
     SetDataSetSubqueryBuilder(&dataSets);
 }

@@ -7,7 +7,8 @@
 #pragma once
 
 // Registers the token classes, puts the prompt layer's expression
-// environment on top of the one installed and gives queries the prompt
-// layer's prompt lists (install it before queries are made or read).
-// Further calls do nothing.
+// environment on top of the one installed, gives queries the prompt layer's
+// prompt lists and their runs its collecting, asking and marker binding,
+// and installs the prompt services over the query run (install it before
+// queries are made or read). Further calls do nothing.
 void InstallPromptLayer();

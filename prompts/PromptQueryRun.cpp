@@ -1,8 +1,13 @@
 #include "PromptQueryRun.h"
 
+#include <memory>
+
 #include "AtPickListPrompt.h"
 #include "AtPrompt.h"
+#include "PromptManager.h"
 #include "PromptQueryServices.h"
+#include "QueryPromptAsking.h"
+#include "QueryPromptCollection.h"
 
 AtPrompt* FindMarkerPrompt(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt) {
     if (!promptName.IsEmpty()) {
@@ -52,4 +57,45 @@ void PromptQueryRun::SetOutputValue(AtQuery& query, const CString& promptName, I
 int PromptQueryRun::GetPromptDataType(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt) {
     const AtPrompt* pPrompt = FindMarkerPrompt(query, promptName, pMarkerPrompt);
     return pPrompt != nullptr ? pPrompt->GetDataType() : 0;
+}
+
+BOOL PromptQueryRun::CollectPrompts(AtQuery& query) {
+    AtPromptHolder::List collected;
+    return CollectQueryPrompts(query, collected);
+}
+
+BOOL PromptQueryRun::AskPrompts(AtQuery& query, BOOL bOnlyMissing, BOOL bAsNested, const char* lpszReportName) {
+    return AskQueryPrompts(query, bOnlyMissing, bAsNested, lpszReportName);
+}
+
+BOOL PromptQueryRun::HasParameterPrompts(AtQuery& query) {
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    return manager.HasParameterPrompts();
+}
+
+BOOL PromptQueryRun::SharesParameterPrompts(AtQuery& query, AtQuery& other) {
+    AtQueryPromptOwner owner(query);
+    AtQueryPromptOwner otherOwner(other);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    return manager.SharesParameters(otherOwner);
+}
+
+int PromptQueryRun::SyncWithQuery(AtQuery& query) {
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, TRUE);
+    return manager.SyncWithQuery();
+}
+
+void PromptQueryRun::PropagateRowToParameters(AtQuery& query, DWORD dwRow, const std::vector<AtQuery*>& others) {
+    std::vector<std::unique_ptr<AtQueryPromptOwner>> owners;
+    std::vector<IPromptQuery*> linked;
+    for (AtQuery* other : others) {
+        if (other == nullptr) continue;
+        owners.push_back(std::make_unique<AtQueryPromptOwner>(*other));
+        linked.push_back(owners.back().get());
+    }
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    if (manager.FindLinkedQueries(linked)) manager.PropagateParameterValues(QueryFetchedRow(dwRow));
 }

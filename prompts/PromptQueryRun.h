@@ -1,8 +1,10 @@
-// What a query's run asks of the prompt layer about the prompts behind the
-// parameter markers of its prepared statement: the value and declared type
-// each marker is bound with, the data type of a marker's prompt, and the
-// values that output parameters give back. The rest of a run's prompt work
-// (collecting and asking) goes to the services installed before.
+// What a query's run asks of the prompt layer: collecting the prompts its
+// expressions use and asking them (QueryPromptCollection.h,
+// QueryPromptAsking.h); the value and declared type each parameter marker
+// of the prepared statement is bound with, the data type of a marker's
+// prompt and the values that output parameters give back; and the
+// parameter prompts that tie the queries of one report together. Typed
+// SQL's prompt tokens go to the services installed before.
 #pragma once
 
 #include "QueryPromptRun.h"
@@ -13,10 +15,8 @@ class PromptQueryRun : public IQueryPromptRun {
 public:
     explicit PromptQueryRun(IQueryPromptRun& next) : m_next(next) {}
 
-    BOOL CollectPrompts(AtQuery& query) override { return m_next.CollectPrompts(query); }
-    BOOL AskPrompts(AtQuery& query, BOOL bOnlyMissing, BOOL bAsNested, const char* lpszReportName) override {
-        return m_next.AskPrompts(query, bOnlyMissing, bAsNested, lpszReportName);
-    }
+    BOOL CollectPrompts(AtQuery& query) override;
+    BOOL AskPrompts(AtQuery& query, BOOL bOnlyMissing, BOOL bAsNested, const char* lpszReportName) override;
     // The query's prompt of that name, else the marker's own prompt: a pick
     // list that takes several values binds its first selected value, any
     // other prompt its answer.
@@ -30,14 +30,10 @@ public:
     AtExprToken* MakePromptToken(AtQuery& query, const CString& name) override {
         return m_next.MakePromptToken(query, name);
     }
-    BOOL HasParameterPrompts(AtQuery& query) override { return m_next.HasParameterPrompts(query); }
-    BOOL SharesParameterPrompts(AtQuery& query, AtQuery& other) override {
-        return m_next.SharesParameterPrompts(query, other);
-    }
-    int SyncWithQuery(AtQuery& query) override { return m_next.SyncWithQuery(query); }
-    void PropagateRowToParameters(AtQuery& query, DWORD dwRow, const std::vector<AtQuery*>& others) override {
-        m_next.PropagateRowToParameters(query, dwRow, others);
-    }
+    BOOL HasParameterPrompts(AtQuery& query) override;
+    BOOL SharesParameterPrompts(AtQuery& query, AtQuery& other) override;
+    int SyncWithQuery(AtQuery& query) override;
+    void PropagateRowToParameters(AtQuery& query, DWORD dwRow, const std::vector<AtQuery*>& others) override;
     void AddDataSetPromptsOfExpressions(AtQuery& query) override { m_next.AddDataSetPromptsOfExpressions(query); }
 
 private:

@@ -7,8 +7,11 @@
 #include "AtQuery.h"
 #include "NotBuilt.h"
 #include "PromptManager.h"
+#include "PromptRunServices.h"
+#include "QueryPromptCollection.h"
 #include "QueryReferenceScope.h"
 #include "StringUtils.h"
+#include "data/sql/SqlQuery.h"
 
 namespace {
 
@@ -53,15 +56,23 @@ private:
     mutable std::vector<std::unique_ptr<AtPromptHolder>> m_holders;
 };
 
-// A query column whose values come from fetched rows (the execution road).
+// The index of a row of the query's run; a row of anything else is a
+// programming error.
+DWORD RowIndexOf(const IPromptRow& row) {
+    const auto* fetched = dynamic_cast<const QueryFetchedRow*>(&row);
+    if (fetched == nullptr) AfxThrowInvalidArgException();
+    return fetched->GetIndex();
+}
+
+// A query column whose values come from the fetched rows of its run.
 class QueryColumnOfRows : public IPromptQueryColumn {
 public:
     explicit QueryColumnOfRows(AtQCol& column) : m_column(column) {}
     int GetDataType() const override { return m_column.GetDataType(); }
-    // Not built yet: the values of fetched rows (query execution).
-    BOOL IsNull(const IPromptRow&) const override { ZEL_NOT_BUILT(); }
-    // Not built yet: the values of fetched rows (query execution).
-    CString FormatSqlValue(const IPromptRow&) const override { ZEL_NOT_BUILT(); }
+    BOOL IsNull(const IPromptRow& row) const override { return m_column.IsNull(RowIndexOf(row)); }
+    CString FormatSqlValue(const IPromptRow& row) const override {
+        return SqlLiteralValueText(m_column, RowIndexOf(row));
+    }
 
 private:
     AtQCol& m_column;
@@ -91,6 +102,20 @@ void QueryPromptHolderList::RemoveDuplicateNames() {
 AtPromptHolder::List* PromptHoldersOf(AtQuery& query) {
     auto* list = dynamic_cast<QueryPromptHolderList*>(&query.GetPromptList());
     return list != nullptr ? &list->GetList() : nullptr;
+}
+
+QueryPromptMap* PromptMapOf(AtQuery& query) {
+    auto* list = dynamic_cast<QueryPromptHolderList*>(&query.GetPromptList());
+    return list != nullptr ? &list->GetPromptMap() : nullptr;
+}
+
+void PromptQueryServices::ClearPromptMap(AtQuery& query) {
+    if (QueryPromptMap* map = PromptMapOf(query)) map->RemoveAll();
+}
+
+const IExprPromptHolderMap* PromptQueryServices::GetPromptMap(AtQuery& query) {
+    QueryPromptMap* map = PromptMapOf(query);
+    return map != nullptr && !map->IsEmpty() ? map : nullptr;
 }
 
 void PromptQueryServices::RemoveUnusedPrompts(AtQuery& query) {
@@ -177,10 +202,7 @@ BOOL AtQueryPromptOwner::CollectPromptExpressions(std::vector<AtExpr*>* expressi
     return !found.empty();
 }
 
-BOOL AtQueryPromptOwner::CollectPrompts(AtPromptHolder::List& prompts) {
-    CollectTokenPrompts(PromptExpressionsOf(m_query), prompts);
-    return TRUE;
-}
+BOOL AtQueryPromptOwner::CollectPrompts(AtPromptHolder::List& prompts) { return CollectQueryPrompts(m_query, prompts); }
 
 void AtQueryPromptOwner::ReplacePrompts(const PromptExchange& exchange) {
     ExchangeMap map(exchange);
@@ -200,8 +222,11 @@ IPromptQueryColumn* AtQueryPromptOwner::FindColumnByObjectId(const ObjectID& id)
     return m_columns.back().get();
 }
 
-// Not built yet: the parameters of the prepared statement (query execution).
-int AtQueryPromptOwner::GetParameterVariableCount() { ZEL_NOT_BUILT(); }
+int AtQueryPromptOwner::GetParameterVariableCount() {
+    SqlQuery* statement = m_query.GetStatement();
+    if (statement == nullptr || !statement->IsRequestActive()) return 0;
+    return statement->GetRequest().GetParmVarCount();
+}
 
 void AtQueryPromptOwner::SetPrepared(BOOL prepared) { m_query.SetPrepared(prepared); }
 

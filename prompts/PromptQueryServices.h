@@ -8,10 +8,12 @@
 #include "AtPromptHolder.h"
 #include "PromptOwners.h"
 #include "QueryPromptList.h"
+#include "QueryPromptMap.h"
 
 class AtQuery;
 
-// A query's prompt holders.
+// A query's prompt holders, and its map of the catalog prompts they hold
+// copies of.
 class QueryPromptHolderList : public IQueryPromptList {
 public:
     void Serialize(MFCArchive& ar) override { m_list.Serialize(ar); }
@@ -20,14 +22,19 @@ public:
     void RemoveDuplicateNames() override;
     void RemoveAll() override { m_list.RemoveAll(); }
     AtPromptHolder::List& GetList() { return m_list; }
+    QueryPromptMap& GetPromptMap() { return m_map; }
 
 private:
+    // Declared first, so that it still watches while the holders go.
+    QueryPromptMap m_map;
     AtPromptHolder::List m_list;
 };
 
 // The prompt holders of a query; null for a query made before the prompt
 // layer was installed (whose list holds nothing).
 AtPromptHolder::List* PromptHoldersOf(AtQuery& query);
+// The query's prompt map; null as for PromptHoldersOf.
+QueryPromptMap* PromptMapOf(AtQuery& query);
 
 // The query model's services of the prompt layer. The drill-through filter
 // services are the drill-through layer's: they go to the services that
@@ -41,9 +48,8 @@ public:
     void RemoveUnusedPrompts(AtQuery& query) override;
     // Every holder of source goes to target under a name unique there.
     void MovePrompts(AtQuery& source, AtQuery& target) override;
-    // The prompt layer records no replacements of its own per query: they
-    // are applied to the query's tokens when they are made.
-    void ClearPromptMap(AtQuery& query) override { (void)query; }
+    // Forgets which catalog prompts the query's copies replaced.
+    void ClearPromptMap(AtQuery& query) override;
     void GiveDrillValuesToPrompts(AtQuery& query, CObject* filter) override {
         m_next.GiveDrillValuesToPrompts(query, filter);
     }
@@ -58,10 +64,21 @@ public:
     }
     // A prompt that the query's expressions use has no value.
     BOOL HasUnansweredPrompt(AtQuery& query) override;
-    const IExprPromptHolderMap* GetPromptMap(AtQuery& query) override { return m_next.GetPromptMap(query); }
+    // The query's prompt map; null while it is empty.
+    const IExprPromptHolderMap* GetPromptMap(AtQuery& query) override;
 
 private:
     IQueryPromptServices& m_next;
+};
+
+// A fetched row of a query's run, by its index.
+class QueryFetchedRow : public IPromptRow {
+public:
+    explicit QueryFetchedRow(DWORD dwRow) : m_dwRow(dwRow) {}
+    DWORD GetIndex() const { return m_dwRow; }
+
+private:
+    DWORD m_dwRow;
 };
 
 // An AtQuery as the prompt manager sees it.

@@ -20,6 +20,19 @@ BOOL AtQuery::AskPrompts(BOOL bOnlyMissing, BOOL bAsNested, const char* lpszRepo
     return GetQueryPromptRun().AskPrompts(*this, bOnlyMissing, bAsNested, lpszReportName);
 }
 
+BOOL AnswerQueryPrompts(AtQuery& query, const std::vector<CString>& answers) {
+    CStringList list;
+    for (const CString& answer : answers) list.AddTail(answer);
+    POSITION cursor = list.GetHeadPosition();
+    // The answers live only for this asking step.
+    struct Detach {
+        AtQuery& query;
+        ~Detach() { query.AttachPromptAnswers(nullptr, nullptr); }
+    } detach{query};
+    query.AttachPromptAnswers(&list, &cursor);
+    return query.AskPrompts(FALSE, FALSE, nullptr);
+}
+
 void AtQuery::RefreshLocalSnapshots() {
     CObList tables;
     GetTables(tables);

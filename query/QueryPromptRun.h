@@ -5,11 +5,10 @@
 // SQL, and the parameter prompts that tie the queries of one report
 // together.
 //
-// The prompt layer sits above the query model; the query-prompt layer
-// (query/prompting) installs the real services at start-up
-// (SetQueryPromptRun). Until then a query has no prompts: nothing is
-// collected or asked, no marker has a value, and typed SQL holds no prompt
-// references.
+// The prompt layer sits above the query model and installs the real
+// services at start-up (InstallPromptLayer calls SetQueryPromptRun). Until
+// then a query has no prompts: nothing is collected or asked, no marker has
+// a value, and typed SQL holds no prompt references.
 #pragma once
 
 #include "CString.h"
@@ -77,6 +76,15 @@ public:
     // expressions join its prompt list.
     virtual void AddDataSetPromptsOfExpressions(AtQuery& query) = 0;
 };
+
+// Answers the query's prompts with texts given in code, the way answers
+// given on a command line are: one text per prompt the query asks, in the
+// order the query collects them (filters, then columns), the values of a
+// pick list that takes several separated by ","; a prompt without a text
+// keeps what it had. The texts are not kept. TRUE when the run may go on.
+// Without a user, a query whose pick lists lead back to their own report
+// raises the prompt layer's answer error.
+BOOL AnswerQueryPrompts(AtQuery& query, const std::vector<CString>& answers);
 
 // The installed services; the built-in ones (no prompts) when none is
 // installed.

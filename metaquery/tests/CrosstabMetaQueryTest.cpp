@@ -559,10 +559,180 @@ TEST_F(CrosstabWriteBack, TheWorkingCopyTakesTheEditsAndLeavesTheSourceAlone) {
     EXPECT_EQ(InnerLevels(), (std::vector<int>{1, 2, 3, 3}));
 }
 
-TEST_F(CrosstabWriteBack, ANewEdgeItemIsNotWrittenYet) {
+TEST_F(CrosstabWriteBack, ANewRowItemJoinsTheInnerQueryAtTheInnermostLevel) {
     CrosstabMetaQuery& mq = Build();
-    mq.AddRowItem(DataCol("Street", kText), -1);
-    EXPECT_THROW(Write(), ZelNotBuiltException);
+    const Column street = DataCol("Street", kText);
+    mq.AddRowItem(street, -1);
+    mq.StoreCellLevelFlags();
+    AtXtabQueryBuilder& writer = Write();
+    AtQCol* pStreet = ColumnMap::Instance().GetItem(street.GetId());
+    ASSERT_NE(pStreet, nullptr);
+    EXPECT_EQ(pStreet->GetQuery(), m_pInner);
+    EXPECT_NE(m_pInner->GetColumnList().Find(pStreet), nullptr);
+    EXPECT_TRUE(writer.IsRebuilding());
+    // Year, Region, City, Street; the cell follows to the new innermost level.
+    EXPECT_EQ(pStreet->GetLevel(), 4);
+    EXPECT_EQ(InnerLevels(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(QueryColumnsOf(m_crosstab.GetRowItems()), (std::vector<AtQCol*>{m_pRegion, m_pCity, pStreet}));
+    const auto* pSpec = static_cast<const DetailSpec*>(m_crosstab.GetCellSpecs().GetHead());
+    EXPECT_EQ(pSpec->GetColumn(), m_pAmount);
+    EXPECT_EQ(pSpec->GetLevels().size(), 4U);
+    // Written once, the new column is an ordinary one: a second write adds
+    // nothing.
+    const INT_PTR nColumns = m_pInner->GetColumnList().GetCount();
+    EXPECT_FALSE(Write().IsRebuilding());
+    EXPECT_EQ(m_pInner->GetColumnList().GetCount(), nColumns);
+}
+
+TEST_F(CrosstabWriteBack, ANewCellIsAssociatedWithTheInnermostLevelAndSpecified) {
+    CrosstabMetaQuery& mq = Build();
+    const Column units = DataCol("Units");
+    ASSERT_TRUE(mq.AddCell(units));
+    mq.StoreCellLevelFlags();
+    EXPECT_TRUE(Write().IsRebuilding());
+    AtQCol* pUnits = ColumnMap::Instance().GetItem(units.GetId());
+    ASSERT_NE(pUnits, nullptr);
+    EXPECT_EQ(pUnits->GetQuery(), m_pInner);
+    EXPECT_EQ(pUnits->GetGroupingKind(), QColGrouping::Associated);
+    EXPECT_EQ(pUnits->GetLevel(), 3);
+    ASSERT_EQ(m_crosstab.GetCellSpecs().GetCount(), 2);
+    EXPECT_EQ(static_cast<const DetailSpec*>(m_crosstab.GetCellSpecs().GetTail())->GetColumn(), pUnits);
+}
+
+// A crosstab calculation the user adds on the crosstab page: a + b over the
+// crosstab's own columns.
+Column CrosstabCalculation(CrosstabMetaQuery& mq, const Column& a, const Column& b, const char* lpszName) {
+    const Column column(Calc(lpszName, {ColTok(a), new AtExprOperatorPlus, ColTok(b)}), "", FALSE);
+    column.SetCrosstabCalculation(TRUE);
+    column.SetNew(TRUE);
+    mq.AddQueryColumn(column, nullptr);
+    return column;
+}
+
+TEST_F(CrosstabWriteBack, ANewCrosstabCalculationBecomesACrosstabColumnOverItsColumns) {
+    CrosstabMetaQuery& mq = Build();
+    const Column year = mq.GetColumn(IdOf(m_pYearX));
+    const Column edgeSum = mq.GetColumn(IdOf(m_pEdgeSum));
+    const Column calc = CrosstabCalculation(mq, year, edgeSum, "Year and total");
+    const INT_PTR nInner = m_pInner->GetColumnList().GetCount();
+    EXPECT_FALSE(Write().IsRebuilding());
+    AtQCol* pCalc = ColumnMap::Instance().GetItem(calc.GetId());
+    ASSERT_NE(pCalc, nullptr);
+    EXPECT_EQ(pCalc->GetQuery(), &m_crosstab);
+    EXPECT_EQ(m_crosstab.GetColumnList().GetTail(), pCalc);
+    EXPECT_EQ(m_pInner->GetColumnList().GetCount(), nInner);
+    std::vector<AtQCol*> refs;
+    for (const AtExprToken* pToken : pCalc->GetExpression()->GetTokens())
+        if (AtQCol* q = QueryColumnOfToken(pToken)) refs.push_back(q);
+    EXPECT_EQ(refs, (std::vector<AtQCol*>{m_pYearX, m_pEdgeSum}));
+    EXPECT_FALSE(calc.IsNew());
+    EXPECT_FALSE(calc.IsDropped());
+    // Written once, it stays one column.
+    const INT_PTR nCrosstab = m_crosstab.GetColumnList().GetCount();
+    Write();
+    EXPECT_EQ(m_crosstab.GetColumnList().GetCount(), nCrosstab);
+}
+
+TEST_F(CrosstabWriteBack, ACrosstabCalculationThatLosesItsColumnIsDroppedAndTakenOut) {
+    CrosstabMetaQuery& mq = Build();
+    const Column year = mq.GetColumn(IdOf(m_pYearX));
+    const Column edgeSum = mq.GetColumn(IdOf(m_pEdgeSum));
+    const Column calc = CrosstabCalculation(mq, year, edgeSum, "Year and total");
+    Write();
+    AtQCol* pCalc = ColumnMap::Instance().GetItem(calc.GetId());
+    ASSERT_NE(pCalc, nullptr);
+    // The whole-edge total goes with the column total; the calculation over
+    // it can no longer be had.
+    mq.GetCells()[0]->columnTotal = 0;
+    Write();
+    EXPECT_TRUE(calc.IsDropped());
+    EXPECT_FALSE(CrosstabHas(pCalc));
+    EXPECT_FALSE(CrosstabHas(m_pEdgeSum));
+    EXPECT_EQ(ColumnMap::Instance().GetItem(calc.GetId()), nullptr);
+}
+
+TEST_F(CrosstabWriteBack, ANewCalculationOverADroppedColumnIsNotWritten) {
+    CrosstabMetaQuery& mq = Build();
+    const Column year = mq.GetColumn(IdOf(m_pYearX));
+    const Column gone = DataCol("Gone");
+    mq.AddPlainColumn(gone);
+    gone.SetDropped(TRUE);
+    const Column calc = CrosstabCalculation(mq, year, gone, "Broken");
+    const INT_PTR nCrosstab = m_crosstab.GetColumnList().GetCount();
+    Write();
+    EXPECT_TRUE(calc.IsDropped());
+    EXPECT_EQ(ColumnMap::Instance().GetItem(calc.GetId()), nullptr);
+    EXPECT_EQ(m_crosstab.GetColumnList().GetCount(), nCrosstab);
+}
+
+// A crosstab of Amount by Year (columns) and a placeholder for the row
+// columns (rows): the inner query groups Year and the placeholder's
+// described template column, with Amount associated at level 2.
+class CrosstabPlaceholderWriteBack : public CrosstabWriteBack {
+protected:
+    CrosstabPlaceholderWriteBack() {
+        m_pInner2 = new AtPowerQuery;
+        m_pYear2 = AddColumn(*m_pInner2, ItemExpr("Year"));
+        m_pTemplate = new AtQCol(0, "REGION", "Which regions?");
+        m_pTemplate->SetMultiValued(TRUE);
+        m_pInner2->AddColumn(m_pTemplate, -1, FALSE, FALSE);
+        m_pAmount2 = AddColumn(*m_pInner2, ItemExpr("Amount"));
+        m_pYear2->SetLevelMode(QColGrouping::Grouped, 1, FALSE);
+        m_pTemplate->SetLevelMode(QColGrouping::Grouped, 2, FALSE);
+        m_pAmount2->SetLevelMode(QColGrouping::Associated, 2, FALSE);
+        m_crosstab2.AttachInnerQuery(m_pInner2);
+        m_crosstab2.GetRowItems().AddTail(m_pTemplate);
+        m_crosstab2.GetColumnItems().AddTail(m_pYear2);
+        m_crosstab2.GetCellSpecs().AddTail(
+            new DetailSpec(m_pAmount2, {0, 1}, CellAggregate::Sum, CellAggregate::Sum, TRUE, FALSE, nullptr, 0));
+    }
+    ~CrosstabPlaceholderWriteBack() override { m_pMetaQuery2.reset(); }
+
+    CrosstabMetaQuery& Build2() { return BuildInto(m_pMetaQuery2, m_crosstab2); }
+    AtXtabQueryBuilder& Write2() {
+        AtQueryBuilder::Instance().ApplyMetaQuery(&m_crosstab2, *m_pMetaQuery2, ColumnMap::Instance());
+        return *dynamic_cast<AtXtabQueryBuilder*>(MetaQuerySession::Current().GetHeldWriter());
+    }
+
+    AtXtabQuery m_crosstab2;
+    AtPowerQuery* m_pInner2;
+    AtQCol* m_pYear2;
+    AtQCol* m_pTemplate;
+    AtQCol* m_pAmount2;
+    std::unique_ptr<CrosstabMetaQuery> m_pMetaQuery2;
+};
+
+TEST_F(CrosstabPlaceholderWriteBack, ABoundPlaceholderOnAnEdgeExpandsIntoItsColumnsLevelsAndSummaries) {
+    CrosstabMetaQuery& mq = Build2();
+    const Column placeHolder = mq.GetColumn(ColumnMap::Instance().GetId(m_pTemplate));
+    ASSERT_TRUE(ColumnInfoVisitor(placeHolder).IsPlaceHolder());
+    ASSERT_EQ(mq.GetRowItemIds(), (std::vector<LONG>{placeHolder.GetId()}));
+    ASSERT_TRUE(placeHolder.Bind(DataCol("Region", kText)));
+    ASSERT_TRUE(placeHolder.Bind(DataCol("City", kText)));
+
+    AtXtabQueryBuilder& writer = Write2();
+    EXPECT_TRUE(writer.IsRebuilding());
+    // The template column leaves the inner query; the two bound columns take
+    // its place as the second and third levels, under the template.
+    EXPECT_EQ(m_pTemplate->GetQuery(), nullptr);
+    const std::vector<AtQCol*> rows = QueryColumnsOf(m_crosstab2.GetRowItems());
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0]->GetName(), "Region");
+    EXPECT_EQ(rows[1]->GetName(), "City");
+    for (AtQCol* q : rows) {
+        EXPECT_EQ(q->GetQuery(), m_pInner2);
+        EXPECT_EQ(q->GetTemplateColumn(), m_pTemplate);
+    }
+    EXPECT_EQ(m_pYear2->GetLevel(), 1);
+    EXPECT_EQ(rows[0]->GetLevel(), 2);
+    EXPECT_EQ(rows[1]->GetLevel(), 3);
+    EXPECT_EQ(m_pAmount2->GetLevel(), 3);
+    // One level byte for each expansion, the innermost summarized; the cell
+    // keeps them.
+    const auto* pSpec = static_cast<const DetailSpec*>(m_crosstab2.GetCellSpecs().GetHead());
+    EXPECT_EQ(pSpec->GetColumn(), m_pAmount2);
+    EXPECT_EQ(pSpec->GetLevels(), (std::vector<BYTE>{0, 1, 1}));
+    EXPECT_EQ(mq.GetCells()[0]->levels, (std::vector<BYTE>{0, 1, 1}));
 }
 
 }  // namespace

@@ -263,8 +263,13 @@ public:
         ++m_opened;
         return IDCANCEL;
     }
+    int AskRunPrompts(AtQuery&, const AtPromptHolder::List& prompts) override {
+        ++m_opened;
+        return m_runPrompts ? m_runPrompts(prompts) : IDCANCEL;
+    }
 
     std::function<int(PromptManager&, int)> m_management;
+    std::function<int(const AtPromptHolder::List&)> m_runPrompts;
     std::function<int(PromptManager&, PromptDefinition&, BOOL)> m_definition;
     int m_opened = 0;
     WORD m_lastMask = 0;
