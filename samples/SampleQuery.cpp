@@ -12,9 +12,12 @@
 #include "AtTypeInPrompt.h"
 #include "ExprTokenIds.h"
 #include "PromptManager.h"
-#include "PromptQueryServices.h"
+#include "PromptErrors.h"
+#include "QueryPromptCollection.h"
+#include "QueryPromptRun.h"
 #include "QueryPlainValueFormat.h"
 #include "ZelAtomicFile.h"
+#include "ZelSupport.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtFolder.h"
 #include "data/memory/TableBuffer.h"
@@ -204,26 +207,31 @@ bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) 
                                 Tok(TokId::RightParen), Tok(TokId::Equal), new AtExprPromptToken(year)},
                                why);
     if (pFilter == nullptr) return false;
+    // The run collects the prompt from the filter and asks it.
     query.SetDetailFilter(pFilter, TRUE);
-    AtQueryPromptOwner owner(query);
-    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
-    manager.AddPrompt(year);
     return true;
 }
 
-bool AnswerQueryPrompts(AtQuery& query, const std::vector<std::string>& answers, std::string& why) {
-    AtQueryPromptOwner owner(query);
-    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
-    CStringList texts;
-    for (const std::string& answer : answers) texts.AddTail(CString(answer.c_str()));
-    POSITION position = texts.GetHeadPosition();
-    manager.ApplyAnswerList(manager.GetPromptHolders(), texts, position);
-    AtPromptHolder::List& holders = manager.GetPromptHolders();
-    for (POSITION pos = holders.GetHeadPosition(); pos != nullptr;) {
-        const AtPrompt* pPrompt = holders.GetNext(pos)->Get();
+bool AnswerSampleQuery(AtQuery& query, const std::vector<std::string>& answers, std::string& why) {
+    std::vector<CString> texts;
+    for (const std::string& answer : answers) texts.emplace_back(answer.c_str());
+    try {
+        if (!AnswerQueryPrompts(query, texts)) {
+            why = "the query's prompts could not be answered";
+            return false;
+        }
+    } catch (PromptAnswerError& e) {
+        why = static_cast<const char*>(ZelGetString(e.GetCode()));
+        return false;
+    }
+    // An answer that is no value of its prompt's type is refused here, so
+    // that the run does not start with it.
+    AtPromptHolder::List prompts;
+    CollectQueryPrompts(query, prompts);
+    for (POSITION pos = prompts.GetHeadPosition(); pos != nullptr;) {
+        const AtPrompt* pPrompt = prompts.GetNext(pos)->Get();
         if (pPrompt == nullptr) continue;
-        if (!pPrompt->HasValue() ||
-            !IsValidPromptValueText(pPrompt->GetValueText(), pPrompt->GetDataType())) {
+        if (!pPrompt->HasValue() || !IsValidPromptValueText(pPrompt->GetValueText(), pPrompt->GetDataType())) {
             why = std::string("the prompt ") + static_cast<const char*>(pPrompt->GetName()) + " has no valid answer";
             return false;
         }

@@ -44,10 +44,11 @@ AtExpr* FindSampleItem(CatFile& catalog, const char* lpszFolder, const char* lps
 // parse.
 bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why);
 
-// Answers the query's prompts from a list of answers, in the query's order
-// of prompts, as a batch run does; FALSE with the reason when a prompt is
-// left without a valid answer.
-bool AnswerQueryPrompts(AtQuery& query, const std::vector<std::string>& answers, std::string& why);
+// Answers the query's prompts with texts, one per prompt in the order the
+// query collects them, as a batch run does (through the query's asking
+// step); FALSE with the reason when a prompt is left without a valid value
+// of its type.
+bool AnswerSampleQuery(AtQuery& query, const std::vector<std::string>& answers, std::string& why);
 
 // The query's fetched rows, by its report columns, headed by their names.
 SampleTable FetchedTable(AtQuery& query);

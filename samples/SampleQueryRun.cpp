@@ -79,7 +79,7 @@ bool SampleQuerySession::Build(const std::vector<std::string>& answers, std::str
     step = "Building the query";
     if (!BuildRevenueQuery(m_catalog, m_query, why)) return false;
     step = "Answering the prompts";
-    return AnswerQueryPrompts(m_query, answers, why);
+    return AnswerSampleQuery(m_query, answers, why);
 }
 
 bool SampleQuerySession::Run(std::string& why) {

@@ -1,6 +1,6 @@
 // The main job's query (samples/SampleQuery.h) run end to end on SQLite and
 // on PostgreSQL: built from the sample catalog's items, its order-year
-// prompt answered through the prompt manager and bound to the statement's
+// prompt answered through the query's asking step and bound to the statement's
 // marker, the rows fetched and read through the query's columns. They equal
 // a plain grouped statement over the same data on the same engine, and on
 // PostgreSQL also the plain statement's rows on SQLite.
@@ -97,7 +97,7 @@ TEST_P(SampleRevenueQuery, RowsEqualThePlainGroupedStatement) {
     AtPowerQuery query;
     std::string why;
     ASSERT_TRUE(BuildRevenueQuery(m_catalog, query, why)) << why;
-    ASSERT_TRUE(AnswerQueryPrompts(query, {"2021"}, why)) << why;
+    ASSERT_TRUE(AnswerSampleQuery(query, {"2021"}, why)) << why;
     ASSERT_TRUE(query.Execute(FALSE, TRUE)) << Errors(query) << "\n" << Sql(query);
     // The answer travels as the value of the statement's one marker.
     EXPECT_EQ(query.GetStatementMarkers().size(), 1u);
@@ -116,11 +116,11 @@ TEST_P(SampleRevenueQuery, RowsEqualThePlainGroupedStatement) {
 
     // Another answer, another year's rows; an answer that is no year is
     // refused before anything runs.
-    ASSERT_TRUE(AnswerQueryPrompts(query, {"2020"}, why)) << why;
+    ASSERT_TRUE(AnswerSampleQuery(query, {"2020"}, why)) << why;
     query.Invalidate(FALSE);
     ASSERT_TRUE(query.Execute(FALSE, TRUE)) << Errors(query);
     EXPECT_TRUE(Same(FetchedTable(query).rows, m_oracle.Rows(PlainRevenueSql(2020))));
-    EXPECT_FALSE(AnswerQueryPrompts(query, {"1 or 1=1"}, why));
+    EXPECT_FALSE(AnswerSampleQuery(query, {"1 or 1=1"}, why));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleRevenueQuery, ::testing::Values("SQLite", "PostgreSQL"),
