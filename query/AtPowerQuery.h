@@ -113,6 +113,18 @@ public:
         (void)pColumn;
         return FALSE;
     }
+    // Crosstab queries: takes the columns the crosstab snapshot generated
+    // (see AtXtabQuery). A list query never owns a crosstab snapshot, so it
+    // takes none.
+    virtual BOOL RebuildColumns(const CObList& rows, const CObList& columnItems, const CObList& cells,
+                                CObList& newColumns, const CObList& extraColumns) {
+        (void)rows;
+        (void)columnItems;
+        (void)cells;
+        (void)newColumns;
+        (void)extraColumns;
+        return FALSE;
+    }
     // Every column, extra column and extra expression, and both filters,
     // validated for the error list; answers whether no catalog-sync and no
     // denied-column error is listed afterwards.

@@ -603,11 +603,13 @@ BOOL AtQCol::IsDetailColumn() {
 }
 
 BOOL AtQCol::IsOutsideXtabCell(const AtQuery* pQuery) const {
-    return pQuery != nullptr && pQuery->IsXtabQuery() && m_nLevel != 0 && m_pAssociated != this;
+    // No associated column means the column stands for itself.
+    return pQuery != nullptr && pQuery->IsXtabQuery() && m_nLevel != 0 && m_pAssociated != nullptr &&
+           m_pAssociated != this;
 }
 
 BOOL AtQCol::IsXtabCellOfListQuery(const AtQuery* pQuery) const {
-    if (pQuery == nullptr || !pQuery->IsXtabQuery() || m_pAssociated == this) return FALSE;
+    if (pQuery == nullptr || !pQuery->IsXtabQuery() || m_pAssociated == nullptr || m_pAssociated == this) return FALSE;
     const auto* pPower = dynamic_cast<const AtPowerQuery*>(pQuery);
     const AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
     return pInner != nullptr && pInner->IsPowerQuery();

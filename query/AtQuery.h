@@ -399,6 +399,10 @@ public:
     // Execute as a nested query (errors go to the outermost query).
     BOOL ExecuteNested(BOOL bFirstRowOnly, BOOL bShowRowCount);
     BOOL ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount);
+    // Makes the local result the query reads before its own statement runs:
+    // a crosstab builds its pivot, a query over a snapshot source fills it.
+    // TRUE when the result is there.
+    virtual BOOL Run(BOOL bFirstRowOnly, BOOL bShowRowCount);
     BOOL CheckRunState(int& rnState);
     BOOL IsRunNeeded();
     BOOL IsResultCurrent();
@@ -483,6 +487,16 @@ public:
     // (this query keeps its columns then). The caller replaces and deletes
     // the old query.
     AtQuery* ConvertToClass(const CRuntimeClass* pClass);
+    // Divides a list query's columns among the edges of a crosstab
+    // (AtQueryXtabSplit.cpp): the selected columns (grouped where needed)
+    // and then the more list become the row items, or, with none selected,
+    // the query's deepest group (else its first group, else its last
+    // character column); the cell columns are the detail columns and those
+    // associated with the row level (one is made when there is none) and
+    // become the marked columns; the column items are the remaining groups,
+    // by level. Columns are grouped, ungrouped and associated on the way.
+    BOOL SplitForCrosstab(const CObList& selected, const CObList& more, CObList& cellColumns, CObList& columnItems,
+                          CObList& rowItems);
 
     // ---- SQL generation (AtQuerySqlGeneration.cpp) -------------------------------------
     // The text shown for the query: the source text, or for a query whose

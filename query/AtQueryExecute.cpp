@@ -167,8 +167,10 @@ BOOL AtQuery::CheckEnvironment() {
     if (pStatement == nullptr) return FALSE;
     IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(GetSnapshotTable());
     // Not built yet: queries whose results are remote snapshots or named
-    // local snapshots (the data layer's snapshots).
-    if (HasRemoteSnapshot() || (pSnapshot != nullptr && !pSnapshot->GetSnapshotName().IsEmpty())) ZEL_NOT_BUILT();
+    // local snapshots (the data layer's snapshots). A crosstab's snapshot
+    // is named after its temporary file; the crosstab reads it like a table.
+    if (HasRemoteSnapshot() || (!IsXtabQuery() && pSnapshot != nullptr && !pSnapshot->GetSnapshotName().IsEmpty()))
+        ZEL_NOT_BUILT();
     pStatement->UseConnection("", "", "", "");
     if (env->IsDatabaseAttached()) return TRUE;
     const int nKind = GetDataSourceKind();
@@ -243,6 +245,14 @@ BOOL AtQuery::ExecuteNested(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     return Execute(bFirstRowOnly, bShowRowCount);
 }
 
+BOOL AtQuery::Run(BOOL bFirstRowOnly, BOOL bShowRowCount) {
+    (void)bFirstRowOnly;
+    (void)bShowRowCount;
+    // Not built yet: a run that fills a snapshot source (the data layer's
+    // snapshots); the crosstab query has its own.
+    ZEL_NOT_BUILT();
+}
+
 BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     ExecutionAudit audit(*this);
     int nState = RunNeeded;
@@ -260,9 +270,24 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     DWORD dwStart = NowSeconds();
     if (!HasRemoteSnapshot() || m_lastRunTime.GetTime() == 0) m_lastRunTime = CTime::GetCurrentTime();
 
-    // Not built yet: runs that fill or read snapshot sources, and crosstab
-    // runs (the data layer's snapshots and the crosstab query).
-    if ((UsesSnapshotSource() || IsXtabQuery() || HasRemoteSnapshot()) && !IsSnapshotCurrent()) ZEL_NOT_BUILT();
+    // A crosstab builds its local result first, then reads it through its
+    // own statement. A crosstab whose inner query fetched nothing keeps no
+    // result.
+    if (IsXtabQuery() && !IsSnapshotCurrent()) {
+        if (!Run(bFirstRowOnly, bShowRowCount)) {
+            const auto* pPower = dynamic_cast<const AtPowerQuery*>(this);
+            const AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
+            if (pInner == nullptr || pInner->GetFetchedRowCount() == 0) {
+                ClearResult();
+                ResetExecutionState();
+            }
+            return FALSE;
+        }
+    } else if ((UsesSnapshotSource() || HasRemoteSnapshot()) && !IsSnapshotCurrent()) {
+        // Not built yet: runs that fill or read snapshot sources (the data
+        // layer's snapshots).
+        ZEL_NOT_BUILT();
+    }
 
     const BOOL bPrepared = Prepare(nState);
     if (!bPrepared || nState == NothingToDo) {

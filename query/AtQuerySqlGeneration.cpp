@@ -14,11 +14,13 @@
 #include "CRqtSpecSelect.h"
 #include "CTransformationMgr.h"
 #include "Exceptions.h"
+#include "ExprEnvironment.h"
 #include "QueryCatalogAccess.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
 #include "QuerySqlLog.h"
 #include "QuerySqlText.h"
+#include "SqlGenerationErrors.h"
 #include "SqlGenerationRun.h"
 #include "SqlGroupAnalyzer.h"
 #include "TransformerSupport.h"
@@ -27,6 +29,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtTable.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
 
@@ -351,16 +354,27 @@ void AtQuery::BuildSqlGroupColumns(CObList& list) {
             if (CExpr* pNode = pColumn->BuildSqlExpression()) list.AddTail(pNode);
 }
 
+// A crosstab reads its pivot from local tables: the grouping of its
+// subtotals joins them through their first column, the number of the
+// crosstab row.
 CRqtSpecTable* AtQuery::MakeSqlTableEntry(CObject* pTable) {
-    (void)pTable;
-    // The crosstab query's snapshot table as a FROM entry (local results).
-    ZEL_NOT_BUILT();
+    // Not built yet: the FROM entries of other queries' snapshot sources.
+    if (!IsXtabQuery()) ZEL_NOT_BUILT();
+    auto* pSnapshot = dynamic_cast<AtTable*>(pTable);
+    if (pSnapshot == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn);
+    return pSnapshot->CreateRequestSpecNode();
 }
 
 CExpr* AtQuery::MakeSqlFirstColumnReference(CObject* pTable) {
-    (void)pTable;
-    // The first column of a crosstab snapshot table (local results).
-    ZEL_NOT_BUILT();
+    // Not built yet: the first columns of other queries' snapshot sources.
+    if (!IsXtabQuery()) ZEL_NOT_BUILT();
+    auto* pSnapshot = dynamic_cast<AtTable*>(pTable);
+    auto* pFirst = pSnapshot != nullptr && !pSnapshot->GetChildList().IsEmpty()
+                       ? dynamic_cast<AtMeta*>(pSnapshot->GetChildList().GetHead())
+                       : nullptr;
+    CExpr* pNode = pFirst != nullptr ? GetExprEnvironment().CreateColumnNode(pFirst) : nullptr;
+    if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn, "XtabSnapShotRowID");
+    return pNode;
 }
 
 CRqtSpecJoin* AtQuery::BuildSqlJoinList(const CObList& tables) {

@@ -1,7 +1,14 @@
 #include "data/snapshot/AtXtabSnapshotTable.h"
 
+#include "AtExpr.h"
+#include "AtExprReferenceTokens.h"
+#include "AtExprStructuralTokens.h"
+#include "AtExprTokenFactory.h"
+#include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "ExprEnvironment.h"
+#include "ExprTokenIds.h"
 #include "ArchiveMode.h"
 #include "BrnTypes.h"
 #include "Cloning.h"
@@ -92,6 +99,47 @@ AtQCol* CloneOutputColumn(AtQCol& source) {
     return pClone;
 }
 
+// Expression data type of numbers.
+constexpr int kNumberType = 2;
+
+// aggregate ( detail cell ) for row-edge columns of the detail table.
+AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, AtSnapShotColumn& detailCell,
+                               const CObList& detailRowColumns) {
+    AtExprToken* pAggregate = pSpec != nullptr ? pSpec->CreateAggregateToken() : nullptr;
+    if (pAggregate == nullptr || pSpec->GetAggregateKind() == XtabAggregate::Percentage) {
+        delete pAggregate;
+        pAggregate = CreateExprToken(column.GetDataType() == kNumberType ? TokId::Sum : TokId::Count);
+    }
+    auto* pExpr = new AtExpr(AtExpr::KindCalculation);
+    pExpr->SetName(column.GetName());
+    pExpr->AddToken(pAggregate);
+    pExpr->AddToken(new AtExprLeftParenthesis);
+    pExpr->AddToken(new AtExprAtColumnMeta(&detailCell));
+    pExpr->AddToken(new AtExprRightParenthesis);
+    if (!detailRowColumns.IsEmpty()) {
+        pExpr->AddToken(new AtExprBreakFor);
+        for (POSITION pos = detailRowColumns.GetHeadPosition(); pos != nullptr;) {
+            if (pos != detailRowColumns.GetHeadPosition()) pExpr->AddToken(new AtExprComma);
+            // A group of the for list is a value: the column's expression.
+            auto* pRow = static_cast<AtSnapShotColumn*>(detailRowColumns.GetNext(pos));
+            pExpr->AddToken(new AtExprAtValue(new AtExpr(pRow, nullptr, pRow->GetName(), 0)));
+        }
+    }
+    pExpr->Parse();
+    return pExpr;
+}
+
+// A reference to another column of the crosstab query.
+AtExprToken* ColumnReference(AtQCol* pColumn) {
+    return new AtExprAtValue(GetExprEnvironment().CreateQueryColumnReference(pColumn));
+}
+
+BOOL HasNoEdges(const AtQCol& column) {
+    CObList keys;
+    column.GetKeyColumns(keys);
+    return keys.IsEmpty();
+}
+
 }  // namespace
 
 // ---- the pivot of one build ---------------------------------------------------------------
@@ -129,6 +177,7 @@ struct AtXtabSnapshotTable::Pivot {
     std::vector<std::vector<RowRecord>> groups;
     std::vector<Output> outputs;
     std::vector<AtQCol*> candidates;
+    CObList extras;  // the extra output columns
     XtabNameFormat nameFormat;
 
     Pivot(AtQuery& query, const CObList& rowEdges, const CObList& columnEdges, const CObList& cellSpecs)
@@ -230,6 +279,7 @@ struct AtXtabSnapshotTable::Pivot {
                 continue;
             AtQCol* pClone = CloneOutputColumn(*pExtra);
             pClone->SetLevelMode(QColGrouping::Grouped, inner.GetMaxGroupLevel(), FALSE);
+            extras.AddTail(pClone);
             Add(list, Output(pClone, pExtra), TRUE);
         }
         std::vector<const TypedValue*> path;
@@ -343,6 +393,7 @@ AtXtabSnapshotTable::~AtXtabSnapshotTable() {
 }
 
 void AtXtabSnapshotTable::DeleteOutputColumns() {
+    m_extraOutputColumns.RemoveAll();
     m_mainColumns.RemoveAll();
     m_detailColumns.RemoveAll();
     for (POSITION pos = m_outputColumns.GetHeadPosition(); pos != nullptr;) delete m_outputColumns.GetNext(pos);
@@ -385,6 +436,7 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
             return FALSE;
         }
         pivot.GenerateColumns(m_outputColumns);
+        m_extraOutputColumns.AddTail(&pivot.extras);
         for (POSITION pos = m_outputColumns.GetHeadPosition(); pos != nullptr;) {
             auto* pColumn = static_cast<AtQCol*>(m_outputColumns.GetNext(pos));
             const BOOL bSubtotal = (pColumn->GetFlags() & kSubtotalBit) != 0;
@@ -495,10 +547,118 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
     return TRUE;
 }
 
-BOOL AtXtabSnapshotTable::HandOutputColumnsToOwner(const CObList&, const CObList&, const CObList&) {
-    // Rebinding the output columns to the snapshot columns and the crosstab
-    // query's rebuild of its column list come with the crosstab query.
-    ZEL_NOT_BUILT();
+BOOL AtXtabSnapshotTable::HandOutputColumnsToOwner(const CObList& rowEdges, const CObList& columnEdges,
+                                                   const CObList& cellSpecs) {
+    auto* pOwner = dynamic_cast<AtPowerQuery*>(GetOwnerQuery());
+    if (pOwner == nullptr) return FALSE;
+    SetCorrelationNumber(1);
+    // The column edges' levels are no levels of the crosstab: the levels
+    // below them move up.
+    auto crosstabLevel = [&](int nLevel) {
+        int nBelow = 0;
+        for (POSITION pos = columnEdges.GetHeadPosition(); pos != nullptr;)
+            if (static_cast<const AtQCol*>(columnEdges.GetNext(pos))->GetLevel() < nLevel) ++nBelow;
+        return std::max(0, nLevel - nBelow);
+    };
+    int nRunning = 0;
+    CObList subtotals;
+    for (POSITION pos = m_outputColumns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(m_outputColumns.GetNext(pos));
+        if ((pColumn->GetFlags() & kSubtotalBit) != 0) {
+            subtotals.AddTail(pColumn);
+            continue;
+        }
+        AtSnapShotColumn* pStored = FindColumnById(pColumn->GetObjectID());
+        if (pStored == nullptr) return FALSE;
+        pColumn->SetExpression(new AtExpr(pStored, nullptr, pColumn->GetName(), 0), TRUE);
+        if (pColumn->GetFlags() != 0) {
+            // A cell: one value per row of the crosstab.
+            pColumn->SetLevelMode(QColGrouping::Associated, nRunning, FALSE);
+        } else if (pColumn->GetGroupingKind() != QColGrouping::Detail) {
+            const int nLevel = crosstabLevel(pColumn->GetLevel());
+            pColumn->SetLevelMode(pColumn->GetGroupingKind(), nLevel, FALSE);
+            if (pColumn->GetGroupingKind() == QColGrouping::Grouped) nRunning = std::max(nRunning, nLevel);
+        }
+    }
+    // Subtotals sum the detail table's cells up over each crosstab row.
+    if (!subtotals.IsEmpty()) {
+        if (!m_pDetailTable) return FALSE;
+        CObList rowColumns;
+        for (POSITION pos = m_detailColumns.GetHeadPosition(); pos != nullptr;) {
+            auto* pColumn = static_cast<AtQCol*>(m_detailColumns.GetNext(pos));
+            if (pColumn->GetGroupingKind() != QColGrouping::Grouped) continue;
+            AtSnapShotColumn* pStored = m_pDetailTable->FindColumnById(pColumn->GetObjectID());
+            if (pStored == nullptr) return FALSE;
+            rowColumns.AddTail(pStored);
+        }
+        for (POSITION pos = subtotals.GetHeadPosition(); pos != nullptr;) {
+            auto* pColumn = static_cast<AtQCol*>(subtotals.GetNext(pos));
+            AtSnapShotColumn* pStored = m_pDetailTable->FindColumnById(pColumn->GetObjectID());
+            if (pStored == nullptr) return FALSE;
+            const DetailSpec* pSpec = FindSpec(cellSpecs, pColumn->GetAssociatedColumn());
+            pColumn->SetExpression(MakeSubtotalExpression(*pColumn, pSpec, *pStored, rowColumns), TRUE);
+            pColumn->SetLevelMode(QColGrouping::Associated, nRunning, FALSE);
+        }
+    }
+    BuildRatioColumns(cellSpecs);
+    pOwner->Invalidate(TRUE);
+    if (!pOwner->RebuildColumns(rowEdges, columnEdges, cellSpecs, m_outputColumns, m_extraOutputColumns)) return FALSE;
+    // The crosstab query owns the columns now.
+    m_outputColumns.RemoveAll();
+    m_extraOutputColumns.RemoveAll();
+    m_mainColumns.RemoveAll();
+    m_detailColumns.RemoveAll();
+    return TRUE;
+}
+
+void AtXtabSnapshotTable::BuildRatioColumns(const CObList& cellSpecs) {
+    for (POSITION pos = m_outputColumns.GetHeadPosition(); pos != nullptr;) {
+        auto* pCell = static_cast<AtQCol*>(m_outputColumns.GetNext(pos));
+        const BYTE level = pCell->GetFlags();
+        const DetailSpec* pSpec = level != 0 ? FindSpec(cellSpecs, pCell->GetAssociatedColumn()) : nullptr;
+        if (pSpec == nullptr || pCell->GetExpression() == nullptr) continue;
+        const BOOL bSubtotal = (level & kSubtotalBit) != 0;
+        const int nCode = pSpec->GetTotalFunction();
+        const int nRatioKind = bSubtotal ? pSpec->GetAggregateKind() : nCode;
+        if (nRatioKind < 6 || nRatioKind > 11) continue;
+        // The base: the cell itself, else the grand total of its
+        // specification.
+        AtQCol* pBase = nullptr;
+        if (nCode == 7 || nCode == 10) {
+            pBase = pCell;
+        } else {
+            const BYTE wanted = static_cast<BYTE>(bSubtotal ? level : level + kSubtotalBase);
+            for (POSITION at = m_outputColumns.GetHeadPosition(); pBase == nullptr && at != nullptr;) {
+                auto* pOther = static_cast<AtQCol*>(m_outputColumns.GetNext(at));
+                if (pOther->GetFlags() == wanted && HasNoEdges(*pOther)) pBase = pOther;
+            }
+        }
+        if (pBase == nullptr) continue;
+        auto* pRatio = new AtExpr(AtExpr::KindCalculation);
+        pRatio->SetName(pCell->GetName());
+        pRatio->AddToken(new AtExprLeftParenthesis);
+        pRatio->AppendTokenCopies(pCell->GetExpression()->GetTokens());
+        pRatio->AddToken(new AtExprRightParenthesis);
+        pRatio->AddToken(CreateExprToken(TokId::Divide));
+        pRatio->AddToken(new AtExprLeftParenthesis);
+        const BOOL bOverReport = nCode != 6 && nCode != 9;
+        if (bOverReport) {
+            pRatio->AddToken(CreateExprToken(TokId::Sum));
+            pRatio->AddToken(new AtExprLeftParenthesis);
+        }
+        if (pBase == pCell)
+            pRatio->AppendTokenCopies(pCell->GetExpression()->GetTokens());
+        else
+            pRatio->AddToken(ColumnReference(pBase));
+        if (bOverReport) {
+            pRatio->AddToken(new AtExprRightParenthesis);
+            pRatio->AddToken(new AtExprBreakFor);
+            pRatio->AddToken(CreateExprToken(TokId::Report));
+        }
+        pRatio->AddToken(new AtExprRightParenthesis);
+        pRatio->Parse();
+        pCell->SetExpression(pRatio, TRUE);
+    }
 }
 
 // ---- edge tests ---------------------------------------------------------------------------

@@ -57,7 +57,11 @@ private:
     BOOL HandOutputColumnsToOwner(const CObList& rowEdges, const CObList& columnEdges, const CObList& cellSpecs);
 
     std::unique_ptr<AtLocalSnapShotTable> m_pDetailTable;
+    // The expressions of the ratio cells: the cell over its base.
+    void BuildRatioColumns(const CObList& cellSpecs);
+
     CObList m_outputColumns;  // owned
+    CObList m_extraOutputColumns;  // not owned: the extra ones among them
     CObList m_mainColumns;    // not owned: output columns and the row id
     CObList m_detailColumns;  // not owned: output columns and the row id
     AtQCol* m_pRowIdColumn = nullptr;  // owned

@@ -13,7 +13,12 @@ DWORD GetFetchedRowCount(AtQuery&) { ZEL_NOT_BUILT(); }
 BOOL FetchFirstRow(AtQuery&) { ZEL_NOT_BUILT(); }
 BOOL FetchNextRow(AtQuery&, DWORD, BOOL) { ZEL_NOT_BUILT(); }
 DWORD GetFetchBatchSize(AtQuery&) { ZEL_NOT_BUILT(); }
-BOOL PrepareLocalCrosstab(AtQuery&) { ZEL_NOT_BUILT(); }
+// The pivot reads the inner rows from the row buffer: every row is fetched
+// before it starts. FALSE when the user stopped the fetch.
+BOOL PrepareLocalCrosstab(AtQuery& query) {
+    DWORD dwLast = 0;
+    return query.FetchAllRows(dwLast);
+}
 const BYTE* GetValue(const AtQCol& column, DWORD dwRow, BOOL& rbNull) {
     return column.GetValuePointer(dwRow, rbNull, CTableBuffer::kRead);
 }

@@ -2,6 +2,7 @@
 
 #include "data/snapshot/AtLocalSnapShotTable.h"
 #include "data/snapshot/AtRemoteSnapShotTable.h"
+#include "data/snapshot/AtXtabSnapshotTable.h"
 #include "data/snapfile/SourceNameIndex.h"
 
 #include "AtPowerQuery.h"
@@ -31,8 +32,7 @@ public:
                                          query.GetOverflowTableCount(), names, connection);
     }
 
-    // Not built yet: the crosstab snapshot.
-    CObject* CreateXtabSnapshot() override { ZEL_NOT_BUILT(); }
+    CObject* CreateXtabSnapshot() override { return new AtXtabSnapshotTable; }
 };
 
 }  // namespace

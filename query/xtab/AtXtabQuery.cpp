@@ -145,7 +145,8 @@ BOOL AtXtabQuery::HasCrosstabChanged(AtXtabQuery& crosstab, const CObList& rows,
     for (POSITION pos = rows.GetHeadPosition(), at = crosstab.m_rowItems.GetHeadPosition();
          !bRowsChanged && pos != nullptr && at != nullptr;) {
         const auto* pRow = static_cast<const AtQCol*>(rows.GetNext(pos));
-        bRowsChanged = pRow->GetAssociatedColumn() != crosstab.m_rowItems.GetNext(at);
+        const AtQCol* pInner = pRow->GetAssociatedColumn() != nullptr ? pRow->GetAssociatedColumn() : pRow;
+        bRowsChanged = pInner != crosstab.m_rowItems.GetNext(at);
     }
     BOOL bChanged = bRowsChanged || columnItems.GetCount() != crosstab.m_columnItems.GetCount();
     for (POSITION pos = columnItems.GetHeadPosition(), at = crosstab.m_columnItems.GetHeadPosition();

@@ -205,6 +205,46 @@ TEST(XtabQueryTest, WhatTheNewColumnsCannotGiveIsAnError) {
     EXPECT_EQ(ErrorCodes(crosstab.query), (std::vector<int>{307, 308, 310, 311}));
 }
 
+// A value read straight from the database, which a crosstab cannot read:
+// it is no snapshot column and cannot be found among other columns.
+class DatabaseValue : public AtValue {
+public:
+    DatabaseValue() {
+        SetDataType(2);
+        SetName("Sales");
+    }
+    BOOL ContainsAggregate() const override { return FALSE; }
+    BOOL IsSingleOperand() const override { return FALSE; }
+    BOOL RebindToColumns(CObList*, AtQuery*) override { return FALSE; }
+    BOOL CanRebindTo(CObList*, CStringList* pMissing) override {
+        if (pMissing != nullptr) pMissing->AddTail("Sales");
+        return FALSE;
+    }
+    BOOL UsesDatabaseColumn() const override { return TRUE; }
+    BOOL CanBePushedDown() const override { return TRUE; }
+    BOOL MatchesNullFlag(int nFlag) const override { return nFlag == 0; }
+    BOOL RefersToColumn(const AtQCol*) const override { return FALSE; }
+    void ForgetResolvedValue() override {}
+    void PinResolvedValue(BOOL) override {}
+    BOOL RefersToDescribedColumn() const override { return FALSE; }
+    BOOL Validate(CObList*, BOOL) override { return TRUE; }
+    CExpr* BuildRequestExpr() override { return nullptr; }
+};
+
+TEST(XtabQueryTest, AGeneratedColumnThatReadsTheDatabaseNamesWhatItCannotFind) {
+    Crosstab crosstab;
+    // A crosstab column standing for an inner column, whose expression
+    // reads the database instead of the pivot.
+    auto* pStale = new AtQCol(new AtExpr(new DatabaseValue, nullptr, "Stale", 0));
+    pStale->SetName("Stale");
+    pStale->SetAssociatedColumn(crosstab.pAmount);
+    pStale->SetDetailColumn(TRUE);
+    crosstab.query.AddColumn(pStale, -1, FALSE, FALSE);
+    NewColumns fresh(crosstab.pYear, crosstab.pAmount);
+    EXPECT_FALSE(crosstab.query.ValidateColumns(fresh.list));
+    EXPECT_EQ(ErrorCodes(crosstab.query), (std::vector<int>{309}));
+}
+
 TEST(XtabQueryTest, AQueryWithoutMarkedColumnsGetsACellPerDetailColumn) {
     AtPowerQuery query;
     AtQCol* pRegion = AddColumn(query, "Region", 1);

@@ -1,0 +1,216 @@
+// What a crosstab hands on to its inner query: the query operations that
+// are the inner query's business (its marked columns, its statement, its
+// run state), the grouping edits that reach the inner column a crosstab
+// column stands for, and the mapping of levels between the two queries.
+#include "query/xtab/AtXtabQuery.h"
+
+#include "AtExpr.h"
+#include "AtQCol.h"
+#include "QColList.h"
+
+#include <vector>
+
+namespace {
+
+BOOL IsOwnAssociated(const AtQCol& column) {
+    return column.GetAssociatedColumn() == nullptr || column.GetAssociatedColumn() == &column;
+}
+
+}  // namespace
+
+void AtXtabQuery::GetDetailColumns(CObList& list) {
+    AtQuery* pInner = GetInnerQuery();
+    if (pInner == nullptr) return;
+    CObList inner;
+    pInner->GetDetailColumns(inner);
+    ForEachQCol(inner, [&](AtQCol* c) {
+        if (m_rowItems.Find(c) == nullptr) list.AddTail(c);
+    });
+    ForEachQCol(GetOwnColumns(), [&](AtQCol* c) {
+        if (c->GetGroupingKind() == QColGrouping::Detail && IsMissingFromInner(c)) list.AddTail(c);
+    });
+}
+
+void AtXtabQuery::MarkColumns(const CObList& list) {
+    if (AtQuery* pInner = GetInnerQuery()) pInner->MarkColumns(list);
+    ClearResultsAndInvalidate();
+}
+
+void AtXtabQuery::GetMarkedColumns(CObList& list) {
+    if (AtQuery* pInner = GetInnerQuery()) pInner->GetMarkedColumns(list);
+    ForEachQCol(GetOwnColumns(), [&](AtQCol* c) {
+        if (IsMissingFromInner(c) && c->IsDetailColumn()) list.AddTail(c);
+    });
+}
+
+void AtXtabQuery::RemoveColumn(AtQCol* pColumn) {
+    // A grouped crosstab column goes from the inner query at the next run.
+    AtPowerQuery* pInner = GetInnerPowerQuery();
+    if (pInner != nullptr && pColumn != nullptr && pColumn->GetGroupingKind() == QColGrouping::Grouped &&
+        pColumn->GetExpression() != nullptr) {
+        if (AtQCol* pInnerColumn = pInner->FindColumnById(pColumn->GetObjectID())) {
+            ClearResultsAndInvalidate();
+            pInnerColumn->SetRemovalMark(TRUE);
+        }
+    }
+    AtPowerQuery::RemoveColumn(pColumn);
+}
+
+void AtXtabQuery::GroupColumn(AtQCol* pColumn, int nLevel, BOOL bNormalize) {
+    AtPowerQuery::GroupColumn(pColumn, nLevel, bNormalize);
+    AtQuery* pInner = GetInnerQuery();
+    if (pColumn == nullptr || pInner == nullptr || !pColumn->IsOutsideXtabCell(this)) return;
+    pInner->GroupColumn(pColumn->GetAssociatedColumn(), MapLevelToInner(*pColumn), bNormalize);
+    ClearResultsAndInvalidate();
+}
+
+void AtXtabQuery::UngroupColumn(AtQCol* pColumn, BOOL bNormalize) {
+    AtQuery* pInner = GetInnerQuery();
+    if (pColumn != nullptr && pInner != nullptr && pColumn->IsOutsideXtabCell(this)) {
+        pInner->UngroupColumn(pColumn->GetAssociatedColumn(), bNormalize);
+        ClearResultsAndInvalidate();
+    }
+    AtPowerQuery::UngroupColumn(pColumn, bNormalize);
+}
+
+void AtXtabQuery::MoveGroupLevel(AtQCol* pColumn, int nLevel, BOOL bNormalize) {
+    AtPowerQuery::MoveGroupLevel(pColumn, nLevel, bNormalize);
+    AtQuery* pInner = GetInnerQuery();
+    if (pColumn == nullptr || pInner == nullptr || !pColumn->IsOutsideXtabCell(this)) return;
+    pInner->MoveGroupLevel(pColumn->GetAssociatedColumn(), MapLevelToInner(*pColumn), bNormalize);
+    ClearResultsAndInvalidate();
+}
+
+void AtXtabQuery::AssociateColumn(AtQCol* pColumn, int nLevel) {
+    AtPowerQuery::AssociateColumn(pColumn, nLevel);
+    AtQuery* pInner = GetInnerQuery();
+    if (pColumn == nullptr || pInner == nullptr || !pColumn->IsOutsideXtabCell(this)) return;
+    const int nInnerLevel = MapGroupLevel(nLevel);
+    if (nInnerLevel == 0) return;
+    pInner->AssociateColumn(pColumn->GetAssociatedColumn(), nInnerLevel);
+    ClearResultsAndInvalidate();
+}
+
+BOOL AtXtabQuery::GetSqlText(CString& text) {
+    AtQuery* pInner = GetInnerQuery();
+    return pInner != nullptr ? pInner->GetSqlText(text) : FALSE;
+}
+
+void AtXtabQuery::KeepSnapshotFile() {
+    AtPowerQuery::KeepSnapshotFile();
+    if (AtQuery* pInner = GetInnerQuery()) pInner->KeepSnapshotFile();
+}
+
+BOOL AtXtabQuery::HasSameSnapshot(const AtQuery& other) const {
+    const AtQuery* pInner = GetInnerQuery();
+    return pInner != nullptr && pInner->HasSameSnapshot(other);
+}
+
+void AtXtabQuery::InvalidateResults(BOOL bRebuild) {
+    if (AtQuery* pInner = GetInnerQuery()) pInner->InvalidateResults(bRebuild);
+}
+
+BOOL AtXtabQuery::GetResetMark() const {
+    const AtQuery* pInner = GetInnerQuery();
+    return pInner != nullptr && pInner->GetResetMark();
+}
+
+void AtXtabQuery::ClearResetMark() {
+    if (AtQuery* pInner = GetInnerQuery()) pInner->ClearResetMark();
+}
+
+void AtXtabQuery::SetRefreshNeeded() {
+    ClearResultsAndInvalidate();
+    AtPowerQuery::SetRefreshNeeded();
+    if (AtQuery* pInner = GetInnerQuery()) pInner->SetRefreshNeeded();
+}
+
+BOOL AtXtabQuery::CollectPromptExpressions(CObList& list, BOOL bAdd) {
+    const BOOL bOwn = AtPowerQuery::CollectPromptExpressions(list, bAdd);
+    AtQuery* pInner = GetInnerQuery();
+    const BOOL bInner = pInner != nullptr && pInner->CollectPromptExpressions(list, bAdd);
+    return bOwn || bInner;
+}
+
+WORD AtXtabQuery::GetOptionB() const {
+    const AtQuery* pInner = GetInnerQuery();
+    return pInner != nullptr ? pInner->GetOptionB() : AtPowerQuery::GetOptionB();
+}
+
+void AtXtabQuery::SetOptionB(WORD wValue) {
+    if (AtQuery* pInner = GetInnerQuery()) pInner->SetOptionB(wValue);
+}
+
+int AtXtabQuery::GetDataSourceKind() {
+    AtQuery* pInner = GetInnerQuery();
+    // Without an inner query there is nothing to read.
+    constexpr int kNoSource = 5;
+    return pInner != nullptr ? pInner->GetDataSourceKind() : kNoSource;
+}
+
+void AtXtabQuery::SetColumnListFixed(BOOL bFixed) {
+    AtPowerQuery::SetColumnListFixed(bFixed);
+    if (AtQuery* pInner = GetInnerQuery()) pInner->SetColumnListFixed(bFixed);
+}
+
+BOOL AtXtabQuery::HasDescribedColumns() const {
+    if (AtPowerQuery::HasDescribedColumns()) return TRUE;
+    const AtQuery* pInner = GetInnerQuery();
+    return pInner != nullptr && pInner->HasDescribedColumns();
+}
+
+BOOL AtXtabQuery::AreMainColumns(const CObList& columns) const {
+    return FindQCol(columns, [](AtQCol* c) { return IsOwnAssociated(*c) != FALSE; }) == nullptr;
+}
+
+void AtXtabQuery::ResetFilters() {
+    AtPowerQuery::ResetFilters();
+    if (AtPowerQuery* pInner = GetInnerPowerQuery()) pInner->ResetFilters();
+}
+
+// ---- level mapping -------------------------------------------------------------------------
+
+int AtXtabQuery::MapLevelToInner(const AtQCol& column) const {
+    const AtQuery* pInner = GetInnerQuery();
+    if (pInner == nullptr) return 1;
+    std::vector<AtQCol*> inner, own;
+    pInner->GetGroupColumnsByLevel(inner);
+    GetGroupColumnsByLevel(own);
+    size_t nAt = 0;
+    for (AtQCol* pInnerColumn : inner) {
+        if (pInnerColumn == nullptr) continue;
+        const AtQCol* pOwn = nAt < own.size() ? own[nAt] : nullptr;
+        if (m_rowItems.Find(pInnerColumn) != nullptr) {
+            // Row levels are crosstab levels too: the walk stays in step.
+            if (pOwn != nullptr && pOwn->GetObjectID() == column.GetObjectID()) return pInnerColumn->GetLevel();
+        } else {
+            ++nAt;
+            const AtQCol* pNext = nAt < own.size() ? own[nAt] : nullptr;
+            if (pNext == nullptr || pNext->GetObjectID() != pInnerColumn->GetObjectID()) return pInnerColumn->GetLevel();
+        }
+    }
+    return pInner->GetMaxGroupLevel() + 1;
+}
+
+int AtXtabQuery::MapAssociationLevel(const AtQCol& column) const {
+    const AtQuery* pInner = GetInnerQuery();
+    if (pInner == nullptr) return 0;
+    std::vector<AtQCol*> own;
+    GetGroupColumnsByLevel(own);
+    const int nIndex = column.GetLevel() - 1;
+    if (nIndex >= 0 && static_cast<size_t>(nIndex) < own.size() && own[static_cast<size_t>(nIndex)] != nullptr) {
+        if (const AtQCol* pInnerColumn = pInner->FindColumnById(own[static_cast<size_t>(nIndex)]->GetObjectID()))
+            return pInnerColumn->GetLevel();
+    }
+    return pInner->GetMaxGroupLevel();
+}
+
+int AtXtabQuery::MapGroupLevel(int nLevel) const {
+    const AtQuery* pInner = GetInnerQuery();
+    if (pInner == nullptr || nLevel < 1) return 0;
+    std::vector<AtQCol*> own;
+    GetGroupColumnsByLevel(own);
+    if (static_cast<size_t>(nLevel) > own.size() || own[static_cast<size_t>(nLevel - 1)] == nullptr) return 0;
+    const AtQCol* pInnerColumn = pInner->FindColumnById(own[static_cast<size_t>(nLevel - 1)]->GetObjectID());
+    return pInnerColumn != nullptr ? pInnerColumn->GetLevel() : 0;
+}
