@@ -177,6 +177,7 @@ BOOL AtQuery::BuildSql(CString& text, CObList* pErrors) {
     SqlGenerationRun run;
     SqlGenerationRun* pOuter = GetCurrentSqlGenerationRun();
     if (pOuter != nullptr) run.ContinueFrom(*pOuter);
+    run.SetDatabaseCode(CatalogDatabaseCode());
     run.SetDerivedTableCounter(1);
     run.SetColumnCounter(1);
     if (GetQueryUse() == QueryUse::Ordinary) run.SetQueryNumberCounter(0);

@@ -140,6 +140,7 @@ public:
     void SetSortNode(CRqtSpecNode* pNode) { m_sortNode.SetNode(pNode); }
     CRqtSpecNode* GetSortNode() const { return m_sortNode.GetNode(); }
     void SetOrderingApplied() { m_bOrderingApplied = TRUE; }
+    BOOL IsOrderingApplied() const { return m_bOrderingApplied; }
     void SetOrderingFromSortBy(BOOL b) { m_bOrderingFromSortBy = b ? TRUE : FALSE; }
     BOOL IsOrderingFromSortBy() const { return m_bOrderingFromSortBy; }
     void ClearImplicitRunning() { m_bImplicitRunning = FALSE; }

@@ -5,6 +5,7 @@
 #include "CollLists.h"
 #include "MFCArchive.h"
 #include "SqlArchiveFlags.h"
+#include "SqlDecode.h"
 #include "SqlGenerationErrors.h"
 #include "SqlText.h"
 #include "ZelTextIds.h"
@@ -86,6 +87,7 @@ void CExprIfCase::Init(CExpr* pElse, const CObArray& pairs) {
 }
 
 void CExprIfCase::GenerateSql(CString& text) {
+    if (WriteIfCaseDecode(*this, text)) return;
     text += "CASE";
     for (int i = 1; i + 1 < GetOperandCount(); i += 2) {
         text += " WHEN ";
@@ -110,6 +112,7 @@ void CExprLookupCase::Init(CExpr* pValue, CExpr* pDefault, const CObArray& pairs
 }
 
 void CExprLookupCase::GenerateSql(CString& text) {
+    if (WriteLookupDecode(*this, text)) return;
     text += "CASE ";
     WriteOperandSql(0, text);
     for (int i = 2; i + 1 < GetOperandCount(); i += 2) {

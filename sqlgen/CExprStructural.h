@@ -42,7 +42,8 @@ public:
     const CExpr* FindOrderingColumn(int nDirection, int& rnOutDirection) const override;
 };
 
-// CASE WHEN condition THEN value ... [ELSE else value] END (kind 2).
+// CASE WHEN condition THEN value ... [ELSE else value] END (kind 2), or its
+// decode form where the database reads one (SqlDecode.h).
 // Operand 0 is the else value (may be null); then (condition, value) pairs.
 class CExprIfCase : public CExpr {
     DECLARE_SERIAL(CExprIfCase)
@@ -53,7 +54,8 @@ public:
     void GenerateSql(CString& text) override;
 };
 
-// CASE value WHEN match THEN result ... [ELSE default] END (kind 3).
+// CASE value WHEN match THEN result ... [ELSE default] END (kind 3), or
+// decode( value, match, result ..., default ) (SqlDecode.h).
 // Operand 0 the looked-up value, 1 the default (may be null), then
 // (match, result) pairs.
 class CExprLookupCase : public CExpr {

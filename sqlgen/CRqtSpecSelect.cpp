@@ -1,5 +1,7 @@
 #include "CRqtSpecSelect.h"
 
+#include <algorithm>
+
 #include "CExprAggr.h"
 #include "CRqtSpecClauses.h"
 #include "CollLists.h"
@@ -7,6 +9,7 @@
 #include "SqlArchiveFlags.h"
 #include "SqlGenerationRun.h"
 #include "SqlText.h"
+#include "TransformerSupport.h"
 #include "ZelTextIds.h"
 
 IMPLEMENT_DYNAMIC(CRqtSpecAbstractSelect, CRqtSpecTable)
@@ -246,6 +249,72 @@ BOOL CRqtSpecSelect::ProjectsAggregate() const {
         if (CDerivedColumn* pColumn = pProjection->GetColumn(i))
             if (HasAggregate(pColumn->GetExpression())) return TRUE;
     return FALSE;
+}
+
+BOOL CRqtSpecSelect::ProjectsLocalAggregate() const {
+    for (int i = 0; i < ColumnCount(*this); ++i)
+        if (HasProgramOnlyAggregate(ColumnAt(*this, i)->GetExpression())) return TRUE;
+    return FALSE;
+}
+
+// ---- CRqtSpecSelect: the aggregates of the select list ----------------------------------------------
+
+namespace {
+
+const CExprAggrWithR* AsRunningForm(const CExprAggr& aggregate) {
+    return aggregate.IsKindOf(RUNTIME_CLASS(CExprAggrWithR)) ? static_cast<const CExprAggrWithR*>(&aggregate)
+                                                             : nullptr;
+}
+
+BOOL IsRunningForm(const CExprAggr& aggregate) {
+    const CExprAggrWithR* pRunning = AsRunningForm(aggregate);
+    return pRunning != nullptr && pRunning->IsRunning();
+}
+
+BOOL IsPendingOrderedRunning(const CExprAggr& aggregate) {
+    const CExprAggrWithR* pRunning = AsRunningForm(aggregate);
+    if (pRunning == nullptr || !pRunning->IsRunning() || FollowsResultOrder(*pRunning) ||
+        pRunning->IsOrderingApplied())
+        return FALSE;
+    const CExprROrderedBy* pOrdering = pRunning->GetOrdering();
+    return pOrdering != nullptr && pOrdering->GetSpecCount() > 0;
+}
+
+}  // namespace
+
+template <class Test>
+void CRqtSpecSelect::CollectColumnAggregates(std::vector<CExprAggr*>& list, Test test) const {
+    for (int i = 0; i < ColumnCount(*this); ++i) {
+        std::vector<CExprAggr*> all;
+        CollectAllAggregates(ColumnAt(*this, i)->GetExpression(), all);
+        for (CExprAggr* pAggregate : all)
+            if (test(*pAggregate) && std::find(list.begin(), list.end(), pAggregate) == list.end())
+                list.push_back(pAggregate);
+    }
+}
+
+void CRqtSpecSelect::CollectResultOrderAggregates(std::vector<CExprAggr*>& list) const {
+    CollectColumnAggregates(list, [](const CExprAggr& a) { return FollowsResultOrder(a); });
+}
+
+BOOL CRqtSpecSelect::HasResultOrderAggregate() const {
+    std::vector<CExprAggr*> list;
+    CollectResultOrderAggregates(list);
+    return !list.empty();
+}
+
+void CRqtSpecSelect::CollectOrderedRunningAggregates(std::vector<CExprAggr*>& list) const {
+    CollectColumnAggregates(list, IsPendingOrderedRunning);
+}
+
+void CRqtSpecSelect::CollectNonRunningAggregates(std::vector<CExprAggr*>& list) const {
+    CollectColumnAggregates(list, [](const CExprAggr& a) { return !IsRunningForm(a); });
+}
+
+BOOL CRqtSpecSelect::HasOnlyRunningAggregates() const {
+    std::vector<CExprAggr*> list;
+    CollectNonRunningAggregates(list);
+    return list.empty();
 }
 
 void CRqtSpecSelect::Serialize(MFCArchive& ar) {

@@ -8,9 +8,12 @@
 // and 1 are always filled.
 #pragma once
 
+#include <vector>
+
 #include "CExpr.h"
 #include "CRqtSpecTable.h"
 
+class CExprAggr;
 class CRqtSpecDataFilter;
 class CRqtSpecGroupBy;
 class CRqtSpecHaving;
@@ -134,6 +137,24 @@ public:
     virtual CRqtSpecSelect* GetSingleDerivedSelect() const;
     // Some select-list expression contains an aggregate.
     BOOL ProjectsAggregate() const;
+    // Some select-list expression contains an aggregate that the program
+    // must compute (the database cannot).
+    BOOL ProjectsLocalAggregate() const;
+
+    // ---- the aggregates of the select list ----
+    // Each collector walks every aggregate of every column expression, in
+    // column order, node before operands, nested aggregates included, and
+    // appends each aggregate once.
+    // Running aggregates the program computes that accumulate in the order
+    // the statement delivers its rows.
+    void CollectResultOrderAggregates(std::vector<CExprAggr*>& list) const;
+    BOOL HasResultOrderAggregate() const;
+    // Running aggregates that run over a running-order list of their own
+    // which the explicit running-aggregate transformer has not applied yet.
+    void CollectOrderedRunningAggregates(std::vector<CExprAggr*>& list) const;
+    // Every aggregate that is not a running one.
+    void CollectNonRunningAggregates(std::vector<CExprAggr*>& list) const;
+    BOOL HasOnlyRunningAggregates() const;
 
     // Distinct, running-sort done, SQL-grouped and a reserved flag (16 bits
     // each) after the composite part.
@@ -152,6 +173,8 @@ public:
 private:
     template <class T>
     T* SlotAs(int nIndex) const;
+    template <class Test>
+    void CollectColumnAggregates(std::vector<CExprAggr*>& list, Test test) const;
 
     BOOL m_bDistinct = FALSE;
     BOOL m_bRunningSortDone = FALSE;

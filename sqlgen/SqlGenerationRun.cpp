@@ -41,6 +41,7 @@ const SqlMarkerEntry* SqlGenerationRun::FindMarker(const CString& name) const {
 
 void SqlGenerationRun::ContinueFrom(const SqlGenerationRun& outer) {
     m_nQueryNumberCounter = outer.m_nQueryNumberCounter;
+    m_databaseCode = outer.m_databaseCode;
     m_bMarkerMode = outer.m_bMarkerMode;
     m_bNumberedMarkers = outer.m_bNumberedMarkers;
     m_nMarkerCounter = outer.m_nMarkerCounter;
@@ -87,6 +88,7 @@ void SetCaseRenderingMode(int nMode) {
 BOOL IsProjectionBuild() { return t_pCurrentRun != nullptr && t_pCurrentRun->IsProjectionBuild(); }
 BOOL HasFullOuterJoin() { return t_pCurrentRun != nullptr && t_pCurrentRun->HasFullOuterJoin(); }
 BOOL HasSnapshotTable() { return t_pCurrentRun != nullptr && t_pCurrentRun->HasSnapshotTable(); }
+CString GetSqlDatabaseCode() { return t_pCurrentRun != nullptr ? t_pCurrentRun->GetDatabaseCode() : CString(); }
 BOOL UsesNumberedMarkers() { return t_pCurrentRun != nullptr && t_pCurrentRun->UsesNumberedMarkers(); }
 
 void SetParameterMarkerMode(BOOL bOn) {

@@ -71,6 +71,13 @@ public:
     BOOL IsProjectionBuild() const { return m_bProjectionBuild; }
     void SetProjectionBuild(BOOL b) { m_bProjectionBuild = b ? TRUE : FALSE; }
 
+    // ---- the database the statement is written for ----
+    // The two-letter code of the catalog's database definition; empty when
+    // none is known. Only the conditional forms consult it (decode forms
+    // for "O6" and "OR").
+    const CString& GetDatabaseCode() const { return m_databaseCode; }
+    void SetDatabaseCode(const CString& code) { m_databaseCode = code; }
+
     // ---- case rendering mode (the decode context) ----
     // 1 forbids decode forms, 0 lets only aggregates computed by the
     // database through, 2 forbids any aggregate in a decode form.
@@ -100,8 +107,8 @@ public:
     }
 
     // ---- nested runs (a query generated inside another's run) ----
-    // A nested run goes on where the outer one is: the same marker mode,
-    // marker numbering, query-number blocks and data-set
+    // A nested run goes on where the outer one is: the same database code,
+    // marker mode, marker numbering, query-number blocks and data-set
     // chain; its name counters are its own.
     void ContinueFrom(const SqlGenerationRun& outer);
     // The outer run takes over what the nested run recorded: its markers
@@ -116,6 +123,7 @@ private:
     BOOL m_bSnapshotTable = FALSE;
     BOOL m_bProjectionBuild = FALSE;
     int m_nCaseRenderingMode = 0;
+    CString m_databaseCode;
     BOOL m_bMarkerMode = FALSE;
     BOOL m_bNumberedMarkers = FALSE;
     DWORD m_nMarkerCounter = 0;
@@ -166,5 +174,7 @@ void SetCaseRenderingMode(int nMode);
 BOOL IsProjectionBuild();
 BOOL HasFullOuterJoin();
 BOOL HasSnapshotTable();
+// The current run's database code (empty outside a run).
+CString GetSqlDatabaseCode();
 BOOL UsesNumberedMarkers();
 void SetParameterMarkerMode(BOOL bOn);

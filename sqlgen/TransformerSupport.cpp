@@ -90,23 +90,6 @@ void CollectDerivedSelects(const CRqtSpecSelect& select, std::vector<CRqtSpecSel
         if (CRqtSpecSelect* pInner = pReference->GetDerivedSelect()) list.push_back(pInner);
 }
 
-void CollectResultOrderAggregates(const CRqtSpecSelect& select, std::vector<CExprAggr*>& list) {
-    for (int i = 0; i < ColumnCount(select); ++i) {
-        std::vector<CExprAggr*> all;
-        CollectAllAggregates(ColumnAt(select, i)->GetExpression(), all);
-        for (CExprAggr* pAggregate : all)
-            if (FollowsResultOrder(*pAggregate) &&
-                std::find(list.begin(), list.end(), pAggregate) == list.end())
-                list.push_back(pAggregate);
-    }
-}
-
-BOOL HasResultOrderAggregate(const CRqtSpecSelect& select) {
-    for (int i = 0; i < ColumnCount(select); ++i)
-        if (ContainsResultOrderAggregate(ColumnAt(select, i)->GetExpression())) return TRUE;
-    return FALSE;
-}
-
 int ColumnCount(const CRqtSpecSelect& select) {
     CRqtSpecProject* pProjection = select.GetProjection();
     return pProjection != nullptr ? pProjection->GetColumnCount() : 0;

@@ -51,10 +51,6 @@ T* CopyRequestNodeAs(const T* pNode) {
 void CollectTableReferences(const CRqtSpecSelect& select, std::vector<CRqtSpecTableReference*>& list);
 // The selects of the plain entries over derived tables, in order.
 void CollectDerivedSelects(const CRqtSpecSelect& select, std::vector<CRqtSpecSelect*>& list);
-// The running aggregates of the select's columns that follow the result
-// order, each once, in column order.
-void CollectResultOrderAggregates(const CRqtSpecSelect& select, std::vector<CExprAggr*>& list);
-BOOL HasResultOrderAggregate(const CRqtSpecSelect& select);
 // The number of columns, and column i (null past the end or without a
 // projection).
 int ColumnCount(const CRqtSpecSelect& select);

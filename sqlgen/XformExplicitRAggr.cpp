@@ -173,16 +173,9 @@ void CRqtXformerExplicitRAggr::SplitForOrdering(const OrderingGroup& group) {
     CExprHolder copy(pCopy);
     std::vector<CExprAggr*> toUpdate;
 
-    BOOL bOnlyRunning = TRUE;
-    for (int i = 0; i < ColumnCount(S) && bOnlyRunning; ++i) {
-        CExprAggr* pFirst = nullptr;
-        if (FindAggregate(ColumnAt(S, i)->GetExpression(), &pFirst, nullptr) &&
-            !(pFirst->IsKindOf(RUNTIME_CLASS(CExprAggrWithR)) && pFirst->IsRunning()))
-            bOnlyRunning = FALSE;
-    }
     CRqtSpecSelect* pSub = S.ContainsDerivedTable() ? S.GetSingleDerivedSelect() : nullptr;
 
-    if (bOnlyRunning && pSub != nullptr) {
+    if (S.HasOnlyRunningAggregates() && pSub != nullptr) {
         if (!S.IsDistinct()) S.SetSlot(CRqtSpecSelect::ORDER_BY, nullptr);
         for (int i = 0; i < pCopy->GetSpecCount(); ++i) {
             CExprRSortSpec* pKey = pCopy->GetSpec(i);

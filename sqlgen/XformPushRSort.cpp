@@ -61,7 +61,7 @@ BOOL CRqtXCtlrPushRSort::CanApplySort(CRqtSpecSelect& S, CRqtSpecOrderBy* pSort,
     CRqtSpecOrderBy* pK = Copy(pool, *pSort);
     const CRqtSpecOrderBy* pOwn = S.GetOrderBy();
     if (pOwn != nullptr && !pK->MergeWith(*pOwn)) return FALSE;
-    if (S.IsFlatSelect() && !HasResultOrderAggregate(S)) {
+    if (S.IsFlatSelect() && !S.HasResultOrderAggregate()) {
         rpSortOut = pK;
         return TRUE;
     }
@@ -102,7 +102,7 @@ BOOL CRqtXCtlrPushRSort::TryApplySort(CRqtSpecSelect& S, CRqtSpecOrderBy* pSort,
 BOOL CRqtXCtlrPushRSort::WalkSelectChain(CRqtSpecSelect& S, CRqtSpecSelect*& rpTarget, CRqtSpecOrderBy* pSort,
                                          CRqtSpecOrderBy*& rpSortOut, std::vector<CExprAggr*>& collected,
                                          Status& status, BOOL bAllowed, ListPool& pool) {
-    CollectResultOrderAggregates(S, collected);
+    S.CollectResultOrderAggregates(collected);
     BOOL bApplied = FALSE;
     BOOL bDeferredHere = FALSE;
     if (bAllowed && TryApplySort(S, pSort, rpSortOut, status, pool)) {
@@ -188,13 +188,13 @@ void CRqtXformerPushRSort::Transform() {
         pSelect->SetSlot(CRqtSpecSelect::ORDER_BY, nullptr);
         if (pSelect == m_pTarget) break;
     }
-    if (HasResultOrderAggregate(*m_pTarget) && !m_bApplyLater) {
+    if (m_pTarget->HasResultOrderAggregate() && !m_bApplyLater) {
         NestUnderTarget(FALSE);
     } else if (m_bRanking) {
         NestUnderTarget(TRUE);
     } else {
         std::vector<CExprAggr*> aggregates;
-        CollectResultOrderAggregates(*m_pTarget, aggregates);
+        m_pTarget->CollectResultOrderAggregates(aggregates);
         for (CExprAggr* pAggregate : aggregates) ClearResultOrder(*pAggregate);
         CRqtSpecProject* pProjection = m_pTarget->GetProjection();
         for (int i = 0; pProjection != nullptr && i < m_pSort->GetSpecCount(); ++i) {

@@ -485,6 +485,7 @@ int BrnRegisterSqliteFunctions(sqlite3* db) {
         int rc = sqlite3_create_function_v2(db, s.name, s.args, flags, nullptr, s.fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
     }
+    if (int rc = BrnRegisterSqliteDecodeFunctions(db); rc != SQLITE_OK) return rc;
     if (int rc = BrnRegisterQssModule(db); rc != SQLITE_OK) return rc;
     int rc = sqlite3_create_window_function(db, "stddev", 1, flags, nullptr, SpreadStep, SpreadValue<true>,
                                             SpreadValue<true>, SpreadInverse, nullptr);

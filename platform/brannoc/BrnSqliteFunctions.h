@@ -11,3 +11,6 @@ struct sqlite3;
 
 // 0 (SQLITE_OK) when every function was registered.
 int BrnRegisterSqliteFunctions(sqlite3* db);
+
+// The functions of the generator's decode forms (sign); part of the above.
+int BrnRegisterSqliteDecodeFunctions(sqlite3* db);

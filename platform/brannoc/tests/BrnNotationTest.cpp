@@ -405,6 +405,10 @@ TEST_P(BrnNotation, NeutralFunctionsAnswerAlike) {
         {"datetime_to_ymdint(TIMESTAMP '2020-01-15 10:20:30')", "20200115102030"},
         {"ymdint_to_datetime(20200115102030)", "2020-01-15 10:20:30.000"},
         {"decode(T1.\"K\",1,'one','other')", "one"},
+        // The generator's order tests in decode form go through sign().
+        {"decode( sign( T1.\"K\" - 2.5 ), -1, 'below', 0, 'at', 'above' )", "below"},
+        {"decode( sign( T1.\"K\" - 1 ), 1, 'above', 0, 'at', 'below' )", "at"},
+        {"sign(0.25)", "1"},
     };
     for (const auto& [expr, want] : cases) {
         SCOPED_TRACE(expr);
