@@ -1,6 +1,7 @@
 #include "AtQueryBuilder.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "AtColumnRef.h"
 #include "AtExpr.h"
@@ -26,6 +27,8 @@
 #include "NotBuilt.h"
 #include "AtXtabQueryBuilder.h"
 #include "CrosstabMetaQuery.h"
+#include "SQLMetaQuery.h"
+#include "AtTypeInQuery.h"
 #include "query/xtab/AtXtabQuery.h"
 
 namespace {
@@ -45,17 +48,6 @@ BOOL ExpressionRefersToColumn(const AtExpr* pExpr, LONG nId, int nDepth = 0) {
     return FALSE;
 }
 
-// Starts the list of query columns to take out for a write. What an
-// earlier write of the same edit took out stays listed: it belongs to no
-// query any more, and only the list leads the driver to delete it.
-DiscardedQueryColumns& StartDiscarding() {
-    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
-    const std::vector<AtQCol*> earlier = discarded.GetColumns();
-    discarded.RemoveAll();
-    for (AtQCol* q : earlier)
-        if (q->GetQuery() == nullptr) discarded.Add(q);
-    return discarded;
-}
 
 // A summary needs the detail rows when it holds an extended aggregate or a
 // percentage.
@@ -64,17 +56,18 @@ BOOL NeedsDetailRows(const GroupingItem& item) {
     return pExpr != nullptr && (pExpr->ContainsExtendedAggregate() || pExpr->ContainsPercentage());
 }
 
-// Writes the grouping model into the list query's columns: the k-th
-// grouped item whose query column belongs to the query becomes level k;
-// items under a level are associated with it, automatic summaries get the
-// level mode their level and expression call for.
+// Writes the grouping model into the query's columns: the k-th grouped
+// item whose query column belongs to the query becomes level k; items under
+// a level are associated with it, automatic summaries get the level mode
+// their level (and, in a list query, their expression) calls for.
 class UpdateGroupingVisitor : public DetailSummaryItemVisitor,
                               public ColumnItemVisitor,
                               public StandardSummaryItemVisitor,
                               public Visitor,
                               public UnGroupableItemVisitor {
 public:
-    UpdateGroupingVisitor(AtPowerQueryBuilder& builder, AtQuery& query) : m_builder(builder), m_query(query) {}
+    UpdateGroupingVisitor(const std::function<AtQCol*(LONG)>& queryColumnOf, AtQuery& query, BOOL bTypedSql)
+        : m_queryColumnOf(queryColumnOf), m_query(query), m_bTypedSql(bTypedSql) {}
 
     void Visit(ColumnItem& item) override {
         if (AtQCol* q = QueryColumnOf(item)) GroupOrAssociate(item, q);
@@ -95,16 +88,14 @@ public:
         const GroupingItem named(ColumnIds::NamedLevel);
         if (self.GetAssociation() == named || self.GetParent() == named)
             q->SetLevelMode(QColGrouping::Detail, m_nLevelCount, TRUE);
-        else if (NeedsDetailRows(self))
+        else if (!m_bTypedSql && NeedsDetailRows(self))
             q->SetLevelMode(QColGrouping::Detail, 0, TRUE);
         else
             q->SetLevelMode(QColGrouping::Associated, m_nLevelCount, TRUE);
     }
 
 private:
-    AtQCol* QueryColumnOf(const ZelGroupingItem& item) const {
-        return m_builder.FindQueryColumn(Column(item.GetColumnId()));
-    }
+    AtQCol* QueryColumnOf(const ZelGroupingItem& item) const { return m_queryColumnOf(item.GetColumnId()); }
     void Group(AtQCol* q) {
         m_query.GroupColumn(q, 0, TRUE);
         ++m_nLevelCount;
@@ -124,11 +115,32 @@ private:
     }
 
     LONG m_nLevelCount = 0;
-    AtPowerQueryBuilder& m_builder;
+    std::function<AtQCol*(LONG)> m_queryColumnOf;
     AtQuery& m_query;
+    BOOL m_bTypedSql;
 };
 
 }  // namespace
+
+// Starts the list of query columns to take out for a write. What an
+// earlier write of the same edit took out stays listed: it belongs to no
+// query any more, and only the list leads the driver to delete it.
+DiscardedQueryColumns& StartDiscarding() {
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    const std::vector<AtQCol*> earlier = discarded.GetColumns();
+    discarded.RemoveAll();
+    for (AtQCol* q : earlier)
+        if (q->GetQuery() == nullptr) discarded.Add(q);
+    return discarded;
+}
+
+void WriteGroupingModel(GroupingModel& model, AtQuery& query, const std::function<AtQCol*(LONG)>& queryColumnOf,
+                        BOOL bTypedSql) {
+    query.TruncateGroupLevels(0);
+    UpdateGroupingVisitor visitor(queryColumnOf, query, bTypedSql);
+    model.Accept(visitor);
+    query.NormalizeGrouping();
+}
 
 // Takes the column out of the query it belongs to; it belongs to none
 // afterwards (the caller keeps it).
@@ -159,8 +171,12 @@ std::unique_ptr<AtQueryBuilderBase> AtQueryBuilder::BuilderFor(AtQuery* pQuery, 
         if (pCrosstab == nullptr || pMeta == nullptr) return nullptr;
         return std::make_unique<AtXtabQueryBuilder>(pCrosstab, pMeta, map);
     }
-    // Not built yet: writing typed-in SQL meta-queries back.
-    if (pQuery->IsTypeInQuery()) ZEL_NOT_BUILT();
+    if (pQuery->IsTypeInQuery()) {
+        auto* pTypeIn = dynamic_cast<AtTypeInQuery*>(pQuery);
+        auto* pSql = dynamic_cast<SQLMetaQuery*>(pMetaQuery);
+        if (pTypeIn == nullptr || pSql == nullptr) return nullptr;
+        return std::make_unique<AtTypeInSQLQueryBuilder>(pTypeIn, pSql, map);
+    }
     auto* pList = dynamic_cast<ListMetaQuery*>(pMetaQuery);
     if (pQuery->IsPowerQuery() && pList != nullptr)
         return std::make_unique<AtPowerQueryBuilder>(static_cast<AtPowerQuery*>(pQuery), pList, map);
@@ -425,35 +441,14 @@ AtQCol* AtQueryStructuredBuilder::FindQueryItemForColumn(const Column& column) c
     return it != m_columnPairs.end() ? it->second : nullptr;
 }
 
-void AtQueryStructuredBuilder::RebindExpression(AtExpr* pExpr, const CObList* pList) {
-    if (pExpr == nullptr) return;
+void ReplaceColumnReferences(AtExpr& expr, const ColumnMap& map,
+                             const std::function<AtQCol*(const AtColumnRef&)>& queryColumnFor) {
     // The query column each column reference stands for, in token order.
     std::vector<AtExprToken*> replacements;
-    for (const AtExprToken* pToken : pExpr->GetTokens()) {
+    for (const AtExprToken* pToken : expr.GetTokens()) {
         const AtColumnRef* pRef = ColumnRefOfToken(pToken);
         if (pRef == nullptr) continue;
-        AtQCol* pItem = m_map.GetItem(pRef->GetColumnId());
-        if (pItem == nullptr || pItem->IsDescribedColumn()) {
-            AtQCol* pFound = FindQueryItemForColumn(ColumnOfReference(pRef));
-            if (pFound != nullptr) {
-                pItem = pFound;
-                if (pList != nullptr && pList->Find(pFound) == nullptr) {
-                    AtQCol* pMatch = nullptr;
-                    for (AtQCol* pCandidate : QueryColumnsOf(*pList))
-                        if (pCandidate->GetObjectID() == pFound->GetObjectID()) {
-                            pMatch = pCandidate;
-                            break;
-                        }
-                    if (pMatch == nullptr)
-                        for (AtQCol* pCandidate : QueryColumnsOf(*pList))
-                            if (pCandidate->GetName() == pFound->GetName()) {
-                                pMatch = pCandidate;
-                                break;
-                            }
-                    if (pMatch != nullptr) pItem = pMatch;
-                }
-            }
-        }
+        AtQCol* pItem = queryColumnFor(*pRef);
         // A reference whose column has no query column anywhere stays a
         // column reference: a query reference needs a query column.
         if (pItem == nullptr) {
@@ -467,8 +462,8 @@ void AtQueryStructuredBuilder::RebindExpression(AtExpr* pExpr, const CObList* pL
     // left that names its query column's column (any when it has no id).
     for (AtExprToken* pNew : replacements) {
         if (pNew == nullptr) continue;
-        const LONG nId = m_map.GetId(QueryColumnOfToken(pNew));
-        const std::vector<AtExprToken*> tokens = pExpr->GetTokens();
+        const LONG nId = map.GetId(QueryColumnOfToken(pNew));
+        const std::vector<AtExprToken*> tokens = expr.GetTokens();
         size_t nAt = tokens.size();
         for (size_t i = 0; i < tokens.size(); ++i) {
             const AtColumnRef* pRef = ColumnRefOfToken(tokens[i]);
@@ -477,8 +472,24 @@ void AtQueryStructuredBuilder::RebindExpression(AtExpr* pExpr, const CObList* pL
                 break;
             }
         }
-        ReplaceExprToken(*pExpr, nAt, pNew);
+        ReplaceExprToken(expr, nAt, pNew);
     }
+}
+
+void AtQueryStructuredBuilder::RebindExpression(AtExpr* pExpr, const CObList* pList) {
+    if (pExpr == nullptr) return;
+    ReplaceColumnReferences(*pExpr, m_map, [&](const AtColumnRef& ref) -> AtQCol* {
+        AtQCol* pItem = m_map.GetItem(ref.GetColumnId());
+        if (pItem != nullptr && !pItem->IsDescribedColumn()) return pItem;
+        AtQCol* pFound = FindQueryItemForColumn(ColumnOfReference(&ref));
+        if (pFound == nullptr) return pItem;
+        if (pList == nullptr || pList->Find(pFound) != nullptr) return pFound;
+        for (AtQCol* pCandidate : QueryColumnsOf(*pList))
+            if (pCandidate->GetObjectID() == pFound->GetObjectID()) return pCandidate;
+        for (AtQCol* pCandidate : QueryColumnsOf(*pList))
+            if (pCandidate->GetName() == pFound->GetName()) return pCandidate;
+        return pFound;
+    });
 }
 
 void AtQueryStructuredBuilder::ApplyQueuedItems() {
@@ -551,10 +562,7 @@ void AtPowerQueryBuilder::WriteGrouping() {
     GroupingModel& model = m_pMetaQuery->GetGroupingModel();
     // The query keeps no grouping flag of its own (its levels say whether
     // it groups), so the model's flag has nowhere to go.
-    m_pQuery->TruncateGroupLevels(0);
-    UpdateGroupingVisitor visitor(*this, *m_pQuery);
-    model.Accept(visitor);
-    m_pQuery->NormalizeGrouping();
+    WriteGroupingModel(model, *m_pQuery, [&](LONG nId) { return FindQueryColumn(Column(nId)); }, FALSE);
 }
 
 void AtPowerQueryBuilder::CollectRemovedItems() {

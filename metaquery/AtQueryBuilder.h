@@ -21,6 +21,7 @@
 // a time.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,10 +32,12 @@
 #include "ColumnVisitors.h"
 #include "wintypes.h"
 
+class AtColumnRef;
 class AtExpr;
 class AtPowerQuery;
 class AtQCol;
 class ColumnMap;
+class GroupingModel;
 class ListMetaQuery;
 class MetaQuery;
 class StructuredMetaQuery;
@@ -44,16 +47,32 @@ class DiscardedQueryColumns;
 // Takes the column out of the query it belongs to; it belongs to none
 // afterwards (the caller keeps it).
 void TakeOutOfQuery(AtQuery& query, AtQCol* q);
+// The list of discarded query columns for a new write: what earlier
+// writes of the edit took out of their queries stays listed (only the list
+// leads the driver to delete it).
+DiscardedQueryColumns& StartDiscarding();
 // Lists the column for the dialog driver to delete, once.
 void QueueDiscarded(DiscardedQueryColumns& discarded, AtQCol* q);
+// Every column reference of the expression for which queryColumnFor
+// answers a query column becomes a reference to that query column (the
+// first reference left that names the query column's column gives way);
+// the others stay.
+void ReplaceColumnReferences(AtExpr& expr, const ColumnMap& map,
+                             const std::function<AtQCol*(const AtColumnRef&)>& queryColumnFor);
+// Ungroups the query, then makes the model's grouping levels its levels
+// and places the other items' query columns (queryColumnOf: the query
+// column of a meta-query column id, null when none). A typed-in query's
+// automatic summaries are never moved to the detail rows for their
+// expressions' sake.
+void WriteGroupingModel(GroupingModel& model, AtQuery& query, const std::function<AtQCol*(LONG)>& queryColumnOf,
+                        BOOL bTypedSql);
 
 class AtQueryBuilder {
 public:
     static AtQueryBuilder& Instance();
 
     // A new writer for the kind of the query; null for a query of no known
-    // kind. List and crosstab queries are written here; a typed-in query
-    // raises the not-built error.
+    // kind.
     static std::unique_ptr<AtQueryBuilderBase> BuilderFor(AtQuery* pQuery, MetaQuery* pMetaQuery, ColumnMap& map);
     // The meta-query's working copy of its query with the meta-query
     // written into it; the copy is made on the first call and stays the

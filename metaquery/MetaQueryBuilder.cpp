@@ -18,6 +18,8 @@
 #include "ExprTokenIds.h"
 #include "GovernorReading.h"
 #include "GroupingVisitors.h"
+#include "SQLMetaQuery.h"
+#include "AtTypeInQuery.h"
 #include "ListMetaQuery.h"
 #include "MetaQuerySession.h"
 #include "NotBuilt.h"
@@ -90,8 +92,10 @@ std::unique_ptr<MetaQueryBuilderBase> MetaQueryBuilder::BuilderFor(const MetaQue
         if (pCrosstab == nullptr || dynamic_cast<AtPowerQuery*>(pCrosstab->GetInnerQuery()) == nullptr) return nullptr;
         return std::make_unique<CrosstabMetaQueryBuilder>(request);
     }
-    // Not built yet: the typed-in SQL meta-query.
-    if (pQuery->IsTypeInQuery()) ZEL_NOT_BUILT();
+    if (pQuery->IsTypeInQuery()) {
+        if (dynamic_cast<AtTypeInQuery*>(pQuery) == nullptr) return nullptr;
+        return std::make_unique<SQLMetaQueryBuilder>(request);
+    }
     if (pQuery->IsPowerQuery()) return std::make_unique<ListMetaQueryBuilder>(request);
     return nullptr;
 }
@@ -167,14 +171,17 @@ void AccessBuilder::BuildPrompts() {
 
 void AccessBuilder::BuildGrouping() {
     AtQuery& query = *GetSettingsQuery();
-    MetaQuery& metaQuery = *GetMetaQuery();
-    GroupingModel& model = metaQuery.GetGroupingModel();
+    GroupingModel& model = GetMetaQuery()->GetGroupingModel();
     // The query keeps no grouping flag of its own: grouping is on when a
     // column is grouped.
     model.SetGroupingFlag(query.GetMaxGroupLevel() > 0);
+    ReadQueryGrouping(model, query, *GetMetaQuery(), m_columnMap);
+}
+
+void ReadQueryGrouping(GroupingModel& model, AtQuery& query, const MetaQuery& metaQuery, const ColumnMap& map) {
     GroupingItem current = model.GetNamedLevelItem();
     for (AtQCol* pColumn : SortedQueryColumns(query)) {
-        const LONG nId = m_columnMap.GetId(pColumn);
+        const LONG nId = map.GetId(pColumn);
         const Column column = nId >= 0 ? metaQuery.GetColumn(nId) : GetNullColumn();
         if (column.IsNull()) continue;
         GroupingItem item(column);

@@ -25,6 +25,8 @@ class AtPowerQuery;
 class AtQCol;
 class AtQuery;
 class ColumnMap;
+class GroupingModel;
+class MetaQuery;
 class IGovernedDocument;
 class ListMetaQuery;
 class PromptCopyMap;
@@ -43,8 +45,7 @@ public:
     static MetaQueryBuilder& Instance();
 
     // A new meta-query for the request's query (the caller owns it). The
-    // column map starts empty for every build. List and crosstab queries are
-    // built here; a typed-in query raises the not-built error.
+    // column map starts empty for every build.
     MetaQuery* BuildMetaQuery(const MetaQueryBuildRequest& request);
     // A new builder for the kind of the request's query; null for a query
     // of no known kind.
@@ -52,6 +53,10 @@ public:
     // The column map of the held builder when it is a structured one.
     ColumnMap* GetColumnMapOfBuilder() const;
 };
+
+// Files the query's columns into the model by their level modes (levels,
+// associations, detail), the meta-query columns found through the map.
+void ReadQueryGrouping(GroupingModel& model, AtQuery& query, const MetaQuery& metaQuery, const ColumnMap& map);
 
 class AccessBuilder : public MetaQueryBuilderBase {
 public:

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "AtExprPromptToken.h"
 #include "AtPickListPrompt.h"
 #include "AtPrompt.h"
 #include "PromptManager.h"
@@ -57,6 +58,19 @@ void PromptQueryRun::SetOutputValue(AtQuery& query, const CString& promptName, I
 int PromptQueryRun::GetPromptDataType(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt) {
     const AtPrompt* pPrompt = FindMarkerPrompt(query, promptName, pMarkerPrompt);
     return pPrompt != nullptr ? pPrompt->GetDataType() : 0;
+}
+
+BOOL PromptQueryRun::HasPrompts(AtQuery& query) {
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    return manager.HasPrompts();
+}
+
+AtExprToken* PromptQueryRun::MakePromptToken(AtQuery& query, const CString& name) {
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    const AtPromptHolder holder = manager.FindPrompt(name);
+    return holder.Get() != nullptr ? new AtExprPromptToken(holder) : nullptr;
 }
 
 BOOL PromptQueryRun::CollectPrompts(AtQuery& query) {

@@ -26,10 +26,10 @@ public:
                         const CString& text) override;
     int GetPromptDataType(AtQuery& query, const CString& promptName, ISqlMarkerPrompt* pMarkerPrompt) override;
 
-    BOOL HasPrompts(AtQuery& query) override { return m_next.HasPrompts(query); }
-    AtExprToken* MakePromptToken(AtQuery& query, const CString& name) override {
-        return m_next.MakePromptToken(query, name);
-    }
+    // Typed SQL: the query holds prompts; a prompt token over its prompt of
+    // that name (exact).
+    BOOL HasPrompts(AtQuery& query) override;
+    AtExprToken* MakePromptToken(AtQuery& query, const CString& name) override;
     BOOL HasParameterPrompts(AtQuery& query) override;
     BOOL SharesParameterPrompts(AtQuery& query, AtQuery& other) override;
     int SyncWithQuery(AtQuery& query) override;

@@ -139,6 +139,10 @@ public:
     const CString& GetPathText() const { return m_pathText; }
     void SetPathText(const char* lpszText) { m_pathText = lpszText; }
     BOOL GetKeepName() const { return m_bKeepName != 0; }
+    // The name was made up because the database gave none, or one that an
+    // earlier column has (typed SQL results; not stored).
+    void SetGeneratedName(BOOL b) { m_bGeneratedName = b ? 1 : 0; }
+    BOOL IsGeneratedName() const { return m_bGeneratedName != 0; }
     void SetKeepName(BOOL bKeep) { m_bKeepName = bKeep ? 1 : 0; }
 
     // ---- data type and description ----------------------------------------------
@@ -406,6 +410,7 @@ private:
     int m_bPlaceholderOption = 0;
     CString m_pathText;
     BYTE m_bKeepName = 0;
+    BYTE m_bGeneratedName = 0;
     int m_bResultOrderMark = 0;
     AtQCol* m_pTemplateColumn = nullptr;
 };

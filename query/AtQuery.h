@@ -311,6 +311,7 @@ public:
     void SetExecuted(BOOL b) { m_bExecuted = b ? 1 : 0; }
     BOOL NeedsRebuild() const { return m_bNeedsRebuild != 0; }
     BOOL IsSqlPrepared() const { return m_bSqlPrepared != 0; }
+    void SetSqlPrepared(BOOL b) { m_bSqlPrepared = b ? 1 : 0; }
     BOOL IsRefreshNeeded() const { return m_bRefreshNeeded != 0; }
     BOOL IsResultsValid() const { return m_bResultsValid != 0; }
     void SetResultsValid(BOOL b) { m_bResultsValid = b ? 1 : 0; }

@@ -7,6 +7,7 @@
 #include "CollLists.h"
 #include "MFCArchive.h"
 #include "SqlArchiveFlags.h"
+#include "SqlDecode.h"
 #include "SqlGenerationRun.h"
 #include "SqlText.h"
 #include "TransformerSupport.h"
@@ -43,8 +44,7 @@ CString TextOf(CRqtSpecNode* pNode) {
 }
 
 BOOL HasCaseGrouping(const CString& grouping) {
-    return (grouping.Find("CASE") >= 0 && grouping.Find("WHEN") >= 0 && grouping.Find("THEN") >= 0) ||
-           grouping.Find("cdate(") >= 0;
+    return HoldsCaseText(grouping) || grouping.Find("cdate(") >= 0;
 }
 
 }  // namespace

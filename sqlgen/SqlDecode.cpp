@@ -31,7 +31,7 @@ CExpr* Unwrapped(CExpr* pNode) {
 // order than the CASE form writes them, and some only to be looked at, so
 // the run's projection-build flag (which function and aggregate nodes lower
 // when they are done) is left as it was.
-CString TextOf(CExpr* pNode) {
+CString PartText(CExpr* pNode) {
     CString text;
     if (pNode == nullptr) return text;
     SqlGenerationRun* pRun = GetCurrentSqlGenerationRun();
@@ -41,16 +41,12 @@ CString TextOf(CExpr* pNode) {
     return text;
 }
 
-BOOL HoldsCaseText(const CString& text) {
-    return text.Find("CASE") >= 0 && text.Find("WHEN") >= 0 && text.Find("THEN") >= 0;
-}
-
 // An operand of the conditional node itself that keeps it from decode.
 BOOL BlocksDecode(CExpr* pOperand, int nMode) {
     const BOOL bAggregate =
         nMode == 0 ? FindNonDatabaseAggregate(pOperand) != nullptr : HasAggregate(pOperand);
     return bAggregate || ContainsFunctionCall(pOperand) || SqlDataTypeOf(pOperand) == kOtherType ||
-           HoldsCaseText(TextOf(pOperand));
+           HoldsCaseText(PartText(pOperand));
 }
 
 // A function written under the name of a parameter marker somewhere in the
@@ -110,7 +106,7 @@ BOOL Classify(CExpr& condition, DecodeTest& test) {
     }
     if (condition.IsKindOf(RUNTIME_CLASS(CCondExprLike))) {
         auto& like = static_cast<CCondExprLike&>(condition);
-        if (!like.GetEscapeText().IsEmpty() || TextOf(like.GetOperand(1)).Find("'%") <= 0) return FALSE;
+        if (!like.GetEscapeText().IsEmpty() || PartText(like.GetOperand(1)).Find("'%") <= 0) return FALSE;
         test = {0, like.IsNegated()};
         return TRUE;
     }
@@ -142,7 +138,7 @@ int PrefixLength(const CString& literal) {
 // and the prefix literal. The pattern is the prefix followed by a "%"
 // literal, or a literal ending in "%".
 BOOL WriteLikePrefix(CString& text, const CString& value, CExpr* pPattern) {
-    CString prefix = TextOf(pPattern);
+    CString prefix = PartText(pPattern);
     const int nConcatenated = prefix.Find(" + '%'");
     if (nConcatenated >= 0) {
         prefix = prefix.Left(nConcatenated);
@@ -192,23 +188,23 @@ BOOL WritePredicate(CString& text, CExpr& condition, const CString& trueText, co
     if (matched.IsEmpty()) matched = "NULL";
 
     CString out = bDifference ? "decode( sign( " : "decode( ";
-    const CString value = IsNullLiteral(pValue) ? CString("NULL") : TextOf(pValue);
+    const CString value = IsNullLiteral(pValue) ? CString("NULL") : PartText(pValue);
     if (condition.IsKindOf(RUNTIME_CLASS(CCondExprLike))) {
         if (!WriteLikePrefix(out, value, pOther)) return FALSE;
     } else if (condition.IsKindOf(RUNTIME_CLASS(CCondExprIn))) {
         out += value;
         const int nItems = pOther->GetOperandCount();
         for (int i = 0; i < nItems; ++i) {
-            out += ", " + TextOf(pOther->GetOperand(i));
+            out += ", " + PartText(pOther->GetOperand(i));
             if (i + 1 < nItems) out += ", " + matched;
         }
     } else {
         out += value;
         out += bDifference ? " - " : ", ";
-        out += pOther == nullptr || IsNullLiteral(pOther) ? CString("NULL") : TextOf(pOther);
+        out += pOther == nullptr || IsNullLiteral(pOther) ? CString("NULL") : PartText(pOther);
         if (condition.IsKindOf(RUNTIME_CLASS(CCondExprBetween))) {
             CExpr* pHigh = condition.GetOperand(2);
-            out += " ) * sign( " + value + " - " + (pHigh != nullptr ? TextOf(pHigh) : CString("NULL"));
+            out += " ) * sign( " + value + " - " + (pHigh != nullptr ? PartText(pHigh) : CString("NULL"));
         }
     }
     if (test.nSign == 1) out += " ), 1";
@@ -227,6 +223,10 @@ BOOL ChoosesDecode(CExpr& node) {
 }
 
 }  // namespace
+
+BOOL HoldsCaseText(const CString& text) {
+    return text.Find("CASE") >= 0 && text.Find("WHEN") >= 0 && text.Find("THEN") >= 0;
+}
 
 BOOL PrefAllowDecode() {
     return std::atoi(PrefReadNumbered(IDS_SECTION_QUERY, IDS_KEY_ALLOW_DECODE, "1")) != 0;
@@ -262,11 +262,11 @@ BOOL WriteDecodeCondition(CString& text, CExpr* pCondition, const CString& trueT
 
 BOOL WriteLookupDecode(CExprLookupCase& node, CString& text) {
     if (!ChoosesDecode(node)) return FALSE;
-    CString out = "decode( " + TextOf(node.GetOperand(0));
+    CString out = "decode( " + PartText(node.GetOperand(0));
     for (int i = 2; i + 1 < node.GetOperandCount(); i += 2)
-        out += ", " + TextOf(node.GetOperand(i)) + ", " + TextOf(node.GetOperand(i + 1));
+        out += ", " + PartText(node.GetOperand(i)) + ", " + PartText(node.GetOperand(i + 1));
     CExpr* pDefault = node.GetOperand(1);
-    if (pDefault != nullptr && !IsNullLiteral(pDefault)) out += ", " + TextOf(pDefault);
+    if (pDefault != nullptr && !IsNullLiteral(pDefault)) out += ", " + PartText(pDefault);
     out += " )";
     text += out;
     return TRUE;
@@ -282,14 +282,14 @@ BOOL WriteIfCaseDecode(CExprIfCase& node, CString& text) {
         CExpr* pValue = Unwrapped(node.GetOperand(n - 1));
         CString trueText;
         if (!IsNullLiteral(pValue)) {
-            if (pValue != nullptr && SqlDataTypeOf(pValue) != kOtherType) trueText = TextOf(pValue);
+            if (pValue != nullptr && SqlDataTypeOf(pValue) != kOtherType) trueText = PartText(pValue);
             if (trueText.IsEmpty()) return FALSE;
         }
         CString falseText;
         if (bFirst) {
             CExpr* pElse = Unwrapped(node.GetOperand(0));
             if (pElse == nullptr || IsNullLiteral(pElse)) return FALSE;
-            if (SqlDataTypeOf(pElse) != kOtherType) falseText = TextOf(pElse);
+            if (SqlDataTypeOf(pElse) != kOtherType) falseText = PartText(pElse);
             if (falseText.IsEmpty()) return FALSE;
         } else {
             falseText = built;

@@ -18,6 +18,10 @@ class CExpr;
 class CExprIfCase;
 class CExprLookupCase;
 
+// The text holds "CASE", "WHEN" and "THEN" (case-sensitive): something in
+// it is written in the CASE form.
+BOOL HoldsCaseText(const CString& text);
+
 // Preference IDS_KEY_ALLOW_DECODE of section IDS_SECTION_QUERY: decode forms
 // are allowed unless it is switched off.
 BOOL PrefAllowDecode();

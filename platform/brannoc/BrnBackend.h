@@ -75,6 +75,17 @@ public:
         err.Set(BRN_ERR_NOT_SUPPORTED, "bulk loading is not offered by this database");
         return err.status;
     }
+    // Which arguments of a call of the procedure (with that many arguments)
+    // are output parameters, in argument order; empty when none are or the
+    // engine cannot tell. Engines without procedures answer none.
+    virtual int DescribeCallOutputs(const std::string& name, size_t argCount, std::vector<bool>& outputs,
+                                    BrnBackendError& err) {
+        (void)name;
+        (void)argCount;
+        (void)err;
+        outputs.clear();
+        return BRN_OK;
+    }
     virtual int Rollback(BrnBackendError& err) = 0;
     virtual bool InTransaction() const = 0;
     virtual std::string ServerVersion() const = 0;

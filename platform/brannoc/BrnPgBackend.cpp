@@ -395,6 +395,45 @@ public:
         return rc;
     }
 
+    // The argument modes of the procedure that a call of that many arguments
+    // names, from the catalogue: 'o' (out) and 'b' (in and out) are outputs.
+    // A name that several procedures share with that count tells nothing.
+    int DescribeCallOutputs(const std::string& name, size_t argCount, std::vector<bool>& outputs,
+                            BrnBackendError& err) override {
+        outputs.clear();
+        if (!CheckIdle(err)) return err.status;
+        std::string schema, proc = name;
+        const size_t dot = name.find('.');
+        if (dot != std::string::npos) {
+            schema = name.substr(0, dot);
+            proc = name.substr(dot + 1);
+        }
+        // Unquoted identifiers are folded to lower case, as the server does.
+        for (std::string* part : {&schema, &proc})
+            for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string count = std::to_string(argCount);
+        const char* values[3] = {proc.c_str(), schema.c_str(), count.c_str()};
+        static const char* const kQuery =
+            "SELECT coalesce(array_to_string(p.proargmodes, ''), '') FROM pg_catalog.pg_proc p "
+            "WHERE p.prokind = 'p' AND p.proname = $1 "
+            "AND CASE WHEN $2 = '' THEN pg_catalog.pg_function_is_visible(p.oid) "
+            "ELSE p.pronamespace = (SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname = $2) END "
+            "AND coalesce(array_length(p.proargmodes, 1), p.pronargs) = $3::int";
+        PGresult* res = PQexecParams(conn, kQuery, 3, nullptr, values, nullptr, nullptr, 0);
+        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+            SetResultError(err, conn, res);
+            PQclear(res);
+            return err.status;
+        }
+        if (PQntuples(res) == 1) {
+            const std::string modes = PQgetvalue(res, 0, 0);
+            for (size_t k = 0; k < argCount; ++k)
+                outputs.push_back(k < modes.size() && (modes[k] == 'o' || modes[k] == 'b'));
+        }
+        PQclear(res);
+        return BRN_OK;
+    }
+
     std::unique_ptr<BrnBackendStatement> Prepare(const std::string& sql, size_t paramCount,
                                                  const std::vector<BrnTypeShape>&, BrnBackendError& err) override {
         if (!CheckIdle(err)) return nullptr;

@@ -168,7 +168,30 @@ int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeSh
         p.name = name;
         p.shape = BrnShapeOf(BRN_TYPE_VARCHAR, 254);
         p.output = true;
+        p.bound = false;
         parms_.push_back(std::move(p));
+    }
+    // A call's output arguments: the engine answers them as one row, in
+    // argument order.
+    if (!translation_.callName.empty()) {
+        std::vector<bool> outputs;
+        if (server_->conn_->DescribeCallOutputs(translation_.callName, translation_.callArgParms.size(), outputs,
+                                                err) != BRN_OK) {
+            server_->FailFrom(err);
+            ReleaseBackend();
+            parms_.clear();
+            return 0;
+        }
+        size_t column = 0;
+        for (size_t k = 0; k < outputs.size() && k < translation_.callArgParms.size(); ++k) {
+            if (!outputs[k]) continue;
+            const int parm = translation_.callArgParms[k];
+            if (parm >= 0 && static_cast<size_t>(parm) < parms_.size()) {
+                parms_[static_cast<size_t>(parm)].output = true;
+                parms_[static_cast<size_t>(parm)].outputColumn = column;
+            }
+            ++column;
+        }
     }
     active_ = prepared_ = true;
     server_->Succeed();
@@ -293,7 +316,7 @@ bool BrnRequest::CollectParamValues(std::vector<BrnValue>& out, std::string& err
     out.clear();
     const bool sqlite = server_ && server_->dialect_ && server_->dialect_->engine == BrnEngine::Sqlite;
     for (const Parm& p : parms_) {
-        if (p.output) continue;   // answered by the statement, never bound
+        if (!p.bound) continue;   // answered by the statement, never bound
         if (p.hasText) {
             BrnValue v = BrnValue::MakeText(p.text);
             // SQLite compares by storage class: a typed number goes as one.

@@ -82,7 +82,9 @@ private:
         bool typed = false;
         bool inferred = false;       // shape from the value it is compared with
         bool hasText = false;
-        bool output = false;
+        bool output = false;         // the statement answers its value
+        bool bound = true;           // a marker of the statement, bound before it runs
+        size_t outputColumn = 0;     // output: its column of the answered row
         std::string text;
         std::vector<BYTE> buffer;    // typed value, then one null byte
     };

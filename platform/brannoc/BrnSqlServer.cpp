@@ -503,15 +503,14 @@ int BrnSqlServer::ReleaseRequest(BrnRequest& req) {
 
 int BrnSqlServer::GetParams(BrnRequest& req) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    size_t k = 0;
     for (size_t i = 0; i < req.parms_.size(); ++i) {
         auto& p = req.parms_[i];
         if (!p.output) continue;
         void* buf;
         DWORD len;
         req.GetParmValue(&buf, static_cast<int>(i), &len);
+        const size_t k = p.outputColumn;
         BrnValue v = k < req.outputRow_.size() ? req.outputRow_[k] : BrnValue::MakeNull();
-        ++k;
         p.buffer[p.shape.length] = v.kind == BrnValue::Null ? 1 : 0;
         std::string error;
         bool cut;

@@ -123,6 +123,59 @@ bool RewriteTypedLiteral(const BrnDialect& dialect, std::string_view text, size_
     return true;
 }
 
+// The engine's own SQL with every numbered marker ":P<n>" (outside quoted
+// texts and comments) written as the engine's parameter; the markers'
+// names are listed in order of first appearance.
+std::string RewriteNumberedMarkers(const BrnDialect& dialect, std::string_view text, std::vector<std::string>& names) {
+    std::string sql;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\'' || c == '"') {
+            const size_t n = QuotedLength(text, i, c);
+            sql.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        if (size_t n = CommentLength(text, i)) {
+            sql.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        size_t j = i + 2;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        const bool marker = c == ':' && i + 2 < text.size() && text[i + 1] == 'P' && j > i + 2 &&
+                            (i == 0 || (text[i - 1] != ':' && !IsIdentChar(text[i - 1]))) &&
+                            (j == text.size() || !IsIdentChar(text[j]));
+        if (!marker) {
+            sql += c;
+            ++i;
+            continue;
+        }
+        const std::string name(text.substr(i + 1, j - i - 1));
+        auto it = std::find(names.begin(), names.end(), name);
+        if (it == names.end()) it = names.insert(names.end(), name);
+        sql += dialect.engine == BrnEngine::Postgres ? "$" : "?";
+        sql += std::to_string(static_cast<size_t>(it - names.begin()) + 1);
+        i = j;
+    }
+    return sql;
+}
+
+// An identifier, or two joined by a point (schema and name).
+bool IsProcedureName(const std::string& name) {
+    size_t start = 0;
+    for (int part = 0; part < 2; ++part) {
+        size_t end = start;
+        if (end >= name.size() || !(std::isalpha(static_cast<unsigned char>(name[end])) || name[end] == '_')) return false;
+        while (end < name.size() && IsIdentChar(name[end])) ++end;
+        if (end == name.size()) return true;
+        if (name[end] != '.' || part == 1) return false;
+        start = end + 1;
+    }
+    return false;
+}
+
 // "call name(args) [RETURNING :STATUS]" into the engine's call.
 bool TranslateCall(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error) {
     if (dialect.engine != BrnEngine::Postgres) {
@@ -134,6 +187,9 @@ bool TranslateCall(const BrnDialect& dialect, std::string_view text, BrnTranslat
     size_t open = text.find('(', i);
     std::string name = TrimCopy(text.substr(i, open == std::string_view::npos ? std::string_view::npos : open - i));
     if (name.empty()) { error = "the call names no procedure"; return false; }
+    // The name goes into the statement as it stands: only an identifier,
+    // perhaps qualified by its schema, is taken.
+    if (!IsProcedureName(name)) { error = "the procedure name " + name + " is not an identifier"; return false; }
     std::vector<std::string> args;
     size_t close = open;
     if (open != std::string_view::npos) {
@@ -172,7 +228,22 @@ bool TranslateCall(const BrnDialect& dialect, std::string_view text, BrnTranslat
     out.sql = inner.sql;
     out.parmNames = inner.parmNames;
     out.isCall = true;
-    if (status) out.outputNames.push_back("STATUS");
+    if (status) {
+        out.outputNames.push_back("STATUS");
+        return true;
+    }
+    out.callName = name;
+    for (const std::string& a : args) {
+        int parm = -1;
+        if (a.size() > 1 && a[0] == ':') {
+            size_t e = 1;
+            while (e < a.size() && IsIdentChar(a[e])) ++e;
+            const std::string marker = a.substr(1, e - 1);
+            for (size_t k = 0; k < out.parmNames.size(); ++k)
+                if (out.parmNames[k] == marker) parm = static_cast<int>(k);
+        }
+        out.callArgParms.push_back(parm);
+    }
     return true;
 }
 
@@ -241,7 +312,9 @@ bool Translate(const BrnDialect& dialect, std::string_view text, BrnTranslation&
     const BrnSqlToken& first = tokens.front();
     // A statement wholly in braces is the engine's own SQL.
     if (first.kind == BrnSqlTok::Verbatim && tokens[1].kind == BrnSqlTok::End) {
-        out.sql = first.text;
+        // Only the generator's numbered markers (values of prompts) are
+        // rewritten, so that those values stay bound parameters.
+        out.sql = RewriteNumberedMarkers(dialect, first.text, out.parmNames);
         for (const std::string& item : BrnSplitSelectList(out.sql))
             out.resultShapes.push_back(BrnInferExpressionShape(item));
         return true;

@@ -40,6 +40,12 @@ struct BrnTranslation {
     // status is an output that the statement's single row answers.
     bool isCall = false;
     std::vector<std::string> outputNames;
+    // A call without a status: the procedure's name as written (an
+    // identifier, perhaps qualified by its schema), and for each argument
+    // the parameter it is (-1 for an argument that is not a single marker).
+    // The engine tells which arguments are outputs.
+    std::string callName;
+    std::vector<int> callArgParms;
     bool unsupported = false;              // the engine cannot run this
 };
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "CExprArithmetic.h"
 #include "CExprFunction.h"
 #include "SqlDecode.h"
 #include "TransformerTestSupport.h"
@@ -17,6 +16,7 @@
 #include "ZelTextIds.h"
 
 using namespace sqltest;
+using xtest::Plus;
 
 namespace {
 
@@ -87,12 +87,6 @@ CExpr* In(CExpr* a, std::initializer_list<CExpr*> values, BOOL bNegated = FALSE)
     return p;
 }
 
-CExpr* Plus(CExpr* a, CExpr* b) {
-    auto* p = new CExprAddition;
-    p->Init(a, b);
-    return p;
-}
-
 // value LIKE prefix + '%', the form a starts-with test takes.
 CExpr* StartsWith(CExpr* a, const char* lpszPrefix, BOOL bNegated = FALSE) {
     auto* p = new CCondExprLike;
@@ -106,10 +100,14 @@ CExpr* Like(CExpr* a, CExpr* pattern) {
     return p;
 }
 
+void AddPairs(CObArray& array, std::initializer_list<CExpr*> pairs) {
+    for (CExpr* pNode : pairs) array.Add(pNode);
+}
+
 // IF condition THEN value [ELSE IF ...] ELSE else value.
 CExpr* If(std::initializer_list<CExpr*> pairs, CExpr* pElse) {
     CObArray array;
-    for (CExpr* pNode : pairs) array.Add(pNode);
+    AddPairs(array, pairs);
     auto* p = new CExprIfCase;
     p->Init(pElse, array);
     return p;
@@ -117,7 +115,7 @@ CExpr* If(std::initializer_list<CExpr*> pairs, CExpr* pElse) {
 
 CExpr* Lookup(CExpr* pValue, std::initializer_list<CExpr*> pairs, CExpr* pDefault) {
     CObArray array;
-    for (CExpr* pNode : pairs) array.Add(pNode);
+    AddPairs(array, pairs);
     auto* p = new CExprLookupCase;
     p->Init(pValue, pDefault, array);
     return p;

@@ -22,14 +22,6 @@ CRqtSpecSelect* Customers(std::initializer_list<CExpr*> columns, BOOL bDistinct 
     return Select(Table("\"customers\"", "T1"), columns, bDistinct);
 }
 
-// A running total in the result order (a summary shown at each row).
-template <class Aggregate = CExprAggrSum>
-Aggregate* RunningInResultOrder(CExpr* pArgument, CExpr* pForList = nullptr) {
-    auto* p = new Aggregate;
-    p->Init(pArgument, pForList, nullptr, TRUE, FALSE, FALSE, nullptr, TRUE);
-    return p;
-}
-
 class NestOnly : public CVerticalTransformer {
 public:
     NestOnly() : CVerticalTransformer(nullptr, 0) {}

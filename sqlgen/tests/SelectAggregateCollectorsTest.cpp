@@ -9,25 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "CExprArithmetic.h"
 #include "TransformerTestSupport.h"
 
 using namespace xtest;
 
 namespace {
-
-// A running total in the order the statement delivers its rows.
-CExprAggrSum* ResultOrderSum(CExpr* pArgument) {
-    auto* p = new CExprAggrSum;
-    p->Init(pArgument, nullptr, nullptr, TRUE, FALSE, FALSE, nullptr, TRUE);
-    return p;
-}
-
-CExprAddition* Plus(CExpr* pLeft, CExpr* pRight) {
-    auto* p = new CExprAddition;
-    p->Init(pLeft, pRight);
-    return p;
-}
 
 // One select whose columns hold every kind of aggregate, each known by a
 // label, and the collectors' answers in labels.
@@ -57,15 +43,15 @@ protected:
 TEST_F(SelectAggregateCollectorsTest, EachCollectorTakesItsKindFromEveryColumnAtAnyDepth) {
     auto* pApplied = RunningSum(Col("T1.\"d\""), Ordering({"T1.\"k\""}));
     pApplied->SetOrderingApplied();
-    auto* pDatabaseRunning = ResultOrderSum(Col("T1.\"e\""));
+    auto* pDatabaseRunning = RunningInResultOrder(Col("T1.\"e\""));
     pDatabaseRunning->SetDatabaseComputed(TRUE);
     // The inner sum of the running one is found inside its argument; the
     // running one inside the outer sum's argument.
     auto* pOuter = Agg<CExprAggrMax>(
-        static_cast<CExprAggr*>(Named("rsum-in-max", ResultOrderSum(Col("T1.\"f\"")))));
+        static_cast<CExprAggr*>(Named("rsum-in-max", RunningInResultOrder(Col("T1.\"f\"")))));
     CRqtSpecSelect& select = Build({
         Col("T1.\"a\""),
-        Named("rsum", ResultOrderSum(Col("T1.\"a\""))),
+        Named("rsum", RunningInResultOrder(Col("T1.\"a\""))),
         Named("ordered", RunningSum(Col("T1.\"b\""), Ordering({"T1.\"k\""}))),
         Named("applied", pApplied),
         Named("unordered", RunningSum(Col("T1.\"c\""), new CExprROrderedBy)),
@@ -92,7 +78,7 @@ TEST_F(SelectAggregateCollectorsTest, EachCollectorTakesItsKindFromEveryColumnAt
 }
 
 TEST_F(SelectAggregateCollectorsTest, AnAggregateSharedByTwoColumnsIsCollectedOnce) {
-    CExprAggr* pShared = ResultOrderSum(Col("T1.\"a\""));
+    CExprAggr* pShared = RunningInResultOrder(Col("T1.\"a\""));
     Named("shared", pShared);
     CRqtSpecSelect& select = Build({Plus(pShared, sqltest::Num("1")), Col("T1.\"b\"")});
     BOOL bReused = FALSE;
@@ -132,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SelectListCase{"NoAggregate", [] { return std::vector<CExpr*>{Col("T1.\"a\"")}; }, TRUE, FALSE, FALSE},
         SelectListCase{"ResultOrderRunningOnly",
-                       [] { return std::vector<CExpr*>{Col("T1.\"a\""), ResultOrderSum(Col("T1.\"b\""))}; }, TRUE,
+                       [] { return std::vector<CExpr*>{Col("T1.\"a\""), RunningInResultOrder(Col("T1.\"b\""))}; }, TRUE,
                        TRUE, FALSE},
         SelectListCase{"OrderedRunningIsComputedByTheProgram",
                        [] { return std::vector<CExpr*>{RunningSum(Col("T1.\"b\""), Ordering({"T1.\"k\""}))}; },

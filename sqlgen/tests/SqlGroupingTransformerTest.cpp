@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "SqlTransformQuery.h"
 #include "TransformerTestSupport.h"
 #include "XformSqlGrp.h"
 #include "ZelPreferences.h"
@@ -155,5 +156,83 @@ TEST_P(SqlGroupingOnEngines, GroupedStatementsReturnThePlainQuerysRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SqlGroupingOnEngines, ::testing::Values("SQLite", "PostgreSQL"));
+
+// A crosstab query over its two local tables: the main table of the pivot
+// and the table of its cells, both starting with the pivot's row number.
+class CrosstabQuery : public ISqlTransformQuery {
+public:
+    struct NamedTable : CObject {
+        NamedTable(const char* lpszText, const char* lpszCorrelation) : text(lpszText), correlation(lpszCorrelation) {}
+        const char* text;
+        const char* correlation;
+    };
+
+    BOOL IsCrosstabQuery() const override { return TRUE; }
+    BOOL IsSqlProcessingRestricted() override { return FALSE; }
+    BOOL ReadsSqlSnapshotSource() override { return FALSE; }
+    BOOL GetSqlSummaryFilterOption() override { return FALSE; }
+    int GetSqlGroupLevelCount() override { return 0; }
+    void BuildSqlGroupColumns(CObList&) override {}
+    void CollectSqlSourceTables(CObList& tables) override {
+        tables.AddTail(&m_main);
+        tables.AddTail(&m_cells);
+    }
+    CRqtSpecTable* MakeSqlTableEntry(CObject* pTable) override {
+        auto* pNamed = static_cast<NamedTable*>(pTable);
+        return Table(pNamed->text, pNamed->correlation);
+    }
+    CExpr* MakeSqlFirstColumnReference(CObject* pTable) override {
+        return Col(CString(static_cast<NamedTable*>(pTable)->correlation) + ".\"order_id\"");
+    }
+    CRqtSpecJoin* BuildSqlJoinList(const CObList& tables) override {
+        auto* pJoin = new CRqtSpecJoin;
+        for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;)
+            pJoin->AddChild(Plain(MakeSqlTableEntry(tables.GetNext(pos))));
+        return pJoin;
+    }
+
+private:
+    NamedTable m_main{"\"orders\"", "T1"};
+    NamedTable m_cells{"\"order_lines\"", "T2"};
+};
+
+// The crosstab's statement lists the main table's row labels and a
+// subtotal of the cells per row: only the subtotal level is grouped, over
+// the cells table by the row number, and the main table joins it on that
+// number.
+CRqtSpecSelect* CrosstabSubtotals(CrosstabQuery& query) {
+    CRqtSpecSelect* pSelect = Select(nullptr, {Col("T1.\"order_date\""),
+                                               Sum(Col("T2.\"quantity\""), List({"T2.\"order_id\""}))});
+    pSelect->GetFromList()->AddChild(Plain(Table("\"orders\"", "T1")));
+    pSelect->GetFromList()->AddChild(Plain(Table("\"order_lines\"", "T2")));
+    pSelect->SetQuery(&query);
+    return pSelect;
+}
+
+const char* const kCrosstabSubtotals =
+    "SELECT T1.\"order_date\" AS c1,\n       c4 AS c2\nFROM \n(SELECT T2.\"order_id\" AS c3,\n       "
+    "SUM(T2.\"quantity\") AS c4\nFROM \"order_lines\" T2\nGROUP BY T2.\"order_id\"\n) D1,\n     \"orders\" "
+    "T1\nWHERE (T1.\"order_id\" = c3)\n";
+
+TEST(SqlGroupingCrosstab, TheSubtotalsGroupTheCellsByRowAndJoinTheMainTable) {
+    sqltest::TestRun run;
+    CrosstabQuery query;
+    CRqtHandle root;
+    root.AddChild(CrosstabSubtotals(query));
+    RunControllers(root, {new CRqtXCtlrSqlGrp});
+    EXPECT_EQ(Text(root), kCrosstabSubtotals);
+}
+
+TEST_P(SqlGroupingOnEngines, TheCrosstabSubtotalsReturnThePlainQuerysRows) {
+    ATTACH_ENGINE_OR_RETURN(engine, GetParam());
+    sqltest::TestRun run;
+    CrosstabQuery query;
+    CRqtHandle root;
+    root.AddChild(CrosstabSubtotals(query));
+    RunControllers(root, {new CRqtXCtlrSqlGrp});
+    ExpectSameRows(engine, Text(root),
+                   "SELECT o.order_date, SUM(l.quantity) FROM orders o JOIN order_lines l ON l.order_id = o.order_id "
+                   "GROUP BY o.order_id, o.order_date");
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CExprAggr.h"
+#include "CExprArithmetic.h"
 #include "CExprROrdering.h"
 #include "CRqtSpecClauses.h"
 #include "CRqtSpecSelect.h"
@@ -67,6 +68,21 @@ inline CExprAggrCount* Count(CExpr* pArgument, BOOL bDistinct, BOOL bDatabase) {
     auto* p = new CExprAggrCount;
     p->Init(pArgument, nullptr, nullptr, FALSE, bDistinct, FALSE, nullptr, FALSE);
     p->SetDatabaseComputed(bDatabase);
+    return p;
+}
+
+// A running aggregate in the order the statement delivers its rows (a
+// summary shown at each row).
+template <class Aggregate = CExprAggrSum>
+Aggregate* RunningInResultOrder(CExpr* pArgument, CExpr* pForList = nullptr) {
+    auto* p = new Aggregate;
+    p->Init(pArgument, pForList, nullptr, TRUE, FALSE, FALSE, nullptr, TRUE);
+    return p;
+}
+
+inline CExpr* Plus(CExpr* a, CExpr* b) {
+    auto* p = new CExprAddition;
+    p->Init(a, b);
     return p;
 }
 

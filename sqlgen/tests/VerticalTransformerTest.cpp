@@ -18,12 +18,6 @@ public:
     void Transform() override {}
 };
 
-CExpr* Plus(CExpr* a, CExpr* b) {
-    auto* p = new CExprAddition;
-    p->Init(a, b);
-    return p;
-}
-
 CExpr* Times(CExpr* a, CExpr* b) {
     auto* p = new CExprMultiplication;
     p->Init(a, b);
