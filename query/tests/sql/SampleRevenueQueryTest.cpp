@@ -4,31 +4,17 @@
 // marker, the rows fetched and read through the query's columns. They equal
 // a plain grouped statement over the same data on the same engine, and on
 // PostgreSQL also the plain statement's rows on SQLite.
-#include "SampleQueryFixture.h"
+#include "EngineQueryFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
-#include "../../../sqlgen/tests/EngineTestSupport.h"
-#include "PromptLayer.h"
 #include "SampleQuery.h"
-#include "ZelSupport.h"
-#include "catalog/metareader/ConnectInfo.h"
-#include "data/errors/QueryExeError.h"
-#include "data/resource/QueryResource.h"
-#include "data/sql/SqlEnvironment.h"
 
 using namespace sqlq;
 
 namespace {
 
-// The engines give the values as texts of their own: the query's rows
-// compared with a plain statement's through the samples' comparison.
+// The query's rows against a plain statement's: the plain rows' missing
+// values are "NULL", the query's empty texts.
 ::testing::AssertionResult Same(const std::vector<std::vector<std::string>>& got, const EngineRows& want) {
-    // The plain rows' missing values are "NULL", the query's empty texts.
     EngineRows plain = want;
     for (auto& row : plain)
         for (auto& value : row)
@@ -38,60 +24,17 @@ namespace {
     return ::testing::AssertionFailure() << why;
 }
 
-class SampleRevenueQuery : public SampleQueryTest, public ::testing::WithParamInterface<const char*> {
-protected:
-    void SetUp() override {
-        SampleQueryTest::SetUp();
-        if (HasFatalFailure()) return;
-        bool bSkipped = false;
-        if (!m_oracle.Attach(GetParam(), bSkipped)) {
-            if (bSkipped) GTEST_SKIP() << "ZEL_PG_* not set (scripts/pg-test-server.sh)";
-            FAIL() << "the plain engine could not be attached";
-        }
-        std::string why;
-        ASSERT_TRUE(m_db.Create(GetParam(), why)) << why;
-        m_cache = (std::filesystem::temp_directory_path() / ("zel-qrevenue-" + std::to_string(getpid()))).string();
-        setenv("XDG_CACHE_HOME", m_cache.c_str(), 1);
-        m_env = GetSqlEnvironment();
-        ASSERT_FALSE(m_env.IsEmpty());
-        int nCode = 0;
-        const ConnectInfo definition("Sample", m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), "");
-        ASSERT_TRUE(m_env->Connect(nullptr, definition, m_db.user.c_str(), m_db.password.c_str(), &nCode));
-        m_env->SetDatabaseAttached(TRUE);
-        m_previousFactory = SetQueryRunResourceFactory(&CreateQueryResource);
-        InstallPromptLayer();
-        m_app.SetInteractive(FALSE);
+std::string Errors(AtQuery& query) {
+    std::string text;
+    CObList& errors = query.GetErrorList();
+    for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
+        const auto* pError = static_cast<const QueryExeError*>(errors.GetNext(pos));
+        text += std::to_string(pError->GetCodeValue()) + " " + static_cast<const char*>(pError->MessageText()) + "\n";
     }
-    void TearDown() override {
-        SetQueryRunResourceFactory(m_previousFactory);
-        m_env = SqlEnvironmentHandle();
-        DestroySqlEnvironment();
-        if (!m_cache.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(m_cache, ec);
-            unsetenv("XDG_CACHE_HOME");
-        }
-        m_db.Destroy();
-        SampleQueryTest::TearDown();
-    }
-    static std::string Errors(AtQuery& query) {
-        std::string text;
-        CObList& errors = query.GetErrorList();
-        for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
-            const auto* pError = static_cast<const QueryExeError*>(errors.GetNext(pos));
-            text += std::to_string(pError->GetCodeValue()) + " " + static_cast<const char*>(pError->MessageText()) + "\n";
-        }
-        return text;
-    }
+    return text;
+}
 
-    BrnTestDb m_db;
-    SampleEngine m_oracle;
-    SqlEnvironmentHandle m_env;
-    QueryRunResourceFactory m_previousFactory = nullptr;
-    std::string m_cache;
-    ZelRecordingPresenter m_presenter;
-    ZelScopedMessagePresenter m_presenterScope{&m_presenter};
-};
+class SampleRevenueQuery : public EngineQueryTest {};
 
 TEST_P(SampleRevenueQuery, RowsEqualThePlainGroupedStatement) {
     AtPowerQuery query;
