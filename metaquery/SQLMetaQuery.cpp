@@ -250,11 +250,9 @@ void AtTypeInSQLQueryBuilder::AddQueuedItems(AtQuery& query) {
 }
 
 void AtTypeInSQLQueryBuilder::VisitWritableColumns(ColumnVisitor& visitor) {
-    for (const auto& entry : m_pMetaQuery->GetColumnTable()) {
-        const Column& column = entry.second;
-        if (column.IsCrosstabCalculation() && column.IsNew() && !column.IsDropped()) continue;
-        column.Accept(visitor);
-    }
+    // A typed-in query has no crosstab calculations: every column is
+    // written.
+    for (const auto& entry : m_pMetaQuery->GetColumnTable()) entry.second.Accept(visitor);
 }
 
 void AtTypeInSQLQueryBuilder::CollectNewItems(ReportQColVisitor& visitor) {

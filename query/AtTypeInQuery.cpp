@@ -66,8 +66,7 @@ void AtTypeInQuery::Serialize(MFCArchive& ar) {
     // Typed SQL holds text pieces and prompt references only: anything else
     // would write itself into the statement unseen.
     for (AtExprToken* pToken : m_pSql->GetTokens()) {
-        if (pToken == nullptr || (dynamic_cast<AtTypeInSqlToken*>(pToken) == nullptr &&
-                                  pToken->GetPromptHolder() == nullptr && !pToken->IsPromptToken()))
+        if (pToken == nullptr || (dynamic_cast<AtTypeInSqlToken*>(pToken) == nullptr && !pToken->IsPromptToken()))
             AfxThrowArchiveException(CArchiveException::badClass, nullptr);
     }
 }

@@ -28,29 +28,25 @@ protected:
         EngineQueryTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         Governor().SetCanDirectEnterSQL(TRUE);
-        m_query.SetOptionB(1);
+        // Made once the run resources are installed, so that it can run.
+        m_pQuery = std::make_unique<AtTypeInQuery>();
+        m_pQuery->SetOptionB(1);
     }
     void TearDown() override {
         // The working copy is the caller's to delete.
         if (m_pMetaQuery) delete m_pMetaQuery->GetReplacementQuery();
         m_pMetaQuery.reset();
         DiscardedQueryColumns::Instance().DeleteAll();
+        m_pQuery.reset();
         EngineQueryTest::TearDown();
     }
 
     AtPromptHolder AddPrompt(const char* lpszName, const char* lpszValue) {
-        AtPromptHolder holder(new AtTypeInPrompt);
-        holder->SetName(lpszName);
-        holder->SetDataType(3);
-        if (lpszValue != nullptr) holder->SetValueText(lpszValue);
-        AtQueryPromptOwner owner(m_query);
-        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
-        manager.AddPrompt(holder);
-        return holder;
+        return AddQueryPrompt(*m_pQuery, lpszName, 3, lpszValue);
     }
     SQLMetaQuery& Build() {
         MetaQueryBuildRequest request;
-        request.pQuery = &m_query;
+        request.pQuery = m_pQuery.get();
         m_pMetaQuery.reset(dynamic_cast<SQLMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
         EXPECT_NE(m_pMetaQuery, nullptr);
         return *m_pMetaQuery;
@@ -64,15 +60,15 @@ protected:
     BOOL IsPostgres() const { return std::string(GetParam()) == "PostgreSQL"; }
 
     MetaQuerySessionScope m_session;
-    AtTypeInQuery m_query;
+    std::unique_ptr<AtTypeInQuery> m_pQuery;
     std::unique_ptr<SQLMetaQuery> m_pMetaQuery;
 };
 
 TEST_P(SqlMetaQueryTest, TheTextJoinsThePiecesWithPromptReferencesDoubled) {
     AddPrompt("City", "Oslo");
     AddPrompt("Why?", "x");
-    m_query.SetSqlText("SELECT city FROM customers WHERE city = ?City? OR ?Why??? = 'y'", TRUE);
-    ASSERT_EQ(m_query.GetSqlTokens().size(), 5u);
+    m_pQuery->SetSqlText("SELECT city FROM customers WHERE city = ?City? OR ?Why??? = 'y'", TRUE);
+    ASSERT_EQ(m_pQuery->GetSqlTokens().size(), 5u);
     SQLMetaQuery& metaQuery = Build();
     EXPECT_EQ(std::string(metaQuery.GetSqlText()), "SELECT city FROM customers WHERE city = ?City? OR ?Why??? = 'y'");
     EXPECT_EQ(metaQuery.GetPromptHolderList().GetCount(), 2);
@@ -82,7 +78,7 @@ TEST_P(SqlMetaQueryTest, TheTextJoinsThePiecesWithPromptReferencesDoubled) {
 
 TEST_P(SqlMetaQueryTest, AnEditedTextIsWrittenBackWithItsFlags) {
     AddPrompt("City", "Oslo");
-    m_query.SetSqlText("SELECT city FROM customers", TRUE);
+    m_pQuery->SetSqlText("SELECT city FROM customers", TRUE);
     SQLMetaQuery& metaQuery = Build();
     metaQuery.SetSqlText("SELECT company_name FROM customers WHERE city = ?City?");
     metaQuery.CountEdit();
@@ -95,11 +91,11 @@ TEST_P(SqlMetaQueryTest, AnEditedTextIsWrittenBackWithItsFlags) {
     EXPECT_TRUE(pCopy->IsUnwrappedText());
     EXPECT_FALSE(pCopy->IsProcedureCall());
     // The source query is left as it was.
-    EXPECT_EQ(m_query.GetSqlTokens().size(), 1u);
+    EXPECT_EQ(m_pQuery->GetSqlTokens().size(), 1u);
 }
 
 TEST_P(SqlMetaQueryTest, TestPrepareReportsTheEnginesSyntaxError) {
-    m_query.SetSqlText("SELECT city FROM customers", TRUE);
+    m_pQuery->SetSqlText("SELECT city FROM customers", TRUE);
     SQLMetaQuery& metaQuery = Build();
     metaQuery.SetSqlText("SELEC city FROM customers");
     m_presenter.Clear();
@@ -115,7 +111,7 @@ TEST_P(SqlMetaQueryTest, TestPrepareReportsTheEnginesSyntaxError) {
 TEST_P(SqlMetaQueryTest, TestPrepareRunsNothingAndTheColumnsFollowTheStatement) {
     const EngineRows before = m_oracle.Rows("SELECT count(*) FROM order_lines");
     AtPromptHolder city = AddPrompt("City", nullptr);
-    m_query.SetSqlText("SELECT city FROM customers", TRUE);
+    m_pQuery->SetSqlText("SELECT city FROM customers", TRUE);
     SQLMetaQuery& metaQuery = Build();
     // A statement that would change the data is only prepared.
     metaQuery.SetSqlText("DELETE FROM order_lines");
@@ -132,7 +128,37 @@ TEST_P(SqlMetaQueryTest, TestPrepareRunsNothingAndTheColumnsFollowTheStatement) 
     ASSERT_NE(pCopy, nullptr);
     EXPECT_EQ(pCopy->GetColumnCount(), 2);
     EXPECT_EQ(metaQuery.GetColumnTable().size(), 2u);
+    const LONG nNameId = ColumnMap::Instance().GetId(pCopy->GetColumnAt(1));
+    ASSERT_GE(nNameId, 0);
+
+    // A column the statement no longer returns leaves the meta-query and
+    // the map; the one it keeps stays with its id.
+    metaQuery.SetSqlText("SELECT company_name FROM customers");
+    ASSERT_TRUE(metaQuery.TestPrepare()) << ShownTexts();
+    metaQuery.RefreshFromQuery();
+    ASSERT_EQ(pCopy->GetColumnCount(), 1);
+    EXPECT_EQ(metaQuery.GetColumnTable().size(), 1u);
+    EXPECT_EQ(ColumnMap::Instance().GetId(pCopy->GetColumnAt(1)), nNameId);
+    EXPECT_TRUE(metaQuery.HasColumn(nNameId));
     EXPECT_EQ(m_oracle.Rows("SELECT count(*) FROM order_lines"), before);
+}
+
+TEST_P(SqlMetaQueryTest, AGroupedColumnIsWrittenBackAsAGroupingLevel) {
+    m_pQuery->SetSqlText("SELECT city, company_name FROM customers ORDER BY city", TRUE);
+    ASSERT_TRUE(m_pQuery->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*m_pQuery));
+    ASSERT_EQ(m_pQuery->GetColumnCount(), 2);
+    SQLMetaQuery& metaQuery = Build();
+    ASSERT_EQ(metaQuery.GetColumnTable().size(), 2u);
+    const LONG nCityId = ColumnMap::Instance().GetId(m_pQuery->GetColumnAt(1));
+    ASSERT_TRUE(metaQuery.GroupColumn(nCityId));
+    EXPECT_TRUE(metaQuery.IsGroupingLevel(nCityId));
+    EXPECT_EQ(metaQuery.GetSortKind(nCityId), 0);
+    auto* pCopy = dynamic_cast<AtTypeInQuery*>(AtQueryBuilder::Instance().BuildQuery(metaQuery));
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_EQ(pCopy->GetColumnCount(), 2);
+    EXPECT_EQ(pCopy->GetColumnAt(1)->GetLevel(), 1);
+    EXPECT_EQ(pCopy->GetColumnAt(2)->GetLevel(), 0);
+    EXPECT_EQ(m_pQuery->GetColumnAt(1)->GetLevel(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SqlMetaQueryTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -13,7 +13,10 @@
 #include <unistd.h>
 
 #include "../../../sqlgen/tests/EngineTestSupport.h"
+#include "AtTypeInPrompt.h"
 #include "PromptLayer.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
 #include "QueryPlainValueFormat.h"
 #include "ZelSupport.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -114,6 +117,18 @@ protected:
             rows.push_back(row);
         }
         return rows;
+    }
+    // A new type-in prompt among the query's prompts (3 text, 2 number;
+    // without a value when lpszValue is null).
+    static AtPromptHolder AddQueryPrompt(AtQuery& query, const char* lpszName, int nType, const char* lpszValue) {
+        AtPromptHolder holder(new AtTypeInPrompt);
+        holder->SetName(lpszName);
+        holder->SetDataType(nType);
+        if (lpszValue != nullptr) holder->SetValueText(lpszValue);
+        AtQueryPromptOwner owner(query);
+        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+        manager.AddPrompt(holder);
+        return holder;
     }
     static std::vector<int> Codes(AtQuery& query) {
         std::vector<int> codes;

@@ -2,7 +2,7 @@
 // and PostgreSQL: the query collects and asks its prompts through the
 // prompt layer installed at start-up, and its rows equal those of a plain
 // query written here over the same data.
-#include "SampleQueryFixture.h"
+#include "EngineQueryFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,42 +29,8 @@ using namespace sqlq;
 
 namespace {
 
-class QueryPromptRows : public SampleQueryTest, public ::testing::WithParamInterface<const char*> {
+class QueryPromptRows : public EngineQueryTest {
 protected:
-    void SetUp() override {
-        SampleQueryTest::SetUp();
-        if (HasFatalFailure()) return;
-        bool bSkipped = false;
-        const bool bAttached = m_oracle.Attach(GetParam(), bSkipped);
-        if (bSkipped) GTEST_SKIP() << "PostgreSQL is not configured";
-        ASSERT_TRUE(bAttached);
-        std::string why;
-        ASSERT_TRUE(m_db.Create(GetParam(), why)) << why;
-        m_cache = (std::filesystem::temp_directory_path() / ("zel-qprompt-" + std::to_string(getpid()))).string();
-        setenv("XDG_CACHE_HOME", m_cache.c_str(), 1);
-        m_env = GetSqlEnvironment();
-        ASSERT_FALSE(m_env.IsEmpty());
-        int nCode = 0;
-        const ConnectInfo definition("Sample", m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), "");
-        ASSERT_TRUE(m_env->Connect(nullptr, definition, m_db.user.c_str(), m_db.password.c_str(), &nCode));
-        m_env->SetDatabaseAttached(TRUE);
-        m_previousFactory = SetQueryRunResourceFactory(&CreateQueryResource);
-        InstallPromptLayer();
-        m_app.SetInteractive(FALSE);
-    }
-    void TearDown() override {
-        SetQueryRunResourceFactory(m_previousFactory);
-        m_env = SqlEnvironmentHandle();
-        DestroySqlEnvironment();
-        if (!m_cache.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(m_cache, ec);
-            unsetenv("XDG_CACHE_HOME");
-        }
-        m_db.Destroy();
-        SampleQueryTest::TearDown();
-    }
-
     // The fetched rows as texts, numbers written with as few digits as
     // they need, so that both engines' forms compare.
     static EngineRows Fetched(AtQuery& query) {
@@ -121,13 +87,6 @@ protected:
         return minimum;
     }
 
-    BrnTestDb m_db;
-    SampleEngine m_oracle;
-    SqlEnvironmentHandle m_env;
-    QueryRunResourceFactory m_previousFactory = nullptr;
-    std::string m_cache;
-    ZelRecordingPresenter m_presenter;
-    ZelScopedMessagePresenter m_presenterScope{&m_presenter};
 };
 
 TEST_P(QueryPromptRows, ANumberPromptAnsweredInCodeFiltersTheRows) {

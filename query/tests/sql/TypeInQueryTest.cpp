@@ -35,16 +35,8 @@ protected:
         Governor().SetCanDirectEnterSQL(TRUE);
     }
 
-    // A type-in prompt of the query, of the data type (3 text, 2 number).
     AtPromptHolder AddPrompt(AtQuery& query, const char* lpszName, int nType, const char* lpszValue) {
-        AtPromptHolder holder(new AtTypeInPrompt);
-        holder->SetName(lpszName);
-        holder->SetDataType(nType);
-        if (lpszValue != nullptr) holder->SetValueText(lpszValue);
-        AtQueryPromptOwner owner(query);
-        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
-        manager.AddPrompt(holder);
-        return holder;
+        return AddQueryPrompt(query, lpszName, nType, lpszValue);
     }
 
     // The texts of the typed SQL's tokens, a prompt token as "<name>".
@@ -130,6 +122,15 @@ TEST_P(TypeInQuery, ItsStoredFormRoundTripsAndOldReportsLackTheProcedureFlag) {
     EXPECT_FALSE(old.IsProcedureCall());
 }
 
+TEST_P(TypeInQuery, AStoredStatementWithAnyOtherTokenIsADamagedFile) {
+    AtTypeInQuery query;
+    query.SetSqlText("select ", TRUE);
+    query.GetSqlExpression().AddToken(Num("1"));
+    const Bytes bytes = StoreBytes([&](MFCArchive& ar) { query.Serialize(ar); });
+    AtTypeInQuery copy;
+    EXPECT_THROW(LoadBytesLeft(bytes, [&](MFCArchive& ar) { copy.Serialize(ar); }), CArchiveException);
+}
+
 TEST_P(TypeInQuery, ARunnableClassThatAQueryConvertsInto) {
     const CRuntimeClass* pClass = CRuntimeClass::FromName("AtTypeInQuery");
     ASSERT_NE(pClass, nullptr);
@@ -165,6 +166,24 @@ TEST_P(TypeInQuery, APromptAnswerIsABoundMarkerAndTheRowsAreThePlainQuerys) {
         EXPECT_EQ(query.GetColumnAt(1), pFirst);
         EXPECT_TRUE(SameRows(FetchedRows(query), m_oracle.Rows(kPlain, {lpszAnswer}))) << lpszAnswer;
     }
+}
+
+TEST_P(TypeInQuery, UnwrappedTextGoesThroughTheNotationWithTheSameRows) {
+    const EngineRows cities = m_oracle.Rows("SELECT DISTINCT city FROM customers ORDER BY city");
+    ASSERT_FALSE(cities.empty());
+    AtTypeInQuery query;
+    query.SetOptionB(1);
+    query.SetUnwrappedText(TRUE);
+    AddPrompt(query, "City", 3, cities[0][0].c_str());
+    query.SetSqlText("SELECT company_name FROM customers WHERE city = ?City? ORDER BY company_name", TRUE);
+    std::unique_ptr<CRqtSpecAbstractSelect> pTree(query.BuildRequestTree(nullptr, nullptr));
+    auto* pOpaque = dynamic_cast<CRqtSpecOpaqueSelect*>(pTree.get());
+    ASSERT_NE(pOpaque, nullptr);
+    EXPECT_FALSE(pOpaque->HasBraces());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(SameRows(FetchedRows(query),
+                         m_oracle.Rows("SELECT company_name FROM customers WHERE city = ? ORDER BY company_name",
+                                       {cities[0][0]})));
 }
 
 TEST_P(TypeInQuery, ResultColumnsGetUniqueNames) {
