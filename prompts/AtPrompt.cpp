@@ -96,7 +96,8 @@ AtPrompt::AtPrompt(const AtPrompt& other)
       m_emptyAnswer(other.m_emptyAnswer),
       m_superseded(other.m_superseded),
       m_valueMarkerMode(other.m_valueMarkerMode),
-      m_answeredByFilter(other.m_answeredByFilter) {}
+      m_answeredByFilter(other.m_answeredByFilter),
+      m_sourceTableName(other.m_sourceTableName) {}
 
 AtPrompt& AtPrompt::operator=(const AtPrompt& other) {
     if (&other == this) return *this;
@@ -119,6 +120,7 @@ AtPrompt& AtPrompt::operator=(const AtPrompt& other) {
     m_linked.Set(other.m_linked.Get());
     m_valueMarkerMode = other.m_valueMarkerMode;
     m_answeredByFilter = other.m_answeredByFilter;
+    m_sourceTableName = other.m_sourceTableName;
     return *this;
 }
 

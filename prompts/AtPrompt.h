@@ -153,6 +153,10 @@ public:
     void SetValueMarkerMode(BOOL on) { m_valueMarkerMode = on ? TRUE : FALSE; }
     BOOL IsAnsweredByFilter() const { return m_answeredByFilter; }
     void SetAnsweredByFilter(BOOL answered) { m_answeredByFilter = answered ? TRUE : FALSE; }
+    // The local table whose source report (a report saved without its
+    // data) asks the prompt; empty when none. Not stored.
+    const CString& GetSourceTableName() const { return m_sourceTableName; }
+    void SetSourceTableName(const char* name) { m_sourceTableName = name != nullptr ? name : ""; }
 
     // ---- linked prompt: the prompt whose answer this one follows ----
     AtPrompt* GetLinkedPrompt() const { return m_linked.Get(); }
@@ -235,6 +239,7 @@ private:
     CountingProxyPtr<AtPrompt> m_linked;
     BOOL m_valueMarkerMode = FALSE;
     BOOL m_answeredByFilter = FALSE;
+    CString m_sourceTableName;
     // Set while the linked prompt's answer is taken over, so that prompts
     // linked in a ring do not take over from each other without end.
     mutable BOOL m_takingOver = FALSE;

@@ -113,3 +113,13 @@ void PromptQueryRun::PropagateRowToParameters(AtQuery& query, DWORD dwRow, const
     PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
     if (manager.FindLinkedQueries(linked)) manager.PropagateParameterValues(QueryFetchedRow(dwRow));
 }
+
+BOOL PromptQueryRun::AnswerPromptsFromLinks(AtQuery& query) { return AnswerQueryPromptsFromLinks(query); }
+
+void PromptQueryRun::MarkPromptsWithSource(const CObList& expressions, const CString& tableName) {
+    MarkPromptSources(expressions, tableName);
+}
+
+void PromptQueryRun::LinkPromptsOfAddedExpressions(const CObList& list, const CObList& added) {
+    LinkAddedPrompts(list, added);
+}

@@ -35,6 +35,9 @@ public:
     int SyncWithQuery(AtQuery& query) override;
     void PropagateRowToParameters(AtQuery& query, DWORD dwRow, const std::vector<AtQuery*>& others) override;
     void AddDataSetPromptsOfExpressions(AtQuery& query) override { m_next.AddDataSetPromptsOfExpressions(query); }
+    BOOL AnswerPromptsFromLinks(AtQuery& query) override;
+    void MarkPromptsWithSource(const CObList& expressions, const CString& tableName) override;
+    void LinkPromptsOfAddedExpressions(const CObList& list, const CObList& added) override;
 
 private:
     IQueryPromptRun& m_next;

@@ -142,3 +142,20 @@ void ApplyQueryPromptValues(AtQuery& query, const AtPromptHolder::List& prompts)
         if (expression != nullptr && expression->HasPromptToken()) expression->ApplyPromptAnswers(holders);
     }
 }
+
+BOOL AnswerQueryPromptsFromLinks(AtQuery& query) {
+    AtPromptHolder::List collected;
+    CollectQueryPrompts(query, collected);
+    // Prompts that follow another are not collected: every prompt the
+    // query's expressions use is looked at.
+    CObList expressions;
+    if (!query.CollectPromptExpressions(expressions, TRUE)) return TRUE;
+    for (AtPrompt* prompt : PromptsOfExpressions(expressions)) {
+        if (prompt->IsNeverAsked() || prompt->HasValue()) continue;
+        AtPrompt* linked = prompt->GetLinkedPrompt();
+        if (linked == nullptr) return FALSE;
+        prompt->CopyValueFrom(AtPromptHolder(linked));
+        if (!prompt->HasValue()) return FALSE;
+    }
+    return TRUE;
+}

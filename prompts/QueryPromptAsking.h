@@ -27,3 +27,9 @@ void ApplyQueryPromptAnswers(AtQuery& query, const AtPromptHolder::List& prompts
 // Every extra column whose expression holds prompt tokens takes the answers
 // of those prompts.
 void ApplyQueryPromptValues(AtQuery& query, const AtPromptHolder::List& prompts);
+
+// A query that runs without being asked (a report saved without its data,
+// read as a table): its prompts are collected, and a prompt without a value
+// takes the value of the prompt it is linked to. FALSE when a prompt has
+// neither.
+BOOL AnswerQueryPromptsFromLinks(AtQuery& query);

@@ -177,3 +177,40 @@ BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts) {
     }
     return !prompts.IsEmpty();
 }
+
+std::vector<AtPrompt*> PromptsOfExpressions(const CObList& expressions) {
+    std::vector<AtPrompt*> prompts;
+    for (POSITION pos = expressions.GetHeadPosition(); pos != nullptr;) {
+        const auto* expression = DYNAMIC_DOWNCAST(AtExpr, const_cast<CObList&>(expressions).GetNext(pos));
+        if (expression == nullptr) continue;
+        std::vector<AtExprToken*> tokens;
+        expression->FindPromptTokens(&tokens, TRUE);
+        for (AtExprToken* token : tokens) {
+            auto* prompt = dynamic_cast<AtPrompt*>(token->GetPrompt());
+            if (prompt != nullptr && std::find(prompts.begin(), prompts.end(), prompt) == prompts.end())
+                prompts.push_back(prompt);
+        }
+    }
+    return prompts;
+}
+
+void LinkAddedPrompts(const CObList& list, const CObList& added) {
+    const std::vector<AtPrompt*> listed = PromptsOfExpressions(list);
+    for (AtPrompt* prompt : PromptsOfExpressions(added)) {
+        if (prompt->IsParameterPrompt()) continue;
+        AtPrompt* leader = nullptr;
+        for (AtPrompt* candidate : listed) {
+            if (candidate->IsParameterPrompt()) continue;
+            if (candidate->GetName() == prompt->GetName() && candidate->GetDataType() == prompt->GetDataType()) {
+                leader = candidate;
+                break;
+            }
+        }
+        // A prompt never follows itself.
+        prompt->SetLinkedPrompt(leader != prompt ? leader : nullptr);
+    }
+}
+
+void MarkPromptSources(const CObList& expressions, const CString& tableName) {
+    for (AtPrompt* prompt : PromptsOfExpressions(expressions)) prompt->SetSourceTableName(tableName);
+}

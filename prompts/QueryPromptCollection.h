@@ -11,10 +11,14 @@
 // cannot use parameter markers.
 #pragma once
 
+#include <vector>
+
 #include "AtPromptHolder.h"
+#include "CString.h"
 #include "wintypes.h"
 
 class AtQuery;
+class CObList;
 
 // Appends to prompts, in token order and each once, the prompts that the
 // query's expressions use (prompts never asked and prompts that follow
@@ -23,3 +27,18 @@ class AtQuery;
 // cannot be resolved: the query's errors are then shown. TRUE when the list
 // is not empty.
 BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts);
+
+// The prompts of the prompt tokens of the expressions (AtExpr, following
+// value references), in order and each once.
+std::vector<AtPrompt*> PromptsOfExpressions(const CObList& expressions);
+
+// Stamps the prompt of every prompt token of the expressions (AtExpr,
+// following value references) with the name of the local table whose
+// source report asks it.
+void MarkPromptSources(const CObList& expressions, const CString& tableName);
+
+// Filter expressions added to a list query's: each prompt of the added
+// expressions follows the first prompt of the list's expressions with the
+// same name (exactly) and data type, or none when there is no such prompt.
+// Parameter prompts take no part.
+void LinkAddedPrompts(const CObList& list, const CObList& added);

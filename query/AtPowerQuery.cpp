@@ -435,9 +435,7 @@ BOOL AtPowerQuery::CollectPromptExpressions(CObList& list, BOOL bAdd) {
         if (pTable != nullptr && pTable->IsLocalSnapshot())
             bLocal = pTable->CollectReportPromptExpressions(localExpressions, bAdd) || bLocal;
     }
-    if (bLocal && bAdd && !localExpressions.IsEmpty())
-        // Not built yet: merging the prompts of local tables (prompt collection).
-        ZEL_NOT_BUILT();
+    if (bLocal && bAdd && !localExpressions.IsEmpty()) MergeFilterExpressions(list, localExpressions);
     return bFound || bLocal;
 }
 

@@ -78,6 +78,10 @@ public:
     void ClearCatalogBindings() override;
     void SetCatalogBinding(BOOL bBound) override;
     BOOL CollectPromptExpressions(CObList& list, BOOL bAdd) override;
+    // Appends the added filter expressions to the list; each prompt of the
+    // added ones follows the list's prompt of the same name and data type
+    // (and follows none when there is no such prompt).
+    void MergeFilterExpressions(CObList& list, const CObList& added);
     void SetPreferenceFlag(BOOL bFlag) override;
     BOOL GetPreferenceFlag() const override { return m_bPreferenceFlag != 0; }
     void SetDistinct(BOOL bFlag) override;

@@ -1,6 +1,7 @@
 // The query's prompt bookkeeping of a run: collecting the prompts its
 // expressions use, asking them, and the answers given as text. The work on
 // the prompts themselves belongs to the query-prompt layer (QueryPromptRun.h).
+#include "AtPowerQuery.h"
 #include "AtQuery.h"
 #include "NotBuilt.h"
 #include "QueryPromptRun.h"
@@ -42,4 +43,9 @@ void AtQuery::RefreshLocalSnapshots() {
         // (the data layer's local snapshots).
         if (pSnapshot != nullptr && pSnapshot->IsLocalSnapshot()) ZEL_NOT_BUILT();
     }
+}
+
+void AtPowerQuery::MergeFilterExpressions(CObList& list, const CObList& added) {
+    GetQueryPromptRun().LinkPromptsOfAddedExpressions(list, added);
+    list.AddTail(const_cast<CObList*>(&added));
 }

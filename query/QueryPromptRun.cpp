@@ -24,6 +24,14 @@ public:
     int SyncWithQuery(AtQuery&) override { return 1; }
     void PropagateRowToParameters(AtQuery&, DWORD, const std::vector<AtQuery*>&) override {}
     void AddDataSetPromptsOfExpressions(AtQuery&) override {}
+    // Without the prompt layer no expression holds a prompt token, so no
+    // prompt waits for an answer.
+    BOOL AnswerPromptsFromLinks(AtQuery& query) override {
+        CollectPrompts(query);
+        return TRUE;
+    }
+    void MarkPromptsWithSource(const CObList&, const CString&) override {}
+    void LinkPromptsOfAddedExpressions(const CObList&, const CObList&) override {}
 };
 
 NoPromptRun g_noPrompts;

@@ -18,6 +18,7 @@
 
 class AtExprToken;
 class AtQuery;
+class CObList;
 class ISqlMarkerPrompt;
 
 // A parameter's value as text and its declared type.
@@ -75,6 +76,20 @@ public:
     // Reports of old builds: the data-set prompts of the query's
     // expressions join its prompt list.
     virtual void AddDataSetPromptsOfExpressions(AtQuery& query) = 0;
+
+    // Each prompt of the added expressions follows the prompt of the same
+    // name (exactly) and data type among those of the list's expressions,
+    // or none when there is no such prompt (parameter prompts are left as
+    // they are).
+    virtual void LinkPromptsOfAddedExpressions(const CObList& list, const CObList& added) = 0;
+
+    // ---- a report saved without its data, read as a local table ----
+    // Collects the query's prompts; a prompt without a value takes the
+    // value of the prompt it is linked to. FALSE when a prompt has neither.
+    virtual BOOL AnswerPromptsFromLinks(AtQuery& query) = 0;
+    // Stamps the prompt of every prompt token of the expressions (AtExpr)
+    // with the name of the local table whose source report asks it.
+    virtual void MarkPromptsWithSource(const CObList& expressions, const CString& tableName) = 0;
 };
 
 // Answers the query's prompts with texts given in code, the way answers

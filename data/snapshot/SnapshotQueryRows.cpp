@@ -3,6 +3,7 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "NotBuilt.h"
+#include "QueryPromptRun.h"
 #include "data/memory/TableBuffer.h"
 
 namespace SnapshotQueryRows {
@@ -33,8 +34,10 @@ DWORD ReadLargeText(const AtQCol& column, DWORD dwRow, char* pBuffer, DWORD nMax
 
 namespace SnapshotQueryRows {
 
-// Not built yet: prompt values and their links (the prompt layer).
-BOOL AnswerPromptsFromLinks(AtQuery&) { ZEL_NOT_BUILT(); }
-void MarkPromptsWithSource(const CObList&, const CString&) { ZEL_NOT_BUILT(); }
+// The prompt layer answers them (QueryPromptRun.h).
+BOOL AnswerPromptsFromLinks(AtQuery& query) { return GetQueryPromptRun().AnswerPromptsFromLinks(query); }
+void MarkPromptsWithSource(const CObList& expressions, const CString& tableName) {
+    GetQueryPromptRun().MarkPromptsWithSource(expressions, tableName);
+}
 
 }  // namespace SnapshotQueryRows

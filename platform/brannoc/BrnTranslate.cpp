@@ -123,6 +123,15 @@ bool RewriteTypedLiteral(const BrnDialect& dialect, std::string_view text, size_
     return true;
 }
 
+// Appends the quoted text or comment that starts at i to sql and answers
+// its length; 0 (nothing appended) when none starts there.
+size_t CopyQuotedOrComment(std::string_view text, size_t i, std::string& sql) {
+    const char c = text[i];
+    const size_t n = c == '\'' || c == '"' ? QuotedLength(text, i, c) : CommentLength(text, i);
+    sql.append(text.substr(i, n));
+    return n;
+}
+
 // The engine's own SQL with every numbered marker ":P<n>" (outside quoted
 // texts and comments) written as the engine's parameter; the markers'
 // names are listed in order of first appearance.
@@ -131,14 +140,7 @@ std::string RewriteNumberedMarkers(const BrnDialect& dialect, std::string_view t
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (c == '\'' || c == '"') {
-            const size_t n = QuotedLength(text, i, c);
-            sql.append(text.substr(i, n));
-            i += n;
-            continue;
-        }
-        if (size_t n = CommentLength(text, i)) {
-            sql.append(text.substr(i, n));
+        if (size_t n = CopyQuotedOrComment(text, i, sql)) {
             i += n;
             continue;
         }
@@ -356,14 +358,7 @@ bool TranslatePlain(const BrnDialect& dialect, std::string_view text, BrnTransla
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
-        if (c == '\'' || c == '"') {
-            size_t n = QuotedLength(text, i, c);
-            sql.append(text.substr(i, n));
-            i += n;
-            continue;
-        }
-        if (size_t n = CommentLength(text, i)) {
-            sql.append(text.substr(i, n));
+        if (size_t n = CopyQuotedOrComment(text, i, sql)) {
             i += n;
             continue;
         }

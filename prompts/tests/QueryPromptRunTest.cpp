@@ -6,11 +6,13 @@
 
 #include "AtExpr.h"
 #include "AtExprConstantTokens.h"
+#include "AtExprDataSetToken.h"
 #include "AtExprPromptToken.h"
 #include "AtExprTokenFactory.h"
 #include "AtFilePickListPrompt.h"
 #include "AtParameterPrompt.h"
 #include "AtPowerQuery.h"
+#include "DataSetSubqueries.h"
 #include "ExprTokenIds.h"
 #include "PromptErrors.h"
 #include "PromptOwnerDoubles.h"
@@ -18,6 +20,9 @@
 #include "PromptTestSupport.h"
 #include "QueryPromptMap.h"
 #include "QueryPromptRun.h"
+#include "QueryReferenceScope.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 
 using namespace prompttest;
 
@@ -239,6 +244,82 @@ TEST_F(QueryPromptRunTest, AUserAnswersInTheRunTimeDialogUnlessAnswersAreAttache
     m_query.SetExecuted(TRUE);
     EXPECT_TRUE(m_query.AskPrompts(TRUE, FALSE, nullptr));
     EXPECT_EQ(dialogs.m_opened, 3);
+}
+
+TEST_F(QueryPromptRunTest, AQueryRunWithoutAskingTakesTheValuesOfLinkedPrompts) {
+    AtPromptHolder leader(TypeIn("Leader", 2)), follower(TypeIn("Follower", 2)), lone(TypeIn("Lone", 2));
+    follower->SetLinkedPrompt(leader.Get());
+    leader->SetValueText("7");
+    auto* filter = Compare(TokId::Equal, follower);
+    m_query.SetDetailFilter(filter, TRUE);
+    EXPECT_TRUE(GetQueryPromptRun().AnswerPromptsFromLinks(m_query));
+    EXPECT_EQ(follower->GetValueText(), "7");
+
+    // A prompt with neither a value nor a link fails.
+    m_query.SetSummaryFilter(Compare(TokId::Equal, lone), TRUE);
+    EXPECT_FALSE(GetQueryPromptRun().AnswerPromptsFromLinks(m_query));
+    lone->SetValueText("1");
+    EXPECT_TRUE(GetQueryPromptRun().AnswerPromptsFromLinks(m_query));
+
+    // The source table's name goes onto every prompt its report asks.
+    CObList expressions;
+    ASSERT_TRUE(m_query.CollectPromptExpressions(expressions, TRUE));
+    GetQueryPromptRun().MarkPromptsWithSource(expressions, "Orders saved");
+    EXPECT_EQ(follower->GetSourceTableName(), "Orders saved");
+    EXPECT_EQ(lone->GetSourceTableName(), "Orders saved");
+    EXPECT_TRUE(leader->GetSourceTableName().IsEmpty());
+}
+
+TEST_F(QueryPromptRunTest, AddedFiltersFollowTheListsPromptOfTheSameNameAndType) {
+    AtPromptHolder year(TypeIn("Year", 2)), region(TypeIn("Region", 3));
+    AtPromptHolder sameYear(TypeIn("Year", 2)), otherType(TypeIn("Region", 2)), otherCase(TypeIn("year", 2));
+    AtPromptHolder linkedBefore(TypeIn("Lone", 2));
+    linkedBefore->SetLinkedPrompt(year.Get());
+    CObList list, added;
+    list.AddTail(Compare(TokId::Equal, year));
+    list.AddTail(Compare(TokId::Equal, region));
+    for (const AtPromptHolder* holder : {&sameYear, &otherType, &otherCase, &linkedBefore})
+        added.AddTail(Compare(TokId::Equal, *holder));
+    m_query.MergeFilterExpressions(list, added);
+    EXPECT_EQ(list.GetCount(), 6);
+    EXPECT_EQ(sameYear->GetLinkedPrompt(), year.Get());
+    EXPECT_EQ(otherType->GetLinkedPrompt(), nullptr);
+    EXPECT_EQ(otherCase->GetLinkedPrompt(), nullptr);  // names compare exactly
+    EXPECT_EQ(linkedBefore->GetLinkedPrompt(), nullptr);
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) delete list.GetNext(pos);
+}
+
+TEST(DataSetSubqueryTest, ASnapshotsLocalTableIsPointedAtTheDataSetsFile) {
+    struct Case {
+        const char* sql;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"SELECT c1 FROM QSS.\"/old/a.rep\" T1", "SELECT c1 FROM QSS.\"/new/b \"\"x\"\".rep\" T1"},
+        {"SELECT c1\r\nFROM   QSS.\"/o\"\"ld\" T1", "SELECT c1\r\nFROM   QSS.\"/new/b \"\"x\"\".rep\" T1"},
+        {"SELECT c1 FROM T1", "SELECT c1 FROM T1"},                                  // no local table
+        {"FROM QSS.\"/old\"", "FROM QSS.\"/old\""},                                  // at the very start
+        {"SELECT c1 FROM QSS.\"/unclosed", "SELECT c1 FROM QSS.\"/unclosed"},          // no closing quote
+        {"SELECT fromage FROM QSS.\"/o\" T", "SELECT fromage FROM QSS.\"/new/b \"\"x\"\".rep\" T"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PointSnapshotTableAt(c.sql, "/new/b \"x\".rep"), c.want) << c.sql;
+}
+
+TEST_F(QueryPromptRunTest, ADataSetWhoseReportIsBeingBuiltAlreadyIsRefusedWithTheChain) {
+    ReportReferenceScope scope(&m_query);
+    GetReportNameChain().AddTail("/r/a.rep");
+    GetReportNameChain().AddTail("/r/b.rep");
+    AtExprDataSetToken token;
+    token.SetFileName("/r/a.rep");
+    token.SetColumnName("City");
+    token.SetColumnPosition(1);
+    EXPECT_EQ(token.BuildSubquery(CStringArray()), nullptr);
+    ASSERT_EQ(m_query.GetOwnErrorList().GetCount(), 1);
+    const auto* error = static_cast<QueryExeError*>(m_query.GetOwnErrorList().GetHead());
+    EXPECT_EQ(error->GetCodeValue(), 107);
+    EXPECT_NE(std::string(error->MessageText()).find("/r/a.rep -> /r/b.rep"), std::string::npos)
+        << error->MessageText();
+    DeleteErrorsOfClass(m_query.GetOwnErrorList(), nullptr);
 }
 
 TEST(QueryPromptMapTest, APairIsForgottenWhenEitherPromptIsDestroyed) {

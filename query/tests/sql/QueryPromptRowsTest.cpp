@@ -4,7 +4,9 @@
 // query written here over the same data.
 #include "EngineQueryFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <strings.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,13 +14,20 @@
 #include <unistd.h>
 
 #include "../../../sqlgen/tests/EngineTestSupport.h"
+#include "AtCatalogPickListPrompt.h"
+#include "AtExprDataSetToken.h"
 #include "AtExprPromptToken.h"
+#include "DataSetSubqueries.h"
 #include "AtFilePickListPrompt.h"
+#include "AtParameterPrompt.h"
 #include "AtTypeInPrompt.h"
 #include "PromptErrors.h"
 #include "PromptLayer.h"
+#include "PromptQueryServices.h"
+#include "PromptServices.h"
 #include "QueryPlainValueFormat.h"
 #include "QueryPromptRun.h"
+#include "QueryReferenceScope.h"
 #include "ZelSupport.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "data/errors/QueryExeError.h"
@@ -136,6 +145,141 @@ TEST_P(QueryPromptRows, APickListInAnInListTakesSeveralAnsweredValues) {
         {codes[0][0], codes[2][0]});
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(Fetched(query), want);
+}
+
+TEST_P(QueryPromptRows, ACatalogPickListLoadsItsPairsFromTheDatabaseAndMapsADisplayedAnswer) {
+    AtExpr* pCode = Item("Regions", "Region Code");
+    AtExpr* pName = Item("Regions", "Region Name");
+    ASSERT_NE(pCode, nullptr);
+    ASSERT_NE(pName, nullptr);
+    auto* pPick = new AtCatalogPickListPrompt;
+    AtPromptHolder region(pPick);
+    pPick->SetName("Region");
+    pPick->SetDataType(3);
+    pPick->SetUseItem(pCode->GetID());
+    pPick->SetDisplayItem(pName->GetID());
+    pPick->SetSortValues(TRUE);
+    ASSERT_TRUE(pPick->LoadPickValues(nullptr, nullptr));
+
+    // The pairs of the regions table, sorted by name as the list sorts.
+    EngineRows want = m_oracle.Rows("SELECT region_name, region_code FROM regions");
+    ASSERT_GE(want.size(), 2u);
+    std::sort(want.begin(), want.end(),
+              [](const auto& a, const auto& b) { return strcasecmp(a[0].c_str(), b[0].c_str()) < 0; });
+    EngineRows got;
+    for (INT_PTR i = 0; i < pPick->GetPickValues().GetSize(); ++i)
+        got.push_back({pPick->GetDisplayValues()[i].GetString(), pPick->GetPickValues()[i].GetString()});
+    EXPECT_EQ(got, want);
+
+    // An answer by the shown name selects the code, which filters the rows.
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pCompany = AddColumn(query, "Customers", "Company Name");
+    AtQCol* pRegion = AddColumn(query, "Customers", "Region Code");
+    query.SetColumnSort(pCompany, 1, 1);
+    query.SetDetailFilter(
+        MakeExpr(AtExpr::KindFilter, {ColumnToken(pRegion), Tok(TokId::Equal), new AtExprPromptToken(region)}), TRUE);
+    ASSERT_TRUE(AnswerQueryPrompts(query, {want[1][0].c_str()})) << ErrorCodes(query);
+    EXPECT_EQ(pPick->GetSelectedValue(0), want[1][1].c_str());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ErrorCodes(query);
+    const EngineRows rows = Plain(
+        "SELECT company_name, region_code FROM customers WHERE region_code = ? ORDER BY company_name", {want[1][1]});
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(Fetched(query), rows);
+}
+
+TEST_P(QueryPromptRows, APickListQueryGivesAtMostTheRowsAskedForAndNoMissingValues) {
+    AtPowerQuery query;
+    AtQCol* pCity = AddColumn(query, "Customers", "City");
+    query.SetColumnSort(pCity, 1, 1);
+    std::vector<PicklistPair> rows;
+    ASSERT_TRUE(GetPromptServices().FetchPickListRows(query, *pCity, nullptr, 2, rows));
+    const EngineRows cities =
+        m_oracle.Rows("SELECT city FROM customers WHERE city IS NOT NULL ORDER BY city");
+    ASSERT_GE(cities.size(), 2u);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].use, cities[0][0].c_str());
+    EXPECT_EQ(rows[1].use, cities[1][0].c_str());
+
+    AtPowerQuery all;
+    AtQCol* pAllCities = AddColumn(all, "Customers", "City");
+    ASSERT_TRUE(GetPromptServices().FetchPickListRows(all, *pAllCities, nullptr, 1000, rows));
+    EXPECT_EQ(rows.size(), cities.size());
+}
+
+TEST_P(QueryPromptRows, AMasterRowGivesItsValueToTheParameterPromptOfADetailQuery) {
+    AtPowerQuery master;
+    master.SetOptionB(1);
+    AtQCol* pCustomer = AddColumn(master, "Customers", "Customer Id");
+    master.SetColumnSort(pCustomer, 1, 1);
+    ASSERT_TRUE(master.Execute(FALSE, TRUE)) << ErrorCodes(master);
+    ASSERT_GE(master.GetFetchedRowCount(), 3u);
+
+    AtPowerQuery detail;
+    detail.SetOptionB(1);
+    AtQCol* pOrder = AddColumn(detail, "Orders", "Order Id");
+    AtQCol* pOrderCustomer = AddColumn(detail, "Orders", "Customer Id");
+    detail.SetColumnSort(pOrder, 1, 1);
+    auto* pParameter = new AtParameterPrompt;
+    AtPromptHolder parameter(pParameter);
+    pParameter->SetName("Customer");
+    pParameter->SetColumnID(pCustomer->GetObjectID());
+    PromptHoldersOf(detail)->AddTail(parameter);
+    detail.SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pOrderCustomer), Tok(TokId::Equal),
+                                                         new AtExprPromptToken(parameter)}),
+                           TRUE);
+    IQueryPromptRun& run = GetQueryPromptRun();
+    ASSERT_TRUE(run.HasParameterPrompts(detail));
+    ASSERT_TRUE(run.SharesParameterPrompts(master, detail));
+
+    const char* kSql = "SELECT order_id, customer_id FROM orders WHERE customer_id = ? ORDER BY order_id";
+    for (DWORD dwRow : {2u, 0u}) {
+        run.PropagateRowToParameters(master, dwRow, {&detail});
+        const std::string id = PlainValueText(*pCustomer, dwRow).GetString();
+        EXPECT_EQ(pParameter->GetValueText(), id.c_str());
+        EXPECT_EQ(pParameter->GetDataType(), 2);  // taken from the column
+        ASSERT_TRUE(detail.Execute(FALSE, TRUE)) << ErrorCodes(detail);
+        EXPECT_EQ(Fetched(detail), Plain(kSql, {id}));
+    }
+    // The same value again leaves the detail query's rows as they are.
+    run.PropagateRowToParameters(master, 0, {&detail});
+    EXPECT_FALSE(detail.IsRunNeeded());
+}
+
+TEST_P(QueryPromptRows, ADataSetReducesItsReportsQueryToTheColumnItNames) {
+    AtPowerQuery source;
+    source.SetOptionB(1);
+    AtQCol* pName = AddColumn(source, "Customers", "Company Name");
+    AddColumn(source, "Customers", "City");
+    AddColumn(source, "Customers", "City");
+    source.SetColumnSort(pName, 1, 1);
+    AtExprDataSetToken token;
+    token.SetFileName("/reports/customers.rep");
+    token.SetColumnName("City");
+    token.SetColumnPosition(3);
+
+    // The query being prepared collects the errors of its data sets.
+    AtPowerQuery outer;
+    ReportReferenceScope scope(&outer);
+    DataSetSubqueryTexts texts;
+    ASSERT_TRUE(BuildDataSetSubqueryOfQuery(source, token, FALSE, texts)) << ErrorCodes(outer);
+    EXPECT_EQ(texts.sqlText, texts.secondText);
+    EXPECT_EQ(std::string(texts.sqlText).find("ORDER BY"), std::string::npos) << texts.sqlText;
+    ASSERT_EQ(source.GetColumnCount(), 1);
+    EXPECT_EQ(source.GetColumnAt(1)->GetName(), "City");
+    // Its rows are the column's values.
+    ASSERT_TRUE(source.Execute(FALSE, TRUE)) << ErrorCodes(source);
+    EngineRows got = Fetched(source), want = Plain("SELECT city FROM customers");
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+
+    // A column the report's query lacks is error 503 of the query being
+    // prepared.
+    token.SetColumnName("Region Name");
+    EXPECT_FALSE(BuildDataSetSubqueryOfQuery(source, token, FALSE, texts));
+    ASSERT_EQ(outer.GetOwnErrorList().GetCount(), 1);
+    EXPECT_EQ(static_cast<QueryExeError*>(outer.GetOwnErrorList().GetHead())->GetCodeValue(), 503);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryPromptRows, ::testing::Values("SQLite", "PostgreSQL"),

@@ -202,6 +202,35 @@ TEST_P(TypeInQuery, ResultColumnsGetUniqueNames) {
     EXPECT_TRUE(SameRows(FetchedRows(query), EngineRows{{"1", "2", "3"}}));
 }
 
+TEST_P(TypeInQuery, AColumnRecordMatchesOnlyThisQuerysColumns) {
+    AtTypeInQuery query;
+    query.SetOptionB(1);
+    query.SetSqlText("SELECT company_name, city FROM customers", TRUE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    ASSERT_EQ(query.GetColumnCount(), 2);
+    const ObjectID first = query.GetColumnAt(1)->GetObjectID();
+    const ObjectID second = query.GetColumnAt(2)->GetObjectID();
+    AtTypeInQuery other;
+    const struct {
+        QueryColumnRecord record;
+        BOOL bMatches;
+    } cases[] = {
+        {{other.GetQueryId(), {}}, TRUE},  // no columns listed
+        {{query.GetQueryId(), {first, second}}, TRUE},
+        {{query.GetQueryId(), {first, other.GetQueryId()}}, FALSE},
+        {{other.GetQueryId(), {first}}, FALSE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(query.MatchesColumnRecord(c.record), c.bMatches);
+
+    // A fixed column list has no columns and no statement; a procedure
+    // call keeps the start of its call.
+    query.SetProcedureCall(TRUE);
+    query.FixColumnList();
+    EXPECT_TRUE(query.IsColumnListFixed());
+    EXPECT_EQ(query.GetColumnCount(), 0);
+    EXPECT_EQ(Pieces(query), (std::vector<std::string>{"call "}));
+}
+
 TEST_P(TypeInQuery, TypedSqlNeedsTheUserClassesRight) {
     Governor().SetCanDirectEnterSQL(FALSE);
     AtTypeInQuery query;
@@ -247,7 +276,7 @@ TEST_P(StoredProcedure, InputAndOutputParametersGoThroughThePrompts) {
         "CREATE PROCEDURE zel_line_count(IN nproduct integer, INOUT label text, OUT nlines integer) "
         "LANGUAGE plpgsql AS $$ BEGIN "
         "SELECT count(*) INTO nlines FROM order_lines WHERE product_id = nproduct; "
-        "label := label || ':' || nproduct::text; END $$",
+        "label := CASE WHEN nproduct < 0 THEN NULL ELSE label || ':' || nproduct::text END; END $$",
         error))
         << error;
     const EngineRows want = m_oracle.Rows("SELECT count(*) FROM order_lines WHERE product_id = 3");
@@ -256,7 +285,7 @@ TEST_P(StoredProcedure, InputAndOutputParametersGoThroughThePrompts) {
     AtTypeInQuery query;
     query.SetOptionB(1);
     query.SetProcedureCall(TRUE);
-    AddPrompt(query, "Product", 2, "3");
+    AtPromptHolder product = AddPrompt(query, "Product", 2, "3");
     AtPromptHolder label = AddPrompt(query, "Label", 3, "lines");
     AtPromptHolder lines = AddPrompt(query, "Lines", 2, "0");
     query.SetSqlText("call zel_line_count(?Product?, ?Label?, ?Lines?)", TRUE);
@@ -270,6 +299,14 @@ TEST_P(StoredProcedure, InputAndOutputParametersGoThroughThePrompts) {
     query.Invalidate(FALSE);
     ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
     EXPECT_EQ(std::string(label->GetValueText()), "again:3");
+    EXPECT_FALSE(label->IsNullValue());
+
+    // A missing output value marks the prompt's value missing.
+    product->SetValueText("-1");
+    query.Invalidate(FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(label->IsNullValue());
+    EXPECT_EQ(std::string(lines->GetValueText()), "0");
 }
 
 TEST_P(StoredProcedure, AProcedureNameMustBeAnIdentifier) {
