@@ -33,15 +33,11 @@ void RecordDataSetError(int code, const CString& text) {
 // A data set whose report is already being built into the statement leads
 // back to itself: error 107 with the chain of reports.
 BOOL LeadsBackToItself(const CString& fileName) {
-    CStringList& chain = GetReportNameChain();
-    for (POSITION pos = chain.GetHeadPosition(); pos != nullptr;) {
-        if (chain.GetNext(pos) != fileName) continue;
-        CString text;
-        GetReferenceChainText(text);
-        RecordDataSetError(QueryErrorCode::CircularReportReference, text);
-        return TRUE;
-    }
-    return FALSE;
+    if (!IsReportInChain(fileName)) return FALSE;
+    CString text;
+    GetReferenceChainText(text);
+    RecordDataSetError(QueryErrorCode::CircularReportReference, text);
+    return TRUE;
 }
 
 BOOL IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }

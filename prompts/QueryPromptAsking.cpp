@@ -104,7 +104,10 @@ BOOL AskQueryPrompts(AtQuery& query, BOOL bOnlyMissing, BOOL bAsNested, const ch
 
     ReportReferenceScope scope(&query);
     AtPromptHolder::List collected;
-    if (!CollectQueryPrompts(query, collected)) return TRUE;
+    BOOL unresolved = FALSE;
+    // A catalog prompt that cannot be found stops the run (its errors are
+    // shown); a query without prompts goes on.
+    if (!CollectQueryPrompts(query, collected, &unresolved)) return !unresolved;
     query.ClearErrors(nullptr, TRUE);
 
     AtPromptHolder::List toAsk;

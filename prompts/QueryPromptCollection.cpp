@@ -7,6 +7,7 @@
 #include "AtExpr.h"
 #include "AtExprPromptToken.h"
 #include "AtPickListPrompt.h"
+#include "AtPowerQuery.h"
 #include "ArchiveMode.h"
 #include "AtQuery.h"
 #include "Cloning.h"
@@ -85,6 +86,23 @@ void TakeOverAnswer(AtPrompt& copy, const AtPrompt& earlier) {
         copy.SetValueText(earlier.GetValueText());
 }
 
+// A crosstab's inner list query holds its catalog prompts too: its holder
+// of the same name takes the crosstab's copy.
+void ShareCopyWithInnerQuery(AtQuery& query, AtPrompt* copy) {
+    auto* crosstab = query.IsXtabQuery() ? dynamic_cast<AtPowerQuery*>(&query) : nullptr;
+    AtQuery* inner = crosstab != nullptr ? crosstab->GetInnerQuery() : nullptr;
+    AtPromptHolder::List* holders = inner != nullptr ? PromptHoldersOf(*inner) : nullptr;
+    if (holders == nullptr) return;
+    for (POSITION pos = holders->GetHeadPosition(); pos != nullptr;) {
+        AtPromptHolder* holder = holders->GetNext(pos);
+        const AtPrompt* held = holder->Get();
+        if (held != nullptr && held->IsCatalogReference() && holder->MatchesName(copy->GetName())) {
+            holder->Assign(copy);
+            return;
+        }
+    }
+}
+
 // The query's own copy of a catalog prompt, made and listed when it has
 // none yet.
 AtPrompt* QueryCopyOf(AtQuery& query, AtPrompt* prompt) {
@@ -131,7 +149,8 @@ BOOL AllowsSeveralValues(const std::vector<FoundToken>& tokens, const AtPrompt* 
 
 }  // namespace
 
-BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts) {
+BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts, BOOL* unresolved) {
+    if (unresolved != nullptr) *unresolved = FALSE;
     query.SetMultiValueState(FALSE);
     BOOL hasExpressions = FALSE;
     const std::vector<FoundToken> tokens = PromptTokensOf(query, hasExpressions);
@@ -146,6 +165,7 @@ BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts) {
             // A catalog prompt that cannot be found: the run cannot go on.
             token->ValidateToken(&query.GetErrorList(), FALSE);
             ShowErrors(query);
+            if (unresolved != nullptr) *unresolved = TRUE;
             return FALSE;
         }
         if (prompt->IsNeverAsked() || prompt->HasLinkedPrompt()) continue;
@@ -154,6 +174,7 @@ BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts) {
         if (prompt->IsCatalogReference()) {
             AtPrompt* copy = QueryCopyOf(query, prompt);
             if (copy != prompt) token->SetHolder(AtPromptHolder(copy));
+            ShareCopyWithInnerQuery(query, copy);
             prompt = copy;
         } else if (AtPromptHolder* listed = FindHolderByName(own, prompt->GetName())) {
             // A report prompt: the token follows the query's prompt of that

@@ -24,9 +24,9 @@ class CObList;
 // query's expressions use (prompts never asked and prompts that follow
 // another are left out), and sets the query's prompt state. FALSE when the
 // query has no prompt expressions, or when a catalog prompt reference
-// cannot be resolved: the query's errors are then shown. TRUE when the list
-// is not empty.
-BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts);
+// cannot be resolved: the query's errors are then shown and *unresolved
+// (when given) is set. TRUE when the list is not empty.
+BOOL CollectQueryPrompts(AtQuery& query, AtPromptHolder::List& prompts, BOOL* unresolved = nullptr);
 
 // The prompts of the prompt tokens of the expressions (AtExpr, following
 // value references), in order and each once.

@@ -341,9 +341,7 @@ BOOL AtPowerQuery::ReadsNoTables() {
 
 void AtPowerQuery::GetTables(CObList& list) {
     if ((UsesSnapshotSource() && (!IsRefreshNeeded() || IsResultsValid())) || HasRemoteSnapshot()) {
-        CObject* pSnapshot = GetSnapshotTable();
-        if (pSnapshot == nullptr) ZEL_NOT_BUILT();  // local snapshot table of a query (data layer)
-        AddUnique(list, pSnapshot);
+        if (CObject* pSnapshot = EnsureSnapshotTable()) AddUnique(list, pSnapshot);
         return;
     }
     if (GetOpenCatFile() == nullptr) return;

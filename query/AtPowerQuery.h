@@ -170,6 +170,10 @@ public:
     // The ORDER BY list, or null when nothing is sorted.
     CRqtSpecOrderBy* BuildOrderBy(CRqtSpecProject* pProjection, BOOL bDistinct);
     void CheckSortPermission(const CRqtSpecSelect& select, CObList* pErrors);
+    // The select that reads the query's rows back from its snapshot table:
+    // each report column becomes a reference to the snapshot column made
+    // from it, in the order the rows were written.
+    CRqtSpecSelect* BuildSnapshotReadTree(CObList* pErrors);
     // Summary columns may become running aggregates: the stored flag for
     // stored SQL, else without an active summary filter.
     BOOL UsesImplicitRunning() const;

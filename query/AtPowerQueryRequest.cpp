@@ -13,9 +13,10 @@
 #include "CRqtSpecClauses.h"
 #include "CRqtSpecSelect.h"
 #include "Exceptions.h"
-#include "NotBuilt.h"
 #include "OrderingKeys.h"
+#include "QueryColumnSql.h"
 #include "QueryRequestSupport.h"
+#include "QuerySnapshotTable.h"
 #include "SqlGenerationErrors.h"
 #include "SqlGenerationRun.h"
 #include "SqlText.h"
@@ -165,8 +166,7 @@ CRqtSpecAbstractSelect* AtPowerQuery::BuildRequestTree(CRqtSpecZelGroupBy* pGrou
         pOpaque->SetSql(m_storedSql, FALSE);
         return pOpaque;
     }
-    // Snapshots are read through the snapshot's own expert (local results).
-    if (UsesSnapshotSource()) ZEL_NOT_BUILT();
+    if (UsesSnapshotSource()) return BuildSnapshotReadTree(pErrors);
 
     CRqtSpecZelGroupBy scratchTemplate;
     CRqtSpecZelGroupBy& groupSpec = pGroupTemplate != nullptr ? *pGroupTemplate : scratchTemplate;
@@ -216,6 +216,47 @@ CRqtSpecAbstractSelect* AtPowerQuery::BuildRequestTree(CRqtSpecZelGroupBy* pGrou
                                                     Decimal(wLimit)));
         }
         CheckSortPermission(*pSelect, pErrors);
+    } catch (...) {
+        delete pSelect;
+        throw;
+    }
+    return pSelect;
+}
+
+CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
+    CObList tables;
+    GetTables(tables);
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(GetSnapshotTable());
+    if (pSnapshot == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, kSnapshotTableClassName);
+    // The rows were filtered, grouped and sorted when they were written:
+    // they are read as they stand.
+    auto* pSelect = new CRqtSpecSelect;
+    try {
+        pSelect->Init(FALSE);
+        pSelect->SetQuery(this);
+        const int nBase = GetCorrelationBase();
+        int k = 0;
+        for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;)
+            if (auto* pTable = dynamic_cast<AtTable*>(tables.GetNext(pos)))
+                pTable->SetCorrelationNumber(static_cast<WORD>(nBase + ++k));
+        RequireSqlGenerationRun().SetColumnCounter(1);
+        CObList columns;
+        GetReportColumns(columns);
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+            auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+            pColumn->DiscardCachedSqlExpression();
+            CExpr* pNode = pSnapshot->MakeColumnReference(&pColumn->GetObjectID());
+            // A column the snapshot does not hold would shift every later
+            // one: stop instead.
+            if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
+            SetSqlNodeColumn(pNode, pColumn);
+            BOOL bReused = FALSE;
+            CExprHolder node(pNode);
+            pSelect->GetProjection()->AddColumn(pNode, nullptr, TRUE, bReused);
+            node.Release();
+        }
+        pSelect->SetSlot(CRqtSpecSelect::FROM_LIST, BuildJoinList(tables, pErrors));
+        RequireSqlGenerationRun().SetSnapshotTable(TRUE);
     } catch (...) {
         delete pSelect;
         throw;

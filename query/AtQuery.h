@@ -172,9 +172,20 @@ public:
     // messages into the error list. Failures throw.
     virtual CRqtSpecAbstractSelect* BuildRequestTree(CRqtSpecZelGroupBy* pGroupTemplate, CObList* pErrors) = 0;
 
-    // ---- data source -------------------------------------------------------------------
+    // ---- data source (AtQueryDataSource.cpp) -------------------------------------------
     virtual int GetDataSourceKind() { return ComputeDataSourceKind(); }
     virtual CObject* GetSnapshotTable() const { return m_pSnapshotTable; }
+    // The user's choice of data source (0 database, 1 snapshot, 2 and 4
+    // further snapshot forms, 3 a snapshot made by every run). With bBind a
+    // query that now reads a snapshot binds it to its source query, any
+    // other gives its snapshot table up.
+    virtual void SetDataSourceKind(int nSetting, BOOL bBind);
+    // The local snapshot table (a remote one gives way to a new local one),
+    // or null.
+    virtual CObject* GetLocalSnapshotTable();
+    // A copy of the query that reads the database, for the snapshot table
+    // to keep as its source; owned by the caller, null when none was made.
+    virtual AtQuery* MakeSourceQuery();
 
     // ---- non-virtual: columns ---------------------------------------------------------
     // Sets the column's owner; appends to the extra columns when bToExtra,
@@ -290,7 +301,20 @@ public:
     BOOL UsesSnapshotSource();
     BOOL HasRemoteSnapshot() const;
     int GetSourceDataSourceKind() const { return m_nSourceDataSourceKind; }
+    void SetSourceDataSourceKind(int nKind) { m_nSourceDataSourceKind = nKind; }
     void SetDataSourceFields(int nSetting, int nSourceKind, BOOL bMarker3);
+    // A remote result is to be read again, or it was opened from a batch.
+    BOOL ReadsRemoteResult() const { return HasRemoteSnapshot() && m_bBatchedToBeRead != 0; }
+    BOOL IsOpenedBatchedResult() const { return HasRemoteSnapshot() && m_bBatchedUnsaved != 0; }
+    // The snapshot table, made (an empty local one) when the query reads a
+    // snapshot source and has none yet.
+    CObject* EnsureSnapshotTable();
+    // Gives the snapshot table its source query (made once per binding).
+    void BindSnapshotSource();
+    // Records a remote snapshot over the batched result.
+    void MakeRemoteSnapshot();
+    // A report with data was opened: its rows are in the file at the path.
+    void AttachSnapshotFile(const char* lpszPath);
 
     // ---- non-virtual: state accessors -------------------------------------------------------
     const ObjectID& GetQueryId() const { return m_queryId; }
@@ -401,7 +425,9 @@ public:
     BOOL ExecuteNested(BOOL bFirstRowOnly, BOOL bShowRowCount);
     BOOL ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount);
     // Makes the local result the query reads before its own statement runs:
-    // a crosstab builds its pivot, a query over a snapshot source fills it.
+    // a crosstab builds its pivot, a query over a snapshot source fills a
+    // new local snapshot from the database (a remote snapshot recorded
+    // first), a fixed column list gets sample rows (AtQueryDataSource.cpp).
     // TRUE when the result is there.
     virtual BOOL Run(BOOL bFirstRowOnly, BOOL bShowRowCount);
     BOOL CheckRunState(int& rnState);

@@ -6,6 +6,7 @@
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "ProcessController.h"
 #include "QueryCatalogAccess.h"
 #include "QueryErrorDisplay.h"
 #include "QueryPromptRun.h"
@@ -165,12 +166,10 @@ BOOL AtQuery::CheckEnvironment() {
     if (env.IsEmpty()) return FALSE;
     SqlQuery* pStatement = GetStatement();
     if (pStatement == nullptr) return FALSE;
-    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(GetSnapshotTable());
-    // Not built yet: queries whose results are remote snapshots or named
-    // local snapshots (the data layer's snapshots). A crosstab's snapshot
-    // is named after its temporary file; the crosstab reads it like a table.
-    if (HasRemoteSnapshot() || (!IsXtabQuery() && pSnapshot != nullptr && !pSnapshot->GetSnapshotName().IsEmpty()))
-        ZEL_NOT_BUILT();
+    // A result kept on a server reads through the connection of the batch
+    // that made it.
+    if (HasRemoteSnapshot() || !m_resultTable.IsEmpty())
+        return pStatement->UseConnection(m_resultType, m_resultLocation, m_resultUser, m_resultPassword);
     pStatement->UseConnection("", "", "", "");
     if (env->IsDatabaseAttached()) return TRUE;
     const int nKind = GetDataSourceKind();
@@ -245,14 +244,6 @@ BOOL AtQuery::ExecuteNested(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     return Execute(bFirstRowOnly, bShowRowCount);
 }
 
-BOOL AtQuery::Run(BOOL bFirstRowOnly, BOOL bShowRowCount) {
-    (void)bFirstRowOnly;
-    (void)bShowRowCount;
-    // Not built yet: a run that fills a snapshot source (the data layer's
-    // snapshots); the crosstab query has its own.
-    ZEL_NOT_BUILT();
-}
-
 BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     ExecutionAudit audit(*this);
     int nState = RunNeeded;
@@ -270,23 +261,29 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     DWORD dwStart = NowSeconds();
     if (!HasRemoteSnapshot() || m_lastRunTime.GetTime() == 0) m_lastRunTime = CTime::GetCurrentTime();
 
-    // A crosstab builds its local result first, then reads it through its
-    // own statement. A crosstab whose inner query fetched nothing keeps no
-    // result.
-    if (IsXtabQuery() && !IsSnapshotCurrent()) {
+    // A remote result still to be read comes into a local snapshot.
+    if (ReadsRemoteResult()) {
+        IQuerySnapshotTable* pLocal = QuerySnapshotOf(GetLocalSnapshotTable());
+        if (pLocal == nullptr) return FALSE;
+        if (AtQuery* pReader = pLocal->GetSourceQuery()) pReader->SetCatalogBinding(TRUE);
+    }
+
+    // A query that reads its snapshot fills it first (a crosstab builds its
+    // pivot, a remote result is recorded).
+    const BOOL bSnapshotSource = UsesSnapshotSource();
+    if ((bSnapshotSource || IsXtabQuery() || HasRemoteSnapshot()) && !IsSnapshotCurrent()) {
+        if (bSnapshotSource) ShowProcessStatusId(IDS_STATUS_WRITING_SNAPSHOT);
         if (!Run(bFirstRowOnly, bShowRowCount)) {
+            // A crosstab whose inner query fetched nothing keeps no result.
             const auto* pPower = dynamic_cast<const AtPowerQuery*>(this);
             const AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
-            if (pInner == nullptr || pInner->GetFetchedRowCount() == 0) {
+            if (IsXtabQuery() && (pInner == nullptr || pInner->GetFetchedRowCount() == 0)) {
                 ClearResult();
                 ResetExecutionState();
             }
             return FALSE;
         }
-    } else if ((UsesSnapshotSource() || HasRemoteSnapshot()) && !IsSnapshotCurrent()) {
-        // Not built yet: runs that fill or read snapshot sources (the data
-        // layer's snapshots).
-        ZEL_NOT_BUILT();
+        if (bSnapshotSource) ShowProcessStatusId(IDS_STATUS_SNAPSHOT_WRITTEN);
     }
 
     const BOOL bPrepared = Prepare(nState);

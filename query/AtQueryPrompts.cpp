@@ -3,7 +3,6 @@
 // the prompts themselves belongs to the query-prompt layer (QueryPromptRun.h).
 #include "AtPowerQuery.h"
 #include "AtQuery.h"
-#include "NotBuilt.h"
 #include "QueryPromptRun.h"
 #include "QuerySnapshotTable.h"
 
@@ -38,10 +37,10 @@ void AtQuery::RefreshLocalSnapshots() {
     CObList tables;
     GetTables(tables);
     for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
+        // A table made from a report runs the report's query again with the
+        // new answers when it is read next.
         IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(tables.GetNext(pos));
-        // Not built yet: local snapshot tables refreshed after new answers
-        // (the data layer's local snapshots).
-        if (pSnapshot != nullptr && pSnapshot->IsLocalSnapshot()) ZEL_NOT_BUILT();
+        if (pSnapshot != nullptr && pSnapshot->IsLocalSnapshot()) pSnapshot->ResetSource();
     }
 }
 

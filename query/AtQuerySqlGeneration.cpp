@@ -116,10 +116,11 @@ BOOL AtQuery::GetSourceSqlText(CString& text) {
     BOOL bResult = FALSE;
     auto* pPower = dynamic_cast<AtPowerQuery*>(this);
     if (!HasRemoteSnapshot() && UsesSnapshotSource()) {
+        // The SQL is that of the query the snapshot was filled from; a
+        // snapshot not yet bound to it is bound first.
+        if (pPower != nullptr && pPower->GetSnapshotSourceQuery() == nullptr) BindSnapshotSource();
         AtQuery* pSource = pPower != nullptr ? pPower->GetSnapshotSourceQuery() : nullptr;
-        // A snapshot without a source query has no SQL of its own to show.
-        if (pSource == nullptr) ZEL_NOT_BUILT();
-        return pSource->GetSourceSqlText(text);
+        return pSource != nullptr && pSource->GetSourceSqlText(text);
     }
     if (UsesStoredSql() && !IsBuildingSourceText()) {
         if (pPower != nullptr) text += pPower->GetStoredSqlText();
@@ -359,16 +360,24 @@ void AtQuery::BuildSqlGroupColumns(CObList& list) {
 // subtotals joins them through their first column, the number of the
 // crosstab row.
 CRqtSpecTable* AtQuery::MakeSqlTableEntry(CObject* pTable) {
-    // Not built yet: the FROM entries of other queries' snapshot sources.
-    if (!IsXtabQuery()) ZEL_NOT_BUILT();
+    // Another query's snapshot source is read through the snapshot table.
+    if (!IsXtabQuery()) {
+        IQuerySnapshotTable* pSource = QuerySnapshotOf(pTable);
+        if (pSource == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn);
+        return pSource->MakeTableEntry();
+    }
     auto* pSnapshot = dynamic_cast<AtTable*>(pTable);
     if (pSnapshot == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn);
     return pSnapshot->CreateRequestSpecNode();
 }
 
 CExpr* AtQuery::MakeSqlFirstColumnReference(CObject* pTable) {
-    // Not built yet: the first columns of other queries' snapshot sources.
-    if (!IsXtabQuery()) ZEL_NOT_BUILT();
+    if (!IsXtabQuery()) {
+        IQuerySnapshotTable* pSource = QuerySnapshotOf(pTable);
+        CExpr* pNode = pSource != nullptr ? pSource->MakeColumnReference(nullptr) : nullptr;
+        if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn);
+        return pNode;
+    }
     auto* pSnapshot = dynamic_cast<AtTable*>(pTable);
     auto* pFirst = pSnapshot != nullptr && !pSnapshot->GetChildList().IsEmpty()
                        ? dynamic_cast<AtMeta*>(pSnapshot->GetChildList().GetHead())

@@ -57,17 +57,23 @@ void GetReferenceChainText(CString& text) {
     }
 }
 
-void EnterNestedReportReference(const CString& reportPath) {
+BOOL IsReportInChain(const CString& reportPath) {
     CStringList& chain = GetReportNameChain();
     for (POSITION pos = chain.GetHeadPosition(); pos != nullptr;) {
-        if (chain.GetNext(pos) != reportPath) continue;
+        if (chain.GetNext(pos) == reportPath) return TRUE;
+    }
+    return FALSE;
+}
+
+void EnterNestedReportReference(const CString& reportPath) {
+    if (IsReportInChain(reportPath)) {
         CString text;
         GetReferenceChainText(text);
         if (!text.IsEmpty()) text += " -> ";
         text += reportPath;
         AddAndStop(MakeSubQueryError(GetCurrentQueryId(), QueryErrorCode::CircularReportReference, text));
     }
-    chain.AddTail(reportPath);
+    GetReportNameChain().AddTail(reportPath);
 }
 
 void FailNestedReportReference(int nCode, const CString& text, const CString* pSecondText) {

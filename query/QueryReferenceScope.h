@@ -47,6 +47,9 @@ CObList* GetOutermostErrorList();
 // is still empty.
 void GetReferenceChainText(CString& text);
 
+// The report (exact path) is in the chain: its run is in progress.
+BOOL IsReportInChain(const CString& reportPath);
+
 // The run of a report used as a nested source. A report already in the
 // chain is a circular reference: error 107 with the chain text (ending in
 // its name) goes to the outermost list and CUserException stops the

@@ -11,6 +11,8 @@
 
 class AtColumn;
 class AtQuery;
+class CExpr;
+class CRqtSpecTable;
 class CObList;
 class CObject;
 class CStringList;
@@ -45,6 +47,9 @@ public:
     // Local tables built from reports: the prompt expressions of that
     // report (appended once each with bAdd); TRUE when there are any.
     virtual BOOL CollectReportPromptExpressions(CObList& list, BOOL bAdd) = 0;
+    // Local tables built from reports: forgets the rows made from the
+    // report, so that the next read runs its query again (new answers).
+    virtual void ResetSource() = 0;
 
     // What a query's data source needs of its snapshot table.
     // The table holds result rows.
@@ -62,6 +67,17 @@ public:
     virtual BOOL WriteHeader(const CObList* pColumns, IStorage* pStorage, BOOL bRebuild, BOOL bLayoutOnly) = 0;
     virtual BOOL WriteBytes(const void* pBytes, UINT nCount) = 0;
     virtual BOOL Close(BOOL bFillRowCount) = 0;
+    // Local snapshots: closes the file and deletes it when the table owns
+    // it (the end of a working copy of results).
+    virtual BOOL Discard() = 0;
+
+    // What SQL generation needs of a snapshot read as a table.
+    // A new FROM-list entry that reads the table (owned by the caller).
+    virtual CRqtSpecTable* MakeTableEntry() = 0;
+    // A new reference to the table's column that stands for the query
+    // column of the id (the first column without one); null when there is
+    // no such column.
+    virtual CExpr* MakeColumnReference(const ObjectID* pColumnId) = 0;
 };
 
 // The crosstab snapshot as the crosstab query sees it: it runs the inner

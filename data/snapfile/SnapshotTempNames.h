@@ -3,6 +3,9 @@
 // folder. The number starts at the millisecond clock, or one past the last
 // number used when that is not below the clock, and moves on while a file
 // of that name exists; so two names made in the same millisecond differ.
+// The name is claimed by creating the empty file exclusively, so that two
+// processes sharing the temporary folder never get the same name; the file
+// belongs to the caller, who writes it or deletes it.
 #pragma once
 
 #include "CString.h"

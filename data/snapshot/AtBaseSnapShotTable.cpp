@@ -142,6 +142,17 @@ AtSnapShotColumn* AtBaseSnapShotTable::FindColumnById(const ObjectID& id) const 
 
 AtColumn* AtBaseSnapShotTable::FindColumnFor(const ObjectID& columnId) { return FindColumnById(columnId); }
 
+CRqtSpecTable* AtBaseSnapShotTable::MakeTableEntry() { return BuildRequestTable(); }
+
+CExpr* AtBaseSnapShotTable::MakeColumnReference(const ObjectID* pColumnId) {
+    const AtSnapShotColumn* pColumn = nullptr;
+    if (pColumnId == nullptr)
+        pColumn = FindColumn(nullptr);
+    else
+        pColumn = FindColumnById(*pColumnId);
+    return pColumn != nullptr ? pColumn->MakeColumnExpr() : nullptr;
+}
+
 void AtBaseSnapShotTable::BuildColumns(const CObList& queryColumns) {
     const BOOL bRemote = m_pQueryCopy != nullptr && m_pQueryCopy->HasRemoteSnapshot();
     CObList& children = GetChildList();

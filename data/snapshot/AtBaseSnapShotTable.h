@@ -64,7 +64,7 @@ public:
     // run first (reports used as tables).
     virtual BOOL IsLayoutOnlySource() { return FALSE; }
     virtual BOOL RefreshFromSource() { return TRUE; }
-    virtual void ResetSource() {}
+    void ResetSource() override {}
     virtual BOOL CollectSourcePrompts(CObList& list, BOOL bMark) {
         (void)list;
         (void)bMark;
@@ -135,6 +135,10 @@ public:
         (void)bFillRowCount;
         return FALSE;
     }
+    // A table without a file of its own has nothing to delete.
+    BOOL Discard() override { return TRUE; }
+    CRqtSpecTable* MakeTableEntry() override;
+    CExpr* MakeColumnReference(const ObjectID* pColumnId) override;
 
 protected:
     // A FROM-list node over the table's SQL text and correlation name (the

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 IMPLEMENT_SERIAL(AtLocalSnapShotTable, AtBaseSnapShotTable, 0)
 
@@ -40,6 +41,16 @@ void DeleteFileAt(const CString& path) {
 }
 
 BOOL FileIsThere(const CString& path) { return !path.IsEmpty() && CanAccessFile(path, 0); }
+
+// A temporary name is claimed by an empty file; a table that goes, or takes
+// another file, before anything was written there deletes that claim.
+void DropUnwrittenClaim(const CString& path) {
+    if (path.IsEmpty()) return;
+    std::error_code ec;
+    const std::filesystem::path native(ZelNativePath(path.Str()));
+    if (std::filesystem::is_regular_file(native, ec) && std::filesystem::file_size(native, ec) == 0 && !ec)
+        std::filesystem::remove(native, ec);
+}
 
 }  // namespace
 
@@ -73,6 +84,7 @@ AtLocalSnapShotTable::AtLocalSnapShotTable(const char* lpszName, AtParent* pPare
 
 AtLocalSnapShotTable::~AtLocalSnapShotTable() {
     m_writer.Abandon();
+    if (m_bOwnsFile) DropUnwrittenClaim(AtMeta::GetName());
     DeleteReportSource();
 }
 
@@ -130,6 +142,7 @@ CString AtLocalSnapShotTable::GetSourceName() {
 }
 
 void AtLocalSnapShotTable::AttachFile(const char* lpszPath) {
+    if (m_bOwnsFile && AtMeta::GetName() != lpszPath) DropUnwrittenClaim(AtMeta::GetName());
     SetName(lpszPath);
     m_bHasData = TRUE;
 }
@@ -323,6 +336,7 @@ BOOL AtLocalSnapShotTable::FetchIntoNewFile(CStringList* pPromptAnswers, BOOL bS
     AtQuery* pQuery = GetQuery();
     if (pQuery == nullptr || !SnapshotQueryRows::Execute(*pQuery, pPromptAnswers, bShowStatus)) {
         m_bHasData = FALSE;
+        if (m_bOwnsFile) DropUnwrittenClaim(AtMeta::GetName());
         return FALSE;
     }
     BOOL bWritten = WriteHeader(nullptr, nullptr, TRUE, FALSE);

@@ -108,7 +108,7 @@ public:
     // Runs the query copy and writes all its rows into a new temporary file.
     BOOL FetchIntoNewFile(CStringList* pPromptAnswers, BOOL bShowStatus) override;
     // Ends any write and deletes the file when the table owns it.
-    BOOL Discard();
+    BOOL Discard() override;
     // The data stream of another compound file becomes this table's.
     BOOL CopyDataStream(IStorage* pSource);
     BOOL CopyDataStreamFromFile(const AtLocalSnapShotTable* pTable, const char* lpszPath);

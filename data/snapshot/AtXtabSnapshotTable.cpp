@@ -16,12 +16,12 @@
 #include "DetailSpec.h"
 #include "NotBuilt.h"
 #include "ProcessController.h"
+#include "QueryPlainValueFormat.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "data/memory/TableBuffer.h"
 #include "data/snapfile/TypedValue.h"
 #include "data/snapshot/SnapshotQueryRows.h"
-#include "data/snapshot/XtabNameFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -178,7 +178,8 @@ struct AtXtabSnapshotTable::Pivot {
     std::vector<Output> outputs;
     std::vector<AtQCol*> candidates;
     CObList extras;  // the extra output columns
-    XtabNameFormat nameFormat;
+    // Cell columns are named after the column-edge values in plain text.
+    QueryPlainValueFormat nameFormat;
 
     Pivot(AtQuery& query, const CObList& rowEdges, const CObList& columnEdges, const CObList& cellSpecs)
         : inner(query), rows(ToVector(rowEdges)), columns(ToVector(columnEdges)), specs(cellSpecs) {

@@ -14,8 +14,8 @@ class CStringList;
 
 namespace SnapshotQueryRows {
 
-// Runs the query (prompts answered from the list when given); TRUE when it
-// has a result to fetch from.
+// Runs the query (prompts answered from the list when given, in order);
+// TRUE when the run succeeded and its rows, if any, can be read.
 BOOL Execute(AtQuery& query, CStringList* pPromptAnswers, BOOL bShowStatus);
 // The rows fetched into the query's result buffer so far.
 DWORD GetFetchedRowCount(AtQuery& query);

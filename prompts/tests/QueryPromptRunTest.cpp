@@ -202,6 +202,20 @@ TEST_F(QueryPromptRunTest, WithoutAUserAQueryThatMustAskRaisesTheAnswerError) {
     EXPECT_TRUE(m_query.AskPrompts(TRUE, FALSE, nullptr));
 }
 
+TEST_F(QueryPromptRunTest, ACatalogPromptThatCannotBeFoundStopsTheRun) {
+    auto* filter = new AtExpr(AtExpr::KindFilter);
+    filter->AddToken(new AtExprNumberConstant("2"));
+    filter->AddToken(CreateExprToken(TokId::Equal));
+    filter->AddToken(new AtExprTokenCatalogPromptRef);
+    m_query.SetDetailFilter(filter, TRUE);
+    EXPECT_FALSE(m_query.AskPrompts(FALSE, FALSE, nullptr));
+    ASSERT_EQ(m_query.GetOwnErrorList().GetCount(), 1);
+    EXPECT_EQ(static_cast<QueryExeError*>(m_query.GetOwnErrorList().GetHead())->GetCodeValue(), 102);
+    // Without any prompt the run goes on.
+    m_query.SetDetailFilter(nullptr, TRUE);
+    EXPECT_TRUE(m_query.AskPrompts(FALSE, FALSE, nullptr));
+}
+
 TEST_F(QueryPromptRunTest, PromptsThatADrillFilterOrAnotherQueryAnswersAreNotAsked) {
     AtPromptHolder drilled(TypeIn("Drilled", 2));
     drilled->SetAnsweredByFilter(TRUE);

@@ -13,7 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +68,44 @@ TEST(SnapshotTempNameTest, AnExistingFileIsPassedOver) {
     CString expected;
     expected.Format("%lx", static_cast<unsigned long>(std::stoul(next.Str(), nullptr, 16) + 1));
     EXPECT_EQ(GetFileNamePart(second).Left(expected.GetLength()), expected);
+}
+
+// Two processes that share the temporary folder and read the same clock
+// still get names of their own: each name is claimed by creating its file.
+TEST(SnapshotTempNameTest, ProcessesSharingTheFolderNeverShareAName) {
+    zeltest::TempFolder folder("snaptemp");
+    TempDirScope temp(folder.Path());
+    const ZelTickSource previous = ZelSetTickSource(FixedClock);
+    constexpr int kNames = 50;
+    const std::string childList = folder.File("child-names.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ofstream out(childList);
+        for (int i = 0; i < kNames; ++i) out << MakeSnapshotTempName().Str() << "\n";
+        out.close();
+        _exit(out ? 0 : 1);
+    }
+    std::set<std::string> names;
+    for (int i = 0; i < kNames; ++i) {
+        const CString name = MakeSnapshotTempName();
+        // The claim is an empty file, there as soon as the name is made.
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::file_size(name.Str(), ec), 0u) << name.Str();
+        names.insert(name.Str());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ZelSetTickSource(previous);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(childList);
+    std::string line;
+    int nChild = 0;
+    while (std::getline(in, line)) {
+        ++nChild;
+        EXPECT_TRUE(names.insert(line).second) << line << " was made by both processes";
+    }
+    EXPECT_EQ(nChild, kNames);
 }
 
 class SourceNameIndexTest : public ::testing::Test {

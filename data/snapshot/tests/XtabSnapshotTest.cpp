@@ -4,13 +4,13 @@
 // detail table (the grand-total cells), and both files are read back through
 // QSS."path". The expected rows come from a plain SQL pivot of the same data.
 #include "data/snapshot/AtXtabSnapshotTable.h"
-#include "data/snapshot/XtabNameFormat.h"
 
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "BrnTypes.h"
 #include "CollLists.h"
 #include "DetailSpec.h"
+#include "QueryPlainValueFormat.h"
 #include "MFCArchive.h"
 #include "ZelArchiveTestSupport.h"
 #include "data/resource/QueryResource.h"
@@ -238,7 +238,7 @@ SQL_ENGINES_INSTANTIATE(XtabSnapshotTest);
 
 namespace {
 
-TEST(XtabNameFormatTest, EdgeValuesReadAsTheirPlainText) {
+TEST(XtabCellNameTest, EdgeValuesReadAsTheirPlainText) {
     struct Case {
         SHORT nSqlType;
         LONGLONG value;
@@ -250,7 +250,8 @@ TEST(XtabNameFormatTest, EdgeValuesReadAsTheirPlainText) {
         {BRN_TYPE_INTEGER, -500, 0, "-500"}, {BRN_TYPE_INTEGER, 12345, 2, "123.45"}, {BRN_TYPE_INTEGER, 7, 0, "7"},
         {BRN_TYPE_DATE, 20240229, 0, "2024-02-29"},
     };
-    XtabNameFormat format;
+    // The format the crosstab names its cell columns with.
+    QueryPlainValueFormat format;
     for (const Case& c : cases) {
         const LONG value = static_cast<LONG>(c.value);
         CString text;

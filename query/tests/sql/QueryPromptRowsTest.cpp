@@ -4,35 +4,26 @@
 // query written here over the same data.
 #include "EngineQueryFixture.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <strings.h>
-#include <filesystem>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "../../../sqlgen/tests/EngineTestSupport.h"
 #include "AtCatalogPickListPrompt.h"
 #include "AtExprDataSetToken.h"
 #include "AtExprPromptToken.h"
-#include "DataSetSubqueries.h"
 #include "AtFilePickListPrompt.h"
 #include "AtParameterPrompt.h"
 #include "AtTypeInPrompt.h"
+#include "DataSetSubqueries.h"
 #include "PromptErrors.h"
-#include "PromptLayer.h"
 #include "PromptQueryServices.h"
 #include "PromptServices.h"
 #include "QueryPlainValueFormat.h"
 #include "QueryPromptRun.h"
 #include "QueryReferenceScope.h"
-#include "ZelSupport.h"
-#include "catalog/metareader/ConnectInfo.h"
 #include "data/errors/QueryExeError.h"
-#include "data/resource/QueryResource.h"
-#include "data/sql/SqlEnvironment.h"
 
 using namespace sqlq;
 
@@ -40,45 +31,7 @@ namespace {
 
 class QueryPromptRows : public EngineQueryTest {
 protected:
-    // The fetched rows as texts, numbers written with as few digits as
-    // they need, so that both engines' forms compare.
-    static EngineRows Fetched(AtQuery& query) {
-        CObList columns;
-        query.GetReportColumns(columns);
-        EngineRows rows;
-        for (DWORD r = 0; r < query.GetFetchedRowCount(); ++r) {
-            std::vector<std::string> row;
-            for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
-                row.push_back(Normal(PlainValueText(*static_cast<const AtQCol*>(columns.GetNext(pos)), r).GetString()));
-            rows.push_back(row);
-        }
-        return rows;
-    }
-    static EngineRows Normal(EngineRows rows) {
-        for (auto& row : rows)
-            for (auto& value : row) value = Normal(value);
-        return rows;
-    }
-    static std::string Normal(const std::string& value) {
-        char* end = nullptr;
-        const double number = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end != '\0') return value;
-        char text[64];
-        std::snprintf(text, sizeof text, "%.10g", number);
-        return text;
-    }
-    static std::string ErrorCodes(AtQuery& query) {
-        std::string codes;
-        CObList& errors = query.GetErrorList();
-        for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
-            const auto* pError = static_cast<const QueryExeError*>(errors.GetNext(pos));
-            codes += std::to_string(pError->GetCodeValue()) + " " + pError->MessageText().GetString() + "; ";
-        }
-        return codes;
-    }
-    EngineRows Plain(const std::string& sql, const std::vector<std::string>& parameters = {}) {
-        return Normal(m_oracle.Rows(sql, parameters));
-    }
+    static std::string ErrorCodes(AtQuery& query) { return ::testing::PrintToString(Codes(query)); }
 
     // Company name and credit limit of the customers whose limit is above
     // the answer of a number prompt, by name.
@@ -95,7 +48,6 @@ protected:
             TRUE);
         return minimum;
     }
-
 };
 
 TEST_P(QueryPromptRows, ANumberPromptAnsweredInCodeFiltersTheRows) {
@@ -107,9 +59,9 @@ TEST_P(QueryPromptRows, ANumberPromptAnsweredInCodeFiltersTheRows) {
         ASSERT_TRUE(AnswerQueryPrompts(query, {lpszAnswer}));
         query.Invalidate(FALSE);
         ASSERT_TRUE(query.Execute(FALSE, TRUE)) << lpszAnswer;
-        const EngineRows want = Plain(kSql, {lpszAnswer});
+        const EngineRows want = m_oracle.Rows(kSql, {lpszAnswer});
         ASSERT_FALSE(want.empty()) << lpszAnswer;
-        EXPECT_EQ(Fetched(query), want) << lpszAnswer;
+        EXPECT_TRUE(SameRows(FetchedRows(query), want)) << lpszAnswer;
     }
     // Unanswered, a run without a user stops with the answer error.
     AtPowerQuery unanswered;
@@ -140,11 +92,11 @@ TEST_P(QueryPromptRows, APickListInAnInListTakesSeveralAnsweredValues) {
     ASSERT_TRUE(AnswerQueryPrompts(query, {answer.c_str()})) << ErrorCodes(query);
     EXPECT_TRUE(regions->IsMultiSelect());
     ASSERT_TRUE(query.Execute(FALSE, TRUE));
-    const EngineRows want = Plain(
+    const EngineRows want = m_oracle.Rows(
         "SELECT company_name, region_code FROM customers WHERE region_code IN (?, ?) ORDER BY company_name",
         {codes[0][0], codes[2][0]});
     ASSERT_FALSE(want.empty());
-    EXPECT_EQ(Fetched(query), want);
+    EXPECT_TRUE(SameRows(FetchedRows(query), want));
 }
 
 TEST_P(QueryPromptRows, ACatalogPickListLoadsItsPairsFromTheDatabaseAndMapsADisplayedAnswer) {
@@ -182,10 +134,10 @@ TEST_P(QueryPromptRows, ACatalogPickListLoadsItsPairsFromTheDatabaseAndMapsADisp
     ASSERT_TRUE(AnswerQueryPrompts(query, {want[1][0].c_str()})) << ErrorCodes(query);
     EXPECT_EQ(pPick->GetSelectedValue(0), want[1][1].c_str());
     ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ErrorCodes(query);
-    const EngineRows rows = Plain(
+    const EngineRows rows = m_oracle.Rows(
         "SELECT company_name, region_code FROM customers WHERE region_code = ? ORDER BY company_name", {want[1][1]});
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(Fetched(query), rows);
+    EXPECT_TRUE(SameRows(FetchedRows(query), rows));
 }
 
 TEST_P(QueryPromptRows, APickListQueryGivesAtMostTheRowsAskedForAndNoMissingValues) {
@@ -239,7 +191,7 @@ TEST_P(QueryPromptRows, AMasterRowGivesItsValueToTheParameterPromptOfADetailQuer
         EXPECT_EQ(pParameter->GetValueText(), id.c_str());
         EXPECT_EQ(pParameter->GetDataType(), 2);  // taken from the column
         ASSERT_TRUE(detail.Execute(FALSE, TRUE)) << ErrorCodes(detail);
-        EXPECT_EQ(Fetched(detail), Plain(kSql, {id}));
+        EXPECT_TRUE(SameRows(FetchedRows(detail), m_oracle.Rows(kSql, {id})));
     }
     // The same value again leaves the detail query's rows as they are.
     run.PropagateRowToParameters(master, 0, {&detail});
@@ -269,7 +221,7 @@ TEST_P(QueryPromptRows, ADataSetReducesItsReportsQueryToTheColumnItNames) {
     EXPECT_EQ(source.GetColumnAt(1)->GetName(), "City");
     // Its rows are the column's values.
     ASSERT_TRUE(source.Execute(FALSE, TRUE)) << ErrorCodes(source);
-    EngineRows got = Fetched(source), want = Plain("SELECT city FROM customers");
+    EngineRows got = FetchedRows(source), want = m_oracle.Rows("SELECT city FROM customers");
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(got, want);

@@ -1,9 +1,10 @@
-// The program runs with the catalog's and the query model's services
-// installed, as the program does from its start.
+// The program runs with the catalog's, the query model's and the snapshot
+// tables' services installed, as the program does from its start.
 #include <gtest/gtest.h>
 
 #include "QueryServices.h"
 #include "catalog/services/CatalogServices.h"
+#include "data/snapshot/SnapshotServices.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ public:
     void SetUp() override {
         InstallCatalogServices();
         InstallQueryServices();
+        InstallSnapshotServices();
     }
 };
 

@@ -1,0 +1,250 @@
+// Queries over the sample catalog that fill and read local snapshots, on
+// SQLite and PostgreSQL: a query's rows written by its snapshot table into a
+// snapshot file, read back through QSS."path". The expected rows come from
+// a plain query over the same data.
+#include "EngineQueryFixture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtGovernor.h"
+#include "catalog/admin/AtUserProfile.h"
+#include "QuerySnapshotTable.h"
+#include "data/snapfile/tests/SnapshotFileTestSupport.h"
+#include "data/snapshot/AtLocalSnapShotTable.h"
+#include "data/sql/SqlQuery.h"
+
+using namespace sqlq;
+
+namespace {
+
+class SnapshotRuns : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        // The temporary snapshot files go to a folder of this test's own.
+        m_temp = (std::filesystem::temp_directory_path() / ("zel-snaprun-" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(m_temp);
+        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
+        setenv("TMPDIR", m_temp.c_str(), 1);
+    }
+    void TearDown() override {
+        if (!m_temp.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_temp, ec);
+            m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
+        }
+        EngineQueryTest::TearDown();
+    }
+
+    // Customers with their city and credit limit, by customer name.
+    void BuildCustomerList(AtPowerQuery& query) {
+        query.SetOptionB(1);
+        AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+        AddColumn(query, "Customers", "City");
+        AddColumn(query, "Customers", "Credit Limit");
+        query.SetColumnSort(pName, 1, 1);
+    }
+    static constexpr const char* kCustomerListSql =
+        "SELECT company_name, city, credit_limit FROM customers ORDER BY company_name";
+
+    // Every row of the snapshot file, read by the database layer as a table.
+    EngineRows SnapshotRows(const CString& path, const char* lpszColumns) {
+        return m_oracle.Rows(std::string("SELECT ") + lpszColumns + " FROM QSS.\"" + std::string(path) + "\"");
+    }
+
+    // Every row of the query's result, fetched to its end.
+    static EngineRows AllRows(AtQuery& query) {
+        DWORD dwLast = 0;
+        query.FetchAllRows(dwLast);
+        return FetchedRows(query);
+    }
+    // The statement reads a snapshot file (on PostgreSQL through the
+    // temporary table the layer loads it into).
+    static bool ReadsSnapshot(std::string statement) {
+        for (char& c : statement) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return statement.find("qss") != std::string::npos;
+    }
+
+    static std::string HexText(const std::vector<BYTE>& bytes) {
+        std::string text;
+        char pair[4];
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
+            text += pair;
+            text += (i % 16 == 15) ? "\n" : " ";
+        }
+        return text;
+    }
+    // The row width field of a data stream (after the name).
+    static size_t RowWidth(const std::vector<BYTE>& stream) {
+        if (stream.size() < 14) return 0;
+        const size_t nName = stream[12] | (stream[13] << 8);
+        const size_t at = 14 + nName + 4;
+        if (stream.size() < at + 4) return 0;
+        return stream[at] | (stream[at + 1] << 8) | (stream[at + 2] << 16) | (static_cast<size_t>(stream[at + 3]) << 24);
+    }
+
+    std::string m_temp;
+    std::string m_oldTemp;
+};
+
+TEST_P(SnapshotRuns, AQuerysRunWritesItsRowsIntoANewSnapshotFile) {
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    AtLocalSnapShotTable table("", nullptr, "");
+    table.SetQuery(&query, &query);
+    ASSERT_TRUE(table.FetchIntoNewFile(nullptr, FALSE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(table.HasData());
+    const CString path = table.GetName();
+    EXPECT_EQ(std::filesystem::path(std::string(path)).parent_path(), std::filesystem::path(m_temp));
+    const EngineRows want = m_oracle.Rows(kCustomerListSql);
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(SnapshotRows(path, "*"), want));
+    // The file goes with the table's discard.
+    table.SetQuery(nullptr, nullptr);
+    EXPECT_TRUE(table.Discard());
+    EXPECT_FALSE(std::filesystem::exists(std::string(path)));
+}
+
+TEST_P(SnapshotRuns, AnswersGivenAsTextFetchTheFirstRowNowAndTheRestAsTheFileIsWritten) {
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    query.SetIncrementalRetrieval(1);
+    AtLocalSnapShotTable table("", nullptr, "");
+    table.SetQuery(&query, &query);
+    CStringList answers;
+    ASSERT_TRUE(table.FetchIntoNewFile(&answers, FALSE));
+    // The answers belong to the one run.
+    EXPECT_EQ(query.GetPromptAnswers(), nullptr);
+    const EngineRows want = m_oracle.Rows(kCustomerListSql);
+    EXPECT_EQ(query.GetFetchedRowCount(), want.size());
+    EXPECT_TRUE(SameRows(SnapshotRows(table.GetName(), "*"), want));
+    table.SetQuery(nullptr, nullptr);
+    table.Discard();
+}
+
+TEST_P(SnapshotRuns, AFailedRunLeavesNoFileBehind) {
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    AddColumn(query, "Regions", "Region Name");
+    // The user class may read one table only: the run stops before the
+    // database is asked.
+    m_catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor().SetMaxTablesPerReport(1);
+    AtLocalSnapShotTable table("", nullptr, "");
+    table.SetQuery(&query, &query);
+    EXPECT_FALSE(table.FetchIntoNewFile(nullptr, FALSE));
+    EXPECT_FALSE(table.HasData());
+    EXPECT_FALSE(std::filesystem::exists(std::string(table.GetName())));
+    table.SetQuery(nullptr, nullptr);
+}
+
+// The query reads its results from a snapshot: its run fills a new local
+// snapshot from the database and its rows are then read from that file.
+TEST_P(SnapshotRuns, AQueryReadingItsSnapshotFillsItAndReadsItsRowsFromIt) {
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    query.SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(query.UsesSnapshotSource());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows want = m_oracle.Rows(kCustomerListSql);
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(query), want));
+    EXPECT_TRUE(query.IsSnapshotCurrent());
+    // The statement read the file, not the database table.
+    const std::string statement = query.GetStatement()->GetSqlText().Str();
+    EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
+    EXPECT_EQ(statement.find("customers"), std::string::npos) << statement;
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(query.GetSnapshotTable());
+    ASSERT_NE(pSnapshot, nullptr);
+    ASSERT_TRUE(pSnapshot->IsLocalSnapshot());
+    const CString path = pSnapshot->GetSnapshotName();
+    EXPECT_TRUE(SameRows(SnapshotRows(path, "*"), want));
+    // The SQL shown is the database query the rows came from.
+    CString shown;
+    ASSERT_TRUE(query.GetSqlText(shown));
+    EXPECT_NE(std::string(shown.Str()).find("customers"), std::string::npos) << shown.Str();
+    // The next run makes a new file and the old one goes.
+    query.SetRefreshNeeded();
+    query.SetResultsValid(FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const CString next = QuerySnapshotOf(query.GetSnapshotTable())->GetSnapshotName();
+    EXPECT_NE(next, path);
+    EXPECT_FALSE(std::filesystem::exists(std::string(path)));
+    EXPECT_TRUE(SameRows(AllRows(query), want));
+}
+
+// A user class that minimizes its connect time reads every result from a
+// local snapshot made by the run.
+TEST_P(SnapshotRuns, AClassMinimizingConnectTimeReadsItsResultsFromLocalSnapshots) {
+    m_catalog.GetCatalogAdmin()->GetActiveProfile()->GetClientServer().SetMinimizeConnectTime(TRUE);
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    EXPECT_EQ(query.GetDataSourceKind(), 3);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(SameRows(AllRows(query), m_oracle.Rows(kCustomerListSql)));
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(query.GetSnapshotTable());
+    ASSERT_NE(pSnapshot, nullptr);
+    EXPECT_TRUE(pSnapshot->HasData());
+    const std::string statement = query.GetStatement()->GetSqlText().Str();
+    EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
+}
+
+// A query's rows kept as a local snapshot: the file holds them with their
+// types, byte for byte as the golden data stream (written from the format
+// and the sample data) says, and the file the run made holds the same rows.
+TEST_P(SnapshotRuns, ASnapshotOfAQueryHoldsItsRowsAndTypesByteForByte) {
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pCode = AddColumn(query, "Regions", "Region Code");
+    AtQCol* pName = AddColumn(query, "Regions", "Region Name");
+    query.SetColumnSort(pCode, 1, 1);
+    query.SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    // The rows exported under a name of their own, as a hot file is.
+    const CString path = (m_temp + "/regions.zst").c_str();
+    AtLocalSnapShotTable hot(path, nullptr, "");
+    hot.KeepFile();
+    ASSERT_TRUE(hot.WriteSnapshot(nullptr, "Regions", &query, nullptr, FALSE, nullptr, 0, -1, TRUE));
+    const std::vector<BYTE> written = snaptest::ReadStreamBytes(path, GetSnapshotDataStreamName());
+    if (std::string(GetParam()) == "SQLite") {
+        const std::vector<BYTE> golden = snaptest::ReadHexGolden("regions-query-SQLite.hex");
+        ASSERT_FALSE(golden.empty());
+        EXPECT_EQ(written, golden) << HexText(written);
+    }
+    // PostgreSQL describes the texts 4000 bytes wide: the rows read back
+    // through the layer stand for the bytes there.
+    EXPECT_TRUE(SameRows(SnapshotRows(path, "*"),
+                         m_oracle.Rows("SELECT region_code, region_name FROM regions ORDER BY region_code")));
+    // The columns read back are the query's, by name and type.
+    SnapshotColumnNames columns;
+    ASSERT_TRUE(AtLocalSnapShotTable::ReadColumnDescriptionsFromFile(path, columns));
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], (std::pair<int, CString>{pCode->GetSqlType(), "region_code"}));
+    EXPECT_EQ(columns[1], (std::pair<int, CString>{pName->GetSqlType(), "region_name"}));
+    // The run's own file holds the same rows; on SQLite it differs only in
+    // its name.
+    const CString own = QuerySnapshotOf(query.GetSnapshotTable())->GetSnapshotName();
+    EXPECT_TRUE(SameRows(SnapshotRows(own, "*"), SnapshotRows(path, "*")));
+    if (std::string(GetParam()) != "SQLite") return;
+    const std::vector<BYTE> ownBytes = snaptest::ReadStreamBytes(own, GetSnapshotDataStreamName());
+    const size_t nRows = 4 * RowWidth(written);
+    ASSERT_GT(nRows, 0u);
+    ASSERT_GE(ownBytes.size(), nRows);
+    ASSERT_GE(written.size(), nRows);
+    EXPECT_TRUE(std::equal(ownBytes.end() - static_cast<std::ptrdiff_t>(nRows), ownBytes.end(),
+                           written.end() - static_cast<std::ptrdiff_t>(nRows)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SnapshotRuns, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
