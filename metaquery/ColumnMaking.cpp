@@ -11,7 +11,7 @@
 #include "ColumnVisitors.h"
 #include "ExprTokenEdits.h"
 #include "ExprTokenIds.h"
-#include "NotBuilt.h"
+#include "QuerySnapshotTable.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/model/AtDbCol.h"
@@ -150,9 +150,10 @@ AtColumn* FindOrCreateSnapshotColumn(const CString& tableName, const CString& co
         }
         return new AtColumn(columnName, pTable, wType);
     }
-    // Not built yet: local snapshot tables (AtLocalSnapShotTable) come with
-    // the local results of the query model.
-    ZEL_NOT_BUILT();
+    // The local data file's table joins the root the first time one of its
+    // columns is needed.
+    auto* pTable = dynamic_cast<AtTable*>(GetQuerySnapshotFactory().CreateHotFileTable(tableName, pRoot));
+    return pTable != nullptr ? new AtColumn(columnName, pTable, wType) : nullptr;
 }
 
 AtQCol* MakeDescribedQueryColumn(int nDataType, const CString& name, const CString& promptText) {

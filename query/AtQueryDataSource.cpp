@@ -44,6 +44,14 @@ private:
     int m_nUse;
 };
 
+// A new empty local snapshot table that the query owns (the factory's
+// reference becomes the query's).
+CObject* NewOwnedLocalSnapshot(AtQuery& owner) {
+    CObject* pTable = GetQuerySnapshotFactory().CreateLocalSnapshot();
+    if (IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(pTable)) pSnapshot->SetOwnerQuery(&owner);
+    return pTable;
+}
+
 }  // namespace
 
 void AtQuery::TakeRunResourceFrom(AtQuery& other) {
@@ -107,10 +115,7 @@ void AtQuery::SetDataSourceKind(int nSetting, BOOL bBind) {
 
 CObject* AtQuery::EnsureSnapshotTable() {
     if (m_pSnapshotTable == nullptr && UsesSnapshotSource()) {
-        // The factory's reference becomes the query's.
-        CObject* pTable = GetQuerySnapshotFactory().CreateLocalSnapshot();
-        if (IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(pTable)) pSnapshot->SetOwnerQuery(this);
-        m_pSnapshotTable = pTable;
+        m_pSnapshotTable = NewOwnedLocalSnapshot(*this);
         m_bSourceQueryBound = 0;
     }
     return m_pSnapshotTable;
@@ -121,10 +126,8 @@ CObject* AtQuery::GetLocalSnapshotTable() {
     if (pSnapshot != nullptr && pSnapshot->IsRemoteSnapshot()) {
         m_bSourceQueryBound = 0;
         SetSnapshotTable(nullptr);
-        CObject* pTable = GetQuerySnapshotFactory().CreateLocalSnapshot();
-        if (IQuerySnapshotTable* pLocal = QuerySnapshotOf(pTable)) pLocal->SetOwnerQuery(this);
-        m_pSnapshotTable = pTable;
-        pSnapshot = QuerySnapshotOf(pTable);
+        m_pSnapshotTable = NewOwnedLocalSnapshot(*this);
+        pSnapshot = QuerySnapshotOf(m_pSnapshotTable);
     }
     return pSnapshot != nullptr && pSnapshot->IsLocalSnapshot() ? m_pSnapshotTable : nullptr;
 }

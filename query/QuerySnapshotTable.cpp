@@ -15,6 +15,7 @@ public:
     CObject* CreateLocalSnapshot() override { ZEL_NOT_BUILT(); }
     CObject* CreateRemoteSnapshot(AtQuery&) override { ZEL_NOT_BUILT(); }
     CObject* CreateXtabSnapshot() override { ZEL_NOT_BUILT(); }
+    CObject* CreateHotFileTable(const char*, AtParent*) override { ZEL_NOT_BUILT(); }
 };
 
 NotBuiltSnapshotFactory g_notBuiltFactory;

@@ -10,6 +10,7 @@
 #include "wintypes.h"
 
 class AtColumn;
+class AtParent;
 class AtQuery;
 class CExpr;
 class CRqtSpecTable;
@@ -113,6 +114,10 @@ public:
     virtual CObject* CreateRemoteSnapshot(AtQuery& query) = 0;
     // An empty crosstab snapshot.
     virtual CObject* CreateXtabSnapshot() = 0;
+    // A local snapshot table that reads the local data file at the path,
+    // registered as a child of the parent, which owns it; the file is not
+    // the table's own (it is kept when the table goes).
+    virtual CObject* CreateHotFileTable(const char* lpszPath, AtParent* pParent) = 0;
 };
 
 IQuerySnapshotFactory& GetQuerySnapshotFactory();

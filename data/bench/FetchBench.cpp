@@ -7,7 +7,8 @@
 // The rows: an integer, a big integer, a double, a 20-character text and a
 // timestamp. Each engine runs at 10,000 and at 1,000,000 rows; the counters
 // give both rates, their ratio, the time per row (and how much longer it is
-// at 1,000,000 rows than at 10,000 in the same run), and the peak resident
+// at 1,000,000 rows than at 10,000 in the same run, for the layer and for the
+// plain loop), and the peak resident
 // memory of the process next to the memory setting of the table buffer.
 #include "data/bench/BenchSupport.h"
 
@@ -35,16 +36,22 @@ double Median(std::vector<double> v) {
 
 constexpr long kSmallRows = 10000;
 
-// The layer's time per row over a few fetches of a table, in nanoseconds
-// (the median); 0 when a fetch misses rows.
-double SmallLayerNsPerRow(BenchLayer& layer) {
-    std::vector<double> ns;
+// The time per row of a few fetches of the small table, in nanoseconds (the
+// median), on the wall and in the thread's processor time; 0 when a fetch
+// misses rows.
+struct SmallTimes {
+    double ns = 0.0, cpuNs = 0.0;
+};
+template <typename Fetch> SmallTimes SmallNsPerRow(Fetch fetch) {
+    std::vector<double> ns, cpu;
     for (int k = 0; k < 5; ++k) {
+        const double c0 = ThreadSeconds();
         const auto t0 = BenchClock::now();
-        if (layer.FetchAllIntoTableBuffer() != kSmallRows) return 0.0;
+        if (fetch() != kSmallRows) return {};
         ns.push_back(std::chrono::duration<double>(BenchClock::now() - t0).count() * 1e9 / kSmallRows);
+        cpu.push_back((ThreadSeconds() - c0) * 1e9 / kSmallRows);
     }
-    return Median(ns);
+    return {Median(ns), Median(cpu)};
 }
 
 // One benchmark run per engine and size; the table is made once per size.
@@ -75,9 +82,11 @@ void RunEngine(benchmark::State& state, BenchEngine engine) {
     // Each iteration times both roads one after the other; the ratio is the
     // median of the iterations' ratios, so that a burst of load on a shared
     // machine in one iteration does not decide it.
-    std::vector<double> ratios, layerNs, layerCpuNs, gaps;
+    std::vector<double> ratios, layerNs, layerCpuNs, gaps, cpuGaps, plainGaps;
     for (auto _ : state) {
-        const double smallNs = alongside ? SmallLayerNsPerRow(smallLayer) : 0.0;
+        const SmallTimes small = alongside ? SmallNsPerRow([&] { return smallLayer.FetchAllIntoTableBuffer(); })
+                                           : SmallTimes{};
+        const double smallPlainNs = alongside ? SmallNsPerRow([&] { return smallDb.PlainLoop(); }).ns : 0.0;
         const double c0 = ThreadSeconds();
         const auto t0 = BenchClock::now();
         const long got = layer.FetchAllIntoTableBuffer();
@@ -95,7 +104,9 @@ void RunEngine(benchmark::State& state, BenchEngine engine) {
         ratios.push_back(plainSeconds / layerSeconds);
         layerNs.push_back(layerSeconds * 1e9 / static_cast<double>(rows));
         layerCpuNs.push_back((c1 - c0) * 1e9 / static_cast<double>(rows));
-        if (smallNs > 0.0) gaps.push_back(layerNs.back() / smallNs - 1.0);
+        if (small.ns > 0.0) gaps.push_back(layerNs.back() / small.ns - 1.0);
+        if (small.cpuNs > 0.0) cpuGaps.push_back(layerCpuNs.back() / small.cpuNs - 1.0);
+        if (smallPlainNs > 0.0) plainGaps.push_back(plainSeconds * 1e9 / static_cast<double>(rows) / smallPlainNs - 1.0);
     }
     state.counters["layer_to_plain"] = Median(ratios);
     state.counters["layer_ns_per_row"] = Median(layerNs);
@@ -104,6 +115,11 @@ void RunEngine(benchmark::State& state, BenchEngine engine) {
     state.counters["layer_cpu_ns_per_row"] = Median(layerCpuNs);
     // How much longer a row takes here than at 10,000 rows (0.2 is 20 %).
     if (alongside) state.counters["per_row_over_10k"] = Median(gaps);
+    // The same in the layer's own processor time.
+    if (alongside) state.counters["cpu_per_row_over_10k"] = Median(cpuGaps);
+    // The same for the plain loop: what the engine itself gives away on a
+    // short result (a query's start on the server, the first rows' wait).
+    if (alongside) state.counters["plain_per_row_over_10k"] = Median(plainGaps);
     state.counters["peak_rss_mb"] = BenchPeakResidentBytes() / 1048576.0;
     state.counters["memory_setting_mb"] = layer.MemorySettingBytes() / 1048576.0;
     state.counters["page_file_mb"] = layer.PageFileBytes() / 1048576.0;

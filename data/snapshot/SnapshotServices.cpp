@@ -8,7 +8,6 @@
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
-#include "NotBuilt.h"
 
 namespace {
 
@@ -33,6 +32,12 @@ public:
     }
 
     CObject* CreateXtabSnapshot() override { return new AtXtabSnapshotTable; }
+
+    CObject* CreateHotFileTable(const char* lpszPath, AtParent* pParent) override {
+        auto* pTable = new AtLocalSnapShotTable(lpszPath, pParent, "");
+        pTable->KeepFile();
+        return pTable;
+    }
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "data/sql/Definitions.h"
 #include "data/sql/SqlEnvironmentHost.h"
 #include "data/sql/SqlLog.h"
+#include "data/sql/SqlRowSpill.h"
 
 #include <cstring>
 #include <map>
@@ -100,6 +101,9 @@ const SqlEnvironmentHandle& SqlEnvironmentHandle::Empty() {
 SqlEnvironment::SqlEnvironment(HWND hMainWindow, BOOL bMain)
     : m_pServer(std::make_unique<BrnSqlServer>(hMainWindow)), m_hMainWindow(hMainWindow), m_bMain(bMain) {
     SqlEnvironmentRegistry::Live().insert(this);
+    // Rows a statement reads ahead for another on the same connection go to
+    // paged memory under the result-memory preferences of the moment.
+    m_pServer->SetRowSpill([] { return std::make_unique<SqlRowSpill>(ResultMemorySettings::Read()); });
 }
 
 SqlEnvironment::~SqlEnvironment() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct BrnBackendError {
@@ -23,6 +24,22 @@ struct BrnColumnDesc {
     BrnTypeShape shape;
     bool nullable = true;
 };
+
+// Room for the rows a statement must read off a shared connection before
+// they are fetched, past the little it keeps in memory itself. The data
+// layer gives one over the paged memory and page file of query results.
+// Blocks come back in the order they went in.
+class BrnRowSpill {
+public:
+    virtual ~BrnRowSpill() = default;
+    // false with a reason when the block finds no room.
+    virtual bool Append(std::string_view block, std::string& error) = 0;
+    // The oldest block not taken yet: false when none is left, or with a
+    // reason when it cannot be read back.
+    virtual bool TakeFront(std::string& block, std::string& error) = 0;
+};
+// Makes the room for one statement's rows read ahead.
+using BrnRowSpillFactory = std::function<std::unique_ptr<BrnRowSpill>()>;
 
 class BrnBackendStatement {
 public:
@@ -87,6 +104,9 @@ public:
         return BRN_OK;
     }
     virtual int Rollback(BrnBackendError& err) = 0;
+    // Where rows read ahead go past what a statement keeps in memory; an
+    // engine that never reads rows ahead ignores it.
+    virtual void SetRowSpill(BrnRowSpillFactory factory) { (void)factory; }
     virtual bool InTransaction() const = 0;
     virtual std::string ServerVersion() const = 0;
 };

@@ -4,11 +4,16 @@
 // while the server goes on producing them. Cancelling goes through PQcancel.
 // Values are decoded into the row layout by their described type.
 //
+// An open goes out as one pipeline: inside the caller's transaction the
+// savepoint that protects it (and the release of the previous open's
+// savepoint) travel with the query, so an open costs one round trip.
+//
 // A streamed result holds the connection until its last row has arrived.
 // When another statement needs the connection first, the rows still on the
-// way are read off into the streaming statement's own queue (they stay in
-// memory until fetched), and the connection is free again.
+// way are read off into the streaming statement's read-ahead (which spills
+// into the data layer's paged memory), and the connection is free again.
 #include "BrnBackend.h"
+#include "BrnReadAhead.h"
 
 #include <libpq-fe.h>
 
@@ -17,7 +22,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 
 namespace {
 
@@ -289,6 +293,19 @@ public:
 
 private:
     enum class Phase { Idle, Opening, Open, Failed };
+    // Where the pipeline of an open stands: the savepoint commands sent
+    // before the query, the query's own results, the sync that ends it.
+    enum class Stage { Prefix, Query, Sync, Done };
+    enum class Step { Busy, Result, End };
+    // The next result of the query itself; the pipeline's other results are
+    // dealt with on the way. End once the pipeline is through (the
+    // connection is then out of pipeline mode) or the connection broke.
+    // Without `wait`, Busy when reading on would block.
+    Step ReadStream(bool wait, PGresult*& out);
+    // A send of the pipeline failed: what went out is read off and the
+    // connection leaves pipeline mode.
+    void AbandonPipeline();
+    void SendCancel();
     // The rows of a result become the current ones.
     void TakeRows(PGresult* res);
     void DropRows();
@@ -302,6 +319,12 @@ private:
     void ConnectionLost();
     bool Drain();
     void EndSavepoint(bool rollBack);
+    // Reads a result's rows into the read-ahead; false with drainErr_ set
+    // when they find no room.
+    bool ReadAheadRows(const PGresult* res);
+    // The next row of the read-ahead into the writer (FetchRow's answers).
+    int FetchReadAhead(BrnRowWriter& writer, BrnBackendError& err);
+    void WriteField(BrnRowWriter& writer, size_t col, const char* v, int n);
 
     PgConnection& owner_;
     std::string sql_;
@@ -309,13 +332,24 @@ private:
     bool savepoint_ = false;       // an open under way in the caller's transaction
     bool onConnection_ = false;    // the stream still arrives on the connection
     bool sawError_ = false;
+    Stage stage_ = Stage::Done;
+    int prefixLeft_ = 0;           // savepoint commands whose results are still to come
+    // A cancel asked for while the savepoint commands still run waits for
+    // them: cancelled there, the error would abort the caller's transaction.
+    bool cancelWanted_ = false;
     unsigned serial_ = 0;          // transaction of the open
     BrnBackendError pendingErr_;
     // The current result (one row in single-row mode), read in place.
     PGresult* rows_ = nullptr;
     int rowCount_ = 0;
     int rowNext_ = 0;
-    std::deque<PGresult*> queued_;  // results read off for another statement
+    // The rest of the stream, read off for another statement: drained_
+    // while rows are to be fetched from it; the failure that ended it, if
+    // any, comes after its last row.
+    BrnReadAhead readAhead_;
+    bool drained_ = false;
+    bool drainFailed_ = false;
+    BrnBackendError drainErr_;
     std::string scratch_;   // decoded bytea and numeric texts
 };
 
@@ -334,6 +368,9 @@ public:
     // Counts transaction ends: the savepoint of an open in an ended
     // transaction is gone and must not be named in the next one.
     unsigned transactionSerial = 0;
+    BrnRowSpillFactory spillFactory;   // room for rows read ahead, if given
+
+    void SetRowSpill(BrnRowSpillFactory factory) override { spillFactory = std::move(factory); }
 
     bool CheckIdle(BrnBackendError& err) {
         // The rest of an open result is taken off the connection first.
@@ -524,36 +561,121 @@ int PgStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err
                                       std::to_string(values.size()) + " were bound");
         return err.status;
     }
-    if (owner_.InTransaction()) {
+    PGconn* conn = owner_.conn;
+    const bool inTransaction = owner_.InTransaction();
+    // A pending release outside a transaction went with the transaction.
+    const bool release = inTransaction && owner_.releasePending;
+    owner_.releasePending = false;
+    if (!PQenterPipelineMode(conn)) {
+        SetResultError(err, conn, nullptr);
+        return err.status;
+    }
+    auto sendCommand = [&](const char* text) {
+        return PQsendQueryParams(conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+    prefixLeft_ = 0;
+    bool sent = true;
+    if (release) {
+        sent = sendCommand("RELEASE SAVEPOINT brn_open");
+        prefixLeft_ += sent ? 1 : 0;
+    }
+    if (sent && inTransaction) {
         // In the caller's transaction a failed or cancelled open must not
         // abort everything before it: the open runs under a savepoint that
         // ends with its last row (released with the next command).
-        if (int rc = owner_.Run("SAVEPOINT brn_open", err); rc != BRN_OK) return rc;
-        savepoint_ = true;
+        sent = sendCommand("SAVEPOINT brn_open");
+        prefixLeft_ += sent ? 1 : 0;
+        // The server holds its answers back until asked to flush them: the
+        // savepoint's answer must come before the query's first rows, for a
+        // cancel waits for it.
+        sent = sent && PQsendFlushRequest(conn) == 1;
     }
     serial_ = owner_.transactionSerial;
-    std::vector<std::string> texts;
-    std::vector<const char*> ptrs;
-    texts.reserve(values.size());
-    for (size_t i = 0; i < values.size(); ++i) texts.push_back(ValueText(values[i], paramOids[i]));
-    for (size_t i = 0; i < values.size(); ++i) ptrs.push_back(values[i].kind == BrnValue::Null ? nullptr : texts[i].c_str());
-    // Binary results hand numbers, dates and times over as the server holds
-    // them: nothing to print on the server, nothing to parse here.
-    if (!PQsendQueryParams(owner_.conn, sql_.c_str(), static_cast<int>(ptrs.size()), paramOids.data(), ptrs.data(),
-                           nullptr, nullptr, binary ? 1 : 0)) {
-        SetResultError(err, owner_.conn, nullptr);
-        EndSavepoint(true);
+    if (sent) {
+        std::vector<std::string> texts;
+        std::vector<const char*> ptrs;
+        texts.reserve(values.size());
+        for (size_t i = 0; i < values.size(); ++i) texts.push_back(ValueText(values[i], paramOids[i]));
+        for (size_t i = 0; i < values.size(); ++i)
+            ptrs.push_back(values[i].kind == BrnValue::Null ? nullptr : texts[i].c_str());
+        // Binary results hand numbers, dates and times over as the server
+        // holds them: nothing to print on the server, nothing to parse here.
+        sent = PQsendQueryParams(conn, sql_.c_str(), static_cast<int>(ptrs.size()), paramOids.data(), ptrs.data(),
+                                 nullptr, nullptr, binary ? 1 : 0) == 1;
+    }
+    // Single-row mode is set for the query when its results come next: at
+    // once without savepoint commands, else once theirs are read.
+    if (sent && prefixLeft_ == 0) PQsetSingleRowMode(conn);
+    stage_ = prefixLeft_ > 0 ? Stage::Prefix : Stage::Query;
+    if (!sent || PQpipelineSync(conn) != 1) {
+        SetResultError(err, conn, nullptr);
+        AbandonPipeline();
         return err.status;
     }
-    // Without single-row mode the whole result arrives at once, which the
-    // fetch reads the same way.
-    PQsetSingleRowMode(owner_.conn);
     owner_.busy = this;
     onConnection_ = true;
     phase_ = Phase::Opening;
     sawError_ = false;
+    cancelWanted_ = false;
     pendingErr_.Clear();
     return BRN_OK;
+}
+
+void PgStatement::AbandonPipeline() {
+    PGconn* conn = owner_.conn;
+    if (PQstatus(conn) != CONNECTION_OK || PQpipelineSync(conn) != 1) {
+        stage_ = Stage::Done;
+        return;  // the connection is of no further use
+    }
+    // What was sent still runs: its savepoint, if made, is undone with it.
+    PGresult* res = nullptr;
+    while (ReadStream(true, res) == Step::Result) PQclear(res);
+    EndSavepoint(true);
+}
+
+PgStatement::Step PgStatement::ReadStream(bool wait, PGresult*& out) {
+    PGconn* conn = owner_.conn;
+    for (;;) {
+        if (stage_ == Stage::Done) return Step::End;
+        if (!wait && PQisBusy(conn)) return Step::Busy;
+        PGresult* res = PQgetResult(conn);
+        if (res == nullptr) {
+            if (PQstatus(conn) == CONNECTION_BAD) {
+                stage_ = Stage::Done;
+                return Step::End;
+            }
+            // The end of one command's results.
+            if (stage_ == Stage::Prefix && --prefixLeft_ == 0) {
+                stage_ = Stage::Query;
+                PQsetSingleRowMode(conn);
+                if (cancelWanted_) SendCancel();
+            } else if (stage_ == Stage::Query) {
+                stage_ = Stage::Sync;
+            }
+            continue;
+        }
+        const ExecStatusType st = PQresultStatus(res);
+        if (st == PGRES_PIPELINE_SYNC) {
+            PQclear(res);
+            PQexitPipelineMode(conn);
+            stage_ = Stage::Done;
+            return Step::End;
+        }
+        if (stage_ == Stage::Query && st != PGRES_PIPELINE_ABORTED) {
+            out = res;
+            return Step::Result;
+        }
+        if (stage_ == Stage::Prefix) {
+            if (st == PGRES_COMMAND_OK) {
+                // The savepoint is the last command before the query.
+                if (prefixLeft_ == 1) savepoint_ = true;
+            } else if (st != PGRES_PIPELINE_ABORTED && !sawError_) {
+                SetResultError(pendingErr_, conn, res);
+                sawError_ = true;
+            }
+        }
+        PQclear(res);
+    }
 }
 
 int PgStatement::Poll(BrnBackendError& err) {
@@ -565,11 +687,16 @@ int PgStatement::Poll(BrnBackendError& err) {
             ConnectionLost();
             continue;
         }
-        if (PQisBusy(owner_.conn)) return BRN_RUNNING;
-        PGresult* res = PQgetResult(owner_.conn);
-        if (res == nullptr) {
+        PGresult* res = nullptr;
+        const Step step = ReadStream(false, res);
+        if (step == Step::Busy) return BRN_RUNNING;
+        if (step == Step::End) {
             // The request is complete: it failed (the error came first), or
             // it ended without any result.
+            if (PQstatus(owner_.conn) == CONNECTION_BAD) {
+                ConnectionLost();
+                continue;
+            }
             owner_.busy = nullptr;
             onConnection_ = false;
             if (sawError_) {
@@ -602,6 +729,7 @@ void PgStatement::ConnectionLost() {
     AddLines(pendingErr_, PQerrorMessage(owner_.conn));
     owner_.busy = nullptr;
     onConnection_ = false;
+    stage_ = Stage::Done;
     savepoint_ = false;  // gone with the connection
     phase_ = Phase::Failed;
 }
@@ -616,12 +744,7 @@ void PgStatement::StreamEnded(bool failed) {
 
 int PgStatement::NextResult(BrnBackendError& err) {
     PGresult* res = nullptr;
-    if (!queued_.empty()) {
-        res = queued_.front();
-        queued_.pop_front();
-    } else if (onConnection_) {
-        res = PQgetResult(owner_.conn);
-    }
+    if (onConnection_ && ReadStream(true, res) == Step::End) res = nullptr;
     if (res == nullptr) {
         if (onConnection_ && PQstatus(owner_.conn) == CONNECTION_BAD) {
             ConnectionLost();
@@ -640,8 +763,6 @@ int PgStatement::NextResult(BrnBackendError& err) {
     // connection): the rows so far stay fetched, the rest is reported.
     SetResultError(err, owner_.conn, res);
     PQclear(res);
-    for (PGresult* r : queued_) PQclear(r);
-    queued_.clear();
     StreamEnded(true);
     phase_ = Phase::Failed;
     pendingErr_ = err;
@@ -651,17 +772,80 @@ int PgStatement::NextResult(BrnBackendError& err) {
 bool PgStatement::ReleaseConnection() {
     if (owner_.busy != this) return true;
     if (phase_ != Phase::Open || !onConnection_) return false;
-    bool failed = false;
-    while (PGresult* res = PQgetResult(owner_.conn)) {
+    std::unique_ptr<BrnRowSpill> spill;
+    try {
+        if (owner_.spillFactory) spill = owner_.spillFactory();
+    } catch (...) {
+        // No room could be made (its page file cannot be created): the rows
+        // read ahead then have only the little the read-ahead holds itself.
+        spill.reset();
+    }
+    readAhead_.Start(std::move(spill));
+    drained_ = true;
+    drainFailed_ = false;
+    drainErr_.Clear();
+    PGresult* res = nullptr;
+    while (ReadStream(true, res) == Step::Result) {
         const ExecStatusType st = PQresultStatus(res);
-        failed = failed || (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK);
-        queued_.push_back(res);
+        if (!drainFailed_ && (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK)) {
+            drainFailed_ = !ReadAheadRows(res);
+        } else if (!drainFailed_) {
+            SetResultError(drainErr_, owner_.conn, res);
+            drainFailed_ = true;
+        }
+        // After a failure the rest is read off and dropped.
+        PQclear(res);
     }
     owner_.busy = nullptr;
     onConnection_ = false;
-    // The queue ends with the failure, if any, for the fetch to report.
-    EndSavepoint(failed);
+    if (!drainFailed_ && PQstatus(owner_.conn) == CONNECTION_BAD) {
+        drainErr_.Set(BRN_ERR_CONNECTION_LOST, "the connection to the server is lost");
+        drainFailed_ = true;
+    }
+    // The read-ahead ends with the failure, if any, for the fetch to report.
+    EndSavepoint(drainFailed_);
     return true;
+}
+
+bool PgStatement::ReadAheadRows(const PGresult* res) {
+    const int fields = PQnfields(res);
+    for (int r = 0; r < PQntuples(res); ++r) {
+        for (int c = 0; c < fields; ++c)
+            readAhead_.AddField(PQgetisnull(res, r, c) ? nullptr : PQgetvalue(res, r, c),
+                                PQgetisnull(res, r, c) ? -1 : PQgetlength(res, r, c));
+        std::string why;
+        if (!readAhead_.EndRow(why)) {
+            drainErr_.Set(BRN_ERR_NO_MEMORY, "PostgreSQL: the rest of the result cannot be held");
+            drainErr_.lines.push_back(why);
+            return false;
+        }
+    }
+    return true;
+}
+
+int PgStatement::FetchReadAhead(BrnRowWriter& writer, BrnBackendError& err) {
+    std::string why;
+    if (readAhead_.NextRow(why)) {
+        const auto& fields = readAhead_.Fields();
+        const size_t nf = std::min(fields.size(), writer.Count());
+        for (size_t c = 0; c < nf && !writer.Failed(); ++c) {
+            if (fields[c].length < 0) writer.Null(c);
+            else WriteField(writer, c, fields[c].data, fields[c].length);
+        }
+        return 1;
+    }
+    drained_ = false;
+    readAhead_.Clear();
+    if (!why.empty() && !drainFailed_) {
+        drainErr_.Set(BRN_ERR_NO_MEMORY, "PostgreSQL: the rest of the result cannot be read back");
+        drainErr_.lines.push_back(why);
+        drainFailed_ = true;
+    }
+    if (!drainFailed_) return 0;
+    err = drainErr_;
+    pendingErr_ = err;
+    phase_ = Phase::Failed;
+    return err.status;
 }
 
 void PgStatement::EndSavepoint(bool rollBack) {
@@ -678,6 +862,15 @@ void PgStatement::EndSavepoint(bool rollBack) {
 
 void PgStatement::RequestCancel() {
     if (owner_.busy != this) return;
+    if (stage_ == Stage::Prefix) {
+        cancelWanted_ = true;
+        return;
+    }
+    SendCancel();
+}
+
+void PgStatement::SendCancel() {
+    cancelWanted_ = false;
     if (PGcancel* c = PQgetCancel(owner_.conn)) {
         char buf[256];
         PQcancel(c, buf, sizeof buf);
@@ -693,6 +886,7 @@ int PgStatement::FetchRow(BrnRowWriter& writer, BrnBackendError& err) {
     if (phase_ != Phase::Open) return phase_ == Phase::Failed ? pendingErr_.status : BRN_ERR_SEQUENCE;
     while (rowNext_ >= rowCount_) {
         DropRows();
+        if (drained_) return FetchReadAhead(writer, err);
         const int rc = NextResult(err);
         if (rc <= 0) return rc;
     }
@@ -700,27 +894,27 @@ int PgStatement::FetchRow(BrnRowWriter& writer, BrnBackendError& err) {
     const int nf = std::min(PQnfields(rows_), static_cast<int>(writer.Count()));
     for (int c = 0; c < nf && !writer.Failed(); ++c) {
         const size_t col = static_cast<size_t>(c);
-        if (PQgetisnull(rows_, r, c)) {
-            writer.Null(col);
-            continue;
-        }
-        const char* v = PQgetvalue(rows_, r, c);
-        const int n = PQgetlength(rows_, r, c);
-        if (binary) WriteBinaryField(writer, col, columnOids[col], v, n, scratch_);
-        else WriteTextField(writer, col, columnOids[col], v, n, scratch_);
+        if (PQgetisnull(rows_, r, c)) writer.Null(col);
+        else WriteField(writer, col, PQgetvalue(rows_, r, c), PQgetlength(rows_, r, c));
     }
     return 1;
 }
 
+void PgStatement::WriteField(BrnRowWriter& writer, size_t col, const char* v, int n) {
+    if (binary) WriteBinaryField(writer, col, columnOids[col], v, n, scratch_);
+    else WriteTextField(writer, col, columnOids[col], v, n, scratch_);
+}
+
 bool PgStatement::Drain() {
-    while (PGresult* res = PQgetResult(owner_.conn)) PQclear(res);
+    PGresult* res = nullptr;
+    while (ReadStream(true, res) == Step::Result) PQclear(res);
     owner_.busy = nullptr;
     return PQstatus(owner_.conn) != CONNECTION_BAD;
 }
 
 void PgStatement::Close() {
-    for (PGresult* r : queued_) PQclear(r);
-    queued_.clear();
+    readAhead_.Clear();
+    drained_ = drainFailed_ = false;
     DropRows();
     if (onConnection_) {
         // Rows not fetched are not wanted: the server stops sending them.

@@ -102,6 +102,7 @@ int BrnSqlServer::AttachDirect(const char* name, const char* connect, const char
     }
     if (!conn) return FailFrom(err);
     conn_ = std::move(conn);
+    conn_->SetRowSpill(spillFactory_);
     session_ = std::make_unique<BrnSession>(*conn_, dialect->engine);
     dialect_ = dialect;
     name_ = name ? name : "";

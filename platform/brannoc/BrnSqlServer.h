@@ -63,6 +63,15 @@ public:
     // One answer byte per id. 0 succeeds; positive: nothing attached.
     int Features(int count, const BYTE* ids, signed char* answers);
 
+    // Where a statement puts the rows it must read off the connection for
+    // another statement, past the little it holds itself (for the attached
+    // database and those attached later).
+    void SetRowSpill(BrnRowSpillFactory factory) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        spillFactory_ = std::move(factory);
+        if (conn_) conn_->SetRowSpill(spillFactory_);
+    }
+
     int StartTrans(int mode, const SqlTeb* block);
     int CommitTrans(int mode, BOOL keepServerSession);
     int RollbackTrans(int mode, int unused);
@@ -171,6 +180,7 @@ private:
     };
     std::map<std::thread::id, FetchArea> fetchAreas_;
     BrnStatisticsCallback callback_ = nullptr;
+    BrnRowSpillFactory spillFactory_;
     // Calls may come from the user-interface thread and a worker thread;
     // they are served one at a time.
     mutable std::recursive_mutex mutex_;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <thread>
 
@@ -703,6 +704,66 @@ TEST_P(BrnServerContract, FailureAfterRowsKeepsThemAndTheTransaction) {
         EXPECT_EQ(failure, BRN_ERR_SQL) << BrnTestExplain(server_);
         ASSERT_EQ(rows.size(), 4999u);
         EXPECT_EQ(Value(req, rows.back(), 0).i, 4999);
+        BrnRequest after(&server_);
+        EXPECT_EQ(Query(after, "SELECT region_code FROM regions").size(), 4u) << BrnTestExplain(server_);
+        EXPECT_EQ(server_.CommitTrans(0, FALSE), BRN_OK) << BrnTestExplain(server_);
+    }
+}
+
+// Room for rows read ahead that keeps its blocks in a list and counts them.
+class ListSpill : public BrnRowSpill {
+public:
+    explicit ListSpill(size_t* appended) : appended_(appended) {}
+    bool Append(std::string_view block, std::string&) override {
+        blocks_.emplace_back(block);
+        ++*appended_;
+        return true;
+    }
+    bool TakeFront(std::string& block, std::string&) override {
+        if (blocks_.empty()) return false;
+        block = std::move(blocks_.front());
+        blocks_.pop_front();
+        return true;
+    }
+
+private:
+    std::deque<std::string> blocks_;
+    size_t* appended_;
+};
+
+// A stream that must give the connection to another statement is read off
+// into its read-ahead: with room to spill into, every row arrives in order
+// and the blocks went to the spill; without, the read-ahead holds a bounded
+// amount, the rows up to there arrive and then a failure, and the
+// transaction goes on.
+TEST_P(BrnServerContract, StreamReadOffForAnotherStatementStaysBounded) {
+    const long kRows = 60000;  // about 7 MB of rows, above what is held without a spill
+    for (const bool withSpill : {true, false}) {
+        SCOPED_TRACE(withSpill ? "with a spill" : "without a spill");
+        size_t appended = 0;
+        if (withSpill) server_.SetRowSpill([&appended] { return std::make_unique<ListSpill>(&appended); });
+        else server_.SetRowSpill(nullptr);
+        ASSERT_EQ(server_.StartTrans(1, nullptr), BRN_OK) << BrnTestExplain(server_);
+        BrnRequest req(&server_);
+        ASSERT_TRUE(Prepare(req, "SELECT x, repeat('y', 100) FROM generate_series(1, " + std::to_string(kRows) +
+                                     ") AS s(x) ORDER BY x"))
+            << BrnTestExplain(server_);
+        ASSERT_EQ(BrnTestOpen(server_, req), BRN_OK) << BrnTestExplain(server_);
+        BrnRequest other(&server_);
+        EXPECT_EQ(Query(other, "SELECT region_code FROM regions").size(), 4u) << BrnTestExplain(server_);
+        int failure = 0;
+        auto rows = BrnTestFetchAll(server_, req, &failure);
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (Value(req, rows[k], 0).i != static_cast<std::int64_t>(k) + 1) FAIL() << "row " << k << " out of order";
+        if (withSpill) {
+            EXPECT_EQ(failure, 0) << BrnTestExplain(server_);
+            EXPECT_EQ(static_cast<long>(rows.size()), kRows);
+            EXPECT_GT(appended, 64u);
+        } else {
+            EXPECT_EQ(failure, BRN_ERR_NO_MEMORY) << BrnTestExplain(server_);
+            EXPECT_GT(rows.size(), 30000u);
+            EXPECT_LT(static_cast<long>(rows.size()), kRows);
+        }
         BrnRequest after(&server_);
         EXPECT_EQ(Query(after, "SELECT region_code FROM regions").size(), 4u) << BrnTestExplain(server_);
         EXPECT_EQ(server_.CommitTrans(0, FALSE), BRN_OK) << BrnTestExplain(server_);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -16,7 +17,13 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "ColumnMaking.h"
 #include "QuerySnapshotTable.h"
+#include "ZelSupport.h"
+#include "ZelTextIds.h"
+#include "catalog/model/AtDbCol.h"
+#include "catalog/model/AtFolder.h"
+#include "data/snapshot/HotFileFolders.h"
 #include "data/snapfile/tests/SnapshotFileTestSupport.h"
 #include "data/snapshot/AtLocalSnapShotTable.h"
 #include "data/sql/SqlQuery.h"
@@ -242,6 +249,95 @@ TEST_P(SnapshotRuns, ASnapshotOfAQueryHoldsItsRowsAndTypesByteForByte) {
     ASSERT_GE(written.size(), nRows);
     EXPECT_TRUE(std::equal(ownBytes.end() - static_cast<std::ptrdiff_t>(nRows), ownBytes.end(),
                            written.end() - static_cast<std::ptrdiff_t>(nRows)));
+}
+
+// The rows of one query kept as a hot file are a table of the catalog's
+// hot-file folder; a second query reads it through QSS."path" and joins it
+// with a database table.
+TEST_P(SnapshotRuns, ASecondQueryJoinsTheHotFileOfTheFirstWithADatabaseTable) {
+    AtPowerQuery first;
+    first.SetOptionB(1);
+    AtQCol* pCode = AddColumn(first, "Regions", "Region Code");
+    AddColumn(first, "Regions", "Region Name");
+    first.SetColumnSort(pCode, 1, 1);
+    first.SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(first.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(first));
+    const std::string folder = m_temp + "/hot";
+    std::filesystem::create_directories(folder);
+    {
+        AtLocalSnapShotTable hot((folder + "/regions." + ZelGetString(IDS_LOCAL_TABLE_EXTENSION)).c_str(),
+                                 nullptr, "");
+        hot.KeepFile();
+        ASSERT_TRUE(hot.WriteSnapshot(nullptr, "Regions", &first, nullptr, FALSE, nullptr, 0, -1, TRUE));
+    }
+    // Another file of the folder is no hot file and is passed over.
+    std::ofstream(folder + "/notes." + ZelGetString(IDS_LOCAL_TABLE_EXTENSION)) << "not a local data file";
+
+    AtFolder hotFiles(nullptr, "Local data", 0);
+    ASSERT_EQ(AddHotFileFolders(folder.c_str(), hotFiles), 1);
+    auto* pFile = dynamic_cast<AtHotFileFolder*>(static_cast<CObject*>(hotFiles.GetChildren().GetHead()));
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_EQ(pFile->GetChildren().GetCount(), 2);
+    // A column of the hot file as the query builder makes it: the file's
+    // table joins the local tables of the query (its item root).
+    auto hotColumn = [&](AtPowerQuery& query, const char* lpszName) -> AtQCol* {
+        AtDbCol* pItem = nullptr;
+        for (POSITION pos = pFile->GetChildren().GetHeadPosition(); pos != nullptr;) {
+            auto* pChild = dynamic_cast<AtDbCol*>(static_cast<CObject*>(pFile->GetChildren().GetNext(pos)));
+            if (pChild != nullptr && pChild->GetName() == lpszName) pItem = pChild;
+        }
+        EXPECT_NE(pItem, nullptr) << lpszName;
+        if (pItem == nullptr) return nullptr;
+        AtColumn* pColumn =
+            FindOrCreateSnapshotColumn(pFile->GetName(), pItem->GetName(), pItem->GetTypeCode(), query.GetItemRoot());
+        EXPECT_NE(pColumn, nullptr);
+        // The item holds the column: the table is the query's, not the
+        // catalog's, so the catalog's resolver would not find it.
+        auto* pExpr = new AtExpr(new AtDbCol(pColumn, nullptr, pItem->GetName(), 0, TRUE, FALSE, TRUE), nullptr,
+                                 pItem->GetName(), 0);
+        pExpr->SetDataType(ColumnTypeToExprType(pItem->GetTypeCode()));
+        pExpr->Parse();
+        auto* pQueryColumn = new AtQCol(pExpr);
+        query.AddColumn(pQueryColumn, -1, FALSE, FALSE);
+        pQueryColumn->AddPlacement(0, nullptr);
+        return pQueryColumn;
+    };
+
+    AtPowerQuery second;
+    second.SetOptionB(1);
+    hotColumn(second, "region_name");
+    AtQCol* pHotCode = hotColumn(second, "region_code");
+    ASSERT_NE(pHotCode, nullptr);
+    AtQCol* pCompany = AddColumn(second, "Customers", "Company Name");
+    AtQCol* pCustomerRegion = AddColumn(second, "Customers", "Region Code");
+    second.SetColumnSort(pCompany, 1, 1);
+    second.SetDetailFilter(
+        MakeExpr(AtExpr::KindFilter, {ColumnToken(pHotCode), Tok(TokId::Equal), ColumnToken(pCustomerRegion)}), TRUE);
+    ASSERT_TRUE(second.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(second));
+    const std::string statement = second.GetStatement()->GetSqlText().Str();
+    EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
+    const EngineRows want = m_oracle.Rows(
+        "SELECT r.region_name, r.region_code, c.company_name, c.region_code FROM regions r, customers c "
+        "WHERE r.region_code = c.region_code ORDER BY c.company_name");
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(second), want)) << statement;
+}
+
+// With no database attached, a query whose snapshot is current reads its
+// rows from the file through the local data engine.
+TEST_P(SnapshotRuns, ACurrentSnapshotIsReadWithoutTheDatabase) {
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    query.SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows want = m_oracle.Rows(kCustomerListSql);
+    query.Invalidate(FALSE);
+    m_env->DetachDatabase();
+    ASSERT_FALSE(m_env->IsDatabaseAttached());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(query.GetStatement()->UsesHotFile());
+    EXPECT_TRUE(m_env->IsHotFileAttached());
+    EXPECT_TRUE(SameRows(AllRows(query), want));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SnapshotRuns, ::testing::Values("SQLite", "PostgreSQL"),
