@@ -215,10 +215,13 @@ AtQuery* AtQueryBuilder::BuildQuery(MetaQuery& metaQuery) {
         if (pSource->IsXtabQuery()) {
             AtQuery* pSourceInner = static_cast<AtPowerQuery*>(pSource)->GetInnerQuery();
             AtQuery* pCopyInner = static_cast<AtPowerQuery*>(pCopy)->GetInnerQuery();
+            // A crosstab meta-query is made only of a crosstab with its
+            // inner query, and a deep copy copies every inner column: a
+            // copy without them failed like a copy that gave nothing.
             if (pSourceInner == nullptr || pCopyInner == nullptr ||
                 pSourceInner->GetColumnList().GetCount() != pCopyInner->GetColumnList().GetCount()) {
                 delete pCopy;
-                ZEL_NOT_BUILT();
+                AfxThrowMemoryException();
             }
             map.Rekey(QueryColumnsOf(pCopyInner->GetColumnList()), QueryColumnsOf(pSourceInner->GetColumnList()));
         }

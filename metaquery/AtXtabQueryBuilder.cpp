@@ -12,6 +12,7 @@
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
 #include "ExprTokenEdits.h"
+#include "PromptManager.h"
 #include "ColumnMaking.h"
 #include "query/xtab/AtXtabQuery.h"
 
@@ -360,6 +361,18 @@ void AtXtabQueryBuilder::WriteFilters() {
     }
 }
 
+void AtXtabQueryBuilder::WritePrompts() {
+    AtQueryStructuredBuilder::WritePrompts();
+    // The columns and filters that were not written from the meta-query
+    // still name the report's prompts: they take this edit's copies too.
+    std::vector<AtExpr*> expressions;
+    for (AtQuery* pQuery : {static_cast<AtQuery*>(m_pQuery), static_cast<AtQuery*>(m_pInner)})
+        for (AtQCol* q : QueryColumnsOf(pQuery->GetColumnList())) expressions.push_back(q->GetExpression());
+    expressions.push_back(m_pQuery->GetDetailFilter());
+    expressions.push_back(m_pQuery->GetSummaryFilter());
+    RemapPromptsToCopies(expressions, PromptCopyMap::Instance());
+}
+
 BOOL AtXtabQueryBuilder::GroupingNeedsRewrite() const {
     std::vector<LONG> edgeIds(m_pMetaQuery->GetColumnItemIds());
     edgeIds.insert(edgeIds.end(), m_pMetaQuery->GetRowItemIds().begin(), m_pMetaQuery->GetRowItemIds().end());
@@ -472,12 +485,16 @@ void AtXtabQueryBuilder::AdjustCellLevels(CrosstabCell& cell, size_t nRows, size
     size_t nOld = 0;
     size_t nWritten = 0;
     BOOL bExpanded = FALSE;
+    BOOL bSkipped = FALSE;
     auto pass = [&](const std::vector<LONG>& ids, int nTotal) {
         const size_t nFirst = nWritten;
         for (LONG nId : ids) {
             const Column column = m_pMetaQuery->GetColumn(nId);
             const Part part = PartOf(column);
-            if (part == Part::Option) continue;
+            if (part == Part::Option) {
+                bSkipped = TRUE;
+                continue;
+            }
             BYTE value = nOld < cell.levels.size() ? cell.levels[nOld] : 0;
             if (nWritten == nFirst && ids.size() == 1) value = static_cast<BYTE>(nTotal != 0 ? 1 : 0);
             const size_t nTimes = part == Part::Expanded ? ExpansionOf(column).size() : 1;
@@ -489,7 +506,11 @@ void AtXtabQueryBuilder::AdjustCellLevels(CrosstabCell& cell, size_t nRows, size
     };
     pass(m_pMetaQuery->GetColumnItemIds(), cell.columnTotal);
     pass(m_pMetaQuery->GetRowItemIds(), cell.rowTotal);
-    if (!bExpanded) return;
+    // An option placeholder left out takes its byte with it: the bytes must
+    // still be one for each level the crosstab is made with.
+    if (!bExpanded && !bSkipped) return;
+    bytes.resize(nWritten);
+    if (!bytes.empty()) bytes.back() = 1;
     cell.levels = bytes;
     m_bRebuildQuery = TRUE;
 }

@@ -32,6 +32,7 @@ public:
     void Begin() override;
     void WriteColumns() override;
     void WriteFilters() override;
+    void WritePrompts() override;
     void WriteGrouping() override;
     void WriteSortOrder() override;
     void Finish() override;

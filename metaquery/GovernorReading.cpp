@@ -2,6 +2,7 @@
 
 #include "AtQuery.h"
 #include "MetaQueryParts.h"
+#include "QuerySnapshotTable.h"
 #include "ZelAppContext.h"
 #include "catalog/admin/SettingStateTable.h"
 
@@ -233,10 +234,16 @@ void WriteAccessSettings(const AccessSettings& s, AtQuery& query, BOOL bListQuer
     int nSetting = query.GetDataSourceSetting();
     if (s.m_nDataSourceMode != DataSourceModeOf(nKindBefore, query.HasRemoteSnapshot(), -1)) {
         switch (s.m_nDataSourceMode) {
-        case 0:
-            if (nKindBefore == 1 || nKindBefore == 2) query.ClearResultsAndInvalidate();
+        case 0: {
+            // Rows kept under a snapshot name no longer stand for what the
+            // query reads. The query keeps no snapshot settings apart from
+            // its snapshot table, so only its results go.
+            const IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(query.GetSnapshotTable());
+            const BOOL bNamedSnapshot = pSnapshot != nullptr && !pSnapshot->GetSnapshotName().IsEmpty();
+            if (bNamedSnapshot || nKindBefore == 1 || nKindBefore == 2) query.ClearResultsAndInvalidate();
             nSetting = 0;
             break;
+        }
         case 1: nSetting = 1; break;
         case 2: nSetting = 0; break;
         case 3: nSetting = bFixed ? 4 : 2; break;

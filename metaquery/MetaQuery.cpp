@@ -7,6 +7,7 @@
 #include "AtPrompt.h"
 #include "ColumnKinds.h"
 #include "ColumnMap.h"
+#include "PromptManager.h"
 
 // ---------------------------------------------------------------- prompts
 
@@ -26,6 +27,23 @@ BOOL RemapExpressionPrompts(AtExpr* pExpr, const PromptExchange& promptMap) {
         bChanged = TRUE;
     }
     return bChanged;
+}
+
+void RemapPromptsToCopies(const std::vector<AtExpr*>& expressions, const PromptCopyMap& copies) {
+    PromptExchange exchange;
+    for (AtExpr* pExpr : expressions) {
+        if (pExpr == nullptr) continue;
+        std::vector<AtExprToken*> tokens;
+        pExpr->FindPromptTokens(&tokens, TRUE);
+        for (AtExprToken* pToken : tokens) {
+            IExprPromptHolder* pHolder = pToken->GetPromptHolder();
+            auto* pPrompt = pHolder != nullptr ? dynamic_cast<AtPrompt*>(pHolder->GetPrompt()) : nullptr;
+            if (pPrompt == nullptr) continue;
+            const AtPromptHolder copy = copies.FindCopy(AtPromptHolder(pPrompt));
+            if (copy.Get() != nullptr) exchange.SetAt(pPrompt, copy.Get());
+        }
+    }
+    for (AtExpr* pExpr : expressions) RemapExpressionPrompts(pExpr, exchange);
 }
 
 // ---------------------------------------------------------------- MetaQuery

@@ -189,3 +189,7 @@ private:
 // Re-points the prompt tokens of the expression whose prompts the map
 // replaces; TRUE when a token changed.
 BOOL RemapExpressionPrompts(AtExpr* pExpr, const PromptExchange& promptMap);
+// Re-points the prompt tokens of the expressions (nulls skipped) whose
+// prompts have copies in the map to those copies.
+class PromptCopyMap;
+void RemapPromptsToCopies(const std::vector<AtExpr*>& expressions, const PromptCopyMap& copies);

@@ -238,20 +238,7 @@ void StructuredBuilder::BuildPrompts() {
     for (int nKind = 0; nKind < FilterKind::Count; ++nKind)
         expressions.push_back(metaQuery.GetFilterSet().GetFilter(nKind));
     // The prompts copied for this edit stand in for their originals.
-    PromptExchange exchange;
-    for (AtExpr* pExpr : expressions) {
-        if (pExpr == nullptr) continue;
-        std::vector<AtExprToken*> tokens;
-        pExpr->FindPromptTokens(&tokens, TRUE);
-        for (AtExprToken* pToken : tokens) {
-            IExprPromptHolder* pHolder = pToken->GetPromptHolder();
-            auto* pPrompt = pHolder != nullptr ? dynamic_cast<AtPrompt*>(pHolder->GetPrompt()) : nullptr;
-            if (pPrompt == nullptr) continue;
-            const AtPromptHolder copy = m_pPromptCopyMap->FindCopy(AtPromptHolder(pPrompt));
-            if (copy.Get() != nullptr) exchange.SetAt(pPrompt, copy.Get());
-        }
-    }
-    for (AtExpr* pExpr : expressions) RemapExpressionPrompts(pExpr, exchange);
+    RemapPromptsToCopies(expressions, *m_pPromptCopyMap);
 }
 
 void StructuredBuilder::BuildSortOrder() {

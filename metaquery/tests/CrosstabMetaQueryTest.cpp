@@ -2,7 +2,11 @@
 // flags they keep, the aggregates its cells start with, and building it
 // from a crosstab query.
 #include "AtExprAggregateTokens.h"
+#include "AtExprConstantTokens.h"
 #include "AtExprOperatorTokens.h"
+#include "AtExprPromptToken.h"
+#include "AtTypeInPrompt.h"
+#include "PromptManager.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
@@ -12,7 +16,10 @@
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
 #include "ExprTokenEdits.h"
+#include "ListMetaQuery.h"
 #include "MetaQueryBuilder.h"
+#include "MetaQueryConverter.h"
+#include "QueryColumnNames.h"
 #include "MetaQuerySession.h"
 #include "MetaQueryTestSupport.h"
 #include "NotBuilt.h"
@@ -599,6 +606,93 @@ TEST_F(CrosstabWriteBack, ANewCellIsAssociatedWithTheInnermostLevelAndSpecified)
     EXPECT_EQ(static_cast<const DetailSpec*>(m_crosstab.GetCellSpecs().GetTail())->GetColumn(), pUnits);
 }
 
+TEST_F(CrosstabWriteBack, TheCrosstabsFiltersTakeThisEditsPromptCopies) {
+    auto* pPrompt = new AtTypeInPrompt;
+    pPrompt->SetName("Year");
+    AtPromptHolder original(pPrompt);
+    auto* pCopy = new AtTypeInPrompt;
+    pCopy->SetName("Year");
+    AtPromptHolder copy(pCopy);
+    m_crosstab.SetDetailFilter(Calc("F", {new AtExprAtValue(new AtQRef(m_pYearX)), Tok(TokId::Equal),
+                                          new AtExprPromptToken(pPrompt)},
+                                    AtExpr::KindFilter),
+                               TRUE);
+    Build();
+    PromptCopyMap::Instance().Add(original, copy);
+    Write();
+    PromptCopyMap::Instance().Clear();
+    std::vector<AtExprToken*> tokens;
+    ASSERT_NE(m_crosstab.GetDetailFilter(), nullptr);
+    m_crosstab.GetDetailFilter()->FindPromptTokens(&tokens, TRUE);
+    ASSERT_EQ(tokens.size(), 1U);
+    EXPECT_EQ(tokens[0]->GetPromptHolder()->GetPrompt(), pCopy);
+}
+
+TEST_F(CrosstabWriteBack, ACrosstabMadeAListAgainIsItsInnerQueryWithNoCellMarked) {
+    m_pInner->SetDetailFilter(RefTo(m_pRegion, "inner"), TRUE);
+    m_pAmount->SetDetailColumn(TRUE);
+    CrosstabMetaQuery& mq = Build();
+    QueryColumnNames names;
+    std::unique_ptr<ListMetaQuery> pList(MetaQueryConverter(nullptr).CrosstabToList(mq, &names));
+    ASSERT_NE(pList, nullptr);
+    std::unique_ptr<AtQuery> pQuery(pList->GetReplacementQuery());
+    ASSERT_NE(pQuery, nullptr);
+    // The working copy's crosstab is gone; its inner query is the list.
+    EXPECT_EQ(mq.GetReplacementQuery(), nullptr);
+    EXPECT_FALSE(pQuery->IsXtabQuery());
+    EXPECT_NE(pQuery.get(), static_cast<AtQuery*>(m_pInner));
+    EXPECT_TRUE(pList->IsModified());
+    std::vector<std::string> names1;
+    for (AtQCol* q : QueryColumnsOf(pQuery->GetColumnList())) names1.emplace_back(q->GetName());
+    EXPECT_EQ(names1, (std::vector<std::string>{"Year", "Region", "City", "Amount"}));
+    CObList marked;
+    pQuery->GetMarkedColumns(marked);
+    EXPECT_TRUE(marked.IsEmpty());
+    ASSERT_NE(pQuery->GetDetailFilter(), nullptr);
+    const QueryColumnNames::Entry* pEdited = names.FindEdited();
+    ASSERT_NE(pEdited, nullptr);
+    EXPECT_EQ(pEdited->names.size(), 4U);
+    // The report's crosstab is as it was.
+    EXPECT_EQ(m_crosstab.GetRowItems().GetCount(), 2);
+    EXPECT_TRUE(m_pAmount->GetDetailColumnFlag());
+    pList.reset();
+}
+
+TEST(CellSummaryCodes, FollowTheAggregateTheExpressionBeginsWith) {
+    ZelAppContext app;
+    ZelAppScope scope{&app};
+    AtPowerQuery query;
+    AtQCol* pNumber = AddColumn(query, ItemExpr("Amount"));
+    AtQCol* pText = AddColumn(query, ItemExpr("Name", kText));
+    AtQCol* pDate = AddColumn(query, ItemExpr("Day", kDate));
+    auto aggregate = [&](AtExprToken* pToken) {
+        return AddColumn(query, new AtExpr(pToken, pNumber, nullptr));
+    };
+    struct Case {
+        const char* lpszWhat;
+        AtQCol* pColumn;
+        int nCode;
+    } const cases[] = {
+        {"maximum", aggregate(new AtExprAggrMax), CellAggregate::Max},
+        {"count", aggregate(new AtExprAggrCount), CellAggregate::Count},
+        {"average", aggregate(new AtExprAggrAvg), CellAggregate::Avg},
+        {"minimum", aggregate(new AtExprAggrMin), CellAggregate::Min},
+        {"sum", aggregate(new AtExprAggrSum), CellAggregate::Sum},
+        {"an aggregate further in",
+         AddColumn(query, Calc("One more", {new AtExprNumberConstant("1"), new AtExprOperatorPlus, Tok(TokId::Sum),
+                                            Tok(TokId::LeftParen), new AtExprAtValue(new AtQRef(pNumber)),
+                                            Tok(TokId::RightParen)})),
+         CellAggregate::None},
+        {"a number", pNumber, CellAggregate::Sum},
+        {"a text", pText, CellAggregate::Count},
+        {"a date", pDate, CellAggregate::Count},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpszWhat);
+        EXPECT_EQ(MetaQueryConverter::CellSummaryCode(*c.pColumn), c.nCode);
+    }
+}
+
 // A crosstab calculation the user adds on the crosstab page: a + b over the
 // crosstab's own columns.
 Column CrosstabCalculation(CrosstabMetaQuery& mq, const Column& a, const Column& b, const char* lpszName) {
@@ -733,6 +827,26 @@ TEST_F(CrosstabPlaceholderWriteBack, ABoundPlaceholderOnAnEdgeExpandsIntoItsColu
     EXPECT_EQ(pSpec->GetColumn(), m_pAmount2);
     EXPECT_EQ(pSpec->GetLevels(), (std::vector<BYTE>{0, 1, 1}));
     EXPECT_EQ(mq.GetCells()[0]->levels, (std::vector<BYTE>{0, 1, 1}));
+}
+
+TEST_F(CrosstabPlaceholderWriteBack, AnOptionPlaceholderOnAnEdgeLeavesTheCrosstabWithItsColumns) {
+    m_pTemplate->SetPlaceholderOption(TRUE);
+    CrosstabMetaQuery& mq = Build2();
+    const Column placeHolder = mq.GetColumn(ColumnMap::Instance().GetId(m_pTemplate));
+    ASSERT_TRUE(ColumnInfoVisitor(placeHolder).IsPlaceHolderOption());
+    ASSERT_TRUE(placeHolder.Bind(DataCol("Region", kText)));
+
+    EXPECT_TRUE(Write2().IsRebuilding());
+    // Nothing stands for the optional rows: the crosstab has no row items,
+    // and neither the template nor the bound column stays in the inner query.
+    EXPECT_TRUE(m_crosstab2.GetRowItems().IsEmpty());
+    EXPECT_EQ(QueryColumnsOf(m_crosstab2.GetColumnItems()), (std::vector<AtQCol*>{m_pYear2}));
+    EXPECT_EQ(m_pTemplate->GetQuery(), nullptr);
+    EXPECT_EQ(m_pInner2->GetColumnList().GetCount(), 2);
+    EXPECT_EQ(m_pYear2->GetLevel(), 1);
+    EXPECT_EQ(m_pAmount2->GetLevel(), 1);
+    const auto* pSpec = static_cast<const DetailSpec*>(m_crosstab2.GetCellSpecs().GetHead());
+    EXPECT_EQ(pSpec->GetLevels(), (std::vector<BYTE>{1}));
 }
 
 }  // namespace

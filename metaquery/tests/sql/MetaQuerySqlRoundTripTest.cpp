@@ -13,6 +13,9 @@
 #include "ColumnMap.h"
 #include "ListMetaQuery.h"
 #include "MetaQueryBuilder.h"
+#include "MetaQueryConverter.h"
+#include "SQLMetaQuery.h"
+#include "AtTypeInQuery.h"
 #include "MetaQuerySession.h"
 #include "MetaQueryTestSupport.h"
 #include "query/xtab/AtXtabQuery.h"
@@ -166,6 +169,79 @@ TEST_F(MetaQuerySql, AGroupedQueryWithATotalPerGroupComesBackAsItWas) {
     EXPECT_EQ(Sql(*static_cast<AtPowerQuery*>(AtQueryBuilder::Instance().BuildQuery(mq))),
               "SELECT T1.\"region_code\" AS c1,\n       T1.\"credit_limit\" AS c2\nFROM \"customers\" T1\n"
               "ORDER BY c1 ASC\n");
+}
+
+// A list query made a typed-in one: the converter's answer and its query.
+struct TypedIn {
+    std::unique_ptr<SQLMetaQuery> pMetaQuery;
+    std::unique_ptr<AtQuery> pQuery;
+    AtTypeInQuery* TypeIn() const { return dynamic_cast<AtTypeInQuery*>(pQuery.get()); }
+};
+
+class ListToSqlTest : public MetaQuerySql {
+protected:
+    TypedIn Convert(WORD wKind) {
+        TypedIn result;
+        result.pMetaQuery.reset(MetaQueryConverter(nullptr).ListToSql(*m_pMetaQuery, wKind));
+        if (result.pMetaQuery) result.pQuery.reset(result.pMetaQuery->GetReplacementQuery());
+        // The list's working query stays with the list's meta-query.
+        m_pCopy = static_cast<AtPowerQuery*>(m_pMetaQuery->GetReplacementQuery());
+        return result;
+    }
+};
+
+TEST_F(ListToSqlTest, GeneratedTextTakesTheListsColumnsAndTheProcessingSwitch) {
+    Add("Customers", "Company Name");
+    Add("Customers", "Credit Limit");
+    Build();
+    const std::string expected = Sql(m_query);
+    const TypedIn typedIn = Convert(SqlConversion::Generated);
+    ASSERT_NE(typedIn.pMetaQuery, nullptr);
+    ASSERT_NE(typedIn.TypeIn(), nullptr);
+    EXPECT_EQ(std::string(typedIn.pMetaQuery->GetSqlText()), expected);
+    EXPECT_TRUE(typedIn.TypeIn()->GetProcessingSwitch());
+    EXPECT_FALSE(typedIn.TypeIn()->IsProcedureCall());
+    // The columns moved into the typed-in query; the working list query
+    // keeps none and holds no run.
+    EXPECT_EQ(typedIn.pQuery->GetColumnList().GetCount(), 2);
+    ASSERT_NE(m_pCopy, nullptr);
+    EXPECT_EQ(m_pCopy->GetColumnList().GetCount(), 0);
+    EXPECT_FALSE(m_pCopy->IsExecuted());
+}
+
+TEST_F(ListToSqlTest, AProcedureCallStartsAsCallAndIsMarkedSo) {
+    Add("Customers", "Company Name");
+    Build();
+    const TypedIn typedIn = Convert(SqlConversion::ProcedureCall);
+    ASSERT_NE(typedIn.TypeIn(), nullptr);
+    EXPECT_EQ(std::string(typedIn.pMetaQuery->GetSqlText()), "call ");
+    EXPECT_TRUE(typedIn.TypeIn()->IsProcedureCall());
+    EXPECT_TRUE(typedIn.TypeIn()->GetProcessingSwitch());
+}
+
+TEST_F(ListToSqlTest, TheSourceTextKeepsTheProcessingSwitchOffWhereTheDatabaseTakesItAsItIs) {
+    Add("Customers", "Company Name");
+    Build();
+    m_query.SetSourceSqlText("SELECT company_name FROM customers");
+    // The sample catalog's database is of another kind than the three whose
+    // text needs no processing: its text is taken only while the query is
+    // held to the two lowest processing levels.
+    m_query.SetProcessingLevel(1);
+    const TypedIn typedIn = Convert(SqlConversion::SourceText);
+    ASSERT_NE(typedIn.TypeIn(), nullptr);
+    EXPECT_EQ(std::string(typedIn.pMetaQuery->GetSqlText()), "SELECT company_name FROM customers");
+    EXPECT_FALSE(typedIn.TypeIn()->GetProcessingSwitch());
+}
+
+TEST_F(ListToSqlTest, SourceTextThatNeedsFurtherProcessingMakesNoTypedInQuery) {
+    Add("Customers", "Company Name");
+    Build();
+    m_query.SetSourceSqlText("SELECT company_name FROM customers");
+    const TypedIn typedIn = Convert(SqlConversion::SourceText);
+    EXPECT_EQ(typedIn.pMetaQuery, nullptr);
+    // Nothing was written back: the list's meta-query has no working query.
+    EXPECT_EQ(m_pMetaQuery->GetReplacementQuery(), nullptr);
+    EXPECT_EQ(m_query.GetColumnList().GetCount(), 1);
 }
 
 // A crosstab of credit limits by city (rows) and region (columns); its
