@@ -438,6 +438,9 @@ public:
     BOOL CheckEnvironment();
     BOOL CheckGovernorBeforeRun();
     virtual BOOL BindAndOpen(DWORD dwElapsedSeconds);
+    // The run failed on the time limit (seconds): the status bar says so,
+    // and the message box or, when nobody can be asked, the error list.
+    void ReportTimeLimitReached(DWORD dwLimit);
     void BindResultColumns();
     // Drops the fetched rows and large values; the row geometry stays.
     void ClearResult();

@@ -304,22 +304,23 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
 
     dwStart = NowSeconds();
     m_bRefreshNeeded = 0;
-    BOOL bRun = BindAndOpen(dwElapsed);
-    if (bRun) {
-        const DWORD dwOpen = NowSeconds() - dwStart;
-        dwElapsed += dwOpen;
-        if (dwOpen != 0) GetExecutionStatistics().AddSample(dwOpen);
-        const DWORD dwLimit = GetTimeLimitSetting();
-        if (dwElapsed > dwLimit) {
-            bRun = FALSE;
-            ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
-            CString span;
-            FormatTimeSpanText(CTimeSpan(static_cast<time_t>(dwLimit)), span);
-            const CString reason(ZelInsertTexts(ZelGetString(IDS_QUERY_TIME_LIMIT_REACHED), span).c_str());
-            if (GetZelApp()->IsInteractive())
-                ZelMessageBoxById(IDS_QUERY_EXECUTION_FAILED, MB_ICONEXCLAMATION, reason);
-            else
-                AddErrorIfNew(GetErrorList(), MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, reason));
+    const DWORD dwLimit = GetTimeLimitSetting();
+    // The preparation alone may have used up the time: then the statement
+    // is not opened, and the run fails on the limit (it used to go on and
+    // fetch from a statement that was never opened, as if it had no rows).
+    BOOL bRun = FALSE;
+    if (dwElapsed >= dwLimit) {
+        ReportTimeLimitReached(dwLimit);
+    } else {
+        bRun = BindAndOpen(dwElapsed);
+        if (bRun) {
+            const DWORD dwOpen = NowSeconds() - dwStart;
+            dwElapsed += dwOpen;
+            if (dwOpen != 0) GetExecutionStatistics().AddSample(dwOpen);
+            if (dwElapsed > dwLimit) {
+                bRun = FALSE;
+                ReportTimeLimitReached(dwLimit);
+            }
         }
     }
     if (!bRun) {
@@ -369,9 +370,22 @@ void AtQuery::SetUpLargeValueMemory() {
     pMemory->SetPageSize(LargeValuePageSize(dwLimit));
 }
 
+void AtQuery::ReportTimeLimitReached(DWORD dwLimit) {
+    ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
+    CString span;
+    FormatTimeSpanText(CTimeSpan(static_cast<time_t>(dwLimit)), span);
+    const CString reason(ZelInsertTexts(ZelGetString(IDS_QUERY_TIME_LIMIT_REACHED), span).c_str());
+    if (GetZelApp()->IsInteractive())
+        ZelMessageBoxById(IDS_QUERY_EXECUTION_FAILED, MB_ICONEXCLAMATION, reason);
+    else
+        AddErrorIfNew(GetErrorList(), MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, reason));
+}
+
 BOOL AtQuery::BindAndOpen(DWORD dwElapsedSeconds) {
     const DWORD dwLimit = GetTimeLimitSetting();
-    if (dwElapsedSeconds >= dwLimit) return TRUE;
+    // No time is left to open the statement in: it is not opened, and so
+    // the answer is no (a TRUE here would let a run fetch from nothing).
+    if (dwElapsedSeconds >= dwLimit) return FALSE;
     BOOL bOpened = FALSE;
     try {
         // Every marker of the statement is bound, also when the prompt

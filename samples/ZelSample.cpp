@@ -1,20 +1,32 @@
-// zelsample DATABASE OUTPUT-FOLDER
+// zelsample [--answer TEXT] DATABASE OUTPUT-FOLDER
 //
-// Builds a catalog of the SQLite sample database in the output folder and
-// writes its contents report beside it; prints where both were written.
+// The main job on a SQLite database: builds a catalog of it in the output
+// folder and writes its contents report beside it; then builds the revenue
+// query from the catalog's items, answers its prompt (the order year) with
+// the answer given, runs it, prints its rows, writes them to
+// sample-query.tsv and checks them against a plain SQL statement. Without
+// an answer the query is not run: nobody is there to answer its prompt.
 #include "SampleCatalog.h"
+#include "SampleQuery.h"
 
 #include "ZelAppContext.h"
 #include "ZelCommandLine.h"
-#include "catalog/services/CatalogServices.h"
 #include "ZelSupport.h"
+#include "catalog/services/CatalogServices.h"
+#include "data/resource/DataServices.h"
+#include "prompts/PromptLayer.h"
+#include "query/QueryServices.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
-    ZelCommandLine line("zelsample", "zelsample DATABASE OUTPUT-FOLDER",
+    std::string answer;
+    ZelCommandLine line("zelsample", "zelsample [--answer TEXT] DATABASE OUTPUT-FOLDER",
                         "Builds a catalog of the SQLite database DATABASE in OUTPUT-FOLDER and writes its\n"
-                        "contents report beside it.");
+                        "contents report beside it. With --answer, then runs the revenue query of the\n"
+                        "catalog with TEXT as the answer to its prompt (the order year), prints its rows\n"
+                        "and writes them to sample-query.tsv in OUTPUT-FOLDER.");
+    line.AddValueOption("--answer", &answer);
     line.RefuseDashOperands();
     if (const int status = line.Parse(argc, argv); status >= 0) return status;
     if (line.Operands().size() != 2) return line.Refuse("expects a database and an output folder");
@@ -23,13 +35,28 @@ int main(int argc, char** argv) {
         std::cerr << "zelsample: the text resource library could not be loaded\n";
         return 1;
     }
-    // The catalog's services, once, before anything else runs.
+    // The services, once, before anything else runs.
     InstallCatalogServices();
-    // No user to answer questions: messages go to standard error.
-    InteractiveScope batch(FALSE);
-    const SampleCatalogResult result = BuildSampleCatalog(database, folder, SampleCatalogOptions(), std::cout);
-    if (!result.catalogPath.empty()) std::cout << "Catalog written to: " << result.catalogPath << "\n";
-    if (!result.reportPath.empty()) std::cout << "Contents report written to: " << result.reportPath << "\n";
+    InstallQueryServices();
+    InstallDataServices();
+    InstallPromptLayer();
+    int status = 1;
+    {
+        // No user to answer questions: messages go to standard error.
+        InteractiveScope batch(FALSE);
+        const SampleCatalogResult catalog = BuildSampleCatalog(database, folder, SampleCatalogOptions(), std::cout);
+        if (!catalog.catalogPath.empty()) std::cout << "Catalog written to: " << catalog.catalogPath << "\n";
+        if (!catalog.reportPath.empty()) std::cout << "Contents report written to: " << catalog.reportPath << "\n";
+        if (catalog.ok && answer.empty()) {
+            status = 0;
+        } else if (catalog.ok) {
+            std::cout << "Query of the catalog\n";
+            const SampleQueryResult query = RunSampleQuery(catalog.catalogPath, database, folder, {answer}, std::cout);
+            if (!query.tsvPath.empty()) std::cout << "Rows written to: " << query.tsvPath << "\n";
+            if (query.ok) status = 0;
+        }
+    }
+    EndDataServices();
     ZelSupportShutdown();
-    return result.ok ? 0 : 1;
+    return status;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the embedded sample database. Builds the sample SQLite
-# database under out/, then runs the sample program when it is built, else
-# the shell program (which loads the main library and constructs the
+# database under out/, then runs the sample program when it is built (the
+# catalog, then the revenue query with its order-year prompt answered 2021),
+# else the shell program (which loads the main library and constructs the
 # application).
 set -euo pipefail
 BUILD_DIR=${1:-build}
@@ -15,6 +16,6 @@ rm -f "$db"
 echo "Sample database: $db"
 
 if [ -x "$bin/zelsample" ]; then
-  exec "$bin/zelsample" "$db" "$root/out"
+  exec "$bin/zelsample" --answer 2021 "$db" "$root/out"
 fi
 "$bin/zelvorant" --run-mode 3

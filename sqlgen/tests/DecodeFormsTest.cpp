@@ -294,6 +294,25 @@ TEST(DecodeChoiceTest, NestedFormsAreDecodedInsideOut) {
     EXPECT_EQ(Text(*node), "CASE WHEN CASE T1.\"a\" WHEN 1 THEN 10 ELSE 20 END = 10 THEN 'T' ELSE 'F' END");
 }
 
+// The select sets the mode before each part it writes: a select that reads
+// a derived table forbids decode forms in its own parts, the flat select
+// inside it allows them.
+TEST(DecodeChoiceTest, ASelectOverADerivedTableWritesCaseAndTheFlatOneInsideDecode) {
+    TypedColumns columns;
+    TestRun run;
+    run->SetDatabaseCode("OR");
+    CRqtHandle root;
+    CRqtSpecSelect* pInner = xtest::Select(xtest::Table("\"t\"", "T1"),
+                                           {Lookup(A(), {Num("1"), Chars("x")}, Chars("y"))});
+    auto* pDerived = new CRqtSpecDerivedTable;
+    pDerived->Init(pInner);
+    CRqtSpecSelect* pOuter = xtest::Select(pDerived, {Lookup(Col("c1"), {Chars("x"), Num("1")}, Num("0"))});
+    root.AddChild(pOuter);
+    const std::string sql = Text(root);
+    EXPECT_NE(sql.find("CASE c1 WHEN 'x' THEN 1 ELSE 0 END AS c2"), std::string::npos) << sql;
+    EXPECT_NE(sql.find("decode( T1.\"a\", 1, 'x', 'y' ) AS c1"), std::string::npos) << sql;
+}
+
 // ---- on the engines -----------------------------------------------------------------------------------
 
 const char* const kId = "T1.\"product_id\"";

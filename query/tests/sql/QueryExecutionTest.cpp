@@ -1,11 +1,13 @@
 // Queries over the sample catalog run end to end on SQLite and PostgreSQL:
 // prepared, opened and fetched into their row buffers, their columns read
-// row by row; the governor's row limit and row warning, group-break levels
+// row by row; the governor's row limit, row warning and time limit (a
+// cancelled query leaves the connection serving), group-break levels
 // over the fetched rows, and a run again after the rows were cleared. The
 // expected rows come from a plain query written here over the same data.
 #include "EngineQueryFixture.h"
 
 #include <cstdlib>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 
 #include "../../../sqlgen/tests/EngineTestSupport.h"
 #include "AtExprPromptToken.h"
+#include "BrnSampleData.h"
 #include "AtTypeInPrompt.h"
 #include "PromptLayer.h"
 #include "QueryPlainValueFormat.h"
@@ -23,6 +26,8 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "catalog/joins/AtMap.h"
+#include "catalog/joins/AtPath.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "data/errors/QueryExeError.h"
 #include "data/resource/QueryResource.h"
@@ -99,18 +104,86 @@ TEST_P(QueryExecution, RowsAreFetchedOnDemandOneBatchAtATime) {
 }
 
 TEST_P(QueryExecution, ARowLimitOfTenFetchesTenRowsAndSaysSo) {
-    AtPowerQuery query;
-    BuildOrderLines(query);
-    query.SetRetrieveRowLimitOn(TRUE);
-    query.SetRetrieveRowLimit(10);
-    ASSERT_TRUE(query.Execute(FALSE, TRUE));
-    EXPECT_EQ(query.GetFetchedRowCount(), 10u);
-    EXPECT_TRUE(query.HasEnded());
-    EXPECT_EQ(Codes(query), (std::vector<int>{QueryErrorCode::RowsToRetrieveReached}));
+    // The query's own limit and the user class's cap end the fetch alike:
+    // with nobody to ask, the end is said in the error list (501).
+    struct LimitCase {
+        const char* lpszName;
+        bool bUserClass;  // else the query's own
+    };
+    const LimitCase cases[] = {{"the query's limit", false}, {"the user class's cap", true}};
     EngineRows want = m_oracle.Rows(kOrderLinesSql);
     ASSERT_GT(want.size(), 10u);
     want.resize(10);
-    EXPECT_TRUE(SameRows(FetchedRows(query), want));
+    for (const LimitCase& c : cases) {
+        AtPowerQuery query;
+        BuildOrderLines(query);
+        if (c.bUserClass) {
+            Governor().SetMaxRowsRetrieved(10);
+        } else {
+            query.SetRetrieveRowLimitOn(TRUE);
+            query.SetRetrieveRowLimit(10);
+        }
+        ASSERT_TRUE(query.Execute(FALSE, TRUE)) << c.lpszName;
+        EXPECT_EQ(query.GetFetchedRowCount(), 10u) << c.lpszName;
+        EXPECT_TRUE(query.HasEnded()) << c.lpszName;
+        EXPECT_EQ(Codes(query), (std::vector<int>{QueryErrorCode::RowsToRetrieveReached})) << c.lpszName;
+        EXPECT_TRUE(SameRows(FetchedRows(query), want)) << c.lpszName;
+        // Asking for more rows gets none beyond the limit.
+        DWORD dwLast = 0;
+        query.FetchAllRows(dwLast);
+        EXPECT_EQ(query.GetFetchedRowCount(), 10u) << c.lpszName;
+        Governor().SetMaxRowsRetrieved(0);
+    }
+}
+
+TEST_P(QueryExecution, ATimeLimitCancelsALongQueryAndTheConnectionServesTheNext) {
+    // Eight thousand further orders (about twenty thousand lines) and no
+    // joins: the tables form a cross product of about 10^11 rows, which a
+    // sum reads for far longer than the user class's limit of one minute
+    // (the sum keeps no rows, so the engines hold no sort or spill files).
+    std::string why;
+    ASSERT_TRUE(m_db.RunScript("BEGIN;\n" + BrnSampleGrowthSql(8000) + "COMMIT;\n", why)) << why;
+    AtMap* pMap = m_catalog.GetMap();
+    while (!pMap->GetJoins().IsEmpty()) pMap->RemoveJoin(static_cast<AtPath*>(pMap->GetJoins().GetHead()), TRUE);
+    Governor().SetCrossProductPermission(AT_PERMISSION_ALLOWED);
+    Governor().SetMaxQueryExecutionTime(1);  // minutes
+    auto* pTotal = new AtExpr(AtExpr::KindCalculation);
+    pTotal->AddToken(Tok(TokId::Sum));
+    pTotal->AddToken(Tok(TokId::LeftParen));
+    const std::pair<const char*, const char*> items[] = {{"Order Lines", "Quantity"}, {"Orders", "Order Id"},
+                                                         {"Customers", "Customer Id"}, {"Products", "Product Id"},
+                                                         {"Sales Staff", "Staff Id"},  {"Product Lines", "Line Id"}};
+    for (const auto& [lpszFolder, lpszItem] : items) {
+        if (pTotal->GetTokens().size() > 2) pTotal->AddToken(Tok(TokId::Plus));
+        AtExpr* pItem = Item(lpszFolder, lpszItem);
+        ASSERT_NE(pItem, nullptr) << lpszItem;
+        pTotal->AddToken(ItemToken(pItem));
+    }
+    pTotal->AddToken(Tok(TokId::RightParen));
+    pTotal->SetName("Total");
+    ASSERT_TRUE(pTotal->Parse());
+    AtPowerQuery slow;
+    slow.SetOptionB(1);
+    auto* pColumn = new AtQCol(pTotal);
+    slow.AddColumn(pColumn, -1, FALSE, FALSE);
+    pColumn->AddPlacement(0, nullptr);
+
+    // A run whose preparation used up the limit opens nothing.
+    EXPECT_FALSE(slow.BindAndOpen(60));
+    EXPECT_FALSE(slow.Execute(FALSE, TRUE));
+    EXPECT_EQ(slow.GetFetchedRowCount(), 0u);
+    ASSERT_NE(slow.GetStatement(), nullptr);
+    EXPECT_TRUE(slow.GetStatement()->WasCancelled());
+    // The user is told why: the time limit, as a warning.
+    const auto boxes = m_presenter.Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().style & MB_ICONMASK, MB_ICONWARNING);
+
+    // The same connection runs the next query, under the same limit.
+    AtPowerQuery next;
+    BuildCreditList(next);
+    ASSERT_TRUE(next.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(next));
+    EXPECT_TRUE(SameRows(FetchedRows(next), m_oracle.Rows(kCreditListSql)));
 }
 
 TEST_P(QueryExecution, AWarningOfTheGenerationStopsTheRunOnlyWhenNotAccepted) {

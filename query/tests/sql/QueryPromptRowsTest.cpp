@@ -33,6 +33,16 @@ class QueryPromptRows : public EngineQueryTest {
 protected:
     static std::string ErrorCodes(AtQuery& query) { return ::testing::PrintToString(Codes(query)); }
 
+    // Company name and region code of the customers, by name; answers the
+    // region code column for a filter.
+    AtQCol* BuildCustomerRegions(AtPowerQuery& query) {
+        query.SetOptionB(1);
+        AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+        AtQCol* pRegion = AddColumn(query, "Customers", "Region Code");
+        query.SetColumnSort(pName, 1, 1);
+        return pRegion;
+    }
+
     // Company name and credit limit of the customers whose limit is above
     // the answer of a number prompt, by name.
     AtPromptHolder BuildCreditAbove(AtPowerQuery& query) {
@@ -81,10 +91,7 @@ TEST_P(QueryPromptRows, APickListInAnInListTakesSeveralAnsweredValues) {
     pRegions->SetPickValues(values, values);
 
     AtPowerQuery query;
-    query.SetOptionB(1);
-    AtQCol* pName = AddColumn(query, "Customers", "Company Name");
-    AtQCol* pRegion = AddColumn(query, "Customers", "Region Code");
-    query.SetColumnSort(pName, 1, 1);
+    AtQCol* pRegion = BuildCustomerRegions(query);
     query.SetDetailFilter(
         MakeExpr(AtExpr::KindFilter, {ColumnToken(pRegion), Tok(TokId::In), Tok(TokId::LeftParen), new AtExprPromptToken(regions),
                                        Tok(TokId::RightParen)}), TRUE);
@@ -125,10 +132,7 @@ TEST_P(QueryPromptRows, ACatalogPickListLoadsItsPairsFromTheDatabaseAndMapsADisp
 
     // An answer by the shown name selects the code, which filters the rows.
     AtPowerQuery query;
-    query.SetOptionB(1);
-    AtQCol* pCompany = AddColumn(query, "Customers", "Company Name");
-    AtQCol* pRegion = AddColumn(query, "Customers", "Region Code");
-    query.SetColumnSort(pCompany, 1, 1);
+    AtQCol* pRegion = BuildCustomerRegions(query);
     query.SetDetailFilter(
         MakeExpr(AtExpr::KindFilter, {ColumnToken(pRegion), Tok(TokId::Equal), new AtExprPromptToken(region)}), TRUE);
     ASSERT_TRUE(AnswerQueryPrompts(query, {want[1][0].c_str()})) << ErrorCodes(query);

@@ -4,10 +4,10 @@
 
 #include "AtExprStructuralTokens.h"
 #include "SampleCatalog.h"
+#include "SampleQuery.h"
 #include "ZelTestFolder.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/model/AtDbCol.h"
-#include "catalog/model/AtFolder.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 
 namespace sqlq {
@@ -67,17 +67,7 @@ void SampleQueryTest::TearDown() {
 }
 
 AtExpr* SampleQueryTest::Item(const char* lpszFolder, const char* lpszItem) {
-    AtCatList* pList = m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
-    if (pList == nullptr) return nullptr;
-    for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos != nullptr;) {
-        auto* pFolder = dynamic_cast<AtFolder*>(pList->GetChildren().GetNext(pos));
-        if (pFolder == nullptr || pFolder->GetName() != lpszFolder) continue;
-        for (POSITION p = pFolder->GetChildren().GetHeadPosition(); p != nullptr;) {
-            auto* pItem = dynamic_cast<AtExpr*>(pFolder->GetChildren().GetNext(p));
-            if (pItem != nullptr && pItem->GetName() == lpszItem) return pItem;
-        }
-    }
-    return nullptr;
+    return FindSampleItem(m_catalog, lpszFolder, lpszItem);
 }
 
 AtQCol* SampleQueryTest::AddColumn(AtPowerQuery& query, const char* lpszFolder, const char* lpszItem) {

@@ -1,0 +1,87 @@
+// The main job's query, as `make run` runs it: the program answers the
+// order-year prompt, prints the rows, writes them as tab-separated text, and
+// those rows equal a plain SQL statement read with SQLite's own calls over
+// the same database file.
+#include "SampleCatalog.h"
+#include "SampleQuery.h"
+
+#include "BrnSampleData.h"
+#include "BrnSqliteTools.h"
+#include "ZelArchiveTestBytes.h"
+#include "ZelRunProgram.h"
+#include "ZelTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+using zeltest::ReadFileText;
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.emplace_back();
+    return parts;
+}
+
+class SampleQueryRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_temp.Ok());
+        const std::string script = ReadFileText(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql");
+        ASSERT_FALSE(script.empty());
+        std::string why;
+        // The size `make run` builds.
+        ASSERT_TRUE(BrnCreateSqliteDatabase(m_db, script + BrnSampleGrowthSql(200), why)) << why;
+        const char* lpszBin = std::getenv("ZEL_BIN_DIR");
+        ASSERT_NE(lpszBin, nullptr);
+        m_program = std::string(lpszBin) + "/zelsample";
+        ASSERT_TRUE(std::filesystem::exists(m_program));
+    }
+    zeltest::TempFolder m_temp{"sample-query"};
+    std::string m_db = m_temp.Path() + "/sample.db";
+    std::string m_program;
+};
+
+TEST_F(SampleQueryRunTest, TheProgramWritesThePlainStatementsRows) {
+    const std::string out = m_temp.Path() + "/out";
+    const zeltest::ProgramRun run = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Checked the rows against plain SQL"), std::string::npos) << run.out;
+    const std::string tsv = out + "/" + SAMPLE_QUERY_FILE;
+    EXPECT_NE(run.out.find("Rows written to: " + tsv), std::string::npos) << run.out;
+
+    const std::vector<std::string> lines = SplitAt(ReadFileText(tsv), '\n');
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Region Name\tLine Name\tRevenue\tOrders\tRegion Revenue");
+    std::vector<std::vector<std::string>> rows;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (!lines[i].empty()) rows.push_back(SplitAt(lines[i], '\t'));
+    SampleTable plain;
+    std::string why;
+    ASSERT_TRUE(PlainRevenueRows(m_db, 2021, plain, why)) << why;
+    // Every region with every line sold in 2021.
+    ASSERT_EQ(plain.rows.size(), 16u);
+    EXPECT_TRUE(SameRows(rows, plain.rows, why)) << why;
+    // The printed table holds each row's region and line.
+    for (const auto& row : plain.rows) {
+        EXPECT_NE(run.out.find(row[0]), std::string::npos);
+        EXPECT_NE(run.out.find(row[1]), std::string::npos);
+    }
+}
+
+TEST_F(SampleQueryRunTest, AnAnswerThatIsNoYearRunsNothing) {
+    const std::string out = m_temp.Path() + "/bad";
+    const zeltest::ProgramRun run = zeltest::RunProgram({m_program, "--answer", "2021 or 1=1", m_db, out});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("has no valid answer"), std::string::npos) << run.out << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out + "/" + SAMPLE_QUERY_FILE));
+}
+
+}  // namespace
