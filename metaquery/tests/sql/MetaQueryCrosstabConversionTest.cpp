@@ -1,6 +1,3 @@
-// Waits for the crosstab build's run of its inner query (the snapshot's
-// query rows), which raises the not-built error today.
-//
 // Converting the query the query dialog edits between a list query and a
 // crosstab, on SQLite and PostgreSQL: the list query runs when it holds no
 // rows, the crosstab's cells are summarized as their expressions call for,
@@ -162,6 +159,7 @@ TEST_P(MetaQueryCrosstabConversion, CellsSummarizeAsTheirAggregatesAsk) {
     m_pCrosstab.reset(m_converter.ListToCrosstab(list, nullptr));
     ASSERT_NE(m_pCrosstab, nullptr);
     AtXtabQuery& crosstab = CrosstabOf(*m_pCrosstab);
+    m_pLast = &crosstab;  // the driver deletes the query the dialog ends with
     std::vector<int> codes;
     for (POSITION pos = crosstab.GetCellSpecs().GetHeadPosition(); pos != nullptr;) {
         const auto* pSpec = static_cast<const DetailSpec*>(crosstab.GetCellSpecs().GetNext(pos));
