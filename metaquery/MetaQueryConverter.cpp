@@ -22,6 +22,8 @@
 #include "SQLMetaQuery.h"
 #include "CRqtSpecSelect.h"
 #include "SqlGenerationRun.h"
+#include "PromptQueryServices.h"
+#include "data/sql/SqlEnvironment.h"
 #include "catalog/catfile/CatFile.h"
 #include "query/xtab/AtXtabQuery.h"
 
@@ -144,6 +146,23 @@ ListMetaQuery* MetaQueryConverter::CrosstabToList(CrosstabMetaQuery& metaQuery, 
     return dynamic_cast<ListMetaQuery*>(BuildConverted(pList, pNames));
 }
 
+namespace {
+
+// The prepared statement's text becomes the typed-in text, so its prompts
+// must appear there as numbered markers: where the database takes markers,
+// a query that holds prompts but was prepared without parameters is
+// prepared again.
+void PrepareSourceForMarkers(AtQuery& source, SqlGenerationRun& run) {
+    SqlEnvironmentHandle env = GetSqlEnvironment();
+    if (env.IsEmpty() || !env->GetFeature56()) return;
+    run.SetNumberedMarkers(TRUE);
+    AtQueryPromptOwner owner(source);
+    const PromptManager manager(&owner, kAllPromptTypes, TRUE, TRUE);
+    if (manager.HasPrompts() && !source.HasParameters()) source.SetPrepared(FALSE);
+}
+
+}  // namespace
+
 SQLMetaQuery* MetaQueryConverter::ListToSql(ListMetaQuery& metaQuery, WORD wKind) {
     const BOOL bProcedure = wKind == SqlConversion::ProcedureCall;
     AtQuery* pSource = metaQuery.GetReplacementQuery() != nullptr ? metaQuery.GetReplacementQuery()
@@ -165,6 +184,7 @@ SQLMetaQuery* MetaQueryConverter::ListToSql(ListMetaQuery& metaQuery, WORD wKind
         } else if (wKind != SqlConversion::SourceText) {
             bOk = pSource->BuildSqlText(text);
         } else {
+            if (CatalogHasOtherDatabaseCode()) PrepareSourceForMarkers(*pSource, run);
             bOk = pSource->GetSourceSqlText(text);
             // Text another kind of database would have to process further
             // is no statement to type in.
