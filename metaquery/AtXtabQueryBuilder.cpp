@@ -465,7 +465,7 @@ BOOL AtXtabQueryBuilder::EdgesDiffer(const std::vector<AtQCol*>& rows, const std
     BOOL bDiffer = !SameList(crosstab.GetRowItems(), rows) || !SameList(crosstab.GetColumnItems(), columns) ||
                    crosstab.GetCellSpecs().GetCount() != cellSpecs.GetCount();
     if (bDiffer) return TRUE;
-    // Every specification takes over what needs no run.
+    // Every cell takes over what needs no run.
     for (POSITION pos = cellSpecs.GetHeadPosition(), at = crosstab.GetCellSpecs().GetHeadPosition();
          pos != nullptr && at != nullptr;) {
         const auto* pNew = static_cast<const DetailSpec*>(cellSpecs.GetNext(pos));

@@ -623,7 +623,7 @@ void AtXtabSnapshotTable::BuildRatioColumns(const CObList& cellSpecs) {
         const int nRatioKind = bSubtotal ? pSpec->GetAggregateKind() : nCode;
         if (nRatioKind < 6 || nRatioKind > 11) continue;
         // The base: the cell itself, else the grand total of its
-        // specification.
+        // cell.
         AtQCol* pBase = nullptr;
         if (nCode == 7 || nCode == 10) {
             pBase = pCell;

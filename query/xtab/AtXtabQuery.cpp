@@ -183,7 +183,7 @@ BOOL AtXtabQuery::HasCrosstabChanged(AtXtabQuery& crosstab, const CObList& rows,
          pos != nullptr && at != nullptr;) {
         const auto* pNew = static_cast<const DetailSpec*>(cellSpecs.GetNext(pos));
         auto* pOld = static_cast<DetailSpec*>(crosstab.m_cellSpecs.GetNext(at));
-        // Every specification takes over what needs no run, so the
+        // Every cell takes over what needs no run, so the
         // comparison goes on after the first change.
         if (pOld->AbsorbChanges(*pNew, crosstab.m_rowItems)) bCellsChanged = TRUE;
     }

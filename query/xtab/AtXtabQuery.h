@@ -152,7 +152,7 @@ public:
     // The group columns the column's cells are summed up at: for every
     // level flag set (below the column items but the last) the crosstab's
     // first plain column of that level; rbColumnOverall tells whether a
-    // total across the columns is made. FALSE without a specification.
+    // total across the columns is made. FALSE when the column is no cell.
     BOOL GetCellGroupColumns(const AtQCol* pColumn, BOOL& rbColumnOverall, CObArray& groups) const;
 
     // Checks the crosstab's columns, extra columns and filters against the

@@ -137,7 +137,7 @@ AtXtabQuery* AtXtabQuery::UpdateCrosstab(AtXtabQuery* pCrosstab, const CObList& 
 
     BOOL bCellsChanged = bChanged || cells.GetCount() != pCrosstab->m_cellSpecs.GetCount();
     if (!bCellsChanged) {
-        // Every specification takes over what needs no run.
+        // Every cell takes over what needs no run.
         for (POSITION pos = cells.GetHeadPosition(), at = pCrosstab->m_cellSpecs.GetHeadPosition();
              pos != nullptr && at != nullptr;) {
             const auto* pNew = static_cast<const DetailSpec*>(cells.GetNext(pos));
