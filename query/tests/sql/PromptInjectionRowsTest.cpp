@@ -168,11 +168,13 @@ TEST_P(PromptInjectionRows, AnswersOfADataSetsReportStayValuesOfItsSubquery) {
             Answer(*prompt.Get(), answer.c_str());
             AtPowerQuery source;
             source.SetOptionB(1);
-            AtQCol* pId = AddColumn(source, "Customers", "Customer Id");
-            AtQCol* pCity = AddColumn(source, "Customers", "City");
+            AddColumn(source, "Customers", "Customer Id");
+            AddColumn(source, "Customers", "City");
+            // The filter names the catalog item, as a report's filters do.
+            AtExpr* pCityItem = Item("Customers", "City");
+            ASSERT_NE(pCityItem, nullptr);
             source.SetDetailFilter(
-                FilterOf({ColumnToken(pCity), Tok(TokId::Equal), new AtExprPromptToken(prompt)}), TRUE);
-            (void)pId;
+                FilterOf({ItemToken(pCityItem), Tok(TokId::Equal), new AtExprPromptToken(prompt)}), TRUE);
             AtExprDataSetToken token;
             token.SetFileName("/reports/customers-of-city.rep");
             token.SetColumnName("Customer Id");
