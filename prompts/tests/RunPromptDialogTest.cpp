@@ -113,7 +113,9 @@ TEST(PromptValueCheckTest, ValuesByDataType) {
     for (const Case& c : cases) {
         CString text = c.text;
         EXPECT_EQ(CheckPromptValue(text, c.type), c.accepted) << c.type << " '" << c.text << "'";
-        if (c.accepted) EXPECT_EQ(text, c.stored) << c.type << " '" << c.text << "'";
+        if (c.accepted) {
+            EXPECT_EQ(text, c.stored) << c.type << " '" << c.text << "'";
+        }
     }
 }
 

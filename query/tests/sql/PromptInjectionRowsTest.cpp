@@ -144,7 +144,9 @@ TEST_P(PromptInjectionRows, EveryKindOnEveryFilterRoadFiltersByTheAnswerAsAValue
                 BuildCustomersOfCity(query, road, prompt);
                 ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
                 const EngineRows want = Want(road, answer);
-                if (answer == cities[0][0]) EXPECT_FALSE(want.empty());
+                if (answer == cities[0][0]) {
+                    EXPECT_FALSE(want.empty());
+                }
                 EXPECT_TRUE(SameRows(FetchedRows(query), want));
             }
         }
@@ -191,7 +193,9 @@ TEST_P(PromptInjectionRows, AnswersOfADataSetsReportStayValuesOfItsSubquery) {
                 "SELECT order_id FROM orders WHERE customer_id IN (SELECT customer_id FROM customers WHERE city = ?) "
                 "ORDER BY order_id",
                 {answer});
-            if (answer == cities[0][0]) EXPECT_FALSE(want.empty());
+            if (answer == cities[0][0]) {
+                EXPECT_FALSE(want.empty());
+            }
             EXPECT_EQ(m_oracle.Rows(sql), want) << texts.sqlText;
         }
     }
