@@ -1,13 +1,13 @@
 #include "layout/format/AtDataFormat.h"
 
 #include "layout/format/BuiltinFormats.h"
+#include "layout/format/FormatArchive.h"
 #include "layout/format/FormatLocale.h"
 #include "layout/format/FormatPatternParsers.h"
 
 #include "BuildGates.h"
 #include "BuildNumbers.h"
 #include "MFCArchive.h"
-#include "NotBuilt.h"
 
 #include <string>
 
@@ -134,9 +134,12 @@ const AtDataFormatUnit& AtDataFormat::GetEffectiveUnit(int nSection, int nDataba
         nBuiltin = kBuiltinCurrency;
     if (nBuiltin < 0) return m_sections[nSection];
     const AtDataFormat* pBuiltin = GetBuiltinFormat(nBuiltin);
-    // A named format before start-up filled the table has nothing to
-    // format with: that is a fault of the caller's order, not a value.
-    if (pBuiltin == nullptr) ZEL_NOT_BUILT();
+    if (pBuiltin == nullptr) {
+        // Used before start-up filled the table (a tool or test that formats
+        // without the application): fill it now rather than fail.
+        InitBuiltinFormats();
+        pBuiltin = GetBuiltinFormat(nBuiltin);
+    }
     return pBuiltin->m_sections[nSection];
 }
 
@@ -146,24 +149,19 @@ void AtDataFormat::Serialize(MFCArchive& ar) {
     if (ar.IsStoring()) {
         for (int n : {m_nKind, static_cast<int>(m_bNegativeAbsent), static_cast<int>(m_bZeroAbsent),
                       static_cast<int>(m_bMissingAbsent)})
-            ar.WriteWord(static_cast<SHORT>(n));
+            WriteFormatValue(ar, n);
         return;
     }
-    auto readShort = [&ar]() -> int {
-        SHORT n = 0;
-        ar.ReadWord(n);
-        return n;
-    };
     if (IsReportBuildOlderThan(ZEL_BUILD_FORMAT_GROUPING_FLAG)) {
         const CString pattern = ar.ReadString();
-        const int nKind = readShort();
+        const int nKind = ReadFormatValue(ar);
         SetPattern(nKind, FALSE, pattern);
         return;
     }
-    m_nKind = readShort();
-    m_bNegativeAbsent = readShort() != 0;
-    m_bZeroAbsent = readShort() != 0;
-    m_bMissingAbsent = readShort() != 0;
+    m_nKind = ReadFormatValue(ar);
+    m_bNegativeAbsent = ReadFormatValue(ar) != 0;
+    m_bZeroAbsent = ReadFormatValue(ar) != 0;
+    m_bMissingAbsent = ReadFormatValue(ar) != 0;
     RefreshFlags();
 }
 

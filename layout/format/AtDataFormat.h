@@ -53,6 +53,7 @@ public:
     // and scale: a named format answers the section of its built-in format
     // for that type and scale, any other format its own section. A section
     // number outside 0 to 3 answers the positive section of this format.
+    // The built-in table is filled first when start-up has not filled it.
     const AtDataFormatUnit& GetEffectiveUnit(int nSection, int nDatabaseType, int nScale) const;
 
     int GetDataType() const { return m_nKind; }

@@ -1,6 +1,7 @@
 #include "layout/format/AtDataFormatUnit.h"
 
 #include "layout/format/AtDataFormat.h"
+#include "layout/format/FormatArchive.h"
 #include "layout/format/FormatLocale.h"
 #include "layout/format/FormatPatternParsers.h"
 
@@ -182,19 +183,14 @@ void AtDataFormatUnit::Serialize(MFCArchive& ar) {
         for (int n : {m_nKind, m_nSection, static_cast<int>(m_bGrouping), static_cast<int>(m_bValid),
                       m_nIntegerPlaceholders, m_nFractionPlaceholders, m_nExponentPlaceholders, m_nPercentScale,
                       static_cast<int>(m_bTwelveHour)}) {
-            ar.WriteWord(static_cast<SHORT>(n));
+            WriteFormatValue(ar, n);
         }
         return;
     }
-    auto readShort = [&ar]() -> int {
-        SHORT n = 0;
-        ar.ReadWord(n);
-        return n;
-    };
     m_codes.Serialize(ar.GetArchive());
     m_texts.Serialize(ar.GetArchive());
-    m_nKind = readShort();
-    m_nSection = readShort();
+    m_nKind = ReadFormatValue(ar);
+    m_nSection = ReadFormatValue(ar);
     if (IsReportBuildOlderThan(ZEL_BUILD_FORMAT_GROUPING_FLAG)) {
         // Five texts of the old separator form; the second said whether
         // numbers were grouped.
@@ -202,14 +198,14 @@ void AtDataFormatUnit::Serialize(MFCArchive& ar) {
         for (CString& text : texts) ar.ReadString(text);
         m_bGrouping = !texts[1].IsEmpty();
     } else {
-        m_bGrouping = readShort() != 0;
+        m_bGrouping = ReadFormatValue(ar) != 0;
     }
-    m_bValid = readShort() != 0;
-    m_nIntegerPlaceholders = readShort();
-    m_nFractionPlaceholders = readShort();
-    m_nExponentPlaceholders = readShort();
-    m_nPercentScale = readShort();
-    m_bTwelveHour = readShort() != 0;
+    m_bValid = ReadFormatValue(ar) != 0;
+    m_nIntegerPlaceholders = ReadFormatValue(ar);
+    m_nFractionPlaceholders = ReadFormatValue(ar);
+    m_nExponentPlaceholders = ReadFormatValue(ar);
+    m_nPercentScale = ReadFormatValue(ar);
+    m_bTwelveHour = ReadFormatValue(ar) != 0;
 }
 
 size_t AtDataFormatUnit::GetMemorySize() const {

@@ -410,6 +410,11 @@ void ParseIntervalSection(AtDataFormatUnit& unit, BOOL bLocalized, const CString
 
 }  // namespace
 
+size_t QuotedRunEnd(std::string_view text, size_t nQuote) {
+    const size_t close = text.find('"', nQuote + 1);
+    return close == std::string_view::npos ? text.size() : close + 1;
+}
+
 void SplitPatternSections(const CString& pattern, CString sections[4]) {
     for (int i = 0; i < 4; ++i) sections[i].Empty();
     const std::string_view text = pattern.View();
@@ -419,8 +424,7 @@ void SplitPatternSections(const CString& pattern, CString sections[4]) {
     while (i < text.size() && nSection < 4) {
         const char ch = text[i];
         if (ch == '"') {
-            const size_t close = text.find('"', i + 1);
-            i = close == std::string_view::npos ? text.size() : close + 1;
+            i = QuotedRunEnd(text, i);
         } else if (ch == '\\' || ch == '_' || ch == '|') {
             i += 2;  // the next byte goes with it; no byte of a UTF-8 sequence is ";"
         } else if (ch == ';') {

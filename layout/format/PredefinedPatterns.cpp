@@ -2,6 +2,7 @@
 
 #include "layout/format/AtDataFormat.h"
 #include "layout/format/FormatLocale.h"
+#include "layout/format/FormatPatternParsers.h"
 #include "layout/format/LocaleNumberPatterns.h"
 
 #include "CollLists.h"
@@ -252,8 +253,7 @@ CString LocalizeDateLetters(const CString& text) {
     while (i < in.size()) {
         const char ch = in[i];
         if (ch == '"') {
-            const size_t close = in.find('"', i + 1);
-            const size_t end = close == std::string_view::npos ? in.size() : close + 1;
+            const size_t end = QuotedRunEnd(in, i);
             out.append(in.substr(i, end - i));
             i = end;
             continue;

@@ -91,6 +91,12 @@ TEST_F(BuiltinFormatsTest, EffectiveUnitFollowsTypeAndScale) {
 
     const AtDataFormat own(FORMAT_KIND_NUMBER, FALSE, "0.0;(0.0)");
     EXPECT_EQ(&own.GetEffectiveUnit(FORMAT_SECTION_NEGATIVE, 5, 2), &own.GetSection(FORMAT_SECTION_NEGATIVE));
+
+    // Formatting before start-up filled the table fills it.
+    FreeBuiltinFormats();
+    const AtDataFormat general(FORMAT_KIND_NUMBER, FALSE, "General");
+    EXPECT_EQ(CodesOf(general.GetEffectiveUnit(0, 5, 2)), (std::vector<int>{18, 11, 18, 18}));
+    EXPECT_NE(GetBuiltinFormat(kBuiltinCurrency), nullptr);
 }
 
 TEST_F(BuiltinFormatsTest, CurrencyPatternFollowsTheLocale) {

@@ -348,10 +348,8 @@ TEST_F(FormatPatternTest, StoredFormRoundTrips) {
     };
     for (const auto& [kind, pattern] : cases) {
         SCOPED_TRACE(pattern);
-        const AtDataFormat format(kind, FALSE, pattern);
-        const zeltest::Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) {
-            const_cast<AtDataFormat&>(format).Serialize(ar);
-        });
+        AtDataFormat format(kind, FALSE, pattern);
+        const zeltest::Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) { format.Serialize(ar); });
         ExpectSameFormat(ReadFormat(bytes), format);
     }
 }
@@ -401,9 +399,8 @@ TEST_F(FormatPatternTest, OlderReportsStoreThePatternText) {
 }
 
 TEST_F(FormatPatternTest, DamagedStoredFormsAreRefused) {
-    const AtDataFormat format(FORMAT_KIND_NUMBER, FALSE, "#,##0.00;\"neg\"");
-    const zeltest::Bytes bytes =
-        zeltest::StoreBytes([&](MFCArchive& ar) { const_cast<AtDataFormat&>(format).Serialize(ar); });
+    AtDataFormat format(FORMAT_KIND_NUMBER, FALSE, "#,##0.00;\"neg\"");
+    const zeltest::Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) { format.Serialize(ar); });
     // Every cut of the stored form ends in an archive error, never a crash.
     for (size_t n = 0; n < bytes.size(); n += 3) {
         const zeltest::Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
