@@ -11,14 +11,15 @@
 #include "CString.h"
 #include "wintypes.h"
 
+class AtNode;
 class PromptDefinition;
 class PromptManager;
 
 // One SQL data type a prompt's value can be bound as.
 struct PromptSqlType {
-    UINT nameId;       // the text of its name
-    int columnType;    // the database layer's column type code
-    int valueType;     // the prompt data type it serves
+    UINT nameId;     // the text of its name
+    int columnType;  // the database layer's column type code
+    int valueType;   // the prompt data type it serves
     bool hasLength;
     bool hasPrecisionAndScale;
     int defaultLength, minLength, maxLength;
@@ -79,3 +80,28 @@ enum class PromptDefinitionVerdict {
 // kind numbers) opened under initialName; isNew as the dialog was opened.
 PromptDefinitionVerdict CheckDefinitionForOk(PromptManager& manager, int kind, BOOL isNew,
                                              const CString& initialName);
+
+// What is selected in the definition dialog's source lists: a column of
+// the source report (with its data type) or a catalog item (with the data
+// type it has as a value).
+struct PromptDefinitionSelection {
+    BOOL hasColumn = FALSE;
+    int columnDataType = 0;
+    AtNode* catalogItem = nullptr;
+    int catalogItemDataType = 0;
+};
+
+// The buttons the definition dialog enables after a change, by kind.
+struct PromptDefinitionButtons {
+    BOOL ok = FALSE;
+    BOOL dataType = FALSE;  // a data-file pick list's type choice and its label
+    BOOL fileSort = FALSE;  // a data-file pick list's sort switch
+    BOOL useDefaultWithoutAsking = FALSE;
+    BOOL clearUseDefault = FALSE;  // pick lists never use a default without asking
+    BOOL valueColumn = FALSE;
+    BOOL displayColumn = FALSE;
+};
+// typeMask is the data types the prompt may have (bit n for type n); a
+// read-only dialog enables nothing.
+PromptDefinitionButtons DefinitionButtons(PromptManager& manager, int kind, BOOL readOnly, WORD typeMask,
+                                          const PromptDefinitionSelection& selection);

@@ -15,7 +15,9 @@ PromptManagementList::PromptManagementList(PromptManager& manager, BOOL editing)
     m_selection = m_names.empty() ? -1 : 0;
 }
 
-UINT PromptManagementList::GetCaptionId() const { return m_editing ? IDS_PROMPT_MANAGE_CAPTION : 0; }
+UINT PromptManagementList::GetCaptionId() const {
+    return m_editing ? IDS_PROMPT_MANAGE_CAPTION : 0;
+}
 
 int PromptManagementList::IndexOf(const CString& name) const {
     for (size_t i = 0; i < m_names.size(); ++i)

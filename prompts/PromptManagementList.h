@@ -19,8 +19,8 @@ struct PromptManagementButtons {
     BOOL remove = FALSE;
     BOOL removeShown = TRUE;  // the choosing mode hides Delete
     BOOL cascade = FALSE;
-    UINT editCaption = 0;     // Edit, or View for a catalog prompt reference
-    CString usage;            // where the selected prompt is used
+    UINT editCaption = 0;  // Edit, or View for a catalog prompt reference
+    CString usage;         // where the selected prompt is used
 };
 
 class PromptManagementList {

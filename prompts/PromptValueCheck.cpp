@@ -91,17 +91,21 @@ BOOL CheckPromptValue(CString& text, int dataType) {
             text = WithPointAsSeparator(text);
             return TRUE;
         }
-        case PromptType::String: return TRUE;
-        case PromptType::Date: return CheckPromptDate(text);
+        case PromptType::String:
+            return TRUE;
+        case PromptType::Date:
+            return CheckPromptDate(text);
         case PromptType::Time: {
             const CString time = TrimWhiteSpace(text);
             return !time.IsEmpty() && IsTimeOfDay(time);
         }
-        case PromptType::DateTime: return CheckPromptDateTime(text);
+        case PromptType::DateTime:
+            return CheckPromptDateTime(text);
         case PromptType::Interval: {
             const CString interval = TrimWhiteSpace(text);
             return !interval.IsEmpty() && IsIntervalText(interval);
         }
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }

@@ -192,7 +192,8 @@ int RunPromptCells::PrepareCells() {
     return result;
 }
 
-int RunPromptCells::CommitAll(const std::vector<CString>& texts, const std::vector<std::vector<int>>& selections) {
+int RunPromptCells::CommitAll(const std::vector<CString>& texts,
+                              const std::vector<std::vector<int>>& selections) {
     for (size_t i = 0; i < m_cells.size(); ++i) {
         RunPromptCell& cell = *m_cells[i];
         const BOOL accepted =

@@ -4,10 +4,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AtExpr.h"
 #include "PromptDefinition.h"
 #include "PromptDefinitionChecks.h"
 #include "PromptOwnerDoubles.h"
 #include "PromptTestSupport.h"
+#include "catalog/model/AtFolder.h"
 
 using namespace prompttest;
 
@@ -24,7 +26,8 @@ TEST(PromptSqlTypesTest, TypesOfferedByDataType) {
         int dataType;
         std::vector<int> columnTypes;
     } cases[] = {
-        {3, {1, 2, 3}}, {2, {5, 4, 6, 7, 8, 11}}, {4, {12}}, {5, {13}}, {6, {14}}, {7, {15}}, {1, {}}, {8, {}},
+        {3, {1, 2, 3}}, {2, {5, 4, 6, 7, 8, 11}}, {4, {12}}, {5, {13}}, {6, {14}}, {7, {15}}, {1, {}},
+        {8, {}},
     };
     for (const Case& c : cases) {
         std::vector<int> offered;
@@ -52,10 +55,10 @@ TEST(PromptSqlTypesTest, ANewTypeKeepsCarriedValuesOnlyWithinItsRanges) {
         const PromptSqlType& to;
         int shownLength, shownPrecision, shownScale;
     } cases[] = {
-        {"decimal 30 to float", decimal, 10, 30, 2, floating, 8, 15, 2},   // 30 lies beyond float's 15
-        {"decimal 14 to float", decimal, 10, 14, 2, floating, 8, 14, 2},   // within: kept
+        {"decimal 30 to float", decimal, 10, 30, 2, floating, 8, 15, 2},      // 30 lies beyond float's 15
+        {"decimal 14 to float", decimal, 10, 14, 2, floating, 8, 14, 2},      // within: kept
         {"decimal default to float", decimal, 6, 12, 0, floating, 8, 15, 0},  // defaults are not carried
-        {"decimal to decimal", decimal, 10, 30, 2, decimal, 10, 30, 2},    // only decimals keep a length
+        {"decimal to decimal", decimal, 10, 30, 2, decimal, 10, 30, 2},       // only decimals keep a length
         {"char to varchar", chars, 300, 0, 0, varchar, 300, 0, 0},
         {"char 5000 to varchar", chars, 5000, 0, 0, varchar, 4096, 0, 0},  // beyond 4096: the default
         {"float to varchar", floating, 8, 15, 0, varchar, 4096, 0, 0},
@@ -116,15 +119,76 @@ TEST_F(PromptDefinitionDialogTest, OkChecksTheDefaultThenTheNameThenTheKind) {
     d.name = "Taken";
     d.dataType = 4;
     d.defaultValue = "2001/01/01";
-    EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, ""), PromptDefinitionVerdict::InvalidDefault);
+    EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, ""),
+              PromptDefinitionVerdict::InvalidDefault);
     d.defaultValue = "2001-1-1";  // what the run-time dialog takes
-    EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, ""), PromptDefinitionVerdict::NameTaken);
+    EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, ""),
+              PromptDefinitionVerdict::NameTaken);
     // Editing the prompt that bears the name keeps it, in any case.
-    EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, "TAKEN"), PromptDefinitionVerdict::Accepted);
+    EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, "TAKEN"),
+              PromptDefinitionVerdict::Accepted);
     d.name = "Fresh";
     EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, ""), PromptDefinitionVerdict::Accepted);
     EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::FilePickList, TRUE, ""),
               PromptDefinitionVerdict::KindIncomplete);
+}
+
+TEST_F(PromptDefinitionDialogTest, ButtonsByKindAndSelection) {
+    PromptManager manager(&m_query);
+    manager.SetDefinition(std::make_unique<PromptDefinition>());
+    PromptDefinition& d = *manager.GetDefinition();
+    d.name = "Prompt";
+    d.dataType = 3;
+    const PromptDefinitionSelection none;
+    const PromptDefinitionButtons typed = DefinitionButtons(manager, PromptKind::TypeIn, FALSE, 252, none);
+    EXPECT_TRUE(typed.ok);
+    EXPECT_TRUE(typed.useDefaultWithoutAsking);
+    const PromptDefinitionButtons readOnly = DefinitionButtons(manager, PromptKind::TypeIn, TRUE, 252, none);
+    EXPECT_FALSE(readOnly.ok);
+    EXPECT_FALSE(readOnly.useDefaultWithoutAsking);
+
+    // A data file that is not there: no OK and no type choice yet.
+    d.dataFile = "/nonexistent/values.txt";
+    const PromptDefinitionButtons file =
+        DefinitionButtons(manager, PromptKind::FilePickList, FALSE, 252, none);
+    EXPECT_FALSE(file.ok);
+    EXPECT_FALSE(file.dataType);
+    EXPECT_TRUE(file.fileSort);
+    EXPECT_TRUE(file.clearUseDefault);
+
+    // A report column may become the value column only when the prompt may
+    // take its data type; any selected column may be the display column.
+    PromptDefinitionSelection number;
+    number.hasColumn = TRUE;
+    number.columnDataType = 2;
+    struct Case {
+        WORD mask;
+        BOOL value;
+    } masks[] = {{252, TRUE}, {1 << 3, FALSE}, {0, FALSE}};
+    for (const Case& c : masks) {
+        const PromptDefinitionButtons report =
+            DefinitionButtons(manager, PromptKind::ReportPickList, FALSE, c.mask, number);
+        EXPECT_TRUE(report.displayColumn) << c.mask;
+        EXPECT_EQ(report.valueColumn, c.value) << c.mask;
+    }
+
+    // A catalog folder is neither; a value item is the value column only of
+    // a prompt that may take its type, or of one that may take any.
+    AtFolder folder(nullptr, "Sales", 0);
+    AtExpr item(AtExpr::KindCalculation);
+    item.SetDataType(3);
+    PromptDefinitionSelection ofFolder, ofItem;
+    ofFolder.catalogItem = &folder;
+    ofItem.catalogItem = &item;
+    ofItem.catalogItemDataType = 3;
+    const PromptDefinitionButtons onFolder =
+        DefinitionButtons(manager, PromptKind::CatalogPickList, FALSE, 252, ofFolder);
+    EXPECT_FALSE(onFolder.displayColumn);
+    EXPECT_FALSE(onFolder.valueColumn);
+    EXPECT_TRUE(DefinitionButtons(manager, PromptKind::CatalogPickList, FALSE, 252, ofItem).valueColumn);
+    EXPECT_FALSE(DefinitionButtons(manager, PromptKind::CatalogPickList, FALSE, 1 << 2, ofItem).valueColumn);
+    EXPECT_TRUE(DefinitionButtons(manager, PromptKind::CatalogPickList, FALSE, 0, ofItem).valueColumn);
+    EXPECT_TRUE(DefinitionButtons(manager, PromptKind::CatalogPickList, FALSE, 1 << 2, ofItem).displayColumn);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ namespace {
 // or plain values; it counts its loads and can be made to fail.
 class GivenPickList : public AtPickListPrompt {
 public:
-    GivenPickList(const char* name, std::initializer_list<std::pair<const char*, const char*>> pairs, BOOL apart)
+    GivenPickList(const char* name, std::initializer_list<std::pair<const char*, const char*>> pairs,
+                  BOOL apart)
         : m_pairs(pairs), m_apart(apart) {
         SetName(name);
         SetDataType(PromptType::String);
@@ -133,7 +134,8 @@ TEST_F(RunPromptDialogTest, CellsFollowTheQuerysOrderAndNewPromptsJoinIt) {
     m_query.AddPrompt(TypedPrompt("A", 3));
     // The dialog is handed A, a prompt the query does not list, B and a
     // data set.
-    AtPromptHolder a(TypedPrompt("A", 3)), extra(TypedPrompt("Extra", 3)), b(TypedPrompt("B", 3)), set(new AtDataSetPrompt);
+    AtPromptHolder a(TypedPrompt("A", 3)), extra(TypedPrompt("Extra", 3)), b(TypedPrompt("B", 3)),
+        set(new AtDataSetPrompt);
     AtPromptHolder::List asked;
     for (AtPromptHolder* h : {&a, &extra, &b, &set}) asked.AddTail(*h);
     RunPromptCells cells(asked, m_query);

@@ -5,8 +5,6 @@
 // sub-query, on SQLite and PostgreSQL; the rows must be those of a plain
 // query that binds the same text as a parameter, and the tables must
 // still be there afterwards.
-#include "EngineQueryFixture.h"
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "AtReportPickListPrompt.h"
 #include "AtTypeInPrompt.h"
 #include "DataSetSubqueries.h"
+#include "EngineQueryFixture.h"
 #include "QueryReferenceScope.h"
 
 using namespace sqlq;
@@ -25,12 +24,8 @@ using namespace sqlq;
 namespace {
 
 const char* const kHostileAnswers[] = {
-    "x' or 'a'='a",
-    "'); drop table customers; --",
-    "Boston\" or \"1\"=\"1",
-    ":P1",
-    "?City?",
-    "%' or city like '%",
+    "x' or 'a'='a", "'); drop table customers; --", "Boston\" or \"1\"=\"1", ":P1",
+    "?City?",       "%' or city like '%",
 };
 
 // A prompt of one kind answered with one text.
@@ -128,7 +123,8 @@ protected:
 };
 
 TEST_P(PromptInjectionRows, EveryKindOnEveryFilterRoadFiltersByTheAnswerAsAValue) {
-    const EngineRows cities = m_oracle.Rows("SELECT city FROM customers WHERE city IS NOT NULL ORDER BY city");
+    const EngineRows cities =
+        m_oracle.Rows("SELECT city FROM customers WHERE city IS NOT NULL ORDER BY city");
     ASSERT_FALSE(cities.empty());
     std::vector<std::string> answers(std::begin(kHostileAnswers), std::end(kHostileAnswers));
     answers.insert(answers.begin(), cities[0][0]);  // a real city shows the road filters at all
@@ -155,7 +151,8 @@ TEST_P(PromptInjectionRows, EveryKindOnEveryFilterRoadFiltersByTheAnswerAsAValue
 }
 
 TEST_P(PromptInjectionRows, AnswersOfADataSetsReportStayValuesOfItsSubquery) {
-    const EngineRows cities = m_oracle.Rows("SELECT city FROM customers WHERE city IS NOT NULL ORDER BY city");
+    const EngineRows cities =
+        m_oracle.Rows("SELECT city FROM customers WHERE city IS NOT NULL ORDER BY city");
     ASSERT_FALSE(cities.empty());
     std::vector<std::string> answers(std::begin(kHostileAnswers), std::end(kHostileAnswers));
     answers.insert(answers.begin(), cities[0][0]);
@@ -190,7 +187,8 @@ TEST_P(PromptInjectionRows, AnswersOfADataSetsReportStayValuesOfItsSubquery) {
             const std::string sql = "SELECT order_id FROM orders WHERE customer_id IN (" +
                                     std::string(texts.sqlText) + ") ORDER BY order_id";
             const EngineRows want = m_oracle.Rows(
-                "SELECT order_id FROM orders WHERE customer_id IN (SELECT customer_id FROM customers WHERE city = ?) "
+                "SELECT order_id FROM orders WHERE customer_id IN (SELECT customer_id FROM customers WHERE "
+                "city = ?) "
                 "ORDER BY order_id",
                 {answer});
             if (answer == cities[0][0]) {
