@@ -228,23 +228,17 @@ BOOL SqlQueryRSP::Prepare(const char* lpszText) {
 
 BOOL SqlQueryRSP::Fail(const CString& reason) {
     m_failureText = reason;
-    m_nFailureStatus = BRN_ERR_BAD_ARGUMENT;
     return FALSE;
 }
 
 BOOL SqlQueryRSP::FailFromLayer() {
     m_failureText.Empty();
-    m_nFailureStatus = 0;
-    if (HasEnvironment()) {
-        m_nFailureStatus = GetServer().GetLastStatus();
-        GetEnvironment().GetErrorText(m_failureText);
-    }
+    if (HasEnvironment()) GetEnvironment().GetErrorText(m_failureText);
     return FALSE;
 }
 
 BOOL SqlQueryRSP::Run(const char* lpszCallText, CParamList& list) {
     m_failureText.Empty();
-    m_nFailureStatus = 0;
     if (RunCall(lpszCallText, list)) return TRUE;
     // A failed statement leaves the database's transaction unusable: the
     // request ends, and the environment starts a new transaction once idle.

@@ -27,7 +27,7 @@ public:
 
     // Prepares and runs the call with the list's parameters (CVarParam)
     // and copies the outputs into the arguments passed by reference. TRUE
-    // on success; otherwise GetFailureText and GetFailureStatus tell why.
+    // on success; otherwise GetFailureText tells why.
     BOOL Run(const char* lpszCallText, CParamList& list);
 
     // The value of the parameter at the position (counted from 1; 0 reads
@@ -37,9 +37,8 @@ public:
     BOOL ReadOutputParam(int nPosition, VARIANT& value);
 
     // Why the last run failed: the statement's own reason, else the
-    // database layer's explanation and status.
+    // database layer's explanation (empty when it gives none).
     CString GetFailureText() const { return m_failureText; }
-    int GetFailureStatus() const { return m_nFailureStatus; }
 
 private:
     BOOL RunCall(const char* lpszCallText, CParamList& list);
@@ -51,5 +50,4 @@ private:
 
     BOOL m_bPrepareFailed = FALSE;
     CString m_failureText;
-    int m_nFailureStatus = 0;
 };

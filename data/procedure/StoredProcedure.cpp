@@ -1,13 +1,14 @@
 #include "data/procedure/StoredProcedure.h"
 
 #include "BrnTranslate.h"
-#include "OleDispatch.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/logon/CatalogArgumentChecks.h"
+#include "data/procedure/AutomationCallScope.h"
 #include "data/procedure/VarParam.h"
 
 #include <algorithm>
@@ -272,9 +273,12 @@ VARIANT CStoredProcedure::Execute(const VARIANT& a1, const VARIANT& a2, const VA
             ThrowAutomationError(IDS_AUTOMATION_BAD_ARGUMENT,
                                  FormatText(IDS_AUTOMATION_BAD_ARGUMENT, std::to_string(m_wCounter)));
     }
-    if (!m_statement.Run(m_callText, m_params))
-        ThrowAutomationDatabaseError(IDS_AUTOMATION_PROCEDURE_FAILED, m_statement.GetFailureText(),
-                                     m_statement.GetFailureStatus());
+    // The database's reason goes to the client; the number's own text when
+    // there is none.
+    if (!m_statement.Run(m_callText, m_params)) {
+        const CString reason = m_statement.GetFailureText();
+        ThrowAutomationError(IDS_AUTOMATION_PROCEDURE_FAILED, reason.IsEmpty() ? nullptr : static_cast<const char*>(reason));
+    }
     m_bExecuted = TRUE;
     if (m_bHasStatus) return GetParameter(static_cast<SHORT>(m_params.GetCount()));
     return VARIANT::I4(0);

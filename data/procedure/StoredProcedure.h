@@ -11,7 +11,7 @@
 //
 // The members below are the dispatch members in dispatch-id order (1
 // Execute, 2 SetProcedure, 3 GetParameter). They report failures as
-// automation errors (COleDispatchException).
+// automation errors (ThrowAutomationError, CatalogAutomationError).
 #pragma once
 
 #include "CObject.h"

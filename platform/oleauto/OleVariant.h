@@ -10,29 +10,9 @@
 
 #include "CString.h"
 #include "CTime.h"
+#include "VarTypes.h"
 #include "wintypes.h"
 
-using VARTYPE = WORD;
-
-// The value types; a reference is VT_BYREF joined to its value's type.
-enum : VARTYPE {
-    VT_EMPTY = 0,
-    VT_NULL = 1,
-    VT_I2 = 2,
-    VT_I4 = 3,
-    VT_R4 = 4,
-    VT_R8 = 5,
-    VT_CY = 6,
-    VT_DATE = 7,
-    VT_BSTR = 8,
-    VT_DISPATCH = 9,
-    VT_ERROR = 10,
-    VT_BOOL = 11,
-    VT_VARIANT = 12,
-    VT_UNKNOWN = 13,
-    VT_TYPEMASK = 0x0FFF,
-    VT_BYREF = 0x4000,
-};
 
 // Answers of the dispatch calls and of VariantChangeType.
 constexpr SCODE DISP_E_PARAMNOTFOUND = static_cast<SCODE>(0x80020004u);

@@ -4,6 +4,7 @@
 #include "ProcedureTestSupport.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
+#include "data/procedure/AutomationCallScope.h"
 #include "data/procedure/StoredProcedure.h"
 #include "data/procedure/VarParam.h"
 
@@ -159,13 +160,22 @@ TEST(StoredProcedureCallText, AMemberIsRefusedWhileAnotherIsUnderWay) {
     ProcedureCatalog catalog(TRUE);
     CStoredProcedure procedure{SqlEnvironmentHandle()};
     procedure.SetProcedure("proc(a)");
-    AutomationCallScope waiting;
-    const auto busy = ErrorOf([&] { procedure.Execute(VARIANT::I4(1)); });
-    ASSERT_TRUE(busy);
-    EXPECT_EQ(busy->code, IDS_AUTOMATION_BUSY);
-    const auto create = ErrorOf([&] { GetCreateStoredProcedure(); });
-    ASSERT_TRUE(create);
-    EXPECT_EQ(create->code, IDS_AUTOMATION_BUSY);
+    {
+        // Another member waits (and dispatches messages) meanwhile.
+        AutomationCallScope waiting;
+        const auto busy = ErrorOf([&] { procedure.Execute(VARIANT::I4(1)); });
+        ASSERT_TRUE(busy);
+        EXPECT_EQ(busy->code, IDS_AUTOMATION_BUSY);
+        const auto create = ErrorOf([&] { GetCreateStoredProcedure(); });
+        ASSERT_TRUE(create);
+        EXPECT_EQ(create->code, IDS_AUTOMATION_BUSY);
+    }
+    // Once it has ended, members run again (and this one, without a
+    // database, fails in the run), also after a refused one.
+    const auto run = ErrorOf([&] { procedure.Execute(VARIANT::I4(1)); });
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->code, IDS_AUTOMATION_PROCEDURE_FAILED);
+    EXPECT_EQ(run->description, ZelGetString(IDS_AUTOMATION_PROCEDURE_FAILED));
 }
 
 }  // namespace

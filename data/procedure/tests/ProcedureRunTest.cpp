@@ -125,14 +125,13 @@ TEST_P(StoredProcedureRun, AFunctionsAnswerIsTheStatusAndFailuresCarryTheDatabas
     // The status is the last listed parameter.
     EXPECT_EQ(std::string(procedure.GetParameter(2).GetBstr()), std::string(status.GetBstr()));
 
-    // The database's refusal reaches the client with its text and status;
-    // the object runs again afterwards.
+    // The database's refusal reaches the client with its text; the object
+    // runs again afterwards.
     procedure.SetProcedure("zel_no_such_procedure(a)");
     const auto failed = ErrorOf([&] { procedure.Execute(VARIANT::I4(1)); });
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->code, IDS_AUTOMATION_PROCEDURE_FAILED);
     EXPECT_NE(failed->description.find("zel_no_such_procedure"), std::string::npos) << failed->description;
-    EXPECT_LT(failed->status, 0);
     const auto early = ErrorOf([&] { procedure.GetParameter(1); });
     ASSERT_TRUE(early);
     EXPECT_EQ(early->code, IDS_AUTOMATION_NO_PROCEDURE_RESULT);

@@ -3,12 +3,12 @@
 // raises.
 #pragma once
 
-#include "OleDispatch.h"
 #include "ZelAppContext.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/logon/CatalogArgumentChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +38,15 @@ private:
 // The automation error the call raised: its number and description; none
 // when it raised nothing.
 struct RaisedError {
-    WORD code = 0;
+    UINT code = 0;
     std::string description;
-    SCODE status = 0;
 };
 
 inline std::optional<RaisedError> ErrorOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (COleDispatchException& e) {
-        return RaisedError{e.m_wCode, std::string(e.m_strDescription), e.m_scError};
+    } catch (CatalogAutomationError& e) {
+        return RaisedError{e.GetNumber(), std::string(e.GetDescription())};
     }
     return std::nullopt;
 }

@@ -1,10 +1,6 @@
 // The automation value's type changes (the conversions the procedure
-// statement binds arguments with), writing through a reference, and the
-// dispatch exception with its busy bracket.
-#include "OleDispatch.h"
+// statement binds arguments with) and writing through a reference.
 #include "OleVariant.h"
-#include "ZelSupport.h"
-#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -102,39 +98,6 @@ TEST(OleVariant, AReferenceReadsAndWritesTheClientsValue) {
     plain.Assign(reference);
     EXPECT_FALSE(plain.IsByRef());
     EXPECT_EQ(plain.GetI4(), 5);
-}
-
-TEST(OleDispatch, ErrorsCarryTheirNumberAndTextAndABusyCallIsRefused) {
-    try {
-        ThrowAutomationError(IDS_AUTOMATION_NO_PROCEDURE);
-    } catch (COleDispatchException& e) {
-        EXPECT_EQ(e.m_wCode, IDS_AUTOMATION_NO_PROCEDURE);
-        EXPECT_EQ(std::string(e.m_strDescription), ZelGetString(IDS_AUTOMATION_NO_PROCEDURE));
-        EXPECT_FALSE(e.m_strDescription.IsEmpty());
-    }
-    try {
-        ThrowAutomationDatabaseError(IDS_AUTOMATION_PROCEDURE_FAILED, "relation missing", -30);
-    } catch (COleDispatchException& e) {
-        EXPECT_EQ(e.m_wCode, IDS_AUTOMATION_PROCEDURE_FAILED);
-        EXPECT_EQ(std::string(e.m_strDescription), "relation missing");
-        EXPECT_EQ(e.m_scError, -30);
-    }
-
-    {
-        AutomationCallScope call;
-        // A member called while another waits (dispatching messages) is
-        // refused, and so is handing out a new object.
-        EXPECT_THROW(AutomationCallScope nested, COleDispatchException);
-        try {
-            AutomationCallScope::CheckNotBusy();
-            ADD_FAILURE() << "not refused";
-        } catch (COleDispatchException& e) {
-            EXPECT_EQ(e.m_wCode, IDS_AUTOMATION_BUSY);
-        }
-    }
-    // After the call (and after the refused one) members run again.
-    EXPECT_NO_THROW(AutomationCallScope::CheckNotBusy());
-    EXPECT_NO_THROW(AutomationCallScope again);
 }
 
 }  // namespace
