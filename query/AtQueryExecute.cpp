@@ -313,6 +313,7 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
         ReportTimeLimitReached(dwLimit);
     } else {
         bRun = BindAndOpen(dwElapsed);
+        if (!bRun) ReportCancelledOpen(dwLimit);
         if (bRun) {
             const DWORD dwOpen = NowSeconds() - dwStart;
             dwElapsed += dwOpen;
@@ -370,11 +371,29 @@ void AtQuery::SetUpLargeValueMemory() {
     pMemory->SetPageSize(LargeValuePageSize(dwLimit));
 }
 
-void AtQuery::ReportTimeLimitReached(DWORD dwLimit) {
-    ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
+namespace {
+
+CString TimeLimitReason(DWORD dwLimit) {
     CString span;
     FormatTimeSpanText(CTimeSpan(static_cast<time_t>(dwLimit)), span);
-    const CString reason(ZelInsertTexts(ZelGetString(IDS_QUERY_TIME_LIMIT_REACHED), span).c_str());
+    return CString(ZelInsertTexts(ZelGetString(IDS_QUERY_TIME_LIMIT_REACHED), span).c_str());
+}
+
+}  // namespace
+
+void AtQuery::ReportCancelledOpen(DWORD dwLimit) {
+    // The statement told whoever watches; a run that nobody watches (a
+    // batch, where only the time limit can cancel) keeps the reason with the
+    // query's errors, or it would report only that the run failed.
+    SqlQuery* pStatement = GetStatement();
+    if (pStatement == nullptr || !pStatement->WasCancelledByLimit() || GetZelApp()->IsInteractive()) return;
+    AddErrorIfNew(GetErrorList(),
+                  MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, TimeLimitReason(dwLimit)));
+}
+
+void AtQuery::ReportTimeLimitReached(DWORD dwLimit) {
+    ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
+    const CString reason = TimeLimitReason(dwLimit);
     if (GetZelApp()->IsInteractive())
         ZelMessageBoxById(IDS_QUERY_EXECUTION_FAILED, MB_ICONEXCLAMATION, reason);
     else
@@ -438,9 +457,7 @@ void AtQuery::ClearResult() {
 void AtQuery::ResetExecutionState() {
     m_bReopenAllowed = GetDataSourceKind() == 1 && !HasEnded() ? 1 : 0;
     m_lastSqlText.Empty();
-    auto* pPower = dynamic_cast<AtPowerQuery*>(this);
-    AtQuery* pSource = pPower != nullptr ? pPower->GetSnapshotSourceQuery() : nullptr;
-    if (pSource != nullptr && pSource != this) pSource->ResetExecutionState();
+    if (AtQuery* pSource = GetSnapshotSourceQuery()) pSource->ResetExecutionState();
     CloseResult();
 }
 
