@@ -313,11 +313,11 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
         ReportTimeLimitReached(dwLimit);
     } else {
         bRun = BindAndOpen(dwElapsed);
-        if (!bRun) ReportCancelledOpen(dwLimit);
         if (bRun) {
-            const DWORD dwOpen = NowSeconds() - dwStart;
-            dwElapsed += dwOpen;
-            if (dwOpen != 0) GetExecutionStatistics().AddSample(dwOpen);
+            // The sample is the whole run so far, preparation included, as
+            // the time limit counts it.
+            dwElapsed += NowSeconds() - dwStart;
+            if (dwElapsed != 0) GetExecutionStatistics().AddSample(dwElapsed);
             if (dwElapsed > dwLimit) {
                 bRun = FALSE;
                 ReportTimeLimitReached(dwLimit);
@@ -342,9 +342,7 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     }
     if (m_resource->GetBlobFlag()) SetUpLargeValueMemory();
 
-    DWORD dwIncremental = 0;
-    Setting(*this, GSE_SQL_OPTION).GetChoiceValue(dwIncremental);
-    if (bFirstRowOnly || dwIncremental != 0)
+    if (bFirstRowOnly || GetIncrementalRetrievalSetting() != 0)
         FetchRows(0, 0, bShowRowCount);
     else
         FetchRowsTo(GetRowLimitSetting(), nullptr);
@@ -363,6 +361,14 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     return TRUE;
 }
 
+DWORD AtQuery::GetIncrementalRetrievalSetting() const {
+    DWORD dwIncremental = 0;
+    Setting(*this, GSE_SQL_OPTION).GetChoiceValue(dwIncremental);
+    return dwIncremental;
+}
+
+BOOL AtQuery::HasLargeValues() const { return m_resource && m_resource->GetBlobFlag(); }
+
 void AtQuery::SetUpLargeValueMemory() {
     CSubPagedVirtualMemory* pMemory = m_resource->GetLargeValueMemory();
     if (pMemory == nullptr) return;
@@ -373,6 +379,7 @@ void AtQuery::SetUpLargeValueMemory() {
 
 namespace {
 
+// Why a run failed on the time limit (seconds), as the user reads it.
 CString TimeLimitReason(DWORD dwLimit) {
     CString span;
     FormatTimeSpanText(CTimeSpan(static_cast<time_t>(dwLimit)), span);
@@ -380,16 +387,6 @@ CString TimeLimitReason(DWORD dwLimit) {
 }
 
 }  // namespace
-
-void AtQuery::ReportCancelledOpen(DWORD dwLimit) {
-    // The statement told whoever watches; a run that nobody watches (a
-    // batch, where only the time limit can cancel) keeps the reason with the
-    // query's errors, or it would report only that the run failed.
-    SqlQuery* pStatement = GetStatement();
-    if (pStatement == nullptr || !pStatement->WasCancelledByLimit() || GetZelApp()->IsInteractive()) return;
-    AddErrorIfNew(GetErrorList(),
-                  MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, TimeLimitReason(dwLimit)));
-}
 
 void AtQuery::ReportTimeLimitReached(DWORD dwLimit) {
     ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
@@ -419,6 +416,12 @@ BOOL AtQuery::BindAndOpen(DWORD dwElapsedSeconds) {
     } catch (CException&) {
         bOpened = FALSE;
     }
+    // The statement told the user why it stopped; nobody reads that box in
+    // a run without a user, whose caller finds the reason in the error list.
+    SqlQuery* pStatement = GetStatement();
+    if (!bOpened && pStatement != nullptr && pStatement->WasCancelledByLimit() && !GetZelApp()->IsInteractive())
+        AddErrorIfNew(GetErrorList(),
+                      MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, TimeLimitReason(dwLimit)));
     SetRowWarningAnswer(0);
     return bOpened;
 }
@@ -457,7 +460,9 @@ void AtQuery::ClearResult() {
 void AtQuery::ResetExecutionState() {
     m_bReopenAllowed = GetDataSourceKind() == 1 && !HasEnded() ? 1 : 0;
     m_lastSqlText.Empty();
-    if (AtQuery* pSource = GetSnapshotSourceQuery()) pSource->ResetExecutionState();
+    auto* pPower = dynamic_cast<AtPowerQuery*>(this);
+    AtQuery* pSource = pPower != nullptr ? pPower->GetSnapshotSourceQuery() : nullptr;
+    if (pSource != nullptr && pSource != this) pSource->ResetExecutionState();
     CloseResult();
 }
 
