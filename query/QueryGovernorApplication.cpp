@@ -2,6 +2,7 @@
 
 #include "QueryCatalogAccess.h"
 #include "QueryPreferences.h"
+#include "QuerySqlText.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
 #include "data/sql/SqlEnvironment.h"
@@ -26,8 +27,7 @@ CTime QueryGovernorApplication::GetOpenCatalogCreateTime() const {
 BOOL QueryGovernorApplication::OpenCatalogHasOtherDatabaseCode() const {
     CatFile* pCatalog = GetOpenCatFile();
     if (pCatalog == nullptr) return FALSE;
-    const CString code = pCatalog->GetDatabaseCode();
-    return code != "DB" && code != "PX" && code != "BT";
+    return !IsLocalFileDatabaseCode(pCatalog->GetDatabaseCode());
 }
 
 BOOL QueryGovernorApplication::IsDatabaseAttached() const {

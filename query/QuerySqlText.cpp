@@ -169,6 +169,7 @@ BOOL CatalogUsesServerDatabase() {
     AtRoot* pRoot = pCatalog->GetRoot(CATFILE_LOAD_IF_MISSING);
     AtDBase* pDatabase = pRoot != nullptr ? pRoot->GetDatabase() : nullptr;
     if (pDatabase == nullptr) return FALSE;
-    const CString code = pCatalog->GetDatabaseCode();
-    return code != "DB" && code != "PX" && code != "BT";
+    return !IsLocalFileDatabaseCode(pCatalog->GetDatabaseCode());
 }
+
+BOOL IsLocalFileDatabaseCode(const CString& code) { return code == "DB" || code == "PX" || code == "BT"; }
