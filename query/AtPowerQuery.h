@@ -198,8 +198,8 @@ public:
     // The FROM list over the catalog's join paths, with the governor's
     // outer-join and cross-product checks.
     CRqtSpecJoin* BuildJoinList(CObList& tables, CObList* pErrors);
-    // The saved FROM list built again from the query's tables (none without
-    // tables); what the builder has to say is dropped.
+    // The saved FROM list built again from the query's catalog tables (none
+    // without a catalog or tables); what the builder has to say is dropped.
     void RebuildSavedJoin();
     CRqtSpecDataFilter* BuildDataFilter(CObList& tables, CRqtSpecZelGroupBy& groupSpec);
     CRqtSpecSummaryFilter* BuildSummaryFilter(CObList& tables);

@@ -202,8 +202,11 @@ CRqtSpecJoin* AtPowerQuery::BuildJoinList(CObList& tables, CObList* pErrors) {
 void AtPowerQuery::RebuildSavedJoin() {
     delete m_pSavedJoin;
     m_pSavedJoin = nullptr;
+    // The statement reads the catalog's tables (never a snapshot of the
+    // query), and they are known only with a catalog open.
+    if (GetOpenCatFile() == nullptr) return;
     CObList tables;
-    GetTables(tables);
+    CollectQueryTables(tables);
     if (tables.IsEmpty()) return;
     NumberTableList(tables, GetCorrelationBase());
     m_pSavedJoin = BuildSqlJoinList(tables);
