@@ -137,6 +137,10 @@ BOOL AtPowerQuery::AreMainColumns(const CObList& columns) const {
     return TRUE;
 }
 
+BOOL AtPowerQuery::AcceptsPastedColumns(const QueryColumnRecord& record) const {
+    return record.columnIds.empty() || record.bMainColumns;
+}
+
 void AtPowerQuery::CollectBaseColumns(std::vector<AtValue*>& list) const {
     AtQuery::CollectBaseColumns(list);
     if (m_pDetailFilter != nullptr) m_pDetailFilter->CollectBaseColumns(list);

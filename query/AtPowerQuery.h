@@ -92,6 +92,9 @@ public:
     BOOL DetailFilterAccepts() override;
     BOOL SummaryFilterAccepts() override;
     BOOL AreMainColumns(const CObList& columns) const override;
+    // Pasted report objects that use no column, or only main columns of
+    // their query, can be re-bound to this query's columns.
+    BOOL AcceptsPastedColumns(const QueryColumnRecord& record) const override;
     BOOL DependsOnValue(const AtQCol* pColumn) const override;
     BOOL IsSnapshotReusable() override;
     void GetReportColumns(CObList& list) override;
@@ -225,7 +228,7 @@ public:
 
     // Takes the drill filter after its values were given to the prompts of
     // the query's prompt expressions.
-    void ApplyDrillFilter(CObject* pDrillFilter);
+    void ApplyDrillFilter(CObject* pDrillFilter) override;
     // The other query whose rows the snapshot table keeps, or null.
     AtPowerQuery* GetSnapshotSourceQuery() const;
 

@@ -288,6 +288,14 @@ BOOL AtQuery::ReplaceBaseValues(const std::map<AtValue*, AtValue*>& map) {
     return TRUE;
 }
 
+BOOL AtQuery::NamesOnlyOwnColumns(const QueryColumnRecord& record) const {
+    if (record.columnIds.empty()) return TRUE;
+    if (!(record.queryId == GetQueryId())) return FALSE;
+    for (const ObjectID& id : record.columnIds)
+        if (FindColumnById(id) == nullptr) return FALSE;
+    return TRUE;
+}
+
 void AtQuery::ForgetUserFunctionBindings() {
     auto forget = [](AtQCol* c) {
         if (c->GetExpression() != nullptr) c->GetExpression()->ForgetUserFunctionDefinitions();

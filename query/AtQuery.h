@@ -76,6 +76,16 @@ struct QueryMarker {
     CString likeKind;
 };
 
+// What a report object remembers of the query columns it shows, and the
+// clipboard record of copied report objects: the query's identifier, the
+// identifiers of the columns, and whether all of them are main columns of
+// that query.
+struct QueryColumnRecord {
+    ObjectID queryId;
+    std::vector<ObjectID> columnIds;
+    BOOL bMainColumns = FALSE;
+};
+
 // The run statistics of one kind of sample (QueryRunStatistics.h).
 using QueryRunRecord = QueryRunStatistics;
 
@@ -127,6 +137,12 @@ public:
     virtual BOOL DependsOnValue(const AtQCol* pColumn) const;
     virtual BOOL HasDescribedColumns() const;
     virtual void InlineColumnReferences(AtQCol* pColumn);
+    // Whether the columns of pasted report objects (their clipboard record)
+    // can be taken over by this query.
+    virtual BOOL AcceptsPastedColumns(const QueryColumnRecord& record) const = 0;
+    // TRUE when the record lists no columns, or names this query and only
+    // columns it has.
+    BOOL NamesOnlyOwnColumns(const QueryColumnRecord& record) const;
 
     // ---- grouping -----------------------------------------------------------------
     virtual void GroupColumn(AtQCol* pColumn, int nLevel, BOOL bNormalize);
@@ -161,6 +177,9 @@ public:
     virtual BOOL GetPreferenceFlag() const = 0;
     virtual void SetDistinct(BOOL bFlag) = 0;
     virtual BOOL IsDistinct() const = 0;
+    // Takes the drill-through filter (its values answer the query's
+    // prompts first).
+    virtual void ApplyDrillFilter(CObject* pDrillFilter) = 0;
     virtual AtExpr* GetDetailFilter() const = 0;
     virtual AtExpr* GetSummaryFilter() const = 0;
     virtual BOOL DetailFilterAccepts() = 0;
@@ -186,6 +205,15 @@ public:
     // A copy of the query that reads the database, for the snapshot table
     // to keep as its source; owned by the caller, null when none was made.
     virtual AtQuery* MakeSourceQuery();
+    // Makes the column list fixed (a report template that never reaches a
+    // database): every column becomes a described column of its current
+    // name and data type and loses its expression; extra columns nothing
+    // shows are deleted, the others become described columns keeping their
+    // expressions (AtQuerySampleRows.cpp).
+    virtual void FixColumnList();
+    // The rows of a fixed column list: made up in a new local snapshot
+    // (data source 4), no database touched. TRUE when the results are valid.
+    BOOL GenerateSampleRows();
 
     // ---- non-virtual: columns ---------------------------------------------------------
     // Sets the column's owner; appends to the extra columns when bToExtra,

@@ -25,13 +25,6 @@
 class AtExpr;
 class AtExprToken;
 
-// What a report object remembers of the query columns it shows: the
-// query's identifier and the identifiers of the columns.
-struct QueryColumnRecord {
-    ObjectID queryId;
-    std::vector<ObjectID> columnIds;
-};
-
 class AtTypeInQuery : public AtQuery {
     DECLARE_SERIAL(AtTypeInQuery)
 public:
@@ -97,10 +90,11 @@ public:
     static void DetachColumns(CObList& list);
     // Turns the query into a template whose columns the database
     // describes: no columns, no statement ("call " for a procedure call).
-    void FixColumnList();
+    void FixColumnList() override;
     // TRUE when the record lists no columns, or names this query and only
     // columns it has.
-    BOOL MatchesColumnRecord(const QueryColumnRecord& record) const;
+    BOOL MatchesColumnRecord(const QueryColumnRecord& record) const { return NamesOnlyOwnColumns(record); }
+    BOOL AcceptsPastedColumns(const QueryColumnRecord& record) const override { return MatchesColumnRecord(record); }
 
     // ---- run ----------------------------------------------------------------------------------
     BOOL Prepare(int& rnState) override;
@@ -128,7 +122,7 @@ public:
     // An opaque select of the typed SQL's pieces, each followed by a blank.
     CRqtSpecAbstractSelect* BuildRequestTree(CRqtSpecZelGroupBy* pGroupTemplate, CObList* pErrors) override;
     // Gives the drill filter's values to the prompts of the typed SQL.
-    void ApplyDrillFilter(CObject* pDrillFilter);
+    void ApplyDrillFilter(CObject* pDrillFilter) override;
 
 private:
     // Empties the typed SQL, deleting its tokens.

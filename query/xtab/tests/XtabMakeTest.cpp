@@ -242,4 +242,60 @@ TEST(XtabMakeTest, AColumnItemACalculationStillReadsLeavesANullPlaceholder) {
     delete pYearHeading;
 }
 
+TEST(XtabMakeTest, PastedColumnsAreTakenOnlyWhenTheCrosstabHasThem) {
+    AtXtabQuery crosstab;
+    AtQCol* pRegion = Add(crosstab, "Region", BRN_TYPE_VARCHAR, 1);
+    AtQCol* pAmount = Add(crosstab, "Amount", BRN_TYPE_INTEGER, 0);
+    AtPowerQuery list;
+    const ObjectID own = crosstab.GetQueryId();
+    const ObjectID other = list.GetQueryId();
+    const struct {
+        QueryColumnRecord record;
+        BOOL bCrosstab;  // the crosstab's answer
+        BOOL bList;      // a list query's answer
+    } cases[] = {
+        {{other, {}, FALSE}, TRUE, TRUE},                                             // no columns
+        {{other, {pRegion->GetObjectID()}, TRUE}, TRUE, TRUE},                       // main columns
+        {{other, {pRegion->GetObjectID()}, FALSE}, FALSE, FALSE},                    // another query's
+        {{own, {pRegion->GetObjectID(), pAmount->GetObjectID()}, FALSE}, TRUE, FALSE},  // all the crosstab's
+        {{own, {pRegion->GetObjectID(), other}, FALSE}, FALSE, FALSE},              // one it lacks
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(crosstab.AcceptsPastedColumns(c.record), c.bCrosstab);
+        EXPECT_EQ(list.AcceptsPastedColumns(c.record), c.bList);
+    }
+}
+
+TEST(XtabMakeTest, AFixedCrosstabKeepsItsRowHeadingsAndFixesItsInnerQuery) {
+    AtXtabQuery crosstab;
+    auto* pInner = new AtPowerQuery;
+    AtQCol* pRegion = Add(*pInner, "Region", BRN_TYPE_VARCHAR, 1);
+    AtQCol* pAmount = Add(*pInner, "Amount", BRN_TYPE_INTEGER, 0);
+    crosstab.AttachInnerQuery(pInner);
+    // The crosstab's row heading (the inner column's identity), a heading
+    // the inner query lacks, a cell, and an extra column.
+    AtQCol* pHeading = Add(crosstab, "Region", BRN_TYPE_VARCHAR, 1);
+    pHeading->SetObjectID(pRegion->GetObjectID());
+    Add(crosstab, "Quarter", BRN_TYPE_INTEGER, 2);
+    AtQCol* pCell = Add(crosstab, "2021", BRN_TYPE_INTEGER, 0);
+    pCell->SetAssociatedColumn(pAmount);
+    crosstab.AddColumn(new AtQCol(BRN_TYPE_INTEGER, "Helper", 4), -1, TRUE, FALSE);
+    crosstab.SetResultsValid(TRUE);
+
+    crosstab.FixColumnList();
+    ASSERT_EQ(crosstab.GetColumnCount(), 1);
+    EXPECT_EQ(crosstab.GetColumnAt(1), pHeading);
+    EXPECT_TRUE(crosstab.GetExtraColumns().IsEmpty());
+    EXPECT_FALSE(crosstab.IsResultsValid());
+    // The inner query's columns are described now, of their own names and
+    // types.
+    EXPECT_TRUE(pInner->IsColumnListFixed());
+    ASSERT_EQ(pInner->GetColumnCount(), 2);
+    EXPECT_TRUE(pRegion->IsDescribedColumn());
+    EXPECT_EQ(pRegion->GetDatabaseName(), "Region");
+    EXPECT_EQ(pRegion->GetDescribedType(), 3);
+    EXPECT_TRUE(pAmount->IsDescribedColumn());
+    EXPECT_EQ(pAmount->GetDescribedType(), 2);
+}
+
 }  // namespace
