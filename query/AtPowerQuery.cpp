@@ -137,8 +137,8 @@ BOOL AtPowerQuery::AreMainColumns(const CObList& columns) const {
     return TRUE;
 }
 
-BOOL AtPowerQuery::AcceptsPastedColumns(const QueryColumnRecord& record) const {
-    return record.columnIds.empty() || record.bMainColumns;
+BOOL AtPowerQuery::AcceptsPastedColumns(const IPastedColumns& record) const {
+    return record.GetColumnIdCount() == 0 || record.AreMainColumns();
 }
 
 void AtPowerQuery::CollectBaseColumns(std::vector<AtValue*>& list) const {

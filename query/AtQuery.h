@@ -76,16 +76,6 @@ struct QueryMarker {
     CString likeKind;
 };
 
-// What a report object remembers of the query columns it shows, and the
-// clipboard record of copied report objects: the query's identifier, the
-// identifiers of the columns, and whether all of them are main columns of
-// that query.
-struct QueryColumnRecord {
-    ObjectID queryId;
-    std::vector<ObjectID> columnIds;
-    BOOL bMainColumns = FALSE;
-};
-
 // The run statistics of one kind of sample (QueryRunStatistics.h).
 using QueryRunRecord = QueryRunStatistics;
 
@@ -137,12 +127,6 @@ public:
     virtual BOOL DependsOnValue(const AtQCol* pColumn) const;
     virtual BOOL HasDescribedColumns() const;
     virtual void InlineColumnReferences(AtQCol* pColumn);
-    // Whether the columns of pasted report objects (their clipboard record)
-    // can be taken over by this query.
-    virtual BOOL AcceptsPastedColumns(const QueryColumnRecord& record) const = 0;
-    // TRUE when the record lists no columns, or names this query and only
-    // columns it has.
-    BOOL NamesOnlyOwnColumns(const QueryColumnRecord& record) const;
 
     // ---- grouping -----------------------------------------------------------------
     virtual void GroupColumn(AtQCol* pColumn, int nLevel, BOOL bNormalize);
@@ -270,6 +254,8 @@ public:
     // the address of a row in the table buffer (a row not held is fetched
     // first in modes 0 and 2), null when it cannot be had.
     BOOL HasFetchBuffer() const;
+    // The bound result columns hold large values.
+    BOOL HasLargeValues() const;
     CSubPagedVirtualMemory* GetBlobMemory() const;
     BYTE* GetRowAddress(DWORD dwRow, int nMode) const;
     BOOL GovernorFlag(int nSetting) const;
@@ -409,6 +395,9 @@ public:
     void SetListQueryWord(BOOL b) { m_bListQueryWord = b ? 1 : 0; }
     CObList& GetKeptObjects() { return m_keptObjects; }
     CObList& GetCopyOnlyObjects() { return m_copyOnlyObjects; }
+    // Lets the columns go that the query keeps only to delete them with it
+    // (a crosstab's columns left with its inner query).
+    void PurgeRetiredColumns();
     CObList& GetJoinObjects() { return m_joinObjects; }
     CObject* GetJoinPath() const { return m_pJoinPath; }
     CObject* GetDrillFilter() const { return m_pDrillFilter; }
@@ -478,6 +467,11 @@ public:
     BOOL HasEnded() const;
     BOOL Restart();
     void Reopen();
+    // The next fetch beyond the held rows reopens the result.
+    BOOL IsReopenAllowed() const { return m_bReopenAllowed != 0; }
+    // The governor's incremental-retrieval value (setting 17): 0 fetches
+    // every row during the execution.
+    DWORD GetIncrementalRetrievalSetting() const;
     void NormalizeGroupingOnce();
     BOOL MinimizesConnectTime();
     BOOL HasNonBasicStatement();

@@ -150,6 +150,14 @@ void AtTypeInQuery::FixColumnList() {
     if (IsProcedureCall()) m_pSql->AddToken(new AtTypeInSqlToken(kCallPrefix));
 }
 
+BOOL AtTypeInQuery::MatchesColumnRecord(const QueryColumnRecord& record) const {
+    if (record.columnIds.empty()) return TRUE;
+    if (!(record.queryId == GetQueryId())) return FALSE;
+    for (const ObjectID& id : record.columnIds)
+        if (FindColumnById(id) == nullptr) return FALSE;
+    return TRUE;
+}
+
 BOOL AtTypeInQuery::AreMainColumns(const CObList& columns) const {
     for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
         if (GetOwnColumns().Find(columns.GetNext(pos)) == nullptr) return FALSE;

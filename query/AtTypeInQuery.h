@@ -25,6 +25,13 @@
 class AtExpr;
 class AtExprToken;
 
+// What a report object remembers of the query columns it shows: the
+// query's identifier and the identifiers of the columns.
+struct QueryColumnRecord {
+    ObjectID queryId;
+    std::vector<ObjectID> columnIds;
+};
+
 class AtTypeInQuery : public AtQuery {
     DECLARE_SERIAL(AtTypeInQuery)
 public:
@@ -93,8 +100,7 @@ public:
     void FixColumnList() override;
     // TRUE when the record lists no columns, or names this query and only
     // columns it has.
-    BOOL MatchesColumnRecord(const QueryColumnRecord& record) const { return NamesOnlyOwnColumns(record); }
-    BOOL AcceptsPastedColumns(const QueryColumnRecord& record) const override { return MatchesColumnRecord(record); }
+    BOOL MatchesColumnRecord(const QueryColumnRecord& record) const;
 
     // ---- run ----------------------------------------------------------------------------------
     BOOL Prepare(int& rnState) override;

@@ -113,9 +113,9 @@ public:
     void SetColumnListFixed(BOOL bFixed) override;
     BOOL HasDescribedColumns() const override;
     BOOL AreMainColumns(const CObList& columns) const override;
-    // Pasted objects that use no column or only main columns, else only
-    // columns of this crosstab.
-    BOOL AcceptsPastedColumns(const QueryColumnRecord& record) const override;
+    // Beyond a list query's test: columns of another query are refused, and
+    // columns of this one only when each still is a column of the crosstab.
+    BOOL AcceptsPastedColumns(const IPastedColumns& record) const override;
     void ResetFilters() override;
     // The base columns the inner query reads (its filters' included), then
     // the crosstab's own through their associated columns and its filters.

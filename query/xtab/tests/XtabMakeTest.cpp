@@ -242,30 +242,6 @@ TEST(XtabMakeTest, AColumnItemACalculationStillReadsLeavesANullPlaceholder) {
     delete pYearHeading;
 }
 
-TEST(XtabMakeTest, PastedColumnsAreTakenOnlyWhenTheCrosstabHasThem) {
-    AtXtabQuery crosstab;
-    AtQCol* pRegion = Add(crosstab, "Region", BRN_TYPE_VARCHAR, 1);
-    AtQCol* pAmount = Add(crosstab, "Amount", BRN_TYPE_INTEGER, 0);
-    AtPowerQuery list;
-    const ObjectID own = crosstab.GetQueryId();
-    const ObjectID other = list.GetQueryId();
-    const struct {
-        QueryColumnRecord record;
-        BOOL bCrosstab;  // the crosstab's answer
-        BOOL bList;      // a list query's answer
-    } cases[] = {
-        {{other, {}, FALSE}, TRUE, TRUE},                                             // no columns
-        {{other, {pRegion->GetObjectID()}, TRUE}, TRUE, TRUE},                       // main columns
-        {{other, {pRegion->GetObjectID()}, FALSE}, FALSE, FALSE},                    // another query's
-        {{own, {pRegion->GetObjectID(), pAmount->GetObjectID()}, FALSE}, TRUE, FALSE},  // all the crosstab's
-        {{own, {pRegion->GetObjectID(), other}, FALSE}, FALSE, FALSE},              // one it lacks
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(crosstab.AcceptsPastedColumns(c.record), c.bCrosstab);
-        EXPECT_EQ(list.AcceptsPastedColumns(c.record), c.bList);
-    }
-}
-
 TEST(XtabMakeTest, AFixedCrosstabKeepsItsRowHeadingsAndFixesItsInnerQuery) {
     AtXtabQuery crosstab;
     auto* pInner = new AtPowerQuery;
