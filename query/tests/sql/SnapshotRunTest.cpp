@@ -306,7 +306,7 @@ TEST_P(SnapshotRuns, AReportSavedWithoutItsDataIsReadThroughARunOfItsQuery) {
         EXPECT_EQ(missing.m_nOpened, 1);  // the later use is refused at once
         const std::vector<ZelRecordingPresenter::Shown> boxes = m_presenter.Boxes();
         ASSERT_EQ(boxes.size(), 2u);
-        std::string cannotOpen = ZelGetString(IDS_REPORT_SOURCE_CANNOT_OPEN).Str();
+        std::string cannotOpen = ZelGetString(IDS_REPORT_SOURCE_CANNOT_OPEN);
         cannotOpen = cannotOpen.substr(0, cannotOpen.find("%1"));
         for (const auto& box : boxes) {
             EXPECT_EQ(box.text.rfind(cannotOpen, 0), 0u) << box.text;
