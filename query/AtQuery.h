@@ -26,6 +26,7 @@
 #include "ObjectID.h"
 #include "QueryRunResource.h"
 #include "QueryRunStatistics.h"
+#include "SqlGenerationRun.h"
 #include "SqlTransformQuery.h"
 #include "ZelObject.h"
 #include "data/memory/TableBuffer.h"
@@ -70,11 +71,7 @@ constexpr int SnapshotFill = 5;  // only while Run fills a local snapshot
 
 // A parameter marker of the prepared statement: the prompt it was written
 // for (counted while the statement is kept) and its LIKE kind.
-struct QueryMarker {
-    CString promptName;
-    ISqlMarkerPrompt* pPrompt = nullptr;
-    CString likeKind;
-};
+using QueryMarker = SqlMarkerEntry;
 
 // The run statistics of one kind of sample (QueryRunStatistics.h).
 using QueryRunRecord = QueryRunStatistics;
@@ -183,6 +180,8 @@ public:
     // The local snapshot table (a remote one gives way to a new local one),
     // or null.
     virtual CObject* GetLocalSnapshotTable();
+    // The other query whose rows the snapshot table keeps, or null.
+    AtQuery* GetSnapshotSourceQuery() const;
     // A copy of the query that reads the database, for the snapshot table
     // to keep as its source; owned by the caller, null when none was made.
     virtual AtQuery* MakeSourceQuery();
@@ -202,7 +201,13 @@ public:
     AtQCol* GetColumnAt(int n) const;
     // 1-based; 0 when absent.
     int GetColumnIndex(const AtQCol* pColumn) const;
+    // Among the columns named lpszName (case-sensitive) and, unless
+    // nDataType is 0, of that data type: the first at or after the 1-based
+    // nStartIndex, else the first before it.
     AtQCol* FindColumnByName(const char* lpszName, int nStartIndex, int nDataType) const;
+    // The same, but else the last before nStartIndex: the column nearest to
+    // a stored position that moved back (a data set's source column).
+    AtQCol* FindColumnNearestBefore(const char* lpszName, int nStartIndex, int nDataType) const;
     AtQCol* FindColumnByTypeAndName(const char* lpszName, int nDataType) const;
     BOOL ColumnCountDiffers(const CObList& columns) const;
     void GetBlobColumns(CObList& list);
@@ -556,6 +561,9 @@ public:
     // Appends the query's own SQL text (stored, given, prepared or
     // generated).
     BOOL GetSourceSqlText(CString& text);
+    // Replaces the statement's parameter markers in the text by their
+    // prompts' names ("?name?") or by their values as literals.
+    void ShowParameters(CString& text, BOOL bShowNames);
     // GenerateSql with an error list of its own, whose errors are dropped.
     BOOL BuildSqlText(CString& text);
     // One generation run inside the query's report-reference scope.
@@ -629,6 +637,7 @@ protected:
     void SerializeQueryPart(MFCArchive& ar);
 
 private:
+    AtQCol* FindNamedColumn(const char* lpszName, int nStartIndex, int nDataType, BOOL bLastBefore) const;
     void InitMembers(BOOL bFixedColumnList);
     void ResetQuery();
     void SerializeBatchedResult(MFCArchive& ar);
