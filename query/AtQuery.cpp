@@ -83,16 +83,7 @@ void AtQuery::ResetQuery() {
     Invalidate(TRUE);
     m_queryId.Reset();
     m_queryId.Generate(ObjectID::OwnerFromAddress(this));
-    m_resultTable.Empty();
-    m_overflowMap.Empty();
-    m_nOverflowTables = 0;
-    m_resultColumns.RemoveAll();
-    m_resultDatabase.Empty();
-    m_resultLocation.Empty();
-    m_resultType.Empty();
-    m_resultUser.Empty();
-    m_resultPassword.Empty();
-    m_bBatchedUnsaved = m_bBatchedToBeRead = 0;
+    ClearBatchedResult();
 }
 
 AtQuery::~AtQuery() {
@@ -564,23 +555,53 @@ BOOL AtQuery::SetKeepResource(BOOL bKeep) {
     return bPrevious;
 }
 
+namespace {
+
+// A batched-result text as the batch run hands it over: blanks and control
+// characters (tab to carriage return) around it are not part of the value.
+CString TrimmedBatchText(const char* lpszText) {
+    CString text(lpszText != nullptr ? lpszText : "");
+    text.Trim();
+    return text;
+}
+
+}  // namespace
+
 void AtQuery::SetBatchedResult(const char* lpszTable, const char* lpszOverflowMap, int nOverflowTables,
                                const char* lpszSql) {
-    m_resultTable = lpszTable;
-    m_overflowMap = lpszOverflowMap;
+    m_resultTable = TrimmedBatchText(lpszTable);
+    m_overflowMap = TrimmedBatchText(lpszOverflowMap);
     m_nOverflowTables = nOverflowTables;
-    m_resultSql = lpszSql;
+    // The SQL text is kept exactly as the batch run sent it.
+    m_resultSql = lpszSql != nullptr ? lpszSql : "";
 }
 
 void AtQuery::SetBatchedConnection(const char* lpszName, const char* lpszLocation, const char* lpszType,
                                    const char* lpszUser, const char* lpszPassword) {
-    m_resultDatabase = lpszName;
-    m_resultLocation = lpszLocation;
+    m_resultDatabase = TrimmedBatchText(lpszName);
+    m_resultLocation = TrimmedBatchText(lpszLocation);
+    // A location ends in one separator when the batch run wrote it.
     if (!m_resultLocation.IsEmpty() && m_resultLocation[m_resultLocation.GetLength() - 1] == '|')
         m_resultLocation = m_resultLocation.Left(m_resultLocation.GetLength() - 1);
-    m_resultType = lpszType;
-    m_resultUser = lpszUser;
-    m_resultPassword = lpszPassword;
+    m_resultType = TrimmedBatchText(lpszType);
+    m_resultUser = TrimmedBatchText(lpszUser);
+    m_resultPassword = TrimmedBatchText(lpszPassword);
+}
+
+void AtQuery::ClearBatchedResult() {
+    m_resultTable.Empty();
+    m_overflowMap.Empty();
+    m_resultSql.Empty();
+    m_nOverflowTables = 0;
+    m_resultColumns.RemoveAll();
+    m_bBatchedReport = 0;
+    m_resultDatabase.Empty();
+    m_resultLocation.Empty();
+    m_resultType.Empty();
+    m_resultUser.Empty();
+    m_resultPassword.Empty();
+    m_bBatchedUnsaved = 0;
+    m_bBatchedToBeRead = 0;
 }
 
 // ---- data source ------------------------------------------------------------------------------------

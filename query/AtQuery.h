@@ -421,7 +421,21 @@ public:
                           const char* lpszSql);
     void SetBatchedConnection(const char* lpszName, const char* lpszLocation, const char* lpszType,
                               const char* lpszUser, const char* lpszPassword);
+    // What keeps a batch from running the query on the server, added to
+    // the flags (kBatchObstacle...); TRUE when nothing does.
+    static constexpr DWORD kBatchObstacleCrosstab = 4;
+    static constexpr DWORD kBatchObstacleLocalTables = 8;
+    BOOL GetBatchObstacles(DWORD& dwFlags);
+    // The SQL a batch sends, with the errors in the query's error list;
+    // with bCheck the governor's checks before a run come too.
+    BOOL GenerateBatchSql(CString& text, BOOL bCheck);
+    // Empties every batched-result member (table, mapping, SQL text, counts,
+    // column names, connection, flags).
+    void ClearBatchedResult();
     const CString& GetResultTableName() const { return m_resultTable; }
+    const CString& GetResultSqlText() const { return m_resultSql; }
+    BOOL IsBatchedReport() const { return m_bBatchedReport != 0; }
+    void SetBatchedReport(BOOL b) { m_bBatchedReport = b ? 1 : 0; }
     const CString& GetResultPassword() const { return m_resultPassword; }
     const CString& GetResultUser() const { return m_resultUser; }
     const CString& GetResultDatabaseName() const { return m_resultDatabase; }

@@ -4,6 +4,7 @@
 // replacement by a run.
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
+#include "AtQRef.h"
 #include "AtQuery.h"
 #include "ArchiveMode.h"
 #include "Cloning.h"
@@ -97,6 +98,7 @@ void AtQuery::SetDataSourceKind(int nSetting, BOOL bBind) {
         if (nKind == 0 && m_pSnapshotTable != nullptr) Invalidate(TRUE);
         if (!UsesStoredSql()) SetCatalogBinding(nKind == 1);
     }
+    if (nKind != 1) m_bLocalKind1Read = 0;
     if (bRereadRemote) {
         SetRefreshNeeded();
         m_bResultsValid = 0;
@@ -217,6 +219,30 @@ void AtQuery::MakeRemoteSnapshot() {
         }
         ClearSortsAbove(0);
     }
+}
+
+// ---- batch runs ----------------------------------------------------------------------------------------
+
+BOOL AtQuery::GetBatchObstacles(DWORD& dwFlags) {
+    // A crosstab pivots on this machine, and local tables of the query's own
+    // are not on the server the batch runs on.
+    if (IsXtabQuery()) dwFlags |= kBatchObstacleCrosstab;
+    AtQRoot* pRoot = GetItemRoot();
+    if (pRoot != nullptr && !pRoot->GetChildList().IsEmpty()) dwFlags |= kBatchObstacleLocalTables;
+    CObList tables;
+    GetTables(tables);
+    for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
+        if (QuerySnapshotOf(tables.GetNext(pos)) != nullptr) {
+            dwFlags = kBatchObstacleLocalTables;
+            break;
+        }
+    }
+    return dwFlags == 0;
+}
+
+BOOL AtQuery::GenerateBatchSql(CString& text, BOOL bCheck) {
+    if (!GenerateSql(text, &GetErrorList())) return FALSE;
+    return !bCheck || CheckGovernorBeforeRun();
 }
 
 // ---- a run ---------------------------------------------------------------------------------------------

@@ -222,6 +222,38 @@ TEST(QueryFileForm, BatchedFlagsAreWrittenAsZero) {
     EXPECT_TRUE(pUndo->IsBatchedResultUnsaved());
 }
 
+TEST(QueryFileForm, BatchedResultTextsAreTrimmedButTheSqlTextIsKeptAsSent) {
+    AtPowerQuery query;
+    query.SetBatchedResult(" \tRESULT_T\r\n", "\v01Notes ", 2, "  select 1\n");
+    query.SetBatchedConnection("\fSales ", " host=db | \t", "\tPG", " batchuser\n", " secret ");
+    EXPECT_EQ(query.GetResultTableName(), "RESULT_T");
+    EXPECT_EQ(query.GetOverflowMap(), "01Notes");
+    EXPECT_EQ(query.GetResultSqlText(), "  select 1\n");
+    EXPECT_EQ(query.GetResultDatabaseName(), "Sales");
+    EXPECT_EQ(query.GetResultLocation(), "host=db ");  // one trailing separator goes, after the trim
+    EXPECT_EQ(query.GetResultType(), "PG");
+    EXPECT_EQ(query.GetResultUser(), "batchuser");
+    EXPECT_EQ(query.GetResultPassword(), "secret");
+    query.SetBatchedConnection("Sales", "a||", "PG", "u", "");
+    EXPECT_EQ(query.GetResultLocation(), "a|");
+
+    query.GetResultColumnNames().AddTail("C1");
+    query.SetBatchedReport(TRUE);
+    query.SetBatchedResultUnsaved(TRUE);
+    query.SetBatchedResultToBeRead(TRUE);
+    query.ClearBatchedResult();
+    EXPECT_TRUE(query.GetResultTableName().IsEmpty());
+    EXPECT_TRUE(query.GetOverflowMap().IsEmpty());
+    EXPECT_TRUE(query.GetResultSqlText().IsEmpty());
+    EXPECT_EQ(query.GetOverflowTableCount(), 0);
+    EXPECT_TRUE(query.GetResultColumnNames().IsEmpty());
+    EXPECT_TRUE(query.GetResultLocation().IsEmpty());
+    EXPECT_TRUE(query.GetResultUser().IsEmpty());
+    EXPECT_FALSE(query.IsBatchedReport());
+    EXPECT_FALSE(query.IsBatchedResultUnsaved());
+    EXPECT_FALSE(query.IsBatchedResultToBeRead());
+}
+
 // ---- files of older builds, made by hand -----------------------------------------------------
 
 // What a hand-made old file holds in the fields that differ.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "ListMetaQuery.h"
 #include "MetaQueryBuilder.h"
 #include "MetaQuerySession.h"
+#include "Exceptions.h"
 #include "QuerySnapshotTable.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
@@ -34,6 +36,8 @@
 #include "catalog/model/AtFolder.h"
 #include "data/snapshot/HotFileFolders.h"
 #include "data/snapfile/SnapshotFileReader.h"
+#include "data/snapshot/ReportSourceOpener.h"
+#include "data/snapfile/SnapshotFileFormat.h"
 #include "data/snapfile/tests/SnapshotFileTestSupport.h"
 #include "data/snapshot/AtBaseSnapShotTable.h"
 #include "data/snapshot/AtLocalSnapShotTable.h"
@@ -304,6 +308,112 @@ TEST_P(SnapshotRuns, AQuerysWorkingSnapshotGoesWithTheQueryAndItsLastCopy) {
         EXPECT_TRUE(table.Discard());
     }
     EXPECT_TRUE(std::filesystem::exists(std::string(kept)));
+}
+
+// A batch runs a query on the server only when it reads the server's
+// tables alone; its SQL is the query's own, governor checks included.
+TEST_P(SnapshotRuns, ABatchRunsOnTheServerOnlyWhatReadsNoLocalTable) {
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    DWORD dwFlags = 0;
+    EXPECT_TRUE(query.GetBatchObstacles(dwFlags));
+    EXPECT_EQ(dwFlags, 0u);
+    CString text;
+    ASSERT_TRUE(query.GenerateBatchSql(text, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_NE(std::string(text.Str()).find("customers"), std::string::npos) << text.Str();
+
+    // A column of a local table of the query's own (as a hot-file column is
+    // made) keeps the batch local.
+    AtPowerQuery local;
+    BuildCustomerList(local);
+    ASSERT_NE(FindOrCreateSnapshotColumn((m_temp + "/regions.zst").c_str(), "region_code", 1, local.GetItemRoot()),
+              nullptr);
+    dwFlags = 0;
+    EXPECT_FALSE(local.GetBatchObstacles(dwFlags));
+    EXPECT_EQ(dwFlags, AtQuery::kBatchObstacleLocalTables);
+}
+
+// A report saved without its data, used as a table: the table opens the
+// report's query, runs it and reads its rows from a refresh file; a reset
+// runs it again into a new file; a report that cannot be opened is refused
+// now and on every later use of the table.
+TEST_P(SnapshotRuns, AReportSavedWithoutItsDataIsReadThroughARunOfItsQuery) {
+    class Opener : public IReportSourceOpener {
+    public:
+        explicit Opener(AtQuery* pSource) : m_pSource(pSource) {}
+        AtQuery* OpenReportQuery(const CString&) override {
+            ++m_nOpened;
+            return m_pSource != nullptr ? CloneAs(m_pSource, ZEL_ARCHIVE_DEEP_COPY) : nullptr;
+        }
+        AtQuery* m_pSource;
+        int m_nOpened = 0;
+    };
+    // The file of a report saved without data: its own stream and a
+    // snapshot header that says it holds only the layout.
+    auto writeReport = [&](const char* lpszName) {
+        std::vector<BYTE> header(4 + SnapshotFile::kHeaderTextField + 2, 0);
+        const DWORD dwVersion = SnapshotFile::kVersion;
+        std::memcpy(header.data(), &dwVersion, 4);
+        header[4 + SnapshotFile::kHeaderTextField] = 1;
+        const CString path = (m_temp + "/" + lpszName).c_str();
+        EXPECT_TRUE(snaptest::WriteCompoundFile(
+            path, {{ZelGetString(IDS_REPORT_HEADER_STREAM), {1, 2, 3}}, {GetSnapshotHeaderStreamName(), header}}));
+        return path;
+    };
+    auto tableText = [](AtLocalSnapShotTable& table) {
+        CString text;
+        table.GetSqlTableText(text);
+        return std::string(text.Str());
+    };
+
+    AtPowerQuery source;
+    BuildCustomerList(source);
+    Opener opener(&source);
+    IReportSourceOpener* pPrevious = SetReportSourceOpener(&opener);
+    {
+        AtLocalSnapShotTable table(writeReport("customers.rep"), nullptr, "");
+        table.KeepFile();
+        ASSERT_TRUE(table.IsLayoutOnlySource());
+        ASSERT_TRUE(table.RefreshFromSource());
+        const CString first = table.GetRefreshFile();
+        ASSERT_FALSE(first.IsEmpty());
+        EXPECT_EQ(tableText(table), "QSS.\"" + std::string(first.Str()) + "\"");
+        const EngineRows want = m_oracle.Rows(kCustomerListSql);
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(SameRows(m_oracle.Rows("SELECT * FROM " + tableText(table)), want));
+        // Current rows are not fetched again; after a reset they are, into
+        // a new file.
+        ASSERT_TRUE(table.RefreshFromSource());
+        EXPECT_EQ(table.GetRefreshFile(), first);
+        table.ResetSource();
+        ASSERT_TRUE(table.RefreshFromSource());
+        EXPECT_NE(table.GetRefreshFile(), first);
+        EXPECT_FALSE(std::filesystem::exists(std::string(first.Str())));
+        EXPECT_TRUE(SameRows(m_oracle.Rows("SELECT * FROM " + tableText(table)), want));
+        EXPECT_EQ(opener.m_nOpened, 1);
+    }
+
+    Opener missing(nullptr);
+    SetReportSourceOpener(&missing);
+    {
+        const CString path = writeReport("gone.rep");
+        AtLocalSnapShotTable table(path, nullptr, "");
+        table.KeepFile();
+        m_presenter.Clear();
+        EXPECT_THROW(table.RefreshFromSource(), CUserException);
+        EXPECT_THROW(table.RefreshFromSource(), CUserException);
+        EXPECT_EQ(missing.m_nOpened, 1);  // the later use is refused at once
+        const std::vector<ZelRecordingPresenter::Shown> boxes = m_presenter.Boxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        std::string cannotOpen = ZelGetString(IDS_REPORT_SOURCE_CANNOT_OPEN);
+        cannotOpen = cannotOpen.substr(0, cannotOpen.find("%1"));
+        for (const auto& box : boxes) {
+            EXPECT_EQ(box.text.rfind(cannotOpen, 0), 0u) << box.text;
+            EXPECT_NE(box.text.find(path.Str()), std::string::npos) << box.text;
+        }
+        EXPECT_TRUE(table.GetRefreshFile().IsEmpty());
+    }
+    SetReportSourceOpener(pPrevious);
 }
 
 // A query's rows kept as a local snapshot: the file holds them with their
