@@ -46,6 +46,10 @@ constexpr WORD ZEL_BUILD_REPORT_ADDITION_MODE = 15136;
 constexpr WORD ZEL_BUILD_SQL_COMPLETE_FLAG = 15139;
 // Reports: the SQL literal's text mode.
 constexpr WORD ZEL_BUILD_SQL_TEXT_MODE = 15146;
+// Reports: display formats store their parsed sections (before it, the
+// pattern text) and a section's grouping flag (before it, five separator
+// texts).
+constexpr WORD ZEL_BUILD_FORMAT_GROUPING_FLAG = 15148;
 // Reports: the column item's snapshot switch.
 constexpr WORD ZEL_BUILD_REPORT_SNAPSHOT_SWITCH = 15149;
 // Reports: the placeholder's result types.

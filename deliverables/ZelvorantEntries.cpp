@@ -6,6 +6,7 @@
 #include "catalog/services/CatalogServices.h"
 #include "data/resource/DataServices.h"
 #include "data/snapshot/SnapshotServices.h"
+#include "layout/format/BuiltinFormats.h"
 #include "prompts/PromptLayer.h"
 #include "prompts/drill/DrillLayer.h"
 #include "query/QueryServices.h"
@@ -55,6 +56,8 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallSnapshotServices();
     InstallPromptLayer();
     InstallDrillLayer();
+    // The built-in formats behind "General", "BRN_SQL" and "Currency".
+    InitBuiltinFormats();
     return new ZelShellApplication(runMode);
 }
 
@@ -68,6 +71,7 @@ void ZelvorantDestroyApplication(void* app) {
     delete static_cast<ZelShellApplication*>(app);
     EndSnapshotServices();
     EndDataServices();
+    FreeBuiltinFormats();
 }
 
 int ZelvorantIsFirstInstance() { return Guarded([] { return ZelShellApplication::IsFirstInstance(); }); }

@@ -35,7 +35,7 @@ declare -A ASAN_EXTRA=(
   [catalog_file_fuzz]="fast_unwind_on_malloc=0"
 )
 FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz
-         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz)
+         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz)
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
 for fuzzer in "${FUZZERS[@]}"; do
