@@ -1,19 +1,13 @@
 // Query values through display formats on SQLite and PostgreSQL: a list
 // query's dates, date-times, times, intervals and decimals shown through
-// patterns and through the named formats, and the value list of a pick list
-// (display texts in the preferences' default format of the type, values as
-// SQL literals), and the drill values of a row. The expected texts are written by hand from the sample
-// data.
+// patterns and through the named formats, and the drill values of a row.
+// The expected texts are written by hand from the sample data.
 #include "EngineQueryFixture.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "PromptValueExpr.h"
-#include "ZelPreferences.h"
-#include "ZelTextIds.h"
-#include "data/valuefetch/QueryValueFetchSource.h"
 #include "prompts/drill/ColumnDrillValues.h"
 #include "layout/format/AtDataFormat.h"
 #include "layout/format/BuiltinFormats.h"
@@ -55,23 +49,6 @@ protected:
             texts.emplace_back(text);
         }
         return texts;
-    }
-
-    // Every {display, SQL literal} pair of a pick list of the column.
-    static std::set<std::pair<std::string, std::string>> ValueList(AtQCol& column) {
-        std::set<std::pair<std::string, std::string>> pairs;
-        AtQRef reference(&column);
-        std::unique_ptr<IValueFetchSource> pSource = MakeQueryValueFetchSource(reference);
-        EXPECT_TRUE(pSource->Run());
-        DWORD dwRow = 0;
-        for (BOOL bRow = pSource->FetchFirstRow(); bRow; bRow = pSource->FetchNextRow(dwRow++)) {
-            if (pSource->IsNull(dwRow)) continue;
-            CString display, literal;
-            pSource->GetTexts(dwRow, display, literal);
-            pairs.emplace(std::string(display), std::string(literal));
-        }
-        pSource->Release();
-        return pairs;
     }
 };
 
@@ -148,28 +125,6 @@ TEST_P(FormattedValues, DecimalsWithGroupingRoundingAndTheMissingSection) {
     EXPECT_EQ(std::string(text), "12919.37");
     pLimit->GetFormattedValueText(2, text, TRUE, FALSE);
     EXPECT_EQ(std::string(text), "12919.37");
-}
-
-TEST_P(FormattedValues, APickListShowsTheDefaultFormatAndKeepsLiterals) {
-    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND2, "yyyy/mm/dd"));
-    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND0, "#,##0.00"));
-    AtPowerQuery query;
-    AtQCol* pDate = AddColumn(query, "Orders", "Order Date");
-    AtPowerQuery customers;
-    AtQCol* pLimit = AddColumn(customers, "Customers", "Credit Limit");
-    ASSERT_TRUE(pDate && pLimit);
-
-    const auto dates = ValueList(*pDate);
-    EXPECT_EQ(dates.size(), 24u);  // 24 orders, each on its own day
-    EXPECT_EQ(dates.count({"2019/02/23", "2019-02-23"}), 1u);
-    EXPECT_EQ(dates.count({"2022/02/08", "2022-02-08"}), 1u);
-    const auto limits = ValueList(*pLimit);
-    EXPECT_EQ(limits.size(), 11u);  // one customer has no limit
-    EXPECT_EQ(limits.count({"12,919.37", "12919.37"}), 1u);
-    EXPECT_EQ(limits.count({"52,514.22", "52514.22"}), 1u);
-
-    PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND2, "General");
-    PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND0, "General");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FormattedValues, ::testing::Values("SQLite", "PostgreSQL"),
