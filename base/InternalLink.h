@@ -124,6 +124,10 @@ public:
     virtual FileLocation& GetFileLocation() = 0;
     // Marks the document modified.
     virtual void SetModifiedFlag(BOOL bModified = TRUE) = 0;
+    // The document was made (created empty or opened) through automation;
+    // its queries check their prompt tokens against their prompt lists
+    // before they run.
+    virtual BOOL IsMadeThroughAutomation() const { return FALSE; }
 
     // FALSE for null or a link already registered; otherwise the link's base
     // becomes the document's path and the link joins the list.

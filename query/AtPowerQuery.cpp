@@ -137,6 +137,10 @@ BOOL AtPowerQuery::AreMainColumns(const CObList& columns) const {
     return TRUE;
 }
 
+BOOL AtPowerQuery::AcceptsPastedColumns(const IPastedColumns& record) const {
+    return record.GetColumnIdCount() == 0 || record.AreMainColumns();
+}
+
 void AtPowerQuery::CollectBaseColumns(std::vector<AtValue*>& list) const {
     AtQuery::CollectBaseColumns(list);
     if (m_pDetailFilter != nullptr) m_pDetailFilter->CollectBaseColumns(list);

@@ -16,6 +16,7 @@
 
 #include "AtQRef.h"
 #include "AtQuery.h"
+#include "PastedColumns.h"
 
 class AtColumn;
 class CRqtSpecAbstractSelect;
@@ -92,6 +93,10 @@ public:
     BOOL DetailFilterAccepts() override;
     BOOL SummaryFilterAccepts() override;
     BOOL AreMainColumns(const CObList& columns) const override;
+    // Whether the query can take over the columns of copied report objects
+    // that used the record's query: when the record names no columns, or
+    // when they were all main columns of theirs.
+    virtual BOOL AcceptsPastedColumns(const IPastedColumns& record) const;
     BOOL DependsOnValue(const AtQCol* pColumn) const override;
     BOOL IsSnapshotReusable() override;
     void GetReportColumns(CObList& list) override;

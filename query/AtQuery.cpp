@@ -123,21 +123,38 @@ void AtQuery::DeleteColumnList(CObList& list) {
     while (!list.IsEmpty()) delete list.RemoveHead();
 }
 
-void AtQuery::ReleaseKeptObjects() {
-    // Each object once: a stored graph may list an object in two places.
-    std::set<CObject*> released;
-    auto release = [&](CObject* pObject) {
-        if (pObject == nullptr || !released.insert(pObject).second) return;
+namespace {
+
+// Releases every object of the lists once (a stored graph may list an
+// object in two places) and empties them: counted objects are released,
+// others deleted.
+class OnceReleaser {
+public:
+    void operator()(CObject* pObject) {
+        if (pObject == nullptr || !m_released.insert(pObject).second) return;
         if (pObject->IsKindOf(RUNTIME_CLASS(ZelObject)))
             static_cast<ZelObject*>(pObject)->Release();
         else
             delete pObject;
-    };
-    for (CObList* pList : {&m_copyOnlyObjects, &m_keptObjects, &m_joinObjects})
-        while (!pList->IsEmpty()) release(pList->RemoveHead());
+    }
+    void Empty(CObList& list) {
+        while (!list.IsEmpty()) (*this)(list.RemoveHead());
+    }
+
+private:
+    std::set<CObject*> m_released;
+};
+
+}  // namespace
+
+void AtQuery::ReleaseKeptObjects() {
+    OnceReleaser release;
+    for (CObList* pList : {&m_copyOnlyObjects, &m_keptObjects, &m_joinObjects}) release.Empty(*pList);
     release(m_pJoinPath);
     m_pJoinPath = nullptr;
 }
+
+void AtQuery::PurgeRetiredColumns() { OnceReleaser().Empty(m_copyOnlyObjects); }
 
 void AtQuery::SetSnapshotTable(CObject* pTable) {
     if (pTable == m_pSnapshotTable) return;

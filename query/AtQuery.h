@@ -242,6 +242,8 @@ public:
     // the address of a row in the table buffer (a row not held is fetched
     // first in modes 0 and 2), null when it cannot be had.
     BOOL HasFetchBuffer() const;
+    // The bound result columns hold large values.
+    BOOL HasLargeValues() const;
     CSubPagedVirtualMemory* GetBlobMemory() const;
     BYTE* GetRowAddress(DWORD dwRow, int nMode) const;
     BOOL GovernorFlag(int nSetting) const;
@@ -381,6 +383,9 @@ public:
     void SetListQueryWord(BOOL b) { m_bListQueryWord = b ? 1 : 0; }
     CObList& GetKeptObjects() { return m_keptObjects; }
     CObList& GetCopyOnlyObjects() { return m_copyOnlyObjects; }
+    // Lets the columns go that the query keeps only to delete them with it
+    // (a crosstab's columns left with its inner query).
+    void PurgeRetiredColumns();
     CObList& GetJoinObjects() { return m_joinObjects; }
     CObject* GetJoinPath() const { return m_pJoinPath; }
     CObject* GetDrillFilter() const { return m_pDrillFilter; }
@@ -450,6 +455,11 @@ public:
     BOOL HasEnded() const;
     BOOL Restart();
     void Reopen();
+    // The next fetch beyond the held rows reopens the result.
+    BOOL IsReopenAllowed() const { return m_bReopenAllowed != 0; }
+    // The governor's incremental-retrieval value (setting 17): 0 fetches
+    // every row during the execution.
+    DWORD GetIncrementalRetrievalSetting() const;
     void NormalizeGroupingOnce();
     BOOL MinimizesConnectTime();
     BOOL HasNonBasicStatement();

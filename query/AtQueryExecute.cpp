@@ -314,9 +314,10 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     } else {
         bRun = BindAndOpen(dwElapsed);
         if (bRun) {
-            const DWORD dwOpen = NowSeconds() - dwStart;
-            dwElapsed += dwOpen;
-            if (dwOpen != 0) GetExecutionStatistics().AddSample(dwOpen);
+            // The sample is the whole run so far, preparation included, as
+            // the time limit counts it.
+            dwElapsed += NowSeconds() - dwStart;
+            if (dwElapsed != 0) GetExecutionStatistics().AddSample(dwElapsed);
             if (dwElapsed > dwLimit) {
                 bRun = FALSE;
                 ReportTimeLimitReached(dwLimit);
@@ -341,9 +342,7 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     }
     if (m_resource->GetBlobFlag()) SetUpLargeValueMemory();
 
-    DWORD dwIncremental = 0;
-    Setting(*this, GSE_SQL_OPTION).GetChoiceValue(dwIncremental);
-    if (bFirstRowOnly || dwIncremental != 0)
+    if (bFirstRowOnly || GetIncrementalRetrievalSetting() != 0)
         FetchRows(0, 0, bShowRowCount);
     else
         FetchRowsTo(GetRowLimitSetting(), nullptr);
@@ -362,6 +361,14 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     return TRUE;
 }
 
+DWORD AtQuery::GetIncrementalRetrievalSetting() const {
+    DWORD dwIncremental = 0;
+    Setting(*this, GSE_SQL_OPTION).GetChoiceValue(dwIncremental);
+    return dwIncremental;
+}
+
+BOOL AtQuery::HasLargeValues() const { return m_resource && m_resource->GetBlobFlag(); }
+
 void AtQuery::SetUpLargeValueMemory() {
     CSubPagedVirtualMemory* pMemory = m_resource->GetLargeValueMemory();
     if (pMemory == nullptr) return;
@@ -370,11 +377,20 @@ void AtQuery::SetUpLargeValueMemory() {
     pMemory->SetPageSize(LargeValuePageSize(dwLimit));
 }
 
-void AtQuery::ReportTimeLimitReached(DWORD dwLimit) {
-    ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
+namespace {
+
+// Why a run failed on the time limit (seconds), as the user reads it.
+CString TimeLimitReason(DWORD dwLimit) {
     CString span;
     FormatTimeSpanText(CTimeSpan(static_cast<time_t>(dwLimit)), span);
-    const CString reason(ZelInsertTexts(ZelGetString(IDS_QUERY_TIME_LIMIT_REACHED), span).c_str());
+    return CString(ZelInsertTexts(ZelGetString(IDS_QUERY_TIME_LIMIT_REACHED), span).c_str());
+}
+
+}  // namespace
+
+void AtQuery::ReportTimeLimitReached(DWORD dwLimit) {
+    ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
+    const CString reason = TimeLimitReason(dwLimit);
     if (GetZelApp()->IsInteractive())
         ZelMessageBoxById(IDS_QUERY_EXECUTION_FAILED, MB_ICONEXCLAMATION, reason);
     else
@@ -400,6 +416,12 @@ BOOL AtQuery::BindAndOpen(DWORD dwElapsedSeconds) {
     } catch (CException&) {
         bOpened = FALSE;
     }
+    // The statement told the user why it stopped; nobody reads that box in
+    // a run without a user, whose caller finds the reason in the error list.
+    SqlQuery* pStatement = GetStatement();
+    if (!bOpened && pStatement != nullptr && pStatement->WasCancelledByLimit() && !GetZelApp()->IsInteractive())
+        AddErrorIfNew(GetErrorList(),
+                      MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, TimeLimitReason(dwLimit)));
     SetRowWarningAnswer(0);
     return bOpened;
 }

@@ -130,6 +130,8 @@ public:
     void SetNoResultColumns(BOOL b) { m_bNoResultColumns = b ? 1 : 0; }
     BOOL HasFailed() const { return m_bFailed; }
     BOOL WasCancelled() const { return m_bCancelled; }
+    // The last open ran out of its time limit (a user's cancel is not).
+    BOOL WasCancelledByLimit() const { return m_bCancelledByLimit; }
     int GetLastStatus() const { return m_nLastStatus; }
     void SetHasOutputParameters(BOOL b) { m_bHasOutputParms = b; }
     BOOL HasOutputParameters() const { return m_bHasOutputParms; }

@@ -14,6 +14,7 @@
 
 #include "CollLists.h"
 #include "ObjectID.h"
+#include "PastedColumns.h"
 #include "ZelObject.h"
 #include "wintypes.h"
 
@@ -21,7 +22,7 @@ class MFCArchive;
 class QMedList;
 class ReportQueryMediator;
 
-class QueryClipboardHeader : public ZelObject {
+class QueryClipboardHeader : public ZelObject, public IPastedColumns {
     DECLARE_SERIAL(QueryClipboardHeader)
 public:
     QueryClipboardHeader() = default;
@@ -36,12 +37,12 @@ public:
               const ReportQueryMediator* pRelated);
     BOOL IsFromQuery(const ReportQueryMediator& query) const;
 
-    const ObjectID& GetQueryId() const { return m_queryId; }
-    BOOL AreMainColumns() const { return m_bMainColumns != 0; }
+    const ObjectID& GetQueryId() const override { return m_queryId; }
+    BOOL AreMainColumns() const override { return m_bMainColumns != 0; }
     BOOL HasOwnQuery() const { return m_bOwnQuery != 0; }
     const ObjectID& GetRelatedQueryId() const { return m_relatedQueryId; }
-    int GetColumnIdCount() const { return static_cast<int>(m_columnIds.GetCount()); }
-    const ObjectID& GetColumnIdAt(int nIndex) const;
+    int GetColumnIdCount() const override { return static_cast<int>(m_columnIds.GetCount()); }
+    const ObjectID& GetColumnIdAt(int nIndex) const override;
     BOOL HasSameFields(const QueryClipboardHeader& other) const;
 
     void Serialize(MFCArchive& ar) override;

@@ -37,6 +37,31 @@ AtQRef* ReportQColMediator::CreateQueryReference() const { return new AtQRef(&Co
 AtExpr* ReportQColMediator::GetExpression() const { return Column().GetExpression(); }
 BOOL ReportQColMediator::RefersTo(const AtValue* pValue) const { return Column().ExpressionUses(pValue); }
 
+void ReportQColMediator::ReplaceInExpression(AtQCol* pOldColumn, AtQCol* pNewColumn) const {
+    AtQCol& column = Column();
+    if (AtQuery* pQuery = column.GetQuery()) pQuery->Invalidate(TRUE);
+    if (AtExpr* pExpr = column.GetExpression()) pExpr->ReplaceColumnReference(pOldColumn, pNewColumn);
+}
+
+const BYTE* ReportQColMediator::GetValuePointer(DWORD dwRow, BOOL& rbNull, int nMode) const {
+    return Column().GetValuePointer(dwRow, rbNull, nMode);
+}
+BOOL ReportQColMediator::IsNull(DWORD dwRow) const { return Column().IsNull(dwRow); }
+void ReportQColMediator::GetValueText(DWORD dwRow, CString& text, const ISqlValueFormat& format) const {
+    Column().GetValueText(dwRow, text, format);
+}
+void ReportQColMediator::FormatRawValue(const BYTE* pValue, BOOL bNull, CString& text,
+                                        const ISqlValueFormat& format) const {
+    Column().FormatRawValue(pValue, bNull, text, format);
+}
+
+void ReportQColMediator::AddUse(int nKind, const ReportQColMediator& groupColumn) const {
+    Column().AddPlacement(nKind, groupColumn.GetQCol());
+}
+
+const ObjectID& ReportQColMediator::GetColumnId() const { return Column().GetObjectID(); }
+const ObjectID& ReportQColMediator::GetColumnQueryId() const { return Column().GetQueryId(); }
+
 CString ReportQColMediator::GetName() const { return Column().GetName(); }
 int ReportQColMediator::GetDataType() const { return Column().GetDataType(); }
 int ReportQColMediator::GetSqlType() const { return Column().GetSqlType(); }

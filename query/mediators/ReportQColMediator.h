@@ -24,7 +24,9 @@ class AtExpr;
 class AtQCol;
 class AtQRef;
 class AtValue;
+class ISqlValueFormat;
 class MFCArchive;
+class ObjectID;
 class QMedList;
 class ReportQueryMediator;
 
@@ -60,8 +62,23 @@ public:
     // ---- expression ----
     AtExpr* GetExpression() const;
     BOOL RefersTo(const AtValue* pValue) const;
+    // Every reference to the old column in the expression refers to the
+    // new one; the query is invalidated first.
+    void ReplaceInExpression(AtQCol* pOldColumn, AtQCol* pNewColumn) const;
+
+    // ---- values of the current rows ----
+    const BYTE* GetValuePointer(DWORD dwRow, BOOL& rbNull, int nMode) const;
+    BOOL IsNull(DWORD dwRow) const;
+    void GetValueText(DWORD dwRow, CString& text, const ISqlValueFormat& format) const;
+    void FormatRawValue(const BYTE* pValue, BOOL bNull, CString& text, const ISqlValueFormat& format) const;
+
+    // ---- placements the layout records while it is formatted ----
+    void AddUse(int nKind, const ReportQColMediator& groupColumn) const;
 
     // ---- identity and names ----
+    const ObjectID& GetColumnId() const;
+    // The id of the query the column was made in.
+    const ObjectID& GetColumnQueryId() const;
     CString GetName() const;
     int GetDataType() const;
     int GetSqlType() const;

@@ -8,10 +8,15 @@
 #include "CollArrays.h"
 #include "Exceptions.h"
 #include "MFCArchive.h"
+#include "InternalLink.h"
+#include "QueryErrorDisplay.h"
 #include "QueryPromptRun.h"
+#include "QueryReferenceScope.h"
 #include "QueryRunStatistics.h"
+#include "ZelDocumentServices.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "query/xtab/AtXtabQuery.h"
 
 #include <algorithm>
 #include <memory>
@@ -102,6 +107,20 @@ int ReportQueryMediator::CreatePowerQuery(BOOL bFixedColumnList) {
     return 1;
 }
 
+int ReportQueryMediator::CreateXtabQuery(BOOL bFixedColumnList) {
+    if (m_pQuery != nullptr) return 0;
+    auto* pInner = new AtPowerQuery(bFixedColumnList);
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pInner->ConvertToClass(RUNTIME_CLASS(AtXtabQuery)));
+    if (pCrosstab == nullptr) {
+        delete pInner;
+        return 0;
+    }
+    // The list query lives on as the crosstab's inner query.
+    pCrosstab->AttachInnerQuery(pInner);
+    m_pQuery = pCrosstab;
+    return 1;
+}
+
 void ReportQueryMediator::DeleteQuery() {
     delete m_pQuery;
     m_pQuery = nullptr;
@@ -131,6 +150,18 @@ AtQuery& ReportQueryMediator::Bound() const {
 
 AtPowerQuery* ReportQueryMediator::Power() const { return dynamic_cast<AtPowerQuery*>(&Query()); }
 
+AtPowerQuery& ReportQueryMediator::PowerOrThrow() const {
+    AtPowerQuery* pPower = Power();
+    if (pPower == nullptr) AfxThrowInvalidArgException();
+    return *pPower;
+}
+
+AtXtabQuery& ReportQueryMediator::Crosstab() const {
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(m_pQuery);
+    if (pCrosstab == nullptr) AfxThrowInvalidArgException();
+    return *pCrosstab;
+}
+
 BOOL ReportQueryMediator::IsPowerQuery() const { return dynamic_cast<AtPowerQuery*>(m_pQuery) != nullptr; }
 BOOL ReportQueryMediator::IsTypeInQuery() const { return m_pQuery != nullptr && m_pQuery->IsTypeInQuery(); }
 BOOL ReportQueryMediator::IsXtabQuery() const { return m_pQuery != nullptr && m_pQuery->IsXtabQuery(); }
@@ -151,6 +182,73 @@ ReportQueryMediator ReportQueryMediator::GetInnerQueryMediator() const {
     inner.SetQuery(pPower->GetInnerQuery());
     return inner;
 }
+
+// ---- data retrieval ---------------------------------------------------------------------------------
+
+int ReportQueryMediator::EnsureQueryData() {
+    AtQuery& query = Bound();
+    // The user still looks at the errors of the last attempt.
+    if (query.GetErrorWindow() != nullptr) return 0;
+    query.ClearResetMark();
+    // Queries of a document made through automation check the prompt tokens
+    // of their expressions against their prompt lists first.
+    ZelLinkDocument* pActive = ZelGetDocumentServices()->GetActiveReport();
+    if (pActive != nullptr && pActive->IsMadeThroughAutomation()) GetQueryPromptRun().SyncWithQuery(query);
+    int nResult = 0;
+    if (query.AskPrompts(TRUE, FALSE, nullptr)) {
+        // A nested frame whose parameters come from an enclosing query with
+        // no rows has nothing to show.
+        IQueryMediatorHost* pHost = GetHost();
+        IQueryMediatorHost* pParent = pHost != nullptr ? pHost->GetParentHost() : nullptr;
+        AtQuery* pEnclosing = nullptr;
+        for (IQueryMediatorHost* p = pParent; p != nullptr && pEnclosing == nullptr; p = p->GetParentHost())
+            pEnclosing = p->GetOwnQueryMediator().GetBoundQuery();
+        if (pParent != nullptr && HasParameterPrompts() && pEnclosing != nullptr &&
+            pEnclosing->GetFetchedRowCount() == 0) {
+            query.ResetExecutionState();
+        } else {
+            nResult = query.Execute(FALSE, TRUE) ? 1 : 0;
+        }
+    }
+    // A crosstab's reset mark is its inner query's; asking it settles that.
+    if (query.IsXtabQuery()) (void)query.GetResetMark();
+    return nResult;
+}
+
+// ---- rows -----------------------------------------------------------------------------------------
+
+BOOL ReportQueryMediator::FetchFirstRow(DWORD& rdwRow) const { return Query().FetchFirstRow(rdwRow); }
+BOOL ReportQueryMediator::FetchAllRows(DWORD& rdwLast) const { return Query().FetchAllRows(rdwLast); }
+BOOL ReportQueryMediator::FetchNextRow(DWORD dwRow, DWORD& rdwNext, BOOL bShowRowCount) const {
+    return Query().FetchNextRow(dwRow, rdwNext, bShowRowCount);
+}
+BOOL ReportQueryMediator::FetchRowsTo(DWORD n, DWORD* pdwCount) const { return Query().FetchRowsTo(n, pdwCount); }
+BOOL ReportQueryMediator::GetPreviousRow(DWORD dwRow, DWORD& rdwPrevious) const {
+    return Query().GetPreviousRow(dwRow, rdwPrevious);
+}
+DWORD ReportQueryMediator::GetFetchedRowCount() const { return Query().GetFetchedRowCount(); }
+BOOL ReportQueryMediator::IsBreakAtLevel(int nLevel, DWORD dwRow) const { return Query().BreaksAtLevel(nLevel, dwRow); }
+BOOL ReportQueryMediator::IsGroupBreakFor(const ReportQColMediator& column, DWORD dwRow) const {
+    const AtQCol* pColumn = column.GetQCol();
+    return Query().BreaksAtLevel(pColumn != nullptr ? pColumn->GetLevel() : 0, dwRow);
+}
+BOOL ReportQueryMediator::FindNextGroupBreak(const ReportQColMediator& column, DWORD dwFrom, DWORD& rdwRow,
+                                             BOOL& rbCancelled) const {
+    return Query().FindNextGroupBreak(column.GetQCol(), dwFrom, rdwRow, rbCancelled);
+}
+BOOL ReportQueryMediator::FindLastGroupBreak(const ReportQColMediator& column, DWORD dwFrom, DWORD& rdwRow,
+                                             BOOL& rbCancelled) const {
+    return Query().FindLastGroupBreak(column.GetQCol(), dwFrom, rdwRow, rbCancelled);
+}
+BOOL ReportQueryMediator::FindGroupEnd(const ReportQColMediator& column, DWORD dwFrom, DWORD& rdwRow,
+                                       BOOL& rbCancelled) const {
+    return Query().FindGroupEnd(column.GetQCol(), dwFrom, rdwRow, rbCancelled);
+}
+BOOL ReportQueryMediator::FindPreviousGroupBreak(const ReportQColMediator& column, DWORD dwFrom, DWORD& rdwRow,
+                                                 BOOL& rbCancelled) const {
+    return Query().FindPreviousGroupBreak(column.GetQCol(), dwFrom, rdwRow, rbCancelled);
+}
+BYTE ReportQueryMediator::GetGroupBreakLevel(DWORD dwRow) const { return Query().GetGroupBreakLevel(dwRow); }
 
 // ---- columns --------------------------------------------------------------------------------------
 
@@ -248,6 +346,26 @@ BOOL ReportQueryMediator::FindGroupColumnAtLevel(const ReportQColMediator& colum
     return FALSE;
 }
 
+void ReportQueryMediator::PurgeRetiredColumns() const { Query().PurgeRetiredColumns(); }
+
+void ReportQueryMediator::AddSummaryColumns(IQuerySummaryLayout& layout, const ReportQColMediator& column,
+                                            const AtExprToken* pAggregate) const {
+    PowerOrThrow().AddSummaryColumns(layout, column.GetQCol(), pAggregate);
+}
+
+void ReportQueryMediator::AddSummaryColumnsAtLevels(IQuerySummaryLayout& layout, const ReportQColMediator& column,
+                                                    const AtExprToken* pAggregate, const QMedList& groupsByLevel,
+                                                    BOOL bReportLevel) const {
+    std::vector<AtQCol*> groups;
+    for (POSITION pos = groupsByLevel.GetHeadPosition(); pos != nullptr;)
+        groups.push_back(static_cast<ReportQColMediator*>(groupsByLevel.GetNext(pos))->GetQCol());
+    PowerOrThrow().AddSummaryColumnsAtLevels(layout, column.GetQCol(), pAggregate, groups, bReportLevel);
+}
+
+BOOL ReportQueryMediator::HasSummaryOf(const ReportQColMediator& column) const {
+    return PowerOrThrow().HasSummaryOf(column.GetQCol());
+}
+
 // ---- conditions -----------------------------------------------------------------------------------
 
 CObject* ReportQueryMediator::FindConditionByName(const char* lpszName) const {
@@ -304,6 +422,91 @@ void ReportQueryMediator::RemapConditions(const std::map<const ReportQColMediato
     }
 }
 
+// ---- prompts --------------------------------------------------------------------------------------
+
+BOOL ReportQueryMediator::AskPrompts(BOOL bOnlyMissing, BOOL bAsNested, const char* lpszReportName) const {
+    return Query().AskPrompts(bOnlyMissing, bAsNested, lpszReportName);
+}
+
+BOOL ReportQueryMediator::HasParameterPrompts() const {
+    AtQuery* pQuery = GetQuery();
+    return pQuery != nullptr && GetQueryPromptRun().HasParameterPrompts(*pQuery);
+}
+
+BOOL ReportQueryMediator::HasCommonPrompts(const ReportQueryMediator& other) const {
+    AtQuery* pQuery = GetQuery();
+    AtQuery* pOther = other.GetQuery();
+    if (pQuery == nullptr || pOther == nullptr || pQuery == pOther) return FALSE;
+    return GetQueryPromptRun().SharesParameterPrompts(*pQuery, *pOther);
+}
+
+void ReportQueryMediator::PropagateRowToParameters(DWORD dwRow) const {
+    if (m_pQuery == nullptr) return;
+    QueryNameList queries;
+    CollectQueriesBelow(GetHost(), queries);
+    if (queries.size() <= 1) return;
+    std::vector<AtQuery*> others;
+    for (const auto& entry : queries)
+        if (entry.second != m_pQuery) others.push_back(entry.second);
+    GetQueryPromptRun().PropagateRowToParameters(*m_pQuery, dwRow, others);
+}
+
+void ReportQueryMediator::SetPromptAnswers(CStringList* pAnswers, POSITION* pCursor) const {
+    Bound().AttachPromptAnswers(pAnswers, pCursor);
+}
+
+IQueryPromptList& ReportQueryMediator::GetPromptHolders() const { return Query().GetPromptList(); }
+
+// ---- crosstab editing -----------------------------------------------------------------------------
+
+namespace {
+
+ReportQueryMediator FreeStandingOver(AtQuery* pQuery) {
+    ReportQueryMediator mediator;
+    mediator.SetQuery(pQuery);
+    return mediator;
+}
+
+// The columns of the mediators of a list, for the query operations that
+// take columns.
+class ColumnsOf {
+public:
+    explicit ColumnsOf(const QMedList& mediators) { CollectQCols(mediators, m_columns); }
+    operator const CObList&() const { return m_columns; }
+
+private:
+    CObList m_columns;
+};
+
+}  // namespace
+
+ReportQueryMediator ReportQueryMediator::RevertToInnerQuery() const {
+    return FreeStandingOver(AtXtabQuery::RevertToInnerQuery(&Crosstab()));
+}
+
+ReportQueryMediator ReportQueryMediator::MakeCrosstab(const QMedList& rows, const QMedList& columnItems,
+                                                      CObList& cells) const {
+    return FreeStandingOver(AtXtabQuery::MakeCrosstab(&Bound(), ColumnsOf(rows), ColumnsOf(columnItems), cells));
+}
+
+ReportQueryMediator ReportQueryMediator::UpdateCrosstab(const QMedList& rows, const QMedList& columnItems,
+                                                        CObList& cells, BOOL bForce) const {
+    return FreeStandingOver(
+        AtXtabQuery::UpdateCrosstab(&Crosstab(), ColumnsOf(rows), ColumnsOf(columnItems), cells, bForce));
+}
+
+CObList& ReportQueryMediator::GetRowItems() const { return Crosstab().GetRowItems(); }
+CObList& ReportQueryMediator::GetCellSpecs() const { return Crosstab().GetCellSpecs(); }
+
+BOOL ReportQueryMediator::GetCellGroupColumns(const ReportQColMediator& column, BOOL& rbColumnOverall,
+                                              CObArray& groups) const {
+    return Crosstab().GetCellGroupColumns(column.GetQCol(), rbColumnOverall, groups);
+}
+
+AtExprToken* ReportQueryMediator::GetCellAggregate(const ReportQColMediator& column) const {
+    return Crosstab().GetCellAggregate(column.GetQCol());
+}
+
 // ---- queries of the layout ------------------------------------------------------------------------
 
 void ReportQueryMediator::CollectQueriesAbove(QueryNameList& queries) const {
@@ -340,6 +543,25 @@ BOOL ReportQueryMediator::CollectQueryUsers() const {
 ObjectID ReportQueryMediator::GetQueryId() const { return Bound().GetQueryId(); }
 BOOL ReportQueryMediator::HasQueryId(const ObjectID& id) const { return m_pQuery != nullptr && m_pQuery->GetQueryId() == id; }
 CTime ReportQueryMediator::GetCreationTime() const { return Bound().GetCreationTime(); }
+BOOL ReportQueryMediator::GetSqlText(CString& text) const { return Bound().GetSqlText(text); }
+BOOL ReportQueryMediator::GetSourceSqlText(CString& text) const { return Bound().GetSourceSqlText(text); }
+BOOL ReportQueryMediator::GenerateSqlText(CString& text) const { return Bound().BuildSqlText(text); }
+BOOL ReportQueryMediator::GenerateCheckedSqlText(CString& text) const {
+    AtQuery& query = Bound();
+    return query.GenerateSql(text, &query.GetErrorList());
+}
+BOOL ReportQueryMediator::Execute(BOOL bFirstRowOnly, BOOL bShowRowCount) const {
+    return Bound().Execute(bFirstRowOnly, bShowRowCount);
+}
+void ReportQueryMediator::ResetExecutionState() const { Bound().ResetExecutionState(); }
+BOOL ReportQueryMediator::ReleaseResult() const { return Bound().CloseResult(); }
+void ReportQueryMediator::EnterReportReferenceScope(AtQuery*& rpSaved) const {
+    ::EnterReportReferenceScope(&Bound(), rpSaved);
+}
+void ReportQueryMediator::LeaveReportReferenceScope(AtQuery* pSaved) const {
+    ::LeaveReportReferenceScope(&Bound(), pSaved);
+}
+BOOL ReportQueryMediator::ShowErrors() const { return ::ShowErrors(Bound()); }
 void ReportQueryMediator::Invalidate(BOOL bRebuild) const { Bound().Invalidate(bRebuild); }
 void ReportQueryMediator::InvalidateResults(BOOL bRebuild) const { Bound().InvalidateResults(bRebuild); }
 void ReportQueryMediator::InvalidateForChange() const { Bound().InvalidateForChange(); }
@@ -348,6 +570,9 @@ void ReportQueryMediator::SetResultsValid(BOOL b) const { Bound().SetResultsVali
 void ReportQueryMediator::SetPrepared(BOOL b) const { Bound().SetPrepared(b); }
 void ReportQueryMediator::SetRefreshNeeded() const { Bound().SetRefreshNeeded(); }
 int ReportQueryMediator::GetDataSourceKind() const { return Query().GetDataSourceKind(); }
+void ReportQueryMediator::SetDataSourceKind(int nSetting, BOOL bBind) const {
+    Bound().SetDataSourceKind(nSetting, bBind);
+}
 BOOL ReportQueryMediator::ReadsFromSnapshot() const { return Query().UsesSnapshotSource(); }
 CObject* ReportQueryMediator::GetSnapshotTable() const { return Query().GetSnapshotTable(); }
 BOOL ReportQueryMediator::HasRemoteSnapshot() const { return Query().HasRemoteSnapshot(); }
@@ -355,6 +580,11 @@ BOOL ReportQueryMediator::HasSameSnapshot(const ReportQueryMediator& other) cons
     AtQuery* pOther = other.GetQuery();
     return pOther != nullptr && Query().HasSameSnapshot(*pOther);
 }
+void ReportQueryMediator::UpdateLocalSnapshot() const { Query().RefreshLocalSnapshots(); }
+DWORD ReportQueryMediator::GetGovernorValue() const { return Query().GetIncrementalRetrievalSetting(); }
+BOOL ReportQueryMediator::HasFetchBuffer() const { return Query().HasFetchBuffer(); }
+BOOL ReportQueryMediator::HasLargeValues() const { return Query().HasLargeValues(); }
+BOOL ReportQueryMediator::NeedsReopen() const { return Query().IsReopenAllowed(); }
 BOOL ReportQueryMediator::GetResetMark() const { return Query().GetResetMark(); }
 CObList& ReportQueryMediator::GetErrorList() const { return Bound().GetErrorList(); }
 BOOL ReportQueryMediator::IsColumnListFixed() const { return Query().IsColumnListFixed(); }
@@ -364,15 +594,11 @@ AtExpr* ReportQueryMediator::GetDetailFilter() const { return Query().GetDetailF
 AtExpr* ReportQueryMediator::GetSummaryFilter() const { return Query().GetSummaryFilter(); }
 
 void ReportQueryMediator::SetDetailFilter(AtExpr* pExpr, BOOL bForce) const {
-    AtPowerQuery* pPower = Power();
-    if (pPower == nullptr) AfxThrowInvalidArgException();
-    pPower->SetDetailFilter(pExpr, bForce);
+    PowerOrThrow().SetDetailFilter(pExpr, bForce);
 }
 
 void ReportQueryMediator::SetSummaryFilter(AtExpr* pExpr, BOOL bForce) const {
-    AtPowerQuery* pPower = Power();
-    if (pPower == nullptr) AfxThrowInvalidArgException();
-    pPower->SetSummaryFilter(pExpr, bForce);
+    PowerOrThrow().SetSummaryFilter(pExpr, bForce);
 }
 
 BOOL ReportQueryMediator::IsDetailFilterDisabled() const { return Query().IsDetailFilterDisabled(); }
@@ -382,9 +608,7 @@ BOOL ReportQueryMediator::SummaryFilterAccepts() const { return Query().SummaryF
 BOOL ReportQueryMediator::HasDrillFilter() const { return Query().HasDrillFilter(); }
 
 void ReportQueryMediator::ApplyDrillFilter(CObject* pDrillFilter) const {
-    AtPowerQuery* pPower = Power();
-    if (pPower == nullptr) AfxThrowInvalidArgException();
-    pPower->ApplyDrillFilter(pDrillFilter);
+    PowerOrThrow().ApplyDrillFilter(pDrillFilter);
 }
 
 CObject* ReportQueryMediator::GetDrillFilterOfData() const {
@@ -397,16 +621,17 @@ CObject* ReportQueryMediator::GetDrillFilterOfData() const {
     return query.GetDrillFilter();
 }
 
+void ReportQueryMediator::AddFiltersFromValues(const QueryColumnValues& values, BOOL bCopyFlag,
+                                               int nConditionKind) const {
+    PowerOrThrow().AddFiltersFromValues(values, bCopyFlag, nConditionKind);
+}
+
 void ReportQueryMediator::BindExpressionToColumn(AtExpr* pExpr, CObList* pList, int nIndex, BOOL bOffset) const {
-    AtPowerQuery* pPower = Power();
-    if (pPower == nullptr) AfxThrowInvalidArgException();
-    pPower->BindExpressionToColumn(pExpr, pList, nIndex, bOffset);
+    PowerOrThrow().BindExpressionToColumn(pExpr, pList, nIndex, bOffset);
 }
 
 void ReportQueryMediator::SetExtraExpressions(CObList* pList) const {
-    AtPowerQuery* pPower = Power();
-    if (pPower == nullptr) AfxThrowInvalidArgException();
-    pPower->SetExtraExpressions(pList);
+    PowerOrThrow().SetExtraExpressions(pList);
 }
 
 const QueryRunStatistics& ReportQueryMediator::GetExecutionStatistics() const { return Query().GetRunRecord(0); }

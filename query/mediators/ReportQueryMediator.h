@@ -19,6 +19,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "AtPowerQuery.h"
 #include "CollLists.h"
 #include "CString.h"
 #include "CTime.h"
@@ -33,10 +34,12 @@
 #include <vector>
 
 class AtExpr;
-class AtPowerQuery;
+class AtExprToken;
 class AtQCol;
 class AtQuery;
+class AtXtabQuery;
 class CObArray;
+class IQueryPromptList;
 class MFCArchive;
 class QueryRunStatistics;
 
@@ -66,6 +69,9 @@ public:
     BOOL OwnsQuery() const { return m_bOwnsQuery != 0; }
     // When unbound: a new list query, bound; 1. 0 when a query is bound.
     int CreatePowerQuery(BOOL bFixedColumnList);
+    // When unbound: a new crosstab over a new list query (its inner query),
+    // bound; 1. 0 when a query is bound or the crosstab cannot be made.
+    int CreateXtabQuery(BOOL bFixedColumnList);
     void DeleteQuery();
 
     // ---- which query ----
@@ -85,6 +91,32 @@ public:
     CString GetName() const;
     // A free-standing mediator over a crosstab's inner query.
     ReportQueryMediator GetInnerQueryMediator() const;
+
+    // ---- data retrieval (the entry of page formatting) ----
+    // Asks the bound query's prompts and runs it; 1 when the query ran and
+    // its rows can be fetched. 0 without a run when its error window is
+    // still open, when the user cancels the prompts, or when the query
+    // takes parameters from an enclosing query that holds no rows.
+    int EnsureQueryData();
+
+    // ---- rows (forwarded to the query) ----
+    BOOL FetchFirstRow(DWORD& rdwRow) const;
+    BOOL FetchAllRows(DWORD& rdwLast) const;
+    BOOL FetchNextRow(DWORD dwRow, DWORD& rdwNext, BOOL bShowRowCount) const;
+    // Fetches until n rows are held; TRUE when more than n rows exist.
+    BOOL FetchRowsTo(DWORD n, DWORD* pdwCount) const;
+    BOOL GetPreviousRow(DWORD dwRow, DWORD& rdwPrevious) const;
+    DWORD GetFetchedRowCount() const;
+    // A group break at the row whose level is not above nLevel.
+    BOOL IsBreakAtLevel(int nLevel, DWORD dwRow) const;
+    // A group break at the row at the column's group level.
+    BOOL IsGroupBreakFor(const ReportQColMediator& column, DWORD dwRow) const;
+    BOOL FindNextGroupBreak(const ReportQColMediator& column, DWORD dwFrom, DWORD& rdwRow, BOOL& rbCancelled) const;
+    BOOL FindLastGroupBreak(const ReportQColMediator& column, DWORD dwFrom, DWORD& rdwRow, BOOL& rbCancelled) const;
+    BOOL FindGroupEnd(const ReportQColMediator& column, DWORD dwFrom, DWORD& rdwRow, BOOL& rbCancelled) const;
+    BOOL FindPreviousGroupBreak(const ReportQColMediator& column, DWORD dwFrom, DWORD& rdwRow,
+                                BOOL& rbCancelled) const;
+    BYTE GetGroupBreakLevel(DWORD dwRow) const;
 
     // ---- columns ----
     void GetColumns(QMedList& list) const;
@@ -112,6 +144,16 @@ public:
     // Unless the column is sorted descending: the grouped column of the
     // bound query at the column's group level.
     BOOL FindGroupColumnAtLevel(const ReportQColMediator& column, ReportQColMediator& out) const;
+    // Deletes the columns the query keeps only to delete them with it (the
+    // columns a crosstab left its inner query).
+    void PurgeRetiredColumns() const;
+    // The list query's summary columns of an aggregate for the column.
+    void AddSummaryColumns(IQuerySummaryLayout& layout, const ReportQColMediator& column,
+                           const AtExprToken* pAggregate) const;
+    void AddSummaryColumnsAtLevels(IQuerySummaryLayout& layout, const ReportQColMediator& column,
+                                   const AtExprToken* pAggregate, const QMedList& groupsByLevel,
+                                   BOOL bReportLevel) const;
+    BOOL HasSummaryOf(const ReportQColMediator& column) const;
 
     // ---- conditions ----
     CObList& GetConditions() { return m_conditions; }
@@ -131,6 +173,34 @@ public:
     // Re-binds every condition's column through the old-to-new map.
     void RemapConditions(const std::map<const ReportQColMediator*, ReportQColMediator*>& map);
 
+    // ---- prompts ----
+    // The query's prompts asked (or the answers attached to it applied);
+    // TRUE when the run goes on.
+    BOOL AskPrompts(BOOL bOnlyMissing, BOOL bAsNested, const char* lpszReportName) const;
+    BOOL HasParameterPrompts() const;
+    // A parameter prompt of the other mediator's query names a column of
+    // this one's; FALSE when both resolve to the same query.
+    BOOL HasCommonPrompts(const ReportQueryMediator& other) const;
+    // The values of the row go to the parameter prompts of the layout's
+    // other queries that refer to the bound query's columns.
+    void PropagateRowToParameters(DWORD dwRow) const;
+    // Answers given as text, with the cursor at the next one (not owned).
+    void SetPromptAnswers(CStringList* pAnswers, POSITION* pCursor) const;
+    IQueryPromptList& GetPromptHolders() const;
+
+    // ---- crosstab editing ----
+    // The query the crosstab hands back, in a free-standing mediator.
+    ReportQueryMediator RevertToInnerQuery() const;
+    // A free-standing mediator over the crosstab made of the bound query
+    // (or over the unchanged query when none could be made).
+    ReportQueryMediator MakeCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells) const;
+    ReportQueryMediator UpdateCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells,
+                                       BOOL bForce) const;
+    CObList& GetRowItems() const;
+    CObList& GetCellSpecs() const;
+    BOOL GetCellGroupColumns(const ReportQColMediator& column, BOOL& rbColumnOverall, CObArray& groups) const;
+    AtExprToken* GetCellAggregate(const ReportQColMediator& column) const;
+
     // ---- queries of the layout ----
     // From the report object up: one entry per object whose own mediator is
     // bound.
@@ -145,6 +215,17 @@ public:
     ObjectID GetQueryId() const;
     BOOL HasQueryId(const ObjectID& id) const;
     CTime GetCreationTime() const;
+    BOOL GetSqlText(CString& text) const;
+    BOOL GetSourceSqlText(CString& text) const;
+    // The query's SQL; its errors dropped, or (checked) in its error list.
+    BOOL GenerateSqlText(CString& text) const;
+    BOOL GenerateCheckedSqlText(CString& text) const;
+    BOOL Execute(BOOL bFirstRowOnly, BOOL bShowRowCount) const;
+    void ResetExecutionState() const;
+    BOOL ReleaseResult() const;
+    void EnterReportReferenceScope(AtQuery*& rpSaved) const;
+    void LeaveReportReferenceScope(AtQuery* pSaved) const;
+    BOOL ShowErrors() const;
     void Invalidate(BOOL bRebuild) const;
     void InvalidateResults(BOOL bRebuild) const;
     void InvalidateForChange() const;
@@ -153,10 +234,19 @@ public:
     void SetPrepared(BOOL b) const;
     void SetRefreshNeeded() const;
     int GetDataSourceKind() const;
+    void SetDataSourceKind(int nSetting, BOOL bBind) const;
     BOOL ReadsFromSnapshot() const;
     CObject* GetSnapshotTable() const;
     BOOL HasRemoteSnapshot() const;
     BOOL HasSameSnapshot(const ReportQueryMediator& other) const;
+    // Every local snapshot the query reads refreshes itself.
+    void UpdateLocalSnapshot() const;
+    // The governor's incremental-retrieval value for the query.
+    DWORD GetGovernorValue() const;
+    BOOL HasFetchBuffer() const;
+    BOOL HasLargeValues() const;
+    // The next fetch beyond the held rows opens the result again.
+    BOOL NeedsReopen() const;
     BOOL GetResetMark() const;
     CObList& GetErrorList() const;
     BOOL IsColumnListFixed() const;
@@ -172,6 +262,7 @@ public:
     BOOL SummaryFilterAccepts() const;
     BOOL HasDrillFilter() const;
     void ApplyDrillFilter(CObject* pDrillFilter) const;
+    void AddFiltersFromValues(const QueryColumnValues& values, BOOL bCopyFlag, int nConditionKind) const;
     // The drill filter of a crosstab's inner query, else the query's own.
     CObject* GetDrillFilterOfData() const;
     BOOL HasDrillFilterOfData() const { return GetDrillFilterOfData() != nullptr; }
@@ -198,6 +289,8 @@ private:
     AtQuery& Query() const;
     AtQuery& Bound() const;
     AtPowerQuery* Power() const;
+    AtPowerQuery& PowerOrThrow() const;
+    AtXtabQuery& Crosstab() const;
     void DeleteColumnCache();
 
     AtQuery* m_pQuery = nullptr;

@@ -113,6 +113,9 @@ public:
     void SetColumnListFixed(BOOL bFixed) override;
     BOOL HasDescribedColumns() const override;
     BOOL AreMainColumns(const CObList& columns) const override;
+    // Beyond a list query's test: columns of another query are refused, and
+    // columns of this one only when each still is a column of the crosstab.
+    BOOL AcceptsPastedColumns(const IPastedColumns& record) const override;
     void ResetFilters() override;
     // A column item about to go away that the crosstab's calculations or
     // filters still read leaves a null placeholder of its name and type in

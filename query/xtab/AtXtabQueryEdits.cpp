@@ -166,6 +166,14 @@ BOOL AtXtabQuery::AreMainColumns(const CObList& columns) const {
     return FindQCol(columns, [](AtQCol* c) { return IsOwnAssociated(*c) != FALSE; }) == nullptr;
 }
 
+BOOL AtXtabQuery::AcceptsPastedColumns(const IPastedColumns& record) const {
+    if (AtPowerQuery::AcceptsPastedColumns(record)) return TRUE;
+    if (record.GetQueryId() != GetQueryId()) return FALSE;
+    for (int i = 0; i < record.GetColumnIdCount(); ++i)
+        if (FindColumnById(record.GetColumnIdAt(i)) == nullptr) return FALSE;
+    return TRUE;
+}
+
 void AtXtabQuery::ResetFilters() {
     AtPowerQuery::ResetFilters();
     if (AtPowerQuery* pInner = GetInnerPowerQuery()) pInner->ResetFilters();

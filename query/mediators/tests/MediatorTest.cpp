@@ -7,6 +7,7 @@
 #include "CollArrays.h"
 #include "ZelArchiveTestSupport.h"
 #include "query/mediators/QueryClipboardHeader.h"
+#include "query/xtab/AtXtabQuery.h"
 
 using namespace medtest;
 
@@ -262,4 +263,81 @@ TEST(ReportQColMediator, TravelsAsTheSameColumnInMemoryCopies) {
         zeltest::LoadBytes(bytes, [&](MFCArchive& ar) { read.Serialize(ar); });
         EXPECT_EQ(read.GetQCol(), pColumn);
     }
+}
+
+TEST(ReportQueryMediator, AFrameGetsACrosstabOverANewListQueryAndCanHaveTheListQueryBack) {
+    TestReportObject frame("Crosstab");
+    ReportQueryMediator& own = frame.GetOwnQueryMediator();
+    ASSERT_EQ(own.CreateXtabQuery(FALSE), 1);
+    ASSERT_TRUE(own.IsXtabQuery());
+    AtQuery* pCrosstab = own.GetBoundQuery();
+    ReportQueryMediator inner = own.GetInnerQueryMediator();
+    ASSERT_TRUE(inner.IsPowerQuery());
+    EXPECT_FALSE(inner.IsXtabQuery());
+    EXPECT_EQ(inner.GetBoundQuery()->GetQueryUse(), QueryUse::XtabInner);
+    EXPECT_EQ(own.CreateXtabQuery(FALSE), 0);
+    EXPECT_EQ(own.GetBoundQuery(), pCrosstab);
+
+    // A column the crosstab generated, that the layout may still show.
+    AtQCol* pRegion = AddColumn(*inner.GetBoundQuery(), "Region");
+    auto* pShown = NewColumn("Region");
+    pShown->SetAssociatedColumn(pRegion);
+    pCrosstab->AddColumn(pShown, -1, FALSE, FALSE);
+
+    // Reverting deletes the crosstab; the frame takes the list query, which
+    // keeps the crosstab's columns until they are purged.
+    ReportQueryMediator back = own.RevertToInnerQuery();
+    own.TakeQueryOf(back);
+    ASSERT_TRUE(own.IsPowerQuery());
+    EXPECT_FALSE(own.IsXtabQuery());
+    EXPECT_TRUE(own.OwnsQuery());
+    EXPECT_FALSE(back.OwnsQuery());
+    EXPECT_EQ(own.GetBoundQuery()->GetCopyOnlyObjects().GetCount(), 1);
+    own.PurgeRetiredColumns();
+    EXPECT_TRUE(own.GetBoundQuery()->GetCopyOnlyObjects().IsEmpty());
+    EXPECT_EQ(own.GetBoundQuery()->GetColumnCount(), 1);
+}
+
+TEST(QueryClipboardHeader, AQueryTakesPastedColumnsAsItsKindSays) {
+    AtPowerQuery list;
+    AtQCol* pName = AddColumn(list, "Name");
+    AtQCol* pExtra = AddColumn(list, "Extra", TRUE);
+    ReportQueryMediator ofList;
+    ofList.SetQuery(&list);
+    AtXtabQuery crosstab;
+    crosstab.AttachInnerQuery(new AtPowerQuery);
+    AtQCol* pCell = AddColumn(crosstab, "Cell");  // not generated: no associated column
+    ReportQueryMediator ofCrosstab;
+    ofCrosstab.SetQuery(&crosstab);
+
+    auto recordOf = [](const ReportQueryMediator& query, std::initializer_list<AtQCol*> columns) {
+        auto pRecord = std::make_unique<QueryClipboardHeader>();
+        QMedList copied;
+        for (AtQCol* pColumn : columns) copied.AddQCol(pColumn);
+        pRecord->Fill(query, copied, FALSE, nullptr);
+        return pRecord;
+    };
+    const auto none = recordOf(ofList, {});
+    const auto main = recordOf(ofList, {pName});
+    const auto extra = recordOf(ofList, {pName, pExtra});
+    const auto cell = recordOf(ofCrosstab, {pCell});
+    struct Case {
+        const char* what;
+        const AtPowerQuery& target;
+        const QueryClipboardHeader& record;
+        BOOL bAccepted;
+    } cases[] = {
+        {"no columns", list, *none, TRUE},
+        {"main columns", list, *main, TRUE},
+        {"an extra column", list, *extra, FALSE},
+        {"a crosstab's own cell", list, *cell, FALSE},
+        {"its own cell", crosstab, *cell, TRUE},
+        {"another query's extra column", crosstab, *extra, FALSE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.target.AcceptsPastedColumns(c.record), c.bAccepted) << c.what;
+
+    // A column that is no longer the crosstab's is not taken back.
+    crosstab.RemoveColumn(pCell);
+    delete pCell;
+    EXPECT_FALSE(crosstab.AcceptsPastedColumns(*cell));
 }

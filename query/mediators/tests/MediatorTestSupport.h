@@ -1,6 +1,7 @@
 // Report objects and condition holders as the mediators see them, for the
-// mediator tests: a tree of objects with their own mediators, and a
-// condition holder stored under the layout's class name.
+// mediator tests: a tree of objects with their own mediators
+// (MediatorReportObjects.h), and a condition holder stored under the
+// layout's class name.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "AtQCol.h"
 #include "MFCArchive.h"
 #include "catalog/model/AtDbCol.h"
+#include "MediatorReportObjects.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/QueryMediatorHost.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -38,35 +40,6 @@ private:
 };
 
 namespace medtest {
-
-class TestReportObject : public ZelObject, public IQueryMediatorHost {
-public:
-    explicit TestReportObject(const char* lpszName, TestReportObject* pParent = nullptr, BOOL bReportFrame = FALSE)
-        : m_name(lpszName), m_pParent(pParent), m_bReportFrame(bReportFrame), m_mediator(this, 1) {
-        if (pParent != nullptr) pParent->m_children.push_back(this);
-    }
-    ReportQueryMediator& GetOwnQueryMediator() override { return m_mediator; }
-    IQueryMediatorHost* GetParentHost() override { return m_pParent; }
-    IQueryMediatorHost* GetReportFrameHost() override {
-        IQueryMediatorHost* pTop = this;
-        while (pTop->GetParentHost() != nullptr) pTop = pTop->GetParentHost();
-        return pTop;
-    }
-    CString GetObjectName() override { return m_name; }
-    BOOL IsReportFrame() override { return m_bReportFrame; }
-    void GetChildHosts(std::vector<IQueryMediatorHost*>& children) override {
-        children.insert(children.end(), m_children.begin(), m_children.end());
-    }
-    void CollectColumnMediators(QMedList&) override {}
-    void RebindLayoutColumns(ReportQueryMediator&, const QMedList&) override {}
-
-private:
-    CString m_name;
-    TestReportObject* m_pParent;
-    BOOL m_bReportFrame;
-    std::vector<IQueryMediatorHost*> m_children;
-    ReportQueryMediator m_mediator;
-};
 
 // A column over a new local-data item named like it.
 inline AtQCol* NewColumn(const char* lpszName) {

@@ -6,6 +6,7 @@
 // expected rows come from a plain query written here over the same data.
 #include "EngineQueryFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <filesystem>
@@ -178,6 +179,9 @@ TEST_P(QueryExecution, ATimeLimitCancelsALongQueryAndTheConnectionServesTheNext)
     const auto boxes = m_presenter.Boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().style & MB_ICONMASK, MB_ICONWARNING);
+    // Without a user the reason is in the query's errors as well.
+    const std::vector<int> codes = Codes(slow);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 500), codes.end()) << ::testing::PrintToString(codes);
 
     // The same connection runs the next query, under the same limit.
     AtPowerQuery next;
