@@ -139,6 +139,17 @@ bool IsValidHour(const TimeParts& t) {
     return t.hour < 24 || (t.minute == 0 && t.second == 0 && t.milliseconds == 0);
 }
 
+// A negative date or day count with a time of day turned into the positive
+// amount: a time borrows its day, and counts back from midnight.
+void NegateWithTime(long long& value, LONG& time) {
+    if (time == 0) {
+        value = -value;
+        return;
+    }
+    value = -value - 1;
+    time = MillisecondsToTime(kMillisecondsPerDay - TimeToMilliseconds(time));
+}
+
 // A day count with the thousands separator between each group of three
 // digits from the right once it reaches 1000.
 std::string GroupedCount(long long count, const std::string& separator) {
@@ -508,12 +519,7 @@ void FormatDateTimeText(LONG date, LONG time, const AtDataFormat& format, CStrin
     long long value = date;
     if (value < 0) {
         text += '-';
-        if (time != 0) {
-            value = -value - 1;
-            time = MillisecondsToTime(kMillisecondsPerDay - TimeToMilliseconds(time));
-        } else {
-            value = -value;
-        }
+        NegateWithTime(value, time);
     }
     const DateParts d = SplitDate(value);
     const TimeParts t = SplitTime(time);
@@ -613,12 +619,7 @@ void FormatIntervalText(LONG days, LONG time, const AtDataFormat& format, CStrin
         // The negative section writes the sign; the parts are those of the
         // positive amount.
         nSection = FORMAT_SECTION_NEGATIVE;
-        if (time != 0) {
-            count = -count - 1;
-            time = MillisecondsToTime(kMillisecondsPerDay - TimeToMilliseconds(time));
-        } else {
-            count = -count;
-        }
+        NegateWithTime(count, time);
     }
     const AtDataFormatUnit& unit = format.GetEffectiveUnit(nSection, 0, 0);
     const TimeParts t = SplitTime(time);
