@@ -480,8 +480,12 @@ private:
 
 }  // namespace
 
-ReportQueryMediator ReportQueryMediator::RevertToInnerQuery() const {
-    return FreeStandingOver(AtXtabQuery::RevertToInnerQuery(&Crosstab()));
+ReportQueryMediator ReportQueryMediator::RevertToInnerQuery() {
+    AtQuery* pInner = AtXtabQuery::RevertToInnerQuery(&Crosstab());
+    // The crosstab is gone; a pointer left to it would be deleted again by
+    // an owning mediator.
+    m_pQuery = pInner;
+    return FreeStandingOver(pInner);
 }
 
 ReportQueryMediator ReportQueryMediator::MakeCrosstab(const QMedList& rows, const QMedList& columnItems,

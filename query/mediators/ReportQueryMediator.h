@@ -189,8 +189,11 @@ public:
     IQueryPromptList& GetPromptHolders() const;
 
     // ---- crosstab editing ----
-    // The query the crosstab hands back, in a free-standing mediator.
-    ReportQueryMediator RevertToInnerQuery() const;
+    // The query the crosstab hands back, in a free-standing mediator. The
+    // crosstab is deleted: this mediator is bound to the query handed back
+    // (and owns it when it owned the crosstab); the layout re-binds any
+    // other mediator of the crosstab (TakeQueryOf).
+    ReportQueryMediator RevertToInnerQuery();
     // A free-standing mediator over the crosstab made of the bound query
     // (or over the unchanged query when none could be made).
     ReportQueryMediator MakeCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells) const;

@@ -5,7 +5,10 @@
 #include "layout/format/FormatLocale.h"
 #include "layout/format/PredefinedPatterns.h"
 
+#include "NlsInfo.h"
 #include "ZelPreferences.h"
+#include "ZelProduct.h"
+#include "ZelProfile.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,15 +161,20 @@ TEST_F(BuiltinFormatsTest, RebuildFollowsTheLocale) {
 
 // ---- locale settings ----
 
+void SetIntl(UINT nKey, const std::optional<std::string>& value) {
+    ASSERT_TRUE(ZelProfileWrite(ZelGetProductIniPath().c_str(), ZelGetString(IDS_SECTION_INTERNATIONAL),
+                                ZelGetString(nKey), value));
+}
+
 TEST_F(BuiltinFormatsTest, LocaleSettingsComeFromTheInternationalSection) {
     const std::pair<UINT, const char*> values[] = {
         {IDS_KEY_CURRENCY_SYMBOL, "kr"}, {IDS_KEY_CURRENCY_POSITION, "3"}, {IDS_KEY_NEGATIVE_CURRENCY, "42"},
         {IDS_KEY_THOUSANDS_SEPARATOR, "'"}, {IDS_KEY_DATE_ORDER, "1"}, {IDS_KEY_24_HOUR_CLOCK, "0"},
         {IDS_KEY_SHORT_DATE, "dd'.'MM'.'yyyy"}, {IDS_KEY_LONG_DATE, "d 'de' MMMM"}, {IDS_KEY_LANGUAGE, "fra"},
     };
-    for (const auto& [key, value] : values) ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_INTERNATIONAL, key, value));
+    for (const auto& [key, value] : values) SetIntl(key, std::string(value));
     const AtFormatLocale locale = ReadFormatLocale();
-    for (const auto& [key, value] : values) PrefWriteNumbered(IDS_SECTION_INTERNATIONAL, key, "");
+    for (const auto& [key, value] : values) SetIntl(key, std::nullopt);
 
     EXPECT_EQ(locale.currencySymbol, CString("kr"));
     EXPECT_EQ(locale.nCurrencyPosition, 3);
@@ -261,8 +270,28 @@ TEST_F(BuiltinFormatsTest, DateListFollowsTheDateOrder) {
 }
 
 // Every pattern a dialog offers parses in the dialog's form, for every kind
-// and section and for a locale with its own letters and separators.
-TEST_F(BuiltinFormatsTest, EveryPredefinedPatternParses) {
+// and section.
+void ExpectEveryPredefinedPatternParses(const AtFormatLocale& locale) {
+    SetFormatLocale(locale);
+    for (int kind = FORMAT_KIND_NUMBER; kind <= FORMAT_KIND_OTHER; ++kind) {
+        for (int section = 0; section < FORMAT_SECTION_COUNT; ++section) {
+            for (const CString& pattern : BuildPredefinedPatterns(kind, section)) {
+                SCOPED_TRACE(std::string("kind ") + std::to_string(kind) + " section " + std::to_string(section) +
+                             " «" + pattern.GetString() + "»");
+                AtDataFormat format(kind, TRUE, pattern);
+                if (section == FORMAT_SECTION_POSITIVE) {
+                    EXPECT_TRUE(format.IsValid());
+                } else {
+                    format.SetSection(section, TRUE, pattern);
+                    EXPECT_TRUE(format.GetSection(section).IsValid());
+                }
+            }
+        }
+    }
+}
+
+// A locale with letters and separators of its own, on the 12-hour clock.
+AtFormatLocale FrenchLocale() {
     AtFormatLocale french;
     french.decimalSeparator = ",";
     french.thousandsSeparator = ".";
@@ -274,25 +303,12 @@ TEST_F(BuiltinFormatsTest, EveryPredefinedPatternParses) {
     french.nCurrencyPosition = 3;
     french.nNegativeCurrency = 8;
     french.currencySymbol = "EUR";
-    for (const AtFormatLocale& locale : {AtFormatLocale{}, french}) {
-        SetFormatLocale(locale);
-        for (int kind = FORMAT_KIND_NUMBER; kind <= FORMAT_KIND_OTHER; ++kind) {
-            for (int section = 0; section < FORMAT_SECTION_COUNT; ++section) {
-                for (const CString& pattern : BuildPredefinedPatterns(kind, section)) {
-                    SCOPED_TRACE(std::string("kind ") + std::to_string(kind) + " section " + std::to_string(section) +
-                                 " «" + pattern.GetString() + "»");
-                    AtDataFormat format(kind, TRUE, pattern);
-                    if (section == FORMAT_SECTION_POSITIVE) {
-                        EXPECT_TRUE(format.IsValid());
-                    } else {
-                        format.SetPattern(kind, TRUE, "0");
-                        format.SetSection(section, TRUE, pattern);
-                        EXPECT_TRUE(format.GetSection(section).IsValid());
-                    }
-                }
-            }
-        }
-    }
+    return french;
+}
+
+TEST_F(BuiltinFormatsTest, EveryPredefinedPatternParses) {
+    ExpectEveryPredefinedPatternParses(AtFormatLocale{});
+    ExpectEveryPredefinedPatternParses(FrenchLocale());
 }
 
 TEST_F(BuiltinFormatsTest, LocalizeDateLetters) {
@@ -302,6 +318,65 @@ TEST_F(BuiltinFormatsTest, LocalizeDateLetters) {
     EXPECT_EQ(LocalizeDateLetters("dd/MM/yyyy"), CString("jj/mm/aaaa"));
     EXPECT_EQ(LocalizeDateLetters("d \"de\" MMMM \\d AM/PM"), CString("j \"de\" mmmm \\d AM/PM"));
     EXPECT_EQ(LocalizeDateLetters("h:mm a/p"), CString("h:mm a/p"));
+}
+
+// ---- multi-byte mode ----
+
+// Multi-byte mode on (the national-language section says so) for the length
+// of a test, with era letters and date-part words of a double-byte language.
+class FormatMultiByteTest : public BuiltinFormatsTest {
+protected:
+    void SetUp() override {
+        SetMultiByte(std::string("ON"));
+        BuiltinFormatsTest::SetUp();
+        AtFormatLocale locale;
+        locale.letters = "ymdhmsg";
+        locale.dateSeparator = "/";
+        const char* parts[6] = {"\xE5\xB9\xB4", "\xE6\x9C\x88", "\xE6\x97\xA5", "\xE6\x99\x82", "\xE5\x88\x86", "\xE7\xA7\x92"};
+        for (int i = 0; i < 6; ++i) locale.dateParts[i] = parts[i];
+        SetFormatLocale(locale);
+    }
+    void TearDown() override {
+        BuiltinFormatsTest::TearDown();
+        SetMultiByte(std::nullopt);
+    }
+    static void SetMultiByte(const std::optional<std::string>& value) {
+        ASSERT_TRUE(ZelProfileWrite(ZelGetProductIniPath().c_str(), "NLS INFO", "MULTIBYTE", value));
+        ZelResetNlsInfo();
+    }
+};
+
+TEST_F(FormatMultiByteTest, DateSectionsShowTheLanguagesCharacters) {
+    ASSERT_TRUE(IsMultiByteEnabled());
+    AtDataFormatUnit unit(FORMAT_SECTION_POSITIVE);
+    // gg yyyy年mm月dd日
+    unit.SetText(FORMAT_KIND_DATE, TRUE, "gg yyyy\xE5\xB9\xB4mm\xE6\x9C\x88" "dd\xE6\x97\xA5");
+    EXPECT_TRUE(unit.IsValid());
+    EXPECT_EQ(CodesOf(unit), (std::vector<int>{44, 7, 30, 8, 26, 8, 20, 8}));
+    EXPECT_EQ(TextsOf(unit), (std::vector<std::string>{" ", "\xE5\xB9\xB4", "\xE6\x9C\x88", "\xE6\x97\xA5"}));
+    EXPECT_EQ(unit.GetPatternText(TRUE), CString("gg yyyy\"\xE5\xB9\xB4\"mm\"\xE6\x9C\x88\"dd\"\xE6\x97\xA5\""));
+    // The era letter is the locale's in both forms; three of it are no token.
+    unit.SetText(FORMAT_KIND_DATE, FALSE, "g yy");
+    EXPECT_EQ(CodesOf(unit), (std::vector<int>{43, 7, 29}));
+    unit.SetText(FORMAT_KIND_DATE, TRUE, "ggg");
+    EXPECT_FALSE(unit.IsValid());
+}
+
+TEST_F(FormatMultiByteTest, EveryPredefinedPatternParses) {
+    AtFormatLocale locale = GetFormatLocale();
+    ExpectEveryPredefinedPatternParses(locale);
+    EXPECT_GT(BuildPredefinedPatterns(FORMAT_KIND_DATE, FORMAT_SECTION_POSITIVE).size(), 20u);
+}
+
+// A currency symbol that is a lone backslash is escaped.
+TEST_F(FormatMultiByteTest, BackslashCurrencySymbolIsEscaped) {
+    AtFormatLocale locale = GetFormatLocale();
+    locale.currencySymbol = "\\";
+    SetFormatLocale(locale);
+    EXPECT_EQ(BuildCurrencyPattern(FALSE), CString("\\\\#,##0.00_);(\\\\#,##0.00);\\\\0.00_);"));
+    RebuildLocaleFormats();
+    EXPECT_TRUE(GetBuiltinFormat(kBuiltinCurrency)->IsValid());
+    EXPECT_EQ(TextsOf(Entry(kBuiltinCurrency)).front(), "\\");
 }
 
 }  // namespace

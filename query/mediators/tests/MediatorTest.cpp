@@ -284,10 +284,10 @@ TEST(ReportQueryMediator, AFrameGetsACrosstabOverANewListQueryAndCanHaveTheListQ
     pShown->SetAssociatedColumn(pRegion);
     pCrosstab->AddColumn(pShown, -1, FALSE, FALSE);
 
-    // Reverting deletes the crosstab; the frame takes the list query, which
+    // Reverting deletes the crosstab; the frame owns the list query, which
     // keeps the crosstab's columns until they are purged.
     ReportQueryMediator back = own.RevertToInnerQuery();
-    own.TakeQueryOf(back);
+    EXPECT_TRUE(own.HasSameQuery(back));
     ASSERT_TRUE(own.IsPowerQuery());
     EXPECT_FALSE(own.IsXtabQuery());
     EXPECT_TRUE(own.OwnsQuery());
