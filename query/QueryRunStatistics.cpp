@@ -1,6 +1,17 @@
 #include "QueryRunStatistics.h"
 
+#include "CString.h"
+#include "ZelPreferences.h"
+#include "ZelProfile.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 BOOL IsNegligible(double dValue) { return std::fabs(dValue) <= 0.5; }
 
@@ -40,4 +51,74 @@ BOOL QueryRunStatistics::EstimateSpread(double& rHalfWidth, double& rConfidence)
             return FALSE;
         }
     }
+}
+
+// ---- a report's records between program starts --------------------------------------------------
+
+namespace {
+
+// The whole text as a number of the kind, or FALSE.
+BOOL ToLong(const std::string& text, long& rValue) {
+    char* pEnd = nullptr;
+    errno = 0;
+    rValue = std::strtol(text.c_str(), &pEnd, 10);
+    return !text.empty() && *pEnd == '\0' && errno == 0;
+}
+
+BOOL ToCount(const std::string& text, DWORD& rValue) {
+    long n = 0;
+    if (!ToLong(text, n) || n < 0 || static_cast<unsigned long>(n) > 0xFFFFFFFFul) return FALSE;
+    rValue = static_cast<DWORD>(n);
+    return TRUE;
+}
+
+BOOL ToDouble(const std::string& text, double& rValue) {
+    char* pEnd = nullptr;
+    errno = 0;
+    rValue = std::strtod(text.c_str(), &pEnd);
+    return !text.empty() && *pEnd == '\0' && errno == 0;
+}
+
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+void ReadReportRunStatistics(const char* lpszReportPath, QueryRunStatistics& rExecutions, QueryRunStatistics& rRows) {
+    rExecutions.Clear();
+    rRows.Clear();
+    if (lpszReportPath == nullptr || *lpszReportPath == '\0') return;
+    CString text;
+    PrefReadProfileString(text, ZelGetString(IDS_SECTION_REPORT_RUN_STATISTICS), lpszReportPath, "",
+                          PrefGetIniFileForSection(IDS_SECTION_REPORT_RUN_STATISTICS));
+    const std::vector<std::string> parts = SplitAtCommas(std::string(text));
+    if (parts.size() != 7) return;
+    long nLeading = 0;
+    DWORD nRows = 0, nExecutions = 0;
+    double rowTotal = 0, rowSquares = 0, timeTotal = 0, timeSquares = 0;
+    if (!ToLong(parts[0], nLeading) || !ToCount(parts[1], nRows) || !ToDouble(parts[2], rowTotal) ||
+        !ToDouble(parts[3], rowSquares) || !ToCount(parts[4], nExecutions) || !ToDouble(parts[5], timeTotal) ||
+        !ToDouble(parts[6], timeSquares))
+        return;
+    rRows.Set(nRows, rowTotal, rowSquares);
+    rExecutions.Set(nExecutions, timeTotal, timeSquares);
+}
+
+BOOL WriteReportRunStatistics(const char* lpszReportPath, const QueryRunStatistics& executions,
+                              const QueryRunStatistics& rows) {
+    if (lpszReportPath == nullptr || *lpszReportPath == '\0') return FALSE;
+    char text[2048];  // room for four doubles written in full
+    std::snprintf(text, sizeof text, "%ld,%lu,%f,%f,%lu,%f,%f", 0L, static_cast<unsigned long>(rows.GetCount()),
+                  rows.GetTotal(), rows.GetSumOfSquares(), static_cast<unsigned long>(executions.GetCount()),
+                  executions.GetTotal(), executions.GetSumOfSquares());
+    return ZelWritePrivateProfileString(ZelGetString(IDS_SECTION_REPORT_RUN_STATISTICS), lpszReportPath, text,
+                                        PrefGetIniFileForSection(IDS_SECTION_REPORT_RUN_STATISTICS));
 }

@@ -49,3 +49,14 @@ static_assert(sizeof(QueryRunStatistics) == 24);
 
 // TRUE when the absolute value is at most 0.5.
 BOOL IsNegligible(double dValue);
+
+// A report's two records between program starts, in the preferences' INI
+// section of report run statistics under the report's path: seven values
+// "%ld,%lu,%f,%f,%lu,%f,%f", a leading number (written 0, not read), then
+// count, total and sum of squares of the row counts, then those of the
+// execution times. An entry that is absent, has another number of values or
+// a value that does not convert completely sets both records to zero.
+void ReadReportRunStatistics(const char* lpszReportPath, QueryRunStatistics& rExecutions, QueryRunStatistics& rRows);
+// FALSE when the INI file cannot be written.
+BOOL WriteReportRunStatistics(const char* lpszReportPath, const QueryRunStatistics& executions,
+                              const QueryRunStatistics& rows);

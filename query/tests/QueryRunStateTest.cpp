@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "AtPowerQuery.h"
 #include "QueryErrorDisplay.h"
 #include "QueryReferenceScope.h"
 #include "QueryRunPresenter.h"
 #include "QueryRunStatistics.h"
+#include "ZelPreferences.h"
+#include "ZelProfile.h"
+#include "ZelStrings.h"
+#include "ZelTestFolder.h"
+#include "ZelTextIds.h"
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
 #include "data/errors/QueryErrorFactories.h"
@@ -73,6 +80,53 @@ TEST(QueryRunStatistics, InvalidatingForARebuildEmptiesBoth) {
     query.Invalidate(TRUE);
     EXPECT_FALSE(query.GetExecutionStatistics().HasSamples());
     EXPECT_FALSE(query.GetRowStatistics().HasSamples());
+}
+
+TEST(QueryRunStatistics, AReportsRecordsOutliveTheProgramAndADamagedEntryReadsAsNone) {
+    zeltest::TempFolder config("runstats");
+    ASSERT_TRUE(config.Ok());
+    const char* lpszOld = std::getenv("XDG_CONFIG_HOME");
+    const std::string old = lpszOld != nullptr ? lpszOld : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    const char* kReport = "C:\\Reports\\Sales by region.rep";
+
+    QueryRunStatistics times, rows;
+    times.Set(5, 510, 52100);
+    rows.Set(2, 3000.5, 4500000.25);
+    ASSERT_TRUE(WriteReportRunStatistics(kReport, times, rows));
+    QueryRunStatistics readTimes, readRows;
+    ReadReportRunStatistics(kReport, readTimes, readRows);
+    EXPECT_EQ(readTimes.GetCount(), 5u);
+    EXPECT_DOUBLE_EQ(readTimes.GetTotal(), 510.0);
+    EXPECT_DOUBLE_EQ(readTimes.GetSumOfSquares(), 52100.0);
+    EXPECT_EQ(readRows.GetCount(), 2u);
+    EXPECT_DOUBLE_EQ(readRows.GetTotal(), 3000.5);
+    EXPECT_DOUBLE_EQ(readRows.GetSumOfSquares(), 4500000.25);
+
+    // What another program or an older entry may have left.
+    const char* damaged[] = {
+        "",                                       // absent
+        "0,2,3000.5,4500000.25,5,510",            // six values
+        "0,2,3000.5,4500000.25,5,510,52100,1",    // eight values
+        "0,2,3000.5,4500000.25,5,510x,52100",     // a value that does not convert completely
+        "0,-2,3000.5,4500000.25,5,510,52100",     // a negative count
+        "0,2,3000.5,,5,510,52100",                // an empty value
+    };
+    for (const char* lpszEntry : damaged) {
+        ASSERT_TRUE(ZelWritePrivateProfileString(ZelGetString(IDS_SECTION_REPORT_RUN_STATISTICS), kReport,
+                                                 lpszEntry,
+                                                 PrefGetIniFileForSection(IDS_SECTION_REPORT_RUN_STATISTICS)));
+        QueryRunStatistics t, r;
+        t.AddSample(1);
+        r.AddSample(1);
+        ReadReportRunStatistics(kReport, t, r);
+        EXPECT_FALSE(t.HasSamples()) << lpszEntry;
+        EXPECT_FALSE(r.HasSamples()) << lpszEntry;
+    }
+    if (old.empty())
+        unsetenv("XDG_CONFIG_HOME");
+    else
+        setenv("XDG_CONFIG_HOME", old.c_str(), 1);
 }
 
 TEST(ReportReferenceScope, TheOutermostQueryCollectsTheChain) {
