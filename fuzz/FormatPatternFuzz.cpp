@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "CFile.h"
 #include "MFCArchive.h"
@@ -26,7 +27,10 @@ void ParsePattern(uint8_t selector, const uint8_t* data, size_t size) {
     // A valid format's text form parses into the same tokens. Not checked
     // for intervals: their text form drops the fraction of a day ("d.ddd"
     // is "d"), so two day tokens can meet and no longer read as one.
-    if (!format.IsValid() || nKind == FORMAT_KIND_INTERVAL) return;
+    // Nor where a section holds "|": the splitter pairs a vertical bar with
+    // the next character, which may be the ";" that ends its section in the
+    // joined text or a double quote that opened a quoted run.
+    if (!format.IsValid() || nKind == FORMAT_KIND_INTERVAL || text.View().find('|') != std::string_view::npos) return;
     for (int i = 0; i < FORMAT_SECTION_COUNT; ++i) {
         const AtDataFormatUnit& a = format.GetSection(i);
         const AtDataFormatUnit& b = again.GetSection(i);

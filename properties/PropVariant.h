@@ -1,13 +1,14 @@
 // Typed property values as the property-set storage hands them in and out:
-// the VARTYPE codes, the value record PROPVARIANT and the records it points
-// to, and the ways to name a property (by id or by name).
+// the value record PROPVARIANT and the records it points
+// to, and the ways to name a property (by id or by name). The VARTYPE codes
+// are in VarTypes.h.
 //
 // Wide characters are 16-bit (WCHAR is char16_t), as in the stored formats.
 #pragma once
 
+#include "VarTypes.h"
 #include "wintypes.h"
 
-using VARTYPE = std::uint16_t;
 using PROPID = DWORD;
 using WCHAR = char16_t;
 using LPWSTR = WCHAR*;
@@ -18,46 +19,6 @@ using FLOAT = float;
 using DOUBLE = double;
 using UCHAR = std::uint8_t;
 
-// Value types; the numbers are part of every stored property set.
-enum : VARTYPE {
-    VT_EMPTY = 0,
-    VT_NULL = 1,
-    VT_I2 = 2,
-    VT_I4 = 3,
-    VT_R4 = 4,
-    VT_R8 = 5,
-    VT_CY = 6,
-    VT_DATE = 7,
-    VT_BSTR = 8,
-    VT_ERROR = 10,
-    VT_BOOL = 11,
-    VT_VARIANT = 12,
-    VT_DECIMAL = 14,
-    VT_I1 = 16,
-    VT_UI1 = 17,
-    VT_UI2 = 18,
-    VT_UI4 = 19,
-    VT_I8 = 20,
-    VT_UI8 = 21,
-    VT_INT = 22,
-    VT_UINT = 23,
-    VT_LPSTR = 30,
-    VT_LPWSTR = 31,
-    VT_FILETIME = 64,
-    VT_BLOB = 65,
-    VT_STREAM = 66,
-    VT_STORAGE = 67,
-    VT_STREAMED_OBJECT = 68,
-    VT_STORED_OBJECT = 69,
-    VT_BLOB_OBJECT = 70,
-    VT_CF = 71,
-    VT_CLSID = 72,
-    VT_VERSIONED_STREAM = 73,
-    VT_VECTOR = 0x1000,
-    VT_ARRAY = 0x2000,
-    VT_BYREF = 0x4000,
-    VT_TYPEMASK = 0x0FFF,
-};
 
 // Property ids with a fixed meaning in every section.
 constexpr PROPID PID_DICTIONARY = 0;

@@ -127,8 +127,8 @@ public:
 
     // ---- used by the parsers ----
     // Appends a token. Text tokens (IsTextToken) need text: an empty one adds
-    // nothing, and text of the same code as the last token joins that
-    // token's text.
+    // nothing, except a quoted literal («""» shows an empty text); text of
+    // the same code as the last token joins that token's text.
     void AddToken(WORD nCode, const CString& text = CString());
     // Drops every token and keeps the whole text as one literal, not valid.
     void MarkInvalid(const CString& wholeText);

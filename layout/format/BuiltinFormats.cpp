@@ -101,17 +101,18 @@ void RebuildLocaleFormats() {
 
 int GetGeneralBuiltinIndex(int nKind, int nDatabaseType, int nScale) {
     switch (nKind) {
-    case FORMAT_KIND_NUMBER: return 1 + NumberOffset(nDatabaseType, nScale);
-    case FORMAT_KIND_DATE: return 8;
-    case FORMAT_KIND_TIME: return 9;
-    case FORMAT_KIND_DATETIME: return 10;
-    case FORMAT_KIND_INTERVAL: return 11;
-    default: return 0;  // string and every other kind
+    case FORMAT_KIND_NUMBER: return kBuiltinGeneralFirst + 1 + NumberOffset(nDatabaseType, nScale);
+    case FORMAT_KIND_DATE: return kBuiltinGeneralFirst + 8;
+    case FORMAT_KIND_TIME: return kBuiltinGeneralFirst + 9;
+    case FORMAT_KIND_DATETIME: return kBuiltinGeneralFirst + 10;
+    case FORMAT_KIND_INTERVAL: return kBuiltinGeneralFirst + 11;
+    default: return kBuiltinGeneralFirst;  // string and every other kind
     }
 }
 
 int GetSqlBuiltinIndex(int nKind, int nDatabaseType, int nScale) {
-    return kBuiltinSqlFirst + GetGeneralBuiltinIndex(nKind, nDatabaseType, nScale);
+    // The SQL entries stand in the order of the General ones.
+    return kBuiltinSqlFirst + GetGeneralBuiltinIndex(nKind, nDatabaseType, nScale) - kBuiltinGeneralFirst;
 }
 
 CString BuildCurrencyPattern(BOOL bLocalized) {

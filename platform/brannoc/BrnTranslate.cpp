@@ -164,20 +164,6 @@ std::string RewriteNumberedMarkers(const BrnDialect& dialect, std::string_view t
     return sql;
 }
 
-// An identifier, or two joined by a point (schema and name).
-bool IsProcedureName(const std::string& name) {
-    size_t start = 0;
-    for (int part = 0; part < 2; ++part) {
-        size_t end = start;
-        if (end >= name.size() || !(std::isalpha(static_cast<unsigned char>(name[end])) || name[end] == '_')) return false;
-        while (end < name.size() && IsIdentChar(name[end])) ++end;
-        if (end == name.size()) return true;
-        if (name[end] != '.' || part == 1) return false;
-        start = end + 1;
-    }
-    return false;
-}
-
 // "call name(args) [RETURNING :STATUS]" into the engine's call.
 bool TranslateCall(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error) {
     if (dialect.engine != BrnEngine::Postgres) {
@@ -191,7 +177,7 @@ bool TranslateCall(const BrnDialect& dialect, std::string_view text, BrnTranslat
     if (name.empty()) { error = "the call names no procedure"; return false; }
     // The name goes into the statement as it stands: only an identifier,
     // perhaps qualified by its schema, is taken.
-    if (!IsProcedureName(name)) { error = "the procedure name " + name + " is not an identifier"; return false; }
+    if (!BrnIsProcedureName(name)) { error = "the procedure name " + name + " is not an identifier"; return false; }
     std::vector<std::string> args;
     size_t close = open;
     if (open != std::string_view::npos) {
@@ -250,6 +236,19 @@ bool TranslateCall(const BrnDialect& dialect, std::string_view text, BrnTranslat
 }
 
 }  // namespace
+
+bool BrnIsProcedureName(const std::string& name) {
+    size_t start = 0;
+    for (int part = 0; part < 2; ++part) {
+        size_t end = start;
+        if (end >= name.size() || !(std::isalpha(static_cast<unsigned char>(name[end])) || name[end] == '_')) return false;
+        while (end < name.size() && IsIdentChar(name[end])) ++end;
+        if (end == name.size()) return true;
+        if (name[end] != '.' || part == 1) return false;
+        start = end + 1;
+    }
+    return false;
+}
 
 namespace {
 

@@ -54,6 +54,11 @@ struct BrnTranslation {
 bool BrnTranslateSql(const BrnDialect& dialect, std::string_view text, BrnTranslation& out, std::string& error,
                      BrnSqlSchema* schema = nullptr);
 
+// A procedure name that may go into a call as it stands: an identifier
+// (letters, digits and '_', not starting with a digit), perhaps qualified
+// by its schema with one point.
+bool BrnIsProcedureName(const std::string& name);
+
 // The expressions of the outermost select list of a statement (with any
 // " AS name" removed); empty for statements that are no select.
 std::vector<std::string> BrnSplitSelectList(std::string_view sql);
