@@ -1,13 +1,18 @@
 // Query values through display formats on SQLite and PostgreSQL: a list
 // query's dates, date-times, times, intervals and decimals shown through
-// patterns and through the named formats, and the drill values of a row.
+// patterns and through the named formats, a pick list's values, and the
+// drill values of a row.
 // The expected texts are written by hand from the sample data.
 #include "EngineQueryFixture.h"
 
 #include <string>
 #include <vector>
 
+#include "AtPickListPrompt.h"
+#include "PromptServices.h"
 #include "PromptValueExpr.h"
+#include "ZelPreferences.h"
+#include "ZelTextIds.h"
 #include "prompts/drill/ColumnDrillValues.h"
 #include "layout/format/AtDataFormat.h"
 #include "layout/format/BuiltinFormats.h"
@@ -125,6 +130,25 @@ TEST_P(FormattedValues, DecimalsWithGroupingRoundingAndTheMissingSection) {
     EXPECT_EQ(std::string(text), "12919.37");
     pLimit->GetFormattedValueText(2, text, TRUE, FALSE);
     EXPECT_EQ(std::string(text), "12919.37");
+}
+
+TEST_P(FormattedValues, APickListShowsItsValuesInTheDefaultFormatAndUsesSqlLiterals) {
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND2, "yyyy/mm/dd"));
+    AtPowerQuery query;
+    AtQCol* pShipped = AddColumn(query, "Orders", "Shipped At");
+    AtQCol* pDate = AddColumn(query, "Orders", "Order Date");
+    AtQCol* pId = AddColumn(query, "Orders", "Order Id");
+    ASSERT_TRUE(pShipped && pDate && pId);
+    query.SetColumnSort(pId, 1, 1);
+    std::vector<PicklistPair> rows;
+    const BOOL bFetched = GetPromptServices().FetchPickListRows(query, *pShipped, pDate, 2, rows);
+    PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND2, "General");
+    ASSERT_TRUE(bFetched);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::string(rows[0].use), "2019-02-25 09:13:00.000");
+    EXPECT_EQ(std::string(rows[0].display), "2019/02/23");
+    EXPECT_EQ(std::string(rows[1].use), "2019-04-14 10:26:00.000");
+    EXPECT_EQ(std::string(rows[1].display), "2019/04/11");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FormattedValues, ::testing::Values("SQLite", "PostgreSQL"),
