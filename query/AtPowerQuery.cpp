@@ -443,22 +443,16 @@ BOOL AtPowerQuery::CollectPromptExpressions(CObList& list, BOOL bAdd) {
 
 // ---- catalog bindings and references ----------------------------------------------------------
 
-AtPowerQuery* AtPowerQuery::GetSnapshotSourceQuery() const {
-    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(GetSnapshotTable());
-    auto* pSource = pSnapshot != nullptr ? dynamic_cast<AtPowerQuery*>(pSnapshot->GetSourceQuery()) : nullptr;
-    return pSource != this ? pSource : nullptr;
-}
-
 void AtPowerQuery::DropCatalogBindings() {
     const int nKind = GetDataSourceKind();
     if (nKind == 1 || nKind == 4) return;
     ForEachExpression([](AtExpr* pExpr) { pExpr->RefreshResolution(); });
-    if (AtPowerQuery* pSource = GetSnapshotSourceQuery()) pSource->DropCatalogBindings();
+    if (auto* pSource = dynamic_cast<AtPowerQuery*>(GetSnapshotSourceQuery())) pSource->DropCatalogBindings();
 }
 
 void AtPowerQuery::ClearCatalogBindings() {
     ForEachExpression([](AtExpr* pExpr) { pExpr->ForgetResolvedValue(); });
-    if (AtPowerQuery* pSource = GetSnapshotSourceQuery()) pSource->ClearCatalogBindings();
+    if (auto* pSource = dynamic_cast<AtPowerQuery*>(GetSnapshotSourceQuery())) pSource->ClearCatalogBindings();
 }
 
 void AtPowerQuery::ApplyDrillFilter(CObject* pDrillFilter) {
@@ -474,7 +468,7 @@ void AtPowerQuery::SetCatalogBinding(BOOL bBound) {
     if (pCatalog == nullptr || pCatalog->GetRoot(CATFILE_LOAD_IF_MISSING) == nullptr) return;
     ForEachExpression([&](AtExpr* pExpr) { pExpr->PinResolvedValue(bBound); });
     SetDrillFilter(nullptr);
-    if (AtPowerQuery* pSource = GetSnapshotSourceQuery()) pSource->SetCatalogBinding(bBound);
+    if (AtQuery* pSource = GetSnapshotSourceQuery()) pSource->SetCatalogBinding(bBound);
     SetCatalogBindingMember(nNew != 0);
 }
 

@@ -198,6 +198,9 @@ public:
     // The FROM list over the catalog's join paths, with the governor's
     // outer-join and cross-product checks.
     CRqtSpecJoin* BuildJoinList(CObList& tables, CObList* pErrors);
+    // The saved FROM list built again from the query's catalog tables (none
+    // without a catalog or tables); what the builder has to say is dropped.
+    void RebuildSavedJoin();
     CRqtSpecDataFilter* BuildDataFilter(CObList& tables, CRqtSpecZelGroupBy& groupSpec);
     CRqtSpecSummaryFilter* BuildSummaryFilter(CObList& tables);
     // The detail condition extended by the catalog conditions (each turned
@@ -231,8 +234,6 @@ public:
     // Takes the drill filter after its values were given to the prompts of
     // the query's prompt expressions.
     void ApplyDrillFilter(CObject* pDrillFilter);
-    // The other query whose rows the snapshot table keeps, or null.
-    AtPowerQuery* GetSnapshotSourceQuery() const;
 
     // The per-query copy of a catalog access filter (made on first need).
     AtExpr* GetFilterCopy(AtExpr* pCatalogFilter);

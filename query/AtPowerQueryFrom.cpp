@@ -199,6 +199,19 @@ CRqtSpecJoin* AtPowerQuery::BuildJoinList(CObList& tables, CObList* pErrors) {
     return path.BuildJoinSpec(tables, bOuterJoins, TRUE);
 }
 
+void AtPowerQuery::RebuildSavedJoin() {
+    delete m_pSavedJoin;
+    m_pSavedJoin = nullptr;
+    // The statement reads the catalog's tables (never a snapshot of the
+    // query), and they are known only with a catalog open.
+    if (GetOpenCatFile() == nullptr) return;
+    CObList tables;
+    CollectQueryTables(tables);
+    if (tables.IsEmpty()) return;
+    NumberTableList(tables, GetCorrelationBase());
+    m_pSavedJoin = BuildSqlJoinList(tables);
+}
+
 CExpr* AtPowerQuery::AddProfileConditions(CExpr* pCondition, const CObList& conditions, CObList& tables,
                                           CRqtSpecZelGroupBy& groupSpec) {
     for (POSITION pos = conditions.GetHeadPosition(); pos != nullptr;) {

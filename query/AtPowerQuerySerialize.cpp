@@ -13,7 +13,6 @@
 #include "MFCArchive.h"
 #include "QColList.h"
 #include "StoredFormItems.h"
-#include "NotBuilt.h"
 
 using StoredForm::U16;
 
@@ -96,7 +95,10 @@ void AtPowerQuery::Serialize(MFCArchive& ar) {
     } else {
         DeleteSavedParts();
         if (IsReportBuildOlderThan(kBuildSavedParts)) {
-            if (UsesStoredSql()) ZEL_NOT_BUILT();  // the FROM list of an old stored-SQL query (SQL generation)
+            // These builds kept no request parts: a query that sends its
+            // stored SQL gets its FROM list again from its tables (the
+            // governor's join checks read it).
+            if (UsesStoredSql()) RebuildSavedJoin();
         } else {
             m_pSavedJoin = ReadSavedPart(ar, "CRqtSpecJoin");
             m_pSavedDataFilter = ReadSavedPart(ar, "CRqtSpecDataFilter");

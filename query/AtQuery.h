@@ -26,6 +26,7 @@
 #include "ObjectID.h"
 #include "QueryRunResource.h"
 #include "QueryRunStatistics.h"
+#include "SqlGenerationRun.h"
 #include "SqlTransformQuery.h"
 #include "ZelObject.h"
 #include "data/memory/TableBuffer.h"
@@ -70,11 +71,7 @@ constexpr int SnapshotFill = 5;  // only while Run fills a local snapshot
 
 // A parameter marker of the prepared statement: the prompt it was written
 // for (counted while the statement is kept) and its LIKE kind.
-struct QueryMarker {
-    CString promptName;
-    ISqlMarkerPrompt* pPrompt = nullptr;
-    CString likeKind;
-};
+using QueryMarker = SqlMarkerEntry;
 
 // The run statistics of one kind of sample (QueryRunStatistics.h).
 using QueryRunRecord = QueryRunStatistics;
@@ -183,6 +180,8 @@ public:
     // The local snapshot table (a remote one gives way to a new local one),
     // or null.
     virtual CObject* GetLocalSnapshotTable();
+    // The other query whose rows the snapshot table keeps, or null.
+    AtQuery* GetSnapshotSourceQuery() const;
     // A copy of the query that reads the database, for the snapshot table
     // to keep as its source; owned by the caller, null when none was made.
     virtual AtQuery* MakeSourceQuery();
@@ -542,6 +541,9 @@ public:
     // Appends the query's own SQL text (stored, given, prepared or
     // generated).
     BOOL GetSourceSqlText(CString& text);
+    // Replaces the statement's parameter markers in the text by their
+    // prompts' names ("?name?") or by their values as literals.
+    void ShowParameters(CString& text, BOOL bShowNames);
     // GenerateSql with an error list of its own, whose errors are dropped.
     BOOL BuildSqlText(CString& text);
     // One generation run inside the query's report-reference scope.

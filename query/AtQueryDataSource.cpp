@@ -113,6 +113,12 @@ void AtQuery::SetDataSourceKind(int nSetting, BOOL bBind) {
     }
 }
 
+AtQuery* AtQuery::GetSnapshotSourceQuery() const {
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(GetSnapshotTable());
+    AtQuery* pSource = pSnapshot != nullptr ? pSnapshot->GetSourceQuery() : nullptr;
+    return pSource != this ? pSource : nullptr;
+}
+
 CObject* AtQuery::EnsureSnapshotTable() {
     if (m_pSnapshotTable == nullptr && UsesSnapshotSource()) {
         m_pSnapshotTable = NewOwnedLocalSnapshot(*this);

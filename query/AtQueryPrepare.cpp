@@ -48,14 +48,7 @@ BOOL GenerateWithMarkers(AtQuery& query, BOOL bMarkers, CString& text,
         text.Empty();
         return GenerateWithMarkers(query, FALSE, text, markers);
     }
-    markers.clear();
-    for (const auto& [name, entry] : run.GetMarkers()) {
-        QueryMarker marker;
-        marker.promptName = entry.promptName;
-        marker.pPrompt = entry.pPrompt;
-        marker.likeKind = entry.likeKind;
-        markers[name] = marker;
-    }
+    markers = run.GetMarkers();
     return bDone;
 }
 

@@ -32,6 +32,8 @@
 #include "catalog/model/AtTable.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
+#include "data/sql/SqlEnvironment.h"
+#include "data/sql/SqlQuery.h"
 
 namespace {
 
@@ -76,6 +78,12 @@ CString CatalogDatabaseCode() {
     return pCatalog != nullptr ? pCatalog->GetDatabaseCode() : CString();
 }
 
+// The attached database takes parameter markers (its feature 56).
+BOOL ServerTakesMarkers() {
+    SqlEnvironmentHandle env = GetSqlEnvironment();
+    return !env.IsEmpty() && env->GetFeature56();
+}
+
 // The aggregates of the expression in FindAggregate order (node before
 // operands, the inside of every aggregate too), split at the first one that
 // follows the result order: the result-order ones, and the others met
@@ -113,17 +121,23 @@ BOOL AtQuery::GetSqlText(CString& text) {
 }
 
 BOOL AtQuery::GetSourceSqlText(CString& text) {
+    // A run that writes markers shows them by their prompts' names; any
+    // other caller sees the values.
+    const SqlGenerationRun* pRun = GetCurrentSqlGenerationRun();
+    const BOOL bShowNames = pRun != nullptr && pRun->GetParameterMarkerMode();
     BOOL bResult = FALSE;
     auto* pPower = dynamic_cast<AtPowerQuery*>(this);
     if (!HasRemoteSnapshot() && UsesSnapshotSource()) {
         // The SQL is that of the query the snapshot was filled from; a
         // snapshot not yet bound to it is bound first.
-        if (pPower != nullptr && pPower->GetSnapshotSourceQuery() == nullptr) BindSnapshotSource();
-        AtQuery* pSource = pPower != nullptr ? pPower->GetSnapshotSourceQuery() : nullptr;
+        if (GetSnapshotSourceQuery() == nullptr) BindSnapshotSource();
+        AtQuery* pSource = GetSnapshotSourceQuery();
         return pSource != nullptr && pSource->GetSourceSqlText(text);
     }
     if (UsesStoredSql() && !IsBuildingSourceText()) {
-        if (pPower != nullptr) text += pPower->GetStoredSqlText();
+        // Only list queries keep a stored text of their own; the copy of
+        // a typed-in query sends the source text it was given.
+        text += pPower != nullptr ? pPower->GetStoredSqlText() : GetSourceSqlText();
         bResult = TRUE;
     } else if (HasRemoteSnapshot() ||
                (QuerySnapshotOf(GetSnapshotTable()) != nullptr &&
@@ -134,15 +148,30 @@ BOOL AtQuery::GetSourceSqlText(CString& text) {
     } else if (!GetSourceSqlText().IsEmpty()) {
         text += GetSourceSqlText();
         bResult = TRUE;
-    } else if (CatalogUsesServerDatabase()) {
-        // The prepared statement's own text (what the database layer runs).
-        ZEL_NOT_BUILT();
+    } else if (CatalogUsesServerDatabase() && ServerTakesMarkers()) {
+        // The prepared statement's own text: what the database runs.
+        bResult = TRUE;
+        if (!IsPrepared()) {
+            int nState = RunNeeded;
+            bResult = Prepare(nState);
+        }
+        if (SqlQuery* pStatement = GetStatement()) text += pStatement->GetSqlText();
     } else {
         bResult = BuildSqlText(text);
     }
-    // Parameter variables of a prepared statement are shown by name or value
-    // by the preparation road.
+    // The markers of a prepared statement stand for its prompts.
+    if (HasParameters()) ShowParameters(text, bShowNames);
     return bResult;
+}
+
+void AtQuery::ShowParameters(CString& text, BOOL bShowNames) {
+    SqlQuery* pStatement = GetStatement();
+    if (pStatement == nullptr) return;
+    const auto described = pStatement->DescribeParameters();
+    if (!described) return;
+    CStringArray names;
+    for (const std::string& name : *described) names.Add(CString(name));
+    SubstituteParameterNames(text, names, m_markers, CatalogDatabaseCode(), bShowNames);
 }
 
 BOOL AtQuery::BuildSqlText(CString& text) {
@@ -234,10 +263,13 @@ void AtQuery::TransformRequestTree(CRqtHandle& root, CRqtSpecZelGroupBy& groupTe
 AtQuery* AtQuery::GetExecutingQuery() {
     auto* pPower = dynamic_cast<AtPowerQuery*>(this);
     AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
-    if (pInner == nullptr) return this;
     const int nKind = GetDataSourceKind();
-    if (nKind == 2 || nKind == 3 || (nKind == 1 && !HasRemoteSnapshot()) || (IsXtabQuery() && nKind != 1))
-        return pInner->GetExecutingQuery();
+    const BOOL bReadsSnapshot = nKind == 2 || nKind == 3 || (nKind == 1 && !HasRemoteSnapshot());
+    // A query that reads its local snapshot runs, against the database,
+    // only what its source query ran to fill it.
+    if (pInner == nullptr && bReadsSnapshot) pInner = GetSnapshotSourceQuery();
+    if (pInner == nullptr) return this;
+    if (bReadsSnapshot || (IsXtabQuery() && nKind != 1)) return pInner->GetExecutingQuery();
     return this;
 }
 

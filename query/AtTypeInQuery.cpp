@@ -14,13 +14,18 @@
 #include "BuildGates.h"
 #include "CRqtSpecSelect.h"
 #include "MFCArchive.h"
-#include "NotBuilt.h"
 #include "QColList.h"
 #include "QueryCatalogAccess.h"
 #include "QueryPromptList.h"
 #include "QueryPromptRun.h"
+#include "QuerySnapshotTable.h"
 #include "QuerySqlText.h"
+#include "SqlGenerationErrors.h"
+#include "SqlText.h"
+#include "StringUtils.h"
+#include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtTable.h"
 #include "data/sql/SqlEnvironment.h"
 
 IMPLEMENT_SERIAL(AtTypeInQuery, AtQuery, 0)
@@ -167,11 +172,8 @@ BOOL AtTypeInQuery::AreMainColumns(const CObList& columns) const {
 // ---- the query interface -------------------------------------------------------------------------------
 
 void AtTypeInQuery::GetTables(CObList& list) {
-    if ((UsesSnapshotSource() && (!IsRefreshNeeded() || IsResultsValid())) || HasRemoteSnapshot()) {
-        CObject* pSnapshot = GetSnapshotTable();
-        if (pSnapshot == nullptr) ZEL_NOT_BUILT();  // the local snapshot table of a query (data layer)
-        if (list.Find(pSnapshot) == nullptr) list.AddTail(pSnapshot);
-    }
+    if ((UsesSnapshotSource() && (!IsRefreshNeeded() || IsResultsValid())) || HasRemoteSnapshot())
+        if (CObject* pSnapshot = EnsureSnapshotTable()) AddUnique(list, pSnapshot);
 }
 
 void AtTypeInQuery::SetCatalogBinding(BOOL bBound) {
@@ -183,6 +185,8 @@ void AtTypeInQuery::SetCatalogBinding(BOOL bBound) {
     };
     ForEachQCol(GetOwnColumns(), pin);
     ForEachQCol(GetExtraColumns(), pin);
+    // The query whose rows the snapshot keeps is bound the same way.
+    if (AtQuery* pSource = GetSnapshotSourceQuery()) pSource->SetCatalogBinding(bBound);
     SetCatalogBindingMember(bBound);
 }
 
@@ -207,9 +211,7 @@ void AtTypeInQuery::ApplyDrillFilter(CObject* pDrillFilter) {
 // ---- SQL --------------------------------------------------------------------------------------------------
 
 CRqtSpecAbstractSelect* AtTypeInQuery::BuildRequestTree(CRqtSpecZelGroupBy*, CObList*) {
-    // Not built yet: a typed-in query that reads its own local snapshot
-    // (the data layer's snapshots).
-    if (GetDataSourceKind() == 1) ZEL_NOT_BUILT();
+    if (GetDataSourceKind() == 1) return BuildSnapshotReadSelect();
     CString text;
     for (AtExprToken* pToken : m_pSql->GetTokens()) {
         std::unique_ptr<CRqtSpecNode> pNode(pToken->BuildLeafRequestNode());
@@ -225,5 +227,40 @@ CRqtSpecAbstractSelect* AtTypeInQuery::BuildRequestTree(CRqtSpecZelGroupBy*, COb
         CatalogUsesServerDatabase() && !env.IsEmpty() && env->GetFeature56() && !IsUnwrappedText() && !IsProcedureCall();
     auto pSelect = std::make_unique<CRqtSpecOpaqueSelect>();
     pSelect->SetSql(text, bBraces);
+    return pSelect.release();
+}
+
+CRqtSpecOpaqueSelect* AtTypeInQuery::BuildSnapshotReadSelect() {
+    auto* pTable = dynamic_cast<AtTable*>(EnsureSnapshotTable());
+    if (pTable == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, kSnapshotTableClassName);
+    pTable->SetCorrelationNumber(1);
+    // The rows were written by the typed statement: they are read as they
+    // stand, each snapshot column under the name of the query column at its
+    // place, so that describing the read gives the query its columns back.
+    CString text = SqlText(IDS_SQL_SELECT);
+    int nPosition = 0;
+    for (POSITION pos = pTable->GetChildList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = dynamic_cast<AtColumn*>(pTable->GetChildList().GetNext(pos));
+        if (pColumn == nullptr) continue;
+        if (++nPosition > 1) {
+            text += SqlText(IDS_SQL_LIST_COMMA);
+            text += ' ';
+        }
+        pColumn->GetFullQualifiedName(text);
+        text += SqlText(IDS_SQL_AS);
+        text += ' ';
+        const AtQCol* pQueryColumn = GetColumnAt(nPosition);
+        // The name comes from the database's description of typed SQL: it
+        // is quoted with its own quotes doubled, never pasted as it stands.
+        text += QuoteText(pQueryColumn != nullptr ? pQueryColumn->GetName() : pColumn->GetName());
+        text += ' ';
+    }
+    text += SqlText(IDS_SQL_CLAUSE_SEPARATOR);
+    text += SqlText(IDS_SQL_FROM);
+    pTable->GetFullQualifiedName(text);
+    text += ' ';
+    pTable->AppendCorrelationName(text);
+    auto pSelect = std::make_unique<CRqtSpecOpaqueSelect>();
+    pSelect->SetSql(text, FALSE);
     return pSelect.release();
 }

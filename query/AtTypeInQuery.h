@@ -24,6 +24,7 @@
 
 class AtExpr;
 class AtExprToken;
+class CRqtSpecOpaqueSelect;
 
 // What a report object remembers of the query columns it shows: the
 // query's identifier and the identifiers of the columns.
@@ -125,7 +126,9 @@ public:
     BOOL DetailFilterAccepts() override { return FALSE; }
     BOOL SummaryFilterAccepts() override { return FALSE; }
     BOOL ResolveReferences(int& rnResult, BOOL bForce) override;
-    // An opaque select of the typed SQL's pieces, each followed by a blank.
+    // An opaque select of the typed SQL's pieces, each followed by a blank;
+    // for a query that reads its local snapshot, a select of the snapshot's
+    // columns.
     CRqtSpecAbstractSelect* BuildRequestTree(CRqtSpecZelGroupBy* pGroupTemplate, CObList* pErrors) override;
     // Gives the drill filter's values to the prompts of the typed SQL.
     void ApplyDrillFilter(CObject* pDrillFilter);
@@ -133,6 +136,9 @@ public:
 private:
     // Empties the typed SQL, deleting its tokens.
     void ClearSql();
+    // The select that reads the query's rows back from its local snapshot
+    // (caller owns it); throws a generation error when there is no table.
+    CRqtSpecOpaqueSelect* BuildSnapshotReadSelect();
 
     AtExpr* m_pSql = nullptr;  // owned
     int m_nUnwrappedText = 0;

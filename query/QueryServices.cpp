@@ -1,5 +1,8 @@
 #include "QueryServices.h"
 
+#include "QueryGovernorApplication.h"
+#include "catalog/admin/SettingStateTable.h"
+
 #include "catalog/model/AtDbCol.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
@@ -85,4 +88,9 @@ void InstallQueryServices() {
     queryEnvironment.SetNext(catalogEnvironment.GetNext());
     catalogEnvironment.SetNext(&queryEnvironment);
     SetColumnItemServices(&columnItemServices);
+    // The governor of the active user class, for every run from here on.
+    static QueryGovernorApplication governorApplication;
+    static SettingStateTable settings;
+    settings.Install(&governorApplication);
+    SetSettingStateTable(&settings);
 }

@@ -67,8 +67,13 @@ BOOL FindParameterMarker(const CString& text, int nStart, int& rnBegin, int& rnE
             rnEnd = j;
             return TRUE;
         }
-        if (c == '?') {
-            rnBegin = rnEnd = i;
+        // "?" alone is a marker; the database layer writes the numbered
+        // markers of its engines as "?1" and "$1".
+        if (c == '?' || (c == '$' && i + 1 < n && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+            int j = i;
+            while (j + 1 < n && std::isdigit(static_cast<unsigned char>(text[j + 1]))) ++j;
+            rnBegin = i;
+            rnEnd = j;
             return TRUE;
         }
         if (bPrintfMarkers && IsPrintfMarkerAt(text, i, rnEnd)) {
@@ -79,8 +84,9 @@ BOOL FindParameterMarker(const CString& text, int nStart, int& rnBegin, int& rnE
     return FALSE;
 }
 
-void SubstituteParameterNames(CString& text, const CStringArray& names, const SqlGenerationRun& run,
-                              const CString& databaseCode, BOOL bShowNames) {
+void SubstituteParameterNames(CString& text, const CStringArray& names,
+                              const std::map<CString, SqlMarkerEntry>& markers, const CString& databaseCode,
+                              BOOL bShowNames) {
     if (names.GetSize() == 0) return;
     const BOOL bPrintf = databaseCode == "MS" || databaseCode == "SY" || databaseCode == "MD" ||
                          databaseCode == "NG" || databaseCode == "OM";
@@ -91,7 +97,8 @@ void SubstituteParameterNames(CString& text, const CStringArray& names, const Sq
     BOOL bQuoted = FALSE;
     for (INT_PTR i = 0; i < names.GetSize() && FindParameterMarker(text, nPos, nBegin, nEnd, bPrintf, bQuoted);) {
         const CString& name = names.GetAt(i);
-        const SqlMarkerEntry* pMarker = run.FindMarker(name);
+        const auto found = markers.find(name);
+        const SqlMarkerEntry* pMarker = found != markers.end() ? &found->second : nullptr;
         const CString likeKind = pMarker != nullptr ? pMarker->likeKind : CString();
         const char kind = likeKind.IsEmpty() ? ' ' : likeKind[0];
         std::unique_ptr<CExpr> literal;
@@ -162,6 +169,7 @@ BOOL CatalogUsesServerDatabase() {
     AtRoot* pRoot = pCatalog->GetRoot(CATFILE_LOAD_IF_MISSING);
     AtDBase* pDatabase = pRoot != nullptr ? pRoot->GetDatabase() : nullptr;
     if (pDatabase == nullptr) return FALSE;
-    const CString code = pCatalog->GetDatabaseCode();
-    return code != "DB" && code != "PX" && code != "BT";
+    return !IsLocalFileDatabaseCode(pCatalog->GetDatabaseCode());
 }
+
+BOOL IsLocalFileDatabaseCode(const CString& code) { return code == "DB" || code == "PX" || code == "BT"; }

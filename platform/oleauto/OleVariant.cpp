@@ -159,72 +159,34 @@ HRESULT ToText(VARIANT& destination, const VARIANT& source) {
 
 }  // namespace
 
-VARIANT VARIANT::I2(SHORT n) {
+VARIANT VARIANT::OfInteger(VARTYPE vt, LONGLONG n) {
     VARIANT v;
-    v.m_vt = VT_I2;
+    v.m_vt = vt;
     v.m_integer = n;
     return v;
 }
 
-VARIANT VARIANT::I4(LONG n) {
+VARIANT VARIANT::OfReal(VARTYPE vt, double d) {
     VARIANT v;
-    v.m_vt = VT_I4;
-    v.m_integer = n;
-    return v;
-}
-
-VARIANT VARIANT::R4(float f) {
-    VARIANT v;
-    v.m_vt = VT_R4;
-    v.m_real = f;
-    return v;
-}
-
-VARIANT VARIANT::R8(double d) {
-    VARIANT v;
-    v.m_vt = VT_R8;
+    v.m_vt = vt;
     v.m_real = d;
     return v;
 }
 
-VARIANT VARIANT::Date(DATE date) {
-    VARIANT v;
-    v.m_vt = VT_DATE;
-    v.m_real = date;
-    return v;
-}
+VARIANT VARIANT::I2(SHORT n) { return OfInteger(VT_I2, n); }
+VARIANT VARIANT::I4(LONG n) { return OfInteger(VT_I4, n); }
+VARIANT VARIANT::R4(float f) { return OfReal(VT_R4, f); }
+VARIANT VARIANT::R8(double d) { return OfReal(VT_R8, d); }
+VARIANT VARIANT::Date(DATE date) { return OfReal(VT_DATE, date); }
+VARIANT VARIANT::Bool(BOOL b) { return OfInteger(VT_BOOL, b ? VARIANT_TRUE : VARIANT_FALSE); }
+VARIANT VARIANT::Currency(LONGLONG tenThousandths) { return OfInteger(VT_CY, tenThousandths); }
+VARIANT VARIANT::Error(SCODE scode) { return OfInteger(VT_ERROR, scode); }
+VARIANT VARIANT::Null() { return OfInteger(VT_NULL, 0); }
 
 VARIANT VARIANT::Bstr(const char* lpszText) {
     VARIANT v;
     v.m_vt = VT_BSTR;
     v.m_text = lpszText != nullptr ? lpszText : "";
-    return v;
-}
-
-VARIANT VARIANT::Bool(BOOL b) {
-    VARIANT v;
-    v.m_vt = VT_BOOL;
-    v.m_integer = b ? VARIANT_TRUE : VARIANT_FALSE;
-    return v;
-}
-
-VARIANT VARIANT::Currency(LONGLONG tenThousandths) {
-    VARIANT v;
-    v.m_vt = VT_CY;
-    v.m_integer = tenThousandths;
-    return v;
-}
-
-VARIANT VARIANT::Error(SCODE scode) {
-    VARIANT v;
-    v.m_vt = VT_ERROR;
-    v.m_integer = scode;
-    return v;
-}
-
-VARIANT VARIANT::Null() {
-    VARIANT v;
-    v.m_vt = VT_NULL;
     return v;
 }
 

@@ -70,6 +70,8 @@ public:
     void Assign(const VARIANT& value);
 
 private:
+    static VARIANT OfInteger(VARTYPE vt, LONGLONG n);
+    static VARIANT OfReal(VARTYPE vt, double d);
     const VARIANT& Value() const { return m_pTarget != nullptr ? *m_pTarget : *this; }
 
     VARTYPE m_vt = VT_EMPTY;

@@ -318,11 +318,14 @@ TEST(QueryFileFormGates, QueryUseAndSourceTextOfOldBuilds) {
         EXPECT_FALSE(pQuery->IsSourceQueryBound());
     }
     // A stored-SQL query of a build before its request parts were stored
-    // needs its FROM list built again, which SQL generation does not do yet:
-    // the read fails loudly instead of running without it.
+    // gets its FROM list built again from its tables: a query without
+    // tables has none.
     BOOL bFailed = FALSE;
     std::unique_ptr<AtPowerQuery> pStored(LoadQuery(OldEmptyListQuery({15114, 7}), 15114, &bFailed));
-    EXPECT_TRUE(bFailed);
+    EXPECT_FALSE(bFailed);
+    ASSERT_NE(pStored, nullptr);
+    EXPECT_TRUE(pStored->UsesStoredSql());
+    EXPECT_EQ(pStored->GetSavedJoin(), nullptr);
 }
 
 TEST(QueryFileFormGates, OldFilesHaveAFixedCreationTime) {

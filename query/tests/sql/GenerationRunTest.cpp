@@ -48,6 +48,9 @@ TEST(QuerySqlText, MarkersAreFoundOutsideQuotesAlsoAtTheEnd) {
         {"a = '%s' and b = %d", TRUE, 4, 7, TRUE},
         {"a = %ld", TRUE, 4, 6, FALSE},
         {"a = %.*G", TRUE, 4, 7, FALSE},
+        // The numbered markers of the engines' native statements.
+        {"a = ?12 and b", FALSE, 4, 6, FALSE},
+        {"a = '$1' or b = $3", FALSE, 16, 17, FALSE},
     };
     for (const Case& c : cases) {
         int nBegin = -1;
@@ -90,10 +93,10 @@ TEST(QuerySqlText, MarkersShowTheirPromptsOrTheirValues) {
     names.Add("P1");
     names.Add("P2");
     CString shown = "WHERE c = :P1 AND n LIKE :P2";
-    SubstituteParameterNames(shown, names, run, "PG", TRUE);
+    SubstituteParameterNames(shown, names, run.GetMarkers(), "PG", TRUE);
     EXPECT_EQ(std::string(shown), "WHERE c = ?City? AND n LIKE '%' + ?Name ??? + '%'");
     CString valued = "WHERE c = :P1 AND n LIKE :P2";
-    SubstituteParameterNames(valued, names, run, "PG", FALSE);
+    SubstituteParameterNames(valued, names, run.GetMarkers(), "PG", FALSE);
     EXPECT_EQ(std::string(valued), "WHERE c = 'Bo''ston' AND n LIKE '%Ha%'");
 }
 

@@ -3,6 +3,8 @@
 // stay the same from one generation to the next.
 #include "SampleQueryFixture.h"
 
+#include "CRqtSpecTable.h"
+
 #include <functional>
 
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -226,6 +228,29 @@ TEST_F(ListQuerySql, CrossProductsAndOuterJoinsFollowTheirPermissions) {
     Clear(errors);
     Governor().SetOuterJoinPermission(AT_PERMISSION_ALLOWED);
     pPath->SetJoinType(0);
+}
+
+// A query that sends its stored SQL, read from a build that kept no FROM
+// list with it, gets the list from its tables: the one its generated
+// statement has.
+TEST_F(ListQuerySql, AStoredSqlQueryWithoutItsFromListGetsItFromItsTables) {
+    AtPowerQuery query;
+    AddColumn(query, "Customers", "Company Name");
+    AddColumn(query, "Sales Staff", "Full Name");
+    AddColumn(query, "Regions", "Region Name");
+    const std::string generated = Sql(query);
+    query.SetStoredSqlText(generated.c_str());
+    query.SetQueryUse(QueryUse::StoredSql);
+    query.RebuildSavedJoin();
+    auto* pJoin = dynamic_cast<CRqtSpecJoin*>(query.GetSavedJoin());
+    ASSERT_NE(pJoin, nullptr);
+    CString from;
+    pJoin->GenerateFromList(from);
+    for (const char* lpszTable : {"\"customers\"", "\"sales_staff\"", "\"regions\""})
+        EXPECT_NE(std::string(from.Str()).find(lpszTable), std::string::npos) << from.Str();
+    EXPECT_NE(generated.find(std::string(from.Str())), std::string::npos) << from.Str() << "\n" << generated;
+    // The statement sent is still the stored one.
+    EXPECT_EQ(Sql(query), generated);
 }
 
 TEST_F(ListQuerySql, SortingOnAColumnThatIsNoKeyFollowsItsPermission) {

@@ -23,6 +23,8 @@
 #include "QueryPlainValueFormat.h"
 #include "QueryPromptRun.h"
 #include "QueryReferenceScope.h"
+#include "SqlGenerationRun.h"
+#include "data/sql/SqlQuery.h"
 #include "data/errors/QueryExeError.h"
 
 using namespace sqlq;
@@ -104,6 +106,37 @@ TEST_P(QueryPromptRows, APickListInAnInListTakesSeveralAnsweredValues) {
         {codes[0][0], codes[2][0]});
     ASSERT_FALSE(want.empty());
     EXPECT_TRUE(SameRows(FetchedRows(query), want));
+}
+
+// On a server database that takes markers, the SQL shown is the prepared
+// statement's own text: its markers show the prompts' values, or their
+// names inside a run that writes markers.
+TEST_P(QueryPromptRows, TheSqlShownIsThePreparedStatementWithItsPromptsFilledIn) {
+    AtPowerQuery query;
+    BuildCreditAbove(query);
+    ASSERT_TRUE(AnswerQueryPrompts(query, {"30000"}));
+    ASSERT_FALSE(query.IsPrepared());
+    CString shown;
+    ASSERT_TRUE(query.GetSqlText(shown));
+    EXPECT_TRUE(query.IsPrepared());
+    ASSERT_NE(query.GetStatement(), nullptr);
+    // The statement holds a marker; the text shown holds the value.
+    EXPECT_EQ(std::string(query.GetStatement()->GetSqlText().Str()).find("30000"), std::string::npos);
+    EXPECT_NE(std::string(shown.Str()).find("30000"), std::string::npos) << shown.Str();
+    // The text runs as it is, with the rows of the plain query.
+    const EngineRows want = m_oracle.Rows(
+        "SELECT company_name, credit_limit FROM customers WHERE credit_limit > ? ORDER BY company_name", {"30000"});
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(m_oracle.Rows(std::string(shown.Str())), want)) << shown.Str();
+
+    SqlGenerationRun run;
+    run.SetParameterMarkerMode(TRUE);
+    CString named;
+    {
+        const SqlGenerationScope scope(run);
+        ASSERT_TRUE(query.GetSqlText(named));
+    }
+    EXPECT_NE(std::string(named.Str()).find("?Minimum credit?"), std::string::npos) << named.Str();
 }
 
 TEST_P(QueryPromptRows, ACatalogPickListLoadsItsPairsFromTheDatabaseAndMapsADisplayedAnswer) {

@@ -6,6 +6,7 @@
 // from plain queries over the same data.
 #include "EngineQueryFixture.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,54 @@ TEST_P(TypeInQuery, APromptAnswerIsABoundMarkerAndTheRowsAreThePlainQuerys) {
         EXPECT_EQ(query.GetColumnAt(1), pFirst);
         EXPECT_TRUE(SameRows(FetchedRows(query), m_oracle.Rows(kPlain, {lpszAnswer}))) << lpszAnswer;
     }
+}
+
+// The query reads its rows from its local snapshot: the run fills the
+// snapshot with the typed statement's rows, and the rows are then read
+// back from the file under the query's column names.
+TEST_P(TypeInQuery, AQueryReadingItsSnapshotFillsItAndReadsTheRowsBack) {
+    const EngineRows cities = m_oracle.Rows("SELECT DISTINCT city FROM customers ORDER BY city");
+    ASSERT_GT(cities.size(), 1u);
+    const char* kPlain = "SELECT company_name, credit_limit FROM customers WHERE city = ? ORDER BY company_name";
+    AtTypeInQuery query;
+    query.SetOptionB(1);
+    AtPromptHolder city = AddPrompt(query, "City", 3, cities[0][0].c_str());
+    // A described name may hold a double quote: the read names it quoted.
+    query.SetSqlText(
+        "SELECT company_name, credit_limit AS \"credit \"\"limit\" FROM customers WHERE city = ?City? "
+        "ORDER BY company_name",
+        TRUE);
+    query.SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(query.UsesSnapshotSource());
+    // Its prompts belong to the statement that fills the snapshot.
+    CObList expressions;
+    EXPECT_FALSE(query.CollectPromptExpressions(expressions, TRUE));
+
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(SameRows(FetchedRows(query), m_oracle.Rows(kPlain, {cities[0][0]})));
+    EXPECT_EQ(ColumnNames(query), (std::vector<std::string>{"company_name", "credit \"limit"}));
+    std::string statement = query.GetStatement()->GetSqlText().Str();
+    for (char& c : statement) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(statement.find("qss"), std::string::npos) << statement;
+    EXPECT_EQ(statement.find("customers"), std::string::npos) << statement;
+    // The SQL shown is the typed statement the rows came from, and the
+    // query that ran it is bound to the catalog as the query is.
+    CString shown;
+    ASSERT_TRUE(query.GetSqlText(shown));
+    EXPECT_NE(std::string(shown.Str()).find("FROM customers WHERE city"), std::string::npos) << shown.Str();
+    AtQuery* pSource = query.GetSnapshotSourceQuery();
+    ASSERT_NE(pSource, nullptr);
+    EXPECT_TRUE(query.GetCatalogBindingFlag());
+    EXPECT_EQ(pSource->GetCatalogBindingFlag(), query.GetCatalogBindingFlag());
+
+    // Another answer fills a new snapshot; the columns stay the same objects.
+    AtQCol* pFirst = query.GetColumnAt(1);
+    city->SetValueText(cities[1][0].c_str());
+    query.SetRefreshNeeded();
+    query.SetResultsValid(FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_EQ(query.GetColumnAt(1), pFirst);
+    EXPECT_TRUE(SameRows(FetchedRows(query), m_oracle.Rows(kPlain, {cities[1][0]})));
 }
 
 TEST_P(TypeInQuery, UnwrappedTextGoesThroughTheNotationWithTheSameRows) {
