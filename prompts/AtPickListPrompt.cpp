@@ -83,16 +83,18 @@ int ComparePickValues(const PicklistPair& a, const PicklistPair& b) {
 
 AtPickListPrompt::AtPickListPrompt() { m_selectedValues.Add(CString()); }
 
-AtPickListPrompt::AtPickListPrompt(const AtPickListPrompt& other) : AtPrompt(other) {
-    m_selectedValues.Add(CString());
-    m_displayDataType = other.m_displayDataType;
-    m_useValuesApart = other.m_useValuesApart;
-    m_sortValues = other.m_sortValues;
-}
+AtPickListPrompt::AtPickListPrompt(const AtPickListPrompt& other) : AtPrompt(other) { CopyPickListFields(other); }
 
 AtPickListPrompt& AtPickListPrompt::operator=(const AtPickListPrompt& other) {
     if (&other == this) return *this;
     AtPrompt::operator=(other);
+    CopyPickListFields(other);
+    return *this;
+}
+
+// Copy construction and assignment alike: the answer, the loaded list and
+// the selection go with the definition.
+void AtPickListPrompt::CopyPickListFields(const AtPickListPrompt& other) {
     m_displayDataType = other.m_displayDataType;
     m_useValuesApart = other.m_useValuesApart;
     m_valuesLoaded = other.m_valuesLoaded;
@@ -101,7 +103,6 @@ AtPickListPrompt& AtPickListPrompt::operator=(const AtPickListPrompt& other) {
     CopyArray(m_pickValues, other.m_pickValues);
     CopyArray(m_displayValues, other.m_displayValues);
     m_selectedIndexes.Copy(other.m_selectedIndexes);
-    return *this;
 }
 
 AtPickListPrompt::~AtPickListPrompt() = default;

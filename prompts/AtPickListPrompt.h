@@ -139,6 +139,8 @@ protected:
     BOOL PickFieldsEqual(const AtPickListPrompt& other) const;
 
 private:
+    void CopyPickListFields(const AtPickListPrompt& other);
+
     int m_displayDataType = 0;
     BOOL m_useValuesApart = FALSE;
     BOOL m_valuesLoaded = FALSE;

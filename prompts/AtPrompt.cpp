@@ -81,27 +81,21 @@ CString Decimal(int n) {
 
 AtPrompt::AtPrompt() = default;
 
-AtPrompt::AtPrompt(const AtPrompt& other)
-    : ZelObject(other),
-      CNotifier(other),
-      IExprPrompt(other),
-      m_name(other.m_name),
-      m_multiSelect(other.m_multiSelect),
-      m_dataType(other.m_dataType),
-      m_parameterType(other.m_parameterType),
-      m_parameterLength(other.m_parameterLength),
-      m_neverAsked(other.m_neverAsked),
-      m_catalogId(other.m_catalogId),
-      m_timeStampDate(other.m_timeStampDate),
-      m_emptyAnswer(other.m_emptyAnswer),
-      m_superseded(other.m_superseded),
-      m_valueMarkerMode(other.m_valueMarkerMode),
-      m_answeredByFilter(other.m_answeredByFilter),
-      m_sourceTableName(other.m_sourceTableName) {}
+AtPrompt::AtPrompt(const AtPrompt& other) : ZelObject(other), CNotifier(other), IExprPrompt(other) {
+    CopyPromptFields(other);
+}
 
 AtPrompt& AtPrompt::operator=(const AtPrompt& other) {
     if (&other == this) return *this;
     ZelObject::operator=(other);
+    CopyPromptFields(other);
+    return *this;
+}
+
+// The one road of copy construction and assignment: a copy that lost its
+// question, its parameter attributes or its cascade would ask and bind
+// differently from the prompt it was made from.
+void AtPrompt::CopyPromptFields(const AtPrompt& other) {
     m_name = other.m_name;
     m_message = other.m_message;
     m_multiSelect = other.m_multiSelect;
@@ -121,7 +115,6 @@ AtPrompt& AtPrompt::operator=(const AtPrompt& other) {
     m_valueMarkerMode = other.m_valueMarkerMode;
     m_answeredByFilter = other.m_answeredByFilter;
     m_sourceTableName = other.m_sourceTableName;
-    return *this;
 }
 
 AtPrompt::~AtPrompt() = default;

@@ -57,12 +57,9 @@ public:
     static constexpr const char* kPlaceholderName = kExprUnnamedPromptName;
 
     AtPrompt();
-    // Copies name, multi-select, data type, parameter type and length,
-    // never-asked, catalog id and the four state flags; message, scale,
-    // precision, parameter flag and null value start at their defaults and
-    // no prompt is linked.
+    // Both copy every field, the linked prompt included (the copy follows
+    // the same prompt); observers and the reference count are not copied.
     AtPrompt(const AtPrompt& other);
-    // Copies every field, the linked prompt included.
     AtPrompt& operator=(const AtPrompt& other);
     ~AtPrompt() override;
 
@@ -221,6 +218,8 @@ protected:
     static BOOL ArchiveKeepsAnswers();
 
 private:
+    void CopyPromptFields(const AtPrompt& other);
+
     CString m_name;
     CString m_message;
     BOOL m_multiSelect = FALSE;

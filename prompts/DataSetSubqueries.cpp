@@ -80,7 +80,8 @@ BOOL BuildDataSetSubqueryOfQuery(AtQuery& query, AtExprDataSetToken& token, BOOL
         ZelMessageBoxById(IDS_PROMPT_SOURCE_NOT_LIST_QUERY, MB_OK | MB_ICONSTOP, token.GetFileName());
         return FALSE;
     }
-    AtQCol* column = query.FindColumnByName(token.GetColumnName(), token.GetColumnPosition(), token.GetDataType());
+    AtQCol* column =
+        query.FindColumnNearestBefore(token.GetColumnName(), token.GetColumnPosition(), token.GetDataType());
     if (column == nullptr) {
         CObList* errors = GetOutermostErrorList();
         if (errors != nullptr) {

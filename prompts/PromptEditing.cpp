@@ -21,6 +21,7 @@
 #include "PromptDialogs.h"
 #include "PromptServices.h"
 #include "PromptStrings.h"
+#include "PromptValueCheck.h"
 #include "SqlValueGrammar.h"
 #include "StringUtils.h"
 #include "ZelMessageBox.h"
@@ -462,7 +463,12 @@ BOOL PromptManager::HasValidDefault() const {
 
 BOOL PromptManager::IsValidDefault() const {
     if (!m_definition || m_definition->defaultValue.IsEmpty()) return TRUE;
-    return IsValidPromptValueText(m_definition->defaultValue, m_definition->dataType);
+    const int type = m_definition->dataType;
+    if (type == PromptType::Number || type == PromptType::String)
+        return IsValidPromptValueText(m_definition->defaultValue, type);
+    // What the run-time dialog would accept as the answer.
+    CString value = m_definition->defaultValue;
+    return CheckPromptValue(value, type);
 }
 
 BOOL PromptManager::DataFileExists(const char* path) { return path != nullptr && FileExists(path); }

@@ -218,8 +218,8 @@ int AtQuery::GetColumnIndex(const AtQCol* pColumn) const {
     return i < m_columns.GetCount() ? static_cast<int>(i) + 1 : 0;
 }
 
-AtQCol* AtQuery::FindColumnByName(const char* lpszName, int nStartIndex, int nDataType) const {
-    AtQCol* pFirst = nullptr;
+AtQCol* AtQuery::FindNamedColumn(const char* lpszName, int nStartIndex, int nDataType, BOOL bLastBefore) const {
+    AtQCol* pBefore = nullptr;
     int nPosition = 0;
     for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;) {
         auto* pColumn = static_cast<AtQCol*>(m_columns.GetNext(pos));
@@ -227,9 +227,17 @@ AtQCol* AtQuery::FindColumnByName(const char* lpszName, int nStartIndex, int nDa
         if (nDataType != 0 && pColumn->GetDataType() != nDataType) continue;
         if (pColumn->GetName() != lpszName) continue;
         if (nPosition >= nStartIndex) return pColumn;
-        if (pFirst == nullptr) pFirst = pColumn;
+        if (pBefore == nullptr || bLastBefore) pBefore = pColumn;
     }
-    return pFirst;
+    return pBefore;
+}
+
+AtQCol* AtQuery::FindColumnByName(const char* lpszName, int nStartIndex, int nDataType) const {
+    return FindNamedColumn(lpszName, nStartIndex, nDataType, FALSE);
+}
+
+AtQCol* AtQuery::FindColumnNearestBefore(const char* lpszName, int nStartIndex, int nDataType) const {
+    return FindNamedColumn(lpszName, nStartIndex, nDataType, TRUE);
 }
 
 AtQCol* AtQuery::FindColumnByTypeAndName(const char* lpszName, int nDataType) const {

@@ -201,7 +201,13 @@ public:
     AtQCol* GetColumnAt(int n) const;
     // 1-based; 0 when absent.
     int GetColumnIndex(const AtQCol* pColumn) const;
+    // Among the columns named lpszName (case-sensitive) and, unless
+    // nDataType is 0, of that data type: the first at or after the 1-based
+    // nStartIndex, else the first before it.
     AtQCol* FindColumnByName(const char* lpszName, int nStartIndex, int nDataType) const;
+    // The same, but else the last before nStartIndex: the column nearest to
+    // a stored position that moved back (a data set's source column).
+    AtQCol* FindColumnNearestBefore(const char* lpszName, int nStartIndex, int nDataType) const;
     AtQCol* FindColumnByTypeAndName(const char* lpszName, int nDataType) const;
     BOOL ColumnCountDiffers(const CObList& columns) const;
     void GetBlobColumns(CObList& list);
@@ -617,6 +623,7 @@ protected:
     void SerializeQueryPart(MFCArchive& ar);
 
 private:
+    AtQCol* FindNamedColumn(const char* lpszName, int nStartIndex, int nDataType, BOOL bLastBefore) const;
     void InitMembers(BOOL bFixedColumnList);
     void ResetQuery();
     void SerializeBatchedResult(MFCArchive& ar);

@@ -1,6 +1,7 @@
 // What every prompt kind shares: names, parameter attributes, the stored
 // form across the builds that changed it, definition texts, comparisons,
 // literals and parameter markers.
+#include "AtFilePickListPrompt.h"
 #include "AtParameterPrompt.h"
 #include "AtPromptHolder.h"
 #include "AtPickListPrompt.h"
@@ -255,28 +256,53 @@ TEST_F(PromptDefinitionTest, ResetOptionsClearsTheStateFlags) {
     EXPECT_FALSE(p.HasValue());
 }
 
-TEST_F(PromptDefinitionTest, CopyConstructionCopiesOnlyPartOfTheDefinition) {
+// Copy construction and assignment take one road: a copy made either way
+// keeps the question, the parameter attributes, the null value and the
+// cascade of the prompt it was made from.
+TEST_F(PromptDefinitionTest, CopyConstructionAndAssignmentCopyTheWholeDefinition) {
     AtTypeInPrompt a;
     a.SetName("A");
     a.SetMessage("question");
     a.SetDataType(2);
     a.SetScale(3);
+    a.SetPrecision(12);
+    a.SetParameterFlag(7);
+    a.SetNullValue(TRUE);
     a.SetSuperseded(TRUE);
     AtPromptHolder linked(new AtTypeInPrompt);
     a.SetLinkedPrompt(linked.Get());
-    const AtPrompt& base = a;
-    AtParameterPrompt copy;
-    static_cast<AtPrompt&>(copy) = base;  // assignment copies everything
-    EXPECT_EQ(copy.GetMessage(), "question");
-    EXPECT_EQ(copy.GetLinkedPrompt(), linked.Get());
+    auto expectCopyOfA = [&](const AtPrompt& copy, const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(copy.GetName(), "A");
+        EXPECT_EQ(copy.GetMessage(), "question");
+        EXPECT_EQ(copy.GetDataType(), 2);
+        EXPECT_EQ(copy.GetScale(), 3);
+        EXPECT_EQ(copy.GetPrecision(), 12);
+        EXPECT_EQ(copy.GetParameterFlag(), 7);
+        EXPECT_TRUE(copy.IsNullValue());
+        EXPECT_TRUE(copy.IsSuperseded());
+        EXPECT_EQ(copy.GetLinkedPrompt(), linked.Get());
+    };
+    AtParameterPrompt assigned;
+    static_cast<AtPrompt&>(assigned) = static_cast<const AtPrompt&>(a);
+    expectCopyOfA(assigned, "assigned");
     AtTypeInPrompt constructed(a);
-    EXPECT_EQ(constructed.GetName(), "A");
-    EXPECT_TRUE(constructed.IsSuperseded());
-    EXPECT_EQ(constructed.GetMessage(), "");
-    EXPECT_EQ(constructed.GetScale(), 0);
-    EXPECT_FALSE(constructed.HasLinkedPrompt());
+    expectCopyOfA(constructed, "copy-constructed");
+    EXPECT_EQ(constructed.GetSinkCount(), 0);  // observers stay with the original
+
+    // A pick list copied either way keeps its answer and its loaded list.
+    AtFilePickListPrompt list;
+    list.SetMultiSelect(TRUE);
+    CStringArray chosen;
+    chosen.Add("x");
+    chosen.Add("y");
+    list.SetSelectedValues(chosen);
+    AtFilePickListPrompt listCopy(list);
+    ASSERT_EQ(listCopy.GetSelectedValues().GetSize(), 2);
+    EXPECT_EQ(listCopy.GetSelectedValues()[1], "y");
     a.SetLinkedPrompt(nullptr);
-    copy.SetLinkedPrompt(nullptr);
+    assigned.SetLinkedPrompt(nullptr);
+    constructed.SetLinkedPrompt(nullptr);
 }
 
 }  // namespace

@@ -296,3 +296,36 @@ TEST_F(PromptKindsTest, OldCatalogPickListsReadTheirFormsOfItemsAndTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pick-list flags of a file pick list stored by an older build: words
+// before 15923, bytes from then on; no sort flag before 15921 (sorted).
+TEST_F(PromptKindsTest, PickListFlagsReadByTheirBuild) {
+    struct Case {
+        WORD build;
+        Bytes flags;  // use values apart, display data type, sort values
+        BOOL sorted;
+    } cases[] = {
+        {15920, Cat({Word(1), Word(2)}), TRUE},
+        {15921, Cat({Word(1), Word(2), Word(0)}), FALSE},
+        {15922, Cat({Word(1), Word(2), Word(0)}), FALSE},
+        {15923, Cat({Byte(1), Word(2), Byte(0)}), FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build);
+        // Before 15923 the multi-select flag is a word as well.
+        const Bytes multi = c.build < 15923 ? Word(1) : Byte(1);
+        const Bytes bytes = Cat({ClassRecord("AtFilePickListPrompt", 0), Str("F"), Str(""), multi, Word(3), Word(0),
+                                 c.flags, Str("/base"), Str("/data/values.txt"), Str("values.txt")});
+        Owned<AtFilePickListPrompt> read(LoadInMode<AtFilePickListPrompt>(bytes, ZEL_ARCHIVE_FILE, c.build));
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->IsMultiSelect());
+        EXPECT_TRUE(read->HasUseValues());
+        EXPECT_EQ(read->GetDisplayDataType(), 2);
+        EXPECT_EQ(read->IsSortValues(), c.sorted);
+        EXPECT_EQ(read->GetFilePath(), "/data/values.txt");
+    }
+}
+
+}  // namespace

@@ -115,6 +115,12 @@ TEST(QueryColumns, PositionsAndLookups) {
     EXPECT_EQ(q.query.FindColumnByName("A", 2, 0), pOther);
     EXPECT_EQ(q.query.FindColumnByName("A", 9, 0), q.c[0]);  // beyond the end: the first match
     EXPECT_EQ(q.query.FindColumnByName("A", 1, 3), pOther);
+    AtQCol* pThird = AddPlainColumn(q.query, "A", kTextSqlType);  // columns named A at 1, 4 and 5
+    EXPECT_EQ(q.query.FindColumnByName("A", 9, 0), q.c[0]);
+    EXPECT_EQ(q.query.FindColumnNearestBefore("A", 9, 0), pThird);  // the last before, not the first
+    EXPECT_EQ(q.query.FindColumnNearestBefore("A", 2, 0), pOther);   // at or after wins still
+    EXPECT_EQ(q.query.FindColumnNearestBefore("A", 5, 2), q.c[0]);   // of the type asked, before 5
+    EXPECT_EQ(q.query.FindColumnNearestBefore("Z", 1, 0), nullptr);
     EXPECT_EQ(q.query.FindColumnById(q.c[1]->GetObjectID()), q.c[1]);
 
     // Index equal to the count appends; 0 inserts at the head.
