@@ -56,6 +56,9 @@ public:
     CObject* RebuildDrillFilter(AtQuery& query, CObject* filter, AtExpr* expr, BOOL summary) override {
         return m_next.RebuildDrillFilter(query, filter, expr, summary);
     }
+    CObject* BuildDrillFilter(AtQuery& query, CObject* filter, AtExpr* detail, AtExpr* summary) override {
+        return m_next.BuildDrillFilter(query, filter, detail, summary);
+    }
     void CollectDrillFilterTables(CObject* filter, CObList& tables) override {
         m_next.CollectDrillFilterTables(filter, tables);
     }

@@ -233,7 +233,7 @@ public:
 
     // Takes the drill filter after its values were given to the prompts of
     // the query's prompt expressions.
-    void ApplyDrillFilter(CObject* pDrillFilter);
+    void ApplyDrillFilter(CObject* pDrillFilter) override;
 
     // The per-query copy of a catalog access filter (made on first need).
     AtExpr* GetFilterCopy(AtExpr* pCatalogFilter);

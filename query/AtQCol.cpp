@@ -1,6 +1,7 @@
 #include "AtQCol.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "catalog/model/AtDbCol.h"
 #include "AtExpr.h"
@@ -671,6 +672,24 @@ void AtQCol::GetKeyColumns(CObList& list) const {
 void AtQCol::GetKeyValues(CPtrList& list) const {
     list.RemoveAll();
     list.AddTail(const_cast<CPtrList*>(&m_keyValues));
+}
+
+BOOL AtQCol::HasSameKeys(const AtQCol& other) const {
+    if (m_keyColumns.GetCount() != other.m_keyColumns.GetCount()) return FALSE;
+    for (POSITION pa = m_keyColumns.GetHeadPosition(), pb = other.m_keyColumns.GetHeadPosition();
+         pa != nullptr && pb != nullptr;)
+        if (m_keyColumns.GetNext(pa) != other.m_keyColumns.GetNext(pb)) return FALSE;
+    if (m_keyValues.GetCount() != other.m_keyValues.GetCount()) return FALSE;
+    for (POSITION pa = m_keyValues.GetHeadPosition(), pb = other.m_keyValues.GetHeadPosition();
+         pa != nullptr && pb != nullptr;) {
+        const auto* pA = static_cast<const AtQColKeyValue*>(m_keyValues.GetNext(pa));
+        const auto* pB = static_cast<const AtQColKeyValue*>(other.m_keyValues.GetNext(pb));
+        if (pA->bNull != pB->bNull || pA->nLength != pB->nLength) return FALSE;
+        if (!pA->bNull && pA->nLength != 0 &&
+            (pA->pData == nullptr || pB->pData == nullptr || std::memcmp(pA->pData, pB->pData, pA->nLength) != 0))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 void AtQCol::RemoveKeyColumn(AtQCol* pColumn) {

@@ -277,6 +277,9 @@ public:
     void GetKeyColumns(CObList& list) const;
     void GetKeyValues(CPtrList& list) const;
     void RemoveKeyColumn(AtQCol* pColumn);
+    // The same edge columns and edge values (a crosstab cell of the same
+    // combination).
+    BOOL HasSameKeys(const AtQCol& other) const;
     void SetRemovalMark(BOOL bMark) { m_bRemovalMark = bMark ? 1 : 0; }
     BOOL GetRemovalMark() const { return m_bRemovalMark != 0; }
 

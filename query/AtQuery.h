@@ -158,6 +158,9 @@ public:
     virtual BOOL GetPreferenceFlag() const = 0;
     virtual void SetDistinct(BOOL bFlag) = 0;
     virtual BOOL IsDistinct() const = 0;
+    // Takes the drill-through filter (its values answer the query's
+    // prompts first).
+    virtual void ApplyDrillFilter(CObject* pDrillFilter) = 0;
     virtual AtExpr* GetDetailFilter() const = 0;
     virtual AtExpr* GetSummaryFilter() const = 0;
     virtual BOOL DetailFilterAccepts() = 0;
@@ -185,6 +188,15 @@ public:
     // A copy of the query that reads the database, for the snapshot table
     // to keep as its source; owned by the caller, null when none was made.
     virtual AtQuery* MakeSourceQuery();
+    // Makes the column list fixed (a report template that never reaches a
+    // database): every column becomes a described column of its current
+    // name and data type and loses its expression; extra columns nothing
+    // shows are deleted, the others become described columns keeping their
+    // expressions (AtQuerySampleRows.cpp).
+    virtual void FixColumnList();
+    // The rows of a fixed column list: made up in a new local snapshot
+    // (data source 4), no database touched. TRUE when the results are valid.
+    BOOL GenerateSampleRows();
 
     // ---- non-virtual: columns ---------------------------------------------------------
     // Sets the column's owner; appends to the extra columns when bToExtra,

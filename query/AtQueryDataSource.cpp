@@ -7,7 +7,6 @@
 #include "AtQuery.h"
 #include "ArchiveMode.h"
 #include "Cloning.h"
-#include "NotBuilt.h"
 #include "QueryReferenceScope.h"
 #include "QuerySnapshotTable.h"
 #include "ZelObject.h"
@@ -225,8 +224,7 @@ BOOL AtQuery::Run(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     const int nKind = GetDataSourceKind();
     if (m_resultTable.IsEmpty()) SetCatalogBinding(FALSE);
     if (IsColumnListFixed()) {
-        // Not built yet: the sample rows of a report template.
-        ZEL_NOT_BUILT();
+        GenerateSampleRows();
     } else if (UsesSnapshotSource()) {
         IQuerySnapshotTable* pOld = QuerySnapshotOf(m_pSnapshotTable);
         if ((pOld != nullptr && pOld->HasData()) || !IsExecuted() || (nKind == 1 && !IsSnapshotReusable()))

@@ -98,7 +98,7 @@ public:
     static void DetachColumns(CObList& list);
     // Turns the query into a template whose columns the database
     // describes: no columns, no statement ("call " for a procedure call).
-    void FixColumnList();
+    void FixColumnList() override;
     // TRUE when the record lists no columns, or names this query and only
     // columns it has.
     BOOL MatchesColumnRecord(const QueryColumnRecord& record) const;
@@ -131,7 +131,7 @@ public:
     // columns.
     CRqtSpecAbstractSelect* BuildRequestTree(CRqtSpecZelGroupBy* pGroupTemplate, CObList* pErrors) override;
     // Gives the drill filter's values to the prompts of the typed SQL.
-    void ApplyDrillFilter(CObject* pDrillFilter);
+    void ApplyDrillFilter(CObject* pDrillFilter) override;
 
 private:
     // Empties the typed SQL, deleting its tokens.

@@ -34,6 +34,10 @@ public:
         // Not built yet: drill filters (the prompt layer).
         ZEL_NOT_BUILT();
     }
+    CObject* BuildDrillFilter(AtQuery&, CObject*, AtExpr*, AtExpr*) override {
+        // Not built yet: drill filters (the prompt layer).
+        ZEL_NOT_BUILT();
+    }
     void CollectDrillFilterTables(CObject*, CObList&) override { ZEL_NOT_BUILT(); }  // drill filters (the prompt layer)
     CExpr* BuildDrillCondition(AtQuery&, CObject*, BOOL, CObList&) override { ZEL_NOT_BUILT(); }  // drill filters (the prompt layer)
     // Without the prompt layer a query holds no prompts (its list refuses

@@ -51,6 +51,12 @@ public:
     // A new drill filter from the current one's values for a new detail (or
     // summary) filter of the query; null when nothing results.
     virtual CObject* RebuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pFilter, BOOL bSummary) = 0;
+    // A new drill filter of the query from the given one's values, on the
+    // query's columns and the given detail and summary filters (either may
+    // be null); null when nothing results. The given filter stays the
+    // caller's.
+    virtual CObject* BuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pDetailFilter,
+                                      AtExpr* pSummaryFilter) = 0;
     // Adds the tables the drill filter's conditions read.
     virtual void CollectDrillFilterTables(CObject* pDrillFilter, CObList& tables) = 0;
     // The SQL node of the drill filter's detail (or summary) condition, new

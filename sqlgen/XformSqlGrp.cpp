@@ -174,6 +174,20 @@ SqlGroupSpecList CRqtXformerSqlGrp::SortSpecsByLevel(const SqlGroupSpecList& lis
     return sorted;
 }
 
+size_t CRqtXformerSqlGrp::CrosstabSubtotalPosition(const SqlGroupSpecList& sorted) {
+    // The subtotals of a crosstab sum the cells of its detail table up per
+    // row: theirs is the one grouping level that is neither the detail
+    // level (the main table's values, read as they are) nor a grand total
+    // (report totals, computed over the crosstab's rows). With the usual
+    // specifications, [report totals,] subtotals, detail, that is the one
+    // before the last; without a detail specification it is the last.
+    for (size_t p = sorted.size(); p >= 1; --p) {
+        const WORD nLevel = sorted[p - 1]->GetLevel();
+        if (nLevel != 0 && nLevel != 32767) return p;
+    }
+    return sorted.size() - 1;
+}
+
 CRqtSpecSelect* CRqtXformerSqlGrp::BuildGroupSelect(CSqlGroupSpec& spec, BOOL bCrosstab,
                                                     const CObList& tables) {
     CRqtSpecSelect& S = *m_pSelect;
@@ -189,9 +203,18 @@ CRqtSpecSelect* CRqtXformerSqlGrp::BuildGroupSelect(CSqlGroupSpec& spec, BOOL bC
             if (pos != nullptr) tables.GetNext(pos);
             CObject* pSnapshot = pos != nullptr ? tables.GetNext(pos) : nullptr;
             for (POSITION p = pos; p != nullptr;) remaining.AddTail(tables.GetNext(p));
+            // The uses of the grouping columns go (they are replaced by the
+            // first column below): those made for the select to deliver
+            // them, and those that made it deliver them to other levels.
             std::vector<CSqlGroupSpec::FoundItem>& uses = spec.GetFound();
-            const size_t nDrop = std::min(uses.size(), static_cast<size_t>(spec.GetOperandCount()));
-            uses.erase(uses.begin(), uses.begin() + static_cast<std::ptrdiff_t>(nDrop));
+            std::vector<const CExpr*> groupColumns;
+            for (int i = 0; i < spec.GetOperandCount(); ++i) groupColumns.push_back(spec.GetOperand(i));
+            uses.erase(std::remove_if(uses.begin(), uses.end(),
+                                      [&](const CSqlGroupSpec::FoundItem& use) {
+                                          return std::find(groupColumns.begin(), groupColumns.end(), use.pNode) !=
+                                                 groupColumns.end();
+                                      }),
+                       uses.end());
             CExprHolder first(pQuery->MakeSqlFirstColumnReference(pSnapshot));
             spec.SetOperandCount(1);
             spec.SetOperand(0, first->DeepCopy());
@@ -307,10 +330,11 @@ void CRqtXformerSqlGrp::Transform() {
     if (pQuery != nullptr) pQuery->CollectSqlSourceTables(tables);
     const BOOL bCrosstab = pQuery != nullptr && pQuery->IsCrosstabQuery() && tables.GetCount() == 2;
     const SqlGroupSpecList sorted = SortSpecsByLevel(m_specs);
+    const size_t nCrosstabGroup = bCrosstab && sorted.size() > 1 ? CrosstabSubtotalPosition(sorted) : 0;
     std::vector<CRqtSpecSelect*> selects;
     CRqtHandle keeper;
     for (size_t p = 1; p <= sorted.size(); ++p) {
-        if (bCrosstab && sorted.size() > 1 && p != sorted.size() - 1) {
+        if (nCrosstabGroup != 0 && p != nCrosstabGroup) {
             sorted[p - 1]->ClearFound();
             continue;
         }

@@ -50,6 +50,9 @@ public:
     static void SettleAggregateForm(CRqtSpecSelect& select);
     static BOOL CollectProgramAggregates(const CRqtSpecSelect& select, std::vector<CExprAggr*>& list);
     static SqlGroupSpecList SortSpecsByLevel(const SqlGroupSpecList& list);
+    // The 1-based position, in the specifications sorted by level, of the
+    // one grouped select a crosstab's statement gets: its subtotals.
+    static size_t CrosstabSubtotalPosition(const SqlGroupSpecList& sorted);
     static CRqtSpecJoin* BuildJoinOfSelects(const std::vector<CRqtSpecSelect*>& selects);
     static CExpr* BuildColumnJoinCondition(const CRqtSpecSelect& first, const CRqtSpecSelect& second,
                                            const CExpr& column);

@@ -102,11 +102,22 @@ AtQCol* CloneOutputColumn(AtQCol& source) {
 // Expression data type of numbers.
 constexpr int kNumberType = 2;
 
+// An average that is the cell over the cell of a second column (a sum of
+// amounts over a sum of counts), rather than an average of the cells.
+BOOL IsAverageOverSecondColumn(const DetailSpec& spec) {
+    return spec.GetTotalFunction() == 1 && spec.GetAggregateKind() == XtabAggregate::Average &&
+           spec.GetSecondColumn() != nullptr;
+}
+
 // aggregate ( detail cell ) for row-edge columns of the detail table.
 AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, AtSnapShotColumn& detailCell,
                                const CObList& detailRowColumns) {
     AtExprToken* pAggregate = pSpec != nullptr ? pSpec->CreateAggregateToken() : nullptr;
-    if (pAggregate == nullptr || pSpec->GetAggregateKind() == XtabAggregate::Percentage) {
+    // The subtotal of an average over a second column sums the amounts up:
+    // divided by the second column's subtotal it is the average of the
+    // whole row.
+    if (pAggregate == nullptr || pSpec->GetAggregateKind() == XtabAggregate::Percentage ||
+        IsAverageOverSecondColumn(*pSpec)) {
         delete pAggregate;
         pAggregate = CreateExprToken(column.GetDataType() == kNumberType ? TokId::Sum : TokId::Count);
     }
@@ -132,6 +143,23 @@ AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, At
 // A reference to another column of the crosstab query.
 AtExprToken* ColumnReference(AtQCol* pColumn) {
     return new AtExprAtValue(GetExprEnvironment().CreateQueryColumnReference(pColumn));
+}
+
+// ( tokens of the expression )
+void AppendParenthesized(AtExpr& into, const AtExpr& expression) {
+    into.AddToken(new AtExprLeftParenthesis);
+    into.AppendTokenCopies(expression.GetTokens());
+    into.AddToken(new AtExprRightParenthesis);
+}
+
+// A new calculation named like the cell: ( the cell's expression ) / ; the
+// divisor follows.
+AtExpr* NewQuotientOf(const AtQCol& cell) {
+    auto* pQuotient = new AtExpr(AtExpr::KindCalculation);
+    pQuotient->SetName(cell.GetName());
+    AppendParenthesized(*pQuotient, *cell.GetExpression());
+    pQuotient->AddToken(CreateExprToken(TokId::Divide));
+    return pQuotient;
 }
 
 BOOL HasNoEdges(const AtQCol& column) {
@@ -620,6 +648,10 @@ void AtXtabSnapshotTable::BuildRatioColumns(const CObList& cellSpecs) {
         if (pSpec == nullptr || pCell->GetExpression() == nullptr) continue;
         const BOOL bSubtotal = (level & kSubtotalBit) != 0;
         const int nCode = pSpec->GetTotalFunction();
+        if (IsAverageOverSecondColumn(*pSpec)) {
+            BuildAverageOverSecondColumn(*pCell, *pSpec->GetSecondColumn(), pos);
+            continue;
+        }
         const int nRatioKind = bSubtotal ? pSpec->GetAggregateKind() : nCode;
         if (nRatioKind < 6 || nRatioKind > 11) continue;
         // The base: the cell itself, else the grand total of its
@@ -635,12 +667,7 @@ void AtXtabSnapshotTable::BuildRatioColumns(const CObList& cellSpecs) {
             }
         }
         if (pBase == nullptr) continue;
-        auto* pRatio = new AtExpr(AtExpr::KindCalculation);
-        pRatio->SetName(pCell->GetName());
-        pRatio->AddToken(new AtExprLeftParenthesis);
-        pRatio->AppendTokenCopies(pCell->GetExpression()->GetTokens());
-        pRatio->AddToken(new AtExprRightParenthesis);
-        pRatio->AddToken(CreateExprToken(TokId::Divide));
+        AtExpr* pRatio = NewQuotientOf(*pCell);
         pRatio->AddToken(new AtExprLeftParenthesis);
         const BOOL bOverReport = nCode != 6 && nCode != 9;
         if (bOverReport) {
@@ -660,6 +687,23 @@ void AtXtabSnapshotTable::BuildRatioColumns(const CObList& cellSpecs) {
         pRatio->Parse();
         pCell->SetExpression(pRatio, TRUE);
     }
+}
+
+void AtXtabSnapshotTable::BuildAverageOverSecondColumn(AtQCol& cell, const AtQCol& second, POSITION pos) {
+    // The divisor: the nearest following cell of the same combination made
+    // for the second column. It is there for the average alone.
+    AtQCol* pDivisor = nullptr;
+    while (pDivisor == nullptr && pos != nullptr) {
+        auto* pOther = static_cast<AtQCol*>(m_outputColumns.GetNext(pos));
+        if (pOther->GetAssociatedColumn() == &second && pOther->GetExpression() != nullptr && pOther->HasSameKeys(cell))
+            pDivisor = pOther;
+    }
+    if (pDivisor == nullptr) return;
+    AtExpr* pRatio = NewQuotientOf(cell);
+    AppendParenthesized(*pRatio, *pDivisor->GetExpression());
+    pRatio->Parse();
+    cell.SetExpression(pRatio, TRUE);
+    pDivisor->SetRemovalMark(TRUE);
 }
 
 // ---- edge tests ---------------------------------------------------------------------------

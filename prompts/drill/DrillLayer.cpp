@@ -26,6 +26,14 @@ CObject* DrillQueryServices::RebuildDrillFilter(AtQuery& query, CObject* pDrillF
                     : builder.RebuildForDetailFilter(*pExisting, pFilter, query.GetColumnList());
 }
 
+CObject* DrillQueryServices::BuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pDetailFilter,
+                                              AtExpr* pSummaryFilter) {
+    const DrillFilter* pGiven = AsDrillFilter(pDrillFilter);
+    if (pGiven == nullptr || pGiven->GetValues() == nullptr) return nullptr;
+    DrillFilterBuilder builder;
+    return builder.Build(*pGiven->GetValues(), pDetailFilter, pSummaryFilter, query.GetColumnList());
+}
+
 void DrillQueryServices::CollectDrillFilterTables(CObject* pDrillFilter, CObList& tables) {
     if (const DrillFilter* pFilter = AsDrillFilter(pDrillFilter)) pFilter->CollectTables(tables);
 }

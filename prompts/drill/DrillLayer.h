@@ -21,6 +21,9 @@ public:
     void GiveDrillValuesToPrompts(AtQuery& query, CObject* pDrillFilter) override;
     // A new filter for the query's replaced detail (summary) filter pFilter.
     CObject* RebuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pFilter, BOOL bSummary) override;
+    // A filter of the query from the values of the given one.
+    CObject* BuildDrillFilter(AtQuery& query, CObject* pDrillFilter, AtExpr* pDetailFilter,
+                              AtExpr* pSummaryFilter) override;
     void CollectDrillFilterTables(CObject* pDrillFilter, CObList& tables) override;
     // The condition a run of the query uses for the drill filter's detail
     // (summary) side, with the answers of the prompts of the query's filter

@@ -117,6 +117,23 @@ public:
     // columns of this one only when each still is a column of the crosstab.
     BOOL AcceptsPastedColumns(const IPastedColumns& record) const override;
     void ResetFilters() override;
+    // The base columns the inner query reads (its filters' included), then
+    // the crosstab's own through their associated columns and its filters.
+    void CollectBaseColumns(std::vector<AtValue*>& list) const override;
+    // In the crosstab's columns and filters, and in the inner query's: the
+    // crosstab's columns stand for the inner ones. The crosstab's answer.
+    BOOL ReplaceBaseValues(const std::map<AtValue*, AtValue*>& map) override;
+    // The inner query reads from the new source; a crosstab whose source
+    // changed loses its results.
+    void SetDataSourceKind(int nSetting, BOOL bBind) override;
+    // A template crosstab: the row headings the inner query groups by stay,
+    // every other column and extra column goes, and the inner query fixes
+    // its own column list.
+    void FixColumnList() override;
+    // The drill filter's values are built into a drill filter of the inner
+    // query (with the inner query's filters), which takes it; the given
+    // filter is deleted.
+    void ApplyDrillFilter(CObject* pDrillFilter) override;
     // A column item about to go away that the crosstab's calculations or
     // filters still read leaves a null placeholder of its name and type in
     // its place; other columns are inlined as in a list query.

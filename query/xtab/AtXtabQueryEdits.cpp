@@ -9,6 +9,7 @@
 #include "ArchiveMode.h"
 #include "Cloning.h"
 #include "QColList.h"
+#include "QueryPromptList.h"
 
 #include <algorithm>
 #include <vector>
@@ -177,6 +178,62 @@ BOOL AtXtabQuery::AcceptsPastedColumns(const IPastedColumns& record) const {
 void AtXtabQuery::ResetFilters() {
     AtPowerQuery::ResetFilters();
     if (AtPowerQuery* pInner = GetInnerPowerQuery()) pInner->ResetFilters();
+}
+
+void AtXtabQuery::CollectBaseColumns(std::vector<AtValue*>& list) const {
+    if (const AtQuery* pInner = GetInnerQuery()) pInner->CollectBaseColumns(list);
+    AtPowerQuery::CollectBaseColumns(list);
+}
+
+BOOL AtXtabQuery::ReplaceBaseValues(const std::map<AtValue*, AtValue*>& map) {
+    const BOOL bResult = AtPowerQuery::ReplaceBaseValues(map);
+    if (AtQuery* pInner = GetInnerQuery()) pInner->ReplaceBaseValues(map);
+    return bResult;
+}
+
+void AtXtabQuery::SetDataSourceKind(int nSetting, BOOL bBind) {
+    const int nBefore = GetDataSourceKind();
+    if (AtQuery* pInner = GetInnerQuery()) pInner->SetDataSourceKind(nSetting, bBind);
+    if (GetDataSourceKind() != nBefore) ClearResultsAndInvalidate();
+}
+
+void AtXtabQuery::FixColumnList() {
+    AtPowerQuery* pInner = GetInnerPowerQuery();
+    CObList columns;
+    columns.AddTail(&GetOwnColumns());
+    ForEachQCol(columns, [&](AtQCol* c) {
+        if (pInner != nullptr) {
+            // A group the inner query has is a row heading of the template.
+            if (c->GetLevel() != 0 && pInner->FindColumnById(c->GetObjectID()) != nullptr) return;
+            RemoveColumn(c);
+        } else {
+            GetOwnColumns().RemoveAt(GetOwnColumns().Find(c));
+        }
+        delete c;
+    });
+    DeleteColumnList(GetExtraColumns());
+    if (AtQuery* pInnerQuery = GetInnerQuery()) {
+        pInnerQuery->FixColumnList();
+        pInnerQuery->ClearResultsAndInvalidate();
+    }
+    ClearResultsAndInvalidate();
+}
+
+void AtXtabQuery::ApplyDrillFilter(CObject* pDrillFilter) {
+    AtQuery* pInner = GetInnerQuery();
+    if (pInner != nullptr) {
+        AtExpr* pDetail =
+            pInner->DetailFilterAccepts() && !pInner->IsDetailFilterDisabled() ? pInner->GetDetailFilter() : nullptr;
+        AtExpr* pSummary = pInner->SummaryFilterAccepts() ? pInner->GetSummaryFilter() : nullptr;
+        if (CObject* pBuilt = GetQueryPromptServices().BuildDrillFilter(*pInner, pDrillFilter, pDetail, pSummary))
+            pInner->ApplyDrillFilter(pBuilt);
+        if (!pInner->IsExecuted()) {
+            ClearResultsAndInvalidate();
+            Invalidate(TRUE);
+        }
+    }
+    // The crosstab keeps no drill filter of its own.
+    delete pDrillFilter;
 }
 
 void AtXtabQuery::InlineColumnReferences(AtQCol* pColumn) {

@@ -32,28 +32,6 @@ BOOL IsOwnAssociated(const AtQCol& column) {
     return column.GetAssociatedColumn() == nullptr || column.GetAssociatedColumn() == &column;
 }
 
-BOOL SameKeys(const AtQCol& a, const AtQCol& b) {
-    CObList keysA, keysB;
-    a.GetKeyColumns(keysA);
-    b.GetKeyColumns(keysB);
-    if (keysA.GetCount() != keysB.GetCount()) return FALSE;
-    for (POSITION pa = keysA.GetHeadPosition(), pb = keysB.GetHeadPosition(); pa != nullptr && pb != nullptr;)
-        if (keysA.GetNext(pa) != keysB.GetNext(pb)) return FALSE;
-    CPtrList valuesA, valuesB;
-    a.GetKeyValues(valuesA);
-    b.GetKeyValues(valuesB);
-    if (valuesA.GetCount() != valuesB.GetCount()) return FALSE;
-    for (POSITION pa = valuesA.GetHeadPosition(), pb = valuesB.GetHeadPosition(); pa != nullptr && pb != nullptr;) {
-        const auto* pA = static_cast<const AtQColKeyValue*>(valuesA.GetNext(pa));
-        const auto* pB = static_cast<const AtQColKeyValue*>(valuesB.GetNext(pb));
-        if (pA->bNull != pB->bNull || pA->nLength != pB->nLength) return FALSE;
-        if (!pA->bNull && pA->nLength != 0 && (pA->pData == nullptr || pB->pData == nullptr ||
-                                               std::memcmp(pA->pData, pB->pData, pA->nLength) != 0))
-            return FALSE;
-    }
-    return TRUE;
-}
-
 AtQCol* CopyColumn(const AtQCol& column, int nMode) { return CloneAs(&column, nMode); }
 
 }  // namespace
@@ -207,7 +185,7 @@ BOOL AtXtabQuery::Run(BOOL bFirstRowOnly, BOOL bShowRowCount) {
 void AtXtabQuery::MatchColumn(AtQCol& newColumn, const CObList& candidates) {
     const CString separator = ZelGetString(IDS_TITLE_SEPARATORS);
     AtQCol* pMatch = FindQCol(candidates, [&](AtQCol* c) {
-        if (c->GetAssociatedColumn() != newColumn.GetAssociatedColumn() || !SameKeys(*c, newColumn)) return false;
+        if (c->GetAssociatedColumn() != newColumn.GetAssociatedColumn() || !c->HasSameKeys(newColumn)) return false;
         if (c->GetName().Find(separator) < 0) return c->GetName() == newColumn.GetName();
         CString plain = c->GetName();
         plain.Replace(separator, " ");

@@ -223,6 +223,28 @@ TEST(SqlGroupingCrosstab, TheSubtotalsGroupTheCellsByRowAndJoinTheMainTable) {
     EXPECT_EQ(Text(root), kCrosstabSubtotals);
 }
 
+TEST(SqlGroupingCrosstab, WithoutDetailColumnsTheSubtotalsStillGetTheGroupedSelect) {
+    // A report total of the main table and a subtotal of the cells, and no
+    // value read as it is: two levels, the grand total first. The grouped
+    // select is the subtotals' (the cells table joined back to the main
+    // table); the report total stays for the program to compute over the
+    // main table's rows.
+    sqltest::TestRun run;
+    CrosstabQuery query;
+    CRqtHandle root;
+    CRqtSpecSelect* pSelect =
+        Select(nullptr, {Sum(Col("T1.\"customer_id\"")), Sum(Col("T2.\"quantity\""), List({"T2.\"order_id\""}))});
+    pSelect->GetFromList()->AddChild(Plain(Table("\"orders\"", "T1")));
+    pSelect->GetFromList()->AddChild(Plain(Table("\"order_lines\"", "T2")));
+    pSelect->SetQuery(&query);
+    root.AddChild(pSelect);
+    RunControllers(root, {new CRqtXCtlrSqlGrp});
+    EXPECT_EQ(Text(root),
+              "SELECT XSUM(T1.\"customer_id\") AS c1,\n       c4 AS c2\nFROM \n(SELECT T2.\"order_id\" AS c3,\n       "
+              "SUM(T2.\"quantity\") AS c4\nFROM \"order_lines\" T2\nGROUP BY T2.\"order_id\"\n) D1,\n     "
+              "\"orders\" T1\nWHERE (T1.\"order_id\" = c3)\n");
+}
+
 TEST_P(SqlGroupingOnEngines, TheCrosstabSubtotalsReturnThePlainQuerysRows) {
     ATTACH_ENGINE_OR_RETURN(engine, GetParam());
     sqltest::TestRun run;

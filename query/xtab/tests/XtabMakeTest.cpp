@@ -242,4 +242,36 @@ TEST(XtabMakeTest, AColumnItemACalculationStillReadsLeavesANullPlaceholder) {
     delete pYearHeading;
 }
 
+TEST(XtabMakeTest, AFixedCrosstabKeepsItsRowHeadingsAndFixesItsInnerQuery) {
+    AtXtabQuery crosstab;
+    auto* pInner = new AtPowerQuery;
+    AtQCol* pRegion = Add(*pInner, "Region", BRN_TYPE_VARCHAR, 1);
+    AtQCol* pAmount = Add(*pInner, "Amount", BRN_TYPE_INTEGER, 0);
+    crosstab.AttachInnerQuery(pInner);
+    // The crosstab's row heading (the inner column's identity), a heading
+    // the inner query lacks, a cell, and an extra column.
+    AtQCol* pHeading = Add(crosstab, "Region", BRN_TYPE_VARCHAR, 1);
+    pHeading->SetObjectID(pRegion->GetObjectID());
+    Add(crosstab, "Quarter", BRN_TYPE_INTEGER, 2);
+    AtQCol* pCell = Add(crosstab, "2021", BRN_TYPE_INTEGER, 0);
+    pCell->SetAssociatedColumn(pAmount);
+    crosstab.AddColumn(new AtQCol(BRN_TYPE_INTEGER, "Helper", 4), -1, TRUE, FALSE);
+    crosstab.SetResultsValid(TRUE);
+
+    crosstab.FixColumnList();
+    ASSERT_EQ(crosstab.GetColumnCount(), 1);
+    EXPECT_EQ(crosstab.GetColumnAt(1), pHeading);
+    EXPECT_TRUE(crosstab.GetExtraColumns().IsEmpty());
+    EXPECT_FALSE(crosstab.IsResultsValid());
+    // The inner query's columns are described now, of their own names and
+    // types.
+    EXPECT_TRUE(pInner->IsColumnListFixed());
+    ASSERT_EQ(pInner->GetColumnCount(), 2);
+    EXPECT_TRUE(pRegion->IsDescribedColumn());
+    EXPECT_EQ(pRegion->GetDatabaseName(), "Region");
+    EXPECT_EQ(pRegion->GetDescribedType(), 3);
+    EXPECT_TRUE(pAmount->IsDescribedColumn());
+    EXPECT_EQ(pAmount->GetDescribedType(), 2);
+}
+
 }  // namespace

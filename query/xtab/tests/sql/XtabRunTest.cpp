@@ -45,19 +45,53 @@ protected:
         EngineQueryTest::TearDown();
     }
 
-    // sum ( quantity * unit price ) for year , region
-    AtQCol* AddRevenue(AtPowerQuery& query, const char* lpszName, AtQCol* pYear, AtQCol* pRegion) {
-        AtExpr* pExpr = MakeExpr(AtExpr::KindCalculation,
-                                 {Tok(TokId::Sum), Tok(TokId::LeftParen), ItemToken(Item("Order Lines", "Quantity")),
-                                  Tok(TokId::Multiply), ItemToken(Item("Products", "Unit Price")),
-                                  Tok(TokId::RightParen), Tok(TokId::BreakFor), ColumnToken(pYear), Tok(TokId::Comma),
-                                  ColumnToken(pRegion)});
+    // sum ( measure ) for the groups, placed in the detail band.
+    AtQCol* AddSumFor(AtPowerQuery& query, const char* lpszName, std::vector<AtExprToken*> measure,
+                      const std::vector<AtQCol*>& groups) {
+        std::vector<AtExprToken*> tokens{Tok(TokId::Sum), Tok(TokId::LeftParen)};
+        tokens.insert(tokens.end(), measure.begin(), measure.end());
+        tokens.push_back(Tok(TokId::RightParen));
+        tokens.push_back(Tok(TokId::BreakFor));
+        for (AtQCol* pGroup : groups) {
+            if (pGroup != groups.front()) tokens.push_back(Tok(TokId::Comma));
+            tokens.push_back(ColumnToken(pGroup));
+        }
+        auto* pExpr = new AtExpr(AtExpr::KindCalculation);
+        for (AtExprToken* pToken : tokens) pExpr->AddToken(pToken);
+        pExpr->Parse();
         pExpr->SetName(lpszName);
         auto* pColumn = new AtQCol(pExpr);
         pColumn->SetName(lpszName);
         query.AddColumn(pColumn, -1, FALSE, FALSE);
         pColumn->AddPlacement(0, nullptr);
         return pColumn;
+    }
+    // sum ( quantity * unit price ) for the groups
+    AtQCol* AddRevenue(AtPowerQuery& query, const char* lpszName, const std::vector<AtQCol*>& groups) {
+        return AddSumFor(query, lpszName,
+                         {ItemToken(Item("Order Lines", "Quantity")), Tok(TokId::Multiply),
+                          ItemToken(Item("Products", "Unit Price"))},
+                         groups);
+    }
+    AtQCol* AddRevenue(AtPowerQuery& query, const char* lpszName, AtQCol* pYear, AtQCol* pRegion) {
+        return AddRevenue(query, lpszName, {pYear, pRegion});
+    }
+    // sum ( quantity ) for the groups
+    AtQCol* AddQuantity(AtPowerQuery& query, const std::vector<AtQCol*>& groups) {
+        return AddSumFor(query, "Quantity", {ItemToken(Item("Order Lines", "Quantity"))}, groups);
+    }
+    // The order year, grouped at the next level.
+    AtQCol* AddYear(AtPowerQuery& query) {
+        AtExpr* pYearExpr = MakeExpr(AtExpr::KindCalculation, {Tok(TokId::Year), Tok(TokId::LeftParen),
+                                                               ItemToken(Item("Orders", "Order Date")),
+                                                               Tok(TokId::RightParen)});
+        pYearExpr->SetName("Year");
+        auto* pYear = new AtQCol(pYearExpr);
+        pYear->SetName("Year");
+        query.AddColumn(pYear, -1, FALSE, FALSE);
+        pYear->AddPlacement(0, nullptr);
+        Group(query, pYear);
+        return pYear;
     }
 
     // The list query a user builds: the order year and the region grouped,
@@ -66,16 +100,8 @@ protected:
     AtPowerQuery* BuildRevenueList(bool bPart = false) {
         auto* pList = new AtPowerQuery;
         pList->SetOptionB(1);
-        AtExpr* pYearExpr = MakeExpr(AtExpr::KindCalculation, {Tok(TokId::Year), Tok(TokId::LeftParen),
-                                                               ItemToken(Item("Orders", "Order Date")),
-                                                               Tok(TokId::RightParen)});
-        pYearExpr->SetName("Year");
-        auto* pYear = new AtQCol(pYearExpr);
-        pYear->SetName("Year");
-        pList->AddColumn(pYear, -1, FALSE, FALSE);
-        pYear->AddPlacement(0, nullptr);
+        AtQCol* pYear = AddYear(*pList);
         AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-        Group(*pList, pYear);
         Group(*pList, pRegion);
         pList->SetColumnSort(pYear, 1, QColSort::Ascending);
         pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
@@ -87,31 +113,38 @@ protected:
 
     // The report columns' values of the fetched rows as numbers (NaN for
     // a missing value), after the first (text) column.
+    // The first nLabels columns are texts, joined by "|".
     struct Row {
         std::string region;
         std::vector<double> values;
     };
-    static std::vector<Row> NumberRows(AtQuery& query) {
+    static std::vector<Row> NumberRows(AtQuery& query, int nLabels = 1) {
+        DWORD dwLast = 0;
+        query.FetchAllRows(dwLast);
         CObList columns;
         query.GetReportColumns(columns);
         std::vector<Row> rows;
         for (DWORD r = 0; r < query.GetFetchedRowCount(); ++r) {
             Row row;
-            bool bFirst = true;
-            for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; bFirst = false) {
+            int nColumn = 0;
+            for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++nColumn) {
                 const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
                 BOOL bNull = TRUE;
                 pColumn->GetValuePointer(r, bNull, CTableBuffer::kRead);
-                const std::string text = bNull ? std::string() : std::string(PlainValueText(*pColumn, r));
-                if (bFirst)
-                    row.region = text;
-                else
+                std::string text = bNull ? std::string() : std::string(PlainValueText(*pColumn, r));
+                if (nColumn < nLabels) {
+                    text.erase(text.find_last_not_of(' ') + 1);
+                    row.region += (nColumn > 0 ? "|" : "") + text;
+                } else {
                     row.values.push_back(bNull ? std::nan("") : std::strtod(text.c_str(), nullptr));
+                }
             }
             rows.push_back(row);
         }
         return rows;
     }
+    // The rows and their values equal the expected ones.
+    static void ExpectRows(const std::vector<Row>& got, const std::vector<Row>& want);
 
     std::string m_oldTemp;
 };
@@ -124,6 +157,42 @@ void ForEachCell(const CObList& columns, Fn&& fn) {
 bool Near(double got, double want) {
     if (std::isnan(want)) return std::isnan(got);
     return std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
+}
+
+void XtabRun::ExpectRows(const std::vector<Row>& got, const std::vector<Row>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t r = 0; r < want.size(); ++r) {
+        SCOPED_TRACE(want[r].region);
+        EXPECT_EQ(got[r].region, want[r].region);
+        ASSERT_EQ(got[r].values.size(), want[r].values.size());
+        for (size_t c = 0; c < want[r].values.size(); ++c)
+            EXPECT_TRUE(Near(got[r].values[c], want[r].values[c]))
+                << "column " << c << ": " << got[r].values[c] << " where " << want[r].values[c] << " expected";
+    }
+}
+
+// The amounts of a plain SQL query grouped by labels and year, pivoted:
+// per label row (labels joined by "|"), per year its amount (NaN for
+// none). The statement's last two columns are the year and the amount.
+struct Pivot {
+    std::vector<std::string> years;
+    std::map<std::string, std::map<std::string, double>> amounts;
+};
+Pivot PivotOf(const EngineRows& rows) {
+    Pivot pivot;
+    for (const auto& row : rows) {
+        std::string label;
+        for (size_t c = 0; c + 2 < row.size(); ++c) {
+            std::string text = row[c];
+            text.erase(text.find_last_not_of(' ') + 1);
+            label += (c > 0 ? "|" : "") + text;
+        }
+        const std::string& year = row[row.size() - 2];
+        if (std::find(pivot.years.begin(), pivot.years.end(), year) == pivot.years.end()) pivot.years.push_back(year);
+        pivot.amounts[label][year] = std::strtod(row.back().c_str(), nullptr);
+    }
+    std::sort(pivot.years.begin(), pivot.years.end());
+    return pivot;
 }
 
 TEST_P(XtabRun, RevenueByRegionAndYearEqualsThePlainPivot) {
@@ -191,16 +260,7 @@ TEST_P(XtabRun, RevenueByRegionAndYearEqualsThePlainPivot) {
     EXPECT_EQ(pCrosstab->GetColumnCount(), static_cast<int>(1 + 3 * years.size() + 2));
 
     ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCrosstab));
-    const std::vector<Row> got = NumberRows(*pCrosstab);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t r = 0; r < want.size(); ++r) {
-        SCOPED_TRACE(want[r].region);
-        EXPECT_EQ(got[r].region, want[r].region);
-        ASSERT_EQ(got[r].values.size(), want[r].values.size());
-        for (size_t c = 0; c < want[r].values.size(); ++c)
-            EXPECT_TRUE(Near(got[r].values[c], want[r].values[c]))
-                << "column " << c << ": " << got[r].values[c] << " where " << want[r].values[c] << " expected";
-    }
+    ExpectRows(NumberRows(*pCrosstab), want);
 }
 
 TEST_P(XtabRun, AnUpdateRunsAgainOnlyWhenTheRowsChangeAndARevertKeepsTheListQuery) {
@@ -257,6 +317,128 @@ TEST_P(XtabRun, AnUpdateRunsAgainOnlyWhenTheRowsChangeAndARevertKeepsTheListQuer
     pBack->Invalidate(TRUE);
     ASSERT_TRUE(pBack->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pBack));
     EXPECT_GT(pBack->GetFetchedRowCount(), 0u);
+}
+
+// The revenue of the sample's order lines by the grouping columns, in SQL.
+constexpr const char* kRevenueFrom =
+    "FROM order_lines ol JOIN orders o ON o.order_id = ol.order_id JOIN products p ON p.product_id = ol.product_id "
+    "JOIN customers c ON c.customer_id = o.customer_id JOIN product_lines pl ON pl.line_id = p.line_id ";
+
+TEST_P(XtabRun, TwoRowLevelsWithTotalsAcrossTheYearsEqualThePlainPivot) {
+    // Region and product line as rows, the year as columns: per year the
+    // revenue and its part of the year's revenue over all rows, and each
+    // row's total over the years.
+    auto* pList = new AtPowerQuery;
+    pList->SetOptionB(1);
+    AtQCol* pYear = AddYear(*pList);
+    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
+    Group(*pList, pRegion);
+    AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
+    Group(*pList, pLine);
+    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
+    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+    pList->SetColumnSort(pLine, 3, QColSort::Ascending);
+    AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
+    AtQCol* pPart = AddRevenue(*pList, "Part", {pYear, pRegion, pLine});
+    CObList marked;
+    marked.AddTail(pRevenue);
+    marked.AddTail(pPart);
+    pList->MarkColumns(marked);
+    CObList rows, columnItems, cells;
+    rows.AddTail(pRegion);
+    rows.AddTail(pLine);
+    columnItems.AddTail(pYear);
+    cells.AddTail(new DetailSpec(pRevenue, {1, 1, 1}, 0, XtabAggregate::Sum, TRUE, TRUE, nullptr, 0));
+    cells.AddTail(new DetailSpec(pPart, {1, 1, 1}, 7, XtabAggregate::Sum, TRUE, FALSE, nullptr, 0));
+    std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+
+    const Pivot pivot = PivotOf(m_oracle.Rows(
+        std::string("SELECT c.region_code, pl.line_name, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, "
+                    "SUM(ol.quantity * p.unit_price) ") +
+        kRevenueFrom + "GROUP BY c.region_code, pl.line_name, y"));
+    ASSERT_FALSE(pivot.amounts.empty());
+    std::map<std::string, double> yearTotals;
+    for (const auto& [label, byYear] : pivot.amounts)
+        for (const auto& [year, amount] : byYear) yearTotals[year] += amount;
+    std::vector<Row> want;
+    for (const auto& [label, byYear] : pivot.amounts) {
+        Row row{label, {}};
+        double total = 0;
+        for (const std::string& year : pivot.years) {
+            const auto it = byYear.find(year);
+            const bool bNone = it == byYear.end();
+            row.values.push_back(bNone ? std::nan("") : it->second);
+            row.values.push_back(bNone ? std::nan("") : it->second / yearTotals[year]);
+            if (!bNone) total += it->second;
+        }
+        row.values.push_back(total);
+        want.push_back(row);
+    }
+    ExpectRows(NumberRows(*pMade, 2), want);
+}
+
+TEST_P(XtabRun, AnAverageOverASecondColumnIsTheRatioOfTheTwoCells) {
+    // The average price per piece: the revenue over the quantity of each
+    // year, and over the years; the quantity cells are there for it alone.
+    auto* pList = new AtPowerQuery;
+    pList->SetOptionB(1);
+    AtQCol* pYear = AddYear(*pList);
+    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
+    Group(*pList, pRegion);
+    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
+    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+    AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
+    AtQCol* pQuantity = AddQuantity(*pList, {pYear, pRegion});
+    CObList marked;
+    marked.AddTail(pRevenue);
+    marked.AddTail(pQuantity);
+    pList->MarkColumns(marked);
+    CObList rows, columnItems, cells;
+    rows.AddTail(pRegion);
+    columnItems.AddTail(pYear);
+    cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 1, XtabAggregate::Average, TRUE, TRUE, pQuantity, 0));
+    cells.AddTail(new DetailSpec(pQuantity, {1, 1}, 0, XtabAggregate::Sum, TRUE, TRUE, nullptr, 0));
+    std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+
+    const Pivot revenue = PivotOf(m_oracle.Rows(
+        "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, SUM(ol.quantity * p.unit_price) " +
+        std::string(kRevenueFrom) + "GROUP BY c.region_code, y"));
+    const Pivot quantity = PivotOf(m_oracle.Rows(
+        "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, SUM(ol.quantity) " +
+        std::string(kRevenueFrom) + "GROUP BY c.region_code, y"));
+    ASSERT_FALSE(revenue.amounts.empty());
+    std::vector<Row> want;
+    for (const auto& [region, byYear] : revenue.amounts) {
+        Row row{region, {}};
+        double totalRevenue = 0, totalQuantity = 0;
+        for (const std::string& year : revenue.years) {
+            const auto it = byYear.find(year);
+            const bool bNone = it == byYear.end();
+            const double pieces = bNone ? 0 : quantity.amounts.at(region).at(year);
+            row.values.push_back(bNone ? std::nan("") : it->second / pieces);
+            row.values.push_back(bNone ? std::nan("") : pieces);
+            if (!bNone) totalRevenue += it->second, totalQuantity += pieces;
+        }
+        row.values.push_back(totalRevenue / totalQuantity);
+        row.values.push_back(totalQuantity);
+        want.push_back(row);
+    }
+    ExpectRows(NumberRows(*pMade), want);
+    // Every quantity cell is marked: the report does not show it.
+    int nMarked = 0;
+    ForEachCell(pMade->GetOwnColumns(), [&](AtQCol* c) {
+        if (c->GetAssociatedColumn() == pQuantity) {
+            EXPECT_TRUE(c->GetRemovalMark()) << c->GetName();
+            ++nMarked;
+        } else {
+            EXPECT_FALSE(c->GetRemovalMark()) << c->GetName();
+        }
+    });
+    EXPECT_EQ(nMarked, static_cast<int>(revenue.years.size()) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, XtabRun, ::testing::Values("SQLite", "PostgreSQL"));

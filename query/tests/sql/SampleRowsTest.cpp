@@ -1,0 +1,134 @@
+// A report template's query: its column list fixed, it never reaches the
+// database. A run makes up sample rows in a local snapshot (grouped columns
+// repeat their values over blocks of rows). The expected values follow from
+// the sample rule, not from the program.
+#include "SampleQueryFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "QuerySnapshotTable.h"
+#include "data/snapfile/SnapshotFileReader.h"
+
+using namespace sqlq;
+
+namespace {
+
+// A test over the sample catalog whose sample files go to its own folder
+// (set after the catalog is there).
+class SampleFile : public SampleQueryTest {
+protected:
+    void SetUp() override {
+        SampleQueryTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_folder = (std::filesystem::temp_directory_path() / ("zel-sample-" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(m_folder);
+        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
+        setenv("TMPDIR", m_folder.c_str(), 1);
+    }
+    void TearDown() override {
+        if (!m_folder.empty()) {
+            m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
+            std::error_code ec;
+            std::filesystem::remove_all(m_folder, ec);
+        }
+        SampleQueryTest::TearDown();
+    }
+
+    // A template of customers grouped by region and then city, with their
+    // credit limit and (with bDate) the date of an order.
+    void BuildTemplate(AtPowerQuery& query, bool bDate) {
+        query.SetOptionB(1);
+        AtQCol* pRegion = AddColumn(query, "Customers", "Region Code");
+        AtQCol* pCity = AddColumn(query, "Customers", "City");
+        Group(query, pRegion);
+        Group(query, pCity);
+        AddColumn(query, "Customers", "Credit Limit");
+        if (bDate) AddColumn(query, "Orders", "Order Date");
+        query.FixColumnList();
+    }
+
+private:
+    std::string m_folder;
+    std::string m_oldTemp;
+};
+
+CString SnapshotPath(AtQuery& query) {
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(query.GetSnapshotTable());
+    return pSnapshot != nullptr ? pSnapshot->GetSnapshotName() : CString();
+}
+
+TEST_F(SampleFile, HoldsEachTypesValuesAndNoDescribedColumnMeansNoRows) {
+    AtPowerQuery query;
+    BuildTemplate(query, true);
+    ASSERT_TRUE(query.Run(FALSE, FALSE));
+    EXPECT_TRUE(query.IsResultsValid());
+    SnapshotFileReader reader;
+    CString why;
+    ASSERT_TRUE(reader.Open(SnapshotPath(query), &why)) << why;
+    const SnapshotDataLayout& layout = reader.GetLayout();
+    ASSERT_EQ(layout.columns.size(), 4u);
+    ASSERT_EQ(layout.nRowsPresent, 30u);
+    // Text: the name and the counter, blank-padded to the name's length
+    // and 5; numbers 16 bits; dates yyyymmdd in 32 bits.
+    EXPECT_EQ(layout.columns[0].dwWidth, std::strlen("Region Code") + 5);
+    EXPECT_EQ(layout.columns[2].dwWidth, 2u);
+    EXPECT_EQ(layout.columns[3].dwWidth, 4u);
+    struct Expected {
+        ULONGLONG nRow;
+        const char* lpszRegion;
+        const char* lpszCity;
+        SHORT nLimit;
+        LONG nDate;
+    };
+    const Expected cases[] = {
+        {0, "Region Code1    ", "City1    ", 1, 19940101},
+        {4, "Region Code1    ", "City1    ", 5, 19940501},
+        {5, "Region Code1    ", "City2    ", 6, 19940601},
+        // v = 12 is December of the first year, v = 13 January of the next.
+        {11, "Region Code2    ", "City3    ", 12, 19941201},
+        {12, "Region Code2    ", "City3    ", 13, 19950101},
+        {29, "Region Code3    ", "City6    ", 30, 19960601},
+    };
+    for (const Expected& c : cases) {
+        SCOPED_TRACE(c.nRow);
+        std::vector<BYTE> row;
+        ASSERT_TRUE(reader.ReadRow(c.nRow, row));
+        size_t at = 0;
+        auto text = [&](const SnapshotColumnEntry& entry) {
+            std::string value(reinterpret_cast<const char*>(row.data() + at), entry.dwWidth);
+            at += entry.GetCellBytes();
+            return value;
+        };
+        EXPECT_EQ(text(layout.columns[0]), c.lpszRegion);
+        EXPECT_EQ(text(layout.columns[1]), c.lpszCity);
+        SHORT nLimit = 0;
+        std::memcpy(&nLimit, row.data() + at, sizeof nLimit);
+        at += layout.columns[2].GetCellBytes();
+        EXPECT_EQ(nLimit, c.nLimit);
+        LONG nDate = 0;
+        std::memcpy(&nDate, row.data() + at, sizeof nDate);
+        EXPECT_EQ(nDate, c.nDate);
+    }
+    reader.Close();
+
+    // A fixed list whose columns are not described ones: a placeholder
+    // column and no rows, and the results are valid all the same.
+    AtPowerQuery bare;
+    bare.SetOptionB(1);
+    AddColumn(bare, "Customers", "City");
+    bare.SetColumnListFixed(TRUE);
+    ASSERT_TRUE(bare.Run(FALSE, FALSE));
+    EXPECT_TRUE(bare.IsResultsValid());
+    ASSERT_TRUE(reader.Open(SnapshotPath(bare), &why)) << why;
+    EXPECT_EQ(reader.GetLayout().columns.size(), 1u);
+    EXPECT_EQ(reader.GetLayout().nRowsPresent, 0u);
+}
+
+}  // namespace
