@@ -353,6 +353,8 @@ void AtPowerQuery::GetTables(CObList& list) {
 }
 
 void AtPowerQuery::CollectQueryTables(CObList& list) {
+    // The columns of the query's own local tables are found in its item root.
+    CurrentQueryScope scope(this);
     ForEachQCol(GetOwnColumns(), [&](AtQCol* c) { c->CollectTables(list); });
     auto exprTables = [&](AtExpr* pExpr) {
         CObList found;

@@ -161,6 +161,9 @@ AtQuery* AtQuery::MakeSourceQuery() {
         m_pSnapshotTable = nullptr;
         ReportReferenceScope scope(this);
         pCopy = dynamic_cast<AtQuery*>(Clone(this, ZEL_ARCHIVE_DEEP_COPY));
+        // Asking for the query's tables while it is written may have made
+        // an empty table in the detached one's place; it is not the query's.
+        ReleaseTable(m_pSnapshotTable);
         m_pSnapshotTable = pTable;
     }
     if (pCopy == nullptr) return nullptr;

@@ -6,6 +6,7 @@
 #include "catalog/model/AtDbCol.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
+#include "AtPowerQuery.h"
 #include "AtQuery.h"
 #include "catalog/model/AtTable.h"
 #include "catalog/model/CatalogExprEnvironment.h"
@@ -71,6 +72,30 @@ public:
             return;
         }
         AddErrorIfNew(*pErrors, static_cast<QueryExeError*>(pError));
+    }
+    // The tables of the query's item root (a crosstab's are its inner
+    // query's), looked up as the catalog's are: the table by its name, the
+    // column by its name and value type.
+    AtColumn* FindLocalColumn(const AtColumnMetadataAddress& address) override {
+        AtQuery* pQuery = GetCurrentResolvingQuery();
+        if (pQuery == nullptr) return nullptr;
+        if (AtColumn* pColumn = FindInRoot(pQuery->GetItemRoot(), address)) return pColumn;
+        auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery);
+        AtQuery* pInner = pPower != nullptr ? pPower->GetInnerQuery() : nullptr;
+        return pInner != nullptr && pInner != pQuery ? FindInRoot(pInner->GetItemRoot(), address) : nullptr;
+    }
+
+private:
+    static AtColumn* FindInRoot(AtQRoot* pRoot, const AtColumnMetadataAddress& address) {
+        if (pRoot == nullptr) return nullptr;
+        for (POSITION pos = pRoot->GetChildList().GetHeadPosition(); pos != nullptr;) {
+            auto* pTable = dynamic_cast<AtTable*>(pRoot->GetChildList().GetNext(pos));
+            if (pTable == nullptr || pTable->GetAliasOrName() != address.GetTableName())
+                continue;
+            auto* pColumn = dynamic_cast<AtColumn*>(pTable->FindChild(address.GetColumnName()));
+            if (pColumn != nullptr && pColumn->GetValueType() == address.GetValueType()) return pColumn;
+        }
+        return nullptr;
     }
 };
 

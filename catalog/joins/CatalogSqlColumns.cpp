@@ -1,16 +1,24 @@
 #include "CatalogSqlColumns.h"
 
 #include "catalog/model/AtColumnMetadataAddress.h"
+#include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtTable.h"
 
 namespace {
 AtColumnMetadataAddress* AsAddress(CObject* pObject) { return dynamic_cast<AtColumnMetadataAddress*>(pObject); }
+
+// The column in the catalog in use, else among the local tables of the
+// query whose SQL is being written.
+AtColumn* ResolveColumn(AtColumnMetadataAddress& address) {
+    if (AtColumn* pColumn = address.Resolve(nullptr)) return pColumn;
+    return address.IsBound() ? nullptr : GetColumnItemServices().FindLocalColumn(address);
+}
 }  // namespace
 
 BOOL CatalogSqlColumnResolver::WriteColumnSql(CObject* pAddress, CString& rText) {
     AtColumnMetadataAddress* pColumnAddress = AsAddress(pAddress);
     if (pColumnAddress == nullptr) return FALSE;
-    AtColumn* pColumn = pColumnAddress->Resolve(nullptr);
+    AtColumn* pColumn = ResolveColumn(*pColumnAddress);
     if (pColumn == nullptr) return FALSE;
     pColumn->GetFullQualifiedName(rText);
     return TRUE;
@@ -29,7 +37,7 @@ BOOL CatalogSqlColumnResolver::IsSameColumn(CObject* pAddress, CObject* pOther) 
 
 CObject* CatalogSqlColumnResolver::GetColumnTable(CObject* pAddress) {
     AtColumnMetadataAddress* pColumnAddress = AsAddress(pAddress);
-    AtColumn* pColumn = pColumnAddress != nullptr ? pColumnAddress->Resolve(nullptr) : nullptr;
+    AtColumn* pColumn = pColumnAddress != nullptr ? ResolveColumn(*pColumnAddress) : nullptr;
     return pColumn != nullptr ? pColumn->GetTable() : nullptr;
 }
 

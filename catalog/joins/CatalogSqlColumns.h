@@ -1,7 +1,9 @@
 // Column nodes of generated SQL name their column by an owned column
 // address; this resolver turns such an address into the column's SQL
 // reference (correlation name, dot, quoted SQL name) through the metadata
-// of the catalog in use, and answers the column's type and table. It is
+// of the catalog in use, or else through the local tables of the query whose
+// SQL is written (IAtColumnItemServices::FindLocalColumn), and answers the
+// column's type and table. It is
 // installed at start-up (before main, or when the library is loaded; see
 // CatalogInUse.cpp).
 #pragma once

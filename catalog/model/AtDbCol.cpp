@@ -107,11 +107,14 @@ AtColumn* AtDbCol::GetMetaColumn() const {
     if (m_pCached == nullptr || m_wResolveAlways != 0) {
         IAtCatalogMetadata* pCatalog = GetCatalogMetadataSource();
         AtRoot* pRoot = pCatalog != nullptr ? pCatalog->GetRoot(1) : nullptr;
-        if (pRoot == nullptr && !m_address.IsBound()) return nullptr;
-        m_pCached = const_cast<AtColumnMetadataAddress&>(m_address).Resolve(pRoot);
+        if (pRoot != nullptr || m_address.IsBound())
+            m_pCached = const_cast<AtColumnMetadataAddress&>(m_address).Resolve(pRoot);
     }
     if (m_pCached != nullptr && m_pCached->GetParent() != nullptr) return m_pCached;
-    return nullptr;
+    if (m_address.IsBound()) return nullptr;
+    // Not cached: the tables belong to the query, and every copy of the
+    // query reads its own.
+    return GetColumnItemServices().FindLocalColumn(m_address);
 }
 
 void AtDbCol::CollectReferencing(CObList* pObjects, CObList* pResults) {

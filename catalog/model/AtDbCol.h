@@ -40,6 +40,11 @@ public:
     // column.
     // (By default: the active class of the catalog in use.)
     virtual BOOL IsColumnPermitted(AtColumn* pColumn);
+    // The column the address names among the local tables (hot files,
+    // reports read as tables) that the query being worked on keeps under its
+    // own root instead of the catalog's; null when there is none (and by
+    // default).
+    virtual AtColumn* FindLocalColumn(const AtColumnMetadataAddress& address) { (void)address; return nullptr; }
 };
 
 // The installed services (never null); installing null restores the
@@ -91,7 +96,9 @@ public:
     AtValueKind GetValueKind() const override { return AtValueKind::CatalogDataItem; }
     BOOL HasSameColumnAddress(const AtValue& other) const override;
     // The column: the copy, else the cached column, resolving the address
-    // in the catalog in use when needed. Null when it is gone.
+    // in the catalog in use when needed, else a column of the local tables
+    // of the query being worked on (found anew on every call: a copy of the
+    // query has tables of its own). Null when it is gone.
     AtColumn* GetMetaColumn() const override;
 
     // ---- own operations ----

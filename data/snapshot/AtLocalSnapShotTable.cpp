@@ -20,7 +20,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 IMPLEMENT_SERIAL(AtLocalSnapShotTable, AtBaseSnapShotTable, 0)
 
@@ -41,16 +40,6 @@ void DeleteFileAt(const CString& path) {
 }
 
 BOOL FileIsThere(const CString& path) { return !path.IsEmpty() && CanAccessFile(path, 0); }
-
-// A temporary name is claimed by an empty file; a table that goes, or takes
-// another file, before anything was written there deletes that claim.
-void DropUnwrittenClaim(const CString& path) {
-    if (path.IsEmpty()) return;
-    std::error_code ec;
-    const std::filesystem::path native(ZelNativePath(path.Str()));
-    if (std::filesystem::is_regular_file(native, ec) && std::filesystem::file_size(native, ec) == 0 && !ec)
-        std::filesystem::remove(native, ec);
-}
 
 }  // namespace
 
@@ -79,16 +68,26 @@ AtLocalSnapShotTable::AtLocalSnapShotTable() = default;
 
 AtLocalSnapShotTable::AtLocalSnapShotTable(const char* lpszName, AtParent* pParent, const char* lpszAlias)
     : AtBaseSnapShotTable(lpszName, pParent, lpszAlias) {
-    if (GetName().IsEmpty()) SetName(MakeTempName());
+    if (GetName().IsEmpty()) {
+        TakeNewTempFile();
+    } else {
+        // Another table's temporary file (a copy made under another alias).
+        m_tempFile = ShareSnapshotTempFile(GetName());
+    }
 }
 
 AtLocalSnapShotTable::~AtLocalSnapShotTable() {
     m_writer.Abandon();
-    if (m_bOwnsFile) DropUnwrittenClaim(AtMeta::GetName());
     DeleteReportSource();
 }
 
 CString AtLocalSnapShotTable::MakeTempName() { return MakeSnapshotTempName(); }
+
+void AtLocalSnapShotTable::TakeNewTempFile() {
+    m_bOwnsFile = TRUE;
+    m_tempFile = ClaimSnapshotTempFile();
+    SetName(m_tempFile->GetPath());
+}
 
 void AtLocalSnapShotTable::Serialize(MFCArchive& ar) {
     AtBaseSnapShotTable::Serialize(ar);
@@ -99,6 +98,7 @@ void AtLocalSnapShotTable::Serialize(MFCArchive& ar) {
     } else {
         m_bHasData = ar.ReadUInt16() != 0 ? TRUE : FALSE;
         m_bOwnsFile = ar.ReadUInt16() != 0 ? TRUE : FALSE;
+        m_tempFile = ShareSnapshotTempFile(AtMeta::GetName());
     }
 }
 
@@ -142,8 +142,12 @@ CString AtLocalSnapShotTable::GetSourceName() {
 }
 
 void AtLocalSnapShotTable::AttachFile(const char* lpszPath) {
-    if (m_bOwnsFile && AtMeta::GetName() != lpszPath) DropUnwrittenClaim(AtMeta::GetName());
-    SetName(lpszPath);
+    if (AtMeta::GetName() != lpszPath) {
+        // A temporary file taken over is held like the table's own; the one
+        // left goes once no other table holds it.
+        m_tempFile = ShareSnapshotTempFile(lpszPath);
+        SetName(lpszPath);
+    }
     m_bHasData = TRUE;
 }
 
@@ -330,13 +334,13 @@ BOOL AtLocalSnapShotTable::WriteSnapshotWithProgress(const char* lpszName, const
 
 BOOL AtLocalSnapShotTable::FetchIntoNewFile(CStringList* pPromptAnswers, BOOL bShowStatus) {
     Discard();
-    SetName(MakeTempName());
+    TakeNewTempFile();
     LONG nLast = -1;
     ClampRowIndex(nLast);
     AtQuery* pQuery = GetQuery();
     if (pQuery == nullptr || !SnapshotQueryRows::Execute(*pQuery, pPromptAnswers, bShowStatus)) {
         m_bHasData = FALSE;
-        if (m_bOwnsFile) DropUnwrittenClaim(AtMeta::GetName());
+        m_tempFile.reset();
         return FALSE;
     }
     BOOL bWritten = WriteHeader(nullptr, nullptr, TRUE, FALSE);
@@ -357,7 +361,13 @@ BOOL AtLocalSnapShotTable::Discard() {
             pOwner->SetPrepared(FALSE);
         }
     }
-    if (FileIsThere(AtMeta::GetName())) DeleteFileAt(AtMeta::GetName());
+    if (m_tempFile) {
+        m_tempFile.reset();
+    } else if (ShareSnapshotTempFile(AtMeta::GetName()) == nullptr && FileIsThere(AtMeta::GetName())) {
+        // An owned file of another kind; a temporary file that others hold
+        // stays theirs.
+        DeleteFileAt(AtMeta::GetName());
+    }
     m_bHasData = FALSE;
     return TRUE;
 }

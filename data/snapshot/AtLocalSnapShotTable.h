@@ -6,13 +6,16 @@
 // its column layout, as a source whose query is run first into a temporary
 // refresh file (AtLocalSnapShotTableSource.cpp).
 //
-// The table's name is the full path of its file. A temporary file is
-// deleted by Discard, never by the destructor.
+// The table's name is the full path of its file. A temporary file is held
+// by every table that reads it (the table it was made for, its in-memory
+// copies) and deleted when the last of them discards it or goes
+// (SnapshotTempFiles.h); a file the user named is never deleted that way.
 //
 // User-interface thread.
 #pragma once
 
 #include "data/snapfile/SnapshotFileWriter.h"
+#include "data/snapfile/SnapshotTempFiles.h"
 #include "data/snapshot/AtBaseSnapShotTable.h"
 
 #include <vector>
@@ -26,11 +29,13 @@ public:
     // An empty name gives the table a new temporary file name.
     AtLocalSnapShotTable();
     AtLocalSnapShotTable(const char* lpszName, AtParent* pParent, const char* lpszAlias);
-    // Deletes the source query and the refresh file of a report source.
+    // Deletes the source query and the refresh file of a report source, and
+    // lets go of the table's temporary file.
     ~AtLocalSnapShotTable() override;
 
     // The base part; in in-memory copies also the has-data and owns-file
-    // flags (in files nothing more: the rows live in the snapshot file).
+    // flags (in files nothing more: the rows live in the snapshot file). A
+    // copy shares the hold on a temporary file.
     void Serialize(MFCArchive& ar) override;
     using AtBaseSnapShotTable::GetName;
     // The source name, with the alias before it in parentheses when set.
@@ -57,6 +62,8 @@ public:
 
     // ---- IQuerySnapshotTable ----
     BOOL IsLocalSnapshot() const override { return TRUE; }
+    // Discard leaves the file alone (a temporary one still goes when its
+    // last holder does).
     void KeepFile() override { m_bOwnsFile = FALSE; }
     void ClearHasData() override { m_bHasData = FALSE; }
     void SetHasData(BOOL bHasData) { m_bHasData = bHasData; }
@@ -65,8 +72,11 @@ public:
     // The table's name becomes the path of a file with rows (a report with
     // data is being opened).
     void AttachFile(const char* lpszPath) override;
-    // The next free temporary file path.
+    // The next free temporary file path (not held: the caller deletes it).
     static CString MakeTempName();
+    // The table's name becomes a new temporary file of its own, which it
+    // holds.
+    void TakeNewTempFile();
     BOOL OwnsFile() const { return m_bOwnsFile; }
     const CString& GetRefreshFile() const { return m_refreshFile; }
     const CString& GetHeaderText() const { return m_headerText; }
@@ -107,7 +117,9 @@ public:
                                    LONG nLast, BOOL bFillRowCount);
     // Runs the query copy and writes all its rows into a new temporary file.
     BOOL FetchIntoNewFile(CStringList* pPromptAnswers, BOOL bShowStatus) override;
-    // Ends any write and deletes the file when the table owns it.
+    // Ends any write and lets go of the file when the table owns it: a
+    // temporary file is deleted once no copy holds it, any other owned file
+    // at once.
     BOOL Discard() override;
     // The data stream of another compound file becomes this table's.
     BOOL CopyDataStream(IStorage* pSource);
@@ -145,6 +157,9 @@ private:
     DWORD m_dwRowCount = 0;
     CString m_headerText;
     BOOL m_bOwnsFile = TRUE;
+    // The temporary file at the table's name, shared with the other tables
+    // that read it; null for a file of another kind.
+    SnapshotTempFileHold m_tempFile;
     // Report sources.
     CString m_refreshFile;
     AtQuery* m_pSourceQuery = nullptr;  // owned

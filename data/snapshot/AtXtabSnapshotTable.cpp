@@ -484,11 +484,11 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
         }
 
         Discard();
-        SetName(MakeTempName());
+        TakeNewTempFile();
         bWritten = WriteHeader(&m_mainColumns, nullptr, TRUE, FALSE);
         if (bWritten && bDetail) {
             MakeDetailTable();
-            m_pDetailTable->SetName(MakeTempName());
+            m_pDetailTable->TakeNewTempFile();
             m_pDetailTable->SetCorrelationNumber(2);
             bWritten = m_pDetailTable->WriteHeader(&m_detailColumns, nullptr, TRUE, FALSE);
         }

@@ -2,11 +2,12 @@
 
 #include "DefnEntryManager.h"
 #include "Mbcs.h"
-#include "NotBuilt.h"
+#include "NativePath.h"
 #include "ZelSecurityService.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 #include "catalog/metareader/ConnectInfo.h"
+#include "data/snapfile/SnapshotFileReader.h"
 #include "data/sql/SqlEnvironmentHost.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ std::vector<CString> GetDatabaseNames() {
 BOOL CheckLocalDefinition(const ConnectInfo& info, BOOL bReport) {
     const char* path = info.GetPhysical();
     std::error_code ec;
-    const std::filesystem::path folder(path);
+    const std::filesystem::path folder(ZelNativePath(path));
     if (!std::filesystem::is_directory(folder, ec)) {
         ZelMessageBoxById(IDS_LOCAL_FOLDER_MISSING, MB_OK | MB_ICONINFORMATION, path);
         return FALSE;
@@ -108,12 +109,13 @@ BOOL CheckLocalDefinition(const ConnectInfo& info, BOOL bReport) {
          it.increment(ec)) {
         if (it->is_directory(ec)) continue;
         if (_mbsicmp(it->path().extension().string().c_str(), extension.c_str()) != 0) continue;
-        // A file of the local-data extension: whether it holds a local data
-        // stream is the local snapshot file's to say, which is not built.
-        ZEL_NOT_BUILT();
+        // A file of the local-data extension counts when it holds a local
+        // data stream; a damaged one is simply not a local table.
+        if (!SnapshotFileHasValidDataStream(it->path().string().c_str())) continue;
+        if (bReport) ZelMessageBoxById(IDS_LOCAL_FOLDER_HAS_DATA, MB_OK | MB_ICONINFORMATION, path);
+        return TRUE;
     }
     ZelMessageBoxById(IDS_LOCAL_FOLDER_EMPTY, MB_OK | MB_ICONINFORMATION, path);
-    (void)bReport;
     return FALSE;
 }
 

@@ -106,11 +106,21 @@ bool BrnSession::TableColumns(const std::vector<BrnSqlName>& name, std::vector<B
 
 namespace {
 
-// The PostgreSQL type of a snapshot column.
+// The longest text PostgreSQL declares with a length.
+constexpr DWORD kPgMaxDeclaredLength = 10485760;
+
+// The PostgreSQL type of a snapshot column. Texts keep their declared
+// length, so that a query over the snapshot describes them as wide as the
+// file holds them (and a snapshot of that query is no wider).
 std::string PgType(const BrnTypeShape& s) {
     switch (s.sqlType) {
     case BRN_TYPE_CHAR:
-    case BRN_TYPE_VARCHAR: return "text";
+        return s.length <= kPgMaxDeclaredLength ? "char(" + std::to_string(s.length) + ")" : "text";
+    case BRN_TYPE_VARCHAR: {
+        // The cell holds a 16-bit length before the text.
+        const DWORD nText = s.length > 2 ? s.length - 2 : 1;
+        return nText <= kPgMaxDeclaredLength ? "varchar(" + std::to_string(nText) + ")" : "text";
+    }
     case BRN_TYPE_SMALLINT: return "smallint";
     case BRN_TYPE_INTEGER: return s.length == 1 ? "boolean" : s.length == 2 ? "smallint" : "integer";
     case BRN_TYPE_DECIMAL: return "numeric(" + std::to_string(s.precision) + "," + std::to_string(s.scale) + ")";

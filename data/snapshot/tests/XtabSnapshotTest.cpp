@@ -8,6 +8,8 @@
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "BrnTypes.h"
+#include "ArchiveMode.h"
+#include "Cloning.h"
 #include "CollLists.h"
 #include "DetailSpec.h"
 #include "QueryPlainValueFormat.h"
@@ -21,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,29 @@ TEST_P(XtabSnapshotTest, ADescendingColumnEdgeOrdersTheCellsFromTheLargestYear) 
     EXPECT_EQ(ColumnNames(table.GetMainColumns()), names);
     EXPECT_EQ(Select("SELECT * FROM " + Qss(table) + " T1 ORDER BY 1"), PlainPivot(years, true));
     table.Discard();
+}
+
+// The pivot's files are the crosstab's: they go with its table (and the
+// main file, which a copy of the table reads too, with the last copy).
+TEST_P(XtabSnapshotTest, ThePivotFilesGoWithTheTableAndItsLastCopy) {
+    std::string main, detail;
+    std::unique_ptr<AtLocalSnapShotTable> pCopy;
+    {
+        AtXtabSnapshotTable table;
+        ASSERT_TRUE(BuildCrosstab(table, false, true));
+        ASSERT_NE(table.GetDetailTable(), nullptr);
+        main = table.GetName().Str();
+        detail = table.GetDetailTable()->GetName().Str();
+        ASSERT_TRUE(std::filesystem::exists(main));
+        ASSERT_TRUE(std::filesystem::exists(detail));
+        pCopy.reset(dynamic_cast<AtLocalSnapShotTable*>(Clone(&table, ZEL_ARCHIVE_XTAB_QUERY_COPY)));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_EQ(std::string(pCopy->GetName().Str()), main);
+    }
+    EXPECT_FALSE(std::filesystem::exists(detail));
+    EXPECT_TRUE(std::filesystem::exists(main));
+    pCopy.reset();
+    EXPECT_FALSE(std::filesystem::exists(main));
 }
 
 TEST_P(XtabSnapshotTest, NoRowEdgeNoCrosstab) {

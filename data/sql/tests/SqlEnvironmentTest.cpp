@@ -6,9 +6,15 @@
 
 #include "ZelTextIds.h"
 #include "data/errors/QueryExeError.h"
+#include "data/snapfile/SnapshotFileWriter.h"
 #include "data/sql/Definitions.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -255,6 +261,76 @@ TEST_F(SqlEnvironmentAlone, ConnectTextsOfDefinitions) {
     for (const Case& c : cases)
         EXPECT_EQ(std::string(SqlEnvironment::ConnectTextOf(ConnectInfo("n", c.physical, c.host, "SL", ""))), c.want)
             << c.host;
+}
+
+// A local definition names a folder; it holds local data when a file of the
+// local-data extension in it holds a readable data stream. Damaged files
+// and folders of that extension count as nothing, and the message says what
+// was found.
+TEST_F(SqlEnvironmentAlone, ALocalDefinitionsFolderHoldsDataOnlyWithAReadableLocalFile) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zel-localdef-" + std::to_string(getpid()));
+    const std::string extension = std::string(".") + ZelGetString(IDS_LOCAL_TABLE_EXTENSION);
+    auto message = [](UINT nId, const fs::path& folder) {
+        std::string text = ZelGetString(nId);
+        text.replace(text.find("%1"), 2, folder.string());
+        return text;
+    };
+    auto damaged = [&](const fs::path& folder) {
+        fs::create_directories(folder / ("sub" + extension));
+        std::ofstream(folder / ("notes" + extension)) << "not a compound file";
+        // A compound file without a data stream.
+        SnapshotFileWriter writer;
+        ASSERT_TRUE(SUCCEEDED(writer.BeginFile((folder / ("header" + extension)).string().c_str())));
+        ASSERT_TRUE(SUCCEEDED(writer.WriteHeaderStream("Header only", FALSE)));
+        writer.Abandon();
+    };
+    auto sound = [&](const fs::path& folder) {
+        damaged(folder);
+        SnapshotColumnList columns(1);
+        columns[0] = {1, 4, 0, 0, 1, 0, "REGION"};
+        SnapshotFileWriter writer;
+        ASSERT_TRUE(SUCCEEDED(writer.BeginFile((folder / ("regions" + extension)).string().c_str())));
+        ASSERT_TRUE(SUCCEEDED(writer.WriteHeaderStream("Regions", FALSE)));
+        ASSERT_TRUE(SUCCEEDED(writer.BeginDataStream("regions" + CString(extension.c_str()), columns)));
+        ASSERT_TRUE(SUCCEEDED(writer.WriteBytes("East", 4)));
+        ASSERT_TRUE(SUCCEEDED(writer.Finish(TRUE, 1)));
+    };
+    struct Case {
+        const char* lpszName;
+        std::function<void(const fs::path&)> fill;  // null: no folder at all
+        BOOL bReport;
+        BOOL bWant;
+        UINT nMessage;  // 0: none
+    };
+    const Case cases[] = {
+        {"missing", nullptr, TRUE, FALSE, IDS_LOCAL_FOLDER_MISSING},
+        {"empty", [](const fs::path&) {}, TRUE, FALSE, IDS_LOCAL_FOLDER_EMPTY},
+        {"damaged files only", damaged, FALSE, FALSE, IDS_LOCAL_FOLDER_EMPTY},
+        {"a sound file, reported", sound, TRUE, TRUE, IDS_LOCAL_FOLDER_HAS_DATA},
+        {"a sound file, quiet", sound, FALSE, TRUE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpszName);
+        const fs::path folder = root / c.lpszName;
+        if (c.fill) {
+            fs::create_directories(folder);
+            c.fill(folder);
+        }
+        m_presenter.Clear();
+        EXPECT_EQ(CheckLocalDefinition(ConnectInfo("Local", folder.string().c_str(), "LOCAL", "QS", ""), c.bReport),
+                  c.bWant);
+        const auto boxes = m_presenter.Boxes();
+        if (c.nMessage == 0) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, message(c.nMessage, folder));
+            EXPECT_EQ(boxes[0].style & MB_ICONMASK, MB_ICONINFORMATION);
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 
 }  // namespace

@@ -159,6 +159,16 @@ TEST_P(BrnSnapshot, EveryTypeJoinsAndReloadsWhenTheFileChanges) {
         req.Initialize(0);
         req.SetSqlText(sql.c_str());
         ASSERT_EQ(req.PrepareRequest(), 1) << BrnTestExplain(server_);
+        // The texts are described as wide as the file holds them, so that a
+        // snapshot of this result is no wider than this one.
+        struct Want { SHORT sqlType; DWORD length; };
+        const Want want[] = {{BRN_TYPE_CHAR, 4}, {BRN_TYPE_VARCHAR, 12}};
+        for (int i = 0; i < 2; ++i) {
+            BrnVarInfo vi;
+            req.GetVarInfo(i, &vi);
+            EXPECT_EQ(vi.sqlType, want[i].sqlType) << i;
+            EXPECT_EQ(vi.length, want[i].length) << i;
+        }
         ExpectRows(Fetch(req), {{"E", "north", "2020-01-15", "1"}}, true);
     }
     // A later file at the same path is read again (mtime and size change).

@@ -10,21 +10,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "AtQueryBuilder.h"
+#include "ArchiveMode.h"
+#include "Cloning.h"
+#include "ColumnMap.h"
 #include "ColumnMaking.h"
+#include "ListMetaQuery.h"
+#include "MetaQueryBuilder.h"
+#include "MetaQuerySession.h"
 #include "QuerySnapshotTable.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtFolder.h"
 #include "data/snapshot/HotFileFolders.h"
+#include "data/snapfile/SnapshotFileReader.h"
 #include "data/snapfile/tests/SnapshotFileTestSupport.h"
+#include "data/snapshot/AtBaseSnapShotTable.h"
 #include "data/snapshot/AtLocalSnapShotTable.h"
 #include "data/sql/SqlQuery.h"
 
@@ -99,6 +110,64 @@ protected:
         if (stream.size() < at + 4) return 0;
         return stream[at] | (stream[at + 1] << 8) | (stream[at + 2] << 16) | (static_cast<size_t>(stream[at + 3]) << 24);
     }
+
+    // The regions' codes and names, as a query ran them, kept as a hot file
+    // in a folder of its own (with a file of the extension that is none),
+    // listed under the parent: answers the file's hot-file folder.
+    AtHotFileFolder* AddRegionsHotFile(AtFolder& parent) {
+        AtPowerQuery first;
+        first.SetOptionB(1);
+        AtQCol* pCode = AddColumn(first, "Regions", "Region Code");
+        AddColumn(first, "Regions", "Region Name");
+        first.SetColumnSort(pCode, 1, 1);
+        first.SetDataSourceKind(1, FALSE);
+        EXPECT_TRUE(first.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(first));
+        const std::string folder = m_temp + "/hot";
+        std::filesystem::create_directories(folder);
+        {
+            AtLocalSnapShotTable hot((folder + "/regions." + ZelGetString(IDS_LOCAL_TABLE_EXTENSION)).c_str(),
+                                     nullptr, "");
+            hot.KeepFile();
+            EXPECT_TRUE(hot.WriteSnapshot(nullptr, "Regions", &first, nullptr, FALSE, nullptr, 0, -1, TRUE));
+        }
+        // Another file of the folder is no hot file and is passed over.
+        std::ofstream(folder + "/notes." + ZelGetString(IDS_LOCAL_TABLE_EXTENSION)) << "not a local data file";
+        EXPECT_EQ(AddHotFileFolders(folder.c_str(), parent), 1);
+        if (parent.GetChildren().IsEmpty()) return nullptr;
+        return dynamic_cast<AtHotFileFolder*>(static_cast<CObject*>(parent.GetChildren().GetHead()));
+    }
+    // The column item of a hot-file folder.
+    static AtDbCol* HotFileItem(AtHotFileFolder& file, const char* lpszName) {
+        for (POSITION pos = file.GetChildren().GetHeadPosition(); pos != nullptr;) {
+            auto* pChild = dynamic_cast<AtDbCol*>(static_cast<CObject*>(file.GetChildren().GetNext(pos)));
+            if (pChild != nullptr && pChild->GetName() == lpszName) return pChild;
+        }
+        ADD_FAILURE() << "no hot-file column " << lpszName;
+        return nullptr;
+    }
+    // A column of the hot file as the report wizard makes one: the file's
+    // table joins the local tables of the query (its item root), where the
+    // item finds its column when the query is generated.
+    static AtQCol* AddHotFileColumn(AtPowerQuery& query, AtHotFileFolder& file, const char* lpszName) {
+        AtDbCol* pItem = HotFileItem(file, lpszName);
+        if (pItem == nullptr) return nullptr;
+        AtColumn* pColumn =
+            FindOrCreateSnapshotColumn(file.GetName(), pItem->GetName(), pItem->GetTypeCode(), query.GetItemRoot());
+        EXPECT_NE(pColumn, nullptr);
+        auto* pExpr = new AtExpr(new AtDbCol(pColumn, nullptr, pItem->GetName(), 0, FALSE, FALSE, TRUE), nullptr,
+                                 pItem->GetName(), 0);
+        pExpr->SetDataType(ColumnTypeToExprType(pItem->GetTypeCode()));
+        pExpr->Parse();
+        auto* pQueryColumn = new AtQCol(pExpr);
+        query.AddColumn(pQueryColumn, -1, FALSE, FALSE);
+        pQueryColumn->AddPlacement(0, nullptr);
+        return pQueryColumn;
+    }
+    // Every region with its customers: what a query joining the hot file
+    // with the customers must give.
+    static constexpr const char* kRegionCustomersSql =
+        "SELECT r.region_name, r.region_code, c.company_name, c.region_code FROM regions r, customers c "
+        "WHERE r.region_code = c.region_code ORDER BY c.company_name";
 
     std::string m_temp;
     std::string m_oldTemp;
@@ -205,6 +274,38 @@ TEST_P(SnapshotRuns, AClassMinimizingConnectTimeReadsItsResultsFromLocalSnapshot
     EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
 }
 
+// The working snapshot of a run belongs to the query and to its copies,
+// which read the same file: it stays while one of them is left and goes
+// with the last.
+TEST_P(SnapshotRuns, AQuerysWorkingSnapshotGoesWithTheQueryAndItsLastCopy) {
+    auto* pQuery = new AtPowerQuery;
+    BuildCustomerList(*pQuery);
+    pQuery->SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(pQuery->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pQuery));
+    const CString path = QuerySnapshotOf(pQuery->GetSnapshotTable())->GetSnapshotName();
+    ASSERT_TRUE(std::filesystem::exists(std::string(path)));
+    std::unique_ptr<AtQuery> pCopy(dynamic_cast<AtQuery*>(Clone(pQuery, ZEL_ARCHIVE_QUERY_COPY)));
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_NE(QuerySnapshotOf(pCopy->GetSnapshotTable()), nullptr);
+    EXPECT_EQ(QuerySnapshotOf(pCopy->GetSnapshotTable())->GetSnapshotName(), path);
+    pQuery->Release();
+    EXPECT_TRUE(SameRows(SnapshotRows(path, "*"), m_oracle.Rows(kCustomerListSql)));
+    pCopy.reset();
+    EXPECT_FALSE(std::filesystem::exists(std::string(path)));
+    // A file the user named is never the table's to delete.
+    const CString kept = (m_temp + "/kept.zst").c_str();
+    {
+        AtLocalSnapShotTable table(kept, nullptr, "");
+        table.KeepFile();
+        AtPowerQuery source;
+        BuildCustomerList(source);
+        ASSERT_TRUE(source.Execute(FALSE, TRUE));
+        ASSERT_TRUE(table.WriteSnapshot(nullptr, "Customers", &source, nullptr, FALSE, nullptr, 0, -1, TRUE));
+        EXPECT_TRUE(table.Discard());
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::string(kept)));
+}
+
 // A query's rows kept as a local snapshot: the file holds them with their
 // types, byte for byte as the golden data stream (written from the format
 // and the sample data) says, and the file the run made holds the same rows.
@@ -255,58 +356,14 @@ TEST_P(SnapshotRuns, ASnapshotOfAQueryHoldsItsRowsAndTypesByteForByte) {
 // hot-file folder; a second query reads it through QSS."path" and joins it
 // with a database table.
 TEST_P(SnapshotRuns, ASecondQueryJoinsTheHotFileOfTheFirstWithADatabaseTable) {
-    AtPowerQuery first;
-    first.SetOptionB(1);
-    AtQCol* pCode = AddColumn(first, "Regions", "Region Code");
-    AddColumn(first, "Regions", "Region Name");
-    first.SetColumnSort(pCode, 1, 1);
-    first.SetDataSourceKind(1, FALSE);
-    ASSERT_TRUE(first.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(first));
-    const std::string folder = m_temp + "/hot";
-    std::filesystem::create_directories(folder);
-    {
-        AtLocalSnapShotTable hot((folder + "/regions." + ZelGetString(IDS_LOCAL_TABLE_EXTENSION)).c_str(),
-                                 nullptr, "");
-        hot.KeepFile();
-        ASSERT_TRUE(hot.WriteSnapshot(nullptr, "Regions", &first, nullptr, FALSE, nullptr, 0, -1, TRUE));
-    }
-    // Another file of the folder is no hot file and is passed over.
-    std::ofstream(folder + "/notes." + ZelGetString(IDS_LOCAL_TABLE_EXTENSION)) << "not a local data file";
-
     AtFolder hotFiles(nullptr, "Local data", 0);
-    ASSERT_EQ(AddHotFileFolders(folder.c_str(), hotFiles), 1);
-    auto* pFile = dynamic_cast<AtHotFileFolder*>(static_cast<CObject*>(hotFiles.GetChildren().GetHead()));
+    AtHotFileFolder* pFile = AddRegionsHotFile(hotFiles);
     ASSERT_NE(pFile, nullptr);
     ASSERT_EQ(pFile->GetChildren().GetCount(), 2);
-    // A column of the hot file as the query builder makes it: the file's
-    // table joins the local tables of the query (its item root).
-    auto hotColumn = [&](AtPowerQuery& query, const char* lpszName) -> AtQCol* {
-        AtDbCol* pItem = nullptr;
-        for (POSITION pos = pFile->GetChildren().GetHeadPosition(); pos != nullptr;) {
-            auto* pChild = dynamic_cast<AtDbCol*>(static_cast<CObject*>(pFile->GetChildren().GetNext(pos)));
-            if (pChild != nullptr && pChild->GetName() == lpszName) pItem = pChild;
-        }
-        EXPECT_NE(pItem, nullptr) << lpszName;
-        if (pItem == nullptr) return nullptr;
-        AtColumn* pColumn =
-            FindOrCreateSnapshotColumn(pFile->GetName(), pItem->GetName(), pItem->GetTypeCode(), query.GetItemRoot());
-        EXPECT_NE(pColumn, nullptr);
-        // The item holds the column: the table is the query's, not the
-        // catalog's, so the catalog's resolver would not find it.
-        auto* pExpr = new AtExpr(new AtDbCol(pColumn, nullptr, pItem->GetName(), 0, TRUE, FALSE, TRUE), nullptr,
-                                 pItem->GetName(), 0);
-        pExpr->SetDataType(ColumnTypeToExprType(pItem->GetTypeCode()));
-        pExpr->Parse();
-        auto* pQueryColumn = new AtQCol(pExpr);
-        query.AddColumn(pQueryColumn, -1, FALSE, FALSE);
-        pQueryColumn->AddPlacement(0, nullptr);
-        return pQueryColumn;
-    };
-
     AtPowerQuery second;
     second.SetOptionB(1);
-    hotColumn(second, "region_name");
-    AtQCol* pHotCode = hotColumn(second, "region_code");
+    AddHotFileColumn(second, *pFile, "region_name");
+    AtQCol* pHotCode = AddHotFileColumn(second, *pFile, "region_code");
     ASSERT_NE(pHotCode, nullptr);
     AtQCol* pCompany = AddColumn(second, "Customers", "Company Name");
     AtQCol* pCustomerRegion = AddColumn(second, "Customers", "Region Code");
@@ -316,11 +373,129 @@ TEST_P(SnapshotRuns, ASecondQueryJoinsTheHotFileOfTheFirstWithADatabaseTable) {
     ASSERT_TRUE(second.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(second));
     const std::string statement = second.GetStatement()->GetSqlText().Str();
     EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
-    const EngineRows want = m_oracle.Rows(
-        "SELECT r.region_name, r.region_code, c.company_name, c.region_code FROM regions r, customers c "
-        "WHERE r.region_code = c.region_code ORDER BY c.company_name");
+    const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
     ASSERT_FALSE(want.empty());
     EXPECT_TRUE(SameRows(AllRows(second), want)) << statement;
+}
+
+// The same join as the user makes it: hot-file columns put into the query
+// through its meta-query, which finds or makes the file's table under its
+// own root and hands it to the query it writes.
+TEST_P(SnapshotRuns, HotFileColumnsMadeByTheMetaQueryReadTheFileWhenTheQueryRuns) {
+    AtFolder hotFiles(nullptr, "Local data", 0);
+    AtHotFileFolder* pFile = AddRegionsHotFile(hotFiles);
+    ASSERT_NE(pFile, nullptr);
+    MetaQuerySessionScope session;
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pCompany = AddColumn(query, "Customers", "Company Name");
+    AddColumn(query, "Customers", "Region Code");
+    query.SetColumnSort(pCompany, 1, 1);
+    MetaQueryBuildRequest request;
+    request.pQuery = &query;
+    std::unique_ptr<ListMetaQuery> pMeta(static_cast<ListMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+    ASSERT_NE(pMeta, nullptr);
+    std::vector<LONG> ids;
+    pMeta->GetColumnIds(ids);
+    ASSERT_EQ(ids.size(), 2u);
+    const Column customerRegion = pMeta->GetColumn(ids[1]);
+    const Column name = MakeColumnForValue(HotFileItem(*pFile, "region_name"), &pMeta->GetQueryRoot());
+    const Column code = MakeColumnForValue(HotFileItem(*pFile, "region_code"), &pMeta->GetQueryRoot());
+    ASSERT_FALSE(name.IsNull());
+    ASSERT_FALSE(code.IsNull());
+    pMeta->InsertColumn(name, ids[0]);
+    pMeta->InsertColumn(code, ids[0]);
+    auto metaToken = [](const Column& column) {
+        return CreateExprTokenFromValue(TokId::AtValue, ExprTokenValue(ExprTokenValue::ColumnHandle, column.GetBody()));
+    };
+    pMeta->GetFilterSet().SetFilter(
+        FilterKind::Detail, MakeExpr(AtExpr::KindFilter, {metaToken(code), Tok(TokId::Equal), metaToken(customerRegion)}));
+    std::unique_ptr<AtPowerQuery> pWritten(static_cast<AtPowerQuery*>(AtQueryBuilder::Instance().BuildQuery(*pMeta)));
+    ASSERT_NE(pWritten, nullptr);
+    pMeta.reset();
+    DiscardedQueryColumns::Instance().DeleteAll();
+
+    ASSERT_TRUE(pWritten->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pWritten));
+    const std::string statement = pWritten->GetStatement()->GetSqlText().Str();
+    EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
+    const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(*pWritten), want)) << statement;
+}
+
+// A query over a snapshot file, itself read through a snapshot: the second
+// file describes its columns as the first does, texts no wider (the engine
+// reads the first file's texts with their declared lengths).
+TEST_P(SnapshotRuns, ASnapshotOfASnapshotKeepsItsColumnsWidths) {
+    AtFolder hotFiles(nullptr, "Local data", 0);
+    AtHotFileFolder* pFile = AddRegionsHotFile(hotFiles);
+    ASSERT_NE(pFile, nullptr);
+    AtPowerQuery second;
+    second.SetOptionB(1);
+    AtQCol* pCode = AddHotFileColumn(second, *pFile, "region_code");
+    AddHotFileColumn(second, *pFile, "region_name");
+    second.SetColumnSort(pCode, 1, 1);
+    second.SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(second.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(second));
+    EXPECT_TRUE(SameRows(AllRows(second),
+                         m_oracle.Rows("SELECT region_code, region_name FROM regions ORDER BY region_code")));
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(second.GetSnapshotTable());
+    ASSERT_NE(pSnapshot, nullptr);
+    SnapshotFileReader first, again;
+    ASSERT_TRUE(first.Open(pFile->GetName()));
+    ASSERT_TRUE(again.Open(pSnapshot->GetSnapshotName()));
+    const SnapshotColumnList& want = first.GetLayout().columns;
+    const SnapshotColumnList& got = again.GetLayout().columns;
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].name.Str());
+        EXPECT_EQ(got[i].dwSqlType, want[i].dwSqlType);
+        EXPECT_EQ(got[i].dwWidth, want[i].dwWidth);
+    }
+    EXPECT_EQ(again.GetLayout().dwRowWidth, first.GetLayout().dwRowWidth);
+}
+
+// A result that a batch run left on the server: the result table with one
+// overflow table, numbered rows stored out of their order. The query that
+// opens it reads it through the subquery that joins the two tables and
+// keeps the stored order.
+TEST_P(SnapshotRuns, ABatchedResultIsReadBackThroughItsRemoteSnapshot) {
+    std::string error;
+    ASSERT_TRUE(m_db.RunScript(
+        "CREATE TABLE RT (C1 varchar(40), C2 integer, BI_RETAIN_ORDER integer);"
+        "CREATE TABLE RT_01 (C3 varchar(20), BI_RETAIN_ORDER integer);"
+        "INSERT INTO RT VALUES ('Zeta', 100, 2), ('Alpha', 300, 1), ('Mid', NULL, 3);"
+        "INSERT INTO RT_01 VALUES ('Oslo', 2), ('Tromso', 3), ('Bergen', 1);",
+        error))
+        << error;
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AddColumn(query, "Customers", "Company Name");
+    AddColumn(query, "Customers", "Credit Limit");
+    AddColumn(query, "Customers", "City");
+    query.SetBatchedResult("RT", "01C3", 1, "SELECT company_name, credit_limit, city FROM customers");
+    query.SetBatchedConnection("Sample", m_db.connect.c_str(), m_db.code.c_str(), m_db.user.c_str(),
+                               m_db.password.c_str());
+    // The database as the source turns to the result kept on the server.
+    query.SetDataSourceKind(0, FALSE);
+    ASSERT_TRUE(query.HasRemoteSnapshot());
+    auto* pRemote = dynamic_cast<AtBaseSnapShotTable*>(query.GetSnapshotTable());
+    ASSERT_NE(pRemote, nullptr);
+    CString subquery;
+    pRemote->GetSqlTableText(subquery);
+    const std::string want =
+        "( select IR.C1 as \"C1\", IR.C2 as \"C2\", OVER01.C3 as \"C3\", IR.BI_RETAIN_ORDER from RT IR, RT_01 OVER01 "
+        "where IR.BI_RETAIN_ORDER = OVER01.BI_RETAIN_ORDER order by IR.BI_RETAIN_ORDER )";
+    EXPECT_EQ(std::string(subquery.Str()), want);
+
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    // The statement (as the layer reads it) selects from the two tables.
+    const std::string statement = query.GetStatement()->GetSqlText().Str();
+    EXPECT_NE(statement.find("FROM RT IR, RT_01 OVER01"), std::string::npos) << statement;
+    EXPECT_EQ(statement.find("customers"), std::string::npos) << statement;
+    // The rows as stored, in their stored order.
+    const EngineRows rows = {{"Alpha", "300", "Bergen"}, {"Zeta", "100", "Oslo"}, {"Mid", "NULL", "Tromso"}};
+    EXPECT_TRUE(SameRows(AllRows(query), rows)) << statement;
 }
 
 // With no database attached, a query whose snapshot is current reads its
