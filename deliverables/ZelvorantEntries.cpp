@@ -7,6 +7,7 @@
 #include "data/resource/DataServices.h"
 #include "data/snapshot/SnapshotServices.h"
 #include "layout/format/BuiltinFormats.h"
+#include "layout/format/FormatValueText.h"
 #include "prompts/PromptLayer.h"
 #include "prompts/drill/DrillLayer.h"
 #include "query/QueryServices.h"
@@ -56,8 +57,10 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallSnapshotServices();
     InstallPromptLayer();
     InstallDrillLayer();
-    // The built-in formats behind "General", "BRN_SQL" and "Currency".
+    // The built-in formats behind "General", "BRN_SQL" and "Currency", and
+    // the month and weekday names that dates are shown with.
     InitBuiltinFormats();
+    LoadDateNameLists();
     return new ZelShellApplication(runMode);
 }
 
@@ -72,6 +75,7 @@ void ZelvorantDestroyApplication(void* app) {
     EndSnapshotServices();
     EndDataServices();
     FreeBuiltinFormats();
+    FreeDateNameLists();
 }
 
 int ZelvorantIsFirstInstance() { return Guarded([] { return ZelShellApplication::IsFirstInstance(); }); }

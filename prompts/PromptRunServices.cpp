@@ -3,23 +3,12 @@
 #include "AtPickListPrompt.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
-#include "QueryPlainValueFormat.h"
-
-namespace {
-
-// The plain forms are the ones the literals' grammar reads; a literal keeps
-// a text's trailing blanks.
-class PlainLiteralFormat : public QueryPlainValueFormat {
-public:
-    BOOL IsSqlLiteralFormat() const override { return TRUE; }
-};
-
-}  // namespace
+#include "layout/format/DisplayValueFormat.h"
 
 CString SqlLiteralValueText(const AtQCol& column, DWORD dwRow) {
     CString text;
     if (column.IsNull(dwRow)) return text;
-    column.GetValueText(dwRow, text, PlainLiteralFormat());
+    column.GetFormattedValueText(dwRow, text, TRUE, FALSE);
     return text;
 }
 
@@ -41,7 +30,8 @@ BOOL PromptRunServices::FetchPickListRows(AtQuery& query, AtQCol& use, AtQCol* d
         if (!use.IsNull(dwRow)) {
             PicklistPair pair;
             pair.use = SqlLiteralValueText(use, dwRow);
-            if (display != nullptr) pair.display = PlainValueText(*display, dwRow);
+            if (display != nullptr && !display->IsNull(dwRow))
+                display->GetValueText(dwRow, pair.display, MakeDefaultDisplayFormat(display->GetDataType()));
             rows.push_back(pair);
         }
         DWORD dwNext = 0;

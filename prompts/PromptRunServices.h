@@ -15,13 +15,14 @@ public:
     ObjectID GetCurrentQueryId() override;
     // Runs the query (its rows retrieved) and reads at most maxRows rows,
     // from the first: each use value written as the text of an SQL literal,
-    // each display value in its type's plain format. A row whose use value
+    // each display value in its type's default display format. A row whose use value
     // is missing gives no value. The result is closed afterwards.
     BOOL FetchPickListRows(AtQuery& query, AtQCol& use, AtQCol* display, int maxRows,
                            std::vector<PicklistPair>& rows) override;
 };
 
 // The column's value in the row as the text of an SQL literal of its type
-// (numbers with a point, dates yyyy-mm-dd, texts as they stand with their
-// trailing blanks); empty for a missing value.
+// (the format "BRN_SQL": numbers with a point, dates yyyy-mm-dd, times
+// hh:mm:ss.sss, texts as they stand with their trailing blanks); empty for
+// a missing value.
 CString SqlLiteralValueText(const AtQCol& column, DWORD dwRow);

@@ -341,6 +341,15 @@ public:
     BOOL ReadBlobText(DWORD dwRow, DWORD dwOffset, DWORD dwLength, char* pBuffer, DWORD* pdwGot) const;
     void GetValueText(DWORD dwRow, CString& text, const ISqlValueFormat& format) const;
     void FormatRawValue(const BYTE* pValue, BOOL bNull, CString& text, const ISqlValueFormat& format) const;
+    // The value of a row through a format of the column's kind made from the
+    // (non-localized) pattern text.
+    void FormatValue(DWORD dwRow, CString& text, const CString& patternText) const;
+    // The name of the format values are written with: "BRN_SQL" for SQL
+    // literals, else "General".
+    void GetFormatPatternName(CString& text, BOOL bSqlFormat) const;
+    // The value of a row through the named format that GetFormatPatternName
+    // gives, without its surrounding white space when bTrim is set.
+    void GetFormattedValueText(DWORD dwRow, CString& text, BOOL bSqlFormat, BOOL bTrim) const;
     // The SQL type values are shown with: a snapshot keeps dates and times
     // as numbers, which the expression's type turns back.
     int GetRefinedSqlType() const;

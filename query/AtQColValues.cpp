@@ -10,7 +10,7 @@
 
 #include "Mbcs.h"
 #include "NlsInfo.h"
-#include "NotBuilt.h"
+#include "StringUtils.h"
 #include "UniqueString.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
@@ -18,6 +18,7 @@
 #include "data/memory/TableBuffer.h"
 #include "data/sql/SqlQuery.h"
 #include "data/values/SqlValueToText.h"
+#include "layout/format/DisplayValueFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -158,11 +159,32 @@ void AtQCol::FormatRawValue(const BYTE* pValue, BOOL bNull, CString& text, const
         text.Empty();
         return;
     }
-    // A described column of data type 0 is shown through the General format
-    // of kind 1, which the report layout's formats make.
-    if (IsDescribedColumn() && GetDescribedType() == 0) ZEL_NOT_BUILT();
+    // A described column of data type 0 has no type of its own: its values
+    // are shown as strings.
+    if (IsDescribedColumn() && GetDescribedType() == 0) {
+        const DisplayValueFormat general(FORMAT_KIND_STRING, GetGeneralFormatName(FALSE));
+        SqlValueToText(text, static_cast<SHORT>(GetRefinedSqlType()), m_nBufferLength, static_cast<SHORT>(m_nScale),
+                       static_cast<SHORT>(m_nPrecision), bNull ? nullptr : pValue, general);
+        return;
+    }
     SqlValueToText(text, static_cast<SHORT>(GetRefinedSqlType()), m_nBufferLength, static_cast<SHORT>(m_nScale),
                    static_cast<SHORT>(m_nPrecision), bNull ? nullptr : pValue, format);
+}
+
+void AtQCol::FormatValue(DWORD dwRow, CString& text, const CString& patternText) const {
+    const DisplayValueFormat format(DataTypeToFormatType(GetDataType()), patternText);
+    GetValueText(dwRow, text, format);
+}
+
+void AtQCol::GetFormatPatternName(CString& text, BOOL bSqlFormat) const {
+    text = bSqlFormat ? GetSqlFormatName() : GetGeneralFormatName(FALSE);
+}
+
+void AtQCol::GetFormattedValueText(DWORD dwRow, CString& text, BOOL bSqlFormat, BOOL bTrim) const {
+    CString pattern;
+    GetFormatPatternName(pattern, bSqlFormat);
+    FormatValue(dwRow, text, pattern);
+    if (bTrim) text = TrimWhiteSpace(text);
 }
 
 // ---- further column operations ----------------------------------------------------------

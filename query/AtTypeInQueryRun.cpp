@@ -10,7 +10,6 @@
 #include "AtTypeInQuery.h"
 #include "EnvHelpers.h"
 #include "QColList.h"
-#include "QueryPlainValueFormat.h"
 #include "QueryPromptRun.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
@@ -20,6 +19,7 @@
 #include "data/errors/QueryExeError.h"
 #include "data/sql/SqlQuery.h"
 #include "data/values/SqlValueToText.h"
+#include "layout/format/DisplayValueFormat.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ int AtTypeInQuery::ReadOutputParameters() {
         const BOOL bNull = !bHaveValue || (info.nullIndicator != nullptr && *info.nullIndicator != 0);
         CString text;
         if (!bNull) {
-            // The layout's default formats stand in: values as they are.
-            QueryPlainValueFormat format;
+            // The default display format of the value's type.
+            const DisplayValueFormat format = MakeDefaultDisplayFormat(ColumnTypeToExprType(info.sqlType));
             SqlValueToText(text, info.sqlType, static_cast<WORD>(dwLength), info.scale, info.precision, pValue, format);
         }
         request.UnLockParmVarData(i);

@@ -9,8 +9,8 @@
 #include "ArchiveMode.h"
 #include "Cloning.h"
 #include "CollLists.h"
-#include "NotBuilt.h"
 #include "data/values/SqlValueToText.h"
+#include "layout/format/DisplayValueFormat.h"
 #include "data/snapshot/SnapshotQueryRows.h"
 #include "data/sql/SqlEnvironment.h"
 
@@ -23,13 +23,11 @@ bool IsListableDataType(int nDataType) { return nDataType >= 2 && nDataType <= 7
 // The builder option of a query made for a list of values.
 constexpr DWORD kValueListBuilderOption = 1;
 
-// The display format (the preferences' default for the data type) and the
-// SQL-literal format of the type come from the report layout's data
-// formats, which are not built yet.
+// The display format (the preferences' default for the data type) or the
+// SQL-literal format of the type.
 std::unique_ptr<ISqlValueFormat> MakeValueFormat(int nDataType, bool bSqlLiteral) {
-    (void)nDataType;
-    (void)bSqlLiteral;
-    ZEL_NOT_BUILT();
+    return std::make_unique<DisplayValueFormat>(bSqlLiteral ? MakeSqlLiteralValueFormat(nDataType)
+                                                            : MakeDefaultDisplayFormat(nDataType));
 }
 
 BOOL IsDatabaseOrHotFileAttached() {

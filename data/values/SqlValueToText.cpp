@@ -102,8 +102,8 @@ int FloatDigits(SHORT nPrecision) {
 void FloatValue(CString& out, double v, SHORT nType, SHORT nScale, SHORT nPrecision, const ISqlValueFormat& format) {
     v = ScaleByPowerOfTen(v, nScale);
     if (!format.GetSectionTokens(0, nType, nScale).empty()) {
-        if (v == 0) return;
-        out = format.FormatFloatText(DropTrailingSeparator(FloatToLocaleText(v, 15)), nType, nScale);
+        // Zero is the empty number text, which the format's zero section shows.
+        out = format.FormatFloatText(v == 0 ? CString() : DropTrailingSeparator(FloatToLocaleText(v, 15)), nType, nScale);
         return;
     }
     CString text = FloatToLocaleText(v, FloatDigits(nPrecision));

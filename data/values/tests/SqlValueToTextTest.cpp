@@ -120,7 +120,7 @@ TEST_F(SqlValueText, FloatsWithAndWithoutPattern) {
     EXPECT_EQ(Text(8, Bytes<double>(1234.5), f, 2), "12,345");
     EXPECT_EQ(Text(8, Bytes<double>(1.23456789), f, 0, 3), "1,23");
     f.tokens = {1};
-    EXPECT_EQ(Text(8, Bytes<double>(0.0), f), "");
+    EXPECT_EQ(Text(8, Bytes<double>(0.0), f), "F[]");
     EXPECT_EQ(Text(8, Bytes<double>(0.25), f), "F[0,25]");
 }
 
