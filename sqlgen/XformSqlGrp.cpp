@@ -179,8 +179,8 @@ size_t CRqtXformerSqlGrp::CrosstabSubtotalPosition(const SqlGroupSpecList& sorte
     // row: theirs is the one grouping level that is neither the detail
     // level (the main table's values, read as they are) nor a grand total
     // (report totals, computed over the crosstab's rows). With the usual
-    // specifications, [report totals,] subtotals, detail, that is the one
-    // before the last; without a detail specification it is the last.
+    // grouping levels, [report totals,] subtotals, detail, that is the one
+    // before the last; without a detail level it is the last.
     for (size_t p = sorted.size(); p >= 1; --p) {
         const WORD nLevel = sorted[p - 1]->GetLevel();
         if (nLevel != 0 && nLevel != 32767) return p;

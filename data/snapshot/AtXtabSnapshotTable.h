@@ -59,7 +59,7 @@ private:
     std::unique_ptr<AtLocalSnapShotTable> m_pDetailTable;
     // The expressions of the ratio cells: the cell over its base.
     void BuildRatioColumns(const CObList& cellSpecs);
-    // An average cell whose specification names a second column: the cell
+    // An average cell whose settings name a second column: the cell
     // over the cell of the same combination made for that column (looked
     // for after pos), which gets the removal mark.
     void BuildAverageOverSecondColumn(AtQCol& cell, const AtQCol& second, POSITION pos);
