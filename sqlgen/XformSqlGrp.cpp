@@ -188,7 +188,7 @@ size_t CRqtXformerSqlGrp::CrosstabSubtotalPosition(const SqlGroupSpecList& sorte
     return sorted.size() - 1;
 }
 
-CRqtSpecSelect* CRqtXformerSqlGrp::BuildGroupSelect(CSqlGroupSpec& spec, BOOL bCrosstab,
+CRqtSpecSelect* CRqtXformerSqlGrp::BuildGroupSelect(CSqlGroupSpec& group, BOOL bCrosstab,
                                                     const CObList& tables) {
     CRqtSpecSelect& S = *m_pSelect;
     ISqlTransformQuery* pQuery = TransformQueryOf(S);
@@ -206,9 +206,9 @@ CRqtSpecSelect* CRqtXformerSqlGrp::BuildGroupSelect(CSqlGroupSpec& spec, BOOL bC
             // The uses of the grouping columns go (they are replaced by the
             // first column below): those made for the select to deliver
             // them, and those that made it deliver them to other levels.
-            std::vector<CSqlGroupSpec::FoundItem>& uses = spec.GetFound();
+            std::vector<CSqlGroupSpec::FoundItem>& uses = group.GetFound();
             std::vector<const CExpr*> groupColumns;
-            for (int i = 0; i < spec.GetOperandCount(); ++i) groupColumns.push_back(spec.GetOperand(i));
+            for (int i = 0; i < group.GetOperandCount(); ++i) groupColumns.push_back(group.GetOperand(i));
             uses.erase(std::remove_if(uses.begin(), uses.end(),
                                       [&](const CSqlGroupSpec::FoundItem& use) {
                                           return std::find(groupColumns.begin(), groupColumns.end(), use.pNode) !=
@@ -216,18 +216,18 @@ CRqtSpecSelect* CRqtXformerSqlGrp::BuildGroupSelect(CSqlGroupSpec& spec, BOOL bC
                                       }),
                        uses.end());
             CExprHolder first(pQuery->MakeSqlFirstColumnReference(pSnapshot));
-            spec.SetOperandCount(1);
-            spec.SetOperand(0, first->DeepCopy());
-            spec.AddFoundAtHead(DetailUse(spec.GetOperand(0)));
+            group.SetOperandCount(1);
+            group.SetOperand(0, first->DeepCopy());
+            group.AddFoundAtHead(DetailUse(group.GetOperand(0)));
             remaining.AddHead(pSnapshot);
         }
         auto* pGroupBy = new CRqtSpecGroupBy;
         pGrouped->SetSlot(CRqtSpecSelect::GROUP_BY, pGroupBy);
-        pGroupBy->CopyColumnsFrom(spec);
-        if (spec.HasReportScope()) pGroupBy->SetGrandTotal(TRUE);
+        pGroupBy->CopyColumnsFrom(group);
+        if (group.HasReportScope()) pGroupBy->SetGrandTotal(TRUE);
 
         CRqtSpecProject* pProjection = pGrouped->GetProjection();
-        for (const CSqlGroupSpec::FoundItem& use : spec.GetFound()) {
+        for (const CSqlGroupSpec::FoundItem& use : group.GetFound()) {
             if (use.pNode == nullptr) continue;
             BOOL bReused = FALSE;
             CDerivedColumn* pColumn = pProjection->AddColumn(use.pNode, nullptr, FALSE, bReused);

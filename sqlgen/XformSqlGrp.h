@@ -58,7 +58,7 @@ public:
                                            const CExpr& column);
 
 private:
-    CRqtSpecSelect* BuildGroupSelect(CSqlGroupSpec& spec, BOOL bCrosstab, const CObList& tables);
+    CRqtSpecSelect* BuildGroupSelect(CSqlGroupSpec& group, BOOL bCrosstab, const CObList& tables);
 
     CRqtSpecSelect* m_pSelect;
     SqlGroupSpecList m_specs;  // owned

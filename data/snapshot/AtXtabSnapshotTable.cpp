@@ -104,9 +104,9 @@ constexpr int kNumberType = 2;
 
 // An average that is the cell over the cell of a second column (a sum of
 // amounts over a sum of counts), rather than an average of the cells.
-BOOL IsAverageOverSecondColumn(const DetailSpec& spec) {
-    return spec.GetTotalFunction() == 1 && spec.GetAggregateKind() == XtabAggregate::Average &&
-           spec.GetSecondColumn() != nullptr;
+BOOL IsAverageOverSecondColumn(const DetailSpec& cell) {
+    return cell.GetTotalFunction() == 1 && cell.GetAggregateKind() == XtabAggregate::Average &&
+           cell.GetSecondColumn() != nullptr;
 }
 
 // aggregate ( detail cell ) for row-edge columns of the detail table.
