@@ -224,6 +224,9 @@ private:
     void MatchColumn(AtQCol& newColumn, const CObList& candidates);
     // Re-adds the crosstab's columns that still apply after a rebuild.
     void CarryOverCandidates(CObList& candidates, const CObList& extraCandidates, CObList& kept);
+    // After a crosstab was made from the source crosstab (which goes), its
+    // columns, edges and cells stand for the source's inner query.
+    void TakeOverFromSourceCrosstab(const AtXtabQuery& source);
     void Retire(AtQCol* pColumn);
 
     int m_nBuildMode = 0;

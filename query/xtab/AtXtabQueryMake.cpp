@@ -15,12 +15,41 @@
 #include "ZelTextIds.h"
 #include "data/snapshot/AtXtabSnapshotTable.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The inner column a row column stands for (a column of the inner query
 // stands for itself).
 AtQCol* InnerColumnOf(AtQCol* pColumn) {
     return pColumn->GetAssociatedColumn() != nullptr ? pColumn->GetAssociatedColumn() : pColumn;
+}
+
+// Copies of the column's edge columns (mapped) and values, appended.
+template <class Map>
+void AppendKeys(std::vector<std::pair<AtQCol*, AtQColKeyValue*>>& keys, const AtQCol& column, Map&& map) {
+    CObList columns;
+    column.GetKeyColumns(columns);
+    CPtrList values;
+    column.GetKeyValues(values);
+    POSITION at = values.GetHeadPosition();
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        const auto* pFrom = at != nullptr ? static_cast<const AtQColKeyValue*>(values.GetNext(at)) : nullptr;
+        auto* pValue = new AtQColKeyValue;
+        if (pFrom != nullptr) {
+            pValue->nLength = pFrom->nLength;
+            pValue->pData = new BYTE[std::max<size_t>(1, pFrom->nLength)]();
+            if (pFrom->pData != nullptr) std::memcpy(pValue->pData, pFrom->pData, pFrom->nLength);
+            pValue->bNull = pFrom->bNull;
+            pValue->nSqlType = pFrom->nSqlType;
+        }
+        pValue->bOwnsData = TRUE;
+        keys.emplace_back(map(pColumn), pValue);
+    }
 }
 
 void AppendList(CObList& to, const CObList& from) {
@@ -65,7 +94,9 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
         if (pSourceCrosstab != nullptr) {
             AtXtabSnapshotTable* pOld = pSourceCrosstab->GetXtabSnapshot();
             AtQuery* pInner = pSourceCrosstab->GetInnerQuery();
+            pCrosstab->TakeOverFromSourceCrosstab(*pSourceCrosstab);
             if (pOld != nullptr) pOld->ClearQuery();
+            // The source crosstab goes with the snapshot's old query.
             if (pSnapshot != nullptr) pSnapshot->SetQuery(pInner, pCrosstab);
         }
         return pCrosstab;
@@ -80,6 +111,75 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
         ZelMessageBoxById(IDS_CROSSTAB_NOT_BUILT, MB_ICONEXCLAMATION);
     }
     return RevertToInnerQuery(pCrosstab);
+}
+
+void AtXtabQuery::TakeOverFromSourceCrosstab(const AtXtabQuery& source) {
+    // A column of the source stands for its inner column (a column the
+    // source made itself stands for itself).
+    auto innerOf = [&](AtQCol* pColumn) {
+        return pColumn != nullptr && pColumn->GetQuery() == &source ? InnerColumnOf(pColumn) : pColumn;
+    };
+    auto repoint = [&](AtQCol* c) {
+        AtQCol* pAssociated = c->GetAssociatedColumn();
+        // The edges: the source's heading columns stand for their inner
+        // columns; a cell of a source cell also has that cell's edges and
+        // values after its own, as a cell made of the inner query has them.
+        std::vector<std::pair<AtQCol*, AtQColKeyValue*>> keys;
+        AppendKeys(keys, *c, innerOf);
+        const BOOL bOfSource = pAssociated != nullptr && pAssociated->GetQuery() == &source;
+        if (bOfSource) AppendKeys(keys, *pAssociated, innerOf);
+        CObList old;
+        c->GetKeyColumns(old);
+        ForEachQCol(old, [&](AtQCol* k) { c->RemoveKeyColumn(k); });
+        for (const auto& [pKey, pValue] : keys) {
+            c->AddKeyColumn(pKey);
+            c->AddKeyValue(pValue);
+        }
+        if (bOfSource) {
+            AtQCol* pInner = innerOf(pAssociated);
+            c->SetAssociatedColumn(pInner == pAssociated ? c : pInner);
+        }
+    };
+    ForEachQCol(GetOwnColumns(), repoint);
+    ForEachQCol(GetExtraColumns(), repoint);
+
+    // The new column edges come before the source's: each cell the source
+    // made for a value of its edges is a value of those edges now.
+    CObList columnItems;
+    ForEachQCol(m_columnItems, [&](AtQCol* c) {
+        AtQCol* pInner = innerOf(c);
+        if (columnItems.Find(pInner) == nullptr) columnItems.AddTail(pInner);
+    });
+    for (POSITION pos = source.m_columnItems.GetHeadPosition(); pos != nullptr;) {
+        CObject* pItem = source.m_columnItems.GetNext(pos);
+        if (columnItems.Find(pItem) == nullptr) columnItems.AddTail(pItem);
+    }
+    m_columnItems.RemoveAll();
+    m_columnItems.AddTail(&columnItems);
+    CObList rowItems;
+    ForEachQCol(m_rowItems, [&](AtQCol* c) { rowItems.AddTail(innerOf(c)); });
+    m_rowItems.RemoveAll();
+    m_rowItems.AddTail(&rowItems);
+
+    // One cell per inner cell column, summed up at the source's levels.
+    CObList cells;
+    for (POSITION pos = m_cellSpecs.GetHeadPosition(); pos != nullptr;) {
+        auto* pSpec = static_cast<DetailSpec*>(m_cellSpecs.GetNext(pos));
+        AtQCol* pInner = innerOf(pSpec->GetColumn());
+        BOOL bTaken = FALSE;
+        for (POSITION at = cells.GetHeadPosition(); at != nullptr && !bTaken;)
+            bTaken = static_cast<DetailSpec*>(cells.GetNext(at))->GetColumn() == pInner;
+        if (bTaken) {
+            delete pSpec;
+            continue;
+        }
+        pSpec->SetColumn(pInner);
+        pSpec->SetSecondColumn(innerOf(pSpec->GetSecondColumn()));
+        if (const DetailSpec* pSourceSpec = source.FindCellSpec(pInner)) pSpec->CopyLevels(pSourceSpec->GetLevels());
+        cells.AddTail(pSpec);
+    }
+    m_cellSpecs.RemoveAll();
+    m_cellSpecs.AddTail(&cells);
 }
 
 AtQuery* AtXtabQuery::RevertToInnerQuery(AtXtabQuery* pCrosstab) {

@@ -441,6 +441,91 @@ TEST_P(XtabRun, AnAverageOverASecondColumnIsTheRatioOfTheTwoCells) {
     EXPECT_EQ(nMarked, static_cast<int>(revenue.years.size()) + 1);
 }
 
+TEST_P(XtabRun, ACrosstabOfACrosstabPivotsItsRowsAgain) {
+    // Revenue by region and product line (rows) and year (columns); that
+    // crosstab's line heading then goes to the columns of a second one:
+    // per region, per line and year the revenue.
+    auto* pList = new AtPowerQuery;
+    pList->SetOptionB(1);
+    AtQCol* pYear = AddYear(*pList);
+    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
+    Group(*pList, pRegion);
+    AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
+    Group(*pList, pLine);
+    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
+    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+    pList->SetColumnSort(pLine, 3, QColSort::Ascending);
+    AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
+    CObList marked;
+    marked.AddTail(pRevenue);
+    pList->MarkColumns(marked);
+    CObList rows, columnItems, cells;
+    rows.AddTail(pRegion);
+    rows.AddTail(pLine);
+    columnItems.AddTail(pYear);
+    cells.AddTail(new DetailSpec(pRevenue, {1, 1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+    std::unique_ptr<AtQuery> pFirst(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+    ASSERT_TRUE(pFirst->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pFirst));
+    ASSERT_TRUE(pFirst->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pFirst));
+
+    const Pivot pivot = PivotOf(m_oracle.Rows(
+        std::string("SELECT c.region_code, pl.line_name, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, "
+                    "SUM(ol.quantity * p.unit_price) ") +
+        kRevenueFrom + "GROUP BY c.region_code, pl.line_name, y"));
+    ASSERT_FALSE(pivot.amounts.empty());
+    std::vector<std::string> lines;
+    for (const auto& [label, byYear] : pivot.amounts) {
+        const std::string line = label.substr(label.find('|') + 1);
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+
+    // The first crosstab's region and line headings, and its year cells.
+    AtQCol* pRegionHeading = nullptr;
+    AtQCol* pLineHeading = nullptr;
+    CObList secondCells;
+    ForEachCell(pFirst->GetOwnColumns(), [&](AtQCol* c) {
+        if (c->GetAssociatedColumn() == pRegion) pRegionHeading = c;
+        else if (c->GetAssociatedColumn() == pLine) pLineHeading = c;
+        else secondCells.AddTail(new DetailSpec(c, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+    });
+    ASSERT_NE(pRegionHeading, nullptr);
+    ASSERT_NE(pLineHeading, nullptr);
+    ASSERT_EQ(secondCells.GetCount(), static_cast<INT_PTR>(pivot.years.size()));
+    CObList secondRows, secondColumns;
+    secondRows.AddTail(pRegionHeading);
+    secondColumns.AddTail(pLineHeading);
+    AtQuery* pSecond = AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, secondCells);
+    ASSERT_TRUE(pSecond != pFirst.get() && pSecond->IsKindOf(RUNTIME_CLASS(AtXtabQuery)))
+        << ::testing::PrintToString(Codes(*pFirst));
+    // The second crosstab took the first one's place; its inner query is
+    // the list query.
+    pFirst.release();
+    std::unique_ptr<AtQuery> pOwned(pSecond);
+    EXPECT_EQ(static_cast<AtXtabQuery*>(pSecond)->GetInnerQuery(), pList);
+    ASSERT_TRUE(pSecond->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pSecond));
+
+    std::map<std::string, std::map<std::string, std::map<std::string, double>>> byRegion;
+    for (const auto& [label, byYear] : pivot.amounts)
+        byRegion[label.substr(0, label.find('|'))][label.substr(label.find('|') + 1)] = byYear;
+    std::vector<Row> want;
+    for (const auto& [region, byLine] : byRegion) {
+        Row row{region, {}};
+        for (const std::string& line : lines)
+            for (const std::string& year : pivot.years) {
+                const auto itLine = byLine.find(line);
+                const bool bNone = itLine == byLine.end() || itLine->second.count(year) == 0;
+                row.values.push_back(bNone ? std::nan("") : itLine->second.at(year));
+            }
+        want.push_back(row);
+    }
+    ExpectRows(NumberRows(*pSecond), want);
+    // Run again, it pivots the list query itself: the same rows.
+    pSecond->SetRefreshNeeded();
+    ASSERT_TRUE(pSecond->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pSecond));
+    ExpectRows(NumberRows(*pSecond), want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, XtabRun, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace
