@@ -15,11 +15,6 @@
 #include "ZelTextIds.h"
 #include "data/snapshot/AtXtabSnapshotTable.h"
 
-#include <algorithm>
-#include <cstring>
-#include <utility>
-#include <vector>
-
 namespace {
 
 // The inner column a row column stands for (a column of the inner query
@@ -28,32 +23,13 @@ AtQCol* InnerColumnOf(AtQCol* pColumn) {
     return pColumn->GetAssociatedColumn() != nullptr ? pColumn->GetAssociatedColumn() : pColumn;
 }
 
-// Copies of the column's edge columns (mapped) and values, appended.
-template <class Map>
-void AppendKeys(std::vector<std::pair<AtQCol*, AtQColKeyValue*>>& keys, const AtQCol& column, Map&& map) {
-    CObList columns;
-    column.GetKeyColumns(columns);
-    CPtrList values;
-    column.GetKeyValues(values);
-    POSITION at = values.GetHeadPosition();
-    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
-        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
-        const auto* pFrom = at != nullptr ? static_cast<const AtQColKeyValue*>(values.GetNext(at)) : nullptr;
-        auto* pValue = new AtQColKeyValue;
-        if (pFrom != nullptr) {
-            pValue->nLength = pFrom->nLength;
-            pValue->pData = new BYTE[std::max<size_t>(1, pFrom->nLength)]();
-            if (pFrom->pData != nullptr) std::memcpy(pValue->pData, pFrom->pData, pFrom->nLength);
-            pValue->bNull = pFrom->bNull;
-            pValue->nSqlType = pFrom->nSqlType;
-        }
-        pValue->bOwnsData = TRUE;
-        keys.emplace_back(map(pColumn), pValue);
-    }
-}
-
 void AppendList(CObList& to, const CObList& from) {
     for (POSITION pos = from.GetHeadPosition(); pos != nullptr;) to.AddTail(from.GetNext(pos));
+}
+
+void DeleteSpecs(CObList& cells) {
+    for (POSITION pos = cells.GetHeadPosition(); pos != nullptr;) delete cells.GetNext(pos);
+    cells.RemoveAll();
 }
 
 }  // namespace
@@ -67,8 +43,23 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
     });
     MakeDefaultCellSpecs(*pSource, rows, columnItems, cells);
 
+    // A crosstab re-arranged pivots its source's inner query, its lists
+    // standing for inner columns.
+    auto* pSourceCrosstab = dynamic_cast<AtXtabQuery*>(pSource);
+    CObList innerRows, innerColumns, innerCells;
+    if (pSourceCrosstab != nullptr &&
+        !MapOntoInnerQuery(*pSourceCrosstab, rows, columnItems, cells, innerRows, innerColumns, innerCells))
+        return pQuery;
+    AtPowerQuery* pInner = pSourceCrosstab != nullptr ? pSourceCrosstab->GetInnerPowerQuery() : pSource;
+    const CObList& buildRows = pSourceCrosstab != nullptr ? innerRows : rows;
+    const CObList& buildColumns = pSourceCrosstab != nullptr ? innerColumns : columnItems;
+    CObList& buildCells = pSourceCrosstab != nullptr ? innerCells : cells;
+
     auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pSource->ConvertToClass(RUNTIME_CLASS(AtXtabQuery)));
-    if (pCrosstab == nullptr) return pQuery;
+    if (pCrosstab == nullptr) {
+        DeleteSpecs(innerCells);
+        return pQuery;
+    }
     pCrosstab->SetDataSourceFields(0, pCrosstab->GetSourceDataSourceKind(), pCrosstab->GetDataSourceFlag());
     // Calculations that read no database column stay with the crosstab.
     ForEachQCol(pSource->GetExtraColumns(), [&](AtQCol* c) {
@@ -77,109 +68,42 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
         if (pCopy != nullptr) pCrosstab->AddColumn(pCopy, -1, TRUE, TRUE);
     });
 
-    // A crosstab re-arranged: its inner query stays the inner query.
-    auto* pSourceCrosstab = dynamic_cast<AtXtabQuery*>(pSource);
-    pCrosstab->AttachInnerQuery(pSource);
-    if (pSourceCrosstab != nullptr) {
-        AppendList(pCrosstab->m_rowItems, pSourceCrosstab->m_rowItems);
-        AppendList(pCrosstab->m_columnItems, pSourceCrosstab->m_columnItems);
-    }
+    // The source crosstab lets go of its inner query while the new one is
+    // built over it.
+    if (pSourceCrosstab != nullptr) pSourceCrosstab->GetXtabSnapshot()->ClearQuery();
+    pCrosstab->AttachInnerQuery(pInner);
 
     pCrosstab->m_nBuildMode = 1;
     AtXtabSnapshotTable* pSnapshot = pCrosstab->GetXtabSnapshot();
-    const BOOL bBuilt = pSnapshot != nullptr && pSnapshot->Build(rows, columnItems, cells);
+    const BOOL bBuilt = pSnapshot != nullptr && pSnapshot->Build(buildRows, buildColumns, buildCells);
     pCrosstab->m_nBuildMode = 0;
     if (bBuilt) {
-        cells.RemoveAll();  // the crosstab's now
         if (pSourceCrosstab != nullptr) {
-            AtXtabSnapshotTable* pOld = pSourceCrosstab->GetXtabSnapshot();
-            AtQuery* pInner = pSourceCrosstab->GetInnerQuery();
-            pCrosstab->TakeOverFromSourceCrosstab(*pSourceCrosstab);
-            if (pOld != nullptr) pOld->ClearQuery();
-            // The source crosstab goes with the snapshot's old query.
-            if (pSnapshot != nullptr) pSnapshot->SetQuery(pInner, pCrosstab);
+            // Its cells were the pattern of the new crosstab's; it goes.
+            DeleteSpecs(cells);
+            delete pSourceCrosstab;
         }
+        cells.RemoveAll();  // the crosstab's now
         return pCrosstab;
     }
     // The caller keeps its specifications.
-    for (POSITION pos = cells.GetHeadPosition(); pos != nullptr;) {
-        const POSITION at = pCrosstab->m_cellSpecs.Find(cells.GetNext(pos));
+    for (POSITION pos = buildCells.GetHeadPosition(); pos != nullptr;) {
+        const POSITION at = pCrosstab->m_cellSpecs.Find(buildCells.GetNext(pos));
         if (at != nullptr) pCrosstab->m_cellSpecs.RemoveAt(at);
     }
+    DeleteSpecs(innerCells);
     if (!pCrosstab->GetErrorList().IsEmpty()) {
         ShowErrors(*pCrosstab);
         ZelMessageBoxById(IDS_CROSSTAB_NOT_BUILT, MB_ICONEXCLAMATION);
     }
+    if (pSourceCrosstab != nullptr && pSnapshot != nullptr) {
+        // The source crosstab takes its inner query back and is what the
+        // new one reverts to.
+        pSnapshot->ClearQuery();
+        pSourceCrosstab->GetXtabSnapshot()->SetQuery(pInner, pSourceCrosstab);
+        pSnapshot->SetQuery(pSourceCrosstab, pCrosstab);
+    }
     return RevertToInnerQuery(pCrosstab);
-}
-
-void AtXtabQuery::TakeOverFromSourceCrosstab(const AtXtabQuery& source) {
-    // A column of the source stands for its inner column (a column the
-    // source made itself stands for itself).
-    auto innerOf = [&](AtQCol* pColumn) {
-        return pColumn != nullptr && pColumn->GetQuery() == &source ? InnerColumnOf(pColumn) : pColumn;
-    };
-    auto repoint = [&](AtQCol* c) {
-        AtQCol* pAssociated = c->GetAssociatedColumn();
-        // The edges: the source's heading columns stand for their inner
-        // columns; a cell of a source cell also has that cell's edges and
-        // values after its own, as a cell made of the inner query has them.
-        std::vector<std::pair<AtQCol*, AtQColKeyValue*>> keys;
-        AppendKeys(keys, *c, innerOf);
-        const BOOL bOfSource = pAssociated != nullptr && pAssociated->GetQuery() == &source;
-        if (bOfSource) AppendKeys(keys, *pAssociated, innerOf);
-        CObList old;
-        c->GetKeyColumns(old);
-        ForEachQCol(old, [&](AtQCol* k) { c->RemoveKeyColumn(k); });
-        for (const auto& [pKey, pValue] : keys) {
-            c->AddKeyColumn(pKey);
-            c->AddKeyValue(pValue);
-        }
-        if (bOfSource) {
-            AtQCol* pInner = innerOf(pAssociated);
-            c->SetAssociatedColumn(pInner == pAssociated ? c : pInner);
-        }
-    };
-    ForEachQCol(GetOwnColumns(), repoint);
-    ForEachQCol(GetExtraColumns(), repoint);
-
-    // The new column edges come before the source's: each cell the source
-    // made for a value of its edges is a value of those edges now.
-    CObList columnItems;
-    ForEachQCol(m_columnItems, [&](AtQCol* c) {
-        AtQCol* pInner = innerOf(c);
-        if (columnItems.Find(pInner) == nullptr) columnItems.AddTail(pInner);
-    });
-    for (POSITION pos = source.m_columnItems.GetHeadPosition(); pos != nullptr;) {
-        CObject* pItem = source.m_columnItems.GetNext(pos);
-        if (columnItems.Find(pItem) == nullptr) columnItems.AddTail(pItem);
-    }
-    m_columnItems.RemoveAll();
-    m_columnItems.AddTail(&columnItems);
-    CObList rowItems;
-    ForEachQCol(m_rowItems, [&](AtQCol* c) { rowItems.AddTail(innerOf(c)); });
-    m_rowItems.RemoveAll();
-    m_rowItems.AddTail(&rowItems);
-
-    // One cell per inner cell column, summed up at the source's levels.
-    CObList cells;
-    for (POSITION pos = m_cellSpecs.GetHeadPosition(); pos != nullptr;) {
-        auto* pSpec = static_cast<DetailSpec*>(m_cellSpecs.GetNext(pos));
-        AtQCol* pInner = innerOf(pSpec->GetColumn());
-        BOOL bTaken = FALSE;
-        for (POSITION at = cells.GetHeadPosition(); at != nullptr && !bTaken;)
-            bTaken = static_cast<DetailSpec*>(cells.GetNext(at))->GetColumn() == pInner;
-        if (bTaken) {
-            delete pSpec;
-            continue;
-        }
-        pSpec->SetColumn(pInner);
-        pSpec->SetSecondColumn(innerOf(pSpec->GetSecondColumn()));
-        if (const DetailSpec* pSourceSpec = source.FindCellSpec(pInner)) pSpec->CopyLevels(pSourceSpec->GetLevels());
-        cells.AddTail(pSpec);
-    }
-    m_cellSpecs.RemoveAll();
-    m_cellSpecs.AddTail(&cells);
 }
 
 AtQuery* AtXtabQuery::RevertToInnerQuery(AtXtabQuery* pCrosstab) {
