@@ -268,7 +268,9 @@ BOOL AtLocalSnapShotTable::WriteRows(LONG nFirst, LONG nLast, BOOL bShowStatus) 
     m_dwRowCount = nLast < 0 ? dwNowFetched
                              : std::min<DWORD>(dwNowFetched, static_cast<DWORD>(nLast - std::max<LONG>(nFirst, 0) + 1));
     if (bShowStatus) ShowRowCountStatus(bCancelled, m_dwRowCount);
-    return bWritten;
+    // Rows up to a stop are no snapshot of the result: the caller drops them
+    // and keeps what the file held before, as after a failed write.
+    return bWritten && !bCancelled;
 }
 
 BOOL AtLocalSnapShotTable::Close(BOOL bFillRowCount) {
