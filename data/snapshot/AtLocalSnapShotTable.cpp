@@ -297,11 +297,11 @@ BOOL AtLocalSnapShotTable::WriteSnapshot(const char* lpszName, const char* lpszH
     const BOOL bCopyRows = bOwnTable && HasData();
 
     BOOL bDone = WriteHeader(pColumns, pStorage, !bCopyRows, bLayoutOnly);
+    BOOL bCopied = FALSE;
     if (bDone && !bLayoutOnly) {
-        BOOL bCopied = FALSE;
         if (bCopyRows) {
             // The rows are already in this table's file: its data stream goes
-            // over as it is.
+            // over as it is, with the row count it holds.
             bCopied = CopyDataStreamFromFile(nullptr, previousName);
         }
         if (!bCopied) {
@@ -310,10 +310,11 @@ BOOL AtLocalSnapShotTable::WriteSnapshot(const char* lpszName, const char* lpszH
             bDone = WriteRows(nFirst, nClamped, TRUE);
         }
     }
+    const BOOL bFill = bFillRowCount && !bCopied;
     if (pStorage == nullptr) {
-        bDone = (bDone ? Close(bFillRowCount) : (m_writer.Abandon(), FALSE)) && bDone;
+        bDone = (bDone ? Close(bFill) : (m_writer.Abandon(), FALSE)) && bDone;
     } else if (bDone) {
-        bDone = SUCCEEDED(m_writer.Finish(bFillRowCount, m_dwRowCount));
+        bDone = SUCCEEDED(m_writer.Finish(bFill, m_dwRowCount));
     } else {
         m_writer.Abandon();
     }

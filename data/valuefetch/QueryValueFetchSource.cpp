@@ -120,8 +120,10 @@ private:
         m_pQuery = std::make_unique<AtPowerQuery>();
         auto* pCopy = dynamic_cast<AtValue*>(Clone(&value, ZEL_ARCHIVE_DEEP_COPY));
         if (pCopy == nullptr) return;
-        auto* pExpr = new AtExpr(6);
+        auto* pExpr = new AtExpr(AtExpr::KindSingleValue);
         pExpr->AddToken(new AtExprAtValue(pCopy));
+        // The parse gives the expression its data type.
+        pExpr->Parse();
         m_pColumn = new AtQCol(pExpr);
         m_pQuery->AddColumn(m_pColumn, -1, FALSE, TRUE);
         SetValueListOptions();

@@ -75,7 +75,8 @@ protected:
         ValuePairs pairs;
         std::unique_ptr<IValueFetchSource> pSource = MakeQueryValueFetchSource(value);
         const BOOL bRun = pSource->Run();
-        EXPECT_TRUE(bRun) << ::testing::PrintToString(ErrorCodesOf(pSource->GetErrorList()));
+        EXPECT_TRUE(bRun) << ::testing::PrintToString(ErrorCodesOf(pSource->GetErrorList())) << " "
+                          << pSource->GetFailureReason().Str();
         DWORD dwRow = 0;
         for (BOOL bRow = bRun && pSource->FetchFirstRow(); bRow; bRow = pSource->FetchNextRow(dwRow++)) {
             if (pSource->IsNull(dwRow)) continue;
@@ -132,6 +133,19 @@ TEST_P(PickListValues, AListOfAQueryThatDoesNotRetrieveStillFetchesItsValues) {
     AtQCol* pCustomer = AddColumn(query, "Orders", "Customer Id");
     ASSERT_NE(pCustomer, nullptr);
     EXPECT_EQ(ValueList(AtQRef(pCustomer)).size(), 12u);
+}
+
+// A catalog item has no query: its list is a new query of the item alone.
+TEST_P(PickListValues, AListOfACatalogItemHoldsItsDistinctValues) {
+    AtExpr* pCity = Item("Customers", "City");
+    ASSERT_NE(pCity, nullptr);
+    std::set<std::string> shown;
+    for (const auto& [display, literal] : ValueList(*pCity)) shown.insert(display);
+    std::set<std::string> expected;
+    for (const auto& row : m_oracle.Rows("SELECT DISTINCT city FROM customers WHERE city IS NOT NULL"))
+        expected.insert(row.at(0));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(shown, expected);
 }
 
 // The worker on its own thread: the distinct values of a column in batches,

@@ -230,6 +230,29 @@ TEST_P(SnapshotRuns, AFailedRunLeavesNoFileBehind) {
     table.SetQuery(nullptr, nullptr);
 }
 
+// A query's own snapshot saved elsewhere (a report saved with its data, a
+// hot-file export): its data stream goes over as it is, row count included.
+TEST_P(SnapshotRuns, SavingAQuerysOwnSnapshotCopiesItsRowsAndTheirCount) {
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    query.SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    auto* pOwn = dynamic_cast<AtLocalSnapShotTable*>(query.GetSnapshotTable());
+    ASSERT_NE(pOwn, nullptr);
+    ASSERT_TRUE(pOwn->HasData());
+    const CString working = pOwn->GetName();
+    const CString saved = (m_temp + "/saved.zst").c_str();
+    ASSERT_TRUE(pOwn->WriteSnapshot(saved, "Customers", &query, nullptr, FALSE, nullptr, 0, -1, TRUE));
+    EXPECT_EQ(pOwn->GetName(), working);
+    SnapshotFileReader copy, original;
+    ASSERT_TRUE(copy.Open(saved));
+    ASSERT_TRUE(original.Open(working));
+    EXPECT_EQ(copy.GetLayout().nRowsPresent, 12u);
+    EXPECT_EQ(copy.GetLayout().dwRowCountField, original.GetLayout().dwRowCountField);
+    EXPECT_EQ(copy.GetLayout().dwRowCountField, 12u);
+    EXPECT_TRUE(SameRows(SnapshotRows(saved, "*"), m_oracle.Rows(kCustomerListSql)));
+}
+
 // The status bar's timed messages; its cancel button counts as pressed
 // from the start.
 class StoppingStatusBar : public ZelEmptyStatusBar {
