@@ -61,6 +61,22 @@ CString SafeResultTableText(const CString& name) {
     return CString(text.c_str());
 }
 
+// The overflow table nNumber as it goes into SQL: the result table's name
+// with "_" and the two-digit number added to its last part (inside the
+// quotes of a quoted part), made safe as the result table is.
+CString SafeOverflowTableText(const CString& resultTable, const CString& number) {
+    std::vector<std::string> parts = SplitQualifiedName(resultTable.Str());
+    std::string& last = parts.back();
+    const std::string suffix = "_" + std::string(number.Str());
+    if (IsQuotedIdentifier(last))
+        last.insert(last.size() - 1, suffix);
+    else
+        last += suffix;
+    std::string name;
+    for (const std::string& part : parts) name += (name.empty() ? "" : ".") + part;
+    return SafeResultTableText(CString(name.c_str()));
+}
+
 // Upper-case column alias -> two-digit overflow number. An entry is two
 // digits directly followed by an alias C<digits>; entries are separated by
 // one blank.
@@ -154,7 +170,8 @@ void AtRemoteSnapShotTable::GetSqlTableText(CString& text) const {
         text += " as \"" + alias + "\"";
     }
     text += ", IR.BI_RETAIN_ORDER from " + table + " IR";
-    for (LONG i = 1; i <= nTables; ++i) text += ", " + table + "_" + TwoDigits(i) + " OVER" + TwoDigits(i);
+    for (LONG i = 1; i <= nTables; ++i)
+        text += ", " + SafeOverflowTableText(m_resultTable, TwoDigits(i)) + " OVER" + TwoDigits(i);
     if (nTables > 0) {
         text += " where";
         for (LONG i = 1; i <= nTables; ++i) {

@@ -166,6 +166,14 @@ TEST_F(SnapshotTableTest, RemoteTableIsReadThroughItsSubquery) {
         // Outside input that is no identifier becomes one quoted identifier.
         {"RT IR; drop table x; --", "", 0, 0,
          "( select , IR.BI_RETAIN_ORDER from \"RT IR; drop table x; --\" IR order by IR.BI_RETAIN_ORDER )"},
+        // An overflow table's name is the result table's with the suffix on
+        // its last part, inside the quotes of a quoted part.
+        {"sales.\"Result A\"", "01C1", 1, 1,
+         "( select OVER01.C1 as \"C1\", IR.BI_RETAIN_ORDER from sales.\"Result A\" IR, sales.\"Result A_01\" OVER01 "
+         "where IR.BI_RETAIN_ORDER = OVER01.BI_RETAIN_ORDER order by IR.BI_RETAIN_ORDER )"},
+        {"my-result", "", 1, 1,
+         "( select IR.C1 as \"C1\", IR.BI_RETAIN_ORDER from \"my-result\" IR, \"my-result_01\" OVER01 "
+         "where IR.BI_RETAIN_ORDER = OVER01.BI_RETAIN_ORDER order by IR.BI_RETAIN_ORDER )"},
         // Map entries that are no number and alias are ignored.
         {"RT", "x1C1 01C1;drop", 0, 1, "( select IR.C1 as \"C1\", IR.BI_RETAIN_ORDER from RT IR order by IR.BI_RETAIN_ORDER )"},
     };
@@ -191,6 +199,48 @@ TEST_F(SnapshotTableTest, RemoteColumnsAreNamedByPosition) {
     EXPECT_EQ(table.GetColumnPosition(pThird), 2);
     AtSnapShotColumn stray("Stray", nullptr, ObjectID(), 5, 4, 0, 0, FALSE);
     EXPECT_EQ(table.GetColumnPosition(&stray), -1);
+}
+
+// A copy under another alias reads the same result: the same name, parent,
+// result table, overflow map and count, column names and connection; its
+// columns are plain columns of the same names and types.
+TEST_F(SnapshotTableTest, RemoteTableCopyReadsTheSameResult) {
+    CStringList names;
+    names.AddTail("Amount");
+    names.AddTail("Region");
+    RemoteConnectionTexts connection{"Sales", "host", "PG", "batch", "secret"};
+    AtRemoteSnapShotTable table("R", nullptr, "", "RT", "01C2", 1, names, connection);
+    new AtSnapShotColumn("Amount", &table, ObjectID(), 5, 4, 0, 0, FALSE);
+    new AtSnapShotColumn("Region", &table, ObjectID(), 12, 20, 0, 0, TRUE);
+    table.SetQualificationLevel(2);
+    table.SetWeight(7);
+    std::unique_ptr<AtBaseSnapShotTable> pBase(table.CreateCopy("Again"));
+    auto* pCopy = dynamic_cast<AtRemoteSnapShotTable*>(pBase.get());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetName(), CString("R"));
+    EXPECT_EQ(pCopy->GetAlias(), CString("Again"));
+    EXPECT_EQ(pCopy->GetParent(), table.GetParent());
+    EXPECT_EQ(pCopy->GetResultTable(), CString("RT"));
+    EXPECT_EQ(pCopy->GetOverflowMap(), CString("01C2"));
+    EXPECT_EQ(pCopy->GetOverflowCount(), 1);
+    ASSERT_EQ(pCopy->GetColumnNames().GetCount(), 2);
+    EXPECT_EQ(pCopy->GetColumnNames().GetTail(), CString("Region"));
+    EXPECT_EQ(pCopy->GetConnection().database, CString("Sales"));
+    EXPECT_EQ(pCopy->GetConnection().user, CString("batch"));
+    EXPECT_EQ(pCopy->GetQualificationLevel(), 2);
+    EXPECT_EQ(pCopy->GetWeight(), 7);
+    ASSERT_EQ(pCopy->GetChildList().GetCount(), 2);
+    auto* pSecond = static_cast<AtColumn*>(pCopy->GetChildList().GetTail());
+    EXPECT_EQ(pSecond->GetName(), CString("Region"));
+    EXPECT_EQ(pSecond->GetType(), 12);
+    EXPECT_FALSE(pSecond->IsKindOf(RUNTIME_CLASS(AtSnapShotColumn)));
+    CString original;
+    CString copied;
+    table.GetSqlTableText(original);
+    pCopy->GetSqlTableText(copied);
+    EXPECT_EQ(copied, original);
+    EXPECT_TRUE(pCopy->HasData());
+    EXPECT_TRUE(pCopy->GetSourceName().IsEmpty());
 }
 
 TEST_F(SnapshotTableTest, RemoteTableNeverStoresThePassword) {

@@ -18,6 +18,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "AtExprPromptToken.h"
 #include "AtQueryBuilder.h"
 #include "ArchiveMode.h"
 #include "Cloning.h"
@@ -43,6 +44,7 @@
 #include "data/snapshot/AtBaseSnapShotTable.h"
 #include "data/snapshot/AtLocalSnapShotTable.h"
 #include "data/sql/SqlQuery.h"
+#include "query/xtab/AtXtabQuery.h"
 
 using namespace sqlq;
 
@@ -160,6 +162,59 @@ protected:
     static constexpr const char* kRegionCustomersSql =
         "SELECT r.region_name, r.region_code, c.company_name, c.region_code FROM regions r, customers c "
         "WHERE r.region_code = c.region_code ORDER BY c.company_name";
+
+    // While it lives, report sources open their report through it: it
+    // hands out a deep copy of the given query (nothing when none is given)
+    // and counts the reports opened.
+    class ReportOpener : public IReportSourceOpener {
+    public:
+        explicit ReportOpener(AtQuery* pSource) : m_pSource(pSource), m_pPrevious(SetReportSourceOpener(this)) {}
+        ~ReportOpener() override { SetReportSourceOpener(m_pPrevious); }
+        ReportOpener(const ReportOpener&) = delete;
+        ReportOpener& operator=(const ReportOpener&) = delete;
+        AtQuery* OpenReportQuery(const CString&) override {
+            ++m_nOpened;
+            return m_pSource != nullptr ? CloneAs(m_pSource, ZEL_ARCHIVE_DEEP_COPY) : nullptr;
+        }
+        AtQuery* m_pSource;
+        IReportSourceOpener* m_pPrevious;
+        int m_nOpened = 0;
+    };
+    // The file of a report saved without data: its own stream and a
+    // snapshot header of the version that says it holds only the layout.
+    CString WriteReportFile(const char* lpszName, DWORD dwVersion = SnapshotFile::kVersion) {
+        std::vector<BYTE> header(4 + SnapshotFile::kHeaderTextField + 2, 0);
+        std::memcpy(header.data(), &dwVersion, 4);
+        header[4 + SnapshotFile::kHeaderTextField] = 1;
+        const CString path = (m_temp + "/" + lpszName).c_str();
+        EXPECT_TRUE(snaptest::WriteCompoundFile(
+            path, {{ZelGetString(IDS_REPORT_HEADER_STREAM), {1, 2, 3}}, {GetSnapshotHeaderStreamName(), header}}));
+        return path;
+    }
+    static std::string TableText(AtLocalSnapShotTable& table) {
+        CString text;
+        table.GetSqlTableText(text);
+        return std::string(text.Str());
+    }
+    // The message boxes shown since the presenter was cleared are the
+    // given messages in order, each a stop box naming the table's file.
+    void ExpectRefusals(AtLocalSnapShotTable& table, const std::vector<UINT>& messageIds) {
+        const std::vector<ZelRecordingPresenter::Shown> boxes = m_presenter.Boxes();
+        ASSERT_EQ(boxes.size(), messageIds.size());
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            std::string start = ZelGetString(messageIds[i]);
+            start = start.substr(0, start.find("%1"));
+            EXPECT_EQ(boxes[i].text.rfind(start, 0), 0u) << i << ": " << boxes[i].text;
+            EXPECT_NE(boxes[i].text.find(table.GetName().Str()), std::string::npos) << boxes[i].text;
+            EXPECT_EQ(boxes[i].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP)) << i;
+        }
+    }
+    static size_t FilesIn(const std::string& folder) {
+        size_t nFiles = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            nFiles += entry.is_regular_file() ? 1 : 0;
+        return nFiles;
+    }
 
     // The temporary snapshot files go to a folder of this test's own.
     std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
@@ -417,49 +472,20 @@ TEST_P(SnapshotRuns, ABatchRunsOnTheServerOnlyWhatReadsNoLocalTable) {
 // runs it again into a new file; a report that cannot be opened is refused
 // now and on every later use of the table.
 TEST_P(SnapshotRuns, AReportSavedWithoutItsDataIsReadThroughARunOfItsQuery) {
-    class Opener : public IReportSourceOpener {
-    public:
-        explicit Opener(AtQuery* pSource) : m_pSource(pSource) {}
-        AtQuery* OpenReportQuery(const CString&) override {
-            ++m_nOpened;
-            return m_pSource != nullptr ? CloneAs(m_pSource, ZEL_ARCHIVE_DEEP_COPY) : nullptr;
-        }
-        AtQuery* m_pSource;
-        int m_nOpened = 0;
-    };
-    // The file of a report saved without data: its own stream and a
-    // snapshot header that says it holds only the layout.
-    auto writeReport = [&](const char* lpszName) {
-        std::vector<BYTE> header(4 + SnapshotFile::kHeaderTextField + 2, 0);
-        const DWORD dwVersion = SnapshotFile::kVersion;
-        std::memcpy(header.data(), &dwVersion, 4);
-        header[4 + SnapshotFile::kHeaderTextField] = 1;
-        const CString path = (m_temp + "/" + lpszName).c_str();
-        EXPECT_TRUE(snaptest::WriteCompoundFile(
-            path, {{ZelGetString(IDS_REPORT_HEADER_STREAM), {1, 2, 3}}, {GetSnapshotHeaderStreamName(), header}}));
-        return path;
-    };
-    auto tableText = [](AtLocalSnapShotTable& table) {
-        CString text;
-        table.GetSqlTableText(text);
-        return std::string(text.Str());
-    };
-
     AtPowerQuery source;
     BuildCustomerList(source);
-    Opener opener(&source);
-    IReportSourceOpener* pPrevious = SetReportSourceOpener(&opener);
+    ReportOpener opener(&source);
     {
-        AtLocalSnapShotTable table(writeReport("customers.rep"), nullptr, "");
+        AtLocalSnapShotTable table(WriteReportFile("customers.rep"), nullptr, "");
         table.KeepFile();
         ASSERT_TRUE(table.IsLayoutOnlySource());
         ASSERT_TRUE(table.RefreshFromSource());
         const CString first = table.GetRefreshFile();
         ASSERT_FALSE(first.IsEmpty());
-        EXPECT_EQ(tableText(table), "QSS.\"" + std::string(first.Str()) + "\"");
+        EXPECT_EQ(TableText(table), "QSS.\"" + std::string(first.Str()) + "\"");
         const EngineRows want = m_oracle.Rows(kCustomerListSql);
         ASSERT_FALSE(want.empty());
-        EXPECT_TRUE(SameRows(m_oracle.Rows("SELECT * FROM " + tableText(table)), want));
+        EXPECT_TRUE(SameRows(m_oracle.Rows("SELECT * FROM " + TableText(table)), want));
         // Current rows are not fetched again; after a reset they are, into
         // a new file.
         ASSERT_TRUE(table.RefreshFromSource());
@@ -468,31 +494,107 @@ TEST_P(SnapshotRuns, AReportSavedWithoutItsDataIsReadThroughARunOfItsQuery) {
         ASSERT_TRUE(table.RefreshFromSource());
         EXPECT_NE(table.GetRefreshFile(), first);
         EXPECT_FALSE(std::filesystem::exists(std::string(first.Str())));
-        EXPECT_TRUE(SameRows(m_oracle.Rows("SELECT * FROM " + tableText(table)), want));
+        EXPECT_TRUE(SameRows(m_oracle.Rows("SELECT * FROM " + TableText(table)), want));
         EXPECT_EQ(opener.m_nOpened, 1);
     }
 
-    Opener missing(nullptr);
-    SetReportSourceOpener(&missing);
+    ReportOpener missing(nullptr);
     {
-        const CString path = writeReport("gone.rep");
-        AtLocalSnapShotTable table(path, nullptr, "");
+        AtLocalSnapShotTable table(WriteReportFile("gone.rep"), nullptr, "");
         table.KeepFile();
         m_presenter.Clear();
         EXPECT_THROW(table.RefreshFromSource(), CUserException);
         EXPECT_THROW(table.RefreshFromSource(), CUserException);
         EXPECT_EQ(missing.m_nOpened, 1);  // the later use is refused at once
-        const std::vector<ZelRecordingPresenter::Shown> boxes = m_presenter.Boxes();
-        ASSERT_EQ(boxes.size(), 2u);
-        std::string cannotOpen = ZelGetString(IDS_REPORT_SOURCE_CANNOT_OPEN);
-        cannotOpen = cannotOpen.substr(0, cannotOpen.find("%1"));
-        for (const auto& box : boxes) {
-            EXPECT_EQ(box.text.rfind(cannotOpen, 0), 0u) << box.text;
-            EXPECT_NE(box.text.find(path.Str()), std::string::npos) << box.text;
-        }
+        ExpectRefusals(table, {IDS_REPORT_SOURCE_CANNOT_OPEN, IDS_REPORT_SOURCE_CANNOT_OPEN});
+        EXPECT_EQ(table.GetSourceErrorState(), 1);
         EXPECT_TRUE(table.GetRefreshFile().IsEmpty());
     }
-    SetReportSourceOpener(pPrevious);
+}
+
+// A report whose query is a crosstab query cannot stand for a table: it
+// is refused as one, and every later use of that table object as a report
+// that cannot be opened, without opening it again.
+TEST_P(SnapshotRuns, AReportOfACrosstabQueryIsRefusedAsATable) {
+    AtXtabQuery crosstab;
+    ReportOpener opener(&crosstab);
+    AtLocalSnapShotTable table(WriteReportFile("crosstab.rep"), nullptr, "");
+    table.KeepFile();
+    m_presenter.Clear();
+    EXPECT_THROW(table.RefreshFromSource(), CUserException);
+    EXPECT_EQ(table.GetSourceErrorState(), 2);
+    EXPECT_EQ(table.GetReportSourceQuery(), nullptr);
+    EXPECT_THROW(table.OpenSource(), CUserException);
+    EXPECT_THROW(table.BuildRequestTable(), CUserException);
+    EXPECT_EQ(opener.m_nOpened, 1);
+    ExpectRefusals(table, {IDS_REPORT_SOURCE_IS_CROSSTAB, IDS_REPORT_SOURCE_CANNOT_OPEN,
+                           IDS_REPORT_SOURCE_CANNOT_OPEN});
+    EXPECT_TRUE(table.GetRefreshFile().IsEmpty());
+}
+
+// A header of the old version has no layout-only flag: whatever its byte
+// there holds, the file is read as a snapshot with rows and no report is
+// opened for it.
+TEST_P(SnapshotRuns, AFileOfTheOldSnapshotVersionIsNeverALayoutOnlySource) {
+    AtPowerQuery source;
+    BuildCustomerList(source);
+    ReportOpener opener(&source);
+    AtLocalSnapShotTable table(WriteReportFile("old.rep", SnapshotFile::kOldVersion), nullptr, "");
+    table.KeepFile();
+    EXPECT_FALSE(table.IsLayoutOnlySource());
+    EXPECT_TRUE(table.OpenSource());
+    EXPECT_TRUE(table.RefreshFromSource());
+    CObList prompts;
+    EXPECT_FALSE(table.CollectSourcePrompts(prompts, TRUE));
+    EXPECT_EQ(opener.m_nOpened, 0);
+    EXPECT_TRUE(table.GetRefreshFile().IsEmpty());
+    EXPECT_EQ(TableText(table), "QSS.\"" + std::string(table.GetName().Str()) + "\"");
+}
+
+// The source query runs without a user: a prompt with no answer and no
+// prompt to take one from fails the refresh before any file is written.
+TEST_P(SnapshotRuns, AReportSourceWithAnUnansweredUnlinkedPromptWritesNoRefreshFile) {
+    AtPowerQuery source;
+    source.SetOptionB(1);
+    AtQCol* pName = AddColumn(source, "Customers", "Company Name");
+    AtQCol* pLimit = AddColumn(source, "Customers", "Credit Limit");
+    source.SetColumnSort(pName, 1, 1);
+    AtPromptHolder minimum = AddQueryPrompt(source, "Minimum credit", 2, nullptr);
+    source.SetDetailFilter(
+        MakeExpr(AtExpr::KindFilter, {ColumnToken(pLimit), Tok(TokId::GreaterThan), new AtExprPromptToken(minimum)}),
+        TRUE);
+    ReportOpener opener(&source);
+    const size_t nFilesBefore = FilesIn(m_temp);
+    AtLocalSnapShotTable table(WriteReportFile("prompted.rep"), nullptr, "");
+    table.KeepFile();
+    m_presenter.Clear();
+    EXPECT_THROW(table.RefreshFromSource(), CUserException);
+    ExpectRefusals(table, {IDS_REPORT_SOURCE_QUERY_FAILED});
+    EXPECT_FALSE(table.IsRefreshed());
+    EXPECT_TRUE(table.GetRefreshFile().IsEmpty());
+    EXPECT_EQ(FilesIn(m_temp), nFilesBefore + 1);  // the report file alone
+    EXPECT_EQ(opener.m_nOpened, 1);
+}
+
+// When the refresh file cannot be written (its folder is gone) the table
+// says so, keeps no refresh file and is refused on every later use.
+TEST_P(SnapshotRuns, AReportSourceWhoseRefreshFileCannotBeWrittenIsRefusedFromThenOn) {
+    AtPowerQuery source;
+    BuildCustomerList(source);
+    ReportOpener opener(&source);
+    AtLocalSnapShotTable table(WriteReportFile("unwritable.rep"), nullptr, "");
+    table.KeepFile();
+    const std::string missingFolder = m_temp + "/no-such-folder";
+    setenv("TMPDIR", missingFolder.c_str(), 1);
+    m_presenter.Clear();
+    EXPECT_THROW(table.RefreshFromSource(), CUserException);
+    setenv("TMPDIR", m_temp.c_str(), 1);
+    EXPECT_EQ(table.GetSourceErrorState(), 3);
+    EXPECT_FALSE(table.IsRefreshed());
+    EXPECT_TRUE(table.GetRefreshFile().IsEmpty());
+    EXPECT_THROW(table.RefreshFromSource(), CUserException);
+    ExpectRefusals(table, {IDS_REPORT_SOURCE_NOT_WRITTEN, IDS_REPORT_SOURCE_CANNOT_OPEN});
+    EXPECT_FALSE(std::filesystem::exists(missingFolder));
 }
 
 // A query's rows kept as a local snapshot: the file holds them with their
