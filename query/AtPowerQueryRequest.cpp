@@ -223,6 +223,11 @@ CRqtSpecAbstractSelect* AtPowerQuery::BuildRequestTree(CRqtSpecZelGroupBy* pGrou
     return pSelect;
 }
 
+BOOL AtPowerQuery::IsCalculationOverSampleColumns(const AtQCol& column) const {
+    // Summaries are left out: the read is a plain select of the rows.
+    return IsColumnListFixed() && !column.IsDescribedColumn() && !column.IsSummary();
+}
+
 CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
     CObList tables;
     GetTables(tables);
@@ -246,6 +251,14 @@ CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
             auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
             pColumn->DiscardCachedSqlExpression();
             CExpr* pNode = pSnapshot->MakeColumnReference(&pColumn->GetObjectID());
+            if (pNode == nullptr && IsCalculationOverSampleColumns(*pColumn)) {
+                // A template's sample rows hold its described columns only: a
+                // calculation over them is computed in the read, each column
+                // it names reading its own snapshot column.
+                CExpr* pOwn = pColumn->BuildSqlExpression();
+                pNode = pOwn != nullptr ? ResolveForLists(pOwn, 0) : nullptr;
+                if (pNode != pOwn && pOwn != nullptr && pOwn->HasNoParents()) delete pOwn;
+            }
             // A column the snapshot does not hold would shift every later
             // one: stop instead.
             if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
