@@ -255,9 +255,7 @@ CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
                 // A template's sample rows hold its described columns only: a
                 // calculation over them is computed in the read, each column
                 // it names reading its own snapshot column.
-                CExpr* pOwn = pColumn->BuildSqlExpression();
-                pNode = pOwn != nullptr ? ResolveForLists(pOwn, 0) : nullptr;
-                if (pNode != pOwn && pOwn != nullptr && pOwn->HasNoParents()) delete pOwn;
+                pNode = BuildResolvedSqlNode(pColumn, 0);
             }
             // A column the snapshot does not hold would shift every later
             // one: stop instead.
@@ -306,11 +304,9 @@ CRqtSpecProject* AtPowerQuery::BuildProjection(CRqtSpecProject* pProjection) {
     const BOOL bDistinct = GetDistinctSetting();
     for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
         auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
-        CExpr* pNode = pColumn->BuildSqlExpression();
+        CExpr* pRoot = BuildResolvedSqlNode(pColumn, 0);
         // A column without SQL would shift every later column: stop instead.
-        if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
-        CExpr* pRoot = ResolveForLists(pNode, 0);
-        if (pRoot != pNode && pNode->HasNoParents()) delete pNode;
+        if (pRoot == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
         if (!bDistinct && GetExtraColumns().Find(pColumn) == nullptr && pColumn->IsRunningCandidate() &&
             GetQueryUse() != QueryUse::XtabInner)
             MarkImplicitRunning(pRoot, TRUE, UsesImplicitRunning());

@@ -7,18 +7,34 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "QuerySnapshotTable.h"
+#include "ZelTestFolder.h"
 #include "data/snapfile/SnapshotFileReader.h"
 
 using namespace sqlq;
 
 namespace {
+
+// While it lives, the temporary files (sample snapshots among them) go to a
+// folder of its own, removed with it.
+class SampleFileFolder {
+public:
+    SampleFileFolder() {
+        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
+        setenv("TMPDIR", m_folder.Path().c_str(), 1);
+    }
+    ~SampleFileFolder() { m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1); }
+    SampleFileFolder(const SampleFileFolder&) = delete;
+    SampleFileFolder& operator=(const SampleFileFolder&) = delete;
+
+private:
+    zeltest::TempFolder m_folder{"zel-sample"};
+    std::string m_oldTemp;
+};
 
 // A test over the sample catalog whose sample files go to its own folder
 // (set after the catalog is there).
@@ -27,17 +43,10 @@ protected:
     void SetUp() override {
         SampleQueryTest::SetUp();
         if (HasFatalFailure()) return;
-        m_folder = (std::filesystem::temp_directory_path() / ("zel-sample-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(m_folder);
-        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
-        setenv("TMPDIR", m_folder.c_str(), 1);
+        m_folder = std::make_unique<SampleFileFolder>();
     }
     void TearDown() override {
-        if (!m_folder.empty()) {
-            m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
-            std::error_code ec;
-            std::filesystem::remove_all(m_folder, ec);
-        }
+        m_folder.reset();
         SampleQueryTest::TearDown();
     }
 
@@ -55,8 +64,7 @@ protected:
     }
 
 private:
-    std::string m_folder;
-    std::string m_oldTemp;
+    std::unique_ptr<SampleFileFolder> m_folder;
 };
 
 CString SnapshotPath(AtQuery& query) {
@@ -138,17 +146,10 @@ protected:
     void SetUp() override {
         EngineQueryTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_folder = (std::filesystem::temp_directory_path() / ("zel-samplerun-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(m_folder);
-        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
-        setenv("TMPDIR", m_folder.c_str(), 1);
+        m_folder = std::make_unique<SampleFileFolder>();
     }
     void TearDown() override {
-        if (!m_folder.empty()) {
-            m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
-            std::error_code ec;
-            std::filesystem::remove_all(m_folder, ec);
-        }
+        m_folder.reset();
         EngineQueryTest::TearDown();
     }
     static std::string Trimmed(std::string text) {
@@ -156,8 +157,8 @@ protected:
         return text;
     }
 
-    std::string m_folder;
-    std::string m_oldTemp;
+private:
+    std::unique_ptr<SampleFileFolder> m_folder;
 };
 
 TEST_P(SampleRun, ATemplatesStatementReadsItsSampleRows) {
