@@ -367,7 +367,11 @@ AtQuery* AtQuery::ConvertToClass(const CRuntimeClass* pClass) {
 
     if (pSource != nullptr) {
         pSnapshot->BindQueries(pSource, this);
-        if (IQuerySnapshotTable* pNewSnapshot = QuerySnapshotOf(pNew->m_pSnapshotTable))
+        // A crosstab made of this one gets a snapshot of its own over this
+        // query: the source stays this query's alone (two tables holding it
+        // would both delete it).
+        IQuerySnapshotTable* pNewSnapshot = QuerySnapshotOf(pNew->m_pSnapshotTable);
+        if (pNewSnapshot != nullptr && !bToXtab)
             pNewSnapshot->BindQueries(pConvertedSource != nullptr ? pConvertedSource : pSource, pNew);
     }
     if (!bToXtab) {

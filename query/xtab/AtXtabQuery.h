@@ -224,6 +224,15 @@ private:
     void MatchColumn(AtQCol& newColumn, const CObList& candidates);
     // Re-adds the crosstab's columns that still apply after a rebuild.
     void CarryOverCandidates(CObList& candidates, const CObList& extraCandidates, CObList& kept);
+    // The lists of a crosstab made from the source crosstab, given as its
+    // columns, as columns of its inner query: the new edges, then the
+    // source's edges that were not moved; one new cell specification (the
+    // caller's to delete) per inner cell column, its level flags over the
+    // inner query's levels. FALSE (nothing filled) when an edge stands for
+    // no inner column.
+    static BOOL MapOntoInnerQuery(AtXtabQuery& source, const CObList& rows, const CObList& columnItems,
+                                  const CObList& cells, CObList& innerRows, CObList& innerColumns,
+                                  CObList& innerCells);
     void Retire(AtQCol* pColumn);
 
     int m_nBuildMode = 0;

@@ -27,6 +27,11 @@ void AppendList(CObList& to, const CObList& from) {
     for (POSITION pos = from.GetHeadPosition(); pos != nullptr;) to.AddTail(from.GetNext(pos));
 }
 
+void DeleteSpecs(CObList& cells) {
+    for (POSITION pos = cells.GetHeadPosition(); pos != nullptr;) delete cells.GetNext(pos);
+    cells.RemoveAll();
+}
+
 }  // namespace
 
 AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const CObList& columnItems, CObList& cells) {
@@ -38,8 +43,23 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
     });
     MakeDefaultCellSpecs(*pSource, rows, columnItems, cells);
 
+    // A crosstab re-arranged pivots its source's inner query, its lists
+    // standing for inner columns.
+    auto* pSourceCrosstab = dynamic_cast<AtXtabQuery*>(pSource);
+    CObList innerRows, innerColumns, innerCells;
+    if (pSourceCrosstab != nullptr &&
+        !MapOntoInnerQuery(*pSourceCrosstab, rows, columnItems, cells, innerRows, innerColumns, innerCells))
+        return pQuery;
+    AtPowerQuery* pInner = pSourceCrosstab != nullptr ? pSourceCrosstab->GetInnerPowerQuery() : pSource;
+    const CObList& buildRows = pSourceCrosstab != nullptr ? innerRows : rows;
+    const CObList& buildColumns = pSourceCrosstab != nullptr ? innerColumns : columnItems;
+    CObList& buildCells = pSourceCrosstab != nullptr ? innerCells : cells;
+
     auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pSource->ConvertToClass(RUNTIME_CLASS(AtXtabQuery)));
-    if (pCrosstab == nullptr) return pQuery;
+    if (pCrosstab == nullptr) {
+        DeleteSpecs(innerCells);
+        return pQuery;
+    }
     pCrosstab->SetDataSourceFields(0, pCrosstab->GetSourceDataSourceKind(), pCrosstab->GetDataSourceFlag());
     // Calculations that read no database column stay with the crosstab.
     ForEachQCol(pSource->GetExtraColumns(), [&](AtQCol* c) {
@@ -48,36 +68,40 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
         if (pCopy != nullptr) pCrosstab->AddColumn(pCopy, -1, TRUE, TRUE);
     });
 
-    // A crosstab re-arranged: its inner query stays the inner query.
-    auto* pSourceCrosstab = dynamic_cast<AtXtabQuery*>(pSource);
-    pCrosstab->AttachInnerQuery(pSource);
-    if (pSourceCrosstab != nullptr) {
-        AppendList(pCrosstab->m_rowItems, pSourceCrosstab->m_rowItems);
-        AppendList(pCrosstab->m_columnItems, pSourceCrosstab->m_columnItems);
-    }
+    // The source crosstab lets go of its inner query while the new one is
+    // built over it.
+    if (pSourceCrosstab != nullptr) pSourceCrosstab->GetXtabSnapshot()->ClearQuery();
+    pCrosstab->AttachInnerQuery(pInner);
 
     pCrosstab->m_nBuildMode = 1;
     AtXtabSnapshotTable* pSnapshot = pCrosstab->GetXtabSnapshot();
-    const BOOL bBuilt = pSnapshot != nullptr && pSnapshot->Build(rows, columnItems, cells);
+    const BOOL bBuilt = pSnapshot != nullptr && pSnapshot->Build(buildRows, buildColumns, buildCells);
     pCrosstab->m_nBuildMode = 0;
     if (bBuilt) {
-        cells.RemoveAll();  // the crosstab's now
         if (pSourceCrosstab != nullptr) {
-            AtXtabSnapshotTable* pOld = pSourceCrosstab->GetXtabSnapshot();
-            AtQuery* pInner = pSourceCrosstab->GetInnerQuery();
-            if (pOld != nullptr) pOld->ClearQuery();
-            if (pSnapshot != nullptr) pSnapshot->SetQuery(pInner, pCrosstab);
+            // Its cells were the pattern of the new crosstab's; it goes.
+            DeleteSpecs(cells);
+            delete pSourceCrosstab;
         }
+        cells.RemoveAll();  // the crosstab's now
         return pCrosstab;
     }
     // The caller keeps its specifications.
-    for (POSITION pos = cells.GetHeadPosition(); pos != nullptr;) {
-        const POSITION at = pCrosstab->m_cellSpecs.Find(cells.GetNext(pos));
+    for (POSITION pos = buildCells.GetHeadPosition(); pos != nullptr;) {
+        const POSITION at = pCrosstab->m_cellSpecs.Find(buildCells.GetNext(pos));
         if (at != nullptr) pCrosstab->m_cellSpecs.RemoveAt(at);
     }
+    DeleteSpecs(innerCells);
     if (!pCrosstab->GetErrorList().IsEmpty()) {
         ShowErrors(*pCrosstab);
         ZelMessageBoxById(IDS_CROSSTAB_NOT_BUILT, MB_ICONEXCLAMATION);
+    }
+    if (pSourceCrosstab != nullptr && pSnapshot != nullptr) {
+        // The source crosstab takes its inner query back and is what the
+        // new one reverts to.
+        pSnapshot->ClearQuery();
+        pSourceCrosstab->GetXtabSnapshot()->SetQuery(pInner, pSourceCrosstab);
+        pSnapshot->SetQuery(pSourceCrosstab, pCrosstab);
     }
     return RevertToInnerQuery(pCrosstab);
 }

@@ -284,7 +284,9 @@ void AtXtabQuery::CarryOverCandidates(CObList& candidates, const CObList& extraC
             if (FindColumnById(c->GetObjectID()) != nullptr || IsRepresented(*c, kept) || !HasUsableExpression(*c))
                 continue;
             if ((c->GetFlags() & QCOL_XTAB_CELL) != 0 && (m_nBuildMode == 2 || !c->IsPlacementGroupable(TRUE))) continue;
-            if (m_nBuildMode == 2 && !IsOwnAssociated(*c)) continue;
+            // A column an earlier build generated read the pivot's old
+            // columns, which the build replaced: it is not carried over.
+            if (!IsOwnAssociated(*c)) continue;
             if (refersToMarked(*c, kept)) c->SetRemovalMark(TRUE);
             CStringList missing;
             if (!c->GetExpression()->CanRebindTo(&GetOwnColumns(), &missing)) continue;

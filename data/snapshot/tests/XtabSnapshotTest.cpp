@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,27 +135,49 @@ protected:
         return rows;
     }
 
-    // The inner query (region level 1, year level 2, revenue a detail
-    // column), pivoted by the table; answers the build's result.
-    BOOL BuildCrosstab(AtXtabSnapshotTable& table, bool bDescending, bool bTotals) {
+    // How the inner query is made: the column edge's expression and
+    // direction, the column overall, and a second cell column (the count of
+    // order lines) after the revenue.
+    struct Inner {
+        const char* lpszEdge = kYear;
+        bool bDescending = false;
+        bool bTotals = false;
+        bool bTwoCells = false;
+    };
+    // The inner query (region level 1, the edge level 2, revenue and the
+    // line count detail columns), pivoted by the table; answers the build's
+    // result.
+    BOOL BuildCrosstab(AtXtabSnapshotTable& table, const Inner& inner) {
         auto* pQuery = new AtPowerQuery;
         table.SetQuery(pQuery, nullptr);
-        const auto columns = Fetch(*pQuery, std::string("SELECT c.region_code, ") + kYear + " AS yr, CAST(SUM(" + kCents +
-                                                ") AS BIGINT) AS cents" + kFrom +
-                                                " GROUP BY c.region_code, " + kYear + " ORDER BY 1, 2");
-        EXPECT_EQ(columns.size(), 3u);
-        if (columns.size() != 3u) return FALSE;
+        const std::string edge = inner.lpszEdge;
+        const auto columns = Fetch(*pQuery, "SELECT c.region_code, " + edge + " AS yr, CAST(SUM(" + kCents +
+                                                ") AS BIGINT) AS cents" + (inner.bTwoCells ? ", COUNT(*) AS lines" : "") +
+                                                kFrom + " GROUP BY c.region_code, " + edge + " ORDER BY 1, 2");
+        const size_t nColumns = inner.bTwoCells ? 4u : 3u;
+        EXPECT_EQ(columns.size(), nColumns);
+        if (columns.size() != nColumns) return FALSE;
         columns[0]->SetLevelMode(QColGrouping::Grouped, 1, FALSE);
         columns[0]->SetSort(QColSort::Ascending, 1);
         columns[1]->SetLevelMode(QColGrouping::Grouped, 2, FALSE);
-        columns[1]->SetSort(bDescending ? QColSort::Descending : QColSort::Ascending, 2);
-        columns[2]->SetDetailColumn(TRUE);
+        columns[1]->SetSort(inner.bDescending ? QColSort::Descending : QColSort::Ascending, 2);
         CObList rows, edges, specs;
         rows.AddTail(columns[0]);
         edges.AddTail(columns[1]);
-        DetailSpec spec(columns[2], {1, 1}, 0, XtabAggregate::Sum, TRUE, bTotals, nullptr, 0);
-        specs.AddTail(&spec);
+        std::vector<std::unique_ptr<DetailSpec>> owned;
+        for (size_t i = 2; i < nColumns; ++i) {
+            columns[i]->SetDetailColumn(TRUE);
+            owned.push_back(std::make_unique<DetailSpec>(columns[i], std::vector<BYTE>{1, 1}, 0, XtabAggregate::Sum,
+                                                         TRUE, inner.bTotals, nullptr, 0));
+            specs.AddTail(owned.back().get());
+        }
         return table.BuildFromFetchedRows(rows, edges, specs);
+    }
+    BOOL BuildCrosstab(AtXtabSnapshotTable& table, bool bDescending, bool bTotals) {
+        Inner inner;
+        inner.bDescending = bDescending;
+        inner.bTotals = bTotals;
+        return BuildCrosstab(table, inner);
     }
 
     std::string m_cache;
@@ -249,6 +272,56 @@ TEST_P(XtabSnapshotTest, ThePivotFilesGoWithTheTableAndItsLastCopy) {
     EXPECT_TRUE(std::filesystem::exists(main));
     pCopy.reset();
     EXPECT_FALSE(std::filesystem::exists(main));
+}
+
+// Cells named after their edge values: a null value is named NULL (and
+// sorts first); with two cells per combination each name ends in its cell
+// column's name. The values are those of the plain pivot.
+TEST_P(XtabSnapshotTest, CellNamesOfANullEdgeValueAndOfTwoCellsPerCombination) {
+    const auto years = Years();
+    ASSERT_GE(years.size(), 2u);
+    const std::string last = years.back();
+    // The last year's orders with no year.
+    const std::string nullLast = std::string("CASE WHEN ") + kYear + " = " + last + " THEN NULL ELSE " + kYear + " END";
+    const struct {
+        const char* lpszCase;
+        std::string edge;
+        bool bTwoCells;
+    } cases[] = {{"a null edge value", nullLast, false}, {"two cells per combination", kYear, true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.lpszCase);
+        // Edge values in the order of the cells, with their conditions.
+        std::vector<std::pair<std::string, std::string>> values;
+        if (test.edge == nullLast) values.emplace_back("NULL", nullLast + " IS NULL");
+        for (const std::string& year : years)
+            if (test.edge != nullLast || year != last) values.emplace_back(year, test.edge + " = " + year);
+        // Names, and level bytes: the cell's index within its combination.
+        std::vector<std::string> names{"region_code"};
+        std::vector<int> levels{0};
+        std::string sql = "SELECT c.region_code";
+        for (const auto& [name, condition] : values) {
+            names.push_back(test.bTwoCells ? name + " cents" : name);
+            levels.push_back(1);
+            sql += ", CAST(SUM(CASE WHEN " + condition + " THEN " + kCents + " END) AS BIGINT)";
+            if (!test.bTwoCells) continue;
+            names.push_back(name + " lines");
+            levels.push_back(2);
+            sql += ", CAST(SUM(CASE WHEN " + condition + " THEN 1 END) AS BIGINT)";
+        }
+        AtXtabSnapshotTable table;
+        Inner inner;
+        inner.lpszEdge = test.edge.c_str();
+        inner.bTwoCells = test.bTwoCells;
+        ASSERT_TRUE(BuildCrosstab(table, inner));
+        EXPECT_EQ(ColumnNames(table.GetMainColumns()), names);
+        std::vector<int> got;
+        for (POSITION pos = table.GetMainColumns().GetHeadPosition(); pos != nullptr;)
+            got.push_back(static_cast<const AtQCol*>(table.GetMainColumns().GetNext(pos))->GetFlags());
+        EXPECT_EQ(got, levels);
+        EXPECT_EQ(Select("SELECT * FROM " + Qss(table) + " T1 ORDER BY 1"),
+                  Select(sql + kFrom + " GROUP BY c.region_code ORDER BY c.region_code"));
+        table.Discard();
+    }
 }
 
 TEST_P(XtabSnapshotTest, NoRowEdgeNoCrosstab) {

@@ -441,6 +441,184 @@ TEST_P(XtabRun, AnAverageOverASecondColumnIsTheRatioOfTheTwoCells) {
     EXPECT_EQ(nMarked, static_cast<int>(revenue.years.size()) + 1);
 }
 
+TEST_P(XtabRun, ACrosstabOfACrosstabPivotsTheListQueryWithItsEdgesRearranged) {
+    // Revenue by region and product line (rows) and year (columns); that
+    // crosstab's line heading then goes to the columns of a second one: per
+    // region, per line each year the line has revenue in, and, when the
+    // second crosstab's cells ask for a summary at the line's level, the
+    // line's total over its years. Its first result and every refresh are
+    // the same pivot of the list query.
+    const Pivot pivot = PivotOf(m_oracle.Rows(
+        std::string("SELECT c.region_code, pl.line_name, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, "
+                    "SUM(ol.quantity * p.unit_price) ") +
+        kRevenueFrom + "GROUP BY c.region_code, pl.line_name, y"));
+    ASSERT_FALSE(pivot.amounts.empty());
+    // Per region, per line, per year its revenue; the years of each line.
+    std::map<std::string, std::map<std::string, std::map<std::string, double>>> byRegion;
+    std::map<std::string, std::vector<std::string>> yearsOfLine;
+    for (const auto& [label, byYear] : pivot.amounts) {
+        const std::string region = label.substr(0, label.find('|'));
+        const std::string line = label.substr(label.find('|') + 1);
+        byRegion[region][line] = byYear;
+        for (const auto& [year, amount] : byYear) {
+            std::vector<std::string>& years = yearsOfLine[line];
+            if (std::find(years.begin(), years.end(), year) == years.end()) years.push_back(year);
+        }
+    }
+    for (auto& [line, years] : yearsOfLine) std::sort(years.begin(), years.end());
+    // The sample has a year that not every line has revenue in.
+    ASSERT_TRUE(std::any_of(yearsOfLine.begin(), yearsOfLine.end(),
+                            [&](const auto& entry) { return entry.second.size() < pivot.years.size(); }));
+
+    const struct {
+        const char* lpszCase;
+        BYTE lineLevelFlag;  // of the second crosstab's cells
+    } cases[] = {{"line totals", 1}, {"no line totals", 0}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.lpszCase);
+        std::vector<Row> want;
+        for (const auto& [region, byLine] : byRegion) {
+            Row row{region, {}};
+            for (const auto& [line, years] : yearsOfLine) {
+                const auto itLine = byLine.find(line);
+                double total = 0;
+                for (const std::string& year : years) {
+                    const bool bNone = itLine == byLine.end() || itLine->second.count(year) == 0;
+                    row.values.push_back(bNone ? std::nan("") : itLine->second.at(year));
+                    if (!bNone) total += itLine->second.at(year);
+                }
+                if (test.lineLevelFlag != 0) row.values.push_back(itLine == byLine.end() ? std::nan("") : total);
+            }
+            want.push_back(row);
+        }
+
+        auto* pList = new AtPowerQuery;
+        pList->SetOptionB(1);
+        AtQCol* pYear = AddYear(*pList);
+        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
+        Group(*pList, pRegion);
+        AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
+        Group(*pList, pLine);
+        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
+        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+        pList->SetColumnSort(pLine, 3, QColSort::Ascending);
+        AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
+        CObList marked;
+        marked.AddTail(pRevenue);
+        pList->MarkColumns(marked);
+        CObList rows, columnItems, cells;
+        rows.AddTail(pRegion);
+        rows.AddTail(pLine);
+        columnItems.AddTail(pYear);
+        cells.AddTail(new DetailSpec(pRevenue, {1, 1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        std::unique_ptr<AtQuery> pFirst(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+        ASSERT_TRUE(pFirst->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pFirst));
+        ASSERT_TRUE(pFirst->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pFirst));
+
+        // The first crosstab's region and line headings, and its year
+        // cells; its levels are the region's (1) and the line's (2).
+        AtQCol* pRegionHeading = nullptr;
+        AtQCol* pLineHeading = nullptr;
+        CObList secondCells;
+        ForEachCell(pFirst->GetOwnColumns(), [&](AtQCol* c) {
+            if (c->GetAssociatedColumn() == pRegion) pRegionHeading = c;
+            else if (c->GetAssociatedColumn() == pLine) pLineHeading = c;
+            else
+                secondCells.AddTail(new DetailSpec(c, {1, test.lineLevelFlag}, 0, XtabAggregate::Sum, FALSE, FALSE,
+                                                   nullptr, 0));
+        });
+        ASSERT_NE(pRegionHeading, nullptr);
+        ASSERT_NE(pLineHeading, nullptr);
+        ASSERT_EQ(pLineHeading->GetLevel(), 2);
+        ASSERT_EQ(secondCells.GetCount(), static_cast<INT_PTR>(pivot.years.size()));
+        CObList secondRows, secondColumns;
+        secondRows.AddTail(pRegionHeading);
+        secondColumns.AddTail(pLineHeading);
+        AtQuery* pSecond = AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, secondCells);
+        ASSERT_TRUE(pSecond != pFirst.get() && pSecond->IsKindOf(RUNTIME_CLASS(AtXtabQuery)))
+            << ::testing::PrintToString(Codes(*pFirst));
+        EXPECT_TRUE(secondCells.IsEmpty());
+        // The second crosstab took the first one's place over the list query.
+        pFirst.release();
+        std::unique_ptr<AtQuery> pOwned(pSecond);
+        auto* pCrosstab = static_cast<AtXtabQuery*>(pSecond);
+        EXPECT_EQ(pCrosstab->GetInnerQuery(), pList);
+        EXPECT_EQ(pCrosstab->GetColumnItems().GetCount(), 2);
+        EXPECT_EQ(pCrosstab->GetColumnItems().GetHead(), pLine);
+        ASSERT_EQ(pCrosstab->GetCellSpecs().GetCount(), 1);
+        EXPECT_EQ(static_cast<DetailSpec*>(pCrosstab->GetCellSpecs().GetHead())->GetLevels(),
+                  (std::vector<BYTE>{1, 1, test.lineLevelFlag}));
+        ASSERT_TRUE(pSecond->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pSecond));
+        ExpectRows(NumberRows(*pSecond), want);
+
+        // Refreshed, the same pivot, its columns keeping their identity.
+        std::vector<ObjectID> ids;
+        ForEachCell(pSecond->GetOwnColumns(), [&](AtQCol* c) { ids.push_back(c->GetObjectID()); });
+        pSecond->SetRefreshNeeded();
+        ASSERT_TRUE(pSecond->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pSecond));
+        ExpectRows(NumberRows(*pSecond), want);
+        std::vector<ObjectID> again;
+        ForEachCell(pSecond->GetOwnColumns(), [&](AtQCol* c) { again.push_back(c->GetObjectID()); });
+        EXPECT_EQ(again, ids);
+    }
+}
+
+TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
+    // Revenue by region and year; then the last year's order lines leave
+    // the database, and a refresh pivots the years that are left. The old
+    // year's cell finds no match among the new cells (it read the old
+    // pivot's columns, which the refresh replaced).
+    auto* pList = new AtPowerQuery;
+    pList->SetOptionB(1);
+    AtQCol* pYear = AddYear(*pList);
+    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
+    Group(*pList, pRegion);
+    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
+    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+    AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
+    CObList marked;
+    marked.AddTail(pRevenue);
+    pList->MarkColumns(marked);
+    CObList rows, columnItems, cells;
+    rows.AddTail(pRegion);
+    columnItems.AddTail(pYear);
+    cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+    std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+
+    // Per region, per year its revenue (NaN for none), from plain SQL.
+    const auto plainPivot = [&](const std::string& where) {
+        const Pivot pivot = PivotOf(m_oracle.Rows(
+            "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, "
+            "SUM(ol.quantity * p.unit_price) " +
+            std::string(kRevenueFrom) + where + " GROUP BY c.region_code, y"));
+        std::vector<Row> want;
+        for (const auto& [region, byYear] : pivot.amounts) {
+            Row row{region, {}};
+            for (const std::string& year : pivot.years)
+                row.values.push_back(byYear.count(year) == 0 ? std::nan("") : byYear.at(year));
+            want.push_back(row);
+        }
+        return std::make_pair(pivot.years, want);
+    };
+    const auto [years, before] = plainPivot("");
+    ASSERT_GE(years.size(), 2u);
+    ExpectRows(NumberRows(*pMade), before);
+
+    const std::string since = years.back() + "-01-01";
+    std::string error;
+    ASSERT_TRUE(m_db.RunScript("DELETE FROM order_lines WHERE order_id IN "
+                               "(SELECT order_id FROM orders WHERE order_date >= '" + since + "')",
+                               error))
+        << error;
+    pMade->SetRefreshNeeded();
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+    const auto [yearsLeft, after] = plainPivot("WHERE o.order_date < '" + since + "' ");
+    ASSERT_EQ(yearsLeft.size(), years.size() - 1);
+    ExpectRows(NumberRows(*pMade), after);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, XtabRun, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace
