@@ -12,29 +12,11 @@
 #include <vector>
 
 #include "QuerySnapshotTable.h"
-#include "ZelTestFolder.h"
 #include "data/snapfile/SnapshotFileReader.h"
 
 using namespace sqlq;
 
 namespace {
-
-// While it lives, the temporary files (sample snapshots among them) go to a
-// folder of its own, removed with it.
-class SampleFileFolder {
-public:
-    SampleFileFolder() {
-        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
-        setenv("TMPDIR", m_folder.Path().c_str(), 1);
-    }
-    ~SampleFileFolder() { m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1); }
-    SampleFileFolder(const SampleFileFolder&) = delete;
-    SampleFileFolder& operator=(const SampleFileFolder&) = delete;
-
-private:
-    zeltest::TempFolder m_folder{"zel-sample"};
-    std::string m_oldTemp;
-};
 
 // A test over the sample catalog whose sample files go to its own folder
 // (set after the catalog is there).
@@ -43,10 +25,10 @@ protected:
     void SetUp() override {
         SampleQueryTest::SetUp();
         if (HasFatalFailure()) return;
-        m_folder = std::make_unique<SampleFileFolder>();
+        m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-sample");
     }
     void TearDown() override {
-        m_folder.reset();
+        m_temporaryFiles.reset();
         SampleQueryTest::TearDown();
     }
 
@@ -64,7 +46,8 @@ protected:
     }
 
 private:
-    std::unique_ptr<SampleFileFolder> m_folder;
+    // The sample snapshot files go to a folder of this test's own.
+    std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
 };
 
 CString SnapshotPath(AtQuery& query) {
@@ -146,10 +129,10 @@ protected:
     void SetUp() override {
         EngineQueryTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_folder = std::make_unique<SampleFileFolder>();
+        m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-samplerun");
     }
     void TearDown() override {
-        m_folder.reset();
+        m_temporaryFiles.reset();
         EngineQueryTest::TearDown();
     }
     static std::string Trimmed(std::string text) {
@@ -158,7 +141,8 @@ protected:
     }
 
 private:
-    std::unique_ptr<SampleFileFolder> m_folder;
+    // The sample snapshot files go to a folder of this test's own.
+    std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
 };
 
 TEST_P(SampleRun, ATemplatesStatementReadsItsSampleRows) {
@@ -183,9 +167,7 @@ TEST_P(SampleRun, ATemplatesStatementReadsItsSampleRows) {
     const std::string statement = query.GetStatement()->GetSqlText().Str();
     EXPECT_EQ(statement.find("customers"), std::string::npos) << statement;
 
-    DWORD dwLast = 0;
-    query.FetchAllRows(dwLast);
-    EngineRows rows = FetchedRows(query);
+    EngineRows rows = AllRows(query);
     for (auto& row : rows)
         for (auto& value : row) value = Trimmed(value);
     // Thirty rows: the region changes every ten rows, the city every five,
