@@ -13,13 +13,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AtQRef.h"
 #include "BrnTypes.h"
 #include "DetailSpec.h"
+#include "QColList.h"
 #include "QueryServices.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 #include "catalog/services/CatalogServices.h"
 #include "QueryPlainValueFormat.h"
 #include "data/errors/QueryExeError.h"
@@ -145,6 +150,56 @@ protected:
     }
     // The rows and their values equal the expected ones.
     static void ExpectRows(const std::vector<Row>& got, const std::vector<Row>& want);
+
+    // A crosstab of revenue by region and product line (rows) and year
+    // (columns) of a new list query, run; its region and line headings, and
+    // one cell specification per year cell for a crosstab made from it
+    // (summed up at its region level, and at its line level by the flag).
+    struct RegionLineByYear {
+        AtPowerQuery* pList = nullptr;
+        AtQCol* pLine = nullptr;
+        std::unique_ptr<AtQuery> pCrosstab;
+        AtQCol* pRegionHeading = nullptr;
+        AtQCol* pLineHeading = nullptr;
+        CObList secondCells;
+    };
+    void MakeRegionLineByYear(RegionLineByYear& made, BYTE lineLevelFlag) {
+        auto* pList = new AtPowerQuery;
+        made.pList = pList;
+        pList->SetOptionB(1);
+        AtQCol* pYear = AddYear(*pList);
+        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
+        Group(*pList, pRegion);
+        AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
+        made.pLine = pLine;
+        Group(*pList, pLine);
+        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
+        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+        pList->SetColumnSort(pLine, 3, QColSort::Ascending);
+        AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
+        CObList marked;
+        marked.AddTail(pRevenue);
+        pList->MarkColumns(marked);
+        CObList rows, columnItems, cells;
+        rows.AddTail(pRegion);
+        rows.AddTail(pLine);
+        columnItems.AddTail(pYear);
+        cells.AddTail(new DetailSpec(pRevenue, {1, 1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        made.pCrosstab.reset(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+        ASSERT_TRUE(made.pCrosstab->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*made.pCrosstab));
+        ASSERT_TRUE(made.pCrosstab->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*made.pCrosstab));
+        // Its levels are the region's (1) and the line's (2).
+        ForEachQCol(made.pCrosstab->GetOwnColumns(), [&](AtQCol* c) {
+            if (c->GetAssociatedColumn() == pRegion) made.pRegionHeading = c;
+            else if (c->GetAssociatedColumn() == pLine) made.pLineHeading = c;
+            else
+                made.secondCells.AddTail(
+                    new DetailSpec(c, {1, lineLevelFlag}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        });
+        ASSERT_NE(made.pRegionHeading, nullptr);
+        ASSERT_NE(made.pLineHeading, nullptr);
+        ASSERT_EQ(made.pLineHeading->GetLevel(), 2);
+    }
 
     std::string m_oldTemp;
 };
@@ -492,48 +547,16 @@ TEST_P(XtabRun, ACrosstabOfACrosstabPivotsTheListQueryWithItsEdgesRearranged) {
             want.push_back(row);
         }
 
-        auto* pList = new AtPowerQuery;
-        pList->SetOptionB(1);
-        AtQCol* pYear = AddYear(*pList);
-        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-        Group(*pList, pRegion);
-        AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
-        Group(*pList, pLine);
-        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
-        pList->SetColumnSort(pLine, 3, QColSort::Ascending);
-        AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
-        CObList marked;
-        marked.AddTail(pRevenue);
-        pList->MarkColumns(marked);
-        CObList rows, columnItems, cells;
-        rows.AddTail(pRegion);
-        rows.AddTail(pLine);
-        columnItems.AddTail(pYear);
-        cells.AddTail(new DetailSpec(pRevenue, {1, 1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
-        std::unique_ptr<AtQuery> pFirst(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
-        ASSERT_TRUE(pFirst->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pFirst));
-        ASSERT_TRUE(pFirst->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pFirst));
-
-        // The first crosstab's region and line headings, and its year
-        // cells; its levels are the region's (1) and the line's (2).
-        AtQCol* pRegionHeading = nullptr;
-        AtQCol* pLineHeading = nullptr;
-        CObList secondCells;
-        ForEachCell(pFirst->GetOwnColumns(), [&](AtQCol* c) {
-            if (c->GetAssociatedColumn() == pRegion) pRegionHeading = c;
-            else if (c->GetAssociatedColumn() == pLine) pLineHeading = c;
-            else
-                secondCells.AddTail(new DetailSpec(c, {1, test.lineLevelFlag}, 0, XtabAggregate::Sum, FALSE, FALSE,
-                                                   nullptr, 0));
-        });
-        ASSERT_NE(pRegionHeading, nullptr);
-        ASSERT_NE(pLineHeading, nullptr);
-        ASSERT_EQ(pLineHeading->GetLevel(), 2);
-        ASSERT_EQ(secondCells.GetCount(), static_cast<INT_PTR>(pivot.years.size()));
+        RegionLineByYear first;
+        MakeRegionLineByYear(first, test.lineLevelFlag);
+        if (HasFatalFailure()) return;
+        std::unique_ptr<AtQuery> pFirst(std::move(first.pCrosstab));
+        AtQCol* pLine = first.pLine;
+        ASSERT_EQ(first.secondCells.GetCount(), static_cast<INT_PTR>(pivot.years.size()));
+        CObList& secondCells = first.secondCells;
         CObList secondRows, secondColumns;
-        secondRows.AddTail(pRegionHeading);
-        secondColumns.AddTail(pLineHeading);
+        secondRows.AddTail(first.pRegionHeading);
+        secondColumns.AddTail(first.pLineHeading);
         AtQuery* pSecond = AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, secondCells);
         ASSERT_TRUE(pSecond != pFirst.get() && pSecond->IsKindOf(RUNTIME_CLASS(AtXtabQuery)))
             << ::testing::PrintToString(Codes(*pFirst));
@@ -542,7 +565,7 @@ TEST_P(XtabRun, ACrosstabOfACrosstabPivotsTheListQueryWithItsEdgesRearranged) {
         pFirst.release();
         std::unique_ptr<AtQuery> pOwned(pSecond);
         auto* pCrosstab = static_cast<AtXtabQuery*>(pSecond);
-        EXPECT_EQ(pCrosstab->GetInnerQuery(), pList);
+        EXPECT_EQ(pCrosstab->GetInnerQuery(), first.pList);
         EXPECT_EQ(pCrosstab->GetColumnItems().GetCount(), 2);
         EXPECT_EQ(pCrosstab->GetColumnItems().GetHead(), pLine);
         ASSERT_EQ(pCrosstab->GetCellSpecs().GetCount(), 1);
@@ -561,6 +584,41 @@ TEST_P(XtabRun, ACrosstabOfACrosstabPivotsTheListQueryWithItsEdgesRearranged) {
         ForEachCell(pSecond->GetOwnColumns(), [&](AtQCol* c) { again.push_back(c->GetObjectID()); });
         EXPECT_EQ(again, ids);
     }
+}
+
+TEST_P(XtabRun, ACrosstabOfACrosstabThatCannotBeBuiltLeavesTheSourceCrosstabAsItWas) {
+    // The order lines leave the database: the new crosstab's run of the
+    // list query fails, and the first crosstab comes back with its list
+    // query, its lists and its columns; the caller keeps its cells.
+    RegionLineByYear first;
+    MakeRegionLineByYear(first, 1);
+    if (HasFatalFailure()) return;
+    std::unique_ptr<AtQuery> pFirst(std::move(first.pCrosstab));
+    auto* pCrosstab = static_cast<AtXtabQuery*>(pFirst.get());
+    std::vector<ObjectID> ids;
+    ForEachCell(pFirst->GetOwnColumns(), [&](AtQCol* c) { ids.push_back(c->GetObjectID()); });
+    std::string error;
+    ASSERT_TRUE(m_db.RunScript("DROP TABLE order_lines", error)) << error;
+    pFirst->SetRefreshNeeded();
+
+    CObList secondRows, secondColumns;
+    secondRows.AddTail(first.pRegionHeading);
+    secondColumns.AddTail(first.pLineHeading);
+    const INT_PTR nCells = first.secondCells.GetCount();
+    EXPECT_EQ(AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, first.secondCells), pFirst.get());
+    EXPECT_EQ(first.secondCells.GetCount(), nCells);
+    for (POSITION pos = first.secondCells.GetHeadPosition(); pos != nullptr;) delete first.secondCells.GetNext(pos);
+    EXPECT_EQ(pCrosstab->GetInnerQuery(), first.pList);
+    EXPECT_EQ(first.pList->GetQueryUse(), QueryUse::XtabInner);
+    EXPECT_EQ(pCrosstab->GetRowItems().GetCount(), 2);
+    EXPECT_EQ(pCrosstab->GetColumnItems().GetCount(), 1);
+    EXPECT_EQ(pCrosstab->GetCellSpecs().GetCount(), 1);
+    std::vector<ObjectID> after;
+    ForEachCell(pFirst->GetOwnColumns(), [&](AtQCol* c) { after.push_back(c->GetObjectID()); });
+    EXPECT_EQ(after, ids);
+    // Its run fails as the list query's does, and leaves it no columns.
+    EXPECT_FALSE(pFirst->Execute(FALSE, TRUE));
+    EXPECT_EQ(pFirst->GetColumnCount(), 0);
 }
 
 TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
