@@ -98,18 +98,26 @@ protected:
         Group(query, pYear);
         return pYear;
     }
+    // A new list query of the order year (level 1) and the region (level
+    // 2), both sorted ascending in that order.
+    AtPowerQuery* NewYearRegionList(AtQCol*& pYear, AtQCol*& pRegion) {
+        auto* pList = new AtPowerQuery;
+        pList->SetOptionB(1);
+        pYear = AddYear(*pList);
+        pRegion = AddColumn(*pList, "Customers", "Region Code");
+        Group(*pList, pRegion);
+        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
+        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+        return pList;
+    }
 
     // The list query a user builds: the order year and the region grouped,
     // the revenue summed up per year and region (once for the amounts, once
     // for the shares, and with bPart once for the parts).
     AtPowerQuery* BuildRevenueList(bool bPart = false) {
-        auto* pList = new AtPowerQuery;
-        pList->SetOptionB(1);
-        AtQCol* pYear = AddYear(*pList);
-        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-        Group(*pList, pRegion);
-        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+        AtQCol* pYear = nullptr;
+        AtQCol* pRegion = nullptr;
+        AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
         AddRevenue(*pList, "Revenue", pYear, pRegion);
         AddRevenue(*pList, "Share", pYear, pRegion);
         if (bPart) AddRevenue(*pList, "Part", pYear, pRegion);
@@ -164,17 +172,13 @@ protected:
         CObList secondCells;
     };
     void MakeRegionLineByYear(RegionLineByYear& made, BYTE lineLevelFlag) {
-        auto* pList = new AtPowerQuery;
+        AtQCol* pYear = nullptr;
+        AtQCol* pRegion = nullptr;
+        AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
         made.pList = pList;
-        pList->SetOptionB(1);
-        AtQCol* pYear = AddYear(*pList);
-        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-        Group(*pList, pRegion);
         AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
         made.pLine = pLine;
         Group(*pList, pLine);
-        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
         pList->SetColumnSort(pLine, 3, QColSort::Ascending);
         AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
         CObList marked;
@@ -383,15 +387,11 @@ TEST_P(XtabRun, TwoRowLevelsWithTotalsAcrossTheYearsEqualThePlainPivot) {
     // Region and product line as rows, the year as columns: per year the
     // revenue and its part of the year's revenue over all rows, and each
     // row's total over the years.
-    auto* pList = new AtPowerQuery;
-    pList->SetOptionB(1);
-    AtQCol* pYear = AddYear(*pList);
-    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-    Group(*pList, pRegion);
+    AtQCol* pYear = nullptr;
+    AtQCol* pRegion = nullptr;
+    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
     AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
     Group(*pList, pLine);
-    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
     pList->SetColumnSort(pLine, 3, QColSort::Ascending);
     AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
     AtQCol* pPart = AddRevenue(*pList, "Part", {pYear, pRegion, pLine});
@@ -437,13 +437,9 @@ TEST_P(XtabRun, TwoRowLevelsWithTotalsAcrossTheYearsEqualThePlainPivot) {
 TEST_P(XtabRun, AnAverageOverASecondColumnIsTheRatioOfTheTwoCells) {
     // The average price per piece: the revenue over the quantity of each
     // year, and over the years; the quantity cells are there for it alone.
-    auto* pList = new AtPowerQuery;
-    pList->SetOptionB(1);
-    AtQCol* pYear = AddYear(*pList);
-    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-    Group(*pList, pRegion);
-    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+    AtQCol* pYear = nullptr;
+    AtQCol* pRegion = nullptr;
+    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
     AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
     AtQCol* pQuantity = AddQuantity(*pList, {pYear, pRegion});
     CObList marked;
@@ -626,13 +622,9 @@ TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
     // the database, and a refresh pivots the years that are left. The old
     // year's cell finds no match among the new cells (it read the old
     // pivot's columns, which the refresh replaced).
-    auto* pList = new AtPowerQuery;
-    pList->SetOptionB(1);
-    AtQCol* pYear = AddYear(*pList);
-    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-    Group(*pList, pRegion);
-    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+    AtQCol* pYear = nullptr;
+    AtQCol* pRegion = nullptr;
+    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
     AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
     CObList marked;
     marked.AddTail(pRevenue);
