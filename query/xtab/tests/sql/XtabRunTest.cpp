@@ -669,6 +669,52 @@ TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
     ExpectRows(NumberRows(*pMade), after);
 }
 
+TEST_P(XtabRun, ACrosstabWithRowItemsOnlyDerivesItsColumnItemsAndCellsAtTheRun) {
+    // As a crosstab of a file from before column items and cells were
+    // stored: the grouped column that is no row item becomes the column
+    // item, and each marked column a cell summed up at the edges' levels.
+    AtQCol* pYear = nullptr;
+    AtQCol* pRegion = nullptr;
+    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
+    AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
+    CObList marked;
+    marked.AddTail(pRevenue);
+    pList->MarkColumns(marked);
+    CObList rows, columnItems, cells;
+    rows.AddTail(pRegion);
+    columnItems.AddTail(pYear);
+    cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+    std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
+    pCrosstab->GetColumnItems().RemoveAll();
+    while (!pCrosstab->GetCellSpecs().IsEmpty()) delete pCrosstab->GetCellSpecs().RemoveHead();
+
+    pMade->SetRefreshNeeded();
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+    ASSERT_EQ(pCrosstab->GetColumnItems().GetCount(), 1);
+    EXPECT_EQ(pCrosstab->GetColumnItems().GetHead(), pYear);
+    ASSERT_EQ(pCrosstab->GetCellSpecs().GetCount(), 1);
+    const auto* pCell = static_cast<const DetailSpec*>(pCrosstab->GetCellSpecs().GetHead());
+    EXPECT_EQ(pCell->GetColumn(), pRevenue);
+    EXPECT_EQ(pCell->GetLevels(), (std::vector<BYTE>{1, 1}));
+    EXPECT_EQ(pCell->GetAggregateKind(), XtabAggregate::None);
+    EXPECT_FALSE(pCell->GetColumnOverall());
+
+    const Pivot pivot = PivotOf(m_oracle.Rows(
+        "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, SUM(ol.quantity * p.unit_price) " +
+        std::string(kRevenueFrom) + "GROUP BY c.region_code, y"));
+    ASSERT_FALSE(pivot.amounts.empty());
+    std::vector<Row> want;
+    for (const auto& [region, byYear] : pivot.amounts) {
+        Row row{region, {}};
+        for (const std::string& year : pivot.years)
+            row.values.push_back(byYear.count(year) == 0 ? std::nan("") : byYear.at(year));
+        want.push_back(row);
+    }
+    ExpectRows(NumberRows(*pMade), want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, XtabRun, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace
