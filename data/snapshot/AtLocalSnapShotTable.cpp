@@ -268,7 +268,9 @@ BOOL AtLocalSnapShotTable::WriteRows(LONG nFirst, LONG nLast, BOOL bShowStatus) 
     m_dwRowCount = nLast < 0 ? dwNowFetched
                              : std::min<DWORD>(dwNowFetched, static_cast<DWORD>(nLast - std::max<LONG>(nFirst, 0) + 1));
     if (bShowStatus) ShowRowCountStatus(bCancelled, m_dwRowCount);
-    return bWritten;
+    // Rows up to a stop are no snapshot of the result: the caller drops them
+    // and keeps what the file held before, as after a failed write.
+    return bWritten && !bCancelled;
 }
 
 BOOL AtLocalSnapShotTable::Close(BOOL bFillRowCount) {
@@ -295,11 +297,11 @@ BOOL AtLocalSnapShotTable::WriteSnapshot(const char* lpszName, const char* lpszH
     const BOOL bCopyRows = bOwnTable && HasData();
 
     BOOL bDone = WriteHeader(pColumns, pStorage, !bCopyRows, bLayoutOnly);
+    BOOL bCopied = FALSE;
     if (bDone && !bLayoutOnly) {
-        BOOL bCopied = FALSE;
         if (bCopyRows) {
             // The rows are already in this table's file: its data stream goes
-            // over as it is.
+            // over as it is, with the row count it holds.
             bCopied = CopyDataStreamFromFile(nullptr, previousName);
         }
         if (!bCopied) {
@@ -308,10 +310,11 @@ BOOL AtLocalSnapShotTable::WriteSnapshot(const char* lpszName, const char* lpszH
             bDone = WriteRows(nFirst, nClamped, TRUE);
         }
     }
+    const BOOL bFill = bFillRowCount && !bCopied;
     if (pStorage == nullptr) {
-        bDone = (bDone ? Close(bFillRowCount) : (m_writer.Abandon(), FALSE)) && bDone;
+        bDone = (bDone ? Close(bFill) : (m_writer.Abandon(), FALSE)) && bDone;
     } else if (bDone) {
-        bDone = SUCCEEDED(m_writer.Finish(bFillRowCount, m_dwRowCount));
+        bDone = SUCCEEDED(m_writer.Finish(bFill, m_dwRowCount));
     } else {
         m_writer.Abandon();
     }

@@ -90,6 +90,8 @@ public:
     // built from them first.
     BOOL WriteHeader(const CObList* pColumns, IStorage* pStorage, BOOL bRebuild, BOOL bLayoutOnly) override;
     // Appends the query copy's fetched rows from nFirst to nLast (-1: all).
+    // FALSE on a file error and when the user stopped the write (the status
+    // bar then says so, with the rows fetched by then).
     BOOL WriteRows(LONG nFirst, LONG nLast, BOOL bShowStatus);
     // One row of values of the columns in use.
     BOOL WriteRow(const CObList& columns, DWORD dwRow);

@@ -44,8 +44,16 @@ public:
         } else {
             MakeValueQuery(value);
         }
-        m_bSetUp = m_pColumn != nullptr && IsListableDataType(m_pColumn->GetDataType()) && IsDatabaseOrHotFileAttached();
-        if (m_bSetUp) m_pQuery->KeepSnapshotFile();
+        if (m_pColumn == nullptr) {
+            if (m_failure.IsEmpty()) m_failure = "the value could not be copied into a query of its own";
+        } else if (!IsListableDataType(m_pColumn->GetDataType())) {
+            m_failure.Format("values of data type %d cannot be listed", m_pColumn->GetDataType());
+        } else if (!IsDatabaseOrHotFileAttached()) {
+            m_failure = "no database or hot file is attached";
+        } else {
+            m_bSetUp = TRUE;
+            m_pQuery->KeepSnapshotFile();
+        }
     }
 
     BOOL Run() override {
@@ -53,7 +61,9 @@ public:
         const int nDataType = m_pColumn->GetDataType();
         m_pDisplayFormat = MakeValueFormat(nDataType, false);
         m_pLiteralFormat = MakeValueFormat(nDataType, true);
-        return SnapshotQueryRows::Execute(*m_pQuery, nullptr, FALSE);
+        const BOOL bRun = SnapshotQueryRows::Execute(*m_pQuery, nullptr, FALSE);
+        if (!bRun && GetErrorList().IsEmpty()) m_failure = "the query run failed without an error";
+        return bRun;
     }
     BOOL FetchFirstRow() override {
         return SnapshotQueryRows::GetFetchedRowCount(*m_pQuery) > 0 || SnapshotQueryRows::FetchFirstRow(*m_pQuery);
@@ -66,6 +76,7 @@ public:
     }
     CObList& GetErrorList() override { return m_pQuery->GetErrorList(); }
     void Release() override { m_pQuery->InvalidateResults(FALSE); }
+    CString GetFailureReason() const override { return m_failure; }
 
 private:
     // The column's query, copied and reduced to the one column.
@@ -77,8 +88,10 @@ private:
             pOwner = pCrosstab != nullptr ? pCrosstab->GetInnerQuery() : nullptr;
         }
         const int nPosition = pOwner != nullptr ? pOwner->GetColumnIndex(pReferenced) : 0;
-        m_pQuery.reset(dynamic_cast<AtPowerQuery*>(pOwner != nullptr ? Clone(pOwner, ZEL_ARCHIVE_QUERY_COPY) : nullptr));
+        // A deep copy: the copy's columns own copies of their expressions.
+        m_pQuery.reset(dynamic_cast<AtPowerQuery*>(pOwner != nullptr ? Clone(pOwner, ZEL_ARCHIVE_DEEP_COPY) : nullptr));
         if (m_pQuery == nullptr) {
+            m_failure = pOwner == nullptr ? "the column belongs to no query" : "the column's query could not be copied";
             m_pQuery = std::make_unique<AtPowerQuery>();
             return;
         }
@@ -87,6 +100,10 @@ private:
         m_pQuery->SetDetailFilterDisabled(TRUE);
         m_pQuery->SetSummaryFilterDisabled(TRUE);
         m_pColumn = m_pQuery->GetColumnAt(nPosition);
+        if (m_pColumn == nullptr) {
+            m_failure = "the column is not among the columns of its query";
+            return;
+        }
         CObList others;
         m_pQuery->GetReportColumns(others);
         for (POSITION pos = others.GetHeadPosition(); pos != nullptr;) {
@@ -103,14 +120,19 @@ private:
         m_pQuery = std::make_unique<AtPowerQuery>();
         auto* pCopy = dynamic_cast<AtValue*>(Clone(&value, ZEL_ARCHIVE_DEEP_COPY));
         if (pCopy == nullptr) return;
-        auto* pExpr = new AtExpr(6);
+        auto* pExpr = new AtExpr(AtExpr::KindSingleValue);
         pExpr->AddToken(new AtExprAtValue(pCopy));
+        // The parse gives the expression its data type.
+        pExpr->Parse();
         m_pColumn = new AtQCol(pExpr);
         m_pQuery->AddColumn(m_pColumn, -1, FALSE, TRUE);
         SetValueListOptions();
     }
 
     void SetValueListOptions() {
+        // A list exists to fetch: the copy retrieves its rows even when the
+        // query it was made from does not retrieve on a run.
+        m_pQuery->SetOptionB(1);
         m_pQuery->SetDistinct(TRUE);
         m_pQuery->SetBuilderOption(kValueListBuilderOption);
     }
@@ -118,6 +140,7 @@ private:
     std::unique_ptr<AtPowerQuery> m_pQuery;
     AtQCol* m_pColumn = nullptr;  // the value column, owned by the query
     BOOL m_bSetUp = FALSE;
+    CString m_failure;  // why the set-up or the run failed without an error
     std::unique_ptr<ISqlValueFormat> m_pDisplayFormat;
     std::unique_ptr<ISqlValueFormat> m_pLiteralFormat;
 };

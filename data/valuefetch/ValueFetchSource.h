@@ -28,4 +28,7 @@ public:
     virtual CObList& GetErrorList() = 0;
     // On the worker, at its end: gives up the results.
     virtual void Release() = 0;
+    // Why Run failed when the error list does not tell (a set-up that could
+    // not be made); empty otherwise.
+    virtual CString GetFailureReason() const = 0;
 };

@@ -11,8 +11,9 @@
 
 namespace {
 
-// One line to the support log for a worker that ended on an exception: the
-// window only learns that the set-up or the fetching failed.
+// One line to the support log for a worker that ended on an exception or a
+// failed set-up: the window only learns that the set-up or the fetching
+// failed.
 void LogWorkerFailure(const char* lpszWhat) {
     const std::string line = std::string("value-fetch worker ended on an error: ") + lpszWhat;
     ZelSupportLog(line.c_str());
@@ -76,6 +77,11 @@ void RunValueFetch(ValueFetchParams params) {
                 nNotice = source.GetErrorList().IsEmpty() ? ValueFetchNotice::kAllFetched
                                                           : MapValueFetchError(source.GetErrorList());
             }
+        } else if (source.GetErrorList().IsEmpty()) {
+            // The window only learns that the set-up failed; the log says why.
+            const CString reason = source.GetFailureReason();
+            LogWorkerFailure(reason.IsEmpty() ? "the set-up failed" : reason.GetString());
+            nNotice = ValueFetchNotice::kFailed;
         } else {
             nNotice = MapValueFetchError(source.GetErrorList());
         }

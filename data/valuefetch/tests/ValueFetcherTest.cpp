@@ -12,6 +12,7 @@
 #include "NotBuilt.h"
 #include "ObjectID.h"
 #include "ZelPreferences.h"
+#include "ZelProduct.h"
 #include "ZelTextIds.h"
 #include "data/errors/QueryExeError.h"
 #include "data/valuefetch/QueryValueFetchSource.h"
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -128,6 +130,7 @@ public:
     void Release() override {
         if (pReleased != nullptr) *pReleased = true;
     }
+    CString GetFailureReason() const override { return bRunFails && nErrorCode == 0 ? "a test set-up" : ""; }
 
 private:
     void AddError() {
@@ -328,14 +331,40 @@ TEST(ValueFetcherTest, TheDefaultMaximumIsAHundredValues) {
     EXPECT_EQ(window.Notices(), Batches(1, ValueFetchNotice::kMaximumReached));
 }
 
-TEST(ValueFetcherTest, ALargeValueCannotBeListed) {
+// The support log's lines that hold the text.
+std::vector<std::string> SupportLogLinesWith(const std::string& text) {
+    std::vector<std::string> lines;
+    std::ifstream in(ZelGetSupportLogPath());
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// A set-up that cannot be made ends the worker as failed; the window gets
+// only the code, the support log the reason.
+TEST(ValueFetcherTest, ALargeValueCannotBeListedAndTheLogSaysWhy) {
     AtPowerQuery query;
     auto* pColumn = new AtQCol(BRN_TYPE_BLOB, "PHOTO", 16);
     query.AddColumn(pColumn, -1, FALSE, FALSE);
     AtQRef reference(pColumn);
+    std::unique_ptr<IValueFetchSource> pSource = MakeQueryValueFetchSource(reference);
+    const std::string reason(pSource->GetFailureReason());
+    EXPECT_NE(reason.find("cannot be listed"), std::string::npos) << reason;
+    const size_t nLogged = SupportLogLinesWith(reason).size();
     DirectRun run;
-    run.Run(MakeQueryValueFetchSource(reference), 100);
+    run.Run(std::move(pSource), 100);
     EXPECT_EQ(run.window.Notices(), std::vector<int>{ValueFetchNotice::kFailed});
+    EXPECT_EQ(SupportLogLinesWith(reason).size(), nLogged + 1);
+}
+
+// A value the list cannot reach says so too.
+TEST(ValueFetcherTest, AColumnOutsideAnyQueryIsAFailedSetUpWithItsReason) {
+    AtQCol column(BRN_TYPE_INTEGER, "ID", 4);
+    AtQRef reference(&column);
+    std::unique_ptr<IValueFetchSource> pSource = MakeQueryValueFetchSource(reference);
+    EXPECT_FALSE(pSource->Run());
+    EXPECT_TRUE(pSource->GetErrorList().IsEmpty());
+    EXPECT_FALSE(pSource->GetFailureReason().IsEmpty());
 }
 
 }  // namespace

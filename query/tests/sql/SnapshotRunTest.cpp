@@ -29,7 +29,10 @@
 #include "MetaQueryBuilder.h"
 #include "MetaQuerySession.h"
 #include "Exceptions.h"
+#include "ProcessController.h"
 #include "QuerySnapshotTable.h"
+#include "ZelPreferences.h"
+#include "ZelStatusBar.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 #include "catalog/model/AtDbCol.h"
@@ -225,6 +228,96 @@ TEST_P(SnapshotRuns, AFailedRunLeavesNoFileBehind) {
     EXPECT_FALSE(table.HasData());
     EXPECT_FALSE(std::filesystem::exists(std::string(table.GetName())));
     table.SetQuery(nullptr, nullptr);
+}
+
+// A query's own snapshot saved elsewhere (a report saved with its data, a
+// hot-file export): its data stream goes over as it is, row count included.
+TEST_P(SnapshotRuns, SavingAQuerysOwnSnapshotCopiesItsRowsAndTheirCount) {
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    query.SetDataSourceKind(1, FALSE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    auto* pOwn = dynamic_cast<AtLocalSnapShotTable*>(query.GetSnapshotTable());
+    ASSERT_NE(pOwn, nullptr);
+    ASSERT_TRUE(pOwn->HasData());
+    const CString working = pOwn->GetName();
+    const CString saved = (m_temp + "/saved.zst").c_str();
+    ASSERT_TRUE(pOwn->WriteSnapshot(saved, "Customers", &query, nullptr, FALSE, nullptr, 0, -1, TRUE));
+    EXPECT_EQ(pOwn->GetName(), working);
+    SnapshotFileReader copy, original;
+    ASSERT_TRUE(copy.Open(saved));
+    ASSERT_TRUE(original.Open(working));
+    EXPECT_EQ(copy.GetLayout().nRowsPresent, 12u);
+    EXPECT_EQ(copy.GetLayout().dwRowCountField, original.GetLayout().dwRowCountField);
+    EXPECT_EQ(copy.GetLayout().dwRowCountField, 12u);
+    EXPECT_TRUE(SameRows(SnapshotRows(saved, "*"), m_oracle.Rows(kCustomerListSql)));
+}
+
+// The status bar's timed messages; its cancel button counts as pressed
+// from the start.
+class StoppingStatusBar : public ZelEmptyStatusBar {
+public:
+    void ShowMessage(const char* lpszText, UINT) override { messages.emplace_back(lpszText); }
+    BOOL IsCancelPressed() const override { return TRUE; }
+    std::vector<std::string> messages;
+};
+
+// The user stops the writing of the rows (the status bar's cancel button,
+// seen between fetch batches of 5 rows): the write fails, the status bar
+// says it stopped and after how many rows, and no file is left half
+// written: a new file is not there, an earlier snapshot stays as it was,
+// and a run's working snapshot goes.
+TEST_P(SnapshotRuns, AStopWhileTheRowsAreWrittenLeavesNoHalfFileAndSaysSo) {
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_ROWS_PER_FETCH, "5"));
+    const EngineRows want = m_oracle.Rows(kCustomerListSql);
+    ASSERT_EQ(want.size(), 12u);
+    AtPowerQuery query;
+    BuildCustomerList(query);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const CString earlier = (m_temp + "/earlier.zst").c_str();
+    const CString fresh = (m_temp + "/fresh.zst").c_str();
+    {
+        AtLocalSnapShotTable table(earlier, nullptr, "");
+        table.KeepFile();
+        ASSERT_TRUE(table.WriteSnapshot(nullptr, "Customers", &query, nullptr, FALSE, nullptr, 0, -1, TRUE));
+    }
+    const std::vector<BYTE> earlierBytes = snaptest::ReadStreamBytes(earlier, GetSnapshotDataStreamName());
+
+    // Only a user at the screen can stop an operation.
+    m_app.SetInteractive(TRUE);
+    StoppingStatusBar bar;
+    ZelStatusBarScope barScope(&bar);
+    const std::string stopped = std::string(ZelGetString(IDS_STATUS_SNAPSHOT_STOPPED));
+    for (const CString& path : {earlier, fresh}) {
+        SCOPED_TRACE(path.Str());
+        bar.messages.clear();
+        AtLocalSnapShotTable table(path, nullptr, "");
+        table.KeepFile();
+        EXPECT_FALSE(
+            table.WriteSnapshotWithProgress(nullptr, "Customers", &query, nullptr, FALSE, nullptr, 0, -1, TRUE));
+        // The count is of the rows fetched by then.
+        EXPECT_EQ(bar.messages, std::vector<std::string>{stopped + std::to_string(query.GetFetchedRowCount())});
+    }
+    EXPECT_EQ(snaptest::ReadStreamBytes(earlier, GetSnapshotDataStreamName()), earlierBytes);
+    EXPECT_TRUE(SameRows(SnapshotRows(earlier, "*"), want));
+    EXPECT_FALSE(std::filesystem::exists(std::string(fresh)));
+
+    // A run into a working snapshot, stopped the same way (on PostgreSQL
+    // already while the statement opens), fails and leaves no temporary
+    // file.
+    AtPowerQuery run;
+    BuildCustomerList(run);
+    AtLocalSnapShotTable working("", nullptr, "");
+    working.SetQuery(&run, &run);
+    {
+        ProcessControllerScope activity(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
+        EXPECT_FALSE(working.FetchIntoNewFile(nullptr, TRUE));
+    }
+    EXPECT_FALSE(working.HasData());
+    EXPECT_FALSE(std::filesystem::exists(std::string(working.GetName())));
+    working.SetQuery(nullptr, nullptr);
+    m_app.SetInteractive(FALSE);
+    PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_ROWS_PER_FETCH, "");
 }
 
 // The query reads its results from a snapshot: its run fills a new local

@@ -1,0 +1,184 @@
+// The values of a column-value pick list on SQLite and PostgreSQL: the
+// value-fetch source over a copy of the column's query (display texts in the
+// preferences' default format of the type, values as SQL literals), several
+// lists made from one query, and the worker thread delivering a column's
+// distinct values in batches while this thread keeps taking them. Expected
+// values come from the sample data (hand-written texts, or plain SQL).
+#include "EngineQueryFixture.h"
+
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AtQRef.h"
+#include "ZelPreferences.h"
+#include "ZelTextIds.h"
+#include "data/valuefetch/QueryValueFetchSource.h"
+#include "data/valuefetch/ValueFetcher.h"
+#include "layout/format/BuiltinFormats.h"
+#include "layout/format/FormatLocale.h"
+#include "layout/format/FormatValueText.h"
+
+using namespace sqlq;
+
+namespace {
+
+using ValuePairs = std::set<std::pair<std::string, std::string>>;
+
+// The notices the worker posts, in order.
+class NoticeWindow : public IValueFetchWindow {
+public:
+    void PostValueNotice(int nCode) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_notices.push_back(nCode);
+    }
+    std::vector<int> Notices() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_notices;
+    }
+    bool HasEnded() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return !m_notices.empty() && m_notices.back() != ValueFetchNotice::kBatch;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<int> m_notices;
+};
+
+class PickListValues : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        SetFormatLocale(AtFormatLocale());
+        InitBuiltinFormats();
+        LoadDateNameLists();
+        ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND2, "yyyy/mm/dd"));
+        ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND0, "#,##0.00"));
+    }
+    void TearDown() override {
+        PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND2, "General");
+        PrefWriteNumbered(IDS_SECTION_DATA_FORMATS, IDS_KEY_DATA_FORMAT_KIND0, "General");
+        PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "");
+        FreeDateNameLists();
+        FreeBuiltinFormats();
+        EngineQueryTest::TearDown();
+    }
+
+    // Every {display, SQL literal} pair of a pick list of the value, read
+    // through its source on this thread.
+    static ValuePairs ValueList(const AtValue& value) {
+        ValuePairs pairs;
+        std::unique_ptr<IValueFetchSource> pSource = MakeQueryValueFetchSource(value);
+        const BOOL bRun = pSource->Run();
+        EXPECT_TRUE(bRun) << ::testing::PrintToString(ErrorCodesOf(pSource->GetErrorList())) << " "
+                          << pSource->GetFailureReason().Str();
+        DWORD dwRow = 0;
+        for (BOOL bRow = bRun && pSource->FetchFirstRow(); bRow; bRow = pSource->FetchNextRow(dwRow++)) {
+            if (pSource->IsNull(dwRow)) continue;
+            CString display, literal;
+            pSource->GetTexts(dwRow, display, literal);
+            pairs.emplace(std::string(display), std::string(literal));
+        }
+        EXPECT_TRUE(pSource->GetErrorList().IsEmpty()) << ::testing::PrintToString(ErrorCodesOf(pSource->GetErrorList()));
+        pSource->Release();
+        return pairs;
+    }
+    static std::vector<int> ErrorCodesOf(CObList& errors) {
+        std::vector<int> codes;
+        for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
+            const auto* pError = dynamic_cast<const QueryExeError*>(errors.GetNext(pos));
+            codes.push_back(pError != nullptr ? pError->GetCodeValue() : -1);
+        }
+        return codes;
+    }
+};
+
+// Two lists of one query, one after the other and again: each runs its own
+// copy of the query, and each copy reads its own column.
+TEST_P(PickListValues, EveryListOfAQueryShowsTheDefaultFormatAndKeepsLiterals) {
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pDate = AddColumn(query, "Orders", "Order Date");
+    AtQCol* pCustomer = AddColumn(query, "Orders", "Customer Id");
+    ASSERT_TRUE(pDate && pCustomer);
+    const AtQRef dateReference(pDate);
+    const AtQRef customerReference(pCustomer);
+
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        SCOPED_TRACE("round " + std::to_string(nRound + 1));
+        const ValuePairs dates = ValueList(dateReference);
+        EXPECT_EQ(dates.size(), 24u);  // 24 orders, each on its own day
+        EXPECT_EQ(dates.count({"2019/02/23", "2019-02-23"}), 1u);
+        EXPECT_EQ(dates.count({"2022/02/08", "2022-02-08"}), 1u);
+        const ValuePairs customers = ValueList(customerReference);
+        EXPECT_EQ(customers.size(), 12u);  // every customer has ordered
+        EXPECT_EQ(customers.count({"1.00", "1"}), 1u);
+        EXPECT_EQ(customers.count({"12.00", "12"}), 1u);
+    }
+    // The lists leave the query as it was.
+    EXPECT_EQ(query.GetColumnCount(), 2);
+    EXPECT_FALSE(query.IsDistinct());
+}
+
+// A query that does not retrieve its rows on a run (option word B 0) still
+// gives its pick lists their values: the list exists to fetch them.
+TEST_P(PickListValues, AListOfAQueryThatDoesNotRetrieveStillFetchesItsValues) {
+    AtPowerQuery query;
+    query.SetOptionB(0);
+    AtQCol* pCustomer = AddColumn(query, "Orders", "Customer Id");
+    ASSERT_NE(pCustomer, nullptr);
+    EXPECT_EQ(ValueList(AtQRef(pCustomer)).size(), 12u);
+}
+
+// A catalog item has no query: its list is a new query of the item alone.
+TEST_P(PickListValues, AListOfACatalogItemHoldsItsDistinctValues) {
+    AtExpr* pCity = Item("Customers", "City");
+    ASSERT_NE(pCity, nullptr);
+    std::set<std::string> shown;
+    for (const auto& [display, literal] : ValueList(*pCity)) shown.insert(display);
+    std::set<std::string> expected;
+    for (const auto& row : m_oracle.Rows("SELECT DISTINCT city FROM customers WHERE city IS NOT NULL"))
+        expected.insert(row.at(0));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(shown, expected);
+}
+
+// The worker on its own thread: the distinct values of a column in batches,
+// taken while they arrive, equal to what plain SQL selects, then "all
+// fetched".
+TEST_P(PickListValues, TheWorkerDeliversTheDistinctValuesOfAColumnInBatches) {
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "1000"));
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pCustomer = AddColumn(query, "Orders", "Customer Id");
+    ASSERT_NE(pCustomer, nullptr);
+    NoticeWindow window;
+    ValueFetcher fetcher;
+    ASSERT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(pCustomer))));
+    std::vector<ValuePair> pairs;
+    for (int i = 0; i < 30000 && !window.HasEnded(); ++i) {
+        fetcher.TakeValues(pairs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(window.HasEnded());
+    fetcher.TakeValues(pairs);
+    fetcher.Stop();
+    EXPECT_EQ(window.Notices(), (std::vector<int>{ValueFetchNotice::kBatch, ValueFetchNotice::kAllFetched}));
+
+    std::set<std::string> literals;
+    for (const ValuePair& pair : pairs) literals.insert(std::string(pair.sqlLiteral));
+    std::set<std::string> expected;
+    for (const auto& row : m_oracle.Rows("SELECT DISTINCT customer_id FROM orders")) expected.insert(row.at(0));
+    EXPECT_EQ(pairs.size(), expected.size());
+    EXPECT_EQ(literals, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PickListValues, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
