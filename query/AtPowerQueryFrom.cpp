@@ -363,21 +363,26 @@ void AtPowerQuery::CheckStoredRequest(CObList* pErrors) {
         AddError(pErrors, MakeGovLimitError(GetQueryId(), QueryErrorCode::TooManyTablesWarning, count, limitText(wLimit)));
     if (QueryGovernorSetting(*this, GSE_TABLES_LIMIT).GetShortLimit(wLimit) && wLimit != 0 && wLimit < nTables)
         AddError(pErrors, MakeGovLimitError(GetQueryId(), QueryErrorCode::TooManyTablesRefused, count, limitText(wLimit)));
+    BOOL bOuterJoin = FALSE;
     if (!tables.IsEmpty()) {
         JoinSource source;
         JoinPath path(source.Root(), source.Map(), tables);
         if (IsCrossProductPath(path))
             CheckPermission(*this, GSE_CROSS_PRODUCTS, QueryErrorCode::PermissionWarning304,
                             QueryErrorCode::PermissionRefused104, pErrors);
+        // A FROM list rebuilt for a query of an older build leaves outer
+        // joins out when the class denies them, yet the stored text still
+        // has them: the catalog's paths tell what the text joins.
+        bOuterJoin = path.HasOuterJoin();
     }
     if (const auto* pJoins = dynamic_cast<const CRqtSpecJoin*>(m_pSavedJoin))
-        for (int i = 0; i < pJoins->GetChildCount(); ++i)
+        for (int i = 0; i < pJoins->GetChildCount() && !bOuterJoin; ++i)
             if (const auto* pEntry = dynamic_cast<const CRqtSpecTableReference*>(pJoins->GetChild(i));
-                pEntry != nullptr && pEntry->GetJoinKind() != CRqtSpecTableReference::PLAIN) {
-                CheckPermission(*this, GSE_OUTER_JOINS, QueryErrorCode::PermissionWarning306,
-                                QueryErrorCode::PermissionRefused105, pErrors);
-                break;
-            }
+                pEntry != nullptr && pEntry->GetJoinKind() != CRqtSpecTableReference::PLAIN)
+                bOuterJoin = TRUE;
+    if (bOuterJoin)
+        CheckPermission(*this, GSE_OUTER_JOINS, QueryErrorCode::PermissionWarning306,
+                        QueryErrorCode::PermissionRefused105, pErrors);
     // The stored statement carries its author's row conditions; a user with
     // other conditions is refused, since they cannot be added to a text.
     CRqtSpecZelGroupBy scratch;

@@ -253,6 +253,36 @@ TEST_F(ListQuerySql, AStoredSqlQueryWithoutItsFromListGetsItFromItsTables) {
     EXPECT_EQ(Sql(query), generated);
 }
 
+// An older stored statement with an outer join gets its FROM list rebuilt
+// without the outer join under a class that denies them; the text it sends
+// still joins outer, so the class refuses it.
+TEST_F(ListQuerySql, AnOlderStoredStatementWithAnOuterJoinIsRefusedWhereOuterJoinsAreDenied) {
+    AtPath* pPath = m_catalog.GetMap()->FindEntry(Table("customers"), Table("sales_staff"));
+    ASSERT_NE(pPath, nullptr);
+    pPath->SetJoinType(1);
+    AtPowerQuery query;
+    AddColumn(query, "Customers", "Company Name");
+    AddColumn(query, "Sales Staff", "Full Name");
+    query.SetOptionB(1);  // the query takes the catalog's outer joins
+    Governor().SetOuterJoinPermission(AT_PERMISSION_ALLOWED);
+    const std::string generated = Sql(query);
+    ASSERT_NE(generated.find("LEFT OUTER JOIN"), std::string::npos) << generated;
+    query.SetStoredSqlText(generated.c_str());
+    query.SetQueryUse(QueryUse::StoredSql);
+    CObList errors;
+    for (const auto& [permission, expected] : {std::pair{AT_PERMISSION_DENIED, std::vector<int>{105}},
+                                                std::pair{AT_PERMISSION_WARN, std::vector<int>{306}},
+                                                std::pair{AT_PERMISSION_ALLOWED, std::vector<int>{}}}) {
+        Governor().SetOuterJoinPermission(permission);
+        query.RebuildSavedJoin();
+        Sql(query, &errors);
+        EXPECT_EQ(Codes(errors), expected) << permission;
+        Clear(errors);
+    }
+    Governor().SetOuterJoinPermission(AT_PERMISSION_ALLOWED);
+    pPath->SetJoinType(0);
+}
+
 TEST_F(ListQuerySql, SortingOnAColumnThatIsNoKeyFollowsItsPermission) {
     AtPowerQuery query;
     AtQCol* pCity = AddColumn(query, "Customers", "City");
