@@ -284,6 +284,18 @@ void AtPowerQuery::SetSummaryFilter(AtExpr* pExpr, BOOL bForce) {
     }
 }
 
+void AtPowerQuery::SetAsideDetailFilter() {
+    if (m_pDetailFilter == nullptr) return;
+    // A filter set aside before and replaced since is nobody else's.
+    if (m_pKeptDetailFilter != m_pDetailFilter) delete m_pKeptDetailFilter;
+    m_pKeptDetailFilter = m_pDetailFilter;
+    SetDetailFilter(nullptr, FALSE);
+    if (HasDrillFilterMember()) {
+        SetDrillFilter(GetQueryPromptServices().RebuildDrillFilter(*this, GetDrillFilter(), nullptr, FALSE));
+        Invalidate(TRUE);
+    }
+}
+
 void AtPowerQuery::ResetFilters() {
     SetDetailFilter(nullptr, FALSE);
     SetSummaryFilter(nullptr, FALSE);

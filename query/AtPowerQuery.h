@@ -145,6 +145,10 @@ public:
     void SetSummaryFilter(AtExpr* pExpr, BOOL bForce);
     AtExpr* GetKeptDetailFilter() const { return m_pKeptDetailFilter; }
     void SetKeptDetailFilter(AtExpr* pExpr) { m_pKeptDetailFilter = pExpr; }
+    // The query reads a result a batch left on the server, which the
+    // detail filter shaped already: the filter is kept aside (it stays the
+    // query's) and no longer applied; a drill filter follows.
+    void SetAsideDetailFilter();
     // Conditions that the columns match the values: summary columns into
     // the summary filter, others into the detail filter (ANDed with the
     // current ones); nConditionKind 0 to 9 (see AtExpr::AppendColumnCondition).

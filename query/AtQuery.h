@@ -332,6 +332,9 @@ public:
     void BindSnapshotSource();
     // Records a remote snapshot over the batched result.
     void MakeRemoteSnapshot();
+    // The source SQL text (and a list query's stored text) built again
+    // from the query as it stands.
+    void RebuildSourceSqlText();
     // A report with data was opened: its rows are in the file at the path.
     void AttachSnapshotFile(const char* lpszPath);
 
@@ -664,6 +667,13 @@ private:
     void ForgetMarkers();
     void SetUpLargeValueMemory();
     void FetchLargeValues(DWORD dwRow, BYTE* pSlot);
+    // A copy that gives sample rows: every column that is not a described
+    // column goes, and the filters say what they said through it with its
+    // expression (AtQueryDataSource.cpp).
+    void KeepOnlyDescribedColumns();
+    // After a run into a local snapshot: the snapshot's copy of the query
+    // forgets the summary filter its rows passed already.
+    void ResetSnapshotSummaryFilter();
 
     // Batched result (members 2 to 14).
     CString m_resultTable;

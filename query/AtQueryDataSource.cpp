@@ -8,6 +8,7 @@
 #include "AtQuery.h"
 #include "ArchiveMode.h"
 #include "Cloning.h"
+#include "QColList.h"
 #include "QueryReferenceScope.h"
 #include "QuerySnapshotTable.h"
 #include "ZelObject.h"
@@ -176,19 +177,41 @@ AtQuery* AtQuery::MakeSourceQuery() {
     pCopy->SetQueryUse(QueryUse::StoredSql);
     pCopy->m_bOnceNested = 1;
     if (pCopy->m_nSourceDataSourceKind == 4) {
-        // Sample rows read no database: nothing of the copy is sent.
+        // Sample rows read no database: nothing of the copy is sent, and
+        // its rows are those of the described columns alone.
+        pCopy->KeepOnlyDescribedColumns();
         return pCopy;
     }
     // The copy sends the SQL the query generates against the database.
-    CString text;
-    pCopy->SetBuildingSourceText(TRUE);
-    const BOOL bBuilt = pCopy->BuildSqlText(text);
-    pCopy->SetBuildingSourceText(FALSE);
-    if (bBuilt) {
-        pCopy->SetSourceSqlText(text);
-        if (auto* pPower = dynamic_cast<AtPowerQuery*>(pCopy)) pPower->SetStoredSqlText(text);
-    }
+    pCopy->RebuildSourceSqlText();
     return pCopy;
+}
+
+void AtQuery::RebuildSourceSqlText() {
+    CString text;
+    SetBuildingSourceText(TRUE);
+    const BOOL bBuilt = BuildSqlText(text);
+    SetBuildingSourceText(FALSE);
+    if (!bBuilt) return;
+    SetSourceSqlText(text);
+    if (auto* pPower = dynamic_cast<AtPowerQuery*>(this)) pPower->SetStoredSqlText(text);
+}
+
+void AtQuery::KeepOnlyDescribedColumns() {
+    CObList dropped;
+    ForEachQCol(m_extraColumns, [&](AtQCol* pColumn) { dropped.AddTail(pColumn); });
+    ForEachQCol(m_columns, [&](AtQCol* pColumn) {
+        if (!pColumn->IsDescribedColumn()) dropped.AddTail(pColumn);
+    });
+    // What the filters (and the columns that stay) say through a dropped
+    // column they now say with its expression; a reference left behind
+    // would point at a deleted column. The extra columns are inlined too:
+    // a filter may name them as well.
+    ForEachQCol(dropped, [&](AtQCol* pColumn) {
+        InlineColumnReferences(pColumn);
+        RemoveColumn(pColumn);
+        delete pColumn;
+    });
 }
 
 void AtQuery::MakeRemoteSnapshot() {
@@ -201,24 +224,41 @@ void AtQuery::MakeRemoteSnapshot() {
         return;
     }
     pRemote->BindQueries(this, this);
-    CObList columns;
-    GetReportColumns(columns);
-    pRemote->BuildColumns(columns);
     m_bRefreshNeeded = 0;
     m_bResultsValid = 1;
     SetSnapshotTable(pTable);
+    // The columns are built once the query holds the remote table: only
+    // then do they take the types the server keeps dates, times, date-times
+    // and intervals in.
+    CObList columns;
+    GetReportColumns(columns);
+    pRemote->BuildColumns(columns);
     m_bSourceQueryBound = 0;
     BindSnapshotSource();
     SetCatalogBinding(TRUE);
     if (!IsTypeInQuery()) {
         // What the batch run already applied is not applied again to its
-        // result.
+        // result; a query builder may keep the detail filter in place.
         if (auto* pPower = dynamic_cast<AtPowerQuery*>(this)) {
-            pPower->SetDetailFilter(nullptr, FALSE);
+            if (GetBuilderOption() == 0) pPower->SetAsideDetailFilter();
             pPower->SetSummaryFilter(nullptr, FALSE);
         }
         ClearSortsAbove(0);
     }
+    // The text shown for the query is now the one that reads the result.
+    RebuildSourceSqlText();
+}
+
+void AtQuery::ResetSnapshotSummaryFilter() {
+    IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(m_pSnapshotTable);
+    auto* pSource = pSnapshot != nullptr ? dynamic_cast<AtPowerQuery*>(pSnapshot->GetSourceQuery()) : nullptr;
+    // The query's own summary filter is the user's: a table that still
+    // reads through the query itself leaves it alone, or the next run from
+    // the database would lose it.
+    if (pSource == nullptr || pSource == this) return;
+    if (pSource->IsSummaryFilterDisabled() || pSource->GetSummaryFilter() == nullptr) return;
+    pSource->SetSummaryFilter(nullptr, FALSE);
+    pSource->SetOptionState(FALSE);
 }
 
 // ---- batch runs ----------------------------------------------------------------------------------------
@@ -291,6 +331,9 @@ BOOL AtQuery::Run(BOOL bFirstRowOnly, BOOL bShowRowCount) {
                 ReleaseTable(pNew);
             }
         }
+        // The rows in the snapshot passed the summary filter when they were
+        // fetched: the snapshot's copy of the query does not apply it again.
+        if (nKind == 1 || nKind == 3) ResetSnapshotSummaryFilter();
         if (nKind == 1) SetCatalogBinding(TRUE);
     } else {
         m_bResultsValid = 1;
