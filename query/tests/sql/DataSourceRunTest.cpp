@@ -6,13 +6,9 @@
 // gives its sample rows. Expected rows come from plain SQL over the data.
 #include "EngineQueryFixture.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "QColList.h"
 #include "QuerySnapshotTable.h"
@@ -30,28 +26,14 @@ protected:
     void SetUp() override {
         EngineQueryTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        // The temporary snapshot files go to a folder of this test's own.
-        m_temp = (std::filesystem::temp_directory_path() / ("zel-datasrc-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(m_temp);
-        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
-        setenv("TMPDIR", m_temp.c_str(), 1);
+        m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-datasrc");
     }
     void TearDown() override {
-        if (!m_temp.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(m_temp, ec);
-            m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
-        }
+        m_temporaryFiles.reset();
         EngineQueryTest::TearDown();
     }
 
     AtClientServer& ClientServer() { return m_catalog.GetCatalogAdmin()->GetActiveProfile()->GetClientServer(); }
-
-    static EngineRows AllRows(AtQuery& query) {
-        DWORD dwLast = 0;
-        query.FetchAllRows(dwLast);
-        return FetchedRows(query);
-    }
 
     // The orders' temporal columns, as a batch run left them on the server:
     // the result table RT with one numbered row per order.
@@ -125,8 +107,8 @@ protected:
         "HAVING SUM(credit_limit) > 90000) t WHERE c.region_code = t.region_code ORDER BY c.region_code, "
         "c.company_name";
 
-    std::string m_temp;
-    std::string m_oldTemp;
+    // The temporary snapshot files go to a folder of this test's own.
+    std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
 };
 
 // The server keeps dates, times, date-times and intervals that the batch

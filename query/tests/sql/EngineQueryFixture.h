@@ -118,6 +118,12 @@ protected:
         }
         return rows;
     }
+    // Every row of the query's result, fetched to its end.
+    static EngineRows AllRows(AtQuery& query) {
+        DWORD dwLast = 0;
+        query.FetchAllRows(dwLast);
+        return FetchedRows(query);
+    }
     // A new type-in prompt among the query's prompts (3 text, 2 number;
     // without a value when lpszValue is null).
     static AtPromptHolder AddQueryPrompt(AtQuery& query, const char* lpszName, int nType, const char* lpszValue) {

@@ -1,5 +1,7 @@
 #include "SampleQueryFixture.h"
 
+#include <cstdlib>
+
 #include <sstream>
 
 #include "AtExprStructuralTokens.h"
@@ -28,6 +30,18 @@ const std::string& SampleCatalogPath() {
         return result.catalogPath;
     }();
     return path;
+}
+
+TemporaryFilesFolder::TemporaryFilesFolder(const char* lpszPrefix) : m_folder(lpszPrefix) {
+    if (const char* lpszPrevious = std::getenv("TMPDIR")) {
+        m_previous = lpszPrevious;
+        m_bHadPrevious = true;
+    }
+    if (m_folder.Ok()) setenv("TMPDIR", m_folder.Path().c_str(), 1);
+}
+
+TemporaryFilesFolder::~TemporaryFilesFolder() {
+    m_bHadPrevious ? (void)setenv("TMPDIR", m_previous.c_str(), 1) : (void)unsetenv("TMPDIR");
 }
 
 AtExprToken* ColumnToken(AtQCol* pColumn) { return new AtExprAtValue(new AtQRef(pColumn)); }

@@ -23,6 +23,7 @@
 #include "ZelAppContext.h"
 #include "catalog/admin/SettingStateTable.h"
 #include "catalog/catfile/CatFile.h"
+#include "ZelTestFolder.h"
 
 
 
@@ -56,6 +57,23 @@ public:
 
 private:
     CatFile& m_catalog;
+};
+
+// While it lives, the temporary files of the program (snapshot files,
+// page files) go to a folder of their own, removed afterwards: TMPDIR
+// points there, and is put back as it was.
+class TemporaryFilesFolder {
+public:
+    explicit TemporaryFilesFolder(const char* lpszPrefix);
+    ~TemporaryFilesFolder();
+    TemporaryFilesFolder(const TemporaryFilesFolder&) = delete;
+    TemporaryFilesFolder& operator=(const TemporaryFilesFolder&) = delete;
+    const std::string& Path() const { return m_folder.Path(); }
+
+private:
+    zeltest::TempFolder m_folder;
+    std::string m_previous;
+    bool m_bHadPrevious = false;
 };
 
 class SampleQueryTest : public ::testing::Test {

@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "QuerySnapshotTable.h"
 #include "data/snapfile/SnapshotFileReader.h"
@@ -27,17 +25,10 @@ protected:
     void SetUp() override {
         SampleQueryTest::SetUp();
         if (HasFatalFailure()) return;
-        m_folder = (std::filesystem::temp_directory_path() / ("zel-sample-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(m_folder);
-        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
-        setenv("TMPDIR", m_folder.c_str(), 1);
+        m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-sample");
     }
     void TearDown() override {
-        if (!m_folder.empty()) {
-            m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
-            std::error_code ec;
-            std::filesystem::remove_all(m_folder, ec);
-        }
+        m_temporaryFiles.reset();
         SampleQueryTest::TearDown();
     }
 
@@ -55,8 +46,8 @@ protected:
     }
 
 private:
-    std::string m_folder;
-    std::string m_oldTemp;
+    // The sample snapshot files go to a folder of this test's own.
+    std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
 };
 
 CString SnapshotPath(AtQuery& query) {

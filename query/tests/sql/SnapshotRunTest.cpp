@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
@@ -55,18 +53,11 @@ protected:
     void SetUp() override {
         EngineQueryTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        // The temporary snapshot files go to a folder of this test's own.
-        m_temp = (std::filesystem::temp_directory_path() / ("zel-snaprun-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(m_temp);
-        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
-        setenv("TMPDIR", m_temp.c_str(), 1);
+        m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-snaprun");
+        m_temp = m_temporaryFiles->Path();
     }
     void TearDown() override {
-        if (!m_temp.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(m_temp, ec);
-            m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
-        }
+        m_temporaryFiles.reset();
         EngineQueryTest::TearDown();
     }
 
@@ -86,12 +77,6 @@ protected:
         return m_oracle.Rows(std::string("SELECT ") + lpszColumns + " FROM QSS.\"" + std::string(path) + "\"");
     }
 
-    // Every row of the query's result, fetched to its end.
-    static EngineRows AllRows(AtQuery& query) {
-        DWORD dwLast = 0;
-        query.FetchAllRows(dwLast);
-        return FetchedRows(query);
-    }
     // The statement reads a snapshot file (on PostgreSQL through the
     // temporary table the layer loads it into).
     static bool ReadsSnapshot(std::string statement) {
@@ -176,8 +161,9 @@ protected:
         "SELECT r.region_name, r.region_code, c.company_name, c.region_code FROM regions r, customers c "
         "WHERE r.region_code = c.region_code ORDER BY c.company_name";
 
+    // The temporary snapshot files go to a folder of this test's own.
+    std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
     std::string m_temp;
-    std::string m_oldTemp;
 };
 
 TEST_P(SnapshotRuns, AQuerysRunWritesItsRowsIntoANewSnapshotFile) {
