@@ -792,9 +792,10 @@ private:
 // nested queries again.
 void ResetCorrelationBaseCounter();
 
-// The process-wide chain of report names of nested report references (the
+// The chain of report names of nested report references (the
 // report-reference scope keeps it; in-memory copies that carry run state
-// carry it too).
+// carry it too). Like the resolving and the outermost query, each thread
+// has its own.
 CStringList& GetReportNameChain();
 
 // The outermost query of the running report-reference scope (nested

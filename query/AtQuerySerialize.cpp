@@ -82,7 +82,8 @@ CObject* ReadOwnedObjectOfNamedKind(MFCArchive& ar, const char* lpszClassName) {
 }  // namespace
 
 CStringList& GetReportNameChain() {
-    static CStringList chain;
+    // One chain per thread, as the scope it belongs to (QueryErrors.cpp).
+    thread_local CStringList chain;
     return chain;
 }
 

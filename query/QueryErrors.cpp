@@ -1,13 +1,15 @@
-// A query's error list and error window, and the process-wide queries that
-// decide which list errors go to: the outermost query of a nested run and
-// the query whose references are being resolved.
+// A query's error list and error window, and the queries that decide which
+// list errors go to: the outermost query of a nested run and the query whose
+// references are being resolved (one of each per thread).
 #include "AtQuery.h"
 #include "data/errors/QueryErrorList.h"
 
 namespace {
 
-AtQuery* g_pOutermostQuery = nullptr;
-AtQuery* g_pResolvingQuery = nullptr;
+// Each thread has its own: the value-fetch worker runs a query of its own
+// while the user-interface thread resolves and runs others.
+thread_local AtQuery* g_pOutermostQuery = nullptr;
+thread_local AtQuery* g_pResolvingQuery = nullptr;
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The report-reference scope of a query run. While a query runs, other
 // reports may be opened as nested data sources (report pick lists, reports
-// used as sub-queries). The scope keeps, process-wide:
+// used as sub-queries). The scope keeps, for its thread:
 //   - the current query (the one whose run step is in progress; validation
 //     gives its errors this query's id),
 //   - the outermost query of the present chain of nested runs, whose error
@@ -11,8 +11,9 @@
 // EnterReportReferenceScope / LeaveReportReferenceScope (or the scope
 // object below).
 //
-// User-interface thread only (the value-fetch worker encloses its
-// one-column query in the same pair of calls).
+// The user-interface thread and the value-fetch worker (which encloses its
+// one-column query in the same pair of calls) each have a scope of their
+// own.
 #pragma once
 
 #include "CString.h"

@@ -11,6 +11,7 @@
 #include "CollLists.h"
 #include "NotBuilt.h"
 #include "ObjectID.h"
+#include "QueryReferenceScope.h"
 #include "ZelPreferences.h"
 #include "ZelProduct.h"
 #include "ZelTextIds.h"
@@ -260,6 +261,28 @@ TEST(ValueFetcherTest, AWorkerStoppedWhilePausedBeforeItsFirstCheckSaysNothing) 
     events.SetState(EventPair::kStopped);
     worker.join();
     EXPECT_TRUE(window.Notices().empty());
+}
+
+// The worker runs its query on its own thread: the report-reference scope
+// it enters (the current and the outermost query, the chain of nested
+// reports) is its own and leaves the window thread's as it was.
+TEST(ValueFetcherTest, AWorkersReportReferenceScopeIsItsOwn) {
+    AtPowerQuery windowQuery;
+    AtPowerQuery workerQuery;
+    ReportReferenceScope windowScope(&windowQuery);
+    GetReportNameChain().AddTail("/reports/outer.rep");
+    std::thread worker([&] {
+        EXPECT_EQ(GetCurrentResolvingQuery(), nullptr);
+        EXPECT_EQ(GetOutermostQuery(), nullptr);
+        EXPECT_TRUE(GetReportNameChain().IsEmpty());
+        ReportReferenceScope scope(&workerQuery);
+        EXPECT_EQ(GetCurrentResolvingQuery(), &workerQuery);
+        EXPECT_EQ(GetOutermostQuery(), &workerQuery);
+    });
+    worker.join();
+    EXPECT_EQ(GetCurrentResolvingQuery(), &windowQuery);
+    EXPECT_EQ(GetOutermostQuery(), &windowQuery);
+    EXPECT_EQ(GetReportNameChain().GetCount(), 1);
 }
 
 // A worker over n rows paused inside its second batch: the first batch is
