@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,12 +40,10 @@ protected:
         EngineQueryTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         // The pivot's files go to the test's own folder.
-        std::filesystem::create_directories(m_cache);
-        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
-        setenv("TMPDIR", m_cache.c_str(), 1);
+        m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-xtab-run");
     }
     void TearDown() override {
-        m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
+        m_temporaryFiles.reset();
         EngineQueryTest::TearDown();
     }
 
@@ -205,7 +202,7 @@ protected:
         ASSERT_EQ(made.pLineHeading->GetLevel(), 2);
     }
 
-    std::string m_oldTemp;
+    std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
 };
 
 template <class Fn>
