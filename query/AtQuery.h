@@ -332,9 +332,6 @@ public:
     void BindSnapshotSource();
     // Records a remote snapshot over the batched result.
     void MakeRemoteSnapshot();
-    // The source SQL text (and a list query's stored text) built again
-    // from the query as it stands.
-    void RebuildSourceSqlText();
     // A report with data was opened: its rows are in the file at the path.
     void AttachSnapshotFile(const char* lpszPath);
 
@@ -667,6 +664,9 @@ private:
     void ForgetMarkers();
     void SetUpLargeValueMemory();
     void FetchLargeValues(DWORD dwRow, BYTE* pSlot);
+    // The source SQL text (and a list query's stored text) built again
+    // from the query as it stands.
+    void RebuildSourceSqlText();
     // A copy that gives sample rows: every column that is not a described
     // column goes, and the filters say what they said through it with its
     // expression (AtQueryDataSource.cpp).
