@@ -11,9 +11,12 @@
 
 class AtValue;
 
-// Made on the user-interface thread: the working query and the value are
-// copied here, so the worker touches none of the caller's objects. Never
-// null; a value the worker cannot fetch (a large value, a missing column, no
-// database or hot file attached) gives a source whose Run fails with no
-// error, which ends the worker with ValueFetchNotice::kFailed.
+// Made on the user-interface thread: the working query (a deep copy, which
+// retrieves its rows whatever the original's retrieval option) and the
+// value are copied here, so the worker touches none of the caller's
+// objects. Never null; a value the worker cannot fetch (a large value, a
+// missing column, no database or hot file attached) gives a source whose Run
+// fails with no error and whose GetFailureReason says why, which ends the
+// worker with ValueFetchNotice::kFailed (the reason goes to the support
+// log).
 std::unique_ptr<IValueFetchSource> MakeQueryValueFetchSource(const AtValue& value);

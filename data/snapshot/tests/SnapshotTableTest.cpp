@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -78,6 +79,39 @@ TEST_F(SnapshotTableTest, ColumnsAreFoundByTheQueryColumnsId) {
     std::unique_ptr<AtQCol> pOther(ResultColumn("C", 5, 4));
     EXPECT_EQ(table.FindColumn(pOther.get()), nullptr);
     EXPECT_EQ(table.FindColumnFor(pFirst->GetObjectID()), table.FindColumn(pFirst));
+}
+
+// Rows written from a query that reads sample rows (data source 2) or
+// makes them (4) stop at its sample row count; "all rows" (-1) too. Other
+// sources and a count of 0 leave the index alone.
+TEST_F(SnapshotTableTest, TheLastRowIsClampedToTheOwnersSampleRows) {
+    struct Case {
+        int nKind;
+        WORD wSampleRows;
+        LONG nIn;
+        LONG nOut;
+    };
+    const Case cases[] = {
+        {2, 5, -1, 4}, {2, 5, 10, 4}, {2, 5, 3, 3}, {4, 5, -1, 4}, {4, 5, 4, 4},
+        {0, 5, -1, -1}, {1, 5, 10, 10}, {3, 5, 10, 10}, {2, 0, -1, -1}, {2, 0, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.nKind) + ", " + std::to_string(c.wSampleRows) + " sample rows, row " +
+                     std::to_string(c.nIn));
+        AtPowerQuery owner;
+        owner.SetDataSourceKind(c.nKind, FALSE);
+        owner.SetSampleRowCount(c.wSampleRows);
+        AtLocalSnapShotTable table(m_folder.File("clamp.zst").c_str(), nullptr, "");
+        table.SetOwnerQuery(&owner);
+        LONG nRow = c.nIn;
+        table.ClampRowIndex(nRow);
+        EXPECT_EQ(nRow, c.nOut);
+    }
+    // Without an owner nothing is clamped.
+    AtLocalSnapShotTable table(m_folder.File("clamp.zst").c_str(), nullptr, "");
+    LONG nRow = -1;
+    table.ClampRowIndex(nRow);
+    EXPECT_EQ(nRow, -1);
 }
 
 TEST_F(SnapshotTableTest, LocalTableIsReadAsAQuotedPath) {

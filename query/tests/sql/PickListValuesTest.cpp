@@ -178,6 +178,27 @@ TEST_P(PickListValues, TheWorkerDeliversTheDistinctValuesOfAColumnInBatches) {
     EXPECT_EQ(literals, expected);
 }
 
+// The user class's row cap ends the list: the values up to it, then the
+// end notice of error 501.
+TEST_P(PickListValues, TheRowCapOfTheUserClassEndsTheWorkerWithError501) {
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "1000"));
+    Governor().SetMaxRowsRetrieved(5);
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pCustomer = AddColumn(query, "Orders", "Customer Id");
+    ASSERT_NE(pCustomer, nullptr);
+    NoticeWindow window;
+    ValueFetcher fetcher;
+    ASSERT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(pCustomer))));
+    for (int i = 0; i < 30000 && !window.HasEnded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(window.HasEnded());
+    std::vector<ValuePair> pairs;
+    fetcher.TakeValues(pairs);
+    fetcher.Stop();
+    EXPECT_EQ(window.Notices(), (std::vector<int>{ValueFetchNotice::kBatch, ValueFetchNotice::kError501}));
+    EXPECT_EQ(pairs.size(), 5u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PickListValues, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 
