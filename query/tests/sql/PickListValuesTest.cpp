@@ -88,6 +88,28 @@ protected:
         pSource->Release();
         return pairs;
     }
+    // The orders' customer ids in a query that retrieves its rows.
+    AtQCol* AddCustomerIds(AtPowerQuery& query) {
+        query.SetOptionB(1);
+        return AddColumn(query, "Orders", "Customer Id");
+    }
+    // Runs the worker over a list of the column to its end, on its own
+    // thread, taking the values as they arrive (at most 1000); answers the
+    // notices it posted.
+    static std::vector<int> RunWorker(AtQCol& column, std::vector<ValuePair>& pairs) {
+        EXPECT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "1000"));
+        NoticeWindow window;
+        ValueFetcher fetcher;
+        EXPECT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(&column))));
+        for (int i = 0; i < 30000 && !window.HasEnded(); ++i) {
+            fetcher.TakeValues(pairs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(window.HasEnded());
+        fetcher.TakeValues(pairs);
+        fetcher.Stop();
+        return window.Notices();
+    }
     static std::vector<int> ErrorCodesOf(CObList& errors) {
         std::vector<int> codes;
         for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
@@ -152,23 +174,11 @@ TEST_P(PickListValues, AListOfACatalogItemHoldsItsDistinctValues) {
 // taken while they arrive, equal to what plain SQL selects, then "all
 // fetched".
 TEST_P(PickListValues, TheWorkerDeliversTheDistinctValuesOfAColumnInBatches) {
-    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "1000"));
     AtPowerQuery query;
-    query.SetOptionB(1);
-    AtQCol* pCustomer = AddColumn(query, "Orders", "Customer Id");
+    AtQCol* pCustomer = AddCustomerIds(query);
     ASSERT_NE(pCustomer, nullptr);
-    NoticeWindow window;
-    ValueFetcher fetcher;
-    ASSERT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(pCustomer))));
     std::vector<ValuePair> pairs;
-    for (int i = 0; i < 30000 && !window.HasEnded(); ++i) {
-        fetcher.TakeValues(pairs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(window.HasEnded());
-    fetcher.TakeValues(pairs);
-    fetcher.Stop();
-    EXPECT_EQ(window.Notices(), (std::vector<int>{ValueFetchNotice::kBatch, ValueFetchNotice::kAllFetched}));
+    EXPECT_EQ(RunWorker(*pCustomer, pairs), (std::vector<int>{ValueFetchNotice::kBatch, ValueFetchNotice::kAllFetched}));
 
     std::set<std::string> literals;
     for (const ValuePair& pair : pairs) literals.insert(std::string(pair.sqlLiteral));
@@ -181,21 +191,12 @@ TEST_P(PickListValues, TheWorkerDeliversTheDistinctValuesOfAColumnInBatches) {
 // The user class's row cap ends the list: the values up to it, then the
 // end notice of error 501.
 TEST_P(PickListValues, TheRowCapOfTheUserClassEndsTheWorkerWithError501) {
-    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "1000"));
     Governor().SetMaxRowsRetrieved(5);
     AtPowerQuery query;
-    query.SetOptionB(1);
-    AtQCol* pCustomer = AddColumn(query, "Orders", "Customer Id");
+    AtQCol* pCustomer = AddCustomerIds(query);
     ASSERT_NE(pCustomer, nullptr);
-    NoticeWindow window;
-    ValueFetcher fetcher;
-    ASSERT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(pCustomer))));
-    for (int i = 0; i < 30000 && !window.HasEnded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(window.HasEnded());
     std::vector<ValuePair> pairs;
-    fetcher.TakeValues(pairs);
-    fetcher.Stop();
-    EXPECT_EQ(window.Notices(), (std::vector<int>{ValueFetchNotice::kBatch, ValueFetchNotice::kError501}));
+    EXPECT_EQ(RunWorker(*pCustomer, pairs), (std::vector<int>{ValueFetchNotice::kBatch, ValueFetchNotice::kError501}));
     EXPECT_EQ(pairs.size(), 5u);
 }
 
