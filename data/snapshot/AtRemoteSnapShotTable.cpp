@@ -61,7 +61,7 @@ CString SafeResultTableText(const CString& name) {
     return CString(text.c_str());
 }
 
-// The overflow table nNumber as it goes into SQL: the result table's name
+// The overflow table of the given number as it goes into SQL: the result table's name
 // with "_" and the two-digit number added to its last part (inside the
 // quotes of a quoted part), made safe as the result table is.
 CString SafeOverflowTableText(const CString& resultTable, const CString& number) {

@@ -828,6 +828,33 @@ TEST_P(SnapshotRuns, ABatchedResultIsReadBackThroughItsRemoteSnapshot) {
     EXPECT_TRUE(SameRows(AllRows(query), rows)) << statement;
 }
 
+// A result table whose name is no plain identifier is read as one quoted
+// name, and so is each of its overflow tables: the suffix goes inside the
+// quotes.
+TEST_P(SnapshotRuns, ABatchedResultUnderANameThatNeedsQuotesReadsItsOverflowTables) {
+    std::string error;
+    ASSERT_TRUE(m_db.RunScript(
+        "CREATE TABLE \"Batch Result\" (C1 varchar(40), BI_RETAIN_ORDER integer);"
+        "CREATE TABLE \"Batch Result_01\" (C2 varchar(20), BI_RETAIN_ORDER integer);"
+        "INSERT INTO \"Batch Result\" VALUES ('Zeta', 2), ('Alpha', 1);"
+        "INSERT INTO \"Batch Result_01\" VALUES ('Oslo', 2), ('Bergen', 1);",
+        error))
+        << error;
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AddColumn(query, "Customers", "Company Name");
+    AddColumn(query, "Customers", "City");
+    query.SetBatchedResult("Batch Result", "01C2", 1, "SELECT company_name, city FROM customers");
+    query.SetBatchedConnection("Sample", m_db.connect.c_str(), m_db.code.c_str(), m_db.user.c_str(),
+                               m_db.password.c_str());
+    query.SetDataSourceKind(0, FALSE);
+    ASSERT_TRUE(query.HasRemoteSnapshot());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const std::string statement = query.GetStatement()->GetSqlText().Str();
+    EXPECT_NE(statement.find("\"Batch Result_01\" OVER01"), std::string::npos) << statement;
+    EXPECT_TRUE(SameRows(AllRows(query), EngineRows{{"Alpha", "Bergen"}, {"Zeta", "Oslo"}})) << statement;
+}
+
 // With no database attached, a query whose snapshot is current reads its
 // rows from the file through the local data engine.
 TEST_P(SnapshotRuns, ACurrentSnapshotIsReadWithoutTheDatabase) {
