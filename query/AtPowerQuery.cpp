@@ -1,6 +1,7 @@
 #include "AtPowerQuery.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ArchiveMode.h"
 #include "AtExpr.h"
@@ -10,6 +11,8 @@
 #include "catalog/admin/AtUserProfile.h"
 #include "BuildGates.h"
 #include "CRqtSpecNode.h"
+#include "CRqtSpecClauses.h"
+#include "CRqtSpecSelect.h"
 #include "catalog/catfile/CatFile.h"
 #include "Cloning.h"
 #include "ListHelpers.h"
@@ -21,6 +24,7 @@
 #include "QueryPreferences.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
+#include "TransformerSupport.h"
 
 IMPLEMENT_SERIAL(AtPowerQuery, AtQuery, 0)
 
@@ -87,6 +91,18 @@ void AtPowerQuery::DeleteSavedParts() {
     for (CRqtSpecNode** ppNode :
          {&m_pSavedJoin, &m_pSavedDataFilter, &m_pSavedSummaryFilter, &m_pSavedFourthPart, &m_pSavedOrder})
         ReleaseNode(*ppNode);
+}
+
+void AtPowerQuery::KeepSavedParts(const CRqtSpecSelect& select) {
+    const std::pair<CRqtSpecNode**, const CRqtSpecNode*> parts[] = {
+        {&m_pSavedJoin, select.GetFromList()},
+        {&m_pSavedDataFilter, select.GetDataFilter()},
+        {&m_pSavedSummaryFilter, select.GetSummaryFilter()},
+        {&m_pSavedOrder, select.GetOrderBy()}};
+    for (const auto& [ppSaved, pPart] : parts) {
+        ReleaseNode(*ppSaved);
+        if (pPart != nullptr) *ppSaved = CopyRequestNode(pPart);
+    }
 }
 
 template <class Fn>

@@ -245,6 +245,10 @@ public:
 private:
     void InitPowerMembers();
     void DeleteSavedParts();
+    // A copy that sends its stored statement keeps the FROM list, both
+    // filters and the ORDER BY its source text was built from (they travel
+    // with its file form): copies of those of the select.
+    void KeepSavedParts(const CRqtSpecSelect& select);
     // Every expression the query holds: columns, extra columns, filters and
     // extra expressions.
     template <class Fn>

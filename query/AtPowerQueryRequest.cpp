@@ -204,6 +204,8 @@ CRqtSpecAbstractSelect* AtPowerQuery::BuildRequestTree(CRqtSpecZelGroupBy* pGrou
         BuildLocalGroupSpec(groupSpec, *pSelect->GetProjection());
         if (GetQueryUse() != QueryUse::Nested && GetQueryUse() != QueryUse::NoSnapshotRedirect)
             pSelect->SetSlot(CRqtSpecSelect::ORDER_BY, BuildOrderBy(pSelect->GetProjection(), pSelect->IsDistinct()));
+        // The copy whose statement this is keeps the parts it was made of.
+        if (UsesStoredSql()) KeepSavedParts(*pSelect);
 
         const int nTables = CountTables(tables);
         if (nTables > 0) {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "CRqtSpecClauses.h"
+#include "CRqtSpecTable.h"
 #include "QColList.h"
 #include "QuerySnapshotTable.h"
 #include "StringUtils.h"
@@ -217,6 +219,16 @@ TEST_P(DataSourceRuns, ASummaryFilterPassesTheRowsOnceThroughASnapshotAndStaysFo
         ASSERT_NE(pCopy, &query);
         EXPECT_EQ(pCopy->GetSummaryFilter(), nullptr);
         EXPECT_FALSE(pCopy->GetOptionState());
+        // The copy keeps the parts of the statement it sends: the FROM
+        // list, the summary filter and the order (no detail filter).
+        auto* pJoin = dynamic_cast<CRqtSpecJoin*>(pCopy->GetSavedJoin());
+        ASSERT_NE(pJoin, nullptr);
+        CString from;
+        pJoin->GenerateFromList(from);
+        EXPECT_NE(std::string(from.Str()).find("\"customers\""), std::string::npos) << from.Str();
+        EXPECT_NE(dynamic_cast<CRqtSpecSummaryFilter*>(pCopy->GetSavedSummaryFilter()), nullptr);
+        EXPECT_EQ(pCopy->GetSavedDataFilter(), nullptr);
+        EXPECT_NE(dynamic_cast<CRqtSpecOrderBy*>(pCopy->GetSavedOrder()), nullptr);
         EXPECT_EQ(query.GetSummaryFilter(), pFilter);
         // The SQL shown is still the statement the rows came from.
         CString shown;
