@@ -17,8 +17,13 @@
 // RebuildColumns become the crosstab's (it deletes them); the caller's list
 // is emptied. A crosstab that could not be made leaves them the caller's.
 //
+// A crosstab made from another crosstab pivots that crosstab's inner query
+// with the edges re-arranged (the new ones first, then the source's that
+// were not moved), and the source crosstab goes.
+//
 // Files: AtXtabQuery.cpp (lists, stored form, checks), AtXtabQueryMake.cpp
-// (making, updating, reverting), AtXtabQueryRun.cpp (a run and the rebuild
+// (making, updating, reverting), AtXtabQueryRearrange.cpp (the lists of a
+// crosstab made from a crosstab), AtXtabQueryRun.cpp (a run and the rebuild
 // of the columns), AtXtabQueryEdits.cpp (what the crosstab hands on to its
 // inner query, grouping edits and level mapping).
 //
@@ -56,11 +61,12 @@ public:
     void SetCellAggregate(AtQCol* pColumn, AtExprToken* pAggregate) override;
 
     // ---- making and unmaking (AtXtabQueryMake.cpp) ----
-    // A crosstab of the list query (or a crosstab re-arranged): the row
-    // columns are grouped, the cells default to the query's detail columns
-    // when none is marked (into cells), and the first result is built. The
-    // given query when nothing could be made: its errors and message 35901
-    // are shown and the list query comes back. The caller tests the class.
+    // A crosstab of the list query (or a crosstab re-arranged, which is
+    // deleted once the new one is built): the row columns are grouped, the
+    // cells default to the query's detail columns when none is marked (into
+    // cells), and the first result is built. The given query when nothing
+    // could be made: its errors and message 35901 are shown and the given
+    // query comes back as it was. The caller tests the class.
     static AtQuery* MakeCrosstab(AtQuery* pQuery, const CObList& rows, const CObList& columnItems, CObList& cells);
     // MakeCrosstab under the name the query converters use.
     static AtQuery* CreateFromQuery(AtQuery* pQuery, const CObList& rows, const CObList& columnItems, CObList& cells) {

@@ -172,8 +172,10 @@ BOOL AtXtabQuery::Run(BOOL bFirstRowOnly, BOOL bShowRowCount) {
         }
     }
     if (!bBuilt && pInner->GetFetchedRowCount() == 0) {
-        GetOwnColumns().RemoveAll();
-        GetExtraColumns().RemoveAll();
+        // No rows, no columns; report objects may still show the old ones,
+        // which go with the crosstab.
+        for (CObList* pList : {&GetOwnColumns(), &GetExtraColumns()})
+            while (!pList->IsEmpty()) Retire(static_cast<AtQCol*>(pList->RemoveHead()));
     }
     pSnapshot->ClearQuery();
     pSnapshot->SetQuery(pInner, this);

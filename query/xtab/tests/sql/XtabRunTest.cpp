@@ -11,15 +11,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AtQRef.h"
 #include "BrnTypes.h"
 #include "DetailSpec.h"
+#include "QColList.h"
 #include "QueryServices.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 #include "catalog/services/CatalogServices.h"
 #include "QueryPlainValueFormat.h"
 #include "data/errors/QueryExeError.h"
@@ -36,12 +40,10 @@ protected:
         EngineQueryTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         // The pivot's files go to the test's own folder.
-        std::filesystem::create_directories(m_cache);
-        if (const char* lpszOld = std::getenv("TMPDIR")) m_oldTemp = lpszOld;
-        setenv("TMPDIR", m_cache.c_str(), 1);
+        m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-xtab-run");
     }
     void TearDown() override {
-        m_oldTemp.empty() ? (void)unsetenv("TMPDIR") : (void)setenv("TMPDIR", m_oldTemp.c_str(), 1);
+        m_temporaryFiles.reset();
         EngineQueryTest::TearDown();
     }
 
@@ -93,18 +95,26 @@ protected:
         Group(query, pYear);
         return pYear;
     }
+    // A new list query of the order year (level 1) and the region (level
+    // 2), both sorted ascending in that order.
+    AtPowerQuery* NewYearRegionList(AtQCol*& pYear, AtQCol*& pRegion) {
+        auto* pList = new AtPowerQuery;
+        pList->SetOptionB(1);
+        pYear = AddYear(*pList);
+        pRegion = AddColumn(*pList, "Customers", "Region Code");
+        Group(*pList, pRegion);
+        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
+        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+        return pList;
+    }
 
     // The list query a user builds: the order year and the region grouped,
     // the revenue summed up per year and region (once for the amounts, once
     // for the shares, and with bPart once for the parts).
     AtPowerQuery* BuildRevenueList(bool bPart = false) {
-        auto* pList = new AtPowerQuery;
-        pList->SetOptionB(1);
-        AtQCol* pYear = AddYear(*pList);
-        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-        Group(*pList, pRegion);
-        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+        AtQCol* pYear = nullptr;
+        AtQCol* pRegion = nullptr;
+        AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
         AddRevenue(*pList, "Revenue", pYear, pRegion);
         AddRevenue(*pList, "Share", pYear, pRegion);
         if (bPart) AddRevenue(*pList, "Part", pYear, pRegion);
@@ -146,7 +156,53 @@ protected:
     // The rows and their values equal the expected ones.
     static void ExpectRows(const std::vector<Row>& got, const std::vector<Row>& want);
 
-    std::string m_oldTemp;
+    // A crosstab of revenue by region and product line (rows) and year
+    // (columns) of a new list query, run; its region and line headings, and
+    // one cell specification per year cell for a crosstab made from it
+    // (summed up at its region level, and at its line level by the flag).
+    struct RegionLineByYear {
+        AtPowerQuery* pList = nullptr;
+        AtQCol* pLine = nullptr;
+        std::unique_ptr<AtQuery> pCrosstab;
+        AtQCol* pRegionHeading = nullptr;
+        AtQCol* pLineHeading = nullptr;
+        CObList secondCells;
+    };
+    void MakeRegionLineByYear(RegionLineByYear& made, BYTE lineLevelFlag) {
+        AtQCol* pYear = nullptr;
+        AtQCol* pRegion = nullptr;
+        AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
+        made.pList = pList;
+        AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
+        made.pLine = pLine;
+        Group(*pList, pLine);
+        pList->SetColumnSort(pLine, 3, QColSort::Ascending);
+        AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
+        CObList marked;
+        marked.AddTail(pRevenue);
+        pList->MarkColumns(marked);
+        CObList rows, columnItems, cells;
+        rows.AddTail(pRegion);
+        rows.AddTail(pLine);
+        columnItems.AddTail(pYear);
+        cells.AddTail(new DetailSpec(pRevenue, {1, 1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        made.pCrosstab.reset(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+        ASSERT_TRUE(made.pCrosstab->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*made.pCrosstab));
+        ASSERT_TRUE(made.pCrosstab->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*made.pCrosstab));
+        // Its levels are the region's (1) and the line's (2).
+        ForEachQCol(made.pCrosstab->GetOwnColumns(), [&](AtQCol* c) {
+            if (c->GetAssociatedColumn() == pRegion) made.pRegionHeading = c;
+            else if (c->GetAssociatedColumn() == pLine) made.pLineHeading = c;
+            else
+                made.secondCells.AddTail(
+                    new DetailSpec(c, {1, lineLevelFlag}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        });
+        ASSERT_NE(made.pRegionHeading, nullptr);
+        ASSERT_NE(made.pLineHeading, nullptr);
+        ASSERT_EQ(made.pLineHeading->GetLevel(), 2);
+    }
+
+    std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
 };
 
 template <class Fn>
@@ -328,15 +384,11 @@ TEST_P(XtabRun, TwoRowLevelsWithTotalsAcrossTheYearsEqualThePlainPivot) {
     // Region and product line as rows, the year as columns: per year the
     // revenue and its part of the year's revenue over all rows, and each
     // row's total over the years.
-    auto* pList = new AtPowerQuery;
-    pList->SetOptionB(1);
-    AtQCol* pYear = AddYear(*pList);
-    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-    Group(*pList, pRegion);
+    AtQCol* pYear = nullptr;
+    AtQCol* pRegion = nullptr;
+    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
     AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
     Group(*pList, pLine);
-    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
     pList->SetColumnSort(pLine, 3, QColSort::Ascending);
     AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
     AtQCol* pPart = AddRevenue(*pList, "Part", {pYear, pRegion, pLine});
@@ -382,13 +434,9 @@ TEST_P(XtabRun, TwoRowLevelsWithTotalsAcrossTheYearsEqualThePlainPivot) {
 TEST_P(XtabRun, AnAverageOverASecondColumnIsTheRatioOfTheTwoCells) {
     // The average price per piece: the revenue over the quantity of each
     // year, and over the years; the quantity cells are there for it alone.
-    auto* pList = new AtPowerQuery;
-    pList->SetOptionB(1);
-    AtQCol* pYear = AddYear(*pList);
-    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-    Group(*pList, pRegion);
-    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+    AtQCol* pYear = nullptr;
+    AtQCol* pRegion = nullptr;
+    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
     AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
     AtQCol* pQuantity = AddQuantity(*pList, {pYear, pRegion});
     CObList marked;
@@ -492,48 +540,16 @@ TEST_P(XtabRun, ACrosstabOfACrosstabPivotsTheListQueryWithItsEdgesRearranged) {
             want.push_back(row);
         }
 
-        auto* pList = new AtPowerQuery;
-        pList->SetOptionB(1);
-        AtQCol* pYear = AddYear(*pList);
-        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-        Group(*pList, pRegion);
-        AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
-        Group(*pList, pLine);
-        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
-        pList->SetColumnSort(pLine, 3, QColSort::Ascending);
-        AtQCol* pRevenue = AddRevenue(*pList, "Revenue", {pYear, pRegion, pLine});
-        CObList marked;
-        marked.AddTail(pRevenue);
-        pList->MarkColumns(marked);
-        CObList rows, columnItems, cells;
-        rows.AddTail(pRegion);
-        rows.AddTail(pLine);
-        columnItems.AddTail(pYear);
-        cells.AddTail(new DetailSpec(pRevenue, {1, 1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
-        std::unique_ptr<AtQuery> pFirst(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
-        ASSERT_TRUE(pFirst->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pFirst));
-        ASSERT_TRUE(pFirst->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pFirst));
-
-        // The first crosstab's region and line headings, and its year
-        // cells; its levels are the region's (1) and the line's (2).
-        AtQCol* pRegionHeading = nullptr;
-        AtQCol* pLineHeading = nullptr;
-        CObList secondCells;
-        ForEachCell(pFirst->GetOwnColumns(), [&](AtQCol* c) {
-            if (c->GetAssociatedColumn() == pRegion) pRegionHeading = c;
-            else if (c->GetAssociatedColumn() == pLine) pLineHeading = c;
-            else
-                secondCells.AddTail(new DetailSpec(c, {1, test.lineLevelFlag}, 0, XtabAggregate::Sum, FALSE, FALSE,
-                                                   nullptr, 0));
-        });
-        ASSERT_NE(pRegionHeading, nullptr);
-        ASSERT_NE(pLineHeading, nullptr);
-        ASSERT_EQ(pLineHeading->GetLevel(), 2);
-        ASSERT_EQ(secondCells.GetCount(), static_cast<INT_PTR>(pivot.years.size()));
+        RegionLineByYear first;
+        MakeRegionLineByYear(first, test.lineLevelFlag);
+        if (HasFatalFailure()) return;
+        std::unique_ptr<AtQuery> pFirst(std::move(first.pCrosstab));
+        AtQCol* pLine = first.pLine;
+        ASSERT_EQ(first.secondCells.GetCount(), static_cast<INT_PTR>(pivot.years.size()));
+        CObList& secondCells = first.secondCells;
         CObList secondRows, secondColumns;
-        secondRows.AddTail(pRegionHeading);
-        secondColumns.AddTail(pLineHeading);
+        secondRows.AddTail(first.pRegionHeading);
+        secondColumns.AddTail(first.pLineHeading);
         AtQuery* pSecond = AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, secondCells);
         ASSERT_TRUE(pSecond != pFirst.get() && pSecond->IsKindOf(RUNTIME_CLASS(AtXtabQuery)))
             << ::testing::PrintToString(Codes(*pFirst));
@@ -542,7 +558,7 @@ TEST_P(XtabRun, ACrosstabOfACrosstabPivotsTheListQueryWithItsEdgesRearranged) {
         pFirst.release();
         std::unique_ptr<AtQuery> pOwned(pSecond);
         auto* pCrosstab = static_cast<AtXtabQuery*>(pSecond);
-        EXPECT_EQ(pCrosstab->GetInnerQuery(), pList);
+        EXPECT_EQ(pCrosstab->GetInnerQuery(), first.pList);
         EXPECT_EQ(pCrosstab->GetColumnItems().GetCount(), 2);
         EXPECT_EQ(pCrosstab->GetColumnItems().GetHead(), pLine);
         ASSERT_EQ(pCrosstab->GetCellSpecs().GetCount(), 1);
@@ -563,18 +579,49 @@ TEST_P(XtabRun, ACrosstabOfACrosstabPivotsTheListQueryWithItsEdgesRearranged) {
     }
 }
 
+TEST_P(XtabRun, ACrosstabOfACrosstabThatCannotBeBuiltLeavesTheSourceCrosstabAsItWas) {
+    // The order lines leave the database: the new crosstab's run of the
+    // list query fails, and the first crosstab comes back with its list
+    // query, its lists and its columns; the caller keeps its cells.
+    RegionLineByYear first;
+    MakeRegionLineByYear(first, 1);
+    if (HasFatalFailure()) return;
+    std::unique_ptr<AtQuery> pFirst(std::move(first.pCrosstab));
+    auto* pCrosstab = static_cast<AtXtabQuery*>(pFirst.get());
+    std::vector<ObjectID> ids;
+    ForEachCell(pFirst->GetOwnColumns(), [&](AtQCol* c) { ids.push_back(c->GetObjectID()); });
+    std::string error;
+    ASSERT_TRUE(m_db.RunScript("DROP TABLE order_lines", error)) << error;
+    pFirst->SetRefreshNeeded();
+
+    CObList secondRows, secondColumns;
+    secondRows.AddTail(first.pRegionHeading);
+    secondColumns.AddTail(first.pLineHeading);
+    const INT_PTR nCells = first.secondCells.GetCount();
+    EXPECT_EQ(AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, first.secondCells), pFirst.get());
+    EXPECT_EQ(first.secondCells.GetCount(), nCells);
+    for (POSITION pos = first.secondCells.GetHeadPosition(); pos != nullptr;) delete first.secondCells.GetNext(pos);
+    EXPECT_EQ(pCrosstab->GetInnerQuery(), first.pList);
+    EXPECT_EQ(first.pList->GetQueryUse(), QueryUse::XtabInner);
+    EXPECT_EQ(pCrosstab->GetRowItems().GetCount(), 2);
+    EXPECT_EQ(pCrosstab->GetColumnItems().GetCount(), 1);
+    EXPECT_EQ(pCrosstab->GetCellSpecs().GetCount(), 1);
+    std::vector<ObjectID> after;
+    ForEachCell(pFirst->GetOwnColumns(), [&](AtQCol* c) { after.push_back(c->GetObjectID()); });
+    EXPECT_EQ(after, ids);
+    // Its run fails as the list query's does, and leaves it no columns.
+    EXPECT_FALSE(pFirst->Execute(FALSE, TRUE));
+    EXPECT_EQ(pFirst->GetColumnCount(), 0);
+}
+
 TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
     // Revenue by region and year; then the last year's order lines leave
     // the database, and a refresh pivots the years that are left. The old
     // year's cell finds no match among the new cells (it read the old
     // pivot's columns, which the refresh replaced).
-    auto* pList = new AtPowerQuery;
-    pList->SetOptionB(1);
-    AtQCol* pYear = AddYear(*pList);
-    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-    Group(*pList, pRegion);
-    pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-    pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+    AtQCol* pYear = nullptr;
+    AtQCol* pRegion = nullptr;
+    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
     AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
     CObList marked;
     marked.AddTail(pRevenue);
@@ -617,6 +664,52 @@ TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
     const auto [yearsLeft, after] = plainPivot("WHERE o.order_date < '" + since + "' ");
     ASSERT_EQ(yearsLeft.size(), years.size() - 1);
     ExpectRows(NumberRows(*pMade), after);
+}
+
+TEST_P(XtabRun, ACrosstabWithRowItemsOnlyDerivesItsColumnItemsAndCellsAtTheRun) {
+    // As a crosstab of a file from before column items and cells were
+    // stored: the grouped column that is no row item becomes the column
+    // item, and each marked column a cell summed up at the edges' levels.
+    AtQCol* pYear = nullptr;
+    AtQCol* pRegion = nullptr;
+    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
+    AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
+    CObList marked;
+    marked.AddTail(pRevenue);
+    pList->MarkColumns(marked);
+    CObList rows, columnItems, cells;
+    rows.AddTail(pRegion);
+    columnItems.AddTail(pYear);
+    cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+    std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
+    pCrosstab->GetColumnItems().RemoveAll();
+    while (!pCrosstab->GetCellSpecs().IsEmpty()) delete pCrosstab->GetCellSpecs().RemoveHead();
+
+    pMade->SetRefreshNeeded();
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+    ASSERT_EQ(pCrosstab->GetColumnItems().GetCount(), 1);
+    EXPECT_EQ(pCrosstab->GetColumnItems().GetHead(), pYear);
+    ASSERT_EQ(pCrosstab->GetCellSpecs().GetCount(), 1);
+    const auto* pCell = static_cast<const DetailSpec*>(pCrosstab->GetCellSpecs().GetHead());
+    EXPECT_EQ(pCell->GetColumn(), pRevenue);
+    EXPECT_EQ(pCell->GetLevels(), (std::vector<BYTE>{1, 1}));
+    EXPECT_EQ(pCell->GetAggregateKind(), XtabAggregate::None);
+    EXPECT_FALSE(pCell->GetColumnOverall());
+
+    const Pivot pivot = PivotOf(m_oracle.Rows(
+        "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, SUM(ol.quantity * p.unit_price) " +
+        std::string(kRevenueFrom) + "GROUP BY c.region_code, y"));
+    ASSERT_FALSE(pivot.amounts.empty());
+    std::vector<Row> want;
+    for (const auto& [region, byYear] : pivot.amounts) {
+        Row row{region, {}};
+        for (const std::string& year : pivot.years)
+            row.values.push_back(byYear.count(year) == 0 ? std::nan("") : byYear.at(year));
+        want.push_back(row);
+    }
+    ExpectRows(NumberRows(*pMade), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, XtabRun, ::testing::Values("SQLite", "PostgreSQL"));
