@@ -116,6 +116,9 @@ public:
     // nothing read before it can hold them.
     size_t GetLoadMark() const { return m_loadTable.size(); }
     BOOL IsLoadedSince(size_t nMark, const CObject* pOb) const;
+    // TRUE when pOb was written to this archive before (or is being
+    // written now), so that writing it again stores only a reference.
+    BOOL IsStored(const CObject* pOb) const { return pOb != nullptr && StoredIndexOf(pOb) != 0; }
 
     // Like ReadObjectOfKind, and tells whether the record made a new object
     // (whose load reference is the caller's: ZelObject gave it one) or named

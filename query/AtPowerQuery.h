@@ -183,6 +183,9 @@ public:
     // each report column becomes a reference to the snapshot column made
     // from it, in the order the rows were written.
     CRqtSpecSelect* BuildSnapshotReadTree(CObList* pErrors);
+    // A column of a template that its sample rows do not hold but that the
+    // read can compute from the ones they do.
+    BOOL IsCalculationOverSampleColumns(const AtQCol& column) const;
     // Summary columns may become running aggregates: the stored flag for
     // stored SQL, else without an active summary filter.
     BOOL UsesImplicitRunning() const;

@@ -83,10 +83,8 @@ void AtPowerQuery::AssociateSummaryColumns() {
     std::vector<AtQCol*> closure;
     ForEachQCol(columns, [&](AtQCol* c) { AddWithDependencies(c, closure, 0); });
     for (AtQCol* pColumn : closure) {
-        CExpr* pNode = pColumn->BuildSqlExpression();
-        if (pNode == nullptr) continue;
-        CExpr* pRoot = ResolveForLists(pNode, 1);
-        if (pRoot != pNode) ReleaseSqlNode(pNode);
+        CExpr* pRoot = BuildResolvedSqlNode(pColumn, 1);
+        if (pRoot == nullptr) continue;
         struct Guard {
             CExpr* p;
             ~Guard() { ReleaseSqlNode(p); }

@@ -225,6 +225,11 @@ CRqtSpecAbstractSelect* AtPowerQuery::BuildRequestTree(CRqtSpecZelGroupBy* pGrou
     return pSelect;
 }
 
+BOOL AtPowerQuery::IsCalculationOverSampleColumns(const AtQCol& column) const {
+    // Summaries are left out: the read is a plain select of the rows.
+    return IsColumnListFixed() && !column.IsDescribedColumn() && !column.IsSummary();
+}
+
 CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
     CObList tables;
     GetTables(tables);
@@ -248,6 +253,12 @@ CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
             auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
             pColumn->DiscardCachedSqlExpression();
             CExpr* pNode = pSnapshot->MakeColumnReference(&pColumn->GetObjectID());
+            if (pNode == nullptr && IsCalculationOverSampleColumns(*pColumn)) {
+                // A template's sample rows hold its described columns only: a
+                // calculation over them is computed in the read, each column
+                // it names reading its own snapshot column.
+                pNode = BuildResolvedSqlNode(pColumn, 0);
+            }
             // A column the snapshot does not hold would shift every later
             // one: stop instead.
             if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
@@ -295,11 +306,9 @@ CRqtSpecProject* AtPowerQuery::BuildProjection(CRqtSpecProject* pProjection) {
     const BOOL bDistinct = GetDistinctSetting();
     for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
         auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
-        CExpr* pNode = pColumn->BuildSqlExpression();
+        CExpr* pRoot = BuildResolvedSqlNode(pColumn, 0);
         // A column without SQL would shift every later column: stop instead.
-        if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
-        CExpr* pRoot = ResolveForLists(pNode, 0);
-        if (pRoot != pNode && pNode->HasNoParents()) delete pNode;
+        if (pRoot == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
         if (!bDistinct && GetExtraColumns().Find(pColumn) == nullptr && pColumn->IsRunningCandidate() &&
             GetQueryUse() != QueryUse::XtabInner)
             MarkImplicitRunning(pRoot, TRUE, UsesImplicitRunning());

@@ -50,13 +50,18 @@ CRqtSpecNode* AtPowerQuery::ReadSavedPart(MFCArchive& ar, const char* lpszClassN
 }
 
 void AtPowerQuery::Serialize(MFCArchive& ar) {
-    AtQuery::Serialize(ar);
     const int nMode = GetArchiveMode();
+    // The root is known to the archive before its items, so that their
+    // parent references name it instead of storing it a second time. In
+    // in-memory copies it is known before the columns too: a private item of
+    // a column carries its column, whose table names the root as its parent.
+    // (Files keep the root's place after the query part.)
+    const BOOL bRootFirst = nMode != ZEL_ARCHIVE_FILE && nMode != ZEL_ARCHIVE_QUERY_CONVERSION;
+    if (bRootFirst) ar.GetArchive().MapObject(&m_itemRoot);
+    AtQuery::Serialize(ar);
     if (nMode == ZEL_ARCHIVE_QUERY_CONVERSION) return;
 
-    // The root is known to the archive before its items, so that their
-    // parent references name it instead of storing it a second time.
-    ar.GetArchive().MapObject(&m_itemRoot);
+    if (!bRootFirst) ar.GetArchive().MapObject(&m_itemRoot);
     m_itemRoot.Serialize(ar);
     if (ar.IsLoading()) {
         for (POSITION pos = m_itemRoot.GetChildList().GetHeadPosition(); pos != nullptr;)

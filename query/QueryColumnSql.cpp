@@ -29,6 +29,14 @@ void ReleaseSqlNode(CExpr* pNode) {
     if (pNode != nullptr && pNode->HasNoParents()) delete pNode;
 }
 
+CExpr* BuildResolvedSqlNode(AtQCol* pColumn, int nMode) {
+    CExpr* pNode = pColumn != nullptr ? pColumn->BuildSqlExpression() : nullptr;
+    if (pNode == nullptr) return nullptr;
+    CExpr* pRoot = ResolveForLists(pNode, nMode);
+    if (pRoot != pNode) ReleaseSqlNode(pNode);
+    return pRoot;
+}
+
 BOOL SqlNodeHoldsPercentage(const CExpr* pNode) { return HasPercentageAggregate(pNode); }
 
 BOOL SqlNodeHoldsAggregate(const CExpr* pNode) { return pNode != nullptr && pNode->ContainsAggregate(); }
@@ -51,15 +59,13 @@ BOOL AnalyzeSqlGroupLevels(AtQCol* pColumn, CExpr* pNode, int& rnLowestLevel) {
 
 int ComputeSqlGroupLevel(AtQCol* pColumn, BOOL bKeepOwn, BOOL& rbUndetermined) {
     rbUndetermined = FALSE;
-    CExpr* pNode = pColumn != nullptr ? pColumn->BuildSqlExpression() : nullptr;
-    if (pNode == nullptr) {
+    // The aggregates reduced for grouping (their for-lists resolved), then
+    // the deepest group level the node reads.
+    CExpr* pReduced = BuildResolvedSqlNode(pColumn, bKeepOwn ? 1 : 0);
+    if (pReduced == nullptr) {
         rbUndetermined = TRUE;
         return 0;
     }
-    // The aggregates reduced for grouping (their for-lists resolved), then
-    // the deepest group level the node reads.
-    CExpr* pReduced = ResolveForLists(pNode, bKeepOwn ? 1 : 0);
-    if (pReduced != pNode) ReleaseSqlNode(pNode);
     struct NodeGuard {
         CExpr* p;
         ~NodeGuard() { ReleaseSqlNode(p); }

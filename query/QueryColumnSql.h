@@ -21,6 +21,10 @@ AtQCol* DeferredSqlNodeColumn(CExpr* pNode);
 CExpr* CopySqlNode(const CExpr* pNode);
 // Deletes a node nothing holds (null does nothing).
 void ReleaseSqlNode(CExpr* pNode);
+// The column's SQL node (AtQCol::BuildSqlExpression) with the for-lists of
+// its aggregates resolved (ResolveForLists in nMode); owned by the caller,
+// null when the column has no node.
+CExpr* BuildResolvedSqlNode(AtQCol* pColumn, int nMode);
 // The node holds a percentage aggregate / any aggregate.
 BOOL SqlNodeHoldsPercentage(const CExpr* pNode);
 BOOL SqlNodeHoldsAggregate(const CExpr* pNode);

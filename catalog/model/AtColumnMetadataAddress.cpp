@@ -5,6 +5,7 @@
 #include "AtTable.h"
 #include "BuildGates.h"
 #include "CatalogVersion.h"
+#include "Cloning.h"
 #include "MFCArchive.h"
 #include "Mbcs.h"
 #include "ResourceTextOr.h"
@@ -19,6 +20,10 @@ namespace {
 BOOL IsCatalogFileWithoutNames() {
     return IsReadingCatalog() && GetArchiveMode() == ZEL_ARCHIVE_FILE && !IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS);
 }
+
+// The two forms of the bound query column inside a copy made by Clone.
+constexpr WORD kBoundAsReference = 0;
+constexpr WORD kBoundAsAddress = 1;
 
 void AppendEscaped(CString& text, const CString& name) {
     CString escaped(name);
@@ -184,7 +189,15 @@ size_t AtColumnMetadataAddress::GetMemorySize() const {
 
 void AtColumnMetadataAddress::Serialize(MFCArchive& ar) {
     ZelObject::Serialize(ar);
-    const BOOL bRawBound = GetArchiveMode() == ZEL_ARCHIVE_COPY_SHARED_REFS;
+    const int nMode = GetArchiveMode();
+    const BOOL bRawBound = nMode == ZEL_ARCHIVE_COPY_SHARED_REFS;
+    // A copy of something that holds a bound address without its query
+    // column (an SQL node of a described column, an expression copied on
+    // its own) keeps the address bound to that same column: writing the
+    // column as an object would make a second column that nothing owns and
+    // that belongs to no query. The column travels as an object only when
+    // the copy holds it anyway (the copy of its query or of the column).
+    const BOOL bCopyForm = !bRawBound && nMode != ZEL_ARCHIVE_FILE && IsCloneInProgress();
     if (ar.IsStoring()) {
         // A catalog file rebuilds the names from its tree when it is read.
         if (!(IsWritingCatalog() && GetArchiveMode() == ZEL_ARCHIVE_FILE)) {
@@ -198,7 +211,11 @@ void AtColumnMetadataAddress::Serialize(MFCArchive& ar) {
         ar.WriteWord(static_cast<WORD>(m_nValueType));
         if (bRawBound) {
             ar.WriteRawPointer(m_pBound);
+        } else if (bCopyForm && m_pBound != nullptr && !ar.IsStored(m_pBound)) {
+            ar.WriteWord(kBoundAsAddress);
+            ar.WriteRawPointer(m_pBound);
         } else {
+            if (bCopyForm) ar.WriteWord(kBoundAsReference);
             ar.WriteObject(m_pBound);
         }
         return;
@@ -226,7 +243,7 @@ void AtColumnMetadataAddress::Serialize(MFCArchive& ar) {
     m_nValueType = static_cast<SHORT>(ar.ReadWord());
     m_pBound = nullptr;
     if (IsReportBuildOlderThan(ZEL_BUILD_RESOLVE_SWITCH)) return;
-    if (bRawBound) {
+    if (bRawBound || (bCopyForm && ar.ReadWord() == kBoundAsAddress)) {
         ar.ReadRawPointer(m_pBound);
     } else {
         const size_t nMark = ar.GetLoadMark();

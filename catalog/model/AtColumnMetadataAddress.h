@@ -60,6 +60,11 @@ public:
     // bound address.
     void GetDefinitionText(CString& text) const;
 
+    // The names (not in catalog files, which rebuild them), identifier,
+    // value type and bound query column: a raw pointer in archive mode 2,
+    // else an object reference. A copy made by Clone that does not hold the
+    // bound column itself keeps the pointer instead (a form word tells the
+    // two apart in such copies).
     void Serialize(MFCArchive& ar) override;
     size_t GetMemorySize() const override;
 

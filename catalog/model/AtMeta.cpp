@@ -133,8 +133,12 @@ void AtParent::Serialize(MFCArchive& ar) {
             }
             // A file names each child's parent by reference; one that names
             // another object is damaged. (In-memory copies keep raw parent
-            // pointers to the source's nodes, by design.)
-            if (!bRawParents && static_cast<AtMeta*>(pChild)->GetParent() != this) {
+            // pointers to the source's nodes, by design.) A child without a
+            // parent yet is the node whose parent reference is being read
+            // now (this parent was reached through it): it is this one's.
+            auto* pNode = static_cast<AtMeta*>(pChild);
+            if (!bRawParents && pNode->GetParent() == nullptr) pNode->SetParent(this);
+            if (!bRawParents && pNode->GetParent() != this) {
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
             }
         }

@@ -2,7 +2,12 @@
 // level changes, the placement level and the order of columns.
 #include "QueryTestSupport.h"
 
+#include "ArchiveMode.h"
+#include "CExpr.h"
+#include "CExprStructural.h"
+#include "Cloning.h"
 #include "QColList.h"
+#include "catalog/model/AtColumnMetadataAddress.h"
 
 using namespace qtest;
 
@@ -164,6 +169,35 @@ TEST(QueryColumn, NamesOfDescribedColumns) {
     query.SetPrepared(TRUE);
     pColumn->SetAlias("Client");
     EXPECT_FALSE(query.IsPrepared());
+}
+
+// A described column's item stands for the column itself (its SQL resolves
+// through the query's snapshot). A copy of its SQL node, as SQL generation
+// makes them, stands for that same column; a copy of the query binds each
+// copied item to the copied column. No copy makes a column of its own (that
+// column would belong to no query and nothing would delete it).
+TEST(QueryColumn, CopiesOfADescribedColumnsItemStayBoundToTheirOwnColumn) {
+    auto boundColumnOf = [](const CExpr* pNode) -> CObject* {
+        const auto* pColumnNode = dynamic_cast<const CExprDbCol*>(pNode);
+        const auto* pAddress =
+            pColumnNode != nullptr ? dynamic_cast<const AtColumnMetadataAddress*>(pColumnNode->GetAddress()) : nullptr;
+        return pAddress != nullptr ? pAddress->GetBoundQueryColumn() : nullptr;
+    };
+    AtPowerQuery query;
+    auto* pColumn = new AtQCol(2, "CREDIT_LIMIT", "Credit Limit");
+    query.AddColumn(pColumn, -1, FALSE, FALSE);
+    CExprHolder node(pColumn->GetExpression()->BuildRequestExpr());
+    ASSERT_EQ(boundColumnOf(node.Get()), pColumn);
+    CExprHolder copy(node->DeepCopy());
+    EXPECT_EQ(boundColumnOf(copy.Get()), pColumn);
+
+    std::unique_ptr<AtPowerQuery> pCopy(dynamic_cast<AtPowerQuery*>(Clone(&query, ZEL_ARCHIVE_DEEP_COPY)));
+    ASSERT_NE(pCopy, nullptr);
+    AtQCol* pCopied = pCopy->GetColumnAt(1);
+    ASSERT_NE(pCopied, nullptr);
+    ASSERT_NE(pCopied, pColumn);
+    CExprHolder copiedNode(pCopied->GetExpression()->BuildRequestExpr());
+    EXPECT_EQ(boundColumnOf(copiedNode.Get()), pCopied);
 }
 
 TEST(QueryColumn, SameTokensDoNotInvalidate) {

@@ -2,7 +2,7 @@
 // database. A run makes up sample rows in a local snapshot (grouped columns
 // repeat their values over blocks of rows). The expected values follow from
 // the sample rule, not from the program.
-#include "SampleQueryFixture.h"
+#include "EngineQueryFixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -121,5 +121,67 @@ TEST_F(SampleFile, HoldsEachTypesValuesAndNoDescribedColumnMeansNoRows) {
     EXPECT_EQ(reader.GetLayout().columns.size(), 1u);
     EXPECT_EQ(reader.GetLayout().nRowsPresent, 0u);
 }
+
+// The template's own statement over its sample snapshot, on either engine:
+// the run reads the rows the sample rule makes, nothing of the database.
+class SampleRun : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-samplerun");
+    }
+    void TearDown() override {
+        m_temporaryFiles.reset();
+        EngineQueryTest::TearDown();
+    }
+    static std::string Trimmed(std::string text) {
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+
+private:
+    // The sample snapshot files go to a folder of this test's own.
+    std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
+};
+
+TEST_P(SampleRun, ATemplatesStatementReadsItsSampleRows) {
+    AtPowerQuery query;
+    query.SetOptionB(1);
+    AtQCol* pRegion = AddColumn(query, "Customers", "Region Code");
+    AtQCol* pCity = AddColumn(query, "Customers", "City");
+    Group(query, pRegion);
+    Group(query, pCity);
+    AtQCol* pLimit = AddColumn(query, "Customers", "Credit Limit");
+    // As the report's query mediator makes a template of it.
+    query.FixColumnList();
+    query.SetDataSourceKind(4, FALSE);
+    // A calculation over a template column, added to the template.
+    auto* pDouble = new AtQCol(MakeExpr(AtExpr::KindCalculation, {ColumnToken(pLimit), Tok(TokId::Multiply), Num("2")}));
+    query.AddColumn(pDouble, -1, FALSE, FALSE);
+    pDouble->AddPlacement(0, nullptr);
+    ASSERT_TRUE(query.UsesSnapshotSource());
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(Codes(query).empty()) << ::testing::PrintToString(Codes(query));
+    // The statement read the sample file, not the customers' table.
+    const std::string statement = query.GetStatement()->GetSqlText().Str();
+    EXPECT_EQ(statement.find("customers"), std::string::npos) << statement;
+
+    EngineRows rows = AllRows(query);
+    for (auto& row : rows)
+        for (auto& value : row) value = Trimmed(value);
+    // Thirty rows: the region changes every ten rows, the city every five,
+    // the credit limit (and its double) every row.
+    EngineRows want;
+    for (int i = 0; i < 30; ++i)
+        want.push_back({"Region Code" + std::to_string(i / 10 + 1), "City" + std::to_string(i / 5 + 1),
+                        std::to_string(i + 1), std::to_string(2 * (i + 1))});
+    std::sort(rows.begin(), rows.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_TRUE(SameRows(rows, want)) << statement;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SampleRun, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

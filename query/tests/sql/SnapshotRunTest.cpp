@@ -140,13 +140,16 @@ protected:
     // A column of the hot file as the report wizard makes one: the file's
     // table joins the local tables of the query (its item root), where the
     // item finds its column when the query is generated.
-    static AtQCol* AddHotFileColumn(AtPowerQuery& query, AtHotFileFolder& file, const char* lpszName) {
+    // With bPrivate the item holds the table's column itself instead of
+    // finding it again by its address.
+    static AtQCol* AddHotFileColumn(AtPowerQuery& query, AtHotFileFolder& file, const char* lpszName,
+                                    BOOL bPrivate = FALSE) {
         AtDbCol* pItem = HotFileItem(file, lpszName);
         if (pItem == nullptr) return nullptr;
         AtColumn* pColumn =
             FindOrCreateSnapshotColumn(file.GetName(), pItem->GetName(), pItem->GetTypeCode(), query.GetItemRoot());
         EXPECT_NE(pColumn, nullptr);
-        auto* pExpr = new AtExpr(new AtDbCol(pColumn, nullptr, pItem->GetName(), 0, FALSE, FALSE, TRUE), nullptr,
+        auto* pExpr = new AtExpr(new AtDbCol(pColumn, nullptr, pItem->GetName(), 0, bPrivate, FALSE, TRUE), nullptr,
                                  pItem->GetName(), 0);
         pExpr->SetDataType(ColumnTypeToExprType(pItem->GetTypeCode()));
         pExpr->Parse();
@@ -565,6 +568,42 @@ TEST_P(SnapshotRuns, ASecondQueryJoinsTheHotFileOfTheFirstWithADatabaseTable) {
     const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
     ASSERT_FALSE(want.empty());
     EXPECT_TRUE(SameRows(AllRows(second), want)) << statement;
+}
+
+// A copy of a query that reads a hot file reads it too: the file's table
+// travels in the copy's own item root, and the copy's items, private ones
+// included, find their columns there (the source's tables may be gone).
+TEST_P(SnapshotRuns, ACopyOfAQueryReadingAHotFileReadsTheFileThroughItsOwnTable) {
+    AtFolder hotFiles(nullptr, "Local data", 0);
+    AtHotFileFolder* pFile = AddRegionsHotFile(hotFiles);
+    ASSERT_NE(pFile, nullptr);
+    auto* pSource = new AtPowerQuery;
+    pSource->SetOptionB(1);
+    ASSERT_NE(AddHotFileColumn(*pSource, *pFile, "region_name", TRUE), nullptr);
+    AtQCol* pHotCode = AddHotFileColumn(*pSource, *pFile, "region_code");
+    ASSERT_NE(pHotCode, nullptr);
+    AtQCol* pCompany = AddColumn(*pSource, "Customers", "Company Name");
+    AtQCol* pCustomerRegion = AddColumn(*pSource, "Customers", "Region Code");
+    pSource->SetColumnSort(pCompany, 1, 1);
+    pSource->SetDetailFilter(
+        MakeExpr(AtExpr::KindFilter, {ColumnToken(pHotCode), Tok(TokId::Equal), ColumnToken(pCustomerRegion)}), TRUE);
+    const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
+    ASSERT_FALSE(want.empty());
+    std::unique_ptr<AtPowerQuery> pFirst(dynamic_cast<AtPowerQuery*>(Clone(pSource, ZEL_ARCHIVE_DEEP_COPY)));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_EQ(pFirst->GetItemRoot()->GetChildList().GetCount(), 1);
+    EXPECT_NE(pFirst->GetItemRoot()->GetChildList().GetHead(), pSource->GetItemRoot()->GetChildList().GetHead());
+    ASSERT_TRUE(pFirst->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pFirst));
+    const std::string statement = pFirst->GetStatement()->GetSqlText().Str();
+    EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
+    EXPECT_TRUE(SameRows(AllRows(*pFirst), want)) << statement;
+    // A copy of the copy, run once both sources are gone.
+    pSource->Release();
+    std::unique_ptr<AtPowerQuery> pSecond(dynamic_cast<AtPowerQuery*>(Clone(pFirst.get(), ZEL_ARCHIVE_DEEP_COPY)));
+    ASSERT_NE(pSecond, nullptr);
+    pFirst.reset();
+    ASSERT_TRUE(pSecond->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pSecond));
+    EXPECT_TRUE(SameRows(AllRows(*pSecond), want));
 }
 
 // The same join as the user makes it: hot-file columns put into the query
