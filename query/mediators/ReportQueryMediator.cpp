@@ -489,8 +489,13 @@ ReportQueryMediator ReportQueryMediator::RevertToInnerQuery() {
 }
 
 ReportQueryMediator ReportQueryMediator::MakeCrosstab(const QMedList& rows, const QMedList& columnItems,
-                                                      CObList& cells) const {
-    return FreeStandingOver(AtXtabQuery::MakeCrosstab(&Bound(), ColumnsOf(rows), ColumnsOf(columnItems), cells));
+                                                      CObList& cells) {
+    AtQuery* pMade = AtXtabQuery::MakeCrosstab(&Bound(), ColumnsOf(rows), ColumnsOf(columnItems), cells);
+    // The made crosstab owns the list query it was made of, and a crosstab
+    // made of a crosstab deletes its source: either way this mediator must
+    // hold what came back, or an owning one would delete a query twice.
+    if (pMade != nullptr) m_pQuery = pMade;
+    return FreeStandingOver(pMade);
 }
 
 ReportQueryMediator ReportQueryMediator::UpdateCrosstab(const QMedList& rows, const QMedList& columnItems,

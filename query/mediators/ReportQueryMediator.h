@@ -196,7 +196,7 @@ public:
     ReportQueryMediator RevertToInnerQuery();
     // A free-standing mediator over the crosstab made of the bound query
     // (or over the unchanged query when none could be made).
-    ReportQueryMediator MakeCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells) const;
+    ReportQueryMediator MakeCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells);
     ReportQueryMediator UpdateCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells,
                                        BOOL bForce) const;
     CObList& GetRowItems() const;

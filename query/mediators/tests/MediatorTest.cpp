@@ -298,6 +298,29 @@ TEST(ReportQueryMediator, AFrameGetsACrosstabOverANewListQueryAndCanHaveTheListQ
     EXPECT_EQ(own.GetBoundQuery()->GetColumnCount(), 1);
 }
 
+// Making a crosstab hands the frame's list query to the crosstab; the frame's
+// mediator follows, so it neither deletes the list under the crosstab nor
+// keeps a query that another make deleted.
+TEST(ReportQueryMediator, AFrameFollowsTheCrosstabMadeOfItsQuery) {
+    TestReportObject frame("Crosstab");
+    ReportQueryMediator& own = frame.GetOwnQueryMediator();
+    auto* pList = new AtPowerQuery;
+    own.SetQuery(pList);
+    QMedList rows;
+    rows.AddTail(new ReportQColMediator(AddColumn(*pList, "Region")));
+    QMedList columnItems;
+    columnItems.AddTail(new ReportQColMediator(AddColumn(*pList, "Year")));
+    AddColumn(*pList, "Revenue");
+    CObList cells;
+    ReportQueryMediator made = own.MakeCrosstab(rows, columnItems, cells);
+    ASSERT_TRUE(made.IsXtabQuery());
+    EXPECT_TRUE(own.HasSameQuery(made));
+    EXPECT_TRUE(own.IsXtabQuery());
+    EXPECT_TRUE(own.OwnsQuery());
+    EXPECT_FALSE(made.OwnsQuery());
+    EXPECT_EQ(own.GetInnerQueryMediator().GetBoundQuery(), pList);
+}
+
 TEST(QueryClipboardHeader, AQueryTakesPastedColumnsAsItsKindSays) {
     AtPowerQuery list;
     AtQCol* pName = AddColumn(list, "Name");

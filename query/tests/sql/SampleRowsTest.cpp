@@ -156,10 +156,16 @@ TEST_P(SampleRun, ATemplatesStatementReadsItsSampleRows) {
     // As the report's query mediator makes a template of it.
     query.FixColumnList();
     query.SetDataSourceKind(4, FALSE);
-    // A calculation over a template column, added to the template.
-    auto* pDouble = new AtQCol(MakeExpr(AtExpr::KindCalculation, {ColumnToken(pLimit), Tok(TokId::Multiply), Num("2")}));
-    query.AddColumn(pDouble, -1, FALSE, FALSE);
-    pDouble->AddPlacement(0, nullptr);
+    // Calculations added to the template: one over a template column, one
+    // over that calculation (whose SQL it takes in as a copy).
+    auto addCalculation = [&](std::initializer_list<AtExprToken*> tokens) {
+        auto* pColumn = new AtQCol(MakeExpr(AtExpr::KindCalculation, tokens));
+        query.AddColumn(pColumn, -1, FALSE, FALSE);
+        pColumn->AddPlacement(0, nullptr);
+        return pColumn;
+    };
+    AtQCol* pDouble = addCalculation({ColumnToken(pLimit), Tok(TokId::Multiply), Num("2")});
+    addCalculation({ColumnToken(pDouble), Tok(TokId::Plus), Num("1")});
     ASSERT_TRUE(query.UsesSnapshotSource());
     ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
     EXPECT_TRUE(Codes(query).empty()) << ::testing::PrintToString(Codes(query));
@@ -171,11 +177,11 @@ TEST_P(SampleRun, ATemplatesStatementReadsItsSampleRows) {
     for (auto& row : rows)
         for (auto& value : row) value = Trimmed(value);
     // Thirty rows: the region changes every ten rows, the city every five,
-    // the credit limit (and its double) every row.
+    // the credit limit (and the calculations over it) every row.
     EngineRows want;
     for (int i = 0; i < 30; ++i)
         want.push_back({"Region Code" + std::to_string(i / 10 + 1), "City" + std::to_string(i / 5 + 1),
-                        std::to_string(i + 1), std::to_string(2 * (i + 1))});
+                        std::to_string(i + 1), std::to_string(2 * (i + 1)), std::to_string(2 * (i + 1) + 1)});
     std::sort(rows.begin(), rows.end());
     std::sort(want.begin(), want.end());
     EXPECT_TRUE(SameRows(rows, want)) << statement;
