@@ -86,6 +86,11 @@ private:
         if (pOwner != nullptr && pOwner->IsXtabQuery()) {
             const auto* pCrosstab = dynamic_cast<const AtPowerQuery*>(pOwner);
             pOwner = pCrosstab != nullptr ? pCrosstab->GetInnerQuery() : nullptr;
+            // A column of the crosstab's own (a row edge) stands for the
+            // inner column it was made from.
+            if (pOwner != nullptr && pOwner->GetColumnIndex(pReferenced) == 0 &&
+                pReferenced->GetAssociatedColumn() != nullptr)
+                pReferenced = pReferenced->GetAssociatedColumn();
         }
         const int nPosition = pOwner != nullptr ? pOwner->GetColumnIndex(pReferenced) : 0;
         // A deep copy: the copy's columns own copies of their expressions.

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "AtQRef.h"
+#include "DetailSpec.h"
+#include "query/xtab/AtXtabQuery.h"
 #include "ZelPreferences.h"
 #include "ZelTextIds.h"
 #include "data/valuefetch/QueryValueFetchSource.h"
@@ -167,6 +169,42 @@ TEST_P(PickListValues, AListOfACatalogItemHoldsItsDistinctValues) {
     for (const auto& row : m_oracle.Rows("SELECT DISTINCT city FROM customers WHERE city IS NOT NULL"))
         expected.insert(row.at(0));
     ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(shown, expected);
+}
+
+// A column of a crosstab's own (its row edge) lists the values of the
+// inner query's column it was made from.
+TEST_P(PickListValues, AListOfACrosstabsRowEdgeHoldsTheValuesOfItsInnerColumn) {
+    const TemporaryFilesFolder pivotFiles("zel-picklist-xtab");
+    // Credit limits summed by region and city: the cities on the rows, the
+    // regions across.
+    auto* pList = new AtPowerQuery;
+    pList->SetOptionB(1);
+    AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
+    Group(*pList, pRegion);
+    AtQCol* pCity = AddColumn(*pList, "Customers", "City");
+    Group(*pList, pCity);
+    AddAggregate(*pList, Tok(TokId::Sum), AddColumn(*pList, "Customers", "Credit Limit"), {pRegion, pCity});
+    CObList none, cellColumns, columnItems, rowItems;
+    ASSERT_TRUE(pList->SplitForCrosstab(none, none, cellColumns, columnItems, rowItems));
+    ASSERT_EQ(rowItems.GetCount(), 1);
+    ASSERT_EQ(rowItems.GetHead(), pCity);
+    CObList cells;
+    for (POSITION pos = cellColumns.GetHeadPosition(); pos != nullptr;)
+        cells.AddTail(new DetailSpec(static_cast<AtQCol*>(cellColumns.GetNext(pos)), {1, 1}, 0, XtabAggregate::Sum,
+                                     TRUE, FALSE, nullptr, 0));
+    std::unique_ptr<AtQuery> pCrosstab(AtXtabQuery::MakeCrosstab(pList, rowItems, columnItems, cells));
+    ASSERT_TRUE(pCrosstab->IsXtabQuery()) << ::testing::PrintToString(Codes(*pCrosstab));
+    ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCrosstab));
+    AtQCol* pRowEdge = pCrosstab->GetColumnAt(1);
+    ASSERT_NE(pRowEdge, nullptr);
+    EXPECT_EQ(static_cast<AtXtabQuery*>(pCrosstab.get())->GetInnerQuery()->GetColumnIndex(pRowEdge), 0);
+
+    std::set<std::string> shown;
+    for (const auto& [display, literal] : ValueList(AtQRef(pRowEdge))) shown.insert(display);
+    std::set<std::string> expected;
+    for (const auto& row : m_oracle.Rows("SELECT DISTINCT city FROM customers WHERE city IS NOT NULL"))
+        expected.insert(row.at(0));
     EXPECT_EQ(shown, expected);
 }
 
