@@ -246,6 +246,7 @@ BOOL AtLocalSnapShotTable::WriteRows(LONG nFirst, LONG nLast, BOOL bShowStatus) 
     if (pQuery == nullptr) return FALSE;
     BOOL bWritten = TRUE;
     BOOL bCancelled = FALSE;
+    DWORD dwWritten = 0;
     const DWORD dwFetched = SnapshotQueryRows::GetFetchedRowCount(*pQuery);
     if (dwFetched != 0) {
         const DWORD dwBatch = std::max<DWORD>(1, SnapshotQueryRows::GetFetchBatchSize(*pQuery));
@@ -255,6 +256,7 @@ BOOL AtLocalSnapShotTable::WriteRows(LONG nFirst, LONG nLast, BOOL bShowStatus) 
         while ((nLast < 0 || dwRow <= static_cast<DWORD>(nLast)) && bFetched && bWritten && !bCancelled) {
             bWritten = WriteRow(*m_pColumnsInUse, dwRow);
             if (!bWritten) break;
+            ++dwWritten;
             bFetched = SnapshotQueryRows::FetchNextRow(*pQuery, dwRow, bShowStatus);
             ++dwRow;
             if (++dwInBatch >= dwBatch) {
@@ -265,12 +267,14 @@ BOOL AtLocalSnapShotTable::WriteRows(LONG nFirst, LONG nLast, BOOL bShowStatus) 
     }
     // Every row fetched so far counts, as the result buffer holds them.
     const DWORD dwNowFetched = SnapshotQueryRows::GetFetchedRowCount(*pQuery);
-    m_dwRowCount = nLast < 0 ? dwNowFetched
-                             : std::min<DWORD>(dwNowFetched, static_cast<DWORD>(nLast - std::max<LONG>(nFirst, 0) + 1));
-    if (bShowStatus) ShowRowCountStatus(bCancelled, m_dwRowCount);
-    // Rows up to a stop are no snapshot of the result: the caller drops them
-    // and keeps what the file held before, as after a failed write.
-    return bWritten && !bCancelled;
+    const DWORD dwCount = nLast < 0 ? dwNowFetched
+                                    : std::min<DWORD>(dwNowFetched, static_cast<DWORD>(nLast - std::max<LONG>(nFirst, 0) + 1));
+    // A user who stops keeps the rows written so far. The buffer may hold a
+    // row fetched after the last one written, so the file then counts the
+    // rows it has, never more.
+    m_dwRowCount = bCancelled ? dwWritten : dwCount;
+    if (bShowStatus) ShowRowCountStatus(bCancelled, dwCount);
+    return bWritten;
 }
 
 BOOL AtLocalSnapShotTable::Close(BOOL bFillRowCount) {

@@ -90,8 +90,8 @@ public:
     // built from them first.
     BOOL WriteHeader(const CObList* pColumns, IStorage* pStorage, BOOL bRebuild, BOOL bLayoutOnly) override;
     // Appends the query copy's fetched rows from nFirst to nLast (-1: all).
-    // FALSE on a file error and when the user stopped the write (the status
-    // bar then says so, with the rows fetched by then).
+    // FALSE on a file error. A write the user stopped keeps the rows written
+    // by then; the status bar says it stopped, with the rows fetched.
     BOOL WriteRows(LONG nFirst, LONG nLast, BOOL bShowStatus);
     // One row of values of the columns in use.
     BOOL WriteRow(const CObList& columns, DWORD dwRow);

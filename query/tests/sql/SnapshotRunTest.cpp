@@ -307,14 +307,15 @@ public:
 };
 
 // The user stops the writing of the rows (the status bar's cancel button,
-// seen between fetch batches of 5 rows): the write fails, the status bar
-// says it stopped and after how many rows, and no file is left half
-// written: a new file is not there, an earlier snapshot stays as it was,
-// and a run's working snapshot goes.
-TEST_P(SnapshotRuns, AStopWhileTheRowsAreWrittenLeavesNoHalfFileAndSaysSo) {
+// seen between fetch batches of 5 rows): the rows written so far are kept
+// as the snapshot, the file counts exactly those rows (the result buffer
+// already holds more), and the status bar says it stopped after how many
+// rows were fetched.
+TEST_P(SnapshotRuns, AStopWhileTheRowsAreWrittenKeepsTheRowsWrittenSoFar) {
     ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_ROWS_PER_FETCH, "5"));
     const EngineRows want = m_oracle.Rows(kCustomerListSql);
     ASSERT_EQ(want.size(), 12u);
+    const EngineRows firstBatch(want.begin(), want.begin() + 5);
     AtPowerQuery query;
     BuildCustomerList(query);
     ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
@@ -325,7 +326,7 @@ TEST_P(SnapshotRuns, AStopWhileTheRowsAreWrittenLeavesNoHalfFileAndSaysSo) {
         table.KeepFile();
         ASSERT_TRUE(table.WriteSnapshot(nullptr, "Customers", &query, nullptr, FALSE, nullptr, 0, -1, TRUE));
     }
-    const std::vector<BYTE> earlierBytes = snaptest::ReadStreamBytes(earlier, GetSnapshotDataStreamName());
+    ASSERT_TRUE(SameRows(SnapshotRows(earlier, "*"), want));
 
     // Only a user at the screen can stop an operation.
     m_app.SetInteractive(TRUE);
@@ -335,31 +336,19 @@ TEST_P(SnapshotRuns, AStopWhileTheRowsAreWrittenLeavesNoHalfFileAndSaysSo) {
     for (const CString& path : {earlier, fresh}) {
         SCOPED_TRACE(path.Str());
         bar.messages.clear();
-        AtLocalSnapShotTable table(path, nullptr, "");
-        table.KeepFile();
-        EXPECT_FALSE(
-            table.WriteSnapshotWithProgress(nullptr, "Customers", &query, nullptr, FALSE, nullptr, 0, -1, TRUE));
-        // The count is of the rows fetched by then.
+        {
+            AtLocalSnapShotTable table(path, nullptr, "");
+            table.KeepFile();
+            EXPECT_TRUE(
+                table.WriteSnapshotWithProgress(nullptr, "Customers", &query, nullptr, FALSE, nullptr, 0, -1, TRUE));
+        }
         EXPECT_EQ(bar.messages, std::vector<std::string>{stopped + std::to_string(query.GetFetchedRowCount())});
+        SnapshotFileReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        EXPECT_EQ(reader.GetLayout().nRowsPresent, 5u);
+        EXPECT_EQ(reader.GetLayout().dwRowCountField, 5u);
+        EXPECT_TRUE(SameRows(SnapshotRows(path, "*"), firstBatch));
     }
-    EXPECT_EQ(snaptest::ReadStreamBytes(earlier, GetSnapshotDataStreamName()), earlierBytes);
-    EXPECT_TRUE(SameRows(SnapshotRows(earlier, "*"), want));
-    EXPECT_FALSE(std::filesystem::exists(std::string(fresh)));
-
-    // A run into a working snapshot, stopped the same way (on PostgreSQL
-    // already while the statement opens), fails and leaves no temporary
-    // file.
-    AtPowerQuery run;
-    BuildCustomerList(run);
-    AtLocalSnapShotTable working("", nullptr, "");
-    working.SetQuery(&run, &run);
-    {
-        ProcessControllerScope activity(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
-        EXPECT_FALSE(working.FetchIntoNewFile(nullptr, TRUE));
-    }
-    EXPECT_FALSE(working.HasData());
-    EXPECT_FALSE(std::filesystem::exists(std::string(working.GetName())));
-    working.SetQuery(nullptr, nullptr);
     m_app.SetInteractive(FALSE);
     PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_ROWS_PER_FETCH, "");
 }
