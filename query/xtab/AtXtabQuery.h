@@ -232,7 +232,7 @@ private:
     void CarryOverCandidates(CObList& candidates, const CObList& extraCandidates, CObList& kept);
     // The lists of a crosstab made from the source crosstab, given as its
     // columns, as columns of its inner query: the new edges, then the
-    // source's edges that were not moved; one new cell specification (the
+    // source's edges that were not moved; one new cell setting (the
     // caller's to delete) per inner cell column, its level flags over the
     // inner query's levels. FALSE (nothing filled) when an edge stands for
     // no inner column.

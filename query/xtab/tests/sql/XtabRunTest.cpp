@@ -158,7 +158,7 @@ protected:
 
     // A crosstab of revenue by region and product line (rows) and year
     // (columns) of a new list query, run; its region and line headings, and
-    // one cell specification per year cell for a crosstab made from it
+    // one cell setting per year cell for a crosstab made from it
     // (summed up at its region level, and at its line level by the flag).
     struct RegionLineByYear {
         AtPowerQuery* pList = nullptr;
