@@ -34,6 +34,8 @@ using namespace sqlq;
 
 namespace {
 
+struct Pivot;
+
 class XtabRun : public EngineQueryTest {
 protected:
     void SetUp() override {
@@ -108,6 +110,27 @@ protected:
         return pList;
     }
 
+    // A crosstab of the revenue by region (rows) and year (columns), summed
+    // up at both edges' levels, over a new list query of the order year and
+    // the region; null when it could not be made.
+    std::unique_ptr<AtQuery> MakeRevenueByRegionAndYear(AtQCol*& pYear, AtQCol*& pRegion, AtQCol*& pRevenue) {
+        AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
+        pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
+        CObList marked;
+        marked.AddTail(pRevenue);
+        pList->MarkColumns(marked);
+        CObList rows, columnItems, cells;
+        rows.AddTail(pRegion);
+        columnItems.AddTail(pYear);
+        cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
+        if (!pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) {
+            ADD_FAILURE() << ::testing::PrintToString(Codes(*pMade));
+            pMade.reset();
+        }
+        return pMade;
+    }
+
     // The list query a user builds: the order year and the region grouped,
     // the revenue summed up per year and region (once for the amounts, once
     // for the shares, and with bPart once for the parts).
@@ -128,6 +151,7 @@ protected:
         std::string region;
         std::vector<double> values;
     };
+    static std::vector<Row> YearCellRows(const Pivot& pivot);
     static std::vector<Row> NumberRows(AtQuery& query, int nLabels = 1) {
         DWORD dwLast = 0;
         query.FetchAllRows(dwLast);
@@ -249,6 +273,19 @@ Pivot PivotOf(const EngineRows& rows) {
     }
     std::sort(pivot.years.begin(), pivot.years.end());
     return pivot;
+}
+
+// The rows a crosstab of the pivot's amounts shows: per label, one cell per
+// year (NaN where the label has none).
+std::vector<XtabRun::Row> XtabRun::YearCellRows(const Pivot& pivot) {
+    std::vector<Row> rows;
+    for (const auto& [label, byYear] : pivot.amounts) {
+        Row row{label, {}};
+        for (const std::string& year : pivot.years)
+            row.values.push_back(byYear.count(year) == 0 ? std::nan("") : byYear.at(year));
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 TEST_P(XtabRun, RevenueByRegionAndYearEqualsThePlainPivot) {
@@ -621,17 +658,9 @@ TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
     // pivot's columns, which the refresh replaced).
     AtQCol* pYear = nullptr;
     AtQCol* pRegion = nullptr;
-    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
-    AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
-    CObList marked;
-    marked.AddTail(pRevenue);
-    pList->MarkColumns(marked);
-    CObList rows, columnItems, cells;
-    rows.AddTail(pRegion);
-    columnItems.AddTail(pYear);
-    cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
-    std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
-    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    AtQCol* pRevenue = nullptr;
+    std::unique_ptr<AtQuery> pMade = MakeRevenueByRegionAndYear(pYear, pRegion, pRevenue);
+    ASSERT_NE(pMade, nullptr);
     ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
 
     // Per region, per year its revenue (NaN for none), from plain SQL.
@@ -640,14 +669,7 @@ TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
             "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, "
             "SUM(ol.quantity * p.unit_price) " +
             std::string(kRevenueFrom) + where + " GROUP BY c.region_code, y"));
-        std::vector<Row> want;
-        for (const auto& [region, byYear] : pivot.amounts) {
-            Row row{region, {}};
-            for (const std::string& year : pivot.years)
-                row.values.push_back(byYear.count(year) == 0 ? std::nan("") : byYear.at(year));
-            want.push_back(row);
-        }
-        return std::make_pair(pivot.years, want);
+        return std::make_pair(pivot.years, YearCellRows(pivot));
     };
     const auto [years, before] = plainPivot("");
     ASSERT_GE(years.size(), 2u);
@@ -672,17 +694,9 @@ TEST_P(XtabRun, ACrosstabWithRowItemsOnlyDerivesItsColumnItemsAndCellsAtTheRun) 
     // item, and each marked column a cell summed up at the edges' levels.
     AtQCol* pYear = nullptr;
     AtQCol* pRegion = nullptr;
-    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
-    AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
-    CObList marked;
-    marked.AddTail(pRevenue);
-    pList->MarkColumns(marked);
-    CObList rows, columnItems, cells;
-    rows.AddTail(pRegion);
-    columnItems.AddTail(pYear);
-    cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
-    std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
-    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    AtQCol* pRevenue = nullptr;
+    std::unique_ptr<AtQuery> pMade = MakeRevenueByRegionAndYear(pYear, pRegion, pRevenue);
+    ASSERT_NE(pMade, nullptr);
     auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
     pCrosstab->GetColumnItems().RemoveAll();
     while (!pCrosstab->GetCellSpecs().IsEmpty()) delete pCrosstab->GetCellSpecs().RemoveHead();
@@ -702,14 +716,7 @@ TEST_P(XtabRun, ACrosstabWithRowItemsOnlyDerivesItsColumnItemsAndCellsAtTheRun) 
         "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, SUM(ol.quantity * p.unit_price) " +
         std::string(kRevenueFrom) + "GROUP BY c.region_code, y"));
     ASSERT_FALSE(pivot.amounts.empty());
-    std::vector<Row> want;
-    for (const auto& [region, byYear] : pivot.amounts) {
-        Row row{region, {}};
-        for (const std::string& year : pivot.years)
-            row.values.push_back(byYear.count(year) == 0 ? std::nan("") : byYear.at(year));
-        want.push_back(row);
-    }
-    ExpectRows(NumberRows(*pMade), want);
+    ExpectRows(NumberRows(*pMade), YearCellRows(pivot));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, XtabRun, ::testing::Values("SQLite", "PostgreSQL"));
