@@ -5,6 +5,7 @@
 // stored procedures, refuses with a clear reason. Expected values come from
 // plain queries over the same data.
 #include "../../sql/tests/SqlTestSupport.h"
+#include "LineCountProcedure.h"
 #include "ProcedureTestSupport.h"
 #include "ZelTextIds.h"
 #include "data/procedure/StoredProcedure.h"
@@ -55,13 +56,7 @@ TEST_P(StoredProcedureRun, OutputParametersComeBackThroughReferencesAndGetParame
         return;
     }
     std::string error;
-    ASSERT_TRUE(m_db.RunScript(
-        "CREATE PROCEDURE zel_line_count(IN nproduct integer, INOUT label text, OUT nlines integer) "
-        "LANGUAGE plpgsql AS $$ BEGIN "
-        "SELECT count(*) INTO nlines FROM order_lines WHERE product_id = nproduct; "
-        "label := CASE WHEN nproduct < 0 THEN NULL ELSE label || ':' || nproduct::text END; END $$",
-        error))
-        << error;
+    ASSERT_TRUE(m_db.RunScript(kLineCountProcedureScript, error)) << error;
     const std::string want = PlainValue("SELECT count(*) FROM order_lines WHERE product_id = 3");
     ASSERT_NE(want, "0");
 

@@ -21,6 +21,7 @@
 #include "ZelArchiveTestSupport.h"
 #include "ZelTextIds.h"
 #include "data/errors/QueryExeError.h"
+#include "data/procedure/tests/LineCountProcedure.h"
 #include "data/sql/SqlQuery.h"
 
 using namespace sqlq;
@@ -321,13 +322,7 @@ TEST_P(StoredProcedure, InputAndOutputParametersGoThroughThePrompts) {
         return;
     }
     std::string error;
-    ASSERT_TRUE(m_db.RunScript(
-        "CREATE PROCEDURE zel_line_count(IN nproduct integer, INOUT label text, OUT nlines integer) "
-        "LANGUAGE plpgsql AS $$ BEGIN "
-        "SELECT count(*) INTO nlines FROM order_lines WHERE product_id = nproduct; "
-        "label := CASE WHEN nproduct < 0 THEN NULL ELSE label || ':' || nproduct::text END; END $$",
-        error))
-        << error;
+    ASSERT_TRUE(m_db.RunScript(kLineCountProcedureScript, error)) << error;
     const EngineRows want = m_oracle.Rows("SELECT count(*) FROM order_lines WHERE product_id = 3");
     ASSERT_EQ(want.size(), 1u);
 
