@@ -353,6 +353,11 @@ public:
     // The SQL type values are shown with: a snapshot keeps dates and times
     // as numbers, which the expression's type turns back.
     int GetRefinedSqlType() const;
+    // The class of the column's values for exports (AtQColExport.cpp): 0
+    // text, 1 small whole number, 2 whole number, 3 single, 4 double or
+    // decimal, 6 date, 7 time, 8 date and time, 9 interval; FALSE for values
+    // an export does not take (large binary values).
+    BOOL GetExportTypeClass(int& rnClass) const;
     // A new identifier (the caller owns it) made from the name; made unique
     // against the list and added to it when a list is given.
     CString* MakeIdentifier(CStringList* pList, int nMaxLength, BOOL bReplaceNonAlphanumeric, BOOL bKeepCase) const;

@@ -67,6 +67,24 @@ struct ExportVersionEntry {
 
 #define EXPORT_VERSION_BLOCK_SYMBOL "Export_VersionBlock"
 
+// A value of the raw and typed modes (3 and 4), which a filter takes through
+// Export_ColumnValue instead of the texts of Export_ColumnCell.
+enum : int32_t {
+    EXPORT_VALUE_NULL = 0,
+    EXPORT_VALUE_TEXT = 1,     // text
+    EXPORT_VALUE_INT32 = 2,    // i
+    EXPORT_VALUE_DOUBLE = 3,   // d
+    EXPORT_VALUE_BYTES = 4,    // bytes, size: the value as the database layer holds it
+};
+struct ExportCellValue {
+    int32_t kind;
+    int32_t i;
+    double d;
+    const char* text;
+    const void* bytes;
+    uint32_t size;
+};
+
 typedef int32_t (*ExportOptionsFn)(void* ownerWindow);
 typedef void (*ExportParams4AutomationFn)(int32_t headings, int32_t quoting, const char* delimiter, int32_t lineEnd);
 typedef int32_t (*ExportInitializeFn)(const char* path, int32_t columnCount, int32_t* mode, ExportFilterInfo* info);
@@ -74,6 +92,8 @@ typedef int32_t (*ExportDatabaseInfoFn)(const char* database, const char* catalo
 typedef int32_t (*ExportColumnHeaderFn)(int32_t index, const char* title, int32_t typeCode, int32_t displayWidth,
                                         int32_t precision, int32_t summary);
 typedef int32_t (*ExportColumnCellFn)(int32_t index, const char* text);
+typedef int32_t (*ExportColumnValueFn)(int32_t index, const ExportCellValue* value);
+typedef int32_t (*ExportSqlTextFn)(const char* sql);
 typedef void (*ExportTerminateFn)(ExportFilterInfo* info);
 typedef void (*ExportGetErrorsFn)(int32_t* errors);
 

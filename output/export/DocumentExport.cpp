@@ -1,0 +1,142 @@
+#include "DocumentExport.h"
+
+#include "AtQuery.h"
+#include "ExportDocument.h"
+#include "ExportFilterHost.h"
+#include "ExportFormatInfo.h"
+#include "ZelFilterVersion.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "catalog/logon/CatalogArgumentChecks.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dlopen handle, closed unless released.
+class ModuleHandle {
+public:
+    explicit ModuleHandle(void* h) : m_h(h) {}
+    ~ModuleHandle() {
+        if (m_h != nullptr) dlclose(m_h);
+    }
+    ModuleHandle(const ModuleHandle&) = delete;
+    ModuleHandle& operator=(const ModuleHandle&) = delete;
+    void* Get() const { return m_h; }
+    void* Release() {
+        void* h = m_h;
+        m_h = nullptr;
+        return h;
+    }
+
+private:
+    void* m_h;
+};
+
+// The library of a file name, found by the filter scan; a path with a
+// folder counts only when the folder is the filter folder.
+std::string ScannedLibrary(const char* lpszLibrary) {
+    if (lpszLibrary == nullptr || *lpszLibrary == 0) return std::string();
+    const fs::path given(lpszLibrary);
+    if (given.has_parent_path()) {
+        std::error_code ec;
+        const fs::path folder = fs::weakly_canonical(given.parent_path(), ec);
+        if (ec || folder != fs::weakly_canonical(fs::path(ExportFilterFolder()), ec)) return std::string();
+    }
+    return FindScannedFilterLibrary(given.filename().string());
+}
+
+void* LoadScannedLibrary(const std::string& path) {
+    if (path.empty()) return nullptr;
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// A file of our own beside the target, created exclusively.
+std::string CreateTemporaryBeside(const fs::path& target) {
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".zelexport-XXXXXX")).string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return std::string();
+    ::close(fd);
+    return pattern;
+}
+
+}  // namespace
+
+void ExportReport(IExportDocument& document, const char* lpszFileName, const char* lpszLibrary, BOOL* pbSucceeded) {
+    if (pbSucceeded) *pbSucceeded = FALSE;
+    const std::string library = ScannedLibrary(lpszLibrary);
+    CefInfo format(library.c_str(), CefInfo::kKindFilterLibrary);
+    if (library.empty() || !format.IsUsable(document.IsSnapshotData())) ThrowAutomationError(IDS_EXPORT_FORMAT_NOT_USABLE);
+    if (lpszFileName == nullptr || *lpszFileName == 0) ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
+    void* hModule = LoadScannedLibrary(library);
+    if (hModule == nullptr) ThrowAutomationError(IDS_EXPORT_FILTER_NOT_LOADED);
+    const BOOL bDone = ExportThroughFilter(document, lpszFileName, hModule, library);
+    if (pbSucceeded) *pbSucceeded = bDone;
+}
+
+void ExportReportAsDelimitedText(IExportDocument& document, const char* lpszFileName, int nHeadings, int nQuotes,
+                                 const char* lpszDelimiter, int nLineEnd, BOOL* pbSucceeded) {
+    if (pbSucceeded) *pbSucceeded = FALSE;
+    const std::string library = FindScannedFilterLibrary(ZelGetString(IDS_EXPORT_LIBRARY_DELIMITED));
+    ModuleHandle module(LoadScannedLibrary(library));
+    if (module.Get() == nullptr) ThrowAutomationError(IDS_EXPORT_FILTER_NOT_LOADED);
+    auto params = reinterpret_cast<ExportParams4AutomationFn>(
+        dlsym(module.Get(), ZelGetString(IDS_EXPORT_ENTRY_AUTOMATION)));
+    if (params == nullptr) return;  // without the entry nothing is exported
+    params(static_cast<int16_t>(nHeadings), static_cast<int16_t>(nQuotes), lpszDelimiter, static_cast<int16_t>(nLineEnd));
+    const BOOL bDone = ExportThroughFilter(document, lpszFileName, module.Release(), library);
+    if (pbSucceeded) *pbSucceeded = bDone;
+}
+
+BOOL ExportThroughFilter(IExportDocument& document, const char* lpszFileName, void* hModule,
+                         const std::string& libraryPath) {
+    auto info = ZelFilterVersionInfo::OpenFile(libraryPath);
+    return ExportToFile(document, lpszFileName, hModule, info != nullptr && info->NeedsData());
+}
+
+BOOL ExportToFile(IExportDocument& document, const char* lpszFileName, void* hModule, BOOL bNeedsData) {
+    ModuleHandle module(hModule);
+    if (document.IsReportTemplate()) ThrowAutomationError(IDS_EXPORT_TEMPLATE_REFUSED);
+    if (bNeedsData && !document.IsSnapshotData() && !document.IsDatabaseConnected() &&
+        (document.CatalogHasDatabase() || !document.HasHotFileAttached()))
+        ThrowAutomationError(IDS_EXPORT_NO_DATABASE);
+
+    if (lpszFileName == nullptr || *lpszFileName == 0) ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
+    fs::path target(lpszFileName);
+    if (!target.has_parent_path()) {
+        const std::string folder = static_cast<const char*>(document.GetDefaultReportFolder());
+        std::error_code ec;
+        if (!folder.empty() && fs::is_directory(folder, ec)) target = fs::path(folder) / target;
+    }
+    if (target.filename().empty()) ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
+    // The target itself is not touched before the export succeeded: the
+    // check that it can be made there creates the temporary file instead.
+    const std::string temporary = CreateTemporaryBeside(target);
+    if (temporary.empty()) ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
+
+    AtQuery* pQuery = document.GetExportQuery();
+    BOOL bDone = FALSE;
+    if (pQuery != nullptr && (!bNeedsData || document.RunReportQueries())) {
+        ExportFilterHost host(module.Release(), temporary);
+        bDone = host.Run(*pQuery, document, bNeedsData);
+    }
+    std::error_code ec;
+    if (bDone) {
+        fs::rename(temporary, target, ec);
+        if (ec) {
+            fs::remove(temporary, ec);
+            ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
+        }
+        return TRUE;
+    }
+    fs::remove(temporary, ec);
+    return FALSE;
+}

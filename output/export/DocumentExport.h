@@ -1,0 +1,39 @@
+// A report exported through an export filter library, as the document's
+// Export automation methods and the Save As dialog ask for it.
+//
+// Only libraries that the filter scan finds in the filter folder are loaded,
+// named by their file name; a path that points elsewhere is refused. The
+// filter writes to a temporary file beside the target, which replaces the
+// target only when the export succeeded: a failed export leaves an existing
+// file as it was and leaves no file of its own.
+//
+// Failures of the checks raise automation errors (ThrowAutomationError);
+// a failed run answers FALSE after the filter's messages.
+#pragma once
+
+#include "CString.h"
+#include "wintypes.h"
+
+#include <string>
+
+class IExportDocument;
+
+// Export(file name, filter library): the library named by its file name
+// (a folder part, if given, must be the filter folder).
+void ExportReport(IExportDocument& document, const char* lpszFileName, const char* lpszLibrary,
+                  BOOL* pbSucceeded = nullptr);
+
+// ExportASCII(file name, headings, quotes, delimiter, end of line): the
+// delimited-text filter with its automation settings.
+void ExportReportAsDelimitedText(IExportDocument& document, const char* lpszFileName, int nHeadings, int nQuotes,
+                                 const char* lpszDelimiter, int nLineEnd, BOOL* pbSucceeded = nullptr);
+
+// The export through a loaded library (the caller's dlopen handle, which
+// this takes over): the needs-data flag from the library's version block,
+// then ExportToFile.
+BOOL ExportThroughFilter(IExportDocument& document, const char* lpszFileName, void* hModule,
+                         const std::string& libraryPath);
+
+// The checks, the path, and the run into a temporary file renamed over the
+// target on success.
+BOOL ExportToFile(IExportDocument& document, const char* lpszFileName, void* hModule, BOOL bNeedsData);

@@ -1,0 +1,66 @@
+// Drives one export filter library through one export: Initialize, the
+// database information, the headings and cells of the mode the filter asks
+// for (0 formatted texts, 1 and 2 SQL text, 3 raw and 4 typed values), and
+// Terminate, with the filter's error bits shown as messages.
+//
+// The library is one that the filter scan found (see ExportFormatInfo.h);
+// the host owns its handle and unloads it when it goes.
+#pragma once
+
+#include "CString.h"
+#include "CollLists.h"
+#include "platform/support/ExportFilterAbi.h"
+#include "wintypes.h"
+
+#include <optional>
+#include <string>
+
+class AtQCol;
+class AtQuery;
+class IExportDocument;
+
+class ExportFilterHost {
+public:
+    // Takes a dlopen handle (may be null: the run then does nothing).
+    ExportFilterHost(void* hModule, std::string outputPath);
+    ~ExportFilterHost();
+    ExportFilterHost(const ExportFilterHost&) = delete;
+    ExportFilterHost& operator=(const ExportFilterHost&) = delete;
+
+    // The whole export; TRUE on success. A run whose filter reports a
+    // failure of the output file in Terminate has failed.
+    BOOL Run(AtQuery& query, IExportDocument& document, BOOL bNeedsData, std::optional<DWORD> firstRow = std::nullopt,
+             std::optional<DWORD> lastRow = std::nullopt, CObList* pColumns = nullptr);
+
+    // The rows sent by the last run: first and one past the last.
+    DWORD GetFirstRowSent() const { return m_dwFirstRow; }
+    DWORD GetEndRowSent() const { return m_dwEndRow; }
+
+    // One message per set bit (interactive only), in the order 1, 2, 4 ... 256.
+    static void ShowErrorBits(int32_t bits, BOOL bInteractive);
+
+private:
+    template <typename Fn>
+    Fn Entry(UINT nNameId) const;
+    void FetchFilterErrors(BOOL bInteractive);
+    CString Heading(const AtQCol& column, CStringList& headings) const;
+    BOOL ExportFormattedRows(AtQuery& query, IExportDocument& document, CObList& columns, DWORD dwFirst,
+                             std::optional<DWORD> last);
+    BOOL ExportSqlText(AtQuery& query, IExportDocument& document, CObList& columns, BOOL bNeedsData);
+    BOOL ExportValues(AtQuery& query, IExportDocument& document, CObList& columns, DWORD dwFirst,
+                      std::optional<DWORD> last);
+
+    void* m_hModule;
+    std::string m_outputPath;
+    int32_t m_mode = 0;
+    ExportFilterInfo m_info{};
+    DWORD m_dwFirstRow = 0;
+    DWORD m_dwEndRow = 0;
+};
+
+// The width a column's values take, by its export type class.
+int ExportDisplayWidth(const AtQCol& column, int nTypeClass);
+// A cell text as the filter gets it: without its surrounding white space,
+// and for single and double values with neutral formats the first "." as
+// the given decimal separator.
+CString ExportCellText(const CString& value, int nTypeClass, BOOL bNeutralFormats, const CString& decimalSeparator);

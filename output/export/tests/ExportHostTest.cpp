@@ -1,0 +1,216 @@
+// Exports of the sample query through the filter libraries of the filter
+// folder, on SQLite and PostgreSQL: the delimited-text plug-in's file read
+// back by Python's csv module equals the plain statement's rows; a filter of
+// the tests shows the calls of each export mode; failures leave no file and
+// keep an existing one.
+#include "EngineQueryFixture.h"
+#include "ExportFakeDocument.h"
+#include "SampleQuery.h"
+#include "ZelRunProgram.h"
+#include "ZelTestFolder.h"
+#include "catalog/logon/CatalogArgumentChecks.h"
+#include "output/export/DocumentExport.h"
+#include "output/export/ExportFilterHost.h"
+#include "output/export/ExportFormatInfo.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+using namespace sqlq;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The rows of a delimited file as Python's csv module reads them.
+EngineRows CsvRows(const std::string& path, const std::string& delimiter) {
+    const std::string script =
+        "import csv, sys\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+        "    for row in csv.reader(f, delimiter=sys.argv[2], strict=True):\n"
+        "        sys.stdout.write('\\x1f'.join(row) + '\\n')\n";
+    auto run = zeltest::RunProgram({"/usr/bin/python3", "-c", script, path, delimiter});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EngineRows rows;
+    size_t start = 0;
+    for (size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::vector<std::string> row;
+        const std::string line = run.out.substr(start, end - start);
+        size_t from = 0;
+        for (size_t sep; (sep = line.find('\x1f', from)) != std::string::npos; from = sep + 1)
+            row.push_back(line.substr(from, sep - from));
+        row.push_back(line.substr(from));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+EngineRows WithoutNulls(EngineRows rows) {
+    for (auto& row : rows)
+        for (auto& value : row)
+            if (value == "NULL") value.clear();
+    return rows;
+}
+
+class ExportHost : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        // Made once the fixture has attached the database: a query takes
+        // its run resource when it is made.
+        m_pQuery = std::make_unique<AtPowerQuery>();
+        m_document.m_pQuery = m_pQuery.get();
+        std::string why;
+        ASSERT_TRUE(BuildRevenueQuery(m_catalog, *m_pQuery, why)) << why;
+        ASSERT_TRUE(AnswerSampleQuery(*m_pQuery, {"2021"}, why)) << why;
+        ASSERT_TRUE(m_pQuery->Execute(FALSE, TRUE));
+    }
+    void TearDown() override {
+        m_pQuery.reset();  // its statement belongs to the environment the fixture ends
+        EngineQueryTest::TearDown();
+    }
+    // Runs the recording filter in a mode; answers its file.
+    std::string Recorded(int nMode, const char* lpszFlags = "8") {
+        setenv("ZEL_TEST_FILTER_MODE", std::to_string(nMode).c_str(), 1);
+        setenv("ZEL_TEST_FILTER_FLAGS", lpszFlags, 1);
+        const std::string target = m_folder.File("calls" + std::to_string(nMode) + ".rec");
+        BOOL bDone = FALSE;
+        ExportReport(m_document, target.c_str(), "Testrecording.flt", &bDone);
+        unsetenv("ZEL_TEST_FILTER_MODE");
+        unsetenv("ZEL_TEST_FILTER_FLAGS");
+        EXPECT_TRUE(bDone);
+        return ReadAll(target);
+    }
+
+    std::unique_ptr<AtPowerQuery> m_pQuery;
+    FakeExportDocument m_document{nullptr};
+    zeltest::TempFolder m_folder{"zel-export"};
+};
+
+TEST_P(ExportHost, TheDelimitedFileHoldsThePlainStatementsRows) {
+    const std::string target = m_folder.File("revenue.csv");
+    BOOL bDone = FALSE;
+    ExportReport(m_document, target.c_str(), "Plaintab.flt", &bDone);
+    ASSERT_TRUE(bDone);
+    EngineRows rows = CsvRows(target, ",");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), (std::vector<std::string>{"Region Name", "Line Name", "Revenue", "Orders", "Region Revenue"}));
+    rows.erase(rows.begin());
+    const EngineRows plain = WithoutNulls(m_oracle.Rows(PlainRevenueSql(2021)));
+    EXPECT_TRUE(SameRows(rows, plain));
+    EXPECT_EQ(m_document.m_status.back(), "Rows exported: " + std::to_string(plain.size()));
+}
+
+TEST_P(ExportHost, AutomationSettingsReachTheDelimitedFilter) {
+    const std::string target = m_folder.File("revenue.txt");
+    BOOL bDone = FALSE;
+    ExportReportAsDelimitedText(m_document, target.c_str(), 0, -1, ";", 3, &bDone);
+    ASSERT_TRUE(bDone);
+    const std::string text = ReadAll(target);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1).front(), '"') << "text columns are quoted";
+    EXPECT_EQ(text.find('\r'), std::string::npos) << "LF line ends";
+    EXPECT_TRUE(SameRows(CsvRows(target, ";"), WithoutNulls(m_oracle.Rows(PlainRevenueSql(2021)))));
+}
+
+TEST_P(ExportHost, EachExportModeMakesItsCallsInOrder) {
+    // Mode 0: headings with class, width, precision, summary; then the cells.
+    const std::string formatted = Recorded(0);
+    EXPECT_EQ(formatted.substr(0, formatted.find('\n')), "Initialize 5 mode 0");
+    EXPECT_NE(formatted.find("DatabaseInfo \"Sample\" \"sample.cat\" \"/reports/revenue.rep\""), std::string::npos);
+    EXPECT_NE(formatted.find("ColumnHeader 0 \"Region Name\" 0 "), std::string::npos);
+    EXPECT_NE(formatted.find("ColumnCell 0 \"Mid West\"\nColumnCell 1 \"Hand Tools\""), std::string::npos);
+    EXPECT_EQ(formatted.substr(formatted.size() - 10), "Terminate\n");
+    // Upper-cased headings without the keep-case flag.
+    EXPECT_NE(Recorded(0, "0").find("ColumnHeader 0 \"REGION NAME\""), std::string::npos);
+    // Modes 1 and 2 send the SQL text once; 3 the raw values, 4 typed ones.
+    EXPECT_NE(Recorded(1).find("SqlText SELECT...\nTerminate"), std::string::npos);
+    EXPECT_NE(Recorded(2).find("SqlText SELECT..."), std::string::npos);
+    EXPECT_NE(Recorded(3).find("ColumnValue 0 bytes "), std::string::npos);
+    const std::string typed = Recorded(4);
+    EXPECT_NE(typed.find("ColumnValue 0 text \"Mid West\""), std::string::npos) << typed.substr(0, 600);
+}
+
+TEST_P(ExportHost, UniqueShortHeadingsAndTheRowCap) {
+    CObList& columns = m_pQuery->GetColumnList();
+    static_cast<AtQCol*>(columns.GetAt(columns.FindIndex(0)))->SetName("Order Date");
+    static_cast<AtQCol*>(columns.GetAt(columns.FindIndex(1)))->SetName("Order Dates");
+    setenv("ZEL_TEST_FILTER_TITLE_LENGTH", "8", 1);
+    setenv("ZEL_TEST_FILTER_ROW_CAP", "5", 1);
+    m_document.m_bInteractive = TRUE;
+    const std::string calls = Recorded(0, "6");
+    unsetenv("ZEL_TEST_FILTER_TITLE_LENGTH");
+    unsetenv("ZEL_TEST_FILTER_ROW_CAP");
+    EXPECT_NE(calls.find("ColumnHeader 0 \"ORDER_DA\""), std::string::npos) << calls.substr(0, 400);
+    EXPECT_NE(calls.find("ColumnHeader 1 \"ORDER_D2\""), std::string::npos);
+    size_t cells = 0;
+    for (size_t at = 0; (at = calls.find("ColumnCell 0 ", at)) != std::string::npos; ++at) ++cells;
+    EXPECT_EQ(cells, 5u);
+    EXPECT_EQ(m_document.m_status.back(), "Rows exported: 5");
+    const auto boxes = m_presenter.Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("at most 5 rows"), std::string::npos);
+}
+
+TEST_P(ExportHost, FailuresLeaveNoFileAndKeepAnExistingOne) {
+    const std::string target = m_folder.Write("kept.csv", "the old export");
+    // A library outside the filter folder is never loaded.
+    const std::string outside = m_folder.File("Plaintab.flt");
+    std::filesystem::copy_file(FindScannedFilterLibrary("Plaintab.flt"), outside);
+    EXPECT_THROW(ExportReport(m_document, target.c_str(), outside.c_str()), CatalogAutomationError);
+    EXPECT_THROW(ExportReport(m_document, target.c_str(), "Missing.flt"), CatalogAutomationError);
+    // A library without the entry points runs nothing.
+    BOOL bDone = TRUE;
+    ExportReport(m_document, target.c_str(), "Testnoentries.flt", &bDone);
+    EXPECT_FALSE(bDone);
+    // A filter that reports a file error in Terminate has failed.
+    bDone = TRUE;
+    ExportReport(m_document, target.c_str(), "Testfailing.flt", &bDone);
+    EXPECT_FALSE(bDone);
+    EXPECT_EQ(ReadAll(target), "the old export");
+    const std::string fresh = m_folder.File("fresh.fail");
+    ExportReport(m_document, fresh.c_str(), "Testfailing.flt", &bDone);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    // Only the two files of the test are in the folder: no temporary file stays.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) ++files;
+    EXPECT_EQ(files, 2u);
+    // A template has no data; without a connection the data cannot be had.
+    m_document.m_bTemplate = TRUE;
+    EXPECT_THROW(ExportReport(m_document, target.c_str(), "Plaintab.flt"), CatalogAutomationError);
+    m_document.m_bTemplate = FALSE;
+    m_document.m_bConnected = FALSE;
+    EXPECT_THROW(ExportReport(m_document, target.c_str(), "Plaintab.flt"), CatalogAutomationError);
+    EXPECT_EQ(ReadAll(target), "the old export");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExportHost, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(ExportCellTextTest, CellsLoseTheirWhiteSpaceAndTakeTheDecimalSeparator) {
+    const struct {
+        const char* in;
+        int typeClass;
+        BOOL neutral;
+        const char* separator;
+        const char* out;
+    } cases[] = {
+        {"  12.5 \t", 4, FALSE, ",", "12.5"},
+        {" \r\n ", 0, FALSE, ".", ""},
+        {"12.5", 4, TRUE, ",", "12,5"},
+        {"12.5", 3, TRUE, ",", "12,5"},
+        {"12.5", 2, TRUE, ",", "12.5"},
+        {"1.2.3", 4, TRUE, ",", "1,2.3"},
+        {"12.5", 4, TRUE, ".", "12.5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportCellText(c.in, c.typeClass, c.neutral, c.separator), c.out) << c.in;
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The program runs with the catalog's and the query model's services
+// installed, as the program does from its start.
+#include <gtest/gtest.h>
+
+#include "QueryServices.h"
+#include "catalog/services/CatalogServices.h"
+
+namespace {
+
+class ExportTestEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        InstallCatalogServices();
+        InstallQueryServices();
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ExportTestEnvironment);
+
+}  // namespace
