@@ -164,6 +164,27 @@ AtExpr* FindSampleItem(CatFile& catalog, const char* lpszFolder, const char* lps
     return nullptr;
 }
 
+bool BuildOrderLinesQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) {
+    RevenueItems items;
+    if (!FindItems(catalog, items, why)) return false;
+    query.SetOptionB(1);
+    const struct {
+        AtExpr* pItem;
+        const char* lpszName;
+    } columns[] = {{items.pRegionName, "Region Name"}, {items.pLineName, "Line Name"},
+                   {items.pOrderId, "Order Id"},       {items.pOrderDate, "Order Date"},
+                   {items.pQuantity, "Quantity"},      {items.pUnitPrice, "Unit Price"}};
+    AtQCol* pOrder = nullptr;
+    for (const auto& c : columns) {
+        auto* pExpr = new AtExpr(new AtQCatRef(c.pItem), nullptr, c.lpszName, 0);
+        pExpr->Parse();
+        AtQCol* pColumn = AddDetailColumn(query, pExpr);
+        if (c.pItem == items.pOrderId) pOrder = pColumn;
+    }
+    query.SetColumnSort(pOrder, 1, 1);
+    return true;
+}
+
 bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) {
     RevenueItems items;
     if (!FindItems(catalog, items, why)) return false;

@@ -44,6 +44,11 @@ AtExpr* FindSampleItem(CatFile& catalog, const char* lpszFolder, const char* lps
 // parse.
 bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why);
 
+// A list query of every order line: the region and product line names,
+// the order id and date, the quantity and the unit price, in the order of
+// the order ids. The benchmarks use it for results of many rows.
+bool BuildOrderLinesQuery(CatFile& catalog, AtPowerQuery& query, std::string& why);
+
 // Answers the query's prompts with texts, one per prompt in the order the
 // query collects them, as a batch run does (through the query's asking
 // step); FALSE with the reason when a prompt is left without a valid value
@@ -85,6 +90,8 @@ public:
     // FALSE with the reason (and the step that failed) when a step fails.
     bool Open(const std::string& catalogPath, const std::string& databasePath, std::string& step, std::string& why);
     bool Build(const std::vector<std::string>& answers, std::string& step, std::string& why);
+    // The order-lines list query instead of the revenue query.
+    bool BuildOrderLines(std::string& step, std::string& why);
     // Runs the query and fetches every row; FALSE with the query's errors.
     bool Run(std::string& why);
     AtPowerQuery& GetQuery() { return m_query; }

@@ -82,6 +82,11 @@ bool SampleQuerySession::Build(const std::vector<std::string>& answers, std::str
     return AnswerSampleQuery(m_query, answers, why);
 }
 
+bool SampleQuerySession::BuildOrderLines(std::string& step, std::string& why) {
+    step = "Building the query";
+    return BuildOrderLinesQuery(m_catalog, m_query, why);
+}
+
 bool SampleQuerySession::Run(std::string& why) {
     m_query.Invalidate(FALSE);
     if (m_query.Execute(FALSE, TRUE)) return true;

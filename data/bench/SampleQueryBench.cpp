@@ -10,12 +10,10 @@
 // The database is built once per run in the system's temporary folder from
 // samples/sample-db.sql and 400,000 further generated orders (one to four
 // lines each, 2.5 on average).
-#include "BrnSampleData.h"
 #include "BrnSqlServer.h"
-#include "BrnSqliteTools.h"
 #include "PromptLayer.h"
 #include "QueryServices.h"
-#include "SampleCatalog.h"
+#include "SampleGrownDatabase.h"
 #include "SampleQuery.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
@@ -29,10 +27,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -47,49 +41,8 @@ double Median(std::vector<double> v) {
 }
 
 // The sample database and its catalog, made once.
-struct BigSample {
-    std::string folder, database, catalog, why;
-    long orderLines = 0;
-    bool ok = false;
-
-    BigSample() {
-        folder = (std::filesystem::temp_directory_path() / ("zel-sample-bench-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(folder);
-        database = folder + "/sample.db";
-        std::ifstream in(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql");
-        std::stringstream script;
-        script << in.rdbuf();
-        if (script.str().empty()) {
-            why = "samples/sample-db.sql cannot be read";
-            return;
-        }
-        if (!BrnCreateSqliteDatabase(database, script.str() + BrnSampleGrowthSql(kGrowthOrders), why)) return;
-        std::ostringstream log;
-        SampleCatalogOptions options;
-        const SampleCatalogResult result = BuildSampleCatalog(database, folder, options, log);
-        if (!result.ok) {
-            why = "the sample catalog could not be built:\n" + log.str();
-            return;
-        }
-        catalog = result.catalogPath;
-        sqlite3* pDb = nullptr;
-        sqlite3_open_v2(database.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* pCount = nullptr;
-        if (sqlite3_prepare_v2(pDb, "SELECT count(*) FROM order_lines", -1, &pCount, nullptr) == SQLITE_OK &&
-            sqlite3_step(pCount) == SQLITE_ROW)
-            orderLines = static_cast<long>(sqlite3_column_int64(pCount, 0));
-        sqlite3_finalize(pCount);
-        sqlite3_close(pDb);
-        ok = true;
-    }
-    ~BigSample() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-BigSample& Sample() {
-    static BigSample sample;
+GrownSampleDatabase& Sample() {
+    static GrownSampleDatabase sample(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql", kGrowthOrders);
     return sample;
 }
 
@@ -141,14 +94,14 @@ long PlainLoop(sqlite3* pDb, const std::string& sql, std::string& why) {
 }
 
 void BM_SampleRevenueQuery(benchmark::State& state) {
-    BigSample& sample = Sample();
-    if (!sample.ok) {
-        state.SkipWithError(sample.why.c_str());
+    GrownSampleDatabase& sample = Sample();
+    if (!sample.Ok()) {
+        state.SkipWithError(sample.Why().c_str());
         return;
     }
     SampleQuerySession session;
     std::string step, why;
-    if (!session.Open(sample.catalog, sample.database, step, why) || !session.Build({std::to_string(kYear)}, step, why)) {
+    if (!session.Open(sample.Catalog(), sample.Database(), step, why) || !session.Build({std::to_string(kYear)}, step, why)) {
         state.SkipWithError((step + ": " + why).c_str());
         return;
     }
@@ -163,7 +116,7 @@ void BM_SampleRevenueQuery(benchmark::State& state) {
         return;
     }
     sqlite3* pDb = nullptr;
-    sqlite3_open_v2(sample.database.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(sample.Database().c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
     PlainLoop(pDb, native, why);
 
     // Each iteration times both roads one after the other; the ratio is the
@@ -190,7 +143,7 @@ void BM_SampleRevenueQuery(benchmark::State& state) {
         plainMs.push_back(plainSeconds * 1e3);
     }
     sqlite3_close(pDb);
-    state.counters["order_lines"] = static_cast<double>(sample.orderLines);
+    state.counters["order_lines"] = static_cast<double>(sample.OrderLines());
     state.counters["query_ms"] = Median(queryMs);
     state.counters["plain_ms"] = Median(plainMs);
     state.counters["query_to_plain"] = Median(ratios);
