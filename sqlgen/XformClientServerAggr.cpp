@@ -121,8 +121,13 @@ CExpr* CRqtXformerClientServerAggr::RewriteForOuter(CExpr* pNode, CRqtSpecSelect
 void CRqtXformerClientServerAggr::Transform() {
     CRqtSpecSelect* pFirst = FindCoveringSubSelect(*m_pOuter, *m_pInner);
     if (pFirst == nullptr) return;
+    // The outer select delivers one row per row of the chain's end, the
+    // finest of its sub-selects (the coarser ones are joined to it on their
+    // grouping columns): the moved aggregates read that select, so that the
+    // outer level takes each of its values once. Reading a coarser select
+    // of the chain would take each of its values once per finer row.
     CRqtSpecSelect* pLast = ThroughSingleSubSelect(EndOfChain(*m_pOuter, pFirst));
-    pFirst = ThroughSingleSubSelect(pFirst);
+    pFirst = pLast;
     m_pFirst = pFirst;
     m_pLast = pLast;
 
