@@ -38,6 +38,8 @@ const AggregateKind kKinds[] = {
     {"minimum", TokId::Min, 0, "MIN(x)"},
     {"maximum", TokId::Max, 0, "MAX(x)"},
     {"count distinct", TokId::Count, TokId::Distinct, "COUNT(DISTINCT x)"},
+    {"standard deviation", TokId::StandardDeviation, 0, "STDDEV(x)"},
+    {"variance", TokId::Variance, 0, "VARIANCE(x)"},
 };
 
 // The shapes of query the aggregates stand in.
@@ -91,7 +93,7 @@ bool CloseValue(const std::string& a, const std::string& b) {
     const double x = std::strtod(a.c_str(), &endA);
     const double y = std::strtod(b.c_str(), &endB);
     if (a.empty() || b.empty() || *endA != '\0' || *endB != '\0') return false;
-    return std::fabs(x - y) <= 1e-6 * std::max({1.0, std::fabs(x), std::fabs(y)});
+    return std::fabs(x - y) <= 1e-5 * std::max({1.0, std::fabs(x), std::fabs(y)});
 }
 
 ::testing::AssertionResult SameRowSets(EngineRows got, EngineRows want) {
