@@ -175,11 +175,14 @@ TEST_F(SplitTest, CountsBecomeSumsAndAveragesDivisions) {
     // A count of rows over groups sums the groups' row counts; over detail
     // rows it stays a count of rows.
     std::unique_ptr<CRqtSpecSelect> inner3(Grouped({"T1.a"}));
-    std::unique_ptr<CExprAggrCount> rows(Aggr<CExprAggrCount>(nullptr, nullptr));
-    std::unique_ptr<CExpr> rowSum(rows->SplitForInnerSelect(*inner3, inner3.get(), CExprAggr::SPLIT_CLIENT_SERVER));
-    ASSERT_TRUE(rowSum->IsKindOf(RUNTIME_CLASS(CExprAggrSum)));
+    CRqtHandle keeper;
+    CExprAggrCount* pRows = Aggr<CExprAggrCount>(nullptr, nullptr);
+    keeper.AddChild(pRows);
+    CExpr* pRowSum = pRows->SplitForInnerSelect(*inner3, inner3.get(), CExprAggr::SPLIT_CLIENT_SERVER);
+    if (pRowSum != pRows) keeper.AddChild(pRowSum);
+    ASSERT_TRUE(pRowSum->IsKindOf(RUNTIME_CLASS(CExprAggrSum)));
     EXPECT_EQ(Projection(*inner3), "T1.a AS c6,\n       COUNT(*) AS c7");
-    EXPECT_EQ(Text(*rowSum), "XSUM(c7 at c6)");
+    EXPECT_EQ(Text(*pRowSum), "XSUM(c7 at c6)");
     std::unique_ptr<CRqtSpecSelect> flat(Grouped({}));
     std::unique_ptr<CExprAggrCount> flatRows(Aggr<CExprAggrCount>(nullptr, nullptr));
     EXPECT_EQ(flatRows->SplitForInnerSelect(*flat, flat.get(), CExprAggr::SPLIT_CLIENT_SERVER), flatRows.get());
