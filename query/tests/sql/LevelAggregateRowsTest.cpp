@@ -174,6 +174,43 @@ TEST_P(LevelAggregateRows, EveryKindForTheReportAndAnOuterGroupEqualsPlainSql) {
         }
 }
 
+// A summary filter on the count of rows of an outer level keeps the groups
+// of a region (or of the report) by the number of its order lines, not by
+// the number of its groups (each region has 12 order lines in at most 4
+// product lines).
+TEST_P(LevelAggregateRows, ASummaryFilterOnTheCountOfRowsOfAnOuterLevelCountsTheDetailRows) {
+    ATTACH_ENGINE_OR_RETURN(m_engine, GetParam());
+    const std::string base = kBase;
+    const std::string groups = "SELECT rg, ln, SUM(q) FROM " + base + " b GROUP BY rg, ln";
+    const struct {
+        bool bForReport;
+        const char* lpszMore;
+        std::string plain;
+    } cases[] = {
+        {false, "11", groups + " HAVING rg IN (SELECT rg FROM " + base + " c GROUP BY rg HAVING COUNT(*) > 11)"},
+        {true, "47", groups + " HAVING (SELECT COUNT(*) FROM " + base + " c) > 47"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bForReport ? "for report" : "for region");
+        AtPowerQuery query;
+        AtQCol* pRegion = AddColumn(query, "Regions", "Region Name");
+        AtQCol* pLine = AddColumn(query, "Product Lines", "Line Name");
+        Group(query, pRegion);
+        Group(query, pLine);
+        AddLevelAggregate(query, kKinds[0], {pRegion, pLine}, "Quantity");
+        query.SetSummaryFilter(MakeExpr(AtExpr::KindFilter,
+                                        {Tok(TokId::Count), Tok(TokId::LeftParen), Tok(TokId::Rows),
+                                         Tok(TokId::RightParen), Tok(TokId::BreakFor),
+                                         c.bForReport ? Tok(TokId::Report) : ColumnToken(pRegion),
+                                         Tok(TokId::GreaterThan), Num(c.lpszMore)}),
+                               TRUE);
+        const std::string sql = Sql(query);
+        const EngineRows want = m_engine.Rows(c.plain);
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(SameRowSets(m_engine.Rows(sql), want)) << sql;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LevelAggregateRows, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace
