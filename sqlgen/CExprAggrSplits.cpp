@@ -127,18 +127,22 @@ ZEL_SAME_KIND_SPLIT(CExprAggrSum)
 
 CExpr* CExprAggrCount::SplitForInnerSelect(CRqtSpecSelect& select, CRqtSpecTable* pMapper, WORD nMode) {
     CExpr* pExpression = GetExpression();
-    if (pExpression == nullptr) {
+    if (pExpression == nullptr && !IsGroupedSelect(select)) {
         SetDatabaseComputed(FALSE);
         MapListItems(GetForList(), pMapper);
         return this;
     }
-    if (IsGroupedSelect(select) && !pExpression->IsConstant()) {
+    // Over a grouped select, a count (of rows too) counts the detail rows
+    // behind its groups: the inner select counts per group, the outer level
+    // sums those counts. Counting the groups themselves would answer their
+    // number.
+    if (IsGroupedSelect(select) && (pExpression == nullptr || !pExpression->IsConstant())) {
         CExprHolder r(CopyList(select.GetGroupBy()));
-        CExprHolder inner(NewRunning<CExprAggrCount>(pExpression->DeepCopy(), CopyList(select.GetGroupBy()), nullptr,
-                                                     FALSE, IsDistinct(),
+        CExprHolder inner(NewRunning<CExprAggrCount>(pExpression != nullptr ? pExpression->DeepCopy() : nullptr,
+                                                     CopyList(select.GetGroupBy()), nullptr, FALSE, IsDistinct(),
                                                      nMode == SPLIT_SUMMARY_FILTER ? TRUE : GetPrefilter(), FALSE));
         static_cast<CExprAggr*>(inner.Get())->SetDatabaseComputed(nMode == SPLIT_CLIENT_SERVER);
-        if (IsDistinct()) CutAfter(*static_cast<CExprColList*>(r.Get()), pExpression);
+        if (IsDistinct() && pExpression != nullptr) CutAfter(*static_cast<CExprColList*>(r.Get()), pExpression);
         MapListItems(r.Get(), pMapper);
         MapListItems(GetForList(), pMapper);
         CExprHolder reference(ProjectedReference(select, inner.Release()));

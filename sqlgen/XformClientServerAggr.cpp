@@ -58,8 +58,14 @@ BOOL CRqtXCtlrClientServerAggr::FindMovableColumns(CRqtSpecSelect& select, Compo
     for (int i = 0; i < ColumnCount(select); ++i) {
         CDerivedColumn* pColumn = ColumnAt(select, i);
         const CExpr* pExpression = pColumn != nullptr ? pColumn->GetExpression() : nullptr;
+        // Over groups, a distinct count, a standard deviation or a variance
+        // cannot be derived from the groups' own values: such a level select
+        // computes its aggregates itself.
         const AggregateTest blocking =
-            bGrouped ? +[](CExprAggr& a) -> BOOL { return !a.IsDatabaseComputed() || a.IsDistinct(); }
+            bGrouped ? +[](CExprAggr& a) -> BOOL {
+                return !a.IsDatabaseComputed() || a.IsDistinct() || a.IsKindOf(RUNTIME_CLASS(CExprAggrStdDev)) ||
+                       a.IsKindOf(RUNTIME_CLASS(CExprAggrVariance));
+            }
                      : +[](CExprAggr& a) -> BOOL { return !a.IsDatabaseComputed(); };
         const BOOL bBlocking = FindAggregate(pExpression, nullptr, blocking);
         if (bBlocking) return FALSE;
@@ -121,8 +127,13 @@ CExpr* CRqtXformerClientServerAggr::RewriteForOuter(CExpr* pNode, CRqtSpecSelect
 void CRqtXformerClientServerAggr::Transform() {
     CRqtSpecSelect* pFirst = FindCoveringSubSelect(*m_pOuter, *m_pInner);
     if (pFirst == nullptr) return;
+    // The outer select delivers one row per row of the chain's end, the
+    // finest of its sub-selects (the coarser ones are joined to it on their
+    // grouping columns): the moved aggregates read that select, so that the
+    // outer level takes each of its values once. Reading a coarser select
+    // of the chain would take each of its values once per finer row.
     CRqtSpecSelect* pLast = ThroughSingleSubSelect(EndOfChain(*m_pOuter, pFirst));
-    pFirst = ThroughSingleSubSelect(pFirst);
+    pFirst = pLast;
     m_pFirst = pFirst;
     m_pLast = pLast;
 

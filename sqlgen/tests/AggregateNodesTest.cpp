@@ -171,6 +171,22 @@ TEST_F(SplitTest, CountsBecomeSumsAndAveragesDivisions) {
     // In client/server mode the inner count has no for-list.
     EXPECT_EQ(Projection(*inner2), "T1.a AS c3,\n       SUM(T1.x) AS c4,\n       COUNT(T1.x) AS c5");
     EXPECT_EQ(Text(*division), "XSUM(c4 for c3) / XSUM(c5 for c3)");
+
+    // A count of rows over groups sums the groups' row counts; over detail
+    // rows it stays a count of rows.
+    std::unique_ptr<CRqtSpecSelect> inner3(Grouped({"T1.a"}));
+    CRqtHandle keeper;
+    CExprAggrCount* pRows = Aggr<CExprAggrCount>(nullptr, nullptr);
+    keeper.AddChild(pRows);
+    CExpr* pRowSum = pRows->SplitForInnerSelect(*inner3, inner3.get(), CExprAggr::SPLIT_CLIENT_SERVER);
+    if (pRowSum != pRows) keeper.AddChild(pRowSum);
+    ASSERT_TRUE(pRowSum->IsKindOf(RUNTIME_CLASS(CExprAggrSum)));
+    EXPECT_EQ(Projection(*inner3), "T1.a AS c6,\n       COUNT(*) AS c7");
+    EXPECT_EQ(Text(*pRowSum), "XSUM(c7 at c6)");
+    std::unique_ptr<CRqtSpecSelect> flat(Grouped({}));
+    std::unique_ptr<CExprAggrCount> flatRows(Aggr<CExprAggrCount>(nullptr, nullptr));
+    EXPECT_EQ(flatRows->SplitForInnerSelect(*flat, flat.get(), CExprAggr::SPLIT_CLIENT_SERVER), flatRows.get());
+    EXPECT_EQ(Text(*flatRows), "XCOUNT('a')");
 }
 
 TEST_F(SplitTest, DistinctSumsLoseTheFlagAndUngroupedSelectsNeedNoInnerAggregate) {

@@ -59,6 +59,15 @@ TEST_F(FirstTransformers, AnOuterSelectThatFiltersSortsOrIsDistinctStays) {
     }
 }
 
+// A deviation or variance in the database form.
+template <class Aggregate>
+CExprAggr* DatabaseForm(CExpr* pArgument) {
+    auto* p = new Aggregate;
+    p->Init(pArgument, nullptr, nullptr, FALSE, FALSE);
+    p->SetDatabaseComputed(TRUE);
+    return p;
+}
+
 // outer(c1 of D1, c3 of D2) over D1 = grand total S(SUM(T1.x)) and D2 =
 // the select grouped by T1.a (T1.a, SUM(T1.x)).
 CRqtSpecSelect* TotalsBesideGroups(CRqtHandle& root, CExpr* pTotal, BOOL bOuterGrouped) {
@@ -94,10 +103,65 @@ TEST_F(FirstTransformers, ADatabaseTotalMovesOverTheFinerGroups) {
               "       SUM(T1.\"x\") AS c6\nFROM \"t\" T1\nGROUP BY T1.\"a\"\n) D2\n");
 }
 
-TEST_F(FirstTransformers, ADistinctCountOverGroupsOrAProgramAggregateStaysWhereItIs) {
+TEST_F(FirstTransformers, ACountOfRowsOverTheFinerGroupsSumsTheirCounts) {
+    CRqtHandle root;
+    TotalsBesideGroups(root, Count(nullptr, FALSE, TRUE), TRUE);
+    RunControllers(root, {new CRqtXCtlrClientServerAggr});
+    // Not a count of the groups: each group counts its rows.
+    EXPECT_EQ(Text(root),
+              "SELECT XSUM(c6 at c2) AS c4,\n       c3 AS c5\nFROM \n(SELECT T1.\"a\" AS c2,\n       SUM(T1.\"x\") AS c3,\n"
+              "       COUNT(*) AS c6\nFROM \"t\" T1\nGROUP BY T1.\"a\"\n) D2\n");
+}
+
+TEST_F(FirstTransformers, TotalsBesideDetailRowsReadTheDetailSelectNotTheCoarserGroups) {
+    // outer(c1 of D1, c3 of D2, c5 of D3): the report total D1, the totals
+    // for T1.a D2 joined on T1.a to the detail rows D3.
+    CRqtHandle root;
+    CRqtSpecSelect* pTotal = Select(Table("\"t\"", "T1"), {Sum(Col("T1.\"x\""), nullptr, TRUE)});
+    auto* pGrand = new CRqtSpecGroupBy;
+    pGrand->SetGrandTotal(TRUE);
+    pTotal->SetSlot(CRqtSpecSelect::GROUP_BY, pGrand);
+    CRqtSpecSelect* pGroups =
+        Select(Table("\"t\"", "T1"), {Col("T1.\"a\""), Sum(Col("T1.\"x\""), List({"T1.\"a\""}), TRUE)});
+    auto* pGroupBy = new CRqtSpecGroupBy;
+    pGroupBy->CopyColumnsFrom(*std::unique_ptr<CExpr>(List({"T1.\"a\""})));
+    pGroupBy->SetOutput(TRUE);
+    pGroups->SetSlot(CRqtSpecSelect::GROUP_BY, pGroupBy);
+    CRqtSpecSelect* pDetail = Select(Table("\"t\"", "T1"), {Col("T1.\"a\""), Col("T1.\"x\"")});
+    auto* pOuter = new CRqtSpecSelect;
+    root.AddChild(pOuter);
+    pOuter->Init(FALSE);
+    for (CRqtSpecSelect* pSelect : {pTotal, pGroups, pDetail}) pOuter->GetFromList()->AddDerivedTable(pSelect);
+    static_cast<CRqtSpecTableReference*>(pOuter->GetFromList()->GetChild(1))
+        ->SetChild(2, MakeComparison(63, Col("c4"), Col("c2")));
+    for (const char* lpszName : {"c1", "c3", "c5"}) {
+        BOOL bReused = FALSE;
+        pOuter->AddColumn(Col(lpszName), nullptr, TRUE, bReused);
+    }
+    RunControllers(root, {new CRqtXCtlrClientServerAggr});
+    // Both totals are taken over the detail rows, once each; summing the
+    // groups' totals on every detail row would multiply them.
+    EXPECT_EQ(Text(root),
+              "SELECT XSUM(c5) AS c6,\n       XSUM(c5 for c4) AS c7,\n       c5 AS c8\nFROM \n"
+              "(SELECT T1.\"a\" AS c2,\n       SUM(T1.\"x\") AS c3\nFROM \"t\" T1\nGROUP BY T1.\"a\"\n) D2,\n     \n"
+              "(SELECT T1.\"a\" AS c4,\n       T1.\"x\" AS c5\nFROM \"t\" T1\n) D3\nWHERE (c4 = c2)\n");
+}
+
+TEST_F(FirstTransformers, ADistinctCountOrADeviationOverGroupsOrAProgramAggregateStaysWhereItIs) {
     {
         CRqtHandle root;
         TotalsBesideGroups(root, Count(Col("T1.\"x\""), TRUE, TRUE), TRUE);
+        const std::string before = Text(root);
+        RunControllers(root, {new CRqtXCtlrClientServerAggr});
+        EXPECT_EQ(Text(root), before);
+    }
+    for (CExprAggr* pDeviation : {DatabaseForm<CExprAggrStdDev>(Col("T1.\"x\"")),
+                                  DatabaseForm<CExprAggrVariance>(Col("T1.\"x\""))}) {
+        // The deviation of the groups' deviations is not the deviation of
+        // their rows.
+        run->SetColumnCounter(1);
+        CRqtHandle root;
+        TotalsBesideGroups(root, pDeviation, TRUE);
         const std::string before = Text(root);
         RunControllers(root, {new CRqtXCtlrClientServerAggr});
         EXPECT_EQ(Text(root), before);
