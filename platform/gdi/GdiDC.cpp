@@ -44,6 +44,15 @@ GdiMetafile::~GdiMetafile() {
 
 namespace {
 
+// A pattern bigger than this many pixels is repeated as a tile on documents
+// too (a page-sized background of a 600-dpi printer has 33 million pixels).
+constexpr int64_t kLargestPatternArea = 1 << 20;
+
+// A colour as a pixel of a true-colour image surface.
+uint32_t PixelOf(COLORREF c) {
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
 // Millimetres of a length in pixels at a resolution (HORZSIZE, VERTSIZE).
 int PixelsToMillimetres(int nPixels, int nDpi) {
     return MulDiv(nPixels, 254, nDpi * 10);
@@ -91,6 +100,9 @@ CDC::CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, 
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     PangoContext* context = pango_layout_get_context(m_layout);
+    // Pango measures in user space without the context's own scale (a PDF
+    // maps device pixels to points): metrics are the same on every surface.
+    pango_context_set_matrix(context, nullptr);
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
     pango_layout_context_changed(m_layout);
@@ -412,10 +424,7 @@ void CDC::SetBrushSource(const CBrush& brush) {
     cairo_surface_flush(tile);
     unsigned char* data = cairo_image_surface_get_data(tile);
     const int stride = cairo_image_surface_get_stride(tile);
-    auto pixel = [](COLORREF c) {
-        return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
-    };
-    const uint32_t set = pixel(m_state.textColor), clear = pixel(m_state.bkColor);
+    const uint32_t set = PixelOf(m_state.textColor), clear = PixelOf(m_state.bkColor);
     for (int y = 0; y < 8; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
         for (int x = 0; x < 8; ++x) {
@@ -434,6 +443,15 @@ void CDC::SetBrushSource(const CBrush& brush) {
     cairo_surface_destroy(tile);
 }
 
+int CDC::AddDottedRun(int x, int y, int dx, int dy, int nPixels, int nPhase) {
+    for (int i = 0; i < nPixels; ++i, ++nPhase) {
+        if (nPhase % 2 == 0) {
+            cairo_rectangle(m_cr, x + i * dx, y + i * dy, 1, 1);
+        }
+    }
+    return nPhase;
+}
+
 void CDC::FillDeviceRect(const RECT& rect) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) {
         return;
@@ -442,12 +460,45 @@ void CDC::FillDeviceRect(const RECT& rect) {
     cairo_fill(m_cr);
 }
 
-void CDC::FillRect(const RECT& rect, const CBrush& brush) {
-    if (!m_hasOutput || brush.GetKind() == CBrush::Kind::hollow) {
+void CDC::FillWithBrush(const CBrush& brush, const RECT& device) {
+    if (brush.GetKind() == CBrush::Kind::hollow || device.right <= device.left || device.bottom <= device.top) {
+        return;
+    }
+    const int width = device.right - device.left, height = device.bottom - device.top;
+    if (brush.GetKind() == CBrush::Kind::pattern && cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE &&
+        static_cast<int64_t>(width) * height <= kLargestPatternArea) {
+        // A document keeps the pattern as rectangles of the device's pixels:
+        // a repeated tile (or an image) would be resampled by whatever
+        // renders the document and no longer meet the device's pixels.
+        SetColor(m_state.bkColor);
+        FillDeviceRect(device);
+        SetColor(m_state.textColor);
+        const auto& rows = brush.GetPatternRows();
+        for (int y = device.top; y < device.bottom; ++y) {
+            const BYTE bits = rows[static_cast<size_t>(((y - m_state.brushOrg.y) % 8 + 8) % 8)];
+            int runStart = -1;
+            for (int x = device.left; x <= device.right; ++x) {
+                const int column = ((x - m_state.brushOrg.x) % 8 + 8) % 8;
+                const bool set = x < device.right && (bits & (0x80 >> column));
+                if (set && runStart < 0) {
+                    runStart = x;
+                } else if (!set && runStart >= 0) {
+                    cairo_rectangle(m_cr, runStart, y, x - runStart, 1);
+                    runStart = -1;
+                }
+            }
+        }
+        cairo_fill(m_cr);
         return;
     }
     SetBrushSource(brush);
-    FillDeviceRect(ToDeviceRect(rect));
+    FillDeviceRect(device);
+}
+
+void CDC::FillRect(const RECT& rect, const CBrush& brush) {
+    if (m_hasOutput) {
+        FillWithBrush(brush, ToDeviceRect(rect));
+    }
 }
 
 void CDC::Rectangle(int left, int top, int right, int bottom) {
@@ -455,30 +506,24 @@ void CDC::Rectangle(int left, int top, int right, int bottom) {
         return;
     }
     const RECT device = ToDeviceRect(RECT{left, top, right, bottom});
-    if (m_state.brush->GetKind() != CBrush::Kind::hollow) {
-        SetBrushSource(*m_state.brush);
-        FillDeviceRect(device);
-    }
+    FillWithBrush(*m_state.brush, device);
     const CPen& pen = *m_state.pen;
     if (pen.GetStyle() == PS_NULL || device.right <= device.left || device.bottom <= device.top) {
         return;
     }
     if (pen.GetStyle() == PS_DOT) {
         // Every other pixel of the outline, going round from the top-left.
-        const double l = device.left + 0.5, t = device.top + 0.5;
-        const double r = device.right - 0.5, b = device.bottom - 0.5;
-        const double dash[] = {1.0, 1.0};
-        cairo_save(m_cr);
         SetColor(pen.GetColor());
-        cairo_set_line_width(m_cr, 1.0);
-        cairo_set_dash(m_cr, dash, 2, 0);
-        cairo_move_to(m_cr, l, t);
-        cairo_line_to(m_cr, r, t);
-        cairo_line_to(m_cr, r, b);
-        cairo_line_to(m_cr, l, b);
-        cairo_close_path(m_cr);
-        cairo_stroke(m_cr);
-        cairo_restore(m_cr);
+        const int right = device.right - 1, bottom = device.bottom - 1;
+        int phase = 0;
+        phase = AddDottedRun(device.left, device.top, 1, 0, right - device.left, phase);
+        phase = AddDottedRun(right, device.top, 0, 1, bottom - device.top, phase);
+        phase = AddDottedRun(right, bottom, -1, 0, right - device.left, phase);
+        AddDottedRun(device.left, bottom, 0, -1, bottom - device.top, phase);
+        if (right == device.left && bottom == device.top) {
+            cairo_rectangle(m_cr, device.left, device.top, 1, 1);
+        }
+        cairo_fill(m_cr);
         return;
     }
     // The pen's band inside the rectangle, at least one pixel wide.
@@ -508,21 +553,21 @@ void CDC::DrawPenLine(const CPen& pen, POINT from, POINT to) {
     SetColor(pen.GetColor());
     if (pen.GetStyle() == PS_DOT) {
         // One pixel wide, every other pixel from the start, the last pixel
-        // excluded.
+        // excluded; set pixel by pixel, so that every surface shows the
+        // same pixels.
+        if (from.y == to.y || from.x == to.x) {
+            const int dx = to.x > from.x ? 1 : (to.x < from.x ? -1 : 0);
+            const int dy = to.y > from.y ? 1 : (to.y < from.y ? -1 : 0);
+            AddDottedRun(from.x, from.y, dx, dy, std::abs(to.x - from.x) + std::abs(to.y - from.y), 0);
+            cairo_fill(m_cr);
+            return;
+        }
         const double dash[] = {1.0, 1.0};
         cairo_save(m_cr);
         cairo_set_line_width(m_cr, 1.0);
         cairo_set_dash(m_cr, dash, 2, 0);
-        if (from.y == to.y) {
-            cairo_move_to(m_cr, from.x + (to.x >= from.x ? 0.0 : 1.0), from.y + 0.5);
-            cairo_line_to(m_cr, to.x + (to.x >= from.x ? 0.0 : 1.0), to.y + 0.5);
-        } else if (from.x == to.x) {
-            cairo_move_to(m_cr, from.x + 0.5, from.y + (to.y >= from.y ? 0.0 : 1.0));
-            cairo_line_to(m_cr, to.x + 0.5, to.y + (to.y >= from.y ? 0.0 : 1.0));
-        } else {
-            cairo_move_to(m_cr, from.x + 0.5, from.y + 0.5);
-            cairo_line_to(m_cr, to.x + 0.5, to.y + 0.5);
-        }
+        cairo_move_to(m_cr, from.x + 0.5, from.y + 0.5);
+        cairo_line_to(m_cr, to.x + 0.5, to.y + 0.5);
         cairo_stroke(m_cr);
         cairo_restore(m_cr);
         return;

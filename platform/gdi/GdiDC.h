@@ -36,6 +36,7 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoLayoutLine PangoLayoutLine;
 typedef struct _PangoFontDescription PangoFontDescription;
 class DibBlock;
 
@@ -238,6 +239,10 @@ private:
     void SetColor(COLORREF color);
     void SetBrushSource(const CBrush& brush);
     void FillDeviceRect(const RECT& rect);
+    void FillWithBrush(const CBrush& brush, const RECT& device);
+    // Adds every other of nPixels pixels from (x, y) in steps (dx, dy) to the
+    // path, the first one set when nPhase is even; answers the phase after.
+    int AddDottedRun(int x, int y, int dx, int dy, int nPixels, int nPhase);
     void DrawPenLine(const CPen& pen, POINT from, POINT to);
 
     // The selected font at the DC's scale, set into the layout.
@@ -247,6 +252,9 @@ private:
     void SetLayoutLine(const char* pText, int nLength);
     int LayoutLineWidth();  // device pixels
     void ShowLayoutLine(int x, int yTop, int nWidth);
+    // Draws a line of the layout from its top-left, with the font's
+    // underline and strike-out.
+    void ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth);
     LONG TabbedText(int x, int y, const char* pText, int nLength, int nTabPositions, const int* pTabStops,
                     int nTabOrigin, bool bDraw);
 
@@ -274,6 +282,10 @@ private:
     PangoFontDescription* m_layoutDescription = nullptr;
     bool m_layoutWrapped = false;
     TEXTMETRIC m_deviceMetrics;  // of the layout's font, device pixels
+    int m_underlineOffset = 0;   // above the baseline
+    int m_underlineThickness = 1;
+    int m_strikeOutOffset = 0;
+    int m_strikeOutThickness = 1;
 };
 
 // Lets go of the process's font map and font configuration (Pango,

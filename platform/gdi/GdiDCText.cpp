@@ -144,18 +144,32 @@ void CDC::PrepareFont() {
     m.tmExternalLeading = 0;
     m.tmAveCharWidth = std::max(1, RoundPango(pango_font_metrics_get_approximate_char_width(metrics)));
     m.tmMaxCharWidth = std::max(m.tmAveCharWidth, RoundPango(pango_font_metrics_get_approximate_digit_width(metrics)));
-    pango_font_metrics_unref(metrics);
 
-    // Underline and strike-out of the whole font.
-    PangoAttrList* attributes = pango_attr_list_new();
+    // Underline and strike-out are drawn by the DC, at least a pixel thick
+    // (as the framework draws them), not left to the renderer.
+    const auto thickness = [](int units) { return std::max(1, RoundPango(units)); };
+    m_underlineOffset = RoundPango(pango_font_metrics_get_underline_position(metrics));
+    m_underlineThickness = thickness(pango_font_metrics_get_underline_thickness(metrics));
+    m_strikeOutOffset = RoundPango(pango_font_metrics_get_strikethrough_position(metrics));
+    m_strikeOutThickness = thickness(pango_font_metrics_get_strikethrough_thickness(metrics));
+    pango_font_metrics_unref(metrics);
+    pango_layout_set_attributes(m_layout, nullptr);
+}
+
+void CDC::ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth) {
+    const int baseline = yTop + m_deviceMetrics.tmAscent;
+    cairo_move_to(m_cr, x, baseline);
+    pango_cairo_show_layout_line(m_cr, pLine);
+    const LOGFONT& logFont = m_layoutFont->GetLogFont();
     if (logFont.lfUnderline) {
-        pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        // Pango's offsets run upward from the baseline.
+        FillDeviceRect(RECT{x, baseline - m_underlineOffset, x + nWidth,
+                            baseline - m_underlineOffset + m_underlineThickness});
     }
     if (logFont.lfStrikeOut) {
-        pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+        FillDeviceRect(RECT{x, baseline - m_strikeOutOffset, x + nWidth,
+                            baseline - m_strikeOutOffset + m_strikeOutThickness});
     }
-    pango_layout_set_attributes(m_layout, attributes);
-    pango_attr_list_unref(attributes);
 }
 
 void CDC::GetTextMetrics(TEXTMETRIC* pMetrics) {
@@ -194,8 +208,7 @@ void CDC::ShowLayoutLine(int x, int yTop, int nWidth) {
         FillDeviceRect(RECT{x, yTop, x + nWidth, yTop + m_deviceMetrics.tmHeight});
     }
     SetColor(m_state.textColor);
-    cairo_move_to(m_cr, x, yTop + m_deviceMetrics.tmAscent);
-    pango_cairo_show_layout_line(m_cr, pango_layout_get_line_readonly(m_layout, 0));
+    ShowLine(pango_layout_get_line_readonly(m_layout, 0), x, yTop, nWidth);
 }
 
 BOOL CDC::GetTextExtentPoint(const char* pText, int nLength, SIZE* pSize) {
@@ -260,10 +273,9 @@ int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
     }
     m_layoutWrapped = true;
     pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
-    PangoAttrList* fontAttributes = nullptr;
     if (underline >= 0) {
-        fontAttributes = pango_attr_list_ref(pango_layout_get_attributes(m_layout));
-        PangoAttrList* attributes = pango_attr_list_copy(fontAttributes);
+        // The mnemonic's character underlined.
+        PangoAttrList* attributes = pango_attr_list_new();
         PangoAttribute* mark = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
         mark->start_index = static_cast<guint>(underline);
         mark->end_index = static_cast<guint>(g_utf8_next_char(text.c_str() + underline) - text.c_str());
@@ -315,15 +327,13 @@ int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
                 FillDeviceRect(RECT{x, y, x + lineWidth, y + m.tmHeight});
             }
             SetColor(m_state.textColor);
-            cairo_move_to(m_cr, x, y + m.tmAscent);
-            pango_cairo_show_layout_line(m_cr, line);
+            ShowLine(line, x, y, lineWidth);
             y += m.tmHeight;
         }
         cairo_restore(m_cr);
     }
-    if (fontAttributes) {
-        pango_layout_set_attributes(m_layout, fontAttributes);
-        pango_attr_list_unref(fontAttributes);
+    if (underline >= 0) {
+        pango_layout_set_attributes(m_layout, nullptr);
     }
     return LogicalLengthY(textHeight);
 }
