@@ -14,18 +14,11 @@
 #include <filesystem>
 
 using gditest::ExpectMatchesGolden;
+using gditest::Font;
 using gditest::GdiTest;
 using gditest::PixelAt;
 
 namespace {
-
-LOGFONT Font(const char* face, LONG height, LONG weight = FW_NORMAL) {
-    LOGFONT font{};
-    font.lfHeight = height;
-    font.lfWeight = weight;
-    std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", face);
-    return font;
-}
 
 // Lines of the border styles in 0.1 mm: solid widths from one pixel to a
 // millimetre, a dotted guide, rectangles with wide pens.
@@ -296,4 +289,35 @@ TEST_F(GdiGoldenTest, RecordedPicturePlaysScaledIntoARectangle) {
     EXPECT_EQ(PixelAt(*dc, 200, 60), 0xFFFFFFu);
     EXPECT_EQ(PixelAt(*dc, 230, 230), 0xFFFFFFu);
     EXPECT_TRUE(CDC::CreateImage(10, 10)->CloseRecording().IsEmpty());
+}
+
+TEST_F(GdiGoldenTest, ACallersContextIsDrawnOnAndLeftAsItWas) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 40);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_translate(cr, 10, 10);  // the window's client area starts here
+    {
+        auto dc = CDC::Attach(cr, 30, 30);
+        EXPECT_EQ(dc->GetDeviceCaps(TECHNOLOGY), DT_RASDISPLAY);
+        dc->IntersectClipRect(0, 0, 20, 20);
+        dc->FillRect(RECT{0, 0, 5, 5}, CBrush(RGB(255, 0, 0)));
+        dc->FillRect(RECT{15, 15, 30, 30}, CBrush(RGB(0, 0, 255)));
+    }
+    EXPECT_EQ(cairo_get_antialias(cr), CAIRO_ANTIALIAS_DEFAULT);
+    cairo_rectangle(cr, 25, 25, 1, 1);  // the DC's clip is gone with it
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_fill(cr);
+    cairo_surface_flush(surface);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(10, 10), 0xFF0000u);
+    EXPECT_EQ(pixel(9, 9), 0xFFFFFFu);
+    EXPECT_EQ(pixel(29, 29), 0x0000FFu);
+    EXPECT_EQ(pixel(30, 30), 0xFFFFFFu);  // clipped
+    EXPECT_EQ(pixel(35, 35), 0x00FF00u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }

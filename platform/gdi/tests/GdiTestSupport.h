@@ -16,6 +16,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,15 @@ class GdiTest : public ::testing::Test {
 protected:
     void SetUp() override { PinFonts(); }
 };
+
+// A LOGFONT of a face, height and weight.
+inline LOGFONT Font(const char* face, LONG height, LONG weight = FW_NORMAL) {
+    LOGFONT font{};
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", face);
+    return font;
+}
 
 struct PixelDifference {
     int differing = 0;     // pixels with a channel off by more than the tolerance

@@ -7,19 +7,8 @@
 
 #include <cstring>
 
+using gditest::Font;
 using gditest::GdiTest;
-
-namespace {
-
-LOGFONT Font(const char* face, LONG height, LONG weight = FW_NORMAL) {
-    LOGFONT font{};
-    font.lfHeight = height;
-    font.lfWeight = weight;
-    std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", face);
-    return font;
-}
-
-}  // namespace
 
 class GdiTextTest : public GdiTest {
 protected:
