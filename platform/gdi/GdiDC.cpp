@@ -6,7 +6,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -653,12 +652,6 @@ void CDC::EndPage() {
 bool CDC::EndDoc() {
     cairo_surface_finish(m_surface);
     return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
-}
-
-void ReleaseDrawingResources() {
-    pango_cairo_font_map_set_default(nullptr);
-    cairo_debug_reset_static_data();
-    FcFini();
 }
 
 // ---- helpers on the 0.1 mm mapping ----

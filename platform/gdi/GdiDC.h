@@ -288,11 +288,6 @@ private:
     int m_strikeOutThickness = 1;
 };
 
-// Lets go of the process's font map and font configuration (Pango,
-// fontconfig and cairo keep them from the first text on). Call once at the
-// end of the process, after the last DC is gone.
-void ReleaseDrawingResources();
-
 // The LOGFONT height of a point size on a DC: -MulDiv(points, LOGPIXELSY, 72)
 // in MM_TEXT; in MM_ANISOTROPIC (the 0.1 mm mapping) the same in the DC's
 // logical units, from the device's physical size and logical resolution; 0

@@ -52,11 +52,6 @@ void Apply(CDC& dc, const MappingCase& c) {
 
 }  // namespace
 
-// Registered once for the whole test program (this file is in every build
-// of it).
-static ::testing::Environment* const g_drawingResources =
-    ::testing::AddGlobalTestEnvironment(new gditest::DrawingResourcesEnvironment);
-
 class GdiMappingTest : public GdiTest {};
 
 TEST_F(GdiMappingTest, LogicalToDeviceRoundsAsTheFrameworkDoes) {

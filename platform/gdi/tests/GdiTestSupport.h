@@ -30,13 +30,6 @@ inline void PinFonts() {
     setenv("FONTCONFIG_FILE", ZEL_GDI_TEST_DATA "/fonts.conf", 1);
 }
 
-// Lets go of the font resources when the test program ends, so that the
-// leak checker sees only what the drawing layer itself keeps.
-class DrawingResourcesEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { ReleaseDrawingResources(); }
-};
-
 class GdiTest : public ::testing::Test {
 protected:
     void SetUp() override { PinFonts(); }
