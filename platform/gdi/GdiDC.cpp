@@ -607,6 +607,14 @@ int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, in
     return PaintDib(m_cr, dest, &dib, source, nullptr);
 }
 
+std::unique_ptr<DibBlock> CDC::CopyToDib(WORD nBitsPerPixel) const {
+    if (!m_hasOutput || cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return nullptr;
+    }
+    cairo_surface_flush(m_surface);
+    return ConvertBitmapToDib(m_surface, kDibCompressRgb, nBitsPerPixel, nullptr);
+}
+
 GdiMetafile CDC::CloseRecording() const {
     if (m_technology != DT_METAFILE) {
         return GdiMetafile();

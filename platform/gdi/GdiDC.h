@@ -190,6 +190,10 @@ public:
     // not hold.
     int StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc, int nSrcWidth,
                       int nSrcHeight, const DibBlock& dib);
+    // The image of an image DC as a DIB with an information header (24 bits
+    // per pixel unless given 1, 4 or 8, which take the default colours);
+    // null for other DCs.
+    std::unique_ptr<DibBlock> CopyToDib(WORD nBitsPerPixel = 24) const;
     // The picture a recording DC drew so far.
     GdiMetafile CloseRecording() const;
     // Plays the picture scaled into the rectangle (logical).

@@ -321,3 +321,40 @@ TEST_F(GdiGoldenTest, ACallersContextIsDrawnOnAndLeftAsItWas) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
+
+TEST_F(GdiGoldenTest, TheImageOfADcBecomesADibThatDrawsTheSame) {
+    auto dc = CDC::CreateImage(250, 120);
+    DrawDib(*dc);
+    const std::unique_ptr<DibBlock> dib = dc->CopyToDib();
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(CheckDib(*dib), DibCheck::ok);
+    EXPECT_EQ(GetDibWidth(*dib), 250);
+    auto copy = CDC::CreateImage(250, 120);
+    EXPECT_EQ(copy->StretchDIBits(0, 0, 250, 120, 0, 0, 250, 120, *dib), 120);
+    ExpectMatchesGolden(*copy, "dib-stretched", 0, 0);
+    EXPECT_EQ(CDC::CreateReferencePrinter()->CopyToDib(), nullptr);
+}
+
+TEST_F(GdiGoldenTest, TextIsClippedToItsRectangleUnlessAskedNotTo) {
+    auto dc = CDC::CreateImage(120, 40);
+    dc->SelectObject(&m_fonts.Find(Font("Arial", -20)));
+    dc->SetBkMode(TRANSPARENT);
+    auto darkRightOf = [&](int x0) {
+        int dark = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = x0; x < 120; ++x) {
+                dark += PixelAt(*dc, x, y) < 0x808080;
+            }
+        }
+        return dark;
+    };
+    RECT rect{0, 0, 30, 40};
+    dc->DrawText("Clipped text", -1, &rect, DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(darkRightOf(30), 0);
+    dc->DrawText("Clipped text", -1, &rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    EXPECT_GT(darkRightOf(30), 20);
+}
+
+TEST_F(GdiGoldenTest, APdfThatCannotBeWrittenIsRefused) {
+    EXPECT_EQ(CDC::CreatePdf("/nonexistent-folder/page.pdf", 2159, 2794), nullptr);
+}

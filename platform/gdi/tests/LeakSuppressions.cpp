@@ -6,3 +6,8 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+
+// The suppressed allocations are fontconfig's, not worth a table each run.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
