@@ -2,10 +2,14 @@
 // CALCRECT sizes, and text measured in UTF-8.
 #include "GdiFontCache.h"
 #include "GdiTestSupport.h"
+#include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstring>
+#include <iterator>
 
 using gditest::Font;
 using gditest::GdiTest;
@@ -205,4 +209,42 @@ TEST_F(GdiTextTest, TabbedTextGoesToTheStopsGiven) {
     const int stops[] = {25, 100};
     EXPECT_EQ(LOWORD(dc->GetTabbedTextExtent("a\tb\tc", -1, 2, stops)), 100 + dc->GetTextExtent("c").cx);
     EXPECT_EQ(HIWORD(dc->GetTabbedTextExtent("a\tb", -1, 2, stops)), m.tmHeight);
+}
+
+TEST_F(GdiTextTest, TextMeasuresTheSameOnEverySurface) {
+    zeltest::TempFolder folder("gdi-text");
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 100);
+    cairo_t* cr = cairo_create(window);
+    cairo_scale(cr, 0.5, 0.5);  // a context whose user space is not its pixels
+    std::unique_ptr<CDC> dcs[] = {
+        CDC::CreateImage(480, 240),
+        CDC::CreatePdf(folder.File("measure.pdf"), 1270, 635, 96),
+        CDC::CreateRecording(480, 240),
+        CDC::Attach(cr, 480, 240),
+        CDC::CreateScreenInformation(),
+    };
+    const CFont& font = m_fonts.Find(Font("Arial", -13));
+    TEXTMETRIC first{};
+    CSize firstExtent;
+    for (size_t i = 0; i < std::size(dcs); ++i) {
+        ASSERT_NE(dcs[i], nullptr);
+        dcs[i]->SelectObject(&font);
+        TEXTMETRIC m;
+        dcs[i]->GetTextMetrics(&m);
+        const CSize extent = dcs[i]->GetTextExtent("South West Power Tools");
+        if (i == 0) {
+            first = m;
+            firstExtent = extent;
+            continue;
+        }
+        EXPECT_EQ(m.tmAscent, first.tmAscent) << i;
+        EXPECT_EQ(m.tmHeight, first.tmHeight) << i;
+        EXPECT_EQ(extent.cx, firstExtent.cx) << i;
+    }
+    dcs[1]->EndDoc();
+    for (auto& dc : dcs) {
+        dc.reset();
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(window);
 }
