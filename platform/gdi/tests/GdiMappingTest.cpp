@@ -54,26 +54,26 @@ void Apply(CDC& dc, const MappingCase& c) {
 
 class GdiMappingTest : public GdiTest {};
 
-TEST_F(GdiMappingTest, LogicalToDeviceRoundsAsTheFrameworkDoes) {
+// Maps each case's point one way and expects the other.
+template <size_t N>
+void ExpectMapping(const MappingCase (&cases)[N], bool bToDevice) {
     auto dc = CDC::CreateImage(960, 540);  // 254 x 143 mm at 96 dpi
-    for (const MappingCase& c : kToDevice) {
+    for (const MappingCase& c : cases) {
         Apply(*dc, c);
-        POINT p = c.logical;
-        dc->LPtoDP(&p);
-        EXPECT_EQ(p.x, c.device.x) << c.what;
-        EXPECT_EQ(p.y, c.device.y) << c.what;
+        POINT p = bToDevice ? c.logical : c.device;
+        bToDevice ? dc->LPtoDP(&p) : dc->DPtoLP(&p);
+        const POINT& expected = bToDevice ? c.device : c.logical;
+        EXPECT_EQ(p.x, expected.x) << c.what;
+        EXPECT_EQ(p.y, expected.y) << c.what;
     }
 }
 
+TEST_F(GdiMappingTest, LogicalToDeviceRoundsAsTheFrameworkDoes) {
+    ExpectMapping(kToDevice, true);
+}
+
 TEST_F(GdiMappingTest, DeviceToLogicalRoundsAsTheFrameworkDoes) {
-    auto dc = CDC::CreateImage(960, 540);
-    for (const MappingCase& c : kToLogical) {
-        Apply(*dc, c);
-        POINT p = c.device;
-        dc->DPtoLP(&p);
-        EXPECT_EQ(p.x, c.logical.x) << c.what;
-        EXPECT_EQ(p.y, c.logical.y) << c.what;
-    }
+    ExpectMapping(kToLogical, false);
 }
 
 TEST_F(GdiMappingTest, ExtentsChangeOnlyInAnisotropicModeAndKeepThroughTheSwitch) {
