@@ -77,7 +77,7 @@ CDC::CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, 
       m_technology(nTechnology),
       m_width(nWidth),
       m_height(nHeight),
-      m_dpi(nDpi),
+      m_dpi(std::max(nDpi, 1)),
       m_stockPen(PS_SOLID, 0, RGB(0, 0, 0)),
       m_stockBrush(RGB(255, 255, 255)),
       m_stockFont(std::make_unique<CFont>(StockLogFont())) {
@@ -133,6 +133,9 @@ std::unique_ptr<CDC> CDC::CreateImage(int nWidth, int nHeight, int nDpi) {
 }
 
 std::unique_ptr<CDC> CDC::CreatePdf(const std::string& path, int nPaperWidth, int nPaperHeight, int nDpi) {
+    if (nDpi < 1 || nPaperWidth < 1 || nPaperHeight < 1) {
+        return nullptr;
+    }
     const double points = 72.0 / 254.0;
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), nPaperWidth * points, nPaperHeight * points);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

@@ -357,4 +357,7 @@ TEST_F(GdiGoldenTest, TextIsClippedToItsRectangleUnlessAskedNotTo) {
 
 TEST_F(GdiGoldenTest, APdfThatCannotBeWrittenIsRefused) {
     EXPECT_EQ(CDC::CreatePdf("/nonexistent-folder/page.pdf", 2159, 2794), nullptr);
+    zeltest::TempFolder folder("gdi-pdf");
+    EXPECT_EQ(CDC::CreatePdf(folder.File("page.pdf"), 2159, 2794, 0), nullptr);
+    EXPECT_EQ(CDC::CreatePdf(folder.File("page.pdf"), 0, 2794), nullptr);
 }
