@@ -361,20 +361,20 @@ LONG CDC::TabbedText(int x, int y, const char* pText, int nLength, int nTabPosit
         }
         return at + m_deviceMetrics.tmAveCharWidth;  // past the last stop: a blank's width
     };
-    struct Piece {
+    struct Segment {
         size_t begin, length;
         int x, width;
     };
-    std::vector<Piece> pieces;
+    std::vector<Segment> segments;
     int at = start;
     size_t begin = 0;
     while (true) {
         const size_t tab = text.find('\t', begin);
         const size_t end = tab == std::string::npos ? text.size() : tab;
         SetLayoutLine(text.data() + begin, static_cast<int>(end - begin));
-        const int pieceWidth = LayoutLineWidth();
-        pieces.push_back(Piece{begin, end - begin, at, pieceWidth});
-        at += pieceWidth;
+        const int segmentWidth = LayoutLineWidth();
+        segments.push_back(Segment{begin, end - begin, at, segmentWidth});
+        at += segmentWidth;
         if (tab == std::string::npos) {
             break;
         }
@@ -387,9 +387,9 @@ LONG CDC::TabbedText(int x, int y, const char* pText, int nLength, int nTabPosit
             FillDeviceRect(RECT{start, top, at, top + m_deviceMetrics.tmHeight});
         }
         const int mode = std::exchange(m_state.bkMode, TRANSPARENT);
-        for (const Piece& piece : pieces) {
-            SetLayoutLine(text.data() + piece.begin, static_cast<int>(piece.length));
-            ShowLayoutLine(piece.x, top, piece.width);
+        for (const Segment& segment : segments) {
+            SetLayoutLine(text.data() + segment.begin, static_cast<int>(segment.length));
+            ShowLayoutLine(segment.x, top, segment.width);
         }
         m_state.bkMode = mode;
     }
