@@ -416,21 +416,34 @@ void CDC::SetColor(COLORREF color) {
     cairo_set_source_rgb(m_cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
 
+CDC::PatternColors CDC::PatternColorsOf(const CBrush& brush) const {
+    // A pattern brush takes the DC's text and background colours; a hatch
+    // brush its own colour on the background colour, which the transparent
+    // background mode leaves out.
+    if (brush.GetKind() == CBrush::Kind::hatch) {
+        return PatternColors{PixelOf(brush.GetColor()), PixelOf(m_state.bkColor), m_state.bkMode == TRANSPARENT};
+    }
+    return PatternColors{PixelOf(m_state.textColor), PixelOf(m_state.bkColor), false};
+}
+
 void CDC::SetBrushSource(const CBrush& brush) {
-    if (brush.GetKind() != CBrush::Kind::pattern) {
+    if (brush.GetKind() == CBrush::Kind::solid || brush.GetKind() == CBrush::Kind::hollow) {
         SetColor(brush.GetColor());
         return;
     }
-    // The 8x8 pattern in the DC's colours, repeated from the brush origin.
-    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+    // The 8x8 pattern in its colours, repeated from the brush origin.
+    const PatternColors colors = PatternColorsOf(brush);
+    cairo_surface_t* tile =
+        cairo_image_surface_create(colors.clearTransparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, 8, 8);
     cairo_surface_flush(tile);
     unsigned char* data = cairo_image_surface_get_data(tile);
     const int stride = cairo_image_surface_get_stride(tile);
-    const uint32_t set = PixelOf(m_state.textColor), clear = PixelOf(m_state.bkColor);
+    const uint32_t opaque = 0xFF000000u;
+    const uint32_t clear = colors.clearTransparent ? 0u : (colors.clear | opaque);
     for (int y = 0; y < 8; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
         for (int x = 0; x < 8; ++x) {
-            row[x] = (brush.GetPatternRows()[y] & (0x80 >> x)) ? set : clear;
+            row[x] = (brush.GetPatternRows()[y] & (0x80 >> x)) ? (colors.set | opaque) : clear;
         }
     }
     cairo_surface_mark_dirty(tile);
@@ -467,14 +480,22 @@ void CDC::FillWithBrush(const CBrush& brush, const RECT& device) {
         return;
     }
     const int width = device.right - device.left, height = device.bottom - device.top;
-    if (brush.GetKind() == CBrush::Kind::pattern && cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE &&
+    const bool patterned = brush.GetKind() == CBrush::Kind::pattern || brush.GetKind() == CBrush::Kind::hatch;
+    if (patterned && cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE &&
         static_cast<int64_t>(width) * height <= kLargestPatternArea) {
         // A document keeps the pattern as rectangles of the device's pixels:
         // a repeated tile (or an image) would be resampled by whatever
         // renders the document and no longer meet the device's pixels.
-        SetColor(m_state.bkColor);
-        FillDeviceRect(device);
-        SetColor(m_state.textColor);
+        const PatternColors colors = PatternColorsOf(brush);
+        auto setPixel = [&](uint32_t pixel) {
+            cairo_set_source_rgb(m_cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0,
+                                 (pixel & 0xFF) / 255.0);
+        };
+        if (!colors.clearTransparent) {
+            setPixel(colors.clear);
+            FillDeviceRect(device);
+        }
+        setPixel(colors.set);
         const auto& rows = brush.GetPatternRows();
         for (int y = device.top; y < device.bottom; ++y) {
             const BYTE bits = rows[static_cast<size_t>(((y - m_state.brushOrg.y) % 8 + 8) % 8)];

@@ -241,6 +241,11 @@ private:
     RECT ToDeviceRect(const RECT& rect) const;  // normalised
 
     void SetColor(COLORREF color);
+    struct PatternColors {
+        uint32_t set, clear;    // 0x00RRGGBB
+        bool clearTransparent;  // clear bits leave what is there
+    };
+    PatternColors PatternColorsOf(const CBrush& brush) const;
     void SetBrushSource(const CBrush& brush);
     void FillDeviceRect(const RECT& rect);
     void FillWithBrush(const CBrush& brush, const RECT& device);

@@ -18,6 +18,22 @@ CBrush CBrush::Pattern(const std::array<BYTE, 8>& rows) {
     return brush;
 }
 
+CBrush CBrush::Hatch(int nStyle, COLORREF color) {
+    static constexpr std::array<BYTE, 8> kHatches[] = {
+        {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},  // horizontal
+        {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},  // vertical
+        {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // forward diagonal (down to the right)
+        {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // backward diagonal
+        {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},  // cross
+        {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
+    };
+    CBrush brush;
+    brush.m_kind = Kind::hatch;
+    brush.m_color = color;
+    brush.m_rows = kHatches[nStyle >= HS_HORIZONTAL && nStyle <= HS_DIAGCROSS ? nStyle : HS_DIAGCROSS];
+    return brush;
+}
+
 namespace {
 
 // Faces that stored reports name and the free faces with their metrics.

@@ -27,17 +27,30 @@ private:
     COLORREF m_color = RGB(0, 0, 0);
 };
 
-// A brush: solid, hollow (fills nothing) or an 8x8 two-colour pattern whose
+// Hatch styles.
+constexpr int HS_HORIZONTAL = 0;
+constexpr int HS_VERTICAL = 1;
+constexpr int HS_FDIAGONAL = 2;
+constexpr int HS_BDIAGONAL = 3;
+constexpr int HS_CROSS = 4;
+constexpr int HS_DIAGCROSS = 5;
+
+// A brush: solid, hollow (fills nothing), an 8x8 two-colour pattern whose
 // set bits take the DC's text colour and whose clear bits its background
-// colour when it fills (row 0 first, the leftmost pixel in a row's top bit).
+// colour when it fills (row 0 first, the leftmost pixel in a row's top bit),
+// or a hatch: lines of the brush's colour every 8 pixels, on the DC's
+// background colour in the opaque background mode and over what is there in
+// the transparent one.
 class CBrush {
 public:
-    enum class Kind { solid, hollow, pattern };
+    enum class Kind { solid, hollow, pattern, hatch };
 
     CBrush() = default;
     explicit CBrush(COLORREF color) : m_kind(Kind::solid), m_color(color) {}
     static CBrush Hollow();
     static CBrush Pattern(const std::array<BYTE, 8>& rows);
+    // An unknown style gives the diagonal cross.
+    static CBrush Hatch(int nStyle, COLORREF color);
 
     Kind GetKind() const { return m_kind; }
     COLORREF GetColor() const { return m_color; }

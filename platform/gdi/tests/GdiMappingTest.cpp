@@ -260,3 +260,29 @@ TEST_F(GdiMappingTest, ContextsWithoutOutputMeasureButDrawNothing) {
     EXPECT_GT(size.cx, 0);
     EXPECT_GT(size.cy, 0);
 }
+
+TEST_F(GdiMappingTest, HatchBrushesDrawTheirLinesOverWhatIsThereWhenTransparent) {
+    auto dc = CDC::CreateImage(16, 16);
+    dc->FillRect(RECT{0, 0, 16, 16}, CBrush(RGB(255, 0, 0)));
+    const CBrush cross = CBrush::Hatch(HS_DIAGCROSS, RGB(0, 0, 0));
+    dc->SetBkMode(TRANSPARENT);
+    dc->FillRect(RECT{0, 0, 8, 16}, cross);
+    EXPECT_EQ(PixelAt(*dc, 0, 0), 0x000000u);  // on both diagonals
+    EXPECT_EQ(PixelAt(*dc, 7, 0), 0x000000u);
+    EXPECT_EQ(PixelAt(*dc, 1, 0), 0xFF0000u);  // left as it was
+    dc->SetBkMode(OPAQUE);
+    dc->SetBkColor(RGB(255, 255, 255));
+    dc->FillRect(RECT{8, 0, 16, 16}, cross);
+    EXPECT_EQ(PixelAt(*dc, 8, 0), 0x000000u);
+    EXPECT_EQ(PixelAt(*dc, 9, 0), 0xFFFFFFu);  // the background colour
+    // The same on a recorded picture, which draws the lines pixel by pixel.
+    auto recording = CDC::CreateRecording(8, 8);
+    recording->SetBkMode(TRANSPARENT);
+    recording->FillRect(RECT{0, 0, 8, 8}, cross);
+    auto played = CDC::CreateImage(8, 8);
+    played->FillRect(RECT{0, 0, 8, 8}, CBrush(RGB(255, 0, 0)));
+    played->PlayMetaFile(recording->CloseRecording(), RECT{0, 0, 8, 8});
+    EXPECT_EQ(PixelAt(*played, 0, 0), 0x000000u);
+    EXPECT_EQ(PixelAt(*played, 1, 0), 0xFF0000u);
+    EXPECT_EQ(PixelAt(*played, 3, 3), 0x000000u);
+}
