@@ -386,23 +386,80 @@ CPoint CDC::SetBrushOrg(int x, int y) {
 
 // ---- clipping ----
 
+namespace {
+
+RECT Intersection(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    r.right = std::max(r.left, r.right);
+    r.bottom = std::max(r.top, r.bottom);
+    return r;
+}
+
+bool IsEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+}  // namespace
+
+int CDC::ClipRegionKind() const {
+    if (IsEmpty(m_state.clip)) {
+        return NULLREGION;
+    }
+    for (const RECT& excluded : m_state.excluded) {
+        if (Contains(excluded, m_state.clip)) {
+            return NULLREGION;
+        }
+    }
+    return m_state.excluded.empty() ? SIMPLEREGION : COMPLEXREGION;
+}
+
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
-    const RECT device = ToDeviceRect(RECT{left, top, right, bottom});
-    RECT& clip = m_state.clip;
-    clip.left = std::max(clip.left, device.left);
-    clip.top = std::max(clip.top, device.top);
-    clip.right = std::max(clip.left, std::min(clip.right, device.right));
-    clip.bottom = std::max(clip.top, std::min(clip.bottom, device.bottom));
+    m_state.clip = Intersection(m_state.clip, ToDeviceRect(RECT{left, top, right, bottom}));
+    const RECT& clip = m_state.clip;
     cairo_rectangle(m_cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
     cairo_clip(m_cr);
-    return clip.left < clip.right && clip.top < clip.bottom ? SIMPLEREGION : NULLREGION;
+    std::vector<RECT> inside;
+    for (const RECT& excluded : m_state.excluded) {
+        const RECT part = Intersection(excluded, clip);
+        if (!IsEmpty(part)) {
+            inside.push_back(part);
+        }
+    }
+    m_state.excluded = std::move(inside);
+    return ClipRegionKind();
+}
+
+int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
+    const RECT part = Intersection(ToDeviceRect(RECT{left, top, right, bottom}), m_state.clip);
+    if (!IsEmpty(part)) {
+        m_state.excluded.push_back(part);
+        // The clip less the rectangle: the two outlines under the even-odd rule.
+        const RECT& clip = m_state.clip;
+        cairo_rectangle(m_cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+        cairo_rectangle(m_cr, part.left, part.top, part.right - part.left, part.bottom - part.top);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(m_cr);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    }
+    return ClipRegionKind();
 }
 
 BOOL CDC::RectVisible(const RECT& rect) const {
-    const RECT device = ToDeviceRect(rect);
-    const RECT& clip = m_state.clip;
-    return std::max(device.left, clip.left) < std::min(device.right, clip.right) &&
-           std::max(device.top, clip.top) < std::min(device.bottom, clip.bottom);
+    const RECT part = Intersection(ToDeviceRect(rect), m_state.clip);
+    if (IsEmpty(part)) {
+        return FALSE;
+    }
+    for (const RECT& excluded : m_state.excluded) {
+        if (Contains(excluded, part)) {
+            return FALSE;
+        }
+    }
+    return TRUE;
 }
 
 void CDC::GetClipBox(RECT* pRect) const {

@@ -43,6 +43,7 @@ class DibBlock;
 // Region kinds IntersectClipRect answers.
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
 
 // A recorded picture: what a recording DC drew, in its device pixels.
 class GdiMetafile {
@@ -142,11 +143,15 @@ public:
     // Kept for the callers' sake; bounds are not accumulated.
     void SetBoundsRect(const RECT*, UINT) {}
 
-    // ---- clipping (one rectangle, in device pixels inside) ----
+    // ---- clipping: a rectangle less the rectangles excluded from it ----
     int IntersectClipRect(int left, int top, int right, int bottom);
     int IntersectClipRect(const RECT& rect) { return IntersectClipRect(rect.left, rect.top, rect.right, rect.bottom); }
+    int ExcludeClipRect(int left, int top, int right, int bottom);
+    int ExcludeClipRect(const RECT& rect) { return ExcludeClipRect(rect.left, rect.top, rect.right, rect.bottom); }
+    // Whether any of the rectangle is inside the clip (a rectangle that
+    // several excluded rectangles cover together counts as visible).
     BOOL RectVisible(const RECT& rect) const;
-    void GetClipBox(RECT* pRect) const;  // logical
+    void GetClipBox(RECT* pRect) const;  // logical; the excluded rectangles ignored
 
     // ---- drawing ----
     // Fills the rectangle (right and bottom edges excluded) with the brush.
@@ -224,7 +229,8 @@ private:
         int bkMode = OPAQUE;
         CPoint brushOrg = CPoint(0, 0);
         CPoint position = CPoint(0, 0);
-        RECT clip{0, 0, 0, 0};  // device
+        RECT clip{0, 0, 0, 0};       // device
+        std::vector<RECT> excluded;  // device, inside the clip
     };
 
     CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, int nDpi, int nTechnology,
@@ -239,6 +245,7 @@ private:
     int LogicalLengthX(int n) const;
     int LogicalLengthY(int n) const;
     RECT ToDeviceRect(const RECT& rect) const;  // normalised
+    int ClipRegionKind() const;
 
     void SetColor(COLORREF color);
     struct PatternColors {

@@ -286,3 +286,23 @@ TEST_F(GdiMappingTest, HatchBrushesDrawTheirLinesOverWhatIsThereWhenTransparent)
     EXPECT_EQ(PixelAt(*played, 1, 0), 0xFF0000u);
     EXPECT_EQ(PixelAt(*played, 3, 3), 0x000000u);
 }
+
+TEST_F(GdiMappingTest, ExcludedRectanglesAreLeftOutOfTheClip) {
+    auto dc = CDC::CreateImage(40, 40);
+    dc->SaveDC();
+    EXPECT_EQ(dc->ExcludeClipRect(10, 10, 20, 20), COMPLEXREGION);
+    EXPECT_FALSE(dc->RectVisible(RECT{12, 12, 18, 18}));
+    EXPECT_TRUE(dc->RectVisible(RECT{15, 15, 25, 25}));
+    dc->FillRect(RECT{0, 0, 40, 40}, CBrush(RGB(0, 0, 255)));
+    EXPECT_EQ(PixelAt(*dc, 9, 10), 0x0000FFu);
+    EXPECT_EQ(PixelAt(*dc, 10, 10), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(*dc, 19, 19), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(*dc, 20, 20), 0x0000FFu);
+    // An intersection inside the excluded rectangle leaves nothing.
+    EXPECT_EQ(dc->IntersectClipRect(12, 12, 18, 18), NULLREGION);
+    EXPECT_FALSE(dc->RectVisible(RECT{0, 0, 40, 40}));
+    dc->RestoreDC(-1);
+    EXPECT_TRUE(dc->RectVisible(RECT{12, 12, 18, 18}));
+    dc->FillRect(RECT{10, 10, 11, 11}, CBrush(RGB(255, 0, 0)));
+    EXPECT_EQ(PixelAt(*dc, 10, 10), 0xFF0000u);
+}
