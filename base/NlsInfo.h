@@ -7,44 +7,12 @@
 // it with ZelResetNlsInfo).
 #pragma once
 
+#include "LogFont.h"
 #include "wintypes.h"
 
 #include <functional>
 #include <optional>
 #include <string>
-
-#ifndef LF_FACESIZE
-#define LF_FACESIZE 32
-#endif
-
-// The font description of the framework (60 bytes).
-struct LOGFONT {
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    CHAR lfFaceName[LF_FACESIZE];
-};
-static_assert(sizeof(LOGFONT) == 60, "LOGFONT keeps the framework's size");
-
-// Character sets (lfCharSet).
-#ifndef ANSI_CHARSET
-#define ANSI_CHARSET 0
-#define DEFAULT_CHARSET 1
-#define SHIFTJIS_CHARSET 128
-#define HANGUL_CHARSET 129
-#define GB2312_CHARSET 134
-#define CHINESEBIG5_CHARSET 136
-#endif
 
 // Where the font choice comes from. The default source is fontconfig: the
 // printable families are the installed scalable fonts and the display maps a

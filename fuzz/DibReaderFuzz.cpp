@@ -7,10 +7,10 @@
 
 #include "CArchive.h"
 #include "CFile.h"
-#include "sqlgen/bitmap/DeviceBitmap.h"
-#include "sqlgen/bitmap/DibFile.h"
-#include "sqlgen/bitmap/DibPalette.h"
-#include "sqlgen/bitmap/DibPixels.h"
+#include "platform/gdi/bitmap/DeviceBitmap.h"
+#include "platform/gdi/bitmap/DibFile.h"
+#include "platform/gdi/bitmap/DibPalette.h"
+#include "platform/gdi/bitmap/DibPixels.h"
 #include "Exceptions.h"
 
 namespace {

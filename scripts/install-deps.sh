@@ -13,10 +13,12 @@ PACKAGES=(
   libpq-dev postgresql  # PostgreSQL backend and the test server
   libsodium-dev         # secrets: password hashes, encrypted logon values
   libcairo2-dev libpango1.0-dev libfontconfig-dev  # device contexts and fonts
+  fonts-liberation2     # free faces with the metrics of the faces stored reports name
   libwxgtk3.2-dev       # windows, dialogs, printing
   libxlsxwriter-dev     # spreadsheet output
   # independent readers used by tests, and headless GUI runs
   python3-olefile xvfb xauth
+  poppler-utils         # PDFs rendered back to pixels by the drawing tests
 )
 
 missing=()

@@ -2,9 +2,9 @@
 // scaled copies. Pixels are read back from the surfaces.
 #include <gtest/gtest.h>
 
-#include "sqlgen/bitmap/DeviceBitmap.h"
+#include "platform/gdi/bitmap/DeviceBitmap.h"
 #include "DibFixtures.h"
-#include "sqlgen/bitmap/DibPixels.h"
+#include "platform/gdi/bitmap/DibPixels.h"
 
 using namespace dibtest;
 

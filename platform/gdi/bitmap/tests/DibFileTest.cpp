@@ -6,9 +6,9 @@
 
 #include "CArchive.h"
 #include "CFile.h"
-#include "sqlgen/bitmap/DibFile.h"
+#include "platform/gdi/bitmap/DibFile.h"
 #include "DibFixtures.h"
-#include "sqlgen/bitmap/DibPixels.h"
+#include "platform/gdi/bitmap/DibPixels.h"
 #include "Exceptions.h"
 #include "ZelTestFolder.h"
 #include "ZelTextIds.h"

@@ -2,7 +2,7 @@
 // pixels of every test are the rows themselves.
 #pragma once
 
-#include "sqlgen/bitmap/DibPalette.h"
+#include "platform/gdi/bitmap/DibPalette.h"
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 
 #include <climits>
 
-#include "sqlgen/bitmap/DibBlock.h"
+#include "platform/gdi/bitmap/DibBlock.h"
 #include "DibFixtures.h"
-#include "sqlgen/bitmap/DibPixels.h"
+#include "platform/gdi/bitmap/DibPixels.h"
 
 using namespace dibtest;
 

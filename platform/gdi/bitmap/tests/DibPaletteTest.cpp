@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DibFixtures.h"
-#include "sqlgen/bitmap/DibPalette.h"
+#include "platform/gdi/bitmap/DibPalette.h"
 
 using namespace dibtest;
 

@@ -1,0 +1,316 @@
+// The device context (DC) through which report objects, printing, publishing
+// and windows draw: the framework's drawing interface on cairo and Pango.
+//
+// One class draws on every surface, so that a page in a PNG, a PDF, a chart's
+// recorded picture and a window look alike:
+//   - CreateImage: an image surface (thumbnails, pictures, PNG output);
+//   - CreatePdf: a PDF document, page by page (publishing);
+//   - CreateRecording: a recorded picture (TECHNOLOGY answers DT_METAFILE),
+//     closed into a GdiMetafile that any DC plays scaled into a rectangle;
+//   - Attach: a caller's cairo context (a window's paint or print context);
+//   - CreateScreenInformation / CreateReferencePrinter: contexts without
+//     output for measuring: a 96-dpi screen and a 600-dpi printer, so that
+//     formatting and publishing need neither a display nor a printer.
+//
+// Coordinates are logical units mapped to device pixels as the framework
+// maps them (MM_TEXT, MM_LOMETRIC, MM_ANISOTROPIC with window and viewport
+// origins and extents), with its integer rounding: every drawing call turns
+// its logical coordinates into whole device pixels first and draws there, so
+// a line or rectangle covers exactly the pixels the framework would set.
+// Coordinates are plain int: callers that keep 16-bit values convert them.
+//
+// Text is UTF-8; bytes that are no valid UTF-8 draw as U+FFFD, and nothing
+// is measured or cut inside a character.
+//
+// User-interface thread only; a DC is not shared between threads.
+#pragma once
+
+#include "GdiDefs.h"
+#include "GdiObjects.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoLayoutLine PangoLayoutLine;
+typedef struct _PangoFontDescription PangoFontDescription;
+class DibBlock;
+
+// Region kinds IntersectClipRect answers.
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
+
+// A recorded picture: what a recording DC drew, in its device pixels.
+class GdiMetafile {
+public:
+    GdiMetafile() = default;
+    GdiMetafile(cairo_surface_t* pRecording, int nWidth, int nHeight);  // takes a reference
+    GdiMetafile(const GdiMetafile& other);
+    GdiMetafile& operator=(const GdiMetafile& other);
+    ~GdiMetafile();
+
+    bool IsEmpty() const { return m_recording == nullptr; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    cairo_surface_t* GetSurface() const { return m_recording; }
+
+private:
+    cairo_surface_t* m_recording = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+class CDC {
+public:
+    // A white image of the size in pixels, at the resolution given.
+    static std::unique_ptr<CDC> CreateImage(int nWidth, int nHeight, int nDpi = 96);
+    // A PDF document at the path with pages of the paper size (0.1 mm);
+    // device pixels are of the resolution given. Null when the file cannot
+    // be made. Draw a page, EndPage, and EndDoc at the end.
+    static std::unique_ptr<CDC> CreatePdf(const std::string& path, int nPaperWidth, int nPaperHeight, int nDpi = 600);
+    // A recording of the size in pixels (TECHNOLOGY is DT_METAFILE).
+    static std::unique_ptr<CDC> CreateRecording(int nWidth, int nHeight, int nDpi = 96);
+    // A caller's context whose user space is device pixels; the DC restores
+    // the context's state when it is destroyed and never owns it.
+    static std::unique_ptr<CDC> Attach(cairo_t* pContext, int nWidth, int nHeight, int nDpi = 96,
+                                       int nTechnology = DT_RASDISPLAY);
+    // A 1920 x 1080 screen of 96 dots per inch, without output.
+    static std::unique_ptr<CDC> CreateScreenInformation();
+    // A printer of the paper size (0.1 mm; US Letter unless given) and
+    // resolution, without output.
+    static std::unique_ptr<CDC> CreateReferencePrinter(int nPaperWidth = 2159, int nPaperHeight = 2794, int nDpi = 600);
+
+    ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // ---- device ----
+    int GetDeviceCaps(int nIndex) const;
+    BOOL IsPrinting() const { return m_technology == DT_RASPRINTER; }
+    bool IsMetafile() const { return m_technology == DT_METAFILE; }
+    bool HasOutput() const { return m_hasOutput; }
+
+    // ---- mapping ----
+    int SetMapMode(int nMapMode);  // answers the previous mode, 0 for an unknown one
+    int GetMapMode() const { return m_state.mapMode; }
+    CPoint SetWindowOrg(int x, int y);
+    CPoint OffsetWindowOrg(int dx, int dy);
+    CPoint GetWindowOrg() const { return m_state.windowOrg; }
+    CPoint SetViewportOrg(int x, int y);
+    CPoint OffsetViewportOrg(int dx, int dy);
+    CPoint GetViewportOrg() const { return m_state.viewportOrg; }
+    // Extents change only in MM_ANISOTROPIC; 0 extents are refused. Both
+    // answer the previous extent ((0, 0) when refused).
+    CSize SetWindowExt(int cx, int cy);
+    CSize GetWindowExt() const { return m_state.windowExt; }
+    CSize SetViewportExt(int cx, int cy);
+    CSize GetViewportExt() const { return m_state.viewportExt; }
+
+    void LPtoDP(POINT* pPoints, int nCount = 1) const;
+    void LPtoDP(RECT* pRect) const;
+    void LPtoDP(SIZE* pSize) const;  // magnitudes: signs are kept
+    void DPtoLP(POINT* pPoints, int nCount = 1) const;
+    void DPtoLP(RECT* pRect) const;
+    void DPtoLP(SIZE* pSize) const;
+
+    // ---- state ----
+    // SaveDC answers the new level (1 for the first); RestoreDC(-1) goes
+    // back one level, RestoreDC(n) to the state SaveDC n saved.
+    int SaveDC();
+    BOOL RestoreDC(int nSavedDC);
+
+    const CPen* SelectObject(const CPen* pPen);
+    const CBrush* SelectObject(const CBrush* pBrush);
+    const CFont* SelectObject(const CFont* pFont);
+    const CPen* GetCurrentPen() const { return m_state.pen; }
+    const CBrush* GetCurrentBrush() const { return m_state.brush; }
+    const CFont* GetCurrentFont() const { return m_state.font; }
+
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF GetTextColor() const { return m_state.textColor; }
+    COLORREF SetBkColor(COLORREF color);
+    COLORREF GetBkColor() const { return m_state.bkColor; }
+    int SetBkMode(int nMode);
+    int GetBkMode() const { return m_state.bkMode; }
+    // In device pixels.
+    CPoint SetBrushOrg(int x, int y);
+    CPoint GetBrushOrg() const { return m_state.brushOrg; }
+    // Kept for the callers' sake; bounds are not accumulated.
+    void SetBoundsRect(const RECT*, UINT) {}
+
+    // ---- clipping: a rectangle less the rectangles excluded from it ----
+    int IntersectClipRect(int left, int top, int right, int bottom);
+    int IntersectClipRect(const RECT& rect) { return IntersectClipRect(rect.left, rect.top, rect.right, rect.bottom); }
+    int ExcludeClipRect(int left, int top, int right, int bottom);
+    int ExcludeClipRect(const RECT& rect) { return ExcludeClipRect(rect.left, rect.top, rect.right, rect.bottom); }
+    // Whether any of the rectangle is inside the clip (a rectangle that
+    // several excluded rectangles cover together counts as visible).
+    BOOL RectVisible(const RECT& rect) const;
+    void GetClipBox(RECT* pRect) const;  // logical; the excluded rectangles ignored
+
+    // ---- drawing ----
+    // Fills the rectangle (right and bottom edges excluded) with the brush.
+    void FillRect(const RECT& rect, const CBrush& brush);
+    // Fills with the selected brush and outlines with the selected pen; the
+    // pen's band lies inside the rectangle.
+    void Rectangle(int left, int top, int right, int bottom);
+    void Rectangle(const RECT& rect) { Rectangle(rect.left, rect.top, rect.right, rect.bottom); }
+    CPoint MoveTo(int x, int y);
+    // A line from the current position, its last pixel excluded.
+    void LineTo(int x, int y);
+
+    // ---- text ----
+    void GetTextMetrics(TEXTMETRIC* pMetrics);
+    BOOL GetTextExtentPoint(const char* pText, int nLength, SIZE* pSize);
+    CSize GetTextExtent(const std::string& text);
+    // The flags of GdiDefs.h; answers the height of the text (logical).
+    int DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat);
+    int DrawText(const std::string& text, RECT* pRect, UINT nFormat) {
+        return DrawText(text.data(), static_cast<int>(text.size()), pRect, nFormat);
+    }
+    // One line, its top-left at the point; opaque background mode fills the
+    // text's box with the background colour first.
+    BOOL TextOut(int x, int y, const char* pText, int nLength);
+    BOOL TextOut(int x, int y, const std::string& text) {
+        return TextOut(x, y, text.data(), static_cast<int>(text.size()));
+    }
+    // Tabs go to the stops given (logical, measured from nTabOrigin): none
+    // gives a stop every 8 average character widths, one a stop every that
+    // many units. Answer the text's size, width in the low word.
+    LONG TabbedTextOut(int x, int y, const char* pText, int nLength, int nTabPositions, const int* pTabStops,
+                       int nTabOrigin);
+    DWORD GetTabbedTextExtent(const char* pText, int nLength, int nTabPositions, const int* pTabStops);
+    // Justification is never set by the callers beyond (0, 0).
+    BOOL SetTextJustification(int, int) { return TRUE; }
+
+    // ---- pictures ----
+    // Stretches the source rectangle (pixels, top-left origin of the image)
+    // of a packed DIB onto the destination (logical), whole pixels dropped or
+    // repeated. Answers the rows painted, 0 for a DIB that its own bytes do
+    // not hold.
+    int StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc, int nSrcWidth,
+                      int nSrcHeight, const DibBlock& dib);
+    // The image of an image DC as a DIB with an information header (24 bits
+    // per pixel unless given 1, 4 or 8, which take the default colours);
+    // null for other DCs.
+    std::unique_ptr<DibBlock> CopyToDib(WORD nBitsPerPixel = 24) const;
+    // The picture a recording DC drew so far.
+    GdiMetafile CloseRecording() const;
+    // Plays the picture scaled into the rectangle (logical).
+    void PlayMetaFile(const GdiMetafile& picture, const RECT& rect);
+
+    // ---- surfaces ----
+    cairo_surface_t* GetSurface() const { return m_surface; }
+    cairo_t* GetContext() const { return m_cr; }
+    // The image written as PNG (image DCs); false on failure.
+    bool WritePng(const std::string& path) const;
+    // Ends a page of a PDF (the next drawing starts a new one).
+    void EndPage();
+    // Finishes a PDF document; false when it could not be written.
+    bool EndDoc();
+
+private:
+    struct State {
+        int mapMode = MM_TEXT;
+        CPoint windowOrg = CPoint(0, 0);
+        CPoint viewportOrg = CPoint(0, 0);
+        CSize windowExt = CSize(1, 1);
+        CSize viewportExt = CSize(1, 1);
+        const CPen* pen = nullptr;
+        const CBrush* brush = nullptr;
+        const CFont* font = nullptr;
+        COLORREF textColor = RGB(0, 0, 0);
+        COLORREF bkColor = RGB(255, 255, 255);
+        int bkMode = OPAQUE;
+        CPoint brushOrg = CPoint(0, 0);
+        CPoint position = CPoint(0, 0);
+        RECT clip{0, 0, 0, 0};       // device
+        std::vector<RECT> excluded;  // device, inside the clip
+    };
+
+    CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, int nDpi, int nTechnology,
+        bool bHasOutput, bool bOwnsContext);
+
+    int ToDeviceX(int x) const;
+    int ToDeviceY(int y) const;
+    int ToLogicalX(int x) const;
+    int ToLogicalY(int y) const;
+    int DeviceLengthX(int n) const;
+    int DeviceLengthY(int n) const;
+    int LogicalLengthX(int n) const;
+    int LogicalLengthY(int n) const;
+    RECT ToDeviceRect(const RECT& rect) const;  // normalised
+    int ClipRegionKind() const;
+
+    void SetColor(COLORREF color);
+    struct PatternColors {
+        uint32_t set, clear;    // 0x00RRGGBB
+        bool clearTransparent;  // clear bits leave what is there
+    };
+    PatternColors PatternColorsOf(const CBrush& brush) const;
+    void SetBrushSource(const CBrush& brush);
+    void FillDeviceRect(const RECT& rect);
+    void FillWithBrush(const CBrush& brush, const RECT& device);
+    // Adds every other of nPixels pixels from (x, y) in steps (dx, dy) to the
+    // path, the first one set when nPhase is even; answers the phase after.
+    int AddDottedRun(int x, int y, int dx, int dy, int nPixels, int nPhase);
+    void DrawPenLine(const CPen& pen, POINT from, POINT to);
+
+    // The selected font at the DC's scale, set into the layout.
+    void PrepareFont();
+    // Sets the layout's text (made valid UTF-8) for one line of measuring
+    // or drawing, without wrapping or tab stops.
+    void SetLayoutLine(const char* pText, int nLength);
+    int LayoutLineWidth();  // device pixels
+    void ShowLayoutLine(int x, int yTop, int nWidth);
+    // Draws a line of the layout from its top-left, with the font's
+    // underline and strike-out.
+    void ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth);
+    LONG TabbedText(int x, int y, const char* pText, int nLength, int nTabPositions, const int* pTabStops,
+                    int nTabOrigin, bool bDraw);
+
+    cairo_surface_t* m_surface;
+    cairo_t* m_cr;
+    bool m_ownsContext;
+    bool m_hasOutput;
+    int m_technology;
+    int m_width;
+    int m_height;
+    int m_dpi;
+    bool m_pageDirty = false;
+
+    State m_state;
+    std::vector<State> m_saved;
+
+    CPen m_stockPen;
+    CBrush m_stockBrush;
+    std::unique_ptr<CFont> m_stockFont;
+
+    PangoLayout* m_layout = nullptr;
+    // The font as the layout has it: which font, at which device size.
+    const CFont* m_layoutFont = nullptr;
+    int m_layoutEm = 0;
+    PangoFontDescription* m_layoutDescription = nullptr;
+    bool m_layoutWrapped = false;
+    TEXTMETRIC m_deviceMetrics;  // of the layout's font, device pixels
+    int m_underlineOffset = 0;   // above the baseline
+    int m_underlineThickness = 1;
+    int m_strikeOutOffset = 0;
+    int m_strikeOutThickness = 1;
+};
+
+// The LOGFONT height of a point size on a DC: -MulDiv(points, LOGPIXELSY, 72)
+// in MM_TEXT; in MM_ANISOTROPIC (the 0.1 mm mapping) the same in the DC's
+// logical units, from the device's physical size and logical resolution; 0
+// in any other mode.
+LONG PointsToLogicalHeight(const CDC& dc, int nPoints);
+
+// Sets the 0.1 mm mapping: MM_ANISOTROPIC, window extent 100 by 100 and the
+// viewport extent the device's pixels per centimetre (times the zoom over
+// 100), y growing downward.
+void SetTenthMillimetreMapping(CDC& dc, int nZoomPercent = 100);

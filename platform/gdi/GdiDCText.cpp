@@ -1,0 +1,413 @@
+// Text on the device context: fonts at the DC's scale, metrics, extents,
+// DrawText, TextOut and tabbed text, through one Pango layout per DC.
+//
+// Everything is measured and placed in whole device pixels, as the
+// framework does: a line is the font's ascent plus descent high, lines follow
+// each other at that height, and alignment works from each line's width.
+#include "GdiDC.h"
+
+#include <cairo.h>
+#include <glib.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The text as valid UTF-8, so that Pango never meets a broken character: a
+// length that ends inside a character leaves that character out, and a byte
+// that starts no character becomes U+FFFD.
+std::string ValidUtf8(const char* pText, int nLength) {
+    size_t length = nLength < 0 ? std::strlen(pText) : static_cast<size_t>(nLength);
+    const gchar* end = nullptr;
+    if (g_utf8_validate(pText, static_cast<gssize>(length), &end)) {
+        return std::string(pText, length);
+    }
+    const gssize rest = static_cast<gssize>(pText + length - end);
+    if (g_utf8_get_char_validated(end, rest) == static_cast<gunichar>(-2)) {
+        // Only the last character is incomplete.
+        length = static_cast<size_t>(end - pText);
+        if (g_utf8_validate(pText, static_cast<gssize>(length), nullptr)) {
+            return std::string(pText, length);
+        }
+    }
+    gchar* valid = g_utf8_make_valid(pText, static_cast<gssize>(length));
+    std::string result(valid);
+    g_free(valid);
+    return result;
+}
+
+// Takes the mnemonic marks out: "&&" stays as one "&", a single "&" goes and
+// the character after it is underlined (its byte offset in *pUnderline, -1
+// for none). Marks are ASCII, so no character is split.
+std::string StripPrefixes(const std::string& text, int* pUnderline) {
+    std::string result;
+    result.reserve(text.size());
+    *pUnderline = -1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != '&') {
+                *pUnderline = static_cast<int>(result.size());
+            }
+        } else if (text[i] == '&') {
+            continue;  // a mark at the very end marks nothing
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+void RemoveBytes(std::string& text, const char* pBytes) {
+    text.erase(std::remove_if(text.begin(), text.end(), [&](char c) { return std::strchr(pBytes, c) != nullptr; }),
+               text.end());
+}
+
+int RoundPango(int units) {
+    return PANGO_PIXELS(units);
+}
+
+// The width of a layout line in pixels; without its trailing blanks where
+// the line was broken at them (a wrapped line ends at the last character
+// that shows, as the framework aligns it).
+int LineWidth(PangoLayoutLine* pLine, const char* pText, bool bWrapped) {
+    PangoRectangle logical;
+    pango_layout_line_get_extents(pLine, nullptr, &logical);
+    if (!bWrapped) {
+        return RoundPango(logical.width);
+    }
+    int end = pLine->start_index + pLine->length;
+    while (end > pLine->start_index && (pText[end - 1] == ' ' || pText[end - 1] == '\t')) {
+        --end;
+    }
+    if (end == pLine->start_index) {
+        return 0;
+    }
+    if (end == pLine->start_index + pLine->length) {
+        return RoundPango(logical.width);
+    }
+    // The trailing edge of the last character that shows.
+    const char* last = g_utf8_find_prev_char(pText + pLine->start_index, pText + end);
+    int x = 0;
+    pango_layout_line_index_to_x(pLine, static_cast<int>(last - pText), TRUE, &x);
+    return RoundPango(x);
+}
+
+}  // namespace
+
+void CDC::PrepareFont() {
+    const CFont* font = m_state.font;
+    const LOGFONT& logFont = font->GetLogFont();
+    int em;
+    if (logFont.lfHeight < 0) {
+        em = DeviceLengthY(-logFont.lfHeight);
+    } else if (logFont.lfHeight == 0) {
+        em = MulDiv(12, m_dpi, 72);
+    } else {
+        em = DeviceLengthY(logFont.lfHeight);  // a cell height, made an em below
+    }
+    em = std::max(em, 1);
+    if (font == m_layoutFont && em == m_layoutEm) {
+        return;
+    }
+    m_layoutFont = font;
+    m_layoutEm = em;
+    if (m_layoutDescription) {
+        pango_font_description_free(m_layoutDescription);
+    }
+    m_layoutDescription = pango_font_description_copy(font->GetDescription());
+    PangoContext* context = pango_layout_get_context(m_layout);
+    auto metricsAt = [&](int size) {
+        pango_font_description_set_absolute_size(m_layoutDescription, size * PANGO_SCALE);
+        return pango_context_get_metrics(context, m_layoutDescription, nullptr);
+    };
+    PangoFontMetrics* metrics = metricsAt(em);
+    if (logFont.lfHeight > 0) {
+        // A positive height is the cell (ascent + descent): the em that fills it.
+        const int cell = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
+        if (cell > 0) {
+            pango_font_metrics_unref(metrics);
+            em = std::max(1, static_cast<int>((static_cast<int64_t>(em) * em * PANGO_SCALE + cell / 2) / cell));
+            m_layoutEm = em;
+            metrics = metricsAt(em);
+        }
+    }
+    pango_layout_set_font_description(m_layout, m_layoutDescription);
+
+    TEXTMETRIC& m = m_deviceMetrics;
+    m.tmAscent = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(metrics));
+    m.tmDescent = PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(metrics));
+    m.tmHeight = m.tmAscent + m.tmDescent;
+    m.tmInternalLeading = std::max<LONG>(0, m.tmHeight - em);
+    m.tmExternalLeading = 0;
+    m.tmAveCharWidth = std::max(1, RoundPango(pango_font_metrics_get_approximate_char_width(metrics)));
+    m.tmMaxCharWidth = std::max(m.tmAveCharWidth, RoundPango(pango_font_metrics_get_approximate_digit_width(metrics)));
+
+    // Underline and strike-out are drawn by the DC, at least a pixel thick
+    // (as the framework draws them), not left to the renderer.
+    const auto thickness = [](int units) { return std::max(1, RoundPango(units)); };
+    m_underlineOffset = RoundPango(pango_font_metrics_get_underline_position(metrics));
+    m_underlineThickness = thickness(pango_font_metrics_get_underline_thickness(metrics));
+    m_strikeOutOffset = RoundPango(pango_font_metrics_get_strikethrough_position(metrics));
+    m_strikeOutThickness = thickness(pango_font_metrics_get_strikethrough_thickness(metrics));
+    pango_font_metrics_unref(metrics);
+    pango_layout_set_attributes(m_layout, nullptr);
+}
+
+void CDC::ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth) {
+    const int baseline = yTop + m_deviceMetrics.tmAscent;
+    cairo_move_to(m_cr, x, baseline);
+    pango_cairo_show_layout_line(m_cr, pLine);
+    const LOGFONT& logFont = m_layoutFont->GetLogFont();
+    if (logFont.lfUnderline) {
+        // Pango's offsets run upward from the baseline.
+        FillDeviceRect(RECT{x, baseline - m_underlineOffset, x + nWidth,
+                            baseline - m_underlineOffset + m_underlineThickness});
+    }
+    if (logFont.lfStrikeOut) {
+        FillDeviceRect(RECT{x, baseline - m_strikeOutOffset, x + nWidth,
+                            baseline - m_strikeOutOffset + m_strikeOutThickness});
+    }
+}
+
+void CDC::GetTextMetrics(TEXTMETRIC* pMetrics) {
+    PrepareFont();
+    const TEXTMETRIC& m = m_deviceMetrics;
+    pMetrics->tmAscent = LogicalLengthY(m.tmAscent);
+    pMetrics->tmDescent = LogicalLengthY(m.tmDescent);
+    pMetrics->tmHeight = LogicalLengthY(m.tmHeight);
+    pMetrics->tmInternalLeading = LogicalLengthY(m.tmInternalLeading);
+    pMetrics->tmExternalLeading = LogicalLengthY(m.tmExternalLeading);
+    pMetrics->tmAveCharWidth = LogicalLengthX(m.tmAveCharWidth);
+    pMetrics->tmMaxCharWidth = LogicalLengthX(m.tmMaxCharWidth);
+}
+
+void CDC::SetLayoutLine(const char* pText, int nLength) {
+    PrepareFont();
+    if (m_layoutWrapped) {
+        pango_layout_set_width(m_layout, -1);
+        pango_layout_set_tabs(m_layout, nullptr);
+        m_layoutWrapped = false;
+    }
+    pango_layout_set_single_paragraph_mode(m_layout, TRUE);
+    const std::string text = ValidUtf8(pText, nLength);
+    pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
+}
+
+int CDC::LayoutLineWidth() {
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout, nullptr, &logical);
+    return RoundPango(logical.width);
+}
+
+void CDC::ShowLayoutLine(int x, int yTop, int nWidth) {
+    if (m_state.bkMode == OPAQUE) {
+        SetColor(m_state.bkColor);
+        FillDeviceRect(RECT{x, yTop, x + nWidth, yTop + m_deviceMetrics.tmHeight});
+    }
+    SetColor(m_state.textColor);
+    ShowLine(pango_layout_get_line_readonly(m_layout, 0), x, yTop, nWidth);
+}
+
+BOOL CDC::GetTextExtentPoint(const char* pText, int nLength, SIZE* pSize) {
+    if (!pText || !pSize) {
+        return FALSE;
+    }
+    SetLayoutLine(pText, nLength);
+    pSize->cx = LogicalLengthX(LayoutLineWidth());
+    pSize->cy = LogicalLengthY(m_deviceMetrics.tmHeight);
+    return TRUE;
+}
+
+CSize CDC::GetTextExtent(const std::string& text) {
+    SIZE size{0, 0};
+    GetTextExtentPoint(text.data(), static_cast<int>(text.size()), &size);
+    return CSize(size.cx, size.cy);
+}
+
+BOOL CDC::TextOut(int x, int y, const char* pText, int nLength) {
+    if (!pText) {
+        return FALSE;
+    }
+    SetLayoutLine(pText, nLength);
+    if (m_hasOutput) {
+        ShowLayoutLine(ToDeviceX(x), ToDeviceY(y), LayoutLineWidth());
+    }
+    return TRUE;
+}
+
+int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
+    if (!pText || !pRect) {
+        return 0;
+    }
+    std::string text = ValidUtf8(pText, nLength);
+    int underline = -1;
+    if (!(nFormat & DT_NOPREFIX)) {
+        text = StripPrefixes(text, &underline);
+    }
+    if (nFormat & DT_SINGLELINE) {
+        RemoveBytes(text, "\r\n");
+    }
+    if (!(nFormat & DT_EXPANDTABS)) {
+        RemoveBytes(text, "\t");
+    }
+    PrepareFont();
+    const TEXTMETRIC& m = m_deviceMetrics;
+    const int left = ToDeviceX(pRect->left), right = ToDeviceX(pRect->right);
+    const int top = ToDeviceY(pRect->top), bottom = ToDeviceY(pRect->bottom);
+    const int width = std::max(0, right - left);
+    const bool wrap = (nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE);
+
+    pango_layout_set_single_paragraph_mode(m_layout, (nFormat & DT_SINGLELINE) != 0);
+    pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD);
+    pango_layout_set_width(m_layout, wrap ? std::max(1, width) * PANGO_SCALE : -1);
+    if (nFormat & DT_EXPANDTABS) {
+        // A stop every 8 average character widths from the line's start.
+        PangoTabArray* tabs = pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, 8 * m.tmAveCharWidth);
+        pango_layout_set_tabs(m_layout, tabs);
+        pango_tab_array_free(tabs);
+    } else {
+        pango_layout_set_tabs(m_layout, nullptr);
+    }
+    m_layoutWrapped = true;
+    pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
+    if (underline >= 0) {
+        // The mnemonic's character underlined.
+        PangoAttrList* attributes = pango_attr_list_new();
+        PangoAttribute* mark = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+        mark->start_index = static_cast<guint>(underline);
+        mark->end_index = static_cast<guint>(g_utf8_next_char(text.c_str() + underline) - text.c_str());
+        pango_attr_list_insert(attributes, mark);
+        pango_layout_set_attributes(m_layout, attributes);
+        pango_attr_list_unref(attributes);
+    }
+
+    // Each line's width, and whether it was broken (not a paragraph's end).
+    const char* layoutText = pango_layout_get_text(m_layout);
+    GSList* lines = pango_layout_get_lines_readonly(m_layout);
+    std::vector<std::pair<PangoLayoutLine*, int>> placed;
+    int widest = 0;
+    for (GSList* item = lines; item; item = item->next) {
+        auto* line = static_cast<PangoLayoutLine*>(item->data);
+        const bool broken = item->next && !static_cast<PangoLayoutLine*>(item->next->data)->is_paragraph_start;
+        const int lineWidth = LineWidth(line, layoutText, broken);
+        widest = std::max(widest, lineWidth);
+        placed.emplace_back(line, lineWidth);
+    }
+    const int textHeight = static_cast<int>(placed.size()) * m.tmHeight;
+
+    if (nFormat & DT_CALCRECT) {
+        pRect->right = ToLogicalX(left + widest);
+        pRect->bottom = ToLogicalY(top + textHeight);
+    } else if (m_hasOutput) {
+        int y = top;
+        if (nFormat & DT_SINGLELINE) {
+            if (nFormat & DT_VCENTER) {
+                y = top + (bottom - top - m.tmHeight) / 2;
+            } else if (nFormat & DT_BOTTOM) {
+                y = bottom - m.tmHeight;
+            }
+        }
+        cairo_save(m_cr);
+        if (!(nFormat & DT_NOCLIP)) {
+            cairo_rectangle(m_cr, left, top, width, std::max(0, bottom - top));
+            cairo_clip(m_cr);
+        }
+        for (const auto& [line, lineWidth] : placed) {
+            int x = left;
+            if (nFormat & DT_CENTER) {
+                x = left + (width - lineWidth) / 2;
+            } else if (nFormat & DT_RIGHT) {
+                x = right - lineWidth;
+            }
+            if (m_state.bkMode == OPAQUE) {
+                SetColor(m_state.bkColor);
+                FillDeviceRect(RECT{x, y, x + lineWidth, y + m.tmHeight});
+            }
+            SetColor(m_state.textColor);
+            ShowLine(line, x, y, lineWidth);
+            y += m.tmHeight;
+        }
+        cairo_restore(m_cr);
+    }
+    if (underline >= 0) {
+        pango_layout_set_attributes(m_layout, nullptr);
+    }
+    return LogicalLengthY(textHeight);
+}
+
+LONG CDC::TabbedText(int x, int y, const char* pText, int nLength, int nTabPositions, const int* pTabStops,
+                     int nTabOrigin, bool bDraw) {
+    const std::string text = ValidUtf8(pText, nLength);
+    PrepareFont();
+    const int start = ToDeviceX(x);
+    const int origin = ToDeviceX(nTabOrigin);
+    const int top = ToDeviceY(y);
+    // The next stop after a device x.
+    auto nextStop = [&](int at) {
+        if (nTabPositions <= 1 || !pTabStops) {
+            const int interval = (nTabPositions == 1 && pTabStops && pTabStops[0] > 0)
+                                     ? std::max(1, DeviceLengthX(pTabStops[0]))
+                                     : 8 * m_deviceMetrics.tmAveCharWidth;
+            return origin + ((at - origin) / interval + 1) * interval;
+        }
+        for (int i = 0; i < nTabPositions; ++i) {
+            const int stop = ToDeviceX(nTabOrigin + pTabStops[i]);
+            if (stop > at) {
+                return stop;
+            }
+        }
+        return at + m_deviceMetrics.tmAveCharWidth;  // past the last stop: a blank's width
+    };
+    struct Segment {
+        size_t begin, length;
+        int x, width;
+    };
+    std::vector<Segment> segments;
+    int at = start;
+    size_t begin = 0;
+    while (true) {
+        const size_t tab = text.find('\t', begin);
+        const size_t end = tab == std::string::npos ? text.size() : tab;
+        SetLayoutLine(text.data() + begin, static_cast<int>(end - begin));
+        const int segmentWidth = LayoutLineWidth();
+        segments.push_back(Segment{begin, end - begin, at, segmentWidth});
+        at += segmentWidth;
+        if (tab == std::string::npos) {
+            break;
+        }
+        at = nextStop(at);
+        begin = tab + 1;
+    }
+    if (bDraw && m_hasOutput) {
+        if (m_state.bkMode == OPAQUE) {
+            SetColor(m_state.bkColor);
+            FillDeviceRect(RECT{start, top, at, top + m_deviceMetrics.tmHeight});
+        }
+        const int mode = std::exchange(m_state.bkMode, TRANSPARENT);
+        for (const Segment& segment : segments) {
+            SetLayoutLine(text.data() + segment.begin, static_cast<int>(segment.length));
+            ShowLayoutLine(segment.x, top, segment.width);
+        }
+        m_state.bkMode = mode;
+    }
+    return static_cast<LONG>(MAKELONG(static_cast<WORD>(LogicalLengthX(at - start)),
+                                      static_cast<WORD>(LogicalLengthY(m_deviceMetrics.tmHeight))));
+}
+
+LONG CDC::TabbedTextOut(int x, int y, const char* pText, int nLength, int nTabPositions, const int* pTabStops,
+                        int nTabOrigin) {
+    if (!pText) {
+        return 0;
+    }
+    return TabbedText(x, y, pText, nLength, nTabPositions, pTabStops, nTabOrigin, true);
+}
+
+DWORD CDC::GetTabbedTextExtent(const char* pText, int nLength, int nTabPositions, const int* pTabStops) {
+    if (!pText) {
+        return 0;
+    }
+    return static_cast<DWORD>(TabbedText(0, 0, pText, nLength, nTabPositions, pTabStops, 0, false));
+}

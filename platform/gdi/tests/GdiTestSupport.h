@@ -1,0 +1,162 @@
+// What the drawing tests share: the pinned fonts, golden images and
+// pixel comparison, small DIBs.
+//
+// Goldens live in tests/data/golden/NAME.png. A missing golden is made only
+// when ZEL_WRITE_GOLDENS=1 is set (the test then fails, saying so, until the
+// image has been looked at and committed); a test never overwrites one. On a
+// mismatch the test prints the number of differing pixels and the largest
+// difference, and writes the actual image beside the golden as
+// NAME.actual.png.
+#pragma once
+
+#include "GdiDC.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gditest {
+
+// Every test sees only the free faces of tests/data/fonts.conf; set before
+// the first font is looked up (fontconfig reads it once).
+inline void PinFonts() {
+    setenv("FONTCONFIG_FILE", ZEL_GDI_TEST_DATA "/fonts.conf", 1);
+}
+
+class GdiTest : public ::testing::Test {
+protected:
+    void SetUp() override { PinFonts(); }
+};
+
+// A LOGFONT of a face, height and weight.
+inline LOGFONT Font(const char* face, LONG height, LONG weight = FW_NORMAL) {
+    LOGFONT font{};
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", face);
+    return font;
+}
+
+struct PixelDifference {
+    int differing = 0;     // pixels with a channel off by more than the tolerance
+    int largest = 0;       // the largest channel difference seen
+    bool sameSize = true;
+};
+
+// Compares two RGB24/ARGB32 image surfaces channel by channel.
+inline PixelDifference ComparePixels(cairo_surface_t* pActual, cairo_surface_t* pExpected, int nTolerance) {
+    PixelDifference result;
+    cairo_surface_flush(pActual);
+    cairo_surface_flush(pExpected);
+    const int width = cairo_image_surface_get_width(pActual);
+    const int height = cairo_image_surface_get_height(pActual);
+    if (width != cairo_image_surface_get_width(pExpected) || height != cairo_image_surface_get_height(pExpected)) {
+        result.sameSize = false;
+        return result;
+    }
+    const unsigned char* a = cairo_image_surface_get_data(pActual);
+    const unsigned char* e = cairo_image_surface_get_data(pExpected);
+    const int strideA = cairo_image_surface_get_stride(pActual);
+    const int strideE = cairo_image_surface_get_stride(pExpected);
+    for (int y = 0; y < height; ++y) {
+        const auto* rowA = reinterpret_cast<const uint32_t*>(a + y * strideA);
+        const auto* rowE = reinterpret_cast<const uint32_t*>(e + y * strideE);
+        for (int x = 0; x < width; ++x) {
+            int worst = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int ca = static_cast<int>((rowA[x] >> shift) & 0xFF);
+                const int ce = static_cast<int>((rowE[x] >> shift) & 0xFF);
+                worst = std::max(worst, std::abs(ca - ce));
+            }
+            result.largest = std::max(result.largest, worst);
+            if (worst > nTolerance) {
+                ++result.differing;
+            }
+        }
+    }
+    return result;
+}
+
+inline std::string GoldenPath(const std::string& name) {
+    return std::string(ZEL_GDI_TEST_DATA) + "/golden/" + name + ".png";
+}
+
+// The tolerance a pixel may be off (per channel) and how many pixels may be
+// off by more (text antialiasing differs a little between library builds).
+constexpr int kPixelTolerance = 16;
+constexpr int kDifferingPixels = 40;
+
+inline void ExpectMatchesGolden(const CDC& dc, const std::string& name, int nTolerance = kPixelTolerance,
+                                int nDifferingPixels = kDifferingPixels) {
+    const std::string golden = GoldenPath(name);
+    if (!std::filesystem::exists(golden)) {
+        const char* write = std::getenv("ZEL_WRITE_GOLDENS");
+        if (write && std::string(write) == "1") {
+            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+            ASSERT_TRUE(dc.WritePng(golden));
+            FAIL() << "wrote the new golden " << golden << ": look at it and commit it";
+        }
+        FAIL() << "no golden " << golden << " (make it once with ZEL_WRITE_GOLDENS=1)";
+    }
+    cairo_surface_t* expected = cairo_image_surface_create_from_png(golden.c_str());
+    ASSERT_EQ(cairo_surface_status(expected), CAIRO_STATUS_SUCCESS) << golden;
+    const PixelDifference diff = ComparePixels(dc.GetSurface(), expected, nTolerance);
+    cairo_surface_destroy(expected);
+    std::printf("[golden %s] differing pixels %d (allowed %d), largest channel difference %d (tolerance %d)\n",
+                name.c_str(), diff.differing, nDifferingPixels, diff.largest, nTolerance);
+    if (!diff.sameSize || diff.differing > nDifferingPixels) {
+        const std::string actual = std::string(ZEL_GDI_TEST_DATA) + "/golden/" + name + ".actual.png";
+        dc.WritePng(actual);
+        ADD_FAILURE() << "image differs from " << golden << (diff.sameSize ? "" : " in size") << ": "
+                      << diff.differing << " pixels off by more than " << nTolerance << "; actual image in "
+                      << actual;
+    }
+}
+
+// A packed DIB of 8 bits per pixel with a 40-byte header, rows given top
+// first as palette indexes, the palette as 0x00RRGGBB values.
+inline std::vector<BYTE> PackedDib8(const std::vector<std::vector<int>>& rows, const std::vector<uint32_t>& palette) {
+    const int height = static_cast<int>(rows.size());
+    const int width = static_cast<int>(rows[0].size());
+    const int stride = (width + 3) / 4 * 4;
+    std::vector<BYTE> bytes(40 + palette.size() * 4 + static_cast<size_t>(stride) * height, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<BYTE>(v >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, static_cast<uint32_t>(width));
+    put32(8, static_cast<uint32_t>(height));
+    bytes[12] = 1;   // planes
+    bytes[14] = 8;   // bits per pixel
+    put32(32, static_cast<uint32_t>(palette.size()));
+    for (size_t i = 0; i < palette.size(); ++i) {
+        bytes[40 + i * 4] = static_cast<BYTE>(palette[i]);            // blue
+        bytes[40 + i * 4 + 1] = static_cast<BYTE>(palette[i] >> 8);   // green
+        bytes[40 + i * 4 + 2] = static_cast<BYTE>(palette[i] >> 16);  // red
+    }
+    const size_t bits = 40 + palette.size() * 4;
+    for (int y = 0; y < height; ++y) {
+        const int stored = height - 1 - y;  // bottom-up
+        for (int x = 0; x < width; ++x) {
+            bytes[bits + static_cast<size_t>(stored) * stride + x] = static_cast<BYTE>(rows[y][x]);
+        }
+    }
+    return bytes;
+}
+
+// The colour of a device pixel of an image DC (0x00RRGGBB).
+inline uint32_t PixelAt(const CDC& dc, int x, int y) {
+    cairo_surface_t* surface = dc.GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x] & 0xFFFFFF;
+}
+
+}  // namespace gditest
