@@ -98,6 +98,10 @@ constexpr WORD ZEL_BUILD_SCRAMBLED_HEADER = 15969;
 // The build this program writes into every catalog and report it saves.
 constexpr WORD ZEL_CURRENT_BUILD = 15972;
 
+// ---- Report layout: format properties ----
+// Reports: the font's italic byte (before it, italic was 0).
+constexpr WORD ZEL_BUILD_FONT_ITALIC = 15138;
+
 // ---- Report layout objects ----
 // Report objects: the horizontal and vertical size modes (before: one flag
 // word).
