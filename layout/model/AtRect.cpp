@@ -20,7 +20,7 @@ AtRect::AtRect(const SIZE& size) {
     SetPattern(pServices->GetDefaultRectanglePattern());
 }
 
-void AtRect::Accept(ReportObjectVisitor& visitor) { visitor.VisitRect(this); }
+void AtRect::Accept(ReportObjectVisitor& visitor) { visitor.VisitRect(*this); }
 
 BiDirReportObjectIter* AtRect::CreateChildIterator() { return new NullBiDirReportObjectIter; }
 
@@ -33,7 +33,7 @@ AtColumnSpacer::AtColumnSpacer(const SIZE& size) {
     SetName(ZelGetString(IDS_COLUMN_SPACER_NAME));
 }
 
-void AtColumnSpacer::Accept(ReportObjectVisitor& visitor) { visitor.VisitColumnSpacer(this); }
+void AtColumnSpacer::Accept(ReportObjectVisitor& visitor) { visitor.VisitColumnSpacer(*this); }
 
 AtLine::AtLine(const SIZE& size, int nDirection) : m_nDirection(nDirection) {
     SetSize(size);
@@ -54,6 +54,6 @@ void AtLine::Serialize(MFCArchive& ar) {
     m_nDirection = static_cast<int>(nDirection);
 }
 
-void AtLine::Accept(ReportObjectVisitor& visitor) { visitor.VisitLine(this); }
+void AtLine::Accept(ReportObjectVisitor& visitor) { visitor.VisitLine(*this); }
 
 BiDirReportObjectIter* AtLine::CreateChildIterator() { return new NullBiDirReportObjectIter; }

@@ -102,10 +102,12 @@ BOOL AtRepObj::IsInRepeatingAreaFor(AtRepObj*) { return IsInRepeatingArea(); }
 
 BOOL AtRepObj::RemoveDeleted(const CObList& deleted) {
     if (deleted.Find(this) != nullptr) return TRUE;
-    if (m_align.GetHorizontalReference() == ALIGN_REFERENCE_OBJECT) {
-        CObject* pReference = m_align.GetReferenceObject();
-        if (pReference != nullptr && deleted.Find(pReference) != nullptr) m_align.ClearHorizontal();
-    }
+    int nAlignment = 0;
+    int nReference = 0;
+    ZelObject* pReference = nullptr;
+    m_align.GetHorizontal(nAlignment, nReference, pReference);
+    if (nReference == ALIGN_REF_OBJECT && pReference != nullptr && deleted.Find(pReference) != nullptr)
+        m_align.ClearHorizontal();
     return FALSE;
 }
 
@@ -224,7 +226,7 @@ void AtRepObj::SetPattern(const AtPattrn& pattern) {
     if (m_bDefaultFormatLink && m_pParent != nullptr) m_pParent->OnChildPatternChanged(this);
 }
 
-void AtRepObj::SetAlign(const AtAlign& align) { m_align.CopyValues(align); }
+void AtRepObj::SetAlign(const AtAlign& align) { m_align = align; }
 
 void AtRepObj::ResetBorder() { SetBorder(GetReportLayoutServices()->GetDefaultObjectBorder()); }
 
@@ -241,8 +243,7 @@ void AtRepObj::CopyFormat(AtRepObj& other) {
     pattern.Copy(other.GetPattern(&dwRow, TRUE));
     AtBorder border;
     border.CopySides(other.GetBorder(&dwRow, TRUE));
-    AtAlign align;
-    align.CopyValues(other.GetAlign());
+    const AtAlign align(other.GetAlign());
     SetPattern(pattern);
     SetBorder(border);
     SetAlign(align);

@@ -174,7 +174,7 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
     m_pPattern = pPattern.release();
     delete m_pBorder;
     m_pBorder = pBorder.release();
-    m_align.CopyValues(align);
+    m_align = align;
     ClearConditionalFormats();
     while (!formats.list.IsEmpty()) m_conditionalFormats.AddTail(formats.list.RemoveHead());
     m_name = name;
