@@ -235,9 +235,9 @@ TEST(ReportObjectArchive, FlagWordOfOldFilesDecodesTheSizeModes) {
 }
 
 // One object laid out for the build just below and at each gate.
-Bytes ObjectAtBuild(WORD wBuild) {
+Bytes ObjectAtBuild(WORD wBuild, const char* lpszClass = "AtRect") {
     const bool bInline = wBuild < ZEL_BUILD_OBJECT_FORMAT_REFERENCES;
-    Bytes out = ClassRecord("AtRect", 0);
+    Bytes out = ClassRecord(lpszClass, 0);
     if (bInline) out = Cat({out, PatternBody(2), BorderBody()});
     out = Cat({out, AlignBytes(1, 1, 4, 1), Word(0)});
     // After the inline formats there are no pattern or border records, so
@@ -299,14 +299,15 @@ TEST(ReportObjectArchive, FrameTableIsReadFromItsGate) {
     ASSERT_EQ(pRead->GetDefaultFormats().GetCount(), 1);
     EXPECT_EQ(pRead->FindDefaultFormat(4, 0), pRead->GetDefaultFormats().GetHead());
 
-    // Before build 15886 no table follows the object (and the mediator
-    // keeps no conditions yet).
-    Fields f;
-    Bytes old = CurrentObject("AtFrame", "", f);
-    old.resize(old.size() - 2);
-    auto pOld = Read<AtFrame>(old, ZEL_BUILD_FRAME_DEFAULT_FORMATS - 1);
+    // Before build 15886 no table follows the object; from it the count.
+    const WORD wBefore = ZEL_BUILD_FRAME_DEFAULT_FORMATS - 1;
+    auto pOld = Read<AtFrame>(ObjectAtBuild(wBefore, "AtFrame"), wBefore);
     ASSERT_NE(pOld, nullptr);
     EXPECT_TRUE(pOld->GetDefaultFormats().IsEmpty());
+    const WORD wGate = ZEL_BUILD_FRAME_DEFAULT_FORMATS;
+    auto pAtGate = Read<AtFrame>(Cat({ObjectAtBuild(wGate, "AtFrame"), Word(0)}), wGate);
+    ASSERT_NE(pAtGate, nullptr);
+    EXPECT_TRUE(pAtGate->GetDefaultFormats().IsEmpty());
 }
 
 // ---- damaged streams ----
