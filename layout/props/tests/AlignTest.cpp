@@ -121,6 +121,13 @@ TEST(AlignArchive, TheReferenceObjectIsAnObjectRecord) {
     EXPECT_EQ(pRead->m_nId, 0x4242);
     // Not the alignment's: its owner (a frame) would delete it.
     delete pRead;
+
+    // Cut anywhere, the read is refused and the object it made is freed
+    // (the leak checker watches).
+    ExpectTruncationsRefused(fixture, AtAlign(), [](const AtAlign& a, const AtAlign& b) {
+        return a.GetReferenceObject() == b.GetReferenceObject() &&
+               a.GetHorizontalAlignment() == b.GetHorizontalAlignment();
+    });
 }
 
 TEST(AlignArchive, AReferenceRecordThatIsNoReportObjectIsRefused) {
