@@ -11,6 +11,8 @@
 #include "ZelObject.h"
 #include "wintypes.h"
 
+#include "query/mediators/QueryMediatorHost.h"
+
 class MFCArchive;
 
 // Horizontal alignments.
@@ -83,9 +85,9 @@ private:
     int m_nVerticalRef = ALIGN_REF_NONE;
 };
 
-// The name of the runtime class of report objects, the kind an alignment's
-// reference object must have.
-constexpr const char* kReportObjectClassName = "AtRepObj";
+// kReportObjectClassName, the name of the runtime class of report objects
+// (the kind an alignment's reference object must have), is the query
+// mediators' own (query/mediators/QueryMediatorHost.h).
 
 // Marks, for the lifetime of the scope and on the calling thread, that report
 // objects are being written for the clipboard with a group frame that is
