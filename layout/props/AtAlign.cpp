@@ -125,16 +125,26 @@ void AtAlign::Serialize(MFCArchive& ar) {
         return;
     }
     ZelObject* pRefObject = nullptr;
+    BOOL bCreated = FALSE;
     if (bRawPointer) {
         pRefObject = static_cast<ZelObject*>(ar.ReadRawPointer());
     } else {
         // Not owned here: when this record made the object, the frame that
         // owns it lists it later in the same stream.
-        BOOL bCreated = FALSE;
         pRefObject = static_cast<ZelObject*>(ar.ReadSharedObject(ReportObjectKind(), bCreated));
     }
     SHORT values[4] = {};
-    for (SHORT& n : values) ar.ReadWord(n);
+    try {
+        for (SHORT& n : values) ar.ReadWord(n);
+    } catch (...) {
+        // The read ends here, before any owner could list the object this
+        // record made: it would be nobody's.
+        if (bCreated && !ar.IsClaimed(pRefObject)) {
+            ar.ForgetObject(pRefObject);
+            delete pRefObject;
+        }
+        throw;
+    }
     Set(values[0], values[1], pRefObject, values[2], values[3]);
 }
 
