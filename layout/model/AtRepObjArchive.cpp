@@ -1,6 +1,7 @@
 // The stored form of report objects.
 #include "layout/model/AtRepObj.h"
 
+#include "layout/model/OwnedObList.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -29,17 +30,6 @@ int DecodeMode(WORD wFlags, WORD wParent, WORD wGrow, WORD wContent) {
     return SIZE_MODE_FIXED;
 }
 
-[[noreturn]] void Refuse(MFCArchive& ar, int nCause) {
-    AfxThrowArchiveException(nCause, ar.GetArchive().m_strFileName);
-}
-
-// Deletes the elements of a list that a failed read leaves behind.
-struct OwnedList {
-    CObList list{10};
-    ~OwnedList() {
-        while (!list.IsEmpty()) delete list.RemoveHead();
-    }
-};
 
 }  // namespace
 
@@ -91,12 +81,8 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
     AtAlign align;
     align.Serialize(ar);
 
-    OwnedList formats;
-    SerializeObList(ar, formats.list, TRUE);
-    for (POSITION pos = formats.list.GetHeadPosition(); pos != nullptr;) {
-        if (dynamic_cast<IReportConditionalFormat*>(formats.list.GetNext(pos)) == nullptr)
-            Refuse(ar, CArchiveException::badClass);
-    }
+    ReadObList formats;
+    formats.Read(ar, [](CObject* p) { return dynamic_cast<IReportConditionalFormat*>(p) != nullptr; });
 
     if (!bInlineFormats) {
         pPattern.reset(ReadTypedOwnedObject<AtPattrn>(ar));
@@ -123,7 +109,7 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
         ar.ReadDWord(nWidth);
         ar.ReadDWord(nHeight);
     }
-    if (nWidth < 0 || nHeight < 0) Refuse(ar, CArchiveException::generic);
+    if (nWidth < 0 || nHeight < 0) RefuseDamagedStream(ar, CArchiveException::generic);
 
     int nHorizontalMode = SIZE_MODE_FIXED;
     int nVerticalMode = SIZE_MODE_FIXED;
@@ -155,7 +141,7 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
     const UINT nHiddenOnPage = ar.ReadUInt16();
     LONG nSampleRows = 0;
     ar.ReadDWord(nSampleRows);
-    if (nSampleRows < 0) Refuse(ar, CArchiveException::generic);
+    if (nSampleRows < 0) RefuseDamagedStream(ar, CArchiveException::generic);
     WORD wDown = 0;
     WORD wAcross = 0;
     ar.ReadWord(wDown);
@@ -175,8 +161,7 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
     delete m_pBorder;
     m_pBorder = pBorder.release();
     m_align = align;
-    ClearConditionalFormats();
-    while (!formats.list.IsEmpty()) m_conditionalFormats.AddTail(formats.list.RemoveHead());
+    formats.MoveTo(m_conditionalFormats);
     m_name = name;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
