@@ -21,7 +21,7 @@ public:
         calls.push_back({pDC, dwRow, bWidth, bHeight});
         rSize.cx = dwRow == 1 ? 300 : 100;
         rSize.cy = 10 + static_cast<LONG>(dwRow);
-        if (pDC == pPrinter) rSize = SIZE{rSize.cx + 5, rSize.cy + 5};
+        if (pPrinter != nullptr && pDC == pPrinter) rSize = SIZE{rSize.cx + 5, rSize.cy + 5};
     }
     struct Call {
         CDC* pDC;
