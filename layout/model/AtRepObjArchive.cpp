@@ -69,6 +69,28 @@ void AtRepObj::StoreBase(MFCArchive& ar) {
 // Everything is read into locals first and taken over only when the whole
 // base part has been read: a damaged stream leaves the object as it was.
 void AtRepObj::LoadBase(MFCArchive& ar) {
+    // The alignment does not own the object it names: the frame that holds
+    // that object lists it later in the stream. When the read fails, an
+    // object that the alignment's record made and nobody claimed is freed
+    // here, since no frame will come to own it.
+    const size_t nMark = ar.GetLoadMark();
+    AtAlign align;
+    try {
+        LoadBaseInto(ar, align);
+    } catch (...) {
+        int nAlignment = 0;
+        int nReference = 0;
+        ZelObject* pReference = nullptr;
+        align.GetHorizontal(nAlignment, nReference, pReference);
+        if (pReference != nullptr && ar.IsLoadedSince(nMark, pReference) && !ar.IsClaimed(pReference)) {
+            ar.ForgetObject(pReference);
+            delete pReference;
+        }
+        throw;
+    }
+}
+
+void AtRepObj::LoadBaseInto(MFCArchive& ar, AtAlign& align) {
     std::unique_ptr<AtPattrn> pPattern;
     std::unique_ptr<AtBorder> pBorder;
     const BOOL bInlineFormats = IsFileBuildOlderThan(ZEL_BUILD_OBJECT_FORMAT_REFERENCES);
@@ -78,7 +100,6 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
         pBorder = std::make_unique<AtBorder>();
         pBorder->Serialize(ar);
     }
-    AtAlign align;
     align.Serialize(ar);
 
     ReadObList formats;
