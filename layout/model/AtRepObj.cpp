@@ -30,8 +30,13 @@ void DeleteAll(CObList& list) {
 
 }  // namespace
 
+// The mediator is made without the object (a mediator made for an object
+// takes over the query of the object's own mediator, which does not exist
+// yet) and told its object afterwards.
 AtRepObj::AtRepObj()
-    : m_pPattern(new AtPattrn), m_pBorder(new AtBorder), m_pQueryMediator(new ReportQueryMediator(this, 1)) {}
+    : m_pPattern(new AtPattrn), m_pBorder(new AtBorder), m_pQueryMediator(new ReportQueryMediator(nullptr, 1)) {
+    m_pQueryMediator->SetReportObject(this);
+}
 
 AtRepObj::~AtRepObj() {
     delete m_pPattern;
