@@ -12,9 +12,7 @@
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "QueryRunResource.h"
-#include "QueryServices.h"
 #include "catalog/model/AtDbCol.h"
-#include "catalog/services/CatalogServices.h"
 #include "data/memory/TableBuffer.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -41,16 +39,6 @@ using zeltest::Str;
 using zeltest::Word;
 
 namespace {
-
-class ConditionServicesEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        InstallCatalogServices();
-        InstallQueryServices();
-    }
-};
-const ::testing::Environment* const g_pEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ConditionServicesEnvironment);
 
 // ---- a query fake: a query whose run holds rows written by the test ----
 
