@@ -90,6 +90,7 @@ void AtBreakEvent::Serialize(MFCArchive& ar) {
         return;
     }
     // The new binding is taken only once the whole event is read.
+    const size_t nMark = ar.GetLoadMark();
     std::unique_ptr<ReportQColMediator> pRead;
     if (bRaw) {
         const auto* pOther = static_cast<const ReportQColMediator*>(ar.ReadRawPointer());
@@ -107,9 +108,18 @@ void AtBreakEvent::Serialize(MFCArchive& ar) {
         ar.ReadWord(wFirst);
         ar.ReadWord(wSecond);
     } catch (...) {
+        // A column that this record made belongs to the query that would
+        // have listed it later in the stream; the stream ends here.
+        AtQCol* pColumn = pRead->GetQCol();
+        if (pColumn != nullptr && ar.IsLoadedSince(nMark, pColumn) && !ar.IsClaimed(pColumn)) {
+            ar.ForgetObject(pColumn);
+            delete pColumn;
+        }
         ar.ForgetObject(pRead.get());
         throw;
     }
+    // The old mediator may have come from this archive too.
+    ar.ForgetObject(m_pColumn);
     delete m_pColumn;
     m_pColumn = pRead.release();
     m_dwFirst = wFirst;

@@ -157,6 +157,7 @@ void AtCondFormat::Serialize(MFCArchive& ar) {
     if (bWithHolder) {
         // Owned: a holder record named twice in a stream is refused.
         AtCond* pHolder = ReadTypedOwnedObject<AtCond>(ar);
+        ar.ForgetObject(m_pHolder);
         Forget();
         m_pHolder = pHolder;
     }

@@ -5,7 +5,10 @@
 #include "layout/model/AtBreakEvent.h"
 #include "layout/model/AtCond.h"
 #include "layout/model/AtCondFormat.h"
+#include "layout/model/AtRect.h"
 #include "layout/model/ReportLayoutServices.h"
+#include "layout/props/AtAlign.h"
+#include "layout/props/AtFont.h"
 #include "layout/props/ZVStyle.h"
 
 #include "AtExpr.h"
@@ -27,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -418,6 +423,57 @@ TEST(BreakEventArchive, TheCopyModesKeepTheMediatorsAddress) {
     zeltest::LoadBytes(bytes, [&](MFCArchive& ar) { copy.Serialize(ar); });
     EXPECT_EQ(copy.GetMediator().GetQCol(), query.Column(0));
     EXPECT_NE(&copy.GetMediator(), &event.GetMediator());
+}
+
+// ---- the seed of the layout fuzzer ----
+
+// Writes the seed of the layout fuzzer (fuzz/LayoutPropsFuzz.cpp) when
+// ZEL_FUZZ_SEED_DIR names a folder: the members of every property, a
+// conditional format and a break event in the order the fuzzer reads them,
+// then a record of each kind it reads last (a rectangle for the report
+// objects).
+TEST(LayoutSeedCorpus, WritesTheFuzzSeed) {
+    const char* lpszFolder = std::getenv("ZEL_FUZZ_SEED_DIR");
+    if (lpszFolder == nullptr || *lpszFolder == '\0') GTEST_SKIP() << "ZEL_FUZZ_SEED_DIR not set";
+    CLine line;
+    line.SetStyleAndColour(7, RGB(1, 2, 3));
+    AtBorder border;
+    border.SetAll(2, RGB(4, 5, 6));
+    AtPattrn pattern;
+    pattern.Set(5, 1, 2);
+    AtFont font;
+    font.FromText("Arial, 700, 1, 12, 1, 0, 0, 3, 2, 1, 34, 10, 20, 30");
+    AtAlign align;
+    align.Set(1, 1, nullptr, 6, 1);
+    ZVStyle style;
+    style.SetName("Seed");
+    style.SetFormatPattern(0, "#,##0.00;(#,##0.00)");
+    style.SetFormatPattern(2, "yyyy-mm-dd");
+    AtCondFormat format("Big", "Bold");
+    AtBreakEvent event;
+    event.SetColumn(nullptr, 1, 0);
+    AtRect rect;
+    CObject* const records[] = {&line, &border, &pattern, &font, &style, &align, &rect};
+    // The fuzzer picks the last record's kind by the input's first byte,
+    // which is also the line's style: one seed per kind.
+    for (size_t i = 0; i < sizeof records / sizeof records[0]; ++i) {
+        line.SetStyle(static_cast<int>(i));
+        const Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) {
+            line.Serialize(ar);
+            border.Serialize(ar);
+            pattern.Serialize(ar);
+            font.Serialize(ar);
+            align.Serialize(ar);
+            style.Serialize(ar);
+            format.Serialize(ar);
+            event.Serialize(ar);
+            ar.WriteObject(records[i]);
+        });
+        std::ofstream out(std::string(lpszFolder) + "/seed-layout-" + std::to_string(i), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::ofstream text(std::string(lpszFolder) + "/seed-font-text", std::ios::binary);
+    text << font.ToText().Str();
 }
 
 }  // namespace
