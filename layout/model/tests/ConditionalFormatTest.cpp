@@ -14,6 +14,7 @@
 #include "AtExpr.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
+#include "AtTypeInQuery.h"
 #include "QueryRunResource.h"
 #include "catalog/model/AtDbCol.h"
 #include "data/memory/TableBuffer.h"
@@ -83,22 +84,29 @@ struct FakeColumn {
     const char* lpszName;
     int nSqlType;
     WORD nOffset;
+    int nDataType = 2;       // a number
+    BOOL bExtra = TRUE;      // an additional column (as conditions are)
     AtQCol* pColumn = nullptr;
 };
 
 class FakeQuery {
 public:
-    explicit FakeQuery(std::vector<FakeColumn> columns) : m_columns(std::move(columns)) {
+    // bTypeIn: a typed-in SQL query.
+    explicit FakeQuery(std::vector<FakeColumn> columns, bool bTypeIn = false) : m_columns(std::move(columns)) {
         const QueryRunResourceFactory previous = SetQueryRunResourceFactory(&MakeFakeResource);
-        m_pQuery = std::make_unique<AtPowerQuery>();
+        if (bTypeIn)
+            m_pQuery = std::make_unique<AtTypeInQuery>();
+        else
+            m_pQuery = std::make_unique<AtPowerQuery>();
         SetQueryRunResourceFactory(previous);
         m_pRows = g_pLastResource;
         for (size_t i = 0; i < m_columns.size(); ++i) {
             FakeColumn& c = m_columns[i];
             auto* pExpr = new AtExpr(new AtDbCol(c.lpszName, 4), nullptr, c.lpszName, 0);
             pExpr->Parse();
+            pExpr->SetDataType(c.nDataType);
             c.pColumn = new AtQCol(pExpr);
-            m_pQuery->AddColumn(c.pColumn, -1, TRUE, FALSE);
+            m_pQuery->AddColumn(c.pColumn, -1, c.bExtra, FALSE);
             c.pColumn->SetSqlType(c.nSqlType);
             AtQCol::RowLayout layout;
             layout.nRowValueOffset = c.nOffset;
@@ -131,7 +139,7 @@ private:
     }
 
     std::vector<FakeColumn> m_columns;
-    std::unique_ptr<AtPowerQuery> m_pQuery;
+    std::unique_ptr<AtQuery> m_pQuery;
     FakeRowsResource* m_pRows = nullptr;
     ReportQueryMediator m_mediator;
 };
@@ -240,6 +248,31 @@ TEST(ConditionalFormat, AMissingConditionIsFalseAndTheNextRunGetsAHolder) {
     AtCondFormat unknown("Nowhere", "Bold");
     EXPECT_FALSE(unknown.IsTrueFor(query.Mediator(), &row));
     EXPECT_EQ(query.Mediator().GetConditions().GetCount(), 1);
+}
+
+TEST(ConditionalFormat, ATypedInQueryDecidesByItsFirstNumberColumnOfTheName) {
+    FakeStyles styles;
+    ReportLayoutServicesScope scope(&styles);
+    styles.Add("Bold");
+    FakeQuery query({{"Label", 5, 0, 3, FALSE}, {"Score", 5, 4, 2, FALSE}, {"Flag", 5, 8, 3, TRUE}}, true);
+    query.AddRow(V<LONG>(1), V<LONG>(3), V<LONG>(1));
+    query.AddRow(V<LONG>(1), V<LONG>(0), V<LONG>(1));
+    DWORD row = 0;
+    AtCondFormat score("Score", "Bold");
+    EXPECT_TRUE(score.IsTrueFor(query.Mediator(), &row));
+    row = 1;
+    EXPECT_FALSE(score.IsTrueFor(query.Mediator(), &row));
+    // A column of another data type does not decide, though its value holds.
+    row = 0;
+    AtCondFormat label("Label", "Bold");
+    EXPECT_FALSE(label.IsTrueFor(query.Mediator(), &row));
+    EXPECT_EQ(score.GetHolder(), nullptr);
+
+    // Valid: a number column, or any additional column, of the name.
+    const CObList none;
+    EXPECT_TRUE(score.IsValidFor(none, query.Mediator()));
+    EXPECT_TRUE(AtCondFormat("Flag", "Bold").IsValidFor(none, query.Mediator()));
+    EXPECT_FALSE(label.IsValidFor(none, query.Mediator()));
 }
 
 TEST(ConditionalFormat, TheFirstHoldingFormatWithAnExistingStyleMatches) {
