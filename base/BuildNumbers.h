@@ -101,6 +101,9 @@ constexpr WORD ZEL_CURRENT_BUILD = 15972;
 // ---- Report layout: format properties ----
 // Reports: the font's italic byte (before it, italic was 0).
 constexpr WORD ZEL_BUILD_FONT_ITALIC = 15138;
+// Reports: break events store their column's mediator (before it, the query
+// column itself).
+constexpr WORD ZEL_BUILD_BREAK_EVENT_MEDIATOR = 15883;
 
 // ---- Report layout objects ----
 // Report objects: the horizontal and vertical size modes (before: one flag

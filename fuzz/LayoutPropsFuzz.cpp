@@ -1,13 +1,17 @@
-// libFuzzer target for the format properties of report layouts: any byte
-// string is read as the archive form of a line, border, pattern, alignment,
-// font or report style (each in the current form and in the form of the
-// oldest reports), as an object record of any of them, and as their text
-// forms of the styles profile. A damaged input must end in an archive
-// exception or a partly read text, never in a crash, a leak or an over-read.
+// libFuzzer target for report layouts: any byte string is read as the
+// archive form of a line, border, pattern, alignment, font, report style,
+// conditional format and break event (each in the current form, in the form
+// of the oldest reports and as a clipboard transfer), then as an object
+// record of a property or a report object, and as the text forms of the
+// styles profile. A damaged input must end in an archive exception or a
+// partly read text, never in a crash, a leak or an over-read.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "layout/model/AtBreakEvent.h"
+#include "layout/model/AtCondFormat.h"
+#include "layout/model/AtRepObj.h"
 #include "layout/props/AtAlign.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtFont.h"
@@ -23,6 +27,10 @@
 #include "MFCArchive.h"
 #include "ZelAppContext.h"
 #include "ZelMessageHook.h"
+#include "QueryServices.h"
+#include "catalog/services/CatalogServices.h"
+#include "AtQCol.h"
+#include "query/mediators/ReportQColMediator.h"
 
 namespace {
 
@@ -37,38 +45,60 @@ private:
     WORD m_wBuild;
 };
 
-// An alignment's reference object belongs to the frame that lists it; with
-// no frame around, the reader plays that owner.
-void FreeUnownedReference(MFCArchive& ar, size_t nMark, AtAlign& align) {
-    ZelObject* pObject = align.GetReferenceObject();
+// Objects that a record made but that belong to an owner elsewhere in a
+// real stream (an alignment's reference object, the query column of a
+// condition holder or a break event): with no owner around, the reader
+// plays that owner.
+void FreeUnowned(MFCArchive& ar, size_t nMark, CObject* pObject) {
     if (pObject != nullptr && ar.IsLoadedSince(nMark, pObject) && !ar.IsClaimed(pObject)) {
         ar.ForgetObject(pObject);
         delete pObject;
     }
 }
 
-// Reads the members of each property straight from the archive, one after
-// the other, then one object record of any class.
-void ReadAll(MFCArchive& ar) {
+// The record kinds the last part of an input may hold, chosen by its first
+// byte.
+const CRuntimeClass* RecordKind(BYTE selector) {
+    const CRuntimeClass* const kinds[] = {RUNTIME_CLASS(CLine),   RUNTIME_CLASS(AtBorder),  RUNTIME_CLASS(AtPattrn),
+                                          RUNTIME_CLASS(AtFont),  RUNTIME_CLASS(ZVStyle),   RUNTIME_CLASS(AtAlign),
+                                          RUNTIME_CLASS(AtRepObj)};
+    return kinds[selector % (sizeof kinds / sizeof kinds[0])];
+}
+
+// What one pass reads into. It outlives the archive: an object the archive
+// made and an owner keeps (a format's holder, an event's mediator) stays in
+// the archive's table of loaded objects, so that later records may name it.
+struct ReadTargets {
     CLine line;
-    line.Serialize(ar);
     AtBorder border;
-    border.Serialize(ar);
     AtPattrn pattern;
-    pattern.Serialize(ar);
     AtFont font;
-    font.Serialize(ar);
-    {
-        AtAlign align;
-        const size_t nMark = ar.GetLoadMark();
-        align.Serialize(ar);
-        FreeUnownedReference(ar, nMark, align);
-    }
+    AtAlign align;
     ZVStyle style;
-    style.Serialize(ar);
-    const size_t nMark = ar.GetLoadMark();
-    CObject* pRoot = ar.ReadOwnedObject(RUNTIME_CLASS(ZelObject));
-    if (auto* pAlign = DYNAMIC_DOWNCAST(AtAlign, pRoot)) FreeUnownedReference(ar, nMark, *pAlign);
+    AtCondFormat format;
+    AtBreakEvent event;
+};
+
+// Reads the members of each property straight from the archive, one after
+// the other, then one object record of the kind the first byte chose.
+void ReadAll(MFCArchive& ar, BYTE selector, ReadTargets& t) {
+    t.line.Serialize(ar);
+    t.border.Serialize(ar);
+    t.pattern.Serialize(ar);
+    t.font.Serialize(ar);
+    size_t nMark = ar.GetLoadMark();
+    t.align.Serialize(ar);
+    FreeUnowned(ar, nMark, t.align.GetReferenceObject());
+    t.style.Serialize(ar);
+    nMark = ar.GetLoadMark();
+    t.format.Serialize(ar);
+    FreeUnowned(ar, nMark, t.format.GetConditionColumn());
+    nMark = ar.GetLoadMark();
+    t.event.Serialize(ar);
+    FreeUnowned(ar, nMark, t.event.GetMediator().GetQCol());
+    nMark = ar.GetLoadMark();
+    CObject* pRoot = ar.ReadOwnedObject(RecordKind(selector));
+    if (auto* pAlign = DYNAMIC_DOWNCAST(AtAlign, pRoot)) FreeUnowned(ar, nMark, pAlign->GetReferenceObject());
     delete pRoot;
 }
 
@@ -88,6 +118,12 @@ void ReadTexts(const std::string& text) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallCatalogServices();
+    InstallQueryServices();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZelSetMessageTextHandler(&Silent);
     ReadTexts(std::string(reinterpret_cast<const char*>(data), size));
@@ -105,9 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzReport report(pass.wBuild);
         LoadingReportScope loading(&report);
         ArchiveModeScope mode(pass.nMode);
+        ReadTargets targets;
         try {
             MFCArchive ar(&file, CArchive::load);
-            ReadAll(ar);
+            ReadAll(ar, size > 0 ? data[0] : 0, targets);
         } catch (CException&) {
             // Refused input is the expected outcome for most inputs.
         }

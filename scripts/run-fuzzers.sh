@@ -24,7 +24,7 @@ declare -A SEED_WRITER=(
   [dib_reader_fuzz]="bitmap_tests:*SeedCorpus*"
   [snapshot_reader_fuzz]="data_snapfile_tests:*SeedCorpus*"
   [catalog_file_fuzz]="samples_tests:*CatalogSeedCorpus*"
-  [layout_props_fuzz]="layout_props_tests:*PropertySeedCorpus*"
+  [layout_props_fuzz]="layout_model_tests:*LayoutSeedCorpus*"
 )
 # Leaks inside outside libraries that the targets cannot mend are listed in
 # fuzz/lsan-suppressions.txt. Its entries name frames of those libraries,

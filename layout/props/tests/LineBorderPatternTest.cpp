@@ -1,21 +1,14 @@
 // Lines, borders and fill patterns: styles and their widths, merging, the
 // text forms of the styles profile and the archive forms of report files.
-#include "layout/props/AtAlign.h"
 #include "layout/props/AtBorder.h"
-#include "layout/props/AtFont.h"
 #include "layout/props/AtPattrn.h"
 #include "layout/props/CLine.h"
 #include "layout/props/PropertyText.h"
 #include "layout/props/ReportObjectVisitor.h"
-#include "layout/props/ZVStyle.h"
 
 #include "PropsTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <string>
 
 using namespace propstest;
 
@@ -294,40 +287,3 @@ TEST(PropertyTextCursor, NegativeNumbersCountAsMinusOneAndTheEndIsSeen) {
 
 }  // namespace
 
-namespace {
-
-// Writes the seed of the property fuzzer when ZEL_FUZZ_SEED_DIR names a
-// folder: every property's members in the order the fuzzer reads them, then
-// a style as an object record.
-TEST(PropertySeedCorpus, WritesTheFuzzSeed) {
-    const char* lpszFolder = std::getenv("ZEL_FUZZ_SEED_DIR");
-    if (lpszFolder == nullptr) GTEST_SKIP() << "no seed folder";
-    CLine line;
-    line.SetStyleAndColour(7, RGB(1, 2, 3));
-    AtBorder border = SampleBorder();
-    AtPattrn pattern;
-    pattern.Set(5, 1, 2);
-    AtFont font;
-    font.FromText("Arial, 700, 1, 12, 1, 0, 0, 3, 2, 1, 34, 10, 20, 30");
-    AtAlign align;
-    align.Set(1, 1, nullptr, 6, 1);
-    ZVStyle style;
-    style.SetName("Seed");
-    style.SetFormatPattern(0, "#,##0.00;(#,##0.00)");
-    style.SetFormatPattern(2, "yyyy-mm-dd");
-    const Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) {
-        line.Serialize(ar);
-        border.Serialize(ar);
-        pattern.Serialize(ar);
-        font.Serialize(ar);
-        align.Serialize(ar);
-        style.Serialize(ar);
-        ar.WriteObject(&style);
-    });
-    std::ofstream out(std::string(lpszFolder) + "/seed-properties", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    std::ofstream text(std::string(lpszFolder) + "/seed-font-text", std::ios::binary);
-    text << font.ToText().Str();
-}
-
-}  // namespace
