@@ -311,10 +311,6 @@ protected:
     // The stored form of the base part alone (kinds call it through
     // Serialize).
     void SerializeBase(MFCArchive& ar);
-    // The own border and pattern for kinds' constructors and reset
-    // operations (without the change reports of SetBorder and SetPattern).
-    AtBorder& OwnBorder() { return *m_pBorder; }
-    AtPattrn& OwnPattern() { return *m_pPattern; }
 
 private:
     void StoreBase(MFCArchive& ar);
