@@ -97,3 +97,36 @@ constexpr WORD ZEL_BUILD_SCRAMBLED_HEADER = 15969;
 
 // The build this program writes into every catalog and report it saves.
 constexpr WORD ZEL_CURRENT_BUILD = 15972;
+
+// ---- Report layout: format properties ----
+// Reports: the font's italic byte (before it, italic was 0).
+constexpr WORD ZEL_BUILD_FONT_ITALIC = 15138;
+// Reports: break events store their column's mediator (before it, the query
+// column itself).
+constexpr WORD ZEL_BUILD_BREAK_EVENT_MEDIATOR = 15883;
+
+// ---- Report layout objects ----
+// Report objects: the horizontal and vertical size modes (before: one flag
+// word).
+constexpr WORD ZEL_BUILD_OBJECT_SIZE_MODES = 15131;
+// Report objects: the pattern and the border as object references after the
+// conditional formats (before: both inline, ahead of the alignment).
+constexpr WORD ZEL_BUILD_OBJECT_FORMAT_REFERENCES = 15152;
+// Report objects: the object's own query mediator.
+constexpr WORD ZEL_BUILD_OBJECT_QUERY_MEDIATOR = 15872;
+// Report objects: the kind code and the group flag.
+constexpr WORD ZEL_BUILD_OBJECT_KIND_CODE = 15879;
+// Report objects: the crosstab format role.
+constexpr WORD ZEL_BUILD_OBJECT_FORMAT_ROLE = 15881;
+// Frames: the table of default formats.
+constexpr WORD ZEL_BUILD_FRAME_DEFAULT_FORMATS = 15886;
+// Report objects: width and height as 32-bit values (before: 16-bit).
+constexpr WORD ZEL_BUILD_OBJECT_32BIT_SIZE = 15890;
+// Default formats: their conditional formats.
+constexpr WORD ZEL_BUILD_DEFAULT_FORMAT_CONDITIONS = 15900;
+// Default formats: the one early build that already stored their size,
+// size modes and sample rows (the builds after it did not, up to
+// ZEL_BUILD_DEFAULT_FORMAT_SIZE).
+constexpr WORD ZEL_BUILD_DEFAULT_FORMAT_EARLY_SIZE = 15901;
+// Default formats: the size, the size modes and the sample rows.
+constexpr WORD ZEL_BUILD_DEFAULT_FORMAT_SIZE = 15968;
