@@ -29,6 +29,7 @@
 #include "MetaQuerySession.h"
 #include "Exceptions.h"
 #include "ProcessController.h"
+#include "QColList.h"
 #include "QuerySnapshotTable.h"
 #include "ZelPreferences.h"
 #include "ZelStatusBar.h"
@@ -659,6 +660,47 @@ TEST_P(SnapshotRuns, ASecondQueryJoinsTheHotFileOfTheFirstWithADatabaseTable) {
     const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
     ASSERT_FALSE(want.empty());
     EXPECT_TRUE(SameRows(AllRows(second), want)) << statement;
+}
+
+// The report wizard's road: columns of a hot file added by table and column
+// name. The file gets one table under the query's item root, each name one
+// column, and the query joins the file with a database table.
+TEST_P(SnapshotRuns, ItemColumnsAddedByTableAndColumnNameReadTheHotFile) {
+    AtFolder hotFiles(nullptr, "Local data", 0);
+    AtHotFileFolder* pFile = AddRegionsHotFile(hotFiles);
+    ASSERT_NE(pFile, nullptr);
+    AtPowerQuery query(FALSE);
+    CObList added;
+    for (const char* lpszName : {"region_name", "region_code"}) {
+        const AtDbCol* pItem = HotFileItem(*pFile, lpszName);
+        ASSERT_NE(pItem, nullptr);
+        ASSERT_TRUE(query.AddItemColumn(pFile->GetName(), pItem->GetName(), pItem->GetTypeCode(), &added));
+    }
+    ASSERT_EQ(added.GetCount(), 2);
+    ASSERT_EQ(query.GetItemRoot()->GetChildList().GetCount(), 1);
+    auto* pTable = static_cast<AtParent*>(query.GetItemRoot()->GetChildList().GetHead());
+    EXPECT_EQ(pTable->GetChildList().GetCount(), 2);
+    const WORD wCodeType = HotFileItem(*pFile, "region_code")->GetTypeCode();
+    AtColumn* pCodeColumn = query.FindOrCreateItemColumn(pFile->GetName(), "region_code", wCodeType);
+    ASSERT_NE(pCodeColumn, nullptr);
+    EXPECT_EQ(query.FindOrCreateItemColumn(pFile->GetName(), "region_code", wCodeType), pCodeColumn);
+    EXPECT_EQ(pTable->GetChildList().GetCount(), 2);
+    EXPECT_EQ(query.GetItemRoot()->GetChildList().GetCount(), 1);
+
+    auto* pHotCode = static_cast<AtQCol*>(added.GetTail());
+    EXPECT_EQ(std::string(pHotCode->GetName()), "Region Code");
+    ForEachQCol(added, [](AtQCol* c) { c->AddPlacement(0, nullptr); });
+    AtQCol* pCompany = AddColumn(query, "Customers", "Company Name");
+    AtQCol* pCustomerRegion = AddColumn(query, "Customers", "Region Code");
+    query.SetColumnSort(pCompany, 1, 1);
+    query.SetDetailFilter(
+        MakeExpr(AtExpr::KindFilter, {ColumnToken(pHotCode), Tok(TokId::Equal), ColumnToken(pCustomerRegion)}), TRUE);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const std::string statement = query.GetStatement()->GetSqlText().Str();
+    EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
+    const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(query), want)) << statement;
 }
 
 // A copy of a query that reads a hot file reads it too: the file's table
