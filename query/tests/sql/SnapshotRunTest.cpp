@@ -31,6 +31,9 @@
 #include "ProcessController.h"
 #include "QColList.h"
 #include "QuerySnapshotTable.h"
+#include "BuildGates.h"
+#include "BuildNumbers.h"
+#include "ZelArchiveTestSupport.h"
 #include "ZelPreferences.h"
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
@@ -737,6 +740,57 @@ TEST_P(SnapshotRuns, ACopyOfAQueryReadingAHotFileReadsTheFileThroughItsOwnTable)
     pFirst.reset();
     ASSERT_TRUE(pSecond->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pSecond));
     EXPECT_TRUE(SameRows(AllRows(*pSecond), want));
+}
+
+// The file form of such a query, a private item included, reads back: the
+// file's table comes back under the read query's own item root, and the
+// query runs as the one that was written.
+TEST_P(SnapshotRuns, AQueryReadingAHotFileThroughAPrivateItemReadsBackFromItsFileForm) {
+    AtFolder hotFiles(nullptr, "Local data", 0);
+    AtHotFileFolder* pFile = AddRegionsHotFile(hotFiles);
+    ASSERT_NE(pFile, nullptr);
+    AtPowerQuery source;
+    source.SetOptionB(1);
+    ASSERT_NE(AddHotFileColumn(source, *pFile, "region_name", TRUE), nullptr);
+    AtQCol* pHotCode = AddHotFileColumn(source, *pFile, "region_code", TRUE);
+    ASSERT_NE(pHotCode, nullptr);
+    AtQCol* pCompany = AddColumn(source, "Customers", "Company Name");
+    AtQCol* pCustomerRegion = AddColumn(source, "Customers", "Region Code");
+    source.SetColumnSort(pCompany, 1, 1);
+    source.SetDetailFilter(
+        MakeExpr(AtExpr::KindFilter, {ColumnToken(pHotCode), Tok(TokId::Equal), ColumnToken(pCustomerRegion)}), TRUE);
+    zeltest::Bytes bytes;
+    {
+        ArchiveModeScope mode(ZEL_ARCHIVE_FILE);
+        bytes = zeltest::StoreObject(&source);
+    }
+    std::unique_ptr<AtPowerQuery> pRead;
+    {
+        zeltest::TestReport report(ZEL_CURRENT_BUILD);
+        LoadingReportScope loading(&report);
+        ArchiveModeScope mode(ZEL_ARCHIVE_FILE);
+        ULONGLONG nLeft = 1;
+        ASSERT_NO_THROW(nLeft = zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) {
+            pRead.reset(ReadTypedOwnedObject<AtPowerQuery>(ar));
+        }));
+        EXPECT_EQ(nLeft, 0u);
+    }
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_EQ(pRead->GetItemRoot()->GetChildList().GetCount(), 1);
+    auto* pTable = static_cast<AtMeta*>(pRead->GetItemRoot()->GetChildList().GetHead());
+    EXPECT_EQ(pTable->GetParent(), pRead->GetItemRoot());
+    EXPECT_NE(pTable, source.GetItemRoot()->GetChildList().GetHead());
+    // Written again, the same bytes.
+    {
+        ArchiveModeScope mode(ZEL_ARCHIVE_FILE);
+        EXPECT_EQ(zeltest::StoreObject(pRead.get()), bytes);
+    }
+    ASSERT_TRUE(pRead->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pRead));
+    const std::string statement = pRead->GetStatement()->GetSqlText().Str();
+    EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
+    const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(*pRead), want)) << statement;
 }
 
 // The same join as the user makes it: hot-file columns put into the query
