@@ -131,6 +131,26 @@ protected:
         }
         return pMade;
     }
+    // The same crosstab, run once; null when it could not be made or run.
+    std::unique_ptr<AtQuery> RunRevenueByRegionAndYear() {
+        AtQCol* pYear = nullptr;
+        AtQCol* pRegion = nullptr;
+        AtQCol* pRevenue = nullptr;
+        std::unique_ptr<AtQuery> pMade = MakeRevenueByRegionAndYear(pYear, pRegion, pRevenue);
+        if (pMade != nullptr && !pMade->Execute(FALSE, TRUE)) {
+            ADD_FAILURE() << ::testing::PrintToString(Codes(*pMade));
+            pMade.reset();
+        }
+        return pMade;
+    }
+    // The order lines of orders from the date on leave the database.
+    void DeleteOrderLinesSince(const std::string& date) {
+        std::string error;
+        EXPECT_TRUE(m_db.RunScript("DELETE FROM order_lines WHERE order_id IN "
+                                   "(SELECT order_id FROM orders WHERE order_date >= '" + date + "')",
+                                   error))
+            << error;
+    }
 
     // The list query a user builds: the order year and the region grouped,
     // the revenue summed up per year and region (once for the amounts, once
@@ -715,12 +735,8 @@ TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
     // the database, and a refresh pivots the years that are left. The old
     // year's cell finds no match among the new cells (it read the old
     // pivot's columns, which the refresh replaced).
-    AtQCol* pYear = nullptr;
-    AtQCol* pRegion = nullptr;
-    AtQCol* pRevenue = nullptr;
-    std::unique_ptr<AtQuery> pMade = MakeRevenueByRegionAndYear(pYear, pRegion, pRevenue);
+    std::unique_ptr<AtQuery> pMade = RunRevenueByRegionAndYear();
     ASSERT_NE(pMade, nullptr);
-    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
 
     // Per region, per year its revenue (NaN for none), from plain SQL.
     const auto plainPivot = [&](const std::string& where) {
@@ -735,11 +751,8 @@ TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
     ExpectRows(NumberRows(*pMade), before);
 
     const std::string since = years.back() + "-01-01";
-    std::string error;
-    ASSERT_TRUE(m_db.RunScript("DELETE FROM order_lines WHERE order_id IN "
-                               "(SELECT order_id FROM orders WHERE order_date >= '" + since + "')",
-                               error))
-        << error;
+    DeleteOrderLinesSince(since);
+    if (HasFailure()) return;
     pMade->SetRefreshNeeded();
     ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
     const auto [yearsLeft, after] = plainPivot("WHERE o.order_date < '" + since + "' ");
@@ -758,12 +771,8 @@ TEST_P(XtabRun, AFilterOnACellWhoseYearLeftTheDataStopsTheRefreshWithItsError) {
     } cases[] = {{true, 310}, {false, 311}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.nCode);
-        AtQCol* pYear = nullptr;
-        AtQCol* pRegion = nullptr;
-        AtQCol* pRevenue = nullptr;
-        std::unique_ptr<AtQuery> pMade = MakeRevenueByRegionAndYear(pYear, pRegion, pRevenue);
+        std::unique_ptr<AtQuery> pMade = RunRevenueByRegionAndYear();
         ASSERT_NE(pMade, nullptr);
-        ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
         // The cells are named by their year, the last one last.
         AtQCol* pLastCell = nullptr;
         ForEachCell(pMade->GetOwnColumns(), [&](AtQCol* c) {
@@ -772,12 +781,7 @@ TEST_P(XtabRun, AFilterOnACellWhoseYearLeftTheDataStopsTheRefreshWithItsError) {
         ASSERT_NE(pLastCell, nullptr);
         const std::string last = pLastCell->GetName().Str();
         ASSERT_EQ(last.size(), 4u) << last;
-
-        std::string error;
-        ASSERT_TRUE(m_db.RunScript("DELETE FROM order_lines WHERE order_id IN "
-                                   "(SELECT order_id FROM orders WHERE order_date >= '" + last + "-01-01')",
-                                   error))
-            << error;
+        DeleteOrderLinesSince(last + "-01-01");
         auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
         AtExpr* pCondition = MakeExpr(test.bDetail ? AtExpr::KindFilter : AtExpr::KindCondition,
                                       {ColumnToken(pLastCell), Tok(TokId::GreaterThan), Num("0")});
