@@ -488,14 +488,17 @@ ReportQueryMediator ReportQueryMediator::RevertToInnerQuery() {
     return FreeStandingOver(pInner);
 }
 
-ReportQueryMediator ReportQueryMediator::MakeCrosstab(const QMedList& rows, const QMedList& columnItems,
-                                                      CObList& cells) {
-    AtQuery* pMade = AtXtabQuery::MakeCrosstab(&Bound(), ColumnsOf(rows), ColumnsOf(columnItems), cells);
+BOOL ReportQueryMediator::MakeCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells,
+                                       ReportQueryMediator* pMade) {
+    const CrosstabMakeResult made =
+        AtXtabQuery::MakeCrosstab(&Bound(), ColumnsOf(rows), ColumnsOf(columnItems), cells);
     // The made crosstab owns the list query it was made of, and a crosstab
     // made of a crosstab deletes its source: either way this mediator must
-    // hold what came back, or an owning one would delete a query twice.
-    if (pMade != nullptr) m_pQuery = pMade;
-    return FreeStandingOver(pMade);
+    // hold the new crosstab, or an owning one would delete a query twice.
+    // When none was made, the bound query came back as it was.
+    if (made.bMade) m_pQuery = made.pQuery;
+    if (pMade != nullptr) *pMade = FreeStandingOver(m_pQuery);
+    return made.bMade;
 }
 
 ReportQueryMediator ReportQueryMediator::UpdateCrosstab(const QMedList& rows, const QMedList& columnItems,
