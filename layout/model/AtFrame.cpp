@@ -1,5 +1,6 @@
 #include "layout/model/AtFrame.h"
 
+#include "layout/model/OwnedObList.h"
 #include "layout/model/XtabDefaultFormat.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -16,10 +17,6 @@ namespace {
 // nesting level when it is a crosstab title (else 0).
 int LevelOf(AtRepObj& object) { return object.IsCrosstabTitle() ? object.GetNestingLevel() : 0; }
 
-void DeleteAll(CObList& list) {
-    while (!list.IsEmpty()) delete list.RemoveHead();
-}
-
 }  // namespace
 
 AtFrame::~AtFrame() { ClearDefaultFormats(); }
@@ -31,17 +28,9 @@ void AtFrame::Serialize(MFCArchive& ar) {
         return;
     }
     if (IsFileBuildOlderThan(ZEL_BUILD_FRAME_DEFAULT_FORMATS)) return;
-    struct Owned {
-        CObList list{10};
-        ~Owned() { DeleteAll(list); }
-    } read;
-    SerializeObList(ar, read.list, TRUE);
-    for (POSITION pos = read.list.GetHeadPosition(); pos != nullptr;)
-        if (dynamic_cast<XtabDefaultFormat*>(read.list.GetNext(pos)) == nullptr)
-            AfxThrowArchiveException(CArchiveException::badClass, ar.GetArchive().m_strFileName);
-    ClearDefaultFormats();
-    m_defaultFormats.AddTail(&read.list);
-    read.list.RemoveAll();
+    ReadObList read;
+    read.Read(ar, [](CObject* p) { return dynamic_cast<XtabDefaultFormat*>(p) != nullptr; });
+    read.MoveTo(m_defaultFormats);
 }
 
 // ---- children ---------------------------------------------------------------------------------------
@@ -251,4 +240,4 @@ void AtFrame::ApplyDefaultFormat(AtRepObj* pChild) {
     }
 }
 
-void AtFrame::ClearDefaultFormats() { DeleteAll(m_defaultFormats); }
+void AtFrame::ClearDefaultFormats() { DeleteListObjects(m_defaultFormats); }

@@ -1,6 +1,7 @@
 #include "layout/model/AtRepObj.h"
 
 #include "layout/model/AtFrame.h"
+#include "layout/model/OwnedObList.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/model/ReportObjectTreeIter.h"
 #include "layout/model/ReportRoot.h"
@@ -24,10 +25,6 @@ IReportConditionalFormat* AsConditionalFormat(CObject* pObject) {
     return dynamic_cast<IReportConditionalFormat*>(pObject);
 }
 
-void DeleteAll(CObList& list) {
-    while (!list.IsEmpty()) delete list.RemoveHead();
-}
-
 }  // namespace
 
 // The mediator is made without the object (a mediator made for an object
@@ -41,7 +38,7 @@ AtRepObj::AtRepObj()
 AtRepObj::~AtRepObj() {
     delete m_pPattern;
     delete m_pBorder;
-    DeleteAll(m_conditionalFormats);
+    DeleteListObjects(m_conditionalFormats);
     delete m_pQueryMediator;
 }
 
@@ -280,15 +277,10 @@ AtFrame* AtRepObj::FindBand(AtRepObj*& rpBand, BOOL& rbRepeating, AtRepObj*) {
 
 void AtRepObj::RemapReferences(ReportColumnRemap& map, BOOL) {
     m_pQueryMediator->RemapConditions(map);
-    for (POSITION pos = m_conditionalFormats.GetHeadPosition(); pos != nullptr;) {
-        POSITION at = pos;
-        CObject* pObject = m_conditionalFormats.GetNext(pos);
+    DeleteListObjectsWhere(m_conditionalFormats, [&](CObject* pObject) {
         IReportConditionalFormat* pFormat = AsConditionalFormat(pObject);
-        if (pFormat == nullptr || !pFormat->RemapColumns(map)) {
-            m_conditionalFormats.RemoveAt(at);
-            delete pObject;
-        }
-    }
+        return pFormat == nullptr || !pFormat->RemapColumns(map);
+    });
 }
 
 void AtRepObj::SelectRelated(IReportSelection& selection, BOOL bCtrlDown) {

@@ -319,6 +319,7 @@ protected:
 private:
     void StoreBase(MFCArchive& ar);
     void LoadBase(MFCArchive& ar);
+    void LoadBaseInto(MFCArchive& ar, AtAlign& align);
     // Walks the holding conditional formats in order; the first whose
     // matched style answers non-null through pick gives the answer.
     template <class Pick>

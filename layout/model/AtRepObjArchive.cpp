@@ -1,6 +1,7 @@
 // The stored form of report objects.
 #include "layout/model/AtRepObj.h"
 
+#include "layout/model/OwnedObList.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -29,17 +30,6 @@ int DecodeMode(WORD wFlags, WORD wParent, WORD wGrow, WORD wContent) {
     return SIZE_MODE_FIXED;
 }
 
-[[noreturn]] void Refuse(MFCArchive& ar, int nCause) {
-    AfxThrowArchiveException(nCause, ar.GetArchive().m_strFileName);
-}
-
-// Deletes the elements of a list that a failed read leaves behind.
-struct OwnedList {
-    CObList list{10};
-    ~OwnedList() {
-        while (!list.IsEmpty()) delete list.RemoveHead();
-    }
-};
 
 }  // namespace
 
@@ -79,6 +69,28 @@ void AtRepObj::StoreBase(MFCArchive& ar) {
 // Everything is read into locals first and taken over only when the whole
 // base part has been read: a damaged stream leaves the object as it was.
 void AtRepObj::LoadBase(MFCArchive& ar) {
+    // The alignment does not own the object it names: the frame that holds
+    // that object lists it later in the stream. When the read fails, an
+    // object that the alignment's record made and nobody claimed is freed
+    // here, since no frame will come to own it.
+    const size_t nMark = ar.GetLoadMark();
+    AtAlign align;
+    try {
+        LoadBaseInto(ar, align);
+    } catch (...) {
+        int nAlignment = 0;
+        int nReference = 0;
+        ZelObject* pReference = nullptr;
+        align.GetHorizontal(nAlignment, nReference, pReference);
+        if (pReference != nullptr && ar.IsLoadedSince(nMark, pReference) && !ar.IsClaimed(pReference)) {
+            ar.ForgetObject(pReference);
+            delete pReference;
+        }
+        throw;
+    }
+}
+
+void AtRepObj::LoadBaseInto(MFCArchive& ar, AtAlign& align) {
     std::unique_ptr<AtPattrn> pPattern;
     std::unique_ptr<AtBorder> pBorder;
     const BOOL bInlineFormats = IsFileBuildOlderThan(ZEL_BUILD_OBJECT_FORMAT_REFERENCES);
@@ -88,15 +100,10 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
         pBorder = std::make_unique<AtBorder>();
         pBorder->Serialize(ar);
     }
-    AtAlign align;
     align.Serialize(ar);
 
-    OwnedList formats;
-    SerializeObList(ar, formats.list, TRUE);
-    for (POSITION pos = formats.list.GetHeadPosition(); pos != nullptr;) {
-        if (dynamic_cast<IReportConditionalFormat*>(formats.list.GetNext(pos)) == nullptr)
-            Refuse(ar, CArchiveException::badClass);
-    }
+    ReadObList formats;
+    formats.Read(ar, [](CObject* p) { return dynamic_cast<IReportConditionalFormat*>(p) != nullptr; });
 
     if (!bInlineFormats) {
         pPattern.reset(ReadTypedOwnedObject<AtPattrn>(ar));
@@ -123,7 +130,7 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
         ar.ReadDWord(nWidth);
         ar.ReadDWord(nHeight);
     }
-    if (nWidth < 0 || nHeight < 0) Refuse(ar, CArchiveException::generic);
+    if (nWidth < 0 || nHeight < 0) RefuseDamagedStream(ar, CArchiveException::generic);
 
     int nHorizontalMode = SIZE_MODE_FIXED;
     int nVerticalMode = SIZE_MODE_FIXED;
@@ -155,7 +162,7 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
     const UINT nHiddenOnPage = ar.ReadUInt16();
     LONG nSampleRows = 0;
     ar.ReadDWord(nSampleRows);
-    if (nSampleRows < 0) Refuse(ar, CArchiveException::generic);
+    if (nSampleRows < 0) RefuseDamagedStream(ar, CArchiveException::generic);
     WORD wDown = 0;
     WORD wAcross = 0;
     ar.ReadWord(wDown);
@@ -175,8 +182,7 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
     delete m_pBorder;
     m_pBorder = pBorder.release();
     m_align = align;
-    ClearConditionalFormats();
-    while (!formats.list.IsEmpty()) m_conditionalFormats.AddTail(formats.list.RemoveHead());
+    formats.MoveTo(m_conditionalFormats);
     m_name = name;
     m_nWidth = nWidth;
     m_nHeight = nHeight;

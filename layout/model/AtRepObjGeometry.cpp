@@ -3,6 +3,7 @@
 #include "layout/model/AtRepObj.h"
 
 #include "layout/model/AtFrame.h"
+#include "layout/model/OwnedObList.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/model/ReportRoot.h"
 #include "layout/props/ZVStyle.h"
@@ -223,9 +224,7 @@ void AtRepObj::ReplaceInName(const CString& from, const CString& to) {
 
 // ---- conditional formats ---------------------------------------------------------------------------
 
-void AtRepObj::ClearConditionalFormats() {
-    while (!m_conditionalFormats.IsEmpty()) delete m_conditionalFormats.RemoveHead();
-}
+void AtRepObj::ClearConditionalFormats() { DeleteListObjects(m_conditionalFormats); }
 
 void AtRepObj::AddConditionalFormat(CObject* pFormat) {
     if (pFormat != nullptr) m_conditionalFormats.AddTail(pFormat);
@@ -247,28 +246,18 @@ void AtRepObj::SetConditionalFormats(const CObList& formats) {
 void AtRepObj::DropConditionsOutsideQuery(const ReportQueryMediator& mediator) {
     QMedList columns;
     mediator.GetColumns(columns);
-    for (POSITION pos = m_conditionalFormats.GetHeadPosition(); pos != nullptr;) {
-        POSITION at = pos;
-        CObject* pObject = m_conditionalFormats.GetNext(pos);
+    DeleteListObjectsWhere(m_conditionalFormats, [&](CObject* pObject) {
         auto* pFormat = dynamic_cast<IReportConditionalFormat*>(pObject);
         AtQCol* pColumn = pFormat != nullptr ? pFormat->GetConditionColumn() : nullptr;
-        if (pColumn == nullptr || columns.Find(ReportQColMediator(pColumn)) == nullptr) {
-            m_conditionalFormats.RemoveAt(at);
-            delete pObject;
-        }
-    }
+        return pColumn == nullptr || columns.Find(ReportQColMediator(pColumn)) == nullptr;
+    });
 }
 
 void AtRepObj::RemoveConditionalFormatsNamed(const CString& conditionName) {
-    for (POSITION pos = m_conditionalFormats.GetHeadPosition(); pos != nullptr;) {
-        POSITION at = pos;
-        CObject* pObject = m_conditionalFormats.GetNext(pos);
+    DeleteListObjectsWhere(m_conditionalFormats, [&](CObject* pObject) {
         auto* pFormat = dynamic_cast<IReportConditionalFormat*>(pObject);
-        if (pFormat != nullptr && pFormat->GetConditionName() == conditionName) {
-            m_conditionalFormats.RemoveAt(at);
-            delete pObject;
-        }
-    }
+        return pFormat != nullptr && pFormat->GetConditionName() == conditionName;
+    });
 }
 
 void AtRepObj::ApplyStyleByName(const CString& name) {

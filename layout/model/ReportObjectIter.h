@@ -150,9 +150,10 @@ public:
 
 // Own an iterator (possibly null) and forward to it; with none, CurrentItem
 // is null and IsDone is TRUE.
-class ReportObjectIterProxy : public ReportObjectIter {
+template <class Iter>
+class OwningReportObjectIterProxy : public Iter {
 public:
-    explicit ReportObjectIterProxy(ReportObjectIter* pIter) : m_pIter(pIter) {}
+    explicit OwningReportObjectIterProxy(Iter* pIter) : m_pIter(pIter) {}
     AtRepObj* CurrentItem() override { return m_pIter ? m_pIter->CurrentItem() : nullptr; }
     void First() override {
         if (m_pIter) m_pIter->First();
@@ -162,28 +163,22 @@ public:
     }
     BOOL IsDone() override { return m_pIter ? m_pIter->IsDone() : TRUE; }
 
-private:
-    std::unique_ptr<ReportObjectIter> m_pIter;
+protected:
+    std::unique_ptr<Iter> m_pIter;
 };
 
-class BiDirReportObjectIterProxy : public BiDirReportObjectIter {
+class ReportObjectIterProxy : public OwningReportObjectIterProxy<ReportObjectIter> {
 public:
-    explicit BiDirReportObjectIterProxy(BiDirReportObjectIter* pIter) : m_pIter(pIter) {}
-    AtRepObj* CurrentItem() override { return m_pIter ? m_pIter->CurrentItem() : nullptr; }
-    void First() override {
-        if (m_pIter) m_pIter->First();
-    }
-    void Next() override {
-        if (m_pIter) m_pIter->Next();
-    }
-    BOOL IsDone() override { return m_pIter ? m_pIter->IsDone() : TRUE; }
+    using OwningReportObjectIterProxy::OwningReportObjectIterProxy;
+};
+
+class BiDirReportObjectIterProxy : public OwningReportObjectIterProxy<BiDirReportObjectIter> {
+public:
+    using OwningReportObjectIterProxy::OwningReportObjectIterProxy;
     void Last() override {
         if (m_pIter) m_pIter->Last();
     }
     void Previous() override {
         if (m_pIter) m_pIter->Previous();
     }
-
-private:
-    std::unique_ptr<BiDirReportObjectIter> m_pIter;
 };

@@ -1,5 +1,6 @@
 #include "layout/model/XtabDefaultFormat.h"
 
+#include "layout/model/OwnedObList.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtFont.h"
 #include "layout/props/AtPattrn.h"
@@ -31,13 +32,6 @@ WORD LoadingReportBuild() {
     return pReport != nullptr ? pReport->GetFileBuild() : 0;
 }
 
-[[noreturn]] void Refuse(MFCArchive& ar, int nCause) {
-    AfxThrowArchiveException(nCause, ar.GetArchive().m_strFileName);
-}
-
-void DeleteAll(CObList& list) {
-    while (!list.IsEmpty()) delete list.RemoveHead();
-}
 
 }  // namespace
 
@@ -49,7 +43,7 @@ XtabDefaultFormat::~XtabDefaultFormat() {
     ClearConditions();
 }
 
-void XtabDefaultFormat::ClearConditions() { DeleteAll(m_conditions); }
+void XtabDefaultFormat::ClearConditions() { DeleteListObjects(m_conditions); }
 
 void XtabDefaultFormat::SetBorder(const AtBorder* pBorder) {
     AtBorder* pCopy = CopyOf(pBorder);
@@ -88,15 +82,10 @@ void XtabDefaultFormat::SetColumnMediator(const ReportQColMediator* pColumn) {
 }
 
 void XtabDefaultFormat::RemapConditions(ReportColumnRemap& map) {
-    for (POSITION pos = m_conditions.GetHeadPosition(); pos != nullptr;) {
-        POSITION at = pos;
-        CObject* pObject = m_conditions.GetNext(pos);
+    DeleteListObjectsWhere(m_conditions, [&](CObject* pObject) {
         auto* pFormat = dynamic_cast<IReportConditionalFormat*>(pObject);
-        if (pFormat == nullptr || !pFormat->RemapColumns(map)) {
-            m_conditions.RemoveAt(at);
-            delete pObject;
-        }
-    }
+        return pFormat == nullptr || !pFormat->RemapColumns(map);
+    });
 }
 
 void XtabDefaultFormat::Serialize(MFCArchive& ar) {
@@ -128,16 +117,9 @@ void XtabDefaultFormat::Serialize(MFCArchive& ar) {
     ar.ReadDWord(nLevel);
     const BYTE byRole = ar.ReadByte();
 
-    struct Owned {
-        CObList list{10};
-        ~Owned() { DeleteAll(list); }
-    } conditions;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_DEFAULT_FORMAT_CONDITIONS)) {
-        SerializeObList(ar, conditions.list, TRUE);
-        for (POSITION pos = conditions.list.GetHeadPosition(); pos != nullptr;)
-            if (dynamic_cast<IReportConditionalFormat*>(conditions.list.GetNext(pos)) == nullptr)
-                Refuse(ar, CArchiveException::badClass);
-    }
+    ReadObList conditions;
+    if (!IsFileBuildOlderThan(ZEL_BUILD_DEFAULT_FORMAT_CONDITIONS))
+        conditions.Read(ar, [](CObject* p) { return dynamic_cast<IReportConditionalFormat*>(p) != nullptr; });
 
     LONG nWidth = 0;
     LONG nHeight = 0;
@@ -150,7 +132,7 @@ void XtabDefaultFormat::Serialize(MFCArchive& ar) {
         ar.ReadWord(nHorizontalMode);
         ar.ReadWord(nVerticalMode);
         ar.ReadDWord(nSampleRows);
-        if (nWidth < 0 || nHeight < 0 || nSampleRows < 0) Refuse(ar, CArchiveException::generic);
+        if (nWidth < 0 || nHeight < 0 || nSampleRows < 0) RefuseDamagedStream(ar, CArchiveException::generic);
     }
 
     delete m_pBorder;
@@ -163,9 +145,7 @@ void XtabDefaultFormat::Serialize(MFCArchive& ar) {
     m_dwTextFlags = dwFlags;
     m_nLevel = nLevel;
     m_byRole = byRole;
-    ClearConditions();
-    m_conditions.AddTail(&conditions.list);
-    conditions.list.RemoveAll();
+    conditions.MoveTo(m_conditions);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_nHorizontalMode = nHorizontalMode;

@@ -92,10 +92,32 @@ public:
         for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->CollectObjects(list);
         list.AddHead(this);
     }
+    // Related selection: the objects a test names.
+    void CollectRelated(CObList& list, AtRepObj*) override {
+        for (AtRepObj* p : related) list.AddTail(p);
+    }
     std::vector<AtRepObj*> children;
+    std::vector<AtRepObj*> related;
 
 private:
     CObList m_list;
+};
+
+// A list frame as its children see it: it holds columns, answers for the
+// bands of its children (repeating unless the child is its header or
+// footer object).
+class FakeListFrame : public ListFrame {
+public:
+    BOOL IsListFrame() override { return TRUE; }
+    int GetColumnCount() override { return nColumns; }
+    AtFrame* FindBand(AtRepObj*& rpBand, BOOL& rbRepeating, AtRepObj* pObject) override {
+        rpBand = pObject;
+        rbRepeating = pObject != pHeader;
+        return this;
+    }
+    BOOL IsListHeaderOrFooter(const AtRepObj* p) override { return p == pHeader; }
+    int nColumns = 0;
+    AtRepObj* pHeader = nullptr;
 };
 
 // The report frame at the root: layout mode, name index, page position.

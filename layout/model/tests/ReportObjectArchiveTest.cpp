@@ -367,3 +367,33 @@ TEST(ReportObjectArchive, FailedReadLeavesTheObjectAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object aligned against another one carries that object's record in its
+// alignment; a failed read frees it (no frame is left to own it), and a
+// good read leaves it to the frame that lists it.
+TEST(ReportObjectArchive, AlignmentReferenceOfAFailedReadIsFreed) {
+    AtRect anchor;
+    anchor.SetName("Anchor");
+    AtRect aligned;
+    aligned.SetName("Aligned");
+    AtAlign align;
+    align.Set(ALIGN_HORZ_LEFT, ALIGN_REF_OBJECT, &anchor, ALIGN_VERT_NONE, ALIGN_REF_NONE);
+    aligned.SetAlign(align);
+    const Bytes bytes = zeltest::StoreObject(&aligned);
+    for (size_t nCut : {3u, 20u}) {
+        const Bytes cut(bytes.begin(), bytes.end() - static_cast<long>(nCut));
+        EXPECT_THROW(Read<AtRect>(cut), CArchiveException) << nCut;
+    }
+    auto pRead = Read<AtRect>(bytes);
+    ASSERT_NE(pRead, nullptr);
+    int nAlignment = 0, nReference = 0;
+    ZelObject* pReference = nullptr;
+    pRead->GetAlign().GetHorizontal(nAlignment, nReference, pReference);
+    ASSERT_NE(pReference, nullptr);
+    EXPECT_EQ(static_cast<AtRect*>(pReference)->GetName(), CString("Anchor"));
+    delete pReference;  // the test plays the frame that owns it
+}
+
+}  // namespace

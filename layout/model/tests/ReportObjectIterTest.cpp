@@ -263,3 +263,39 @@ TEST(FrameChildOperations, OtherQueryFramesAndDataFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mediators see the layout through the objects: the queries of the
+// layout breadth first, by object name (the report frame's under the
+// report's query name), and the query each object resolves.
+TEST(ReportObjectMediators, TheMediatorsSeeTheLayoutThroughTheObjects) {
+    laytest::FakeServices services;
+    laytest::FakeReportFrame report;
+    report.SetName("Report");
+    laytest::ListFrame* pList = report.Add(new laytest::ListFrame);
+    pList->SetName("List");
+    laytest::ListFrame* pInner = pList->Add(new laytest::ListFrame);
+    pInner->SetName("Inner");
+    Probe* pLeaf = pInner->Add(new Probe("Leaf"));
+    report.GetQueryMediator()->CreatePowerQuery(FALSE);
+    pInner->GetQueryMediator()->CreatePowerQuery(FALSE);
+    QueryNameList queries;
+    ReportQueryMediator::CollectQueriesBelow(&report, queries);
+    ASSERT_EQ(queries.size(), 2u);
+    EXPECT_EQ(queries[0].second, report.GetQueryMediator()->GetBoundQuery());
+    EXPECT_EQ(queries[1].first, CString("Inner"));
+    EXPECT_EQ(queries[1].second, pInner->GetQueryMediator()->GetBoundQuery());
+    EXPECT_TRUE(report.IsReportFrame());
+    EXPECT_FALSE(pList->IsReportFrame());
+    // A leaf resolves the nearest bound query up the tree.
+    EXPECT_EQ(pLeaf->GetQueryOfMediator(), pInner->GetQueryMediator()->GetBoundQuery());
+    EXPECT_EQ(pLeaf->GetReportFrameHost(), static_cast<IQueryMediatorHost*>(&report));
+    // Binding to the query of another mediator hands that query to the own
+    // mediator (which owns what it is bound to): the test takes it back.
+    pLeaf->BindQueryOf(*report.GetQueryMediator());
+    EXPECT_EQ(pLeaf->GetQueryMediator()->GetBoundQuery(), report.GetQueryMediator()->GetBoundQuery());
+    pLeaf->GetQueryMediator()->SetQuery(nullptr);
+}
+
+}  // namespace
