@@ -73,37 +73,26 @@ void AtAlign::ClearVertical() {
     m_nVerticalRef = ALIGN_REF_NONE;
 }
 
+namespace {
+
+// One direction of DropBrokenAlignment: the alignment to its near edge
+// (left, top), its middle or its far edge (right, bottom) is cleared when
+// that edge moved; the middle one when either moved, unless it is centred
+// on the frame (the form frame centres it again wherever it is dragged).
+void DropBroken(int& nAlignment, int nReference, int nNear, int nMiddle, int nFar, bool bNearMoved,
+                bool bFarMoved) {
+    const bool bBroken = (nAlignment == nNear && bNearMoved) || (nAlignment == nFar && bFarMoved) ||
+                         (nAlignment == nMiddle && (bNearMoved || bFarMoved) && nReference != ALIGN_REF_FRAME);
+    if (bBroken) nAlignment = 0;
+}
+
+}  // namespace
+
 void AtAlign::DropBrokenAlignment(const RECT& rcOld, const RECT& rcNew) {
-    const bool bLeftMoved = rcOld.left != rcNew.left;
-    const bool bRightMoved = rcOld.right != rcNew.right;
-    const bool bTopMoved = rcOld.top != rcNew.top;
-    const bool bBottomMoved = rcOld.bottom != rcNew.bottom;
-    switch (m_nHorizontal) {
-    case ALIGN_HORZ_LEFT:
-        if (bLeftMoved) m_nHorizontal = ALIGN_HORZ_NONE;
-        break;
-    case ALIGN_HORZ_CENTRE:
-        // Centred on the frame, the form frame centres it again wherever it
-        // is dragged.
-        if ((bLeftMoved || bRightMoved) && m_nHorizontalRef != ALIGN_REF_FRAME) m_nHorizontal = ALIGN_HORZ_NONE;
-        break;
-    case ALIGN_HORZ_RIGHT:
-        if (bRightMoved) m_nHorizontal = ALIGN_HORZ_NONE;
-        break;
-    default: break;
-    }
-    switch (m_nVertical) {
-    case ALIGN_VERT_TOP:
-        if (bTopMoved) m_nVertical = ALIGN_VERT_NONE;
-        break;
-    case ALIGN_VERT_MIDDLE:
-        if ((bTopMoved || bBottomMoved) && m_nVerticalRef != ALIGN_REF_FRAME) m_nVertical = ALIGN_VERT_NONE;
-        break;
-    case ALIGN_VERT_BOTTOM:
-        if (bBottomMoved) m_nVertical = ALIGN_VERT_NONE;
-        break;
-    default: break;
-    }
+    DropBroken(m_nHorizontal, m_nHorizontalRef, ALIGN_HORZ_LEFT, ALIGN_HORZ_CENTRE, ALIGN_HORZ_RIGHT,
+               rcOld.left != rcNew.left, rcOld.right != rcNew.right);
+    DropBroken(m_nVertical, m_nVerticalRef, ALIGN_VERT_TOP, ALIGN_VERT_MIDDLE, ALIGN_VERT_BOTTOM,
+               rcOld.top != rcNew.top, rcOld.bottom != rcNew.bottom);
 }
 
 void AtAlign::Serialize(MFCArchive& ar) {

@@ -364,6 +364,27 @@ TEST(ConditionalFormatArchive, TwoNamesAndTheHolderOnlyOnTheClipboard) {
     EXPECT_EQ(kept.GetConditionName(), "Kept");
 }
 
+TEST(ConditionHolderArchive, TheColumnAsAnObjectReference) {
+    FakeQuery query({{"Big", 5, 0}});
+    AtCond holder(query.Column(0));
+    // The column is written with the holder when nothing wrote it before.
+    const Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) { holder.Serialize(ar); });
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 2), Word(0xFFFF));  // a class record follows
+    // A null column is a null reference, and reads back as one.
+    AtCond empty;
+    EXPECT_EQ(zeltest::StoreBytes([&](MFCArchive& ar) { empty.Serialize(ar); }), Word(0));
+    AtCond read(query.Column(0));
+    EXPECT_EQ(zeltest::LoadBytesLeft(Word(0), [&](MFCArchive& ar) { read.Serialize(ar); }), 0u);
+    EXPECT_EQ(read.GetColumn(), nullptr);
+    // The copy mode keeps the column's address.
+    ArchiveModeScope mode(ZEL_ARCHIVE_COPY_SHARED_REFS);
+    AtCond copy;
+    zeltest::LoadBytes(zeltest::StoreBytes([&](MFCArchive& ar) { holder.Serialize(ar); }),
+                       [&](MFCArchive& ar) { copy.Serialize(ar); });
+    EXPECT_EQ(copy.GetColumn(), query.Column(0));
+}
+
 TEST(ConditionalFormatArchive, AClipboardHolderIsOwnedOnce) {
     ArchiveModeScope mode(ZEL_ARCHIVE_TRANSFER);
     AtCond holder;
