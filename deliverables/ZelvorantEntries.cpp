@@ -4,8 +4,8 @@
 
 #include "NotBuilt.h"
 #include "catalog/services/CatalogServices.h"
-#include "data/resource/DataServices.h"
-#include "data/snapshot/SnapshotServices.h"
+#include "query/resource/DataServices.h"
+#include "query/snapshot/SnapshotServices.h"
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatValueText.h"
 #include "prompts/PromptLayer.h"

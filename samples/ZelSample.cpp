@@ -13,7 +13,7 @@
 #include "ZelCommandLine.h"
 #include "ZelSupport.h"
 #include "catalog/services/CatalogServices.h"
-#include "data/resource/DataServices.h"
+#include "query/resource/DataServices.h"
 #include "prompts/PromptLayer.h"
 #include "query/QueryServices.h"
 

@@ -14,7 +14,7 @@
 #include "DetailSpec.h"
 #include "MFCArchive.h"
 #include "StoredFormItems.h"
-#include "data/snapshot/AtXtabSnapshotTable.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
 
 #include <algorithm>
 

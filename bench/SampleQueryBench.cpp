@@ -1,0 +1,223 @@
+// The main job's grouped query (samples/SampleQuery.h) over a sample
+// database of about 1,000,000 order lines, run the whole way a user's run
+// takes (SQL generation, translation, preparation with the bound answer,
+// execution, fetching into the table buffer, every value read through the
+// query's columns), next to the very statement the layer sent to SQLite run
+// by a plain sqlite3 step loop (prepare, bind, step, read each value). The
+// counter query_to_plain is the plain loop's time over the query's; the
+// target is at least 0.7.
+//
+// The database is built once per run in the system's temporary folder from
+// samples/sample-db.sql and 400,000 further generated orders (one to four
+// lines each, 2.5 on average).
+#include "BrnSampleData.h"
+#include "BrnSqlServer.h"
+#include "BrnSqliteTools.h"
+#include "PromptLayer.h"
+#include "QueryServices.h"
+#include "SampleCatalog.h"
+#include "SampleQuery.h"
+#include "ZelAppContext.h"
+#include "ZelSupport.h"
+#include "catalog/services/CatalogServices.h"
+#include "query/resource/DataServices.h"
+#include "data/sql/SqlQuery.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kGrowthOrders = 400000;
+constexpr int kYear = 2021;
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The sample database and its catalog, made once.
+struct BigSample {
+    std::string folder, database, catalog, why;
+    long orderLines = 0;
+    bool ok = false;
+
+    BigSample() {
+        folder = (std::filesystem::temp_directory_path() / ("zel-sample-bench-" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(folder);
+        database = folder + "/sample.db";
+        std::ifstream in(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql");
+        std::stringstream script;
+        script << in.rdbuf();
+        if (script.str().empty()) {
+            why = "samples/sample-db.sql cannot be read";
+            return;
+        }
+        if (!BrnCreateSqliteDatabase(database, script.str() + BrnSampleGrowthSql(kGrowthOrders), why)) return;
+        std::ostringstream log;
+        SampleCatalogOptions options;
+        const SampleCatalogResult result = BuildSampleCatalog(database, folder, options, log);
+        if (!result.ok) {
+            why = "the sample catalog could not be built:\n" + log.str();
+            return;
+        }
+        catalog = result.catalogPath;
+        sqlite3* pDb = nullptr;
+        sqlite3_open_v2(database.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* pCount = nullptr;
+        if (sqlite3_prepare_v2(pDb, "SELECT count(*) FROM order_lines", -1, &pCount, nullptr) == SQLITE_OK &&
+            sqlite3_step(pCount) == SQLITE_ROW)
+            orderLines = static_cast<long>(sqlite3_column_int64(pCount, 0));
+        sqlite3_finalize(pCount);
+        sqlite3_close(pDb);
+        ok = true;
+    }
+    ~BigSample() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+BigSample& Sample() {
+    static BigSample sample;
+    return sample;
+}
+
+// The statement the layer prepared for the engine.
+std::string NativeStatement(SqlQuery& statement) {
+    BrnSqlServer& server = statement.GetServer();
+    int nCount = 0;
+    BrnHandle list = nullptr;
+    std::string text;
+    if (server.RequestNativeSqlInfo(statement.GetRequest(), &nCount, &list) != BRN_OK || list == nullptr) return text;
+    auto* pHandles = static_cast<BrnHandle*>(server.BrnServLock(list));
+    for (int i = 0; i < nCount && pHandles != nullptr; ++i) {
+        // The last statement is the query; any before it make snapshot
+        // tables readable (none here).
+        if (const auto* lpsz = static_cast<const char*>(server.BrnServLock(pHandles[i]))) text = lpsz;
+        server.BrnServUnlock(pHandles[i]);
+        server.BrnServFreeHandle(pHandles[i]);
+    }
+    server.BrnServUnlock(list);
+    server.BrnServFreeHandle(list);
+    return text;
+}
+
+// The plain loop: the statement prepared, every parameter bound to the
+// year, each row stepped and each of its values read. Answers the rows.
+long PlainLoop(sqlite3* pDb, const std::string& sql, std::string& why) {
+    sqlite3_stmt* pStatement = nullptr;
+    if (sqlite3_prepare_v2(pDb, sql.c_str(), -1, &pStatement, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(pDb);
+        return -1;
+    }
+    for (int i = 1; i <= sqlite3_bind_parameter_count(pStatement); ++i) sqlite3_bind_int(pStatement, i, kYear);
+    long rows = 0;
+    double sink = 0;
+    while (sqlite3_step(pStatement) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(pStatement); ++c) {
+            switch (sqlite3_column_type(pStatement, c)) {
+                case SQLITE_INTEGER: sink += static_cast<double>(sqlite3_column_int64(pStatement, c)); break;
+                case SQLITE_FLOAT: sink += sqlite3_column_double(pStatement, c); break;
+                case SQLITE_TEXT: sink += sqlite3_column_bytes(pStatement, c); break;
+                default: break;
+            }
+        }
+        ++rows;
+    }
+    benchmark::DoNotOptimize(sink);
+    sqlite3_finalize(pStatement);
+    return rows;
+}
+
+void BM_SampleRevenueQuery(benchmark::State& state) {
+    BigSample& sample = Sample();
+    if (!sample.ok) {
+        state.SkipWithError(sample.why.c_str());
+        return;
+    }
+    SampleQuerySession session;
+    std::string step, why;
+    if (!session.Open(sample.catalog, sample.database, step, why) || !session.Build({std::to_string(kYear)}, step, why)) {
+        state.SkipWithError((step + ": " + why).c_str());
+        return;
+    }
+    // A first run warms the caches of both roads and gives the statement.
+    if (!session.Run(why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const std::string native = NativeStatement(*session.GetQuery().GetStatement());
+    if (native.empty()) {
+        state.SkipWithError("the layer gave no native statement");
+        return;
+    }
+    sqlite3* pDb = nullptr;
+    sqlite3_open_v2(sample.database.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
+    PlainLoop(pDb, native, why);
+
+    // Each iteration times both roads one after the other; the ratio is the
+    // median of the iterations' ratios, so that a burst of load on a shared
+    // machine in one iteration does not decide it.
+    std::vector<double> ratios, queryMs, plainMs;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const bool bRan = session.Run(why);
+        const SampleTable table = FetchedTable(session.GetQuery());
+        const auto t1 = Clock::now();
+        const long plain = PlainLoop(pDb, native, why);
+        const auto t2 = Clock::now();
+        if (!bRan || plain != static_cast<long>(table.rows.size()) || plain == 0) {
+            state.SkipWithError(("the roads differ: query " + std::to_string(table.rows.size()) + " rows, plain " +
+                                 std::to_string(plain) + " (" + why + ")")
+                                    .c_str());
+            break;
+        }
+        const double querySeconds = std::chrono::duration<double>(t1 - t0).count();
+        const double plainSeconds = std::chrono::duration<double>(t2 - t1).count();
+        ratios.push_back(plainSeconds / querySeconds);
+        queryMs.push_back(querySeconds * 1e3);
+        plainMs.push_back(plainSeconds * 1e3);
+    }
+    sqlite3_close(pDb);
+    state.counters["order_lines"] = static_cast<double>(sample.orderLines);
+    state.counters["query_ms"] = Median(queryMs);
+    state.counters["plain_ms"] = Median(plainMs);
+    state.counters["query_to_plain"] = Median(ratios);
+}
+
+BENCHMARK(BM_SampleRevenueQuery)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (ZelSupportInit(nullptr) != ZEL_SUPPORT_OK) {
+        std::fprintf(stderr, "sample_query_bench: the text resource library could not be loaded\n");
+        return 1;
+    }
+    InstallCatalogServices();
+    InstallQueryServices();
+    InstallDataServices();
+    InstallPromptLayer();
+    int status = 0;
+    {
+        InteractiveScope batch(FALSE);
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    EndDataServices();
+    ZelSupportShutdown();
+    return status;
+}
