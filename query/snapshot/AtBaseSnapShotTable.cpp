@@ -25,13 +25,6 @@ ZEL_IMPLEMENT_RUNTIMECLASS(AtSnapShotTable, AtBaseSnapShotTable, 0, AtSnapShotTa
 
 namespace {
 
-// Builds of the stored column form.
-constexpr WORD kBuildColumnWithoutExpr = 15143;
-constexpr WORD kBuildColumnLayout = 15122;
-constexpr WORD kBuildColumnId = 15123;
-constexpr WORD kCatalogColumnWithoutExpr = 15118;
-constexpr WORD kCatalogColumnLayout = 15113;
-
 BOOL IsLoadingCatalogBelow(WORD wVersion) { return IsReadingCatalog() && GetStoredCatalogVersion() < wVersion; }
 
 // The base name of a snapshot column made from a query column: the name of
@@ -231,7 +224,7 @@ void AtSnapShotColumn::Serialize(MFCArchive& ar) {
         m_columnId.Write(ar);
         return;
     }
-    if (IsFileBuildOlderThan(kBuildColumnWithoutExpr) || IsLoadingCatalogBelow(kCatalogColumnWithoutExpr)) {
+    if (IsFileBuildOlderThan(ZEL_BUILD_COLUMN_WITHOUT_EXPR) || IsLoadingCatalogBelow(ZEL_BUILD_SOURCE_KIND)) {
         // Older columns kept an expression nobody reads any more.
         BOOL bCreated = FALSE;
         CObject* pOld = ar.ReadSharedObject(RUNTIME_CLASS(AtExpr), bCreated);
@@ -240,12 +233,12 @@ void AtSnapShotColumn::Serialize(MFCArchive& ar) {
             static_cast<ZelObject*>(pOld)->Release();
         }
     }
-    if (!IsFileBuildOlderThan(kBuildColumnLayout) && !IsLoadingCatalogBelow(kCatalogColumnLayout)) {
+    if (!IsFileBuildOlderThan(ZEL_BUILD_COLUMN_OBJECT_ID) && !IsLoadingCatalogBelow(ZEL_BUILD_QUERY_USE)) {
         m_wBufferSize = ar.ReadWord();
         m_wPrecision = ar.ReadWord();
         m_wScale = ar.ReadWord();
         m_bNullable = ar.ReadUInt16() != 0 ? TRUE : FALSE;
-        if (IsFileBuildOlderThan(kBuildColumnId))
+        if (IsFileBuildOlderThan(ZEL_BUILD_FULL_OBJECT_ID))
             m_columnId = ObjectID();
         else
             m_columnId.Read(ar);
