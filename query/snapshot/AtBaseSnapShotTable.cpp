@@ -1,5 +1,7 @@
 #include "query/snapshot/AtBaseSnapShotTable.h"
 
+#include <memory>
+
 #include "query/snapshot/SnapshotServices.h"
 
 #include "AtExpr.h"
@@ -265,27 +267,17 @@ void AtSnapShotColumn::Serialize(MFCArchive& ar) {
 CExprDbCol* AtSnapShotColumn::MakeColumnExpr() const {
     CString text;
     GetFullQualifiedName(text);
-    auto* pExpr = new CExprDbCol;
-    try {
-        pExpr->Init(text, new AtColumnMetadataAddress(this));
-    } catch (...) {
-        delete pExpr;
-        throw;
-    }
-    return pExpr;
+    auto pExpr = std::make_unique<CExprDbCol>();
+    pExpr->Init(text, new AtColumnMetadataAddress(this));
+    return pExpr.release();
 }
 
 CRqtSpecAtomicTable* AtBaseSnapShotTable::MakeRequestTable() const {
-    auto* pNode = new CRqtSpecAtomicTable;
-    try {
-        CString text;
-        CString correlation;
-        GetSqlTableText(text);
-        AppendCorrelationName(correlation);
-        pNode->Init(text, correlation, GetWeight());
-    } catch (...) {
-        delete pNode;
-        throw;
-    }
-    return pNode;
+    auto pNode = std::make_unique<CRqtSpecAtomicTable>();
+    CString text;
+    CString correlation;
+    GetSqlTableText(text);
+    AppendCorrelationName(correlation);
+    pNode->Init(text, correlation, GetWeight());
+    return pNode.release();
 }
