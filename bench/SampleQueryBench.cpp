@@ -13,14 +13,11 @@
 #include "BrnSampleData.h"
 #include "BrnSqlServer.h"
 #include "BrnSqliteTools.h"
-#include "PromptLayer.h"
-#include "QueryServices.h"
+#include "ProductServices.h"
 #include "SampleCatalog.h"
 #include "SampleQuery.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
-#include "catalog/services/CatalogServices.h"
-#include "query/resource/DataServices.h"
 #include "data/sql/SqlQuery.h"
 
 #include <benchmark/benchmark.h>
@@ -205,10 +202,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sample_query_bench: the text resource library could not be loaded\n");
         return 1;
     }
-    InstallCatalogServices();
-    InstallQueryServices();
-    InstallDataServices();
-    InstallPromptLayer();
+    InstallProductServices();
     int status = 0;
     {
         InteractiveScope batch(FALSE);
@@ -217,7 +211,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    EndDataServices();
+    EndProductServices();
     ZelSupportShutdown();
     return status;
 }
