@@ -1,24 +1,12 @@
 #include "query/snapshot/ReportSourceOpener.h"
 
-#include "NotBuilt.h"
+#include "ZelService.h"
 
-namespace {
-
-class NotBuiltReportSourceOpener : public IReportSourceOpener {
-public:
-    // Not built yet: opening a report document (the application's documents).
-    AtQuery* OpenReportQuery(const CString&) override { ZEL_NOT_BUILT(); }
-};
-
-NotBuiltReportSourceOpener g_notBuilt;
-IReportSourceOpener* g_pOpener = nullptr;
-
-}  // namespace
-
-IReportSourceOpener& GetReportSourceOpener() { return g_pOpener != nullptr ? *g_pOpener : g_notBuilt; }
+// Process-wide: the report documents that open a report's query live in the
+// application above this layer; nothing installs an opener until they exist,
+// so opening a report source raises the not-built error.
+IReportSourceOpener& GetReportSourceOpener() { return ZelService<IReportSourceOpener>::Get(); }
 
 IReportSourceOpener* SetReportSourceOpener(IReportSourceOpener* pOpener) {
-    IReportSourceOpener* pPrevious = g_pOpener;
-    g_pOpener = pOpener;
-    return pPrevious;
+    return ZelService<IReportSourceOpener>::Install(pOpener);
 }

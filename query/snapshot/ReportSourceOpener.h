@@ -17,8 +17,8 @@ public:
     virtual AtQuery* OpenReportQuery(const CString& path) = 0;
 };
 
-// The installed opener (never null).
+// The installed opener; raises the not-built error when none is installed.
 IReportSourceOpener& GetReportSourceOpener();
-// Installs an opener (not owned; null puts the not-built one back); answers
-// the one before.
+// Installs an opener (not owned; null uninstalls it); answers the one
+// before.
 IReportSourceOpener* SetReportSourceOpener(IReportSourceOpener* pOpener);
