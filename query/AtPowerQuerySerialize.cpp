@@ -20,10 +20,6 @@ using StoredForm::U16;
 
 namespace {
 
-constexpr WORD kBuildSavedParts = 15119;
-constexpr WORD kBuildSavedOrder = 15124;
-constexpr WORD kBuildReuseFlag = 15134;
-
 constexpr const char* kDrillFilterClassName = "DrillFilter";
 
 // An owned filter expression.
@@ -121,7 +117,7 @@ void AtPowerQuery::Serialize(MFCArchive& ar) {
         ar.WriteUInt16(static_cast<UINT>(m_bStoredSqlReusable));
     } else {
         DeleteSavedParts();
-        if (IsReportBuildOlderThan(kBuildSavedParts)) {
+        if (IsReportBuildOlderThan(ZEL_BUILD_32BIT_TAGS)) {
             // These builds kept no request parts: a query that sends its
             // stored SQL gets its FROM list again from its tables (the
             // governor's join checks read it).
@@ -132,9 +128,9 @@ void AtPowerQuery::Serialize(MFCArchive& ar) {
             m_pSavedSummaryFilter = ReadSavedPart(ar, "CRqtSpecSummaryFilter");
             m_pSavedFourthPart = ReadSavedPart(ar, nullptr);
             ar.ReadString(m_storedSql);
-            if (!IsReportBuildOlderThan(kBuildSavedOrder)) m_pSavedOrder = ReadSavedPart(ar, "CRqtSpecOrderBy");
+            if (!IsReportBuildOlderThan(ZEL_BUILD_SAVED_ORDER)) m_pSavedOrder = ReadSavedPart(ar, "CRqtSpecOrderBy");
         }
-        m_bStoredSqlReusable = IsReportBuildOlderThan(kBuildReuseFlag) ? 1 : static_cast<int>(ar.ReadUInt16());
+        m_bStoredSqlReusable = IsReportBuildOlderThan(ZEL_BUILD_REUSE_FLAG) ? 1 : static_cast<int>(ar.ReadUInt16());
     }
 
     if (nMode == ZEL_ARCHIVE_FILE) return;

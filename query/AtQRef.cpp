@@ -24,10 +24,6 @@ IMPLEMENT_SERIAL(AtQRoot, AtParent, 0)
 
 namespace {
 
-// Reports older than this build hold no override value of a catalog
-// reference.
-constexpr WORD kBuildCatalogRefOverride = 15132;
-
 // The node itself, or the node in parentheses when it is more than one
 // operand.
 CExpr* WrapUnlessSingle(CExpr* pNode, BOOL bSingle) {
@@ -318,7 +314,7 @@ void AtQCatRef::Serialize(MFCArchive& ar) {
             break;
     }
     ar.ReadString(m_nameText);
-    if (!IsReportBuildOlderThan(kBuildCatalogRefOverride)) {
+    if (!IsReportBuildOlderThan(ZEL_BUILD_CATALOG_REF_OVERRIDE)) {
         AtValue* pOverride = ReadTypedOwnedObject<AtValue>(ar);
         if (pOverride != m_pOverride) delete m_pOverride;
         m_pOverride = pOverride;

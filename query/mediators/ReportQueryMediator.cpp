@@ -25,11 +25,6 @@ IMPLEMENT_SERIAL(ReportQueryMediator, ZelObject, 0)
 
 namespace {
 
-// Builds of the report file that changed the mediator's stored form.
-constexpr WORD kBuildReportObject = 15883;
-constexpr WORD kBuildConditions = 15891;
-constexpr WORD kBuildPromptList = 15898;
-
 IQueryCondition* AsCondition(CObject* pObject) { return dynamic_cast<IQueryCondition*>(pObject); }
 
 // A condition's name: its column's expression name.
@@ -686,13 +681,13 @@ void ReportQueryMediator::Serialize(MFCArchive& ar) {
         SerializeObList(ar, m_conditions, TRUE);
         return;
     }
-    const BOOL bBeforeConditions = IsFileBuildOlderThan(kBuildConditions);
+    const BOOL bBeforeConditions = IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_CONDITIONS);
     // Only the report object's own mediator owns the query it reads.
     CObject* pQuery =
         m_bOwnsQuery != 0 ? ar.ReadOwnedObject(RUNTIME_CLASS(AtQuery)) : ar.ReadObjectOfKind(RUNTIME_CLASS(AtQuery));
     if (m_bOwnsQuery != 0 && m_pQuery != nullptr && m_pQuery != pQuery) delete m_pQuery;
     m_pQuery = static_cast<AtQuery*>(pQuery);
-    if (bBeforeConditions && IsFileBuildOlderThan(kBuildReportObject))
+    if (bBeforeConditions && IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_REPORT_OBJECT))
         m_pReportObject = nullptr;
     else
         m_pReportObject = ReadObjectOfNamedKind(ar, kReportObjectClassName, FALSE);
@@ -716,6 +711,6 @@ void ReportQueryMediator::Serialize(MFCArchive& ar) {
                 m_conditions.AddTail(pCondition);
         }
     }
-    if (m_pQuery != nullptr && IsFileBuildOlderThan(kBuildPromptList))
+    if (m_pQuery != nullptr && IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_PROMPT_LIST))
         GetQueryPromptRun().AddDataSetPromptsOfExpressions(*m_pQuery);
 }

@@ -13,7 +13,7 @@
 #include "QueryServices.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
-#include "data/snapshot/AtXtabSnapshotTable.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
 
 namespace {
 

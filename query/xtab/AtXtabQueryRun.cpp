@@ -12,7 +12,7 @@
 #include "QColList.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
-#include "data/snapshot/AtXtabSnapshotTable.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
 
 #include <vector>
 

@@ -31,7 +31,7 @@
 #include "catalog/joins/AtPath.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "data/errors/QueryExeError.h"
-#include "data/resource/QueryResource.h"
+#include "query/resource/QueryResource.h"
 #include "data/sql/SqlEnvironment.h"
 #include "data/sql/SqlLog.h"
 

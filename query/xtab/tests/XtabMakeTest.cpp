@@ -13,7 +13,7 @@
 #include "BrnTypes.h"
 #include "CollLists.h"
 #include "DetailSpec.h"
-#include "data/snapshot/AtXtabSnapshotTable.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "QueryServices.h"
 #include "catalog/services/CatalogServices.h"
-#include "data/snapshot/SnapshotServices.h"
+#include "query/snapshot/SnapshotServices.h"
 
 namespace {
 

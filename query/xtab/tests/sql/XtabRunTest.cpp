@@ -27,7 +27,7 @@
 #include "catalog/services/CatalogServices.h"
 #include "QueryPlainValueFormat.h"
 #include "data/errors/QueryExeError.h"
-#include "data/snapshot/SnapshotServices.h"
+#include "query/snapshot/SnapshotServices.h"
 #include "query/xtab/AtXtabQuery.h"
 
 using namespace sqlq;
