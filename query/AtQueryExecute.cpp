@@ -418,6 +418,8 @@ BOOL AtQuery::BindAndOpen(DWORD dwElapsedSeconds) {
     }
     // The statement told the user why it stopped; nobody reads that box in
     // a run without a user, whose caller finds the reason in the error list.
+    // The database's reason for a failed open is the run's.
+    if (!bOpened) TakeStatementErrors(*this);
     SqlQuery* pStatement = GetStatement();
     if (!bOpened && pStatement != nullptr && pStatement->WasCancelledByLimit() && !GetZelApp()->IsInteractive())
         AddErrorIfNew(GetErrorList(),

@@ -145,6 +145,8 @@ BOOL AtQuery::PrepareSql() {
         KeepMarkers(markers);
         if (GetPromptList().GetCount() != 0 || !m_markers.empty()) pStatement->DescribeParameters();
     } catch (CException&) {
+        // The database's reason for refusing the statement is the run's.
+        TakeStatementErrors(*this);
         m_bSqlPrepared = 0;
         return FALSE;
     }
