@@ -271,6 +271,26 @@ TEST_P(PromptAnswerCheck, ARunTheDatabaseRefusesReportsWhyInTheQuerysErrors) {
     EXPECT_EQ(m_env->GetErrorList().GetCount(), 0);
 }
 
+// A statement that fails while it runs, on its first row or on its last
+// (PostgreSQL when it is opened, SQLite when it is opened or fetched from),
+// leaves the database's reason in the query's error list.
+TEST_P(PromptAnswerCheck, AStatementFailingWhileItRunsReportsWhyInTheQuerysErrors) {
+    for (const char* lpszSql :
+         {"SELECT abs(-9223372036854775807 - 1) AS v",
+          "SELECT CASE WHEN order_id = (SELECT max(order_id) FROM orders) THEN abs(-9223372036854775807 - 1) "
+          "ELSE order_id END AS v FROM orders ORDER BY order_id"}) {
+        SCOPED_TRACE(lpszSql);
+        AtTypeInQuery query;
+        query.SetOptionB(1);
+        query.SetSqlText(lpszSql, TRUE);
+        if (query.Execute(FALSE, TRUE)) AllRows(query);
+        CObList& errors = query.GetErrorList();
+        ASSERT_EQ(errors.GetCount(), 1) << ::testing::PrintToString(Codes(query));
+        EXPECT_EQ(static_cast<const QueryExeError*>(errors.GetHead())->GetCodeValue(), QueryErrorCode::DatabaseLayer);
+        EXPECT_EQ(m_env->GetErrorList().GetCount(), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PromptAnswerCheck, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 
