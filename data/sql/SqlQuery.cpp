@@ -8,9 +8,9 @@
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
-#include "data/memory/PageMem.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
+#include "data/memory/PageMem.h"
 #include "data/memory/VirtualMemory.h"
 #include "data/sql/SqlEnvironmentHost.h"
 

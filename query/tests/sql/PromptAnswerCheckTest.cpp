@@ -9,6 +9,8 @@
 #include "EngineQueryFixture.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -56,8 +58,11 @@ protected:
         return minimum;
     }
 
-    // The orders whose date lies between the two date prompts' answers.
-    void BuildOrdersBetween(AtPowerQuery& query, AtPromptHolder& from, AtPromptHolder& to) {
+    // The orders whose date lies between the answers of two prompts "From"
+    // and "To" of the data type.
+    std::pair<AtPromptHolder, AtPromptHolder> BuildOrdersBetween(AtPowerQuery& query, int nType) {
+        AtPromptHolder from = TypeIn("From", nType);
+        AtPromptHolder to = TypeIn("To", nType);
         query.SetOptionB(1);
         AtQCol* pId = AddColumn(query, "Orders", "Order Id");
         AtQCol* pDate = AddColumn(query, "Orders", "Order Date");
@@ -66,6 +71,7 @@ protected:
                                                              new AtExprPromptToken(from), Tok(TokId::And),
                                                              new AtExprPromptToken(to)}),
                               TRUE);
+        return {from, to};
     }
 
     // The one error of the query, which must be the prompt's refusal; its
@@ -97,7 +103,7 @@ protected:
 TEST_P(PromptAnswerCheck, ABadAnswerOnAnyRoadStopsTheRunWithThePromptsError) {
     struct Road {
         const char* name;
-        std::function<std::unique_ptr<AtQuery>()> run;  // the query, asked and executed (it must fail)
+        std::function<std::unique_ptr<AtQuery>()> build;  // the query with its answers given
         std::string want;
     };
     const std::vector<Road> roads = {
@@ -106,7 +112,6 @@ TEST_P(PromptAnswerCheck, ABadAnswerOnAnyRoadStopsTheRunWithThePromptsError) {
              auto query = std::make_unique<AtPowerQuery>();
              BuildCreditAbove(*query);
              EXPECT_TRUE(AnswerQueryPrompts(*query, {"1 OR 1=1"}));
-             EXPECT_FALSE(query->Execute(FALSE, TRUE));
              return std::unique_ptr<AtQuery>(std::move(query));
          },
          Refused("Minimum credit", "1 OR 1=1", IDS_PROMPT_ANSWER_FORM_NUMBER)},
@@ -114,7 +119,6 @@ TEST_P(PromptAnswerCheck, ABadAnswerOnAnyRoadStopsTheRunWithThePromptsError) {
          [this] {
              auto query = std::make_unique<AtPowerQuery>();
              BuildCreditAbove(*query)->SetValueText("12,5x");
-             EXPECT_FALSE(query->Execute(FALSE, TRUE));
              return std::unique_ptr<AtQuery>(std::move(query));
          },
          Refused("Minimum credit", "12,5x", IDS_PROMPT_ANSWER_FORM_NUMBER)},
@@ -124,18 +128,14 @@ TEST_P(PromptAnswerCheck, ABadAnswerOnAnyRoadStopsTheRunWithThePromptsError) {
              query->SetOptionB(1);
              AddQueryPrompt(*query, "Minimum", 2, "1 OR 1=1");
              query->SetSqlText("SELECT company_name FROM customers WHERE credit_limit > ?Minimum?", TRUE);
-             EXPECT_FALSE(query->Execute(FALSE, TRUE));
              return std::unique_ptr<AtQuery>(std::move(query));
          },
          Refused("Minimum", "1 OR 1=1", IDS_PROMPT_ANSWER_FORM_NUMBER)},
         {"a date in a BETWEEN",
          [this] {
              auto query = std::make_unique<AtPowerQuery>();
-             AtPromptHolder from = TypeIn("From", 4);
-             AtPromptHolder to = TypeIn("To", 4);
-             BuildOrdersBetween(*query, from, to);
+             BuildOrdersBetween(*query, 4);
              EXPECT_TRUE(AnswerQueryPrompts(*query, {"2021-01-01", "2021-03-31' OR '1'='1"}));
-             EXPECT_FALSE(query->Execute(FALSE, TRUE));
              return std::unique_ptr<AtQuery>(std::move(query));
          },
          Refused("To", "2021-03-31' OR '1'='1", IDS_PROMPT_ANSWER_FORM_DATE)},
@@ -159,29 +159,39 @@ TEST_P(PromptAnswerCheck, ABadAnswerOnAnyRoadStopsTheRunWithThePromptsError) {
                                     TRUE);
              EXPECT_TRUE(AnswerQueryPrompts(*query, {"30000,1 OR 1=1"}));
              EXPECT_TRUE(limits->IsMultiSelect());
-             EXPECT_FALSE(query->Execute(FALSE, TRUE));
              return std::unique_ptr<AtQuery>(std::move(query));
          },
          Refused("Limits", "1 OR 1=1", IDS_PROMPT_ANSWER_FORM_NUMBER)},
         {"a date-time in code",
          [this] {
              auto query = std::make_unique<AtPowerQuery>();
-             AtPromptHolder from = TypeIn("From", 6);
-             AtPromptHolder to = TypeIn("To", 6);
-             BuildOrdersBetween(*query, from, to);
+             auto [from, to] = BuildOrdersBetween(*query, 6);
              from->SetValueText("2021-01-01 00:00:00");
              to->SetValueText("2021-01-01 9:5:00");
-             EXPECT_FALSE(query->Execute(FALSE, TRUE));
              return std::unique_ptr<AtQuery>(std::move(query));
          },
          Refused("To", "2021-01-01 9:5:00", IDS_PROMPT_ANSWER_FORM_DATETIME)},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        std::unique_ptr<AtQuery> query = road.run();
+        std::unique_ptr<AtQuery> query = road.build();
+        EXPECT_FALSE(query->Execute(FALSE, TRUE));
         EXPECT_EQ(RefusalText(*query), road.want);
         EXPECT_EQ(query->GetFetchedRowCount(), 0u);
     }
+}
+
+// With a user, the refusal is shown at once and the run stops.
+TEST_P(PromptAnswerCheck, WithAUserTheRefusalIsShownAtOnce) {
+    m_app.SetInteractive(TRUE);
+    AtPowerQuery query;
+    BuildCreditAbove(query)->SetValueText("1 OR 1=1");
+    m_presenter.Clear();
+    EXPECT_FALSE(query.Execute(FALSE, TRUE));
+    std::string shown;
+    for (const auto& box : m_presenter.Boxes()) shown += box.text + "\n";
+    EXPECT_EQ(shown, Refused("Minimum credit", "1 OR 1=1", IDS_PROMPT_ANSWER_FORM_NUMBER) + "\n");
+    EXPECT_EQ(query.GetFetchedRowCount(), 0u);
 }
 
 // What the dialog accepts passes on the other roads too, in the form the
@@ -189,9 +199,7 @@ TEST_P(PromptAnswerCheck, ABadAnswerOnAnyRoadStopsTheRunWithThePromptsError) {
 // point (under a locale whose decimal separator is a comma as well).
 TEST_P(PromptAnswerCheck, AnswersTheDialogAcceptsRunInItsStoredForm) {
     AtPowerQuery orders;
-    AtPromptHolder from = TypeIn("From", 4);
-    AtPromptHolder to = TypeIn("To", 4);
-    BuildOrdersBetween(orders, from, to);
+    auto [from, to] = BuildOrdersBetween(orders, 4);
     ASSERT_TRUE(AnswerQueryPrompts(orders, {"2021-1-1", "2021-3-31"}));
     ASSERT_TRUE(orders.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(orders));
     EXPECT_EQ(std::string(from->GetValueText()), "2021-01-01");
