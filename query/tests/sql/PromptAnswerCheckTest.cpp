@@ -123,7 +123,7 @@ TEST_P(PromptAnswerCheck, ABadAnswerOnAnyRoadStopsTheRunWithThePromptsError) {
          },
          Refused("Minimum credit", "12,5x", IDS_PROMPT_ANSWER_FORM_NUMBER)},
         {"a number in typed SQL",
-         [this] {
+         [] {
              auto query = std::make_unique<AtTypeInQuery>();
              query->SetOptionB(1);
              AddQueryPrompt(*query, "Minimum", 2, "1 OR 1=1");
