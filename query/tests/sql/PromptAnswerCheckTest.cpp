@@ -267,6 +267,8 @@ TEST_P(PromptAnswerCheck, ARunTheDatabaseRefusesReportsWhyInTheQuerysErrors) {
     query.SetOptionB(1);
     AddQueryPrompt(query, "Minimum", 2, "1");
     query.SetSqlText("SELECT company_name FROM customers WHERE no_such_column > ?Minimum?", TRUE);
+    // What a statement outside any run left there is not this run's reason.
+    m_env->GetErrorList().AddTail(new QueryBrnError(-1, "stale", "stale"));
     EXPECT_FALSE(query.Execute(FALSE, TRUE));
     CObList& errors = query.GetErrorList();
     ASSERT_EQ(errors.GetCount(), 1) << ::testing::PrintToString(Codes(query));
