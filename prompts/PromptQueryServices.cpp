@@ -6,7 +6,9 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "NotBuilt.h"
+#include "PromptAnswerCheck.h"
 #include "PromptManager.h"
+#include "PromptQueryRun.h"
 #include "PromptRunServices.h"
 #include "QueryPromptCollection.h"
 #include "QueryReferenceScope.h"
@@ -78,6 +80,20 @@ private:
     AtQCol& m_column;
 };
 
+// The expressions of the query's columns (its own and its extra columns)
+// whose values are texts: a prompt of theirs is shown in a text column.
+std::vector<AtExpr*> TextColumnExpressionsOf(AtQuery& query) {
+    std::vector<AtExpr*> expressions;
+    for (const CObList* list : {&query.GetOwnColumns(), &query.GetExtraColumns()}) {
+        for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+            auto* column = DYNAMIC_DOWNCAST(AtQCol, const_cast<CObList*>(list)->GetNext(pos));
+            if (column == nullptr || column->GetExpression() == nullptr) continue;
+            if (column->GetDataType() == PromptType::String) expressions.push_back(column->GetExpression());
+        }
+    }
+    return expressions;
+}
+
 const AtPromptHolder::List& EmptyList() {
     static const AtPromptHolder::List empty;
     return empty;
@@ -137,6 +153,28 @@ BOOL PromptQueryServices::HasUnansweredPrompt(AtQuery& query) {
         if (prompt != nullptr && !prompt->HasValue()) return TRUE;
     }
     return FALSE;
+}
+
+BOOL PromptQueryServices::CheckPromptAnswers(AtQuery& query, CObList& errors) {
+    AtPromptHolder::List used;
+    CollectTokenPrompts(PromptExpressionsOf(query), used);
+    AtPromptHolder::List shown;
+    CollectTokenPrompts(TextColumnExpressionsOf(query), shown);
+    for (POSITION pos = used.GetHeadPosition(); pos != nullptr;) {
+        AtPromptHolder* holder = used.GetNext(pos);
+        AtPrompt* prompt = holder->Get();
+        if (prompt == nullptr) continue;
+        const BOOL bShown = shown.FindHolder(*holder) != nullptr;
+        if (!::CheckPromptAnswers(*prompt, bShown, query.GetQueryId(), errors)) return FALSE;
+        // A marker binds the answer of the query's prompt of that name,
+        // which may be another object than the token's.
+        AtPrompt* bound = FindMarkerPrompt(query, prompt->GetName(), prompt);
+        if (bound != nullptr && bound != prompt &&
+            !::CheckPromptAnswers(*bound, bShown, query.GetQueryId(), errors)) {
+            return FALSE;
+        }
+    }
+    return TRUE;
 }
 
 void PromptQueryServices::MovePrompts(AtQuery& source, AtQuery& target) {

@@ -67,6 +67,8 @@ public:
     }
     // A prompt that the query's expressions use has no value.
     BOOL HasUnansweredPrompt(AtQuery& query) override;
+    // The answers of the prompts the query uses (PromptAnswerCheck.h).
+    BOOL CheckPromptAnswers(AtQuery& query, CObList& errors) override;
     // The query's prompt map; null while it is empty.
     const IExprPromptHolderMap* GetPromptMap(AtQuery& query) override;
 

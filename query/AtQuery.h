@@ -584,8 +584,10 @@ public:
     BOOL GenerateSqlForSource(CString& text, CObList* pErrors);
     // One generation run: the request tree, the pipeline and the text.
     // Failures end it with FALSE: a query that cannot be generated gets the
-    // text IDS_QUERY_SQL_NOT_GENERATED; a cancelled step nothing more; any
-    // other exception a message (interactive) or an SQL overflow error.
+    // text IDS_QUERY_SQL_NOT_GENERATED; an answer that its prompt refuses
+    // (checked before anything is built) the prompt's error, shown or in
+    // pErrors; a cancelled step nothing more; any other exception a message
+    // (interactive) or an SQL overflow error.
     BOOL BuildSql(CString& text, CObList* pErrors);
     void BuildRootRequest(CRqtHandle& root, CRqtSpecZelGroupBy& groupTemplate, CObList* pErrors);
     // Settles every running aggregate that follows the result order: plain,

@@ -416,6 +416,8 @@ BOOL AtQuery::BindAndOpen(DWORD dwElapsedSeconds) {
     } catch (CException&) {
         bOpened = FALSE;
     }
+    // The database's reason for a failed open is the run's.
+    if (!bOpened) TakeStatementErrors(*this);
     // The statement told the user why it stopped; nobody reads that box in
     // a run without a user, whose caller finds the reason in the error list.
     SqlQuery* pStatement = GetStatement();

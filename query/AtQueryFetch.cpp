@@ -126,6 +126,9 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
             while (dwUpTo >= pRows->GetEndRow()) {
                 unsigned long nGot = 0;
                 if (!pStatement->BulkFetch(area.Get(), dwBatch, &nGot)) {
+                    // A fetch the database refused ends the rows; its reason
+                    // is the run's.
+                    TakeStatementErrors(*this);
                     m_resource->SetEnded(TRUE);
                     break;
                 }
@@ -148,6 +151,14 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
                     }
                     if (m_resource->GetBlobFlag()) FetchLargeValues(dwRow, pRows->GetRow(dwRow, CTableBuffer::kReadNoFetch));
                     pNext += nStride;
+                }
+                if (nGot < dwBatch && pStatement->IsRequestActive() && pStatement->GetRequest().HasPendingFailure()) {
+                    // The batch was cut short by a failure, which only the
+                    // next call reports: the rows end there, with the reason.
+                    unsigned long nNone = 0;
+                    pStatement->BulkFetch(area.Get(), dwBatch, &nNone);
+                    TakeStatementErrors(*this);
+                    m_resource->SetEnded(TRUE);
                 }
                 if (HasEnded()) break;
                 ShowProcessStatus(status + std::to_string(pRows->GetEndRow()).c_str());

@@ -110,6 +110,9 @@ BOOL AtQuery::PrepareSql() {
         m_bSqlPrepared = 0;
         return FALSE;
     }
+    // Whatever statements outside a query's run left in the environment's
+    // error list (nobody reads it) must not become the reason of this run.
+    if (pStatement->HasEnvironment()) pStatement->GetEnvironment().DeleteErrors();
     CString text;
     std::map<CString, QueryMarker> markers;
     try {
@@ -145,6 +148,8 @@ BOOL AtQuery::PrepareSql() {
         KeepMarkers(markers);
         if (GetPromptList().GetCount() != 0 || !m_markers.empty()) pStatement->DescribeParameters();
     } catch (CException&) {
+        // The database's reason for refusing the statement is the run's.
+        TakeStatementErrors(*this);
         m_bSqlPrepared = 0;
         return FALSE;
     }

@@ -37,6 +37,39 @@
 
 namespace {
 
+// Every answer of the query's prompts, however it was given, passes the
+// prompt layer's check before any SQL is built from it. A refused answer
+// ends the generation: the user is told at once, a run without a user
+// finds the prompt's error in the error list (the caller's, else the
+// query's); the text is the error's message.
+BOOL CheckQueryPromptAnswers(AtQuery& query, CString& text, CObList* pErrors) {
+    CObList refused;
+    if (GetQueryPromptServices().CheckPromptAnswers(query, refused)) return TRUE;
+    CObList& errors = pErrors != nullptr ? *pErrors : query.GetErrorList();
+    text.Empty();
+    while (!refused.IsEmpty()) {
+        auto* pError = static_cast<QueryExeError*>(refused.RemoveHead());
+        if (text.IsEmpty()) text = pError->MessageText();
+        if (GetZelApp()->IsInteractive()) {
+            ZelMessageBoxText(pError->MessageText(), MB_ICONEXCLAMATION);
+            delete pError;
+        } else {
+            // The refusal of an earlier run is the same error by its code:
+            // this run's takes its place.
+            for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
+                const POSITION here = pos;
+                auto* pOld = dynamic_cast<QueryExeError*>(errors.GetNext(pos));
+                if (pOld != nullptr && pOld->IsSame(*pError)) {
+                    errors.RemoveAt(here);
+                    delete pOld;
+                }
+            }
+            AddErrorUnlessDuplicate(errors, pError);
+        }
+    }
+    return FALSE;
+}
+
 // The query's report-reference scope for one generation: the query is the
 // current one (errors found meanwhile take its id), and the outermost one
 // when no other is; a query generated inside another one's run renumbers
@@ -201,6 +234,7 @@ BOOL AtQuery::BuildSql(CString& text, CObList* pErrors) {
         text = ZelGetString(IDS_QUERY_SQL_NOT_GENERATED);
         return FALSE;
     }
+    if (!CheckQueryPromptAnswers(*this, text, pErrors)) return FALSE;
 
     // The run's own context; a run inside another one goes on where that
     // one's markers and query-number blocks are, and hands them back.

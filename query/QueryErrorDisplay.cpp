@@ -8,6 +8,7 @@
 #include "ZelTextIds.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
+#include "data/sql/SqlQuery.h"
 
 namespace {
 
@@ -82,4 +83,16 @@ BOOL ShowErrors(AtQuery& query, HWND hParent) {
         }
     }
     return bGoOn;
+}
+
+void TakeStatementErrors(AtQuery& query) {
+    SqlQuery* pStatement = query.GetStatement();
+    if (pStatement == nullptr || !pStatement->HasEnvironment()) return;
+    CObList& collected = pStatement->GetEnvironment().GetErrorList();
+    while (!collected.IsEmpty()) {
+        auto* pError = dynamic_cast<QueryExeError*>(collected.RemoveHead());
+        if (pError == nullptr) continue;
+        pError->SetQueryId(query.GetQueryId());
+        AddErrorUnlessDuplicate(query.GetErrorList(), pError);
+    }
 }

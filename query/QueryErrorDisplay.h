@@ -16,6 +16,12 @@ class CObList;
 // and the answer is FALSE.
 BOOL ShowErrors(AtQuery& query, HWND hParent = nullptr);
 
+// The database errors that the SQL environment of the query's statement
+// collected while nobody could be asked move into the query's error list
+// (taking the query's id), so that the caller of a failed run finds the
+// reason there; the environment keeps none of them.
+void TakeStatementErrors(AtQuery& query);
+
 // The text of the errors of the list in list order: a heading line for its
 // severity, its message, an empty line.
 CString FormatErrorListText(const CObList& errors, BOOL bWarningBox);

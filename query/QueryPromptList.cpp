@@ -43,6 +43,7 @@ public:
     // Without the prompt layer a query holds no prompts (its list refuses
     // to read any), so none lacks an answer and none was replaced.
     BOOL HasUnansweredPrompt(AtQuery&) override { return FALSE; }
+    BOOL CheckPromptAnswers(AtQuery&, CObList&) override { return TRUE; }
     const IExprPromptHolderMap* GetPromptMap(AtQuery&) override { return nullptr; }
 };
 

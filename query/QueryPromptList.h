@@ -67,6 +67,11 @@ public:
     // ---- SQL generation ----
     // A prompt the query uses has no answer yet.
     virtual BOOL HasUnansweredPrompt(AtQuery& query) = 0;
+    // Every answer of a prompt the query uses, however it was given, is a
+    // value of the prompt's data type (as the run-time dialog checks it) and
+    // fits where it is shown; answers are put into their stored form. FALSE
+    // with the prompt's error added to errors for the first that is not.
+    virtual BOOL CheckPromptAnswers(AtQuery& query, CObList& errors) = 0;
     // The query's map from catalog prompts to its own prompts (the prompts
     // that catalog conditions are rebound to), or null when it has none.
     virtual const IExprPromptHolderMap* GetPromptMap(AtQuery& query) = 0;

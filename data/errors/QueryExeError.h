@@ -52,6 +52,9 @@ constexpr int PickListUseColumnMissing = 114;
 constexpr int NoUniqueColumnNames = 115;
 constexpr int PickListSourceFailed = 116;
 constexpr int SqlOverflow = 117;
+// An answer given without the run-time dialog is not a value of its
+// prompt's type, or does not fit where it is shown.
+constexpr int PromptAnswerRefused = 118;
 constexpr int TooManyTablesWarning = 300;
 constexpr int RowLimitReached = 301;
 constexpr int EstimatedTimeExceeded = 302;

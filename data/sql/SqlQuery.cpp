@@ -8,6 +8,8 @@
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 #include "data/memory/PageMem.h"
 #include "data/memory/VirtualMemory.h"
 #include "data/sql/SqlEnvironmentHost.h"
@@ -115,9 +117,16 @@ void SqlQuery::SetSqlText(HWND hWnd, const char* lpszText) {
     try {
         if (Prepare(lpszText)) return;
         SqlEnvironment& env = GetEnvironment();
+        const int nStatus = env.GetServer().GetLastStatus();
         CString details, shortText;
         env.HandleLayerError(0, &details, nullptr, &shortText);
         ISqlEnvironmentHost* pHost = GetSqlEnvironmentHost();
+        // A run without a user also finds the reason in the environment's
+        // error list, which the query's run takes over.
+        if (!pHost->IsInteractive() || pHost->IsBatchRun()) {
+            QueryExeError* pError = new QueryBrnError(nStatus, shortText, details);
+            AddErrorUnlessDuplicate(env.GetErrorList(), pError);
+        }
         bool unreachableShown = false;
         if (pHost->ActiveReportHasRemoteSnapshot()) {
             // Whether the database answers at all decides the message.

@@ -68,6 +68,9 @@ public:
     // Text values cut to their variable's length since the last open (a
     // text column without a declared length holds BRN_UNBOUNDED_TEXT_BYTES).
     long GetTruncatedValueCount() const { return truncated_; }
+    // A fetch met a failure after it had delivered rows; the next fetch
+    // call reports it.
+    bool HasPendingFailure() const { return pendingFailure_ != 0; }
 
     // Indicators kept for the statement object.
     BOOL blobClosed = FALSE;

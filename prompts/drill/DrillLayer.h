@@ -30,6 +30,9 @@ public:
     // of that side; null when the filter has no conditions.
     CExpr* BuildDrillCondition(AtQuery& query, CObject* pDrillFilter, BOOL bSummary, CObList& tables) override;
     BOOL HasUnansweredPrompt(AtQuery& query) override { return m_next.HasUnansweredPrompt(query); }
+    BOOL CheckPromptAnswers(AtQuery& query, CObList& errors) override {
+        return m_next.CheckPromptAnswers(query, errors);
+    }
     const IExprPromptHolderMap* GetPromptMap(AtQuery& query) override { return m_next.GetPromptMap(query); }
 
 private:
