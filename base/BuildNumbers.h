@@ -58,6 +58,8 @@ constexpr WORD ZEL_BUILD_REPORT_PLACEHOLDER_TYPES = 15150;
 constexpr WORD ZEL_BUILD_PUSH_DOWN = 15154;
 // Value references keep their name text.
 constexpr WORD ZEL_BUILD_VALUE_NAME_TEXT = 15155;
+// Reports: the use count of a stored bitmap-library entry.
+constexpr WORD ZEL_BUILD_BITMAP_USE_COUNT = 15159;
 // The SQL column node's aggregate flag.
 constexpr WORD ZEL_BUILD_AGGREGATE_FLAG = 15161;
 // The SQL column node's source column.
