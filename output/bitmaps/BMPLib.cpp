@@ -13,8 +13,11 @@ BMPLib::BMPLib() = default;
 
 BMPLib::~BMPLib() {
     // Deleted as CObjects, so that whatever a damaged file put into the list
-    // is still freed soundly.
-    while (!m_entries.IsEmpty()) delete m_entries.RemoveHead();
+    // is still freed soundly (never the library itself).
+    while (!m_entries.IsEmpty()) {
+        CObject* pEntry = m_entries.RemoveHead();
+        if (pEntry != this) delete pEntry;
+    }
 }
 
 BMPEntry* BMPLib::GetEntry(int nIndex) const {
@@ -102,8 +105,11 @@ void BMPLib::Serialize(MFCArchive& ar) {
         return;
     }
     // The library owns what it reads. A null or a record of another class
-    // is a damaged file: such elements are taken out and freed, so that the
-    // list holds entries only, and the read is refused.
+    // is a damaged file: such elements are taken out, so that the list holds
+    // entries only, and the read is refused. What the list's own records
+    // made is freed; an object read before them (the library itself, in a
+    // stream that lists it inside itself) is not the list's to free.
+    const size_t nMark = ar.GetLoadMark();
     SerializeObList(ar, m_entries, TRUE);
     BOOL bDamaged = FALSE;
     for (POSITION pos = m_entries.GetHeadPosition(); pos != nullptr;) {
@@ -111,9 +117,11 @@ void BMPLib::Serialize(MFCArchive& ar) {
         CObject* pEntry = m_entries.GetNext(pos);
         if (pEntry == nullptr || !pEntry->IsKindOf(RUNTIME_CLASS(BMPEntry))) {
             m_entries.RemoveAt(at);
-            ar.ForgetObject(pEntry);
-            delete pEntry;
             bDamaged = TRUE;
+            if (pEntry != this && ar.IsLoadedSince(nMark, pEntry)) {
+                ar.ForgetObject(pEntry);
+                delete pEntry;
+            }
         }
     }
     if (bDamaged) AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);

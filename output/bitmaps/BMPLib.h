@@ -63,7 +63,9 @@ public:
     BOOL Contains(const BMPEntry* pEntry) const;
 
     // The entries that are stored (IsStored), as an object list; reading
-    // appends the list read to the entries.
+    // appends the list read to the entries and refuses (badClass) a list
+    // with anything else in it. Read the library as an owned object
+    // (ReadTypedOwnedObject), as its owner does.
     void Serialize(MFCArchive& ar) override;
 
 private:
