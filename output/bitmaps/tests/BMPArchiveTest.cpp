@@ -141,14 +141,18 @@ TEST_F(BMPArchive, DamagedStoredFormsAreRefused) {
         EXPECT_EQ(pRead->GetBitmap(), nullptr);
         EXPECT_EQ(pRead->GetUseCount(), 2);
     }
-    // A library whose list holds something other than entries.
-    const Bytes notAnEntry = Cat({ClassRecord("BMPLib", 0), Word(2), ClassRecord("BMPEntry", 0), DWord(0), Word(1),
-                                  Word(0)});
-    try {
-        std::unique_ptr<BMPLib> pRead(zeltest::LoadObject<BMPLib>(notAnEntry));
-        FAIL() << "a null element was accepted";
-    } catch (CArchiveException& e) {
-        EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+    // A library whose list holds something other than entries: a null, or
+    // the library itself (object 2), which must not be freed twice.
+    const Bytes withNull = Cat({ClassRecord("BMPLib", 0), Word(2), ClassRecord("BMPEntry", 0), DWord(0), Word(1),
+                                Word(0)});
+    const Bytes withItself = Cat({ClassRecord("BMPLib", 0), Word(1), Word(2)});
+    for (const Bytes& bytes : {withNull, withItself}) {
+        try {
+            std::unique_ptr<BMPLib> pRead(zeltest::LoadObject<BMPLib>(bytes));
+            FAIL() << "a list of " << bytes.size() << " bytes was accepted";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+        }
     }
 }
 
