@@ -8,6 +8,7 @@
 #include "data/snapshot/SnapshotServices.h"
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatValueText.h"
+#include "output/bitmaps/ImagingBinding.h"
 #include "prompts/PromptLayer.h"
 #include "prompts/drill/DrillLayer.h"
 #include "query/QueryServices.h"
@@ -76,6 +77,8 @@ void ZelvorantDestroyApplication(void* app) {
     EndDataServices();
     FreeBuiltinFormats();
     FreeDateNameLists();
+    // The imaging binding made by the first JPEG export, if any.
+    CImageGearDll::DestroyInstance();
 }
 
 int ZelvorantIsFirstInstance() { return Guarded([] { return ZelShellApplication::IsFirstInstance(); }); }
