@@ -4,8 +4,10 @@
 
 #include "BitmapTestDibs.h"
 #include "output/bitmaps/ImagingBinding.h"
+#include "platform/config/ZelAtomicFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,8 +122,18 @@ TEST_F(JpegExport, FailuresAreReportedAndLeaveTheOldFile) {
     EXPECT_EQ(ExportDibAsJpeg(Block(SolidRgbDib(2, 2, 0, 0, 0)).get(), missing.c_str(), &error),
               kJpegExportFailed);
     EXPECT_NE(std::string(error.GetString()).find("cannot write"), std::string::npos) << error.GetString();
+    // The JPEG is encoded in full, then goes to a temporary file renamed
+    // over the old one: a rename that fails leaves the old file and no
+    // temporary file.
+    ZelSetAtomicWriteFaultHook([](const char* step) { return std::strcmp(step, "rename") != 0; });
+    EXPECT_EQ(ExportDibAsJpeg(Block(SolidRgbDib(2, 2, 0, 0, 0)).get(), path.c_str(), &error), kJpegExportFailed);
+    ZelSetAtomicWriteFaultHook(nullptr);
+    EXPECT_EQ(ReadFile(path), "old");
     ExpectFolderHolds({"picture.jpg"});
     EXPECT_EQ(CImageGearDll::Instance().GetImageCount(), 0);
+    // Without the fault the same export replaces it.
+    EXPECT_EQ(ExportDibAsJpeg(Block(SolidRgbDib(2, 2, 0, 0, 0)).get(), path.c_str(), &error), 0);
+    EXPECT_EQ(ReadFile(path).substr(0, 2), "\xFF\xD8");  // the JPEG start-of-image marker
 }
 
 TEST_F(JpegExport, BindingAnswersErrorCodesOfItsOwn) {
