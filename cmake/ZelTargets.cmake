@@ -18,8 +18,14 @@
 #     global property ZEL_MAIN_SUBSYSTEMS, in the order the folders join).
 #
 #   zel_optional_subdirs(SUB ...)
-#     Adds each sub-folder that has a CMakeLists.txt, so a large subsystem can
-#     grow libraries of its own below its folder.
+#     Adds the sub-folders of a large subsystem, each a library of its own
+#     below its folder, in the order given (from the bottom up). A sub-folder
+#     named that has no CMakeLists.txt is a configure error, never skipped.
+#
+#   zel_check_every_folder_joined()
+#     Called once after every folder joined: a folder of the tree that has a
+#     CMakeLists.txt but was added by no list is a configure error, so a new
+#     library is never left out of the build unnoticed.
 #
 #   zel_fuzzer(NAME SOURCES ... DEPS ...)
 #     A libFuzzer target, built only with ZEL_FUZZ (clang): its libraries are
@@ -57,9 +63,43 @@ endfunction()
 
 function(zel_optional_subdirs)
   foreach(sub IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
-      add_subdirectory(${sub})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+      message(FATAL_ERROR "The sub-folder ${folder} named in ${CMAKE_CURRENT_LIST_FILE} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${sub})
+  endforeach()
+endfunction()
+
+function(zel_joined_folders dir out)
+  set(found ${dir})
+  get_property(subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subs)
+    zel_joined_folders(${sub} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(zel_check_every_folder_joined)
+  zel_joined_folders(${PROJECT_SOURCE_DIR} joined)
+  # The build folders and the output of the sample job may lie inside the
+  # source tree; they hold no folders of the tree.
+  file(GLOB tops LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*)
+  foreach(top IN LISTS tops)
+    if(top MATCHES "^(build|out$|\\.)" OR NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${top})
+      continue()
+    endif()
+    file(GLOB_RECURSE lists ${PROJECT_SOURCE_DIR}/${top}/CMakeLists.txt)
+    foreach(list_file IN LISTS lists)
+      get_filename_component(folder ${list_file} DIRECTORY)
+      if(NOT folder IN_LIST joined)
+        file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${folder})
+        message(FATAL_ERROR "The folder ${name} has a CMakeLists.txt but joins no build: name it "
+                            "in ZEL_FOLDERS of the root CMakeLists.txt, where its layer sits, or in its "
+                            "parent folder's zel_optional_subdirs")
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 

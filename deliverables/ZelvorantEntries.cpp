@@ -3,15 +3,7 @@
 #include <cstdio>
 
 #include "NotBuilt.h"
-#include "catalog/services/CatalogServices.h"
-#include "data/resource/DataServices.h"
-#include "data/snapshot/SnapshotServices.h"
-#include "layout/format/BuiltinFormats.h"
-#include "layout/format/FormatValueText.h"
-#include "output/bitmaps/ImagingBinding.h"
-#include "prompts/PromptLayer.h"
-#include "prompts/drill/DrillLayer.h"
-#include "query/QueryServices.h"
+#include "ProductServices.h"
 
 // The application object remembers how it was started; running it and
 // finding another instance are not built yet.
@@ -52,16 +44,7 @@ extern "C" {
 void* ZelvorantCreateApplication(int runMode) {
     // The services the subsystems reach through their seams, once, before
     // anything else runs.
-    InstallCatalogServices();
-    InstallQueryServices();
-    InstallDataServices();
-    InstallSnapshotServices();
-    InstallPromptLayer();
-    InstallDrillLayer();
-    // The built-in formats behind "General", "BRN_SQL" and "Currency", and
-    // the month and weekday names that dates are shown with.
-    InitBuiltinFormats();
-    LoadDateNameLists();
+    InstallProductServices();
     return new ZelShellApplication(runMode);
 }
 
@@ -73,12 +56,7 @@ int ZelvorantRunApplication(void* app, int argc, char** argv) {
 
 void ZelvorantDestroyApplication(void* app) {
     delete static_cast<ZelShellApplication*>(app);
-    EndSnapshotServices();
-    EndDataServices();
-    FreeBuiltinFormats();
-    FreeDateNameLists();
-    // The imaging binding made by the first JPEG export, if any.
-    CImageGearDll::DestroyInstance();
+    EndProductServices();
 }
 
 int ZelvorantIsFirstInstance() { return Guarded([] { return ZelShellApplication::IsFirstInstance(); }); }

@@ -1,5 +1,7 @@
 #include "AtExprConstantTokens.h"
 
+#include <memory>
+
 #include "CExprLiteral.h"
 #include "ExprEnvironment.h"
 #include "ExprStrings.h"
@@ -39,14 +41,9 @@ namespace {
 // value is refused.
 template <class T, class Set>
 CExpr* MakeLiteral(Set set, const CString& value) {
-    auto* pNode = new T;
-    try {
-        (pNode->*set)(value);
-    } catch (...) {
-        delete pNode;
-        throw;
-    }
-    return pNode;
+    auto pNode = std::make_unique<T>();
+    (pNode.get()->*set)(value);
+    return pNode.release();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "SqlGenerationRun.h"
 
 #include <cctype>
+#include <memory>
 
 ZEL_EXPR_IMPLEMENT_ROW_TOKEN(AtExprLeftParenthesis, AtExprToken, TokId::LeftParen)
 IMPLEMENT_SERIAL(AtExprRightParenthesis, AtExprToken, 0)
@@ -111,14 +112,9 @@ BOOL AtExprUserID::GetText(CString& text, const void* context) const {
 
 CExpr* AtExprUserID::BuildRequestNode(CObArray&, WORD) {
     m_userName = GetExprEnvironment().GetCurrentUserName();
-    auto* literal = new CExprCharLiteral;
-    try {
-        literal->SetCharValue(m_userName);
-    } catch (...) {
-        delete literal;
-        throw;
-    }
-    return literal;
+    auto literal = std::make_unique<CExprCharLiteral>();
+    literal->SetCharValue(m_userName);
+    return literal.release();
 }
 
 void AtExprUserID::Serialize(MFCArchive& ar) {

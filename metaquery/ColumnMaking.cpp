@@ -3,6 +3,7 @@
 #include "ArchiveMode.h"
 #include "AtExpr.h"
 #include "AtExprTokenFactory.h"
+#include "AtPowerQuery.h"
 #include "AtExprStructuralTokens.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
@@ -11,7 +12,6 @@
 #include "ColumnVisitors.h"
 #include "ExprTokenEdits.h"
 #include "ExprTokenIds.h"
-#include "QuerySnapshotTable.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/model/AtDbCol.h"
@@ -140,20 +140,7 @@ AtExpr* MakeItemExpression(AtValue* pValue) {
 AtColumn* FindOrCreateSnapshotColumn(const CString& tableName, const CString& columnName, WORD wType,
                                      AtMeta* pLocalRoot) {
     auto* pRoot = dynamic_cast<AtParent*>(pLocalRoot);
-    if (pRoot == nullptr) return nullptr;
-    for (POSITION pos = pRoot->GetChildList().GetHeadPosition(); pos != nullptr;) {
-        auto* pTable = dynamic_cast<AtTable*>(pRoot->GetChildList().GetNext(pos));
-        if (pTable == nullptr || pTable->GetName() != tableName) continue;
-        for (POSITION col = pTable->GetChildList().GetHeadPosition(); col != nullptr;) {
-            auto* pColumn = dynamic_cast<AtColumn*>(pTable->GetChildList().GetNext(col));
-            if (pColumn != nullptr && pColumn->GetName() == columnName) return pColumn;
-        }
-        return new AtColumn(columnName, pTable, wType);
-    }
-    // The local data file's table joins the root the first time one of its
-    // columns is needed.
-    auto* pTable = dynamic_cast<AtTable*>(GetQuerySnapshotFactory().CreateHotFileTable(tableName, pRoot));
-    return pTable != nullptr ? new AtColumn(columnName, pTable, wType) : nullptr;
+    return pRoot != nullptr ? FindOrCreateLocalTableColumn(*pRoot, tableName, columnName, wType) : nullptr;
 }
 
 AtQCol* MakeDescribedQueryColumn(int nDataType, const CString& name, const CString& promptText) {

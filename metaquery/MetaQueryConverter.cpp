@@ -115,8 +115,7 @@ CrosstabMetaQuery* MetaQueryConverter::ListToCrosstab(ListMetaQuery& metaQuery, 
         const int nCode = CellSummaryCode(*q);
         specs.AddTail(new DetailSpec(q, flags, nCode, nCode, FALSE, FALSE, nullptr, 0));
     }
-    AtQuery* pMade = AtXtabQuery::CreateFromQuery(pQuery, rowItems, columnItems, specs);
-    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pMade);
+    AtXtabQuery* pCrosstab = AtXtabQuery::CreateFromQuery(pQuery, rowItems, columnItems, specs).GetCrosstab();
     if (pCrosstab == nullptr) {
         DeleteSpecs(specs);
         return nullptr;

@@ -9,7 +9,7 @@
 #include "BuildGates.h"
 #include "Cloning.h"
 #include "MFCArchive.h"
-#include "PromptBuilds.h"
+#include "BuildNumbers.h"
 #include "PromptCatalog.h"
 #include "PromptPreferences.h"
 #include "PromptStrings.h"
@@ -208,7 +208,7 @@ void AtCatalogPickListPrompt::Serialize(MFCArchive& ar) {
         ar.WriteString(m_displayPath);
         return;
     }
-    if (GetArchiveMode() == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(PromptBuild::OldCatalogItemNumbers + 1)) {
+    if (GetArchiveMode() == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ZEL_BUILD_QUERY_USE + 1)) {
         // Item numbers of the oldest reports: the serial alone, whose unset
         // time matches the catalog's.
         m_useId = CatListID(ar.ReadDWord());
@@ -217,7 +217,7 @@ void AtCatalogPickListPrompt::Serialize(MFCArchive& ar) {
         m_useId.Read(ar);
         m_displayId.Read(ar);
     }
-    if (IsFileBuildOlderThan(PromptBuild::CatalogPickListWithoutTime)) ar.ReadDWord();
+    if (IsFileBuildOlderThan(ZEL_BUILD_PICK_LIST_WITHOUT_TIME)) ar.ReadDWord();
     ar.ReadString(m_usePath);
     ar.ReadString(m_displayPath);
     m_useName.Empty();

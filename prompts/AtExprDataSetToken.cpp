@@ -1,6 +1,6 @@
 #include "AtExprDataSetToken.h"
 
-#include "NotBuilt.h"
+#include "ZelService.h"
 #include "ExprTokenIds.h"
 #include "ExprTokenTable.h"
 #include "MFCArchive.h"
@@ -9,17 +9,14 @@
 IMPLEMENT_SERIAL(AtExprDataSetToken, AtExprToken, 0)
 
 namespace {
-IDataSetSubqueryBuilder* g_builder = nullptr;
 constexpr WORD kAnyValueType = 252;
 }  // namespace
 
 IDataSetSubqueryBuilder* SetDataSetSubqueryBuilder(IDataSetSubqueryBuilder* builder) {
-    IDataSetSubqueryBuilder* previous = g_builder;
-    g_builder = builder;
-    return previous;
+    return ZelService<IDataSetSubqueryBuilder>::Install(builder);
 }
 
-IDataSetSubqueryBuilder* GetDataSetSubqueryBuilder() { return g_builder; }
+IDataSetSubqueryBuilder* GetDataSetSubqueryBuilder() { return ZelService<IDataSetSubqueryBuilder>::Find(); }
 
 AtExprDataSetToken::AtExprDataSetToken(WORD typeMask) : AtExprToken(ExprTokenRowOf(TokId::DataSet)) {
     SetResultTypes(typeMask != 0 ? typeMask : kAnyValueType);
@@ -43,9 +40,10 @@ void AtExprDataSetToken::ClearCachedSubquery() {
 CExpr* AtExprDataSetToken::BuildSubquery(const CStringArray& values) {
     if (m_fileName.IsEmpty() || m_columnName.IsEmpty() || m_columnPosition == 0) return nullptr;
     if (!m_hasCache) {
-        if (g_builder == nullptr) ZEL_NOT_BUILT();  // not built yet: data-set sub-queries
+        // Not built yet while nothing installed the builder of data-set
+        // sub-queries: the not-built error names the service.
         DataSetSubqueryTexts texts;
-        if (!g_builder->BuildSubquery(*this, values, texts)) return nullptr;
+        if (!ZelService<IDataSetSubqueryBuilder>::Get().BuildSubquery(*this, values, texts)) return nullptr;
         m_cache = texts;
         m_hasCache = TRUE;
     }

@@ -14,7 +14,7 @@
 #include "ParameterMarkers.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
-#include "PromptBuilds.h"
+#include "BuildNumbers.h"
 #include "PromptCatalog.h"
 #include "PromptServices.h"
 #include "PromptStrings.h"
@@ -327,14 +327,14 @@ void AtExprTokenCatalogPromptRef::SerializeValue(MFCArchive& ar) {
     m_catalogId.Read(ar);
     m_catalogPath.Empty();
     m_localName.Empty();
-    if (IsFileBuildOlderThan(PromptBuild::CatalogRefLocalName)) return;
-    if (IsFileBuildOlderThan(PromptBuild::CatalogRefPath)) {
+    if (IsFileBuildOlderThan(ZEL_BUILD_CATALOG_REF_LOCAL_NAME)) return;
+    if (IsFileBuildOlderThan(ZEL_BUILD_CATALOG_REF_PATH)) {
         ar.ReadString(m_localName);
         return;
     }
     ar.ReadString(m_catalogPath);
-    if (IsFileBuildOlderThan(PromptBuild::CatalogRefWithoutLocalName) ||
-        !IsFileBuildOlderThan(PromptBuild::CatalogRefLocalNameAgain)) {
+    if (IsFileBuildOlderThan(ZEL_BUILD_CATALOG_REF_WITHOUT_LOCAL_NAME) ||
+        !IsFileBuildOlderThan(ZEL_BUILD_CATALOG_REF_LOCAL_NAME_AGAIN)) {
         ar.ReadString(m_localName);
     }
     if (withHolder) ReadHolderInto(ar, m_holder);

@@ -11,7 +11,7 @@
 #include "CExpr.h"
 #include "MFCArchive.h"
 #include "Mbcs.h"
-#include "PromptBuilds.h"
+#include "BuildNumbers.h"
 #include "PromptServices.h"
 #include "CExprStructural.h"
 #include "PromptStrings.h"
@@ -349,18 +349,18 @@ void AtPickListPrompt::Serialize(MFCArchive& ar) {
         SerializeUIntArray(ar, m_selectedIndexes);
         return;
     }
-    const BOOL wordFlags = IsFileBuildOlderThan(PromptBuild::ByteFlags);
+    const BOOL wordFlags = IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS);
     auto readFlag = [&]() -> BOOL { return wordFlags ? ar.ReadWord() != 0 : ar.ReadBool(); };
     m_useValuesApart = readFlag();
     m_displayDataType = static_cast<SHORT>(ar.ReadWord());
-    m_sortValues = IsFileBuildOlderThan(PromptBuild::SortFlag) ? TRUE : readFlag();
+    m_sortValues = IsFileBuildOlderThan(ZEL_BUILD_PICK_LIST_SORT_FLAG) ? TRUE : readFlag();
     if (!ArchiveKeepsAnswers()) return;
     CallSerialize(ar, m_selectedValues);
     if (m_selectedValues.IsEmpty()) m_selectedValues.Add(CString());
     CallSerialize(ar, m_pickValues);
     CallSerialize(ar, m_displayValues);
     m_valuesLoaded = readFlag();
-    if (IsFileBuildOlderThan(PromptBuild::SelectedIndexes)) {
+    if (IsFileBuildOlderThan(ZEL_BUILD_SELECTED_INDEXES)) {
         m_selectedIndexes.RemoveAll();
     } else {
         SerializeUIntArray(ar, m_selectedIndexes);

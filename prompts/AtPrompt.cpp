@@ -7,7 +7,7 @@
 #include "BuildGates.h"
 #include "MFCArchive.h"
 #include "ParameterMarkers.h"
-#include "PromptBuilds.h"
+#include "BuildNumbers.h"
 #include "PromptCatalog.h"
 #include "PromptLiterals.h"
 #include "CExprPromptMarker.h"
@@ -335,14 +335,14 @@ void AtPrompt::Serialize(MFCArchive& ar) {
     }
     ar.ReadString(m_name);
     ar.ReadString(m_message);
-    if (IsFileBuildOlderThan(PromptBuild::ByteFlags)) {
+    if (IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS)) {
         m_multiSelect = ar.ReadWord() != 0;
     } else {
         m_multiSelect = ar.ReadBool();
     }
     m_dataType = static_cast<SHORT>(ar.ReadWord());
-    if (IsFileBuildOlderThan(PromptBuild::CatalogId)) ar.ReadWord();  // a spare word of older files
-    if (IsFileBuildOlderThan(PromptBuild::ParameterType)) {
+    if (IsFileBuildOlderThan(ZEL_BUILD_PROMPT_CATALOG_ID)) ar.ReadWord();  // a spare word of older files
+    if (IsFileBuildOlderThan(ZEL_BUILD_PROMPT_PARAMETER_TYPE)) {
         const ParameterDefaults p = ParameterOfOldFile(m_dataType);
         m_parameterType = p.type;
         m_parameterLength = p.length;
@@ -350,8 +350,8 @@ void AtPrompt::Serialize(MFCArchive& ar) {
         m_parameterType = ar.ReadWord();
         m_parameterLength = static_cast<int>(ar.ReadUInt16());
     }
-    m_neverAsked = IsFileBuildOlderThan(PromptBuild::NeverAsked) ? FALSE : ar.ReadBool();
-    if (IsFileBuildOlderThan(PromptBuild::ParameterPrecision)) {
+    m_neverAsked = IsFileBuildOlderThan(ZEL_BUILD_NEVER_ASKED) ? FALSE : ar.ReadBool();
+    if (IsFileBuildOlderThan(ZEL_BUILD_PROMPT_PARAMETER_PRECISION)) {
         m_scale = 0;
         m_precision = PrecisionOfOldFile(m_dataType);
         m_parameterFlag = 0;
@@ -360,7 +360,7 @@ void AtPrompt::Serialize(MFCArchive& ar) {
         m_precision = static_cast<SHORT>(ar.ReadWord());
         m_parameterFlag = ar.ReadByte();
     }
-    if (IsFileBuildOlderThan(PromptBuild::CatalogId)) {
+    if (IsFileBuildOlderThan(ZEL_BUILD_PROMPT_CATALOG_ID)) {
         m_catalogId = CatListID();
     } else {
         m_catalogId.Read(ar);

@@ -92,12 +92,16 @@ BOOL BuildDataSetSubqueryOfQuery(AtQuery& query, AtExprDataSetToken& token, BOOL
         }
         return FALSE;
     }
-    // The query gives that one column, in no particular order.
+    // The query gives that one column, in no particular order. What its
+    // filters and the kept column say through a column that goes they now
+    // say with its expression: the data set keeps the report's conditions,
+    // and no reference is left to a deleted column.
     CObList others;
     query.GetReportColumns(others);
     for (POSITION pos = others.GetHeadPosition(); pos != nullptr;) {
         auto* other = static_cast<AtQCol*>(others.GetNext(pos));
         if (other == column) continue;
+        query.InlineColumnReferences(other);
         query.RemoveColumn(other);
         delete other;
     }

@@ -1,18 +1,9 @@
 #include "PromptDialogs.h"
 
-#include "NotBuilt.h"
+#include "ZelService.h"
 
-namespace {
-IPromptDialogs* g_dialogs = nullptr;
-}
+// Not built yet while nothing installed the prompt dialogs: the not-built
+// error names the service.
+IPromptDialogs& GetPromptDialogs() { return ZelService<IPromptDialogs>::Get(); }
 
-IPromptDialogs& GetPromptDialogs() {
-    if (g_dialogs == nullptr) ZEL_NOT_BUILT();  // not built yet: the prompt dialogs
-    return *g_dialogs;
-}
-
-IPromptDialogs* SetPromptDialogs(IPromptDialogs* dialogs) {
-    IPromptDialogs* previous = g_dialogs;
-    g_dialogs = dialogs;
-    return previous;
-}
+IPromptDialogs* SetPromptDialogs(IPromptDialogs* dialogs) { return ZelService<IPromptDialogs>::Install(dialogs); }

@@ -36,7 +36,7 @@ public:
     virtual int AskRunPrompts(AtQuery& query, const AtPromptHolder::List& prompts) = 0;
 };
 
-// The installed dialogs; throws CNotSupportedException when there are none.
+// The installed dialogs; raises the not-built error when none are installed.
 IPromptDialogs& GetPromptDialogs();
 // Installs them (not owned; null removes them); answers the previous ones.
 IPromptDialogs* SetPromptDialogs(IPromptDialogs* dialogs);

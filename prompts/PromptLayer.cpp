@@ -8,7 +8,7 @@
 #include "DataSetSubqueries.h"
 #include "ExprEnvironment.h"
 #include "ExprTokenIds.h"
-#include "PromptBuilds.h"
+#include "BuildNumbers.h"
 #include "PromptQueryRun.h"
 #include "PromptRunServices.h"
 #include "PromptQueryServices.h"
@@ -33,7 +33,7 @@ public:
             }
         }
         if (token->GetId() == TokId::Prompt && !GetZelApp()->IsLoadingCatalog() &&
-            IsFileBuildOlderThan(PromptBuild::CatalogId)) {
+            IsFileBuildOlderThan(ZEL_BUILD_PROMPT_CATALOG_ID)) {
             auto* promptToken = dynamic_cast<AtExprPromptToken*>(token);
             const AtPrompt* prompt = promptToken != nullptr ? promptToken->GetHeldPrompt() : nullptr;
             if (prompt != nullptr && prompt->IsCatalogReference()) {

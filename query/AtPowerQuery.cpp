@@ -30,10 +30,6 @@ IMPLEMENT_SERIAL(AtPowerQuery, AtQuery, 0)
 
 namespace {
 
-// Reports older than this build are read with the item root's tables, not
-// the query's tables, when prompt expressions are collected.
-constexpr WORD kBuildLocalTablePrompts = 15927;
-
 BOOL HoldsPrompts(const AtExpr* pExpr) { return pExpr != nullptr && pExpr->FindPromptTokens(nullptr, FALSE); }
 
 // Appends the expression once; answers whether it holds prompts.
@@ -456,7 +452,7 @@ BOOL AtPowerQuery::CollectPromptExpressions(CObList& list, BOOL bAdd) {
 
     // Local tables built from reports bring their reports' prompts.
     CObList localTables;
-    if (IsReportBuildOlderThan(kBuildLocalTablePrompts) || IsFileBuildOlderThan(kBuildLocalTablePrompts))
+    if (IsReportBuildOlderThan(ZEL_BUILD_CURRENT_MASK) || IsFileBuildOlderThan(ZEL_BUILD_CURRENT_MASK))
         localTables.AddTail(&m_itemRoot.GetChildList());
     else if (GetOpenCatFile() != nullptr)
         GetTables(localTables);

@@ -161,6 +161,17 @@ public:
     // The first described column the expression fits takes it; otherwise a
     // new column over it is added at the index (and inserted into pList).
     void BindExpressionToColumn(AtExpr* pExpr, CObList* pList, int nIndex, BOOL bOffset);
+    // ---- columns of local tables (AtPowerQueryItems.cpp) ----
+    // The column of that name in the item root's table of that name (a
+    // local data file; names compare exactly); the table over the file and
+    // a column of the SQL type are made where they are missing. Null when no
+    // table can be made.
+    AtColumn* FindOrCreateItemColumn(const CString& tableName, const CString& columnName, WORD wSqlType);
+    // A new item over that column (named with the column name made
+    // displayable, of the SQL type's data type) as an expression bound to
+    // the first described column it fits, else as a new column at the end
+    // (added to pList too). FALSE when the column cannot be had.
+    BOOL AddItemColumn(const CString& tableName, const CString& columnName, WORD wSqlType, CObList* pList);
     void AddSummaryColumns(IQuerySummaryLayout& layout, AtQCol* pColumn, const AtExprToken* pAggregate);
     void AddSummaryColumnsAtLevels(IQuerySummaryLayout& layout, AtQCol* pColumn, const AtExprToken* pAggregate,
                                    const std::vector<AtQCol*>& groupsByLevel, BOOL bReportLevel);
@@ -282,3 +293,10 @@ private:
     BOOL m_bAssociationDone = FALSE;  // not stored
     BOOL m_bAssociationBusy = FALSE;
 };
+
+// The column of that name in the table of that name under the root of local
+// tables (names compare exactly); a local snapshot table over the file of
+// that name, and a column of the SQL type, are made where missing. Null when
+// no table can be made.
+AtColumn* FindOrCreateLocalTableColumn(AtParent& root, const CString& tableName, const CString& columnName,
+                                       WORD wSqlType);

@@ -1,7 +1,9 @@
 // The list query's part of the stored form: after the query part, the item
 // root, the filters and options, the substitute column list and the saved
 // request parts of stored SQL.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "ArchiveMode.h"
 #include "AtExpr.h"
@@ -17,10 +19,6 @@
 using StoredForm::U16;
 
 namespace {
-
-constexpr WORD kBuildSavedParts = 15119;
-constexpr WORD kBuildSavedOrder = 15124;
-constexpr WORD kBuildReuseFlag = 15134;
 
 constexpr const char* kDrillFilterClassName = "DrillFilter";
 
@@ -61,11 +59,31 @@ void AtPowerQuery::Serialize(MFCArchive& ar) {
     AtQuery::Serialize(ar);
     if (nMode == ZEL_ARCHIVE_QUERY_CONVERSION) return;
 
+    // In a file, a private item of a column carries its column, whose table
+    // names the root as its parent: that first copy of the root comes before
+    // this place. The root is mapped here all the same (later references
+    // name it), and after loading its tables leave the first copy for it.
     if (!bRootFirst) ar.GetArchive().MapObject(&m_itemRoot);
     m_itemRoot.Serialize(ar);
     if (ar.IsLoading()) {
-        for (POSITION pos = m_itemRoot.GetChildList().GetHeadPosition(); pos != nullptr;)
-            static_cast<AtMeta*>(m_itemRoot.GetChildList().GetNext(pos))->SetParent(&m_itemRoot);
+        std::vector<AtParent*> firstCopies;
+        for (POSITION pos = m_itemRoot.GetChildList().GetHeadPosition(); pos != nullptr;) {
+            auto* pItem = static_cast<AtMeta*>(m_itemRoot.GetChildList().GetNext(pos));
+            AtParent* pOther = pItem->GetParent();
+            if (!bRootFirst && pOther != nullptr && pOther != &m_itemRoot) {
+                // Only a first copy of the root, whose list holds it, may
+                // have read the item.
+                if (!pOther->IsKindOf(RUNTIME_CLASS(AtQRoot)) || pOther->GetChildList().Find(pItem) == nullptr)
+                    AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
+                if (std::find(firstCopies.begin(), firstCopies.end(), pOther) == firstCopies.end())
+                    firstCopies.push_back(pOther);
+            }
+            pItem->SetParent(&m_itemRoot);
+        }
+        for (AtParent* pOther : firstCopies) {
+            pOther->GetChildList().RemoveAll();
+            delete pOther;
+        }
     }
 
     SerializeFilter(ar, m_pDetailFilter);
@@ -99,7 +117,7 @@ void AtPowerQuery::Serialize(MFCArchive& ar) {
         ar.WriteUInt16(static_cast<UINT>(m_bStoredSqlReusable));
     } else {
         DeleteSavedParts();
-        if (IsReportBuildOlderThan(kBuildSavedParts)) {
+        if (IsReportBuildOlderThan(ZEL_BUILD_32BIT_TAGS)) {
             // These builds kept no request parts: a query that sends its
             // stored SQL gets its FROM list again from its tables (the
             // governor's join checks read it).
@@ -110,9 +128,9 @@ void AtPowerQuery::Serialize(MFCArchive& ar) {
             m_pSavedSummaryFilter = ReadSavedPart(ar, "CRqtSpecSummaryFilter");
             m_pSavedFourthPart = ReadSavedPart(ar, nullptr);
             ar.ReadString(m_storedSql);
-            if (!IsReportBuildOlderThan(kBuildSavedOrder)) m_pSavedOrder = ReadSavedPart(ar, "CRqtSpecOrderBy");
+            if (!IsReportBuildOlderThan(ZEL_BUILD_SAVED_ORDER)) m_pSavedOrder = ReadSavedPart(ar, "CRqtSpecOrderBy");
         }
-        m_bStoredSqlReusable = IsReportBuildOlderThan(kBuildReuseFlag) ? 1 : static_cast<int>(ar.ReadUInt16());
+        m_bStoredSqlReusable = IsReportBuildOlderThan(ZEL_BUILD_REUSE_FLAG) ? 1 : static_cast<int>(ar.ReadUInt16());
     }
 
     if (nMode == ZEL_ARCHIVE_FILE) return;

@@ -20,21 +20,6 @@ using StoredForm::Text;
 
 namespace {
 
-// Report builds that introduced items of the stored form.
-constexpr WORD kBuildDescribedExpression = 15115;
-constexpr WORD kBuildSqlGroupable = 15117;
-constexpr WORD kBuildPlacements = 15119;
-constexpr WORD kBuildObjectId = 15122;
-constexpr WORD kBuildFullObjectId = 15123;
-constexpr WORD kBuildLinks = 15141;
-constexpr WORD kBuildAssociation = 15151;
-constexpr WORD kBuildDetailFlag = 15153;
-constexpr WORD kBuildOnlyInDetail = 15156;
-constexpr WORD kBuildGroupableByte = 15164;
-constexpr WORD kBuildKeySqlTypes = 15165;
-constexpr WORD kBuildTemplateFlags = 15885;
-constexpr WORD kBuildPlaceholderOption = 15895;
-
 BOOL g_bStoringReportFrame = FALSE;
 
 // The owner part an old report's column identifier is derived from: the sum
@@ -88,14 +73,14 @@ void AtQCol::Serialize(MFCArchive& ar) {
     Text(ar, m_name);
     StoredForm::U16(ar, m_nSqlType);
 
-    if (ar.IsLoading() && IsReportBuildOlderThan(kBuildSqlGroupable)) {
+    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_ADDITION_MODE)) {
         m_bSqlGroupable = 1;
     } else {
         StoredForm::U16(ar, m_bSqlGroupable);
-        if (ar.IsLoading() && IsFileBuildOlderThan(kBuildGroupableByte)) ar.ReadByte();
+        if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_SOURCE_COLUMN)) ar.ReadByte();
     }
 
-    if (ar.IsStoring() || !IsReportBuildOlderThan(kBuildPlacements)) {
+    if (ar.IsStoring() || !IsReportBuildOlderThan(ZEL_BUILD_32BIT_TAGS)) {
         StoredForm::U16(ar, m_nPlacements1);
         StoredForm::U16(ar, m_nPlacements2);
         StoredForm::U16(ar, m_nDetailPlacements);
@@ -114,7 +99,7 @@ void AtQCol::Serialize(MFCArchive& ar) {
         Text(ar, m_qualifiedName);
     }
 
-    if (ar.IsLoading() && IsFileBuildOlderThan(kBuildOnlyInDetail))
+    if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_ONLY_IN_DETAIL))
         m_bOnlyInDetailCache = IsOnlyInDetail() ? 1 : 0;
     else
         StoredForm::U16(ar, m_bOnlyInDetailCache);
@@ -122,7 +107,7 @@ void AtQCol::Serialize(MFCArchive& ar) {
     if (nMode != ZEL_ARCHIVE_FILE) StoredForm::U16(ar, m_bRemovalMark);
 
     SerializeModePart(ar);
-    if (ar.IsLoading() && IsReportBuildOlderThan(kBuildDescribedExpression) && m_bDescribed != 0) {
+    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_RESOLVE_SWITCH) && m_bDescribed != 0) {
         // The oldest reports stored another expression for a described
         // column; it is replaced (and freed).
         delete m_pExpr;
@@ -131,24 +116,24 @@ void AtQCol::Serialize(MFCArchive& ar) {
 
     if (ar.IsStoring()) {
         m_id.Write(ar);
-    } else if (IsReportBuildOlderThan(kBuildObjectId)) {
+    } else if (IsReportBuildOlderThan(ZEL_BUILD_COLUMN_OBJECT_ID)) {
         m_id = ObjectID(OwnerFromName(GetName()), m_id.GetCreationTime(), m_id.GetRandomPart());
-    } else if (IsReportBuildOlderThan(kBuildFullObjectId)) {
+    } else if (IsReportBuildOlderThan(ZEL_BUILD_FULL_OBJECT_ID)) {
         const DWORD dwOwner = ar.ReadDWord();
         m_id = ObjectID(dwOwner, CTime(), 0);
     } else {
         m_id.Read(ar);
     }
 
-    if (ar.IsLoading() && IsReportBuildOlderThan(kBuildLinks))
+    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_QCOL_LINKS))
         m_flags = 0;
     else
         Byte8(ar, m_flags);
 
-    if (nMode != ZEL_ARCHIVE_XTAB_QUERY_COPY && !(ar.IsLoading() && IsReportBuildOlderThan(kBuildLinks)))
+    if (nMode != ZEL_ARCHIVE_XTAB_QUERY_COPY && !(ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_QCOL_LINKS)))
         SerializeLinks(ar);
 
-    if (ar.IsLoading() && IsReportBuildOlderThan(kBuildAssociation)) {
+    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_QCOL_ASSOCIATION)) {
         m_bReportLevelSummary = 0;
         if (m_nGroupingKind == QColGrouping::Grouped) {
             m_nAssociation = QColAssociation::None;
@@ -169,18 +154,18 @@ void AtQCol::Serialize(MFCArchive& ar) {
             m_bReportLevelSummary = 0;
     }
 
-    if (ar.IsLoading() && IsFileBuildOlderThan(kBuildDetailFlag))
+    if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_DETAIL_FLAG))
         m_bDetailColumn = m_keyColumns.IsEmpty() ? 0 : 1;
     else
         StoredForm::U16(ar, m_bDetailColumn);
 
-    if (ar.IsLoading() && IsFileBuildOlderThan(kBuildTemplateFlags)) {
+    if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_TEMPLATE_FLAGS)) {
         m_bIndirect = m_bMultiValued = 0;
     } else {
         StoredForm::U16(ar, m_bIndirect);
         StoredForm::U16(ar, m_bMultiValued);
     }
-    if (ar.IsLoading() && IsFileBuildOlderThan(kBuildPlaceholderOption))
+    if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_PLACEHOLDER_OPTION))
         m_bPlaceholderOption = 0;
     else
         StoredForm::U16(ar, m_bPlaceholderOption);
@@ -317,7 +302,7 @@ void AtQCol::SerializeKeyValues(MFCArchive& ar) {
             ar.Read(pRecord->pData, pRecord->nLength);
         }
     }
-    if (IsFileBuildOlderThan(kBuildKeySqlTypes)) {
+    if (IsFileBuildOlderThan(ZEL_BUILD_KEY_SQL_TYPES)) {
         POSITION keyPos = m_keyColumns.GetHeadPosition();
         for (POSITION pos = m_keyValues.GetHeadPosition(); pos != nullptr && keyPos != nullptr;) {
             auto* pRecord = static_cast<AtQColKeyValue*>(m_keyValues.GetNext(pos));

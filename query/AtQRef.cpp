@@ -24,10 +24,6 @@ IMPLEMENT_SERIAL(AtQRoot, AtParent, 0)
 
 namespace {
 
-// Reports older than this build hold no override value of a catalog
-// reference.
-constexpr WORD kBuildCatalogRefOverride = 15132;
-
 // The node itself, or the node in parentheses when it is more than one
 // operand.
 CExpr* WrapUnlessSingle(CExpr* pNode, BOOL bSingle) {
@@ -181,9 +177,15 @@ BOOL AtQRef::RebindToColumns(CObList* pColumns, AtQuery* pQuery) {
 BOOL AtQRef::CanRebindTo(CObList* pColumns, CStringList* pMissingNames) {
     if (m_pColumn == nullptr) return FALSE;
     if (pColumns != nullptr && FindColumnWithSameId(*pColumns, m_pColumn) != nullptr) return TRUE;
+    // Otherwise the column's expression may stand in for it, unless the
+    // column is one a crosstab's pivot made for another column (a heading,
+    // a cell): its expression reads only the pivot's result column, which
+    // goes with that result (once freed it must not even be looked at), so
+    // a heading the new result lacks cannot be had.
     CStringList scratch;
     AtExpr* pExpr = m_pColumn->GetExpression();
-    if (pExpr != nullptr && pExpr->CanRebindTo(pColumns, &scratch)) return TRUE;
+    const BOOL bMadeByPivot = m_pColumn->GetAssociatedColumn() != nullptr && m_pColumn->GetAssociatedColumn() != m_pColumn;
+    if (pExpr != nullptr && !bMadeByPivot && pExpr->CanRebindTo(pColumns, &scratch)) return TRUE;
     if (pMissingNames != nullptr) pMissingNames->AddTail(m_pColumn->GetName());
     return FALSE;
 }
@@ -312,7 +314,7 @@ void AtQCatRef::Serialize(MFCArchive& ar) {
             break;
     }
     ar.ReadString(m_nameText);
-    if (!IsReportBuildOlderThan(kBuildCatalogRefOverride)) {
+    if (!IsReportBuildOlderThan(ZEL_BUILD_CATALOG_REF_OVERRIDE)) {
         AtValue* pOverride = ReadTypedOwnedObject<AtValue>(ar);
         if (pOverride != m_pOverride) delete m_pOverride;
         m_pOverride = pOverride;

@@ -164,6 +164,10 @@ class AtQRoot : public AtParent {
 public:
     AtQRoot() = default;
     void Serialize(MFCArchive& ar) override;
+    // A private item written before the root (in the query's columns) wrote
+    // a first copy of the root with its table: the tables read under that
+    // copy come to this root (AtPowerQuery::Serialize).
+    BOOL TakesChildrenReadUnderAnotherParent() const override { return TRUE; }
     LONG GetNextTableNumber() const { return m_nNextTableNumber; }
     void SetNextTableNumber(LONG n) { m_nNextTableNumber = n; }
 

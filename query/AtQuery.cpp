@@ -44,7 +44,9 @@ AtQuery::AtQuery(BOOL bFixedColumnList) {
     m_nSourceDataSourceKind = m_nDataSourceSetting;
     m_wSampleRowCount = 30;
     m_wIncremental = 1;
-    m_wOptionB = static_cast<WORD>(QueryPrefReadInt(QueryPref::OptionB, 0));
+    // Option word B says whether a run retrieves rows. A flag preference: on
+    // unless it is set to 0, so a new query fetches what it runs.
+    m_wOptionB = QueryPrefReadInt(QueryPref::OptionB, 1) != 0 ? 1 : 0;
     m_wCompletionSound = static_cast<WORD>(QueryPrefReadInt(QueryPref::CompletionSound, 0));
     m_wDataSource3Marker = 0;
     m_wOptionC = 0;

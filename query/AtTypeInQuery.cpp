@@ -32,10 +32,6 @@ IMPLEMENT_SERIAL(AtTypeInQuery, AtQuery, 0)
 
 namespace {
 
-// Report builds that introduced the two flags of the stored form.
-constexpr WORD kBuildUnwrappedText = 15126;
-constexpr WORD kBuildProcedureCall = 15935;
-
 // The text that starts the statement of a procedure call.
 constexpr const char* kCallPrefix = "call ";
 
@@ -66,8 +62,8 @@ void AtTypeInQuery::Serialize(MFCArchive& ar) {
         ar.WriteBool(m_bProcedureCall != 0);
         return;
     }
-    m_nUnwrappedText = IsReportBuildOlderThan(kBuildUnwrappedText) ? 0 : static_cast<int>(ar.ReadUInt16());
-    m_bProcedureCall = IsReportBuildOlderThan(kBuildProcedureCall) ? 0 : (ar.ReadBool() ? 1 : 0);
+    m_nUnwrappedText = IsReportBuildOlderThan(ZEL_BUILD_UNWRAPPED_TEXT) ? 0 : static_cast<int>(ar.ReadUInt16());
+    m_bProcedureCall = IsReportBuildOlderThan(ZEL_BUILD_PROCEDURE_CALL) ? 0 : (ar.ReadBool() ? 1 : 0);
     // Typed SQL holds text pieces and prompt references only: anything else
     // would write itself into the statement unseen.
     for (AtExprToken* pToken : m_pSql->GetTokens()) {

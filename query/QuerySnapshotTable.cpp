@@ -1,36 +1,18 @@
 #include "QuerySnapshotTable.h"
 
 #include "CObject.h"
-#include "NotBuilt.h"
+#include "ZelService.h"
 
 IQuerySnapshotTable* QuerySnapshotOf(CObject* pTable) { return dynamic_cast<IQuerySnapshotTable*>(pTable); }
 
 IQueryXtabSnapshot* QueryXtabSnapshotOf(CObject* pTable) { return dynamic_cast<IQueryXtabSnapshot*>(pTable); }
 
-namespace {
-
-class NotBuiltSnapshotFactory : public IQuerySnapshotFactory {
-public:
-    // Not built yet: the data layer's snapshot tables are not installed.
-    CObject* CreateLocalSnapshot() override { ZEL_NOT_BUILT(); }
-    CObject* CreateRemoteSnapshot(AtQuery&) override { ZEL_NOT_BUILT(); }
-    CObject* CreateXtabSnapshot() override { ZEL_NOT_BUILT(); }
-    CObject* CreateHotFileTable(const char*, AtParent*) override { ZEL_NOT_BUILT(); }
-};
-
-NotBuiltSnapshotFactory g_notBuiltFactory;
-IQuerySnapshotFactory* g_pSnapshotFactory = nullptr;
-
-}  // namespace
-
-IQuerySnapshotFactory& GetQuerySnapshotFactory() {
-    return g_pSnapshotFactory != nullptr ? *g_pSnapshotFactory : g_notBuiltFactory;
-}
+// Process-wide: the query model makes the snapshot tables of the layer
+// above it; InstallSnapshotServices installs them at start-up.
+IQuerySnapshotFactory& GetQuerySnapshotFactory() { return ZelService<IQuerySnapshotFactory>::Get(); }
 
 IQuerySnapshotFactory* SetQuerySnapshotFactory(IQuerySnapshotFactory* pFactory) {
-    IQuerySnapshotFactory* pPrevious = g_pSnapshotFactory;
-    g_pSnapshotFactory = pFactory;
-    return pPrevious;
+    return ZelService<IQuerySnapshotFactory>::Install(pFactory);
 }
 
 namespace {

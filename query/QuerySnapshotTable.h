@@ -120,9 +120,11 @@ public:
     virtual CObject* CreateHotFileTable(const char* lpszPath, AtParent* pParent) = 0;
 };
 
+// The installed factory; raises the not-built error when the snapshot
+// tables are not installed.
 IQuerySnapshotFactory& GetQuerySnapshotFactory();
-// Installs the factory (not owned; null puts the not-built one back);
-// answers the one before.
+// Installs the factory (not owned; null uninstalls it); answers the one
+// before.
 IQuerySnapshotFactory* SetQuerySnapshotFactory(IQuerySnapshotFactory* pFactory);
 
 // The interface of a snapshot object, or null.

@@ -6,16 +6,13 @@
 // the answer given, runs it, prints its rows, writes them to
 // sample-query.tsv and checks them against a plain SQL statement. Without
 // an answer the query is not run: nobody is there to answer its prompt.
+#include "ProductServices.h"
 #include "SampleCatalog.h"
 #include "SampleQuery.h"
 
 #include "ZelAppContext.h"
 #include "ZelCommandLine.h"
 #include "ZelSupport.h"
-#include "catalog/services/CatalogServices.h"
-#include "data/resource/DataServices.h"
-#include "prompts/PromptLayer.h"
-#include "query/QueryServices.h"
 
 #include <iostream>
 
@@ -35,11 +32,8 @@ int main(int argc, char** argv) {
         std::cerr << "zelsample: the text resource library could not be loaded\n";
         return 1;
     }
-    // The services, once, before anything else runs.
-    InstallCatalogServices();
-    InstallQueryServices();
-    InstallDataServices();
-    InstallPromptLayer();
+    // The services, once, before anything else runs: the product's own.
+    InstallProductServices();
     int status = 1;
     {
         // No user to answer questions: messages go to standard error.
@@ -56,7 +50,7 @@ int main(int argc, char** argv) {
             if (query.ok) status = 0;
         }
     }
-    EndDataServices();
+    EndProductServices();
     ZelSupportShutdown();
     return status;
 }

@@ -25,6 +25,7 @@ declare -A SEED_WRITER=(
   [bitmap_library_fuzz]="output_bitmaps_tests:*SeedCorpus*"
   [snapshot_reader_fuzz]="data_snapfile_tests:*SeedCorpus*"
   [catalog_file_fuzz]="samples_tests:*CatalogSeedCorpus*"
+  [layout_props_fuzz]="layout_model_tests:*LayoutSeedCorpus*"
 )
 # Leaks inside outside libraries that the targets cannot mend are listed in
 # fuzz/lsan-suppressions.txt. Its entries name frames of those libraries,
@@ -36,7 +37,7 @@ declare -A ASAN_EXTRA=(
   [catalog_file_fuzz]="fast_unwind_on_malloc=0"
 )
 FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz bitmap_library_fuzz
-         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz)
+         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz)
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
 for fuzzer in "${FUZZERS[@]}"; do

@@ -1,6 +1,7 @@
 #include "CExprROrdering.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "CExprAggr.h"
 #include "MFCArchive.h"
@@ -12,14 +13,9 @@ IMPLEMENT_SERIAL(CExprROrderedBy, CExpr, 0)
 
 namespace {
 CExprRSortSpec* NewKey(const CExpr* pExpression, int nDirection) {
-    auto* pKey = new CExprRSortSpec;
-    try {
-        pKey->Init(pExpression != nullptr ? pExpression->DeepCopy() : nullptr, nDirection);
-    } catch (...) {
-        delete pKey;
-        throw;
-    }
-    return pKey;
+    auto pKey = std::make_unique<CExprRSortSpec>();
+    pKey->Init(pExpression != nullptr ? pExpression->DeepCopy() : nullptr, nDirection);
+    return pKey.release();
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "CRqtSpecClauses.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ArchiveMode.h"
 #include "CRqtSpecSelect.h"
@@ -112,14 +113,9 @@ void CRqtSpecSortSpec::Init(CExpr* pExpression, int nDirection) {
 }
 
 void CRqtSpecSortSpec::InitWithName(const char* lpszName, int nDirection) {
-    auto* pName = new CExprDbCol;
-    try {
-        pName->InitText(lpszName);
-    } catch (...) {
-        delete pName;
-        throw;
-    }
-    Init(pName, nDirection);
+    auto pName = std::make_unique<CExprDbCol>();
+    pName->InitText(lpszName);
+    Init(pName.release(), nDirection);
 }
 
 CExpr* CRqtSpecSortSpec::GetExpression() const {
@@ -171,14 +167,9 @@ BOOL CRqtSpecOrderBy::IsEquivalentTo(const CRqtSpecOrderBy& other) const {
 namespace {
 // A new key over a deep copy of the expression.
 CRqtSpecSortSpec* CopyKey(const CExpr* pExpression, int nDirection) {
-    auto* pKey = new CRqtSpecSortSpec;
-    try {
-        pKey->Init(pExpression != nullptr ? pExpression->DeepCopy() : nullptr, nDirection);
-    } catch (...) {
-        delete pKey;
-        throw;
-    }
-    return pKey;
+    auto pKey = std::make_unique<CRqtSpecSortSpec>();
+    pKey->Init(pExpression != nullptr ? pExpression->DeepCopy() : nullptr, nDirection);
+    return pKey.release();
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "CRqtSpecTable.h"
 
+#include <memory>
 #include <vector>
 
 #include "CRqtSpecSelect.h"
@@ -101,16 +102,11 @@ void CRqtSpecAtomicTable::CollectAtomicTables(CObList& list) { list.AddHead(this
 // ---- CRqtSpecDerivedTable ----------------------------------------------------
 
 void CRqtSpecDerivedTable::Init(CRqtSpecSelect* pSelect) {
-    auto* pCorrelation = new CRqtSpecCorrelation;
-    try {
-        pCorrelation->SetGeneratedName();
-    } catch (...) {
-        delete pCorrelation;
-        throw;
-    }
+    auto pCorrelation = std::make_unique<CRqtSpecCorrelation>();
+    pCorrelation->SetGeneratedName();
     SetChildCount(2);
     SetChild(0, pSelect);
-    SetChild(1, pCorrelation);
+    SetChild(1, pCorrelation.release());
 }
 
 CRqtSpecSelect* CRqtSpecDerivedTable::GetSelect() const {

@@ -1,5 +1,7 @@
 #include "CRqtTransformer.h"
 
+#include <memory>
+
 #include "CRqtSpecNode.h"
 
 IMPLEMENT_DYNAMIC(CRqtTransformer, CObject)
@@ -17,18 +19,10 @@ void CRqtTransformationController::Run(CRqtSpecNode* pTree, CPriorityList& list)
 }
 
 void CRqtTransformationController::Queue(TransformationCandidate& candidate, TransformationContext* pContext) {
-    CRqtTransformer* pTransformer = CreateTransformer(candidate);
-    if (pTransformer == nullptr) return;
-    if (pContext == nullptr) {
-        delete pTransformer;
-        return;
-    }
-    try {
-        pContext->GetPriorityList().Add(pTransformer);
-    } catch (...) {
-        delete pTransformer;
-        throw;
-    }
+    std::unique_ptr<CRqtTransformer> pTransformer(CreateTransformer(candidate));
+    if (pTransformer == nullptr || pContext == nullptr) return;
+    pContext->GetPriorityList().Add(pTransformer.get());
+    pTransformer.release();
 }
 
 void CPriorityList::Add(CRqtTransformer* pTransformer) {

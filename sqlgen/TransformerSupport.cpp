@@ -1,6 +1,7 @@
 #include "TransformerSupport.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ArchiveMode.h"
 #include "Cloning.h"
@@ -101,14 +102,9 @@ CDerivedColumn* ColumnAt(const CRqtSpecSelect& select, int nIndex) {
 }
 
 CRqtSpecSelect* NewSelect(BOOL bDistinct) {
-    auto* pSelect = new CRqtSpecSelect;
-    try {
-        pSelect->Init(bDistinct);
-    } catch (...) {
-        delete pSelect;
-        throw;
-    }
-    return pSelect;
+    auto pSelect = std::make_unique<CRqtSpecSelect>();
+    pSelect->Init(bDistinct);
+    return pSelect.release();
 }
 
 void ReplaceInParentsByNew(CRqtSpecNode* pNode, CRqtSpecNode* pNew, CRqtSpecNode* pExcluded) {

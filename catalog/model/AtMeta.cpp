@@ -120,8 +120,11 @@ AtParent::~AtParent() {
 void AtParent::Serialize(MFCArchive& ar) {
     AtMeta::Serialize(ar);
     // Children come after the parent's own members, so their parent
-    // references resolve to the parent already registered.
-    SerializeObList(ar, m_children, TRUE);
+    // references resolve to the parent already registered. A parent that
+    // takes children read under another one claims its own children itself
+    // (below): those the other parent's list read are that list's claims.
+    const BOOL bAdopting = ar.IsLoading() && TakesChildrenReadUnderAnotherParent();
+    SerializeObList(ar, m_children, !bAdopting);
     if (ar.IsLoading()) {
         const int nMode = GetArchiveMode();
         const BOOL bRawParents = GetMetaRefMode() == 1 || nMode == ZEL_ARCHIVE_COPY_SHARED_REFS ||
@@ -138,7 +141,14 @@ void AtParent::Serialize(MFCArchive& ar) {
             // now (this parent was reached through it): it is this one's.
             auto* pNode = static_cast<AtMeta*>(pChild);
             if (!bRawParents && pNode->GetParent() == nullptr) pNode->SetParent(this);
-            if (!bRawParents && pNode->GetParent() != this) {
+            const BOOL bOwnChild = bRawParents || pNode->GetParent() == this;
+            if (bAdopting) {
+                // One read under another parent was claimed by that one's list.
+                if (bOwnChild)
+                    ar.ClaimOwnership(pNode);
+                else if (!ar.IsClaimed(pNode))
+                    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+            } else if (!bOwnChild) {
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
             }
         }

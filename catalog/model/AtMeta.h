@@ -109,6 +109,10 @@ public:
     ~AtParent() override;
 
     void Serialize(MFCArchive& ar) override;
+    // A file names each child's parent by reference, and a child that names
+    // another parent is refused as damaged; a parent that answers TRUE takes
+    // such children (the caller gives them this parent afterwards).
+    virtual BOOL TakesChildrenReadUnderAnotherParent() const { return FALSE; }
 
     using AtMeta::GetName;
     void CollectTables(CObList& list) override;

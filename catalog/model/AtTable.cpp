@@ -1,5 +1,7 @@
 #include "AtTable.h"
 
+#include <memory>
+
 #include "ArchiveMode.h"
 #include "BuildGates.h"
 #include "CatalogVersion.h"
@@ -215,14 +217,9 @@ CRqtSpecAtomicTable* AtDbTable::CreateRequestSpecNode() {
     CString correlation;
     GetFullQualifiedName(name);
     AppendCorrelationName(correlation);
-    auto* pNode = new CRqtSpecAtomicTable;
-    try {
-        pNode->Init(name, correlation, GetWeight());
-    } catch (...) {
-        delete pNode;
-        throw;
-    }
-    return pNode;
+    auto pNode = std::make_unique<CRqtSpecAtomicTable>();
+    pNode->Init(name, correlation, GetWeight());
+    return pNode.release();
 }
 
 // ---- AtColumn --------------------------------------------------------------

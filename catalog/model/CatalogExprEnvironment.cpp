@@ -1,5 +1,7 @@
 #include "CatalogExprEnvironment.h"
 
+#include <memory>
+
 #include "AtColumnMetadataAddress.h"
 #include "AtExpr.h"
 #include "AtMeta.h"
@@ -41,14 +43,9 @@ CExpr* CatalogExprEnvironment::CreateColumnNode(IExprMetaObject* column) {
     if (pColumn == nullptr) return Next().CreateColumnNode(column);
     CString text;
     pColumn->GetFullQualifiedName(text);
-    auto* pNode = new CExprDbCol;
-    try {
-        pNode->Init(text, new AtColumnMetadataAddress(pColumn));
-    } catch (...) {
-        delete pNode;
-        throw;
-    }
-    return pNode;
+    auto pNode = std::make_unique<CExprDbCol>();
+    pNode->Init(text, new AtColumnMetadataAddress(pColumn));
+    return pNode.release();
 }
 
 CatalogExprEnvironment& InstallCatalogExprEnvironment() {

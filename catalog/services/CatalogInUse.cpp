@@ -3,6 +3,8 @@
 // getters.
 #include "CatalogInUse.h"
 
+#include <memory>
+
 #include "CatListID.h"
 #include "MFCArchive.h"
 #include "ZelObject.h"
@@ -26,18 +28,11 @@ public:
     // the metadata tree needs nothing of it.
     void ReadEmbeddedJoinMap(MFCArchive& ar) override {
         CRuntimeClass* pClass = CRuntimeClass::FromName("AtMap");
-        CObject* pMap = pClass != nullptr ? pClass->CreateObject() : nullptr;
-        if (pMap == nullptr || !pMap->IsKindOf(RUNTIME_CLASS(ZelObject))) {
-            delete pMap;
+        std::unique_ptr<CObject> pMap(pClass != nullptr ? pClass->CreateObject() : nullptr);
+        if (pMap == nullptr || !pMap->IsKindOf(RUNTIME_CLASS(ZelObject)))
             AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-        }
-        try {
-            static_cast<ZelObject*>(pMap)->Serialize(ar);
-        } catch (...) {
-            delete pMap;
-            throw;
-        }
-        m_pFile->SetPart(CATFILE_PART_MAP, pMap);
+        static_cast<ZelObject*>(pMap.get())->Serialize(ar);
+        m_pFile->SetPart(CATFILE_PART_MAP, pMap.release());
     }
     BOOL IsMetaPermitted(CObject* pMeta) override;
 };

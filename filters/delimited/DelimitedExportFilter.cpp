@@ -5,6 +5,13 @@
 namespace {
 
 bool NeedsQuotes(const char* text, const std::string& delimiter) {
+    // One pass for the common case of a one-byte delimiter.
+    if (delimiter.size() == 1) {
+        const char d = delimiter[0];
+        for (const char* p = text; *p; ++p)
+            if (*p == '"' || *p == '\r' || *p == '\n' || *p == d) return true;
+        return false;
+    }
     return std::strpbrk(text, "\"\r\n") != nullptr || std::strstr(text, delimiter.c_str()) != nullptr;
 }
 
@@ -67,6 +74,7 @@ bool DelimitedExportFilter::Initialize(const char* path, int32_t columnCount, in
         return false;
     }
     m_textColumns.assign(columnCount > 0 ? static_cast<size_t>(columnCount) : 0, false);
+    m_delimiterBytes = DelimiterBytes(m_settings.delimiter);
     return true;
 }
 
@@ -74,13 +82,18 @@ bool DelimitedExportFilter::IsTextColumn(int32_t index) const {
     return index >= 0 && static_cast<size_t>(index) < m_textColumns.size() && m_textColumns[index];
 }
 
-bool DelimitedExportFilter::WriteOutput(const std::string& bytes) {
+bool DelimitedExportFilter::WriteLineEnd() {
+    const char* bytes = LineEndBytes(m_settings.lineEnd);
+    return WriteOutput(bytes, std::strlen(bytes));
+}
+
+bool DelimitedExportFilter::WriteOutput(const char* bytes, size_t count) {
     if (!m_file.IsOpen()) {
         m_errors |= EXPORT_ERROR_OTHER;
         return false;
     }
     try {
-        m_file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        m_file.Write(bytes, static_cast<UINT>(count));
         return true;
     } catch (const CFileException& e) {
         RecordFailure(e);
@@ -91,8 +104,8 @@ bool DelimitedExportFilter::WriteOutput(const std::string& bytes) {
 
 bool DelimitedExportFilter::WriteField(const char* text, bool quote) {
     if (text == nullptr) text = "";
-    if (quote || NeedsQuotes(text, DelimiterBytes(m_settings.delimiter))) return WriteOutput(Quoted(text));
-    return WriteOutput(text);
+    if (quote || NeedsQuotes(text, m_delimiterBytes)) return WriteOutput(Quoted(text));
+    return WriteOutput(text, std::strlen(text));
 }
 
 bool DelimitedExportFilter::ColumnHeader(int32_t index, const char* title, int32_t typeCode) {

@@ -47,10 +47,11 @@ public:
     bool IsOpen() const { return m_file.IsOpen(); }
 
 private:
-    bool WriteOutput(const std::string& bytes);
+    bool WriteOutput(const char* bytes, size_t count);
+    bool WriteOutput(const std::string& bytes) { return WriteOutput(bytes.data(), bytes.size()); }
     bool WriteField(const char* text, bool quote);
-    bool WriteDelimiter() { return WriteOutput(DelimiterBytes(m_settings.delimiter)); }
-    bool WriteLineEnd() { return WriteOutput(LineEndBytes(m_settings.lineEnd)); }
+    bool WriteDelimiter() { return WriteOutput(m_delimiterBytes); }
+    bool WriteLineEnd();
     // Closes the output once; later calls do nothing. A failing close is
     // recorded in the error bits.
     void CloseOutputFile();
@@ -62,6 +63,8 @@ private:
     // One flag per column of the query (1 = text column), sized by Initialize
     // whatever the quoting, so that an index is always checked against it.
     std::vector<bool> m_textColumns;
+    // The delimiter as written, fixed for one export by Initialize.
+    std::string m_delimiterBytes;
     int32_t m_lastColumn = -1;
     bool m_beforeFirstCell = false;
     bool m_fieldWritten = false;

@@ -90,18 +90,20 @@ int ExportDisplayWidth(const AtQCol& column, int nTypeClass) {
 }
 
 CString ExportCellText(const CString& value, int nTypeClass, BOOL bNeutralFormats, const CString& decimalSeparator) {
-    std::string text = static_cast<const char*>(value);
-    size_t begin = 0;
-    size_t end = text.size();
+    const char* text = value;
+    int begin = 0;
+    int end = value.GetLength();
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
-    text = text.substr(begin, end - begin);
     if (bNeutralFormats && (nTypeClass == 3 || nTypeClass == 4) && decimalSeparator != "." &&
         !decimalSeparator.IsEmpty()) {
-        const size_t dot = text.find('.');
-        if (dot != std::string::npos) text.replace(dot, 1, static_cast<const char*>(decimalSeparator));
+        std::string trimmed(text + begin, static_cast<size_t>(end - begin));
+        const size_t dot = trimmed.find('.');
+        if (dot != std::string::npos) trimmed.replace(dot, 1, static_cast<const char*>(decimalSeparator));
+        return CString(trimmed.c_str());
     }
-    return CString(text.c_str());
+    if (begin == 0 && end == value.GetLength()) return value;
+    return value.Mid(begin, end - begin);
 }
 
 ExportFilterHost::ExportFilterHost(void* hModule, std::string outputPath)

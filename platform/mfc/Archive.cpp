@@ -262,7 +262,7 @@ void CArchive::WriteObject(const CObject* pOb) {
 void CArchive::MapObject(const CObject* pOb) {
     if (pOb == nullptr) return;
     if (IsStoring()) {
-        if (StoredIndexOf(pOb) == 0) RegisterStored(pOb);
+        RegisterStored(pOb);
     } else {
         RegisterLoadedObject(const_cast<CObject*>(pOb));
     }

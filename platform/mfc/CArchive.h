@@ -105,7 +105,9 @@ public:
     void WriteClass(const CRuntimeClass* pClassRef);
     void SerializeClass(const CRuntimeClass* pClassRef);  // WriteClass or ReadClass by direction
     // Gives the object the next index without writing or reading it, so that
-    // later references to it are stored as references.
+    // later references to it are stored as references. Both sides take an
+    // index every time, also for an object stored before (later references
+    // name it by the new index): storing and loading then number alike.
     void MapObject(const CObject* pOb);
 
     // Tuning calls of the framework; they change nothing here.

@@ -25,11 +25,6 @@ IMPLEMENT_SERIAL(ReportQueryMediator, ZelObject, 0)
 
 namespace {
 
-// Builds of the report file that changed the mediator's stored form.
-constexpr WORD kBuildReportObject = 15883;
-constexpr WORD kBuildConditions = 15891;
-constexpr WORD kBuildPromptList = 15898;
-
 IQueryCondition* AsCondition(CObject* pObject) { return dynamic_cast<IQueryCondition*>(pObject); }
 
 // A condition's name: its column's expression name.
@@ -488,14 +483,17 @@ ReportQueryMediator ReportQueryMediator::RevertToInnerQuery() {
     return FreeStandingOver(pInner);
 }
 
-ReportQueryMediator ReportQueryMediator::MakeCrosstab(const QMedList& rows, const QMedList& columnItems,
-                                                      CObList& cells) {
-    AtQuery* pMade = AtXtabQuery::MakeCrosstab(&Bound(), ColumnsOf(rows), ColumnsOf(columnItems), cells);
+BOOL ReportQueryMediator::MakeCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells,
+                                       ReportQueryMediator* pMade) {
+    const CrosstabMakeResult made =
+        AtXtabQuery::MakeCrosstab(&Bound(), ColumnsOf(rows), ColumnsOf(columnItems), cells);
     // The made crosstab owns the list query it was made of, and a crosstab
     // made of a crosstab deletes its source: either way this mediator must
-    // hold what came back, or an owning one would delete a query twice.
-    if (pMade != nullptr) m_pQuery = pMade;
-    return FreeStandingOver(pMade);
+    // hold the new crosstab, or an owning one would delete a query twice.
+    // When none was made, the bound query came back as it was.
+    if (made.bMade) m_pQuery = made.pQuery;
+    if (pMade != nullptr) *pMade = FreeStandingOver(m_pQuery);
+    return made.bMade;
 }
 
 ReportQueryMediator ReportQueryMediator::UpdateCrosstab(const QMedList& rows, const QMedList& columnItems,
@@ -683,13 +681,13 @@ void ReportQueryMediator::Serialize(MFCArchive& ar) {
         SerializeObList(ar, m_conditions, TRUE);
         return;
     }
-    const BOOL bBeforeConditions = IsFileBuildOlderThan(kBuildConditions);
+    const BOOL bBeforeConditions = IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_CONDITIONS);
     // Only the report object's own mediator owns the query it reads.
     CObject* pQuery =
         m_bOwnsQuery != 0 ? ar.ReadOwnedObject(RUNTIME_CLASS(AtQuery)) : ar.ReadObjectOfKind(RUNTIME_CLASS(AtQuery));
     if (m_bOwnsQuery != 0 && m_pQuery != nullptr && m_pQuery != pQuery) delete m_pQuery;
     m_pQuery = static_cast<AtQuery*>(pQuery);
-    if (bBeforeConditions && IsFileBuildOlderThan(kBuildReportObject))
+    if (bBeforeConditions && IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_REPORT_OBJECT))
         m_pReportObject = nullptr;
     else
         m_pReportObject = ReadObjectOfNamedKind(ar, kReportObjectClassName, FALSE);
@@ -713,6 +711,6 @@ void ReportQueryMediator::Serialize(MFCArchive& ar) {
                 m_conditions.AddTail(pCondition);
         }
     }
-    if (m_pQuery != nullptr && IsFileBuildOlderThan(kBuildPromptList))
+    if (m_pQuery != nullptr && IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_PROMPT_LIST))
         GetQueryPromptRun().AddDataSetPromptsOfExpressions(*m_pQuery);
 }

@@ -194,9 +194,12 @@ public:
     // (and owns it when it owned the crosstab); the layout re-binds any
     // other mediator of the crosstab (TakeQueryOf).
     ReportQueryMediator RevertToInnerQuery();
-    // A free-standing mediator over the crosstab made of the bound query
-    // (or over the unchanged query when none could be made).
-    ReportQueryMediator MakeCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells);
+    // TRUE when a crosstab was made of the bound query: this mediator is
+    // bound to it from now on. FALSE when none could be made (its errors
+    // were shown): the bound query stays as it was. pMade, when given, gets
+    // a free-standing mediator over what is bound afterwards.
+    BOOL MakeCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells,
+                      ReportQueryMediator* pMade = nullptr);
     ReportQueryMediator UpdateCrosstab(const QMedList& rows, const QMedList& columnItems, CObList& cells,
                                        BOOL bForce) const;
     CObList& GetRowItems() const;

@@ -14,19 +14,13 @@
 #include "DetailSpec.h"
 #include "MFCArchive.h"
 #include "StoredFormItems.h"
-#include "data/snapshot/AtXtabSnapshotTable.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
 
 #include <algorithm>
 
 IMPLEMENT_SERIAL(AtXtabQuery, AtPowerQuery, 0)
 
 namespace {
-
-// Files from this build on hold the column items and the cells.
-constexpr WORD kBuildXtabCells = 15884;
-// Files before this build kept the detail-column flag on the crosstab
-// column only.
-constexpr WORD kBuildXtabDetailFlags = 15153;
 
 // A copy of a column as a rebuild carries it over.
 AtQCol* CopyColumn(const AtQCol& column) {
@@ -73,7 +67,7 @@ void AtXtabQuery::Serialize(MFCArchive& ar) {
     const int nMode = GetArchiveMode();
     if (nMode == ZEL_ARCHIVE_QUERY_CONVERSION) return;
     SerializeObList(ar, m_rowItems);
-    if (ar.IsStoring() || !IsReportBuildOlderThan(kBuildXtabCells)) {
+    if (ar.IsStoring() || !IsReportBuildOlderThan(ZEL_BUILD_XTAB_CELLS)) {
         SerializeObList(ar, m_columnItems);
         if (ar.IsLoading()) DeleteCellSpecs();
         SerializeObList(ar, m_cellSpecs);
@@ -105,7 +99,7 @@ void AtXtabQuery::Serialize(MFCArchive& ar) {
         StoredForm::Word(ar, m_nBuildMode);
         StoredForm::U16(ar, m_nReservedWord);
     }
-    if (ar.IsLoading() && nMode == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(kBuildXtabDetailFlags)) {
+    if (ar.IsLoading() && nMode == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ZEL_BUILD_DETAIL_FLAG)) {
         for (POSITION pos = GetColumnList().GetHeadPosition(); pos != nullptr;) {
             auto* pColumn = static_cast<AtQCol*>(GetColumnList().GetNext(pos));
             if (pColumn->IsDetailColumn() && pColumn->GetAssociatedColumn() != nullptr)

@@ -34,8 +34,19 @@
 
 class AtExpr;
 class AtExprToken;
+class AtXtabQuery;
 class AtXtabSnapshotTable;
 class DetailSpec;
+
+// What making a crosstab gave. Made: the new crosstab. Not made: the query
+// that was given (a list query, or a crosstab to re-arrange, which is a
+// crosstab too), back as it was; its errors and message 35901 were shown.
+struct CrosstabMakeResult {
+    BOOL bMade = FALSE;
+    AtQuery* pQuery = nullptr;
+    // The new crosstab; null when none was made.
+    AtXtabQuery* GetCrosstab() const;
+};
 
 class AtXtabQuery : public AtPowerQuery {
     DECLARE_SERIAL(AtXtabQuery)
@@ -62,14 +73,16 @@ public:
 
     // ---- making and unmaking (AtXtabQueryMake.cpp) ----
     // A crosstab of the list query (or a crosstab re-arranged, which is
-    // deleted once the new one is built): the row columns are grouped, the
-    // cells default to the query's detail columns when none is marked (into
-    // cells), and the first result is built. The given query when nothing
-    // could be made: its errors and message 35901 are shown and the given
-    // query comes back as it was. The caller tests the class.
-    static AtQuery* MakeCrosstab(AtQuery* pQuery, const CObList& rows, const CObList& columnItems, CObList& cells);
+    // deleted once the new one is built, its filters going to the new one):
+    // the row columns are grouped, the cells default to the query's detail
+    // columns when none is marked (into cells), and the first result is
+    // built. The result says whether a crosstab was made; when not, the
+    // given query comes back as it was.
+    [[nodiscard]] static CrosstabMakeResult MakeCrosstab(AtQuery* pQuery, const CObList& rows,
+                                                         const CObList& columnItems, CObList& cells);
     // MakeCrosstab under the name the query converters use.
-    static AtQuery* CreateFromQuery(AtQuery* pQuery, const CObList& rows, const CObList& columnItems, CObList& cells) {
+    [[nodiscard]] static CrosstabMakeResult CreateFromQuery(AtQuery* pQuery, const CObList& rows,
+                                                            const CObList& columnItems, CObList& cells) {
         return MakeCrosstab(pQuery, rows, columnItems, cells);
     }
     // New lists (rows are crosstab columns or inner columns); the crosstab
@@ -240,10 +253,24 @@ private:
                                   const CObList& cells, CObList& innerRows, CObList& innerColumns,
                                   CObList& innerCells);
     void Retire(AtQCol* pColumn);
+    // The candidate the new column stands for (same inner column, keys and
+    // name), or null.
+    static AtQCol* FindMatch(const AtQCol& newColumn, const CObList& candidates);
+    // The source crosstab's filters, as copies that read its columns until
+    // a build re-binds them to the columns that take those columns' place.
+    void CopyFiltersOf(const AtXtabQuery& source);
 
     int m_nBuildMode = 0;
+    // While a crosstab is made of a crosstab: the source, whose columns
+    // lend their identity to the new columns they stand for (so that the
+    // filters carried over find theirs).
+    const AtXtabQuery* m_pMadeFrom = nullptr;
     int m_nReservedWord = 0;
     CObList m_rowItems;
     CObList m_columnItems;
     CObList m_cellSpecs;  // owned
 };
+
+inline AtXtabQuery* CrosstabMakeResult::GetCrosstab() const {
+    return bMade ? static_cast<AtXtabQuery*>(pQuery) : nullptr;
+}

@@ -13,7 +13,7 @@
 #include "QueryServices.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
-#include "data/snapshot/AtXtabSnapshotTable.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
 
 namespace {
 
@@ -34,10 +34,12 @@ void DeleteSpecs(CObList& cells) {
 
 }  // namespace
 
-AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const CObList& columnItems, CObList& cells) {
-    if (pQuery == nullptr || !pQuery->ColumnCountDiffers(rows)) return pQuery;
+CrosstabMakeResult AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const CObList& columnItems,
+                                             CObList& cells) {
+    const CrosstabMakeResult unchanged{FALSE, pQuery};
+    if (pQuery == nullptr || !pQuery->ColumnCountDiffers(rows)) return unchanged;
     auto* pSource = dynamic_cast<AtPowerQuery*>(pQuery);
-    if (pSource == nullptr) return pQuery;
+    if (pSource == nullptr) return unchanged;
     ForEachQCol(rows, [&](AtQCol* c) {
         if (c->GetGroupingKind() != QColGrouping::Grouped) pSource->GroupColumn(c, 0, TRUE);
     });
@@ -49,7 +51,7 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
     CObList innerRows, innerColumns, innerCells;
     if (pSourceCrosstab != nullptr &&
         !MapOntoInnerQuery(*pSourceCrosstab, rows, columnItems, cells, innerRows, innerColumns, innerCells))
-        return pQuery;
+        return unchanged;
     AtPowerQuery* pInner = pSourceCrosstab != nullptr ? pSourceCrosstab->GetInnerPowerQuery() : pSource;
     const CObList& buildRows = pSourceCrosstab != nullptr ? innerRows : rows;
     const CObList& buildColumns = pSourceCrosstab != nullptr ? innerColumns : columnItems;
@@ -58,7 +60,7 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
     auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pSource->ConvertToClass(RUNTIME_CLASS(AtXtabQuery)));
     if (pCrosstab == nullptr) {
         DeleteSpecs(innerCells);
-        return pQuery;
+        return unchanged;
     }
     pCrosstab->SetDataSourceFields(0, pCrosstab->GetSourceDataSourceKind(), pCrosstab->GetDataSourceFlag());
     // Calculations that read no database column stay with the crosstab.
@@ -72,10 +74,16 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
     // built over it.
     if (pSourceCrosstab != nullptr) pSourceCrosstab->GetXtabSnapshot()->ClearQuery();
     pCrosstab->AttachInnerQuery(pInner);
+    // The conditions set on the source crosstab itself hold for the new one:
+    // the build re-binds them to its columns, or fails with 310 or 311 for
+    // a column it no longer has.
+    if (pSourceCrosstab != nullptr) pCrosstab->CopyFiltersOf(*pSourceCrosstab);
 
     pCrosstab->m_nBuildMode = 1;
+    pCrosstab->m_pMadeFrom = pSourceCrosstab;
     AtXtabSnapshotTable* pSnapshot = pCrosstab->GetXtabSnapshot();
     const BOOL bBuilt = pSnapshot != nullptr && pSnapshot->Build(buildRows, buildColumns, buildCells);
+    pCrosstab->m_pMadeFrom = nullptr;
     pCrosstab->m_nBuildMode = 0;
     if (bBuilt) {
         if (pSourceCrosstab != nullptr) {
@@ -84,7 +92,7 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
             delete pSourceCrosstab;
         }
         cells.RemoveAll();  // the crosstab's now
-        return pCrosstab;
+        return CrosstabMakeResult{TRUE, pCrosstab};
     }
     // The caller keeps its specifications.
     for (POSITION pos = buildCells.GetHeadPosition(); pos != nullptr;) {
@@ -103,7 +111,17 @@ AtQuery* AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const C
         pSourceCrosstab->GetXtabSnapshot()->SetQuery(pInner, pSourceCrosstab);
         pSnapshot->SetQuery(pSourceCrosstab, pCrosstab);
     }
-    return RevertToInnerQuery(pCrosstab);
+    return CrosstabMakeResult{FALSE, RevertToInnerQuery(pCrosstab)};
+}
+
+void AtXtabQuery::CopyFiltersOf(const AtXtabQuery& source) {
+    for (const FilterSide& side : kFilterSides) {
+        AtExpr* pFilter = (source.*side.get)();
+        if (pFilter == nullptr) continue;
+        // The copy reads the source's columns, which live until the build
+        // is done.
+        if (AtExpr* pCopy = CloneAs(pFilter, ZEL_ARCHIVE_PROMPT_COPY)) (this->*side.set)(pCopy, TRUE);
+    }
 }
 
 AtQuery* AtXtabQuery::RevertToInnerQuery(AtXtabQuery* pCrosstab) {

@@ -12,7 +12,7 @@
 #include "QColList.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
-#include "data/snapshot/AtXtabSnapshotTable.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
 
 #include <vector>
 
@@ -184,15 +184,19 @@ BOOL AtXtabQuery::Run(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     return bBuilt;
 }
 
-void AtXtabQuery::MatchColumn(AtQCol& newColumn, const CObList& candidates) {
+AtQCol* AtXtabQuery::FindMatch(const AtQCol& newColumn, const CObList& candidates) {
     const CString separator = ZelGetString(IDS_TITLE_SEPARATORS);
-    AtQCol* pMatch = FindQCol(candidates, [&](AtQCol* c) {
+    return FindQCol(candidates, [&](AtQCol* c) {
         if (c->GetAssociatedColumn() != newColumn.GetAssociatedColumn() || !c->HasSameKeys(newColumn)) return false;
         if (c->GetName().Find(separator) < 0) return c->GetName() == newColumn.GetName();
         CString plain = c->GetName();
         plain.Replace(separator, " ");
         return plain == newColumn.GetName();
     });
+}
+
+void AtXtabQuery::MatchColumn(AtQCol& newColumn, const CObList& candidates) {
+    AtQCol* pMatch = FindMatch(newColumn, candidates);
     if (pMatch == nullptr) return;
     if (pMatch->GetName() != newColumn.GetName()) pMatch->SetName(newColumn.GetName());
     newColumn.SetObjectID(pMatch->GetObjectID());
@@ -232,6 +236,17 @@ BOOL AtXtabQuery::RebuildColumns(const CObList& rows, const CObList& columnItems
         candidates.AddTail(&extraCandidates);
     }
 
+    if (m_pMadeFrom != nullptr) {
+        // A new column that stands for a column of the source crosstab (a
+        // heading of the same inner column) takes its identity and sort;
+        // the source's columns stay the source's.
+        ForEachQCol(newColumns, [&](AtQCol* c) {
+            if (const AtQCol* pSame = FindMatch(*c, m_pMadeFrom->GetOwnColumns())) {
+                c->SetObjectID(pSame->GetObjectID());
+                c->SetSort(pSame->GetSortOrder(), pSame->GetSortPosition());
+            }
+        });
+    }
     RenumberSorts(newColumns);
     ForEachQCol(newColumns, [&](AtQCol* c) { MatchColumn(*c, candidates); });
     RenumberSorts(newColumns);

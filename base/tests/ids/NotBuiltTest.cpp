@@ -4,6 +4,7 @@
 #include <string>
 
 #include "NotBuilt.h"
+#include "ZelService.h"
 #include "ZelTextIds.h"
 
 namespace {
@@ -30,6 +31,48 @@ TEST(NotBuilt, MessageFitsSmallBuffers) {
     ASSERT_TRUE(e.GetErrorMessage(buf, sizeof buf));
     EXPECT_LT(std::strlen(buf), sizeof buf);
     EXPECT_FALSE(e.GetErrorMessage(nullptr, 0));
+}
+
+}  // namespace
+
+namespace {
+
+class ITestGreeter {
+public:
+    virtual ~ITestGreeter() = default;
+    virtual int Greet() = 0;
+};
+
+class TestGreeter : public ITestGreeter {
+public:
+    explicit TestGreeter(int n) : m_n(n) {}
+    int Greet() override { return m_n; }
+
+private:
+    int m_n;
+};
+
+// A service nothing installed raises the not-built error naming the
+// service; installing, nesting and uninstalling go back step by step.
+TEST(ZelService, UninstalledFailsLoudlyAndScopesNest) {
+    ASSERT_EQ(ZelService<ITestGreeter>::Find(), nullptr);
+    try {
+        ZelService<ITestGreeter>::Get();
+        FAIL() << "no error";
+    } catch (const ZelNotBuiltException& e) {
+        EXPECT_NE(std::string(e.GetFunction()).find("ITestGreeter"), std::string::npos) << e.GetFunction();
+    }
+    TestGreeter outer(1), inner(2);
+    {
+        ZelServiceScope<ITestGreeter> first(&outer);
+        EXPECT_EQ(ZelService<ITestGreeter>::Get().Greet(), 1);
+        {
+            ZelServiceScope<ITestGreeter> second(&inner);
+            EXPECT_EQ(ZelService<ITestGreeter>::Get().Greet(), 2);
+        }
+        EXPECT_EQ(ZelService<ITestGreeter>::Get().Greet(), 1);
+    }
+    EXPECT_EQ(ZelService<ITestGreeter>::Find(), nullptr);
 }
 
 }  // namespace

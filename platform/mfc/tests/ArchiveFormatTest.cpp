@@ -306,6 +306,34 @@ TEST(ArchiveFormat, ReadClassAndMapObject) {
     }
 }
 
+// An object written before and mapped again takes a new index on both
+// sides: later references name the object the loader mapped.
+TEST(ArchiveFormat, AnObjectMappedAgainTakesANewIndexOnBothSides) {
+    ArNode first;
+    first.m_value = 7;
+    ArNode second;
+    Bytes bytes = Store([&](CArchive& ar) {
+        ar << &first;            // class 1, object 2
+        ar.MapObject(&first);    // index 3 from now on
+        ar << &first;            // reference 3
+        ar.MapObject(&second);   // index 4
+        ar << &second;           // reference 4
+    });
+    EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), (Bytes{0x03, 0x00, 0x04, 0x00}));
+    ArNode mapped;
+    ArNode other;
+    Load(bytes, [&](CArchive& ar) {
+        auto* pRead = static_cast<ArNode*>(ar.ReadObject(RUNTIME_CLASS(ArNode)));
+        ASSERT_NE(pRead, nullptr);
+        EXPECT_EQ(pRead->m_value, 7);
+        ar.MapObject(&mapped);
+        EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(ArNode)), &mapped);
+        ar.MapObject(&other);
+        EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(ArNode)), &other);
+        delete pRead;
+    });
+}
+
 TEST(ArchiveFormat, ValueWidthsAndCountForm) {
     Bytes bytes = Store([&](CArchive& ar) {
         ar << static_cast<BYTE>(1) << static_cast<WORD>(0x0203) << static_cast<DWORD>(0x04050607) << static_cast<LONG>(-1)

@@ -312,13 +312,33 @@ TEST(ReportQueryMediator, AFrameFollowsTheCrosstabMadeOfItsQuery) {
     columnItems.AddTail(new ReportQColMediator(AddColumn(*pList, "Year")));
     AddColumn(*pList, "Revenue");
     CObList cells;
-    ReportQueryMediator made = own.MakeCrosstab(rows, columnItems, cells);
+    ReportQueryMediator made;
+    ASSERT_TRUE(own.MakeCrosstab(rows, columnItems, cells, &made));
     ASSERT_TRUE(made.IsXtabQuery());
     EXPECT_TRUE(own.HasSameQuery(made));
     EXPECT_TRUE(own.IsXtabQuery());
     EXPECT_TRUE(own.OwnsQuery());
     EXPECT_FALSE(made.OwnsQuery());
     EXPECT_EQ(own.GetInnerQueryMediator().GetBoundQuery(), pList);
+}
+
+// A make that builds nothing says so; the frame keeps its list query.
+TEST(ReportQueryMediator, AFrameIsToldWhenNoCrosstabCouldBeMadeOfItsQuery) {
+    TestReportObject frame("Crosstab");
+    ReportQueryMediator& own = frame.GetOwnQueryMediator();
+    auto* pList = new AtPowerQuery;
+    own.SetQuery(pList);
+    QMedList rows;  // every column a row: nothing is left to spread
+    rows.AddTail(new ReportQColMediator(AddColumn(*pList, "Region")));
+    QMedList columnItems;
+    CObList cells;
+    ReportQueryMediator made;
+    EXPECT_FALSE(own.MakeCrosstab(rows, columnItems, cells, &made));
+    EXPECT_EQ(own.GetBoundQuery(), pList);
+    EXPECT_FALSE(own.IsXtabQuery());
+    EXPECT_TRUE(own.OwnsQuery());
+    EXPECT_TRUE(made.HasSameQuery(own));
+    EXPECT_FALSE(made.OwnsQuery());
 }
 
 TEST(QueryClipboardHeader, AQueryTakesPastedColumnsAsItsKindSays) {

@@ -16,7 +16,7 @@
 #include "QuerySnapshotTable.h"
 #include "StringUtils.h"
 #include "catalog/admin/AtGovernor.h"
-#include "data/snapshot/AtBaseSnapShotTable.h"
+#include "query/snapshot/AtBaseSnapShotTable.h"
 #include "data/sql/SqlQuery.h"
 
 using namespace sqlq;

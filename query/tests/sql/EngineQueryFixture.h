@@ -24,7 +24,7 @@
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "data/errors/QueryExeError.h"
-#include "data/resource/QueryResource.h"
+#include "query/resource/QueryResource.h"
 #include "data/sql/SqlEnvironment.h"
 
 namespace sqlq {

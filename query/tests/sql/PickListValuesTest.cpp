@@ -18,8 +18,8 @@
 #include "query/xtab/AtXtabQuery.h"
 #include "ZelPreferences.h"
 #include "ZelTextIds.h"
-#include "data/valuefetch/QueryValueFetchSource.h"
-#include "data/valuefetch/ValueFetcher.h"
+#include "prompts/valuefetch/QueryValueFetchSource.h"
+#include "prompts/valuefetch/ValueFetcher.h"
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatLocale.h"
 #include "layout/format/FormatValueText.h"
@@ -193,8 +193,9 @@ TEST_P(PickListValues, AListOfACrosstabsRowEdgeHoldsTheValuesOfItsInnerColumn) {
     for (POSITION pos = cellColumns.GetHeadPosition(); pos != nullptr;)
         cells.AddTail(new DetailSpec(static_cast<AtQCol*>(cellColumns.GetNext(pos)), {1, 1}, 0, XtabAggregate::Sum,
                                      TRUE, FALSE, nullptr, 0));
-    std::unique_ptr<AtQuery> pCrosstab(AtXtabQuery::MakeCrosstab(pList, rowItems, columnItems, cells));
-    ASSERT_TRUE(pCrosstab->IsXtabQuery()) << ::testing::PrintToString(Codes(*pCrosstab));
+    const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rowItems, columnItems, cells);
+    std::unique_ptr<AtQuery> pCrosstab(made.pQuery);
+    ASSERT_TRUE(made.bMade) << ::testing::PrintToString(Codes(*pCrosstab));
     ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCrosstab));
     AtQCol* pRowEdge = pCrosstab->GetColumnAt(1);
     ASSERT_NE(pRowEdge, nullptr);

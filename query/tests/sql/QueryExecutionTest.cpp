@@ -31,7 +31,7 @@
 #include "catalog/joins/AtPath.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "data/errors/QueryExeError.h"
-#include "data/resource/QueryResource.h"
+#include "query/resource/QueryResource.h"
 #include "data/sql/SqlEnvironment.h"
 #include "data/sql/SqlLog.h"
 
@@ -87,6 +87,33 @@ TEST_P(QueryExecution, AListQueryRunsAndItsColumnsHoldThePlainQuerysRows) {
     // The rows fetched are one sample of the row statistics.
     ASSERT_TRUE(query.GetRowStatistics().HasSamples());
     EXPECT_EQ(query.GetRowStatistics().GetMean(), static_cast<double>(want.size()));
+}
+
+TEST_P(QueryExecution, ANewQueryRetrievesRowsUnlessThePreferenceTurnsRetrievalOff) {
+    // Nothing set: a new query (as a report frame makes one) fetches its
+    // rows when it runs.
+    {
+        AtPowerQuery query(FALSE);
+        AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+        query.SetColumnSort(pName, 1, 1);
+        EXPECT_EQ(query.GetOptionB(), 1);
+        ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+        const EngineRows want = m_oracle.Rows("SELECT company_name FROM customers ORDER BY company_name");
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(SameRows(AllRows(query), want));
+    }
+    // The preference is a flag: 0 turns retrieval off, any other number on.
+    const struct {
+        const char* lpszStored;
+        WORD wOption;
+    } cases[] = {{"0", 0}, {"1", 1}, {"5", 1}, {"-1", 1}, {"", 1}, {"yes", 1}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.lpszStored);
+        ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_NEW_QUERY_OPTION_WORD_B, test.lpszStored));
+        AtPowerQuery query(FALSE);
+        EXPECT_EQ(query.GetOptionB(), test.wOption);
+    }
+    PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_NEW_QUERY_OPTION_WORD_B, "");
 }
 
 TEST_P(QueryExecution, RowsAreFetchedOnDemandOneBatchAtATime) {

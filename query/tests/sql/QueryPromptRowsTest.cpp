@@ -271,6 +271,34 @@ TEST_P(QueryPromptRows, ADataSetReducesItsReportsQueryToTheColumnItNames) {
     EXPECT_EQ(static_cast<QueryExeError*>(outer.GetOwnErrorList().GetHead())->GetCodeValue(), 503);
 }
 
+TEST_P(QueryPromptRows, ADataSetKeepsTheReportsFilterOnAColumnItDrops) {
+    // The report shows the customers of credit limit above 30000; its data
+    // set of cities keeps that condition, though the limit column goes.
+    AtPowerQuery source;
+    source.SetOptionB(1);
+    AtQCol* pLimit = AddColumn(source, "Customers", "Credit Limit");
+    AddColumn(source, "Customers", "City");
+    source.SetDetailFilter(
+        MakeExpr(AtExpr::KindFilter, {ColumnToken(pLimit), Tok(TokId::GreaterThan), Num("30000")}), TRUE);
+    AtExprDataSetToken token;
+    token.SetFileName("/reports/customers.rep");
+    token.SetColumnName("City");
+    token.SetColumnPosition(2);
+
+    AtPowerQuery outer;
+    ReportReferenceScope scope(&outer);
+    DataSetSubqueryTexts texts;
+    ASSERT_TRUE(BuildDataSetSubqueryOfQuery(source, token, FALSE, texts)) << ErrorCodes(outer);
+    ASSERT_EQ(source.GetColumnCount(), 1);
+    EXPECT_NE(std::string(texts.sqlText).find("30000"), std::string::npos) << texts.sqlText;
+    ASSERT_TRUE(source.Execute(FALSE, TRUE)) << ErrorCodes(source);
+    EngineRows got = FetchedRows(source), want = m_oracle.Rows("SELECT city FROM customers WHERE credit_limit > 30000");
+    ASSERT_FALSE(want.empty());
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryPromptRows, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -1,20 +1,14 @@
-// The program runs with the catalog's, the query model's and the snapshot
-// tables' services installed, as the program does from its start.
+// The program runs with the product's services installed, as the program
+// does from its start.
 #include <gtest/gtest.h>
 
-#include "QueryServices.h"
-#include "catalog/services/CatalogServices.h"
-#include "data/snapshot/SnapshotServices.h"
+#include "ProductServices.h"
 
 namespace {
 
 class QuerySqlEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        InstallCatalogServices();
-        InstallQueryServices();
-        InstallSnapshotServices();
-    }
+    void SetUp() override { InstallProductServices(); }
 };
 
 const ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new QuerySqlEnvironment);

@@ -29,20 +29,24 @@
 #include "MetaQuerySession.h"
 #include "Exceptions.h"
 #include "ProcessController.h"
+#include "QColList.h"
 #include "QuerySnapshotTable.h"
+#include "BuildGates.h"
+#include "BuildNumbers.h"
+#include "ZelArchiveTestSupport.h"
 #include "ZelPreferences.h"
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtFolder.h"
-#include "data/snapshot/HotFileFolders.h"
+#include "query/snapshot/HotFileFolders.h"
 #include "data/snapfile/SnapshotFileReader.h"
-#include "data/snapshot/ReportSourceOpener.h"
+#include "query/snapshot/ReportSourceOpener.h"
 #include "data/snapfile/SnapshotFileFormat.h"
 #include "data/snapfile/tests/SnapshotFileTestSupport.h"
-#include "data/snapshot/AtBaseSnapShotTable.h"
-#include "data/snapshot/AtLocalSnapShotTable.h"
+#include "query/snapshot/AtBaseSnapShotTable.h"
+#include "query/snapshot/AtLocalSnapShotTable.h"
 #include "data/sql/SqlQuery.h"
 #include "query/xtab/AtXtabQuery.h"
 
@@ -165,6 +169,26 @@ protected:
     static constexpr const char* kRegionCustomersSql =
         "SELECT r.region_name, r.region_code, c.company_name, c.region_code FROM regions r, customers c "
         "WHERE r.region_code = c.region_code ORDER BY c.company_name";
+    // The customers' names and regions join the query, by name, on the
+    // region code of the hot file's column.
+    void JoinCustomersOnHotCode(AtPowerQuery& query, AtQCol* pHotCode) {
+        AtQCol* pCompany = AddColumn(query, "Customers", "Company Name");
+        AtQCol* pCustomerRegion = AddColumn(query, "Customers", "Region Code");
+        query.SetColumnSort(pCompany, 1, 1);
+        query.SetDetailFilter(
+            MakeExpr(AtExpr::KindFilter, {ColumnToken(pHotCode), Tok(TokId::Equal), ColumnToken(pCustomerRegion)}),
+            TRUE);
+    }
+    // The query runs, reads the hot file and gives every region with its
+    // customers.
+    void ExpectRegionCustomers(AtQuery& query) {
+        ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+        const std::string statement = query.GetStatement()->GetSqlText().Str();
+        EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
+        const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(SameRows(AllRows(query), want)) << statement;
+    }
 
     // While it lives, report sources open their report through it: it
     // hands out a deep copy of the given query (nothing when none is given)
@@ -648,17 +672,40 @@ TEST_P(SnapshotRuns, ASecondQueryJoinsTheHotFileOfTheFirstWithADatabaseTable) {
     AddHotFileColumn(second, *pFile, "region_name");
     AtQCol* pHotCode = AddHotFileColumn(second, *pFile, "region_code");
     ASSERT_NE(pHotCode, nullptr);
-    AtQCol* pCompany = AddColumn(second, "Customers", "Company Name");
-    AtQCol* pCustomerRegion = AddColumn(second, "Customers", "Region Code");
-    second.SetColumnSort(pCompany, 1, 1);
-    second.SetDetailFilter(
-        MakeExpr(AtExpr::KindFilter, {ColumnToken(pHotCode), Tok(TokId::Equal), ColumnToken(pCustomerRegion)}), TRUE);
-    ASSERT_TRUE(second.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(second));
-    const std::string statement = second.GetStatement()->GetSqlText().Str();
-    EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
-    const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
-    ASSERT_FALSE(want.empty());
-    EXPECT_TRUE(SameRows(AllRows(second), want)) << statement;
+    JoinCustomersOnHotCode(second, pHotCode);
+    ExpectRegionCustomers(second);
+}
+
+// The report wizard's road: columns of a hot file added by table and column
+// name. The file gets one table under the query's item root, each name one
+// column, and the query joins the file with a database table.
+TEST_P(SnapshotRuns, ItemColumnsAddedByTableAndColumnNameReadTheHotFile) {
+    AtFolder hotFiles(nullptr, "Local data", 0);
+    AtHotFileFolder* pFile = AddRegionsHotFile(hotFiles);
+    ASSERT_NE(pFile, nullptr);
+    AtPowerQuery query(FALSE);
+    CObList added;
+    for (const char* lpszName : {"region_name", "region_code"}) {
+        const AtDbCol* pItem = HotFileItem(*pFile, lpszName);
+        ASSERT_NE(pItem, nullptr);
+        ASSERT_TRUE(query.AddItemColumn(pFile->GetName(), pItem->GetName(), pItem->GetTypeCode(), &added));
+    }
+    ASSERT_EQ(added.GetCount(), 2);
+    ASSERT_EQ(query.GetItemRoot()->GetChildList().GetCount(), 1);
+    auto* pTable = static_cast<AtParent*>(query.GetItemRoot()->GetChildList().GetHead());
+    EXPECT_EQ(pTable->GetChildList().GetCount(), 2);
+    const WORD wCodeType = HotFileItem(*pFile, "region_code")->GetTypeCode();
+    AtColumn* pCodeColumn = query.FindOrCreateItemColumn(pFile->GetName(), "region_code", wCodeType);
+    ASSERT_NE(pCodeColumn, nullptr);
+    EXPECT_EQ(query.FindOrCreateItemColumn(pFile->GetName(), "region_code", wCodeType), pCodeColumn);
+    EXPECT_EQ(pTable->GetChildList().GetCount(), 2);
+    EXPECT_EQ(query.GetItemRoot()->GetChildList().GetCount(), 1);
+
+    auto* pHotCode = static_cast<AtQCol*>(added.GetTail());
+    EXPECT_EQ(std::string(pHotCode->GetName()), "Region Code");
+    ForEachQCol(added, [](AtQCol* c) { c->AddPlacement(0, nullptr); });
+    JoinCustomersOnHotCode(query, pHotCode);
+    ExpectRegionCustomers(query);
 }
 
 // A copy of a query that reads a hot file reads it too: the file's table
@@ -673,28 +720,60 @@ TEST_P(SnapshotRuns, ACopyOfAQueryReadingAHotFileReadsTheFileThroughItsOwnTable)
     ASSERT_NE(AddHotFileColumn(*pSource, *pFile, "region_name", TRUE), nullptr);
     AtQCol* pHotCode = AddHotFileColumn(*pSource, *pFile, "region_code");
     ASSERT_NE(pHotCode, nullptr);
-    AtQCol* pCompany = AddColumn(*pSource, "Customers", "Company Name");
-    AtQCol* pCustomerRegion = AddColumn(*pSource, "Customers", "Region Code");
-    pSource->SetColumnSort(pCompany, 1, 1);
-    pSource->SetDetailFilter(
-        MakeExpr(AtExpr::KindFilter, {ColumnToken(pHotCode), Tok(TokId::Equal), ColumnToken(pCustomerRegion)}), TRUE);
-    const EngineRows want = m_oracle.Rows(kRegionCustomersSql);
-    ASSERT_FALSE(want.empty());
+    JoinCustomersOnHotCode(*pSource, pHotCode);
     std::unique_ptr<AtPowerQuery> pFirst(dynamic_cast<AtPowerQuery*>(Clone(pSource, ZEL_ARCHIVE_DEEP_COPY)));
     ASSERT_NE(pFirst, nullptr);
     ASSERT_EQ(pFirst->GetItemRoot()->GetChildList().GetCount(), 1);
     EXPECT_NE(pFirst->GetItemRoot()->GetChildList().GetHead(), pSource->GetItemRoot()->GetChildList().GetHead());
-    ASSERT_TRUE(pFirst->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pFirst));
-    const std::string statement = pFirst->GetStatement()->GetSqlText().Str();
-    EXPECT_TRUE(ReadsSnapshot(statement)) << statement;
-    EXPECT_TRUE(SameRows(AllRows(*pFirst), want)) << statement;
+    ExpectRegionCustomers(*pFirst);
     // A copy of the copy, run once both sources are gone.
     pSource->Release();
     std::unique_ptr<AtPowerQuery> pSecond(dynamic_cast<AtPowerQuery*>(Clone(pFirst.get(), ZEL_ARCHIVE_DEEP_COPY)));
     ASSERT_NE(pSecond, nullptr);
     pFirst.reset();
-    ASSERT_TRUE(pSecond->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pSecond));
-    EXPECT_TRUE(SameRows(AllRows(*pSecond), want));
+    ExpectRegionCustomers(*pSecond);
+}
+
+// The file form of such a query, a private item included, reads back: the
+// file's table comes back under the read query's own item root, and the
+// query runs as the one that was written.
+TEST_P(SnapshotRuns, AQueryReadingAHotFileThroughAPrivateItemReadsBackFromItsFileForm) {
+    AtFolder hotFiles(nullptr, "Local data", 0);
+    AtHotFileFolder* pFile = AddRegionsHotFile(hotFiles);
+    ASSERT_NE(pFile, nullptr);
+    AtPowerQuery source;
+    source.SetOptionB(1);
+    ASSERT_NE(AddHotFileColumn(source, *pFile, "region_name", TRUE), nullptr);
+    AtQCol* pHotCode = AddHotFileColumn(source, *pFile, "region_code", TRUE);
+    ASSERT_NE(pHotCode, nullptr);
+    JoinCustomersOnHotCode(source, pHotCode);
+    zeltest::Bytes bytes;
+    {
+        ArchiveModeScope mode(ZEL_ARCHIVE_FILE);
+        bytes = zeltest::StoreObject(&source);
+    }
+    std::unique_ptr<AtPowerQuery> pRead;
+    {
+        zeltest::TestReport report(ZEL_CURRENT_BUILD);
+        LoadingReportScope loading(&report);
+        ArchiveModeScope mode(ZEL_ARCHIVE_FILE);
+        ULONGLONG nLeft = 1;
+        ASSERT_NO_THROW(nLeft = zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) {
+            pRead.reset(ReadTypedOwnedObject<AtPowerQuery>(ar));
+        }));
+        EXPECT_EQ(nLeft, 0u);
+    }
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_EQ(pRead->GetItemRoot()->GetChildList().GetCount(), 1);
+    auto* pTable = static_cast<AtMeta*>(pRead->GetItemRoot()->GetChildList().GetHead());
+    EXPECT_EQ(pTable->GetParent(), pRead->GetItemRoot());
+    EXPECT_NE(pTable, source.GetItemRoot()->GetChildList().GetHead());
+    // Written again, the same bytes.
+    {
+        ArchiveModeScope mode(ZEL_ARCHIVE_FILE);
+        EXPECT_EQ(zeltest::StoreObject(pRead.get()), bytes);
+    }
+    ExpectRegionCustomers(*pRead);
 }
 
 // The same join as the user makes it: hot-file columns put into the query

@@ -13,7 +13,7 @@
 #include "BrnTypes.h"
 #include "CollLists.h"
 #include "DetailSpec.h"
-#include "data/snapshot/AtXtabSnapshotTable.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
 
 #include <gtest/gtest.h>
 
@@ -170,9 +170,14 @@ TEST(XtabMakeTest, AListQueryWhoseColumnsAreAllRowsStaysAListQuery) {
     CObList rows, columnItems, cells;
     rows.AddTail(Add(list, "Region", BRN_TYPE_VARCHAR, 1));
     rows.AddTail(Add(list, "Year", BRN_TYPE_INTEGER, 2));
-    EXPECT_EQ(AtXtabQuery::CreateFromQuery(&list, rows, columnItems, cells), &list);
+    const CrosstabMakeResult made = AtXtabQuery::CreateFromQuery(&list, rows, columnItems, cells);
+    EXPECT_FALSE(made.bMade);
+    EXPECT_EQ(made.pQuery, &list);
+    EXPECT_EQ(made.GetCrosstab(), nullptr);
     EXPECT_TRUE(cells.IsEmpty());
-    EXPECT_EQ(AtXtabQuery::MakeCrosstab(nullptr, rows, columnItems, cells), nullptr);
+    const CrosstabMakeResult none = AtXtabQuery::MakeCrosstab(nullptr, rows, columnItems, cells);
+    EXPECT_FALSE(none.bMade);
+    EXPECT_EQ(none.pQuery, nullptr);
 }
 
 TEST(XtabMakeTest, RevertingHandsTheInnerQueryBackWithTheCrosstabsColumns) {

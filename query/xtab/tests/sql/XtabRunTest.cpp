@@ -27,7 +27,7 @@
 #include "catalog/services/CatalogServices.h"
 #include "QueryPlainValueFormat.h"
 #include "data/errors/QueryExeError.h"
-#include "data/snapshot/SnapshotServices.h"
+#include "query/snapshot/SnapshotServices.h"
 #include "query/xtab/AtXtabQuery.h"
 
 using namespace sqlq;
@@ -123,12 +123,33 @@ protected:
         rows.AddTail(pRegion);
         columnItems.AddTail(pYear);
         cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
-        std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
-        if (!pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) {
+        const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
+        std::unique_ptr<AtQuery> pMade(made.pQuery);
+        if (!made.bMade) {
             ADD_FAILURE() << ::testing::PrintToString(Codes(*pMade));
             pMade.reset();
         }
         return pMade;
+    }
+    // The same crosstab, run once; null when it could not be made or run.
+    std::unique_ptr<AtQuery> RunRevenueByRegionAndYear() {
+        AtQCol* pYear = nullptr;
+        AtQCol* pRegion = nullptr;
+        AtQCol* pRevenue = nullptr;
+        std::unique_ptr<AtQuery> pMade = MakeRevenueByRegionAndYear(pYear, pRegion, pRevenue);
+        if (pMade != nullptr && !pMade->Execute(FALSE, TRUE)) {
+            ADD_FAILURE() << ::testing::PrintToString(Codes(*pMade));
+            pMade.reset();
+        }
+        return pMade;
+    }
+    // The order lines of orders from the date on leave the database.
+    void DeleteOrderLinesSince(const std::string& date) {
+        std::string error;
+        EXPECT_TRUE(m_db.RunScript("DELETE FROM order_lines WHERE order_id IN "
+                                   "(SELECT order_id FROM orders WHERE order_date >= '" + date + "')",
+                                   error))
+            << error;
     }
 
     // The list query a user builds: the order year and the region grouped,
@@ -210,8 +231,9 @@ protected:
         rows.AddTail(pLine);
         columnItems.AddTail(pYear);
         cells.AddTail(new DetailSpec(pRevenue, {1, 1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
-        made.pCrosstab.reset(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
-        ASSERT_TRUE(made.pCrosstab->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*made.pCrosstab));
+        const CrosstabMakeResult result = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
+        made.pCrosstab.reset(result.pQuery);
+        ASSERT_TRUE(result.bMade) << ::testing::PrintToString(Codes(*made.pCrosstab));
         ASSERT_TRUE(made.pCrosstab->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*made.pCrosstab));
         // Its levels are the region's (1) and the line's (2).
         ForEachQCol(made.pCrosstab->GetOwnColumns(), [&](AtQCol* c) {
@@ -341,10 +363,11 @@ TEST_P(XtabRun, RevenueByRegionAndYearEqualsThePlainPivot) {
                                  XtabAggregate::Sum, TRUE, FALSE, nullptr, 0));
     cells.AddTail(new DetailSpec(static_cast<AtQCol*>(cellColumns.GetTail()), {1, 1}, 7, XtabAggregate::Sum, TRUE,
                                  FALSE, nullptr, 0));
-    AtQuery* pMade = AtXtabQuery::CreateFromQuery(pList, rowItems, columnItems, cells);
+    const CrosstabMakeResult made = AtXtabQuery::CreateFromQuery(pList, rowItems, columnItems, cells);
+    AtQuery* pMade = made.pQuery;
     ASSERT_NE(pMade, nullptr);
     std::unique_ptr<AtQuery> pOwned(pMade);
-    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    ASSERT_TRUE(made.bMade) << ::testing::PrintToString(Codes(*pMade));
     EXPECT_TRUE(cells.IsEmpty());
     auto* pCrosstab = static_cast<AtXtabQuery*>(pMade);
     EXPECT_EQ(pCrosstab->GetInnerQuery(), pList);
@@ -364,7 +387,7 @@ TEST_P(XtabRun, AnUpdateRunsAgainOnlyWhenTheRowsChangeAndARevertKeepsTheListQuer
     ForEachCell(cellColumns, [&](AtQCol* c) {
         cells.AddTail(new DetailSpec(c, {1, 1}, 0, XtabAggregate::Sum, TRUE, FALSE, nullptr, 0));
     });
-    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(AtXtabQuery::MakeCrosstab(pList, rowItems, columnItems, cells));
+    AtXtabQuery* pCrosstab = AtXtabQuery::MakeCrosstab(pList, rowItems, columnItems, cells).GetCrosstab();
     ASSERT_NE(pCrosstab, nullptr);
     ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCrosstab));
     const std::vector<Row> first = NumberRows(*pCrosstab);
@@ -439,8 +462,9 @@ TEST_P(XtabRun, TwoRowLevelsWithTotalsAcrossTheYearsEqualThePlainPivot) {
     columnItems.AddTail(pYear);
     cells.AddTail(new DetailSpec(pRevenue, {1, 1, 1}, 0, XtabAggregate::Sum, TRUE, TRUE, nullptr, 0));
     cells.AddTail(new DetailSpec(pPart, {1, 1, 1}, 7, XtabAggregate::Sum, TRUE, FALSE, nullptr, 0));
-    std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
-    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
+    std::unique_ptr<AtQuery> pMade(made.pQuery);
+    ASSERT_TRUE(made.bMade) << ::testing::PrintToString(Codes(*pMade));
     ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
 
     const Pivot pivot = PivotOf(m_oracle.Rows(
@@ -485,8 +509,9 @@ TEST_P(XtabRun, AnAverageOverASecondColumnIsTheRatioOfTheTwoCells) {
     columnItems.AddTail(pYear);
     cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 1, XtabAggregate::Average, TRUE, TRUE, pQuantity, 0));
     cells.AddTail(new DetailSpec(pQuantity, {1, 1}, 0, XtabAggregate::Sum, TRUE, TRUE, nullptr, 0));
-    std::unique_ptr<AtQuery> pMade(AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells));
-    ASSERT_TRUE(pMade->IsKindOf(RUNTIME_CLASS(AtXtabQuery))) << ::testing::PrintToString(Codes(*pMade));
+    const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
+    std::unique_ptr<AtQuery> pMade(made.pQuery);
+    ASSERT_TRUE(made.bMade) << ::testing::PrintToString(Codes(*pMade));
     ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
 
     const Pivot revenue = PivotOf(m_oracle.Rows(
@@ -587,9 +612,9 @@ TEST_P(XtabRun, ACrosstabOfACrosstabPivotsTheListQueryWithItsEdgesRearranged) {
         CObList secondRows, secondColumns;
         secondRows.AddTail(first.pRegionHeading);
         secondColumns.AddTail(first.pLineHeading);
-        AtQuery* pSecond = AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, secondCells);
-        ASSERT_TRUE(pSecond != pFirst.get() && pSecond->IsKindOf(RUNTIME_CLASS(AtXtabQuery)))
-            << ::testing::PrintToString(Codes(*pFirst));
+        const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, secondCells);
+        AtQuery* pSecond = made.pQuery;
+        ASSERT_TRUE(made.bMade && pSecond != pFirst.get()) << ::testing::PrintToString(Codes(*pFirst));
         EXPECT_TRUE(secondCells.IsEmpty());
         // The second crosstab took the first one's place over the list query.
         pFirst.release();
@@ -616,6 +641,56 @@ TEST_P(XtabRun, ACrosstabOfACrosstabPivotsTheListQueryWithItsEdgesRearranged) {
     }
 }
 
+TEST_P(XtabRun, ACrosstabOfACrosstabKeepsTheConditionSetOnTheSourceCrosstab) {
+    // The first crosstab shows one region only (a condition on its region
+    // heading); the crosstab made from it, the lines moved to the columns,
+    // shows that region only too, its condition reading its own heading.
+    RegionLineByYear first;
+    MakeRegionLineByYear(first, 1);
+    if (HasFatalFailure()) return;
+    std::unique_ptr<AtQuery> pFirst(std::move(first.pCrosstab));
+    EngineRows regions = m_oracle.Rows("SELECT DISTINCT region_code FROM customers ORDER BY 1");
+    ASSERT_GE(regions.size(), 2u);
+    std::string region = regions.front()[0];
+    region.erase(region.find_last_not_of(' ') + 1);
+    auto* pSource = static_cast<AtXtabQuery*>(pFirst.get());
+    pSource->SetDetailFilter(
+        MakeExpr(AtExpr::KindFilter, {ColumnToken(first.pRegionHeading), Tok(TokId::Equal), Str(region.c_str())}),
+        TRUE);
+    pFirst->SetRefreshNeeded();
+    ASSERT_TRUE(pFirst->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pFirst));
+    const std::vector<Row> firstRows = NumberRows(*pFirst, 2);
+    ASSERT_FALSE(firstRows.empty());
+    for (const Row& row : firstRows) EXPECT_EQ(row.region.substr(0, row.region.find('|')), region);
+
+    // The headings go with the first crosstab; the region column they
+    // stand for stays in the list query.
+    AtQCol* pInnerRegion = first.pRegionHeading->GetAssociatedColumn();
+    CObList secondRows, secondColumns;
+    secondRows.AddTail(first.pRegionHeading);
+    secondColumns.AddTail(first.pLineHeading);
+    const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, first.secondCells);
+    ASSERT_TRUE(made.bMade) << ::testing::PrintToString(Codes(*pFirst));
+    pFirst.release();
+    std::unique_ptr<AtQuery> pOwned(made.pQuery);
+    AtXtabQuery* pSecond = made.GetCrosstab();
+    ASSERT_NE(pSecond->GetDetailFilter(), nullptr);
+    AtQCol* pHeading = FindQCol(pSecond->GetOwnColumns(), [&](AtQCol* c) {
+        return c->GetGroupingKind() == QColGrouping::Grouped &&
+               c->GetAssociatedColumn() == pInnerRegion;
+    });
+    ASSERT_NE(pHeading, nullptr);
+    EXPECT_TRUE(pSecond->GetDetailFilter()->RefersToColumn(pHeading));
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE(nRun == 0 ? "first result" : "refreshed");
+        if (nRun > 0) pSecond->SetRefreshNeeded();
+        ASSERT_TRUE(pSecond->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pSecond));
+        const std::vector<Row> rows = NumberRows(*pSecond);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().region, region);
+    }
+}
+
 TEST_P(XtabRun, ACrosstabOfACrosstabThatCannotBeBuiltLeavesTheSourceCrosstabAsItWas) {
     // The order lines leave the database: the new crosstab's run of the
     // list query fails, and the first crosstab comes back with its list
@@ -635,7 +710,11 @@ TEST_P(XtabRun, ACrosstabOfACrosstabThatCannotBeBuiltLeavesTheSourceCrosstabAsIt
     secondRows.AddTail(first.pRegionHeading);
     secondColumns.AddTail(first.pLineHeading);
     const INT_PTR nCells = first.secondCells.GetCount();
-    EXPECT_EQ(AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, first.secondCells), pFirst.get());
+    // The make says it failed, though what comes back is a crosstab.
+    const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pFirst.get(), secondRows, secondColumns, first.secondCells);
+    EXPECT_FALSE(made.bMade);
+    EXPECT_EQ(made.pQuery, pFirst.get());
+    EXPECT_EQ(made.GetCrosstab(), nullptr);
     EXPECT_EQ(first.secondCells.GetCount(), nCells);
     for (POSITION pos = first.secondCells.GetHeadPosition(); pos != nullptr;) delete first.secondCells.GetNext(pos);
     EXPECT_EQ(pCrosstab->GetInnerQuery(), first.pList);
@@ -656,12 +735,8 @@ TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
     // the database, and a refresh pivots the years that are left. The old
     // year's cell finds no match among the new cells (it read the old
     // pivot's columns, which the refresh replaced).
-    AtQCol* pYear = nullptr;
-    AtQCol* pRegion = nullptr;
-    AtQCol* pRevenue = nullptr;
-    std::unique_ptr<AtQuery> pMade = MakeRevenueByRegionAndYear(pYear, pRegion, pRevenue);
+    std::unique_ptr<AtQuery> pMade = RunRevenueByRegionAndYear();
     ASSERT_NE(pMade, nullptr);
-    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
 
     // Per region, per year its revenue (NaN for none), from plain SQL.
     const auto plainPivot = [&](const std::string& where) {
@@ -676,16 +751,48 @@ TEST_P(XtabRun, ARefreshAfterAYearLeftTheDataPivotsTheYearsThatAreLeft) {
     ExpectRows(NumberRows(*pMade), before);
 
     const std::string since = years.back() + "-01-01";
-    std::string error;
-    ASSERT_TRUE(m_db.RunScript("DELETE FROM order_lines WHERE order_id IN "
-                               "(SELECT order_id FROM orders WHERE order_date >= '" + since + "')",
-                               error))
-        << error;
+    DeleteOrderLinesSince(since);
+    if (HasFailure()) return;
     pMade->SetRefreshNeeded();
     ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
     const auto [yearsLeft, after] = plainPivot("WHERE o.order_date < '" + since + "' ");
     ASSERT_EQ(yearsLeft.size(), years.size() - 1);
     ExpectRows(NumberRows(*pMade), after);
+}
+
+TEST_P(XtabRun, AFilterOnACellWhoseYearLeftTheDataStopsTheRefreshWithItsError) {
+    // A condition on the last year's revenue cell: once that year's order
+    // lines are gone the refresh makes no such cell, and the condition
+    // (which read only the old pivot's column) fails with 310 as the detail
+    // filter and 311 as the summary filter.
+    const struct {
+        bool bDetail;
+        int nCode;
+    } cases[] = {{true, 310}, {false, 311}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.nCode);
+        std::unique_ptr<AtQuery> pMade = RunRevenueByRegionAndYear();
+        ASSERT_NE(pMade, nullptr);
+        // The cells are named by their year, the last one last.
+        AtQCol* pLastCell = nullptr;
+        ForEachCell(pMade->GetOwnColumns(), [&](AtQCol* c) {
+            if (c->GetFlags() != 0) pLastCell = c;
+        });
+        ASSERT_NE(pLastCell, nullptr);
+        const std::string last = pLastCell->GetName().Str();
+        ASSERT_EQ(last.size(), 4u) << last;
+        DeleteOrderLinesSince(last + "-01-01");
+        auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
+        AtExpr* pCondition = MakeExpr(test.bDetail ? AtExpr::KindFilter : AtExpr::KindCondition,
+                                      {ColumnToken(pLastCell), Tok(TokId::GreaterThan), Num("0")});
+        if (test.bDetail)
+            pCrosstab->SetDetailFilter(pCondition, TRUE);
+        else
+            pCrosstab->SetSummaryFilter(pCondition, TRUE);
+        pMade->SetRefreshNeeded();
+        EXPECT_FALSE(pMade->Execute(FALSE, TRUE));
+        EXPECT_EQ(Codes(*pMade), (std::vector<int>{test.nCode}));
+    }
 }
 
 TEST_P(XtabRun, ACrosstabWithRowItemsOnlyDerivesItsColumnItemsAndCellsAtTheRun) {

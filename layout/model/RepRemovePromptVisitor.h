@@ -1,0 +1,28 @@
+// The visitors of report objects that this library brings:
+//   RepRemovePromptVisitor   lets every text frame replace the segments that
+//                            refer to one of the given prompts by literal
+//                            segments (the report frame drops prompts that
+//                            no object uses any longer before it stores);
+//   RepRebindPromptVisitor   rebinds the prompt segments of text frames to
+//                            the prompts of the frame's query (after objects
+//                            moved to another query).
+// Every other visit does nothing.
+#pragma once
+
+#include "CollLists.h"
+#include "layout/props/ReportObjectVisitor.h"
+
+class RepRemovePromptVisitor : public ReportObjectVisitor {
+public:
+    // The prompts being removed (not owned).
+    explicit RepRemovePromptVisitor(const CObList& prompts) : m_prompts(prompts) {}
+    void VisitTextFrame(AtTextFr& frame) override;
+
+private:
+    const CObList& m_prompts;
+};
+
+class RepRebindPromptVisitor : public ReportObjectVisitor {
+public:
+    void VisitTextFrame(AtTextFr& frame) override;
+};

@@ -1,0 +1,39 @@
+// A conditional format of a report object as the objects use it: a
+// condition (a numeric query column, by name) and the name of the report
+// style it applies for the rows where the condition holds. The conditional
+// format class implements it; an object keeps its formats in list order.
+#pragma once
+
+#include "CString.h"
+#include "wintypes.h"
+
+#include <map>
+
+class AtQCol;
+class CObject;
+class ReportQColMediator;
+class ReportQueryMediator;
+class ZVStyle;
+
+// Old column mediator to new one, after a copy.
+using ReportColumnRemap = std::map<const ReportQColMediator*, ReportQColMediator*>;
+
+class IReportConditionalFormat {
+public:
+    virtual ~IReportConditionalFormat() = default;
+    virtual CString GetConditionName() const = 0;
+    virtual CString GetStyleName() const = 0;
+    // The query column that decides, once it was found; null before.
+    virtual AtQCol* GetConditionColumn() const = 0;
+    // The condition holds for the row of the mediator's query.
+    virtual BOOL IsTrueFor(ReportQueryMediator& mediator, DWORD* pRow) = 0;
+    // When the condition holds: the application's style of the style name
+    // (null when none has that name); null when it does not hold.
+    virtual ZVStyle* Match(ReportQueryMediator& mediator, DWORD* pRow) = 0;
+    // Follows the condition column through the map; FALSE when the map does
+    // not hold it (the owner then deletes the format).
+    virtual BOOL RemapColumns(ReportColumnRemap& map) = 0;
+    // A new copy (both names, not the found column); null when it cannot be
+    // made.
+    virtual CObject* CopyFormat() const = 0;
+};

@@ -1,0 +1,66 @@
+// What the report objects need of the application and its preferences:
+// the active report document's report frame, the named styles, the list of
+// styles used by conditional formats, and the preferences' default borders
+// and patterns of new objects and rectangles.
+//
+// The application installs its own services object (derived from
+// ReportLayoutServices) at start-up; tests install fakes for their scope.
+// Until then the headless form answers: no active report; everything that
+// belongs to the application (its styles, its preferences' defaults) is not
+// built yet and raises the not-built error.
+//
+// User-interface thread only.
+#pragma once
+
+#include "CString.h"
+#include "wintypes.h"
+
+class AtBorder;
+class AtPattrn;
+class AtRepObj;
+class ZVStyle;
+
+class ReportLayoutServices {
+public:
+    ReportLayoutServices() = default;
+    virtual ~ReportLayoutServices() = default;
+    ReportLayoutServices(const ReportLayoutServices&) = delete;
+    ReportLayoutServices& operator=(const ReportLayoutServices&) = delete;
+
+    // The report frame of the active report document; null when there is no
+    // active report.
+    virtual AtRepObj* GetActiveReportFrame() { return nullptr; }
+
+    // The application's named style with exactly that name; null when none.
+    virtual ZVStyle* FindStyle(const CString& name);
+    // The application's list of styles used by conditional formats: emptied
+    // (its entries deleted), and a copy of a style appended.
+    virtual void ClearConditionStyles();
+    virtual void AddConditionStyle(const ZVStyle& style);
+
+    // The preferences' default border and pattern of report objects, and of
+    // rectangles placed by the user.
+    virtual const AtBorder& GetDefaultObjectBorder();
+    virtual const AtPattrn& GetDefaultObjectPattern();
+    virtual const AtBorder& GetDefaultRectangleBorder();
+    virtual const AtPattrn& GetDefaultRectanglePattern();
+};
+
+// The installed services; the headless form when none is installed. Never
+// null.
+ReportLayoutServices* GetReportLayoutServices();
+// Installs pServices (not owned; null goes back to the headless form) and
+// answers the one installed before (null for the headless form).
+ReportLayoutServices* SetReportLayoutServices(ReportLayoutServices* pServices);
+
+class ReportLayoutServicesScope {
+public:
+    explicit ReportLayoutServicesScope(ReportLayoutServices* pServices)
+        : m_pPrevious(SetReportLayoutServices(pServices)) {}
+    ~ReportLayoutServicesScope() { SetReportLayoutServices(m_pPrevious); }
+    ReportLayoutServicesScope(const ReportLayoutServicesScope&) = delete;
+    ReportLayoutServicesScope& operator=(const ReportLayoutServicesScope&) = delete;
+
+private:
+    ReportLayoutServices* m_pPrevious;
+};

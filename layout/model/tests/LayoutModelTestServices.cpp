@@ -1,0 +1,21 @@
+// The report-object tests run with the catalog's and the query model's
+// services installed, as the program does from its start (queries bound to
+// objects need them).
+#include <gtest/gtest.h>
+
+#include "QueryServices.h"
+#include "catalog/services/CatalogServices.h"
+
+namespace {
+
+class LayoutModelEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        InstallCatalogServices();
+        InstallQueryServices();
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new LayoutModelEnvironment);
+
+}  // namespace

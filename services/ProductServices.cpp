@@ -1,0 +1,35 @@
+#include "ProductServices.h"
+
+#include "catalog/services/CatalogServices.h"
+#include "layout/format/BuiltinFormats.h"
+#include "layout/format/FormatValueText.h"
+#include "output/bitmaps/ImagingBinding.h"
+#include "prompts/PromptLayer.h"
+#include "prompts/drill/DrillLayer.h"
+#include "query/QueryServices.h"
+#include "query/resource/DataServices.h"
+#include "query/snapshot/SnapshotServices.h"
+
+void InstallProductServices() {
+    // From the bottom layer up: each layer's services may build on the ones
+    // below it.
+    InstallCatalogServices();
+    InstallQueryServices();
+    InstallDataServices();
+    InstallSnapshotServices();
+    InstallPromptLayer();
+    InstallDrillLayer();
+    // The built-in formats behind "General", "BRN_SQL" and "Currency", and
+    // the month and weekday names that dates are shown with.
+    InitBuiltinFormats();
+    LoadDateNameLists();
+}
+
+void EndProductServices() {
+    EndSnapshotServices();
+    EndDataServices();
+    FreeBuiltinFormats();
+    FreeDateNameLists();
+    // The imaging binding made by the first JPEG export, if any.
+    CImageGearDll::DestroyInstance();
+}
