@@ -99,6 +99,8 @@ constexpr WORD ZEL_BUILD_PUSH_DOWN = 15154;
 constexpr WORD ZEL_BUILD_VALUE_NAME_TEXT = 15155;
 // Reports: the query column's only-in-detail switch.
 constexpr WORD ZEL_BUILD_ONLY_IN_DETAIL = 15156;
+// Reports: the use count of a stored bitmap-library entry.
+constexpr WORD ZEL_BUILD_BITMAP_USE_COUNT = 15159;
 // The SQL column node's aggregate flag.
 constexpr WORD ZEL_BUILD_AGGREGATE_FLAG = 15161;
 // The SQL column node's source column.

@@ -16,8 +16,10 @@ PACKAGES=(
   fonts-liberation2     # free faces with the metrics of the faces stored reports name
   libwxgtk3.2-dev       # windows, dialogs, printing
   libxlsxwriter-dev     # spreadsheet output
+  libjpeg62-turbo-dev   # JPEG pictures of published pages
   # independent readers used by tests, and headless GUI runs
   python3-olefile xvfb xauth
+  python3-pil           # reads back the JPEG pictures the publishing tests write
   poppler-utils         # PDFs rendered back to pixels by the drawing tests
 )
 

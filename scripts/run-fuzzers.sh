@@ -22,6 +22,7 @@ cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZ
 declare -A SEED_WRITER=(
   [metafold_propset_fuzz]="properties_tests:*SeedCorpus*"
   [dib_reader_fuzz]="bitmap_tests:*SeedCorpus*"
+  [bitmap_library_fuzz]="output_bitmaps_tests:*SeedCorpus*"
   [snapshot_reader_fuzz]="data_snapfile_tests:*SeedCorpus*"
   [catalog_file_fuzz]="samples_tests:*CatalogSeedCorpus*"
   [layout_props_fuzz]="layout_model_tests:*LayoutSeedCorpus*"
@@ -35,7 +36,7 @@ export LSAN_OPTIONS="suppressions=${ROOT}/fuzz/lsan-suppressions.txt${LSAN_OPTIO
 declare -A ASAN_EXTRA=(
   [catalog_file_fuzz]="fast_unwind_on_malloc=0"
 )
-FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz
+FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz bitmap_library_fuzz
          drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz)
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)

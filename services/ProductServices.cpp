@@ -3,6 +3,7 @@
 #include "catalog/services/CatalogServices.h"
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatValueText.h"
+#include "output/bitmaps/ImagingBinding.h"
 #include "prompts/PromptLayer.h"
 #include "prompts/drill/DrillLayer.h"
 #include "query/QueryServices.h"
@@ -29,4 +30,6 @@ void EndProductServices() {
     EndDataServices();
     FreeBuiltinFormats();
     FreeDateNameLists();
+    // The imaging binding made by the first JPEG export, if any.
+    CImageGearDll::DestroyInstance();
 }

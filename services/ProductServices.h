@@ -13,5 +13,5 @@ void InstallProductServices();
 
 // At the end of the process: ends the snapshot tables' and the data layer's
 // services (the SQL environments are destroyed) and frees the built-in
-// formats and the date names.
+// formats and the date names; releases the imaging binding.
 void EndProductServices();
