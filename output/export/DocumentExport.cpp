@@ -96,6 +96,69 @@ void ExportReportAsDelimitedText(IExportDocument& document, const char* lpszFile
     if (pbSucceeded) *pbSucceeded = bDone;
 }
 
+namespace {
+
+void ExportThroughNamedLibrary(IExportDocument& document, const char* lpszFileName, UINT nLibraryId,
+                               BOOL* pbSucceeded) {
+    ExportReport(document, lpszFileName, ZelGetString(nLibraryId), pbSucceeded);
+}
+
+// A format whose filter takes one flag through its automation entry.
+void ExportWithFlag(IExportDocument& document, const char* lpszFileName, UINT nLibraryId, const BOOL* pbFlag,
+                    BOOL* pbSucceeded) {
+    if (pbSucceeded) *pbSucceeded = FALSE;
+    const std::string library = FindScannedFilterLibrary(ZelGetString(nLibraryId));
+    ModuleHandle module(LoadScannedLibrary(library));
+    if (module.Get() == nullptr) ThrowAutomationError(IDS_EXPORT_FILTER_NOT_LOADED);
+    using FlagFn = void (*)(int32_t);
+    auto params = reinterpret_cast<FlagFn>(dlsym(module.Get(), ZelGetString(IDS_EXPORT_ENTRY_AUTOMATION)));
+    if (params == nullptr) return;  // without the entry nothing is exported
+    if (pbFlag != nullptr) params(*pbFlag ? 1 : 0);
+    const BOOL bDone = ExportThroughFilter(document, lpszFileName, module.Release(), library);
+    if (pbSucceeded) *pbSucceeded = bDone;
+}
+
+}  // namespace
+
+void ExportReportAsSql(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded) {
+    ExportThroughNamedLibrary(document, lpszFileName, IDS_EXPORT_LIBRARY_SQL, pbSucceeded);
+}
+
+void ExportReportAsText(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded) {
+    ExportThroughNamedLibrary(document, lpszFileName, IDS_EXPORT_LIBRARY_TEXT, pbSucceeded);
+}
+
+void ExportReportAsSpreadsheetFilter(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded) {
+    ExportThroughNamedLibrary(document, lpszFileName, IDS_EXPORT_LIBRARY_SPREADSHEET, pbSucceeded);
+}
+
+void ExportReportAsData(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded) {
+    ExportThroughNamedLibrary(document, lpszFileName, IDS_EXPORT_LIBRARY_DATA, pbSucceeded);
+}
+
+void ExportReportAsQueryDefinition(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded) {
+    if (document.IsSnapshotData()) ThrowAutomationError(IDS_EXPORT_FORMAT_NOT_USABLE);
+    ExportThroughNamedLibrary(document, lpszFileName, IDS_EXPORT_LIBRARY_QUERY_DEFINITION, pbSucceeded);
+}
+
+void ExportReportAsLotus(IExportDocument& document, const char* lpszFileName, const BOOL* pbFlag,
+                         BOOL* pbSucceeded) {
+    ExportWithFlag(document, lpszFileName, IDS_EXPORT_LIBRARY_LOTUS, pbFlag, pbSucceeded);
+}
+
+void ExportReportAsDbase(IExportDocument& document, const char* lpszFileName, const BOOL* pbFlag,
+                         BOOL* pbSucceeded) {
+    ExportWithFlag(document, lpszFileName, IDS_EXPORT_LIBRARY_DBASE, pbFlag, pbSucceeded);
+}
+
+void ExportReportAsHotfile(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded) {
+    if (pbSucceeded) *pbSucceeded = FALSE;
+    if (document.IsReportTemplate()) ThrowAutomationError(IDS_EXPORT_TEMPLATE_REFUSED);
+    if (lpszFileName == nullptr || *lpszFileName == 0) ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
+    const BOOL bDone = document.WriteHotfile(lpszFileName);
+    if (pbSucceeded) *pbSucceeded = bDone;
+}
+
 BOOL ExportThroughFilter(IExportDocument& document, const char* lpszFileName, void* hModule,
                          const std::string& libraryPath) {
     auto info = ZelFilterVersionInfo::OpenFile(libraryPath);

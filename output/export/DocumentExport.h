@@ -28,6 +28,23 @@ void ExportReport(IExportDocument& document, const char* lpszFileName, const cha
 void ExportReportAsDelimitedText(IExportDocument& document, const char* lpszFileName, int nHeadings, int nQuotes,
                                  const char* lpszDelimiter, int nLineEnd, BOOL* pbSucceeded = nullptr);
 
+// The document's other exports: each names its filter library by a text of
+// the resource (the SQL text, plain text, spreadsheet and data formats, and
+// the query definition, which a report over a snapshot cannot give).
+void ExportReportAsSql(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded = nullptr);
+void ExportReportAsText(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded = nullptr);
+void ExportReportAsSpreadsheetFilter(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded = nullptr);
+void ExportReportAsData(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded = nullptr);
+void ExportReportAsQueryDefinition(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded = nullptr);
+// The Lotus and dBASE formats take one flag of their own, passed to the
+// filter's automation entry when given.
+void ExportReportAsLotus(IExportDocument& document, const char* lpszFileName, const BOOL* pbFlag,
+                         BOOL* pbSucceeded = nullptr);
+void ExportReportAsDbase(IExportDocument& document, const char* lpszFileName, const BOOL* pbFlag,
+                         BOOL* pbSucceeded = nullptr);
+// The report's rows as a hot file; a template has none.
+void ExportReportAsHotfile(IExportDocument& document, const char* lpszFileName, BOOL* pbSucceeded = nullptr);
+
 // The export through a loaded library (the caller's dlopen handle, which
 // this takes over): the needs-data flag from the library's version block,
 // then ExportToFile.

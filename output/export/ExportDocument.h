@@ -33,6 +33,9 @@ public:
     virtual CString GetDefaultReportFolder() const = 0;
     // The decimal separator of the preferences.
     virtual CString GetDecimalSeparator() const = 0;
+    // Writes the report's rows as a local data file (a hot file) at the path;
+    // FALSE when it could not be written.
+    virtual BOOL WriteHotfile(const char* lpszPath) = 0;
     // A status-bar text, shown for the given time.
     virtual void ShowStatusText(const CString& text, UINT nMilliseconds) = 0;
 };

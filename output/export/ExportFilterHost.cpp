@@ -160,7 +160,12 @@ BOOL ExportFilterHost::Run(AtQuery& query, IExportDocument& document, BOOL bNeed
     }
     auto initialize = Entry<ExportInitializeFn>(IDS_EXPORT_ENTRY_INITIALIZE);
     auto terminate = Entry<ExportTerminateFn>(IDS_EXPORT_ENTRY_TERMINATE);
-    if (initialize == nullptr || terminate == nullptr) return FALSE;
+    if (initialize == nullptr || terminate == nullptr) {
+        // A library of the filter folder that is no filter: say so rather
+        // than end without a word.
+        if (document.IsInteractive()) ZelMessageBoxById(IDS_EXPORT_NOT_A_FILTER, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
 
     try {
         m_info = ExportFilterInfo{};

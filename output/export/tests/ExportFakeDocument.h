@@ -25,6 +25,10 @@ public:
     BOOL IsInteractive() const override { return m_bInteractive; }
     CString GetDefaultReportFolder() const override { return m_defaultFolder.c_str(); }
     CString GetDecimalSeparator() const override { return m_decimalSeparator.c_str(); }
+    BOOL WriteHotfile(const char* lpszPath) override {
+        m_hotfiles.push_back(lpszPath);
+        return TRUE;
+    }
     void ShowStatusText(const CString& text, UINT) override { m_status.push_back(static_cast<const char*>(text)); }
 
     AtQuery* m_pQuery;
@@ -35,4 +39,5 @@ public:
     std::string m_defaultFolder;
     std::string m_decimalSeparator = ".";
     std::vector<std::string> m_status;
+    std::vector<std::string> m_hotfiles;
 };

@@ -190,6 +190,33 @@ TEST_P(ExportHost, FailuresLeaveNoFileAndKeepAnExistingOne) {
     EXPECT_EQ(ReadAll(target), "the old export");
 }
 
+TEST_P(ExportHost, TheOtherExportsNameTheirLibrariesAndRefuseWhatTheyCannotExport) {
+    const std::string target = m_folder.File("other.out");
+    // None of these filter libraries is installed: each is refused as a
+    // format that cannot be used, and nothing is written.
+    EXPECT_THROW(ExportReportAsSql(m_document, target.c_str()), CatalogAutomationError);
+    EXPECT_THROW(ExportReportAsText(m_document, target.c_str()), CatalogAutomationError);
+    EXPECT_THROW(ExportReportAsQueryDefinition(m_document, target.c_str()), CatalogAutomationError);
+    const BOOL bFlag = TRUE;
+    EXPECT_THROW(ExportReportAsLotus(m_document, target.c_str(), &bFlag), CatalogAutomationError);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    // The hot file is the document's own.
+    BOOL bDone = FALSE;
+    ExportReportAsHotfile(m_document, target.c_str(), &bDone);
+    EXPECT_TRUE(bDone);
+    EXPECT_EQ(m_document.m_hotfiles, std::vector<std::string>{target});
+    m_document.m_bTemplate = TRUE;
+    EXPECT_THROW(ExportReportAsHotfile(m_document, target.c_str()), CatalogAutomationError);
+    // A library of the folder without the calls of a filter says so.
+    m_document.m_bTemplate = FALSE;
+    m_document.m_bInteractive = TRUE;
+    ExportReport(m_document, target.c_str(), "Testnoentries.flt", &bDone);
+    EXPECT_FALSE(bDone);
+    const auto boxes = m_presenter.Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("does not offer the calls"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ExportHost, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 
