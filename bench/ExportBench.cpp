@@ -8,7 +8,7 @@
 // The query's rows are fetched once before the timing, so both roads read
 // the same table buffer.
 #include "AtQCol.h"
-#include "ProductServices.h"
+#include "ProductBenchMain.h"
 #include "SampleGrownDatabase.h"
 #include "SampleQuery.h"
 #include "ZelAppContext.h"
@@ -28,11 +28,6 @@ namespace {
 
 constexpr long kGrowthOrders = 400000;
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 GrownSampleDatabase& Sample() {
     static GrownSampleDatabase sample(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql", kGrowthOrders);
@@ -102,29 +97,13 @@ void BM_DelimitedExport(benchmark::State& state) {
         plainMs.push_back(plainSeconds * 1e3);
     }
     state.counters["rows"] = static_cast<double>(query.GetFetchedRowCount());
-    state.counters["export_ms"] = Median(exportMs);
-    state.counters["plain_ms"] = Median(plainMs);
-    state.counters["export_to_plain"] = Median(ratios);
+    state.counters["export_ms"] = MedianOf(exportMs);
+    state.counters["plain_ms"] = MedianOf(plainMs);
+    state.counters["export_to_plain"] = MedianOf(ratios);
 }
 
 BENCHMARK(BM_DelimitedExport)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (ZelSupportInit(nullptr) != ZEL_SUPPORT_OK) {
-        std::fprintf(stderr, "export_bench: the text resource library could not be loaded\n");
-        return 1;
-    }
-    InstallProductServices();
-    {
-        InteractiveScope batch(FALSE);
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    EndProductServices();
-    ZelSupportShutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunProductBenchmarks("export_bench", argc, argv); }

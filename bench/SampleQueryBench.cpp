@@ -11,7 +11,7 @@
 // samples/sample-db.sql and 400,000 further generated orders (one to four
 // lines each, 2.5 on average).
 #include "BrnSqlServer.h"
-#include "ProductServices.h"
+#include "ProductBenchMain.h"
 #include "SampleGrownDatabase.h"
 #include "SampleQuery.h"
 #include "ZelAppContext.h"
@@ -31,11 +31,6 @@ constexpr long kGrowthOrders = 400000;
 constexpr int kYear = 2021;
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 // The sample database and its catalog, made once.
 GrownSampleDatabase& Sample() {
@@ -141,30 +136,13 @@ void BM_SampleRevenueQuery(benchmark::State& state) {
     }
     sqlite3_close(pDb);
     state.counters["order_lines"] = static_cast<double>(sample.OrderLines());
-    state.counters["query_ms"] = Median(queryMs);
-    state.counters["plain_ms"] = Median(plainMs);
-    state.counters["query_to_plain"] = Median(ratios);
+    state.counters["query_ms"] = MedianOf(queryMs);
+    state.counters["plain_ms"] = MedianOf(plainMs);
+    state.counters["query_to_plain"] = MedianOf(ratios);
 }
 
 BENCHMARK(BM_SampleRevenueQuery)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (ZelSupportInit(nullptr) != ZEL_SUPPORT_OK) {
-        std::fprintf(stderr, "sample_query_bench: the text resource library could not be loaded\n");
-        return 1;
-    }
-    InstallProductServices();
-    int status = 0;
-    {
-        InteractiveScope batch(FALSE);
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    EndProductServices();
-    ZelSupportShutdown();
-    return status;
-}
+int main(int argc, char** argv) { return RunProductBenchmarks("sample_query_bench", argc, argv); }

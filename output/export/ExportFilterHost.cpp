@@ -52,6 +52,35 @@ private:
     DWORD m_dwCount = 0;
 };
 
+// How a walk over the rows ended.
+enum class RowsEnd { AllRows, EndReached, Failed, Cancelled };
+
+// Calls sendRow for every row from dwFirst on, while the query finds another
+// and the row is before end (one past the last row; none: no end), and asks
+// the controller whether to go on every (fetch block + 1) rows. The rows
+// before dwFirst are fetched but not sent. rdwEnd is one past the last row
+// sent.
+template <typename SendRow>
+RowsEnd ExportRows(AtQuery& query, DWORD dwFirst, std::optional<DWORD> end, DWORD& rdwEnd, SendRow sendRow) {
+    rdwEnd = dwFirst;
+    RowPacer pacer(query.GetFetchBatchSize(0xFFFF));
+    DWORD dwRow = 0;
+    BOOL bRow = query.GetFetchedRowCount() > 0 || query.FetchFirstRow(dwRow);
+    bRow = bRow && query.GetFetchedRowCount() > 0;
+    for (dwRow = 0; bRow;) {
+        if (end && dwRow >= *end) return RowsEnd::EndReached;
+        if (dwRow >= dwFirst) {
+            if (!sendRow(dwRow)) return RowsEnd::Failed;
+            rdwEnd = dwRow + 1;
+        }
+        if (!pacer.Continue()) return RowsEnd::Cancelled;
+        DWORD dwNext = 0;
+        bRow = query.FetchNextRow(dwRow, dwNext, TRUE);
+        dwRow = dwNext;
+    }
+    return RowsEnd::AllRows;
+}
+
 void ShowRowCount(IExportDocument& document, BOOL bCancelled, DWORD dwFirst, DWORD dwEnd) {
     const std::string text = std::string(ZelGetString(bCancelled ? IDS_EXPORT_CANCELLED_ROWS : IDS_EXPORT_DONE_ROWS)) +
                              std::to_string(dwEnd >= dwFirst ? dwEnd - dwFirst : 0);
@@ -239,44 +268,22 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
     if (capped) end = static_cast<DWORD>(m_info.rowLimit);
 
     m_dwFirstRow = dwFirst;
-    BOOL bFailed = FALSE;
-    BOOL bCancelled = FALSE;
-    bool bCapReached = false;
+    RowsEnd how = RowsEnd::AllRows;
     {
         ShowProcessStatusId(IDS_EXPORT_RUNNING);
         ProcessControllerScope activity(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
-        RowPacer pacer(query.GetFetchBatchSize(0xFFFF));
-        DWORD dwRow = 0;
-        BOOL bRow = query.GetFetchedRowCount() > 0 || query.FetchFirstRow(dwRow);
-        bRow = bRow && query.GetFetchedRowCount() > 0;
-        for (dwRow = 0; bRow; ) {
-            if (end && dwRow >= *end) {
-                bCapReached = capped;
-                break;
+        how = ExportRows(query, dwFirst, end, m_dwEndRow, [&](DWORD dwRow) {
+            for (const Formatter& f : formatters) {
+                CString value;
+                f.column->GetFormattedValueText(dwRow, value, bNeutral, TRUE);
+                if (cell(f.position, ExportCellText(value, f.typeClass, bNeutral, separator)) == 0) return false;
             }
-            if (dwRow >= dwFirst) {
-                for (const Formatter& f : formatters) {
-                    CString value;
-                    f.column->GetFormattedValueText(dwRow, value, bNeutral, TRUE);
-                    const CString text = ExportCellText(value, f.typeClass, bNeutral, separator);
-                    if (cell(f.position, text) == 0) {
-                        bFailed = TRUE;
-                        break;
-                    }
-                }
-                if (bFailed) break;
-                m_dwEndRow = dwRow + 1;
-            }
-            if (!pacer.Continue()) {
-                bCancelled = TRUE;
-                break;
-            }
-            DWORD dwNext = 0;
-            bRow = query.FetchNextRow(dwRow, dwNext, TRUE);
-            dwRow = dwNext;
-        }
+            return true;
+        });
     }
-    if (bFailed) return FALSE;
+    if (how == RowsEnd::Failed) return FALSE;
+    const bool bCapReached = capped && how == RowsEnd::EndReached;
+    const BOOL bCancelled = how == RowsEnd::Cancelled;
     if (bCapReached && document.IsInteractive()) {
         const std::string cap = std::to_string(m_info.rowLimit);
         ZelMessageBoxById(IDS_EXPORT_ROW_CAP, MB_OK | MB_ICONINFORMATION, cap.c_str());
@@ -388,40 +395,29 @@ BOOL ExportFilterHost::ExportValues(AtQuery& query, IExportDocument& document, C
         }
     }
     m_dwFirstRow = dwFirst;
-    BOOL bCancelled = FALSE;
-    RowPacer pacer(query.GetFetchBatchSize(0xFFFF));
-    DWORD dwRow = 0;
-    BOOL bRow = query.GetFetchedRowCount() > 0 || query.FetchFirstRow(dwRow);
-    bRow = bRow && query.GetFetchedRowCount() > 0;
-    for (dwRow = 0; bRow;) {
-        if (last && dwRow > *last) break;
-        if (dwRow >= dwFirst) {
-            for (const Included& c : included) {
-                CString text;
-                ExportCellValue value{};
-                if (m_mode == EXPORT_MODE_RAW_VALUES) {
-                    BOOL bNull = FALSE;
-                    const BYTE* pRaw = c.column->GetValuePointer(dwRow, bNull, 0);
-                    if (!bNull && pRaw != nullptr) {
-                        value.kind = EXPORT_VALUE_BYTES;
-                        value.bytes = pRaw;
-                        value.size = static_cast<uint32_t>(c.column->GetBufferLength());
-                    }
-                } else {
-                    value = TypedValue(*c.column, dwRow, c.typeClass, text);
+    std::optional<DWORD> end;
+    if (last) end = *last + 1;
+    const RowsEnd how = ExportRows(query, dwFirst, end, m_dwEndRow, [&](DWORD dwRow) {
+        for (const Included& c : included) {
+            CString text;
+            ExportCellValue value{};
+            if (m_mode == EXPORT_MODE_RAW_VALUES) {
+                BOOL bNull = FALSE;
+                const BYTE* pRaw = c.column->GetValuePointer(dwRow, bNull, 0);
+                if (!bNull && pRaw != nullptr) {
+                    value.kind = EXPORT_VALUE_BYTES;
+                    value.bytes = pRaw;
+                    value.size = static_cast<uint32_t>(c.column->GetBufferLength());
                 }
-                if (cell(c.position, &value) == 0) return FALSE;
+            } else {
+                value = TypedValue(*c.column, dwRow, c.typeClass, text);
             }
-            m_dwEndRow = dwRow + 1;
+            if (cell(c.position, &value) == 0) return false;
         }
-        if (!pacer.Continue()) {
-            bCancelled = TRUE;
-            break;
-        }
-        DWORD dwNext = 0;
-        bRow = query.FetchNextRow(dwRow, dwNext, TRUE);
-        dwRow = dwNext;
-    }
+        return true;
+    });
+    if (how == RowsEnd::Failed) return FALSE;
+    const BOOL bCancelled = how == RowsEnd::Cancelled;
     ShowRowCount(document, bCancelled, m_dwFirstRow, m_dwEndRow);
     return TRUE;
 }

@@ -4,7 +4,7 @@
 #include "platform/support/ExportFilterAbi.h"
 
 #include "FileSizeLimit.h"
-#include "ZelRunProgram.h"
+#include "ZelCsvReadBack.h"
 #include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -56,32 +56,6 @@ TEST(PlaintabPluginTest, DescribesItselfThroughItsVersionBlock) {
     EXPECT_EQ(plugin.Entry<void*>("_ZN21DelimitedExportFilter10InitializeEPKciPiP16ExportFilterInfo"), nullptr);
 }
 
-// Python's csv module reads the file with the delimiter and prints each
-// row's fields joined by the unit separator, one row per line.
-std::vector<std::string> ReadBackWithPython(const std::string& path, const std::string& delimiter) {
-    const std::string script =
-        "import csv, sys\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-        "    for row in csv.reader(f, delimiter=sys.argv[2], strict=True):\n"
-        "        if row: sys.stdout.write('\\x1f'.join(row).replace('\\n', '<LF>').replace('\\r', '<CR>') + '\\n')\n";
-    auto run = zeltest::RunProgram({"/usr/bin/python3", "-c", script, path, delimiter});
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> rows;
-    size_t start = 0;
-    for (size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
-        rows.push_back(run.out.substr(start, end - start));
-    return rows;
-}
-
-std::string Joined(const std::vector<std::string>& fields) {
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) line += '\x1f';
-        for (char c : fields[i]) line += c == '\n' ? std::string("<LF>") : c == '\r' ? std::string("<CR>") : std::string(1, c);
-    }
-    return line;
-}
-
 TEST(PlaintabPluginTest, EveryCombinationReadsBackIntoTheRowsItWasGiven) {
     PlaintabPlugin plugin;
     ASSERT_TRUE(plugin.Loaded()) << dlerror();
@@ -122,10 +96,12 @@ TEST(PlaintabPluginTest, EveryCombinationReadsBackIntoTheRowsItWasGiven) {
                     terminate(&info);
                     ASSERT_EQ(info.errors, 0);
 
-                    std::vector<std::string> expected;
-                    if (headings) expected.push_back(Joined(titles));
-                    for (const auto& row : rows) expected.push_back(Joined(row));
-                    EXPECT_EQ(ReadBackWithPython(path, delimiter), expected)
+                    std::vector<std::vector<std::string>> expected;
+                    if (headings) expected.push_back(titles);
+                    expected.insert(expected.end(), rows.begin(), rows.end());
+                    const auto readBack = zeltest::ReadCsvWithPython(path, delimiter);
+                    ASSERT_TRUE(readBack.ok) << readBack.error;
+                    EXPECT_EQ(readBack.rows, expected)
                         << "headings " << headings << ", quoting " << quoting << ", delimiter '" << delimiter
                         << "', line end " << lineEnd;
                 }

@@ -6,7 +6,7 @@
 #include "EngineQueryFixture.h"
 #include "ExportFakeDocument.h"
 #include "SampleQuery.h"
-#include "ZelRunProgram.h"
+#include "ZelCsvReadBack.h"
 #include "ZelTestFolder.h"
 #include "catalog/logon/CatalogArgumentChecks.h"
 #include "output/export/DocumentExport.h"
@@ -30,25 +30,9 @@ std::string ReadAll(const std::string& path) {
 
 // The rows of a delimited file as Python's csv module reads them.
 EngineRows CsvRows(const std::string& path, const std::string& delimiter) {
-    const std::string script =
-        "import csv, sys\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-        "    for row in csv.reader(f, delimiter=sys.argv[2], strict=True):\n"
-        "        sys.stdout.write('\\x1f'.join(row) + '\\n')\n";
-    auto run = zeltest::RunProgram({"/usr/bin/python3", "-c", script, path, delimiter});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EngineRows rows;
-    size_t start = 0;
-    for (size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
-        std::vector<std::string> row;
-        const std::string line = run.out.substr(start, end - start);
-        size_t from = 0;
-        for (size_t sep; (sep = line.find('\x1f', from)) != std::string::npos; from = sep + 1)
-            row.push_back(line.substr(from, sep - from));
-        row.push_back(line.substr(from));
-        rows.push_back(row);
-    }
-    return rows;
+    const auto readBack = zeltest::ReadCsvWithPython(path, delimiter);
+    EXPECT_TRUE(readBack.ok) << readBack.error;
+    return readBack.rows;
 }
 
 EngineRows WithoutNulls(EngineRows rows) {
