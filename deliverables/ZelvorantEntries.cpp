@@ -8,6 +8,7 @@
 #include "data/snapshot/SnapshotServices.h"
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatValueText.h"
+#include "output/instances/InstanceServices.h"
 #include "prompts/PromptLayer.h"
 #include "prompts/drill/DrillLayer.h"
 #include "query/QueryServices.h"
@@ -57,6 +58,7 @@ void* ZelvorantCreateApplication(int runMode) {
     InstallSnapshotServices();
     InstallPromptLayer();
     InstallDrillLayer();
+    InstallInstanceServices();
     // The built-in formats behind "General", "BRN_SQL" and "Currency", and
     // the month and weekday names that dates are shown with.
     InitBuiltinFormats();
