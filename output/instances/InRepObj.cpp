@@ -2,6 +2,7 @@
 
 #include "output/instances/PropertyDrawing.h"
 
+#include "layout/model/AtFrame.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/model/ReportRoot.h"
 #include "layout/props/AtBorder.h"
@@ -12,6 +13,8 @@
 #include "GdiObjects.h"
 #include "MFCArchive.h"
 #include "ArchiveMode.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 #include <algorithm>
 
@@ -123,9 +126,18 @@ void InRepObj::DrawBackground(CDC* pDC) {
 void InRepObj::DrawBorder(CDC* pDC) {
     IReportViewState* pView = GetReportView();
     const BOOL bOutline = pView != nullptr && pView->IsShowingGuides();
-    // The outline's label names the object.
-    const CString label = bOutline && m_pObject != nullptr ? m_pObject->GetName() : CString();
+    const CString label = bOutline ? GetOutlineLabel() : CString();
     ::DrawBorder(*pDC, *m_pBorder, GetBounds(), bOutline, bOutline ? static_cast<const char*>(label) : nullptr);
+}
+
+CString InRepObj::GetOutlineLabel() const {
+    if (m_pObject == nullptr) return CString();
+    // The report's data frame says so before its name.
+    AtRepObj* pReport = m_pObject->GetReportFrame();
+    const bool bDataFrame = pReport != nullptr && static_cast<AtRepObj*>(pReport->GetDataFrame()) == m_pObject;
+    CString label = bDataFrame ? CString(ZelGetString(IDS_DATA_FRAME_LABEL)) : CString();
+    label += m_pObject->GetName();
+    return label;
 }
 
 // ---- finding and hit testing ----

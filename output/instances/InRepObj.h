@@ -25,6 +25,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "CString.h"
 #include "Geometry.h"
 #include "ZelObject.h"
 #include "wintypes.h"
@@ -101,6 +102,9 @@ public:
     BOOL IsRepeatedValue() const { return m_bRepeatedValue; }
     void SetRepeatedValue(BOOL b) { m_bRepeatedValue = b; }
 
+    // The label of the object's frame outline: its name, after a prefix for
+    // the report's data frame.
+    CString GetOutlineLabel() const;
     IReportViewState* GetReportView() const;
     ReportQueryMediator* FindQueryMediator() const;
 

@@ -10,12 +10,16 @@
 
 #include "InstanceTestSupport.h"
 
+#include "layout/model/AtFrame.h"
 #include "layout/model/ReportInstanceFactory.h"
+#include "layout/model/ReportRoot.h"
 #include "layout/props/CLine.h"
 
 #include "ArchiveMode.h"
 #include "Exceptions.h"
 #include "ZelArchiveTestSupport.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +289,43 @@ TEST(InstanceInit, RectanglesAndLinesMakePlainInstancesThroughTheInstalledFactor
     std::unique_ptr<InRepObj> pLine(lineObject.CreateInstance(pDC.get(), SIZE{0, 0}, nullptr, nullptr, 0, 0));
     EXPECT_EQ(pLine->GetLayoutObject(), &lineObject);
     SetPlainInstanceFactory(pPrevious);
+}
+
+// A report frame at the root of a layout whose view shows frame outlines.
+class OutlinedReport : public AtFrame, public IReportRoot, public IReportViewState {
+public:
+    AtFrame* GetDataFrame() override { return pDataFrame; }
+    BOOL IsScreenLayout() override { return TRUE; }
+    IReportViewState* GetReportView() override { return this; }
+    AtRepObj* FindNamedObject(const CString&) override { return nullptr; }
+    void AddObjectName(const CString&, AtRepObj*) override {}
+    void RemoveObjectName(const CString&, AtRepObj*) override {}
+    BOOL IsExcludedByPagePosition(WORD, WORD) override { return FALSE; }
+    BOOL IsPageBand(const AtRepObj*) override { return FALSE; }
+    BOOL IsShowingGuides() override { return bGuides; }
+    BOOL IsPrinting() override { return FALSE; }
+
+    AtFrame* pDataFrame = nullptr;
+    BOOL bGuides = TRUE;
+};
+
+TEST(InstanceOutline, TheLabelNamesTheObjectAndMarksTheDataFrame) {
+    auto pDC = CDC::CreateScreenInformation();
+    OutlinedReport report;
+    AtFrame body;
+    body.SetName("Body");
+    body.SetParent(&report);
+    report.pDataFrame = &body;
+    auto box = Rect(100, 100, 0, 0);
+    box->SetName("Box");
+    box->SetParent(&body);
+    InFrame bodyInstance(pDC.get(), &body, POINT{0, 0}, 0, nullptr);
+    InRepObj boxInstance(pDC.get(), box.get(), POINT{0, 0}, 0, &bodyInstance);
+    EXPECT_EQ(bodyInstance.GetOutlineLabel(), ZelGetString(IDS_DATA_FRAME_LABEL) + CString("Body"));
+    EXPECT_EQ(boxInstance.GetOutlineLabel(), CString("Box"));
+    EXPECT_EQ(boxInstance.GetReportView(), static_cast<IReportViewState*>(&report));
+    box->SetParent(nullptr);
+    body.SetParent(nullptr);
 }
 
 // ---- the stored form ----
