@@ -27,9 +27,11 @@ int DeviceWidth(const CLine& line, int nViewport, int nWindow) {
     return line.IsDouble() ? 3 * width : width;
 }
 
-// Whether the DC draws through a mapping (not a recording and not in the
-// text mode): then widths and points are turned into device pixels first.
-bool MapsToDevice(const CDC& dc) { return !dc.IsMetafile() && dc.GetMapMode() != MM_TEXT; }
+// Whether widths and points are turned into device pixels first: on every
+// DC but a recording, which keeps its own units. (The text mode too: its
+// extents scale by 1, but its origins may be moved, and the band is drawn
+// with the origins at 0.)
+bool MapsToDevice(const CDC& dc) { return !dc.IsMetafile(); }
 
 void FillBand(CDC& dc, const RECT& band, COLORREF colour) {
     if (band.right <= band.left || band.bottom <= band.top) return;

@@ -328,6 +328,21 @@ TEST(InstanceOutline, TheLabelNamesTheObjectAndMarksTheDataFrame) {
     body.SetParent(nullptr);
 }
 
+TEST(InstanceInit, LinesFollowAMovedOriginInTheTextMode) {
+    // A frame's children draw with the window origin moved by the frame's
+    // client origin; their borders must move with it.
+    auto pDC = CDC::CreateImage(40, 40);
+    pDC->SetWindowOrg(-10, -20);
+    AtBorder border;
+    border.SetAll(4, RGB(0, 0, 0));  // 13 pixels
+    DrawBorder(*pDC, border, RECT{0, 0, 20, 15}, FALSE, nullptr);
+    EXPECT_EQ(gditest::PixelAt(*pDC, 10, 20), 0u);
+    EXPECT_EQ(gditest::PixelAt(*pDC, 29, 34), 0u);  // the right and bottom bands end inside
+    EXPECT_EQ(gditest::PixelAt(*pDC, 30, 20), 0xFFFFFFu);
+    EXPECT_EQ(gditest::PixelAt(*pDC, 9, 20), 0xFFFFFFu);
+    EXPECT_EQ(gditest::PixelAt(*pDC, 10, 35), 0xFFFFFFu);
+}
+
 // ---- the stored form ----
 
 TEST(InstanceArchive, RoundTripsAfterItsLayout) {
