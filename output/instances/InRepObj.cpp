@@ -154,6 +154,29 @@ InRepObj* InRepObj::HitTest(const POINT& point) { return InRect(GetBounds(), poi
 
 void InRepObj::CollectInstances(std::vector<InRepObj*>& list) { list.push_back(this); }
 
+BOOL InRepObj::OnLButtonDown(IInstanceSelection& selection, const POINT& point) {
+    if (!InRect(GetBounds(), point)) return FALSE;
+    AtFrame* pLayoutParent = m_pObject->GetParent();
+    if (pLayoutParent != nullptr && pLayoutParent->IsListFrame() && m_pParent != nullptr &&
+        m_pParent->IsFormInstance()) {
+        m_pObject->SelectRelated(selection, FALSE);
+    } else {
+        selection.AddInstance(m_pObject, m_dwKey);
+    }
+    return TRUE;
+}
+
+BOOL InRepObj::OnSelect(IInstanceSelection& selection, const RECT& band) {
+    m_pObject->SetSingleSelection(FALSE);
+    const RECT met = Intersection(GetBounds(), band);
+    const bool bEmpty = met.left >= met.right || met.top >= met.bottom;
+    const bool bBandInside = met.left == band.left && met.top == band.top && met.right == band.right &&
+                             met.bottom == band.bottom;
+    if (bEmpty || bBandInside) return FALSE;
+    selection.AddInstance(m_pObject, m_dwKey);
+    return TRUE;
+}
+
 void InRepObj::GetChildArray(std::vector<InRepObj*>& children) { children.clear(); }
 
 void InRepObj::MapChildPosition(const InRepObj*, POINT&) const {}

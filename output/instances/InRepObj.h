@@ -30,6 +30,8 @@
 #include "ZelObject.h"
 #include "wintypes.h"
 
+#include "layout/model/ReportRoot.h"
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ class CDC;
 class IReportViewState;
 class MFCArchive;
 class ReportQueryMediator;
+
+// The view's selection as instances fill it: an instance selects its
+// layout object for its row; related selection selects whole objects.
+class IInstanceSelection : public IReportSelection {
+public:
+    virtual void AddInstance(AtRepObj* pObject, DWORD dwKey) = 0;
+};
 
 class InRepObj : public ZelObject {
     DECLARE_SERIAL(InRepObj)
@@ -67,6 +76,13 @@ public:
     // lies in its rectangle, else null.
     virtual InRepObj* HitTest(const POINT& point);
     virtual void CollectInstances(std::vector<InRepObj*>& list);
+    // A press of the mouse at the point (parent client coordinates): inside
+    // the own rectangle the instance is selected (a list cell inside a form
+    // through its object's related selection); TRUE when inside.
+    virtual BOOL OnLButtonDown(IInstanceSelection& selection, const POINT& point);
+    // Rubber-band selection: selected when the band meets the own rectangle
+    // without lying wholly inside it; TRUE then.
+    virtual BOOL OnSelect(IInstanceSelection& selection, const RECT& band);
     virtual void GetChildArray(std::vector<InRepObj*>& children);
     virtual BOOL IsInstanceOf(const AtRepObj* pObject) const { return pObject == m_pObject; }
     virtual int GetAscent() { return 0; }
@@ -84,6 +100,8 @@ public:
     virtual void DrawBorder(CDC* pDC);
     // Whether this is a frame instance (InFrame answers itself).
     virtual class InFrame* AsFrame() { return nullptr; }
+    // Whether this is a form instance (form instances answer TRUE).
+    virtual BOOL IsFormInstance() const { return FALSE; }
 
     // ---- plain members ----
     InRepObj* GetParent() const { return m_pParent; }

@@ -212,6 +212,67 @@ TEST_F(InstanceTree, MoreFlagsReachEveryAncestorUpToThePage) {
     EXPECT_FALSE(b->HasMore(3));
 }
 
+// The view's selection, as a list of what was added.
+struct RecordedSelection : IInstanceSelection {
+    void AddObject(AtRepObj* pObject) override { objects.push_back(pObject); }
+    void AddInstance(AtRepObj* pObject, DWORD dwKey) override { instances.emplace_back(pObject, dwKey); }
+    std::vector<AtRepObj*> objects;
+    std::vector<std::pair<AtRepObj*, DWORD>> instances;
+};
+
+TEST_F(InstanceTree, PressesAndRubberBandsSelectTheInstanceForItsRow) {
+    // A is at (50, 40) to (250, 140) in the page's client coordinates.
+    struct Row {
+        RECT band;
+        BOOL selected;
+    };
+    const Row rows[] = {
+        {{0, 0, 60, 60}, TRUE},       // meets A's corner
+        {{0, 0, 1000, 700}, TRUE},    // covers A
+        {{60, 50, 100, 100}, FALSE},  // lies wholly inside A
+        {{50, 40, 250, 140}, FALSE},  // exactly A: inside too
+        {{250, 40, 300, 140}, FALSE}, // touches A's right edge only
+        {{0, 0, 50, 40}, FALSE},
+    };
+    for (const Row& row : rows) {
+        RecordedSelection selection;
+        aObject->SetSingleSelection(TRUE);
+        EXPECT_EQ(a->OnSelect(selection, row.band), row.selected) << Show(row.band);
+        EXPECT_FALSE(aObject->IsSingleSelection());
+        EXPECT_EQ(selection.instances.size(), row.selected ? 1u : 0u);
+        if (row.selected) {
+            EXPECT_EQ(selection.instances[0].first, aObject.get());
+            EXPECT_EQ(selection.instances[0].second, 7u);
+        }
+    }
+    RecordedSelection selection;
+    EXPECT_TRUE(a->OnLButtonDown(selection, POINT{50, 40}));
+    EXPECT_FALSE(a->OnLButtonDown(selection, POINT{250, 40}));
+    ASSERT_EQ(selection.instances.size(), 1u);
+    EXPECT_EQ(selection.instances[0].first, aObject.get());
+    EXPECT_TRUE(selection.objects.empty());
+}
+
+TEST(InstanceSelect, AListCellInsideAFormIsSelectedThroughItsObject) {
+    struct ListLayout : AtFrame {
+        BOOL IsListFrame() override { return TRUE; }
+    };
+    struct FormInstance : InFrame {
+        BOOL IsFormInstance() const override { return TRUE; }
+    };
+    auto pDC = CDC::CreateScreenInformation();
+    ListLayout list;
+    auto cell = Rect(100, 50, 0, 0);
+    cell->SetParent(&list);
+    FormInstance form;
+    InRepObj instance(pDC.get(), cell.get(), POINT{0, 0}, 4, &form);
+    RecordedSelection selection;
+    EXPECT_TRUE(instance.OnLButtonDown(selection, POINT{10, 10}));
+    EXPECT_TRUE(selection.instances.empty());
+    EXPECT_EQ(selection.objects, std::vector<AtRepObj*>{cell.get()});
+    cell->SetParent(nullptr);
+}
+
 // ---- binding ----
 
 TEST(InstanceInit, ParentSizeModesTakeTheParentsClientAndWriteItBack) {
