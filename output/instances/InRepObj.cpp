@@ -30,6 +30,10 @@ bool InRect(const RECT& rect, const POINT& point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
+InFrame* ParentFrame(const InRepObj& instance) {
+    return instance.GetParent() != nullptr ? instance.GetParent()->AsFrame() : nullptr;
+}
+
 RECT Intersection(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) r = RECT{0, 0, 0, 0};
@@ -461,8 +465,7 @@ void InFrame::DrawInterior(CDC* pDC) {
 
 InFrame* InFrame::LocateAt(const POINT& point, POINT& rClientPoint, BOOL bAdjust) {
     RECT own = GetBounds();
-    if (bAdjust && GetParent() != nullptr && GetParent()->AsFrame() != nullptr)
-        GetParent()->AsFrame()->AdjustClientRect(own, this);
+    if (bAdjust && ParentFrame(*this) != nullptr) ParentFrame(*this)->AdjustClientRect(own, this);
     if (!InRect(own, point)) return nullptr;
     rClientPoint = point;
     ToClientPoint(rClientPoint);
@@ -471,17 +474,32 @@ InFrame* InFrame::LocateAt(const POINT& point, POINT& rClientPoint, BOOL bAdjust
 
 InRepObj* InFrame::SetMoreDown() {
     m_bMoreDown = TRUE;
-    InFrame* pParent = GetParent() != nullptr ? GetParent()->AsFrame() : nullptr;
+    InFrame* pParent = ParentFrame(*this);
     return pParent != nullptr ? pParent->SetMoreDown() : this;
 }
 
 InRepObj* InFrame::SetMoreAcross() {
     m_bMoreAcross = TRUE;
-    InFrame* pParent = GetParent() != nullptr ? GetParent()->AsFrame() : nullptr;
+    InFrame* pParent = ParentFrame(*this);
     return pParent != nullptr ? pParent->SetMoreAcross() : this;
 }
 
 void InFrame::AdjustClientRect(RECT&, const InRepObj*) {}
+
+BOOL InFrame::GetRowKey(DWORD& rdwKey) {
+    InFrame* pParent = ParentFrame(*this);
+    return pParent != nullptr ? pParent->GetRowKey(rdwKey) : FALSE;
+}
+
+BOOL InFrame::GetRowAfter(DWORD dwKey, DWORD& rdwAfter) {
+    InFrame* pParent = ParentFrame(*this);
+    return pParent != nullptr ? pParent->GetRowAfter(dwKey, rdwAfter) : FALSE;
+}
+
+BOOL InFrame::GetRowBefore(DWORD dwKey, DWORD& rdwBefore) {
+    InFrame* pParent = ParentFrame(*this);
+    return pParent != nullptr ? pParent->GetRowBefore(dwKey, rdwBefore) : FALSE;
+}
 
 BOOL InFrame::HasMore(int nDirection) const {
     if (nDirection == 1) return m_bMoreDown;

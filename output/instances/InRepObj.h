@@ -86,6 +86,12 @@ public:
     virtual void GetChildArray(std::vector<InRepObj*>& children);
     virtual BOOL IsInstanceOf(const AtRepObj* pObject) const { return pObject == m_pObject; }
     virtual int GetAscent() { return 0; }
+    // Content kinds an instance can hand out (1 text, 2 and 8 pictures, 3
+    // charts): none here; CopyText leaves the text untouched and answers
+    // FALSE; DrawContent draws nothing (charts play their picture).
+    virtual BOOL SupportsContentKind(WORD) { return FALSE; }
+    virtual BOOL CopyText(CString&) { return FALSE; }
+    virtual void DrawContent(CDC*) {}
     // Lets a frame shift a child's position (list rows); nothing here.
     virtual void MapChildPosition(const InRepObj* pChild, POINT& point) const;
     virtual BOOL ContainsPoint(const POINT& point);
@@ -212,6 +218,14 @@ public:
     virtual InRepObj* SetMoreAcross();
     // Lets a frame narrow a child's room (list instances); nothing here.
     virtual void AdjustClientRect(RECT& rect, const InRepObj* pChild);
+    // Whether the frame takes the layout object as a child (text instances
+    // only text frames, charts nothing).
+    virtual BOOL AcceptsObjects(AtRepObj*) { return TRUE; }
+    // The row of the frame and the rows around it: asked of the parent
+    // frame (form instances answer their own); FALSE at the top.
+    virtual BOOL GetRowKey(DWORD& rdwKey);
+    virtual BOOL GetRowAfter(DWORD dwKey, DWORD& rdwAfter);
+    virtual BOOL GetRowBefore(DWORD dwKey, DWORD& rdwBefore);
 
     // Takes the child (appended; its parent set to this frame).
     void AddChild(InRepObj* pChild);

@@ -212,6 +212,30 @@ TEST_F(InstanceTree, MoreFlagsReachEveryAncestorUpToThePage) {
     EXPECT_FALSE(b->HasMore(3));
 }
 
+TEST_F(InstanceTree, RowQuestionsGoUpToAFrameThatKnows) {
+    // A frame that knows its row (as form instances do) under the page.
+    struct RowFrame : InFrame {
+        BOOL GetRowKey(DWORD& rdwKey) override {
+            rdwKey = 41;
+            return TRUE;
+        }
+        BOOL GetRowAfter(DWORD dwKey, DWORD& rdwAfter) override {
+            rdwAfter = dwKey + 1;
+            return TRUE;
+        }
+    };
+    DWORD key = 0;
+    EXPECT_FALSE(c->GetRowKey(key));  // nobody up to the page knows
+    RowFrame top;
+    page->SetParent(&top);
+    EXPECT_TRUE(c->GetRowKey(key));
+    EXPECT_EQ(key, 41u);
+    EXPECT_TRUE(c->GetRowAfter(5, key));
+    EXPECT_EQ(key, 6u);
+    EXPECT_FALSE(c->GetRowBefore(5, key));
+    page->SetParent(nullptr);
+}
+
 // The view's selection, as a list of what was added.
 struct RecordedSelection : IInstanceSelection {
     void AddObject(AtRepObj* pObject) override { objects.push_back(pObject); }
@@ -514,9 +538,12 @@ TEST_F(InstanceDrawingTest, ATreeDrawsBackgroundsAndBordersIntoAnImage) {
     EXPECT_TRUE(page.Draw(pDC.get()));
     ExpectMatchesGolden(*pDC, "instance-tree", 0, 0);
 
-    // Not visible on the DC: nothing drawn.
+    // Not visible on the DC: nothing drawn; a recording draws everything.
     InRepObj outside(pDC.get(), aObject.get(), POINT{5000, 5000}, 0, nullptr);
     EXPECT_FALSE(outside.Draw(pDC.get()));
+    auto pRecording = CDC::CreateRecording(100, 100);
+    EXPECT_TRUE(outside.Draw(pRecording.get()));
+    EXPECT_TRUE(page.Draw(pRecording.get()));
 }
 
 TEST_F(InstanceDrawingTest, AHiddenInstanceIsDrawnUnderAHatch) {
