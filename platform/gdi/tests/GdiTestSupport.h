@@ -1,7 +1,8 @@
 // What the drawing tests share: the pinned fonts, golden images and
 // pixel comparison, small DIBs.
 //
-// Goldens live in tests/data/golden/NAME.png (ZEL_GOLDEN_DIR). A missing golden is made only
+// Goldens live in tests/data/golden/NAME.png (another folder's test program
+// names its own folder in ZEL_GOLDEN_DIR). A missing golden is made only
 // when ZEL_WRITE_GOLDENS=1 is set (the test then fails, saying so, until the
 // image has been looked at and committed); a test never overwrites one. On a
 // mismatch the test prints the number of differing pixels and the largest
@@ -22,7 +23,6 @@
 #include <string>
 #include <vector>
 
-// The folder of the goldens; a test program of another folder names its own.
 #ifndef ZEL_GOLDEN_DIR
 #define ZEL_GOLDEN_DIR ZEL_GDI_TEST_DATA "/golden"
 #endif
