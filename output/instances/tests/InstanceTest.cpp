@@ -476,6 +476,31 @@ TEST(InstanceArchive, RoundTripsAfterItsLayout) {
     EXPECT_EQ(pCopy->GetPosition().x, 70000);
 }
 
+TEST(InstanceArchive, ACutStreamIsRefusedWithoutLeaks) {
+    auto pDC = CDC::CreateScreenInformation();
+    auto object = Rect(300, 200, 2, RGB(4, 5, 6), 3);
+    InFrame frame(pDC.get(), object.get(), POINT{10, 20}, 9, nullptr);
+    const size_t layoutSize = zeltest::StoreObject(object.get()).size();
+    const zeltest::Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) {
+        ar.WriteObject(object.get());
+        ar.WriteObject(&frame);
+    });
+    for (size_t cut = layoutSize; cut < bytes.size(); ++cut) {
+        const zeltest::Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        AtRect* pLayout = nullptr;
+        InFrame* pRead = nullptr;
+        EXPECT_THROW(zeltest::LoadBytes(part,
+                                        [&](MFCArchive& ar) {
+                                            pLayout = ReadTypedObject<AtRect>(ar);
+                                            pRead = ReadTypedObject<InFrame>(ar);
+                                        }),
+                     CArchiveException)
+            << cut;
+        EXPECT_EQ(pRead, nullptr);
+        delete pLayout;
+    }
+}
+
 TEST(InstanceArchive, AnInstanceWithoutItsLayoutIsRefused) {
     auto pDC = CDC::CreateScreenInformation();
     auto object = Rect(100, 100, 1, 0);
