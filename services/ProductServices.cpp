@@ -4,6 +4,7 @@
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatValueText.h"
 #include "output/bitmaps/ImagingBinding.h"
+#include "output/instances/InstanceServices.h"
 #include "prompts/PromptLayer.h"
 #include "prompts/drill/DrillLayer.h"
 #include "query/QueryServices.h"
@@ -19,6 +20,8 @@ void InstallProductServices() {
     InstallSnapshotServices();
     InstallPromptLayer();
     InstallDrillLayer();
+    // The plain instances of rectangles, lines and spacers.
+    InstallInstanceServices();
     // The built-in formats behind "General", "BRN_SQL" and "Currency", and
     // the month and weekday names that dates are shown with.
     InitBuiltinFormats();

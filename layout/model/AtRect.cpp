@@ -1,5 +1,6 @@
 #include "layout/model/AtRect.h"
 
+#include "layout/model/ReportInstanceFactory.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/model/ReportObjectIter.h"
 #include "layout/props/ReportObjectVisitor.h"
@@ -18,6 +19,10 @@ AtRect::AtRect(const SIZE& size) {
     ReportLayoutServices* pServices = GetReportLayoutServices();
     SetBorder(pServices->GetDefaultRectangleBorder());
     SetPattern(pServices->GetDefaultRectanglePattern());
+}
+
+InRepObj* AtRect::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
+    return CreatePlainInstance(pDC, this, pRow, pParent);
 }
 
 void AtRect::Accept(ReportObjectVisitor& visitor) { visitor.VisitRect(*this); }
@@ -52,6 +57,10 @@ void AtLine::Serialize(MFCArchive& ar) {
     const UINT nDirection = ar.ReadUInt16();
     m_line.Copy(line);
     m_nDirection = static_cast<int>(nDirection);
+}
+
+InRepObj* AtLine::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
+    return CreatePlainInstance(pDC, this, pRow, pParent);
 }
 
 void AtLine::Accept(ReportObjectVisitor& visitor) { visitor.VisitLine(*this); }

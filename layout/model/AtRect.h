@@ -22,6 +22,9 @@ public:
     explicit AtRect(const SIZE& size);
 
     void AdjustInstance(CDC*, const POINT&, const SIZE&, DWORD) override {}
+    // A plain instance, through the installed instance factory.
+    InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
+                             int nExtra) override;
     void Accept(ReportObjectVisitor& visitor) override;
     BiDirReportObjectIter* CreateChildIterator() override;
     void ResetBorder() override;
@@ -48,6 +51,9 @@ public:
     AtLine(const SIZE& size, int nDirection);
 
     void Serialize(MFCArchive& ar) override;
+    // A plain instance, through the installed instance factory.
+    InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
+                             int nExtra) override;
     void Accept(ReportObjectVisitor& visitor) override;
     BiDirReportObjectIter* CreateChildIterator() override;
     void SetOrientation(int nDirection) override { m_nDirection = nDirection; }

@@ -108,7 +108,8 @@ public:
     virtual AtFrame* GetInsertTarget();
     virtual BOOL HasBackground() { return TRUE; }
     virtual void AdjustInstance(CDC* pDC, const POINT& position, const SIZE& size, DWORD dwRow);
-    // The instance factory (the instance layer is not built yet).
+    // The instance factory: rectangles, lines and spacers make plain
+    // instances (ReportInstanceFactory.h); the other kinds are not built yet.
     virtual InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
                                      int nExtra);
     // The current size; kinds measure their content for the row.

@@ -1,7 +1,8 @@
 // What the drawing tests share: the pinned fonts, golden images and
 // pixel comparison, small DIBs.
 //
-// Goldens live in tests/data/golden/NAME.png. A missing golden is made only
+// Goldens live in tests/data/golden/NAME.png (another folder's test program
+// names its own folder in ZEL_GOLDEN_DIR). A missing golden is made only
 // when ZEL_WRITE_GOLDENS=1 is set (the test then fails, saying so, until the
 // image has been looked at and committed); a test never overwrites one. On a
 // mismatch the test prints the number of differing pixels and the largest
@@ -21,6 +22,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#ifndef ZEL_GOLDEN_DIR
+#define ZEL_GOLDEN_DIR ZEL_GDI_TEST_DATA "/golden"
+#endif
 
 namespace gditest {
 
@@ -85,7 +90,7 @@ inline PixelDifference ComparePixels(cairo_surface_t* pActual, cairo_surface_t* 
 }
 
 inline std::string GoldenPath(const std::string& name) {
-    return std::string(ZEL_GDI_TEST_DATA) + "/golden/" + name + ".png";
+    return std::string(ZEL_GOLDEN_DIR) + "/" + name + ".png";
 }
 
 // The tolerance a pixel may be off (per channel) and how many pixels may be
@@ -112,7 +117,7 @@ inline void ExpectMatchesGolden(const CDC& dc, const std::string& name, int nTol
     std::printf("[golden %s] differing pixels %d (allowed %d), largest channel difference %d (tolerance %d)\n",
                 name.c_str(), diff.differing, nDifferingPixels, diff.largest, nTolerance);
     if (!diff.sameSize || diff.differing > nDifferingPixels) {
-        const std::string actual = std::string(ZEL_GDI_TEST_DATA) + "/golden/" + name + ".actual.png";
+        const std::string actual = std::string(ZEL_GOLDEN_DIR) + "/" + name + ".actual.png";
         dc.WritePng(actual);
         ADD_FAILURE() << "image differs from " << golden << (diff.sameSize ? "" : " in size") << ": "
                       << diff.differing << " pixels off by more than " << nTolerance << "; actual image in "

@@ -1,0 +1,5 @@
+// Binds the instance layer into the layout model at start-up: report
+// objects then make their plain instances through it.
+#pragma once
+
+void InstallInstanceServices();
