@@ -47,7 +47,16 @@ void MFCArchive::ReadObjectTag(WORD& wTag, DWORD& obTag) {
 
 void MFCArchive::LoadObject(CObject* pOb, UINT nSchema) {
     const DWORD nIndex = RegisterLoadedObject(pOb);
-    LoadObjectMembers(pOb, nSchema);
+    // While its members are read the object contains whatever they read:
+    // none of them may own it.
+    m_reading.insert(pOb);
+    try {
+        LoadObjectMembers(pOb, nSchema);
+    } catch (...) {
+        m_reading.erase(pOb);
+        throw;
+    }
+    m_reading.erase(pOb);
     if (m_recordEnds.size() <= nIndex) m_recordEnds.resize(nIndex + 1, 0);
     m_recordEnds[nIndex] = m_loadTable.size();
 }
@@ -103,14 +112,15 @@ CObject* MFCArchive::ReferencedObject(DWORD obTag, const CRuntimeClass* pClassRe
 }
 
 CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRuntimeClass* pKind,
-                                CObject* pInto, BOOL bClaim) {
+                                CObject* pInto, Claim claim) {
     if (!IsLoading()) ThrowArchive(CArchiveException::writeOnly);
     UINT nSchema = 0;
     DWORD obTag = 0;
     CRuntimeClass* pClass = ReadClass(pClassRequested, &nSchema, &obTag);
     if (pClass == nullptr) {
         CObject* pOb = ReferencedObject(obTag, pKind != nullptr ? pKind : pClassRequested);
-        if (bClaim) ClaimOwnership(pOb);
+        if (claim == Claim::Sole) ClaimOwnership(pOb);
+        if (claim == Claim::Counted) ClaimCounted(pOb);
         m_bLastRecordCreated = FALSE;
         return pOb;
     }
@@ -138,9 +148,15 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
     }
 
     CObject* pOb = CreateForRecord(pClass);
+    // Only an object with a count can be held by counting.
+    if (claim == Claim::Counted && dynamic_cast<ZelObject*>(pOb) == nullptr) {
+        delete pOb;
+        ThrowArchive(CArchiveException::badClass);
+    }
     // Claimed before its members are read, so that nothing inside it can
-    // claim it too (an object owning itself).
-    if (bClaim) m_owned.insert(pOb);
+    // claim it too (an object owning itself). Its load reference is the
+    // counted holder's.
+    if (claim != Claim::None) m_owned[pOb] = claim;
     const size_t nEntry = m_loadTable.size();
     try {
         LoadObject(pOb, nSchema);
@@ -153,7 +169,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList))
             FreeElementsOfFailedList(*static_cast<CObList*>(pOb), nEntry + 1, m_loadTable.size());
         ForgetObjectsFrom(nEntry);
-        if (bClaim) m_owned.erase(pOb);
+        m_owned.erase(pOb);
         delete pOb;
         throw;
     }
@@ -162,7 +178,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
 }
 
 CObject* MFCArchive::ReadSharedObject(const CRuntimeClass* pKind, BOOL& bCreated) {
-    CObject* pOb = ReadRecord(nullptr, pKind, nullptr, FALSE);
+    CObject* pOb = ReadRecord(nullptr, pKind, nullptr, Claim::None);
     bCreated = pOb != nullptr && m_bLastRecordCreated;
     return pOb;
 }
@@ -193,28 +209,50 @@ void MFCArchive::ForgetObjectsFrom(size_t nEntry) noexcept {
 }
 
 CObject* MFCArchive::ReadObject(const CRuntimeClass* pClassRequested) {
-    return ReadRecord(pClassRequested, nullptr, nullptr, FALSE);
+    return ReadRecord(pClassRequested, nullptr, nullptr, Claim::None);
 }
 
 CObject* MFCArchive::ReadObjectInto(const CRuntimeClass* pClassRequested, CObject* pObject) {
-    return ReadRecord(pClassRequested, nullptr, pObject, FALSE);
+    return ReadRecord(pClassRequested, nullptr, pObject, Claim::None);
 }
 
 CObject* MFCArchive::ReadObjectOfKind(const CRuntimeClass* pKind) {
-    return ReadRecord(nullptr, pKind, nullptr, FALSE);
+    return ReadRecord(nullptr, pKind, nullptr, Claim::None);
 }
 
 CObject* MFCArchive::ReadObjectOfKindInto(const CRuntimeClass* pKind, CObject* pObject) {
-    return ReadRecord(nullptr, pKind, pObject, FALSE);
+    return ReadRecord(nullptr, pKind, pObject, Claim::None);
+}
+
+void MFCArchive::RefuseObjectBeingRead(const CObject* pOb) const {
+    if (m_reading.count(pOb) != 0) ThrowArchive(CArchiveException::badIndex);
 }
 
 void MFCArchive::ClaimOwnership(const CObject* pOb) {
     if (pOb == nullptr) return;
-    if (!m_owned.insert(pOb).second) ThrowArchive(CArchiveException::badIndex);
+    RefuseObjectBeingRead(pOb);
+    if (!m_owned.emplace(pOb, Claim::Sole).second) ThrowArchive(CArchiveException::badIndex);
+}
+
+void MFCArchive::ClaimCounted(CObject* pOb) {
+    if (pOb == nullptr) return;
+    auto* pCounted = dynamic_cast<ZelObject*>(pOb);
+    if (pCounted == nullptr) ThrowArchive(CArchiveException::badClass);
+    RefuseObjectBeingRead(pOb);
+    // A sole owner deletes the object whatever its count: a holder that
+    // counted on it would be left with a freed object.
+    const auto it = m_owned.find(pOb);
+    if (it != m_owned.end() && it->second == Claim::Sole) ThrowArchive(CArchiveException::badIndex);
+    m_owned[pOb] = Claim::Counted;
+    pCounted->AddRef();
 }
 
 CObject* MFCArchive::ReadOwnedObject(const CRuntimeClass* pKind) {
-    return ReadRecord(nullptr, pKind, nullptr, TRUE);
+    return ReadRecord(nullptr, pKind, nullptr, Claim::Sole);
+}
+
+CObject* MFCArchive::ReadCountedObject(const CRuntimeClass* pKind) {
+    return ReadRecord(nullptr, pKind, nullptr, Claim::Counted);
 }
 
 void MFCArchive::WriteObject(const CObject* pOb) {

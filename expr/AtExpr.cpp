@@ -402,16 +402,11 @@ void AtExpr::Serialize(MFCArchive& ar) {
                 throw;
             }
         }
+        // A value that the stream names twice (shared by two references)
+        // comes back once, and each token that names it holds a reference
+        // of its own (the token's read counts it).
         token = env.ReplaceReadToken(token);
         if (!token) continue;
-        // A value that the stream names twice (shared by two references)
-        // comes back once: each further holder takes its own reference.
-        if (AtValue* value = token->GetReferencedValue())
-            for (AtExprToken* earlier : m_tokens)
-                if (earlier->GetReferencedValue() == value) {
-                    value->AddRef();
-                    break;
-                }
         m_tokens.push_back(token);
     }
     if (IsFileBuildOlderThan(ZEL_BUILD_PUSH_DOWN))

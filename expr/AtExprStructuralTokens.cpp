@@ -144,8 +144,11 @@ void AtExprAtValue::SerializePayload(MFCArchive& ar) {
         ar.WriteString(m_nameText);
         return;
     }
-    AtValue* value = ReadTypedObject<AtValue>(ar);
-    if (m_value && m_value != value) m_value->Release();
+    // The token holds a counted reference: the value made for it, or one
+    // shared with other tokens that name it, never an object that something
+    // else owns alone or that contains the token.
+    AtValue* value = ReadTypedCountedObject<AtValue>(ar);
+    if (m_value) m_value->Release();
     m_value = value;
     m_nameText.Empty();
     if (!IsFileBuildOlderThan(ZEL_BUILD_VALUE_NAME_TEXT)) ar.ReadString(m_nameText);
