@@ -24,6 +24,21 @@ MFCArchive::~MFCArchive() = default;
 // ---- objects ----
 
 namespace {
+// Keeps an object on the stack of records being read for as long as it lives.
+class ReadingGuard {
+public:
+    ReadingGuard(std::vector<std::pair<const CObject*, bool>>& rStack, const CObject* pOb, bool bOwned)
+        : m_rStack(rStack) {
+        m_rStack.emplace_back(pOb, bOwned);
+    }
+    ~ReadingGuard() { m_rStack.pop_back(); }
+    ReadingGuard(const ReadingGuard&) = delete;
+    ReadingGuard& operator=(const ReadingGuard&) = delete;
+
+private:
+    std::vector<std::pair<const CObject*, bool>>& m_rStack;
+};
+
 // Counts one level of record nesting for as long as it lives.
 class NestingGuard {
 public:
@@ -47,16 +62,7 @@ void MFCArchive::ReadObjectTag(WORD& wTag, DWORD& obTag) {
 
 void MFCArchive::LoadObject(CObject* pOb, UINT nSchema) {
     const DWORD nIndex = RegisterLoadedObject(pOb);
-    // While its members are read the object contains whatever they read:
-    // none of them may own it.
-    m_reading.insert(pOb);
-    try {
-        LoadObjectMembers(pOb, nSchema);
-    } catch (...) {
-        m_reading.erase(pOb);
-        throw;
-    }
-    m_reading.erase(pOb);
+    LoadObjectMembers(pOb, nSchema);
     if (m_recordEnds.size() <= nIndex) m_recordEnds.resize(nIndex + 1, 0);
     m_recordEnds[nIndex] = m_loadTable.size();
 }
@@ -137,6 +143,8 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         if (!pInto->IsKindOf(pClass)) ThrowArchive(CArchiveException::badClass);
         const size_t nEntry = m_loadTable.size();
         try {
+            // The caller owns what it loads into.
+            ReadingGuard reading(m_reading, pInto, true);
             LoadObject(pInto, nSchema);
         } catch (...) {
             // The object stays the caller's, half read; the table keeps no
@@ -159,6 +167,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
     if (claim != Claim::None) m_owned[pOb] = claim;
     const size_t nEntry = m_loadTable.size();
     try {
+        ReadingGuard reading(m_reading, pOb, claim != Claim::None);
         LoadObject(pOb, nSchema);
     } catch (...) {
         // The half-read object belongs to nobody and goes, with whatever it
@@ -225,7 +234,15 @@ CObject* MFCArchive::ReadObjectOfKindInto(const CRuntimeClass* pKind, CObject* p
 }
 
 void MFCArchive::RefuseObjectBeingRead(const CObject* pOb) const {
-    if (m_reading.count(pOb) != 0) ThrowArchive(CArchiveException::badIndex);
+    // The records being read from pOb's own down to the current one: when
+    // each of them was claimed by its reader, pOb owns the current reader,
+    // which would own its owner. A record read without a claim (a
+    // non-owning reference written in full, as a join link naming its
+    // node) breaks the chain.
+    for (size_t i = m_reading.size(); i-- > 0;) {
+        if (m_reading[i].first == pOb) ThrowArchive(CArchiveException::badIndex);
+        if (!m_reading[i].second) return;
+    }
 }
 
 void MFCArchive::ClaimOwnership(const CObject* pOb) {

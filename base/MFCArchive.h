@@ -33,7 +33,7 @@
 #include <cstddef>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "CArchive.h"
@@ -110,7 +110,8 @@ public:
     //     releases it) through ReadCountedObject: refused when a sole owner
     //     claimed the object; any number of counted holders may share it.
     // Either claim is refused for an object whose record is still being
-    // read (it contains the claimer). Refusals throw CArchiveException
+    // read when it owns the claimer (every record read since its own was
+    // claimed by its reader): the object would own its owner. Refusals throw CArchiveException
     // badIndex. Null is never claimed. A new object read through
     // ReadOwnedObject or ReadCountedObject is claimed before its members
     // are read, so nothing inside it can own it; read the root of a graph
@@ -247,7 +248,8 @@ private:
     // The claim of a counted holder on an object read before (see
     // ReadCountedObject): checked, recorded, and one reference added.
     void ClaimCounted(CObject* pOb);
-    // badIndex when pOb's record is still being read.
+    // badIndex when pOb's record is still being read and pOb owns the
+    // record being read now.
     void RefuseObjectBeingRead(const CObject* pOb) const;
     // Load-table entries from nEntry on no longer name their objects (and
     // their ownership claims are dropped): those objects are being freed.
@@ -273,7 +275,9 @@ private:
     void FreeElementsOfFailedList(CObList& list, size_t nFrom, size_t nTo) noexcept;
 
     std::unordered_map<const CObject*, Claim> m_owned;  // objects claimed by an owner, and how
-    std::unordered_set<const CObject*> m_reading;       // objects whose records are being read
+    // The objects whose records are being read, outermost first, each with
+    // whether its reader owns it (a claimed new object, or one loaded into).
+    std::vector<std::pair<const CObject*, bool>> m_reading;
     std::vector<size_t> m_recordEnds;            // load index -> the table size when its record ended
     int m_nRecordNesting = 0;                    // object records being read, outermost included
     BOOL m_bLastRecordCreated = FALSE;           // the last record read made a new object
@@ -332,6 +336,9 @@ T* ReadTypedObjectInto(MFCArchive& ar, T* pObject) {
 // With bElementsOwned, loading claims each element (ClaimOwnership) before
 // it joins the list.
 void SerializeObList(MFCArchive& ar, CObList& list, BOOL bElementsOwned = FALSE);
+// SerializeObList for a list that holds a counted reference of each element:
+// loading reads each element with ReadCountedObject(pKind).
+void SerializeCountedObList(MFCArchive& ar, CObList& list, const CRuntimeClass* pKind);
 // Storing: the count, then WriteObject per element. Loading: the array takes
 // the count as its size and is filled with ReadObject results.
 void SerializeObArray(MFCArchive& ar, CObArray& array);

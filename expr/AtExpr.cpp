@@ -385,12 +385,11 @@ void AtExpr::Serialize(MFCArchive& ar) {
         const int id = static_cast<SHORT>(ar.ReadWord());
         AtExprToken* token = nullptr;
         if (id == TokId::PlaceHolder) {
-            token = ReadTypedObject<AtExprPlaceHolder>(ar);
+            // Each token belongs to one list: the list owns the placeholder
+            // alone, and a stream that names it again (here or anywhere)
+            // is refused.
+            token = ReadTypedOwnedObject<AtExprPlaceHolder>(ar);
             if (!token) AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-            // Each token belongs to one list: a stream that names the same
-            // placeholder twice is damaged.
-            if (std::find(m_tokens.begin(), m_tokens.end(), token) != m_tokens.end())
-                AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         } else {
             token = CreateExprToken(id);
             // An id without a class: the payload that follows cannot be read.
