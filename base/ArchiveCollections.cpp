@@ -38,6 +38,16 @@ void SerializeObList(MFCArchive& ar, CObList& list, BOOL bElementsOwned) {
         list.AddTail(bElementsOwned ? ar.ReadOwnedObject() : ar.ReadObject(nullptr));
 }
 
+void SerializeCountedObList(MFCArchive& ar, CObList& list, const CRuntimeClass* pKind) {
+    if (ar.IsStoring()) {
+        SerializeObList(ar, list);
+        return;
+    }
+    DWORD_PTR nCount = ar.ReadCount();
+    ar.CheckBytesLeft(nCount * kMinObjectRecordBytes);
+    for (DWORD_PTR i = 0; i < nCount; ++i) list.AddTail(ar.ReadCountedObject(pKind));
+}
+
 void SerializeObArray(MFCArchive& ar, CObArray& array) {
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(array.GetSize()));

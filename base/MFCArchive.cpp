@@ -24,6 +24,21 @@ MFCArchive::~MFCArchive() = default;
 // ---- objects ----
 
 namespace {
+// Keeps an object on the stack of records being read for as long as it lives.
+class ReadingGuard {
+public:
+    ReadingGuard(std::vector<std::pair<const CObject*, bool>>& rStack, const CObject* pOb, bool bOwned)
+        : m_rStack(rStack) {
+        m_rStack.emplace_back(pOb, bOwned);
+    }
+    ~ReadingGuard() { m_rStack.pop_back(); }
+    ReadingGuard(const ReadingGuard&) = delete;
+    ReadingGuard& operator=(const ReadingGuard&) = delete;
+
+private:
+    std::vector<std::pair<const CObject*, bool>>& m_rStack;
+};
+
 // Counts one level of record nesting for as long as it lives.
 class NestingGuard {
 public:
@@ -103,14 +118,15 @@ CObject* MFCArchive::ReferencedObject(DWORD obTag, const CRuntimeClass* pClassRe
 }
 
 CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRuntimeClass* pKind,
-                                CObject* pInto, BOOL bClaim) {
+                                CObject* pInto, Claim claim) {
     if (!IsLoading()) ThrowArchive(CArchiveException::writeOnly);
     UINT nSchema = 0;
     DWORD obTag = 0;
     CRuntimeClass* pClass = ReadClass(pClassRequested, &nSchema, &obTag);
     if (pClass == nullptr) {
         CObject* pOb = ReferencedObject(obTag, pKind != nullptr ? pKind : pClassRequested);
-        if (bClaim) ClaimOwnership(pOb);
+        if (claim == Claim::Sole) ClaimOwnership(pOb);
+        if (claim == Claim::Counted) ClaimCounted(pOb);
         m_bLastRecordCreated = FALSE;
         return pOb;
     }
@@ -127,6 +143,8 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         if (!pInto->IsKindOf(pClass)) ThrowArchive(CArchiveException::badClass);
         const size_t nEntry = m_loadTable.size();
         try {
+            // The caller owns what it loads into.
+            ReadingGuard reading(m_reading, pInto, true);
             LoadObject(pInto, nSchema);
         } catch (...) {
             // The object stays the caller's, half read; the table keeps no
@@ -138,11 +156,18 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
     }
 
     CObject* pOb = CreateForRecord(pClass);
+    // Only an object with a count can be held by counting.
+    if (claim == Claim::Counted && dynamic_cast<ZelObject*>(pOb) == nullptr) {
+        delete pOb;
+        ThrowArchive(CArchiveException::badClass);
+    }
     // Claimed before its members are read, so that nothing inside it can
-    // claim it too (an object owning itself).
-    if (bClaim) m_owned.insert(pOb);
+    // claim it too (an object owning itself). Its load reference is the
+    // counted holder's.
+    if (claim != Claim::None) m_owned[pOb] = claim;
     const size_t nEntry = m_loadTable.size();
     try {
+        ReadingGuard reading(m_reading, pOb, claim != Claim::None);
         LoadObject(pOb, nSchema);
     } catch (...) {
         // The half-read object belongs to nobody and goes, with whatever it
@@ -153,7 +178,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList))
             FreeElementsOfFailedList(*static_cast<CObList*>(pOb), nEntry + 1, m_loadTable.size());
         ForgetObjectsFrom(nEntry);
-        if (bClaim) m_owned.erase(pOb);
+        m_owned.erase(pOb);
         delete pOb;
         throw;
     }
@@ -162,7 +187,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
 }
 
 CObject* MFCArchive::ReadSharedObject(const CRuntimeClass* pKind, BOOL& bCreated) {
-    CObject* pOb = ReadRecord(nullptr, pKind, nullptr, FALSE);
+    CObject* pOb = ReadRecord(nullptr, pKind, nullptr, Claim::None);
     bCreated = pOb != nullptr && m_bLastRecordCreated;
     return pOb;
 }
@@ -193,28 +218,58 @@ void MFCArchive::ForgetObjectsFrom(size_t nEntry) noexcept {
 }
 
 CObject* MFCArchive::ReadObject(const CRuntimeClass* pClassRequested) {
-    return ReadRecord(pClassRequested, nullptr, nullptr, FALSE);
+    return ReadRecord(pClassRequested, nullptr, nullptr, Claim::None);
 }
 
 CObject* MFCArchive::ReadObjectInto(const CRuntimeClass* pClassRequested, CObject* pObject) {
-    return ReadRecord(pClassRequested, nullptr, pObject, FALSE);
+    return ReadRecord(pClassRequested, nullptr, pObject, Claim::None);
 }
 
 CObject* MFCArchive::ReadObjectOfKind(const CRuntimeClass* pKind) {
-    return ReadRecord(nullptr, pKind, nullptr, FALSE);
+    return ReadRecord(nullptr, pKind, nullptr, Claim::None);
 }
 
 CObject* MFCArchive::ReadObjectOfKindInto(const CRuntimeClass* pKind, CObject* pObject) {
-    return ReadRecord(nullptr, pKind, pObject, FALSE);
+    return ReadRecord(nullptr, pKind, pObject, Claim::None);
+}
+
+void MFCArchive::RefuseObjectBeingRead(const CObject* pOb) const {
+    // The records being read from pOb's own down to the current one: when
+    // each of them was claimed by its reader, pOb owns the current reader,
+    // which would own its owner. A record read without a claim (a
+    // non-owning reference written in full, as a join link naming its
+    // node) breaks the chain.
+    for (size_t i = m_reading.size(); i-- > 0;) {
+        if (m_reading[i].first == pOb) ThrowArchive(CArchiveException::badIndex);
+        if (!m_reading[i].second) return;
+    }
 }
 
 void MFCArchive::ClaimOwnership(const CObject* pOb) {
     if (pOb == nullptr) return;
-    if (!m_owned.insert(pOb).second) ThrowArchive(CArchiveException::badIndex);
+    RefuseObjectBeingRead(pOb);
+    if (!m_owned.emplace(pOb, Claim::Sole).second) ThrowArchive(CArchiveException::badIndex);
+}
+
+void MFCArchive::ClaimCounted(CObject* pOb) {
+    if (pOb == nullptr) return;
+    auto* pCounted = dynamic_cast<ZelObject*>(pOb);
+    if (pCounted == nullptr) ThrowArchive(CArchiveException::badClass);
+    RefuseObjectBeingRead(pOb);
+    // A sole owner deletes the object whatever its count: a holder that
+    // counted on it would be left with a freed object.
+    const auto it = m_owned.find(pOb);
+    if (it != m_owned.end() && it->second == Claim::Sole) ThrowArchive(CArchiveException::badIndex);
+    m_owned[pOb] = Claim::Counted;
+    pCounted->AddRef();
 }
 
 CObject* MFCArchive::ReadOwnedObject(const CRuntimeClass* pKind) {
-    return ReadRecord(nullptr, pKind, nullptr, TRUE);
+    return ReadRecord(nullptr, pKind, nullptr, Claim::Sole);
+}
+
+CObject* MFCArchive::ReadCountedObject(const CRuntimeClass* pKind) {
+    return ReadRecord(nullptr, pKind, nullptr, Claim::Counted);
 }
 
 void MFCArchive::WriteObject(const CObject* pOb) {

@@ -32,7 +32,8 @@
 
 #include <cstddef>
 #include <map>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CArchive.h"
@@ -99,17 +100,31 @@ public:
     // Ownership claims, for members that own what they read. The stream
     // format lets one object appear in many places; which of them owns it
     // is the classes' business. A damaged stream could make two owners of
-    // one object (and so a double delete); a reader that claims each object
-    // it is about to own is refused (CArchiveException badIndex) when the
-    // object was claimed before in this archive. Null is never claimed. A
-    // new object read through ReadOwnedObject is claimed before its members
+    // one object (and so a double delete), or make an object own one of the
+    // objects that contain it (freed twice when the read fails). So every
+    // member that owns what it reads claims it, in one of two ways:
+    //   - a sole owner (it deletes the object) through ClaimOwnership or
+    //     ReadOwnedObject: refused when the object was claimed before in
+    //     this archive, in either way;
+    //   - a counted holder (it keeps one reference of a ZelObject and
+    //     releases it) through ReadCountedObject: refused when a sole owner
+    //     claimed the object; any number of counted holders may share it.
+    // Either claim is refused for an object whose record is still being
+    // read when it owns the claimer (every record read since its own was
+    // claimed by its reader): the object would own its owner. Refusals throw CArchiveException
+    // badIndex. Null is never claimed. A new object read through
+    // ReadOwnedObject or ReadCountedObject is claimed before its members
     // are read, so nothing inside it can own it; read the root of a graph
     // with ReadOwnedObject as well, since its caller owns it.
     void ClaimOwnership(const CObject* pOb);
-    // TRUE when the object was claimed in this archive.
+    // TRUE when the object was claimed in this archive (in either way).
     BOOL IsClaimed(const CObject* pOb) const { return pOb != nullptr && m_owned.count(pOb) != 0; }
     // ReadObjectOfKind, then ClaimOwnership of the result.
     CObject* ReadOwnedObject(const CRuntimeClass* pKind = nullptr);
+    // ReadObjectOfKind for a counted holder: the object (a ZelObject, else
+    // badClass) comes with one reference that is the caller's, the load
+    // reference of a new object or one added for a shared one.
+    CObject* ReadCountedObject(const CRuntimeClass* pKind);
     // A mark of how far the read has come, and whether an object was made
     // by a record read after the mark. A reader that refuses what it read
     // may free the objects made since its own mark that nobody claimed:
@@ -225,10 +240,17 @@ protected:
 private:
     // The common road of the object reads: pClassRequested goes to ReadClass
     // (with its not-serializable rule), pKind is checked afterwards; pInto
-    // null creates a new object; bClaim claims the object read (see
-    // ClaimOwnership).
+    // null creates a new object; claim claims the object read for a sole
+    // owner or a counted holder (see ClaimOwnership).
+    enum class Claim { None, Sole, Counted };
     CObject* ReadRecord(const CRuntimeClass* pClassRequested, const CRuntimeClass* pKind, CObject* pInto,
-                        BOOL bClaim);
+                        Claim claim);
+    // The claim of a counted holder on an object read before (see
+    // ReadCountedObject): checked, recorded, and one reference added.
+    void ClaimCounted(CObject* pOb);
+    // badIndex when pOb's record is still being read and pOb owns the
+    // record being read now.
+    void RefuseObjectBeingRead(const CObject* pOb) const;
     // Load-table entries from nEntry on no longer name their objects (and
     // their ownership claims are dropped): those objects are being freed.
     void ForgetObjectsFrom(size_t nEntry) noexcept;
@@ -252,7 +274,10 @@ private:
     // with theirs; the list is left empty.
     void FreeElementsOfFailedList(CObList& list, size_t nFrom, size_t nTo) noexcept;
 
-    std::unordered_set<const CObject*> m_owned;  // objects claimed by an owner
+    std::unordered_map<const CObject*, Claim> m_owned;  // objects claimed by an owner, and how
+    // The objects whose records are being read, outermost first, each with
+    // whether its reader owns it (a claimed new object, or one loaded into).
+    std::vector<std::pair<const CObject*, bool>> m_reading;
     std::vector<size_t> m_recordEnds;            // load index -> the table size when its record ended
     int m_nRecordNesting = 0;                    // object records being read, outermost included
     BOOL m_bLastRecordCreated = FALSE;           // the last record read made a new object
@@ -291,6 +316,11 @@ template <class T>
 T* ReadTypedOwnedObject(MFCArchive& ar) {
     return static_cast<T*>(ar.ReadOwnedObject(T::GetThisClass()));
 }
+// Typed extraction for a counted holder (see ReadCountedObject).
+template <class T>
+T* ReadTypedCountedObject(MFCArchive& ar) {
+    return static_cast<T*>(ar.ReadCountedObject(T::GetThisClass()));
+}
 // Typed extraction into an existing object (see ReadObjectInto); answers the
 // object that the record names.
 template <class T>
@@ -306,6 +336,9 @@ T* ReadTypedObjectInto(MFCArchive& ar, T* pObject) {
 // With bElementsOwned, loading claims each element (ClaimOwnership) before
 // it joins the list.
 void SerializeObList(MFCArchive& ar, CObList& list, BOOL bElementsOwned = FALSE);
+// SerializeObList for a list that holds a counted reference of each element:
+// loading reads each element with ReadCountedObject(pKind).
+void SerializeCountedObList(MFCArchive& ar, CObList& list, const CRuntimeClass* pKind);
 // Storing: the count, then WriteObject per element. Loading: the array takes
 // the count as its size and is filled with ReadObject results.
 void SerializeObArray(MFCArchive& ar, CObArray& array);

@@ -385,12 +385,11 @@ void AtExpr::Serialize(MFCArchive& ar) {
         const int id = static_cast<SHORT>(ar.ReadWord());
         AtExprToken* token = nullptr;
         if (id == TokId::PlaceHolder) {
-            token = ReadTypedObject<AtExprPlaceHolder>(ar);
+            // Each token belongs to one list: the list owns the placeholder
+            // alone, and a stream that names it again (here or anywhere)
+            // is refused.
+            token = ReadTypedOwnedObject<AtExprPlaceHolder>(ar);
             if (!token) AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-            // Each token belongs to one list: a stream that names the same
-            // placeholder twice is damaged.
-            if (std::find(m_tokens.begin(), m_tokens.end(), token) != m_tokens.end())
-                AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         } else {
             token = CreateExprToken(id);
             // An id without a class: the payload that follows cannot be read.
@@ -402,16 +401,11 @@ void AtExpr::Serialize(MFCArchive& ar) {
                 throw;
             }
         }
+        // A value that the stream names twice (shared by two references)
+        // comes back once, and each token that names it holds a reference
+        // of its own (the token's read counts it).
         token = env.ReplaceReadToken(token);
         if (!token) continue;
-        // A value that the stream names twice (shared by two references)
-        // comes back once: each further holder takes its own reference.
-        if (AtValue* value = token->GetReferencedValue())
-            for (AtExprToken* earlier : m_tokens)
-                if (earlier->GetReferencedValue() == value) {
-                    value->AddRef();
-                    break;
-                }
         m_tokens.push_back(token);
     }
     if (IsFileBuildOlderThan(ZEL_BUILD_PUSH_DOWN))

@@ -144,8 +144,11 @@ void AtExprAtValue::SerializePayload(MFCArchive& ar) {
         ar.WriteString(m_nameText);
         return;
     }
-    AtValue* value = ReadTypedObject<AtValue>(ar);
-    if (m_value && m_value != value) m_value->Release();
+    // The token holds a counted reference: the value made for it, or one
+    // shared with other tokens that name it, never an object that something
+    // else owns alone or that contains the token.
+    AtValue* value = ReadTypedCountedObject<AtValue>(ar);
+    if (m_value) m_value->Release();
     m_value = value;
     m_nameText.Empty();
     if (!IsFileBuildOlderThan(ZEL_BUILD_VALUE_NAME_TEXT)) ar.ReadString(m_nameText);
@@ -219,7 +222,9 @@ void AtExprPlaceHolder::Serialize(MFCArchive& ar) {
         ReleaseReadTokens();
         m_ownsBoundTokens = true;
     }
-    SerializeObList(ar, m_boundTokens);
+    // The bound tokens read are held by count (released with the
+    // placeholder), never one that something else owns alone.
+    SerializeCountedObList(ar, m_boundTokens, RUNTIME_CLASS(AtExprToken));
     if (ar.IsStoring()) {
         ar.WriteString(m_nameText);
         ar.WriteString(m_helpText);
@@ -228,8 +233,9 @@ void AtExprPlaceHolder::Serialize(MFCArchive& ar) {
         ar.ReadString(m_nameText);
         ar.ReadString(m_helpText);
         ar.ReadExact(&m_number, 2);
+        // Every bound token is a token (a null record is none).
         for (POSITION pos = m_boundTokens.GetHeadPosition(); pos;) {
-            if (!m_boundTokens.GetNext(pos)->IsKindOf(RUNTIME_CLASS(AtExprToken)))
+            if (m_boundTokens.GetNext(pos) == nullptr)
                 AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
         }
     }

@@ -226,15 +226,9 @@ void AtQCatRef::DropResolvedValue() {
     if (bCarried && pValue != nullptr) pValue->Release();
 }
 
-void AtQCatRef::HoldCarriedValue(MFCArchive& ar, AtValue* pValue) {
+void AtQCatRef::HoldCarriedValue(AtValue* pValue) {
     DropResolvedValue();
     if (pValue == nullptr) return;
-    // The first reference takes the reference the read gave the copy; the
-    // others add their own.
-    if (ar.IsClaimed(pValue))
-        pValue->AddRef();
-    else
-        ar.ClaimOwnership(pValue);
     m_pResolved = pValue;
     m_bCarried = TRUE;
 }
@@ -307,7 +301,9 @@ void AtQCatRef::Serialize(MFCArchive& ar) {
         }
         case ZEL_ARCHIVE_CATALOG_VALUE_COPY:
         case ZEL_ARCHIVE_TRANSFER:
-            HoldCarriedValue(ar, ReadTypedObject<AtValue>(ar));
+            // The copy is held by count: the first reference takes the
+            // reference the read gave it, the others add their own.
+            HoldCarriedValue(ReadTypedCountedObject<AtValue>(ar));
             break;
         default:
             SetResolvedValue(nullptr);

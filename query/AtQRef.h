@@ -148,7 +148,7 @@ private:
     void DropResolvedValue();
     // Holds a copy of the catalog value that came with a copy of this
     // reference (catalog value copies, clipboard data).
-    void HoldCarriedValue(MFCArchive& ar, AtValue* pValue);
+    void HoldCarriedValue(AtValue* pValue);
 
     AtValue* m_pResolved = nullptr;  // not owned, unless carried
     // The resolved value is a carried copy, held through its count: the

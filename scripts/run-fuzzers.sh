@@ -6,9 +6,12 @@
 # Builds the fuzz targets with clang (address and undefined-behaviour
 # sanitizers) in a build folder of their own, where every library carries
 # coverage instrumentation (ZEL_FUZZ), lets the tests write seed corpora
-# where they know how, and runs each fuzzer over its corpus, printing the
-# coverage it reached. Exits non-zero when a fuzzer finds a crash; the
-# crashing input is left in the build folder.
+# where they know how, replays the inputs that once failed (committed under
+# fuzz/regressions/<target>/; a failure there fails the stage before any
+# fuzzing) and runs each fuzzer over its corpus, printing the coverage it
+# reached. Exits non-zero when a fuzzer finds a crash; the crashing input is
+# left in the build folder. Inputs under fuzz/regressions-open/ fail still:
+# they are kept for the record and not replayed.
 set -euo pipefail
 
 SECONDS_EACH="${1:-20}"
@@ -54,8 +57,19 @@ for fuzzer in "${FUZZERS[@]}"; do
   if [ -n "${writer}" ]; then
     ZEL_FUZZ_SEED_DIR="${corpus}" METAFOLD_SEED_DIR="${corpus}" "${BUILD}/bin/${writer%%:*}" --gtest_filter="${writer#*:}" > /dev/null
   fi
-  echo "fuzz: ${fuzzer} for ${SECONDS_EACH}s"
   extra="${ASAN_EXTRA[${fuzzer}]:-}"
+  regressions="${ROOT}/fuzz/regressions/${fuzzer}"
+  if [ -d "${regressions}" ]; then
+    inputs=("${regressions}"/*)
+    echo "fuzz: ${fuzzer} replays ${#inputs[@]} regression inputs"
+    (cd "${BUILD}" && ASAN_OPTIONS="${ASAN_OPTIONS:-}${extra:+:${extra}}" "${BUILD}/bin/${fuzzer}" \
+        "${inputs[@]}" > "${BUILD}/${fuzzer}-regressions.log" 2>&1) || {
+      tail -40 "${BUILD}/${fuzzer}-regressions.log"
+      echo "fuzz: ${fuzzer} fails on a regression input"
+      exit 1
+    }
+  fi
+  echo "fuzz: ${fuzzer} for ${SECONDS_EACH}s"
   (cd "${BUILD}" && ASAN_OPTIONS="${ASAN_OPTIONS:-}${extra:+:${extra}}" "${BUILD}/bin/${fuzzer}" -max_total_time="${SECONDS_EACH}" -max_len=65536 \
       -print_final_stats=0 "${corpus}" > "${BUILD}/${fuzzer}.log" 2>&1) || {
     tail -40 "${BUILD}/${fuzzer}.log"

@@ -309,3 +309,95 @@ TEST(ArchiveGraphTest, APlainListRecordThatBreaksOffFreesWhatWasReadIntoIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads the two top-level objects of a stream, each for its caller as sole
+// owner, and answers the cause of the archive error (0 when both were read;
+// the test then frees them).
+int ReadTwoOwnedRoots(const Bytes& bytes) {
+    int nCause = 0;
+    LoadBytes(bytes, [&](MFCArchive& ar) {
+        std::unique_ptr<CObject> first;
+        try {
+            first.reset(ar.ReadOwnedObject(nullptr));
+            std::unique_ptr<CObject> second(ar.ReadOwnedObject(nullptr));
+        } catch (CArchiveException& e) {
+            nCause = e.m_cause;
+        }
+    });
+    return nCause;
+}
+
+// Counted holders (an expression token and its value) share what the stream
+// names more than once, each with a reference of its own.
+TEST(ArchiveGraphTest, CountedHoldersShareAnObjectWithOneReferenceEach) {
+    auto leaf = std::make_unique<TLeaf>(7);
+    THolder first(leaf.get());
+    THolder second(leaf.get());
+    const Bytes bytes = StoreBytes([&](MFCArchive& ar) {
+        ar.WriteObject(&first);
+        ar.WriteObject(&second);
+    });
+    first.m_pHeld = second.m_pHeld = nullptr;
+    LoadBytes(bytes, [](MFCArchive& ar) {
+        std::unique_ptr<THolder> a(ReadTypedOwnedObject<THolder>(ar));
+        std::unique_ptr<THolder> b(ReadTypedOwnedObject<THolder>(ar));
+        ASSERT_NE(a->m_pHeld, nullptr);
+        EXPECT_EQ(a->m_pHeld, b->m_pHeld);
+        EXPECT_EQ(a->m_pHeld->GetRefCount(), 2u);
+    });
+}
+
+// What one kind of owner holds, the other can not own too: a sole owner
+// deletes whatever the count says, a counted holder releases. A damaged
+// stream that names the object in both ways is refused, and the clean-up
+// frees each object once (the sanitizers see a double free or a leak).
+TEST(ArchiveGraphTest, AnObjectIsOwnedAloneOrByCountNeverBoth) {
+    TLeaf leaf(3);
+    THolder holder(&leaf);
+    TNode owner("owner");
+    owner.m_pChildren = new CObList;
+    owner.m_pChildren->AddTail(&leaf);
+    const Bytes heldThenOwned = StoreBytes([&](MFCArchive& ar) {
+        ar.WriteObject(&holder);
+        ar.WriteObject(&owner);
+    });
+    const Bytes ownedThenHeld = StoreBytes([&](MFCArchive& ar) {
+        ar.WriteObject(&owner);
+        ar.WriteObject(&holder);
+    });
+    owner.m_pChildren->RemoveAll();
+    holder.m_pHeld = nullptr;
+    EXPECT_EQ(ReadTwoOwnedRoots(heldThenOwned), CArchiveException::badIndex);
+    EXPECT_EQ(ReadTwoOwnedRoots(ownedThenHeld), CArchiveException::badIndex);
+}
+
+// An object whose record is still being read contains the reader: owning
+// it would make it own itself, freed twice when the read fails.
+TEST(ArchiveGraphTest, NoOwnerMayClaimAnObjectStillBeingRead) {
+    THolder self;
+    self.m_pHeld = &self;
+    const Bytes holdsItself = StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&self); });
+    self.m_pHeld = nullptr;
+    // The root read without a claim (a caller that does not own it), and
+    // a child's owned list that names it.
+    auto root = std::make_unique<TNode>("root");
+    TNode* child = root->AddChild("child");
+    child->m_pChildren = new CObList;
+    child->m_pChildren->AddTail(root.get());
+    const Bytes childOwnsRoot = StoreGraph(*root);
+    child->m_pChildren->RemoveAll();
+    for (const Bytes& bytes : {holdsItself, childOwnsRoot}) {
+        LoadBytes(bytes, [](MFCArchive& ar) {
+            try {
+                delete ar.ReadObject(nullptr);
+                FAIL() << "no exception";
+            } catch (CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            }
+        });
+    }
+}
+
+}  // namespace

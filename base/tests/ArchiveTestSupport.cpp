@@ -6,7 +6,16 @@ IMPLEMENT_SERIAL(TLeaf, ZelObject, 1)
 IMPLEMENT_SERIAL(TNode, ZelObject, 0)
 IMPLEMENT_SERIAL(TLeafKind, TLeaf, 1)
 IMPLEMENT_SERIAL(TChain, ZelObject, 0)
+IMPLEMENT_SERIAL(THolder, ZelObject, 0)
 IMPLEMENT_DYNCREATE(TCreatable, ZelObject)
+
+void THolder::Serialize(MFCArchive& ar) {
+    ZelObject::Serialize(ar);
+    if (ar.IsStoring())
+        ar.WriteObject(m_pHeld);
+    else
+        m_pHeld = ReadTypedCountedObject<ZelObject>(ar);
+}
 
 void TChain::Serialize(MFCArchive& ar) {
     ZelObject::Serialize(ar);

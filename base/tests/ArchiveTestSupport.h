@@ -77,6 +77,23 @@ public:
     CObject* m_pNext = nullptr;
 };
 
+// Holds one counted reference of another object (read for a counted
+// holder) and releases it with itself, as an expression token holds its
+// value.
+class THolder : public ZelObject {
+    DECLARE_SERIAL(THolder)
+public:
+    THolder() = default;
+    explicit THolder(ZelObject* pHeld) : m_pHeld(pHeld) {
+        if (m_pHeld != nullptr) m_pHeld->AddRef();
+    }
+    ~THolder() override {
+        if (m_pHeld != nullptr) m_pHeld->Release();
+    }
+    void Serialize(MFCArchive& ar) override;
+    ZelObject* m_pHeld = nullptr;
+};
+
 // Creatable but not serializable.
 class TCreatable : public ZelObject {
     DECLARE_DYNCREATE(TCreatable)

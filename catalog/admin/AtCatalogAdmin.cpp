@@ -423,7 +423,7 @@ void AtCatalogAdmin::RemoveFiltersReferencing(CObList* pObjects) {
 
 // ---- storage ----
 
-void AtCatalogAdmin::ValidateLoadedTree(MFCArchive& ar) {
+void AtCatalogAdmin::ValidateLoadedTree(MFCArchive& ar, size_t nMark) {
     std::set<CObject*> inList;
     BOOL bOk = TRUE;
     for (POSITION pos = m_profiles.GetHeadPosition(); pos != nullptr && bOk;) {
@@ -452,19 +452,27 @@ void AtCatalogAdmin::ValidateLoadedTree(MFCArchive& ar) {
     }
     if (bOk) return;
     // Free each object once: the child lists cannot be trusted to own them.
+    // Only what the list's read made goes: the lists may also name objects
+    // read before it (this administration among them, still being read),
+    // which belong elsewhere.
+    const auto madeHere = [&](CObject* p) { return ar.IsLoadedSince(nMark, p) != FALSE; };
     std::set<CObject*> all;
     std::vector<CObject*> pending(inList.begin(), inList.end());
     for (POSITION pos = m_profiles.GetHeadPosition(); pos != nullptr;) pending.push_back(m_profiles.GetNext(pos));
     while (!pending.empty()) {
         CObject* p = pending.back();
         pending.pop_back();
-        if (p == nullptr || !all.insert(p).second || !p->IsKindOf(RUNTIME_CLASS(AtUserProfile))) continue;
+        if (p == nullptr || !madeHere(p) || !all.insert(p).second || !p->IsKindOf(RUNTIME_CLASS(AtUserProfile)))
+            continue;
         for (POSITION c = AsProfile(p)->GetChildList().GetHeadPosition(); c != nullptr;)
             pending.push_back(AsProfile(p)->GetChildList().GetNext(c));
     }
     for (CObject* p : all)
         if (p->IsKindOf(RUNTIME_CLASS(AtUserProfile))) AsProfile(p)->GetChildList().RemoveAll();
-    for (CObject* p : all) delete p;
+    for (CObject* p : all) {
+        ar.ForgetObject(p);
+        delete p;
+    }
     m_profiles.RemoveAll();
     m_pActive = nullptr;
     AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
@@ -498,8 +506,9 @@ void AtCatalogAdmin::Serialize(MFCArchive& ar) {
     GetZelApp()->TraceCategory("FileIO", "AtCatalogAdmin::Serialize loading %s\n", static_cast<LPCTSTR>(catalogPath));
     const WORD nVersion = StreamVersion();
     DeleteTree();
+    const size_t nMark = ar.GetLoadMark();
     SerializeObList(ar, m_profiles);
-    ValidateLoadedTree(ar);
+    ValidateLoadedTree(ar, nMark);
     m_settings.Serialize(ar);
     if (nVersion >= ZEL_BUILD_MASTER_LINK) {
         m_masterLink.Serialize(ar);

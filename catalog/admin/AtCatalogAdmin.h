@@ -118,8 +118,9 @@ private:
     void ClearAccessEntriesFor(AtNode* pItem, BOOL bOnlyWhenGone);
     // Checks a class tree just read: one creator, parents and child lists
     // agree, no cycles, every class once. Throws (after freeing what was
-    // read) when the stream was damaged.
-    void ValidateLoadedTree(MFCArchive& ar);
+    // read since nMark, the archive's load mark before the list) when the
+    // stream was damaged.
+    void ValidateLoadedTree(MFCArchive& ar, size_t nMark);
     void DeleteTree();
 
     AtUserProfile m_builtIn;

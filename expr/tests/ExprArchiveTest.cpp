@@ -347,6 +347,33 @@ TEST(ExprArchive, PlaceholderWithBoundTokens) {
     EXPECT_EQ(holder.GetBoundTokens().GetCount(), 2);
 }
 
+// A damaged stream can make a token hold the object that contains it: an
+// expression that refers to itself, a placeholder bound to itself. Both are
+// refused, and nothing is freed twice (the sanitizers watch).
+TEST(ExprArchive, TokensThatHoldTheirOwnContainerAreRefused) {
+    auto* self = new AtExpr(AtExpr::KindCalculation);
+    self->AddRef();  // the token's reference
+    auto* token = new AtExprAtValue(self);
+    self->AddToken(token);
+    const std::vector<BYTE> selfReference = StoreObject(self);
+    self->ClearTokens(FALSE);
+    token->Release();  // and with it the expression
+
+    AtExprPlaceHolder holder("amount", "help", nullptr, 1);
+    holder.GetBoundTokens().AddTail(&holder);
+    const std::vector<BYTE> selfBound = StoreObject(&holder);
+    holder.GetBoundTokens().RemoveAll();
+
+    for (const std::vector<BYTE>* bytes : {&selfReference, &selfBound}) {
+        try {
+            LoadObject<ZelObject>(*bytes)->Release();
+            ADD_FAILURE() << "no exception";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    }
+}
+
 TEST(ExprArchive, ValuePartFollowsTheNodeForm) {
     // Current files: node flags, name, identifier (time, serial), type.
     TestValue value("Qty", 2);

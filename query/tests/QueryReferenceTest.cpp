@@ -3,6 +3,8 @@
 // copies, and references to other query columns.
 #include "QueryTestSupport.h"
 
+#include "ArchiveMode.h"
+#include "ZelArchiveTestSupport.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
 
@@ -28,6 +30,30 @@ TEST_F(CatalogReferenceTest, ReKeyedIdentifierResolvesThroughTheIdsMap) {
     reference.ForgetResolvedValue();
     EXPECT_EQ(reference.GetValue(), m_pMargin);
     EXPECT_EQ(reference.GetStoredPath(), m_pMargin->GetPath());
+}
+
+// A carried catalog value is held by count. A damaged transfer that names,
+// as the carried value, an object that another reader owns alone is refused:
+// otherwise the reference would release what its owner deletes.
+TEST_F(CatalogReferenceTest, ACarriedValueOwnedElsewhereIsRefused) {
+    AtQCatRef reference(m_pMargin);
+    ArchiveModeScope mode(ZEL_ARCHIVE_TRANSFER);
+    const zeltest::Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) {
+        ar.WriteObject(m_pMargin);
+        ar.WriteObject(&reference);
+    });
+    zeltest::LoadBytes(bytes, [](MFCArchive& ar) {
+        std::unique_ptr<CObject> pOwned(ar.ReadOwnedObject(nullptr));
+        ASSERT_NE(pOwned, nullptr);
+        try {
+            CObject* pCopy = ar.ReadOwnedObject(RUNTIME_CLASS(AtQCatRef));
+            ADD_FAILURE() << "no exception";
+            pOwned.reset();
+            static_cast<AtQCatRef*>(pCopy)->Release();
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    });
 }
 
 TEST_F(CatalogReferenceTest, UnknownIdentifierFallsBackToThePath) {

@@ -139,6 +139,28 @@ TEST_F(DamagedCatalogTest, WritesCatalogSeedCorpusWhenAsked) {
     EXPECT_GT(n, 0);
 }
 
+// The catalogs on which the catalog reader's fuzz target once failed
+// (fuzz/regressions/catalog_file_fuzz): each gives a clear error or a full
+// read, in both modes, and stays as it was.
+TEST_F(DamagedCatalogTest, CatalogsTheFuzzerBrokeOnGiveAClearErrorOrAFullRead) {
+    const std::filesystem::path folder =
+        std::filesystem::path(ZEL_SAMPLES_DIR) / ".." / "fuzz" / "regressions" / "catalog_file_fuzz";
+    int nCases = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++nCases;
+        const std::string path = m_cases.File("case.zmc");
+        std::filesystem::copy_file(entry.path(), path, std::filesystem::copy_options::overwrite_existing);
+        const std::string before = FileBytes(path);
+        for (int nMode : {CATFILE_MODE_SHARED_READ, CATFILE_MODE_EDIT}) {
+            std::string why;
+            OpenAndReadFully(path, nMode, why);
+        }
+        EXPECT_TRUE(FileBytes(path) == before) << ": the file changed";
+    }
+    EXPECT_GE(nCases, 3);
+}
+
 // The undamaged copy reads fully, in both modes: the table's baseline.
 TEST_F(DamagedCatalogTest, TheSampleItselfReadsFully) {
     const std::string path = m_cases.File("sample.zmc");
