@@ -240,11 +240,16 @@ DateLetters LettersOf(BOOL bLocalized) {
 
 // Second letters at the cursor: two give 34, one 33; then one character and
 // three second letters give that character as a literal and milliseconds.
+// The character is one that reads back as itself: a quote, a backslash, a
+// blank-width or skip mark would start a quoted or escaped run when the
+// format's text is read again, so those take their usual meaning instead.
 void TakeSeconds(SectionCursor& cursor, AtDataFormatUnit& unit, char chSecond) {
     const bool bTwo = SectionCursor::IsLetter(cursor.Peek(1), chSecond);
     unit.AddToken(bTwo ? FMT_TOKEN_SECOND2 : FMT_TOKEN_SECOND);
     cursor.Skip(bTwo ? 2 : 1);
-    if (cursor.Left() >= 4 && cursor.Peek() != '\0' && SectionCursor::IsLetter(cursor.Peek(1), chSecond) &&
+    const char chBetween = cursor.Peek();
+    const bool bPlain = chBetween != '\0' && std::string_view("\"\\_|").find(chBetween) == std::string_view::npos;
+    if (cursor.Left() >= 4 && bPlain && SectionCursor::IsLetter(cursor.Peek(1), chSecond) &&
         SectionCursor::IsLetter(cursor.Peek(2), chSecond) && SectionCursor::IsLetter(cursor.Peek(3), chSecond)) {
         unit.AddToken(FMT_TOKEN_LITERAL, CString(cursor.Peek(), 1));
         unit.AddToken(FMT_TOKEN_MILLISECONDS);

@@ -62,6 +62,10 @@ TEST_F(FormatPatternTest, SectionsParseIntoTheirTokens) {
         {3, "hh:mm", {32, 7, 24}, {":"}, true},
         {2, "mm/dd/yy", {26, 7, 20, 7, 29}, {"/", "/"}, true},
         {3, "h:mm:ss.sss", {31, 7, 24, 7, 34, 7, 35}, {":", ":", "."}, true},
+        // a quote between seconds and milliseconds opens a quoted run, as it
+        // would when the format's text is read again
+        {3, "ss\"sssMmmm", {7}, {"ss\"sssMmmm"}, false},
+        {3, "ss\"sss\"", {34, 8}, {"sss"}, true},
         {2, "MMMM D, YYYY", {28, 7, 19, 7, 30}, {" ", ", "}, true},
         {2, "dddd y", {22, 7, 37}, {" "}, true},
         {4, "yyyy\\-mm\\-dd hh\\:mm", {30, 9, 26, 9, 20, 7, 32, 9, 24}, {"-", "-", " ", ":"}, true},
