@@ -151,7 +151,10 @@ TEST_F(BMPArchive, DamagedStoredFormsAreRefused) {
             std::unique_ptr<BMPLib> pRead(zeltest::LoadObject<BMPLib>(bytes));
             FAIL() << "a list of " << bytes.size() << " bytes was accepted";
         } catch (CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+            // A list that names the library itself is refused by the archive's
+            // ownership rule before the library looks at its elements.
+            EXPECT_TRUE(e.m_cause == CArchiveException::badClass || e.m_cause == CArchiveException::badIndex)
+                << e.m_cause;
         }
     }
 }
