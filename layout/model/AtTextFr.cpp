@@ -1,0 +1,512 @@
+#include "layout/model/AtTextFr.h"
+
+#include "PromptQueryServices.h"
+#include "layout/model/AtTextRPT.h"
+#include "layout/model/AtTextSeg.h"
+#include "layout/model/OwnedObList.h"
+#include "layout/model/ReportObjectIter.h"
+#include "layout/props/AtBorder.h"
+#include "layout/props/AtPattrn.h"
+#include "layout/props/ReportObjectVisitor.h"
+#include "layout/props/ZVStyle.h"
+
+#include "BuildGates.h"
+#include "BuildNumbers.h"
+#include "MFCArchive.h"
+#include "ZelSupport.h"
+#include "ZelTextIds.h"
+
+#include <cstring>
+
+IMPLEMENT_SERIAL(AtTextFr, AtFrame, 0)
+IMPLEMENT_SERIAL(AtTitleFr, AtTextFr, 0)
+
+namespace {
+
+// The query's data type of numbers: their values align right.
+constexpr int kNumberDataType = 2;
+constexpr int kAlignRight = 2;
+constexpr int kAlignCentre = 1;
+// The height of one line when no device context measures it.
+constexpr int kUnmeasuredLineHeight = 100;
+
+template <class T>
+bool IsKind(CObject* pObject) {
+    return pObject != nullptr && pObject->IsKindOf(T::GetThisClass());
+}
+
+bool IsLiteral(CObject* pSegment) { return pSegment->GetRuntimeClass() == AtTextTxt::GetThisClass(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+AtTextFr::AtTextFr() { InitDefaults(SIZE{100, 100}); }
+
+AtTextFr::AtTextFr(const SIZE& size) {
+    InitDefaults(size);
+    SetSize(size);
+    SetMultiLine(TRUE);
+    SetWordWrap(TRUE);
+}
+
+AtTextFr::AtTextFr(const SIZE& size, const ReportQColMediator& column, BOOL bReportValue) {
+    InitDefaults(size);
+    if (bReportValue)
+        AddSegment(new AtTextRPT(column));
+    else
+        AddSegment(new AtTextVal(column));
+    if (column.IsBound()) {
+        SetFormatRole(column.GetFlags());
+        SetName(column.GetName());
+        if (column.GetDataType() == kNumberDataType) SetAlignment(kAlignRight);
+    }
+}
+
+AtTextFr::AtTextFr(const SIZE& size, UINT nSystemId) {
+    InitDefaults(size);
+    BuildSystemSegments(nSystemId);
+    if (nSystemId == IDS_SYS_ROW_NUMBER) SetAlignment(kAlignRight);
+}
+
+AtTextFr::AtTextFr(const SIZE& size, const CString& text) {
+    InitDefaults(size);
+    AddSegment(new AtTextTxt(text));
+}
+
+AtTextFr::AtTextFr(const AtPromptHolder& prompt) {
+    InitDefaults(SIZE{0, 0});
+    BuildPromptSegments(prompt);
+}
+
+AtTextFr::~AtTextFr() { DeleteSegments(); }
+
+void AtTextFr::DeleteSegments() { DeleteListObjects(m_segments); }
+
+void AtTextFr::InitDefaults(const SIZE& size) {
+    TextFrameServices& services = *GetTextFrameServices();
+    SetSize(size);
+    m_font = services.GetDefaultReportFont();
+    SetName(ZelGetString(IDS_TEXT_FRAME_NAME));
+    m_wStored = 1;
+    m_pGdiFont = nullptr;
+    m_nAscent = 0;
+    m_nLineHeight = 0;
+    m_wFlags = TEXT_SINGLE_LINE;
+    AtRepObj::SetBorder(services.GetDefaultTextBorder());
+    AtRepObj::SetPattern(services.GetDefaultTextPattern());
+}
+
+// ---------------------------------------------------------------- stored form
+
+void AtTextFr::Serialize(MFCArchive& ar) {
+    AtFrame::Serialize(ar);
+    if (ar.IsStoring()) {
+        SerializeObList(ar, m_segments);
+        m_font.Serialize(ar);
+        ar.WriteDWord(static_cast<DWORD>(m_textColour));
+        ar.WriteWord(m_wStored);
+        ar.WriteWord(m_wFlags);
+        return;
+    }
+    ReadObList segments;
+    segments.Read(ar, [](CObject* p) { return IsKind<AtTextSeg>(p); });
+    AtFont font;
+    font.Serialize(ar);
+    DWORD dwColour = 0;
+    ar.ReadDWord(dwColour);
+    WORD wStored = 0;
+    WORD wFlags = 0;
+    ar.ReadWord(wStored);
+    ar.ReadWord(wFlags);
+    segments.MoveTo(m_segments);
+    m_font = font;
+    m_textColour = static_cast<COLORREF>(dwColour);
+    m_wStored = wStored;
+    m_wFlags = wFlags;
+}
+
+// ---------------------------------------------------------------- segments
+
+void AtTextFr::AddSegment(AtTextSeg* pSegment) {
+    if (pSegment != nullptr) m_segments.AddTail(pSegment);
+}
+
+void AtTextFr::CollectValueSegments(CObList& list) {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        CObject* pSegment = m_segments.GetNext(pos);
+        if (IsKind<AtTextVal>(pSegment)) list.AddTail(pSegment);
+    }
+}
+
+void AtTextFr::CollectSystemSegments(CObList& list) {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        CObject* pSegment = m_segments.GetNext(pos);
+        if (IsKind<AtTextSys>(pSegment)) list.AddTail(pSegment);
+    }
+}
+
+BOOL AtTextFr::HasReportValueSegment() {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;)
+        if (IsKind<AtTextRPT>(m_segments.GetNext(pos))) return TRUE;
+    return FALSE;
+}
+
+BOOL AtTextFr::IsConstantText() {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;)
+        if (!static_cast<AtTextSeg*>(m_segments.GetNext(pos))->IsConstantText()) return FALSE;
+    return TRUE;
+}
+
+BOOL AtTextFr::ShowsPageCount() {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        CObject* pSegment = m_segments.GetNext(pos);
+        if (IsKind<AtTextSys>(pSegment) && static_cast<AtTextSys*>(pSegment)->GetKind() == IDS_SYS_PAGE_COUNT)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL AtTextFr::RemoveDeleted(const CObList& deleted) {
+    DeleteListObjectsWhere(m_segments,
+                           [&](CObject* p) { return static_cast<AtTextSeg*>(p)->RefersToDeleted(deleted) != FALSE; });
+    return AtFrame::RemoveDeleted(deleted);
+}
+
+void AtTextFr::BuildText(CString& out, DWORD dwKey, InRepObj* pInstance) {
+    if (m_segments.IsEmpty()) return;
+    // The first conditional style with formats is handed on (the last one
+    // asked when none has).
+    const ZVStyle* pStyle = nullptr;
+    ReportQueryMediator* pMediator = HasConditionalFormats() ? FindQueryMediator() : nullptr;
+    if (pMediator != nullptr) {
+        for (POSITION pos = GetConditionalFormats().GetHeadPosition(); pos != nullptr;) {
+            auto* pFormat = dynamic_cast<IReportConditionalFormat*>(GetConditionalFormats().GetNext(pos));
+            if (pFormat == nullptr) continue;
+            pStyle = pFormat->Match(*pMediator, &dwKey);
+            if (pStyle != nullptr && pStyle->HasAnyFormat()) break;
+        }
+    }
+    out.Empty();
+    CString part;
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        part.Empty();
+        BOOL bEditable = FALSE;
+        static_cast<AtTextSeg*>(m_segments.GetNext(pos))->GetValueText(part, bEditable, dwKey, pInstance, this, pStyle);
+        out += part;
+    }
+}
+
+// The value type and the pattern text: those of the first segment that is
+// not a literal (of the last segment when all are), when every such segment
+// agrees.
+int AtTextFr::GetValueType() {
+    if (m_segments.IsEmpty()) return 6;
+    int nType = -1;
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        CObject* pSegment = m_segments.GetNext(pos);
+        if (IsLiteral(pSegment)) continue;
+        const int nThis = static_cast<AtTextSeg*>(pSegment)->GetValueType();
+        if (nType == -1)
+            nType = nThis;
+        else if (nType != nThis)
+            return 6;
+    }
+    return nType != -1 ? nType : static_cast<AtTextSeg*>(m_segments.GetTail())->GetValueType();
+}
+
+CString AtTextFr::GetText() {
+    if (m_segments.IsEmpty()) return CString();
+    bool bFound = false;
+    CString text;
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        CObject* pSegment = m_segments.GetNext(pos);
+        if (IsLiteral(pSegment)) continue;
+        const CString thisText = static_cast<AtTextSeg*>(pSegment)->GetText();
+        if (!bFound) {
+            text = thisText;
+            bFound = true;
+        } else if (text != thisText) {
+            return CString();
+        }
+    }
+    return bFound ? text : static_cast<AtTextSeg*>(m_segments.GetTail())->GetText();
+}
+
+void AtTextFr::SetText(const CString& pattern) {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;)
+        static_cast<AtTextSeg*>(m_segments.GetNext(pos))->SetText(pattern);
+    if (IsDefaultFormatLinked() && GetParent() != nullptr) GetParent()->OnChildTextChanged(this);
+}
+
+void AtTextFr::BuildSystemSegments(UINT nSystemId) {
+    const CString text = ZelGetString(nSystemId);
+    const int nTab = text.Find('\t');
+    if (nTab < 0) {
+        AddSegment(new AtTextTxt(CString()));
+        AddSegment(new AtTextSys(nSystemId));
+        AddSegment(new AtTextTxt(text));
+        return;
+    }
+    if (nTab > 0) AddSegment(new AtTextTxt(text.Left(nTab)));
+    AddSegment(new AtTextSys(nSystemId));
+    if (nTab + 1 < text.GetLength()) AddSegment(new AtTextTxt(text.Mid(nTab + 1)));
+}
+
+void AtTextFr::BuildPromptSegments(const AtPromptHolder& prompt) {
+    AddSegment(new AtTextPromptName(prompt));
+    AddSegment(new AtTextTxt(": "));
+    AddSegment(new AtTextPrompt(prompt));
+    const CString promptName = prompt.IsNull() ? CString() : prompt.Get()->GetName();
+    const CString name(ZelInsertTexts(ZelGetString(IDS_PROMPT_TEXT_NAME), promptName).c_str());
+    if (GetParent() != nullptr)
+        SetUniqueName(name, CString());
+    else
+        SetName(name);
+}
+
+void AtTextFr::ReplacePromptSegments(const CObList& prompts) {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        POSITION at = pos;
+        auto* pSegment = static_cast<AtTextSeg*>(m_segments.GetNext(pos));
+        for (POSITION p = prompts.GetHeadPosition(); p != nullptr;) {
+            auto* pHolder = static_cast<AtPromptHolder*>(prompts.GetNext(p));
+            if (!pSegment->RefersToPrompt(*pHolder)) continue;
+            m_segments.SetAt(at, new AtTextTxt(ZelGetString(IDS_REMOVED_PROMPT_TEXT)));
+            delete pSegment;
+            break;
+        }
+    }
+}
+
+void AtTextFr::RebindPromptsTo(AtQuery* pQuery) {
+    AtPromptHolder::List* pList = pQuery != nullptr ? PromptHoldersOf(*pQuery) : nullptr;
+    if (pList == nullptr) return;
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        auto* pSegment = static_cast<AtTextSeg*>(m_segments.GetNext(pos));
+        AtPromptHolder holder;
+        pSegment->GetPromptHolder(holder);
+        if (holder.IsNull()) continue;
+        if (AtPrompt* pPrompt = pList->FindPromptByName(holder.Get()->GetName())) pSegment->SetPrompt(pPrompt);
+    }
+}
+
+// ---------------------------------------------------------------- editing
+
+void AtTextFr::FillEditTokens(std::vector<TextEditToken>& tokens, DWORD dwKey) {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        auto* pSegment = static_cast<AtTextSeg*>(m_segments.GetNext(pos));
+        TextEditToken token;
+        token.pSegment = pSegment;
+        pSegment->GetValueText(token.text, token.bEditable, dwKey, nullptr, this, nullptr);
+        tokens.push_back(token);
+    }
+}
+
+void AtTextFr::ApplyEditTokens(const std::vector<TextEditToken>& tokens) {
+    CObList kept;
+    for (const TextEditToken& token : tokens) {
+        AtTextSeg* pSegment = token.pSegment;
+        POSITION pos = pSegment != nullptr ? m_segments.Find(pSegment) : nullptr;
+        if (pos == nullptr) {
+            // Typed text, or a token of a segment this frame no longer has.
+            kept.AddTail(new AtTextTxt(token.text));
+            continue;
+        }
+        m_segments.RemoveAt(pos);
+        if (IsLiteral(pSegment)) static_cast<AtTextTxt*>(pSegment)->SetLiteral(token.text);
+        kept.AddTail(pSegment);
+    }
+    DeleteSegments();
+    m_segments.AddTail(&kept);
+    ResetAutoSize();
+}
+
+// ---------------------------------------------------------------- visitors and kinds
+
+void AtTextFr::Accept(ReportObjectVisitor& visitor) { visitor.VisitTextFrame(*this); }
+
+BiDirReportObjectIter* AtTextFr::CreateChildIterator() { return new NullBiDirReportObjectIter; }
+
+// ---------------------------------------------------------------- flags and formats
+
+void AtTextFr::SetAlignment(DWORD dwValue) {
+    m_wFlags = static_cast<WORD>(dwValue | (m_wFlags & ~TEXT_ALIGN_MASK));
+    if (IsDefaultFormatLinked() && GetParent() != nullptr) GetParent()->OnChildFormatChanged(this);
+}
+
+void AtTextFr::SetWordWrap(BOOL bOn) {
+    m_wFlags = static_cast<WORD>(m_wFlags & ~(TEXT_WORD_WRAP | TEXT_SINGLE_LINE));
+    if (bOn) m_wFlags |= TEXT_WORD_WRAP;
+}
+
+void AtTextFr::SetMultiLine(BOOL bOn) {
+    if (bOn)
+        m_wFlags = static_cast<WORD>(m_wFlags & ~TEXT_SINGLE_LINE);
+    else
+        m_wFlags |= TEXT_SINGLE_LINE;
+}
+
+BOOL AtTextFr::HasFixedLineHeight() {
+    const int nMode = GetVerticalMode();
+    return (nMode == SIZE_MODE_GROW || nMode == SIZE_MODE_CONTENT) && IsSingleLine() && !HasConditionalFormats();
+}
+
+void AtTextFr::SetFont(const AtFont& font) {
+    m_font = font;
+    if (IsDefaultFormatLinked() && GetParent() != nullptr) GetParent()->OnChildFontChanged(this);
+}
+
+void AtTextFr::ResetFont() {
+    m_font = GetTextFrameServices()->GetDefaultReportFont();
+    DropGdiFont();
+}
+
+void AtTextFr::ResetBorder() { AtRepObj::SetBorder(GetTextFrameServices()->GetDefaultTextBorder()); }
+void AtTextFr::ResetPattern() { AtRepObj::SetPattern(GetTextFrameServices()->GetDefaultTextPattern()); }
+
+BOOL AtTextFr::IsHorizontalModeAllowed(int nMode) {
+    switch (nMode) {
+    case SIZE_MODE_GROW:
+        return IsSingleLine() && (GetParent() == nullptr || !GetParent()->IsListFrame());
+    case SIZE_MODE_CONTENT:
+        return IsSingleLine();
+    case SIZE_MODE_CLIENT_WIDTH:
+        return FALSE;
+    default:
+        return AtRepObj::IsHorizontalModeAllowed(nMode);
+    }
+}
+
+BOOL AtTextFr::IsVerticalModeAllowed(int nMode) {
+    if (nMode == SIZE_MODE_GROW || nMode == SIZE_MODE_CONTENT) return TRUE;
+    return AtRepObj::IsVerticalModeAllowed(nMode);
+}
+
+void AtTextFr::AdaptToParent(CDC* pDC, AtFrame* pNewParent) {
+    AtRepObj::AdaptToParent(pDC, pNewParent);
+    if (m_segments.IsEmpty() && GetHeight() > 0) return;
+    // The modes are chosen as if the frame already sat in the new parent.
+    AtFrame* pOldParent = GetParent();
+    SetParent(pNewParent);
+    struct Restore {
+        AtTextFr* pFrame;
+        AtFrame* pParent;
+        ~Restore() { pFrame->SetParent(pParent); }
+    } restore{this, pOldParent};
+    if (IsMultiLine()) {
+        SetVerticalMode(SIZE_MODE_GROW);
+    } else if (pNewParent != nullptr && (pNewParent->IsListFrame() || pNewParent->IsKindOf(AtTitleFr::GetThisClass()))) {
+        SetHorizontalMode(SIZE_MODE_CONTENT);
+        SetVerticalMode(SIZE_MODE_GROW);
+    } else if (pNewParent != nullptr && pNewParent->IsFormFrame()) {
+        SetHorizontalMode(SIZE_MODE_GROW);
+        SetVerticalMode(SIZE_MODE_GROW);
+        int nHeight = kUnmeasuredLineHeight;
+        if (pDC != nullptr) {
+            GetGdiFont(pDC);
+            nHeight = GetTextFrameServices()->MeasureTextHeight(pDC, *this, ZelGetString(IDS_TEXT_FRAME_NAME));
+        }
+        SetHeightOnly(nHeight);
+    }
+}
+
+void* AtTextFr::GetGdiFont(CDC* pDC) {
+    if (m_pGdiFont != nullptr) return m_pGdiFont;
+    LOGFONT logFont{};
+    COLORREF colour = 0;
+    m_font.GetLogFont(reinterpret_cast<const IFontDeviceCaps*>(pDC), &logFont, nullptr, &colour);
+    m_textColour = colour;
+    const TextFontMetrics metrics = GetTextFrameServices()->FindOrAddFont(pDC, logFont);
+    m_pGdiFont = metrics.hFont;
+    m_nAscent = metrics.nAscent;
+    m_nLineHeight = metrics.nHeight;
+    return m_pGdiFont;
+}
+
+void* AtTextFr::ResolveRowFormat(CDC* pDC, LOGFONT* pLogFont, int* pPointSize, COLORREF* pColour, DWORD* pKey,
+                                 BOOL bIgnoreConditions) {
+    ReportQueryMediator* pMediator = !bIgnoreConditions && HasConditionalFormats() ? FindQueryMediator() : nullptr;
+    if (pMediator != nullptr) {
+        for (POSITION pos = GetConditionalFormats().GetHeadPosition(); pos != nullptr;) {
+            auto* pFormat = dynamic_cast<IReportConditionalFormat*>(GetConditionalFormats().GetNext(pos));
+            const ZVStyle* pStyle = pFormat != nullptr ? pFormat->Match(*pMediator, pKey) : nullptr;
+            if (pStyle == nullptr || !pStyle->HasFont()) continue;
+            const auto* pCaps = reinterpret_cast<const IFontDeviceCaps*>(pDC);
+            pStyle->GetFont().GetLogFont(pCaps, pLogFont, pPointSize, pColour);
+            LOGFONT logFont{};
+            pStyle->GetFont().GetLogFont(pCaps, &logFont, nullptr, nullptr);
+            return GetTextFrameServices()->FindOrAddFont(pDC, logFont).hFont;
+        }
+    }
+    void* pFont = GetGdiFont(pDC);
+    if (pLogFont != nullptr) {
+        m_font.GetLogFont(reinterpret_cast<const IFontDeviceCaps*>(pDC), pLogFont, nullptr, nullptr);
+        if (pPointSize != nullptr) *pPointSize = m_font.GetPointSize();
+    }
+    if (pColour != nullptr) *pColour = m_textColour;
+    return pFont;
+}
+
+// ---------------------------------------------------------------- AtTitleFr
+
+AtTitleFr::AtTitleFr() {
+    InitDefaults(SIZE{0, 0});
+    ResetBorder();
+    ResetPattern();
+}
+
+AtTitleFr::AtTitleFr(AtTitledEntry* pEntry) : AtTitleFr() {
+    SetVerticalMode(SIZE_MODE_GROW);
+    SetAlignment(kAlignCentre);
+    SetMultiLine(TRUE);
+    m_pEntry = pEntry;
+    if (pEntry == nullptr) return;
+    if (AtRepObj* pObject = pEntry->GetEntryObject()) SetFormatRole(pObject->GetFormatRole());
+    AddSegment(new AtTextColTitle(pEntry));
+    SetName(pEntry->GetTitleText());
+}
+
+void AtTitleFr::Serialize(MFCArchive& ar) {
+    AtTextFr::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteObject(m_pEntry);
+        return;
+    }
+    // A title of a report older than build 15107 titles no column.
+    m_pEntry = IsFileBuildOlderThan(ZEL_BUILD_TITLE_ENTRY) ? nullptr : ReadTypedObject<AtTitledEntry>(ar);
+}
+
+void AtTitleFr::SetKindCode(int nCode) {
+    if (m_pEntry != nullptr && m_pEntry->GetEntryObject() != nullptr) m_pEntry->GetEntryObject()->SetKindCode(nCode);
+}
+
+int AtTitleFr::GetKindCode() {
+    if (m_pEntry == nullptr || m_pEntry->GetEntryObject() == nullptr) return 2;
+    return m_pEntry->GetEntryObject()->GetKindCode();
+}
+
+void AtTitleFr::Accept(ReportObjectVisitor& visitor) { visitor.VisitTitleFrame(*this); }
+
+void AtTitleFr::ResetBorder() { AtRepObj::SetBorder(GetTextFrameServices()->GetDefaultTitleBorder()); }
+void AtTitleFr::ResetPattern() { AtRepObj::SetPattern(GetTextFrameServices()->GetDefaultTitlePattern()); }
+
+AtRepObj* AtTitleFr::GetAnchorObject() {
+    AtRepObj* pObject = m_pEntry != nullptr ? m_pEntry->GetEntryObject() : nullptr;
+    return pObject != nullptr ? pObject : this;
+}
+
+AtRepObj* AtTitleFr::GetTitleOwner() { return m_pEntry != nullptr ? m_pEntry->GetEntryObject() : nullptr; }
+
+void AtTitleFr::ApplyEditTokens(const std::vector<TextEditToken>& tokens) {
+    if (m_pEntry == nullptr) return;
+    m_pEntry->SetTitleText(tokens.empty() ? CString() : tokens.front().text, TRUE);
+}
+
+void AtTitleFr::SetTitledEntry(AtTitledEntry* pEntry) {
+    m_pEntry = pEntry;
+    for (POSITION pos = GetSegments().GetHeadPosition(); pos != nullptr;) {
+        CObject* pSegment = GetSegments().GetNext(pos);
+        if (IsKind<AtTextColTitle>(pSegment)) static_cast<AtTextColTitle*>(pSegment)->SetEntry(pEntry);
+    }
+}
