@@ -35,6 +35,11 @@ bool IsKind(CObject* pObject) {
     return pObject != nullptr && pObject->IsKindOf(T::GetThisClass());
 }
 
+// What the font needs of the device context; none without one.
+const IFontDeviceCaps* DeviceCaps(CDC* pDC) {
+    return pDC != nullptr ? GetTextFrameServices()->GetFontDeviceCaps(pDC) : nullptr;
+}
+
 bool IsLiteral(CObject* pSegment) { return pSegment->GetRuntimeClass() == AtTextTxt::GetThisClass(); }
 
 }  // namespace
@@ -415,7 +420,7 @@ void* AtTextFr::GetGdiFont(CDC* pDC) {
     if (m_pGdiFont != nullptr) return m_pGdiFont;
     LOGFONT logFont{};
     COLORREF colour = 0;
-    m_font.GetLogFont(reinterpret_cast<const IFontDeviceCaps*>(pDC), &logFont, nullptr, &colour);
+    m_font.GetLogFont(DeviceCaps(pDC), &logFont, nullptr, &colour);
     m_textColour = colour;
     const TextFontMetrics metrics = GetTextFrameServices()->FindOrAddFont(pDC, logFont);
     m_pGdiFont = metrics.hFont;
@@ -432,7 +437,7 @@ void* AtTextFr::ResolveRowFormat(CDC* pDC, LOGFONT* pLogFont, int* pPointSize, C
             auto* pFormat = dynamic_cast<IReportConditionalFormat*>(GetConditionalFormats().GetNext(pos));
             const ZVStyle* pStyle = pFormat != nullptr ? pFormat->Match(*pMediator, pKey) : nullptr;
             if (pStyle == nullptr || !pStyle->HasFont()) continue;
-            const auto* pCaps = reinterpret_cast<const IFontDeviceCaps*>(pDC);
+            const IFontDeviceCaps* pCaps = DeviceCaps(pDC);
             pStyle->GetFont().GetLogFont(pCaps, pLogFont, pPointSize, pColour);
             LOGFONT logFont{};
             pStyle->GetFont().GetLogFont(pCaps, &logFont, nullptr, nullptr);
@@ -441,7 +446,7 @@ void* AtTextFr::ResolveRowFormat(CDC* pDC, LOGFONT* pLogFont, int* pPointSize, C
     }
     void* pFont = GetGdiFont(pDC);
     if (pLogFont != nullptr) {
-        m_font.GetLogFont(reinterpret_cast<const IFontDeviceCaps*>(pDC), pLogFont, nullptr, nullptr);
+        m_font.GetLogFont(DeviceCaps(pDC), pLogFont, nullptr, nullptr);
         if (pPointSize != nullptr) *pPointSize = m_font.GetPointSize();
     }
     if (pColour != nullptr) *pColour = m_textColour;

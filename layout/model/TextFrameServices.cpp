@@ -7,6 +7,7 @@ const AtBorder& TextFrameServices::GetDefaultTextBorder() { ZEL_NOT_BUILT(); }
 const AtPattrn& TextFrameServices::GetDefaultTextPattern() { ZEL_NOT_BUILT(); }
 const AtBorder& TextFrameServices::GetDefaultTitleBorder() { ZEL_NOT_BUILT(); }
 const AtPattrn& TextFrameServices::GetDefaultTitlePattern() { ZEL_NOT_BUILT(); }
+const IFontDeviceCaps* TextFrameServices::GetFontDeviceCaps(CDC*) { ZEL_NOT_BUILT(); }
 TextFontMetrics TextFrameServices::FindOrAddFont(CDC*, const LOGFONT&) { ZEL_NOT_BUILT(); }
 int TextFrameServices::MeasureTextHeight(CDC*, AtTextFr&, const CString&) { ZEL_NOT_BUILT(); }
 // Headless, no catalog is open and nobody is signed on.

@@ -22,6 +22,7 @@ class AtFont;
 class AtPattrn;
 class AtTextFr;
 class CDC;
+class IFontDeviceCaps;
 class InRepObj;
 
 // The font a device context draws with, as a frame caches it.
@@ -46,6 +47,9 @@ public:
     virtual const AtPattrn& GetDefaultTitlePattern();
 
     // ---- drawing ----
+    // What a font asks of the device context to size itself (the drawing
+    // layer's device contexts answer it).
+    virtual const IFontDeviceCaps* GetFontDeviceCaps(CDC* pDC);
     // The font of the application's font cache for the LOGFONT, with its
     // ascent and height as the DC measures them.
     virtual TextFontMetrics FindOrAddFont(CDC* pDC, const LOGFONT& logFont);

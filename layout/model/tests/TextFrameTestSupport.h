@@ -8,10 +8,20 @@
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtFont.h"
 #include "layout/props/AtPattrn.h"
+#include "layout/props/FontDeviceCaps.h"
 
 #include <map>
 
 namespace laytest {
+
+// A 96-dpi screen in text mapping.
+class FakeFontDevice : public IFontDeviceCaps {
+public:
+    int GetMapMode() const override { return mapText; }
+    int GetLogPixelsY() const override { return 96; }
+    int GetVertRes() const override { return 1080; }
+    int GetVertSize() const override { return 286; }
+};
 
 class FakeTextServices : public TextFrameServices {
 public:
@@ -26,6 +36,7 @@ public:
     const AtPattrn& GetDefaultTextPattern() override { return textPattern; }
     const AtBorder& GetDefaultTitleBorder() override { return titleBorder; }
     const AtPattrn& GetDefaultTitlePattern() override { return titlePattern; }
+    const IFontDeviceCaps* GetFontDeviceCaps(CDC*) override { return &device; }
     TextFontMetrics FindOrAddFont(CDC*, const LOGFONT& logFont) override {
         ++nFontsMade;
         lastLogFont = logFont;
@@ -64,6 +75,7 @@ public:
         return it != filters.end() ? it->second : CString();
     }
 
+    FakeFontDevice device;
     AtFont font;
     AtBorder textBorder, titleBorder;
     AtPattrn textPattern, titlePattern;
