@@ -33,7 +33,11 @@ using zeltest::Word;
 // The AtFrame part of an object like the frame, as the frame form lays it
 // out (its own fixtures are the report objects'), without the class record.
 Bytes FramePartLike(AtRepObj& object) {
-    AtFrame frame;
+    // A plain frame that takes every size mode.
+    struct AnyModeFrame : AtFrame {
+        BOOL IsHorizontalModeAllowed(int) override { return TRUE; }
+        BOOL IsVerticalModeAllowed(int) override { return TRUE; }
+    } frame;
     frame.SetName(object.GetName());
     frame.SetSize(object.GetSize());
     frame.SetHorizontalMode(object.GetHorizontalMode());
@@ -135,15 +139,28 @@ TEST_F(TextFrame, TitleFrameFormAndItsGate) {
         EXPECT_EQ(TextOf(*pRead), CString("Region"));
         delete pRead->GetTitledEntry();
     }
-    // Build 15106: nothing after the text-frame part, no entry.
-    auto pOld = Read<AtTitleFr>(Cat({ClassRecord("AtTitleFr", 0), textPart}), ZEL_BUILD_TITLE_ENTRY - 1);
+    // Build 15106: the report-object part of its day (pattern and border
+    // inline, 16-bit size, one flag word), the font without its italic
+    // byte, and nothing after the text-frame part.
+    const Bytes oldLine = Cat({Word(0), Word(0), DWord(0), Word(0)});
+    const Bytes oldTitle =
+        Cat({ClassRecord("AtTitleFr", 0), Word(0), DWord(0), DWord(0xFFFFFF), oldLine, oldLine, oldLine, oldLine,
+             Word(0), Word(0), Word(0), Word(0), Word(0), Word(0),  // alignment, no conditional formats
+             Str("Old"), Word(200), Word(40), Word(0), Word(0), Word(0), DWord(20), Word(0), Word(0),
+             Word(1), ClassRecord("AtTextTxt", 0), Str("Region"),
+             Str("Arial"), Word(400), Word(10), Byte(0), Byte(0), Byte(0), Byte(0), Byte(0), Byte(0), Byte(0),
+             DWord(0x0000FF), DWord(0x0000FF), Word(1), Word(0x01)});
+    auto pOld = Read<AtTitleFr>(oldTitle, ZEL_BUILD_TITLE_ENTRY - 1);
     ASSERT_NE(pOld, nullptr);
+    EXPECT_EQ(pOld->GetName(), CString("Old"));
+    EXPECT_EQ(pOld->GetWidth(), 200);
+    EXPECT_EQ(pOld->GetFont().GetFaceName(), CString("Arial"));
+    EXPECT_EQ(pOld->GetFont().GetItalic(), 0);
     EXPECT_EQ(pOld->GetTitledEntry(), nullptr);
     EXPECT_EQ(pOld->GetAnchorObject(), pOld.get());
     EXPECT_EQ(pOld->GetTitleOwner(), nullptr);
     EXPECT_EQ(pOld->GetKindCode(), 2);
-    auto* pSegment = static_cast<AtTextColTitle*>(pOld->GetSegments().GetHead());
-    delete pSegment->GetEntry();
+    EXPECT_EQ(TextOf(*pOld), CString("Region"));
     delete pEntry;
 }
 
