@@ -91,11 +91,16 @@ void AtTextRPT::Bind(const ReportQColMediator& column) {
     ReportValueProxies& proxies = ReportValueProxies::Of(query);
     ReportQColMediator found;
     const BOOL bExists = !m_reportId.IsNull() && queryMediator.FindColumnById(m_reportId, found);
-    if (RPTProxy* pShared = proxies.FindById(m_reportId)) HoldProxy(pShared, TRUE);
+    // A segment that never had a report column shares nothing.
+    RPTProxy* pShared = m_reportId.IsNull() ? nullptr : proxies.FindById(m_reportId);
+    if (pShared != nullptr) HoldProxy(pShared, TRUE);
     if (bExists) {
         m_pReportColumn->SetQCol(found.GetQCol());
         if (m_pProxy != nullptr) {
-            // A proxy read with the report joins the query's list.
+            // A proxy read or copied with the segment joins the query's
+            // list; it counts the uses in this query alone (a copy may come
+            // from another query, whose uses are not these).
+            if (pShared == nullptr) m_pProxy->ResetUses();
             m_pProxy->SetMediator(found);
             proxies.Add(m_pProxy);
             m_pProxy->AddUse();

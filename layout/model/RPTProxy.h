@@ -35,6 +35,8 @@ public:
     const ObjectID& GetId() const { return m_id; }
     WORD GetUseCount() const { return m_wUses; }
     void AddUse() { ++m_wUses; }
+    // Counting starts again (a proxy that joins another query's list).
+    void ResetUses() { m_wUses = 0; }
     // One use less; answers the uses left.
     WORD DropUse() { return m_wUses > 0 ? --m_wUses : 0; }
     ReportQColMediator& GetMediator() { return m_mediator; }
