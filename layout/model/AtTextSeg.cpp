@@ -96,6 +96,7 @@ void AtTextVal::Serialize(MFCArchive& ar) {
         return;
     }
     // The segment takes what it read only once all of it is read.
+    const size_t nMark = ar.GetLoadMark();
     std::unique_ptr<ReportQColMediator> pRead;
     if (IsRawCopyMode(nMode)) {
         const auto* pOther = static_cast<const ReportQColMediator*>(ar.ReadRawPointer());
@@ -119,6 +120,13 @@ void AtTextVal::Serialize(MFCArchive& ar) {
         }
         m_format = format;
     } catch (...) {
+        // A column that this record made belongs to the query that would
+        // have listed it later in the stream; the stream ends here.
+        AtQCol* pColumn = pRead->GetQCol();
+        if (pColumn != nullptr && ar.IsLoadedSince(nMark, pColumn) && !ar.IsClaimed(pColumn)) {
+            ar.ForgetObject(pColumn);
+            delete pColumn;
+        }
         ar.ForgetObject(pRead.get());
         throw;
     }
