@@ -12,7 +12,13 @@
 
 #include "BuildGates.h"
 #include "BuildNumbers.h"
+#include "Cloning.h"
 #include "MFCArchive.h"
+#include "ArchiveMode.h"
+#include "NotBuilt.h"
+#include "layout/format/DefaultDataFormats.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 
@@ -296,6 +302,147 @@ void AtTextFr::RebindPromptsTo(AtQuery* pQuery) {
     }
 }
 
+void AtTextFr::CopyLiteralText(CString& text) {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        auto* pSegment = static_cast<AtTextSeg*>(m_segments.GetNext(pos));
+        const CRuntimeClass* pClass = pSegment->GetRuntimeClass();
+        if (pClass != AtTextTxt::GetThisClass() && pClass != AtTextColTitle::GetThisClass()) continue;
+        BOOL bEditable = FALSE;
+        pSegment->GetValueText(text, bEditable, 0, nullptr, this, nullptr);
+    }
+}
+
+void AtTextFr::CollectColumnMediators(QMedList& list, BOOL bConditions, int nKeepDuplicates) {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        const ReportQColMediator& column = static_cast<AtTextSeg*>(m_segments.GetNext(pos))->GetColumnMediator();
+        if (!column.IsBound()) continue;
+        if (nKeepDuplicates != 0 || list.Find(column) == nullptr) list.AddColumn(column);
+    }
+    AtFrame::CollectColumnMediators(list, bConditions, nKeepDuplicates);
+}
+
+BOOL AtTextFr::RemoveColumnReferences(const QMedList& removed, CObList& second, BOOL bDelete) {
+    AtFrame::RemoveColumnReferences(removed, second, bDelete);
+    BOOL bAffected = FALSE;
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        POSITION at = pos;
+        auto* pSegment = static_cast<AtTextSeg*>(m_segments.GetNext(pos));
+        const ReportQColMediator& column = pSegment->GetColumnMediator();
+        if (!column.IsBound()) continue;
+        ReportQColMediator associated;
+        column.GetAssociatedColumn(associated);
+        const BOOL bHit = column.FindInMediatorList(removed) != nullptr ||
+                          (associated.IsBound() && associated.FindInMediatorList(removed) != nullptr);
+        if (!bHit) continue;
+        bAffected = TRUE;
+        if (bDelete) {
+            m_segments.RemoveAt(at);
+            delete pSegment;
+        }
+    }
+    return bAffected && (!bDelete || m_segments.IsEmpty());
+}
+
+void AtTextFr::ResetDataFormats() {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = m_segments.GetNext(pos);
+        if (!IsKind<AtTextVal>(pObject)) continue;
+        auto* pSegment = static_cast<AtTextVal*>(pObject);
+        const ReportQColMediator& column = pSegment->GetColumnMediator();
+        if (!column.IsBound()) continue;
+        const int nType = column.GetDataType();
+        if (nType < 2 || nType > 7) continue;
+        pSegment->SetText(PrefGetDefaultFormat(nType).GetPatternText(FALSE));
+    }
+}
+
+void AtTextFr::CopyFormat(AtRepObj& other) {
+    AtFrame::CopyFormat(other);
+    auto* pOther = dynamic_cast<AtTextFr*>(&other);
+    if (pOther == nullptr) return;
+    DWORD dwKey = 0;
+    const AtFont font(pOther->GetFont(&dwKey, TRUE));
+    SetFont(font);
+    SetAlignment(pOther->GetTextFlags());
+}
+
+void AtTextFr::ApplyStyleFormats(const ZVStyle& style) {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = m_segments.GetNext(pos);
+        if (!IsKind<AtTextVal>(pObject)) continue;
+        auto* pSegment = static_cast<AtTextVal*>(pObject);
+        if (!pSegment->GetColumnMediator().IsBound()) continue;
+        const int nKind = DataTypeToFormatType(pSegment->GetColumnMediator().GetDataType());
+        pSegment->SetText(style.GetFormat(nKind).GetPatternText(FALSE));
+    }
+}
+
+void AtTextFr::ApplyStyleFont(const ZVStyle& style) {
+    m_font = style.GetFont();
+    DropGdiFont();
+}
+
+void AtTextFr::SetGroupAssociation(BOOL, const ReportQColMediator&) {
+    // Associating the frame's columns with a group column belongs to the
+    // query column handling of layouts; a frame without columns has none.
+    QMedList columns;
+    CollectColumnMediators(columns, FALSE, 0);
+    if (!columns.IsEmpty()) ZEL_NOT_BUILT();
+}
+
+void AtTextFr::RemapReferencesDeep(ReportColumnRemap& map) {
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;)
+        static_cast<AtTextSeg*>(m_segments.GetNext(pos))->RemapReferences(map);
+    AtFrame::RemapReferencesDeep(map);
+    ResetAutoSize();
+}
+
+BOOL AtTextFr::InsertObjects(CObList& objects, BOOL) {
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
+        if (auto* pFrame = dynamic_cast<AtTextFr*>(objects.GetNext(pos))) MergeSegmentsFrom(*pFrame, FALSE);
+    return TRUE;
+}
+
+void AtTextFr::MergeSegmentsFrom(AtTextFr& other, BOOL bPrepend) {
+    if (&other == this) return;
+    CObList copies;
+    for (POSITION pos = other.m_segments.GetHeadPosition(); pos != nullptr;) {
+        CObject* pCopy = Clone(other.m_segments.GetNext(pos), ZEL_ARCHIVE_REPORT_OBJECT_COPY);
+        if (pCopy != nullptr) copies.AddTail(pCopy);
+    }
+    if (bPrepend)
+        m_segments.AddHead(&copies);
+    else
+        m_segments.AddTail(&copies);
+    ResetAutoSize();
+    // The other frame leaves its report.
+    AtRepObj* pReport = other.GetReportFrame();
+    if (pReport != nullptr && pReport != &other) {
+        CObList gone;
+        gone.AddTail(&other);
+        pReport->RemoveDeleted(gone);
+    }
+}
+
+void AtTextFr::SetTitleText(const CString& text) {
+    if (!m_segments.IsEmpty() && IsLiteral(m_segments.GetHead())) {
+        static_cast<AtTextTxt*>(m_segments.GetHead())->SetLiteral(text);
+        return;
+    }
+    m_segments.AddHead(new AtTextTxt(text));
+}
+
+BOOL AtTextFr::GetLeadingText(CString& out) {
+    if (m_segments.IsEmpty() || !IsLiteral(m_segments.GetHead())) return FALSE;
+    out = static_cast<AtTextTxt*>(m_segments.GetHead())->GetLiteral();
+    return TRUE;
+}
+
+ReportQColMediator AtTextFr::GetSoleColumnMediator() {
+    if (m_segments.GetCount() != 1) return ReportQColMediator();
+    return static_cast<AtTextSeg*>(m_segments.GetHead())->GetColumnMediator();
+}
+
 // ---------------------------------------------------------------- editing
 
 void AtTextFr::FillEditTokens(std::vector<TextEditToken>& tokens, DWORD dwKey) {
@@ -360,6 +507,37 @@ BOOL AtTextFr::HasFixedLineHeight() {
 void AtTextFr::SetFont(const AtFont& font) {
     m_font = font;
     if (IsDefaultFormatLinked() && GetParent() != nullptr) GetParent()->OnChildFontChanged(this);
+}
+
+const AtFont& AtTextFr::GetFont(DWORD* pKey, BOOL bApplyConditions) {
+    ReportQueryMediator* pMediator = bApplyConditions && HasConditionalFormats() ? FindQueryMediator() : nullptr;
+    if (pMediator != nullptr) {
+        for (POSITION pos = GetConditionalFormats().GetHeadPosition(); pos != nullptr;) {
+            auto* pFormat = dynamic_cast<IReportConditionalFormat*>(GetConditionalFormats().GetNext(pos));
+            ZVStyle* pStyle = pFormat != nullptr ? pFormat->Match(*pMediator, pKey) : nullptr;
+            if (pStyle != nullptr && pStyle->HasFont()) return pStyle->GetFont();
+        }
+    }
+    return m_font;
+}
+
+void AtTextFr::SetFontFromLogFont(CDC* pDC, const LOGFONT& logFont, int nPointSize, COLORREF colour) {
+    m_font.SetFromLogFont(DeviceCaps(pDC), logFont, nPointSize, colour);
+    DropGdiFont();
+    ResetAutoSize();
+    AtRepObj* pAnchor = GetAnchorObject();
+    if (pAnchor != nullptr && pAnchor != this) pAnchor->ResetAutoSize();
+    if (IsDefaultFormatLinked() && GetParent() != nullptr) GetParent()->OnChildFontChanged(this);
+}
+
+void AtTextFr::SetBold() {
+    m_font.SetBold();
+    DropGdiFont();
+}
+
+void AtTextFr::SetItalic() {
+    m_font.SetItalic();
+    DropGdiFont();
 }
 
 void AtTextFr::ResetFont() {
@@ -499,6 +677,12 @@ void AtTitleFr::ResetPattern() { AtRepObj::SetPattern(GetTextFrameServices()->Ge
 AtRepObj* AtTitleFr::GetAnchorObject() {
     AtRepObj* pObject = m_pEntry != nullptr ? m_pEntry->GetEntryObject() : nullptr;
     return pObject != nullptr ? pObject : this;
+}
+
+void AtTitleFr::CollectColumnMediators(QMedList& list, BOOL bConditions, int nKeepDuplicates) {
+    AtRepObj* pObject = m_pEntry != nullptr ? m_pEntry->GetEntryObject() : nullptr;
+    if (pObject != nullptr && pObject != this) pObject->CollectColumnMediators(list, bConditions, nKeepDuplicates);
+    AtTextFr::CollectColumnMediators(list, bConditions, nKeepDuplicates);
 }
 
 AtRepObj* AtTitleFr::GetTitleOwner() { return m_pEntry != nullptr ? m_pEntry->GetEntryObject() : nullptr; }

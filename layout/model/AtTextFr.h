@@ -61,6 +61,22 @@ public:
     BOOL AcceptsKindCode(int nCode) override { return static_cast<SHORT>(nCode) == 1; }
     void CollectValueSegments(CObList& list) override;
     void CollectSystemSegments(CObList& list) override;
+    void CopyLiteralText(CString& text) override;
+    using AtFrame::CollectColumnMediators;
+    // The bound column of every segment, each once unless nKeepDuplicates.
+    void CollectColumnMediators(QMedList& list, BOOL bConditions, int nKeepDuplicates) override;
+    // Segments showing a removed column (or its associated column) go,
+    // deleted when bDelete; TRUE when the frame was affected and either
+    // bDelete is off or no segment is left.
+    BOOL RemoveColumnReferences(const QMedList& removed, CObList& second, BOOL bDelete) override;
+    void ResetDataFormats() override;
+    void CopyFormat(AtRepObj& other) override;
+    void ApplyStyleFormats(const ZVStyle& style) override;
+    void ApplyStyleFont(const ZVStyle& style) override;
+    void SetGroupAssociation(BOOL bLevel, const ReportQColMediator& column) override;
+    void SetColumnAssociation(int, int) override {}
+    void RemapReferencesDeep(ReportColumnRemap& map) override;
+    BOOL InsertObjects(CObList& objects, BOOL bFlag) override;
     int GetValueType() override;
     CString GetText() override;
     BOOL RemoveDeleted(const CObList& deleted) override;
@@ -95,6 +111,17 @@ public:
     void RebindPromptsTo(AtQuery* pQuery);
     BOOL IsConstantText();
     BOOL ShowsPageCount();
+    // Copies of the other frame's segments, at the head (in their order)
+    // with bPrepend, else at the tail; the other frame then leaves its
+    // report.
+    void MergeSegmentsFrom(AtTextFr& other, BOOL bPrepend);
+    // The first literal's text set (a literal added at the head when the
+    // first segment is none); the first literal's text.
+    void SetTitleText(const CString& text);
+    BOOL GetLeadingText(CString& out);
+    // A copy of the only segment's column mediator; unbound unless the
+    // frame has exactly one segment.
+    ReportQColMediator GetSoleColumnMediator();
 
     // ---- in-place editing ----
     void FillEditTokens(std::vector<TextEditToken>& tokens, DWORD dwKey);
@@ -114,6 +141,16 @@ public:
 
     // ---- font ----
     const AtFont& GetFont() const { return m_font; }
+    // With bApplyConditions, the font of the first conditional style for
+    // the row that has one; else (and when none has) the own font.
+    const AtFont& GetFont(DWORD* pKey, BOOL bApplyConditions);
+    // The font from a LOGFONT, its point size and colour.
+    void SetFontFromLogFont(CDC* pDC, const LOGFONT& logFont, int nPointSize, COLORREF colour);
+    void SetBold();
+    void SetItalic();
+    BOOL IsBold() const { return m_font.IsBold(); }
+    BOOL IsItalic() const { return m_font.GetItalic() != 0; }
+    BOOL IsUnderline() const { return m_font.GetUnderline() != 0; }
     // The font the device context draws with (made once, then cached).
     void* GetGdiFont(CDC* pDC);
     int GetAscent() const { return m_nAscent; }
@@ -160,6 +197,9 @@ public:
     BOOL IsHorizontalModeAllowed(int nMode) override { return nMode == 0; }
     BOOL IsVerticalModeAllowed(int nMode) override { return nMode == 2; }
     AtRepObj* GetTitleOwner() override;
+    using AtTextFr::CollectColumnMediators;
+    // The entry's object first, then the text frame's.
+    void CollectColumnMediators(QMedList& list, BOOL bConditions, int nKeepDuplicates) override;
     // The first token's text becomes the entry's title, set by the user.
     void ApplyEditTokens(const std::vector<TextEditToken>& tokens) override;
 

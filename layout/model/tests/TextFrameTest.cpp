@@ -10,6 +10,8 @@
 #include "layout/model/tests/TextFrameTestSupport.h"
 
 #include "AtFilePickListPrompt.h"
+#include "AtQCol.h"
+#include "query/mediators/QMedList.h"
 #include "AtTypeInPrompt.h"
 #include "BuildNumbers.h"
 #include "ZelArchiveTestSupport.h"
@@ -464,6 +466,89 @@ TEST_F(TextFrame, PromptRemovalVisitorReplacesThePromptSegments) {
     const CString removed = ZelGetString(IDS_REMOVED_PROMPT_TEXT);
     EXPECT_EQ(TextOf(*pText), removed + ": " + removed);
     EXPECT_EQ(TextOf(*pOther), CString("keep"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- columns, formats, merging ----
+
+class TextFrameColumns : public TextFrame {
+protected:
+    TextFrameColumns() : m_number(SQL_NUMBER_TYPE, "AMOUNT", 8), m_text(SQL_TEXT_TYPE, "NAME", 20) {}
+    static constexpr int SQL_NUMBER_TYPE = 8;   // a double
+    static constexpr int SQL_TEXT_TYPE = 1;     // a character column
+    AtQCol m_number;
+    AtQCol m_text;
+};
+
+TEST_F(TextFrameColumns, ColumnsOfSegmentsAreCollectedAndRemoved) {
+    AtTextFr frame;
+    frame.AddSegment(new AtTextVal(ReportQColMediator(&m_number)));
+    frame.AddSegment(new AtTextTxt(" / "));
+    frame.AddSegment(new AtTextVal(ReportQColMediator(&m_text)));
+    frame.AddSegment(new AtTextVal(ReportQColMediator(&m_number)));
+    QMedList columns;
+    frame.CollectColumnMediators(columns, FALSE, 0);
+    EXPECT_EQ(columns.GetCount(), 2);
+    QMedList all;
+    frame.CollectColumnMediators(all, FALSE, 1);
+    EXPECT_EQ(all.GetCount(), 3);
+    EXPECT_FALSE(frame.GetSoleColumnMediator().IsBound());
+
+    QMedList removed;
+    removed.AddQCol(&m_number);
+    CObList second;
+    // Without deleting: affected, nothing goes.
+    EXPECT_TRUE(frame.RemoveColumnReferences(removed, second, FALSE));
+    EXPECT_EQ(frame.GetSegments().GetCount(), 4);
+    // Deleting: the two number segments go; the frame keeps segments.
+    EXPECT_FALSE(frame.RemoveColumnReferences(removed, second, TRUE));
+    EXPECT_EQ(frame.GetSegments().GetCount(), 2);
+    QMedList names;
+    names.AddQCol(&m_text);
+    frame.RemoveColumnReferences(names, second, TRUE);
+    AtTextFr empty;
+    empty.AddSegment(new AtTextVal(ReportQColMediator(&m_text)));
+    EXPECT_TRUE(empty.RemoveColumnReferences(names, second, TRUE));
+    EXPECT_TRUE(empty.GetSegments().IsEmpty());
+}
+
+TEST_F(TextFrameColumns, CopyFormatTakesFontAndFlags) {
+    AtTextFr source;
+    source.SetBold();
+    source.SetAlignment(0x12);
+    AtTextFr target;
+    AtFont plain;
+    target.SetFont(plain);
+    target.CopyFormat(source);
+    EXPECT_TRUE(target.IsBold());
+    EXPECT_EQ(target.GetTextFlags(), 0x32u);
+}
+
+TEST_F(TextFrameColumns, MergingAndTitleTexts) {
+    laytest::ListFrame report;
+    auto* pFirst = report.Add(new AtTextFr(SIZE{1, 1}, CString("B")));
+    AtTextFr other(SIZE{1, 1}, CString("A"));
+    other.AddSegment(new AtTextSys(IDS_SYS_ROW_NUMBER));
+    pFirst->MergeSegmentsFrom(other, TRUE);
+    EXPECT_EQ(TextOf(*pFirst, 6), CString("A7B"));
+    pFirst->MergeSegmentsFrom(other, FALSE);
+    EXPECT_EQ(TextOf(*pFirst, 6), CString("A7BA7"));
+    // The other frame's segments are copies.
+    EXPECT_EQ(other.GetSegments().GetCount(), 2);
+
+    pFirst->SetTitleText("Z");
+    CString leading;
+    ASSERT_TRUE(pFirst->GetLeadingText(leading));
+    EXPECT_EQ(leading, CString("Z"));
+    AtTextFr dated(SIZE{1, 1}, IDS_SYS_ROW_NUMBER);
+    dated.SetTitleText("No. ");
+    EXPECT_EQ(TextOf(dated, 0), CString("No. 1"));
+    CString literal = "x";
+    dated.CopyLiteralText(literal);
+    EXPECT_EQ(literal, CString("No. "));
 }
 
 }  // namespace
