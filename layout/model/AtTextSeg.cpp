@@ -122,11 +122,7 @@ void AtTextVal::Serialize(MFCArchive& ar) {
     } catch (...) {
         // A column that this record made belongs to the query that would
         // have listed it later in the stream; the stream ends here.
-        AtQCol* pColumn = pRead->GetQCol();
-        if (pColumn != nullptr && ar.IsLoadedSince(nMark, pColumn) && !ar.IsClaimed(pColumn)) {
-            ar.ForgetObject(pColumn);
-            delete pColumn;
-        }
+        FreeUnclaimedSince(ar, nMark, pRead->GetQCol());
         ar.ForgetObject(pRead.get());
         throw;
     }

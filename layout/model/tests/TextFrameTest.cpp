@@ -66,13 +66,7 @@ Bytes FontBytes(const AtFont& font) {
 
 template <class T>
 std::unique_ptr<T> Read(const Bytes& bytes, WORD wBuild = ZEL_CURRENT_BUILD) {
-    zeltest::TestReport report(wBuild);
-    LoadingReportScope loading(&report);
-    std::unique_ptr<T> pObject;
-    const ULONGLONG nLeft =
-        zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) { pObject.reset(ReadTypedOwnedObject<T>(ar)); });
-    EXPECT_EQ(nLeft, 0u);
-    return pObject;
+    return laytest::ReadReportObject<T>(bytes, wBuild);
 }
 
 CString TextOf(AtTextFr& frame, DWORD dwKey = 0, InRepObj* pInstance = nullptr) {
@@ -549,6 +543,49 @@ TEST_F(TextFrameColumns, MergingAndTitleTexts) {
     CString literal = "x";
     dated.CopyLiteralText(literal);
     EXPECT_EQ(literal, CString("No. "));
+}
+
+}  // namespace
+
+namespace {
+
+// Every single damaged byte of a frame holding each segment kind reads
+// through or is refused with the archive's error, in today's form and in
+// that of the oldest reports; nothing is left half-built (the sanitizers
+// watch for leaks and stray reads).
+TEST_F(TextFrame, DamagedFramesAreRefusedWithTheArchivesError) {
+    AtTextFr frame(SIZE{200, 40}, IDS_SYS_PAGE_NUMBER);
+    auto* pShared = new AtSharedFormat(0, "0.00");
+    frame.AddSegment(new AtTextXVal(ReportQColMediator(), pShared));
+    frame.AddSegment(new AtTextRPT);
+    frame.AddSegment(new AtTextVal);
+    frame.AddSegment(new AtTextLbl);
+    frame.AddSegment(new AtTextPrompt(AtPromptHolder()));
+    frame.AddSegment(new AtTextPromptName(AtPromptHolder()));
+    const Bytes bytes = zeltest::StoreObject(&frame);
+    ASSERT_NE(Read<AtTextFr>(bytes), nullptr);
+    int nRefused = 0;
+    for (WORD wBuild : {ZEL_CURRENT_BUILD, ZEL_BUILD_FIRST_REPORT}) {
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            for (BYTE by : {BYTE{0x00}, BYTE{0xFF}, static_cast<BYTE>(bytes[n] + 1)}) {
+                Bytes damaged = bytes;
+                damaged[n] = by;
+                try {
+                    zeltest::TestReport report(wBuild);
+                    LoadingReportScope loading(&report);
+                    std::unique_ptr<AtTextFr> pRead;
+                    zeltest::LoadBytes(damaged,
+                                       [&](MFCArchive& ar) { pRead.reset(ReadTypedOwnedObject<AtTextFr>(ar)); });
+                } catch (CArchiveException&) {
+                    ++nRefused;
+                } catch (CException&) {
+                    ADD_FAILURE() << "byte " << n << " = " << int(by) << " build " << wBuild
+                                  << ": not the archive's error";
+                }
+            }
+        }
+    }
+    EXPECT_GT(nRefused, 0);
 }
 
 }  // namespace

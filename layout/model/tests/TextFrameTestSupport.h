@@ -10,7 +10,15 @@
 #include "layout/props/AtPattrn.h"
 #include "layout/props/FontDeviceCaps.h"
 
+#include "BuildNumbers.h"
+#include "MFCArchive.h"
+#include "ZelAppContext.h"
+#include "ZelArchiveTestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <map>
+#include <memory>
 
 namespace laytest {
 
@@ -113,5 +121,18 @@ public:
     BOOL bTitleUserSet = FALSE;
     AtRepObj* pObject = nullptr;
 };
+
+// Reads one owned object of kind T from the bytes as a report of that
+// build; the bytes must be read to their end.
+template <class T>
+std::unique_ptr<T> ReadReportObject(const zeltest::Bytes& bytes, WORD wBuild = ZEL_CURRENT_BUILD) {
+    zeltest::TestReport report(wBuild);
+    LoadingReportScope loading(&report);
+    std::unique_ptr<T> pObject;
+    const ULONGLONG nLeft =
+        zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) { pObject.reset(ReadTypedOwnedObject<T>(ar)); });
+    EXPECT_EQ(nLeft, 0u);
+    return pObject;
+}
 
 }  // namespace laytest

@@ -37,13 +37,7 @@ Bytes NullId() { return Cat({DWord(0), DWord(0), DWord(0)}); }
 
 template <class T>
 std::unique_ptr<T> Read(const Bytes& bytes, WORD wBuild = ZEL_CURRENT_BUILD) {
-    zeltest::TestReport report(wBuild);
-    LoadingReportScope loading(&report);
-    std::unique_ptr<T> pObject;
-    const ULONGLONG nLeft =
-        zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) { pObject.reset(ReadTypedOwnedObject<T>(ar)); });
-    EXPECT_EQ(nLeft, 0u);
-    return pObject;
+    return laytest::ReadReportObject<T>(bytes, wBuild);
 }
 
 // Every cut of the bytes short of the whole is refused with the archive's
