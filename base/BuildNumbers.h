@@ -224,3 +224,13 @@ constexpr WORD ZEL_BUILD_DEFAULT_FORMAT_CONDITIONS = 15900;
 constexpr WORD ZEL_BUILD_DEFAULT_FORMAT_EARLY_SIZE = 15901;
 // Default formats: the size, the size modes and the sample rows.
 constexpr WORD ZEL_BUILD_DEFAULT_FORMAT_SIZE = 15968;
+
+// ---- Report layout: text frames and segments ----
+// Title frames: the titled list column (before it, a title had none).
+constexpr WORD ZEL_BUILD_TITLE_ENTRY = 15107;
+// Value segments: the stored display format (before it, its pattern text).
+constexpr WORD ZEL_BUILD_TEXT_VALUE_FORMAT = 15120;
+// Value segments: their column's mediator (before it, the query column).
+constexpr WORD ZEL_BUILD_TEXT_VALUE_MEDIATOR = 15883;
+// Prompt segments: the prompt holder (before it, the prompt itself).
+constexpr WORD ZEL_BUILD_TEXT_PROMPT_HOLDER = 15970;

@@ -2,7 +2,8 @@
 // archive form of a line, border, pattern, alignment, font, report style,
 // conditional format and break event (each in the current form, in the form
 // of the oldest reports and as a clipboard transfer), then as an object
-// record of a property or a report object, and as the text forms of the
+// record of a property, a report object, a text segment or a text frame,
+// and as the text forms of the
 // styles profile. A damaged input must end in an archive exception or a
 // partly read text, never in a crash, a leak or an over-read.
 #include <cstddef>
@@ -12,6 +13,9 @@
 #include "layout/model/AtBreakEvent.h"
 #include "layout/model/AtCondFormat.h"
 #include "layout/model/AtRepObj.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "layout/model/TextFrameServices.h"
 #include "layout/props/AtAlign.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtFont.h"
@@ -35,6 +39,21 @@
 namespace {
 
 int Silent(const char*, UINT) { return 0; }
+
+// The preferences that a text frame read from the input starts from.
+class FuzzTextServices : public TextFrameServices {
+public:
+    const AtFont& GetDefaultReportFont() override { return m_font; }
+    const AtBorder& GetDefaultTextBorder() override { return m_border; }
+    const AtPattrn& GetDefaultTextPattern() override { return m_pattern; }
+    const AtBorder& GetDefaultTitleBorder() override { return m_border; }
+    const AtPattrn& GetDefaultTitlePattern() override { return m_pattern; }
+
+private:
+    AtFont m_font;
+    AtBorder m_border;
+    AtPattrn m_pattern;
+};
 
 class FuzzReport : public IZelLoadingReport {
 public:
@@ -61,7 +80,7 @@ void FreeUnowned(MFCArchive& ar, size_t nMark, CObject* pObject) {
 const CRuntimeClass* RecordKind(BYTE selector) {
     const CRuntimeClass* const kinds[] = {RUNTIME_CLASS(CLine),   RUNTIME_CLASS(AtBorder),  RUNTIME_CLASS(AtPattrn),
                                           RUNTIME_CLASS(AtFont),  RUNTIME_CLASS(ZVStyle),   RUNTIME_CLASS(AtAlign),
-                                          RUNTIME_CLASS(AtRepObj)};
+                                          RUNTIME_CLASS(AtRepObj), RUNTIME_CLASS(AtTextSeg), RUNTIME_CLASS(AtTextFr)};
     return kinds[selector % (sizeof kinds / sizeof kinds[0])];
 }
 
@@ -99,6 +118,12 @@ void ReadAll(MFCArchive& ar, BYTE selector, ReadTargets& t) {
     nMark = ar.GetLoadMark();
     CObject* pRoot = ar.ReadOwnedObject(RecordKind(selector));
     if (auto* pAlign = DYNAMIC_DOWNCAST(AtAlign, pRoot)) FreeUnowned(ar, nMark, pAlign->GetReferenceObject());
+    // The query columns of value segments belong to a query elsewhere.
+    CObList segments;
+    if (auto* pSegment = DYNAMIC_DOWNCAST(AtTextSeg, pRoot)) segments.AddTail(pSegment);
+    if (auto* pFrame = DYNAMIC_DOWNCAST(AtTextFr, pRoot)) segments.AddTail(const_cast<CObList*>(&pFrame->GetSegments()));
+    for (POSITION pos = segments.GetHeadPosition(); pos != nullptr;)
+        FreeUnowned(ar, nMark, static_cast<AtTextSeg*>(segments.GetNext(pos))->GetColumnMediator().GetQCol());
     delete pRoot;
 }
 
@@ -121,6 +146,8 @@ void ReadTexts(const std::string& text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InstallCatalogServices();
     InstallQueryServices();
+    static FuzzTextServices textServices;
+    SetTextFrameServices(&textServices);
     return 0;
 }
 

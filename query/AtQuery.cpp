@@ -96,6 +96,7 @@ AtQuery::~AtQuery() {
         ClearResult();
         CloseResult();
     }
+    SetLayoutAttachment(nullptr);
     ForgetMarkers();
     DeleteColumnList(m_columns);
     DeleteColumnList(m_extraColumns);
@@ -110,6 +111,12 @@ AtQuery::~AtQuery() {
     delete m_pPrompts;
     if (m_resource && m_resource->GetTableBufferOwner() == this) m_resource->SetTableBufferOwner(nullptr);
     if (GetOutermostQuery() == this) SetOutermostQuery(nullptr);
+}
+
+void AtQuery::SetLayoutAttachment(CObject* pAttachment) {
+    if (pAttachment == m_pLayoutAttachment) return;
+    delete m_pLayoutAttachment;
+    m_pLayoutAttachment = pAttachment;
 }
 
 void AtQuery::DeleteColumnList(CObList& list) {

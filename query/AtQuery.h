@@ -635,6 +635,13 @@ public:
     // The query as governor context (no document).
     GovernorContext GetGovernorContext() const;
 
+    // What the report layout keeps per query (the hidden summary columns
+    // that report-value texts share): owned by the query and deleted with
+    // it, so that two open copies of one report never share it. Setting
+    // deletes the one before.
+    CObject* GetLayoutAttachment() const { return m_pLayoutAttachment; }
+    void SetLayoutAttachment(CObject* pAttachment);
+
 protected:
     // Deletes every column of the list and empties it.
     void DeleteColumnList(CObList& list);
@@ -766,6 +773,7 @@ private:
     int m_bGroupingNormalised = 0;
     SHORT m_nStatementCategory = 0;
     CTime m_lastRunTime;
+    CObject* m_pLayoutAttachment = nullptr;  // owned
 };
 
 // Sorts the columns in place: stable, ascending by AtQCol::LessThan.

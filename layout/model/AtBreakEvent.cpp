@@ -1,6 +1,7 @@
 #include "layout/model/AtBreakEvent.h"
 
 #include "AtQCol.h"
+#include "layout/model/OwnedObList.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 
@@ -110,11 +111,7 @@ void AtBreakEvent::Serialize(MFCArchive& ar) {
     } catch (...) {
         // A column that this record made belongs to the query that would
         // have listed it later in the stream; the stream ends here.
-        AtQCol* pColumn = pRead->GetQCol();
-        if (pColumn != nullptr && ar.IsLoadedSince(nMark, pColumn) && !ar.IsClaimed(pColumn)) {
-            ar.ForgetObject(pColumn);
-            delete pColumn;
-        }
+        FreeUnclaimedSince(ar, nMark, pRead->GetQCol());
         ar.ForgetObject(pRead.get());
         throw;
     }

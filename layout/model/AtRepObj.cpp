@@ -359,7 +359,11 @@ AtFrame* AtRepObj::GetEnclosingBand() {
     return pList != nullptr ? pList : GetOwningFrame();
 }
 
-void AtRepObj::RebindPromptSegments(AtQuery*) { ZEL_NOT_BUILT(); }
+void AtRepObj::RebindPromptSegments(AtQuery* pQuery) {
+    RepRebindPromptVisitor visitor(pQuery);
+    BreadthFirstReportObjectIter walk(this);
+    for (walk.First(); !walk.IsDone(); walk.Next()) walk.CurrentItem()->Accept(visitor);
+}
 
 // ---- the object as its mediator sees it ---------------------------------------------------------------
 

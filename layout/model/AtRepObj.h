@@ -136,7 +136,8 @@ public:
     // it is the report frame, else the active report's frame (null without).
     virtual AtRepObj* GetReportFrame();
     virtual void CollectValueSegments(CObList&) {}
-    virtual void CopyLiteralText(const CString&) {}
+    // Text frames write the text of their literal and title segments.
+    virtual void CopyLiteralText(CString&) {}
     virtual void CollectSystemSegments(CObList&) {}
     virtual void FindColumnContext(BOOL& rbFound, ReportQColMediator& rColumn);
     virtual BOOL IsDataBound() { return FALSE; }

@@ -12,6 +12,15 @@
     AfxThrowArchiveException(nCause, ar.GetArchive().m_strFileName);
 }
 
+// A reader that refuses what it read frees an object that a record made
+// since its mark and that nobody claimed (a query column that the query
+// later in the stream would have listed): nothing read before can hold it.
+inline void FreeUnclaimedSince(MFCArchive& ar, size_t nMark, CObject* pObject) noexcept {
+    if (pObject == nullptr || !ar.IsLoadedSince(nMark, pObject) || ar.IsClaimed(pObject)) return;
+    ar.ForgetObject(pObject);
+    delete pObject;
+}
+
 // Deletes every element and empties the list.
 inline void DeleteListObjects(CObList& list) {
     while (!list.IsEmpty()) delete list.RemoveHead();

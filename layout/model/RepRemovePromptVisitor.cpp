@@ -1,11 +1,18 @@
 #include "layout/model/RepRemovePromptVisitor.h"
 
-#include "NotBuilt.h"
+#include "layout/model/AtTextFr.h"
+#include "query/mediators/ReportQueryMediator.h"
 
-// Text frames and their segments are not built yet.
-void RepRemovePromptVisitor::VisitTextFrame(AtTextFr&) {
+void RepRemovePromptVisitor::VisitTextFrame(AtTextFr& frame) {
     if (m_prompts.IsEmpty()) return;
-    ZEL_NOT_BUILT();
+    frame.ReplacePromptSegments(m_prompts);
 }
 
-void RepRebindPromptVisitor::VisitTextFrame(AtTextFr&) { ZEL_NOT_BUILT(); }
+void RepRebindPromptVisitor::VisitTextFrame(AtTextFr& frame) {
+    if (m_pQuery != nullptr) {
+        frame.RebindPromptsTo(m_pQuery);
+        return;
+    }
+    ReportQueryMediator* pMediator = frame.FindQueryMediator();
+    frame.RebindPromptsTo(pMediator != nullptr ? pMediator->GetQuery() : nullptr);
+}

@@ -12,6 +12,8 @@
 #include "CollLists.h"
 #include "layout/props/ReportObjectVisitor.h"
 
+class AtQuery;
+
 class RepRemovePromptVisitor : public ReportObjectVisitor {
 public:
     // The prompts being removed (not owned).
@@ -24,5 +26,10 @@ private:
 
 class RepRebindPromptVisitor : public ReportObjectVisitor {
 public:
+    // To the prompts of that query; null: of each frame's own query.
+    explicit RepRebindPromptVisitor(AtQuery* pQuery = nullptr) : m_pQuery(pQuery) {}
     void VisitTextFrame(AtTextFr& frame) override;
+
+private:
+    AtQuery* m_pQuery;
 };

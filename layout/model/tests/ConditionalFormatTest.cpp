@@ -6,6 +6,10 @@
 #include "layout/model/AtCond.h"
 #include "layout/model/AtCondFormat.h"
 #include "layout/model/AtRect.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextRPT.h"
+#include "layout/model/tests/TextFrameTestSupport.h"
+#include "ZelTextIds.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/props/AtAlign.h"
 #include "layout/props/AtFont.h"
@@ -485,7 +489,7 @@ TEST(BreakEventArchive, TheCopyModesKeepTheMediatorsAddress) {
 // ZEL_FUZZ_SEED_DIR names a folder: the members of every property, a
 // conditional format and a break event in the order the fuzzer reads them,
 // then a record of each kind it reads last (a rectangle for the report
-// objects).
+// objects, a value segment, a text frame).
 TEST(LayoutSeedCorpus, WritesTheFuzzSeed) {
     const char* lpszFolder = std::getenv("ZEL_FUZZ_SEED_DIR");
     if (lpszFolder == nullptr || *lpszFolder == '\0') GTEST_SKIP() << "ZEL_FUZZ_SEED_DIR not set";
@@ -507,7 +511,17 @@ TEST(LayoutSeedCorpus, WritesTheFuzzSeed) {
     AtBreakEvent event;
     event.SetColumn(nullptr, 1, 0);
     AtRect rect;
-    CObject* const records[] = {&line, &border, &pattern, &font, &style, &align, &rect};
+    // A value segment and a text frame of every other segment kind.
+    laytest::FakeTextServices textServices;
+    AtTextVal value;
+    AtTextFr textFrame(SIZE{200, 40}, IDS_SYS_PAGE_NUMBER);
+    auto* pShared = new AtSharedFormat(0, "0.00");
+    textFrame.AddSegment(new AtTextXVal(ReportQColMediator(), pShared));
+    textFrame.AddSegment(new AtTextRPT);
+    textFrame.AddSegment(new AtTextLbl);
+    textFrame.AddSegment(new AtTextPrompt(AtPromptHolder()));
+    textFrame.AddSegment(new AtTextPromptName(AtPromptHolder()));
+    CObject* const records[] = {&line, &border, &pattern, &font, &style, &align, &rect, &value, &textFrame};
     // The fuzzer picks the last record's kind by the input's first byte,
     // which is also the line's style: one seed per kind.
     for (size_t i = 0; i < sizeof records / sizeof records[0]; ++i) {

@@ -1,0 +1,38 @@
+#include "layout/model/TextFrameServices.h"
+
+#include "NotBuilt.h"
+
+const AtFont& TextFrameServices::GetDefaultReportFont() { ZEL_NOT_BUILT(); }
+const AtBorder& TextFrameServices::GetDefaultTextBorder() { ZEL_NOT_BUILT(); }
+const AtPattrn& TextFrameServices::GetDefaultTextPattern() { ZEL_NOT_BUILT(); }
+const AtBorder& TextFrameServices::GetDefaultTitleBorder() { ZEL_NOT_BUILT(); }
+const AtPattrn& TextFrameServices::GetDefaultTitlePattern() { ZEL_NOT_BUILT(); }
+const IFontDeviceCaps* TextFrameServices::GetFontDeviceCaps(CDC*) { ZEL_NOT_BUILT(); }
+TextFontMetrics TextFrameServices::FindOrAddFont(CDC*, const LOGFONT&) { ZEL_NOT_BUILT(); }
+int TextFrameServices::MeasureTextHeight(CDC*, AtTextFr&, const CString&) { ZEL_NOT_BUILT(); }
+// Headless, no catalog is open and nobody is signed on.
+BOOL TextFrameServices::GetCatalogValue(UINT, CString&) { return FALSE; }
+BOOL TextFrameServices::GetLogonState(CString&, CString&) { return FALSE; }
+BOOL TextFrameServices::FindPage(InRepObj*, int&, int&) { ZEL_NOT_BUILT(); }
+DWORD TextFrameServices::GetPageTotal(AtTextFr&) { ZEL_NOT_BUILT(); }
+CString TextFrameServices::GetReportPath(AtTextFr&) { ZEL_NOT_BUILT(); }
+CString TextFrameServices::GetReportCatalogName(AtTextFr&) { ZEL_NOT_BUILT(); }
+void TextFrameServices::GetDataTime(AtTextFr&, LONG&, LONG&) { ZEL_NOT_BUILT(); }
+CString TextFrameServices::GetFilterText(AtTextFr&, UINT) { ZEL_NOT_BUILT(); }
+
+namespace {
+
+TextFrameServices* g_pInstalled = nullptr;
+
+}  // namespace
+
+TextFrameServices* GetTextFrameServices() {
+    static TextFrameServices headless;
+    return g_pInstalled != nullptr ? g_pInstalled : &headless;
+}
+
+TextFrameServices* SetTextFrameServices(TextFrameServices* pServices) {
+    TextFrameServices* pPrevious = g_pInstalled;
+    g_pInstalled = pServices;
+    return pPrevious;
+}
