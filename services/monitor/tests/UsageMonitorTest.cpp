@@ -1,5 +1,12 @@
 #include "services/monitor/UsageMonitor.h"
 
+#include "services/monitor/MonitorSettings.h"
+
+#include "ZelProduct.h"
+#include "ZelProfile.h"
+#include "ZelSupport.h"
+#include "ZelTextIds.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -292,6 +299,15 @@ TEST(UsageMonitorNames, TablesAndTimestamp) {
     EXPECT_EQ(FormatMonitorTimestamp(t), "2001/03/07,09:05:02");
     EXPECT_EQ(EventMonitor::ReplaceCommas("a,b,,c"), "a*b**c");
     EXPECT_EQ(EventMonitor::ReplaceCommas(nullptr), "");
+}
+
+TEST(UsageMonitorSettings, TheSettingIsReadFromTheOptionsOfTheProgramsIni) {
+    const std::string ini = ZelGetProgramsIniPath();
+    ASSERT_TRUE(ZelProfileWrite(ini.c_str(), ZelGetString(IDS_SECTION_OPTIONS), "MonitorSettings",
+                                std::string("MonitorWantLogFile,MonitorDirectMail:ops")));
+    EXPECT_EQ(ReadMonitorSettings(), "MonitorWantLogFile,MonitorDirectMail:ops");
+    ASSERT_TRUE(ZelProfileWrite(ini.c_str(), ZelGetString(IDS_SECTION_OPTIONS), "MonitorSettings", std::nullopt));
+    EXPECT_EQ(ReadMonitorSettings(), "");
 }
 
 }  // namespace
