@@ -20,21 +20,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// 9:05:02 on 7 March 2001.
+std::tm March7th2001() {
+    std::tm t{};
+    t.tm_year = 101;
+    t.tm_mon = 2;
+    t.tm_mday = 7;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 2;
+    return t;
+}
+
 class FakeClock : public IMonitorClock {
 public:
     DWORD TickCount() override { return tick; }
     std::tm LocalTime() override { return time; }
     DWORD tick = 1000;
-    std::tm time = [] {
-        std::tm t{};
-        t.tm_year = 101;  // 2001
-        t.tm_mon = 2;
-        t.tm_mday = 7;
-        t.tm_hour = 9;
-        t.tm_min = 5;
-        t.tm_sec = 2;
-        return t;
-    }();
+    std::tm time = March7th2001();
 };
 
 class FakeMailer : public IMonitorMailer {
@@ -289,14 +292,7 @@ TEST(UsageMonitorNames, TablesAndTimestamp) {
     EXPECT_STREQ(GetFeatureName(89), "Windows Message");
     EXPECT_STREQ(GetFeatureName(90), "Unknown Feature");
     EXPECT_STREQ(GetFeatureName(-1), "Unknown Feature");
-    std::tm t{};
-    t.tm_year = 101;
-    t.tm_mon = 2;
-    t.tm_mday = 7;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    t.tm_sec = 2;
-    EXPECT_EQ(FormatMonitorTimestamp(t), "2001/03/07,09:05:02");
+    EXPECT_EQ(FormatMonitorTimestamp(March7th2001()), "2001/03/07,09:05:02");
     EXPECT_EQ(EventMonitor::ReplaceCommas("a,b,,c"), "a*b**c");
     EXPECT_EQ(EventMonitor::ReplaceCommas(nullptr), "");
 }
