@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -138,7 +139,9 @@ FeatureTimer* FeatureTimerStack::Push() {
 }
 
 DWORD FeatureTimerStack::Stop(FeatureTimer* timer) {
-    if (timer == nullptr) return 0;
+    // A timer of another stack (the log was replaced while its feature ran)
+    // is not touched.
+    if (timer == nullptr || std::find(m_timers.begin(), m_timers.end(), timer) == m_timers.end()) return 0;
     Pause(*timer);
     const DWORD total = timer->totalMs;
     if (!m_timers.empty() && m_timers.back() == timer) {

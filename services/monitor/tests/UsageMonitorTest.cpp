@@ -155,6 +155,11 @@ TEST_F(UsageMonitorTest, TimerStackSurvivesTheTickCounterWrap) {
     FeatureTimer* timer = timers.Push();
     clock->tick += 0x20;  // wraps
     EXPECT_EQ(timers.Stop(timer), 0x20u);
+    // A feature that outlives its log gives nothing to the next one.
+    auto outlived = std::make_unique<FeatureMonitor>(24);
+    Start("MonitorExtendedInfo");
+    outlived.reset();
+    EXPECT_EQ(GetMonitorLog().Timers().Depth(), 0u);
 }
 
 TEST_F(UsageMonitorTest, IdleHitsCollapseAndAreWrittenBeforeTheFeatureLine) {
