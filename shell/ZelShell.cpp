@@ -5,7 +5,8 @@
 //
 // Its own options are long ones (--run-mode, --help, --version); every other
 // argument (a file name, the application's switches such as /m or
-// -Embedding) is the application's command line and is handed on unchanged.
+// -Embedding) is the application's command line and is handed on unchanged,
+// but for the registration switches, which the shell answers itself.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "ZelCommandLine.h"
 #include "ZelvorantEntries.h"
+#include "services/registration/DesktopRegistration.h"
 
 namespace {
 
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     if (runModeText != "0" && runModeText != "3")
         return line.Refuse("the run mode is 0 (normal) or 3 (read-only), not \"" + runModeText + "\"");
     const int runMode = runModeText == "3" ? 3 : 0;
+    // /RegServer and /UnregServer write or remove the program's desktop
+    // entries and end the start, whatever the result; nothing else starts.
+    if (int status = 0; RunRegistrationSwitches(line.Operands(), DefaultDesktopRegistrationPaths(), status))
+        return status;
     // The application's command line: the program, then what is not the shell's.
     std::vector<std::string> appArgs{argv[0]};
     appArgs.insert(appArgs.end(), line.Operands().begin(), line.Operands().end());

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,6 +71,26 @@ TEST(ProgramCommandLineTest, CommandLinesThatCannotRunAreRefused) {
         EXPECT_NE(run.err.find("usage: "), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
+}
+
+// The registration switches are answered before the main library loads: the
+// desktop entry names the program itself, and unregistering removes it.
+TEST(ProgramCommandLineTest, RegistrationSwitchesWriteAndRemoveTheDesktopEntry) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("zel-shell-xdg-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const ProgramRun reg = RunBuilt("zelvorant", {"/RegServer"});
+    EXPECT_TRUE(reg.status == 0 || reg.err.find("update-mime-database") != std::string::npos) << reg.err;
+    std::ifstream entry(data / "applications/zelvorant.desktop");
+    std::stringstream text;
+    text << entry.rdbuf();
+    EXPECT_NE(text.str().find("Exec=\"" + BuiltProgram("zelvorant") + "\" %f"), std::string::npos) << text.str();
+    const ProgramRun unreg = RunBuilt("zelvorant", {"-unregserver"});
+    EXPECT_FALSE(fs::exists(data / "applications/zelvorant.desktop")) << unreg.err;
+    EXPECT_FALSE(fs::exists(data / "mime/packages/zelvorant.xml"));
+    ::unsetenv("XDG_DATA_HOME");
+    fs::remove_all(data);
 }
 
 }  // namespace
