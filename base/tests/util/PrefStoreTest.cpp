@@ -1,5 +1,7 @@
 #include "PrefStore.h"
 
+#include "PrefAccessors.h"
+
 #include "UtilTestSupport.h"
 #include "ZelProduct.h"
 #include "ZelProfile.h"
@@ -362,4 +364,17 @@ TEST_F(PrefStoreTest, RawProfileCallsDefaultToTheProgramsIni) {
     EXPECT_STREQ(buffer, "-12");
     prefs.WriteProfileString("S", "K", nullptr, nullptr);
     EXPECT_FALSE(ZelProfileRead(ZelGetProgramsIniPath().c_str(), "S", "K").has_value());
+}
+
+TEST_F(PrefStoreTest, AccessorsReachTheOneStore) {
+    EXPECT_EQ(&PrefCreate(), GetPrefs());
+    EXPECT_EQ(&PrefCreate(), &PrefCreate());
+    PrefSetSnapToGrid(0, FALSE);
+    EXPECT_EQ(PrefGetSnapToGrid(), 0);
+    EXPECT_TRUE(GetPrefs()->IsPending(IDS_PREF_SNAP_TO_GRID));
+    PrefProcessPending(FALSE);  // Cancel: the missing key gives the default again
+    EXPECT_EQ(PrefGetSnapToGrid(), 1);
+    PrefSetGraphServer("a;b", TRUE);
+    const UINT nSection = PrefFindRow(IDS_PREF_GRAPH_SERVER)->nSection;
+    EXPECT_EQ(std::string(PrefReadStringById(IDS_PREF_GRAPH_SERVER, nullptr, nSection)), "a;b");
 }
