@@ -367,8 +367,9 @@ TEST_F(PrefStoreTest, RawProfileCallsDefaultToTheProgramsIni) {
 }
 
 TEST_F(PrefStoreTest, AccessorsReachTheOneStore) {
-    EXPECT_EQ(&PrefCreate(), GetPrefs());
-    EXPECT_EQ(&PrefCreate(), &PrefCreate());
+    APref* pStore = &PrefCreate();
+    EXPECT_EQ(pStore, GetPrefs());
+    EXPECT_EQ(pStore, &PrefCreate());
     PrefSetSnapToGrid(0, FALSE);
     EXPECT_EQ(PrefGetSnapToGrid(), 0);
     EXPECT_TRUE(GetPrefs()->IsPending(IDS_PREF_SNAP_TO_GRID));
