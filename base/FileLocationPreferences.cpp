@@ -1,6 +1,6 @@
 #include "FileLocationPreferences.h"
 
-#include "ZelProfile.h"
+#include "PrefStore.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 
@@ -12,7 +12,7 @@ constexpr int kDefaultRetryCount = 20;
 constexpr int kDefaultRetryDelay = 100;
 
 int ReadInt(UINT nSection, UINT nKey, int nDefault) {
-    return ZelProfileReadInt(ZelGetProductIniPath().c_str(), ZelGetString(nSection), ZelGetString(nKey), nDefault);
+    return PrefReadIntById(nKey, nDefault, nSection);
 }
 
 CString& TheBaseDirectory() {
@@ -23,8 +23,7 @@ CString& TheBaseDirectory() {
 }  // namespace
 
 CString PrefGetCatalogDirectory() {
-    return CString(ZelProfileReadString(ZelGetProductIniPath().c_str(), ZelGetString(IDS_SECTION_DIRECTORIES),
-                                        ZelGetString(IDS_KEY_CATALOG_DIRECTORY)));
+    return PrefReadStringById(IDS_KEY_CATALOG_DIRECTORY, "", IDS_SECTION_DIRECTORIES);
 }
 
 CString PrefGetBaseDirectory() { return TheBaseDirectory(); }

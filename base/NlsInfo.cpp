@@ -1,6 +1,6 @@
 #include "NlsInfo.h"
 
-#include "ZelProfile.h"
+#include "PrefStore.h"
 #include "ZelSupport.h"
 
 #include <fontconfig/fontconfig.h>
@@ -171,7 +171,7 @@ private:
 
 std::string ReadNlsValue(const char* lpszKey) {
     char buf[256] = {};
-    ZelGetPrivateProfileString(kNlsSection, lpszKey, "", buf, sizeof buf, ZelGetProductIniPath().c_str());
+    PrefReadProfileStringBuf(kNlsSection, lpszKey, "", buf, sizeof buf, PrefGetProductIniPath());
     return std::string(buf);
 }
 

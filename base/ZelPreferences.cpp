@@ -1,5 +1,7 @@
 #include "ZelPreferences.h"
 
+#include "PrefStore.h"
+
 #include "ZelProfile.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
@@ -49,18 +51,11 @@ DecimalSeparator& TheDecimalSeparator() {
 
 void PrefReadProfileString(CString& rText, LPCTSTR lpszSection, LPCTSTR lpszKey, LPCTSTR lpszDefault,
                            LPCTSTR lpszFile) {
-    std::string file = lpszFile != nullptr ? std::string(lpszFile) : ZelGetProgramsIniPath();
-    std::string section = lpszSection != nullptr ? std::string(lpszSection) : std::string(ZelGetString(IDS_DEFAULT_SECTION));
-    std::string key = lpszKey != nullptr ? std::string(lpszKey) : std::string();
-    std::string value = ZelProfileReadString(file.c_str(), section, key, lpszDefault != nullptr ? lpszDefault : "");
-    rText = CString(value);
+    rText = PrefCreate().ReadProfileString(lpszSection, lpszKey, lpszDefault, lpszFile);
 }
 
 CString PrefReadNumbered(UINT nSection, UINT nKey, const char* lpszDefault) {
-    CString text;
-    PrefReadProfileString(text, ZelGetString(nSection), ZelGetString(nKey), lpszDefault,
-                          PrefGetIniFileForSection(nSection));
-    return text;
+    return PrefCreate().ReadStringById(nKey, lpszDefault, nSection);
 }
 
 BOOL PrefWriteNumbered(UINT nSection, UINT nKey, const char* lpszValue) {
@@ -68,10 +63,7 @@ BOOL PrefWriteNumbered(UINT nSection, UINT nKey, const char* lpszValue) {
                                         PrefGetIniFileForSection(nSection));
 }
 
-CString PrefGetIniFileForSection(UINT nSectionId) {
-    (void)nSectionId;  // every numbered section lives in the product INI file
-    return CString(ZelGetProductIniPath());
-}
+CString PrefGetIniFileForSection(UINT nSectionId) { return PrefCreate().GetIniFileForSection(nSectionId); }
 
 const CString& GetDefaultWorkingFolder() {
     static CString folder;

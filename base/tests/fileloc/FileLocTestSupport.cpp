@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "ZelPreferences.h"
 #include "ZelProfile.h"
 #include "ZelSupport.h"
 
@@ -65,7 +66,7 @@ WorkingFolderScope::~WorkingFolderScope() {
 }
 
 void SetPreference(UINT nSection, UINT nKey, const std::string& value) {
-    ASSERT_TRUE(ZelProfileWrite(ZelGetProductIniPath().c_str(), ZelGetString(nSection), ZelGetString(nKey), value));
+    ASSERT_TRUE(ZelProfileWrite(PrefGetIniFileForSection(nSection), ZelGetString(nSection), ZelGetString(nKey), value));
 }
 
 void TraceRecorder::TraceCategory(const char* lpszCategory, const char* lpszFormat, ...) {

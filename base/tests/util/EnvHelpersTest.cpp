@@ -206,16 +206,16 @@ TEST_F(FindFilesTest, SharedAppFileSearchOrder) {
     // The INI folder comes first, when both its section and key are given.
     TempFolder configured;
     const std::string first = configured.Write("zeltool." + m_ext);
-    SetProductIni(ZelGetString(IDS_SECTION_OPTIONS), "ToolFolder", configured.Path().c_str());
+    SetPreferenceIni(IDS_SECTION_OPTIONS, "ToolFolder", configured.Path().c_str());
     EXPECT_TRUE(FindSharedAppFile("zeltool", path, 0, 0));
     EXPECT_EQ(path, CString(msapps));
     // (a key of our own: string numbers name section and key)
-    SetProductIni(ZelGetString(IDS_SECTION_OPTIONS), ZelGetString(IDS_SECTION_INSTALLATION),
+    SetPreferenceIni(IDS_SECTION_OPTIONS, ZelGetString(IDS_SECTION_INSTALLATION),
                   configured.Path().c_str());
     EXPECT_TRUE(FindSharedAppFile("zeltool", path, IDS_SECTION_OPTIONS, IDS_SECTION_INSTALLATION));
     EXPECT_EQ(path, CString(first));
-    SetProductIni(ZelGetString(IDS_SECTION_OPTIONS), ZelGetString(IDS_SECTION_INSTALLATION), nullptr);
-    SetProductIni(ZelGetString(IDS_SECTION_OPTIONS), "ToolFolder", nullptr);
+    SetPreferenceIni(IDS_SECTION_OPTIONS, ZelGetString(IDS_SECTION_INSTALLATION), nullptr);
+    SetPreferenceIni(IDS_SECTION_OPTIONS, "ToolFolder", nullptr);
 }
 
 TEST_F(FindFilesTest, ExternalProgramAndViewerCommand) {

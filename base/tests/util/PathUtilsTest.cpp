@@ -190,7 +190,7 @@ TEST(PathUtilsTest, LocateInStandardFolders) {
 
 TEST(PathUtilsTest, CompleteReportPath) {
     TempFolder temp;
-    SetProductIni(ZelGetString(IDS_SECTION_DIRECTORIES), ZelGetString(IDS_KEY_REPORT_DIRECTORY),
+    SetPreferenceIni(IDS_SECTION_DIRECTORIES, ZelGetString(IDS_KEY_REPORT_DIRECTORY),
                   temp.Path().c_str());
     const std::string ext = ZelGetString(IDS_REPORT_EXTENSION);
     CString name("sales");
@@ -201,7 +201,7 @@ TEST(PathUtilsTest, CompleteReportPath) {
     CString posix("/srv/r/sales");
     EXPECT_TRUE(CompleteReportPath(posix));
     EXPECT_EQ(posix, CString("/srv/r/sales." + ext));
-    SetProductIni(ZelGetString(IDS_SECTION_DIRECTORIES), ZelGetString(IDS_KEY_REPORT_DIRECTORY), nullptr);
+    SetPreferenceIni(IDS_SECTION_DIRECTORIES, ZelGetString(IDS_KEY_REPORT_DIRECTORY), nullptr);
 }
 
 TEST(PathUtilsTest, ReportPathErrorNamesTheFileOrTheMissingFolder) {

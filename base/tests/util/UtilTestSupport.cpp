@@ -1,5 +1,6 @@
 #include "UtilTestSupport.h"
 
+#include "ZelPreferences.h"
 #include "ZelProfile.h"
 #include "ZelSupport.h"
 
@@ -16,6 +17,12 @@ void SetProductIni(const std::string& section, const std::string& key, const cha
     std::optional<std::string> v;
     if (value != nullptr) v = std::string(value);
     ASSERT_TRUE(ZelProfileWrite(ZelGetProductIniPath().c_str(), section, key, v));
+}
+
+void SetPreferenceIni(UINT nSection, const std::string& key, const char* value) {
+    std::optional<std::string> v;
+    if (value != nullptr) v = std::string(value);
+    ASSERT_TRUE(ZelProfileWrite(PrefGetIniFileForSection(nSection), ZelGetString(nSection), key, v));
 }
 
 CurrentFolderScope::CurrentFolderScope(const std::string& folder) : m_previous(std::filesystem::current_path()) {

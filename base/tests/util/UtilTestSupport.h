@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CString.h"
+#include "wintypes.h"
 #include "ZelTestFolder.h"
 
 #include <filesystem>
@@ -16,6 +17,9 @@ public:
 
 // Writes (or with a null value removes) one value of the product INI file.
 void SetProductIni(const std::string& section, const std::string& key, const char* value);
+
+// Writes one value in the INI file that holds the preference section.
+void SetPreferenceIni(UINT nSection, const std::string& key, const char* value);
 
 // Changes the current folder for the lifetime of the scope.
 class CurrentFolderScope {

@@ -6,6 +6,7 @@
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "catalog/model/ValueDependencyMap.h"
 #include "ZelProduct.h"
+#include "ZelPreferences.h"
 #include "ZelProfile.h"
 #include "ZelTextIds.h"
 
@@ -30,7 +31,7 @@ protected:
     static void SetEditLinkedPreference(const char* value) {
         std::optional<std::string> v;
         if (value != nullptr) v = value;
-        ZelProfileWrite(ZelGetProductIniPath().c_str(), ZelGetString(IDS_SECTION_OPTIONS),
+        ZelProfileWrite(PrefGetIniFileForSection(IDS_SECTION_OPTIONS), ZelGetString(IDS_SECTION_OPTIONS),
                         ZelGetString(IDS_KEY_CATALOG_EDIT_OPTION), v);
     }
     void LogOnAs(const char* name, const char* password) { ASSERT_TRUE(m_admin.SetActiveProfile(name, password)); }
