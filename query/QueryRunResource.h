@@ -10,7 +10,10 @@
 // address, so a copy read after the resource went away gets a new one
 // instead of a dangling pointer.
 //
-// User-interface thread only.
+// Threading: the registry (and its key counter) is guarded by a lock, since
+// the value-fetch worker's query copy makes and frees resources of its own.
+// A resource itself, its count and flags belong to the thread of the query
+// that made it and of that query's in-memory copies.
 #pragma once
 
 #include "wintypes.h"
