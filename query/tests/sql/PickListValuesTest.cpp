@@ -227,6 +227,42 @@ TEST_P(PickListValues, TheWorkerDeliversTheDistinctValuesOfAColumnInBatches) {
     EXPECT_EQ(literals, expected);
 }
 
+// The worker fetches one list while this thread reads another of a second
+// query through the same environment: neither shares run state with the
+// other (ThreadSanitizer reports any state both reach unguarded), and each
+// holds what plain SQL selects.
+TEST_P(PickListValues, AListReadOnThisThreadWhileTheWorkerFetchesAnotherHoldsItsOwnValues) {
+    EXPECT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "1000"));
+    AtPowerQuery workerQuery;
+    AtQCol* pCustomer = AddCustomerIds(workerQuery);
+    ASSERT_NE(pCustomer, nullptr);
+    AtPowerQuery localQuery;
+    localQuery.SetOptionB(1);
+    AtQCol* pOrder = AddColumn(localQuery, "Orders", "Order Id");
+    ASSERT_NE(pOrder, nullptr);
+
+    NoticeWindow window;
+    ValueFetcher fetcher;
+    ASSERT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(pCustomer))));
+    const ValuePairs local = ValueList(AtQRef(pOrder));
+    std::vector<ValuePair> pairs;
+    for (int i = 0; i < 30000 && !window.HasEnded(); ++i) {
+        fetcher.TakeValues(pairs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(window.HasEnded());
+    fetcher.TakeValues(pairs);
+    fetcher.Stop();
+    EXPECT_EQ(window.Notices().back(), ValueFetchNotice::kAllFetched);
+
+    std::set<std::string> literals;
+    for (const ValuePair& pair : pairs) literals.insert(std::string(pair.sqlLiteral));
+    std::set<std::string> customers;
+    for (const auto& row : m_oracle.Rows("SELECT DISTINCT customer_id FROM orders")) customers.insert(row.at(0));
+    EXPECT_EQ(literals, customers);
+    EXPECT_EQ(local.size(), m_oracle.Rows("SELECT DISTINCT order_id FROM orders").size());
+}
+
 // The user class's row cap ends the list: the values up to it, then the
 // end notice of error 501.
 TEST_P(PickListValues, TheRowCapOfTheUserClassEndsTheWorkerWithError501) {
