@@ -65,7 +65,7 @@ public:
     // failed; cleared when the statement is opened.
     virtual BOOL IsEnded() const { return m_bEnded; }
     virtual void SetEnded(BOOL bEnded) { m_bEnded = bEnded; }
-    // The process's buffer for the text of large values read per row, and
+    // This thread's buffer for the text of large values read per row, and
     // its size; null when the resource reads none.
     virtual BYTE* GetLargeValueTextBuffer(DWORD& rdwSize) {
         rdwSize = 0;
