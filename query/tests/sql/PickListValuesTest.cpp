@@ -103,6 +103,11 @@ protected:
         NoticeWindow window;
         ValueFetcher fetcher;
         EXPECT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(&column))));
+        return FinishWorker(fetcher, window, pairs);
+    }
+    // Takes the values of a started worker as they arrive until it ends;
+    // answers the notices it posted.
+    static std::vector<int> FinishWorker(ValueFetcher& fetcher, NoticeWindow& window, std::vector<ValuePair>& pairs) {
         for (int i = 0; i < 30000 && !window.HasEnded(); ++i) {
             fetcher.TakeValues(pairs);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -250,14 +255,7 @@ TEST_P(PickListValues, AListReadOnThisThreadWhileTheWorkerFetchesAnotherHoldsIts
     ASSERT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(pCustomer))));
     const ValuePairs local = ValueList(AtQRef(pOrder));
     std::vector<ValuePair> pairs;
-    for (int i = 0; i < 30000 && !window.HasEnded(); ++i) {
-        fetcher.TakeValues(pairs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(window.HasEnded());
-    fetcher.TakeValues(pairs);
-    fetcher.Stop();
-    EXPECT_EQ(window.Notices().back(), ValueFetchNotice::kAllFetched);
+    EXPECT_EQ(FinishWorker(fetcher, window, pairs), (std::vector<int>{ValueFetchNotice::kBatch, ValueFetchNotice::kAllFetched}));
 
     std::set<std::string> literals;
     for (const ValuePair& pair : pairs) literals.insert(std::string(pair.sqlLiteral));
