@@ -18,8 +18,12 @@
 
 namespace {
 
-const CObject* g_pCloneSource = nullptr;
-BOOL g_bCloneInProgress = FALSE;
+// The copy in progress on this thread: like the archive mode and the clone
+// stream, each thread has its own (the value-fetch worker copies request
+// trees while this thread copies queries).
+thread_local const CObject* g_pCloneSource = nullptr;
+thread_local BOOL g_bCloneInProgress = FALSE;
+// Installed at start-up (tests: by the test), read by every thread.
 ZelCloneLogHandler g_pfnCloneLog = nullptr;
 
 void WriteCloneLog(const char* lpszPrefix, const CObject* pObject) {
@@ -34,7 +38,7 @@ void WriteCloneLog(const char* lpszPrefix, const CObject* pObject) {
 #endif
 }
 
-// Sets the copy's process-wide values for its lifetime and puts back the
+// Sets the copy's values of this thread for its lifetime and puts back the
 // ones it found, however the copy ends.
 class CloneStateScope {
 public:

@@ -32,7 +32,9 @@
 // Ownership: what Clone and CloneList answer belongs to the caller (a list
 // together with its elements and nested lists).
 //
-// User-interface thread only; the state is process-wide and not locked.
+// Threading: any thread may copy. The copy in progress, its source, the
+// archive and meta-reference modes and the shared clone stream are per
+// thread; the clone-log handler is set once at start-up.
 #pragma once
 
 #include "CObject.h"

@@ -14,20 +14,25 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
 constexpr const char* kOverviewSuffix = " >overview";
 
 ZelWaitCursorHandler g_pfnWaitCursor = nullptr;
-int g_nWaitCursorCount = 0;
+// The thread that installed the handler: only its scopes show the cursor.
+std::thread::id g_waitCursorThread;
+// Each thread counts its own scopes (the value-fetch worker runs queries
+// that open them too).
+thread_local int g_nWaitCursorCount = 0;
 IZelSecurityNamespaces* g_pNamespaces = nullptr;
 ZelAttachTest g_pfnAttachTest = nullptr;
 
 void DoWaitCursor(int nCode) {
     if (nCode > 0) ++g_nWaitCursorCount;
     else if (nCode < 0 && g_nWaitCursorCount > 0) --g_nWaitCursorCount;
-    if (g_pfnWaitCursor != nullptr) g_pfnWaitCursor(nCode);
+    if (g_pfnWaitCursor != nullptr && std::this_thread::get_id() == g_waitCursorThread) g_pfnWaitCursor(nCode);
 }
 
 CString& HelpFilePath() {
@@ -57,6 +62,7 @@ void RestoreWaitCursor() { DoWaitCursor(0); }
 ZelWaitCursorHandler ZelSetWaitCursorHandler(ZelWaitCursorHandler pfnHandler) {
     ZelWaitCursorHandler previous = g_pfnWaitCursor;
     g_pfnWaitCursor = pfnHandler;
+    g_waitCursorThread = std::this_thread::get_id();
     return previous;
 }
 

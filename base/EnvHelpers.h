@@ -19,13 +19,16 @@ class IUnknown;
 
 // The application's wait cursor: on (count +1), off (count -1), restored. The
 // GUI installs the handler that shows it (the framework's DoWaitCursor with 1,
-// -1 and 0); answers the handler before.
+// -1 and 0); answers the handler before. Threading: each thread counts its
+// own scopes; only the scopes of the thread that installed the handler (the
+// user-interface thread) reach it, so a worker's query never moves the
+// cursor. The handler is installed before any worker starts.
 void BeginWaitCursor();
 void EndWaitCursor();
 void RestoreWaitCursor();
 using ZelWaitCursorHandler = void (*)(int nCode);
 ZelWaitCursorHandler ZelSetWaitCursorHandler(ZelWaitCursorHandler pfnHandler);
-// The nesting count of the wait cursor (never below 0).
+// The nesting count of this thread's wait cursor (never below 0).
 int ZelGetWaitCursorCount();
 
 // The wait cursor for the length of a scope; ended also when the scope is

@@ -22,7 +22,8 @@ IMPLEMENT_DYNAMIC(AtPickListPrompt, AtPrompt)
 
 namespace {
 
-int g_comparisonType = 0;
+// Per thread: the loader sets it just before it sorts, on its own thread.
+thread_local int g_comparisonType = 0;
 
 // The numbers of a date, time, date-time or interval text in order (a
 // leading minus makes the first one negative), which compare as the values

@@ -25,8 +25,8 @@ struct PicklistPair {
     CString use;
 };
 
-// How loaded values are compared for sorting (process-wide, set by the
-// loader just before it sorts): 2 whole numbers, 3 text ignoring case, 4
+// How loaded values are compared for sorting (per thread, set by the
+// loader just before it sorts on that thread): 2 whole numbers, 3 text ignoring case, 4
 // dates, 5 times, 6 date-times, 7 intervals; any other type compares equal.
 void SetPickValueComparisonType(int dataType);
 int GetPickValueComparisonType();

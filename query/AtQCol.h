@@ -441,7 +441,7 @@ AtQCol* ReadQColObject(MFCArchive& ar);
 
 // While a whole report frame stores or loads itself, query columns store
 // their links (associated column, key columns) as object references. The
-// report layout sets it for the duration.
+// report layout sets it for the duration. Per thread, like the scope below.
 BOOL IsStoringReportFrame();
 class ReportFrameSerializingScope {
 public:
@@ -456,7 +456,7 @@ private:
 
 // While a crosstab query stores or loads itself its columns store their
 // links as object references too (except in class conversion). The crosstab
-// query sets it for the duration.
+// query sets it for the duration (on its own thread only).
 BOOL IsSerializingXtabQuery();
 class XtabQuerySerializingScope {
 public:

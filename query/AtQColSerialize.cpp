@@ -20,7 +20,10 @@ using StoredForm::Text;
 
 namespace {
 
-BOOL g_bStoringReportFrame = FALSE;
+// The store and copy scopes below are per thread: a scope is opened and
+// read by the archive work of one thread, and the value-fetch worker's
+// archive work never sees this thread's.
+thread_local BOOL g_bStoringReportFrame = FALSE;
 
 // The owner part an old report's column identifier is derived from: the sum
 // of the name's bytes taken as signed characters.
@@ -31,7 +34,7 @@ DWORD OwnerFromName(const CString& name) {
 }
 
 // A crosstab query is storing or loading itself.
-BOOL g_bSerializingXtabQuery = FALSE;
+thread_local BOOL g_bSerializingXtabQuery = FALSE;
 
 }  // namespace
 

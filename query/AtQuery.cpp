@@ -30,7 +30,10 @@ namespace {
 
 // The base of the next nested query's correlation numbers; an outermost
 // query's SQL generation starts it again at 0.
-WORD g_wNextCorrelationBase = 0;
+// Per thread: the bases name the correlations within one statement, and the
+// outermost query's generation starts them again, so the value-fetch
+// worker's generation keeps a count of its own.
+thread_local WORD g_wNextCorrelationBase = 0;
 
 }  // namespace
 
@@ -511,8 +514,9 @@ void AtQuery::Invalidate(BOOL bRebuild) {
     if (m_pSnapshotTable == nullptr || IsXtabQuery()) return;
     IQuerySnapshotTable* pSnapshot = QuerySnapshotOf(m_pSnapshotTable);
     AtQuery* pSource = pSnapshot != nullptr ? pSnapshot->GetSourceQuery() : nullptr;
-    // A source that leads back here is not followed again.
-    static int nDepth = 0;
+    // A source that leads back here is not followed again (the depth is
+    // this thread's).
+    thread_local int nDepth = 0;
     if (pSource != nullptr && pSource != this && nDepth < 16) {
         ++nDepth;
         pSource->Invalidate(bRebuild);

@@ -12,7 +12,11 @@
 // object (released); the run resource is shared through its count.
 //
 // Stored form: AtQuerySerialize.cpp (the query part of every query class).
-// User-interface thread only.
+// Threading: a query and its in-memory copies belong to one thread. The
+// value-fetch worker runs a deep copy made for it on the user-interface
+// thread; the state a run reaches beyond the query (the run-resource
+// registry, the governor, the copy, store and read scopes, the correlation
+// count, the text mode of SQL generation) is per thread or locked.
 #pragma once
 
 #include <map>
@@ -799,7 +803,7 @@ private:
 };
 
 // An outermost query's SQL generation starts the correlation bases of its
-// nested queries again.
+// nested queries again (the count is per thread).
 void ResetCorrelationBaseCounter();
 
 // The chain of report names of nested report references (the

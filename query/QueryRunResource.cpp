@@ -1,8 +1,13 @@
 #include "QueryRunResource.h"
 
 #include <map>
+#include <mutex>
 
 namespace {
+
+// The registry and its key counter are reached from the value-fetch worker
+// too (its query copy makes and frees resources), so both are guarded.
+std::mutex g_registryMutex;
 
 std::map<DWORD, IQueryRunResource*>& Registry() {
     static std::map<DWORD, IQueryRunResource*> registry;
@@ -10,6 +15,14 @@ std::map<DWORD, IQueryRunResource*>& Registry() {
 }
 
 DWORD g_dwNextKey = 1;
+
+DWORD RegisterResource(IQueryRunResource* pResource) {
+    const std::lock_guard<std::mutex> lock(g_registryMutex);
+    const DWORD dwKey = g_dwNextKey++;
+    if (g_dwNextKey == 0) g_dwNextKey = 1;  // 0 stays the key of no resource
+    Registry()[dwKey] = pResource;
+    return dwKey;
+}
 
 class PlainQueryRunResource : public IQueryRunResource {};
 
@@ -19,12 +32,12 @@ QueryRunResourceFactory g_pfnFactory = nullptr;
 
 }  // namespace
 
-IQueryRunResource::IQueryRunResource() : m_dwKey(g_dwNextKey++) {
-    if (g_dwNextKey == 0) g_dwNextKey = 1;  // 0 stays the key of no resource
-    Registry()[m_dwKey] = this;
-}
+IQueryRunResource::IQueryRunResource() : m_dwKey(RegisterResource(this)) {}
 
-IQueryRunResource::~IQueryRunResource() { Registry().erase(m_dwKey); }
+IQueryRunResource::~IQueryRunResource() {
+    const std::lock_guard<std::mutex> lock(g_registryMutex);
+    Registry().erase(m_dwKey);
+}
 
 void IQueryRunResource::Release() {
     if (m_nRefs <= 1) {
@@ -35,6 +48,7 @@ void IQueryRunResource::Release() {
 }
 
 IQueryRunResource* IQueryRunResource::FindByKey(DWORD dwKey) {
+    const std::lock_guard<std::mutex> lock(g_registryMutex);
     auto it = Registry().find(dwKey);
     return it != Registry().end() ? it->second : nullptr;
 }

@@ -10,7 +10,10 @@
 // address, so a copy read after the resource went away gets a new one
 // instead of a dangling pointer.
 //
-// User-interface thread only.
+// Threading: the registry (and its key counter) is guarded by a lock, since
+// the value-fetch worker's query copy makes and frees resources of its own.
+// A resource itself, its count and flags belong to the thread of the query
+// that made it and of that query's in-memory copies.
 #pragma once
 
 #include "wintypes.h"
@@ -62,7 +65,7 @@ public:
     // failed; cleared when the statement is opened.
     virtual BOOL IsEnded() const { return m_bEnded; }
     virtual void SetEnded(BOOL bEnded) { m_bEnded = bEnded; }
-    // The process's buffer for the text of large values read per row, and
+    // This thread's buffer for the text of large values read per row, and
     // its size; null when the resource reads none.
     virtual BYTE* GetLargeValueTextBuffer(DWORD& rdwSize) {
         rdwSize = 0;

@@ -16,7 +16,8 @@ IQuerySnapshotFactory* SetQuerySnapshotFactory(IQuerySnapshotFactory* pFactory) 
 }
 
 namespace {
-BOOL g_bReadingCrosstabSnapshot = FALSE;
+// Per thread, like every archive scope.
+thread_local BOOL g_bReadingCrosstabSnapshot = FALSE;
 }
 
 BOOL IsReadingCrosstabSnapshot() { return g_bReadingCrosstabSnapshot; }

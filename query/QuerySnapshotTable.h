@@ -131,7 +131,7 @@ IQuerySnapshotFactory* SetQuerySnapshotFactory(IQuerySnapshotFactory* pFactory);
 IQuerySnapshotTable* QuerySnapshotOf(CObject* pTable);
 
 // While a query reads its snapshot table: whether the owner is a crosstab
-// query (the snapshot reader asks).
+// query (the snapshot reader asks). Per thread.
 BOOL IsReadingCrosstabSnapshot();
 class CrosstabSnapshotReadScope {
 public:

@@ -25,7 +25,9 @@ IMPLEMENT_SERIAL(CExprFailedConversion, CExprOpaque, 0)
 
 namespace {
 ISqlColumnResolver* g_pColumnResolver = nullptr;
-BOOL g_bDbColTextMode = TRUE;
+// Per thread: a drill on this thread turns it off for its own expressions,
+// never for the value-fetch worker's SQL generation.
+thread_local BOOL g_bDbColTextMode = TRUE;
 
 
 }  // namespace

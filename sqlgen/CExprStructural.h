@@ -140,8 +140,9 @@ private:
     BOOL m_bTextMode;
 };
 
-// The process-wide text mode of new column nodes (initially 1; a query
-// column switches it off while it collects values); answers the previous.
+// This thread's text mode of new column nodes (initially 1; a query column
+// switches it off while it collects values); answers the previous. Per
+// thread, so a drill never changes the value-fetch worker's SQL.
 BOOL SetDbColTextMode(BOOL bMode);
 
 // A list of expressions (kind 'S'): for-lists, at-lists, grouping lists.

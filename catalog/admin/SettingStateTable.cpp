@@ -53,6 +53,7 @@ void SettingStateTable::Install(IGovernorApplication* pApp) {
 }
 
 void SettingStateTable::GetGovernorSetting(GovernorSetting& rResult, int nEntry, const GovernorContext* pContext) {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_pCachedAdmin = nullptr;
     Evaluate(rResult, nEntry, pContext);
 }

@@ -10,12 +10,17 @@
 //
 // The application owns one table and installs it at start-up (Install);
 // until then every request answers an empty record.
+//
+// Threading: a request may come from the value-fetch worker too (its query
+// copy asks for the governor while it runs); one lock serialises the
+// requests, since an evaluation caches the administration it reads.
 #pragma once
 
 #include "GovernedContext.h"
 #include "GovernorSetting.h"
 
 #include <memory>
+#include <mutex>
 
 class AtCatalogAdmin;
 
@@ -123,7 +128,8 @@ private:
 
     std::unique_ptr<Routine[]> m_pRoutines;
     IGovernorApplication* m_pApp = nullptr;
-    AtCatalogAdmin* m_pCachedAdmin = nullptr;
+    AtCatalogAdmin* m_pCachedAdmin = nullptr;  // of the running evaluation
+    std::recursive_mutex m_mutex;              // held by each request
 };
 
 // The application's table for GetGovernorSetting (not owned; null: none).

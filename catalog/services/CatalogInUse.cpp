@@ -46,7 +46,9 @@ BOOL CatFileMetadata::IsMetaPermitted(CObject* pMeta) {
 }
 
 IAtCatalogMetadata* CatFileMetadataSource() {
-    static CatFileMetadata adapter;
+    // One adapter per thread: the value-fetch worker's query copy asks for
+    // the metadata while this thread's queries do.
+    thread_local CatFileMetadata adapter;
     adapter.m_pFile = GetCurrentCatFile();
     return adapter.m_pFile != nullptr ? &adapter : nullptr;
 }

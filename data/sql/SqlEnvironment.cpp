@@ -13,6 +13,7 @@
 #include "data/sql/SqlLog.h"
 #include "data/sql/SqlRowSpill.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <set>
@@ -58,7 +59,8 @@ RemoteKey MakeKey(const char* code, const char* connect, const char* user, const
 
 SqlEnvironment* g_pMain = nullptr;
 BOOL g_bFailureShown = FALSE;
-int g_nRemoteCounter = 0;
+// Names remote environments apart; the value-fetch worker may attach one too.
+std::atomic<int> g_nRemoteCounter{0};
 
 }  // namespace
 

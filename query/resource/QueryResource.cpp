@@ -64,8 +64,9 @@ struct Scratch {
     ~Scratch() { std::free(p); }
 };
 
+// Per thread: the value-fetch worker fetches rows while this thread does.
 Scratch& TheScratch() {
-    static Scratch scratch;
+    thread_local Scratch scratch;
     return scratch;
 }
 

@@ -50,7 +50,7 @@ private:
 // The factory InstallDataServices installs.
 IQueryRunResource* CreateQueryResource(AtQuery* pQuery);
 
-// The process-wide buffer for the text of large values: size + 1 bytes (257
+// This thread's buffer for the text of large values: size + 1 bytes (257
 // bytes when that many cannot be had).
 class LargeValueScratch {
 public:

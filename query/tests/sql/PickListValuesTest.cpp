@@ -103,6 +103,11 @@ protected:
         NoticeWindow window;
         ValueFetcher fetcher;
         EXPECT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(&column))));
+        return FinishWorker(fetcher, window, pairs);
+    }
+    // Takes the values of a started worker as they arrive until it ends;
+    // answers the notices it posted.
+    static std::vector<int> FinishWorker(ValueFetcher& fetcher, NoticeWindow& window, std::vector<ValuePair>& pairs) {
         for (int i = 0; i < 30000 && !window.HasEnded(); ++i) {
             fetcher.TakeValues(pairs);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -225,6 +230,39 @@ TEST_P(PickListValues, TheWorkerDeliversTheDistinctValuesOfAColumnInBatches) {
     for (const auto& row : m_oracle.Rows("SELECT DISTINCT customer_id FROM orders")) expected.insert(row.at(0));
     EXPECT_EQ(pairs.size(), expected.size());
     EXPECT_EQ(literals, expected);
+}
+
+// The worker fetches one list while this thread reads another of a second
+// query through the same environment: neither shares run state with the
+// other (ThreadSanitizer reports any state both reach unguarded), and each
+// holds what plain SQL selects.
+TEST_P(PickListValues, AListReadOnThisThreadWhileTheWorkerFetchesAnotherHoldsItsOwnValues) {
+    // A server environment holds one connection, and two statements open on
+    // it at once from two threads fail there (the worker ends "failed"):
+    // until the worker has a connection of its own, only SQLite runs both.
+    if (std::string(GetParam()) != "SQLite") GTEST_SKIP() << "one server connection runs one statement at a time";
+    EXPECT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_MAX_PICKLIST_VALUES, "1000"));
+    AtPowerQuery workerQuery;
+    AtQCol* pCustomer = AddCustomerIds(workerQuery);
+    ASSERT_NE(pCustomer, nullptr);
+    AtPowerQuery localQuery;
+    localQuery.SetOptionB(1);
+    AtQCol* pOrder = AddColumn(localQuery, "Orders", "Order Id");
+    ASSERT_NE(pOrder, nullptr);
+
+    NoticeWindow window;
+    ValueFetcher fetcher;
+    ASSERT_TRUE(fetcher.Start(window, MakeQueryValueFetchSource(AtQRef(pCustomer))));
+    const ValuePairs local = ValueList(AtQRef(pOrder));
+    std::vector<ValuePair> pairs;
+    EXPECT_EQ(FinishWorker(fetcher, window, pairs), (std::vector<int>{ValueFetchNotice::kBatch, ValueFetchNotice::kAllFetched}));
+
+    std::set<std::string> literals;
+    for (const ValuePair& pair : pairs) literals.insert(std::string(pair.sqlLiteral));
+    std::set<std::string> customers;
+    for (const auto& row : m_oracle.Rows("SELECT DISTINCT customer_id FROM orders")) customers.insert(row.at(0));
+    EXPECT_EQ(literals, customers);
+    EXPECT_EQ(local.size(), m_oracle.Rows("SELECT DISTINCT order_id FROM orders").size());
 }
 
 // The user class's row cap ends the list: the values up to it, then the
