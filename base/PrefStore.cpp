@@ -1,5 +1,7 @@
 #include "PrefStore.h"
 
+#include <atomic>
+
 #include "ZelMessageBox.h"
 #include "ZelProduct.h"
 #include "ZelProfile.h"
@@ -381,15 +383,17 @@ void APref::SetRecentCommands(const std::array<DWORD, kRecentCommandCount>& ids,
 // --- the one store ---------------------------------------------------------
 
 namespace {
-APref* g_pPrefs = nullptr;
+// Set once the store is made; the value-fetch worker reads preferences too,
+// so the pointer is atomic.
+std::atomic<APref*> g_pPrefs{nullptr};
 }
 
-APref* GetPrefs() { return g_pPrefs; }
+APref* GetPrefs() { return g_pPrefs.load(std::memory_order_acquire); }
 
 APref& PrefCreate() {
-    // Constructed on first use, destroyed at process exit.
+    // Constructed on first use (thread-safe), destroyed at process exit.
     static APref store;
-    g_pPrefs = &store;
+    g_pPrefs.store(&store, std::memory_order_release);
     return store;
 }
 
