@@ -188,7 +188,9 @@ bool BuildOrderLinesQuery(CatFile& catalog, AtPowerQuery& query, std::string& wh
 bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) {
     RevenueItems items;
     if (!FindItems(catalog, items, why)) return false;
-    query.SetOptionB(1);  // a new query retrieves its rows only when told
+    // The caller's query is made as reading a file makes one, without the
+    // new-query preference: it is told to retrieve its rows.
+    query.SetOptionB(1);
 
     auto column = [&](AtExpr* pItem, const char* lpszName) {
         auto* pExpr = new AtExpr(new AtQCatRef(pItem), nullptr, lpszName, 0);
