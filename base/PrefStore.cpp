@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "NlsInfo.h"
 #include "ZelMessageBox.h"
 #include "ZelProduct.h"
 #include "ZelProfile.h"
@@ -99,6 +100,8 @@ void APref::Reload() {
     }
     SetAllPending(1);
     ProcessPending(FALSE);
+    LoadLocaleDefaults();
+    if (IsMultiByteEnabled()) LoadNlsDateNames();
 }
 
 CString APref::GetIniFileForSection(UINT nSectionId) const {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "CString.h"
+#include "PrefLocale.h"
 #include "wintypes.h"
 
 #include <array>
@@ -91,6 +92,9 @@ public:
     CString GetText(UINT nId) const;
     void SetNumber(UINT nId, long long nValue, BOOL bWriteNow);
     void SetText(UINT nId, const CString& text, BOOL bWriteNow);
+    // Replaces the value in memory only (a folder that fell back to the
+    // current folder): neither written nor marked pending.
+    void ReplaceText(UINT nId, const CString& text) { m_values[nId].text = text; }
 
     // The ten recent command ids (37400) and their load and store.
     const std::array<DWORD, kRecentCommandCount>& GetRecentCommands() const { return m_recentCommands; }
@@ -105,6 +109,13 @@ public:
     const CString& GetSearchDirectory() const { return m_searchDirectory; }
     // The decimal separator the pick-list delimiter's default depends on.
     void SetDecimalSeparator(const CString& separator) { m_decimalSeparator = separator; }
+
+    // The locale settings (PrefLocale.h): read from the international
+    // section, and in multi-byte mode the date-part texts of the product
+    // INI's national-language section.
+    void LoadLocaleDefaults();
+    void LoadNlsDateNames();
+    const PrefLocaleSettings& GetLocale();
 
     // Keys by id, in the file of their section.
     int ReadIntById(UINT nKeyId, int nDefault, UINT nSectionId) const;
@@ -143,6 +154,8 @@ private:
     CString m_searchDirectory;
     CString m_decimalSeparator = ".";
     BOOL m_bNeedsInit = TRUE;
+    PrefLocaleSettings m_locale;
+    BOOL m_bLocaleLoaded = FALSE;
 };
 
 // The one store: null before the first PrefCreate.

@@ -7,6 +7,7 @@
 #include "NlsInfo.h"
 #include "StringUtils.h"
 #include "ZelPreferences.h"
+#include "PrefLocale.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 

@@ -15,6 +15,9 @@ target_sources(zel_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StringUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZelMessagePump.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrefFolders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrefLocale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrefRecentLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrefStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrefTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZelPreferences.cpp

@@ -15,14 +15,6 @@
 
 namespace {
 
-constexpr const char* kNlsSection = "NLS INFO";
-
-
-CString ReadNls(const char* lpszKey) {
-    CString text;
-    PrefReadProfileString(text, kNlsSection, lpszKey, " ", ZelGetProductIniPath().c_str());
-    return text;
-}
 
 // The radix character of the user's number format, read through a locale
 // object of its own so that the process locale stays as it is.
@@ -118,6 +110,3 @@ CString PrefGetMacroProgram() {
     return PrefReadNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_PROGRAM, ZelGetString(IDS_DEFAULT_MACRO_PROGRAM));
 }
 
-CString PrefGetYearText() { return ReadNls("YEAR"); }
-CString PrefGetMonthText() { return ReadNls("MONTH"); }
-CString PrefGetDayText() { return ReadNls("DAY"); }

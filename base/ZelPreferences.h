@@ -54,8 +54,3 @@ char PrefGetEscapeCharacter();
 CString PrefGetMacroExtension();
 CString PrefGetMacroProgram();
 
-// The local words for year, month and day of multi-byte date patterns
-// (keys "YEAR", "MONTH", "DAY" of section "NLS INFO"; a blank when unset).
-CString PrefGetYearText();
-CString PrefGetMonthText();
-CString PrefGetDayText();

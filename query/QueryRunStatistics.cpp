@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,13 +115,64 @@ void ReadReportRunStatistics(const char* lpszReportPath, QueryRunStatistics& rEx
     rExecutions.Set(nExecutions, timeTotal, timeSquares);
 }
 
+namespace {
+
+constexpr size_t kMaxStatisticsEntries = 20;
+constexpr long kPurgeAgeSeconds = 30L * 86400L;
+
+// Reports on removable media (mounted below /media or /run/media) keep no
+// statistics: the entry would outlive the medium.
+BOOL IsOnRemovableMedia(const char* lpszPath) {
+    const std::string path(lpszPath);
+    for (const char* root : {"/media/", "/run/media/"}) {
+        if (path.rfind(root, 0) == 0) return TRUE;
+    }
+    return FALSE;
+}
+
+std::string StatisticsFile() { return std::string(PrefGetIniFileForSection(IDS_SECTION_REPORT_RUN_STATISTICS)); }
+
+}  // namespace
+
 BOOL WriteReportRunStatistics(const char* lpszReportPath, const QueryRunStatistics& executions,
                               const QueryRunStatistics& rows) {
     if (lpszReportPath == nullptr || *lpszReportPath == '\0') return FALSE;
+    if (IsOnRemovableMedia(lpszReportPath)) return TRUE;
     char text[2048];  // room for four doubles written in full
-    std::snprintf(text, sizeof text, "%ld,%lu,%f,%f,%lu,%f,%f", 0L, static_cast<unsigned long>(rows.GetCount()),
-                  rows.GetTotal(), rows.GetSumOfSquares(), static_cast<unsigned long>(executions.GetCount()),
-                  executions.GetTotal(), executions.GetSumOfSquares());
-    return ZelWritePrivateProfileString(ZelGetString(IDS_SECTION_REPORT_RUN_STATISTICS), lpszReportPath, text,
-                                        PrefGetIniFileForSection(IDS_SECTION_REPORT_RUN_STATISTICS));
+    std::snprintf(text, sizeof text, "%ld,%lu,%f,%f,%lu,%f,%f", static_cast<long>(std::time(nullptr)),
+                  static_cast<unsigned long>(rows.GetCount()), rows.GetTotal(), rows.GetSumOfSquares(),
+                  static_cast<unsigned long>(executions.GetCount()), executions.GetTotal(),
+                  executions.GetSumOfSquares());
+    const std::string file = StatisticsFile();
+    const std::string section = ZelGetString(IDS_SECTION_REPORT_RUN_STATISTICS);
+    // Deleted and written again, the entry becomes the last of the section,
+    // so that the entries stand from the oldest write to the newest.
+    ZelProfileWrite(file.c_str(), section, lpszReportPath, std::nullopt);
+    if (!ZelProfileWrite(file.c_str(), section, lpszReportPath, std::string(text))) return FALSE;
+    const std::vector<std::string> keys = ZelProfileKeyNames(file.c_str(), section);
+    for (size_t i = 0; i + kMaxStatisticsEntries < keys.size(); ++i)
+        ZelProfileWrite(file.c_str(), section, keys[i], std::nullopt);
+    return TRUE;
+}
+
+void PurgeReportRunStatistics() {
+    const std::string file = StatisticsFile();
+    const std::string section = ZelGetString(IDS_SECTION_REPORT_RUN_STATISTICS);
+    const long now = static_cast<long>(std::time(nullptr));
+    for (const auto& [key, value] : ZelProfileSection(file.c_str(), section)) {
+        const size_t comma = value.find(',');
+        BOOL bValid = comma != std::string::npos && comma > 0;
+        unsigned long stamp = 0;
+        if (bValid) {
+            const std::string head = value.substr(0, comma);
+            char* end = nullptr;
+            errno = 0;
+            stamp = std::strtoul(head.c_str(), &end, 10);
+            bValid = errno == 0 && end != nullptr && *end == '\0';
+        }
+        std::error_code ec;
+        const BOOL bOld = bValid && static_cast<long>(stamp) < now - kPurgeAgeSeconds &&
+                          !std::filesystem::exists(std::filesystem::path(key), ec);
+        if (!bValid || bOld) ZelProfileWrite(file.c_str(), section, key, std::nullopt);
+    }
 }

@@ -52,11 +52,16 @@ BOOL IsNegligible(double dValue);
 
 // A report's two records between program starts, in the preferences' INI
 // section of report run statistics under the report's path: seven values
-// "%ld,%lu,%f,%f,%lu,%f,%f", a leading number (written 0, not read), then
+// "%ld,%lu,%f,%f,%lu,%f,%f", the time of the write (not read), then
 // count, total and sum of squares of the row counts, then those of the
 // execution times. An entry that is absent, has another number of values or
 // a value that does not convert completely sets both records to zero.
 void ReadReportRunStatistics(const char* lpszReportPath, QueryRunStatistics& rExecutions, QueryRunStatistics& rRows);
-// FALSE when the INI file cannot be written.
+// Writes the entry as the last of the section and keeps the newest 20; a
+// report on removable media writes nothing. FALSE when the INI file cannot
+// be written.
 BOOL WriteReportRunStatistics(const char* lpszReportPath, const QueryRunStatistics& executions,
                               const QueryRunStatistics& rows);
+// At shut-down: removes entries that do not parse and entries older than 30
+// days whose report file is gone.
+void PurgeReportRunStatistics();

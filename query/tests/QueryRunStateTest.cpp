@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -222,4 +224,49 @@ TEST_F(ShowErrorsTest, ANestedQueryShowsOnlyItsOwnWarningsAndDropsTheAcceptedOne
     ASSERT_EQ(query.GetOwnErrorList().GetCount(), 1);
     EXPECT_EQ(static_cast<QueryExeError*>(query.GetOwnErrorList().GetHead())->GetCodeValue(),
               QueryErrorCode::DistinctWarning);
+}
+
+TEST(QueryRunStatistics, TheSectionKeepsTheNewestTwentyAndThePurgeDropsStaleEntries) {
+    zeltest::TempFolder config("runstats");
+    ASSERT_TRUE(config.Ok());
+    const char* lpszOld = std::getenv("XDG_CONFIG_HOME");
+    const std::string old = lpszOld != nullptr ? lpszOld : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    const std::string file(PrefGetIniFileForSection(IDS_SECTION_REPORT_RUN_STATISTICS));
+    const std::string section = ZelGetString(IDS_SECTION_REPORT_RUN_STATISTICS);
+
+    QueryRunStatistics times, rows;
+    for (int i = 0; i < 21; ++i)
+        ASSERT_TRUE(WriteReportRunStatistics(("/reports/r" + std::to_string(i) + ".rep").c_str(), times, rows));
+    // Rewriting an entry moves it to the end, so the oldest write goes first.
+    ASSERT_TRUE(WriteReportRunStatistics("/reports/r1.rep", times, rows));
+    std::vector<std::string> keys = ZelProfileKeyNames(file.c_str(), section);
+    ASSERT_EQ(keys.size(), 20u);
+    EXPECT_EQ(keys.front(), "/reports/r2.rep");
+    EXPECT_EQ(keys.back(), "/reports/r1.rep");
+    // Reports on removable media keep no entry.
+    ASSERT_TRUE(WriteReportRunStatistics("/media/usb/r.rep", times, rows));
+    EXPECT_EQ(ZelProfileKeyNames(file.c_str(), section).size(), 20u);
+
+    // The purge: unreadable entries go, and old ones whose report is gone;
+    // an old entry of an existing report stays.
+    ZelProfileDeleteSection(file.c_str(), section);
+    const std::string existing = config.Path() + "/kept.rep";
+    { std::ofstream(existing) << "x"; }
+    ZelProfileWrite(file.c_str(), section, existing, std::string("1000,0,0,0,0,0,0"));
+    ZelProfileWrite(file.c_str(), section, "/gone/old.rep", std::string("1000,0,0,0,0,0,0"));
+    ZelProfileWrite(file.c_str(), section, "/gone/new.rep",
+                    std::to_string(static_cast<long>(std::time(nullptr))) + ",0,0,0,0,0,0");
+    ZelProfileWrite(file.c_str(), section, "/gone/bad.rep", std::string("12x,0,0,0,0,0,0"));
+    ZelProfileWrite(file.c_str(), section, "/gone/nocomma.rep", std::string("12"));
+    PurgeReportRunStatistics();
+    keys = ZelProfileKeyNames(file.c_str(), section);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], existing);
+    EXPECT_EQ(keys[1], "/gone/new.rep");
+
+    if (old.empty())
+        unsetenv("XDG_CONFIG_HOME");
+    else
+        setenv("XDG_CONFIG_HOME", old.c_str(), 1);
 }

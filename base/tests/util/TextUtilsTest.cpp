@@ -4,6 +4,7 @@
 #include "CollArrays.h"
 #include "CollLists.h"
 #include "NlsInfo.h"
+#include "PrefStore.h"
 #include "UtilTestSupport.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
@@ -26,17 +27,18 @@ class TextUtilsNlsTest : public ::testing::Test {
 protected:
     void TearDown() override {
         SetProductIni("NLS INFO", "MULTIBYTE", nullptr);
-        SetProductIni("NLS INFO", "YEAR", nullptr);
-        SetProductIni("NLS INFO", "MONTH", nullptr);
-        SetProductIni("NLS INFO", "DAY", nullptr);
+        if (!m_dateKey.empty()) {
+            // The store keeps the part texts it read: give it the defaults back.
+            SetProductIni("NLS INFO", m_dateKey, " , , ,:,:,:");
+            PrefCreate().LoadNlsDateNames();
+            SetProductIni("NLS INFO", m_dateKey, nullptr);
+        }
         ZelResetNlsInfo();
     }
+    std::string m_dateKey;
 };
 
 TEST_F(TextUtilsNlsTest, FormatStringsReplacesDatePartsOnlyInMultiByteMode) {
-    SetProductIni("NLS INFO", "YEAR", "\xE5\xB9\xB4");   // year word of one double-byte character
-    SetProductIni("NLS INFO", "MONTH", "\xE6\x9C\x88");
-    SetProductIni("NLS INFO", "DAY", "\xE6\x97\xA5");
     CStringList none;
 
     SetProductIni("NLS INFO", "MULTIBYTE", "off");
@@ -47,6 +49,13 @@ TEST_F(TextUtilsNlsTest, FormatStringsReplacesDatePartsOnlyInMultiByteMode) {
 
     SetProductIni("NLS INFO", "MULTIBYTE", "ON");
     ZelResetNlsInfo();
+    // The words after year, month and day, each one double-byte character,
+    // for the character set of the default font.
+    LOGFONT font{};
+    GetDefaultLogFont(&font);
+    m_dateKey = "DATE_" + std::to_string(static_cast<int>(font.lfCharSet));
+    SetProductIni("NLS INFO", m_dateKey, "\xE5\xB9\xB4,\xE6\x9C\x88,\xE6\x97\xA5,:,:,:");
+    PrefCreate().LoadNlsDateNames();
     FormatStrings(out, IDS_FIRST_DATE_PATTERN, none);
     EXPECT_EQ(out, CString("\xE5\xB9\xB4-\xE6\x9C\x88-\xE6\x97\xA5"));  // yyyy-mm-dd
 

@@ -1,0 +1,61 @@
+// Files and folders that the preferences store resolves: temporary folders
+// and work-file names, template folders, the search for a program file along
+// the installation's folders, help and installation files, the configured
+// tool and the marker file that add tool-bar buttons, and the rounding of
+// layout coordinates to the grid of the preferences.
+#pragma once
+
+#include "CString.h"
+#include "Geometry.h"
+#include "wintypes.h"
+
+// The base name of the program's work files and the pattern that removes them.
+constexpr const char* kTempBaseName = "~zel.tmp";
+CString PrefGetTempBaseName();
+
+// The temporary folder (PrefGetTempDirectory of ZelPreferences.h) joined
+// with the clean-up pattern "~zel*.tmp".
+CString PrefGetTempFilePattern();
+// A work-file path in the temporary folder that no file holds yet: the base
+// name, then the base name numbered 1, 2, ... (8 characters at most).
+CString PrefMakeTempFilePath();
+// The same in the folder of TEMP, else TMP, else the current folder.
+CString PrefMakeTempFileName();
+// The secondary temporary folder: preference 37138, the current folder when
+// that folder does not exist.
+CString PrefGetSecondaryTempFolder();
+
+// The template folders and the default template: the preference, the
+// current folder when it does not exist; a template folder below the current
+// folder replaces the current folder.
+CString PrefGetTemplateFolder();
+CString PrefGetSecondTemplateFolder();
+CString PrefGetDefaultTemplateFile();
+
+// Looks for the file-name part of rName in the program folder, the search
+// folder, then along PATH; 1 with rName the full path, 0 with rName as it
+// was.
+int PrefFindFileAlongPaths(CString& rName);
+// The macro program: found along the paths, else in the folder the product
+// INI names for it; rPath holds the path tried last.
+int PrefFindProgramFile(CString& rPath);
+// The configured tool's folder and whether its program exists there.
+CString PrefGetConfiguredToolFolder();
+int PrefIsConfiguredToolPresent();
+// 1 when the development-tools marker file lies in the program folder.
+int PrefIsDevStudioMarkerPresent();
+
+// Files of the installation's documentation folder; "" when missing.
+CString PrefFindInstallFile(const CString& name);
+CString PrefGetHelpFilePath(const CString& name);
+CString PrefGetInstallFileById(UINT nStringId);
+CString PrefGetFixedInstallFile();
+
+// Rounding to the grid size of the preferences (a grid below 2 leaves
+// values as they are).
+int PrefRoundToGrid(int nValue);
+void PrefRoundSizeToGrid(CSize& rSize);
+int PrefRoundUpToGrid(int nValue);
+// The same for a given grid size.
+int RoundToGridOf(int nValue, int nGrid);
+int RoundUpToGridOf(int nValue, int nGrid);
