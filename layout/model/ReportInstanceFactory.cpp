@@ -16,7 +16,7 @@ PlainInstanceFactory SetPlainInstanceFactory(PlainInstanceFactory pFactory) {
     return pPrevious;
 }
 
-InRepObj* CreatePlainInstance(CDC* pDC, AtRepObj* pObject, DWORD* pRow, InRepObj* pParent) {
+InRepObj* CreatePlainInstance(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD* pRow, InRepObj* pParent) {
     if (g_pPlainInstanceFactory == nullptr) ZEL_NOT_BUILT();
-    return g_pPlainInstanceFactory(pDC, pObject, pRow != nullptr ? *pRow : 0, pParent);
+    return g_pPlainInstanceFactory(pDC, pObject, position, pRow != nullptr ? *pRow : 0, pParent);
 }

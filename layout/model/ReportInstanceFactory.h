@@ -7,15 +7,17 @@
 // User-interface thread only.
 #pragma once
 
+#include "Geometry.h"
 #include "wintypes.h"
 
 class AtRepObj;
 class CDC;
 class InRepObj;
 
-// Makes and binds a plain instance of pObject for the row, at the parent's
-// client origin.
-using PlainInstanceFactory = InRepObj* (*)(CDC* pDC, AtRepObj* pObject, DWORD dwRow, InRepObj* pParent);
+// Makes and binds a plain instance of pObject for the row, at the position
+// in the parent's client area.
+using PlainInstanceFactory = InRepObj* (*)(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwRow,
+                                           InRepObj* pParent);
 
 // The installed factory; null when none is installed.
 PlainInstanceFactory GetPlainInstanceFactory();
@@ -23,4 +25,4 @@ PlainInstanceFactory GetPlainInstanceFactory();
 PlainInstanceFactory SetPlainInstanceFactory(PlainInstanceFactory pFactory);
 // Makes a plain instance through the installed factory (the not-built
 // error without one).
-InRepObj* CreatePlainInstance(CDC* pDC, AtRepObj* pObject, DWORD* pRow, InRepObj* pParent);
+InRepObj* CreatePlainInstance(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD* pRow, InRepObj* pParent);
