@@ -734,13 +734,11 @@ void AtFormFr::MoveObjectOut(AtFormFr* pChild, CObList& moved) {
         AdoptChild(pEntry->GetObject());
         moved.AddTail(pEntry->GetObject());
     }
-    // The emptied frame leaves the layout.
+    // The emptied frame leaves the layout; what referred to it forgets it.
+    DeleteEntry(at);
     CObList gone;
     gone.AddTail(pChild);
-    if (AtRepObj* pReport = GetReportFrame())
-        pReport->RemoveDeleted(gone);
-    else
-        RemoveDeleted(gone);
+    if (AtRepObj* pReport = GetReportFrame()) pReport->RemoveDeleted(gone);
     delete pChild;
 }
 
