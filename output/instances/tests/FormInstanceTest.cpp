@@ -1,0 +1,342 @@
+// Form frames formatted into instances: children laid out at their offsets
+// and aligned, repeating cells across and down over the rows of a query
+// fake, continuation onto the next page, the page texts, and what fixed
+// frames and spacers answer to hit tests and searches.
+#include "output/instances/InFormFr.h"
+#include "output/instances/InRepFr.h"
+#include "output/instances/InstanceServices.h"
+
+#include "InstanceTestSupport.h"
+
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtRect.h"
+#include "layout/model/ReportLayoutServices.h"
+#include "layout/props/AtAlign.h"
+#include "layout/props/AtBorder.h"
+#include "layout/props/AtPattrn.h"
+
+#include "AtPowerQuery.h"
+#include "QueryRunResource.h"
+#include "data/memory/TableBuffer.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include "GdiDC.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// ---- a query fake: a query whose run holds a number of rows ----
+
+class NoFetchOwner : public ITableBufferOwner {
+public:
+    BOOL FetchRows(DWORD) override { return FALSE; }
+    void FreeLargeValues(DWORD, DWORD) override {}
+};
+
+constexpr UINT kSlotSize = 8;
+
+class RowsResource : public IQueryRunResource {
+public:
+    RowsResource() { m_rows.Init(kSlotSize, &m_owner); }
+    CTableBuffer* GetTableBuffer() override { return &m_rows; }
+    void StoreRows(UINT nRows) {
+        std::vector<BYTE> rows(static_cast<size_t>(nRows) * kSlotSize, 0);
+        m_rows.SetRowGeometry(kSlotSize, kSlotSize, kSlotSize);
+        if (nRows > 0) m_rows.StoreRows(rows.data(), nRows);
+    }
+
+private:
+    ~RowsResource() override = default;
+    NoFetchOwner m_owner;
+    CTableBuffer m_rows;
+};
+
+RowsResource* g_pLastResource = nullptr;
+IQueryRunResource* MakeRowsResource(AtQuery*) { return g_pLastResource = new RowsResource; }
+
+// A list query whose run holds nRows rows (all fetched).
+AtPowerQuery* QueryWithRows(UINT nRows) {
+    const QueryRunResourceFactory previous = SetQueryRunResourceFactory(&MakeRowsResource);
+    auto* pQuery = new AtPowerQuery;
+    SetQueryRunResourceFactory(previous);
+    g_pLastResource->StoreRows(nRows);
+    return pQuery;
+}
+
+// The application's defaults: form frames and objects without a border.
+class FormServices : public ReportLayoutServices {
+public:
+    FormServices() : m_scope(this) {}
+    const AtBorder& GetDefaultFormBorder() override { return border; }
+    const AtPattrn& GetDefaultFormPattern() override { return pattern; }
+    AtBorder border;
+    AtPattrn pattern;
+
+private:
+    ReportLayoutServicesScope m_scope;
+};
+
+AtRect* Box(int cx, int cy) {
+    auto* pRect = new AtRect;
+    pRect->SetSize(SIZE{cx, cy});
+    return pRect;
+}
+
+// A page frame (which holds the query) with a cell frame of 100 by 50
+// holding a box, repeating across by down.
+class FormLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallInstanceServices();
+        m_pDC = CDC::CreateScreenInformation();
+        m_page.SetSize(SIZE{1000, 800});
+        m_pCell = new AtFormFr(SIZE{100, 50});
+        m_pCell->AddChild(Box(40, 20), SIZE{10, 5});
+        m_page.AddChild(m_pCell, SIZE{20, 30});
+    }
+    void TearDown() override { m_page.GetQueryMediator()->DeleteQuery(); }
+
+    void BindRows(UINT nRows) { m_page.BindQuery(QueryWithRows(nRows)); }
+    std::unique_ptr<InFormFr> NewPage() {
+        return std::make_unique<InFormFr>(m_pDC.get(), &m_page, POINT{0, 0}, 0, nullptr);
+    }
+    // Lays the page frame's children out on a new page (mode, previous).
+    std::unique_ptr<InFormFr> FormatPage(int nMode = FORM_PAGE_FIRST, InRepObj* pPrevious = nullptr) {
+        auto pPage = NewPage();
+        m_page.LayOutChildren(m_pDC.get(), pPage.get(), nMode, pPrevious);
+        return pPage;
+    }
+    static std::vector<POINT> Positions(const InFormFr& page) {
+        std::vector<POINT> positions;
+        for (int i = 0; i < page.GetChildCount(); ++i) positions.push_back(page.GetChild(i)->GetPosition());
+        return positions;
+    }
+    static std::vector<DWORD> Keys(const InFormFr& page) {
+        std::vector<DWORD> keys;
+        for (int i = 0; i < page.GetChildCount(); ++i) keys.push_back(page.GetChild(i)->GetKey());
+        return keys;
+    }
+    static InFormFr* Cell(const InFormFr& page, int i) { return dynamic_cast<InFormFr*>(page.GetChild(i)); }
+
+    FormServices m_services;
+    std::unique_ptr<CDC> m_pDC;
+    AtFormFr m_page;
+    AtFormFr* m_pCell = nullptr;
+};
+
+bool Same(const std::vector<POINT>& a, const std::vector<POINT>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+    return true;
+}
+
+std::string Show(const std::vector<POINT>& points) {
+    std::string text;
+    for (const POINT& p : points) text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return text;
+}
+
+TEST_F(FormLayoutTest, ChildrenSitAtTheirOffsetsAndAlignedOnesWriteTheirPlaceBack) {
+    AtRect* pRight = Box(30, 10);
+    AtAlign align;
+    align.Set(ALIGN_HORZ_RIGHT, ALIGN_REF_FRAME, nullptr, ALIGN_VERT_BOTTOM, ALIGN_REF_FRAME);
+    pRight->SetAlign(align);
+    m_pCell->AddChild(pRight, SIZE{0, 0});
+    AtRect* pHidden = Box(5, 5);
+    pHidden->SetHidden(TRUE);
+    m_pCell->AddChild(pHidden, SIZE{1, 1});
+
+    const auto pPage = FormatPage();
+    ASSERT_EQ(pPage->GetChildCount(), 1);
+    InFormFr* pCell = Cell(*pPage, 0);
+    ASSERT_NE(pCell, nullptr);
+    EXPECT_EQ(pCell->GetPosition().x, 20);
+    EXPECT_EQ(pCell->GetPosition().y, 30);
+    // The box at its offset, the aligned one in the lower-right corner; the
+    // hidden one left out.
+    ASSERT_EQ(pCell->GetChildCount(), 2);
+    EXPECT_TRUE(Same(Positions(*pCell), {POINT{10, 5}, POINT{70, 40}})) << Show(Positions(*pCell));
+    SIZE offset{};
+    ASSERT_TRUE(m_pCell->GetChildOffset(pRight, offset));
+    EXPECT_EQ(offset.cx, 70);
+    EXPECT_EQ(offset.cy, 40);
+}
+
+TEST_F(FormLayoutTest, RepeatingCellsFillAcrossFirstOrDownFirst) {
+    struct Case {
+        BOOL downFirst;
+        std::vector<POINT> cells;
+    };
+    const Case cases[] = {
+        {FALSE,
+         {POINT{20, 30}, POINT{120, 30}, POINT{220, 30}, POINT{20, 80}, POINT{120, 80}, POINT{220, 80}}},
+        {TRUE, {POINT{20, 30}, POINT{20, 80}, POINT{120, 30}, POINT{120, 80}, POINT{220, 30}, POINT{220, 80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.downFirst);
+        m_pCell->SetRepeat(3, 2, c.downFirst);
+        const auto pPage = FormatPage();
+        EXPECT_TRUE(Same(Positions(*pPage), c.cells)) << Show(Positions(*pPage));
+        // Not data-bound: every cell shows the same row.
+        EXPECT_EQ(Keys(*pPage), (std::vector<DWORD>{0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Cell(*pPage, 5)->GetChildCount(), 1);
+        // The first cell stands for the whole block and never reports more
+        // across.
+        EXPECT_EQ(Cell(*pPage, 0)->GetWidth(), 300);
+        EXPECT_EQ(Cell(*pPage, 0)->GetHeight(), 100);
+        Cell(*pPage, 0)->SetMoreAcross();
+        EXPECT_FALSE(pPage->IsMoreAcross());
+    }
+}
+
+TEST_F(FormLayoutTest, DataBoundCellsShowOneRowEachAndContinueOnTheNextPage) {
+    BindRows(10);
+    m_pCell->SetGroupBinding(1, nullptr);  // once per row
+    m_pCell->SetRepeat(3, 2, FALSE);
+    const auto pFirst = FormatPage();
+    EXPECT_EQ(Keys(*pFirst), (std::vector<DWORD>{0, 1, 2, 3, 4, 5}));
+    InFormFr* pHead = Cell(*pFirst, 0);
+    ASSERT_TRUE(pHead->IsContinuationPending());
+    EXPECT_EQ(pHead->GetContinuationKey(), 6u);
+    EXPECT_TRUE(pFirst->IsMoreDown());
+    EXPECT_TRUE(pFirst->HasMoreDown());
+
+    // The next page down goes on at row 6; the rows end in its fourth cell.
+    auto pSecond = NewPage();
+    InRepObj* pNothing =
+        m_pCell->CreateFormFrameInstance(m_pDC.get(), POINT{20, 30}, 0, pSecond.get(), FORM_PAGE_NEXT_DOWN, pHead);
+    EXPECT_EQ(pNothing, nullptr);
+    EXPECT_EQ(Keys(*pSecond), (std::vector<DWORD>{6, 7, 8, 9}));
+    EXPECT_FALSE(Cell(*pSecond, 0)->IsContinuationPending());
+    EXPECT_FALSE(pSecond->HasMoreDown());
+
+    // A page after the last has nothing of the frame.
+    auto pThird = NewPage();
+    EXPECT_EQ(m_pCell->CreateFormFrameInstance(m_pDC.get(), POINT{20, 30}, 0, pThird.get(), FORM_PAGE_NEXT_DOWN,
+                                               Cell(*pSecond, 0)),
+              nullptr);
+    EXPECT_EQ(pThird->GetChildCount(), 0);
+}
+
+TEST_F(FormLayoutTest, DataEndingInsideTheGridStopsWithoutAContinuation) {
+    BindRows(2);
+    m_pCell->SetGroupBinding(1, nullptr);
+    m_pCell->SetRepeat(3, 2, FALSE);
+    const auto pPage = FormatPage();
+    EXPECT_EQ(Keys(*pPage), (std::vector<DWORD>{0, 1}));
+    EXPECT_FALSE(Cell(*pPage, 0)->IsContinuationPending());
+    EXPECT_FALSE(pPage->HasMoreDown());
+}
+
+TEST_F(FormLayoutTest, AFormOncePerRowThatDoesNotRepeatContinuesOnTheNextPage) {
+    BindRows(3);
+    m_pCell->SetGroupBinding(1, nullptr);
+    const auto pFirst = FormatPage();
+    ASSERT_EQ(pFirst->GetChildCount(), 1);
+    EXPECT_TRUE(Cell(*pFirst, 0)->IsContinuationPending());
+    EXPECT_TRUE(pFirst->IsMoreDown());
+
+    // The page below: the frame's instance takes the row it stopped at.
+    auto pSecond = NewPage();
+    std::unique_ptr<InRepObj> pNext(m_pCell->CreateFormFrameInstance(m_pDC.get(), POINT{20, 30}, 0, pSecond.get(),
+                                                                     FORM_PAGE_NEXT_DOWN, Cell(*pFirst, 0)));
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_EQ(pNext->GetKey(), 1u);
+    EXPECT_TRUE(dynamic_cast<InFormFr*>(pNext.get())->IsContinuationPending());
+}
+
+TEST_F(FormLayoutTest, CellsSizedToTheParentShareItsWidth) {
+    m_pCell->SetRepeat(3, 1, FALSE);
+    m_pCell->SetHorizontalMode(SIZE_MODE_PARENT);
+    const auto pPage = FormatPage();
+    ASSERT_EQ(pPage->GetChildCount(), 3);
+    EXPECT_EQ(Cell(*pPage, 0)->GetSize().cx, 333);  // 1000 / 3
+    EXPECT_EQ(Cell(*pPage, 2)->GetPosition().x, 666);
+    EXPECT_EQ(Cell(*pPage, 0)->GetWidth(), 999);
+}
+
+TEST_F(FormLayoutTest, AFrameOutsideAFormInstanceDoesNotRepeat) {
+    m_pCell->SetRepeat(3, 2, TRUE);
+    std::unique_ptr<InRepObj> pAlone(m_pCell->CreateInstance(m_pDC.get(), SIZE{0, 0}, nullptr, nullptr, 0, 0));
+    ASSERT_NE(pAlone, nullptr);
+    EXPECT_EQ(m_pCell->GetAcrossCount(), 1);
+    EXPECT_EQ(m_pCell->GetDownCount(), 1);
+    EXPECT_FALSE(m_pCell->IsDownFirst());
+}
+
+TEST_F(FormLayoutTest, ChildrenAlignInTheRoom) {
+    struct Case {
+        int horizontal, horizontalRef, vertical, verticalRef;
+        POINT expected;
+    };
+    // A 40 by 20 child at (10, 5) in a room of 100 by 50.
+    const Case cases[] = {
+        {ALIGN_HORZ_LEFT, ALIGN_REF_FRAME, 0, 0, POINT{0, 5}},
+        {ALIGN_HORZ_CENTRE, ALIGN_REF_FRAME, 0, 0, POINT{30, 5}},
+        {ALIGN_HORZ_RIGHT, ALIGN_REF_FRAME, 0, 0, POINT{60, 5}},
+        {0, 0, ALIGN_VERT_TOP, ALIGN_REF_FRAME, POINT{10, 0}},
+        {0, 0, ALIGN_VERT_MIDDLE, ALIGN_REF_FRAME, POINT{10, 15}},
+        {0, 0, ALIGN_VERT_BOTTOM, ALIGN_REF_FRAME, POINT{10, 30}},
+        {ALIGN_HORZ_RIGHT, ALIGN_REF_NONE, ALIGN_VERT_BOTTOM, ALIGN_REF_NONE, POINT{10, 5}},  // kept
+        {ALIGN_HORZ_RIGHT, ALIGN_REF_FRAME, ALIGN_VERT_BOTTOM, ALIGN_REF_FRAME, POINT{60, 30}},
+    };
+    InFormFr cell(m_pDC.get(), m_pCell, POINT{0, 0}, 0, nullptr);
+    for (const Case& c : cases) {
+        AtRect box;
+        box.SetSize(SIZE{40, 20});
+        AtAlign align;
+        align.Set(c.horizontal, c.horizontalRef, nullptr, c.vertical, c.verticalRef);
+        box.SetAlign(align);
+        InRepObj child(m_pDC.get(), &box, POINT{10, 5}, 0, nullptr);
+        EXPECT_TRUE(cell.AlignChild(&child, SIZE{100, 50}));
+        EXPECT_EQ(child.GetPosition().x, c.expected.x) << c.horizontal << "/" << c.vertical;
+        EXPECT_EQ(child.GetPosition().y, c.expected.y) << c.horizontal << "/" << c.vertical;
+    }
+}
+
+TEST_F(FormLayoutTest, HitsInsideAFrameButOutsideItsChildrenAnswerTheFrame) {
+    const auto pPage = FormatPage();
+    InFormFr* pCell = Cell(*pPage, 0);
+    // The cell at (20, 30), its box at (10, 5) inside it.
+    EXPECT_EQ(pPage->HitTest(POINT{35, 40}), pCell->GetChild(0));
+    EXPECT_EQ(pPage->HitTest(POINT{100, 70}), pCell);
+    EXPECT_EQ(pPage->HitTest(POINT{900, 700}), pPage.get());
+    EXPECT_EQ(pPage->HitTest(POINT{1200, 10}), nullptr);
+    EXPECT_TRUE(pPage->ContainsPoint(POINT{35, 40}));
+    EXPECT_FALSE(pCell->ContainsPoint(POINT{100, 70}));
+}
+
+TEST_F(FormLayoutTest, SpacersAreNeverFoundOrHit) {
+    auto pPage = NewPage();
+    AtRect column;
+    auto* pSpacer = new InSpacer(&column, POINT{10, 10}, 200, 4, pPage.get());
+    pPage->AddChild(pSpacer);
+    EXPECT_EQ(pSpacer->GetHeight(), 0);
+    EXPECT_EQ(pSpacer->GetBorder(), nullptr);
+    EXPECT_EQ(pPage->FindInstance(&column, 4), nullptr);
+    std::vector<InRepObj*> found;
+    pPage->CollectInstancesOf(&column, found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(pPage->HitTest(POINT{20, 10}), pPage.get());
+}
+
+TEST(PageText, PanelsAcrossGetLetters) {
+    struct Case {
+        WORD down, across;
+        const char* text;
+    };
+    const Case cases[] = {{0, 0, "1"},   {0, 1, "1b"},  {0, 25, "1z"},  {0, 26, "1a"},
+                          {0, 27, "1bb"}, {0, 52, "1ca"}, {11, 0, "12"}, {65535, 2, "65536c"}};
+    for (const Case& c : cases) {
+        CString text;
+        InRepFr::FormatPageNumber(text, c.down, c.across);
+        EXPECT_EQ(text, c.text) << c.down << "/" << c.across;
+    }
+}
+
+}  // namespace
