@@ -21,6 +21,8 @@
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "GdiDC.h"
+#include "MFCArchive.h"
+#include "ZelArchiveTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +339,102 @@ TEST(PageText, PanelsAcrossGetLetters) {
         InRepFr::FormatPageNumber(text, c.down, c.across);
         EXPECT_EQ(text, c.text) << c.down << "/" << c.across;
     }
+}
+
+// ---- a page: its stored form and its look ----
+
+TEST_F(FormLayoutTest, APageRoundTripsAfterItsLayoutByteForByte) {
+    BindRows(10);
+    m_pCell->SetGroupBinding(1, nullptr);
+    m_pCell->SetRepeat(2, 2, FALSE);
+    InRepFr page(m_pDC.get(), &m_page, POINT{0, 0}, 0);
+    page.SetPageNumbers(3, 27);
+    m_page.LayOutChildren(m_pDC.get(), &page, FORM_PAGE_FIRST, nullptr);
+    ASSERT_EQ(page.GetChildCount(), 4);
+    m_page.GetQueryMediator()->DeleteQuery();
+
+    const zeltest::Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) {
+        ar.WriteObject(&m_page);
+        ar.WriteObject(&page);
+    });
+    AtFormFr* pLayout = nullptr;
+    InRepFr* pRead = nullptr;
+    zeltest::LoadBytes(bytes, [&](MFCArchive& ar) {
+        pLayout = ReadTypedObject<AtFormFr>(ar);
+        pRead = ReadTypedObject<InRepFr>(ar);
+    });
+    std::unique_ptr<AtFormFr> layout(pLayout);
+    std::unique_ptr<InRepFr> read(pRead);
+    ASSERT_NE(read, nullptr);
+    WORD wDown = 0, wAcross = 0;
+    read->GetPageNumbers(wDown, wAcross);
+    EXPECT_EQ(wDown, 3);
+    EXPECT_EQ(wAcross, 27);
+    CString text;
+    read->GetPageText(text);
+    EXPECT_EQ(text, "4bb");
+    ASSERT_EQ(read->GetChildCount(), 4);
+    EXPECT_EQ(Keys(*read), (std::vector<DWORD>{0, 1, 2, 3}));
+    InFormFr* pHead = Cell(*read, 0);
+    ASSERT_NE(pHead, nullptr);
+    EXPECT_EQ(pHead->GetParent(), read.get());
+    EXPECT_TRUE(pHead->IsContinuationPending());
+    EXPECT_EQ(pHead->GetContinuationKey(), 4u);
+    EXPECT_EQ(pHead->GetChild(0)->GetParent(), pHead);
+    DWORD dwHighest = 0;
+    EXPECT_TRUE(read->GetHighestKey(dwHighest));
+    EXPECT_EQ(dwHighest, 3u);
+
+    const zeltest::Bytes again = zeltest::StoreBytes([&](MFCArchive& ar) {
+        ar.WriteObject(layout.get());
+        ar.WriteObject(read.get());
+    });
+    EXPECT_EQ(again, bytes);
+}
+
+AtRect* Filled(int cx, int cy, int nLineStyle, COLORREF line, int nPattern, COLORREF foreground,
+               COLORREF background = RGB(0xFF, 0xFF, 0xFF)) {
+    AtRect* pRect = Box(cx, cy);
+    AtBorder border;
+    border.SetAll(nLineStyle, line);
+    pRect->SetBorder(border);
+    AtPattrn pattern;
+    pattern.Set(nPattern, foreground, background);
+    pRect->SetPattern(pattern);
+    return pRect;
+}
+
+class FormDrawingTest : public insttest::DrawingTest {};
+
+// A page with a header band, a grid of cells whose boxes stick out of the
+// cells (clipped at each cell's client edge) and a box aligned to the
+// page's lower-right corner.
+TEST_F(FormDrawingTest, AFormPageDrawsItsCellsClippedToThem) {
+    InstallInstanceServices();
+    FormServices services;
+    services.border.SetAll(3, RGB(0, 0, 0x80));
+    auto pDC = insttest::TenthMmImage(340, 230, 100);
+    AtFormFr page(SIZE{880, 600});
+    page.AddChild(Filled(840, 60, 7, RGB(0, 0x60, 0), 1, RGB(0xD0, 0xF0, 0xD0)), SIZE{20, 20});
+    auto* pCell = new AtFormFr(SIZE{200, 120});
+    AtPattrn cellPattern;
+    cellPattern.Set(5, RGB(0xC0, 0xC0, 0xE0), RGB(0xFF, 0xFF, 0xFF));
+    pCell->SetPattern(cellPattern);
+    pCell->AddChild(Filled(120, 50, 1, RGB(0xC0, 0, 0), 1, RGB(0xFF, 0xE0, 0x80)), SIZE{20, 20});
+    pCell->AddChild(Filled(100, 60, 10, RGB(0, 0, 0), 11, RGB(0x60, 0x60, 0xC0)), SIZE{140, 80});
+    pCell->SetRepeat(3, 2, FALSE);
+    page.AddChild(pCell, SIZE{60, 120});
+    AtRect* pCorner = Filled(150, 80, 8, RGB(0x80, 0, 0x80), 2, 0, RGB(0xF0, 0xE0, 0xF0));
+    AtAlign align;
+    align.Set(ALIGN_HORZ_RIGHT, ALIGN_REF_FRAME, nullptr, ALIGN_VERT_BOTTOM, ALIGN_REF_FRAME);
+    pCorner->SetAlign(align);
+    page.AddChild(pCorner, SIZE{0, 0});
+
+    InRepFr instance(pDC.get(), &page, POINT{0, 0}, 0);
+    page.LayOutChildren(pDC.get(), &instance, FORM_PAGE_FIRST, nullptr);
+    ASSERT_EQ(instance.GetChildCount(), 8);  // the band, six cells, the corner box
+    EXPECT_TRUE(instance.Draw(pDC.get()));
+    gditest::ExpectMatchesGolden(*pDC, "form-page", 0, 0);
 }
 
 }  // namespace
