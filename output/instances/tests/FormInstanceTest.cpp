@@ -10,6 +10,8 @@
 
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRect.h"
+#include "layout/model/FormController.h"
+#include "layout/model/ReportRoot.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/props/AtAlign.h"
 #include "layout/props/AtBorder.h"
@@ -23,6 +25,7 @@
 #include "GdiDC.h"
 #include "MFCArchive.h"
 #include "ZelArchiveTestSupport.h"
+#include "ZelService.h"
 
 #include <gtest/gtest.h>
 
@@ -435,6 +438,153 @@ TEST_F(FormDrawingTest, AFormPageDrawsItsCellsClippedToThem) {
     ASSERT_EQ(instance.GetChildCount(), 8);  // the band, six cells, the corner box
     EXPECT_TRUE(instance.Draw(pDC.get()));
     gditest::ExpectMatchesGolden(*pDC, "form-page", 0, 0);
+}
+
+// ---- the record navigator of screen layout ----
+
+struct NavigatorLog {
+    std::vector<DWORD> rows;
+    std::vector<POINT> moves;
+    int made = 0;
+    int deleted = 0;
+};
+
+class FakeNavigator : public IFormController {
+public:
+    explicit FakeNavigator(NavigatorLog& log) : m_log(log) { ++m_log.made; }
+    ~FakeNavigator() override { ++m_log.deleted; }
+    BOOL GetCurrentRow(DWORD& rdwRow) override {
+        if (!bHasRow) return FALSE;
+        rdwRow = dwCurrent;
+        return TRUE;
+    }
+    void SetRow(DWORD dwRow) override {
+        m_log.rows.push_back(dwRow);
+        dwCurrent = dwRow;
+        bHasRow = TRUE;
+    }
+    BOOL IsRestartPending() override { return bRestart; }
+    void ClearRestart() override { bRestart = FALSE; }
+    BOOL IsDetached() override { return FALSE; }
+    void Attach(AtFormFr&) override {}
+    BOOL HasWindow() override { return TRUE; }
+    void MoveWindowTo(const POINT& corner) override { m_log.moves.push_back(corner); }
+    void SerializeState(MFCArchive&) override {}
+    DWORD dwCurrent = 0;
+    BOOL bHasRow = FALSE;
+    BOOL bRestart = FALSE;
+
+private:
+    NavigatorLog& m_log;
+};
+
+class FakeNavigatorFactory : public IFormControllerFactory {
+public:
+    IFormController* CreateFormController(AtFormFr&) override { return new FakeNavigator(log); }
+    NavigatorLog log;
+};
+
+// The report frame at the root, in screen or page layout, with its view.
+class ScreenReport : public AtFormFr, public IReportRoot, public IReportViewState {
+public:
+    BOOL IsScreenLayout() override { return bScreen; }
+    IReportViewState* GetReportView() override { return this; }
+    AtRepObj* FindNamedObject(const CString&) override { return nullptr; }
+    void AddObjectName(const CString&, AtRepObj*) override {}
+    void RemoveObjectName(const CString&, AtRepObj*) override {}
+    BOOL IsExcludedByPagePosition(WORD, WORD) override { return FALSE; }
+    BOOL IsPageBand(const AtRepObj*) override { return FALSE; }
+    BOOL IsShowingGuides() override { return FALSE; }
+    BOOL IsPrinting() override { return FALSE; }
+    BOOL bScreen = TRUE;
+};
+
+class NavigatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallInstanceServices();
+        m_pDC = CDC::CreateScreenInformation();
+        m_report.SetSize(SIZE{1000, 800});
+        m_pBody = new AtFormFr(SIZE{1000, 800});
+        m_report.AddChild(m_pBody, SIZE{0, 0});
+        m_pForm = new AtFormFr(SIZE{300, 100});
+        m_pForm->AddChild(Box(40, 20), SIZE{0, 0});
+        m_pBody->AddChild(m_pForm, SIZE{10, 10});
+        m_pBody->BindQuery(QueryWithRows(6));
+        m_pForm->SetGroupBinding(1, nullptr);
+    }
+    void TearDown() override { m_pBody->GetQueryMediator()->DeleteQuery(); }
+    // The body formatted again from its previous instance (the same page:
+    // its children get the mode and their previous instances).
+    std::unique_ptr<InFormFr> Format(int nMode = FORM_PAGE_FIRST, InFormFr* pPrevious = nullptr) {
+        auto pBody = std::make_unique<InFormFr>(m_pDC.get(), m_pBody, POINT{0, 0}, 0, nullptr);
+        m_pBody->LayOutChildren(m_pDC.get(), pBody.get(), nMode, pPrevious);
+        return pBody;
+    }
+    FakeNavigator& Navigator() { return *static_cast<FakeNavigator*>(m_pForm->FindFormController()); }
+
+    FormServices m_services;
+    FakeNavigatorFactory m_factory;
+    ZelServiceScope<IFormControllerFactory> m_factoryScope{&m_factory};
+    std::unique_ptr<CDC> m_pDC;
+    ScreenReport m_report;
+    AtFormFr* m_pBody = nullptr;
+    AtFormFr* m_pForm = nullptr;
+};
+
+TEST_F(NavigatorTest, ADataBoundFormInScreenLayoutGetsANavigatorThatFollowsItsRow) {
+    ASSERT_TRUE(m_pForm->NeedsFormController());
+    EXPECT_FALSE(m_pBody->NeedsFormController());  // not data-bound
+    const auto pBody = Format();
+    ASSERT_EQ(pBody->GetChildCount(), 1);
+    auto* pForm = dynamic_cast<InFormFr*>(pBody->GetChild(0));
+    ASSERT_NE(pForm, nullptr);
+    EXPECT_TRUE(pForm->HasNavigator());
+    EXPECT_EQ(m_factory.log.made, 1);
+    EXPECT_EQ(m_factory.log.rows, (std::vector<DWORD>{0}));
+    // Screen layout gives no continuation: the navigator steps the rows.
+    EXPECT_FALSE(pForm->IsContinuationPending());
+
+    // The same page again shows the row the user moved to.
+    Navigator().dwCurrent = 4;
+    const auto pAgain = Format(FORM_PAGE_SAME, pBody.get());
+    EXPECT_EQ(pAgain->GetChild(0)->GetKey(), 4u);
+    EXPECT_EQ(m_factory.log.made, 1);
+
+    // Drawing puts the navigator window at the form's lower-right corner.
+    pAgain->Draw(m_pDC.get());
+    EXPECT_EQ(m_factory.log.moves.size(), 1u);
+
+    // A form in a repeating frame has none.
+    m_pBody->SetRepeat(2, 1, FALSE);
+    EXPECT_FALSE(m_pForm->NeedsFormController());
+}
+
+TEST_F(NavigatorTest, ARestartIsTakenOnceAndFormatsAfreshAtTheNavigatorsRow) {
+    const auto pFirst = Format();
+    Navigator().dwCurrent = 3;
+    Navigator().bRestart = TRUE;
+    const auto pBody = Format(FORM_PAGE_SAME, pFirst.get());
+    EXPECT_FALSE(Navigator().bRestart);
+    auto* pForm = dynamic_cast<InFormFr*>(pBody->GetChild(0));
+    EXPECT_EQ(pForm->GetKey(), 3u);
+    EXPECT_TRUE(pForm->HasNavigator());
+}
+
+TEST_F(NavigatorTest, PageLayoutDropsTheNavigator) {
+    Format();
+    ASSERT_NE(m_pForm->FindFormController(), nullptr);
+    m_report.bScreen = FALSE;
+    const auto pBody = Format();
+    EXPECT_EQ(m_pForm->FindFormController(), nullptr);
+    EXPECT_EQ(m_factory.log.deleted, 1);
+    // Page layout continues the rows on the next page instead.
+    EXPECT_TRUE(dynamic_cast<InFormFr*>(pBody->GetChild(0))->IsContinuationPending());
+}
+
+TEST_F(NavigatorTest, WithoutTheDialogControlsAScreenFormIsNotBuilt) {
+    ZelServiceScope<IFormControllerFactory> none(nullptr);
+    EXPECT_ANY_THROW(Format());
 }
 
 }  // namespace
