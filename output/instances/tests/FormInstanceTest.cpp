@@ -17,7 +17,10 @@
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
 
+#include "AtExpr.h"
 #include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "catalog/model/AtDbCol.h"
 #include "QueryRunResource.h"
 #include "data/memory/TableBuffer.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -44,14 +47,17 @@ public:
 
 constexpr UINT kSlotSize = 8;
 
+// A row is one 32-bit value; the slot keeps room for the group marker.
+constexpr UINT kRowLength = 4;
+
 class RowsResource : public IQueryRunResource {
 public:
     RowsResource() { m_rows.Init(kSlotSize, &m_owner); }
     CTableBuffer* GetTableBuffer() override { return &m_rows; }
-    void StoreRows(UINT nRows) {
-        std::vector<BYTE> rows(static_cast<size_t>(nRows) * kSlotSize, 0);
-        m_rows.SetRowGeometry(kSlotSize, kSlotSize, kSlotSize);
-        if (nRows > 0) m_rows.StoreRows(rows.data(), nRows);
+    void StoreRows(const std::vector<LONG>& values) {
+        m_rows.SetRowGeometry(kSlotSize, kRowLength, kRowLength);
+        if (!values.empty())
+            m_rows.StoreRows(reinterpret_cast<const BYTE*>(values.data()), static_cast<UINT>(values.size()));
     }
 
 private:
@@ -63,13 +69,33 @@ private:
 RowsResource* g_pLastResource = nullptr;
 IQueryRunResource* MakeRowsResource(AtQuery*) { return g_pLastResource = new RowsResource; }
 
-// A list query whose run holds nRows rows (all fetched).
-AtPowerQuery* QueryWithRows(UINT nRows) {
+// A list query whose run holds a row per value (all fetched).
+AtPowerQuery* QueryWithValues(const std::vector<LONG>& values) {
     const QueryRunResourceFactory previous = SetQueryRunResourceFactory(&MakeRowsResource);
     auto* pQuery = new AtPowerQuery;
     SetQueryRunResourceFactory(previous);
-    g_pLastResource->StoreRows(nRows);
+    g_pLastResource->StoreRows(values);
     return pQuery;
+}
+
+AtPowerQuery* QueryWithRows(UINT nRows) { return QueryWithValues(std::vector<LONG>(nRows, 0)); }
+
+// The query's one column, grouped at level 1, holding the rows' values.
+AtQCol* AddGroupedColumn(AtQuery& query) {
+    auto* pExpr = new AtExpr(new AtDbCol("Region", 4), nullptr, "Region", 0);
+    pExpr->Parse();
+    pExpr->SetDataType(2);
+    auto* pColumn = new AtQCol(pExpr);
+    query.AddColumn(pColumn, -1, FALSE, FALSE);
+    pColumn->SetSqlType(4);
+    AtQCol::RowLayout layout;
+    layout.nRowValueOffset = 0;
+    layout.nRowIndicatorOffset = 0;  // never null
+    layout.nBufferLength = kRowLength;
+    pColumn->SetRowLayout(layout);
+    pColumn->SetBound(TRUE);
+    pColumn->SetLevelMode(QColGrouping::Grouped, 1, FALSE);
+    return pColumn;
 }
 
 // The application's defaults: form frames and objects without a border.
@@ -253,6 +279,31 @@ TEST_F(FormLayoutTest, AFormOncePerRowThatDoesNotRepeatContinuesOnTheNextPage) {
     ASSERT_NE(pNext, nullptr);
     EXPECT_EQ(pNext->GetKey(), 1u);
     EXPECT_TRUE(dynamic_cast<InFormFr*>(pNext.get())->IsContinuationPending());
+}
+
+TEST_F(FormLayoutTest, AGroupFrameStepsThroughTheRowsOfOneValueAndRepeatsPerValue) {
+    AtPowerQuery* pQuery = QueryWithValues({7, 7, 7, 8, 8, 9});
+    m_page.BindQuery(pQuery);
+    AtQCol* pRegion = AddGroupedColumn(*pQuery);
+    m_pCell->SetGroupBinding(0, pRegion);
+    ASSERT_TRUE(m_pCell->IsDataBound());
+    DWORD dwRow = 0;
+    EXPECT_TRUE(m_pCell->GetRowAfter(0, dwRow));
+    EXPECT_EQ(dwRow, 1u);
+    EXPECT_FALSE(m_pCell->GetRowAfter(2, dwRow));  // row 3 starts the next value
+    EXPECT_FALSE(m_pCell->GetRowBefore(3, dwRow));
+    BOOL bInterrupted = FALSE;
+    ASSERT_TRUE(m_pCell->NextNestedRow(0, dwRow, bInterrupted));
+    EXPECT_EQ(dwRow, 3u);
+    ASSERT_TRUE(m_pCell->LastNestedRow(0, dwRow, bInterrupted));
+    EXPECT_EQ(dwRow, 5u);
+    EXPECT_FALSE(bInterrupted);
+
+    // One cell per value: rows 0, 3 and 5, and nothing more to come.
+    m_pCell->SetRepeat(1, 4, FALSE);
+    const auto pPage = FormatPage();
+    EXPECT_EQ(Keys(*pPage), (std::vector<DWORD>{0, 3, 5}));
+    EXPECT_FALSE(pPage->HasMoreDown());
 }
 
 TEST_F(FormLayoutTest, CellsSizedToTheParentShareItsWidth) {
