@@ -299,6 +299,11 @@ BOOL AtFormFr::IsInnerChild(AtRepObj* pObject, int nSide) {
 
 // ---- walks --------------------------------------------------------------------------------------
 
+BOOL AtFormFr::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) {
+    if (!GetQueryMediator()->IsQuery(nullptr)) return TRUE;
+    ZEL_NOT_BUILT();
+}
+
 void AtFormFr::CollectFrames(CObList& list) {
     list.AddHead(this);
     for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;)

@@ -102,6 +102,9 @@ public:
     // the position in the parent's client area.
     InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
                              int nExtra) override;
+    // TRUE without an own query; the prompts of an own query are asked by
+    // the view.
+    BOOL PromptForQuery(IReportViewState* pView, const RECT& rect, AtFrame* pTemporaryParent) override;
     void CollectFrames(CObList& list) override;
     void CollectObjects(CObList& list) override;
     BOOL IsFormFrame() override { return TRUE; }

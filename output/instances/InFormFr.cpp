@@ -162,6 +162,46 @@ BOOL InFormFr::InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, c
     return TRUE;
 }
 
+BOOL InFormFr::DropObjects(CObList& objects, const POINT& point, const SIZE& grabOffset, const POINT& dragStart,
+                           SIZE& rDelta) {
+    AtFormFr* pFrame = GetFormFrame();
+    if (objects.IsEmpty() || pFrame == nullptr) return FALSE;
+    // Objects dragged out of other frame kinds (list columns) go the plain
+    // frame's way.
+    AtFrame* pFirstParent = static_cast<AtRepObj*>(objects.GetHead())->GetParent();
+    if (dynamic_cast<AtFormFr*>(pFirstParent) == nullptr) ZEL_NOT_BUILT();
+    rDelta = SIZE{SnapToLayoutGrid(point.x - grabOffset.cx) - dragStart.x,
+                  SnapToLayoutGrid(point.y - grabOffset.cy) - dragStart.y};
+    BOOL bStructural = FALSE;
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        auto* pObject = static_cast<AtRepObj*>(objects.GetNext(pos));
+        auto* pOldParent = dynamic_cast<AtFormFr*>(pObject->GetParent());
+        SIZE offset{0, 0};
+        // An object its old parent keeps stays there: adding it here as well
+        // would give it two owners.
+        if (pOldParent == nullptr || !pOldParent->GetChildOffset(pObject, offset) || !pOldParent->RemoveChild(pObject)) {
+            bStructural = TRUE;
+            continue;
+        }
+        if (pOldParent != pFrame) bStructural = TRUE;
+        pObject->SetAlign(AtAlign());
+        pFrame->AddChild(pObject, SIZE{offset.cx + rDelta.cx, offset.cy + rDelta.cy});
+    }
+    return bStructural;
+}
+
+void InFormFr::ShiftMovedInstances(InRepObj& page, const CObList& objects, const SIZE& delta) {
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        std::vector<InRepObj*> instances;
+        page.CollectInstancesOf(static_cast<AtRepObj*>(objects.GetNext(pos)), instances);
+        for (InRepObj* pInstance : instances) {
+            const POINT at = pInstance->GetPosition();
+            pInstance->SetPosition(POINT{at.x + delta.cx, at.y + delta.cy});
+            if (auto* pParent = dynamic_cast<InFixedFr*>(pInstance->GetParent())) pParent->BringToFront(pInstance);
+        }
+    }
+}
+
 BOOL InXFormFr::InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) {
     POINT inParent = point;
     AddClientOrigin(inParent);

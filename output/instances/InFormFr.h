@@ -63,6 +63,18 @@ public:
     // grab offset (snapped to the grid when it is on), each one below the
     // last; names them in the report's index. Answers 1.
     virtual BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset);
+    // Objects dragged inside the view and dropped on this form (point and
+    // grab offset in this form's client coordinates, the drag start in the
+    // same coordinates): each is taken from its old form frame and added to
+    // this form's frame at its old offset plus the move; rdelta is the move.
+    // Answers whether the layout's structure changed (an object changed
+    // frames, or its old parent kept it and it stays there): the view then
+    // rebuilds its pages, else it patches them (ShiftMovedInstances).
+    BOOL DropObjects(CObList& objects, const POINT& point, const SIZE& grabOffset, const POINT& dragStart,
+                     SIZE& rDelta);
+    // A move inside one form, on a page the view holds: every instance of a
+    // moved object shifts by the delta and comes to the front of its parent.
+    static void ShiftMovedInstances(InRepObj& page, const CObList& objects, const SIZE& delta);
 
 private:
     BOOL m_bContinuationPending = FALSE;

@@ -215,6 +215,45 @@ TEST_F(FormFrameTest, ReorderingKeepsTheEndsWhereTheyAre) {
     }
 }
 
+TEST_F(FormFrameTest, SizeModesDependOnTheParent) {
+    laytest::FakeReportFrame report;
+    auto* pBody = report.Add(new AtFormFr(SIZE{1000, 1000}));
+    auto* pInner = new AtFormFr(SIZE{100, 100});
+    pBody->AddChild(pInner, SIZE{0, 0});
+    struct Case {
+        AtFormFr* frame;
+        int mode;
+        bool horizontal, vertical;
+    };
+    const Case cases[] = {
+        {pBody, 0, false, true},  {pBody, 1, true, false},  {pBody, 2, false, false},
+        {pInner, 0, true, true},  {pInner, 1, true, true},  {pInner, 2, false, false},
+        {pInner, 3, false, false}, {pInner, 4, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.frame->IsHorizontalModeAllowed(c.mode) != FALSE, c.horizontal) << c.mode;
+        EXPECT_EQ(c.frame->IsVerticalModeAllowed(c.mode) != FALSE, c.vertical) << c.mode;
+    }
+    // The report body of screen layout has no fixed height.
+    report.bScreen = TRUE;
+    EXPECT_FALSE(pBody->IsVerticalModeAllowed(0));
+    EXPECT_TRUE(pInner->IsVerticalModeAllowed(0));
+}
+
+TEST_F(FormFrameTest, GroupBindingMakesAFrameDataBoundAndLiftsPageSuppression) {
+    laytest::FakeReportFrame report;
+    auto* pBody = report.Add(new AtFormFr(SIZE{1000, 1000}));
+    auto* pInner = new AtFormFr(SIZE{100, 100});
+    pBody->AddChild(pInner, SIZE{0, 0});
+    pInner->SetDownSuppression(SUPPRESS_FIRST);
+    pInner->SetGroupBinding(3, nullptr);
+    EXPECT_EQ(pInner->GetGroupMode(), 3);
+    EXPECT_TRUE(pInner->IsDataBound());
+    EXPECT_EQ(pInner->GetDownSuppression(), 0);  // data-bound frames are not suppressed by page
+    AtQCol* pColumn = nullptr;
+    EXPECT_EQ(pInner->GetGroupBinding(pColumn), 3);
+}
+
 TEST_F(FormFrameTest, RemovingAChildGivesItUpWithoutDeletingIt) {
     AtFormFr frame(SIZE{100, 100});
     AtRect* pA = Box("A", 1, 1);

@@ -367,6 +367,66 @@ TEST_F(FormLayoutTest, HitsInsideAFrameButOutsideItsChildrenAnswerTheFrame) {
     EXPECT_FALSE(pCell->ContainsPoint(POINT{100, 70}));
 }
 
+TEST_F(FormLayoutTest, InsertedObjectsStackBelowTheDropPoint) {
+    auto pPage = FormatPage();
+    InFormFr* pCell = Cell(*pPage, 0);
+    CObList objects;
+    AtRect* pA = Box(30, 12);
+    AtRect* pB = Box(30, 20);
+    objects.AddTail(pA);
+    objects.AddTail(pB);
+    EXPECT_TRUE(pCell->InsertObjectsAt(m_pDC.get(), objects, POINT{50, 30}, SIZE{5, 10}));
+    SIZE offset{};
+    ASSERT_TRUE(m_pCell->GetChildOffset(pA, offset));
+    EXPECT_EQ(offset.cx, 45);
+    EXPECT_EQ(offset.cy, 20);
+    ASSERT_TRUE(m_pCell->GetChildOffset(pB, offset));
+    EXPECT_EQ(offset.cy, 33);  // below the first, one unit apart
+    EXPECT_EQ(pB->GetParent(), m_pCell);
+}
+
+TEST_F(FormLayoutTest, DroppingMovesObjectsAndPatchesThePageOrReportsAStructuralChange) {
+    AtRect* pBox = static_cast<AtRect*>(static_cast<AtFormObj*>(m_pCell->GetEntries().GetHead())->GetObject());
+    AtRect* pOther = Box(10, 10);
+    m_pCell->AddChild(pOther, SIZE{60, 5});
+    auto pPage = FormatPage();
+    InFormFr* pCell = Cell(*pPage, 0);
+    ASSERT_EQ(pCell->GetChild(0)->GetLayoutObject(), pBox);
+
+    // Inside the same form: the box moves by (30, 10) and its instance with
+    // it, drawn last.
+    CObList moved;
+    moved.AddTail(pBox);
+    SIZE delta{};
+    EXPECT_FALSE(pCell->DropObjects(moved, POINT{45, 20}, SIZE{5, 5}, POINT{10, 5}, delta));
+    EXPECT_EQ(delta.cx, 30);
+    EXPECT_EQ(delta.cy, 10);
+    SIZE offset{};
+    ASSERT_TRUE(m_pCell->GetChildOffset(pBox, offset));
+    EXPECT_EQ(offset.cx, 40);
+    EXPECT_EQ(offset.cy, 15);
+    InFormFr::ShiftMovedInstances(*pPage, moved, delta);
+    EXPECT_EQ(pCell->GetChild(1)->GetLayoutObject(), pBox);
+    EXPECT_EQ(pCell->GetChild(1)->GetPosition().x, 40);
+
+    // Into the page's form: a structural change; the page frame owns it now.
+    EXPECT_TRUE(pPage->DropObjects(moved, POINT{500, 500}, SIZE{0, 0}, POINT{40, 15}, delta));
+    EXPECT_EQ(pBox->GetParent(), &m_page);
+    EXPECT_FALSE(m_pCell->GetChildOffset(pBox, offset));
+    ASSERT_TRUE(m_page.GetChildOffset(pBox, offset));
+    EXPECT_EQ(offset.cx, 40 + 460);
+
+    // An object its parent does not hold is left where it is.
+    AtRect stray;
+    CObList strays;
+    strays.AddTail(&stray);
+    AtFormFr elsewhere(SIZE{10, 10});
+    stray.SetParent(&elsewhere);
+    EXPECT_TRUE(pPage->DropObjects(strays, POINT{0, 0}, SIZE{0, 0}, POINT{0, 0}, delta));
+    EXPECT_FALSE(m_page.GetChildOffset(&stray, offset));
+    stray.SetParent(nullptr);
+}
+
 TEST_F(FormLayoutTest, SpacersAreNeverFoundOrHit) {
     auto pPage = NewPage();
     AtRect column;
@@ -631,6 +691,14 @@ TEST_F(NavigatorTest, PageLayoutDropsTheNavigator) {
     EXPECT_EQ(m_factory.log.deleted, 1);
     // Page layout continues the rows on the next page instead.
     EXPECT_TRUE(dynamic_cast<InFormFr*>(pBody->GetChild(0))->IsContinuationPending());
+}
+
+TEST_F(NavigatorTest, TheReportBodysGroupBindingIsTheReportFrames) {
+    m_pBody->SetGroupBinding(2, nullptr);
+    EXPECT_EQ(m_report.GetGroupMode(), 2);
+    EXPECT_EQ(m_pBody->GetGroupMode(), 0);
+    AtQCol* pColumn = nullptr;
+    EXPECT_EQ(m_pBody->GetGroupBinding(pColumn), 2);
 }
 
 TEST_F(NavigatorTest, WithoutTheDialogControlsAScreenFormIsNotBuilt) {
