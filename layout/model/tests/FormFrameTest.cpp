@@ -4,6 +4,7 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/tests/LayoutModelTestSupport.h"
+#include "layout/model/tests/TextFrameTestSupport.h"
 
 #include "ZelArchiveTestSupport.h"
 
@@ -20,17 +21,6 @@
 using zeltest::Bytes;
 
 namespace {
-
-template <class T>
-std::unique_ptr<T> Read(const Bytes& bytes, WORD wBuild) {
-    zeltest::TestReport report(wBuild);
-    LoadingReportScope loading(&report);
-    std::unique_ptr<T> pObject;
-    const ULONGLONG nLeft =
-        zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) { pObject.reset(ReadTypedOwnedObject<T>(ar)); });
-    EXPECT_EQ(nLeft, 0u);
-    return pObject;
-}
 
 AtRect* Box(const char* lpszName, int cx, int cy) {
     auto* pRect = new AtRect;
@@ -78,7 +68,7 @@ protected:
 TEST_F(FormFrameTest, TodaysFormReadsBackAndIsWrittenAgainByteForByte) {
     const auto pFrame = SampleFrame();
     const Bytes bytes = zeltest::StoreObject(pFrame.get());
-    const auto pRead = Read<AtFormFr>(bytes, ZEL_CURRENT_BUILD);
+    const auto pRead = laytest::ReadReportObject<AtFormFr>(bytes, ZEL_CURRENT_BUILD);
     ASSERT_NE(pRead, nullptr);
     ASSERT_EQ(pRead->GetChildCount(), 2);
     EXPECT_EQ(OffsetOf(*pRead, 0).cx, -7);
@@ -105,7 +95,7 @@ TEST_F(FormFrameTest, OlderFilesHold16BitOffsetsAndNoRepeatOnNewPage) {
     const Bytes narrow{0xF9, 0xFF, 0x2C, 0x01};
     const Bytes before15928 = Replace(today, wide, narrow);
 
-    const auto p15927 = Read<AtFormFr>(before15928, ZEL_BUILD_FORM_32BIT_OFFSETS - 1);
+    const auto p15927 = laytest::ReadReportObject<AtFormFr>(before15928, ZEL_BUILD_FORM_32BIT_OFFSETS - 1);
     ASSERT_NE(p15927, nullptr);
     EXPECT_EQ(OffsetOf(*p15927, 0).cx, -7);  // sign-extended
     EXPECT_EQ(OffsetOf(*p15927, 0).cy, 300);
@@ -113,13 +103,13 @@ TEST_F(FormFrameTest, OlderFilesHold16BitOffsetsAndNoRepeatOnNewPage) {
 
     // Before 15925 the last word is not there.
     const Bytes before15925(before15928.begin(), before15928.end() - 2);
-    const auto p15924 = Read<AtFormFr>(before15925, ZEL_BUILD_FORM_REPEAT_ON_NEW_PAGE - 1);
+    const auto p15924 = laytest::ReadReportObject<AtFormFr>(before15925, ZEL_BUILD_FORM_REPEAT_ON_NEW_PAGE - 1);
     ASSERT_NE(p15924, nullptr);
     EXPECT_EQ(OffsetOf(*p15924, 0).cy, 300);
     EXPECT_FALSE(p15924->RepeatsOnNewPage());
 
     // Today's reader refuses the short offsets: the stream ends early.
-    EXPECT_ANY_THROW(Read<AtFormFr>(before15928, ZEL_CURRENT_BUILD));
+    EXPECT_ANY_THROW(laytest::ReadReportObject<AtFormFr>(before15928, ZEL_CURRENT_BUILD));
 }
 
 TEST_F(FormFrameTest, ADamagedRepeatCountOfZeroReadsAsOneCell) {
@@ -128,7 +118,7 @@ TEST_F(FormFrameTest, ADamagedRepeatCountOfZeroReadsAsOneCell) {
     Bytes bytes = zeltest::StoreObject(pFrame.get());
     // Group mode 0, across 1, down 4, down-first 0.
     bytes = Replace(bytes, Bytes{0, 0, 1, 0, 4, 0, 0, 0}, Bytes{0, 0, 0, 0, 4, 0, 0, 0});
-    const auto pRead = Read<AtFormFr>(bytes, ZEL_CURRENT_BUILD);
+    const auto pRead = laytest::ReadReportObject<AtFormFr>(bytes, ZEL_CURRENT_BUILD);
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->GetAcrossCount(), 1);
     EXPECT_EQ(pRead->GetDownCount(), 4);

@@ -506,16 +506,10 @@ TEST_F(FormLayoutTest, APageRoundTripsAfterItsLayoutByteForByte) {
     EXPECT_EQ(again, bytes);
 }
 
+// A box with a border and a pattern, for the page's layout to own.
 AtRect* Filled(int cx, int cy, int nLineStyle, COLORREF line, int nPattern, COLORREF foreground,
                COLORREF background = RGB(0xFF, 0xFF, 0xFF)) {
-    AtRect* pRect = Box(cx, cy);
-    AtBorder border;
-    border.SetAll(nLineStyle, line);
-    pRect->SetBorder(border);
-    AtPattrn pattern;
-    pattern.Set(nPattern, foreground, background);
-    pRect->SetPattern(pattern);
-    return pRect;
+    return insttest::Rect(cx, cy, nLineStyle, line, nPattern, foreground, background).release();
 }
 
 class FormDrawingTest : public insttest::DrawingTest {};
