@@ -19,6 +19,7 @@
 #include "NotBuilt.h"
 #include "PrefAccessors.h"
 #include "ZelService.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
 
 #include <algorithm>
@@ -112,7 +113,11 @@ void AtFormFr::SetDefaults() {
     ReportLayoutServices* pServices = GetReportLayoutServices();
     SetBorder(pServices->GetDefaultFormBorder());
     SetPattern(pServices->GetDefaultFormPattern());
-    SetUniqueNameFromString(IDS_FORM_FRAME_NAME, CString());
+    // A name free in the report, but not entered in its index: a frame
+    // without a parent is no object of that report yet (a frame being read
+    // from a file, or one the user is placing), and its entry would outlive
+    // it. Placing the frame enters its name.
+    SetName(MakeUniqueName(CString(ZelGetString(IDS_FORM_FRAME_NAME)), CString()));
     m_bRepeatOnNewPage = FALSE;
 }
 

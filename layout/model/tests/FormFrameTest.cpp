@@ -244,6 +244,18 @@ TEST_F(FormFrameTest, GroupBindingMakesAFrameDataBoundAndLiftsPageSuppression) {
     EXPECT_EQ(pInner->GetGroupBinding(pColumn), 3);
 }
 
+TEST_F(FormFrameTest, ANewFrameTakesAFreeNameWithoutEnteringTheActiveReportsIndex) {
+    laytest::FakeReportFrame report;
+    services.pActiveReport = &report;
+    report.names["Form"] = &report;
+    {
+        AtFormFr frame(SIZE{10, 10});
+        EXPECT_EQ(frame.GetName(), "Form 1");
+        EXPECT_EQ(report.names.count("Form 1"), 0u);
+    }
+    services.pActiveReport = nullptr;
+}
+
 TEST_F(FormFrameTest, RemovingAChildGivesItUpWithoutDeletingIt) {
     AtFormFr frame(SIZE{100, 100});
     AtRect* pA = Box("A", 1, 1);
