@@ -299,6 +299,19 @@ TEST_F(FormLayoutTest, AGroupFrameStepsThroughTheRowsOfOneValueAndRepeatsPerValu
     EXPECT_EQ(dwRow, 5u);
     EXPECT_FALSE(bInterrupted);
 
+    // Formed once per value: the columns grouped below the group column are
+    // marked for the query (none here); formed once per row: every column.
+    pRegion->SetLayoutMark(7);
+    m_pCell->MarkQueryColumns();
+    EXPECT_EQ(pRegion->GetLayoutMark(), 7);
+    m_pCell->SetGroupBinding(1, nullptr);
+    m_pCell->MarkQueryColumns();
+    EXPECT_EQ(pRegion->GetLayoutMark(), 1);
+    m_pCell->SetGroupBinding(0, nullptr);
+    m_pCell->MarkQueryColumns();
+    EXPECT_EQ(pRegion->GetLayoutMark(), 0);
+    m_pCell->SetGroupBinding(0, pRegion);
+
     // One cell per value: rows 0, 3 and 5, and nothing more to come.
     m_pCell->SetRepeat(1, 4, FALSE);
     const auto pPage = FormatPage();
@@ -425,6 +438,37 @@ TEST_F(FormLayoutTest, DroppingMovesObjectsAndPatchesThePageOrReportsAStructural
     EXPECT_TRUE(pPage->DropObjects(strays, POINT{0, 0}, SIZE{0, 0}, POINT{0, 0}, delta));
     EXPECT_FALSE(m_page.GetChildOffset(&stray, offset));
     stray.SetParent(nullptr);
+}
+
+// The selection as a list of (object, key) picks.
+class PickList : public IInstanceSelection {
+public:
+    void AddObject(AtRepObj* pObject) override { picks.push_back({pObject, DWORD(-1)}); }
+    void AddInstance(AtRepObj* pObject, DWORD dwKey) override { picks.push_back({pObject, dwKey}); }
+    std::vector<std::pair<AtRepObj*, DWORD>> picks;
+};
+
+TEST_F(FormLayoutTest, AClickSelectsTheChildUnderItElseTheFrame) {
+    const auto pPage = FormatPage();
+    InFormFr* pCell = Cell(*pPage, 0);
+    PickList selection;
+    EXPECT_TRUE(pPage->OnLButtonDown(selection, POINT{35, 40}));   // on the box
+    EXPECT_TRUE(pPage->OnLButtonDown(selection, POINT{100, 70}));  // in the cell beside it
+    EXPECT_FALSE(pPage->OnLButtonDown(selection, POINT{2000, 70}));
+    ASSERT_EQ(selection.picks.size(), 2u);
+    EXPECT_EQ(selection.picks[0].first, pCell->GetChild(0)->GetLayoutObject());
+    EXPECT_EQ(selection.picks[1].first, m_pCell);
+
+    // A band across the cell's edge picks the cell; one inside it, the box
+    // it crosses.
+    PickList band;
+    EXPECT_TRUE(pPage->OnSelect(band, RECT{0, 0, 60, 60}));
+    ASSERT_EQ(band.picks.size(), 1u);
+    EXPECT_EQ(band.picks[0].first, m_pCell);
+    PickList inner;
+    EXPECT_TRUE(pPage->OnSelect(inner, RECT{25, 32, 45, 40}));
+    ASSERT_EQ(inner.picks.size(), 1u);
+    EXPECT_EQ(inner.picks[0].first, pCell->GetChild(0)->GetLayoutObject());
 }
 
 TEST_F(FormLayoutTest, SpacersAreNeverFoundOrHit) {
