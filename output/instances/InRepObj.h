@@ -118,6 +118,7 @@ public:
     const SIZE& GetSize() const { return m_size; }
     void SetSize(const SIZE& size) { m_size = size; }
     DWORD GetKey() const { return m_dwKey; }
+    void SetKey(DWORD dwKey) { m_dwKey = dwKey; }
     const AtPattrn* GetPattern() const { return m_pPattern; }
     const AtBorder* GetBorder() const { return m_pBorder; }
     BOOL IsHidden() const { return m_bHidden; }

@@ -1,6 +1,7 @@
 #include "output/instances/InstanceServices.h"
 
 #include "output/instances/InRepObj.h"
+#include "output/instances/InTextFr.h"
 
 #include "layout/model/ReportInstanceFactory.h"
 
@@ -12,4 +13,7 @@ InRepObj* MakePlainInstance(CDC* pDC, AtRepObj* pObject, DWORD dwRow, InRepObj* 
 
 }  // namespace
 
-void InstallInstanceServices() { SetPlainInstanceFactory(&MakePlainInstance); }
+void InstallInstanceServices() {
+    SetPlainInstanceFactory(&MakePlainInstance);
+    SetTextInstanceFactory(&GetTextInstanceMaker());
+}
