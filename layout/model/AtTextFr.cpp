@@ -133,6 +133,7 @@ void AtTextFr::Serialize(MFCArchive& ar) {
     ar.ReadWord(wFlags);
     segments.MoveTo(m_segments);
     m_font = font;
+    DropGdiFont();
     m_textColour = static_cast<COLORREF>(dwColour);
     m_wStored = wStored;
     m_wFlags = wFlags;
@@ -507,6 +508,7 @@ BOOL AtTextFr::HasFixedLineHeight() {
 
 void AtTextFr::SetFont(const AtFont& font) {
     m_font = font;
+    DropGdiFont();
     if (IsDefaultFormatLinked() && GetParent() != nullptr) GetParent()->OnChildFontChanged(this);
 }
 
