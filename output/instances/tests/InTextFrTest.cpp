@@ -418,6 +418,31 @@ TEST_F(TextInstances, RecordedPicturesBreakTheirOwnLines) {
     recording->SelectObject(static_cast<const CFont*>(nullptr));
 }
 
+// On paper right-aligned text is drawn without DrawText's own clip, inside
+// a clip widened to the right; the DC's clip is as it was afterwards.
+TEST_F(TextInstances, OnPaperRightAlignedTextLeavesTheClipAsItWas) {
+    insttest::PrinterImage paper(200, 60);
+    CFont font(gditest::Font("Arial", -16));
+    paper.DC().SelectObject(&font);
+    paper.DC().SetBkMode(TRANSPARENT);
+    DrawTextInRect(paper.DC(), "IIII", RECT{20, 10, 100, 40}, DT_RIGHT | DT_SINGLELINE);
+    paper.DC().SelectObject(static_cast<const CFont*>(nullptr));
+    int nInk = 0;
+    int nLeftOfText = 0;
+    for (int y = 10; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (gditest::PixelAt(paper.DC(), x, y) == 0xFFFFFFu) continue;
+            ++nInk;
+            if (x < 60) ++nLeftOfText;
+        }
+    }
+    EXPECT_GT(nInk, 0);
+    EXPECT_EQ(nLeftOfText, 0);  // at the right edge
+    CBrush black(RGB(0, 0, 0));
+    paper.DC().FillRect(RECT{150, 45, 160, 55}, black);
+    EXPECT_EQ(gditest::PixelAt(paper.DC(), 155, 50), 0u);
+}
+
 // A recorded picture played back looks as the same text drawn by the
 // screen's DrawText: the same breaks at the same places.
 TEST_F(TextInstances, RecordedLinesBreakAsTheScreenDoes) {
