@@ -2,6 +2,7 @@
 
 #include "output/instances/InFormFrLayout.h"
 #include "output/instances/InRepObj.h"
+#include "output/instances/InTextFr.h"
 
 #include "layout/model/ReportInstanceFactory.h"
 
@@ -19,4 +20,5 @@ void InstallInstanceServices() {
     SetPlainInstanceFactory(&MakePlainInstance);
     static FormInstanceLayout formLayout;
     ZelService<IFormInstanceLayout>::Install(&formLayout);
+    SetTextInstanceFactory(&GetTextInstanceMaker());
 }
