@@ -224,6 +224,10 @@ constexpr WORD ZEL_BUILD_DEFAULT_FORMAT_CONDITIONS = 15900;
 constexpr WORD ZEL_BUILD_DEFAULT_FORMAT_EARLY_SIZE = 15901;
 // Default formats: the size, the size modes and the sample rows.
 constexpr WORD ZEL_BUILD_DEFAULT_FORMAT_SIZE = 15968;
+// Form frames: repeat-on-new-page of group headers.
+constexpr WORD ZEL_BUILD_FORM_REPEAT_ON_NEW_PAGE = 15925;
+// Form frames: child offsets as 32-bit values (before: 16-bit).
+constexpr WORD ZEL_BUILD_FORM_32BIT_OFFSETS = 15928;
 
 // ---- Report layout: text frames and segments ----
 // Title frames: the titled list column (before it, a title had none).

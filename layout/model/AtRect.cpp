@@ -21,8 +21,9 @@ AtRect::AtRect(const SIZE& size) {
     SetPattern(pServices->GetDefaultRectanglePattern());
 }
 
-InRepObj* AtRect::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
-    return CreatePlainInstance(pDC, this, pRow, pParent);
+// The room a frame passes is the position in its client area.
+InRepObj* AtRect::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int, int) {
+    return CreatePlainInstance(pDC, this, POINT{room.cx, room.cy}, pRow, pParent);
 }
 
 void AtRect::Accept(ReportObjectVisitor& visitor) { visitor.VisitRect(*this); }
@@ -59,8 +60,8 @@ void AtLine::Serialize(MFCArchive& ar) {
     m_nDirection = static_cast<int>(nDirection);
 }
 
-InRepObj* AtLine::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
-    return CreatePlainInstance(pDC, this, pRow, pParent);
+InRepObj* AtLine::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int, int) {
+    return CreatePlainInstance(pDC, this, POINT{room.cx, room.cy}, pRow, pParent);
 }
 
 void AtLine::Accept(ReportObjectVisitor& visitor) { visitor.VisitLine(*this); }

@@ -183,11 +183,19 @@ CString AtRepObj::MakeUniqueName(const CString& base, const CString& kind) {
         AtRepObj* pHolder = pRoot->FindNamedObject(candidate);
         return pHolder == nullptr || pHolder == this;
     };
-    CString candidate(ZelInsertTexts(ZelGetString(IDS_UNIQUE_OBJECT_NAME), base, kind).c_str());
+    // An empty base or kind leaves no stray space in the name.
+    auto tidy = [](CString name) {
+        while (name.Replace("  ", " ") > 0) {
+        }
+        name.TrimLeft();
+        name.TrimRight();
+        return name;
+    };
+    CString candidate = tidy(CString(ZelInsertTexts(ZelGetString(IDS_UNIQUE_OBJECT_NAME), base, kind).c_str()));
     for (unsigned long n = 1; !isFree(candidate); ++n) {
         CString counter;
         counter.Format("%lu", n);
-        candidate = InsertThree(IDS_UNIQUE_OBJECT_NAME_NUMBERED, base, kind, counter);
+        candidate = tidy(InsertThree(IDS_UNIQUE_OBJECT_NAME_NUMBERED, base, kind, counter));
     }
     return candidate;
 }

@@ -4,6 +4,7 @@
 #include "layout/model/AtTextRPT.h"
 #include "layout/model/AtTextSeg.h"
 #include "layout/model/OwnedObList.h"
+#include "layout/model/ReportInstanceFactory.h"
 #include "layout/model/ReportObjectIter.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
@@ -132,6 +133,7 @@ void AtTextFr::Serialize(MFCArchive& ar) {
     ar.ReadWord(wFlags);
     segments.MoveTo(m_segments);
     m_font = font;
+    DropGdiFont();
     m_textColour = static_cast<COLORREF>(dwColour);
     m_wStored = wStored;
     m_wFlags = wFlags;
@@ -506,6 +508,7 @@ BOOL AtTextFr::HasFixedLineHeight() {
 
 void AtTextFr::SetFont(const AtFont& font) {
     m_font = font;
+    DropGdiFont();
     if (IsDefaultFormatLinked() && GetParent() != nullptr) GetParent()->OnChildFontChanged(this);
 }
 
@@ -594,6 +597,40 @@ void AtTextFr::AdaptToParent(CDC* pDC, AtFrame* pNewParent) {
     }
 }
 
+// ---------------------------------------------------------------- instances
+
+InRepObj* AtTextFr::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
+    // A frame with a query of its own shows that query's first row; the
+    // caller's row is left alone.
+    DWORD dwKey = pRow != nullptr ? *pRow : 0;
+    ReportQueryMediator* pOwn = GetQueryMediator();
+    if (pOwn != nullptr && pOwn->GetBoundQuery() != nullptr) {
+        pOwn->EnsureQueryData();
+        dwKey = 0;
+    }
+    // Without a DC nothing is measured, and no font is made for no device.
+    if (pDC != nullptr) GetGdiFont(pDC);
+    TextInstanceFactory& factory = GetTextInstanceFactory();
+    InRepObj* pInstance = CreateTextInstance(pDC, POINT{0, 0}, &dwKey, pParent);
+    try {
+        factory.InitTextInstance(*pInstance, pDC, GetHorizontalMode() == SIZE_MODE_GROW,
+                                 GetVerticalMode() == SIZE_MODE_GROW, nullptr);
+    } catch (...) {
+        factory.DeleteInstance(pInstance);
+        throw;
+    }
+    return pInstance;
+}
+
+void AtTextFr::GetExtent(CDC* pDC, DWORD dwRow, BOOL bMeasureWidth, BOOL bMeasureHeight, SIZE& rSize) {
+    if (pDC != nullptr) GetGdiFont(pDC);
+    rSize = MeasureTextInstance(pDC, *this, dwRow, bMeasureWidth, bMeasureHeight, nullptr);
+}
+
+InRepObj* AtTextFr::CreateTextInstance(CDC* pDC, const POINT& position, DWORD* pKey, InRepObj* pParent) {
+    return GetTextInstanceFactory().CreateTextInstance(pDC, *this, position, pKey, pParent, FALSE);
+}
+
 void* AtTextFr::GetGdiFont(CDC* pDC) {
     if (m_pGdiFont != nullptr) return m_pGdiFont;
     LOGFONT logFont{};
@@ -667,6 +704,31 @@ void AtTitleFr::SetKindCode(int nCode) {
 int AtTitleFr::GetKindCode() {
     if (m_pEntry == nullptr || m_pEntry->GetEntryObject() == nullptr) return 2;
     return m_pEntry->GetEntryObject()->GetKindCode();
+}
+
+InRepObj* AtTitleFr::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
+                                    int nExtra) {
+    InRepObj* pInstance = AtTextFr::CreateInstance(pDC, room, pRow, pParent, nPagingMode, nExtra);
+    if (m_pEntry == nullptr || !m_pEntry->GetTitleText().IsEmpty()) return pInstance;
+    // An empty title is as high as one showing "A". The passing instance
+    // shows "A" itself: the entry's title (and whether the user set it) is
+    // never touched to measure it.
+    TextInstanceFactory& factory = GetTextInstanceFactory();
+    try {
+        const CString letter("A");
+        const SIZE size = MeasureTextInstance(pDC, *this, pRow != nullptr ? *pRow : 0,
+                                              GetHorizontalMode() == SIZE_MODE_GROW,
+                                              GetVerticalMode() == SIZE_MODE_GROW, &letter);
+        factory.SetInstanceHeight(*pInstance, size.cy);
+    } catch (...) {
+        factory.DeleteInstance(pInstance);
+        throw;
+    }
+    return pInstance;
+}
+
+InRepObj* AtTitleFr::CreateTextInstance(CDC* pDC, const POINT& position, DWORD* pKey, InRepObj* pParent) {
+    return GetTextInstanceFactory().CreateTextInstance(pDC, *this, position, pKey, pParent, TRUE);
 }
 
 void AtTitleFr::Accept(ReportObjectVisitor& visitor) { visitor.VisitTitleFrame(*this); }

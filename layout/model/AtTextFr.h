@@ -95,6 +95,16 @@ public:
     void SetFont(const AtFont& font) override;
     DWORD GetTextFlags() override { return m_wFlags; }
     void SetAlignment(DWORD dwValue) override;
+    // The text instance for the row (row 0 of the frame's own query when it
+    // has one, which runs first), grown to its text in the directions whose
+    // size mode is 2; made through the installed text-instance factory.
+    InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
+                             int nExtra) override;
+    // The size of a passing instance for the row, grown as asked.
+    void GetExtent(CDC* pDC, DWORD dwRow, BOOL bMeasureWidth, BOOL bMeasureHeight, SIZE& rSize) override;
+    // A new, not yet sized text instance of this frame (titles make title
+    // instances).
+    virtual InRepObj* CreateTextInstance(CDC* pDC, const POINT& position, DWORD* pKey, InRepObj* pParent);
 
     // ---- the text ----
     // The joined text of the row; left alone when the frame has no segments.
@@ -189,6 +199,11 @@ public:
 
     void SetKindCode(int nCode) override;
     int GetKindCode() override;
+    // An empty title is sized as a one-letter title would be, so that a
+    // row of titles keeps one height.
+    InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
+                             int nExtra) override;
+    InRepObj* CreateTextInstance(CDC* pDC, const POINT& position, DWORD* pKey, InRepObj* pParent) override;
     void Accept(ReportObjectVisitor& visitor) override;
     void ResetBorder() override;
     void ResetPattern() override;

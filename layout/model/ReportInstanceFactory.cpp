@@ -1,10 +1,13 @@
 #include "layout/model/ReportInstanceFactory.h"
 
+#include "layout/model/AtTextFr.h"
+
 #include "NotBuilt.h"
 
 namespace {
 
 PlainInstanceFactory g_pPlainInstanceFactory = nullptr;
+TextInstanceFactory* g_pTextInstanceFactory = nullptr;
 
 }  // namespace
 
@@ -16,7 +19,31 @@ PlainInstanceFactory SetPlainInstanceFactory(PlainInstanceFactory pFactory) {
     return pPrevious;
 }
 
-InRepObj* CreatePlainInstance(CDC* pDC, AtRepObj* pObject, DWORD* pRow, InRepObj* pParent) {
+InRepObj* CreatePlainInstance(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD* pRow, InRepObj* pParent) {
     if (g_pPlainInstanceFactory == nullptr) ZEL_NOT_BUILT();
-    return g_pPlainInstanceFactory(pDC, pObject, pRow != nullptr ? *pRow : 0, pParent);
+    return g_pPlainInstanceFactory(pDC, pObject, position, pRow != nullptr ? *pRow : 0, pParent);
+}
+
+TextInstanceFactory& GetTextInstanceFactory() {
+    if (g_pTextInstanceFactory == nullptr) ZEL_NOT_BUILT();
+    return *g_pTextInstanceFactory;
+}
+
+TextInstanceFactory* SetTextInstanceFactory(TextInstanceFactory* pFactory) {
+    TextInstanceFactory* pPrevious = g_pTextInstanceFactory;
+    g_pTextInstanceFactory = pFactory;
+    return pPrevious;
+}
+
+SIZE MeasureTextInstance(CDC* pDC, AtTextFr& frame, DWORD dwKey, BOOL bGrowWidth, BOOL bGrowHeight,
+                         const CString* pText) {
+    TextInstanceFactory& factory = GetTextInstanceFactory();
+    InRepObj* pInstance = frame.CreateTextInstance(pDC, POINT{0, 0}, &dwKey, nullptr);
+    struct Delete {
+        TextInstanceFactory& factory;
+        InRepObj* pInstance;
+        ~Delete() { factory.DeleteInstance(pInstance); }
+    } deleteAfter{factory, pInstance};
+    factory.InitTextInstance(*pInstance, pDC, bGrowWidth, bGrowHeight, pText);
+    return factory.GetInstanceSize(*pInstance);
 }

@@ -44,6 +44,9 @@ public:
     virtual const AtPattrn& GetDefaultObjectPattern();
     virtual const AtBorder& GetDefaultRectangleBorder();
     virtual const AtPattrn& GetDefaultRectanglePattern();
+    // The preferences' default border and pattern of form frames.
+    virtual const AtBorder& GetDefaultFormBorder();
+    virtual const AtPattrn& GetDefaultFormPattern();
 };
 
 // The installed services; the headless form when none is installed. Never

@@ -19,6 +19,9 @@ public:
     virtual BOOL IsShowingGuides() = 0;
     // The view is printing.
     virtual BOOL IsPrinting() = 0;
+    // The view shows hidden objects (hatched) instead of leaving them out;
+    // only a view that offers the choice turns it on.
+    virtual BOOL IsShowingHiddenObjects() { return FALSE; }
 };
 
 // The view's selection as related selection fills it.

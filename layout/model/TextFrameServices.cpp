@@ -1,5 +1,8 @@
 #include "layout/model/TextFrameServices.h"
 
+#include "layout/model/ReportInstanceFactory.h"
+
+#include "CString.h"
 #include "NotBuilt.h"
 
 const AtFont& TextFrameServices::GetDefaultReportFont() { ZEL_NOT_BUILT(); }
@@ -9,7 +12,10 @@ const AtBorder& TextFrameServices::GetDefaultTitleBorder() { ZEL_NOT_BUILT(); }
 const AtPattrn& TextFrameServices::GetDefaultTitlePattern() { ZEL_NOT_BUILT(); }
 const IFontDeviceCaps* TextFrameServices::GetFontDeviceCaps(CDC*) { ZEL_NOT_BUILT(); }
 TextFontMetrics TextFrameServices::FindOrAddFont(CDC*, const LOGFONT&) { ZEL_NOT_BUILT(); }
-int TextFrameServices::MeasureTextHeight(CDC*, AtTextFr&, const CString&) { ZEL_NOT_BUILT(); }
+// A passing instance of the frame showing the text, grown to its height.
+int TextFrameServices::MeasureTextHeight(CDC* pDC, AtTextFr& frame, const CString& text) {
+    return MeasureTextInstance(pDC, frame, 0, FALSE, TRUE, &text).cy;
+}
 // Headless, no catalog is open and nobody is signed on.
 BOOL TextFrameServices::GetCatalogValue(UINT, CString&) { return FALSE; }
 BOOL TextFrameServices::GetLogonState(CString&, CString&) { return FALSE; }

@@ -54,7 +54,7 @@ public:
     // ascent and height as the DC measures them.
     virtual TextFontMetrics FindOrAddFont(CDC* pDC, const LOGFONT& logFont);
     // The height of the frame's text instance showing text, grown to its
-    // height (the instance layer measures it).
+    // height (a passing instance of the installed text-instance factory).
     virtual int MeasureTextHeight(CDC* pDC, AtTextFr& frame, const CString& text);
 
     // ---- system values ----

@@ -118,6 +118,9 @@ public:
     const SIZE& GetSize() const { return m_size; }
     void SetSize(const SIZE& size) { m_size = size; }
     DWORD GetKey() const { return m_dwKey; }
+    void SetKey(DWORD dwKey) { m_dwKey = dwKey; }
+    // Kinds that bind without Init (spacers) name their object here.
+    void SetLayoutObject(AtRepObj* pObject) { m_pObject = pObject; }
     const AtPattrn* GetPattern() const { return m_pPattern; }
     const AtBorder* GetBorder() const { return m_pBorder; }
     BOOL IsHidden() const { return m_bHidden; }
@@ -241,6 +244,10 @@ public:
     // Page coordinates to this frame's client coordinates.
     void FromPagePoint(POINT& point) const;
     void FromPageRect(RECT& rect) const;
+
+protected:
+    // The children in drawing order, for kinds that reorder or read them.
+    std::vector<InRepObj*>& ChildList() { return m_children; }
 
 private:
     std::vector<InRepObj*> m_children;

@@ -1,15 +1,24 @@
 #include "output/instances/InstanceServices.h"
 
+#include "output/instances/InFormFrLayout.h"
 #include "output/instances/InRepObj.h"
+#include "output/instances/InTextFr.h"
 
 #include "layout/model/ReportInstanceFactory.h"
 
+#include "ZelService.h"
+
 namespace {
 
-InRepObj* MakePlainInstance(CDC* pDC, AtRepObj* pObject, DWORD dwRow, InRepObj* pParent) {
-    return new InRepObj(pDC, pObject, POINT{0, 0}, dwRow, pParent);
+InRepObj* MakePlainInstance(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwRow, InRepObj* pParent) {
+    return new InRepObj(pDC, pObject, position, dwRow, pParent);
 }
 
 }  // namespace
 
-void InstallInstanceServices() { SetPlainInstanceFactory(&MakePlainInstance); }
+void InstallInstanceServices() {
+    SetPlainInstanceFactory(&MakePlainInstance);
+    static FormInstanceLayout formLayout;
+    ZelService<IFormInstanceLayout>::Install(&formLayout);
+    SetTextInstanceFactory(&GetTextInstanceMaker());
+}

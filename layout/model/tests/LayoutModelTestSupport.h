@@ -43,6 +43,8 @@ public:
     const AtPattrn& GetDefaultObjectPattern() override { return objectPattern; }
     const AtBorder& GetDefaultRectangleBorder() override { return rectangleBorder; }
     const AtPattrn& GetDefaultRectanglePattern() override { return rectanglePattern; }
+    const AtBorder& GetDefaultFormBorder() override { return formBorder; }
+    const AtPattrn& GetDefaultFormPattern() override { return formPattern; }
 
     // A style with a border and/or a pattern of the given style number.
     ZVStyle& AddStyle(const char* lpszName, int nBorderStyle, int nPatternStyle) {
@@ -61,8 +63,8 @@ public:
         return style;
     }
 
-    AtBorder objectBorder, rectangleBorder;
-    AtPattrn objectPattern, rectanglePattern;
+    AtBorder objectBorder, rectangleBorder, formBorder;
+    AtPattrn objectPattern, rectanglePattern, formPattern;
     std::map<std::string, std::unique_ptr<ZVStyle>> styles;
     std::vector<std::string> conditionStyles;
     AtRepObj* pActiveReport = nullptr;

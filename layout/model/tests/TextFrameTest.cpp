@@ -409,6 +409,12 @@ TEST_F(TextFrame, FontIsMadeOnceAndMeasured) {
     frame.ResetFont();
     frame.GetGdiFont(pDC);
     EXPECT_EQ(services.nFontsMade, 2);
+    // A font set from outside is made again too.
+    AtFont bigger;
+    bigger.SetFromLogFont(nullptr, logFont, 24, 0);
+    frame.SetFont(bigger);
+    frame.GetGdiFont(pDC);
+    EXPECT_EQ(services.nFontsMade, 3);
 }
 
 // ---- editing and prompts ----

@@ -1,0 +1,126 @@
+// InTextFr: the formatted form of a text frame (AtTextFr) for one row or
+// page. It holds the frame's joined text for its row, knows where the text
+// sits inside the instance (the client rectangle less 3 units on each
+// side), grows to its text in the directions the frame asks, and draws the
+// text: wrapped and aligned as the frame's flags say, and as fill
+// characters when a single-line number, date or time does not fit its
+// cell. InTitleFr is the instance of a list column's title (AtTitleFr).
+//
+// The text is built from the frame's segments on first use and kept once
+// it is drawn (the text-fixed flag); ResetText starts over for another row.
+// The row's font comes from the frame once per instance (a drawing-layer
+// CFont that the application's font cache keeps).
+//
+// Stored form (Serialize): the InFrame part; the text; the text offset and
+// the text extent (two 32-bit values each); the text-fixed flag, a stored
+// word and the overflow flag (16 bits each). Reading forgets the row font
+// and colour.
+//
+// In-place editing, dropping objects on the instance and the HTML cell
+// belong to the report view and the publishers. User-interface thread only.
+#pragma once
+
+#include "output/instances/InRepObj.h"
+
+#include "CString.h"
+
+class AtTextFr;
+class CFont;
+class TextInstanceFactory;
+
+class InTextFr : public InFrame {
+    DECLARE_SERIAL(InTextFr)
+public:
+    // Empty (reading from an archive).
+    InTextFr();
+    // Bound to the frame for the key (0 without one); not yet sized to its
+    // text (InitInstance).
+    InTextFr(CDC* pDC, AtTextFr* pFrame, const POINT& position, DWORD* pKey, InRepObj* pParent);
+    ~InTextFr() override;
+
+    void Serialize(MFCArchive& ar) override;
+
+    // ---- InRepObj and InFrame operations ----
+    // Kind 1, text.
+    BOOL SupportsContentKind(WORD wKind) override { return wKind == 1; }
+    // The stored text as it is (not rebuilt); TRUE.
+    BOOL CopyText(CString& out) override;
+    int GetAscent() override;
+    // The instance base's binding, then the text state cleared.
+    void Init(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent) override;
+    // The text in the text rectangle, transparently, in the row's font and
+    // colour.
+    void DrawInterior(CDC* pDC) override;
+    // Only text frames drop onto a text.
+    BOOL AcceptsObjects(AtRepObj* pObject) override;
+
+    // ---- formatting ----
+    // Sizes the instance to its text: with bGrowWidth (or bGrowHeight on a
+    // frame without a fixed line height) the text (pText, when given, for
+    // good) is measured at the client width; the client width becomes the
+    // measured width plus a thirtieth plus 2, the client height the measured
+    // height; a frame with a fixed line height that does not grow in width
+    // gets one line's height. Without a DC only the text rectangle is set.
+    void InitInstance(CDC* pDC, BOOL bGrowWidth, BOOL bGrowHeight, const CString* pText);
+    // The text, built from the frame's segments while it is not fixed.
+    const CString& GetText();
+    void SetFixedText(const CString& text);
+    // The text as drawn; the first call fixes it and decides whether it
+    // overflows its rectangle (with the DC's current font).
+    const CString& GetDisplayText(CDC& dc);
+    // The row's font on the DC, asked of the frame once; null without a DC.
+    const CFont* GetRowFont(CDC* pDC);
+    // The text rectangle in the parent's client coordinates, and in page
+    // coordinates.
+    RECT GetTextRect() const;
+    RECT GetPageTextRect() const;
+    // Another row: the text is built again.
+    void ResetText(DWORD dwKey);
+    // Whether the frame's report-level values may show (their rows are all
+    // known).
+    void SetReportValuesReady(BOOL bReady);
+
+    AtTextFr* GetTextFrame() const;
+    BOOL IsOverflowing() const { return m_bOverflow; }
+    BOOL IsTextFixed() const { return m_bTextFixed; }
+    COLORREF GetTextColour() const { return m_textColour; }
+    const SIZE& GetTextOffset() const { return m_textOffset; }
+    const SIZE& GetTextExtent() const { return m_textExtent; }
+    // Set by whoever cut the instance short of its content (a "..." is
+    // drawn after the text); not stored.
+    void SetTruncated(BOOL bTruncated) { m_bTruncated = bTruncated; }
+    BOOL IsTruncated() const { return m_bTruncated; }
+
+    // The character that fills a number that does not fit: the first of
+    // its text, read once.
+    static CString GetOverflowChar();
+
+private:
+    void ClearTextState();
+    // Whether the overflow test applies: one single-line number, date, time
+    // or interval value in a frame that does not grow in width.
+    BOOL IsOverflowCandidate();
+
+    SIZE m_textOffset{0, 0};
+    SIZE m_textExtent{0, 0};
+    BOOL m_bOverflow = FALSE;
+    const CFont* m_pRowFont = nullptr;  // the application's font cache keeps it
+    BOOL m_bRowFontFetched = FALSE;
+    COLORREF m_textColour = 0;
+    WORD m_wStored = 0;
+    BOOL m_bTextFixed = FALSE;
+    CString m_text;
+    BOOL m_bTruncated = FALSE;
+};
+
+class InTitleFr : public InTextFr {
+    DECLARE_SERIAL(InTitleFr)
+public:
+    InTitleFr() = default;
+    InTitleFr(CDC* pDC, AtTextFr* pFrame, const POINT& position, DWORD* pKey, InRepObj* pParent)
+        : InTextFr(pDC, pFrame, position, pKey, pParent) {}
+};
+
+// The factory through which text and title frames make their instances
+// (installed by InstallInstanceServices).
+TextInstanceFactory& GetTextInstanceMaker();

@@ -1,0 +1,32 @@
+#include "output/instances/InTextFrFonts.h"
+
+#include "GdiDC.h"
+#include "GdiFontCache.h"
+#include "GdiObjects.h"
+
+int DcFontDeviceCaps::GetMapMode() const {
+    if (m_pDC == nullptr) return 0;
+    switch (m_pDC->GetMapMode()) {
+    case MM_TEXT: return mapText;
+    case MM_ANISOTROPIC: return mapAnisotropic;
+    default: return 0;
+    }
+}
+
+int DcFontDeviceCaps::GetLogPixelsY() const { return m_pDC != nullptr ? m_pDC->GetDeviceCaps(LOGPIXELSY) : 0; }
+int DcFontDeviceCaps::GetVertRes() const { return m_pDC != nullptr ? m_pDC->GetDeviceCaps(VERTRES) : 0; }
+int DcFontDeviceCaps::GetVertSize() const { return m_pDC != nullptr ? m_pDC->GetDeviceCaps(VERTSIZE) : 0; }
+
+TextFontMetrics FindTextFont(GdiFontCache& cache, CDC* pDC, const LOGFONT& logFont) {
+    const CFont& font = cache.Find(logFont);
+    TextFontMetrics metrics;
+    metrics.hFont = const_cast<CFont*>(&font);
+    if (pDC == nullptr) return metrics;
+    const CFont* pOld = pDC->SelectObject(&font);
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    pDC->SelectObject(pOld);
+    metrics.nAscent = tm.tmAscent;
+    metrics.nHeight = tm.tmHeight;
+    return metrics;
+}
