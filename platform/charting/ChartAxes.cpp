@@ -126,19 +126,13 @@ void DrawCategoryAxis(const ChartCanvas& c, bool alongX) {
 
 void DrawAxisTitles(const ChartCanvas& c) {
     const ChartGraph& g = c.graph;
-    const RECT& p = c.place.plot;
     const bool xy = g.Kind() == ChartKind::scatter || g.Kind() == ChartKind::bubble;
     const SHORT xTitle = xy ? kObjXyXTitle : kObjXTitle;
-    // The X title under the plot's labels, the value title above its axis.
-    if (!g.groupsTitle.empty()) {
-        const int height = c.TextHeight(xTitle, 0);
-        const int bottom = c.place.frame.bottom - c.Unit(25);
-        c.Text(xTitle, 0, g.groupsTitle, RECT{p.left, bottom - height * 3 / 2, p.right, bottom}, DT_CENTER | DT_VCENTER);
-    }
-    if (!g.y1Title.empty()) {
-        const int height = c.TextHeight(kObjYTitle, 0);
-        const int top = p.top - c.place.depthY - height * 3 / 2;
-        c.Text(kObjYTitle, 0, g.y1Title, RECT{c.place.frame.left + c.Unit(25), top, p.right, top + height * 3 / 2},
-               DT_LEFT | DT_VCENTER);
+    if (c.place.horizontal) {
+        c.Text(xTitle, 0, g.groupsTitle, c.place.topTitle, DT_LEFT | DT_VCENTER);
+        c.Text(kObjYTitle, 0, g.y1Title, c.place.bottomTitle, DT_CENTER | DT_VCENTER);
+    } else {
+        c.Text(kObjYTitle, 0, g.y1Title, c.place.topTitle, DT_LEFT | DT_VCENTER);
+        c.Text(xTitle, 0, g.groupsTitle, c.place.bottomTitle, DT_CENTER | DT_VCENTER);
     }
 }

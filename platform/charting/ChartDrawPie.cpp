@@ -73,7 +73,8 @@ void DrawPieChart(const ChartCanvas& c) {
                 std::string text = g.pieLabelMode == 1 ? std::string(percent) : g.GroupLabel(col);
                 if (g.pieLabelMode == 1 && g.pieLabelStyle == 12) text = g.GroupLabel(col) + " " + percent;
                 const double lx = sx + (radius + c.Unit(20)) * std::cos(mid);
-                const double ly = sy + (radius + c.Unit(20)) * std::sin(mid);
+                // Labels below the middle clear the rim of a pie with depth.
+                const double ly = sy + (radius + c.Unit(20)) * std::sin(mid) + (std::sin(mid) > 0 ? depth : 0);
                 const bool right = std::cos(mid) >= 0;
                 const int x = static_cast<int>(std::lround(lx)), y = static_cast<int>(std::lround(ly));
                 const RECT box = right ? RECT{x, y - labelHeight, x + labelRoom, y + labelHeight}

@@ -20,6 +20,8 @@ struct ChartExtent {
     double low = 0.0, high = 0.0;
     bool any = false;
     void Add(double v);
+    // Widens the range by a share of its span on either side (bubbles have room).
+    void Pad(double share);
 };
 // The values the value axis (and the X axis of scatter and bubble) must hold.
 ChartExtent ValueExtent(const ChartGraph& graph);

@@ -8,6 +8,13 @@
 
 using namespace chartattr;
 
+void ChartExtent::Pad(double share) {
+    if (!any) return;
+    const double room = (high - low) * share;
+    low -= room;
+    high += room;
+}
+
 void ChartExtent::Add(double v) {
     if (!std::isfinite(v)) return;
     if (!any) low = high = v, any = true;
@@ -113,12 +120,14 @@ void PlaceChart(CDC& dc, ChartGraph& g, ChartDrawEnv& env) {
     place.horizontal = kind == ChartKind::gantt || (kind == ChartKind::bar && g.variant == 1);
 
     // The scales first: the axes' labels take room from the plot.
-    const ChartExtent values = ValueExtent(g);
-    const bool includeZero = kind == ChartKind::bar || kind == ChartKind::area;
+    ChartExtent values = ValueExtent(g);
+    const bool includeZero = kind == ChartKind::bar || kind == ChartKind::area || kind == ChartKind::radar;
+    if (kind == ChartKind::bubble) values.Pad(0.15);
     place.valueScale = MakeChartScale(g.yAxis, values.any ? values.low : 0.0, values.any ? values.high : 1.0,
                                       includeZero);
     if (kind == ChartKind::scatter || kind == ChartKind::bubble) {
-        const ChartExtent xs = XyXExtent(g);
+        ChartExtent xs = XyXExtent(g);
+        if (kind == ChartKind::bubble) xs.Pad(0.15);
         place.xScale = MakeChartScale(g.xAxis, xs.any ? xs.low : 0.0, xs.any ? xs.high : 1.0, false);
     }
     if (!HasAxes(kind)) {
@@ -127,13 +136,26 @@ void PlaceChart(CDC& dc, ChartGraph& g, ChartDrawEnv& env) {
         return;
     }
     const int labelHeight = canvas.TextHeight(kObjXLabels, kXLabelsAutoText);
-    const int titleHeight = canvas.TextHeight(kObjYTitle, 0);
     const int gap = canvas.Unit(12);
     RECT plot = room;
-    if (!g.y1Title.empty()) plot.top += titleHeight * 3 / 2;
-    else plot.top += labelHeight / 2;
-    if (!g.groupsTitle.empty()) plot.bottom -= canvas.TextHeight(kObjXTitle, 0) * 3 / 2;
     const bool xy = kind == ChartKind::scatter || kind == ChartKind::bubble;
+    // The value axis's title goes above the plot, the other below it; lying
+    // bars have their value axis below.
+    const std::string& above = place.horizontal ? g.groupsTitle : g.y1Title;
+    const std::string& below = place.horizontal ? g.y1Title : g.groupsTitle;
+    const SHORT belowObject = place.horizontal ? kObjYTitle : (xy ? kObjXyXTitle : kObjXTitle);
+    const SHORT aboveObject = place.horizontal ? kObjXTitle : kObjYTitle;
+    if (!above.empty()) {
+        const int height = canvas.TextHeight(aboveObject, 0) * 3 / 2;
+        place.topTitle = RECT{plot.left, plot.top, plot.right, plot.top + height};
+        plot.top += height;
+    }
+    plot.top += labelHeight * 2 / 3;
+    if (!below.empty()) {
+        const int height = canvas.TextHeight(belowObject, 0) * 3 / 2;
+        place.bottomTitle = RECT{plot.left, plot.bottom - height, plot.right, plot.bottom};
+        plot.bottom -= height;
+    }
     if (xy) {
         if (g.xyXLabelsShown) plot.bottom -= canvas.TextHeight(kObjXyXLabels, kXyXLabelsAutoText) + gap;
         if (g.yLabelsShown)
@@ -161,6 +183,8 @@ void PlaceChart(CDC& dc, ChartGraph& g, ChartDrawEnv& env) {
     if (plot.right <= plot.left) plot.right = plot.left + 1;
     if (plot.bottom <= plot.top) plot.bottom = plot.top + 1;
     place.plot = plot;
+    place.bottomTitle.left = plot.left;
+    place.bottomTitle.right = place.topTitle.right = plot.right;
     place.placed = true;
 }
 

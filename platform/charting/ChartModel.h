@@ -90,6 +90,8 @@ struct ChartPlacement {
     RECT title{};
     RECT legend{};
     RECT plot{};      // the risers' area inside the axes
+    RECT topTitle{};     // the axis title above the plot (the value axis's; lying bars: the categories')
+    RECT bottomTitle{};  // the axis title below the plot
     int depthX = 0;   // how far depth goes back, right and up
     int depthY = 0;
     ChartScale valueScale;  // the value axis (the Y axis of scatter and bubble)
