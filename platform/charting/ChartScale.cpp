@@ -75,8 +75,10 @@ double ChartScale::Fraction(double value) const {
 std::string ChartScale::Label(double value) const {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    if (std::string(text) == "-0") return "0";
-    return text;
+    // A value that rounds to zero shows no sign ("-0.0" would).
+    std::string label = text;
+    if (label[0] == '-' && label.find_first_not_of("0.", 1) == std::string::npos) label.erase(0, 1);
+    return label;
 }
 
 ChartScale MakeChartScale(const ChartValueAxis& axis, double dataMin, double dataMax, bool includeZero) {
