@@ -4,25 +4,27 @@
 #include "Exceptions.h"
 #include "MFCArchive.h"
 
+#include <set>
+
 IMPLEMENT_SERIAL(AtGraphQCols, ZelObject, 0)
 
 namespace {
 
 // Reads one list: mediators (claimed, since the list owns them), or in an
-// older file the query's columns (not claimed: the query owns them), which
-// become mediators. A list that mixes the two, or holds anything else, is
-// refused; the mediators it made are freed.
+// older file the query's columns, which become mediators. Such a column must
+// be one the stream gave before (its query's): the query owns it and it is
+// not claimed. A list that mixes the two, holds anything else or a column of
+// no query is refused, and what its records made is freed.
 void LoadColumnList(MFCArchive& ar, QMedList& list) {
     const size_t mark = ar.GetLoadMark();
     CObList read;
     auto freeUnclaimed = [&] {
+        std::set<CObject*> made;
         for (POSITION pos = read.GetHeadPosition(); pos != nullptr;) {
             CObject* pOb = read.GetNext(pos);
-            if (pOb != nullptr && pOb->IsKindOf(RUNTIME_CLASS(ReportQColMediator)) && ar.IsLoadedSince(mark, pOb) &&
-                !ar.IsClaimed(pOb)) {
-                delete pOb;
-            }
+            if (pOb != nullptr && ar.IsLoadedSince(mark, pOb) && !ar.IsClaimed(pOb)) made.insert(pOb);
         }
+        for (CObject* pOb : made) delete pOb;
     };
     try {
         SerializeObList(ar, read, FALSE);
@@ -31,7 +33,9 @@ void LoadColumnList(MFCArchive& ar, QMedList& list) {
         const CRuntimeClass* pKind = mediators ? RUNTIME_CLASS(ReportQColMediator) : RUNTIME_CLASS(AtQCol);
         for (POSITION pos = read.GetHeadPosition(); pos != nullptr;) {
             const CObject* pOb = read.GetNext(pos);
-            if (pOb == nullptr || !pOb->IsKindOf(pKind)) AfxThrowArchiveException(CArchiveException::badClass);
+            if (pOb == nullptr || !pOb->IsKindOf(pKind) || (!mediators && ar.IsLoadedSince(mark, pOb))) {
+                AfxThrowArchiveException(CArchiveException::badClass);
+            }
         }
         if (mediators) {
             for (POSITION pos = read.GetHeadPosition(); pos != nullptr;) ar.ClaimOwnership(read.GetNext(pos));
