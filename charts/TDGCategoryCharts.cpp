@@ -15,15 +15,20 @@ void TDGCategoryChart::ShowXAxisGrid(BOOL bGrid) {
     SetAttrSI(kCategoryGrid, grid);
 }
 
+void TDGCategoryChart::ApplyBarDefaultLook() {
+    ApplyCategoryDefaultLook(5, 1000.0, 0.0, 4, 30);
+    SetDepthFlag(TRUE);
+    // Takes effect at the next load (an area chart becomes stacked bars).
+    SetChartType(2, 12, 0);
+}
+
 TDGArea::TDGArea() {
     SetChartType(1, 4, 0);
     m_templateName = "TDEFAULT_3TF";
 }
 
 void TDGArea::ApplyDefaultLook() {
-    ApplyCategoryDefaultLook(5, 1000.0, 0.0, 4, 30);
-    SetDepthFlag(TRUE);
-    SetChartType(2, 12, 0);
+    ApplyBarDefaultLook();
 }
 
 TDGBar::TDGBar() {
@@ -42,9 +47,7 @@ void TDGBar::SetBarAttr10(int nValue) {
 }
 
 void TDGBar::ApplyDefaultLook() {
-    ApplyCategoryDefaultLook(5, 1000.0, 0.0, 4, 30);
-    SetDepthFlag(TRUE);
-    SetChartType(2, 12, 0);
+    ApplyBarDefaultLook();
 }
 
 TDGGantt::TDGGantt() {

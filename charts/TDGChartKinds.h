@@ -42,6 +42,10 @@ class TDGCategoryChart : public TDGXYChart {
 public:
     void ShowXAxisLabels(BOOL bShow) override;
     void ShowXAxisGrid(BOOL bGrid) override;
+
+protected:
+    // The default look of the area and bar charts.
+    void ApplyBarDefaultLook();
 };
 
 class TDGArea : public TDGCategoryChart {

@@ -3,11 +3,12 @@
 // held the query's columns, and what a damaged file may hold.
 #include "charts/AtGraphDataItems.h"
 
+#include "layout/props/tests/PropsTestSupport.h"
+
 #include "ArchiveMode.h"
 #include "AtQCol.h"
 #include "Exceptions.h"
 #include "MFCArchive.h"
-#include "ZelArchiveTestSupport.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -15,22 +16,14 @@
 
 #include <cstring>
 
+using propstest::LoadMembers;
+using propstest::StoreMembers;
 using zeltest::Bytes;
 using zeltest::Cat;
 using zeltest::Str;
 using zeltest::Word;
 
 namespace {
-
-template <class T>
-Bytes StoreMembers(T& object) {
-    return zeltest::StoreBytes([&](MFCArchive& ar) { object.Serialize(ar); });
-}
-
-template <class T>
-ULONGLONG LoadMembers(const Bytes& bytes, T& object) {
-    return zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) { object.Serialize(ar); });
-}
 
 Bytes Double(double value) {
     Bytes bytes(8);
