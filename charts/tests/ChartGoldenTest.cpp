@@ -211,3 +211,50 @@ TEST_F(ChartGolden, ARectangleAwayFromTheOriginRecordsTheSamePicture) {
     b->PlayMetaFile(moved.GetMetafile(), CRect(0, 0, kWidth, kHeight));
     EXPECT_EQ(gditest::ComparePixels(a->GetSurface(), b->GetSurface(), 0).differing, 0);
 }
+
+TEST_F(ChartGolden, DrawsIntoEverySurfaceOfTheLayer) {
+    // A page in tenth millimetres: the chart's rectangle is in those units.
+    auto page = CDC::CreateImage(600, 400);
+    SetTenthMillimetreMapping(*page);
+    const CRect rect(100, 100, 1370, 1052);  // 12.7 cm by 9.52 cm from 1 cm in
+    TDGBar direct;
+    Fill(direct, 4, 3, kSample, "Tenth millimetres");
+    direct.SetMetafileMode(FALSE);
+    direct.Draw(page.get(), rect);
+    POINT corner{rect.left, rect.top};
+    page->LPtoDP(&corner);
+    EXPECT_EQ(gditest::PixelAt(*page, corner.x - 5, corner.y - 5), 0xFFFFFFu);  // nothing outside
+    int coloured = 0;
+    for (int x = corner.x; x < 580; x += 3) {
+        for (int y = corner.y; y < 390; y += 3) coloured += gditest::PixelAt(*page, x, y) != 0xFFFFFFu;
+    }
+    EXPECT_GT(coloured, 500);
+
+    // Recorded on that page and played back where it belongs.
+    TDGBar recorded;
+    Fill(recorded, 4, 3, kSample, "Tenth millimetres");
+    recorded.Draw(page.get(), rect);
+    const GdiMetafile picture = recorded.GetMetafile();
+    ASSERT_FALSE(picture.IsEmpty());
+    EXPECT_EQ(picture.GetWidth(), rect.Width());
+    auto played = CDC::CreateImage(600, 400);
+    SetTenthMillimetreMapping(*played);
+    played->PlayMetaFile(picture, rect);
+    const gditest::PixelDifference diff = gditest::ComparePixels(played->GetSurface(), page->GetSurface(), 96);
+    EXPECT_LT(diff.differing, 600 * 400 / 20) << "largest " << diff.largest;  // the same chart, resampled
+
+    // A PDF page.
+    const std::string path = testing::TempDir() + "chart-page.pdf";
+    auto pdf = CDC::CreatePdf(path, 2159, 2794);
+    ASSERT_TRUE(pdf);
+    SetTenthMillimetreMapping(*pdf);
+    TDGSinglePie pie;
+    Fill(pie, 1, 3, kSample, "On paper");
+    pie.SetMetafileMode(FALSE);
+    pie.Draw(pdf.get(), rect);
+    pdf->EndPage();
+    EXPECT_TRUE(pdf->EndDoc());
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(TakeChartFailures().empty());
+}
