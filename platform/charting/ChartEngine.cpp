@@ -206,7 +206,7 @@ ChartStatus CreateRisers(GraphPtr h, SHORT nSeries) {
     record.call = ChartRecord::Call::createRisers;
     record.index = nSeries;
     h->log.Add(record);
-    h->rows = std::max(h->rows, static_cast<int>(nSeries));
+    h->risers = nSeries;
     return kChartOk;
 }
 

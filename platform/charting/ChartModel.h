@@ -35,7 +35,8 @@ struct ChartGraph {
     int minor = 8;
     int variant = 0;
 
-    int rows = 0;      // series (CreateRisers, or the highest data row)
+    int rows = 0;      // series (the data-information record, or the highest data row)
+    int risers = 0;    // the risers made (CreateRisers); colours may be set for more than are drawn
     int columns = 0;   // groups (the data-information record, or the highest data column)
     std::map<std::pair<int, int>, double> data;
     std::string title, seriesTitle, groupsTitle, y1Title;
