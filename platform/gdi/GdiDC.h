@@ -160,6 +160,12 @@ public:
     // pen's band lies inside the rectangle.
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const RECT& rect) { Rectangle(rect.left, rect.top, rect.right, rect.bottom); }
+    // A closed polygon (logical points) filled with the selected brush
+    // (solid colour only; the winding rule) and outlined with the selected
+    // pen; a polyline is the open path with the pen only. Both lie on the
+    // device pixels their points round to.
+    void Polygon(const POINT* pPoints, int nCount);
+    void Polyline(const POINT* pPoints, int nCount);
     CPoint MoveTo(int x, int y);
     // A line from the current position, its last pixel excluded.
     void LineTo(int x, int y);
