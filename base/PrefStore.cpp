@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,28 @@ int LocaleIsMetric() {
 }
 
 std::string SectionText(UINT nSectionId) { return ZelGetString(nSectionId); }
+
+// A font's object text with the face and the character set of the system's
+// default font: the first and the seventh of its comma-separated items.
+CString MultiByteFontText(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const size_t first = item.find_first_not_of(' ');
+        items.push_back(first == std::string::npos ? std::string() : item.substr(first));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    LOGFONT font{};
+    GetDefaultLogFont(&font);
+    if (!items.empty()) items[0] = font.lfFaceName;
+    if (items.size() > 6) items[6] = std::to_string(static_cast<int>(font.lfCharSet));
+    std::string joined;
+    for (size_t i = 0; i < items.size(); ++i) joined += (i == 0 ? "" : ", ") + items[i];
+    return CString(joined);
+}
 
 }  // namespace
 
@@ -211,6 +234,8 @@ void APref::Exchange(UINT nId, BOOL bSave) {
 
 CString APref::DefaultText(const PrefRow& row) const {
     if (row.rules & PrefRule::DelimiterRule) return m_decimalSeparator == "," ? CString(" ") : CString(",");
+    if ((row.rules & PrefRule::FontDefault) && row.nDefaultTextId != 0 && IsMultiByteEnabled())
+        return MultiByteFontText(ZelGetString(row.nDefaultTextId));
     if (row.nDefaultTextId != 0) return CString(ZelGetString(row.nDefaultTextId));
     return CString(row.lpszDefault != nullptr ? row.lpszDefault : "");
 }

@@ -44,6 +44,7 @@ enum : unsigned {
     DelimiterRule = 1u << 14, // default "," unless the decimal separator is ","
     TempFallback = 1u << 15,  // an empty folder takes the environment's TEMP
     DoubleRule = 1u << 16,    // a floating text clamped to an unsigned 32-bit value
+    FontDefault = 1u << 17,   // multi-byte mode puts the default font's face and character set into the default
 };
 }
 

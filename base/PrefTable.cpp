@@ -85,6 +85,24 @@ constexpr PrefRow kRows[] = {
     {IDS_PREF_SQL_LOG_STATEMENTS, IDS_SECTION_SQL_LOG, PrefType::Flag, nullptr, 0, 0, PrefRule::LoadOnly | PrefRule::YesText},  // SqlLogStatements
     {IDS_KEY_DRILL_SERVER, IDS_SECTION_DRILL_THROUGH, PrefType::Text, nullptr, 0, 0, PrefRule::None},  // DrillUrlServer
     {IDS_KEY_DRILL_PATH, IDS_SECTION_DRILL_THROUGH, PrefType::Text, nullptr, 0, 0, PrefRule::None},  // DrillUrlPath
+    // Default object formats of new report objects: object texts that the
+    // layout parses (layout/props/DefaultObjectFormats.h).
+    {IDS_STYLE_KEY_FONT, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_FONT_TEXT, 0, PrefRule::FontDefault},  // DefaultFont
+    {IDS_PREF_FORM_FRAME_BORDER, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_FORM_FRAME_BORDER, 0, PrefRule::None},  // FormFrameBorder
+    {IDS_PREF_OBJECT_BORDER, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_OBJECT_BORDER, 0, PrefRule::None},  // ObjectBorder
+    {IDS_PREF_LIST_FRAME_BORDER, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_LIST_FRAME_BORDER, 0, PrefRule::None},  // ListFrameBorder
+    {IDS_STYLE_KEY_BORDER, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_TEXT_FRAME_BORDER, 0, PrefRule::None},  // TextFrameBorder
+    {IDS_PREF_OLE_OBJECT_BORDER, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_OLE_OBJECT_BORDER, 0, PrefRule::None},  // OleObjectBorder
+    {IDS_PREF_GRAPH_BORDER, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_GRAPH_BORDER, 0, PrefRule::None},  // GraphBorder
+    {IDS_PREF_PICTURE_BORDER, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_PICTURE_BORDER, 0, PrefRule::None},  // PictureBorder
+    {IDS_PREF_RECTANGLE_BORDER, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_RECTANGLE_BORDER, 0, PrefRule::None},  // RectangleBorder
+    {IDS_PREF_TITLE_FRAME_BORDER, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_TITLE_FRAME_BORDER, 0, PrefRule::None},  // TitleFrameBorder
+    {IDS_PREF_FORM_FRAME_PATTERN, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_FORM_FRAME_PATTERN, 0, PrefRule::None},  // FormFramePattern
+    {IDS_PREF_OBJECT_PATTERN, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_OBJECT_PATTERN, 0, PrefRule::None},  // ObjectPattern
+    {IDS_PREF_LIST_FRAME_PATTERN, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_LIST_FRAME_PATTERN, 0, PrefRule::None},  // ListFramePattern
+    {IDS_STYLE_KEY_PATTERN, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_TEXT_FRAME_PATTERN, 0, PrefRule::None},  // TextFramePattern
+    {IDS_PREF_RECTANGLE_PATTERN, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_RECTANGLE_PATTERN, 0, PrefRule::None},  // RectanglePattern
+    {IDS_PREF_TITLE_FRAME_PATTERN, IDS_SECTION_DEFAULT_OBJECT_FORMATS, PrefType::Text, nullptr, IDS_DEFAULT_TITLE_FRAME_PATTERN, 0, PrefRule::None},  // TitleFramePattern
 };
 
 }  // namespace

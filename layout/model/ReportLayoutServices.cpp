@@ -1,16 +1,26 @@
 #include "layout/model/ReportLayoutServices.h"
 
 #include "NotBuilt.h"
+#include "layout/props/DefaultObjectFormats.h"
 
 ZVStyle* ReportLayoutServices::FindStyle(const CString&) { ZEL_NOT_BUILT(); }
 void ReportLayoutServices::ClearConditionStyles() { ZEL_NOT_BUILT(); }
 void ReportLayoutServices::AddConditionStyle(const ZVStyle&) { ZEL_NOT_BUILT(); }
-const AtBorder& ReportLayoutServices::GetDefaultObjectBorder() { ZEL_NOT_BUILT(); }
-const AtPattrn& ReportLayoutServices::GetDefaultObjectPattern() { ZEL_NOT_BUILT(); }
-const AtBorder& ReportLayoutServices::GetDefaultRectangleBorder() { ZEL_NOT_BUILT(); }
-const AtPattrn& ReportLayoutServices::GetDefaultRectanglePattern() { ZEL_NOT_BUILT(); }
-const AtBorder& ReportLayoutServices::GetDefaultFormBorder() { ZEL_NOT_BUILT(); }
-const AtPattrn& ReportLayoutServices::GetDefaultFormPattern() { ZEL_NOT_BUILT(); }
+// The defaults of new objects are the preferences'.
+const AtBorder& ReportLayoutServices::GetDefaultObjectBorder() { return PrefGetDefaultBorder(DefaultBorderKind::Object); }
+const AtPattrn& ReportLayoutServices::GetDefaultObjectPattern() {
+    return PrefGetDefaultPattern(DefaultPatternKind::Object);
+}
+const AtBorder& ReportLayoutServices::GetDefaultRectangleBorder() {
+    return PrefGetDefaultBorder(DefaultBorderKind::Rectangle);
+}
+const AtPattrn& ReportLayoutServices::GetDefaultRectanglePattern() {
+    return PrefGetDefaultPattern(DefaultPatternKind::Rectangle);
+}
+const AtBorder& ReportLayoutServices::GetDefaultFormBorder() { return PrefGetDefaultBorder(DefaultBorderKind::FormFrame); }
+const AtPattrn& ReportLayoutServices::GetDefaultFormPattern() {
+    return PrefGetDefaultPattern(DefaultPatternKind::FormFrame);
+}
 
 namespace {
 

@@ -5,9 +5,9 @@
 //
 // The application installs its own services object (derived from
 // ReportLayoutServices) at start-up; tests install fakes for their scope.
-// Until then the headless form answers: no active report; everything that
-// belongs to the application (its styles, its preferences' defaults) is not
-// built yet and raises the not-built error.
+// Until then the headless form answers: no active report, the preferences'
+// default borders and patterns (layout/props/DefaultObjectFormats.h); the
+// application's styles are not built yet and raise the not-built error.
 //
 // User-interface thread only.
 #pragma once

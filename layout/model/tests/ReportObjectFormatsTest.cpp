@@ -9,6 +9,8 @@
 
 #include "LayoutModelTestSupport.h"
 
+#include "layout/props/DefaultObjectFormats.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -194,10 +196,11 @@ TEST(ReportObjectStyles, RectangleDefaultsComeFromThePreferences) {
     EXPECT_TRUE(line.GetBorder(nullptr, FALSE).IsEqual(services.objectBorder));
 }
 
-// Without the application the preferences are not built.
-TEST(ReportObjectStyles, HeadlessPreferencesAreNotBuilt) {
+// Without the application the defaults are the preferences'.
+TEST(ReportObjectStyles, HeadlessServicesGiveThePreferencesDefaults) {
     AtRect rect;
-    EXPECT_THROW(rect.ResetBorder(), ZelNotBuiltException);
+    rect.ResetBorder();
+    EXPECT_TRUE(rect.GetBorder(nullptr, FALSE).IsEqual(PrefGetDefaultBorder(DefaultBorderKind::Rectangle)));
 }
 
 // ---- names ----
