@@ -9,6 +9,8 @@ const AtBorder& ReportLayoutServices::GetDefaultObjectBorder() { ZEL_NOT_BUILT()
 const AtPattrn& ReportLayoutServices::GetDefaultObjectPattern() { ZEL_NOT_BUILT(); }
 const AtBorder& ReportLayoutServices::GetDefaultRectangleBorder() { ZEL_NOT_BUILT(); }
 const AtPattrn& ReportLayoutServices::GetDefaultRectanglePattern() { ZEL_NOT_BUILT(); }
+const AtBorder& ReportLayoutServices::GetDefaultPictureBorder() { ZEL_NOT_BUILT(); }
+const AtBorder& ReportLayoutServices::GetDefaultOleObjectBorder() { ZEL_NOT_BUILT(); }
 
 namespace {
 

@@ -44,6 +44,9 @@ public:
     virtual const AtPattrn& GetDefaultObjectPattern();
     virtual const AtBorder& GetDefaultRectangleBorder();
     virtual const AtPattrn& GetDefaultRectanglePattern();
+    // The preferences' default border of new pictures and of new OLE objects.
+    virtual const AtBorder& GetDefaultPictureBorder();
+    virtual const AtBorder& GetDefaultOleObjectBorder();
 };
 
 // The installed services; the headless form when none is installed. Never

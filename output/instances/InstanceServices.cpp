@@ -1,5 +1,6 @@
 #include "output/instances/InstanceServices.h"
 
+#include "output/instances/InRepBMP.h"
 #include "output/instances/InRepObj.h"
 
 #include "layout/model/ReportInstanceFactory.h"
@@ -12,4 +13,7 @@ InRepObj* MakePlainInstance(CDC* pDC, AtRepObj* pObject, DWORD dwRow, InRepObj* 
 
 }  // namespace
 
-void InstallInstanceServices() { SetPlainInstanceFactory(&MakePlainInstance); }
+void InstallInstanceServices() {
+    SetPlainInstanceFactory(&MakePlainInstance);
+    InstallPictureInstanceServices();
+}
