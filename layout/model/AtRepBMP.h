@@ -108,8 +108,8 @@ public:
     // when it is not found or is no bitmap file this program shows.
     DibBlockPtr LoadDibFromFile(const CString& path);
     // The column's value in the row in the format "General"; empty without
-    // a column.
-    void GetColumnValueText(DWORD dwRow, CString& rText);
+    // a column. (Virtual so that tests can give values without a query.)
+    virtual void GetColumnValueText(DWORD dwRow, CString& rText);
 
     // The property sheet's change of source: a file (bUseFile) kept as its
     // path, or taken into the library as a stored entry (bAddToLibrary); or
