@@ -168,8 +168,10 @@ InOleObject::InOleObject(CDC* pDC, AtOleObject* pObject, const POINT& position, 
 
 void InOleObject::DrawInterior(CDC* pDC) {
     AtRepObj* pObject = GetLayoutObject();
+    const CString format = ZelGetString(IDS_OLE_OBJECT_PLACEHOLDER);
+    const char* names[1] = {pObject != nullptr ? pObject->GetName().GetString() : ""};
     CString label;
-    AfxFormatString1(label, IDS_OLE_OBJECT_PLACEHOLDER, pObject != nullptr ? pObject->GetName().GetString() : "");
+    AfxFormatStrings(label, format.GetString(), names, 1);
     const int nSaved = pDC->SaveDC();
     DrawInstancePlaceholder(*pDC, GetBounds(), label);
     pDC->RestoreDC(nSaved);
