@@ -90,8 +90,22 @@ AtRepBMP::AtRepBMP(BMPEntry* pEntry, CDC* pDC) : AtRepBMP() {
 }
 
 AtRepBMP::~AtRepBMP() {
-    if (m_pEntry != nullptr) m_pEntry->RemoveUse();
+    DropEntry();
     delete m_pColumn;
+}
+
+void AtRepBMP::DropEntry() {
+    if (m_pEntry != nullptr) m_pEntry->RemoveUse();
+    if (m_bOwnsEntry) delete m_pEntry;
+    m_pEntry = nullptr;
+    m_bOwnsEntry = false;
+}
+
+void AtRepBMP::JoinLibrary(BMPLib& library) {
+    if (m_pEntry == nullptr || !m_bOwnsEntry) return;
+    m_bOwnsEntry = false;
+    library.AddExistingEntry(m_pEntry);  // deletes it when it cannot take it
+    if (!library.Contains(m_pEntry)) m_pEntry = nullptr;
 }
 
 // ---- stored form ----
@@ -134,17 +148,34 @@ void AtRepBMP::Serialize(MFCArchive& ar) {
     const int nSource = static_cast<int>(ar.ReadUInt16());
     CString path, folder;
     BMPEntry* pEntry = nullptr;
+    bool bOwnsEntry = false;
     std::unique_ptr<ReportQColMediator> pColumn;
     if (nSource == PICTURE_SOURCE_FILE) {
         ar.ReadString(path);
     } else if (nSource == PICTURE_SOURCE_LIBRARY) {
         // The entry belongs to the library (the report frame repairs a
         // library that lacks it, BMPLib::AddExistingEntry).
-        if (IsSharedLibraryMode(nMode))
+        if (IsSharedLibraryMode(nMode)) {
             pEntry = static_cast<BMPEntry*>(ar.ReadRawPointer());
-        else
+            ar.ReadString(path);
+        } else {
+            const size_t nMark = ar.GetLoadMark();
             pEntry = static_cast<BMPEntry*>(ar.ReadObjectOfKind(RUNTIME_CLASS(BMPEntry)));
-        ar.ReadString(path);
+            // An entry that this record made (a library that lacked it, or
+            // a picture read on its own) is the picture's until a library
+            // takes it (JoinLibrary).
+            bOwnsEntry = pEntry != nullptr && ar.IsLoadedSince(nMark, pEntry) && !ar.IsClaimed(pEntry);
+            if (bOwnsEntry) ar.ClaimOwnership(pEntry);
+            try {
+                ar.ReadString(path);
+            } catch (...) {
+                if (bOwnsEntry) {
+                    ar.ForgetObject(pEntry);
+                    delete pEntry;
+                }
+                throw;
+            }
+        }
     } else if (nSource == PICTURE_SOURCE_COLUMN) {
         ar.ReadString(folder);
         if (IsRawColumnMode(nMode)) {
@@ -164,8 +195,9 @@ void AtRepBMP::Serialize(MFCArchive& ar) {
     m_nSource = nSource;
     m_path = path;
     m_folder = folder;
-    if (m_pEntry != nullptr) m_pEntry->RemoveUse();
+    DropEntry();
     m_pEntry = pEntry;
+    m_bOwnsEntry = bOwnsEntry;
     if (m_pEntry != nullptr) m_pEntry->AddUse();
     if (pColumn != nullptr) {
         ar.ForgetObject(m_pColumn);
@@ -289,15 +321,16 @@ BOOL AtRepBMP::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) { ZEL_NO
 // ---- changing the source ----
 
 void AtRepBMP::ReleaseHeldEntry() {
+    BMPLib* pLibrary = GetBitmapLibrary();
+    if (m_bOwnsEntry || pLibrary == nullptr || !pLibrary->Contains(m_pEntry)) {
+        // Not in a library: the picture's use goes, with the entry when it
+        // is the picture's own.
+        DropEntry();
+        return;
+    }
     BMPEntry* pEntry = m_pEntry;
     m_pEntry = nullptr;
-    BMPLib* pLibrary = GetBitmapLibrary();
-    if (pLibrary != nullptr && pLibrary->Contains(pEntry)) {
-        pLibrary->ReleaseEntry(pEntry);
-    } else {
-        // Not (or no longer) in a library: the picture's use alone goes.
-        pEntry->RemoveUse();
-    }
+    pLibrary->ReleaseEntry(pEntry);
 }
 
 BOOL AtRepBMP::ApplySource(BOOL bUseFile, const CString& path, BOOL bAddToLibrary, const ReportQColMediator& column,

@@ -16,7 +16,9 @@
 // folder, nor make the picture search other folders for it.
 //
 // The picture counts as one use of the entry it holds (kind 1, and the
-// cached entry of kind 0), given back in its destructor.
+// cached entry of kind 0), given back in its destructor. The entry is the
+// library's; only an entry that the picture's own record made when it was
+// read is the picture's, until the report's library takes it.
 //
 // Stored form (after the report-object part): the scale mode and the
 // keep-aspect option (16 bits each; reports of build 15110 and older have
@@ -34,6 +36,7 @@
 #include <string>
 
 class BMPEntry;
+class BMPLib;
 class FileLocation;
 
 enum PictureSourceKind : int {
@@ -127,6 +130,12 @@ public:
     // The entry (not owned) that the picture holds from now on; the caller
     // has counted the picture's use of it.
     void SetEntry(BMPEntry* pEntry) { m_pEntry = pEntry; }
+    // After reading: an entry that the picture's own record made (the stored
+    // library lacked it) goes into the report's library, which owns it from
+    // then on. The report frame calls this for every picture it read.
+    void JoinLibrary(BMPLib& library);
+    // TRUE while the picture owns its entry (read, and no library took it).
+    BOOL OwnsEntry() const { return m_bOwnsEntry; }
     const ReportQColMediator& GetColumnMediator() const { return *m_pColumn; }
 
 private:
@@ -135,12 +144,16 @@ private:
     // instance's size when a grow mode takes the bitmap's.
     BMPEntry* ResolveEntryForRow(CDC* pDC, DWORD dwRow, BMPLib* pLibrary, SIZE& rSize, BOOL& rbSized);
     void ReleaseHeldEntry();
+    // Gives back the picture's use of its entry (deleting an entry of its
+    // own) and forgets it.
+    void DropEntry();
 
     int m_nSource = PICTURE_SOURCE_FILE;
     int m_nScaleMode = 1;
     int m_nKeepAspect = 1;
     CString m_path;
-    BMPEntry* m_pEntry = nullptr;           // not owned; one use counted
+    BMPEntry* m_pEntry = nullptr;  // one use counted; owned only with m_bOwnsEntry
+    bool m_bOwnsEntry = false;
     ReportQColMediator* m_pColumn = nullptr;  // owned, never null
     CString m_folder;
 };

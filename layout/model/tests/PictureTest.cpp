@@ -326,6 +326,25 @@ TEST_F(Pictures, LibraryPicturesNameTheirEntryAndCountTheirUse) {
         pPicture.reset();  // before its library
     }
 
+    // A picture read without its library owns the entry its record made,
+    // until a library takes it; a damaged record frees it.
+    {
+        const Bytes alone = zeltest::StoreObject(&picture);
+        BMPLib other;
+        auto pAlone = laytest::ReadReportObject<AtRepBMP>(alone);
+        ASSERT_NE(pAlone, nullptr);
+        ASSERT_NE(pAlone->GetEntry(), nullptr);
+        EXPECT_TRUE(pAlone->OwnsEntry());
+        EXPECT_NE(pAlone->GetEntry()->GetBitmap(), nullptr);
+        auto pDropped = laytest::ReadReportObject<AtRepBMP>(alone);  // freed with its picture
+        pAlone->JoinLibrary(other);
+        EXPECT_FALSE(pAlone->OwnsEntry());
+        EXPECT_TRUE(other.Contains(pAlone->GetEntry()));
+        pAlone.reset();
+        const Bytes cut(alone.begin(), alone.end() - 3);
+        EXPECT_THROW(laytest::ReadReportObject<AtRepBMP>(cut), CArchiveException);
+    }
+
     // An undo snapshot shares the running report's library: the entry by
     // its address, one more use for the copy.
     std::unique_ptr<AtRepBMP> pCopy(CloneAs(&picture, ZEL_ARCHIVE_UNDO));
