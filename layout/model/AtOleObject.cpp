@@ -20,9 +20,9 @@ AtOleObject::AtOleObject(const SIZE& size) {
 }
 
 void AtOleObject::Serialize(MFCArchive& ar) {
-    AtRepObj::Serialize(ar);
     // The transfer form carries the container item itself.
     if (GetArchiveMode() == ZEL_ARCHIVE_TRANSFER) ZEL_NOT_BUILT();
+    AtRepObj::Serialize(ar);
     if (ar.IsStoring()) {
         ar.WriteDWord(m_dwItemNumber);
         return;
