@@ -1,8 +1,8 @@
 #include "layout/model/AtRepBMP.h"
 
-#include "AtQCol.h"
 #include "layout/bitmaps/BMPEntry.h"
 #include "layout/bitmaps/BMPLib.h"
+#include "layout/model/ColumnMediatorArchive.h"
 #include "layout/format/AtDataFormat.h"
 #include "layout/format/DisplayValueFormat.h"
 #include "layout/model/AtPictureInstances.h"
@@ -41,12 +41,6 @@ namespace {
 BOOL IsSharedLibraryMode(int nMode) {
     return nMode == ZEL_ARCHIVE_UNDO || nMode == ZEL_ARCHIVE_COPY_SHARED_REFS ||
            nMode == ZEL_ARCHIVE_REPORT_OBJECT_COPY;
-}
-
-// The column mediator travels by address in the copies that share the
-// report's query columns.
-BOOL IsRawColumnMode(int nMode) {
-    return nMode == ZEL_ARCHIVE_COPY_SHARED_REFS || nMode == ZEL_ARCHIVE_REPORT_OBJECT_COPY;
 }
 
 }  // namespace
@@ -130,10 +124,7 @@ void AtRepBMP::Serialize(MFCArchive& ar) {
                 break;
             case PICTURE_SOURCE_COLUMN:
                 ar.WriteString(m_folder);
-                if (IsRawColumnMode(nMode))
-                    ar.WriteRawPointer(m_pColumn);
-                else
-                    ar.WriteObject(m_pColumn);
+                WriteColumnMediator(ar, m_pColumn);
                 break;
             default:
                 break;
@@ -178,16 +169,7 @@ void AtRepBMP::Serialize(MFCArchive& ar) {
         }
     } else if (nSource == PICTURE_SOURCE_COLUMN) {
         ar.ReadString(folder);
-        if (IsRawColumnMode(nMode)) {
-            const auto* pOther = static_cast<const ReportQColMediator*>(ar.ReadRawPointer());
-            pColumn = std::make_unique<ReportQColMediator>(pOther != nullptr ? pOther->GetQCol() : nullptr);
-        } else if (IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_REPORT_OBJECT)) {
-            // The query that holds the column owns it.
-            pColumn = std::make_unique<ReportQColMediator>(ReadQColObject(ar));
-        } else {
-            ReportQColMediator* pMediator = ReadTypedOwnedObject<ReportQColMediator>(ar);
-            pColumn.reset(pMediator != nullptr ? pMediator : new ReportQColMediator);
-        }
+        pColumn = ReadColumnMediator(ar, ZEL_BUILD_MEDIATOR_REPORT_OBJECT);
     }
 
     m_nScaleMode = nScaleMode;
