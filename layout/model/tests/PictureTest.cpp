@@ -7,6 +7,12 @@
 #include "layout/model/tests/LayoutModelTestSupport.h"
 #include "layout/model/tests/TextFrameTestSupport.h"
 
+#include "layout/model/AtBreakEvent.h"
+#include "layout/model/AtCondFormat.h"
+#include "layout/props/AtAlign.h"
+#include "layout/props/AtFont.h"
+#include "layout/props/CLine.h"
+
 #include "layout/bitmaps/BMPEntry.h"
 #include "layout/bitmaps/BMPLib.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -24,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -388,6 +396,49 @@ TEST_F(Pictures, OleObjectsKeepTheirItemNumber) {
     EXPECT_THROW(ole.PromptForQuery(nullptr, RECT{0, 0, 10, 10}, nullptr), ZelNotBuiltException);
     ArchiveModeScope transfer(ZEL_ARCHIVE_TRANSFER);
     EXPECT_THROW(zeltest::StoreObject(&ole), ZelNotBuiltException);
+}
+
+// Seeds of the layout fuzzer: the properties it reads first, then a picture
+// of each source kind and an OLE object as its report-object record (the
+// first byte, the line's style, picks the report-object kind, 6).
+class PictureLayoutSeedCorpus : public Pictures {};
+
+TEST_F(PictureLayoutSeedCorpus, WritesPictureSeeds) {
+    const char* lpszFolder = std::getenv("ZEL_FUZZ_SEED_DIR");
+    if (lpszFolder == nullptr || *lpszFolder == '\0') GTEST_SKIP() << "ZEL_FUZZ_SEED_DIR not set";
+    BMPLib library;
+    BMPEntry* pEntry = library.AddEntry(Block(bitmaptest::TwoColourDib()), TRUE, nullptr, "", 0);
+    AtRepBMP file, stored(pEntry, nullptr), column;
+    file.ApplySource(TRUE, "C:\\pics\\logo.bmp", FALSE, ReportQColMediator(), "");
+    column.ApplySource(FALSE, "", FALSE, ReportQColMediator(), "C:\\pics");
+    AtOleObject ole;
+    ole.SetItemNumber(3);
+    const CObject* const records[] = {&file, &stored, &column, &ole};
+    for (size_t i = 0; i < sizeof records / sizeof records[0]; ++i) {
+        CLine line;
+        line.SetStyle(6);
+        AtBorder border;
+        AtPattrn pattern;
+        AtFont font;
+        AtAlign align;
+        ZVStyle style;
+        AtCondFormat format("Big", "Bold");
+        AtBreakEvent event;
+        const Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) {
+            line.Serialize(ar);
+            border.Serialize(ar);
+            pattern.Serialize(ar);
+            font.Serialize(ar);
+            align.Serialize(ar);
+            style.Serialize(ar);
+            format.Serialize(ar);
+            event.Serialize(ar);
+            ar.WriteObject(records[i]);
+        });
+        std::ofstream out(std::string(lpszFolder) + "/seed-picture-" + std::to_string(i), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(out.good());
+    }
 }
 
 }  // namespace
