@@ -7,12 +7,6 @@
 #include "layout/model/tests/LayoutModelTestSupport.h"
 #include "layout/model/tests/TextFrameTestSupport.h"
 
-#include "layout/model/AtBreakEvent.h"
-#include "layout/model/AtCondFormat.h"
-#include "layout/props/AtAlign.h"
-#include "layout/props/AtFont.h"
-#include "layout/props/CLine.h"
-
 #include "layout/bitmaps/BMPEntry.h"
 #include "layout/bitmaps/BMPLib.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -424,17 +418,8 @@ TEST_F(PictureLayoutSeedCorpus, WritesPictureSeeds) {
         ZVStyle style;
         AtCondFormat format("Big", "Bold");
         AtBreakEvent event;
-        const Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) {
-            line.Serialize(ar);
-            border.Serialize(ar);
-            pattern.Serialize(ar);
-            font.Serialize(ar);
-            align.Serialize(ar);
-            style.Serialize(ar);
-            format.Serialize(ar);
-            event.Serialize(ar);
-            ar.WriteObject(records[i]);
-        });
+        const Bytes bytes =
+            laytest::LayoutFuzzInput(line, border, pattern, font, align, style, format, event, records[i]);
         std::ofstream out(std::string(lpszFolder) + "/seed-picture-" + std::to_string(i), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         EXPECT_TRUE(out.good());
