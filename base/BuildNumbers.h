@@ -11,6 +11,9 @@
 constexpr WORD ZEL_BUILD_MASTER_LINK = 15106;
 // Administration: the compatible catalog stamps.
 constexpr WORD ZEL_BUILD_CATALOG_STAMPS = 15107;
+// Reports: the keep-aspect option of pictures (reports of build 15110 and
+// older have none: their pictures stretch to the object).
+constexpr WORD ZEL_BUILD_PICTURE_KEEP_ASPECT = 15111;
 // Reports: the query's use; catalogs: the snapshot column's layout; catalog
 // pick lists store their item ids as paths (before: one 32-bit number).
 constexpr WORD ZEL_BUILD_QUERY_USE = 15113;

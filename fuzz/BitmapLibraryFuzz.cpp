@@ -13,8 +13,8 @@
 #include "MFCArchive.h"
 #include "ZelAppContext.h"
 #include "ZelMessageHook.h"
-#include "output/bitmaps/BMPEntry.h"
-#include "output/bitmaps/BMPLib.h"
+#include "layout/bitmaps/BMPEntry.h"
+#include "layout/bitmaps/BMPLib.h"
 #include "output/bitmaps/ImagingBinding.h"
 
 namespace {

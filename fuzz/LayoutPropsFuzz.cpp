@@ -2,7 +2,8 @@
 // archive form of a line, border, pattern, alignment, font, report style,
 // conditional format and break event (each in the current form, in the form
 // of the oldest reports and as a clipboard transfer), then as an object
-// record of a property, a report object, a text segment or a text frame,
+// record of a property, a report object (pictures and OLE objects among
+// them), a text segment or a text frame,
 // and as the text forms of the
 // styles profile. A damaged input must end in an archive exception or a
 // partly read text, never in a crash, a leak or an over-read.
@@ -12,6 +13,7 @@
 
 #include "layout/model/AtBreakEvent.h"
 #include "layout/model/AtCondFormat.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
@@ -124,6 +126,8 @@ void ReadAll(MFCArchive& ar, BYTE selector, ReadTargets& t) {
     if (auto* pFrame = DYNAMIC_DOWNCAST(AtTextFr, pRoot)) segments.AddTail(const_cast<CObList*>(&pFrame->GetSegments()));
     for (POSITION pos = segments.GetHeadPosition(); pos != nullptr;)
         FreeUnowned(ar, nMark, static_cast<AtTextSeg*>(segments.GetNext(pos))->GetColumnMediator().GetQCol());
+    // So does the query column of a picture whose files a column names.
+    if (auto* pPicture = DYNAMIC_DOWNCAST(AtRepBMP, pRoot)) FreeUnowned(ar, nMark, pPicture->GetColumnMediator().GetQCol());
     delete pRoot;
 }
 

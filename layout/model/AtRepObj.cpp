@@ -160,7 +160,10 @@ IReportViewState* AtRepObj::GetReportView() {
     return pRoot != nullptr ? pRoot->GetReportView() : nullptr;
 }
 
-CObject* AtRepObj::GetBitmapLibrary() { ZEL_NOT_BUILT(); }
+BMPLib* AtRepObj::GetBitmapLibrary() {
+    IReportRoot* pRoot = GetReportRoot();
+    return pRoot != nullptr ? pRoot->GetBitmapLibrary() : nullptr;
+}
 
 BOOL AtRepObj::IsConditionallyHidden(DWORD* pRow) {
     if (m_wDownSuppression != 0 || m_wAcrossSuppression != 0) {

@@ -44,6 +44,7 @@ class AtQuery;
 class AtFrame;
 class AtPattrn;
 class BiDirReportObjectIter;
+class BMPLib;
 class CDC;
 class InRepObj;
 class IReportRoot;
@@ -242,7 +243,8 @@ public:
     BOOL IsCrosstabBound();
     BOOL IsScreenLayout();
     IReportViewState* GetReportView();
-    CObject* GetBitmapLibrary();
+    // The report's bitmap library; null for an object outside any report.
+    BMPLib* GetBitmapLibrary();
     IReportRoot* GetReportRoot();
 
     int GetGroupFlag() const { return m_nGroupFlag; }

@@ -4,6 +4,7 @@
 #include "AtQCol.h"
 #include "layout/format/DefaultDataFormats.h"
 #include "layout/format/DisplayValueFormat.h"
+#include "layout/model/ColumnMediatorArchive.h"
 #include "layout/model/OwnedObList.h"
 #include "layout/props/ZVStyle.h"
 
@@ -36,8 +37,6 @@ AtDataFormat DefaultFormatOfType(int nDataType) {
     PrefGetDefaultFormatText(nDataType, pattern);
     return AtDataFormat(DataTypeToFormatType(nDataType), FALSE, pattern);
 }
-
-BOOL IsRawCopyMode(int nMode) { return nMode == ZEL_ARCHIVE_COPY_SHARED_REFS || nMode == ZEL_ARCHIVE_REPORT_OBJECT_COPY; }
 
 }  // namespace
 
@@ -86,28 +85,14 @@ int AtTextVal::ColumnFormatKind() const {
 
 void AtTextVal::Serialize(MFCArchive& ar) {
     AtTextSeg::Serialize(ar);
-    const int nMode = GetArchiveMode();
     if (ar.IsStoring()) {
-        if (IsRawCopyMode(nMode))
-            ar.WriteRawPointer(m_pColumn);
-        else
-            ar.WriteObject(m_pColumn);
+        WriteColumnMediator(ar, m_pColumn);
         m_format.Serialize(ar);
         return;
     }
     // The segment takes what it read only once all of it is read.
     const size_t nMark = ar.GetLoadMark();
-    std::unique_ptr<ReportQColMediator> pRead;
-    if (IsRawCopyMode(nMode)) {
-        const auto* pOther = static_cast<const ReportQColMediator*>(ar.ReadRawPointer());
-        pRead = std::make_unique<ReportQColMediator>(pOther != nullptr ? pOther->GetQCol() : nullptr);
-    } else if (IsFileBuildOlderThan(ZEL_BUILD_TEXT_VALUE_MEDIATOR)) {
-        // The query that holds the column owns it.
-        pRead = std::make_unique<ReportQColMediator>(ReadQColObject(ar));
-    } else {
-        ReportQColMediator* pMediator = ReadTypedOwnedObject<ReportQColMediator>(ar);
-        pRead.reset(pMediator != nullptr ? pMediator : new ReportQColMediator);
-    }
+    std::unique_ptr<ReportQColMediator> pRead = ReadColumnMediator(ar, ZEL_BUILD_TEXT_VALUE_MEDIATOR);
     try {
         AtDataFormat format;
         if (IsFileBuildOlderThan(ZEL_BUILD_TEXT_VALUE_FORMAT)) {

@@ -21,6 +21,10 @@ const AtBorder& ReportLayoutServices::GetDefaultFormBorder() { return PrefGetDef
 const AtPattrn& ReportLayoutServices::GetDefaultFormPattern() {
     return PrefGetDefaultPattern(DefaultPatternKind::FormFrame);
 }
+const AtBorder& ReportLayoutServices::GetDefaultPictureBorder() { return PrefGetDefaultBorder(DefaultBorderKind::Picture); }
+const AtBorder& ReportLayoutServices::GetDefaultOleObjectBorder() {
+    return PrefGetDefaultBorder(DefaultBorderKind::OleObject);
+}
 
 namespace {
 

@@ -47,6 +47,9 @@ public:
     // The preferences' default border and pattern of form frames.
     virtual const AtBorder& GetDefaultFormBorder();
     virtual const AtPattrn& GetDefaultFormPattern();
+    // The preferences' default border of new pictures and of new OLE objects.
+    virtual const AtBorder& GetDefaultPictureBorder();
+    virtual const AtBorder& GetDefaultOleObjectBorder();
 };
 
 // The installed services; the headless form when none is installed. Never

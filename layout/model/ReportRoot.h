@@ -7,9 +7,12 @@
 #pragma once
 
 #include "CString.h"
+#include "NotBuilt.h"
 #include "wintypes.h"
 
 class AtRepObj;
+class BMPLib;
+class FileLocation;
 
 // The state of the report view that report objects read.
 class IReportViewState {
@@ -50,4 +53,10 @@ public:
     virtual BOOL IsExcludedByPagePosition(WORD wDownBits, WORD wAcrossBits) = 0;
     // The object is the report's page header or page footer frame.
     virtual BOOL IsPageBand(const AtRepObj* pObject) = 0;
+    // The report's bitmap library, which the report frame owns and which
+    // outlives every picture of the report and every instance of a page.
+    virtual BMPLib* GetBitmapLibrary() { ZEL_NOT_BUILT(); }
+    // Where the report document was saved and is now, for finding the files
+    // that its pictures name (the report document's own file location).
+    virtual FileLocation* GetFileLocation() { ZEL_NOT_BUILT(); }
 };

@@ -526,17 +526,8 @@ TEST(LayoutSeedCorpus, WritesTheFuzzSeed) {
     // which is also the line's style: one seed per kind.
     for (size_t i = 0; i < sizeof records / sizeof records[0]; ++i) {
         line.SetStyle(static_cast<int>(i));
-        const Bytes bytes = zeltest::StoreBytes([&](MFCArchive& ar) {
-            line.Serialize(ar);
-            border.Serialize(ar);
-            pattern.Serialize(ar);
-            font.Serialize(ar);
-            align.Serialize(ar);
-            style.Serialize(ar);
-            format.Serialize(ar);
-            event.Serialize(ar);
-            ar.WriteObject(records[i]);
-        });
+        const Bytes bytes =
+            laytest::LayoutFuzzInput(line, border, pattern, font, align, style, format, event, records[i]);
         std::ofstream out(std::string(lpszFolder) + "/seed-layout-" + std::to_string(i), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }

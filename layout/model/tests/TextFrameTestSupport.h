@@ -3,12 +3,17 @@
 // name.
 #pragma once
 
+#include "layout/model/AtBreakEvent.h"
+#include "layout/model/AtCondFormat.h"
 #include "layout/model/AtTextSeg.h"
 #include "layout/model/TextFrameServices.h"
+#include "layout/props/AtAlign.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtFont.h"
 #include "layout/props/AtPattrn.h"
+#include "layout/props/CLine.h"
 #include "layout/props/FontDeviceCaps.h"
+#include "layout/props/ZVStyle.h"
 
 #include "BuildNumbers.h"
 #include "MFCArchive.h"
@@ -133,6 +138,24 @@ std::unique_ptr<T> ReadReportObject(const zeltest::Bytes& bytes, WORD wBuild = Z
         zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) { pObject.reset(ReadTypedOwnedObject<T>(ar)); });
     EXPECT_EQ(nLeft, 0u);
     return pObject;
+}
+
+// An input of the layout fuzzer: the properties it reads first, in its
+// order, then one object record.
+inline zeltest::Bytes LayoutFuzzInput(CLine& line, AtBorder& border, AtPattrn& pattern, AtFont& font, AtAlign& align,
+                                      ZVStyle& style, AtCondFormat& format, AtBreakEvent& event,
+                                      const CObject* pRecord) {
+    return zeltest::StoreBytes([&](MFCArchive& ar) {
+        line.Serialize(ar);
+        border.Serialize(ar);
+        pattern.Serialize(ar);
+        font.Serialize(ar);
+        align.Serialize(ar);
+        style.Serialize(ar);
+        format.Serialize(ar);
+        event.Serialize(ar);
+        ar.WriteObject(pRecord);
+    });
 }
 
 }  // namespace laytest

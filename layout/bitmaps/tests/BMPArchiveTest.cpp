@@ -8,8 +8,8 @@
 #include "Exceptions.h"
 #include "ZelAppContext.h"
 #include "ZelArchiveTestSupport.h"
-#include "output/bitmaps/BMPEntry.h"
-#include "output/bitmaps/BMPLib.h"
+#include "layout/bitmaps/BMPEntry.h"
+#include "layout/bitmaps/BMPLib.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,8 +4,8 @@
 
 #include "BitmapTestDibs.h"
 #include "CFile.h"
-#include "output/bitmaps/BMPEntry.h"
-#include "output/bitmaps/BMPLib.h"
+#include "layout/bitmaps/BMPEntry.h"
+#include "layout/bitmaps/BMPLib.h"
 
 #include <vector>
 

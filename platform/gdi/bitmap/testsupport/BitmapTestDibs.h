@@ -4,6 +4,8 @@
 #include "ZelArchiveTestBytes.h"
 #include "platform/gdi/bitmap/DibBlock.h"
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 
@@ -45,5 +47,14 @@ inline Bytes SolidRgbDib(LONG width, LONG height, BYTE red, BYTE green, BYTE blu
 }
 
 inline DibBlockPtr Block(const Bytes& bytes) { return std::make_unique<DibBlock>(bytes); }
+
+// Writes the DIB as a bitmap file: "BM", the file size, 0, the offset of
+// the bits (header plus colour table), then the DIB. TRUE when written.
+inline bool WriteBitmapFile(const std::filesystem::path& path, const Bytes& dib, DWORD nBitsOffset) {
+    const Bytes file = Cat({{'B', 'M'}, DWord(static_cast<DWORD>(14 + dib.size())), DWord(0), DWord(14 + nBitsOffset), dib});
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return out.good();
+}
 
 }  // namespace bitmaptest

@@ -1,0 +1,48 @@
+#include "layout/model/AtOleObject.h"
+
+#include "layout/model/AtPictureInstances.h"
+#include "layout/model/ReportLayoutServices.h"
+#include "layout/model/ReportObjectIter.h"
+#include "layout/props/ReportObjectVisitor.h"
+
+#include "ArchiveMode.h"
+#include "MFCArchive.h"
+#include "NotBuilt.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
+IMPLEMENT_SERIAL(AtOleObject, AtRepObj, 0)
+
+AtOleObject::AtOleObject(const SIZE& size) {
+    SetSize(size);
+    SetName(ZelGetString(IDS_OLE_OBJECT_NAME));
+    SetBorder(GetReportLayoutServices()->GetDefaultOleObjectBorder());
+}
+
+void AtOleObject::Serialize(MFCArchive& ar) {
+    // The transfer form carries the container item itself.
+    if (GetArchiveMode() == ZEL_ARCHIVE_TRANSFER) ZEL_NOT_BUILT();
+    AtRepObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.WriteDWord(m_dwItemNumber);
+        return;
+    }
+    m_dwItemNumber = ar.ReadDWord();
+}
+
+InRepObj* AtOleObject::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
+    return PictureInstanceFactoryService::Get().CreateOleInstance(pDC, this, pRow != nullptr ? *pRow : 0, pParent);
+}
+
+BOOL AtOleObject::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) { ZEL_NOT_BUILT(); }
+
+BOOL AtOleObject::RemoveDeleted(const CObList& deleted) {
+    // A container item would be marked deleted here; there are none.
+    return AtRepObj::RemoveDeleted(deleted);
+}
+
+void AtOleObject::Accept(ReportObjectVisitor& visitor) { visitor.VisitOleObject(*this); }
+
+BiDirReportObjectIter* AtOleObject::CreateChildIterator() { return new NullBiDirReportObjectIter; }
+
+void AtOleObject::ResetBorder() { SetBorder(GetReportLayoutServices()->GetDefaultOleObjectBorder()); }
