@@ -151,17 +151,11 @@ BOOL CatalogSession::OpenCatalogWithLogon(const CString& path, BOOL bKeepCurrent
     m_security.SetNamespace(ns);
     if (!ns.IsEmpty()) {
         if (m_security.Init() != 0) return fail();
-        int hSecurity = m_security.GetSecurityHandle();
-        int hNamespace = -1, nClassId = -1;
-        BOOL bChosen = FALSE;
-        {
-            SecurityPrompterScope prompter(m_ui);
-            if (AS_CommonLogonEx(&hSecurity, ZelAsInterfaceVersion(), kZelAsOptions, std::string(ns),
-                                 ZEL_LOGON_MODE_SILENT, 0, nullptr, &hNamespace, &nClassId, &bChosen, nullptr, 0) != 0)
-                return fail();
-        }
+        // A refused or cancelled logon closes the catalog: it never stays
+        // open without a class.
+        if (m_security.LogonWithoutSelection() != 0) return fail();
         CString chosen;
-        if (bChosen) m_security.GetUserClassName(nClassId, chosen);
+        if (m_security.IsUserClassChosen()) m_security.GetUserClassName(m_security.GetUserClassId(), chosen);
         AtCatalogAdmin* pAdmin = m_pCatalog->GetCatalogAdmin();
         if (!chosen.IsEmpty() && pAdmin != nullptr && pAdmin->FindUserProfile(chosen) != nullptr) {
             // The service chose the class for the user it logged on.

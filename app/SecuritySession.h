@@ -75,6 +75,10 @@ public:
     int GetMatchingUserClasses(const AtCatalogAdmin* pAdmin, int nMax, std::vector<int>& ids) const;
     bool GetUserClassName(int id, CString& name) const;
 
+    // The logon to the namespace in use without a class selection (the
+    // service's logon dialog when nobody is logged on); its result code.
+    int LogonWithoutSelection() { return CommonLogon(ZEL_LOGON_MODE_SILENT, {}); }
+
     // The class selection dialog of the service over the given ids (all the
     // user's classes when empty); the service's result code. A cancel keeps
     // the earlier "class chosen" mark.

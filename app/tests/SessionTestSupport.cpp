@@ -103,7 +103,8 @@ std::string CatalogSessionTest::CopySample(const std::string& name) {
     return path;
 }
 
-std::string CatalogSessionTest::MakeClassCatalog(const std::string& name, const std::string& namespaceText) {
+std::string CatalogSessionTest::MakeClassCatalog(const std::string& name, const std::string& namespaceText,
+                                                 bool bDistributed) {
     const std::string path = CopySample(name);
     CatFile file;
     EXPECT_EQ(file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
@@ -115,6 +116,7 @@ std::string CatalogSessionTest::MakeClassCatalog(const std::string& name, const 
     pCreator->SetPassword(kCreatorPassword);
     EXPECT_TRUE(pAdmin->AddUserProfile(new AtUserProfile("Analyst", kAnalystPassword), pCreator));
     EXPECT_TRUE(pAdmin->AddUserProfile(new AtUserProfile("Manager", kManagerPassword), pCreator));
+    if (bDistributed) pAdmin->MakeDistributed();
     file.SetNameSpace(namespaceText.c_str());
     file.SetCreateTime(CTime(NextCreateTime()));
     EXPECT_TRUE(file.Save());

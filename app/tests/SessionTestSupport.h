@@ -5,7 +5,8 @@
 //   the sample catalog as it is (classes Creator and User, no passwords);
 //   a class catalog: Creator with a password, Analyst and Manager with
 //     passwords under it, and optionally the security namespace "Sales";
-//   a distributed copy of a catalog with its master.
+//   a distributed copy of a catalog with its master;
+//   a catalog marked distributed (its users must work on copies).
 // The security file: namespace "Sales" (default) with classes Analyst and
 // Manager; alice has both, bob only Analyst.
 #pragma once
@@ -56,7 +57,10 @@ protected:
     // A copy of the sample catalog in the test's folder.
     std::string CopySample(const std::string& name);
     // A copy with the classes above (and the namespace when not empty).
-    std::string MakeClassCatalog(const std::string& name, const std::string& namespaceText = "");
+    // distributed: a catalog that hands out distributed copies (its users
+    // work on copies of it).
+    std::string MakeClassCatalog(const std::string& name, const std::string& namespaceText = "",
+                                 bool bDistributed = false);
     // A distributed copy of master (automatic update as given).
     std::string MakeDistributedCopy(const std::string& master, const std::string& name, bool bAutomaticUpdate);
     // A copy whose header carries the format version (and a writer text).
