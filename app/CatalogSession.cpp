@@ -9,6 +9,7 @@
 #include "CatalogDocuments.h"
 #include "CatalogSessionUi.h"
 #include "FileLocationPreferences.h"
+#include "InternalLink.h"
 #include "NotBuilt.h"
 #include "PrefAccessors.h"
 #include "Storage.h"
@@ -356,35 +357,30 @@ int CatalogSession::ReadCatalogFileHeader(const CString& path, CatFileHeader* pH
 
 // ---- the catalog of a report ----
 
-BOOL CatalogSession::ResolveReportCatalog(const CString& linkedPath, const CTime& reportStamp, CString& catalogPath,
-                                          BOOL& bStampDiffers) {
+BOOL CatalogSession::ResolveReportCatalog(InternalLink& link, const CTime& reportStamp, BOOL bSnapshot,
+                                          CString& catalogPath, BOOL& bStampDiffers, BOOL bAllowSearch) {
     bStampDiffers = FALSE;
-    if (IsCatalogOpen()) {
-        AtCatalogAdmin* pAdmin = m_pCatalog->GetCatalogAdmin();
-        if (pAdmin != nullptr && pAdmin->IsCompatibleCatalogStamp(reportStamp)) {
-            catalogPath = m_pCatalog->GetPathName();
-            return TRUE;
-        }
+    AtCatalogAdmin* pOpenAdmin = IsCatalogOpen() ? m_pCatalog->GetCatalogAdmin() : nullptr;
+    if (pOpenAdmin != nullptr && pOpenAdmin->IsCompatibleCatalogStamp(reportStamp)) {
+        catalogPath = m_pCatalog->GetPathName();
+        return TRUE;
     }
-    // Finding a moved catalog (asking the user where it went) is the
-    // internal link's; here the linked path itself is looked at.
-    std::error_code ec;
-    if (linkedPath.IsEmpty() || !std::filesystem::is_regular_file(linkedPath.GetString(), ec)) {
+    CString found = link.GetTargetPath();
+    if (!link.Resolve(found, !bSnapshot && bAllowSearch, IDS_LOCATE_CATALOG_TITLE, ZEL_LINK_REPORT_CATALOG)) {
         catalogPath.Empty();
         return FALSE;
     }
-    if (IsCatalogOpen() && m_pCatalog->GetPathName().CompareNoCase(linkedPath) == 0) {
-        AtCatalogAdmin* pAdmin = m_pCatalog->GetCatalogAdmin();
-        bStampDiffers = pAdmin == nullptr || !pAdmin->IsCompatibleCatalogStamp(reportStamp);
+    if (IsCatalogOpen() && m_pCatalog->GetPathName().CompareNoCase(found) == 0) {
+        bStampDiffers = pOpenAdmin == nullptr || !pOpenAdmin->IsCompatibleCatalogStamp(reportStamp);
     } else {
         CTime created;
-        if (!CatFile::ReadCreateTimeFromFile(linkedPath, created)) {
+        if (!CatFile::ReadCreateTimeFromFile(found, created)) {
             catalogPath.Empty();
             return FALSE;
         }
         bStampDiffers = created != reportStamp;
     }
-    catalogPath = linkedPath;
+    catalogPath = found;
     return TRUE;
 }
 

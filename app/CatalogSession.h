@@ -31,6 +31,7 @@ class CatalogLogonInfo;
 class CatFileHeader;
 class ICatalogDocuments;
 class ICatalogSessionUi;
+class InternalLink;
 
 // Codes of ReadCatalogFileHeader.
 enum CatalogHeaderCode : int {
@@ -110,9 +111,13 @@ public:
     BOOL VerifyHotFileLocations(BOOL bQuiet);
     void ShowCatalogName();
     static int ReadCatalogFileHeader(const CString& path, CatFileHeader* pHeader);
-    // The catalog a report names (the open one when it accepts the stamp).
-    BOOL ResolveReportCatalog(const CString& linkedPath, const CTime& reportStamp, CString& catalogPath,
-                              BOOL& bStampDiffers);
+    // The catalog a report names through its link: the open one when it
+    // accepts the report's stamp, else the link's target (found again when
+    // it moved; the user is asked only for a report that is not a snapshot
+    // and with bAllowSearch). bStampDiffers: the found catalog does not
+    // accept the stamp.
+    BOOL ResolveReportCatalog(InternalLink& link, const CTime& reportStamp, BOOL bSnapshot, CString& catalogPath,
+                              BOOL& bStampDiffers, BOOL bAllowSearch);
     // The shell's export: opens the catalog, closing the open one first.
     BOOL OpenCatalog(const CString& path);
     // Catalog > Open and Catalog > Close.
