@@ -10,14 +10,11 @@
 #include "CatalogSessionUi.h"
 #include "FileLocationPreferences.h"
 #include "InternalLink.h"
-#include "NotBuilt.h"
 #include "PrefAccessors.h"
 #include "Storage.h"
 #include "ZelAudit.h"
 #include "ZelMessageBox.h"
-#include "ZelRegistry.h"
 #include "ZelSecurityService.h"
-#include "ZelProduct.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -26,7 +23,8 @@
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "catalog/logon/LogonSqlEnvironment.h"
 #include "catalog/model/AtMeta.h"
-#include "catalog/model/AtTable.h"
+#include "data/sql/SqlEnvironment.h"
+#include "catalog/metareader/MetaMaintenance.h"
 
 CatalogSession::CatalogSession(ICatalogSessionUi& ui, ICatalogDocuments& documents)
     : m_ui(ui), m_documents(documents), m_pCatalog(std::make_unique<CatFile>()), m_security(ui) {}
@@ -225,9 +223,16 @@ BOOL CatalogSession::CompleteCatalogOpen(CatalogLogonInfo& request, BOOL bConnec
 
     switch (GetConnectTimePolicy()) {
     case CONNECT_MINIMIZE_TIME:
-        // The connection is made when a query needs it; nothing stays
-        // attached now.
-        if (bConnect) DetachAttached();
+        // The connection is made when a query needs it: the environment
+        // keeps the logon for then, and nothing stays attached now.
+        if (bConnect) {
+            SqlEnvironmentHandle env = GetSqlEnvironment();
+            if (!env.IsEmpty()) {
+                env->SetDatabaseRequest(HasDatabaseObject(), request.GetDatabaseUserId(),
+                                        request.GetDatabasePassword());
+                env->Detach();
+            }
+        }
         break;
     case CONNECT_STAY:
         break;
@@ -274,18 +279,11 @@ BOOL CatalogSession::UpgradeCatalogFormat(const CString& path, CatalogLogonInfo&
 }
 
 BOOL CatalogSession::VerifyHotFileLocations(BOOL bQuiet) {
-    (void)bQuiet;
-    const std::optional<DWORD> skip = ZelRegReadDword(HKEY_CURRENT_USER, ZelGetProductFullRegistryKey() + "\\UserSettings",
-                                                      "bDoNotVerifyAndUpdateHotfileLocationsOnCatalogOpen");
-    if (skip.has_value() && (*skip & 0xFF) != 0) return TRUE;
+    if (IsHotfileCheckOnOpenDisabled()) return TRUE;
     AtRoot* pRoot = m_pCatalog->GetRoot();
     if (pRoot == nullptr) return TRUE;
-    // Local result-data folders hang under the root as table levels; a
-    // catalog without them has no hot-file location to check.
-    for (POSITION pos = pRoot->GetChildList().GetHeadPosition(); pos != nullptr;) {
-        if (pRoot->GetChildList().GetNext(pos)->IsKindOf(RUNTIME_CLASS(AtTblParent))) ZEL_NOT_BUILT();
-    }
-    return TRUE;
+    return VerifyAndUpdateHotfileLocations(*pRoot, m_bInteractive && !bQuiet, m_pCatalog.get(),
+                                           m_pCatalog->GetFileLocation());
 }
 
 // ---- closing ----
