@@ -24,6 +24,7 @@
 #include "catalog/logon/CatalogArgumentChecks.h"
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "catalog/model/AtMeta.h"
+#include "services/monitor/UsageMonitor.h"
 
 namespace {
 
@@ -243,6 +244,8 @@ BOOL CatalogSession::ChangeUserClassWithLogon(const char* lpszUserClass, const c
     const CString userClass = lpszUserClass != nullptr ? lpszUserClass : "";
     const ZelAuditAttributes attributes = {{AUDIT_ATTR_NEW_USER_PROFILE, std::string(userClass)}};
     WriteAuditEvent(AUDIT_CHANGE_USER_PROFILE, attributes, ZelAuditLogGetSessionId(), ZelAuditLogGetContextId(), 1, 1);
+    FeatureMonitor feature(12);  // "Catalog Edit User Class"
+    MonitorScope scope(&feature);
     m_documents.FetchAllRows();
 
     auto pKept = NewRequest();

@@ -25,6 +25,7 @@
 #include "catalog/model/AtMeta.h"
 #include "data/sql/SqlEnvironment.h"
 #include "catalog/metareader/MetaMaintenance.h"
+#include "services/monitor/UsageMonitor.h"
 
 CatalogSession::CatalogSession(ICatalogSessionUi& ui, ICatalogDocuments& documents)
     : m_ui(ui), m_documents(documents), m_pCatalog(std::make_unique<CatFile>()), m_security(ui) {}
@@ -60,6 +61,27 @@ void CatalogSession::ApplyDialogAnswer(CatalogLogonInfo& request, const LogonDia
 void CatalogSession::WriteOpenEvent(const CString& path, BYTE bStart) {
     WriteAuditEvent(AUDIT_CATALOG_OPEN, {{AUDIT_ATTR_CATALOG_NAME, std::string(path.GetString())}},
                     ZelAuditLogGetSessionId(), ZelAuditLogGetContextId(), 1, bStart);
+}
+
+namespace {
+
+// The usage-monitor features and events of the catalog session.
+constexpr int USAGE_FEATURE_CATALOG = 3;
+constexpr int USAGE_EVENT_CATALOG_CLOSE = 1;
+constexpr int USAGE_EVENT_DATABASE_CONNECT = 2;
+constexpr int USAGE_EVENT_DATABASE_DISCONNECT = 3;
+constexpr int USAGE_EVENT_CATALOG_OPEN = 4;
+
+void RecordUsageEvent(int nEvent, const char* lpszText1, const char* lpszText2 = nullptr) {
+    EventMonitor event = lpszText2 != nullptr ? EventMonitor(nEvent, lpszText1, lpszText2) : EventMonitor(nEvent, lpszText1);
+    MonitorScope scope(&event);
+}
+
+}  // namespace
+
+void CatalogSession::SetDatabaseConnected(bool b) {
+    m_bDatabaseConnected = b;
+    RecordUsageEvent(b ? USAGE_EVENT_DATABASE_CONNECT : USAGE_EVENT_DATABASE_DISCONNECT, "");
 }
 
 BOOL CatalogSession::HasDatabaseObject() {
@@ -163,6 +185,7 @@ BOOL CatalogSession::OpenCatalogFile(const CString& path, BOOL bKeepCurrent, BOO
         CloseCatalog(FALSE);
     }
     pRequest.reset();
+    RecordUsageEvent(USAGE_EVENT_CATALOG_OPEN, path, m_pCatalog->GetHeader().GetVersionText());
     WriteOpenEvent(path, 0);
     return bResult;
 }
@@ -293,6 +316,7 @@ BOOL CatalogSession::CloseCatalog(BOOL bNoAsk) {
     if (m_documents.HasCatalogDocuments() && !m_documents.CloseCatalogDocuments(bNoAsk != FALSE)) return FALSE;
     WriteAuditEvent(AUDIT_CATALOG_CLOSE, {{AUDIT_ATTR_CATALOG_NAME, std::string()}}, ZelAuditLogGetSessionId(),
                     ZelAuditLogGetContextId(), 0, 1);
+    RecordUsageEvent(USAGE_EVENT_CATALOG_CLOSE, m_pCatalog->GetPathName());
     m_documents.ReleaseQueryResources();
     m_documents.DetachDocumentsFromCatalog();
     if (ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment()) {
@@ -387,6 +411,8 @@ BOOL CatalogSession::ResolveReportCatalog(InternalLink& link, const CTime& repor
 BOOL CatalogSession::OpenCatalog(const CString& path) {
     if (path.IsEmpty()) return FALSE;
     if (IsCatalogOpen()) OnCatalogClose();
+    FeatureMonitor feature(USAGE_FEATURE_CATALOG);
+    MonitorScope scope(&feature);
     const BOOL bOpened = OpenCatalogFile(path, FALSE, TRUE);
     if (bOpened) {
         AtRoot* pRoot = m_pCatalog->GetRoot();
@@ -415,6 +441,8 @@ void CatalogSession::OnCatalogOpen() {
 }
 
 void CatalogSession::OnCatalogClose() {
+    FeatureMonitor feature(USAGE_FEATURE_CATALOG);
+    MonitorScope scope(&feature);
     m_pCatalog->SetCompactionCheckRequested(1);
     CloseCatalog(FALSE);
     m_pCatalog->SetCompactionCheckRequested(0);

@@ -88,7 +88,8 @@ public:
     void SetAutomationClient(bool b) { m_bAutomationClient = b; }
 
     bool IsDatabaseConnected() const { return m_bDatabaseConnected; }
-    void SetDatabaseConnected(bool b) { m_bDatabaseConnected = b; }
+    // Also marks the usage event of connecting (2) or disconnecting (3).
+    void SetDatabaseConnected(bool b);
     const CString& GetCatalogPath() const { return m_strCatalogPath; }
     bool SkipsLogonDialog() const { return m_bSkipLogonDialog; }
     void SetSkipLogonDialog(bool b) { m_bSkipLogonDialog = b; }

@@ -12,11 +12,14 @@
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/facades/DistributedCatalog.h"
+#include "services/monitor/UsageMonitor.h"
 
 BOOL CatalogSession::CheckMasterCatalogUpdate(BOOL bForce) {
     AtCatalogAdmin* pAdmin = IsCatalogOpen() ? m_pCatalog->GetCatalogAdmin() : nullptr;
     if (pAdmin == nullptr) return FALSE;
     if (!pAdmin->HasMasterCatalog()) return TRUE;
+    FeatureMonitor feature(6);  // "Catalog Distributed"
+    MonitorScope scope(&feature);
     const BOOL bAuto = pAdmin->IsAutomaticUpdate();
     if (m_pCatalog->IsOpenedReadOnly()) {
         // No update is made on a read-only catalog; with automatic update
@@ -47,7 +50,11 @@ int CatalogSession::UpdateFromMasterCatalog(AtCatalogAdmin*& pAdmin, BOOL bForce
     return nResult;
 }
 
-void CatalogSession::OnCatalogUpdateFromMaster() { CheckMasterCatalogUpdate(TRUE); }
+void CatalogSession::OnCatalogUpdateFromMaster() {
+    FeatureMonitor feature(3);  // "Catalog"
+    MonitorScope scope(&feature);
+    CheckMasterCatalogUpdate(TRUE);
+}
 
 // Makes the copy at path from the open catalog and opens it in its place.
 BOOL CatalogSession::MakeCopyAt(const CString& path, const CString& description) {

@@ -17,6 +17,7 @@
 #include "catalog/logon/LogonSqlEnvironment.h"
 #include "catalog/model/AtMeta.h"
 #include "data/sql/SqlEnvironment.h"
+#include "services/monitor/UsageMonitor.h"
 
 CatalogSession::SavedEnvironment CatalogSession::SaveAndDetachEnvironment() {
     SavedEnvironment saved;
@@ -76,6 +77,8 @@ void CatalogSession::OnChangeUserClass() {
         ChangeSecuredUserClass();
         return;
     }
+    FeatureMonitor feature(12);  // "Catalog Edit User Class"
+    MonitorScope scope(&feature);
     m_documents.FetchAllRows();
     const SavedEnvironment saved = SaveAndDetachEnvironment();
     auto pDialogRequest = NewRequest();
@@ -140,6 +143,8 @@ void CatalogSession::ChangeSecuredUserClass() {
 }
 
 void CatalogSession::OnConnectDatabase() {
+    FeatureMonitor feature(5);  // "Catalog Database"
+    MonitorScope scope(&feature);
     auto pRequest = NewRequest();
     pRequest->ResetToActiveProfile();
     m_security.Logon(pRequest.get(), m_pCatalog.get(), m_bInteractive);
@@ -168,6 +173,8 @@ void CatalogSession::OnConnectDatabase() {
 void CatalogSession::OnDisconnectDatabase() {
     WriteAuditEvent(AUDIT_DATABASE_DISCONNECT, {{"USER CLASS", ""}, {"DATABASE ID", ""}}, ZelAuditLogGetSessionId(),
                     ZelAuditLogGetContextId(), 0, 1);
+    FeatureMonitor feature(5);  // "Catalog Database"
+    MonitorScope scope(&feature);
     m_documents.ReleaseQueryResources();
     DetachAttached();
     SetDatabaseConnected(false);
