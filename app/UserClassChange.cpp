@@ -6,7 +6,6 @@
 
 #include "CatalogDocuments.h"
 #include "CatalogSessionUi.h"
-#include "PrefAccessors.h"
 #include "ZelAudit.h"
 #include "ZelMessageBox.h"
 #include "ZelSecurityService.h"
@@ -56,17 +55,13 @@ BOOL CatalogSession::ChangeUserProfile(CatalogLogonInfo& request, BOOL bConnect)
     WriteAuditEvent(AUDIT_CHANGE_USER_PROFILE, attributes, ZelAuditLogGetSessionId(), ZelAuditLogGetContextId(), 1, 1);
     BOOL bOk = FALSE;
     if (IsCatalogOpen() && !request.NeedsPrompt(bConnect, TRUE)) {
-        AtCatalogAdmin* pAdmin = m_pCatalog->GetCatalogAdmin();
-        const CString previous = pAdmin != nullptr && pAdmin->HasActiveProfile() ? pAdmin->GetActiveProfileName()
-                                                                                  : CString();
+        // A class that is refused changes nothing: the one active before
+        // stays active.
         bOk = request.ActivateUserClass();
         if (bOk) {
             if (!m_pCatalog->IsOpenedReadOnly()) m_pCatalog->Reopen(TRUE);
             SetDatabaseConnected(bConnect && HasDatabaseObject());
         }
-        // A refused class changes nothing: the one active before stays so
-        // (ActivateUserClass leaves it untouched).
-        (void)previous;
     }
     WriteAuditEvent(AUDIT_CHANGE_USER_PROFILE, attributes, ZelAuditLogGetSessionId(), ZelAuditLogGetContextId(), 1, 0);
     return bOk;
