@@ -169,6 +169,13 @@ BOOL AtCatalogAdmin::SetActiveProfile(const char* lpszName, const char* lpszPass
     return TRUE;
 }
 
+BOOL AtCatalogAdmin::SetActiveProfileGranted(const char* lpszName) {
+    AtUserProfile* pFound = FindUserProfile(lpszName);
+    if (pFound == nullptr) return FALSE;
+    ActivateProfile(pFound);
+    return TRUE;
+}
+
 void AtCatalogAdmin::ClearActiveProfile() {
     m_pActive = nullptr;
     m_bCreatorLoggedOn = FALSE;

@@ -56,6 +56,10 @@ public:
     // Activates the class after checking its password; FALSE for an unknown
     // class or a wrong password (nothing changes then).
     BOOL SetActiveProfile(const char* lpszName, const char* lpszPassword);
+    // Activates a class that the security service granted the logged-on
+    // user (the service checked who he is): no class password is asked.
+    // FALSE for an unknown class. Only the logon's grant calls it.
+    BOOL SetActiveProfileGranted(const char* lpszName);
     // Ends the logon: no class is active and nothing is remembered.
     void ClearActiveProfile();
     BOOL HasSeveralProfiles() const { return m_profiles.GetCount() > 1; }

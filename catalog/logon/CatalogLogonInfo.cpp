@@ -63,6 +63,7 @@ void CatalogLogonInfo::ClearSecrets() {
 }
 
 void CatalogLogonInfo::Reset(const char* lpszUserClass) {
+    m_bGrantedBySecurity = FALSE;
     m_userClass = lpszUserClass;
     m_bAskUserClass = TRUE;
     m_bAskPassword = TRUE;
@@ -208,7 +209,15 @@ BOOL CatalogLogonInfo::AttachDatabase(int* pnCode, HWND hOwner, BOOL bKeepAttach
     return answer(bAttached);
 }
 
+void CatalogLogonInfo::GrantUserClassBySecurity(const char* lpszUserClass) {
+    Reset(lpszUserClass);
+    if (m_userClass.IsEmpty()) return;  // the catalog has no such class
+    m_bGrantedBySecurity = TRUE;
+    m_bAskPassword = FALSE;
+}
+
 BOOL CatalogLogonInfo::ActivateUserClass() {
     if (m_pAdmin == nullptr || m_userClass.IsEmpty()) return FALSE;
+    if (m_bGrantedBySecurity) return m_pAdmin->SetActiveProfileGranted(m_userClass);
     return m_pAdmin->SetActiveProfile(m_userClass, m_password);
 }

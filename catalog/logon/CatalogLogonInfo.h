@@ -78,6 +78,17 @@ public:
     void SetDatabaseUserId(const char* lpszUserId) { m_databaseUserId = lpszUserId; }
     void SetDatabasePassword(const char* lpszPassword) { m_databasePassword = lpszPassword; }
     BOOL UsesOwnDatabaseLogon() const { return m_bOwnDatabaseLogon; }
+    // The database parts that still count as asked (a sign-on the security
+    // service handed over needs no more asking).
+    void SetAskDatabaseUserId(BOOL bAsk) { m_bAskDatabaseUser = bAsk; }
+    void SetAskDatabasePassword(BOOL bAsk) { m_bAskDatabasePassword = bAsk; }
+
+    // The security service logged the user on and chose this class for
+    // him: starts again with the class (as Reset), which then needs no class
+    // password, and ActivateUserClass activates it without one. Any later
+    // Reset or change of class ends the grant.
+    void GrantUserClassBySecurity(const char* lpszUserClass);
+    BOOL IsGrantedBySecurity() const { return m_bGrantedBySecurity; }
 
     BOOL AsksUserClass() const { return m_bAskUserClass; }
     BOOL AsksPassword() const { return m_bAskPassword; }
@@ -106,8 +117,8 @@ public:
     BOOL AttachDatabase(int* pnCode, HWND hOwner, BOOL bKeepAttached);
 
     // Makes the logon's class the active class of the catalog, verifying its
-    // password; FALSE (nothing changes) for an unknown class or a wrong
-    // password.
+    // password (unless the security service granted the class); FALSE
+    // (nothing changes) for an unknown class or a wrong password.
     BOOL ActivateUserClass();
 
 private:
@@ -132,4 +143,5 @@ private:
     AtDBase* m_pDatabase = nullptr;        // not owned
     BOOL m_bCodeBT = FALSE;
     BOOL m_bCodeBD = FALSE;
+    BOOL m_bGrantedBySecurity = FALSE;
 };

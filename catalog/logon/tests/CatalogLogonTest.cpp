@@ -159,6 +159,28 @@ TEST_F(CatalogLogonTest, WrongClassPasswordIsRefusedAndNeverActivates) {
     EXPECT_EQ(m_admin.GetActiveProfile(), sales);
 }
 
+TEST_F(CatalogLogonTest, AClassGrantedBySecurityNeedsNoClassPasswordUntilTheRequestStartsAgain) {
+    AtUserProfile* sales = AddClass("Sales", "s3cret");
+    CatalogLogonInfo info(&m_admin, nullptr);
+    info.GrantUserClassBySecurity("Nobody");
+    EXPECT_FALSE(info.IsGrantedBySecurity());
+    EXPECT_FALSE(info.ActivateUserClass());
+
+    info.GrantUserClassBySecurity("sales");
+    EXPECT_TRUE(info.IsGrantedBySecurity());
+    EXPECT_FALSE(info.NeedsPrompt(FALSE, TRUE));
+    EXPECT_TRUE(info.ActivateUserClass());
+    EXPECT_EQ(m_admin.GetActiveProfile(), sales);
+
+    // Starting again (another class, or the same by Reset) ends the grant.
+    m_admin.ClearActiveProfile();
+    info.Reset("Sales");
+    EXPECT_FALSE(info.IsGrantedBySecurity());
+    EXPECT_TRUE(info.NeedsPrompt(FALSE, TRUE));
+    EXPECT_FALSE(info.ActivateUserClass());
+    EXPECT_FALSE(m_admin.HasActiveProfile());
+}
+
 TEST_F(CatalogLogonTest, StoredLogonIgnoresTheUsersDatabaseValues) {
     AtUserProfile* sales = AddClass("Sales", nullptr);
     UseStoredLogon(sales, "reporter", "x");

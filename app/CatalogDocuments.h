@@ -1,0 +1,32 @@
+// What the catalog session asks of the open reports: the document template
+// walks them for it. Until report documents stand, NoCatalogDocuments stands
+// for a template that holds none (each call then has nothing to do).
+#pragma once
+
+class CatFile;
+
+class ICatalogDocuments {
+public:
+    virtual ~ICatalogDocuments() = default;
+    // Whether any report is open at all.
+    virtual bool HasDocuments() const = 0;
+    // Reports whose query reads the catalog (not snapshots or templates).
+    virtual bool HasCatalogDocuments() const = 0;
+    // Asks each such report to save and closes it; false when one refused.
+    virtual bool CloseCatalogDocuments(bool bNoAsk) = 0;
+    virtual void FetchAllRows() = 0;
+    virtual void ReleaseQueryResources() = 0;
+    virtual void DetachDocumentsFromCatalog() = 0;
+    virtual void ReattachDocumentsToCatalog(CatFile& catalog) = 0;
+};
+
+class NoCatalogDocuments : public ICatalogDocuments {
+public:
+    bool HasDocuments() const override { return false; }
+    bool HasCatalogDocuments() const override { return false; }
+    bool CloseCatalogDocuments(bool) override { return true; }
+    void FetchAllRows() override {}
+    void ReleaseQueryResources() override {}
+    void DetachDocumentsFromCatalog() override {}
+    void ReattachDocumentsToCatalog(CatFile&) override {}
+};

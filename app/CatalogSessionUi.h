@@ -1,0 +1,136 @@
+// Everything the catalog session asks of a user: the logon dialog, the New
+// Catalog dialog (a new catalog, or a distributed copy), the repair dialog of
+// a master-catalog link, the format-upgrade dialog, questions and messages,
+// the status-bar catalog text, and (as the security service's prompter) the
+// security logon, the class choice, the database sign-on and the password
+// change.
+//
+// The window layer implements it with real dialogs. HeadlessCatalogSessionUi
+// is the form without windows: it answers what it was told to answer (by
+// default "cancelled" to every dialog and No to every question, so
+// that nothing is ever granted without a user) and records each
+// question, for tests and batch runs. No secret is ever recorded.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "ZelLogonDialogs.h"
+#include "wintypes.h"
+
+class CatalogLogonInfo;
+
+// Modes of the logon dialog.
+constexpr int LOGON_DIALOG_AT_OPEN = 1;       // logon when opening or connecting
+constexpr int LOGON_DIALOG_CHANGE_CLASS = 3;  // change of user class
+
+// Forms of the New Catalog dialog.
+constexpr int NEW_CATALOG_FORM_NEW = 0;
+constexpr int NEW_CATALOG_FORM_COPY = 1;
+
+struct LogonDialogAnswer {
+    bool ok = false;
+    // What the user typed; put into the request on OK (the dialog's own
+    // check of the class password happens when the class is activated).
+    std::string userClass, password, databaseUserId, databasePassword;
+    bool makeDistributedCopy = false;  // check box "make a distributed copy"
+    bool connect = false;              // check box "connect to the database"
+    bool showNextTime = true;          // check box "show this dialog"
+};
+
+struct NewCatalogAnswer {
+    bool ok = false;
+    std::string path;
+    std::string description;
+};
+
+struct FixMasterAnswer {
+    bool ok = false;
+    bool automaticUpdate = false;
+    bool updateNow = false;
+};
+
+// Choices of the upgrade dialog: 1 keep the format, 2 upgrade.
+struct UpgradeAnswer {
+    bool ok = false;
+    int choice = 0;
+    int keepAsking = 1;  // stored as the upgrade option when the format is kept
+};
+
+class ICatalogSessionUi : public ZelLogonPrompter {
+public:
+    // The logon dialog over the request (its texts preset from it).
+    virtual LogonDialogAnswer AskLogonDialog(const CatalogLogonInfo& request, int mode) = 0;
+    // The New Catalog dialog: a new catalog or a distributed copy.
+    virtual NewCatalogAnswer AskNewCatalog(int form, const std::string& initialPath,
+                                           const std::string& description) = 0;
+    // The repair dialog of a distributed catalog whose master is missing
+    // (state 0) or foreign (state 1).
+    virtual FixMasterAnswer AskFixMaster(int state) = 0;
+    virtual UpgradeAnswer AskUpgrade(const std::string& fileName, UINT textId) = 0;
+    // The catalog file to open (the file dialog); false when cancelled.
+    virtual bool AskCatalogToOpen(const std::string& initialFolder, std::string& path) = 0;
+    // A message or question by text id with its two inserts; answers the
+    // button (IDOK, IDYES, IDNO, ...).
+    virtual int Message(UINT textId, UINT style, const std::string& insert1, const std::string& insert2) = 0;
+    // A message of a ready text.
+    virtual int MessageText(const std::string& text, UINT style) = 0;
+    // The catalog pane of the status bar.
+    virtual void ShowCatalogText(const std::string& text) = 0;
+    // The recent-catalog list of the menu gains the catalog, opened with the
+    // user class.
+    virtual void RecordRecentCatalog(const std::string& path, const std::string& userClass) = 0;
+};
+
+// What the headless form was asked, in order.
+struct SessionUiRecord {
+    std::string kind;  // "logon", "new-catalog", "fix-master", "upgrade", "open-file", "message",
+                       // "text", "security-logon", "choose-class", "signon", "password-change",
+                       // "recent"
+    int number = 0;    // the mode, form, state, text id or style
+    std::string text;  // the inserts, path or offered names (never a secret)
+};
+
+class HeadlessCatalogSessionUi : public ICatalogSessionUi {
+public:
+    LogonDialogAnswer AskLogonDialog(const CatalogLogonInfo& request, int mode) override;
+    NewCatalogAnswer AskNewCatalog(int form, const std::string& initialPath, const std::string& description) override;
+    FixMasterAnswer AskFixMaster(int state) override;
+    UpgradeAnswer AskUpgrade(const std::string& fileName, UINT textId) override;
+    bool AskCatalogToOpen(const std::string& initialFolder, std::string& path) override;
+    int Message(UINT textId, UINT style, const std::string& insert1, const std::string& insert2) override;
+    int MessageText(const std::string& text, UINT style) override;
+    void ShowCatalogText(const std::string& text) override;
+    void RecordRecentCatalog(const std::string& path, const std::string& userClass) override;
+
+    int AskLogon(const std::string& namespaceName, const std::string& lastError, std::string& user,
+                 std::string& password) override;
+    int ChooseUserClass(const std::vector<ZelUserClassChoice>& offered, int& chosenId) override;
+    int AskDatabaseSignon(const std::string& databaseName, std::string& userId, std::string& password) override;
+    int AskPasswordChange(std::string& oldPassword, std::string& newPassword) override;
+
+    // Scripted answers, taken in order; when a queue is empty the dialog is
+    // cancelled, a Yes/No question answers No and a message IDOK.
+    std::deque<LogonDialogAnswer> logonAnswers;
+    std::deque<NewCatalogAnswer> newCatalogAnswers;
+    std::deque<FixMasterAnswer> fixMasterAnswers;
+    std::deque<UpgradeAnswer> upgradeAnswers;
+    std::deque<std::string> catalogsToOpen;
+    std::deque<int> messageAnswers;
+    struct SecurityLogon {
+        std::string user, password;
+    };
+    std::deque<SecurityLogon> securityLogons;
+    std::deque<std::string> classChoices;  // by name
+    struct PasswordChange {
+        std::string oldPassword, newPassword;
+    };
+    std::deque<PasswordChange> passwordChanges;
+
+    std::vector<SessionUiRecord> asked;
+    std::string statusText;
+
+    // How many times something of that kind was asked.
+    int Count(const std::string& kind) const;
+};
