@@ -11,9 +11,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,50 @@ CString PrefGetInstallFileById(UINT nStringId) {
 }
 
 CString PrefGetFixedInstallFile() { return PrefGetInstallFileById(IDS_FIXED_INSTALL_FILE); }
+
+CString PrefGetSupportFilePath() {
+    const CString path = Join(CString(ZelGetSupportFolder()), ZelGetString(IDS_SUPPORT_FILE_NAME));
+    return IsPlainFile(path) ? path : CString();
+}
+
+FramePlacement ParseFramePlacement(const CString& text, int nScreenWidth, int nScreenHeight, int nCaptionHeight) {
+    std::vector<std::string> parts;
+    const std::string all(text);
+    size_t start = 0;
+    while (parts.size() < 4) {
+        const size_t comma = all.find(',', start);
+        parts.push_back(all.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    FramePlacement placement;
+    if (parts.size() < 4 || parts[3].find_first_not_of(' ') == std::string::npos) return placement;
+    int x = std::atoi(parts[0].c_str());
+    int y = std::atoi(parts[1].c_str());
+    int cx = std::atoi(parts[2].c_str());
+    int cy = std::atoi(parts[3].c_str());
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    if (x >= nScreenWidth - 2 * nCaptionHeight) x = 0;
+    if (y >= nScreenHeight - 2 * nCaptionHeight) y = 0;
+    if (cx > nScreenWidth - x) cx = nScreenWidth - x;
+    if (cy > nScreenHeight - y) cy = nScreenHeight - y;
+    placement.position = POINT{x, y};
+    placement.size = SIZE{cx, cy};
+    return placement;
+}
+
+FramePlacement PrefGetFramePlacement(int nScreenWidth, int nScreenHeight, int nCaptionHeight) {
+    return ParseFramePlacement(PrefCreate().GetText(IDS_PREF_FRAME_PLACEMENT), nScreenWidth, nScreenHeight,
+                               nCaptionHeight);
+}
+
+void PrefSetFramePlacement(const POINT& position, const SIZE& size, BOOL bWriteNow) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d, %d, %d, %d", static_cast<int>(position.x), static_cast<int>(position.y),
+                  static_cast<int>(size.cx), static_cast<int>(size.cy));
+    PrefCreate().SetText(IDS_PREF_FRAME_PLACEMENT, text, bWriteNow);
+}
 
 int RoundToGridOf(int nValue, int nGrid) {
     // A grid below 2 cannot round (and 0 would divide by zero).

@@ -51,6 +51,21 @@ CString PrefGetHelpFilePath(const CString& name);
 CString PrefGetInstallFileById(UINT nStringId);
 CString PrefGetFixedInstallFile();
 
+// The support information file in the support folder; "" when missing.
+CString PrefGetSupportFilePath();
+
+// The main window's first position and size (preference 37052, "x, y,
+// width, height"), kept on a screen of the size given with the caption
+// height of its windows: fewer than four values give all zeros; a negative
+// or off-screen corner moves to 0 and the size is cut to the screen.
+struct FramePlacement {
+    POINT position{0, 0};
+    SIZE size{0, 0};
+};
+FramePlacement ParseFramePlacement(const CString& text, int nScreenWidth, int nScreenHeight, int nCaptionHeight);
+FramePlacement PrefGetFramePlacement(int nScreenWidth, int nScreenHeight, int nCaptionHeight);
+void PrefSetFramePlacement(const POINT& position, const SIZE& size, BOOL bWriteNow);
+
 // Rounding to the grid size of the preferences (a grid below 2 leaves
 // values as they are).
 int PrefRoundToGrid(int nValue);

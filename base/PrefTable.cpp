@@ -24,6 +24,7 @@ constexpr PrefRow kRows[] = {
     {IDS_PREF_METRIC_UNITS, IDS_SECTION_OPTIONS, PrefType::Int, nullptr, 0, -1, PrefRule::MetricRule},  // MetricUnits
     {IDS_PREF_GRID_SIZE, IDS_SECTION_OPTIONS, PrefType::NumberText, "25", 0, 0, PrefRule::None},  // GridSize
     {IDS_PREF_START_MAXIMIZED, IDS_SECTION_OPTIONS, PrefType::Flag, nullptr, 0, 0, PrefRule::None},  // StartMaximized
+    {IDS_PREF_FRAME_PLACEMENT, IDS_SECTION_OPTIONS, PrefType::Text, nullptr, 0, 0, PrefRule::None},  // FramePlacement
     {IDS_PREF_STARTUP_ACTION, IDS_SECTION_OPTIONS, PrefType::Int, nullptr, 0, 0, PrefRule::StartupRule},  // StartupAction
     {IDS_PREF_STARTUP_FILE, IDS_SECTION_OPTIONS, PrefType::File, nullptr, 0, 0, PrefRule::Absolute},  // StartupFile
     {IDS_PREF_FILE_PICK_LIST_DELIMITER, IDS_SECTION_OPTIONS, PrefType::Char, ",", 0, 0, PrefRule::DelimiterRule},  // FilePickListDelimiter

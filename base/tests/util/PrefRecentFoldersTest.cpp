@@ -159,4 +159,30 @@ TEST_F(PrefRecentFoldersTest, GridRounding) {
     }
 }
 
+TEST_F(PrefRecentFoldersTest, FramePlacementStaysOnTheScreen) {
+    struct Case {
+        const char* text;
+        long x, y, cx, cy;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0, 0},
+        {"10, 20, 30", 0, 0, 0, 0},
+        {"10, 20, 30, ", 0, 0, 0, 0},
+        {"-5, 9000, 800, 600", 0, 0, 800, 600},
+        {"100, 50, 900, 700", 100, 50, 700, 550},
+        {"790, 590, 100, 100", 0, 0, 100, 100},  // within two captions of the edge
+    };
+    for (const Case& c : cases) {
+        const FramePlacement p = ParseFramePlacement(c.text, 800, 600, 19);
+        EXPECT_EQ(p.position.x, c.x) << c.text;
+        EXPECT_EQ(p.position.y, c.y) << c.text;
+        EXPECT_EQ(p.size.cx, c.cx) << c.text;
+        EXPECT_EQ(p.size.cy, c.cy) << c.text;
+    }
+    PrefSetFramePlacement(POINT{10, 20}, SIZE{300, 200}, FALSE);
+    EXPECT_EQ(PrefCreate().GetText(IDS_PREF_FRAME_PLACEMENT), "10, 20, 300, 200");
+    EXPECT_EQ(PrefGetFramePlacement(800, 600, 19).size.cx, 300);
+    PrefCreate().ProcessPending(FALSE);
+}
+
 }  // namespace
