@@ -90,9 +90,9 @@ void HtmlWriter::WriteButtons() {
     for (const HtmlButtonImage& image : HtmlButtonImages()) {
         const fs::path path = MakeDirPath(std::string(image.fileName));
         if (WriteHtmlBinaryFile(path, MakeHtmlButtonGif(image.button, image.bEnabled))) continue;
-        CString message;
-        AfxFormatString1(message, IDS_HTML_BUTTON_NOT_WRITTEN, path.string().c_str());
-        m_warnings.emplace_back(message.GetString());
+        std::string message = ZelGetString(IDS_HTML_BUTTON_NOT_WRITTEN);
+        if (const size_t at = message.find("%1"); at != std::string::npos) message.replace(at, 2, path.string());
+        m_warnings.push_back(message);
     }
 }
 
@@ -148,7 +148,8 @@ void HtmlWriter::WritePageHead(std::ostream& out, const std::string& subtitle, b
 void HtmlWriter::WriteDataMetaTag(std::ostream& out, InFrame& page) const {
     out << "<meta name = \"Data\" content = \"\n";
     QMedList columns;
-    if (ReportQueryMediator* pQuery = page.FindQueryMediator(); pQuery != nullptr) pQuery->GetColumns(columns);
+    if (ReportQueryMediator* pQuery = page.FindQueryMediator(); pQuery != nullptr && pQuery->GetQuery() != nullptr)
+        pQuery->GetColumns(columns);
     bool bFirst = true;
     for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
         const ReportQColMediator* pColumn = columns.MediatorAt(pos);

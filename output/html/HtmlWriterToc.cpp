@@ -19,6 +19,13 @@ std::string Url(std::string_view text) { return HtmlEscape(text, HtmlContext::Ur
 // The grouping kind of an associated column.
 constexpr int kAssociatedColumn = 2;
 
+// The group break level of the column's query at the row; a column without
+// a query breaks nowhere.
+BYTE GroupBreakLevel(const ReportQColMediator& column, DWORD dwRow) {
+    const ReportQueryMediator query = column.GetQueryMediator();
+    return query.GetQuery() != nullptr ? query.GetGroupBreakLevel(dwRow) : 0;
+}
+
 }  // namespace
 
 void HtmlWriter::OpenTocStream(HtmlFile& file, const std::string& name, bool bTocMarker) {
@@ -116,7 +123,7 @@ void HtmlWriter::WriteTocTable(const std::string& bodyFile) {
             BYTE nBreak = 0;
             for (auto it = itGroup; it != itEnd; ++it) {
                 InRepObj& instance = *it->second;
-                nBreak = column.GetQueryMediator().GetGroupBreakLevel(dwKey);
+                nBreak = GroupBreakLevel(column, dwKey);
                 QMedList references;
                 if (instance.GetLayoutObject() != nullptr) instance.GetLayoutObject()->CollectColumnMediators(references);
                 if (column.FindInMediatorList(references) == nullptr) continue;

@@ -26,11 +26,11 @@ void AppendTextEscaped(std::string& out, unsigned char c) {
     }
 }
 
-// Breaks every "--" and the openings and ending that would end a comment.
+// Breaks every "--" and a trailing "-" (the text is escaped already, so no
+// ">" is left to end the comment with).
 std::string BreakCommentDashes(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 4);
-    if (!text.empty() && (text[0] == '>' || text.rfind("->", 0) == 0)) out += ' ';
     for (char c : text) {
         if (c == '-' && !out.empty() && out.back() == '-') out += ' ';
         out += c;

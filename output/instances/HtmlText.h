@@ -20,9 +20,9 @@ enum class HtmlContext {
     // not a letter, digit or one of - . _ ~ / # is percent-encoded (":"
     // among them, so no value can name a scheme such as javascript:).
     Url,
-    // The inside of <!-- -->: as text, and every "--" broken by a space, a
-    // leading ">" or "->" and a trailing "-" too, so that no value closes
-    // the comment early.
+    // The inside of <!-- -->: as text (so no ">" is left), and every "--"
+    // and a trailing "-" broken by a space, so that no value closes the
+    // comment early or makes it malformed.
     Comment,
 };
 
