@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace htmltest {
 
 namespace fs = std::filesystem;
@@ -156,9 +158,10 @@ private:
     std::vector<std::unique_ptr<AtTitleFr>> m_titles;
 };
 
-// A fresh folder under the test's temporary folder.
+// A fresh folder of this process in the temporary folder (the test removes
+// it).
 inline fs::path NewFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("zel-html-" + std::to_string(::getpid())) / name;
+    const fs::path folder = fs::temp_directory_path() / ("zel-html-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

@@ -228,8 +228,7 @@ TEST_F(HtmlWriterTest, NamesAndRefusals) {
 
     // A folder that cannot be written: the first page fails with error 3
     // and leaves no file behind.
-    const fs::path missing = NewFolder("gone");
-    fs::remove_all(missing);
+    const fs::path missing = NewFolder("gone") / "missing";
     HtmlWriter writer(missing, "m", "T", kReport);
     EXPECT_EQ(writer.GetWarnings().size(), 8u);
     AtTextFr& text = layout.Frame("Text", "x");
@@ -240,6 +239,7 @@ TEST_F(HtmlWriterTest, NamesAndRefusals) {
     } catch (const HtmlException& e) {
         EXPECT_EQ(e.GetCode(), HTML_ERROR_FILE);
     }
+    fs::remove_all(missing.parent_path());
 }
 
 }  // namespace
