@@ -32,6 +32,7 @@
 
 #include "layout/model/ReportRoot.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ class ReportQueryMediator;
 
 // The view's selection as instances fill it: an instance selects its
 // layout object for its row; related selection selects whole objects.
+class IHtmlOutput;
+
 class IInstanceSelection : public IReportSelection {
 public:
     virtual void AddInstance(AtRepObj* pObject, DWORD dwKey) = 0;
@@ -97,6 +100,11 @@ public:
     virtual BOOL ContainsPoint(const POINT& point);
     virtual int GetWidth() const { return m_size.cx; }
     virtual int GetHeight() const { return m_size.cy; }
+    // The instance as an HTML table of one cell (nothing without a width or
+    // a height), and as that one cell: a plain instance is an empty cell of
+    // its width and background.
+    virtual void WriteHtml(IHtmlOutput& writer);
+    virtual void WriteHtmlCell(IHtmlOutput& writer);
     // Binds the instance to its layout object (see the .cpp).
     virtual void Init(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent);
     // The layout object's instance hook; kinds with content draw it.
@@ -164,6 +172,14 @@ public:
     // Walks up from this instance adding each level's client origin to
     // rOffset and answers the first level formed from one of the objects.
     InRepObj* FindAncestorOf(const std::vector<const AtRepObj*>& objects, POINT& rOffset);
+
+    // ---- HTML attributes ----
+    // " width=" in pixels for horizontal size mode 0, the quoted "100%" for
+    // modes 1 and 4; other modes write nothing (false).
+    bool WriteHtmlWidth(std::ostream& out) const;
+    // The border's and the pattern's attributes; false without one.
+    bool WriteHtmlBorder(std::ostream& out) const;
+    bool WriteHtmlBackground(std::ostream& out) const;
 
     // Renders the instance into a PNG picture at the path at the screen's
     // resolution (white ground, the client size in 0.1 mm); false when the

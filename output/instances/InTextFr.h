@@ -16,8 +16,8 @@
 // word and the overflow flag (16 bits each). Reading forgets the row font
 // and colour.
 //
-// In-place editing, dropping objects on the instance and the HTML cell
-// belong to the report view and the publishers. User-interface thread only.
+// In-place editing and dropping objects on the instance belong to the
+// report view. User-interface thread only.
 #pragma once
 
 #include "output/instances/InRepObj.h"
@@ -53,6 +53,14 @@ public:
     void DrawInterior(CDC* pDC) override;
     // Only text frames drop onto a text.
     BOOL AcceptsObjects(AtRepObj* pObject) override;
+    // One cell: span, width, background and alignment; the row's font; the
+    // text escaped (line feeds as <br>). Only a constant literal text frame
+    // (not a title) may start its text with "<html>" to be written as HTML,
+    // with "<include=NAME>" copying a file inside the report's folder.
+    void WriteHtmlCell(IHtmlOutput& writer) override;
+
+    // Row and column spans of the cell; nothing here (false).
+    virtual bool WriteHtmlSpan(std::ostream& out);
 
     // ---- formatting ----
     // Sizes the instance to its text: with bGrowWidth (or bGrowHeight on a
@@ -100,6 +108,10 @@ private:
     // Whether the overflow test applies: one single-line number, date, time
     // or interval value in a frame that does not grow in width.
     BOOL IsOverflowCandidate();
+    // Whether every segment of the frame is a literal and the frame titles
+    // nothing: only then is "<html>" in its text the author's own HTML.
+    bool IsConstantLiteralFrame() const;
+    void WriteHtmlText(IHtmlOutput& writer, const CString& text);
 
     SIZE m_textOffset{0, 0};
     SIZE m_textExtent{0, 0};

@@ -1,0 +1,101 @@
+#include "output/html/HtmlFile.h"
+
+#include "output/instances/HtmlOutput.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kBufferSize = 16384;
+}
+
+CrlfFileBuffer::CrlfFileBuffer(std::filebuf& file) : m_file(file), m_buffer(kBufferSize) {
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+}
+
+CrlfFileBuffer::~CrlfFileBuffer() = default;
+
+bool CrlfFileBuffer::Flush() {
+    m_translated.clear();
+    for (char* p = pbase(); p != pptr(); ++p) {
+        if (*p == '\n') m_translated.push_back('\r');
+        m_translated.push_back(*p);
+    }
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    const auto n = static_cast<std::streamsize>(m_translated.size());
+    return m_file.sputn(m_translated.data(), n) == n;
+}
+
+CrlfFileBuffer::int_type CrlfFileBuffer::overflow(int_type ch) {
+    if (!Flush()) return traits_type::eof();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+    }
+    return traits_type::not_eof(ch);
+}
+
+int CrlfFileBuffer::sync() { return Flush() && m_file.pubsync() == 0 ? 0 : -1; }
+
+fs::path HtmlTemporaryPath(const fs::path& target) {
+    fs::path temporary = target;
+    temporary += ".part";
+    return temporary;
+}
+
+HtmlFile::~HtmlFile() { Abandon(); }
+
+void HtmlFile::Open(const fs::path& path) {
+    Abandon();
+    m_target = path;
+    m_temporary = HtmlTemporaryPath(path);
+    if (m_file.open(m_temporary, std::ios::out | std::ios::binary | std::ios::trunc) == nullptr)
+        throw HtmlException(HTML_ERROR_FILE, "cannot create " + path.string());
+    m_pBuffer = std::make_unique<CrlfFileBuffer>(m_file);
+    m_pStream = std::make_unique<std::ostream>(m_pBuffer.get());
+}
+
+void HtmlFile::Close() {
+    if (!IsOpen()) return;
+    m_pStream->flush();
+    const bool bGood = m_pStream->good();
+    m_pStream.reset();
+    m_pBuffer.reset();
+    const bool bClosed = m_file.close() != nullptr;
+    std::error_code error;
+    if (bGood && bClosed) fs::rename(m_temporary, m_target, error);
+    if (!bGood || !bClosed || error) {
+        fs::remove(m_temporary, error);
+        throw HtmlException(HTML_ERROR_FILE, "cannot write " + m_target.string());
+    }
+}
+
+void HtmlFile::Abandon() {
+    if (!IsOpen()) return;
+    m_pStream.reset();
+    m_pBuffer.reset();
+    m_file.close();
+    std::error_code error;
+    fs::remove(m_temporary, error);
+}
+
+bool WriteHtmlBinaryFile(const fs::path& path, const std::vector<BYTE>& bytes) {
+    const fs::path temporary = HtmlTemporaryPath(path);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code error;
+            fs::remove(temporary, error);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (!error) return true;
+    fs::remove(temporary, error);
+    return false;
+}

@@ -1,0 +1,93 @@
+#include "output/instances/HtmlText.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+void AppendNumericReference(std::string& out, unsigned char c) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "&#%u;", static_cast<unsigned>(c));
+    out += buffer;
+}
+
+bool IsUnreservedInUrl(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == '/' || c == '#';
+}
+
+void AppendTextEscaped(std::string& out, unsigned char c) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    default: out += static_cast<char>(c); break;
+    }
+}
+
+// Breaks every "--" and a trailing "-" (the text is escaped already, so no
+// ">" is left to end the comment with).
+std::string BreakCommentDashes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (char c : text) {
+        if (c == '-' && !out.empty() && out.back() == '-') out += ' ';
+        out += c;
+    }
+    if (!out.empty() && out.back() == '-') out += ' ';
+    return out;
+}
+
+}  // namespace
+
+std::string HtmlEscape(std::string_view text, HtmlContext context) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8 + 8);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (context) {
+        case HtmlContext::Text:
+        case HtmlContext::Comment:
+            AppendTextEscaped(out, c);
+            break;
+        case HtmlContext::Attribute:
+            if (c == '\'' || c < 0x20 || c == 0x7F)
+                AppendNumericReference(out, c);
+            else
+                AppendTextEscaped(out, c);
+            break;
+        case HtmlContext::Url:
+            if (IsUnreservedInUrl(c)) {
+                out += ch;
+            } else {
+                char buffer[4];
+                std::snprintf(buffer, sizeof buffer, "%%%02X", static_cast<unsigned>(c));
+                out += buffer;
+            }
+            break;
+        }
+    }
+    return context == HtmlContext::Comment ? BreakCommentDashes(out) : out;
+}
+
+std::string HtmlCommentName(std::string_view name) {
+    std::string out;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool bKeep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        out += bKeep ? ch : '_';
+    }
+    return out.empty() ? std::string("_") : out;
+}
+
+std::string ColorToHex(COLORREF colour) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", static_cast<unsigned>(colour & 0xFF),
+                  static_cast<unsigned>((colour >> 8) & 0xFF), static_cast<unsigned>((colour >> 16) & 0xFF));
+    return buffer;
+}
+
+std::string ColorToHtml(COLORREF colour) { return "#" + ColorToHex(colour); }
+
+int TenthsMmToPixels(int nValue) { return static_cast<int>(std::trunc(static_cast<double>(nValue) / 2.4)); }
