@@ -1,7 +1,7 @@
 // The picture files of an HTML publish run.
 #include "output/html/HtmlWriter.h"
 
-#include "output/bitmaps/BMPEntry.h"
+#include "layout/bitmaps/BMPEntry.h"
 #include "output/bitmaps/ImagingBinding.h"
 
 #include "CString.h"

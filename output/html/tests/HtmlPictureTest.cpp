@@ -4,7 +4,7 @@
 // image tag names the bare file with its size in pixels.
 #include "output/html/HtmlWriter.h"
 
-#include "output/bitmaps/BMPEntry.h"
+#include "layout/bitmaps/BMPEntry.h"
 
 #include "HtmlTestSupport.h"
 
