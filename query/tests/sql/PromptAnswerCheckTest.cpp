@@ -216,17 +216,24 @@ TEST_P(PromptAnswerCheck, AnswersTheDialogAcceptsRunInItsStoredForm) {
         ~Restore() { PrefSetDecimalSeparator(separator); }
     } restore{previous};
     PrefSetDecimalSeparator(",");
-    AtPowerQuery credit;
-    AtPromptHolder minimum = BuildCreditAbove(credit);
-    // A comma in a text given in code is the decimal separator (an
-    // answer list would split there).
-    minimum->SetValueText("29999,5");
-    ASSERT_TRUE(credit.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(credit));
-    EXPECT_EQ(std::string(minimum->GetValueText()), "29999.5");
+    // A comma in the answer of a one-value prompt is the decimal separator,
+    // set on the prompt or given in an answer list (which once kept only
+    // 28757 of it, and so the customer whose limit is 28757.11).
     const EngineRows want = m_oracle.Rows(
-        "SELECT company_name, credit_limit FROM customers WHERE credit_limit > 29999.5 ORDER BY company_name");
+        "SELECT company_name, credit_limit FROM customers WHERE credit_limit > 28757.5 ORDER BY company_name");
     ASSERT_FALSE(want.empty());
-    EXPECT_TRUE(SameRows(FetchedRows(credit), want));
+    for (const bool bList : {false, true}) {
+        SCOPED_TRACE(bList ? "answer list" : "set on the prompt");
+        AtPowerQuery credit;
+        AtPromptHolder minimum = BuildCreditAbove(credit);
+        if (bList)
+            ASSERT_TRUE(AnswerQueryPrompts(credit, {"28757,5"}));
+        else
+            minimum->SetValueText("28757,5");
+        ASSERT_TRUE(credit.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(credit));
+        EXPECT_EQ(std::string(minimum->GetValueText()), "28757.5");
+        EXPECT_TRUE(SameRows(FetchedRows(credit), want));
+    }
 }
 
 // A text shown as a column has the room of a text column without a
