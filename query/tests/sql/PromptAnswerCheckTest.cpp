@@ -290,8 +290,9 @@ TEST_P(PromptAnswerCheck, ARunTheDatabaseRefusesReportsWhyInTheQuerysErrors) {
 
 // A statement that fails while it runs, on its first row or on its last
 // (PostgreSQL when it is opened, SQLite when it is opened or fetched from),
-// leaves the database's reason in the query's error list.
-TEST_P(PromptAnswerCheck, AStatementFailingWhileItRunsReportsWhyInTheQuerysErrors) {
+// fails the run, however many rows came before, and leaves the database's
+// reason in the query's error list; a later fetch fails too.
+TEST_P(PromptAnswerCheck, AStatementFailingWhileItRunsFailsTheRunAndReportsWhyInTheQuerysErrors) {
     for (const char* lpszSql :
          {"SELECT abs(-9223372036854775807 - 1) AS v",
           "SELECT CASE WHEN order_id = (SELECT max(order_id) FROM orders) THEN abs(-9223372036854775807 - 1) "
@@ -300,7 +301,10 @@ TEST_P(PromptAnswerCheck, AStatementFailingWhileItRunsReportsWhyInTheQuerysError
         AtTypeInQuery query;
         query.SetOptionB(1);
         query.SetSqlText(lpszSql, TRUE);
-        if (query.Execute(FALSE, TRUE)) AllRows(query);
+        // All rows in one run: the failure comes after rows were delivered.
+        query.SetIncrementalRetrieval(0);
+        EXPECT_FALSE(query.Execute(FALSE, TRUE));
+        EXPECT_FALSE(query.FetchRows(query.GetFetchedRowCount()));
         CObList& errors = query.GetErrorList();
         ASSERT_EQ(errors.GetCount(), 1) << ::testing::PrintToString(Codes(query));
         EXPECT_EQ(static_cast<const QueryExeError*>(errors.GetHead())->GetCodeValue(), QueryErrorCode::DatabaseLayer);
