@@ -2,6 +2,7 @@
 // values, checked 16-bit geometry, pooled strings and raw pointers.
 #include "MFCArchive.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ArchiveMode.h"
@@ -142,6 +143,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         // an object of that kind can read them.
         if (!pInto->IsKindOf(pClass)) ThrowArchive(CArchiveException::badClass);
         const size_t nEntry = m_loadTable.size();
+        m_loadedInto.insert(pInto);
         try {
             // The caller owns what it loads into.
             ReadingGuard reading(m_reading, pInto, true);
@@ -149,7 +151,10 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         } catch (...) {
             // The object stays the caller's, half read; the table keeps no
             // road to it or to what was read into it.
+            const std::vector<CObject*> unclaimed =
+                m_bEveryObjectOwned ? UnclaimedObjectsFrom(nEntry + 1) : std::vector<CObject*>();
             ForgetObjectsFrom(nEntry);
+            FreeUnclaimedObjects(unclaimed);
             throw;
         }
         return pInto;
@@ -175,11 +180,18 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         // are reachable through it alone. The table forgets every object
         // registered since it began, so that a reader that goes on after
         // catching can only get a badIndex, never a freed object.
-        if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList))
+        // In a read whose every object is claimed, the unclaimed objects
+        // made inside the record (a plain list's elements among them) go
+        // after it: nothing but the archive can reach them.
+        const std::vector<CObject*> unclaimed =
+            m_bEveryObjectOwned ? UnclaimedObjectsFrom(nEntry + 1) : std::vector<CObject*>();
+        if (!m_bEveryObjectOwned && pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList))
             FreeElementsOfFailedList(*static_cast<CObList*>(pOb), nEntry + 1, m_loadTable.size());
         ForgetObjectsFrom(nEntry);
         m_owned.erase(pOb);
+        if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList)) static_cast<CObList*>(pOb)->RemoveAll();
         delete pOb;
+        FreeUnclaimedObjects(unclaimed);
         throw;
     }
     m_bLastRecordCreated = TRUE;
@@ -198,6 +210,41 @@ BOOL MFCArchive::IsLoadedSince(size_t nMark, const CObject* pOb) const {
         if (m_loadTable[i].pObject == pOb) return TRUE;
     }
     return FALSE;
+}
+
+std::vector<CObject*> MFCArchive::UnclaimedObjectsFrom(size_t nFrom) const {
+    std::vector<CObject*> unclaimed;
+    for (size_t i = m_loadTable.size(); i-- > std::max<size_t>(nFrom, 1);) {
+        CObject* pOb = m_loadTable[i].pObject;
+        if (pOb == nullptr || m_owned.count(pOb) != 0 || m_loadedInto.count(pOb) != 0) continue;
+        unclaimed.push_back(pOb);
+    }
+    return unclaimed;
+}
+
+void MFCArchive::FreeUnclaimedObjects(const std::vector<CObject*>& objects) noexcept {
+    // Nothing owns them, so each is freed once, with what it claimed; the
+    // table forgets them first, so that nothing reaches a freed object
+    // through it. A plain list owns none of its elements.
+    for (CObject* pOb : objects) ForgetObject(pOb);
+    for (CObject* pOb : objects) {
+        if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList)) {
+            auto* pList = static_cast<CObList*>(pOb);
+            pList->RemoveAll();
+            delete pList;
+        } else if (auto* pCounted = dynamic_cast<ZelObject*>(pOb)) {
+            pCounted->Release();
+        } else {
+            delete pOb;
+        }
+    }
+}
+
+void MFCArchive::RefuseUnclaimedObjects() {
+    const std::vector<CObject*> unclaimed = UnclaimedObjectsFrom(1);
+    if (unclaimed.empty()) return;
+    FreeUnclaimedObjects(unclaimed);
+    ThrowArchive(CArchiveException::badIndex);
 }
 
 void MFCArchive::ForgetObject(const CObject* pOb) noexcept {

@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,20 @@ public:
     // nothing read before it can hold them.
     size_t GetLoadMark() const { return m_loadTable.size(); }
     BOOL IsLoadedSince(size_t nMark, const CObject* pOb) const;
+    // A read whose every object has an owner that claims it (a catalog
+    // stream), told before the first record: an object that a record made
+    // and no owner claimed (and that no caller loaded into) is reachable
+    // from nothing that anybody frees, as a parent written in full inside
+    // its child. When a record fails, such objects made inside it are freed
+    // after the record's own object, the last made first (they own nothing
+    // but what they claimed). At the end of the read RefuseUnclaimedObjects
+    // frees those left in the same way and refuses the read with badIndex;
+    // the objects the caller got stay the caller's to free. A reader that
+    // keeps an unclaimed object in such a read drops it when its own read
+    // fails (IsEveryObjectOwned), so that it is freed once.
+    void SetEveryObjectOwned() { m_bEveryObjectOwned = TRUE; }
+    BOOL IsEveryObjectOwned() const { return m_bEveryObjectOwned; }
+    void RefuseUnclaimedObjects();
     // TRUE when pOb was written to this archive before (or is being
     // written now), so that writing it again stores only a reference.
     BOOL IsStored(const CObject* pOb) const { return pOb != nullptr && StoredIndexOf(pOb) != 0; }
@@ -273,8 +288,15 @@ private:
     // range [nFrom, nTo) (a list whose record failed), nested plain lists
     // with theirs; the list is left empty.
     void FreeElementsOfFailedList(CObList& list, size_t nFrom, size_t nTo) noexcept;
+    // The objects made in the load-table range [nFrom, end) that nobody
+    // claimed or loaded into, the last made first (see SetEveryObjectOwned).
+    std::vector<CObject*> UnclaimedObjectsFrom(size_t nFrom) const;
+    // Frees such objects, each once, the table forgetting them first.
+    void FreeUnclaimedObjects(const std::vector<CObject*>& objects) noexcept;
 
     std::unordered_map<const CObject*, Claim> m_owned;  // objects claimed by an owner, and how
+    std::unordered_set<const CObject*> m_loadedInto;     // objects callers loaded records into
+    BOOL m_bEveryObjectOwned = FALSE;                    // see SetEveryObjectOwned
     // The objects whose records are being read, outermost first, each with
     // whether its reader owns it (a claimed new object, or one loaded into).
     std::vector<std::pair<const CObject*, bool>> m_reading;

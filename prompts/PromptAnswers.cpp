@@ -229,9 +229,21 @@ int PromptManager::SyncWithQuery() {
     return 1;
 }
 
-void PromptManager::SplitValueList(CStringArray& values, const CString& answer) {
+void PromptManager::SplitValueList(CStringArray& values, const CString& answer, BOOL bMultiValue) {
     CStringList pieces;
     SplitAtUnescapedSeparator(answer, pieces, ",");
+    if (!bMultiValue) {
+        // One value: the whole answer, a comma in it included ("29999,5"
+        // under a comma locale, "Smith, John"); an escaped comma reads as
+        // it always did.
+        CString whole;
+        for (POSITION pos = pieces.GetHeadPosition(); pos != nullptr;) {
+            whole += pieces.GetNext(pos);
+            if (pos != nullptr) whole += ",";
+        }
+        values.Add(whole);
+        return;
+    }
     for (POSITION pos = pieces.GetHeadPosition(); pos != nullptr;) values.Add(pieces.GetNext(pos));
 }
 
@@ -249,14 +261,14 @@ void PromptManager::ApplyAnswerList(const AtPromptHolder::List& prompts, CString
             }
             if (pick->HasUseValues() && loaded && position != nullptr) {
                 CStringArray shown;
-                SplitValueList(shown, answers.GetNext(position));
+                SplitValueList(shown, answers.GetNext(position), pick->IsMultiSelect());
                 for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
                     const CString use = pick->UseValueForDisplay(shown[i]);
                     values.Add(use.IsEmpty() ? shown[i] : use);
                 }
             } else {
                 position = before;
-                SplitValueList(values, answers.GetNext(position));
+                SplitValueList(values, answers.GetNext(position), pick->IsMultiSelect());
             }
             pick->SetSelectedValues(values);
             pick->SyncSelectedIndexes();
@@ -270,7 +282,7 @@ void PromptManager::ApplyAnswerList(const AtPromptHolder::List& prompts, CString
             position = nullptr;
             continue;
         }
-        SplitValueList(values, answers.GetNext(position));
+        SplitValueList(values, answers.GetNext(position), prompt->IsMultiSelect());
         prompt->SetValueText(values.IsEmpty() ? CString() : values[0]);
     }
 }

@@ -187,7 +187,9 @@ public:
     // answers; 1 done or nothing to do, 0 failure.
     int SyncWithQuery();
     void ApplyAnswerList(const AtPromptHolder::List& prompts, CStringList& answers, POSITION& position);
-    static void SplitValueList(CStringArray& values, const CString& answer);
+    // The values of one answer: each piece between unescaped commas for a
+    // prompt that takes several values, else the whole answer as one.
+    static void SplitValueList(CStringArray& values, const CString& answer, BOOL bMultiValue);
     void CaptureBatchedValues(BatchedPromptValues& values);
     BOOL BatchedValuesMatch(const BatchedPromptValues& values);
     void ApplyBatchedValues(const BatchedPromptValues& values);

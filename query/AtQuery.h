@@ -705,6 +705,9 @@ private:
 
     CObList m_keptObjects;
     int m_nRowLimitAnswer = 0;
+    // The database refused a fetch of this run (its reason is in the error
+    // list): the run failed, however many rows came before.
+    BOOL m_bFetchFailed = FALSE;
     CObList m_columns;
     CObList m_extraColumns;
     CObList m_copyOnlyObjects;

@@ -342,10 +342,17 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     }
     if (m_resource->GetBlobFlag()) SetUpLargeValueMemory();
 
-    if (bFirstRowOnly || GetIncrementalRetrievalSetting() != 0)
+    m_bFetchFailed = FALSE;
+    if (IsProcedureCall() && GetColumnCount() == 0) {
+        // A call that answers no result set has no rows to fetch (asking
+        // for them is a request out of order); its outputs come with the
+        // call itself.
+        m_resource->SetEnded(TRUE);
+    } else if (bFirstRowOnly || GetIncrementalRetrievalSetting() != 0) {
         FetchRows(0, 0, bShowRowCount);
-    else
+    } else {
         FetchRowsTo(GetRowLimitSetting(), nullptr);
+    }
 
     audit.Done();
     if (QueryAuditWritesSql() && (!IsXtabQuery() || GetQueryUse() == QueryUse::XtabInner)) {
@@ -358,7 +365,8 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     if (GetQueryUse() == QueryUse::Ordinary && Setting(*this, GSE_QUERY_SWITCH).GetFlagValue(bSound) && bSound)
         GetQueryRunPresenter().PlayCompletionSound();
     m_bExecuted = 1;
-    return TRUE;
+    // Rows delivered before a fetch failed do not make the run a success.
+    return !m_bFetchFailed;
 }
 
 DWORD AtQuery::GetIncrementalRetrievalSetting() const {
@@ -485,6 +493,7 @@ BOOL AtQuery::Restart() {
         if (CSubPagedVirtualMemory* pMemory = m_resource->GetLargeValueMemory()) pMemory->SetPageSize(0);
         if (!GetStatement()->Reopen()) return FALSE;
         m_resource->SetEnded(FALSE);
+        m_bFetchFailed = FALSE;
         return FetchRows(0, 0, TRUE);
     }
     m_bRestarting = 1;

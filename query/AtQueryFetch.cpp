@@ -126,10 +126,11 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
             while (dwUpTo >= pRows->GetEndRow()) {
                 unsigned long nGot = 0;
                 if (!pStatement->BulkFetch(area.Get(), dwBatch, &nGot)) {
-                    // A fetch the database refused ends the rows; its reason
-                    // is the run's.
+                    // A fetch the database refused ends the rows and fails
+                    // the run; its reason is the run's.
                     TakeStatementErrors(*this);
                     m_resource->SetEnded(TRUE);
+                    m_bFetchFailed = TRUE;
                     break;
                 }
                 const BYTE* pNext = area.Get();
@@ -159,6 +160,7 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
                     pStatement->BulkFetch(area.Get(), dwBatch, &nNone);
                     TakeStatementErrors(*this);
                     m_resource->SetEnded(TRUE);
+                    m_bFetchFailed = TRUE;
                 }
                 if (HasEnded()) break;
                 ShowProcessStatus(status + std::to_string(pRows->GetEndRow()).c_str());
@@ -190,7 +192,7 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
             ResetExecutionState();
         if (GetFetchedRowCount() != 0) GetRowStatistics().AddSample(GetFetchedRowCount());
     }
-    return TRUE;
+    return !m_bFetchFailed;
 }
 
 BOOL AtQuery::FetchFirstRow(DWORD& rdwRow) {

@@ -36,13 +36,8 @@ declare -A SEED_WRITER=(
 # compound files unwind allocation stacks in full (slower, but a leak of ours
 # still shows with the frames that name it).
 export LSAN_OPTIONS="suppressions=${ROOT}/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:${LSAN_OPTIONS}}"
-# The catalog target runs without leak reports until the leak kept in
-# fuzz/regressions-open/catalog_file_fuzz is mended (an unclaimed parent
-# table written inside a column): it fails on every crash and memory error,
-# and the damaged-catalog tests of the test suite still check their inputs
-# for leaks.
 declare -A ASAN_EXTRA=(
-  [catalog_file_fuzz]="fast_unwind_on_malloc=0:detect_leaks=0"
+  [catalog_file_fuzz]="fast_unwind_on_malloc=0"
 )
 FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz bitmap_library_fuzz
          drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz)

@@ -114,6 +114,10 @@ BOOL CExprAggr::SetDatabaseComputed(BOOL bFlag) {
     return m_bDatabase;
 }
 
+BOOL CExprAggr::NeedsRowsBelowGroups() const {
+    return m_bDistinct || IsKindOf(RUNTIME_CLASS(CExprAggrStdDev)) || IsKindOf(RUNTIME_CLASS(CExprAggrVariance));
+}
+
 BOOL CExprAggr::IsDistinctForm() const {
     if (m_bDistinct) return TRUE;
     const CExpr* pExpression = GetExpression();

@@ -46,6 +46,11 @@ public:
     BOOL SetDatabaseComputed(BOOL bFlag);
     // Distinct, or the at-list is the for-list plus the expression.
     BOOL IsDistinctForm() const;
+    // A distinct aggregate, a standard deviation or a variance: over groups
+    // it cannot be derived from the groups' own values, so it is computed
+    // from the rows below them and never split into an inner aggregate per
+    // group and an outer one over those.
+    BOOL NeedsRowsBelowGroups() const;
     BOOL HasExplicitForList() const { return !HasStarForList(); }
     BOOL NeedsForListResolution() const;
     // A for-list, at-list, ordering key or the expression holds an aggregate.
@@ -230,18 +235,20 @@ public:
 #define ZEL_PROGRAM_ONLY_SPLITS                                                                   \
     CExpr* SplitForInnerSelect(CRqtSpecSelect&, CRqtSpecTable*, WORD) override { return this; } \
     CExpr* SplitByList(const CExpr&) override { return nullptr; }
-#define ZEL_SAME_KIND_SPLITS                                                                      \
+#define ZEL_RANK_ORDERING BOOL MergeRequiredOrdering(CExprROrderedBy& ordering) const override;
+// A deviation splits for an inner select that is not grouped (it reads the
+// rows' values there); it has no split by a finer list.
+#define ZEL_DEVIATION_SPLITS                                                                      \
     CExpr* SplitForInnerSelect(CRqtSpecSelect& select, CRqtSpecTable* pMapper, WORD nMode) override { \
         return SplitSameKind(select, pMapper, nMode);                                             \
     }                                                                                             \
-    CExpr* SplitByList(const CExpr& list) override { return SplitByListSameKind(list); }
-#define ZEL_RANK_ORDERING BOOL MergeRequiredOrdering(CExprROrderedBy& ordering) const override;
+    CExpr* SplitByList(const CExpr&) override { return nullptr; }
 
 ZEL_DECLARE_PLAIN_AGGREGATE(CExprAggrPerc, 59, TRUE, TRUE, TRUE, ZEL_PROGRAM_ONLY_SPLITS ZEL_RANK_ORDERING)
 ZEL_DECLARE_PLAIN_AGGREGATE(CExprAggrRank, 60, TRUE, TRUE, TRUE, ZEL_PROGRAM_ONLY_SPLITS ZEL_RANK_ORDERING)
-ZEL_DECLARE_PLAIN_AGGREGATE(CExprAggrStdDev, 99, FALSE, FALSE, FALSE, ZEL_SAME_KIND_SPLITS)
+ZEL_DECLARE_PLAIN_AGGREGATE(CExprAggrStdDev, 99, FALSE, FALSE, FALSE, ZEL_DEVIATION_SPLITS)
 ZEL_DECLARE_PLAIN_AGGREGATE(CExprAggrTertile, 109, TRUE, TRUE, TRUE, ZEL_PROGRAM_ONLY_SPLITS)
-ZEL_DECLARE_PLAIN_AGGREGATE(CExprAggrVariance, 113, FALSE, FALSE, FALSE, ZEL_SAME_KIND_SPLITS)
+ZEL_DECLARE_PLAIN_AGGREGATE(CExprAggrVariance, 113, FALSE, FALSE, FALSE, ZEL_DEVIATION_SPLITS)
 // The share of the current group in its enclosing group; rewritten into a
 // division of two sums by its for-list resolution.
 ZEL_DECLARE_PLAIN_AGGREGATE(CExprAggrPercentage, 97, TRUE, TRUE, TRUE,
@@ -250,7 +257,7 @@ ZEL_DECLARE_PLAIN_AGGREGATE(CExprAggrPercentage, 97, TRUE, TRUE, TRUE,
                                                   BOOL bKindZeroUses, int nLevelLimit) override;)
 #undef ZEL_DECLARE_PLAIN_AGGREGATE
 #undef ZEL_PROGRAM_ONLY_SPLITS
-#undef ZEL_SAME_KIND_SPLITS
+#undef ZEL_DEVIATION_SPLITS
 #undef ZEL_RANK_ORDERING
 
 #define ZEL_DECLARE_INTERVAL_AGGREGATE(class_name, kind, complete)                                    \

@@ -333,6 +333,25 @@ CExpr* CExprAggrPercentage::ResolveForList(const CExpr& groupColumns, ISqlQueryC
         pDenominator->AnalyzeLevels(nLevelLimit);
         pResult = NewDivision(numerator.Release(), denominator.Release());
         pResult->SetSourceColumn(GetSourceColumn());
+    } else if (!CExprAggr::HasStarForList() && ItemCount(pFor) > 0 && pExpression != nullptr) {
+        // A percentage for named groups is the sum in its group over the sum
+        // in the group around it: as two sums, each is an aggregate of its
+        // own level, which a grouped query reads from that level's select
+        // (left as a percentage, it made the query deliver detail rows).
+        auto* pNumerator = NewRunning<CExprAggrSum>(pExpression->DeepCopy(), pFor->DeepCopy(),
+                                                    GetAtList() != nullptr ? GetAtList()->DeepCopy() : nullptr,
+                                                    IsRunning(), IsDistinct(), GetPrefilter(), FALSE);
+        CExprHolder numerator(pNumerator);
+        pNumerator->AnalyzeLevels(nLevelLimit);
+        CExpr* pEnclosing = pFor->DeepCopy();
+        pEnclosing->SetOperandCount(pEnclosing->GetOperandCount() - 1);
+        auto* pDenominator = NewRunning<CExprAggrSum>(pExpression->DeepCopy(), pEnclosing,
+                                                      GetAtList() != nullptr ? GetAtList()->DeepCopy() : nullptr,
+                                                      IsRunning(), IsDistinct(), GetPrefilter(), FALSE);
+        CExprHolder denominator(pDenominator);
+        pDenominator->AnalyzeLevels(nLevelLimit);
+        pResult = NewDivision(numerator.Release(), denominator.Release());
+        pResult->SetSourceColumn(GetSourceColumn());
     } else {
         if (pColumn != nullptr && pColumn->SqlHoldsAggregate() && CExprAggr::HasStarForList())
             CExprAggr::ResolveForList(groupColumns, pColumn, bKindZeroUses, nLevelLimit);

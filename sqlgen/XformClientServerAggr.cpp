@@ -58,14 +58,10 @@ BOOL CRqtXCtlrClientServerAggr::FindMovableColumns(CRqtSpecSelect& select, Compo
     for (int i = 0; i < ColumnCount(select); ++i) {
         CDerivedColumn* pColumn = ColumnAt(select, i);
         const CExpr* pExpression = pColumn != nullptr ? pColumn->GetExpression() : nullptr;
-        // Over groups, a distinct count, a standard deviation or a variance
-        // cannot be derived from the groups' own values: such a level select
-        // computes its aggregates itself.
+        // Over groups, an aggregate that needs the rows below them keeps its
+        // level select, which computes its aggregates itself.
         const AggregateTest blocking =
-            bGrouped ? +[](CExprAggr& a) -> BOOL {
-                return !a.IsDatabaseComputed() || a.IsDistinct() || a.IsKindOf(RUNTIME_CLASS(CExprAggrStdDev)) ||
-                       a.IsKindOf(RUNTIME_CLASS(CExprAggrVariance));
-            }
+            bGrouped ? +[](CExprAggr& a) -> BOOL { return !a.IsDatabaseComputed() || a.NeedsRowsBelowGroups(); }
                      : +[](CExprAggr& a) -> BOOL { return !a.IsDatabaseComputed(); };
         const BOOL bBlocking = FindAggregate(pExpression, nullptr, blocking);
         if (bBlocking) return FALSE;

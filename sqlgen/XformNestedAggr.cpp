@@ -213,7 +213,7 @@ void CRqtXformerNestedAggr::RewriteNestedAggregate(CExprAggr* pAggregate, CRqtSp
     if (pX != nullptr && pX->IsKindOf(RUNTIME_CLASS(CExprParenthesis)) && pX->GetOperand(0) != nullptr)
         pX = pX->GetOperand(0);
     if (pX != nullptr && !HasAggregate(pX) && !pAggregate->MustComputeInProgram() &&
-        !pAggregate->IsDistinct() && bOneSpec && !FindEquivalentItem(&G, pX, nullptr)) {
+        !pAggregate->NeedsRowsBelowGroups() && bOneSpec && !FindEquivalentItem(&G, pX, nullptr)) {
         auto* pTemporary = new CRqtSpecGroupBy;
         S.SetSlot(CRqtSpecSelect::GROUP_BY, pTemporary);
         pTemporary->CopyColumnsFrom(G);

@@ -305,7 +305,7 @@ CExpr* CRqtXformerSFilter::SplitAggregates(CExpr* pX, CRqtSpecSelect& S, Aggrega
     BOOL bAverage = FALSE;
     CExprAggr* pAggregate = AsAggregate(pX);
     if (pAggregate != nullptr && !HasAggregate(pAggregate->GetExpression()) &&
-        !pAggregate->MustComputeInProgram() && !pAggregate->IsDistinct()) {
+        !pAggregate->MustComputeInProgram() && !pAggregate->NeedsRowsBelowGroups()) {
         std::vector<CSqlGroupSpec*> specs;
         GroupSpecsCleanup cleanup{specs};
         MergedConditionSpec(S, specs);

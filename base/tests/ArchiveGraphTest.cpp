@@ -400,4 +400,55 @@ TEST(ArchiveGraphTest, NoOwnerMayClaimAnObjectStillBeingRead) {
     }
 }
 
+// In a read whose every object has a claiming owner, an object that only a
+// non-owning reference wrote in full belongs to nobody: the end of the read
+// frees it and refuses the stream, and a record that fails frees such
+// objects made inside it (the leak checker sees what stayed). Objects that
+// an owner claims later, and those loaded into, are no such objects.
+TEST(ArchiveGraphTest, InAReadOfOwnedObjectsWhatNobodyClaimedIsFreedAndTheReadRefused) {
+    auto root = std::make_unique<TNode>("root");
+    TNode* b = root->AddChild("b");
+    TNode* c = root->AddChild("c");
+    b->m_pPeer = c;
+    const Bytes ownerComesLater = StoreGraph(*root);
+    auto stray = std::make_unique<TLeaf>(7);
+    c->m_pPeer = stray.get();
+    const Bytes strayPeer = StoreGraph(*root);
+
+    LoadBytes(ownerComesLater, [](MFCArchive& ar) {
+        ar.SetEveryObjectOwned();
+        std::unique_ptr<TNode> copy(ReadTypedOwnedObject<TNode>(ar));
+        ar.RefuseUnclaimedObjects();
+        EXPECT_EQ(copy->Child(0)->m_pPeer, copy->Child(1));
+    });
+    LoadBytes(strayPeer, [](MFCArchive& ar) {
+        ar.SetEveryObjectOwned();
+        std::unique_ptr<TNode> copy(ReadTypedOwnedObject<TNode>(ar));
+        try {
+            ar.RefuseUnclaimedObjects();
+            FAIL() << "no exception";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    });
+    // Cut after the stray leaf's record: the failing records free it.
+    const Bytes cut(strayPeer.begin(), strayPeer.end() - 1);
+    LoadBytes(cut, [](MFCArchive& ar) {
+        ar.SetEveryObjectOwned();
+        try {
+            delete ReadTypedOwnedObject<TNode>(ar);
+            FAIL() << "no exception";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+        }
+    });
+    TNode into("into");
+    LoadBytes(ownerComesLater, [&](MFCArchive& ar) {
+        ar.SetEveryObjectOwned();
+        ReadTypedObjectInto<TNode>(ar, &into);
+        ar.RefuseUnclaimedObjects();
+    });
+    EXPECT_EQ(into.m_pChildren->GetCount(), 2);
+}
+
 }  // namespace

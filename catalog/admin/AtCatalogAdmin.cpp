@@ -457,7 +457,20 @@ void AtCatalogAdmin::ValidateLoadedTree(MFCArchive& ar, size_t nMark) {
             bOk = inList.count(pChild) != 0 && AsProfile(pChild)->GetParent() == p;
         }
     }
-    if (bOk) return;
+    if (bOk) {
+        // The administration owns the creator class, which owns the others
+        // through the child lists that claimed them: in a read whose every
+        // object is claimed, it claims the creator. A creator some other
+        // owner claimed stays that owner's: the administration keeps none.
+        if (!ar.IsEveryObjectOwned()) return;
+        if (pCreator != nullptr && ar.IsClaimed(pCreator)) {
+            m_profiles.RemoveAll();
+            m_pActive = nullptr;
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        }
+        ar.ClaimOwnership(pCreator);
+        return;
+    }
     // Free each object once: the child lists cannot be trusted to own them.
     // Only what the list's read made goes: the lists may also name objects
     // read before it (this administration among them, still being read),
@@ -514,8 +527,18 @@ void AtCatalogAdmin::Serialize(MFCArchive& ar) {
     const WORD nVersion = StreamVersion();
     DeleteTree();
     const size_t nMark = ar.GetLoadMark();
-    SerializeObList(ar, m_profiles);
-    ValidateLoadedTree(ar, nMark);
+    try {
+        SerializeObList(ar, m_profiles);
+        ValidateLoadedTree(ar, nMark);
+    } catch (...) {
+        // A read that frees what nobody claimed frees the classes the list
+        // read: the administration keeps none of them.
+        if (ar.IsEveryObjectOwned()) {
+            m_profiles.RemoveAll();
+            m_pActive = nullptr;
+        }
+        throw;
+    }
     m_settings.Serialize(ar);
     if (nVersion >= ZEL_BUILD_MASTER_LINK) {
         m_masterLink.Serialize(ar);
@@ -529,7 +552,11 @@ void AtCatalogAdmin::Serialize(MFCArchive& ar) {
     // The stored active class is not used; a record that is not one of the
     // classes just read is a stray object and goes.
     CObject* pStoredActive = ReadTypedObject<AtUserProfile>(ar);
-    if (pStoredActive != nullptr && m_profiles.Find(pStoredActive) == nullptr) delete pStoredActive;
+    if (pStoredActive != nullptr && m_profiles.Find(pStoredActive) == nullptr && !ar.IsClaimed(pStoredActive) &&
+        ar.IsLoadedSince(nMark, pStoredActive)) {
+        ar.ForgetObject(pStoredActive);
+        delete pStoredActive;
+    }
     m_nAutomaticUpdate = ar.ReadWord();
     ar.ReadWord();  // the stored logon flag is not used either
     m_stamps.RemoveAll();

@@ -493,7 +493,9 @@ CObject* CatFile::ReadMap() {
     try {
         pFile = OpenReadStream(m_pContents, IDS_CATFILE_MAP_STREAM);
         MFCArchive ar(pFile, CArchive::load, 4096);
+        ar.SetEveryObjectOwned();
         pMap = ReadTreePart(ar, CATFILE_PART_MAP);
+        ar.RefuseUnclaimedObjects();
         ar.Close();
     } catch (...) {
         DestroyPart(pMap);
@@ -514,7 +516,10 @@ void CatFile::ReadCurrentLayout() {
         CatStreamFile* pFile = OpenReadStream(m_pContents, nStreamId);
         try {
             MFCArchive ar(pFile, CArchive::load, 4096);
+            // Every object of a catalog stream has its owner in the tree.
+            ar.SetEveryObjectOwned();
             m_parts[part] = ReadTreePart(ar, part);
+            ar.RefuseUnclaimedObjects();
             ar.Close();
         } catch (...) {
             delete pFile;
@@ -546,15 +551,19 @@ void CatFile::ReadSingleStream() {
     // Builds from 15119 on wrote 32-bit object tags into this stream.
     if (m_header.GetVersion() < ZEL_BUILD_32BIT_TAGS) {
         MFCArchive ar(&file, CArchive::load, 4096);
+        ar.SetEveryObjectOwned();
         m_parts[CATFILE_PART_ROOT] = ReadTreePart(ar, CATFILE_PART_ROOT);
         m_parts[CATFILE_PART_CATLIST] = ReadTreePart(ar, CATFILE_PART_CATLIST);
         m_parts[CATFILE_PART_ADMIN] = ReadTreePart(ar, CATFILE_PART_ADMIN);
+        ar.RefuseUnclaimedObjects();
         ar.Close();
     } else {
         OldMFCArchive ar(&file, CArchive::load, 4096);
+        ar.SetEveryObjectOwned();
         m_parts[CATFILE_PART_ROOT] = ReadTreePart(ar, CATFILE_PART_ROOT);
         m_parts[CATFILE_PART_CATLIST] = ReadTreePart(ar, CATFILE_PART_CATLIST);
         m_parts[CATFILE_PART_ADMIN] = ReadTreePart(ar, CATFILE_PART_ADMIN);
+        ar.RefuseUnclaimedObjects();
         ar.Close();
     }
 }

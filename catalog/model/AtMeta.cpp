@@ -124,33 +124,46 @@ void AtParent::Serialize(MFCArchive& ar) {
     // takes children read under another one claims its own children itself
     // (below): those the other parent's list read are that list's claims.
     const BOOL bAdopting = ar.IsLoading() && TakesChildrenReadUnderAnotherParent();
-    SerializeObList(ar, m_children, !bAdopting);
-    if (ar.IsLoading()) {
-        const int nMode = GetArchiveMode();
-        const BOOL bRawParents = GetMetaRefMode() == 1 || nMode == ZEL_ARCHIVE_COPY_SHARED_REFS ||
-                                 nMode == ZEL_ARCHIVE_QUERY_CONVERSION;
-        for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;) {
-            CObject* pChild = m_children.GetNext(pos);
-            if (pChild == nullptr || !pChild->IsKindOf(RUNTIME_CLASS(AtMeta))) {
-                AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    try {
+        SerializeObList(ar, m_children, !bAdopting);
+        if (ar.IsLoading()) ClaimLoadedChildren(ar, bAdopting);
+    } catch (...) {
+        // A read that frees what nobody claimed frees the children this
+        // parent has not claimed yet: it keeps none of them.
+        if (ar.IsLoading() && ar.IsEveryObjectOwned())
+            for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;) {
+                const POSITION here = pos;
+                if (!ar.IsClaimed(m_children.GetNext(pos))) m_children.RemoveAt(here);
             }
-            // A file names each child's parent by reference; one that names
-            // another object is damaged. (In-memory copies keep raw parent
-            // pointers to the source's nodes, by design.) A child without a
-            // parent yet is the node whose parent reference is being read
-            // now (this parent was reached through it): it is this one's.
-            auto* pNode = static_cast<AtMeta*>(pChild);
-            if (!bRawParents && pNode->GetParent() == nullptr) pNode->SetParent(this);
-            const BOOL bOwnChild = bRawParents || pNode->GetParent() == this;
-            if (bAdopting) {
-                // One read under another parent was claimed by that one's list.
-                if (bOwnChild)
-                    ar.ClaimOwnership(pNode);
-                else if (!ar.IsClaimed(pNode))
-                    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-            } else if (!bOwnChild) {
+        throw;
+    }
+}
+
+void AtParent::ClaimLoadedChildren(MFCArchive& ar, BOOL bAdopting) {
+    const int nMode = GetArchiveMode();
+    const BOOL bRawParents = GetMetaRefMode() == 1 || nMode == ZEL_ARCHIVE_COPY_SHARED_REFS ||
+                             nMode == ZEL_ARCHIVE_QUERY_CONVERSION;
+    for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;) {
+        CObject* pChild = m_children.GetNext(pos);
+        if (pChild == nullptr || !pChild->IsKindOf(RUNTIME_CLASS(AtMeta))) {
+            AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+        }
+        // A file names each child's parent by reference; one that names
+        // another object is damaged. (In-memory copies keep raw parent
+        // pointers to the source's nodes, by design.) A child without a
+        // parent yet is the node whose parent reference is being read
+        // now (this parent was reached through it): it is this one's.
+        auto* pNode = static_cast<AtMeta*>(pChild);
+        if (!bRawParents && pNode->GetParent() == nullptr) pNode->SetParent(this);
+        const BOOL bOwnChild = bRawParents || pNode->GetParent() == this;
+        if (bAdopting) {
+            // One read under another parent was claimed by that one's list.
+            if (bOwnChild)
+                ar.ClaimOwnership(pNode);
+            else if (!ar.IsClaimed(pNode))
                 AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-            }
+        } else if (!bOwnChild) {
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         }
     }
 }

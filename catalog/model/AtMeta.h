@@ -142,6 +142,9 @@ public:
     BOOL RemoveChild(AtMeta* pNode);
 
 private:
+    // After the children are read: each child's parent reference is checked
+    // and this parent claims the children it adopts (see Serialize).
+    void ClaimLoadedChildren(MFCArchive& ar, BOOL bAdopting);
     CObList m_children{10};  // owned AtMeta*
 };
 

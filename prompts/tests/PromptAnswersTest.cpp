@@ -9,6 +9,9 @@
 #include "PromptTestSupport.h"
 #include "ZelPreferences.h"
 
+#include <string>
+#include <vector>
+
 using namespace prompttest;
 
 namespace {
@@ -110,24 +113,38 @@ TEST_F(PromptAnswersTest, APromptDisplacedFromItsPlaceKeepsItsAnswerInTheTail) {
     EXPECT_EQ(c->GetValueText(), "z");
 }
 
-TEST_F(PromptAnswersTest, ValuesSplitAtCommasUnlessEscaped) {
-    CStringArray values;
-    PromptManager::SplitValueList(values, "x,y");
-    ASSERT_EQ(values.GetSize(), 2);
+// A prompt that takes several values takes each piece between unescaped
+// commas; any other takes its whole answer, commas and all (a number under
+// a comma locale, a name with a comma), an escaped comma read as before.
+TEST_F(PromptAnswersTest, SeveralValuesSplitAtCommasAndOneValueKeepsTheWholeAnswer) {
     const CString escaped = CString("a") + PrefGetEscapeCharacter() + ",b,c";
-    CStringArray kept;
-    PromptManager::SplitValueList(kept, escaped);
-    ASSERT_EQ(kept.GetSize(), 2);
-    EXPECT_EQ(kept[0], "a,b");
+    const struct {
+        CString answer;
+        BOOL bMultiValue;
+        std::vector<CString> want;
+    } cases[] = {
+        {"x,y", TRUE, {"x", "y"}},
+        {escaped, TRUE, {"a,b", "c"}},
+        {"x,y", FALSE, {"x,y"}},
+        {"Smith, John", FALSE, {"Smith, John"}},
+        {escaped, FALSE, {"a,b,c"}},
+        {"", FALSE, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + (c.bMultiValue ? " (several)" : " (one)"));
+        CStringArray values;
+        PromptManager::SplitValueList(values, c.answer, c.bMultiValue);
+        EXPECT_EQ(std::vector<CString>(values.GetData(), values.GetData() + values.GetSize()), c.want);
+    }
     TestQuery query;
     AtPrompt* p = TypeIn("P");
     UsePrompts(query, {p});
     PromptManager manager(&query);
     CStringList answers;
-    answers.AddTail("x,y");
+    answers.AddTail("29999,5");
     POSITION pos = answers.GetHeadPosition();
     manager.ApplyAnswerList(query.m_prompts, answers, pos);
-    EXPECT_EQ(p->GetValueText(), "x");
+    EXPECT_EQ(p->GetValueText(), "29999,5");
     EXPECT_EQ(pos, nullptr);
 }
 

@@ -180,10 +180,11 @@ TEST_F(QueryPromptRunTest, AnswersGivenInCodeAnswerThePromptsInTheOrderTheyAreCo
     // Nothing stays attached.
     EXPECT_EQ(m_query.GetPromptAnswers(), nullptr);
 
-    // A type-in prompt keeps the first of several values; a missing answer
-    // leaves a prompt as it was.
+    // A type-in prompt keeps its whole answer, never the first piece of it
+    // (the run's answer check then refuses what is not a number); a missing
+    // answer leaves a prompt as it was.
     ASSERT_TRUE(AnswerQueryPrompts(m_query, {"2019,2020"}));
-    EXPECT_EQ(year->GetValueText(), "2019");
+    EXPECT_EQ(year->GetValueText(), "2019,2020");
     EXPECT_EQ(JoinedValues(regions->AsPickList()->GetSelectedValues()), "NE|MW");
 }
 

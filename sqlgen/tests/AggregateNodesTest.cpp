@@ -209,6 +209,13 @@ TEST_F(SplitTest, DistinctSumsLoseTheFlagAndUngroupedSelectsNeedNoInnerAggregate
     rank->Init(Col("x"), nullptr, nullptr, FALSE, FALSE);
     EXPECT_EQ(rank->SplitByList(*list), nullptr);
     EXPECT_EQ(rank->SplitForInnerSelect(*flat, flat.get(), CExprAggr::SPLIT_NESTED), rank.get());
+    // The deviation of per-group deviations is not the deviation of the rows.
+    std::unique_ptr<CExprAggrStdDev> deviation(new CExprAggrStdDev);
+    deviation->Init(Col("x"), nullptr, nullptr, FALSE, FALSE);
+    EXPECT_EQ(deviation->SplitByList(*list), nullptr);
+    std::unique_ptr<CExprAggrVariance> variance(new CExprAggrVariance);
+    variance->Init(Col("x"), nullptr, nullptr, FALSE, FALSE);
+    EXPECT_EQ(variance->SplitByList(*list), nullptr);
 }
 
 TEST(AggregateOrderingTest, RankOrderingsAndCompatibility) {

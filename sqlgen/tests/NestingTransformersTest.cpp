@@ -2,6 +2,7 @@
 // aggregates, and aggregates grouped by an expression.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "CCondExpr.h"
@@ -195,6 +196,38 @@ TEST_P(NestingOnEngines, NestedStatementsReturnThePlainQuerysRows) {
         sqltest::TestRun run;
         SCOPED_TRACE(c.lpszName);
         ExpectSameRows(engine, Transformed(c, TRUE), c.lpszPlain);
+    }
+}
+
+// A standard deviation or a variance grouped by a level that an aggregate
+// names is taken over the detail rows of its groups: split like the average
+// above, it would be the deviation of one inner deviation per group.
+TEST_P(NestingOnEngines, ADeviationGroupedByANamedLevelReadsTheDetailRows) {
+    ATTACH_ENGINE_OR_RETURN(engine, GetParam());
+    const struct {
+        const char* lpszName;
+        std::function<CExprAggr*()> make;
+    } kinds[] = {
+        {"STDDEV", [] { return new CExprAggrStdDev; }},
+        {"VARIANCE", [] { return new CExprAggrVariance; }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.lpszName);
+        sqltest::TestRun run;
+        CExprAggr* pDeviation = kind.make();
+        CExprColList* pFor = ListOf({Col(kRegion), Agg<CExprAggrMax>(Col(kCity), List({kRegion}))});
+        if (auto* p = dynamic_cast<CExprAggrStdDev*>(pDeviation)) p->Init(Col(kLimit), pFor, nullptr, FALSE, FALSE);
+        if (auto* p = dynamic_cast<CExprAggrVariance*>(pDeviation)) p->Init(Col(kLimit), pFor, nullptr, FALSE, FALSE);
+        CRqtHandle root;
+        root.AddChild(Customers({Col(kRegion), pDeviation}));
+        RunTransformationPipeline(root, FALSE, nullptr, nullptr);
+        // Each region with its deviation (once per group or once per row).
+        EngineRows got = engine.Rows(Text(root));
+        std::sort(got.begin(), got.end());
+        got.erase(std::unique(got.begin(), got.end()), got.end());
+        EXPECT_EQ(got, engine.Rows(std::string("SELECT region_code, ") + kind.lpszName +
+                                   "(credit_limit) FROM customers GROUP BY region_code ORDER BY region_code"))
+            << Text(root);
     }
 }
 

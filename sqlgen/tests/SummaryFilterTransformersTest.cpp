@@ -182,6 +182,41 @@ TEST_P(SummaryFiltersOnEngines, FilteredStatementsReturnThePlainQuerysRows) {
     }
 }
 
+// A standard deviation or a variance of the region beside the groups of
+// region and city, under a filter across both levels, is taken over the
+// customers of the groups that pass: split like the region total of the
+// two-level case, it would be the deviation of per-city deviations.
+TEST_P(SummaryFiltersOnEngines, ADeviationOfTheOuterLevelReadsTheDetailRowsOfThePassingGroups) {
+    ATTACH_ENGINE_OR_RETURN(engine, GetParam());
+    for (const char* lpszKind : {"STDDEV", "VARIANCE"}) {
+        SCOPED_TRACE(lpszKind);
+        sqltest::TestRun run;
+        CExprAggr* pDeviation = nullptr;
+        if (std::string(lpszKind) == "STDDEV") {
+            auto* p = new CExprAggrStdDev;
+            p->Init(Col(kLimit), List({kRegion}), nullptr, FALSE, FALSE);
+            pDeviation = p;
+        } else {
+            auto* p = new CExprAggrVariance;
+            p->Init(Col(kLimit), List({kRegion}), nullptr, FALSE, FALSE);
+            pDeviation = p;
+        }
+        CRqtHandle root;
+        root.AddChild(Filtered(Customers({Col(kRegion), Col(kCity), pDeviation, Sum(Col(kLimit), List({kRegion, kCity}))}),
+                               MakeOr(Above(RegionTotal(), "100000"),
+                                      Above(Sum(Col(kLimit), List({kRegion, kCity})), "30000"))));
+        RunTransformationPipeline(root, FALSE, nullptr, nullptr);
+        const std::string passing =
+            "(SELECT g.r, g.c, g.t FROM (SELECT region_code AS r, city AS c, SUM(credit_limit) AS t FROM customers "
+            "GROUP BY region_code, city) g, (SELECT region_code AS r, SUM(credit_limit) AS t FROM customers GROUP BY "
+            "region_code) rt WHERE g.r = rt.r AND (rt.t > 100000 OR g.t > 30000))";
+        ExpectSameRows(engine, Text(root),
+                       "SELECT p.r, p.c, d.v, p.t FROM " + passing + " p, (SELECT cu.region_code AS r, " +
+                           lpszKind + "(cu.credit_limit) AS v FROM customers cu, " + passing +
+                           " q WHERE cu.region_code = q.r AND cu.city = q.c GROUP BY cu.region_code) d WHERE p.r = d.r");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SummaryFiltersOnEngines, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace

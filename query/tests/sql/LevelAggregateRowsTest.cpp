@@ -211,6 +211,44 @@ TEST_P(LevelAggregateRows, ASummaryFilterOnTheCountOfRowsOfAnOuterLevelCountsThe
     }
 }
 
+
+// A percentage for named groups is the share of its group in the group
+// around it. Beside the groups of a grouped query it keeps the query at one
+// row per group (it once made the query deliver every order line, each
+// group's row repeated); beside detail rows each row carries its group's
+// share.
+TEST_P(LevelAggregateRows, APercentageForGroupsGivesTheShareOfEachGroupOncePerRow) {
+    ATTACH_ENGINE_OR_RETURN(m_engine, GetParam());
+    const AggregateKind percentage{"percentage", TokId::Percentage, 0, ""};
+    const std::string base = kBase;
+    const std::string lines = "(SELECT rg, ln, SUM(q) AS q FROM " + base + " b GROUP BY rg, ln) g";
+    const std::string regions = "(SELECT rg, SUM(q) AS q FROM " + base + " b GROUP BY rg) s";
+    const std::string report = "(SELECT SUM(q) AS q FROM " + base + " b) t";
+    for (const bool bGrouped : {true, false}) {
+        SCOPED_TRACE(bGrouped ? "grouped by region and line" : "detail list");
+        AtPowerQuery query;
+        AtQCol* pRegion = AddColumn(query, "Regions", "Region Name");
+        AtQCol* pLine = AddColumn(query, "Product Lines", "Line Name");
+        if (bGrouped) {
+            Group(query, pRegion);
+            Group(query, pLine);
+            AddLevelAggregate(query, kKinds[0], {pRegion, pLine}, "Quantity");
+        } else {
+            AddColumn(query, "Order Lines", "Quantity");
+        }
+        AddLevelAggregate(query, percentage, {pRegion, pLine}, "Quantity");
+        AddLevelAggregate(query, percentage, {pRegion}, "Quantity");
+        const std::string shares = "1.0 * g.q / s.q, 1.0 * s.q / t.q FROM " + lines + ", " + regions + ", " + report;
+        const std::string plain =
+            bGrouped ? "SELECT g.rg, g.ln, g.q, " + shares + " WHERE g.rg = s.rg"
+                     : "SELECT d.rg, d.ln, d.q, " + shares + ", " + base + " d WHERE g.rg = s.rg AND d.rg = g.rg AND d.ln = g.ln";
+        const std::string sql = Sql(query);
+        const EngineRows want = m_engine.Rows(plain);
+        ASSERT_EQ(want.size(), bGrouped ? 14u : 48u);
+        EXPECT_TRUE(SameRowSets(m_engine.Rows(sql), want)) << sql;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LevelAggregateRows, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace

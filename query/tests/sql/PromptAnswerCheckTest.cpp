@@ -216,17 +216,24 @@ TEST_P(PromptAnswerCheck, AnswersTheDialogAcceptsRunInItsStoredForm) {
         ~Restore() { PrefSetDecimalSeparator(separator); }
     } restore{previous};
     PrefSetDecimalSeparator(",");
-    AtPowerQuery credit;
-    AtPromptHolder minimum = BuildCreditAbove(credit);
-    // A comma in a text given in code is the decimal separator (an
-    // answer list would split there).
-    minimum->SetValueText("29999,5");
-    ASSERT_TRUE(credit.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(credit));
-    EXPECT_EQ(std::string(minimum->GetValueText()), "29999.5");
+    // A comma in the answer of a one-value prompt is the decimal separator,
+    // set on the prompt or given in an answer list (which once kept only
+    // 28757 of it, and so the customer whose limit is 28757.11).
     const EngineRows want = m_oracle.Rows(
-        "SELECT company_name, credit_limit FROM customers WHERE credit_limit > 29999.5 ORDER BY company_name");
+        "SELECT company_name, credit_limit FROM customers WHERE credit_limit > 28757.5 ORDER BY company_name");
     ASSERT_FALSE(want.empty());
-    EXPECT_TRUE(SameRows(FetchedRows(credit), want));
+    for (const bool bList : {false, true}) {
+        SCOPED_TRACE(bList ? "answer list" : "set on the prompt");
+        AtPowerQuery credit;
+        AtPromptHolder minimum = BuildCreditAbove(credit);
+        if (bList)
+            ASSERT_TRUE(AnswerQueryPrompts(credit, {"28757,5"}));
+        else
+            minimum->SetValueText("28757,5");
+        ASSERT_TRUE(credit.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(credit));
+        EXPECT_EQ(std::string(minimum->GetValueText()), "28757.5");
+        EXPECT_TRUE(SameRows(FetchedRows(credit), want));
+    }
 }
 
 // A text shown as a column has the room of a text column without a
@@ -283,8 +290,9 @@ TEST_P(PromptAnswerCheck, ARunTheDatabaseRefusesReportsWhyInTheQuerysErrors) {
 
 // A statement that fails while it runs, on its first row or on its last
 // (PostgreSQL when it is opened, SQLite when it is opened or fetched from),
-// leaves the database's reason in the query's error list.
-TEST_P(PromptAnswerCheck, AStatementFailingWhileItRunsReportsWhyInTheQuerysErrors) {
+// fails the run, however many rows came before, and leaves the database's
+// reason in the query's error list; a later fetch fails too.
+TEST_P(PromptAnswerCheck, AStatementFailingWhileItRunsFailsTheRunAndReportsWhyInTheQuerysErrors) {
     for (const char* lpszSql :
          {"SELECT abs(-9223372036854775807 - 1) AS v",
           "SELECT CASE WHEN order_id = (SELECT max(order_id) FROM orders) THEN abs(-9223372036854775807 - 1) "
@@ -293,7 +301,10 @@ TEST_P(PromptAnswerCheck, AStatementFailingWhileItRunsReportsWhyInTheQuerysError
         AtTypeInQuery query;
         query.SetOptionB(1);
         query.SetSqlText(lpszSql, TRUE);
-        if (query.Execute(FALSE, TRUE)) AllRows(query);
+        // All rows in one run: the failure comes after rows were delivered.
+        query.SetIncrementalRetrieval(0);
+        EXPECT_FALSE(query.Execute(FALSE, TRUE));
+        EXPECT_FALSE(query.FetchRows(query.GetFetchedRowCount()));
         CObList& errors = query.GetErrorList();
         ASSERT_EQ(errors.GetCount(), 1) << ::testing::PrintToString(Codes(query));
         EXPECT_EQ(static_cast<const QueryExeError*>(errors.GetHead())->GetCodeValue(), QueryErrorCode::DatabaseLayer);

@@ -334,6 +334,8 @@ TEST_P(StoredProcedure, InputAndOutputParametersGoThroughThePrompts) {
     AtPromptHolder lines = AddPrompt(query, "Lines", 2, "0");
     query.SetSqlText("call zel_line_count(?Product?, ?Label?, ?Lines?)", TRUE);
     ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    // The call answers no rows, and fetches none: no error is left behind.
+    EXPECT_EQ(query.GetErrorList().GetCount(), 0) << ::testing::PrintToString(Codes(query));
     EXPECT_EQ(std::string(label->GetValueText()), "lines:3");
     EXPECT_EQ(std::string(lines->GetValueText()), want[0][0]);
     EXPECT_EQ(query.GetColumnCount(), 0);
