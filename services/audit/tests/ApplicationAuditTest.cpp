@@ -90,7 +90,10 @@ TEST_F(AuditFixture, WithoutASessionOrWithAuditingOffNothingIsSent) {
     DatabaseLayerAuditCallback()("BRN Execute Time", 42);
     EXPECT_TRUE(WriteApplicationStartAudit(1234));
     const std::string log = Log();
-    EXPECT_EQ(LinesWith(log, "42").size(), 1u);
+    // Found by its event name: the time stamps of the lines may hold "42" too.
+    const auto executeLines = LinesWith(log, "BRN Execute Time");
+    ASSERT_EQ(executeLines.size(), 1u);
+    EXPECT_NE(executeLines[0].find("42"), std::string::npos);
     EXPECT_EQ(LinesWith(log, "Application Start").size(), 1u);
     EXPECT_NE(log.find("1234"), std::string::npos);
 }
