@@ -124,6 +124,9 @@ public:
 
 private:
     double ReadValue(const ReportQColMediator& column, DWORD dwRow);
+    // The values of the first n chosen columns at the row, stored or added
+    // from the offset on.
+    void PutRowValues(int n, DWORD dwRow, std::vector<double>& values, size_t offset, bool bAdd);
     int ChosenCount(int nMost);
     int ChartGroupLevel(ReportQueryMediator& mediator, int n);
     CString GroupLabelAt(const ReportQColMediator& column, DWORD dwRow);

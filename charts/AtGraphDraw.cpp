@@ -134,22 +134,22 @@ double AtGraph::ReadValue(const ReportQColMediator& column, DWORD dwRow) {
 }
 
 void AtGraph::ReadRowValues(int n, DWORD dwRow, std::vector<double>& values, size_t offset) {
-    const QMedList& chosen = m_pItems->GetColumns().GetChosen();
-    POSITION pos = chosen.GetHeadPosition();
-    for (int i = 0; i < n && pos != nullptr; ++i) {
-        const ReportQColMediator* pColumn = chosen.MediatorAt(pos);
-        chosen.GetNext(pos);
-        if (offset + i < values.size()) values[offset + i] = ReadValue(*pColumn, dwRow);
-    }
+    PutRowValues(n, dwRow, values, offset, false);
 }
 
 void AtGraph::AddRowValues(int n, DWORD dwRow, std::vector<double>& values, size_t offset) {
+    PutRowValues(n, dwRow, values, offset, true);
+}
+
+void AtGraph::PutRowValues(int n, DWORD dwRow, std::vector<double>& values, size_t offset, bool bAdd) {
     const QMedList& chosen = m_pItems->GetColumns().GetChosen();
     POSITION pos = chosen.GetHeadPosition();
     for (int i = 0; i < n && pos != nullptr; ++i) {
         const ReportQColMediator* pColumn = chosen.MediatorAt(pos);
         chosen.GetNext(pos);
-        if (offset + i < values.size()) values[offset + i] += ReadValue(*pColumn, dwRow);
+        if (offset + i >= values.size()) break;
+        const double value = ReadValue(*pColumn, dwRow);
+        values[offset + i] = bAdd ? values[offset + i] + value : value;
     }
 }
 

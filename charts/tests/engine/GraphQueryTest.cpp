@@ -10,7 +10,6 @@
 
 #include "platform/charting/ChartRecordLog.h"
 #include "platform/gdi/tests/GdiTestSupport.h"
-#include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
 
 #include <cairo.h>
@@ -271,13 +270,8 @@ TEST_P(GraphQuery, AGraphOnAPdfPageLooksAsOnTheImage) {
     document->EndPage();
     ASSERT_TRUE(document->EndDoc());
 
-    const char* renderer = "/usr/bin/pdftoppm";
-    ASSERT_TRUE(std::filesystem::exists(renderer)) << "pdftoppm is missing (poppler-utils, scripts/install-deps.sh)";
-    const zeltest::ProgramRun run =
-        zeltest::RunProgram({renderer, "-r", "96", "-png", "-singlefile", pdf, folder.File("rendered")});
-    ASSERT_EQ(run.status, 0) << run.err;
-    cairo_surface_t* rendered = cairo_image_surface_create_from_png(folder.File("rendered.png").c_str());
-    ASSERT_EQ(cairo_surface_status(rendered), CAIRO_STATUS_SUCCESS);
+    cairo_surface_t* rendered = gditest::RenderPdfPage(pdf, 96);
+    ASSERT_NE(rendered, nullptr);
     // The renderer antialiases text and edges on its own, and widens the
     // chart's hairlines (outlines of bars and of the legend box, thinner
     // than a pixel at this scale) to a whole pixel: up to 5 % of the page
