@@ -9,6 +9,7 @@
 #include "charts/tests/GraphTestSupport.h"
 
 #include "platform/charting/ChartRecordLog.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "platform/gdi/tests/GdiTestSupport.h"
 #include "ZelTestFolder.h"
 
@@ -200,6 +201,35 @@ TEST_P(GraphQuery, CollectorsHandTheChartItsSeriesAndGroups) {
         EXPECT_EQ(m_pInstance->m_renders, 1);
         EXPECT_FALSE(m_pInstance->m_picture.IsEmpty());
     }
+}
+
+// The column lists follow the query at every formatting: a chosen column
+// taken out of the query is charted no more, the others keep their order;
+// the text column is among the other columns.
+TEST_P(GraphQuery, AColumnRemovedFromTheQueryIsNoLongerCharted) {
+    MakeGraph({2019, 2020, 2021}, 3);
+    m_pGraph->GetDataItems()->SetSwapped(TRUE);
+    ASSERT_NE(FormatChart(), nullptr);
+    const AtGraphQCols& lists = m_pGraph->GetDataItems()->GetColumns();
+    EXPECT_EQ(lists.GetAvailable().GetCount(), 3);
+    EXPECT_EQ(lists.GetChosen().GetCount(), 3);
+    ASSERT_EQ(lists.GetOther().GetCount(), 1);
+    EXPECT_STREQ(lists.GetOther().MediatorAt(lists.GetOther().GetHeadPosition())->GetName(), "Region Name");
+
+    QMedList columns;
+    m_pGraph->GetQueryMediator()->GetColumnAt(2, columns);  // "2020"
+    ASSERT_EQ(columns.GetCount(), 1);
+    ASSERT_STREQ(columns.MediatorAt(columns.GetHeadPosition())->GetName(), "2020");
+    ReportQColMediator removed = *columns.MediatorAt(columns.GetHeadPosition());
+    m_pGraph->GetQueryMediator()->RemoveColumn(removed);
+    const TDGChart* pChart = FormatChart();
+    ASSERT_NE(pChart, nullptr);
+    const ChartSeen seen = Seen(*pChart);
+    ASSERT_EQ(seen.series, 2);
+    EXPECT_EQ(seen.seriesLabels.at(0), "2019");
+    EXPECT_EQ(seen.seriesLabels.at(1), "2021");
+    for (int j = 0; j < seen.groups; ++j) EXPECT_NEAR(seen.data.at({1, j}), Revenue(m_regions[j], 2021), 1e-6);
+    removed.DeleteColumn();  // taken out of the query, the column is the caller's
 }
 
 // Column totals of an ungrouped query: one series whose groups are the
