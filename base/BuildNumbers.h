@@ -142,6 +142,10 @@ constexpr WORD ZEL_BUILD_VALUE_DEPENDENCIES = 15887;
 constexpr WORD ZEL_BUILD_MEDIATOR_CONDITIONS = 15891;
 // Reports: the query column's placeholder option.
 constexpr WORD ZEL_BUILD_PLACEHOLDER_OPTION = 15895;
+// Reports: graph frames store the frame part (the default-format list)
+// before their chart options; older graphs store the report-object part
+// alone.
+constexpr WORD ZEL_BUILD_GRAPH_FRAME_PART = 15896;
 // Catalog prompt references store a local name.
 constexpr WORD ZEL_BUILD_CATALOG_REF_LOCAL_NAME = 15897;
 // Reports: the report-query mediator's prompt list.

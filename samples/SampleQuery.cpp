@@ -164,6 +164,40 @@ AtExpr* FindSampleItem(CatFile& catalog, const char* lpszFolder, const char* lps
     return nullptr;
 }
 
+bool BuildRevenueByYearQuery(CatFile& catalog, AtPowerQuery& query, const std::vector<int>& years, std::string& why) {
+    RevenueItems items;
+    if (!FindItems(catalog, items, why)) return false;
+    query.SetOptionB(1);
+    auto* pRegionExpr = new AtExpr(new AtQCatRef(items.pRegionName), nullptr, "Region Name", 0);
+    pRegionExpr->Parse();
+    AtQCol* pRegion = AddDetailColumn(query, pRegionExpr);
+    query.GroupColumn(pRegion, 0, TRUE);
+    for (int nYear : years) {
+        const std::string name = std::to_string(nYear);
+        // sum ( if ( year ( Order Date ) = Y ) then ( Quantity * Unit Price *
+        // ( 1 - ( if ( Discount is missing ) then ( 0 ) else ( Discount ) ) ) )
+        // else ( 0 ) ) for Region Name
+        AtExpr* pExpr = MakeExpr(
+            AtExpr::KindCalculation, name.c_str(),
+            {Tok(TokId::Sum), Tok(TokId::LeftParen), Tok(TokId::If), Tok(TokId::LeftParen), Tok(TokId::Year),
+             Tok(TokId::LeftParen), ItemToken(items.pOrderDate), Tok(TokId::RightParen), Tok(TokId::Equal),
+             new AtExprNumberConstant(name.c_str()), Tok(TokId::RightParen), Tok(TokId::Then), Tok(TokId::LeftParen),
+             ItemToken(items.pQuantity), Tok(TokId::Multiply), ItemToken(items.pUnitPrice), Tok(TokId::Multiply),
+             Tok(TokId::LeftParen), new AtExprNumberConstant("1"), Tok(TokId::Minus), Tok(TokId::LeftParen),
+             Tok(TokId::If), Tok(TokId::LeftParen), ItemToken(items.pDiscount), Tok(TokId::IsMissing),
+             Tok(TokId::RightParen), Tok(TokId::Then), Tok(TokId::LeftParen), new AtExprNumberConstant("0"),
+             Tok(TokId::RightParen), Tok(TokId::Else), Tok(TokId::LeftParen), ItemToken(items.pDiscount),
+             Tok(TokId::RightParen), Tok(TokId::RightParen), Tok(TokId::RightParen), Tok(TokId::RightParen),
+             Tok(TokId::Else), Tok(TokId::LeftParen), new AtExprNumberConstant("0"), Tok(TokId::RightParen),
+             Tok(TokId::RightParen), Tok(TokId::BreakFor), ColumnToken(pRegion)},
+            why);
+        if (pExpr == nullptr) return false;
+        AddDetailColumn(query, pExpr);
+    }
+    query.SetColumnSort(pRegion, 1, 1);
+    return true;
+}
+
 bool BuildOrderLinesQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) {
     RevenueItems items;
     if (!FindItems(catalog, items, why)) return false;

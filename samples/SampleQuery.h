@@ -44,6 +44,11 @@ AtExpr* FindSampleItem(CatFile& catalog, const char* lpszFolder, const char* lps
 // parse.
 bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why);
 
+// The revenue of each customer region by order year: the region name
+// grouped, then one column per year (named by the year) holding the sum of
+// that year's order lines for the region. The charts draw it.
+bool BuildRevenueByYearQuery(CatFile& catalog, AtPowerQuery& query, const std::vector<int>& years, std::string& why);
+
 // A list query of every order line: the region and product line names,
 // the order id and date, the quantity and the unit price, in the order of
 // the order ids. The benchmarks use it for results of many rows.

@@ -247,13 +247,8 @@ TEST_F(GdiGoldenTest, ThePageInAPdfLooksAsOnTheImage) {
     document->EndPage();
     ASSERT_TRUE(document->EndDoc());
 
-    const char* renderer = "/usr/bin/pdftoppm";
-    ASSERT_TRUE(std::filesystem::exists(renderer)) << "pdftoppm is missing (poppler-utils, scripts/install-deps.sh)";
-    const zeltest::ProgramRun run =
-        zeltest::RunProgram({renderer, "-r", "96", "-png", "-singlefile", pdf, folder.File("rendered")});
-    ASSERT_EQ(run.status, 0) << run.err;
-    cairo_surface_t* rendered = cairo_image_surface_create_from_png(folder.File("rendered.png").c_str());
-    ASSERT_EQ(cairo_surface_status(rendered), CAIRO_STATUS_SUCCESS);
+    cairo_surface_t* rendered = gditest::RenderPdfPage(pdf, 96);
+    ASSERT_NE(rendered, nullptr);
     // The renderer antialiases text and the edges of one-pixel pattern
     // squares on its own: up to 3 % of the page may be off by more than the
     // tolerance (about 2 % are).

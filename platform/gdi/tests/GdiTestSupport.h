@@ -11,6 +11,7 @@
 #pragma once
 
 #include "GdiDC.h"
+#include "ZelRunProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,32 @@ inline uint32_t PixelAt(const CDC& dc, int x, int y) {
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x] & 0xFFFFFF;
+}
+
+// The first page of a PDF file rendered to pixels at the resolution by
+// the system's renderer (poppler-utils), as a new image surface the caller
+// destroys; the rendered PNG goes beside the PDF. A failure fails the test
+// and answers null.
+inline cairo_surface_t* RenderPdfPage(const std::string& pdf, int nDpi) {
+    const char* renderer = "/usr/bin/pdftoppm";
+    if (!std::filesystem::exists(renderer)) {
+        ADD_FAILURE() << "pdftoppm is missing (poppler-utils, scripts/install-deps.sh)";
+        return nullptr;
+    }
+    const std::string stem = pdf + ".rendered";
+    const zeltest::ProgramRun run =
+        zeltest::RunProgram({renderer, "-r", std::to_string(nDpi), "-png", "-singlefile", pdf, stem});
+    if (run.status != 0) {
+        ADD_FAILURE() << run.err;
+        return nullptr;
+    }
+    cairo_surface_t* rendered = cairo_image_surface_create_from_png((stem + ".png").c_str());
+    if (cairo_surface_status(rendered) != CAIRO_STATUS_SUCCESS) {
+        ADD_FAILURE() << "the rendered page cannot be read";
+        cairo_surface_destroy(rendered);
+        return nullptr;
+    }
+    return rendered;
 }
 
 }  // namespace gditest
