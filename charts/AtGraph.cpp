@@ -10,6 +10,7 @@
 #include "ZelTextIds.h"
 
 #include "layout/format/AtDataFormat.h"
+#include "layout/props/DefaultObjectFormats.h"
 #include "layout/model/ReportObjectIter.h"
 #include "layout/props/ReportObjectVisitor.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -63,10 +64,7 @@ void AtGraph::Accept(ReportObjectVisitor& visitor) { visitor.VisitGraph(*this); 
 
 BiDirReportObjectIter* AtGraph::CreateChildIterator() { return new NullBiDirReportObjectIter; }
 
-void AtGraph::ResetBorder() {
-    // The preferences' default graph border is not kept yet.
-    ZEL_NOT_BUILT();
-}
+void AtGraph::ResetBorder() { SetBorder(PrefGetDefaultBorder(DefaultBorderKind::Graph)); }
 
 BOOL AtGraph::InsertObjects(CObList&, BOOL) { return FALSE; }
 

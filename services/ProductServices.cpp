@@ -1,6 +1,7 @@
 #include "ProductServices.h"
 
 #include "catalog/services/CatalogServices.h"
+#include "charts/GraphInstanceServices.h"
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatValueText.h"
 #include "output/bitmaps/ImagingBinding.h"
@@ -22,6 +23,8 @@ void InstallProductServices() {
     InstallDrillLayer();
     // The plain instances of rectangles, lines and spacers.
     InstallInstanceServices();
+    // Graph frames format into the instance layer's chart instances.
+    InstallGraphInstanceServices();
     // The built-in formats behind "General", "BRN_SQL" and "Currency", and
     // the month and weekday names that dates are shown with.
     InitBuiltinFormats();

@@ -65,6 +65,8 @@ public:
     void SetChartPicture(const GdiMetafile& picture) { m_picture = picture; }
     const GdiMetafile& GetChartPicture() const { return m_picture; }
     BOOL HasChartPicture() const { return !m_picture.IsEmpty(); }
+    // The chart object the chart layer handed over (null for none).
+    IGraphChart* GetChartObject() const { return m_pChart.get(); }
 
 private:
     GdiMetafile m_picture;
