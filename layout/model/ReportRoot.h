@@ -7,9 +7,12 @@
 #pragma once
 
 #include "CString.h"
+#include "Geometry.h"
+#include "NotBuilt.h"
 #include "wintypes.h"
 
 class AtRepObj;
+class CDC;
 
 // The state of the report view that report objects read.
 class IReportViewState {
@@ -22,6 +25,14 @@ public:
     // The view shows hidden objects (hatched) instead of leaving them out;
     // only a view that offers the choice turns it on.
     virtual BOOL IsShowingHiddenObjects() { return FALSE; }
+    // The view's client area in layout units on the DC: the page of the
+    // screen layout. Only a real view knows it.
+    virtual SIZE GetClientExtent(CDC*) { ZEL_NOT_BUILT(); }
+    // The view shows its pages again from the top (after a zoom in page
+    // layout), or all views of the document are updated with hint 2 (in
+    // screen layout).
+    virtual void ScrollToTopAndInvalidate() { ZEL_NOT_BUILT(); }
+    virtual void UpdateAllViewsRelayout() { ZEL_NOT_BUILT(); }
 };
 
 // The view's selection as related selection fills it.

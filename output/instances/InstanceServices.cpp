@@ -3,6 +3,7 @@
 #include "output/instances/InFormFrLayout.h"
 #include "output/instances/InRepObj.h"
 #include "output/instances/InTextFr.h"
+#include "output/instances/PageLayout.h"
 
 #include "layout/model/ReportInstanceFactory.h"
 
@@ -20,5 +21,7 @@ void InstallInstanceServices() {
     SetPlainInstanceFactory(&MakePlainInstance);
     static FormInstanceLayout formLayout;
     ZelService<IFormInstanceLayout>::Install(&formLayout);
+    static PageLayout pageLayout;
+    ZelService<IPageInstanceLayout>::Install(&pageLayout);
     SetTextInstanceFactory(&GetTextInstanceMaker());
 }
