@@ -34,6 +34,8 @@ IPageInstanceLayout& Pages() { return ZelService<IPageInstanceLayout>::Get(); }
 
 constexpr int kNumberField = 20;
 constexpr int kNameField = 70;
+// More report columns than a query can have columns.
+constexpr long kMostReportColumns = 4096;
 
 // The length in bytes of the first nChars characters of the UTF-8 text (all
 // of it when shorter).
@@ -415,11 +417,11 @@ void AtRepFr::ParseReportColumns(const CString& text, CObList& columns) {
     size_t at = 0;
     TakeField(in, at, kNumberField);  // not the real length: ignored
     const long nCount = NumberOf(TakeField(in, at, kNumberField));
-    // A damaged count asks for no more records than the text could hold, and
-    // at least the records it holds are read.
-    const long nRecordChars = 2 * kNumberField + kNameField;
-    const long nMost = static_cast<long>(Utf8Length(in) / nRecordChars) + 1;
-    for (long i = 0; i < std::min(nCount, nMost); ++i) {
+    // A text with fewer records than its count still yields the count's
+    // records (the missing ones empty); a damaged count is held to the most
+    // columns a report can have.
+    const long nRecords = std::clamp(nCount, 0L, kMostReportColumns);
+    for (long i = 0; i < nRecords; ++i) {
         const long nId = NumberOf(TakeField(in, at, kNumberField));
         const std::string name = TakeField(in, at, kNameField);
         const long nNumber = NumberOf(TakeField(in, at, kNumberField));
