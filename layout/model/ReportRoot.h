@@ -1,7 +1,8 @@
 // What the objects of a report layout need of the report frame at the root
 // of their tree, and of the report view that the report frame keeps. The
-// report frame kind implements IReportRoot; the view implements
-// IReportViewState. Until they stand, tests give fakes.
+// report frame (AtRepFr) implements IReportRoot; the view implements
+// IReportViewState (until it stands, tests give fakes). Tests of single
+// objects may still give a fake root.
 //
 // User-interface thread only.
 #pragma once
