@@ -598,9 +598,11 @@ void AtRepFr::Serialize(MFCArchive& ar) {
                              IsFileBuildOlderThan(ZEL_BUILD_REPORT_OLD_PROMPTS_END);
     if (bOldPrompts) SerializeObList(ar, oldPrompts, TRUE);
 
-    // The three parts must be this frame's own children.
+    // The three parts must be three of this frame's own children.
     for (AtFormFr* pPart : {pHeader, pFooter, pBody})
         if (pPart == nullptr || FindEntry(pPart) == nullptr) AfxThrowArchiveException(CArchiveException::badIndex);
+    if (pHeader == pFooter || pHeader == pBody || pFooter == pBody)
+        AfxThrowArchiveException(CArchiveException::badIndex);
     if (pDataFrame != nullptr && !pDataFrame->HasAncestor(this)) pDataFrame = nullptr;
     // Handing old prompt lists to the report's prompt manager belongs to the
     // report document.

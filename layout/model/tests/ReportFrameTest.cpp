@@ -217,4 +217,67 @@ TEST_F(ReportFrameTest, TheStoredFormReadsBack) {
     EXPECT_ANY_THROW(zeltest::StoreObject(&report));
 }
 
+// ---- a report of build 15100, by hand ----
+
+using zeltest::Bytes;
+using zeltest::Cat;
+using zeltest::ClassRecord;
+using zeltest::Str;
+using zeltest::Word;
+
+// An object of the oldest form: pattern and border inline, alignment
+// without a reference, the name, a 16-bit size, the flag word and the rest
+// of that build's fields.
+Bytes OldObjectBody(const char* lpszName, WORD wWidth, WORD wHeight) {
+    const Bytes line = Cat({Word(0), Word(0), zeltest::DWord(0), Word(0)});
+    return Cat({Word(0), zeltest::DWord(0), zeltest::DWord(0xFFFFFF), line, line, line, line, Word(0), Word(0),
+                Word(0), Word(0), Word(0), Word(0), Str(lpszName), Word(wWidth), Word(wHeight), Word(0), Word(0),
+                Word(1), zeltest::DWord(20), Word(0), Word(0)});
+}
+
+// A form frame's own part: its entries, group mode, repeat counts and
+// down-first, and the group column (null) of the old form.
+Bytes OldFormPart(const Bytes& entries, WORD wCount) {
+    return Cat({Word(wCount), entries, Word(0), Word(1), Word(1), Word(0), Word(0)});
+}
+
+TEST_F(ReportFrameTest, ABuild15100ReportOpensOnUSLetter) {
+    // Load-table indices: 1 the report frame's class, 2 the frame, 3 the
+    // entry class, 4 the first entry, 5 the form frame class, 6 the header,
+    // 7 and 8 the footer's entry and frame, 9 and 10 the body's.
+    auto part = [](bool bFirst, const char* lpszName) {
+        const Bytes entryClass = bFirst ? ClassRecord("AtFormObj", 0) : Word(0x8003);
+        const Bytes formClass = bFirst ? ClassRecord("AtFormFr", 0) : Word(0x8005);
+        return Cat({entryClass, formClass, OldObjectBody(lpszName, 0, 100), OldFormPart({}, 0), Word(0), Word(0)});
+    };
+    const Bytes entries = Cat({part(true, "Page Header"), part(false, "Page Footer"), part(false, "Body")});
+    const Bytes bytes =
+        Cat({ClassRecord("AtRepFr", 0), OldObjectBody("", 1523, 2286), OldFormPart(entries, 3),
+             Word(0),                                     // the old prompt holders: none
+             Word(0), Word(0), Word(1), Word(0),          // options A, B, portrait, option C
+             Word(100), Word(static_cast<WORD>(-3)),      // zoom
+             Word(0), Str(""), Str(""),                   // no data frame, the two texts
+             Word(318), Word(254), Word(318), Word(254),  // margins
+             Word(0),                                     // no old query
+             Word(6), Word(8), Word(10),                  // header, footer, body
+             Word(0)});                                   // no picture library
+    auto pRead = laytest::ReadReportObject<AtRepFr>(bytes, 15100);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetPageSize().cx, 2159);
+    EXPECT_EQ(pRead->GetPageSize().cy, 2794);
+    EXPECT_EQ(pRead->GetPaperCode(), 1);
+    EXPECT_EQ(pRead->GetScreenPageExtent().cx, 0);
+    EXPECT_FALSE(pRead->FollowsPrinter());
+    EXPECT_FALSE(pRead->IsFullWidth());
+    EXPECT_TRUE(pRead->GetDrillOption());
+    EXPECT_EQ(pRead->GetFooterFrame()->GetName(), CString("Page Footer"));
+    EXPECT_EQ(pRead->GetBodyFrame()->GetParent(), pRead.get());
+    EXPECT_EQ(pRead->FindByName(CString("Body")), pRead->GetBodyFrame());
+    // The parts must be three of the frame's own: the header named twice is
+    // refused.
+    Bytes twice = bytes;
+    twice[twice.size() - 4] = 6;  // the body's reference names the header
+    EXPECT_ANY_THROW(laytest::ReadReportObject<AtRepFr>(twice, 15100));
+}
+
 }  // namespace
