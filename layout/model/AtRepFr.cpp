@@ -572,26 +572,23 @@ void AtRepFr::Serialize(MFCArchive& ar) {
     if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_DRILL_PATHS)) ReadOwnedObList(ar, pDrillPaths, TRUE);
     UINT nDrillOption = 1;
     if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_DRILL_OPTION)) nDrillOption = ar.ReadUInt16();
-    SIZE pageSize{2159, 2794};
-    int nPaperCode = 1;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_PAGE_SIZE)) {
+    auto readSize = [&ar] {
         LONG cx = 0;
         LONG cy = 0;
         ar.ReadDWord(cx);
         ar.ReadDWord(cy);
-        pageSize = SIZE{cx, cy};
+        return SIZE{cx, cy};
+    };
+    SIZE pageSize{2159, 2794};  // US Letter
+    int nPaperCode = 1;
+    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_PAGE_SIZE)) {
+        pageSize = readSize();
         SHORT nCode = 0;
         ar.ReadWord(nCode);
         nPaperCode = nCode;
     }
     SIZE screenExtent{0, 0};
-    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_SCREEN_EXTENT)) {
-        LONG cx = 0;
-        LONG cy = 0;
-        ar.ReadDWord(cx);
-        ar.ReadDWord(cy);
-        screenExtent = SIZE{cx, cy};
-    }
+    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_SCREEN_EXTENT)) screenExtent = readSize();
     UINT nFollows = 0;
     if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_FOLLOWS_PRINTER)) nFollows = ar.ReadUInt16();
     const bool bOldPrompts = !IsFileBuildOlderThan(ZEL_BUILD_REPORT_OLD_PROMPTS_FIRST) &&

@@ -7,6 +7,7 @@
 #include "output/instances/InstanceServices.h"
 
 #include "InstanceTestSupport.h"
+#include "PlainLayoutServices.h"
 #include "RowsQueryFake.h"
 
 #include "layout/model/AtFormFr.h"
@@ -43,17 +44,7 @@ using insttest::QueryWithRows;
 using insttest::QueryWithValues;
 
 // The application's defaults: form frames and objects without a border.
-class FormServices : public ReportLayoutServices {
-public:
-    FormServices() : m_scope(this) {}
-    const AtBorder& GetDefaultFormBorder() override { return border; }
-    const AtPattrn& GetDefaultFormPattern() override { return pattern; }
-    AtBorder border;
-    AtPattrn pattern;
-
-private:
-    ReportLayoutServicesScope m_scope;
-};
+using FormServices = insttest::PlainLayoutServices;
 
 AtRect* Box(int cx, int cy) {
     auto* pRect = new AtRect;

@@ -12,6 +12,7 @@
 //    on the last panel.
 #pragma once
 
+#include "PlainLayoutServices.h"
 #include "RowsQueryFake.h"
 
 #include "output/instances/InRepObj.h"
@@ -22,7 +23,6 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "layout/model/ReportInstanceFactory.h"
-#include "layout/model/ReportLayoutServices.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtFont.h"
 #include "layout/props/AtPattrn.h"
@@ -32,21 +32,6 @@
 #include <memory>
 
 namespace insttest {
-
-// The application's defaults for forms and objects: no border, white.
-class PlainLayoutServices : public ReportLayoutServices {
-public:
-    PlainLayoutServices() : m_scope(this) {}
-    const AtBorder& GetDefaultFormBorder() override { return border; }
-    const AtPattrn& GetDefaultFormPattern() override { return pattern; }
-    const AtBorder& GetDefaultObjectBorder() override { return border; }
-    const AtPattrn& GetDefaultObjectPattern() override { return pattern; }
-    AtBorder border;
-    AtPattrn pattern;
-
-private:
-    ReportLayoutServicesScope m_scope;
-};
 
 // A rectangle that marks its page as continuing across on the first panel
 // of every page row; it counts the instances made of it.
