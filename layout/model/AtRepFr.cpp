@@ -194,6 +194,44 @@ void AtRepFr::CollectFrames(CObList& list) {
 
 void AtRepFr::SetHidden(BOOL) { AtFormFr::SetHidden(FALSE); }
 
+BOOL AtRepFr::RemoveDeleted(const CObList& deleted) {
+    CObList gathered;
+    auto gather = [&gathered](AtRepObj* pObject) {
+        if (pObject != nullptr && gathered.Find(pObject) == nullptr) gathered.AddTail(pObject);
+    };
+    auto gatherContents = [&gather](AtFormFr& part) {
+        CObList children;
+        part.GetChildren(children);
+        for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+            gather(static_cast<AtRepObj*>(children.GetNext(pos)));
+    };
+    for (POSITION pos = deleted.GetHeadPosition(); pos != nullptr;) {
+        auto* pObject = dynamic_cast<AtRepObj*>(deleted.GetNext(pos));
+        if (pObject == nullptr) continue;
+        if (pObject == this) {
+            for (AtFormFr* pPart : {m_pHeader, m_pFooter, m_pBody}) gatherContents(*pPart);
+        } else if (pObject == m_pHeader || pObject == m_pFooter || pObject == m_pBody) {
+            gatherContents(*static_cast<AtFormFr*>(pObject));
+        } else if (auto* pTitle = dynamic_cast<AtTitleFr*>(pObject)) {
+            if (pTitle->GetFormatRole() == 0) gather(pTitle->GetTitleOwner());
+        } else {
+            gather(pObject);
+        }
+    }
+    for (POSITION pos = gathered.GetHeadPosition(); pos != nullptr && m_pDataFrame != nullptr;) {
+        auto* pObject = static_cast<AtRepObj*>(gathered.GetNext(pos));
+        if (pObject == m_pDataFrame || m_pDataFrame->HasAncestor(dynamic_cast<AtFrame*>(pObject)))
+            m_pDataFrame = nullptr;
+    }
+    AtFormFr::RemoveDeleted(gathered);
+    for (POSITION pos = gathered.GetHeadPosition(); pos != nullptr;) {
+        auto* pObject = static_cast<AtRepObj*>(gathered.GetNext(pos));
+        RemoveObjectNameOf(pObject);
+        delete pObject;
+    }
+    return FALSE;
+}
+
 void AtRepFr::MoveChildBy(AtRepObj* pObject, const SIZE& offset) {
     if (pObject != m_pBody) return;
     m_pHeader->SetSize(SIZE{m_pHeader->GetWidth(), m_pHeader->GetHeight() + offset.cy});

@@ -109,6 +109,11 @@ public:
     BOOL IsFormFrame() override { return FALSE; }
     AtRepObj* GetReportFrame() override { return this; }
     void SetHidden(BOOL bHidden) override;
+    // Deletes what the list names: for the report frame the contents of its
+    // three parts, for a part its contents (the parts themselves stay), for
+    // a title frame without format role the object it titles, else the
+    // object; a data frame among them (or inside one) is cleared. FALSE.
+    BOOL RemoveDeleted(const CObList& deleted) override;
     InRepObj* CreateFormInstance(CDC* pDC, const POINT& position, DWORD dwRow, InRepObj* pParent, int nPagingMode,
                                  InRepObj* pPrevious) override;
     void MoveChildBy(AtRepObj* pObject, const SIZE& offset) override;

@@ -180,6 +180,32 @@ TEST_F(ReportFrameTest, TheNameIndexTakesFreeNamesOnly) {
     EXPECT_EQ(report.FindByName(pBox->GetName()), pBox);
 }
 
+TEST_F(ReportFrameTest, DeletingKeepsThePartsAndClearsAGoneDataFrame) {
+    AtRepFr report{AtRepFr::NewReport{}};
+    auto* pFrame = new AtFormFr(SIZE{100, 100});
+    auto* pInner = new AtFormFr(SIZE{50, 50});
+    pFrame->AddChild(pInner, SIZE{0, 0});
+    report.GetBodyFrame()->AddChild(pFrame, SIZE{0, 0});
+    report.GetHeaderFrame()->AddChild(new AtRect, SIZE{0, 0});
+    report.RebuildNameIndex();
+    report.SetDataFrame(pInner);
+
+    // The body named: its contents go, the body stays.
+    CObList deleted;
+    deleted.AddTail(report.GetBodyFrame());
+    EXPECT_FALSE(report.RemoveDeleted(deleted));
+    EXPECT_EQ(report.GetChildCount(), 3);
+    EXPECT_EQ(report.GetBodyFrame()->GetChildCount(), 0);
+    EXPECT_EQ(report.GetDataFrame(), nullptr);
+    EXPECT_EQ(report.GetHeaderFrame()->GetChildCount(), 1);
+    // The report frame named: every part emptied.
+    deleted.RemoveAll();
+    deleted.AddTail(&report);
+    report.RemoveDeleted(deleted);
+    EXPECT_EQ(report.GetHeaderFrame()->GetChildCount(), 0);
+    EXPECT_EQ(report.GetChildCount(), 3);
+}
+
 TEST_F(ReportFrameTest, TheStoredFormReadsBack) {
     AtRepFr report{AtRepFr::NewReport{}};
     report.SetPageSize(SIZE{2159, 2794});
