@@ -245,3 +245,27 @@ constexpr WORD ZEL_BUILD_TEXT_VALUE_FORMAT = 15120;
 constexpr WORD ZEL_BUILD_TEXT_VALUE_MEDIATOR = 15883;
 // Prompt segments: the prompt holder (before it, the prompt itself).
 constexpr WORD ZEL_BUILD_TEXT_PROMPT_HOLDER = 15970;
+
+// ---- Report layout: the report frame ----
+// Report frames: the page size and paper code (before: US Letter, code 1).
+constexpr WORD ZEL_BUILD_REPORT_PAGE_SIZE = 15108;
+// Report frames: the screen page extent.
+constexpr WORD ZEL_BUILD_REPORT_SCREEN_EXTENT = 15130;
+// Report frames: the page-follows-printer flag.
+constexpr WORD ZEL_BUILD_REPORT_FOLLOWS_PRINTER = 15157;
+// Report frames: builds 15158 up to 15165 hold an old prompt list at the end.
+constexpr WORD ZEL_BUILD_REPORT_OLD_PROMPTS_FIRST = 15158;
+constexpr WORD ZEL_BUILD_REPORT_OLD_PROMPTS_END = 15166;
+// Report frames: the old query object is gone (before: stored ahead of the
+// parts).
+constexpr WORD ZEL_BUILD_REPORT_QUERY_IN_MEDIATOR = 15872;
+// Report frames: the full-width flag.
+constexpr WORD ZEL_BUILD_REPORT_FULL_WIDTH = 15879;
+// Report frames: objects' query mediators know their objects.
+constexpr WORD ZEL_BUILD_REPORT_LINKED_MEDIATORS = 15881;
+// Report frames: the drill paths.
+constexpr WORD ZEL_BUILD_REPORT_DRILL_PATHS = 15888;
+// Report frames: the drill option.
+constexpr WORD ZEL_BUILD_REPORT_DRILL_OPTION = 15889;
+// Report frames: the old prompt-holder list at the start is gone.
+constexpr WORD ZEL_BUILD_REPORT_NO_OLD_HOLDERS = 15891;

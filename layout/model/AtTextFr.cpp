@@ -599,7 +599,8 @@ void AtTextFr::AdaptToParent(CDC* pDC, AtFrame* pNewParent) {
 
 // ---------------------------------------------------------------- instances
 
-InRepObj* AtTextFr::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
+// The room a frame passes is the position in its client area.
+InRepObj* AtTextFr::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int, int) {
     // A frame with a query of its own shows that query's first row; the
     // caller's row is left alone.
     DWORD dwKey = pRow != nullptr ? *pRow : 0;
@@ -611,7 +612,7 @@ InRepObj* AtTextFr::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj*
     // Without a DC nothing is measured, and no font is made for no device.
     if (pDC != nullptr) GetGdiFont(pDC);
     TextInstanceFactory& factory = GetTextInstanceFactory();
-    InRepObj* pInstance = CreateTextInstance(pDC, POINT{0, 0}, &dwKey, pParent);
+    InRepObj* pInstance = CreateTextInstance(pDC, POINT{room.cx, room.cy}, &dwKey, pParent);
     try {
         factory.InitTextInstance(*pInstance, pDC, GetHorizontalMode() == SIZE_MODE_GROW,
                                  GetVerticalMode() == SIZE_MODE_GROW, nullptr);

@@ -1,18 +1,21 @@
 // What the objects of a report layout need of the report frame at the root
 // of their tree, and of the report view that the report frame keeps. The
-// report frame kind implements IReportRoot; the view implements
-// IReportViewState. Until they stand, tests give fakes.
+// report frame (AtRepFr) implements IReportRoot; the view implements
+// IReportViewState (until it stands, tests give fakes). Tests of single
+// objects may still give a fake root.
 //
 // User-interface thread only.
 #pragma once
 
 #include "CString.h"
+#include "Geometry.h"
 #include "NotBuilt.h"
 #include "wintypes.h"
 
 class AtRepObj;
 class BMPLib;
 class FileLocation;
+class CDC;
 
 // The state of the report view that report objects read.
 class IReportViewState {
@@ -25,6 +28,14 @@ public:
     // The view shows hidden objects (hatched) instead of leaving them out;
     // only a view that offers the choice turns it on.
     virtual BOOL IsShowingHiddenObjects() { return FALSE; }
+    // The view's client area in layout units on the DC: the page of the
+    // screen layout. Only a real view knows it.
+    virtual SIZE GetClientExtent(CDC*) { ZEL_NOT_BUILT(); }
+    // The view shows its pages again from the top (after a zoom in page
+    // layout), or all views of the document are updated with hint 2 (in
+    // screen layout).
+    virtual void ScrollToTopAndInvalidate() { ZEL_NOT_BUILT(); }
+    virtual void UpdateAllViewsRelayout() { ZEL_NOT_BUILT(); }
 };
 
 // The view's selection as related selection fills it.

@@ -1,9 +1,13 @@
 #include "layout/model/TextFrameServices.h"
 
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/PageInstanceLayout.h"
 #include "layout/model/ReportInstanceFactory.h"
 
 #include "CString.h"
 #include "NotBuilt.h"
+#include "ZelService.h"
 
 const AtFont& TextFrameServices::GetDefaultReportFont() { ZEL_NOT_BUILT(); }
 const AtBorder& TextFrameServices::GetDefaultTextBorder() { ZEL_NOT_BUILT(); }
@@ -19,8 +23,21 @@ int TextFrameServices::MeasureTextHeight(CDC* pDC, AtTextFr& frame, const CStrin
 // Headless, no catalog is open and nobody is signed on.
 BOOL TextFrameServices::GetCatalogValue(UINT, CString&) { return FALSE; }
 BOOL TextFrameServices::GetLogonState(CString&, CString&) { return FALSE; }
-BOOL TextFrameServices::FindPage(InRepObj*, int&, int&) { ZEL_NOT_BUILT(); }
-DWORD TextFrameServices::GetPageTotal(AtTextFr&) { ZEL_NOT_BUILT(); }
+// The pages are the instance layer's.
+BOOL TextFrameServices::FindPage(InRepObj* pInstance, int& nDown, int& nAcross) {
+    WORD wDown = 0;
+    WORD wAcross = 0;
+    if (!ZelService<IPageInstanceLayout>::Get().FindPage(pInstance, wDown, wAcross)) return FALSE;
+    nDown = wDown;
+    nAcross = wAcross;
+    return TRUE;
+}
+// The total the report frame keeps (0 while not counted).
+DWORD TextFrameServices::GetPageTotal(AtTextFr& frame) {
+    auto* pReport = dynamic_cast<AtRepFr*>(frame.GetReportFrame());
+    if (pReport == nullptr) ZEL_NOT_BUILT();
+    return pReport->GetPageTotal();
+}
 CString TextFrameServices::GetReportPath(AtTextFr&) { ZEL_NOT_BUILT(); }
 CString TextFrameServices::GetReportCatalogName(AtTextFr&) { ZEL_NOT_BUILT(); }
 void TextFrameServices::GetDataTime(AtTextFr&, LONG&, LONG&) { ZEL_NOT_BUILT(); }

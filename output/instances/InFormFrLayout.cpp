@@ -84,7 +84,12 @@ InRepObj* FormInstanceLayout::CreateInstance(AtFormFr& frame, CDC* pDC, const PO
         InFormFr* pPreviousForm = AsForm(pPrevious);
         if (pPreviousForm == nullptr || !pPreviousForm->IsContinuationPending()) return nullptr;
         dwKey = pPreviousForm->GetContinuationKey();
+    } else if (nPagingMode == FORM_PAGE_NEXT_ACROSS && pPrevious != nullptr) {
+        // The next panel across shows the rows of the panel before it.
+        dwKey = pPrevious->GetKey();
     } else if (nPagingMode == FORM_PAGE_SAME || nPagingMode == FORM_PAGE_FIRST) {
+        // The same page again starts at the row the page started at.
+        if (nPagingMode == FORM_PAGE_SAME && pPrevious != nullptr) dwKey = pPrevious->GetKey();
         FollowNavigator(pController, nPagingMode, dwKey);
         if (nPagingMode == FORM_PAGE_SAME && pController != nullptr && pController->IsRestartPending())
             pController->ClearRestart();

@@ -1,6 +1,6 @@
 #include "output/instances/InRepFr.h"
 
-#include "layout/model/AtFormFr.h"
+#include "layout/model/AtRepFr.h"
 
 #include "MFCArchive.h"
 #include "NotBuilt.h"
@@ -58,10 +58,26 @@ BOOL InRepFr::GetHighestKey(DWORD& rdwKey) {
     return dwHighest > 0;
 }
 
-// The zoom belongs to the report frame and the views that show it.
-void InRepFr::ZoomTo(IReportViewState*, int, int) { ZEL_NOT_BUILT(); }
+AtRepFr& InRepFr::ReportFrame() const {
+    auto* pReport = dynamic_cast<AtRepFr*>(GetLayoutObject());
+    if (pReport == nullptr) ZEL_NOT_BUILT();
+    return *pReport;
+}
 
-void InRepFr::ZoomBy(IReportViewState*, int) { ZEL_NOT_BUILT(); }
+// The zoom belongs to the report frame; the views show it again.
+void InRepFr::ZoomTo(IReportViewState* pView, int nMode, int nPercent) {
+    AtRepFr& report = ReportFrame();
+    report.SetZoom(nMode, nPercent);
+    if (pView == nullptr) return;
+    if (report.IsScreenLayout())
+        pView->UpdateAllViewsRelayout();
+    else
+        pView->ScrollToTopAndInvalidate();
+}
+
+void InRepFr::ZoomBy(IReportViewState* pView, int nStep) {
+    ZoomTo(pView, ZOOM_PERCENT, std::clamp(ReportFrame().GetZoomPercent() + nStep, 20, 200));
+}
 
 InSpacer::InSpacer(AtRepObj* pObject, const POINT& position, int nWidth, DWORD dwKey, InRepObj* pParent) {
     SetLayoutObject(pObject);

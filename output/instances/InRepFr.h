@@ -19,6 +19,8 @@
 
 #include "output/instances/InFormFr.h"
 
+class AtRepFr;
+
 class InRepFr : public InFormFr {
     DECLARE_SERIAL(InRepFr)
 public:
@@ -48,6 +50,9 @@ public:
     void ZoomBy(IReportViewState* pView, int nStep);
 
 private:
+    // The report frame the page belongs to.
+    AtRepFr& ReportFrame() const;
+
     WORD m_wPageDown = 0;
     WORD m_wPanelAcross = 0;
     BOOL m_bScreenLayout = FALSE;

@@ -4,6 +4,7 @@
 #include "output/instances/InRepBMP.h"
 #include "output/instances/InRepObj.h"
 #include "output/instances/InTextFr.h"
+#include "output/instances/PageLayout.h"
 
 #include "layout/model/ReportInstanceFactory.h"
 
@@ -21,6 +22,8 @@ void InstallInstanceServices() {
     SetPlainInstanceFactory(&MakePlainInstance);
     static FormInstanceLayout formLayout;
     ZelService<IFormInstanceLayout>::Install(&formLayout);
+    static PageLayout pageLayout;
+    ZelService<IPageInstanceLayout>::Install(&pageLayout);
     SetTextInstanceFactory(&GetTextInstanceMaker());
     InstallPictureInstanceServices();
 }

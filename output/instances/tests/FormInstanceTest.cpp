@@ -7,6 +7,8 @@
 #include "output/instances/InstanceServices.h"
 
 #include "InstanceTestSupport.h"
+#include "PlainLayoutServices.h"
+#include "RowsQueryFake.h"
 
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRect.h"
@@ -37,79 +39,12 @@
 
 namespace {
 
-// ---- a query fake: a query whose run holds a number of rows ----
-
-class NoFetchOwner : public ITableBufferOwner {
-public:
-    BOOL FetchRows(DWORD) override { return FALSE; }
-    void FreeLargeValues(DWORD, DWORD) override {}
-};
-
-constexpr UINT kSlotSize = 8;
-
-// A row is one 32-bit value; the slot keeps room for the group marker.
-constexpr UINT kRowLength = 4;
-
-class RowsResource : public IQueryRunResource {
-public:
-    RowsResource() { m_rows.Init(kSlotSize, &m_owner); }
-    CTableBuffer* GetTableBuffer() override { return &m_rows; }
-    void StoreRows(const std::vector<LONG>& values) {
-        m_rows.SetRowGeometry(kSlotSize, kRowLength, kRowLength);
-        if (!values.empty())
-            m_rows.StoreRows(reinterpret_cast<const BYTE*>(values.data()), static_cast<UINT>(values.size()));
-    }
-
-private:
-    ~RowsResource() override = default;
-    NoFetchOwner m_owner;
-    CTableBuffer m_rows;
-};
-
-RowsResource* g_pLastResource = nullptr;
-IQueryRunResource* MakeRowsResource(AtQuery*) { return g_pLastResource = new RowsResource; }
-
-// A list query whose run holds a row per value (all fetched).
-AtPowerQuery* QueryWithValues(const std::vector<LONG>& values) {
-    const QueryRunResourceFactory previous = SetQueryRunResourceFactory(&MakeRowsResource);
-    auto* pQuery = new AtPowerQuery;
-    SetQueryRunResourceFactory(previous);
-    g_pLastResource->StoreRows(values);
-    return pQuery;
-}
-
-AtPowerQuery* QueryWithRows(UINT nRows) { return QueryWithValues(std::vector<LONG>(nRows, 0)); }
-
-// The query's one column, grouped at level 1, holding the rows' values.
-AtQCol* AddGroupedColumn(AtQuery& query) {
-    auto* pExpr = new AtExpr(new AtDbCol("Region", 4), nullptr, "Region", 0);
-    pExpr->Parse();
-    pExpr->SetDataType(2);
-    auto* pColumn = new AtQCol(pExpr);
-    query.AddColumn(pColumn, -1, FALSE, FALSE);
-    pColumn->SetSqlType(4);
-    AtQCol::RowLayout layout;
-    layout.nRowValueOffset = 0;
-    layout.nRowIndicatorOffset = 0;  // never null
-    layout.nBufferLength = kRowLength;
-    pColumn->SetRowLayout(layout);
-    pColumn->SetBound(TRUE);
-    pColumn->SetLevelMode(QColGrouping::Grouped, 1, FALSE);
-    return pColumn;
-}
+using insttest::AddGroupedColumn;
+using insttest::QueryWithRows;
+using insttest::QueryWithValues;
 
 // The application's defaults: form frames and objects without a border.
-class FormServices : public ReportLayoutServices {
-public:
-    FormServices() : m_scope(this) {}
-    const AtBorder& GetDefaultFormBorder() override { return border; }
-    const AtPattrn& GetDefaultFormPattern() override { return pattern; }
-    AtBorder border;
-    AtPattrn pattern;
-
-private:
-    ReportLayoutServicesScope m_scope;
-};
+using FormServices = insttest::PlainLayoutServices;
 
 AtRect* Box(int cx, int cy) {
     auto* pRect = new AtRect;

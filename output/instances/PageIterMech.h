@@ -1,0 +1,69 @@
+// PageIterMech: the formatted pages of a report in reading order, page row
+// by page row and within a row panel by panel across, for the publishers.
+// It can format and discard a number of leading page rows (skip) and stops
+// after a given page row (last row, counted from 0). Only the panels of one
+// page row are alive at a time: a panel from Current stays valid until the
+// Next that moves to another row, or until the iterator goes.
+//
+//     PageIterMech pages(report, pDC, nLastRow, nSkip);
+//     for (pages.First(); !pages.IsDone(); pages.Next()) Publish(*pages.Current());
+//
+// User-interface thread only.
+#pragma once
+
+#include "wintypes.h"
+
+#include <memory>
+#include <vector>
+
+class AtRepFr;
+class CDC;
+class InRepFr;
+
+// An iterator over a sequence the iterator makes as it goes.
+template <class T>
+class CIteratorMech {
+public:
+    virtual ~CIteratorMech() = default;
+    virtual void First() = 0;
+    virtual void Next() = 0;
+    virtual BOOL IsDone() const = 0;
+    virtual T Current() const = 0;
+    // Positioning on an element and the element count, for sequences that
+    // know them without making every element.
+    virtual int Find(T) { return 0; }
+    virtual int Count() { return 0; }
+};
+
+class PageIterMech : public CIteratorMech<InRepFr*> {
+public:
+    PageIterMech(AtRepFr& report, CDC* pDC, int nLastRow, int nSkip);
+    ~PageIterMech() override;
+    PageIterMech(const PageIterMech&) = delete;
+    PageIterMech& operator=(const PageIterMech&) = delete;
+
+    void First() override;
+    void Next() override;
+    BOOL IsDone() const override { return m_nIndex >= static_cast<int>(m_panels.size()); }
+    InRepFr* Current() const override { return m_panels[static_cast<size_t>(m_nIndex)].get(); }
+    // A page never answers a position or a count without formatting them
+    // all.
+    int Find(InRepFr*) override { return 0; }
+    int Count() override { return 0; }
+
+    // The page becomes the first panel of a new row (the old row's panels
+    // go); the rest of the row is formatted. Answers the last more-across
+    // test (FALSE).
+    BOOL GatherPanels(InRepFr* pPage);
+    // The index (from 0) of the current page row.
+    int GetRow() const { return m_nRow; }
+
+private:
+    AtRepFr& m_report;
+    CDC* m_pDC;
+    int m_nLastRow;
+    int m_nSkip;
+    std::vector<std::unique_ptr<InRepFr>> m_panels;
+    int m_nIndex = -1;
+    int m_nRow = 0;
+};
