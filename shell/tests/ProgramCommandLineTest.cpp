@@ -54,6 +54,9 @@ TEST(ProgramCommandLineTest, CommandLinesThatCannotRunAreRefused) {
         {"zelvorant", {"--run-mode", "7"}, "the run mode is 0 (normal) or 3 (read-only)"},
         {"zelvorant", {"--run-mode", "x"}, "not \"x\""},
         {"zelvorant", {"--run-mode"}, "needs a value"},
+        // A wrong switch of the application, in either form; a path is not one.
+        {"zelvorant", {"-NoSuchSwitch", "report.zmr"}, "unknown switch -NoSuchSwitch"},
+        {"zelvorant", {"/bogus"}, "unknown switch /bogus"},
         {"zelsecurity", {}, "no command given"},
         {"zelsecurity", {"add-user", "NS"}, "wrong number of arguments"},
         {"zelsecurity", {"-x", "add-namespace", "NS"}, "unknown option -x"},
