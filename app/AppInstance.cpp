@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,14 +24,21 @@ void LocalInstanceChannel::WriteMultipleInstances(bool bAllow) {
     ZelRegWriteDword(HKEY_CLASSES_ROOT, kAppSettingsKey, kMultipleInstancesValue, bAllow ? 1 : 0);
 }
 
-std::string LocalInstanceChannel::LockPath() {
+namespace {
+
+std::string LockFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = runtime != nullptr && runtime[0] == '/' ? std::string(runtime) : ZelConfigFolder();
-    return folder + "/zelvorant.lock";
+    return runtime != nullptr && runtime[0] == '/' ? std::string(runtime) : ZelConfigFolder();
 }
+
+}  // namespace
+
+std::string LocalInstanceChannel::LockPath() { return LockFolder() + "/zelvorant.lock"; }
 
 bool LocalInstanceChannel::TryLockFirstInstance() {
     if (m_lockFd >= 0) return true;
+    // The configuration folder may not be there yet on a first start.
+    mkdir(LockFolder().c_str(), 0700);
     const int fd = open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // A lock file that cannot be made must not keep the program from
     // starting: the start goes on as the first instance.

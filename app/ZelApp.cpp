@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "AppInstance.h"
@@ -12,10 +13,12 @@
 #include "NotBuilt.h"
 #include "PrefFolders.h"
 #include "PrefLocale.h"
+#include "PrefRecentLists.h"
 #include "PrefStore.h"
 #include "ProductServices.h"
 #include "ZelProduct.h"
 #include "ZelTextIds.h"
+#include "platform/ordane/DefnEntryManager.h"
 #include "platform/security/ZelAudit.h"
 #include "query/QueryRunStatistics.h"
 #include "services/audit/ApplicationAudit.h"
@@ -89,7 +92,20 @@ BOOL CZelApp::InitInstance(const std::vector<std::string>& args) {
     return FALSE;
 }
 
+void CZelApp::AddRecentFile(const std::string& path) {
+    if (path.empty()) return;
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > kRecentFileCount) m_recentFiles.resize(kRecentFileCount);
+}
+
 BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
+    // The database definitions: read-only runs never write them. A file
+    // that cannot be read leaves the registry empty; the start goes on.
+    CDefnEntryManager::Get().Initialize(!IsReadOnlyMode(), ZelGetGlobalIniPath().c_str(),
+                                        ZelGetProductIniPath().c_str(), ZelGetDocumentationFolder().c_str());
+    Trace("configure database definitions");
+
     m_cmdInfo = CZelCommandLineInfo::Parse(args);
     Trace("parse command line");
 
@@ -153,6 +169,13 @@ BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
 
     DeleteWorkFiles();
 
+    CStringArray recent;
+    PrefReadRecentFiles(recent);
+    m_recentFiles.clear();
+    for (INT_PTR i = 0; i < recent.GetSize() && m_recentFiles.size() < kRecentFileCount; ++i)
+        m_recentFiles.push_back(recent[i].GetString());
+    Trace("read recent files");
+
     m_bAuditSessionOpen = OpenApplicationAuditSession(ZelGetProductName(), ZelGetVersionText(), "") != FALSE;
     Trace("open audit session");
     if (m_bAuditSessionOpen) {
@@ -211,6 +234,15 @@ int CZelApp::ExitInstance() {
     m_bAuditSessionOpen = false;
     Trace("end audit session");
     if (m_bStartupComplete) {
+        if (m_bPreferencesLoaded) {
+            CStringArray recent;
+            for (const std::string& path : m_recentFiles) {
+                if (path.empty()) break;
+                recent.Add(path.c_str());
+            }
+            PrefWriteRecentFiles(recent, TRUE);
+            Trace("save recent files");
+        }
         DeleteWorkFiles();
         if (m_bPreferencesLoaded) {
             PurgeReportRunStatistics();

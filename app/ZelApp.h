@@ -101,6 +101,13 @@ public:
     void ClearPendingAction() { m_bPendingAction = false; }
 
     void SetExitCode(int nCode) { m_nExitCode = nCode; }
+
+    // The recent-file list of the File menu, most recent first (at most
+    // kRecentFileCount); read at start-up, written back at shut-down.
+    static constexpr std::size_t kRecentFileCount = 4;
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+    // The file goes on top (once).
+    void AddRecentFile(const std::string& path);
     AppIdleState& IdleState() { return m_idle; }
 
 private:
@@ -133,6 +140,7 @@ private:
     unsigned m_nInPlaceActive = 0;
     BYTE m_previewKinds = 0;
     AppIdleState m_idle;
+    std::vector<std::string> m_recentFiles;
 };
 
 // The running application object; null when none is installed.

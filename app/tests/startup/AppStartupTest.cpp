@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "PrefFolders.h"
+#include "PrefRecentLists.h"
+#include "PrefStore.h"
 #include "ZelRegistry.h"
 #include "ZelProduct.h"
 #include "app/AppInstance.h"
@@ -82,6 +84,7 @@ protected:
 };
 
 const std::vector<std::string> kStartSteps = {
+    "configure database definitions",
     "parse command line",
     "take instance lock",
     "register window class",
@@ -127,6 +130,7 @@ TEST_F(AppStartupTest, AnInteractiveStartAndItsShutDownRunInOrder) {
     const std::vector<std::string> expected = Concat(kStartSteps, {
                                                                       "show splash",
                                                                       "delete work files",
+                                                                      "read recent files",
                                                                       "open audit session",
                                                                       "install crash filter",
                                                                       "start security session",
@@ -135,6 +139,7 @@ TEST_F(AppStartupTest, AnInteractiveStartAndItsShutDownRunInOrder) {
                                                                       "interactive start",
                                                                       // shut-down
                                                                       "end audit session",
+                                                                      "save recent files",
                                                                       "delete work files",
                                                                       "purge report statistics",
                                                                       "end security session",
@@ -142,6 +147,27 @@ TEST_F(AppStartupTest, AnInteractiveStartAndItsShutDownRunInOrder) {
                                                                       "end services",
                                                                   });
     EXPECT_EQ(trace.steps, expected);
+}
+
+TEST_F(AppStartupTest, TheRecentFileListKeepsFourAndIsWrittenBack) {
+    PrefCreate();
+    CStringArray stored;
+    for (const char* name : {"/r/a.zmr", "/r/b.zmr", "/r/c.zmr", "/r/d.zmr", "/r/e.zmr", "/r/f.zmr"}) stored.Add(name);
+    PrefWriteRecentFiles(stored, TRUE);
+    {
+        CZelApp app(APP_START_NORMAL, Parts());
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.GetRecentFiles(), (std::vector<std::string>{"/r/a.zmr", "/r/b.zmr", "/r/c.zmr", "/r/d.zmr"}));
+        app.AddRecentFile("/r/c.zmr");
+        app.AddRecentFile("/r/new.zmr");
+        app.ExitInstance();
+    }
+    CStringArray read;
+    PrefReadRecentFiles(read);
+    ASSERT_EQ(read.GetSize(), 4);
+    EXPECT_EQ(read[0], CString("/r/new.zmr"));
+    EXPECT_EQ(read[1], CString("/r/c.zmr"));
+    EXPECT_EQ(read[3], CString("/r/b.zmr"));
 }
 
 TEST_F(AppStartupTest, AutomatedAndEmbeddedStartsShowNoMainFrame) {
@@ -179,7 +205,7 @@ TEST_F(AppStartupTest, SwitchesThatEndTheStartEndItBeforeAnythingIsMade) {
         EXPECT_EQ(instances.nWritten, 1);
         app.ExitInstance();
     }
-    EXPECT_EQ(trace.steps, (std::vector<std::string>{"parse command line", "write multiple instances",
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"configure database definitions", "parse command line", "write multiple instances",
                                                      "end audit session"}));
     // MI writes its setting also while another instance runs.
     instances.bAnotherRuns = true;
@@ -194,7 +220,8 @@ TEST_F(AppStartupTest, SwitchesThatEndTheStartEndItBeforeAnythingIsMade) {
         EXPECT_FALSE(app.InitInstance({"-RegServer", "/UNREGSERVER"}));
         app.ExitInstance();
     }
-    EXPECT_EQ(trace.steps, (std::vector<std::string>{"parse command line", "unregister desktop entries",
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"configure database definitions", "parse command line",
+                                                     "unregister desktop entries",
                                                      "end audit session"}));
 }
 
