@@ -1,16 +1,21 @@
 #include "ZelvorantEntries.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "NotBuilt.h"
-#include "ProductServices.h"
+#include "app/AppInstance.h"
+#include "app/CatalogDocuments.h"
+#include "app/CatalogSessionUi.h"
+#include "app/ZelApp.h"
 
-// The application object remembers how it was started; running it and
-// finding another instance are not built yet.
+// The application as the shell sees it: made with the run mode, run over
+// the command line, destroyed. The program's own forms of the windows, the
+// other instance, the printer and the catalog dialogs stand behind it.
 class ZelShellApplication {
 public:
     explicit ZelShellApplication(int runMode) : m_runMode(runMode) {}
-    int GetRunMode() const { return m_runMode; }
 
     int Run(int argc, char** argv);
     static int IsFirstInstance();
@@ -19,8 +24,41 @@ private:
     int m_runMode = 0;
 };
 
-int ZelShellApplication::Run(int, char**) { ZEL_NOT_BUILT(); }
-int ZelShellApplication::IsFirstInstance() { ZEL_NOT_BUILT(); }
+int ZelShellApplication::Run(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    DesktopAppWindows windows;
+    LocalInstanceChannel instances;
+    DesktopPrinterDevice printer;
+    DesktopCatalogSessionUi sessionUi;
+    NoCatalogDocuments documents;
+    CZelApp app(m_runMode, AppParts{windows, instances, printer, sessionUi, documents});
+    // The shut-down runs however the start ended, also when a step raised.
+    struct ExitOnLeave {
+        CZelApp& app;
+        bool bDone = false;
+        ~ExitOnLeave() {
+            if (bDone) return;
+            try {
+                app.ExitInstance();
+            } catch (const CException&) {
+            }
+        }
+    } exitOnLeave{app};
+    if (app.InitInstance(args)) {
+        // The message loop belongs to the main frame.
+        ZEL_NOT_BUILT();
+    }
+    exitOnLeave.bDone = true;
+    return app.ExitInstance();
+}
+
+int ZelShellApplication::IsFirstInstance() {
+    LocalInstanceChannel probe;
+    if (probe.AllowsMultipleInstances() || probe.TryLockFirstInstance()) return 1;
+    // Another instance holds the lock: it comes to the front.
+    probe.HandToFirstInstance(std::string());
+    return 0;
+}
 
 namespace {
 
@@ -41,12 +79,8 @@ int Guarded(Fn fn) {
 
 extern "C" {
 
-void* ZelvorantCreateApplication(int runMode) {
-    // The services the subsystems reach through their seams, once, before
-    // anything else runs.
-    InstallProductServices();
-    return new ZelShellApplication(runMode);
-}
+// The start-up installs the services and the shut-down ends them.
+void* ZelvorantCreateApplication(int runMode) { return new ZelShellApplication(runMode); }
 
 int ZelvorantRunApplication(void* app, int argc, char** argv) {
     if (!app) return 1;
@@ -54,10 +88,7 @@ int ZelvorantRunApplication(void* app, int argc, char** argv) {
     return rc < 0 ? 1 : rc;
 }
 
-void ZelvorantDestroyApplication(void* app) {
-    delete static_cast<ZelShellApplication*>(app);
-    EndProductServices();
-}
+void ZelvorantDestroyApplication(void* app) { delete static_cast<ZelShellApplication*>(app); }
 
 int ZelvorantIsFirstInstance() { return Guarded([] { return ZelShellApplication::IsFirstInstance(); }); }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ZelAppSwitches.h"
 #include "ZelCommandLine.h"
 #include "ZelvorantEntries.h"
 #include "services/registration/DesktopRegistration.h"
@@ -43,13 +44,21 @@ int main(int argc, char** argv) {
     ZelCommandLine line("zelvorant", "zelvorant [--run-mode 0|3] [SWITCH...] [FILE]",
                         "Starts the program. Run mode 3 runs read-only: database definitions are not\n"
                         "written and no automation object is created. The switches and the file go to\n"
-                        "the application.");
+                        "the application. The switches (after \"-\" or \"/\", in any case):\n  " +
+                            std::string(ZelAppSwitchNames()));
     line.AddValueOption("--run-mode", &runModeText);
     if (const int status = line.Parse(argc, argv); status >= 0) return status;
     // The run modes there are: normal and read-only.
     if (runModeText != "0" && runModeText != "3")
         return line.Refuse("the run mode is 0 (normal) or 3 (read-only), not \"" + runModeText + "\"");
     const int runMode = runModeText == "3" ? 3 : 0;
+    // A switch the application does not know is refused here, with the
+    // usage, before anything starts.
+    for (const std::string& arg : line.Operands()) {
+        std::string name;
+        if (ZelIsSwitchArgument(arg, name) && ZelFindAppSwitch(name) == ZelAppSwitch::None)
+            return line.Refuse("unknown switch " + arg);
+    }
     // /RegServer and /UnregServer write or remove the program's desktop
     // entries and end the start, whatever the result; nothing else starts.
     if (int status = 0; RunRegistrationSwitches(line.Operands(), DefaultDesktopRegistrationPaths(), status))

@@ -1,13 +1,13 @@
 #include "services/registration/DesktopRegistration.h"
 
 #include "platform/config/ZelAtomicFile.h"
+#include "ZelAppSwitches.h"
 #include "ZelProduct.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,8 +112,9 @@ bool RemoveOwnFile(const std::string& path, const char* marker) {
     return fs::remove(path, ec);
 }
 
-bool IsSwitch(const std::string& arg, const char* name) {
-    return arg.size() > 1 && (arg[0] == '/' || arg[0] == '-') && strcasecmp(arg.c_str() + 1, name) == 0;
+ZelAppSwitch SwitchOf(const std::string& arg) {
+    std::string name;
+    return ZelIsSwitchArgument(arg, name) ? ZelFindAppSwitch(name) : ZelAppSwitch::None;
 }
 
 }  // namespace
@@ -214,8 +215,8 @@ bool RunRegistrationSwitches(const std::vector<std::string>& switches, const Des
     // The later of the two switches wins.
     int request = 0;
     for (const std::string& arg : switches) {
-        if (IsSwitch(arg, "RegServer")) request = 1;
-        if (IsSwitch(arg, "UnregServer")) request = 2;
+        if (SwitchOf(arg) == ZelAppSwitch::RegServer) request = 1;
+        if (SwitchOf(arg) == ZelAppSwitch::UnregServer) request = 2;
     }
     if (request == 0) return false;
     rStatus = request == 1 ? RegisterDesktopEntries(paths) : UnregisterDesktopEntries(paths);

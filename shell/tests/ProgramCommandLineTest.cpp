@@ -3,6 +3,7 @@
 // wrong number of arguments) with its usage line and exit status 2, before
 // it does anything else.
 #include "ZelProduct.h"
+#include "ZelRegistry.h"
 #include "ZelRunProgram.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,9 @@ TEST(ProgramCommandLineTest, CommandLinesThatCannotRunAreRefused) {
         {"zelvorant", {"--run-mode", "7"}, "the run mode is 0 (normal) or 3 (read-only)"},
         {"zelvorant", {"--run-mode", "x"}, "not \"x\""},
         {"zelvorant", {"--run-mode"}, "needs a value"},
+        // A wrong switch of the application, in either form; a path is not one.
+        {"zelvorant", {"-NoSuchSwitch", "report.zmr"}, "unknown switch -NoSuchSwitch"},
+        {"zelvorant", {"/bogus"}, "unknown switch /bogus"},
         {"zelsecurity", {}, "no command given"},
         {"zelsecurity", {"add-user", "NS"}, "wrong number of arguments"},
         {"zelsecurity", {"-x", "add-namespace", "NS"}, "unknown option -x"},
@@ -91,6 +95,33 @@ TEST(ProgramCommandLineTest, RegistrationSwitchesWriteAndRemoveTheDesktopEntry) 
     EXPECT_FALSE(fs::exists(data / "mime/packages/zelvorant.xml"));
     ::unsetenv("XDG_DATA_HOME");
     fs::remove_all(data);
+}
+
+// -SI and -MI write the instance setting and end the start at once (status
+// 0, no window); the later of the two wins.
+TEST(ProgramCommandLineTest, InstanceSwitchesWriteTheSettingAndEnd) {
+    const struct {
+        std::vector<std::string> args;
+        DWORD written;
+    } cases[] = {{{"-MI"}, 1}, {{"/mi", "-si"}, 0}, {{"-SI", "/MI", "report.zmr"}, 1}};
+    // The program loads the main library: under AddressSanitizer its
+    // dynamic TLS blocks need the option the shell's own test sets (see
+    // shell/CMakeLists.txt).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string previous = asan != nullptr ? asan : "";
+    ::setenv("ASAN_OPTIONS", (previous + (previous.empty() ? "" : ":") + "intercept_tls_get_addr=0").c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const ProgramRun run = RunBuilt("zelvorant", c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ZelRegResetCache();
+        EXPECT_EQ(ZelRegReadDword(HKEY_CLASSES_ROOT, "Zelvorant.Application\\Settings", "Multiple Instances"),
+                  std::optional<DWORD>(c.written));
+    }
+    if (asan != nullptr)
+        ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "AppPrinter.h"
+
+#include <string>
+
+#include "NotBuilt.h"
+#include "ZelProduct.h"
+#include "ZelRegistry.h"
+
+bool DesktopPrinterDevice::HasDefaultPrinter() { ZEL_NOT_BUILT(); }
+int DesktopPrinterDevice::GetPaperCode() { ZEL_NOT_BUILT(); }
+void DesktopPrinterDevice::GetCustomSize(int&, int&) { ZEL_NOT_BUILT(); }
+bool DesktopPrinterDevice::GetPaperSize(int, int&, int&) { ZEL_NOT_BUILT(); }
+
+namespace {
+
+void ReadSetting(const std::string& key, const char* name, int& rValue) {
+    if (const std::optional<DWORD> value = ZelRegReadDword(HKEY_CURRENT_USER, key, name))
+        rValue = static_cast<int>(*value);
+}
+
+}  // namespace
+
+AppPrinterDefaults ReadPrinterDefaults(IPrinterDevice& device) {
+    AppPrinterDefaults defaults;
+    if (device.HasDefaultPrinter()) {
+        defaults.bHasPrinter = true;
+        defaults.nPaper = device.GetPaperCode();
+        if (defaults.nPaper == APP_PAPER_CUSTOM) {
+            device.GetCustomSize(defaults.nWidth, defaults.nLength);
+        } else if (!device.GetPaperSize(defaults.nPaper, defaults.nWidth, defaults.nLength)) {
+            // A paper the printer does not know: US Letter.
+            defaults.nPaper = APP_PAPER_LETTER;
+            defaults.nWidth = 2159;
+            defaults.nLength = 2794;
+        }
+        return defaults;
+    }
+    const std::string key = ZelGetProductRegistryKey() + "\\Zelvorant Web Reports\\PrinterDevice";
+    ReadSetting(key, "xStandardPageSize", defaults.nWidth);
+    ReadSetting(key, "yStandardPageSize", defaults.nLength);
+    ReadSetting(key, "xDevPixelsPerUnit", defaults.nPixelsPerUnitX);
+    ReadSetting(key, "yDevPixelsPerUnit", defaults.nPixelsPerUnitY);
+    return defaults;
+}

@@ -1,0 +1,42 @@
+// The default page of new reports: from the default printer when there is
+// one, else from the settings under the product's key followed by
+// "\Zelvorant Web Reports\PrinterDevice" (US Letter, 2159 by 2794 tenths of
+// a millimetre, and 36 by 36 device pixels per unit when they are missing).
+#pragma once
+
+// Paper codes: 1 is US Letter; 256 a size of its own.
+constexpr int APP_PAPER_LETTER = 1;
+constexpr int APP_PAPER_CUSTOM = 256;
+
+struct AppPrinterDefaults {
+    bool bHasPrinter = false;
+    int nPaper = APP_PAPER_LETTER;
+    int nWidth = 2159;   // tenths of a millimetre
+    int nLength = 2794;  // tenths of a millimetre
+    int nPixelsPerUnitX = 36;
+    int nPixelsPerUnitY = 36;
+};
+
+// The printing layer's view of the default printer.
+class IPrinterDevice {
+public:
+    virtual ~IPrinterDevice() = default;
+    virtual bool HasDefaultPrinter() = 0;
+    // The default printer's paper code, and its size when the code is 256.
+    virtual int GetPaperCode() = 0;
+    virtual void GetCustomSize(int& nWidth, int& nLength) = 0;
+    // The size of a paper the printer offers; false when it offers none of
+    // that code.
+    virtual bool GetPaperSize(int nPaper, int& nWidth, int& nLength) = 0;
+};
+
+// The program's form: the print settings of the desktop are not read yet.
+class DesktopPrinterDevice : public IPrinterDevice {
+public:
+    bool HasDefaultPrinter() override;
+    int GetPaperCode() override;
+    void GetCustomSize(int& nWidth, int& nLength) override;
+    bool GetPaperSize(int nPaper, int& nWidth, int& nLength) override;
+};
+
+AppPrinterDefaults ReadPrinterDefaults(IPrinterDevice& device);

@@ -1,0 +1,40 @@
+#include "AppWindows.h"
+
+#include "NotBuilt.h"
+#include "ZelMessageBox.h"
+
+bool DesktopAppWindows::RegisterWindowClass() { ZEL_NOT_BUILT(); }
+void DesktopAppWindows::UnregisterWindowClass() { ZEL_NOT_BUILT(); }
+bool DesktopAppWindows::CreateDocumentTemplate() { ZEL_NOT_BUILT(); }
+bool DesktopAppWindows::CreateMainFrame(const std::string&, bool) { ZEL_NOT_BUILT(); }
+void DesktopAppWindows::ShowSplash() { ZEL_NOT_BUILT(); }
+void DesktopAppWindows::ShowMainFrame() { ZEL_NOT_BUILT(); }
+void DesktopAppWindows::PostOpenCommandLineFile() { ZEL_NOT_BUILT(); }
+void DesktopAppWindows::PostPendingMacro() { ZEL_NOT_BUILT(); }
+
+int DesktopAppWindows::Message(UINT textId, UINT style, const std::string& insert) {
+    return ZelMessageBoxById(textId, style, insert.empty() ? nullptr : insert.c_str());
+}
+
+bool HeadlessAppWindows::RegisterWindowClass() {
+    m_trace.Add("register window class");
+    return true;
+}
+void HeadlessAppWindows::UnregisterWindowClass() { m_trace.Add("unregister window class"); }
+bool HeadlessAppWindows::CreateDocumentTemplate() {
+    m_trace.Add("create document template");
+    return true;
+}
+bool HeadlessAppWindows::CreateMainFrame(const std::string&, bool bMaximized) {
+    m_trace.Add(bMaximized ? "create main frame maximized" : "create main frame");
+    return !bMainFrameFails;
+}
+void HeadlessAppWindows::ShowSplash() { m_trace.Add("show splash"); }
+void HeadlessAppWindows::ShowMainFrame() { m_trace.Add("show main frame"); }
+void HeadlessAppWindows::PostOpenCommandLineFile() { m_trace.Add("post open command-line file"); }
+void HeadlessAppWindows::PostPendingMacro() { m_trace.Add("post pending macro"); }
+int HeadlessAppWindows::Message(UINT textId, UINT, const std::string&) {
+    messages.push_back(textId);
+    m_trace.Add("message " + std::to_string(textId));
+    return IDOK;
+}

@@ -1,0 +1,72 @@
+// What the start-up, the idle work and the shut-down ask of the windows:
+// the main window's class, the report template, the main frame, the splash,
+// the deferred steps posted to the main frame, and messages to the user.
+//
+// DesktopAppWindows is the program's form (the windows are not built yet:
+// each step raises the not-built error). HeadlessAppWindows answers as told
+// and records every call in an AppTrace, so that tests see the order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "wintypes.h"
+
+// The steps of a start or a shut-down, in the order they ran.
+struct AppTrace {
+    std::vector<std::string> steps;
+    void Add(const std::string& step) { steps.push_back(step); }
+};
+
+class IAppWindows {
+public:
+    virtual ~IAppWindows() = default;
+    virtual bool RegisterWindowClass() = 0;
+    virtual void UnregisterWindowClass() = 0;
+    // The report document template, added to the application.
+    virtual bool CreateDocumentTemplate() = 0;
+    virtual bool CreateMainFrame(const std::string& title, bool bMaximized) = 0;
+    virtual void ShowSplash() = 0;
+    // Shows the main frame and posts it the deferred opening of the
+    // command-line file.
+    virtual void ShowMainFrame() = 0;
+    virtual void PostOpenCommandLineFile() = 0;
+    // The idle work's deferred macro run.
+    virtual void PostPendingMacro() = 0;
+    virtual int Message(UINT textId, UINT style, const std::string& insert) = 0;
+};
+
+class DesktopAppWindows : public IAppWindows {
+public:
+    bool RegisterWindowClass() override;
+    void UnregisterWindowClass() override;
+    bool CreateDocumentTemplate() override;
+    bool CreateMainFrame(const std::string& title, bool bMaximized) override;
+    void ShowSplash() override;
+    void ShowMainFrame() override;
+    void PostOpenCommandLineFile() override;
+    void PostPendingMacro() override;
+    int Message(UINT textId, UINT style, const std::string& insert) override;
+};
+
+class HeadlessAppWindows : public IAppWindows {
+public:
+    explicit HeadlessAppWindows(AppTrace& trace) : m_trace(trace) {}
+
+    bool bMainFrameFails = false;
+    // The ids of the messages shown, in order.
+    std::vector<UINT> messages;
+
+    bool RegisterWindowClass() override;
+    void UnregisterWindowClass() override;
+    bool CreateDocumentTemplate() override;
+    bool CreateMainFrame(const std::string& title, bool bMaximized) override;
+    void ShowSplash() override;
+    void ShowMainFrame() override;
+    void PostOpenCommandLineFile() override;
+    void PostPendingMacro() override;
+    int Message(UINT textId, UINT style, const std::string& insert) override;
+
+private:
+    AppTrace& m_trace;
+};
