@@ -266,21 +266,28 @@ void AtMap::RemoveJoinsFor(const CObList& tables, const CObList& columns) {
 }
 
 JoinTree* AtMap::GetJoinTree(AtRoot* pRoot) {
+    std::lock_guard<std::recursive_mutex> lock(m_joinTreeLock);
     if (m_pJoinTree == nullptr) m_pJoinTree = new JoinTree(pRoot, this);
     return m_pJoinTree;
 }
 
 void AtMap::BuildJoinPath(AtRoot* pRoot, const CObList& tables, JoinPath& joinPath) {
+    std::lock_guard<std::recursive_mutex> lock(m_joinTreeLock);
     GetJoinTree(pRoot)->BuildJoinPath(tables, joinPath);
 }
 
-void AtMap::BuildSpanningForest(AtRoot* pRoot, JoinPath& joinPath) { GetJoinTree(pRoot)->BuildSpanningForest(joinPath); }
+void AtMap::BuildSpanningForest(AtRoot* pRoot, JoinPath& joinPath) {
+    std::lock_guard<std::recursive_mutex> lock(m_joinTreeLock);
+    GetJoinTree(pRoot)->BuildSpanningForest(joinPath);
+}
 
 void AtMap::InsertTableAfter(AtTable* pNew, AtTable* pOther) {
+    std::lock_guard<std::recursive_mutex> lock(m_joinTreeLock);
     if (m_pJoinTree != nullptr) m_pJoinTree->InsertTableAfter(pNew, pOther);
 }
 
 void AtMap::DropJoinTree() {
+    std::lock_guard<std::recursive_mutex> lock(m_joinTreeLock);
     delete m_pJoinTree;
     m_pJoinTree = nullptr;
 }

@@ -10,6 +10,8 @@
 // touch the list: its joins belong to the automation objects that made them.
 #pragma once
 
+#include <mutex>
+
 #include "CollLists.h"
 #include "ZelObject.h"
 #include "wintypes.h"
@@ -81,6 +83,10 @@ public:
 private:
     CObList m_joins{10};             // owned AtPath*
     JoinTree* m_pJoinTree = nullptr;  // owned
+    // The join tree is made on first use and its search marks its nodes;
+    // the value-fetch worker builds join paths of the same catalog while
+    // the interface thread does, so every use of the tree holds this lock.
+    std::recursive_mutex m_joinTreeLock;
 };
 
 // The process-wide pending joins (typed list of AtPath*, owned).
