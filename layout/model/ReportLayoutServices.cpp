@@ -11,6 +11,8 @@ const AtBorder& ReportLayoutServices::GetDefaultRectangleBorder() { ZEL_NOT_BUIL
 const AtPattrn& ReportLayoutServices::GetDefaultRectanglePattern() { ZEL_NOT_BUILT(); }
 const AtBorder& ReportLayoutServices::GetDefaultFormBorder() { ZEL_NOT_BUILT(); }
 const AtPattrn& ReportLayoutServices::GetDefaultFormPattern() { ZEL_NOT_BUILT(); }
+const AtBorder& ReportLayoutServices::GetDefaultListBorder() { ZEL_NOT_BUILT(); }
+const AtPattrn& ReportLayoutServices::GetDefaultListPattern() { ZEL_NOT_BUILT(); }
 
 namespace {
 

@@ -47,6 +47,9 @@ public:
     // The preferences' default border and pattern of form frames.
     virtual const AtBorder& GetDefaultFormBorder();
     virtual const AtPattrn& GetDefaultFormPattern();
+    // The application's default border and pattern of list frames.
+    virtual const AtBorder& GetDefaultListBorder();
+    virtual const AtPattrn& GetDefaultListPattern();
 };
 
 // The installed services; the headless form when none is installed. Never

@@ -1,6 +1,7 @@
 #include "output/instances/InstanceServices.h"
 
 #include "output/instances/InFormFrLayout.h"
+#include "output/instances/InListLineMetrics.h"
 #include "output/instances/InRepObj.h"
 #include "output/instances/InTextFr.h"
 
@@ -21,4 +22,6 @@ void InstallInstanceServices() {
     static FormInstanceLayout formLayout;
     ZelService<IFormInstanceLayout>::Install(&formLayout);
     SetTextInstanceFactory(&GetTextInstanceMaker());
+    static ListLineMetrics listLineMetrics;
+    ZelService<IListLineMetrics>::Install(&listLineMetrics);
 }
