@@ -7,6 +7,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/OwnedObList.h"
 #include "layout/model/ReportLayoutServices.h"
+#include "layout/model/ReportObjectIter.h"
 #include "layout/model/ReportRoot.h"
 #include "layout/model/XtabDefaultFormat.h"
 #include "layout/props/AtBorder.h"
@@ -395,6 +396,146 @@ void AtListFr::CollectRelated(CObList& list, AtRepObj* pObject) {
         bodies.GetNext(pos);
         if (pBody->IsKindOf(AtTextFr::GetThisClass()) && pBody->GetFormatRole() == pObject->GetFormatRole())
             list.AddTail(pBody);
+    }
+}
+
+// ---- query columns -----------------------------------------------------------------------------
+
+AtFrame* AtListFr::GetDataFrame() {
+    ReportQueryMediator* pQuery = FindQueryMediator();
+    if (pQuery != nullptr && pQuery->IsXtabQuery()) return this;
+    return AtFrame::GetDataFrame();
+}
+
+BOOL AtListFr::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) {
+    if (!GetOwnQueryMediator().IsQuery(nullptr)) return TRUE;
+    // The view asks the prompts of the frame's query; there is no view yet.
+    ZEL_NOT_BUILT();
+}
+
+BiDirReportObjectIter* AtListFr::CreateChildIterator() {
+    // The iterator walks a list of its own, kept with the frame until the
+    // next iterator is made.
+    m_iterated.RemoveAll();
+    GetChildren(m_iterated);
+    return new BiDirReportObjectListIter(m_iterated);
+}
+
+BOOL AtListFr::RemoveColumnReferences(const QMedList& removed, CObList& obsolete, BOOL bFlag) {
+    AtFrame::RemoveColumnReferences(removed, obsolete, bFlag);
+    CObList bodies;
+    CollectColumnBodies(bodies, FALSE);
+    for (POSITION pos = bodies.GetHeadPosition(); pos != nullptr;) {
+        AtRepObj* pBody = At<AtRepObj>(bodies, pos);
+        bodies.GetNext(pos);
+        if (pBody->RemoveColumnReferences(removed, obsolete, bFlag)) obsolete.AddTail(pBody);
+    }
+    for (const CObList* pList : {&m_groupHeaders, &m_groupFooters})
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+            At<AtRepObj>(*pList, pos)->RemoveColumnReferences(removed, obsolete, bFlag), pList->GetNext(pos);
+    for (AtRepObj* pFixed : {static_cast<AtRepObj*>(m_pHeader), static_cast<AtRepObj*>(m_pFooter),
+                             static_cast<AtRepObj*>(m_pTitles)})
+        if (pFixed != nullptr) pFixed->RemoveColumnReferences(removed, obsolete, bFlag);
+    if (m_pPageRestart->IsBound() && m_pPageRestart->FindInList(removed) != nullptr) *m_pPageRestart = ReportQColMediator();
+    DeleteListObjectsWhere(m_breakEvents, [&](CObject* p) {
+        const ReportQColMediator& column = static_cast<AtBreakEvent*>(p)->GetMediator();
+        return column.IsBound() && column.FindInList(removed) != nullptr;
+    });
+    return FALSE;
+}
+
+void AtListFr::CollectColumnMediators(QMedList& list, BOOL bConditions, int nReserved) {
+    if (m_pPageRestart->IsBound() && (bConditions || m_pPageRestart->FindInMediatorList(list) == nullptr))
+        list.AddColumn(*m_pPageRestart);
+    AtFrame::CollectColumnMediators(list, bConditions, nReserved);
+}
+
+void AtListFr::SetGroupAssociation(BOOL, const ReportQColMediator& column) {
+    CObList bodies;
+    CollectColumnBodies(bodies, FALSE);
+    for (POSITION pos = bodies.GetHeadPosition(); pos != nullptr;) At<AtRepObj>(bodies, pos)->SetGroupAssociation(0, column), bodies.GetNext(pos);
+    for (POSITION pos = m_groupHeaders.GetHeadPosition(); pos != nullptr;) {
+        AtFormFr* pFrame = At<AtFormFr>(m_groupHeaders, pos);
+        m_groupHeaders.GetNext(pos);
+        pFrame->SetGroupAssociation(1, pFrame->GetOwnGroupMediator());
+    }
+    for (POSITION pos = m_groupFooters.GetHeadPosition(); pos != nullptr;) {
+        AtFormFr* pFrame = At<AtFormFr>(m_groupFooters, pos);
+        m_groupFooters.GetNext(pos);
+        pFrame->SetGroupAssociation(2, pFrame->GetOwnGroupMediator());
+    }
+    if (m_pHeader != nullptr) m_pHeader->SetGroupAssociation(1, column);
+    if (m_pTitles != nullptr) m_pTitles->SetGroupAssociation(1, column);
+    if (m_pFooter != nullptr) m_pFooter->SetGroupAssociation(2, column);
+}
+
+void AtListFr::SetColumnAssociation(int, int nSecond) {
+    CObList bodies;
+    CollectColumnBodies(bodies, FALSE);
+    for (POSITION pos = bodies.GetHeadPosition(); pos != nullptr;) At<AtRepObj>(bodies, pos)->SetColumnAssociation(0, nSecond), bodies.GetNext(pos);
+    for (POSITION pos = m_groupHeaders.GetHeadPosition(); pos != nullptr;)
+        At<AtRepObj>(m_groupHeaders, pos)->SetColumnAssociation(1, nSecond), m_groupHeaders.GetNext(pos);
+    // A group footer passes its own group column on (as its binding's
+    // association kind).
+    for (POSITION pos = m_groupFooters.GetHeadPosition(); pos != nullptr;) {
+        AtFormFr* pFrame = At<AtFormFr>(m_groupFooters, pos);
+        m_groupFooters.GetNext(pos);
+        pFrame->SetColumnAssociation(2, nSecond);
+    }
+    for (AtRepObj* pFixed : {static_cast<AtRepObj*>(m_pHeader), static_cast<AtRepObj*>(m_pFooter),
+                             static_cast<AtRepObj*>(m_pTitles)})
+        if (pFixed != nullptr) pFixed->SetColumnAssociation(1, nSecond);
+}
+
+void AtListFr::RemapReferencesDeep(ReportColumnRemap& map) {
+    AtFrame::RemapReferencesDeep(map);
+    for (POSITION pos = m_breakEvents.GetHeadPosition(); pos != nullptr;) {
+        auto* pEvent = At<AtBreakEvent>(m_breakEvents, pos);
+        m_breakEvents.GetNext(pos);
+        ReportQColMediator* pMapped = nullptr;
+        if (!pEvent->GetMediator().FindInMap(map, pMapped) || pMapped == nullptr) continue;
+        ReportQColMediator column;
+        DWORD dwFirst = 0, dwSecond = 0;
+        pEvent->Get(column, dwFirst, dwSecond);
+        pEvent->Set(*pMapped, dwFirst, dwSecond);
+    }
+    ReportQColMediator* pMapped = nullptr;
+    if (m_pPageRestart->FindInMap(map, pMapped) && pMapped != nullptr) *m_pPageRestart = *pMapped;
+}
+
+void AtListFr::PurgeGroupFramesFor(const CObList& removed, BOOL bFooter) {
+    for (CObList* pList : {&m_groupHeaders, &m_groupFooters})
+        DeleteListObjectsWhere(*pList, [](CObject* p) { return !static_cast<AtFormFr*>(p)->GetOwnGroupMediator().IsBound(); });
+    for (POSITION pos = removed.GetHeadPosition(); pos != nullptr;) {
+        CObject* pRemoved = removed.GetNext(pos);
+        const auto* pMediator = dynamic_cast<const ReportQColMediator*>(pRemoved);
+        const ReportQColMediator column = pMediator != nullptr ? *pMediator : ReportQColMediator(static_cast<AtQCol*>(pRemoved));
+        if (!column.IsBound()) continue;
+        AtFormFr* pAtLevel = FindGroupFrameAt(column.GetLevel(), FALSE);
+        if (pAtLevel != nullptr && pAtLevel->HoldsOnlyAggregates()) RemoveGroupFrame(column, FALSE);
+    }
+    if (bFooter && m_pFooter != nullptr && m_pFooter->HoldsOnlyAggregates()) DeleteFooterBand();
+}
+
+void AtListFr::RememberColumnFormat(const XtabDefaultFormat& entry) {
+    auto* pCopy = new XtabDefaultFormat;
+    pCopy->SetPattern(entry.GetPattern());
+    pCopy->SetFont(entry.GetFont());
+    pCopy->SetTextFlags(entry.GetTextFlags());
+    pCopy->SetColumnMediator(entry.GetColumnMediator());
+    pCopy->SetText(entry.GetText());
+    pCopy->SetRole(entry.GetRole());
+    m_columnMemory.AddTail(pCopy);
+}
+
+void AtListFr::SetColumnFormats(CObList& entries) {
+    DeleteListObjects(m_columnMemory);
+    while (!entries.IsEmpty()) {
+        auto* pEntry = static_cast<XtabDefaultFormat*>(entries.RemoveHead());
+        if (pEntry->GetFont() != nullptr || pEntry->GetPattern() != nullptr)
+            m_columnMemory.AddTail(pEntry);
+        else
+            delete pEntry;
     }
 }
 

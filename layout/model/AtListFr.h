@@ -39,6 +39,7 @@ class AtColumnTitles;
 class AtFormFr;
 class IReportViewState;
 class ReportQColMediator;
+class XtabDefaultFormat;
 
 class AtListFr : public AtFrame {
     DECLARE_SERIAL(AtListFr)
@@ -79,6 +80,15 @@ public:
     BOOL IsListHeaderOrFooter(const AtRepObj* pObject) override;
     void CollectRelated(CObList& list, AtRepObj* pObject) override;
     BOOL IsListFrame() override { return TRUE; }
+    AtFrame* GetDataFrame() override;
+    BOOL PromptForQuery(IReportViewState* pView, const RECT& rect, AtFrame* pTemporaryParent) override;
+    BiDirReportObjectIter* CreateChildIterator() override;
+    BOOL RemoveColumnReferences(const QMedList& removed, CObList& obsolete, BOOL bFlag) override;
+    using AtFrame::CollectColumnMediators;
+    void CollectColumnMediators(QMedList& list, BOOL bConditions, int nReserved) override;
+    void SetGroupAssociation(BOOL bLevel, const ReportQColMediator& column) override;
+    void SetColumnAssociation(int nFirst, int nSecond) override;
+    void RemapReferencesDeep(ReportColumnRemap& map) override;
     int GetColumnCount() override { return static_cast<int>(m_columns.GetCount()); }
 
     // ---- what a list frame adds ----
@@ -131,6 +141,17 @@ public:
     // level in front of it.
     static void SortGroupFrames(CObList& frames);
     void PurgeBreakEvents();
+    // After query columns were removed: the group frames of unbound
+    // columns, the group footer of a removed column's level that holds only
+    // aggregates, and with bFooter the footer object that does.
+    void PurgeGroupFramesFor(const CObList& removed, BOOL bFooter);
+
+    // ---- column memory: formats of removed columns ----
+    void RememberColumnFormat(const XtabDefaultFormat& entry);
+    // The entries that hold a font or a pattern replace the memory; the
+    // given list is emptied.
+    void SetColumnFormats(CObList& entries);
+    const CObList& GetColumnMemory() const { return m_columnMemory; }
 
     // ---- fixed objects ----
     BOOL CreateHeaderBand();
@@ -217,6 +238,7 @@ private:
     BOOL m_bRepeatCopiesPresent = FALSE;            // not stored
     BOOL m_bQueryOrder = TRUE;
     CObList m_columnMemory{10};   // XtabDefaultFormat*, owned
+    CObList m_iterated{10};       // the children the last child iterator walks, not owned
     BOOL m_bKeepWithNext = FALSE;
     BOOL m_bKeepTogether = FALSE;
 };
