@@ -3,7 +3,9 @@
 // structure operations, and the titles following the columns with their
 // repeat copies.
 #include "layout/model/AtColTitles.h"
+#include "layout/model/AtBreakEvent.h"
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtListBreaks.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtListLineMetrics.h"
 #include "layout/model/AtRect.h"
@@ -314,6 +316,51 @@ TEST_F(ListFrameTest, AddingColumnsAdaptsTextFramesAndReplacesTheTitleBand) {
     pOwnedText.reset(pText);
     EXPECT_EQ(pText->GetParent(), nullptr);
     EXPECT_EQ(list.GetColumnCount(), 2);
+}
+
+// ---- break events ----
+
+TEST_F(ListFrameTest, BreakFlagsComeFromTheEventsThatApplyAtALevel) {
+    AtListFr list(SIZE{2000, 300});
+    AtQCol* pRegion = Column("Region", 1, 1);
+    AtQCol* pLine = Column("Line", 1, 2);
+    list.AddBreakEvent(new AtBreakEvent(ReportQColMediator(), 1, 0));      // the whole list
+    list.AddBreakEvent(new AtBreakEvent(ReportQColMediator(pRegion), 0, 1));
+    list.AddBreakEvent(new AtBreakEvent(ReportQColMediator(pLine), 1, 0));
+    list.SetPageRestartColumn(ReportQColMediator(pRegion));
+    struct Case {
+        const char* what;
+        int level, flags;
+        BOOL exact;
+        BOOL before, after, restart;
+    };
+    const Case cases[] = {
+        {"level 0: the list's event", 0, LIST_BREAK_HEADER | LIST_BREAK_FOOTER, FALSE, TRUE, FALSE, FALSE},
+        {"level 1 exact, headers: the region has no first word", 1, LIST_BREAK_HEADER, TRUE, FALSE, FALSE, TRUE},
+        {"level 1 exact, footers", 1, LIST_BREAK_FOOTER, TRUE, FALSE, TRUE, TRUE},
+        {"level 1 exact, next header", 1, LIST_BREAK_NEXT_HEADER, TRUE, TRUE, FALSE, TRUE},
+        {"level 2 exact: the line only", 2, LIST_BREAK_HEADER | LIST_BREAK_FOOTER, TRUE, TRUE, FALSE, FALSE},
+        {"from level 1: region and line", 1, LIST_BREAK_HEADER | LIST_BREAK_FOOTER, FALSE, TRUE, TRUE, TRUE},
+        {"from level 3: none", 3, LIST_BREAK_HEADER | LIST_BREAK_FOOTER, FALSE, FALSE, FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        ListBreakState state;
+        CollectListBreakFlags(list, c.level, state, c.flags, c.exact);
+        EXPECT_EQ(state.bBreakBefore, c.before) << c.what;
+        EXPECT_EQ(state.bBreakAfter, c.after) << c.what;
+        EXPECT_EQ(state.bRestart, c.restart) << c.what;
+    }
+    DWORD dwFirst = 9, dwSecond = 9;
+    EXPECT_TRUE(FindListBreakEvent(list, ReportQColMediator(pRegion), dwFirst, dwSecond));
+    EXPECT_EQ(dwFirst, 0u);
+    EXPECT_EQ(dwSecond, 1u);
+
+    // An event of a column that stopped grouping goes before the next page,
+    // and the page-restart column with the last event of its column.
+    pRegion->SetLevelMode(0, 0, FALSE);
+    list.PurgeBreakEvents();
+    EXPECT_EQ(list.GetBreakEvents().GetCount(), 2);
+    EXPECT_FALSE(list.GetPageRestartColumn().IsBound());
 }
 
 // ---- titles ----
