@@ -153,6 +153,30 @@ public:
     void SetColumnFormats(CObList& entries);
     const CObList& GetColumnMemory() const { return m_columnMemory; }
 
+    // ---- rows (AtListRows.cpp) ----
+    // Whether the object's value in the row repeats the group value of an
+    // earlier row and is suppressed (n: the object's group level, b: the
+    // row's break level).
+    BOOL RepeatsGroupValue(ReportQueryMediator& query, AtRepObj& object, int nLevel, DWORD dwRow, int nBreakLevel);
+    // Some column shows a cell in the row.
+    BOOL RowHasContent(DWORD dwRow);
+    // The row starts a group, or a grouped value is shown in it.
+    BOOL IsBreakRow(ReportQueryMediator& query, DWORD dwRow);
+    // The object is shown for the row (hidden ones when the view shows
+    // hidden objects).
+    BOOL IsVisibleFor(AtRepObj& object, DWORD dwRow);
+    // A group band of a level at least L stands next to the row: a later
+    // header (from the position) visible for the row, or with no row before
+    // it, or a footer visible for the row before (headers: from the first
+    // footer; footers: from the position).
+    BOOL HasAdjacentGroupBand(BOOL bHeader, POSITION from, int nLevel, DWORD dwRow);
+    // No group band follows the group frame at the position.
+    BOOL StandsAfterRow(BOOL bHeader, POSITION at, int nLevel, DWORD dwRow);
+    // The row follows a group band.
+    BOOL FollowsGroupBand(DWORD dwRow);
+    // Some level has a group header printed again on new pages.
+    BOOL HasRepeatedGroupHeaders();
+
     // ---- fixed objects ----
     BOOL CreateHeaderBand();
     BOOL DeleteHeaderBand();

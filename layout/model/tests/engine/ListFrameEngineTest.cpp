@@ -88,6 +88,19 @@ TEST_P(ListFrameOnEngine, ColumnsTakeQueryOrderAndGroupBreaksFollowTheRows) {
     for (DWORD r = 0; r < regions.size(); ++r) {
         const bool bStarts = r == 0 || regions[r][0] != regions[r - 1][0];
         EXPECT_EQ(mediator.IsGroupBreakFor(region, r) != FALSE, bStarts) << "row " << r;
+        // The region's value shows where its group starts and is suppressed
+        // in the group's other rows; the line's shows in every row.
+        const int nBreak = mediator.GetGroupBreakLevel(r);
+        AtRepObj& regionBody = *m_list.GetColumnAt(0)->GetBody();
+        AtRepObj& lineBody = *m_list.GetColumnAt(1)->GetBody();
+        EXPECT_EQ(m_list.RepeatsGroupValue(mediator, regionBody, regionBody.GetGroupLevel(), r, nBreak) != FALSE,
+                  !bStarts)
+            << "row " << r;
+        EXPECT_FALSE(m_list.RepeatsGroupValue(mediator, lineBody, lineBody.GetGroupLevel(), r, nBreak));
+        EXPECT_EQ(m_list.IsBreakRow(mediator, r) != FALSE, bStarts) << "row " << r;
+        EXPECT_TRUE(m_list.RowHasContent(r));
+        // A row follows a group band where its region starts (the header).
+        EXPECT_EQ(m_list.FollowsGroupBand(r) != FALSE, bStarts) << "row " << r;
     }
 }
 
