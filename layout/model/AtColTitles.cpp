@@ -3,6 +3,7 @@
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/ListInstanceLayout.h"
 #include "layout/model/OwnedObList.h"
 #include "layout/model/ReportObjectIter.h"
 #include "layout/model/XtabDefaultFormat.h"
@@ -14,6 +15,7 @@
 #include "BuildNumbers.h"
 #include "MFCArchive.h"
 #include "NotBuilt.h"
+#include "ZelService.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -93,7 +95,10 @@ void AtColumnTitles::Serialize(MFCArchive& ar) {
     for (POSITION pos = m_titles.GetHeadPosition(); pos != nullptr;) AdoptChild(TitleAt(m_titles, pos)), m_titles.GetNext(pos);
 }
 
-InRepObj* AtColumnTitles::CreateInstance(CDC*, const SIZE&, DWORD*, InRepObj*, int, int) { ZEL_NOT_BUILT(); }
+InRepObj* AtColumnTitles::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int, int) {
+    return ZelService<IListInstanceLayout>::Get().LayOutTitles(*this, pDC, POINT{room.cx, room.cy},
+                                                               pRow != nullptr ? *pRow : 0, pParent);
+}
 
 void AtColumnTitles::CollectObjects(CObList& list) { list.AddTail(&m_titles); }
 

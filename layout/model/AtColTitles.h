@@ -35,7 +35,8 @@ public:
     void Serialize(MFCArchive& ar) override;
 
     // ---- AtRepObj and AtFrame operations the band changes ----
-    // The title instances at the list instance's columns; not built yet.
+    // The title instances at the list instance's columns (LayOutTitles of
+    // ListInstanceLayout.h).
     InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
                              int nExtra) override;
     void CollectObjects(CObList& list) override;

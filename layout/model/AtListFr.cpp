@@ -5,6 +5,7 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListLineMetrics.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/ListInstanceLayout.h"
 #include "layout/model/OwnedObList.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/model/ReportObjectIter.h"
@@ -234,7 +235,31 @@ void AtListFr::AdoptAll() {
 
 // ---- AtRepObj and AtFrame operations -----------------------------------------------------------
 
-InRepObj* AtListFr::CreateInstance(CDC*, const SIZE&, DWORD*, InRepObj*, int, int) { ZEL_NOT_BUILT(); }
+InRepObj* AtListFr::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
+                                   int) {
+    return FormatListInstance(pDC, POINT{room.cx, room.cy}, pRow != nullptr ? *pRow : 0, pParent, nPagingMode,
+                              nullptr);
+}
+
+InRepObj* AtListFr::FormatListInstance(CDC* pDC, const POINT& position, DWORD dwRow, InRepObj* pParent,
+                                       int nPagingMode, InRepObj* pPrevious) {
+    return ZelService<IListInstanceLayout>::Get().FormatList(*this, pDC, position, dwRow, pParent, nPagingMode,
+                                                             pPrevious);
+}
+
+void AtListFr::PrepareForPage(int nPagingMode, DWORD dwRow) {
+    if (!(nPagingMode == 1 || nPagingMode == 2 || dwRow != 0)) RemoveRepeatCopies();
+    PurgeBreakEvents();
+    PurgeGroupFrames(m_groupHeaders);
+    PurgeGroupFrames(m_groupFooters);
+    SortGroupFrames(m_groupHeaders);
+    SortGroupFrames(m_groupFooters);
+    for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;) At<AtDetail>(m_columns, pos)->RefreshName(), m_columns.GetNext(pos);
+    CObList bands;
+    CollectTitleBands(bands);
+    for (POSITION pos = bands.GetHeadPosition(); pos != nullptr;)
+        At<AtColumnTitles>(bands, pos)->SyncWithColumns(*this, nPagingMode, dwRow), bands.GetNext(pos);
+}
 
 void AtListFr::CollectFrames(CObList& list) {
     CObList children;

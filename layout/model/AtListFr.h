@@ -57,7 +57,7 @@ public:
     void Serialize(MFCArchive& ar) override;
 
     // ---- AtRepObj and AtFrame operations a list frame changes ----
-    // The page loop; not built yet.
+    // The page loop (FormatListInstance without a previous instance).
     InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
                              int nExtra) override;
     void CollectFrames(CObList& list) override;
@@ -92,6 +92,14 @@ public:
     int GetColumnCount() override { return static_cast<int>(m_columns.GetCount()); }
 
     // ---- what a list frame adds ----
+    // The page loop through the instance layer (ListInstanceLayout.h).
+    InRepObj* FormatListInstance(CDC* pDC, const POINT& position, DWORD dwRow, InRepObj* pParent, int nPagingMode,
+                                 InRepObj* pPrevious);
+    // What the page loop does to the layout before a page: repeat copies
+    // cleaned up (first or same page from row 0), break events and group
+    // frames purged and sorted, column names refreshed, title bands
+    // synchronised with the columns.
+    void PrepareForPage(int nPagingMode, DWORD dwRow);
     // The width the columns need (lines and the frame's border included
     // with a device context) and the stored height scaled by the same
     // ratio; a stored width of 0 or less scales by 1.

@@ -1,6 +1,7 @@
 #include "output/instances/InstanceServices.h"
 
 #include "output/instances/InFormFrLayout.h"
+#include "output/instances/InListFrLayout.h"
 #include "output/instances/InListLineMetrics.h"
 #include "output/instances/InRepObj.h"
 #include "output/instances/InTextFr.h"
@@ -24,4 +25,6 @@ void InstallInstanceServices() {
     SetTextInstanceFactory(&GetTextInstanceMaker());
     static ListLineMetrics listLineMetrics;
     ZelService<IListLineMetrics>::Install(&listLineMetrics);
+    static ListInstanceLayout listLayout;
+    ZelService<IListInstanceLayout>::Install(&listLayout);
 }

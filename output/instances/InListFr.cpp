@@ -1,0 +1,199 @@
+#include "output/instances/InListFr.h"
+
+#include "output/instances/InRepFr.h"
+#include "output/instances/PropertyDrawing.h"
+
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/ReportRoot.h"
+
+#include "GdiDC.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(InColumnTitles, InFrame, 0)
+IMPLEMENT_SERIAL(InListFr, InFrame, 0)
+
+namespace {
+
+// Draws the instance with its coordinates taken as offset from the origin.
+void DrawAt(CDC* pDC, InRepObj& instance, const POINT& origin) {
+    const CPoint old = pDC->OffsetWindowOrg(-origin.x, -origin.y);
+    instance.Draw(pDC);
+    pDC->SetWindowOrg(old.x, old.y);
+}
+
+void MoveDown(InRepObj& instance, int nOffset) {
+    POINT at = instance.GetPosition();
+    at.y += nOffset;
+    instance.SetPosition(at);
+}
+
+}  // namespace
+
+// ---- bands -------------------------------------------------------------------------------------
+
+RowInst::~RowInst() {
+    for (InRepObj* p : m_cells) delete p;
+}
+
+void RowInst::Draw(CDC* pDC) {
+    for (InRepObj* p : m_cells)
+        if (dynamic_cast<InSpacer*>(p) == nullptr) p->Draw(pDC);
+}
+
+void RowInst::CollectInstances(std::vector<InRepObj*>& list) {
+    for (InRepObj* p : m_cells) p->CollectInstances(list);
+}
+
+void RowInst::OffsetY(int nOffset) {
+    ListInst::OffsetY(nOffset);
+    for (InRepObj* p : m_cells) MoveDown(*p, nOffset);
+}
+
+void RowInst::AlignCells() {
+    int nAscent = 0;
+    for (InRepObj* p : m_cells) nAscent = std::max(nAscent, p->GetAscent());
+    m_nCellHeight = 0;
+    for (InRepObj* p : m_cells) {
+        const int nAscentOf = p->GetAscent();
+        // Cells without text keep their place.
+        if (nAscentOf > 0) MoveDown(*p, nAscent - nAscentOf);
+        m_nCellHeight = std::max<int>(m_nCellHeight, p->GetPosition().y - (GetTop() + GetGap()) + p->GetHeight());
+    }
+}
+
+HFInst::HFInst(InRepObj* pBand, int nTop, int nKind, int nLevel, int nGap)
+    : ListInst(nTop, nGap), m_pBand(pBand), m_nKind(nKind), m_nLevel(nLevel) {}
+
+HFInst::~HFInst() { delete m_pBand; }
+
+void HFInst::Draw(CDC* pDC) {
+    if (m_pBand != nullptr) m_pBand->Draw(pDC);
+}
+
+void HFInst::CollectInstances(std::vector<InRepObj*>& list) {
+    if (m_pBand != nullptr) m_pBand->CollectInstances(list);
+}
+
+void HFInst::OffsetY(int nOffset) {
+    ListInst::OffsetY(nOffset);
+    if (m_pBand != nullptr) MoveDown(*m_pBand, nOffset);
+}
+
+AtFormFr* HFInst::GetBandFrame() const {
+    return m_pBand != nullptr ? dynamic_cast<AtFormFr*>(m_pBand->GetLayoutObject()) : nullptr;
+}
+
+// ---- the list instance -------------------------------------------------------------------------
+
+InListFr::InListFr(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent) {
+    InListFr::Init(pDC, pObject, position, dwKey, pParent);
+}
+
+InListFr::~InListFr() = default;
+
+AtListFr& InListFr::GetListFrame() const { return *static_cast<AtListFr*>(GetLayoutObject()); }
+
+void InListFr::Init(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent) {
+    InFrame::Init(pDC, pObject, position, dwKey, pParent);
+    m_bands.clear();
+    m_pHeader.reset();
+    m_pTitles.reset();
+    m_pFirstColumn = nullptr;
+    m_bAtEnd = FALSE;
+    const CLine& line = GetListFrame().GetGridLine();
+    m_nRowGap = line.GetStyle() != 0 && pDC != nullptr ? LineLogicalWidthY(line, *pDC) : 0;
+    m_nColumnGap = line.GetStyle() != 0 && pDC != nullptr ? LineLogicalWidthX(line, *pDC) : 0;
+    ComputeUsedWidth();
+}
+
+void InListFr::SetFirstColumn(AtDetail* pColumn) {
+    m_pFirstColumn = pColumn;
+    ComputeUsedWidth();
+}
+
+int InListFr::GetColumnWidth(AtDetail& column) const {
+    AtListFr& list = GetListFrame();
+    const int nWidth = list.GetColumnWidth(column, GetReportView());
+    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
+    list.GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    return nWidth + (bColumn ? m_nColumnGap : 0);
+}
+
+void InListFr::ComputeUsedWidth() {
+    AtListFr& list = GetListFrame();
+    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
+    list.GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    int nUsed = bFrame ? m_nColumnGap : 0;
+    m_bStoppedShort = FALSE;
+    const CObList& columns = list.GetColumns();
+    if (list.IsScreenLayout()) {
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+            nUsed += GetColumnWidth(*static_cast<AtDetail*>(columns.GetNext(pos)));
+    } else if (m_pFirstColumn == nullptr) {
+        nUsed = 0;
+    } else {
+        POSITION pos = columns.Find(m_pFirstColumn);
+        while (pos != nullptr) {
+            const int nWidth = GetColumnWidth(*static_cast<AtDetail*>(columns.GetNext(pos)));
+            if (nUsed + nWidth > GetSize().cx) {
+                m_bStoppedShort = TRUE;
+                break;
+            }
+            nUsed += nWidth;
+        }
+    }
+    if (nUsed > 0) nUsed += (bFrame ? m_nColumnGap : 0) - (bColumn ? m_nColumnGap : 0);
+    m_nUsedWidth = nUsed;
+}
+
+BOOL InListFr::NeedsNextPanel() const { return !GetListFrame().IsScreenLayout() && m_bStoppedShort; }
+
+void InListFr::DropLastBands(size_t n) {
+    n = std::min(n, m_bands.size());
+    m_bands.resize(m_bands.size() - n);
+}
+
+void InListFr::SetHeaderBand(InRepObj* pBand) { m_pHeader.reset(pBand); }
+void InListFr::SetTitleBand(InRepObj* pBand) { m_pTitles.reset(pBand); }
+
+int InListFr::GetHeaderHeight() const {
+    return (m_pHeader != nullptr ? m_pHeader->GetHeight() : 0) + (m_pTitles != nullptr ? m_pTitles->GetHeight() : 0);
+}
+
+RECT InListFr::GetBodyRect() const {
+    const SIZE client = GetClientSize();
+    return RECT{0, GetHeaderHeight(), client.cx, client.cy};
+}
+
+void InListFr::DrawInterior(CDC* pDC) {
+    InRepObj::DrawInterior(pDC);
+    const POINT origin = GetClientOrigin();
+    if (m_pHeader != nullptr) DrawAt(pDC, *m_pHeader, origin);
+    if (m_pTitles != nullptr) DrawAt(pDC, *m_pTitles, origin);
+    // Bands lie in band space, below the fixed bands.
+    const POINT body{origin.x, origin.y + GetHeaderHeight()};
+    const CPoint old = pDC->OffsetWindowOrg(-body.x, -body.y);
+    for (const auto& pBand : m_bands) pBand->Draw(pDC);
+    pDC->SetWindowOrg(old.x, old.y);
+}
+
+void InListFr::CollectInstances(std::vector<InRepObj*>& list) {
+    list.push_back(this);
+    if (m_pHeader != nullptr) m_pHeader->CollectInstances(list);
+    if (m_pTitles != nullptr) m_pTitles->CollectInstances(list);
+    for (const auto& pBand : m_bands) pBand->CollectInstances(list);
+}
+
+void InListFr::GetChildArray(std::vector<InRepObj*>& children) {
+    children.clear();
+    if (m_pHeader != nullptr) children.push_back(m_pHeader.get());
+    if (m_pTitles != nullptr) children.push_back(m_pTitles.get());
+    for (const auto& pBand : m_bands) {
+        if (auto* pRow = dynamic_cast<RowInst*>(pBand.get()))
+            children.insert(children.end(), pRow->GetCells().begin(), pRow->GetCells().end());
+        else if (InRepObj* p = static_cast<HFInst*>(pBand.get())->GetBand())
+            children.push_back(p);
+    }
+}
