@@ -2,8 +2,9 @@
 // by page on SQLite and PostgreSQL: the band sequence (group header, rows,
 // group footer per region, the footer object after the last row) follows
 // the plain SQL's rows, the region's value is suppressed inside its group,
-// the column titles head every page, and the pages together hold every row
-// once, in order.
+// the footers show the region's and the report's sums as plain SQL sums
+// them, the column titles head every page, and the pages together hold
+// every row once, in order.
 #include "EngineQueryFixture.h"
 
 #include "output/instances/InListFr.h"
@@ -43,6 +44,10 @@ protected:
         m_pRegion = AddColumn(*m_pQuery, "Regions", "Region Name");
         m_pLine = AddColumn(*m_pQuery, "Product Lines", "Line Name");
         Group(*m_pQuery, m_pRegion);
+        // The region's quantity and the whole report's, for the footers.
+        AtQCol* pQuantity = AddColumn(*m_pQuery, "Order Lines", "Quantity");
+        m_pRegionSum = AddAggregate(*m_pQuery, Tok(TokId::Sum), pQuantity, {m_pRegion});
+        m_pTotal = AddAggregate(*m_pQuery, Tok(TokId::Sum), pQuantity, {});
         m_pList = std::make_unique<AtListFr>(SIZE{1600, 400});
         m_pList->BindQuery(m_pQuery);
         CObList columns;
@@ -54,9 +59,10 @@ protected:
         m_pList->AddGroupFrame(ReportQColMediator(m_pRegion), TRUE);
         m_pList->AddGroupFrame(ReportQColMediator(m_pRegion), FALSE);
         m_pList->FindGroupFrameAt(m_pRegion->GetLevel(), TRUE)->AddChild(Text(m_pRegion, 600), SIZE{0, 0});
-        m_pList->FindGroupFrameAt(m_pRegion->GetLevel(), FALSE)->AddChild(Literal("End of region"), SIZE{0, 0});
+        m_pList->FindGroupFrameAt(m_pRegion->GetLevel(), FALSE)->AddChild(Text(m_pRegionSum, 300), SIZE{0, 0});
         m_pList->CreateFooterBand();
-        m_pList->GetFooterObject()->AddChild(Literal("End of report"), SIZE{0, 0});
+        m_pList->GetFooterObject()->AddChild(Literal("Total"), SIZE{0, 0});
+        m_pList->GetFooterObject()->AddChild(Text(m_pTotal, 300), SIZE{400, 0});
         m_root.Add(m_pList.release());
         m_pListFrame = static_cast<AtListFr*>(m_root.children.back());
     }
@@ -113,6 +119,12 @@ protected:
             "JOIN products p ON p.product_id = l.product_id JOIN product_lines pl ON pl.line_id = p.line_id "
             "ORDER BY r.region_name");
         m_nRows = rows.size();
+        const EngineRows sums = m_oracle.Rows(
+            "SELECT r.region_name, SUM(l.quantity) FROM regions r JOIN customers c ON c.region_code = r.region_code "
+            "JOIN orders o ON o.customer_id = c.customer_id JOIN order_lines l ON l.order_id = o.order_id "
+            "GROUP BY r.region_name ORDER BY r.region_name");
+        const EngineRows total = m_oracle.Rows("SELECT SUM(quantity) FROM order_lines");
+        size_t nGroup = 0;
         std::ostringstream out;
         for (size_t r = 0; r < rows.size(); ++r) {
             const bool bStarts = r == 0 || rows[r][0] != rows[r - 1][0];
@@ -121,9 +133,12 @@ protected:
             // is not compared: the rows' order within a region is the
             // engine's.
             out << "R " << r << ' ' << (bStarts ? rows[r][0] : std::string("-")) << " *\n";
-            if (r + 1 == rows.size() || rows[r + 1][0] != rows[r][0]) out << "F1 End of region\n";
+            if (r + 1 == rows.size() || rows[r + 1][0] != rows[r][0]) {
+                EXPECT_EQ(sums[nGroup][0], rows[r][0]);
+                out << "F1 " << sums[nGroup++][1] << '\n';
+            }
         }
-        out << "F0 End of report\n";
+        out << "F0 Total " << total[0][0] << '\n';
         return out.str();
     }
     laytest::FakeServices m_services;
@@ -133,6 +148,8 @@ protected:
     AtPowerQuery* m_pQuery = nullptr;
     AtQCol* m_pRegion = nullptr;
     AtQCol* m_pLine = nullptr;
+    AtQCol* m_pRegionSum = nullptr;
+    AtQCol* m_pTotal = nullptr;
     std::unique_ptr<AtListFr> m_pList;
     AtListFr* m_pListFrame = nullptr;
     size_t m_nRows = 0;
