@@ -155,6 +155,48 @@ void InListFr::DropLastBands(size_t n) {
     m_bands.resize(m_bands.size() - n);
 }
 
+namespace {
+
+// The band kinds of the keep-together rule.
+constexpr int kHeaderKind = 0;
+constexpr int kRowKind = 1;
+constexpr int kFooterKind = 2;
+
+int KindOf(const ListInst& band) {
+    if (band.IsRow()) return kRowKind;
+    return static_cast<const HFInst&>(band).IsHeader() ? kHeaderKind : kFooterKind;
+}
+
+}  // namespace
+
+void InListFr::DropTrailingHeaders() {
+    size_t n = 0;
+    for (size_t i = m_bands.size(); i > 0 && KindOf(*m_bands[i - 1]) == kHeaderKind; --i) ++n;
+    if (n < m_bands.size()) DropLastBands(n);
+}
+
+void InListFr::DropOrphanBands() {
+    const size_t nCount = m_bands.size();
+    if (nCount == 0) return;
+    auto kindFromEnd = [&](size_t n) { return KindOf(*m_bands[nCount - 1 - n]); };
+    // The bands from the end before the first one at index 2 or more
+    // (0 = the last) that is not of the kind.
+    auto runOf = [&](int nKind) {
+        size_t n = 0;
+        while (n < nCount && (n < 2 || kindFromEnd(n) == nKind)) ++n;
+        return n;
+    };
+    const int nLast = kindFromEnd(0);
+    size_t nDrop = 0;
+    if (nCount < 2 || kindFromEnd(1) == kHeaderKind)
+        nDrop = runOf(kHeaderKind);
+    else if (kindFromEnd(1) == kRowKind)
+        nDrop = nLast == kFooterKind ? 2 : 1;
+    else
+        nDrop = nLast == kFooterKind ? 1 + runOf(kFooterKind) : 1;
+    if (nDrop < nCount) DropLastBands(nDrop);
+}
+
 void InListFr::SetHeaderBand(InRepObj* pBand) { m_pHeader.reset(pBand); }
 void InListFr::SetTitleBand(InRepObj* pBand) { m_pTitles.reset(pBand); }
 

@@ -128,6 +128,12 @@ public:
     ListInst* GetBand(size_t n) const { return m_bands[n].get(); }
     ListInst* GetFirstBand() const { return m_bands.empty() ? nullptr : m_bands.front().get(); }
     ListInst* GetLastBand() const { return m_bands.empty() ? nullptr : m_bands.back().get(); }
+    // Keep-with-next: the group headers at the end of the page go to the
+    // next page (unless they are all the page holds).
+    void DropTrailingHeaders();
+    // Keep-together, after a group footer did not fit: the bands that go
+    // with it to the next page (unless they are all the page holds).
+    void DropOrphanBands();
     BOOL IsAtEnd() const { return m_bAtEnd; }
     void SetAtEnd(BOOL b) { m_bAtEnd = b; }
 

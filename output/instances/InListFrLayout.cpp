@@ -253,46 +253,6 @@ public:
         }
     }
 
-    // Keep-with-next: group headers at the end of a page go to the next.
-    void DropTrailingHeaders() {
-        size_t n = 0;
-        for (size_t i = m_inst.GetBandCount(); i > 0; --i) {
-            auto* pGroup = dynamic_cast<HFInst*>(m_inst.GetBand(i - 1));
-            if (pGroup == nullptr || !pGroup->IsHeader()) break;
-            ++n;
-        }
-        if (n < m_inst.GetBandCount()) m_inst.DropLastBands(n);
-    }
-
-    // Keep-together: a group footer that did not fit takes the last rows of
-    // its group with it to the next page.
-    void DropOrphanBands() {
-        const size_t nCount = m_inst.GetBandCount();
-        auto kindAt = [&](size_t nFromEnd) {
-            ListInst* pBand = m_inst.GetBand(nCount - 1 - nFromEnd);
-            if (pBand->IsRow()) return 1;
-            return static_cast<HFInst*>(pBand)->IsHeader() ? 0 : 2;
-        };
-        // The bands from the end before the first one at index 2 or more
-        // (0 = last) that is not of the kind.
-        auto runOf = [&](int nKind) {
-            size_t n = 0;
-            while (n < nCount && (n < 2 || kindAt(n) == nKind)) ++n;
-            return n;
-        };
-        if (nCount == 0) return;
-        const int nLast = kindAt(0);
-        size_t nDrop = 0;
-        if (nCount < 2 || kindAt(1) == 0) {
-            nDrop = runOf(0);
-        } else if (kindAt(1) == 1) {
-            nDrop = nLast == 2 ? 2 : 1;
-        } else {
-            nDrop = nLast == 2 ? 1 + runOf(2) : 1;
-        }
-        if (nDrop < nCount) m_inst.DropLastBands(nDrop);
-    }
-
 private:
     int BreakLevel(DWORD dwKey) const { return m_pQuery != nullptr ? m_pQuery->GetGroupBreakLevel(dwKey) : 0; }
     int MaxLevel() const { return m_pQuery != nullptr ? m_pQuery->GetMaxGroupLevel() : 0; }
@@ -453,14 +413,14 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
         }
         if (pNext->GetTop() + (bPage ? pNext->GetHeight() : 0) >= nBottom) {
             auto* pGroup = dynamic_cast<HFInst*>(pNext.get());
-            if (list.KeepsTogether() && pGroup != nullptr && !pGroup->IsHeader()) bands.DropOrphanBands();
+            if (list.KeepsTogether() && pGroup != nullptr && !pGroup->IsHeader()) inst.DropOrphanBands();
             moreDown();
             break;
         }
         pCurrent = std::move(pNext);
     }
     if (bPage && inst.NeedsNextPanel()) ZEL_NOT_BUILT();  // the panel split across
-    if (list.KeepsWithNext()) bands.DropTrailingHeaders();
+    if (list.KeepsWithNext()) inst.DropTrailingHeaders();
     if (inst.GetBandCount() == 0 && inst.GetTitleBand() != nullptr) inst.DeleteTitleBand();
     return pInst.release();
 }
