@@ -216,7 +216,7 @@ public:
                                   m_list.RepeatsGroupValue(*m_pQuery, body, body.GetGroupLevel(), dwKey, nBreak);
             const POINT cellAt{x, y + nGap};
             if ((bShowHidden || (!bHidden && !body.IsConditionallyHidden(&dwRow))) && !bRepeats) {
-                InRepObj* pCell = body.CreateInstance(m_pDC, SIZE{cellAt.x, cellAt.y}, &dwRow, &m_inst, 0, 0);
+                InRepObj* pCell = NewCell(body, cellAt, dwRow);
                 if (pCell != nullptr) {
                     pRow->AddCell(pCell);
                     x += pCell->GetWidth();
@@ -224,7 +224,7 @@ public:
             } else if (!bShowHidden && bHidden) {
                 continue;  // no room and no gap
             } else if (bRepeats && bFormatSuppressed) {
-                InRepObj* pCell = body.CreateInstance(m_pDC, SIZE{cellAt.x, cellAt.y}, &dwRow, &m_inst, 0, 0);
+                InRepObj* pCell = NewCell(body, cellAt, dwRow);
                 if (pCell != nullptr) {
                     pCell->SetRepeatedValue(TRUE);
                     pRow->AddCell(pCell);
@@ -254,6 +254,14 @@ public:
     }
 
 private:
+    // The instance of a column's body as a cell at the position (kinds
+    // that place themselves at the room are placed there as well).
+    InRepObj* NewCell(AtRepObj& body, const POINT& at, DWORD dwRow) {
+        InRepObj* pCell = body.CreateInstance(m_pDC, SIZE{at.x, at.y}, &dwRow, &m_inst, 0, 0);
+        if (pCell != nullptr) pCell->SetPosition(at);
+        return pCell;
+    }
+
     int BreakLevel(DWORD dwKey) const { return m_pQuery != nullptr ? m_pQuery->GetGroupBreakLevel(dwKey) : 0; }
     int MaxLevel() const { return m_pQuery != nullptr ? m_pQuery->GetMaxGroupLevel() : 0; }
 
@@ -482,6 +490,7 @@ InRepObj* ListInstanceLayout::LayOutTitles(AtColumnTitles& band, CDC* pDC, const
         if (pBody->IsHidden() && !bShowHidden) continue;
         DWORD dwKey = pBand->GetKey();
         std::unique_ptr<InRepObj> pInst(pTitle->CreateInstance(pDC, SIZE{x, 0}, &dwKey, pBand.get(), 0, 0));
+        if (pInst != nullptr) pInst->SetPosition(POINT{x, 0});
         const int nColumnWidth = pListInst->GetColumnWidth(*pColumn);
         if (pInst != nullptr && bPage && pInst->GetPosition().x + nColumnWidth > pListInst->GetSize().cx &&
             (!bNothingPlaced || nColumnWidth <= pListInst->GetSize().cx))

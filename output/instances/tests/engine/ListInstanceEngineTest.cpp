@@ -48,7 +48,7 @@ protected:
         AtQCol* pQuantity = AddColumn(*m_pQuery, "Order Lines", "Quantity");
         m_pRegionSum = AddAggregate(*m_pQuery, Tok(TokId::Sum), pQuantity, {m_pRegion});
         m_pTotal = AddAggregate(*m_pQuery, Tok(TokId::Sum), pQuantity, {});
-        m_pList = std::make_unique<AtListFr>(SIZE{1600, 400});
+        m_pList = std::make_unique<AtListFr>(SIZE{1600, 300});
         m_pList->BindQuery(m_pQuery);
         CObList columns;
         columns.AddTail(Text(m_pRegion, 600));
@@ -58,6 +58,7 @@ protected:
         // footer object another.
         m_pList->AddGroupFrame(ReportQColMediator(m_pRegion), TRUE);
         m_pList->AddGroupFrame(ReportQColMediator(m_pRegion), FALSE);
+        for (BOOL bHeader : {TRUE, FALSE}) m_pList->FindGroupFrameAt(m_pRegion->GetLevel(), bHeader)->SetHeight(30);
         m_pList->FindGroupFrameAt(m_pRegion->GetLevel(), TRUE)->AddChild(Text(m_pRegion, 600), SIZE{0, 0});
         m_pList->FindGroupFrameAt(m_pRegion->GetLevel(), FALSE)->AddChild(Text(m_pRegionSum, 300), SIZE{0, 0});
         m_pList->CreateFooterBand();
@@ -83,8 +84,9 @@ protected:
         p->SetFont(m_text.font);
         return p;
     }
-    static std::string CellText(InRepObj* pCell) {
-        if (dynamic_cast<InSpacer*>(pCell) != nullptr) return "-";
+    // A spacer, and with bRepeatedAsSpacer a repeated value, reads "-".
+    static std::string CellText(InRepObj* pCell, bool bRepeatedAsSpacer = true) {
+        if (dynamic_cast<InSpacer*>(pCell) != nullptr || (bRepeatedAsSpacer && pCell->IsRepeatedValue())) return "-";
         auto* pText = dynamic_cast<InTextFr*>(pCell);
         return pText != nullptr ? std::string(pText->GetText().GetString()) : "?";
     }
@@ -119,6 +121,7 @@ protected:
             "JOIN products p ON p.product_id = l.product_id JOIN product_lines pl ON pl.line_id = p.line_id "
             "ORDER BY r.region_name");
         m_nRows = rows.size();
+        for (const auto& row : rows) m_regions.push_back(row[0]);
         const EngineRows sums = m_oracle.Rows(
             "SELECT r.region_name, SUM(l.quantity) FROM regions r JOIN customers c ON c.region_code = r.region_code "
             "JOIN orders o ON o.customer_id = c.customer_id JOIN order_lines l ON l.order_id = o.order_id "
@@ -153,6 +156,7 @@ protected:
     std::unique_ptr<AtListFr> m_pList;
     AtListFr* m_pListFrame = nullptr;
     size_t m_nRows = 0;
+    std::vector<std::string> m_regions;
 
 private:
     TextInstanceFactory* m_pPrevious = nullptr;
@@ -163,6 +167,7 @@ TEST_P(ListReportPages, BandsFollowThePlainRowsPageByPage) {
     ASSERT_GT(m_nRows, 10u);
     std::string got;
     std::vector<std::unique_ptr<InListFr>> pages;
+    int nContinued = 0;
     InListFr* pPrevious = nullptr;
     for (int nPage = 0; nPage < 50; ++nPage) {
         auto* pInst = static_cast<InListFr*>(m_pListFrame->FormatListInstance(
@@ -175,10 +180,20 @@ TEST_P(ListReportPages, BandsFollowThePlainRowsPageByPage) {
         EXPECT_EQ(static_cast<InFrame*>(pInst->GetTitleBand())->GetChildCount(), 2) << "page " << nPage;
         EXPECT_GT(pInst->GetBandCount(), 0u);
         got += Dump(*pInst, true);
+        // A page continued inside a group shows the group's value again
+        // in its first row, marked as repeated.
+        auto* pFirstRow = nPage > 0 ? dynamic_cast<RowInst*>(pInst->GetFirstBand()) : nullptr;
+        if (pFirstRow != nullptr) {
+            ++nContinued;
+            InRepObj* pRegionCell = pFirstRow->GetCells().front();
+            EXPECT_TRUE(pRegionCell->IsRepeatedValue());
+            EXPECT_EQ(CellText(pRegionCell, false), m_regions[pFirstRow->GetKey()]);
+        }
         if (pInst->IsAtEnd()) break;
         EXPECT_TRUE(pInst->IsMoreDown()) << "page " << nPage;
     }
-    EXPECT_GT(pages.size(), 1u);  // a 400-unit list holds part of the rows
+    EXPECT_GT(pages.size(), 1u);
+    EXPECT_GT(nContinued, 0);  // a 300-unit list holds part of the rows
     EXPECT_EQ(got, want);
 
     // The same first page formed twice is the same page.
