@@ -5,6 +5,8 @@
 
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtRect.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "layout/model/ReportRoot.h"
 
 #include "GdiDC.h"
@@ -217,7 +219,12 @@ void InListFr::DrawInterior(CDC* pDC) {
     // Bands lie in band space, below the fixed bands.
     const POINT body{origin.x, origin.y + GetHeaderHeight()};
     const CPoint old = pDC->OffsetWindowOrg(-body.x, -body.y);
-    for (const auto& pBand : m_bands) pBand->Draw(pDC);
+    // Rows, the grid, then the group bands over it.
+    for (const auto& pBand : m_bands)
+        if (pBand->IsRow()) pBand->Draw(pDC);
+    DrawGridLines(pDC);
+    for (const auto& pBand : m_bands)
+        if (!pBand->IsRow()) pBand->Draw(pDC);
     pDC->SetWindowOrg(old.x, old.y);
 }
 
@@ -238,4 +245,128 @@ void InListFr::GetChildArray(std::vector<InRepObj*>& children) {
         else if (InRepObj* p = static_cast<HFInst*>(pBand.get())->GetBand())
             children.push_back(p);
     }
+}
+
+// ---- grid lines ----------------------------------------------------------------------------------
+
+void InListFr::DrawGridLines(CDC* pDC) {
+    AtListFr& list = GetListFrame();
+    if (list.GetGridLine().GetStyle() == 0 || !list.HasColumnEntries() || !list.ShowsDetailRows() ||
+        m_pFirstColumn == nullptr || m_bands.empty())
+        return;
+    RECT clip = GetBodyRect();
+    // In band space the body starts at 0.
+    clip.bottom -= clip.top;
+    clip.top = 0;
+    DrawColumnLines(pDC, clip);
+    DrawRowLines(pDC);
+}
+
+void InListFr::DrawColumnLines(CDC* pDC, const RECT& clip) {
+    AtListFr& list = GetListFrame();
+    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
+    list.GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    if (!bFrame && !bColumn) return;
+    const CLine& line = list.GetGridLine();
+    const BOOL bPage = !list.IsScreenLayout();
+    // The lines run up through the column titles.
+    const int nTop = clip.top - (m_pTitles != nullptr ? m_pTitles->GetHeight() : 0);
+    const ListInst& last = *m_bands.back();
+    const int nBottom = std::min<int>(clip.bottom, last.GetTop() + last.GetHeight() - 3 +
+                                                       (bFrame && last.IsRow() ? m_nRowGap : 0));
+    auto vertical = [&](int x) { DrawLineSegment(*pDC, line, POINT{x, nTop}, POINT{x, nBottom}, FALSE, FALSE, FALSE); };
+    int x = 0;
+    if (bFrame) {
+        vertical(x);
+        x = m_nColumnGap;
+    }
+    const CObList& columns = list.GetColumns();
+    POSITION pos = columns.Find(m_pFirstColumn);
+    int w = 0;
+    while (pos != nullptr && w <= 0) w = list.GetColumnWidth(*static_cast<AtDetail*>(columns.GetNext(pos)), GetReportView());
+    if (w <= 0) return;
+    BOOL bFitting = FALSE;
+    while (pos != nullptr) {
+        auto* pColumn = static_cast<AtDetail*>(columns.GetNext(pos));
+        x += w;
+        w = list.GetColumnWidth(*pColumn, GetReportView());
+        if (w <= 0) continue;
+        if (x >= -10) {
+            const int nEdge = bPage ? x + w : x;
+            if (!pColumn->IsRepeatCopy() && nEdge <= clip.right) {
+                bFitting = TRUE;
+            } else if (bFitting) {
+                if (!bPage) return;  // no right line
+                w = 0;
+                break;
+            }
+            if (bColumn) vertical(x);
+        }
+        if (bColumn) x += m_nColumnGap;
+    }
+    x += w;
+    if (bFrame) vertical(x);
+}
+
+void InListFr::DrawRowLines(CDC* pDC) {
+    AtListFr& list = GetListFrame();
+    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
+    list.GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    if ((!bRow && !bGroup && !bFrame) || m_bands.empty()) return;
+    const BOOL bPage = !list.IsScreenLayout();
+    for (size_t n = 0; n < m_bands.size(); ++n) {
+        const ListInst& band = *m_bands[n];
+        if (!band.IsRow()) DrawRowLine(pDC, band.GetTop(), band.GetKey(), TRUE);
+        if (band.GetGap() > 0 || (bPage && n == 0)) DrawRowLine(pDC, band.GetTop(), band.GetKey(), bPage && n == 0);
+    }
+    if (bFrame) {
+        const ListInst& last = *m_bands.back();
+        DrawRowLine(pDC, last.IsRow() ? last.GetTop() + last.GetHeight() : last.GetTop(), last.GetKey(), TRUE);
+    }
+}
+
+void InListFr::DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced) {
+    AtListFr& list = GetListFrame();
+    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
+    list.GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    const CLine& line = list.GetGridLine();
+    const BOOL bAcross = bGroup || bFrame;
+    const BOOL bPage = !list.IsScreenLayout();
+    int x = bFrame ? m_nColumnGap : 0;
+    ReportQueryMediator* pQuery = list.FindQueryMediator();
+    const int nBreak = pQuery != nullptr ? pQuery->GetGroupBreakLevel(dwKey) : 0;
+    const int nRight = GetSize().cx;
+    BOOL bOpen = FALSE;
+    int nStart = 0;
+    int nLastInside = m_nColumnGap;
+    auto segment = [&](int nEnd) {
+        if (nEnd > nStart) DrawLineSegment(*pDC, line, POINT{nStart, y}, POINT{nEnd, y}, FALSE, FALSE, FALSE);
+    };
+    const CObList& columns = list.GetColumns();
+    BOOL bOrdinarySeen = FALSE;
+    for (POSITION pos = columns.Find(m_pFirstColumn); pos != nullptr;) {
+        if (bPage && x - m_nColumnGap >= nRight) break;
+        auto* pColumn = static_cast<AtDetail*>(columns.GetNext(pos));
+        if (pColumn->IsRepeatCopy() && bOrdinarySeen) break;
+        if (!pColumn->IsRepeatCopy()) bOrdinarySeen = TRUE;
+        AtRepObj& body = *pColumn->GetBody();
+        const BOOL bSpacer = body.IsKindOf(AtColumnSpacer::GetThisClass());
+        const int nLevel = body.GetGroupLevel();
+        const BOOL bRepeated =
+            pQuery != nullptr && list.RepeatsGroupValue(*pQuery, body, nLevel, dwKey, nBreak);
+        if (!bOpen && !bSpacer && (bForced || (bAcross && !bRepeated) || nLevel == 0)) {
+            bOpen = TRUE;
+            nStart = x;
+        } else if (bOpen && (bSpacer || (!bForced && bAcross && bRepeated))) {
+            segment(x - m_nColumnGap);
+            bOpen = FALSE;
+        }
+        if (x <= nRight) nLastInside = x;
+        x += GetColumnWidth(*pColumn);
+    }
+    if (!bOpen) return;
+    if (bPage && x > nRight && nLastInside != m_nColumnGap)
+        segment(nLastInside - m_nColumnGap);
+    else
+        segment(x - m_nColumnGap);
 }

@@ -160,8 +160,15 @@ public:
     // In page layout some shown column does not fit the instance's width.
     BOOL NeedsNextPanel() const;
 
+    // The grid lines over the bands (band space): lines between and beside
+    // the columns, and above rows and group bands.
+    void DrawGridLines(CDC* pDC);
+
 private:
     void ComputeUsedWidth();
+    void DrawColumnLines(CDC* pDC, const RECT& clip);
+    void DrawRowLines(CDC* pDC);
+    void DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced);
 
     std::vector<std::unique_ptr<ListInst>> m_bands;
     std::unique_ptr<InRepObj> m_pHeader;

@@ -22,6 +22,7 @@
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "GdiObjects.h"
+#include "platform/gdi/tests/GdiTestSupport.h"
 
 #include <memory>
 #include <sstream>
@@ -44,6 +45,8 @@ protected:
         m_pRegion = AddColumn(*m_pQuery, "Regions", "Region Name");
         m_pLine = AddColumn(*m_pQuery, "Product Lines", "Line Name");
         Group(*m_pQuery, m_pRegion);
+        // Within a region the lines in order, the same on both engines.
+        m_pQuery->SetColumnSort(m_pLine, 1, 1);
         // The region's quantity and the whole report's, for the footers.
         AtQCol* pQuantity = AddColumn(*m_pQuery, "Order Lines", "Quantity");
         m_pRegionSum = AddAggregate(*m_pQuery, Tok(TokId::Sum), pQuantity, {m_pRegion});
@@ -200,6 +203,34 @@ TEST_P(ListReportPages, BandsFollowThePlainRowsPageByPage) {
     std::unique_ptr<InListFr> pAgain(static_cast<InListFr*>(
         m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
     EXPECT_EQ(Dump(*pAgain), Dump(*pages.front()));
+}
+
+// The first two pages drawn, without and with grid lines (frame, group and
+// column lines), match their goldens on both engines.
+TEST_P(ListReportPages, TheFirstTwoPagesMatchTheirGoldens) {
+    for (const bool bGrid : {false, true}) {
+        SCOPED_TRACE(bGrid ? "grid" : "plain");
+        if (bGrid) {
+            CLine line;
+            line.SetStyleAndColour(1, 0x000000);
+            m_pListFrame->CopyGridLine(line);
+            m_pListFrame->SetGridFlags(TRUE, TRUE, TRUE, FALSE);
+        } else {
+            m_pListFrame->CopyGridLine(CLine());
+        }
+        std::unique_ptr<InListFr> pFirst(static_cast<InListFr*>(
+            m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
+        std::unique_ptr<InListFr> pSecond(static_cast<InListFr*>(m_pListFrame->FormatListInstance(
+            m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_NEXT_DOWN, pFirst.get())));
+        int nPage = 1;
+        for (InListFr* pPage : {pFirst.get(), pSecond.get()}) {
+            std::unique_ptr<CDC> pImage = CDC::CreateImage(1300, 320);
+            pImage->FillRect(RECT{0, 0, 1300, 320}, CBrush(0xFFFFFF));
+            pPage->Draw(pImage.get());
+            gditest::ExpectMatchesGolden(*pImage, std::string("list-page") + std::to_string(nPage++) +
+                                                      (bGrid ? "-grid" : ""));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ListReportPages, ::testing::Values("SQLite", "PostgreSQL"),
