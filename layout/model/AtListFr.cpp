@@ -27,6 +27,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
+#include <algorithm>
 #include <memory>
 
 IMPLEMENT_SERIAL(AtListFr, AtFrame, 0)
@@ -247,7 +248,26 @@ InRepObj* AtListFr::FormatListInstance(CDC* pDC, const POINT& position, DWORD dw
                                                              pPrevious);
 }
 
-void AtListFr::PrepareForPage(int nPagingMode, DWORD dwRow) {
+void AtListFr::FitAutoWidthColumns(CDC* pDC, const CObList& titleBands) {
+    for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;) {
+        AtDetail* pColumn = At<AtDetail>(m_columns, pos);
+        m_columns.GetNext(pos);
+        AtRepObj* pBody = pColumn->GetBody();
+        if (pBody == nullptr || pBody->GetHorizontalMode() != SIZE_MODE_CONTENT) continue;
+        int nWidth = pBody->GetWidth();
+        for (POSITION band = titleBands.GetHeadPosition(); band != nullptr;) {
+            AtTitleFr* pTitle = At<AtColumnTitles>(titleBands, band)->FindTitleEntry(pColumn);
+            titleBands.GetNext(band);
+            if (pTitle == nullptr || !pTitle->IsSingleLineLayout()) continue;
+            SIZE extent{0, 0};
+            pTitle->GetExtent(pDC, 0, TRUE, FALSE, extent);
+            nWidth = std::max<int>(nWidth, extent.cx);
+        }
+        pBody->SetWidthOnly(nWidth);
+    }
+}
+
+void AtListFr::PrepareForPage(CDC* pDC, int nPagingMode, DWORD dwRow) {
     if (!(nPagingMode == 1 || nPagingMode == 2 || dwRow != 0)) RemoveRepeatCopies();
     PurgeBreakEvents();
     PurgeGroupFrames(m_groupHeaders);
@@ -259,6 +279,7 @@ void AtListFr::PrepareForPage(int nPagingMode, DWORD dwRow) {
     CollectTitleBands(bands);
     for (POSITION pos = bands.GetHeadPosition(); pos != nullptr;)
         At<AtColumnTitles>(bands, pos)->SyncWithColumns(*this, nPagingMode, dwRow), bands.GetNext(pos);
+    if (nPagingMode == 0 || nPagingMode == 3) FitAutoWidthColumns(pDC, bands);
 }
 
 void AtListFr::CollectFrames(CObList& list) {
@@ -673,9 +694,10 @@ void AtListFr::SetColumnHeights(int nHeight) {
 AtDetail* AtListFr::AddColumn(AtRepObj* pObject, AtDetail* pBefore) {
     if (pObject == nullptr) return nullptr;
     auto* pText = dynamic_cast<AtTextFr*>(pObject);
-    if (pText != nullptr) {
-        // A remembered column of the same query column gives back its formats.
-        const ReportQColMediator column = pText->GetSoleColumnMediator();
+    const ReportQColMediator column = pText != nullptr ? pText->GetSoleColumnMediator() : ReportQColMediator();
+    if (column.IsBound() && !m_columnMemory.IsEmpty()) {
+        // A remembered column of the same query column gives back its
+        // formats (a text without a query column has none).
         ReportQColMediator associated;
         column.GetAssociatedColumn(associated);
         for (POSITION pos = m_columnMemory.GetHeadPosition(); pos != nullptr;) {

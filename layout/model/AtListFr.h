@@ -98,8 +98,10 @@ public:
     // What the page loop does to the layout before a page: repeat copies
     // cleaned up (first or same page from row 0), break events and group
     // frames purged and sorted, column names refreshed, title bands
-    // synchronised with the columns.
-    void PrepareForPage(int nPagingMode, DWORD dwRow);
+    // synchronised with the columns; on a first or same page the columns
+    // whose width follows their content widen to their one-line titles.
+    void PrepareForPage(CDC* pDC, int nPagingMode, DWORD dwRow);
+    void FitAutoWidthColumns(CDC* pDC, const CObList& titleBands);
     // The width the columns need (lines and the frame's border included
     // with a device context) and the stored height scaled by the same
     // ratio; a stored width of 0 or less scales by 1.

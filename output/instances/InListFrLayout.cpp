@@ -317,7 +317,7 @@ BOOL ShownFor(AtListFr& list, AtRepObj& object, DWORD dwRow) { return list.IsVis
 InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& position, DWORD dwRow,
                                          InRepObj* pParent, int nPagingMode, InRepObj* pPrevious) {
     auto* pPreviousList = dynamic_cast<InListFr*>(pPrevious);
-    list.PrepareForPage(nPagingMode, dwRow);
+    list.PrepareForPage(pDC, nPagingMode, dwRow);
     if (nPagingMode != FORM_PAGE_NEXT_ACROSS && list.GetOwnQueryMediator().IsQuery(nullptr) &&
         list.GetOwnQueryMediator().GetBoundQuery() != nullptr) {
         list.GetOwnQueryMediator().EnsureQueryData();

@@ -10,6 +10,7 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRect.h"
+#include "layout/model/AtTextFr.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/model/TextFrameServices.h"
 #include "layout/props/AtBorder.h"
@@ -124,6 +125,26 @@ TEST_F(ListInstanceTest, ATitleBandOutsideAListGivesNoInstanceAndDropsItsTitles)
     DWORD dwRow = 0;
     EXPECT_EQ(pBand->CreateInstance(m_pDC.get(), SIZE{0, 0}, &dwRow, nullptr, 0, 0), nullptr);
     EXPECT_TRUE(pBand->GetTitles().IsEmpty());
+}
+
+TEST_F(ListInstanceTest, AColumnSizedToItsContentWidensToItsOneLineTitle) {
+    auto* pText = new AtTextFr(SIZE{10, 40}, CString("x"));
+    pText->SetFont(m_text.font);
+    AtDetail* pColumn = m_list.AddColumn(pText, nullptr);
+    pText->SetHorizontalMode(SIZE_MODE_CONTENT);
+    pText->SetWidthOnly(10);
+    pColumn->SetNameAndFixed("A rather long column title", TRUE);
+    m_list.PrepareForPage(m_pDC.get(), 0, 0);
+    AtTitleFr* pTitle = m_list.GetTitleBand()->FindTitleEntry(pColumn);
+    ASSERT_NE(pTitle, nullptr);
+    SIZE extent{0, 0};
+    pTitle->GetExtent(m_pDC.get(), 0, TRUE, FALSE, extent);
+    EXPECT_GT(extent.cx, 10);
+    EXPECT_EQ(pText->GetWidth(), extent.cx);
+    // A next page down keeps the width as it is.
+    pText->SetWidthOnly(10);
+    m_list.PrepareForPage(m_pDC.get(), 1, 0);
+    EXPECT_EQ(pText->GetWidth(), 10);
 }
 
 }  // namespace
