@@ -54,6 +54,12 @@ T* ReadFixed(MFCArchive& ar) {
 
 }  // namespace
 
+// ---- what lists ask of the report frame ----------------------------------------------------------
+
+// A report root that does not format list pages has neither.
+void IReportRoot::RequestPageNumberRestart() { ZEL_NOT_BUILT(); }
+BOOL IReportRoot::IsFullWidth() { ZEL_NOT_BUILT(); }
+
 // ---- construction ------------------------------------------------------------------------------
 
 AtListFr::AtListFr() : m_pPageRestart(new ReportQColMediator) {}

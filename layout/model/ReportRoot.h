@@ -50,4 +50,10 @@ public:
     virtual BOOL IsExcludedByPagePosition(WORD wDownBits, WORD wAcrossBits) = 0;
     // The object is the report's page header or page footer frame.
     virtual BOOL IsPageBand(const AtRepObj* pObject) = 0;
+    // Lists: the next page down starts the page numbers again (a break
+    // event of the page-restart column asked for it).
+    virtual void RequestPageNumberRestart();
+    // Lists: pages are laid out at the full width of their columns (the
+    // spreadsheet publisher's flag); asked only while printing.
+    virtual BOOL IsFullWidth();
 };

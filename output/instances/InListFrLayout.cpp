@@ -12,6 +12,7 @@
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
 
+#include "GdiDC.h"
 #include "NotBuilt.h"
 
 #include <memory>
@@ -332,6 +333,12 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
         return nullptr;  // no instance: callers skip it
     }
     InListFr& inst = *pInst;
+    // Printing at the full width of the columns (the spreadsheet publisher):
+    // the list instance takes the width they need.
+    if (pDC != nullptr && pDC->IsPrinting() && list.GetReportRoot() != nullptr && list.GetReportRoot()->IsFullWidth()) {
+        const SIZE size = list.ComputeLayout(pDC);
+        if (size.cx > list.GetWidth()) inst.SetSize(size);
+    }
     ListBands bands(list, pDC, inst);
     const BOOL bPage = !list.IsScreenLayout();
     std::unique_ptr<ListBreakState> pState;
@@ -346,8 +353,8 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
     };
     auto passRestart = [&]() {
         if (pState == nullptr || !pState->bRestart) return;
-        // The report frame restarts its page numbers (its request).
-        ZEL_NOT_BUILT();
+        IReportRoot* pRoot = list.GetReportRoot();
+        if (pRoot != nullptr) pRoot->RequestPageNumberRestart();
     };
 
     if (nPagingMode == FORM_PAGE_NEXT_ACROSS) ZEL_NOT_BUILT();  // panels across
@@ -403,6 +410,14 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
     while (pCurrent != nullptr) {
         ListInst& current = *pCurrent;
         inst.AddBand(pCurrent.release());
+        // Nothing follows the footer object: a break after it would only
+        // ask for an empty page.
+        auto* pGroup = dynamic_cast<HFInst*>(&current);
+        if (pGroup != nullptr && !pGroup->IsHeader() && pGroup->GetLevel() == 0 &&
+            pGroup->GetBandFrame() == list.GetFooterObject()) {
+            inst.SetAtEnd(TRUE);
+            break;
+        }
         if (pState != nullptr && pState->bBreakAfter) {
             passRestart();
             moreDown();

@@ -13,6 +13,7 @@
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/InTextFrTestSupport.h"
 
+#include "layout/model/AtBreakEvent.h"
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
@@ -149,7 +150,13 @@ protected:
     }
     laytest::FakeServices m_services;
     insttest::DrawingTextServices m_text;
-    laytest::FakeReportFrame m_root;
+    // The report frame at the root, counting the page-number restarts.
+    class RestartingRoot : public laytest::FakeReportFrame {
+    public:
+        void RequestPageNumberRestart() override { ++restarts; }
+        int restarts = 0;
+    };
+    RestartingRoot m_root;
     std::unique_ptr<CDC> m_dc = CDC::CreateImage(800, 800);
     AtPowerQuery* m_pQuery = nullptr;
     AtQCol* m_pRegion = nullptr;
@@ -203,6 +210,39 @@ TEST_P(ListReportPages, BandsFollowThePlainRowsPageByPage) {
     std::unique_ptr<InListFr> pAgain(static_cast<InListFr*>(
         m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
     EXPECT_EQ(Dump(*pAgain), Dump(*pages.front()));
+}
+
+// A break event of the region ends the page after each region's footer and
+// restarts the page numbers there.
+TEST_P(ListReportPages, ABreakEventEndsThePageAfterEachGroup) {
+    m_pListFrame->AddBreakEvent(new AtBreakEvent(ReportQColMediator(m_pRegion), 0, 1));
+    m_pListFrame->SetPageRestartColumn(ReportQColMediator(m_pRegion));
+    m_pListFrame->SetSize(SIZE{1600, 5000});  // room for a whole region
+    const EngineRows regions = m_oracle.Rows("SELECT DISTINCT region_name FROM regions r JOIN customers c "
+                                             "ON c.region_code = r.region_code ORDER BY region_name");
+    std::vector<std::unique_ptr<InListFr>> pages;
+    std::vector<bool> restarted;
+    InListFr* pPrevious = nullptr;
+    for (int nPage = 0; nPage < 20; ++nPage) {
+        m_root.restarts = 0;
+        pages.emplace_back(static_cast<InListFr*>(m_pListFrame->FormatListInstance(
+            m_dc.get(), POINT{0, 0}, 0, nullptr, nPage == 0 ? FORM_PAGE_FIRST : FORM_PAGE_NEXT_DOWN, pPrevious)));
+        pPrevious = pages.back().get();
+        restarted.push_back(m_root.restarts > 0);
+        if (pPrevious->IsAtEnd()) break;
+    }
+    // One page per region, each from its header to its footer, then the
+    // footer object's page (and no empty page after it).
+    ASSERT_EQ(pages.size(), regions.size() + 1);
+    EXPECT_EQ(Dump(*pages.back()), "F0 Total " + m_oracle.Rows("SELECT SUM(quantity) FROM order_lines")[0][0] + "\n");
+    for (size_t n = 0; n < regions.size(); ++n) {
+        auto* pFirst = dynamic_cast<HFInst*>(pages[n]->GetFirstBand());
+        ASSERT_NE(pFirst, nullptr) << "page " << n;
+        EXPECT_TRUE(pFirst->IsHeader());
+        EXPECT_EQ(Dump(*pages[n], true).substr(3, regions[n][0].size()), regions[n][0]);
+        // The page numbers start again after each region.
+        EXPECT_TRUE(restarted[n]) << "page " << n;
+    }
 }
 
 // The first two pages drawn, without and with grid lines (frame, group and
