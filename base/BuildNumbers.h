@@ -236,6 +236,32 @@ constexpr WORD ZEL_BUILD_FORM_REPEAT_ON_NEW_PAGE = 15925;
 // Form frames: child offsets as 32-bit values (before: 16-bit).
 constexpr WORD ZEL_BUILD_FORM_32BIT_OFFSETS = 15928;
 
+// ---- Report layout: list frames and column titles ----
+// List frames: the two retired words (files older than this hold them).
+constexpr WORD ZEL_BUILD_LIST_RETIRED_WORDS = 15106;
+// List frames: the page-restart column (an AtQCol record until the mediator
+// record of ZEL_BUILD_MEDIATOR_REPORT_OBJECT) and the break events.
+constexpr WORD ZEL_BUILD_LIST_BREAK_EVENTS = 15110;
+// List frames: the four grid flags (before: all on).
+constexpr WORD ZEL_BUILD_LIST_GRID_FLAGS = 15111;
+// List frames: page-after-header and page-before-footer.
+constexpr WORD ZEL_BUILD_LIST_PAGE_OPTIONS = 15121;
+// List frames: the detail-rows option.
+constexpr WORD ZEL_BUILD_LIST_DETAIL_ROWS = 15360;
+// List columns: the fixed-name flag (before: fixed).
+constexpr WORD ZEL_BUILD_DETAIL_FIXED_NAME = 15880;
+// List columns: the repeat-copy flag and the repeat source.
+constexpr WORD ZEL_BUILD_DETAIL_REPEAT_COPY = 15884;
+// Column-title bands: the level formats of crosstab bands.
+constexpr WORD ZEL_BUILD_TITLE_LEVEL_FORMATS = 15889;
+// List frames: the query-order option.
+constexpr WORD ZEL_BUILD_LIST_QUERY_ORDER = 15893;
+// List frames: the header object's down suppression holds its middle and
+// last bits the right way round (older files have them swapped in meaning).
+constexpr WORD ZEL_BUILD_LIST_HEADER_SUPPRESSION = 15924;
+// List frames: keep-with-next and keep-together.
+constexpr WORD ZEL_BUILD_LIST_KEEP_OPTIONS = 15925;
+
 // ---- Report layout: text frames and segments ----
 // Title frames: the titled list column (before it, a title had none).
 constexpr WORD ZEL_BUILD_TITLE_ENTRY = 15107;

@@ -2,6 +2,7 @@
 
 #include "layout/model/FormController.h"
 #include "layout/model/FormInstanceLayout.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/OwnedObList.h"
 #include "layout/model/ReportLayoutServices.h"
@@ -367,7 +368,13 @@ BOOL AtFormFr::IsHorizontalModeAllowed(int nMode) {
         return nMode != SIZE_MODE_GROW && nMode != SIZE_MODE_CONTENT && nMode != SIZE_MODE_CLIENT_WIDTH;
     // Only the list frame's bands stretch to its content width; the list
     // frame names its bands.
-    if (pParent != nullptr && pParent->IsListFrame() && nMode == SIZE_MODE_CLIENT_WIDTH) ZEL_NOT_BUILT();
+    if (pParent != nullptr && pParent->IsListFrame() && nMode == SIZE_MODE_CLIENT_WIDTH) {
+        auto* pList = dynamic_cast<AtListFr*>(pParent);
+        if (pList == nullptr) ZEL_NOT_BUILT();
+        CObList bands;
+        pList->CollectBands(bands);
+        return bands.Find(this) != nullptr;
+    }
     return AtFrame::IsHorizontalModeAllowed(nMode);
 }
 

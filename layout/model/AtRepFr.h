@@ -122,7 +122,7 @@ public:
     // One page (or panel) for the key: a new page the caller owns.
     InRepObj* FormatPage(CDC* pDC, DWORD dwKey, int nMode, InRepObj* pPrevious);
     BOOL IsSuppressedOnPage(AtRepObj& object);
-    void RequestPageNumberRestart() { m_paging.bRestart = TRUE; }
+    void RequestPageNumberRestart() override { m_paging.bRestart = TRUE; }
     void PostFormatPage(InRepObj* pPage, CDC* pDC);
     const ReportPagingState& GetPagingState() const { return m_paging; }
     int GetLastBodyHeight() const { return m_nLastBodyHeight; }
@@ -159,6 +159,7 @@ public:
     BOOL FollowsPrinter() const { return m_bFollowsPrinter; }
     void SetFollowsPrinter(BOOL b) { m_bFollowsPrinter = b; }
     BOOL IsFullWidth() const { return m_bFullWidth; }
+    BOOL IsFullWidth() override { return m_bFullWidth; }
     void SetFullWidth(BOOL b) { m_bFullWidth = b; }
     const CString& GetFirstText() const { return m_firstText; }
     const CString& GetSecondText() const { return m_secondText; }

@@ -221,6 +221,13 @@ public:
     AtTitledEntry* GetTitledEntry() const { return m_pEntry; }
     void SetTitledEntry(AtTitledEntry* pEntry);
     AtTitleFr* FindTitleFor(const AtTitledEntry* pEntry) { return pEntry == m_pEntry ? this : nullptr; }
+    // The two title words as a column-title band uses them: the repeat
+    // mark (the title also stands for a repeat copy of its column) and the
+    // pending mark (not yet passed once as a repeat in a layout pass).
+    int GetRepeatMark() const { return m_nTitleWord1; }
+    void SetRepeatMark(int n) { m_nTitleWord1 = n; }
+    int GetPendingMark() const { return m_nTitleWord2; }
+    void SetPendingMark(int n) { m_nTitleWord2 = n; }
 
 private:
     AtTitledEntry* m_pEntry = nullptr;  // not owned

@@ -25,6 +25,10 @@ const AtBorder& ReportLayoutServices::GetDefaultPictureBorder() { return PrefGet
 const AtBorder& ReportLayoutServices::GetDefaultOleObjectBorder() {
     return PrefGetDefaultBorder(DefaultBorderKind::OleObject);
 }
+const AtBorder& ReportLayoutServices::GetDefaultListBorder() { return PrefGetDefaultBorder(DefaultBorderKind::ListFrame); }
+const AtPattrn& ReportLayoutServices::GetDefaultListPattern() {
+    return PrefGetDefaultPattern(DefaultPatternKind::ListFrame);
+}
 
 namespace {
 

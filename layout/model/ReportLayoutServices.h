@@ -50,6 +50,9 @@ public:
     // The preferences' default border of new pictures and of new OLE objects.
     virtual const AtBorder& GetDefaultPictureBorder();
     virtual const AtBorder& GetDefaultOleObjectBorder();
+    // The preferences' default border and pattern of list frames.
+    virtual const AtBorder& GetDefaultListBorder();
+    virtual const AtPattrn& GetDefaultListPattern();
 };
 
 // The installed services; the headless form when none is installed. Never

@@ -70,4 +70,10 @@ public:
     // Where the report document was saved and is now, for finding the files
     // that its pictures name (the report document's own file location).
     virtual FileLocation* GetFileLocation() { ZEL_NOT_BUILT(); }
+    // Lists: the next page down starts the page numbers again (a break
+    // event of the page-restart column asked for it).
+    virtual void RequestPageNumberRestart();
+    // Lists: pages are laid out at the full width of their columns (the
+    // spreadsheet publisher's flag); asked only while printing.
+    virtual BOOL IsFullWidth();
 };

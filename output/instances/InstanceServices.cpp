@@ -2,6 +2,8 @@
 
 #include "output/instances/InFormFrLayout.h"
 #include "output/instances/InRepBMP.h"
+#include "output/instances/InListFrLayout.h"
+#include "output/instances/InListLineMetrics.h"
 #include "output/instances/InRepObj.h"
 #include "output/instances/InTextFr.h"
 #include "output/instances/PageLayout.h"
@@ -26,4 +28,8 @@ void InstallInstanceServices() {
     ZelService<IPageInstanceLayout>::Install(&pageLayout);
     SetTextInstanceFactory(&GetTextInstanceMaker());
     InstallPictureInstanceServices();
+    static ListLineMetrics listLineMetrics;
+    ZelService<IListLineMetrics>::Install(&listLineMetrics);
+    static ListInstanceLayout listLayout;
+    ZelService<IListInstanceLayout>::Install(&listLayout);
 }

@@ -45,6 +45,8 @@ public:
     const AtPattrn& GetDefaultRectanglePattern() override { return rectanglePattern; }
     const AtBorder& GetDefaultFormBorder() override { return formBorder; }
     const AtPattrn& GetDefaultFormPattern() override { return formPattern; }
+    const AtBorder& GetDefaultListBorder() override { return listBorder; }
+    const AtPattrn& GetDefaultListPattern() override { return listPattern; }
 
     // A style with a border and/or a pattern of the given style number.
     ZVStyle& AddStyle(const char* lpszName, int nBorderStyle, int nPatternStyle) {
@@ -63,8 +65,8 @@ public:
         return style;
     }
 
-    AtBorder objectBorder, rectangleBorder, formBorder;
-    AtPattrn objectPattern, rectanglePattern, formPattern;
+    AtBorder objectBorder, rectangleBorder, formBorder, listBorder;
+    AtPattrn objectPattern, rectanglePattern, formPattern, listPattern;
     std::map<std::string, std::unique_ptr<ZVStyle>> styles;
     std::vector<std::string> conditionStyles;
     AtRepObj* pActiveReport = nullptr;

@@ -2,6 +2,7 @@
 // tables' services installed, as the program does from its start.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/tests/GdiTestSupport.h"
 #include "QueryServices.h"
 #include "catalog/services/CatalogServices.h"
 #include "query/snapshot/SnapshotServices.h"
@@ -11,6 +12,8 @@ namespace {
 class InstanceEngineEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The drawing tests' own faces, before the first font is looked up.
+        gditest::PinFonts();
         InstallCatalogServices();
         InstallQueryServices();
         InstallSnapshotServices();

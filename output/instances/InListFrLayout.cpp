@@ -1,0 +1,523 @@
+#include "output/instances/InListFrLayout.h"
+
+#include "output/instances/InListFr.h"
+#include "output/instances/InRepFr.h"
+
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListBreaks.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/ReportRoot.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include "GdiDC.h"
+#include "NotBuilt.h"
+
+#include <memory>
+
+namespace {
+
+int LevelOf(const AtFormFr& frame) { return frame.GetOwnGroupMediator().GetLevel(); }
+
+// The band builders of one list instance.
+class ListBands {
+public:
+    ListBands(AtListFr& list, CDC* pDC, InListFr& instance)
+        : m_list(list), m_pDC(pDC), m_inst(instance), m_pQuery(list.FindQueryMediator()) {
+        m_list.GetGridFlags(m_bFrame, m_bGroup, m_bColumn, m_bRow);
+        m_bHasGroups = list.HasGroupFrames();
+        m_bShowDetails = list.HasColumnEntries() && list.ShowsDetailRows();
+        m_bPage = !list.IsScreenLayout();
+    }
+
+    BOOL HasGroups() const { return m_bHasGroups; }
+    BOOL ShowsDetails() const { return m_bShowDetails; }
+
+    ListInst* FirstBand(int y, ListBreakState* pState) {
+        DWORD dwKey = 0;
+        if (!m_list.GetOwnQueryMediator().IsQuery(nullptr)) {
+            if (m_bHasGroups || m_bShowDetails)
+                dwKey = m_inst.GetKey();
+            else if (!m_inst.GetRowKey(dwKey))
+                return nullptr;
+        }
+        if (pState != nullptr) CollectListBreakFlags(m_list, 0, *pState, LIST_BREAK_HEADER, FALSE);
+        return BandAt(y, dwKey, pState);
+    }
+
+    ListInst* BandAt(int y, DWORD dwKey, ListBreakState* pState) {
+        if (m_bHasGroups || pState != nullptr) {
+            const int nLevel = BreakLevel(dwKey);
+            if (nLevel > 0) {
+                const CObList& headers = m_list.GetGroupHeaders();
+                for (POSITION pos = headers.GetHeadPosition(); pos != nullptr; headers.GetNext(pos)) {
+                    auto& header = *static_cast<AtFormFr*>(headers.GetAt(pos));
+                    if (LevelOf(header) < nLevel || !m_list.IsVisibleFor(header, dwKey)) continue;
+                    if (pState != nullptr)
+                        CollectListBreakFlagsFor(m_list, header.GetOwnGroupMediator(), *pState, LIST_BREAK_HEADER);
+                    const int nGap =
+                        m_bFrame && m_list.StandsAfterRow(TRUE, pos, nLevel, dwKey) ? m_inst.GetRowGap() : 0;
+                    return GroupBand(header, y, dwKey, 1, nLevel, nGap);
+                }
+                if (pState != nullptr && m_list.FindGroupFrameAt(nLevel, TRUE) == nullptr) {
+                    CollectListBreakFlags(m_list, nLevel, *pState, LIST_BREAK_HEADER | LIST_BREAK_FOOTER, FALSE);
+                    if (dwKey == 0) pState->bBreakAfter = FALSE;
+                }
+            } else if (pState != nullptr && dwKey == 0) {
+                CollectListBreakFlags(m_list, 0, *pState, LIST_BREAK_HEADER, FALSE);
+            }
+        }
+        std::unique_ptr<ListInst> pRow(RowBand(dwKey, y, m_bFrame && m_list.FollowsGroupBand(dwKey), FALSE));
+        if (m_bShowDetails && m_list.RowHasContent(dwKey)) return pRow.release();
+        int yNext = y;
+        ListInst* pNext = NextBand(yNext, *pRow, nullptr, FALSE);
+        // Scrolling upwards is not built: the band before the row.
+        if (pNext == nullptr) ZEL_NOT_BUILT();
+        return pNext;
+    }
+
+    ListInst* NextBand(int& y, ListInst& band, ListBreakState* pState, BOOL bRepeat) {
+        DWORD dwKey = band.GetKey();
+        DWORD dwNext = 0;
+        BOOL bAtEnd = !m_list.GetRowAfter(dwKey, dwNext);
+        int nBreak = 0;
+        int nLevel = 0;
+        int nGap = 0;
+        BOOL bFrameLine = FALSE;
+        enum Step { kBreakLevel, kFooters, kHeadersOrRepeat, kRow };
+        Step step = kBreakLevel;
+        if (band.IsRow()) {
+            if (m_bFrame && m_bShowDetails && !StartsPage()) nGap = m_inst.GetRowGap();
+        } else {
+            auto& group = static_cast<HFInst&>(band);
+            bFrameLine = m_bFrame;
+            nBreak = group.GetLevel();
+            AtFormFr* pFrame = group.GetBandFrame();
+            if (group.IsHeader()) {
+                if (nBreak != 0) {
+                    // The deeper headers, then the row of the same key.
+                    nLevel = LevelOf(*pFrame) + 1;
+                    step = kHeadersOrRepeat;
+                }
+            } else {
+                if (nBreak == 0) return nullptr;  // the footer object was the last band
+                nLevel = LevelOf(*pFrame) - 1;
+                step = kFooters;
+            }
+        }
+        for (;;) {
+            switch (step) {
+            case kBreakLevel:
+                if (m_bHasGroups || pState != nullptr) {
+                    nBreak = bAtEnd ? 1 : BreakLevel(dwNext);
+                    nLevel = MaxLevel();
+                    if (pState != nullptr && m_bHasGroups && nBreak > 0)
+                        CollectListBreakFlags(m_list, 0, *pState, LIST_BREAK_NEXT_HEADER, FALSE);
+                }
+                step = kFooters;
+                break;
+            case kFooters: {
+                if (nBreak != 0) {
+                    for (int m = nLevel; m >= 1; --m) {
+                        if (m < nBreak) continue;
+                        AtFormFr* pFooter = m_list.FindGroupFrameAt(m, FALSE);
+                        if (pFooter != nullptr && m_list.IsVisibleFor(*pFooter, dwKey)) {
+                            if (pState != nullptr)
+                                CollectListBreakFlagsFor(m_list, pFooter->GetOwnGroupMediator(), *pState,
+                                                         LIST_BREAK_FOOTER);
+                            if (bRepeat && m_list.HasRepeatedGroupHeaders()) AddRepeatedGroupHeaders(y, dwKey);
+                            return GroupBand(*pFooter, y, dwKey, 0, nBreak, nGap);
+                        }
+                        if (pState != nullptr) CollectListBreakFlags(m_list, m, *pState, LIST_BREAK_NEXT_HEADER, TRUE);
+                    }
+                }
+                if (bAtEnd) {
+                    if (pState != nullptr) {
+                        CollectListBreakFlags(m_list, nBreak, *pState, LIST_BREAK_FOOTER, FALSE);
+                        CollectListBreakFlags(m_list, 0, *pState, LIST_BREAK_FOOTER, FALSE);
+                    }
+                    AtFormFr* pFooter = m_list.GetFooterObject();
+                    if (pFooter == nullptr || !m_list.IsVisibleFor(*pFooter, dwKey)) return nullptr;
+                    if (pState != nullptr && m_list.PageBeforeFooter()) pState->bBreakBefore = TRUE;
+                    return GroupBand(*pFooter, y, dwKey, 0, 0, nGap);
+                }
+                dwKey = dwNext;
+                nLevel = m_bHasGroups || pState != nullptr ? 1 : 0;
+                step = kHeadersOrRepeat;
+                break;
+            }
+            case kHeadersOrRepeat:
+                if (bRepeat && m_list.HasRepeatedGroupHeaders()) {
+                    AddRepeatedGroupHeaders(y, dwKey);
+                } else if (nBreak != 0) {
+                    for (int m = nLevel; m <= MaxLevel(); ++m) {
+                        AtFormFr* pHeader = m_list.FindGroupFrameAt(m, TRUE);
+                        if (m < nBreak) continue;
+                        if (pHeader == nullptr) {
+                            if (pState != nullptr) CollectListBreakFlags(m_list, m, *pState, LIST_BREAK_HEADER, TRUE);
+                            continue;
+                        }
+                        if (!m_list.IsVisibleFor(*pHeader, dwKey)) break;  // deeper headers of this break stay out
+                        if (pState != nullptr) CollectListBreakFlags(m_list, m, *pState, LIST_BREAK_HEADER, TRUE);
+                        return GroupBand(*pHeader, y, dwKey, 1, nBreak, nGap);
+                    }
+                    if (pState != nullptr && m_bHasGroups)
+                        CollectListBreakFlags(m_list, 0, *pState, LIST_BREAK_HEADER, FALSE);
+                }
+                step = kRow;
+                break;
+            case kRow:
+                if (m_bShowDetails && m_list.RowHasContent(dwKey)) return RowBand(dwKey, y, bFrameLine, bRepeat);
+                // A row with nothing to show is passed over.
+                bAtEnd = !m_list.GetRowAfter(dwKey, dwNext);
+                step = kBreakLevel;
+                break;
+            }
+        }
+    }
+
+    RowInst* RowBand(DWORD dwKey, int y, BOOL bTopGap, BOOL bFormatSuppressed) {
+        const BOOL bGap = bTopGap || m_bRow || StartsPage() ||
+                          (m_bGroup && m_pQuery != nullptr && m_list.IsBreakRow(*m_pQuery, dwKey));
+        const int nGap = bGap ? m_inst.GetRowGap() : 0;
+        auto pRow = std::make_unique<RowInst>(dwKey, y, nGap);
+        const int nColumnGap = m_inst.GetColumnGap();
+        int x = m_bFrame ? nColumnGap : 0;
+        const int nWidth = m_inst.GetSize().cx;
+        int nLimit = nWidth;
+        const BOOL bRepeatKeys = m_bPage && dwKey == 0;
+        IReportViewState* pView = m_list.GetReportView();
+        const BOOL bShowHidden = pView != nullptr && pView->IsShowingHiddenObjects();
+        const int nBreak = BreakLevel(dwKey);
+        const CObList& columns = m_list.GetColumns();
+        POSITION pos = m_inst.GetFirstColumn() != nullptr ? columns.Find(m_inst.GetFirstColumn()) : columns.GetHeadPosition();
+        while (pos != nullptr) {
+            auto* pColumn = static_cast<AtDetail*>(columns.GetAt(pos));
+            AtRepObj& body = *pColumn->GetBody();
+            if (bRepeatKeys && nLimit < x + body.GetWidth() + nColumnGap) {
+                // The column crosses the edge of this panel: the key columns
+                // before it are repeated at the left edge of the next one.
+                nLimit = x + nWidth;
+                POSITION first = RepeatKeyColumns(pos, x, nLimit, body.GetWidth(), nColumnGap);
+                if (first != nullptr) {
+                    pos = first;
+                    continue;
+                }
+            }
+            const POSITION at = pos;
+            columns.GetNext(pos);
+            if (body.GetQueryMediator() != nullptr && body.GetQueryMediator()->IsQuery(nullptr) &&
+                body.GetQueryMediator()->GetBoundQuery() != nullptr && &body != &m_list)
+                ZEL_NOT_BUILT();  // linked prompts of a cell's own query
+            const BOOL bHidden = body.IsHidden();
+            DWORD dwRow = dwKey;
+            const BOOL bRepeats = m_pQuery != nullptr &&
+                                  m_list.RepeatsGroupValue(*m_pQuery, body, body.GetGroupLevel(), dwKey, nBreak);
+            const POINT cellAt{x, y + nGap};
+            if ((bShowHidden || (!bHidden && !body.IsConditionallyHidden(&dwRow))) && !bRepeats) {
+                InRepObj* pCell = NewCell(body, cellAt, dwRow);
+                if (pCell != nullptr) {
+                    pRow->AddCell(pCell);
+                    x += pCell->GetWidth();
+                }
+            } else if (!bShowHidden && bHidden) {
+                continue;  // no room and no gap
+            } else if (bRepeats && bFormatSuppressed) {
+                InRepObj* pCell = NewCell(body, cellAt, dwRow);
+                if (pCell != nullptr) {
+                    pCell->SetRepeatedValue(TRUE);
+                    pRow->AddCell(pCell);
+                    x += pCell->GetWidth();
+                }
+            } else {
+                pRow->AddCell(new InSpacer(&body, cellAt, body.GetWidth(), dwKey, &m_inst));
+                x += body.GetWidth();
+            }
+            if (at != columns.GetTailPosition()) x += nColumnGap;
+        }
+        pRow->AlignCells();
+        return pRow.release();
+    }
+
+    // The page's list holds no band yet (page layout).
+    BOOL StartsPage() const { return m_bPage && m_inst.GetBandCount() == 0; }
+
+    void AddRepeatedGroupHeaders(int& y, DWORD dwKey) {
+        for (int m = 1; m <= MaxLevel(); ++m) {
+            AtFormFr* pHeader = m_list.FindGroupFrameAt(m, TRUE);
+            if (pHeader == nullptr || !pHeader->RepeatsOnNewPage() || !m_list.IsVisibleFor(*pHeader, dwKey)) continue;
+            ListInst* pBand = GroupBand(*pHeader, y, dwKey, 1, m, 0);
+            y += pBand->GetHeight();
+            m_inst.AddBand(pBand);
+        }
+    }
+
+private:
+    // The instance of a column's body as a cell at the position (kinds
+    // that place themselves at the room are placed there as well).
+    InRepObj* NewCell(AtRepObj& body, const POINT& at, DWORD dwRow) {
+        InRepObj* pCell = body.CreateInstance(m_pDC, SIZE{at.x, at.y}, &dwRow, &m_inst, 0, 0);
+        if (pCell != nullptr) pCell->SetPosition(at);
+        return pCell;
+    }
+
+    int BreakLevel(DWORD dwKey) const { return m_pQuery != nullptr ? m_pQuery->GetGroupBreakLevel(dwKey) : 0; }
+    int MaxLevel() const { return m_pQuery != nullptr ? m_pQuery->GetMaxGroupLevel() : 0; }
+
+    HFInst* GroupBand(AtFormFr& frame, int y, DWORD dwKey, int nKind, int nLevel, int nGap) {
+        if (frame.GetQueryMediator() != nullptr && frame.GetQueryMediator()->GetBoundQuery() != nullptr)
+            ZEL_NOT_BUILT();  // linked prompts of a band's own query
+        DWORD dwRow = dwKey;
+        InRepObj* pContent = frame.CreateInstance(m_pDC, SIZE{0, y + nGap}, &dwRow, &m_inst, 0, 0);
+        return new HFInst(pContent, y, nKind, nLevel, nGap);
+    }
+
+    // Inserts copies of the key columns before the column at the position;
+    // answers the first copy, or null when none was made.
+    POSITION RepeatKeyColumns(POSITION before, int& x, int nLimit, int nWidth, int nColumnGap) {
+        const CObList& columns = m_list.GetColumns();
+        AtDetail* pBefore = static_cast<AtDetail*>(columns.GetAt(before));
+        std::vector<AtDetail*> keys;
+        int nAcc = 0;
+        for (POSITION pos = columns.GetHeadPosition(); pos != before;) {
+            auto* pColumn = static_cast<AtDetail*>(columns.GetNext(pos));
+            AtRepObj& body = *pColumn->GetBody();
+            if (pColumn->IsRepeatCopy() || body.GetKindCode() != 1) continue;
+            nAcc += body.GetWidth() + nColumnGap;
+            if (x + nAcc + nWidth >= nLimit) break;
+            keys.push_back(pColumn);
+        }
+        POSITION first = nullptr;
+        for (AtDetail* pKey : keys) {
+            AtDetail* pCopy = m_list.InsertRepeatCopy(*pKey, pBefore);
+            if (first == nullptr) {
+                if (m_bFrame) x += m_inst.GetColumnGap();
+                first = columns.Find(pCopy);
+            }
+        }
+        return first;
+    }
+
+    AtListFr& m_list;
+    CDC* m_pDC;
+    InListFr& m_inst;
+    ReportQueryMediator* m_pQuery;
+    BOOL m_bFrame = FALSE, m_bGroup = FALSE, m_bColumn = FALSE, m_bRow = FALSE;
+    BOOL m_bHasGroups = FALSE;
+    BOOL m_bShowDetails = FALSE;
+    BOOL m_bPage = FALSE;
+};
+
+// The object of the list instance is shown for the row (or hidden ones are).
+BOOL ShownFor(AtListFr& list, AtRepObj& object, DWORD dwRow) { return list.IsVisibleFor(object, dwRow); }
+
+}  // namespace
+
+InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& position, DWORD dwRow,
+                                         InRepObj* pParent, int nPagingMode, InRepObj* pPrevious) {
+    auto* pPreviousList = dynamic_cast<InListFr*>(pPrevious);
+    list.PrepareForPage(pDC, nPagingMode, dwRow);
+    if (nPagingMode != FORM_PAGE_NEXT_ACROSS && list.GetOwnQueryMediator().IsQuery(nullptr) &&
+        list.GetOwnQueryMediator().GetBoundQuery() != nullptr) {
+        list.GetOwnQueryMediator().EnsureQueryData();
+        dwRow = pPreviousList != nullptr ? pPreviousList->GetKey() : 0;
+    }
+    ReportQueryMediator* pQuery = list.FindQueryMediator();
+    if (pQuery != nullptr && pQuery->IsXtabQuery()) ZEL_NOT_BUILT();  // the crosstab list instance
+    std::unique_ptr<InListFr> pInst;
+    try {
+        pInst = std::make_unique<InListFr>(pDC, &list, position, dwRow, pParent);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // no instance: callers skip it
+    }
+    InListFr& inst = *pInst;
+    // Printing at the full width of the columns (the spreadsheet publisher):
+    // the list instance takes the width they need.
+    if (pDC != nullptr && pDC->IsPrinting() && list.GetReportRoot() != nullptr && list.GetReportRoot()->IsFullWidth()) {
+        const SIZE size = list.ComputeLayout(pDC);
+        if (size.cx > list.GetWidth()) inst.SetSize(size);
+    }
+    ListBands bands(list, pDC, inst);
+    const BOOL bPage = !list.IsScreenLayout();
+    std::unique_ptr<ListBreakState> pState;
+    if (bPage && (!list.GetBreakEvents().IsEmpty() || list.PageBeforeFooter()))
+        pState = std::make_unique<ListBreakState>();
+    auto* pParentFrame = pParent != nullptr ? pParent->AsFrame() : nullptr;
+    auto moreDown = [&]() {
+        if (pParentFrame != nullptr)
+            pParentFrame->SetMoreDown();
+        else
+            inst.SetMoreDown();
+    };
+    auto passRestart = [&]() {
+        if (pState == nullptr || !pState->bRestart) return;
+        IReportRoot* pRoot = list.GetReportRoot();
+        if (pRoot != nullptr) pRoot->RequestPageNumberRestart();
+    };
+
+    if (nPagingMode == FORM_PAGE_NEXT_ACROSS) ZEL_NOT_BUILT();  // panels across
+    if (list.HasColumnEntries()) inst.SetFirstColumn(list.GetColumnAt(0));
+    int y = 0;
+    AtFormFr* pHeader = list.GetHeaderObject();
+    if (pHeader != nullptr && ShownFor(list, *pHeader, inst.GetKey())) {
+        DWORD dwKey = inst.GetKey();
+        inst.SetHeaderBand(pHeader->CreateInstance(pDC, SIZE{0, y}, &dwKey, &inst, 0, 0));
+        if (inst.GetHeaderBand() != nullptr) y += inst.GetHeaderBand()->GetHeight();
+    }
+    if (!bands.ShowsDetails() && !bands.HasGroups() && list.GetFooterObject() == nullptr) return pInst.release();
+    AtColumnTitles* pTitles = list.GetTitleBand();
+    if (pTitles != nullptr && ShownFor(list, *pTitles, inst.GetKey())) {
+        DWORD dwKey = inst.GetKey();
+        inst.SetTitleBand(pTitles->CreateInstance(pDC, SIZE{0, y}, &dwKey, &inst, nPagingMode, 0));
+    }
+
+    // The first band, in band space.
+    y = 0;
+    ListInst* pBand = nullptr;
+    if (nPagingMode == FORM_PAGE_FIRST) {
+        if (pHeader != nullptr && list.PageAfterHeader() && bPage)
+            moreDown();
+        else
+            pBand = bands.FirstBand(y, pHeader != nullptr ? pState.get() : nullptr);
+    } else if (nPagingMode == FORM_PAGE_NEXT_DOWN) {
+        if (pPreviousList != nullptr && pPreviousList->IsAtEnd()) inst.SetAtEnd(TRUE);
+        if (pPreviousList != nullptr && pPreviousList->GetLastBand() != nullptr) {
+            pBand = bands.NextBand(y, *pPreviousList->GetLastBand(), pState.get(), TRUE);
+            if (pBand == nullptr) inst.SetAtEnd(TRUE);
+        } else if (!inst.IsAtEnd()) {
+            pBand = bands.FirstBand(y, pState.get());
+        }
+        if (pState != nullptr) {
+            pState->bBreakBefore = FALSE;
+            if (!pState->bBreakAfter) pState->bRestart = FALSE;
+        }
+    } else {
+        // The same page again: formed anew from its first band's row.
+        ListInst* pFirst = pPreviousList != nullptr ? pPreviousList->GetFirstBand() : nullptr;
+        pBand = pFirst == nullptr ? bands.FirstBand(y, nullptr) : bands.BandAt(y, pFirst->GetKey(), nullptr);
+    }
+
+    const RECT body = inst.GetBodyRect();
+    const int nBottom = body.bottom - body.top;
+    std::unique_ptr<ListInst> pCurrent(pBand);
+    if (pCurrent != nullptr && pState != nullptr && pState->bBreakBefore) {
+        passRestart();
+        moreDown();
+        pCurrent.reset();
+    }
+    while (pCurrent != nullptr) {
+        ListInst& current = *pCurrent;
+        inst.AddBand(pCurrent.release());
+        // Nothing follows the footer object: a break after it would only
+        // ask for an empty page.
+        auto* pGroup = dynamic_cast<HFInst*>(&current);
+        if (pGroup != nullptr && !pGroup->IsHeader() && pGroup->GetLevel() == 0 &&
+            pGroup->GetBandFrame() == list.GetFooterObject()) {
+            inst.SetAtEnd(TRUE);
+            break;
+        }
+        if (pState != nullptr && pState->bBreakAfter) {
+            passRestart();
+            moreDown();
+            break;
+        }
+        y += current.GetHeight();
+        std::unique_ptr<ListInst> pNext(bands.NextBand(y, current, pState.get(), FALSE));
+        passRestart();
+        if (pNext == nullptr) {
+            inst.SetAtEnd(TRUE);
+            break;
+        }
+        if (pState != nullptr && pState->bBreakBefore) {
+            moreDown();
+            break;
+        }
+        if (pNext->GetTop() + (bPage ? pNext->GetHeight() : 0) >= nBottom) {
+            auto* pGroup = dynamic_cast<HFInst*>(pNext.get());
+            if (list.KeepsTogether() && pGroup != nullptr && !pGroup->IsHeader()) inst.DropOrphanBands();
+            moreDown();
+            break;
+        }
+        pCurrent = std::move(pNext);
+    }
+    if (bPage && inst.NeedsNextPanel()) ZEL_NOT_BUILT();  // the panel split across
+    if (list.KeepsWithNext()) inst.DropTrailingHeaders();
+    if (inst.GetBandCount() == 0 && inst.GetTitleBand() != nullptr) inst.DeleteTitleBand();
+    return pInst.release();
+}
+
+InRepObj* ListInstanceLayout::LayOutTitles(AtColumnTitles& band, CDC* pDC, const POINT& position, DWORD dwRow,
+                                           InRepObj* pParent) {
+    AtListFr* pList = band.GetOwningList();
+    if (pList == nullptr) {
+        band.DeleteAllTitles();
+        return nullptr;
+    }
+    InListFr* pListInst = nullptr;
+    if (pParent != nullptr && pParent->GetLayoutObject() == pList)
+        pListInst = dynamic_cast<InListFr*>(pParent);
+    else if (pParent != nullptr && pParent->GetParent() != nullptr && pParent->GetParent()->GetLayoutObject() == pList)
+        pListInst = dynamic_cast<InListFr*>(pParent->GetParent());
+    if (pListInst == nullptr) ZEL_NOT_BUILT();  // a band outside the list's instance tree
+    POINT start{0, 0};
+    if (pParent != pListInst) {
+        start = pParent->GetPosition();
+        if (InFrame* pFrame = pParent->AsFrame()) pFrame->ToClientPoint(start);
+    }
+    start.y = position.y;
+    auto pBand = std::make_unique<InColumnTitles>(pDC, &band, start, dwRow, pParent);
+    pBand->SetPosition(POINT{start.x, start.y});
+    pBand->SetSize(SIZE{pBand->GetSize().cx - start.x, pBand->GetSize().cy});
+
+    CObList columns;
+    pList->CollectColumns(columns, TRUE);
+    int nIndex = 0;
+    {
+        // The walk starts at the title of the list instance's first column.
+        AtDetail* pFirst = pListInst->GetFirstColumn();
+        POSITION pos = pFirst != nullptr ? columns.Find(pFirst) : columns.GetHeadPosition();
+        for (POSITION at = columns.GetHeadPosition(); at != nullptr && at != pos; columns.GetNext(at)) ++nIndex;
+        if (pos == nullptr) nIndex = static_cast<int>(columns.GetCount());
+    }
+    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
+    pList->GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    int x = bFrame ? pListInst->GetColumnGap() : 0;
+    int nMaxHeight = 0;
+    BOOL bNothingPlaced = TRUE;
+    BOOL bPreviousKind1 = TRUE;
+    IReportViewState* pView = pList->GetReportView();
+    const BOOL bShowHidden = pView != nullptr && pView->IsShowingHiddenObjects();
+    const BOOL bPage = !pList->IsScreenLayout();
+    for (AtTitleFr* pTitle = band.GetTitleAt(nIndex); pTitle != nullptr; pTitle = band.GetTitleAt(++nIndex)) {
+        auto* pColumn = dynamic_cast<AtDetail*>(pTitle->GetTitledEntry());
+        AtRepObj* pBody = pColumn != nullptr ? pColumn->GetBody() : nullptr;
+        if (pBody == nullptr) continue;  // a title whose column went
+        if (!bPreviousKind1 && pTitle->GetRepeatMark() == 1 && pTitle->GetPendingMark() == 0) break;
+        if (pTitle->GetRepeatMark() == 1) pTitle->SetPendingMark(0);
+        bPreviousKind1 = pBody->GetKindCode() == 1;
+        pTitle->SetWidth(pBody->GetWidth());
+        if (pBody->GetHorizontalMode() != SIZE_MODE_FIXED) {
+            pTitle->SetHorizontalMode(pBody->GetHorizontalMode());
+            if (pBody->GetHorizontalMode() == SIZE_MODE_CONTENT) pTitle->SetWidthOnly(pBody->GetWidth());
+        }
+        if (pBody->IsHidden() && !bShowHidden) continue;
+        DWORD dwKey = pBand->GetKey();
+        std::unique_ptr<InRepObj> pInst(pTitle->CreateInstance(pDC, SIZE{x, 0}, &dwKey, pBand.get(), 0, 0));
+        if (pInst != nullptr) pInst->SetPosition(POINT{x, 0});
+        const int nColumnWidth = pListInst->GetColumnWidth(*pColumn);
+        if (pInst != nullptr && bPage && pInst->GetPosition().x + nColumnWidth > pListInst->GetSize().cx &&
+            (!bNothingPlaced || nColumnWidth <= pListInst->GetSize().cx))
+            break;
+        x += nColumnWidth;
+        if (pInst != nullptr && (!pTitle->IsHidden() || bShowHidden)) {
+            nMaxHeight = std::max(nMaxHeight, pInst->GetHeight());
+            pBand->AddChild(pInst.release());
+            bNothingPlaced = FALSE;
+        }
+    }
+    const RECT& insets = pBand->GetInsets();
+    pBand->SetSize(SIZE{pBand->GetSize().cx, nMaxHeight + insets.top + insets.bottom});
+    return pBand.release();
+}

@@ -1,0 +1,279 @@
+// List reports over a grouped query of the sample catalog, formatted page
+// by page on SQLite and PostgreSQL: the band sequence (group header, rows,
+// group footer per region, the footer object after the last row) follows
+// the plain SQL's rows, the region's value is suppressed inside its group,
+// the footers show the region's and the report's sums as plain SQL sums
+// them, the column titles head every page, and the pages together hold
+// every row once, in order.
+#include "EngineQueryFixture.h"
+
+#include "output/instances/InListFr.h"
+#include "output/instances/InRepFr.h"
+#include "output/instances/InTextFr.h"
+#include "output/instances/InstanceServices.h"
+#include "output/instances/tests/InTextFrTestSupport.h"
+
+#include "layout/model/AtBreakEvent.h"
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/ReportInstanceFactory.h"
+#include "layout/model/tests/LayoutModelTestSupport.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include "GdiObjects.h"
+#include "platform/gdi/tests/GdiTestSupport.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace sqlq;
+
+namespace {
+
+class ListReportPages : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        m_pPrevious = SetTextInstanceFactory(nullptr);
+        InstallInstanceServices();
+        m_pQuery = new AtPowerQuery;  // the list's mediator owns it
+        m_pQuery->SetOptionB(1);
+        m_pRegion = AddColumn(*m_pQuery, "Regions", "Region Name");
+        m_pLine = AddColumn(*m_pQuery, "Product Lines", "Line Name");
+        Group(*m_pQuery, m_pRegion);
+        // Within a region the lines in order, the same on both engines.
+        m_pQuery->SetColumnSort(m_pLine, 1, 1);
+        // The region's quantity and the whole report's, for the footers.
+        AtQCol* pQuantity = AddColumn(*m_pQuery, "Order Lines", "Quantity");
+        m_pRegionSum = AddAggregate(*m_pQuery, Tok(TokId::Sum), pQuantity, {m_pRegion});
+        m_pTotal = AddAggregate(*m_pQuery, Tok(TokId::Sum), pQuantity, {});
+        m_pList = std::make_unique<AtListFr>(SIZE{1600, 300});
+        m_pList->BindQuery(m_pQuery);
+        CObList columns;
+        columns.AddTail(Text(m_pRegion, 600));
+        columns.AddTail(Text(m_pLine, 600));
+        m_pList->InsertObjects(columns, TRUE);
+        // The group header shows the region, the footer a literal, the
+        // footer object another.
+        m_pList->AddGroupFrame(ReportQColMediator(m_pRegion), TRUE);
+        m_pList->AddGroupFrame(ReportQColMediator(m_pRegion), FALSE);
+        for (BOOL bHeader : {TRUE, FALSE}) m_pList->FindGroupFrameAt(m_pRegion->GetLevel(), bHeader)->SetHeight(30);
+        m_pList->FindGroupFrameAt(m_pRegion->GetLevel(), TRUE)->AddChild(Text(m_pRegion, 600), SIZE{0, 0});
+        m_pList->FindGroupFrameAt(m_pRegion->GetLevel(), FALSE)->AddChild(Text(m_pRegionSum, 300), SIZE{0, 0});
+        m_pList->CreateFooterBand();
+        m_pList->GetFooterObject()->AddChild(Literal("Total"), SIZE{0, 0});
+        m_pList->GetFooterObject()->AddChild(Text(m_pTotal, 300), SIZE{400, 0});
+        m_root.Add(m_pList.release());
+        m_pListFrame = static_cast<AtListFr*>(m_root.children.back());
+    }
+    void TearDown() override {
+        if (m_pListFrame != nullptr) m_pListFrame->GetQueryMediator()->DeleteQuery();
+        for (AtRepObj* p : m_root.children) delete p;
+        m_root.children.clear();
+        SetTextInstanceFactory(m_pPrevious);
+        EngineQueryTest::TearDown();
+    }
+    AtTextFr* Text(AtQCol* pColumn, int nWidth) {
+        auto* p = new AtTextFr(SIZE{nWidth, 40}, ReportQColMediator(pColumn), FALSE);
+        p->SetFont(m_text.font);
+        return p;
+    }
+    AtTextFr* Literal(const char* lpszText) {
+        auto* p = new AtTextFr(SIZE{600, 40}, CString(lpszText));
+        p->SetFont(m_text.font);
+        return p;
+    }
+    // A spacer, and with bRepeatedAsSpacer a repeated value, reads "-".
+    static std::string CellText(InRepObj* pCell, bool bRepeatedAsSpacer = true) {
+        if (dynamic_cast<InSpacer*>(pCell) != nullptr || (bRepeatedAsSpacer && pCell->IsRepeatedValue())) return "-";
+        auto* pText = dynamic_cast<InTextFr*>(pCell);
+        return pText != nullptr ? std::string(pText->GetText().GetString()) : "?";
+    }
+    // One line per band: "H key text", "R key cell|cell", "F key text".
+    // With bMaskLine the last cell of a row (the line) shows as "*".
+    static std::string Dump(const InListFr& list, bool bMaskLine = false) {
+        std::ostringstream out;
+        for (size_t n = 0; n < list.GetBandCount(); ++n) {
+            ListInst* pBand = list.GetBand(n);
+            if (auto* pRow = dynamic_cast<RowInst*>(pBand)) {
+                out << "R " << pRow->GetKey();
+                const auto& cells = pRow->GetCells();
+                for (size_t c = 0; c < cells.size(); ++c)
+                    out << ' ' << (bMaskLine && c + 1 == cells.size() ? std::string("*") : CellText(cells[c]));
+            } else {
+                auto* pGroup = static_cast<HFInst*>(pBand);
+                out << (pGroup->IsHeader() ? "H" : "F") << pGroup->GetLevel();
+                std::vector<InRepObj*> inside;
+                pGroup->CollectInstances(inside);
+                for (InRepObj* p : inside)
+                    if (dynamic_cast<InTextFr*>(p) != nullptr) out << ' ' << CellText(p);
+            }
+            out << '\n';
+        }
+        return out.str();
+    }
+    // What the bands of every page must say, from the plain SQL's rows.
+    std::string Expected() {
+        const EngineRows rows = m_oracle.Rows(
+            "SELECT r.region_name, pl.line_name FROM regions r JOIN customers c ON c.region_code = r.region_code "
+            "JOIN orders o ON o.customer_id = c.customer_id JOIN order_lines l ON l.order_id = o.order_id "
+            "JOIN products p ON p.product_id = l.product_id JOIN product_lines pl ON pl.line_id = p.line_id "
+            "ORDER BY r.region_name");
+        m_nRows = rows.size();
+        for (const auto& row : rows) m_regions.push_back(row[0]);
+        const EngineRows sums = m_oracle.Rows(
+            "SELECT r.region_name, SUM(l.quantity) FROM regions r JOIN customers c ON c.region_code = r.region_code "
+            "JOIN orders o ON o.customer_id = c.customer_id JOIN order_lines l ON l.order_id = o.order_id "
+            "GROUP BY r.region_name ORDER BY r.region_name");
+        const EngineRows total = m_oracle.Rows("SELECT SUM(quantity) FROM order_lines");
+        size_t nGroup = 0;
+        std::ostringstream out;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const bool bStarts = r == 0 || rows[r][0] != rows[r - 1][0];
+            if (bStarts) out << "H1 " << rows[r][0] << '\n';
+            // The region's value is suppressed inside its group. The line
+            // is not compared: the rows' order within a region is the
+            // engine's.
+            out << "R " << r << ' ' << (bStarts ? rows[r][0] : std::string("-")) << " *\n";
+            if (r + 1 == rows.size() || rows[r + 1][0] != rows[r][0]) {
+                EXPECT_EQ(sums[nGroup][0], rows[r][0]);
+                out << "F1 " << sums[nGroup++][1] << '\n';
+            }
+        }
+        out << "F0 Total " << total[0][0] << '\n';
+        return out.str();
+    }
+    laytest::FakeServices m_services;
+    insttest::DrawingTextServices m_text;
+    // The report frame at the root, counting the page-number restarts.
+    class RestartingRoot : public laytest::FakeReportFrame {
+    public:
+        void RequestPageNumberRestart() override { ++restarts; }
+        int restarts = 0;
+    };
+    RestartingRoot m_root;
+    std::unique_ptr<CDC> m_dc = CDC::CreateImage(800, 800);
+    AtPowerQuery* m_pQuery = nullptr;
+    AtQCol* m_pRegion = nullptr;
+    AtQCol* m_pLine = nullptr;
+    AtQCol* m_pRegionSum = nullptr;
+    AtQCol* m_pTotal = nullptr;
+    std::unique_ptr<AtListFr> m_pList;
+    AtListFr* m_pListFrame = nullptr;
+    size_t m_nRows = 0;
+    std::vector<std::string> m_regions;
+
+private:
+    TextInstanceFactory* m_pPrevious = nullptr;
+};
+
+TEST_P(ListReportPages, BandsFollowThePlainRowsPageByPage) {
+    const std::string want = Expected();
+    ASSERT_GT(m_nRows, 10u);
+    std::string got;
+    std::vector<std::unique_ptr<InListFr>> pages;
+    int nContinued = 0;
+    InListFr* pPrevious = nullptr;
+    for (int nPage = 0; nPage < 50; ++nPage) {
+        auto* pInst = static_cast<InListFr*>(m_pListFrame->FormatListInstance(
+            m_dc.get(), POINT{0, 0}, 0, nullptr, nPage == 0 ? FORM_PAGE_FIRST : FORM_PAGE_NEXT_DOWN, pPrevious));
+        ASSERT_NE(pInst, nullptr);
+        pages.emplace_back(pInst);
+        pPrevious = pInst;
+        // Every page is headed by the column titles, one per column.
+        ASSERT_NE(pInst->GetTitleBand(), nullptr) << "page " << nPage;
+        EXPECT_EQ(static_cast<InFrame*>(pInst->GetTitleBand())->GetChildCount(), 2) << "page " << nPage;
+        EXPECT_GT(pInst->GetBandCount(), 0u);
+        got += Dump(*pInst, true);
+        // A page continued inside a group shows the group's value again
+        // in its first row, marked as repeated.
+        auto* pFirstRow = nPage > 0 ? dynamic_cast<RowInst*>(pInst->GetFirstBand()) : nullptr;
+        if (pFirstRow != nullptr) {
+            ++nContinued;
+            InRepObj* pRegionCell = pFirstRow->GetCells().front();
+            EXPECT_TRUE(pRegionCell->IsRepeatedValue());
+            EXPECT_EQ(CellText(pRegionCell, false), m_regions[pFirstRow->GetKey()]);
+        }
+        if (pInst->IsAtEnd()) break;
+        EXPECT_TRUE(pInst->IsMoreDown()) << "page " << nPage;
+    }
+    EXPECT_GT(pages.size(), 1u);
+    EXPECT_GT(nContinued, 0);  // a 300-unit list holds part of the rows
+    EXPECT_EQ(got, want);
+
+    // The same first page formed twice is the same page.
+    std::unique_ptr<InListFr> pAgain(static_cast<InListFr*>(
+        m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
+    EXPECT_EQ(Dump(*pAgain), Dump(*pages.front()));
+}
+
+// A break event of the region ends the page after each region's footer and
+// restarts the page numbers there.
+TEST_P(ListReportPages, ABreakEventEndsThePageAfterEachGroup) {
+    m_pListFrame->AddBreakEvent(new AtBreakEvent(ReportQColMediator(m_pRegion), 0, 1));
+    m_pListFrame->SetPageRestartColumn(ReportQColMediator(m_pRegion));
+    m_pListFrame->SetSize(SIZE{1600, 5000});  // room for a whole region
+    const EngineRows regions = m_oracle.Rows("SELECT DISTINCT region_name FROM regions r JOIN customers c "
+                                             "ON c.region_code = r.region_code ORDER BY region_name");
+    std::vector<std::unique_ptr<InListFr>> pages;
+    std::vector<bool> restarted;
+    InListFr* pPrevious = nullptr;
+    for (int nPage = 0; nPage < 20; ++nPage) {
+        m_root.restarts = 0;
+        pages.emplace_back(static_cast<InListFr*>(m_pListFrame->FormatListInstance(
+            m_dc.get(), POINT{0, 0}, 0, nullptr, nPage == 0 ? FORM_PAGE_FIRST : FORM_PAGE_NEXT_DOWN, pPrevious)));
+        pPrevious = pages.back().get();
+        restarted.push_back(m_root.restarts > 0);
+        if (pPrevious->IsAtEnd()) break;
+    }
+    // One page per region, each from its header to its footer, then the
+    // footer object's page (and no empty page after it).
+    ASSERT_EQ(pages.size(), regions.size() + 1);
+    EXPECT_EQ(Dump(*pages.back()), "F0 Total " + m_oracle.Rows("SELECT SUM(quantity) FROM order_lines")[0][0] + "\n");
+    for (size_t n = 0; n < regions.size(); ++n) {
+        auto* pFirst = dynamic_cast<HFInst*>(pages[n]->GetFirstBand());
+        ASSERT_NE(pFirst, nullptr) << "page " << n;
+        EXPECT_TRUE(pFirst->IsHeader());
+        EXPECT_EQ(Dump(*pages[n], true).substr(3, regions[n][0].size()), regions[n][0]);
+        // The page numbers start again after each region.
+        EXPECT_TRUE(restarted[n]) << "page " << n;
+    }
+}
+
+// The first two pages drawn, without and with grid lines (frame, group and
+// column lines), match their goldens on both engines.
+TEST_P(ListReportPages, TheFirstTwoPagesMatchTheirGoldens) {
+    for (const bool bGrid : {false, true}) {
+        SCOPED_TRACE(bGrid ? "grid" : "plain");
+        if (bGrid) {
+            CLine line;
+            line.SetStyleAndColour(1, 0x000000);
+            m_pListFrame->CopyGridLine(line);
+            m_pListFrame->SetGridFlags(TRUE, TRUE, TRUE, FALSE);
+        } else {
+            m_pListFrame->CopyGridLine(CLine());
+        }
+        std::unique_ptr<InListFr> pFirst(static_cast<InListFr*>(
+            m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
+        std::unique_ptr<InListFr> pSecond(static_cast<InListFr*>(m_pListFrame->FormatListInstance(
+            m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_NEXT_DOWN, pFirst.get())));
+        int nPage = 1;
+        for (InListFr* pPage : {pFirst.get(), pSecond.get()}) {
+            std::unique_ptr<CDC> pImage = CDC::CreateImage(1300, 320);
+            pImage->FillRect(RECT{0, 0, 1300, 320}, CBrush(0xFFFFFF));
+            pPage->Draw(pImage.get());
+            gditest::ExpectMatchesGolden(*pImage, std::string("list-page") + std::to_string(nPage++) +
+                                                      (bGrid ? "-grid" : ""));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ListReportPages, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
