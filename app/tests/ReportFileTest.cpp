@@ -2,6 +2,7 @@
 // new report through a file and back, and damaged or failing files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "CFile.h"
 #include "Exceptions.h"
 #include "InternalLink.h"
+#include "MFCArchive.h"
 #include "ReportFile.h"
 #include "ReportFileHeader.h"
 #include "Storage.h"
@@ -331,6 +333,54 @@ TEST_F(ReportFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
     // A folder that does not exist cannot take a new file.
     EXPECT_EQ(WriteReportFile(m_folder.File("no/such/new.rep").c_str(), m_header, m_contents),
               REPORT_FILE_CANNOT_SAVE);
+}
+
+// Contents as an older build wrote them: the OLE item count, then the report
+// and the links, the HTML options only from 15874, the styles from 15920.
+Bytes OlderContents(const ReportFileContents& contents, bool bOptions, bool bStyles) {
+    CMemFile file;
+    {
+        CArchive items(&file, CArchive::store);
+        items << DWORD(0);
+        items.Close();
+    }
+    MFCArchive ar(&file, CArchive::store, 4096);
+    ar.WriteObject(contents.pReport);
+    SerializeObList(ar, const_cast<CObList&>(contents.links));
+    if (bOptions) ar.WriteObject(nullptr);
+    if (bStyles) SerializeObList(ar, const_cast<CObList&>(contents.styles));
+    ar.Close();
+    const UINT n = UINT(file.GetLength());
+    BYTE* p = file.Detach();
+    Bytes bytes(p, p + n);
+    std::free(p);
+    return bytes;
+}
+
+TEST_F(ReportFileTest, OlderContentsHoldWhatTheirBuildWrote) {
+    struct Case {
+        WORD build;
+        bool options, styles;
+    };
+    for (const Case& c : {Case{15873, false, false}, Case{15900, true, false}, Case{15920, true, true}}) {
+        SCOPED_TRACE(c.build);
+        Bytes bytes = OlderContents(m_contents, c.options, c.styles);
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        ReportFileContents read;
+        ASSERT_NO_THROW(ReadReportContents(file, c.build, read));
+        EXPECT_NE(read.pReport, nullptr);
+        EXPECT_EQ(read.links.GetCount(), 1);
+        EXPECT_EQ(read.styles.GetCount(), c.styles ? 1 : 0);
+        EXPECT_EQ(file.GetPosition(), bytes.size());  // nothing left, nothing missing
+    }
+    // A build that expects styles refuses contents without them, and keeps
+    // nothing of what it read.
+    Bytes bytes = OlderContents(m_contents, true, false);
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    ReportFileContents read;
+    EXPECT_ANY_THROW(ReadReportContents(file, 15920, read));
+    EXPECT_EQ(read.pReport, nullptr);
+    EXPECT_TRUE(read.links.IsEmpty());
 }
 
 }  // namespace
