@@ -5,6 +5,7 @@
 #include "InternalLink.h"
 #include "MFCArchive.h"
 #include "NotBuilt.h"
+#include "NativePath.h"
 #include "Storage.h"
 #include "ZelAppContext.h"
 #include "ZelTextIds.h"
@@ -13,6 +14,7 @@
 #include "layout/props/ZVStyle.h"
 #include "ZelStrings.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -140,6 +142,12 @@ void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) 
     contents.Swap(read);
 }
 
+void LoadReportContents(CFile& file, const ReportHeader& header, ReportFileContents& contents) {
+    LoadingReport loading(header.wVersion, header.GetVersionText());
+    LoadingReportScope scope(&loading);
+    ReadReportContents(file, header.wVersion, contents);
+}
+
 UINT ReportFileStatusMessage(ReportFileStatus status) {
     switch (status) {
     case REPORT_FILE_OK: return 0;
@@ -189,9 +197,7 @@ ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportHeader& header, ReportFi
             status = REPORT_FILE_BAD_CONTENTS;
         } else {
             CatStreamFile file(pContents, ReportContentsStreamName());
-            LoadingReport loading(read.wVersion, read.GetVersionText());
-            LoadingReportScope scope(&loading);
-            ReadReportContents(file, read.wVersion, loaded);
+            LoadReportContents(file, read, loaded);
             file.Close();
         }
     } catch (const ZelNotBuiltException&) {
@@ -212,8 +218,13 @@ ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportHeader& header, c
     constexpr DWORD dwMode = STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
     IStorage* pStorage = nullptr;
     HRESULT hr = StgOpenStorage(lpszPath, nullptr, dwMode, nullptr, 0, &pStorage);
-    if (hr == STG_E_FILENOTFOUND) hr = StgCreateDocfile(lpszPath, dwMode | STGM_CREATE, 0, &pStorage);
+    const BOOL bNewFile = hr == STG_E_FILENOTFOUND;
+    if (bNewFile) hr = StgCreateDocfile(lpszPath, dwMode | STGM_CREATE, 0, &pStorage);
     if (FAILED(hr) || pStorage == nullptr) return REPORT_FILE_CANNOT_SAVE;
+    // A file this save created goes again when the save fails.
+    auto dropNewFile = [&]() {
+        if (bNewFile) std::remove(ZelNativePath(lpszPath).c_str());
+    };
 
     BOOL bWritten = FALSE;
     try {
@@ -234,6 +245,7 @@ ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportHeader& header, c
     } catch (const ZelNotBuiltException&) {
         pStorage->Revert();
         pStorage->Release();
+        dropNewFile();
         throw;
     } catch (const CException&) {
     }
@@ -242,6 +254,7 @@ ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportHeader& header, c
     if (!bWritten || FAILED(pStorage->Commit(STGC_DEFAULT))) {
         pStorage->Revert();
         pStorage->Release();
+        dropNewFile();
         return REPORT_FILE_CANNOT_SAVE;
     }
     pStorage->Release();

@@ -62,6 +62,9 @@ void WriteReportContents(CFile& file, const ReportFileContents& contents);
 // Reads the contents of a file of build wBuild into contents (which must be
 // empty). Every exception passes on, and contents is then left empty.
 void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents);
+// ReadReportContents for the file whose header is given, with the header's
+// version as the build that the objects' serializers see while they read.
+void LoadReportContents(CFile& file, const ReportHeader& header, ReportFileContents& contents);
 
 enum ReportFileStatus {
     REPORT_FILE_OK = 0,

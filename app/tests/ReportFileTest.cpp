@@ -330,6 +330,11 @@ TEST_F(ReportFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
     EXPECT_EQ(WriteReportFile(m_path.c_str(), m_header, m_contents), REPORT_FILE_CANNOT_SAVE);
     EXPECT_EQ(FileBytes(m_path), before);
 
+    // A failed first save leaves no file behind.
+    const std::string fresh = m_folder.File("fresh.rep");
+    EXPECT_EQ(WriteReportFile(fresh.c_str(), m_header, m_contents), REPORT_FILE_CANNOT_SAVE);
+    EXPECT_FALSE(std::ifstream(fresh).good());
+
     // A folder that does not exist cannot take a new file.
     EXPECT_EQ(WriteReportFile(m_folder.File("no/such/new.rep").c_str(), m_header, m_contents),
               REPORT_FILE_CANNOT_SAVE);
