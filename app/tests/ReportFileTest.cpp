@@ -116,6 +116,20 @@ TEST(ReportFileHeaderTest, VersionEdgesAsByteFixtures) {
     }
 }
 
+TEST(ReportFileHeaderTest, OnlyTheEdgesInsideTheRangeCountAsOlderBuilds) {
+    // 15135 and 15972 open as they are; 15136 to 15971 are older builds.
+    struct Case {
+        WORD version;
+        BOOL accepted, older;
+    };
+    for (const Case& c : {Case{15134, FALSE, FALSE}, Case{15135, TRUE, FALSE}, Case{15136, TRUE, TRUE},
+                          Case{15971, TRUE, TRUE}, Case{15972, TRUE, FALSE}, Case{15973, FALSE, FALSE}}) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(ReportHeader::IsAcceptedVersion(c.version), c.accepted);
+        EXPECT_EQ(ReportHeader::IsOlderVersion(c.version), c.older);
+    }
+}
+
 TEST(ReportFileHeaderTest, RefusedHeadersStopWhereThePartSays) {
     // Outside 15135..15972 only the first 20 bytes are read: the fixture
     // ends there, and the rest of the header keeps its values.
