@@ -1,0 +1,262 @@
+// Reading and writing report files on the compound-file layer.
+#include "ReportFile.h"
+
+#include "CArchive.h"
+#include "InternalLink.h"
+#include "MFCArchive.h"
+#include "NotBuilt.h"
+#include "NativePath.h"
+#include "Storage.h"
+#include "ZelAppContext.h"
+#include "ZelTextIds.h"
+#include "catalog/catfile/CatStreamFile.h"
+#include "layout/model/AtRepObj.h"
+#include "layout/props/ZVStyle.h"
+#include "ZelStrings.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// The build the objects of a report being read were written by, for the
+// build gates of their serializers.
+class LoadingReport : public IZelLoadingReport {
+public:
+    LoadingReport(WORD wBuild, CString signature) : m_wBuild(wBuild), m_signature(std::move(signature)) {}
+    WORD GetFileBuild() const override { return m_wBuild; }
+    CString GetSignatureText() const override { return m_signature; }
+
+private:
+    WORD m_wBuild;
+    CString m_signature;
+};
+
+void DeleteObjects(CObList& list) {
+    POSITION pos = list.GetHeadPosition();
+    while (pos != nullptr) delete list.GetNext(pos);
+    list.RemoveAll();
+}
+
+// Opens a root element stream for reading; null when it is not there.
+IStream* OpenStreamForReading(IStorage* pStorage, const char* lpszName, HRESULT& hr) {
+    IStream* pStream = nullptr;
+    hr = pStorage->OpenStream(lpszName, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, &pStream);
+    return SUCCEEDED(hr) ? pStream : nullptr;
+}
+
+// Opens a root element stream for writing, created when missing, emptied.
+IStream* OpenStreamForWriting(IStorage* pStorage, const char* lpszName) {
+    IStream* pStream = nullptr;
+    HRESULT hr = pStorage->OpenStream(lpszName, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &pStream);
+    if (hr == STG_E_FILENOTFOUND)
+        hr = pStorage->CreateStream(lpszName, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &pStream);
+    if (FAILED(hr) || pStream == nullptr) CatThrowStorageError(FAILED(hr) ? hr : E_FAIL, lpszName);
+    return pStream;
+}
+
+}  // namespace
+
+const char* ReportHeaderStreamName() { return ZelGetString(IDS_REPORT_HEADER_STREAM); }
+// The framework's standard name of a document's contents stream.
+const char* ReportContentsStreamName() { return "Contents"; }
+
+void ReportFileContents::Clear() {
+    delete pReport;
+    pReport = nullptr;
+    DeleteObjects(links);
+    DeleteObjects(styles);
+}
+
+void ReportFileContents::Swap(ReportFileContents& other) {
+    std::swap(pReport, other.pReport);
+    CObList links2, styles2;
+    links2.AddTail(&links);
+    styles2.AddTail(&styles);
+    links.RemoveAll();
+    styles.RemoveAll();
+    links.AddTail(&other.links);
+    styles.AddTail(&other.styles);
+    other.links.RemoveAll();
+    other.styles.RemoveAll();
+    other.links.AddTail(&links2);
+    other.styles.AddTail(&styles2);
+}
+
+void WriteReportContents(CFile& file, const ReportFileContents& contents) {
+    {
+        // The OLE items: none on this system.
+        CArchive items(&file, CArchive::store);
+        items << static_cast<DWORD>(0);
+        items.Flush();
+        items.Close();
+    }
+    MFCArchive ar(&file, CArchive::store, 4096);
+    ar.WriteObject(contents.pReport);
+    SerializeObList(ar, const_cast<CObList&>(contents.links));
+    ar.WriteObject(nullptr);  // the HTML publishing options
+    SerializeObList(ar, const_cast<CObList&>(contents.styles));
+    ar.Close();
+}
+
+void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) {
+    // The layout of files below 15617 (report object first, then the OLE
+    // items, the links and in some builds prompt holders) is not read yet.
+    if (wBuild < REPORT_BUILD_NEW_CONTENTS) ZEL_NOT_BUILT();
+
+    ReportFileContents read;
+    {
+        CArchive items(&file, CArchive::load);
+        DWORD dwItems = 0;
+        items >> dwItems;
+        // OLE items cannot be placed on this system; their objects in the
+        // report show as placeholders, and the items themselves are kept
+        // out of the read.
+        if (dwItems != 0) ZEL_NOT_BUILT();
+        items.Flush();
+        items.Close();
+    }
+    MFCArchive ar(&file, CArchive::load, 4096);
+    CObject* pReport = ar.ReadOwnedObject(AtRepObj::GetThisClass());
+    read.pReport = static_cast<AtRepObj*>(pReport);
+    SerializeObList(ar, read.links, TRUE);
+    for (POSITION pos = read.links.GetHeadPosition(); pos != nullptr;)
+        if (!read.links.GetNext(pos)->IsKindOf(ZelDocInternalLink::GetThisClass()))
+            AfxThrowArchiveException(CArchiveException::badClass);
+    if (wBuild >= REPORT_BUILD_HTML_OPTIONS) {
+        // No publishing options are kept yet: only the null reference is
+        // taken; anything else is refused rather than half-read.
+        CObject* pOptions = ar.ReadOwnedObject(nullptr);
+        if (pOptions != nullptr) {
+            delete pOptions;
+            AfxThrowArchiveException(CArchiveException::badClass);
+        }
+    }
+    if (wBuild >= REPORT_BUILD_STYLE_LIST) {
+        SerializeObList(ar, read.styles, TRUE);
+        for (POSITION pos = read.styles.GetHeadPosition(); pos != nullptr;)
+            if (!read.styles.GetNext(pos)->IsKindOf(ZVStyle::GetThisClass()))
+                AfxThrowArchiveException(CArchiveException::badClass);
+    }
+    ar.Close();
+    contents.Swap(read);
+}
+
+void LoadReportContents(CFile& file, const ReportHeader& header, ReportFileContents& contents) {
+    LoadingReport loading(header.wVersion, header.GetVersionText());
+    LoadingReportScope scope(&loading);
+    ReadReportContents(file, header.wVersion, contents);
+}
+
+UINT ReportFileStatusMessage(ReportFileStatus status) {
+    switch (status) {
+    case REPORT_FILE_OK: return 0;
+    case REPORT_FILE_NOT_FOUND: return IDS_REPORT_FILE_NOT_FOUND;
+    case REPORT_FILE_REFUSED_VERSION: return IDS_REPORT_BAD_VERSION;
+    case REPORT_FILE_CANNOT_SAVE: return IDS_REPORT_CANNOT_SAVE;
+    case REPORT_FILE_BAD_HEADER:
+    case REPORT_FILE_BAD_CONTENTS: break;
+    }
+    return IDS_REPORT_CANNOT_OPEN;
+}
+
+ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportHeader& header, ReportFileContents& contents) {
+    IStorage* pStorage = nullptr;
+    HRESULT hr = StgOpenStorage(lpszPath, nullptr, STGM_TRANSACTED | STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                                &pStorage);
+    if (hr == STG_E_FILENOTFOUND || hr == STG_E_PATHNOTFOUND) return REPORT_FILE_NOT_FOUND;
+    if (FAILED(hr) || pStorage == nullptr) return REPORT_FILE_BAD_HEADER;
+
+    ReportHeader read = header;
+    ReportFileStatus status = REPORT_FILE_OK;
+    try {
+        IStream* pHeader = OpenStreamForReading(pStorage, ReportHeaderStreamName(), hr);
+        if (pHeader == nullptr) {
+            status = REPORT_FILE_BAD_HEADER;
+        } else {
+            CatStreamFile file(pHeader, ReportHeaderStreamName());
+            const int nKind = ReadReportHeader(file, read);
+            if (nKind == REPORT_KIND_REFUSED)
+                status = ReportHeader::IsAcceptedVersion(read.wVersion) ? REPORT_FILE_BAD_HEADER
+                                                                          : REPORT_FILE_REFUSED_VERSION;
+            file.Close();
+        }
+    } catch (const CException&) {
+        status = REPORT_FILE_BAD_HEADER;
+    }
+    if (status == REPORT_FILE_REFUSED_VERSION) header = read;
+    if (status != REPORT_FILE_OK) {
+        pStorage->Release();
+        return status;
+    }
+
+    ReportFileContents loaded;
+    try {
+        IStream* pContents = OpenStreamForReading(pStorage, ReportContentsStreamName(), hr);
+        if (pContents == nullptr) {
+            status = REPORT_FILE_BAD_CONTENTS;
+        } else {
+            CatStreamFile file(pContents, ReportContentsStreamName());
+            LoadReportContents(file, read, loaded);
+            file.Close();
+        }
+    } catch (const ZelNotBuiltException&) {
+        pStorage->Release();
+        throw;
+    } catch (const CException&) {
+        status = REPORT_FILE_BAD_CONTENTS;
+    }
+    pStorage->Release();
+    if (status != REPORT_FILE_OK) return status;
+    header = read;
+    contents.Clear();
+    contents.Swap(loaded);
+    return REPORT_FILE_OK;
+}
+
+ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportHeader& header, const ReportFileContents& contents) {
+    constexpr DWORD dwMode = STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+    IStorage* pStorage = nullptr;
+    HRESULT hr = StgOpenStorage(lpszPath, nullptr, dwMode, nullptr, 0, &pStorage);
+    const BOOL bNewFile = hr == STG_E_FILENOTFOUND;
+    if (bNewFile) hr = StgCreateDocfile(lpszPath, dwMode | STGM_CREATE, 0, &pStorage);
+    if (FAILED(hr) || pStorage == nullptr) return REPORT_FILE_CANNOT_SAVE;
+    // A file this save created goes again when the save fails.
+    auto dropNewFile = [&]() {
+        if (bNewFile) std::remove(ZelNativePath(lpszPath).c_str());
+    };
+
+    BOOL bWritten = FALSE;
+    try {
+        {
+            CatStreamFile file(OpenStreamForWriting(pStorage, ReportHeaderStreamName()), ReportHeaderStreamName());
+            file.SetLength(0);
+            WriteReportHeader(file, header);
+            file.Close();
+        }
+        {
+            CatStreamFile file(OpenStreamForWriting(pStorage, ReportContentsStreamName()),
+                               ReportContentsStreamName());
+            file.SetLength(0);
+            WriteReportContents(file, contents);
+            file.Close();
+        }
+        bWritten = TRUE;
+    } catch (const ZelNotBuiltException&) {
+        pStorage->Revert();
+        pStorage->Release();
+        dropNewFile();
+        throw;
+    } catch (const CException&) {
+    }
+    // The commit writes a temporary file beside the old one and renames it
+    // over it; anything short of that leaves the old file untouched.
+    if (!bWritten || FAILED(pStorage->Commit(STGC_DEFAULT))) {
+        pStorage->Revert();
+        pStorage->Release();
+        dropNewFile();
+        return REPORT_FILE_CANNOT_SAVE;
+    }
+    pStorage->Release();
+    return REPORT_FILE_OK;
+}

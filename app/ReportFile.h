@@ -1,0 +1,89 @@
+// The report file: a compound file whose root storage holds the header
+// stream, the contents stream (and, written by others, the summary
+// information, the preview picture, snapshot data and OLE item storages).
+//
+// The contents stream holds, in this order: the document's OLE items (a
+// 32-bit count and each item, through a plain archive that is flushed), then
+// on the same stream an object archive with the report object, the
+// document's link list, the HTML publishing options (one object reference,
+// from build 15874) and the report style list (from build 15920). Files
+// below build 15617 hold an older layout.
+//
+// Reading refuses a damaged file as a whole: the caller gets the report, its
+// links and styles only when every part read; nothing half-built. Writing
+// goes through the storage layer's transacted commit, which writes a
+// temporary file and renames it over the old one, so that a failed save
+// leaves the old file as it was.
+#pragma once
+
+#include "CFile.h"
+#include "CollLists.h"
+#include "ReportFileHeader.h"
+#include "StorageInterfaces.h"
+#include "wintypes.h"
+
+class AtRepObj;
+
+constexpr WORD REPORT_BUILD_NEW_CONTENTS = 15617;
+constexpr WORD REPORT_BUILD_HTML_OPTIONS = 15874;
+constexpr WORD REPORT_BUILD_STYLE_LIST = 15920;
+
+// The stream names of the root storage.
+const char* ReportHeaderStreamName();
+const char* ReportContentsStreamName();
+
+// What a report file holds below its header, owned.
+class ReportFileContents {
+public:
+    ReportFileContents() = default;
+    ~ReportFileContents() { Clear(); }
+    ReportFileContents(const ReportFileContents&) = delete;
+    ReportFileContents& operator=(const ReportFileContents&) = delete;
+
+    // Deletes everything held.
+    void Clear();
+    // Exchanges what two holders hold.
+    void Swap(ReportFileContents& other);
+
+    // The root of the layout tree.
+    AtRepObj* pReport = nullptr;
+    // ZelDocInternalLink objects.
+    CObList links;
+    // ZVStyle objects read with the report (the application takes copies
+    // of those it lacks); on writing, the styles to store.
+    CObList styles;
+};
+
+// Writes the contents stream's content at the file's position. There are no
+// OLE items on this system: their count is written as 0. The HTML options
+// are written as the null reference (no publishing options are kept yet).
+// The archive's and the file's exceptions pass on.
+void WriteReportContents(CFile& file, const ReportFileContents& contents);
+// Reads the contents of a file of build wBuild into contents (which must be
+// empty). Every exception passes on, and contents is then left empty.
+void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents);
+// ReadReportContents for the file whose header is given, with the header's
+// version as the build that the objects' serializers see while they read.
+void LoadReportContents(CFile& file, const ReportHeader& header, ReportFileContents& contents);
+
+enum ReportFileStatus {
+    REPORT_FILE_OK = 0,
+    REPORT_FILE_NOT_FOUND,         // no such file or folder
+    REPORT_FILE_BAD_HEADER,        // no compound file, no header, or a damaged one
+    REPORT_FILE_REFUSED_VERSION,   // a version this program does not read
+    REPORT_FILE_BAD_CONTENTS,      // the contents stream is missing or damaged
+    REPORT_FILE_CANNOT_SAVE,       // writing or committing failed
+};
+
+// The message that tells the user of a status (0 for REPORT_FILE_OK).
+UINT ReportFileStatusMessage(ReportFileStatus status);
+
+// Reads the file at path (a stored path). On REPORT_FILE_OK header and
+// contents hold the file's; on REPORT_FILE_REFUSED_VERSION header holds
+// what was read of it; otherwise neither changes.
+ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportHeader& header, ReportFileContents& contents);
+
+// Writes header and contents into the file at path, creating it when it
+// does not exist; other elements of an existing file are kept. On any
+// failure nothing is committed and an existing file keeps its bytes.
+ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportHeader& header, const ReportFileContents& contents);
