@@ -131,6 +131,18 @@ TEST_F(PdfPublisherTest, EveryPageOfThePaperSizeWithTheTitle) {
         EXPECT_EQ(info["Author"], "scott");
         EXPECT_EQ(info["Creator"], "report writer");
         EXPECT_FALSE(info["CreationDate"].empty());
+
+        // Every font is embedded: the "emb" column of pdffonts says yes.
+        const zeltest::ProgramRun fonts = zeltest::RunProgram({"/usr/bin/pdffonts", pdf});
+        ASSERT_EQ(fonts.status, 0) << fonts.err;
+        std::istringstream lines(fonts.out);
+        int nFonts = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("name", 0) == 0 || line.rfind("----", 0) == 0 || line.empty()) continue;
+            ++nFonts;
+            EXPECT_NE(line.find(" yes "), std::string::npos) << line;
+        }
+        EXPECT_GT(nFonts, 0);
     }
 }
 
@@ -152,9 +164,10 @@ TEST_F(PdfPublisherTest, TheFirstPageLooksAsOnTheImage) {
 
     cairo_surface_t* rendered = gditest::RenderPdfPage(pdf, 96);
     ASSERT_NE(rendered, nullptr);
-    // As in the drawing layer's own comparison: the renderer antialiases
-    // text and pattern edges on its own.
-    const int tolerance = 48, allowed = 378 * 303 * 3 / 100;
+    // The renderer antialiases text and edges on its own (about 0.7 % of
+    // the page is off by more than the tolerance); the tolerance is below
+    // the cells' light fill, so a page drawn without them fails.
+    const int tolerance = 24, allowed = 378 * 303 * 2 / 100;
     const gditest::PixelDifference diff = gditest::ComparePixels(rendered, pImage->GetSurface(), tolerance);
     std::printf("[pdf page 1 against image] differing pixels %d (allowed %d), largest difference %d\n",
                 diff.differing, allowed, diff.largest);
