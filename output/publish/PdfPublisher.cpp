@@ -1,0 +1,141 @@
+#include "PdfPublisher.h"
+
+#include "output/instances/InRepFr.h"
+#include "output/instances/PageIterMech.h"
+
+#include "layout/model/AtRepFr.h"
+
+#include "GdiDC.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The highest page number: every page.
+constexpr WORD kLastPossiblePage = 65535;
+
+// A file of our own beside the target, created exclusively; empty when the
+// folder takes none.
+std::string CreateTemporaryBeside(const fs::path& target) {
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".zelpdf-XXXXXX")).string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return std::string();
+    ::close(fd);
+    return pattern;
+}
+
+CString NotWritten(const std::string& path) {
+    std::string message = ZelGetString(IDS_PDF_NOT_WRITTEN);
+    if (const size_t at = message.find("%1"); at != std::string::npos) message.replace(at, 2, path);
+    return CString(message.c_str());
+}
+
+}  // namespace
+
+BOOL PdfPublisher::Reset() {
+    m_wFirstPage = 0;
+    m_wLastPage = kLastPossiblePage;
+    return TRUE;
+}
+
+BOOL PdfPublisher::SetDocOverrides(BOOL bFirst, BOOL bSecond, BOOL bThird, short nFirst, short nSecond,
+                                   short nThird) {
+    m_overrides = PdfVisitorOverrides{bFirst != FALSE, bSecond != FALSE, bThird != FALSE, nFirst / 255.0,
+                                      nSecond / 255.0, nThird / 255.0};
+    return TRUE;
+}
+
+SIZE PdfPublisher::GetPublishedPageSize(const PdfPublishOptions& options) const {
+    const SIZE page =
+        m_report.FollowsPrinter() && options.printerPageSize ? *options.printerPageSize : m_report.GetPageSize();
+    return m_report.IsPortrait() ? page : SIZE{page.cy, page.cx};
+}
+
+std::unique_ptr<PdfVisitor> PdfPublisher::MakeVisitor() {
+    if (m_overrides)
+        return m_factory.GetPDFRenderingVisitor(m_overrides->bFirst, m_overrides->bSecond, m_overrides->bThird,
+                                                m_overrides->dFirst, m_overrides->dSecond, m_overrides->dThird);
+    return m_factory.GetPDFRenderingVisitorDefault();
+}
+
+bool PdfPublisher::Publish(const std::string& path, const PdfPublishOptions& options, CString& error) {
+    const fs::path target(path);
+    if (path.empty() || target.filename().empty()) {
+        error = NotWritten(path);
+        return false;
+    }
+    std::unique_ptr<PdfVisitor> pVisitor = MakeVisitor();
+    if (!pVisitor) {
+        error = ZelGetString(IDS_PDF_UNKNOWN_EXCEPTION);
+        return false;
+    }
+    // The target is not touched before the document is complete.
+    const std::string temporary = CreateTemporaryBeside(target);
+    if (temporary.empty()) {
+        error = NotWritten(path);
+        return false;
+    }
+    pVisitor->outputFile = temporary;
+    pVisitor->title = options.title;
+    pVisitor->author = options.author;
+    pVisitor->creator = options.creator;
+
+    bool bDone = false;
+    try {
+        bDone = RenderPages(*pVisitor, path, options, error);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    } catch (...) {
+        error = ZelGetString(IDS_PDF_UNKNOWN_EXCEPTION);
+    }
+    pVisitor.reset();
+    std::error_code ec;
+    if (bDone) {
+        fs::rename(temporary, target, ec);
+        if (!ec) return true;
+        error = NotWritten(path);
+    }
+    fs::remove(temporary, ec);
+    return false;
+}
+
+bool PdfPublisher::RenderPages(PdfVisitor& visitor, const std::string& path, const PdfPublishOptions& options,
+                               CString& error) {
+    const SIZE page = GetPublishedPageSize(options);
+    std::unique_ptr<CDC> pOwnDC;
+    CDC* pDC = options.pFormatDC;
+    if (pDC == nullptr) {
+        pOwnDC = CDC::CreateReferencePrinter(page.cx, page.cy);
+        pDC = pOwnDC.get();
+    }
+    if (pDC == nullptr) {
+        error = ZelGetString(IDS_PDF_NO_PRINTER_DC);
+        return false;
+    }
+    SetTenthMillimetreMapping(*pDC, 100);
+
+    WORD wFirst = m_wFirstPage, wLast = m_wLastPage;
+    if (wLast < wFirst) std::swap(wFirst, wLast);
+    const int nTop = m_report.GetMargin(MARGIN_TOP), nLeft = m_report.GetMargin(MARGIN_LEFT);
+    const int nBottom = m_report.GetMargin(MARGIN_BOTTOM), nRight = m_report.GetMargin(MARGIN_RIGHT);
+
+    PageIterMech pages(m_report, pDC, wLast, wFirst);
+    for (pages.First(); !pages.IsDone(); pages.Next()) {
+        if (!visitor.BeginPage(page.cx, page.cy)) {
+            error = NotWritten(path);
+            return false;
+        }
+        visitor.SetMargins(nTop, nLeft, nBottom, nRight);
+        AcceptRenderingVisitor(*pages.Current(), visitor);
+    }
+    if (!visitor.EndDocument()) {
+        error = NotWritten(path);
+        return false;
+    }
+    return true;
+}

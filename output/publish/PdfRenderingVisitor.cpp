@@ -1,0 +1,92 @@
+#include "PdfRenderingVisitor.h"
+
+#include "output/instances/InRepFr.h"
+
+#include "GdiDC.h"
+
+#include <cairo-pdf.h>
+
+#include <ctime>
+
+namespace {
+
+constexpr double kPointsPerTenthMm = 72.0 / 254.0;
+
+// The moment of writing in the form PDF metadata takes (ISO 8601, UTC).
+std::string CreationDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+void SetMetadata(cairo_surface_t* pSurface, cairo_pdf_metadata_t kind, const CString& value) {
+    if (!value.IsEmpty()) cairo_pdf_surface_set_metadata(pSurface, kind, value.GetString());
+}
+
+}  // namespace
+
+PdfRenderingVisitor::PdfRenderingVisitor(int nResolution, const PdfVisitorOverrides& overrides)
+    : m_nResolution(nResolution), m_overrides(overrides) {}
+
+PdfRenderingVisitor::~PdfRenderingVisitor() = default;
+
+bool PdfRenderingVisitor::BeginPage(int nWidth, int nHeight) {
+    if (m_bFailed || nWidth < 1 || nHeight < 1) return false;
+    if (!m_pDC) {
+        m_pDC = CDC::CreatePdf(outputFile, nWidth, nHeight, m_nResolution);
+        if (!m_pDC) {
+            m_bFailed = true;
+            return false;
+        }
+        cairo_surface_t* pSurface = m_pDC->GetSurface();
+        SetMetadata(pSurface, CAIRO_PDF_METADATA_TITLE, title);
+        SetMetadata(pSurface, CAIRO_PDF_METADATA_AUTHOR, author);
+        SetMetadata(pSurface, CAIRO_PDF_METADATA_CREATOR, creator);
+        SetMetadata(pSurface, CAIRO_PDF_METADATA_SUBJECT, documentText);
+        SetMetadata(pSurface, CAIRO_PDF_METADATA_KEYWORDS, furtherText);
+        cairo_pdf_surface_set_metadata(pSurface, CAIRO_PDF_METADATA_CREATE_DATE, CreationDate().c_str());
+    } else {
+        m_pDC->EndPage();
+        // Applies from the next page on (the page just ended keeps its size).
+        cairo_pdf_surface_set_size(m_pDC->GetSurface(), nWidth * kPointsPerTenthMm, nHeight * kPointsPerTenthMm);
+    }
+    SetTenthMillimetreMapping(*m_pDC, 100);
+    ++m_nPages;
+    return true;
+}
+
+void PdfRenderingVisitor::SetMargins(int nTop, int nLeft, int nBottom, int nRight) {
+    m_margins = RECT{nLeft, nTop, nRight, nBottom};
+}
+
+void PdfRenderingVisitor::VisitPage(InRepFr& instance) {
+    if (!m_pDC) return;
+    // The page's instances are placed on the printable area: the drawing
+    // starts at the top and left margins, as a printed page does.
+    const int nSaved = m_pDC->SaveDC();
+    m_pDC->OffsetWindowOrg(-m_margins.left, -m_margins.top);
+    instance.Draw(m_pDC.get());
+    m_pDC->RestoreDC(nSaved);
+}
+
+bool PdfRenderingVisitor::EndDocument() {
+    if (!m_pDC || m_bFailed) return false;
+    m_pDC->EndPage();
+    const bool bWritten = m_pDC->EndDoc();
+    m_pDC.reset();
+    return bWritten;
+}
+
+std::unique_ptr<PdfVisitor> BuiltInRenderingVisitorFactory::GetPDFRenderingVisitorDefault() {
+    return std::make_unique<PdfRenderingVisitor>(m_nResolution);
+}
+
+std::unique_ptr<PdfVisitor> BuiltInRenderingVisitorFactory::GetPDFRenderingVisitor(bool bFirst, bool bSecond,
+                                                                                    bool bThird, double dFirst,
+                                                                                    double dSecond, double dThird) {
+    return std::make_unique<PdfRenderingVisitor>(m_nResolution,
+                                                 PdfVisitorOverrides{bFirst, bSecond, bThird, dFirst, dSecond, dThird});
+}
