@@ -1,10 +1,12 @@
 #include "output/html/HtmlPublisher.h"
+#include "output/html/HtmlOptions.h"
 
 #include "output/instances/InRepFr.h"
 #include "output/instances/PageIterMech.h"
 
 #include "layout/model/AtRepFr.h"
 
+#include "AtQuery.h"
 #include "GdiDC.h"
 #include "PrefAccessors.h"
 #include "ProcessController.h"
@@ -107,6 +109,23 @@ HtmlPublisher::HtmlPublisher(AtRepFr& report, std::string title, HtmlReportInfo 
       m_title(std::move(title)),
       m_info(std::move(info)),
       m_bExportMetaTags(PrefGetHtmlPublishOption() != 0) {}
+
+void HtmlPublisher::Reset(const HTMLOptions& options, const AtQuery& query) {
+    // The stored pages were checked when they were set; a damaged file
+    // still gives pages inside the range.
+    m_nFirstPage = static_cast<WORD>(std::clamp<long>(options.fromPage, 1, kMaxPage) - 1);
+    m_nLastPage = static_cast<WORD>(std::clamp<long>(options.toPage, 1, kMaxPage) - 1);
+    m_bToc = options.bToc != FALSE;
+    m_bTocLinked = options.bTocLinked != FALSE;
+    m_bTocByPageNumber = options.bTocByPageNumber != FALSE;
+    m_bSuppressDuplicates = options.bSuppressDuplicates != FALSE;
+    m_tocColumns.clear();
+    for (int i = 0; i < options.GetColumnCount(); ++i) {
+        const GroupedColumnsListEntry* pEntry = options.GetColumn(i);
+        if (!pEntry->IsSelected()) continue;
+        if (AtQCol* pColumn = query.FindColumnById(pEntry->GetColumnId())) AddTocColumn(ReportQColMediator(pColumn));
+    }
+}
 
 bool HtmlPublisher::SetFromPage(long nPage) {
     if (nPage < 1 || nPage > kMaxPage) return false;

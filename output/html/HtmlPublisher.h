@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+class AtQuery;
 class AtRepFr;
+class HTMLOptions;
 class PageIterMech;
 
 // Whether a file name chosen for a run is usable: not empty, none of "/",
@@ -40,6 +42,12 @@ class HtmlPublisher {
 public:
     // The report is not owned; the information goes to every writer.
     HtmlPublisher(AtRepFr& report, std::string title, HtmlReportInfo info);
+
+    // The report's stored options: the page range, the table of contents
+    // and its kind, duplicate suppression, and a column of the query for
+    // every chosen entry (an entry whose column left the query is passed
+    // over). Export meta tags stays as it was.
+    void Reset(const HTMLOptions& options, const AtQuery& query);
 
     // ---- pages, from 1 ----
     long GetFromPage() const { return m_nFirstPage + 1L; }
