@@ -140,6 +140,8 @@ constexpr WORD ZEL_BUILD_TEMPLATE_FLAGS = 15885;
 constexpr WORD ZEL_BUILD_VALUE_DEPENDENCIES = 15887;
 // Reports: the report-query mediator's conditions.
 constexpr WORD ZEL_BUILD_MEDIATOR_CONDITIONS = 15891;
+// Reports: the HTML publish options store the suppress-duplicates flag.
+constexpr WORD ZEL_BUILD_HTML_SUPPRESS_DUPLICATES = 15892;
 // Reports: the query column's placeholder option.
 constexpr WORD ZEL_BUILD_PLACEHOLDER_OPTION = 15895;
 // Reports: graph frames store the frame part (the default-format list)

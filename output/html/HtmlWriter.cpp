@@ -71,7 +71,9 @@ HtmlWriter::HtmlWriter(fs::path folder, std::string baseName, std::string title,
     m_generator = ZelGetString(IDS_HTML_GENERATOR);
 }
 
-HtmlWriter::~HtmlWriter() {
+HtmlWriter::~HtmlWriter() { CloseTocFiles(); }
+
+void HtmlWriter::CloseTocFiles() {
     CloseTocFile(m_columnToc);
     CloseTocFile(m_pageToc);
 }

@@ -87,6 +87,11 @@ public:
     // Writes everything of one page or across-panel (numbers counted from 0).
     void WritePage(InFrame& page, unsigned nPage, unsigned nPanel);
 
+    // Closes the open tables of contents with their closing tags now, so
+    // that a problem in closing them shows in GetWarnings (the destructor
+    // closes what is still open).
+    void CloseTocFiles();
+
     // ---- queries ----
     bool HasPageToc() const { return m_bPageToc; }
     bool HasColumnToc() const { return !m_tocColumns.empty(); }

@@ -1,0 +1,236 @@
+#include "output/html/HtmlPublisher.h"
+#include "output/html/HtmlOptions.h"
+
+#include "output/instances/InRepFr.h"
+#include "output/instances/PageIterMech.h"
+
+#include "layout/model/AtRepFr.h"
+
+#include "AtQuery.h"
+#include "GdiDC.h"
+#include "PrefAccessors.h"
+#include "ProcessController.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Room for the longest name a run adds to the base name ("_ctoc.htm", a
+// page label) and the longest full path the folder may take.
+constexpr size_t kNameRoom = 14;
+constexpr size_t kMaxPath = 260;
+constexpr long kMaxPage = 65535;
+
+// The report's state that a run changes, put back when the run ends however
+// it ends.
+class ReportStateGuard {
+public:
+    explicit ReportStateGuard(AtRepFr& report)
+        : m_report(report),
+          m_bScreen(report.IsScreenLayout()),
+          m_nZoomMode(report.GetZoomMode()),
+          m_nZoomPercent(report.GetZoomPercent()),
+          m_pageSize(report.GetPageSize()),
+          m_nPaperCode(report.GetPaperCode()),
+          m_bPortrait(report.IsPortrait()),
+          m_margins{report.GetMargin(MARGIN_LEFT), report.GetMargin(MARGIN_TOP), report.GetMargin(MARGIN_RIGHT),
+                    report.GetMargin(MARGIN_BOTTOM)} {}
+    ~ReportStateGuard() {
+        m_report.SetScreenLayout(m_bScreen);
+        m_report.SetZoom(m_nZoomMode, m_nZoomPercent);
+        const SIZE size = m_report.GetPageSize();
+        if (size.cx != m_pageSize.cx || size.cy != m_pageSize.cy) m_report.SetPageSize(m_pageSize);
+        const RECT margins{m_report.GetMargin(MARGIN_LEFT), m_report.GetMargin(MARGIN_TOP),
+                           m_report.GetMargin(MARGIN_RIGHT), m_report.GetMargin(MARGIN_BOTTOM)};
+        if (std::memcmp(&margins, &m_margins, sizeof margins) != 0) m_report.SetMargins(m_margins);
+        m_report.SetPaperCode(m_nPaperCode);
+        m_report.SetPortrait(m_bPortrait);
+    }
+    ReportStateGuard(const ReportStateGuard&) = delete;
+    ReportStateGuard& operator=(const ReportStateGuard&) = delete;
+
+private:
+    AtRepFr& m_report;
+    BOOL m_bScreen;
+    int m_nZoomMode;
+    int m_nZoomPercent;
+    SIZE m_pageSize;
+    int m_nPaperCode;
+    BOOL m_bPortrait;
+    RECT m_margins;
+};
+
+// The status text of a page: the page label in the resource's text.
+std::string PublishingStatus(unsigned nPage, unsigned nPanel) {
+    std::string text = ZelGetString(IDS_HTML_PUBLISHING_PAGE);
+    if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, FormatPageLabel(nPage, nPanel));
+    return text;
+}
+
+// The number of page rows of the report.
+WORD CountPageRows(AtRepFr& report, CDC* pDC) {
+    PageIterMech pages(report, pDC, kMaxPage - 1, 0);
+    WORD nRows = 0;
+    for (pages.First(); !pages.IsDone(); pages.Next()) {
+        WORD wDown = 0;
+        WORD wAcross = 0;
+        pages.Current()->GetPageNumbers(wDown, wAcross);
+        if (wAcross == 0 && nRows < kMaxPage) ++nRows;
+    }
+    return nRows;
+}
+
+}  // namespace
+
+bool ValidateHtmlFileName(const std::string& fileName) {
+    if (!IsValidHtmlBaseName(fileName)) return false;
+    static constexpr char kRejected[] = " <>\\^{}[]'|~\"";
+    if (fileName.find_first_of(kRejected) != std::string::npos) return false;
+    const size_t dot = fileName.rfind('.');
+    return dot != 0;  // the name without its extension is not empty
+}
+
+bool ValidateOutputPath(const fs::path& folder, const std::string& baseName) {
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error)) return false;
+    if (!ValidateHtmlFileName(baseName)) return false;
+    return (folder / baseName).string().size() + kNameRoom <= kMaxPath;
+}
+
+HtmlPublisher::HtmlPublisher(AtRepFr& report, std::string title, HtmlReportInfo info)
+    : m_report(report),
+      m_title(std::move(title)),
+      m_info(std::move(info)),
+      m_bExportMetaTags(PrefGetHtmlPublishOption() != 0) {}
+
+void HtmlPublisher::Reset(const HTMLOptions& options, const AtQuery& query) {
+    // The stored pages were checked when they were set; a damaged file
+    // still gives pages inside the range.
+    m_nFirstPage = static_cast<WORD>(std::clamp<long>(options.fromPage, 1, kMaxPage) - 1);
+    m_nLastPage = static_cast<WORD>(std::clamp<long>(options.toPage, 1, kMaxPage) - 1);
+    m_bToc = options.bToc != FALSE;
+    m_bTocLinked = options.bTocLinked != FALSE;
+    m_bTocByPageNumber = options.bTocByPageNumber != FALSE;
+    m_bSuppressDuplicates = options.bSuppressDuplicates != FALSE;
+    m_tocColumns.clear();
+    for (int i = 0; i < options.GetColumnCount(); ++i) {
+        const GroupedColumnsListEntry* pEntry = options.GetColumn(i);
+        if (!pEntry->IsSelected()) continue;
+        if (AtQCol* pColumn = query.FindColumnById(pEntry->GetColumnId())) AddTocColumn(ReportQColMediator(pColumn));
+    }
+}
+
+bool HtmlPublisher::SetFromPage(long nPage) {
+    if (nPage < 1 || nPage > kMaxPage) return false;
+    m_nFirstPage = static_cast<WORD>(nPage - 1);
+    return true;
+}
+
+bool HtmlPublisher::SetToPage(long nPage) {
+    if (nPage < 1 || nPage > kMaxPage) return false;
+    m_nLastPage = static_cast<WORD>(nPage - 1);
+    return true;
+}
+
+void HtmlPublisher::SetTocByPageNumber(bool bOn) {
+    if (bOn && !m_bToc) {
+        m_bToc = true;
+        m_bTocLinked = false;
+    }
+    m_bTocByPageNumber = bOn;
+}
+
+void HtmlPublisher::SetTocInFrame(bool bInFrame) {
+    m_bToc = true;
+    m_bTocLinked = !bInFrame;
+}
+
+void HtmlPublisher::AddTocColumn(const ReportQColMediator& column) {
+    if (std::find(m_tocColumns.begin(), m_tocColumns.end(), column) == m_tocColumns.end())
+        m_tocColumns.push_back(column);
+}
+
+void HtmlPublisher::ConfigureWriter(HtmlWriter& writer) const {
+    writer.SetSuppressDuplicates(m_bSuppressDuplicates);
+    if (m_bToc) {
+        if (m_bTocLinked)
+            writer.SetTocLinked();
+        else
+            writer.ClearTocLinked();
+        writer.SetPageToc(m_bTocByPageNumber);
+        for (const ReportQColMediator& column : m_tocColumns) writer.AddTocColumn(column);
+    }
+    writer.SetFirstPage(m_nFirstPage);
+    writer.SetLastPage(m_nLastPage);
+    writer.SetExportMetaTags(m_bExportMetaTags);
+    if (!m_generator.empty()) writer.SetGeneratorText(m_generator);
+}
+
+void HtmlPublisher::Publish(const fs::path& folder, const std::string& baseName) {
+    m_nPagesWritten = 0;
+    m_bCancelled = false;
+    m_warnings.clear();
+    if (!ValidateOutputPath(folder, baseName))
+        throw HtmlException(HTML_ERROR_FILE, "not a folder and file name to publish into: " + baseName);
+    ReportStateGuard restore(m_report);
+    // The default controller comes back when the scope ends.
+    ProcessControllerScope controller(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
+    Run(folder, baseName);
+}
+
+void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
+    m_report.SetScreenLayout(FALSE);
+    m_report.SetZoom(ZOOM_PERCENT, 100);
+    const SIZE pageSize = m_report.GetPageSize();
+    std::unique_ptr<CDC> pDC = CDC::CreateReferencePrinter(pageSize.cx, pageSize.cy);
+    if (!pDC) throw HtmlException(HTML_ERROR_NO_PRINTER, "no printer context to format the pages with");
+    SetTenthMillimetreMapping(*pDC, 100);
+
+    WORD nFirst = m_nFirstPage;
+    WORD nLast = m_nLastPage;
+    if (nLast < nFirst) std::swap(nFirst, nLast);
+    if (m_report.ShowsPageCount()) m_report.SetPageTotal(CountPageRows(m_report, pDC.get()));
+
+    PageIterMech pages(m_report, pDC.get(), nLast, nFirst);
+    HtmlWriter writer(folder, baseName, m_title, m_info);
+    ConfigureWriter(writer);
+    writer.SetFirstPage(nFirst);
+    writer.SetLastPage(nLast);
+
+    try {
+        WritePages(pages, writer, nFirst);
+    } catch (...) {
+        writer.CloseTocFiles();
+        m_warnings = writer.GetWarnings();
+        throw;
+    }
+    writer.CloseTocFiles();
+    m_warnings = writer.GetWarnings();
+}
+
+void HtmlPublisher::WritePages(PageIterMech& pages, HtmlWriter& writer, unsigned nFirst) {
+    unsigned nPage = nFirst;
+    bool bFirst = true;
+    for (pages.First(); !pages.IsDone(); pages.Next()) {
+        InRepFr& page = *pages.Current();
+        WORD wDown = 0;
+        WORD wAcross = 0;
+        page.GetPageNumbers(wDown, wAcross);
+        if (wAcross == 0 && !bFirst) ++nPage;
+        ShowProcessStatus(PublishingStatus(nPage, wAcross).c_str());
+        writer.WritePage(page, nPage, wAcross);
+        ++m_nPagesWritten;
+        bFirst = false;
+        if (!ContinueProcess()) {
+            m_bCancelled = true;
+            break;
+        }
+    }
+}

@@ -1,0 +1,115 @@
+// HtmlPublisher: one report published as HTML files, headless. It holds the
+// page range and the table-of-contents settings of a run, formats the report
+// page by page through PageIterMech on a reference printer context mapped to
+// 0.1 mm at 100 %, and hands every page to an HtmlWriter. Whatever way a run
+// ends (done, cancelled, an HtmlException or any other exception), the
+// report's layout mode, zoom and page settings are what they were before and
+// the default process controller is installed again.
+//
+// The property setters follow the automation members of the publisher: a
+// page outside 1..65535 is refused (the automation layer raises its argument
+// error for argument 1 on false).
+//
+// User-interface thread only.
+#pragma once
+
+#include "output/html/HtmlWriter.h"
+
+#include "query/mediators/ReportQColMediator.h"
+
+#include "wintypes.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class AtQuery;
+class AtRepFr;
+class HTMLOptions;
+class PageIterMech;
+
+// Whether a file name chosen for a run is usable: not empty, none of "/",
+// "\\", "..", NUL, a control character, a space or one of < > ^ { } [ ] ' | ~
+// and the double quote, and its name without extension not empty.
+bool ValidateHtmlFileName(const std::string& fileName);
+
+// Whether the folder is an existing directory and the base name a valid file
+// name whose full path (joined in the folder) leaves room for the longest
+// name the run makes (14 characters more, 260 at most).
+bool ValidateOutputPath(const std::filesystem::path& folder, const std::string& baseName);
+
+class HtmlPublisher {
+public:
+    // The report is not owned; the information goes to every writer.
+    HtmlPublisher(AtRepFr& report, std::string title, HtmlReportInfo info);
+
+    // The report's stored options: the page range, the table of contents
+    // and its kind, duplicate suppression, and a column of the query for
+    // every chosen entry (an entry whose column left the query is passed
+    // over). Export meta tags stays as it was.
+    void Reset(const HTMLOptions& options, const AtQuery& query);
+
+    // ---- pages, from 1 ----
+    long GetFromPage() const { return m_nFirstPage + 1L; }
+    long GetToPage() const { return m_nLastPage + 1L; }
+    bool SetFromPage(long nPage);
+    bool SetToPage(long nPage);
+
+    // ---- the table of contents ----
+    bool GetToc() const { return m_bToc; }
+    void SetToc(bool bOn) { m_bToc = bOn; }
+    bool GetTocByPageNumber() const { return m_bTocByPageNumber; }
+    // Setting it on while the table of contents is off first turns it on in
+    // a frame.
+    void SetTocByPageNumber(bool bOn);
+    bool GetTocInFrame() const { return !m_bTocLinked; }
+    // Turns the table of contents on, linked when not in a frame.
+    void SetTocInFrame(bool bInFrame);
+    bool GetSuppressTocDuplicates() const { return m_bSuppressDuplicates; }
+    void SetSuppressTocDuplicates(bool bOn) { m_bSuppressDuplicates = bOn; }
+    bool GetExportMetaTags() const { return m_bExportMetaTags; }
+    void SetExportMetaTags(bool bOn) { m_bExportMetaTags = bOn; }
+    // Appends a copy unless the list holds the same column already.
+    void AddTocColumn(const ReportQColMediator& column);
+    void ClearTocColumns() { m_tocColumns.clear(); }
+    const std::vector<ReportQColMediator>& GetTocColumns() const { return m_tocColumns; }
+
+    // The "Generator" meta tag's content (tests pin it).
+    void SetGeneratorText(const std::string& text) { m_generator = text; }
+
+    // The run into the folder. Throws HtmlException 1 without a printer
+    // context, 3 for a file that cannot be written or a name that
+    // ValidateOutputPath refuses. A cancelled run keeps what it wrote.
+    void Publish(const std::filesystem::path& folder, const std::string& baseName);
+
+    // ---- what the last run did ----
+    // Pages and panels written; whether the user cancelled.
+    unsigned GetPagesWritten() const { return m_nPagesWritten; }
+    bool WasCancelled() const { return m_bCancelled; }
+    // The writer's problems that did not stop the run (a button image not
+    // written), as texts for the user.
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
+
+private:
+    void Run(const std::filesystem::path& folder, const std::string& baseName);
+    void ConfigureWriter(HtmlWriter& writer) const;
+    // The cancellable page loop: page numbers from the first page, one more
+    // for every new page row.
+    void WritePages(PageIterMech& pages, HtmlWriter& writer, unsigned nFirst);
+
+    AtRepFr& m_report;
+    std::string m_title;
+    HtmlReportInfo m_info;
+    WORD m_nFirstPage = 0;
+    WORD m_nLastPage = 65534;
+    bool m_bToc = true;
+    bool m_bTocLinked = false;
+    bool m_bTocByPageNumber = true;
+    bool m_bExportMetaTags = false;
+    bool m_bSuppressDuplicates = true;
+    std::vector<ReportQColMediator> m_tocColumns;
+    std::string m_generator;
+    unsigned m_nPagesWritten = 0;
+    bool m_bCancelled = false;
+    std::vector<std::string> m_warnings;
+};

@@ -1,0 +1,208 @@
+// The HTML publisher: a form report over a rows fake published page by page
+// (the file set of the run, the range given backwards, a run the user
+// cancels, a run a failing page ends, which leaves the report as it was),
+// the file-name checks and the table-of-contents properties.
+#include "output/html/HtmlPublisher.h"
+
+#include "output/instances/InstanceServices.h"
+
+#include "HtmlTestSupport.h"
+#include "PageTestReport.h"
+
+#include "ProcessController.h"
+#include "ZelStatusBar.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::set<std::string>;
+
+// A status bar that presses its cancel button once it has shown the given
+// number of page texts, or fails to show the given one.
+class CancellingStatusBar : public ZelEmptyStatusBar {
+public:
+    CancellingStatusBar(size_t nCancelAfter, size_t nFailAt = 0) : m_nCancelAfter(nCancelAfter), m_nFailAt(nFailAt) {}
+    void SetActivityText(const char* lpszText) override {
+        texts.emplace_back(lpszText);
+        if (texts.size() == m_nFailAt) throw std::runtime_error("no memory");
+    }
+    BOOL IsCancelPressed() const override { return m_nCancelAfter != 0 && texts.size() >= m_nCancelAfter; }
+    std::vector<std::string> texts;
+
+private:
+    size_t m_nCancelAfter;
+    size_t m_nFailAt;
+};
+
+class HtmlPublisherTest : public ::testing::Test {
+protected:
+    HtmlPublisherTest() { InstallInstanceServices(); }
+    ~HtmlPublisherTest() override { fs::remove_all(m_folder); }
+
+    // A report of 15 rows a page.
+    std::unique_ptr<insttest::PageTestReport> Report(UINT nRows) {
+        insttest::PageReportOptions options;
+        options.nRows = nRows;
+        return std::make_unique<insttest::PageTestReport>(options);
+    }
+    HtmlPublisher Publisher(AtRepFr& report) {
+        HtmlPublisher publisher(report, "Rows", HtmlReportInfo{"rows", "sample", fs::path()});
+        publisher.SetGeneratorText("test");
+        return publisher;
+    }
+    // The page files (navigation and body) of the folder, by label.
+    Names PageLabels() const {
+        Names labels;
+        for (const auto& [name, text] : htmltest::FolderFiles(m_folder))
+            if (name.rfind("rowsb", 0) == 0) labels.insert(name.substr(5, name.size() - 9));
+        return labels;
+    }
+
+    insttest::PlainLayoutServices m_layout;
+    htmltest::PlainTextServices m_text;
+    fs::path m_folder = htmltest::NewFolder("publisher");
+};
+
+TEST_F(HtmlPublisherTest, AFormReportPublishesEveryPageWithItsTableOfContentsAndButtons) {
+    auto r = Report(45);  // three pages
+    HtmlPublisher publisher = Publisher(r->report);
+    publisher.Publish(m_folder, "rows");
+    EXPECT_EQ(publisher.GetPagesWritten(), 3u);
+    EXPECT_FALSE(publisher.WasCancelled());
+    EXPECT_TRUE(publisher.GetWarnings().empty());
+    Names names;
+    for (const auto& [name, text] : htmltest::FolderFiles(m_folder)) names.insert(name);
+    Names expected{"rows.htm", "rows_toc.htm"};
+    for (const char* pLabel : {"1", "2", "3"}) {
+        expected.insert(std::string("rowsn") + pLabel + ".htm");
+        expected.insert(std::string("rowsb") + pLabel + ".htm");
+    }
+    for (const HtmlButtonImage& image : HtmlButtonImages()) expected.emplace(image.fileName);
+    EXPECT_EQ(names, expected);
+    // Every body holds its page's table; every file is well formed.
+    const std::string body = htmltest::ReadFile(m_folder / "rowsb2.htm");
+    EXPECT_NE(body.find("<table"), std::string::npos);
+    if (htmltest::HavePython()) {
+        EXPECT_EQ(htmltest::CheckHtmlFolder(m_folder), "");
+    }
+}
+
+TEST_F(HtmlPublisherTest, PagesFiveToThreePublishThreeToFive) {
+    auto r = Report(95);  // seven pages
+    HtmlPublisher publisher = Publisher(r->report);
+    ASSERT_TRUE(publisher.SetFromPage(5));
+    ASSERT_TRUE(publisher.SetToPage(3));
+    publisher.Publish(m_folder, "rows");
+    EXPECT_EQ(PageLabels(), (Names{"3", "4", "5"}));
+    // The range as set stays as it was.
+    EXPECT_EQ(publisher.GetFromPage(), 5);
+    EXPECT_EQ(publisher.GetToPage(), 3);
+}
+
+TEST_F(HtmlPublisherTest, ACancelledRunKeepsThePagesWrittenAndClosesItsTables) {
+    auto r = Report(95);
+    CancellingStatusBar bar(2);
+    ZelStatusBarScope scope(&bar);
+    HtmlPublisher publisher = Publisher(r->report);
+    publisher.Publish(m_folder, "rows");
+    EXPECT_TRUE(publisher.WasCancelled());
+    EXPECT_EQ(publisher.GetPagesWritten(), 2u);
+    EXPECT_EQ(PageLabels(), (Names{"1", "2"}));
+    ASSERT_EQ(bar.texts.size(), 2u);
+    EXPECT_NE(bar.texts[1].find('2'), std::string::npos);
+    const std::string toc = htmltest::ReadFile(m_folder / "rows_toc.htm");
+    EXPECT_NE(toc.find("</html>"), std::string::npos);
+    // The default controller is back: nothing cancels the next operation.
+    EXPECT_TRUE(IsProcessControllerKind(ProcessControllerInfo()));
+}
+
+TEST_F(HtmlPublisherTest, AFailingRunLeavesTheReportsLayoutModeZoomAndPageSettingsAsTheyWere) {
+    auto r = Report(95);
+    CancellingStatusBar bar(0, 2);  // fails on the second page
+    ZelStatusBarScope scope(&bar);
+    r->report.SetScreenLayout(TRUE);
+    r->report.SetZoom(ZOOM_FIT_WIDTH, 150);
+    r->report.SetPaperCode(9);
+    r->report.SetPortrait(FALSE);
+    HtmlPublisher publisher = Publisher(r->report);
+    EXPECT_THROW(publisher.Publish(m_folder, "rows"), std::runtime_error);
+    EXPECT_TRUE(r->report.IsScreenLayout());
+    EXPECT_EQ(r->report.GetZoomMode(), ZOOM_FIT_WIDTH);
+    EXPECT_EQ(r->report.GetZoomPercent(), 150);
+    EXPECT_EQ(r->report.GetPaperCode(), 9);
+    EXPECT_FALSE(r->report.IsPortrait());
+    EXPECT_EQ(r->report.GetPageSize().cx, 1000);
+    EXPECT_TRUE(IsProcessControllerKind(ProcessControllerInfo()));
+    // The first page was written before the failure, and the table of
+    // contents was closed.
+    EXPECT_EQ(PageLabels(), (Names{"1"}));
+    EXPECT_NE(htmltest::ReadFile(m_folder / "rows_toc.htm").find("</html>"), std::string::npos);
+}
+
+TEST(HtmlFileName, OnlyBareNamesWithoutTheRejectedCharactersPass) {
+    struct Case {
+        std::string name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"sales", true}, {"sales.htm", true}, {"sales-2021_q1", true},
+        {"", false}, {".htm", false}, {"..", false}, {"a..b", false}, {"../up", false}, {"/etc/passwd", false},
+        {"dir/sales", false}, {"dir\\sales", false}, {std::string("a\0b", 3), false}, {"a\tb", false},
+        {"a\x7f", false}, {"my sales", false}, {"a<b", false}, {"a>b", false}, {"a^b", false}, {"a{b", false},
+        {"a}b", false}, {"a[b", false}, {"a]b", false}, {"a'b", false}, {"a|b", false}, {"a~b", false},
+        {"a\"b", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ValidateHtmlFileName(c.name), c.valid) << '"' << c.name << '"';
+}
+
+TEST(HtmlFileName, TheOutputPathNeedsAFolderAndRoomForTheLongestName) {
+    const fs::path folder = htmltest::NewFolder("paths");
+    EXPECT_TRUE(ValidateOutputPath(folder, "sales"));
+    EXPECT_FALSE(ValidateOutputPath(fs::path(), "sales"));
+    EXPECT_FALSE(ValidateOutputPath(folder / "missing", "sales"));
+    EXPECT_FALSE(ValidateOutputPath(folder, "../sales"));
+    // The full path with 14 more characters may have 260.
+    const size_t nPrefix = (folder / "").string().size();
+    EXPECT_TRUE(ValidateOutputPath(folder, std::string(246 - nPrefix, 'a')));
+    EXPECT_FALSE(ValidateOutputPath(folder, std::string(247 - nPrefix, 'a')));
+    fs::remove_all(folder);
+}
+
+TEST_F(HtmlPublisherTest, AnInvalidNameIsRefusedBeforeAnythingIsWritten) {
+    auto r = Report(15);
+    HtmlPublisher publisher = Publisher(r->report);
+    EXPECT_THROW(publisher.Publish(m_folder, "../rows"), HtmlException);
+    EXPECT_TRUE(htmltest::FolderFiles(m_folder).empty());
+    EXPECT_TRUE(htmltest::FolderFiles(m_folder.parent_path()).count("rows.htm") == 0);
+}
+
+TEST_F(HtmlPublisherTest, TheTableOfContentsProperties) {
+    auto r = Report(15);
+    HtmlPublisher publisher = Publisher(r->report);
+    EXPECT_FALSE(publisher.SetFromPage(0));
+    EXPECT_FALSE(publisher.SetToPage(65536));
+    EXPECT_TRUE(publisher.SetToPage(65535));
+    EXPECT_EQ(publisher.GetToPage(), 65535);
+    // TOCInFrame FALSE turns the table on and links it.
+    publisher.SetToc(false);
+    publisher.SetTocInFrame(false);
+    EXPECT_TRUE(publisher.GetToc());
+    EXPECT_FALSE(publisher.GetTocInFrame());
+    // TOCByPageNumber FALSE leaves the table as it was; TRUE while it is off
+    // turns it on in a frame.
+    publisher.SetToc(false);
+    publisher.SetTocByPageNumber(false);
+    EXPECT_FALSE(publisher.GetToc());
+    publisher.SetTocByPageNumber(true);
+    EXPECT_TRUE(publisher.GetToc());
+    EXPECT_TRUE(publisher.GetTocInFrame());
+    EXPECT_TRUE(publisher.GetTocByPageNumber());
+}
+
+}  // namespace
