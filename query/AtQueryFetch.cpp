@@ -217,7 +217,8 @@ BOOL AtQuery::FetchAllRows(DWORD& rdwLast) {
         }
     }
     rdwLast = dwRow;
-    return TRUE;
+    // The loop also ends when a batch failed: that is no end of the data.
+    return m_bFetchFailed ? FALSE : TRUE;
 }
 
 BOOL AtQuery::FetchRowsTo(DWORD n, DWORD* pdwCount) {

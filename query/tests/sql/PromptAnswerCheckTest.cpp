@@ -312,6 +312,27 @@ TEST_P(PromptAnswerCheck, AStatementFailingWhileItRunsFailsTheRunAndReportsWhyIn
     }
 }
 
+// Fetched batch by batch, a failure in a later batch fails the fetch of all
+// rows too, not only the batch's own fetch.
+TEST_P(PromptAnswerCheck, AFailureInALaterBatchFailsTheFetchOfAllRows) {
+    AtTypeInQuery query;
+    query.SetOptionB(1);
+    query.SetSqlText("SELECT CASE WHEN order_id = (SELECT max(order_id) FROM orders) THEN abs(-9223372036854775807 - 1) "
+                     "ELSE order_id END AS v FROM orders ORDER BY order_id",
+                     TRUE);
+    query.SetIncrementalRetrieval(1);
+    if (!query.Execute(FALSE, TRUE)) {
+        // PostgreSQL refuses the statement when it is opened: nothing was fetched.
+        EXPECT_EQ(query.GetFetchedRowCount(), 0u);
+        return;
+    }
+    EXPECT_GT(query.GetFetchedRowCount(), 0u);
+    DWORD dwLast = 0;
+    EXPECT_FALSE(query.FetchAllRows(dwLast));
+    EXPECT_EQ(static_cast<const QueryExeError*>(query.GetErrorList().GetHead())->GetCodeValue(),
+              QueryErrorCode::DatabaseLayer);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PromptAnswerCheck, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 
