@@ -1,5 +1,7 @@
 #include "output/instances/InXListFr.h"
 
+#include "output/instances/PropertyDrawing.h"
+
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtXTitle.h"
@@ -162,7 +164,41 @@ void InXColumnTitles::CollectLevel(int nLevel, std::vector<InRepObj*>& list) con
     }
 }
 
+void InXColumnTitles::DrawTitleLines(CDC* pDC, const CLine& line, const POINT& offset, int nGap) const {
+    int nFirstLeft = 0;
+    for (int n = 0; n < GetChildCount(); ++n)
+        nFirstLeft = n == 0 ? GetChild(n)->GetPosition().x : std::min(nFirstLeft, GetChild(n)->GetPosition().x);
+    for (int n = 0; n < GetChildCount(); ++n) {
+        const RECT r = RectOf(*GetChild(n));
+        if (r.left <= nFirstLeft) continue;
+        const int x = offset.x + r.left - nGap;
+        DrawLineSegment(*pDC, line, POINT{x, offset.y + r.top}, POINT{x, offset.y + r.bottom}, FALSE, FALSE, FALSE);
+    }
+}
+
 // ---------------------------------------------------------------- InXListFr
+
+void InXListFr::DrawColumnLines(CDC* pDC, const RECT& clip) {
+    InListFr::DrawColumnLines(pDC, clip);
+    auto* pTitles = dynamic_cast<InXColumnTitles*>(GetTitleBand());
+    if (pTitles == nullptr || pTitles->GetChildCount() == 0) return;
+    AtListFr& list = GetListFrame();
+    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
+    list.GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    const CLine& line = list.GetGridLine();
+    const RECT& insets = pTitles->GetInsets();
+    const int nTop = clip.top - pTitles->GetHeight();
+    const POINT offset{pTitles->GetPosition().x + insets.left, nTop + insets.top};
+    if (bColumn) pTitles->DrawTitleLines(pDC, line, offset, GetColumnGap());
+    if (!bFrame) return;
+    // The frame lines beside the titles: left of the band, and right of its
+    // rightmost title.
+    int nRight = 0;
+    for (int n = 0; n < pTitles->GetChildCount(); ++n)
+        nRight = std::max<int>(nRight, pTitles->GetChild(n)->GetPosition().x + pTitles->GetChild(n)->GetWidth());
+    for (const int x : {0, offset.x + nRight})
+        DrawLineSegment(*pDC, line, POINT{x, nTop}, POINT{x, clip.top}, FALSE, FALSE, FALSE);
+}
 
 BOOL InXListFr::CanDropObjects(int& rnMode, const CObList& objects) {
     if (rnMode == 1) {

@@ -19,6 +19,7 @@
 #include "output/instances/InListFr.h"
 
 #include "layout/model/AtXColTitles.h"
+#include "layout/props/CLine.h"
 
 #include <memory>
 
@@ -43,6 +44,11 @@ public:
     InRepObj* NearestTitle(const POINT& point) const;
     // The title instances of one nesting level, in band order.
     void CollectLevel(int nLevel, std::vector<InRepObj*>& list) const;
+    // The separators of the title levels with the grid line: left of every
+    // title but the first, over the rows the title covers; offset: where the
+    // band's client origin lies in the coordinates drawn in; nGap: the
+    // list's column gap (a line stands at the start of the gap).
+    void DrawTitleLines(CDC* pDC, const CLine& line, const POINT& offset, int nGap) const;
 };
 
 class InXListFr : public InListFr {
@@ -57,6 +63,13 @@ public:
     // the mode becoming 0 unless every object is a crosstab title. Other
     // modes: yes.
     static BOOL CanDropObjects(int& rnMode, const CObList& objects);
+
+protected:
+    // Only the frame lines run up through the title band; the columns'
+    // lines start below it, and the band draws the separators of its
+    // levels.
+    void DrawColumnLines(CDC* pDC, const RECT& clip) override;
+    BOOL ColumnLinesCrossTitles() const override { return FALSE; }
 };
 
 // The list instance a list frame's page loop fills: a crosstab one for a
