@@ -287,12 +287,13 @@ InRepObj* XtabTitleLayout::LayOutCrosstabTitles(AtXColumnTitles& band, CDC* pDC,
     TitlePass pass(band, pDC, *pBand, nGap, bShowHidden);
     int x = bFrame ? pListInst->GetColumnGap() : 0;
     std::set<AtXTitleFr*> placed;
-    BOOL bNothingPlaced = TRUE;
+    BOOL bPlacedOwn = FALSE;  // a title of this panel's own columns stands
     for (POSITION pos = FirstTitlePosition(band, *pList, pFirst); pos != nullptr;) {
         auto* pTitle = static_cast<AtXTitleFr*>(titles.GetNext(pos));
         const int nWidth = pTitle->GetTitleWidth(pDC);
         if (nWidth == 0) continue;
         AtRepObj* pColumn = ColumnObjectOf(*pTitle);
+        const BOOL bRowHeading = pColumn != nullptr && pColumn->GetKindCode() == 1 && pColumn->GetFormatRole() == 0;
         if (!bFullWidth && pColumn != nullptr && pColumn->GetKindCode() == 1) {
             // A repeated row heading has one title per panel: meeting the
             // first one again is where the next panel starts.
@@ -300,10 +301,11 @@ InRepObj* XtabTitleLayout::LayOutCrosstabTitles(AtXColumnTitles& band, CDC* pDC,
                 band.FindTitleEntry(static_cast<AtDetail*>(pTitle->GetTitledEntry())));
             if (pFirstTitle != nullptr && !placed.insert(pFirstTitle).second) break;
         }
-        // A title wider than the page still stands alone on its panel.
-        if (bPage && x + nWidth + nGap > nListWidth && !bNothingPlaced) break;
+        // A title wider than the page still stands on a panel of its own,
+        // after the repeated row headings.
+        if (bPage && x + nWidth + nGap > nListWidth && bPlacedOwn) break;
         pass.Place(*pTitle, x, 0, nWidth);
-        bNothingPlaced = FALSE;
+        if (!bRowHeading) bPlacedOwn = TRUE;
         x += nWidth + nGap;
     }
     pBand->SetSize(SIZE{pBand->GetSize().cx, insets.top + insets.bottom + band.GetTitlesHeight(pDC)});
