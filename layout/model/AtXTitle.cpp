@@ -257,8 +257,10 @@ BOOL AtXTitleFr::FindEdgeValue(ReportQColMediator& edgeColumn, const void*& rpVa
     if (pCell == nullptr) return FALSE;
     const ReportQColMediator cell = pCell->GetSoleColumnMediator();
     if (!cell.IsBound()) return FALSE;
+    // The records, not the mediator's value addresses: a missing edge value
+    // is told by its record.
     CPtrList values;
-    cell.GetKeyValues(values);
+    cell.GetQCol()->GetKeyValues(values);
     const int nIndex = GetNestingLevel() - 1;
     if (nIndex < 0 || nIndex >= values.GetCount()) return FALSE;
     const auto* pKey = static_cast<const AtQColKeyValue*>(values.GetAt(values.FindIndex(nIndex)));
@@ -496,7 +498,9 @@ int XTitleListBuilder::GetLevelCount() const {
     ReportQueryMediator* pQuery = pObject != nullptr ? pObject->FindQueryMediator() : nullptr;
     auto* pCrosstab = pQuery != nullptr ? dynamic_cast<AtXtabQuery*>(pQuery->GetBoundQuery()) : nullptr;
     if (pCrosstab == nullptr) return 0;
-    return static_cast<int>(pCrosstab->GetRowItems().GetCount()) + (pCrosstab->GetCellSpecs().GetCount() > 1 ? 1 : 0);
+    // The column edges make the levels; with several cells each path ends
+    // in the cell's name, one level more.
+    return static_cast<int>(pCrosstab->GetColumnItems().GetCount()) + (pCrosstab->GetCellSpecs().GetCount() > 1 ? 1 : 0);
 }
 
 void XTitleListBuilder::TransferTitleState(AtXTitleFr* pNew, AtXTitleFr* pOld) {

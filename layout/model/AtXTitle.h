@@ -187,9 +187,9 @@ public:
     void Build(const CObList& entries, AtFrame* pBand, CObList& titles);
     // The built title (at any depth) heading the entry, or null.
     AtXTitleFr* FindTitleFor(const AtTitledEntry* pEntry) const;
-    // The levels the crosstab query asks for: the items of its first edge
-    // list, plus 1 with more than one cell specification; 0 when the first
-    // leaf's column is not bound to a crosstab query.
+    // The levels the crosstab query asks for: its column items, plus 1 with
+    // more than one cell specification; 0 when the first leaf's column is
+    // not bound to a crosstab query.
     int GetLevelCount() const;
     // The new title copies the old one's format, and so on outwards while
     // both have an outer title.

@@ -247,6 +247,30 @@ TEST_F(XtabTitles, PanelsRepeatTheRowHeadingAndAnOverwideColumnStandsAlone) {
     EXPECT_EQ(m_pBand->GetTitles().GetCount(), 6);
 }
 
+TEST_F(XtabTitles, AClickSelectsTheTitlesGroupAndASecondClickItsColumns) {
+    class Selection : public IReportSelection {
+    public:
+        void AddObject(AtRepObj* pObject) override { objects.push_back(pObject); }
+        std::vector<AtRepObj*> objects;
+    } selection;
+    AtDetail* pX = Cell("A|x");
+    AtDetail* pY = Cell("A|y");
+    AtDetail* pZ = Cell("B|z");
+    Rebuild();
+    AtXTitleFr* pA = Top(0);
+    AtXTitleFr* pB = Top(1);
+    // A and B: same level, depth and role, one group.
+    pA->SelectTitleGroup(selection, FALSE);
+    EXPECT_TRUE(pA->IsGroupSelected() && pB->IsGroupSelected());
+    EXPECT_EQ(selection.objects, (std::vector<AtRepObj*>{pX->GetBody(), pY->GetBody()}));
+    EXPECT_FALSE(pX->GetBody()->IsDefaultFormatLinked());  // a group of two: no link
+    selection.objects.clear();
+    pA->SelectTitleGroup(selection, FALSE);
+    EXPECT_FALSE(pA->IsGroupSelected() || pB->IsGroupSelected());
+    EXPECT_EQ(selection.objects, (std::vector<AtRepObj*>{pX->GetBody(), pY->GetBody(), pZ->GetBody()}));
+    EXPECT_TRUE(pZ->GetBody()->IsDefaultFormatLinked());
+}
+
 TEST_F(XtabTitles, ShiftingLevelsRenumbersTheBandsDefaultFormats) {
     Cell("P|A|x", 3);
     Rebuild();

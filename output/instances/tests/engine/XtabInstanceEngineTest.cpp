@@ -269,6 +269,34 @@ TEST_P(XtabReportPage, PageOneShowsThePlainPivotUnderNestedYearAndLineTitles) {
     gditest::ExpectMatchesGolden(*pImage, "xtab-page1");
 }
 
+// A value format pattern on a year's title: the heading is made again from
+// the year through it, and the pattern outlives the rebuild of the titles
+// when the page is formatted again.
+TEST_P(XtabReportPage, AYearTitleShowsItsValueThroughItsPattern) {
+    BuildReport();
+    ASSERT_NE(m_pListFrame, nullptr);
+    auto* pBand = dynamic_cast<AtXColumnTitles*>(m_pListFrame->GetTitleBand());
+    ASSERT_NE(pBand, nullptr);
+    std::unique_ptr<InListFr> pFirst(static_cast<InListFr*>(
+        m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
+    auto* pYear = static_cast<AtXTitleFr*>(pBand->FindTitleEntry(m_pListFrame->GetColumnAt(1)))->GetOuterTitle();
+    ASSERT_NE(pYear, nullptr);
+    const std::string year = pYear->GetHeading().GetString();
+    EXPECT_EQ(pYear->GetValueType(), 0);  // a number
+    EXPECT_EQ(std::string(pYear->GetValueAsLiteral().GetString()), year);
+    pYear->SetText("0.0");
+    std::unique_ptr<InListFr> pAgain(static_cast<InListFr*>(
+        m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
+    auto* pNewYear = static_cast<AtXTitleFr*>(pBand->FindTitleEntry(m_pListFrame->GetColumnAt(1)))->GetOuterTitle();
+    ASSERT_NE(pNewYear, nullptr);
+    EXPECT_EQ(pNewYear->GetText(), "0.0");
+    std::vector<InRepObj*> years;
+    static_cast<InXColumnTitles*>(pAgain->GetTitleBand())->CollectLevel(1, years);
+    ASSERT_GT(years.size(), 1u);
+    EXPECT_EQ(TextOf(years[1]), year + ".0");
+    EXPECT_EQ(std::string(pNewYear->GetHeading().GetString()), year + ".0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, XtabReportPage, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 
