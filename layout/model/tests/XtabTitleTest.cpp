@@ -10,6 +10,8 @@
 #include "layout/model/AtXColTitles.h"
 #include "layout/model/AtXTitle.h"
 #include "layout/model/XtabDefaultFormat.h"
+#include "layout/props/AtBorder.h"
+#include "layout/props/AtPattrn.h"
 #include "layout/model/tests/LayoutModelTestSupport.h"
 #include "layout/model/tests/TextFrameTestSupport.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -269,6 +271,51 @@ TEST_F(XtabTitles, AClickSelectsTheTitlesGroupAndASecondClickItsColumns) {
     EXPECT_FALSE(pA->IsGroupSelected() || pB->IsGroupSelected());
     EXPECT_EQ(selection.objects, (std::vector<AtRepObj*>{pX->GetBody(), pY->GetBody(), pZ->GetBody()}));
     EXPECT_TRUE(pZ->GetBody()->IsDefaultFormatLinked());
+}
+
+TEST_F(XtabTitles, FormatsGivenToTitlesHoldForTheTitlesOfLaterBuilds) {
+    Cell("A|x");
+    Cell("A|y");
+    Rebuild();
+    // A border given to a year-level title (linked, as a group selection
+    // leaves it) is recorded under its role and level, and the titles of
+    // the next build take it; its width is not recorded.
+    AtXTitleFr* pA = Top(0);
+    pA->SetDefaultFormatLink(TRUE);
+    AtBorder border;
+    border.SetAll(3, 0x0000FF);
+    pA->SetBorder(border);
+    pA->SetWidth(777);
+    ASSERT_EQ(m_pBand->GetDefaultFormats().GetCount(), 1);
+    auto* pEntry = static_cast<XtabDefaultFormat*>(m_pBand->GetDefaultFormats().GetHead());
+    EXPECT_EQ(pEntry->GetRole(), 11);
+    EXPECT_EQ(pEntry->GetLevel(), 1);
+    EXPECT_EQ(pEntry->GetWidth(), 0);
+    ClearColumns();
+    Cell("B|z");
+    Cell("C|w", 5);
+    Rebuild();
+    EXPECT_EQ(Shape(m_pBand->GetTitles()), "B(z) C(w)");
+    EXPECT_TRUE(Top(0)->GetBorder(nullptr, FALSE).IsEqual(border));
+    EXPECT_TRUE(Top(1)->GetBorder(nullptr, FALSE).IsEqual(border));  // role 11 as well
+    EXPECT_FALSE(Inner(Top(0), 0)->GetBorder(nullptr, FALSE).IsEqual(border));
+
+    // Pending title formats of a pivot: the level's titles over cells copy
+    // the source's format and the level format is kept.
+    CObList sources;
+    auto* pSource = new AtTextFr(SIZE{100, 40}, CString("source"));
+    AtPattrn pattern;
+    pattern.Set(1, 0x00FF00, 0xFFFFFF);
+    pSource->SetPattern(pattern);
+    sources.AddTail(pSource);
+    m_pBand->SetInsertionLevel(1);  // the sources format level 2
+    m_pBand->ApplyPendingTitleFormats(sources);
+    EXPECT_TRUE(sources.IsEmpty());
+    EXPECT_EQ(Inner(Top(0), 0)->GetPattern(nullptr, FALSE).GetForeground(), 0x00FF00u);
+    XtabDefaultFormat* pLevel = m_pBand->FindLevelFormat(2);
+    ASSERT_NE(pLevel, nullptr);
+    ASSERT_NE(pLevel->GetPattern(), nullptr);
+    EXPECT_EQ(pLevel->GetPattern()->GetForeground(), 0x00FF00u);
 }
 
 TEST_F(XtabTitles, ShiftingLevelsRenumbersTheBandsDefaultFormats) {
