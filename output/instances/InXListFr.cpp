@@ -36,7 +36,7 @@ AtRepObj* ColumnObjectOf(AtXTitleFr& title) {
 class TitlePass {
 public:
     TitlePass(AtXColumnTitles& band, CDC* pDC, InXColumnTitles& instance, int nGap, BOOL bShowHidden)
-        : m_band(band), m_pDC(pDC), m_inst(instance), m_nGap(nGap), m_bShowHidden(bShowHidden) {
+        : m_pDC(pDC), m_inst(instance), m_nGap(nGap), m_bShowHidden(bShowHidden) {
         const int nDeepest = band.GetMaxLevel();
         m_levelHeights.assign(static_cast<size_t>(nDeepest) + 1, 0);
         for (int nLevel = 1; nLevel <= nDeepest; ++nLevel)
@@ -80,7 +80,6 @@ public:
     }
 
 private:
-    AtXColumnTitles& m_band;
     CDC* m_pDC;
     InXColumnTitles& m_inst;
     int m_nGap;

@@ -136,6 +136,21 @@ TEST_F(XtabBandLayout, LevelsAndUpperHalvesUnderAPoint) {
     EXPECT_EQ(pBand->NearestTitle(POINT{top.x + 10, top.y + 2}), inner[1]);
     EXPECT_EQ(pBand->GetLevelAt(top.y + h + 50), 0);
 
+    // How far separators run: the first inner title's reaches through its
+    // outer title to the band's top, a later one only over its own level.
+    const int h1 = m_pBand->GetLevelHeight(m_dc.get(), 1);
+    const int h2 = m_pBand->GetLevelHeight(m_dc.get(), 2);
+    EXPECT_EQ(h1, top.y);
+    auto* pA = static_cast<AtXTitleFr*>(m_pBand->GetTitleAt(1));
+    auto* pX = static_cast<AtXTitleFr*>(inner[0]->GetLayoutObject());
+    auto* pY = static_cast<AtXTitleFr*>(inner[1]->GetLayoutObject());
+    ASSERT_EQ(pX->GetOuterTitle(), pA);
+    EXPECT_EQ(pX->GetOffsetInOuter(m_dc.get()), h1 + h2);
+    EXPECT_EQ(pY->GetOffsetInOuter(m_dc.get()), h2);
+    EXPECT_EQ(pA->GetOffsetInOuter(m_dc.get()), h1);
+    EXPECT_EQ(pX->GetTitleOffset(m_dc.get()), h1 + h2);
+    EXPECT_EQ(pA->GetTitleOffset(m_dc.get()), h1);
+
     // Drops: new columns only as text frames without a role; title levels
     // only as crosstab titles.
     CObList texts;
