@@ -104,8 +104,10 @@ AtExpr* RevenueSum(const RevenueItems& items, const char* lpszName, std::initial
           Tok(TokId::RightParen), Tok(TokId::Then), Tok(TokId::LeftParen),
           static_cast<AtExprToken*>(new AtExprNumberConstant("0")), Tok(TokId::RightParen), Tok(TokId::Else),
           Tok(TokId::LeftParen), ItemToken(items.pDiscount), Tok(TokId::RightParen), Tok(TokId::RightParen),
-          Tok(TokId::RightParen), Tok(TokId::RightParen), Tok(TokId::BreakFor)})
+          Tok(TokId::RightParen), Tok(TokId::RightParen)})
         pExpr->AddToken(pToken);
+    // Without columns the sum is over the whole report.
+    if (forColumns.size() != 0) pExpr->AddToken(Tok(TokId::BreakFor));
     bool bFirst = true;
     for (AtQCol* pColumn : forColumns) {
         if (!bFirst) pExpr->AddToken(Tok(TokId::Comma));
@@ -266,6 +268,28 @@ bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) 
     if (pFilter == nullptr) return false;
     // The run collects the prompt from the filter and asks it.
     query.SetDetailFilter(pFilter, TRUE);
+    return true;
+}
+
+bool AddRevenueTotals(CatFile& catalog, AtPowerQuery& query, AtQCol* pRegion, std::string& why) {
+    RevenueItems items;
+    if (!FindItems(catalog, items, why)) return false;
+    AtExpr* pRegionOrders = MakeExpr(AtExpr::KindCalculation, "Region Orders",
+                                     {Tok(TokId::Count), Tok(TokId::LeftParen), Tok(TokId::Distinct),
+                                      ItemToken(items.pOrderId), Tok(TokId::RightParen), Tok(TokId::BreakFor),
+                                      ColumnToken(pRegion)},
+                                     why);
+    if (pRegionOrders == nullptr) return false;
+    AddDetailColumn(query, pRegionOrders);
+    AtExpr* pTotalRevenue = RevenueSum(items, "Total Revenue", {}, why);
+    if (pTotalRevenue == nullptr) return false;
+    AddDetailColumn(query, pTotalRevenue);
+    AtExpr* pTotalOrders = MakeExpr(AtExpr::KindCalculation, "Total Orders",
+                                    {Tok(TokId::Count), Tok(TokId::LeftParen), Tok(TokId::Distinct),
+                                     ItemToken(items.pOrderId), Tok(TokId::RightParen)},
+                                    why);
+    if (pTotalOrders == nullptr) return false;
+    AddDetailColumn(query, pTotalOrders);
     return true;
 }
 

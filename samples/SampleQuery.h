@@ -44,6 +44,11 @@ AtExpr* FindSampleItem(CatFile& catalog, const char* lpszFolder, const char* lps
 // parse.
 bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why);
 
+// Adds the totals the report's footers show to the revenue query: the
+// region's distinct orders ("Region Orders"), and over the whole report the
+// revenue ("Total Revenue") and the distinct orders ("Total Orders").
+bool AddRevenueTotals(CatFile& catalog, AtPowerQuery& query, AtQCol* pRegion, std::string& why);
+
 // The revenue of each customer region by order year: the region name
 // grouped, then one column per year (named by the year) holding the sum of
 // that year's order lines for the region. The charts draw it.
@@ -100,6 +105,7 @@ public:
     // Runs the query and fetches every row; FALSE with the query's errors.
     bool Run(std::string& why);
     AtPowerQuery& GetQuery() { return m_query; }
+    CatFile& GetCatalog() { return m_catalog; }
 
 private:
     CatFile m_catalog;

@@ -4,11 +4,14 @@
 // folder and writes its contents report beside it; then builds the revenue
 // query from the catalog's items, answers its prompt (the order year) with
 // the answer given, runs it, prints its rows, writes them to
-// sample-query.tsv and checks them against a plain SQL statement. Without
+// sample-query.tsv and checks them against a plain SQL statement; then lays
+// the query out as a grouped list report, publishes it as sample-report.pdf
+// and checks the document's text against the same statement. Without
 // an answer the query is not run: nobody is there to answer its prompt.
 #include "ProductServices.h"
 #include "SampleCatalog.h"
 #include "SampleQuery.h"
+#include "SampleReport.h"
 
 #include "ZelAppContext.h"
 #include "ZelCommandLine.h"
@@ -47,7 +50,15 @@ int main(int argc, char** argv) {
             std::cout << "Query of the catalog\n";
             const SampleQueryResult query = RunSampleQuery(catalog.catalogPath, database, folder, {answer}, std::cout);
             if (!query.tsvPath.empty()) std::cout << "Rows written to: " << query.tsvPath << "\n";
-            if (query.ok) status = 0;
+            if (query.ok) {
+                std::cout << "Report of the query\n";
+                const SampleReportResult report =
+                    RunSampleReport(catalog.catalogPath, database, folder, {answer}, std::cout);
+                if (!report.pdfPath.empty())
+                    std::cout << "Report published to: " << report.pdfPath << " (" << report.nPages
+                              << (report.nPages == 1 ? " page" : " pages") << ")\n";
+                if (report.ok) status = 0;
+            }
         }
     }
     EndProductServices();

@@ -50,3 +50,15 @@ void PageIterMech::Next() {
     GatherPanels(pNext);
     ++m_nRow;
 }
+
+WORD CountReportPageRows(AtRepFr& report, CDC* pDC) {
+    PageIterMech pages(report, pDC, 65534, 0);
+    WORD nRows = 0;
+    for (pages.First(); !pages.IsDone(); pages.Next()) {
+        WORD wDown = 0;
+        WORD wAcross = 0;
+        pages.Current()->GetPageNumbers(wDown, wAcross);
+        if (wAcross == 0 && nRows < 65535) ++nRows;
+    }
+    return nRows;
+}

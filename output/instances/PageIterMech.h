@@ -67,3 +67,8 @@ private:
     int m_nIndex = -1;
     int m_nRow = 0;
 };
+
+// The number of page rows of the report formatted on pDC (panels across
+// count once), at most 65535: what a report that shows the page count
+// needs before its pages are formatted for good.
+WORD CountReportPageRows(AtRepFr& report, CDC* pDC);

@@ -124,6 +124,8 @@ bool PdfPublisher::RenderPages(PdfVisitor& visitor, const std::string& path, con
     const int nTop = m_report.GetMargin(MARGIN_TOP), nLeft = m_report.GetMargin(MARGIN_LEFT);
     const int nBottom = m_report.GetMargin(MARGIN_BOTTOM), nRight = m_report.GetMargin(MARGIN_RIGHT);
 
+    // "Page n of m" needs m before the first page is drawn.
+    if (m_report.ShowsPageCount()) m_report.SetPageTotal(CountReportPageRows(m_report, pDC));
     PageIterMech pages(m_report, pDC, wLast, wFirst);
     for (pages.First(); !pages.IsDone(); pages.Next()) {
         if (!visitor.BeginPage(page.cx, page.cy)) {

@@ -4,6 +4,7 @@
 // the same database file.
 #include "SampleCatalog.h"
 #include "SampleQuery.h"
+#include "SampleReport.h"
 
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
@@ -74,6 +75,22 @@ TEST_F(SampleQueryRunTest, TheProgramWritesThePlainStatementsRows) {
         EXPECT_NE(run.out.find(row[0]), std::string::npos);
         EXPECT_NE(run.out.find(row[1]), std::string::npos);
     }
+    // The report: published as PDF, its text checked by the program itself
+    // (rows and totals against the plain statement).
+    const std::string pdf = out + "/" + SAMPLE_REPORT_PDF;
+    EXPECT_NE(run.out.find("Checked the report's text against plain SQL: all 16 rows and 5 totals"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Report published to: " + pdf + " (1 page)"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFileText(pdf).substr(0, 5), "%PDF-");
+}
+
+TEST(SampleReportAmounts, ShowTwoDecimalsAndGroupedDigits) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0, "0.00"}, {999.999, "1,000.00"}, {1234.5, "1,234.50"},
+                 {1234567.891, "1,234,567.89"}, {-12.3, "-12.30"}, {-123456, "-123,456.00"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatSampleAmount(c.value), c.text) << c.value;
 }
 
 TEST_F(SampleQueryRunTest, AnAnswerThatIsNoYearRunsNothing) {

@@ -1,0 +1,163 @@
+#include "SampleReport.h"
+
+#include "SampleQuery.h"
+
+#include "AtPromptHolder.h"
+#include "AtQCol.h"
+#include "QueryPromptCollection.h"
+#include "GdiDefs.h"
+#include "ZelTextIds.h"
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include <filesystem>
+
+namespace {
+
+// Sizes in tenths of a millimetre: US Letter with the new report's margins.
+constexpr SIZE kPaper{2159, 2794};
+constexpr int kHeaderHeight = 160;
+constexpr int kFooterHeight = 110;
+constexpr int kLineHeight = 50;
+// The columns: region, product line, revenue, orders.
+constexpr int kColumnWidths[] = {380, 480, 380, 230};
+
+AtQCol* FindColumn(AtQuery& query, const char* lpszName) {
+    CObList columns;
+    query.GetReportColumns(columns);
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        if (pColumn->GetName() == lpszName) return pColumn;
+    }
+    return nullptr;
+}
+
+AtTextFr* ValueText(AtQCol* pColumn, int nWidth, const char* lpszFormat = nullptr) {
+    auto* pText = new AtTextFr(SIZE{nWidth, kLineHeight}, ReportQColMediator(pColumn), FALSE);
+    if (lpszFormat != nullptr) {
+        const CObList& segments = pText->GetSegments();
+        for (POSITION pos = segments.GetHeadPosition(); pos != nullptr;)
+            if (auto* pValue = dynamic_cast<AtTextVal*>(segments.GetNext(pos))) pValue->SetText(lpszFormat);
+        // Amounts line up on the right.
+        pText->SetAlignment(DT_RIGHT);
+    }
+    return pText;
+}
+
+AtTextFr* LiteralText(const char* lpszText, int nWidth) {
+    return new AtTextFr(SIZE{nWidth, kLineHeight}, CString(lpszText));
+}
+
+int ColumnOffset(int nColumn) {
+    int x = 0;
+    for (int i = 0; i < nColumn; ++i) x += kColumnWidths[i];
+    return x;
+}
+
+}  // namespace
+
+bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why) {
+    auto pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
+    pReport->SetPageSize(kPaper);
+    auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
+    if (pQuery == nullptr) {
+        why = "the new report has no list query";
+        return false;
+    }
+    if (!BuildRevenueQuery(catalog, *pQuery, why)) return false;
+    AtQCol* pRegion = FindColumn(*pQuery, "Region Name");
+    AtQCol* pLine = FindColumn(*pQuery, "Line Name");
+    AtQCol* pRevenue = FindColumn(*pQuery, "Revenue");
+    AtQCol* pOrders = FindColumn(*pQuery, "Orders");
+    AtQCol* pRegionRevenue = FindColumn(*pQuery, "Region Revenue");
+    if (pRegion == nullptr || pLine == nullptr || pRevenue == nullptr || pOrders == nullptr ||
+        pRegionRevenue == nullptr) {
+        why = "the revenue query lacks one of its columns";
+        return false;
+    }
+    // The footers' totals: the region's orders, the report's revenue and orders.
+    if (!AddRevenueTotals(catalog, *pQuery, pRegion, why)) return false;
+    AtQCol* pRegionOrders = FindColumn(*pQuery, "Region Orders");
+    AtQCol* pTotalRevenue = FindColumn(*pQuery, "Total Revenue");
+    AtQCol* pTotalOrders = FindColumn(*pQuery, "Total Orders");
+
+    const int nWidth = pReport->GetSize().cx;
+    const int nBodyHeight = pReport->GetSize().cy - kHeaderHeight - kFooterHeight;
+
+    // The page header: the title.
+    AtFormFr& header = *pReport->GetHeaderFrame();
+    header.SetSize(SIZE{nWidth, kHeaderHeight});
+    auto* pTitle = new AtTextFr(SIZE{nWidth, 70}, CString());
+    const std::string catalogName = std::filesystem::path(catalog.GetPathName().GetString()).stem().string();
+    pTitle->AddSegment(new AtTextTxt(CString(("Revenue by region and product line, catalog " + catalogName +
+                                              ", order year ")
+                                                 .c_str())));
+    AtPromptHolder::List prompts;
+    CollectQueryPrompts(*pQuery, prompts);
+    if (prompts.IsEmpty()) {
+        why = "the revenue query has no prompt";
+        return false;
+    }
+    pTitle->AddSegment(new AtTextPrompt(*prompts.GetHead()));
+    header.AddChild(pTitle, SIZE{0, 40});
+
+    // The body: the list.
+    AtFormFr& body = *pReport->GetBodyFrame();
+    body.SetSize(SIZE{nWidth, nBodyHeight});
+    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
+    // The list reads the report's query (it has none of its own).
+    CObList columns;
+    columns.AddTail(ValueText(pRegion, kColumnWidths[0]));
+    columns.AddTail(ValueText(pLine, kColumnWidths[1]));
+    columns.AddTail(ValueText(pRevenue, kColumnWidths[2], SAMPLE_REVENUE_FORMAT));
+    columns.AddTail(ValueText(pOrders, kColumnWidths[3]));
+    if (!pList->InsertObjects(columns, TRUE)) {
+        why = "the list did not take its columns";
+        return false;
+    }
+    pList->AddGroupFrame(ReportQColMediator(pRegion), TRUE);
+    pList->AddGroupFrame(ReportQColMediator(pRegion), FALSE);
+    AtFormFr* pGroupHeader = pList->FindGroupFrameAt(pRegion->GetLevel(), TRUE);
+    AtFormFr* pGroupFooter = pList->FindGroupFrameAt(pRegion->GetLevel(), FALSE);
+    if (pGroupHeader == nullptr || pGroupFooter == nullptr || !pList->CreateFooterBand()) {
+        why = "the list did not take its group and footer bands";
+        return false;
+    }
+    pGroupHeader->SetHeight(kLineHeight + 20);
+    pGroupHeader->AddChild(ValueText(pRegion, kColumnWidths[0] + kColumnWidths[1]), SIZE{0, 10});
+    pGroupFooter->SetHeight(kLineHeight + 30);
+    pGroupFooter->AddChild(LiteralText("Region total", kColumnWidths[1]), SIZE{ColumnOffset(1), 10});
+    pGroupFooter->AddChild(ValueText(pRegionRevenue, kColumnWidths[2], SAMPLE_REVENUE_FORMAT),
+                           SIZE{ColumnOffset(2), 10});
+    pGroupFooter->AddChild(ValueText(pRegionOrders, kColumnWidths[3], "0"), SIZE{ColumnOffset(3), 10});
+    AtFormFr& footer = *pList->GetFooterObject();
+    footer.SetHeight(kLineHeight + 30);
+    footer.AddChild(LiteralText("Grand total", kColumnWidths[1]), SIZE{ColumnOffset(1), 10});
+    footer.AddChild(ValueText(pTotalRevenue, kColumnWidths[2], SAMPLE_REVENUE_FORMAT), SIZE{ColumnOffset(2), 10});
+    footer.AddChild(ValueText(pTotalOrders, kColumnWidths[3], "0"), SIZE{ColumnOffset(3), 10});
+    AtListFr* pListFrame = pList.get();
+    body.AddChild(pList.release(), SIZE{0, 0});
+
+    // The page footer: "Page n of m" and the date.
+    AtFormFr& pageFooter = *pReport->GetFooterFrame();
+    pageFooter.SetSize(SIZE{nWidth, kFooterHeight});
+    auto* pPage = new AtTextFr(SIZE{600, kLineHeight}, CString());
+    pPage->BuildSystemSegments(IDS_SYS_PAGE_NUMBER);
+    pPage->AddSegment(new AtTextTxt(" of "));
+    pPage->AddSegment(new AtTextSys(IDS_SYS_PAGE_COUNT));
+    pageFooter.AddChild(pPage, SIZE{0, 30});
+    auto* pDate = new AtTextFr(SIZE{500, kLineHeight}, CString());
+    pDate->BuildSystemSegments(IDS_SYS_CURRENT_DATE);
+    pDate->SetAlignment(DT_RIGHT);
+    pageFooter.AddChild(pDate, SIZE{nWidth - 500, 30});
+
+    out.pQuery = pQuery;
+    out.pList = pListFrame;
+    out.pReport = std::move(pReport);
+    return true;
+}

@@ -1,0 +1,186 @@
+// The main job's report run: the report built over the catalog written by
+// the first part, its prompt answered and its query run, published as PDF,
+// and the document's text checked against the plain statement's rows.
+#include "SampleQuery.h"
+#include "SampleReport.h"
+
+#include "AtPowerQuery.h"
+#include "layout/model/AtRepFr.h"
+#include "output/publish/PdfPublisher.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include <fstream>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void Fail(std::ostream& log, const char* lpszStep, const std::string& why) {
+    log << "  " << lpszStep << ": failed (" << why << ")\n";
+}
+
+// The document's text as pdftotext reads it (its layout kept), through a
+// text file beside the document; the program runs without a shell.
+bool PdfText(const std::string& pdf, std::string& text, std::string& why) {
+    const char* kProgram = "/usr/bin/pdftotext";
+    if (!std::filesystem::exists(kProgram)) {
+        why = std::string(kProgram) + " is missing (poppler-utils, scripts/install-deps.sh)";
+        return false;
+    }
+    const std::string txt = pdf + ".txt";
+    std::vector<std::string> args = {kProgram, "-layout", pdf, txt};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, kProgram, nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = "pdftotext failed on " + pdf;
+        return false;
+    }
+    std::ifstream in(txt, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    in.close();
+    std::error_code ignored;
+    std::filesystem::remove(txt, ignored);
+    return true;
+}
+
+}  // namespace
+
+std::string FormatSampleAmount(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(value));
+    std::string digits = buffer;
+    const size_t point = digits.find('.');
+    std::string grouped;
+    for (size_t i = 0; i < point; ++i) {
+        if (i != 0 && (point - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return (value < 0 ? "-" : "") + grouped + digits.substr(point);
+}
+
+SampleReportResult RunSampleReport(const std::string& catalogPath, const std::string& databasePath,
+                                   const std::string& outputFolder, const std::vector<std::string>& answers,
+                                   std::ostream& log) {
+    SampleReportResult result;
+    SampleQuerySession session;
+    std::string step, why;
+    if (!session.Open(catalogPath, databasePath, step, why)) {
+        Fail(log, step.c_str(), why);
+        return result;
+    }
+    // Declared after the session: the report and its query go first.
+    SampleReport report;
+    if (!BuildSampleReport(session.GetCatalog(), report, why)) {
+        Fail(log, "Building the report", why);
+        return result;
+    }
+    if (!AnswerSampleQuery(*report.pQuery, answers, why)) {
+        Fail(log, "Answering the prompts", why);
+        return result;
+    }
+    log << "  Built the report: a list grouped by region, with group and report totals\n";
+    report.pQuery->Invalidate(FALSE);
+    if (!report.pQuery->Execute(FALSE, TRUE)) {
+        Fail(log, "Running the report's query", "the run failed");
+        return result;
+    }
+    log << "  Ran the report's query: " << report.pQuery->GetFetchedRowCount() << " rows\n";
+
+    const std::string pdfPath =
+        std::filesystem::absolute(std::filesystem::path(outputFolder) / SAMPLE_REPORT_PDF).lexically_normal().string();
+    // An older document never stands for this run's result.
+    std::error_code ignored;
+    std::filesystem::remove(pdfPath, ignored);
+    BuiltInRenderingVisitorFactory factory;
+    PdfPublisher publisher(*report.pReport, factory);
+    publisher.Reset();
+    PdfPublishOptions options;
+    options.title = "Revenue by region and product line";
+    options.creator = "zelsample";
+    CString error;
+    if (!publisher.Publish(pdfPath, options, error)) {
+        Fail(log, "Publishing the report as PDF", error.GetString());
+        return result;
+    }
+    result.pdfPath = pdfPath;
+    result.nPages = report.pReport->GetPageTotal();
+    log << "  Published the report as PDF\n";
+
+    // The check: every row of the plain statement, as the report formats
+    // it, on a line of the document's text.
+    const int nYear = answers.empty() ? 0 : std::atoi(answers.front().c_str());
+    SampleTable plain;
+    if (!PlainRevenueRows(std::filesystem::absolute(databasePath).lexically_normal().string(), nYear, plain, why)) {
+        Fail(log, "Checking the report", why);
+        return result;
+    }
+    std::string text;
+    if (!PdfText(pdfPath, text, why)) {
+        Fail(log, "Checking the report", why);
+        return result;
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (const auto& row : plain.rows) {
+        // region, line, revenue, orders, region revenue
+        const std::string revenue = FormatSampleAmount(std::strtod(row[2].c_str(), nullptr));
+        bool bFound = false;
+        for (const std::string& line : lines) {
+            const size_t name = line.find(row[1]);
+            if (name == std::string::npos) continue;
+            const size_t amount = line.find(revenue, name);
+            if (amount != std::string::npos && line.find(row[3], amount + revenue.size()) != std::string::npos) {
+                bFound = true;
+                break;
+            }
+        }
+        if (!bFound) {
+            Fail(log, "Checking the report", "no line shows " + row[0] + " / " + row[1] + " with " + revenue + " and " +
+                                                 row[3] + " orders");
+            return result;
+        }
+    }
+    // The footers: each region's revenue, then the grand total, as the plain
+    // rows sum them.
+    std::vector<std::string> totals;
+    double dGrand = 0;
+    for (size_t r = 0; r < plain.rows.size(); ++r) {
+        dGrand += std::strtod(plain.rows[r][2].c_str(), nullptr);
+        if (r + 1 == plain.rows.size() || plain.rows[r + 1][0] != plain.rows[r][0])
+            totals.push_back(FormatSampleAmount(std::strtod(plain.rows[r][4].c_str(), nullptr)));
+    }
+    totals.push_back(FormatSampleAmount(dGrand));
+    size_t nTotal = 0;
+    for (const std::string& line : lines)
+        if (nTotal < totals.size() && (line.find("Region total") != std::string::npos ||
+                                       line.find("Grand total") != std::string::npos)) {
+            if (line.find(totals[nTotal]) == std::string::npos) {
+                Fail(log, "Checking the report", "the total line \"" + line + "\" does not show " + totals[nTotal]);
+                return result;
+            }
+            ++nTotal;
+        }
+    if (nTotal != totals.size()) {
+        Fail(log, "Checking the report", "the document shows " + std::to_string(nTotal) + " of " +
+                                             std::to_string(totals.size()) + " total lines");
+        return result;
+    }
+    log << "  Checked the report's text against plain SQL: all " << plain.rows.size() << " rows and "
+        << totals.size() << " totals\n";
+    result.ok = true;
+    return result;
+}
