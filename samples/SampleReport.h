@@ -43,11 +43,22 @@ bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why);
 // The file the main job publishes the report to, under the output folder.
 constexpr const char* SAMPLE_REPORT_PDF = "sample-report.pdf";
 
+// The file the main job exports the report's rows to.
+constexpr const char* SAMPLE_REPORT_CSV = "sample-report.csv";
+
 struct SampleReportResult {
-    bool ok = false;      // published, and its text holds every row as formatted
+    bool ok = false;      // published and exported, and each output holds the plain rows
     std::string pdfPath;  // written when the report was published
+    std::string csvPath;  // written when the rows were exported
     int nPages = 0;
 };
+
+struct SampleTable;
+// Exports the query's rows to path through the delimited-text filter
+// plug-in of the filter folder and reads them back: TRUE when its lines,
+// after the heading line, begin with the plain rows.
+bool ExportSampleReportRows(AtPowerQuery& query, const std::string& catalogName, const std::string& path,
+                            const SampleTable& plain, std::string& why);
 
 // The main job's report part: opens the catalog, builds the report, answers
 // its prompt from answers, runs its query on the SQLite file at

@@ -181,6 +181,17 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
     }
     log << "  Checked the report's text against plain SQL: all " << plain.rows.size() << " rows and "
         << totals.size() << " totals\n";
+
+    const std::string csvPath =
+        std::filesystem::absolute(std::filesystem::path(outputFolder) / SAMPLE_REPORT_CSV).lexically_normal().string();
+    const std::string catalogName = std::filesystem::path(catalogPath).filename().string();
+    if (!ExportSampleReportRows(*report.pQuery, catalogName, csvPath, plain, why)) {
+        Fail(log, "Exporting the rows as delimited text", why);
+        if (std::filesystem::exists(csvPath)) result.csvPath = csvPath;
+        return result;
+    }
+    result.csvPath = csvPath;
+    log << "  Exported the rows through the delimited-text filter and checked them against plain SQL\n";
     result.ok = true;
     return result;
 }

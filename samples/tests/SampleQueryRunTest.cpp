@@ -82,6 +82,13 @@ TEST_F(SampleQueryRunTest, TheProgramWritesThePlainStatementsRows) {
         << run.out;
     EXPECT_NE(run.out.find("Report published to: " + pdf + " (1 page)"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFileText(pdf).substr(0, 5), "%PDF-");
+    // The rows exported through the delimited-text plug-in, checked too.
+    const std::string csv = out + "/" + SAMPLE_REPORT_CSV;
+    EXPECT_NE(run.out.find("Exported the rows through the delimited-text filter and checked them against plain SQL"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Rows exported to: " + csv), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFileText(csv).substr(0, 22), "Region Name,Line Name,");
 }
 
 TEST(SampleReportAmounts, ShowTwoDecimalsAndGroupedDigits) {
