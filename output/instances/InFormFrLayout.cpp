@@ -138,6 +138,8 @@ InRepObj* FormInstanceLayout::CreateInstance(AtFormFr& frame, CDC* pDC, const PO
     return nullptr;
 }
 
+void FormInstanceLayout::DeleteInstance(InRepObj* pInstance) { delete pInstance; }
+
 void FormInstanceLayout::LayOutChildren(AtFormFr& frame, CDC* pDC, InRepObj* pInstance, int nPagingMode,
                                         InRepObj* pPrevious) {
     InFormFr* pForm = AsForm(pInstance);
@@ -173,20 +175,17 @@ void FormInstanceLayout::LayOutChildren(AtFormFr& frame, CDC* pDC, InRepObj* pIn
         const int nChildMode = pPreviousChild != nullptr ? nPagingMode : FORM_PAGE_FIRST;
         const SIZE offset = pEntry->GetOffset();
         dwRow = dwKey;
-        InRepObj* pChild = nullptr;
+        std::unique_ptr<InRepObj> pChild;
         if (auto* pChildForm = dynamic_cast<AtFormFr*>(pObject))
-            pChild = pChildForm->CreateFormFrameInstance(pDC, POINT{offset.cx, offset.cy}, dwRow, pForm, nChildMode,
-                                                         pPreviousChild);
+            pChild.reset(pChildForm->CreateFormFrameInstance(pDC, POINT{offset.cx, offset.cy}, dwRow, pForm,
+                                                             nChildMode, pPreviousChild));
         else
-            pChild = pObject->CreateInstance(pDC, offset, &dwRow, pForm, nChildMode, 0);
+            pChild.reset(pObject->CreateInstance(pDC, offset, &dwRow, pForm, nChildMode, 0));
         // A repeating child frame put its cells into this form itself.
         if (pChild == nullptr) continue;
-        if (!pForm->AlignChild(pChild, room)) {
-            delete pChild;
-            continue;
-        }
+        if (!pForm->AlignChild(pChild.get(), room)) continue;
         pEntry->SetOffset(SIZE{pChild->GetPosition().x, pChild->GetPosition().y});
-        pForm->AddChild(pChild);
+        pForm->AddChild(pChild.release());
     }
 
     if (bContinuing) return;
