@@ -3,6 +3,7 @@
 #include "output/instances/InFormFr.h"
 
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/FormController.h"
 #include "layout/model/ReportRoot.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -176,9 +177,13 @@ void FormInstanceLayout::LayOutChildren(AtFormFr& frame, CDC* pDC, InRepObj* pIn
         const SIZE offset = pEntry->GetOffset();
         dwRow = dwKey;
         std::unique_ptr<InRepObj> pChild;
+        // Forms and lists go on from their instance on the page before.
         if (auto* pChildForm = dynamic_cast<AtFormFr*>(pObject))
             pChild.reset(pChildForm->CreateFormFrameInstance(pDC, POINT{offset.cx, offset.cy}, dwRow, pForm,
                                                              nChildMode, pPreviousChild));
+        else if (auto* pChildList = dynamic_cast<AtListFr*>(pObject))
+            pChild.reset(pChildList->FormatListInstance(pDC, POINT{offset.cx, offset.cy}, dwRow, pForm, nChildMode,
+                                                        pPreviousChild));
         else
             pChild.reset(pObject->CreateInstance(pDC, offset, &dwRow, pForm, nChildMode, 0));
         // A repeating child frame put its cells into this form itself.
