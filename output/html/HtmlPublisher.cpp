@@ -106,6 +106,14 @@ bool ValidateOutputPath(const fs::path& folder, const std::string& baseName) {
     return (folder / baseName).string().size() + kNameRoom <= kMaxPath;
 }
 
+std::string ProposeHtmlFileName(const std::string& title) {
+    std::string name = title;
+    if (const size_t dot = name.find('.'); dot != std::string::npos && dot != 0) name.resize(dot);
+    for (size_t space = name.find(' '); space != std::string::npos && space != 0; space = name.find(' '))
+        name.erase(space, 1);
+    return name;
+}
+
 HtmlPublisher::HtmlPublisher(AtRepFr& report, std::string title, HtmlReportInfo info)
     : m_report(report),
       m_title(std::move(title)),

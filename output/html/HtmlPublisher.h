@@ -52,6 +52,12 @@ bool ValidateHtmlFileName(const std::string& fileName);
 // name the run makes (14 characters more, 260 at most).
 bool ValidateOutputPath(const std::filesystem::path& folder, const std::string& baseName);
 
+// The file name the Publish as HTML command proposes for a document title:
+// the title up to its first "." (unless the title starts with it), then its
+// spaces taken out from the left for as long as the first space is not the
+// first character (a title that starts with a space keeps all of them).
+std::string ProposeHtmlFileName(const std::string& title);
+
 class HtmlPublisher {
 public:
     // The report is not owned; the information goes to every writer.

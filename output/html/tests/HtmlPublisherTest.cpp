@@ -209,6 +209,15 @@ TEST(HtmlFileName, OnlyBareNamesWithoutTheRejectedCharactersPass) {
     for (const Case& c : cases) EXPECT_EQ(ValidateHtmlFileName(c.name), c.valid) << '"' << c.name << '"';
 }
 
+TEST(HtmlFileName, TheProposedNameIsTheTitleUpToItsDotWithoutSpaces) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Sales by Region.zrp", "SalesbyRegion"}, {"Sales", "Sales"},      {".hidden", ".hidden"},
+        {"a  b c", "abc"},                       {" lead ing", " lead ing"}, {"two.dots.zrp", "two"},
+        {"", ""},
+    };
+    for (const auto& [title, name] : cases) EXPECT_EQ(ProposeHtmlFileName(title), name) << '"' << title << '"';
+}
+
 TEST(HtmlFileName, TheOutputPathNeedsAFolderAndRoomForTheLongestName) {
     const fs::path folder = htmltest::NewFolder("paths");
     EXPECT_TRUE(ValidateOutputPath(folder, "sales"));
