@@ -88,4 +88,27 @@ TEST_F(HtmlFormReport, ThreePagesMatchTheGoldenFilesAndHoldTheirRowsAndThePageCo
     htmltest::ExpectValidHtml(m_folder);
 }
 
+// The page count is of the whole report, also when a part of it is
+// published; with the debugging comments on, the rows of the frames are
+// marked and every file is still well formed.
+TEST_F(HtmlFormReport, APartOfTheReportCountsAllPagesAndCommentsKeepTheFilesWellFormed) {
+    ::setenv("ZEL_HTML_COMMENTS", "1", 1);
+    auto r = Report(45);
+    HtmlPublisher publisher(r->report, "Rows", HtmlReportInfo{"rows", "sample", fs::path()});
+    publisher.SetGeneratorText("test");
+    ASSERT_TRUE(publisher.SetFromPage(2));
+    ASSERT_TRUE(publisher.SetToPage(3));
+    publisher.Publish(m_folder, "rows");
+    ::unsetenv("ZEL_HTML_COMMENTS");
+    ASSERT_EQ(publisher.GetPagesWritten(), 2u);
+    const std::string body = htmltest::ReadFile(m_folder / "rowsb2.htm");
+    const std::vector<std::string> texts = CellTexts(body);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "3 pages");
+    for (const char* pComment : {"<!-- BEG Aligned Form Row -->", "<!-- BEG Form Row -->", "<!-- Row Element -->"})
+        EXPECT_NE(body.find(pComment), std::string::npos) << pComment;
+    EXPECT_FALSE(fs::exists(m_folder / "rowsb1.htm"));
+    htmltest::ExpectValidHtml(m_folder);
+}
+
 }  // namespace
