@@ -2,7 +2,8 @@
 // cell repeated 3 across by 5 down, a header and a footer with texts, the
 // page number and the page count) gives the golden file set byte for byte,
 // every file well formed, each body holding its page's row numbers and the
-// page count that the run counted first.
+// page count that the run counted first; published in part it still counts
+// every page, and with the debugging comments on its files stay well formed.
 #include "output/html/HtmlPublisher.h"
 
 #include "output/instances/InstanceServices.h"
