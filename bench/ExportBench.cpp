@@ -9,8 +9,7 @@
 // the same table buffer.
 #include "AtQCol.h"
 #include "ProductBenchMain.h"
-#include "SampleGrownDatabase.h"
-#include "SampleQuery.h"
+#include "OrderLinesBench.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
 #include "output/export/DocumentExport.h"
@@ -59,20 +58,9 @@ long PlainLoop(AtQuery& query, const std::string& path) {
 
 void BM_DelimitedExport(benchmark::State& state) {
     GrownSampleDatabase& sample = Sample();
-    if (!sample.Ok()) {
-        state.SkipWithError(sample.Why().c_str());
-        return;
-    }
     SampleQuerySession session;
-    std::string step, why;
-    if (!session.Open(sample.Catalog(), sample.Database(), step, why) || !session.BuildOrderLines(step, why) ||
-        !session.Run(why)) {
-        state.SkipWithError((step + ": " + why).c_str());
-        return;
-    }
+    if (!FetchOrderLines(sample, session, state)) return;
     AtQuery& query = session.GetQuery();
-    DWORD dwLast = 0;
-    query.FetchAllRows(dwLast);
     FakeExportDocument document(&query);
     const std::string exported = sample.Folder() + "/export.csv";
     const std::string plain = sample.Folder() + "/plain.csv";

@@ -657,7 +657,14 @@ InRepObj* AtFormFr::CreateFormFrameInstance(CDC* pDC, const POINT& position, DWO
 InRepObj* AtFormFr::CreateFormInstance(CDC* pDC, const POINT& position, DWORD dwRow, InRepObj* pParent,
                                        int nPagingMode, InRepObj* pPrevious) {
     InRepObj* pForm = InstanceLayout().NewFormInstance(*this, pDC, position, dwRow, pParent);
-    LayOutChildren(pDC, pForm, nPagingMode, pPrevious);
+    // A child that fails to format ends the page: the form and the children
+    // it holds so far go with it.
+    try {
+        LayOutChildren(pDC, pForm, nPagingMode, pPrevious);
+    } catch (...) {
+        InstanceLayout().DeleteInstance(pForm);
+        throw;
+    }
     return pForm;
 }
 

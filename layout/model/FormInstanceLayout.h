@@ -31,4 +31,7 @@ public:
     // instance; the aligned positions written back into the entries.
     virtual void LayOutChildren(AtFormFr& frame, CDC* pDC, InRepObj* pForm, int nPagingMode,
                                 InRepObj* pPrevious) = 0;
+    // Deletes an instance this layer made, with its children (a form whose
+    // layout failed part way).
+    virtual void DeleteInstance(InRepObj* pInstance) = 0;
 };

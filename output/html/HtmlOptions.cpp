@@ -34,6 +34,18 @@ std::vector<GroupedColumnsListEntry*> CandidateColumns(AtQuery& query) {
 
 }  // namespace
 
+bool IsTocEligibleColumn(AtQuery& query, const AtQCol& column) {
+    CObList grouped;
+    query.GetGroupedColumns(grouped);
+    for (POSITION pos = grouped.GetHeadPosition(); pos != nullptr;) {
+        const auto* pGrouped = static_cast<AtQCol*>(grouped.GetNext(pos));
+        if (pGrouped == &column) return true;
+        if (column.GetGroupingKind() == QColGrouping::Associated && column.GetLevel() == pGrouped->GetLevel())
+            return true;
+    }
+    return false;
+}
+
 // ---- GroupedColumnsListEntry ----
 
 GroupedColumnsListEntry::GroupedColumnsListEntry(const AtQCol& column, BOOL bSelected)

@@ -81,3 +81,8 @@ private:
 
     CObList m_columns;
 };
+
+// Whether a column can head a table of contents by column values: one of
+// the query's grouped columns, or a column associated with the level of one
+// of them (the candidate columns).
+bool IsTocEligibleColumn(AtQuery& query, const AtQCol& column);

@@ -6,7 +6,9 @@
 
 #include "layout/model/AtRepFr.h"
 
+#include "AtQCol.h"
 #include "AtQuery.h"
+#include "OleVariant.h"
 #include "GdiDC.h"
 #include "PrefAccessors.h"
 #include "ProcessController.h"
@@ -104,6 +106,14 @@ bool ValidateOutputPath(const fs::path& folder, const std::string& baseName) {
     return (folder / baseName).string().size() + kNameRoom <= kMaxPath;
 }
 
+std::string ProposeHtmlFileName(const std::string& title) {
+    std::string name = title;
+    if (const size_t dot = name.find('.'); dot != std::string::npos && dot != 0) name.resize(dot);
+    for (size_t space = name.find(' '); space != std::string::npos && space != 0; space = name.find(' '))
+        name.erase(space, 1);
+    return name;
+}
+
 HtmlPublisher::HtmlPublisher(AtRepFr& report, std::string title, HtmlReportInfo info)
     : m_report(report),
       m_title(std::move(title)),
@@ -157,6 +167,33 @@ void HtmlPublisher::AddTocColumn(const ReportQColMediator& column) {
         m_tocColumns.push_back(column);
 }
 
+bool HtmlPublisher::TocAddColumn(AtQuery& query, const VARIANT& column) {
+    CObList& columns = query.GetColumnList();
+    AtQCol* pColumn = nullptr;
+    VARIANT converted;
+    if (VariantChangeType(converted, column, VT_I2) == S_OK) {
+        const SHORT nPosition = converted.GetI2();
+        if (nPosition < 0 || nPosition >= columns.GetCount()) return false;
+        pColumn = static_cast<AtQCol*>(columns.GetAt(columns.FindIndex(nPosition)));
+    } else if (VariantChangeType(converted, column, VT_BSTR) == S_OK) {
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr && pColumn == nullptr;) {
+            auto* pCandidate = static_cast<AtQCol*>(columns.GetNext(pos));
+            if (pCandidate->GetName() == converted.GetBstr()) pColumn = pCandidate;
+        }
+        if (pColumn == nullptr) throw HtmlArgumentError(1, "no column of the query has that name");
+    } else {
+        throw HtmlArgumentError(1, "a column is named by its position or its name");
+    }
+    if (!IsTocEligibleColumn(query, *pColumn))
+        throw HtmlArgumentError(1, "the column is neither grouped nor associated with a group");
+    if (!m_bToc) {
+        m_bToc = true;
+        m_bTocLinked = false;
+    }
+    AddTocColumn(ReportQColMediator(pColumn));
+    return true;
+}
+
 void HtmlPublisher::ConfigureWriter(HtmlWriter& writer) const {
     writer.SetSuppressDuplicates(m_bSuppressDuplicates);
     if (m_bToc) {
@@ -186,6 +223,7 @@ void HtmlPublisher::Publish(const fs::path& folder, const std::string& baseName)
 }
 
 void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
+    const bool bScreen = m_report.IsScreenLayout() != FALSE;
     m_report.SetScreenLayout(FALSE);
     m_report.SetZoom(ZOOM_PERCENT, 100);
     const SIZE pageSize = m_report.GetPageSize();
@@ -204,6 +242,21 @@ void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
     writer.SetFirstPage(nFirst);
     writer.SetLastPage(nLast);
 
+    // The view's flags while the pages are written, cleared however the
+    // run ends.
+    struct ViewFlags {
+        ViewFlags(bool& rbPublishing, bool& rbDrawingSuppressed, bool bScreen)
+            : publishing(rbPublishing), suppressed(rbDrawingSuppressed) {
+            publishing = true;
+            suppressed = bScreen;
+        }
+        ~ViewFlags() {
+            publishing = false;
+            suppressed = false;
+        }
+        bool& publishing;
+        bool& suppressed;
+    } flags(m_bPublishing, m_bDrawingSuppressed, bScreen);
     try {
         WritePages(pages, writer, nFirst);
     } catch (...) {

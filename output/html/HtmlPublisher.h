@@ -20,10 +20,24 @@
 #include "wintypes.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+class AtQCol;
 class AtQuery;
+class VARIANT;
+
+// A member of the publisher given an argument it cannot take (the
+// automation layer raises its argument error for the argument's number).
+class HtmlArgumentError : public std::invalid_argument {
+public:
+    HtmlArgumentError(int nArgument, const std::string& what) : std::invalid_argument(what), m_nArgument(nArgument) {}
+    int GetArgument() const { return m_nArgument; }
+
+private:
+    int m_nArgument;
+};
 class AtRepFr;
 class HTMLOptions;
 class PageIterMech;
@@ -37,6 +51,12 @@ bool ValidateHtmlFileName(const std::string& fileName);
 // name whose full path (joined in the folder) leaves room for the longest
 // name the run makes (14 characters more, 260 at most).
 bool ValidateOutputPath(const std::filesystem::path& folder, const std::string& baseName);
+
+// The file name the Publish as HTML command proposes for a document title:
+// the title up to its first "." (unless the title starts with it), then its
+// spaces taken out from the left for as long as the first space is not the
+// first character (a title that starts with a space keeps all of them).
+std::string ProposeHtmlFileName(const std::string& title);
 
 class HtmlPublisher {
 public:
@@ -72,6 +92,14 @@ public:
     // Appends a copy unless the list holds the same column already.
     void AddTocColumn(const ReportQColMediator& column);
     void ClearTocColumns() { m_tocColumns.clear(); }
+    // The query's column at a position (counted from 0; a value that
+    // converts to a 16-bit integer), else the first column of exactly that
+    // name (a text), becomes a column of the table of contents, which is
+    // turned on in a frame when it is off. False for a position that names
+    // no column; HtmlArgumentError 1 for a value of neither kind, a name
+    // that names no column and a column that cannot head a table of
+    // contents (IsTocEligibleColumn).
+    bool TocAddColumn(AtQuery& query, const VARIANT& column);
     const std::vector<ReportQColMediator>& GetTocColumns() const { return m_tocColumns; }
 
     // The "Generator" meta tag's content (tests pin it).
@@ -81,6 +109,13 @@ public:
     // context, 3 for a file that cannot be written or a name that
     // ValidateOutputPath refuses. A cancelled run keeps what it wrote.
     void Publish(const std::filesystem::path& folder, const std::string& baseName);
+
+    // ---- the view while a run lasts ----
+    // The view's publishing flag, and its drawing switched off for a report
+    // shown in screen layout: set while the pages are written, cleared
+    // however the run ends.
+    bool IsPublishing() const { return m_bPublishing; }
+    bool IsViewDrawingSuppressed() const { return m_bDrawingSuppressed; }
 
     // ---- what the last run did ----
     // Pages and panels written; whether the user cancelled.
@@ -109,6 +144,8 @@ private:
     bool m_bSuppressDuplicates = true;
     std::vector<ReportQColMediator> m_tocColumns;
     std::string m_generator;
+    bool m_bPublishing = false;
+    bool m_bDrawingSuppressed = false;
     unsigned m_nPagesWritten = 0;
     bool m_bCancelled = false;
     std::vector<std::string> m_warnings;

@@ -119,12 +119,12 @@ public:
     // ---- pictures ----
     // Writes the entry's picture once per run as a JPEG file; answers its
     // full path. Throws HtmlException 3 when it cannot be written.
-    std::filesystem::path WriteInstanceImage(const BMPEntry& entry);
+    std::filesystem::path WriteInstanceImage(const BMPEntry& entry) override;
     // A new full path in the folder: base name, the picture counter in
     // hexadecimal, the extension (with its dot).
-    std::filesystem::path MakeUniqueFileName(const std::string& extension);
+    std::filesystem::path MakeUniqueFileName(const std::string& extension) override;
     // "<img src=" the file's bare name, its width and height in pixels.
-    void WriteImageTag(const std::filesystem::path& path, int nWidth, int nHeight);
+    void WriteImageTag(const std::filesystem::path& path, int nWidth, int nHeight) override;
 
     // ---- names ----
     std::filesystem::path MakeDirPath(const std::string& name) const { return m_folder / name; }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+class BMPEntry;
 class InRepObj;
 
 // A failure of an HTML publish run: 1 no printer context to format with,
@@ -54,4 +55,12 @@ public:
     // names a file inside it. Empty when the report has no folder (then
     // nothing is included).
     virtual const std::filesystem::path& GetReportFolder() const = 0;
+    // Pictures: the entry's picture written once per run as a JPEG file
+    // (its full path); a new picture file's full path with the extension
+    // (with its dot); "<img src=" the path's bare file name, with the width
+    // and height (0.1 mm) in pixels. The first two throw HtmlException 3
+    // when the file cannot be written.
+    virtual std::filesystem::path WriteInstanceImage(const BMPEntry& entry) = 0;
+    virtual std::filesystem::path MakeUniqueFileName(const std::string& extension) = 0;
+    virtual void WriteImageTag(const std::filesystem::path& path, int nWidth, int nHeight) = 0;
 };

@@ -1,4 +1,5 @@
 #include "output/instances/HtmlText.h"
+#include "output/instances/HtmlOutput.h"
 
 #include <cmath>
 #include <cstdio>
@@ -91,3 +92,10 @@ std::string ColorToHex(COLORREF colour) {
 std::string ColorToHtml(COLORREF colour) { return "#" + ColorToHex(colour); }
 
 int TenthsMmToPixels(int nValue) { return static_cast<int>(std::trunc(static_cast<double>(nValue) / 2.4)); }
+
+void WriteSpacerRow(std::ostream& out, int nHeight) {
+    const int nPixels = TenthsMmToPixels(nHeight);
+    if (nPixels <= 5) return;
+    out << "<tr><td height=" << nPixels << ">&nbsp;</td></tr>\n";
+    CheckHtmlStream(out);
+}

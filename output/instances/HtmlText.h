@@ -7,6 +7,7 @@
 #include "wintypes.h"
 
 #include <string>
+#include <ostream>
 #include <string_view>
 
 enum class HtmlContext {
@@ -41,3 +42,7 @@ std::string ColorToHtml(COLORREF colour);
 // Layout units of 0.1 mm to HTML pixels: divided by 2.4, truncated toward
 // zero.
 int TenthsMmToPixels(int nValue);
+
+// An empty table row of the height (0.1 mm), written only when it is taller
+// than 5 pixels: the room between rows of a frame.
+void WriteSpacerRow(std::ostream& out, int nHeight);

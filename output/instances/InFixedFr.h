@@ -31,6 +31,14 @@ public:
     BOOL ContainsPoint(const POINT& point) override;
     // The children clipped to the client rectangle.
     void DrawInterior(CDC* pDC) override;
+    // A table of the frame's border, width and background whose rows are
+    // the rows of its children (those aligned to a list column left out):
+    // an aligned row (up to three children left, centred and right) in
+    // percent cells, any other row as cells at the children's x positions,
+    // with spacer rows for the room between rows (InFixedFrHtml.cpp).
+    void WriteHtml(IHtmlOutput& writer) override;
+    // That table inside one cell.
+    void WriteHtmlCell(IHtmlOutput& writer) override;
 
     // Moves the child to the end of the list (drawn last).
     void BringToFront(InRepObj* pChild);

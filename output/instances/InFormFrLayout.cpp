@@ -3,6 +3,7 @@
 #include "output/instances/InFormFr.h"
 
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/FormController.h"
 #include "layout/model/ReportRoot.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -138,6 +139,8 @@ InRepObj* FormInstanceLayout::CreateInstance(AtFormFr& frame, CDC* pDC, const PO
     return nullptr;
 }
 
+void FormInstanceLayout::DeleteInstance(InRepObj* pInstance) { delete pInstance; }
+
 void FormInstanceLayout::LayOutChildren(AtFormFr& frame, CDC* pDC, InRepObj* pInstance, int nPagingMode,
                                         InRepObj* pPrevious) {
     InFormFr* pForm = AsForm(pInstance);
@@ -173,20 +176,21 @@ void FormInstanceLayout::LayOutChildren(AtFormFr& frame, CDC* pDC, InRepObj* pIn
         const int nChildMode = pPreviousChild != nullptr ? nPagingMode : FORM_PAGE_FIRST;
         const SIZE offset = pEntry->GetOffset();
         dwRow = dwKey;
-        InRepObj* pChild = nullptr;
+        std::unique_ptr<InRepObj> pChild;
+        // Forms and lists go on from their instance on the page before.
         if (auto* pChildForm = dynamic_cast<AtFormFr*>(pObject))
-            pChild = pChildForm->CreateFormFrameInstance(pDC, POINT{offset.cx, offset.cy}, dwRow, pForm, nChildMode,
-                                                         pPreviousChild);
+            pChild.reset(pChildForm->CreateFormFrameInstance(pDC, POINT{offset.cx, offset.cy}, dwRow, pForm,
+                                                             nChildMode, pPreviousChild));
+        else if (auto* pChildList = dynamic_cast<AtListFr*>(pObject))
+            pChild.reset(pChildList->FormatListInstance(pDC, POINT{offset.cx, offset.cy}, dwRow, pForm, nChildMode,
+                                                        pPreviousChild));
         else
-            pChild = pObject->CreateInstance(pDC, offset, &dwRow, pForm, nChildMode, 0);
+            pChild.reset(pObject->CreateInstance(pDC, offset, &dwRow, pForm, nChildMode, 0));
         // A repeating child frame put its cells into this form itself.
         if (pChild == nullptr) continue;
-        if (!pForm->AlignChild(pChild, room)) {
-            delete pChild;
-            continue;
-        }
+        if (!pForm->AlignChild(pChild.get(), room)) continue;
         pEntry->SetOffset(SIZE{pChild->GetPosition().x, pChild->GetPosition().y});
-        pForm->AddChild(pChild);
+        pForm->AddChild(pChild.release());
     }
 
     if (bContinuing) return;

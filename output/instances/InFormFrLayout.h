@@ -16,4 +16,5 @@ public:
     InRepObj* NewFormInstance(AtFormFr& frame, CDC* pDC, const POINT& position, DWORD dwRow,
                               InRepObj* pParent) override;
     void LayOutChildren(AtFormFr& frame, CDC* pDC, InRepObj* pForm, int nPagingMode, InRepObj* pPrevious) override;
+    void DeleteInstance(InRepObj* pInstance) override;
 };

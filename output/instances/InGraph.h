@@ -54,6 +54,9 @@ public:
     // Plays the chart picture into the own rectangle when there is one.
     void DrawContent(CDC* pDC) override;
     void DrawInterior(CDC* pDC) override;
+    // A cell with the image of the chart rendered into a new picture file;
+    // an empty cell before the chart was drawn (InPictureHtml.cpp).
+    void WriteHtmlCell(IHtmlOutput& writer) override;
     BOOL AcceptsObjects(AtRepObj*) override { return FALSE; }
     BOOL GetRowKey(DWORD& rdwKey) override;
     BOOL GetRowAfter(DWORD dwKey, DWORD& rdwAfter) override;

@@ -22,6 +22,8 @@
 class AtDetail;
 class AtFormFr;
 class AtListFr;
+class IHtmlOutput;
+class InListFr;
 
 class ListInst {
 public:
@@ -39,6 +41,8 @@ public:
     virtual void Draw(CDC* pDC) = 0;
     virtual void CollectInstances(std::vector<InRepObj*>& list) = 0;
     virtual BOOL IsRow() const { return FALSE; }
+    // The band as rows of the list's HTML table (InListFrHtml.cpp).
+    virtual void WriteHtml(IHtmlOutput& writer, InListFr& list) = 0;
 
 private:
     int m_nTop;
@@ -56,6 +60,8 @@ public:
     void CollectInstances(std::vector<InRepObj*>& list) override;
     BOOL IsRow() const override { return TRUE; }
     void OffsetY(int nOffset) override;
+    // One table row of the cells.
+    void WriteHtml(IHtmlOutput& writer, InListFr& list) override;
 
     // Takes the cell (appended).
     void AddCell(InRepObj* pCell) { m_cells.push_back(pCell); }
@@ -81,6 +87,9 @@ public:
     void Draw(CDC* pDC) override;
     void CollectInstances(std::vector<InRepObj*>& list) override;
     void OffsetY(int nOffset) override;
+    // Rows of the children aligned to list columns, each in the cell of its
+    // column, then one row spanning the columns for the other children.
+    void WriteHtml(IHtmlOutput& writer, InListFr& list) override;
 
     // 1 for a group header band, 0 for a footer band.
     int GetKind() const { return m_nKind; }
@@ -104,6 +113,9 @@ public:
     InColumnTitles() = default;
     InColumnTitles(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent)
         : InFrame(pDC, pObject, position, dwKey, pParent) {}
+
+    // One table row: every title's cell in band order.
+    void WriteHtmlCell(IHtmlOutput& writer) override;
 };
 
 class InListFr : public InFrame {
@@ -117,6 +129,10 @@ public:
     void DrawInterior(CDC* pDC) override;
     void CollectInstances(std::vector<InRepObj*>& list) override;
     void GetChildArray(std::vector<InRepObj*>& children) override;
+    // A table of the list's border, width and background holding the table
+    // of the grid (frame= and rules= from the grid flags): the header band
+    // across the fitting columns, the title row, then every band's rows.
+    void WriteHtml(IHtmlOutput& writer) override;
 
     AtListFr& GetListFrame() const;
     // ---- bands ----
@@ -159,6 +175,10 @@ public:
     int GetUsedWidth() const { return m_nUsedWidth; }
     // In page layout some shown column does not fit the instance's width.
     BOOL NeedsNextPanel() const;
+    // The columns from the first one on whose widths (with the frame's and
+    // the column lines' gaps) stay within the list's width; the first is
+    // always taken, hidden ones are passed over unless the view shows them.
+    void CollectFittingColumns(std::vector<AtDetail*>& columns) const;
 
     // The grid lines over the bands (band space): lines between and beside
     // the columns, and above rows and group bands.

@@ -58,6 +58,10 @@ public:
     BOOL SupportsContentKind(WORD wKind) override;
     // The bitmap placed by ComputePlacement, or the placeholder.
     void DrawInterior(CDC* pDC) override;
+    // A cell with the image of the entry's picture file (written once per
+    // run; anchored or linked for the column table of contents); an empty
+    // cell without a bitmap (InPictureHtml.cpp).
+    void WriteHtmlCell(IHtmlOutput& writer) override;
 
     // Stores the entry; a file picture (source kind 0) keeps it as its own
     // cached entry, so that later instances reuse the loaded file.
@@ -98,6 +102,9 @@ public:
 
     // The placeholder with the object's name.
     void DrawInterior(CDC* pDC) override;
+    // A cell with the image of the instance rendered into a new picture
+    // file.
+    void WriteHtmlCell(IHtmlOutput& writer) override;
 };
 
 // The placeholder of a picture or OLE object without content: the rectangle

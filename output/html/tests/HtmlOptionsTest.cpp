@@ -7,6 +7,8 @@
 
 #include "RowsQueryFake.h"
 
+#include "OleVariant.h"
+
 #include "layout/model/AtRepFr.h"
 
 #include "BuildNumbers.h"
@@ -139,6 +141,55 @@ TEST(HtmlOptions, APublisherTakesThePagesTheTableAndTheChosenColumns) {
     EXPECT_EQ(publisher.GetTocColumns()[1].GetQCol(), q.pAssociated);
     // The same column twice stays one entry.
     publisher.AddTocColumn(ReportQColMediator(q.pGrouped));
+    EXPECT_EQ(publisher.GetTocColumns().size(), 2u);
+}
+
+// TOCAddColumn: a position or a name of the query's columns; a position
+// past the columns answers false; a name of no column, a value of neither
+// kind and a column that heads no group are argument errors; a column
+// already there stays one entry; the table of contents comes on in a frame.
+TEST(HtmlOptions, TocAddColumnTakesAColumnByPositionOrByName) {
+    Queries q;
+    q.pAssociated->SetName("Line");
+    AtQCol* pDetail = insttest::AddGroupedColumn(*q.pQuery);
+    pDetail->SetLevelMode(QColGrouping::Detail, 0, FALSE);
+    pDetail->SetName("Amount");
+    AtRepFr report{AtRepFr::NewReport{}};
+    HtmlPublisher publisher(report, "T", HtmlReportInfo{});
+    publisher.SetToc(false);
+    publisher.SetTocInFrame(false);  // linked, and then off again
+    publisher.SetToc(false);
+
+    EXPECT_TRUE(publisher.TocAddColumn(*q.pQuery, VARIANT::I2(0)));
+    EXPECT_TRUE(publisher.GetToc());
+    EXPECT_TRUE(publisher.GetTocInFrame());
+    EXPECT_TRUE(publisher.TocAddColumn(*q.pQuery, VARIANT::Bstr("Line")));
+    EXPECT_TRUE(publisher.TocAddColumn(*q.pQuery, VARIANT::I4(1)));  // the same column again
+    ASSERT_EQ(publisher.GetTocColumns().size(), 2u);
+    EXPECT_EQ(publisher.GetTocColumns()[0].GetQCol(), q.pGrouped);
+    EXPECT_EQ(publisher.GetTocColumns()[1].GetQCol(), q.pAssociated);
+
+    EXPECT_FALSE(publisher.TocAddColumn(*q.pQuery, VARIANT::I2(3)));
+    EXPECT_FALSE(publisher.TocAddColumn(*q.pQuery, VARIANT::I2(-1)));
+    struct Refused {
+        VARIANT value;
+        const char* why;
+    };
+    const Refused refused[] = {
+        {VARIANT::Bstr("line"), "names are compared exactly"},
+        {VARIANT::Bstr("Amount"), "a detail column heads no group"},
+        {VARIANT::I2(2), "by position as well"},
+        {VARIANT::Null(), "neither a position nor a name"},
+        {VARIANT::Missing(), "left out"},
+    };
+    for (const Refused& r : refused) {
+        try {
+            publisher.TocAddColumn(*q.pQuery, r.value);
+            ADD_FAILURE() << r.why;
+        } catch (const HtmlArgumentError& e) {
+            EXPECT_EQ(e.GetArgument(), 1) << r.why;
+        }
+    }
     EXPECT_EQ(publisher.GetTocColumns().size(), 2u);
 }
 

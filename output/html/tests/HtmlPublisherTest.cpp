@@ -17,6 +17,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,6 +147,52 @@ TEST_F(HtmlPublisherTest, AFailingRunLeavesTheReportsLayoutModeZoomAndPageSettin
     EXPECT_NE(htmltest::ReadFile(m_folder / "rows_toc.htm").find("</html>"), std::string::npos);
 }
 
+// A status bar that reads the publisher's view flags at every page.
+class FlagReadingStatusBar : public ZelEmptyStatusBar {
+public:
+    explicit FlagReadingStatusBar(size_t nFailAt = 0) : m_nFailAt(nFailAt) {}
+    void SetActivityText(const char*) override {
+        seen.emplace_back(pPublisher->IsPublishing(), pPublisher->IsViewDrawingSuppressed());
+        if (seen.size() == m_nFailAt) throw std::runtime_error("no memory");
+    }
+    const HtmlPublisher* pPublisher = nullptr;
+    std::vector<std::pair<bool, bool>> seen;
+
+private:
+    size_t m_nFailAt;
+};
+
+// While the pages are written the view is marked as publishing, and its
+// drawing is off for a report shown in screen layout; both flags are
+// cleared when the run ends, also when it fails.
+TEST_F(HtmlPublisherTest, TheViewFlagsHoldWhileThePagesAreWritten) {
+    struct Case {
+        BOOL bScreen;
+        size_t nFailAt;
+    };
+    for (const Case& c : {Case{FALSE, 0}, Case{TRUE, 0}, Case{TRUE, 2}}) {
+        auto r = Report(30);
+        r->report.SetScreenLayout(c.bScreen);
+        HtmlPublisher publisher = Publisher(r->report);
+        FlagReadingStatusBar bar(c.nFailAt);
+        bar.pPublisher = &publisher;
+        ZelStatusBarScope scope(&bar);
+        EXPECT_FALSE(publisher.IsPublishing());
+        if (c.nFailAt != 0)
+            EXPECT_THROW(publisher.Publish(m_folder, "rows"), std::runtime_error);
+        else
+            publisher.Publish(m_folder, "rows");
+        ASSERT_EQ(bar.seen.size(), c.nFailAt != 0 ? c.nFailAt : 2u);
+        for (const auto& [bPublishing, bSuppressed] : bar.seen) {
+            EXPECT_TRUE(bPublishing);
+            EXPECT_EQ(bSuppressed, c.bScreen != FALSE);
+        }
+        EXPECT_FALSE(publisher.IsPublishing());
+        EXPECT_FALSE(publisher.IsViewDrawingSuppressed());
+        EXPECT_EQ(r->report.IsScreenLayout(), c.bScreen);
+    }
+}
+
 TEST(HtmlFileName, OnlyBareNamesWithoutTheRejectedCharactersPass) {
     struct Case {
         std::string name;
@@ -159,6 +207,15 @@ TEST(HtmlFileName, OnlyBareNamesWithoutTheRejectedCharactersPass) {
         {"a\"b", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ValidateHtmlFileName(c.name), c.valid) << '"' << c.name << '"';
+}
+
+TEST(HtmlFileName, TheProposedNameIsTheTitleUpToItsDotWithoutSpaces) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Sales by Region.zrp", "SalesbyRegion"}, {"Sales", "Sales"},      {".hidden", ".hidden"},
+        {"a  b c", "abc"},                       {" lead ing", " lead ing"}, {"two.dots.zrp", "two"},
+        {"", ""},
+    };
+    for (const auto& [title, name] : cases) EXPECT_EQ(ProposeHtmlFileName(title), name) << '"' << title << '"';
 }
 
 TEST(HtmlFileName, TheOutputPathNeedsAFolderAndRoomForTheLongestName) {

@@ -62,34 +62,8 @@ protected:
     }
 };
 
-// Compares the folder with the golden folder of the name; ZEL_WRITE_GOLDENS=1
-// makes a missing golden folder (and fails, saying so).
-void ExpectGoldenFolder(const fs::path& folder, const std::string& name) {
-    const fs::path golden = fs::path(ZEL_HTML_GOLDEN_DIR) / name;
-    const auto actual = FolderFiles(folder);
-    if (!fs::exists(golden)) {
-        const char* pWrite = std::getenv("ZEL_WRITE_GOLDENS");
-        if (pWrite != nullptr && std::string(pWrite) == "1") {
-            fs::create_directories(golden);
-            for (const auto& [file, bytes] : actual) std::ofstream(golden / file, std::ios::binary) << bytes;
-            FAIL() << "wrote the golden folder " << golden << "; look at it and run again";
-        }
-        FAIL() << "no golden folder " << golden << " (set ZEL_WRITE_GOLDENS=1 to make it)";
-    }
-    const auto expected = FolderFiles(golden);
-    std::vector<std::string> actualNames, expectedNames;
-    for (const auto& entry : actual) actualNames.push_back(entry.first);
-    for (const auto& entry : expected) expectedNames.push_back(entry.first);
-    ASSERT_EQ(actualNames, expectedNames);
-    for (const auto& [file, bytes] : expected) EXPECT_TRUE(actual.at(file) == bytes) << file << " differs from the golden";
-}
-
-void ExpectValidHtml(const fs::path& folder) {
-    if (!htmltest::HavePython()) {
-        GTEST_SKIP() << "python3 is missing: the HTML of " << folder << " is not parsed";
-    }
-    EXPECT_EQ(htmltest::CheckHtmlFolder(folder), "");
-}
+using htmltest::ExpectGoldenFolder;
+using htmltest::ExpectValidHtml;
 
 TEST_F(HtmlWriterTest, TwoPagesWithAPageTableOfContentsMatchTheGoldenFolder) {
     CommentsSwitch comments(nullptr);

@@ -6,6 +6,7 @@
 #include "output/instances/InRepBMP.h"
 #include "output/instances/InstanceServices.h"
 
+#include "InstanceHtmlTestSupport.h"
 #include "InstanceTestSupport.h"
 
 #include "layout/bitmaps/BMPEntry.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -461,6 +463,68 @@ TEST_F(PictureInstances, AChartPlaysItsRecordingWhereItsInstanceLies) {
     // Recording again replaces the picture.
     pGraph->RenderChart(pDC.get());
     EXPECT_EQ(pChartObject->recorded, 2);
+}
+
+
+// The HTML cells of pictures, OLE objects and charts: the entry's image
+// (anchored or linked for the column table of contents), an empty cell
+// without a bitmap or before the chart was drawn, and a rendered JPEG file
+// for an OLE object and a drawn chart.
+TEST_F(PictureInstances, PicturesWriteImageCells) {
+    BMPEntry* pEntry = m_report.library.AddEntry(Quarters(30, 12), TRUE, nullptr, "", 0);
+    auto picture = LibraryPicture(pEntry, SIZE{240, 120});
+    InRepBMP withBitmap(m_pDC.get(), picture.get(), POINT{0, 0}, 0, nullptr, &m_report.library);
+    withBitmap.SetEntry(pEntry);
+    InRepBMP without(m_pDC.get(), picture.get(), POINT{0, 0}, 0, nullptr, &m_report.library);
+    struct Case {
+        bool bCollecting, bWritingToc;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {false, false, "<td>[image][img entry.jpg 240 120]</td>\n"},
+        {true, false, "<td>[anchor][image][img entry.jpg 240 120]</td>\n"},
+        {false, true, "<td>[link][image][img entry.jpg 240 120]</a></td>\n"},
+    };
+    for (const Case& c : cases) {
+        insttest::RecordingWriter writer;
+        writer.bCollecting = c.bCollecting;
+        writer.bWritingToc = c.bWritingToc;
+        withBitmap.WriteHtmlCell(writer);
+        EXPECT_EQ(writer.out.str(), c.cell);
+    }
+    insttest::RecordingWriter empty;
+    without.WriteHtmlCell(empty);
+    EXPECT_EQ(empty.out.str(), "<td></td>\n");
+
+    AtOleObject ole;
+    ole.SetSize(SIZE{254, 127});
+    ole.SetBorder(AtBorder());
+    InOleObject oleInstance(m_pDC.get(), &ole, POINT{300, 300}, 0, nullptr);
+    auto chartObject = insttest::Rect(254, 127, 0, 0);
+    InGraph chart(m_pDC.get(), chartObject.get(), POINT{0, 0}, 0, nullptr, std::make_unique<TwoColourChart>());
+    insttest::RecordingWriter writer;
+    writer.folder = m_dir;
+    chart.WriteHtmlCell(writer);  // not drawn yet
+    EXPECT_EQ(writer.out.str(), "<td></td>\n");
+    oleInstance.WriteHtmlCell(writer);
+    chart.RenderChart(m_pDC.get());
+    chart.WriteHtmlCell(writer);
+    EXPECT_EQ(writer.out.str(), "<td></td>\n<td>[img picture0.jpg 254 127]</td>\n<td>[img picture1.jpg 254 127]</td>\n");
+    for (const char* pName : {"picture0.jpg", "picture1.jpg"}) {
+        std::ifstream in(m_dir / pName, std::ios::binary);
+        char magic[2] = {};
+        in.read(magic, 2);
+        EXPECT_EQ(static_cast<unsigned char>(magic[0]), 0xFF) << pName;
+        EXPECT_EQ(static_cast<unsigned char>(magic[1]), 0xD8) << pName;
+    }
+    // A folder that cannot take the file ends the run with the file error.
+    writer.folder = m_dir / "missing";
+    try {
+        oleInstance.WriteHtmlCell(writer);
+        ADD_FAILURE() << "no error";
+    } catch (const HtmlException& e) {
+        EXPECT_EQ(e.GetCode(), HTML_ERROR_FILE);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "output/instances/InTextFr.h"
 
 #include "InTextFrTestSupport.h"
+#include "InstanceHtmlTestSupport.h"
 
 #include "layout/model/AtRect.h"
 
@@ -20,27 +21,8 @@
 namespace {
 
 using insttest::DrawingTextServices;
+using insttest::RecordingWriter;
 
-class RecordingWriter : public IHtmlOutput {
-public:
-    std::ostream& GetStream() override { return out; }
-    bool CommentsOn() const override { return false; }
-    void WriteBeginComment(const InRepObj&) override { out << "[beg]"; }
-    void WriteEndComment(const InRepObj&) override { out << "[end]"; }
-    void WriteComment(const std::string&) override {}
-    bool IsCollectingTocAnchors() const override { return bCollecting; }
-    bool IsWritingTocTable() const override { return bWritingToc; }
-    void AddTocEntry(InRepObj&) override { out << "[anchor]"; }
-    void WriteInstanceLink(const InRepObj&) override { out << "[link]"; }
-    bool ExportsMetaTags() const override { return bMeta; }
-    const std::filesystem::path& GetReportFolder() const override { return folder; }
-
-    std::ostringstream out;
-    bool bCollecting = false;
-    bool bWritingToc = false;
-    bool bMeta = false;
-    std::filesystem::path folder;
-};
 
 class InstanceHtml : public ::testing::Test {
 protected:

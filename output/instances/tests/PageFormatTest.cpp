@@ -32,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -489,6 +490,53 @@ TEST_F(PageFormatTest, InScreenLayoutTheBodyFillsTheViewAndNothingIsSuppressed) 
     EXPECT_FALSE(Shows(*pPage, r->report.GetHeaderFrame()));
     EXPECT_FALSE(Shows(*pPage, r->report.GetFooterFrame()));
     EXPECT_TRUE(pPage->IsScreenLayoutPage());
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle whose instance fails to form after a number of instances
+// (a failing query, no memory).
+class FailingRect : public AtRect {
+public:
+    explicit FailingRect(int nFailAt) : m_nFailAt(nFailAt) { SetSize(SIZE{50, 20}); }
+    InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nMode,
+                             int nExtra) override {
+        if (++made == m_nFailAt) throw std::runtime_error("the instance cannot be formed");
+        return AtRect::CreateInstance(pDC, room, pRow, pParent, nMode, nExtra);
+    }
+    int made = 0;
+
+private:
+    int m_nFailAt;
+};
+
+// A page whose forming fails part way leaves nothing behind (the leak
+// checker sees every instance made before the failure deleted), and the
+// report forms the same page again once the object forms.
+TEST_F(PageFormatTest, APageThatFailsToFormDeletesWhatItMadeSoFar) {
+    struct Case {
+        const char* where;
+        int nFailAt;
+    };
+    const Case cases[] = {{"header", 1}, {"cell", 1}, {"cell", 8}, {"footer", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.nFailAt));
+        auto r = Report(95, false);
+        auto* pFailing = new FailingRect(c.nFailAt);
+        const std::string where = c.where;
+        AtFormFr* pParent = where == "header" ? r->report.GetHeaderFrame()
+                            : where == "footer" ? r->report.GetFooterFrame()
+                                                : r->pCell;
+        pParent->AddChild(pFailing, SIZE{0, 0});
+        EXPECT_THROW(Format(*r, FORM_PAGE_FIRST, nullptr), std::runtime_error);
+        auto pPage = Format(*r, FORM_PAGE_FIRST, nullptr);
+        ASSERT_NE(pPage, nullptr);
+        std::vector<InRepObj*> instances;
+        pPage->CollectInstancesOf(pFailing, instances);
+        EXPECT_EQ(instances.size(), where == "cell" ? 15u : 1u);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// A form report published as HTML: a report of 45 rows (three pages of a
+// cell repeated 3 across by 5 down, a header and a footer with texts, the
+// page number and the page count) gives the golden file set byte for byte,
+// every file well formed, each body holding its page's row numbers and the
+// page count that the run counted first; published in part it still counts
+// every page, and with the debugging comments on its files stay well formed.
+#include "output/html/HtmlPublisher.h"
+
+#include "output/instances/InstanceServices.h"
+
+#include "HtmlTestSupport.h"
+#include "InTextFrTestSupport.h"
+#include "PageTestReport.h"
+
+#include "platform/gdi/tests/GdiTestSupport.h"
+
+#include "ZelTextIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The drawing tests' own faces, before the first font is looked up.
+class PinnedFonts : public ::testing::Environment {
+public:
+    void SetUp() override { gditest::PinFonts(); }
+};
+const ::testing::Environment* const g_pFonts = ::testing::AddGlobalTestEnvironment(new PinnedFonts);
+
+class HtmlFormReport : public ::testing::Test {
+protected:
+    HtmlFormReport() { InstallInstanceServices(); }
+    ~HtmlFormReport() override { fs::remove_all(m_folder); }
+
+    std::unique_ptr<insttest::PageTestReport> Report(UINT nRows) {
+        insttest::PageReportOptions options;
+        options.nRows = nRows;
+        options.bTexts = true;
+        options.pFont = &m_text.font;
+        auto r = std::make_unique<insttest::PageTestReport>(options);
+        r->report.GetFooterFrame()->AddChild(insttest::NewSystemText(SIZE{200, 50}, IDS_SYS_PAGE_COUNT, &m_text.font),
+                                             SIZE{360, 15});
+        return r;
+    }
+    // The texts of the cells of a body file, in order.
+    static std::vector<std::string> CellTexts(const std::string& body) {
+        static const std::regex cell("<font [^>]*>([^<]*)</font>");
+        std::vector<std::string> texts;
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), cell); it != std::sregex_iterator(); ++it)
+            texts.push_back((*it)[1]);
+        return texts;
+    }
+
+    insttest::PlainLayoutServices m_layout;
+    insttest::DrawingTextServices m_text;
+    fs::path m_folder = htmltest::NewFolder("form-report");
+};
+
+TEST_F(HtmlFormReport, ThreePagesMatchTheGoldenFilesAndHoldTheirRowsAndThePageCount) {
+    auto r = Report(45);
+    HtmlPublisher publisher(r->report, "Rows", HtmlReportInfo{"rows", "sample", fs::path()});
+    publisher.SetGeneratorText("test");
+    publisher.Publish(m_folder, "rows");
+    ASSERT_EQ(publisher.GetPagesWritten(), 3u);
+    htmltest::ExpectGoldenFolder(m_folder, "form-report");
+    for (int nPage = 1; nPage <= 3; ++nPage) {
+        SCOPED_TRACE(nPage);
+        const std::vector<std::string> texts =
+            CellTexts(htmltest::ReadFile(m_folder / ("rowsb" + std::to_string(nPage) + ".htm")));
+        // The rows of the page in order, then the footer's page number and
+        // the page count.
+        std::vector<std::string> rows;
+        for (const std::string& text : texts)
+            if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text.front())) || text.rfind("Page", 0) == 0))
+                rows.push_back(text);
+        std::vector<std::string> want;
+        for (int n = 1; n <= 15; ++n) want.push_back(std::to_string((nPage - 1) * 15 + n));
+        want.push_back("Page " + std::to_string(nPage));
+        want.push_back("3 pages");
+        EXPECT_EQ(rows, want);
+    }
+    htmltest::ExpectValidHtml(m_folder);
+}
+
+// The page count is of the whole report, also when a part of it is
+// published; with the debugging comments on, the rows of the frames are
+// marked and every file is still well formed.
+TEST_F(HtmlFormReport, APartOfTheReportCountsAllPagesAndCommentsKeepTheFilesWellFormed) {
+    ::setenv("ZEL_HTML_COMMENTS", "1", 1);
+    auto r = Report(45);
+    HtmlPublisher publisher(r->report, "Rows", HtmlReportInfo{"rows", "sample", fs::path()});
+    publisher.SetGeneratorText("test");
+    ASSERT_TRUE(publisher.SetFromPage(2));
+    ASSERT_TRUE(publisher.SetToPage(3));
+    publisher.Publish(m_folder, "rows");
+    ::unsetenv("ZEL_HTML_COMMENTS");
+    ASSERT_EQ(publisher.GetPagesWritten(), 2u);
+    const std::string body = htmltest::ReadFile(m_folder / "rowsb2.htm");
+    const std::vector<std::string> texts = CellTexts(body);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "3 pages");
+    for (const char* pComment : {"<!-- BEG Aligned Form Row -->", "<!-- BEG Form Row -->", "<!-- Row Element -->"})
+        EXPECT_NE(body.find(pComment), std::string::npos) << pComment;
+    EXPECT_FALSE(fs::exists(m_folder / "rowsb1.htm"));
+    htmltest::ExpectValidHtml(m_folder);
+}
+
+}  // namespace
