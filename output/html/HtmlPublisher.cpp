@@ -76,19 +76,6 @@ std::string PublishingStatus(unsigned nPage, unsigned nPanel) {
     return text;
 }
 
-// The number of page rows of the report.
-WORD CountPageRows(AtRepFr& report, CDC* pDC) {
-    PageIterMech pages(report, pDC, kMaxPage - 1, 0);
-    WORD nRows = 0;
-    for (pages.First(); !pages.IsDone(); pages.Next()) {
-        WORD wDown = 0;
-        WORD wAcross = 0;
-        pages.Current()->GetPageNumbers(wDown, wAcross);
-        if (wAcross == 0 && nRows < kMaxPage) ++nRows;
-    }
-    return nRows;
-}
-
 }  // namespace
 
 bool ValidateHtmlFileName(const std::string& fileName) {
@@ -234,7 +221,7 @@ void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
     WORD nFirst = m_nFirstPage;
     WORD nLast = m_nLastPage;
     if (nLast < nFirst) std::swap(nFirst, nLast);
-    if (m_report.ShowsPageCount()) m_report.SetPageTotal(CountPageRows(m_report, pDC.get()));
+    if (m_report.ShowsPageCount()) m_report.SetPageTotal(CountReportPageRows(m_report, pDC.get()));
 
     PageIterMech pages(m_report, pDC.get(), nLast, nFirst);
     HtmlWriter writer(folder, baseName, m_title, m_info);
