@@ -13,15 +13,16 @@
 
 void AcceptRenderingVisitor(InRepObj& instance, RenderingVisitor& visitor) {
     // Most derived kinds first: a page is a form, a crosstab form a form, a
-    // title a text, a form a fixed frame, and every frame a frame.
+    // title a text, a form, a list or a column-title band a fixed frame, and
+    // every frame a frame.
     if (auto* pPage = dynamic_cast<InRepFr*>(&instance)) return visitor.VisitPage(*pPage);
     if (auto* pCrosstab = dynamic_cast<InXFormFr*>(&instance)) return visitor.VisitCrosstabForm(*pCrosstab);
     if (auto* pTitle = dynamic_cast<InTitleFr*>(&instance)) return visitor.VisitTitle(*pTitle);
     if (auto* pForm = dynamic_cast<InFormFr*>(&instance)) return visitor.VisitForm(*pForm);
     if (auto* pTitles = dynamic_cast<InColumnTitles*>(&instance)) return visitor.VisitColumnTitles(*pTitles);
     if (auto* pText = dynamic_cast<InTextFr*>(&instance)) return visitor.VisitText(*pText);
-    if (auto* pFixed = dynamic_cast<InFixedFr*>(&instance)) return visitor.VisitFixed(*pFixed);
     if (auto* pList = dynamic_cast<InListFr*>(&instance)) return visitor.VisitList(*pList);
+    if (auto* pFixed = dynamic_cast<InFixedFr*>(&instance)) return visitor.VisitFixed(*pFixed);
     if (auto* pGraph = dynamic_cast<InGraph*>(&instance)) return visitor.VisitGraph(*pGraph);
     if (auto* pFrame = dynamic_cast<InFrame*>(&instance)) return visitor.VisitFrame(*pFrame);
     if (auto* pOle = dynamic_cast<InOleObject*>(&instance)) return visitor.VisitOleObject(*pOle);
