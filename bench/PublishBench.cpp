@@ -33,6 +33,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/ReportInstanceFactory.h"
 #include "layout/model/TextFrameServices.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtFont.h"
 #include "layout/props/AtPattrn.h"
@@ -144,8 +145,15 @@ struct ListReport {
         }
         pList->InsertObjects(texts, TRUE);
         report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+        m_pList = pList;
     }
+    // The session owns the query: the list lets go of it first.
+    ~ListReport() { m_pList->GetQueryMediator()->SetQuery(nullptr); }
+    ListReport(const ListReport&) = delete;
+    ListReport& operator=(const ListReport&) = delete;
+
     AtRepFr report{AtRepFr::NewReport{}};
+    AtListFr* m_pList = nullptr;
 };
 
 // ---- the plain loops ----
@@ -301,6 +309,7 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
     std::printf("%s: %u rows, publish %.0f ms, plain %.0f ms, %s %.3f, %s %.1f MB\n", bXlsx ? "XLSX" : "PDF",
                 static_cast<unsigned>(query.GetFetchedRowCount()), MedianOf(publishMs), MedianOf(plainMs), lpszRatio,
                 MedianOf(ratios), lpszPeak, MedianOf(peaks));
+    std::fflush(stdout);
 }
 
 void BM_SpreadsheetPublish(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "AtQCol.h"
 #include "QueryPlainValueFormat.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -35,12 +36,9 @@ public:
 
 // Days from 1970-01-01 of a day of the proleptic Gregorian calendar.
 long DaysFromCivil(long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long>(doe) - 719468;
+    using namespace std::chrono;
+    return static_cast<long>(
+        sys_days(year(static_cast<int>(y)) / month(m) / day(d)).time_since_epoch().count());
 }
 
 std::string DefaultDateFormat(int nDataType) {

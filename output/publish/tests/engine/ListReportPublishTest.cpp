@@ -10,9 +10,11 @@
 //    old file;
 //  - as PDF: the text of every page holds each plain SQL row's cells, and
 //    page 1 rendered back is the page as the drawing layer draws it (its
-//    golden).
+//    golden); a visitor that lets every form, list, column-title band, row
+//    and text of the page accept it on its own draws the same pages.
 #include "EngineQueryFixture.h"
 
+#include "output/publish/PdfPublisher.h"
 #include "output/publish/PublishReport.h"
 #include "output/publish/XlsxPublisher.h"
 
@@ -89,6 +91,23 @@ class FailingFactory : public SpreadsheetVisitorFactory {
 public:
     std::unique_ptr<SpreadsheetVisitor> GetExcelRenderingVisitor() override {
         return std::make_unique<FailingVisitor>(3);
+    }
+};
+
+// Walks the page down to the list's bands and cells: each is drawn by its
+// own visit.
+class WalkingPdfVisitor : public PdfRenderingVisitor {
+public:
+    WalkingPdfVisitor() : PdfRenderingVisitor(96) {}
+    void VisitPage(InRepFr& page) override { AcceptRenderingVisitorForChildren(page, *this); }
+    void VisitForm(InFormFr& form) override { AcceptRenderingVisitorForChildren(form, *this); }
+    void VisitList(InListFr& list) override { AcceptRenderingVisitorForChildren(list, *this); }
+};
+
+class WalkingFactory : public BuiltInRenderingVisitorFactory {
+public:
+    std::unique_ptr<PdfVisitor> GetPDFRenderingVisitorDefault() override {
+        return std::make_unique<WalkingPdfVisitor>();
     }
 };
 
@@ -343,6 +362,41 @@ TEST_P(ListReportPublish, ThePdfHoldsThePlainRowsAndItsFirstPageIsTheDrawnPage) 
     EXPECT_TRUE(diff.sameSize);
     EXPECT_LE(diff.differing, allowed);
     cairo_surface_destroy(rendered);
+}
+
+TEST_P(ListReportPublish, EachInstanceVisitedOnItsOwnDrawsAtItsPlace) {
+    if (!std::filesystem::exists("/usr/bin/pdftoppm")) GTEST_SKIP() << "pdftoppm is missing (poppler-utils)";
+    // Without grid lines, which the list draws over its bands itself.
+    m_pList->CopyGridLine(CLine());
+    std::unique_ptr<CDC> pImage = insttest::TenthMmImage(605, 454);
+    PdfPublishOptions options;
+    options.pFormatDC = pImage.get();
+    cairo_surface_t* rendered[2] = {nullptr, nullptr};
+    int n = 0;
+    BuiltInRenderingVisitorFactory whole(96);
+    WalkingFactory walking;
+    for (RenderingVisitorFactory* pFactory : {static_cast<RenderingVisitorFactory*>(&whole),
+                                              static_cast<RenderingVisitorFactory*>(&walking)}) {
+        PdfPublisher publisher(m_report, *pFactory);
+        publisher.Reset();
+        publisher.SetPageRange(0, 0);
+        const std::string path = m_folder.File("page" + std::to_string(n) + ".pdf");
+        CString error;
+        ASSERT_TRUE(publisher.Publish(path, options, error)) << error.GetString();
+        rendered[n] = gditest::RenderPdfPage(path, 96);
+        ASSERT_NE(rendered[n++], nullptr);
+    }
+    const gditest::PixelDifference diff = gditest::ComparePixels(rendered[1], rendered[0], 16);
+    // A page of white would be off by thousands of pixels.
+    std::unique_ptr<CDC> pBlank = insttest::TenthMmImage(605, 454);
+    pBlank->FillRect(RECT{0, 0, 1600, 1200}, CBrush(0xFFFFFF));
+    const gditest::PixelDifference blank = gditest::ComparePixels(rendered[0], pBlank->GetSurface(), 16);
+    std::printf("[visited one by one against the whole page] differing pixels %d (a blank page %d)\n", diff.differing,
+                blank.differing);
+    EXPECT_TRUE(diff.sameSize);
+    EXPECT_LE(diff.differing, 40);
+    EXPECT_GT(blank.differing, 5000);
+    for (cairo_surface_t* p : rendered) cairo_surface_destroy(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ListReportPublish, ::testing::Values("SQLite", "PostgreSQL"),
