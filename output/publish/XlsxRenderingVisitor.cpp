@@ -60,11 +60,11 @@ bool XlsxRenderingVisitor::Begin(InRepObj& firstPage) {
     if (m_pWorkbook != nullptr || m_path.empty()) return false;
     // The library's own row files lie beside the output, not in a shared
     // temporary folder.
-    std::string folder = std::filesystem::path(m_path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    m_tmpdir = std::filesystem::path(m_path).parent_path().string();
+    if (m_tmpdir.empty()) m_tmpdir = ".";
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = folder.data();
+    options.tmpdir = m_tmpdir.data();
     options.use_zip64 = LXW_TRUE;
     m_pWorkbook = workbook_new_opt(m_path.c_str(), &options);
     if (m_pWorkbook == nullptr) return false;

@@ -81,6 +81,7 @@ private:
     lxw_format* NumberFormat(const std::string& pattern);
 
     std::string m_path;
+    std::string m_tmpdir;  // the library's row files, kept for the workbook's life
     bool m_bLastPageRow = true;
     IReportViewState* m_pView = nullptr;
     lxw_workbook* m_pWorkbook = nullptr;

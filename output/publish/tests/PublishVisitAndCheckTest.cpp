@@ -158,6 +158,40 @@ TEST(SpreadsheetCells, NumberFormatsFollowTheDisplayFormat) {
     }
 }
 
+// ---- the spreadsheet run ----
+
+// Records the calls of a run; writes nothing.
+class RecordingSpreadsheetVisitor : public XlsxRenderingVisitor {
+public:
+    explicit RecordingSpreadsheetVisitor(std::vector<std::string>& calls) : m_calls(calls) {}
+    bool Begin(InRepObj& page) override {
+        m_calls.push_back(dynamic_cast<InRepFr*>(&page) != nullptr ? "begin" : "begin?");
+        return XlsxRenderingVisitor::Begin(page);
+    }
+    bool EndDocument() override {
+        m_calls.push_back("end");
+        return XlsxRenderingVisitor::EndDocument();
+    }
+    void SetOutputFileName(std::string path) override {
+        m_calls.push_back("file");
+        XlsxRenderingVisitor::SetOutputFileName(std::move(path));
+    }
+    void SetLastPageRow(bool bLast) override { m_calls.push_back(bLast ? "last" : "more"); }
+    void SetView(IReportViewState*) override { m_calls.push_back("view"); }
+    void VisitPage(InRepFr&) override { m_calls.push_back("page"); }
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+class RecordingSpreadsheetFactory : public SpreadsheetVisitorFactory {
+public:
+    std::unique_ptr<SpreadsheetVisitor> GetExcelRenderingVisitor() override {
+        return std::make_unique<RecordingSpreadsheetVisitor>(calls);
+    }
+    std::vector<std::string> calls;
+};
+
 // ---- the automation member's checks ----
 
 std::string ReadFile(const std::string& path) {
@@ -238,6 +272,22 @@ TEST_F(SpreadsheetAutomation, ChecksRaiseTheirErrorsAndLeaveTheOldFile) {
     int nFiles = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) ++nFiles;
     EXPECT_EQ(nFiles, 1);
+}
+
+TEST_F(SpreadsheetAutomation, BeginOnceWithTheFirstPageAndTheLastPageRowMarked) {
+    PlainPublishDocument document;
+    RecordingSpreadsheetFactory factory;
+    XlsxPublisher publisher(m_report.report, document, factory);
+    CString error;
+    ASSERT_TRUE(publisher.RenderPages(m_folder.File("calls.xlsx"), XlsxPublishOptions{}, error)) << error.GetString();
+    // 95 rows, 15 a page: 7 pages.
+    std::vector<std::string> expected = {"view", "file", "begin"};
+    for (int n = 0; n < 7; ++n) {
+        expected.push_back(n == 6 ? "last" : "more");
+        expected.push_back("page");
+    }
+    expected.push_back("end");
+    EXPECT_EQ(factory.calls, expected);
 }
 
 TEST_F(SpreadsheetAutomation, ABareNameGoesToTheReportFolderAndAHotFileWillDo) {
