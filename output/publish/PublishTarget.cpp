@@ -1,6 +1,7 @@
 #include "PublishTarget.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -13,6 +14,11 @@ PublishTarget::PublishTarget(const fs::path& target, const char* lpszTag) : m_ta
         (target.parent_path() / ("." + target.filename().string() + "." + lpszTag + "-XXXXXX")).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return;
+    // mkstemp makes the file for its owner only; the published file gets
+    // the permissions any new file of the user gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
     m_temporary = pattern;
 }

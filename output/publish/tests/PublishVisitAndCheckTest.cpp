@@ -31,6 +31,8 @@
 #include <memory>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Names each visit it gets.
@@ -301,8 +303,12 @@ TEST_F(SpreadsheetAutomation, ABareNameGoesToTheReportFolderAndAHotFileWillDo) {
     BuiltInSpreadsheetVisitorFactory factory;
     XlsxPublisher publisher(m_report.report, document, factory);
     EXPECT_EQ(ErrorOf(publisher, "bare.xlsx"), 0u);
-    // A workbook is a zip file.
+    // A workbook is a zip file, with the permissions of any new file.
     EXPECT_EQ(ReadFile(m_folder.File("bare.xlsx")).substr(0, 2), "PK");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const auto perms = std::filesystem::status(m_folder.File("bare.xlsx")).permissions();
+    EXPECT_EQ(static_cast<mode_t>(perms) & 0777, 0666 & ~mask);
 }
 
 }  // namespace
