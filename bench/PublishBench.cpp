@@ -15,7 +15,9 @@
 //    loop's time over the publisher's (target at least 0.7); pdf_peak_mb as
 //    above (target at most 200).
 //
-// The query's rows are fetched once before the timing.
+// The query's rows are fetched once before the timing. In a build with
+// AddressSanitizer its quarantine keeps freed memory resident: measure the
+// peaks with ASAN_OPTIONS=quarantine_size_mb=0.
 #include "AtQCol.h"
 #include "ProductBenchMain.h"
 #include "QueryPlainValueFormat.h"
