@@ -1,5 +1,7 @@
 #include "PdfPublisher.h"
 
+#include "PublishTarget.h"
+
 #include "output/instances/InRepFr.h"
 #include "output/instances/PageIterMech.h"
 
@@ -10,7 +12,6 @@
 #include "ZelTextIds.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -18,16 +19,6 @@ namespace {
 
 // The highest page number: every page.
 constexpr WORD kLastPossiblePage = 65535;
-
-// A file of our own beside the target, created exclusively; empty when the
-// folder takes none.
-std::string CreateTemporaryBeside(const fs::path& target) {
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".zelpdf-XXXXXX")).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return std::string();
-    ::close(fd);
-    return pattern;
-}
 
 CString NotWritten(const std::string& path) {
     std::string message = ZelGetString(IDS_PDF_NOT_WRITTEN);
@@ -75,12 +66,12 @@ bool PdfPublisher::Publish(const std::string& path, const PdfPublishOptions& opt
         return false;
     }
     // The target is not touched before the document is complete.
-    const std::string temporary = CreateTemporaryBeside(target);
-    if (temporary.empty()) {
+    PublishTarget output(target, "zelpdf");
+    if (!output.IsOpen()) {
         error = NotWritten(path);
         return false;
     }
-    pVisitor->outputFile = temporary;
+    pVisitor->outputFile = output.GetTemporaryPath();
     pVisitor->title = options.title;
     pVisitor->author = options.author;
     pVisitor->creator = options.creator;
@@ -94,13 +85,9 @@ bool PdfPublisher::Publish(const std::string& path, const PdfPublishOptions& opt
         error = ZelGetString(IDS_PDF_UNKNOWN_EXCEPTION);
     }
     pVisitor.reset();
-    std::error_code ec;
-    if (bDone) {
-        fs::rename(temporary, target, ec);
-        if (!ec) return true;
-        error = NotWritten(path);
-    }
-    fs::remove(temporary, ec);
+    if (!bDone) return false;
+    if (output.Commit()) return true;
+    error = NotWritten(path);
     return false;
 }
 

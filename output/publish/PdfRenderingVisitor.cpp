@@ -1,6 +1,14 @@
 #include "PdfRenderingVisitor.h"
 
+#include "output/instances/InFixedFr.h"
+#include "output/instances/InFormFr.h"
+#include "output/instances/InGraph.h"
+#include "output/instances/InListFr.h"
+#include "output/instances/InRepBMP.h"
 #include "output/instances/InRepFr.h"
+#include "output/instances/InTextFr.h"
+
+#include <vector>
 
 #include "GdiDC.h"
 
@@ -71,6 +79,51 @@ void PdfRenderingVisitor::VisitPage(InRepFr& instance) {
     instance.Draw(m_pDC.get());
     m_pDC->RestoreDC(nSaved);
 }
+
+void PdfRenderingVisitor::DrawOnPage(InRepObj& instance) {
+    if (!m_pDC) return;
+    // Draw places the instance at its position in its parent's client
+    // space; the origin moves by the rest of its page position.
+    const POINT page = instance.GetPagePosition();
+    const POINT own = instance.GetPosition();
+    const int nSaved = m_pDC->SaveDC();
+    m_pDC->OffsetWindowOrg(-(m_margins.left + page.x - own.x), -(m_margins.top + page.y - own.y));
+    instance.Draw(m_pDC.get());
+    m_pDC->RestoreDC(nSaved);
+}
+
+void PdfRenderingVisitor::DrawBand(ListInst& band) {
+    if (!m_pDC) return;
+    std::vector<InRepObj*> held;
+    band.CollectInstances(held);
+    InListFr* pList = nullptr;
+    for (InRepObj* p : held)
+        if (p != nullptr && (pList = dynamic_cast<InListFr*>(p->GetParent())) != nullptr) break;
+    if (pList == nullptr) return;  // a placeholder holds nothing to draw
+    // Band space starts below the list's fixed bands, inside its insets.
+    const POINT list = pList->GetPagePosition();
+    const RECT& insets = pList->GetInsets();
+    const int x = m_margins.left + list.x + insets.left;
+    const int y = m_margins.top + list.y + insets.top + pList->GetHeaderHeight();
+    const int nSaved = m_pDC->SaveDC();
+    m_pDC->OffsetWindowOrg(-x, -y);
+    band.Draw(m_pDC.get());
+    m_pDC->RestoreDC(nSaved);
+}
+
+void PdfRenderingVisitor::VisitCrosstabForm(InXFormFr& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitRow(RowInst& row) { DrawBand(row); }
+void PdfRenderingVisitor::VisitGroupBand(HFInst& band) { DrawBand(band); }
+void PdfRenderingVisitor::VisitTitle(InTitleFr& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitForm(InFormFr& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitColumnTitles(InColumnTitles& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitText(InTextFr& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitFixed(InFixedFr& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitList(InListFr& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitGraph(InGraph& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitFrame(InFrame& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitOleObject(InOleObject& instance) { DrawOnPage(instance); }
+void PdfRenderingVisitor::VisitPicture(InRepBMP& instance) { DrawOnPage(instance); }
 
 bool PdfRenderingVisitor::EndDocument() {
     if (!m_pDC || m_bFailed) return false;

@@ -55,24 +55,37 @@ public:
     bool EndDocument() override;
     void SetMargins(int nTop, int nLeft, int nBottom, int nRight) override;
 
-    // A page draws its whole tree; the other kinds are drawn by their page.
+    // A page draws its whole tree as a view draws it. Any other instance
+    // or band handed to the visitor on its own draws itself (and what it
+    // holds) at its place on the page; spacers draw nothing.
     void VisitPage(InRepFr& instance) override;
+    void VisitCrosstabForm(InXFormFr& instance) override;
+    void VisitBand(ListInst& band) override { DrawBand(band); }
     void VisitSpacer(InSpacer&) override {}
-    void VisitTitle(InTitleFr&) override {}
-    void VisitForm(InFormFr&) override {}
-    void VisitText(InTextFr&) override {}
-    void VisitFixed(InFixedFr&) override {}
-    void VisitGraph(InGraph&) override {}
-    void VisitFrame(InFrame&) override {}
-    void VisitOleObject(InOleObject&) override {}
-    void VisitPicture(InRepBMP&) override {}
-    void VisitInstance(InRepObj&) override {}
+    void VisitRow(RowInst& row) override;
+    void VisitGroupBand(HFInst& band) override;
+    void VisitTitle(InTitleFr& instance) override;
+    void VisitForm(InFormFr& instance) override;
+    void VisitColumnTitles(InColumnTitles& instance) override;
+    void VisitText(InTextFr& instance) override;
+    void VisitFixed(InFixedFr& instance) override;
+    void VisitList(InListFr& instance) override;
+    void VisitGraph(InGraph& instance) override;
+    void VisitFrame(InFrame& instance) override;
+    void VisitOleObject(InOleObject& instance) override;
+    void VisitPicture(InRepBMP& instance) override;
+    void VisitInstance(InRepObj& instance) override { DrawOnPage(instance); }
 
     const PdfVisitorOverrides& GetOverrides() const { return m_overrides; }
     RECT GetMargins() const { return m_margins; }  // left, top, right, bottom
     int GetPageCount() const { return m_nPages; }
 
 private:
+    // The instance drawn at its page position, inside the margins.
+    void DrawOnPage(InRepObj& instance);
+    // The band drawn in the band space of the list that holds it.
+    void DrawBand(ListInst& band);
+
     int m_nResolution;
     PdfVisitorOverrides m_overrides;
     std::unique_ptr<CDC> m_pDC;
@@ -98,5 +111,10 @@ public:
                                                        double dSecond, double dThird) override;
 
 private:
+    // The instance drawn at its page position, inside the margins.
+    void DrawOnPage(InRepObj& instance);
+    // The band drawn in the band space of the list that holds it.
+    void DrawBand(ListInst& band);
+
     int m_nResolution;
 };

@@ -1,0 +1,40 @@
+// The spreadsheet form of a list cell: the typed value of a cell that shows
+// one query column (numbers as numbers, dates and times as day numbers of
+// the spreadsheet's calendar, texts as texts) and the number format derived
+// from the column's display format; any other cell is its shown text.
+//
+// User-interface thread only.
+#pragma once
+
+#include "CString.h"
+#include "wintypes.h"
+
+#include <string>
+
+class AtDataFormat;
+class InRepObj;
+
+struct SpreadsheetCell {
+    enum Kind { Empty, Number, Boolean, DateTime, Text };
+    Kind kind = Empty;
+    double number = 0;  // a number, a boolean (0 or 1), or a day number
+    std::string text;
+    // The cell's number format ("" for the spreadsheet's general one).
+    std::string numberFormat;
+};
+
+// The value the cell instance stands for in its row: the column's value
+// for a cell that shows one column (also a spacer or a repeated value that
+// the list does not show again), else its text.
+SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell);
+
+// The day number of the spreadsheet's calendar (day 1 = 1900-01-01, with
+// day 60 for the leap day that calendar counts in 1900) of a date
+// (yyyymmdd, 0 none) and a time (hh * 10^7 + mm * 10^5 + ss * 10^3 + ms).
+double SpreadsheetDayNumber(LONG date, LONG time);
+
+// The number format of a display format for a value of the data type
+// (2 number, 4 date, 5 time, 6 date-time), the SQL type and scale: its
+// positive, negative and zero sections (the named formats through the
+// built-in ones); a date or time kind never gets the general format.
+std::string SpreadsheetNumberFormat(const AtDataFormat& format, int nDataType, int nSqlType, int nScale);
