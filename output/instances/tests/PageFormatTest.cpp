@@ -13,6 +13,7 @@
 
 #include "InTextFrTestSupport.h"
 #include "PageTestReport.h"
+#include "TextGolden.h"
 
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextRPT.h"
@@ -138,25 +139,6 @@ std::string Dump(InRepFr& page) {
     return out.str();
 }
 
-// A text golden: compared exactly; made once with ZEL_WRITE_GOLDENS=1.
-void ExpectMatchesTextGolden(const std::string& actual, const std::string& name) {
-    const std::string golden = std::string(ZEL_GOLDEN_DIR) + "/" + name + ".txt";
-    if (!std::filesystem::exists(golden)) {
-        const char* write = std::getenv("ZEL_WRITE_GOLDENS");
-        if (write != nullptr && std::string(write) == "1") {
-            std::ofstream(golden) << actual;
-            FAIL() << "wrote the new golden " << golden << ": look at it and commit it";
-        }
-        FAIL() << "no golden " << golden << " (make it once with ZEL_WRITE_GOLDENS=1)";
-    }
-    std::ifstream in(golden);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    if (expected.str() != actual) {
-        std::ofstream(std::string(ZEL_GOLDEN_DIR) + "/" + name + ".actual.txt") << actual;
-        ADD_FAILURE() << "page tree differs from " << golden << ":\n" << actual;
-    }
-}
 
 class PageFormatTest : public insttest::DrawingTest {
 protected:
@@ -333,7 +315,7 @@ TEST_F(PageFormatTest, PageTreesAndImagesOfTheFourModes) {
     };
     for (const auto& [name, pPage] : pages) {
         SCOPED_TRACE(name);
-        ExpectMatchesTextGolden(Dump(*pPage), name);
+        insttest::ExpectMatchesTextGolden(Dump(*pPage), name);
         auto pImage = insttest::TenthMmImage(378, 303);
         pPage->Draw(pImage.get());
         gditest::ExpectMatchesGolden(*pImage, name);
