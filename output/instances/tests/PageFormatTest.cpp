@@ -4,6 +4,7 @@
 // page again over a query fake of 95 rows, page iteration with its skip and
 // last row, the page cache, the zoom, the report frame's stored form and
 // the report-columns text.
+#include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
 #include "output/instances/InstanceServices.h"
@@ -15,6 +16,7 @@
 #include "PageTestReport.h"
 #include "TextGolden.h"
 
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextRPT.h"
 #include "layout/model/RPTProxy.h"
@@ -471,6 +473,68 @@ TEST_F(PageFormatTest, InScreenLayoutTheBodyFillsTheViewAndNothingIsSuppressed) 
     EXPECT_FALSE(Shows(*pPage, r->report.GetHeaderFrame()));
     EXPECT_FALSE(Shows(*pPage, r->report.GetFooterFrame()));
     EXPECT_TRUE(pPage->IsScreenLayoutPage());
+}
+
+// A list of five columns 300 wide on a page 1000 wide: every page row has
+// three panels, each with the two key columns at its left (copies on the
+// second and third) and the same rows; the pages below continue the list
+// and the rows of the first panels hold every row once.
+TEST_F(PageFormatTest, AListWiderThanThePageGivesEveryPageRowItsPanels) {
+    AtRepFr report{AtRepFr::NewReport{}};
+    report.SetMargins(RECT{0, 0, 0, 0});
+    report.SetPageSize(SIZE{1000, 800});
+    report.BindQuery(insttest::QueryWithRows(30));
+    auto* pList = new AtListFr(SIZE{1000, 700});
+    pList->CopyGridLine(CLine());
+    std::vector<AtRepObj*> bodies;
+    for (int n = 0; n < 5; ++n) {
+        bodies.push_back(insttest::BorderedBox(300, 60, RGB(0, 0, 0)));
+        if (n < 2) bodies.back()->SetKindCode(1);
+        pList->AddColumn(bodies.back(), nullptr);
+    }
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    const std::vector<std::vector<AtRepObj*>> panels = {
+        {bodies[0], bodies[1], bodies[2]}, {bodies[0], bodies[1], bodies[3]}, {bodies[0], bodies[1], bodies[4]}};
+    PageIterMech pages(report, m_pDC.get(), 100, 0);
+    std::vector<DWORD> rows;           // the rows of the first panels
+    std::vector<DWORD> rowsOfPanel0;   // the current page row's
+    int nPanel = 0;
+    int nPageRow = -1;
+    for (pages.First(); !pages.IsDone(); pages.Next()) {
+        if (pages.GetRow() != nPageRow) {
+            if (nPageRow >= 0) {
+                EXPECT_EQ(nPanel, 3) << "page row " << nPageRow;
+            }
+            nPageRow = pages.GetRow();
+            nPanel = 0;
+        }
+        auto* pInst = dynamic_cast<InListFr*>(First(*pages.Current(), pList));
+        ASSERT_NE(pInst, nullptr);
+        ASSERT_LT(nPanel, 3);
+        std::vector<DWORD> keys;
+        for (size_t n = 0; n < pInst->GetBandCount(); ++n) {
+            auto* pRow = dynamic_cast<RowInst*>(pInst->GetBand(n));
+            ASSERT_NE(pRow, nullptr);
+            keys.push_back(pRow->GetKey());
+            std::vector<AtRepObj*> shown;
+            for (InRepObj* pCell : pRow->GetCells()) shown.push_back(pCell->GetLayoutObject());
+            EXPECT_EQ(shown, panels[static_cast<size_t>(nPanel)]) << "row " << pRow->GetKey() << " panel " << nPanel;
+        }
+        ASSERT_FALSE(keys.empty());
+        if (nPanel == 0) {
+            rowsOfPanel0 = keys;
+            rows.insert(rows.end(), keys.begin(), keys.end());
+        } else {
+            EXPECT_EQ(keys, rowsOfPanel0) << "panel " << nPanel;
+        }
+        EXPECT_EQ(pages.Current()->IsMoreAcross(), nPanel < 2);
+        ++nPanel;
+    }
+    EXPECT_EQ(nPanel, 3);
+    EXPECT_GT(nPageRow, 0);
+    std::vector<DWORD> all(30);
+    for (DWORD n = 0; n < 30; ++n) all[n] = n;
+    EXPECT_EQ(rows, all);
 }
 
 }  // namespace
