@@ -116,16 +116,7 @@ public:
         for (;;) {
             switch (step) {
             case kHeadersBack:
-                for (POSITION pos = nBreak > 0 ? from : nullptr; pos != nullptr; headers.GetPrev(pos)) {
-                    auto& header = *static_cast<AtFormFr*>(headers.GetAt(pos));
-                    if (!header.GetOwnGroupMediator().IsBound() || LevelOf(header) < nBreak ||
-                        !m_list.IsVisibleFor(header, dwKey))
-                        continue;
-                    const int nGap = m_bFrame && m_bShowDetails && m_list.StandsAfterRow(TRUE, pos, nBreak, dwKey)
-                                         ? m_inst.GetRowGap()
-                                         : 0;
-                    return GroupBandAbove(header, y, dwKey, 1, nBreak, nGap);
-                }
+                if (HFInst* pHeader = GroupBandBefore(TRUE, from, nBreak, y, dwKey)) return pHeader;
                 step = kStartOrFooters;
                 break;
             case kStartOrFooters:
@@ -135,16 +126,7 @@ public:
                 step = kFootersForward;
                 break;
             case kFootersForward:
-                for (POSITION pos = nBreak > 0 ? from : nullptr; pos != nullptr; footers.GetNext(pos)) {
-                    auto& footer = *static_cast<AtFormFr*>(footers.GetAt(pos));
-                    if (!footer.GetOwnGroupMediator().IsBound() || LevelOf(footer) < nBreak ||
-                        !m_list.IsVisibleFor(footer, dwKey))
-                        continue;
-                    const int nGap = m_bFrame && m_bShowDetails && m_list.StandsAfterRow(FALSE, pos, nBreak, dwKey)
-                                         ? m_inst.GetRowGap()
-                                         : 0;
-                    return GroupBandAbove(footer, y, dwKey, 0, nBreak, nGap);
-                }
+                if (HFInst* pFooter = GroupBandBefore(FALSE, from, nBreak, y, dwKey)) return pFooter;
                 step = kRow;
                 break;
             case kRow:
@@ -376,6 +358,24 @@ private:
         DWORD dwRow = dwKey;
         InRepObj* pContent = frame.CreateInstance(m_pDC, SIZE{0, y + nGap}, &dwRow, &m_inst, 0, 0);
         return new HFInst(pContent, y, nKind, nLevel, nGap);
+    }
+
+    // Walking backwards through the headers, or forwards through the
+    // footers (inner levels first), from the position: the band of the
+    // first frame with a bound column of a level of at least nBreak that
+    // is visible for the row, its bottom at y; null when none (or nBreak
+    // is 0).
+    HFInst* GroupBandBefore(BOOL bHeader, POSITION from, int nBreak, int y, DWORD dwKey) {
+        const CObList& frames = bHeader ? m_list.GetGroupHeaders() : m_list.GetGroupFooters();
+        for (POSITION pos = nBreak > 0 ? from : nullptr; pos != nullptr;) {
+            const POSITION at = pos;
+            auto& frame = *static_cast<AtFormFr*>(bHeader ? frames.GetPrev(pos) : frames.GetNext(pos));
+            if (!frame.GetOwnGroupMediator().IsBound() || LevelOf(frame) < nBreak || !m_list.IsVisibleFor(frame, dwKey))
+                continue;
+            const BOOL bGap = m_bFrame && m_bShowDetails && m_list.StandsAfterRow(bHeader, at, nBreak, dwKey);
+            return GroupBandAbove(frame, y, dwKey, bHeader ? 1 : 0, nBreak, bGap ? m_inst.GetRowGap() : 0);
+        }
+        return nullptr;
     }
 
     // A group band whose bottom lies at y.

@@ -8,7 +8,7 @@
 // test server running, scripts/pg-test-server.sh, so that both engines
 // compare with the same file), looked at and committed:
 //   ZEL_WRITE_GOLDENS=1 build/bin/output_instances_engine_tests --gtest_filter='*RevenueList*'
-#include "EngineQueryFixture.h"
+#include "ListEngineTest.h"
 
 #include "SampleQuery.h"
 
@@ -45,13 +45,11 @@ namespace {
 // orders, region revenue.
 constexpr int kColumnWidth = 300;
 
-class RevenueListReport : public EngineQueryTest {
+class RevenueListReport : public insttest::ListEngineTest {
 protected:
     void SetUp() override {
-        EngineQueryTest::SetUp();
+        ListEngineTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_pPrevious = SetTextInstanceFactory(nullptr);
-        InstallInstanceServices();
         auto* pQuery = new AtPowerQuery;  // the list's mediator owns it
         std::string why;
         ASSERT_TRUE(BuildRevenueQuery(m_catalog, *pQuery, why)) << why;
@@ -62,7 +60,7 @@ protected:
         pQuery->GetReportColumns(m_columns);
         ASSERT_EQ(m_columns.GetCount(), 5);
         for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;)
-            columns.AddTail(Text(static_cast<AtQCol*>(m_columns.GetNext(pos))));
+            columns.AddTail(Text(static_cast<AtQCol*>(m_columns.GetNext(pos)), kColumnWidth));
         pList->InsertObjects(columns, TRUE);
         // The region and the line are the key columns, repeated on every
         // panel across.
@@ -74,31 +72,13 @@ protected:
         AtFormFr* pFooter = pList->FindGroupFrameAt(pRegion->GetLevel(), FALSE);
         pHeader->SetHeight(30);
         pFooter->SetHeight(30);
-        pHeader->AddChild(Text(pRegion), SIZE{0, 0});
-        pFooter->AddChild(Text(Column(4)), SIZE{0, 0});
+        pHeader->AddChild(Text(pRegion, kColumnWidth), SIZE{0, 0});
+        pFooter->AddChild(Text(Column(4), kColumnWidth), SIZE{0, 0});
         pList->CreateFooterBand();
-        pList->GetFooterObject()->AddChild(Literal("Total"), SIZE{0, 0});
-        m_root.Add(pList.release());
-        m_pList = static_cast<AtListFr*>(m_root.children.back());
-    }
-    void TearDown() override {
-        if (m_pList != nullptr) m_pList->GetQueryMediator()->DeleteQuery();
-        for (AtRepObj* p : m_root.children) delete p;
-        m_root.children.clear();
-        SetTextInstanceFactory(m_pPrevious);
-        EngineQueryTest::TearDown();
+        pList->GetFooterObject()->AddChild(Literal("Total", kColumnWidth), SIZE{0, 0});
+        m_pList = AddList(pList.release());
     }
     AtQCol* Column(int n) { return static_cast<AtQCol*>(m_columns.GetAt(m_columns.FindIndex(n))); }
-    AtTextFr* Text(AtQCol* pColumn) {
-        auto* p = new AtTextFr(SIZE{kColumnWidth, 40}, ReportQColMediator(pColumn), FALSE);
-        p->SetFont(m_text.font);
-        return p;
-    }
-    AtTextFr* Literal(const char* lpszText) {
-        auto* p = new AtTextFr(SIZE{kColumnWidth, 40}, CString(lpszText));
-        p->SetFont(m_text.font);
-        return p;
-    }
     InListFr* Format(int nMode, InListFr* pPrevious) {
         return static_cast<InListFr*>(
             m_pList->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, nMode, pPrevious));
@@ -123,15 +103,8 @@ protected:
         return titles;
     }
 
-    laytest::FakeServices m_services;
-    insttest::DrawingTextServices m_text;
-    laytest::FakeReportFrame m_root;
-    std::unique_ptr<CDC> m_dc = CDC::CreateImage(800, 800);
     CObList m_columns;  // the query's report columns, not owned
     AtListFr* m_pList = nullptr;
-
-private:
-    TextInstanceFactory* m_pPrevious = nullptr;
 };
 
 // Every page of the report, one after the other, against the golden text
