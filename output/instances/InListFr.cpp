@@ -965,6 +965,12 @@ void InListFr::DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced) {
 
 // ---- column titles ---------------------------------------------------------------------------------
 
+void InColumnTitles::GetRect(RECT& rect) const {
+    const POINT& at = GetPosition();
+    const SIZE& size = GetSize();
+    rect = RECT{at.x, at.y + GetInsets().top, at.x + size.cx, at.y + size.cy - GetInsets().bottom};
+}
+
 InListFr* InColumnTitles::FindOwningList() const {
     if (auto* pList = dynamic_cast<InListFr*>(GetParent())) return pList;
     return GetParent() != nullptr ? dynamic_cast<InListFr*>(GetParent()->GetParent()) : nullptr;

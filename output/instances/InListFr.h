@@ -171,6 +171,9 @@ public:
     InColumnTitles(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent)
         : InFixedFr(pDC, pObject, position, dwKey, pParent) {}
 
+    // The own rectangle less only the top and bottom insets: the titles
+    // reach over the left and right edges of the band.
+    void GetRect(RECT& rect) const override;
     // The band's parent when it is a list instance, else the grandparent
     // when that is one, else null.
     InListFr* FindOwningList() const;

@@ -313,6 +313,21 @@ TEST_F(ListInstanceTest, CellsAndTitlesFollowAColumnMove) {
     }
     EXPECT_EQ(titled, (std::vector<AtTitledEntry*>{columns[1], columns[2], columns[0], columns[3]}));
     EXPECT_EQ(xs, (std::vector<int>{10, 90, 170, 250}));
+
+    // A bordered band's rectangle loses only its top and bottom insets.
+    AtBorder border;
+    border.SetAll(1, 0x000000);
+    band.SetBorder(border);
+    band.SetSize(SIZE{500, 60});
+    InColumnTitles bordered(m_pDC.get(), &band, POINT{10, 20}, 0, nullptr);
+    const RECT& insets = bordered.GetInsets();
+    ASSERT_GT(insets.left + insets.top, 0);
+    RECT rect{};
+    bordered.GetRect(rect);
+    EXPECT_EQ(rect.left, 10);
+    EXPECT_EQ(rect.right, 10 + bordered.GetSize().cx);
+    EXPECT_EQ(rect.top, 20 + insets.top);
+    EXPECT_EQ(rect.bottom, 20 + bordered.GetSize().cy - insets.bottom);
 }
 
 // The strip at the top of the column titles selects columns; the strip at
