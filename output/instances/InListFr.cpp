@@ -862,9 +862,9 @@ void InListFr::DrawColumnLines(CDC* pDC, const RECT& clip) {
     const CLine& line = list.GetGridLine();
     const BOOL bPage = !list.IsScreenLayout();
     // The lines run up through the column titles.
-    const int nTop = clip.top - (m_pTitles != nullptr ? m_pTitles->GetHeight() : 0);
+    const int nTop = clip.top - m_scrollOffset.y - (m_pTitles != nullptr ? m_pTitles->GetHeight() : 0);
     const ListInst& last = *m_bands.back();
-    const int nBottom = std::min<int>(clip.bottom, last.GetTop() + last.GetHeight() - 3 +
+    const int nBottom = std::min<int>(clip.bottom - m_scrollOffset.y, last.GetTop() + last.GetHeight() - 3 +
                                                        (bFrame && last.IsRow() ? m_nRowGap : 0));
     auto vertical = [&](int x) { DrawLineSegment(*pDC, line, POINT{x, nTop}, POINT{x, nBottom}, FALSE, FALSE, FALSE); };
     int x = 0;
@@ -883,9 +883,10 @@ void InListFr::DrawColumnLines(CDC* pDC, const RECT& clip) {
         x += w;
         w = list.GetColumnWidth(*pColumn, GetReportView());
         if (w <= 0) continue;
-        if (x >= -10) {
+        // Lines more than 10 units left of the visible area are not drawn.
+        if (x >= -m_scrollOffset.x - 10) {
             const int nEdge = bPage ? x + w : x;
-            if (!pColumn->IsRepeatCopy() && nEdge <= clip.right) {
+            if (!pColumn->IsRepeatCopy() && nEdge <= clip.right - m_scrollOffset.x) {
                 bFitting = TRUE;
             } else if (bFitting) {
                 if (!bPage) return;  // no right line
