@@ -133,9 +133,22 @@ TEST_P(RevenueListReport, BandsBackwardsFromTheLastAreTheBandsForwards) {
     const EngineRows rows = m_oracle.Rows(PlainRevenueSql(2021));
     ASSERT_GT(rows.size(), 3u);
     const DWORD dwLastRow = static_cast<DWORD>(rows.size() - 1);
-    for (const bool bFooterObject : {true, false}) {
-        SCOPED_TRACE(bFooterObject ? "with the footer object" : "without it");
-        if (!bFooterObject) m_pList->DeleteFooterBand();
+    // With the footer object; without it; and with a header and a footer
+    // of the line too (every row is a group of its own at level 2).
+    for (const int nCase : {0, 1, 2}) {
+        SCOPED_TRACE(nCase == 0 ? "with the footer object" : nCase == 1 ? "without it" : "with the line's frames");
+        const bool bFooterObject = nCase == 0;
+        const bool bLineFrames = nCase == 2;
+        if (nCase == 1) m_pList->DeleteFooterBand();
+        if (bLineFrames) {
+            for (BOOL bHeader : {TRUE, FALSE}) {
+                m_pList->AddGroupFrame(ReportQColMediator(Column(1)), bHeader);
+                AtFormFr* pFrame = m_pList->FindGroupFrameAt(Column(1)->GetLevel(), bHeader);
+                ASSERT_NE(pFrame, nullptr);
+                pFrame->SetHeight(25);
+                pFrame->AddChild(Text(Column(1), kColumnWidth), SIZE{0, 0});
+            }
+        }
         InListFr inst(m_dc.get(), m_pList, POINT{0, 0}, 0, nullptr);
         ListBandSequence bands(*m_pList, m_dc.get(), inst);
         std::vector<std::string> forwards;
@@ -151,7 +164,8 @@ TEST_P(RevenueListReport, BandsBackwardsFromTheLastAreTheBandsForwards) {
         // object last.
         std::set<std::string> regions;
         for (const auto& row : rows) regions.insert(row[0]);
-        EXPECT_EQ(forwards.size(), rows.size() + 2 * regions.size() + (bFooterObject ? 1 : 0));
+        EXPECT_EQ(forwards.size(),
+                  rows.size() * (bLineFrames ? 3 : 1) + 2 * regions.size() + (bFooterObject ? 1 : 0));
         EXPECT_EQ(forwards.front(), "H1 0");
 
         BOOL bHasRows = FALSE;
