@@ -664,6 +664,13 @@ InRepObj* InListFr::FindCellByColumnIndex(LONG nKey, int nIndex) {
     return pColumn != nullptr ? FindInstance(pColumn->GetBody(), static_cast<DWORD>(nKey)) : nullptr;
 }
 
+InRepObj* InListFr::FindInstanceByName(LONG nKey, const CString& name) {
+    if (nKey < 0 || name.IsEmpty()) return nullptr;
+    IReportRoot* pRoot = GetListFrame().GetReportRoot();
+    AtRepObj* pObject = pRoot != nullptr ? pRoot->FindNamedObject(name) : nullptr;
+    return pObject != nullptr ? FindInstance(pObject, static_cast<DWORD>(nKey)) : nullptr;
+}
+
 InRepObj* InListFr::FindInstance(const AtRepObj* pObject, DWORD dwKey) {
     if (InRepObj* pFound = InRepObj::FindInstance(pObject, dwKey)) return pFound;
     for (InRepObj* pFixed : {m_pHeader.get(), m_pTitles.get()})

@@ -285,6 +285,10 @@ public:
     // The instance of the column's body (zero-based index among all
     // columns) for the row; null for a negative key or no such column.
     InRepObj* FindCellByColumnIndex(LONG nKey, int nIndex);
+    // The instance for the row of the report object of the name (the
+    // report frame's name index); null for a negative key, an empty name
+    // or a name the index does not hold.
+    InRepObj* FindInstanceByName(LONG nKey, const CString& name);
 
     // ---- panels across (page layout) ----
     // Some column after the first ones does not fit the instance's width,

@@ -16,6 +16,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/model/TextFrameServices.h"
+#include "layout/model/tests/LayoutModelTestSupport.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
 
@@ -374,6 +375,35 @@ TEST_F(ListInstanceTest, SelectionZonesLieAtTheTopOfTheTitlesAndTheLeftEdge) {
     }
     EXPECT_EQ(pList->RowAt(POINT{5, 10}), pList->GetBand(0));
     EXPECT_EQ(pList->RowAt(POINT{5, 40}), nullptr);
+}
+
+// Cells by column index and by the name of their object, for a row key.
+TEST_F(ListInstanceTest, CellsAreFoundByColumnIndexAndByName) {
+    laytest::FakeReportFrame root;
+    auto* pList = root.Add(new AtListFr(SIZE{1000, 800}));
+    auto* pA = new AtRect;
+    auto* pB = new AtRect;
+    pList->AddColumn(pA, nullptr);
+    pList->AddColumn(pB, nullptr);
+    root.AddObjectName("Bee", pB);
+    InListFr inst(m_pDC.get(), pList, POINT{0, 0}, 0, nullptr);
+    inst.AddBand(RowOf({pA, pB}, &inst, 7));
+    // Placeholders are no cells: real instances of the bodies.
+    auto* pRow = new RowInst(8, 40, 0);
+    for (AtRect* pBody : {pA, pB}) {
+        DWORD dwRow = 8;
+        pRow->AddCell(pBody->CreateInstance(m_pDC.get(), SIZE{0, 40}, &dwRow, &inst, 0, 0));
+    }
+    inst.AddBand(pRow);
+    EXPECT_EQ(inst.FindCellByColumnIndex(8, 1), pRow->GetCells()[1]);
+    EXPECT_EQ(inst.FindCellByColumnIndex(8, 0), pRow->GetCells()[0]);
+    EXPECT_EQ(inst.FindCellByColumnIndex(8, 2), nullptr);
+    EXPECT_EQ(inst.FindCellByColumnIndex(-1, 0), nullptr);
+    EXPECT_EQ(inst.FindCellByColumnIndex(7, 0), nullptr);  // a placeholder
+    EXPECT_EQ(inst.FindInstanceByName(8, "Bee"), pRow->GetCells()[1]);
+    EXPECT_EQ(inst.FindInstanceByName(8, ""), nullptr);
+    EXPECT_EQ(inst.FindInstanceByName(8, "Wasp"), nullptr);
+    EXPECT_EQ(inst.FindInstanceByName(-1, "Bee"), nullptr);
 }
 
 }  // namespace
