@@ -1,6 +1,7 @@
 #include "output/instances/InListFr.h"
 
 #include "output/instances/InRepFr.h"
+#include "output/instances/InTextFr.h"
 #include "output/instances/PropertyDrawing.h"
 
 #include "layout/model/AtColTitles.h"
@@ -110,6 +111,19 @@ void RowInst::CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>
 InRepObj* RowInst::HitTest(const POINT& point) {
     for (InRepObj* p : m_cells)
         if (InRepObj* pHit = p->HitTest(point)) return pHit;
+    return nullptr;
+}
+
+InFrame* RowInst::LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) {
+    for (InRepObj* p : m_cells) {
+        InFrame* pFrame = p->AsFrame();
+        InFrame* pFound = pFrame != nullptr ? pFrame->LocateAt(point, rClientPoint, nMode) : nullptr;
+        if (pFound == nullptr) continue;
+        // A text cell stands for its list when a mode asks for frames.
+        if (nMode && dynamic_cast<InTextFr*>(p) != nullptr)
+            return p->GetParent() != nullptr ? p->GetParent()->AsFrame() : nullptr;
+        return pFound;
+    }
     return nullptr;
 }
 
@@ -288,6 +302,11 @@ void HFInst::CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>&
 }
 
 InRepObj* HFInst::HitTest(const POINT& point) { return m_pBand != nullptr ? m_pBand->HitTest(point) : nullptr; }
+
+InFrame* HFInst::LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) {
+    InFrame* pFrame = m_pBand != nullptr ? m_pBand->AsFrame() : nullptr;
+    return pFrame != nullptr ? pFrame->LocateAt(point, rClientPoint, nMode) : nullptr;
+}
 
 void HFInst::SetParent(InRepObj* pList) {
     if (m_pBand != nullptr) m_pBand->SetParent(pList);
@@ -707,6 +726,37 @@ InRepObj* InListFr::HitTest(const POINT& point) {
         for (InRepObj* pFixed : {m_pHeader.get(), m_pTitles.get()})
             if (pFixed != nullptr)
                 if (InRepObj* pHit = pFixed->HitTest(fixed)) return pHit;
+    }
+    return this;
+}
+
+InFrame* InListFr::LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) {
+    POINT client{};
+    if (InFrame::LocateAt(point, client, nMode) == nullptr) return nullptr;
+    rClientPoint = client;
+    if (client.y < 20 && (nMode == 2 || (nMode == 1 && m_scrollOffset.y != 0))) return this;
+    const RECT body = GetBodyRect();
+    if (client.y >= body.top && client.y < body.bottom && client.x >= body.left && client.x < body.right) {
+        const POINT band{client.x - m_scrollOffset.x, client.y - body.top - m_scrollOffset.y};
+        for (const auto& pBand : m_bands) {
+            POINT out{};
+            InFrame* pFound = pBand->LocateAt(band, out, nMode);
+            if (pFound == this) return this;
+            if (pFound != nullptr) {
+                rClientPoint = out;
+                return pFound;
+            }
+        }
+        return this;
+    }
+    const POINT fixed{client.x - m_scrollOffset.x, client.y};
+    for (InRepObj* pFixed : {m_pHeader.get(), m_pTitles.get()}) {
+        InFrame* pFrame = pFixed != nullptr ? pFixed->AsFrame() : nullptr;
+        POINT out{};
+        if (InFrame* pFound = pFrame != nullptr ? pFrame->LocateAt(fixed, out, nMode) : nullptr) {
+            rClientPoint = out;
+            return pFound;
+        }
     }
     return this;
 }

@@ -51,6 +51,10 @@ public:
     virtual void CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>& list) = 0;
     // The instance under the point (the list's band space); null for none.
     virtual InRepObj* HitTest(const POINT& point) = 0;
+    // The frame under the point (band space) and the point in its client
+    // coordinates; null for none. The list itself answers for a text cell
+    // with a mode.
+    virtual InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) = 0;
     virtual void SetParent(InRepObj* pList) = 0;
     virtual BOOL IsRow() const { return FALSE; }
     virtual int GetGroupLevel() const { return 0; }
@@ -93,6 +97,7 @@ public:
     InRepObj* FindInstance(const AtRepObj* pObject, DWORD dwKey) override;
     void CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>& list) override;
     InRepObj* HitTest(const POINT& point) override;
+    InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) override;
     void SetParent(InRepObj* pList) override;
     BOOL IsRow() const override { return TRUE; }
     void OffsetY(int nOffset) override;
@@ -137,6 +142,7 @@ public:
     InRepObj* FindInstance(const AtRepObj* pObject, DWORD dwKey) override;
     void CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>& list) override;
     InRepObj* HitTest(const POINT& point) override;
+    InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) override;
     void SetParent(InRepObj* pList) override;
     void OffsetY(int nOffset) override;
     int GetGroupLevel() const override { return m_nLevel; }
@@ -219,6 +225,11 @@ public:
     // A body point goes to the bands, any other to the header band and the
     // column-title band; the list itself when nothing answers.
     InRepObj* HitTest(const POINT& point) override;
+    // The strip 20 units high at the top locates the list itself (mode 2,
+    // or mode 1 while the list is scrolled down); a body point goes to the
+    // bands, any other to the header band and the column-title band; else
+    // the list with the client point.
+    InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) override;
 
     AtListFr& GetListFrame() const;
     // ---- bands ----

@@ -406,4 +406,28 @@ TEST_F(ListInstanceTest, CellsAreFoundByColumnIndexAndByName) {
     EXPECT_EQ(inst.FindInstanceByName(-1, "Bee"), nullptr);
 }
 
+// A point in a row's frame cell locates that cell; the strip at the top
+// locates the list in mode 2; a point beside the cells, the list.
+TEST_F(ListInstanceTest, PointsLocateTheCellFrameUnderThemOrTheList) {
+    m_list.CopyGridLine(CLine());
+    AtRect body;
+    auto pList = NewInstance();
+    auto* pRow = new RowInst(0, 0, 0);
+    auto* pCell = new InFixedFr(m_pDC.get(), &body, POINT{100, 0}, 0, pList.get());
+    pCell->SetPosition(POINT{100, 0});
+    pCell->SetSize(SIZE{200, 50});
+    pRow->AddCell(pCell);
+    pRow->AlignCells();
+    pList->AddBand(pRow);
+    const POINT origin = pList->GetClientOrigin();
+    POINT out{};
+    EXPECT_EQ(pList->LocateAt(POINT{origin.x + 150, origin.y + 30}, out, 0), pCell);
+    EXPECT_EQ(out.x, 50 - pCell->GetInsets().left);
+    EXPECT_EQ(pList->LocateAt(POINT{origin.x + 150, origin.y + 10}, out, 2), pList.get());
+    EXPECT_EQ(pList->LocateAt(POINT{origin.x + 150, origin.y + 10}, out, 1), pCell);  // not scrolled
+    EXPECT_EQ(pList->LocateAt(POINT{origin.x + 50, origin.y + 30}, out, 0), pList.get());
+    EXPECT_EQ(out.x, 50);
+    EXPECT_EQ(pList->LocateAt(POINT{-5, 30}, out, 0), nullptr);
+}
+
 }  // namespace
