@@ -855,9 +855,15 @@ int InListFr::GetHeaderHeight() const {
     return (m_pHeader != nullptr ? m_pHeader->GetHeight() : 0) + (m_pTitles != nullptr ? m_pTitles->GetHeight() : 0);
 }
 
+void InListFr::GetRect(RECT& rect) const {
+    InFrame::GetRect(rect);
+    rect.right -= m_barThickness.cx;
+    rect.bottom -= m_barThickness.cy;
+}
+
 RECT InListFr::GetBodyRect() const {
     const SIZE client = GetClientSize();
-    return RECT{0, GetHeaderHeight(), client.cx, client.cy};
+    return RECT{0, GetHeaderHeight(), client.cx - m_barThickness.cx, client.cy - m_barThickness.cy};
 }
 
 void InListFr::DrawInterior(CDC* pDC) {

@@ -217,6 +217,9 @@ public:
     // header band and the column-title band (object records).
     void Serialize(MFCArchive& ar) override;
     void Init(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent) override;
+    // The client rectangle without the room the scroll bars keep at the
+    // right and bottom edges.
+    void GetRect(RECT& rect) const override;
     void DrawInterior(CDC* pDC) override;
     void CollectInstances(std::vector<InRepObj*>& list) override;
     void GetChildArray(std::vector<InRepObj*>& children) override;
@@ -265,7 +268,8 @@ public:
     InRepObj* GetTitleBand() const { return m_pTitles.get(); }
     // The heights of the header band and the column-title band.
     int GetHeaderHeight() const;
-    // From (0, header height) to the client size.
+    // From (0, header height) to the client size, less the room of the
+    // scroll bars.
     RECT GetBodyRect() const;
 
     // ---- columns ----

@@ -537,4 +537,32 @@ TEST_F(PageFormatTest, AListWiderThanThePageGivesEveryPageRowItsPanels) {
     EXPECT_EQ(rows, all);
 }
 
+// A column wider than the page has a panel of its own, and the panels go
+// on to the columns after it.
+TEST_F(PageFormatTest, AColumnWiderThanThePageGetsAPanelOfItsOwn) {
+    AtRepFr report{AtRepFr::NewReport{}};
+    report.SetMargins(RECT{0, 0, 0, 0});
+    report.SetPageSize(SIZE{1000, 800});
+    report.BindQuery(insttest::QueryWithRows(3));
+    auto* pList = new AtListFr(SIZE{1000, 700});
+    pList->CopyGridLine(CLine());
+    std::vector<AtRepObj*> bodies;
+    for (int nWidth : {300, 1200, 300}) {
+        bodies.push_back(insttest::BorderedBox(nWidth, 60, RGB(0, 0, 0)));
+        pList->AddColumn(bodies.back(), nullptr);
+    }
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    PageIterMech pages(report, m_pDC.get(), 100, 0);
+    std::vector<std::vector<AtRepObj*>> panels;
+    for (pages.First(); !pages.IsDone() && panels.size() < 10; pages.Next()) {
+        auto* pInst = dynamic_cast<InListFr*>(First(*pages.Current(), pList));
+        ASSERT_NE(pInst, nullptr);
+        auto* pRow = dynamic_cast<RowInst*>(pInst->GetFirstBand());
+        ASSERT_NE(pRow, nullptr);
+        panels.emplace_back();
+        for (InRepObj* pCell : pRow->GetCells()) panels.back().push_back(pCell->GetLayoutObject());
+    }
+    EXPECT_EQ(panels, (std::vector<std::vector<AtRepObj*>>{{bodies[0]}, {bodies[1]}, {bodies[2]}}));
+}
+
 }  // namespace
