@@ -258,6 +258,8 @@ constexpr WORD ZEL_BUILD_DETAIL_REPEAT_COPY = 15884;
 constexpr WORD ZEL_BUILD_TITLE_LEVEL_FORMATS = 15889;
 // List frames: the query-order option.
 constexpr WORD ZEL_BUILD_LIST_QUERY_ORDER = 15893;
+// Crosstab titles: the value format pattern.
+constexpr WORD ZEL_BUILD_XTITLE_VALUE_PATTERN = 15894;
 // List frames: the header object's down suppression holds its middle and
 // last bits the right way round (older files have them swapped in meaning).
 constexpr WORD ZEL_BUILD_LIST_HEADER_SUPPRESSION = 15924;

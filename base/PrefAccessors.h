@@ -19,6 +19,8 @@ inline int PrefGetPickListMaxValues() { return static_cast<int>(PrefCreate().Get
 inline void PrefSetPickListMaxValues(int value, BOOL bWriteNow) { PrefCreate().SetNumber(IDS_KEY_MAX_PICKLIST_VALUES, value, bWriteNow); }
 inline int PrefGetNewQueryOptionB() { return static_cast<int>(PrefCreate().GetNumber(IDS_KEY_NEW_QUERY_OPTION_B)); }
 inline void PrefSetNewQueryOptionB(int value, BOOL bWriteNow) { PrefCreate().SetNumber(IDS_KEY_NEW_QUERY_OPTION_B, value, bWriteNow); }
+inline CString PrefGetTextSlot(int nSlot) { return PrefCreate().GetTextSlot(nSlot); }
+inline void PrefSetTextSlot(const CString& text, int nSlot, BOOL bWriteNow) { PrefCreate().SetTextSlot(text, nSlot, bWriteNow); }
 inline int PrefGetNewListQueryOption() { return static_cast<int>(PrefCreate().GetNumber(IDS_KEY_NEW_LIST_QUERY_FLAG)); }
 inline void PrefSetNewListQueryOption(int value, BOOL bWriteNow) { PrefCreate().SetNumber(IDS_KEY_NEW_LIST_QUERY_FLAG, value, bWriteNow); }
 inline int PrefGetSnapToGrid() { return static_cast<int>(PrefCreate().GetNumber(IDS_PREF_SNAP_TO_GRID)); }

@@ -223,6 +223,11 @@ void APref::Exchange(UINT nId, BOOL bSave) {
         else LoadRecentCommands();
         return;
     }
+    if (nId == kTextSlotsId) {
+        if (bSave) StoreTextSlots();
+        else LoadTextSlots();
+        return;
+    }
     const PrefRow* row = PrefFindRow(nId);
     if (row == nullptr) return;
     if (!bSave) {
@@ -406,6 +411,37 @@ void APref::SetRecentCommands(const std::array<DWORD, kRecentCommandCount>& ids,
         text += std::to_string(ids[i]);
     }
     WriteStringById(IDS_PREF_RECENT_COMMANDS, text.c_str(), IDS_SECTION_RECENT_COMMANDS);
+}
+
+namespace {
+CString TextSlotKey(int nSlot) { return ZelGetString(IDS_KEY_TEXT_SLOT) + CString(std::to_string(nSlot).c_str()); }
+}  // namespace
+
+CString APref::GetTextSlot(int nSlot) const {
+    if (nSlot < 0 || nSlot >= kTextSlotCount) return CString();
+    return m_textSlots[static_cast<size_t>(nSlot)];
+}
+
+void APref::LoadTextSlots() {
+    const CString section = ZelGetString(IDS_SECTION_TEXT_SLOTS);
+    const CString file = GetIniFileForSection(IDS_SECTION_TEXT_SLOTS);
+    for (int i = 0; i < kTextSlotCount; ++i)
+        m_textSlots[static_cast<size_t>(i)] = ReadProfileString(section, TextSlotKey(i), "", file);
+}
+
+void APref::StoreTextSlots() const {
+    const CString section = ZelGetString(IDS_SECTION_TEXT_SLOTS);
+    const CString file = GetIniFileForSection(IDS_SECTION_TEXT_SLOTS);
+    for (int i = 0; i < kTextSlotCount; ++i)
+        WriteProfileString(section, TextSlotKey(i), m_textSlots[static_cast<size_t>(i)], file);
+}
+
+// Writing stores all six keys, as the slots are one preference.
+void APref::SetTextSlot(const CString& text, int nSlot, BOOL bWriteNow) {
+    if (nSlot < 0 || nSlot >= kTextSlotCount) return;
+    m_textSlots[static_cast<size_t>(nSlot)] = text;
+    if (bWriteNow) StoreTextSlots();
+    else m_pending[kTextSlotsId - kFirstPendingId] = 1;
 }
 
 // --- the one store ---------------------------------------------------------

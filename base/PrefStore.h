@@ -73,6 +73,9 @@ public:
     // 37400: ten recent command ids, loaded by the report view only.
     static constexpr UINT kRecentCommandsId = 37400;
     static constexpr int kRecentCommandCount = 10;
+    // 37093: six free texts of their own section, keys "<prefix>0" to "<prefix>5".
+    static constexpr UINT kTextSlotsId = 37093;
+    static constexpr int kTextSlotCount = 6;
 
     APref();
 
@@ -101,6 +104,11 @@ public:
     const std::array<DWORD, kRecentCommandCount>& GetRecentCommands() const { return m_recentCommands; }
     void SetRecentCommands(const std::array<DWORD, kRecentCommandCount>& ids, BOOL bWriteNow);
     void LoadRecentCommands();
+
+    // The six text slots (37093); a slot outside 0..5 reads empty and is not set.
+    CString GetTextSlot(int nSlot) const;
+    void SetTextSlot(const CString& text, int nSlot, BOOL bWriteNow);
+    void LoadTextSlots();
 
     CString GetIniFileForSection(UINT nSectionId) const;
     // The paths are read afresh until Init fixes them (the config folder may
@@ -148,6 +156,8 @@ private:
     std::array<int, kLastPendingId - kFirstPendingId + 1> m_pending{};
     std::map<UINT, Value> m_values;
     std::array<DWORD, kRecentCommandCount> m_recentCommands{};
+    std::array<CString, kTextSlotCount> m_textSlots;
+    void StoreTextSlots() const;
     CString m_productIni;
     CString m_programsIni;
     CString m_defaultSection;

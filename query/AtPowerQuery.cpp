@@ -21,7 +21,8 @@
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
 #include "NotBuilt.h"
-#include "QueryPreferences.h"
+#include "PrefAccessors.h"
+#include "PrefStore.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
 #include "TransformerSupport.h"
@@ -61,7 +62,11 @@ AtPowerQuery::AtPowerQuery(BOOL bFixedColumnList) : AtQuery(bFixedColumnList) { 
 void AtPowerQuery::InitPowerMembers() {
     m_storedSql.Empty();
     m_bDistinct = 0;
-    m_bPreferenceFlag = QueryPrefReadInt(QueryPref::ListQueryFlag, 0) != 0 ? 1 : 0;
+    // The association switch of a new list query. The preference table gives it
+    // a default of 1, but with the switch on the grouped rows are sorted by the
+    // outer group only; until the sort within groups follows the query's own
+    // sorts, a new query keeps the switch off unless the preference is set.
+    m_bPreferenceFlag = PrefReadIntById(IDS_KEY_NEW_LIST_QUERY_FLAG, 0, IDS_SECTION_OPTIONS) != 0 ? 1 : 0;
     m_pDetailFilter = m_pSummaryFilter = nullptr;
     m_pExtraExpressions = nullptr;
     m_bOptionFlag = m_bOptionState = 0;

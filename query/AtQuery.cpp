@@ -18,7 +18,7 @@
 #include "QueryClassNames.h"
 #include "data/errors/QueryErrorList.h"
 #include "NotBuilt.h"
-#include "QueryPreferences.h"
+#include "PrefAccessors.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
 #include "catalog/admin/SettingStateTable.h"
@@ -49,16 +49,16 @@ AtQuery::AtQuery(BOOL bFixedColumnList) {
     m_wIncremental = 1;
     // Option word B says whether a run retrieves rows. A flag preference: on
     // unless it is set to 0, so a new query fetches what it runs.
-    m_wOptionB = QueryPrefReadInt(QueryPref::OptionB, 1) != 0 ? 1 : 0;
-    m_wCompletionSound = static_cast<WORD>(QueryPrefReadInt(QueryPref::CompletionSound, 0));
+    m_wOptionB = PrefGetNewQueryOptionA() != 0 ? 1 : 0;
+    m_wCompletionSound = static_cast<WORD>(PrefGetNewQueryOptionB());
     m_wDataSource3Marker = 0;
     m_wOptionC = 0;
     m_wStoredWordB = 0;
     m_dwStoredWordC = 0;
     m_wRowLimitOn = 0;
     m_nRetrieveRowLimit = -1;
-    const int nBlobLimit = QueryPrefReadInt(QueryPref::TextBlobLimit, 0);
-    m_dwTextBlobLimit = nBlobLimit != 0 ? static_cast<DWORD>(nBlobLimit) : 256u;
+    const DWORD dwBlobLimit = PrefGetNewQueryOptionC();
+    m_dwTextBlobLimit = dwBlobLimit != 0 ? dwBlobLimit : 256u;
     m_wTextBlobLimitOn = 1;
     SetProcessingLevel(0xFFFF);
     SetColumnListFixed(bFixedColumnList);

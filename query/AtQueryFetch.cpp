@@ -17,7 +17,7 @@
 #include "data/errors/QueryExeError.h"
 #include "data/memory/PageMem.h"
 #include "data/sql/SqlQuery.h"
-#include "QueryPreferences.h"
+#include "PrefAccessors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,7 +70,7 @@ DWORD AtQuery::GetLastRowIndex() const {
 
 DWORD AtQuery::GetFetchBatchSize(DWORD dwLimit) const {
     if (m_resource && m_resource->GetBlobFlag()) return 1;
-    DWORD b = static_cast<DWORD>(QueryPrefReadInt(QueryPref::RowsPerFetch, 0)) & 0xFFFFu;
+    DWORD b = PrefGetFetchBatchRows() & 0xFFFFu;
     if (b == 0) b = 100;
     CTableBuffer* pRows = m_resource ? m_resource->GetTableBuffer() : nullptr;
     const UINT nSlot = pRows != nullptr ? pRows->GetSlotSize() : 0;

@@ -1,7 +1,7 @@
 #include "QueryGovernorApplication.h"
 
 #include "QueryCatalogAccess.h"
-#include "QueryPreferences.h"
+#include "PrefAccessors.h"
 #include "QuerySqlText.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
@@ -36,5 +36,5 @@ BOOL QueryGovernorApplication::IsDatabaseAttached() const {
 }
 
 BOOL QueryGovernorApplication::GetPreference37030() const {
-    return QueryPrefReadInt(QueryPref::CompletionSound, 0) != 0;
+    return PrefGetNewQueryOptionB() != 0;
 }

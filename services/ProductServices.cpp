@@ -5,6 +5,7 @@
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatValueText.h"
 #include "output/bitmaps/ImagingBinding.h"
+#include "output/instances/InTextFrFonts.h"
 #include "output/instances/InstanceServices.h"
 #include "prompts/PromptLayer.h"
 #include "prompts/drill/DrillLayer.h"
@@ -23,6 +24,8 @@ void InstallProductServices() {
     InstallDrillLayer();
     // The plain instances of rectangles, lines and spacers.
     InstallInstanceServices();
+    // Text frames measure their fonts on the drawing layer's DCs.
+    InstallTextFrameServices();
     // Graph frames format into the instance layer's chart instances.
     InstallGraphInstanceServices();
     // The built-in formats behind "General", "BRN_SQL" and "Currency", and

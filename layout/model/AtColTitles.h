@@ -61,7 +61,7 @@ public:
     virtual POSITION FindTitlePosition(const AtDetail* pColumn) const;
     virtual void DeleteAllTitles();
     virtual AtTitleFr* GetTitleAt(int nIndex) const;
-    // The crosstab band (its kind is not built yet).
+    // The crosstab band (AtXColumnTitles).
     virtual BOOL IsCrosstabBand() const { return FALSE; }
 
     // The parent when it is a list frame, else the grandparent when it is
@@ -73,6 +73,13 @@ public:
     // before the column's title in the new columns' order.
     void CloneTitleFor(const AtDetail* pColumn, const CObList& newColumns);
     int GetInsertionLevel() const { return m_nInsertionLevel; }
+    void SetInsertionLevel(int nLevel) { m_nInsertionLevel = nLevel; }
+
+protected:
+    // The two lists as the crosstab band uses them: its top-level titles,
+    // and its level formats.
+    CObList& TitleList() { return m_titles; }
+    CObList& LevelFormatList() { return m_levelFormats; }
 
 private:
     CObList m_titles{10};        // AtTitleFr*, owned (one may stand several times)

@@ -89,6 +89,10 @@ public:
     // The first entry of the key; with bRoleOnly the level is not compared.
     XtabDefaultFormat* FindDefaultFormat(BYTE byRole, int nLevel, BOOL bRoleOnly = FALSE) const;
 
+protected:
+    // The table itself, for frames that renumber their entries.
+    CObList& DefaultFormatTable() { return m_defaultFormats; }
+
 private:
     // The entry of the child's key to update, or null after AddDefaultFormat
     // recorded the child whole (also null for a child without a role).

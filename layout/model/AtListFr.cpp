@@ -2,6 +2,7 @@
 
 #include "layout/model/AtBreakEvent.h"
 #include "layout/model/AtColTitles.h"
+#include "layout/model/AtXColTitles.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListLineMetrics.h"
 #include "layout/model/AtTextFr.h"
@@ -390,7 +391,6 @@ BOOL AtListFr::InsertObjects(CObList& objects, BOOL bFlag) {
     ReportQueryMediator* pQuery = FindQueryMediator();
     const BOOL bXtab = pQuery != nullptr && pQuery->IsXtabQuery();
     if (m_pTitles != nullptr && bXtab != m_pTitles->IsCrosstabBand()) {
-        // The crosstab band is not built yet: CreateTitleBand says so.
         DeleteTitleBand();
         CreateTitleBand();
     }
@@ -1001,10 +1001,11 @@ BOOL AtListFr::CreateTitleBand() {
     if (m_pTitles != nullptr) return FALSE;
     ReportQueryMediator* pQuery = FindQueryMediator();
     AtFrame* pParent = GetParent();
-    // The crosstab column-title band belongs to crosstab layouts, which are
-    // not built yet.
-    if (pQuery != nullptr && pQuery->IsXtabQuery() && (pParent == nullptr || !pParent->IsListFrame())) ZEL_NOT_BUILT();
-    auto pBand = std::make_unique<AtColumnTitles>(TRUE);
+    std::unique_ptr<AtColumnTitles> pBand;
+    if (pQuery != nullptr && pQuery->IsXtabQuery() && (pParent == nullptr || !pParent->IsListFrame()))
+        pBand = std::make_unique<AtXColumnTitles>(TRUE);
+    else
+        pBand = std::make_unique<AtColumnTitles>(TRUE);
     AdoptChild(pBand.get());
     pBand->RenewUniqueName();
     m_pTitles = pBand.release();

@@ -4,16 +4,20 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/PageInstanceLayout.h"
 #include "layout/model/ReportInstanceFactory.h"
+#include "layout/props/DefaultObjectFormats.h"
 
 #include "CString.h"
 #include "NotBuilt.h"
 #include "ZelService.h"
 
-const AtFont& TextFrameServices::GetDefaultReportFont() { ZEL_NOT_BUILT(); }
-const AtBorder& TextFrameServices::GetDefaultTextBorder() { ZEL_NOT_BUILT(); }
-const AtPattrn& TextFrameServices::GetDefaultTextPattern() { ZEL_NOT_BUILT(); }
-const AtBorder& TextFrameServices::GetDefaultTitleBorder() { ZEL_NOT_BUILT(); }
-const AtPattrn& TextFrameServices::GetDefaultTitlePattern() { ZEL_NOT_BUILT(); }
+// The preferences' default formats of new text and title frames.
+const AtFont& TextFrameServices::GetDefaultReportFont() { return PrefGetDefaultFont(); }
+const AtBorder& TextFrameServices::GetDefaultTextBorder() { return PrefGetDefaultBorder(DefaultBorderKind::TextFrame); }
+const AtPattrn& TextFrameServices::GetDefaultTextPattern() { return PrefGetDefaultPattern(DefaultPatternKind::TextFrame); }
+const AtBorder& TextFrameServices::GetDefaultTitleBorder() { return PrefGetDefaultBorder(DefaultBorderKind::TitleFrame); }
+const AtPattrn& TextFrameServices::GetDefaultTitlePattern() {
+    return PrefGetDefaultPattern(DefaultPatternKind::TitleFrame);
+}
 const IFontDeviceCaps* TextFrameServices::GetFontDeviceCaps(CDC*) { ZEL_NOT_BUILT(); }
 TextFontMetrics TextFrameServices::FindOrAddFont(CDC*, const LOGFONT&) { ZEL_NOT_BUILT(); }
 // A passing instance of the frame showing the text, grown to its height.

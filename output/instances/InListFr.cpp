@@ -925,7 +925,8 @@ void InListFr::DrawColumnLines(CDC* pDC, const RECT& clip) {
     const CLine& line = list.GetGridLine();
     const BOOL bPage = !list.IsScreenLayout();
     // The lines run up through the column titles.
-    const int nTop = clip.top - m_scrollOffset.y - (m_pTitles != nullptr ? m_pTitles->GetHeight() : 0);
+    const int nTop = clip.top - m_scrollOffset.y -
+                     (m_pTitles != nullptr && ColumnLinesCrossTitles() ? m_pTitles->GetHeight() : 0);
     const ListInst& last = *m_bands.back();
     const int nBottom = std::min<int>(clip.bottom - m_scrollOffset.y, last.GetTop() + last.GetHeight() - 3 +
                                                        (bFrame && last.IsRow() ? m_nRowGap : 0));

@@ -340,9 +340,15 @@ public:
     // the columns, and above rows and group bands.
     void DrawGridLines(CDC* pDC);
 
+protected:
+    // The vertical grid lines in band space (the crosstab list adds the
+    // separators of its title levels).
+    virtual void DrawColumnLines(CDC* pDC, const RECT& clip);
+    // The column lines run up through the column-title band.
+    virtual BOOL ColumnLinesCrossTitles() const { return TRUE; }
+
 private:
     void ComputeUsedWidth();
-    void DrawColumnLines(CDC* pDC, const RECT& clip);
     void DrawRowLines(CDC* pDC);
     void DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced);
     BOOL IsShowingHidden() const;

@@ -2,6 +2,7 @@
 
 #include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
+#include "output/instances/InXListFr.h"
 
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtFormFr.h"
@@ -470,11 +471,9 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
         list.GetOwnQueryMediator().EnsureQueryData();
         dwRow = pPreviousList != nullptr ? pPreviousList->GetKey() : 0;
     }
-    ReportQueryMediator* pQuery = list.FindQueryMediator();
-    if (pQuery != nullptr && pQuery->IsXtabQuery()) ZEL_NOT_BUILT();  // the crosstab list instance
     std::unique_ptr<InListFr> pInst;
     try {
-        pInst = std::make_unique<InListFr>(pDC, &list, position, dwRow, pParent);
+        pInst = NewListInstance(list, pDC, position, dwRow, pParent);
     } catch (const std::bad_alloc&) {
         return nullptr;  // no instance: callers skip it
     }

@@ -30,3 +30,21 @@ TextFontMetrics FindTextFont(GdiFontCache& cache, CDC* pDC, const LOGFONT& logFo
     metrics.nHeight = tm.tmHeight;
     return metrics;
 }
+
+DrawingTextFrameServices::DrawingTextFrameServices() : m_pFonts(std::make_unique<GdiFontCache>()) {}
+DrawingTextFrameServices::~DrawingTextFrameServices() = default;
+
+const IFontDeviceCaps* DrawingTextFrameServices::GetFontDeviceCaps(CDC* pDC) {
+    m_caps = DcFontDeviceCaps(pDC);
+    return &m_caps;
+}
+
+TextFontMetrics DrawingTextFrameServices::FindOrAddFont(CDC* pDC, const LOGFONT& logFont) {
+    return FindTextFont(*m_pFonts, pDC, logFont);
+}
+
+void InstallTextFrameServices() {
+    // Lives to the end of the process: text frames keep its fonts.
+    static DrawingTextFrameServices services;
+    SetTextFrameServices(&services);
+}

@@ -8,6 +8,8 @@
 #include "layout/model/TextFrameServices.h"
 #include "layout/props/FontDeviceCaps.h"
 
+#include <memory>
+
 class CDC;
 class GdiFontCache;
 
@@ -31,3 +33,23 @@ private:
 // The cache's font for the LOGFONT, with the ascent and height the DC
 // measures for it (0 without a DC).
 TextFontMetrics FindTextFont(GdiFontCache& cache, CDC* pDC, const LOGFONT& logFont);
+
+// The program's services of text frames: the preferences' defaults (as the
+// layout model answers them) and the fonts of one font cache for the whole
+// run, measured on the DC a frame is formatted on. The cache outlives every
+// frame that keeps one of its fonts.
+class DrawingTextFrameServices : public TextFrameServices {
+public:
+    DrawingTextFrameServices();
+    ~DrawingTextFrameServices() override;
+
+    const IFontDeviceCaps* GetFontDeviceCaps(CDC* pDC) override;
+    TextFontMetrics FindOrAddFont(CDC* pDC, const LOGFONT& logFont) override;
+
+private:
+    std::unique_ptr<GdiFontCache> m_pFonts;
+    DcFontDeviceCaps m_caps;
+};
+
+// Installs the program's text-frame services (start-up, once).
+void InstallTextFrameServices();

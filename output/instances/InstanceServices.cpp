@@ -6,6 +6,7 @@
 #include "output/instances/InListLineMetrics.h"
 #include "output/instances/InRepObj.h"
 #include "output/instances/InTextFr.h"
+#include "output/instances/InXListFr.h"
 #include "output/instances/PageLayout.h"
 
 #include "layout/model/ReportInstanceFactory.h"
@@ -32,4 +33,6 @@ void InstallInstanceServices() {
     ZelService<IListLineMetrics>::Install(&listLineMetrics);
     static ListInstanceLayout listLayout;
     ZelService<IListInstanceLayout>::Install(&listLayout);
+    static XtabTitleLayout crosstabTitles;
+    ZelService<IXtabTitleLayout>::Install(&crosstabTitles);
 }

@@ -379,3 +379,33 @@ TEST_F(PrefStoreTest, AccessorsReachTheOneStore) {
     const UINT nSection = PrefFindRow(IDS_PREF_GRAPH_SERVER)->nSection;
     EXPECT_EQ(std::string(PrefReadStringById(IDS_PREF_GRAPH_SERVER, nullptr, nSection)), "a;b");
 }
+
+// The six text slots are one preference: a slot set without writing waits for
+// OK, writing stores all six keys of their own section, and a reload reads them.
+TEST_F(PrefStoreTest, TextSlotsAreOnePreferenceOfSixKeys) {
+    const std::string file = ZelGetProgramsIniPath();
+    auto stored = [&](int nSlot) {
+        const std::string key = std::string(ZelGetString(IDS_KEY_TEXT_SLOT)) + std::to_string(nSlot);
+        return ZelProfileRead(file.c_str(), ZelGetString(IDS_SECTION_TEXT_SLOTS), key.c_str());
+    };
+    APref prefs;
+    prefs.Reload();
+    for (int i = 0; i < APref::kTextSlotCount; ++i) EXPECT_EQ(std::string(prefs.GetTextSlot(i)), "");
+
+    prefs.SetTextSlot("second", 1, FALSE);
+    EXPECT_TRUE(prefs.IsPending(APref::kTextSlotsId));
+    EXPECT_FALSE(stored(1).has_value());
+    prefs.ProcessPending(TRUE);
+    EXPECT_EQ(stored(1), std::optional<std::string>("second"));
+    EXPECT_EQ(stored(5), std::optional<std::string>(""));
+
+    prefs.SetTextSlot("last", 5, TRUE);
+    prefs.SetTextSlot("ignored", 6, TRUE);
+    prefs.SetTextSlot("ignored", -1, TRUE);
+    EXPECT_EQ(std::string(prefs.GetTextSlot(6)), "");
+    APref reloaded;
+    reloaded.Reload();
+    EXPECT_EQ(std::string(reloaded.GetTextSlot(1)), "second");
+    EXPECT_EQ(std::string(reloaded.GetTextSlot(5)), "last");
+    EXPECT_EQ(std::string(reloaded.GetTextSlot(0)), "");
+}

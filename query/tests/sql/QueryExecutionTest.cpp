@@ -21,6 +21,7 @@
 #include "AtTypeInPrompt.h"
 #include "PromptLayer.h"
 #include "QueryPlainValueFormat.h"
+#include "PrefStore.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
@@ -102,18 +103,21 @@ TEST_P(QueryExecution, ANewQueryRetrievesRowsUnlessThePreferenceTurnsRetrievalOf
         ASSERT_FALSE(want.empty());
         EXPECT_TRUE(SameRows(AllRows(query), want));
     }
-    // The preference is a flag: 0 turns retrieval off, any other number on.
+    // The preference is a flag read by the profile's integer rule: 0 turns
+    // retrieval off, any other number on; a text that is no number reads as 0.
     const struct {
         const char* lpszStored;
         WORD wOption;
-    } cases[] = {{"0", 0}, {"1", 1}, {"5", 1}, {"-1", 1}, {"", 1}, {"yes", 1}};
+    } cases[] = {{"0", 0}, {"1", 1}, {"5", 1}, {"-1", 1}, {"", 0}, {"yes", 0}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.lpszStored);
         ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_NEW_QUERY_OPTION_WORD_B, test.lpszStored));
+        PrefReload();  // a new query takes what the store loaded
         AtPowerQuery query(FALSE);
         EXPECT_EQ(query.GetOptionB(), test.wOption);
     }
-    PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_NEW_QUERY_OPTION_WORD_B, "");
+    PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_NEW_QUERY_OPTION_WORD_B, nullptr);
+    PrefReload();
 }
 
 TEST_P(QueryExecution, RowsAreFetchedOnDemandOneBatchAtATime) {

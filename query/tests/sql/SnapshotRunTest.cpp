@@ -34,6 +34,7 @@
 #include "BuildGates.h"
 #include "BuildNumbers.h"
 #include "ZelArchiveTestSupport.h"
+#include "PrefStore.h"
 #include "ZelPreferences.h"
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
@@ -336,7 +337,8 @@ public:
 // already holds more), and the status bar says it stopped after how many
 // rows were fetched.
 TEST_P(SnapshotRuns, AStopWhileTheRowsAreWrittenKeepsTheRowsWrittenSoFar) {
-    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_ROWS_PER_FETCH, "5"));
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_QUERY, IDS_KEY_ROWS_PER_FETCH, "5"));
+    PrefReload();
     const EngineRows want = m_oracle.Rows(kCustomerListSql);
     ASSERT_EQ(want.size(), 12u);
     const EngineRows firstBatch(want.begin(), want.begin() + 5);
@@ -374,7 +376,8 @@ TEST_P(SnapshotRuns, AStopWhileTheRowsAreWrittenKeepsTheRowsWrittenSoFar) {
         EXPECT_TRUE(SameRows(SnapshotRows(path, "*"), firstBatch));
     }
     m_app.SetInteractive(FALSE);
-    PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_ROWS_PER_FETCH, "");
+    PrefWriteNumbered(IDS_SECTION_QUERY, IDS_KEY_ROWS_PER_FETCH, nullptr);
+    PrefReload();
 }
 
 // The query reads its results from a snapshot: its run fills a new local

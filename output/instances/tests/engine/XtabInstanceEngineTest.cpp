@@ -1,0 +1,303 @@
+// A crosstab report over the sample catalog on SQLite and PostgreSQL: the
+// revenue by region (rows) and by order year and product line (two column
+// levels), run through the crosstab query and formatted as page 1 of a
+// crosstab list. The titles nest the lines under their years; every cell
+// shows the plain SQL pivot's revenue formatted with the cell's display
+// format; the page's tree and its picture match their goldens.
+#include "EngineQueryFixture.h"
+
+#include "output/instances/InListFr.h"
+#include "output/instances/InTextFr.h"
+#include "output/instances/InXListFr.h"
+#include "output/instances/InstanceServices.h"
+#include "output/instances/tests/InTextFrTestSupport.h"
+
+#include "layout/format/DisplayValueFormat.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "layout/model/AtXColTitles.h"
+#include "layout/model/AtXTitle.h"
+#include "layout/model/ReportInstanceFactory.h"
+#include "layout/model/tests/LayoutModelTestSupport.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include "DetailSpec.h"
+#include "GdiObjects.h"
+#include "query/xtab/AtXtabQuery.h"
+#include "platform/gdi/tests/GdiTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace sqlq;
+
+namespace {
+
+constexpr int kHeadingWidth = 240;
+constexpr int kCellWidth = 190;
+const char* const kCellPattern = "#,##0.00";
+
+// A text golden: written once with ZEL_WRITE_GOLDENS=1, compared after.
+void ExpectMatchesTextGolden(const std::string& text, const std::string& name) {
+    const std::string path = std::string(ZEL_GOLDEN_DIR) + "/" + name + ".txt";
+    if (std::getenv("ZEL_WRITE_GOLDENS") != nullptr) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden " << path << " (make it with ZEL_WRITE_GOLDENS=1)";
+    std::ostringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(text, want.str()) << "golden " << path;
+}
+
+class XtabReportPage : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        m_pPrevious = SetTextInstanceFactory(nullptr);
+        InstallInstanceServices();
+        m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-xtab-page");
+        m_text.border.SetAll(1, 0x000000);
+    }
+    void TearDown() override {
+        if (m_pListFrame != nullptr) m_pListFrame->GetQueryMediator()->DeleteQuery();
+        for (AtRepObj* p : m_root.children) delete p;
+        m_root.children.clear();
+        m_temporaryFiles.reset();
+        SetTextInstanceFactory(m_pPrevious);
+        EngineQueryTest::TearDown();
+    }
+
+    // sum ( quantity * unit price ) for the year, the region and the line.
+    AtQCol* AddRevenue(AtPowerQuery& query, const std::vector<AtQCol*>& groups) {
+        std::vector<AtExprToken*> tokens{Tok(TokId::Sum), Tok(TokId::LeftParen),
+                                         ItemToken(Item("Order Lines", "Quantity")), Tok(TokId::Multiply),
+                                         ItemToken(Item("Products", "Unit Price")), Tok(TokId::RightParen),
+                                         Tok(TokId::BreakFor)};
+        for (AtQCol* pGroup : groups) {
+            if (pGroup != groups.front()) tokens.push_back(Tok(TokId::Comma));
+            tokens.push_back(ColumnToken(pGroup));
+        }
+        auto* pExpr = new AtExpr(AtExpr::KindCalculation);
+        for (AtExprToken* pToken : tokens) pExpr->AddToken(pToken);
+        pExpr->Parse();
+        pExpr->SetName("Revenue");
+        auto* pColumn = new AtQCol(pExpr);
+        pColumn->SetName("Revenue");
+        query.AddColumn(pColumn, -1, FALSE, FALSE);
+        pColumn->AddPlacement(0, nullptr);
+        return pColumn;
+    }
+
+    // The crosstab of the revenue by region and by year and line, run, in
+    // a list frame of one row-heading column and one cell column per
+    // year and line.
+    void BuildReport() {
+        auto* pList = new AtPowerQuery;
+        pList->SetOptionB(1);
+        AtExpr* pYearExpr = MakeExpr(AtExpr::KindCalculation, {Tok(TokId::Year), Tok(TokId::LeftParen),
+                                                               ItemToken(Item("Orders", "Order Date")),
+                                                               Tok(TokId::RightParen)});
+        pYearExpr->SetName("Year");
+        auto* pYear = new AtQCol(pYearExpr);
+        pYear->SetName("Year");
+        pList->AddColumn(pYear, -1, FALSE, FALSE);
+        pYear->AddPlacement(0, nullptr);
+        Group(*pList, pYear);
+        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
+        Group(*pList, pRegion);
+        AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
+        Group(*pList, pLine);
+        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
+        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
+        pList->SetColumnSort(pLine, 3, QColSort::Ascending);
+        AtQCol* pRevenue = AddRevenue(*pList, {pYear, pRegion, pLine});
+        CObList marked;
+        marked.AddTail(pRevenue);
+        pList->MarkColumns(marked);
+        CObList rows, columnItems, cells;
+        rows.AddTail(pRegion);
+        columnItems.AddTail(pYear);
+        columnItems.AddTail(pLine);
+        // Summed up at the region's and the line's levels only: no totals
+        // across the years or lines.
+        cells.AddTail(new DetailSpec(pRevenue, {0, 1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
+        ASSERT_TRUE(made.bMade) << ::testing::PrintToString(Codes(*made.pQuery));
+        AtQuery* pCrosstab = made.pQuery;
+        if (!pCrosstab->Execute(FALSE, TRUE)) {
+            ADD_FAILURE() << ::testing::PrintToString(Codes(*pCrosstab));
+            delete pCrosstab;
+            return;
+        }
+        CObList columns;
+        pCrosstab->GetReportColumns(columns);
+        m_nCells = static_cast<int>(columns.GetCount()) - 1;
+        auto list = std::make_unique<AtListFr>(SIZE{kHeadingWidth + kCellWidth * m_nCells + 120, 1200});
+        list->BindQuery(pCrosstab);
+        CObList bodies;
+        BOOL bHeading = TRUE;
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; bHeading = FALSE) {
+            auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+            auto* pText = new AtTextFr(SIZE{bHeading ? kHeadingWidth : kCellWidth, 40}, ReportQColMediator(pColumn),
+                                       FALSE);
+            pText->SetFont(m_text.font);
+            pText->SetKindCode(1);
+            if (!bHeading) {
+                pText->SetFormatRole(1);
+                pText->SetText(kCellPattern);
+                pText->SetAlignment(2);
+            }
+            bodies.AddTail(pText);
+        }
+        list->InsertObjects(bodies, FALSE);
+        // The row heading's title, as a user names it.
+        list->GetColumnAt(0)->SetNameAndFixed("Region", TRUE);
+        m_root.Add(list.release());
+        m_pListFrame = static_cast<AtListFr*>(m_root.children.back());
+    }
+
+    // The plain SQL revenue per region, year and line.
+    std::map<std::string, std::map<std::pair<std::string, std::string>, std::string>> PlainPivot() {
+        const EngineRows rows = m_oracle.Rows(
+            "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, pl.line_name, "
+            "SUM(ol.quantity * p.unit_price) FROM order_lines ol JOIN orders o ON o.order_id = ol.order_id "
+            "JOIN products p ON p.product_id = ol.product_id JOIN product_lines pl ON pl.line_id = p.line_id "
+            "JOIN customers c ON c.customer_id = o.customer_id GROUP BY c.region_code, y, pl.line_name");
+        std::map<std::string, std::map<std::pair<std::string, std::string>, std::string>> pivot;
+        for (const auto& row : rows) {
+            std::string region = row[0];
+            region.erase(region.find_last_not_of(' ') + 1);
+            pivot[region][{row[1], row[2]}] = row[3];
+        }
+        return pivot;
+    }
+
+    static std::string TextOf(InRepObj* pInstance) {
+        auto* pText = dynamic_cast<InTextFr*>(pInstance);
+        std::string text = pText != nullptr ? std::string(pText->GetText().GetString()) : "?";
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
+    laytest::FakeServices m_services;
+    insttest::DrawingTextServices m_text;
+    laytest::FakeReportFrame m_root;
+    std::unique_ptr<CDC> m_dc = CDC::CreateImage(800, 800);
+    AtListFr* m_pListFrame = nullptr;
+    int m_nCells = 0;
+
+private:
+    TextInstanceFactory* m_pPrevious = nullptr;
+    std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
+};
+
+TEST_P(XtabReportPage, PageOneShowsThePlainPivotUnderNestedYearAndLineTitles) {
+    BuildReport();
+    ASSERT_NE(m_pListFrame, nullptr);
+    ASSERT_GT(m_nCells, 4);
+    auto* pBand = dynamic_cast<AtXColumnTitles*>(m_pListFrame->GetTitleBand());
+    ASSERT_NE(pBand, nullptr) << "a crosstab list gets the crosstab band";
+    std::unique_ptr<InListFr> pPage(static_cast<InListFr*>(
+        m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_NE(dynamic_cast<InXListFr*>(pPage.get()), nullptr);
+    auto* pTitles = dynamic_cast<InXColumnTitles*>(pPage->GetTitleBand());
+    ASSERT_NE(pTitles, nullptr);
+    EXPECT_EQ(pBand->GetMaxLevel(), 2);
+
+    // The tree: the titles level by level with their places, then the rows.
+    std::ostringstream tree;
+    for (int nLevel = 1; nLevel <= 2; ++nLevel) {
+        std::vector<InRepObj*> level;
+        pTitles->CollectLevel(nLevel, level);
+        tree << "level " << nLevel << ":";
+        for (InRepObj* p : level)
+            tree << " [" << TextOf(p) << " x=" << p->GetPosition().x << " y=" << p->GetPosition().y
+                 << " w=" << p->GetWidth() << "]";
+        tree << '\n';
+    }
+    // Each cell's leaf names its line, its year the nested title above it.
+    std::vector<std::pair<std::string, std::string>> heads;
+    for (int n = 1; n < m_pListFrame->GetColumnCount(); ++n) {
+        auto* pLeaf = static_cast<AtXTitleFr*>(pBand->FindTitleEntry(m_pListFrame->GetColumnAt(n)));
+        ASSERT_NE(pLeaf, nullptr);
+        ASSERT_NE(pLeaf->GetOuterTitle(), nullptr);
+        heads.emplace_back(pLeaf->GetOuterTitle()->GetHeading().GetString(), pLeaf->GetHeading().GetString());
+        EXPECT_EQ(pLeaf->GetFormatRole(), 1);
+        EXPECT_EQ(pLeaf->GetOuterTitle()->GetFormatRole(), 11);
+    }
+    const auto pivot = PlainPivot();
+    ASSERT_EQ(pPage->GetBandCount(), pivot.size());
+    // The cells' display format, as the cells hold it.
+    auto* pFirstCell = static_cast<AtTextFr*>(m_pListFrame->GetColumnAt(1)->GetBody());
+    const AtDataFormat& format = static_cast<AtTextVal*>(pFirstCell->GetSegments().GetHead())->GetFormat();
+    const int nSqlType = pFirstCell->GetSoleColumnMediator().GetSqlType();
+    size_t nRow = 0;
+    for (const auto& [region, byHead] : pivot) {
+        SCOPED_TRACE(region);
+        auto* pRow = dynamic_cast<RowInst*>(pPage->GetBand(nRow++));
+        ASSERT_NE(pRow, nullptr);
+        ASSERT_EQ(pRow->GetCells().size(), heads.size() + 1);
+        EXPECT_EQ(TextOf(pRow->GetCells()[0]), region);
+        tree << "row " << pRow->GetKey() << ": " << region;
+        for (size_t c = 0; c < heads.size(); ++c) {
+            const auto it = byHead.find(heads[c]);
+            const std::string want =
+                it == byHead.end() ? std::string()
+                                   : std::string(DisplayValueFormat(format).FormatFloatText(it->second.c_str(), nSqlType, 0));
+            EXPECT_EQ(TextOf(pRow->GetCells()[c + 1]), want) << heads[c].first << " " << heads[c].second;
+            tree << " | " << TextOf(pRow->GetCells()[c + 1]);
+        }
+        tree << '\n';
+    }
+    ExpectMatchesTextGolden(tree.str(), "xtab-page1-tree");
+
+    const int nWidth = pPage->GetWidth();
+    std::unique_ptr<CDC> pImage = CDC::CreateImage(nWidth, 300);
+    pImage->FillRect(RECT{0, 0, nWidth, 300}, CBrush(0xFFFFFF));
+    pPage->Draw(pImage.get());
+    gditest::ExpectMatchesGolden(*pImage, "xtab-page1");
+}
+
+// A value format pattern on a year's title: the heading is made again from
+// the year through it, and the pattern outlives the rebuild of the titles
+// when the page is formatted again.
+TEST_P(XtabReportPage, AYearTitleShowsItsValueThroughItsPattern) {
+    BuildReport();
+    ASSERT_NE(m_pListFrame, nullptr);
+    auto* pBand = dynamic_cast<AtXColumnTitles*>(m_pListFrame->GetTitleBand());
+    ASSERT_NE(pBand, nullptr);
+    std::unique_ptr<InListFr> pFirst(static_cast<InListFr*>(
+        m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
+    auto* pYear = static_cast<AtXTitleFr*>(pBand->FindTitleEntry(m_pListFrame->GetColumnAt(1)))->GetOuterTitle();
+    ASSERT_NE(pYear, nullptr);
+    const std::string year = pYear->GetHeading().GetString();
+    EXPECT_EQ(pYear->GetValueType(), 0);  // a number
+    EXPECT_EQ(std::string(pYear->GetValueAsLiteral().GetString()), year);
+    pYear->SetText("0.0");
+    std::unique_ptr<InListFr> pAgain(static_cast<InListFr*>(
+        m_pListFrame->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
+    auto* pNewYear = static_cast<AtXTitleFr*>(pBand->FindTitleEntry(m_pListFrame->GetColumnAt(1)))->GetOuterTitle();
+    ASSERT_NE(pNewYear, nullptr);
+    EXPECT_EQ(pNewYear->GetText(), "0.0");
+    std::vector<InRepObj*> years;
+    static_cast<InXColumnTitles*>(pAgain->GetTitleBand())->CollectLevel(1, years);
+    ASSERT_GT(years.size(), 1u);
+    EXPECT_EQ(TextOf(years[1]), year + ".0");
+    EXPECT_EQ(std::string(pNewYear->GetHeading().GetString()), year + ".0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, XtabReportPage, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
