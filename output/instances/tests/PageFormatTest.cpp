@@ -475,24 +475,33 @@ TEST_F(PageFormatTest, InScreenLayoutTheBodyFillsTheViewAndNothingIsSuppressed) 
     EXPECT_TRUE(pPage->IsScreenLayoutPage());
 }
 
+// The report's page 1000 by 800 without margins, over a query fake of n
+// rows; its body holds a list 700 high of boxes 60 high, one column per
+// width, the first nKeys of them key columns. bodies: the columns' boxes.
+AtListFr* AddBoxList(AtRepFr& report, UINT nRows, const std::vector<int>& widths, int nKeys,
+                     std::vector<AtRepObj*>& bodies) {
+    report.SetMargins(RECT{0, 0, 0, 0});
+    report.SetPageSize(SIZE{1000, 800});
+    report.BindQuery(insttest::QueryWithRows(nRows));
+    auto* pList = new AtListFr(SIZE{1000, 700});
+    pList->CopyGridLine(CLine());
+    for (int nWidth : widths) {
+        bodies.push_back(insttest::BorderedBox(nWidth, 60, RGB(0, 0, 0)));
+        if (static_cast<int>(bodies.size()) <= nKeys) bodies.back()->SetKindCode(1);
+        pList->AddColumn(bodies.back(), nullptr);
+    }
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    return pList;
+}
+
 // A list of five columns 300 wide on a page 1000 wide: every page row has
 // three panels, each with the two key columns at its left (copies on the
 // second and third) and the same rows; the pages below continue the list
 // and the rows of the first panels hold every row once.
 TEST_F(PageFormatTest, AListWiderThanThePageGivesEveryPageRowItsPanels) {
     AtRepFr report{AtRepFr::NewReport{}};
-    report.SetMargins(RECT{0, 0, 0, 0});
-    report.SetPageSize(SIZE{1000, 800});
-    report.BindQuery(insttest::QueryWithRows(30));
-    auto* pList = new AtListFr(SIZE{1000, 700});
-    pList->CopyGridLine(CLine());
     std::vector<AtRepObj*> bodies;
-    for (int n = 0; n < 5; ++n) {
-        bodies.push_back(insttest::BorderedBox(300, 60, RGB(0, 0, 0)));
-        if (n < 2) bodies.back()->SetKindCode(1);
-        pList->AddColumn(bodies.back(), nullptr);
-    }
-    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    AtListFr* pList = AddBoxList(report, 30, {300, 300, 300, 300, 300}, 2, bodies);
     const std::vector<std::vector<AtRepObj*>> panels = {
         {bodies[0], bodies[1], bodies[2]}, {bodies[0], bodies[1], bodies[3]}, {bodies[0], bodies[1], bodies[4]}};
     PageIterMech pages(report, m_pDC.get(), 100, 0);
@@ -541,17 +550,8 @@ TEST_F(PageFormatTest, AListWiderThanThePageGivesEveryPageRowItsPanels) {
 // on to the columns after it.
 TEST_F(PageFormatTest, AColumnWiderThanThePageGetsAPanelOfItsOwn) {
     AtRepFr report{AtRepFr::NewReport{}};
-    report.SetMargins(RECT{0, 0, 0, 0});
-    report.SetPageSize(SIZE{1000, 800});
-    report.BindQuery(insttest::QueryWithRows(3));
-    auto* pList = new AtListFr(SIZE{1000, 700});
-    pList->CopyGridLine(CLine());
     std::vector<AtRepObj*> bodies;
-    for (int nWidth : {300, 1200, 300}) {
-        bodies.push_back(insttest::BorderedBox(nWidth, 60, RGB(0, 0, 0)));
-        pList->AddColumn(bodies.back(), nullptr);
-    }
-    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    AtListFr* pList = AddBoxList(report, 3, {300, 1200, 300}, 0, bodies);
     PageIterMech pages(report, m_pDC.get(), 100, 0);
     std::vector<std::vector<AtRepObj*>> panels;
     for (pages.First(); !pages.IsDone() && panels.size() < 10; pages.Next()) {
