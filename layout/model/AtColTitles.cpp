@@ -11,7 +11,9 @@
 #include "layout/props/AtPattrn.h"
 #include "layout/props/ReportObjectVisitor.h"
 
+#include "ArchiveMode.h"
 #include "BuildGates.h"
+#include "Cloning.h"
 #include "BuildNumbers.h"
 #include "MFCArchive.h"
 #include "NotBuilt.h"
@@ -205,4 +207,21 @@ AtTitleFr* AtColumnTitles::GetTitleAt(int nIndex) const {
     return TitleAt(m_titles, m_titles.FindIndex(nIndex));
 }
 
-void AtColumnTitles::CloneTitleFor(const AtDetail*, const CObList&) { ZEL_NOT_BUILT(); }
+void AtColumnTitles::CloneTitleFor(const AtDetail* pColumn, const CObList& newColumns) {
+    const POSITION at = FindTitlePosition(pColumn);
+    if (at == nullptr) return;
+    AtTitleFr* pTitle = TitleAt(m_titles, at);
+    AtTitledEntry* pEntry = pTitle->GetTitledEntry();
+    for (POSITION pos = newColumns.GetHeadPosition(); pos != nullptr;) {
+        auto* pNewColumn = static_cast<AtDetail*>(newColumns.GetNext(pos));
+        // A title stores its column as an object: the copy is made without
+        // it, or it would bring a copy of the column that nobody owns.
+        pTitle->SetTitledEntry(nullptr);
+        AtTitleFr* pCopy = CloneAs(pTitle, ZEL_ARCHIVE_COPY_SHARED_REFS);
+        pTitle->SetTitledEntry(pEntry);
+        if (pCopy == nullptr) AfxThrowMemoryException();
+        pCopy->SetTitledEntry(pNewColumn);
+        pCopy->SetParent(this);
+        m_titles.InsertBefore(at, pCopy);
+    }
+}

@@ -21,6 +21,7 @@
 #include "AtQCol.h"
 #include "ArchiveMode.h"
 #include "BuildGates.h"
+#include "Cloning.h"
 #include "BuildNumbers.h"
 #include "MFCArchive.h"
 #include "NotBuilt.h"
@@ -553,6 +554,68 @@ void AtListFr::RemapReferencesDeep(ReportColumnRemap& map) {
     }
     ReportQColMediator* pMapped = nullptr;
     if (m_pPageRestart->FindInMap(map, pMapped) && pMapped != nullptr) *m_pPageRestart = *pMapped;
+}
+
+void AtListFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
+    AtFrame::RemapColumnsForQuery(map, 0);
+    for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;) {
+        AtDetail* pColumn = At<AtDetail>(m_columns, pos);
+        m_columns.GetNext(pos);
+        AtRepObj* pBody = pColumn->GetBody();
+        if (pColumn->IsRepeatCopy() || pBody == nullptr) continue;
+        // A text column of a mapped query column is replaced by copies of
+        // its text frame per new column: the text frames' copies per query
+        // are not built.
+        auto* pText = dynamic_cast<AtTextFr*>(pBody);
+        ReportQColMediator* pMapped = nullptr;
+        if (pText != nullptr && pText->GetSoleColumnMediator().FindInMap(map, pMapped)) ZEL_NOT_BUILT();
+        pBody->RemapColumnsForQuery(map, 0);
+    }
+    for (AtFormFr* pFixed : {m_pHeader, m_pFooter})
+        if (pFixed != nullptr) pFixed->RemapColumnsForQuery(map, 0);
+    RemapGroupFrames(m_groupHeaders, map);
+    RemapGroupFrames(m_groupFooters, map);
+    RemapBreakEvents(map);
+}
+
+void AtListFr::RemapGroupFrames(CObList& frames, ReportColumnRemap& map) {
+    std::vector<AtFormFr*> before;
+    for (POSITION pos = frames.GetHeadPosition(); pos != nullptr;) before.push_back(At<AtFormFr>(frames, pos)), frames.GetNext(pos);
+    for (AtFormFr* pFrame : before) {
+        ReportQColMediator* pMapped = nullptr;
+        if (pFrame->GetOwnGroupMediator().FindInMap(map, pMapped) && pMapped != nullptr &&
+            pMapped->GetLevelMode() == 1) {
+            // The copy shows the new column where the frame showed the old.
+            auto* pCopy = CloneAs(pFrame, ZEL_ARCHIVE_COPY_SHARED_REFS);
+            if (pCopy == nullptr) AfxThrowMemoryException();
+            frames.InsertBefore(frames.Find(pFrame), pCopy);
+            pCopy->SetParent(this);
+            ReportColumnRemap one{{&pFrame->GetOwnGroupMediator(), pMapped}};
+            pCopy->RemapReferencesDeep(one);
+            pCopy->SetGroupMediator(0, *pMapped);
+        }
+        frames.RemoveAt(frames.Find(pFrame));
+        DetachChild(pFrame);
+        delete pFrame;
+    }
+}
+
+void AtListFr::RemapBreakEvents(ReportColumnRemap& map) {
+    for (POSITION pos = m_breakEvents.GetHeadPosition(); pos != nullptr;) {
+        const POSITION at = pos;
+        auto* pEvent = At<AtBreakEvent>(m_breakEvents, pos);
+        m_breakEvents.GetNext(pos);
+        if (!pEvent->GetMediator().IsBound()) continue;  // an event of the whole list
+        ReportQColMediator* pMapped = nullptr;
+        if (!pEvent->GetMediator().FindInMap(map, pMapped) || pMapped == nullptr) {
+            m_breakEvents.RemoveAt(at);
+            delete pEvent;
+            continue;
+        }
+        // The copy: the new column with the event's two words (all an
+        // event holds).
+        m_breakEvents.InsertBefore(at, new AtBreakEvent(*pMapped, pEvent->GetFirstWord(), pEvent->GetSecondWord()));
+    }
 }
 
 void AtListFr::PurgeGroupFramesFor(const CObList& removed, BOOL bFooter) {

@@ -14,6 +14,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "output/instances/InFixedFr.h"
 #include "output/instances/InRepObj.h"
 
 #include <memory>
@@ -25,12 +26,20 @@ class AtListFr;
 class IHtmlOutput;
 class InListFr;
 
-class ListInst {
+class IReportViewState;
+class MFCArchive;
+
+// A band of a list instance. Stored form: top and gap (32 bits each).
+class ListInst : public ZelObject {
+    DECLARE_DYNAMIC(ListInst)
 public:
+    ListInst() = default;
     ListInst(int nTop, int nGap) : m_nTop(nTop), m_nGap(nGap) {}
-    virtual ~ListInst() = default;
+    ~ListInst() override = default;
     ListInst(const ListInst&) = delete;
     ListInst& operator=(const ListInst&) = delete;
+
+    void Serialize(MFCArchive& ar) override;
 
     int GetTop() const { return m_nTop; }
     int GetGap() const { return m_nGap; }
@@ -40,28 +49,69 @@ public:
     virtual DWORD GetKey() const = 0;
     virtual void Draw(CDC* pDC) = 0;
     virtual void CollectInstances(std::vector<InRepObj*>& list) = 0;
+    virtual InRepObj* FindInstance(const AtRepObj* pObject, DWORD dwKey) = 0;
+    virtual void CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>& list) = 0;
+    // The instance under the point (the list's band space); null for none.
+    virtual InRepObj* HitTest(const POINT& point) = 0;
+    // The frame under the point (band space) and the point in its client
+    // coordinates; null for none. The list itself answers for a text cell
+    // with a mode.
+    virtual InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) = 0;
+    virtual void SetParent(InRepObj* pList) = 0;
     virtual BOOL IsRow() const { return FALSE; }
     // The band as rows of the list's HTML table (InListFrHtml.cpp).
     virtual void WriteHtml(IHtmlOutput& writer, InListFr& list) = 0;
+    virtual int GetGroupLevel() const { return 0; }
+
+    // ---- panels across ----
+    // The index of the last cell left of x (cell 0 always stays); FALSE
+    // when no cell reaches x.
+    virtual BOOL FindSplitCell(int, int&) const { return FALSE; }
+    // What continues in the next panel goes to the carry-over list: the
+    // cells after the index (rows), an empty placeholder (group bands).
+    virtual void SplitAt(std::vector<std::unique_ptr<ListInst>>& carryOver, int nIndex) = 0;
+    // The band of the next panel, in the new list; nPosition walks the
+    // carry-over list, one entry per band.
+    virtual ListInst* CloneForPanel(CDC* pDC, class InListFr& newList,
+                                    std::vector<std::unique_ptr<ListInst>>& carryOver, size_t& nPosition) = 0;
+    // The cells of the moved columns before the target's cell (appended
+    // without a target), laid out again from the first one moved.
+    virtual void MoveCells(InListFr&, const std::vector<AtDetail*>&, AtDetail*, BOOL) {}
 
 private:
-    int m_nTop;
-    int m_nGap;
+    int m_nTop = 0;
+    int m_nGap = 0;
 };
 
+// One data row: a cell instance per shown column, side by side. Stored
+// form: the band part; the cells as a counted list of object records; the
+// cell height (32 bits); the key (4 bytes).
 class RowInst : public ListInst {
+    DECLARE_SERIAL(RowInst)
 public:
+    RowInst() = default;
     RowInst(DWORD dwKey, int nTop, int nGap) : ListInst(nTop, nGap), m_dwKey(dwKey) {}
     ~RowInst() override;
 
+    void Serialize(MFCArchive& ar) override;
     int GetHeight() const override { return m_nCellHeight + GetGap(); }
     DWORD GetKey() const override { return m_dwKey; }
     void Draw(CDC* pDC) override;
     void CollectInstances(std::vector<InRepObj*>& list) override;
+    InRepObj* FindInstance(const AtRepObj* pObject, DWORD dwKey) override;
+    void CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>& list) override;
+    InRepObj* HitTest(const POINT& point) override;
+    InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) override;
+    void SetParent(InRepObj* pList) override;
     BOOL IsRow() const override { return TRUE; }
     void OffsetY(int nOffset) override;
     // One table row of the cells.
     void WriteHtml(IHtmlOutput& writer, InListFr& list) override;
+    BOOL FindSplitCell(int x, int& rnIndex) const override;
+    void SplitAt(std::vector<std::unique_ptr<ListInst>>& carryOver, int nIndex) override;
+    ListInst* CloneForPanel(CDC* pDC, InListFr& newList, std::vector<std::unique_ptr<ListInst>>& carryOver,
+                            size_t& nPosition) override;
+    void MoveCells(InListFr& list, const std::vector<AtDetail*>& moved, AtDetail* pTarget, BOOL bRight) override;
 
     // Takes the cell (appended).
     void AddCell(InRepObj* pCell) { m_cells.push_back(pCell); }
@@ -69,27 +119,49 @@ public:
     // The cells on one baseline: each moves down by the difference between
     // the largest ascent and its own; the row's height is the tallest cell.
     void AlignCells();
+    // Every cell's x grows by the amount (those after the index only).
+    void OffsetCellsX(int nAmount) { OffsetCellsXAfter(-1, nAmount); }
+    void OffsetCellsXAfter(int nIndex, int nAmount);
 
 private:
-    DWORD m_dwKey;
+    DWORD m_dwKey = 0;
     std::vector<InRepObj*> m_cells;  // owned
     int m_nCellHeight = 0;
 };
 
+// A group header or footer band, or the list's footer object. Stored form:
+// the band part; the band instance as an object record; the kind (16
+// bits); the group level (1 byte).
 class HFInst : public ListInst {
+    DECLARE_SERIAL(HFInst)
 public:
+    HFInst() = default;
     // Takes the band instance (null for a placeholder).
     HFInst(InRepObj* pBand, int nTop, int nKind, int nLevel, int nGap);
     ~HFInst() override;
 
+    void Serialize(MFCArchive& ar) override;
     int GetHeight() const override { return (m_pBand != nullptr ? m_pBand->GetHeight() : 0) + GetGap(); }
     DWORD GetKey() const override { return m_pBand != nullptr ? m_pBand->GetKey() : 0; }
     void Draw(CDC* pDC) override;
     void CollectInstances(std::vector<InRepObj*>& list) override;
+    InRepObj* FindInstance(const AtRepObj* pObject, DWORD dwKey) override;
+    void CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>& list) override;
+    InRepObj* HitTest(const POINT& point) override;
+    InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) override;
+    void SetParent(InRepObj* pList) override;
     void OffsetY(int nOffset) override;
     // Rows of the children aligned to list columns, each in the cell of its
     // column, then one row spanning the columns for the other children.
     void WriteHtml(IHtmlOutput& writer, InListFr& list) override;
+    int GetGroupLevel() const override { return m_nLevel; }
+    void SplitAt(std::vector<std::unique_ptr<ListInst>>& carryOver, int nIndex) override;
+    ListInst* CloneForPanel(CDC* pDC, InListFr& newList, std::vector<std::unique_ptr<ListInst>>& carryOver,
+                            size_t& nPosition) override;
+
+    // The same band formed again for the new list instance (mode 0 when a
+    // page is formed again, 2 for the next panel across).
+    HFInst* Reform(CDC* pDC, InListFr& newList, int nPagingMode) const;
 
     // 1 for a group header band, 0 for a footer band.
     int GetKind() const { return m_nKind; }
@@ -100,22 +172,45 @@ public:
     AtFormFr* GetBandFrame() const;
 
 private:
-    InRepObj* m_pBand;  // owned
-    int m_nKind;
-    int m_nLevel;
+    InRepObj* m_pBand = nullptr;  // owned
+    int m_nKind = 0;
+    int m_nLevel = 0;
 };
 
 // The column-title band of one page: the title instances at the columns
-// the list instance shows.
-class InColumnTitles : public InFrame {
+// the list instance shows. Stored form: that of InFixedFr.
+class InColumnTitles : public InFixedFr {
     DECLARE_SERIAL(InColumnTitles)
 public:
     InColumnTitles() = default;
     InColumnTitles(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent)
-        : InFrame(pDC, pObject, position, dwKey, pParent) {}
+        : InFixedFr(pDC, pObject, position, dwKey, pParent) {}
 
     // One table row: every title's cell in band order.
     void WriteHtmlCell(IHtmlOutput& writer) override;
+
+    // The own rectangle less only the top and bottom insets: the titles
+    // reach over the left and right edges of the band.
+    void GetRect(RECT& rect) const override;
+    // The band's parent when it is a list instance, else the grandparent
+    // when that is one, else null.
+    InListFr* FindOwningList() const;
+    // The instance of the band's title at the one-based column index; null
+    // for 0 and past the last title.
+    InRepObj* GetTitleForColumn(int nColumn) const;
+    // The smaller of the client height and the height of the lowest title.
+    int GetMinTitleHeight() const;
+    // After a column move: the titles of the moved columns (in column
+    // order) before the target's title (appended without one), then every
+    // title laid out again from the first title's x, each the previous one
+    // plus its width and the list's column gap.
+    void ApplyColumnMove(const std::vector<AtDetail*>& moved, AtDetail* pTarget);
+};
+
+// A point of a list's client space in one of its selection zones.
+enum ListSelectionZone {
+    LIST_ZONE_COLUMN = 0,  // selects a whole column
+    LIST_ZONE_ROW = 1,     // selects a whole row
 };
 
 class InListFr : public InFrame {
@@ -125,7 +220,18 @@ public:
     InListFr(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent);
     ~InListFr() override;
 
+    // Stored form: the frame instance's form; the bands and the carry-over
+    // list (a count, then each object record); both scrolling flags (16
+    // bits each); the scroll-bar thickness, scroll offset and device scroll
+    // offset (two 32-bit values each); the first visible column index,
+    // scroll scale, row gap and column gap (32 bits each); the first column
+    // (a raw pointer in in-memory copies, else an object reference); the
+    // header band and the column-title band (object records).
+    void Serialize(MFCArchive& ar) override;
     void Init(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent) override;
+    // The client rectangle without the room the scroll bars keep at the
+    // right and bottom edges.
+    void GetRect(RECT& rect) const override;
     void DrawInterior(CDC* pDC) override;
     void CollectInstances(std::vector<InRepObj*>& list) override;
     void GetChildArray(std::vector<InRepObj*>& children) override;
@@ -133,6 +239,16 @@ public:
     // of the grid (frame= and rules= from the grid flags): the header band
     // across the fitting columns, the title row, then every band's rows.
     void WriteHtml(IHtmlOutput& writer) override;
+    InRepObj* FindInstance(const AtRepObj* pObject, DWORD dwKey) override;
+    void CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>& list) override;
+    // A body point goes to the bands, any other to the header band and the
+    // column-title band; the list itself when nothing answers.
+    InRepObj* HitTest(const POINT& point) override;
+    // The strip 20 units high at the top locates the list itself (mode 2,
+    // or mode 1 while the list is scrolled down); a body point goes to the
+    // bands, any other to the header band and the column-title band; else
+    // the list with the client point.
+    InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) override;
 
     AtListFr& GetListFrame() const;
     // ---- bands ----
@@ -144,6 +260,7 @@ public:
     ListInst* GetBand(size_t n) const { return m_bands[n].get(); }
     ListInst* GetFirstBand() const { return m_bands.empty() ? nullptr : m_bands.front().get(); }
     ListInst* GetLastBand() const { return m_bands.empty() ? nullptr : m_bands.back().get(); }
+    size_t GetCarryOverCount() const { return m_carryOver.size(); }
     // Keep-with-next: the group headers at the end of the page go to the
     // next page (unless they are all the page holds).
     void DropTrailingHeaders();
@@ -152,6 +269,12 @@ public:
     void DropOrphanBands();
     BOOL IsAtEnd() const { return m_bAtEnd; }
     void SetAtEnd(BOOL b) { m_bAtEnd = b; }
+    // Every band moves down by the offset (those from the index on).
+    void OffsetBands(int nOffset) { OffsetBandsFrom(0, nOffset); }
+    void OffsetBandsFrom(size_t nIndex, int nOffset);
+    // The row band whose extent holds the body point (band space); null
+    // on a group band or outside the bands.
+    RowInst* RowAt(const POINT& bandPoint) const;
 
     // ---- fixed bands (owned) ----
     void SetHeaderBand(InRepObj* pBand);
@@ -161,24 +284,73 @@ public:
     InRepObj* GetTitleBand() const { return m_pTitles.get(); }
     // The heights of the header band and the column-title band.
     int GetHeaderHeight() const;
-    // From (0, header height) to the client size.
+    // From (0, header height) to the client size, less the room of the
+    // scroll bars.
     RECT GetBodyRect() const;
 
     // ---- columns ----
     AtDetail* GetFirstColumn() const { return m_pFirstColumn; }
     void SetFirstColumn(AtDetail* pColumn);
     int GetRowGap() const { return m_nRowGap; }
-    int GetColumnGap() const { return m_nColumnGap; }
-    // The column's width plus the column gap when column lines are on; 0
-    // for a hidden column unless the view shows hidden objects.
+    // The grid line's thickness across (whatever the column lines).
+    int GetLineGap() const { return m_nColumnGap; }
+    // The column gap when the column lines are on, else 0.
+    int GetColumnGap() const;
+    // The column's width plus the column gap when it is positive and the
+    // column lines are on; 0 for a hidden column unless the view shows
+    // hidden objects.
     int GetColumnWidth(AtDetail& column) const;
     int GetUsedWidth() const { return m_nUsedWidth; }
-    // In page layout some shown column does not fit the instance's width.
-    BOOL NeedsNextPanel() const;
-    // The columns from the first one on whose widths (with the frame's and
-    // the column lines' gaps) stay within the list's width; the first is
-    // always taken, hidden ones are passed over unless the view shows them.
+    // x of the column's left edge (client space): the widths of the
+    // columns from the first column up to it, or up to the repeat copy
+    // that stands for it; -1 when neither follows the first column.
+    int GetColumnX(const AtDetail& column) const;
+    // Left edge and width of the column whose body is the object (or of a
+    // repeat copy of it); FALSE when there is none, or when in page layout
+    // it does not lie within the list's width (the first column always
+    // does).
+    BOOL GetColumnExtent(const AtRepObj* pObject, int& rnLeft, int& rnWidth) const;
+    // The columns from the first one whose widths stay within the list's
+    // width (the first is always taken; hidden ones are skipped).
     void CollectFittingColumns(std::vector<AtDetail*>& columns) const;
+    // The instance of the column's body (zero-based index among all
+    // columns) for the row; null for a negative key or no such column.
+    InRepObj* FindCellByColumnIndex(LONG nKey, int nIndex);
+    // The instance for the row of the report object of the name (the
+    // report frame's name index); null for a negative key, an empty name
+    // or a name the index does not hold.
+    InRepObj* FindInstanceByName(LONG nKey, const CString& name);
+
+    // ---- panels across (page layout) ----
+    // Some column after the first ones does not fit the instance's width,
+    // or repeat copies of the key columns follow the ordinary columns: the
+    // next panel starts at the stop column. rnLastCell: the index of the
+    // last cell of each row that stays on this panel.
+    BOOL NeedsNextPanel(int& rnLastCell, AtDetail** ppStop = nullptr) const;
+    BOOL NeedsNextPanel() const {
+        int nLast = 0;
+        return NeedsNextPanel(nLast);
+    }
+    // Every band gives what lies after the last cell of this panel to the
+    // carry-over list (group bands an empty placeholder).
+    void SplitBands(int nLastCell);
+    // Fills this instance, the next panel across, from the previous one:
+    // the header band and the column-title band formed again, each band
+    // continued from the carry-over list, the first column the previous
+    // panel's stop column.
+    void BuildNextPanel(InListFr& previous, CDC* pDC);
+
+    // ---- columns moved in place ----
+    // Every band's cells and the column-title band follow the move; a
+    // first column that was the old one becomes the new one.
+    void ApplyColumnMove(const std::vector<AtDetail*>& moved, AtDetail* pTarget, BOOL bRight, AtDetail* pOldFirst,
+                         AtDetail* pNewFirst);
+
+    // ---- selection zones (headless) ----
+    // Whether the client point lies in the column zone or the row zone;
+    // bar: the system scroll-bar width (vertical bar) and height
+    // (horizontal bar) in logical units.
+    BOOL HitSelectionZone(const POINT& clientPoint, const SIZE& bar, int& rnZone) const;
 
     // The grid lines over the bands (band space): lines between and beside
     // the columns, and above rows and group bands.
@@ -195,14 +367,23 @@ private:
     void ComputeUsedWidth();
     void DrawRowLines(CDC* pDC);
     void DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced);
+    BOOL IsShowingHidden() const;
 
     std::vector<std::unique_ptr<ListInst>> m_bands;
+    std::vector<std::unique_ptr<ListInst>> m_carryOver;
     std::unique_ptr<InRepObj> m_pHeader;
     std::unique_ptr<InRepObj> m_pTitles;
+    BOOL m_bHScroll = FALSE;
+    BOOL m_bVScroll = FALSE;
+    SIZE m_barThickness{0, 0};
+    POINT m_scrollOffset{0, 0};
+    POINT m_deviceScrollOffset{0, 0};
+    LONG m_nFirstVisibleColumn = 0;
+    DWORD m_dwScrollScale = 1;
     AtDetail* m_pFirstColumn = nullptr;
+    AtDetail* m_pStopColumn = nullptr;  // where the next panel starts (not stored)
     int m_nRowGap = 0;
     int m_nColumnGap = 0;
     int m_nUsedWidth = 0;
     BOOL m_bAtEnd = FALSE;
-    BOOL m_bStoppedShort = FALSE;  // a shown column did not fit (page layout)
 };

@@ -31,26 +31,6 @@ void WriteEmptyCells(std::ostream& out, int nColumns) {
 
 }  // namespace
 
-void InListFr::CollectFittingColumns(std::vector<AtDetail*>& columns) const {
-    AtListFr& list = GetListFrame();
-    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
-    list.GetGridFlags(bFrame, bGroup, bColumn, bRow);
-    IReportViewState* pView = GetReportView();
-    const bool bShowHidden = pView != nullptr && pView->IsShowingHiddenObjects();
-    const CObList& all = list.GetColumns();
-    POSITION pos = m_pFirstColumn != nullptr ? all.Find(m_pFirstColumn) : all.GetHeadPosition();
-    int nUsed = bFrame ? m_nColumnGap : 0;
-    const size_t nFirst = columns.size();
-    while (pos != nullptr) {
-        auto* pColumn = static_cast<AtDetail*>(all.GetNext(pos));
-        AtRepObj* pBody = pColumn->GetBody();
-        if (pBody != nullptr && pBody->IsHidden() && !bShowHidden) continue;
-        nUsed += list.GetColumnWidth(*pColumn, pView) + (bColumn ? m_nColumnGap : 0);
-        if (columns.size() > nFirst && nUsed > GetSize().cx) break;
-        columns.push_back(pColumn);
-    }
-}
-
 void InListFr::WriteHtml(IHtmlOutput& writer) {
     writer.WriteBeginComment(*this);
     std::ostream& out = writer.GetStream();

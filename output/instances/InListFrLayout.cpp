@@ -22,10 +22,12 @@ namespace {
 
 int LevelOf(const AtFormFr& frame) { return frame.GetOwnGroupMediator().GetLevel(); }
 
+}  // namespace
+
 // The band builders of one list instance.
-class ListBands {
+class ListBandBuilder {
 public:
-    ListBands(AtListFr& list, CDC* pDC, InListFr& instance)
+    ListBandBuilder(AtListFr& list, CDC* pDC, InListFr& instance)
         : m_list(list), m_pDC(pDC), m_inst(instance), m_pQuery(list.FindQueryMediator()) {
         m_list.GetGridFlags(m_bFrame, m_bGroup, m_bColumn, m_bRow);
         m_bHasGroups = list.HasGroupFrames();
@@ -74,9 +76,91 @@ public:
         if (m_bShowDetails && m_list.RowHasContent(dwKey)) return pRow.release();
         int yNext = y;
         ListInst* pNext = NextBand(yNext, *pRow, nullptr, FALSE);
-        // Scrolling upwards is not built: the band before the row.
-        if (pNext == nullptr) ZEL_NOT_BUILT();
+        if (pNext == nullptr) pNext = PreviousBand(y, *pRow);
         return pNext;
+    }
+
+    // The band before the band, placed with its bottom at y; null at the
+    // start of the data.
+    ListInst* PreviousBand(int y, ListInst& band) {
+        DWORD dwKey = band.GetKey();
+        DWORD dwPrevious = 0;
+        BOOL bAtStart = !m_list.GetRowBefore(dwKey, dwPrevious);
+        int nBreak = 0;
+        enum Step { kHeadersBack, kStartOrFooters, kFootersForward, kRow };
+        Step step = kHeadersBack;
+        const CObList& headers = m_list.GetGroupHeaders();
+        const CObList& footers = m_list.GetGroupFooters();
+        POSITION from = headers.GetTailPosition();
+        if (band.IsRow()) {
+            if (m_bHasGroups) nBreak = bAtStart ? 1 : BreakLevel(dwKey);
+        } else {
+            auto& group = static_cast<HFInst&>(band);
+            nBreak = group.GetLevel();
+            AtFormFr* pFrame = group.GetBandFrame();
+            if (!group.IsHeader()) {
+                step = kFootersForward;
+                if (nBreak == 0) {
+                    // Before the footer object: the outermost footer of the
+                    // last row first.
+                    nBreak = 1;
+                    from = m_bHasGroups ? footers.GetHeadPosition() : nullptr;
+                } else {
+                    from = footers.Find(pFrame);
+                    if (from != nullptr) footers.GetNext(from);
+                }
+            } else {
+                from = headers.Find(pFrame);
+                if (from != nullptr) headers.GetPrev(from);
+            }
+        }
+        for (;;) {
+            switch (step) {
+            case kHeadersBack:
+                if (HFInst* pHeader = GroupBandBefore(TRUE, from, nBreak, y, dwKey)) return pHeader;
+                step = kStartOrFooters;
+                break;
+            case kStartOrFooters:
+                if (bAtStart) return nullptr;
+                dwKey = dwPrevious;
+                from = m_bHasGroups ? footers.GetHeadPosition() : nullptr;
+                step = kFootersForward;
+                break;
+            case kFootersForward:
+                if (HFInst* pFooter = GroupBandBefore(FALSE, from, nBreak, y, dwKey)) return pFooter;
+                step = kRow;
+                break;
+            case kRow:
+                if (m_bShowDetails && m_list.RowHasContent(dwKey)) {
+                    RowInst* pRow = RowBand(dwKey, y, m_bFrame && m_list.FollowsGroupBand(dwKey), FALSE);
+                    pRow->OffsetY(-pRow->GetHeight());
+                    return pRow;
+                }
+                // A row with nothing to show is passed over.
+                bAtStart = !m_list.GetRowBefore(dwKey, dwPrevious);
+                if (m_bHasGroups) nBreak = bAtStart ? 1 : BreakLevel(dwKey);
+                from = headers.GetTailPosition();
+                step = kHeadersBack;
+                break;
+            }
+        }
+    }
+
+    // The last band of the data (the footer object when there is one);
+    // rbHasRows: the list instance has a row to start from.
+    ListInst* LastBand(int y, BOOL& rbHasRows) {
+        DWORD dwKey = 0;
+        rbHasRows = TRUE;
+        if (!m_list.GetOwnQueryMediator().IsQuery(nullptr)) rbHasRows = m_inst.GetRowKey(dwKey);
+        std::unique_ptr<ListInst> pBand(BandAt(y, dwKey, nullptr));
+        if (!rbHasRows) return pBand.release();
+        while (pBand != nullptr) {
+            int yNext = pBand->GetTop() + pBand->GetHeight();
+            std::unique_ptr<ListInst> pNext(NextBand(yNext, *pBand, nullptr, FALSE));
+            if (pNext == nullptr) break;
+            pBand = std::move(pNext);
+        }
+        return pBand.release();
     }
 
     ListInst* NextBand(int& y, ListInst& band, ListBreakState* pState, BOOL bRepeat) {
@@ -184,11 +268,13 @@ public:
                           (m_bGroup && m_pQuery != nullptr && m_list.IsBreakRow(*m_pQuery, dwKey));
         const int nGap = bGap ? m_inst.GetRowGap() : 0;
         auto pRow = std::make_unique<RowInst>(dwKey, y, nGap);
-        const int nColumnGap = m_inst.GetColumnGap();
-        int x = m_bFrame ? nColumnGap : 0;
+        const int nColumnGap = m_inst.GetColumnGap();  // 0 without column lines
+        int x = m_bFrame ? m_inst.GetLineGap() : 0;
         const int nWidth = m_inst.GetSize().cx;
         int nLimit = nWidth;
-        const BOOL bRepeatKeys = m_bPage && dwKey == 0;
+        // Key columns repeat on each panel of a page layout, unless the list
+        // is laid out at the full width of its columns.
+        const BOOL bRepeatKeys = m_bPage && dwKey == 0 && !IsFullWidth();
         IReportViewState* pView = m_list.GetReportView();
         const BOOL bShowHidden = pView != nullptr && pView->IsShowingHiddenObjects();
         const int nBreak = BreakLevel(dwKey);
@@ -275,6 +361,36 @@ private:
         return new HFInst(pContent, y, nKind, nLevel, nGap);
     }
 
+    // Walking backwards through the headers, or forwards through the
+    // footers (inner levels first), from the position: the band of the
+    // first frame with a bound column of a level of at least nBreak that
+    // is visible for the row, its bottom at y; null when none (or nBreak
+    // is 0).
+    HFInst* GroupBandBefore(BOOL bHeader, POSITION from, int nBreak, int y, DWORD dwKey) {
+        const CObList& frames = bHeader ? m_list.GetGroupHeaders() : m_list.GetGroupFooters();
+        for (POSITION pos = nBreak > 0 ? from : nullptr; pos != nullptr;) {
+            const POSITION at = pos;
+            auto& frame = *static_cast<AtFormFr*>(bHeader ? frames.GetPrev(pos) : frames.GetNext(pos));
+            if (!frame.GetOwnGroupMediator().IsBound() || LevelOf(frame) < nBreak || !m_list.IsVisibleFor(frame, dwKey))
+                continue;
+            const BOOL bGap = m_bFrame && m_bShowDetails && m_list.StandsAfterRow(bHeader, at, nBreak, dwKey);
+            return GroupBandAbove(frame, y, dwKey, bHeader ? 1 : 0, nBreak, bGap ? m_inst.GetRowGap() : 0);
+        }
+        return nullptr;
+    }
+
+    // A group band whose bottom lies at y.
+    HFInst* GroupBandAbove(AtFormFr& frame, int y, DWORD dwKey, int nKind, int nLevel, int nGap) {
+        HFInst* pBand = GroupBand(frame, y, dwKey, nKind, nLevel, nGap);
+        pBand->OffsetY(-pBand->GetHeight());
+        return pBand;
+    }
+
+    BOOL IsFullWidth() const {
+        IReportRoot* pRoot = m_list.GetReportRoot();
+        return pRoot != nullptr && pRoot->IsFullWidth();
+    }
+
     // Inserts copies of the key columns before the column at the position;
     // answers the first copy, or null when none was made.
     POSITION RepeatKeyColumns(POSITION before, int& x, int nLimit, int nWidth, int nColumnGap) {
@@ -294,7 +410,7 @@ private:
         for (AtDetail* pKey : keys) {
             AtDetail* pCopy = m_list.InsertRepeatCopy(*pKey, pBefore);
             if (first == nullptr) {
-                if (m_bFrame) x += m_inst.GetColumnGap();
+                if (m_bFrame) x += m_inst.GetLineGap();
                 first = columns.Find(pCopy);
             }
         }
@@ -311,10 +427,40 @@ private:
     BOOL m_bPage = FALSE;
 };
 
+namespace {
+
 // The object of the list instance is shown for the row (or hidden ones are).
 BOOL ShownFor(AtListFr& list, AtRepObj& object, DWORD dwRow) { return list.IsVisibleFor(object, dwRow); }
 
+// The end of every page and panel: the split for the next panel across,
+// the group headers kept with what follows them, no titles over no bands.
+template <class MoreAcross>
+void EndPage(AtListFr& list, InListFr& inst, BOOL bPage, MoreAcross moreAcross) {
+    int nLastCell = 0;
+    if (bPage && inst.NeedsNextPanel(nLastCell)) {
+        inst.SplitBands(nLastCell);
+        moreAcross();
+    }
+    if (list.KeepsWithNext()) inst.DropTrailingHeaders();
+    if (inst.GetBandCount() == 0 && inst.GetTitleBand() != nullptr) inst.DeleteTitleBand();
+}
+
 }  // namespace
+
+// ---- the band sequence of a list instance ------------------------------------------------------
+
+struct ListBandSequence::Impl : ListBandBuilder {
+    using ListBandBuilder::ListBandBuilder;
+};
+
+ListBandSequence::ListBandSequence(AtListFr& list, CDC* pDC, InListFr& instance)
+    : m_pImpl(std::make_unique<Impl>(list, pDC, instance)) {}
+ListBandSequence::~ListBandSequence() = default;
+ListInst* ListBandSequence::FirstBand(int y) { return m_pImpl->FirstBand(y, nullptr); }
+ListInst* ListBandSequence::BandAt(int y, DWORD dwKey) { return m_pImpl->BandAt(y, dwKey, nullptr); }
+ListInst* ListBandSequence::NextBand(int& y, ListInst& band) { return m_pImpl->NextBand(y, band, nullptr, FALSE); }
+ListInst* ListBandSequence::PreviousBand(int y, ListInst& band) { return m_pImpl->PreviousBand(y, band); }
+ListInst* ListBandSequence::LastBand(int y, BOOL& rbHasRows) { return m_pImpl->LastBand(y, rbHasRows); }
 
 InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& position, DWORD dwRow,
                                          InRepObj* pParent, int nPagingMode, InRepObj* pPrevious) {
@@ -338,7 +484,7 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
         const SIZE size = list.ComputeLayout(pDC);
         if (size.cx > list.GetWidth()) inst.SetSize(size);
     }
-    ListBands bands(list, pDC, inst);
+    ListBandBuilder bands(list, pDC, inst);
     const BOOL bPage = !list.IsScreenLayout();
     std::unique_ptr<ListBreakState> pState;
     if (bPage && (!list.GetBreakEvents().IsEmpty() || list.PageBeforeFooter()))
@@ -356,7 +502,23 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
         if (pRoot != nullptr) pRoot->RequestPageNumberRestart();
     };
 
-    if (nPagingMode == FORM_PAGE_NEXT_ACROSS) ZEL_NOT_BUILT();  // panels across
+    auto moreAcross = [&]() {
+        if (pParentFrame != nullptr)
+            pParentFrame->SetMoreAcross();
+        else
+            inst.SetMoreAcross();
+    };
+    // The panel to the right of the previous one: its bands continued,
+    // from the previous panel's stop column on.
+    if (nPagingMode == FORM_PAGE_NEXT_ACROSS) {
+        if (pPreviousList != nullptr && pPreviousList->NeedsNextPanel()) {
+            inst.BuildNextPanel(*pPreviousList, pDC);
+            inst.SetAtEnd(pPreviousList->IsAtEnd());
+            if (pPreviousList->IsMoreDown() && pParentFrame == nullptr) inst.SetMoreDown();
+        }
+        EndPage(list, inst, bPage, moreAcross);
+        return pInst.release();
+    }
     if (list.HasColumnEntries()) inst.SetFirstColumn(list.GetColumnAt(0));
     int y = 0;
     AtFormFr* pHeader = list.GetHeaderObject();
@@ -441,9 +603,7 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
         }
         pCurrent = std::move(pNext);
     }
-    if (bPage && inst.NeedsNextPanel()) ZEL_NOT_BUILT();  // the panel split across
-    if (list.KeepsWithNext()) inst.DropTrailingHeaders();
-    if (inst.GetBandCount() == 0 && inst.GetTitleBand() != nullptr) inst.DeleteTitleBand();
+    EndPage(list, inst, bPage, moreAcross);
     return pInst.release();
 }
 
@@ -482,7 +642,7 @@ InRepObj* ListInstanceLayout::LayOutTitles(AtColumnTitles& band, CDC* pDC, const
     }
     BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
     pList->GetGridFlags(bFrame, bGroup, bColumn, bRow);
-    int x = bFrame ? pListInst->GetColumnGap() : 0;
+    int x = bFrame ? pListInst->GetLineGap() : 0;
     int nMaxHeight = 0;
     BOOL bNothingPlaced = TRUE;
     BOOL bPreviousKind1 = TRUE;

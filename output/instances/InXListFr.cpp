@@ -251,7 +251,7 @@ InRepObj* XtabTitleLayout::LayOutCrosstabTitles(AtXColumnTitles& band, CDC* pDC,
     if (bPage) {
         XtabPanelMetrics metrics;
         metrics.nListWidth = nListWidth;
-        metrics.nColumnGap = pListInst->GetColumnGap();
+        metrics.nColumnGap = pListInst->GetLineGap();  // before the first column with frame lines
         metrics.bFrameLines = bFrame;
         metrics.bFullWidth = bFullWidth;
         metrics.pFirstColumn = pListInst->GetFirstColumn();
@@ -284,7 +284,7 @@ InRepObj* XtabTitleLayout::LayOutCrosstabTitles(AtXColumnTitles& band, CDC* pDC,
         pTitle->SetWidth(pTitle->GetTitleWidth(pDC));
     }
     TitlePass pass(band, pDC, *pBand, nGap, bShowHidden);
-    int x = bFrame ? pListInst->GetColumnGap() : 0;
+    int x = bFrame ? pListInst->GetLineGap() : 0;
     std::set<AtXTitleFr*> placed;
     BOOL bPlacedOwn = FALSE;  // a title of this panel's own columns stands
     for (POSITION pos = FirstTitlePosition(band, *pList, pFirst); pos != nullptr;) {

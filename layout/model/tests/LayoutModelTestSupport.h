@@ -128,6 +128,7 @@ public:
 class FakeReportFrame : public ListFrame, public IReportRoot {
 public:
     BOOL IsScreenLayout() override { return bScreen; }
+    BOOL IsFullWidth() override { return bFullWidth; }
     IReportViewState* GetReportView() override { return nullptr; }
     AtRepObj* FindNamedObject(const CString& name) override {
         auto it = names.find(name.GetString());
@@ -141,6 +142,7 @@ public:
     BOOL IsPageBand(const AtRepObj* p) override { return p == pPageHeader; }
 
     BOOL bScreen = FALSE;
+    BOOL bFullWidth = FALSE;
     std::map<std::string, AtRepObj*> names;
     WORD currentPageBit = 0;
     WORD currentPanelBit = 0;

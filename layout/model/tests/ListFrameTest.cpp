@@ -414,6 +414,80 @@ TEST_F(ListFrameTest, TitlesFollowTheColumnsReusingTitlesForRepeatCopies) {
     EXPECT_EQ(band.GetTitleAt(0), pStashed);
 }
 
+// Moving a list to another query: the group frames of a grouping column
+// follow its new column, those of a column the map does not hold, or maps
+// to a column that does not group, go; the break events of a mapped column
+// get a copy for the new column before them, those of a column the map
+// does not hold go, and an event of the whole list stays.
+TEST_F(ListFrameTest, RemappingToAnotherQueryMovesGroupFramesAndBreakEvents) {
+    laytest::FakeReportFrame root;
+    auto* pList = root.Add(new AtListFr(SIZE{2000, 300}));
+    pList->AddColumn(Box("A", 100), nullptr);
+    AtQCol* pRegion = Column("Region", 1, 1);
+    AtQCol* pLine = Column("Line", 1, 2);
+    AtQCol* pCity = Column("City", 1, 3);
+    AtQCol* pArea = Column("Area", 1, 1);
+    AtQCol* pName = Column("Name");
+    for (AtQCol* p : {pRegion, pLine, pCity})
+        for (BOOL bHeader : {TRUE, FALSE}) pList->AddGroupFrame(ReportQColMediator(p), bHeader);
+    pList->FindGroupFrameAt(1, TRUE)->SetHeight(77);
+    pList->AddBreakEvent(new AtBreakEvent(ReportQColMediator(pRegion), 1, 0));
+    pList->AddBreakEvent(new AtBreakEvent(ReportQColMediator(pCity), 0, 1));
+    pList->AddBreakEvent(new AtBreakEvent(ReportQColMediator(), 1, 1));
+    ReportQColMediator region(pRegion), line(pLine), area(pArea), name(pName);
+    ReportColumnRemap map{{&region, &area}, {&line, &name}};
+    pList->RemapColumnsForQuery(map, 0);
+    for (BOOL bHeader : {TRUE, FALSE}) {
+        const CObList& frames = bHeader ? pList->GetGroupHeaders() : pList->GetGroupFooters();
+        ASSERT_EQ(frames.GetCount(), 1);
+        auto* pFrame = static_cast<AtFormFr*>(frames.GetHead());
+        EXPECT_TRUE(pFrame->GetOwnGroupMediator() == area);
+        EXPECT_EQ(pFrame->GetParent(), pList);
+        if (bHeader) {
+            EXPECT_EQ(pFrame->GetHeight(), 77);  // a copy of the old frame
+        }
+    }
+    std::vector<std::pair<AtQCol*, DWORD>> events;
+    for (POSITION pos = pList->GetBreakEvents().GetHeadPosition(); pos != nullptr;) {
+        auto* pEvent = static_cast<AtBreakEvent*>(pList->GetBreakEvents().GetNext(pos));
+        events.emplace_back(pEvent->GetMediator().GetQCol(), pEvent->GetFirstWord());
+    }
+    EXPECT_EQ(events, (std::vector<std::pair<AtQCol*, DWORD>>{{pArea, 1}, {pRegion, 1}, {nullptr, 1}}));
+}
+
+// A column replaced by new columns lends each of them a copy of its title,
+// placed before its own in the new columns' order.
+TEST_F(ListFrameTest, ATitleIsCopiedForTheColumnsThatReplaceItsColumn) {
+    laytest::FakeReportFrame root;
+    auto* pList = root.Add(new AtListFr(SIZE{2000, 300}));
+    AtDetail* pA = pList->AddColumn(Box("A", 100), nullptr);
+    AtDetail* pB = pList->AddColumn(Box("B", 100), nullptr);
+    AtColumnTitles& band = *pList->GetTitleBand();
+    band.SyncWithColumns(*pList, 0, 0);
+    AtTitleFr* pTitleB = band.GetTitleAt(1);
+    pTitleB->SetText("Bee");
+    AtDetail* pX = pList->AddColumn(Box("X", 100), pB);
+    AtDetail* pY = pList->AddColumn(Box("Y", 100), pB);
+    CObList replacing;
+    replacing.AddTail(pX);
+    replacing.AddTail(pY);
+    band.CloneTitleFor(pB, replacing);
+    ASSERT_EQ(band.GetTitles().GetCount(), 4);
+    EXPECT_EQ(band.GetTitleAt(0)->GetTitledEntry(), pA);
+    for (int n : {1, 2}) {
+        AtTitleFr* pCopy = band.GetTitleAt(n);
+        EXPECT_NE(pCopy, pTitleB);
+        EXPECT_EQ(pCopy->GetTitledEntry(), n == 1 ? pX : pY);
+        EXPECT_EQ(pCopy->GetParent(), &band);
+        EXPECT_EQ(pCopy->GetText(), pTitleB->GetText());
+    }
+    EXPECT_EQ(band.GetTitleAt(3), pTitleB);
+    // A column without a title lends nothing.
+    AtDetail* pLone = pList->AddColumn(Box("L", 100), nullptr);
+    band.CloneTitleFor(pLone, replacing);
+    EXPECT_EQ(band.GetTitles().GetCount(), 4);
+}
+
 TEST_F(ListFrameTest, ATitleBandFindsItsListAsParentOrGrandparentOnly) {
     AtListFr list(SIZE{2000, 300});
     EXPECT_EQ(list.GetTitleBand()->GetOwningList(), &list);

@@ -4,6 +4,7 @@
 // page again over a query fake of 95 rows, page iteration with its skip and
 // last row, the page cache, the zoom, the report frame's stored form and
 // the report-columns text.
+#include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
 #include "output/instances/InstanceServices.h"
@@ -13,7 +14,9 @@
 
 #include "InTextFrTestSupport.h"
 #include "PageTestReport.h"
+#include "TextGolden.h"
 
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextRPT.h"
 #include "layout/model/RPTProxy.h"
@@ -139,25 +142,6 @@ std::string Dump(InRepFr& page) {
     return out.str();
 }
 
-// A text golden: compared exactly; made once with ZEL_WRITE_GOLDENS=1.
-void ExpectMatchesTextGolden(const std::string& actual, const std::string& name) {
-    const std::string golden = std::string(ZEL_GOLDEN_DIR) + "/" + name + ".txt";
-    if (!std::filesystem::exists(golden)) {
-        const char* write = std::getenv("ZEL_WRITE_GOLDENS");
-        if (write != nullptr && std::string(write) == "1") {
-            std::ofstream(golden) << actual;
-            FAIL() << "wrote the new golden " << golden << ": look at it and commit it";
-        }
-        FAIL() << "no golden " << golden << " (make it once with ZEL_WRITE_GOLDENS=1)";
-    }
-    std::ifstream in(golden);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    if (expected.str() != actual) {
-        std::ofstream(std::string(ZEL_GOLDEN_DIR) + "/" + name + ".actual.txt") << actual;
-        ADD_FAILURE() << "page tree differs from " << golden << ":\n" << actual;
-    }
-}
 
 class PageFormatTest : public insttest::DrawingTest {
 protected:
@@ -334,7 +318,7 @@ TEST_F(PageFormatTest, PageTreesAndImagesOfTheFourModes) {
     };
     for (const auto& [name, pPage] : pages) {
         SCOPED_TRACE(name);
-        ExpectMatchesTextGolden(Dump(*pPage), name);
+        insttest::ExpectMatchesTextGolden(Dump(*pPage), name);
         auto pImage = insttest::TenthMmImage(378, 303);
         pPage->Draw(pImage.get());
         gditest::ExpectMatchesGolden(*pImage, name);
@@ -490,6 +474,96 @@ TEST_F(PageFormatTest, InScreenLayoutTheBodyFillsTheViewAndNothingIsSuppressed) 
     EXPECT_FALSE(Shows(*pPage, r->report.GetHeaderFrame()));
     EXPECT_FALSE(Shows(*pPage, r->report.GetFooterFrame()));
     EXPECT_TRUE(pPage->IsScreenLayoutPage());
+}
+
+// The report's page 1000 by 800 without margins, over a query fake of n
+// rows; its body holds a list 700 high of boxes 60 high, one column per
+// width, the first nKeys of them key columns. bodies: the columns' boxes.
+AtListFr* AddBoxList(AtRepFr& report, UINT nRows, const std::vector<int>& widths, int nKeys,
+                     std::vector<AtRepObj*>& bodies) {
+    report.SetMargins(RECT{0, 0, 0, 0});
+    report.SetPageSize(SIZE{1000, 800});
+    report.BindQuery(insttest::QueryWithRows(nRows));
+    auto* pList = new AtListFr(SIZE{1000, 700});
+    pList->CopyGridLine(CLine());
+    for (int nWidth : widths) {
+        bodies.push_back(insttest::BorderedBox(nWidth, 60, RGB(0, 0, 0)));
+        if (static_cast<int>(bodies.size()) <= nKeys) bodies.back()->SetKindCode(1);
+        pList->AddColumn(bodies.back(), nullptr);
+    }
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    return pList;
+}
+
+// A list of five columns 300 wide on a page 1000 wide: every page row has
+// three panels, each with the two key columns at its left (copies on the
+// second and third) and the same rows; the pages below continue the list
+// and the rows of the first panels hold every row once.
+TEST_F(PageFormatTest, AListWiderThanThePageGivesEveryPageRowItsPanels) {
+    AtRepFr report{AtRepFr::NewReport{}};
+    std::vector<AtRepObj*> bodies;
+    AtListFr* pList = AddBoxList(report, 30, {300, 300, 300, 300, 300}, 2, bodies);
+    const std::vector<std::vector<AtRepObj*>> panels = {
+        {bodies[0], bodies[1], bodies[2]}, {bodies[0], bodies[1], bodies[3]}, {bodies[0], bodies[1], bodies[4]}};
+    PageIterMech pages(report, m_pDC.get(), 100, 0);
+    std::vector<DWORD> rows;           // the rows of the first panels
+    std::vector<DWORD> rowsOfPanel0;   // the current page row's
+    int nPanel = 0;
+    int nPageRow = -1;
+    for (pages.First(); !pages.IsDone(); pages.Next()) {
+        if (pages.GetRow() != nPageRow) {
+            if (nPageRow >= 0) {
+                EXPECT_EQ(nPanel, 3) << "page row " << nPageRow;
+            }
+            nPageRow = pages.GetRow();
+            nPanel = 0;
+        }
+        auto* pInst = dynamic_cast<InListFr*>(First(*pages.Current(), pList));
+        ASSERT_NE(pInst, nullptr);
+        ASSERT_LT(nPanel, 3);
+        std::vector<DWORD> keys;
+        for (size_t n = 0; n < pInst->GetBandCount(); ++n) {
+            auto* pRow = dynamic_cast<RowInst*>(pInst->GetBand(n));
+            ASSERT_NE(pRow, nullptr);
+            keys.push_back(pRow->GetKey());
+            std::vector<AtRepObj*> shown;
+            for (InRepObj* pCell : pRow->GetCells()) shown.push_back(pCell->GetLayoutObject());
+            EXPECT_EQ(shown, panels[static_cast<size_t>(nPanel)]) << "row " << pRow->GetKey() << " panel " << nPanel;
+        }
+        ASSERT_FALSE(keys.empty());
+        if (nPanel == 0) {
+            rowsOfPanel0 = keys;
+            rows.insert(rows.end(), keys.begin(), keys.end());
+        } else {
+            EXPECT_EQ(keys, rowsOfPanel0) << "panel " << nPanel;
+        }
+        EXPECT_EQ(pages.Current()->IsMoreAcross(), nPanel < 2);
+        ++nPanel;
+    }
+    EXPECT_EQ(nPanel, 3);
+    EXPECT_GT(nPageRow, 0);
+    std::vector<DWORD> all(30);
+    for (DWORD n = 0; n < 30; ++n) all[n] = n;
+    EXPECT_EQ(rows, all);
+}
+
+// A column wider than the page has a panel of its own, and the panels go
+// on to the columns after it.
+TEST_F(PageFormatTest, AColumnWiderThanThePageGetsAPanelOfItsOwn) {
+    AtRepFr report{AtRepFr::NewReport{}};
+    std::vector<AtRepObj*> bodies;
+    AtListFr* pList = AddBoxList(report, 3, {300, 1200, 300}, 0, bodies);
+    PageIterMech pages(report, m_pDC.get(), 100, 0);
+    std::vector<std::vector<AtRepObj*>> panels;
+    for (pages.First(); !pages.IsDone() && panels.size() < 10; pages.Next()) {
+        auto* pInst = dynamic_cast<InListFr*>(First(*pages.Current(), pList));
+        ASSERT_NE(pInst, nullptr);
+        auto* pRow = dynamic_cast<RowInst*>(pInst->GetFirstBand());
+        ASSERT_NE(pRow, nullptr);
+        panels.emplace_back();
+        for (InRepObj* pCell : pRow->GetCells()) panels.back().push_back(pCell->GetLayoutObject());
+    }
+    EXPECT_EQ(panels, (std::vector<std::vector<AtRepObj*>>{{bodies[0]}, {bodies[1]}, {bodies[2]}}));
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ public:
     void Draw(CDC*) override {}
     void CollectInstances(std::vector<InRepObj*>&) override {}
     void WriteHtml(IHtmlOutput&, InListFr&) override {}
+    InRepObj* FindInstance(const AtRepObj*, DWORD) override { return nullptr; }
+    void CollectInstancesOf(const AtRepObj*, std::vector<InRepObj*>&) override {}
+    InRepObj* HitTest(const POINT&) override { return nullptr; }
+    InFrame* LocateAt(const POINT&, POINT&, BOOL) override { return nullptr; }
+    void SetParent(InRepObj*) override {}
+    void SplitAt(std::vector<std::unique_ptr<ListInst>>&, int) override {}
+    ListInst* CloneForPanel(CDC*, InListFr&, std::vector<std::unique_ptr<ListInst>>&, size_t&) override {
+        return nullptr;
+    }
 };
 
 TEST(RenderingVisitorDispatch, EveryKindGetsItsOwnVisit) {

@@ -5,7 +5,7 @@
 // the footers show the region's and the report's sums as plain SQL sums
 // them, the column titles head every page, and the pages together hold
 // every row once, in order.
-#include "EngineQueryFixture.h"
+#include "ListEngineTest.h"
 
 #include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
@@ -34,13 +34,11 @@ using namespace sqlq;
 
 namespace {
 
-class ListReportPages : public EngineQueryTest {
+class ListReportPages : public insttest::ListEngineTest {
 protected:
     void SetUp() override {
-        EngineQueryTest::SetUp();
+        ListEngineTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_pPrevious = SetTextInstanceFactory(nullptr);
-        InstallInstanceServices();
         m_pQuery = new AtPowerQuery;  // the list's mediator owns it
         m_pQuery->SetOptionB(1);
         m_pRegion = AddColumn(*m_pQuery, "Regions", "Region Name");
@@ -68,25 +66,7 @@ protected:
         m_pList->CreateFooterBand();
         m_pList->GetFooterObject()->AddChild(Literal("Total"), SIZE{0, 0});
         m_pList->GetFooterObject()->AddChild(Text(m_pTotal, 300), SIZE{400, 0});
-        m_root.Add(m_pList.release());
-        m_pListFrame = static_cast<AtListFr*>(m_root.children.back());
-    }
-    void TearDown() override {
-        if (m_pListFrame != nullptr) m_pListFrame->GetQueryMediator()->DeleteQuery();
-        for (AtRepObj* p : m_root.children) delete p;
-        m_root.children.clear();
-        SetTextInstanceFactory(m_pPrevious);
-        EngineQueryTest::TearDown();
-    }
-    AtTextFr* Text(AtQCol* pColumn, int nWidth) {
-        auto* p = new AtTextFr(SIZE{nWidth, 40}, ReportQColMediator(pColumn), FALSE);
-        p->SetFont(m_text.font);
-        return p;
-    }
-    AtTextFr* Literal(const char* lpszText) {
-        auto* p = new AtTextFr(SIZE{600, 40}, CString(lpszText));
-        p->SetFont(m_text.font);
-        return p;
+        AddList(m_pList.release());
     }
     // A spacer, and with bRepeatedAsSpacer a repeated value, reads "-".
     static std::string CellText(InRepObj* pCell, bool bRepeatedAsSpacer = true) {
@@ -148,28 +128,14 @@ protected:
         out << "F0 Total " << total[0][0] << '\n';
         return out.str();
     }
-    laytest::FakeServices m_services;
-    insttest::DrawingTextServices m_text;
-    // The report frame at the root, counting the page-number restarts.
-    class RestartingRoot : public laytest::FakeReportFrame {
-    public:
-        void RequestPageNumberRestart() override { ++restarts; }
-        int restarts = 0;
-    };
-    RestartingRoot m_root;
-    std::unique_ptr<CDC> m_dc = CDC::CreateImage(800, 800);
     AtPowerQuery* m_pQuery = nullptr;
     AtQCol* m_pRegion = nullptr;
     AtQCol* m_pLine = nullptr;
     AtQCol* m_pRegionSum = nullptr;
     AtQCol* m_pTotal = nullptr;
     std::unique_ptr<AtListFr> m_pList;
-    AtListFr* m_pListFrame = nullptr;
     size_t m_nRows = 0;
     std::vector<std::string> m_regions;
-
-private:
-    TextInstanceFactory* m_pPrevious = nullptr;
 };
 
 TEST_P(ListReportPages, BandsFollowThePlainRowsPageByPage) {

@@ -1,0 +1,270 @@
+// The grouped revenue list report of the sample (the main job's query: the
+// revenue of each region and product line in 2021, with the region's
+// revenue) formatted on SQLite and PostgreSQL: its band sequence against a
+// stored golden text, the bands walked forwards and backwards, and a list
+// wider than its paper divided into panels across.
+//
+// The goldens are made once with ZEL_WRITE_GOLDENS=1 (with the PostgreSQL
+// test server running, scripts/pg-test-server.sh, so that both engines
+// compare with the same file), looked at and committed:
+//   ZEL_WRITE_GOLDENS=1 build/bin/output_instances_engine_tests --gtest_filter='*RevenueList*'
+#include "ListEngineTest.h"
+
+#include "SampleQuery.h"
+
+#include "output/instances/InListFr.h"
+#include "output/instances/InListFrDump.h"
+#include "output/instances/InListFrLayout.h"
+#include "output/instances/InTextFr.h"
+#include "output/instances/InstanceServices.h"
+#include "output/instances/tests/InTextFrTestSupport.h"
+#include "output/instances/tests/TextGolden.h"
+
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/ReportInstanceFactory.h"
+#include "layout/model/tests/LayoutModelTestSupport.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include "GdiObjects.h"
+#include "platform/gdi/tests/GdiTestSupport.h"
+
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace sqlq;
+
+namespace {
+
+// Each column 300 wide: region and line (the key columns), revenue,
+// orders, region revenue.
+constexpr int kColumnWidth = 300;
+
+class RevenueListReport : public insttest::ListEngineTest {
+protected:
+    void SetUp() override {
+        ListEngineTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        auto* pQuery = new AtPowerQuery;  // the list's mediator owns it
+        std::string why;
+        ASSERT_TRUE(BuildRevenueQuery(m_catalog, *pQuery, why)) << why;
+        ASSERT_TRUE(AnswerSampleQuery(*pQuery, {"2021"}, why)) << why;
+        auto pList = std::make_unique<AtListFr>(SIZE{1600, 400});
+        pList->BindQuery(pQuery);
+        CObList columns;
+        pQuery->GetReportColumns(m_columns);
+        ASSERT_EQ(m_columns.GetCount(), 5);
+        for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;)
+            columns.AddTail(Text(static_cast<AtQCol*>(m_columns.GetNext(pos)), kColumnWidth));
+        pList->InsertObjects(columns, TRUE);
+        // The region and the line are the key columns, repeated on every
+        // panel across.
+        for (int n : {0, 1}) pList->GetColumnAt(n)->GetBody()->SetKindCode(1);
+        AtQCol* pRegion = Column(0);
+        pList->AddGroupFrame(ReportQColMediator(pRegion), TRUE);
+        pList->AddGroupFrame(ReportQColMediator(pRegion), FALSE);
+        AtFormFr* pHeader = pList->FindGroupFrameAt(pRegion->GetLevel(), TRUE);
+        AtFormFr* pFooter = pList->FindGroupFrameAt(pRegion->GetLevel(), FALSE);
+        pHeader->SetHeight(30);
+        pFooter->SetHeight(30);
+        pHeader->AddChild(Text(pRegion, kColumnWidth), SIZE{0, 0});
+        pFooter->AddChild(Text(Column(4), kColumnWidth), SIZE{0, 0});
+        pList->CreateFooterBand();
+        pList->GetFooterObject()->AddChild(Literal("Total", kColumnWidth), SIZE{0, 0});
+        m_pList = AddList(pList.release());
+    }
+    AtQCol* Column(int n) { return static_cast<AtQCol*>(m_columns.GetAt(m_columns.FindIndex(n))); }
+    InListFr* Format(int nMode, InListFr* pPrevious) {
+        return static_cast<InListFr*>(
+            m_pList->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, nMode, pPrevious));
+    }
+    // One line per band: kind, level and row key.
+    static std::string Shape(const ListInst& band) {
+        std::ostringstream out;
+        if (band.IsRow())
+            out << "R0";
+        else
+            out << (static_cast<const HFInst&>(band).IsHeader() ? 'H' : 'F') << band.GetGroupLevel();
+        out << ' ' << band.GetKey();
+        return out.str();
+    }
+    // The title texts of a page's column-title band.
+    static std::vector<std::string> Titles(const InListFr& list) {
+        std::vector<std::string> titles;
+        auto* pBand = static_cast<InFrame*>(list.GetTitleBand());
+        for (int n = 0; pBand != nullptr && n < pBand->GetChildCount(); ++n)
+            if (auto* pText = dynamic_cast<InTextFr*>(pBand->GetChild(n)))
+                titles.emplace_back(pText->GetText().GetString());
+        return titles;
+    }
+
+    CObList m_columns;  // the query's report columns, not owned
+    AtListFr* m_pList = nullptr;
+};
+
+// Every page of the report, one after the other, against the golden text
+// (the same file for both engines).
+TEST_P(RevenueListReport, TheBandSequenceMatchesItsGolden) {
+    std::string dump;
+    std::vector<std::unique_ptr<InListFr>> pages;
+    for (int nPage = 0; nPage < 30; ++nPage) {
+        pages.emplace_back(Format(nPage == 0 ? FORM_PAGE_FIRST : FORM_PAGE_NEXT_DOWN,
+                                  pages.empty() ? nullptr : pages.back().get()));
+        ASSERT_NE(pages.back(), nullptr);
+        EXPECT_FALSE(pages.back()->IsMoreAcross()) << "the columns fit the paper";
+        dump += "page " + std::to_string(nPage + 1) + "\n" + DumpListBands(*pages.back());
+        if (pages.back()->IsAtEnd()) break;
+    }
+    EXPECT_GT(pages.size(), 1u);
+    insttest::ExpectMatchesTextGolden(dump, "list-bands-revenue");
+}
+
+// The bands walked backwards from the last band are the bands walked
+// forwards, in reverse; nothing stands before the first band, and the
+// last band is the footer object at the query's last row (without the
+// footer object, that row).
+TEST_P(RevenueListReport, BandsBackwardsFromTheLastAreTheBandsForwards) {
+    std::unique_ptr<InListFr> pFirstPage(Format(FORM_PAGE_FIRST, nullptr));  // runs the query
+    const EngineRows rows = m_oracle.Rows(PlainRevenueSql(2021));
+    ASSERT_GT(rows.size(), 3u);
+    const DWORD dwLastRow = static_cast<DWORD>(rows.size() - 1);
+    // With the footer object; without it; and with a header and a footer
+    // of the line too (every row is a group of its own at level 2).
+    for (const int nCase : {0, 1, 2}) {
+        SCOPED_TRACE(nCase == 0 ? "with the footer object" : nCase == 1 ? "without it" : "with the line's frames");
+        const bool bFooterObject = nCase == 0;
+        const bool bLineFrames = nCase == 2;
+        if (nCase == 1) m_pList->DeleteFooterBand();
+        if (bLineFrames) {
+            for (BOOL bHeader : {TRUE, FALSE}) {
+                m_pList->AddGroupFrame(ReportQColMediator(Column(1)), bHeader);
+                AtFormFr* pFrame = m_pList->FindGroupFrameAt(Column(1)->GetLevel(), bHeader);
+                ASSERT_NE(pFrame, nullptr);
+                pFrame->SetHeight(25);
+                pFrame->AddChild(Text(Column(1), kColumnWidth), SIZE{0, 0});
+            }
+        }
+        InListFr inst(m_dc.get(), m_pList, POINT{0, 0}, 0, nullptr);
+        ListBandSequence bands(*m_pList, m_dc.get(), inst);
+        std::vector<std::string> forwards;
+        std::unique_ptr<ListInst> pBand(bands.FirstBand(0));
+        ASSERT_NE(pBand, nullptr);
+        EXPECT_EQ(bands.PreviousBand(pBand->GetTop(), *pBand), nullptr);
+        while (pBand != nullptr) {
+            forwards.push_back(Shape(*pBand));
+            int y = pBand->GetTop() + pBand->GetHeight();
+            pBand.reset(bands.NextBand(y, *pBand));
+        }
+        // Header, a row per query row and a footer per region, the footer
+        // object last.
+        std::set<std::string> regions;
+        for (const auto& row : rows) regions.insert(row[0]);
+        EXPECT_EQ(forwards.size(),
+                  rows.size() * (bLineFrames ? 3 : 1) + 2 * regions.size() + (bFooterObject ? 1 : 0));
+        EXPECT_EQ(forwards.front(), "H1 0");
+
+        BOOL bHasRows = FALSE;
+        pBand.reset(bands.LastBand(1000, bHasRows));
+        ASSERT_NE(pBand, nullptr);
+        EXPECT_TRUE(bHasRows);
+        EXPECT_EQ(Shape(*pBand), bFooterObject ? "F0 " + std::to_string(dwLastRow) : "F1 " + std::to_string(dwLastRow));
+        std::vector<std::string> backwards;
+        while (pBand != nullptr) {
+            backwards.insert(backwards.begin(), Shape(*pBand));
+            const int nTop = pBand->GetTop();
+            std::unique_ptr<ListInst> pBefore(bands.PreviousBand(nTop, *pBand));
+            // Each band ends where the one after it starts.
+            if (pBefore != nullptr) {
+                EXPECT_EQ(pBefore->GetTop() + pBefore->GetHeight(), nTop);
+            }
+            pBand = std::move(pBefore);
+        }
+        EXPECT_EQ(backwards, forwards);
+    }
+}
+
+// On paper 1220 wide (four columns and their grid lines) the five columns
+// make two panels across: the first
+// with the region, line, revenue and orders, the second with copies of
+// the two key columns and the region revenue. The rows of both panels are
+// the same rows, the titles head the columns of each panel, and the page
+// below continues both panels' columns; the second panel matches its
+// golden.
+TEST_P(RevenueListReport, AListWiderThanItsPaperMakesPanelsAcross) {
+    m_pList->SetSize(SIZE{1220, 400});
+    std::unique_ptr<InListFr> pFirst(Format(FORM_PAGE_FIRST, nullptr));
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_TRUE(pFirst->IsMoreAcross());
+    std::unique_ptr<InListFr> pSecond(Format(FORM_PAGE_NEXT_ACROSS, pFirst.get()));
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_FALSE(pSecond->IsMoreAcross());
+
+    // The bodies shown on each panel.
+    auto bodies = [](const InListFr& list) {
+        std::vector<AtRepObj*> shown;
+        for (size_t n = 0; n < list.GetBandCount(); ++n) {
+            auto* pRow = dynamic_cast<RowInst*>(list.GetBand(n));
+            if (pRow == nullptr) continue;
+            for (InRepObj* pCell : pRow->GetCells()) shown.push_back(pCell->GetLayoutObject());
+            break;
+        }
+        return shown;
+    };
+    auto body = [&](int n) { return m_pList->GetColumnAt(n)->GetBody(); };
+    const std::vector<AtRepObj*> first = bodies(*pFirst);
+    const std::vector<AtRepObj*> second = bodies(*pSecond);
+    EXPECT_EQ(first, (std::vector<AtRepObj*>{body(0), body(1), body(2), body(3)}));
+    // The key columns again, then the column that did not fit: together
+    // the panels hold every column.
+    const AtRepObj* pRegionRevenue = static_cast<AtDetail*>(m_pList->GetColumns().GetTail())->GetBody();
+    EXPECT_EQ(second, (std::vector<AtRepObj*>{body(0), body(1), const_cast<AtRepObj*>(pRegionRevenue)}));
+    AtDetail* pStop = pSecond->GetFirstColumn();
+    ASSERT_NE(pStop, nullptr);
+    EXPECT_TRUE(pStop->IsRepeatCopy());
+    EXPECT_EQ(pStop->GetRepeatSource(), m_pList->GetColumnAt(0));
+    EXPECT_EQ(Titles(*pFirst), (std::vector<std::string>{"Region Name", "Line Name", "Revenue", "Orders"}));
+    EXPECT_EQ(Titles(*pSecond), (std::vector<std::string>{"Region Name", "Line Name", "Region Revenue"}));
+
+    // The same bands on both panels, the second panel's cells from the
+    // left frame line on, as the first panel's.
+    ASSERT_EQ(pSecond->GetBandCount(), pFirst->GetBandCount());
+    for (size_t n = 0; n < pFirst->GetBandCount(); ++n) {
+        EXPECT_EQ(Shape(*pSecond->GetBand(n)), Shape(*pFirst->GetBand(n)));
+        if (auto* pRow = dynamic_cast<RowInst*>(pSecond->GetBand(n))) {
+            ASSERT_FALSE(pRow->GetCells().empty());
+            EXPECT_EQ(pRow->GetCells().front()->GetPosition().x, pSecond->GetLineGap());
+            EXPECT_EQ(pRow->GetCells().front()->GetParent(), pSecond.get());
+        }
+    }
+
+    // The page below: the same panels, the copies made once.
+    const INT_PTR nColumns = m_pList->GetColumns().GetCount();
+    EXPECT_EQ(nColumns, 7);
+    std::unique_ptr<InListFr> pBelow(Format(FORM_PAGE_NEXT_DOWN, pFirst.get()));
+    std::unique_ptr<InListFr> pBelowRight(Format(FORM_PAGE_NEXT_ACROSS, pBelow.get()));
+    EXPECT_EQ(m_pList->GetColumns().GetCount(), nColumns);
+    EXPECT_TRUE(pBelow->IsMoreAcross());
+    EXPECT_EQ(bodies(*pBelow), first);
+    EXPECT_EQ(bodies(*pBelowRight), second);
+    EXPECT_EQ(pBelowRight->GetFirstBand()->GetKey(), pBelow->GetFirstBand()->GetKey());
+
+    std::unique_ptr<CDC> pImage = CDC::CreateImage(1300, 420);
+    pImage->FillRect(RECT{0, 0, 1300, 420}, CBrush(0xFFFFFF));
+    pSecond->Draw(pImage.get());
+    gditest::ExpectMatchesGolden(*pImage, "list-panel2");
+
+    // A first page again drops the copies.
+    std::unique_ptr<InListFr> pAgain(Format(FORM_PAGE_FIRST, nullptr));
+    EXPECT_EQ(Shape(*pAgain->GetFirstBand()), Shape(*pFirst->GetFirstBand()));
+    EXPECT_EQ(bodies(*pAgain), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RevenueListReport, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
