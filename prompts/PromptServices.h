@@ -34,6 +34,9 @@ public:
 
     // The active report document (not owned); null when none is open.
     virtual IPromptReport* GetActiveReport() { return nullptr; }
+    // The report document of the batch operation in progress (not owned);
+    // null when there is none.
+    virtual IPromptReport* GetBatchReport() { return nullptr; }
     // Opens a report file into a document of its own, closed when the
     // answer goes; null when it cannot be opened or read.
     virtual std::unique_ptr<IPromptReport> OpenReport(const CString& path);
