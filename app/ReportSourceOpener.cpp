@@ -3,11 +3,11 @@
 #include "AtQuery.h"
 #include "Cloning.h"
 #include "PromptQueryServices.h"
+#include "ReportRunStatistics.h"
 #include "ArchiveMode.h"
 #include "Storage.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/catfile/CatStreamFile.h"
-#include "layout/model/AtFrame.h"
 #include "layout/model/AtRepObj.h"
 
 std::unique_ptr<OpenedReportSource> OpenedReportSource::Open(const CString& path, ReportFileStatus* pStatus) {
@@ -33,15 +33,8 @@ std::unique_ptr<OpenedReportSource> OpenedReportSource::Open(const CString& path
     doc.m_bQuietOpen = TRUE;
 
     AtRepObj* pReport = doc.GetReport();
-    if (pReport != nullptr) {
-        ReportQueryMediator::CollectQueriesBelow(pReport, opened->m_queries);
-        AtFrame* pDataFrame = pReport->GetDataFrame();
-        AtQuery* pDataQuery =
-            pDataFrame != nullptr ? pDataFrame->GetOwnQueryMediator().GetQuery() : nullptr;
-        opened->m_pFrameQuery = pDataQuery != nullptr ? pDataQuery
-                                : opened->m_queries.empty() ? nullptr
-                                                            : opened->m_queries.front().second;
-    }
+    if (pReport != nullptr) ReportQueryMediator::CollectQueriesBelow(pReport, opened->m_queries);
+    opened->m_pFrameQuery = FindReportFrameQuery(pReport);
     return opened;
 }
 

@@ -11,6 +11,7 @@
 #include "EngineQueryFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "PromptQueryServices.h"
 #include "QueryReferenceScope.h"
 #include "ReportFile.h"
+#include "ReportRunStatistics.h"
 #include "ReportSourceOpener.h"
 #include "ZelTextIds.h"
 #include "data/errors/QueryExeError.h"
@@ -471,6 +473,41 @@ TEST_P(ReportSources, AReportSavedWithoutDataIsReadAsATable) {
     table.GetSqlTableText(text);
     EXPECT_TRUE(SameRows(m_oracle.Rows(std::string("SELECT * FROM ") + text.Str()),
                          m_oracle.Rows("SELECT customer_id, company_name, city FROM customers ORDER BY company_name")));
+}
+
+// A report's run statistics outlive the document: written at close under
+// its path, read at the next open into its query; a template keeps none.
+TEST_P(ReportSources, AReportsRunStatisticsGoWithItsPath) {
+    zeltest::TempFolder config("zel-repsrc-config");
+    const char* lpszOld = std::getenv("XDG_CONFIG_HOME");
+    const std::string old = lpszOld != nullptr ? lpszOld : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    const CString path = SaveReport("customers.rep", CustomersQuery(false));
+    {
+        std::unique_ptr<OpenedReportSource> opened = OpenedReportSource::Open(path);
+        ASSERT_NE(opened, nullptr);
+        AtQuery* pQuery = opened->GetQueryFrameQuery();
+        pQuery->GetExecutionStatistics().Set(5, 510, 52100);
+        pQuery->GetRowStatistics().Set(2, 3000.5, 4500000.25);
+        EXPECT_TRUE(WriteDocumentRunStatistics(opened->GetDocument()));
+    }
+    std::unique_ptr<OpenedReportSource> opened = OpenedReportSource::Open(path);
+    ASSERT_NE(opened, nullptr);
+    AtQuery* pQuery = opened->GetQueryFrameQuery();
+    EXPECT_FALSE(pQuery->GetExecutionStatistics().HasSamples());
+    ReadDocumentRunStatistics(opened->GetDocument());
+    EXPECT_EQ(pQuery->GetExecutionStatistics().GetCount(), 5u);
+    EXPECT_DOUBLE_EQ(pQuery->GetRowStatistics().GetTotal(), 3000.5);
+
+    opened->GetDocument().GetHeader().wTemplate = 1;
+    pQuery->GetExecutionStatistics().Clear();
+    ReadDocumentRunStatistics(opened->GetDocument());
+    EXPECT_FALSE(pQuery->GetExecutionStatistics().HasSamples());
+    if (old.empty()) {
+        unsetenv("XDG_CONFIG_HOME");
+    } else {
+        setenv("XDG_CONFIG_HOME", old.c_str(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportSources, ::testing::Values("SQLite", "PostgreSQL"),
