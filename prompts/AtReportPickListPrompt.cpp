@@ -161,7 +161,8 @@ BOOL AtReportPickListPrompt::LoadPickValues(CStringList* answers, POSITION* posi
         auto* query = static_cast<AtQuery*>(m_pSourceQuery);
         std::unique_ptr<AtQuery> copy;
         if (query == nullptr) {
-            std::unique_ptr<IPromptReport> report = GetPromptServices().OpenReport(path);
+            std::unique_ptr<IPromptReport> report =
+                IsSourceReportOfOpenCatalog(path) ? GetPromptServices().OpenReport(path) : nullptr;
             AtQuery* source = QueryOfReport(report.get());
             if (source == nullptr) {
                 ZelMessageBoxById(IDS_PROMPT_SOURCE_NOT_LIST_QUERY, MB_OK | MB_ICONSTOP, path);

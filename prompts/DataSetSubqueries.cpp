@@ -1,6 +1,7 @@
 #include "DataSetSubqueries.h"
 
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -37,8 +38,19 @@ void RecordDataSetError(int code, const CString& text) {
 
 // A data set whose report is already being built into the statement leads
 // back to itself: error 107 with the chain of reports.
+// Reports are known in the chain by their canonical paths: one report
+// under two spellings ("a/../r.rep", a link) is one report.
+CString ChainName(const CString& path) {
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(std::string(path.Str()), ec);
+    return ec ? path : CString(canonical.string().c_str());
+}
+
+// Data sets nested deeper than this are taken to lead back to themselves.
+constexpr INT_PTR kMaxDataSetDepth = 32;
+
 BOOL LeadsBackToItself(const CString& fileName) {
-    if (!IsReportInChain(fileName)) return FALSE;
+    if (!IsReportInChain(ChainName(fileName)) && GetReportNameChain().GetCount() < kMaxDataSetDepth) return FALSE;
     CString text;
     GetReferenceChainText(text);
     RecordDataSetError(QueryErrorCode::CircularReportReference, text);
@@ -231,12 +243,15 @@ BOOL AnswerReportPrompts(AtQuery& query, const CStringArray& values) {
 // Steps of a build once the report's file is found: open it, answer its
 // prompts, reduce its query to the column and generate its SQL.
 BOOL BuildFromOpenedReport(AtExprDataSetToken& token, const CStringArray& values, DataSetSubqueryTexts& out) {
+    // A report of another catalog would bring SQL over tables this catalog
+    // does not describe.
+    if (!IsSourceReportOfOpenCatalog(token.GetFileName())) return RefuseDataSet(token);
     std::unique_ptr<IPromptReport> report = GetPromptServices().OpenReport(token.GetFileName());
     if (report == nullptr) {
         RecordDataSetError(QueryErrorCode::NestedReportNotOpened, token.GetFileName());
         return FALSE;
     }
-    ChainEntry entry(report->GetPathName());
+    ChainEntry entry(ChainName(report->GetPathName()));
     AtQuery* query = QueryOfReport(report.get());
     if (query == nullptr) return RefuseDataSet(token);
     // A crosstab's values are those of its underlying list query.

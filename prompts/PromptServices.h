@@ -56,6 +56,12 @@ public:
                                    std::vector<PicklistPair>& rows);
 };
 
+// A report that may serve as a source of another report's values (a pick
+// list's, a data set's): a report made for the open catalog (its stamp is
+// one the catalog accepts), or a snapshot report. Templates, damaged files
+// and reports of another catalog are refused.
+BOOL IsSourceReportOfOpenCatalog(const CString& path);
+
 // The installed services, or the headless ones; never null.
 IPromptServices& GetPromptServices();
 // Installs services (not owned; null restores the headless ones); answers

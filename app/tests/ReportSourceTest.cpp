@@ -88,7 +88,8 @@ protected:
     // Saves a report whose report frame holds the query (taken) against the
     // sample catalog; layoutOnly: the file also says it was saved without
     // its data.
-    CString SaveReport(const char* lpszName, AtQuery* pQuery, bool bLayoutOnly = false) {
+    // otherStamp: the report was made for another catalog.
+    CString SaveReport(const char* lpszName, AtQuery* pQuery, bool bLayoutOnly = false, bool bOtherStamp = false) {
         const CString path = (m_folder + "/" + lpszName).c_str();
         if (bLayoutOnly) {
             std::vector<BYTE> snapshot(4 + SnapshotFile::kHeaderTextField + 2, 0);
@@ -99,7 +100,7 @@ protected:
         }
         ReportHeader header;
         header.strCatalogName = "sample.cat";
-        header.dwCatalogStamp = static_cast<DWORD>(m_catalog.GetCreateTime().GetTime());
+        header.dwCatalogStamp = static_cast<DWORD>(m_catalog.GetCreateTime().GetTime()) + (bOtherStamp ? 7u : 0u);
         ReportFileContents contents;
         auto* pReport = new AtRepFr(AtRepFr::NewReport{});
         // The new report's own query gives way to the one given.
@@ -320,6 +321,12 @@ TEST_P(ReportSources, AReportPickListThatCannotLoadSaysWhy) {
     }
     auto gone = PickList((m_folder + "/gone.rep").c_str(), "Customer Id", 1, "Company Name", 2);
     EXPECT_FALSE(gone->LoadPickValues(nullptr, nullptr));
+    // A report made for another catalog is no source.
+    auto foreign = PickList(SaveReport("foreign.rep", CustomersQuery(false), false, true), "Customer Id", 1,
+                            "Company Name", 2);
+    m_presenter.Clear();
+    EXPECT_FALSE(foreign->LoadPickValues(nullptr, nullptr));
+    EXPECT_EQ(m_presenter.Boxes().size(), 1u);
 }
 
 // Hostile answers to the source report's prompt, through a pick list and
@@ -391,12 +398,20 @@ TEST_P(ReportSources, ADataSetMakesTheReportsQueryASubquery) {
         const CString loop = (m_folder + "/loop.rep").c_str();
         DataSetRun inner = OrdersOfDataSet(loop, "Order Id", 1);
         SaveReport("loop.rep", inner.query.release());
-        DataSetRun run = OrdersOfDataSet(loop, "Order Id", 1);
+        // Under another spelling of its path it is still the same report.
+        for (const CString& spelling : {loop, CString((m_folder + "/./loop.rep").c_str())}) {
+            DataSetRun run = OrdersOfDataSet(spelling, "Order Id", 1);
+            EXPECT_FALSE(run.query->Execute(FALSE, FALSE));
+            const std::vector<int> codes = Codes(*run.query);
+            EXPECT_NE(std::find(codes.begin(), codes.end(), QueryErrorCode::CircularReportReference), codes.end())
+                << ::testing::PrintToString(codes);
+            EXPECT_TRUE(GetReportNameChain().IsEmpty());
+        }
+    }
+    {
+        DataSetRun run =
+            OrdersOfDataSet(SaveReport("foreign.rep", CustomersQuery(false), false, true), "Customer Id", 1);
         EXPECT_FALSE(run.query->Execute(FALSE, FALSE));
-        const std::vector<int> codes = Codes(*run.query);
-        EXPECT_NE(std::find(codes.begin(), codes.end(), QueryErrorCode::CircularReportReference), codes.end())
-            << ::testing::PrintToString(codes);
-        EXPECT_TRUE(GetReportNameChain().IsEmpty());
     }
 }
 
