@@ -6,6 +6,7 @@
 #include "ReportRunStatistics.h"
 #include "ArchiveMode.h"
 #include "Storage.h"
+#include "ZelDocumentServices.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/catfile/CatStreamFile.h"
 #include "layout/model/AtRepObj.h"
@@ -17,8 +18,8 @@ std::unique_ptr<OpenedReportSource> OpenedReportSource::Open(const CString& path
     if (pStatus != nullptr) *pStatus = status;
     if (status != REPORT_FILE_OK) return nullptr;
 
-    std::unique_ptr<OpenedReportSource> opened(new OpenedReportSource);
-    CZelDoc& doc = opened->m_doc;
+    auto pDoc = std::make_unique<CZelDoc>();
+    CZelDoc& doc = *pDoc;
     doc.GetHeader() = header;
     doc.SetReport(contents.pReport);
     contents.pReport = nullptr;
@@ -31,34 +32,42 @@ std::unique_ptr<OpenedReportSource> OpenedReportSource::Open(const CString& path
     doc.GetFileLocation().Locate();
     doc.m_bOpenedForReading = TRUE;
     doc.m_bQuietOpen = TRUE;
-
-    AtRepObj* pReport = doc.GetReport();
-    if (pReport != nullptr) ReportQueryMediator::CollectQueriesBelow(pReport, opened->m_queries);
-    opened->m_pFrameQuery = FindReportFrameQuery(pReport);
-    return opened;
+    return std::unique_ptr<OpenedReportSource>(new OpenedReportSource(std::move(pDoc)));
 }
 
-OpenedReportSource::~OpenedReportSource() {
-    // The views of the queries go before the queries.
-    m_owners.clear();
+ReportDocumentSource::~ReportDocumentSource() = default;
+
+QueryNameList ReportDocumentSource::GetQueryList() const {
+    QueryNameList queries;
+    if (m_doc.GetReport() != nullptr) ReportQueryMediator::CollectQueriesBelow(m_doc.GetReport(), queries);
+    return queries;
 }
 
-AtQueryPromptOwner* OpenedReportSource::OwnerOf(AtQuery* pQuery) {
+AtQuery* ReportDocumentSource::GetQueryFrameQuery() const { return FindReportFrameQuery(m_doc.GetReport()); }
+
+AtQueryPromptOwner* ReportDocumentSource::OwnerOf(AtQuery* pQuery) {
     if (pQuery == nullptr) return nullptr;
+    const QueryNameList queries = GetQueryList();
+    auto held = [&](const AtQuery* p) {
+        for (const auto& entry : queries)
+            if (entry.second == p) return true;
+        return p == GetQueryFrameQuery();
+    };
+    std::erase_if(m_owners, [&](const auto& owner) { return !held(&owner->GetQuery()); });
     for (const auto& owner : m_owners)
         if (&owner->GetQuery() == pQuery) return owner.get();
     m_owners.push_back(std::make_unique<AtQueryPromptOwner>(*pQuery));
     return m_owners.back().get();
 }
 
-IPromptQuery* OpenedReportSource::GetQuery() { return OwnerOf(m_pFrameQuery); }
+IPromptQuery* ReportDocumentSource::GetQuery() { return OwnerOf(GetQueryFrameQuery()); }
 
-void OpenedReportSource::GetQueries(std::vector<IPromptQuery*>& queries) {
-    for (const auto& entry : m_queries) queries.push_back(OwnerOf(entry.second));
+void ReportDocumentSource::GetQueries(std::vector<IPromptQuery*>& queries) {
+    for (const auto& entry : GetQueryList()) queries.push_back(OwnerOf(entry.second));
 }
 
-CString OpenedReportSource::GetQueryName(const IPromptQuery* query) {
-    for (const auto& entry : m_queries)
+CString ReportDocumentSource::GetQueryName(const IPromptQuery* query) {
+    for (const auto& entry : GetQueryList())
         if (OwnerOf(entry.second) == query) return entry.first;
     return CString();
 }
@@ -114,6 +123,16 @@ PromptReportFileKind ReportSourceServices::ReadReportHeader(const CString& path,
     if (header.wTemplate != 0) return PromptReportFileKind::Template;
     catalogStamp = CTime(static_cast<time_t>(header.dwCatalogStamp));
     return header.wSnapshot != 0 ? PromptReportFileKind::Snapshot : PromptReportFileKind::Report;
+}
+
+IPromptReport* ReportSourceServices::GetActiveReport() {
+    auto* pDoc = dynamic_cast<CZelDoc*>(ZelGetDocumentServices()->GetActiveReport());
+    if (pDoc == nullptr) {
+        m_pActive.reset();
+        return nullptr;
+    }
+    if (m_pActive == nullptr || &m_pActive->GetDocument() != pDoc) m_pActive = std::make_unique<ReportDocumentSource>(*pDoc);
+    return m_pActive.get();
 }
 
 BOOL ReportSourceServices::IsCompatibleCatalogStamp(const CTime& stamp) {

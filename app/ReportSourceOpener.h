@@ -17,6 +17,7 @@
 
 #include "CString.h"
 #include "PromptManager.h"
+#include "PromptQueryServices.h"
 #include "PromptRunServices.h"
 #include "ReportDocument.h"
 #include "ReportFile.h"
@@ -24,25 +25,24 @@
 #include "query/snapshot/ReportSourceOpener.h"
 
 class AtQuery;
-class AtQueryPromptOwner;
 
-class OpenedReportSource : public IPromptReport {
+// A report document as the prompt layer sees it (the document is not
+// owned and must outlive the view): its queries are those its layout holds
+// at each call.
+class ReportDocumentSource : public IPromptReport {
 public:
-    // The report at path, read whole; null when it cannot be read (the
-    // status, when asked for, says why: a missing file, a damaged one, a
-    // version this program does not read).
-    static std::unique_ptr<OpenedReportSource> Open(const CString& path, ReportFileStatus* pStatus = nullptr);
-    ~OpenedReportSource() override;
-    OpenedReportSource(const OpenedReportSource&) = delete;
-    OpenedReportSource& operator=(const OpenedReportSource&) = delete;
+    explicit ReportDocumentSource(CZelDoc& doc) : m_doc(doc) {}
+    ~ReportDocumentSource() override;
+    ReportDocumentSource(const ReportDocumentSource&) = delete;
+    ReportDocumentSource& operator=(const ReportDocumentSource&) = delete;
 
     CZelDoc& GetDocument() { return m_doc; }
     // The queries of the layout by their objects' names, breadth first
     // from the report frame.
-    const QueryNameList& GetQueryList() const { return m_queries; }
-    // The query of the report's query frame: the data frame's when it has
-    // one, else the first query of the layout; null for a report without.
-    AtQuery* GetQueryFrameQuery() const { return m_pFrameQuery; }
+    QueryNameList GetQueryList() const;
+    // The query of the report's query frame (FindReportFrameQuery); null
+    // for a report without.
+    AtQuery* GetQueryFrameQuery() const;
 
     // ---- IPromptReport ----
     CString GetPathName() const override { return m_doc.GetPathName(); }
@@ -67,15 +67,29 @@ public:
     void SetUsesBatchedValues(BOOL bUses) { m_bUsesBatchedValues = bUses; }
 
 private:
-    OpenedReportSource() = default;
+    // The view of a query of the layout; views of queries the layout no
+    // longer holds are dropped.
     AtQueryPromptOwner* OwnerOf(AtQuery* pQuery);
 
-    CZelDoc m_doc;
-    QueryNameList m_queries;
-    AtQuery* m_pFrameQuery = nullptr;
+    CZelDoc& m_doc;
     std::vector<std::unique_ptr<AtQueryPromptOwner>> m_owners;
     BatchedPromptValues m_batchedValues;
     BOOL m_bUsesBatchedValues = FALSE;
+};
+
+// A report file opened into a document of its own, closed when this goes.
+class OpenedReportSource : public ReportDocumentSource {
+public:
+    // The report at path, read whole; null when it cannot be read (the
+    // status, when asked for, says why: a missing file, a damaged one, a
+    // version this program does not read).
+    static std::unique_ptr<OpenedReportSource> Open(const CString& path, ReportFileStatus* pStatus = nullptr);
+
+private:
+    explicit OpenedReportSource(std::unique_ptr<CZelDoc> pDoc)
+        : ReportDocumentSource(*pDoc), m_pDoc(std::move(pDoc)) {}
+
+    std::unique_ptr<CZelDoc> m_pDoc;
 };
 
 // Reads only the header record of the report file at path.
@@ -89,6 +103,9 @@ public:
     // The catalog in use is open and accepts reports of that stamp.
     BOOL IsCompatibleCatalogStamp(const CTime& stamp) override;
     IPromptReport* GetBatchReport() override { return m_pBatchReport; }
+    // The application's active report document, seen through a view that
+    // lives until another document becomes active.
+    IPromptReport* GetActiveReport() override;
 
     // ---- IReportSourceOpener ----
     // A deep copy of the query of the report's query frame.
@@ -101,6 +118,7 @@ public:
 
 private:
     IPromptReport* m_pBatchReport = nullptr;
+    std::unique_ptr<ReportDocumentSource> m_pActive;
 };
 
 // The services above, installed once (a second call changes nothing).

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "ReportFile.h"
 #include "ReportRunStatistics.h"
 #include "ReportSourceOpener.h"
+#include "ZelDocumentServices.h"
 #include "ZelTextIds.h"
 #include "data/errors/QueryExeError.h"
 #include "data/snapfile/SnapshotFileFormat.h"
@@ -488,6 +490,41 @@ TEST_P(ReportSources, AReportSavedWithoutDataIsReadAsATable) {
     table.GetSqlTableText(text);
     EXPECT_TRUE(SameRows(m_oracle.Rows(std::string("SELECT * FROM ") + text.Str()),
                          m_oracle.Rows("SELECT customer_id, company_name, city FROM customers ORDER BY company_name")));
+}
+
+// The application's active report document: a data set names its report
+// relative to it, and when automation made the active report, the data
+// set's report takes its prompts' answers from the active report's pending
+// answers.
+TEST_P(ReportSources, TheActiveReportLocatesADataSetAndGivesItsAnswers) {
+    const std::string city = FirstCity();
+    std::filesystem::create_directories(m_folder + "/sub");
+    SaveReport("sub/customers.rep", CustomersQuery(true));
+    std::unique_ptr<OpenedReportSource> active =
+        OpenedReportSource::Open(SaveReport("sub/main.rep", CustomersQuery(false)));
+    ASSERT_NE(active, nullptr);
+    CZelDoc& doc = active->GetDocument();
+    doc.m_bOpenedByAutomation = TRUE;
+    doc.m_bPromptAnswersPending = TRUE;
+    doc.m_strPromptAnswers = city.c_str();
+    struct ActiveDocument : ZelDocumentServices {
+        explicit ActiveDocument(CZelDoc& d) : doc(d) {}
+        ZelLinkDocument* GetActiveReport() override { return &doc; }
+        CZelDoc& doc;
+    } documents(doc);
+    ZelDocumentServicesScope scope(&documents);
+    ASSERT_NE(m_services->GetActiveReport(), nullptr);
+    EXPECT_EQ(m_services->GetActiveReport()->GetPathName(), doc.GetPathName());
+    EXPECT_TRUE(doc.IsMadeThroughAutomation());
+
+    DataSetRun run = OrdersOfDataSet("customers.rep", "Customer Id", 1);
+    ASSERT_TRUE(run.query->Execute(FALSE, FALSE)) << Why(*run.query);
+    EXPECT_TRUE(SameRows(AllRows(*run.query),
+                         m_oracle.Rows("SELECT order_id FROM orders WHERE customer_id IN (SELECT customer_id FROM "
+                                       "customers WHERE city = ?) ORDER BY order_id",
+                                       {city})));
+    EXPECT_EQ(DataSet(run).GetReportPath(), CString((m_folder + "/sub/customers.rep").c_str()));
+    EXPECT_FALSE(doc.m_bPromptAnswersPending);
 }
 
 // A report's run statistics outlive the document: written at close under
