@@ -59,6 +59,7 @@ public:
     CString GetPathName() const override { return m_strPathName; }
     void SetPathName(const CString& path);
     FileLocation& GetFileLocation() override { return m_fileLocation; }
+    BOOL IsMadeThroughAutomation() const override { return m_bOpenedByAutomation; }
 
     // ---- the contents stream ----
     // The application's styles, written with the report.

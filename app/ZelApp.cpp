@@ -16,6 +16,7 @@
 #include "PrefRecentLists.h"
 #include "PrefStore.h"
 #include "ProductServices.h"
+#include "ReportSourceOpener.h"
 #include "ZelProduct.h"
 #include "ZelTextIds.h"
 #include "platform/ordane/DefnEntryManager.h"
@@ -145,6 +146,9 @@ BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
     // The services read the preferences; installing them twice changes
     // nothing, so a program that installed them already loses nothing.
     InstallProductServices();
+    // Reports open as the sources of pick lists, data sets and snapshot
+    // tables through the report files.
+    InstallReportSourceServices();
     m_bServicesInstalled = true;
     Trace("install services");
 

@@ -201,14 +201,18 @@ private:
             result.Reset(BuildOver(*pOperator, wFlags, {&value, &right}));
         } else if (nId == TokId::In) {
             AtExprToken& op = Take();
-            OperandArray values;
             if (CurrentId() == TokId::DataSet || IsDataSetPrompt(Current())) {
+                // A data set is the predicate's sub-query and writes its own
+                // parentheses; inside a value list it would be one scalar
+                // value (its first row only, or an error on more rows).
                 CExprHolder dataSet(BuildLeaf(Take()));
-                values.Add(dataSet);
-            } else {
-                WORD wIgnored = 0;
-                BuildCallArguments(values, wIgnored, FALSE);
+                result.Reset(BuildOver(op, 0, {&value, &dataSet}));
+                if (pNot != nullptr) return BuildOver(*pNot, 0, {&result});
+                return result.Release();
             }
+            OperandArray values;
+            WORD wIgnored = 0;
+            BuildCallArguments(values, wIgnored, FALSE);
             CObList items;
             for (INT_PTR i = 0; i < values.GetSize(); ++i) items.AddTail(values.Array().GetAt(i));
             auto* pList = new CExprInValueList;

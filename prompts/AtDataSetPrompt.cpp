@@ -2,9 +2,16 @@
 
 #include <sys/time.h>
 
+#include <memory>
+
 #include "AtPickListPrompt.h"
 #include "AtPromptHolder.h"
 #include "AtPromptVisitor.h"
+#include "AtQuery.h"
+#include "DataSetSubqueries.h"
+#include "PromptErrors.h"
+#include "PromptQueryServices.h"
+#include "PromptServices.h"
 #include "MFCArchive.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
@@ -120,6 +127,30 @@ int AtDataSetPrompt::Accept(AtPromptTask& task) { return task.VisitDataSet(*this
 const CStringArray& AtDataSetPrompt::GetValues() const {
     TakeOverLinkedValue();
     return m_values;
+}
+
+BOOL AtDataSetPrompt::LoadFromReport(CStringList* answers, POSITION* position) {
+    if (!LocateDataSetReport(m_token)) return FALSE;
+    std::unique_ptr<IPromptReport> report = GetPromptServices().OpenReport(GetReportPath());
+    if (report == nullptr) return FALSE;
+    if (answers == nullptr || position == nullptr || *position == nullptr) return TRUE;
+    CStringArray values;
+    for (POSITION rest = *position; rest != nullptr;) values.Add(answers->GetNext(rest));
+    SetValues(values);
+    AtQuery* query = QueryOfReport(report.get());
+    if (query == nullptr) return TRUE;
+    struct Detach {
+        AtQuery& query;
+        ~Detach() { query.AttachPromptAnswers(nullptr, nullptr); }
+    } detach{*query};
+    query->AttachPromptAnswers(answers, position);
+    try {
+        query->AskPrompts(TRUE, TRUE, GetReportPath());
+    } catch (const PromptAnswerError&) {
+        // Answers the list does not hold are asked for when the data set
+        // is built.
+    }
+    return TRUE;
 }
 
 void AtDataSetPrompt::SetValues(const CStringArray& values) {

@@ -59,6 +59,12 @@ public:
     AtExprDataSetToken& GetToken() { return m_token; }
     const AtExprDataSetToken& GetToken() const { return m_token; }
 
+    // Answers applied from a list: when the source report is found and
+    // opens and answers remain, every remaining answer becomes a value and
+    // the report's own prompts take theirs from the list, moving the
+    // position on. TRUE when the report opened.
+    BOOL LoadFromReport(CStringList* answers, POSITION* position);
+
     // After taking over the linked prompt's answer.
     const CStringArray& GetValues() const;
     void SetValues(const CStringArray& values);

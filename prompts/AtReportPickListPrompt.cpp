@@ -1,9 +1,27 @@
 #include "AtReportPickListPrompt.h"
 
+#include <memory>
+
+#include "ArchiveMode.h"
+#include "AtPowerQuery.h"
 #include "AtPromptVisitor.h"
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "Cloning.h"
+#include "DataSetSubqueries.h"
+#include "Exceptions.h"
 #include "InternalLink.h"
 #include "MFCArchive.h"
-#include "NotBuilt.h"
+#include "PromptErrors.h"
+#include "PromptPreferences.h"
+#include "PromptQueryServices.h"
+#include "PromptServices.h"
+#include "QueryReferenceScope.h"
+#include "ZelSupport.h"
+#include "ZelTextIds.h"
+#include "data/errors/QueryErrorFactories.h"
+#include "data/errors/QueryErrorList.h"
+#include "data/errors/QueryExeError.h"
 #include "PromptStrings.h"
 #include "StringUtils.h"
 #include "ZelAppContext.h"
@@ -85,7 +103,49 @@ CString AtReportPickListPrompt::GetDefinitionText() const {
 int AtReportPickListPrompt::Accept(AtPromptVisitor& visitor) { return visitor.VisitReportPickList(*this); }
 int AtReportPickListPrompt::Accept(AtPromptTask& task) { return task.VisitReportPickList(*this); }
 
-BOOL AtReportPickListPrompt::LoadPickValues(CStringList*, POSITION*) {
+namespace {
+
+// The source's prompts could not be answered: error 116 for the query
+// whose run loads the list (else the active report's query).
+void RecordSourcePromptsFailed() {
+    CObList* errors = GetOutermostErrorList();
+    AtQuery* query = GetOutermostQuery();
+    if (errors == nullptr) {
+        query = QueryOfReport(GetPromptServices().GetActiveReport());
+        errors = query != nullptr ? &query->GetErrorList() : nullptr;
+    }
+    if (errors == nullptr) return;
+    AddErrorIfNew(*errors, new BadSqlError(query->GetQueryId(), QueryErrorCode::PickListSourceFailed,
+                                                     IDS_QUERY_PICK_LIST_SOURCE_FAILED));
+}
+
+// A column of the source is missing: the error goes to the query whose
+// run loads the list; with none running it is not kept.
+void RecordMissingColumn(int code, const CString& column, const CString& report) {
+    CObList* errors = GetOutermostErrorList();
+    if (errors == nullptr) return;
+    AddErrorIfNew(*errors, MakeSubQueryError(GetOutermostQuery()->GetQueryId(), code, column, &report));
+}
+
+// The source's own prompts take their answers from the caller's list (when
+// one is given) while they are asked; headless, a prompt nobody answers
+// fails the asking.
+BOOL AnswerSourcePrompts(AtQuery& query, CStringList* answers, POSITION* position, const CString& path) {
+    struct Detach {
+        AtQuery& query;
+        ~Detach() { query.AttachPromptAnswers(nullptr, nullptr); }
+    } detach{query};
+    if (answers != nullptr && position != nullptr) query.AttachPromptAnswers(answers, position);
+    try {
+        return query.AskPrompts(FALSE, TRUE, path);
+    } catch (const PromptAnswerError&) {
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+BOOL AtReportPickListPrompt::LoadPickValues(CStringList* answers, POSITION* position) {
     // A report that moved is looked for (the user may be asked); without
     // one nothing loads and the list stays as it was.
     CString path;
@@ -93,8 +153,77 @@ BOOL AtReportPickListPrompt::LoadPickValues(CStringList*, POSITION*) {
                           ZEL_LINK_PICKLIST_REPORT)) {
         return FALSE;
     }
-    // Not built yet: running the source report's query (report documents).
-    ZEL_NOT_BUILT();
+    BOOL loaded = FALSE;
+    try {
+        // The source query is copied once, while its report is open (its
+        // references resolve as the report's do); later loads run the copy
+        // again.
+        auto* query = static_cast<AtQuery*>(m_pSourceQuery);
+        std::unique_ptr<AtQuery> copy;
+        if (query == nullptr) {
+            std::unique_ptr<IPromptReport> report =
+                IsSourceReportOfOpenCatalog(path) ? GetPromptServices().OpenReport(path) : nullptr;
+            AtQuery* source = QueryOfReport(report.get());
+            if (source == nullptr) {
+                ZelMessageBoxById(IDS_PROMPT_SOURCE_NOT_LIST_QUERY, MB_OK | MB_ICONSTOP, path);
+                SetValuesLoaded(FALSE);
+                return FALSE;
+            }
+            copy.reset(CloneAs(source, ZEL_ARCHIVE_DEEP_COPY));
+            query = copy.get();
+        }
+        if (!AnswerSourcePrompts(*query, answers, position, path)) {
+            RecordSourcePromptsFailed();
+            SetValuesLoaded(FALSE);
+            return FALSE;
+        }
+        if (dynamic_cast<AtPowerQuery*>(query) == nullptr || query->IsXtabQuery()) {
+            ZelMessageBoxById(IDS_PROMPT_SOURCE_NOT_LIST_QUERY, MB_OK | MB_ICONSTOP, path);
+            SetValuesLoaded(FALSE);
+            return FALSE;
+        }
+        BeginLoading();
+        AtQCol* use = nullptr;
+        AtQCol* display = nullptr;
+        if (copy != nullptr) {
+            use = query->FindColumnByName(m_useColumnName, m_useColumnNumber, GetDataType());
+            if (use == nullptr) {
+                RecordMissingColumn(QueryErrorCode::PickListUseColumnMissing, m_useColumnName, path);
+                SetValuesLoaded(FALSE);
+                return FALSE;
+            }
+            UpdateUseValuesApart();
+            if (HasUseValues()) {
+                display = query->FindColumnByName(m_displayColumnName, m_displayColumnNumber, GetDisplayDataType());
+                if (display == nullptr) {
+                    RecordMissingColumn(QueryErrorCode::PickListDisplayColumnMissing, m_displayColumnName, path);
+                    SetValuesLoaded(FALSE);
+                    return FALSE;
+                }
+            }
+            // The query gives the use column (and the display column) of
+            // every row; its filters hold as they are.
+            KeepOnlyColumns(*query, use, display);
+        } else {
+            // The answers may have changed: the statement is built again.
+            query->Invalidate(TRUE);
+            use = query->GetColumnAt(1);
+            display = query->GetColumnCount() > 1 ? query->GetColumnAt(2) : nullptr;
+            if (use == nullptr) {
+                SetValuesLoaded(FALSE);
+                return FALSE;
+            }
+        }
+        loaded = LoadQueryRows(*query, *use, display, PrefGetMaxPickListValues());
+        if (loaded && copy != nullptr) SetSourceQuery(copy.release());
+    } catch (CMemoryException&) {
+        loaded = FALSE;
+    } catch (CFileException&) {
+        loaded = FALSE;
+    }
+    if (!loaded) EmptyLists();
+    SetValuesLoaded(loaded);
+    return loaded;
 }
 
 CString AtReportPickListPrompt::GetReportPath() const { return m_pLink->GetTargetPath(); }

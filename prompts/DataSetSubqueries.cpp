@@ -1,6 +1,8 @@
 #include "DataSetSubqueries.h"
 
 #include <cctype>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "AtPowerQuery.h"
@@ -8,11 +10,15 @@
 #include "AtQuery.h"
 #include "catalog/model/AtMeta.h"
 #include "FileLocation.h"
-#include "NotBuilt.h"
+#include "InternalLink.h"
 #include "PathUtils.h"
+#include "PromptErrors.h"
+#include "PromptManager.h"
 #include "PromptOwners.h"
+#include "PromptQueryServices.h"
 #include "PromptServices.h"
 #include "QueryReferenceScope.h"
+#include "SqlGenerationRun.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
@@ -32,8 +38,19 @@ void RecordDataSetError(int code, const CString& text) {
 
 // A data set whose report is already being built into the statement leads
 // back to itself: error 107 with the chain of reports.
+// Reports are known in the chain by their canonical paths: one report
+// under two spellings ("a/../r.rep", a link) is one report.
+CString ChainName(const CString& path) {
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(std::string(path.Str()), ec);
+    return ec ? path : CString(canonical.string().c_str());
+}
+
+// Data sets nested deeper than this are taken to lead back to themselves.
+constexpr INT_PTR kMaxDataSetDepth = 32;
+
 BOOL LeadsBackToItself(const CString& fileName) {
-    if (!IsReportInChain(fileName)) return FALSE;
+    if (!IsReportInChain(ChainName(fileName)) && GetReportNameChain().GetCount() < kMaxDataSetDepth) return FALSE;
     CString text;
     GetReferenceChainText(text);
     RecordDataSetError(QueryErrorCode::CircularReportReference, text);
@@ -43,6 +60,21 @@ BOOL LeadsBackToItself(const CString& fileName) {
 BOOL IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 }  // namespace
+
+void KeepOnlyColumns(AtQuery& query, AtQCol* first, AtQCol* second) {
+    // What the filters and the kept columns say through a column that goes
+    // they now say with its expression: the report's conditions hold, and
+    // no reference is left to a deleted column.
+    CObList others;
+    query.GetReportColumns(others);
+    for (POSITION pos = others.GetHeadPosition(); pos != nullptr;) {
+        auto* other = static_cast<AtQCol*>(others.GetNext(pos));
+        if (other == first || other == second) continue;
+        query.InlineColumnReferences(other);
+        query.RemoveColumn(other);
+        delete other;
+    }
+}
 
 CString PointSnapshotTableAt(const CString& sql, const CString& path) {
     const std::string text = sql.Str();
@@ -92,19 +124,8 @@ BOOL BuildDataSetSubqueryOfQuery(AtQuery& query, AtExprDataSetToken& token, BOOL
         }
         return FALSE;
     }
-    // The query gives that one column, in no particular order. What its
-    // filters and the kept column say through a column that goes they now
-    // say with its expression: the data set keeps the report's conditions,
-    // and no reference is left to a deleted column.
-    CObList others;
-    query.GetReportColumns(others);
-    for (POSITION pos = others.GetHeadPosition(); pos != nullptr;) {
-        auto* other = static_cast<AtQCol*>(others.GetNext(pos));
-        if (other == column) continue;
-        query.InlineColumnReferences(other);
-        query.RemoveColumn(other);
-        delete other;
-    }
+    // The query gives that one column, in no particular order.
+    KeepOnlyColumns(query, column, nullptr);
     column->AssignNewId();
     list->SetOptionFlag(TRUE);
     query.ClearSortsAbove(0);
@@ -120,10 +141,143 @@ BOOL BuildDataSetSubqueryOfQuery(AtQuery& query, AtExprDataSetToken& token, BOOL
     return TRUE;
 }
 
-BOOL ReportDataSetBuilder::BuildSubquery(AtExprDataSetToken& token, const CStringArray& values,
-                                         DataSetSubqueryTexts& out) {
-    (void)values;
-    if (LeadsBackToItself(token.GetFileName())) return FALSE;
+namespace {
+
+// While it lives the opened report is in the chain of reports whose data
+// sets are being built; its entry goes however the build ends.
+class ChainEntry {
+public:
+    explicit ChainEntry(const CString& path) : m_path(path) { GetReportNameChain().AddTail(path); }
+    ~ChainEntry() {
+        CStringList& chain = GetReportNameChain();
+        for (POSITION pos = chain.GetTailPosition(); pos != nullptr;) {
+            const POSITION at = pos;
+            if (chain.GetPrev(pos) == m_path) {
+                chain.RemoveAt(at);
+                return;
+            }
+        }
+    }
+    ChainEntry(const ChainEntry&) = delete;
+    ChainEntry& operator=(const ChainEntry&) = delete;
+
+private:
+    CString m_path;
+};
+
+// The data set's answers reach the report's query only while it is asked.
+class AttachedAnswers {
+public:
+    AttachedAnswers(AtQuery& query, const CStringArray& values) : m_query(query) {
+        if (values.IsEmpty()) return;
+        for (INT_PTR i = 0; i < values.GetSize(); ++i) m_answers.AddTail(values[i]);
+        m_cursor = m_answers.GetHeadPosition();
+        m_query.AttachPromptAnswers(&m_answers, &m_cursor);
+    }
+    ~AttachedAnswers() {
+        if (!m_answers.IsEmpty()) m_query.AttachPromptAnswers(nullptr, nullptr);
+    }
+    AttachedAnswers(const AttachedAnswers&) = delete;
+    AttachedAnswers& operator=(const AttachedAnswers&) = delete;
+
+private:
+    AtQuery& m_query;
+    CStringList m_answers;
+    POSITION m_cursor = nullptr;
+};
+
+// The sub-query is written with its answers as checked literals, not as
+// markers: its text is kept and answered again in later statements, and
+// the prompts behind markers would go with the report that is closed.
+class LiteralAnswers {
+public:
+    LiteralAnswers() : m_run(GetCurrentSqlGenerationRun()) {
+        if (m_run != nullptr) {
+            m_bWas = m_run->GetParameterMarkerMode();
+            m_run->SetParameterMarkerMode(FALSE);
+        }
+    }
+    ~LiteralAnswers() {
+        if (m_run != nullptr) m_run->SetParameterMarkerMode(m_bWas);
+    }
+    LiteralAnswers(const LiteralAnswers&) = delete;
+    LiteralAnswers& operator=(const LiteralAnswers&) = delete;
+
+private:
+    SqlGenerationRun* m_run;
+    BOOL m_bWas = FALSE;
+};
+
+BOOL RefuseDataSet(const AtExprDataSetToken& token) {
+    ZelMessageBoxById(IDS_PROMPT_SOURCE_NOT_LIST_QUERY, MB_OK | MB_ICONSTOP, token.GetFileName());
+    return FALSE;
+}
+
+// The report's prompts answered from the data set's values, the batch in
+// progress, or automation's pending answers; FALSE when they could not be.
+BOOL AnswerReportPrompts(AtQuery& query, const CStringArray& values) {
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    IPromptServices& services = GetPromptServices();
+    IPromptReport* batch = services.GetBatchReport();
+    BatchedPromptValues* batched = batch != nullptr ? batch->GetBatchedPromptValues() : nullptr;
+    if (batched != nullptr && batch->UsesBatchedValues()) {
+        manager.ApplyBatchedValues(*batched);
+    } else if (batch == nullptr) {
+        IPromptReport* active = services.GetActiveReport();
+        ZelLinkDocument* document = active != nullptr ? active->GetLinkDocument() : nullptr;
+        if (document != nullptr && document->IsMadeThroughAutomation()) manager.SyncWithQuery();
+    }
+    AttachedAnswers attached(query, values);
+    BOOL asked = FALSE;
+    try {
+        asked = query.AskPrompts(TRUE, TRUE, nullptr);
+    } catch (const PromptAnswerError&) {
+        asked = FALSE;
+    }
+    if (!asked) return FALSE;
+    if (batched != nullptr) manager.CaptureBatchedValues(*batched);
+    return TRUE;
+}
+
+// Steps of a build once the report's file is found: open it, answer its
+// prompts, reduce its query to the column and generate its SQL.
+BOOL BuildFromOpenedReport(AtExprDataSetToken& token, const CStringArray& values, DataSetSubqueryTexts& out) {
+    // A report of another catalog would bring SQL over tables this catalog
+    // does not describe.
+    if (!IsSourceReportOfOpenCatalog(token.GetFileName())) return RefuseDataSet(token);
+    std::unique_ptr<IPromptReport> report = GetPromptServices().OpenReport(token.GetFileName());
+    if (report == nullptr) {
+        RecordDataSetError(QueryErrorCode::NestedReportNotOpened, token.GetFileName());
+        return FALSE;
+    }
+    ChainEntry entry(ChainName(report->GetPathName()));
+    AtQuery* query = QueryOfReport(report.get());
+    if (query == nullptr) return RefuseDataSet(token);
+    // A crosstab's values are those of its underlying list query.
+    if (query->IsXtabQuery()) {
+        auto* crosstab = dynamic_cast<AtPowerQuery*>(query);
+        query = crosstab != nullptr ? crosstab->GetInnerQuery() : nullptr;
+        if (query == nullptr) return RefuseDataSet(token);
+    }
+    {
+        AtQueryPromptOwner owner(*query);
+        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+        if (manager.CheckReportPickListSources(nullptr)) {
+            CString chain;
+            GetReferenceChainText(chain);
+            RecordDataSetError(QueryErrorCode::PickListSourcesUnsatisfied, chain);
+            return FALSE;
+        }
+    }
+    if (!AnswerReportPrompts(*query, values)) return RefuseDataSet(token);
+    LiteralAnswers literals;
+    return BuildDataSetSubqueryOfQuery(*query, token, report->IsSnapshot() && !query->HasRemoteSnapshot(), out);
+}
+
+}  // namespace
+
+BOOL LocateDataSetReport(AtExprDataSetToken& token) {
     // The report is looked for from where the active report is; without
     // one, from nowhere in particular.
     FileLocation standalone;
@@ -135,12 +289,16 @@ BOOL ReportDataSetBuilder::BuildSubquery(AtExprDataSetToken& token, const CStrin
         found != token.GetFileName()) {
         token.SetFileName(found);
     }
-    if (!FileExistsAtPath(token.GetFileName())) {
+    return FileExistsAtPath(token.GetFileName());
+}
+
+BOOL ReportDataSetBuilder::BuildSubquery(AtExprDataSetToken& token, const CStringArray& values,
+                                         DataSetSubqueryTexts& out) {
+    if (LeadsBackToItself(token.GetFileName())) return FALSE;
+    if (!LocateDataSetReport(token)) {
         RecordDataSetError(QueryErrorCode::NestedReportNotOpened, token.GetFileName());
         out = DataSetSubqueryTexts();
         return TRUE;
     }
-    // Not built yet: opening the data set's report and generating its
-    // query's SQL (report documents).
-    ZEL_NOT_BUILT();
+    return BuildFromOpenedReport(token, values, out);
 }

@@ -16,6 +16,12 @@ public:
     BOOL BuildSubquery(AtExprDataSetToken& token, const CStringArray& values, DataSetSubqueryTexts& out) override;
 };
 
+// Looks for the data set's report from where the active report is (the
+// user may pick it when the program is interactive); a report found
+// elsewhere becomes the token's file. TRUE when a file is there.
+BOOL LocateDataSetReport(AtExprDataSetToken& token);
+
+class AtQCol;
 class AtQuery;
 
 // The steps after the data set's report is open and its prompts answered:
@@ -28,6 +34,11 @@ class AtQuery;
 // being prepared).
 BOOL BuildDataSetSubqueryOfQuery(AtQuery& query, AtExprDataSetToken& token, BOOL bLocalSnapshot,
                                  DataSetSubqueryTexts& out);
+
+// Removes every column of the query but the two given (either may be
+// null), first writing what the query's filters and the kept columns say
+// through a removed column with that column's expression.
+void KeepOnlyColumns(AtQuery& query, AtQCol* first, AtQCol* second);
 
 // The SQL of a snapshot report reads its local table by the path of the
 // file the snapshot was taken from (FROM QSS."path"); the first such table

@@ -276,10 +276,18 @@ void PromptManager::ApplyAnswerList(const AtPromptHolder::List& prompts, CString
         }
         if (auto* set = DYNAMIC_DOWNCAST(AtDataSetPrompt, prompt)) {
             // The data set takes every remaining answer; its sub-query hands
-            // them on to its report's own prompts.
-            for (POSITION rest = position; rest != nullptr;) values.Add(answers.GetNext(rest));
-            set->SetValues(values);
-            position = nullptr;
+            // them on to its report's own prompts, which take theirs from
+            // the list. A report that cannot be opened takes them all.
+            BOOL opened = FALSE;
+            {
+                ReportReferenceScope scope(m_query);
+                opened = set->LoadFromReport(&answers, &position);
+            }
+            if (!opened) {
+                for (POSITION rest = position; rest != nullptr;) values.Add(answers.GetNext(rest));
+                set->SetValues(values);
+                position = nullptr;
+            }
             continue;
         }
         SplitValueList(values, answers.GetNext(position), prompt->IsMultiSelect());
@@ -352,6 +360,25 @@ void PromptManager::ApplyBatchedValues(const BatchedPromptValues& batch) {
             prompt->SetValueText(value.valueText);
         }
     }
+}
+
+namespace {
+BatchedPromptValues* BatchReportValues() {
+    IPromptReport* report = GetPromptServices().GetBatchReport();
+    return report != nullptr ? report->GetBatchedPromptValues() : nullptr;
+}
+}  // namespace
+
+void PromptManager::CopyBatchedValuesToReport(const BatchedPromptValues& values) {
+    BatchedPromptValues* target = BatchReportValues();
+    if (target == nullptr) return;
+    for (const auto& [name, value] : values) (*target)[name] = value;
+}
+
+void PromptManager::CopyBatchedValuesFromReport(BatchedPromptValues& values) {
+    const BatchedPromptValues* source = BatchReportValues();
+    if (source == nullptr) return;
+    for (const auto& [name, value] : *source) values[name] = value;
 }
 
 void PromptManager::ClearBatchedPromptTokens() {

@@ -81,18 +81,6 @@ struct PromptKindChoice {
     int kind;
 };
 
-// A batched answer (automation's batch descriptions): list form, the value
-// text, the values, the display texts of pick-list use values, and the type.
-struct BatchedPromptValue {
-    BOOL listForm = FALSE;
-    CString valueText;
-    std::vector<CString> values;
-    std::vector<CString> secondValues;
-    BOOL hasSecondValues = FALSE;
-    int dataType = 0;
-};
-using BatchedPromptValues = std::map<CString, BatchedPromptValue>;
-
 class PromptManager {
 public:
     // Unbound; every type allowed; dialogs allowed.
@@ -193,6 +181,11 @@ public:
     void CaptureBatchedValues(BatchedPromptValues& values);
     BOOL BatchedValuesMatch(const BatchedPromptValues& values);
     void ApplyBatchedValues(const BatchedPromptValues& values);
+    // Every entry goes into the batched values of the batch operation's
+    // report (replacing an entry of its name), or comes from there into
+    // values; nothing happens without such a report.
+    static void CopyBatchedValuesToReport(const BatchedPromptValues& values);
+    static void CopyBatchedValuesFromReport(BatchedPromptValues& values);
     void ClearBatchedPromptTokens();
     BOOL ReaskPrompts();
     BOOL ResetCascadingPickLists();

@@ -5,6 +5,7 @@
 // knows them only through these.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,18 @@ public:
     virtual void RemapPrompts(const PromptExchange& exchange) = 0;
 };
 
+// A batched answer (automation's batch descriptions): list form, the value
+// text, the values, the display texts of pick-list use values, and the type.
+struct BatchedPromptValue {
+    BOOL listForm = FALSE;
+    CString valueText;
+    std::vector<CString> values;
+    std::vector<CString> secondValues;
+    BOOL hasSecondValues = FALSE;
+    int dataType = 0;
+};
+using BatchedPromptValues = std::map<CString, BatchedPromptValue>;
+
 // A report document as the prompt manager sees it.
 class IPromptReport {
 public:
@@ -152,6 +165,14 @@ public:
     virtual void SetAnswersPending(BOOL pending) = 0;
     virtual BOOL AnswersEveryPrompt() = 0;
     virtual void SetAnswerEveryPrompt(BOOL every) = 0;
+
+    // A snapshot report (its query reads the tables of its snapshot).
+    virtual BOOL IsSnapshot() { return FALSE; }
+    // The report's map of batched prompt values (automation's batch of
+    // reports); null when it keeps none.
+    virtual BatchedPromptValues* GetBatchedPromptValues() { return nullptr; }
+    // The report's query frame takes its answers from that map.
+    virtual BOOL UsesBatchedValues() { return FALSE; }
 };
 
 // What a report file's header says, for the source checks.

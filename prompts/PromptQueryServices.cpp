@@ -201,6 +201,15 @@ void PromptQueryServices::MovePrompts(AtQuery& source, AtQuery& target) {
 
 AtQueryPromptOwner::~AtQueryPromptOwner() = default;
 
+AtQuery* QueryOfPromptOwner(IPromptQuery* query) {
+    auto* owner = dynamic_cast<AtQueryPromptOwner*>(query);
+    return owner != nullptr ? &owner->GetQuery() : nullptr;
+}
+
+AtQuery* QueryOfReport(IPromptReport* report) {
+    return report != nullptr ? QueryOfPromptOwner(report->GetQuery()) : nullptr;
+}
+
 IPromptQuery::Kind AtQueryPromptOwner::GetPromptQueryKind() const {
     if (m_query.IsXtabQuery()) return CrosstabQuery;
     if (CString(m_query.GetRuntimeClass()->m_lpszClassName) == "AtTypeInQuery") return TypeInQuery;

@@ -33,6 +33,12 @@ private:
 // The prompt holders of a query; null for a query made before the prompt
 // layer was installed (whose list holds nothing).
 AtPromptHolder::List* PromptHoldersOf(AtQuery& query);
+// The query model's query behind the manager's view of a query (a
+// report's query, as an opened report hands it out); null for a view of
+// anything else.
+AtQuery* QueryOfPromptOwner(IPromptQuery* query);
+// The query of the report's query frame; null without a report or query.
+AtQuery* QueryOfReport(IPromptReport* report);
 // The query's prompt map; null as for PromptHoldersOf.
 QueryPromptMap* PromptMapOf(AtQuery& query);
 

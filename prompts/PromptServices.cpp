@@ -17,6 +17,19 @@ IPromptServices* SetPromptServices(IPromptServices* services) {
     return previous;
 }
 
+BOOL IsSourceReportOfOpenCatalog(const CString& path) {
+    IPromptServices& services = GetPromptServices();
+    CTime stamp;
+    switch (services.ReadReportHeader(path, stamp)) {
+    case PromptReportFileKind::Snapshot:
+        return TRUE;
+    case PromptReportFileKind::Report:
+        return services.IsCompatibleCatalogStamp(stamp);
+    default:
+        return FALSE;
+    }
+}
+
 std::unique_ptr<IPromptReport> IPromptServices::OpenReport(const CString& path) {
     (void)path;
     // Not built yet: report documents.

@@ -34,6 +34,9 @@ public:
 
     // The active report document (not owned); null when none is open.
     virtual IPromptReport* GetActiveReport() { return nullptr; }
+    // The report document of the batch operation in progress (not owned);
+    // null when there is none.
+    virtual IPromptReport* GetBatchReport() { return nullptr; }
     // Opens a report file into a document of its own, closed when the
     // answer goes; null when it cannot be opened or read.
     virtual std::unique_ptr<IPromptReport> OpenReport(const CString& path);
@@ -52,6 +55,12 @@ public:
     virtual BOOL FetchPickListRows(AtQuery& query, AtQCol& use, AtQCol* display, int maxRows,
                                    std::vector<PicklistPair>& rows);
 };
+
+// A report that may serve as a source of another report's values (a pick
+// list's, a data set's): a report made for the open catalog (its stamp is
+// one the catalog accepts), or a snapshot report. Templates, damaged files
+// and reports of another catalog are refused.
+BOOL IsSourceReportOfOpenCatalog(const CString& path);
 
 // The installed services, or the headless ones; never null.
 IPromptServices& GetPromptServices();

@@ -11,6 +11,9 @@
 
 #include "AtQuery.h"
 #include "prompts/drill/ReportColumn.h"
+#include "AtPrompt.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
 #include "QueryPromptList.h"
 #include "query/mediators/ReportQueryMediator.h"
 
@@ -507,10 +510,28 @@ void AtRepFr::RebuildNameIndex() {
 // ---- stored form ------------------------------------------------------------------------------------
 
 void AtRepFr::PurgePrompts() {
-    // Only a query with prompts has any to purge; collecting their uses
-    // belongs to the prompt manager of the report document.
+    // A catalog prompt that nothing of the query uses any longer, and a
+    // prompt under the placeholder name, are not stored with the report:
+    // the text frames that show them get literal segments instead.
     AtQuery* pQuery = GetQueryMediator()->GetBoundQuery();
-    if (pQuery != nullptr && GetQueryMediator()->GetPromptHolders().GetCount() > 0) ZEL_NOT_BUILT();
+    AtPromptHolder::List* pHolders = pQuery != nullptr ? PromptHoldersOf(*pQuery) : nullptr;
+    if (pHolders == nullptr || pHolders->IsEmpty()) return;
+    AtQueryPromptOwner owner(*pQuery);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    CObList purged;
+    for (POSITION pos = pHolders->GetHeadPosition(); pos != nullptr;) {
+        AtPrompt* pPrompt = pHolders->GetNext(pos)->Get();
+        if (pPrompt == nullptr) continue;
+        const CString name = pPrompt->GetName();
+        BOOL bPurge = name == "~~~~~~~~";
+        if (name.Left(1) == "\\") {
+            CString usage;
+            manager.GetPromptUsage(name, usage);
+            bPurge = usage.IsEmpty();
+        }
+        if (bPurge) purged.AddTail(pPrompt);
+    }
+    if (!purged.IsEmpty()) RemovePromptSegments(purged);
 }
 
 void AtRepFr::AdoptParts(AtFormFr* pHeader, AtFormFr* pFooter, AtFormFr* pBody) {

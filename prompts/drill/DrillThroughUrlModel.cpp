@@ -1,9 +1,36 @@
 #include "DrillThroughUrlModel.h"
 
+#include <memory>
+
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "ColumnDrillValues.h"
 #include "DrillDownPath.h"
+#include "DrillFilter.h"
+#include "DrillFilterBuilder.h"
+#include "DrillValueList.h"
+#include "layout/format/AtDataFormat.h"
 #include "DrillFilterLines.h"
 #include "DrillThroughUrl.h"
 #include "PathUtils.h"
+
+BOOL QueryDrillRowSource::GetAppliedValues(const DrillDownPath& target, std::vector<DrillFilterElement>& rDetail,
+                                           std::vector<DrillFilterElement>& rSummary) {
+    DrillSourceColumns columns;
+    target.CollectLinkedColumns(columns, m_query, m_columnName);
+    CObList values;
+    for (POSITION pos = columns.GetColumns().GetHeadPosition(); pos != nullptr;)
+        CollectDrillValues(*static_cast<AtQCol*>(columns.GetColumns().GetNext(pos)), values, m_dwRow,
+                           GetSqlFormatName());
+    // The filter keeps a copy of the values.
+    DrillFilterBuilder builder;
+    std::unique_ptr<DrillFilter> filter(
+        builder.Build(values, m_query.GetDetailFilter(), m_query.GetSummaryFilter(), m_query.GetColumnList()));
+    FreeDrillValueList(values);
+    if (filter == nullptr || !filter->HasConditions()) return FALSE;
+    filter->GetAppliedValues(rDetail, rSummary);
+    return TRUE;
+}
 
 CString GetDrillFilterParam(const DrillDownPath* pTarget, IDrillRowSource* pSource, BOOL bHtml) {
     if (pTarget == nullptr || pSource == nullptr) return CString();

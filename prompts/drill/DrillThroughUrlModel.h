@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class AtQuery;
 class DrillDownPath;
 
 // What the web drill-through needs of the row the user drilled from (the
@@ -25,6 +26,24 @@ public:
     // conditions.
     virtual BOOL GetAppliedValues(const DrillDownPath& target, std::vector<DrillFilterElement>& rDetail,
                                   std::vector<DrillFilterElement>& rSummary) = 0;
+};
+
+// The row of a query the user drilled from: for a target, the values of
+// the row in the source columns the target links (as SQL-literal texts)
+// become a drill filter over the query's filters and columns, and the
+// filter's applied values are the row's.
+class QueryDrillRowSource : public IDrillRowSource {
+public:
+    // The query is not owned; columnName names the column drilled from.
+    QueryDrillRowSource(AtQuery& query, DWORD dwRow, const CString& columnName)
+        : m_query(query), m_dwRow(dwRow), m_columnName(columnName) {}
+    BOOL GetAppliedValues(const DrillDownPath& target, std::vector<DrillFilterElement>& rDetail,
+                          std::vector<DrillFilterElement>& rSummary) override;
+
+private:
+    AtQuery& m_query;
+    DWORD m_dwRow;
+    CString m_columnName;
 };
 
 // The "filter" value for a target (empty without a target or a source, or

@@ -14,7 +14,13 @@
 #include "catalog/services/CatalogServices.h"
 #include "prompts/drill/DrillFilter.h"
 #include "prompts/drill/DrillFilterBuilder.h"
+#include "prompts/drill/DrillDownPath.h"
+#include "prompts/drill/DrillThroughUrlModel.h"
 #include "prompts/drill/DrillValueList.h"
+#include "prompts/drill/ReportColumn.h"
+#include "query/resource/QueryResource.h"
+#include "data/sql/SqlEnvironment.h"
+#include "catalog/metareader/ConnectInfo.h"
 #include "query/tests/sql/SampleQueryFixture.h"
 #include "sqlgen/tests/EngineTestSupport.h"
 
@@ -87,6 +93,50 @@ TEST_P(DrillQueryRows, ADrillFromAGroupedRowFiltersTheDetailQueryToItsOrders) {
                     " AND staff_id = " + row[1] + " ORDER BY order_id");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(engine.Rows(sql), expected) << sql;
+}
+
+// The web drill-through of a fetched row: the values of the row in the
+// columns the target links make its filter parameter.
+TEST_P(DrillQueryRows, AFetchedRowGivesTheWebDrillItsValues) {
+    ATTACH_ENGINE_OR_RETURN(engine, GetParam());
+    BrnTestDb db;
+    std::string why;
+    ASSERT_TRUE(db.Create(GetParam(), why)) << why;
+    SqlEnvironmentHandle env = GetSqlEnvironment();
+    int nCode = 0;
+    const ConnectInfo definition("Sample", db.connect.c_str(), "LOCAL", db.code.c_str(), "");
+    ASSERT_TRUE(env->Connect(nullptr, definition, db.user.c_str(), db.password.c_str(), &nCode));
+    env->SetDatabaseAttached(TRUE);
+    QueryRunResourceFactory previous = SetQueryRunResourceFactory(&CreateQueryResource);
+    {
+        AtPowerQuery source;
+        source.SetOptionB(1);
+        AtQCol* pId = AddColumn(source, "Customers", "Customer Id");
+        AtQCol* pCity = AddColumn(source, "Customers", "City");
+        source.SetColumnSort(pId, 1, 1);
+        ASSERT_TRUE(source.Execute(FALSE, FALSE));
+        const EngineRows rows = engine.Rows("SELECT customer_id, city FROM customers ORDER BY customer_id");
+        ASSERT_GE(rows.size(), 2u);
+
+        DrillDownPath target;
+        target.SetTargetPath("C:\\Web Queries\\Sales.ZQD");
+        target.SetDrillColumn(MakeReportColumn(*pId));
+        CObList links;
+        links.AddTail(MakeReportColumn(*pId));
+        links.AddTail(MakeReportColumn(*pCity));
+        target.SetLinkedColumns(links);
+        QueryDrillRowSource row(source, 1, "Customer Id");
+        const std::string filter = GetDrillFilterParam(&target, &row, FALSE).Str();
+        EXPECT_NE(filter.find(rows[1][0]), std::string::npos) << filter;
+        EXPECT_NE(filter.find(rows[1][1]), std::string::npos) << filter;
+        std::vector<WebFormField> fields;
+        EXPECT_EQ(GetDrillUrlParams(&target, &row, &fields, FALSE), 2);
+        source.CloseResult();
+    }
+    SetQueryRunResourceFactory(previous);
+    env = SqlEnvironmentHandle();
+    DestroySqlEnvironment();
+    db.Destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DrillQueryRows, ::testing::Values("SQLite", "PostgreSQL"));
