@@ -22,7 +22,6 @@
 #include "Cloning.h"
 #include "DetailSpec.h"
 #include "EnvHelpers.h"
-#include "GdiDC.h"
 #include "NotBuilt.h"
 #include "ProcessController.h"
 
@@ -168,8 +167,10 @@ void AtRepObj::AddColumnFrames(const CObList& columns, AtFrame* pTarget, const C
     QMedList list = AsMediators(columns);
     AtFrame* pInto = pTarget != nullptr ? pTarget : GetDataFrame();
     if (pInto == nullptr) return;
-    // The measuring context of the screen stands for the view's.
-    std::unique_ptr<CDC> pDC = CDC::CreateScreenInformation();
+    // Adapting a new frame to its parent chooses its size modes and reads
+    // no device context, so none is made (there is no report view to lend
+    // its own).
+    CDC* const pDC = nullptr;
     CObList toInsert;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         ReportQColMediator& column = *list.MediatorAt(pos);
@@ -199,7 +200,7 @@ void AtRepObj::AddColumnFrames(const CObList& columns, AtFrame* pTarget, const C
         }
         if (pMade == nullptr) {
             auto* pNew = new AtTextFr(kNewColumnFrameSize, column, FALSE);
-            pNew->AdaptToParent(pDC.get(), pInto);
+            pNew->AdaptToParent(pDC, pInto);
             if (!pattern.IsEmpty()) pNew->SetText(pattern);
             toInsert.AddTail(pNew);
             pMade = pNew;
@@ -221,7 +222,7 @@ void AtRepObj::InsertListColumns(const CObList& columns, const CObList* pGroupin
     if (pList == nullptr) return;
     QMedList list = AsMediators(columns);
     QMedList grouping = pGrouping != nullptr ? AsMediators(*pGrouping) : QMedList();
-    std::unique_ptr<CDC> pDC = CDC::CreateScreenInformation();
+    CDC* const pDC = nullptr;  // see AddColumnFrames
     auto* pAnchor = dynamic_cast<AtTextFr*>(this);
     POSITION g = grouping.GetHeadPosition();
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
@@ -252,7 +253,7 @@ void AtRepObj::InsertListColumns(const CObList& columns, const CObList* pGroupin
         CObList one;
         one.AddTail(pNew);
         pTarget->InsertAligned(one);
-        pNew->AdaptToParent(pDC.get(), pTarget);
+        pNew->AdaptToParent(pDC, pTarget);
         if (IsCrosstabBound()) pTarget->ApplyDefaultFormat(pNew);
     }
     RebuildNames(*this);
