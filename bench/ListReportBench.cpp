@@ -36,6 +36,7 @@
 #include "AtQCol.h"
 #include "GdiDC.h"
 #include "data/memory/ResultMemorySettings.h"
+#include "data/sql/SqlEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,8 @@ class RevenueListReport {
 public:
     explicit RevenueListReport(AtPowerQuery& query) {
         AtQCol* pRegion = ColumnNamed(query, "Region Name");
-        auto* pList = new AtListFr(SIZE{1800, 300});
+        // As high as the page's body, so that each page holds a page of rows.
+        auto* pList = new AtListFr(SIZE{1800, 2200});
         report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
         pList->BindQuery(&query);
         CObList columns;
@@ -131,7 +133,7 @@ struct PagesRun {
 };
 
 // Every page of the report over the database, timed after the query ran.
-PagesRun FormatEveryPage(long growthOrders, CDC* pDC) {
+PagesRun FormatPagesOf(long growthOrders, CDC* pDC) {
     PagesRun run;
     GrownSampleDatabase& sample = Database(growthOrders);
     if (!sample.Ok()) {
@@ -157,12 +159,25 @@ PagesRun FormatEveryPage(long growthOrders, CDC* pDC) {
     for (pages.First(); !pages.IsDone(); pages.Next()) {
         DWORD dwKey = 0;
         if (pages.Current()->GetHighestKey(dwKey)) run.lastKey = dwKey;
-        ++run.pages;
+        // Every page shows at least one row: more pages than rows never end.
+        if (++run.pages > run.orderLines) {
+            run.why = "the pages do not end (" + std::to_string(run.pages) + " pages, row " +
+                      std::to_string(run.lastKey) + " last)";
+            return run;
+        }
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     run.peakResident = BenchStatusBytes("VmHWM");
     run.ok = run.pages > 0;
     if (!run.ok) run.why = "no page was formatted";
+    return run;
+}
+
+// The program's SQL environment keeps its connection by the database's
+// name, which both sample databases share: each run gets a new one.
+PagesRun FormatEveryPage(long growthOrders, CDC* pDC) {
+    PagesRun run = FormatPagesOf(growthOrders, pDC);
+    DestroySqlEnvironment();
     return run;
 }
 

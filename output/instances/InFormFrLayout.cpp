@@ -3,6 +3,7 @@
 #include "output/instances/InFormFr.h"
 
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/FormController.h"
 #include "layout/model/ReportRoot.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -177,6 +178,11 @@ void FormInstanceLayout::LayOutChildren(AtFormFr& frame, CDC* pDC, InRepObj* pIn
         if (auto* pChildForm = dynamic_cast<AtFormFr*>(pObject))
             pChild = pChildForm->CreateFormFrameInstance(pDC, POINT{offset.cx, offset.cy}, dwRow, pForm, nChildMode,
                                                          pPreviousChild);
+        else if (auto* pList = dynamic_cast<AtListFr*>(pObject))
+            // A list goes on from its instance on the page before; without
+            // it every page would start again at the list's first row.
+            pChild = pList->FormatListInstance(pDC, POINT{offset.cx, offset.cy}, dwRow, pForm, nChildMode,
+                                               pPreviousChild);
         else
             pChild = pObject->CreateInstance(pDC, offset, &dwRow, pForm, nChildMode, 0);
         // A repeating child frame put its cells into this form itself.
