@@ -348,9 +348,6 @@ void AtRepObj::InsertQueryColumns(const CObList& columns, const CObList* pDetail
         SyncWithQueryColumns(*m_pQueryMediator, oldColumns);
         return;
     }
-    // Rebuilding an existing crosstab with further columns is not built.
-    if (bCrosstab) ZEL_NOT_BUILT();
-
     // The grouping that stays: the given one, else every grouped column
     // that is not being pivoted.
     QMedList kept;
@@ -369,7 +366,12 @@ void AtRepObj::InsertQueryColumns(const CObList& columns, const CObList* pDetail
     levels.insert(levels.end(), static_cast<size_t>(added.GetCount()), byAddedLevel);
 
     CObList cells;  // DetailSpec*, the crosstab takes them
-    if (pDetailItems != nullptr) {
+    if (bCrosstab) {
+        // A crosstab keeps its cells: copies go into the rebuild.
+        CObList& specs = target.GetCellSpecs();
+        for (POSITION pos = specs.GetHeadPosition(); pos != nullptr;)
+            if (auto* pSpec = dynamic_cast<DetailSpec*>(specs.GetNext(pos))) cells.AddTail(new DetailSpec(*pSpec));
+    } else if (pDetailItems != nullptr) {
         const QMedList items = AsMediators(*pDetailItems);
         for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) {
             const ReportQColMediator* pItem = items.MediatorAt(pos);
@@ -382,7 +384,10 @@ void AtRepObj::InsertQueryColumns(const CObList& columns, const CObList* pDetail
     {
         ProcessControllerScope activity(ActivityController());
         ReportQueryMediator made;
-        if (!m_pQueryMediator->MakeCrosstab(kept, added, cells, &made)) {
+        if (bCrosstab) {
+            // The crosstab is rebuilt in place (it takes or deletes the cells).
+            made = m_pQueryMediator->UpdateCrosstab(kept, added, cells, FALSE);
+        } else if (!m_pQueryMediator->MakeCrosstab(kept, added, cells, &made)) {
             while (!cells.IsEmpty()) delete cells.RemoveHead();
             return;
         }

@@ -366,6 +366,24 @@ const QueryEditCase kCases[] = {
              EXPECT_EQ(pSpec->GetLevels(), (std::vector<BYTE>{3, 3, 7, 7}));
          }
          ExpectOnlyColumnsOf(*pForm, mediator);
+
+         // Pivoting the crosstab's inner query again: every grouped inner
+         // column but the one added stays, at the kept level.
+         ReportQueryMediator inner = mediator.GetInnerQueryMediator();
+         QMedList grouped;
+         inner.GetGroupedColumns(grouped);
+         std::vector<BYTE> levels;
+         for (POSITION pos = grouped.GetHeadPosition(); pos != nullptr; grouped.GetNext(pos))
+             if (*grouped.MediatorAt(pos) != ReportQColMediator(c[4])) levels.push_back(5);
+         levels.push_back(9);
+         CObList again;
+         again.AddTail(c[4]);
+         pForm->InsertQueryColumns(again, nullptr, nullptr, 9, 5, TRUE);
+         ASSERT_TRUE(mediator.IsXtabQuery());
+         ASSERT_FALSE(mediator.GetCellSpecs().IsEmpty());
+         for (POSITION pos = mediator.GetCellSpecs().GetHeadPosition(); pos != nullptr;)
+             EXPECT_EQ(static_cast<DetailSpec*>(mediator.GetCellSpecs().GetNext(pos))->GetLevels(), levels);
+         ExpectOnlyColumnsOf(*pForm, mediator);
      },
      nullptr},
 };
