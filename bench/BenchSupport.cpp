@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "ProcessMemory.h"
 
 #include "catalog/metareader/ConnectInfo.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -260,10 +261,4 @@ long BenchLayer::FetchAllIntoTableBuffer() {
     return rows;
 }
 
-std::uint64_t BenchPeakResidentBytes() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-    return 0;
-}
+std::uint64_t BenchPeakResidentBytes() { return BenchStatusBytes("VmHWM"); }

@@ -282,6 +282,11 @@ public:
     BOOL HasSameKeys(const AtQCol& other) const;
     void SetRemovalMark(BOOL bMark) { m_bRemovalMark = bMark ? 1 : 0; }
     BOOL GetRemovalMark() const { return m_bRemovalMark != 0; }
+    // The mark the query builders set on a column made for a marked
+    // meta-query column: the query dialog's driver gives it its report
+    // objects, so the layout following the edit leaves it alone. Not stored.
+    void SetMarkWord(WORD wMark) { m_wMarkWord = wMark; }
+    WORD GetMarkWord() const { return m_wMarkWord; }
 
     // ---- sort -------------------------------------------------------------------------
     void SetSort(int nOrder, int nPosition) {
@@ -420,6 +425,7 @@ private:
     ObjectID m_id;
     int m_bDetailColumn = 0;
     int m_bRemovalMark = 0;
+    WORD m_wMarkWord = 0;
     int m_nCopyKind = 0;
     CExpr* m_pCachedSql = nullptr;
     int m_bIndirect = 0;

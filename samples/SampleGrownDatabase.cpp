@@ -12,7 +12,10 @@
 #include <sstream>
 
 GrownSampleDatabase::GrownSampleDatabase(const std::string& sqlScriptPath, long growthOrders) {
-    m_folder = (std::filesystem::temp_directory_path() / ("zel-sample-grown-" + std::to_string(getpid()))).string();
+    // One folder per database: a process may grow several.
+    m_folder = (std::filesystem::temp_directory_path() /
+                ("zel-sample-grown-" + std::to_string(getpid()) + "-" + std::to_string(growthOrders)))
+                   .string();
     std::filesystem::create_directories(m_folder);
     m_database = m_folder + "/sample.db";
     std::ifstream in(sqlScriptPath);

@@ -221,6 +221,35 @@ bool BuildOrderLinesQuery(CatFile& catalog, AtPowerQuery& query, std::string& wh
     return true;
 }
 
+bool BuildRevenueListQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) {
+    RevenueItems items;
+    if (!FindItems(catalog, items, why)) return false;
+    query.SetOptionB(1);
+    const struct {
+        AtExpr* pItem;
+        const char* lpszName;
+    } columns[] = {{items.pRegionName, "Region Name"},
+                   {items.pLineName, "Line Name"},
+                   {items.pOrderId, "Order Id"},
+                   {items.pQuantity, "Quantity"},
+                   {items.pUnitPrice, "Unit Price"}};
+    AtQCol* pRegion = nullptr;
+    AtQCol* pOrder = nullptr;
+    for (const auto& c : columns) {
+        auto* pExpr = new AtExpr(new AtQCatRef(c.pItem), nullptr, c.lpszName, 0);
+        pExpr->Parse();
+        AtQCol* pColumn = AddDetailColumn(query, pExpr);
+        if (c.pItem == items.pRegionName) pRegion = pColumn;
+        if (c.pItem == items.pOrderId) pOrder = pColumn;
+    }
+    query.GroupColumn(pRegion, 0, TRUE);
+    query.SetColumnSort(pOrder, 1, 1);
+    AtExpr* pRegionRevenue = RevenueSum(items, "Region Revenue", {pRegion}, why);
+    if (pRegionRevenue == nullptr) return false;
+    AddDetailColumn(query, pRegionRevenue);
+    return true;
+}
+
 bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) {
     RevenueItems items;
     if (!FindItems(catalog, items, why)) return false;

@@ -59,6 +59,13 @@ bool BuildRevenueByYearQuery(CatFile& catalog, AtPowerQuery& query, const std::v
 // the order ids. The benchmarks use it for results of many rows.
 bool BuildOrderLinesQuery(CatFile& catalog, AtPowerQuery& query, std::string& why);
 
+// The grouped revenue list: every order line with its region (grouped,
+// the groups in name order), product line, order id, quantity and unit
+// price, in order-id order within its region, and the region's revenue
+// (each row carries its region's sum) for the region's footer. The list
+// report benchmark formats it.
+bool BuildRevenueListQuery(CatFile& catalog, AtPowerQuery& query, std::string& why);
+
 // Answers the query's prompts with texts, one per prompt in the order the
 // query collects them, as a batch run does (through the query's asking
 // step); FALSE with the reason when a prompt is left without a valid value
@@ -102,6 +109,8 @@ public:
     bool Build(const std::vector<std::string>& answers, std::string& step, std::string& why);
     // The order-lines list query instead of the revenue query.
     bool BuildOrderLines(std::string& step, std::string& why);
+    // The grouped revenue list instead of the revenue query.
+    bool BuildRevenueList(std::string& step, std::string& why);
     // Runs the query and fetches every row; FALSE with the query's errors.
     bool Run(std::string& why);
     AtPowerQuery& GetQuery() { return m_query; }

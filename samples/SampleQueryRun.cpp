@@ -87,6 +87,11 @@ bool SampleQuerySession::BuildOrderLines(std::string& step, std::string& why) {
     return BuildOrderLinesQuery(m_catalog, m_query, why);
 }
 
+bool SampleQuerySession::BuildRevenueList(std::string& step, std::string& why) {
+    step = "Building the query";
+    return BuildRevenueListQuery(m_catalog, m_query, why);
+}
+
 bool SampleQuerySession::Run(std::string& why) {
     m_query.Invalidate(FALSE);
     if (m_query.Execute(FALSE, TRUE)) return true;

@@ -262,12 +262,6 @@ void AtRepObj::AdaptToParent(CDC*, AtFrame* pNewParent) {
     if (m_nVerticalMode == SIZE_MODE_PARENT) m_nVerticalMode = SIZE_MODE_FIXED;
 }
 
-void AtRepObj::SetGroupAssociation(BOOL, const ReportQColMediator&) {
-    // Associating conditions with grouped columns belongs to the query
-    // column handling of layouts; an object without conditions has none.
-    if (HasConditionalFormats()) ZEL_NOT_BUILT();
-}
-
 AtFrame* AtRepObj::FindGroupFrame() { return m_pParent != nullptr ? m_pParent->FindGroupFrameFor(this) : nullptr; }
 
 AtFrame* AtRepObj::FindGroupFrameFor(AtRepObj*) { return FindGroupFrame(); }
@@ -341,19 +335,12 @@ BOOL AtRepObj::CanAcceptDrop(AtRepObj* pDragged) {
     return TRUE;
 }
 
-// Remapping, validating and moving the query bindings of an object belong to
-// the query column handling of layouts; an object without conditions and
-// without an own query has nothing to remap or check.
+// Remapping the conditions for another query is not built; an object
+// without conditions has nothing to remap. Validating and moving the query
+// bindings: ReportQueryColumns.cpp.
 void AtRepObj::RemapColumnsForQuery(ReportColumnRemap&, int) {
     if (HasConditionalFormats()) ZEL_NOT_BUILT();
 }
-
-BOOL AtRepObj::ValidateQueryBinding(void*) {
-    if (!m_pQueryMediator->IsQuery(nullptr)) return TRUE;
-    ZEL_NOT_BUILT();
-}
-
-BOOL AtRepObj::MoveToQuery(ReportQueryMediator&, ReportQueryMediator&, ReportColumnRemap&) { ZEL_NOT_BUILT(); }
 
 AtFrame* AtRepObj::GetEnclosingBand() {
     AtRepObj* pBand = nullptr;

@@ -219,6 +219,28 @@ public:
     // The two lowest bits replaced by those of dwFlags, its other bits added.
     virtual void SetAlignment(DWORD) {}
 
+    // ---- following the columns of its query (ReportQueryColumns.cpp) ----
+    // A column list holds column mediators or query columns. Text frames
+    // for the columns go into the target (else the data frame), a frame of
+    // the reuse list that showed a related column serving as their model.
+    void AddColumnFrames(const CObList& columns, AtFrame* pTarget, const CString& pattern, CObList* pReuse,
+                         BOOL bInsertFlag);
+    // This text frame of a list frame anchors text frames for the columns in
+    // the list's group footers (the group of the grouping list's column at
+    // the same position), else in its footer object.
+    void InsertListColumns(const CObList& columns, const CObList* pGrouping, const CString& pattern);
+    void RemoveQueryColumns(const CObList& columns);
+    // After the mediator's query changed: objects follow columns that kept
+    // their identity, objects of columns that are gone go, new columns get
+    // text frames.
+    void SyncWithQueryColumns(ReportQueryMediator& mediator, const QMedList& oldColumns);
+    // Pivots the columns into a crosstab of the object's query (an empty
+    // list turns a crosstab back into its inner query).
+    void InsertQueryColumns(const CObList& columns, const CObList* pDetailItems, const CObList* pGrouping,
+                            BYTE byAddedLevel, BYTE byKeptLevel, BOOL bInnerQuery);
+    // The own query was edited; previous: its columns before.
+    void ReplaceQueryColumns(const CObList& previous);
+
     // ---- IQueryMediatorHost: the object as its mediator sees it ----
     ReportQueryMediator& GetOwnQueryMediator() override { return *m_pQueryMediator; }
     IQueryMediatorHost* GetParentHost() override;

@@ -384,14 +384,6 @@ void AtTextFr::ApplyStyleFont(const ZVStyle& style) {
     DropGdiFont();
 }
 
-void AtTextFr::SetGroupAssociation(BOOL, const ReportQColMediator&) {
-    // Associating the frame's columns with a group column belongs to the
-    // query column handling of layouts; a frame without columns has none.
-    QMedList columns;
-    CollectColumnMediators(columns, FALSE, 0);
-    if (!columns.IsEmpty()) ZEL_NOT_BUILT();
-}
-
 void AtTextFr::RemapReferencesDeep(ReportColumnRemap& map) {
     for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;)
         static_cast<AtTextSeg*>(m_segments.GetNext(pos))->RemapReferences(map);

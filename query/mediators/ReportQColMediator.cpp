@@ -115,6 +115,7 @@ void ReportQColMediator::SetSort(int nOrder, int nPosition) const { Column().Set
 BOOL ReportQColMediator::IsSummary() const { return Column().IsSummary(); }
 BOOL ReportQColMediator::IsDescribedColumn() const { return Column().IsDescribedColumn(); }
 BOOL ReportQColMediator::IsMarkedForRemoval() const { return Column().GetRemovalMark(); }
+BOOL ReportQColMediator::IsMarked() const { return Column().GetMarkWord() != 0; }
 
 void ReportQColMediator::GetKeyColumns(QMedList& list) const {
     CObList columns;

@@ -111,6 +111,8 @@ public:
     BOOL IsSummary() const;
     BOOL IsDescribedColumn() const;
     BOOL IsMarkedForRemoval() const;
+    // The column carries the query builders' mark (AtQCol::GetMarkWord).
+    BOOL IsMarked() const;
 
     // ---- crosstab keys ----
     void GetKeyColumns(QMedList& list) const;

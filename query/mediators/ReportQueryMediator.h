@@ -173,6 +173,29 @@ public:
     // Re-binds every condition's column through the old-to-new map.
     void RemapConditions(const std::map<const ReportQColMediator*, ReportQColMediator*>& map);
 
+    // ---- what the layout asks when it follows its query (ReportQueryMediatorLayout.cpp) ----
+    // The bound query changed since it was last built; it was prepared.
+    BOOL IsModified() const;
+    BOOL GetStoredFlag() const;
+    // The bound query checks its references (the catalog's items, access
+    // rights); FALSE when it has errors, which it keeps in its error list.
+    BOOL PrepareQuery(int& rnResult, BOOL bForce) const;
+    // Every column's association recomputed from the placements the layout
+    // recorded; the query is invalidated where a column's level or kind
+    // changed. TRUE.
+    BOOL RefreshGroupLevels() const;
+    // Clears what the layout recorded of the bound query's columns, before
+    // the layout records its placements again.
+    void ResetColumnUses() const;
+    // Deletes the conditions whose column is in the list (the columns stay).
+    void RemoveConditionsOn(const QMedList& columns);
+    // Deletes the cached column mediators whose column is in the list, or,
+    // with bKeepListed, those whose column is not.
+    void DropCachedColumns(const QMedList& columns, BOOL bKeepListed);
+    // The columns become the detail items of the query (its marked detail
+    // columns), the cells a crosstab made of it starts from.
+    void ApplyItemList(const QMedList& items) const;
+
     // ---- prompts ----
     // The query's prompts asked (or the answers attached to it applied);
     // TRUE when the run goes on.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "InstanceTestSupport.h"
+#include "MeasuredTextServices.h"
 
 #include "output/instances/InTextFrFonts.h"
 
@@ -23,29 +24,13 @@
 
 namespace insttest {
 
-class DrawingTextServices : public TextFrameServices {
+class DrawingTextServices : public MeasuredTextServices {
 public:
-    DrawingTextServices() : m_scope(this) {
-        font = MakeFont("Arial", 12);
-        border.SetAll(0, 0);
-        pattern.Set(0, 0, 0xFFFFFF);
-    }
+    DrawingTextServices() { font = MakeFont("Arial", 12); }
     static AtFont MakeFont(const char* lpszFace, int nPoints, COLORREF colour = 0) {
         AtFont made;
         made.SetFromLogFont(nullptr, gditest::Font(lpszFace, 0), nPoints, colour);
         return made;
-    }
-    const AtFont& GetDefaultReportFont() override { return font; }
-    const AtBorder& GetDefaultTextBorder() override { return border; }
-    const AtPattrn& GetDefaultTextPattern() override { return pattern; }
-    const AtBorder& GetDefaultTitleBorder() override { return border; }
-    const AtPattrn& GetDefaultTitlePattern() override { return pattern; }
-    const IFontDeviceCaps* GetFontDeviceCaps(CDC* pDC) override {
-        caps = DcFontDeviceCaps(pDC);
-        return &caps;
-    }
-    TextFontMetrics FindOrAddFont(CDC* pDC, const LOGFONT& logFont) override {
-        return FindTextFont(fonts, pDC, logFont);
     }
     BOOL GetCatalogValue(UINT, CString&) override { return FALSE; }
     BOOL GetLogonState(CString& user, CString& password) override {
@@ -53,15 +38,6 @@ public:
         password = "tiger-secret";
         return TRUE;
     }
-
-    GdiFontCache fonts;  // outlives the frames that cache its fonts
-    AtFont font;
-    AtBorder border;
-    AtPattrn pattern;
-    DcFontDeviceCaps caps;
-
-private:
-    TextFrameServicesScope m_scope;
 };
 
 // A value segment of a bound column whose value text the test gives.

@@ -1,0 +1,47 @@
+// The services of text frames over the drawing layer, installed while the
+// object lives: fonts measured on the formatting context through a font
+// cache of real fonts, no borders, white patterns. Tests and benchmarks
+// that format texts share it (no test framework needed).
+#pragma once
+
+#include "output/instances/InTextFrFonts.h"
+
+#include "layout/model/TextFrameServices.h"
+#include "layout/props/AtBorder.h"
+#include "layout/props/AtFont.h"
+#include "layout/props/AtPattrn.h"
+
+#include "GdiFontCache.h"
+
+namespace insttest {
+
+class MeasuredTextServices : public TextFrameServices {
+public:
+    MeasuredTextServices() : m_scope(this) {
+        border.SetAll(0, 0);
+        pattern.Set(0, 0, 0xFFFFFF);
+    }
+    const AtFont& GetDefaultReportFont() override { return font; }
+    const AtBorder& GetDefaultTextBorder() override { return border; }
+    const AtPattrn& GetDefaultTextPattern() override { return pattern; }
+    const AtBorder& GetDefaultTitleBorder() override { return border; }
+    const AtPattrn& GetDefaultTitlePattern() override { return pattern; }
+    const IFontDeviceCaps* GetFontDeviceCaps(CDC* pDC) override {
+        caps = DcFontDeviceCaps(pDC);
+        return &caps;
+    }
+    TextFontMetrics FindOrAddFont(CDC* pDC, const LOGFONT& logFont) override {
+        return FindTextFont(fonts, pDC, logFont);
+    }
+
+    GdiFontCache fonts;  // outlives the frames that cache its fonts
+    AtFont font;
+    AtBorder border;
+    AtPattrn pattern;
+    DcFontDeviceCaps caps;
+
+private:
+    TextFrameServicesScope m_scope;
+};
+
+}  // namespace insttest
