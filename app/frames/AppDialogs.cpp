@@ -34,7 +34,9 @@ void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner) {
     std::string title = ZelGetString(IDS_ABOUT_TITLE);
     ZelReplaceProductPlaceholders(title);
     wxDialog dialog(pParent, wxID_ANY, Utf8(title));
-    const AboutTexts texts = MakeAboutTexts(nullptr);
+    ZelVersionInfo* pInfo = ZelVersionInfoCreate(nullptr);
+    const AboutTexts texts = MakeAboutTexts(pInfo);
+    ZelVersionInfoDelete(pInfo);
     auto* pSizer = new wxBoxSizer(wxVERTICAL);
     auto* pProduct = new wxStaticText(&dialog, 10972, Utf8(texts.product));
     pProduct->SetFont(pProduct->GetFont().Bold());

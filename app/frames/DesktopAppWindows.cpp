@@ -66,11 +66,23 @@ void DesktopAppWindows::UnregisterWindowClass() {
         m_bPresenterInstalled = false;
     }
     m_pPresenter.reset();
+    if (m_pTextServices) {
+        SetTextFrameServices(m_pPreviousTextServices);
+        m_pTextServices.reset();
+    }
     ZelWxEnd();
 }
 
-// The report windows are this program's only document template.
-bool DesktopAppWindows::CreateDocumentTemplate() { return ZelWxIsStarted(); }
+// The report windows are this program's only document template; the text
+// frames they format take the application's services.
+bool DesktopAppWindows::CreateDocumentTemplate() {
+    if (!ZelWxIsStarted()) return false;
+    if (!m_pTextServices) {
+        m_pTextServices = std::make_unique<AppTextFrameServices>();
+        m_pPreviousTextServices = SetTextFrameServices(m_pTextServices.get());
+    }
+    return true;
+}
 
 bool DesktopAppWindows::CreateMainFrame(const std::string& title, bool bMaximized) {
     if (!ZelWxIsStarted()) return false;

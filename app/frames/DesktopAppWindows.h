@@ -14,6 +14,7 @@
 #include <wx/timer.h>
 
 #include "app/AppInstance.h"
+#include "app/AppTextFrameServices.h"
 #include "app/AppWindows.h"
 #include "WxModal.h"
 
@@ -66,6 +67,8 @@ private:
     IZelMessagePresenter* m_pPreviousPresenter = nullptr;
     bool m_bPresenterInstalled = false;
     CMainFrame* m_pMainFrame = nullptr;
+    std::unique_ptr<AppTextFrameServices> m_pTextServices;
+    TextFrameServices* m_pPreviousTextServices = nullptr;
     InstanceRequestListener m_listener;
     std::unique_ptr<wxTimer> m_pListenTimer;
 };

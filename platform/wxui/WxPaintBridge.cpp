@@ -1,11 +1,12 @@
 #include "WxPaintBridge.h"
 
 #include <wx/dc.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/window.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "GdiDC.h"
 
@@ -18,16 +19,42 @@ std::unique_ptr<CDC> ZelAttachWindowDC(wxDC& dc) {
     return CDC::Attach(cr, size.GetWidth(), size.GetHeight());
 }
 
+namespace {
+
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
 bool ZelCaptureWindow(wxWindow& window, wxImage& rImage) {
-    // A window's own context cannot be read back on GTK 3; the screen can.
+    // Neither a window's own context nor the toolkit's screen context can
+    // be read back fresh on GTK 3: the X server's screen is read directly.
     const wxRect rect = window.GetScreenRect();
     if (rect.IsEmpty()) return false;
-    wxBitmap bitmap(rect.GetWidth(), rect.GetHeight(), 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        if (!memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY())) return false;
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr) return false;
+    XImage* pImage = XGetImage(pDisplay, DefaultRootWindow(pDisplay), rect.GetX(), rect.GetY(),
+                               static_cast<unsigned>(rect.GetWidth()), static_cast<unsigned>(rect.GetHeight()), AllPlanes,
+                               ZPixmap);
+    bool bRead = pImage != nullptr;
+    if (bRead) {
+        rImage.Create(rect.GetWidth(), rect.GetHeight(), false);
+        const int rs = ShiftOf(pImage->red_mask), gs = ShiftOf(pImage->green_mask), bs = ShiftOf(pImage->blue_mask);
+        for (int y = 0; y < rect.GetHeight(); ++y)
+            for (int x = 0; x < rect.GetWidth(); ++x) {
+                const unsigned long pixel = XGetPixel(pImage, x, y);
+                rImage.SetRGB(x, y, static_cast<unsigned char>((pixel & pImage->red_mask) >> rs),
+                              static_cast<unsigned char>((pixel & pImage->green_mask) >> gs),
+                              static_cast<unsigned char>((pixel & pImage->blue_mask) >> bs));
+            }
+        XDestroyImage(pImage);
     }
-    rImage = bitmap.ConvertToImage();
-    return rImage.IsOk();
+    XCloseDisplay(pDisplay);
+    return bRead && rImage.IsOk();
 }

@@ -1,7 +1,6 @@
 #include "WxToolkit.h"
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -64,21 +63,11 @@ void ZelWxPost(std::function<void()> fn) {
 
 bool ZelWxPumpUntil(const std::function<bool()>& done, int nMilliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        // Outside the main loop the toolkit has no active loop of its own;
-        // a temporary one lets Yield deliver posted calls and paints.
-        wxEventLoopBase* pActive = wxEventLoopBase::GetActive();
-        if (pActive == nullptr) {
-            wxEventLoop loop;
-            wxEventLoopActivator activate(&loop);
-            while (loop.Pending()) loop.Dispatch();
-            wxTheApp->ProcessPendingEvents();
-            loop.YieldFor(wxEVT_CATEGORY_ALL);
-        } else {
-            pActive->YieldFor(wxEVT_CATEGORY_ALL);
-            wxTheApp->ProcessPendingEvents();
-        }
-        if (!done()) wxMilliSleep(5);
+    while (g_bStarted && !done() && std::chrono::steady_clock::now() < end) {
+        // Outside the main loop the toolkit makes a loop for the yield; it
+        // delivers posted calls, timers and paints.
+        wxTheApp->Yield();
+        if (!done()) wxMilliSleep(20);
     }
     return done();
 }
