@@ -5,23 +5,15 @@
 #include "GdiDC.h"
 #include "GdiDefs.h"
 #include "GdiObjects.h"
+#include "WindowFonts.h"
 #include "ZelProduct.h"
 #include "WxPaintBridge.h"
 
-#include <cstdio>
 
 namespace {
 
 constexpr int kWidth = 420;
 constexpr int kHeight = 220;
-
-LOGFONT SplashFont(LONG nHeight, LONG nWeight) {
-    LOGFONT font{};
-    font.lfHeight = nHeight;
-    font.lfWeight = nWeight;
-    std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", "Arial");
-    return font;
-}
 
 }  // namespace
 
@@ -54,8 +46,8 @@ void SplashWindow::Hide() {
 void SplashWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC paint(this);
     const CBrush background(RGB(24, 48, 96));
-    const CFont title(SplashFont(-36, FW_BOLD));
-    const CFont version(SplashFont(-14, FW_NORMAL));
+    const CFont title(WindowFont(36, FW_BOLD));
+    const CFont version(WindowFont(14, FW_NORMAL));
     std::unique_ptr<CDC> pDC = ZelAttachWindowDC(paint);
     if (!pDC) return;
     const wxSize size = GetClientSize();

@@ -3,26 +3,14 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
-#include <cstdio>
 
 #include "GdiDC.h"
 #include "GdiObjects.h"
+#include "WindowFonts.h"
 #include "WxPaintBridge.h"
 
-namespace {
-
-LOGFONT StatusFont() {
-    LOGFONT font{};
-    font.lfHeight = -12;
-    font.lfWeight = FW_NORMAL;
-    std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", "Arial");
-    return font;
-}
-
-}  // namespace
-
 StatusBarWindow::StatusBarWindow(wxWindow* pParent)
-    : wxStatusBar(pParent, wxID_ANY, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE), m_pFont(std::make_unique<CFont>(StatusFont())) {
+    : wxStatusBar(pParent, wxID_ANY, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE), m_pFont(std::make_unique<CFont>(WindowFont(12, FW_NORMAL))) {
     // The program draws every pane; the toolkit's own painting never runs.
     Bind(wxEVT_PAINT, &StatusBarWindow::OnPaint, this);
     m_pBar = std::make_unique<CTavStatusBar>(*this);

@@ -16,24 +16,9 @@
 #include "app/CatalogDocuments.h"
 #include "app/CatalogSessionUi.h"
 #include "app/ZelApp.h"
+#include "HeadlessAppParts.h"
 
 namespace {
-
-class NoInstances : public IInstanceChannel {
-public:
-    bool AllowsMultipleInstances() override { return true; }
-    void WriteMultipleInstances(bool) override {}
-    bool TryLockFirstInstance() override { return true; }
-    void HandToFirstInstance(const std::string&) override {}
-};
-
-class NoPrinter : public IPrinterDevice {
-public:
-    bool HasDefaultPrinter() override { return false; }
-    int GetPaperCode() override { return 0; }
-    void GetCustomSize(int&, int&) override {}
-    bool GetPaperSize(int, int&, int&) override { return false; }
-};
 
 class FakeFileHost : public IStartupFileHost {
 public:

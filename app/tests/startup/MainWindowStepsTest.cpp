@@ -33,26 +33,11 @@
 #include "app/StartupChoice.h"
 #include "app/StatusBarPanes.h"
 #include "app/ZelApp.h"
+#include "HeadlessAppParts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class SingleInstances : public IInstanceChannel {
-public:
-    bool AllowsMultipleInstances() override { return true; }
-    void WriteMultipleInstances(bool) override {}
-    bool TryLockFirstInstance() override { return true; }
-    void HandToFirstInstance(const std::string&) override {}
-};
-
-class NoPrinterDevice : public IPrinterDevice {
-public:
-    bool HasDefaultPrinter() override { return false; }
-    int GetPaperCode() override { return 0; }
-    void GetCustomSize(int&, int&) override {}
-    bool GetPaperSize(int, int&, int&) override { return false; }
-};
 
 class StepHost : public IDeferredStepHost, public IStartupChoiceHost {
 public:
@@ -94,8 +79,8 @@ protected:
 
     AppTrace trace;
     HeadlessAppWindows windows{trace};
-    SingleInstances instances;
-    NoPrinterDevice printer;
+    NoInstances instances;
+    NoPrinter printer;
     HeadlessCatalogSessionUi sessionUi;
     NoCatalogDocuments documents;
     StepHost host;
