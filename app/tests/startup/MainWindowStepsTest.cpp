@@ -66,25 +66,9 @@ public:
     void OpenReportCommand() override { done.push_back("file open"); }
 };
 
-class MainWindowStepsTest : public ::testing::Test {
+class MainWindowStepsTest : public HeadlessStartTest {
 protected:
-    CZelApp& Started(const std::vector<std::string>& args) {
-        m_pApp = std::make_unique<CZelApp>(APP_START_NORMAL, AppParts{windows, instances, printer, sessionUi, documents});
-        EXPECT_TRUE(m_pApp->InitInstance(args));
-        return *m_pApp;
-    }
-    void TearDown() override {
-        if (m_pApp) m_pApp->ExitInstance();
-    }
-
-    AppTrace trace;
-    HeadlessAppWindows windows{trace};
-    NoInstances instances;
-    NoPrinter printer;
-    HeadlessCatalogSessionUi sessionUi;
-    NoCatalogDocuments documents;
     StepHost host;
-    std::unique_ptr<CZelApp> m_pApp;
 };
 
 }  // namespace
