@@ -21,6 +21,10 @@ bool ZelRunFileDialog(wxWindow* pParent, const ZelFileDialogRequest& request, IW
     dialog.SetFilterIndex(request.nFilterIndex);
     if (runner.Run(dialog, name) != wxID_OK) return false;
     rAnswer.path = dialog.GetPath().utf8_string();
+    // A save dialog answered without being shown knows its folder and name
+    // but not yet the path they make.
+    if (rAnswer.path.empty() && !dialog.GetFilename().empty())
+        rAnswer.path = (dialog.GetDirectory() + "/" + dialog.GetFilename()).utf8_string();
     rAnswer.nFilterIndex = dialog.GetFilterIndex();
     return !rAnswer.path.empty();
 }

@@ -17,6 +17,7 @@
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
 #include <cstdlib>
@@ -34,15 +35,19 @@
 #include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "FileLocationPreferences.h"
 #include "app/AppInstance.h"
+#include "app/ErrorLog.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
 #include "app/ZelApp.h"
+#include "app/frames/AppDialogs.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
 #include "app/frames/DesktopPrinterDevice.h"
+#include "app/frames/FileDialogs.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
@@ -77,7 +82,16 @@ public:
             auto* pProduct = dynamic_cast<wxStaticText*>(dialog.FindWindow(10972));
             aboutProduct = pProduct != nullptr ? pProduct->GetLabel().utf8_string() : "";
         }
-        if (name == "message") messages.push_back(dialog.GetTitle().utf8_string());
+        if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
+        if (name == "error-details") {
+            // The user asks for the details before closing.
+            wxWindow* pButton = dialog.FindWindow(ID_ERROR_DETAILS_BUTTON);
+            wxCommandEvent click(wxEVT_BUTTON, ID_ERROR_DETAILS_BUTTON);
+            click.SetEventObject(pButton);
+            if (pButton != nullptr) pButton->GetEventHandler()->ProcessEvent(click);
+            wxWindow* pDetails = dialog.FindWindow(ID_ERROR_DETAILS_TEXT);
+            detailsShown = pDetails != nullptr && pDetails->IsShown();
+        }
         return name == "message" ? wxID_OK : wxID_CANCEL;
     }
     int Count(const std::string& name) const { return static_cast<int>(std::count(asked.begin(), asked.end(), name)); }
@@ -87,6 +101,7 @@ public:
     std::string nextPath;
     int nextType = 0;
     std::string aboutProduct;
+    bool detailsShown = false;
 };
 
 // A report without data: a header with a framed title and a box.
@@ -331,18 +346,19 @@ TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
 
 TEST_F(DesktopWindowsTest, FileOpenTakesANameWithoutItsExtensionAndRefusesWhatIsNoReport) {
     const std::size_t nBefore = P().windows.Reports().Windows().size();
+    const std::size_t nMessages = P().runner.messages.size();
     // Not a report: told, nothing opens.
     const std::string text = (P().folder / "notes.zmr").string();
     std::ofstream(text) << "not a compound file";
     P().runner.nextPath = text;
     P().Frame().RunCommand(ID_FILE_OPEN);
-    EXPECT_EQ(P().runner.messages.size(), 1u);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1) << ::testing::PrintToString(P().runner.messages);
     EXPECT_EQ(P().windows.Reports().Windows().size(), nBefore);
     // The report's name without ".zmr": the type's extension is tried; the
     // open report comes forward rather than opening twice.
     P().runner.nextPath = (P().folder / "quarterly").string();
     P().Frame().RunCommand(ID_FILE_OPEN);
-    EXPECT_EQ(P().runner.messages.size(), 1u);
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
     EXPECT_EQ(P().windows.Reports().Windows().size(), nBefore);
     EXPECT_EQ(P().runner.Count("open-report"), 2);
 }
@@ -357,4 +373,47 @@ TEST_F(DesktopWindowsTest, AboutShowsTheProductAndCloseTakesTheReportWindowAway)
     Pump([] { return false; }, 300);
     EXPECT_EQ(P().Frame().GetTitle().utf8_string(), ZelGetProductName());
     EXPECT_FALSE(P().Frame().IsCommandEnabled(ID_FILE_SAVE_AS));
+}
+
+TEST_F(DesktopWindowsTest, DroppedFilesOpenInOrderAndOneWithoutAHeaderIsTold) {
+    const std::size_t nMessages = P().runner.messages.size();
+    const std::string other = (P().folder / "other.zmr").string();
+    fs::copy_file(P().report, other, fs::copy_options::overwrite_existing);
+    const std::string broken = (P().folder / "broken.zmr").string();
+    std::ofstream(broken) << "no header here";
+    P().Frame().OpenDroppedFiles({broken, other});
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    EXPECT_EQ(P().windows.Reports().Windows().front()->GetDocumentTitle(), "other.zmr");
+    P().Frame().RunCommand(ID_FILE_CLOSE);
+    ASSERT_TRUE(Pump([&] { return P().windows.Reports().Windows().empty(); }));
+}
+
+TEST_F(DesktopWindowsTest, SaveAsGivesANameWithoutExtensionItsType) {
+    std::string lastFolder;
+    SaveAsChoice choice;
+    P().runner.nextPath = (P().folder / "copy").string();
+    P().runner.nextType = SAVE_TYPE_TEMPLATE;
+    ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, P().report, lastFolder, choice));
+    EXPECT_EQ(choice.path, (P().folder / "copy.zmt").string());
+    EXPECT_EQ(choice.nType, SAVE_TYPE_TEMPLATE);
+    EXPECT_EQ(lastFolder, P().folder.string());
+    // Cancelled: nothing chosen.
+    EXPECT_FALSE(AskSaveAsPath(&P().Frame(), P().runner, P().report, lastFolder, choice));
+}
+
+TEST_F(DesktopWindowsTest, TheErrorDetailsShowOnRequestAndGoToTheErrorLog) {
+    // The log lies in the catalog folder (here none is set: the working
+    // folder).
+    const fs::path log = fs::path(ErrorLogPath());
+    ASSERT_EQ(log, fs::path(PrefGetCatalogDirectory().GetString()) / "zelvrant.log");
+    std::error_code ec;
+    fs::remove(log, ec);
+    ShowErrorDetails(&P().Frame(), P().runner, "The statement failed.", "SELECT 1 FROM nowhere: no such table");
+    EXPECT_TRUE(P().runner.detailsShown);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "SELECT 1 FROM nowhere: no such table");
+    fs::remove(log, ec);
 }
