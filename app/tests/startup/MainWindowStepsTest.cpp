@@ -28,6 +28,7 @@
 #include "app/CatalogDocuments.h"
 #include "app/CatalogSessionUi.h"
 #include "app/ErrorLog.h"
+#include "app/FindDialogState.h"
 #include "app/MainFrameSteps.h"
 #include "app/ReportFileDialogRules.h"
 #include "app/StartupChoice.h"
@@ -346,4 +347,37 @@ TEST(InstanceHandOverTest, ALaterStartsFileReachesTheListenerMadeAbsolute) {
     // The socket goes with the listener.
     EXPECT_FALSE(fs::exists(InstanceRequestListener::SocketPath()));
     unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(FindDialogStateTest, TheBufferTheDirectionAndTheFailedSearch) {
+    FindDialogState state;
+    const std::string longText(200, 'x');
+    state.SetFindText(longText);
+    EXPECT_EQ(state.GetBuffer(), std::string(127, 'x'));
+    EXPECT_EQ(state.GetEditText(), longText);
+    // A character is never cut: the buffer ends before it.
+    state.SetFindText(std::string(126, 'a') + "\xC3\xA4" + "b");
+    EXPECT_EQ(state.GetBuffer(), std::string(126, 'a'));
+    // An empty text keeps the buffer and empties the box.
+    state.SetFindText("");
+    EXPECT_EQ(state.GetBuffer(), std::string(126, 'a'));
+    EXPECT_EQ(state.GetEditText(), "");
+
+    // Changing the direction without a failed search asks for nothing.
+    EXPECT_FALSE(state.SetSearchDown(false));
+    state.SetEditText("north");
+    state.RememberNotFound();
+    // After one, the direction change refreshes, and forgets it only when
+    // the direction really differs.
+    EXPECT_TRUE(state.SetSearchDown(false));
+    state.ForgetNotFoundIfDirectionChanged();
+    EXPECT_TRUE(state.IsNotFound());
+    state.SetSearchDown(true);
+    state.ForgetNotFoundIfDirectionChanged();
+    EXPECT_FALSE(state.IsNotFound());
+    // A changed text forgets it too (case counts).
+    state.RememberNotFound();
+    state.SetEditText("North");
+    state.ForgetNotFoundIfTextChanged();
+    EXPECT_FALSE(state.IsNotFound());
 }
