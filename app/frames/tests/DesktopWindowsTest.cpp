@@ -36,6 +36,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "FileLocationPreferences.h"
+#include "PrefAccessors.h"
 #include "app/AppInstance.h"
 #include "app/ErrorLog.h"
 #include "app/CatalogSession.h"
@@ -51,6 +52,7 @@
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/SplashWindow.h"
 #include "app/frames/StatusBarWindow.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepFr.h"
@@ -416,4 +418,24 @@ TEST_F(DesktopWindowsTest, TheErrorDetailsShowOnRequestAndGoToTheErrorLog) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "SELECT 1 FROM nowhere: no such table");
     fs::remove(log, ec);
+}
+
+TEST_F(DesktopWindowsTest, TheSplashGoesAtAKeyAndOffersTheStartUpChoice) {
+    const auto splash = [] {
+        for (wxWindow* pWindow : wxTopLevelWindows)
+            if (auto* pSplash = dynamic_cast<SplashWindow*>(pWindow)) return pSplash;
+        return static_cast<SplashWindow*>(nullptr);
+    };
+    P().app->SetShowStartupDialog(true);
+    PrefSetShowStartupDialog(1, TRUE);
+    PrefSetStartupAction(0, TRUE);
+    const int nOffered = P().runner.Count("startup-choice");
+    P().windows.ShowSplash();
+    SplashWindow* pSplash = splash();
+    ASSERT_NE(pSplash, nullptr);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.SetEventObject(pSplash);
+    pSplash->GetEventHandler()->ProcessEvent(key);
+    ASSERT_TRUE(Pump([&] { return splash() == nullptr; }));
+    EXPECT_EQ(P().runner.Count("startup-choice"), nOffered + 1);
 }
