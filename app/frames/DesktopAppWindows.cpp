@@ -8,7 +8,7 @@
 
 #include "MainFrame.h"
 #include "SplashWindow.h"
-#include "NotBuilt.h"
+#include "Exceptions.h"
 #include "PrefAccessors.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -29,11 +29,6 @@ DesktopAppWindows::DesktopAppWindows() : m_pRunner(nullptr) {}
 
 DesktopAppWindows::~DesktopAppWindows() { UnregisterWindowClass(); }
 
-CZelApp& DesktopAppWindows::App() {
-    CZelApp* pApp = GetZelApplication();
-    if (pApp == nullptr) ZEL_NOT_BUILT();
-    return *pApp;
-}
 
 int DesktopAppWindows::Run(wxDialog& dialog, const std::string& name) {
     return m_pRunner != nullptr ? m_pRunner->Run(dialog, name) : m_showing.Run(dialog, name);
@@ -85,8 +80,10 @@ bool DesktopAppWindows::CreateDocumentTemplate() {
 }
 
 bool DesktopAppWindows::CreateMainFrame(const std::string& title, bool bMaximized) {
-    if (!ZelWxIsStarted()) return false;
-    m_pMainFrame = new CMainFrame(App(), *this, m_reports, title);
+    // The application asks for its main frame while it starts.
+    CZelApp* pApp = GetZelApplication();
+    if (!ZelWxIsStarted() || pApp == nullptr) return false;
+    m_pMainFrame = new CMainFrame(*pApp, *this, m_reports, title);
     m_pMainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_pMainFrame) {
             m_pMainFrame = nullptr;
@@ -128,9 +125,10 @@ void DesktopAppWindows::TakeInstanceRequests() {
 
 void DesktopAppWindows::PostOpenCommandLineFile() {
     ZelWxPost([this] {
-        if (m_pMainFrame == nullptr) return;
+        CZelApp* pApp = GetZelApplication();
+        if (m_pMainFrame == nullptr || pApp == nullptr) return;
         try {
-            RunCommandLineFileStep(App(), *m_pMainFrame);
+            RunCommandLineFileStep(*pApp, *m_pMainFrame);
         } catch (const CException& e) {
             ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
         }
@@ -139,9 +137,10 @@ void DesktopAppWindows::PostOpenCommandLineFile() {
 
 void DesktopAppWindows::PostPendingMacro() {
     ZelWxPost([this] {
-        if (m_pMainFrame == nullptr) return;
+        CZelApp* pApp = GetZelApplication();
+        if (m_pMainFrame == nullptr || pApp == nullptr) return;
         try {
-            RunPendingMacroStep(App(), *m_pMainFrame);
+            RunPendingMacroStep(*pApp, *m_pMainFrame);
         } catch (const CException& e) {
             ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
         }

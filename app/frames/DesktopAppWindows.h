@@ -58,7 +58,6 @@ public:
     int Run(wxDialog& dialog, const std::string& name) override;
 
 private:
-    CZelApp& App();
 
     ReportWindows m_reports;
     WxModalRunner m_showing;
