@@ -1,13 +1,17 @@
 #include "AppInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
-#include "NotBuilt.h"
 #include "ZelConfigPaths.h"
 #include "ZelRegistry.h"
 
@@ -51,5 +55,106 @@ bool LocalInstanceChannel::TryLockFirstInstance() {
     return true;
 }
 
-// The running instance listens for the file only once its main frame runs.
-void LocalInstanceChannel::HandToFirstInstance(const std::string&) { ZEL_NOT_BUILT(); }
+void LocalInstanceChannel::HandToFirstInstance(const std::string& file) {
+    // Nobody listening (the first instance has no main window yet) leaves
+    // nothing to do: the file is not opened, as a user sees at once.
+    SendInstanceRequest(file);
+}
+
+std::string InstanceRequestListener::SocketPath() { return LockFolder() + "/zelvorant.sock"; }
+
+namespace {
+
+// A request is one line; longer than a path can be it is refused.
+constexpr size_t kMaxRequest = 4096;
+
+bool FillAddress(sockaddr_un& address) {
+    const std::string path = InstanceRequestListener::SocketPath();
+    if (path.size() >= sizeof address.sun_path) return false;
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+std::string AbsolutePath(const std::string& file) {
+    if (file.empty() || file.front() == '/') return file;
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof buf) == nullptr) return file;
+    return std::string(buf) + "/" + file;
+}
+
+}  // namespace
+
+InstanceRequestListener::~InstanceRequestListener() {
+    if (m_fd < 0) return;
+    close(m_fd);
+    unlink(SocketPath().c_str());
+}
+
+bool InstanceRequestListener::Listen() {
+    if (m_fd >= 0) return true;
+    sockaddr_un address{};
+    if (!FillAddress(address)) return false;
+    mkdir(LockFolder().c_str(), 0700);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // Only the holder of the instance lock listens, so a socket left by an
+    // instance that ended without cleaning up is stale.
+    unlink(address.sun_path);
+    const mode_t previous = umask(0177);
+    const bool bBound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    umask(previous);
+    if (!bBound || listen(fd, 8) != 0) {
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+std::vector<std::string> InstanceRequestListener::TakeRequests() {
+    std::vector<std::string> requests;
+    if (m_fd < 0) return requests;
+    for (;;) {
+        const int client = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) break;
+        ucred peer{};
+        socklen_t length = sizeof peer;
+        const bool bSameUser = getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == geteuid();
+        std::string line;
+        if (bSameUser) {
+            // The sender writes its line and closes; a short wait covers a
+            // sender that is slow to write.
+            pollfd wait{client, POLLIN, 0};
+            char buf[512];
+            while (line.size() <= kMaxRequest && poll(&wait, 1, 500) > 0) {
+                const ssize_t n = read(client, buf, sizeof buf);
+                if (n <= 0) break;
+                line.append(buf, static_cast<size_t>(n));
+                if (line.find('\n') != std::string::npos) break;
+            }
+        }
+        close(client);
+        if (!bSameUser || line.size() > kMaxRequest || line.find('\n') == std::string::npos) continue;
+        requests.push_back(line.substr(0, line.find('\n')));
+    }
+    return requests;
+}
+
+bool SendInstanceRequest(const std::string& file) {
+    sockaddr_un address{};
+    if (!FillAddress(address) || file.find('\n') != std::string::npos) return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool bSent = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const std::string line = AbsolutePath(file) + "\n";
+    size_t done = 0;
+    while (bSent && done < line.size()) {
+        const ssize_t n = send(fd, line.data() + done, line.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) bSent = false;
+        else done += static_cast<size_t>(n);
+    }
+    close(fd);
+    return bSent;
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class IInstanceChannel {
 public:
@@ -42,6 +43,34 @@ public:
 private:
     int m_lockFd = -1;
 };
+
+// The first instance's ear for later starts: a local socket beside the lock
+// file (the user's runtime folder), open to the same user only. A later start
+// sends its file as one line, made absolute against its own folder (the
+// first instance runs in another); an empty line only asks it to come to
+// the front.
+class InstanceRequestListener {
+public:
+    InstanceRequestListener() = default;
+    ~InstanceRequestListener();
+    InstanceRequestListener(const InstanceRequestListener&) = delete;
+    InstanceRequestListener& operator=(const InstanceRequestListener&) = delete;
+
+    // False when the socket cannot be made (later starts then only end).
+    bool Listen();
+    bool IsListening() const { return m_fd >= 0; }
+    // The requests waiting now, without blocking; each the file of a later
+    // start, "" for none. Requests of other users are refused.
+    std::vector<std::string> TakeRequests();
+
+    static std::string SocketPath();
+
+private:
+    int m_fd = -1;
+};
+
+// Sends the file to the first instance's listener; false when none listens.
+bool SendInstanceRequest(const std::string& file);
 
 // The registry key of the setting (below the classes root).
 inline constexpr const char* kAppSettingsKey = "Zelvorant.Application\\Settings";

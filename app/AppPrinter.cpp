@@ -2,14 +2,8 @@
 
 #include <string>
 
-#include "NotBuilt.h"
 #include "ZelProduct.h"
 #include "ZelRegistry.h"
-
-bool DesktopPrinterDevice::HasDefaultPrinter() { ZEL_NOT_BUILT(); }
-int DesktopPrinterDevice::GetPaperCode() { ZEL_NOT_BUILT(); }
-void DesktopPrinterDevice::GetCustomSize(int&, int&) { ZEL_NOT_BUILT(); }
-bool DesktopPrinterDevice::GetPaperSize(int, int&, int&) { ZEL_NOT_BUILT(); }
 
 namespace {
 

@@ -30,13 +30,6 @@ public:
     virtual bool GetPaperSize(int nPaper, int& nWidth, int& nLength) = 0;
 };
 
-// The program's form: the print settings of the desktop are not read yet.
-class DesktopPrinterDevice : public IPrinterDevice {
-public:
-    bool HasDefaultPrinter() override;
-    int GetPaperCode() override;
-    void GetCustomSize(int& nWidth, int& nLength) override;
-    bool GetPaperSize(int nPaper, int& nWidth, int& nLength) override;
-};
-
+// The program's form is DesktopPrinterDevice of app/frames, on the
+// toolkit's print settings.
 AppPrinterDefaults ReadPrinterDefaults(IPrinterDevice& device);

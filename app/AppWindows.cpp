@@ -1,20 +1,6 @@
 #include "AppWindows.h"
 
-#include "NotBuilt.h"
 #include "ZelMessageBox.h"
-
-bool DesktopAppWindows::RegisterWindowClass() { ZEL_NOT_BUILT(); }
-void DesktopAppWindows::UnregisterWindowClass() { ZEL_NOT_BUILT(); }
-bool DesktopAppWindows::CreateDocumentTemplate() { ZEL_NOT_BUILT(); }
-bool DesktopAppWindows::CreateMainFrame(const std::string&, bool) { ZEL_NOT_BUILT(); }
-void DesktopAppWindows::ShowSplash() { ZEL_NOT_BUILT(); }
-void DesktopAppWindows::ShowMainFrame() { ZEL_NOT_BUILT(); }
-void DesktopAppWindows::PostOpenCommandLineFile() { ZEL_NOT_BUILT(); }
-void DesktopAppWindows::PostPendingMacro() { ZEL_NOT_BUILT(); }
-
-int DesktopAppWindows::Message(UINT textId, UINT style, const std::string& insert) {
-    return ZelMessageBoxById(textId, style, insert.empty() ? nullptr : insert.c_str());
-}
 
 bool HeadlessAppWindows::RegisterWindowClass() {
     m_trace.Add("register window class");

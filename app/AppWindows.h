@@ -2,9 +2,9 @@
 // the main window's class, the report template, the main frame, the splash,
 // the deferred steps posted to the main frame, and messages to the user.
 //
-// DesktopAppWindows is the program's form (the windows are not built yet:
-// each step raises the not-built error). HeadlessAppWindows answers as told
-// and records every call in an AppTrace, so that tests see the order.
+// The program's form is DesktopAppWindows of app/frames, on the toolkit.
+// HeadlessAppWindows answers as told and records every call in an AppTrace,
+// so that tests see the order.
 #pragma once
 
 #include <string>
@@ -34,19 +34,6 @@ public:
     // The idle work's deferred macro run.
     virtual void PostPendingMacro() = 0;
     virtual int Message(UINT textId, UINT style, const std::string& insert) = 0;
-};
-
-class DesktopAppWindows : public IAppWindows {
-public:
-    bool RegisterWindowClass() override;
-    void UnregisterWindowClass() override;
-    bool CreateDocumentTemplate() override;
-    bool CreateMainFrame(const std::string& title, bool bMaximized) override;
-    void ShowSplash() override;
-    void ShowMainFrame() override;
-    void PostOpenCommandLineFile() override;
-    void PostPendingMacro() override;
-    int Message(UINT textId, UINT style, const std::string& insert) override;
 };
 
 class HeadlessAppWindows : public IAppWindows {

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "NotBuilt.h"
+#include "Exceptions.h"
 #include "app/AppInstance.h"
-#include "app/CatalogDocuments.h"
 #include "app/CatalogSessionUi.h"
 #include "app/ZelApp.h"
+#include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopPrinterDevice.h"
 
 // The application as the shell sees it: made with the run mode, run over
 // the command line, destroyed. The program's own forms of the windows, the
@@ -30,8 +31,7 @@ int ZelShellApplication::Run(int argc, char** argv) {
     LocalInstanceChannel instances;
     DesktopPrinterDevice printer;
     DesktopCatalogSessionUi sessionUi;
-    NoCatalogDocuments documents;
-    CZelApp app(m_runMode, AppParts{windows, instances, printer, sessionUi, documents});
+    CZelApp app(m_runMode, AppParts{windows, instances, printer, sessionUi, windows.Reports()});
     // The shut-down runs however the start ended, also when a step raised.
     struct ExitOnLeave {
         CZelApp& app;
@@ -44,20 +44,15 @@ int ZelShellApplication::Run(int argc, char** argv) {
             }
         }
     } exitOnLeave{app};
-    if (app.InitInstance(args)) {
-        // The message loop belongs to the main frame.
-        ZEL_NOT_BUILT();
-    }
+    if (app.InitInstance(args)) windows.RunMessageLoop();
     exitOnLeave.bDone = true;
     return app.ExitInstance();
 }
 
 int ZelShellApplication::IsFirstInstance() {
-    LocalInstanceChannel probe;
-    if (probe.AllowsMultipleInstances() || probe.TryLockFirstInstance()) return 1;
-    // Another instance holds the lock: it comes to the front.
-    probe.HandToFirstInstance(std::string());
-    return 0;
+    // Another instance holding the lock is no reason to stop here: the
+    // application's start finds it too and hands it this start's file.
+    return 1;
 }
 
 namespace {

@@ -15,6 +15,12 @@ link and are checked only with --tests: some of them still run the whole
 tree (the SQL tests of the query model use the sample catalog, prompts and
 meta-queries).
 
+The windows are a layer apart: only the toolkit stand-in (platform/wxui)
+and the windows (app/frames) include the toolkit's headers (<wx/...>,
+<X11/...>) or a header of those two folders; the program's entries
+(deliverables) may include the windows' headers to start them. Everything
+else is model code and tests headless.
+
 Usage: scripts/check-layers.py [--tests] [repository root]
 Prints each include that reaches up and exits with 1 if there is one.
 """
@@ -27,6 +33,13 @@ WITH_TESTS = '--tests' in sys.argv[1:]
 ROOT = os.path.abspath(ARGS[0] if ARGS else os.path.join(os.path.dirname(__file__), '..'))
 SOURCE_EXT = ('.h', '.hpp', '.cpp', '.c', '.inl')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<((?:wx|X11)/[^>]+)>')
+GUI_FOLDERS = ('platform/wxui', 'app/frames')
+GUI_USERS = ('deliverables',)
+
+
+def under(path, folders):
+    return any(path.startswith(folder + '/') for folder in folders)
 
 
 def layer_folders():
@@ -81,11 +94,18 @@ def main():
         if source_layer is None or (not WITH_TESTS and '/tests/' in '/' + path):
             continue
         with open(os.path.join(ROOT, path), encoding='utf-8', errors='replace') as f:
+            gui_allowed = under(path, GUI_FOLDERS)
             for number, line in enumerate(f, 1):
+                system = SYSTEM_INCLUDE.match(line)
+                if system and not gui_allowed:
+                    faults.append(f'{path}:{number}: model code includes the toolkit header <{system.group(1)}>')
                 match = INCLUDE.match(line)
                 if not match:
                     continue
                 target = resolve(path, match.group(1))
+                if (target and under(target, GUI_FOLDERS) and not gui_allowed
+                        and not under(path, GUI_USERS)):
+                    faults.append(f'{path}:{number}: model code includes the window header {target}')
                 target_layer = target and layer_of(target)
                 if target_layer and rank[target_layer] > rank[source_layer]:
                     faults.append(f'{path}:{number}: {source_layer} includes '

@@ -16,24 +16,9 @@
 #include "app/CatalogDocuments.h"
 #include "app/CatalogSessionUi.h"
 #include "app/ZelApp.h"
+#include "HeadlessAppParts.h"
 
 namespace {
-
-class NoInstances : public IInstanceChannel {
-public:
-    bool AllowsMultipleInstances() override { return true; }
-    void WriteMultipleInstances(bool) override {}
-    bool TryLockFirstInstance() override { return true; }
-    void HandToFirstInstance(const std::string&) override {}
-};
-
-class NoPrinter : public IPrinterDevice {
-public:
-    bool HasDefaultPrinter() override { return false; }
-    int GetPaperCode() override { return 0; }
-    void GetCustomSize(int&, int&) override {}
-    bool GetPaperSize(int, int&, int&) override { return false; }
-};
 
 class FakeFileHost : public IStartupFileHost {
 public:
@@ -59,28 +44,10 @@ public:
     int Count(const std::string& what) const { return static_cast<int>(std::count(asked.begin(), asked.end(), what)); }
 };
 
-class AppFileTest : public ::testing::Test {
+class AppFileTest : public HeadlessStartTest {
 protected:
-    // The application after a start with these arguments (headless).
-    CZelApp& Started(const std::vector<std::string>& args) {
-        m_pApp = std::make_unique<CZelApp>(APP_START_NORMAL,
-                                           AppParts{windows, instances, printer, sessionUi, documents, &trace});
-        EXPECT_TRUE(m_pApp->InitInstance(args));
-        return *m_pApp;
-    }
-    void TearDown() override {
-        if (m_pApp) m_pApp->ExitInstance();
-    }
-
-    AppTrace trace;
-    HeadlessAppWindows windows{trace};
-    NoInstances instances;
-    NoPrinter printer;
-    HeadlessCatalogSessionUi sessionUi;
-    NoCatalogDocuments documents;
     FakeFileHost host;
     const CommandLineFileFolders folders{"/opt/zel/bin", "/home/u/catalogs", "/srv/a::/srv/b"};
-    std::unique_ptr<CZelApp> m_pApp;
 };
 
 TEST_F(AppFileTest, ANameWithoutAFolderIsLookedForInOrderAndOneWithAFolderIsNot) {

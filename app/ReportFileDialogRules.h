@@ -1,0 +1,32 @@
+// What the open-report and Save As dialogs decide about the names typed in
+// them, without their windows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One type of a filter in the program's form "description|pattern|...||".
+struct FileDialogType {
+    std::string description;
+    std::string pattern;
+    // The extension of the pattern without the dot ("zmr" of "*.zmr"); empty
+    // for "*.*".
+    std::string Extension() const;
+};
+std::vector<FileDialogType> ParseFileDialogFilter(const std::string& filter);
+
+// The file an open dialog's OK chooses: the name as typed when it exists;
+// else the name with the type's extension when that exists; else the
+// shortcut (the name with ".lnk") when it exists and points at a file of the
+// type (resolve answers its target, "" when it cannot). Empty when none.
+std::string ResolveOpenedFile(const std::string& typed, const std::string& typeExtension,
+                              const std::function<bool(const std::string&)>& exists,
+                              const std::function<std::string(const std::string&)>& resolveShortcut);
+
+// The name Save As saves under: a name without an extension takes the
+// type's.
+std::string NameWithTypeExtension(const std::string& path, const std::string& typeExtension);
+// The name after the type changed: the folder typed is dropped and the
+// extension becomes the new type's.
+std::string NameForChangedType(const std::string& typed, const std::string& typeExtension);

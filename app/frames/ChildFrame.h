@@ -1,0 +1,32 @@
+// The window of one open report: a child frame of the main frame that owns
+// the report document and shows it (its first page until the report view
+// stands). Its title is the document's title, the file's name.
+#pragma once
+
+#include <wx/mdi.h>
+
+#include <memory>
+#include <string>
+
+class CZelDoc;
+class ReportPageView;
+class ReportWindows;
+
+class ChildFrame : public wxMDIChildFrame {
+public:
+    ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::unique_ptr<CZelDoc> pDocument);
+    ~ChildFrame() override;
+
+    CZelDoc& Document() { return *m_pDocument; }
+    const std::string& GetDocumentTitle() const { return m_title; }
+    ReportPageView& View() { return *m_pView; }
+
+    // The document's title: the file name of its path without the folder.
+    static std::string DocumentTitle(const std::string& path);
+
+private:
+    ReportWindows& m_windows;
+    std::unique_ptr<CZelDoc> m_pDocument;
+    std::string m_title;
+    ReportPageView* m_pView = nullptr;
+};

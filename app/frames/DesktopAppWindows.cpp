@@ -1,0 +1,147 @@
+#include "DesktopAppWindows.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/image.h>
+
+#include <cstdio>
+
+#include "MainFrame.h"
+#include "SplashWindow.h"
+#include "Exceptions.h"
+#include "PrefAccessors.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/MainFrameSteps.h"
+#include "app/ZelApp.h"
+#include "WxToolkit.h"
+
+namespace {
+
+// The parent of message boxes: the main window once there is one.
+wxWindow* MainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
+
+constexpr int kListenMilliseconds = 200;
+
+}  // namespace
+
+DesktopAppWindows::DesktopAppWindows() : m_pRunner(nullptr) {}
+
+DesktopAppWindows::~DesktopAppWindows() { UnregisterWindowClass(); }
+
+
+int DesktopAppWindows::Run(wxDialog& dialog, const std::string& name) {
+    return m_pRunner != nullptr ? m_pRunner->Run(dialog, name) : m_showing.Run(dialog, name);
+}
+
+bool DesktopAppWindows::RegisterWindowClass() {
+    std::string why;
+    if (!ZelWxStart(why)) {
+        std::fprintf(stderr, "zelvorant: %s\n", ZelGetString(IDS_FRAME_DISPLAY_UNAVAILABLE));
+        return false;
+    }
+    wxInitAllImageHandlers();
+    m_pPresenter = std::make_unique<WxMessagePresenter>(*this, MainWindow);
+    m_pPreviousPresenter = ZelSetMessagePresenter(m_pPresenter.get());
+    m_bPresenterInstalled = true;
+    return true;
+}
+
+void DesktopAppWindows::UnregisterWindowClass() {
+    m_pListenTimer.reset();
+    if (m_pMainFrame != nullptr) {
+        // The frame is still up when the start stopped after it was made.
+        wxMDIParentFrame* pFrame = m_pMainFrame;
+        m_pMainFrame = nullptr;
+        pFrame->Destroy();
+        ZelWxPump(0);
+    }
+    if (m_bPresenterInstalled) {
+        ZelSetMessagePresenter(m_pPreviousPresenter);
+        m_bPresenterInstalled = false;
+    }
+    m_pPresenter.reset();
+    ZelWxEnd();
+}
+
+// The report windows are this program's only document template; the text
+// frames they format take the product's text services, installed with the
+// product's services at start-up.
+bool DesktopAppWindows::CreateDocumentTemplate() { return ZelWxIsStarted(); }
+
+bool DesktopAppWindows::CreateMainFrame(const std::string& title, bool bMaximized) {
+    // The application asks for its main frame while it starts.
+    CZelApp* pApp = GetZelApplication();
+    if (!ZelWxIsStarted() || pApp == nullptr) return false;
+    m_pMainFrame = new CMainFrame(*pApp, *this, m_reports, title);
+    m_pMainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_pMainFrame) {
+            m_pMainFrame = nullptr;
+            m_pListenTimer.reset();
+        }
+        event.Skip();
+    });
+    wxTheApp->SetTopWindow(m_pMainFrame);
+    if (bMaximized) m_pMainFrame->Maximize();
+    return true;
+}
+
+void DesktopAppWindows::ShowSplash() {
+    if (m_pMainFrame == nullptr) return;
+    CMainFrame* pFrame = m_pMainFrame;
+    auto* pSplash = new SplashWindow(pFrame, [pFrame] {
+        // The choice follows unless Ctrl is held or a start-up action runs.
+        if (!ZelWxIsCtrlDown() && PrefGetStartupAction() == 0) pFrame->ShowInvocationDialog();
+    });
+    pSplash->Show();
+}
+
+void DesktopAppWindows::ShowMainFrame() {
+    if (m_pMainFrame == nullptr) return;
+    m_pMainFrame->Show();
+    m_pMainFrame->Raise();
+    // Later starts hand their file to this one.
+    if (m_listener.Listen()) {
+        m_pListenTimer = std::make_unique<wxTimer>();
+        m_pListenTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { TakeInstanceRequests(); });
+        m_pListenTimer->Start(kListenMilliseconds);
+    }
+}
+
+void DesktopAppWindows::TakeInstanceRequests() {
+    for (const std::string& file : m_listener.TakeRequests())
+        if (m_pMainFrame != nullptr) m_pMainFrame->OpenHandedFile(file);
+}
+
+void DesktopAppWindows::PostOpenCommandLineFile() {
+    ZelWxPost([this] {
+        CZelApp* pApp = GetZelApplication();
+        if (m_pMainFrame == nullptr || pApp == nullptr) return;
+        try {
+            RunCommandLineFileStep(*pApp, *m_pMainFrame);
+        } catch (const CException& e) {
+            ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
+        }
+    });
+}
+
+void DesktopAppWindows::PostPendingMacro() {
+    ZelWxPost([this] {
+        CZelApp* pApp = GetZelApplication();
+        if (m_pMainFrame == nullptr || pApp == nullptr) return;
+        try {
+            RunPendingMacroStep(*pApp, *m_pMainFrame);
+        } catch (const CException& e) {
+            ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
+        }
+    });
+}
+
+int DesktopAppWindows::Message(UINT textId, UINT style, const std::string& insert) {
+    return ZelMessageBoxById(textId, style, insert.empty() ? nullptr : insert.c_str());
+}
+
+int DesktopAppWindows::RunMessageLoop() {
+    if (m_pMainFrame == nullptr) return 0;
+    return ZelWxRunLoop();
+}

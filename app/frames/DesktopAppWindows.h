@@ -1,0 +1,70 @@
+// The program's windows as the application object asks for them
+// (IAppWindows): the toolkit started for the main window's class, the main
+// frame with its report windows, the splash, the deferred steps of the
+// start as posted work, message boxes as the toolkit's dialogs; and the ear
+// for later starts, which hand their report file to this one.
+//
+// Every modal dialog runs through one runner: the program's shows it; a
+// test installs its own (SetModalRunner) and answers the dialogs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/timer.h>
+
+#include "app/AppInstance.h"
+#include "app/AppWindows.h"
+#include "WxModal.h"
+
+#include "ReportWindows.h"
+
+class CMainFrame;
+class CZelApp;
+
+class DesktopAppWindows : public IAppWindows, public IWxModalRunner {
+public:
+    DesktopAppWindows();
+    ~DesktopAppWindows() override;
+    DesktopAppWindows(const DesktopAppWindows&) = delete;
+    DesktopAppWindows& operator=(const DesktopAppWindows&) = delete;
+
+    // IAppWindows
+    bool RegisterWindowClass() override;
+    void UnregisterWindowClass() override;
+    bool CreateDocumentTemplate() override;
+    bool CreateMainFrame(const std::string& title, bool bMaximized) override;
+    void ShowSplash() override;
+    void ShowMainFrame() override;
+    void PostOpenCommandLineFile() override;
+    void PostPendingMacro() override;
+    int Message(UINT textId, UINT style, const std::string& insert) override;
+
+    // The event loop, after a start that goes on; answers when the main
+    // frame is gone.
+    int RunMessageLoop();
+
+    // The open reports (the catalog session's documents).
+    ReportWindows& Reports() { return m_reports; }
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // Null goes back to showing the dialogs.
+    void SetModalRunner(IWxModalRunner* pRunner) { m_pRunner = pRunner; }
+    // The requests of later starts are taken every so often; tests take
+    // them at once.
+    void TakeInstanceRequests();
+
+    // IWxModalRunner: through the runner installed, else shown.
+    int Run(wxDialog& dialog, const std::string& name) override;
+
+private:
+
+    ReportWindows m_reports;
+    WxModalRunner m_showing;
+    IWxModalRunner* m_pRunner = nullptr;
+    std::unique_ptr<WxMessagePresenter> m_pPresenter;
+    IZelMessagePresenter* m_pPreviousPresenter = nullptr;
+    bool m_bPresenterInstalled = false;
+    CMainFrame* m_pMainFrame = nullptr;
+    InstanceRequestListener m_listener;
+    std::unique_ptr<wxTimer> m_pListenTimer;
+};

@@ -1,0 +1,15 @@
+// The default printer as the toolkit's print settings give it: the paper of
+// the default print data, by the paper codes the program stores (1 US
+// Letter, 5 Legal, 7 Executive, 8 A3, 9 A4, 11 A5, 13 B5; 256 a size of its
+// own), sizes from the toolkit's paper list in tenths of a millimetre.
+#pragma once
+
+#include "app/AppPrinter.h"
+
+class DesktopPrinterDevice : public IPrinterDevice {
+public:
+    bool HasDefaultPrinter() override;
+    int GetPaperCode() override;
+    void GetCustomSize(int& nWidth, int& nLength) override;
+    bool GetPaperSize(int nPaper, int& nWidth, int& nLength) override;
+};

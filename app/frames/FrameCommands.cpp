@@ -1,0 +1,21 @@
+#include "FrameCommands.h"
+
+#include "ZelTextIds.h"
+
+std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
+    std::vector<ZelMenuPopup> menus;
+    ZelMenuPopup file{IDS_MENU_FILE, {{ID_FILE_OPEN, IDS_MENU_FILE_OPEN}}};
+    if (bWithReport) {
+        file.items.push_back({ID_FILE_CLOSE, IDS_MENU_FILE_CLOSE});
+        file.items.push_back({0, 0});
+        file.items.push_back({ID_FILE_SAVE, IDS_MENU_FILE_SAVE});
+        file.items.push_back({ID_FILE_SAVE_AS, IDS_MENU_FILE_SAVE_AS});
+    }
+    file.items.push_back({0, 0});
+    file.items.push_back({ID_APP_EXIT, IDS_MENU_FILE_EXIT});
+    menus.push_back(file);
+    menus.push_back({IDS_MENU_CATALOG, {{ID_CATALOG_OPEN, IDS_MENU_CATALOG_OPEN}, {ID_CATALOG_CLOSE, IDS_MENU_CATALOG_CLOSE}}});
+    if (bWithReport) menus.push_back({IDS_MENU_WINDOW, {{ID_NEXT_PANE, IDS_MENU_WINDOW_NEXT}}});
+    menus.push_back({IDS_MENU_HELP, {{ID_APP_ABOUT, IDS_MENU_HELP_ABOUT}}});
+    return menus;
+}

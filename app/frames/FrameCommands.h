@@ -1,0 +1,25 @@
+// The command ids of the program's menus and the menus of the main frame,
+// without and with a report window.
+#pragma once
+
+#include <vector>
+
+#include <wx/defs.h>
+
+#include "WxMenus.h"
+
+// The command ids: the toolkit's own for the commands it knows (it gives
+// them their stock accelerators and places), the program's below the
+// toolkit's limit of menu ids for the rest.
+constexpr int ID_FILE_OPEN = wxID_OPEN;
+constexpr int ID_FILE_CLOSE = wxID_CLOSE;
+constexpr int ID_FILE_SAVE = wxID_SAVE;
+constexpr int ID_FILE_SAVE_AS = wxID_SAVEAS;
+constexpr int ID_APP_ABOUT = wxID_ABOUT;
+constexpr int ID_APP_EXIT = wxID_EXIT;
+constexpr int ID_NEXT_PANE = wxID_MDI_WINDOW_NEXT;
+constexpr int ID_CATALOG_OPEN = 20101;
+constexpr int ID_CATALOG_CLOSE = 20102;
+
+// File, Catalog, Window (with reports only), Help.
+std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport);

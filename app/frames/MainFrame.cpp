@@ -1,0 +1,305 @@
+#include "MainFrame.h"
+
+#include <sys/stat.h>
+
+#include <wx/dnd.h>
+#include <wx/display.h>
+
+#include "ChildFrame.h"
+#include "FileDialogs.h"
+#include "FrameCommands.h"
+#include "ReportWindows.h"
+#include "StatusBarWindow.h"
+#include "AppDialogs.h"
+#include "Exceptions.h"
+#include "MacroRunner.h"
+#include "NotBuilt.h"
+#include "PathUtils.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/AppStartupFile.h"
+#include "app/CatalogSession.h"
+#include "app/ReportDocument.h"
+#include "app/ReportFile.h"
+#include "app/ZelApp.h"
+#include "data/sql/SqlEnvironment.h"
+#include "WxMenus.h"
+#include "WxToolkit.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtFolder.h"
+
+namespace {
+
+// A failed command is reported and leaves the windows as they were.
+template <class Fn>
+void Guarded(Fn fn) {
+    try {
+        fn();
+    } catch (const CException& e) {
+        ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
+    } catch (const std::exception& e) {
+        ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.what());
+    }
+}
+
+class FileDrop : public wxFileDropTarget {
+public:
+    explicit FileDrop(CMainFrame& frame) : m_frame(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+        std::vector<std::string> paths;
+        for (const wxString& name : names) paths.push_back(name.utf8_string());
+        m_frame.OpenDroppedFiles(paths);
+        return true;
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+// The catalog session's and the start-up file's work on this frame's
+// reports.
+class FrameStartupFileHost : public DesktopStartupFileHost {
+public:
+    FrameStartupFileHost(CZelApp& app, CMainFrame& frame, ReportWindows& reports)
+        : DesktopStartupFileHost(app), m_app(app), m_frame(frame), m_reports(reports) {}
+    bool IsOpenCatalogEmpty() override {
+        AtCatList* pFolders = m_app.GetCatalog().GetCatList();
+        return pFolders == nullptr || pFolders->GetCount() == 0;
+    }
+    void ShowStartupChoice() override { m_frame.ShowInvocationDialog(); }
+    void OpenReport(const std::string& path) override { m_reports.OpenReport(path); }
+
+private:
+    CZelApp& m_app;
+    CMainFrame& m_frame;
+    ReportWindows& m_reports;
+};
+
+wxPoint PositionOf(const std::optional<RECT>& placement) {
+    return placement ? wxPoint(placement->left, placement->top) : wxDefaultPosition;
+}
+
+wxSize SizeOf(const std::optional<RECT>& placement) {
+    return placement ? wxSize(placement->right, placement->bottom) : wxSize(800, 600);
+}
+
+std::optional<RECT> StoredPlacement() {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    return InitialFramePlacement(screen.GetWidth(), screen.GetHeight(), 0);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& reports, const std::string& title)
+    : wxMDIParentFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), PositionOf(StoredPlacement()), SizeOf(StoredPlacement()),
+                       wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, "Zelvorant30Class"),
+      m_app(app),
+      m_runner(runner),
+      m_reports(reports),
+      m_frameTitle(title) {
+    SetMenuBar(ZelBuildMenuBar(MainFrameMenus(false)));
+    m_pStatusBar = new StatusBarWindow(this);
+    SetStatusBar(m_pStatusBar);
+    m_pStatusBar->SetPrompt(ZelGetString(IDS_STATUS_READY));
+    SetDropTarget(new FileDrop(*this));
+    Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateMenu, this);
+    Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+    Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    m_reports.SetMainFrame(this);
+}
+
+CMainFrame::~CMainFrame() { m_reports.SetMainFrame(nullptr); }
+
+ChildFrame* CMainFrame::GetActiveReportWindow() { return dynamic_cast<ChildFrame*>(GetActiveChild()); }
+
+void CMainFrame::UpdateFrameTitle() {
+    ChildFrame* pActive = GetActiveReportWindow();
+    const std::string title = pActive != nullptr ? pActive->GetDocumentTitle() : std::string();
+    SetTitle(wxString::FromUTF8(MainFrameTitle(m_frameTitle, pActive != nullptr ? &title : nullptr)));
+}
+
+bool CMainFrame::IsCommandEnabled(int nCommand) {
+    switch (nCommand) {
+        case ID_FILE_CLOSE:
+        case ID_FILE_SAVE:
+        case ID_FILE_SAVE_AS:
+        case ID_NEXT_PANE:
+            return GetActiveReportWindow() != nullptr;
+        case ID_CATALOG_CLOSE:
+            return m_app.Session().IsCatalogOpen();
+        default:
+            return true;
+    }
+}
+
+void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
+    event.Enable(IsCommandEnabled(event.GetId()));
+}
+
+void CMainFrame::OnMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
+
+void CMainFrame::RunCommand(int nCommand) {
+    if (!IsCommandEnabled(nCommand)) return;
+    Guarded([&] {
+        switch (nCommand) {
+            case ID_FILE_OPEN:
+                OnFileOpen();
+                break;
+            case ID_FILE_CLOSE:
+                if (ChildFrame* pActive = GetActiveReportWindow()) pActive->Close();
+                break;
+            case ID_FILE_SAVE:
+            case ID_FILE_SAVE_AS:
+                OnFileSaveAs();
+                break;
+            case ID_APP_EXIT:
+                Close();
+                break;
+            case ID_CATALOG_OPEN:
+                OnCatalogOpen();
+                break;
+            case ID_CATALOG_CLOSE:
+                m_app.Session().OnCatalogClose();
+                break;
+            case ID_NEXT_PANE:
+                ActivateNext();
+                break;
+            case ID_APP_ABOUT:
+                ShowAboutBox(this, m_runner);
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void CMainFrame::OnFileOpen() {
+    std::string path;
+    if (!AskOpenReportPath(this, m_runner, m_strLastReportFolder, path)) return;
+    m_reports.OpenReport(path);
+}
+
+void CMainFrame::OnFileSaveAs() {
+    ChildFrame* pActive = GetActiveReportWindow();
+    if (pActive == nullptr) return;
+    SaveAsChoice choice;
+    if (!AskSaveAsPath(this, m_runner, pActive->Document().GetPathName().GetString(), m_strLastReportFolder, choice))
+        return;
+    // Saving a report document belongs to the document's commands.
+    ZEL_NOT_BUILT();
+}
+
+void CMainFrame::OnCatalogOpen() {
+    std::string path;
+    if (!AskCatalogPath(this, m_runner, path)) return;
+    m_app.Session().OpenCatalogFile(path.c_str(), FALSE, TRUE);
+}
+
+void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    Raise();
+    for (const std::string& path : paths) {
+        ReportHeader header;
+        ReportFileContents contents;
+        if (ReadReportFile(path.c_str(), header, contents) == REPORT_FILE_BAD_HEADER) {
+            ZelMessageBoxById(IDS_DROP_NO_REPORT_HEADER, MB_OK, path.c_str());
+            continue;
+        }
+        Guarded([&] { m_reports.OpenReport(path); });
+    }
+}
+
+void CMainFrame::OpenHandedFile(const std::string& path) {
+    Raise();
+    if (path.empty()) return;
+    Guarded([&] { m_reports.OpenReport(path); });
+}
+
+void CMainFrame::StorePlacement() {
+    if (!IsShown() || m_bStoringPlacement) return;
+    m_bStoringPlacement = true;
+    const wxRect rect = GetRect();
+    const FrameSizeKind kind = IsIconized()   ? FrameSizeKind::Minimized
+                               : IsMaximized() ? FrameSizeKind::Maximized
+                                               : FrameSizeKind::Restored;
+    StoreFramePlacement(kind, RECT{rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1});
+    m_bStoringPlacement = false;
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    StorePlacement();
+}
+
+void CMainFrame::OnMove(wxMoveEvent& event) {
+    event.Skip();
+    StorePlacement();
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // The report windows go with the frame; the shut-down follows the loop.
+    for (ChildFrame* pWindow : std::vector<ChildFrame*>(m_reports.Windows())) pWindow->Destroy();
+    event.Skip();
+}
+
+void CMainFrame::RefreshCatalogPane() {
+    const std::string catalog =
+        m_app.Session().IsCatalogOpen() ? ChildFrame::DocumentTitle(m_app.Session().GetCatalogPath().GetString()) : "";
+    if (catalog == m_shownCatalog) return;
+    m_shownCatalog = catalog;
+    m_pStatusBar->Bar().SetPaneText(m_pStatusBar->Bar().GetState(), STATUS_PANE_CATALOG, catalog, 0);
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (m_app.HasPendingAction()) {
+        m_app.ClearPendingAction();
+        m_app.Windows().PostPendingMacro();
+    }
+    RefreshCatalogPane();
+    UpdateFrameTitle();
+}
+
+// ---- the deferred steps ----
+
+bool CMainFrame::HasSqlEnvironment() { return !GetSqlEnvironment().IsEmpty(); }
+
+void CMainFrame::OpenCommandLineFile() {
+    FrameStartupFileHost host(m_app, *this, m_reports);
+    ::OpenCommandLineFile(m_app, host, CurrentCommandLineFileFolders());
+}
+
+bool CMainFrame::IsCatalogOpen() { return m_app.Session().IsCatalogOpen(); }
+
+void CMainFrame::PostStartupAction() {
+    ZelWxPost([this] { Guarded([this] { RunStartupActionStep(*this); }); });
+}
+
+bool CMainFrame::IsCtrlDown() { return ZelWxIsCtrlDown(); }
+
+bool CMainFrame::FileExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void CMainFrame::OpenCatalogFile(const std::string& path) { m_app.Session().OpenCatalogFile(path.c_str(), FALSE, FALSE); }
+
+void CMainFrame::ReportPathError(const std::string& path) { ::ReportPathError(path.c_str()); }
+
+void CMainFrame::ShowInvocationDialog() { ::ShowInvocationDialog(m_app, *this); }
+
+void CMainFrame::RunMacro(const std::string& path, UINT nMissingMessage) { ::RunMacro(path.c_str(), nMissingMessage); }
+
+StartupChoiceAnswer CMainFrame::AskStartupChoice(const StartupChoiceRequest& request) {
+    return RunStartupChoiceDialog(this, m_runner, request);
+}
+
+void CMainFrame::NewReport(bool) {
+    // New reports come from the document's commands.
+    ZEL_NOT_BUILT();
+}
+
+void CMainFrame::OpenReportCommand() { RunCommand(ID_FILE_OPEN); }

@@ -1,0 +1,79 @@
+// The program's one top-level window: it holds the report windows (child
+// frames), the menus and the status bar; keeps its place and maximised
+// state in the preferences; opens report files dropped on it; carries out
+// the deferred steps of the start; and runs the menu commands.
+#pragma once
+
+#include <wx/mdi.h>
+
+#include <string>
+
+#include "app/MainFrameSteps.h"
+#include "app/StartupChoice.h"
+
+class CZelApp;
+class ChildFrame;
+class IWxModalRunner;
+class ReportWindows;
+class StatusBarWindow;
+
+class CMainFrame : public wxMDIParentFrame, public IDeferredStepHost, public IStartupChoiceHost {
+public:
+    CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& reports, const std::string& title);
+    ~CMainFrame() override;
+
+    StatusBarWindow& StatusBar() { return *m_pStatusBar; }
+    const std::string& GetFrameTitle() const { return m_frameTitle; }
+    ChildFrame* GetActiveReportWindow();
+    // The title of the frame and of the active report window.
+    void UpdateFrameTitle();
+
+    // Runs a command as the menu does (tests and the start-up choice).
+    void RunCommand(int nCommand);
+    // Whether the command is offered now (the menus' enabled state).
+    bool IsCommandEnabled(int nCommand);
+
+    // Files dropped on the window, in drop order.
+    void OpenDroppedFiles(const std::vector<std::string>& paths);
+    // A report file handed over by a later start.
+    void OpenHandedFile(const std::string& path);
+
+    // IDeferredStepHost
+    bool HasSqlEnvironment() override;
+    void OpenCommandLineFile() override;
+    bool IsCatalogOpen() override;
+    void PostStartupAction() override;
+    bool IsCtrlDown() override;
+    bool FileExists(const std::string& path) override;
+    void OpenCatalogFile(const std::string& path) override;
+    void ReportPathError(const std::string& path) override;
+    void ShowInvocationDialog() override;
+    void RunMacro(const std::string& path, UINT nMissingMessage) override;
+
+    // IStartupChoiceHost
+    StartupChoiceAnswer AskStartupChoice(const StartupChoiceRequest& request) override;
+    void NewReport(bool bAskForTemplate) override;
+    void OpenReportCommand() override;
+
+private:
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdateMenu(wxUpdateUIEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void StorePlacement();
+    void RefreshCatalogPane();
+    void OnFileOpen();
+    void OnFileSaveAs();
+    void OnCatalogOpen();
+
+    CZelApp& m_app;
+    IWxModalRunner& m_runner;
+    ReportWindows& m_reports;
+    std::string m_frameTitle;
+    StatusBarWindow* m_pStatusBar = nullptr;
+    std::string m_shownCatalog;
+    std::string m_strLastReportFolder;
+    bool m_bStoringPlacement = false;
+};

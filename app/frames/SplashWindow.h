@@ -1,0 +1,28 @@
+// The splash window of an interactive start: the product's name and version
+// on a panel centred over the main window, shown for three seconds or until
+// a key or a mouse button is pressed in it. When it goes, the start-up
+// choice follows unless Ctrl is held or a start-up action is set.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <functional>
+
+class SplashWindow : public wxFrame {
+public:
+    // onHidden runs once when the window goes (not when the program ends
+    // with it still up).
+    SplashWindow(wxWindow* pParent, std::function<void()> onHidden);
+    ~SplashWindow() override;
+
+    void Hide();
+    static constexpr int kDisplayMilliseconds = 3000;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+
+    wxTimer m_timer;
+    std::function<void()> m_onHidden;
+    bool m_bHidden = false;
+};

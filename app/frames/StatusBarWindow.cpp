@@ -1,0 +1,82 @@
+#include "StatusBarWindow.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
+
+#include "GdiDC.h"
+#include "GdiObjects.h"
+#include "WindowFonts.h"
+#include "WxPaintBridge.h"
+
+StatusBarWindow::StatusBarWindow(wxWindow* pParent)
+    : wxStatusBar(pParent, wxID_ANY, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE), m_pFont(std::make_unique<CFont>(WindowFont(12, FW_NORMAL))) {
+    // The program draws every pane; the toolkit's own painting never runs.
+    Bind(wxEVT_PAINT, &StatusBarWindow::OnPaint, this);
+    m_pBar = std::make_unique<CTavStatusBar>(*this);
+    m_pBar->SetPaneCount(0, 3);
+    m_pBar->SetPaneStyle(0, STATUS_PANE_CATALOG, SBPS_TEXT, 200);
+    m_pBar->SetPaneStyle(0, STATUS_PANE_ROWS, SBPS_TEXT, 90);
+    m_pBar->SetState(0);
+}
+
+StatusBarWindow::~StatusBarWindow() = default;
+
+void StatusBarWindow::SetPrompt(const std::string& text) { m_pBar->SetPaneText(m_pBar->GetState(), STATUS_PANE_PROMPT, text, 0); }
+
+void StatusBarWindow::ApplyWidths() {
+    std::vector<int> widths;
+    std::vector<int> styles;
+    for (const auto& [dwStyle, nWidth] : m_panes) {
+        widths.push_back((dwStyle & SBPS_STRETCH) != 0 ? -1 : nWidth);
+        styles.push_back((dwStyle & SBPS_NOBORDERS) != 0 ? wxSB_FLAT : wxSB_SUNKEN);
+    }
+    SetFieldsCount(static_cast<int>(widths.size()), widths.data());
+    SetStatusStyles(static_cast<int>(styles.size()), styles.data());
+}
+
+bool StatusBarWindow::SetPanes(const std::vector<std::pair<DWORD, int>>& panes) {
+    if (panes.empty()) return false;
+    m_panes = panes;
+    ApplyWidths();
+    Refresh();
+    return true;
+}
+
+void StatusBarWindow::SetPane(int nPane, DWORD dwStyle, int nWidth) {
+    if (nPane < 0 || nPane >= static_cast<int>(m_panes.size())) return;
+    m_panes[static_cast<size_t>(nPane)] = {dwStyle, nWidth};
+    ApplyWidths();
+}
+
+RECT StatusBarWindow::GetPaneRect(int nPane) {
+    wxRect rect;
+    if (!GetFieldRect(nPane, rect)) return RECT{0, 0, 0, 0};
+    return RECT{rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1};
+}
+
+void StatusBarWindow::Invalidate(const RECT& rect) {
+    RefreshRect(wxRect(wxPoint(rect.left, rect.top), wxSize(rect.right - rect.left, rect.bottom - rect.top)));
+}
+
+void StatusBarWindow::Update() { wxStatusBar::Update(); }
+
+void StatusBarWindow::OnPaint(wxPaintEvent&) {
+    wxPaintDC paint(this);
+    const CPen border(PS_SOLID, 1, RGB(160, 160, 160));
+    const CBrush hollow = CBrush::Hollow();
+    std::unique_ptr<CDC> pDC = ZelAttachWindowDC(paint);
+    if (!pDC) return;
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxSize size = GetClientSize();
+    pDC->FillRect(RECT{0, 0, size.GetWidth(), size.GetHeight()}, CBrush(RGB(face.Red(), face.Green(), face.Blue())));
+    for (int i = 0; i < static_cast<int>(m_panes.size()); ++i) {
+        const RECT rect = GetPaneRect(i);
+        if ((m_panes[static_cast<size_t>(i)].first & SBPS_NOBORDERS) == 0) {
+            pDC->SelectObject(&border);
+            pDC->SelectObject(&hollow);
+            pDC->Rectangle(rect);
+        }
+        m_pBar->DrawItem(*pDC, i, rect, m_pFont.get());
+    }
+}

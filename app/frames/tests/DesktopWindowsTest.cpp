@@ -1,0 +1,441 @@
+// The program's windows, started as the program starts them, on the virtual
+// X server the test runner starts (scripts/with-xvfb.sh): the sample catalog
+// given on the command line opens (its logon answered by the session's
+// headless form, the start-up choice by this test's dialog runner), a
+// report handed over by a second start of the real program opens in a
+// report window, and the window tree (titles, menus, enabled commands) and
+// a screenshot of the main frame are checked against what they must be.
+//
+// One start per process (the toolkit and the preferences start once), so
+// the tests run in order on one program.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Exceptions.h"
+#include "ProductServices.h"
+#include "SampleCatalog.h"
+#include "ZelProduct.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "FileLocationPreferences.h"
+#include "PrefAccessors.h"
+#include "app/AppInstance.h"
+#include "app/ErrorLog.h"
+#include "app/CatalogSession.h"
+#include "app/CatalogSessionUi.h"
+#include "app/ReportDocument.h"
+#include "app/ReportFile.h"
+#include "app/ZelApp.h"
+#include "app/frames/AppDialogs.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopPrinterDevice.h"
+#include "app/frames/FileDialogs.h"
+#include "app/frames/FrameCommands.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/ReportPageView.h"
+#include "app/frames/SplashWindow.h"
+#include "app/frames/StatusBarWindow.h"
+#include "layout/model/AtRect.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/props/AtBorder.h"
+#include "layout/props/AtPattrn.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+#include "WxPaintBridge.h"
+#include "WxToolkit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers every dialog without showing it, and remembers what was asked.
+class TestRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        asked.push_back(name);
+        if (name == "open-report" || name == "save-as" || name == "open-catalog") {
+            auto& files = static_cast<wxFileDialog&>(dialog);
+            if (nextPath.empty()) return wxID_CANCEL;
+            files.SetPath(wxString::FromUTF8(nextPath));
+            files.SetFilterIndex(nextType);
+            nextPath.clear();
+            return wxID_OK;
+        }
+        if (name == "about") {
+            auto* pProduct = dynamic_cast<wxStaticText*>(dialog.FindWindow(10972));
+            aboutProduct = pProduct != nullptr ? pProduct->GetLabel().utf8_string() : "";
+        }
+        if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
+        if (name == "error-details") {
+            // The user asks for the details before closing.
+            wxWindow* pButton = dialog.FindWindow(ID_ERROR_DETAILS_BUTTON);
+            wxCommandEvent click(wxEVT_BUTTON, ID_ERROR_DETAILS_BUTTON);
+            click.SetEventObject(pButton);
+            if (pButton != nullptr) pButton->GetEventHandler()->ProcessEvent(click);
+            wxWindow* pDetails = dialog.FindWindow(ID_ERROR_DETAILS_TEXT);
+            detailsShown = pDetails != nullptr && pDetails->IsShown();
+        }
+        return name == "message" ? wxID_OK : wxID_CANCEL;
+    }
+    int Count(const std::string& name) const { return static_cast<int>(std::count(asked.begin(), asked.end(), name)); }
+
+    std::vector<std::string> asked;
+    std::vector<std::string> messages;
+    std::string nextPath;
+    int nextType = 0;
+    std::string aboutProduct;
+    bool detailsShown = false;
+};
+
+// A report without data: a header with a framed title and a box.
+void WriteSampleReport(const std::string& path) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    pReport->SetMargins(RECT{100, 100, 100, 100});
+    pReport->SetPageSize(SIZE{2159, 2794});
+    AtFormFr& header = *pReport->GetHeaderFrame();
+    header.SetSize(SIZE{1959, 300});
+    auto* pBox = new AtRect;
+    pBox->SetSize(SIZE{1900, 240});
+    AtBorder border;
+    border.SetAll(1, RGB(0x20, 0x20, 0x80));
+    pBox->SetBorder(border);
+    AtPattrn pattern;
+    pattern.Set(1, RGB(0xE0, 0xF0, 0xFF), RGB(0xE0, 0xF0, 0xFF));
+    pBox->SetPattern(pattern);
+    header.AddChild(pBox, SIZE{20, 20});
+    auto* pTitle = new AtTextFr(SIZE{1200, 100}, CString("Quarterly revenue"));
+    pTitle->SetSize(SIZE{1200, 100});
+    header.AddChild(pTitle, SIZE{60, 80});
+    ReportHeader fileHeader;
+    fileHeader.SetVersionText("Zelvorant test");
+    ASSERT_EQ(WriteReportFile(path.c_str(), fileHeader, contents), REPORT_FILE_OK);
+}
+
+std::string GoldenPath(const std::string& name) {
+    return std::string(ZEL_FRAMES_TEST_DATA) + "/golden/" + name + ".png";
+}
+
+// The screenshot against its golden: a channel may differ by a little, and
+// a few pixels may differ more (text anti-aliasing). A missing golden is
+// made once with ZEL_WRITE_GOLDENS=1; a failing one leaves the actual image
+// beside the build's output.
+void ExpectMatchesGolden(const wxImage& actual, const std::string& name) {
+    const std::string golden = GoldenPath(name);
+    if (!fs::exists(golden)) {
+        const char* write = std::getenv("ZEL_WRITE_GOLDENS");
+        if (write != nullptr && std::string(write) == "1") {
+            fs::create_directories(fs::path(golden).parent_path());
+            ASSERT_TRUE(actual.SaveFile(wxString::FromUTF8(golden), wxBITMAP_TYPE_PNG));
+            FAIL() << "wrote the new golden " << golden << ": look at it and commit it";
+        }
+        FAIL() << "no golden " << golden << " (make it once with ZEL_WRITE_GOLDENS=1)";
+    }
+    wxImage expected(wxString::FromUTF8(golden), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(expected.IsOk());
+    const std::string actualPath = fs::current_path() / (name + "-actual.png");
+    if (expected.GetWidth() != actual.GetWidth() || expected.GetHeight() != actual.GetHeight()) {
+        actual.SaveFile(wxString::FromUTF8(actualPath), wxBITMAP_TYPE_PNG);
+        FAIL() << name << ": size " << actual.GetWidth() << "x" << actual.GetHeight() << ", golden "
+               << expected.GetWidth() << "x" << expected.GetHeight() << "; actual image in " << actualPath;
+    }
+    constexpr int kTolerance = 24;
+    const int nAllowed = actual.GetWidth() * actual.GetHeight() / 200;
+    int nDiffering = 0, nLargest = 0;
+    const unsigned char* a = actual.GetData();
+    const unsigned char* e = expected.GetData();
+    for (int i = 0; i < actual.GetWidth() * actual.GetHeight(); ++i) {
+        int nWorst = 0;
+        for (int c = 0; c < 3; ++c) nWorst = std::max(nWorst, std::abs(int(a[3 * i + c]) - int(e[3 * i + c])));
+        nLargest = std::max(nLargest, nWorst);
+        if (nWorst > kTolerance) ++nDiffering;
+    }
+    if (nDiffering > nAllowed) actual.SaveFile(wxString::FromUTF8(actualPath), wxBITMAP_TYPE_PNG);
+    EXPECT_LE(nDiffering, nAllowed) << name << ": " << nDiffering << " pixels differ by more than " << kTolerance
+                                    << " (largest " << nLargest << "); actual image in " << actualPath;
+}
+
+// The labels of the menu bar and of each menu's items, with "-" for a
+// disabled item, as the menus show them now.
+std::string MenuTree(wxFrame& frame) {
+    wxMenuBar* pBar = frame.GetMenuBar();
+    if (pBar == nullptr) return "";
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    std::ostringstream tree;
+    for (size_t i = 0; i < pBar->GetMenuCount(); ++i) {
+        wxMenu* pMenu = pBar->GetMenu(i);
+        pMenu->UpdateUI(&frame);
+        tree << wxMenuItem::GetLabelText(pBar->GetMenuLabel(i)).utf8_string() << ":";
+        for (wxMenuItem* pItem : pMenu->GetMenuItems()) {
+            if (pItem->IsSeparator()) continue;
+            tree << " " << (pItem->IsEnabled() ? "" : "-") << pItem->GetItemLabelText().utf8_string();
+        }
+        tree << "\n";
+    }
+    return tree.str();
+}
+
+bool Pump(const std::function<bool()>& done, int nMilliseconds = 10000) { return ZelWxPumpUntil(done, nMilliseconds); }
+
+// The main frame's pixels once everything queued was drawn.
+wxImage Screenshot(wxFrame& frame) {
+    frame.SetSize(640, 480);
+    Pump([] { return false; }, 500);
+    frame.Refresh();
+    frame.Update();
+    Pump([] { return false; }, 300);
+    wxImage shot;
+    EXPECT_TRUE(ZelCaptureWindow(frame, shot));
+    return shot;
+}
+
+// The program under test, started once for the whole program.
+struct DesktopProgram {
+    BrnTestDb sqlite;
+    fs::path folder;
+    std::string catalog;
+    std::string report;
+    TestRunner runner;
+    DesktopAppWindows windows;
+    LocalInstanceChannel instances;
+    DesktopPrinterDevice printer;
+    HeadlessCatalogSessionUi sessionUi;
+    std::unique_ptr<CZelApp> app;
+    bool bStarted = false;
+
+    DesktopProgram() {
+        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "desktop";
+        fs::create_directories(folder);
+        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
+        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
+        InstallProductServices();
+        std::string why;
+        if (!sqlite.Create("SQLite", why)) return;
+        SampleCatalogOptions options;
+        options.createTime = 1700000000;
+        std::ostringstream log;
+        catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
+        windows.SetModalRunner(&runner);
+        LogonDialogAnswer logon;
+        logon.ok = true;
+        logon.userClass = "User";
+        sessionUi.logonAnswers.push_back(logon);
+        app = std::make_unique<CZelApp>(APP_START_NORMAL,
+                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
+        bStarted = app->InitInstance({"-NoSplash", catalog}) != FALSE;
+        // Text frames take the services the start installed.
+        report = (folder / "quarterly.zmr").string();
+        if (bStarted) WriteSampleReport(report);
+    }
+    ~DesktopProgram() {
+        if (app) app->ExitInstance();
+        app.reset();
+        sqlite.Destroy();
+    }
+    CMainFrame& Frame() { return *windows.GetMainFrame(); }
+};
+
+DesktopProgram* g_pProgram = nullptr;
+
+class DesktopWindowsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The faces and the theme that pixels depend on, before the toolkit
+        // starts.
+        setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
+        if (g_pProgram != nullptr) return;
+        try {
+            g_pProgram = new DesktopProgram;
+        } catch (const CException& e) {
+            FAIL() << "the program did not start: " << e.GetErrorMessageText().GetString();
+        }
+    }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        ASSERT_NE(g_pProgram, nullptr);
+        ASSERT_TRUE(g_pProgram->bStarted);
+        ASSERT_NE(g_pProgram->windows.GetMainFrame(), nullptr);
+    }
+    DesktopProgram& P() { return *g_pProgram; }
+};
+
+class ProgramEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete g_pProgram;
+        g_pProgram = nullptr;
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+
+}  // namespace
+
+TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsOffered) {
+    ASSERT_TRUE(Pump([&] { return P().app->Session().IsCatalogOpen() && P().runner.Count("startup-choice") == 1; }));
+    // Closed without a choice: nothing else opened, and the dialog shows at
+    // the next start as before.
+    EXPECT_TRUE(P().windows.Reports().Windows().empty());
+    Pump([] { return false; }, 300);
+    CMainFrame& frame = P().Frame();
+    EXPECT_EQ(frame.GetTitle().utf8_string(), ZelGetProductName());
+    EXPECT_EQ(MenuTree(frame), "File: Open Report... Exit\n"
+                               "Catalog: Open Catalog... Close Catalog\n"
+                               "Help: About Zelvorant...\n");
+    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(0, STATUS_PANE_PROMPT), ZelGetString(IDS_STATUS_READY));
+    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(0, STATUS_PANE_CATALOG), fs::path(P().catalog).filename().string());
+}
+
+TEST_F(DesktopWindowsTest, TheMainFrameLooksAsItsGolden) {
+    ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame");
+}
+
+TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
+    // The real program, started again with the report: it finds this one
+    // running, hands the file over and ends.
+    const std::string program = std::string(ZEL_TEST_BIN_DIR) + "/zelvorant";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(program.c_str(), program.c_str(), "--run-mode", "3", "-NoSplash", P().report.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    bool bEnded = false;
+    ASSERT_TRUE(Pump([&] { return bEnded || (bEnded = waitpid(child, &status, WNOHANG) == child); }, 30000));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    ASSERT_TRUE(Pump([&] {
+        P().windows.TakeInstanceRequests();
+        return P().windows.Reports().Windows().size() == 1;
+    }));
+    ChildFrame& window = *P().windows.Reports().Windows().front();
+    EXPECT_EQ(window.GetTitle().utf8_string(), "quarterly.zmr");
+    EXPECT_EQ(window.Document().GetPathName().GetString(), P().report);
+    Pump([] { return false; }, 300);
+    EXPECT_EQ(P().Frame().GetTitle().utf8_string(), std::string(ZelGetProductName()) + " - [quarterly.zmr]");
+    EXPECT_TRUE(window.View().HasPage());
+    EXPECT_EQ(MenuTree(window), "File: Open Report... Close Save Save As... Exit\n"
+                                "Catalog: Open Catalog... Close Catalog\n"
+                                "Window: Next Window\n"
+                                "Help: About Zelvorant...\n");
+}
+
+TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-report");
+}
+
+TEST_F(DesktopWindowsTest, FileOpenTakesANameWithoutItsExtensionAndRefusesWhatIsNoReport) {
+    const std::size_t nBefore = P().windows.Reports().Windows().size();
+    const std::size_t nMessages = P().runner.messages.size();
+    // Not a report: told, nothing opens.
+    const std::string text = (P().folder / "notes.zmr").string();
+    std::ofstream(text) << "not a compound file";
+    P().runner.nextPath = text;
+    P().Frame().RunCommand(ID_FILE_OPEN);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1) << ::testing::PrintToString(P().runner.messages);
+    EXPECT_EQ(P().windows.Reports().Windows().size(), nBefore);
+    // The report's name without ".zmr": the type's extension is tried; the
+    // open report comes forward rather than opening twice.
+    P().runner.nextPath = (P().folder / "quarterly").string();
+    P().Frame().RunCommand(ID_FILE_OPEN);
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_EQ(P().windows.Reports().Windows().size(), nBefore);
+    EXPECT_EQ(P().runner.Count("open-report"), 2);
+}
+
+TEST_F(DesktopWindowsTest, AboutShowsTheProductAndCloseTakesTheReportWindowAway) {
+    P().Frame().RunCommand(ID_APP_ABOUT);
+    // The product's name, and its subtitle after it.
+    EXPECT_EQ(P().runner.aboutProduct.rfind(ZelGetProductName(), 0), 0u) << P().runner.aboutProduct;
+    ASSERT_FALSE(P().windows.Reports().Windows().empty());
+    P().Frame().RunCommand(ID_FILE_CLOSE);
+    ASSERT_TRUE(Pump([&] { return P().windows.Reports().Windows().empty(); }));
+    Pump([] { return false; }, 300);
+    EXPECT_EQ(P().Frame().GetTitle().utf8_string(), ZelGetProductName());
+    EXPECT_FALSE(P().Frame().IsCommandEnabled(ID_FILE_SAVE_AS));
+}
+
+TEST_F(DesktopWindowsTest, DroppedFilesOpenInOrderAndOneWithoutAHeaderIsTold) {
+    const std::size_t nMessages = P().runner.messages.size();
+    const std::string other = (P().folder / "other.zmr").string();
+    fs::copy_file(P().report, other, fs::copy_options::overwrite_existing);
+    const std::string broken = (P().folder / "broken.zmr").string();
+    std::ofstream(broken) << "no header here";
+    P().Frame().OpenDroppedFiles({broken, other});
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    EXPECT_EQ(P().windows.Reports().Windows().front()->GetDocumentTitle(), "other.zmr");
+    P().Frame().RunCommand(ID_FILE_CLOSE);
+    ASSERT_TRUE(Pump([&] { return P().windows.Reports().Windows().empty(); }));
+}
+
+TEST_F(DesktopWindowsTest, SaveAsGivesANameWithoutExtensionItsType) {
+    std::string lastFolder;
+    SaveAsChoice choice;
+    P().runner.nextPath = (P().folder / "copy").string();
+    P().runner.nextType = SAVE_TYPE_TEMPLATE;
+    ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, P().report, lastFolder, choice));
+    EXPECT_EQ(choice.path, (P().folder / "copy.zmt").string());
+    EXPECT_EQ(choice.nType, SAVE_TYPE_TEMPLATE);
+    EXPECT_EQ(lastFolder, P().folder.string());
+    // Cancelled: nothing chosen.
+    EXPECT_FALSE(AskSaveAsPath(&P().Frame(), P().runner, P().report, lastFolder, choice));
+}
+
+TEST_F(DesktopWindowsTest, TheErrorDetailsShowOnRequestAndGoToTheErrorLog) {
+    // The log lies in the catalog folder (here none is set: the working
+    // folder).
+    const fs::path log = fs::path(ErrorLogPath());
+    ASSERT_EQ(log, fs::path(PrefGetCatalogDirectory().GetString()) / "zelvrant.log");
+    std::error_code ec;
+    fs::remove(log, ec);
+    ShowErrorDetails(&P().Frame(), P().runner, "The statement failed.", "SELECT 1 FROM nowhere: no such table");
+    EXPECT_TRUE(P().runner.detailsShown);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "SELECT 1 FROM nowhere: no such table");
+    fs::remove(log, ec);
+}
+
+TEST_F(DesktopWindowsTest, TheSplashGoesAtAKeyAndOffersTheStartUpChoice) {
+    const auto splash = [] {
+        for (wxWindow* pWindow : wxTopLevelWindows)
+            if (auto* pSplash = dynamic_cast<SplashWindow*>(pWindow)) return pSplash;
+        return static_cast<SplashWindow*>(nullptr);
+    };
+    P().app->SetShowStartupDialog(true);
+    PrefSetShowStartupDialog(1, TRUE);
+    PrefSetStartupAction(0, TRUE);
+    const int nOffered = P().runner.Count("startup-choice");
+    P().windows.ShowSplash();
+    SplashWindow* pSplash = splash();
+    ASSERT_NE(pSplash, nullptr);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.SetEventObject(pSplash);
+    pSplash->GetEventHandler()->ProcessEvent(key);
+    ASSERT_TRUE(Pump([&] { return splash() == nullptr; }));
+    EXPECT_EQ(P().runner.Count("startup-choice"), nOffered + 1);
+}

@@ -1,0 +1,35 @@
+// The common file dialog for the program's file dialogs: a filter in the
+// program's form ("description|pattern|description|pattern||", as the text
+// resource holds it) becomes the toolkit's wildcard; the dialog starts in a
+// folder with a file name, and answers the chosen path and the index of the
+// chosen type.
+#pragma once
+
+#include <string>
+
+class IWxModalRunner;
+class wxWindow;
+
+struct ZelFileDialogRequest {
+    bool bOpen = true;
+    std::string title;
+    std::string filter;  // the program's form
+    std::string folder;
+    std::string fileName;
+    int nFilterIndex = 0;  // from 0
+    bool bMustExist = true;         // open: the file must exist
+    bool bOverwritePrompt = false;  // save: ask before replacing a file
+};
+
+struct ZelFileDialogAnswer {
+    std::string path;
+    int nFilterIndex = 0;
+};
+
+// The toolkit's wildcard: the empty entries that end the program's form
+// dropped; an empty filter lists every file.
+std::string ZelWildcardFromFilter(const std::string& filter);
+
+// The dialog through the runner (name given); false when it was cancelled.
+bool ZelRunFileDialog(wxWindow* pParent, const ZelFileDialogRequest& request, IWxModalRunner& runner,
+                      const std::string& name, ZelFileDialogAnswer& rAnswer);

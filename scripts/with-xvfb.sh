@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a program that opens windows on a virtual X server of its own: starts
+# Xvfb on a display number it picks itself (-displayfd, so that parallel test
+# runs never collide), pins what changes pixels (theme, fonts, screen size
+# and depth, locale, animations), runs the program with DISPLAY set, and
+# stops the server. Without Xvfb it says so and answers 77, which CTest
+# counts as skipped.
+#
+#   scripts/with-xvfb.sh PROGRAM [ARG...]
+set -uo pipefail
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "with-xvfb: skipped: Xvfb is not installed (apt-get install xvfb)"
+  exit 77
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/zel-xvfb.XXXXXX")
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix -listen local -noreset \
+  >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+cleanup() {
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+if ! [ -s "$work/display" ]; then
+  echo "with-xvfb: Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+export GDK_BACKEND=x11 GTK_THEME=Adwaita GTK_OVERLAY_SCROLLING=0 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The toolkit's own allocations are not the program's leaks.
+export LSAN_OPTIONS="suppressions=$here/../platform/wxui/lsan-toolkit.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+"$@"
