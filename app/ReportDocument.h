@@ -191,6 +191,25 @@ public:
     // Binds the data of snapshot reports of older builds to the query.
     void ConvertLegacySnapshot();
 
+    // ---- new, save, save as, close (ReportSave.cpp) ----
+    // A new report in a temporary file deleted on release.
+    BOOL OnNewDocument(const OpenContext& context);
+    // The contents, header, summary and preview into the root storage,
+    // committed (reverted on failure).
+    BOOL SaveToStorage(const char* lpszPath);
+    // Saves under path: the open file, or a new one that then replaces the
+    // root storage (the old file is left as it was).
+    BOOL SaveDocument(const CString& path, const OpenContext& context);
+    // Asks first when the report comes from a newer build.
+    BOOL OnSaveDocument(const CString& path, const OpenContext& context);
+    // File Save: in place, or Save As for a copy, a new or read-only file.
+    BOOL OnFileSave(const OpenContext& context);
+    // pPath null asks through the Save As dialog.
+    BOOL DoSaveAs(const CString* pPath, const OpenContext& context);
+    // FALSE when the user cancelled or the save failed.
+    BOOL SaveModified(const OpenContext& context);
+    void OnCloseDocument();
+
     // ---- flags of the open document ----
     BOOL m_bOpenedForReading = FALSE;
     BOOL m_bNeverSaved = FALSE;

@@ -109,6 +109,12 @@ BOOL CZelDoc::LocateCatalog(CatalogSession& session, CString& catalogPath, BOOL&
         return FALSE;
     }
     const CTime stamp(static_cast<time_t>(m_header.dwCatalogStamp));
+    // The open catalog the report was made on (its stamp is that catalog's
+    // creation time) is used as it is.
+    if (session.IsCatalogOpen() && m_header.dwCatalogStamp != 0 && session.Catalog().GetCreateTime() == stamp) {
+        catalogPath = session.Catalog().GetPathName();
+        return TRUE;
+    }
     InternalLink link;
     HeaderLink(m_header, m_strPathName, link);
     const BOOL bAsk = !IsSnapshot() && IsInteractive() && !m_bQuietOpen;
