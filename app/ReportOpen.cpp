@@ -206,6 +206,9 @@ BOOL CZelDoc::OpenDocument(const CString& path, const OpenContext& context, int*
     // 4. The contents.
     try {
         LoadFromStorage();
+    } catch (const ZelNotBuiltException&) {
+        ReleaseRootStorage();
+        throw;
     } catch (const CException&) {
         ReleaseRootStorage();
         if (IsInteractive()) Show(context, IDS_REPORT_CANNOT_OPEN, MB_ICONSTOP, std::string(path.GetString()));
@@ -325,6 +328,9 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
     // 11. The contents.
     try {
         LoadFromStorage();
+    } catch (const ZelNotBuiltException&) {
+        ReleaseRootStorage();
+        throw;
     } catch (const CException&) {
         // 20. A failed load: nothing stays, the user is told, the audit
         // says it failed.

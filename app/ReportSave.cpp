@@ -107,6 +107,9 @@ BOOL CZelDoc::SaveToStorage(const char* lpszPath) {
             }
         } release{borrowed};
         WriteReportContentsStream(m_pRootStorage, borrowed);
+    } catch (const ZelNotBuiltException&) {
+        m_pRootStorage->Revert();
+        throw;
     } catch (const CException&) {
         bResult = FALSE;
     }
