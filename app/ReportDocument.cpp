@@ -130,6 +130,11 @@ AtQuery* CZelDoc::GetQuery() const {
     return pMediator != nullptr ? pMediator->GetQuery() : nullptr;
 }
 
+int CZelDoc::RunReportQueries() {
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    return pMediator != nullptr && pMediator->GetQuery() != nullptr ? pMediator->EnsureQueryData() : 0;
+}
+
 // ---- header accessors ----
 
 CString CZelDoc::GetCatalogPath() const {

@@ -48,6 +48,10 @@ public:
     ReportQueryMediator* GetQueryFrame() const;
     // The query of that mediator, null when none.
     AtQuery* GetQuery() const;
+    // Makes the report's data ready before its pages are formatted: the
+    // query-bearing mediator runs its query (prompts asked first). 1 when
+    // the data are there, 0 otherwise or without a query.
+    int RunReportQueries();
 
     // ---- the header ----
     ReportFileHeader& GetHeader() { return m_header; }
