@@ -1,6 +1,9 @@
 // The report document's data and its contents stream.
 #include "ReportDocument.h"
 
+#include "Cloning.h"
+#include "NotBuilt.h"
+#include "ReportOpen.h"
 #include "ReportFile.h"
 #include "ReportHeader.h"
 #include "SummaryHolders.h"
@@ -134,6 +137,15 @@ int CZelDoc::RunReportQueries() {
     ReportQueryMediator* pMediator = GetQueryFrame();
     return pMediator != nullptr && pMediator->GetQuery() != nullptr ? pMediator->EnsureQueryData() : 0;
 }
+
+void CZelDoc::ReleaseQueryResources() {
+    if (ReportQueryMediator* pMediator = GetQueryFrame(); pMediator != nullptr && pMediator->GetQuery() != nullptr)
+        pMediator->ResetExecutionState();
+}
+
+// The query layer keeps no step yet that re-resolves a query's catalog
+// references against another (or no) catalog.
+void CZelDoc::RefreshCatalogReferences() { ZEL_NOT_BUILT(); }
 
 // ---- header accessors ----
 
@@ -416,3 +428,41 @@ BOOL CZelDoc::WriteHeaderAndSummary(const char* lpszPath) {
     if (m_pRootStorage == nullptr || !m_pSummary->WriteToStorage(m_pRootStorage)) bResult = FALSE;
     return bResult;
 }
+
+int CZelDoc::LoadReportFromTemplate(const CString& templatePath, int& nScreenReport) {
+    m_strTemplatePath = templatePath;
+    const int nKind = ReadReportHeaderFromFile(templatePath, m_header, nullptr);
+    AtRepObj* pReport = nullptr;
+    nScreenReport = 1;
+    if (nKind == REPORT_FILE_KIND_TEMPLATE) {
+        CZelDoc scratch;
+        OpenContext quiet;
+        if (scratch.OpenDocument(templatePath, quiet) && scratch.GetReport() != nullptr) {
+            nScreenReport = scratch.GetScreenMode() ? 1 : 0;
+            pReport = static_cast<AtRepObj*>(Clone(scratch.GetReport(), 3));
+        }
+    }
+    if (pReport == nullptr) pReport = new AtRepFr(AtRepFr::NewReport{});
+    SetReport(pReport);
+    return nKind;
+}
+
+CObject* CZelDoc::GetCachedClone(const CObject* pSource) {
+    if (pSource == nullptr) return nullptr;
+    for (auto& entry : m_clones)
+        if (entry.first == pSource) return entry.second.get();
+    CObject* pClone = Clone(pSource, 3);
+    if (pClone == nullptr) return nullptr;
+    m_clones.emplace_back(pSource, std::unique_ptr<CObject>(pClone));
+    return pClone;
+}
+
+BOOL CZelDoc::CopyOleItemsFrom(const CZelDoc&) {
+    // Documents here never hold OLE items (a file that stores some is
+    // refused as it is read), so the source has none to give.
+    return TRUE;
+}
+
+HRESULT CZelDoc::OnNewEmbedding(IStorage*) { return E_NOTIMPL; }
+HRESULT CZelDoc::OnOpenEmbedding(IStorage*) { return E_NOTIMPL; }
+HRESULT CZelDoc::OnSaveEmbedding(IStorage*) { return E_NOTIMPL; }

@@ -16,6 +16,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class AtQuery;
 class CatalogSession;
@@ -214,6 +216,34 @@ public:
     BOOL SaveModified(const OpenContext& context);
     void OnCloseDocument();
 
+    // ---- templates, clones and OLE items ----
+    // Reads the template's header into this document and takes a copy of
+    // its report object; a file that is no readable template gives a new
+    // empty report. nScreenReport: the template's screen-report flag (1 for
+    // the empty report). Answers the header reader's kind.
+    int LoadReportFromTemplate(const CString& templatePath, int& nScreenReport);
+    // The cached copy of an object (made on the first request, owned by the
+    // document).
+    CObject* GetCachedClone(const CObject* pSource);
+    // The OLE items of a template go with the report made from it; this
+    // system places no OLE items, so there are none to copy: a source that
+    // held some is refused.
+    BOOL CopyOleItemsFrom(const CZelDoc& source);
+    // The OLE server side: reports are not embedded in or linked from other
+    // programs on this system. Each hook refuses with E_NOTIMPL.
+    static HRESULT OnNewEmbedding(IStorage* pStorage);
+    static HRESULT OnOpenEmbedding(IStorage* pStorage);
+    static HRESULT OnSaveEmbedding(IStorage* pStorage);
+
+    // ---- what the open reports are told (ReportTemplate.h walks them) ----
+    void SetDetachedFromCatalog(BOOL bDetached) { m_bDetachedFromCatalog = bDetached; }
+    // The report's query drops its run-time results.
+    void ReleaseQueryResources();
+    // The catalog references of the report's query are re-resolved (the
+    // catalog closed). A report opened with a catalog found elsewhere needs
+    // no such step: its references bind to the open catalog as they load.
+    void RefreshCatalogReferences();
+
     // ---- flags of the open document ----
     BOOL m_bOpenedForReading = FALSE;
     BOOL m_bNeverSaved = FALSE;
@@ -260,6 +290,7 @@ private:
     HTMLOptions* m_pHtmlOptions = nullptr;
     PreviewPicture m_preview;
     InRepObj* m_pPreviewPage = nullptr;
+    std::vector<std::pair<const CObject*, std::unique_ptr<CObject>>> m_clones;
     AtRepObj* m_pReport = nullptr;
     CObList m_links;
     BOOL m_bModified = FALSE;
