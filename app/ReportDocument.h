@@ -214,6 +214,10 @@ public:
     BOOL DoSaveAs(const CString* pPath, const OpenContext& context);
     // FALSE when the user cancelled or the save failed.
     BOOL SaveModified(const OpenContext& context);
+    // The header's snapshot flag from the query and the Save As choice.
+    BOOL SaveSnapshotData();
+    // Save As PDF: every page of the report into the file.
+    BOOL PublishPdf(const CString& path, const OpenContext& context);
     void OnCloseDocument();
 
     // ---- templates, clones and OLE items ----
@@ -290,6 +294,8 @@ private:
     HTMLOptions* m_pHtmlOptions = nullptr;
     PreviewPicture m_preview;
     InRepObj* m_pPreviewPage = nullptr;
+    // The last Save As chose to keep the report's data in the file.
+    BOOL m_bSaveWithData = FALSE;
     std::vector<std::pair<const CObject*, std::unique_ptr<CObject>>> m_clones;
     AtRepObj* m_pReport = nullptr;
     CObList m_links;

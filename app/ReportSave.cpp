@@ -14,7 +14,12 @@
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "catalog/admin/GovernorSetting.h"
+#include "catalog/admin/SettingStateTable.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/logon/CatalogEditPermissions.h"
+#include "layout/model/AtRepFr.h"
+#include "output/publish/PdfPublisher.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 #include <cstdio>
@@ -44,6 +49,14 @@ BOOL CanReadAndWrite(const CString& path) {
 
 constexpr DWORD TEMP_MODE = STGM_DELETEONRELEASE | STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_DENY_WRITE |
                             STGM_READWRITE;
+
+// Settings-state entry 12 holds a value, and that value is 0: the class
+// may not save reports.
+BOOL MaySaveReports() {
+    GovernorSetting setting;
+    GetGovernorSetting(setting, GSE_CREATE_REPORTS, nullptr);
+    return !setting.HasValue() || IsSettingStateOn(GSE_CREATE_REPORTS);
+}
 
 }  // namespace
 
@@ -88,8 +101,23 @@ BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
     return TRUE;
 }
 
+BOOL CZelDoc::SaveSnapshotData() {
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    const BOOL bRemote = pMediator != nullptr && pMediator->GetQuery() != nullptr && pMediator->HasRemoteSnapshot();
+    const BOOL bWithData = m_bSaveWithData ||
+                           (pMediator != nullptr && pMediator->GetQuery() != nullptr && !bRemote &&
+                            pMediator->GetDataSourceKind() == 1);
+    // The rows of a report saved with its data go into the report's own
+    // storage as a local snapshot table; that writer takes no report
+    // storage yet.
+    if (bWithData) ZEL_NOT_BUILT();
+    m_header.wSnapshot = bRemote || bWithData ? 1 : 0;
+    return TRUE;
+}
+
 BOOL CZelDoc::SaveToStorage(const char* lpszPath) {
     if (m_pRootStorage == nullptr) return FALSE;
+    if (!SaveSnapshotData()) return FALSE;
     BOOL bResult = TRUE;
     try {
         ReportFileContents borrowed;
@@ -198,6 +226,7 @@ BOOL CZelDoc::OnFileSave(const OpenContext& context) {
 }
 
 BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
+    m_bSaveWithData = FALSE;
     int nKind = IsTemplate() ? REPORT_SAVE_TEMPLATE : REPORT_SAVE_REPORT;
     CString path = pPath != nullptr ? *pPath : CString();
     if (pPath == nullptr) {
@@ -214,8 +243,13 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         if (IsTemplate()) {
             request.kinds = {REPORT_SAVE_TEMPLATE};
         } else {
-            request.kinds = {REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE, REPORT_SAVE_HOT_FILE, REPORT_SAVE_SPREADSHEET,
-                             REPORT_SAVE_PDF};
+            request.kinds = {REPORT_SAVE_HOT_FILE, REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF};
+            if (!MaySaveReports()) {
+                request.proposedName = std::filesystem::path(request.proposedName.GetString())
+                                           .replace_extension(".pdf").string().c_str();
+            } else {
+                request.kinds.insert(request.kinds.begin(), {REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE});
+            }
         }
         for (;;) {
             const ReportSaveAsAnswer answer =
@@ -227,9 +261,15 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             }
             path = answer.path;
             nKind = answer.nKind;
+            m_bSaveWithData = answer.bWithData;
             if (!m_strCopyOfPath.IsEmpty()) m_strCopyOfPath.Empty();
             break;
         }
+    }
+    // The class's right to save reports holds whoever names the path.
+    if ((nKind == REPORT_SAVE_REPORT || nKind == REPORT_SAVE_TEMPLATE) && !MaySaveReports()) {
+        Show(context, IDS_REPORT_CLASS_CANNOT_SAVE, MB_ICONSTOP);
+        return FALSE;
     }
     BOOL bResult = FALSE;
     switch (nKind) {
@@ -243,12 +283,31 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         }
         bResult = OnSaveDocument(path, context);
         break;
+    case REPORT_SAVE_PDF: bResult = PublishPdf(path, context); break;
     default:
-        // Hot files, export filters, spreadsheets and PDF from the Save As
-        // dialog go through the publishers, which take no document yet.
+        // Hot files, export filters and spreadsheets from the Save As
+        // dialog are not written from a document yet.
         ZEL_NOT_BUILT();
     }
     return bResult;
+}
+
+BOOL CZelDoc::PublishPdf(const CString& path, const OpenContext& context) {
+    auto* pReport = dynamic_cast<AtRepFr*>(m_pReport);
+    if (pReport == nullptr) return FALSE;
+    RunReportQueries();
+    BuiltInRenderingVisitorFactory factory;
+    PdfPublisher publisher(*pReport, factory);
+    publisher.Reset();
+    PdfPublishOptions options;
+    options.title = m_strInfoTexts[0].IsEmpty() ? m_strTitle : m_strInfoTexts[0];
+    options.author = m_strInfoTexts[1];
+    CString error;
+    if (!publisher.Publish(std::string(path.GetString()), options, error)) {
+        Show(context, IDS_REPORT_CANNOT_CREATE, MB_ICONSTOP, std::string(path.GetString()), std::string(error.GetString()));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CZelDoc::SaveModified(const OpenContext& context) {

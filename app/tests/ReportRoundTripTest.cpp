@@ -161,6 +161,7 @@ TEST_F(ReportRoundTripTest, AGroupedListReportFormatsTheSamePagesAfterASaveAndAn
     ASSERT_NE(pReport, nullptr);
     ASSERT_EQ(pDoc->RunReportQueries(), 1);
     EXPECT_EQ(Pages(*pReport), before);
+
 }
 
 }  // namespace

@@ -197,6 +197,17 @@ TEST_F(ReportTemplateTest, ThePreviewIsDrawnSmallAndSavedInTheStreamAndTheThumbn
     EXPECT_LE(doc.GetPreview().GetHeight(), PREVIEW_MAX_HEIGHT);
     EXPECT_GT(doc.GetPreview().GetWidth(), 0);
 
+    // Save As PDF writes the pages and leaves the report where it was.
+    const std::string pdf = Folder() + "/pictured.pdf";
+    m_docUi.saveAsAnswers = {{TRUE, pdf.c_str(), REPORT_SAVE_PDF, FALSE}};
+    EXPECT_TRUE(doc.DoSaveAs(nullptr, m_context));
+    {
+        std::ifstream in(pdf, std::ios::binary);
+        std::string head(5, '\0');
+        in.read(head.data(), 5);
+        EXPECT_EQ(head, "%PDF-");
+    }
+    EXPECT_EQ(doc.GetPathName(), CString(path.c_str()));
     doc.OnCloseDocument();
     PreviewPicture fromFile;
     ASSERT_TRUE(ReadReportPreviewFromFile(path.c_str(), fromFile));
