@@ -186,12 +186,17 @@ public:
     // The quiet load; *pnOpenCatalog non-zero asks for the catalog too and
     // receives whether it opened.
     BOOL OpenDocument(const CString& path, const OpenContext& context, int* pnOpenCatalog = nullptr);
+    // The quiet load for batch runs, with the catalog and its database.
+    BOOL OpenForBatch(const CString& path, const OpenContext& context, BOOL& bCatalogOpened, BOOL& bDatabaseReady);
     // The catalog path and whether it is not the catalog the stamp names.
     BOOL LocateCatalog(CatalogSession& session, CString& catalogPath, BOOL& bMoved);
     // Whether another catalog file may serve this report (codes 1 to 26).
     int CheckCatalogFile(CatalogSession& session, const CString& catalogPath, const CatFileHeader* pHeader);
     // Loads header-read contents from the root storage (exceptions pass on).
     void LoadFromStorage();
+    // The same; a damaged contents stream releases the storage and answers
+    // FALSE (the not-built error passes on).
+    BOOL TryLoadFromStorage();
     // Deletes the report, its links and its publishing options.
     void DeleteContents();
     // Binds the data of snapshot reports of older builds to the query.

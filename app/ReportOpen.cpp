@@ -28,6 +28,7 @@
 #include "catalog/catfile/CatFileHeader.h"
 #include "catalog/catfile/CatStreamFile.h"
 #include "catalog/logon/CatalogEditPermissions.h"
+#include "data/sql/SqlEnvironment.h"
 
 #include <filesystem>
 #include <string>
@@ -172,6 +173,19 @@ void CZelDoc::LoadFromStorage() {
     AdoptContents(contents);
 }
 
+BOOL CZelDoc::TryLoadFromStorage() {
+    try {
+        LoadFromStorage();
+    } catch (const ZelNotBuiltException&) {
+        ReleaseRootStorage();
+        throw;
+    } catch (const CException&) {
+        ReleaseRootStorage();
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CZelDoc::OpenDocument(const CString& path, const OpenContext& context, int* pnOpenCatalog) {
     // 1.-2. The file, shared and read only.
     ReleaseRootStorage();
@@ -204,13 +218,7 @@ BOOL CZelDoc::OpenDocument(const CString& path, const OpenContext& context, int*
         }
     }
     // 4. The contents.
-    try {
-        LoadFromStorage();
-    } catch (const ZelNotBuiltException&) {
-        ReleaseRootStorage();
-        throw;
-    } catch (const CException&) {
-        ReleaseRootStorage();
+    if (!TryLoadFromStorage()) {
         if (IsInteractive()) Show(context, IDS_REPORT_CANNOT_OPEN, MB_ICONSTOP, std::string(path.GetString()));
         return FALSE;
     }
@@ -234,6 +242,34 @@ std::unique_ptr<CZelDoc> OpenReportFile(const CString& path, CatalogSession& ses
     if (pbCatalogOpened != nullptr) *pbCatalogOpened = nCatalog != 0;
     if (!bOpened) return nullptr;
     return pDoc;
+}
+
+BOOL CZelDoc::OpenForBatch(const CString& path, const OpenContext& context, BOOL& bCatalogOpened,
+                           BOOL& bDatabaseReady) {
+    bCatalogOpened = FALSE;
+    bDatabaseReady = FALSE;
+    m_bQuietOpen = TRUE;
+    int nCatalog = 1;
+    BOOL bOpened = FALSE;
+    try {
+        bOpened = OpenDocument(path, context, &nCatalog);
+    } catch (...) {
+        m_bQuietOpen = FALSE;
+        throw;
+    }
+    m_bQuietOpen = FALSE;
+    bCatalogOpened = nCatalog != 0;
+    if (!bCatalogOpened && !IsSnapshot()) Show(context, IDS_BATCH_NO_CATALOG, MB_ICONSTOP, std::string(path.GetString()));
+    if (bOpened && bCatalogOpened && context.pSession != nullptr) {
+        SqlEnvironmentHandle env = GetSqlEnvironment();
+        bDatabaseReady = !env.IsEmpty() && env->IsDatabaseAttached();
+        if (!bDatabaseReady) {
+            context.pSession->OnConnectDatabase();
+            env = GetSqlEnvironment();
+            bDatabaseReady = !env.IsEmpty() && (env->IsDatabaseAttached() || env->IsHotFileAttached());
+        }
+    }
+    return bOpened;
 }
 
 // ---- the interactive open ----
@@ -326,15 +362,9 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
         }
     }
     // 11. The contents.
-    try {
-        LoadFromStorage();
-    } catch (const ZelNotBuiltException&) {
-        ReleaseRootStorage();
-        throw;
-    } catch (const CException&) {
+    if (!TryLoadFromStorage()) {
         // 20. A failed load: nothing stays, the user is told, the audit
         // says it failed.
-        ReleaseRootStorage();
         Show(context, IDS_REPORT_CANNOT_OPEN, MB_ICONSTOP, std::string(path.GetString()));
         AuditOpen(path, 0);
         return FALSE;

@@ -1,7 +1,7 @@
 // The document template's choice of files and its walks over open reports,
 // the document holder, the commands and status of a report, its preview
 // picture, and report files inspected without opening them.
-#include "SessionTestSupport.h"
+#include "ReportTestSupport.h"
 
 #include <fstream>
 #include <memory>
@@ -29,16 +29,10 @@
 namespace apptest {
 namespace {
 
-class ReportTemplateTest : public CatalogSessionTest {
+class ReportTemplateTest : public ReportSessionTest {
 protected:
     void SetUp() override {
-        CatalogSessionTest::SetUp();
-        m_catalog = CopySample("sample.zmc");
-        CTime created;
-        ASSERT_TRUE(CatFile::ReadCreateTimeFromFile(m_catalog.c_str(), created));
-        m_stamp = static_cast<DWORD>(created.GetTime());
-        m_context.pSession = m_session.get();
-        m_context.pUi = &m_docUi;
+        ReportSessionTest::SetUp();
         m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), ""));
         ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
     }
@@ -59,10 +53,6 @@ protected:
         return path;
     }
 
-    std::string m_catalog;
-    DWORD m_stamp = 0;
-    RecordingReportDocumentUi m_docUi;
-    CZelDoc::OpenContext m_context;
 };
 
 TEST_F(ReportTemplateTest, MatchDocTypeHandsBackOpenReportsAndRefusesOtherFiles) {
