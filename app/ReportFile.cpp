@@ -64,7 +64,8 @@ IStream* OpenStreamForWriting(IStorage* pStorage, const char* lpszName) {
 const char* ReportHeaderStreamName() { return ZelGetString(IDS_REPORT_HEADER_STREAM); }
 // The framework's standard name of a document's contents stream.
 const char* ReportContentsStreamName() { return "Contents"; }
-const char* ReportPreviewStreamName() { return ZelGetString(IDS_REPORT_PREVIEW_STREAM); }
+// Element names are part of the file format: fixed, never a translated text.
+const char* ReportPreviewStreamName() { return "ReportPreview"; }
 
 void ReportFileContents::Clear() {
     delete pReport;

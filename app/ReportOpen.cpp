@@ -331,8 +331,16 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
         AuditOpen(path, 0);
         return FALSE;
     }
-    // 9. Where the file was saved last and where it is now.
+    // 9. Where the file was saved last and where it is now: the catalog
+    // search looks where the report moved to.
     BOOL bMoved = FALSE;
+    if (IsSummaryValid() && !path.IsEmpty()) {
+        const char* lpszSavedAs = m_pSummary->GetLastSavedAsPath();
+        if (lpszSavedAs != nullptr && *lpszSavedAs != '\0') {
+            m_fileLocation.Set(lpszSavedAs, path);
+            m_fileLocation.Locate();
+        }
+    }
     m_header.strLinkBase = path;
     // 10. The catalog (templates have none).
     if (!IsTemplate()) {

@@ -130,6 +130,38 @@ TEST_F(ReportTemplateTest, AHolderAssignedFromAnOwnerDoesNotOwn) {
     EXPECT_EQ(pOwner->GetFileBuild(), 15972);  // still alive
 }
 
+TEST_F(ReportTemplateTest, ANewReportTakesACopyOfItsTemplatesLayout) {
+    const std::string templatePath = MakeReport("layout.zmt", 15972, 4);
+    {
+        ReportFileHeader header;
+        ReportFileContents contents;
+        ASSERT_EQ(ReadReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+        header.wScreenReport = 0;
+        static_cast<AtRepFr*>(contents.pReport)->SetMargins(RECT{11, 11, 11, 11});
+        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+    }
+    CZelDoc doc;
+    int nScreen = -1;
+    EXPECT_EQ(doc.LoadReportFromTemplate(templatePath.c_str(), nScreen), REPORT_FILE_KIND_TEMPLATE);
+    EXPECT_EQ(nScreen, 0);
+    auto* pReport = dynamic_cast<AtRepFr*>(doc.GetReport());
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_EQ(pReport->GetMargin(0), 11);
+    EXPECT_EQ(doc.m_strTemplatePath, CString(templatePath.c_str()));
+    // A report is no template: an empty screen report instead.
+    CZelDoc other;
+    EXPECT_EQ(other.LoadReportFromTemplate(MakeReport("plain.zmr").c_str(), nScreen), REPORT_FILE_KIND_PLAIN);
+    EXPECT_EQ(nScreen, 1);
+    ASSERT_NE(dynamic_cast<AtRepFr*>(other.GetReport()), nullptr);
+    EXPECT_NE(static_cast<AtRepFr*>(other.GetReport())->GetMargin(0), 11);
+    // Clones are made once per object and kept by the document.
+    CObject* pClone = doc.GetCachedClone(pReport);
+    ASSERT_NE(pClone, nullptr);
+    EXPECT_NE(pClone, pReport);
+    EXPECT_EQ(doc.GetCachedClone(pReport), pClone);
+    EXPECT_EQ(CZelDoc::OnNewEmbedding(nullptr), E_NOTIMPL);
+}
+
 TEST_F(ReportTemplateTest, CommandsStatusAndTitles) {
     CZelDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(MakeReport("cmd.zmr").c_str(), m_context));
