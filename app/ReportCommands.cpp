@@ -72,19 +72,8 @@ WORD CountReportPages(CZelDoc& doc, CDC* pDC, const std::function<BOOL(const CSt
         const std::string number = std::to_string(nPage);
         return pageReached(ZelInsertTexts(ZelGetString(IDS_REPORT_COUNTING_PAGES), number.c_str()).c_str());
     };
-    // Pages are counted in page layout; the document's own mode comes back
-    // however the count ends.
-    struct ScreenMode {
-        CZelDoc& doc;
-        AtRepFr& report;
-        BOOL bScreen;
-        ~ScreenMode() {
-            doc.SetScreenReport(bScreen);
-            report.SetScreenLayout(bScreen);
-        }
-    } restore{doc, *pReport, doc.GetScreenMode()};
-    doc.SetScreenReport(FALSE);
-    pReport->SetScreenLayout(FALSE);
+    // Pages are counted in page layout.
+    CZelDoc::PageLayoutScope pageLayout(doc);
     if (!told(1)) return 0;
     doc.RunReportQueries();
     std::unique_ptr<InRepObj> pPage(pReport->FormatPage(pDC, 0, 0, nullptr));

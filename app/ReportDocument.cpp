@@ -147,6 +147,16 @@ void CZelDoc::ReleaseQueryResources() {
 // references against another (or no) catalog.
 void CZelDoc::RefreshCatalogReferences() { ZEL_NOT_BUILT(); }
 
+CZelDoc::PageLayoutScope::PageLayoutScope(CZelDoc& doc) : m_doc(doc), m_bScreen(doc.GetScreenMode()) {
+    m_doc.SetScreenReport(FALSE);
+    if (auto* pFrame = dynamic_cast<AtRepFr*>(m_doc.GetReport())) pFrame->SetScreenLayout(FALSE);
+}
+
+CZelDoc::PageLayoutScope::~PageLayoutScope() {
+    m_doc.SetScreenReport(m_bScreen);
+    if (auto* pFrame = dynamic_cast<AtRepFr*>(m_doc.GetReport())) pFrame->SetScreenLayout(m_bScreen);
+}
+
 // ---- header accessors ----
 
 CString CZelDoc::GetCatalogPath() const {
@@ -343,10 +353,10 @@ BOOL CZelDoc::MakePreview() {
     auto* pFrame = dynamic_cast<AtRepFr*>(m_pReport);
     if (m_pPreviewPage != nullptr && pFrame != nullptr) {
         const BOOL bScreen = GetScreenMode();
-        const int nLeft = bScreen ? 0 : pFrame->GetMargin(0);
-        const int nTop = bScreen ? 0 : pFrame->GetMargin(1);
-        const int nRight = bScreen ? 0 : pFrame->GetMargin(2);
-        const int nBottom = bScreen ? 0 : pFrame->GetMargin(3);
+        const int nLeft = bScreen ? 0 : pFrame->GetMargin(MARGIN_LEFT);
+        const int nTop = bScreen ? 0 : pFrame->GetMargin(MARGIN_TOP);
+        const int nRight = bScreen ? 0 : pFrame->GetMargin(MARGIN_RIGHT);
+        const int nBottom = bScreen ? 0 : pFrame->GetMargin(MARGIN_BOTTOM);
         const SIZE size = m_pPreviewPage->GetSize();
         // The screen's pixels per centimetre (96 dots per inch).
         constexpr int nPixelsPerCm = 96 * 10 / 254;

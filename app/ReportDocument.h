@@ -83,6 +83,20 @@ public:
     // data frame or with a typed-in SQL query.
     void UpdateWizardFlag();
 
+    // While it lives the document and its report frame are in page layout;
+    // the document's own mode comes back however the scope ends.
+    class PageLayoutScope {
+    public:
+        explicit PageLayoutScope(CZelDoc& doc);
+        ~PageLayoutScope();
+        PageLayoutScope(const PageLayoutScope&) = delete;
+        PageLayoutScope& operator=(const PageLayoutScope&) = delete;
+
+    private:
+        CZelDoc& m_doc;
+        BOOL m_bScreen;
+    };
+
     // ---- the title ----
     // "Copy of <file title>" while the copy-of path is set, "<text> (read
     // only)" while layout editing is not allowed, else the text.

@@ -296,6 +296,7 @@ BOOL CZelDoc::PublishPdf(const CString& path, const OpenContext& context) {
     auto* pReport = dynamic_cast<AtRepFr*>(m_pReport);
     if (pReport == nullptr) return FALSE;
     RunReportQueries();
+    PageLayoutScope pageLayout(*this);
     BuiltInRenderingVisitorFactory factory;
     PdfPublisher publisher(*pReport, factory);
     publisher.Reset();

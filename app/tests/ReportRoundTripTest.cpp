@@ -162,6 +162,7 @@ TEST_F(ReportRoundTripTest, AGroupedListReportFormatsTheSamePagesAfterASaveAndAn
     ASSERT_EQ(pDoc->RunReportQueries(), 1);
     EXPECT_EQ(Pages(*pReport), before);
 
+
 }
 
 }  // namespace

@@ -210,6 +210,19 @@ TEST_F(ReportTemplateTest, ThePreviewIsDrawnSmallAndSavedInTheStreamAndTheThumbn
     std::unique_ptr<CDC> pDC = CDC::CreateImage(800, 800);
     std::unique_ptr<InRepObj> pPage(pReport->FormatPage(pDC.get(), 0, 0, nullptr));
     ASSERT_NE(pPage, nullptr);
+    // One page; a cancel counts none; the screen mode stays either way.
+    doc.SetScreenReport(TRUE);
+    std::vector<CString> told;
+    EXPECT_EQ(CountReportPages(doc, pDC.get(), [&](const CString& text) {
+                  told.push_back(text);
+                  return TRUE;
+              }),
+              1);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(doc.GetScreenMode());
+    EXPECT_EQ(CountReportPages(doc, pDC.get(), [](const CString&) { return FALSE; }), 0);
+    EXPECT_TRUE(doc.GetScreenMode());
+
     doc.SetPreviewPage(pPage.get());
     doc.SetScreenReport(FALSE);
     const std::string path = Folder() + "/pictured.zmr";
