@@ -212,6 +212,12 @@ BOOL CZelDoc::IsLayoutEditAllowed() {
     return setting.HasValue() && IsSettingStateOn(GSE_LAYOUT_LOCKED) ? FALSE : TRUE;
 }
 
+BOOL CZelDoc::MaySaveReports() {
+    GovernorSetting setting;
+    GetGovernorSetting(setting, GSE_CREATE_REPORTS, nullptr);
+    return !setting.HasValue() || IsSettingStateOn(GSE_CREATE_REPORTS);
+}
+
 void CZelDoc::SetTitle(const CString& text) {
     if (!m_strCopyOfPath.IsEmpty()) {
         const std::string title = std::filesystem::path(m_strCopyOfPath.GetString()).filename().string().substr(0, 255);

@@ -104,6 +104,9 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     // FALSE while the catalog's settings forbid editing layouts.
     static BOOL IsLayoutEditAllowed();
+    // FALSE when the class's setting on saving reports holds a value and
+    // that value is 0.
+    static BOOL MaySaveReports();
 
     // ---- the root storage (owned, one reference) ----
     IStorage* GetRootStorage() const { return m_pRootStorage; }

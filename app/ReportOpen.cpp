@@ -72,12 +72,6 @@ BOOL IsInteractive() {
     return pApp != nullptr && pApp->IsInteractive();
 }
 
-// A settings-state entry that holds a value, and that value is 0.
-BOOL IsSettingStateOff(int nEntry) {
-    GovernorSetting setting;
-    GetGovernorSetting(setting, nEntry, nullptr);
-    return setting.HasValue() && !IsSettingStateOn(nEntry);
-}
 
 BOOL CanWrite(const CString& path) { return access(ZelNativePath(path.GetString()).c_str(), W_OK) == 0; }
 
@@ -379,7 +373,7 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
     }
     // 12.-13. Older builds; classes that may not save reports.
     const BOOL bOlder = ReportFileHeader::IsOlderVersion(m_header.wVersion);
-    if (context.pSession != nullptr && context.pSession->IsCatalogOpen() && IsSettingStateOff(GSE_CREATE_REPORTS))
+    if (context.pSession != nullptr && context.pSession->IsCatalogOpen() && !MaySaveReports())
         m_strCopyOfPath = path;
     // 14. Stamp, upgrade or copy.
     BOOL bMarkModified = FALSE;

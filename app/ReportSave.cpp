@@ -50,13 +50,6 @@ BOOL CanReadAndWrite(const CString& path) {
 constexpr DWORD TEMP_MODE = STGM_DELETEONRELEASE | STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_DENY_WRITE |
                             STGM_READWRITE;
 
-// Settings-state entry 12 holds a value, and that value is 0: the class
-// may not save reports.
-BOOL MaySaveReports() {
-    GovernorSetting setting;
-    GetGovernorSetting(setting, GSE_CREATE_REPORTS, nullptr);
-    return !setting.HasValue() || IsSettingStateOn(GSE_CREATE_REPORTS);
-}
 
 }  // namespace
 
@@ -244,7 +237,7 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             request.kinds = {REPORT_SAVE_TEMPLATE};
         } else {
             request.kinds = {REPORT_SAVE_HOT_FILE, REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF};
-            if (!MaySaveReports()) {
+            if (!CZelDoc::MaySaveReports()) {
                 request.proposedName = std::filesystem::path(request.proposedName.GetString())
                                            .replace_extension(".pdf").string().c_str();
             } else {
@@ -267,7 +260,7 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         }
     }
     // The class's right to save reports holds whoever names the path.
-    if ((nKind == REPORT_SAVE_REPORT || nKind == REPORT_SAVE_TEMPLATE) && !MaySaveReports()) {
+    if ((nKind == REPORT_SAVE_REPORT || nKind == REPORT_SAVE_TEMPLATE) && !CZelDoc::MaySaveReports()) {
         Show(context, IDS_REPORT_CLASS_CANNOT_SAVE, MB_ICONSTOP);
         return FALSE;
     }
