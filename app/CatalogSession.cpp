@@ -179,6 +179,8 @@ BOOL CatalogSession::OpenCatalogFile(const CString& path, BOOL bKeepCurrent, BOO
     BOOL bResult = CompleteCatalogOpen(*pRequest, bConnect, bAllowUpgrade);
     if (bResult) {
         m_strCatalogPath = path;
+        // The catalog in use: what queries and reports read their items from.
+        if (ZelAppContext* pApp = GetZelApp()) pApp->SetOpenCatalog(m_pCatalog.get());
         VerifyHotFileLocations(TRUE);
     } else if (IsCatalogOpen()) {
         // A completion that failed leaves nothing open under a class.
@@ -327,6 +329,8 @@ BOOL CatalogSession::CloseCatalog(BOOL bNoAsk) {
         m_pCatalog->Close();
     }
     SetDatabaseConnected(false);
+    if (ZelAppContext* pApp = GetZelApp(); pApp != nullptr && pApp->GetOpenCatalog() == m_pCatalog.get())
+        pApp->SetOpenCatalog(nullptr);
     return TRUE;
 }
 

@@ -1,13 +1,43 @@
 // The report document's data and its contents stream.
 #include "ReportDocument.h"
 
+#include "Cloning.h"
+#include "NotBuilt.h"
+#include "ReportOpen.h"
 #include "ReportFile.h"
+#include "ReportHeader.h"
+#include "SummaryHolders.h"
+#include "ZelAppContext.h"
+#include "ZelMessageBox.h"
+#include "ZelProduct.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "catalog/admin/GovernorSetting.h"
+#include "catalog/admin/SettingStateTable.h"
+#include "catalog/catfile/CatStreamFile.h"
+#include "catalog/logon/CatalogEditPermissions.h"
+#include "layout/model/AtRepFr.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/props/ZVStyle.h"
+#include "output/html/HtmlOptions.h"
+#include "output/instances/InRepObj.h"
+#include "query/AtQuery.h"
+#include "query/AtTypeInQuery.h"
+#include "query/mediators/ReportQueryMediator.h"
 
-CZelDoc::CZelDoc() = default;
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+CZelDoc::CZelDoc() : m_pSummary(std::make_unique<ReportSummary>()) {
+    m_header.SetVersionText(ZelGetFileSignatureText());
+    m_pSummary->StartEditTimeCount();
+}
 
 CZelDoc::~CZelDoc() {
+    ReleaseRootStorage();
+    delete m_pHtmlOptions;
     delete m_pReport;
     // The links are the report's: they leave the document's registration
     // as they go.
@@ -62,11 +92,13 @@ void CZelDoc::Serialize(CFile& file, BOOL bStoring) {
             ReportFileContents contents;
             ~Borrowed() {
                 contents.pReport = nullptr;
+                contents.pHtmlOptions = nullptr;
                 contents.links.RemoveAll();
                 contents.styles.RemoveAll();
             }
         } borrowed;
         borrowed.contents.pReport = m_pReport;
+        borrowed.contents.pHtmlOptions = m_pHtmlOptions;
         borrowed.contents.links.AddTail(&m_links);
         if (m_styleSource) borrowed.contents.styles.AddTail(const_cast<CObList*>(&m_styleSource()));
         WriteReportContents(file, borrowed.contents);
@@ -74,8 +106,14 @@ void CZelDoc::Serialize(CFile& file, BOOL bStoring) {
     }
     ReportFileContents contents;
     LoadReportContents(file, m_header, contents);
+    AdoptContents(contents);
+}
+
+void CZelDoc::AdoptContents(ReportFileContents& contents) {
     SetReport(contents.pReport);
     contents.pReport = nullptr;
+    SetHTMLOptions(contents.pHtmlOptions);
+    contents.pHtmlOptions = nullptr;
     for (POSITION pos = m_links.GetHeadPosition(); pos != nullptr;) delete m_links.GetNext(pos);
     m_links.RemoveAll();
     for (POSITION pos = contents.links.GetHeadPosition(); pos != nullptr;)
@@ -85,3 +123,362 @@ void CZelDoc::Serialize(CFile& file, BOOL bStoring) {
         for (POSITION pos = contents.styles.GetHeadPosition(); pos != nullptr;)
             m_styleSink(*static_cast<const ZVStyle*>(contents.styles.GetNext(pos)));
 }
+
+ReportQueryMediator* CZelDoc::GetQueryFrame() const {
+    return m_pReport != nullptr ? m_pReport->FindQueryMediator() : nullptr;
+}
+
+AtQuery* CZelDoc::GetQuery() const {
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    return pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+}
+
+int CZelDoc::RunReportQueries() {
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    return pMediator != nullptr && pMediator->GetQuery() != nullptr ? pMediator->EnsureQueryData() : 0;
+}
+
+void CZelDoc::ReleaseQueryResources() {
+    if (ReportQueryMediator* pMediator = GetQueryFrame(); pMediator != nullptr && pMediator->GetQuery() != nullptr)
+        pMediator->ResetExecutionState();
+}
+
+// The query layer keeps no step yet that re-resolves a query's catalog
+// references against another (or no) catalog.
+void CZelDoc::RefreshCatalogReferences() { ZEL_NOT_BUILT(); }
+
+CZelDoc::PageLayoutScope::PageLayoutScope(CZelDoc& doc) : m_doc(doc), m_bScreen(doc.GetScreenMode()) {
+    m_doc.SetScreenReport(FALSE);
+    if (auto* pFrame = dynamic_cast<AtRepFr*>(m_doc.GetReport())) pFrame->SetScreenLayout(FALSE);
+}
+
+CZelDoc::PageLayoutScope::~PageLayoutScope() {
+    m_doc.SetScreenReport(m_bScreen);
+    if (auto* pFrame = dynamic_cast<AtRepFr*>(m_doc.GetReport())) pFrame->SetScreenLayout(m_bScreen);
+}
+
+// ---- header accessors ----
+
+CString CZelDoc::GetCatalogPath() const {
+    if (IsSummaryValid()) return m_pSummary->GetCatalogAbsolutePath();
+    return m_header.strLinkTarget;
+}
+
+BOOL CZelDoc::SetCatalogPath(const CString& path) {
+    // The link keeps its relative form from the report's own folder.
+    m_header.strLinkTarget = path;
+    m_header.strLinkRelative.Empty();
+    if (!m_header.strLinkBase.IsEmpty() && !path.IsEmpty()) {
+        std::error_code ec;
+        const auto relative = std::filesystem::path(path.GetString())
+                                  .lexically_relative(std::filesystem::path(m_header.strLinkBase.GetString()).parent_path());
+        if (!relative.empty()) m_header.strLinkRelative = relative.string().c_str();
+    }
+    m_header.dwCatalogStamp = 0;
+    return TRUE;
+}
+
+BOOL CZelDoc::SetCatalogTimeStamp(DWORD dwStamp) {
+    if (m_header.dwCatalogStamp == dwStamp) return FALSE;
+    m_header.dwCatalogStamp = dwStamp;
+    return TRUE;
+}
+
+CString CZelDoc::GetStartMacro() const {
+    if (IsSummaryValid()) return CString(m_pSummary->GetStartMacro());
+    return m_header.strStartMacro;
+}
+
+void CZelDoc::SetSnapshot(BOOL bSnapshot) {
+    if (ReportQueryMediator* pMediator = GetQueryFrame()) pMediator->SetDataSourceKind(bSnapshot ? 1 : 0, FALSE);
+    m_header.wSnapshot = bSnapshot ? 1 : 0;
+    m_bSnapshotChanged = TRUE;
+}
+
+void CZelDoc::UpdateWizardFlag() {
+    WORD wFlag = 0;
+    if (IsTemplate() && m_pReport != nullptr) {
+        AtQuery* pQuery = GetQuery();
+        if (m_pReport->GetDataFrame() == nullptr || dynamic_cast<AtTypeInQuery*>(pQuery) != nullptr) wFlag = 1;
+    }
+    m_header.wWizardIncompatible = wFlag;
+}
+
+// ---- title ----
+
+BOOL CZelDoc::IsLayoutEditAllowed() {
+    GovernorSetting setting;
+    GetGovernorSetting(setting, GSE_LAYOUT_LOCKED, nullptr);
+    return setting.HasValue() && IsSettingStateOn(GSE_LAYOUT_LOCKED) ? FALSE : TRUE;
+}
+
+BOOL CZelDoc::MaySaveReports() {
+    GovernorSetting setting;
+    GetGovernorSetting(setting, GSE_CREATE_REPORTS, nullptr);
+    return !setting.HasValue() || IsSettingStateOn(GSE_CREATE_REPORTS);
+}
+
+void CZelDoc::SetTitle(const CString& text) {
+    if (!m_strCopyOfPath.IsEmpty()) {
+        const std::string title = std::filesystem::path(m_strCopyOfPath.GetString()).filename().string().substr(0, 255);
+        m_strTitle = ZelInsertTexts(ZelGetString(IDS_REPORT_COPY_TITLE), title.c_str()).c_str();
+    } else if (!IsLayoutEditAllowed()) {
+        m_strTitle = ZelInsertTexts(ZelGetString(IDS_REPORT_READ_ONLY_TITLE), text.GetString()).c_str();
+    } else {
+        m_strTitle = text;
+    }
+}
+
+// ---- storage ----
+
+void CZelDoc::SetRootStorage(IStorage* pStorage) {
+    if (pStorage == m_pRootStorage) return;
+    if (m_pRootStorage != nullptr) m_pRootStorage->Release();
+    m_pRootStorage = pStorage;
+}
+
+IStorage* CZelDoc::DetachRootStorage() {
+    IStorage* p = m_pRootStorage;
+    m_pRootStorage = nullptr;
+    return p;
+}
+
+BOOL CZelDoc::IsSummaryValid() const { return m_pSummary->IsReadOk(); }
+
+// ---- HTML options ----
+
+HTMLOptions* CZelDoc::GetHTMLOptions() {
+    AtQuery* pQuery = GetQuery();
+    if (pQuery == nullptr) return m_pHtmlOptions;
+    if (m_pHtmlOptions != nullptr && m_pHtmlOptions->NamesOnlyColumnsOf(*pQuery)) return m_pHtmlOptions;
+    delete m_pHtmlOptions;
+    m_pHtmlOptions = new HTMLOptions;
+    m_pHtmlOptions->SetDefaults(*pQuery);
+    return m_pHtmlOptions;
+}
+
+void CZelDoc::SetHTMLOptions(HTMLOptions* pOptions) {
+    if (pOptions == m_pHtmlOptions) return;
+    delete m_pHtmlOptions;
+    m_pHtmlOptions = pOptions;
+}
+
+// ---- streams ----
+
+namespace {
+
+// The header fields the summary takes over when its streams do not read.
+ReportHeader SummaryFieldsOf(const ReportFileHeader& header) {
+    ReportHeader fields;
+    const CString text = header.GetVersionText();
+    std::memcpy(fields.signature, text.GetString(), std::min<size_t>(sizeof fields.signature, size_t(text.GetLength())));
+    fields.version = header.wVersion;
+    fields.templateFlag = header.wTemplate;
+    fields.snapshotFlag = header.wSnapshot;
+    fields.screenReportFlag = header.wScreenReport;
+    fields.catalogLink.SetTargetPathAsIs(header.strLinkTarget.GetString());
+    fields.catalogLink.SetBasePath(header.strLinkBase.GetString());
+    fields.catalogTime = CTime(static_cast<time_t>(header.dwCatalogStamp));
+    fields.startMacro = header.strStartMacro;
+    fields.wizardWord = header.wWizardIncompatible;
+    return fields;
+}
+
+BOOL CommitStorage(IStorage* pStorage) { return SUCCEEDED(pStorage->Commit(STGC_DEFAULT)); }
+
+}  // namespace
+
+int CZelDoc::ReadHeaderStream() {
+    if (m_pRootStorage == nullptr) return -1;
+    m_pSummary->ReadFromStorage(m_pRootStorage);
+    ReportFileHeader read = m_header;
+    int nKind = -1;
+    try {
+        nKind = ReadReportHeaderStream(m_pRootStorage, read);
+    } catch (const CException&) {
+        return -1;
+    }
+    m_header = read;
+    if (!m_pSummary->IsReadOk()) m_pSummary->SetFromHeader(SummaryFieldsOf(m_header));
+    return nKind;
+}
+
+BOOL CZelDoc::WriteHeaderStream(IStorage* pStorage) {
+    if (pStorage == nullptr) return FALSE;
+    try {
+        WriteReportHeaderStream(pStorage, m_header);
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return CommitStorage(pStorage);
+}
+
+namespace {
+
+BOOL WritePreviewInto(IStorage* pStorage, const PreviewPicture& picture) {
+    try {
+        CatStreamFile file(OpenReportStreamForWriting(pStorage, ReportPreviewStreamName()), ReportPreviewStreamName());
+        file.SetLength(0);
+        WritePreviewPicture(file, picture);
+        file.Close();
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return CommitStorage(pStorage);
+}
+
+}  // namespace
+
+BOOL CZelDoc::WritePreviewStream(IStorage* pStorage) {
+    if (pStorage == nullptr) return FALSE;
+    MakePreview();
+    return WritePreviewInto(pStorage, m_preview);
+}
+
+BOOL CZelDoc::SavePreview(const PreviewPicture* pSource) {
+    if (pSource != nullptr) m_preview.Copy(*pSource);
+    if (!m_preview.HasBitmap()) MakePreview();
+    return m_pRootStorage != nullptr && WritePreviewInto(m_pRootStorage, m_preview);
+}
+
+BOOL CZelDoc::LoadPreview() {
+    if (IsSummaryValid()) {
+        DWORD nBytes = 0;
+        void* pThumb = m_pSummary->GetThumbnail(&nBytes);
+        if (pThumb != nullptr) {
+            const BOOL bRead = m_preview.FromPackedBitmap(static_cast<const BYTE*>(pThumb), nBytes);
+            std::free(pThumb);
+            if (bRead) return TRUE;
+        }
+    }
+    return LoadPreviewFromStream();
+}
+
+BOOL CZelDoc::MakePreview() {
+    if (m_preview.IsCustom() && m_preview.HasBitmap()) return TRUE;
+    auto* pFrame = dynamic_cast<AtRepFr*>(m_pReport);
+    if (m_pPreviewPage != nullptr && pFrame != nullptr) {
+        const BOOL bScreen = GetScreenMode();
+        const int nLeft = bScreen ? 0 : pFrame->GetMargin(MARGIN_LEFT);
+        const int nTop = bScreen ? 0 : pFrame->GetMargin(MARGIN_TOP);
+        const int nRight = bScreen ? 0 : pFrame->GetMargin(MARGIN_RIGHT);
+        const int nBottom = bScreen ? 0 : pFrame->GetMargin(MARGIN_BOTTOM);
+        const SIZE size = m_pPreviewPage->GetSize();
+        // The screen's pixels per centimetre (96 dots per inch).
+        constexpr int nPixelsPerCm = 96 * 10 / 254;
+        InRepObj* pPage = m_pPreviewPage;
+        return RenderPreviewPicture(m_preview, size.cx + nLeft + nRight, size.cy + nTop + nBottom, nLeft, nTop,
+                                    nPixelsPerCm, nPixelsPerCm, [pPage](CDC& dc) { pPage->Draw(&dc); });
+    }
+    return LoadPreviewFromStream();
+}
+
+BOOL CZelDoc::LoadPreviewFromStream() {
+    if (m_pRootStorage == nullptr) return FALSE;
+    try {
+        IStream* pStream = OpenReportStreamForReading(m_pRootStorage, ReportPreviewStreamName());
+        if (pStream == nullptr) return FALSE;
+        CatStreamFile file(pStream, ReportPreviewStreamName());
+        const BOOL bRead = ReadPreviewPicture(file, m_header.wVersion, m_preview);
+        file.Close();
+        return bRead;
+    } catch (const CException&) {
+        m_preview.Clear();
+        return FALSE;
+    }
+}
+
+BOOL CZelDoc::WriteHeaderAndSummary(const char* lpszPath) {
+    // 1. The window placement.
+    CRect summaryRect(0, 0, 200, 200);
+    if (m_placement.bHasWindow) {
+        WORD wState = 0;
+        if (m_placement.bMaximized) wState = 4;
+        else if (m_placement.bMinimized) wState = m_placement.bRestoreToMaximized ? 6 : 2;
+        m_header.wWindowState = wState;
+        m_header.rcWindow = m_placement.rcNormal;
+        summaryRect = CRect(m_placement.rcNormal);
+    } else {
+        m_header.wWindowState = 0;
+    }
+    m_pSummary->SetWindowRect(summaryRect);
+    m_pSummary->SetIsMaximized(m_placement.bHasWindow && m_placement.bMaximized ? 1 : 0);
+    m_pSummary->SetIsMinimized(m_placement.bHasWindow && m_placement.bMinimized ? 1 : 0);
+    // 2. The catalog link: a template keeps none.
+    if (IsTemplate()) {
+        m_header.strLinkBase.Empty();
+        m_header.dwCatalogStamp = 0;
+    } else {
+        m_header.strLinkBase = lpszPath != nullptr ? CString(lpszPath) : m_strPathName;
+    }
+    // 3. The signature of this program.
+    m_header.SetVersionText(ZelGetFileSignatureText());
+    // 4. The header stream.
+    UpdateWizardFlag();
+    BOOL bResult = WriteHeaderStream(m_pRootStorage);
+    // 5. The summary.
+    m_pSummary->SetAppVersion(m_header.GetVersionText());
+    m_pSummary->SetReportVersion(ReportFileHeader::wNewestAccepted);
+    m_pSummary->SetIsTemplate(m_header.wTemplate);
+    m_pSummary->SetIsSnapShot(m_header.wSnapshot);
+    m_pSummary->SetIsScreenReport(m_header.wScreenReport);
+    {
+        InternalLink link;
+        link.SetTargetPathAsIs(m_header.strLinkTarget.GetString());
+        link.SetBasePath(m_header.strLinkBase.GetString());
+        m_pSummary->SetCatalogLink(&link);
+    }
+    m_pSummary->SetCatTimeStamp(CTime(static_cast<time_t>(m_header.dwCatalogStamp)));
+    m_pSummary->SetStartMacro(m_header.strStartMacro);
+    m_pSummary->SetLastSavedAsPath(m_header.strLinkBase);
+    m_pSummary->SetRepWizardCompatible(m_header.wWizardIncompatible == 0 ? 1 : 0);
+    m_pSummary->RecordSaveDate();
+    m_pSummary->IncrRevNum();
+    m_pSummary->SetLastAuthorFromUser();
+    m_pSummary->AddCountToEditTime();
+    if (!m_preview.HasBitmap() || !m_preview.IsCustom()) MakePreview();
+    if (m_preview.HasBitmap()) {
+        std::vector<BYTE> dib = m_preview.GetPackedBitmap();
+        m_pSummary->SetThumbnail(dib.data());
+    }
+    if (m_pRootStorage == nullptr || !m_pSummary->WriteToStorage(m_pRootStorage)) bResult = FALSE;
+    return bResult;
+}
+
+int CZelDoc::LoadReportFromTemplate(const CString& templatePath, int& nScreenReport) {
+    m_strTemplatePath = templatePath;
+    const int nKind = ReadReportHeaderFromFile(templatePath, m_header, nullptr);
+    AtRepObj* pReport = nullptr;
+    nScreenReport = 1;
+    if (nKind == REPORT_FILE_KIND_TEMPLATE) {
+        CZelDoc scratch;
+        OpenContext quiet;
+        if (scratch.OpenDocument(templatePath, quiet) && scratch.GetReport() != nullptr) {
+            nScreenReport = scratch.GetScreenMode() ? 1 : 0;
+            pReport = static_cast<AtRepObj*>(Clone(scratch.GetReport(), 3));
+        }
+    }
+    if (pReport == nullptr) pReport = new AtRepFr(AtRepFr::NewReport{});
+    SetReport(pReport);
+    return nKind;
+}
+
+CObject* CZelDoc::GetCachedClone(const CObject* pSource) {
+    if (pSource == nullptr) return nullptr;
+    for (auto& entry : m_clones)
+        if (entry.first == pSource) return entry.second.get();
+    CObject* pClone = Clone(pSource, 3);
+    if (pClone == nullptr) return nullptr;
+    m_clones.emplace_back(pSource, std::unique_ptr<CObject>(pClone));
+    return pClone;
+}
+
+BOOL CZelDoc::CopyOleItemsFrom(const CZelDoc&) {
+    // Documents here never hold OLE items (a file that stores some is
+    // refused as it is read), so the source has none to give.
+    return TRUE;
+}
+
+HRESULT CZelDoc::OnNewEmbedding(IStorage*) { return E_NOTIMPL; }
+HRESULT CZelDoc::OnOpenEmbedding(IStorage*) { return E_NOTIMPL; }
+HRESULT CZelDoc::OnSaveEmbedding(IStorage*) { return E_NOTIMPL; }

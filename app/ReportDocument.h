@@ -1,20 +1,34 @@
 // The report document without its windows: the data a report, template or
-// snapshot report keeps while it is open, and the serialization of its
-// contents stream. Opening, saving and the commands come on top of this.
+// snapshot report keeps while it is open, its root storage (the compound
+// file it lives in while open), its summary information and preview
+// picture, and the serialization of its contents stream. Opening and saving
+// are in ReportOpen.h and ReportSave.h, the commands in ReportCommands.h.
 #pragma once
 
 #include "CString.h"
 #include "CollLists.h"
 #include "FileLocation.h"
 #include "InternalLink.h"
+#include "PreviewPicture.h"
 #include "ReportFileHeader.h"
+#include "StorageInterfaces.h"
 #include "wintypes.h"
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+class AtQuery;
+class CatalogSession;
+class CatFileHeader;
+class IReportDocumentUi;
 class AtRepObj;
 class CFile;
+class HTMLOptions;
+class InRepObj;
+class ReportQueryMediator;
+class ReportSummary;
 class ZVStyle;
 
 class CZelDoc : public ZelLinkDocument {
@@ -31,9 +45,19 @@ public:
     // Hands the report object over and leaves none.
     AtRepObj* TakeReport();
 
+    // The query-bearing mediator of the report; null without a report or
+    // one.
+    ReportQueryMediator* GetQueryFrame() const;
+    // The query of that mediator, null when none.
+    AtQuery* GetQuery() const;
+    // Makes the report's data ready before its pages are formatted: the
+    // query-bearing mediator runs its query (prompts asked first). 1 when
+    // the data are there, 0 otherwise or without a query.
+    int RunReportQueries();
+
     // ---- the header ----
-    ReportHeader& GetHeader() { return m_header; }
-    const ReportHeader& GetHeader() const { return m_header; }
+    ReportFileHeader& GetHeader() { return m_header; }
+    const ReportFileHeader& GetHeader() const { return m_header; }
     BOOL IsTemplate() const { return m_header.wTemplate != 0; }
     BOOL IsSnapshot() const { return m_header.wSnapshot != 0; }
     BOOL GetScreenMode() const { return m_header.wScreenReport != 0; }
@@ -42,6 +66,95 @@ public:
     const CString& GetCatalogName() const { return m_header.strCatalogName; }
     DWORD GetCatalogListId() const { return m_header.dwCatalogStamp; }
     CString GetSignature() const { return m_header.GetVersionText(); }
+    // The summary's catalog link target when the summary is valid, else the
+    // header's.
+    CString GetCatalogPath() const;
+    // The header link's target; the stamp is cleared.
+    BOOL SetCatalogPath(const CString& path);
+    // TRUE when the stamp changed.
+    BOOL SetCatalogTimeStamp(DWORD dwStamp);
+    // The summary's start macro when the summary is valid, else the
+    // header's.
+    CString GetStartMacro() const;
+    // Stores the flag in the header and in the query's data-source kind;
+    // marks the snapshot as changed.
+    void SetSnapshot(BOOL bSnapshot);
+    // The header's wizard-incompatible word: 1 for a template without a
+    // data frame or with a typed-in SQL query.
+    void UpdateWizardFlag();
+
+    // While it lives the document and its report frame are in page layout;
+    // the document's own mode comes back however the scope ends.
+    class PageLayoutScope {
+    public:
+        explicit PageLayoutScope(CZelDoc& doc);
+        ~PageLayoutScope();
+        PageLayoutScope(const PageLayoutScope&) = delete;
+        PageLayoutScope& operator=(const PageLayoutScope&) = delete;
+
+    private:
+        CZelDoc& m_doc;
+        BOOL m_bScreen;
+    };
+
+    // ---- the title ----
+    // "Copy of <file title>" while the copy-of path is set, "<text> (read
+    // only)" while layout editing is not allowed, else the text.
+    void SetTitle(const CString& text);
+    const CString& GetTitle() const { return m_strTitle; }
+    // FALSE while the catalog's settings forbid editing layouts.
+    static BOOL IsLayoutEditAllowed();
+    // FALSE when the class's setting on saving reports holds a value and
+    // that value is 0.
+    static BOOL MaySaveReports();
+
+    // ---- the root storage (owned, one reference) ----
+    IStorage* GetRootStorage() const { return m_pRootStorage; }
+    // Takes over the reference; the previous storage is released.
+    void SetRootStorage(IStorage* pStorage);
+    void ReleaseRootStorage() { SetRootStorage(nullptr); }
+    // Hands the storage over and leaves none.
+    IStorage* DetachRootStorage();
+
+    // ---- the summary information ----
+    ReportSummary& GetSummary() { return *m_pSummary; }
+    // The summary counts only when its last read (or fill) succeeded.
+    BOOL IsSummaryValid() const;
+
+    // ---- the HTML publishing options ----
+    // Kept while they name only columns of the query; else made afresh for
+    // it (null without a query).
+    HTMLOptions* GetHTMLOptions();
+    HTMLOptions* PeekHTMLOptions() const { return m_pHtmlOptions; }
+    void SetHTMLOptions(HTMLOptions* pOptions);
+
+    // ---- the preview picture ----
+    PreviewPicture& GetPreview() { return m_preview; }
+    // The page the first view shows (not owned; null: no view shows one).
+    void SetPreviewPage(InRepObj* pPage) { m_pPreviewPage = pPage; }
+    // Renders the shown page into the picture (a custom one is kept); with
+    // no page shown, reads the picture of the report's own file. TRUE when
+    // the picture holds a bitmap.
+    BOOL MakePreview();
+
+    // ---- streams of the root storage (never throw, never show) ----
+    // The summary (when it reads) and the header of the root storage;
+    // answers the header reader's kind, or -1 when the header cannot be
+    // read.
+    int ReadHeaderStream();
+    // Writes the header into pStorage and commits it.
+    BOOL WriteHeaderStream(IStorage* pStorage);
+    // Makes the picture, writes the preview stream into pStorage, commits.
+    BOOL WritePreviewStream(IStorage* pStorage);
+    // Copies the source (when given), renders when there is no picture yet,
+    // rewrites the preview stream of the root storage and commits.
+    BOOL SavePreview(const PreviewPicture* pSource);
+    // The picture from the summary's thumbnail, else from the preview
+    // stream; FALSE when there is none.
+    BOOL LoadPreview();
+    // The save-time header and summary write (lpszPath: the path the file
+    // is saved as, null for the document's own).
+    BOOL WriteHeaderAndSummary(const char* lpszPath);
 
     // ---- links ----
     // FALSE when the link is null or already held; its base becomes the
@@ -51,7 +164,7 @@ public:
     BOOL RemoveLink(ZelDocInternalLink* pLink);
     const CObList& GetLinks() const { return m_links; }
 
-    // ---- the modified state (the flag only; OLE items are not asked) ----
+    // ---- the modified state (the flag only: there are no OLE items) ----
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) override { m_bModified = bModified; }
 
@@ -75,6 +188,89 @@ public:
     // was. Loading uses the header's version as the file's build.
     void Serialize(CFile& file, BOOL bStoring);
 
+    // ---- opening (ReportOpen.cpp) ----
+    // What an open may use and must know.
+    struct OpenContext {
+        CatalogSession* pSession = nullptr;  // null: no catalog can be opened
+        IReportDocumentUi* pUi = nullptr;    // null: nothing shown, questions cancelled
+        BOOL bAutomationReportOpen = FALSE;
+        BOOL bDrillThroughOpen = FALSE;
+        BOOL bPendingFile = FALSE;           // the application opens a file at idle
+        BOOL bEmbedded = FALSE;
+    };
+    // The interactive open, with the decisions on older builds, copies and
+    // the catalog.
+    BOOL OnOpenDocument(const CString& path, const OpenContext& context);
+    // The quiet load; *pnOpenCatalog non-zero asks for the catalog too and
+    // receives whether it opened.
+    BOOL OpenDocument(const CString& path, const OpenContext& context, int* pnOpenCatalog = nullptr);
+    // The quiet load for batch runs, with the catalog and its database.
+    BOOL OpenForBatch(const CString& path, const OpenContext& context, BOOL& bCatalogOpened, BOOL& bDatabaseReady);
+    // The catalog path and whether it is not the catalog the stamp names.
+    BOOL LocateCatalog(CatalogSession& session, CString& catalogPath, BOOL& bMoved);
+    // Whether another catalog file may serve this report (codes 1 to 26).
+    int CheckCatalogFile(CatalogSession& session, const CString& catalogPath, const CatFileHeader* pHeader);
+    // Loads header-read contents from the root storage (exceptions pass on).
+    void LoadFromStorage();
+    // The same; a damaged contents stream releases the storage and answers
+    // FALSE (the not-built error passes on).
+    BOOL TryLoadFromStorage();
+    // Deletes the report, its links and its publishing options.
+    void DeleteContents();
+    // Binds the data of snapshot reports of older builds to the query.
+    void ConvertLegacySnapshot();
+
+    // ---- new, save, save as, close (ReportSave.cpp) ----
+    // A new report in a temporary file deleted on release.
+    BOOL OnNewDocument(const OpenContext& context);
+    // The contents, header, summary and preview into the root storage,
+    // committed (reverted on failure).
+    BOOL SaveToStorage(const char* lpszPath);
+    // Saves under path: the open file, or a new one that then replaces the
+    // root storage (the old file is left as it was).
+    BOOL SaveDocument(const CString& path, const OpenContext& context);
+    // Asks first when the report comes from a newer build.
+    BOOL OnSaveDocument(const CString& path, const OpenContext& context);
+    // File Save: in place, or Save As for a copy, a new or read-only file.
+    BOOL OnFileSave(const OpenContext& context);
+    // pPath null asks through the Save As dialog.
+    BOOL DoSaveAs(const CString* pPath, const OpenContext& context);
+    // FALSE when the user cancelled or the save failed.
+    BOOL SaveModified(const OpenContext& context);
+    // The header's snapshot flag from the query and the Save As choice.
+    BOOL SaveSnapshotData();
+    // Save As PDF: every page of the report into the file.
+    BOOL PublishPdf(const CString& path, const OpenContext& context);
+    void OnCloseDocument();
+
+    // ---- templates, clones and OLE items ----
+    // Reads the template's header into this document and takes a copy of
+    // its report object; a file that is no readable template gives a new
+    // empty report. nScreenReport: the template's screen-report flag (1 for
+    // the empty report). Answers the header reader's kind.
+    int LoadReportFromTemplate(const CString& templatePath, int& nScreenReport);
+    // The cached copy of an object (made on the first request, owned by the
+    // document).
+    CObject* GetCachedClone(const CObject* pSource);
+    // The OLE items of a template go with the report made from it; this
+    // system places no OLE items, so there are none to copy: a source that
+    // held some is refused.
+    BOOL CopyOleItemsFrom(const CZelDoc& source);
+    // The OLE server side: reports are not embedded in or linked from other
+    // programs on this system. Each hook refuses with E_NOTIMPL.
+    static HRESULT OnNewEmbedding(IStorage* pStorage);
+    static HRESULT OnOpenEmbedding(IStorage* pStorage);
+    static HRESULT OnSaveEmbedding(IStorage* pStorage);
+
+    // ---- what the open reports are told (ReportTemplate.h walks them) ----
+    void SetDetachedFromCatalog(BOOL bDetached) { m_bDetachedFromCatalog = bDetached; }
+    // The report's query drops its run-time results.
+    void ReleaseQueryResources();
+    // The catalog references of the report's query are re-resolved (the
+    // catalog closed). A report opened with a catalog found elsewhere needs
+    // no such step: its references bind to the open catalog as they load.
+    void RefreshCatalogReferences();
+
     // ---- flags of the open document ----
     BOOL m_bOpenedForReading = FALSE;
     BOOL m_bNeverSaved = FALSE;
@@ -97,8 +293,33 @@ public:
     // Read by PDF publishing for the document's information fields.
     CString m_strInfoTexts[4];
 
+    // A window placement the saves store (no window: all zero, the summary
+    // gets 0, 0, 200, 200).
+    struct WindowPlacement {
+        BOOL bHasWindow = FALSE;
+        RECT rcNormal{0, 0, 0, 0};
+        BOOL bMaximized = FALSE;
+        BOOL bMinimized = FALSE;
+        BOOL bRestoreToMaximized = FALSE;
+    };
+    WindowPlacement m_placement;
+
 private:
-    ReportHeader m_header;
+    BOOL LoadPreviewFromStream();
+    BOOL MoveIntoTemporaryCopy(const OpenContext& context);
+    // Takes the report, links, options and styles read.
+    void AdoptContents(class ReportFileContents& contents);
+
+    ReportFileHeader m_header;
+    CString m_strTitle;
+    IStorage* m_pRootStorage = nullptr;
+    std::unique_ptr<ReportSummary> m_pSummary;
+    HTMLOptions* m_pHtmlOptions = nullptr;
+    PreviewPicture m_preview;
+    InRepObj* m_pPreviewPage = nullptr;
+    // The last Save As chose to keep the report's data in the file.
+    BOOL m_bSaveWithData = FALSE;
+    std::vector<std::pair<const CObject*, std::unique_ptr<CObject>>> m_clones;
     AtRepObj* m_pReport = nullptr;
     CObList m_links;
     BOOL m_bModified = FALSE;

@@ -10,11 +10,15 @@
 #include "ZelAppContext.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatStreamFile.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtRepFr.h"
 #include "layout/model/AtRepObj.h"
+#include "output/html/HtmlOptions.h"
 #include "layout/props/ZVStyle.h"
 #include "ZelStrings.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -60,16 +64,21 @@ IStream* OpenStreamForWriting(IStorage* pStorage, const char* lpszName) {
 const char* ReportHeaderStreamName() { return ZelGetString(IDS_REPORT_HEADER_STREAM); }
 // The framework's standard name of a document's contents stream.
 const char* ReportContentsStreamName() { return "Contents"; }
+// Element names are part of the file format: fixed, never a translated text.
+const char* ReportPreviewStreamName() { return "ReportPreview"; }
 
 void ReportFileContents::Clear() {
     delete pReport;
     pReport = nullptr;
+    delete pHtmlOptions;
+    pHtmlOptions = nullptr;
     DeleteObjects(links);
     DeleteObjects(styles);
 }
 
 void ReportFileContents::Swap(ReportFileContents& other) {
     std::swap(pReport, other.pReport);
+    std::swap(pHtmlOptions, other.pHtmlOptions);
     CObList links2, styles2;
     links2.AddTail(&links);
     styles2.AddTail(&styles);
@@ -94,17 +103,60 @@ void WriteReportContents(CFile& file, const ReportFileContents& contents) {
     MFCArchive ar(&file, CArchive::store, 4096);
     ar.WriteObject(contents.pReport);
     SerializeObList(ar, const_cast<CObList&>(contents.links));
-    ar.WriteObject(nullptr);  // the HTML publishing options
+    ar.WriteObject(contents.pHtmlOptions);
     SerializeObList(ar, const_cast<CObList&>(contents.styles));
     ar.Close();
 }
 
-void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) {
-    // The layout of files below 15617 (report object first, then the OLE
-    // items, the links and in some builds prompt holders) is not read yet.
-    if (wBuild < REPORT_BUILD_NEW_CONTENTS) ZEL_NOT_BUILT();
+namespace {
 
+void CheckLinks(const CObList& links) {
+    for (POSITION pos = links.GetHeadPosition(); pos != nullptr;)
+        if (!links.GetNext(pos)->IsKindOf(ZelDocInternalLink::GetThisClass()))
+            AfxThrowArchiveException(CArchiveException::badClass);
+}
+
+// The old builds bound the header, body and footer frames to columns of a
+// query layout that no longer exists; the bindings go.
+void ClearPartBindings(AtRepObj* pReport) {
+    auto* pFrame = dynamic_cast<AtRepFr*>(pReport);
+    if (pFrame == nullptr) return;
+    for (AtFormFr* pPart : {pFrame->GetHeaderFrame(), pFrame->GetBodyFrame(), pFrame->GetFooterFrame()}) {
+        if (pPart == nullptr) continue;
+        AtQCol* pColumn = nullptr;
+        const int nMode = pPart->GetGroupBinding(pColumn);
+        pPart->SetGroupBinding(nMode, nullptr);
+    }
+}
+
+void ReadOldContents(CFile& file, WORD wBuild, ReportFileContents& read) {
+    std::unique_ptr<MFCArchive> pArchive = wBuild < REPORT_BUILD_OLD_TAGS
+                                               ? std::make_unique<MFCArchive>(&file, CArchive::load, 4096)
+                                               : std::make_unique<OldMFCArchive>(&file, CArchive::load, 4096);
+    MFCArchive& ar = *pArchive;
+    read.pReport = static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass()));
+    ClearPartBindings(read.pReport);
+    DWORD dwItems = 0;
+    ar >> dwItems;
+    // OLE items cannot be placed on this system (see the current layout).
+    if (dwItems != 0) ZEL_NOT_BUILT();
+    SerializeObList(ar, read.links, TRUE);
+    CheckLinks(read.links);
+    // These builds kept the report's prompts in a list of their own; their
+    // prompts are not merged into the query yet.
+    if (wBuild >= REPORT_BUILD_PROMPT_LIST_FIRST && wBuild <= REPORT_BUILD_PROMPT_LIST_LAST) ZEL_NOT_BUILT();
+    ar.Close();
+}
+
+}  // namespace
+
+void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) {
     ReportFileContents read;
+    if (wBuild < REPORT_BUILD_NEW_CONTENTS) {
+        ReadOldContents(file, wBuild, read);
+        contents.Swap(read);
+        return;
+    }
     {
         CArchive items(&file, CArchive::load);
         DWORD dwItems = 0;
@@ -120,18 +172,9 @@ void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) 
     CObject* pReport = ar.ReadOwnedObject(AtRepObj::GetThisClass());
     read.pReport = static_cast<AtRepObj*>(pReport);
     SerializeObList(ar, read.links, TRUE);
-    for (POSITION pos = read.links.GetHeadPosition(); pos != nullptr;)
-        if (!read.links.GetNext(pos)->IsKindOf(ZelDocInternalLink::GetThisClass()))
-            AfxThrowArchiveException(CArchiveException::badClass);
-    if (wBuild >= REPORT_BUILD_HTML_OPTIONS) {
-        // No publishing options are kept yet: only the null reference is
-        // taken; anything else is refused rather than half-read.
-        CObject* pOptions = ar.ReadOwnedObject(nullptr);
-        if (pOptions != nullptr) {
-            delete pOptions;
-            AfxThrowArchiveException(CArchiveException::badClass);
-        }
-    }
+    CheckLinks(read.links);
+    if (wBuild >= REPORT_BUILD_HTML_OPTIONS)
+        read.pHtmlOptions = static_cast<HTMLOptions*>(ar.ReadOwnedObject(HTMLOptions::GetThisClass()));
     if (wBuild >= REPORT_BUILD_STYLE_LIST) {
         SerializeObList(ar, read.styles, TRUE);
         for (POSITION pos = read.styles.GetHeadPosition(); pos != nullptr;)
@@ -142,7 +185,7 @@ void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) 
     contents.Swap(read);
 }
 
-void LoadReportContents(CFile& file, const ReportHeader& header, ReportFileContents& contents) {
+void LoadReportContents(CFile& file, const ReportFileHeader& header, ReportFileContents& contents) {
     LoadingReport loading(header.wVersion, header.GetVersionText());
     LoadingReportScope scope(&loading);
     ReadReportContents(file, header.wVersion, contents);
@@ -160,14 +203,14 @@ UINT ReportFileStatusMessage(ReportFileStatus status) {
     return IDS_REPORT_CANNOT_OPEN;
 }
 
-ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportHeader& header, ReportFileContents& contents) {
+ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportFileHeader& header, ReportFileContents& contents) {
     IStorage* pStorage = nullptr;
     HRESULT hr = StgOpenStorage(lpszPath, nullptr, STGM_TRANSACTED | STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
                                 &pStorage);
     if (hr == STG_E_FILENOTFOUND || hr == STG_E_PATHNOTFOUND) return REPORT_FILE_NOT_FOUND;
     if (FAILED(hr) || pStorage == nullptr) return REPORT_FILE_BAD_HEADER;
 
-    ReportHeader read = header;
+    ReportFileHeader read = header;
     ReportFileStatus status = REPORT_FILE_OK;
     try {
         IStream* pHeader = OpenStreamForReading(pStorage, ReportHeaderStreamName(), hr);
@@ -177,7 +220,7 @@ ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportHeader& header, ReportFi
             CatStreamFile file(pHeader, ReportHeaderStreamName());
             const int nKind = ReadReportHeader(file, read);
             if (nKind == REPORT_KIND_REFUSED)
-                status = ReportHeader::IsAcceptedVersion(read.wVersion) ? REPORT_FILE_BAD_HEADER
+                status = ReportFileHeader::IsAcceptedVersion(read.wVersion) ? REPORT_FILE_BAD_HEADER
                                                                           : REPORT_FILE_REFUSED_VERSION;
             file.Close();
         }
@@ -214,7 +257,7 @@ ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportHeader& header, ReportFi
     return REPORT_FILE_OK;
 }
 
-ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportHeader& header, const ReportFileContents& contents) {
+ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportFileHeader& header, const ReportFileContents& contents) {
     constexpr DWORD dwMode = STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
     IStorage* pStorage = nullptr;
     HRESULT hr = StgOpenStorage(lpszPath, nullptr, dwMode, nullptr, 0, &pStorage);
@@ -259,4 +302,44 @@ ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportHeader& header, c
     }
     pStorage->Release();
     return REPORT_FILE_OK;
+}
+
+IStream* OpenReportStreamForReading(IStorage* pStorage, const char* lpszName) {
+    HRESULT hr = S_OK;
+    return OpenStreamForReading(pStorage, lpszName, hr);
+}
+
+IStream* OpenReportStreamForWriting(IStorage* pStorage, const char* lpszName) {
+    return OpenStreamForWriting(pStorage, lpszName);
+}
+
+int ReadReportHeaderStream(IStorage* pStorage, ReportFileHeader& header) {
+    IStream* pStream = OpenReportStreamForReading(pStorage, ReportHeaderStreamName());
+    if (pStream == nullptr) AfxThrowFileException(CFileException::fileNotFound);
+    CatStreamFile file(pStream, ReportHeaderStreamName());
+    const int nKind = ReadReportHeader(file, header);
+    file.Close();
+    return nKind;
+}
+
+void WriteReportHeaderStream(IStorage* pStorage, const ReportFileHeader& header) {
+    CatStreamFile file(OpenReportStreamForWriting(pStorage, ReportHeaderStreamName()), ReportHeaderStreamName());
+    file.SetLength(0);
+    WriteReportHeader(file, header);
+    file.Close();
+}
+
+void ReadReportContentsStream(IStorage* pStorage, const ReportFileHeader& header, ReportFileContents& contents) {
+    IStream* pStream = OpenReportStreamForReading(pStorage, ReportContentsStreamName());
+    if (pStream == nullptr) AfxThrowFileException(CFileException::fileNotFound);
+    CatStreamFile file(pStream, ReportContentsStreamName());
+    LoadReportContents(file, header, contents);
+    file.Close();
+}
+
+void WriteReportContentsStream(IStorage* pStorage, const ReportFileContents& contents) {
+    CatStreamFile file(OpenReportStreamForWriting(pStorage, ReportContentsStreamName()), ReportContentsStreamName());
+    file.SetLength(0);
+    WriteReportContents(file, contents);
+    file.Close();
 }

@@ -23,14 +23,21 @@
 #include "wintypes.h"
 
 class AtRepObj;
+class HTMLOptions;
 
 constexpr WORD REPORT_BUILD_NEW_CONTENTS = 15617;
+// Old contents: read through the old object tags from this build on.
+constexpr WORD REPORT_BUILD_OLD_TAGS = 15147;
+// Old contents: prompt holders follow the links in these builds only.
+constexpr WORD REPORT_BUILD_PROMPT_LIST_FIRST = 15145;
+constexpr WORD REPORT_BUILD_PROMPT_LIST_LAST = 15157;
 constexpr WORD REPORT_BUILD_HTML_OPTIONS = 15874;
 constexpr WORD REPORT_BUILD_STYLE_LIST = 15920;
 
 // The stream names of the root storage.
 const char* ReportHeaderStreamName();
 const char* ReportContentsStreamName();
+const char* ReportPreviewStreamName();
 
 // What a report file holds below its header, owned.
 class ReportFileContents {
@@ -52,19 +59,25 @@ public:
     // ZVStyle objects read with the report (the application takes copies
     // of those it lacks); on writing, the styles to store.
     CObList styles;
+    // The report's HTML publishing options; may be null.
+    HTMLOptions* pHtmlOptions = nullptr;
 };
 
 // Writes the contents stream's content at the file's position. There are no
-// OLE items on this system: their count is written as 0. The HTML options
-// are written as the null reference (no publishing options are kept yet).
+// OLE items on this system: their count is written as 0.
 // The archive's and the file's exceptions pass on.
 void WriteReportContents(CFile& file, const ReportFileContents& contents);
 // Reads the contents of a file of build wBuild into contents (which must be
 // empty). Every exception passes on, and contents is then left empty.
+// Files below 15617 hold the old layout: the report object (the group
+// bindings of its header, body and footer frames are dropped: the old
+// builds bound them to columns that no longer exist), the OLE items as a
+// 32-bit count, the links; below 15147 through the current object tags,
+// from 15147 through the old 32-bit ones.
 void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents);
 // ReadReportContents for the file whose header is given, with the header's
 // version as the build that the objects' serializers see while they read.
-void LoadReportContents(CFile& file, const ReportHeader& header, ReportFileContents& contents);
+void LoadReportContents(CFile& file, const ReportFileHeader& header, ReportFileContents& contents);
 
 enum ReportFileStatus {
     REPORT_FILE_OK = 0,
@@ -81,9 +94,21 @@ UINT ReportFileStatusMessage(ReportFileStatus status);
 // Reads the file at path (a stored path). On REPORT_FILE_OK header and
 // contents hold the file's; on REPORT_FILE_REFUSED_VERSION header holds
 // what was read of it; otherwise neither changes.
-ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportHeader& header, ReportFileContents& contents);
+ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportFileHeader& header, ReportFileContents& contents);
 
 // Writes header and contents into the file at path, creating it when it
 // does not exist; other elements of an existing file are kept. On any
 // failure nothing is committed and an existing file keeps its bytes.
-ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportHeader& header, const ReportFileContents& contents);
+ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportFileHeader& header, const ReportFileContents& contents);
+
+// The header stream and the contents stream of an open root storage: read
+// (the header first; contents only when it is accepted) and written (the
+// storage is not committed here). Exceptions pass on.
+int ReadReportHeaderStream(IStorage* pStorage, ReportFileHeader& header);
+void WriteReportHeaderStream(IStorage* pStorage, const ReportFileHeader& header);
+void ReadReportContentsStream(IStorage* pStorage, const ReportFileHeader& header, ReportFileContents& contents);
+void WriteReportContentsStream(IStorage* pStorage, const ReportFileContents& contents);
+// A root element stream: opened for reading (null when it is not there),
+// and opened for writing, created when missing and emptied.
+IStream* OpenReportStreamForReading(IStorage* pStorage, const char* lpszName);
+IStream* OpenReportStreamForWriting(IStorage* pStorage, const char* lpszName);

@@ -91,7 +91,7 @@ LONG Signed16(WORD w) { return static_cast<SHORT>(w); }
 
 }  // namespace
 
-ReportHeader::ReportHeader()
+ReportFileHeader::ReportFileHeader()
     : wVersion(ZEL_CURRENT_BUILD),
       wTemplate(0),
       wSnapshot(0),
@@ -105,17 +105,17 @@ ReportHeader::ReportHeader()
     std::memset(reserved, 0, sizeof reserved);
 }
 
-CString ReportHeader::GetVersionText() const {
+CString ReportFileHeader::GetVersionText() const {
     const char* pEnd = std::find(m_szVersionText, m_szVersionText + nVersionTextSize, '\0');
     return CString(m_szVersionText, static_cast<int>(pEnd - m_szVersionText));
 }
 
-void ReportHeader::SetVersionText(const char* lpszText) {
+void ReportFileHeader::SetVersionText(const char* lpszText) {
     std::memset(m_szVersionText, 0, sizeof m_szVersionText);
     if (lpszText != nullptr) std::memcpy(m_szVersionText, lpszText, std::min(std::strlen(lpszText), nVersionTextSize));
 }
 
-std::vector<BYTE> ReportHeader::ToBytes() const {
+std::vector<BYTE> ReportFileHeader::ToBytes() const {
     HeaderWriter w;
     w.Bytes(m_szVersionText, nVersionTextSize);
     w.Word(wVersion);
@@ -138,8 +138,8 @@ std::vector<BYTE> ReportHeader::ToBytes() const {
     return w.Take();
 }
 
-bool operator==(const ReportHeader& a, const ReportHeader& b) {
-    return std::memcmp(a.m_szVersionText, b.m_szVersionText, ReportHeader::nVersionTextSize) == 0 &&
+bool operator==(const ReportFileHeader& a, const ReportFileHeader& b) {
+    return std::memcmp(a.m_szVersionText, b.m_szVersionText, ReportFileHeader::nVersionTextSize) == 0 &&
            a.wVersion == b.wVersion && a.wTemplate == b.wTemplate && a.wSnapshot == b.wSnapshot &&
            a.wScreenReport == b.wScreenReport && a.strCatalogName == b.strCatalogName &&
            a.strLinkBase == b.strLinkBase && a.strLinkTarget == b.strLinkTarget &&
@@ -148,24 +148,24 @@ bool operator==(const ReportHeader& a, const ReportHeader& b) {
            a.rcWindow.right == b.rcWindow.right && a.rcWindow.bottom == b.rcWindow.bottom &&
            a.wWindowState == b.wWindowState && a.strStartMacro == b.strStartMacro &&
            a.wWizardIncompatible == b.wWizardIncompatible &&
-           std::memcmp(a.reserved, b.reserved, ReportHeader::nReservedSize) == 0;
+           std::memcmp(a.reserved, b.reserved, ReportFileHeader::nReservedSize) == 0;
 }
 
-void WriteReportHeader(CFile& file, const ReportHeader& header) {
+void WriteReportHeader(CFile& file, const ReportFileHeader& header) {
     const std::vector<BYTE> bytes = header.ToBytes();
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
-int ReadReportHeader(const BYTE* pBytes, size_t nSize, ReportHeader& header) {
+int ReadReportHeader(const BYTE* pBytes, size_t nSize, ReportFileHeader& header) {
     HeaderReader r(pBytes, nSize);
     // Read into a copy: the caller's header changes only by whole steps.
-    ReportHeader read = header;
-    r.Bytes(read.m_szVersionText, ReportHeader::nVersionTextSize);
+    ReportFileHeader read = header;
+    r.Bytes(read.m_szVersionText, ReportFileHeader::nVersionTextSize);
     read.wVersion = r.Word();
     read.wTemplate = r.Word();
     read.wSnapshot = r.Word();
     read.wScreenReport = r.Word();
-    if (!ReportHeader::IsAcceptedVersion(read.wVersion)) {
+    if (!ReportFileHeader::IsAcceptedVersion(read.wVersion)) {
         header = read;
         return REPORT_KIND_REFUSED;
     }
@@ -185,16 +185,16 @@ int ReadReportHeader(const BYTE* pBytes, size_t nSize, ReportHeader& header) {
     else if (read.wVersion >= BUILD_WIZARD_WORD)
         r.Word();
     if (read.wVersion >= ZEL_BUILD_HEADER_RESERVED)
-        r.Bytes(read.reserved, ReportHeader::nReservedSize);
+        r.Bytes(read.reserved, ReportFileHeader::nReservedSize);
     else
-        std::memset(read.reserved, 0, ReportHeader::nReservedSize);
+        std::memset(read.reserved, 0, ReportFileHeader::nReservedSize);
     header = read;
     if (header.wTemplate != 0) return REPORT_KIND_TEMPLATE;
     if (header.wSnapshot != 0) return REPORT_KIND_SNAPSHOT;
     return REPORT_KIND_PLAIN;
 }
 
-int ReadReportHeader(CFile& file, ReportHeader& header) {
+int ReadReportHeader(CFile& file, ReportFileHeader& header) {
     const ULONGLONG nPosition = file.GetPosition();
     const ULONGLONG nLength = file.GetLength();
     std::vector<BYTE> bytes(nLength > nPosition ? static_cast<size_t>(nLength - nPosition) : 0);

@@ -38,7 +38,7 @@ enum ReportFileKind {
     REPORT_KIND_REFUSED = 3,
 };
 
-class ReportHeader {
+class ReportFileHeader {
 public:
     static constexpr size_t nVersionTextSize = 12;
     static constexpr size_t nReservedSize = 516;
@@ -51,7 +51,7 @@ public:
     // The header of a new document: empty version text, version 15972, a
     // screen report without catalog, template or start macro, the default
     // reserved block.
-    ReportHeader();
+    ReportFileHeader();
 
     static BOOL IsAcceptedVersion(WORD wVersion) {
         return wVersion >= wOldestAccepted && wVersion <= wNewestAccepted;
@@ -86,15 +86,15 @@ public:
     // wVersion says).
     std::vector<BYTE> ToBytes() const;
 
-    friend bool operator==(const ReportHeader& a, const ReportHeader& b);
-    friend int ReadReportHeader(const BYTE* pBytes, size_t nSize, ReportHeader& header);
+    friend bool operator==(const ReportFileHeader& a, const ReportFileHeader& b);
+    friend int ReadReportHeader(const BYTE* pBytes, size_t nSize, ReportFileHeader& header);
 
 private:
     char m_szVersionText[nVersionTextSize];
 };
 
 // Writes the record at the file's position; the file's exceptions pass on.
-void WriteReportHeader(CFile& file, const ReportHeader& header);
+void WriteReportHeader(CFile& file, const ReportFileHeader& header);
 
 // Reads the record from the file's position into header and answers its
 // kind: REPORT_KIND_REFUSED for a version outside 15135..15972 (the first 20
@@ -102,6 +102,6 @@ void WriteReportHeader(CFile& file, const ReportHeader& header);
 // link string of negative length (header unchanged); else template, then
 // snapshot, then plain. A record that ends inside a field throws
 // CFileException endOfFile and leaves header unchanged.
-int ReadReportHeader(CFile& file, ReportHeader& header);
+int ReadReportHeader(CFile& file, ReportFileHeader& header);
 // The same over bytes in memory.
-int ReadReportHeader(const BYTE* pBytes, size_t nSize, ReportHeader& header);
+int ReadReportHeader(const BYTE* pBytes, size_t nSize, ReportFileHeader& header);

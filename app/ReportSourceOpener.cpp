@@ -12,7 +12,7 @@
 #include "layout/model/AtRepObj.h"
 
 std::unique_ptr<OpenedReportSource> OpenedReportSource::Open(const CString& path, ReportFileStatus* pStatus) {
-    ReportHeader header;
+    ReportFileHeader header;
     ReportFileContents contents;
     const ReportFileStatus status = ReadReportFile(path, header, contents);
     if (pStatus != nullptr) *pStatus = status;
@@ -72,7 +72,7 @@ CString ReportDocumentSource::GetQueryName(const IPromptQuery* query) {
     return CString();
 }
 
-ReportFileStatus ReadReportFileHeader(const CString& path, ReportHeader& header) {
+ReportFileStatus ReadReportFileHeader(const CString& path, ReportFileHeader& header) {
     IStorage* pStorage = nullptr;
     HRESULT hr =
         StgOpenStorage(path, nullptr, STGM_TRANSACTED | STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &pStorage);
@@ -85,13 +85,13 @@ ReportFileStatus ReadReportFileHeader(const CString& path, ReportHeader& header)
         pStream != nullptr) {
         try {
             CatStreamFile file(pStream, ReportHeaderStreamName());
-            ReportHeader read = header;
+            ReportFileHeader read = header;
             const int nKind = ReadReportHeader(file, read);
             file.Close();
             if (nKind != REPORT_KIND_REFUSED) {
                 status = REPORT_FILE_OK;
                 header = read;
-            } else if (!ReportHeader::IsAcceptedVersion(read.wVersion)) {
+            } else if (!ReportFileHeader::IsAcceptedVersion(read.wVersion)) {
                 status = REPORT_FILE_REFUSED_VERSION;
             }
         } catch (const CException&) {
@@ -109,7 +109,7 @@ std::unique_ptr<IPromptReport> ReportSourceServices::OpenReport(const CString& p
 }
 
 PromptReportFileKind ReportSourceServices::ReadReportHeader(const CString& path, CTime& catalogStamp) {
-    ReportHeader header;
+    ReportFileHeader header;
     switch (ReadReportFileHeader(path, header)) {
     case REPORT_FILE_OK:
         break;

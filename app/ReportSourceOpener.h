@@ -93,7 +93,7 @@ private:
 };
 
 // Reads only the header record of the report file at path.
-ReportFileStatus ReadReportFileHeader(const CString& path, ReportHeader& header);
+ReportFileStatus ReadReportFileHeader(const CString& path, ReportFileHeader& header);
 
 class ReportSourceServices : public PromptRunServices, public IReportSourceOpener {
 public:

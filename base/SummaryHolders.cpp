@@ -194,7 +194,7 @@ const char* DocumentSummary::GetAppname() { ZEL_SUMMARY_FORWARD(m_pSummary, null
 BOOL DocumentSummary::SetSecurity(DWORD n) { ZEL_SUMMARY_FORWARD(m_pSummary, FALSE, SetSecurity(n)); }
 DWORD DocumentSummary::GetSecurity() { ZEL_SUMMARY_FORWARD(m_pSummary, 0u, GetSecurity()); }
 BOOL DocumentSummary::SetThumbnail(void* p) { ZEL_SUMMARY_FORWARD(m_pSummary, FALSE, SetThumbnail(p)); }
-void* DocumentSummary::GetThumbnail() { ZEL_SUMMARY_FORWARD(m_pSummary, nullptr, GetThumbnail()); }
+void* DocumentSummary::GetThumbnail(DWORD* pnBytes) { ZEL_SUMMARY_FORWARD(m_pSummary, nullptr, GetThumbnail(pnBytes)); }
 
 BOOL DocumentSummary::SetCategory(const char* t) { ZEL_SUMMARY_FORWARD(m_pDocSummary, FALSE, SetCategory(t)); }
 const char* DocumentSummary::GetCategory() { ZEL_SUMMARY_FORWARD(m_pDocSummary, nullptr, GetCategory()); }

@@ -101,7 +101,7 @@ public:
     // A packed device-independent bitmap; GetThumbnail answers a copy that
     // the caller frees with std::free, or null.
     BOOL SetThumbnail(void* pDib);
-    void* GetThumbnail();
+    void* GetThumbnail(DWORD* pnBytes = nullptr);
 
     // ---- the document summary ----
     BOOL SetCategory(const char* lpszText);

@@ -232,7 +232,7 @@ BOOL CSummaryInfo::SetThumbnail(void* dib) {
     return result;
 }
 
-void* CSummaryInfo::GetThumbnail() {
+void* CSummaryInfo::GetThumbnail(DWORD* pnBytes) {
     if (m_pSection == nullptr) return nullptr;
     CProperty* property = m_pSection->GetProperty(PIDSI_THUMBNAIL);
     if (property == nullptr || property->GetType() != VT_CF) return nullptr;
@@ -245,5 +245,6 @@ void* CSummaryInfo::GetThumbnail() {
     void* copy = std::calloc(n - 4 == 0 ? 1 : n - 4, 1);
     if (copy == nullptr) return nullptr;
     std::memcpy(copy, raw + 8, n - 4);
+    if (pnBytes != nullptr) *pnBytes = n - 4;
     return copy;
 }

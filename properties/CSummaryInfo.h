@@ -63,9 +63,10 @@ public:
     // table, pixel bits) in a block from the C library allocator, which
     // stands in for a global-memory handle. SetThumbnail copies it (and
     // fills in its size-image field); GetThumbnail returns a new block that
-    // the caller frees with std::free, or NULL.
+    // the caller frees with std::free, or NULL; pnBytes (when given)
+    // receives the block's size.
     BOOL SetThumbnail(void* dib);
-    void* GetThumbnail();
+    void* GetThumbnail(DWORD* pnBytes = nullptr);
 
 private:
     CString DateText(DWORD id);

@@ -29,6 +29,7 @@ declare -A SEED_WRITER=(
   [snapshot_reader_fuzz]="data_snapfile_tests:*SeedCorpus*"
   [catalog_file_fuzz]="samples_tests:*CatalogSeedCorpus*"
   [layout_props_fuzz]="layout_model_tests:*LayoutSeedCorpus*"
+  [report_file_fuzz]="app_tests:*ReportSeedCorpus*"
 )
 # Leaks inside outside libraries that the targets cannot mend are listed in
 # fuzz/lsan-suppressions.txt. Its entries name frames of those libraries,
@@ -38,9 +39,10 @@ declare -A SEED_WRITER=(
 export LSAN_OPTIONS="suppressions=${ROOT}/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:${LSAN_OPTIONS}}"
 declare -A ASAN_EXTRA=(
   [catalog_file_fuzz]="fast_unwind_on_malloc=0"
+  [report_file_fuzz]="fast_unwind_on_malloc=0"
 )
 FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz bitmap_library_fuzz
-         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz)
+         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz report_file_fuzz)
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
 for fuzzer in "${FUZZERS[@]}"; do

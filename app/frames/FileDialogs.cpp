@@ -58,7 +58,7 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
     rLastFolder = FolderOf(chosen);
     // A shortcut opens its target; the target must read as a report.
     const std::string target = ShortcutTarget(chosen).empty() ? chosen : ShortcutTarget(chosen);
-    ReportHeader header;
+    ReportFileHeader header;
     ReportFileContents contents;
     const ReportFileStatus status = ReadReportFile(target.c_str(), header, contents);
     if (status != REPORT_FILE_OK) {

@@ -202,7 +202,7 @@ void CMainFrame::OnCatalogOpen() {
 void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
     Raise();
     for (const std::string& path : paths) {
-        ReportHeader header;
+        ReportFileHeader header;
         ReportFileContents contents;
         if (ReadReportFile(path.c_str(), header, contents) == REPORT_FILE_BAD_HEADER) {
             ZelMessageBoxById(IDS_DROP_NO_REPORT_HEADER, MB_OK, path.c_str());

@@ -21,7 +21,7 @@ ChildFrame* ReportWindows::OpenReport(const std::string& path) {
         pOpen->Activate();
         return pOpen;
     }
-    ReportHeader header;
+    ReportFileHeader header;
     ReportFileContents contents;
     const ReportFileStatus status = ReadReportFile(path.c_str(), header, contents);
     if (status != REPORT_FILE_OK) {

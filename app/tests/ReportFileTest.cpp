@@ -66,7 +66,7 @@ struct HeaderFixture {
     }
 };
 
-int Read(const Bytes& bytes, ReportHeader& header) { return ReadReportHeader(bytes.data(), bytes.size(), header); }
+int Read(const Bytes& bytes, ReportFileHeader& header) { return ReadReportHeader(bytes.data(), bytes.size(), header); }
 
 TEST(ReportFileHeaderTest, VersionEdgesAsByteFixtures) {
     struct Case {
@@ -97,7 +97,7 @@ TEST(ReportFileHeaderTest, VersionEdgesAsByteFixtures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes bytes = c.fixture.Make();
-        ReportHeader header;
+        ReportFileHeader header;
         header.reserved[0] = 0x11;  // a previous value that must not survive
         ASSERT_EQ(Read(bytes, header), c.kind);
         EXPECT_EQ(header.wVersion, c.fixture.version);
@@ -125,8 +125,8 @@ TEST(ReportFileHeaderTest, OnlyTheEdgesInsideTheRangeCountAsOlderBuilds) {
     for (const Case& c : {Case{15134, FALSE, FALSE}, Case{15135, TRUE, FALSE}, Case{15136, TRUE, TRUE},
                           Case{15971, TRUE, TRUE}, Case{15972, TRUE, FALSE}, Case{15973, FALSE, FALSE}}) {
         SCOPED_TRACE(c.version);
-        EXPECT_EQ(ReportHeader::IsAcceptedVersion(c.version), c.accepted);
-        EXPECT_EQ(ReportHeader::IsOlderVersion(c.version), c.older);
+        EXPECT_EQ(ReportFileHeader::IsAcceptedVersion(c.version), c.accepted);
+        EXPECT_EQ(ReportFileHeader::IsOlderVersion(c.version), c.older);
     }
 }
 
@@ -138,8 +138,8 @@ TEST(ReportFileHeaderTest, RefusedHeadersStopWhereThePartSays) {
         HeaderFixture f;
         f.version = version;
         Bytes bytes = f.Make();
-        bytes.resize(ReportHeader::nFixedPartSize);
-        ReportHeader header;
+        bytes.resize(ReportFileHeader::nFixedPartSize);
+        ReportFileHeader header;
         header.strCatalogName = "kept";
         EXPECT_EQ(Read(bytes, header), REPORT_KIND_REFUSED);
         EXPECT_EQ(header.wVersion, version);
@@ -149,18 +149,18 @@ TEST(ReportFileHeaderTest, RefusedHeadersStopWhereThePartSays) {
     // A negative catalog link length makes the header unreadable.
     HeaderFixture negative;
     negative.linkBaseLength = -1;
-    ReportHeader header;
+    ReportFileHeader header;
     EXPECT_EQ(Read(negative.Make(), header), REPORT_KIND_REFUSED);
-    EXPECT_TRUE(header == ReportHeader());
+    EXPECT_TRUE(header == ReportFileHeader());
 
     // A record that ends inside a field is an error of the file, and the
     // header stays as it was.
     const Bytes whole = HeaderFixture().Make();
     for (size_t n : {size_t(0), size_t(19), size_t(30), whole.size() - 1}) {
         SCOPED_TRACE(n);
-        ReportHeader cut;
+        ReportFileHeader cut;
         EXPECT_THROW(ReadReportHeader(whole.data(), n, cut), CFileException);
-        EXPECT_TRUE(cut == ReportHeader());
+        EXPECT_TRUE(cut == ReportFileHeader());
     }
 }
 
@@ -168,11 +168,11 @@ TEST(ReportFileHeaderTest, RectanglesKeepSixteenBitsAndTheRecordRoundTrips) {
     // A coordinate above 32767 is cut to 16 bits and reads back negative.
     HeaderFixture f;
     f.rect[0] = 40000;
-    ReportHeader header;
+    ReportFileHeader header;
     ASSERT_EQ(Read(f.Make(), header), REPORT_KIND_PLAIN);
     EXPECT_EQ(header.rcWindow.left, 40000 - 65536);
 
-    ReportHeader written;
+    ReportFileHeader written;
     written.SetVersionText("A writer text longer than twelve");
     written.wTemplate = 1;
     written.strCatalogName = "c.cat";
@@ -180,10 +180,10 @@ TEST(ReportFileHeaderTest, RectanglesKeepSixteenBitsAndTheRecordRoundTrips) {
     written.rcWindow = RECT{70000, -5, 32767, 32768};
     written.strStartMacro = "Macro";
     written.wWizardIncompatible = 1;
-    for (size_t i = 0; i < ReportHeader::nReservedSize; ++i) written.reserved[i] = BYTE(i);
+    for (size_t i = 0; i < ReportFileHeader::nReservedSize; ++i) written.reserved[i] = BYTE(i);
     const Bytes bytes = written.ToBytes();
     EXPECT_EQ(0, std::memcmp(bytes.data(), "A writer tex", 12));  // no terminator when full
-    ReportHeader read;
+    ReportFileHeader read;
     ASSERT_EQ(Read(bytes, read), REPORT_KIND_TEMPLATE);
     EXPECT_EQ(read.rcWindow.left, 70000 - 65536);
     EXPECT_EQ(read.rcWindow.top, -5);
@@ -253,13 +253,13 @@ protected:
     }
 
     zeltest::TempFolder m_folder{"zel-reportfile"};
-    ReportHeader m_header;
+    ReportFileHeader m_header;
     ReportFileContents m_contents;
     std::string m_path;
 };
 
 TEST_F(ReportFileTest, ANewReportReadsBackWithItsLinksAndStyles) {
-    ReportHeader header;
+    ReportFileHeader header;
     ReportFileContents contents;
     ASSERT_EQ(ReadReportFile(m_path.c_str(), header, contents), REPORT_FILE_OK);
     EXPECT_TRUE(header == m_header);
@@ -313,7 +313,7 @@ TEST_F(ReportFileTest, DamagedFilesAreRefusedWholeAndNothingIsHalfBuilt) {
         const std::string path = m_folder.File("damaged.rep");
         ASSERT_EQ(WriteReportFile(path.c_str(), m_header, m_contents), REPORT_FILE_OK);
         ReplaceStream(path, c.stream, c.remove ? nullptr : &c.bytes);
-        ReportHeader read;
+        ReportFileHeader read;
         read.strCatalogName = "before";
         ReportFileContents loaded;
         EXPECT_EQ(ReadReportFile(path.c_str(), read, loaded), c.status);
@@ -328,7 +328,7 @@ TEST_F(ReportFileTest, DamagedFilesAreRefusedWholeAndNothingIsHalfBuilt) {
         std::remove(path.c_str());
     }
 
-    ReportHeader read;
+    ReportFileHeader read;
     ReportFileContents loaded;
     EXPECT_EQ(ReadReportFile(m_folder.File("missing.rep").c_str(), read, loaded), REPORT_FILE_NOT_FOUND);
     const std::string plain = m_folder.Write("plain.rep", "not a compound file");

@@ -100,7 +100,7 @@ protected:
             snapshot[4 + SnapshotFile::kHeaderTextField] = 1;
             EXPECT_TRUE(snaptest::WriteCompoundFile(path, {{GetSnapshotHeaderStreamName(), snapshot}}));
         }
-        ReportHeader header;
+        ReportFileHeader header;
         header.strCatalogName = "sample.cat";
         header.dwCatalogStamp = static_cast<DWORD>(m_catalog.GetCreateTime().GetTime()) + (bOtherStamp ? 7u : 0u);
         ReportFileContents contents;

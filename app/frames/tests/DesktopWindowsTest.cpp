@@ -127,7 +127,7 @@ void WriteSampleReport(const std::string& path) {
     auto* pTitle = new AtTextFr(SIZE{1200, 100}, CString("Quarterly revenue"));
     pTitle->SetSize(SIZE{1200, 100});
     header.AddChild(pTitle, SIZE{60, 80});
-    ReportHeader fileHeader;
+    ReportFileHeader fileHeader;
     fileHeader.SetVersionText("Zelvorant test");
     ASSERT_EQ(WriteReportFile(path.c_str(), fileHeader, contents), REPORT_FILE_OK);
 }

@@ -1,0 +1,29 @@
+// The recording answerer of the report document's questions.
+#include "ReportDocumentUi.h"
+
+#include "ZelMessageBox.h"
+
+int RecordingReportDocumentUi::Message(UINT nTextId, UINT, const std::string&, const std::string&) {
+    messages.push_back(nTextId);
+    if (messageAnswers.empty()) return IDCANCEL;
+    const int n = messageAnswers.front();
+    messageAnswers.pop_front();
+    return n;
+}
+
+ReportUpgradeAnswer RecordingReportDocumentUi::AskUpgrade(const std::string&, const std::string&) {
+    questions.push_back("upgrade");
+    if (upgradeAnswers.empty()) return {};
+    ReportUpgradeAnswer a = upgradeAnswers.front();
+    upgradeAnswers.pop_front();
+    return a;
+}
+
+ReportSaveAsAnswer RecordingReportDocumentUi::AskSaveAs(const ReportSaveAsRequest& request) {
+    questions.push_back("save-as");
+    saveAsRequests.push_back(request);
+    if (saveAsAnswers.empty()) return {};
+    ReportSaveAsAnswer a = saveAsAnswers.front();
+    saveAsAnswers.pop_front();
+    return a;
+}

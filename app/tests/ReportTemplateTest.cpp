@@ -1,0 +1,318 @@
+// The document template's choice of files and its walks over open reports,
+// the document holder, the commands and status of a report, its preview
+// picture, and report files inspected without opening them.
+#include "ReportTestSupport.h"
+
+#include <fstream>
+#include <memory>
+
+#include "CFile.h"
+#include "GdiDC.h"
+#include "NotBuilt.h"
+#include "PreviewPicture.h"
+#include "ReportCommands.h"
+#include "ReportDocProxy.h"
+#include "ReportDocument.h"
+#include "ReportDocumentUi.h"
+#include "ReportFile.h"
+#include "ReportOpen.h"
+#include "ReportTemplate.h"
+#include "Storage.h"
+#include "ZelTextIds.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/catfile/CatFileHeader.h"
+#include "layout/model/AtRepFr.h"
+#include "output/instances/InRepObj.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+namespace apptest {
+namespace {
+
+class ReportTemplateTest : public ReportSessionTest {
+protected:
+    void SetUp() override {
+        ReportSessionTest::SetUp();
+        m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), ""));
+        ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
+    }
+    std::string MakeReport(const std::string& name, WORD wVersion = 15972, int nSourceKind = 0,
+                           const char* lpszMacro = "") {
+        ReportFileHeader header;
+        header.wVersion = wVersion;
+        header.strLinkTarget = m_catalog.c_str();
+        header.dwCatalogStamp = m_stamp;
+        header.strStartMacro = lpszMacro;
+        header.wTemplate = nSourceKind == 4 ? 1 : 0;
+        ReportFileContents contents;
+        auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+        pReport->GetQueryMediator()->SetDataSourceKind(nSourceKind, FALSE);
+        contents.pReport = pReport;
+        const std::string path = Folder() + "/" + name;
+        EXPECT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+        return path;
+    }
+
+};
+
+TEST_F(ReportTemplateTest, MatchDocTypeHandsBackOpenReportsAndRefusesOtherFiles) {
+    CZelDocTemplate reports(m_context);
+    const std::string path = MakeReport("Sales.zmr");
+    CZelDoc* pOpen = reports.OpenDocumentFile(path.c_str());
+    ASSERT_NE(pOpen, nullptr);
+    // The same path in other letters is the open report.
+    std::string upper = path;
+    upper.replace(upper.size() - 9, 5, "SALES");
+    CZelDoc* pMatch = nullptr;
+    EXPECT_EQ(reports.MatchDocType(upper.c_str(), pMatch), REPORT_MATCH_ALREADY_OPEN);
+    EXPECT_EQ(pMatch, pOpen);
+    EXPECT_EQ(reports.OpenDocumentFile(path.c_str()), pOpen);
+    EXPECT_EQ(reports.GetDocuments().size(), 1u);
+
+    // A text file and a missing file are no reports; a refused version is
+    // attempted and refused by the open.
+    const std::string text = Folder() + "/notes.txt";
+    std::ofstream(text) << "not a report";
+    for (const std::string& other : {text, Folder() + "/missing.zmr"}) {
+        m_docUi = RecordingReportDocumentUi();
+        EXPECT_EQ(reports.MatchDocType(other.c_str(), pMatch), REPORT_MATCH_NO);
+        EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_NOT_A_REPORT});
+    }
+    m_docUi = RecordingReportDocumentUi();
+    const std::string refused = MakeReport("future.zmr", 15973);
+    EXPECT_EQ(reports.MatchDocType(refused.c_str(), pMatch), REPORT_MATCH_ATTEMPT);
+    EXPECT_EQ(reports.OpenDocumentFile(refused.c_str()), nullptr);
+    EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_BAD_VERSION});
+    EXPECT_EQ(reports.GetDocuments().size(), 1u);
+}
+
+TEST_F(ReportTemplateTest, ClosingTheCatalogClosesItsReportsAndKeepsTemplates) {
+    CZelDocTemplate reports(m_context);
+    CZelDoc* pList = reports.OpenDocumentFile(MakeReport("list.zmr").c_str());
+    CZelDoc* pTemplate = reports.OpenDocumentFile(MakeReport("form.zmt", 15972, 4).c_str());
+    ASSERT_NE(pList, nullptr);
+    ASSERT_NE(pTemplate, nullptr);
+    EXPECT_TRUE(reports.HasCatalogDocuments());
+    // A report that refuses to close stops the walk.
+    pList->SetModifiedFlag(TRUE);
+    m_docUi.messageAnswers = {IDCANCEL};
+    EXPECT_FALSE(reports.CloseCatalogDocuments(false));
+    EXPECT_EQ(reports.GetDocuments().size(), 2u);
+    m_docUi.messageAnswers = {IDNO};
+    EXPECT_TRUE(reports.CloseCatalogDocuments(false));
+    ASSERT_EQ(reports.GetDocuments().size(), 1u);
+    EXPECT_EQ(reports.GetDocuments()[0].get(), pTemplate);
+    EXPECT_FALSE(reports.HasCatalogDocuments());
+
+    // Snapshot reports stay open detached: their queries' catalog
+    // references cannot be re-resolved yet.
+    CZelDoc* pSnapshot = reports.OpenDocumentFile(MakeReport("snap.zmr", 15972, 1).c_str());
+    ASSERT_NE(pSnapshot, nullptr);
+    EXPECT_THROW(reports.DetachDocumentsFromCatalog(), ZelNotBuiltException);
+    EXPECT_TRUE(pSnapshot->m_bDetachedFromCatalog);
+    reports.ReattachDocumentsToCatalog(m_session->Catalog());
+    EXPECT_FALSE(pSnapshot->m_bDetachedFromCatalog);
+}
+
+TEST_F(ReportTemplateTest, AHolderAssignedFromAnOwnerDoesNotOwn) {
+    auto pOwner = std::make_unique<CZelDocProxy>();
+    EXPECT_TRUE(pOwner->OwnsDocument());
+    CZelDocProxy borrowed(nullptr, FALSE);
+    borrowed = *pOwner;
+    EXPECT_FALSE(borrowed.OwnsDocument());
+    EXPECT_EQ(borrowed.GetDocument(), pOwner->GetDocument());
+    borrowed.SetModifiedFlag(TRUE);
+    EXPECT_TRUE(pOwner->GetDocument()->IsModified());
+    {
+        CZelDocProxy second(nullptr, FALSE);
+        second = *pOwner;
+    }
+    EXPECT_EQ(pOwner->GetFileBuild(), 15972);  // still alive
+}
+
+TEST_F(ReportTemplateTest, ANewReportTakesACopyOfItsTemplatesLayout) {
+    const std::string templatePath = MakeReport("layout.zmt", 15972, 4);
+    {
+        ReportFileHeader header;
+        ReportFileContents contents;
+        ASSERT_EQ(ReadReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+        header.wScreenReport = 0;
+        static_cast<AtRepFr*>(contents.pReport)->SetMargins(RECT{11, 11, 11, 11});
+        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+    }
+    CZelDoc doc;
+    int nScreen = -1;
+    EXPECT_EQ(doc.LoadReportFromTemplate(templatePath.c_str(), nScreen), REPORT_FILE_KIND_TEMPLATE);
+    EXPECT_EQ(nScreen, 0);
+    auto* pReport = dynamic_cast<AtRepFr*>(doc.GetReport());
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_EQ(pReport->GetMargin(0), 11);
+    EXPECT_EQ(doc.m_strTemplatePath, CString(templatePath.c_str()));
+    // A report is no template: an empty screen report instead.
+    CZelDoc other;
+    EXPECT_EQ(other.LoadReportFromTemplate(MakeReport("plain.zmr").c_str(), nScreen), REPORT_FILE_KIND_PLAIN);
+    EXPECT_EQ(nScreen, 1);
+    ASSERT_NE(dynamic_cast<AtRepFr*>(other.GetReport()), nullptr);
+    EXPECT_NE(static_cast<AtRepFr*>(other.GetReport())->GetMargin(0), 11);
+    // Clones are made once per object and kept by the document.
+    CObject* pClone = doc.GetCachedClone(pReport);
+    ASSERT_NE(pClone, nullptr);
+    EXPECT_NE(pClone, pReport);
+    EXPECT_EQ(doc.GetCachedClone(pReport), pClone);
+    EXPECT_EQ(CZelDoc::OnNewEmbedding(nullptr), E_NOTIMPL);
+}
+
+TEST_F(ReportTemplateTest, CommandsStatusAndTitles) {
+    CZelDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(MakeReport("cmd.zmr").c_str(), m_context));
+    for (UINT n : {REPORT_CMD_FILE_SAVE, REPORT_CMD_SAVE_BUTTON, REPORT_CMD_FILE_SAVE_AS})
+        EXPECT_TRUE(IsReportCommandEnabled(doc, n)) << n;
+    for (UINT n : {REPORT_CMD_SEND_MAIL, REPORT_CMD_PASTE_LINK, REPORT_CMD_EDIT_LINKS, REPORT_CMD_CONVERT})
+        EXPECT_FALSE(IsReportCommandEnabled(doc, n)) << n;
+    const ReportStatus status = GetReportStatus(doc);
+    EXPECT_TRUE(status.bHasQuery);
+    EXPECT_EQ(status.dwRows, 0u);
+    CZelDoc empty;
+    EXPECT_FALSE(GetReportStatus(empty).bHasQuery);
+
+    // A copy is titled after the file it came from.
+    doc.m_strCopyOfPath = (Folder() + "/original.zmr").c_str();
+    doc.SetTitle("Template title");
+    EXPECT_NE(doc.GetTitle().Find("original.zmr"), -1);
+    doc.m_strCopyOfPath.Empty();
+    doc.SetTitle("Plain");
+    EXPECT_EQ(doc.GetTitle(), CString("Plain"));
+
+    // Without a summary the window comes from the header.
+    CZelDoc placed;
+    placed.GetHeader().rcWindow = RECT{1, 2, 3, 4};
+    placed.GetHeader().wWindowState = 6;
+    RECT rect{};
+    BOOL bMax = FALSE, bMin = FALSE;
+    GetReportWindowPlacement(placed, rect, bMax, bMin);
+    EXPECT_EQ(rect.right, 3);
+    EXPECT_TRUE(bMax);
+    EXPECT_TRUE(bMin);
+}
+
+TEST_F(ReportTemplateTest, ThePreviewIsDrawnSmallAndSavedInTheStreamAndTheThumbnail) {
+    const PreviewGeometry g = ComputePreviewGeometry(2100, 2970, 40, 40);
+    EXPECT_EQ(g.nScale, 10);
+    EXPECT_EQ(g.nViewportX, 4);
+    EXPECT_EQ(g.nWidth, 84);
+    EXPECT_EQ(g.nHeight, 118);
+
+    CZelDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument(m_context));
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    pReport->SetPageSize(SIZE{2159, 2794});
+    doc.SetReport(pReport);
+    std::unique_ptr<CDC> pDC = CDC::CreateImage(800, 800);
+    std::unique_ptr<InRepObj> pPage(pReport->FormatPage(pDC.get(), 0, 0, nullptr));
+    ASSERT_NE(pPage, nullptr);
+    // One page; a cancel counts none; the screen mode stays either way.
+    doc.SetScreenReport(TRUE);
+    std::vector<CString> told;
+    EXPECT_EQ(CountReportPages(doc, pDC.get(), [&](const CString& text) {
+                  told.push_back(text);
+                  return TRUE;
+              }),
+              1);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(doc.GetScreenMode());
+    EXPECT_EQ(CountReportPages(doc, pDC.get(), [](const CString&) { return FALSE; }), 0);
+    EXPECT_TRUE(doc.GetScreenMode());
+
+    doc.SetPreviewPage(pPage.get());
+    doc.SetScreenReport(FALSE);
+    const std::string path = Folder() + "/pictured.zmr";
+    ASSERT_TRUE(doc.SaveDocument(path.c_str(), m_context));
+    ASSERT_TRUE(doc.GetPreview().HasBitmap());
+    EXPECT_LE(doc.GetPreview().GetWidth(), PREVIEW_MAX_WIDTH);
+    EXPECT_LE(doc.GetPreview().GetHeight(), PREVIEW_MAX_HEIGHT);
+    EXPECT_GT(doc.GetPreview().GetWidth(), 0);
+
+    // Save As PDF writes the pages and leaves the report where it was.
+    const std::string pdf = Folder() + "/pictured.pdf";
+    m_docUi.saveAsAnswers = {{TRUE, pdf.c_str(), REPORT_SAVE_PDF, FALSE}};
+    EXPECT_TRUE(doc.DoSaveAs(nullptr, m_context));
+    {
+        std::ifstream in(pdf, std::ios::binary);
+        std::string head(5, '\0');
+        in.read(head.data(), 5);
+        EXPECT_EQ(head, "%PDF-");
+    }
+    EXPECT_EQ(doc.GetPathName(), CString(path.c_str()));
+    doc.OnCloseDocument();
+    PreviewPicture fromFile;
+    ASSERT_TRUE(ReadReportPreviewFromFile(path.c_str(), fromFile));
+    EXPECT_EQ(fromFile.GetPackedBitmap(), doc.GetPreview().GetPackedBitmap());
+    CZelDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path.c_str(), m_context));
+    EXPECT_TRUE(reopened.m_strCopyOfPath.IsEmpty());
+    ASSERT_TRUE(reopened.IsSummaryValid());
+    EXPECT_EQ(reopened.GetPreview().GetPackedBitmap(), doc.GetPreview().GetPackedBitmap());
+
+    // A custom picture survives a save untouched.
+    PreviewPicture custom;
+    custom.Copy(fromFile);
+    custom.SetCustom(TRUE);
+    reopened.GetPreview().Copy(custom);
+    reopened.SetPreviewPage(nullptr);
+    ASSERT_TRUE(reopened.SaveDocument(path.c_str(), m_context));
+    PreviewPicture again;
+    ASSERT_TRUE(ReadReportPreviewFromFile(path.c_str(), again));
+    EXPECT_TRUE(again.IsCustom());
+}
+
+TEST_F(ReportTemplateTest, OldPreviewsReadThroughTheirSixteenBitForm) {
+    PreviewPicture source;
+    CZelDoc doc;
+    RenderPreviewPicture(source, 1000, 1000, 0, 0, 37, 37, nullptr);
+    ASSERT_TRUE(source.HasBitmap());
+    const auto& dib = source.GetPackedBitmap();
+    std::vector<BYTE> old(10, 0);
+    old[6] = BYTE(source.GetWidth());
+    old[8] = BYTE(source.GetHeight());
+    const DWORD n = DWORD(dib.size());
+    for (int i = 0; i < 4; ++i) old.push_back(BYTE(n >> (8 * i)));
+    old.insert(old.end(), dib.begin(), dib.end());
+    CMemFile file(old.data(), UINT(old.size()));
+    PreviewPicture read;
+    EXPECT_TRUE(ReadPreviewPicture(file, 15300, read));
+    EXPECT_EQ(read.GetPackedBitmap(), dib);
+    // A count beyond the stream gives no picture.
+    old[10] = 0xFF;
+    old[11] = 0xFF;
+    CMemFile cut(old.data(), UINT(old.size()));
+    EXPECT_FALSE(ReadPreviewPicture(cut, 15300, read));
+    EXPECT_FALSE(read.HasBitmap());
+}
+
+TEST_F(ReportTemplateTest, FilesAreInspectedWithoutOpeningThem) {
+    const std::string text = Folder() + "/plain.txt";
+    std::ofstream(text) << "text";
+    ReportFileHeader header;
+    EXPECT_EQ(ReadReportHeaderFromFile(text.c_str(), header, nullptr), REPORT_FILE_KIND_CANNOT_OPEN);
+    EXPECT_EQ(GetReportFileKind(text.c_str()), REPORT_FILE_KIND_NO_HEADER);
+    const std::string bare = Folder() + "/bare.zmr";
+    IStorage* pStorage = nullptr;
+    ASSERT_TRUE(SUCCEEDED(StgCreateDocfile(bare.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStorage)));
+    pStorage->Commit(STGC_DEFAULT);
+    pStorage->Release();
+    EXPECT_EQ(ReadReportHeaderFromFile(bare.c_str(), header, nullptr), REPORT_FILE_KIND_NO_HEADER);
+    const std::string report = MakeReport("macro.zmr", 15972, 0, "OnOpen");
+    EXPECT_EQ(GetReportStartMacroFromFile(report.c_str()), CString("OnOpen"));
+    EXPECT_FALSE(IsTemplateFile(report.c_str()));
+    EXPECT_TRUE(IsTemplateFile(MakeReport("t.zmt", 15972, 4).c_str()));
+
+    // Whether another catalog file may serve the report.
+    CZelDoc doc;
+    EXPECT_EQ(doc.CheckCatalogFile(*m_session, "", &m_session->Catalog().GetHeader()), 10);
+    EXPECT_EQ(doc.CheckCatalogFile(*m_session, m_catalog.c_str(), nullptr), 23);
+    EXPECT_EQ(doc.CheckCatalogFile(*m_session, (Folder() + "/none.zmc").c_str(), &m_session->Catalog().GetHeader()), 3);
+    EXPECT_EQ(doc.CheckCatalogFile(*m_session, m_catalog.c_str(), &m_session->Catalog().GetHeader()), 1);
+}
+
+}  // namespace
+}  // namespace apptest
