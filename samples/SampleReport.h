@@ -43,12 +43,17 @@ bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why);
 // The file the main job publishes the report to, under the output folder.
 constexpr const char* SAMPLE_REPORT_PDF = "sample-report.pdf";
 
+// The spreadsheet and the folder of HTML files the report is published to.
+constexpr const char* SAMPLE_REPORT_XLSX = "sample-report.xlsx";
+constexpr const char* SAMPLE_REPORT_HTML_FOLDER = "sample-report-html";
 // The file the main job exports the report's rows to.
 constexpr const char* SAMPLE_REPORT_CSV = "sample-report.csv";
 
 struct SampleReportResult {
     bool ok = false;      // published and exported, and each output holds the plain rows
     std::string pdfPath;  // written when the report was published
+    std::string xlsxPath;  // written when the report was published as a spreadsheet
+    std::string htmlMain;  // the main HTML file, when the HTML was checked
     std::string csvPath;  // written when the rows were exported
     int nPages = 0;
 };

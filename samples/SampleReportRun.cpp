@@ -6,7 +6,9 @@
 
 #include "AtPowerQuery.h"
 #include "layout/model/AtRepFr.h"
+#include "output/html/HtmlPublisher.h"
 #include "output/publish/PdfPublisher.h"
+#include "output/publish/PublishReport.h"
 
 #include <cmath>
 #include <cstdio>
@@ -101,6 +103,7 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
 
     const std::string pdfPath =
         std::filesystem::absolute(std::filesystem::path(outputFolder) / SAMPLE_REPORT_PDF).lexically_normal().string();
+    const std::string catalogName = std::filesystem::path(catalogPath).filename().string();
     // An older document never stands for this run's result.
     std::error_code ignored;
     std::filesystem::remove(pdfPath, ignored);
@@ -182,9 +185,59 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
     log << "  Checked the report's text against plain SQL: all " << plain.rows.size() << " rows and "
         << totals.size() << " totals\n";
 
+    // The spreadsheet: one sheet row per list row (read back by the run's
+    // script with an independent reader).
+    const std::string xlsxPath =
+        std::filesystem::absolute(std::filesystem::path(outputFolder) / SAMPLE_REPORT_XLSX).lexically_normal().string();
+    std::filesystem::remove(xlsxPath, ignored);
+    ReportPublishRequest spreadsheet;
+    spreadsheet.format = PublishFormat::Xlsx;
+    spreadsheet.path = xlsxPath;
+    if (!PublishReportToFile(*report.pReport, spreadsheet, error)) {
+        Fail(log, "Publishing the report as a spreadsheet", error.GetString());
+        return result;
+    }
+    result.xlsxPath = xlsxPath;
+    log << "  Published the report as a spreadsheet\n";
+
+    // The HTML files: every row and total, as formatted, in a cell.
+    const std::filesystem::path htmlFolder = std::filesystem::path(outputFolder) / SAMPLE_REPORT_HTML_FOLDER;
+    std::filesystem::remove_all(htmlFolder, ignored);
+    std::filesystem::create_directories(htmlFolder, ignored);
+    try {
+        HtmlPublisher html(*report.pReport, "Revenue by region and product line",
+                           HtmlReportInfo{"sample-report", catalogName, std::filesystem::path()});
+        html.Publish(htmlFolder, "sample-report");
+    } catch (const HtmlException& e) {
+        Fail(log, "Publishing the report as HTML", e.what());
+        return result;
+    }
+    const std::string htmlMain = std::filesystem::absolute(htmlFolder / "sample-report.htm").lexically_normal().string();
+    std::string htmlText;
+    for (const auto& entry : std::filesystem::directory_iterator(htmlFolder, ignored)) {
+        if (entry.path().extension() != ".htm") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream all;
+        all << file.rdbuf();
+        htmlText += all.str();
+    }
+    for (const auto& row : plain.rows) {
+        const std::string revenue = FormatSampleAmount(std::strtod(row[2].c_str(), nullptr));
+        if (htmlText.find(">" + row[1] + "<") == std::string::npos || htmlText.find(revenue) == std::string::npos) {
+            Fail(log, "Checking the HTML", "no cell shows " + row[1] + " or " + revenue);
+            return result;
+        }
+    }
+    for (const std::string& total : totals)
+        if (htmlText.find(total) == std::string::npos) {
+            Fail(log, "Checking the HTML", "no cell shows the total " + total);
+            return result;
+        }
+    result.htmlMain = htmlMain;
+    log << "  Published the report as HTML and checked its cells against plain SQL\n";
+
     const std::string csvPath =
         std::filesystem::absolute(std::filesystem::path(outputFolder) / SAMPLE_REPORT_CSV).lexically_normal().string();
-    const std::string catalogName = std::filesystem::path(catalogPath).filename().string();
     if (!ExportSampleReportRows(*report.pQuery, catalogName, csvPath, plain, why)) {
         Fail(log, "Exporting the rows as delimited text", why);
         if (std::filesystem::exists(csvPath)) result.csvPath = csvPath;

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
                 if (!report.pdfPath.empty())
                     std::cout << "Report published to: " << report.pdfPath << " (" << report.nPages
                               << (report.nPages == 1 ? " page" : " pages") << ")\n";
+                if (!report.xlsxPath.empty()) std::cout << "Spreadsheet written to: " << report.xlsxPath << "\n";
+                if (!report.htmlMain.empty()) std::cout << "HTML written to: " << report.htmlMain << "\n";
                 if (!report.csvPath.empty()) std::cout << "Rows exported to: " << report.csvPath << "\n";
                 if (report.ok) status = 0;
             }

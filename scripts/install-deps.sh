@@ -20,7 +20,7 @@ PACKAGES=(
   # independent readers used by tests, and headless GUI runs
   python3-olefile xvfb xauth
   python3-pil           # reads back the JPEG pictures the publishing tests write
-  python3-openpyxl      # reads back the spreadsheets the publishing tests write
+  python3-openpyxl      # reads back the spreadsheets of the main job and of the publishing tests
   poppler-utils         # PDFs read back: the main job checks its report's text, the drawing tests render pages
   desktop-file-utils xdg-utils shared-mime-info  # check the program's desktop entry and file types
 )

@@ -89,6 +89,19 @@ TEST_F(SampleQueryRunTest, TheProgramWritesThePlainStatementsRows) {
         << run.out;
     EXPECT_NE(run.out.find("Rows exported to: " + csv), std::string::npos) << run.out;
     EXPECT_EQ(ReadFileText(csv).substr(0, 22), "Region Name,Line Name,");
+    // The spreadsheet, read back with openpyxl against those rows, and the
+    // HTML, whose cells the program checked.
+    const std::string xlsx = out + "/" + SAMPLE_REPORT_XLSX;
+    EXPECT_NE(run.out.find("Spreadsheet written to: " + xlsx), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Published the report as HTML and checked its cells against plain SQL"), std::string::npos)
+        << run.out;
+    EXPECT_TRUE(std::filesystem::exists(out + "/" + SAMPLE_REPORT_HTML_FOLDER + "/sample-report.htm"));
+    const zeltest::ProgramRun check =
+        zeltest::RunProgram({"/usr/bin/python3", std::string(ZEL_SAMPLES_DIR) + "/check_xlsx.py", xlsx, csv});
+    if (check.status == 2 && check.err.find("openpyxl") != std::string::npos)
+        GTEST_SKIP() << check.err;
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("Checked the spreadsheet with openpyxl: 16 rows"), std::string::npos) << check.out;
 }
 
 TEST(SampleReportAmounts, ShowTwoDecimalsAndGroupedDigits) {
