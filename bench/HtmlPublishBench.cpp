@@ -79,7 +79,7 @@ private:
 
 // What texts need of the application: a 10-point Arial, no borders, and
 // the drawing layer's fonts.
-class PlainTextServices : public TextFrameServices {
+class PlainTextServices : public DrawingTextFrameServices {
 public:
     PlainTextServices() : m_scope(this) {
         LOGFONT logFont{};
@@ -94,20 +94,11 @@ public:
     const AtPattrn& GetDefaultTextPattern() override { return pattern; }
     const AtBorder& GetDefaultTitleBorder() override { return border; }
     const AtPattrn& GetDefaultTitlePattern() override { return pattern; }
-    const IFontDeviceCaps* GetFontDeviceCaps(CDC* pDC) override {
-        m_caps = DcFontDeviceCaps(pDC);
-        return &m_caps;
-    }
-    TextFontMetrics FindOrAddFont(CDC* pDC, const LOGFONT& logFont) override {
-        return FindTextFont(fonts, pDC, logFont);
-    }
-    GdiFontCache fonts;  // outlives the frames that cache its fonts
     AtFont font;
     AtBorder border;
     AtPattrn pattern;
 
 private:
-    DcFontDeviceCaps m_caps;
     TextFrameServicesScope m_scope;
 };
 

@@ -69,7 +69,7 @@ const int kWidths[] = {300, 300, 200, 250, 200, 250};
 
 // The fonts of the report's texts (12-point Arial, on its metric-compatible
 // free face), no borders, white.
-class BenchTextServices : public TextFrameServices {
+class BenchTextServices : public DrawingTextFrameServices {
 public:
     BenchTextServices() : m_scope(this) {
         LOGFONT logFont{};
@@ -83,17 +83,10 @@ public:
     const AtPattrn& GetDefaultTextPattern() override { return pattern; }
     const AtBorder& GetDefaultTitleBorder() override { return border; }
     const AtPattrn& GetDefaultTitlePattern() override { return pattern; }
-    const IFontDeviceCaps* GetFontDeviceCaps(CDC* pDC) override {
-        caps = DcFontDeviceCaps(pDC);
-        return &caps;
-    }
-    TextFontMetrics FindOrAddFont(CDC* pDC, const LOGFONT& logFont) override { return FindTextFont(fonts, pDC, logFont); }
 
-    GdiFontCache fonts;
     AtFont font;
     AtBorder border;
     AtPattrn pattern;
-    DcFontDeviceCaps caps;
 
 private:
     TextFrameServicesScope m_scope;

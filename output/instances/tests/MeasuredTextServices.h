@@ -15,7 +15,7 @@
 
 namespace insttest {
 
-class MeasuredTextServices : public TextFrameServices {
+class MeasuredTextServices : public DrawingTextFrameServices {
 public:
     MeasuredTextServices() : m_scope(this) {
         border.SetAll(0, 0);
@@ -26,19 +26,10 @@ public:
     const AtPattrn& GetDefaultTextPattern() override { return pattern; }
     const AtBorder& GetDefaultTitleBorder() override { return border; }
     const AtPattrn& GetDefaultTitlePattern() override { return pattern; }
-    const IFontDeviceCaps* GetFontDeviceCaps(CDC* pDC) override {
-        caps = DcFontDeviceCaps(pDC);
-        return &caps;
-    }
-    TextFontMetrics FindOrAddFont(CDC* pDC, const LOGFONT& logFont) override {
-        return FindTextFont(fonts, pDC, logFont);
-    }
 
-    GdiFontCache fonts;  // outlives the frames that cache its fonts
     AtFont font;
     AtBorder border;
     AtPattrn pattern;
-    DcFontDeviceCaps caps;
 
 private:
     TextFrameServicesScope m_scope;
