@@ -2,7 +2,7 @@
 
 CDC* ViewPrinterCache::Get(const ReportPaper& paper, const ViewPrinterDefaults& defaults) {
     const CSize key = paper.useDefaultPaper ? defaults.defaultPaper : paper.paperSize;
-    if (m_dc != nullptr && key == m_paper && paper.portrait == m_portrait) {
+    if (m_dc != nullptr && key.cx == m_paper.cx && key.cy == m_paper.cy && paper.portrait == m_portrait) {
         return m_dc.get();
     }
     Release();
