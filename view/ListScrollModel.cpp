@@ -446,3 +446,18 @@ std::optional<ListAutoScroll> ListScrollModel::GetAutoScrollDirection(CPoint poi
     }
     return std::nullopt;
 }
+
+bool ListScrollModel::AutoScrollTick(CPoint point, CSize client, CSize scrollBarSize, bool hasHorizontalBar,
+                                     bool hasVerticalBar) {
+    const auto scroll = GetAutoScrollDirection(point, client, scrollBarSize, hasHorizontalBar, hasVerticalBar);
+    if (!scroll) {
+        m_autoScrollEnded = true;
+        return false;
+    }
+    if (scroll->vertical) {
+        OnVScroll(scroll->direction, 0);
+    } else {
+        OnHScroll(scroll->direction, 0);
+    }
+    return true;
+}

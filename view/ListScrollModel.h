@@ -94,6 +94,12 @@ public:
     std::optional<ListAutoScroll> GetAutoScrollDirection(CPoint point, CSize client, CSize scrollBarSize,
                                                          bool hasHorizontalBar, bool hasVerticalBar) const;
 
+    // One tick of the drag auto-scroll timer: scrolls one line toward the
+    // edge the point is in and answers true; away from the edges it ends
+    // the auto-scroll (the timer is killed) and answers false.
+    bool AutoScrollTick(CPoint point, CSize client, CSize scrollBarSize, bool hasHorizontalBar, bool hasVerticalBar);
+    bool AutoScrollEnded() const { return m_autoScrollEnded; }
+
     const std::deque<ListBand>& Bands() const { return m_bands; }
     const ListScrollBar& VerticalBar() const { return m_vbar; }
     int HorizontalPos() const { return m_hpos; }
@@ -140,6 +146,7 @@ private:
     uint64_t m_scale = 1;
     CPoint m_offset;
     int m_rebases = 0;
+    bool m_autoScrollEnded = false;
     int m_markInvalidations = 0;
     std::vector<ListPixelScroll> m_scrolls;
 };

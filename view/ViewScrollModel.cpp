@@ -34,6 +34,38 @@ std::array<CRect, 4> PageButtonRects(const CRect& inner) {
             CRect(R - 17, B, R, B + 16)};
 }
 
+int PageLayoutPlacement::Place(const CRect& inner, int vscrollWidth) {
+    int moved = 0;
+    const ScrollBarRects bars = PlaceScrollBars(inner, vscrollWidth);
+    if (bars.vertical != m_bars.vertical) {
+        m_bars.vertical = bars.vertical;
+        ++moved;
+    }
+    if (bars.horizontal != m_bars.horizontal) {
+        m_bars.horizontal = bars.horizontal;
+        ++moved;
+    }
+    const auto buttons = PageButtonRects(inner);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].TopLeft() != m_buttons[i].TopLeft()) {
+            m_buttons[i] = buttons[i];
+            ++moved;
+        }
+    }
+    return moved;
+}
+
+CRect CalcOutsideWindowRect(const CRect& rect, CSize totalDevice, CSize sbSize) {
+    CRect outside = rect;
+    if (totalDevice.cy > rect.Height()) {
+        outside.right += sbSize.cx;
+    }
+    if (totalDevice.cx > rect.Width()) {
+        outside.bottom += sbSize.cy;
+    }
+    return outside;
+}
+
 bool ViewScrollModel::SetScrollSizes(CDC& screen, int mapMode, CSize total, CSize page, CSize line) {
     const int oldMode = m_mapMode;
     m_mapMode = mapMode;

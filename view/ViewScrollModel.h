@@ -54,6 +54,24 @@ ScrollBarRects PlaceScrollBars(const CRect& inner, int vscrollWidth);
 // Previous page, next page, previous panel, next panel.
 std::array<CRect, 4> PageButtonRects(const CRect& inner);
 
+// The bars and buttons where they stand; Place moves only those whose
+// rectangle differs (bars by their whole rectangle, buttons by their
+// corner) and answers how many moved.
+class PageLayoutPlacement {
+public:
+    int Place(const CRect& inner, int vscrollWidth);
+    const ScrollBarRects& Bars() const { return m_bars; }
+    const std::array<CRect, 4>& Buttons() const { return m_buttons; }
+
+private:
+    ScrollBarRects m_bars;
+    std::array<CRect, 4> m_buttons{};
+};
+
+// An in-place frame around the view: the rectangle widened by a bar where
+// the device total exceeds it (adjust type outside).
+CRect CalcOutsideWindowRect(const CRect& rect, CSize totalDevice, CSize sbSize);
+
 class ViewScrollModel {
 public:
     // sbSize: the widths of a vertical and a horizontal bar (1 less each

@@ -297,3 +297,20 @@ TEST(ListScrollModel, DragEdges) {
     EXPECT_EQ(0, at(250, 5)->direction);
     EXPECT_FALSE(list.GetAutoScrollDirection(CPoint(250, 5), client, bar, true, false));
 }
+
+TEST(ListScrollModel, AutoScrollTicksUntilThePointLeavesTheEdges) {
+    FakeRows rows(10000);
+    ListScrollModel list = Filled(rows);
+    const CSize client(500, 440);
+    const CSize bar(16, 16);
+    EXPECT_TRUE(list.AutoScrollTick(CPoint(250, 435), client, bar, false, true));
+    EXPECT_TRUE(list.AutoScrollTick(CPoint(250, 435), client, bar, false, true));
+    EXPECT_EQ(2u, HeadKey(list));
+    EXPECT_TRUE(list.AutoScrollTick(CPoint(250, 3), client, bar, false, true));
+    EXPECT_EQ(1u, HeadKey(list));
+    EXPECT_FALSE(list.AutoScrollEnded());
+    // Released away from the edges: the next tick ends it.
+    EXPECT_FALSE(list.AutoScrollTick(CPoint(250, 200), client, bar, false, true));
+    EXPECT_TRUE(list.AutoScrollEnded());
+    EXPECT_EQ(1u, HeadKey(list));
+}

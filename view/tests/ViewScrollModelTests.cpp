@@ -129,3 +129,17 @@ TEST(ViewScrollModel, BarAndButtonPlaces) {
     EXPECT_EQ(CRect(0, 384, 17, 400), buttons[2]);    // previous panel
     EXPECT_EQ(CRect(467, 384, 484, 400), buttons[3]);  // next panel
 }
+
+TEST(ViewScrollModel, ResizeMovesOnlyWhatChanged) {
+    PageLayoutPlacement placement;
+    EXPECT_EQ(6, placement.Place(CRect(0, 0, 484, 384), 17));
+    EXPECT_EQ(0, placement.Place(CRect(0, 0, 484, 384), 17));
+    // Taller: the vertical bar grows and the bottom row moves; the
+    // previous-page button stays.
+    EXPECT_EQ(5, placement.Place(CRect(0, 0, 484, 484), 17));
+    EXPECT_EQ(CRect(484, 0, 500, 17), placement.Buttons()[0]);
+
+    EXPECT_EQ(CRect(0, 0, 516, 400), CalcOutsideWindowRect(CRect(0, 0, 500, 400), CSize(300, 900), CSize(16, 16)));
+    EXPECT_EQ(CRect(0, 0, 516, 416), CalcOutsideWindowRect(CRect(0, 0, 500, 400), CSize(900, 900), CSize(16, 16)));
+    EXPECT_EQ(CRect(0, 0, 500, 400), CalcOutsideWindowRect(CRect(0, 0, 500, 400), CSize(500, 400), CSize(16, 16)));
+}
