@@ -9,6 +9,12 @@ namespace {
 
 constexpr int kButtonRoom = 17;  // pixels left free at each end of a bar
 
+// Field by field: the framework's comparison operators are ambiguous to
+// C++20 between a const and a non-const operand.
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 int Clamp(int64_t value, int max) {
     return static_cast<int>(std::clamp<int64_t>(value, 0, std::max(max, 0)));
 }
@@ -37,17 +43,17 @@ std::array<CRect, 4> PageButtonRects(const CRect& inner) {
 int PageLayoutPlacement::Place(const CRect& inner, int vscrollWidth) {
     int moved = 0;
     const ScrollBarRects bars = PlaceScrollBars(inner, vscrollWidth);
-    if (bars.vertical != m_bars.vertical) {
+    if (!SameRect(bars.vertical, m_bars.vertical)) {
         m_bars.vertical = bars.vertical;
         ++moved;
     }
-    if (bars.horizontal != m_bars.horizontal) {
+    if (!SameRect(bars.horizontal, m_bars.horizontal)) {
         m_bars.horizontal = bars.horizontal;
         ++moved;
     }
     const auto buttons = PageButtonRects(inner);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        if (buttons[i].TopLeft() != m_buttons[i].TopLeft()) {
+        if (buttons[i].left != m_buttons[i].left || buttons[i].top != m_buttons[i].top) {
             m_buttons[i] = buttons[i];
             ++moved;
         }
