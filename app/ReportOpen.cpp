@@ -426,11 +426,12 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
 }
 
 BOOL CZelDoc::MoveIntoTemporaryCopy(const OpenContext& context) {
-    const CString tempPath = PrefMakeTempFilePath();
+    const CString tempPath = PrefClaimTempFilePath();
     IStorage* pTemp = nullptr;
     const DWORD dwMode =
         STGM_DELETEONRELEASE | STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_DENY_WRITE | STGM_READWRITE;
-    if (FAILED(StgCreateDocfile(tempPath.GetString(), dwMode, 0, &pTemp)) || pTemp == nullptr) {
+    if (tempPath.IsEmpty() || FAILED(StgCreateDocfile(tempPath.GetString(), dwMode, 0, &pTemp)) || pTemp == nullptr) {
+        PrefDiscardClaimedTempFile(tempPath);
         std::string folder = std::filesystem::path(tempPath.GetString()).parent_path().string();
         Show(context, IDS_REPORT_NO_TEMP_FILE, MB_ICONSTOP, folder,
              ZelGetString(IsTemplate() ? IDS_TEMPLATE_NEW_FAILED : IDS_REPORT_NEW_FAILED));

@@ -57,9 +57,11 @@ BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
     m_bNeverSaved = TRUE;
     m_bFirstActivation = TRUE;
     // A new report lives in a temporary file deleted when it is released.
-    const CString tempPath = PrefMakeTempFilePath();
+    const CString tempPath = PrefClaimTempFilePath();
     IStorage* pStorage = nullptr;
-    if (FAILED(StgCreateDocfile(tempPath.GetString(), TEMP_MODE, 0, &pStorage)) || pStorage == nullptr) {
+    if (tempPath.IsEmpty() || FAILED(StgCreateDocfile(tempPath.GetString(), TEMP_MODE, 0, &pStorage)) ||
+        pStorage == nullptr) {
+        PrefDiscardClaimedTempFile(tempPath);
         Show(context, IDS_REPORT_NO_TEMP_FILE, MB_ICONSTOP,
              std::filesystem::path(tempPath.GetString()).parent_path().string(),
              ZelGetString(IsTemplate() ? IDS_TEMPLATE_NEW_FAILED : IDS_REPORT_NEW_FAILED));

@@ -1,5 +1,7 @@
 #include "PrefFolders.h"
 
+#include <fcntl.h>
+
 #include "PathUtils.h"
 #include "PrefAccessors.h"
 #include "PrefStore.h"
@@ -81,6 +83,25 @@ CString PrefGetTempFilePattern() {
 }
 
 CString PrefMakeTempFilePath() { return UniqueTempPath(PrefGetTempDirectory()); }
+
+CString PrefClaimTempFilePath() {
+    const CString folder = PrefGetTempDirectory();
+    // A name that is free when looked at can be taken before it is made:
+    // claiming it by an exclusive create makes the choice and the making one
+    // step; "exists" then means "could not be claimed".
+    return MakeUniqueShortFileName(Join(folder, kTempBaseName), [](const char* lpszPath) -> BOOL {
+        const int fd = ::open(lpszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return TRUE;
+        ::close(fd);
+        return FALSE;
+    });
+}
+
+void PrefDiscardClaimedTempFile(const CString& path) {
+    if (path.IsEmpty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(path.GetString()), ignored);
+}
 
 CString PrefMakeTempFileName() {
     CString folder;

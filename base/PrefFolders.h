@@ -19,6 +19,12 @@ CString PrefGetTempFilePattern();
 // A work-file path in the temporary folder that no file holds yet: the base
 // name, then the base name numbered 1, 2, ... (8 characters at most).
 CString PrefMakeTempFilePath();
+// The same name claimed: the file is made, empty and exclusively, so that no
+// other process or caller can take the name before the caller writes it
+// (which replaces the empty file). Empty when no name could be claimed.
+CString PrefClaimTempFilePath();
+// Removes a claimed file that was not used after all (an empty path: nothing).
+void PrefDiscardClaimedTempFile(const CString& path);
 // The same in the folder of TEMP, else TMP, else the current folder.
 CString PrefMakeTempFileName();
 // The secondary temporary folder: preference 37138, the current folder when

@@ -6,6 +6,8 @@
 #include "AtQCol.h"
 #include "QueryPromptCollection.h"
 #include "GdiDefs.h"
+#include "ZelStrings.h"
+#include "app/ReportFile.h"
 #include "ZelTextIds.h"
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtFormFr.h"
@@ -159,5 +161,48 @@ bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why) {
     out.pQuery = pQuery;
     out.pList = pListFrame;
     out.pReport = std::move(pReport);
+    return true;
+}
+
+bool SaveAndReopenSampleReport(CatFile& catalog, const std::string& path, SampleReport& report, std::string& why) {
+    {
+        ReportFileHeader header;
+        header.strCatalogName = std::filesystem::path(catalog.GetPathName().GetString()).filename().string().c_str();
+        header.dwCatalogStamp = static_cast<DWORD>(catalog.GetCreateTime().GetTime());
+        ReportFileContents contents;
+        contents.pReport = report.pReport.get();
+        const ReportFileStatus status = WriteReportFile(path.c_str(), header, contents);
+        contents.pReport = nullptr;  // the report stays the caller's until it is closed
+        if (status != REPORT_FILE_OK) {
+            why = std::string("the file ") + path + " could not be written (" + ZelGetString(ReportFileStatusMessage(status)) + ")";
+            return false;
+        }
+    }
+    // Closed: nothing of the built report is left.
+    report = SampleReport();
+
+    ReportFileHeader header;
+    ReportFileContents contents;
+    const ReportFileStatus status = ReadReportFile(path.c_str(), header, contents);
+    if (status != REPORT_FILE_OK) {
+        why = std::string("the file ") + path + " could not be read (" + ZelGetString(ReportFileStatusMessage(status)) + ")";
+        return false;
+    }
+    auto* pReport = dynamic_cast<AtRepFr*>(contents.pReport);
+    if (pReport == nullptr) {
+        why = "the file holds no report frame";
+        return false;
+    }
+    contents.pReport = nullptr;
+    report.pReport.reset(pReport);
+    report.pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
+    CObList children;
+    pReport->GetBodyFrame()->GetChildren(children);
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr && report.pList == nullptr;)
+        report.pList = dynamic_cast<AtListFr*>(static_cast<CObject*>(children.GetNext(pos)));
+    if (report.pQuery == nullptr || report.pList == nullptr) {
+        why = "the reopened report lacks its query or its list";
+        return false;
+    }
     return true;
 }

@@ -51,12 +51,19 @@ constexpr const char* SAMPLE_REPORT_CSV = "sample-report.csv";
 
 struct SampleReportResult {
     bool ok = false;      // published and exported, and each output holds the plain rows
+    std::string reportPath;  // the report file, once saved and reopened
     std::string pdfPath;  // written when the report was published
     std::string xlsxPath;  // written when the report was published as a spreadsheet
     std::string htmlMain;  // the main HTML file, when the HTML was checked
     std::string csvPath;  // written when the rows were exported
     int nPages = 0;
 };
+
+// Saves the report as a report file at path (written beside it and renamed
+// over it), closes it, and reads it back from the file against the open
+// catalog: out then holds the reopened report, its query and its list.
+// FALSE with the reason when the file cannot be written or read back.
+bool SaveAndReopenSampleReport(CatFile& catalog, const std::string& path, SampleReport& report, std::string& why);
 
 struct SampleTable;
 // Exports the query's rows to path through the delimited-text filter

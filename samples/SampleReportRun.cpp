@@ -5,6 +5,8 @@
 #include "SampleReport.h"
 
 #include "AtPowerQuery.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 #include "layout/model/AtRepFr.h"
 #include "output/html/HtmlPublisher.h"
 #include "output/publish/PdfPublisher.h"
@@ -94,6 +96,23 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
         return result;
     }
     log << "  Built the report: a list grouped by region, with group and report totals\n";
+
+    // Saved as a report file, closed, and read again from the file against
+    // the open catalog: what is published below is the reopened report.
+    const std::string reportPath = std::filesystem::absolute(std::filesystem::path(outputFolder) /
+                                                             (std::string("sample-report.") + ZelGetString(IDS_REPORT_EXTENSION)))
+                                       .lexically_normal()
+                                       .string();
+    if (!SaveAndReopenSampleReport(session.GetCatalog(), reportPath, report, why)) {
+        Fail(log, "Saving and reopening the report", why);
+        return result;
+    }
+    result.reportPath = reportPath;
+    log << "  Saved the report, closed it and opened it again from its file\n";
+    if (!AnswerSampleQuery(*report.pQuery, answers, why)) {
+        Fail(log, "Answering the reopened report's prompts", why);
+        return result;
+    }
     report.pQuery->Invalidate(FALSE);
     if (!report.pQuery->Execute(FALSE, TRUE)) {
         Fail(log, "Running the report's query", "the run failed");

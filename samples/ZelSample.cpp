@@ -54,13 +54,17 @@ int main(int argc, char** argv) {
                 std::cout << "Report of the query\n";
                 const SampleReportResult report =
                     RunSampleReport(catalog.catalogPath, database, folder, {answer}, std::cout);
+                if (!report.reportPath.empty()) std::cout << "Report saved to: " << report.reportPath << "\n";
                 if (!report.pdfPath.empty())
                     std::cout << "Report published to: " << report.pdfPath << " (" << report.nPages
                               << (report.nPages == 1 ? " page" : " pages") << ")\n";
                 if (!report.xlsxPath.empty()) std::cout << "Spreadsheet written to: " << report.xlsxPath << "\n";
                 if (!report.htmlMain.empty()) std::cout << "HTML written to: " << report.htmlMain << "\n";
                 if (!report.csvPath.empty()) std::cout << "Rows exported to: " << report.csvPath << "\n";
-                if (report.ok) status = 0;
+                if (report.ok) {
+                    status = 0;
+                    std::cout << "Open the report in the program: zelvorant " << report.reportPath << "\n";
+                }
             }
         }
     }

@@ -75,8 +75,14 @@ TEST_F(SampleQueryRunTest, TheProgramWritesThePlainStatementsRows) {
         EXPECT_NE(run.out.find(row[0]), std::string::npos);
         EXPECT_NE(run.out.find(row[1]), std::string::npos);
     }
-    // The report: published as PDF, its text checked by the program itself
-    // (rows and totals against the plain statement).
+    // The report: saved as a report file, closed and opened again, then
+    // published as PDF, its text checked by the program itself (rows and
+    // totals against the plain statement).
+    const std::string reportFile = out + "/sample-report.zmr";
+    EXPECT_NE(run.out.find("Saved the report, closed it and opened it again from its file"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Report saved to: " + reportFile), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Open the report in the program: zelvorant " + reportFile), std::string::npos) << run.out;
     const std::string pdf = out + "/" + SAMPLE_REPORT_PDF;
     EXPECT_NE(run.out.find("Checked the report's text against plain SQL: all 16 rows and 5 totals"), std::string::npos)
         << run.out;

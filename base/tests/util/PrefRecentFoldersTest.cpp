@@ -186,3 +186,28 @@ TEST_F(PrefRecentFoldersTest, FramePlacementStaysOnTheScreen) {
 }
 
 }  // namespace
+
+// A claimed work file exists from the moment its name is handed out, so two
+// claims never get one name, even when the first is not written yet.
+TEST_F(PrefRecentFoldersTest, ClaimedTempNamesAreMadeAtOnce) {
+    const std::filesystem::path temp = std::filesystem::path(m_folder.Path()) / "claims";
+    std::filesystem::create_directories(temp);
+    const char* lpszOld = std::getenv("TMPDIR");
+    const std::string old = lpszOld != nullptr ? lpszOld : "";
+    setenv("TMPDIR", temp.c_str(), 1);
+    const CString first = PrefClaimTempFilePath();
+    const CString second = PrefClaimTempFilePath();
+    ASSERT_FALSE(first.IsEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(std::filesystem::exists(first.GetString()));
+    EXPECT_TRUE(std::filesystem::exists(second.GetString()));
+    EXPECT_EQ(std::filesystem::file_size(first.GetString()), 0u);
+    PrefDiscardClaimedTempFile(first);
+    PrefDiscardClaimedTempFile(second);
+    EXPECT_FALSE(std::filesystem::exists(first.GetString()));
+    const CString again = PrefClaimTempFilePath();
+    EXPECT_EQ(again, first);  // free again
+    PrefDiscardClaimedTempFile(again);
+    if (lpszOld != nullptr) setenv("TMPDIR", old.c_str(), 1);
+    else unsetenv("TMPDIR");
+}
