@@ -7,18 +7,15 @@
 #include "output/instances/tests/engine/XtabSampleReport.h"
 
 #include "output/html/HtmlPublisher.h"
-#include "output/instances/InstanceServices.h"
 #include "output/instances/tests/InTextFrTestSupport.h"
 
 #include "../HtmlTestSupport.h"
 
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepFr.h"
-#include "layout/model/AtXColTitles.h"
-#include "layout/model/AtXTitle.h"
-#include "layout/model/ReportInstanceFactory.h"
 #include "layout/model/tests/LayoutModelTestSupport.h"
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -27,18 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The texts of the font elements in the HTML, in order.
-std::vector<std::string> FontTexts(const std::string& html) {
-    std::vector<std::string> texts;
-    for (size_t at = html.find("<font "); at != std::string::npos; at = html.find("<font ", at)) {
-        const size_t begin = html.find('>', at) + 1;
-        const size_t end = html.find("</font>", begin);
-        texts.push_back(html.substr(begin, end - begin));
-        at = end;
-    }
-    return texts;
-}
-
 // The table rows that open with the line, each as its cells' texts.
 std::vector<std::vector<std::string>> Rows(const std::string& html, const std::string& opening) {
     const std::string begin = "\r\n" + opening + "\r\n";
@@ -46,7 +31,7 @@ std::vector<std::vector<std::string>> Rows(const std::string& html, const std::s
     for (size_t at = html.find(begin); at != std::string::npos; at = html.find(begin, at)) {
         at += begin.size();
         const size_t end = html.find("</tr>", at);
-        rows.push_back(FontTexts(html.substr(at, end - at)));
+        rows.push_back(htmltest::FontTexts(html.substr(at, end - at)));
         at = end;
     }
     return rows;
@@ -66,8 +51,6 @@ protected:
     void SetUp() override {
         XtabSampleTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_pPrevious = SetTextInstanceFactory(nullptr);
-        InstallInstanceServices();
         std::unique_ptr<AtListFr> list = MakeRevenueCrosstab(m_text.font, m_nCells);
         if (list == nullptr) return;
         m_report.SetMargins(RECT{0, 0, 0, 0});
@@ -85,7 +68,6 @@ protected:
     void TearDown() override {
         if (m_pList != nullptr) m_pList->GetQueryMediator()->DeleteQuery();
         fs::remove_all(m_folder);
-        SetTextInstanceFactory(m_pPrevious);
         XtabSampleTest::TearDown();
     }
 
@@ -95,9 +77,6 @@ protected:
     AtListFr* m_pList = nullptr;
     int m_nCells = 0;
     fs::path m_folder = htmltest::NewFolder(std::string("xtab-report-") + GetParam());
-
-private:
-    TextInstanceFactory* m_pPrevious = nullptr;
 };
 
 TEST_P(HtmlXtabReport, TheFilesMatchTheGoldenFolderAndTheCellsThePlainPivot) {
@@ -111,17 +90,11 @@ TEST_P(HtmlXtabReport, TheFilesMatchTheGoldenFolderAndTheCellsThePlainPivot) {
     const std::string body = htmltest::ReadFile(m_folder / "xtabb1.htm");
 
     // The heads of the cell columns: each leaf's year and line.
-    auto* pBand = dynamic_cast<AtXColumnTitles*>(m_pList->GetTitleBand());
-    ASSERT_NE(pBand, nullptr);
-    std::vector<std::pair<std::string, std::string>> heads;
+    const auto heads = CellHeads(*m_pList);
+    ASSERT_EQ(heads.size(), static_cast<size_t>(m_nCells));
     std::vector<std::string> years;
-    for (int n = 1; n < m_pList->GetColumnCount(); ++n) {
-        auto* pLeaf = static_cast<AtXTitleFr*>(pBand->FindTitleEntry(m_pList->GetColumnAt(n)));
-        ASSERT_NE(pLeaf, nullptr);
-        ASSERT_NE(pLeaf->GetOuterTitle(), nullptr);
-        heads.emplace_back(pLeaf->GetOuterTitle()->GetHeading().GetString(), pLeaf->GetHeading().GetString());
-        if (years.empty() || years.back() != heads.back().first) years.push_back(heads.back().first);
-    }
+    for (const auto& head : heads)
+        if (years.empty() || years.back() != head.first) years.push_back(head.first);
 
     // Two title rows: the region's title over both and the years over their
     // lines, then the lines.

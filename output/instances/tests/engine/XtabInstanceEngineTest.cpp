@@ -59,8 +59,6 @@ protected:
     void SetUp() override {
         XtabSampleTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_pPrevious = SetTextInstanceFactory(nullptr);
-        InstallInstanceServices();
         m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-xtab-page");
         m_text.border.SetAll(1, 0x000000);
     }
@@ -69,7 +67,6 @@ protected:
         for (AtRepObj* p : m_root.children) delete p;
         m_root.children.clear();
         m_temporaryFiles.reset();
-        SetTextInstanceFactory(m_pPrevious);
         XtabSampleTest::TearDown();
     }
 
@@ -95,9 +92,6 @@ protected:
     std::unique_ptr<CDC> m_dc = CDC::CreateImage(800, 800);
     AtListFr* m_pListFrame = nullptr;
     int m_nCells = 0;
-
-private:
-    TextInstanceFactory* m_pPrevious = nullptr;
     std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
 };
 

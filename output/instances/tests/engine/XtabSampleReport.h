@@ -3,14 +3,20 @@
 // by order year and product line (two column levels), run through the
 // crosstab query, in a list frame of one row-heading column and one cell
 // column per year and line (cells right-aligned with "#,##0.00"); and the
-// plain SQL pivot it must show.
+// plain SQL pivot it must show. The instance layer is installed for each
+// test.
 #pragma once
 
 #include "EngineQueryFixture.h"
 
+#include "output/instances/InstanceServices.h"
+
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
+#include "layout/model/AtXColTitles.h"
+#include "layout/model/AtXTitle.h"
+#include "layout/model/ReportInstanceFactory.h"
 #include "layout/format/DisplayValueFormat.h"
 #include "layout/props/AtFont.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -31,6 +37,17 @@ protected:
     static constexpr int kHeadingWidth = 240;
     static constexpr int kCellWidth = 190;
     static constexpr const char* kCellPattern = "#,##0.00";
+
+    void SetUp() override {
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        m_pPreviousFactory = SetTextInstanceFactory(nullptr);
+        InstallInstanceServices();
+    }
+    void TearDown() override {
+        SetTextInstanceFactory(m_pPreviousFactory);
+        EngineQueryTest::TearDown();
+    }
 
     // Revenue by region, then by (year, line): the plain SQL's sums.
     using Pivot = std::map<std::string, std::map<std::pair<std::string, std::string>, std::string>>;
@@ -105,6 +122,26 @@ protected:
         return list;
     }
 
+    // The (year, line) heading each cell column of the list, from its leaf
+    // title and the leaf's outer title; empty (with a failure) without them.
+    static std::vector<std::pair<std::string, std::string>> CellHeads(AtListFr& list) {
+        std::vector<std::pair<std::string, std::string>> heads;
+        auto* pBand = dynamic_cast<AtXColumnTitles*>(list.GetTitleBand());
+        if (pBand == nullptr) {
+            ADD_FAILURE() << "a crosstab list gets the crosstab band";
+            return heads;
+        }
+        for (int n = 1; n < list.GetColumnCount(); ++n) {
+            auto* pLeaf = static_cast<AtXTitleFr*>(pBand->FindTitleEntry(list.GetColumnAt(n)));
+            if (pLeaf == nullptr || pLeaf->GetOuterTitle() == nullptr) {
+                ADD_FAILURE() << "no year over the title of cell " << n;
+                return {};
+            }
+            heads.emplace_back(pLeaf->GetOuterTitle()->GetHeading().GetString(), pLeaf->GetHeading().GetString());
+        }
+        return heads;
+    }
+
     Pivot PlainPivot() {
         const auto rows = m_oracle.Rows(
             "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, pl.line_name, "
@@ -132,6 +169,8 @@ protected:
     }
 
 private:
+    TextInstanceFactory* m_pPreviousFactory = nullptr;
+
     // sum ( quantity * unit price ) for the year, the region and the line.
     AtQCol* AddRevenue(AtPowerQuery& query, const std::vector<AtQCol*>& groups) {
         using namespace sqlq;

@@ -7,15 +7,11 @@
 
 #include "output/publish/PublishReport.h"
 
-#include "output/instances/InstanceServices.h"
 #include "output/instances/tests/InTextFrTestSupport.h"
 #include "output/instances/tests/PlainLayoutServices.h"
 
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepFr.h"
-#include "layout/model/AtXColTitles.h"
-#include "layout/model/AtXTitle.h"
-#include "layout/model/ReportInstanceFactory.h"
 
 #include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
@@ -39,8 +35,6 @@ protected:
     void SetUp() override {
         XtabSampleTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_pPrevious = SetTextInstanceFactory(nullptr);
-        InstallInstanceServices();
         std::unique_ptr<AtListFr> list = MakeRevenueCrosstab(m_text.font, m_nCells);
         if (list == nullptr) return;
         // Wide enough for every cell on one panel.
@@ -52,7 +46,6 @@ protected:
     }
     void TearDown() override {
         if (m_pList != nullptr) m_pList->GetQueryMediator()->DeleteQuery();
-        SetTextInstanceFactory(m_pPrevious);
         XtabSampleTest::TearDown();
     }
 
@@ -62,9 +55,6 @@ protected:
     AtListFr* m_pList = nullptr;
     int m_nCells = 0;
     zeltest::TempFolder m_folder{"xtabpublish"};
-
-private:
-    TextInstanceFactory* m_pPrevious = nullptr;
 };
 
 TEST_P(XtabReportPublish, ThePdfTextHoldsTheTitlesAndThePlainPivotsFormattedSums) {
@@ -81,18 +71,13 @@ TEST_P(XtabReportPublish, ThePdfTextHoldsTheTitlesAndThePlainPivotsFormattedSums
     const zeltest::ProgramRun text = zeltest::RunProgram({"/usr/bin/pdftotext", "-layout", path, "-"});
     ASSERT_EQ(text.status, 0) << text.err;
 
-    auto* pBand = dynamic_cast<AtXColumnTitles*>(m_pList->GetTitleBand());
-    ASSERT_NE(pBand, nullptr);
-    std::vector<std::pair<std::string, std::string>> heads;
+    const auto heads = CellHeads(*m_pList);
+    ASSERT_EQ(heads.size(), static_cast<size_t>(m_nCells));
     std::vector<std::string> years;
     std::string lines;  // the line titles in column order, without blanks
-    for (int n = 1; n < m_pList->GetColumnCount(); ++n) {
-        auto* pLeaf = static_cast<AtXTitleFr*>(pBand->FindTitleEntry(m_pList->GetColumnAt(n)));
-        ASSERT_NE(pLeaf, nullptr);
-        ASSERT_NE(pLeaf->GetOuterTitle(), nullptr);
-        heads.emplace_back(pLeaf->GetOuterTitle()->GetHeading().GetString(), pLeaf->GetHeading().GetString());
-        if (years.empty() || years.back() != heads.back().first) years.push_back(heads.back().first);
-        for (const std::string& word : Words(heads.back().second)) lines += word;
+    for (const auto& head : heads) {
+        if (years.empty() || years.back() != head.first) years.push_back(head.first);
+        for (const std::string& word : Words(head.second)) lines += word;
     }
 
     const Pivot pivot = PlainPivot();
