@@ -17,6 +17,7 @@
 
 IMPLEMENT_SERIAL(InTextFr, InFrame, 0)
 IMPLEMENT_SERIAL(InTitleFr, InTextFr, 0)
+IMPLEMENT_SERIAL(InXTitleFr, InTitleFr, 0)
 
 namespace {
 
@@ -286,6 +287,7 @@ class TextInstanceMaker : public TextInstanceFactory {
 public:
     InRepObj* CreateTextInstance(CDC* pDC, AtTextFr& frame, const POINT& position, DWORD* pKey, InRepObj* pParent,
                                  BOOL bTitle) override {
+        if (bTitle && frame.IsCrosstabTitle()) return new InXTitleFr(pDC, &frame, position, pKey, pParent);
         if (bTitle) return new InTitleFr(pDC, &frame, position, pKey, pParent);
         return new InTextFr(pDC, &frame, position, pKey, pParent);
     }

@@ -133,6 +133,30 @@ public:
         : InTextFr(pDC, pFrame, position, pKey, pParent) {}
 };
 
+// The instance of a crosstab title: its HTML cell spans the rows of the
+// levels it reaches down over and the columns of the leaves under it. The
+// spans are set by the band that writes the cell; they are not stored.
+class InXTitleFr : public InTitleFr {
+    DECLARE_SERIAL(InXTitleFr)
+public:
+    InXTitleFr() = default;
+    InXTitleFr(CDC* pDC, AtTextFr* pFrame, const POINT& position, DWORD* pKey, InRepObj* pParent)
+        : InTitleFr(pDC, pFrame, position, pKey, pParent) {}
+
+    void SetSpans(int nRows, int nColumns) {
+        m_nRowSpan = nRows;
+        m_nColumnSpan = nColumns;
+    }
+    int GetRowSpan() const { return m_nRowSpan; }
+    int GetColumnSpan() const { return m_nColumnSpan; }
+    // " rowspan=" and " colspan=" for the spans of 2 or more.
+    bool WriteHtmlSpan(std::ostream& out) override;
+
+private:
+    int m_nRowSpan = 1;
+    int m_nColumnSpan = 1;
+};
+
 // The factory through which text and title frames make their instances
 // (installed by InstallInstanceServices).
 TextInstanceFactory& GetTextInstanceMaker();

@@ -32,6 +32,10 @@ public:
     InXColumnTitles(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent)
         : InColumnTitles(pDC, pObject, position, dwKey, pParent) {}
 
+    // One table row per title level (1 to the band's largest), each title
+    // of the level a cell with its row and column spans.
+    void WriteHtmlCell(IHtmlOutput& writer) override;
+
     // The nesting level of the first title instance whose vertical extent
     // holds y (client coordinates); 0 when none.
     int GetLevelAt(int y) const;

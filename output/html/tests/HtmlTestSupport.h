@@ -158,6 +158,18 @@ private:
     std::vector<std::unique_ptr<AtTitleFr>> m_titles;
 };
 
+// The texts of the font elements in the HTML, in order: the cells' texts.
+inline std::vector<std::string> FontTexts(const std::string& html) {
+    std::vector<std::string> texts;
+    for (size_t at = html.find("<font "); at != std::string::npos; at = html.find("<font ", at)) {
+        const size_t begin = html.find('>', at) + 1;
+        const size_t end = html.find("</font>", begin);
+        texts.push_back(html.substr(begin, end - begin));
+        at = end;
+    }
+    return texts;
+}
+
 // A fresh folder of this process in the temporary folder (the test removes
 // it).
 inline fs::path NewFolder(const std::string& name) {

@@ -1,12 +1,13 @@
 // The crosstab title band laid out for list instances without a database:
 // the panels of a crosstab wider than the page each start with the row
 // heading's title, a column wider than the page gets a panel of its own,
-// the level and the upper half under a point, and the drop rules of the
-// crosstab list.
+// the level and the upper half under a point, the drop rules of the
+// crosstab list, and the band's HTML rows with their spans.
 #include "output/instances/InListFr.h"
 #include "output/instances/InXListFr.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/InTextFrTestSupport.h"
+#include "output/instances/tests/InstanceHtmlTestSupport.h"
 
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,36 @@ TEST_F(XtabBandLayout, LevelsAndUpperHalvesUnderAPoint) {
     nMode = 2;
     EXPECT_TRUE(InXListFr::CanDropObjects(nMode, texts));
     EXPECT_EQ(nMode, 0);
+}
+
+// Three levels: one HTML row each; the row heading spans all three rows,
+// a title its leaves' columns, and a span of 1 writes nothing.
+TEST_F(XtabBandLayout, TheHtmlHasARowPerLevelWithTheTitlesSpans) {
+    AtDetail* pRegion = RowHeading();
+    for (const char* p : {"A|p|x", "A|p|y", "A|q|z", "B|r|w"}) Cell(p, 100);
+    InXListFr list(m_dc.get(), m_pList, POINT{0, 0}, 0, nullptr);
+    list.SetFirstColumn(pRegion);
+    DWORD dwRow = 0;
+    std::unique_ptr<InRepObj> pInst(m_pBand->CreateInstance(m_dc.get(), SIZE{0, 0}, &dwRow, &list, 0, 0));
+    ASSERT_NE(dynamic_cast<InXColumnTitles*>(pInst.get()), nullptr);
+    ASSERT_EQ(m_pBand->GetMaxLevel(), 3);
+    insttest::RecordingWriter writer;
+    pInst->WriteHtmlCell(writer);
+    // Each cell as its spans and its text: "<td rowspan=3 ...>Region" as
+    // "3,1 Region".
+    std::string rows;
+    const std::string html = writer.out.str();
+    const std::regex cell("<tr>\\n|<td( rowspan=(\\d+))?( colspan=(\\d+))?[^>]*><font [^>]*>([^<]*)</font>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), cell); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (m[0] == "<tr>\n") {
+            rows += rows.empty() ? "|" : " |";
+            continue;
+        }
+        rows += " " + (m[2].matched ? m[2].str() : "1") + "," + (m[4].matched ? m[4].str() : "1") + " " + m[5].str();
+    }
+    EXPECT_EQ(rows, "| 3,1 Region 1,3 A 1,1 B | 1,2 p 1,1 q 1,1 r | 1,1 x 1,1 y 1,1 z 1,1 w");
+    EXPECT_EQ(std::count(html.begin(), html.end(), '\n'), 3 + 3 + 10);  // <tr>, </tr>, a line per cell
 }
 
 }  // namespace

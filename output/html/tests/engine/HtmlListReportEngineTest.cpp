@@ -33,18 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The texts of the font elements in the HTML, in order.
-std::vector<std::string> FontTexts(const std::string& html) {
-    std::vector<std::string> texts;
-    for (size_t at = html.find("<font "); at != std::string::npos; at = html.find("<font ", at)) {
-        const size_t begin = html.find('>', at) + 1;
-        const size_t end = html.find("</font>", begin);
-        texts.push_back(html.substr(begin, end - begin));
-        at = end;
-    }
-    return texts;
-}
-
 // The list's data rows of a body file (a line <tr valign="top">, a line per
 // cell, a line </tr>), each as the texts of its cells (a suppressed
 // repeated value is a cell without text).
@@ -54,7 +42,7 @@ std::vector<std::vector<std::string>> ListRows(const std::string& html) {
     for (size_t at = html.find(kBegin); at != std::string::npos; at = html.find(kBegin, at)) {
         at += kBegin.size();
         const size_t end = html.find("</tr>", at);
-        rows.push_back(FontTexts(html.substr(at, end - at)));
+        rows.push_back(htmltest::FontTexts(html.substr(at, end - at)));
         at = end;
     }
     return rows;
@@ -155,7 +143,7 @@ TEST_P(HtmlListReport, TheFilesMatchTheGoldenFolderAndTheCellsThePlainRows) {
     for (unsigned n = 1; n <= publisher.GetPagesWritten(); ++n) {
         const std::string body = htmltest::ReadFile(m_folder / ("salesb" + std::to_string(n) + ".htm"));
         for (auto& row : ListRows(body)) rows.push_back(row);
-        for (const std::string& text : FontTexts(body)) bands += text + "|";
+        for (const std::string& text : htmltest::FontTexts(body)) bands += text + "|";
     }
     const EngineRows want = m_oracle.Rows(
         "SELECT r.region_name, pl.line_name FROM regions r JOIN customers c ON c.region_code = r.region_code "

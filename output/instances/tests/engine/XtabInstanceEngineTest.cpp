@@ -4,7 +4,7 @@
 // crosstab list. The titles nest the lines under their years; every cell
 // shows the plain SQL pivot's revenue formatted with the cell's display
 // format; the page's tree and its picture match their goldens.
-#include "EngineQueryFixture.h"
+#include "output/instances/tests/engine/XtabSampleReport.h"
 
 #include "output/instances/InListFr.h"
 #include "output/instances/InTextFr.h"
@@ -40,10 +40,6 @@ using namespace sqlq;
 
 namespace {
 
-constexpr int kHeadingWidth = 240;
-constexpr int kCellWidth = 190;
-const char* const kCellPattern = "#,##0.00";
-
 // A text golden: written once with ZEL_WRITE_GOLDENS=1, compared after.
 void ExpectMatchesTextGolden(const std::string& text, const std::string& name) {
     const std::string path = std::string(ZEL_GOLDEN_DIR) + "/" + name + ".txt";
@@ -58,13 +54,11 @@ void ExpectMatchesTextGolden(const std::string& text, const std::string& name) {
     EXPECT_EQ(text, want.str()) << "golden " << path;
 }
 
-class XtabReportPage : public EngineQueryTest {
+class XtabReportPage : public insttest::XtabSampleTest {
 protected:
     void SetUp() override {
-        EngineQueryTest::SetUp();
+        XtabSampleTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_pPrevious = SetTextInstanceFactory(nullptr);
-        InstallInstanceServices();
         m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-xtab-page");
         m_text.border.SetAll(1, 0x000000);
     }
@@ -73,113 +67,16 @@ protected:
         for (AtRepObj* p : m_root.children) delete p;
         m_root.children.clear();
         m_temporaryFiles.reset();
-        SetTextInstanceFactory(m_pPrevious);
-        EngineQueryTest::TearDown();
-    }
-
-    // sum ( quantity * unit price ) for the year, the region and the line.
-    AtQCol* AddRevenue(AtPowerQuery& query, const std::vector<AtQCol*>& groups) {
-        std::vector<AtExprToken*> tokens{Tok(TokId::Sum), Tok(TokId::LeftParen),
-                                         ItemToken(Item("Order Lines", "Quantity")), Tok(TokId::Multiply),
-                                         ItemToken(Item("Products", "Unit Price")), Tok(TokId::RightParen),
-                                         Tok(TokId::BreakFor)};
-        for (AtQCol* pGroup : groups) {
-            if (pGroup != groups.front()) tokens.push_back(Tok(TokId::Comma));
-            tokens.push_back(ColumnToken(pGroup));
-        }
-        auto* pExpr = new AtExpr(AtExpr::KindCalculation);
-        for (AtExprToken* pToken : tokens) pExpr->AddToken(pToken);
-        pExpr->Parse();
-        pExpr->SetName("Revenue");
-        auto* pColumn = new AtQCol(pExpr);
-        pColumn->SetName("Revenue");
-        query.AddColumn(pColumn, -1, FALSE, FALSE);
-        pColumn->AddPlacement(0, nullptr);
-        return pColumn;
+        XtabSampleTest::TearDown();
     }
 
     // The crosstab of the revenue by region and by year and line, run, in
-    // a list frame of one row-heading column and one cell column per
-    // year and line.
+    // the fake report frame.
     void BuildReport() {
-        auto* pList = new AtPowerQuery;
-        pList->SetOptionB(1);
-        AtExpr* pYearExpr = MakeExpr(AtExpr::KindCalculation, {Tok(TokId::Year), Tok(TokId::LeftParen),
-                                                               ItemToken(Item("Orders", "Order Date")),
-                                                               Tok(TokId::RightParen)});
-        pYearExpr->SetName("Year");
-        auto* pYear = new AtQCol(pYearExpr);
-        pYear->SetName("Year");
-        pList->AddColumn(pYear, -1, FALSE, FALSE);
-        pYear->AddPlacement(0, nullptr);
-        Group(*pList, pYear);
-        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
-        Group(*pList, pRegion);
-        AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
-        Group(*pList, pLine);
-        pList->SetColumnSort(pYear, 1, QColSort::Ascending);
-        pList->SetColumnSort(pRegion, 2, QColSort::Ascending);
-        pList->SetColumnSort(pLine, 3, QColSort::Ascending);
-        AtQCol* pRevenue = AddRevenue(*pList, {pYear, pRegion, pLine});
-        CObList marked;
-        marked.AddTail(pRevenue);
-        pList->MarkColumns(marked);
-        CObList rows, columnItems, cells;
-        rows.AddTail(pRegion);
-        columnItems.AddTail(pYear);
-        columnItems.AddTail(pLine);
-        // Summed up at the region's and the line's levels only: no totals
-        // across the years or lines.
-        cells.AddTail(new DetailSpec(pRevenue, {0, 1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
-        const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
-        ASSERT_TRUE(made.bMade) << ::testing::PrintToString(Codes(*made.pQuery));
-        AtQuery* pCrosstab = made.pQuery;
-        if (!pCrosstab->Execute(FALSE, TRUE)) {
-            ADD_FAILURE() << ::testing::PrintToString(Codes(*pCrosstab));
-            delete pCrosstab;
-            return;
-        }
-        CObList columns;
-        pCrosstab->GetReportColumns(columns);
-        m_nCells = static_cast<int>(columns.GetCount()) - 1;
-        auto list = std::make_unique<AtListFr>(SIZE{kHeadingWidth + kCellWidth * m_nCells + 120, 1200});
-        list->BindQuery(pCrosstab);
-        CObList bodies;
-        BOOL bHeading = TRUE;
-        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; bHeading = FALSE) {
-            auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
-            auto* pText = new AtTextFr(SIZE{bHeading ? kHeadingWidth : kCellWidth, 40}, ReportQColMediator(pColumn),
-                                       FALSE);
-            pText->SetFont(m_text.font);
-            pText->SetKindCode(1);
-            if (!bHeading) {
-                pText->SetFormatRole(1);
-                pText->SetText(kCellPattern);
-                pText->SetAlignment(2);
-            }
-            bodies.AddTail(pText);
-        }
-        list->InsertObjects(bodies, FALSE);
-        // The row heading's title, as a user names it.
-        list->GetColumnAt(0)->SetNameAndFixed("Region", TRUE);
+        std::unique_ptr<AtListFr> list = MakeRevenueCrosstab(m_text.font, m_nCells);
+        if (list == nullptr) return;
         m_root.Add(list.release());
         m_pListFrame = static_cast<AtListFr*>(m_root.children.back());
-    }
-
-    // The plain SQL revenue per region, year and line.
-    std::map<std::string, std::map<std::pair<std::string, std::string>, std::string>> PlainPivot() {
-        const EngineRows rows = m_oracle.Rows(
-            "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, pl.line_name, "
-            "SUM(ol.quantity * p.unit_price) FROM order_lines ol JOIN orders o ON o.order_id = ol.order_id "
-            "JOIN products p ON p.product_id = ol.product_id JOIN product_lines pl ON pl.line_id = p.line_id "
-            "JOIN customers c ON c.customer_id = o.customer_id GROUP BY c.region_code, y, pl.line_name");
-        std::map<std::string, std::map<std::pair<std::string, std::string>, std::string>> pivot;
-        for (const auto& row : rows) {
-            std::string region = row[0];
-            region.erase(region.find_last_not_of(' ') + 1);
-            pivot[region][{row[1], row[2]}] = row[3];
-        }
-        return pivot;
     }
 
     static std::string TextOf(InRepObj* pInstance) {
@@ -195,9 +92,6 @@ protected:
     std::unique_ptr<CDC> m_dc = CDC::CreateImage(800, 800);
     AtListFr* m_pListFrame = nullptr;
     int m_nCells = 0;
-
-private:
-    TextInstanceFactory* m_pPrevious = nullptr;
     std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
 };
 
@@ -238,10 +132,6 @@ TEST_P(XtabReportPage, PageOneShowsThePlainPivotUnderNestedYearAndLineTitles) {
     }
     const auto pivot = PlainPivot();
     ASSERT_EQ(pPage->GetBandCount(), pivot.size());
-    // The cells' display format, as the cells hold it.
-    auto* pFirstCell = static_cast<AtTextFr*>(m_pListFrame->GetColumnAt(1)->GetBody());
-    const AtDataFormat& format = static_cast<AtTextVal*>(pFirstCell->GetSegments().GetHead())->GetFormat();
-    const int nSqlType = pFirstCell->GetSoleColumnMediator().GetSqlType();
     size_t nRow = 0;
     for (const auto& [region, byHead] : pivot) {
         SCOPED_TRACE(region);
@@ -251,10 +141,7 @@ TEST_P(XtabReportPage, PageOneShowsThePlainPivotUnderNestedYearAndLineTitles) {
         EXPECT_EQ(TextOf(pRow->GetCells()[0]), region);
         tree << "row " << pRow->GetKey() << ": " << region;
         for (size_t c = 0; c < heads.size(); ++c) {
-            const auto it = byHead.find(heads[c]);
-            const std::string want =
-                it == byHead.end() ? std::string()
-                                   : std::string(DisplayValueFormat(format).FormatFloatText(it->second.c_str(), nSqlType, 0));
+            const std::string want = FormattedCell(*m_pListFrame, byHead, heads[c]);
             EXPECT_EQ(TextOf(pRow->GetCells()[c + 1]), want) << heads[c].first << " " << heads[c].second;
             tree << " | " << TextOf(pRow->GetCells()[c + 1]);
         }
