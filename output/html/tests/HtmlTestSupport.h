@@ -172,10 +172,20 @@ inline std::vector<std::string> FontTexts(const std::string& html) {
 
 // A fresh folder of this process in the temporary folder (the test removes
 // it).
+// A new empty folder below the temporary folder, removed with everything in
+// it when the test program ends.
 inline fs::path NewFolder(const std::string& name) {
+    static struct Made {
+        std::vector<fs::path> folders;
+        ~Made() {
+            std::error_code ignored;
+            for (const fs::path& folder : folders) fs::remove_all(folder, ignored);
+        }
+    } made;
     const fs::path folder = fs::temp_directory_path() / ("zel-html-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
+    made.folders.push_back(folder);
     return folder;
 }
 
