@@ -6,20 +6,16 @@
 // to the middle of the bar shows the row at that position.
 #include "output/instances/tests/engine/ListEngineTest.h"
 
-#include "SampleQuery.h"
-
 #include "view/ListInstanceBandSource.h"
 #include "view/ListScrollModel.h"
 
 #include "output/instances/InListFr.h"
 #include "output/instances/InListFrLayout.h"
 
-#include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,28 +30,9 @@ protected:
     void SetUp() override {
         ListEngineTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        auto* pQuery = new AtPowerQuery;  // the list's mediator owns it
-        std::string why;
-        ASSERT_TRUE(BuildRevenueQuery(m_catalog, *pQuery, why)) << why;
-        ASSERT_TRUE(AnswerSampleQuery(*pQuery, {"2021"}, why)) << why;
-        auto pList = std::make_unique<AtListFr>(SIZE{1600, 400});
-        pList->BindQuery(pQuery);
-        CObList queryColumns, columns;
-        pQuery->GetReportColumns(queryColumns);
-        ASSERT_EQ(queryColumns.GetCount(), 5);
-        for (POSITION pos = queryColumns.GetHeadPosition(); pos != nullptr;)
-            columns.AddTail(Text(static_cast<AtQCol*>(queryColumns.GetNext(pos)), kColumnWidth));
-        pList->InsertObjects(columns, TRUE);
-        auto* pRegion = static_cast<AtQCol*>(queryColumns.GetHead());
-        for (BOOL bHeader : {TRUE, FALSE}) {
-            pList->AddGroupFrame(ReportQColMediator(pRegion), bHeader);
-            AtFormFr* pFrame = pList->FindGroupFrameAt(pRegion->GetLevel(), bHeader);
-            pFrame->SetHeight(30);
-            pFrame->AddChild(Text(pRegion, kColumnWidth), SIZE{0, 0});
-        }
-        pList->CreateFooterBand();
-        pList->GetFooterObject()->AddChild(Literal("Total", kColumnWidth), SIZE{0, 0});
-        m_pList = AddList(pList.release());
+        CObList columns;
+        m_pList = AddRevenueList(columns, kColumnWidth);
+        ASSERT_NE(m_pList, nullptr);
         // The first page runs the query.
         m_pFirstPage.reset(static_cast<InListFr*>(
             m_pList->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
@@ -70,16 +47,7 @@ protected:
         ListEngineTest::TearDown();
     }
 
-    // Kind, level and row key of a band.
-    static std::string Shape(const ListInst& band) {
-        std::ostringstream out;
-        if (band.IsRow())
-            out << "R0";
-        else
-            out << (static_cast<const HFInst&>(band).IsHeader() ? 'H' : 'F') << band.GetGroupLevel();
-        out << ' ' << band.GetKey();
-        return out.str();
-    }
+    static std::string Shape(const ListInst& band) { return BandShape(band); }
     std::string Shape(const ListBand& band) const {
         const ListInst* pBand = m_pSource->FindBand(band);
         return pBand != nullptr ? Shape(*pBand) : "unknown";
@@ -115,15 +83,21 @@ TEST_P(RevenueListScrolling, ToTheEndAndBackShowsEveryBandOnceInOrder) {
     ASSERT_FALSE(list.Bands().empty());
     ASSERT_LT(list.Bands().size(), all.size()) << "the window shows a part of the list";
 
-    // Line by line down the window's head moves one band at a time; at the
-    // end the window holds the rest.
-    std::vector<std::string> down{Shape(list.Bands().front())};
-    for (size_t n = 0; n <= all.size(); ++n) {
-        list.OnVScroll(1, 0);
-        const std::string head = Shape(list.Bands().front());
-        if (head == down.back()) break;
-        down.push_back(head);
-    }
+    // The window's heads, one line at a time in the direction (0 up, 1
+    // down), until the head stays.
+    auto heads = [&](int nDirection) {
+        std::vector<std::string> seen{Shape(list.Bands().front())};
+        for (size_t n = 0; n <= all.size(); ++n) {
+            list.OnVScroll(nDirection, 0);
+            const std::string head = Shape(list.Bands().front());
+            if (head == seen.back()) break;
+            seen.push_back(head);
+        }
+        return seen;
+    };
+    // Down, the head moves one band at a time; at the end the window holds
+    // the rest.
+    std::vector<std::string> down = heads(1);
     for (size_t n = 1; n < list.Bands().size(); ++n) down.push_back(Shape(list.Bands()[n]));
     EXPECT_EQ(down, all);
     std::vector<std::string> rowBands;
@@ -131,14 +105,8 @@ TEST_P(RevenueListScrolling, ToTheEndAndBackShowsEveryBandOnceInOrder) {
     ASSERT_EQ(rowBands.size(), rows.size());
     for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rowBands[r], "R0 " + std::to_string(r));
 
-    // And line by line back up to the first band.
-    std::vector<std::string> up{Shape(list.Bands().front())};
-    for (size_t n = 0; n <= all.size(); ++n) {
-        list.OnVScroll(0, 0);
-        const std::string head = Shape(list.Bands().front());
-        if (head == up.back()) break;
-        up.push_back(head);
-    }
+    // And back up to the first band.
+    std::vector<std::string> up = heads(0);
     std::reverse(up.begin(), up.end());
     ASSERT_LE(up.size(), all.size());
     EXPECT_EQ(up, std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(up.size())));
