@@ -47,7 +47,7 @@ std::optional<ListBand> ListScrollModel::Before(const ListBand& band) {
     if (!row) {
         return std::nullopt;
     }
-    return ListBand{row->key, row->height, band.top - row->height};
+    return ListBand{row->key, row->height, band.top - row->height, row->id};
 }
 
 std::optional<ListBand> ListScrollModel::After(const ListBand& band) {
@@ -55,7 +55,7 @@ std::optional<ListBand> ListScrollModel::After(const ListBand& band) {
     if (!row) {
         return std::nullopt;
     }
-    return ListBand{row->key, row->height, band.Bottom()};
+    return ListBand{row->key, row->height, band.Bottom(), row->id};
 }
 
 bool ListScrollModel::HasBefore(const ListBand& band) {
@@ -70,7 +70,7 @@ void ListScrollModel::Fill() {
     m_bands.clear();
     const auto first = m_source.FirstBand();
     if (first) {
-        m_bands.push_back(ListBand{first->key, first->height, m_body.top});
+        m_bands.push_back(ListBand{first->key, first->height, m_body.top, first->id});
         int total = first->height;
         while (total < H()) {
             const auto next = After(m_bands.back());
@@ -286,7 +286,7 @@ std::optional<ListBand> ListScrollModel::BuildJumpBand(int target, bool toMin, b
     if (!row) {
         return std::nullopt;
     }
-    return ListBand{row->key, row->height, m_body.top};
+    return ListBand{row->key, row->height, m_body.top, row->id};
 }
 
 void ListScrollModel::Jump(int code, int position) {
@@ -333,7 +333,14 @@ void ListScrollModel::Jump(int code, int position) {
         return true;
     };
     if (KeyPosition(*band) - min > (max - min) / 2) {
-        // Lower half: the target ends at the bottom of the window.
+        // Lower half: the target ends at the bottom of the window. The band
+        // at a row that opens groups is the row's first group header: the
+        // row and what follows it at that row join, so the row is shown.
+        for (auto next = After(m_bands.back()); next && next->key == band->key && total < H();
+             next = After(m_bands.back())) {
+            m_bands.push_back(*next);
+            total += next->height;
+        }
         if (!fillUp(foundLast)) {
             fillDown();
         }

@@ -24,6 +24,7 @@ struct ListBand {
     uint64_t key = 0;  // the row key
     int height = 0;
     int top = 0;
+    uint64_t id = 0;  // the source's name for the band (several bands share a row key)
     int Bottom() const { return top + height; }
 };
 
@@ -31,6 +32,7 @@ struct ListBand {
 struct ListBandRow {
     uint64_t key = 0;
     int height = 0;
+    uint64_t id = 0;  // handed back in the band's ListBand
 };
 
 // The list frame's band builders and the query's row counts, as the list

@@ -32,7 +32,7 @@ public:
     ~AtCondFormat() override;
 
     CString GetConditionName() const override { return m_conditionName; }
-    void SetConditionName(const CString& name) { m_conditionName = name; }
+    void SetConditionName(const CString& name) override { m_conditionName = name; }
     CString GetStyleName() const override { return m_styleName; }
     // The remembered holder (the format's own), or null.
     const AtCond* GetHolder() const { return m_pHolder; }

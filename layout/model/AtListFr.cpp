@@ -558,24 +558,41 @@ void AtListFr::RemapReferencesDeep(ReportColumnRemap& map) {
 
 void AtListFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
     AtFrame::RemapColumnsForQuery(map, 0);
-    for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;) {
-        AtDetail* pColumn = At<AtDetail>(m_columns, pos);
-        m_columns.GetNext(pos);
+    CObList bands;
+    CollectTitleBands(bands);
+    CObList obsolete;
+    std::vector<AtDetail*> before;
+    for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;) before.push_back(At<AtDetail>(m_columns, pos)), m_columns.GetNext(pos);
+    for (AtDetail* pColumn : before) {
         AtRepObj* pBody = pColumn->GetBody();
         if (pColumn->IsRepeatCopy() || pBody == nullptr) continue;
-        // A text column of a mapped query column is replaced by copies of
-        // its text frame per new column: the text frames' copies per query
-        // are not built.
         auto* pText = dynamic_cast<AtTextFr*>(pBody);
-        ReportQColMediator* pMapped = nullptr;
-        if (pText != nullptr && pText->GetSoleColumnMediator().FindInMap(map, pMapped)) ZEL_NOT_BUILT();
-        pBody->RemapColumnsForQuery(map, 0);
+        if (pText == nullptr) {
+            pBody->RemapColumnsForQuery(map, 0);
+            continue;
+        }
+        // A text column gives way to the copies of its frame that show the
+        // new columns; each copy's column lends its title from the old one.
+        CObList copies;
+        pText->RemapColumnsForQuery(map, copies);
+        if (copies.IsEmpty()) continue;
+        CObList newColumns;
+        for (POSITION pos = copies.GetHeadPosition(); pos != nullptr;) {
+            AtDetail* pNew = AddColumn(At<AtRepObj>(copies, pos), pColumn);
+            copies.GetNext(pos);
+            pColumn->AddToRemapList(pNew);
+            newColumns.AddTail(pNew);
+        }
+        for (POSITION pos = bands.GetHeadPosition(); pos != nullptr;)
+            At<AtColumnTitles>(bands, pos)->CloneTitleFor(pColumn, newColumns), bands.GetNext(pos);
+        obsolete.AddTail(pBody);
     }
     for (AtFormFr* pFixed : {m_pHeader, m_pFooter})
         if (pFixed != nullptr) pFixed->RemapColumnsForQuery(map, 0);
     RemapGroupFrames(m_groupHeaders, map);
     RemapGroupFrames(m_groupFooters, map);
     RemapBreakEvents(map);
+    DeleteFromReport(*this, obsolete);
 }
 
 void AtListFr::RemapGroupFrames(CObList& frames, ReportColumnRemap& map) {

@@ -6,6 +6,7 @@
 #include "layout/model/ReportObjectTreeIter.h"
 #include "layout/model/ReportRoot.h"
 #include "layout/model/RepRemovePromptVisitor.h"
+#include "AtExpr.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
 #include "layout/props/ZVStyle.h"
@@ -335,11 +336,29 @@ BOOL AtRepObj::CanAcceptDrop(AtRepObj* pDragged) {
     return TRUE;
 }
 
-// Remapping the conditions for another query is not built; an object
-// without conditions has nothing to remap. Validating and moving the query
-// bindings: ReportQueryColumns.cpp.
-void AtRepObj::RemapColumnsForQuery(ReportColumnRemap&, int) {
-    if (HasConditionalFormats()) ZEL_NOT_BUILT();
+// A condition of a column of the object's query follows that column to the
+// new query under the new column's expression name; a condition the map
+// does not carry over (or one that is not of the query) goes. Validating and
+// moving the query bindings: ReportQueryColumns.cpp.
+void AtRepObj::RemapColumnsForQuery(ReportColumnRemap& map, int) {
+    if (!HasConditionalFormats()) return;
+    QMedList queryColumns;
+    if (ReportQueryMediator* pQuery = FindQueryMediator()) {
+        pQuery->GetColumns(queryColumns);
+        pQuery->GetExtraColumns(queryColumns);
+    }
+    DeleteListObjectsWhere(m_conditionalFormats, [&](CObject* pObject) {
+        IReportConditionalFormat* pFormat = AsConditionalFormat(pObject);
+        AtQCol* pColumn = pFormat != nullptr ? pFormat->GetConditionColumn() : nullptr;
+        if (pColumn == nullptr) return true;
+        const ReportQColMediator condition(pColumn);
+        if (condition.FindInMediatorList(queryColumns) == nullptr) return true;
+        ReportQColMediator* pMapped = nullptr;
+        if (!condition.FindInMap(map, pMapped) || pMapped == nullptr || pMapped->GetExpression() == nullptr)
+            return true;
+        pFormat->SetConditionName(pMapped->GetExpression()->GetName());
+        return false;
+    });
 }
 
 AtFrame* AtRepObj::GetEnclosingBand() {

@@ -369,3 +369,8 @@ private:
     BOOL m_bSingleSelection = FALSE;
     BOOL m_bDefaultFormatLink = FALSE;
 };
+
+// The objects leave the report of inReport and are deleted; the list is
+// emptied. The report frame unlinks them from every frame (and from the
+// alignments naming them); outside a report each leaves its parent.
+void DeleteFromReport(AtRepObj& inReport, CObList& objects);

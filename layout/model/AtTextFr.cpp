@@ -391,6 +391,25 @@ void AtTextFr::RemapReferencesDeep(ReportColumnRemap& map) {
     ResetAutoSize();
 }
 
+void AtTextFr::RemapColumnsForQuery(ReportColumnRemap& map, CObList& copies) {
+    AtFrame::RemapColumnsForQuery(map, 0);
+    // The map sends each old column to one new column, so one copy shows
+    // the new columns of all bound segments.
+    BOOL bBound = FALSE;
+    for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
+        const ReportQColMediator column = static_cast<AtTextSeg*>(m_segments.GetNext(pos))->GetColumnMediator();
+        if (!column.IsBound()) continue;
+        ReportQColMediator* pMapped = nullptr;
+        if (!column.FindInMap(map, pMapped) || pMapped == nullptr) return;
+        bBound = TRUE;
+    }
+    if (!bBound) return;
+    AtTextFr* pCopy = CloneAs(this, ZEL_ARCHIVE_COPY_SHARED_REFS);
+    if (pCopy == nullptr) AfxThrowMemoryException();
+    pCopy->RemapReferencesDeep(map);
+    copies.AddTail(pCopy);
+}
+
 BOOL AtTextFr::InsertObjects(CObList& objects, BOOL) {
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
         if (auto* pFrame = dynamic_cast<AtTextFr*>(objects.GetNext(pos))) MergeSegmentsFrom(*pFrame, FALSE);

@@ -76,6 +76,13 @@ public:
     void SetGroupAssociation(BOOL bLevel, const ReportQColMediator& column) override;
     void SetColumnAssociation(int, int) override {}
     void RemapReferencesDeep(ReportColumnRemap& map) override;
+    using AtFrame::RemapColumnsForQuery;
+    // Moving to another query: the frame's conditions follow the map, then
+    // a copy of the frame showing the new columns goes to the tail of
+    // copies when the map carries every bound segment's column over (none
+    // when a segment's column is not in the map, or no segment is bound).
+    // The caller places the copies and drops this frame.
+    void RemapColumnsForQuery(ReportColumnRemap& map, CObList& copies);
     BOOL InsertObjects(CObList& objects, BOOL bFlag) override;
     int GetValueType() override;
     CString GetText() override;

@@ -22,6 +22,8 @@ class IReportConditionalFormat {
 public:
     virtual ~IReportConditionalFormat() = default;
     virtual CString GetConditionName() const = 0;
+    // The condition now names another column (after a move to another query).
+    virtual void SetConditionName(const CString& name) = 0;
     virtual CString GetStyleName() const = 0;
     // The query column that decides, once it was found; null before.
     virtual AtQCol* GetConditionColumn() const = 0;

@@ -60,28 +60,6 @@ void RebuildNames(AtRepObj& inReport) {
     if (auto* pReport = dynamic_cast<AtRepFr*>(inReport.GetReportFrame())) pReport->RebuildNameIndex();
 }
 
-// The objects leave the report and are deleted; the list is emptied. The
-// report frame unlinks them from every frame (and from alignments naming
-// them); outside a report each leaves its parent.
-void DeleteFromReport(AtRepObj& inReport, CObList& objects) {
-    CObList unique;
-    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
-        CObject* p = objects.GetNext(pos);
-        if (p != nullptr && unique.Find(p) == nullptr) unique.AddTail(p);
-    }
-    objects.RemoveAll();
-    if (unique.IsEmpty()) return;
-    if (auto* pReport = dynamic_cast<AtRepFr*>(inReport.GetReportFrame())) {
-        pReport->RemoveDeleted(unique);
-        return;
-    }
-    for (POSITION pos = unique.GetHeadPosition(); pos != nullptr;) {
-        auto* pObject = static_cast<AtRepObj*>(unique.GetNext(pos));
-        if (AtFrame* pParent = pObject->GetParent()) pParent->RemoveChild(pObject);
-        delete pObject;
-    }
-}
-
 // A segment's column is hit by a removal when it, or its associated column,
 // is in the removed list (the text frame's own rule).
 BOOL IsHitBy(const ReportQColMediator& column, const QMedList& removed) {
@@ -159,6 +137,25 @@ AtTextFr* CopyAsModel(AtTextFr& candidate, ReportQColMediator& column) {
 }
 
 }  // namespace
+
+void DeleteFromReport(AtRepObj& inReport, CObList& objects) {
+    CObList unique;
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        CObject* p = objects.GetNext(pos);
+        if (p != nullptr && unique.Find(p) == nullptr) unique.AddTail(p);
+    }
+    objects.RemoveAll();
+    if (unique.IsEmpty()) return;
+    if (auto* pReport = dynamic_cast<AtRepFr*>(inReport.GetReportFrame())) {
+        pReport->RemoveDeleted(unique);
+        return;
+    }
+    for (POSITION pos = unique.GetHeadPosition(); pos != nullptr;) {
+        auto* pObject = static_cast<AtRepObj*>(unique.GetNext(pos));
+        if (AtFrame* pParent = pObject->GetParent()) pParent->RemoveChild(pObject);
+        delete pObject;
+    }
+}
 
 // ---- text frames for columns ------------------------------------------------------------------------
 

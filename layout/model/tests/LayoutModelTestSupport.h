@@ -156,6 +156,7 @@ public:
     FakeCondition(const char* lpszCondition, const char* lpszStyle, BOOL bHolds)
         : condition(lpszCondition), style(lpszStyle), holds(bHolds) {}
     CString GetConditionName() const override { return condition; }
+    void SetConditionName(const CString& name) override { condition = name; }
     CString GetStyleName() const override { return style; }
     AtQCol* GetConditionColumn() const override { return nullptr; }
     BOOL IsTrueFor(ReportQueryMediator&, DWORD*) override {

@@ -9,6 +9,8 @@
 // and pivoting columns gives the cells one level per kept and added column.
 #include "EngineQueryFixture.h"
 
+#include "layout/model/AtCond.h"
+#include "layout/model/AtCondFormat.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -19,6 +21,8 @@
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
+
+#include "AtExpr.h"
 
 #include "DetailSpec.h"
 #include "query/xtab/AtXtabQuery.h"
@@ -410,6 +414,54 @@ TEST_P(LayoutFollowsQuery, EachEditOfTheQueryIsFollowed) {
         if (HasFatalFailure()) continue;
         if (c.layout != nullptr) {
             EXPECT_EQ(Layout(), c.layout);
+        }
+    }
+}
+
+// Remapped to another query column by column, the list shows the new
+// query's values in every column, and a condition of a mapped column takes
+// the new column's name while one of a column outside the query goes.
+TEST_P(LayoutFollowsQuery, ARemappedListShowsTheValuesOfTheNewQuery) {
+    std::vector<AtQCol*> c;
+    AtPowerQuery* pNew =
+        MakeQuery(*this, {{"Customers", "City"}, {"Customers", "Company Name"}, {"Order Lines", "Quantity"}}, 1, c);
+    // Conditions found for a column (as checking the report finds them).
+    auto resolvedFor = [this](AtQCol* pColumn) {
+        auto* pFormat = new AtCondFormat(pColumn->GetExpression()->GetName(), "Bold");
+        AtCond holder(pColumn);
+        CObList holders;
+        holders.AddTail(&holder);
+        pFormat->IsValidFor(holders, Mediator());
+        EXPECT_EQ(pFormat->GetConditionColumn(), pColumn);
+        return pFormat;
+    };
+    Body(1)->AddConditionalFormat(resolvedFor(m_pLine));
+    Body(2)->AddConditionalFormat(resolvedFor(c[2]));
+    ReportQColMediator region(m_pRegion), line(m_pLine), quantity(m_pQuantity);
+    ReportQColMediator city(c[0]), company(c[1]), pieces(c[2]);
+    ReportColumnRemap map{{&region, &city}, {&line, &company}, {&quantity, &pieces}};
+    m_pList->RemapColumnsForQuery(map, 0);
+    EXPECT_EQ(Layout(), "City|Company Name|Quantity / footer:");
+    ASSERT_EQ(m_pList->GetColumnCount(), 3);
+    ASSERT_EQ(Body(1)->GetConditionalFormats().GetCount(), 1);
+    EXPECT_EQ(dynamic_cast<IReportConditionalFormat*>(Body(1)->GetConditionalFormats().GetHead())->GetConditionName(),
+              c[1]->GetExpression()->GetName());
+    EXPECT_TRUE(Body(2)->GetConditionalFormats().IsEmpty());
+
+    ReportQueryMediator newMediator;
+    newMediator.SetQuery(pNew);
+    m_pList->GetQueryMediator()->TakeQueryOf(newMediator);
+    m_otherQueries.erase(std::find(m_otherQueries.begin(), m_otherQueries.end(), pNew));
+    m_otherQueries.push_back(m_pQuery);
+    ASSERT_TRUE(pNew->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pNew));
+    const EngineRows rows = AllRows(*pNew);
+    ASSERT_FALSE(rows.empty());
+    for (DWORD r = 0; r < rows.size(); r += std::max<DWORD>(1, static_cast<DWORD>(rows.size() / 17))) {
+        SCOPED_TRACE(r);
+        for (int n = 0; n < 3; ++n) {
+            CString text;
+            Body(n)->BuildText(text, r, nullptr);
+            EXPECT_EQ(std::string(text.GetString()), rows[r][static_cast<size_t>(n)]) << n;
         }
     }
 }

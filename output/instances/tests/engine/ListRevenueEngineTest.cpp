@@ -50,49 +50,19 @@ protected:
     void SetUp() override {
         ListEngineTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        auto* pQuery = new AtPowerQuery;  // the list's mediator owns it
-        std::string why;
-        ASSERT_TRUE(BuildRevenueQuery(m_catalog, *pQuery, why)) << why;
-        ASSERT_TRUE(AnswerSampleQuery(*pQuery, {"2021"}, why)) << why;
-        auto pList = std::make_unique<AtListFr>(SIZE{1600, 400});
-        pList->BindQuery(pQuery);
-        CObList columns;
-        pQuery->GetReportColumns(m_columns);
+        m_pList = AddRevenueList(m_columns, kColumnWidth);
+        ASSERT_NE(m_pList, nullptr);
         ASSERT_EQ(m_columns.GetCount(), 5);
-        for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;)
-            columns.AddTail(Text(static_cast<AtQCol*>(m_columns.GetNext(pos)), kColumnWidth));
-        pList->InsertObjects(columns, TRUE);
         // The region and the line are the key columns, repeated on every
         // panel across.
-        for (int n : {0, 1}) pList->GetColumnAt(n)->GetBody()->SetKindCode(1);
-        AtQCol* pRegion = Column(0);
-        pList->AddGroupFrame(ReportQColMediator(pRegion), TRUE);
-        pList->AddGroupFrame(ReportQColMediator(pRegion), FALSE);
-        AtFormFr* pHeader = pList->FindGroupFrameAt(pRegion->GetLevel(), TRUE);
-        AtFormFr* pFooter = pList->FindGroupFrameAt(pRegion->GetLevel(), FALSE);
-        pHeader->SetHeight(30);
-        pFooter->SetHeight(30);
-        pHeader->AddChild(Text(pRegion, kColumnWidth), SIZE{0, 0});
-        pFooter->AddChild(Text(Column(4), kColumnWidth), SIZE{0, 0});
-        pList->CreateFooterBand();
-        pList->GetFooterObject()->AddChild(Literal("Total", kColumnWidth), SIZE{0, 0});
-        m_pList = AddList(pList.release());
+        for (int n : {0, 1}) m_pList->GetColumnAt(n)->GetBody()->SetKindCode(1);
     }
     AtQCol* Column(int n) { return static_cast<AtQCol*>(m_columns.GetAt(m_columns.FindIndex(n))); }
     InListFr* Format(int nMode, InListFr* pPrevious) {
         return static_cast<InListFr*>(
             m_pList->FormatListInstance(m_dc.get(), POINT{0, 0}, 0, nullptr, nMode, pPrevious));
     }
-    // One line per band: kind, level and row key.
-    static std::string Shape(const ListInst& band) {
-        std::ostringstream out;
-        if (band.IsRow())
-            out << "R0";
-        else
-            out << (static_cast<const HFInst&>(band).IsHeader() ? 'H' : 'F') << band.GetGroupLevel();
-        out << ' ' << band.GetKey();
-        return out.str();
-    }
+    static std::string Shape(const ListInst& band) { return BandShape(band); }
     // The title texts of a page's column-title band.
     static std::vector<std::string> Titles(const InListFr& list) {
         std::vector<std::string> titles;
