@@ -583,7 +583,15 @@ TEST_F(DesktopWindowsTest, ASaveAsTypeNotBuiltIsToldAndTheReportStaysOpen) {
 
 TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     ASSERT_TRUE(P().windows.Reports().Windows().empty());
-    P().Frame().RunCommand(ID_FILE_NEW);
+    // The start-up choice of a template asks through the File-New sheet,
+    // which is not built: told, nothing opens.
+    const std::size_t nMessages = P().runner.messages.size();
+    static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(true);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_TRUE(P().windows.Reports().Windows().empty());
+    // The choice of a new report without a template is File > New.
+    static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ChildFrame& window = *P().windows.Reports().Windows().front();
     EXPECT_EQ(window.GetTitle().utf8_string(), ZelGetString(IDS_UNTITLED));
