@@ -29,6 +29,6 @@ ReportUpgradeAnswer DesktopReportDocumentUi::AskUpgrade(const std::string& text,
 
 ReportSaveAsAnswer DesktopReportDocumentUi::AskSaveAs(const ReportSaveAsRequest& request) {
     ReportSaveAsAnswer answer;
-    answer.bOk = AskSaveAsPath(m_parent(), m_runner, request, m_strLastFolder, answer) ? TRUE : FALSE;
+    answer.bOk = AskSaveAsPath(m_parent(), m_runner, request, m_rLastFolder, answer) ? TRUE : FALSE;
     return answer;
 }

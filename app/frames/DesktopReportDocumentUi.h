@@ -16,10 +16,11 @@ class wxWindow;
 class DesktopReportDocumentUi : public IReportDocumentUi {
 public:
     // parent: the window the dialogs belong to; post: runs a command after
-    // the current one.
+    // the current one; rLastFolder: the report folder the file dialogs
+    // share.
     DesktopReportDocumentUi(IWxModalRunner& runner, std::function<wxWindow*()> parent,
-                            std::function<void(UINT)> post)
-        : m_runner(runner), m_parent(std::move(parent)), m_post(std::move(post)) {}
+                            std::function<void(UINT)> post, std::string& rLastFolder)
+        : m_runner(runner), m_parent(std::move(parent)), m_post(std::move(post)), m_rLastFolder(rLastFolder) {}
 
     int Message(UINT nTextId, UINT nStyle, const std::string& insert1, const std::string& insert2) override;
     // Names "upgrade"; Yes upgrades, No opens a copy.
@@ -32,6 +33,5 @@ private:
     IWxModalRunner& m_runner;
     std::function<wxWindow*()> m_parent;
     std::function<void(UINT)> m_post;
-    // The folder the last Save As was left in.
-    std::string m_strLastFolder;
+    std::string& m_rLastFolder;
 };

@@ -114,7 +114,8 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     m_pDocumentUi = std::make_unique<DesktopReportDocumentUi>(
         m_runner, [this] { return static_cast<wxWindow*>(this); },
-        [this](UINT nCommand) { ZelWxPost([this, nCommand] { RunCommand(static_cast<int>(nCommand)); }); });
+        [this](UINT nCommand) { ZelWxPost([this, nCommand] { RunCommand(static_cast<int>(nCommand)); }); },
+        m_strLastReportFolder);
     CZelDoc::OpenContext context;
     context.pSession = &m_app.Session();
     context.pUi = m_pDocumentUi.get();
