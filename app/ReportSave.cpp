@@ -68,6 +68,9 @@ BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
         return FALSE;
     }
     SetRootStorage(pStorage);
+    // A report is untitled until its first save; a template is named by its
+    // number below.
+    SetTitle(ZelGetString(IDS_UNTITLED));
     m_pSummary->SetAuthorFromUser();
     m_pSummary->SetCompanyFromUser();
     m_pSummary->RecordCreateDate();
@@ -79,6 +82,7 @@ BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
         m_header.strLinkRelative.Empty();
         m_header.dwCatalogStamp = 0;
         m_strPathName = CString(ZelGetString(IDS_TEMPLATE_UNTITLED)) + CString(std::to_string(++g_nUntitledTemplates).c_str());
+        SetTitle(m_strPathName);
         if (ReportQueryMediator* pMediator = GetQueryFrame()) pMediator->SetDataSourceKind(4, FALSE);
     } else if (context.pSession != nullptr && context.pSession->IsCatalogOpen()) {
         SetCatalogPath(context.pSession->Catalog().GetPathName());
@@ -169,12 +173,24 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
         pOld = DetachRootStorage();
         SetRootStorage(pNew);
     }
-    if (!SaveToStorage(path.GetString())) {
-        if (bNewFile) {
-            ReleaseRootStorage();
-            SetRootStorage(pOld);
-            if (bCreatedFile) std::remove(ZelNativePath(path.GetString()).c_str());
-        }
+    // A failed save, or one that cannot be done yet, leaves the document in
+    // the file it was in and no half-written new file behind.
+    const auto restore = [&] {
+        if (!bNewFile) return;
+        ReleaseRootStorage();
+        SetRootStorage(pOld);
+        pOld = nullptr;
+        if (bCreatedFile) std::remove(ZelNativePath(path.GetString()).c_str());
+    };
+    BOOL bStored = FALSE;
+    try {
+        bStored = SaveToStorage(path.GetString());
+    } catch (...) {
+        restore();
+        throw;
+    }
+    if (!bStored) {
+        restore();
         Show(context, IsTemplate() ? IDS_TEMPLATE_CANNOT_SAVE : IDS_REPORT_CANNOT_SAVE, MB_ICONSTOP,
              std::string(path.GetString()));
         return FALSE;
@@ -284,6 +300,9 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         // dialog are not written from a document yet.
         ZEL_NOT_BUILT();
     }
+    // The report now lives in the file it was saved as.
+    if (bResult && (nKind == REPORT_SAVE_REPORT || nKind == REPORT_SAVE_TEMPLATE))
+        SetTitle(std::filesystem::path(path.GetString()).filename().string().c_str());
     return bResult;
 }
 

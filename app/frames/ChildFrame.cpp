@@ -12,14 +12,40 @@ std::string ChildFrame::DocumentTitle(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+namespace {
+
+std::string TitleOf(const CZelDoc& document) {
+    return document.GetTitle().IsEmpty() ? ChildFrame::DocumentTitle(document.GetPathName().GetString())
+                                         : std::string(document.GetTitle().GetString());
+}
+
+}  // namespace
+
 ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::unique_ptr<CZelDoc> pDocument)
-    : wxMDIChildFrame(pParent, wxID_ANY, wxString::FromUTF8(DocumentTitle(pDocument->GetPathName().GetString()))),
+    : wxMDIChildFrame(pParent, wxID_ANY, wxString::FromUTF8(TitleOf(*pDocument))),
       m_windows(windows),
       m_pDocument(std::move(pDocument)),
-      m_title(DocumentTitle(m_pDocument->GetPathName().GetString())) {
+      m_title(TitleOf(*m_pDocument)) {
+    Bind(wxEVT_CLOSE_WINDOW, &ChildFrame::OnClose, this);
     // The report commands of the menu bar while a report window is active.
     SetMenuBar(ZelBuildMenuBar(MainFrameMenus(true)));
     m_pView = new ReportPageView(this, dynamic_cast<AtRepFr*>(m_pDocument->GetReport()));
 }
 
-ChildFrame::~ChildFrame() { m_windows.Forget(this); }
+ChildFrame::~ChildFrame() {
+    m_windows.Forget(this);
+    m_pDocument->OnCloseDocument();
+}
+
+void ChildFrame::RefreshTitle() {
+    m_title = TitleOf(*m_pDocument);
+    SetTitle(wxString::FromUTF8(m_title));
+}
+
+void ChildFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !m_pDocument->SaveModified(m_windows.DocumentContext())) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}

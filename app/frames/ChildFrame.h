@@ -1,6 +1,8 @@
 // The window of one open report: a child frame of the main frame that owns
 // the report document and shows it (its first page until the report view
-// stands). Its title is the document's title, the file's name.
+// stands). Its title is the document's title (the file's name, or the
+// name of a report not saved yet). Closing asks to keep the changes first;
+// the document is closed with its window.
 #pragma once
 
 #include <wx/mdi.h>
@@ -19,12 +21,16 @@ public:
 
     CZelDoc& Document() { return *m_pDocument; }
     const std::string& GetDocumentTitle() const { return m_title; }
+    // The title again from the document (after a save under a new name).
+    void RefreshTitle();
     ReportPageView& View() { return *m_pView; }
 
     // The document's title: the file name of its path without the folder.
     static std::string DocumentTitle(const std::string& path);
 
 private:
+    void OnClose(wxCloseEvent& event);
+
     ReportWindows& m_windows;
     std::unique_ptr<CZelDoc> m_pDocument;
     std::string m_title;

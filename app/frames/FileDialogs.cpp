@@ -9,7 +9,6 @@
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
-#include "app/ReportFile.h"
 #include "app/ReportFileDialogRules.h"
 #include "WxFileDialog.h"
 
@@ -37,6 +36,17 @@ std::string TypeExtension(const std::string& filter, int nIndex) {
                                                                    : std::string();
 }
 
+// The filter text whose first type stands for a save kind.
+UINT SaveKindFilterText(int nKind) {
+    switch (nKind) {
+    case REPORT_SAVE_TEMPLATE: return IDS_FILTER_TEMPLATES;
+    case REPORT_SAVE_HOT_FILE: return IDS_FILTER_LOCAL_DATA;
+    case REPORT_SAVE_SPREADSHEET: return IDS_FILTER_SPREADSHEET;
+    case REPORT_SAVE_PDF: return IDS_FILTER_PDF;
+    default: return IDS_FILTER_REPORTS;
+    }
+}
+
 }  // namespace
 
 bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, std::string& rPath) {
@@ -56,33 +66,40 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
         return false;
     }
     rLastFolder = FolderOf(chosen);
-    // A shortcut opens its target; the target must read as a report.
-    const std::string target = ShortcutTarget(chosen).empty() ? chosen : ShortcutTarget(chosen);
-    ReportFileHeader header;
-    ReportFileContents contents;
-    const ReportFileStatus status = ReadReportFile(target.c_str(), header, contents);
-    if (status != REPORT_FILE_OK) {
-        ZelMessageBoxById(ReportFileStatusMessage(status), MB_ICONSTOP, target.c_str(), header.GetVersionText().GetString());
-        return false;
-    }
-    rPath = target;
+    // A shortcut opens its target; whether that reads as a report is the
+    // document's open to tell.
+    const std::string target = ShortcutTarget(chosen);
+    rPath = target.empty() ? chosen : target;
     return true;
 }
 
-bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const std::string& currentPath, std::string& rLastFolder,
-                   SaveAsChoice& rChoice) {
-    ZelFileDialogRequest request;
-    request.bOpen = false;
-    request.bOverwritePrompt = true;
-    request.title = ZelGetString(IDS_SAVE_AS_TITLE);
-    request.filter = ZelGetString(IDS_FILTER_SAVE_TYPES);
-    request.folder = rLastFolder.empty() ? FolderOf(currentPath) : rLastFolder;
-    request.fileName = NameForChangedType(currentPath, TypeExtension(request.filter, SAVE_TYPE_REPORT));
+std::string SaveAsFilter(const std::vector<int>& kinds) {
+    std::string filter;
+    for (int nKind : kinds) {
+        const std::vector<FileDialogType> types = ParseFileDialogFilter(ZelGetString(SaveKindFilterText(nKind)));
+        if (types.empty()) continue;
+        filter += types.front().description + "|" + types.front().pattern + "|";
+    }
+    return filter + "|";
+}
+
+bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAsRequest& request,
+                   std::string& rLastFolder, ReportSaveAsAnswer& rAnswer) {
+    const std::string proposed = request.proposedName.GetString();
+    ZelFileDialogRequest dialog;
+    dialog.bOpen = false;
+    dialog.bOverwritePrompt = true;
+    dialog.title = ZelGetString(IDS_SAVE_AS_TITLE);
+    dialog.filter = SaveAsFilter(request.kinds);
+    dialog.folder = rLastFolder.empty() ? FolderOf(proposed) : rLastFolder;
+    dialog.fileName = proposed.substr(proposed.find_last_of('/') == std::string::npos ? 0 : proposed.find_last_of('/') + 1);
     ZelFileDialogAnswer answer;
-    if (!ZelRunFileDialog(pParent, request, runner, "save-as", answer)) return false;
-    rChoice.nType = answer.nFilterIndex;
-    rChoice.path = NameWithTypeExtension(answer.path, TypeExtension(request.filter, answer.nFilterIndex));
-    rLastFolder = FolderOf(rChoice.path);
+    if (!ZelRunFileDialog(pParent, dialog, runner, "save-as", answer)) return false;
+    if (answer.nFilterIndex < 0 || answer.nFilterIndex >= static_cast<int>(request.kinds.size())) return false;
+    rAnswer.nKind = request.kinds[static_cast<size_t>(answer.nFilterIndex)];
+    rAnswer.path = NameWithTypeExtension(answer.path, TypeExtension(dialog.filter, answer.nFilterIndex)).c_str();
+    rAnswer.bWithData = request.bWithData;
+    rLastFolder = FolderOf(rAnswer.path.GetString());
     return true;
 }
 

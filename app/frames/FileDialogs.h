@@ -1,29 +1,29 @@
 // The program's file dialogs on the common file dialog: the open-report
 // dialog (reports and templates; a name typed without its extension takes
-// the type's; the file's header must read as a report's), the Save As
-// dialog with its save types, and the catalog open dialog. Each remembers
+// the type's), the Save As dialog with the save types the report document
+// offers, and the catalog open dialog. Each remembers
 // the folder it was left in for the next one.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "app/ReportDocumentUi.h"
 
 class IWxModalRunner;
 class wxWindow;
 
-// The kinds of report file Save As offers, in the order of its types.
-constexpr int SAVE_TYPE_REPORT = 0;
-constexpr int SAVE_TYPE_TEMPLATE = 1;
-
-struct SaveAsChoice {
-    std::string path;
-    int nType = SAVE_TYPE_REPORT;
-};
-
-// Names "open-report": false when cancelled or when the chosen file is
-// not a report (the user was told why).
+// Names "open-report": false when cancelled or when no file of the name
+// is found (the user was told).
 bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, std::string& rPath);
-// Names "save-as".
-bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const std::string& currentPath, std::string& rLastFolder,
-                   SaveAsChoice& rChoice);
+// The filter of the Save As types, in the order of the kinds (the first
+// type of each kind's own filter text).
+std::string SaveAsFilter(const std::vector<int>& kinds);
+// Names "save-as": the types the request lists, its proposed name in the
+// last folder (else the proposed name's); the chosen type's kind, and a name
+// typed without an extension takes the type's. The data choice stays the
+// request's. False when cancelled.
+bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAsRequest& request,
+                   std::string& rLastFolder, ReportSaveAsAnswer& rAnswer);
 // Names "open-catalog".
 bool AskCatalogPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rPath);

@@ -4,7 +4,7 @@
 
 std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
     std::vector<ZelMenuPopup> menus;
-    ZelMenuPopup file{IDS_MENU_FILE, {{ID_FILE_OPEN, IDS_MENU_FILE_OPEN}}};
+    ZelMenuPopup file{IDS_MENU_FILE, {{ID_FILE_NEW, IDS_MENU_FILE_NEW}, {ID_FILE_OPEN, IDS_MENU_FILE_OPEN}}};
     if (bWithReport) {
         file.items.push_back({ID_FILE_CLOSE, IDS_MENU_FILE_CLOSE});
         file.items.push_back({0, 0});

@@ -11,6 +11,7 @@
 // The command ids: the toolkit's own for the commands it knows (it gives
 // them their stock accelerators and places), the program's below the
 // toolkit's limit of menu ids for the rest.
+constexpr int ID_FILE_NEW = wxID_NEW;
 constexpr int ID_FILE_OPEN = wxID_OPEN;
 constexpr int ID_FILE_CLOSE = wxID_CLOSE;
 constexpr int ID_FILE_SAVE = wxID_SAVE;

@@ -6,6 +6,7 @@
 #include <wx/display.h>
 
 #include "ChildFrame.h"
+#include "DesktopReportDocumentUi.h"
 #include "FileDialogs.h"
 #include "FrameCommands.h"
 #include "ReportWindows.h"
@@ -15,6 +16,8 @@
 #include "MacroRunner.h"
 #include "NotBuilt.h"
 #include "PathUtils.h"
+#include "PrefAccessors.h"
+#include "PrefFolders.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -109,10 +112,21 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    m_pDocumentUi = std::make_unique<DesktopReportDocumentUi>(
+        m_runner, [this] { return static_cast<wxWindow*>(this); },
+        [this](UINT nCommand) { ZelWxPost([this, nCommand] { RunCommand(static_cast<int>(nCommand)); }); },
+        m_strLastReportFolder);
+    CZelDoc::OpenContext context;
+    context.pSession = &m_app.Session();
+    context.pUi = m_pDocumentUi.get();
+    m_reports.SetDocumentContext(context);
     m_reports.SetMainFrame(this);
 }
 
-CMainFrame::~CMainFrame() { m_reports.SetMainFrame(nullptr); }
+CMainFrame::~CMainFrame() {
+    m_reports.SetMainFrame(nullptr);
+    m_reports.SetDocumentContext({});
+}
 
 ChildFrame* CMainFrame::GetActiveReportWindow() { return dynamic_cast<ChildFrame*>(GetActiveChild()); }
 
@@ -131,6 +145,8 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
             return GetActiveReportWindow() != nullptr;
         case ID_CATALOG_CLOSE:
             return m_app.Session().IsCatalogOpen();
+        case ID_FILE_NEW:
+            return PrefGetRestrictedMode() == 0;
         default:
             return true;
     }
@@ -146,6 +162,9 @@ void CMainFrame::RunCommand(int nCommand) {
     if (!IsCommandEnabled(nCommand)) return;
     Guarded([&] {
         switch (nCommand) {
+            case ID_FILE_NEW:
+                NewReport(false);
+                break;
             case ID_FILE_OPEN:
                 OnFileOpen();
                 break;
@@ -153,8 +172,10 @@ void CMainFrame::RunCommand(int nCommand) {
                 if (ChildFrame* pActive = GetActiveReportWindow()) pActive->Close();
                 break;
             case ID_FILE_SAVE:
+                OnFileSave(false);
+                break;
             case ID_FILE_SAVE_AS:
-                OnFileSaveAs();
+                OnFileSave(true);
                 break;
             case ID_APP_EXIT:
                 Close();
@@ -183,14 +204,12 @@ void CMainFrame::OnFileOpen() {
     m_reports.OpenReport(path);
 }
 
-void CMainFrame::OnFileSaveAs() {
+void CMainFrame::OnFileSave(bool bSaveAs) {
     ChildFrame* pActive = GetActiveReportWindow();
     if (pActive == nullptr) return;
-    SaveAsChoice choice;
-    if (!AskSaveAsPath(this, m_runner, pActive->Document().GetPathName().GetString(), m_strLastReportFolder, choice))
-        return;
-    // Saving a report document belongs to the document's commands.
-    ZEL_NOT_BUILT();
+    const CZelDoc::OpenContext& context = m_reports.DocumentContext();
+    const BOOL bSaved = bSaveAs ? pActive->Document().DoSaveAs(nullptr, context) : pActive->Document().OnFileSave(context);
+    if (bSaved) pActive->RefreshTitle();
 }
 
 void CMainFrame::OnCatalogOpen() {
@@ -240,7 +259,14 @@ void CMainFrame::OnMove(wxMoveEvent& event) {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-    // The report windows go with the frame; the shut-down follows the loop.
+    // The report windows go with the frame, each asked to keep its changes
+    // first; the shut-down follows the loop.
+    for (ChildFrame* pWindow : m_reports.Windows()) {
+        if (event.CanVeto() && !pWindow->Document().SaveModified(m_reports.DocumentContext())) {
+            event.Veto();
+            return;
+        }
+    }
     for (ChildFrame* pWindow : std::vector<ChildFrame*>(m_reports.Windows())) pWindow->Destroy();
     event.Skip();
 }
@@ -297,9 +323,24 @@ StartupChoiceAnswer CMainFrame::AskStartupChoice(const StartupChoiceRequest& req
     return RunStartupChoiceDialog(this, m_runner, request);
 }
 
-void CMainFrame::NewReport(bool) {
-    // New reports come from the document's commands.
-    ZEL_NOT_BUILT();
+void CMainFrame::NewReport(bool bAskForTemplate) {
+    if (PrefGetRestrictedMode() != 0) return;
+    Guarded([&] {
+        // The choice of template is the File-New sheet's.
+        if (bAskForTemplate) ZEL_NOT_BUILT();
+        // A new report needs the catalog it is made on: the user is offered
+        // to open one.
+        if (!m_app.Session().IsCatalogOpen()) OnCatalogOpen();
+        if (!m_app.Session().IsCatalogOpen()) return;
+        // From the default template when the preferences ask for it and its
+        // file is there, else an empty report.
+        std::string templatePath;
+        if (PrefGetNewReportUsesTemplate() != 0) {
+            const std::string candidate = PrefGetDefaultTemplateFile().GetString();
+            if (!candidate.empty() && FileExists(candidate)) templatePath = candidate;
+        }
+        m_reports.NewReport(templatePath);
+    });
 }
 
 void CMainFrame::OpenReportCommand() { RunCommand(ID_FILE_OPEN); }

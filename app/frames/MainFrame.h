@@ -6,6 +6,7 @@
 
 #include <wx/mdi.h>
 
+#include <memory>
 #include <string>
 
 #include "app/MainFrameSteps.h"
@@ -13,6 +14,7 @@
 
 class CZelApp;
 class ChildFrame;
+class DesktopReportDocumentUi;
 class IWxModalRunner;
 class ReportWindows;
 class StatusBarWindow;
@@ -65,7 +67,9 @@ private:
     void StorePlacement();
     void RefreshCatalogPane();
     void OnFileOpen();
-    void OnFileSaveAs();
+    // Save in place (Save As for a report not saved yet, a copy or a file
+    // that cannot be written) or Save As; the window takes the new name.
+    void OnFileSave(bool bSaveAs);
     void OnCatalogOpen();
 
     CZelApp& m_app;
@@ -76,4 +80,5 @@ private:
     std::string m_shownCatalog;
     std::string m_strLastReportFolder;
     bool m_bStoringPlacement = false;
+    std::unique_ptr<DesktopReportDocumentUi> m_pDocumentUi;
 };

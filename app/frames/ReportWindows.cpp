@@ -4,10 +4,8 @@
 #include <memory>
 
 #include "ChildFrame.h"
-#include "ZelMessageBox.h"
 #include "app/ReportDocument.h"
-#include "app/ReportFile.h"
-#include "base/InternalLink.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 ChildFrame* ReportWindows::FindByPath(const std::string& path) const {
     for (ChildFrame* pWindow : m_windows)
@@ -21,21 +19,26 @@ ChildFrame* ReportWindows::OpenReport(const std::string& path) {
         pOpen->Activate();
         return pOpen;
     }
-    ReportFileHeader header;
-    ReportFileContents contents;
-    const ReportFileStatus status = ReadReportFile(path.c_str(), header, contents);
-    if (status != REPORT_FILE_OK) {
-        ZelMessageBoxById(ReportFileStatusMessage(status), MB_ICONSTOP, path.c_str(), header.GetVersionText().GetString());
-        return nullptr;
-    }
     auto pDocument = std::make_unique<CZelDoc>();
-    pDocument->GetHeader() = header;
-    pDocument->SetReport(contents.pReport);
-    contents.pReport = nullptr;
-    while (!contents.links.IsEmpty())
-        pDocument->AddLink(static_cast<ZelDocInternalLink*>(contents.links.RemoveHead()));
-    pDocument->SetPathName(path.c_str());
-    pDocument->m_bOpenedForReading = TRUE;
+    if (!pDocument->OnOpenDocument(path.c_str(), m_context)) return nullptr;
+    return Show(std::move(pDocument));
+}
+
+ChildFrame* ReportWindows::NewReport(const std::string& templatePath) {
+    if (m_pFrame == nullptr) return nullptr;
+    auto pDocument = std::make_unique<CZelDoc>();
+    int nScreenReport = 1;
+    pDocument->LoadReportFromTemplate(templatePath.c_str(), nScreenReport);
+    pDocument->SetScreenReport(nScreenReport != 0);
+    // The template's header came with its layout: the new document is a
+    // template only when its query keeps a fixed column list.
+    const ReportQueryMediator* pMediator = pDocument->GetQueryFrame();
+    pDocument->GetHeader().wTemplate = pMediator != nullptr && pMediator->IsColumnListFixed() ? 1 : 0;
+    if (!pDocument->OnNewDocument(m_context)) return nullptr;
+    return Show(std::move(pDocument));
+}
+
+ChildFrame* ReportWindows::Show(std::unique_ptr<CZelDoc> pDocument) {
     auto* pWindow = new ChildFrame(m_pFrame, *this, std::move(pDocument));
     m_windows.push_back(pWindow);
     pWindow->Show();
@@ -53,11 +56,12 @@ bool ReportWindows::HasCatalogDocuments() const {
     });
 }
 
-bool ReportWindows::CloseCatalogDocuments(bool) {
-    // The windows never change their reports, so nothing asks to be saved.
+bool ReportWindows::CloseCatalogDocuments(bool bNoAsk) {
     const std::vector<ChildFrame*> windows = m_windows;
     for (ChildFrame* pWindow : windows) {
         if (pWindow->Document().IsSnapshot() || pWindow->Document().IsTemplate()) continue;
+        // A refusal to give up the changes ends the walk.
+        if (!bNoAsk && !pWindow->Document().SaveModified(m_context)) return false;
         Forget(pWindow);
         pWindow->Destroy();
     }

@@ -1,12 +1,15 @@
 // The open reports of the program, each in its child frame, as the catalog
 // session sees them (ICatalogDocuments): opening a report file into a new
-// window, finding one already open, closing them with their catalog.
+// window through the document's own open, a new report in a new window,
+// finding one already open, closing them with their catalog.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CatalogDocuments.h"
+#include "app/ReportDocument.h"
 
 class ChildFrame;
 class wxMDIParentFrame;
@@ -17,12 +20,17 @@ public:
 
     // The main frame the windows open in (none: no report opens).
     void SetMainFrame(wxMDIParentFrame* pFrame) { m_pFrame = pFrame; }
+    // What the documents' opens, saves and questions use.
+    void SetDocumentContext(const CZelDoc::OpenContext& context) { m_context = context; }
+    const CZelDoc::OpenContext& DocumentContext() const { return m_context; }
 
     // Opens the report file in a new window and activates it; a report
-    // already open is activated again. A file that does not read as a
-    // report is reported to the user (the message of its failure) and
-    // nothing opens.
+    // already open is activated again. A file that does not open as a
+    // report was told to the user by the document's open; nothing opens.
     ChildFrame* OpenReport(const std::string& path);
+    // A new report from the template (empty: an empty report) in a new
+    // window; null when the document refused (the user was told).
+    ChildFrame* NewReport(const std::string& templatePath);
     ChildFrame* FindByPath(const std::string& path) const;
     const std::vector<ChildFrame*>& Windows() const { return m_windows; }
     // A window that goes (its destructor).
@@ -39,6 +47,9 @@ public:
     void ReattachDocumentsToCatalog(CatFile& catalog) override;
 
 private:
+    ChildFrame* Show(std::unique_ptr<CZelDoc> pDocument);
+
     wxMDIParentFrame* m_pFrame = nullptr;
+    CZelDoc::OpenContext m_context;
     std::vector<ChildFrame*> m_windows;
 };

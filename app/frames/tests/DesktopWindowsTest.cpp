@@ -74,6 +74,8 @@ public:
         asked.push_back(name);
         if (name == "open-report" || name == "save-as" || name == "open-catalog") {
             auto& files = static_cast<wxFileDialog&>(dialog);
+            offeredName = files.GetFilename().utf8_string();
+            offeredFilter = files.GetWildcard().utf8_string();
             if (nextPath.empty()) return wxID_CANCEL;
             files.SetPath(wxString::FromUTF8(nextPath));
             files.SetFilterIndex(nextType);
@@ -102,12 +104,16 @@ public:
     std::vector<std::string> messages;
     std::string nextPath;
     int nextType = 0;
+    // What the last file dialog proposed.
+    std::string offeredName;
+    std::string offeredFilter;
     std::string aboutProduct;
     bool detailsShown = false;
 };
 
-// A report without data: a header with a framed title and a box.
-void WriteSampleReport(const std::string& path) {
+// A report without data on the catalog (its path and creation time): a
+// header with a framed title and a box.
+void WriteSampleReport(const std::string& path, const std::string& catalog, DWORD dwCatalogStamp) {
     ReportFileContents contents;
     auto* pReport = new AtRepFr(AtRepFr::NewReport{});
     contents.pReport = pReport;
@@ -129,6 +135,8 @@ void WriteSampleReport(const std::string& path) {
     header.AddChild(pTitle, SIZE{60, 80});
     ReportFileHeader fileHeader;
     fileHeader.SetVersionText("Zelvorant test");
+    fileHeader.strLinkTarget = catalog.c_str();
+    fileHeader.dwCatalogStamp = dwCatalogStamp;
     ASSERT_EQ(WriteReportFile(path.c_str(), fileHeader, contents), REPORT_FILE_OK);
 }
 
@@ -245,7 +253,7 @@ struct DesktopProgram {
         bStarted = app->InitInstance({"-NoSplash", catalog}) != FALSE;
         // Text frames take the services the start installed.
         report = (folder / "quarterly.zmr").string();
-        if (bStarted) WriteSampleReport(report);
+        if (bStarted) WriteSampleReport(report, catalog, static_cast<DWORD>(options.createTime));
     }
     ~DesktopProgram() {
         if (app) app->ExitInstance();
@@ -299,7 +307,7 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     Pump([] { return false; }, 300);
     CMainFrame& frame = P().Frame();
     EXPECT_EQ(frame.GetTitle().utf8_string(), ZelGetProductName());
-    EXPECT_EQ(MenuTree(frame), "File: Open Report... Exit\n"
+    EXPECT_EQ(MenuTree(frame), "File: New Report Open Report... Exit\n"
                                "Catalog: Open Catalog... Close Catalog\n"
                                "Help: About Zelvorant...\n");
     EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(0, STATUS_PANE_PROMPT), ZelGetString(IDS_STATUS_READY));
@@ -335,7 +343,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     Pump([] { return false; }, 300);
     EXPECT_EQ(P().Frame().GetTitle().utf8_string(), std::string(ZelGetProductName()) + " - [quarterly.zmr]");
     EXPECT_TRUE(window.View().HasPage());
-    EXPECT_EQ(MenuTree(window), "File: Open Report... Close Save Save As... Exit\n"
+    EXPECT_EQ(MenuTree(window), "File: New Report Open Report... Close Save Save As... Exit\n"
                                 "Catalog: Open Catalog... Close Catalog\n"
                                 "Window: Next Window\n"
                                 "Help: About Zelvorant...\n");
@@ -391,17 +399,28 @@ TEST_F(DesktopWindowsTest, DroppedFilesOpenInOrderAndOneWithoutAHeaderIsTold) {
     ASSERT_TRUE(Pump([&] { return P().windows.Reports().Windows().empty(); }));
 }
 
-TEST_F(DesktopWindowsTest, SaveAsGivesANameWithoutExtensionItsType) {
+TEST_F(DesktopWindowsTest, SaveAsOffersTheDocumentsTypesAndGivesANameWithoutExtensionItsType) {
     std::string lastFolder;
-    SaveAsChoice choice;
+    ReportSaveAsRequest request;
+    request.proposedName = P().report.c_str();
+    request.kinds = {REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE, REPORT_SAVE_PDF};
+    ReportSaveAsAnswer answer;
     P().runner.nextPath = (P().folder / "copy").string();
-    P().runner.nextType = SAVE_TYPE_TEMPLATE;
-    ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, P().report, lastFolder, choice));
-    EXPECT_EQ(choice.path, (P().folder / "copy.zmt").string());
-    EXPECT_EQ(choice.nType, SAVE_TYPE_TEMPLATE);
+    P().runner.nextType = 1;
+    ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
+    EXPECT_EQ(P().runner.offeredName, "quarterly.zmr");
+    EXPECT_EQ(P().runner.offeredFilter, "Reports (*.zmr)|*.zmr|Templates (*.zmt)|*.zmt|PDF (*.pdf)|*.pdf");
+    EXPECT_EQ(std::string(answer.path.GetString()), (P().folder / "copy.zmt").string());
+    EXPECT_EQ(answer.nKind, REPORT_SAVE_TEMPLATE);
     EXPECT_EQ(lastFolder, P().folder.string());
+    // The third type is the PDF, whatever its place.
+    P().runner.nextPath = (P().folder / "copy").string();
+    P().runner.nextType = 2;
+    ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
+    EXPECT_EQ(answer.nKind, REPORT_SAVE_PDF);
+    EXPECT_EQ(std::string(answer.path.GetString()), (P().folder / "copy.pdf").string());
     // Cancelled: nothing chosen.
-    EXPECT_FALSE(AskSaveAsPath(&P().Frame(), P().runner, P().report, lastFolder, choice));
+    EXPECT_FALSE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
 }
 
 TEST_F(DesktopWindowsTest, TheErrorDetailsShowOnRequestAndGoToTheErrorLog) {
@@ -438,4 +457,159 @@ TEST_F(DesktopWindowsTest, TheSplashGoesAtAKeyAndOffersTheStartUpChoice) {
     pSplash->GetEventHandler()->ProcessEvent(key);
     ASSERT_TRUE(Pump([&] { return splash() == nullptr; }));
     EXPECT_EQ(P().runner.Count("startup-choice"), nOffered + 1);
+}
+
+namespace {
+
+// File > Open of a path through the dialog; the window of that report.
+ChildFrame* OpenThroughTheMenu(DesktopProgram& program, const std::string& path) {
+    program.runner.nextPath = path;
+    program.Frame().RunCommand(ID_FILE_OPEN);
+    return program.windows.Reports().FindByPath(path);
+}
+
+void CloseEveryReport(DesktopProgram& program) {
+    while (!program.windows.Reports().Windows().empty()) {
+        program.windows.Reports().Windows().front()->Activate();
+        const std::size_t nBefore = program.windows.Reports().Windows().size();
+        program.Frame().RunCommand(ID_FILE_CLOSE);
+        ASSERT_TRUE(Pump([&] { return program.windows.Reports().Windows().size() < nBefore; }));
+    }
+}
+
+// The title frame of the sample report.
+AtTextFr* TitleFrame(CZelDoc& document);
+
+// Its text as typed.
+std::string TitleText(CZelDoc& document) {
+    AtTextFr* pTitle = TitleFrame(document);
+    CString text;
+    if (pTitle != nullptr) pTitle->CopyLiteralText(text);
+    return text.GetString();
+}
+
+// The window once it was drawn (its first page is formatted for that).
+bool Drawn(ChildFrame& window) {
+    window.Refresh();
+    window.Update();
+    return Pump([&] { return window.View().HasPage(); }, 3000);
+}
+
+AtTextFr* TitleFrame(CZelDoc& document) {
+    auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
+    if (pReport == nullptr) return nullptr;
+    CObList children;
+    pReport->GetHeaderFrame()->GetChildren(children);
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+        if (auto* pText = dynamic_cast<AtTextFr*>(children.GetNext(pos))) return pText;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(DesktopWindowsTest, SaveAsWritesANewFileThatReopensWithItsTitleAndFirstPage) {
+    CloseEveryReport(P());
+    ChildFrame* pWindow = OpenThroughTheMenu(P(), P().report);
+    ASSERT_NE(pWindow, nullptr);
+    const auto original = fs::last_write_time(P().report);
+    const std::string renamed = (P().folder / "renamed.zmr").string();
+    P().runner.nextPath = (P().folder / "renamed").string();
+    P().runner.nextType = 0;
+    P().Frame().RunCommand(ID_FILE_SAVE_AS);
+    // The report's own types, then the exports.
+    EXPECT_EQ(P().runner.offeredName, "quarterly.zmr");
+    EXPECT_EQ(P().runner.offeredFilter.rfind("Reports (*.zmr)|*.zmr|Templates (*.zmt)|*.zmt|", 0), 0u)
+        << P().runner.offeredFilter;
+    // The window follows the document to its new file; the old file is
+    // left as it was.
+    EXPECT_EQ(std::string(pWindow->Document().GetPathName().GetString()), renamed);
+    EXPECT_EQ(pWindow->GetTitle().utf8_string(), "renamed.zmr");
+    EXPECT_EQ(fs::last_write_time(P().report), original);
+    CloseEveryReport(P());
+
+    pWindow = OpenThroughTheMenu(P(), renamed);
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(pWindow->GetTitle().utf8_string(), "renamed.zmr");
+    EXPECT_TRUE(Drawn(*pWindow));
+    EXPECT_EQ(TitleText(pWindow->Document()), "Quarterly revenue");
+    CloseEveryReport(P());
+}
+
+TEST_F(DesktopWindowsTest, SaveAfterAChangeCommitsTheFileInPlace) {
+    const std::string renamed = (P().folder / "renamed.zmr").string();
+    ASSERT_TRUE(fs::exists(renamed));
+    ChildFrame* pWindow = OpenThroughTheMenu(P(), renamed);
+    ASSERT_NE(pWindow, nullptr);
+    auto* pReport = dynamic_cast<AtRepFr*>(pWindow->Document().GetReport());
+    ASSERT_NE(pReport, nullptr);
+    ASSERT_EQ(pReport->GetMargin(MARGIN_LEFT), 100);
+    pReport->SetMargins(RECT{250, 100, 100, 100});
+    pWindow->Document().SetModifiedFlag(TRUE);
+    const auto before = fs::last_write_time(renamed);
+    const int nSaveAs = P().runner.Count("save-as");
+    P().Frame().RunCommand(ID_FILE_SAVE);
+    // Saved under its own name: no dialog, nothing left to ask at close.
+    EXPECT_EQ(P().runner.Count("save-as"), nSaveAs);
+    EXPECT_FALSE(pWindow->Document().IsModified());
+    EXPECT_NE(fs::last_write_time(renamed), before);
+    EXPECT_EQ(std::string(pWindow->Document().GetPathName().GetString()), renamed);
+    CloseEveryReport(P());
+
+    pWindow = OpenThroughTheMenu(P(), renamed);
+    ASSERT_NE(pWindow, nullptr);
+    pReport = dynamic_cast<AtRepFr*>(pWindow->Document().GetReport());
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_EQ(pReport->GetMargin(MARGIN_LEFT), 250);
+    EXPECT_EQ(TitleText(pWindow->Document()), "Quarterly revenue");
+    EXPECT_TRUE(Drawn(*pWindow));
+    CloseEveryReport(P());
+}
+
+TEST_F(DesktopWindowsTest, ASaveAsTypeNotBuiltIsToldAndTheReportStaysOpen) {
+    ChildFrame* pWindow = OpenThroughTheMenu(P(), P().report);
+    ASSERT_NE(pWindow, nullptr);
+    const std::size_t nMessages = P().runner.messages.size();
+    // Report, template, local data, spreadsheet, PDF: the spreadsheet.
+    P().runner.nextPath = (P().folder / "sheet").string();
+    P().runner.nextType = 3;
+    P().Frame().RunCommand(ID_FILE_SAVE_AS);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_FALSE(fs::exists(P().folder / "sheet.xlsx"));
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    EXPECT_EQ(std::string(pWindow->Document().GetPathName().GetString()), P().report);
+    CloseEveryReport(P());
+}
+
+TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
+    ASSERT_TRUE(P().windows.Reports().Windows().empty());
+    // The start-up choice of a template asks through the File-New sheet,
+    // which is not built: told, nothing opens.
+    const std::size_t nMessages = P().runner.messages.size();
+    static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(true);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_TRUE(P().windows.Reports().Windows().empty());
+    // The choice of a new report without a template is File > New.
+    static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    ChildFrame& window = *P().windows.Reports().Windows().front();
+    EXPECT_EQ(window.GetTitle().utf8_string(), ZelGetString(IDS_UNTITLED));
+    EXPECT_TRUE(window.Document().GetPathName().IsEmpty());
+    EXPECT_FALSE(window.Document().IsTemplate());
+    Pump([] { return false; }, 300);
+    EXPECT_EQ(P().Frame().GetTitle().utf8_string(),
+              std::string(ZelGetProductName()) + " - [" + ZelGetString(IDS_UNTITLED) + "]");
+    // Never saved: Save asks for a name, proposing the title.
+    const std::string named = (P().folder / "fresh.zmr").string();
+    P().runner.nextPath = named;
+    P().runner.nextType = 0;
+    P().Frame().RunCommand(ID_FILE_SAVE);
+    EXPECT_EQ(P().runner.offeredName, std::string(ZelGetString(IDS_UNTITLED)) + ".zmr");
+    EXPECT_EQ(window.GetTitle().utf8_string(), "fresh.zmr");
+    CloseEveryReport(P());
+    ChildFrame* pReopened = OpenThroughTheMenu(P(), named);
+    ASSERT_NE(pReopened, nullptr);
+    EXPECT_EQ(pReopened->GetTitle().utf8_string(), "fresh.zmr");
+    CloseEveryReport(P());
 }
