@@ -188,7 +188,7 @@ public:
     // The built title (at any depth) heading the entry, or null.
     AtXTitleFr* FindTitleFor(const AtTitledEntry* pEntry) const;
     // The levels the crosstab query asks for: its column items, plus 1 with
-    // more than one cell specification; 0 when the first leaf's column is
+    // more than one summed cell (DetailSpec); 0 when the first leaf's column is
     // not bound to a crosstab query.
     int GetLevelCount() const;
     // The new title copies the old one's format, and so on outwards while
