@@ -123,7 +123,8 @@ TEST_F(SampleQueryRunTest, AnAnswerThatIsNoYearRunsNothing) {
     const std::string out = m_temp.Path() + "/bad";
     const zeltest::ProgramRun run = zeltest::RunProgram({m_program, "--answer", "2021 or 1=1", m_db, out});
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.out.find("has no valid answer"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.err.find("error: Answering the prompts: the prompt Order Year has no valid answer"), std::string::npos)
+        << run.out << run.err;
     EXPECT_FALSE(std::filesystem::exists(out + "/" + SAMPLE_QUERY_FILE));
 }
 
