@@ -117,7 +117,9 @@ int main(int argc, char** argv) {
     std::string why;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (!RemoveEarlierSampleOutputs(folder, why)) {
+    if (!std::filesystem::is_directory(folder, ec)) {
+        SampleStepError("Making the output folder", "the folder " + folder + " cannot be made");
+    } else if (!RemoveEarlierSampleOutputs(folder, why)) {
         SampleStepError("Clearing the output folder", why);
     } else if (database.IsPostgres() && !LoadSampleIntoPostgres(database, script, why)) {
         SampleStepError("Loading the sample into PostgreSQL", why);
