@@ -161,7 +161,8 @@ bool LoadSampleIntoPostgres(const SampleDatabase& database, const std::string& s
         why = "the schema " + database.schema + " exists and is not the sample of an earlier run: choose another (--schema)";
         return false;
     }
-    std::string sql = "BEGIN;";
+    // The notices of a replaced schema's tables are no news to the user.
+    std::string sql = "SET client_min_messages = warning; BEGIN;";
     if (bExists) sql += "DROP SCHEMA " + database.schema + " CASCADE;";
     sql += "CREATE SCHEMA " + database.schema + "; COMMENT ON SCHEMA " + database.schema + " IS '" + kSchemaMark +
            "'; SET LOCAL search_path = " + database.schema + ";";
