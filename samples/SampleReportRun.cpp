@@ -1,6 +1,8 @@
 // The main job's report run: the report built over the catalog written by
-// the first part, its prompt answered and its query run, published as PDF,
-// and the document's text checked against the plain statement's rows.
+// the first part (opened through the catalog session), saved through its
+// document and opened again, its prompt answered and its query run,
+// published as PDF, spreadsheet and HTML and its rows exported, each output
+// checked against the plain statement's rows.
 #include "SampleCatalogSession.h"
 #include "SampleDatabase.h"
 #include "SampleQuery.h"
