@@ -3,6 +3,8 @@
 #include "FrameCommands.h"
 #include "ReportPageView.h"
 #include "ReportWindows.h"
+#include "RulerWindows.h"
+#include "PrefAccessors.h"
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepFr.h"
 #include "WxMenus.h"
@@ -30,6 +32,10 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     // The report commands of the menu bar while a report window is active.
     SetMenuBar(ZelBuildMenuBar(MainFrameMenus(true)));
     m_pView = new ReportPageView(this, dynamic_cast<AtRepFr*>(m_pDocument->GetReport()));
+    // The rulers along the view, shown as the preferences say, in inches
+    // unless metric units are chosen.
+    m_pRulers = std::make_unique<ViewRulers>(this, m_pView, PrefGetShowRulers() != 0, PrefGetMetricUnits() == 0);
+    m_pView->SetPreparedDCHook([this](const CDC& dc, POINT pageOrigin) { m_pRulers->UpdateFromDC(dc, pageOrigin); });
 }
 
 ChildFrame::~ChildFrame() {

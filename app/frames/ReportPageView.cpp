@@ -74,6 +74,7 @@ void ReportPageView::OnPaint(wxPaintEvent&) {
     SetTenthMillimetreMapping(*pDC, 100);
     pDC->SetViewportOrg(x + TenthMmToPixels(m_pReport->GetMargin(MARGIN_LEFT)),
                         y + TenthMmToPixels(m_pReport->GetMargin(MARGIN_TOP)));
+    if (m_preparedDCHook) m_preparedDCHook(*pDC, POINT{0, 0});
     m_pPage->Draw(pDC.get());
     pDC->RestoreDC(nSaved);
 }

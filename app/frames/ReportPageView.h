@@ -6,6 +6,9 @@
 
 #include <wx/scrolwin.h>
 
+#include "Geometry.h"
+
+#include <functional>
 #include <memory>
 
 class AtRepFr;
@@ -23,6 +26,9 @@ public:
     // Whether the first page was formatted (false also when formatting
     // failed: the paper then stays empty).
     bool HasPage() const { return m_pPage != nullptr; }
+    // Called while painting with the DC as the page is drawn through it and
+    // the page's origin in its logical units (the window's rulers follow).
+    void SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook) { m_preparedDCHook = std::move(hook); }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -33,4 +39,5 @@ private:
     std::unique_ptr<InRepFr> m_pPage;
     bool m_bFormatted = false;
     wxSize m_paper;
+    std::function<void(const CDC&, POINT)> m_preparedDCHook;
 };
