@@ -28,6 +28,7 @@ class CFile;
 class HTMLOptions;
 class InRepObj;
 class ReportQueryMediator;
+struct ReportSaveAsRequest;
 class ReportSummary;
 class ZVStyle;
 
@@ -217,7 +218,11 @@ public:
     BOOL TryLoadFromStorage();
     // Deletes the report, its links and its publishing options.
     void DeleteContents();
-    // Binds the data of snapshot reports of older builds to the query.
+    // The root storage holds the rows of a report saved with its data (a
+    // snapshot header of a readable version that is not layout only).
+    BOOL HasLegacySnapshot() const;
+    // Copies those rows into a temporary snapshot file that the report's
+    // query reads from (ReportSnapshotData.cpp).
     void ConvertLegacySnapshot();
 
     // ---- new, save, save as, close (ReportSave.cpp) ----
@@ -237,10 +242,24 @@ public:
     BOOL DoSaveAs(const CString* pPath, const OpenContext& context);
     // FALSE when the user cancelled or the save failed.
     BOOL SaveModified(const OpenContext& context);
-    // The header's snapshot flag from the query and the Save As choice.
-    BOOL SaveSnapshotData();
+    // The query's rows (saved with data) or its column layout (saved
+    // without) into the root storage, and the header's snapshot flag from
+    // the query and the Save As choice; FALSE when the rows cannot be
+    // written (ReportSnapshotData.cpp).
+    BOOL SaveSnapshotData(const CString& path);
+    // The Save As dialog's file types for this report (export filters are
+    // looked for beside the program).
+    void FillSaveAsTypes(ReportSaveAsRequest& request) const;
     // Save As PDF: every page of the report into the file.
     BOOL PublishPdf(const CString& path, const OpenContext& context);
+    // Save As a spreadsheet: the rows of the report's lists into a workbook.
+    BOOL PublishSpreadsheet(const CString& path, const OpenContext& context);
+    // Save As local data: the query's rows as a hot file (a snapshot file
+    // of its own) at the path.
+    BOOL SaveAsHotFile(const CString& path, const OpenContext& context);
+    // Save As through an export filter library (a file name the filter scan
+    // found beside the program).
+    BOOL SaveThroughExportFilter(const CString& path, const CString& library, const OpenContext& context);
     void OnCloseDocument();
 
     // ---- templates, clones and OLE items ----

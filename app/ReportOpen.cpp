@@ -216,6 +216,7 @@ BOOL CZelDoc::OpenDocument(const CString& path, const OpenContext& context, int*
         if (IsInteractive()) Show(context, IDS_REPORT_CANNOT_OPEN, MB_ICONSTOP, std::string(path.GetString()));
         return FALSE;
     }
+    ConvertLegacySnapshot();
     SetModifiedFlag(FALSE);
     LoadPreview();
     // The document knows where it came from, but the file stays the
@@ -405,8 +406,7 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
             m_strCopyOfPath = path;
         }
     }
-    // 16. Old snapshot data are not bound to the query yet (see
-    // ConvertLegacySnapshot).
+    // 16. The rows of a report saved with its data.
     ConvertLegacySnapshot();
     // 17.-18. The open has succeeded.
     SetModifiedFlag(bMarkModified);
@@ -459,17 +459,6 @@ BOOL CZelDoc::MoveIntoTemporaryCopy(const OpenContext& context) {
     m_strPathName.Empty();
     SetModifiedFlag(FALSE);
     return TRUE;
-}
-
-void CZelDoc::ConvertLegacySnapshot() {
-    // Reports saved with their data by builds before the local snapshot
-    // tables hold a stream of their own; binding it needs the table reader
-    // of those builds.
-    if (m_pRootStorage == nullptr) return;
-    IStream* pStream = OpenReportStreamForReading(m_pRootStorage, ZelGetString(IDS_SNAPSHOT_TABLE_STREAM));
-    if (pStream == nullptr) return;
-    pStream->Release();
-    ZEL_NOT_BUILT();
 }
 
 void CZelDoc::DeleteContents() {

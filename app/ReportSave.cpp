@@ -6,8 +6,10 @@
 #include "NotBuilt.h"
 #include "PrefFolders.h"
 #include "ReportDocumentUi.h"
+#include "ReportExportDocument.h"
 #include "ReportFile.h"
 #include "ReportOpen.h"
+#include "ReportUsageEvents.h"
 #include "Storage.h"
 #include "SummaryHolders.h"
 #include "ZelAudit.h"
@@ -19,7 +21,12 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "layout/model/AtRepFr.h"
+#include "catalog/logon/CatalogArgumentChecks.h"
+#include "output/export/DocumentExport.h"
+#include "output/export/ExportFormatInfo.h"
 #include "output/publish/PdfPublisher.h"
+#include "output/publish/XlsxPublisher.h"
+#include "query/AtQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 #include <cstdio>
@@ -100,23 +107,12 @@ BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
     return TRUE;
 }
 
-BOOL CZelDoc::SaveSnapshotData() {
-    ReportQueryMediator* pMediator = GetQueryFrame();
-    const BOOL bRemote = pMediator != nullptr && pMediator->GetQuery() != nullptr && pMediator->HasRemoteSnapshot();
-    const BOOL bWithData = m_bSaveWithData ||
-                           (pMediator != nullptr && pMediator->GetQuery() != nullptr && !bRemote &&
-                            pMediator->GetDataSourceKind() == 1);
-    // The rows of a report saved with its data go into the report's own
-    // storage as a local snapshot table; that writer takes no report
-    // storage yet.
-    if (bWithData) ZEL_NOT_BUILT();
-    m_header.wSnapshot = bRemote || bWithData ? 1 : 0;
-    return TRUE;
-}
-
 BOOL CZelDoc::SaveToStorage(const char* lpszPath) {
     if (m_pRootStorage == nullptr) return FALSE;
-    if (!SaveSnapshotData()) return FALSE;
+    if (!SaveSnapshotData(lpszPath != nullptr ? CString(lpszPath) : m_strPathName)) {
+        m_pRootStorage->Revert();
+        return FALSE;
+    }
     BOOL bResult = TRUE;
     try {
         ReportFileContents borrowed;
@@ -236,10 +232,58 @@ BOOL CZelDoc::OnFileSave(const OpenContext& context) {
     return bSaved;
 }
 
+namespace {
+
+// Whether the governor fixes the report's data source, so that Save As may
+// not change whether the rows go with it.
+BOOL IsDataSourceChoiceImposed(AtQuery* pQuery) {
+    if (pQuery == nullptr) return FALSE;
+    GovernorSetting setting;
+    const GovernorContext governed = pQuery->GetGovernorContext();
+    GetGovernorSetting(setting, GSE_DATA_SOURCE_KIND, &governed);
+    DWORD dwKind = 0;
+    return setting.HasValue() && setting.HasLimit() && setting.GetKindValue(dwKind) && dwKind != 0 &&
+           IsSettingStateOn(GSE_DATA_SOURCE_KIND);
+}
+
+}  // namespace
+
+void CZelDoc::FillSaveAsTypes(ReportSaveAsRequest& request) const {
+    request.kinds.clear();
+    request.exportFilters.clear();
+    if (IsTemplate()) {
+        request.kinds = {REPORT_SAVE_TEMPLATE};
+        return;
+    }
+    if (CZelDoc::MaySaveReports()) request.kinds = {REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE};
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    // A remote result a batch left and no save has kept yet is no hot file.
+    if (pMediator == nullptr || pMediator->GetQuery() == nullptr || !pMediator->GetQuery()->IsOpenedBatchedResult())
+        request.kinds.push_back(REPORT_SAVE_HOT_FILE);
+    // The export filter libraries beside the program, in the order of their
+    // filter texts.
+    CObList formats;
+    ScanExportFilters(formats, IsSnapshot());
+    for (POSITION pos = formats.GetHeadPosition(); pos != nullptr;) {
+        const auto* pFormat = static_cast<const CefInfo*>(formats.GetNext(pos));
+        request.kinds.push_back(REPORT_SAVE_EXPORT_FILTER);
+        request.exportFilters.push_back(
+            {pFormat->GetFilterText(),
+             std::filesystem::path(pFormat->GetLibraryPath() != nullptr ? pFormat->GetLibraryPath() : "")
+                 .filename()
+                 .string()
+                 .c_str()});
+    }
+    DeleteExportFormats(formats);
+    request.kinds.push_back(REPORT_SAVE_SPREADSHEET);
+    request.kinds.push_back(REPORT_SAVE_PDF);
+}
+
 BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
     m_bSaveWithData = FALSE;
     int nKind = IsTemplate() ? REPORT_SAVE_TEMPLATE : REPORT_SAVE_REPORT;
     CString path = pPath != nullptr ? *pPath : CString();
+    CString filterLibrary;
     if (pPath == nullptr) {
         ReportSaveAsRequest request;
         request.proposedName = m_strPathName;
@@ -251,17 +295,15 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             request.proposedName = (title + "." + ZelGetString(IsTemplate() ? IDS_TEMPLATE_EXTENSION
                                                                             : IDS_REPORT_EXTENSION)).c_str();
         }
-        if (IsTemplate()) {
-            request.kinds = {REPORT_SAVE_TEMPLATE};
-        } else {
-            request.kinds = {REPORT_SAVE_HOT_FILE, REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF};
-            if (!CZelDoc::MaySaveReports()) {
-                request.proposedName = std::filesystem::path(request.proposedName.GetString())
-                                           .replace_extension(".pdf").string().c_str();
-            } else {
-                request.kinds.insert(request.kinds.begin(), {REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE});
-            }
-        }
+        FillSaveAsTypes(request);
+        if (!IsTemplate() && !CZelDoc::MaySaveReports())
+            request.proposedName =
+                std::filesystem::path(request.proposedName.GetString()).replace_extension(".zmb").string().c_str();
+        ReportQueryMediator* pMediator = GetQueryFrame();
+        AtQuery* pQuery = GetQuery();
+        request.bWithData = pQuery != nullptr && !pMediator->HasRemoteSnapshot() && pMediator->GetDataSourceKind() == 1;
+        request.bDataChoiceImposed = IsDataSourceChoiceImposed(pQuery);
+        if (pQuery != nullptr && pQuery->IsOpenedBatchedResult()) request.proposedName.Empty();
         for (;;) {
             const ReportSaveAsAnswer answer =
                 context.pUi != nullptr ? context.pUi->AskSaveAs(request) : ReportSaveAsAnswer{};
@@ -272,9 +314,27 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             }
             path = answer.path;
             nKind = answer.nKind;
-            m_bSaveWithData = answer.bWithData;
+            filterLibrary = answer.filterLibrary;
             if (!m_strCopyOfPath.IsEmpty()) m_strCopyOfPath.Empty();
             break;
+        }
+        // The save-with-data box: a report's rows can go with it while a
+        // catalog is open, unless the governor decides.
+        BOOL bWithData = request.bWithData;
+        if (nKind == REPORT_SAVE_REPORT && pQuery != nullptr && context.pSession != nullptr &&
+            context.pSession->IsCatalogOpen() && !request.bDataChoiceImposed && context.pUi != nullptr) {
+            ReportSaveWithDataQuestion question;
+            question.path = path;
+            question.bWithData = request.bWithData;
+            const int nAnswer = context.pUi->AskSaveWithData(question);
+            if (nAnswer == IDCANCEL) return FALSE;
+            bWithData = nAnswer == IDYES;
+        }
+        if (nKind == REPORT_SAVE_REPORT) {
+            m_bSaveWithData = bWithData;
+            // Without its rows a snapshot report reads the database again.
+            if (!bWithData && pQuery != nullptr && !pMediator->HasRemoteSnapshot() && pMediator->GetDataSourceKind() == 1)
+                pMediator->SetDataSourceKind(0, FALSE);
         }
     }
     // The class's right to save reports holds whoever names the path.
@@ -282,9 +342,13 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         Show(context, IDS_REPORT_CLASS_CANNOT_SAVE, MB_ICONSTOP);
         return FALSE;
     }
+    const CString oldPath = m_strPathName;
     BOOL bResult = FALSE;
     switch (nKind) {
-    case REPORT_SAVE_REPORT: bResult = OnSaveDocument(path, context); break;
+    case REPORT_SAVE_REPORT:
+        bResult = OnSaveDocument(path, context);
+        if (bResult) RecordReportUsageEvent(REPORT_USAGE_SAVE_AS, oldPath, path);
+        break;
     case REPORT_SAVE_TEMPLATE:
         if (!IsTemplate()) {
             m_header.wTemplate = 1;
@@ -293,17 +357,77 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             m_header.dwCatalogStamp = 0;
         }
         bResult = OnSaveDocument(path, context);
+        if (bResult) RecordReportUsageEvent(REPORT_USAGE_TEMPLATE_SAVE_AS, oldPath, path);
         break;
+    case REPORT_SAVE_HOT_FILE: bResult = SaveAsHotFile(path, context); break;
+    case REPORT_SAVE_EXPORT_FILTER: bResult = SaveThroughExportFilter(path, filterLibrary, context); break;
+    case REPORT_SAVE_SPREADSHEET: bResult = PublishSpreadsheet(path, context); break;
     case REPORT_SAVE_PDF: bResult = PublishPdf(path, context); break;
-    default:
-        // Hot files, export filters and spreadsheets from the Save As
-        // dialog are not written from a document yet.
-        ZEL_NOT_BUILT();
+    default: return FALSE;
     }
+    if (bResult && nKind >= REPORT_SAVE_HOT_FILE) RecordReportUsageEvent(REPORT_USAGE_EXPORT, path);
     // The report now lives in the file it was saved as.
     if (bResult && (nKind == REPORT_SAVE_REPORT || nKind == REPORT_SAVE_TEMPLATE))
         SetTitle(std::filesystem::path(path.GetString()).filename().string().c_str());
     return bResult;
+}
+
+BOOL CZelDoc::SaveAsHotFile(const CString& path, const OpenContext& context) {
+    ReportExportDocument exports(*this, context);
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    if (pMediator == nullptr || pMediator->GetQuery() == nullptr) {
+        Show(context, IDS_HOT_FILE_CANNOT_WRITE, MB_ICONSTOP, std::string(path.GetString()));
+        return FALSE;
+    }
+    // Rows that come from the database need it connected, or a hot file in
+    // its place when the catalog names no database.
+    if (pMediator->GetDataSourceKind() != 1 && !exports.IsDatabaseConnected() &&
+        (exports.CatalogHasDatabase() || !exports.HasHotFileAttached())) {
+        Show(context, IDS_EXPORT_NO_DATABASE, MB_ICONSTOP);
+        return FALSE;
+    }
+    if (!exports.WriteHotfile(path)) {
+        Show(context, IDS_HOT_FILE_CANNOT_WRITE, MB_ICONSTOP, std::string(path.GetString()));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CZelDoc::SaveThroughExportFilter(const CString& path, const CString& library, const OpenContext& context) {
+    ReportExportDocument exports(*this, context);
+    BOOL bDone = FALSE;
+    try {
+        ExportReport(exports, path.GetString(), library.GetString(), &bDone);
+    } catch (const CatalogAutomationError& e) {
+        Show(context, IDS_REPORT_CANNOT_CREATE, MB_ICONSTOP, std::string(path.GetString()),
+             std::string(e.GetDescription().GetString()));
+        return FALSE;
+    }
+    return bDone;
+}
+
+BOOL CZelDoc::PublishSpreadsheet(const CString& path, const OpenContext& context) {
+    auto* pReport = dynamic_cast<AtRepFr*>(m_pReport);
+    if (pReport == nullptr) return FALSE;
+    ReportExportDocument exports(*this, context);
+    CString error;
+    bool bDone = false;
+    try {
+        RunReportQueries();
+        BuiltInSpreadsheetVisitorFactory factory;
+        XlsxPublisher publisher(*pReport, exports, factory);
+        publisher.Reset();
+        bDone = publisher.RenderPages(std::string(path.GetString()), XlsxPublishOptions{}, error);
+    } catch (const ZelNotBuiltException&) {
+        throw;
+    } catch (const CException&) {
+        bDone = false;
+    }
+    if (!bDone) {
+        Show(context, IDS_REPORT_CANNOT_CREATE, MB_ICONSTOP, std::string(path.GetString()), std::string(error.GetString()));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CZelDoc::PublishPdf(const CString& path, const OpenContext& context) {

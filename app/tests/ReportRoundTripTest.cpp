@@ -143,7 +143,8 @@ TEST_F(ReportRoundTripTest, AGroupedListReportFormatsTheSamePagesAfterASaveAndAn
         ASSERT_NE(before.find("\"Pacific\""), std::string::npos) << before;
         ASSERT_NE(before.find("\"Hand Tools\""), std::string::npos) << before;
         ASSERT_NE(before.find("page 1"), std::string::npos) << before;
-        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE});
+        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+        m_docUi.saveWithDataAnswers.push_back(IDNO);
         ASSERT_TRUE(doc.OnFileSave(m_context));
         doc.OnCloseDocument();
     }

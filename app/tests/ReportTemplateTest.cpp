@@ -234,7 +234,7 @@ TEST_F(ReportTemplateTest, ThePreviewIsDrawnSmallAndSavedInTheStreamAndTheThumbn
 
     // Save As PDF writes the pages and leaves the report where it was.
     const std::string pdf = Folder() + "/pictured.pdf";
-    m_docUi.saveAsAnswers = {{TRUE, pdf.c_str(), REPORT_SAVE_PDF, FALSE}};
+    m_docUi.saveAsAnswers = {{TRUE, pdf.c_str(), REPORT_SAVE_PDF, FALSE, ""}};
     EXPECT_TRUE(doc.DoSaveAs(nullptr, m_context));
     {
         std::ifstream in(pdf, std::ios::binary);
