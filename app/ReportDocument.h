@@ -325,6 +325,10 @@ public:
 
 private:
     BOOL LoadPreviewFromStream();
+    // A save written beside an existing file takes its place; the root
+    // storage is the file at path afterwards (FALSE: the rename or the
+    // reopening failed).
+    BOOL ReplaceWithSavedFile(const CString& savedPath, const CString& path);
     BOOL MoveIntoTemporaryCopy(const OpenContext& context);
     // Takes the report, links, options and styles read.
     void AdoptContents(class ReportFileContents& contents);

@@ -57,7 +57,7 @@ BOOL ReportExportDocument::WriteHotfile(const char* lpszPath) {
     AtQuery* pQuery = m_doc.GetQuery();
     if (pQuery == nullptr || lpszPath == nullptr || *lpszPath == '\0') return FALSE;
     // The rows must be there to be written: a query that has not run runs.
-    if (!pQuery->IsResultsValid() && m_doc.RunReportQueries() == 0) return FALSE;
+    if ((!pQuery->IsExecuted() || !pQuery->GetRunResource()) && m_doc.RunReportQueries() == 0) return FALSE;
     AtLocalSnapShotTable table;
     return table.WriteSnapshotWithProgress(lpszPath, m_doc.GetCatalogName(), pQuery, nullptr, FALSE, nullptr, 0, -1,
                                            TRUE);

@@ -30,6 +30,7 @@
 #include "query/mediators/ReportQueryMediator.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -146,6 +147,21 @@ BOOL CZelDoc::SaveToStorage(const char* lpszPath) {
     return bResult;
 }
 
+BOOL CZelDoc::ReplaceWithSavedFile(const CString& savedPath, const CString& path) {
+    // The storage lets go of the saved file, which takes the path's place,
+    // and is opened again there for the saves to come.
+    ReleaseRootStorage();
+    if (std::rename(ZelNativePath(savedPath.GetString()).c_str(), ZelNativePath(path.GetString()).c_str()) != 0)
+        return FALSE;
+    IStorage* pStorage = nullptr;
+    if (FAILED(StgOpenStorage(path.GetString(), nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_DENY_WRITE,
+                              nullptr, 0, &pStorage)) ||
+        pStorage == nullptr)
+        return FALSE;
+    SetRootStorage(pStorage);
+    return TRUE;
+}
+
 BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
     if (m_pReport != nullptr) {
         // The start macro the report keeps goes into the header (the
@@ -154,16 +170,33 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
     const BOOL bNewFile = path.CompareNoCase(m_strPathName) != 0 || m_pRootStorage == nullptr;
     const CString oldPath = m_strPathName;
     IStorage* pOld = nullptr;
-    BOOL bCreatedFile = FALSE;
+    // A file already at the path is replaced only once the whole save is
+    // written: the save goes to a new file beside it, renamed over it at
+    // the end, so that a failed save leaves the old file byte for byte.
+    std::error_code ec;
+    const std::string target = ZelNativePath(path.GetString());
+    const BOOL bReplacing = bNewFile && std::filesystem::exists(target, ec);
+    CString writePath = path;
+    if (bReplacing) {
+        std::string pattern = target + ".save-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) {
+            Show(context, IsTemplate() ? IDS_TEMPLATE_CANNOT_SAVE : IDS_REPORT_CANNOT_CREATE, 0,
+                 std::string(path.GetString()));
+            return FALSE;
+        }
+        close(fd);
+        writePath = pattern.c_str();
+    }
     if (bNewFile) {
         IStorage* pNew = nullptr;
         const DWORD dwMode = STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_DENY_WRITE | STGM_READWRITE;
-        if (FAILED(StgCreateDocfile(path.GetString(), dwMode, 0, &pNew)) || pNew == nullptr) {
+        if (FAILED(StgCreateDocfile(writePath.GetString(), dwMode, 0, &pNew)) || pNew == nullptr) {
+            if (bReplacing) std::remove(ZelNativePath(writePath.GetString()).c_str());
             Show(context, IsTemplate() ? IDS_TEMPLATE_CANNOT_SAVE : IDS_REPORT_CANNOT_CREATE, 0,
                  std::string(path.GetString()));
             return DoSaveAs(nullptr, context);
         }
-        bCreatedFile = TRUE;
         // The summary of the old file goes with the report.
         if (m_pRootStorage != nullptr) CopyReportSummary(m_pRootStorage, pNew);
         pOld = DetachRootStorage();
@@ -176,7 +209,7 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
         ReleaseRootStorage();
         SetRootStorage(pOld);
         pOld = nullptr;
-        if (bCreatedFile) std::remove(ZelNativePath(path.GetString()).c_str());
+        std::remove(ZelNativePath(writePath.GetString()).c_str());
     };
     BOOL bStored = FALSE;
     try {
@@ -185,6 +218,7 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
         restore();
         throw;
     }
+    if (bStored && bReplacing) bStored = ReplaceWithSavedFile(writePath, path);
     if (!bStored) {
         restore();
         Show(context, IsTemplate() ? IDS_TEMPLATE_CANNOT_SAVE : IDS_REPORT_CANNOT_SAVE, MB_ICONSTOP,

@@ -14,48 +14,30 @@
 #include "Storage.h"
 #include "ZelTextIds.h"
 #include "data/snapfile/SnapshotFileFormat.h"
+#include "data/snapfile/SnapshotFileReader.h"
 #include "data/snapfile/SnapshotFileWriter.h"
 #include "data/snapfile/SnapshotTempFiles.h"
 #include "query/AtQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
 #include "query/snapshot/AtLocalSnapShotTable.h"
 
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
 namespace {
 
-// The snapshot header record: the format version, the text field and, from
-// 15106, the layout-only word.
-struct SnapshotHeaderRecord {
-    DWORD dwVersion = 0;
-    CString text;
-    WORD wLayoutOnly = 0;
-};
-
-// FALSE when the stream is missing, cut short or of another version.
-BOOL ReadSnapshotHeader(IStorage* pStorage, SnapshotHeaderRecord& record) {
+// The snapshot header of the storage; FALSE when it is missing, cut short or
+// of another version.
+BOOL ReadSnapshotHeaderOf(IStorage* pStorage, SnapshotHeaderRecord& record) {
     IStream* pStream = nullptr;
     if (pStorage == nullptr ||
         FAILED(pStorage->OpenStream(GetSnapshotHeaderStreamName(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
                                     &pStream)) ||
         pStream == nullptr)
         return FALSE;
-    BYTE bytes[SnapshotFile::kHeaderRecordSize + 2] = {};
-    ULONG nRead = 0;
-    const HRESULT hr = pStream->Read(bytes, sizeof bytes, &nRead);
+    const BOOL bRead = ReadSnapshotHeader(pStream, record);
     pStream->Release();
-    if (FAILED(hr) || nRead < SnapshotFile::kHeaderRecordSize) return FALSE;
-    std::memcpy(&record.dwVersion, bytes, 4);
-    if (!SnapshotFile::IsReadableVersion(record.dwVersion)) return FALSE;
-    if (record.dwVersion == SnapshotFile::kVersion) {
-        if (nRead < sizeof bytes) return FALSE;
-        std::memcpy(&record.wLayoutOnly, bytes + SnapshotFile::kHeaderRecordSize, 2);
-    }
-    const char* pText = reinterpret_cast<const char*>(bytes + 4);
-    record.text = CString(pText, static_cast<int>(strnlen(pText, SnapshotFile::kHeaderTextField)));
-    return TRUE;
+    return bRead;
 }
 
 // Copies the header and data streams of a snapshot from one storage through
@@ -64,13 +46,13 @@ BOOL ReadSnapshotHeader(IStorage* pStorage, SnapshotHeaderRecord& record) {
 BOOL CopySnapshotStreams(IStorage* pFrom, SnapshotFileWriter& writer) {
     SnapshotHeaderRecord header;
     IStream* pData = nullptr;
-    if (!ReadSnapshotHeader(pFrom, header) ||
+    if (!ReadSnapshotHeaderOf(pFrom, header) ||
         FAILED(pFrom->OpenStream(GetSnapshotDataStreamName(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pData)) ||
         pData == nullptr) {
         writer.Abandon();
         return FALSE;
     }
-    HRESULT hr = writer.WriteHeaderStream(header.text, header.wLayoutOnly != 0);
+    HRESULT hr = writer.WriteHeaderStream(header.headerText, header.bLayoutOnly);
     if (SUCCEEDED(hr)) hr = writer.CopyDataStream(pData);
     pData->Release();
     if (SUCCEEDED(hr)) hr = writer.Finish(FALSE, 0);
@@ -90,11 +72,14 @@ CString AttachedSnapshotFile(AtQuery& query) {
     return pTable->GetSnapshotName();
 }
 
+// The query ran and its result can be read (its run resource is there).
+BOOL HasRunResult(const AtQuery& query) { return query.IsExecuted() && static_cast<bool>(query.GetRunResource()); }
+
 }  // namespace
 
 BOOL CZelDoc::HasLegacySnapshot() const {
     SnapshotHeaderRecord header;
-    return ReadSnapshotHeader(m_pRootStorage, header) && header.wLayoutOnly == 0;
+    return ReadSnapshotHeaderOf(m_pRootStorage, header) && !header.bLayoutOnly;
 }
 
 BOOL CZelDoc::SaveSnapshotData(const CString& path) {
@@ -114,7 +99,7 @@ BOOL CZelDoc::SaveSnapshotData(const CString& path) {
         if (bCrosstab) ZEL_NOT_BUILT();
         BOOL bWritten = FALSE;
         const CString attached = AttachedSnapshotFile(*pQuery);
-        if (pQuery->IsResultsValid() || pQuery->HasFetchBuffer()) {
+        if (HasRunResult(*pQuery)) {
             // The rows the query holds now, whatever the file held before.
             AtLocalSnapShotTable table;
             bWritten = table.WriteSnapshotWithProgress(name, name, pQuery, m_pRootStorage, FALSE, nullptr, 0, -1, TRUE);
@@ -158,4 +143,12 @@ void CZelDoc::ConvertLegacySnapshot() {
     SnapshotFileWriter writer;
     if (FAILED(writer.BeginFile(hold->GetPath())) || !CopySnapshotStreams(m_pRootStorage, writer)) return;
     pQuery->AttachSnapshotFile(hold->GetPath());
+    IQuerySnapshotTable* pTable = QuerySnapshotOf(pQuery->GetSnapshotTable());
+    if (pTable == nullptr || !pTable->HasData()) return;
+    // The table reads the columns the rows were written for, and the
+    // query's results are those rows: it does not run again to fill them.
+    CObList columns;
+    pQuery->GetReportColumns(columns);
+    pTable->BuildColumns(columns);
+    pQuery->SetResultsValid(TRUE);
 }

@@ -3,6 +3,10 @@
 // query: its pages hold the same instances with the same texts as before.
 #include "SessionTestSupport.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,7 +26,10 @@
 #include "ReportDocument.h"
 #include "ReportDocumentUi.h"
 #include "ReportOpen.h"
+#include "QuerySnapshotTable.h"
+#include "data/snapfile/SnapshotFileReader.h"
 #include "SampleQuery.h"
+#include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -123,6 +130,36 @@ protected:
         return out.str();
     }
 
+    // The report built above, its rows run, in a new document.
+    std::unique_ptr<CZelDoc> NewRunReport() {
+        auto pDoc = std::make_unique<CZelDoc>();
+        EXPECT_TRUE(pDoc->OnNewDocument(m_context));
+        pDoc->SetReport(BuildReport());
+        EXPECT_EQ(pDoc->RunReportQueries(), 1);
+        DWORD dwLast = 0;
+        EXPECT_TRUE(pDoc->GetQuery()->FetchAllRows(dwLast));
+        return pDoc;
+    }
+    // The answers of the next Save As (nWithData: the save-with-data
+    // answer, 0 for none).
+    void SaveAs(const std::string& path, int nKind, int nWithData, const char* lpszFilter = "") {
+        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), nKind, FALSE, lpszFilter});
+        if (nWithData != 0) m_docUi.saveWithDataAnswers.push_back(nWithData);
+    }
+    // The rows a snapshot file (or a report saved with its data) holds; -1
+    // when it holds none that read.
+    static long long StoredRows(const std::string& path) {
+        SnapshotFileReader reader;
+        CString reason;
+        const BOOL bOpen = reader.Open(path.c_str(), &reason);
+        if (!bOpen) ADD_FAILURE() << path << ": " << reason.GetString();
+        return bOpen ? static_cast<long long>(reader.GetLayout().nRowsPresent) : -1;
+    }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     std::string m_catalog;
     RecordingReportDocumentUi m_docUi;
     CZelDoc::OpenContext m_context;
@@ -164,6 +201,144 @@ TEST_F(ReportRoundTripTest, AGroupedListReportFormatsTheSamePagesAfterASaveAndAn
     EXPECT_EQ(Pages(*pReport), before);
 
 
+}
+
+TEST_F(ReportRoundTripTest, AReportSavedWithItsDataReopensReadingItsRowsFromTheFile) {
+    const std::string path = Folder() + "/with-data.zmr";
+    std::string before;
+    long long nRows = 0;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        nRows = pDoc->GetQuery()->GetFetchedRowCount();
+        ASSERT_GT(nRows, 0);
+        before = Pages(*static_cast<AtRepFr*>(pDoc->GetReport()));
+        SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        // The box starts clear for a report that reads the database.
+        ASSERT_EQ(m_docUi.saveWithDataQuestions.size(), 1u);
+        EXPECT_FALSE(m_docUi.saveWithDataQuestions[0].bWithData);
+        EXPECT_TRUE(pDoc->IsSnapshot());
+        pDoc->OnCloseDocument();
+    }
+    ReportFileHeader header;
+    EXPECT_EQ(ReadReportHeaderFromFile(path.c_str(), header, nullptr), REPORT_FILE_KIND_SNAPSHOT);
+    EXPECT_EQ(StoredRows(path), nRows);
+
+    ASSERT_TRUE(m_session->CloseCatalog(TRUE));
+    m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
+    std::unique_ptr<CZelDoc> pDoc = OpenReportFile(path.c_str(), *m_session, TRUE);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_NE(pDoc->GetQuery(), nullptr);
+    EXPECT_EQ(pDoc->GetQueryFrame()->GetDataSourceKind(), 1);
+    // The query reads a copy of the rows, never the report's own file.
+    IQuerySnapshotTable* pTable = QuerySnapshotOf(pDoc->GetQuery()->GetSnapshotTable());
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_TRUE(pTable->IsLocalSnapshot());
+    EXPECT_TRUE(pTable->HasData());
+    EXPECT_NE(std::string(pTable->GetSnapshotName().GetString()), path);
+    EXPECT_EQ(StoredRows(pTable->GetSnapshotName().GetString()), nRows);
+    ASSERT_EQ(pDoc->RunReportQueries(), 1);
+    EXPECT_EQ(Pages(*static_cast<AtRepFr*>(pDoc->GetReport())), before);
+}
+
+TEST_F(ReportRoundTripTest, SavingInPlaceKeepsTheRowsAndSavingWithoutThemKeepsTheColumnLayoutOnly) {
+    const std::string path = Folder() + "/kept.zmr";
+    long long nRows = 0;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        nRows = pDoc->GetQuery()->GetFetchedRowCount();
+        SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    CZelDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str(), m_context));
+    // Saved again before its query ran: the rows read at the open go back.
+    doc.SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc.OnFileSave(m_context));
+    EXPECT_TRUE(m_docUi.saveWithDataQuestions.size() == 1u);
+
+    // Save As without the rows: the new file lists the columns only, and
+    // the report reads the database again.
+    const std::string layout = Folder() + "/layout.zmr";
+    SaveAs(layout, REPORT_SAVE_REPORT, IDNO);
+    ASSERT_TRUE(doc.DoSaveAs(nullptr, m_context));
+    ASSERT_EQ(m_docUi.saveWithDataQuestions.size(), 2u);
+    EXPECT_TRUE(m_docUi.saveWithDataQuestions[1].bWithData);
+    EXPECT_EQ(doc.GetQueryFrame()->GetDataSourceKind(), 0);
+    // The file it was saved from (let go of now) keeps its rows.
+    EXPECT_EQ(StoredRows(path), nRows);
+    doc.OnCloseDocument();
+    ReportFileHeader header;
+    EXPECT_EQ(ReadReportHeaderFromFile(layout.c_str(), header, nullptr), REPORT_FILE_KIND_PLAIN);
+    EXPECT_TRUE(SnapshotFileIsLayoutOnly(layout.c_str()));
+    EXPECT_EQ(StoredRows(layout), 0);
+}
+
+TEST_F(ReportRoundTripTest, ASaveWithDataThatHasNoRowsFailsAndLeavesTheFileItWouldReplace) {
+    const std::string path = Folder() + "/other.zmr";
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        SaveAs(path, REPORT_SAVE_REPORT, IDNO);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    const std::string before = Bytes(path);
+    ASSERT_FALSE(before.empty());
+    // A report whose query never ran has no rows to keep.
+    CZelDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument(m_context));
+    doc.SetReport(BuildReport());
+    SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+    m_docUi.messages.clear();
+    EXPECT_FALSE(doc.DoSaveAs(nullptr, m_context));
+    EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_CANNOT_SAVE});
+    EXPECT_TRUE(Bytes(path) == before);
+    // Cancelling the question saves nothing either.
+    m_docUi.saveAsAnswers.push_back({TRUE, (Folder() + "/never.zmr").c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+    EXPECT_FALSE(doc.DoSaveAs(nullptr, m_context));
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/never.zmr"));
+}
+
+TEST_F(ReportRoundTripTest, SaveAsOffersAndWritesLocalDataTheExportFiltersAndASpreadsheet) {
+    std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+    const long long nRows = pDoc->GetQuery()->GetFetchedRowCount();
+    ReportSaveAsRequest request;
+    pDoc->FillSaveAsTypes(request);
+    // Report, template, local data, the filters found beside the program,
+    // spreadsheet, PDF.
+    ASSERT_GE(request.kinds.size(), 6u);
+    EXPECT_EQ(std::vector<int>(request.kinds.begin(), request.kinds.begin() + 3),
+              (std::vector<int>{REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE, REPORT_SAVE_HOT_FILE}));
+    EXPECT_EQ(std::vector<int>(request.kinds.end() - 2, request.kinds.end()),
+              (std::vector<int>{REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF}));
+    bool bDelimited = false;
+    for (const ReportExportFilterType& filter : request.exportFilters) bDelimited |= filter.library == "Plaintab.flt";
+    ASSERT_TRUE(bDelimited);
+    EXPECT_EQ(static_cast<size_t>(std::count(request.kinds.begin(), request.kinds.end(), REPORT_SAVE_EXPORT_FILTER)),
+              request.exportFilters.size());
+
+    const std::string hot = Folder() + "/rows.zmb";
+    const std::string sheet = Folder() + "/rows.xlsx";
+    const std::string csv = Folder() + "/rows.csv";
+    SaveAs(hot, REPORT_SAVE_HOT_FILE, 0);
+    SaveAs(sheet, REPORT_SAVE_SPREADSHEET, 0);
+    SaveAs(csv, REPORT_SAVE_EXPORT_FILTER, 0, "Plaintab.flt");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pDoc->DoSaveAs(nullptr, m_context)) << i;
+    // Exports ask nothing more and leave the report where it was.
+    EXPECT_TRUE(m_docUi.saveWithDataQuestions.empty());
+    EXPECT_TRUE(pDoc->GetPathName().IsEmpty());
+    EXPECT_EQ(StoredRows(hot), nRows);
+    EXPECT_EQ(Bytes(sheet).substr(0, 2), "PK");
+    const std::string text = Bytes(csv);
+    EXPECT_EQ(text.rfind("Region Name", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("Pacific"), std::string::npos);
+    // An export filter that is not beside the program is refused.
+    SaveAs(csv, REPORT_SAVE_EXPORT_FILTER, 0, "Missing.flt");
+    m_docUi.messages.clear();
+    EXPECT_FALSE(pDoc->DoSaveAs(nullptr, m_context));
+    EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_CANNOT_CREATE});
+    EXPECT_TRUE(Bytes(csv) == text);
 }
 
 }  // namespace
