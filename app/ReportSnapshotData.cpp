@@ -142,6 +142,12 @@ void CZelDoc::ConvertLegacySnapshot() {
     SnapshotTempFileHold hold = ClaimSnapshotTempFile();
     SnapshotFileWriter writer;
     if (FAILED(writer.BeginFile(hold->GetPath())) || !CopySnapshotStreams(m_pRootStorage, writer)) return;
+    // Rows that do not hold together are not read: the query fills its
+    // snapshot afresh when it runs.
+    {
+        SnapshotFileReader reader;
+        if (!reader.Open(hold->GetPath())) return;
+    }
     pQuery->AttachSnapshotFile(hold->GetPath());
     IQuerySnapshotTable* pTable = QuerySnapshotOf(pQuery->GetSnapshotTable());
     if (pTable == nullptr || !pTable->HasData()) return;

@@ -19,6 +19,10 @@
 #include "ZelTestFolder.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/props/ZVStyle.h"
+#include "AtTypeInPrompt.h"
+#include "PromptQueryServices.h"
+#include "query/AtQuery.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 namespace {
 
@@ -400,6 +404,75 @@ TEST_F(ReportFileTest, OlderContentsHoldWhatTheirBuildWrote) {
     EXPECT_ANY_THROW(ReadReportContents(file, 15920, read));
     EXPECT_EQ(read.pReport, nullptr);
     EXPECT_TRUE(read.links.IsEmpty());
+}
+
+// The old layout of builds below 15147 (current object tags): a null
+// report, the OLE item count, the links, and the given number of null
+// prompt holders.
+Bytes OldContentsWithPrompts(int nPrompts) {
+    CMemFile file;
+    {
+        MFCArchive ar(&file, CArchive::store, 4096);
+        ar.WriteObject(nullptr);
+        ar << DWORD(0);
+        CObList links;
+        SerializeObList(ar, links);
+        if (nPrompts >= 0) {
+            ar.WriteCount(static_cast<DWORD_PTR>(nPrompts));
+            for (int i = 0; i < nPrompts; ++i) ar.WriteObject(nullptr);
+        }
+        ar.Close();
+    }
+    const UINT n = UINT(file.GetLength());
+    BYTE* p = file.Detach();
+    Bytes bytes(p, p + n);
+    std::free(p);
+    return bytes;
+}
+
+TEST_F(ReportFileTest, OnlyBuilds15145To15157ReadAPromptListBehindTheLinks) {
+    struct Case {
+        WORD build;
+        int prompts;  // -1: no list in the stream
+        bool reads;
+    };
+    for (const Case& c : {Case{15144, -1, true}, Case{15145, 2, true}, Case{15146, 0, true}, Case{15145, -1, false},
+                          Case{15140, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.build << " with " << c.prompts);
+        Bytes bytes = OldContentsWithPrompts(c.prompts);
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        ReportFileContents read;
+        if (!c.reads) {
+            // The list those builds always wrote is missing: damaged.
+            EXPECT_ANY_THROW(ReadReportContents(file, c.build, read));
+            continue;
+        }
+        ASSERT_NO_THROW(ReadReportContents(file, c.build, read));
+        // A build outside the range leaves a list it does not know unread.
+        const bool bListRead = c.build >= REPORT_BUILD_PROMPT_LIST_FIRST && c.build <= REPORT_BUILD_PROMPT_LIST_LAST;
+        if (bListRead || c.prompts < 0) EXPECT_EQ(file.GetPosition(), bytes.size());
+        else EXPECT_LT(file.GetPosition(), bytes.size());
+    }
+}
+
+TEST(ReportOldPromptsTest, TheListsPromptsJoinTheReportsQueryOnce) {
+    AtRepFr report(AtRepFr::NewReport{});
+    AtQuery* pQuery = report.FindQueryMediator()->GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    auto* pPrompt = new AtTypeInPrompt;
+    pPrompt->SetName("Region");
+    pPrompt->SetDataType(2);
+    AtPromptHolder holder(pPrompt);
+    AtPromptHolder::List prompts;
+    prompts.AddTail(&holder);
+    AddOldReportPrompts(&report, prompts);
+    AddOldReportPrompts(&report, prompts);
+    AtPromptHolder::List* pHolders = PromptHoldersOf(*pQuery);
+    ASSERT_NE(pHolders, nullptr);
+    ASSERT_EQ(pHolders->GetCount(), 1);
+    EXPECT_EQ(pHolders->GetHead()->Get(), pPrompt);
+    // No report, nothing to join.
+    AddOldReportPrompts(nullptr, prompts);
 }
 
 }  // namespace

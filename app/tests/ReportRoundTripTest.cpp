@@ -4,6 +4,7 @@
 #include "SessionTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,7 @@
 #include "QuerySnapshotTable.h"
 #include "data/snapfile/SnapshotFileReader.h"
 #include "SampleQuery.h"
+#include "Storage.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "layout/model/AtListFr.h"
@@ -339,6 +341,70 @@ TEST_F(ReportRoundTripTest, SaveAsOffersAndWritesLocalDataTheExportFiltersAndASp
     EXPECT_FALSE(pDoc->DoSaveAs(nullptr, m_context));
     EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_CANNOT_CREATE});
     EXPECT_TRUE(Bytes(csv) == text);
+}
+
+// A report saved with its data, with its snapshot streams zeroed and cut:
+// each opens (the report itself is sound), a copy of rows that do not hold
+// together is never read, nothing crashes and no open writes the file. The
+// files join the seed corpus of the report file fuzzer when
+// ZEL_FUZZ_SEED_DIR is set.
+TEST_F(ReportRoundTripTest, ReportSeedCorpusOfReportsWithData) {
+    const std::string saved = Folder() + "/seed-with-data.zmr";
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        SaveAs(saved, REPORT_SAVE_REPORT, IDYES);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    std::vector<std::string> files{saved};
+    int n = 0;
+    for (const CString& stream : {GetSnapshotHeaderStreamName(), GetSnapshotDataStreamName()}) {
+        for (int nDamage = 0; nDamage < 3; ++nDamage) {
+            IStorage* pStorage = nullptr;
+            const std::string path = Folder() + "/seed-damaged" + std::to_string(n++) + ".zmr";
+            std::filesystem::copy_file(saved, path);
+            ASSERT_TRUE(SUCCEEDED(StgOpenStorage(path.c_str(), nullptr,
+                                                 STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                                 &pStorage)));
+            IStream* pStream = nullptr;
+            ASSERT_TRUE(SUCCEEDED(pStorage->OpenStream(stream, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStream)));
+            STATSTG stat{};
+            pStream->Stat(&stat, STATFLAG_NONAME);
+            const ULONG nSize = static_cast<ULONG>(stat.cbSize.QuadPart);
+            if (nDamage == 0) {
+                std::vector<BYTE> zeros(nSize, 0);
+                LARGE_INTEGER start{};
+                pStream->Seek(start, STREAM_SEEK_SET, nullptr);
+                ULONG nWritten = 0;
+                pStream->Write(zeros.data(), nSize, &nWritten);
+            } else {
+                ULARGE_INTEGER cut{};
+                cut.QuadPart = nDamage == 1 ? nSize / 2 : nSize - 1;
+                pStream->SetSize(cut);
+            }
+            pStream->Release();
+            pStorage->Commit(STGC_DEFAULT);
+            pStorage->Release();
+            files.push_back(path);
+        }
+    }
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        const std::string before = Bytes(path);
+        {
+            CZelDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(path.c_str(), m_context));
+            IQuerySnapshotTable* pTable = QuerySnapshotOf(doc.GetQuery()->GetSnapshotTable());
+            const bool bRowsRead = pTable != nullptr && pTable->HasData();
+            EXPECT_EQ(bRowsRead, path == saved);
+            doc.OnCloseDocument();
+        }
+        EXPECT_NE(OpenReportFile(path.c_str(), *m_session, FALSE), nullptr);
+        EXPECT_TRUE(Bytes(path) == before);
+        if (const char* lpszSeeds = std::getenv("ZEL_FUZZ_SEED_DIR"))
+            std::filesystem::copy_file(path, std::string(lpszSeeds) + "/" + std::filesystem::path(path).filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 }  // namespace
