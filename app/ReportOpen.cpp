@@ -24,6 +24,8 @@
 #include "ZelTextIds.h"
 #include "catalog/admin/GovernorSetting.h"
 #include "catalog/admin/SettingStateTable.h"
+#include "BuildNumbers.h"
+#include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/catfile/CatFileHeader.h"
 #include "catalog/catfile/CatStreamFile.h"
@@ -125,6 +127,56 @@ BOOL CZelDoc::LocateCatalog(CatalogSession& session, CString& catalogPath, BOOL&
     return TRUE;
 }
 
+namespace {
+
+// 2 when the administration record of the catalog file at path accepts the
+// stamp, 12 when it does not; 22 when the file does not open as a compound
+// file or (below build 15360) its record does not read; from build 15360 24,
+// 25 or 26 when its contents storage, its administration stream or the
+// record does not open or read. The file is only read.
+int CheckOtherCatalogAdmin(const CString& path, const CatFileHeader& header, const CTime& stamp) {
+    if (header.GetVersion() >= ZEL_BUILD_CONTENTS_STORAGE) {
+        IStorage* pStorage = nullptr;
+        if (FAILED(StgOpenStorage(path.GetString(), nullptr, STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READ,
+                                  nullptr, 0, &pStorage)) ||
+            pStorage == nullptr)
+            return 22;
+        IStorage* pContents = nullptr;
+        const BOOL bContents =
+            SUCCEEDED(pStorage->OpenStorage(ZelGetString(IDS_CATFILE_CONTENTS_STORAGE), nullptr,
+                                            STGM_SHARE_EXCLUSIVE | STGM_READ, nullptr, 0, &pContents)) &&
+            pContents != nullptr;
+        IStream* pAdmin = nullptr;
+        const BOOL bAdmin = bContents &&
+                            SUCCEEDED(pContents->OpenStream(ZelGetString(IDS_CATFILE_ADMIN_STREAM), nullptr,
+                                                            STGM_SHARE_EXCLUSIVE | STGM_READ, 0, &pAdmin)) &&
+                            pAdmin != nullptr;
+        if (pAdmin != nullptr) pAdmin->Release();
+        if (pContents != nullptr) pContents->Release();
+        pStorage->Release();
+        if (!bContents) return 24;
+        if (!bAdmin) return 25;
+    }
+    // The catalog's own reader reads the record with its build's layout.
+    // The candidate is the catalog in use while its record is read and
+    // asked, so that the record answers for itself and not for the open
+    // catalog; the open catalog is in use again afterwards.
+    CatFile catalog;
+    int nCode = 22;
+    {
+        OpenCatalogScope inUse(&catalog);
+        const BOOL bOpened = catalog.Open(path, CATFILE_MODE_SHARED_READ, TRUE) == CATFILE_OPEN_OK;
+        AtCatalogAdmin* pAdmin =
+            bOpened && catalog.ReadContents() ? catalog.GetCatalogAdmin(CATFILE_LOAD_NEVER) : nullptr;
+        if (bOpened && pAdmin == nullptr) nCode = header.GetVersion() >= ZEL_BUILD_CONTENTS_STORAGE ? 26 : 22;
+        if (pAdmin != nullptr) nCode = pAdmin->IsCompatibleCatalogStamp(stamp) ? 2 : 12;
+        catalog.Close();
+    }
+    return nCode;
+}
+
+}  // namespace
+
 int CZelDoc::CheckCatalogFile(CatalogSession& session, const CString& catalogPath, const CatFileHeader* pHeader) {
     if (catalogPath.IsEmpty()) return 10;
     if (pHeader == nullptr) return 23;
@@ -154,9 +206,9 @@ int CZelDoc::CheckCatalogFile(CatalogSession& session, const CString& catalogPat
             return candidate.GetUpdateTime() > pHeader->GetUpdateTime() ? 15 : 16;
         return 1;
     }
-    // Another catalog: whether its administration record accepts the open
-    // catalog's creation time needs that record read from the file alone.
-    ZEL_NOT_BUILT();
+    // Another catalog: its administration record, read from the file
+    // alone, says whether it accepts the open catalog's creation time.
+    return CheckOtherCatalogAdmin(catalogPath, candidate, pHeader->GetCreateTime());
 }
 
 // ---- loading ----
