@@ -285,10 +285,12 @@ public:
     void SetDetachedFromCatalog(BOOL bDetached) { m_bDetachedFromCatalog = bDetached; }
     // The report's query drops its run-time results.
     void ReleaseQueryResources();
-    // The catalog references of the report's query are re-resolved (the
-    // catalog closed). A report opened with a catalog found elsewhere needs
-    // no such step: its references bind to the open catalog as they load.
+    // The catalog references of the report's query (and its inner query)
+    // forget what they resolved to: the catalog closed or changed.
     void RefreshCatalogReferences();
+    // The catalog was found at another place: the references of a query
+    // that reads the database resolve again.
+    void NotifyCatalogMoved();
 
     // ---- flags of the open document ----
     BOOL m_bOpenedForReading = FALSE;

@@ -465,6 +465,8 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
     LoadPreview();
     if (!IsTemplate()) SetPathName(path);
     SetTitle(std::filesystem::path(path.GetString()).filename().string().c_str());
+    // 19. A catalog found elsewhere: the references resolve there.
+    if (m_bCatalogMoved) NotifyCatalogMoved();
     // 22. A copy lives in a temporary file of its own.
     if (!m_strCopyOfPath.IsEmpty() && !MoveIntoTemporaryCopy(context)) {
         DeleteContents();

@@ -27,6 +27,7 @@
 #include "ReportDocument.h"
 #include "ReportDocumentUi.h"
 #include "ReportOpen.h"
+#include "ReportTemplate.h"
 #include "QuerySnapshotTable.h"
 #include "data/snapfile/SnapshotFileReader.h"
 #include "SampleQuery.h"
@@ -405,6 +406,39 @@ TEST_F(ReportRoundTripTest, ReportSeedCorpusOfReportsWithData) {
             std::filesystem::copy_file(path, std::string(lpszSeeds) + "/" + std::filesystem::path(path).filename().string(),
                                        std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+TEST_F(ReportRoundTripTest, ASnapshotReportOutlivesItsCatalogDetachedAndReadsItsRowsOnceReattached) {
+    const std::string path = Folder() + "/detached.zmr";
+    std::string before;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        before = Pages(*static_cast<AtRepFr*>(pDoc->GetReport()));
+        SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    CZelDocTemplate reports(m_context);
+    CZelDoc* pDoc = reports.AddDocument(OpenReportFile(path.c_str(), *m_session, TRUE));
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->RunReportQueries(), 1);
+    // The catalog closes: the snapshot stays, its references let go of the
+    // catalog's objects before they go.
+    reports.DetachDocumentsFromCatalog();
+    EXPECT_TRUE(pDoc->m_bDetachedFromCatalog);
+    ASSERT_TRUE(m_session->CloseCatalog(TRUE));
+    ASSERT_FALSE(m_session->IsCatalogOpen());
+    pDoc->ReleaseQueryResources();
+    (void)pDoc->RunReportQueries();
+    // The same catalog opens again: the report is its own again and reads
+    // its rows.
+    m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
+    ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
+    reports.ReattachDocumentsToCatalog(m_session->Catalog());
+    EXPECT_FALSE(pDoc->m_bDetachedFromCatalog);
+    pDoc->ReleaseQueryResources();
+    ASSERT_EQ(pDoc->RunReportQueries(), 1);
+    EXPECT_EQ(Pages(*static_cast<AtRepFr*>(pDoc->GetReport())), before);
 }
 
 }  // namespace

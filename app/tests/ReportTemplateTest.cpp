@@ -105,11 +105,10 @@ TEST_F(ReportTemplateTest, ClosingTheCatalogClosesItsReportsAndKeepsTemplates) {
     EXPECT_EQ(reports.GetDocuments()[0].get(), pTemplate);
     EXPECT_FALSE(reports.HasCatalogDocuments());
 
-    // Snapshot reports stay open detached: their queries' catalog
-    // references cannot be re-resolved yet.
+    // Snapshot reports stay open detached.
     CZelDoc* pSnapshot = reports.OpenDocumentFile(MakeReport("snap.zmr", 15972, 1).c_str());
     ASSERT_NE(pSnapshot, nullptr);
-    EXPECT_THROW(reports.DetachDocumentsFromCatalog(), ZelNotBuiltException);
+    reports.DetachDocumentsFromCatalog();
     EXPECT_TRUE(pSnapshot->m_bDetachedFromCatalog);
     reports.ReattachDocumentsToCatalog(m_session->Catalog());
     EXPECT_FALSE(pSnapshot->m_bDetachedFromCatalog);
