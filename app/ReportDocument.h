@@ -228,6 +228,10 @@ public:
     // ---- new, save, save as, close (ReportSave.cpp) ----
     // A new report in a temporary file deleted on release.
     BOOL OnNewDocument(const OpenContext& context);
+    // A new, never-saved screen report over the source's report object
+    // (taken from it; the source may be this document) and its window
+    // rectangle, in a temporary file, for the open catalog.
+    BOOL InitFromDocument(CZelDoc& source, const OpenContext& context);
     // The contents, header, summary and preview into the root storage,
     // committed (reverted on failure).
     BOOL SaveToStorage(const char* lpszPath);
@@ -327,6 +331,12 @@ public:
 
 private:
     BOOL LoadPreviewFromStream();
+    // A new compound file under a claimed temporary name, deleted when it
+    // is released; null after the message that it cannot be made (naming a
+    // template or a report).
+    IStorage* CreateTemporaryStorage(const OpenContext& context, BOOL bTemplateText);
+    // The summary's application version text (empty without a summary).
+    CString SummaryAppVersion() const;
     // A save written beside an existing file takes its place; the root
     // storage is the file at path afterwards (FALSE: the rename or the
     // reopening failed).

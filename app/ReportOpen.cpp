@@ -14,6 +14,7 @@
 #include "PrefFolders.h"
 #include "ReportDocumentUi.h"
 #include "ReportFile.h"
+#include "ReportUsageEvents.h"
 #include "Storage.h"
 #include "SummaryHolders.h"
 #include "ZelAppContext.h"
@@ -95,6 +96,11 @@ void HeaderLink(const ReportFileHeader& header, const CString& reportPath, Inter
 }  // namespace
 
 BOOL IsReportOpenRunning() { return g_bOpening; }
+
+CString CZelDoc::SummaryAppVersion() const {
+    const char* lpszVersion = IsSummaryValid() ? m_pSummary->GetAppVersion() : nullptr;
+    return lpszVersion != nullptr ? CString(lpszVersion) : CString();
+}
 
 // ---- the catalog ----
 
@@ -271,6 +277,7 @@ BOOL CZelDoc::OpenDocument(const CString& path, const OpenContext& context, int*
     ConvertLegacySnapshot();
     SetModifiedFlag(FALSE);
     LoadPreview();
+    RecordReportUsageEvent(IsTemplate() ? REPORT_USAGE_TEMPLATE_OPEN : REPORT_USAGE_OPEN, path, SummaryAppVersion());
     // The document knows where it came from, but the file stays the
     // caller's: a quiet load never writes it.
     m_strPathName = path;
@@ -463,6 +470,7 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
     // 17.-18. The open has succeeded.
     SetModifiedFlag(bMarkModified);
     LoadPreview();
+    RecordReportUsageEvent(REPORT_USAGE_OPEN, path, SummaryAppVersion());
     if (!IsTemplate()) SetPathName(path);
     SetTitle(std::filesystem::path(path.GetString()).filename().string().c_str());
     // 19. A catalog found elsewhere: the references resolve there.
@@ -480,17 +488,8 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
 }
 
 BOOL CZelDoc::MoveIntoTemporaryCopy(const OpenContext& context) {
-    const CString tempPath = PrefClaimTempFilePath();
-    IStorage* pTemp = nullptr;
-    const DWORD dwMode =
-        STGM_DELETEONRELEASE | STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_DENY_WRITE | STGM_READWRITE;
-    if (tempPath.IsEmpty() || FAILED(StgCreateDocfile(tempPath.GetString(), dwMode, 0, &pTemp)) || pTemp == nullptr) {
-        PrefDiscardClaimedTempFile(tempPath);
-        std::string folder = std::filesystem::path(tempPath.GetString()).parent_path().string();
-        Show(context, IDS_REPORT_NO_TEMP_FILE, MB_ICONSTOP, folder,
-             ZelGetString(IsTemplate() ? IDS_TEMPLATE_NEW_FAILED : IDS_REPORT_NEW_FAILED));
-        return FALSE;
-    }
+    IStorage* pTemp = CreateTemporaryStorage(context, IsTemplate());
+    if (pTemp == nullptr) return FALSE;
     CopyReportSummary(m_pRootStorage, pTemp);
     // The header as the file holds it: a copy undoes what this open changed.
     ReportFileHeader original = m_header;

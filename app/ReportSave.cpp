@@ -61,10 +61,7 @@ constexpr DWORD TEMP_MODE = STGM_DELETEONRELEASE | STGM_TRANSACTED | STGM_CREATE
 
 }  // namespace
 
-BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
-    m_bNeverSaved = TRUE;
-    m_bFirstActivation = TRUE;
-    // A new report lives in a temporary file deleted when it is released.
+IStorage* CZelDoc::CreateTemporaryStorage(const OpenContext& context, BOOL bTemplateText) {
     const CString tempPath = PrefClaimTempFilePath();
     IStorage* pStorage = nullptr;
     if (tempPath.IsEmpty() || FAILED(StgCreateDocfile(tempPath.GetString(), TEMP_MODE, 0, &pStorage)) ||
@@ -72,9 +69,43 @@ BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
         PrefDiscardClaimedTempFile(tempPath);
         Show(context, IDS_REPORT_NO_TEMP_FILE, MB_ICONSTOP,
              std::filesystem::path(tempPath.GetString()).parent_path().string(),
-             ZelGetString(IsTemplate() ? IDS_TEMPLATE_NEW_FAILED : IDS_REPORT_NEW_FAILED));
+             ZelGetString(bTemplateText ? IDS_TEMPLATE_NEW_FAILED : IDS_REPORT_NEW_FAILED));
+        return nullptr;
+    }
+    return pStorage;
+}
+
+BOOL CZelDoc::InitFromDocument(CZelDoc& source, const OpenContext& context) {
+    if (&source != this) {
+        SetReport(source.TakeReport());
+        m_header.rcWindow = source.m_header.rcWindow;
+    }
+    m_header.wTemplate = 0;
+    m_bNeverSaved = TRUE;
+    m_strPathName.Empty();
+    IStorage* pStorage = CreateTemporaryStorage(context, FALSE);
+    if (pStorage == nullptr) return FALSE;
+    SetRootStorage(pStorage);
+    SetTitle(ZelGetString(IDS_UNTITLED));
+    m_header.wScreenReport = 1;
+    if (context.pSession != nullptr && context.pSession->IsCatalogOpen()) {
+        SetCatalogPath(context.pSession->Catalog().GetPathName());
+        m_header.dwCatalogStamp = static_cast<DWORD>(context.pSession->Catalog().GetCreateTime().GetTime());
+    }
+    if (!WriteHeaderStream(m_pRootStorage) || !WritePreviewStream(m_pRootStorage)) {
+        ReleaseRootStorage();
+        Show(context, IDS_REPORT_CANNOT_SAVE, MB_ICONSTOP);
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
+    m_bNeverSaved = TRUE;
+    m_bFirstActivation = TRUE;
+    // A new report lives in a temporary file deleted when it is released.
+    IStorage* pStorage = CreateTemporaryStorage(context, IsTemplate());
+    if (pStorage == nullptr) return FALSE;
     SetRootStorage(pStorage);
     // A report is untitled until its first save; a template is named by its
     // number below.
@@ -502,6 +533,7 @@ void CZelDoc::OnCloseDocument() {
     m_bFirstActivation = FALSE;
     if (m_bClosing) return;
     m_bClosing = TRUE;
+    RecordReportUsageEvent(IsTemplate() ? REPORT_USAGE_TEMPLATE_CLOSE : REPORT_USAGE_CLOSE, m_strPathName);
     m_bOpenedByAutomation = FALSE;
     // The storage goes; a temporary file goes with it.
     ReleaseRootStorage();

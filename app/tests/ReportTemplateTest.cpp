@@ -381,5 +381,31 @@ TEST_F(ReportTemplateTest, AnotherCatalogServesTheReportWhenItsAdministrationAcc
     EXPECT_TRUE(m_session->IsCatalogOpen());
 }
 
+TEST_F(ReportTemplateTest, ADocumentMadeFromAnotherTakesItsReportIntoANewUnsavedFile) {
+    CZelDoc source;
+    ASSERT_TRUE(source.OpenDocument(MakeReport("source.zmt", 15972, 4).c_str(), m_context));
+    source.GetHeader().rcWindow = RECT{10, 20, 300, 400};
+    AtRepObj* pReport = source.GetReport();
+    ASSERT_NE(pReport, nullptr);
+    CZelDoc doc;
+    ASSERT_TRUE(doc.InitFromDocument(source, m_context));
+    EXPECT_EQ(doc.GetReport(), pReport);
+    EXPECT_EQ(source.GetReport(), nullptr);
+    EXPECT_EQ(doc.GetHeader().rcWindow.right, 300);
+    EXPECT_FALSE(doc.IsTemplate());
+    EXPECT_TRUE(doc.GetScreenMode());
+    EXPECT_TRUE(doc.m_bNeverSaved);
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    EXPECT_EQ(doc.GetHeader().strLinkTarget, CString(m_catalog.c_str()));
+    EXPECT_EQ(doc.GetCatalogListId(), m_stamp);
+    // Its temporary file holds the header already.
+    ReportFileHeader read;
+    EXPECT_EQ(ReadReportHeaderStream(doc.GetRootStorage(), read), REPORT_KIND_PLAIN);
+    EXPECT_EQ(read.strLinkTarget, CString(m_catalog.c_str()));
+    // A document made from itself keeps its report.
+    ASSERT_TRUE(doc.InitFromDocument(doc, m_context));
+    EXPECT_EQ(doc.GetReport(), pReport);
+}
+
 }  // namespace
 }  // namespace apptest
