@@ -27,6 +27,12 @@
 #include "ReportDocument.h"
 #include "ReportDocumentUi.h"
 #include "ReportOpen.h"
+#include "ReportSourceOpener.h"
+#include "AtDataSetPrompt.h"
+#include "AtExprDataSetToken.h"
+#include "AtExprPromptToken.h"
+#include "DataSetDialogModel.h"
+#include "ZelPreferences.h"
 #include "ReportTemplate.h"
 #include "QuerySnapshotTable.h"
 #include "data/snapfile/SnapshotFileReader.h"
@@ -439,6 +445,74 @@ TEST_F(ReportRoundTripTest, ASnapshotReportOutlivesItsCatalogDetachedAndReadsIts
     pDoc->ReleaseQueryResources();
     ASSERT_EQ(pDoc->RunReportQueries(), 1);
     EXPECT_EQ(Pages(*static_cast<AtRepFr*>(pDoc->GetReport())), before);
+}
+
+TEST_F(ReportRoundTripTest, TheDataSetDialogOffersTheColumnsOfTheChosenReportAndKeepsTheChoice) {
+    // The dialog reads the chosen report through the program's report
+    // sources.
+    InstallReportSourceServices();
+    const std::string path = Folder() + "/source.zmr";
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        SaveAs(path, REPORT_SAVE_REPORT, IDNO);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    std::unique_ptr<AtExprPromptToken> pToken;
+    int nQuantityType = 0;
+    {
+        // A new data set starts in the report folder; the columns come when
+        // their box is entered, numbered from 1 in query order.
+        DataSetDialogModel model(0);
+        EXPECT_EQ(model.GetInitialFolder(), PrefGetReportDirectory());
+        model.OnFileNameChanged(path.c_str());
+        EXPECT_EQ(model.GetPrompt().GetReportPath(), CString(path.c_str()));
+        EXPECT_TRUE(model.GetColumns().empty());
+        model.OnColumnsFocus();
+        ASSERT_EQ(model.GetColumns().size(), 4u);
+        EXPECT_EQ(model.GetColumns()[1].name, CString("Line Name"));
+        EXPECT_EQ(model.GetColumns()[2].number, 3);
+        nQuantityType = model.GetColumns()[2].dataType;
+        // OK needs a column.
+        EXPECT_EQ(model.Accept(path.c_str()), UINT(IDS_DATASET_CHOOSE_COLUMN));
+        model.ChooseColumn(1);
+        EXPECT_EQ(model.Accept(path.c_str()), 0u);
+        EXPECT_EQ(model.GetPrompt().GetColumnName(), CString("Line Name"));
+        EXPECT_EQ(model.GetPrompt().GetColumnNumber(), 2);
+        EXPECT_EQ(model.GetPrompt().GetDataType(), model.GetColumns()[1].dataType);
+        // A file that is no report changes nothing and is not refused here.
+        model.OnFileNameChanged((Folder() + "/notes.txt").c_str());
+        EXPECT_EQ(model.GetPrompt().GetReportPath(), CString(path.c_str()));
+        EXPECT_EQ(model.Accept((Folder() + "/notes.txt").c_str()), 0u);
+        pToken.reset(model.DetachToken(TRUE));
+    }
+    {
+        // Editing it in place selects its column once its report is told;
+        // a type mask leaves other columns out, the numbers stay.
+        DataSetDialogModel model(static_cast<WORD>(1u << nQuantityType), *pToken);
+        EXPECT_EQ(model.GetInitialFileName(), CString(path.c_str()));
+        model.OnFileNameChanged(path.c_str());
+        for (const DataSetColumnEntry& entry : model.GetColumns()) EXPECT_EQ(entry.dataType, nQuantityType);
+        ASSERT_FALSE(model.GetColumns().empty());
+        EXPECT_EQ(model.GetColumns()[0].number, 3);
+        // Line Name is of another type: nothing is chosen.
+        EXPECT_EQ(model.GetSelection(), -1);
+        model.OnFolderChanged();
+        EXPECT_TRUE(model.GetFileName().IsEmpty());
+        EXPECT_TRUE(model.GetColumns().empty());
+        EXPECT_EQ(model.DetachToken(FALSE), pToken.get());
+    }
+    {
+        // A data-set token of older builds becomes a prompt with its column.
+        AtExprDataSetToken old(0);
+        old.SetFileName(path.c_str());
+        old.SetColumnName("Quantity");
+        old.SetColumnPosition(3);
+        DataSetDialogModel model(0, old);
+        EXPECT_EQ(model.GetInitialFileName(), CString(path.c_str()));
+        model.OnFileNameChanged(path.c_str());
+        EXPECT_EQ(model.GetSelection(), 2);
+    }
 }
 
 }  // namespace
