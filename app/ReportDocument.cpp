@@ -144,25 +144,30 @@ void CZelDoc::ReleaseQueryResources() {
         pMediator->ResetExecutionState();
 }
 
+namespace {
+
+// The step for the query and, for a crosstab, its inner list query.
+template <class Step>
+void ForQueryAndInner(AtQuery* pQuery, Step step) {
+    if (pQuery == nullptr) return;
+    step(*pQuery);
+    if (auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery))
+        if (AtQuery* pInner = pPower->GetInnerQuery()) step(*pInner);
+}
+
+}  // namespace
+
 // The query forgets what its catalog references resolved to (the catalog's
 // objects go when it closes, or another catalog takes its place); they
 // resolve again against the catalog open when the query next needs them.
 void CZelDoc::RefreshCatalogReferences() {
-    AtQuery* pQuery = GetQuery();
-    if (pQuery == nullptr) return;
-    pQuery->ClearCatalogBindings();
-    if (auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery))
-        if (AtQuery* pInner = pPower->GetInnerQuery()) pInner->ClearCatalogBindings();
+    ForQueryAndInner(GetQuery(), [](AtQuery& query) { query.ClearCatalogBindings(); });
 }
 
 // The references re-resolve against the catalog found at its new place;
 // a snapshot or template query keeps its own.
 void CZelDoc::NotifyCatalogMoved() {
-    AtQuery* pQuery = GetQuery();
-    if (pQuery == nullptr) return;
-    pQuery->DropCatalogBindings();
-    if (auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery))
-        if (AtQuery* pInner = pPower->GetInnerQuery()) pInner->DropCatalogBindings();
+    ForQueryAndInner(GetQuery(), [](AtQuery& query) { query.DropCatalogBindings(); });
 }
 
 CZelDoc::PageLayoutScope::PageLayoutScope(CZelDoc& doc) : m_doc(doc), m_bScreen(doc.GetScreenMode()) {

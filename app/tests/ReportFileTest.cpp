@@ -358,6 +358,15 @@ TEST_F(ReportFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
               REPORT_FILE_CANNOT_SAVE);
 }
 
+// What a memory file holds (it lets go of its buffer).
+Bytes BytesOf(CMemFile& file) {
+    const UINT n = UINT(file.GetLength());
+    BYTE* p = file.Detach();
+    Bytes bytes(p, p + n);
+    std::free(p);
+    return bytes;
+}
+
 // Contents as an older build wrote them: the OLE item count, then the report
 // and the links, the HTML options only from 15874, the styles from 15920.
 Bytes OlderContents(const ReportFileContents& contents, bool bOptions, bool bStyles) {
@@ -373,11 +382,7 @@ Bytes OlderContents(const ReportFileContents& contents, bool bOptions, bool bSty
     if (bOptions) ar.WriteObject(nullptr);
     if (bStyles) SerializeObList(ar, const_cast<CObList&>(contents.styles));
     ar.Close();
-    const UINT n = UINT(file.GetLength());
-    BYTE* p = file.Detach();
-    Bytes bytes(p, p + n);
-    std::free(p);
-    return bytes;
+    return BytesOf(file);
 }
 
 TEST_F(ReportFileTest, OlderContentsHoldWhatTheirBuildWrote) {
@@ -423,11 +428,7 @@ Bytes OldContentsWithPrompts(int nPrompts) {
         }
         ar.Close();
     }
-    const UINT n = UINT(file.GetLength());
-    BYTE* p = file.Detach();
-    Bytes bytes(p, p + n);
-    std::free(p);
-    return bytes;
+    return BytesOf(file);
 }
 
 TEST_F(ReportFileTest, OnlyBuilds15145To15157ReadAPromptListBehindTheLinks) {
