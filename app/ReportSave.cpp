@@ -21,6 +21,7 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/ReportObjectTreeIter.h"
 #include "catalog/logon/CatalogArgumentChecks.h"
 #include "output/export/DocumentExport.h"
 #include "output/export/ExportFormatInfo.h"
@@ -311,6 +312,21 @@ BOOL IsDataSourceChoiceImposed(AtQuery* pQuery) {
            IsSettingStateOn(GSE_DATA_SOURCE_KIND);
 }
 
+// Some object of the report below its root has a query of its own, other
+// than the report's.
+BOOL HasFrameWithOwnQuery(AtRepObj* pReport) {
+    if (pReport == nullptr) return FALSE;
+    const AtQuery* pReportQuery = pReport->GetQueryMediator()->GetBoundQuery();
+    PreOrderReportObjectIter objects(pReport);
+    for (objects.First(); !objects.IsDone(); objects.Next()) {
+        AtRepObj* pObject = objects.CurrentItem();
+        const ReportQueryMediator* pMediator = pObject != pReport ? pObject->GetQueryMediator() : nullptr;
+        const AtQuery* pQuery = pMediator != nullptr ? pMediator->GetBoundQuery() : nullptr;
+        if (pQuery != nullptr && pQuery != pReportQuery) return TRUE;
+    }
+    return FALSE;
+}
+
 }  // namespace
 
 void CZelDoc::FillSaveAsTypes(ReportSaveAsRequest& request) const {
@@ -320,7 +336,12 @@ void CZelDoc::FillSaveAsTypes(ReportSaveAsRequest& request) const {
         request.kinds = {REPORT_SAVE_TEMPLATE};
         return;
     }
-    if (CZelDoc::MaySaveReports()) request.kinds = {REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE};
+    if (CZelDoc::MaySaveReports()) {
+        request.kinds = {REPORT_SAVE_REPORT};
+        // A template fixes one query's columns: a report with frames of
+        // queries of their own makes none.
+        if (!HasFrameWithOwnQuery(m_pReport)) request.kinds.push_back(REPORT_SAVE_TEMPLATE);
+    }
     ReportQueryMediator* pMediator = GetQueryFrame();
     // A remote result a batch left and no save has kept yet is no hot file.
     if (pMediator == nullptr || pMediator->GetQuery() == nullptr || !pMediator->GetQuery()->IsOpenedBatchedResult())

@@ -342,6 +342,13 @@ TEST_F(ReportRoundTripTest, SaveAsOffersAndWritesLocalDataTheExportFiltersAndASp
     const std::string text = Bytes(csv);
     EXPECT_EQ(text.rfind("Region Name", 0), 0u) << text.substr(0, 80);
     EXPECT_NE(text.find("Pacific"), std::string::npos);
+    // A frame with a query of its own: no template can be made of it.
+    auto* pOther = new AtListFr(SIZE{800, 400});
+    ASSERT_EQ(pOther->GetOwnQueryMediator().CreatePowerQuery(FALSE), 1);
+    static_cast<AtRepFr*>(pDoc->GetReport())->GetBodyFrame()->AddChild(pOther, SIZE{0, 0});
+    pDoc->FillSaveAsTypes(request);
+    EXPECT_EQ(std::count(request.kinds.begin(), request.kinds.end(), REPORT_SAVE_TEMPLATE), 0);
+    EXPECT_EQ(request.kinds.front(), REPORT_SAVE_REPORT);
     // An export filter that is not beside the program is refused.
     SaveAs(csv, REPORT_SAVE_EXPORT_FILTER, 0, "Missing.flt");
     m_docUi.messages.clear();
