@@ -183,8 +183,13 @@ BOOL CZelDoc::ReplaceWithSavedFile(const CString& savedPath, const CString& path
     // The storage lets go of the saved file, which takes the path's place,
     // and is opened again there for the saves to come.
     ReleaseRootStorage();
-    if (std::rename(ZelNativePath(savedPath.GetString()).c_str(), ZelNativePath(path.GetString()).c_str()) != 0)
-        return FALSE;
+    const std::string saved = ZelNativePath(savedPath.GetString());
+    const std::string target = ZelNativePath(path.GetString());
+    // The file keeps the access rights it had.
+    std::error_code ec;
+    const auto rights = std::filesystem::status(target, ec).permissions();
+    if (!ec) std::filesystem::permissions(saved, rights, ec);
+    if (std::rename(saved.c_str(), target.c_str()) != 0) return FALSE;
     IStorage* pStorage = nullptr;
     if (FAILED(StgOpenStorage(path.GetString(), nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_DENY_WRITE,
                               nullptr, 0, &pStorage)) ||

@@ -303,6 +303,18 @@ TEST_F(ReportRoundTripTest, ASaveWithDataThatHasNoRowsFailsAndLeavesTheFileItWou
     EXPECT_FALSE(doc.DoSaveAs(nullptr, m_context));
     EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_CANNOT_SAVE});
     EXPECT_TRUE(Bytes(path) == before);
+    // Saved over it at last, the file keeps its access rights.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    doc.RunReportQueries();
+    SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+    EXPECT_TRUE(doc.DoSaveAs(nullptr, m_context));
+    EXPECT_FALSE(Bytes(path) == before);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+    // Nothing of the save is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".save-"), std::string::npos) << entry.path();
     // Cancelling the question saves nothing either.
     m_docUi.saveAsAnswers.push_back({TRUE, (Folder() + "/never.zmr").c_str(), REPORT_SAVE_REPORT, FALSE, ""});
     EXPECT_FALSE(doc.DoSaveAs(nullptr, m_context));
