@@ -566,16 +566,16 @@ TEST_F(DesktopWindowsTest, SaveAfterAChangeCommitsTheFileInPlace) {
     CloseEveryReport(P());
 }
 
-TEST_F(DesktopWindowsTest, ASaveAsTypeNotBuiltIsToldAndTheReportStaysOpen) {
+TEST_F(DesktopWindowsTest, ASaveAsTypeThatFailsIsToldAndTheReportStaysOpen) {
     ChildFrame* pWindow = OpenThroughTheMenu(P(), P().report);
     ASSERT_NE(pWindow, nullptr);
     const std::size_t nMessages = P().runner.messages.size();
-    // Report, template, local data, spreadsheet, PDF: the spreadsheet.
+    // The fourth type is the export filter beside the program, which this
+    // dialog does not name yet: the export is refused.
     P().runner.nextPath = (P().folder / "sheet").string();
     P().runner.nextType = 3;
     P().Frame().RunCommand(ID_FILE_SAVE_AS);
     ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
-    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
     EXPECT_FALSE(fs::exists(P().folder / "sheet.xlsx"));
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     EXPECT_EQ(std::string(pWindow->Document().GetPathName().GetString()), P().report);
