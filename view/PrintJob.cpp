@@ -99,6 +99,7 @@ PrintJobOutcome RunPrintJob(PrintSettings& settings, IPrintJobReport& report, IP
     if (settings.showPrintDialog) ApplyCollatedCopies(dialog, settings);
     std::unique_ptr<IPrinter> pPrinter = ui.OpenPrinter(dialog);
     if (!pPrinter) {
+        ui.ShowMessage(IDS_PRINT_START_FAILED);
         outcome.result = PrintJobResult::NoPrinter;
         return outcome;
     }
@@ -154,7 +155,8 @@ PrintJobOutcome RunPrintJob(PrintSettings& settings, IPrintJobReport& report, IP
     } else if (pPrinter->EndDoc()) {
         outcome.result = PrintJobResult::Printed;
     } else {
-        outcome.result = PrintJobResult::Aborted;
+        ui.ShowMessage(IDS_PRINT_FAILED);
+        outcome.result = PrintJobResult::Failed;
     }
     return outcome;
 }

@@ -126,9 +126,10 @@ struct PrintJobState {
 enum class PrintJobResult {
     Printed,
     Cancelled,    // in the dialog: nothing happened
-    NoPrinter,    // the chosen printer could not be opened
+    NoPrinter,    // the chosen printer could not be opened (told)
     NotStarted,   // the printer refused the document (told)
     Aborted,      // cancelled while printing, or a page failed: ended
+    Failed,       // the printer could not finish the document (told)
 };
 
 struct PrintJobOutcome {

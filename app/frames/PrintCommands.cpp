@@ -1,8 +1,7 @@
 #include "PrintCommands.h"
 
-#include <wx/printdlg.h>
-
 #include "ChildFrame.h"
+#include "NotBuilt.h"
 #include "PrintDesktop.h"
 #include "PrintPreviewDialog.h"
 #include "app/ReportDocument.h"
@@ -62,12 +61,10 @@ void PreviewReportWindow(ChildFrame& window, CZelApp& app, IWxModalRunner& runne
 
 void RunPrintCommand(int nCommand, ChildFrame* pWindow, CZelApp& app, IWxModalRunner& runner) {
     if (nCommand == ID_FILE_PRINT_SETUP) {
-        // The toolkit's page setup of the default printer; reports keep the
-        // paper they name.
-        wxPageSetupDialogData data;
-        wxPageSetupDialog dialog(pWindow, &data);
-        dialog.ShowModal();
-        return;
+        // Choosing the application's printer and its paper needs printer
+        // defaults that change while the program runs; they are read once
+        // at start-up.
+        ZEL_NOT_BUILT();
     }
     if (pWindow == nullptr || !IsPrintCommandEnabled(nCommand, pWindow)) return;
     if (nCommand == ID_FILE_PRINT)

@@ -1,7 +1,7 @@
 // The File menu's print commands of a report window: Print (the print
-// dialog, then the job), Print Preview, and Print Setup (the toolkit's page
-// setup of the default printer). A job or a preview that runs disables
-// Print and Print Preview.
+// dialog, then the job), Print Preview, and Print Setup (not built: the
+// application's printer defaults are read once at start-up). A job or a
+// preview that runs disables Print and Print Preview.
 #pragma once
 
 #include <wx/defs.h>

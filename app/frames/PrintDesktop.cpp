@@ -59,9 +59,16 @@ DeviceMetrics DesktopPrinter::GetMetrics() const {
 DesktopPrintJobUi::~DesktopPrintJobUi() { EndStatus(); }
 
 bool DesktopPrintJobUi::AskPrintDialog(bool bShown, PrintDialogData& dialog) {
-    // Without the dialog: the default printer with its defaults.
-    if (!bShown) return true;
-    return RunPrintDialog(m_pParent, m_runner, dialog);
+    if (bShown) return RunPrintDialog(m_pParent, m_runner, dialog);
+    // Without the dialog: the default printer with its defaults (the file
+    // printer needs a file, which only the dialog names).
+    for (const std::string& name : ZelListPrinters()) {
+        if (name == kWxFilePrinterName) continue;
+        dialog.printer = name;
+        return true;
+    }
+    ShowMessage(IDS_PRINT_NO_PRINTER);
+    return false;
 }
 
 std::unique_ptr<IPrinter> DesktopPrintJobUi::OpenPrinter(const PrintDialogData& dialog) {
