@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,7 @@
 #include "app/frames/FileDialogs.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/PrintCommands.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SplashWindow.h"
 #include "app/frames/StatusBarWindow.h"
@@ -73,6 +75,7 @@ class TestRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override {
         asked.push_back(name);
+        if (onRun) onRun(name);
         if (name == "open-report" || name == "save-as" || name == "open-catalog") {
             auto& files = static_cast<wxFileDialog&>(dialog);
             offeredName = files.GetFilename().utf8_string();
@@ -110,6 +113,8 @@ public:
     std::string offeredFilter;
     std::string aboutProduct;
     bool detailsShown = false;
+    // Called with each dialog's name before it is answered.
+    std::function<void(const std::string&)> onRun;
 };
 
 // A report without data on the catalog (its path and creation time): a
@@ -311,6 +316,31 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-report");
+}
+
+TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOffWhileAPreviewShows) {
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    const int nPrint = P().runner.Count("print");
+    const int nPreview = P().runner.Count("print-preview");
+    std::vector<std::string> offered;
+    P().runner.onRun = [&](const std::string& name) {
+        if (name == "print-preview")
+            offered.push_back(std::string(P().Frame().IsCommandEnabled(ID_FILE_PRINT) ? "print" : "-print") +
+                              (P().Frame().IsCommandEnabled(ID_FILE_PRINT_PREVIEW) ? " preview" : " -preview"));
+    };
+    // Both closed without printing (the runner cancels).
+    P().Frame().RunCommand(ID_FILE_PRINT);
+    P().Frame().RunCommand(ID_FILE_PRINT_PREVIEW);
+    P().runner.onRun = nullptr;
+    EXPECT_EQ(P().runner.Count("print"), nPrint + 1);
+    EXPECT_EQ(P().runner.Count("print-preview"), nPreview + 1);
+    EXPECT_EQ(offered, std::vector<std::string>{"-print -preview"});
+    EXPECT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_PRINT));
+    // Print Setup is not built: told, nothing else happens.
+    const std::size_t nMessages = P().runner.messages.size();
+    P().Frame().RunCommand(ID_FILE_PRINT_SETUP);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
 }
 
 TEST_F(DesktopWindowsTest, FileOpenTakesANameWithoutItsExtensionAndRefusesWhatIsNoReport) {
