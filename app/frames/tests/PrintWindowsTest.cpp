@@ -1,8 +1,9 @@
 // Printing and the print preview on the toolkit, under the virtual X server
 // the test runner starts (scripts/with-xvfb.sh): the sample catalog's
 // revenue report, run on the SQLite sample database, printed through the
-// print dialog to GTK's file printer gives the PDF publisher's pages
-// (both rendered back with pdftoppm); the printer's copies and the
+// print dialog to a PDF file gives the PDF publisher's pages (both rendered
+// back with pdftoppm), also from screen layout, which it keeps; the
+// printer's copies and the
 // program's collated copies reach the file; the preview shows the pages,
 // turns them with Page Down and Page Up wherever the focus is, closes with
 // Esc, and looks as its golden.
@@ -159,6 +160,37 @@ protected:
     }
     PrintProgram& P() { return *g_pProgram; }
 
+    // The report published as PDF beside the printed file: the same number
+    // of pages, each as the publisher's within the tolerance of the drawn
+    // pages' goldens (a blank page would be off by thousands of pixels).
+    void ExpectThePublishersPages(const std::string& printed, const PrintJobOutcome& outcome, const std::string& name) {
+        ASSERT_TRUE(fs::exists(printed));
+        const std::string published = (P().folder / name).string();
+        BuiltInRenderingVisitorFactory factory;
+        PdfPublisher publisher(P().Report(), factory);
+        publisher.Reset();
+        CString error;
+        ASSERT_TRUE(publisher.Publish(published, PdfPublishOptions{}, error)) << error.GetString();
+        const int nPages = PdfPageCount(published);
+        ASSERT_GE(nPages, 2);
+        EXPECT_EQ(PdfPageCount(printed), nPages);
+        EXPECT_EQ(outcome.nSheets, nPages);
+        for (int n = 1; n <= nPages; ++n) {
+            cairo_surface_t* pPrinted = gditest::RenderPdfPage(printed, 96, n);
+            cairo_surface_t* pPublished = gditest::RenderPdfPage(published, 96, n);
+            ASSERT_TRUE(pPrinted != nullptr && pPublished != nullptr);
+            const int nAllowed =
+                cairo_image_surface_get_width(pPublished) * cairo_image_surface_get_height(pPublished) / 100;
+            const gditest::PixelDifference diff = gditest::ComparePixels(pPrinted, pPublished, 64);
+            std::printf("[%s: printed page %d against the published one] differing pixels %d (allowed %d)\n",
+                        name.c_str(), n, diff.differing, nAllowed);
+            EXPECT_TRUE(diff.sameSize);
+            EXPECT_LE(diff.differing, nAllowed);
+            cairo_surface_destroy(pPrinted);
+            cairo_surface_destroy(pPublished);
+        }
+    }
+
     // File > Print's job into the file through the dialog.
     PrintJobOutcome PrintToFile(PrintRunner& runner, const std::string& file) {
         runner.file = file;
@@ -189,34 +221,18 @@ TEST_F(PrintWindowsTest, PrintingToAFileGivesThePagesOfThePdfPublisher) {
     const PrintJobOutcome outcome = PrintToFile(runner, printed);
     ASSERT_EQ(outcome.result, PrintJobResult::Printed);
     EXPECT_EQ(runner.asked, std::vector<std::string>{"print"});
-    ASSERT_TRUE(fs::exists(printed));
+    ExpectThePublishersPages(printed, outcome, "published.pdf");
+}
 
-    const std::string published = (P().folder / "published.pdf").string();
-    BuiltInRenderingVisitorFactory factory;
-    PdfPublisher publisher(P().Report(), factory);
-    publisher.Reset();
-    CString error;
-    ASSERT_TRUE(publisher.Publish(published, PdfPublishOptions{}, error)) << error.GetString();
-
-    const int nPages = PdfPageCount(published);
-    ASSERT_GE(nPages, 2);
-    EXPECT_EQ(PdfPageCount(printed), nPages);
-    EXPECT_EQ(outcome.nSheets, nPages);
-    // Each page as the publisher's, within the tolerance of the drawn
-    // pages' goldens; a blank page would be off by thousands of pixels.
-    for (int n = 1; n <= nPages; ++n) {
-        cairo_surface_t* pPrinted = gditest::RenderPdfPage(printed, 96, n);
-        cairo_surface_t* pPublished = gditest::RenderPdfPage(published, 96, n);
-        ASSERT_TRUE(pPrinted != nullptr && pPublished != nullptr);
-        const int nAllowed = cairo_image_surface_get_width(pPublished) * cairo_image_surface_get_height(pPublished) / 100;
-        const gditest::PixelDifference diff = gditest::ComparePixels(pPrinted, pPublished, 64);
-        std::printf("[printed page %d against the published one] differing pixels %d (allowed %d)\n", n,
-                    diff.differing, nAllowed);
-        EXPECT_TRUE(diff.sameSize);
-        EXPECT_LE(diff.differing, nAllowed);
-        cairo_surface_destroy(pPrinted);
-        cairo_surface_destroy(pPublished);
-    }
+TEST_F(PrintWindowsTest, AReportShownInScreenLayoutPrintsItsPagesAndStaysInScreenLayout) {
+    P().Report().SetScreenLayout(TRUE);
+    PrintRunner runner;
+    const std::string printed = (P().folder / "screen.pdf").string();
+    const PrintJobOutcome outcome = PrintToFile(runner, printed);
+    EXPECT_TRUE(P().Report().IsScreenLayout());
+    P().Report().SetScreenLayout(FALSE);
+    ASSERT_EQ(outcome.result, PrintJobResult::Printed);
+    ExpectThePublishersPages(printed, outcome, "screen-published.pdf");
 }
 
 TEST_F(PrintWindowsTest, ThePrintersCopiesAndTheProgramsCollatedCopiesReachTheFile) {
