@@ -19,6 +19,7 @@ RUN_PACKAGES=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev  # device contexts and fonts
   fonts-liberation2     # free faces with the metrics of the faces stored reports name
   libwxgtk3.2-dev       # windows, dialogs, printing
+  libgtk-3-dev          # the print settings under the toolkit: the printers, printing to a file
   libxlsxwriter-dev     # spreadsheet output
   libjpeg62-turbo-dev   # JPEG pictures of published pages
   # the job's checks of its outputs

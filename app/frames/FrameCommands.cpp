@@ -1,5 +1,6 @@
 #include "FrameCommands.h"
 
+#include "PrintCommands.h"
 #include "ZelTextIds.h"
 
 std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
@@ -10,6 +11,10 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
         file.items.push_back({0, 0});
         file.items.push_back({ID_FILE_SAVE, IDS_MENU_FILE_SAVE});
         file.items.push_back({ID_FILE_SAVE_AS, IDS_MENU_FILE_SAVE_AS});
+        file.items.push_back({0, 0});
+        file.items.push_back({ID_FILE_PRINT, IDS_MENU_FILE_PRINT});
+        file.items.push_back({ID_FILE_PRINT_PREVIEW, IDS_MENU_FILE_PRINT_PREVIEW});
+        file.items.push_back({ID_FILE_PRINT_SETUP, IDS_MENU_FILE_PRINT_SETUP});
     }
     file.items.push_back({0, 0});
     file.items.push_back({ID_APP_EXIT, IDS_MENU_FILE_EXIT});

@@ -9,6 +9,7 @@
 #include "DesktopReportDocumentUi.h"
 #include "FileDialogs.h"
 #include "FrameCommands.h"
+#include "PrintCommands.h"
 #include "ReportWindows.h"
 #include "StatusBarWindow.h"
 #include "AppDialogs.h"
@@ -137,6 +138,7 @@ void CMainFrame::UpdateFrameTitle() {
 }
 
 bool CMainFrame::IsCommandEnabled(int nCommand) {
+    if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
@@ -193,6 +195,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 ShowAboutBox(this, m_runner);
                 break;
             default:
+                if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
                 break;
         }
     });

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,7 @@
 #include "app/frames/FileDialogs.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/PrintCommands.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SplashWindow.h"
 #include "app/frames/StatusBarWindow.h"
@@ -63,6 +65,7 @@
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
 #include "ZelRunProgram.h"
+#include "app/frames/tests/WindowGoldens.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +76,7 @@ class TestRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override {
         asked.push_back(name);
+        if (onRun) onRun(name);
         if (name == "open-report" || name == "save-as" || name == "open-catalog") {
             auto& files = static_cast<wxFileDialog&>(dialog);
             offeredName = files.GetFilename().utf8_string();
@@ -110,6 +114,8 @@ public:
     std::string offeredFilter;
     std::string aboutProduct;
     bool detailsShown = false;
+    // Called with each dialog's name before it is answered.
+    std::function<void(const std::string&)> onRun;
 };
 
 // A report without data on the catalog (its path and creation time): a
@@ -139,49 +145,6 @@ void WriteSampleReport(const std::string& path, const std::string& catalog, DWOR
     fileHeader.strLinkTarget = catalog.c_str();
     fileHeader.dwCatalogStamp = dwCatalogStamp;
     ASSERT_EQ(WriteReportFile(path.c_str(), fileHeader, contents), REPORT_FILE_OK);
-}
-
-std::string GoldenPath(const std::string& name) {
-    return std::string(ZEL_FRAMES_TEST_DATA) + "/golden/" + name + ".png";
-}
-
-// The screenshot against its golden: a channel may differ by a little, and
-// a few pixels may differ more (text anti-aliasing). A missing golden is
-// made once with ZEL_WRITE_GOLDENS=1; a failing one leaves the actual image
-// beside the build's output.
-void ExpectMatchesGolden(const wxImage& actual, const std::string& name) {
-    const std::string golden = GoldenPath(name);
-    if (!fs::exists(golden)) {
-        const char* write = std::getenv("ZEL_WRITE_GOLDENS");
-        if (write != nullptr && std::string(write) == "1") {
-            fs::create_directories(fs::path(golden).parent_path());
-            ASSERT_TRUE(actual.SaveFile(wxString::FromUTF8(golden), wxBITMAP_TYPE_PNG));
-            FAIL() << "wrote the new golden " << golden << ": look at it and commit it";
-        }
-        FAIL() << "no golden " << golden << " (make it once with ZEL_WRITE_GOLDENS=1)";
-    }
-    wxImage expected(wxString::FromUTF8(golden), wxBITMAP_TYPE_PNG);
-    ASSERT_TRUE(expected.IsOk());
-    const std::string actualPath = fs::current_path() / (name + "-actual.png");
-    if (expected.GetWidth() != actual.GetWidth() || expected.GetHeight() != actual.GetHeight()) {
-        actual.SaveFile(wxString::FromUTF8(actualPath), wxBITMAP_TYPE_PNG);
-        FAIL() << name << ": size " << actual.GetWidth() << "x" << actual.GetHeight() << ", golden "
-               << expected.GetWidth() << "x" << expected.GetHeight() << "; actual image in " << actualPath;
-    }
-    constexpr int kTolerance = 24;
-    const int nAllowed = actual.GetWidth() * actual.GetHeight() / 200;
-    int nDiffering = 0, nLargest = 0;
-    const unsigned char* a = actual.GetData();
-    const unsigned char* e = expected.GetData();
-    for (int i = 0; i < actual.GetWidth() * actual.GetHeight(); ++i) {
-        int nWorst = 0;
-        for (int c = 0; c < 3; ++c) nWorst = std::max(nWorst, std::abs(int(a[3 * i + c]) - int(e[3 * i + c])));
-        nLargest = std::max(nLargest, nWorst);
-        if (nWorst > kTolerance) ++nDiffering;
-    }
-    if (nDiffering > nAllowed) actual.SaveFile(wxString::FromUTF8(actualPath), wxBITMAP_TYPE_PNG);
-    EXPECT_LE(nDiffering, nAllowed) << name << ": " << nDiffering << " pixels differ by more than " << kTolerance
-                                    << " (largest " << nLargest << "); actual image in " << actualPath;
 }
 
 // The labels of the menu bar and of each menu's items, with "-" for a
@@ -344,7 +307,8 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     Pump([] { return false; }, 300);
     EXPECT_EQ(P().Frame().GetTitle().utf8_string(), std::string(ZelGetProductName()) + " - [quarterly.zmr]");
     EXPECT_TRUE(window.View().HasPage());
-    EXPECT_EQ(MenuTree(window), "File: New Report Open Report... Close Save Save As... Exit\n"
+    EXPECT_EQ(MenuTree(window), "File: New Report Open Report... Close Save Save As... Print... Print Preview "
+                                "Print Setup... Exit\n"
                                 "Catalog: Open Catalog... Close Catalog\n"
                                 "Window: Next Window\n"
                                 "Help: About Zelvorant...\n");
@@ -353,6 +317,31 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-report");
+}
+
+TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOffWhileAPreviewShows) {
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    const int nPrint = P().runner.Count("print");
+    const int nPreview = P().runner.Count("print-preview");
+    std::vector<std::string> offered;
+    P().runner.onRun = [&](const std::string& name) {
+        if (name == "print-preview")
+            offered.push_back(std::string(P().Frame().IsCommandEnabled(ID_FILE_PRINT) ? "print" : "-print") +
+                              (P().Frame().IsCommandEnabled(ID_FILE_PRINT_PREVIEW) ? " preview" : " -preview"));
+    };
+    // Both closed without printing (the runner cancels).
+    P().Frame().RunCommand(ID_FILE_PRINT);
+    P().Frame().RunCommand(ID_FILE_PRINT_PREVIEW);
+    P().runner.onRun = nullptr;
+    EXPECT_EQ(P().runner.Count("print"), nPrint + 1);
+    EXPECT_EQ(P().runner.Count("print-preview"), nPreview + 1);
+    EXPECT_EQ(offered, std::vector<std::string>{"-print -preview"});
+    EXPECT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_PRINT));
+    // Print Setup is not built: told, nothing else happens.
+    const std::size_t nMessages = P().runner.messages.size();
+    P().Frame().RunCommand(ID_FILE_PRINT_SETUP);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
 }
 
 TEST_F(DesktopWindowsTest, FileOpenTakesANameWithoutItsExtensionAndRefusesWhatIsNoReport) {

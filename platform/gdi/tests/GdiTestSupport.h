@@ -165,19 +165,20 @@ inline uint32_t PixelAt(const CDC& dc, int x, int y) {
     return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x] & 0xFFFFFF;
 }
 
-// The first page of a PDF file rendered to pixels at the resolution by
-// the system's renderer (poppler-utils), as a new image surface the caller
-// destroys; the rendered PNG goes beside the PDF. A failure fails the test
-// and answers null.
-inline cairo_surface_t* RenderPdfPage(const std::string& pdf, int nDpi) {
+// A page (from 1; the first unless given) of a PDF file rendered to pixels
+// at the resolution by the system's renderer (poppler-utils), as a new image
+// surface the caller destroys; the rendered PNG goes beside the PDF. A
+// failure fails the test and answers null.
+inline cairo_surface_t* RenderPdfPage(const std::string& pdf, int nDpi, int nPage = 1) {
     const char* renderer = "/usr/bin/pdftoppm";
     if (!std::filesystem::exists(renderer)) {
         ADD_FAILURE() << "pdftoppm is missing (poppler-utils, scripts/install-deps.sh)";
         return nullptr;
     }
-    const std::string stem = pdf + ".rendered";
-    const zeltest::ProgramRun run =
-        zeltest::RunProgram({renderer, "-r", std::to_string(nDpi), "-png", "-singlefile", pdf, stem});
+    const std::string stem = nPage == 1 ? pdf + ".rendered" : pdf + ".rendered-" + std::to_string(nPage);
+    const zeltest::ProgramRun run = zeltest::RunProgram({renderer, "-r", std::to_string(nDpi), "-png", "-f",
+                                                         std::to_string(nPage), "-l", std::to_string(nPage),
+                                                         "-singlefile", pdf, stem});
     if (run.status != 0) {
         ADD_FAILURE() << run.err;
         return nullptr;

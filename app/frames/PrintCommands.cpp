@@ -1,0 +1,74 @@
+#include "PrintCommands.h"
+
+#include "ChildFrame.h"
+#include "NotBuilt.h"
+#include "PrintDesktop.h"
+#include "PrintPreviewDialog.h"
+#include "app/ReportDocument.h"
+#include "app/ZelApp.h"
+#include "layout/model/AtRepFr.h"
+#include "view/PrintReportPages.h"
+
+namespace {
+
+// The job or preview that runs (one at a time: both are modal).
+PrintJobState g_state;
+bool g_bPreviewing = false;
+
+AtRepFr* ReportOf(ChildFrame& window) { return dynamic_cast<AtRepFr*>(window.Document().GetReport()); }
+
+std::string TitleOf(ChildFrame& window) { return window.GetDocumentTitle(); }
+
+// After printing the screen shows the report again.
+std::function<void()> RefreshOf(ChildFrame& window) {
+    return [&window] { window.Refresh(); };
+}
+
+}  // namespace
+
+bool IsPrintJobRunning() { return g_state.output || g_bPreviewing; }
+
+bool IsPrintCommand(int nCommand) {
+    return nCommand == ID_FILE_PRINT || nCommand == ID_FILE_PRINT_PREVIEW || nCommand == ID_FILE_PRINT_SETUP;
+}
+
+bool IsPrintCommandEnabled(int nCommand, ChildFrame* pWindow) {
+    if (nCommand == ID_FILE_PRINT_SETUP) return true;
+    return pWindow != nullptr && ReportOf(*pWindow) != nullptr && !IsPrintJobRunning();
+}
+
+PrintJobOutcome PrintReportWindow(ChildFrame& window, PrintSettings settings, CZelApp& app, IWxModalRunner& runner) {
+    AtRepFr* pReport = ReportOf(window);
+    if (pReport == nullptr || IsPrintJobRunning()) return {};
+    PrintReportPages pages(*pReport, TitleOf(window), RefreshOf(window));
+    DesktopPrintJobUi ui(&window, runner, ReportPrintPaper(*pReport, app.GetPrinterDefaults()));
+    return RunPrintJob(settings, pages, ui, g_state);
+}
+
+void PreviewReportWindow(ChildFrame& window, CZelApp& app, IWxModalRunner& runner) {
+    AtRepFr* pReport = ReportOf(window);
+    if (pReport == nullptr || IsPrintJobRunning()) return;
+    bool bPrint = false;
+    {
+        g_bPreviewing = true;
+        PrintPreviewDialog preview(&window, *pReport, TitleOf(window),
+                                   ReportPrintPaper(*pReport, app.GetPrinterDefaults()), RefreshOf(window));
+        bPrint = preview.Run(runner);
+        g_bPreviewing = false;
+    }
+    if (bPrint) PrintReportWindow(window, FilePrintSettings(), app, runner);
+}
+
+void RunPrintCommand(int nCommand, ChildFrame* pWindow, CZelApp& app, IWxModalRunner& runner) {
+    if (nCommand == ID_FILE_PRINT_SETUP) {
+        // Choosing the application's printer and its paper needs printer
+        // defaults that change while the program runs; they are read once
+        // at start-up.
+        ZEL_NOT_BUILT();
+    }
+    if (pWindow == nullptr || !IsPrintCommandEnabled(nCommand, pWindow)) return;
+    if (nCommand == ID_FILE_PRINT)
+        PrintReportWindow(*pWindow, FilePrintSettings(), app, runner);
+    else if (nCommand == ID_FILE_PRINT_PREVIEW)
+        PreviewReportWindow(*pWindow, app, runner);
+}
