@@ -33,6 +33,7 @@
 #include "data/memory/VirtualMemory.h"
 #include "data/sql/SqlEnvironment.h"
 #include "data/sql/SqlQuery.h"
+#include "QueryCatalogSession.h"
 
 #include <chrono>
 
@@ -162,7 +163,7 @@ BOOL AtQuery::CheckRunState(int& rnState) {
 }
 
 BOOL AtQuery::CheckEnvironment() {
-    SqlEnvironmentHandle env = GetSqlEnvironment();
+    SqlEnvironmentHandle env = GetCatalogSession().GetSqlEnvironment();
     if (env.IsEmpty()) return FALSE;
     SqlQuery* pStatement = GetStatement();
     if (pStatement == nullptr) return FALSE;
@@ -177,7 +178,7 @@ BOOL AtQuery::CheckEnvironment() {
         pStatement->SetUseHotFile(TRUE);
         return TRUE;
     }
-    if (GetOpenCatFile() == nullptr) return FALSE;
+    if (GetCatalogSession().GetCatFile() == nullptr) return FALSE;
     CObList tables;
     GetTables(tables);
     BOOL bUseHotFile = !tables.IsEmpty() && !IsUnwrappedTypedSql();
@@ -194,7 +195,7 @@ BOOL AtQuery::IsSnapshotCurrent() { return UsesSnapshotSource() && IsResultsVali
 BOOL AtQuery::CheckGovernorBeforeRun() {
     CObList& errors = GetErrorList();
     WORD wLevel = 0;
-    if (Setting(*this, GSE_QUERY_PROCESSING).GetShortValue(wLevel) && CatalogUsesServerDatabase() &&
+    if (Setting(*this, GSE_QUERY_PROCESSING).GetShortValue(wLevel) && GetCatalogSession().UsesServerDatabase() &&
         !HasRemoteSnapshot() && wLevel != 0) {
         const int nCategory = GetExecutingQuery()->GetStatementCategory();
         const BOOL bRefused = nCategory == -1 ? wLevel != 1 : wLevel < nCategory;
@@ -222,8 +223,7 @@ BOOL AtQuery::CheckGovernorBeforeRun() {
 }
 
 BOOL AtQuery::UserClassMayEnterSql() const {
-    CatFile* pCatalog = GetOpenCatFile();
-    AtCatalogAdmin* pAdmin = pCatalog != nullptr ? pCatalog->GetCatalogAdmin() : nullptr;
+    AtCatalogAdmin* pAdmin = GetCatalogSession().GetCatalogAdmin();
     if (pAdmin == nullptr) return FALSE;
     const AtUserProfile* pProfile = pAdmin->GetActiveProfile();
     if (pProfile == nullptr) return FALSE;
@@ -235,6 +235,7 @@ BOOL AtQuery::UserClassMayEnterSql() const {
 // ---- execution --------------------------------------------------------------------------------------------
 
 BOOL AtQuery::Execute(BOOL bFirstRowOnly, BOOL bShowRowCount) {
+    const CatalogSessionScope session(GetCatalogSession());
     ReportReferenceScope scope(this);
     return ExecuteQuery(bFirstRowOnly, bShowRowCount);
 }

@@ -731,3 +731,8 @@ BOOL CatFile::ReadCreateTimeFromFile(const CString& path, CTime& rTime) {
 }
 
 CatFile* GetCurrentCatFile() { return dynamic_cast<CatFile*>(GetZelApp()->GetCatalogInUse()); }
+
+CatFile* GetApplicationCatFile() {
+    auto* pFile = dynamic_cast<CatFile*>(GetZelApp()->GetOpenCatalog());
+    return pFile != nullptr && pFile->IsOpen() ? pFile : nullptr;
+}

@@ -76,7 +76,7 @@ BOOL SqlQuery::UseConnection(const char* lpszCode, const char* lpszConnect, cons
             bResult = FALSE;
         }
     }
-    if (!m_bOnRemote) target = GetSqlEnvironment();
+    if (!m_bOnRemote) target = !m_home.IsEmpty() ? m_home : GetSqlEnvironment();
     if (target != m_environment || !m_pRequest) {
         m_pRequest.reset();
         m_environment = target;
