@@ -167,6 +167,9 @@ BOOL AtQuery::CheckEnvironment() {
     if (env.IsEmpty()) return FALSE;
     SqlQuery* pStatement = GetStatement();
     if (pStatement == nullptr) return FALSE;
+    // The statement may have been made before the query was bound to its
+    // session: it goes back to the session's environment.
+    pStatement->SetHomeEnvironment(env);
     // A result kept on a server reads through the connection of the batch
     // that made it.
     if (HasRemoteSnapshot() || !m_resultTable.IsEmpty())

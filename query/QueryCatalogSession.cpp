@@ -90,7 +90,8 @@ QueryCatalogSession& GetCurrentCatalogSession() {
     return t_pCurrent != nullptr ? *t_pCurrent : GetWindowsCatalogSession();
 }
 
-CatalogSessionScope::CatalogSessionScope(QueryCatalogSession& session) : m_pPrevious(t_pCurrent) {
+CatalogSessionScope::CatalogSessionScope(QueryCatalogSession& session)
+    : m_pPrevious(t_pCurrent), m_catalogOfWork(session.GetOwnCatFile()) {
     t_pCurrent = &session;
 }
 

@@ -15,8 +15,9 @@
 //
 // Not yet per session: the database function table, the expression
 // environment, the column resolver and the meta-query session are still
-// the process's, and the layers below the query model (catalog, data,
-// expressions) still see the application's catalog in use.
+// the process's. The layers below the query model (catalog, data,
+// expressions) see a session's catalog as the one in use only inside a
+// CatalogSessionScope (a run, a generation).
 //
 // User-interface thread; the value-fetch worker reads a session it was
 // given, the scope stack is per thread.
@@ -25,6 +26,7 @@
 #include <memory>
 
 #include "CString.h"
+#include "ZelAppContext.h"
 #include "data/sql/SqlEnvironment.h"
 #include "wintypes.h"
 
@@ -79,6 +81,9 @@ public:
     // the windows' session answers null, which is the process's table.
     SettingStateTable* GetSettingStateTable();
 
+    // The catalog the session was made over; null for the windows' session.
+    CatFile* GetOwnCatFile() const { return m_pCatalog; }
+
 private:
     CatFile* m_pCatalog;
     std::unique_ptr<SqlEnvironment> m_pEnvironment;
@@ -93,7 +98,11 @@ QueryCatalogSession& GetCurrentCatalogSession();
 QueryCatalogSession& GetWindowsCatalogSession();
 
 // Makes a session the current one of the calling thread for the lifetime
-// of the scope (a run, a generation, reading a query for a catalog).
+// of the scope (a run, a generation, reading a query for a catalog). A
+// session over a catalog of its own is also the catalog the thread works
+// for, so that the layers below (column items, metadata, build gates) take
+// that catalog as the one in use meanwhile; the windows' session gives them
+// the application's open catalog back.
 class CatalogSessionScope {
 public:
     explicit CatalogSessionScope(QueryCatalogSession& session);
@@ -103,4 +112,5 @@ public:
 
 private:
     QueryCatalogSession* m_pPrevious;
+    CatalogOfWorkScope m_catalogOfWork;
 };

@@ -138,6 +138,7 @@ CatFile::~CatFile() {
     ZelAppContext* pApp = GetZelApp();
     if (pApp->GetOpenCatalog() == this) pApp->SetOpenCatalog(nullptr);
     if (pApp->GetCatalogBeingRead() == this) pApp->SetCatalogBeingRead(nullptr);
+    if (pApp->GetCatalogOfWork() == this) pApp->SetCatalogOfWork(nullptr);
     CatFileDeleteSummary(m_pSummary);
     delete m_pFileLocation;
     delete m_pAutomation;

@@ -53,8 +53,9 @@ public:
     // Replaces the request unless the current one is active.
     BOOL SetRequest(std::unique_ptr<BrnRequest> pRequest);
     // The environment an empty connection code goes back to: the one given
-    // (a catalog session's own), else the process's main environment.
-    void SetHomeEnvironment(const SqlEnvironmentHandle& home) { m_home = home; }
+    // (a catalog session's own), else the process's main environment. A
+    // statement that is not at work on a remote environment moves there.
+    void SetHomeEnvironment(const SqlEnvironmentHandle& home);
     // Moves the statement to the environment of these strings (a remote
     // result-set environment; the home one for an empty code). TRUE when it
     // works on the wanted environment.
