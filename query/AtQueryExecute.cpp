@@ -403,7 +403,7 @@ CString TimeLimitReason(DWORD dwLimit) {
 void AtQuery::ReportTimeLimitReached(DWORD dwLimit) {
     ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
     const CString reason = TimeLimitReason(dwLimit);
-    if (GetZelApp()->IsInteractive())
+    if (GetCatalogSession().IsInteractive())
         ZelMessageBoxById(IDS_QUERY_EXECUTION_FAILED, MB_ICONEXCLAMATION, reason);
     else
         AddErrorIfNew(GetErrorList(), MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, reason));
@@ -433,7 +433,7 @@ BOOL AtQuery::BindAndOpen(DWORD dwElapsedSeconds) {
     // The statement told the user why it stopped; nobody reads that box in
     // a run without a user, whose caller finds the reason in the error list.
     SqlQuery* pStatement = GetStatement();
-    if (!bOpened && pStatement != nullptr && pStatement->WasCancelledByLimit() && !GetZelApp()->IsInteractive())
+    if (!bOpened && pStatement != nullptr && pStatement->WasCancelledByLimit() && !GetCatalogSession().IsInteractive())
         AddErrorIfNew(GetErrorList(),
                       MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, TimeLimitReason(dwLimit)));
     SetRowWarningAnswer(0);

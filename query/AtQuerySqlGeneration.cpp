@@ -50,7 +50,7 @@ BOOL CheckQueryPromptAnswers(AtQuery& query, CString& text, CObList* pErrors) {
     while (!refused.IsEmpty()) {
         auto* pError = static_cast<QueryExeError*>(refused.RemoveHead());
         if (text.IsEmpty()) text = pError->MessageText();
-        if (GetZelApp()->IsInteractive()) {
+        if (query.GetCatalogSession().IsInteractive()) {
             ZelMessageBoxText(pError->MessageText(), MB_ICONEXCLAMATION);
             delete pError;
         } else {
@@ -257,7 +257,7 @@ BOOL AtQuery::BuildSql(CString& text, CObList* pErrors) {
         if (pOuter != nullptr) run.HandBackTo(*pOuter);
         return FALSE;
     } catch (CException&) {
-        if (GetZelApp()->IsInteractive()) {
+        if (GetCatalogSession().IsInteractive()) {
             ZelMessageBoxById(IDS_QUERY_SQL_OVERFLOW, MB_ICONEXCLAMATION);
         } else {
             QueryExeError* pError = new SqlOverflowError(GetQueryId());

@@ -61,6 +61,10 @@ BOOL QueryCatalogSession::UsesServerDatabase() const {
     return !IsLocalFileDatabaseCode(pFile->GetDatabaseCode());
 }
 
+BOOL QueryCatalogSession::IsInteractive() const {
+    return m_nInteractive >= 0 ? m_nInteractive != 0 : GetZelApp()->IsInteractive();
+}
+
 SqlEnvironmentHandle QueryCatalogSession::GetSqlEnvironment() const {
     if (m_pEnvironment != nullptr)
         return m_pEnvironment->IsUsable() ? SqlEnvironmentHandle(m_pEnvironment.get()) : SqlEnvironmentHandle::Empty();

@@ -68,6 +68,12 @@ public:
     // Also: the catalog has a database in its metadata.
     BOOL UsesServerDatabase() const;
 
+    // Whether errors and questions of its queries may be shown to a user:
+    // the session's own word when it was given one (a session without
+    // windows says no), else the application's.
+    BOOL IsInteractive() const;
+    void SetInteractive(BOOL bInteractive) { m_nInteractive = bInteractive ? 1 : 0; }
+
     // ---- what its queries run through ----
     // Its own environment when it was given one, else the process's main
     // environment (the empty handle when that is unusable).
@@ -86,6 +92,7 @@ public:
 
 private:
     CatFile* m_pCatalog;
+    int m_nInteractive = -1;  // -1: the application's word
     std::unique_ptr<SqlEnvironment> m_pEnvironment;
     std::unique_ptr<QueryGovernorApplication> m_pGovernorApplication;
     std::unique_ptr<SettingStateTable> m_pSettings;
