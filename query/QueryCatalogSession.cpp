@@ -15,7 +15,13 @@ thread_local QueryCatalogSession* t_pCurrent = nullptr;
 
 }  // namespace
 
-QueryCatalogSession::QueryCatalogSession(CatFile* pCatalog) : m_pCatalog(pCatalog) {}
+QueryCatalogSession::QueryCatalogSession(CatFile* pCatalog) : m_pCatalog(pCatalog) {
+    // Made here, not on first use: the value-fetch worker asks for it too.
+    if (m_pCatalog == nullptr) return;
+    m_pGovernorApplication = std::make_unique<QueryGovernorApplication>(this);
+    m_pSettings = std::make_unique<SettingStateTable>();
+    m_pSettings->Install(m_pGovernorApplication.get());
+}
 
 QueryCatalogSession::~QueryCatalogSession() = default;
 
@@ -75,15 +81,7 @@ void QueryCatalogSession::SetOwnSqlEnvironment(std::unique_ptr<SqlEnvironment> p
     m_pEnvironment = std::move(pEnvironment);
 }
 
-SettingStateTable* QueryCatalogSession::GetSettingStateTable() {
-    if (m_pCatalog == nullptr) return nullptr;
-    if (m_pSettings == nullptr) {
-        m_pGovernorApplication = std::make_unique<QueryGovernorApplication>(this);
-        m_pSettings = std::make_unique<SettingStateTable>();
-        m_pSettings->Install(m_pGovernorApplication.get());
-    }
-    return m_pSettings.get();
-}
+SettingStateTable* QueryCatalogSession::GetSettingStateTable() { return m_pSettings.get(); }
 
 QueryCatalogSession& GetWindowsCatalogSession() {
     static QueryCatalogSession windows;

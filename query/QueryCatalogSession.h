@@ -1,6 +1,7 @@
 // The catalog a query runs against: one catalog file with what belongs to it
-// while its queries run, the SQL environment their statements go to and the
-// settings-state table that applies its active user class's governor.
+// while its queries run, the SQL environment their statements go to, the
+// settings-state table that applies its active user class's governor, and
+// whether a user may be asked.
 //
 // A query carries the session of its catalog binding (AtQuery::
 // SetCatalogSession) and asks it, never the application, for its catalog,
@@ -83,8 +84,8 @@ public:
     void SetOwnSqlEnvironment(std::unique_ptr<SqlEnvironment> pEnvironment);
     BOOL HasOwnSqlEnvironment() const { return m_pEnvironment != nullptr; }
     // The table its queries' governor settings come from: a session over a
-    // catalog of its own has its own table over itself (made on first use);
-    // the windows' session answers null, which is the process's table.
+    // catalog of its own has its own table over itself; the windows'
+    // session answers null, which is the process's table.
     SettingStateTable* GetSettingStateTable();
 
     // The catalog the session was made over; null for the windows' session.
