@@ -27,6 +27,7 @@ struct ArchiveThreadState {
     BOOL bSavingCatalog = FALSE;
     IZelLoadingReport* pLoadingReport = nullptr;
     IZelCatalogInUse* pCatalogBeingRead = nullptr;
+    IZelCatalogInUse* pCatalogOfWork = nullptr;
     std::unique_ptr<CMemFile> pCloneStream;
 };
 thread_local ArchiveThreadState t_state;
@@ -44,6 +45,8 @@ IZelLoadingReport* ZelAppContext::GetLoadingReport() const { return t_state.pLoa
 void ZelAppContext::SetLoadingReport(IZelLoadingReport* pReport) { t_state.pLoadingReport = pReport; }
 IZelCatalogInUse* ZelAppContext::GetCatalogBeingRead() const { return t_state.pCatalogBeingRead; }
 void ZelAppContext::SetCatalogBeingRead(IZelCatalogInUse* pCatalog) { t_state.pCatalogBeingRead = pCatalog; }
+IZelCatalogInUse* ZelAppContext::GetCatalogOfWork() const { return t_state.pCatalogOfWork; }
+void ZelAppContext::SetCatalogOfWork(IZelCatalogInUse* pCatalog) { t_state.pCatalogOfWork = pCatalog; }
 
 CFile* ZelAppContext::GetSharedCloneStream() {
     if (!t_state.pCloneStream) t_state.pCloneStream.reset(new (std::nothrow) CMemFile);

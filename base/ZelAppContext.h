@@ -74,13 +74,20 @@ public:
     virtual void SetOpenCatalog(IZelCatalogInUse* pCatalog) { m_pOpenCatalog = pCatalog; }
 
     // The catalog whose contents are being read when one is (set by the
-    // catalog reader for that time), else the open catalog.
+    // catalog reader for that time), else the catalog the thread works for,
+    // else the open catalog.
     virtual IZelCatalogInUse* GetCatalogInUse() const {
         IZelCatalogInUse* pBeingRead = GetCatalogBeingRead();
-        return pBeingRead != nullptr ? pBeingRead : GetOpenCatalog();
+        if (pBeingRead != nullptr) return pBeingRead;
+        IZelCatalogInUse* pOfWork = GetCatalogOfWork();
+        return pOfWork != nullptr ? pOfWork : GetOpenCatalog();
     }
     virtual IZelCatalogInUse* GetCatalogBeingRead() const;
     virtual void SetCatalogBeingRead(IZelCatalogInUse* pCatalog);
+    // The catalog of the work in hand on the calling thread when it is not
+    // the open one (a query of another catalog runs), else null.
+    virtual IZelCatalogInUse* GetCatalogOfWork() const;
+    virtual void SetCatalogOfWork(IZelCatalogInUse* pCatalog);
 
     // TRUE when errors and questions may be shown to a user.
     virtual BOOL IsInteractive() const { return m_bInteractive; }
@@ -200,6 +207,22 @@ public:
     ~CatalogBeingReadScope() { m_pApp->SetCatalogBeingRead(m_pPrevious); }
     CatalogBeingReadScope(const CatalogBeingReadScope&) = delete;
     CatalogBeingReadScope& operator=(const CatalogBeingReadScope&) = delete;
+
+private:
+    ZelAppContext* m_pApp;
+    IZelCatalogInUse* m_pPrevious;
+};
+
+// The catalog the calling thread works for (see GetCatalogInUse).
+class CatalogOfWorkScope {
+public:
+    explicit CatalogOfWorkScope(IZelCatalogInUse* pCatalog)
+        : m_pApp(GetZelApp()), m_pPrevious(m_pApp->GetCatalogOfWork()) {
+        m_pApp->SetCatalogOfWork(pCatalog);
+    }
+    ~CatalogOfWorkScope() { m_pApp->SetCatalogOfWork(m_pPrevious); }
+    CatalogOfWorkScope(const CatalogOfWorkScope&) = delete;
+    CatalogOfWorkScope& operator=(const CatalogOfWorkScope&) = delete;
 
 private:
     ZelAppContext* m_pApp;

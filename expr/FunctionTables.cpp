@@ -14,17 +14,24 @@ IFunctionTableDatabase* g_source = nullptr;
 CString g_builtForCode;
 CString g_builtForName;
 
-// Without an installed source: the application's open catalog (no
-// back-end type, no supported-function list).
+// Without an installed source: the catalog the calling thread works for
+// (a query of another catalog runs), else the application's open catalog
+// (no back-end type, no supported-function list).
 class OpenCatalogSource : public IFunctionTableDatabase {
 public:
     CString GetDatabaseCode() const override {
-        IZelCatalogInUse* catalog = GetZelApp()->GetOpenCatalog();
+        IZelCatalogInUse* catalog = Catalog();
         return catalog ? catalog->GetDatabaseCode() : CString();
     }
     CString GetDatabaseName() const override {
-        IZelCatalogInUse* catalog = GetZelApp()->GetOpenCatalog();
+        IZelCatalogInUse* catalog = Catalog();
         return catalog ? catalog->GetDatabaseName() : CString();
+    }
+
+private:
+    static IZelCatalogInUse* Catalog() {
+        IZelCatalogInUse* pOfWork = GetZelApp()->GetCatalogOfWork();
+        return pOfWork != nullptr ? pOfWork : GetZelApp()->GetOpenCatalog();
     }
 };
 

@@ -5,9 +5,11 @@
 // editor's palette look functions up in.
 //
 // The database table is built for the database of the application's open
-// catalog (its two-letter code and name, IZelCatalogInUse) and built again
-// on first use after that database changed: a catalog opened, created or
-// connected to another database. A source of its own (IFunctionTableDatabase,
+// catalog, or of the catalog the calling thread works for while a query of
+// another catalog session runs (its two-letter code and name,
+// IZelCatalogInUse), and built again on first use after that database
+// changed: a catalog opened, created or connected to another database, or
+// queries of two catalogs over two kinds of database run in turn. A source of its own (IFunctionTableDatabase,
 // for instance one that also passes on the database layer's back-end type
 // and supported-function list) can be installed in place of the open
 // catalog. Without an open catalog the code is empty and the table holds the

@@ -3,7 +3,7 @@
 #include "AtQuery.h"
 #include "MetaQueryParts.h"
 #include "QuerySnapshotTable.h"
-#include "ZelAppContext.h"
+#include "QueryCatalogSession.h"
 #include "catalog/admin/SettingStateTable.h"
 
 namespace {
@@ -77,7 +77,8 @@ Entry Read(int nEntry, const GovernorContext& context) {
     return e;
 }
 
-BOOL IsCatalogOpen() { return GetZelApp()->GetOpenCatalog() != nullptr; }
+// The query's catalog is open.
+BOOL IsCatalogOpen(const AtQuery& query) { return query.GetCatalogSession().GetCatFile() != nullptr; }
 
 // The access page's data-source mode for a data-source kind; other kinds
 // leave the mode as it is.
@@ -120,11 +121,11 @@ void ReadAccessSettings(AccessSettings& s, const GovernorContext& context, AtQue
     const Entry kind = Read(GSE_DATA_SOURCE_KIND, context);
     if (kind.bHasValue) {
         s.m_nDataSourceMode = DataSourceModeOf(kind.nValue, query.HasRemoteSnapshot(), s.m_nDataSourceMode);
-        if (!IsCatalogOpen()) put(s.CatalogOptions(), 0, FALSE);
+        if (!IsCatalogOpen(query)) put(s.CatalogOptions(), 0, FALSE);
         put(s.CatalogOptions(), 2, query.GetSnapshotTable() != nullptr);
         DWORD block[5] = {0, 0, 0, 0, 0};
         if (kind.setting.GetKindLimit(block)) {
-            if (IsCatalogOpen()) put(s.CatalogOptions(), 0, block[0] != 0);
+            if (IsCatalogOpen(query)) put(s.CatalogOptions(), 0, block[0] != 0);
             put(s.CatalogOptions(), 1, block[1] != 0);
             put(s.CatalogOptions(), 3, block[2] != 0);
             const Entry sourceSwitch = Read(GSE_DATA_SOURCE_SWITCH, context);
@@ -211,9 +212,7 @@ void ReadDataSourceSettings(DataSourceSettings& d, const GovernorContext& contex
         }
         if (bNoLimit || nLimit == 0xFFFF) d.InsertRestricted(2);
     }
-    IZelCatalogInUse* pCatalog = GetZelApp()->GetOpenCatalog();
-    const CString code = pCatalog != nullptr ? pCatalog->GetDatabaseCode() : CString();
-    const BOOL bServer = pCatalog != nullptr && code != "DB" && code != "PX" && code != "BT";
+    const BOOL bServer = query.GetCatalogSession().HasOtherDatabaseCode();
     d.SetChoiceEnabled(!(query.IsTypeInQuery() || query.IsColumnListFixed() || bServer));
     if (processing.bHasValue) {
         switch (static_cast<WORD>(processing.nValue)) {

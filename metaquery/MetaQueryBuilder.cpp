@@ -27,6 +27,7 @@
 #include "PromptQueryServices.h"
 #include "catalog/admin/SettingStateTable.h"
 #include "query/xtab/AtXtabQuery.h"
+#include "QueryCatalogSession.h"
 
 namespace {
 
@@ -143,8 +144,10 @@ AtQuery* AccessBuilder::GetSettingsQuery() const {
 
 GovernorContext AccessBuilder::GetGovernorContext() const {
     GovernorContext context;
-    context.pQuery = GetSettingsQuery();
+    AtQuery* pQuery = GetSettingsQuery();
+    context.pQuery = pQuery;
     context.pDocument = m_pDocument;
+    if (pQuery != nullptr) context.pTable = pQuery->GetCatalogSession().GetSettingStateTable();
     return context;
 }
 
@@ -283,8 +286,7 @@ void StructuredBuilder::BuildSortOrder() {
 
 void StructuredBuilder::BuildDataSourceSettings() {
     AtQuery& query = *GetStructuredQuery();
-    GovernorContext context;
-    context.pQuery = &query;
+    GovernorContext context = query.GetGovernorContext();
     ReadDataSourceSettings(GetStructuredMetaQuery()->GetDataSourceSettings(), context, query);
 }
 

@@ -17,7 +17,7 @@
 #include "MetaQueryBuilder.h"
 #include "PromptManager.h"
 #include "QueryColumnNames.h"
-#include "QueryCatalogAccess.h"
+#include "QueryCatalogSession.h"
 #include "QueryNameMap.h"
 #include "SQLMetaQuery.h"
 #include "CRqtSpecSelect.h"
@@ -35,14 +35,9 @@ void DeleteSpecs(CObList& specs) {
     while (!specs.IsEmpty()) delete static_cast<DetailSpec*>(specs.RemoveHead());
 }
 
-// The catalog in use names a database of a kind other than the three whose
-// source text needs no marker preparation.
-BOOL CatalogHasOtherDatabaseCode() {
-    CatFile* pCatalog = GetOpenCatFile();
-    if (pCatalog == nullptr) return FALSE;
-    const CString code = pCatalog->GetDatabaseCode();
-    return code != "DB" && code != "PX" && code != "BT";
-}
+// The query's catalog names a database of a kind other than the three
+// whose source text needs no marker preparation.
+BOOL CatalogHasOtherDatabaseCode(const AtQuery& query) { return query.GetCatalogSession().HasOtherDatabaseCode(); }
 
 
 }  // namespace
@@ -152,7 +147,7 @@ namespace {
 // a query that holds prompts but was prepared without parameters is
 // prepared again.
 void PrepareSourceForMarkers(AtQuery& source, SqlGenerationRun& run) {
-    SqlEnvironmentHandle env = GetSqlEnvironment();
+    SqlEnvironmentHandle env = source.GetCatalogSession().GetSqlEnvironment();
     if (env.IsEmpty() || !env->GetFeature56()) return;
     run.SetNumberedMarkers(TRUE);
     AtQueryPromptOwner owner(source);
@@ -183,11 +178,11 @@ SQLMetaQuery* MetaQueryConverter::ListToSql(ListMetaQuery& metaQuery, WORD wKind
         } else if (wKind != SqlConversion::SourceText) {
             bOk = pSource->BuildSqlText(text);
         } else {
-            if (CatalogHasOtherDatabaseCode()) PrepareSourceForMarkers(*pSource, run);
+            if (CatalogHasOtherDatabaseCode(*pSource)) PrepareSourceForMarkers(*pSource, run);
             bOk = pSource->GetSourceSqlText(text);
             // Text another kind of database would have to process further
             // is no statement to type in.
-            if (bOk && CatalogHasOtherDatabaseCode()) {
+            if (bOk && CatalogHasOtherDatabaseCode(*pSource)) {
                 const WORD wLevel = pSource->GetQueryProcessingLevel();
                 if (wLevel != 0 && wLevel != 1) bOk = FALSE;
             }

@@ -18,6 +18,7 @@
 #include "catalog/admin/SettingStateTable.h"
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "data/sql/SqlEnvironment.h"
+#include "QueryCatalogSession.h"
 
 IMPLEMENT_SERIAL(AtCatalogPickListPrompt, AtPickListPrompt, 0)
 
@@ -95,11 +96,11 @@ int AtCatalogPickListPrompt::Accept(AtPromptTask& task) { return task.VisitCatal
 namespace {
 
 // The catalog may be asked for values: a governor value lets it load
-// without a database, or the SQL environment has a database or the local
-// data file attached.
+// without a database, or the current catalog session's SQL environment has
+// a database or the local data file attached.
 BOOL CatalogMayLoadValues() {
     if (IsSettingStateOn(GSE_MINIMIZE_CONNECT_TIME)) return TRUE;
-    SqlEnvironmentHandle environment = GetSqlEnvironment();
+    SqlEnvironmentHandle environment = GetCurrentCatalogSession().GetSqlEnvironment();
     return !environment.IsEmpty() && (environment->IsDatabaseAttached() || environment->IsHotFileAttached());
 }
 
@@ -127,7 +128,9 @@ BOOL AtCatalogPickListPrompt::LoadPickValues(CStringList*, POSITION*) {
     if (AreValuesLoaded()) return TRUE;
     BeginLoading();
     const int maxValues = PrefGetMaxPickListValues();
+    // The list's query runs against the catalog of the work in hand.
     AtPowerQuery query;
+    query.SetCatalogSession(&GetCurrentCatalogSession());
     if (GetPromptCatalogFolders() == nullptr || !CatalogMayLoadValues()) {
         ZelMessageBoxById(IDS_PROMPT_CATALOG_VALUES_UNAVAILABLE, MB_OK | MB_ICONSTOP);
         SetValuesLoaded(FALSE);

@@ -12,6 +12,7 @@
 #include "TextUtils.h"
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
+#include "QueryCatalogSession.h"
 
 IMPLEMENT_SERIAL(AtFilePickListPrompt, AtPickListPrompt, 0)
 
@@ -113,7 +114,7 @@ BOOL AtFilePickListPrompt::LoadPickValues(CStringList*, POSITION*) {
     BeginLoading();
     const int maxValues = PrefGetMaxPickListValues();
     CString path;
-    if (!m_link.Resolve(path, GetZelApp()->IsInteractive(), IDS_PROMPT_FIND_DATA_FILE_TITLE, ZEL_LINK_PICKLIST_FILE)) {
+    if (!m_link.Resolve(path, GetCurrentCatalogSession().IsInteractive(), IDS_PROMPT_FIND_DATA_FILE_TITLE, ZEL_LINK_PICKLIST_FILE)) {
         return FALSE;
     }
     BOOL loaded = FALSE;

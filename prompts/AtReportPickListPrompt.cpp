@@ -25,6 +25,7 @@
 #include "PromptStrings.h"
 #include "StringUtils.h"
 #include "ZelAppContext.h"
+#include "QueryCatalogSession.h"
 
 IMPLEMENT_SERIAL(AtReportPickListPrompt, AtPickListPrompt, 0)
 
@@ -149,7 +150,7 @@ BOOL AtReportPickListPrompt::LoadPickValues(CStringList* answers, POSITION* posi
     // A report that moved is looked for (the user may be asked); without
     // one nothing loads and the list stays as it was.
     CString path;
-    if (!m_pLink->Resolve(path, GetZelApp()->IsInteractive(), IDS_PROMPT_FIND_SOURCE_REPORT_TITLE,
+    if (!m_pLink->Resolve(path, GetCurrentCatalogSession().IsInteractive(), IDS_PROMPT_FIND_SOURCE_REPORT_TITLE,
                           ZEL_LINK_PICKLIST_REPORT)) {
         return FALSE;
     }

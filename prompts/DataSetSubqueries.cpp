@@ -25,6 +25,7 @@
 #include "data/errors/QueryErrorFactories.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
+#include "QueryCatalogSession.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ BOOL LocateDataSetReport(AtExprDataSetToken& token) {
     FileLocation* location = active != nullptr ? active->GetFileLocation() : nullptr;
     if (location == nullptr) location = &standalone;
     CString found;
-    if (location->LocateFile(token.GetFileName(), found, ZEL_LOCATE_REPORT, GetZelApp()->IsInteractive()) &&
+    if (location->LocateFile(token.GetFileName(), found, ZEL_LOCATE_REPORT, GetCurrentCatalogSession().IsInteractive()) &&
         found != token.GetFileName()) {
         token.SetFileName(found);
     }

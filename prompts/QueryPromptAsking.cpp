@@ -16,6 +16,7 @@
 #include "data/errors/QueryErrorFactories.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
+#include "QueryCatalogSession.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ BOOL AskQueryPrompts(AtQuery& query, BOOL bOnlyMissing, BOOL bAsNested, const ch
     if (toAsk.IsEmpty()) return TRUE;
     if (!ShouldAsk(query, toAsk, bOnlyMissing)) return TRUE;
 
-    if (GetZelApp()->IsInteractive()) return AskInteractively(query, toAsk, lpszReportName);
+    if (query.GetCatalogSession().IsInteractive()) return AskInteractively(query, toAsk, lpszReportName);
 
     // Without a user nothing can be asked: the caller reports the error.
     if (SourcesLeadBack(query, lpszReportName)) throw PromptAnswerError(PromptAnswerError::kCircularSource);

@@ -26,6 +26,7 @@
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
 #include "TransformerSupport.h"
+#include "QueryCatalogSession.h"
 
 IMPLEMENT_SERIAL(AtPowerQuery, AtQuery, 0)
 
@@ -376,7 +377,7 @@ void AtPowerQuery::GetTables(CObList& list) {
         if (CObject* pSnapshot = EnsureSnapshotTable()) AddUnique(list, pSnapshot);
         return;
     }
-    if (GetOpenCatFile() == nullptr) return;
+    if (GetCatalogSession().GetCatFile() == nullptr) return;
     CollectQueryTables(list);
 }
 
@@ -394,7 +395,7 @@ void AtPowerQuery::CollectQueryTables(CObList& list) {
     if (m_pExtraExpressions != nullptr) ForEachQCol(*m_pExtraExpressions, [&](AtQCol* c) { c->CollectTables(list); });
     ForEachQCol(GetExtraColumns(), [&](AtQCol* c) { c->CollectTables(list); });
     // The access filters of every table, also of those they bring in.
-    if (const AtUserProfile* pProfile = GetActiveUserProfile()) {
+    if (const AtUserProfile* pProfile = GetCatalogSession().GetActiveUserProfile()) {
         for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
             CObList filters;
             pProfile->CollectTableFiltersInChain(list.GetNext(pos), filters);
@@ -414,7 +415,7 @@ AtExpr* AtPowerQuery::GetFilterCopy(AtExpr* pCatalogFilter) {
 }
 
 void AtPowerQuery::CollectAccessFilterCopies(const CObList& objects, CObList& copies) {
-    const AtUserProfile* pProfile = GetActiveUserProfile();
+    const AtUserProfile* pProfile = GetCatalogSession().GetActiveUserProfile();
     if (pProfile == nullptr) return;
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
         CObList filters;
@@ -458,7 +459,7 @@ BOOL AtPowerQuery::CollectPromptExpressions(CObList& list, BOOL bAdd) {
     CObList localTables;
     if (IsReportBuildOlderThan(ZEL_BUILD_CURRENT_MASK) || IsFileBuildOlderThan(ZEL_BUILD_CURRENT_MASK))
         localTables.AddTail(&m_itemRoot.GetChildList());
-    else if (GetOpenCatFile() != nullptr)
+    else if (GetCatalogSession().GetCatFile() != nullptr)
         GetTables(localTables);
     CObList localExpressions;
     BOOL bLocal = FALSE;
@@ -494,7 +495,7 @@ void AtPowerQuery::ApplyDrillFilter(CObject* pDrillFilter) {
 void AtPowerQuery::SetCatalogBinding(BOOL bBound) {
     const int nNew = bBound ? 1 : 0;
     if (GetCatalogBindingFlag() == (nNew != 0)) return;
-    CatFile* pCatalog = GetOpenCatFile();
+    CatFile* pCatalog = GetCatalogSession().GetCatFile();
     if (pCatalog == nullptr || pCatalog->GetRoot(CATFILE_LOAD_IF_MISSING) == nullptr) return;
     ForEachExpression([&](AtExpr* pExpr) { pExpr->PinResolvedValue(bBound); });
     SetDrillFilter(nullptr);

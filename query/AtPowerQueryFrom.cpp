@@ -38,6 +38,7 @@
 #include "data/errors/QueryErrorFactories.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
+#include "QueryCatalogSession.h"
 
 namespace {
 
@@ -98,12 +99,12 @@ BOOL IsCrossProductPath(const JoinPath& path) {
     return nDatabaseTables > 1;
 }
 
-// The metadata tree and join map of the open catalog, or empty ones for
+// The metadata tree and join map of the query's catalog, or empty ones for
 // the duration of a build.
 class JoinSource {
 public:
-    JoinSource() {
-        if (CatFile* pCatalog = GetOpenCatFile()) {
+    explicit JoinSource(const AtQuery& query) {
+        if (CatFile* pCatalog = query.GetCatalogSession().GetCatFile()) {
             m_pRoot = pCatalog->GetRoot(CATFILE_LOAD_IF_MISSING);
             m_pMap = pCatalog->GetMap(CATFILE_LOAD_IF_MISSING);
         }
@@ -187,7 +188,7 @@ void AtPowerQuery::BuildFromAndFilters(CObList& tables, CObList* pErrors, CRqtSp
 }
 
 CRqtSpecJoin* AtPowerQuery::BuildJoinList(CObList& tables, CObList* pErrors) {
-    JoinSource source;
+    JoinSource source(*this);
     JoinPath path(source.Root(), source.Map(), tables);
     if (IsCrossProductPath(path))
         CheckPermission(*this, GSE_CROSS_PRODUCTS, QueryErrorCode::PermissionWarning304,
@@ -204,7 +205,7 @@ void AtPowerQuery::RebuildSavedJoin() {
     m_pSavedJoin = nullptr;
     // The statement reads the catalog's tables (never a snapshot of the
     // query), and they are known only with a catalog open.
-    if (GetOpenCatFile() == nullptr) return;
+    if (GetCatalogSession().GetCatFile() == nullptr) return;
     CObList tables;
     CollectQueryTables(tables);
     if (tables.IsEmpty()) return;
@@ -234,8 +235,7 @@ CExpr* AtPowerQuery::AddProfileConditions(CExpr* pCondition, const CObList& cond
 }
 
 CExpr* AtPowerQuery::BuildProfileCondition(CExpr* pCondition, CObList& tables, CRqtSpecZelGroupBy& groupSpec) {
-    CatFile* pCatalog = GetOpenCatFile();
-    const AtCatalogAdmin* pAdmin = pCatalog != nullptr ? pCatalog->GetCatalogAdmin(CATFILE_LOAD_IF_MISSING) : nullptr;
+    const AtCatalogAdmin* pAdmin = GetCatalogSession().GetCatalogAdmin();
     if (pAdmin == nullptr) return pCondition;
     const AtUserProfile* pProfile = pAdmin->GetActiveProfile();
     if (IsBuildingSourceText()) {
@@ -365,7 +365,7 @@ void AtPowerQuery::CheckStoredRequest(CObList* pErrors) {
         AddError(pErrors, MakeGovLimitError(GetQueryId(), QueryErrorCode::TooManyTablesRefused, count, limitText(wLimit)));
     BOOL bOuterJoin = FALSE;
     if (!tables.IsEmpty()) {
-        JoinSource source;
+        JoinSource source(*this);
         JoinPath path(source.Root(), source.Map(), tables);
         if (IsCrossProductPath(path))
             CheckPermission(*this, GSE_CROSS_PRODUCTS, QueryErrorCode::PermissionWarning304,

@@ -17,6 +17,7 @@
 #include "QueryCatalogAccess.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
+#include "QueryCatalogSession.h"
 
 IMPLEMENT_SERIAL(AtQRef, AtValue, 0)
 IMPLEMENT_SERIAL(AtQCatRef, AtValue, 0)
@@ -240,12 +241,15 @@ AtValue* AtQCatRef::GetValue() {
 }
 
 AtValue* AtQCatRef::Resolve() {
-    AtCatList* pList = GetOpenCatList();
+    // The catalog of the work in hand: a query's run or generation makes
+    // its own session the current one.
+    const QueryCatalogSession& session = GetCurrentCatalogSession();
+    AtCatList* pList = session.GetCatList();
     if (pList == nullptr) return nullptr;
     AtValue* pResult = nullptr;
     if (!GetID().IsNull()) {
         CatListID id = GetID();
-        if (CIdsMap<CString, CString>* pMap = GetOpenIdsMap()) {
+        if (CIdsMap<CString, CString>* pMap = session.GetIdsMap()) {
             CString mapped;
             if (pMap->Lookup(id.ToString(), mapped)) id.Parse(mapped);
         }
@@ -296,7 +300,7 @@ void AtQCatRef::Serialize(MFCArchive& ar) {
     switch (nMode) {
         case ZEL_ARCHIVE_COPY_SHARED_REFS: {
             void* pAddress = ar.ReadRawPointer();
-            SetResolvedValue(GetOpenCatFile() != nullptr ? static_cast<AtValue*>(pAddress) : nullptr);
+            SetResolvedValue(GetCurrentCatalogSession().GetCatFile() != nullptr ? static_cast<AtValue*>(pAddress) : nullptr);
             break;
         }
         case ZEL_ARCHIVE_CATALOG_VALUE_COPY:

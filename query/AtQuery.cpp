@@ -15,6 +15,7 @@
 #include "ListHelpers.h"
 #include "QColList.h"
 #include "QueryCatalogAccess.h"
+#include "QueryCatalogSession.h"
 #include "QueryClassNames.h"
 #include "data/errors/QueryErrorList.h"
 #include "NotBuilt.h"
@@ -525,7 +526,7 @@ void AtQuery::Invalidate(BOOL bRebuild) {
 }
 
 void AtQuery::InvalidateForChange() {
-    if (UsesSnapshotSource() && GetOpenCatFile() != nullptr) m_bResultsValid = 0;
+    if (UsesSnapshotSource() && GetCatalogSession().GetCatFile() != nullptr) m_bResultsValid = 0;
     Invalidate(TRUE);
 }
 
@@ -654,7 +655,19 @@ BOOL AtQuery::HasRemoteSnapshot() const {
 GovernorContext AtQuery::GetGovernorContext() const {
     GovernorContext context;
     context.pQuery = const_cast<AtQuery*>(this);
+    context.pTable = GetCatalogSession().GetSettingStateTable();
     return context;
+}
+
+QueryCatalogSession& AtQuery::GetCatalogSession() const {
+    return m_pCatalogSession != nullptr ? *m_pCatalogSession : GetCurrentCatalogSession();
+}
+
+void AtQuery::SetCatalogSession(QueryCatalogSession* pSession) {
+    if (m_pCatalogSession == pSession) return;
+    m_pCatalogSession = pSession;
+    if (AtQuery* pSource = GetSnapshotSourceQuery(); pSource != nullptr && pSource != this)
+        pSource->SetCatalogSession(pSession);
 }
 
 BOOL AtQuery::GovernorFlag(int nSetting) const {
@@ -682,10 +695,8 @@ void AtQuery::SetProcessingLevel(WORD wLevel) {
 
 void AtQuery::ResetProcessingLevel() {
     m_bReferencesResolved = 0;
-    CatFile* pCatalog = GetOpenCatFile();
-    if (pCatalog == nullptr) return;
-    const CString code = pCatalog->GetDatabaseCode();
-    if (code == "DB" || code == "PX" || code == "BT") return;
+    // A local-file database has no processing levels.
+    if (!GetCatalogSession().HasOtherDatabaseCode()) return;
     GovernorSetting setting;
     const GovernorContext context = GetGovernorContext();
     GetGovernorSetting(setting, GSE_QUERY_PROCESSING, &context);

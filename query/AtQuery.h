@@ -51,6 +51,7 @@ class CRqtSpecZelGroupBy;
 class IQueryPromptList;
 class ISqlMarkerPrompt;
 class MFCArchive;
+class QueryCatalogSession;
 class SqlQuery;
 
 // The modeless window that shows a query's errors (the query dialogs make
@@ -275,6 +276,13 @@ public:
     BOOL AreReferencesResolved() const { return m_bReferencesResolved != 0; }
     void SetReferencesResolved(BOOL b) { m_bReferencesResolved = b ? 1 : 0; }
     BOOL GetCatalogBindingFlag() const { return m_bCatalogBinding != 0; }
+    // The catalog session of the query's catalog binding: the catalog, the
+    // SQL environment and the governor table it runs against. A query given
+    // none works on the current session (GetCurrentCatalogSession). Not
+    // stored; the query whose rows its snapshot keeps is given the same.
+    QueryCatalogSession& GetCatalogSession() const;
+    void SetCatalogSession(QueryCatalogSession* pSession);
+    BOOL HasOwnCatalogSession() const { return m_pCatalogSession != nullptr; }
 
     // ---- non-virtual: errors --------------------------------------------------------------
     // The effective list: the outermost query's for a nested query while an
@@ -781,6 +789,7 @@ private:
     SHORT m_nStatementCategory = 0;
     CTime m_lastRunTime;
     CObject* m_pLayoutAttachment = nullptr;  // owned
+    QueryCatalogSession* m_pCatalogSession = nullptr;  // not owned
 };
 
 // Sorts the columns in place: stable, ascending by AtQCol::LessThan.

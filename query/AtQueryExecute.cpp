@@ -33,6 +33,7 @@
 #include "data/memory/VirtualMemory.h"
 #include "data/sql/SqlEnvironment.h"
 #include "data/sql/SqlQuery.h"
+#include "QueryCatalogSession.h"
 
 #include <chrono>
 
@@ -162,10 +163,13 @@ BOOL AtQuery::CheckRunState(int& rnState) {
 }
 
 BOOL AtQuery::CheckEnvironment() {
-    SqlEnvironmentHandle env = GetSqlEnvironment();
+    SqlEnvironmentHandle env = GetCatalogSession().GetSqlEnvironment();
     if (env.IsEmpty()) return FALSE;
     SqlQuery* pStatement = GetStatement();
     if (pStatement == nullptr) return FALSE;
+    // The statement may have been made before the query was bound to its
+    // session: it goes back to the session's environment.
+    pStatement->SetHomeEnvironment(env);
     // A result kept on a server reads through the connection of the batch
     // that made it.
     if (HasRemoteSnapshot() || !m_resultTable.IsEmpty())
@@ -177,7 +181,7 @@ BOOL AtQuery::CheckEnvironment() {
         pStatement->SetUseHotFile(TRUE);
         return TRUE;
     }
-    if (GetOpenCatFile() == nullptr) return FALSE;
+    if (GetCatalogSession().GetCatFile() == nullptr) return FALSE;
     CObList tables;
     GetTables(tables);
     BOOL bUseHotFile = !tables.IsEmpty() && !IsUnwrappedTypedSql();
@@ -194,7 +198,7 @@ BOOL AtQuery::IsSnapshotCurrent() { return UsesSnapshotSource() && IsResultsVali
 BOOL AtQuery::CheckGovernorBeforeRun() {
     CObList& errors = GetErrorList();
     WORD wLevel = 0;
-    if (Setting(*this, GSE_QUERY_PROCESSING).GetShortValue(wLevel) && CatalogUsesServerDatabase() &&
+    if (Setting(*this, GSE_QUERY_PROCESSING).GetShortValue(wLevel) && GetCatalogSession().UsesServerDatabase() &&
         !HasRemoteSnapshot() && wLevel != 0) {
         const int nCategory = GetExecutingQuery()->GetStatementCategory();
         const BOOL bRefused = nCategory == -1 ? wLevel != 1 : wLevel < nCategory;
@@ -222,8 +226,7 @@ BOOL AtQuery::CheckGovernorBeforeRun() {
 }
 
 BOOL AtQuery::UserClassMayEnterSql() const {
-    CatFile* pCatalog = GetOpenCatFile();
-    AtCatalogAdmin* pAdmin = pCatalog != nullptr ? pCatalog->GetCatalogAdmin() : nullptr;
+    AtCatalogAdmin* pAdmin = GetCatalogSession().GetCatalogAdmin();
     if (pAdmin == nullptr) return FALSE;
     const AtUserProfile* pProfile = pAdmin->GetActiveProfile();
     if (pProfile == nullptr) return FALSE;
@@ -235,6 +238,7 @@ BOOL AtQuery::UserClassMayEnterSql() const {
 // ---- execution --------------------------------------------------------------------------------------------
 
 BOOL AtQuery::Execute(BOOL bFirstRowOnly, BOOL bShowRowCount) {
+    const CatalogSessionScope session(GetCatalogSession());
     ReportReferenceScope scope(this);
     return ExecuteQuery(bFirstRowOnly, bShowRowCount);
 }
@@ -399,7 +403,7 @@ CString TimeLimitReason(DWORD dwLimit) {
 void AtQuery::ReportTimeLimitReached(DWORD dwLimit) {
     ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
     const CString reason = TimeLimitReason(dwLimit);
-    if (GetZelApp()->IsInteractive())
+    if (GetCatalogSession().IsInteractive())
         ZelMessageBoxById(IDS_QUERY_EXECUTION_FAILED, MB_ICONEXCLAMATION, reason);
     else
         AddErrorIfNew(GetErrorList(), MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, reason));
@@ -429,7 +433,7 @@ BOOL AtQuery::BindAndOpen(DWORD dwElapsedSeconds) {
     // The statement told the user why it stopped; nobody reads that box in
     // a run without a user, whose caller finds the reason in the error list.
     SqlQuery* pStatement = GetStatement();
-    if (!bOpened && pStatement != nullptr && pStatement->WasCancelledByLimit() && !GetZelApp()->IsInteractive())
+    if (!bOpened && pStatement != nullptr && pStatement->WasCancelledByLimit() && !GetCatalogSession().IsInteractive())
         AddErrorIfNew(GetErrorList(),
                       MakeRunTimeError(GetQueryId(), QueryErrorCode::ExecutionFailed, TimeLimitReason(dwLimit)));
     SetRowWarningAnswer(0);

@@ -18,6 +18,7 @@
 #include "data/memory/PageMem.h"
 #include "data/sql/SqlQuery.h"
 #include "PrefAccessors.h"
+#include "QueryCatalogSession.h"
 
 #include <algorithm>
 #include <cstring>
@@ -172,7 +173,7 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
                 // The row limit, not the end of the data, ended the fetch.
                 if (nGot == dwBatch && GetExecutingQuery() == this) {
                     const CString text = CString(std::to_string(dwMaxRows).c_str());
-                    if (!GetZelApp()->IsInteractive())
+                    if (!GetCatalogSession().IsInteractive())
                         AddErrorIfNew(GetErrorList(),
                                       MakeRunTimeError(GetQueryId(), QueryErrorCode::RowsToRetrieveReached, text));
                     else

@@ -17,6 +17,7 @@
 #include "data/sql/SqlEnvironment.h"
 #include "data/sql/SqlLog.h"
 #include "data/sql/SqlQuery.h"
+#include "QueryCatalogSession.h"
 
 namespace {
 
@@ -116,14 +117,14 @@ BOOL AtQuery::PrepareSql() {
     CString text;
     std::map<CString, QueryMarker> markers;
     try {
-        pStatement->SetKeepNativeSql(CatalogUsesServerDatabase());
+        pStatement->SetKeepNativeSql(GetCatalogSession().UsesServerDatabase());
         // Typed SQL goes to the database as typed; a procedure call binds
         // typed parameters. Prompt values are markers on every road (no
         // value ever becomes statement text); a prompt that takes several
         // values writes its checked literals.
         const BOOL bMarkers = IsProcedureCall() || !UsesMultiValuePrompt();
         if (IsTypeInQuery()) {
-            SqlEnvironmentHandle env = GetSqlEnvironment();
+            SqlEnvironmentHandle env = GetCatalogSession().GetSqlEnvironment();
             if (!env.IsEmpty() && !env->IsDatabaseAttached() && !env->IsHotFileAttached())
                 env->AttachCatalogDatabase(nullptr, FALSE);
         }

@@ -15,7 +15,7 @@
 #include "CTransformationMgr.h"
 #include "Exceptions.h"
 #include "ExprEnvironment.h"
-#include "QueryCatalogAccess.h"
+#include "QueryCatalogSession.h"
 #include "QueryPromptList.h"
 #include "QuerySnapshotTable.h"
 #include "QuerySqlLog.h"
@@ -50,7 +50,7 @@ BOOL CheckQueryPromptAnswers(AtQuery& query, CString& text, CObList* pErrors) {
     while (!refused.IsEmpty()) {
         auto* pError = static_cast<QueryExeError*>(refused.RemoveHead());
         if (text.IsEmpty()) text = pError->MessageText();
-        if (GetZelApp()->IsInteractive()) {
+        if (query.GetCatalogSession().IsInteractive()) {
             ZelMessageBoxText(pError->MessageText(), MB_ICONEXCLAMATION);
             delete pError;
         } else {
@@ -106,14 +106,11 @@ AtQCol* QueryColumnOf(const CExpr* pNode) {
     return pNode != nullptr ? dynamic_cast<AtQCol*>(pNode->GetSourceColumn()) : nullptr;
 }
 
-CString CatalogDatabaseCode() {
-    CatFile* pCatalog = GetOpenCatFile();
-    return pCatalog != nullptr ? pCatalog->GetDatabaseCode() : CString();
-}
+CString CatalogDatabaseCode(const AtQuery& query) { return query.GetCatalogSession().GetDatabaseCode(); }
 
-// The attached database takes parameter markers (its feature 56).
-BOOL ServerTakesMarkers() {
-    SqlEnvironmentHandle env = GetSqlEnvironment();
+// The query's attached database takes parameter markers (its feature 56).
+BOOL ServerTakesMarkers(const AtQuery& query) {
+    SqlEnvironmentHandle env = query.GetCatalogSession().GetSqlEnvironment();
     return !env.IsEmpty() && env->GetFeature56();
 }
 
@@ -181,7 +178,7 @@ BOOL AtQuery::GetSourceSqlText(CString& text) {
     } else if (!GetSourceSqlText().IsEmpty()) {
         text += GetSourceSqlText();
         bResult = TRUE;
-    } else if (CatalogUsesServerDatabase() && ServerTakesMarkers()) {
+    } else if (GetCatalogSession().UsesServerDatabase() && ServerTakesMarkers(*this)) {
         // The prepared statement's own text: what the database runs.
         bResult = TRUE;
         if (!IsPrepared()) {
@@ -204,7 +201,7 @@ void AtQuery::ShowParameters(CString& text, BOOL bShowNames) {
     if (!described) return;
     CStringArray names;
     for (const std::string& name : *described) names.Add(CString(name));
-    SubstituteParameterNames(text, names, m_markers, CatalogDatabaseCode(), bShowNames);
+    SubstituteParameterNames(text, names, m_markers, CatalogDatabaseCode(*this), bShowNames);
 }
 
 BOOL AtQuery::BuildSqlText(CString& text) {
@@ -215,6 +212,7 @@ BOOL AtQuery::BuildSqlText(CString& text) {
 }
 
 BOOL AtQuery::GenerateSql(CString& text, CObList* pErrors) {
+    const CatalogSessionScope session(GetCatalogSession());
     GenerationScope scope(*this);
     return BuildSql(text, pErrors);
 }
@@ -241,7 +239,7 @@ BOOL AtQuery::BuildSql(CString& text, CObList* pErrors) {
     SqlGenerationRun run;
     SqlGenerationRun* pOuter = GetCurrentSqlGenerationRun();
     if (pOuter != nullptr) run.ContinueFrom(*pOuter);
-    run.SetDatabaseCode(CatalogDatabaseCode());
+    run.SetDatabaseCode(CatalogDatabaseCode(*this));
     run.SetDerivedTableCounter(1);
     run.SetColumnCounter(1);
     if (GetQueryUse() == QueryUse::Ordinary) run.SetQueryNumberCounter(0);
@@ -259,7 +257,7 @@ BOOL AtQuery::BuildSql(CString& text, CObList* pErrors) {
         if (pOuter != nullptr) run.HandBackTo(*pOuter);
         return FALSE;
     } catch (CException&) {
-        if (GetZelApp()->IsInteractive()) {
+        if (GetCatalogSession().IsInteractive()) {
             ZelMessageBoxById(IDS_QUERY_SQL_OVERFLOW, MB_ICONEXCLAMATION);
         } else {
             QueryExeError* pError = new SqlOverflowError(GetQueryId());
@@ -285,7 +283,7 @@ void AtQuery::BuildRootRequest(CRqtHandle& root, CRqtSpecZelGroupBy& groupTempla
 
 BOOL AtQuery::AllowsClientServerAggregates() {
     if (!IsProcessingRestricted() || UsesSnapshotSource()) return TRUE;
-    const CString code = CatalogDatabaseCode();
+    const CString code = CatalogDatabaseCode(*this);
     return (code == "O6" || code == "OR") && HasFullOuterJoin();
 }
 

@@ -27,6 +27,7 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtTable.h"
 #include "data/sql/SqlEnvironment.h"
+#include "QueryCatalogSession.h"
 
 IMPLEMENT_SERIAL(AtTypeInQuery, AtQuery, 0)
 
@@ -174,7 +175,7 @@ void AtTypeInQuery::GetTables(CObList& list) {
 
 void AtTypeInQuery::SetCatalogBinding(BOOL bBound) {
     if (GetCatalogBindingFlag() == (bBound != 0)) return;
-    CatFile* pCatalog = GetOpenCatFile();
+    CatFile* pCatalog = GetCatalogSession().GetCatFile();
     if (pCatalog == nullptr || pCatalog->GetPart(CATFILE_PART_ROOT, CATFILE_LOAD_IF_MISSING) == nullptr) return;
     auto pin = [&](AtQCol* c) {
         if (c->GetExpression() != nullptr) c->GetExpression()->PinResolvedValue(bBound);
@@ -218,9 +219,10 @@ CRqtSpecAbstractSelect* AtTypeInQuery::BuildRequestTree(CRqtSpecZelGroupBy*, COb
         text += piece;
         text += ' ';
     }
-    SqlEnvironmentHandle env = GetSqlEnvironment();
+    const QueryCatalogSession& session = GetCatalogSession();
+    SqlEnvironmentHandle env = session.GetSqlEnvironment();
     const BOOL bBraces =
-        CatalogUsesServerDatabase() && !env.IsEmpty() && env->GetFeature56() && !IsUnwrappedText() && !IsProcedureCall();
+        session.UsesServerDatabase() && !env.IsEmpty() && env->GetFeature56() && !IsUnwrappedText() && !IsProcedureCall();
     auto pSelect = std::make_unique<CRqtSpecOpaqueSelect>();
     pSelect->SetSql(text, bBraces);
     return pSelect.release();

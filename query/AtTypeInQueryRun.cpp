@@ -20,6 +20,7 @@
 #include "data/sql/SqlQuery.h"
 #include "data/values/SqlValueToText.h"
 #include "layout/format/DisplayValueFormat.h"
+#include "QueryCatalogSession.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ BOOL AtTypeInQuery::RebuildColumns() {
         entries.push_back(entry);
     }
     if (!MakeNamesUnique(entries)) {
-        if (GetZelApp()->IsInteractive()) {
+        if (GetCatalogSession().IsInteractive()) {
             ZelMessageBoxById(IDS_QUERY_NO_UNIQUE_COLUMN_NAMES, MB_ICONEXCLAMATION);
         } else {
             QueryExeError* pError = new BadSqlError(GetQueryId(), kNoUniqueColumnNamesCode, IDS_QUERY_NO_UNIQUE_COLUMN_NAMES);

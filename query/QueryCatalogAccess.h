@@ -1,26 +1,9 @@
-// The open catalog as the query model reaches it: its file, its folder tree
-// and its ids map; and the report document's copies of catalog values.
+// The report document's copies of catalog values, as the query model reaches
+// them. The catalog itself a query reaches through its catalog session
+// (QueryCatalogSession.h).
 #pragma once
 
-#include "CString.h"
-#include "wintypes.h"
-
-class AtCatList;
-class AtUserProfile;
 class AtValue;
-class CatFile;
-template <class K, class V>
-class CIdsMap;
-
-// The application's open catalog, or null when none is open.
-CatFile* GetOpenCatFile();
-// Its folder tree (loaded when needed), or null.
-AtCatList* GetOpenCatList();
-// Its map of old identifier texts to new ones, or null.
-CIdsMap<CString, CString>* GetOpenIdsMap();
-// Its active user class (the built-in class when none is logged on), or
-// null without an open catalog.
-const AtUserProfile* GetActiveUserProfile();
 
 // What the query model needs of the report document: the document keeps
 // one copy of each catalog value that its queries use (cloned on first

@@ -9,6 +9,7 @@
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
 #include "data/sql/SqlQuery.h"
+#include "QueryCatalogSession.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ BOOL ShowErrors(AtQuery& query, HWND hParent) {
     if (errors.IsEmpty()) return TRUE;
     if (query.GetErrorWindow() != nullptr) return FALSE;
     const BOOL bNested = query.GetQueryUse() == QueryUse::Nested;
-    const BOOL bInteractive = GetZelApp()->IsInteractive();
+    const BOOL bInteractive = query.GetCatalogSession().IsInteractive();
 
     if (HasErrors(errors)) {
         if (!bNested && bInteractive) {

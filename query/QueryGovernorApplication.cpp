@@ -1,37 +1,31 @@
 #include "QueryGovernorApplication.h"
 
-#include "QueryCatalogAccess.h"
 #include "PrefAccessors.h"
-#include "QuerySqlText.h"
-#include "catalog/admin/AtCatalogAdmin.h"
+#include "QueryCatalogSession.h"
 #include "catalog/catfile/CatFile.h"
-#include "data/sql/SqlEnvironment.h"
 
-AtCatalogAdmin* QueryGovernorApplication::GetOpenCatalogAdmin() {
-    CatFile* pCatalog = GetOpenCatFile();
-    return pCatalog != nullptr ? pCatalog->GetCatalogAdmin(CATFILE_LOAD_IF_MISSING) : nullptr;
+QueryCatalogSession& QueryGovernorApplication::Session() const {
+    return m_pSession != nullptr ? *m_pSession : GetCurrentCatalogSession();
 }
 
-BOOL QueryGovernorApplication::HasOpenCatalog() const { return GetOpenCatFile() != nullptr; }
+AtCatalogAdmin* QueryGovernorApplication::GetOpenCatalogAdmin() { return Session().GetCatalogAdmin(); }
+
+BOOL QueryGovernorApplication::HasOpenCatalog() const { return Session().GetCatFile() != nullptr; }
 
 CString QueryGovernorApplication::GetOpenCatalogPath() const {
-    CatFile* pCatalog = GetOpenCatFile();
+    CatFile* pCatalog = Session().GetCatFile();
     return pCatalog != nullptr ? pCatalog->GetPathName() : CString();
 }
 
 CTime QueryGovernorApplication::GetOpenCatalogCreateTime() const {
-    CatFile* pCatalog = GetOpenCatFile();
+    CatFile* pCatalog = Session().GetCatFile();
     return pCatalog != nullptr ? pCatalog->GetCreateTime() : CTime();
 }
 
-BOOL QueryGovernorApplication::OpenCatalogHasOtherDatabaseCode() const {
-    CatFile* pCatalog = GetOpenCatFile();
-    if (pCatalog == nullptr) return FALSE;
-    return !IsLocalFileDatabaseCode(pCatalog->GetDatabaseCode());
-}
+BOOL QueryGovernorApplication::OpenCatalogHasOtherDatabaseCode() const { return Session().HasOtherDatabaseCode(); }
 
 BOOL QueryGovernorApplication::IsDatabaseAttached() const {
-    SqlEnvironmentHandle env = GetSqlEnvironment();
+    SqlEnvironmentHandle env = Session().GetSqlEnvironment();
     return !env.IsEmpty() && env->IsDatabaseAttached();
 }
 

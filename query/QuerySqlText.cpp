@@ -4,10 +4,7 @@
 #include <memory>
 
 #include "CExprLiteral.h"
-#include "QueryCatalogAccess.h"
 #include "SqlGenerationRun.h"
-#include "catalog/catfile/CatFile.h"
-#include "catalog/model/AtMeta.h"
 
 namespace {
 
@@ -161,15 +158,6 @@ void FoldLikeConcatenations(CString& text) {
             nFrom = i + 1;
         }
     }
-}
-
-BOOL CatalogUsesServerDatabase() {
-    CatFile* pCatalog = GetOpenCatFile();
-    if (pCatalog == nullptr) return FALSE;
-    AtRoot* pRoot = pCatalog->GetRoot(CATFILE_LOAD_IF_MISSING);
-    AtDBase* pDatabase = pRoot != nullptr ? pRoot->GetDatabase() : nullptr;
-    if (pDatabase == nullptr) return FALSE;
-    return !IsLocalFileDatabaseCode(pCatalog->GetDatabaseCode());
 }
 
 BOOL IsLocalFileDatabaseCode(const CString& code) { return code == "DB" || code == "PX" || code == "BT"; }

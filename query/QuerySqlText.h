@@ -39,6 +39,3 @@ void FoldLikeConcatenations(CString& text);
 
 // The database code is one of the local-file kinds DB, PX and BT.
 BOOL IsLocalFileDatabaseCode(const CString& code);
-// A catalog is open, its metadata root has a database, and that database's
-// code is none of DB, PX and BT.
-BOOL CatalogUsesServerDatabase();

@@ -8,6 +8,7 @@
 #include "wintypes.h"
 
 class AtCatalogAdmin;
+class SettingStateTable;
 
 // A report's query, as far as its governed options go.
 class IGovernedQuery {
@@ -75,8 +76,10 @@ public:
     virtual BOOL GetPreference37030() const = 0;
 };
 
-// The pair a setting is asked for; either may be null.
+// The pair a setting is asked for; either may be null. pTable: the table of
+// the query's catalog session, null for the process's table.
 struct GovernorContext {
     IGovernedDocument* pDocument = nullptr;
     IGovernedQuery* pQuery = nullptr;
+    SettingStateTable* pTable = nullptr;
 };

@@ -26,11 +26,12 @@ void SetSettingStateTable(SettingStateTable* pTable) { g_pTable = pTable; }
 SettingStateTable* GetSettingStateTable() { return g_pTable; }
 
 void GetGovernorSetting(GovernorSetting& rResult, int nEntry, const GovernorContext* pContext) {
-    if (g_pTable == nullptr) {
+    SettingStateTable* pTable = pContext != nullptr && pContext->pTable != nullptr ? pContext->pTable : g_pTable;
+    if (pTable == nullptr) {
         rResult = GovernorSetting();
         return;
     }
-    g_pTable->GetGovernorSetting(rResult, nEntry, pContext);
+    pTable->GetGovernorSetting(rResult, nEntry, pContext);
 }
 
 SettingStateTable::SettingStateTable() = default;

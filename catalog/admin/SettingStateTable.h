@@ -135,5 +135,6 @@ private:
 // The application's table for GetGovernorSetting (not owned; null: none).
 void SetSettingStateTable(SettingStateTable* pTable);
 SettingStateTable* GetSettingStateTable();
-// The application's table's answer; an empty record when there is none.
+// The answer of the context's table, else of the application's table; an
+// empty record when there is none.
 void GetGovernorSetting(GovernorSetting& rResult, int nEntry, const GovernorContext* pContext);

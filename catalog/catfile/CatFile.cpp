@@ -138,6 +138,7 @@ CatFile::~CatFile() {
     ZelAppContext* pApp = GetZelApp();
     if (pApp->GetOpenCatalog() == this) pApp->SetOpenCatalog(nullptr);
     if (pApp->GetCatalogBeingRead() == this) pApp->SetCatalogBeingRead(nullptr);
+    if (pApp->GetCatalogOfWork() == this) pApp->SetCatalogOfWork(nullptr);
     CatFileDeleteSummary(m_pSummary);
     delete m_pFileLocation;
     delete m_pAutomation;
@@ -731,3 +732,8 @@ BOOL CatFile::ReadCreateTimeFromFile(const CString& path, CTime& rTime) {
 }
 
 CatFile* GetCurrentCatFile() { return dynamic_cast<CatFile*>(GetZelApp()->GetCatalogInUse()); }
+
+CatFile* GetApplicationCatFile() {
+    auto* pFile = dynamic_cast<CatFile*>(GetZelApp()->GetOpenCatalog());
+    return pFile != nullptr && pFile->IsOpen() ? pFile : nullptr;
+}

@@ -303,3 +303,7 @@ private:
 // The catalog whose contents are being read, else the application's open
 // catalog, else null.
 CatFile* GetCurrentCatFile();
+// The application's open catalog (the one the windows work on) when it is
+// open, else null. The query model reaches it only as the catalog of its
+// windows' session (query/QueryCatalogSession.h).
+CatFile* GetApplicationCatFile();

@@ -47,6 +47,13 @@ BOOL SqlQuery::SetRequest(std::unique_ptr<BrnRequest> pRequest) {
     return TRUE;
 }
 
+void SqlQuery::SetHomeEnvironment(const SqlEnvironmentHandle& home) {
+    m_home = home;
+    if (m_bOnRemote || home.IsEmpty() || home == m_environment || IsRequestActive()) return;
+    m_environment = home;
+    m_pRequest = std::make_unique<BrnRequest>(&m_environment->GetServer());
+}
+
 BOOL SqlQuery::UseConnection(const char* lpszCode, const char* lpszConnect, const char* lpszUser,
                              const char* lpszPassword) {
     const CString code(lpszCode != nullptr ? lpszCode : ""), connect(lpszConnect != nullptr ? lpszConnect : ""),
@@ -76,7 +83,7 @@ BOOL SqlQuery::UseConnection(const char* lpszCode, const char* lpszConnect, cons
             bResult = FALSE;
         }
     }
-    if (!m_bOnRemote) target = GetSqlEnvironment();
+    if (!m_bOnRemote) target = !m_home.IsEmpty() ? m_home : GetSqlEnvironment();
     if (target != m_environment || !m_pRequest) {
         m_pRequest.reset();
         m_environment = target;

@@ -52,8 +52,12 @@ public:
 
     // Replaces the request unless the current one is active.
     BOOL SetRequest(std::unique_ptr<BrnRequest> pRequest);
+    // The environment an empty connection code goes back to: the one given
+    // (a catalog session's own), else the process's main environment. A
+    // statement that is not at work on a remote environment moves there.
+    void SetHomeEnvironment(const SqlEnvironmentHandle& home);
     // Moves the statement to the environment of these strings (a remote
-    // result-set environment; the main one for an empty code). TRUE when it
+    // result-set environment; the home one for an empty code). TRUE when it
     // works on the wanted environment.
     BOOL UseConnection(const char* lpszCode, const char* lpszConnect, const char* lpszUser, const char* lpszPassword);
     void SetUseHotFile(BOOL b) { m_bUseHotFile = b; }
@@ -149,6 +153,7 @@ private:
     BOOL HasAttachedEnvironment() const;
 
     SqlEnvironmentHandle m_environment;
+    SqlEnvironmentHandle m_home;
     std::unique_ptr<BrnRequest> m_pRequest;
     BOOL m_bFailed = FALSE;
     BOOL m_bCancelled = FALSE;

@@ -445,6 +445,15 @@ TEST(FunctionTables, CurrentTableFollowsTheOpenCatalogsDatabase) {
     EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "QQ");
     CFunctionDefinitionHolder* found = nullptr;
     EXPECT_FALSE(GetCurrentFunctionTable()->LookupFunction("mine", found));
+    // While a query of another catalog runs, the table is that catalog's
+    // database's; afterwards the open catalog's again.
+    {
+        OpenCatalog other;
+        const CatalogOfWorkScope work(&other);
+        EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "XY");
+        EXPECT_TRUE(GetCurrentFunctionTable()->LookupFunction("mine", found));
+    }
+    EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "QQ");
     app.SetOpenCatalog(nullptr);
     EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "");
 }

@@ -13,6 +13,7 @@
 #include "layout/format/DisplayValueFormat.h"
 #include "query/snapshot/SnapshotQueryRows.h"
 #include "data/sql/SqlEnvironment.h"
+#include "QueryCatalogSession.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ std::unique_ptr<ISqlValueFormat> MakeValueFormat(int nDataType, bool bSqlLiteral
                                                             : MakeDefaultDisplayFormat(nDataType));
 }
 
-BOOL IsDatabaseOrHotFileAttached() {
-    const SqlEnvironmentHandle environment = GetSqlEnvironment();
+BOOL IsDatabaseOrHotFileAttached(const AtQuery& query) {
+    const SqlEnvironmentHandle environment = query.GetCatalogSession().GetSqlEnvironment();
     if (environment.IsEmpty() || !environment->IsUsable()) return FALSE;
     return environment->IsDatabaseAttached() || environment->IsHotFileAttached();
 }
@@ -48,7 +49,7 @@ public:
             if (m_failure.IsEmpty()) m_failure = "the value could not be copied into a query of its own";
         } else if (!IsListableDataType(m_pColumn->GetDataType())) {
             m_failure.Format("values of data type %d cannot be listed", m_pColumn->GetDataType());
-        } else if (!IsDatabaseOrHotFileAttached()) {
+        } else if (!IsDatabaseOrHotFileAttached(*m_pQuery)) {
             m_failure = "no database or hot file is attached";
         } else {
             m_bSetUp = TRUE;
@@ -93,13 +94,18 @@ private:
                 pReferenced = pReferenced->GetAssociatedColumn();
         }
         const int nPosition = pOwner != nullptr ? pOwner->GetColumnIndex(pReferenced) : 0;
-        // A deep copy: the copy's columns own copies of their expressions.
-        m_pQuery.reset(dynamic_cast<AtPowerQuery*>(pOwner != nullptr ? Clone(pOwner, ZEL_ARCHIVE_DEEP_COPY) : nullptr));
+        // A deep copy: the copy's columns own copies of their expressions;
+        // it is made for the catalog of its query, and runs against it.
+        if (pOwner != nullptr) {
+            const CatalogSessionScope session(pOwner->GetCatalogSession());
+            m_pQuery.reset(dynamic_cast<AtPowerQuery*>(Clone(pOwner, ZEL_ARCHIVE_DEEP_COPY)));
+        }
         if (m_pQuery == nullptr) {
             m_failure = pOwner == nullptr ? "the column belongs to no query" : "the column's query could not be copied";
             m_pQuery = std::make_unique<AtPowerQuery>();
             return;
         }
+        if (pOwner->HasOwnCatalogSession()) m_pQuery->SetCatalogSession(&pOwner->GetCatalogSession());
         m_pQuery->TruncateGroupLevels(0);
         m_pQuery->ClearSortsAbove(0);
         m_pQuery->SetDetailFilterDisabled(TRUE);

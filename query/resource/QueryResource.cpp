@@ -1,6 +1,8 @@
 #include "query/resource/QueryResource.h"
 
 #include "data/memory/ResultMemorySettings.h"
+#include "query/AtQuery.h"
+#include "query/QueryCatalogSession.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +10,11 @@
 
 QueryResource::QueryResource(AtQuery* pQuery) {
     SetTableBufferOwner(pQuery);
-    m_pStatement = std::make_unique<SqlQuery>(GetSqlEnvironment());
+    // The statement works on the environment of the query's catalog.
+    const QueryCatalogSession* pSession = pQuery != nullptr ? &pQuery->GetCatalogSession() : nullptr;
+    const SqlEnvironmentHandle environment = pSession != nullptr ? pSession->GetSqlEnvironment() : GetSqlEnvironment();
+    m_pStatement = std::make_unique<SqlQuery>(environment);
+    if (pSession != nullptr && pSession->HasOwnSqlEnvironment()) m_pStatement->SetHomeEnvironment(environment);
     const ResultMemorySettings settings = ResultMemorySettings::Read();
     if (settings.memoryReserveBytes > 0) {
         m_rows.SetMemoryReserve(settings.memoryReserveBytes);

@@ -85,7 +85,11 @@ AtExpr* SampleQueryTest::Item(const char* lpszFolder, const char* lpszItem) {
 }
 
 AtQCol* SampleQueryTest::AddColumn(AtPowerQuery& query, const char* lpszFolder, const char* lpszItem) {
-    AtExpr* pItem = Item(lpszFolder, lpszItem);
+    return AddCatalogColumn(m_catalog, query, lpszFolder, lpszItem);
+}
+
+AtQCol* AddCatalogColumn(CatFile& catalog, AtPowerQuery& query, const char* lpszFolder, const char* lpszItem) {
+    AtExpr* pItem = FindSampleItem(catalog, lpszFolder, lpszItem);
     EXPECT_NE(pItem, nullptr) << lpszFolder << " / " << lpszItem;
     auto* pExpr = new AtExpr(new AtQCatRef(pItem), nullptr, lpszItem, 0);
     pExpr->Parse();

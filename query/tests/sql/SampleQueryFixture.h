@@ -41,6 +41,9 @@ AtExprToken* Num(const char* lpszValue);
 AtExprToken* Str(const char* lpszValue);
 // An expression of the kind over the tokens (parsed).
 AtExpr* MakeExpr(int nKind, std::initializer_list<AtExprToken*> tokens);
+// A detail column over a folder's column item of the catalog, placed in
+// the detail band.
+AtQCol* AddCatalogColumn(CatFile& catalog, AtPowerQuery& query, const char* lpszFolder, const char* lpszItem);
 
 // The governor's table as the application installs it, over the open
 // catalog.

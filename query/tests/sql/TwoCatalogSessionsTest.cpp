@@ -1,0 +1,224 @@
+// Two catalogs over two databases in one process: the application's open
+// catalog on SQLite, and a second catalog with a session of its own on
+// PostgreSQL (on a second SQLite database when no PostgreSQL server is
+// configured). Their queries run interleaved, each on its own database and
+// under its own user class's governor, and each returns the rows of a plain
+// query over its own data.
+#include "EngineQueryFixture.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "PrefStore.h"
+#include "ZelPreferences.h"
+#include "ZelTextIds.h"
+#include "QueryCatalogSession.h"
+#include "ZelTestFolder.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+
+using namespace sqlq;
+
+namespace {
+
+constexpr const char* kOrderLinesSql =
+    "SELECT l.line_name, p.product_name, o.quantity FROM product_lines l, products p, order_lines o "
+    "WHERE l.line_id = p.line_id AND o.product_id = p.product_id AND o.quantity > 2 "
+    "ORDER BY l.line_name, p.product_name, o.quantity";
+
+// The second database's product lines are named otherwise and its order
+// lines hold other quantities, so that rows read from the wrong database
+// show.
+constexpr const char* kSecondDatabaseChange =
+    "UPDATE product_lines SET line_name = line_name || ' (second)'; "
+    "UPDATE order_lines SET quantity = quantity + 1 WHERE order_id % 2 = 0";
+
+// Rows of a plain statement over one test database, through a connection of
+// the database layer's own.
+class PlainRows {
+public:
+    ~PlainRows() {
+        if (m_bAttached) m_server.Terminate();
+    }
+    bool Attach(const BrnTestDb& db) {
+        long mustReport = 1;
+        if (m_server.Initialize(&mustReport, "") != BRN_INIT_READY) return false;
+        m_bAttached = true;
+        return m_server.AttachDirect("Plain", db.connect.c_str(), db.user.c_str(), db.password.c_str(), db.code.c_str(),
+                                     0, 0, nullptr, nullptr) == BRN_OK;
+    }
+    EngineRows Rows(const char* lpszSql) {
+        EngineRows rows;
+        BrnRequest request(&m_server);
+        request.Initialize(0);
+        request.SetSqlText(lpszSql);
+        if (request.PrepareRequest() != 1 || BrnTestOpen(m_server, request) != BRN_OK) {
+            ADD_FAILURE() << BrnTestExplain(m_server) << "\n" << lpszSql;
+            return rows;
+        }
+        for (const std::vector<BYTE>& row : BrnTestFetchAll(m_server, request)) rows.push_back(BrnTestRowTexts(request, row));
+        m_server.CursorClose(request);
+        return rows;
+    }
+
+private:
+    BrnSqlServer m_server;
+    bool m_bAttached = false;
+};
+
+// The fetched rows and the error codes of a query, as EngineQueryTest
+// reads them.
+struct QueryRows : EngineQueryTest {
+    using EngineQueryTest::Codes;
+    using EngineQueryTest::FetchedRows;
+};
+
+class TwoCatalogSessions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("ZEL_PG_START_FAILED") != nullptr)
+            FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+        m_secondEngine = BrnTestDb::PgAvailable() ? "PostgreSQL" : "SQLite";
+        ASSERT_TRUE(m_folder.Ok());
+        setenv("XDG_CACHE_HOME", m_folder.Path().c_str(), 1);
+        std::string why;
+        ASSERT_TRUE(m_dbFirst.Create("SQLite", why)) << why;
+        ASSERT_TRUE(m_dbSecond.Create(m_secondEngine, why)) << why;
+        ASSERT_TRUE(m_dbSecond.RunScript(kSecondDatabaseChange, why)) << why;
+        ASSERT_TRUE(m_plainFirst.Attach(m_dbFirst));
+        ASSERT_TRUE(m_plainSecond.Attach(m_dbSecond));
+
+        // Two catalog files: the sample catalog and a copy of it.
+        const std::string& firstPath = SampleCatalogPath();
+        ASSERT_FALSE(firstPath.empty());
+        const std::string secondPath = m_folder.File("second.cat");
+        std::filesystem::copy_file(firstPath, secondPath);
+        for (auto [pCatalog, path] : {std::pair{&m_first, firstPath}, std::pair{&m_second, secondPath}}) {
+            ASSERT_EQ(pCatalog->Open(path.c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+            AtCatalogAdmin* pAdmin = pCatalog->GetCatalogAdmin(CATFILE_LOAD_IF_MISSING);
+            ASSERT_NE(pAdmin, nullptr);
+            if (!pAdmin->HasActiveProfile()) pAdmin->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
+        }
+        // The first catalog is the application's: the windows' session, on
+        // the process's environment.
+        m_app.SetOpenCatalog(&m_first);
+        m_app.SetInteractive(FALSE);
+        m_mainEnvironment = GetSqlEnvironment();
+        ASSERT_FALSE(m_mainEnvironment.IsEmpty());
+        ASSERT_TRUE(Connect(*m_mainEnvironment.Get(), m_dbFirst));
+        // The second has a session with an environment of its own.
+        auto pOwn = std::make_unique<SqlEnvironment>(nullptr, FALSE);
+        ASSERT_TRUE(pOwn->Initialize());
+        ASSERT_TRUE(Connect(*pOwn, m_dbSecond));
+        m_secondSession.SetOwnSqlEnvironment(std::move(pOwn));
+
+        m_previousFactory = SetQueryRunResourceFactory(&CreateQueryResource);
+        InstallPromptLayer();
+        ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_QUERY, IDS_KEY_ROWS_PER_FETCH, "5"));
+        PrefReload();
+    }
+    void TearDown() override {
+        PrefWriteNumbered(IDS_SECTION_QUERY, IDS_KEY_ROWS_PER_FETCH, nullptr);
+        PrefReload();
+        SetQueryRunResourceFactory(m_previousFactory);
+        m_secondSession.SetOwnSqlEnvironment(nullptr);
+        m_mainEnvironment = SqlEnvironmentHandle();
+        DestroySqlEnvironment();
+        m_app.SetOpenCatalog(nullptr);
+        for (CatFile* pCatalog : {&m_first, &m_second})
+            if (pCatalog->IsOpen()) pCatalog->Close();
+        unsetenv("XDG_CACHE_HOME");
+        m_dbFirst.Destroy();
+        m_dbSecond.Destroy();
+    }
+
+    static bool Connect(SqlEnvironment& environment, const BrnTestDb& db) {
+        int nCode = 0;
+        const ConnectInfo definition("Sample", db.connect.c_str(), "LOCAL", db.code.c_str(), "");
+        if (!environment.Connect(nullptr, definition, db.user.c_str(), db.password.c_str(), &nCode)) return false;
+        environment.SetDatabaseAttached(TRUE);
+        return true;
+    }
+    // The order lines of more than two pieces with their product and line,
+    // over the catalog's items, fetched a batch at a time.
+    static void BuildOrderLines(CatFile& catalog, AtPowerQuery& query) {
+        query.SetOptionB(1);
+        AtQCol* pLine = AddCatalogColumn(catalog, query, "Product Lines", "Line Name");
+        AtQCol* pProduct = AddCatalogColumn(catalog, query, "Products", "Product Name");
+        AtQCol* pQuantity = AddCatalogColumn(catalog, query, "Order Lines", "Quantity");
+        query.SetColumnSort(pLine, 1, 1);
+        query.SetColumnSort(pProduct, 2, 1);
+        query.SetColumnSort(pQuantity, 3, 1);
+        query.SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pQuantity), Tok(TokId::GreaterThan), Num("2")}),
+                              TRUE);
+        query.SetIncrementalRetrieval(1);
+    }
+    static AtGovernor& GovernorOf(CatFile& catalog) {
+        return catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
+    }
+
+    ZelAppContext m_app;
+    ZelAppScope m_appScope{&m_app};
+    zeltest::TempFolder m_folder{"two-catalogs"};
+    std::string m_secondEngine;
+    BrnTestDb m_dbFirst, m_dbSecond;
+    PlainRows m_plainFirst, m_plainSecond;
+    CatFile m_first, m_second;
+    QueryCatalogSession m_secondSession{&m_second};
+    SqlEnvironmentHandle m_mainEnvironment;
+    QueryRunResourceFactory m_previousFactory = nullptr;
+    ZelRecordingPresenter m_presenter;
+    ZelScopedMessagePresenter m_presenterScope{&m_presenter};
+};
+
+TEST_F(TwoCatalogSessions, QueriesOfTwoCatalogsRunInterleavedEachOnItsOwnDatabase) {
+    SCOPED_TRACE("second database on " + m_secondEngine);
+    const EngineRows wantFirst = m_plainFirst.Rows(kOrderLinesSql);
+    EngineRows wantSecond = m_plainSecond.Rows(kOrderLinesSql);
+    ASSERT_GT(wantFirst.size(), 3u);
+    ASSERT_GT(wantSecond.size(), 3u);
+
+    // The first query works on the windows' session; the second is bound
+    // to its own catalog's session.
+    AtPowerQuery first, second;
+    BuildOrderLines(m_first, first);
+    BuildOrderLines(m_second, second);
+    second.SetCatalogSession(&m_secondSession);
+    EXPECT_EQ(first.GetCatalogSession().GetCatFile(), &m_first);
+    EXPECT_EQ(second.GetCatalogSession().GetCatFile(), &m_second);
+
+    // Both statements stay open, a batch of five rows fetched, while the
+    // other one fetches.
+    ASSERT_TRUE(first.Execute(TRUE, FALSE));
+    ASSERT_TRUE(second.Execute(TRUE, FALSE));
+    EXPECT_EQ(first.GetFetchedRowCount(), 5u);
+    EXPECT_EQ(second.GetFetchedRowCount(), 5u);
+    EXPECT_FALSE(first.HasEnded());
+    EXPECT_FALSE(second.HasEnded());
+    DWORD dwLast = 0;
+    EXPECT_TRUE(first.FetchAllRows(dwLast));
+    EXPECT_TRUE(second.FetchAllRows(dwLast));
+    EXPECT_TRUE(SameRows(QueryRows::FetchedRows(first), wantFirst));
+    EXPECT_TRUE(SameRows(QueryRows::FetchedRows(second), wantSecond));
+    // The application's open catalog stayed the first one throughout.
+    EXPECT_EQ(m_app.GetOpenCatalog(), &m_first);
+
+    // Each catalog's user class governs its own queries only: a cap of
+    // three rows on the second catalog's class ends the second query's
+    // fetch, while the first one, run again meanwhile, reads every row.
+    GovernorOf(m_second).SetMaxRowsRetrieved(3);
+    AtPowerQuery again, capped;
+    BuildOrderLines(m_first, again);
+    BuildOrderLines(m_second, capped);
+    capped.SetCatalogSession(&m_secondSession);
+    ASSERT_TRUE(capped.Execute(TRUE, FALSE));
+    ASSERT_TRUE(again.Execute(TRUE, FALSE));
+    capped.FetchAllRows(dwLast);
+    EXPECT_TRUE(again.FetchAllRows(dwLast));
+    wantSecond.resize(3);
+    EXPECT_TRUE(SameRows(QueryRows::FetchedRows(capped), wantSecond));
+    EXPECT_EQ(QueryRows::Codes(capped), (std::vector<int>{QueryErrorCode::RowsToRetrieveReached}));
+    EXPECT_TRUE(SameRows(QueryRows::FetchedRows(again), wantFirst));
+    EXPECT_TRUE(again.GetErrorList().IsEmpty());
+}
+
+}  // namespace
