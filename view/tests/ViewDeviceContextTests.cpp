@@ -106,7 +106,8 @@ TEST(ViewDeviceContext, ViewDCStartsAtThePrintableCornerAndPairs) {
     // The printer measures in the report's mapping at its own resolution:
     // 10 cm of report are 10 cm of its paper, whatever the screen's zoom.
     f.report.zoom = ReportZoom{kZoomPercent, 150};
-    f.view.PrepareDC(*dc, false);
+    auto probe = CDC::CreateImage(1000, 800);
+    f.view.PrepareDC(*probe, false);
     EXPECT_EQ(MM_ANISOTROPIC, f.view.AttributeDC()->GetMapMode());
     CSize tenCm(1000, 1000);
     f.view.AttributeDC()->LPtoDP(&tenCm);
