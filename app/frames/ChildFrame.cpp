@@ -29,11 +29,14 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     Bind(wxEVT_CLOSE_WINDOW, &ChildFrame::OnClose, this);
     // The report commands of the menu bar while a report window is active.
     SetMenuBar(ZelBuildMenuBar(MainFrameMenus(true)));
-    m_pView = new ReportPageView(this, dynamic_cast<AtRepFr*>(m_pDocument->GetReport()));
+    m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
 }
 
 ChildFrame::~ChildFrame() {
     m_windows.Forget(this);
+    // The view goes before the document closes its report.
+    m_pView->Destroy();
+    m_pView = nullptr;
     m_pDocument->OnCloseDocument();
 }
 

@@ -1,79 +1,370 @@
 #include "ReportPageView.h"
 
 #include <wx/dcclient.h>
+#include <wx/scrolbar.h>
+#include <wx/settings.h>
+
+#include <algorithm>
 
 #include "Exceptions.h"
 #include "GdiDC.h"
 #include "GdiObjects.h"
+#include "QueryReferenceScope.h"
+#include "app/ReportDocument.h"
+#include "app/ZelApp.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
-#include "output/instances/PageLayout.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "AtQuery.h"
 #include "WxPaintBridge.h"
+
+// The report document as its view sees it.
+class ReportPageView::Document : public IReportViewDocument {
+public:
+    Document(CZelDoc& document, ReportPageView& view) : m_document(document), m_view(view) {}
+
+    BOOL GetScreenMode() const override { return m_document.GetScreenMode(); }
+    void SetScreenReport(BOOL bScreen) override { m_document.SetScreenReport(bScreen); }
+    BOOL RunReportQueries() override {
+        AtQuery* pQuery = QueryWithColumns();
+        if (pQuery == nullptr) return TRUE;
+        // Nested report references resolve against this report's query.
+        ReportReferenceScope scope(pQuery);
+        return m_document.RunReportQueries() == 1 ? TRUE : FALSE;
+    }
+    BOOL HasPendingQuery() const override {
+        const ReportQueryMediator* pMediator = m_document.GetQueryFrame();
+        return QueryWithColumns() != nullptr && pMediator->NeedsRun() ? TRUE : FALSE;
+    }
+    BOOL IsLayoutEditAllowed() const override { return CZelDoc::IsLayoutEditAllowed(); }
+    void SetModifiedFlag(BOOL bModified) override { m_document.SetModifiedFlag(bModified); }
+    // A report has one view, its window's.
+    void UpdateAllViews(int nHint) override { m_view.UpdateView(nHint); }
+
+private:
+    // A report whose query has no columns yet has no data to fetch.
+    AtQuery* QueryWithColumns() const {
+        AtQuery* pQuery = m_document.GetQuery();
+        return pQuery != nullptr && !pQuery->GetColumnList().IsEmpty() ? pQuery : nullptr;
+    }
+
+    CZelDoc& m_document;
+    ReportPageView& m_view;
+};
+
+// A page button at an end of a scroll bar: an arrow, pressed while the
+// mouse button is down on it; releasing it over the button runs its step.
+class ReportPageView::PageButton : public wxWindow {
+public:
+    PageButton(ReportPageView& view, int nId)
+        : wxWindow(&view, nId, wxDefaultPosition, wxSize(16, 17), wxBORDER_NONE), m_view(view) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &PageButton::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+            m_bPressed = true;
+            CaptureMouse();
+            Refresh();
+        });
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            if (HasCapture()) ReleaseMouse();
+            const bool bInside = GetClientRect().Contains(event.GetPosition());
+            m_bPressed = false;
+            Refresh();
+            if (bInside) m_view.RunPageButton(GetId());
+        });
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bPressed = false; });
+    }
+
+private:
+    void OnPaint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        dc.SetPen(wxPen(wxColour(128, 128, 128)));
+        dc.SetBrush(wxBrush(m_bPressed ? wxColour(200, 200, 200) : wxColour(236, 236, 236)));
+        dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+        // A triangle pointing the way the button steps.
+        const int cx = size.GetWidth() / 2, cy = size.GetHeight() / 2;
+        wxPoint arrow[3];
+        switch (GetId()) {
+        case ID_VIEW_PREVIOUS_PAGE: arrow[0] = {cx - 4, cy + 2}; arrow[1] = {cx + 4, cy + 2}; arrow[2] = {cx, cy - 3}; break;
+        case ID_VIEW_NEXT_PAGE: arrow[0] = {cx - 4, cy - 2}; arrow[1] = {cx + 4, cy - 2}; arrow[2] = {cx, cy + 3}; break;
+        case ID_VIEW_PREVIOUS_PANEL: arrow[0] = {cx + 2, cy - 4}; arrow[1] = {cx + 2, cy + 4}; arrow[2] = {cx - 3, cy}; break;
+        default: arrow[0] = {cx - 2, cy - 4}; arrow[1] = {cx - 2, cy + 4}; arrow[2] = {cx + 3, cy}; break;
+        }
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawPolygon(3, arrow);
+    }
+
+    ReportPageView& m_view;
+    bool m_bPressed = false;
+};
 
 namespace {
 
-// US Letter when the report keeps no page size of its own.
-constexpr SIZE kDefaultPaper{2159, 2794};
-constexpr int kGap = 16;
-
-int TenthMmToPixels(int n) { return MulDiv(n, 96, 254); }
-
-SIZE PaperOf(const AtRepFr* pReport) {
-    if (pReport == nullptr) return kDefaultPaper;
-    const SIZE size = pReport->GetPageSize();
-    return size.cx > 0 && size.cy > 0 ? size : kDefaultPaper;
+ViewPrinterDefaults ApplicationPrinterDefaults() {
+    ViewPrinterDefaults defaults;
+    if (const CZelApp* pApp = GetZelApplication(); pApp != nullptr) {
+        const AppPrinterDefaults& printer = pApp->GetPrinterDefaults();
+        defaults.hasDefaultPrinter = printer.bHasPrinter;
+        defaults.pixelsPerCmX = printer.nPixelsPerUnitX;
+        defaults.pixelsPerCmY = printer.nPixelsPerUnitY;
+        defaults.defaultPaper = CSize(printer.nWidth, printer.nLength);
+    }
+    return defaults;
 }
 
 }  // namespace
 
-ReportPageView::ReportPageView(wxWindow* pParent, AtRepFr* pReport)
-    : wxScrolledWindow(pParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE),
-      m_pReport(pReport) {
-    const SIZE paper = PaperOf(pReport);
-    m_paper = wxSize(TenthMmToPixels(paper.cx), TenthMmToPixels(paper.cy));
+ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinterCache& printers)
+    : wxWindow(pParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      m_pReport(dynamic_cast<AtRepFr*>(document.GetReport())) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetVirtualSize(m_paper.GetWidth() + 2 * kGap, m_paper.GetHeight() + 2 * kGap);
-    SetScrollRate(10, 10);
     Bind(wxEVT_PAINT, &ReportPageView::OnPaint, this);
+    Bind(wxEVT_SIZE, &ReportPageView::OnSize, this);
+    Bind(wxEVT_KEY_DOWN, &ReportPageView::OnKey, this);
+    Bind(wxEVT_MOUSEWHEEL, &ReportPageView::OnWheel, this);
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        SetFocus();
+        event.Skip();
+    });
+    if (m_pReport == nullptr) return;
+    m_pDocument = std::make_unique<Document>(document, *this);
+    const int nWidth = ScrollBarWidth();
+    m_pView = std::make_unique<ReportView>(*m_pReport, *m_pDocument, static_cast<IReportViewHost&>(*this), printers, ApplicationPrinterDefaults(),
+                                           CSize(nWidth, nWidth));
+    const wxSize client = GetClientSize();
+    m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), nWidth);
+    m_pView->OnInitialUpdate();
 }
 
-ReportPageView::~ReportPageView() = default;
+ReportPageView::~ReportPageView() {
+    // The view goes before its bars and buttons (children of this window).
+    m_pView.reset();
+}
 
-void ReportPageView::FormatFirstPage() {
-    m_bFormatted = true;
-    if (m_pReport == nullptr) return;
-    m_pFormatDC = CDC::CreateScreenInformation();
-    SetTenthMillimetreMapping(*m_pFormatDC, 100);
+int ReportPageView::ScrollBarWidth() const {
+    const int nWidth = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    // Overlay scroll bars of the theme answer nothing useful.
+    return nWidth >= 12 ? nWidth : 16;
+}
+
+bool ReportPageView::HasPage() const { return m_pView && m_pView->GetCurrentPageInstance() != nullptr; }
+
+template <class Step>
+bool ReportPageView::Guarded(Step step) {
     try {
-        m_pPage.reset(FormatReportPage(*m_pReport, m_pFormatDC.get(), 0, FORM_PAGE_FIRST, nullptr));
+        return step();
     } catch (const CException&) {
-        // A page that cannot be formatted (its data cannot be had) leaves
-        // the paper empty; the report stays open.
-        m_pPage.reset();
+        // A page that cannot be formatted (its data cannot be had, or a
+        // kind of object that cannot be shown yet) leaves what stands.
+    }
+    return false;
+}
+
+void ReportPageView::UpdateView(int nHint) {
+    if (!m_pView) return;
+    m_bUpdated = true;
+    Guarded([&] {
+        m_pView->OnUpdate(nHint);
+        return true;
+    });
+    SyncBars();
+}
+
+bool ReportPageView::RunPageButton(int nId) {
+    bool bChanged = false;
+    if (m_pView) {
+        bChanged = Guarded([&] {
+            switch (nId) {
+            case ID_VIEW_PREVIOUS_PAGE: return m_pView->PreviousPage();
+            case ID_VIEW_NEXT_PAGE: return m_pView->NextPage();
+            case ID_VIEW_PREVIOUS_PANEL: return m_pView->PreviousPanel();
+            case ID_VIEW_NEXT_PANEL: return m_pView->NextPanel();
+            default: return false;
+            }
+        });
+    }
+    if (bChanged) {
+        Refresh();
+        wxWindow::Update();
+    }
+    SetFocus();
+    return bChanged;
+}
+
+void ReportPageView::ZoomTo(int nPercent) {
+    if (!m_pView) return;
+    Guarded([&] {
+        m_pView->SetZoom(ReportZoom{kZoomPercent, nPercent});
+        return true;
+    });
+    SyncBars();
+}
+
+// ---- IReportViewHost ----
+
+void ReportPageView::InvalidateRect(const CRect& rect) {
+    const wxRect area(rect.left, rect.top, rect.Width(), rect.Height());
+    RefreshRect(area);
+}
+
+void ReportPageView::EnablePageButtons(bool bOn) {
+    if (!bOn) {
+        for (PageButton*& pButton : m_buttons) {
+            if (pButton != nullptr) pButton->Destroy();
+            pButton = nullptr;
+        }
+        if (m_pHBar != nullptr) m_pHBar->Destroy();
+        if (m_pVBar != nullptr) m_pVBar->Destroy();
+        m_pHBar = m_pVBar = nullptr;
+        return;
+    }
+    if (m_pHBar != nullptr) return;  // already on
+    m_pHBar = new wxScrollBar(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxSB_HORIZONTAL);
+    m_pVBar = new wxScrollBar(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxSB_VERTICAL);
+    for (wxScrollBar* pBar : {m_pHBar, m_pVBar}) {
+        for (const auto type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP,
+                                wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_THUMBRELEASE})
+            pBar->Bind(type, &ReportPageView::OnScroll, this);
+    }
+    const int ids[4] = {ID_VIEW_PREVIOUS_PAGE, ID_VIEW_NEXT_PAGE, ID_VIEW_PREVIOUS_PANEL, ID_VIEW_NEXT_PANEL};
+    for (int i = 0; i < 4; ++i) m_buttons[static_cast<size_t>(i)] = new PageButton(*this, ids[i]);
+}
+
+// ---- the window ----
+
+void ReportPageView::PlaceParts() {
+    if (!m_pView) return;
+    const wxSize client = GetClientSize();
+    m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), ScrollBarWidth());
+    SyncBars();
+}
+
+void ReportPageView::SyncBars() {
+    if (!m_pView || m_pHBar == nullptr) return;
+    const ViewScrollModel& scroll = m_pView->Scroll();
+    const PageLayoutPlacement& place = m_pView->Placement();
+    auto apply = [](wxScrollBar& bar, const ScrollBarState& state, bool bNeeded, int nPage, const CRect& rect) {
+        const wxRect target(rect.left, rect.top, std::max<int>(rect.Width(), 1), std::max<int>(rect.Height(), 1));
+        if (bar.GetRect() != target) bar.SetSize(target);
+        bar.Enable(state.enabled && bNeeded);
+        nPage = std::max(nPage, 1);
+        // Positions 0 ... max, as the view keeps them.
+        if (bNeeded) {
+            bar.SetScrollbar(state.pos, nPage, state.max + nPage, nPage);
+        } else {
+            bar.SetScrollbar(0, 1, 1, 1);
+        }
+    };
+    apply(*m_pHBar, scroll.Horizontal(), scroll.HorizontalNeeded(), scroll.PageStep().cx, place.Bars().horizontal);
+    apply(*m_pVBar, scroll.Vertical(), scroll.VerticalNeeded(), scroll.PageStep().cy, place.Bars().vertical);
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const CRect& rect = place.Buttons()[i];
+        if (m_buttons[i] != nullptr) m_buttons[i]->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
     }
 }
 
+void ReportPageView::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    PlaceParts();
+    // Screen layout formats the page shown again for the new size.
+    if (m_pView && !m_pView->IsPageLayout() && m_bUpdated && HasPage()) UpdateView(kHintResized);
+    Refresh();
+}
+
 void ReportPageView::OnPaint(wxPaintEvent&) {
-    if (!m_bFormatted) FormatFirstPage();
     wxPaintDC paint(this);
-    const CBrush desk(RGB(128, 128, 128));
-    const CBrush white(RGB(255, 255, 255));
-    const CBrush shadow(RGB(64, 64, 64));
+    // The document updates its views when they first show.
+    if (m_pView && !m_bUpdated) UpdateView(kHintRebuild);
     std::unique_ptr<CDC> pDC = ZelAttachWindowDC(paint);
     if (!pDC) return;
-    int xScroll = 0, yScroll = 0;
-    CalcUnscrolledPosition(0, 0, &xScroll, &yScroll);
     const wxSize client = GetClientSize();
-    pDC->FillRect(RECT{0, 0, client.GetWidth(), client.GetHeight()}, desk);
-    const int x = kGap - xScroll, y = kGap - yScroll;
-    pDC->FillRect(RECT{x + 4, y + 4, x + 4 + m_paper.GetWidth(), y + 4 + m_paper.GetHeight()}, shadow);
-    pDC->FillRect(RECT{x, y, x + m_paper.GetWidth(), y + m_paper.GetHeight()}, white);
-    if (!m_pPage || m_pReport == nullptr) return;
-    const int nSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(RECT{x, y, x + m_paper.GetWidth(), y + m_paper.GetHeight()});
-    SetTenthMillimetreMapping(*pDC, 100);
-    pDC->SetViewportOrg(x + TenthMmToPixels(m_pReport->GetMargin(MARGIN_LEFT)),
-                        y + TenthMmToPixels(m_pReport->GetMargin(MARGIN_TOP)));
-    m_pPage->Draw(pDC.get());
-    pDC->RestoreDC(nSaved);
+    // The window's own background; page layout paints its workspace over it.
+    pDC->FillRect(RECT{0, 0, client.GetWidth(), client.GetHeight()}, CBrush(RGB(255, 255, 255)));
+    if (!m_pView) return;
+    Guarded([&] {
+        m_pView->Draw(*pDC);
+        return true;
+    });
+    pDC.reset();
+    // Drawing measures the zoomed sheet: the bars follow it.
+    SyncBars();
+}
+
+void ReportPageView::OnScroll(wxScrollEvent& event) {
+    if (!m_pView) return;
+    const bool bHorizontal = event.GetEventObject() == m_pHBar;
+    int nCode = SB_ENDSCROLL;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLL_LINEUP) nCode = SB_LINEUP;
+    else if (type == wxEVT_SCROLL_LINEDOWN) nCode = SB_LINEDOWN;
+    else if (type == wxEVT_SCROLL_PAGEUP) nCode = SB_PAGEUP;
+    else if (type == wxEVT_SCROLL_PAGEDOWN) nCode = SB_PAGEDOWN;
+    else if (type == wxEVT_SCROLL_TOP) nCode = SB_TOP;
+    else if (type == wxEVT_SCROLL_BOTTOM) nCode = SB_BOTTOM;
+    else if (type == wxEVT_SCROLL_THUMBRELEASE) nCode = SB_THUMBPOSITION;  // the page moves when the thumb is let go
+    const bool bMoved = bHorizontal ? m_pView->OnHScroll(nCode, event.GetPosition())
+                                    : m_pView->OnVScroll(nCode, event.GetPosition());
+    m_pView->Scroll().TakeScrolled();
+    SyncBars();
+    if (bMoved) Refresh();
+    SetFocus();
+}
+
+void ReportPageView::OnKey(wxKeyEvent& event) {
+    if (!m_pView) {
+        event.Skip();
+        return;
+    }
+    const bool bCtrl = event.ControlDown();
+    auto page = [&](int nId) { RunPageButton(nId); };
+    auto scroll = [&](bool bHorizontal, int nCode) {
+        const bool bMoved = bHorizontal ? m_pView->OnHScroll(nCode, 0) : m_pView->OnVScroll(nCode, 0);
+        m_pView->Scroll().TakeScrolled();
+        SyncBars();
+        if (bMoved) Refresh();
+    };
+    auto go = [&](bool bLast) {
+        if (Guarded([&] { return bLast ? m_pView->LastPage() : m_pView->FirstPage(); })) Refresh();
+    };
+    switch (event.GetKeyCode()) {
+    case WXK_PAGEDOWN: bCtrl ? page(ID_VIEW_NEXT_PAGE) : scroll(false, SB_PAGEDOWN); break;
+    case WXK_PAGEUP: bCtrl ? page(ID_VIEW_PREVIOUS_PAGE) : scroll(false, SB_PAGEUP); break;
+    case WXK_HOME: bCtrl ? go(false) : scroll(false, SB_TOP); break;
+    case WXK_END: bCtrl ? go(true) : scroll(false, SB_BOTTOM); break;
+    case WXK_DOWN: scroll(false, SB_LINEDOWN); break;
+    case WXK_UP: scroll(false, SB_LINEUP); break;
+    case WXK_RIGHT: bCtrl ? page(ID_VIEW_NEXT_PANEL) : scroll(true, SB_LINEDOWN); break;
+    case WXK_LEFT: bCtrl ? page(ID_VIEW_PREVIOUS_PANEL) : scroll(true, SB_LINEUP); break;
+    case '+':
+    case '=':
+    case WXK_NUMPAD_ADD:
+        if (!bCtrl) return event.Skip();
+        ZoomTo(m_pView->GetZoom().percent + 10);
+        break;
+    case '-':
+    case WXK_NUMPAD_SUBTRACT:
+        if (!bCtrl) return event.Skip();
+        ZoomTo(m_pView->GetZoom().percent - 10);
+        break;
+    case '0':
+        if (!bCtrl) return event.Skip();
+        ZoomTo(100);
+        break;
+    default: event.Skip(); break;
+    }
+}
+
+void ReportPageView::OnWheel(wxMouseEvent& event) {
+    if (!m_pView || event.GetWheelDelta() == 0) return;
+    const int nLines = std::abs(event.GetWheelRotation()) / event.GetWheelDelta() * std::max(event.GetLinesPerAction(), 1);
+    const bool bHorizontal = event.ShiftDown() || event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
+    const int nCode = event.GetWheelRotation() > 0 ? SB_LINEUP : SB_LINEDOWN;
+    bool bMoved = false;
+    for (int i = 0; i < nLines; ++i)
+        bMoved = (bHorizontal ? m_pView->OnHScroll(nCode, 0) : m_pView->OnVScroll(nCode, 0)) || bMoved;
+    m_pView->Scroll().TakeScrolled();
+    SyncBars();
+    if (bMoved) Refresh();
 }

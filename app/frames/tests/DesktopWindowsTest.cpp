@@ -137,6 +137,9 @@ void WriteSampleReport(const std::string& path, const std::string& catalog, DWOR
     fileHeader.SetVersionText("Zelvorant test");
     fileHeader.strLinkTarget = catalog.c_str();
     fileHeader.dwCatalogStamp = dwCatalogStamp;
+    // Page layout: its window shows the sheet with the header (screen
+    // layout shows the body only).
+    fileHeader.wScreenReport = 0;
     ASSERT_EQ(WriteReportFile(path.c_str(), fileHeader, contents), REPORT_FILE_OK);
 }
 
