@@ -221,8 +221,11 @@ void ReportPageView::EnablePageButtons(bool bOn) {
         return;
     }
     if (m_pHBar != nullptr) return;  // already on
-    m_pHBar = new wxScrollBar(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxSB_HORIZONTAL);
-    m_pVBar = new wxScrollBar(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxSB_VERTICAL);
+    // Placed by the next layout; hidden until then.
+    m_pHBar = new wxScrollBar(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxSB_HORIZONTAL);
+    m_pVBar = new wxScrollBar(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxSB_VERTICAL);
+    m_pHBar->Hide();
+    m_pVBar->Hide();
     for (wxScrollBar* pBar : {m_pHBar, m_pVBar}) {
         for (const auto type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP,
                                 wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_THUMBRELEASE})
@@ -246,7 +249,12 @@ void ReportPageView::SyncBars() {
     const ViewScrollModel& scroll = m_pView->Scroll();
     const PageLayoutPlacement& place = m_pView->Placement();
     auto apply = [](wxScrollBar& bar, const ScrollBarState& state, bool bNeeded, int nPage, const CRect& rect) {
-        const wxRect target(rect.left, rect.top, std::max<int>(rect.Width(), 1), std::max<int>(rect.Height(), 1));
+        // A window too small for the toolkit's bar hides it.
+        const wxSize least = bar.GetBestSize();
+        const bool bRoom = rect.Width() >= std::min(least.x, least.y) && rect.Height() >= std::min(least.x, least.y);
+        bar.Show(bRoom);
+        if (!bRoom) return;
+        const wxRect target(rect.left, rect.top, rect.Width(), rect.Height());
         if (bar.GetRect() != target) bar.SetSize(target);
         bar.Enable(state.enabled && bNeeded);
         nPage = std::max(nPage, 1);
