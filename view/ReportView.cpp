@@ -1,12 +1,17 @@
 #include "ReportView.h"
 
 #include "AtRepFrViewPage.h"
+#include "CString.h"
+#include "ProcessController.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/PageLayout.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 #include <algorithm>
+#include <string>
 
 // The pages the table holds, by the handle the table keeps: each formatted
 // through the report frame, remembered with the layout it was formatted in.
@@ -40,6 +45,9 @@ public:
         const InRepFr* pPage = Page(page);
         return pPage != nullptr && pPage->HasMoreAcross();
     }
+    // The long steps (to the last page, to a page far down) stop when the
+    // user cancels.
+    bool Continue() override { return ContinueProcess() != FALSE; }
 
     // The page formatted again in place (the same key); the old instance
     // goes.
@@ -118,7 +126,7 @@ void ReportView::ApplyPageLayoutMode() {
 void ReportView::SwitchLayout(BOOL bScreen) {
     if ((m_document.GetScreenMode() != FALSE) == (bScreen != FALSE)) return;
     if (bScreen == FALSE && !CanChoosePageLayout()) return;
-    if (m_pUndo != nullptr) m_pUndo->PushUndo(kUndoTextLayoutChange, TRUE);
+    if (m_pUndo != nullptr) m_pUndo->PushUndo(IDS_UNDO_LAYOUT_CHANGE, TRUE);
     // A report whose layout may not be edited keeps its file unchanged.
     m_document.SetModifiedFlag(m_document.IsLayoutEditAllowed());
     m_document.SetScreenReport(bScreen);
@@ -173,6 +181,27 @@ bool ReportView::WithFormatDC(CDC* pDC, Step step) {
 
 // ---- updates ----
 
+namespace {
+
+// While it lives the long steps show an activity indicator, pump the
+// waiting messages and may be cancelled; the default controller comes back
+// however the scope ends.
+class ActivityScope {
+public:
+    ActivityScope() { SetProcessController(ProcessControllerInfo(1, TRUE, TRUE, FALSE, nullptr, 0)); }
+    ~ActivityScope() { SetProcessController(ProcessControllerInfo()); }
+    ActivityScope(const ActivityScope&) = delete;
+    ActivityScope& operator=(const ActivityScope&) = delete;
+};
+
+void ShowFormattingPage(int nPage) {
+    CString text;
+    AfxFormatString1(text, IDS_VIEW_FORMATTING_PAGE_N, std::to_string(nPage).c_str());
+    ShowProcessStatus(text.GetString());
+}
+
+}  // namespace
+
 void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
     m_bUpdating = true;
     struct Done {
@@ -202,15 +231,18 @@ void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
         if (!m_document.RunReportQueries()) bKeepPosition = false;
         // Rows that must be fetched again start from the top.
         if (bKeepPosition && m_document.HasPendingQuery()) bKeepPosition = false;
+        ActivityScope activity;
         RebuildPages(!bKeepPosition);
         m_host.InvalidateView();
         m_bDrawn = true;
         break;
     }
-    case kHintResized:
+    case kHintResized: {
+        ActivityScope activity;
         RebuildPages(false);
         m_host.InvalidateView();
         break;
+    }
     default:  // 0 and above 5
         m_host.InvalidateView();
         m_bDrawn = true;
@@ -247,19 +279,25 @@ void ReportView::PrepareObjectsForFormat() {
 }
 
 void ReportView::ReformatPages(bool bFromStart) {
+    ShowFormattingPage(1);
     const int nRow = m_pTable->Row();
     const int nPanel = m_pTable->Panel();
     DeletePages();
     m_pTable->FormatFirstPage();
     if (bFromStart) return;
     // Formatted again down to the page shown before, which stays shown
-    // (the last page when the report became shorter).
-    m_pTable->GoToPage(nRow);
+    // (the last page when the report became shorter, the page reached when
+    // the user cancelled).
+    for (int i = 0; i < nRow; ++i) {
+        ShowFormattingPage(i + 2);
+        if (!m_pTable->NextPage() || !ContinueProcess()) break;
+    }
     while (m_pTable->Panel() < nPanel && m_pTable->NextPanel()) {
     }
 }
 
 void ReportView::RefreshCurrentPage(bool bFromStart) {
+    ShowProcessStatusId(IDS_VIEW_FORMATTING_PAGE);
     const int current = m_pTable->Current();
     if (!bFromStart && current >= 0 && m_pFormatter->Page(current) != nullptr &&
         m_pFormatter->FormattedInScreenLayout(current)) {
@@ -325,6 +363,24 @@ void ReportView::ScrollToTopAndInvalidate() {
     m_scroll.ScrollToDevicePosition(CPoint(0, 0));
     m_scroll.TakeScrolled();
     m_host.InvalidateView();
+}
+
+// ---- auto-scrolling ----
+
+BOOL ReportView::GetAutoScrollCode(CPoint pt, const CRect& view, const ScreenExtent& screen, WORD* pCode) const {
+    if (m_document.GetScreenMode()) return FALSE;
+    const int nMode = m_pPage->GetZoom().mode;
+    int h = kNoScroll, v = kNoScroll;
+    if (nMode != kZoomFitWidth && nMode != kZoomFitPage) {
+        if (pt.x < view.left || pt.x == 0) h = SB_LINEUP;
+        else if (pt.x >= view.right || pt.x == screen.cxFullScreen - 1) h = SB_LINEDOWN;
+    }
+    if (nMode != kZoomFitPage) {
+        if (pt.y < view.top || pt.y == 0) v = SB_LINEUP;
+        else if (pt.y >= view.bottom || pt.y == screen.cyFullScreen + screen.cyCaption - 1) v = SB_LINEDOWN;
+    }
+    if (pCode != nullptr) *pCode = static_cast<WORD>(ScrollCodeWord(h, v));
+    return h != kNoScroll || v != kNoScroll ? TRUE : FALSE;
 }
 
 // ---- drawing ----

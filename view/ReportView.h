@@ -40,8 +40,6 @@ constexpr int kHintRebuildNoServerItems = 3;
 constexpr int kHintRebuildFromStart = 4;
 constexpr int kHintResized = 5;
 
-// The undo text of the layout commands.
-constexpr UINT kUndoTextLayoutChange = 34154;
 
 // What the view asks of its document.
 class IReportViewDocument {
@@ -160,6 +158,22 @@ public:
     // OnDraw on the window's DC (device pixels, the whole client area).
     void Draw(CDC& dc);
     void DrawPage(CDC& dc);
+
+    // ---- auto-scrolling ----
+    // The scroll codes of a drag at ptScreen (screen coordinates) against
+    // the view rectangle in screen coordinates: in each direction
+    // SB_LINEUP before the rectangle or at the screen's first pixel,
+    // SB_LINEDOWN after it or at the screen's last, else none (0xFF); the
+    // horizontal code in the low byte of the word. Screen layout never
+    // scrolls (the word is left alone and the answer is FALSE); a fitted
+    // width does not scroll across, a fitted page not at all. TRUE when
+    // either direction scrolls.
+    struct ScreenExtent {
+        int cxFullScreen = 0;  // the full-screen client area
+        int cyFullScreen = 0;
+        int cyCaption = 0;     // a caption's height
+    };
+    BOOL GetAutoScrollCode(CPoint ptScreen, const CRect& viewScreen, const ScreenExtent& screen, WORD* pCode) const;
 
     // ---- IReportViewState ----
     BOOL IsShowingGuides() override { return FALSE; }

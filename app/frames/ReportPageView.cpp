@@ -15,6 +15,7 @@
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "services/monitor/UsageMonitor.h"
 #include "AtQuery.h"
 #include "WxPaintBridge.h"
 
@@ -102,6 +103,20 @@ private:
 
 namespace {
 
+// The usage monitor's features of the view.
+constexpr int kFeatureReportScroll = 77;
+constexpr int kFeatureWindowsMessage = 89;
+
+// A handler of the view inside its feature for as long as it runs.
+class Feature {
+public:
+    explicit Feature(int nId) : m_feature(nId), m_scope(&m_feature) {}
+
+private:
+    FeatureMonitor m_feature;
+    MonitorScope m_scope;
+};
+
 ViewPrinterDefaults ApplicationPrinterDefaults() {
     ViewPrinterDefaults defaults;
     if (const CZelApp* pApp = GetZelApplication(); pApp != nullptr) {
@@ -136,6 +151,11 @@ ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinter
     const wxSize client = GetClientSize();
     m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), nWidth);
     m_pView->OnInitialUpdate();
+    // The document updates its views once they are shown (the first page
+    // is formatted then, not while the window is made).
+    CallAfter([this] {
+        if (!m_bUpdated) UpdateView(kHintRebuild);
+    });
 }
 
 ReportPageView::~ReportPageView() {
@@ -173,6 +193,7 @@ void ReportPageView::UpdateView(int nHint) {
 }
 
 bool ReportPageView::RunPageButton(int nId) {
+    Feature feature(kFeatureReportScroll);
     bool bChanged = false;
     if (m_pView) {
         bChanged = Guarded([&] {
@@ -274,6 +295,7 @@ void ReportPageView::SyncBars() {
 }
 
 void ReportPageView::OnSize(wxSizeEvent& event) {
+    Feature feature(kFeatureWindowsMessage);
     event.Skip();
     PlaceParts();
     // Screen layout formats the page shown again for the new size.
@@ -282,15 +304,16 @@ void ReportPageView::OnSize(wxSizeEvent& event) {
 }
 
 void ReportPageView::OnPaint(wxPaintEvent&) {
+    Feature feature(kFeatureWindowsMessage);
     wxPaintDC paint(this);
-    // The document updates its views when they first show.
-    if (m_pView && !m_bUpdated) UpdateView(kHintRebuild);
     std::unique_ptr<CDC> pDC = ZelAttachWindowDC(paint);
     if (!pDC) return;
     const wxSize client = GetClientSize();
     // The window's own background; page layout paints its workspace over it.
     pDC->FillRect(RECT{0, 0, client.GetWidth(), client.GetHeight()}, CBrush(RGB(255, 255, 255)));
-    if (!m_pView) return;
+    // An update formatting the pages (its messages pumped) paints again when
+    // it is done.
+    if (!m_pView || m_pView->IsUpdating()) return;
     Guarded([&] {
         m_pView->Draw(*pDC);
         return true;
@@ -301,6 +324,7 @@ void ReportPageView::OnPaint(wxPaintEvent&) {
 }
 
 void ReportPageView::OnScroll(wxScrollEvent& event) {
+    Feature feature(kFeatureWindowsMessage);
     if (!m_pView) return;
     const bool bHorizontal = event.GetEventObject() == m_pHBar;
     int nCode = SB_ENDSCROLL;
@@ -321,6 +345,7 @@ void ReportPageView::OnScroll(wxScrollEvent& event) {
 }
 
 void ReportPageView::OnKey(wxKeyEvent& event) {
+    Feature feature(kFeatureWindowsMessage);
     if (!m_pView) {
         event.Skip();
         return;
@@ -365,6 +390,7 @@ void ReportPageView::OnKey(wxKeyEvent& event) {
 }
 
 void ReportPageView::OnWheel(wxMouseEvent& event) {
+    Feature feature(kFeatureWindowsMessage);
     if (!m_pView || event.GetWheelDelta() == 0) return;
     const int nLines = std::abs(event.GetWheelRotation()) / event.GetWheelDelta() * std::max(event.GetLinesPerAction(), 1);
     const bool bHorizontal = event.ShiftDown() || event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;

@@ -11,8 +11,8 @@
 // panels; Ctrl with + and - zooms by 10 percent, Ctrl with 0 goes back to
 // 100 percent. The mouse wheel scrolls (across with Shift).
 //
-// The first update (formatting the first page) comes when the window is
-// first painted, as the document updates its views when they show.
+// The first update (formatting the first page) comes once the window is
+// shown, as the document updates its views when they show.
 #pragma once
 
 #include <wx/window.h>

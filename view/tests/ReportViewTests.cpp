@@ -5,6 +5,8 @@
 // layouts, and the drawing of the sheet and the page on an image.
 #include "view/ReportView.h"
 
+#include "ZelTextIds.h"
+
 #include "output/instances/InRepFr.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/PageTestReport.h"
@@ -247,7 +249,7 @@ TEST_F(ReportViewTest, TheLayoutSwitchNeedsAPrinterAndRebuildsForTheOtherLayout)
     EXPECT_TRUE(m_pView->IsPageLayout());
     EXPECT_TRUE(m_host.buttons);
     EXPECT_EQ(m_document.hints, std::vector<int>{kHintRebuild});
-    EXPECT_EQ(undo.pushed, std::vector<UINT>{kUndoTextLayoutChange});
+    EXPECT_EQ(undo.pushed, std::vector<UINT>{IDS_UNDO_LAYOUT_CHANGE});
     EXPECT_TRUE(m_document.modified);
     EXPECT_EQ(Shown(), "1");
     // Formatted as the sheet: the printer's page (its pixels back in
@@ -345,6 +347,48 @@ TEST_F(ReportViewTest, DrawsTheSheetAndThePageOnTheWorkspace) {
     m_pView->SetSuppressDraw(true);
     m_pView->Draw(*pBlank);
     EXPECT_EQ(Pixel(*pBlank, 5, 5), RGB(255, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportViewTest, AutoScrollCodesAtAndBeyondTheEdges) {
+    Open(30, false);
+    const CRect view(100, 100, 500, 400);  // screen coordinates
+    const ReportView::ScreenExtent screen{1024, 700, 20};
+    struct Case {
+        int nZoomMode;
+        CPoint pt;
+        int h, v;
+    };
+    const int up = SB_LINEUP, down = SB_LINEDOWN, none = kNoScroll;
+    const Case cases[] = {
+        {kZoomPercent, {300, 200}, none, none},   // inside
+        {kZoomPercent, {50, 200}, up, none},      // left of it
+        {kZoomPercent, {500, 200}, down, none},   // right of it
+        {kZoomPercent, {300, 99}, none, up},      // above
+        {kZoomPercent, {300, 450}, none, down},   // below
+        {kZoomPercent, {50, 450}, up, down},      // both
+        {kZoomPercent, {0, 0}, up, up},           // the screen's first pixel
+        {kZoomPercent, {1023, 200}, down, none},  // the screen's last column
+        {kZoomPercent, {300, 719}, none, down},   // the full screen's height and a caption, less 1
+        {kZoomFitWidth, {50, 450}, none, down},   // a fitted width does not scroll across
+        {kZoomFitPage, {50, 450}, none, none},    // a fitted page not at all
+    };
+    for (const Case& c : cases) {
+        m_pReport->report.SetZoom(c.nZoomMode, 100);
+        WORD wCode = 0;
+        const BOOL bScrolls = m_pView->GetAutoScrollCode(c.pt, view, screen, &wCode);
+        EXPECT_EQ(wCode, ScrollCodeWord(c.h, c.v)) << c.pt.x << "," << c.pt.y << " zoom mode " << c.nZoomMode;
+        EXPECT_EQ(bScrolls != FALSE, c.h != none || c.v != none);
+    }
+    // Screen layout: no scrolling, the word untouched.
+    m_document.screen = TRUE;
+    m_pReport->report.SetZoom(kZoomPercent, 100);
+    WORD wCode = 0x1234;
+    EXPECT_FALSE(m_pView->GetAutoScrollCode(CPoint(0, 0), view, screen, &wCode));
+    EXPECT_EQ(wCode, 0x1234);
 }
 
 }  // namespace
