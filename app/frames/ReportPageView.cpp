@@ -1,6 +1,7 @@
 #include "ReportPageView.h"
 
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 
@@ -18,6 +19,8 @@
 #include "services/monitor/UsageMonitor.h"
 #include "AtQuery.h"
 #include "WxPaintBridge.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 // The report document as its view sees it.
 class ReportPageView::Document : public IReportViewDocument {
@@ -105,6 +108,7 @@ namespace {
 
 // The usage monitor's features of the view.
 constexpr int kFeatureReportScroll = 77;
+constexpr int kFeatureReportView = 82;
 constexpr int kFeatureWindowsMessage = 89;
 
 // A handler of the view inside its feature for as long as it runs.
@@ -221,6 +225,94 @@ void ReportPageView::ZoomTo(int nPercent) {
         return true;
     });
     SyncBars();
+}
+
+// ---- the View menu ----
+
+wxMenu* BuildReportViewMenu() {
+    auto* pMenu = new wxMenu;
+    auto text = [](UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); };
+    pMenu->AppendCheckItem(ID_VIEW_SCREEN_LAYOUT, text(IDS_MENU_VIEW_SCREEN_LAYOUT));
+    pMenu->AppendCheckItem(ID_VIEW_PAGE_LAYOUT, text(IDS_MENU_VIEW_PAGE_LAYOUT));
+    pMenu->AppendSeparator();
+    pMenu->Append(ID_VIEW_FIRST_PAGE, text(IDS_MENU_VIEW_FIRST_PAGE));
+    pMenu->Append(ID_VIEW_PREVIOUS_PAGE_COMMAND, text(IDS_MENU_VIEW_PREVIOUS_PAGE));
+    pMenu->Append(ID_VIEW_NEXT_PAGE_COMMAND, text(IDS_MENU_VIEW_NEXT_PAGE));
+    pMenu->Append(ID_VIEW_LAST_PAGE, text(IDS_MENU_VIEW_LAST_PAGE));
+    pMenu->AppendSeparator();
+    pMenu->Append(ID_VIEW_ZOOM_IN, text(IDS_MENU_VIEW_ZOOM_IN));
+    pMenu->Append(ID_VIEW_ZOOM_OUT, text(IDS_MENU_VIEW_ZOOM_OUT));
+    pMenu->Append(ID_VIEW_ZOOM_100, text(IDS_MENU_VIEW_ZOOM_100));
+    return pMenu;
+}
+
+bool ReportPageView::GetCommandState(int nId, bool& rbEnabled, bool& rbChecked) const {
+    const bool bView = m_pView != nullptr;
+    const bool bPage = bView && m_pView->IsPageLayout();
+    rbChecked = false;
+    switch (nId) {
+    case ID_VIEW_SCREEN_LAYOUT:
+        rbEnabled = bView;
+        rbChecked = bView && !bPage;
+        return true;
+    case ID_VIEW_PAGE_LAYOUT:
+        // Page layout needs a default printer.
+        rbEnabled = bView && m_pView->CanChoosePageLayout();
+        rbChecked = bPage;
+        return true;
+    case ID_VIEW_FIRST_PAGE:
+    case ID_VIEW_PREVIOUS_PAGE_COMMAND:
+        rbEnabled = bView && m_pView->GetPageRow() > 0;
+        return true;
+    case ID_VIEW_NEXT_PAGE_COMMAND:
+    case ID_VIEW_LAST_PAGE:
+        rbEnabled = HasPage() && m_pView->GetCurrentPageInstance()->HasMoreDown() != FALSE;
+        // A row formatted already below the one shown.
+        if (bView && m_pView->GetPageRow() + 1 < m_pView->GetPageRowCount()) rbEnabled = true;
+        return true;
+    case ID_VIEW_ZOOM_IN:
+        rbEnabled = bView && m_pView->GetZoom().percent < 200;
+        return true;
+    case ID_VIEW_ZOOM_OUT:
+        rbEnabled = bView && m_pView->GetZoom().percent > 20;
+        return true;
+    case ID_VIEW_ZOOM_100:
+        rbEnabled = bView;
+        return true;
+    default: return false;
+    }
+}
+
+bool ReportPageView::RunCommand(int nId) {
+    bool bEnabled = false, bChecked = false;
+    if (!GetCommandState(nId, bEnabled, bChecked)) return false;
+    if (!bEnabled) return true;
+    auto step = [&](bool bLast) {
+        Feature feature(kFeatureReportScroll);
+        if (Guarded([&] { return bLast ? m_pView->LastPage() : m_pView->FirstPage(); })) Refresh();
+    };
+    switch (nId) {
+    case ID_VIEW_SCREEN_LAYOUT:
+    case ID_VIEW_PAGE_LAYOUT: {
+        Feature feature(kFeatureReportView);
+        Guarded([&] {
+            nId == ID_VIEW_PAGE_LAYOUT ? m_pView->OnPageLayout() : m_pView->OnScreenLayout();
+            return true;
+        });
+        PlaceParts();
+        Refresh();
+        break;
+    }
+    case ID_VIEW_FIRST_PAGE: step(false); break;
+    case ID_VIEW_LAST_PAGE: step(true); break;
+    case ID_VIEW_PREVIOUS_PAGE_COMMAND: RunPageButton(ID_VIEW_PREVIOUS_PAGE); break;
+    case ID_VIEW_NEXT_PAGE_COMMAND: RunPageButton(ID_VIEW_NEXT_PAGE); break;
+    case ID_VIEW_ZOOM_IN: ZoomTo(m_pView->GetZoom().percent + 10); break;
+    case ID_VIEW_ZOOM_OUT: ZoomTo(m_pView->GetZoom().percent - 10); break;
+    case ID_VIEW_ZOOM_100: ZoomTo(100); break;
+    default: break;
+    }
+    return true;
 }
 
 // ---- IReportViewHost ----
@@ -351,40 +443,27 @@ void ReportPageView::OnKey(wxKeyEvent& event) {
         return;
     }
     const bool bCtrl = event.ControlDown();
-    auto page = [&](int nId) { RunPageButton(nId); };
     auto scroll = [&](bool bHorizontal, int nCode) {
         const bool bMoved = bHorizontal ? m_pView->OnHScroll(nCode, 0) : m_pView->OnVScroll(nCode, 0);
         m_pView->Scroll().TakeScrolled();
         SyncBars();
         if (bMoved) Refresh();
     };
-    auto go = [&](bool bLast) {
-        if (Guarded([&] { return bLast ? m_pView->LastPage() : m_pView->FirstPage(); })) Refresh();
-    };
     switch (event.GetKeyCode()) {
-    case WXK_PAGEDOWN: bCtrl ? page(ID_VIEW_NEXT_PAGE) : scroll(false, SB_PAGEDOWN); break;
-    case WXK_PAGEUP: bCtrl ? page(ID_VIEW_PREVIOUS_PAGE) : scroll(false, SB_PAGEUP); break;
-    case WXK_HOME: bCtrl ? go(false) : scroll(false, SB_TOP); break;
-    case WXK_END: bCtrl ? go(true) : scroll(false, SB_BOTTOM); break;
+    case WXK_PAGEDOWN: bCtrl ? (void)RunCommand(ID_VIEW_NEXT_PAGE_COMMAND) : scroll(false, SB_PAGEDOWN); break;
+    case WXK_PAGEUP: bCtrl ? (void)RunCommand(ID_VIEW_PREVIOUS_PAGE_COMMAND) : scroll(false, SB_PAGEUP); break;
+    case WXK_HOME: bCtrl ? (void)RunCommand(ID_VIEW_FIRST_PAGE) : scroll(false, SB_TOP); break;
+    case WXK_END: bCtrl ? (void)RunCommand(ID_VIEW_LAST_PAGE) : scroll(false, SB_BOTTOM); break;
     case WXK_DOWN: scroll(false, SB_LINEDOWN); break;
     case WXK_UP: scroll(false, SB_LINEUP); break;
-    case WXK_RIGHT: bCtrl ? page(ID_VIEW_NEXT_PANEL) : scroll(true, SB_LINEDOWN); break;
-    case WXK_LEFT: bCtrl ? page(ID_VIEW_PREVIOUS_PANEL) : scroll(true, SB_LINEUP); break;
+    case WXK_RIGHT: bCtrl ? (void)RunPageButton(ID_VIEW_NEXT_PANEL) : scroll(true, SB_LINEDOWN); break;
+    case WXK_LEFT: bCtrl ? (void)RunPageButton(ID_VIEW_PREVIOUS_PANEL) : scroll(true, SB_LINEUP); break;
     case '+':
     case '=':
-    case WXK_NUMPAD_ADD:
-        if (!bCtrl) return event.Skip();
-        ZoomTo(m_pView->GetZoom().percent + 10);
-        break;
+    case WXK_NUMPAD_ADD: bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_IN) : event.Skip(); break;
     case '-':
-    case WXK_NUMPAD_SUBTRACT:
-        if (!bCtrl) return event.Skip();
-        ZoomTo(m_pView->GetZoom().percent - 10);
-        break;
-    case '0':
-        if (!bCtrl) return event.Skip();
-        ZoomTo(100);
-        break;
+    case WXK_NUMPAD_SUBTRACT: bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_OUT) : event.Skip(); break;
+    case '0': bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_100) : event.Skip(); break;
     default: event.Skip(); break;
     }
 }

@@ -24,6 +24,7 @@
 
 class AtRepFr;
 class CZelDoc;
+class wxMenu;
 class ViewPrinterCache;
 class wxScrollBar;
 class wxScrollEvent;
@@ -33,6 +34,21 @@ constexpr int ID_VIEW_PREVIOUS_PAGE = kPreviousPageButton;
 constexpr int ID_VIEW_NEXT_PAGE = kNextPageButton;
 constexpr int ID_VIEW_PREVIOUS_PANEL = kPreviousPanelButton;
 constexpr int ID_VIEW_NEXT_PANEL = kNextPanelButton;
+
+// The commands of the View menu of a report window: the two layouts (the
+// view's commands 40020 and 40021), the steps between pages and the zoom.
+constexpr int ID_VIEW_SCREEN_LAYOUT = 20120;
+constexpr int ID_VIEW_PAGE_LAYOUT = 20121;
+constexpr int ID_VIEW_FIRST_PAGE = 20122;
+constexpr int ID_VIEW_PREVIOUS_PAGE_COMMAND = 20123;
+constexpr int ID_VIEW_NEXT_PAGE_COMMAND = 20124;
+constexpr int ID_VIEW_LAST_PAGE = 20125;
+constexpr int ID_VIEW_ZOOM_IN = 20126;
+constexpr int ID_VIEW_ZOOM_OUT = 20127;
+constexpr int ID_VIEW_ZOOM_100 = 20128;
+
+// The View menu (the layouts with their check marks).
+wxMenu* BuildReportViewMenu();
 
 class ReportPageView : public wxWindow, private IReportViewHost {
 public:
@@ -53,6 +69,11 @@ public:
     bool RunPageButton(int nId);
     // Zoom to a percentage (20 to 200).
     void ZoomTo(int nPercent);
+    // A command of the View menu; false for one that is not the view's.
+    bool RunCommand(int nId);
+    // Whether the view's command is enabled and checked; false for one
+    // that is not the view's.
+    bool GetCommandState(int nId, bool& rbEnabled, bool& rbChecked) const;
 
     // The own scroll bars while page layout is on.
     wxScrollBar* HorizontalBar() const { return m_pHBar; }

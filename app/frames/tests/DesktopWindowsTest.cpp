@@ -315,6 +315,8 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_TRUE(window.View().HasPage());
     EXPECT_EQ(MenuTree(window), "File: New Report Open Report... Close Save Save As... Exit\n"
                                 "Catalog: Open Catalog... Close Catalog\n"
+                                "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
+                                "Zoom In Zoom Out Actual Size\n"
                                 "Window: Next Window\n"
                                 "Help: About Zelvorant...\n");
 }

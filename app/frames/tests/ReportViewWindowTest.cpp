@@ -13,6 +13,7 @@
 
 #include <wx/dialog.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/scrolbar.h>
 
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
 #include "app/frames/DesktopPrinterDevice.h"
+#include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
 #include "layout/model/AtFormFr.h"
@@ -299,6 +301,43 @@ TEST_F(ReportViewWindowTest, TheSheetScrollsByKeysBarAndWheel) {
     EXPECT_EQ(core.Scroll().DevicePosition().y, core.Scroll().Vertical().max);
     PressKey(view, WXK_HOME, false);
     EXPECT_EQ(core.Scroll().DevicePosition().y, 0);
+}
+
+TEST_F(ReportViewWindowTest, TheViewMenuStepsPagesAndZoomsAndShowsTheLayout) {
+    ChildFrame& window = Window();
+    ReportView& core = *window.View().Core();
+    ASSERT_EQ(core.GetPageRow(), 0);
+    auto item = [&](int nId) {
+        window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxMenuItem* pItem = window.GetMenuBar()->FindItem(nId);
+        EXPECT_NE(pItem, nullptr) << nId;
+        if (pItem != nullptr) pItem->GetMenu()->UpdateUI(&window);
+        return pItem;
+    };
+    auto run = [&](int nId) {
+        wxCommandEvent menu(wxEVT_MENU, nId);
+        menu.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(menu);
+    };
+    EXPECT_TRUE(item(ID_VIEW_PAGE_LAYOUT)->IsChecked());
+    EXPECT_FALSE(item(ID_VIEW_SCREEN_LAYOUT)->IsChecked());
+    // Page layout is never offered without a default printer (the test's
+    // display has none); the report stored in it shows in it all the same.
+    EXPECT_EQ(item(ID_VIEW_PAGE_LAYOUT)->IsEnabled(), core.CanChoosePageLayout());
+    EXPECT_FALSE(item(ID_VIEW_FIRST_PAGE)->IsEnabled());
+    EXPECT_TRUE(item(ID_VIEW_NEXT_PAGE_COMMAND)->IsEnabled());
+    run(ID_VIEW_LAST_PAGE);
+    EXPECT_EQ(core.GetPageRow(), 1);
+    EXPECT_FALSE(item(ID_VIEW_NEXT_PAGE_COMMAND)->IsEnabled());
+    EXPECT_TRUE(item(ID_VIEW_PREVIOUS_PAGE_COMMAND)->IsEnabled());
+    run(ID_VIEW_FIRST_PAGE);
+    EXPECT_EQ(core.GetPageRow(), 0);
+    run(ID_VIEW_ZOOM_IN);
+    EXPECT_EQ(core.GetZoom().percent, 110);
+    run(ID_VIEW_ZOOM_100);
+    EXPECT_EQ(core.GetZoom().percent, 100);
+    // The main frame's commands still reach it.
+    EXPECT_TRUE(P().windows.GetMainFrame()->IsCommandEnabled(ID_FILE_SAVE_AS));
 }
 
 TEST_F(ReportViewWindowTest, PageOneAtTwoHundredPercent) {
