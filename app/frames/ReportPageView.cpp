@@ -19,6 +19,7 @@
 #include "services/monitor/UsageMonitor.h"
 #include "AtQuery.h"
 #include "WxPaintBridge.h"
+#include "ZelAudit.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -137,8 +138,10 @@ ViewPrinterDefaults ApplicationPrinterDefaults() {
 
 ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinterCache& printers)
     : wxWindow(pParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      m_document(document),
       m_pReport(dynamic_cast<AtRepFr*>(document.GetReport())) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (pParent != nullptr) pParent->Bind(wxEVT_ACTIVATE, &ReportPageView::OnFrameActivate, this);
     Bind(wxEVT_PAINT, &ReportPageView::OnPaint, this);
     Bind(wxEVT_SIZE, &ReportPageView::OnSize, this);
     Bind(wxEVT_KEY_DOWN, &ReportPageView::OnKey, this);
@@ -349,6 +352,16 @@ void ReportPageView::EnablePageButtons(bool bOn) {
 }
 
 // ---- the window ----
+
+void ReportPageView::OnFrameActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive()) return;
+    const CString name = m_document.GetPathName().IsEmpty() ? m_document.GetTitle() : m_document.GetPathName();
+    const char* lpszType = m_document.IsTemplate() ? "Template" : m_document.IsSnapshot() ? "SnapShot" : "Report";
+    WriteAuditEvent(AUDIT_REPORT_ACTIVATE,
+                    {{AUDIT_ATTR_REPORT_NAME, std::string(name.GetString())}, {AUDIT_ATTR_REPORT_TYPE, lpszType}},
+                    ZelAuditLogGetSessionId(), ZelAuditLogGetContextId(), 0, 1);
+}
 
 void ReportPageView::PlaceParts() {
     if (!m_pView) return;

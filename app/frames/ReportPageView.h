@@ -27,7 +27,14 @@ class CZelDoc;
 class wxMenu;
 class ViewPrinterCache;
 class wxScrollBar;
+class wxActivateEvent;
 class wxScrollEvent;
+
+// The audit event of a report window that becomes the active one, and its
+// attributes.
+constexpr const char* AUDIT_REPORT_ACTIVATE = "Report Activate";
+constexpr const char* AUDIT_ATTR_REPORT_NAME = "REPORT NAME";
+constexpr const char* AUDIT_ATTR_REPORT_TYPE = "REPORT TYPE";
 
 // Window ids of the page buttons.
 constexpr int ID_VIEW_PREVIOUS_PAGE = kPreviousPageButton;
@@ -88,6 +95,8 @@ private:
     void InvalidateRect(const CRect& rect) override;
     void EnablePageButtons(bool bOn) override;
 
+    // The report window became the active one (or stopped being it).
+    void OnFrameActivate(wxActivateEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnScroll(wxScrollEvent& event);
@@ -103,6 +112,7 @@ private:
     bool Guarded(Step step);
     int ScrollBarWidth() const;
 
+    CZelDoc& m_document;
     AtRepFr* m_pReport = nullptr;
     std::unique_ptr<Document> m_pDocument;
     std::unique_ptr<ReportView> m_pView;

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,6 +50,9 @@
 #include "platform/brannoc/tests/BrnTestDb.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "WindowGolden.h"
+#include "ZelAudit.h"
+#include "ZelProduct.h"
+#include "ZelRegistry.h"
 #include "WxModal.h"
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
@@ -338,6 +342,27 @@ TEST_F(ReportViewWindowTest, TheViewMenuStepsPagesAndZoomsAndShowsTheLayout) {
     EXPECT_EQ(core.GetZoom().percent, 100);
     // The main frame's commands still reach it.
     EXPECT_TRUE(P().windows.GetMainFrame()->IsCommandEnabled(ID_FILE_SAVE_AS));
+}
+
+TEST_F(ReportViewWindowTest, ActivatingTheWindowWritesItsAuditEvent) {
+    ChildFrame& window = Window();
+    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetProductFullRegistryKey() + "\\Audit", "Auditing", "true"));
+    ZelAuditResetSwitchCache();
+    ASSERT_TRUE(ZelAuditLogInitialize("zelvorant", "1", "", 0));
+    wxActivateEvent activate(wxEVT_ACTIVATE, true);
+    activate.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(activate);
+    std::ifstream in(ZelAuditLogPath(), std::ios::binary);
+    std::ostringstream log;
+    log << in.rdbuf();
+    const std::string text = log.str();
+    const std::size_t at = text.find("\tReport Activate\t");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_NE(line.find(ZelAuditAttributeItem("REPORT NAME", P().report)), std::string::npos) << line;
+    EXPECT_NE(line.find(ZelAuditAttributeItem("REPORT TYPE", "Report")), std::string::npos) << line;
+    ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetProductFullRegistryKey() + "\\Audit", "Auditing", "false");
+    ZelAuditResetSwitchCache();
 }
 
 TEST_F(ReportViewWindowTest, PageOneAtTwoHundredPercent) {
