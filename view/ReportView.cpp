@@ -153,12 +153,12 @@ bool ReportView::OnVScroll(int nCode, int nPos) { return m_bPageLayout && m_scro
 
 // ---- the view DC ----
 
-CDC& ReportView::BeginViewDC() {
+CDC& ReportView::GetViewDC() {
     m_dc.BeginViewDC(*m_pMeasure);
     return *m_pMeasure;
 }
 
-void ReportView::EndViewDC() { m_dc.EndViewDC(); }
+void ReportView::ReleaseViewDC() { m_dc.EndViewDC(); }
 
 template <class Step>
 bool ReportView::WithFormatDC(CDC* pDC, Step step) {
@@ -166,16 +166,16 @@ bool ReportView::WithFormatDC(CDC* pDC, Step step) {
         m_pFormatter->SetDC(pDC);
         return step();
     }
-    CDC& dc = BeginViewDC();
+    CDC& dc = GetViewDC();
     m_pFormatter->SetDC(&dc);
     bool bChanged = false;
     try {
         bChanged = step();
     } catch (...) {
-        EndViewDC();
+        ReleaseViewDC();
         throw;
     }
-    EndViewDC();
+    ReleaseViewDC();
     return bChanged;
 }
 
@@ -214,13 +214,13 @@ void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
         if (pPage == nullptr || pChanged == nullptr) break;
         std::vector<InRepObj*> instances;
         for (AtRepObj* pObject : *pChanged) pPage->CollectInstancesOf(pObject, instances);
-        CDC& dc = BeginViewDC();
+        CDC& dc = GetViewDC();
         for (InRepObj* pInstance : instances) {
             RECT rect = pInstance->GetPageClientRect();
             dc.LPtoDP(&rect);
             m_host.InvalidateRect(CRect(rect));
         }
-        EndViewDC();
+        ReleaseViewDC();
         break;
     }
     case kHintRebuild:
@@ -254,7 +254,7 @@ void ReportView::RebuildPages(bool bFromStart) {
     // Page layout formats at 100 percent; the zoom only scales the drawing.
     const ReportZoom zoom = m_pPage->GetZoom();
     if (m_bPageLayout) m_pPage->SetZoom(ReportZoom{kZoomPercent, 100});
-    CDC& dc = BeginViewDC();
+    CDC& dc = GetViewDC();
     if (m_bPageLayout) m_pPage->SetZoom(zoom);
     try {
         dc.SetWindowOrg(0, 0);
@@ -266,10 +266,10 @@ void ReportView::RebuildPages(bool bFromStart) {
             RefreshCurrentPage(bFromStart);
         }
     } catch (...) {
-        EndViewDC();
+        ReleaseViewDC();
         throw;
     }
-    EndViewDC();
+    ReleaseViewDC();
 }
 
 void ReportView::PrepareObjectsForFormat() {

@@ -159,6 +159,14 @@ public:
     void Draw(CDC& dc);
     void DrawPage(CDC& dc);
 
+    // ---- the view DC ----
+    // The context that code measuring, formatting or hit-testing outside
+    // drawing uses, prepared as the window's would be (in page layout
+    // logical (0, 0) at the printable corner of the sheet); always handed
+    // back with ReleaseViewDC.
+    CDC& GetViewDC();
+    void ReleaseViewDC();
+
     // ---- auto-scrolling ----
     // The scroll codes of a drag at ptScreen (screen coordinates) against
     // the view rectangle in screen coordinates: in each direction
@@ -185,10 +193,6 @@ public:
 
 private:
     class Formatter;
-    // The view's measuring context prepared as GetViewDC prepares it; in
-    // pairs with EndViewDC.
-    CDC& BeginViewDC();
-    void EndViewDC();
     // Runs the step with a DC to format on: the one given, else the view's.
     template <class Step>
     bool WithFormatDC(CDC* pDC, Step step);
