@@ -20,6 +20,7 @@
 #include "AtQuery.h"
 #include "WxPaintBridge.h"
 #include "ZelAudit.h"
+#include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -180,11 +181,15 @@ bool ReportPageView::HasPage() const { return m_pView && m_pView->GetCurrentPage
 
 template <class Step>
 bool ReportPageView::Guarded(Step step) {
+    // A step that fails (its data cannot be had, or a kind of object that
+    // cannot be shown yet) is told and leaves what stands; the report
+    // stays open.
     try {
         return step();
-    } catch (const CException&) {
-        // A page that cannot be formatted (its data cannot be had, or a
-        // kind of object that cannot be shown yet) leaves what stands.
+    } catch (const CException& e) {
+        ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
+    } catch (const std::exception& e) {
+        ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.what());
     }
     return false;
 }
@@ -192,6 +197,7 @@ bool ReportPageView::Guarded(Step step) {
 void ReportPageView::UpdateView(int nHint) {
     if (!m_pView) return;
     m_bUpdated = true;
+    m_bDrawFailed = false;
     Guarded([&] {
         m_pView->OnUpdate(nHint);
         return true;
@@ -418,8 +424,10 @@ void ReportPageView::OnPaint(wxPaintEvent&) {
     pDC->FillRect(RECT{0, 0, client.GetWidth(), client.GetHeight()}, CBrush(RGB(255, 255, 255)));
     // An update formatting the pages (its messages pumped) paints again when
     // it is done.
-    if (!m_pView || m_pView->IsUpdating()) return;
-    Guarded([&] {
+    if (!m_pView || m_pView->IsUpdating() || m_bDrawFailed) return;
+    // A page that cannot be drawn is told once, not at every paint; the
+    // next update tries again.
+    m_bDrawFailed = !Guarded([&] {
         m_pView->Draw(*pDC);
         return true;
     });

@@ -64,7 +64,7 @@ public:
     ~ReportPageView() override;
 
     // Whether a page is shown (false also when formatting failed: the
-    // window then stays empty and the report open).
+    // user was told, the window stays empty and the report open).
     bool HasPage() const;
     // The report view; null without a report frame.
     ReportView* Core() { return m_pView.get(); }
@@ -106,8 +106,8 @@ private:
     // view places them, their ranges and positions as it keeps them.
     void PlaceParts();
     void SyncBars();
-    // Runs a step of the view at the window's boundary: a failure leaves
-    // the view as it stands (the report stays open).
+    // Runs a step of the view at the window's boundary: a failure is told
+    // and leaves the view as it stands (the report stays open).
     template <class Step>
     bool Guarded(Step step);
     int ScrollBarWidth() const;
@@ -117,6 +117,7 @@ private:
     std::unique_ptr<Document> m_pDocument;
     std::unique_ptr<ReportView> m_pView;
     bool m_bUpdated = false;
+    bool m_bDrawFailed = false;
     wxScrollBar* m_pHBar = nullptr;
     wxScrollBar* m_pVBar = nullptr;
     std::array<PageButton*, 4> m_buttons{};

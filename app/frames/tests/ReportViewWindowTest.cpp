@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/scrolbar.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AtPowerQuery.h"
 #include "AtQuery.h"
@@ -64,7 +66,11 @@ namespace {
 // Answers every dialog without showing it (the start-up choice is closed).
 class QuietRunner : public IWxModalRunner {
 public:
-    int Run(wxDialog&, const std::string&) override { return wxID_CANCEL; }
+    int Run(wxDialog& dialog, const std::string& name) override {
+        if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
+        return wxID_CANCEL;
+    }
+    std::vector<std::string> messages;
 };
 
 constexpr int kLineHeight = 50;
@@ -382,4 +388,70 @@ TEST_F(ReportViewWindowTest, PageOneAtTwoHundredPercent) {
     PressKey(view, '-', true);
     EXPECT_EQ(core.GetZoom().percent, 90);
     view.ZoomTo(100);
+}
+
+TEST_F(ReportViewWindowTest, TheLayoutCommandsSwitchToTheWindowsPageAndBack) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ReportView& core = *view.Core();
+    ASSERT_TRUE(core.CanChoosePageLayout());
+    auto run = [&](int nId) {
+        wxCommandEvent menu(wxEVT_MENU, nId);
+        menu.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(menu);
+        Pump([] { return false; }, 200);
+    };
+    const std::size_t nMessages = P().runner.messages.size();
+    run(ID_VIEW_SCREEN_LAYOUT);
+    EXPECT_FALSE(core.IsPageLayout());
+    EXPECT_TRUE(window.Document().GetScreenMode());
+    // No own bars: the page is the window.
+    EXPECT_EQ(view.VerticalBar(), nullptr);
+    ASSERT_TRUE(view.HasPage());
+    RECT page{};
+    core.GetCurrentPageInstance()->GetRect(page);
+    CDC& dc = core.GetViewDC();
+    CSize client(view.GetClientSize().GetWidth(), view.GetClientSize().GetHeight());
+    dc.DPtoLP(&client);
+    core.ReleaseViewDC();
+    EXPECT_NEAR(page.right - page.left, client.cx, 2);
+    run(ID_VIEW_PAGE_LAYOUT);
+    EXPECT_TRUE(core.IsPageLayout());
+    EXPECT_NE(view.VerticalBar(), nullptr);
+    EXPECT_EQ(core.GetPageRow(), 0);
+    EXPECT_EQ(P().runner.messages.size(), nMessages) << P().runner.messages.back();
+    // The switches changed the document; it closes without asking.
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+TEST_F(ReportViewWindowTest, APageThatCannotBeFormattedIsToldAndTheReportStaysOpen) {
+    // Repeating cells in screen layout need the record navigator, which the
+    // program does not have yet.
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    auto* pCell = new AtFormFr(SIZE{300, 100});
+    pCell->SetGroupBinding(1, nullptr);
+    pCell->SetRepeat(3, 5, FALSE);
+    pReport->GetBodyFrame()->AddChild(pCell, SIZE{20, 0});
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = P().app->Session().Catalog().GetPathName();
+    header.dwCatalogStamp = 1700000000;
+    header.wScreenReport = 1;
+    const std::string path = (P().folder / "cells.zmr").string();
+    ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    const std::size_t nMessages = P().runner.messages.size();
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(Pump([&] { return P().runner.messages.size() > nMessages; }));
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_FALSE(pWindow->View().HasPage());
+    // Painting again does not tell again.
+    pWindow->View().Refresh();
+    Pump([] { return false; }, 300);
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().windows.Reports().FindByPath(path), nullptr);
+    pWindow->Close(true);
+    ASSERT_TRUE(Pump([&] { return P().windows.Reports().FindByPath(path) == nullptr; }));
 }
