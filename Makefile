@@ -11,12 +11,17 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) \
   -DZEL_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps run-deps configure build test run clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
+
+# Only what the main job's build and run need (no test frameworks, no Xvfb,
+# no PostgreSQL server).
+run-deps:
+	@bash scripts/install-deps.sh run
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) > /dev/null
@@ -29,8 +34,8 @@ test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(JOBS)
 
 # The main job, end to end on the embedded sample database.
-run: deps
-	@cmake -S . -B $(RUN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_SANITIZE=OFF -DZEL_BENCHMARKS=OFF > /dev/null
+run: run-deps
+	@cmake -S . -B $(RUN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_SANITIZE=OFF -DZEL_BENCHMARKS=OFF -DZEL_TESTS=OFF > /dev/null
 	@cmake --build $(RUN_BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	@bash scripts/run-sample.sh $(RUN_BUILD_DIR)
 

@@ -21,6 +21,7 @@
 #include "layout/props/ZVStyle.h"
 #include "output/html/HtmlOptions.h"
 #include "output/instances/InRepObj.h"
+#include "query/AtPowerQuery.h"
 #include "query/AtQuery.h"
 #include "query/AtTypeInQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -143,9 +144,31 @@ void CZelDoc::ReleaseQueryResources() {
         pMediator->ResetExecutionState();
 }
 
-// The query layer keeps no step yet that re-resolves a query's catalog
-// references against another (or no) catalog.
-void CZelDoc::RefreshCatalogReferences() { ZEL_NOT_BUILT(); }
+namespace {
+
+// The step for the query and, for a crosstab, its inner list query.
+template <class Step>
+void ForQueryAndInner(AtQuery* pQuery, Step step) {
+    if (pQuery == nullptr) return;
+    step(*pQuery);
+    if (auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery))
+        if (AtQuery* pInner = pPower->GetInnerQuery()) step(*pInner);
+}
+
+}  // namespace
+
+// The query forgets what its catalog references resolved to (the catalog's
+// objects go when it closes, or another catalog takes its place); they
+// resolve again against the catalog open when the query next needs them.
+void CZelDoc::RefreshCatalogReferences() {
+    ForQueryAndInner(GetQuery(), [](AtQuery& query) { query.ClearCatalogBindings(); });
+}
+
+// The references re-resolve against the catalog found at its new place;
+// a snapshot or template query keeps its own.
+void CZelDoc::NotifyCatalogMoved() {
+    ForQueryAndInner(GetQuery(), [](AtQuery& query) { query.DropCatalogBindings(); });
+}
 
 CZelDoc::PageLayoutScope::PageLayoutScope(CZelDoc& doc) : m_doc(doc), m_bScreen(doc.GetScreenMode()) {
     m_doc.SetScreenReport(FALSE);

@@ -28,6 +28,7 @@ class CFile;
 class HTMLOptions;
 class InRepObj;
 class ReportQueryMediator;
+struct ReportSaveAsRequest;
 class ReportSummary;
 class ZVStyle;
 
@@ -217,12 +218,20 @@ public:
     BOOL TryLoadFromStorage();
     // Deletes the report, its links and its publishing options.
     void DeleteContents();
-    // Binds the data of snapshot reports of older builds to the query.
+    // The root storage holds the rows of a report saved with its data (a
+    // snapshot header of a readable version that is not layout only).
+    BOOL HasLegacySnapshot() const;
+    // Copies those rows into a temporary snapshot file that the report's
+    // query reads from (ReportSnapshotData.cpp).
     void ConvertLegacySnapshot();
 
     // ---- new, save, save as, close (ReportSave.cpp) ----
     // A new report in a temporary file deleted on release.
     BOOL OnNewDocument(const OpenContext& context);
+    // A new, never-saved screen report over the source's report object
+    // (taken from it; the source may be this document) and its window
+    // rectangle, in a temporary file, for the open catalog.
+    BOOL InitFromDocument(CZelDoc& source, const OpenContext& context);
     // The contents, header, summary and preview into the root storage,
     // committed (reverted on failure).
     BOOL SaveToStorage(const char* lpszPath);
@@ -237,10 +246,24 @@ public:
     BOOL DoSaveAs(const CString* pPath, const OpenContext& context);
     // FALSE when the user cancelled or the save failed.
     BOOL SaveModified(const OpenContext& context);
-    // The header's snapshot flag from the query and the Save As choice.
-    BOOL SaveSnapshotData();
+    // The query's rows (saved with data) or its column layout (saved
+    // without) into the root storage, and the header's snapshot flag from
+    // the query and the Save As choice; FALSE when the rows cannot be
+    // written (ReportSnapshotData.cpp).
+    BOOL SaveSnapshotData(const CString& path);
+    // The Save As dialog's file types for this report (export filters are
+    // looked for beside the program).
+    void FillSaveAsTypes(ReportSaveAsRequest& request) const;
     // Save As PDF: every page of the report into the file.
     BOOL PublishPdf(const CString& path, const OpenContext& context);
+    // Save As a spreadsheet: the rows of the report's lists into a workbook.
+    BOOL PublishSpreadsheet(const CString& path, const OpenContext& context);
+    // Save As local data: the query's rows as a hot file (a snapshot file
+    // of its own) at the path.
+    BOOL SaveAsHotFile(const CString& path, const OpenContext& context);
+    // Save As through an export filter library (a file name the filter scan
+    // found beside the program).
+    BOOL SaveThroughExportFilter(const CString& path, const CString& library, const OpenContext& context);
     void OnCloseDocument();
 
     // ---- templates, clones and OLE items ----
@@ -266,10 +289,12 @@ public:
     void SetDetachedFromCatalog(BOOL bDetached) { m_bDetachedFromCatalog = bDetached; }
     // The report's query drops its run-time results.
     void ReleaseQueryResources();
-    // The catalog references of the report's query are re-resolved (the
-    // catalog closed). A report opened with a catalog found elsewhere needs
-    // no such step: its references bind to the open catalog as they load.
+    // The catalog references of the report's query (and its inner query)
+    // forget what they resolved to: the catalog closed or changed.
     void RefreshCatalogReferences();
+    // The catalog was found at another place: the references of a query
+    // that reads the database resolve again.
+    void NotifyCatalogMoved();
 
     // ---- flags of the open document ----
     BOOL m_bOpenedForReading = FALSE;
@@ -306,6 +331,16 @@ public:
 
 private:
     BOOL LoadPreviewFromStream();
+    // A new compound file under a claimed temporary name, deleted when it
+    // is released; null after the message that it cannot be made (naming a
+    // template or a report).
+    IStorage* CreateTemporaryStorage(const OpenContext& context, BOOL bTemplateText);
+    // The summary's application version text (empty without a summary).
+    CString SummaryAppVersion() const;
+    // A save written beside an existing file takes its place; the root
+    // storage is the file at path afterwards (FALSE: the rename or the
+    // reopening failed).
+    BOOL ReplaceWithSavedFile(const CString& savedPath, const CString& path);
     BOOL MoveIntoTemporaryCopy(const OpenContext& context);
     // Takes the report, links, options and styles read.
     void AdoptContents(class ReportFileContents& contents);

@@ -27,3 +27,12 @@ ReportSaveAsAnswer RecordingReportDocumentUi::AskSaveAs(const ReportSaveAsReques
     saveAsAnswers.pop_front();
     return a;
 }
+
+int RecordingReportDocumentUi::AskSaveWithData(const ReportSaveWithDataQuestion& question) {
+    questions.push_back("save-with-data");
+    saveWithDataQuestions.push_back(question);
+    if (saveWithDataAnswers.empty()) return IDCANCEL;
+    const int n = saveWithDataAnswers.front();
+    saveWithDataAnswers.pop_front();
+    return n;
+}

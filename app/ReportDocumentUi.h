@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CString.h"
+#include "ZelMessageBox.h"
 #include "wintypes.h"
 
 #include <deque>
@@ -29,9 +30,17 @@ enum ReportSaveKind {
     REPORT_SAVE_PDF = 5,
 };
 
+// An export filter offered as a Save As type.
+struct ReportExportFilterType {
+    CString filterText;  // "Description|*.ext|"
+    CString library;     // the library's file name
+};
+
 struct ReportSaveAsRequest {
     CString proposedName;
     std::vector<int> kinds;  // the file types offered, in order
+    // One entry per REPORT_SAVE_EXPORT_FILTER in kinds, in the same order.
+    std::vector<ReportExportFilterType> exportFilters;
     BOOL bWithData = FALSE;
     BOOL bDataChoiceImposed = FALSE;
 };
@@ -40,6 +49,18 @@ struct ReportSaveAsAnswer {
     CString path;
     int nKind = REPORT_SAVE_REPORT;
     BOOL bWithData = FALSE;
+    // Kind 3: the export filter library chosen (a file name the filter scan
+    // found beside the program).
+    CString filterLibrary;
+};
+
+// The save-with-data box of Save As: whether the report keeps its rows in
+// the file it is saved as. Asked after the Save As dialog, for a report
+// (not a template or an export) while a catalog is open and the governor
+// does not impose the data source.
+struct ReportSaveWithDataQuestion {
+    CString path;            // the file chosen
+    BOOL bWithData = FALSE;  // the box's state to start with
 };
 
 class IReportDocumentUi {
@@ -49,6 +70,11 @@ public:
     virtual int Message(UINT nTextId, UINT nStyle, const std::string& insert1, const std::string& insert2) = 0;
     virtual ReportUpgradeAnswer AskUpgrade(const std::string& text, const std::string& fileName) = 0;
     virtual ReportSaveAsAnswer AskSaveAs(const ReportSaveAsRequest& request) = 0;
+    // IDYES saves with the data, IDNO without, IDCANCEL stops the save.
+    // Windows that show no such box keep the state the box starts with.
+    virtual int AskSaveWithData(const ReportSaveWithDataQuestion& question) {
+        return question.bWithData ? IDYES : IDNO;
+    }
     // A command for the main window to run after the current one.
     virtual void PostCommand(UINT nCommand) = 0;
 };
@@ -58,6 +84,7 @@ public:
     int Message(UINT nTextId, UINT nStyle, const std::string& insert1, const std::string& insert2) override;
     ReportUpgradeAnswer AskUpgrade(const std::string& text, const std::string& fileName) override;
     ReportSaveAsAnswer AskSaveAs(const ReportSaveAsRequest& request) override;
+    int AskSaveWithData(const ReportSaveWithDataQuestion& question) override;
     void PostCommand(UINT nCommand) override { posted.push_back(nCommand); }
 
     // Answers, taken in order; without one a message answers IDCANCEL, the
@@ -65,10 +92,14 @@ public:
     std::deque<int> messageAnswers;
     std::deque<ReportUpgradeAnswer> upgradeAnswers;
     std::deque<ReportSaveAsAnswer> saveAsAnswers;
+    // IDYES, IDNO or IDCANCEL; without one the question is cancelled.
+    std::deque<int> saveWithDataAnswers;
 
-    // What was asked: the text ids of the messages, "upgrade" and "save-as".
+    // What was asked: the text ids of the messages, "upgrade", "save-as"
+    // and "save-with-data".
     std::vector<UINT> messages;
     std::vector<std::string> questions;
     std::vector<ReportSaveAsRequest> saveAsRequests;
+    std::vector<ReportSaveWithDataQuestion> saveWithDataQuestions;
     std::vector<UINT> posted;
 };

@@ -16,6 +16,9 @@
 #include "output/html/HtmlOptions.h"
 #include "layout/props/ZVStyle.h"
 #include "ZelStrings.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 #include <cstdio>
 #include <memory>
@@ -129,6 +132,19 @@ void ClearPartBindings(AtRepObj* pReport) {
     }
 }
 
+}  // namespace
+
+void AddOldReportPrompts(AtRepObj* pReport, AtPromptHolder::List& prompts) {
+    ReportQueryMediator* pMediator = pReport != nullptr ? pReport->FindQueryMediator() : nullptr;
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    if (pQuery == nullptr) return;
+    AtQueryPromptOwner owner(*pQuery);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    for (POSITION pos = prompts.GetHeadPosition(); pos != nullptr;) manager.AddPrompt(*prompts.GetNext(pos));
+}
+
+namespace {
+
 void ReadOldContents(CFile& file, WORD wBuild, ReportFileContents& read) {
     std::unique_ptr<MFCArchive> pArchive = wBuild < REPORT_BUILD_OLD_TAGS
                                                ? std::make_unique<MFCArchive>(&file, CArchive::load, 4096)
@@ -142,9 +158,12 @@ void ReadOldContents(CFile& file, WORD wBuild, ReportFileContents& read) {
     if (dwItems != 0) ZEL_NOT_BUILT();
     SerializeObList(ar, read.links, TRUE);
     CheckLinks(read.links);
-    // These builds kept the report's prompts in a list of their own; their
-    // prompts are not merged into the query yet.
-    if (wBuild >= REPORT_BUILD_PROMPT_LIST_FIRST && wBuild <= REPORT_BUILD_PROMPT_LIST_LAST) ZEL_NOT_BUILT();
+    // These builds kept the report's prompts in a list of their own.
+    if (wBuild >= REPORT_BUILD_PROMPT_LIST_FIRST && wBuild <= REPORT_BUILD_PROMPT_LIST_LAST) {
+        AtPromptHolder::List prompts;
+        prompts.Serialize(ar);
+        AddOldReportPrompts(read.pReport, prompts);
+    }
     ar.Close();
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "CFile.h"
+#include "AtPromptHolder.h"
 #include "CollLists.h"
 #include "ReportFileHeader.h"
 #include "StorageInterfaces.h"
@@ -73,8 +74,12 @@ void WriteReportContents(CFile& file, const ReportFileContents& contents);
 // bindings of its header, body and footer frames are dropped: the old
 // builds bound them to columns that no longer exist), the OLE items as a
 // 32-bit count, the links; below 15147 through the current object tags,
-// from 15147 through the old 32-bit ones.
+// from 15147 through the old 32-bit ones; in builds 15145 to 15157 a prompt
+// list follows (see AddOldReportPrompts).
 void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents);
+// Builds 15145 to 15157 kept the report's prompts in a list behind the links:
+// each prompt goes into the report's query (one it holds already stays one).
+void AddOldReportPrompts(AtRepObj* pReport, AtPromptHolder::List& prompts);
 // ReadReportContents for the file whose header is given, with the header's
 // version as the build that the objects' serializers see while they read.
 void LoadReportContents(CFile& file, const ReportFileHeader& header, ReportFileContents& contents);

@@ -14,6 +14,7 @@
 #include "PrefFolders.h"
 #include "ReportDocumentUi.h"
 #include "ReportFile.h"
+#include "ReportUsageEvents.h"
 #include "Storage.h"
 #include "SummaryHolders.h"
 #include "ZelAppContext.h"
@@ -24,6 +25,8 @@
 #include "ZelTextIds.h"
 #include "catalog/admin/GovernorSetting.h"
 #include "catalog/admin/SettingStateTable.h"
+#include "BuildNumbers.h"
+#include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/catfile/CatFileHeader.h"
 #include "catalog/catfile/CatStreamFile.h"
@@ -94,6 +97,11 @@ void HeaderLink(const ReportFileHeader& header, const CString& reportPath, Inter
 
 BOOL IsReportOpenRunning() { return g_bOpening; }
 
+CString CZelDoc::SummaryAppVersion() const {
+    const char* lpszVersion = IsSummaryValid() ? m_pSummary->GetAppVersion() : nullptr;
+    return lpszVersion != nullptr ? CString(lpszVersion) : CString();
+}
+
 // ---- the catalog ----
 
 BOOL CZelDoc::LocateCatalog(CatalogSession& session, CString& catalogPath, BOOL& bMoved) {
@@ -125,6 +133,56 @@ BOOL CZelDoc::LocateCatalog(CatalogSession& session, CString& catalogPath, BOOL&
     return TRUE;
 }
 
+namespace {
+
+// 2 when the administration record of the catalog file at path accepts the
+// stamp, 12 when it does not; 22 when the file does not open as a compound
+// file or (below build 15360) its record does not read; from build 15360 24,
+// 25 or 26 when its contents storage, its administration stream or the
+// record does not open or read. The file is only read.
+int CheckOtherCatalogAdmin(const CString& path, const CatFileHeader& header, const CTime& stamp) {
+    if (header.GetVersion() >= ZEL_BUILD_CONTENTS_STORAGE) {
+        IStorage* pStorage = nullptr;
+        if (FAILED(StgOpenStorage(path.GetString(), nullptr, STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READ,
+                                  nullptr, 0, &pStorage)) ||
+            pStorage == nullptr)
+            return 22;
+        IStorage* pContents = nullptr;
+        const BOOL bContents =
+            SUCCEEDED(pStorage->OpenStorage(ZelGetString(IDS_CATFILE_CONTENTS_STORAGE), nullptr,
+                                            STGM_SHARE_EXCLUSIVE | STGM_READ, nullptr, 0, &pContents)) &&
+            pContents != nullptr;
+        IStream* pAdmin = nullptr;
+        const BOOL bAdmin = bContents &&
+                            SUCCEEDED(pContents->OpenStream(ZelGetString(IDS_CATFILE_ADMIN_STREAM), nullptr,
+                                                            STGM_SHARE_EXCLUSIVE | STGM_READ, 0, &pAdmin)) &&
+                            pAdmin != nullptr;
+        if (pAdmin != nullptr) pAdmin->Release();
+        if (pContents != nullptr) pContents->Release();
+        pStorage->Release();
+        if (!bContents) return 24;
+        if (!bAdmin) return 25;
+    }
+    // The catalog's own reader reads the record with its build's layout.
+    // The candidate is the catalog in use while its record is read and
+    // asked, so that the record answers for itself and not for the open
+    // catalog; the open catalog is in use again afterwards.
+    CatFile catalog;
+    int nCode = 22;
+    {
+        OpenCatalogScope inUse(&catalog);
+        const BOOL bOpened = catalog.Open(path, CATFILE_MODE_SHARED_READ, TRUE) == CATFILE_OPEN_OK;
+        AtCatalogAdmin* pAdmin =
+            bOpened && catalog.ReadContents() ? catalog.GetCatalogAdmin(CATFILE_LOAD_NEVER) : nullptr;
+        if (bOpened && pAdmin == nullptr) nCode = header.GetVersion() >= ZEL_BUILD_CONTENTS_STORAGE ? 26 : 22;
+        if (pAdmin != nullptr) nCode = pAdmin->IsCompatibleCatalogStamp(stamp) ? 2 : 12;
+        catalog.Close();
+    }
+    return nCode;
+}
+
+}  // namespace
+
 int CZelDoc::CheckCatalogFile(CatalogSession& session, const CString& catalogPath, const CatFileHeader* pHeader) {
     if (catalogPath.IsEmpty()) return 10;
     if (pHeader == nullptr) return 23;
@@ -154,9 +212,9 @@ int CZelDoc::CheckCatalogFile(CatalogSession& session, const CString& catalogPat
             return candidate.GetUpdateTime() > pHeader->GetUpdateTime() ? 15 : 16;
         return 1;
     }
-    // Another catalog: whether its administration record accepts the open
-    // catalog's creation time needs that record read from the file alone.
-    ZEL_NOT_BUILT();
+    // Another catalog: its administration record, read from the file
+    // alone, says whether it accepts the open catalog's creation time.
+    return CheckOtherCatalogAdmin(catalogPath, candidate, pHeader->GetCreateTime());
 }
 
 // ---- loading ----
@@ -216,8 +274,10 @@ BOOL CZelDoc::OpenDocument(const CString& path, const OpenContext& context, int*
         if (IsInteractive()) Show(context, IDS_REPORT_CANNOT_OPEN, MB_ICONSTOP, std::string(path.GetString()));
         return FALSE;
     }
+    ConvertLegacySnapshot();
     SetModifiedFlag(FALSE);
     LoadPreview();
+    RecordReportUsageEvent(IsTemplate() ? REPORT_USAGE_TEMPLATE_OPEN : REPORT_USAGE_OPEN, path, SummaryAppVersion());
     // The document knows where it came from, but the file stays the
     // caller's: a quiet load never writes it.
     m_strPathName = path;
@@ -405,14 +465,16 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
             m_strCopyOfPath = path;
         }
     }
-    // 16. Old snapshot data are not bound to the query yet (see
-    // ConvertLegacySnapshot).
+    // 16. The rows of a report saved with its data.
     ConvertLegacySnapshot();
     // 17.-18. The open has succeeded.
     SetModifiedFlag(bMarkModified);
     LoadPreview();
+    RecordReportUsageEvent(REPORT_USAGE_OPEN, path, SummaryAppVersion());
     if (!IsTemplate()) SetPathName(path);
     SetTitle(std::filesystem::path(path.GetString()).filename().string().c_str());
+    // 19. A catalog found elsewhere: the references resolve there.
+    if (m_bCatalogMoved) NotifyCatalogMoved();
     // 22. A copy lives in a temporary file of its own.
     if (!m_strCopyOfPath.IsEmpty() && !MoveIntoTemporaryCopy(context)) {
         DeleteContents();
@@ -426,17 +488,8 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
 }
 
 BOOL CZelDoc::MoveIntoTemporaryCopy(const OpenContext& context) {
-    const CString tempPath = PrefClaimTempFilePath();
-    IStorage* pTemp = nullptr;
-    const DWORD dwMode =
-        STGM_DELETEONRELEASE | STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_DENY_WRITE | STGM_READWRITE;
-    if (tempPath.IsEmpty() || FAILED(StgCreateDocfile(tempPath.GetString(), dwMode, 0, &pTemp)) || pTemp == nullptr) {
-        PrefDiscardClaimedTempFile(tempPath);
-        std::string folder = std::filesystem::path(tempPath.GetString()).parent_path().string();
-        Show(context, IDS_REPORT_NO_TEMP_FILE, MB_ICONSTOP, folder,
-             ZelGetString(IsTemplate() ? IDS_TEMPLATE_NEW_FAILED : IDS_REPORT_NEW_FAILED));
-        return FALSE;
-    }
+    IStorage* pTemp = CreateTemporaryStorage(context, IsTemplate());
+    if (pTemp == nullptr) return FALSE;
     CopyReportSummary(m_pRootStorage, pTemp);
     // The header as the file holds it: a copy undoes what this open changed.
     ReportFileHeader original = m_header;
@@ -459,17 +512,6 @@ BOOL CZelDoc::MoveIntoTemporaryCopy(const OpenContext& context) {
     m_strPathName.Empty();
     SetModifiedFlag(FALSE);
     return TRUE;
-}
-
-void CZelDoc::ConvertLegacySnapshot() {
-    // Reports saved with their data by builds before the local snapshot
-    // tables hold a stream of their own; binding it needs the table reader
-    // of those builds.
-    if (m_pRootStorage == nullptr) return;
-    IStream* pStream = OpenReportStreamForReading(m_pRootStorage, ZelGetString(IDS_SNAPSHOT_TABLE_STREAM));
-    if (pStream == nullptr) return;
-    pStream->Release();
-    ZEL_NOT_BUILT();
 }
 
 void CZelDoc::DeleteContents() {

@@ -6,8 +6,10 @@
 #include "NotBuilt.h"
 #include "PrefFolders.h"
 #include "ReportDocumentUi.h"
+#include "ReportExportDocument.h"
 #include "ReportFile.h"
 #include "ReportOpen.h"
+#include "ReportUsageEvents.h"
 #include "Storage.h"
 #include "SummaryHolders.h"
 #include "ZelAudit.h"
@@ -19,10 +21,17 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/ReportObjectTreeIter.h"
+#include "catalog/logon/CatalogArgumentChecks.h"
+#include "output/export/DocumentExport.h"
+#include "output/export/ExportFormatInfo.h"
 #include "output/publish/PdfPublisher.h"
+#include "output/publish/XlsxPublisher.h"
+#include "query/AtQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -53,10 +62,7 @@ constexpr DWORD TEMP_MODE = STGM_DELETEONRELEASE | STGM_TRANSACTED | STGM_CREATE
 
 }  // namespace
 
-BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
-    m_bNeverSaved = TRUE;
-    m_bFirstActivation = TRUE;
-    // A new report lives in a temporary file deleted when it is released.
+IStorage* CZelDoc::CreateTemporaryStorage(const OpenContext& context, BOOL bTemplateText) {
     const CString tempPath = PrefClaimTempFilePath();
     IStorage* pStorage = nullptr;
     if (tempPath.IsEmpty() || FAILED(StgCreateDocfile(tempPath.GetString(), TEMP_MODE, 0, &pStorage)) ||
@@ -64,9 +70,43 @@ BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
         PrefDiscardClaimedTempFile(tempPath);
         Show(context, IDS_REPORT_NO_TEMP_FILE, MB_ICONSTOP,
              std::filesystem::path(tempPath.GetString()).parent_path().string(),
-             ZelGetString(IsTemplate() ? IDS_TEMPLATE_NEW_FAILED : IDS_REPORT_NEW_FAILED));
+             ZelGetString(bTemplateText ? IDS_TEMPLATE_NEW_FAILED : IDS_REPORT_NEW_FAILED));
+        return nullptr;
+    }
+    return pStorage;
+}
+
+BOOL CZelDoc::InitFromDocument(CZelDoc& source, const OpenContext& context) {
+    if (&source != this) {
+        SetReport(source.TakeReport());
+        m_header.rcWindow = source.m_header.rcWindow;
+    }
+    m_header.wTemplate = 0;
+    m_bNeverSaved = TRUE;
+    m_strPathName.Empty();
+    IStorage* pStorage = CreateTemporaryStorage(context, FALSE);
+    if (pStorage == nullptr) return FALSE;
+    SetRootStorage(pStorage);
+    SetTitle(ZelGetString(IDS_UNTITLED));
+    m_header.wScreenReport = 1;
+    if (context.pSession != nullptr && context.pSession->IsCatalogOpen()) {
+        SetCatalogPath(context.pSession->Catalog().GetPathName());
+        m_header.dwCatalogStamp = static_cast<DWORD>(context.pSession->Catalog().GetCreateTime().GetTime());
+    }
+    if (!WriteHeaderStream(m_pRootStorage) || !WritePreviewStream(m_pRootStorage)) {
+        ReleaseRootStorage();
+        Show(context, IDS_REPORT_CANNOT_SAVE, MB_ICONSTOP);
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
+    m_bNeverSaved = TRUE;
+    m_bFirstActivation = TRUE;
+    // A new report lives in a temporary file deleted when it is released.
+    IStorage* pStorage = CreateTemporaryStorage(context, IsTemplate());
+    if (pStorage == nullptr) return FALSE;
     SetRootStorage(pStorage);
     // A report is untitled until its first save; a template is named by its
     // number below.
@@ -100,23 +140,12 @@ BOOL CZelDoc::OnNewDocument(const OpenContext& context) {
     return TRUE;
 }
 
-BOOL CZelDoc::SaveSnapshotData() {
-    ReportQueryMediator* pMediator = GetQueryFrame();
-    const BOOL bRemote = pMediator != nullptr && pMediator->GetQuery() != nullptr && pMediator->HasRemoteSnapshot();
-    const BOOL bWithData = m_bSaveWithData ||
-                           (pMediator != nullptr && pMediator->GetQuery() != nullptr && !bRemote &&
-                            pMediator->GetDataSourceKind() == 1);
-    // The rows of a report saved with its data go into the report's own
-    // storage as a local snapshot table; that writer takes no report
-    // storage yet.
-    if (bWithData) ZEL_NOT_BUILT();
-    m_header.wSnapshot = bRemote || bWithData ? 1 : 0;
-    return TRUE;
-}
-
 BOOL CZelDoc::SaveToStorage(const char* lpszPath) {
     if (m_pRootStorage == nullptr) return FALSE;
-    if (!SaveSnapshotData()) return FALSE;
+    if (!SaveSnapshotData(lpszPath != nullptr ? CString(lpszPath) : m_strPathName)) {
+        m_pRootStorage->Revert();
+        return FALSE;
+    }
     BOOL bResult = TRUE;
     try {
         ReportFileContents borrowed;
@@ -150,6 +179,26 @@ BOOL CZelDoc::SaveToStorage(const char* lpszPath) {
     return bResult;
 }
 
+BOOL CZelDoc::ReplaceWithSavedFile(const CString& savedPath, const CString& path) {
+    // The storage lets go of the saved file, which takes the path's place,
+    // and is opened again there for the saves to come.
+    ReleaseRootStorage();
+    const std::string saved = ZelNativePath(savedPath.GetString());
+    const std::string target = ZelNativePath(path.GetString());
+    // The file keeps the access rights it had.
+    std::error_code ec;
+    const auto rights = std::filesystem::status(target, ec).permissions();
+    if (!ec) std::filesystem::permissions(saved, rights, ec);
+    if (std::rename(saved.c_str(), target.c_str()) != 0) return FALSE;
+    IStorage* pStorage = nullptr;
+    if (FAILED(StgOpenStorage(path.GetString(), nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_DENY_WRITE,
+                              nullptr, 0, &pStorage)) ||
+        pStorage == nullptr)
+        return FALSE;
+    SetRootStorage(pStorage);
+    return TRUE;
+}
+
 BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
     if (m_pReport != nullptr) {
         // The start macro the report keeps goes into the header (the
@@ -158,16 +207,33 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
     const BOOL bNewFile = path.CompareNoCase(m_strPathName) != 0 || m_pRootStorage == nullptr;
     const CString oldPath = m_strPathName;
     IStorage* pOld = nullptr;
-    BOOL bCreatedFile = FALSE;
+    // A file already at the path is replaced only once the whole save is
+    // written: the save goes to a new file beside it, renamed over it at
+    // the end, so that a failed save leaves the old file byte for byte.
+    std::error_code ec;
+    const std::string target = ZelNativePath(path.GetString());
+    const BOOL bReplacing = bNewFile && std::filesystem::exists(target, ec);
+    CString writePath = path;
+    if (bReplacing) {
+        std::string pattern = target + ".save-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) {
+            Show(context, IsTemplate() ? IDS_TEMPLATE_CANNOT_SAVE : IDS_REPORT_CANNOT_CREATE, 0,
+                 std::string(path.GetString()));
+            return FALSE;
+        }
+        close(fd);
+        writePath = pattern.c_str();
+    }
     if (bNewFile) {
         IStorage* pNew = nullptr;
         const DWORD dwMode = STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_DENY_WRITE | STGM_READWRITE;
-        if (FAILED(StgCreateDocfile(path.GetString(), dwMode, 0, &pNew)) || pNew == nullptr) {
+        if (FAILED(StgCreateDocfile(writePath.GetString(), dwMode, 0, &pNew)) || pNew == nullptr) {
+            if (bReplacing) std::remove(ZelNativePath(writePath.GetString()).c_str());
             Show(context, IsTemplate() ? IDS_TEMPLATE_CANNOT_SAVE : IDS_REPORT_CANNOT_CREATE, 0,
                  std::string(path.GetString()));
             return DoSaveAs(nullptr, context);
         }
-        bCreatedFile = TRUE;
         // The summary of the old file goes with the report.
         if (m_pRootStorage != nullptr) CopyReportSummary(m_pRootStorage, pNew);
         pOld = DetachRootStorage();
@@ -180,7 +246,7 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
         ReleaseRootStorage();
         SetRootStorage(pOld);
         pOld = nullptr;
-        if (bCreatedFile) std::remove(ZelNativePath(path.GetString()).c_str());
+        std::remove(ZelNativePath(writePath.GetString()).c_str());
     };
     BOOL bStored = FALSE;
     try {
@@ -189,6 +255,7 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
         restore();
         throw;
     }
+    if (bStored && bReplacing) bStored = ReplaceWithSavedFile(writePath, path);
     if (!bStored) {
         restore();
         Show(context, IsTemplate() ? IDS_TEMPLATE_CANNOT_SAVE : IDS_REPORT_CANNOT_SAVE, MB_ICONSTOP,
@@ -236,10 +303,78 @@ BOOL CZelDoc::OnFileSave(const OpenContext& context) {
     return bSaved;
 }
 
+namespace {
+
+// Whether the governor fixes the report's data source, so that Save As may
+// not change whether the rows go with it.
+BOOL IsDataSourceChoiceImposed(AtQuery* pQuery) {
+    if (pQuery == nullptr) return FALSE;
+    GovernorSetting setting;
+    const GovernorContext governed = pQuery->GetGovernorContext();
+    GetGovernorSetting(setting, GSE_DATA_SOURCE_KIND, &governed);
+    DWORD dwKind = 0;
+    return setting.HasValue() && setting.HasLimit() && setting.GetKindValue(dwKind) && dwKind != 0 &&
+           IsSettingStateOn(GSE_DATA_SOURCE_KIND);
+}
+
+// Some object of the report below its root has a query of its own, other
+// than the report's.
+BOOL HasFrameWithOwnQuery(AtRepObj* pReport) {
+    if (pReport == nullptr) return FALSE;
+    const AtQuery* pReportQuery = pReport->GetQueryMediator()->GetBoundQuery();
+    PreOrderReportObjectIter objects(pReport);
+    for (objects.First(); !objects.IsDone(); objects.Next()) {
+        AtRepObj* pObject = objects.CurrentItem();
+        const ReportQueryMediator* pMediator = pObject != pReport ? pObject->GetQueryMediator() : nullptr;
+        const AtQuery* pQuery = pMediator != nullptr ? pMediator->GetBoundQuery() : nullptr;
+        if (pQuery != nullptr && pQuery != pReportQuery) return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void CZelDoc::FillSaveAsTypes(ReportSaveAsRequest& request) const {
+    request.kinds.clear();
+    request.exportFilters.clear();
+    if (IsTemplate()) {
+        request.kinds = {REPORT_SAVE_TEMPLATE};
+        return;
+    }
+    if (CZelDoc::MaySaveReports()) {
+        request.kinds = {REPORT_SAVE_REPORT};
+        // A template fixes one query's columns: a report with frames of
+        // queries of their own makes none.
+        if (!HasFrameWithOwnQuery(m_pReport)) request.kinds.push_back(REPORT_SAVE_TEMPLATE);
+    }
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    // A remote result a batch left and no save has kept yet is no hot file.
+    if (pMediator == nullptr || pMediator->GetQuery() == nullptr || !pMediator->GetQuery()->IsOpenedBatchedResult())
+        request.kinds.push_back(REPORT_SAVE_HOT_FILE);
+    // The export filter libraries beside the program, in the order of their
+    // filter texts.
+    CObList formats;
+    ScanExportFilters(formats, IsSnapshot());
+    for (POSITION pos = formats.GetHeadPosition(); pos != nullptr;) {
+        const auto* pFormat = static_cast<const CefInfo*>(formats.GetNext(pos));
+        request.kinds.push_back(REPORT_SAVE_EXPORT_FILTER);
+        request.exportFilters.push_back(
+            {pFormat->GetFilterText(),
+             std::filesystem::path(pFormat->GetLibraryPath() != nullptr ? pFormat->GetLibraryPath() : "")
+                 .filename()
+                 .string()
+                 .c_str()});
+    }
+    DeleteExportFormats(formats);
+    request.kinds.push_back(REPORT_SAVE_SPREADSHEET);
+    request.kinds.push_back(REPORT_SAVE_PDF);
+}
+
 BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
     m_bSaveWithData = FALSE;
     int nKind = IsTemplate() ? REPORT_SAVE_TEMPLATE : REPORT_SAVE_REPORT;
     CString path = pPath != nullptr ? *pPath : CString();
+    CString filterLibrary;
     if (pPath == nullptr) {
         ReportSaveAsRequest request;
         request.proposedName = m_strPathName;
@@ -251,17 +386,15 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             request.proposedName = (title + "." + ZelGetString(IsTemplate() ? IDS_TEMPLATE_EXTENSION
                                                                             : IDS_REPORT_EXTENSION)).c_str();
         }
-        if (IsTemplate()) {
-            request.kinds = {REPORT_SAVE_TEMPLATE};
-        } else {
-            request.kinds = {REPORT_SAVE_HOT_FILE, REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF};
-            if (!CZelDoc::MaySaveReports()) {
-                request.proposedName = std::filesystem::path(request.proposedName.GetString())
-                                           .replace_extension(".pdf").string().c_str();
-            } else {
-                request.kinds.insert(request.kinds.begin(), {REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE});
-            }
-        }
+        FillSaveAsTypes(request);
+        if (!IsTemplate() && !CZelDoc::MaySaveReports())
+            request.proposedName =
+                std::filesystem::path(request.proposedName.GetString()).replace_extension(".zmb").string().c_str();
+        ReportQueryMediator* pMediator = GetQueryFrame();
+        AtQuery* pQuery = GetQuery();
+        request.bWithData = pQuery != nullptr && !pMediator->HasRemoteSnapshot() && pMediator->GetDataSourceKind() == 1;
+        request.bDataChoiceImposed = IsDataSourceChoiceImposed(pQuery);
+        if (pQuery != nullptr && pQuery->IsOpenedBatchedResult()) request.proposedName.Empty();
         for (;;) {
             const ReportSaveAsAnswer answer =
                 context.pUi != nullptr ? context.pUi->AskSaveAs(request) : ReportSaveAsAnswer{};
@@ -272,9 +405,27 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             }
             path = answer.path;
             nKind = answer.nKind;
-            m_bSaveWithData = answer.bWithData;
+            filterLibrary = answer.filterLibrary;
             if (!m_strCopyOfPath.IsEmpty()) m_strCopyOfPath.Empty();
             break;
+        }
+        // The save-with-data box: a report's rows can go with it while a
+        // catalog is open, unless the governor decides.
+        BOOL bWithData = request.bWithData;
+        if (nKind == REPORT_SAVE_REPORT && pQuery != nullptr && context.pSession != nullptr &&
+            context.pSession->IsCatalogOpen() && !request.bDataChoiceImposed && context.pUi != nullptr) {
+            ReportSaveWithDataQuestion question;
+            question.path = path;
+            question.bWithData = request.bWithData;
+            const int nAnswer = context.pUi->AskSaveWithData(question);
+            if (nAnswer == IDCANCEL) return FALSE;
+            bWithData = nAnswer == IDYES;
+        }
+        if (nKind == REPORT_SAVE_REPORT) {
+            m_bSaveWithData = bWithData;
+            // Without its rows a snapshot report reads the database again.
+            if (!bWithData && pQuery != nullptr && !pMediator->HasRemoteSnapshot() && pMediator->GetDataSourceKind() == 1)
+                pMediator->SetDataSourceKind(0, FALSE);
         }
     }
     // The class's right to save reports holds whoever names the path.
@@ -282,9 +433,13 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         Show(context, IDS_REPORT_CLASS_CANNOT_SAVE, MB_ICONSTOP);
         return FALSE;
     }
+    const CString oldPath = m_strPathName;
     BOOL bResult = FALSE;
     switch (nKind) {
-    case REPORT_SAVE_REPORT: bResult = OnSaveDocument(path, context); break;
+    case REPORT_SAVE_REPORT:
+        bResult = OnSaveDocument(path, context);
+        if (bResult) RecordReportUsageEvent(REPORT_USAGE_SAVE_AS, oldPath, path);
+        break;
     case REPORT_SAVE_TEMPLATE:
         if (!IsTemplate()) {
             m_header.wTemplate = 1;
@@ -293,17 +448,77 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             m_header.dwCatalogStamp = 0;
         }
         bResult = OnSaveDocument(path, context);
+        if (bResult) RecordReportUsageEvent(REPORT_USAGE_TEMPLATE_SAVE_AS, oldPath, path);
         break;
+    case REPORT_SAVE_HOT_FILE: bResult = SaveAsHotFile(path, context); break;
+    case REPORT_SAVE_EXPORT_FILTER: bResult = SaveThroughExportFilter(path, filterLibrary, context); break;
+    case REPORT_SAVE_SPREADSHEET: bResult = PublishSpreadsheet(path, context); break;
     case REPORT_SAVE_PDF: bResult = PublishPdf(path, context); break;
-    default:
-        // Hot files, export filters and spreadsheets from the Save As
-        // dialog are not written from a document yet.
-        ZEL_NOT_BUILT();
+    default: return FALSE;
     }
+    if (bResult && nKind >= REPORT_SAVE_HOT_FILE) RecordReportUsageEvent(REPORT_USAGE_EXPORT, path);
     // The report now lives in the file it was saved as.
     if (bResult && (nKind == REPORT_SAVE_REPORT || nKind == REPORT_SAVE_TEMPLATE))
         SetTitle(std::filesystem::path(path.GetString()).filename().string().c_str());
     return bResult;
+}
+
+BOOL CZelDoc::SaveAsHotFile(const CString& path, const OpenContext& context) {
+    ReportExportDocument exports(*this, context);
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    if (pMediator == nullptr || pMediator->GetQuery() == nullptr) {
+        Show(context, IDS_HOT_FILE_CANNOT_WRITE, MB_ICONSTOP, std::string(path.GetString()));
+        return FALSE;
+    }
+    // Rows that come from the database need it connected, or a hot file in
+    // its place when the catalog names no database.
+    if (pMediator->GetDataSourceKind() != 1 && !exports.IsDatabaseConnected() &&
+        (exports.CatalogHasDatabase() || !exports.HasHotFileAttached())) {
+        Show(context, IDS_EXPORT_NO_DATABASE, MB_ICONSTOP);
+        return FALSE;
+    }
+    if (!exports.WriteHotfile(path)) {
+        Show(context, IDS_HOT_FILE_CANNOT_WRITE, MB_ICONSTOP, std::string(path.GetString()));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CZelDoc::SaveThroughExportFilter(const CString& path, const CString& library, const OpenContext& context) {
+    ReportExportDocument exports(*this, context);
+    BOOL bDone = FALSE;
+    try {
+        ExportReport(exports, path.GetString(), library.GetString(), &bDone);
+    } catch (const CatalogAutomationError& e) {
+        Show(context, IDS_REPORT_CANNOT_CREATE, MB_ICONSTOP, std::string(path.GetString()),
+             std::string(e.GetDescription().GetString()));
+        return FALSE;
+    }
+    return bDone;
+}
+
+BOOL CZelDoc::PublishSpreadsheet(const CString& path, const OpenContext& context) {
+    auto* pReport = dynamic_cast<AtRepFr*>(m_pReport);
+    if (pReport == nullptr) return FALSE;
+    ReportExportDocument exports(*this, context);
+    CString error;
+    bool bDone = false;
+    try {
+        RunReportQueries();
+        BuiltInSpreadsheetVisitorFactory factory;
+        XlsxPublisher publisher(*pReport, exports, factory);
+        publisher.Reset();
+        bDone = publisher.RenderPages(std::string(path.GetString()), XlsxPublishOptions{}, error);
+    } catch (const ZelNotBuiltException&) {
+        throw;
+    } catch (const CException&) {
+        bDone = false;
+    }
+    if (!bDone) {
+        Show(context, IDS_REPORT_CANNOT_CREATE, MB_ICONSTOP, std::string(path.GetString()), std::string(error.GetString()));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CZelDoc::PublishPdf(const CString& path, const OpenContext& context) {
@@ -344,6 +559,7 @@ void CZelDoc::OnCloseDocument() {
     m_bFirstActivation = FALSE;
     if (m_bClosing) return;
     m_bClosing = TRUE;
+    RecordReportUsageEvent(IsTemplate() ? REPORT_USAGE_TEMPLATE_CLOSE : REPORT_USAGE_CLOSE, m_strPathName);
     m_bOpenedByAutomation = FALSE;
     // The storage goes; a temporary file goes with it.
     ReleaseRootStorage();

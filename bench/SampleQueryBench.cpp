@@ -10,7 +10,7 @@
 // The database is built once per run in the system's temporary folder from
 // samples/sample-db.sql and 400,000 further generated orders (one to four
 // lines each, 2.5 on average).
-#include "BrnSqlServer.h"
+#include "PlainSqliteLoop.h"
 #include "ProductBenchMain.h"
 #include "SampleGrownDatabase.h"
 #include "SampleQuery.h"
@@ -38,53 +38,6 @@ GrownSampleDatabase& Sample() {
     return sample;
 }
 
-// The statement the layer prepared for the engine.
-std::string NativeStatement(SqlQuery& statement) {
-    BrnSqlServer& server = statement.GetServer();
-    int nCount = 0;
-    BrnHandle list = nullptr;
-    std::string text;
-    if (server.RequestNativeSqlInfo(statement.GetRequest(), &nCount, &list) != BRN_OK || list == nullptr) return text;
-    auto* pHandles = static_cast<BrnHandle*>(server.BrnServLock(list));
-    for (int i = 0; i < nCount && pHandles != nullptr; ++i) {
-        // The last statement is the query; any before it make snapshot
-        // tables readable (none here).
-        if (const auto* lpsz = static_cast<const char*>(server.BrnServLock(pHandles[i]))) text = lpsz;
-        server.BrnServUnlock(pHandles[i]);
-        server.BrnServFreeHandle(pHandles[i]);
-    }
-    server.BrnServUnlock(list);
-    server.BrnServFreeHandle(list);
-    return text;
-}
-
-// The plain loop: the statement prepared, every parameter bound to the
-// year, each row stepped and each of its values read. Answers the rows.
-long PlainLoop(sqlite3* pDb, const std::string& sql, std::string& why) {
-    sqlite3_stmt* pStatement = nullptr;
-    if (sqlite3_prepare_v2(pDb, sql.c_str(), -1, &pStatement, nullptr) != SQLITE_OK) {
-        why = sqlite3_errmsg(pDb);
-        return -1;
-    }
-    for (int i = 1; i <= sqlite3_bind_parameter_count(pStatement); ++i) sqlite3_bind_int(pStatement, i, kYear);
-    long rows = 0;
-    double sink = 0;
-    while (sqlite3_step(pStatement) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(pStatement); ++c) {
-            switch (sqlite3_column_type(pStatement, c)) {
-                case SQLITE_INTEGER: sink += static_cast<double>(sqlite3_column_int64(pStatement, c)); break;
-                case SQLITE_FLOAT: sink += sqlite3_column_double(pStatement, c); break;
-                case SQLITE_TEXT: sink += sqlite3_column_bytes(pStatement, c); break;
-                default: break;
-            }
-        }
-        ++rows;
-    }
-    benchmark::DoNotOptimize(sink);
-    sqlite3_finalize(pStatement);
-    return rows;
-}
-
 void BM_SampleRevenueQuery(benchmark::State& state) {
     GrownSampleDatabase& sample = Sample();
     if (!sample.Ok()) {
@@ -109,7 +62,7 @@ void BM_SampleRevenueQuery(benchmark::State& state) {
     }
     sqlite3* pDb = nullptr;
     sqlite3_open_v2(sample.Database().c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
-    PlainLoop(pDb, native, why);
+    PlainStepLoop(pDb, native, kYear, why);
 
     // Each iteration times both roads one after the other; the ratio is the
     // median of the iterations' ratios, so that a burst of load on a shared
@@ -120,7 +73,7 @@ void BM_SampleRevenueQuery(benchmark::State& state) {
         const bool bRan = session.Run(why);
         const SampleTable table = FetchedTable(session.GetQuery());
         const auto t1 = Clock::now();
-        const long plain = PlainLoop(pDb, native, why);
+        const long plain = PlainStepLoop(pDb, native, kYear, why);
         const auto t2 = Clock::now();
         if (!bRan || plain != static_cast<long>(table.rows.size()) || plain == 0) {
             state.SkipWithError(("the roads differ: query " + std::to_string(table.rows.size()) + " rows, plain " +

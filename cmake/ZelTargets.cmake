@@ -112,7 +112,10 @@ endfunction()
 # programs that link zel_base).
 add_library(zel_testmain STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/ZelTestMain.cpp)
 target_include_directories(zel_testmain PUBLIC ${CMAKE_CURRENT_LIST_DIR}/testmain)
-target_link_libraries(zel_testmain PUBLIC GTest::gtest GTest::gmock zel_wintypes zel_text_ids)
+target_link_libraries(zel_testmain PUBLIC zel_wintypes zel_text_ids)
+if(ZEL_TESTS)
+  target_link_libraries(zel_testmain PUBLIC GTest::gtest GTest::gmock)
+endif()
 target_compile_features(zel_testmain PUBLIC cxx_std_20)
 target_compile_definitions(zel_testmain PRIVATE
   ZEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEL_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
@@ -122,6 +125,9 @@ function(zel_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_features(${name} PRIVATE cxx_std_20)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zel_testmain)
+  if(NOT ZEL_TESTS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     DISCOVERY_MODE PRE_TEST)

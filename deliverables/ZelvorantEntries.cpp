@@ -46,7 +46,9 @@ int ZelShellApplication::Run(int argc, char** argv) {
     } exitOnLeave{app};
     if (app.InitInstance(args)) windows.RunMessageLoop();
     exitOnLeave.bDone = true;
-    return app.ExitInstance();
+    const int rc = app.ExitInstance();
+    // Without a display nothing ran: a failure, not a finished session.
+    return windows.IsDisplayUnavailable() ? 1 : rc;
 }
 
 int ZelShellApplication::IsFirstInstance() {

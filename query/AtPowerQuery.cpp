@@ -62,15 +62,10 @@ AtPowerQuery::AtPowerQuery(BOOL bFixedColumnList) : AtQuery(bFixedColumnList) { 
 void AtPowerQuery::InitPowerMembers() {
     m_storedSql.Empty();
     m_bDistinct = 0;
-    // The association switch of a new list query. The preference table gives it
-    // a default of 1, but with the switch on every run first ungroups the
-    // grouped columns that no report object uses (AssociateSummaryColumns).
-    // A query run without a report, as the sample run and the statement tests
-    // do, then loses its group levels, and a sort on a summary after a sort on
-    // a detail column is dropped as unable to change the order: the sample
-    // revenue query comes back ordered by region only. So a new query keeps
-    // the switch off unless the preference is set.
-    m_bPreferenceFlag = PrefReadIntById(IDS_KEY_NEW_LIST_QUERY_FLAG, 0, IDS_SECTION_OPTIONS) != 0 ? 1 : 0;
+    // A new list or grouped query copies the preference; the query only keeps
+    // and stores it (the association switch is a member of its own).
+    m_bPreferenceFlag = PrefGetNewListQueryOption() != 0 ? 1 : 0;
+    m_bAutoAssociation = 0;
     m_pDetailFilter = m_pSummaryFilter = nullptr;
     m_pExtraExpressions = nullptr;
     m_bOptionFlag = m_bOptionState = 0;

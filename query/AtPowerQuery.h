@@ -232,6 +232,9 @@ public:
     CExpr* BuildProfileCondition(CExpr* pCondition, CObList& tables, CRqtSpecZelGroupBy& groupSpec);
 
     // ---- automatic association of summary columns (AtPowerQueryAssociation.cpp) ----------
+    // The association switch: off for a new query, not stored; while on, every
+    // generation run associates the summary columns with their group levels.
+    void SetAutoAssociation(BOOL bOn);
     BOOL IsAutoAssociationOn() const;
     void AssociateSummaryColumns();
     AtQCol* GroupFirstEligibleColumn();
@@ -290,6 +293,7 @@ private:
     CRqtSpecNode* m_pSavedOrder = nullptr;
     CString m_storedSql;
     int m_bStoredSqlReusable = 1;
+    int m_bAutoAssociation = 0;       // not stored
     BOOL m_bAssociationDone = FALSE;  // not stored
     BOOL m_bAssociationBusy = FALSE;
 };

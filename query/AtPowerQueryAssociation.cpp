@@ -1,8 +1,8 @@
 // The automatic association of a list query's summary columns with the
 // group levels whose grouping columns match their aggregates' for-lists,
-// worked out at the start of every generation run while the query's switch
-// is on; when the report shows summaries beside detail values, the
-// eligible detail columns are grouped first. The same level computation
+// worked out at the start of every generation run while the query's
+// association switch is on; when the report shows summaries beside detail
+// values, the eligible detail columns are grouped first. The same level computation
 // also serves a column asking for its natural level.
 #include <algorithm>
 #include <vector>
@@ -32,8 +32,16 @@ void AddWithDependencies(AtQCol* pColumn, std::vector<AtQCol*>& closure, int nDe
 
 }  // namespace
 
+void AtPowerQuery::SetAutoAssociation(BOOL bOn) {
+    const int nNew = bOn ? 1 : 0;
+    if (nNew == m_bAutoAssociation) return;
+    m_bAutoAssociation = nNew;
+    m_bAssociationDone = FALSE;
+    Invalidate(TRUE);
+}
+
 BOOL AtPowerQuery::IsAutoAssociationOn() const {
-    return GetPreferenceFlag() && GetQueryUse() != QueryUse::XtabInner && !IsXtabQuery();
+    return m_bAutoAssociation != 0 && GetQueryUse() != QueryUse::XtabInner && !IsXtabQuery();
 }
 
 void AtPowerQuery::UngroupNeedlessColumns() {

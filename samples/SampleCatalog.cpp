@@ -1,5 +1,8 @@
 #include "SampleCatalog.h"
 
+#include "SampleDatabase.h"
+#include "SampleSteps.h"
+
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/joins/AtMap.h"
@@ -24,26 +27,24 @@
 
 namespace {
 
-// The database code of SQLite in the database layer.
-constexpr const char* kSqliteCode = "SL";
-
 // The program's SQL environment with the sample database attached,
 // installed as the metadata reader's environment for its lifetime.
 class AttachedDatabase {
 public:
-    bool Attach(const std::string& path, const std::string& name, std::string& why) {
+    bool Attach(const SampleDatabase& database, const std::string& name, std::string& why) {
         if (!m_environment.Initialize()) {
             why = "the database layer did not start";
             return false;
         }
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            why = "there is no database file at " + path;
+        if (!database.IsPostgres() && !std::filesystem::is_regular_file(database.physical, ec)) {
+            why = "there is no database file at " + database.physical;
             return false;
         }
         int code = 0;
-        const ConnectInfo definition(name.c_str(), path.c_str(), "LOCAL", kSqliteCode, "");
-        if (!m_environment.Connect(nullptr, definition, nullptr, nullptr, &code)) {
+        const ConnectInfo definition(name.c_str(), database.physical.c_str(), "LOCAL", database.code.c_str(),
+                                     database.Security().c_str());
+        if (!m_environment.Connect(nullptr, definition, nullptr, database.password.c_str(), &code)) {
             why = code == BRN_ERR_DATABASE_NOT_FOUND ? std::string(ZelGetString(IDS_DATABASE_NOT_FOUND))
                                                      : "the database layer answered status " + std::to_string(code);
             return false;
@@ -75,8 +76,10 @@ int LevelKindOf(int nRecordKind) {
 
 // Copies the reader's records below pParent into the metadata tree: levels
 // and tables (the tables of one parent have their columns read in one go).
+// With a schema, only that schema's level is taken: the database may hold
+// others that are no part of the sample.
 void AddRecords(MetaDataReader& reader, MetaRecordList& records, AtParent* pParent, std::vector<AtTable*>& tables,
-                SampleCatalogResult& result) {
+                SampleCatalogResult& result, const std::string& schema) {
     std::vector<MetaRecord*> tableRecords;
     for (const auto& pRecord : records) {
         if (pRecord->kind == META_KIND_TABLE) tableRecords.push_back(pRecord.get());
@@ -98,10 +101,11 @@ void AddRecords(MetaDataReader& reader, MetaRecordList& records, AtParent* pPare
         } else if (pRecord->kind == META_KIND_CATALOG || pRecord->kind == META_KIND_SCHEMA ||
                    pRecord->kind == META_KIND_LEVEL) {
             if (pRecord->dwSkip != 0) continue;
+            if (!schema.empty() && pRecord->kind == META_KIND_SCHEMA && pRecord->name != schema.c_str()) continue;
             MetaRecordList* pChildren = reader.ChildrenOf(pRecord.get());
             if (pChildren == nullptr || pChildren->empty()) continue;
             auto* pLevel = new AtTblParent(pRecord->name, pParent, LevelKindOf(pRecord->kind));
-            AddRecords(reader, *pChildren, pLevel, tables, result);
+            AddRecords(reader, *pChildren, pLevel, tables, result, schema);
         }
     }
 }
@@ -119,13 +123,15 @@ int CountFolderItems(const AtFolder& folder) {
     return n;
 }
 
-void Skip(std::ostream& log, const char* lpszStep, const std::string& why) {
-    log << "  " << lpszStep << ": skipped (" << why << ")\n";
-}
 
 }  // namespace
 
 SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const std::string& outputFolder,
+                                       const SampleCatalogOptions& options, std::ostream& log) {
+    return BuildSampleCatalog(SqliteSampleDatabase(databasePath), outputFolder, options, log);
+}
+
+SampleCatalogResult BuildSampleCatalog(const SampleDatabase& database, const std::string& outputFolder,
                                        const SampleCatalogOptions& options, std::ostream& log) {
     SampleCatalogResult result;
     std::error_code ec;
@@ -133,26 +139,30 @@ SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const st
     const std::string folder = std::filesystem::absolute(outputFolder, ec).lexically_normal().string();
     const std::string catalogPath = (std::filesystem::path(folder) / SAMPLE_CATALOG_FILE).string();
     const std::string reportPath = (std::filesystem::path(folder) / SAMPLE_REPORT_FILE).string();
-    const std::string dbPath = std::filesystem::absolute(databasePath, ec).lexically_normal().string();
 
     // 1. The database's metadata.
-    AttachedDatabase database;
+    AttachedDatabase attached;
     std::string why;
-    if (!database.Attach(dbPath, options.databaseName, why)) {
-        Skip(log, "Reading the metadata", "the database could not be attached: " + why);
+    if (!attached.Attach(database, options.databaseName, why)) {
+        SampleStepError("Reading the metadata", "the database could not be attached: " + why);
         return result;
     }
     MetaDataReader reader;
     reader.ReadFeatures();
     MetaRecordList* pTop = reader.ReadTree(FALSE);
     if (pTop == nullptr || pTop->empty()) {
-        Skip(log, "Reading the metadata", "the database lists no tables");
+        SampleStepError("Reading the metadata", "the database lists no tables");
         return result;
     }
     auto pRoot = std::make_unique<AtRoot>();
-    auto* pDb = new AtDBase(options.databaseName.c_str(), dbPath.c_str(), "", kSqliteCode, "", pRoot.get());
+    auto* pDb = new AtDBase(options.databaseName.c_str(), database.physical.c_str(), "", database.code.c_str(),
+                            database.Security().c_str(), pRoot.get());
     std::vector<AtTable*> tables;
-    AddRecords(reader, *pTop, pDb, tables, result);
+    AddRecords(reader, *pTop, pDb, tables, result, database.schema);
+    if (tables.empty()) {
+        SampleStepError("Reading the metadata", "the database lists none of the sample's tables");
+        return result;
+    }
     log << "  Read the metadata: " << result.tables << " tables, " << result.columns << " columns\n";
 
     // 2. A new catalog holding it, with its creator class logged on.
@@ -160,7 +170,7 @@ SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const st
     {
         CatFile file;
         if (!file.Create(catalogPath.c_str())) {
-            Skip(log, "Creating the catalog", "the file " + catalogPath + " could not be created");
+            SampleStepError("Creating the catalog", "the file " + catalogPath + " could not be created");
             return result;
         }
         if (options.createTime != 0) file.SetCreateTime(CTime(options.createTime));
@@ -198,10 +208,14 @@ SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const st
 
         // 5. Saved.
         if (!file.Save()) {
-            Skip(log, "Saving the catalog", "the save failed");
+            SampleStepError("Saving the catalog", "the save failed");
             return result;
         }
         file.Close();
+    }
+    if (!SampleOutputWritten(catalogPath, why)) {
+        SampleStepError("Saving the catalog", why);
+        return result;
     }
     result.catalogPath = catalogPath;
     log << "  Saved the catalog\n";
@@ -209,13 +223,13 @@ SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const st
     // 6. Opened again, and its contents report written.
     CatFile reopened;
     if (reopened.Open(catalogPath.c_str(), CATFILE_MODE_SHARED_READ, TRUE) != CATFILE_OPEN_OK) {
-        Skip(log, "Re-opening the catalog", std::string(reopened.GetOpenFailureText().GetString()));
+        SampleStepError("Re-opening the catalog", std::string(reopened.GetOpenFailureText().GetString()));
         return result;
     }
     OpenCatalogScope inUse(&reopened);
     AtCatalogAdmin* pAdmin = reopened.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING);
     if (reopened.GetRoot(CATFILE_LOAD_NEVER) == nullptr || pAdmin == nullptr) {
-        Skip(log, "Re-opening the catalog", "its contents could not be read");
+        SampleStepError("Re-opening the catalog", "its contents could not be read");
         return result;
     }
     // The creator of a new catalog has no password.
@@ -224,7 +238,11 @@ SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const st
 
     CatalogContentsReport report(&reopened);
     if (!report.Write(reportPath.c_str())) {
-        Skip(log, "Writing the contents report", "the file " + reportPath + " could not be written");
+        SampleStepError("Writing the contents report", "the file " + reportPath + " could not be written");
+        return result;
+    }
+    if (!SampleOutputWritten(reportPath, why)) {
+        SampleStepError("Writing the contents report", why);
         return result;
     }
     result.reportPath = reportPath;

@@ -3,13 +3,15 @@
 // build one folder of column items per table, save the catalog, open it
 // again and write its contents report.
 //
-// Each step reports one line to the log; a step that cannot run says that
-// it is skipped, and the steps after it that depend on it are skipped too.
+// Each step reports one line to the log; a step that fails is an error on
+// standard error, and the steps after it are not run.
 #pragma once
 
 #include <ctime>
 #include <ostream>
 #include <string>
+
+struct SampleDatabase;
 
 struct SampleCatalogOptions {
     // The catalog's creation time in its header (0: the time of the run).
@@ -35,4 +37,8 @@ constexpr const char* SAMPLE_CATALOG_FILE = "sample.cat";
 constexpr const char* SAMPLE_REPORT_FILE = "sample-contents.txt";
 
 SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const std::string& outputFolder,
+                                       const SampleCatalogOptions& options, std::ostream& log);
+// The same over any database of the job (on PostgreSQL, the tables of the
+// sample's schema).
+SampleCatalogResult BuildSampleCatalog(const SampleDatabase& database, const std::string& outputFolder,
                                        const SampleCatalogOptions& options, std::ostream& log);

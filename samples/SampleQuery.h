@@ -22,6 +22,7 @@
 #include <vector>
 
 class AtExpr;
+struct SampleDatabase;
 
 // Rows as texts: numbers in decimal with a point, an empty text for a
 // missing value.
@@ -106,6 +107,7 @@ public:
 
     // FALSE with the reason (and the step that failed) when a step fails.
     bool Open(const std::string& catalogPath, const std::string& databasePath, std::string& step, std::string& why);
+    bool Open(const std::string& catalogPath, const SampleDatabase& database, std::string& step, std::string& why);
     bool Build(const std::vector<std::string>& answers, std::string& step, std::string& why);
     // The order-lines list query instead of the revenue query.
     bool BuildOrderLines(std::string& step, std::string& why);
@@ -130,10 +132,9 @@ struct SampleQueryResult {
 };
 
 // The main job's second part: opens the catalog, builds the query, answers
-// its prompts from answers, runs it on the database the catalog describes
-// (the SQLite file at databasePath), prints the rows to log, writes them to
-// SAMPLE_QUERY_FILE in outputFolder and checks them against the plain
-// statement over the same file.
-SampleQueryResult RunSampleQuery(const std::string& catalogPath, const std::string& databasePath,
+// its prompts from answers, runs it on the database the catalog describes,
+// prints the rows to log, writes them to SAMPLE_QUERY_FILE in outputFolder
+// and checks them against the plain statement over the same database.
+SampleQueryResult RunSampleQuery(const std::string& catalogPath, const SampleDatabase& database,
                                  const std::string& outputFolder, const std::vector<std::string>& answers,
                                  std::ostream& log);

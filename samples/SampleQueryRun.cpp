@@ -3,6 +3,9 @@
 // the program's SQL environment, and its rows printed, written and checked.
 #include "SampleQuery.h"
 
+#include "SampleDatabase.h"
+#include "SampleSteps.h"
+
 #include "AtPowerQuery.h"
 #include "ZelAppContext.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -16,12 +19,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr const char* kSqliteCode = "SL";
-
-void Skip(std::ostream& log, const char* lpszStep, const std::string& why) {
-    log << "  " << lpszStep << ": skipped (" << why << ")\n";
-}
 
 std::string ErrorsOf(AtQuery& query) {
     std::string text;
@@ -38,6 +35,11 @@ std::string ErrorsOf(AtQuery& query) {
 }  // namespace
 
 bool SampleQuerySession::Open(const std::string& catalogPath, const std::string& databasePath, std::string& step,
+                              std::string& why) {
+    return Open(catalogPath, SqliteSampleDatabase(databasePath), step, why);
+}
+
+bool SampleQuerySession::Open(const std::string& catalogPath, const SampleDatabase& database, std::string& step,
                               std::string& why) {
     step = "Opening the catalog";
     if (m_catalog.Open(catalogPath.c_str(), CATFILE_MODE_SHARED_READ, TRUE) != CATFILE_OPEN_OK) {
@@ -65,9 +67,9 @@ bool SampleQuerySession::Open(const std::string& catalogPath, const std::string&
         return false;
     }
     int nCode = 0;
-    const std::string path = std::filesystem::absolute(databasePath).lexically_normal().string();
-    const ConnectInfo definition(pDatabase->GetName(), path.c_str(), "LOCAL", kSqliteCode, "");
-    if (!m_env->Connect(nullptr, definition, nullptr, nullptr, &nCode)) {
+    const ConnectInfo definition(pDatabase->GetName(), database.physical.c_str(), "LOCAL", database.code.c_str(),
+                                 database.Security().c_str());
+    if (!m_env->Connect(nullptr, definition, nullptr, database.password.c_str(), &nCode)) {
         why = "the database layer answered status " + std::to_string(nCode);
         return false;
     }
@@ -99,18 +101,18 @@ bool SampleQuerySession::Run(std::string& why) {
     return false;
 }
 
-SampleQueryResult RunSampleQuery(const std::string& catalogPath, const std::string& databasePath,
+SampleQueryResult RunSampleQuery(const std::string& catalogPath, const SampleDatabase& database,
                                  const std::string& outputFolder, const std::vector<std::string>& answers,
                                  std::ostream& log) {
     SampleQueryResult result;
     SampleQuerySession session;
     std::string step, why;
-    if (!session.Open(catalogPath, databasePath, step, why)) {
-        Skip(log, step.c_str(), why);
+    if (!session.Open(catalogPath, database, step, why)) {
+        SampleStepError(step, why);
         return result;
     }
     if (!session.Build(answers, step, why)) {
-        Skip(log, step.c_str(), why);
+        SampleStepError(step, why);
         return result;
     }
     std::string answered;
@@ -119,7 +121,7 @@ SampleQueryResult RunSampleQuery(const std::string& catalogPath, const std::stri
         << "\"\n";
     log << "  Answered the prompts: " << answered << "\n";
     if (!session.Run(why)) {
-        Skip(log, "Running the query", why);
+        SampleStepError("Running the query", why);
         return result;
     }
     result.table = FetchedTable(session.GetQuery());
@@ -129,7 +131,11 @@ SampleQueryResult RunSampleQuery(const std::string& catalogPath, const std::stri
 
     const std::string tsvPath = (std::filesystem::path(outputFolder) / SAMPLE_QUERY_FILE).string();
     if (!WriteTsv(result.table, tsvPath)) {
-        Skip(log, "Writing the rows", "the file " + tsvPath + " could not be written");
+        SampleStepError("Writing the rows", "the file " + tsvPath + " could not be written");
+        return result;
+    }
+    if (!SampleOutputWritten(tsvPath, why)) {
+        SampleStepError("Writing the rows", why);
         return result;
     }
     result.tsvPath = std::filesystem::absolute(tsvPath).lexically_normal().string();
@@ -138,13 +144,12 @@ SampleQueryResult RunSampleQuery(const std::string& catalogPath, const std::stri
     // The check: the same rows from a plain statement over the same file.
     const int nYear = answers.empty() ? 0 : std::atoi(answers.front().c_str());
     SampleTable plain;
-    const std::string dbPath = std::filesystem::absolute(databasePath).lexically_normal().string();
-    if (!PlainRevenueRows(dbPath, nYear, plain, why)) {
-        Skip(log, "Checking the rows", why);
+    if (!PlainRevenueRows(database, nYear, plain, why)) {
+        SampleStepError("Checking the rows", why);
         return result;
     }
     if (!SameRows(result.table.rows, plain.rows, why)) {
-        log << "  Checking the rows against plain SQL: they differ (" << why << ")\n";
+        SampleStepError("Checking the rows against plain SQL", "they differ: " + why);
         return result;
     }
     log << "  Checked the rows against plain SQL: the same " << plain.rows.size() << " rows\n";

@@ -7,7 +7,10 @@
 #include "QueryPromptCollection.h"
 #include "GdiDefs.h"
 #include "ZelStrings.h"
-#include "app/ReportFile.h"
+#include "app/CatalogSession.h"
+#include "app/ReportDocument.h"
+#include "app/ReportDocumentUi.h"
+#include "app/ReportOpen.h"
 #include "ZelTextIds.h"
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtFormFr.h"
@@ -158,46 +161,70 @@ bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why) {
     pDate->SetAlignment(DT_RIGHT);
     pageFooter.AddChild(pDate, SIZE{nWidth - 500, 30});
 
+    out = SampleReport();
     out.pQuery = pQuery;
     out.pList = pListFrame;
-    out.pReport = std::move(pReport);
+    out.pReport = pReport.get();
+    out.pBuilt = std::move(pReport);
     return true;
 }
 
-bool SaveAndReopenSampleReport(CatFile& catalog, const std::string& path, SampleReport& report, std::string& why) {
+SampleReport::SampleReport() = default;
+SampleReport::SampleReport(SampleReport&&) noexcept = default;
+SampleReport& SampleReport::operator=(SampleReport&&) noexcept = default;
+SampleReport::~SampleReport() = default;
+
+std::string SampleReportFileName() { return std::string("sample-report.") + ZelGetString(IDS_REPORT_EXTENSION); }
+
+bool SaveAndReopenSampleReport(CatalogSession& session, const std::string& path, SampleReport& report,
+                               std::string& why) {
+    // What the document asks: Save As, answered with the path; a message
+    // answers Cancel and is told as the reason.
+    RecordingReportDocumentUi ui;
+    ui.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, CString()});
+    CZelDoc::OpenContext context;
+    context.pSession = &session;
+    context.pUi = &ui;
+    auto told = [&ui](const std::string& what) {
+        std::string text = what;
+        for (UINT nId : ui.messages) text += std::string("; ") + ZelGetString(nId);
+        return text;
+    };
     {
-        ReportFileHeader header;
-        header.strCatalogName = std::filesystem::path(catalog.GetPathName().GetString()).filename().string().c_str();
-        header.dwCatalogStamp = static_cast<DWORD>(catalog.GetCreateTime().GetTime());
-        ReportFileContents contents;
-        contents.pReport = report.pReport.get();
-        const ReportFileStatus status = WriteReportFile(path.c_str(), header, contents);
-        contents.pReport = nullptr;  // the report stays the caller's until it is closed
-        if (status != REPORT_FILE_OK) {
-            why = std::string("the file ") + path + " could not be written (" + ZelGetString(ReportFileStatusMessage(status)) + ")";
+        CZelDoc document;
+        if (!document.OnNewDocument(context)) {
+            why = told("the new report document could not be made");
+            return false;
+        }
+        document.SetReport(report.pBuilt.release());
+        // Closed: nothing of the built report is left.
+        report = SampleReport();
+        const BOOL bSaved = document.OnFileSave(context);
+        document.OnCloseDocument();
+        if (!bSaved) {
+            why = told("the report document did not save " + path);
             return false;
         }
     }
-    // Closed: nothing of the built report is left.
-    report = SampleReport();
 
-    ReportFileHeader header;
-    ReportFileContents contents;
-    const ReportFileStatus status = ReadReportFile(path.c_str(), header, contents);
-    if (status != REPORT_FILE_OK) {
-        why = std::string("the file ") + path + " could not be read (" + ZelGetString(ReportFileStatusMessage(status)) + ")";
+    BOOL bCatalogOpened = FALSE;
+    report.pDocument = OpenReportFile(path.c_str(), session, TRUE, &bCatalogOpened);
+    if (report.pDocument == nullptr) {
+        why = "the report file " + path + " could not be opened";
         return false;
     }
-    auto* pReport = dynamic_cast<AtRepFr*>(contents.pReport);
-    if (pReport == nullptr) {
+    if (!bCatalogOpened) {
+        why = "the catalog of the report file " + path + " did not open";
+        return false;
+    }
+    report.pReport = dynamic_cast<AtRepFr*>(report.pDocument->GetReport());
+    if (report.pReport == nullptr) {
         why = "the file holds no report frame";
         return false;
     }
-    contents.pReport = nullptr;
-    report.pReport.reset(pReport);
-    report.pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
+    report.pQuery = dynamic_cast<AtPowerQuery*>(report.pDocument->GetQuery());
     CObList children;
-    pReport->GetBodyFrame()->GetChildren(children);
+    report.pReport->GetBodyFrame()->GetChildren(children);
     for (POSITION pos = children.GetHeadPosition(); pos != nullptr && report.pList == nullptr;)
         report.pList = dynamic_cast<AtListFr*>(static_cast<CObject*>(children.GetNext(pos)));
     if (report.pQuery == nullptr || report.pList == nullptr) {

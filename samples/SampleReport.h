@@ -26,19 +26,33 @@
 #include <vector>
 
 class AtListFr;
+class CatalogSession;
+class CZelDoc;
+struct SampleDatabase;
 
 // The display format of revenue amounts.
 constexpr const char* SAMPLE_REVENUE_FORMAT = "#,##0.00";
 
 struct SampleReport {
-    std::unique_ptr<AtRepFr> pReport;
-    AtPowerQuery* pQuery = nullptr;  // the report's
-    AtListFr* pList = nullptr;       // in the body
+    std::unique_ptr<AtRepFr> pBuilt;       // the report as built, until its document takes it
+    std::unique_ptr<CZelDoc> pDocument;    // the document it was reopened into, which holds it
+    AtRepFr* pReport = nullptr;            // the built or the reopened report
+    AtPowerQuery* pQuery = nullptr;        // the report's
+    AtListFr* pList = nullptr;             // in the body
+
+    SampleReport();
+    SampleReport(SampleReport&&) noexcept;
+    SampleReport& operator=(SampleReport&&) noexcept;
+    ~SampleReport();
 };
 
 // Builds the report; FALSE with the reason when an item of the catalog is
 // missing or an expression does not parse.
 bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why);
+
+// The name of the report file under the output folder: sample-report with
+// the report extension of the text resource.
+std::string SampleReportFileName();
 
 // The file the main job publishes the report to, under the output folder.
 constexpr const char* SAMPLE_REPORT_PDF = "sample-report.pdf";
@@ -59,11 +73,13 @@ struct SampleReportResult {
     int nPages = 0;
 };
 
-// Saves the report as a report file at path (written beside it and renamed
-// over it), closes it, and reads it back from the file against the open
-// catalog: out then holds the reopened report, its query and its list.
-// FALSE with the reason when the file cannot be written or read back.
-bool SaveAndReopenSampleReport(CatFile& catalog, const std::string& path, SampleReport& report, std::string& why);
+// Saves the built report through a new report document as the report file
+// at path (File Save, its Save As answered with path), closes the
+// document, and opens the file again with its catalog through the
+// session: report then holds the reopened document, its report, query and
+// list. FALSE with the reason when the file cannot be written or read back.
+bool SaveAndReopenSampleReport(CatalogSession& session, const std::string& path, SampleReport& report,
+                               std::string& why);
 
 struct SampleTable;
 // Exports the query's rows to path through the delimited-text filter
@@ -72,11 +88,12 @@ struct SampleTable;
 bool ExportSampleReportRows(AtPowerQuery& query, const std::string& catalogName, const std::string& path,
                             const SampleTable& plain, std::string& why);
 
-// The main job's report part: opens the catalog, builds the report, answers
-// its prompt from answers, runs its query on the SQLite file at
-// databasePath, publishes it as SAMPLE_REPORT_PDF in outputFolder and checks
-// the document's text against the plain statement's rows.
-SampleReportResult RunSampleReport(const std::string& catalogPath, const std::string& databasePath,
+// The main job's report part: opens the catalog through the catalog
+// session, builds the report, saves it through its document and opens it
+// again, answers its prompt from answers, runs its query on the database,
+// publishes it as PDF, spreadsheet and HTML and exports its rows in
+// outputFolder, checking each output against the plain statement's rows.
+SampleReportResult RunSampleReport(const std::string& catalogPath, const SampleDatabase& database,
                                    const std::string& outputFolder, const std::vector<std::string>& answers,
                                    std::ostream& log);
 

@@ -1,8 +1,13 @@
 // The main job's report run: the report built over the catalog written by
-// the first part, its prompt answered and its query run, published as PDF,
-// and the document's text checked against the plain statement's rows.
+// the first part (opened through the catalog session), saved through its
+// document and opened again, its prompt answered and its query run,
+// published as PDF, spreadsheet and HTML and its rows exported, each output
+// checked against the plain statement's rows.
+#include "SampleCatalogSession.h"
+#include "SampleDatabase.h"
 #include "SampleQuery.h"
 #include "SampleReport.h"
+#include "SampleSteps.h"
 
 #include "AtPowerQuery.h"
 #include "ZelStrings.h"
@@ -25,10 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-void Fail(std::ostream& log, const char* lpszStep, const std::string& why) {
-    log << "  " << lpszStep << ": failed (" << why << ")\n";
-}
 
 // The document's text as pdftotext reads it (its layout kept), through a
 // text file beside the document; the program runs without a shell.
@@ -75,47 +76,50 @@ std::string FormatSampleAmount(double value) {
     return (value < 0 ? "-" : "") + grouped + digits.substr(point);
 }
 
-SampleReportResult RunSampleReport(const std::string& catalogPath, const std::string& databasePath,
+SampleReportResult RunSampleReport(const std::string& catalogPath, const SampleDatabase& database,
                                    const std::string& outputFolder, const std::vector<std::string>& answers,
                                    std::ostream& log) {
     SampleReportResult result;
-    SampleQuerySession session;
-    std::string step, why;
-    if (!session.Open(catalogPath, databasePath, step, why)) {
-        Fail(log, step.c_str(), why);
+    SampleCatalogSession session;
+    std::string why;
+    if (!session.Open(catalogPath, database, why)) {
+        SampleStepError("Opening the catalog", why);
         return result;
     }
     // Declared after the session: the report and its query go first.
     SampleReport report;
-    if (!BuildSampleReport(session.GetCatalog(), report, why)) {
-        Fail(log, "Building the report", why);
+    if (!BuildSampleReport(session.Catalog(), report, why)) {
+        SampleStepError("Building the report", why);
         return result;
     }
     if (!AnswerSampleQuery(*report.pQuery, answers, why)) {
-        Fail(log, "Answering the prompts", why);
+        SampleStepError("Answering the prompts", why);
         return result;
     }
     log << "  Built the report: a list grouped by region, with group and report totals\n";
 
     // Saved as a report file, closed, and read again from the file against
     // the open catalog: what is published below is the reopened report.
-    const std::string reportPath = std::filesystem::absolute(std::filesystem::path(outputFolder) /
-                                                             (std::string("sample-report.") + ZelGetString(IDS_REPORT_EXTENSION)))
-                                       .lexically_normal()
-                                       .string();
-    if (!SaveAndReopenSampleReport(session.GetCatalog(), reportPath, report, why)) {
-        Fail(log, "Saving and reopening the report", why);
+    const std::string reportPath =
+        std::filesystem::absolute(std::filesystem::path(outputFolder) / SampleReportFileName()).lexically_normal().string();
+    if (!SaveAndReopenSampleReport(session.Session(), reportPath, report, why) ||
+        !SampleOutputWritten(reportPath, why)) {
+        SampleStepError("Saving and reopening the report", why);
         return result;
     }
     result.reportPath = reportPath;
     log << "  Saved the report, closed it and opened it again from its file\n";
     if (!AnswerSampleQuery(*report.pQuery, answers, why)) {
-        Fail(log, "Answering the reopened report's prompts", why);
+        SampleStepError("Answering the reopened report's prompts", why);
         return result;
     }
     report.pQuery->Invalidate(FALSE);
     if (!report.pQuery->Execute(FALSE, TRUE)) {
-        Fail(log, "Running the report's query", "the run failed");
+        SampleStepError("Running the report's query", "the run failed");
+        return result;
+    }
+    if (report.pQuery->GetFetchedRowCount() == 0) {
+        SampleStepError("Running the report's query", "it fetched no rows");
         return result;
     }
     log << "  Ran the report's query: " << report.pQuery->GetFetchedRowCount() << " rows\n";
@@ -134,7 +138,11 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
     options.creator = "zelsample";
     CString error;
     if (!publisher.Publish(pdfPath, options, error)) {
-        Fail(log, "Publishing the report as PDF", error.GetString());
+        SampleStepError("Publishing the report as PDF", error.GetString());
+        return result;
+    }
+    if (!SampleOutputWritten(pdfPath, why)) {
+        SampleStepError("Publishing the report as PDF", why);
         return result;
     }
     result.pdfPath = pdfPath;
@@ -145,13 +153,13 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
     // it, on a line of the document's text.
     const int nYear = answers.empty() ? 0 : std::atoi(answers.front().c_str());
     SampleTable plain;
-    if (!PlainRevenueRows(std::filesystem::absolute(databasePath).lexically_normal().string(), nYear, plain, why)) {
-        Fail(log, "Checking the report", why);
+    if (!PlainRevenueRows(database, nYear, plain, why)) {
+        SampleStepError("Checking the report", why);
         return result;
     }
     std::string text;
     if (!PdfText(pdfPath, text, why)) {
-        Fail(log, "Checking the report", why);
+        SampleStepError("Checking the report", why);
         return result;
     }
     std::vector<std::string> lines;
@@ -171,7 +179,7 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
             }
         }
         if (!bFound) {
-            Fail(log, "Checking the report", "no line shows " + row[0] + " / " + row[1] + " with " + revenue + " and " +
+            SampleStepError("Checking the report", "no line shows " + row[0] + " / " + row[1] + " with " + revenue + " and " +
                                                  row[3] + " orders");
             return result;
         }
@@ -191,13 +199,13 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
         if (nTotal < totals.size() && (line.find("Region total") != std::string::npos ||
                                        line.find("Grand total") != std::string::npos)) {
             if (line.find(totals[nTotal]) == std::string::npos) {
-                Fail(log, "Checking the report", "the total line \"" + line + "\" does not show " + totals[nTotal]);
+                SampleStepError("Checking the report", "the total line \"" + line + "\" does not show " + totals[nTotal]);
                 return result;
             }
             ++nTotal;
         }
     if (nTotal != totals.size()) {
-        Fail(log, "Checking the report", "the document shows " + std::to_string(nTotal) + " of " +
+        SampleStepError("Checking the report", "the document shows " + std::to_string(nTotal) + " of " +
                                              std::to_string(totals.size()) + " total lines");
         return result;
     }
@@ -213,7 +221,11 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
     spreadsheet.format = PublishFormat::Xlsx;
     spreadsheet.path = xlsxPath;
     if (!PublishReportToFile(*report.pReport, spreadsheet, error)) {
-        Fail(log, "Publishing the report as a spreadsheet", error.GetString());
+        SampleStepError("Publishing the report as a spreadsheet", error.GetString());
+        return result;
+    }
+    if (!SampleOutputWritten(xlsxPath, why)) {
+        SampleStepError("Publishing the report as a spreadsheet", why);
         return result;
     }
     result.xlsxPath = xlsxPath;
@@ -228,10 +240,14 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
                            HtmlReportInfo{"sample-report", catalogName, std::filesystem::path()});
         html.Publish(htmlFolder, "sample-report");
     } catch (const HtmlException& e) {
-        Fail(log, "Publishing the report as HTML", e.what());
+        SampleStepError("Publishing the report as HTML", e.what());
         return result;
     }
     const std::string htmlMain = std::filesystem::absolute(htmlFolder / "sample-report.htm").lexically_normal().string();
+    if (!SampleOutputWritten(htmlMain, why)) {
+        SampleStepError("Publishing the report as HTML", why);
+        return result;
+    }
     std::string htmlText;
     for (const auto& entry : std::filesystem::directory_iterator(htmlFolder, ignored)) {
         if (entry.path().extension() != ".htm") continue;
@@ -243,13 +259,13 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
     for (const auto& row : plain.rows) {
         const std::string revenue = FormatSampleAmount(std::strtod(row[2].c_str(), nullptr));
         if (htmlText.find(">" + row[1] + "<") == std::string::npos || htmlText.find(revenue) == std::string::npos) {
-            Fail(log, "Checking the HTML", "no cell shows " + row[1] + " or " + revenue);
+            SampleStepError("Checking the HTML", "no cell shows " + row[1] + " or " + revenue);
             return result;
         }
     }
     for (const std::string& total : totals)
         if (htmlText.find(total) == std::string::npos) {
-            Fail(log, "Checking the HTML", "no cell shows the total " + total);
+            SampleStepError("Checking the HTML", "no cell shows the total " + total);
             return result;
         }
     result.htmlMain = htmlMain;
@@ -258,8 +274,7 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const std::st
     const std::string csvPath =
         std::filesystem::absolute(std::filesystem::path(outputFolder) / SAMPLE_REPORT_CSV).lexically_normal().string();
     if (!ExportSampleReportRows(*report.pQuery, catalogName, csvPath, plain, why)) {
-        Fail(log, "Exporting the rows as delimited text", why);
-        if (std::filesystem::exists(csvPath)) result.csvPath = csvPath;
+        SampleStepError("Exporting the rows as delimited text", why);
         return result;
     }
     result.csvPath = csvPath;

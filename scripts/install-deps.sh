@@ -1,29 +1,46 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the sample run need.
 # Only missing packages are installed; safe to run again. Needs root (or sudo).
+#
+#   install-deps.sh        everything: the main job's build and run, and the tests (make test)
+#   install-deps.sh run    only what the main job's build and run need (make run)
 set -euo pipefail
 
-PACKAGES=(
-  # toolchain and test frameworks
-  build-essential cmake ninja-build pkg-config clang
-  libgtest-dev libgmock-dev libbenchmark-dev
+# What `make run` needs: the optimised build of the job's programs and the
+# checks the job runs on its outputs.
+RUN_PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config
   # platform stand-ins
   libgsf-1-dev          # compound files (structured storage)
   libsqlite3-dev        # embedded database backend
-  libpq-dev postgresql  # PostgreSQL backend and the test server
+  libpq-dev             # PostgreSQL backend (zelsample --database)
   libsodium-dev         # secrets: password hashes, encrypted logon values
   libcairo2-dev libpango1.0-dev libfontconfig-dev  # device contexts and fonts
   fonts-liberation2     # free faces with the metrics of the faces stored reports name
   libwxgtk3.2-dev       # windows, dialogs, printing
   libxlsxwriter-dev     # spreadsheet output
   libjpeg62-turbo-dev   # JPEG pictures of published pages
+  # the job's checks of its outputs
+  python3-openpyxl      # reads back the spreadsheets of the main job and of the publishing tests
+  poppler-utils         # PDFs read back: the main job checks its report's text, the drawing tests render pages
+)
+# What only the tests need besides.
+TEST_PACKAGES=(
+  clang                 # the second compiler of CI and the fuzzers
+  libgtest-dev libgmock-dev libbenchmark-dev
+  postgresql            # the PostgreSQL test server
   # independent readers used by tests, and headless GUI runs
   python3-olefile xvfb xauth
   python3-pil           # reads back the JPEG pictures the publishing tests write
-  python3-openpyxl      # reads back the spreadsheets of the main job and of the publishing tests
-  poppler-utils         # PDFs read back: the main job checks its report's text, the drawing tests render pages
   desktop-file-utils xdg-utils shared-mime-info  # check the program's desktop entry and file types
 )
+
+case "${1:-all}" in
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  all) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: install-deps.sh [run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,8 +5,10 @@
 #include "layout/model/AtListFr.h"
 #include "query/mediators/ReportQueryMediator.h"
 
-ListInstanceBandSource::ListInstanceBandSource(AtListFr& list, CDC* pDC, InListFr& instance)
-    : m_list(list), m_sequence(list, pDC, instance) {}
+#include <set>
+
+ListInstanceBandSource::ListInstanceBandSource(AtListFr& list, CDC* pDC, InListFr& instance, uint64_t recentBands)
+    : m_list(list), m_sequence(list, pDC, instance), m_recentBands(recentBands) {}
 
 ListInstanceBandSource::~ListInstanceBandSource() = default;
 
@@ -20,17 +22,37 @@ std::optional<ListBandRow> ListInstanceBandSource::Keep(ListInst* pBuilt) {
     std::unique_ptr<ListInst> pBand(pBuilt);
     if (pBand == nullptr) return std::nullopt;
     const auto [it, bNew] = m_ids.emplace(NameOf(*pBand), m_nextId);
-    if (bNew) m_bands.emplace(m_nextId++, std::move(pBand));
-    const ListInst& kept = *m_bands.at(it->second);
-    return ListBandRow{kept.GetKey(), kept.GetHeight(), it->second};
+    if (bNew) m_bands.emplace(m_nextId++, HeldBand{std::move(pBand), 0});
+    HeldBand& kept = m_bands.at(it->second);
+    kept.lastUse = ++m_uses;
+    return ListBandRow{kept.pBand->GetKey(), kept.pBand->GetHeight(), it->second};
 }
 
-ListInst* ListInstanceBandSource::Held(const ListBand& band) const {
+ListInst* ListInstanceBandSource::Held(const ListBand& band) {
     const auto it = m_bands.find(band.id);
-    return it != m_bands.end() ? it->second.get() : nullptr;
+    if (it == m_bands.end()) return nullptr;
+    it->second.lastUse = ++m_uses;
+    return it->second.pBand.get();
 }
 
-const ListInst* ListInstanceBandSource::FindBand(const ListBand& band) const { return Held(band); }
+const ListInst* ListInstanceBandSource::FindBand(const ListBand& band) const {
+    const auto it = m_bands.find(band.id);
+    return it != m_bands.end() ? it->second.pBand.get() : nullptr;
+}
+
+void ListInstanceBandSource::KeepBandsOf(const std::deque<ListBand>& window) {
+    if (m_bands.size() <= window.size() + m_recentBands) return;
+    std::set<uint64_t> shown;
+    for (const ListBand& band : window) shown.insert(band.id);
+    for (auto it = m_bands.begin(); it != m_bands.end();) {
+        if (shown.count(it->first) != 0 || it->second.lastUse + m_recentBands > m_uses) {
+            ++it;
+            continue;
+        }
+        m_ids.erase(NameOf(*it->second.pBand));
+        it = m_bands.erase(it);
+    }
+}
 
 std::optional<ListBandRow> ListInstanceBandSource::PreviousBand(const ListBand& band) {
     ListInst* pBand = Held(band);

@@ -123,6 +123,7 @@ void ListScrollModel::UpdateVScrollBar() {
     }
     if (m_bands.empty()) {
         m_vbar = ListScrollBar{0, 0, min};
+        m_source.KeepBandsOf(m_bands);
         return;
     }
     const ListBand& head = m_bands.front();
@@ -150,6 +151,8 @@ void ListScrollModel::UpdateVScrollBar() {
     } else {
         m_vbar.pos = KeyPosition(head) + 1;
     }
+    // Every scroll ends here: the window is what it shows now.
+    m_source.KeepBandsOf(m_bands);
 }
 
 void ListScrollModel::OnVScroll(int code, int position) {

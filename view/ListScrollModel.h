@@ -50,6 +50,9 @@ public:
     virtual bool IsFetchComplete() const = 0;
     // The key of the row at a position (0-based, unscaled).
     virtual uint64_t RowKeyAtPosition(uint64_t position) = 0;
+    // The bands the window holds after a scroll: a source that keeps the
+    // bands it built may let go of the others.
+    virtual void KeepBandsOf(const std::deque<ListBand>& window) { (void)window; }
 };
 
 struct ListScrollBar {

@@ -388,6 +388,10 @@ BOOL ReportView::GetAutoScrollCode(CPoint pt, const CRect& view, const ScreenExt
 void ReportView::Draw(CDC& dc) {
     if (m_bSuppressDraw) return;
     m_dc.PrepareDC(dc, false);
+    if (m_preparedDCHook) {
+        const CPoint origin = m_bPageLayout ? m_dc.GetPrintOrigin(dc) : CPoint(0, 0);
+        m_preparedDCHook(dc, POINT{origin.x, origin.y});
+    }
     if (m_bPageLayout) {
         m_dc.DrawPageLayout(dc, [this](CDC& page) { DrawPage(page); });
     } else {

@@ -25,6 +25,7 @@
 #include "ViewScrollModel.h"
 #include "layout/model/ReportRoot.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -157,6 +158,10 @@ public:
     // ---- drawing ----
     // OnDraw on the window's DC (device pixels, the whole client area).
     void Draw(CDC& dc);
+    // Called by Draw once the DC is prepared, with the origin of the
+    // printable area in its logical units ((0, 0) in screen layout): the
+    // rulers follow the DC's scale and offset.
+    void SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook) { m_preparedDCHook = std::move(hook); }
     void DrawPage(CDC& dc);
 
     // ---- the view DC ----
@@ -223,4 +228,5 @@ private:
     bool m_bDrawn = false;
     bool m_bSuppressDraw = false;
     bool m_bPrinting = false;
+    std::function<void(const CDC&, POINT)> m_preparedDCHook;
 };

@@ -3,6 +3,8 @@
 #include "FrameCommands.h"
 #include "ReportPageView.h"
 #include "ReportWindows.h"
+#include "RulerWindows.h"
+#include "PrefAccessors.h"
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepFr.h"
 #include "WxMenus.h"
@@ -50,11 +52,17 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
         event.Enable(bEnabled);
         if (event.GetId() == ID_VIEW_SCREEN_LAYOUT || event.GetId() == ID_VIEW_PAGE_LAYOUT) event.Check(bChecked);
     });
+    // The rulers along the view, shown as the preferences say, in inches
+    // unless metric units are chosen.
+    m_pRulers = std::make_unique<ViewRulers>(this, m_pView, PrefGetShowRulers() != 0, PrefGetMetricUnits() == 0);
+    m_pView->SetPreparedDCHook([this](const CDC& dc, POINT pageOrigin) { m_pRulers->UpdateFromDC(dc, pageOrigin); });
 }
 
 ChildFrame::~ChildFrame() {
     m_windows.Forget(this);
-    // The view goes before the document closes its report.
+    // The rulers go before the view, the view before the document closes
+    // its report.
+    m_pRulers.reset();
     m_pView->Destroy();
     m_pView = nullptr;
     m_pDocument->OnCloseDocument();

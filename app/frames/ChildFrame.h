@@ -13,6 +13,7 @@
 class CZelDoc;
 class ReportPageView;
 class ReportWindows;
+class ViewRulers;
 
 class ChildFrame : public wxMDIChildFrame {
 public:
@@ -24,6 +25,7 @@ public:
     // The title again from the document (after a save under a new name).
     void RefreshTitle();
     ReportPageView& View() { return *m_pView; }
+    ViewRulers& Rulers() { return *m_pRulers; }
 
     // The document's title: the file name of its path without the folder.
     static std::string DocumentTitle(const std::string& path);
@@ -35,4 +37,5 @@ private:
     std::unique_ptr<CZelDoc> m_pDocument;
     std::string m_title;
     ReportPageView* m_pView = nullptr;
+    std::unique_ptr<ViewRulers> m_pRulers;
 };

@@ -38,6 +38,7 @@ bool DesktopAppWindows::RegisterWindowClass() {
     std::string why;
     if (!ZelWxStart(why)) {
         std::fprintf(stderr, "zelvorant: %s\n", ZelGetString(IDS_FRAME_DISPLAY_UNAVAILABLE));
+        m_bDisplayUnavailable = true;
         return false;
     }
     wxInitAllImageHandlers();

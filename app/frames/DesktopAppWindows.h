@@ -31,6 +31,9 @@ public:
 
     // IAppWindows
     bool RegisterWindowClass() override;
+    // The toolkit could not open the display: the start ended without a
+    // window, which the program's exit status tells.
+    bool IsDisplayUnavailable() const { return m_bDisplayUnavailable; }
     void UnregisterWindowClass() override;
     bool CreateDocumentTemplate() override;
     bool CreateMainFrame(const std::string& title, bool bMaximized) override;
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<WxMessagePresenter> m_pPresenter;
     IZelMessagePresenter* m_pPreviousPresenter = nullptr;
     bool m_bPresenterInstalled = false;
+    bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;
     std::unique_ptr<wxTimer> m_pListenTimer;

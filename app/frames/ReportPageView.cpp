@@ -194,6 +194,10 @@ bool ReportPageView::Guarded(Step step) {
     return false;
 }
 
+void ReportPageView::SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook) {
+    if (m_pView) m_pView->SetPreparedDCHook(std::move(hook));
+}
+
 void ReportPageView::UpdateView(int nHint) {
     if (!m_pView) return;
     m_bUpdated = true;

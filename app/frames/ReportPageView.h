@@ -18,6 +18,7 @@
 #include <wx/window.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "view/ReportView.h"
@@ -68,6 +69,10 @@ public:
     bool HasPage() const;
     // The report view; null without a report frame.
     ReportView* Core() { return m_pView.get(); }
+    // Called while painting with the DC as the view prepared it and the
+    // origin of the page's printable area in its logical units (the
+    // window's rulers follow the zoom and the scroll position).
+    void SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook);
     // The document's update, sent to this view (its only one).
     void UpdateView(int nHint);
 

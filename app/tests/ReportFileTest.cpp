@@ -19,6 +19,10 @@
 #include "ZelTestFolder.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/props/ZVStyle.h"
+#include "AtTypeInPrompt.h"
+#include "PromptQueryServices.h"
+#include "query/AtQuery.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 namespace {
 
@@ -354,6 +358,15 @@ TEST_F(ReportFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
               REPORT_FILE_CANNOT_SAVE);
 }
 
+// What a memory file holds (it lets go of its buffer).
+Bytes BytesOf(CMemFile& file) {
+    const UINT n = UINT(file.GetLength());
+    BYTE* p = file.Detach();
+    Bytes bytes(p, p + n);
+    std::free(p);
+    return bytes;
+}
+
 // Contents as an older build wrote them: the OLE item count, then the report
 // and the links, the HTML options only from 15874, the styles from 15920.
 Bytes OlderContents(const ReportFileContents& contents, bool bOptions, bool bStyles) {
@@ -369,11 +382,7 @@ Bytes OlderContents(const ReportFileContents& contents, bool bOptions, bool bSty
     if (bOptions) ar.WriteObject(nullptr);
     if (bStyles) SerializeObList(ar, const_cast<CObList&>(contents.styles));
     ar.Close();
-    const UINT n = UINT(file.GetLength());
-    BYTE* p = file.Detach();
-    Bytes bytes(p, p + n);
-    std::free(p);
-    return bytes;
+    return BytesOf(file);
 }
 
 TEST_F(ReportFileTest, OlderContentsHoldWhatTheirBuildWrote) {
@@ -400,6 +409,71 @@ TEST_F(ReportFileTest, OlderContentsHoldWhatTheirBuildWrote) {
     EXPECT_ANY_THROW(ReadReportContents(file, 15920, read));
     EXPECT_EQ(read.pReport, nullptr);
     EXPECT_TRUE(read.links.IsEmpty());
+}
+
+// The old layout of builds below 15147 (current object tags): a null
+// report, the OLE item count, the links, and the given number of null
+// prompt holders.
+Bytes OldContentsWithPrompts(int nPrompts) {
+    CMemFile file;
+    {
+        MFCArchive ar(&file, CArchive::store, 4096);
+        ar.WriteObject(nullptr);
+        ar << DWORD(0);
+        CObList links;
+        SerializeObList(ar, links);
+        if (nPrompts >= 0) {
+            ar.WriteCount(static_cast<DWORD_PTR>(nPrompts));
+            for (int i = 0; i < nPrompts; ++i) ar.WriteObject(nullptr);
+        }
+        ar.Close();
+    }
+    return BytesOf(file);
+}
+
+TEST_F(ReportFileTest, OnlyBuilds15145To15157ReadAPromptListBehindTheLinks) {
+    struct Case {
+        WORD build;
+        int prompts;  // -1: no list in the stream
+        bool reads;
+    };
+    for (const Case& c : {Case{15144, -1, true}, Case{15145, 2, true}, Case{15146, 0, true}, Case{15145, -1, false},
+                          Case{15140, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.build << " with " << c.prompts);
+        Bytes bytes = OldContentsWithPrompts(c.prompts);
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        ReportFileContents read;
+        if (!c.reads) {
+            // The list those builds always wrote is missing: damaged.
+            EXPECT_ANY_THROW(ReadReportContents(file, c.build, read));
+            continue;
+        }
+        ASSERT_NO_THROW(ReadReportContents(file, c.build, read));
+        // A build outside the range leaves a list it does not know unread.
+        const bool bListRead = c.build >= REPORT_BUILD_PROMPT_LIST_FIRST && c.build <= REPORT_BUILD_PROMPT_LIST_LAST;
+        if (bListRead || c.prompts < 0) EXPECT_EQ(file.GetPosition(), bytes.size());
+        else EXPECT_LT(file.GetPosition(), bytes.size());
+    }
+}
+
+TEST(ReportOldPromptsTest, TheListsPromptsJoinTheReportsQueryOnce) {
+    AtRepFr report(AtRepFr::NewReport{});
+    AtQuery* pQuery = report.FindQueryMediator()->GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    auto* pPrompt = new AtTypeInPrompt;
+    pPrompt->SetName("Region");
+    pPrompt->SetDataType(2);
+    AtPromptHolder holder(pPrompt);
+    AtPromptHolder::List prompts;
+    prompts.AddTail(&holder);
+    AddOldReportPrompts(&report, prompts);
+    AddOldReportPrompts(&report, prompts);
+    AtPromptHolder::List* pHolders = PromptHoldersOf(*pQuery);
+    ASSERT_NE(pHolders, nullptr);
+    ASSERT_EQ(pHolders->GetCount(), 1);
+    EXPECT_EQ(pHolders->GetHead()->Get(), pPrompt);
+    // No report, nothing to join.
+    AddOldReportPrompts(nullptr, prompts);
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // query: its pages hold the same instances with the same texts as before.
 #include "SessionTestSupport.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,7 +27,18 @@
 #include "ReportDocument.h"
 #include "ReportDocumentUi.h"
 #include "ReportOpen.h"
+#include "ReportSourceOpener.h"
+#include "AtDataSetPrompt.h"
+#include "AtExprDataSetToken.h"
+#include "AtExprPromptToken.h"
+#include "DataSetDialogModel.h"
+#include "ZelPreferences.h"
+#include "ReportTemplate.h"
+#include "QuerySnapshotTable.h"
+#include "data/snapfile/SnapshotFileReader.h"
 #include "SampleQuery.h"
+#include "Storage.h"
+#include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -123,6 +139,36 @@ protected:
         return out.str();
     }
 
+    // The report built above, its rows run, in a new document.
+    std::unique_ptr<CZelDoc> NewRunReport() {
+        auto pDoc = std::make_unique<CZelDoc>();
+        EXPECT_TRUE(pDoc->OnNewDocument(m_context));
+        pDoc->SetReport(BuildReport());
+        EXPECT_EQ(pDoc->RunReportQueries(), 1);
+        DWORD dwLast = 0;
+        EXPECT_TRUE(pDoc->GetQuery()->FetchAllRows(dwLast));
+        return pDoc;
+    }
+    // The answers of the next Save As (nWithData: the save-with-data
+    // answer, 0 for none).
+    void SaveAs(const std::string& path, int nKind, int nWithData, const char* lpszFilter = "") {
+        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), nKind, FALSE, lpszFilter});
+        if (nWithData != 0) m_docUi.saveWithDataAnswers.push_back(nWithData);
+    }
+    // The rows a snapshot file (or a report saved with its data) holds; -1
+    // when it holds none that read.
+    static long long StoredRows(const std::string& path) {
+        SnapshotFileReader reader;
+        CString reason;
+        const BOOL bOpen = reader.Open(path.c_str(), &reason);
+        if (!bOpen) ADD_FAILURE() << path << ": " << reason.GetString();
+        return bOpen ? static_cast<long long>(reader.GetLayout().nRowsPresent) : -1;
+    }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     std::string m_catalog;
     RecordingReportDocumentUi m_docUi;
     CZelDoc::OpenContext m_context;
@@ -143,7 +189,8 @@ TEST_F(ReportRoundTripTest, AGroupedListReportFormatsTheSamePagesAfterASaveAndAn
         ASSERT_NE(before.find("\"Pacific\""), std::string::npos) << before;
         ASSERT_NE(before.find("\"Hand Tools\""), std::string::npos) << before;
         ASSERT_NE(before.find("page 1"), std::string::npos) << before;
-        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE});
+        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+        m_docUi.saveWithDataAnswers.push_back(IDNO);
         ASSERT_TRUE(doc.OnFileSave(m_context));
         doc.OnCloseDocument();
     }
@@ -163,6 +210,328 @@ TEST_F(ReportRoundTripTest, AGroupedListReportFormatsTheSamePagesAfterASaveAndAn
     EXPECT_EQ(Pages(*pReport), before);
 
 
+}
+
+TEST_F(ReportRoundTripTest, AReportSavedWithItsDataReopensReadingItsRowsFromTheFile) {
+    const std::string path = Folder() + "/with-data.zmr";
+    std::string before;
+    long long nRows = 0;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        nRows = pDoc->GetQuery()->GetFetchedRowCount();
+        ASSERT_GT(nRows, 0);
+        before = Pages(*static_cast<AtRepFr*>(pDoc->GetReport()));
+        SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        // The box starts clear for a report that reads the database.
+        ASSERT_EQ(m_docUi.saveWithDataQuestions.size(), 1u);
+        EXPECT_FALSE(m_docUi.saveWithDataQuestions[0].bWithData);
+        EXPECT_TRUE(pDoc->IsSnapshot());
+        pDoc->OnCloseDocument();
+    }
+    ReportFileHeader header;
+    EXPECT_EQ(ReadReportHeaderFromFile(path.c_str(), header, nullptr), REPORT_FILE_KIND_SNAPSHOT);
+    EXPECT_EQ(StoredRows(path), nRows);
+
+    ASSERT_TRUE(m_session->CloseCatalog(TRUE));
+    m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
+    std::unique_ptr<CZelDoc> pDoc = OpenReportFile(path.c_str(), *m_session, TRUE);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_NE(pDoc->GetQuery(), nullptr);
+    EXPECT_EQ(pDoc->GetQueryFrame()->GetDataSourceKind(), 1);
+    // The query reads a copy of the rows, never the report's own file.
+    IQuerySnapshotTable* pTable = QuerySnapshotOf(pDoc->GetQuery()->GetSnapshotTable());
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_TRUE(pTable->IsLocalSnapshot());
+    EXPECT_TRUE(pTable->HasData());
+    EXPECT_NE(std::string(pTable->GetSnapshotName().GetString()), path);
+    EXPECT_EQ(StoredRows(pTable->GetSnapshotName().GetString()), nRows);
+    ASSERT_EQ(pDoc->RunReportQueries(), 1);
+    EXPECT_EQ(Pages(*static_cast<AtRepFr*>(pDoc->GetReport())), before);
+}
+
+TEST_F(ReportRoundTripTest, SavingInPlaceKeepsTheRowsAndSavingWithoutThemKeepsTheColumnLayoutOnly) {
+    const std::string path = Folder() + "/kept.zmr";
+    long long nRows = 0;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        nRows = pDoc->GetQuery()->GetFetchedRowCount();
+        SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    CZelDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str(), m_context));
+    // Saved again before its query ran: the rows read at the open go back.
+    doc.SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc.OnFileSave(m_context));
+    EXPECT_TRUE(m_docUi.saveWithDataQuestions.size() == 1u);
+
+    // Save As without the rows: the new file lists the columns only, and
+    // the report reads the database again.
+    const std::string layout = Folder() + "/layout.zmr";
+    SaveAs(layout, REPORT_SAVE_REPORT, IDNO);
+    ASSERT_TRUE(doc.DoSaveAs(nullptr, m_context));
+    ASSERT_EQ(m_docUi.saveWithDataQuestions.size(), 2u);
+    EXPECT_TRUE(m_docUi.saveWithDataQuestions[1].bWithData);
+    EXPECT_EQ(doc.GetQueryFrame()->GetDataSourceKind(), 0);
+    // The file it was saved from (let go of now) keeps its rows.
+    EXPECT_EQ(StoredRows(path), nRows);
+    doc.OnCloseDocument();
+    ReportFileHeader header;
+    EXPECT_EQ(ReadReportHeaderFromFile(layout.c_str(), header, nullptr), REPORT_FILE_KIND_PLAIN);
+    EXPECT_TRUE(SnapshotFileIsLayoutOnly(layout.c_str()));
+    EXPECT_EQ(StoredRows(layout), 0);
+}
+
+TEST_F(ReportRoundTripTest, ASaveWithDataThatHasNoRowsFailsAndLeavesTheFileItWouldReplace) {
+    const std::string path = Folder() + "/other.zmr";
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        SaveAs(path, REPORT_SAVE_REPORT, IDNO);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    const std::string before = Bytes(path);
+    ASSERT_FALSE(before.empty());
+    // A report whose query never ran has no rows to keep.
+    CZelDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument(m_context));
+    doc.SetReport(BuildReport());
+    SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+    m_docUi.messages.clear();
+    EXPECT_FALSE(doc.DoSaveAs(nullptr, m_context));
+    EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_CANNOT_SAVE});
+    EXPECT_TRUE(Bytes(path) == before);
+    // Saved over it at last, the file keeps its access rights.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    doc.RunReportQueries();
+    SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+    EXPECT_TRUE(doc.DoSaveAs(nullptr, m_context));
+    EXPECT_FALSE(Bytes(path) == before);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+    // Nothing of the save is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".save-"), std::string::npos) << entry.path();
+    // Cancelling the question saves nothing either.
+    m_docUi.saveAsAnswers.push_back({TRUE, (Folder() + "/never.zmr").c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+    EXPECT_FALSE(doc.DoSaveAs(nullptr, m_context));
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/never.zmr"));
+}
+
+TEST_F(ReportRoundTripTest, SaveAsOffersAndWritesLocalDataTheExportFiltersAndASpreadsheet) {
+    std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+    const long long nRows = pDoc->GetQuery()->GetFetchedRowCount();
+    ReportSaveAsRequest request;
+    pDoc->FillSaveAsTypes(request);
+    // Report, template, local data, the filters found beside the program,
+    // spreadsheet, PDF.
+    ASSERT_GE(request.kinds.size(), 6u);
+    EXPECT_EQ(std::vector<int>(request.kinds.begin(), request.kinds.begin() + 3),
+              (std::vector<int>{REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE, REPORT_SAVE_HOT_FILE}));
+    EXPECT_EQ(std::vector<int>(request.kinds.end() - 2, request.kinds.end()),
+              (std::vector<int>{REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF}));
+    bool bDelimited = false;
+    for (const ReportExportFilterType& filter : request.exportFilters) bDelimited |= filter.library == "Plaintab.flt";
+    ASSERT_TRUE(bDelimited);
+    EXPECT_EQ(static_cast<size_t>(std::count(request.kinds.begin(), request.kinds.end(), REPORT_SAVE_EXPORT_FILTER)),
+              request.exportFilters.size());
+
+    const std::string hot = Folder() + "/rows.zmb";
+    const std::string sheet = Folder() + "/rows.xlsx";
+    const std::string csv = Folder() + "/rows.csv";
+    SaveAs(hot, REPORT_SAVE_HOT_FILE, 0);
+    SaveAs(sheet, REPORT_SAVE_SPREADSHEET, 0);
+    SaveAs(csv, REPORT_SAVE_EXPORT_FILTER, 0, "Plaintab.flt");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pDoc->DoSaveAs(nullptr, m_context)) << i;
+    // Exports ask nothing more and leave the report where it was.
+    EXPECT_TRUE(m_docUi.saveWithDataQuestions.empty());
+    EXPECT_TRUE(pDoc->GetPathName().IsEmpty());
+    EXPECT_EQ(StoredRows(hot), nRows);
+    EXPECT_EQ(Bytes(sheet).substr(0, 2), "PK");
+    const std::string text = Bytes(csv);
+    EXPECT_EQ(text.rfind("Region Name", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("Pacific"), std::string::npos);
+    // A frame with a query of its own: no template can be made of it.
+    auto* pOther = new AtListFr(SIZE{800, 400});
+    ASSERT_EQ(pOther->GetOwnQueryMediator().CreatePowerQuery(FALSE), 1);
+    static_cast<AtRepFr*>(pDoc->GetReport())->GetBodyFrame()->AddChild(pOther, SIZE{0, 0});
+    pDoc->FillSaveAsTypes(request);
+    EXPECT_EQ(std::count(request.kinds.begin(), request.kinds.end(), REPORT_SAVE_TEMPLATE), 0);
+    EXPECT_EQ(request.kinds.front(), REPORT_SAVE_REPORT);
+    // An export filter that is not beside the program is refused.
+    SaveAs(csv, REPORT_SAVE_EXPORT_FILTER, 0, "Missing.flt");
+    m_docUi.messages.clear();
+    EXPECT_FALSE(pDoc->DoSaveAs(nullptr, m_context));
+    EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_CANNOT_CREATE});
+    EXPECT_TRUE(Bytes(csv) == text);
+}
+
+// A report saved with its data, with its snapshot streams zeroed and cut:
+// each opens (the report itself is sound), a copy of rows that do not hold
+// together is never read, nothing crashes and no open writes the file. The
+// files join the seed corpus of the report file fuzzer when
+// ZEL_FUZZ_SEED_DIR is set.
+TEST_F(ReportRoundTripTest, ReportSeedCorpusOfReportsWithData) {
+    const std::string saved = Folder() + "/seed-with-data.zmr";
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        SaveAs(saved, REPORT_SAVE_REPORT, IDYES);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    std::vector<std::string> files{saved};
+    int n = 0;
+    for (const CString& stream : {GetSnapshotHeaderStreamName(), GetSnapshotDataStreamName()}) {
+        for (int nDamage = 0; nDamage < 3; ++nDamage) {
+            IStorage* pStorage = nullptr;
+            const std::string path = Folder() + "/seed-damaged" + std::to_string(n++) + ".zmr";
+            std::filesystem::copy_file(saved, path);
+            ASSERT_TRUE(SUCCEEDED(StgOpenStorage(path.c_str(), nullptr,
+                                                 STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                                 &pStorage)));
+            IStream* pStream = nullptr;
+            ASSERT_TRUE(SUCCEEDED(pStorage->OpenStream(stream, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStream)));
+            STATSTG stat{};
+            pStream->Stat(&stat, STATFLAG_NONAME);
+            const ULONG nSize = static_cast<ULONG>(stat.cbSize.QuadPart);
+            if (nDamage == 0) {
+                std::vector<BYTE> zeros(nSize, 0);
+                LARGE_INTEGER start{};
+                pStream->Seek(start, STREAM_SEEK_SET, nullptr);
+                ULONG nWritten = 0;
+                pStream->Write(zeros.data(), nSize, &nWritten);
+            } else {
+                ULARGE_INTEGER cut{};
+                cut.QuadPart = nDamage == 1 ? nSize / 2 : nSize - 1;
+                pStream->SetSize(cut);
+            }
+            pStream->Release();
+            pStorage->Commit(STGC_DEFAULT);
+            pStorage->Release();
+            files.push_back(path);
+        }
+    }
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        const std::string before = Bytes(path);
+        {
+            CZelDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(path.c_str(), m_context));
+            IQuerySnapshotTable* pTable = QuerySnapshotOf(doc.GetQuery()->GetSnapshotTable());
+            const bool bRowsRead = pTable != nullptr && pTable->HasData();
+            EXPECT_EQ(bRowsRead, path == saved);
+            doc.OnCloseDocument();
+        }
+        EXPECT_NE(OpenReportFile(path.c_str(), *m_session, FALSE), nullptr);
+        EXPECT_TRUE(Bytes(path) == before);
+        if (const char* lpszSeeds = std::getenv("ZEL_FUZZ_SEED_DIR"))
+            std::filesystem::copy_file(path, std::string(lpszSeeds) + "/" + std::filesystem::path(path).filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(ReportRoundTripTest, ASnapshotReportOutlivesItsCatalogDetachedAndReadsItsRowsOnceReattached) {
+    const std::string path = Folder() + "/detached.zmr";
+    std::string before;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        before = Pages(*static_cast<AtRepFr*>(pDoc->GetReport()));
+        SaveAs(path, REPORT_SAVE_REPORT, IDYES);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    CZelDocTemplate reports(m_context);
+    CZelDoc* pDoc = reports.AddDocument(OpenReportFile(path.c_str(), *m_session, TRUE));
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->RunReportQueries(), 1);
+    // The catalog closes: the snapshot stays, its references let go of the
+    // catalog's objects before they go.
+    reports.DetachDocumentsFromCatalog();
+    EXPECT_TRUE(pDoc->m_bDetachedFromCatalog);
+    ASSERT_TRUE(m_session->CloseCatalog(TRUE));
+    ASSERT_FALSE(m_session->IsCatalogOpen());
+    pDoc->ReleaseQueryResources();
+    (void)pDoc->RunReportQueries();
+    // The same catalog opens again: the report is its own again and reads
+    // its rows.
+    m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
+    ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
+    reports.ReattachDocumentsToCatalog(m_session->Catalog());
+    EXPECT_FALSE(pDoc->m_bDetachedFromCatalog);
+    pDoc->ReleaseQueryResources();
+    ASSERT_EQ(pDoc->RunReportQueries(), 1);
+    EXPECT_EQ(Pages(*static_cast<AtRepFr*>(pDoc->GetReport())), before);
+}
+
+TEST_F(ReportRoundTripTest, TheDataSetDialogOffersTheColumnsOfTheChosenReportAndKeepsTheChoice) {
+    // The dialog reads the chosen report through the program's report
+    // sources.
+    InstallReportSourceServices();
+    const std::string path = Folder() + "/source.zmr";
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        SaveAs(path, REPORT_SAVE_REPORT, IDNO);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    std::unique_ptr<AtExprPromptToken> pToken;
+    int nQuantityType = 0;
+    {
+        // A new data set starts in the report folder; the columns come when
+        // their box is entered, numbered from 1 in query order.
+        DataSetDialogModel model(0);
+        EXPECT_EQ(model.GetInitialFolder(), PrefGetReportDirectory());
+        model.OnFileNameChanged(path.c_str());
+        EXPECT_EQ(model.GetPrompt().GetReportPath(), CString(path.c_str()));
+        EXPECT_TRUE(model.GetColumns().empty());
+        model.OnColumnsFocus();
+        ASSERT_EQ(model.GetColumns().size(), 4u);
+        EXPECT_EQ(model.GetColumns()[1].name, CString("Line Name"));
+        EXPECT_EQ(model.GetColumns()[2].number, 3);
+        nQuantityType = model.GetColumns()[2].dataType;
+        // OK needs a column.
+        EXPECT_EQ(model.Accept(path.c_str()), UINT(IDS_DATASET_CHOOSE_COLUMN));
+        model.ChooseColumn(1);
+        EXPECT_EQ(model.Accept(path.c_str()), 0u);
+        EXPECT_EQ(model.GetPrompt().GetColumnName(), CString("Line Name"));
+        EXPECT_EQ(model.GetPrompt().GetColumnNumber(), 2);
+        EXPECT_EQ(model.GetPrompt().GetDataType(), model.GetColumns()[1].dataType);
+        // A file that is no report changes nothing and is not refused here.
+        model.OnFileNameChanged((Folder() + "/notes.txt").c_str());
+        EXPECT_EQ(model.GetPrompt().GetReportPath(), CString(path.c_str()));
+        EXPECT_EQ(model.Accept((Folder() + "/notes.txt").c_str()), 0u);
+        pToken.reset(model.DetachToken(TRUE));
+    }
+    {
+        // Editing it in place selects its column once its report is told;
+        // a type mask leaves other columns out, the numbers stay.
+        DataSetDialogModel model(static_cast<WORD>(1u << nQuantityType), *pToken);
+        EXPECT_EQ(model.GetInitialFileName(), CString(path.c_str()));
+        model.OnFileNameChanged(path.c_str());
+        for (const DataSetColumnEntry& entry : model.GetColumns()) EXPECT_EQ(entry.dataType, nQuantityType);
+        ASSERT_FALSE(model.GetColumns().empty());
+        EXPECT_EQ(model.GetColumns()[0].number, 3);
+        // Line Name is of another type: nothing is chosen.
+        EXPECT_EQ(model.GetSelection(), -1);
+        model.OnFolderChanged();
+        EXPECT_TRUE(model.GetFileName().IsEmpty());
+        EXPECT_TRUE(model.GetColumns().empty());
+        EXPECT_EQ(model.DetachToken(FALSE), pToken.get());
+    }
+    {
+        // A data-set token of older builds becomes a prompt with its column.
+        AtExprDataSetToken old(0);
+        old.SetFileName(path.c_str());
+        old.SetColumnName("Quantity");
+        old.SetColumnPosition(3);
+        DataSetDialogModel model(0, old);
+        EXPECT_EQ(model.GetInitialFileName(), CString(path.c_str()));
+        model.OnFileNameChanged(path.c_str());
+        EXPECT_EQ(model.GetSelection(), 2);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ReportOpen.h"
 #include "ReportTemplate.h"
 #include "Storage.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
@@ -104,11 +105,10 @@ TEST_F(ReportTemplateTest, ClosingTheCatalogClosesItsReportsAndKeepsTemplates) {
     EXPECT_EQ(reports.GetDocuments()[0].get(), pTemplate);
     EXPECT_FALSE(reports.HasCatalogDocuments());
 
-    // Snapshot reports stay open detached: their queries' catalog
-    // references cannot be re-resolved yet.
+    // Snapshot reports stay open detached.
     CZelDoc* pSnapshot = reports.OpenDocumentFile(MakeReport("snap.zmr", 15972, 1).c_str());
     ASSERT_NE(pSnapshot, nullptr);
-    EXPECT_THROW(reports.DetachDocumentsFromCatalog(), ZelNotBuiltException);
+    reports.DetachDocumentsFromCatalog();
     EXPECT_TRUE(pSnapshot->m_bDetachedFromCatalog);
     reports.ReattachDocumentsToCatalog(m_session->Catalog());
     EXPECT_FALSE(pSnapshot->m_bDetachedFromCatalog);
@@ -234,7 +234,7 @@ TEST_F(ReportTemplateTest, ThePreviewIsDrawnSmallAndSavedInTheStreamAndTheThumbn
 
     // Save As PDF writes the pages and leaves the report where it was.
     const std::string pdf = Folder() + "/pictured.pdf";
-    m_docUi.saveAsAnswers = {{TRUE, pdf.c_str(), REPORT_SAVE_PDF, FALSE}};
+    m_docUi.saveAsAnswers = {{TRUE, pdf.c_str(), REPORT_SAVE_PDF, FALSE, ""}};
     EXPECT_TRUE(doc.DoSaveAs(nullptr, m_context));
     {
         std::ifstream in(pdf, std::ios::binary);
@@ -312,6 +312,99 @@ TEST_F(ReportTemplateTest, FilesAreInspectedWithoutOpeningThem) {
     EXPECT_EQ(doc.CheckCatalogFile(*m_session, m_catalog.c_str(), nullptr), 23);
     EXPECT_EQ(doc.CheckCatalogFile(*m_session, (Folder() + "/none.zmc").c_str(), &m_session->Catalog().GetHeader()), 3);
     EXPECT_EQ(doc.CheckCatalogFile(*m_session, m_catalog.c_str(), &m_session->Catalog().GetHeader()), 1);
+}
+
+// Removes (nothing given) or empties an element of the catalog file: the
+// contents storage, or a stream inside it.
+void DamageCatalog(const std::string& path, const char* lpszStream, bool bEmpty) {
+    IStorage* pStorage = nullptr;
+    ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                             &pStorage),
+              S_OK);
+    const char* lpszContents = ZelGetString(IDS_CATFILE_CONTENTS_STORAGE);
+    if (lpszStream == nullptr) {
+        EXPECT_EQ(pStorage->DestroyElement(lpszContents), S_OK);
+    } else {
+        IStorage* pContents = nullptr;
+        ASSERT_EQ(pStorage->OpenStorage(lpszContents, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, nullptr, 0, &pContents),
+                  S_OK);
+        if (bEmpty) {
+            IStream* pStream = nullptr;
+            EXPECT_EQ(pContents->OpenStream(lpszStream, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &pStream), S_OK);
+            ULARGE_INTEGER zero{};
+            if (pStream != nullptr) pStream->SetSize(zero), pStream->Release();
+        } else {
+            EXPECT_EQ(pContents->DestroyElement(lpszStream), S_OK);
+        }
+        pContents->Commit(STGC_DEFAULT);
+        pContents->Release();
+    }
+    EXPECT_EQ(pStorage->Commit(STGC_DEFAULT), S_OK);
+    pStorage->Release();
+}
+
+TEST_F(ReportTemplateTest, AnotherCatalogServesTheReportWhenItsAdministrationAcceptsTheStamp) {
+    const CatFileHeader& open = m_session->Catalog().GetHeader();
+    IZelCatalogInUse* pInUse = GetZelApp()->GetOpenCatalog();
+    CZelDoc doc;
+    // Another catalog (its own creation time) that knows nothing of the
+    // open one, then one that was told to accept it.
+    const std::string other = MakeClassCatalog("other.zmc");
+    EXPECT_EQ(doc.CheckCatalogFile(*m_session, other.c_str(), &open), 12);
+    const std::string accepting = MakeClassCatalog("accepting.zmc");
+    {
+        CatFile file;
+        ASSERT_EQ(file.Open(accepting.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        OpenCatalogScope scope(&file);
+        file.GetCatalogAdmin()->AddCompatibleCatalogStamp(file.GetCreateTime(), open.GetCreateTime());
+        ASSERT_TRUE(file.Save());
+        file.Close();
+    }
+    EXPECT_EQ(doc.CheckCatalogFile(*m_session, accepting.c_str(), &open), 2);
+    // Its record cannot be had: the parts that are missing or damaged.
+    struct Case {
+        const char* name;
+        const char* stream;
+        bool empty;
+        int code;
+    };
+    for (const Case& c : {Case{"no-contents.zmc", nullptr, false, 24},
+                          Case{"no-admin.zmc", ZelGetString(IDS_CATFILE_ADMIN_STREAM), false, 25},
+                          Case{"empty-admin.zmc", ZelGetString(IDS_CATFILE_ADMIN_STREAM), true, 26}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = MakeClassCatalog(c.name);
+        DamageCatalog(path, c.stream, c.empty);
+        EXPECT_EQ(doc.CheckCatalogFile(*m_session, path.c_str(), &open), c.code);
+    }
+    // The open catalog is still the one in use.
+    EXPECT_EQ(GetZelApp()->GetOpenCatalog(), pInUse);
+    EXPECT_TRUE(m_session->IsCatalogOpen());
+}
+
+TEST_F(ReportTemplateTest, ADocumentMadeFromAnotherTakesItsReportIntoANewUnsavedFile) {
+    CZelDoc source;
+    ASSERT_TRUE(source.OpenDocument(MakeReport("source.zmt", 15972, 4).c_str(), m_context));
+    source.GetHeader().rcWindow = RECT{10, 20, 300, 400};
+    AtRepObj* pReport = source.GetReport();
+    ASSERT_NE(pReport, nullptr);
+    CZelDoc doc;
+    ASSERT_TRUE(doc.InitFromDocument(source, m_context));
+    EXPECT_EQ(doc.GetReport(), pReport);
+    EXPECT_EQ(source.GetReport(), nullptr);
+    EXPECT_EQ(doc.GetHeader().rcWindow.right, 300);
+    EXPECT_FALSE(doc.IsTemplate());
+    EXPECT_TRUE(doc.GetScreenMode());
+    EXPECT_TRUE(doc.m_bNeverSaved);
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    EXPECT_EQ(doc.GetHeader().strLinkTarget, CString(m_catalog.c_str()));
+    EXPECT_EQ(doc.GetCatalogListId(), m_stamp);
+    // Its temporary file holds the header already.
+    ReportFileHeader read;
+    EXPECT_EQ(ReadReportHeaderStream(doc.GetRootStorage(), read), REPORT_KIND_PLAIN);
+    EXPECT_EQ(read.strLinkTarget, CString(m_catalog.c_str()));
+    // A document made from itself keeps its report.
+    ASSERT_TRUE(doc.InitFromDocument(doc, m_context));
+    EXPECT_EQ(doc.GetReport(), pReport);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(SampleCatalogTest, ProgramWritesACatalogThatOleFileOpens) {
     // says why and fails.
     std::string failed;
     EXPECT_NE(RunProgram({program, m_folder + "/none/missing.db", m_folder + "/run2"}, failed), 0);
-    EXPECT_NE(failed.find("skipped"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("error: Reading the metadata: "), std::string::npos) << failed;
     // Said once, with the reason.
     const std::string attached = "could not be attached";
     ASSERT_NE(failed.find(attached), std::string::npos) << failed;

@@ -5,6 +5,7 @@
 #include "SampleCatalog.h"
 #include "SampleQuery.h"
 #include "SampleReport.h"
+#include "SampleSteps.h"
 
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -119,12 +121,41 @@ TEST(SampleReportAmounts, ShowTwoDecimalsAndGroupedDigits) {
     for (const auto& c : cases) EXPECT_EQ(FormatSampleAmount(c.value), c.text) << c.value;
 }
 
-TEST_F(SampleQueryRunTest, AnAnswerThatIsNoYearRunsNothing) {
+// A step that fails is an error on standard error and a non-zero status,
+// and no output of an earlier run is left to look like this run's: a
+// prompt answer that is no year stops the job at its query, and an output
+// folder that cannot be made stops it at its first file.
+TEST_F(SampleQueryRunTest, AFailingStepIsAnErrorAndLeavesNoOlderOutput) {
     const std::string out = m_temp.Path() + "/bad";
-    const zeltest::ProgramRun run = zeltest::RunProgram({m_program, "--answer", "2021 or 1=1", m_db, out});
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.out.find("has no valid answer"), std::string::npos) << run.out << run.err;
-    EXPECT_FALSE(std::filesystem::exists(out + "/" + SAMPLE_QUERY_FILE));
+    std::filesystem::create_directories(out + "/" + SAMPLE_REPORT_HTML_FOLDER);
+    for (const std::string& name : SampleOutputNames())
+        if (name != SAMPLE_REPORT_HTML_FOLDER) std::ofstream(out + "/" + name) << "from an earlier run";
+    std::ofstream(out + "/" + SAMPLE_REPORT_HTML_FOLDER + "/sample-report.htm") << "from an earlier run";
+    std::ofstream(m_temp.Path() + "/a-file") << "not a folder";
+    const struct {
+        std::vector<std::string> args;
+        const char* lpszError;
+    } cases[] = {
+        {{"--answer", "2021 or 1=1", m_db, out},
+         "error: Answering the prompts: the prompt Order Year has no valid answer"},
+        {{"--answer", "2021", m_db, m_temp.Path() + "/a-file/out"}, "error: Making the output folder: the folder "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{m_program};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const zeltest::ProgramRun run = zeltest::RunProgram(argv);
+        EXPECT_EQ(run.status, 1) << c.lpszError;
+        EXPECT_NE(run.err.find(c.lpszError), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.out.find("failed"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Open the report in the program"), std::string::npos) << run.out;
+    }
+    // The catalog and its contents report are this run's (they come before
+    // the query); nothing else is left.
+    EXPECT_NE(ReadFileText(out + "/" + SAMPLE_CATALOG_FILE), "from an earlier run");
+    for (const std::string& name : SampleOutputNames()) {
+        if (name == SAMPLE_CATALOG_FILE || name == SAMPLE_REPORT_FILE) continue;
+        EXPECT_FALSE(std::filesystem::exists(out + "/" + name)) << name;
+    }
 }
 
 }  // namespace

@@ -124,4 +124,28 @@ TEST(ProgramCommandLineTest, InstanceSwitchesWriteTheSettingAndEnd) {
         ::unsetenv("ASAN_OPTIONS");
 }
 
+// Without a display the program says so in plain words and ends with a
+// failing status, having opened nothing.
+TEST(ProgramCommandLineTest, WithoutADisplayTheProgramSaysSoAndFails) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string previousAsan = asan != nullptr ? asan : "";
+    const char* display = std::getenv("DISPLAY");
+    const std::string previousDisplay = display != nullptr ? display : "";
+    // The main library's dynamic TLS blocks, as above.
+    ::setenv("ASAN_OPTIONS", (previousAsan + (previousAsan.empty() ? "" : ":") + "intercept_tls_get_addr=0").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    const ProgramRun run = RunBuilt("zelvorant", {"--run-mode", "3", "-NoSplash", "report.zmr"});
+    if (display != nullptr) ::setenv("DISPLAY", previousDisplay.c_str(), 1);
+    if (asan != nullptr)
+        ::setenv("ASAN_OPTIONS", previousAsan.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("zelvorant: The display cannot be opened: the program needs a graphical session (DISPLAY)."),
+              std::string::npos)
+        << run.err;
+    // No internal function named in its place.
+    EXPECT_EQ(run.err.find("is not built yet"), std::string::npos) << run.err;
+}
+
 }  // namespace

@@ -63,6 +63,7 @@
 #include "WindowGolden.h"
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
+#include "ZelRunProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -537,16 +538,16 @@ TEST_F(DesktopWindowsTest, SaveAfterAChangeCommitsTheFileInPlace) {
     CloseEveryReport(P());
 }
 
-TEST_F(DesktopWindowsTest, ASaveAsTypeNotBuiltIsToldAndTheReportStaysOpen) {
+TEST_F(DesktopWindowsTest, ASaveAsTypeThatFailsIsToldAndTheReportStaysOpen) {
     ChildFrame* pWindow = OpenThroughTheMenu(P(), P().report);
     ASSERT_NE(pWindow, nullptr);
     const std::size_t nMessages = P().runner.messages.size();
-    // Report, template, local data, spreadsheet, PDF: the spreadsheet.
+    // The fourth type is the export filter beside the program, which this
+    // dialog does not name yet: the export is refused.
     P().runner.nextPath = (P().folder / "sheet").string();
     P().runner.nextType = 3;
     P().Frame().RunCommand(ID_FILE_SAVE_AS);
     ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
-    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
     EXPECT_FALSE(fs::exists(P().folder / "sheet.xlsx"));
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     EXPECT_EQ(std::string(pWindow->Document().GetPathName().GetString()), P().report);
@@ -583,5 +584,35 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     ChildFrame* pReopened = OpenThroughTheMenu(P(), named);
     ASSERT_NE(pReopened, nullptr);
     EXPECT_EQ(pReopened->GetTitle().utf8_string(), "fresh.zmr");
+    CloseEveryReport(P());
+}
+
+// The report the main job saves, opened in the program: its catalog (the
+// job's, not the one open) is opened with the report, and the window's
+// first page looks as its golden. The golden is the window's own, not the
+// list report's of the publishing tests: that one is another report (the
+// order lines list, with its rows), and a report window draws the layout
+// of the first page without running the report's query (a saved report
+// keeps no prompt answer, and nothing asks for one yet), so the job's
+// title, column titles, region band and totals show without rows.
+TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
+    CloseEveryReport(P());
+    const std::string out = (P().folder / "job").string();
+    const zeltest::ProgramRun job =
+        zeltest::RunProgram({std::string(ZEL_TEST_BIN_DIR) + "/zelsample", "--answer", "2021", P().sqlite.connect, out});
+    ASSERT_EQ(job.status, 0) << job.out << job.err;
+    const std::string report = out + "/sample-report.zmr";
+    ASSERT_NE(job.out.find("Open the report in the program: zelvorant " + report), std::string::npos) << job.out;
+    LogonDialogAnswer logon;
+    logon.ok = true;
+    logon.userClass = "User";
+    logon.connect = true;
+    P().sessionUi.logonAnswers.push_back(logon);
+    ChildFrame* pWindow = OpenThroughTheMenu(P(), report);
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    EXPECT_EQ(fs::path(P().app->Session().GetCatalogPath().GetString()), fs::path(out) / "sample.cat");
+    ASSERT_TRUE(Drawn(*pWindow));
+    EXPECT_EQ(pWindow->GetTitle().utf8_string(), "sample-report.zmr");
+    ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-sample-report");
     CloseEveryReport(P());
 }

@@ -2,7 +2,8 @@
 // grouped revenue list of the sample database (the revenue of each region
 // and product line in 2021, with a header and a footer per region and a
 // footer object) on SQLite. Scrolling line by line to the end and back
-// shows every band once, in the order the band builders make them; a jump
+// shows every band once, in the order the band builders make them, also
+// when the band source keeps little more than the window's bands; a jump
 // to the middle of the bar shows the row at that position.
 #include "output/instances/tests/engine/ListEngineTest.h"
 
@@ -68,13 +69,18 @@ protected:
         return ListScrollModel(*m_pSource, CRect(0, 0, 1600, 200), 0, 5, std::vector<int>(5, kColumnWidth));
     }
 
+    void CheckToTheEndAndBack();
+
     AtListFr* m_pList = nullptr;
+    size_t m_heldAfterWalk = 0;
+    size_t m_windowAfterWalk = 0;
     std::unique_ptr<InListFr> m_pFirstPage;
     std::unique_ptr<InListFr> m_pInstance;
     std::unique_ptr<ListInstanceBandSource> m_pSource;
 };
 
-TEST_P(RevenueListScrolling, ToTheEndAndBackShowsEveryBandOnceInOrder) {
+// Walks the window to the end and back a line at a time.
+void RevenueListScrolling::CheckToTheEndAndBack() {
     const EngineRows rows = m_oracle.Rows(PlainRevenueSql(2021));
     ASSERT_GT(rows.size(), 10u);
     const std::vector<std::string> all = AllBands();
@@ -112,6 +118,18 @@ TEST_P(RevenueListScrolling, ToTheEndAndBackShowsEveryBandOnceInOrder) {
     EXPECT_EQ(up, std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(up.size())));
     EXPECT_EQ(up.front(), all.front());
     EXPECT_EQ(list.VerticalBar().pos, list.VerticalBar().min);
+    m_heldAfterWalk = m_pSource->HeldBandCount();
+    m_windowAfterWalk = list.Bands().size();
+}
+
+TEST_P(RevenueListScrolling, ToTheEndAndBackShowsEveryBandOnceInOrder) { CheckToTheEndAndBack(); }
+
+// A source that keeps hardly more than the window's bands builds again
+// what it let go, and the walk shows the same bands in the same order.
+TEST_P(RevenueListScrolling, ASourceThatLetsBandsGoShowsTheSameWalk) {
+    m_pSource = std::make_unique<ListInstanceBandSource>(*m_pList, m_dc.get(), *m_pInstance, 2);
+    CheckToTheEndAndBack();
+    EXPECT_LE(m_heldAfterWalk, m_windowAfterWalk + 2);
 }
 
 TEST_P(RevenueListScrolling, AJumpToTheMiddleShowsTheRowAtThatPosition) {

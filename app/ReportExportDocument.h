@@ -1,0 +1,41 @@
+// What exports and spreadsheet publishing ask of an open report document:
+// its query, where its data come from (a snapshot, the connected database,
+// a hot file), its names and folders, and a status line. Save As hands one
+// of these, made over the document and its open context, to the export
+// filter host and to the spreadsheet publisher.
+#pragma once
+
+#include "ReportDocument.h"
+#include "output/export/ExportDocument.h"
+#include "output/publish/PublishDocument.h"
+
+class ReportExportDocument : public IExportDocument, public IPublishDocument {
+public:
+    ReportExportDocument(CZelDoc& doc, const CZelDoc::OpenContext& context) : m_doc(doc), m_context(context) {}
+
+    AtQuery* GetExportQuery() override { return m_doc.GetQuery(); }
+    BOOL IsReportTemplate() const override { return m_doc.IsTemplate(); }
+    BOOL IsSnapshotData() const override;
+    BOOL IsDatabaseConnected() const override;
+    BOOL CatalogHasDatabase() const override;
+    BOOL HasHotFileAttached() const override;
+    CString GetDatabaseName() const override;
+    CString GetReportCatalogName() const override { return m_doc.GetCatalogName(); }
+    CString GetTitle() const override { return m_doc.GetTitle(); }
+    CString GetPathName() const override { return m_doc.GetPathName(); }
+    BOOL RunReportQueries() override { return m_doc.RunReportQueries() != 0; }
+    BOOL IsInteractive() const override;
+    CString GetDefaultReportFolder() const override;
+    CString GetDecimalSeparator() const override;
+    // The report's rows as a hot file at the path (the header text is the
+    // report's catalog name).
+    BOOL WriteHotfile(const char* lpszPath) override;
+    void ShowStatusText(const CString& text, UINT nMilliseconds) override;
+
+    BOOL IsScreenLayout() const override { return m_doc.GetScreenMode(); }
+    void SetScreenLayout(BOOL bScreen) override { m_doc.SetScreenReport(bScreen); }
+
+private:
+    CZelDoc& m_doc;
+    const CZelDoc::OpenContext& m_context;
+};

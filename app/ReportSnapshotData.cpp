@@ -1,0 +1,160 @@
+// The rows a report keeps in its own file: a report saved with its data
+// holds the two streams of a local snapshot file (its header and its data)
+// in the report's root storage; one saved without its data holds the same
+// streams with the column layout only, so that other queries can use the
+// report as a table (its query then runs first).
+//
+// Opening a report with data copies its rows into a temporary snapshot file
+// that the query reads from; the report's own file is never read by the
+// database layer while the document holds it open.
+#include "ReportDocument.h"
+
+#include "NotBuilt.h"
+#include "QuerySnapshotTable.h"
+#include "Storage.h"
+#include "ZelTextIds.h"
+#include "data/snapfile/SnapshotFileFormat.h"
+#include "data/snapfile/SnapshotFileReader.h"
+#include "data/snapfile/SnapshotFileWriter.h"
+#include "data/snapfile/SnapshotTempFiles.h"
+#include "query/AtQuery.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "query/snapshot/AtLocalSnapShotTable.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// The snapshot header of the storage; FALSE when it is missing, cut short or
+// of another version.
+BOOL ReadSnapshotHeaderOf(IStorage* pStorage, SnapshotHeaderRecord& record) {
+    IStream* pStream = nullptr;
+    if (pStorage == nullptr ||
+        FAILED(pStorage->OpenStream(GetSnapshotHeaderStreamName(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+                                    &pStream)) ||
+        pStream == nullptr)
+        return FALSE;
+    const BOOL bRead = ReadSnapshotHeader(pStream, record);
+    pStream->Release();
+    return bRead;
+}
+
+// Copies the header and data streams of a snapshot from one storage through
+// a writer that has begun (into a file or a storage); the writer's
+// protection holds: the target's old streams stay until the copy is whole.
+BOOL CopySnapshotStreams(IStorage* pFrom, SnapshotFileWriter& writer) {
+    SnapshotHeaderRecord header;
+    IStream* pData = nullptr;
+    if (!ReadSnapshotHeaderOf(pFrom, header) ||
+        FAILED(pFrom->OpenStream(GetSnapshotDataStreamName(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pData)) ||
+        pData == nullptr) {
+        writer.Abandon();
+        return FALSE;
+    }
+    HRESULT hr = writer.WriteHeaderStream(header.headerText, header.bLayoutOnly);
+    if (SUCCEEDED(hr)) hr = writer.CopyDataStream(pData);
+    pData->Release();
+    if (SUCCEEDED(hr)) hr = writer.Finish(FALSE, 0);
+    if (FAILED(hr)) writer.Abandon();
+    return SUCCEEDED(hr);
+}
+
+void DestroyIfPresent(IStorage* pStorage, const CString& name) {
+    (void)pStorage->DestroyElement(name);
+}
+
+// The query's own local snapshot file, when it has rows there (a report
+// opened with its data and not run since).
+CString AttachedSnapshotFile(AtQuery& query) {
+    IQuerySnapshotTable* pTable = QuerySnapshotOf(query.GetSnapshotTable());
+    if (pTable == nullptr || !pTable->IsLocalSnapshot() || !pTable->HasData()) return CString();
+    return pTable->GetSnapshotName();
+}
+
+// The query ran and its result can be read (its run resource is there).
+BOOL HasRunResult(const AtQuery& query) { return query.IsExecuted() && static_cast<bool>(query.GetRunResource()); }
+
+}  // namespace
+
+BOOL CZelDoc::HasLegacySnapshot() const {
+    SnapshotHeaderRecord header;
+    return ReadSnapshotHeaderOf(m_pRootStorage, header) && !header.bLayoutOnly;
+}
+
+BOOL CZelDoc::SaveSnapshotData(const CString& path) {
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    if (pQuery == nullptr || m_pRootStorage == nullptr) {
+        m_header.wSnapshot = 0;
+        return TRUE;
+    }
+    const BOOL bRemote = pMediator->HasRemoteSnapshot();
+    const BOOL bWithData = m_bSaveWithData || (!bRemote && pMediator->GetDataSourceKind() == 1);
+    const BOOL bCrosstab = pMediator->IsXtabQuery();
+    const CString name = std::filesystem::path(path.GetString()).filename().string().c_str();
+    if (bWithData) {
+        // A crosstab keeps the rows of its resolved form, which the
+        // crosstab snapshot does not write into a report yet.
+        if (bCrosstab) ZEL_NOT_BUILT();
+        BOOL bWritten = FALSE;
+        const CString attached = AttachedSnapshotFile(*pQuery);
+        if (HasRunResult(*pQuery)) {
+            // The rows the query holds now, whatever the file held before.
+            AtLocalSnapShotTable table;
+            bWritten = table.WriteSnapshotWithProgress(name, name, pQuery, m_pRootStorage, FALSE, nullptr, 0, -1, TRUE);
+        } else if (!attached.IsEmpty()) {
+            // Not run since its rows were read: those rows again.
+            IStorage* pFrom = nullptr;
+            if (SUCCEEDED(StgOpenStorage(attached, nullptr, STGM_TRANSACTED | STGM_READ | STGM_SHARE_DENY_WRITE,
+                                         nullptr, 0, &pFrom)) &&
+                pFrom != nullptr) {
+                SnapshotFileWriter writer;
+                bWritten = SUCCEEDED(writer.BeginStorage(m_pRootStorage)) && CopySnapshotStreams(pFrom, writer);
+                pFrom->Release();
+            }
+        } else {
+            // The rows the file holds stay as they are; without any there is
+            // nothing to keep.
+            bWritten = HasLegacySnapshot();
+        }
+        if (!bWritten) return FALSE;
+        // The reopened report reads its rows from the file.
+        if (pMediator->GetDataSourceKind() != 1) pMediator->SetDataSourceKind(1, FALSE);
+    } else if (!bCrosstab) {
+        // The column layout alone: the stored rows go.
+        AtLocalSnapShotTable table;
+        if (!table.WriteSnapshotWithProgress(name, name, pQuery, m_pRootStorage, TRUE, nullptr, 0, -1, FALSE))
+            return FALSE;
+    } else if (HasLegacySnapshot()) {
+        DestroyIfPresent(m_pRootStorage, GetSnapshotHeaderStreamName());
+        DestroyIfPresent(m_pRootStorage, GetSnapshotDataStreamName());
+    }
+    m_header.wSnapshot = bRemote || bWithData ? 1 : 0;
+    return TRUE;
+}
+
+void CZelDoc::ConvertLegacySnapshot() {
+    AtQuery* pQuery = GetQuery();
+    if (m_pRootStorage == nullptr || pQuery == nullptr || pQuery->HasRemoteSnapshot() || !HasLegacySnapshot()) return;
+    // The rows go into a temporary snapshot file of their own, held by the
+    // query's table from here on.
+    SnapshotTempFileHold hold = ClaimSnapshotTempFile();
+    SnapshotFileWriter writer;
+    if (FAILED(writer.BeginFile(hold->GetPath())) || !CopySnapshotStreams(m_pRootStorage, writer)) return;
+    // Rows that do not hold together are not read: the query fills its
+    // snapshot afresh when it runs.
+    {
+        SnapshotFileReader reader;
+        if (!reader.Open(hold->GetPath())) return;
+    }
+    pQuery->AttachSnapshotFile(hold->GetPath());
+    IQuerySnapshotTable* pTable = QuerySnapshotOf(pQuery->GetSnapshotTable());
+    if (pTable == nullptr || !pTable->HasData()) return;
+    // The table reads the columns the rows were written for, and the
+    // query's results are those rows: it does not run again to fill them.
+    CObList columns;
+    pQuery->GetReportColumns(columns);
+    pTable->BuildColumns(columns);
+    pQuery->SetResultsValid(TRUE);
+}
