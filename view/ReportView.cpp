@@ -228,18 +228,21 @@ void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
     case kHintRebuildFromStart: {
         m_bDrawn = false;
         bool bKeepPosition = nHint != kHintRebuildFromStart;
-        if (!m_document.RunReportQueries()) bKeepPosition = false;
+        const bool bReady = m_document.RunReportQueries() != FALSE;
+        if (!bReady) bKeepPosition = false;
         // Rows that must be fetched again start from the top.
         if (bKeepPosition && m_document.HasPendingQuery()) bKeepPosition = false;
         ActivityScope activity;
-        RebuildPages(!bKeepPosition);
+        // Data that could not be made ready is not asked for again while
+        // the pages are formatted.
+        RebuildPages(!bKeepPosition, bReady);
         m_host.InvalidateView();
         m_bDrawn = true;
         break;
     }
     case kHintResized: {
         ActivityScope activity;
-        RebuildPages(false);
+        RebuildPages(false, true);
         m_host.InvalidateView();
         break;
     }
@@ -250,7 +253,7 @@ void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
     }
 }
 
-void ReportView::RebuildPages(bool bFromStart) {
+void ReportView::RebuildPages(bool bFromStart, bool bRetrievePending) {
     // Page layout formats at 100 percent; the zoom only scales the drawing.
     const ReportZoom zoom = m_pPage->GetZoom();
     if (m_bPageLayout) m_pPage->SetZoom(ReportZoom{kZoomPercent, 100});
@@ -259,7 +262,7 @@ void ReportView::RebuildPages(bool bFromStart) {
     try {
         dc.SetWindowOrg(0, 0);
         m_pFormatter->SetDC(&dc);
-        PrepareObjectsForFormat();
+        if (bRetrievePending) PrepareObjectsForFormat();
         if (m_bPageLayout) {
             ReformatPages(bFromStart);
         } else {

@@ -202,7 +202,7 @@ private:
     template <class Step>
     bool WithFormatDC(CDC* pDC, Step step);
     void SwitchLayout(BOOL bScreen);
-    void RebuildPages(bool bFromStart);
+    void RebuildPages(bool bFromStart, bool bRetrievePending);
     void PrepareObjectsForFormat();
     void ReformatPages(bool bFromStart);
     void RefreshCurrentPage(bool bFromStart);

@@ -36,7 +36,13 @@ public:
         if (pQuery == nullptr) return TRUE;
         // Nested report references resolve against this report's query.
         ReportReferenceScope scope(pQuery);
-        return m_document.RunReportQueries() == 1 ? TRUE : FALSE;
+        try {
+            return m_document.RunReportQueries() == 1 ? TRUE : FALSE;
+        } catch (const CException& e) {
+            // Told; the pages show the layout without the rows.
+            ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
+        }
+        return FALSE;
     }
     BOOL HasPendingQuery() const override {
         const ReportQueryMediator* pMediator = m_document.GetQueryFrame();

@@ -32,6 +32,7 @@
 #include "ProductServices.h"
 #include "SampleCatalog.h"
 #include "SampleQuery.h"
+#include "SampleReport.h"
 #include "app/AppInstance.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
@@ -452,6 +453,33 @@ TEST_F(ReportViewWindowTest, APageThatCannotBeFormattedIsToldAndTheReportStaysOp
     Pump([] { return false; }, 300);
     EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
     EXPECT_NE(P().windows.Reports().FindByPath(path), nullptr);
+    pWindow->Close(true);
+    ASSERT_TRUE(Pump([&] { return P().windows.Reports().FindByPath(path) == nullptr; }));
+}
+
+// The main job's report asks its order year when its query runs; nothing
+// can ask it yet: told, and the first page shows the layout without rows.
+TEST_F(ReportViewWindowTest, AReportWhosePromptCannotBeAskedShowsItsLayoutAndIsTold) {
+    SampleReport report;
+    std::string why;
+    ASSERT_TRUE(BuildSampleReport(P().app->Session().Catalog(), report, why)) << why;
+    ReportFileContents contents;
+    contents.pReport = report.pBuilt.release();
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = P().app->Session().Catalog().GetPathName();
+    header.dwCatalogStamp = 1700000000;
+    header.wScreenReport = 0;
+    const std::string path = (P().folder / "revenue.zmr").string();
+    ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    const std::size_t nMessages = P().runner.messages.size();
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(Pump([&] { return pWindow->View().HasPage(); }));
+    // Told once, though the pages were formatted after it.
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    ExpectMatchesGolden(Screenshot(), "report-view-revenue");
     pWindow->Close(true);
     ASSERT_TRUE(Pump([&] { return P().windows.Reports().FindByPath(path) == nullptr; }));
 }
