@@ -44,6 +44,16 @@ void ViewDeviceContext::PreparePageLayoutDC(CDC& dc) {
     PrepareZoomDC(dc, false);
     const CSize total = PageLayoutScrollTotal(DeviceMetrics::Of(m_screen), m_pageSize, zoom.percent);
     m_scroll.SetScrollSizes(m_screen, MM_LOMETRIC, total);
+    // The printer measures in the DC's mapping mode: in the report's a
+    // logical unit is a tenth of a millimetre of its paper (the zoom only
+    // scales the screen).
+    if (m_defaults.hasDefaultPrinter && m_attribute != nullptr) {
+        if (dc.GetMapMode() == MM_ANISOTROPIC) {
+            SetReportMapping(*m_attribute, 100, m_defaults);
+        } else {
+            m_attribute->SetMapMode(dc.GetMapMode());
+        }
+    }
 }
 
 void ViewDeviceContext::BeginViewDC(CDC& dc) {

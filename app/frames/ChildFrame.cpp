@@ -8,6 +8,10 @@
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepFr.h"
 #include "WxMenus.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
+#include <wx/menu.h>
 
 std::string ChildFrame::DocumentTitle(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -30,8 +34,24 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
       m_title(TitleOf(*m_pDocument)) {
     Bind(wxEVT_CLOSE_WINDOW, &ChildFrame::OnClose, this);
     // The report commands of the menu bar while a report window is active.
-    SetMenuBar(ZelBuildMenuBar(MainFrameMenus(true)));
-    m_pView = new ReportPageView(this, dynamic_cast<AtRepFr*>(m_pDocument->GetReport()));
+    wxMenuBar* pBar = ZelBuildMenuBar(MainFrameMenus(true));
+    // The View menu after File and Catalog.
+    pBar->Insert(2, BuildReportViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW)));
+    SetMenuBar(pBar);
+    m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
+    // The view's commands go to the view; the others on to the main frame.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        if (m_pView == nullptr || !m_pView->RunCommand(event.GetId())) event.Skip();
+    });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        bool bEnabled = false, bChecked = false;
+        if (m_pView == nullptr || !m_pView->GetCommandState(event.GetId(), bEnabled, bChecked)) {
+            event.Skip();
+            return;
+        }
+        event.Enable(bEnabled);
+        if (event.GetId() == ID_VIEW_SCREEN_LAYOUT || event.GetId() == ID_VIEW_PAGE_LAYOUT) event.Check(bChecked);
+    });
     // The rulers along the view, shown as the preferences say, in inches
     // unless metric units are chosen.
     m_pRulers = std::make_unique<ViewRulers>(this, m_pView, PrefGetShowRulers() != 0, PrefGetMetricUnits() == 0);
@@ -40,6 +60,11 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
 
 ChildFrame::~ChildFrame() {
     m_windows.Forget(this);
+    // The rulers go before the view, the view before the document closes
+    // its report.
+    m_pRulers.reset();
+    m_pView->Destroy();
+    m_pView = nullptr;
     m_pDocument->OnCloseDocument();
 }
 

@@ -1,80 +1,514 @@
 #include "ReportPageView.h"
 
 #include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/scrolbar.h>
+#include <wx/settings.h>
+
+#include <algorithm>
 
 #include "Exceptions.h"
 #include "GdiDC.h"
 #include "GdiObjects.h"
+#include "QueryReferenceScope.h"
+#include "app/ReportDocument.h"
+#include "app/ZelApp.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
-#include "output/instances/PageLayout.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "services/monitor/UsageMonitor.h"
+#include "AtQuery.h"
 #include "WxPaintBridge.h"
+#include "ZelAudit.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
+// The report document as its view sees it.
+class ReportPageView::Document : public IReportViewDocument {
+public:
+    Document(CZelDoc& document, ReportPageView& view) : m_document(document), m_view(view) {}
+
+    BOOL GetScreenMode() const override { return m_document.GetScreenMode(); }
+    void SetScreenReport(BOOL bScreen) override { m_document.SetScreenReport(bScreen); }
+    BOOL RunReportQueries() override {
+        AtQuery* pQuery = QueryWithColumns();
+        if (pQuery == nullptr) return TRUE;
+        // Nested report references resolve against this report's query.
+        ReportReferenceScope scope(pQuery);
+        try {
+            return m_document.RunReportQueries() == 1 ? TRUE : FALSE;
+        } catch (const CException& e) {
+            // Told; the pages show the layout without the rows.
+            ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
+        }
+        return FALSE;
+    }
+    BOOL HasPendingQuery() const override {
+        const ReportQueryMediator* pMediator = m_document.GetQueryFrame();
+        return QueryWithColumns() != nullptr && pMediator->NeedsRun() ? TRUE : FALSE;
+    }
+    BOOL IsLayoutEditAllowed() const override { return CZelDoc::IsLayoutEditAllowed(); }
+    void SetModifiedFlag(BOOL bModified) override { m_document.SetModifiedFlag(bModified); }
+    // A report has one view, its window's.
+    void UpdateAllViews(int nHint) override { m_view.UpdateView(nHint); }
+
+private:
+    // A report whose query has no columns yet has no data to fetch.
+    AtQuery* QueryWithColumns() const {
+        AtQuery* pQuery = m_document.GetQuery();
+        return pQuery != nullptr && !pQuery->GetColumnList().IsEmpty() ? pQuery : nullptr;
+    }
+
+    CZelDoc& m_document;
+    ReportPageView& m_view;
+};
+
+// A page button at an end of a scroll bar: an arrow, pressed while the
+// mouse button is down on it; releasing it over the button runs its step.
+class ReportPageView::PageButton : public wxWindow {
+public:
+    PageButton(ReportPageView& view, int nId)
+        : wxWindow(&view, nId, wxDefaultPosition, wxSize(16, 17), wxBORDER_NONE), m_view(view) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &PageButton::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+            m_bPressed = true;
+            CaptureMouse();
+            Refresh();
+        });
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            if (HasCapture()) ReleaseMouse();
+            const bool bInside = GetClientRect().Contains(event.GetPosition());
+            m_bPressed = false;
+            Refresh();
+            if (bInside) m_view.RunPageButton(GetId());
+        });
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bPressed = false; });
+    }
+
+private:
+    void OnPaint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        dc.SetPen(wxPen(wxColour(128, 128, 128)));
+        dc.SetBrush(wxBrush(m_bPressed ? wxColour(200, 200, 200) : wxColour(236, 236, 236)));
+        dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+        // A triangle pointing the way the button steps.
+        const int cx = size.GetWidth() / 2, cy = size.GetHeight() / 2;
+        wxPoint arrow[3];
+        switch (GetId()) {
+        case ID_VIEW_PREVIOUS_PAGE: arrow[0] = {cx - 4, cy + 2}; arrow[1] = {cx + 4, cy + 2}; arrow[2] = {cx, cy - 3}; break;
+        case ID_VIEW_NEXT_PAGE: arrow[0] = {cx - 4, cy - 2}; arrow[1] = {cx + 4, cy - 2}; arrow[2] = {cx, cy + 3}; break;
+        case ID_VIEW_PREVIOUS_PANEL: arrow[0] = {cx + 2, cy - 4}; arrow[1] = {cx + 2, cy + 4}; arrow[2] = {cx - 3, cy}; break;
+        default: arrow[0] = {cx - 2, cy - 4}; arrow[1] = {cx - 2, cy + 4}; arrow[2] = {cx + 3, cy}; break;
+        }
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawPolygon(3, arrow);
+    }
+
+    ReportPageView& m_view;
+    bool m_bPressed = false;
+};
 
 namespace {
 
-// US Letter when the report keeps no page size of its own.
-constexpr SIZE kDefaultPaper{2159, 2794};
-constexpr int kGap = 16;
+// The usage monitor's features of the view.
+constexpr int kFeatureReportScroll = 77;
+constexpr int kFeatureReportView = 82;
+constexpr int kFeatureWindowsMessage = 89;
 
-int TenthMmToPixels(int n) { return MulDiv(n, 96, 254); }
+// A handler of the view inside its feature for as long as it runs.
+class Feature {
+public:
+    explicit Feature(int nId) : m_feature(nId), m_scope(&m_feature) {}
 
-SIZE PaperOf(const AtRepFr* pReport) {
-    if (pReport == nullptr) return kDefaultPaper;
-    const SIZE size = pReport->GetPageSize();
-    return size.cx > 0 && size.cy > 0 ? size : kDefaultPaper;
+private:
+    FeatureMonitor m_feature;
+    MonitorScope m_scope;
+};
+
+ViewPrinterDefaults ApplicationPrinterDefaults() {
+    ViewPrinterDefaults defaults;
+    if (const CZelApp* pApp = GetZelApplication(); pApp != nullptr) {
+        const AppPrinterDefaults& printer = pApp->GetPrinterDefaults();
+        defaults.hasDefaultPrinter = printer.bHasPrinter;
+        defaults.pixelsPerCmX = printer.nPixelsPerUnitX;
+        defaults.pixelsPerCmY = printer.nPixelsPerUnitY;
+        defaults.defaultPaper = CSize(printer.nWidth, printer.nLength);
+    }
+    return defaults;
 }
 
 }  // namespace
 
-ReportPageView::ReportPageView(wxWindow* pParent, AtRepFr* pReport)
-    : wxScrolledWindow(pParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE),
-      m_pReport(pReport) {
-    const SIZE paper = PaperOf(pReport);
-    m_paper = wxSize(TenthMmToPixels(paper.cx), TenthMmToPixels(paper.cy));
+ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinterCache& printers)
+    : wxWindow(pParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      m_document(document),
+      m_pReport(dynamic_cast<AtRepFr*>(document.GetReport())) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetVirtualSize(m_paper.GetWidth() + 2 * kGap, m_paper.GetHeight() + 2 * kGap);
-    SetScrollRate(10, 10);
+    if (pParent != nullptr) pParent->Bind(wxEVT_ACTIVATE, &ReportPageView::OnFrameActivate, this);
     Bind(wxEVT_PAINT, &ReportPageView::OnPaint, this);
+    Bind(wxEVT_SIZE, &ReportPageView::OnSize, this);
+    Bind(wxEVT_KEY_DOWN, &ReportPageView::OnKey, this);
+    Bind(wxEVT_MOUSEWHEEL, &ReportPageView::OnWheel, this);
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        SetFocus();
+        event.Skip();
+    });
+    if (m_pReport == nullptr) return;
+    m_pDocument = std::make_unique<Document>(document, *this);
+    const int nWidth = ScrollBarWidth();
+    m_pView = std::make_unique<ReportView>(*m_pReport, *m_pDocument, static_cast<IReportViewHost&>(*this), printers, ApplicationPrinterDefaults(),
+                                           CSize(nWidth, nWidth));
+    const wxSize client = GetClientSize();
+    m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), nWidth);
+    m_pView->OnInitialUpdate();
+    // The document updates its views once they are shown (the first page
+    // is formatted then, not while the window is made).
+    CallAfter([this] {
+        if (!m_bUpdated) UpdateView(kHintRebuild);
+    });
 }
 
-ReportPageView::~ReportPageView() = default;
+ReportPageView::~ReportPageView() {
+    // The view goes before its bars and buttons (children of this window).
+    m_pView.reset();
+}
 
-void ReportPageView::FormatFirstPage() {
-    m_bFormatted = true;
-    if (m_pReport == nullptr) return;
-    m_pFormatDC = CDC::CreateScreenInformation();
-    SetTenthMillimetreMapping(*m_pFormatDC, 100);
+int ReportPageView::ScrollBarWidth() const {
+    const int nWidth = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    // Overlay scroll bars of the theme answer nothing useful.
+    return nWidth >= 12 ? nWidth : 16;
+}
+
+bool ReportPageView::HasPage() const { return m_pView && m_pView->GetCurrentPageInstance() != nullptr; }
+
+template <class Step>
+bool ReportPageView::Guarded(Step step) {
+    // A step that fails (its data cannot be had, or a kind of object that
+    // cannot be shown yet) is told and leaves what stands; the report
+    // stays open.
     try {
-        m_pPage.reset(FormatReportPage(*m_pReport, m_pFormatDC.get(), 0, FORM_PAGE_FIRST, nullptr));
-    } catch (const CException&) {
-        // A page that cannot be formatted (its data cannot be had) leaves
-        // the paper empty; the report stays open.
-        m_pPage.reset();
+        return step();
+    } catch (const CException& e) {
+        ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
+    } catch (const std::exception& e) {
+        ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.what());
+    }
+    return false;
+}
+
+void ReportPageView::SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook) {
+    if (m_pView) m_pView->SetPreparedDCHook(std::move(hook));
+}
+
+void ReportPageView::UpdateView(int nHint) {
+    if (!m_pView) return;
+    m_bUpdated = true;
+    m_bDrawFailed = false;
+    Guarded([&] {
+        m_pView->OnUpdate(nHint);
+        return true;
+    });
+    SyncBars();
+}
+
+bool ReportPageView::RunPageButton(int nId) {
+    Feature feature(kFeatureReportScroll);
+    bool bChanged = false;
+    if (m_pView) {
+        bChanged = Guarded([&] {
+            switch (nId) {
+            case ID_VIEW_PREVIOUS_PAGE: return m_pView->PreviousPage();
+            case ID_VIEW_NEXT_PAGE: return m_pView->NextPage();
+            case ID_VIEW_PREVIOUS_PANEL: return m_pView->PreviousPanel();
+            case ID_VIEW_NEXT_PANEL: return m_pView->NextPanel();
+            default: return false;
+            }
+        });
+    }
+    if (bChanged) {
+        Refresh();
+        wxWindow::Update();
+    }
+    SetFocus();
+    return bChanged;
+}
+
+void ReportPageView::ZoomTo(int nPercent) {
+    if (!m_pView) return;
+    Guarded([&] {
+        m_pView->SetZoom(ReportZoom{kZoomPercent, nPercent});
+        return true;
+    });
+    SyncBars();
+}
+
+// ---- the View menu ----
+
+wxMenu* BuildReportViewMenu() {
+    auto* pMenu = new wxMenu;
+    auto text = [](UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); };
+    pMenu->AppendCheckItem(ID_VIEW_SCREEN_LAYOUT, text(IDS_MENU_VIEW_SCREEN_LAYOUT));
+    pMenu->AppendCheckItem(ID_VIEW_PAGE_LAYOUT, text(IDS_MENU_VIEW_PAGE_LAYOUT));
+    pMenu->AppendSeparator();
+    pMenu->Append(ID_VIEW_FIRST_PAGE, text(IDS_MENU_VIEW_FIRST_PAGE));
+    pMenu->Append(ID_VIEW_PREVIOUS_PAGE_COMMAND, text(IDS_MENU_VIEW_PREVIOUS_PAGE));
+    pMenu->Append(ID_VIEW_NEXT_PAGE_COMMAND, text(IDS_MENU_VIEW_NEXT_PAGE));
+    pMenu->Append(ID_VIEW_LAST_PAGE, text(IDS_MENU_VIEW_LAST_PAGE));
+    pMenu->AppendSeparator();
+    pMenu->Append(ID_VIEW_ZOOM_IN, text(IDS_MENU_VIEW_ZOOM_IN));
+    pMenu->Append(ID_VIEW_ZOOM_OUT, text(IDS_MENU_VIEW_ZOOM_OUT));
+    pMenu->Append(ID_VIEW_ZOOM_100, text(IDS_MENU_VIEW_ZOOM_100));
+    return pMenu;
+}
+
+bool ReportPageView::GetCommandState(int nId, bool& rbEnabled, bool& rbChecked) const {
+    const bool bView = m_pView != nullptr;
+    const bool bPage = bView && m_pView->IsPageLayout();
+    rbChecked = false;
+    switch (nId) {
+    case ID_VIEW_SCREEN_LAYOUT:
+        rbEnabled = bView;
+        rbChecked = bView && !bPage;
+        return true;
+    case ID_VIEW_PAGE_LAYOUT:
+        // Page layout needs a default printer.
+        rbEnabled = bView && m_pView->CanChoosePageLayout();
+        rbChecked = bPage;
+        return true;
+    case ID_VIEW_FIRST_PAGE:
+    case ID_VIEW_PREVIOUS_PAGE_COMMAND:
+        rbEnabled = bView && m_pView->GetPageRow() > 0;
+        return true;
+    case ID_VIEW_NEXT_PAGE_COMMAND:
+    case ID_VIEW_LAST_PAGE:
+        rbEnabled = HasPage() && m_pView->GetCurrentPageInstance()->HasMoreDown() != FALSE;
+        // A row formatted already below the one shown.
+        if (bView && m_pView->GetPageRow() + 1 < m_pView->GetPageRowCount()) rbEnabled = true;
+        return true;
+    case ID_VIEW_ZOOM_IN:
+        rbEnabled = bView && m_pView->GetZoom().percent < 200;
+        return true;
+    case ID_VIEW_ZOOM_OUT:
+        rbEnabled = bView && m_pView->GetZoom().percent > 20;
+        return true;
+    case ID_VIEW_ZOOM_100:
+        rbEnabled = bView;
+        return true;
+    default: return false;
     }
 }
 
+bool ReportPageView::RunCommand(int nId) {
+    bool bEnabled = false, bChecked = false;
+    if (!GetCommandState(nId, bEnabled, bChecked)) return false;
+    if (!bEnabled) return true;
+    auto step = [&](bool bLast) {
+        Feature feature(kFeatureReportScroll);
+        if (Guarded([&] { return bLast ? m_pView->LastPage() : m_pView->FirstPage(); })) Refresh();
+    };
+    switch (nId) {
+    case ID_VIEW_SCREEN_LAYOUT:
+    case ID_VIEW_PAGE_LAYOUT: {
+        Feature feature(kFeatureReportView);
+        Guarded([&] {
+            nId == ID_VIEW_PAGE_LAYOUT ? m_pView->OnPageLayout() : m_pView->OnScreenLayout();
+            return true;
+        });
+        PlaceParts();
+        Refresh();
+        break;
+    }
+    case ID_VIEW_FIRST_PAGE: step(false); break;
+    case ID_VIEW_LAST_PAGE: step(true); break;
+    case ID_VIEW_PREVIOUS_PAGE_COMMAND: RunPageButton(ID_VIEW_PREVIOUS_PAGE); break;
+    case ID_VIEW_NEXT_PAGE_COMMAND: RunPageButton(ID_VIEW_NEXT_PAGE); break;
+    case ID_VIEW_ZOOM_IN: ZoomTo(m_pView->GetZoom().percent + 10); break;
+    case ID_VIEW_ZOOM_OUT: ZoomTo(m_pView->GetZoom().percent - 10); break;
+    case ID_VIEW_ZOOM_100: ZoomTo(100); break;
+    default: break;
+    }
+    return true;
+}
+
+// ---- IReportViewHost ----
+
+void ReportPageView::InvalidateRect(const CRect& rect) {
+    const wxRect area(rect.left, rect.top, rect.Width(), rect.Height());
+    RefreshRect(area);
+}
+
+void ReportPageView::EnablePageButtons(bool bOn) {
+    if (!bOn) {
+        for (PageButton*& pButton : m_buttons) {
+            if (pButton != nullptr) pButton->Destroy();
+            pButton = nullptr;
+        }
+        if (m_pHBar != nullptr) m_pHBar->Destroy();
+        if (m_pVBar != nullptr) m_pVBar->Destroy();
+        m_pHBar = m_pVBar = nullptr;
+        return;
+    }
+    if (m_pHBar != nullptr) return;  // already on
+    // Placed by the next layout; hidden until then.
+    m_pHBar = new wxScrollBar(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxSB_HORIZONTAL);
+    m_pVBar = new wxScrollBar(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxSB_VERTICAL);
+    m_pHBar->Hide();
+    m_pVBar->Hide();
+    for (wxScrollBar* pBar : {m_pHBar, m_pVBar}) {
+        for (const auto type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP,
+                                wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_THUMBRELEASE})
+            pBar->Bind(type, &ReportPageView::OnScroll, this);
+    }
+    const int ids[4] = {ID_VIEW_PREVIOUS_PAGE, ID_VIEW_NEXT_PAGE, ID_VIEW_PREVIOUS_PANEL, ID_VIEW_NEXT_PANEL};
+    for (int i = 0; i < 4; ++i) m_buttons[static_cast<size_t>(i)] = new PageButton(*this, ids[i]);
+}
+
+// ---- the window ----
+
+void ReportPageView::OnFrameActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive()) return;
+    const CString name = m_document.GetPathName().IsEmpty() ? m_document.GetTitle() : m_document.GetPathName();
+    const char* lpszType = m_document.IsTemplate() ? "Template" : m_document.IsSnapshot() ? "SnapShot" : "Report";
+    WriteAuditEvent(AUDIT_REPORT_ACTIVATE,
+                    {{AUDIT_ATTR_REPORT_NAME, std::string(name.GetString())}, {AUDIT_ATTR_REPORT_TYPE, lpszType}},
+                    ZelAuditLogGetSessionId(), ZelAuditLogGetContextId(), 0, 1);
+}
+
+void ReportPageView::PlaceParts() {
+    if (!m_pView) return;
+    const wxSize client = GetClientSize();
+    m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), ScrollBarWidth());
+    SyncBars();
+}
+
+void ReportPageView::SyncBars() {
+    if (!m_pView || m_pHBar == nullptr) return;
+    const ViewScrollModel& scroll = m_pView->Scroll();
+    const PageLayoutPlacement& place = m_pView->Placement();
+    auto apply = [](wxScrollBar& bar, const ScrollBarState& state, bool bNeeded, int nPage, const CRect& rect) {
+        // A window too small for the toolkit's bar hides it.
+        const wxSize least = bar.GetBestSize();
+        const bool bRoom = rect.Width() >= std::min(least.x, least.y) && rect.Height() >= std::min(least.x, least.y);
+        bar.Show(bRoom);
+        if (!bRoom) return;
+        const wxRect target(rect.left, rect.top, rect.Width(), rect.Height());
+        if (bar.GetRect() != target) bar.SetSize(target);
+        bar.Enable(state.enabled && bNeeded);
+        nPage = std::max(nPage, 1);
+        // Positions 0 ... max, as the view keeps them.
+        if (bNeeded) {
+            bar.SetScrollbar(state.pos, nPage, state.max + nPage, nPage);
+        } else {
+            bar.SetScrollbar(0, 1, 1, 1);
+        }
+    };
+    apply(*m_pHBar, scroll.Horizontal(), scroll.HorizontalNeeded(), scroll.PageStep().cx, place.Bars().horizontal);
+    apply(*m_pVBar, scroll.Vertical(), scroll.VerticalNeeded(), scroll.PageStep().cy, place.Bars().vertical);
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const CRect& rect = place.Buttons()[i];
+        if (m_buttons[i] != nullptr) m_buttons[i]->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    }
+}
+
+void ReportPageView::OnSize(wxSizeEvent& event) {
+    Feature feature(kFeatureWindowsMessage);
+    event.Skip();
+    PlaceParts();
+    // Screen layout formats the page shown again for the new size.
+    if (m_pView && !m_pView->IsPageLayout() && m_bUpdated && HasPage()) UpdateView(kHintResized);
+    Refresh();
+}
+
 void ReportPageView::OnPaint(wxPaintEvent&) {
-    if (!m_bFormatted) FormatFirstPage();
+    Feature feature(kFeatureWindowsMessage);
     wxPaintDC paint(this);
-    const CBrush desk(RGB(128, 128, 128));
-    const CBrush white(RGB(255, 255, 255));
-    const CBrush shadow(RGB(64, 64, 64));
     std::unique_ptr<CDC> pDC = ZelAttachWindowDC(paint);
     if (!pDC) return;
-    int xScroll = 0, yScroll = 0;
-    CalcUnscrolledPosition(0, 0, &xScroll, &yScroll);
     const wxSize client = GetClientSize();
-    pDC->FillRect(RECT{0, 0, client.GetWidth(), client.GetHeight()}, desk);
-    const int x = kGap - xScroll, y = kGap - yScroll;
-    pDC->FillRect(RECT{x + 4, y + 4, x + 4 + m_paper.GetWidth(), y + 4 + m_paper.GetHeight()}, shadow);
-    pDC->FillRect(RECT{x, y, x + m_paper.GetWidth(), y + m_paper.GetHeight()}, white);
-    if (!m_pPage || m_pReport == nullptr) return;
-    const int nSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(RECT{x, y, x + m_paper.GetWidth(), y + m_paper.GetHeight()});
-    SetTenthMillimetreMapping(*pDC, 100);
-    pDC->SetViewportOrg(x + TenthMmToPixels(m_pReport->GetMargin(MARGIN_LEFT)),
-                        y + TenthMmToPixels(m_pReport->GetMargin(MARGIN_TOP)));
-    if (m_preparedDCHook) m_preparedDCHook(*pDC, POINT{0, 0});
-    m_pPage->Draw(pDC.get());
-    pDC->RestoreDC(nSaved);
+    // The window's own background; page layout paints its workspace over it.
+    pDC->FillRect(RECT{0, 0, client.GetWidth(), client.GetHeight()}, CBrush(RGB(255, 255, 255)));
+    // An update formatting the pages (its messages pumped) paints again when
+    // it is done.
+    if (!m_pView || m_pView->IsUpdating() || m_bDrawFailed) return;
+    // A page that cannot be drawn is told once, not at every paint; the
+    // next update tries again.
+    m_bDrawFailed = !Guarded([&] {
+        m_pView->Draw(*pDC);
+        return true;
+    });
+    pDC.reset();
+    // Drawing measures the zoomed sheet: the bars follow it.
+    SyncBars();
+}
+
+void ReportPageView::OnScroll(wxScrollEvent& event) {
+    Feature feature(kFeatureWindowsMessage);
+    if (!m_pView) return;
+    const bool bHorizontal = event.GetEventObject() == m_pHBar;
+    int nCode = SB_ENDSCROLL;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLL_LINEUP) nCode = SB_LINEUP;
+    else if (type == wxEVT_SCROLL_LINEDOWN) nCode = SB_LINEDOWN;
+    else if (type == wxEVT_SCROLL_PAGEUP) nCode = SB_PAGEUP;
+    else if (type == wxEVT_SCROLL_PAGEDOWN) nCode = SB_PAGEDOWN;
+    else if (type == wxEVT_SCROLL_TOP) nCode = SB_TOP;
+    else if (type == wxEVT_SCROLL_BOTTOM) nCode = SB_BOTTOM;
+    else if (type == wxEVT_SCROLL_THUMBRELEASE) nCode = SB_THUMBPOSITION;  // the page moves when the thumb is let go
+    const bool bMoved = bHorizontal ? m_pView->OnHScroll(nCode, event.GetPosition())
+                                    : m_pView->OnVScroll(nCode, event.GetPosition());
+    m_pView->Scroll().TakeScrolled();
+    SyncBars();
+    if (bMoved) Refresh();
+    SetFocus();
+}
+
+void ReportPageView::OnKey(wxKeyEvent& event) {
+    Feature feature(kFeatureWindowsMessage);
+    if (!m_pView) {
+        event.Skip();
+        return;
+    }
+    const bool bCtrl = event.ControlDown();
+    auto scroll = [&](bool bHorizontal, int nCode) {
+        const bool bMoved = bHorizontal ? m_pView->OnHScroll(nCode, 0) : m_pView->OnVScroll(nCode, 0);
+        m_pView->Scroll().TakeScrolled();
+        SyncBars();
+        if (bMoved) Refresh();
+    };
+    switch (event.GetKeyCode()) {
+    case WXK_PAGEDOWN: bCtrl ? (void)RunCommand(ID_VIEW_NEXT_PAGE_COMMAND) : scroll(false, SB_PAGEDOWN); break;
+    case WXK_PAGEUP: bCtrl ? (void)RunCommand(ID_VIEW_PREVIOUS_PAGE_COMMAND) : scroll(false, SB_PAGEUP); break;
+    case WXK_HOME: bCtrl ? (void)RunCommand(ID_VIEW_FIRST_PAGE) : scroll(false, SB_TOP); break;
+    case WXK_END: bCtrl ? (void)RunCommand(ID_VIEW_LAST_PAGE) : scroll(false, SB_BOTTOM); break;
+    case WXK_DOWN: scroll(false, SB_LINEDOWN); break;
+    case WXK_UP: scroll(false, SB_LINEUP); break;
+    case WXK_RIGHT: bCtrl ? (void)RunPageButton(ID_VIEW_NEXT_PANEL) : scroll(true, SB_LINEDOWN); break;
+    case WXK_LEFT: bCtrl ? (void)RunPageButton(ID_VIEW_PREVIOUS_PANEL) : scroll(true, SB_LINEUP); break;
+    case '+':
+    case '=':
+    case WXK_NUMPAD_ADD: bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_IN) : event.Skip(); break;
+    case '-':
+    case WXK_NUMPAD_SUBTRACT: bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_OUT) : event.Skip(); break;
+    case '0': bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_100) : event.Skip(); break;
+    default: event.Skip(); break;
+    }
+}
+
+void ReportPageView::OnWheel(wxMouseEvent& event) {
+    Feature feature(kFeatureWindowsMessage);
+    if (!m_pView || event.GetWheelDelta() == 0) return;
+    const int nLines = std::abs(event.GetWheelRotation()) / event.GetWheelDelta() * std::max(event.GetLinesPerAction(), 1);
+    const bool bHorizontal = event.ShiftDown() || event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
+    const int nCode = event.GetWheelRotation() > 0 ? SB_LINEUP : SB_LINEDOWN;
+    bool bMoved = false;
+    for (int i = 0; i < nLines; ++i)
+        bMoved = (bHorizontal ? m_pView->OnHScroll(nCode, 0) : m_pView->OnVScroll(nCode, 0)) || bMoved;
+    m_pView->Scroll().TakeScrolled();
+    SyncBars();
+    if (bMoved) Refresh();
 }

@@ -1,43 +1,129 @@
-// The window of a report until the report view stands: the report's first
-// page, formatted by the instance layer on a 96-dpi screen context in
-// tenths of a millimetre and drawn by the drawing layer on white paper of
-// the report's page size, scrolled inside the window.
+// The view of a report window: the report view (view/ReportView.h) in a
+// window. In page layout the sheet lies on a grey workspace inside two
+// scroll bars of the view's own, with the page buttons at their ends
+// (previous and next page on the vertical bar, previous and next panel on
+// the horizontal one); in screen layout the page is the window. Every
+// visible page is drawn by the drawing layer on the window's cairo context.
+//
+// Keys: the arrows, Page Up and Page Down, Home and End scroll the sheet;
+// Ctrl with Page Up and Page Down steps pages, Ctrl with Home and End goes
+// to the first and the last page, Ctrl with the left and right arrows steps
+// panels; Ctrl with + and - zooms by 10 percent, Ctrl with 0 goes back to
+// 100 percent. The mouse wheel scrolls (across with Shift).
+//
+// The first update (formatting the first page) comes once the window is
+// shown, as the document updates its views when they show.
 #pragma once
 
-#include <wx/scrolwin.h>
+#include <wx/window.h>
 
-#include "Geometry.h"
-
+#include <array>
 #include <functional>
 #include <memory>
 
-class AtRepFr;
-class CDC;
-class InRepFr;
+#include "view/ReportView.h"
 
-class ReportPageView : public wxScrolledWindow {
+class AtRepFr;
+class CZelDoc;
+class wxMenu;
+class ViewPrinterCache;
+class wxScrollBar;
+class wxActivateEvent;
+class wxScrollEvent;
+
+// The audit event of a report window that becomes the active one, and its
+// attributes.
+constexpr const char* AUDIT_REPORT_ACTIVATE = "Report Activate";
+constexpr const char* AUDIT_ATTR_REPORT_NAME = "REPORT NAME";
+constexpr const char* AUDIT_ATTR_REPORT_TYPE = "REPORT TYPE";
+
+// Window ids of the page buttons.
+constexpr int ID_VIEW_PREVIOUS_PAGE = kPreviousPageButton;
+constexpr int ID_VIEW_NEXT_PAGE = kNextPageButton;
+constexpr int ID_VIEW_PREVIOUS_PANEL = kPreviousPanelButton;
+constexpr int ID_VIEW_NEXT_PANEL = kNextPanelButton;
+
+// The commands of the View menu of a report window: the two layouts (the
+// view's commands 40020 and 40021), the steps between pages and the zoom.
+constexpr int ID_VIEW_SCREEN_LAYOUT = 20120;
+constexpr int ID_VIEW_PAGE_LAYOUT = 20121;
+constexpr int ID_VIEW_FIRST_PAGE = 20122;
+constexpr int ID_VIEW_PREVIOUS_PAGE_COMMAND = 20123;
+constexpr int ID_VIEW_NEXT_PAGE_COMMAND = 20124;
+constexpr int ID_VIEW_LAST_PAGE = 20125;
+constexpr int ID_VIEW_ZOOM_IN = 20126;
+constexpr int ID_VIEW_ZOOM_OUT = 20127;
+constexpr int ID_VIEW_ZOOM_100 = 20128;
+
+// The View menu (the layouts with their check marks).
+wxMenu* BuildReportViewMenu();
+
+class ReportPageView : public wxWindow, private IReportViewHost {
 public:
-    // report: null draws the paper only (a document without a report frame).
-    ReportPageView(wxWindow* pParent, AtRepFr* pReport);
+    // A document without a report frame shows an empty window.
+    ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinterCache& printers);
     ~ReportPageView() override;
 
-    // The paper's size in pixels.
-    wxSize GetPaperPixels() const { return m_paper; }
-    // Whether the first page was formatted (false also when formatting
-    // failed: the paper then stays empty).
-    bool HasPage() const { return m_pPage != nullptr; }
-    // Called while painting with the DC as the page is drawn through it and
-    // the page's origin in its logical units (the window's rulers follow).
-    void SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook) { m_preparedDCHook = std::move(hook); }
+    // Whether a page is shown (false also when formatting failed: the
+    // user was told, the window stays empty and the report open).
+    bool HasPage() const;
+    // The report view; null without a report frame.
+    ReportView* Core() { return m_pView.get(); }
+    // Called while painting with the DC as the view prepared it and the
+    // origin of the page's printable area in its logical units (the
+    // window's rulers follow the zoom and the scroll position).
+    void SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook);
+    // The document's update, sent to this view (its only one).
+    void UpdateView(int nHint);
+
+    // What a page button does: the step, a repaint when the page changed,
+    // and the focus to the view in any case. Answers whether it changed.
+    bool RunPageButton(int nId);
+    // Zoom to a percentage (20 to 200).
+    void ZoomTo(int nPercent);
+    // A command of the View menu; false for one that is not the view's.
+    bool RunCommand(int nId);
+    // Whether the view's command is enabled and checked; false for one
+    // that is not the view's.
+    bool GetCommandState(int nId, bool& rbEnabled, bool& rbChecked) const;
+
+    // The own scroll bars while page layout is on.
+    wxScrollBar* HorizontalBar() const { return m_pHBar; }
+    wxScrollBar* VerticalBar() const { return m_pVBar; }
 
 private:
-    void OnPaint(wxPaintEvent& event);
-    void FormatFirstPage();
+    class Document;
+    class PageButton;
 
-    AtRepFr* m_pReport;
-    std::unique_ptr<CDC> m_pFormatDC;
-    std::unique_ptr<InRepFr> m_pPage;
-    bool m_bFormatted = false;
-    wxSize m_paper;
-    std::function<void(const CDC&, POINT)> m_preparedDCHook;
+    // IReportViewHost
+    void InvalidateView() override { Refresh(); }
+    void InvalidateRect(const CRect& rect) override;
+    void EnablePageButtons(bool bOn) override;
+
+    // The report window became the active one (or stopped being it).
+    void OnFrameActivate(wxActivateEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnScroll(wxScrollEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    // The client rectangle to the view, the bars and buttons where the
+    // view places them, their ranges and positions as it keeps them.
+    void PlaceParts();
+    void SyncBars();
+    // Runs a step of the view at the window's boundary: a failure is told
+    // and leaves the view as it stands (the report stays open).
+    template <class Step>
+    bool Guarded(Step step);
+    int ScrollBarWidth() const;
+
+    CZelDoc& m_document;
+    AtRepFr* m_pReport = nullptr;
+    std::unique_ptr<Document> m_pDocument;
+    std::unique_ptr<ReportView> m_pView;
+    bool m_bUpdated = false;
+    bool m_bDrawFailed = false;
+    wxScrollBar* m_pHBar = nullptr;
+    wxScrollBar* m_pVBar = nullptr;
+    std::array<PageButton*, 4> m_buttons{};
 };

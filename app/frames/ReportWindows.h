@@ -10,6 +10,7 @@
 
 #include "app/CatalogDocuments.h"
 #include "app/ReportDocument.h"
+#include "view/ViewPrinterCache.h"
 
 class ChildFrame;
 class wxMDIParentFrame;
@@ -35,6 +36,8 @@ public:
     const std::vector<ChildFrame*>& Windows() const { return m_windows; }
     // A window that goes (its destructor).
     void Forget(ChildFrame* pWindow);
+    // The printer information context the report views measure on.
+    ViewPrinterCache& Printers() { return m_printers; }
 
     // ICatalogDocuments
     bool HasDocuments() const override { return !m_windows.empty(); }
@@ -52,4 +55,5 @@ private:
     wxMDIParentFrame* m_pFrame = nullptr;
     CZelDoc::OpenContext m_context;
     std::vector<ChildFrame*> m_windows;
+    ViewPrinterCache m_printers{ReferencePrinterFactory()};
 };

@@ -103,6 +103,18 @@ TEST(ViewDeviceContext, ViewDCStartsAtThePrintableCornerAndPairs) {
     ASSERT_EQ(1, f.view.PageDCRefs());
     ASSERT_NE(nullptr, f.view.AttributeDC());
     EXPECT_EQ(600, f.view.AttributeDC()->GetDeviceCaps(LOGPIXELSX));
+    // The printer measures in the report's mapping at its own resolution:
+    // 10 cm of report are 10 cm of its paper, whatever the screen's zoom.
+    f.report.zoom = ReportZoom{kZoomPercent, 150};
+    auto probe = CDC::CreateImage(1000, 800);
+    f.view.PrepareDC(*probe, false);
+    EXPECT_EQ(MM_ANISOTROPIC, f.view.AttributeDC()->GetMapMode());
+    CSize tenCm(1000, 1000);
+    f.view.AttributeDC()->LPtoDP(&tenCm);
+    EXPECT_NEAR(tenCm.cx, 2362, 24);
+    EXPECT_NEAR(tenCm.cy, 2362, 24);
+    f.view.EndViewDC();
+    f.report.zoom = ReportZoom{kZoomPercent, 100};
     // Logical (0, 0) is where the margins meet on the sheet.
     const CPoint printOrigin = f.view.GetPrintOrigin(*dc);
     EXPECT_EQ(CPoint(-printOrigin.x, -printOrigin.y), dc->GetWindowOrg());

@@ -144,6 +144,9 @@ void WriteSampleReport(const std::string& path, const std::string& catalog, DWOR
     fileHeader.SetVersionText("Zelvorant test");
     fileHeader.strLinkTarget = catalog.c_str();
     fileHeader.dwCatalogStamp = dwCatalogStamp;
+    // Page layout: its window shows the sheet with the header (screen
+    // layout shows the body only).
+    fileHeader.wScreenReport = 0;
     ASSERT_EQ(WriteReportFile(path.c_str(), fileHeader, contents), REPORT_FILE_OK);
 }
 
@@ -310,6 +313,8 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_EQ(MenuTree(window), "File: New Report Open Report... Close Save Save As... Print... Print Preview "
                                 "Print Setup... Exit\n"
                                 "Catalog: Open Catalog... Close Catalog\n"
+                                "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
+                                "Zoom In Zoom Out Actual Size\n"
                                 "Window: Next Window\n"
                                 "Help: About Zelvorant...\n");
 }

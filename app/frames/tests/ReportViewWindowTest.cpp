@@ -1,0 +1,482 @@
+// The report view in its window, on the virtual X server the test runner
+// starts (scripts/with-xvfb.sh): the program starts with the sample catalog,
+// the sample list report (every order line of the sample database with its
+// region, product line, order, date, quantity and price, under a title, on
+// US Letter in page layout: two pages) opens in its window, and page 1 and
+// page 2 at 100 percent and page 1 at 200 percent look as their goldens;
+// the page buttons, the keys, the scroll bar and the mouse wheel move the
+// page shown or the sheet.
+//
+// One start per process (the toolkit and the preferences start once), so
+// the tests run in order on one program.
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/scrolbar.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AtPowerQuery.h"
+#include "AtQuery.h"
+#include "AtQCol.h"
+#include "Exceptions.h"
+#include "ProductServices.h"
+#include "SampleCatalog.h"
+#include "SampleQuery.h"
+#include "SampleReport.h"
+#include "app/AppInstance.h"
+#include "app/CatalogSession.h"
+#include "app/CatalogSessionUi.h"
+#include "app/ReportDocument.h"
+#include "app/ReportFile.h"
+#include "app/ZelApp.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopPrinterDevice.h"
+#include "app/frames/FrameCommands.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/ReportPageView.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "output/instances/InRepFr.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "app/frames/tests/WindowGoldens.h"
+#include "ZelAudit.h"
+#include "ZelProduct.h"
+#include "ZelRegistry.h"
+#include "WxModal.h"
+#include "WxPaintBridge.h"
+#include "WxToolkit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers every dialog without showing it (the start-up choice is closed).
+class QuietRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
+        return wxID_CANCEL;
+    }
+    std::vector<std::string> messages;
+};
+
+constexpr int kLineHeight = 50;
+
+// The sample list report on the open catalog, written to path in page
+// layout.
+bool WriteSampleListReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    pReport->SetPageSize(SIZE{2159, 2794});
+    auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
+    if (pQuery == nullptr || !BuildOrderLinesQuery(catalog, *pQuery, why)) return false;
+    const int nWidth = pReport->GetSize().cx;
+    AtFormFr& header = *pReport->GetHeaderFrame();
+    header.SetSize(SIZE{nWidth, 150});
+    auto* pTitle = new AtTextFr(SIZE{nWidth, 70}, CString("Order lines of the sample database"));
+    pTitle->SetSize(SIZE{nWidth, 70});
+    header.AddChild(pTitle, SIZE{0, 40});
+    AtFormFr& body = *pReport->GetBodyFrame();
+    const int nBodyHeight = pReport->GetSize().cy - 150;
+    body.SetSize(SIZE{nWidth, nBodyHeight});
+    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
+    CObList columns, values;
+    pQuery->GetReportColumns(columns);
+    // The columns share the paper's width, with room for the grid lines.
+    const int nColumn = columns.IsEmpty() ? nWidth : nWidth / static_cast<int>(columns.GetCount()) - 10;
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        values.AddTail(new AtTextFr(SIZE{nColumn, kLineHeight}, ReportQColMediator(pColumn), FALSE));
+    }
+    if (!pList->InsertObjects(values, TRUE)) {
+        why = "the list did not take its columns";
+        return false;
+    }
+    body.AddChild(pList.release(), SIZE{0, 0});
+    ReportFileHeader fileHeader;
+    fileHeader.SetVersionText("Zelvorant test");
+    fileHeader.strLinkTarget = catalog.GetPathName();
+    fileHeader.dwCatalogStamp = dwCatalogStamp;
+    fileHeader.wScreenReport = 0;
+    if (WriteReportFile(path.c_str(), fileHeader, contents) != REPORT_FILE_OK) {
+        why = "the report file was not written";
+        return false;
+    }
+    return true;
+}
+
+// The program under test, started once for the whole program.
+struct ViewProgram {
+    BrnTestDb sqlite;
+    fs::path folder;
+    std::string report;
+    QuietRunner runner;
+    DesktopAppWindows windows;
+    LocalInstanceChannel instances;
+    DesktopPrinterDevice printer;
+    HeadlessCatalogSessionUi sessionUi;
+    std::unique_ptr<CZelApp> app;
+    std::string why;
+
+    ViewProgram() {
+        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "desktop";
+        fs::create_directories(folder);
+        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
+        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
+        InstallProductServices();
+        if (!sqlite.Create("SQLite", why)) return;
+        SampleCatalogOptions options;
+        options.createTime = 1700000000;
+        std::ostringstream log;
+        const std::string catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
+        windows.SetModalRunner(&runner);
+        LogonDialogAnswer logon;
+        logon.ok = true;
+        logon.userClass = "User";
+        logon.connect = true;  // the report's query runs on the sample database
+        sessionUi.logonAnswers.push_back(logon);
+        app = std::make_unique<CZelApp>(APP_START_NORMAL,
+                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
+        if (app->InitInstance({"-NoSplash", catalog}) == FALSE) {
+            why = "the program did not start";
+            return;
+        }
+        if (!ZelWxPumpUntil([&] { return app->Session().IsCatalogOpen(); }, 10000)) {
+            why = "the catalog did not open";
+            return;
+        }
+        report = (folder / "order-lines.zmr").string();
+        if (!WriteSampleListReport(app->Session().Catalog(), report, static_cast<DWORD>(options.createTime), why))
+            report.clear();
+    }
+    ~ViewProgram() {
+        if (app) app->ExitInstance();
+        app.reset();
+        sqlite.Destroy();
+    }
+};
+
+ViewProgram* g_pProgram = nullptr;
+
+class ReportViewWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The faces and the theme that pixels depend on, before the toolkit
+        // starts.
+        setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
+        if (g_pProgram != nullptr || std::getenv("DISPLAY") == nullptr) return;
+        try {
+            g_pProgram = new ViewProgram;
+        } catch (const CException& e) {
+            FAIL() << "the program did not start: " << e.GetErrorMessageText().GetString();
+        }
+    }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        ASSERT_NE(g_pProgram, nullptr);
+        ASSERT_FALSE(g_pProgram->report.empty()) << g_pProgram->why;
+    }
+    ViewProgram& P() { return *g_pProgram; }
+
+    // The report's window, opened once.
+    ChildFrame& Window() {
+        ChildFrame* pWindow = P().windows.Reports().FindByPath(P().report);
+        if (pWindow == nullptr) pWindow = P().windows.Reports().OpenReport(P().report);
+        EXPECT_NE(pWindow, nullptr);
+        return *pWindow;
+    }
+    static bool Pump(const std::function<bool()>& done, int nMilliseconds = 10000) {
+        return ZelWxPumpUntil(done, nMilliseconds);
+    }
+    // The main frame's pixels once everything queued was drawn.
+    wxImage Screenshot() {
+        CMainFrame& frame = *P().windows.GetMainFrame();
+        frame.SetSize(640, 480);
+        Pump([] { return false; }, 500);
+        frame.Refresh();
+        frame.Update();
+        Pump([] { return false; }, 300);
+        wxImage shot;
+        EXPECT_TRUE(ZelCaptureWindow(frame, shot));
+        return shot;
+    }
+    static void PressKey(wxWindow& window, int nKey, bool bCtrl) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = nKey;
+        key.SetControlDown(bCtrl);
+        key.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(key);
+    }
+};
+
+class ProgramEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete g_pProgram;
+        g_pProgram = nullptr;
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+
+}  // namespace
+
+TEST_F(ReportViewWindowTest, TheSampleListReportOpensOnItsFirstPageInPageLayout) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ASSERT_TRUE(Pump([&] {
+        view.Refresh();
+        return view.HasPage();
+    }));
+    ReportView& core = *view.Core();
+    EXPECT_TRUE(core.IsPageLayout());
+    EXPECT_EQ(core.GetPageRow(), 0);
+    AtQuery* pQuery = Window().Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_EQ(pQuery->GetFetchedRowCount(), 48u) << Window().Document().RunReportQueries();
+    // The own bars exist in page layout; the sheet is taller than the window.
+    ASSERT_NE(view.VerticalBar(), nullptr);
+    ASSERT_NE(view.HorizontalBar(), nullptr);
+    EXPECT_TRUE(core.Scroll().VerticalNeeded());
+    EXPECT_GT(view.VerticalBar()->GetRange(), 0);
+    ExpectMatchesGolden(Screenshot(), "report-view-page1");
+}
+
+TEST_F(ReportViewWindowTest, PageTwoAndBackThroughThePageButtonsAndTheKeys) {
+    ReportPageView& view = Window().View();
+    ReportView& core = *view.Core();
+    // The first page has nowhere to go back to, but the view takes the
+    // focus all the same.
+    EXPECT_FALSE(view.RunPageButton(ID_VIEW_PREVIOUS_PAGE));
+    EXPECT_TRUE(view.RunPageButton(ID_VIEW_NEXT_PAGE));
+    EXPECT_EQ(core.GetPageRow(), 1);
+    // Two pages: no third.
+    EXPECT_FALSE(view.RunPageButton(ID_VIEW_NEXT_PAGE));
+    EXPECT_EQ(core.GetPageRow(), 1);
+    EXPECT_EQ(core.GetPageRowCount(), 2);
+    // No panels across: the list fits the paper's width.
+    EXPECT_FALSE(view.RunPageButton(ID_VIEW_NEXT_PANEL));
+    ExpectMatchesGolden(Screenshot(), "report-view-page2");
+
+    PressKey(view, WXK_HOME, true);
+    EXPECT_EQ(core.GetPageRow(), 0);
+    PressKey(view, WXK_PAGEDOWN, true);
+    EXPECT_EQ(core.GetPageRow(), 1);
+    PressKey(view, WXK_PAGEUP, true);
+    EXPECT_EQ(core.GetPageRow(), 0);
+    PressKey(view, WXK_END, true);
+    EXPECT_EQ(core.GetPageRow(), 1);
+    view.RunPageButton(ID_VIEW_PREVIOUS_PAGE);
+    EXPECT_EQ(core.GetPageRow(), 0);
+}
+
+TEST_F(ReportViewWindowTest, TheSheetScrollsByKeysBarAndWheel) {
+    ReportPageView& view = Window().View();
+    ReportView& core = *view.Core();
+    ASSERT_EQ(core.Scroll().DevicePosition(), CPoint(0, 0));
+    PressKey(view, WXK_PAGEDOWN, false);
+    const int nPage = core.Scroll().DevicePosition().y;
+    EXPECT_GT(nPage, 0);
+    EXPECT_EQ(view.VerticalBar()->GetThumbPosition(), nPage);
+    // The bar's thumb let go at the top.
+    wxScrollEvent release(wxEVT_SCROLL_THUMBRELEASE, view.VerticalBar()->GetId(), 0, wxVERTICAL);
+    release.SetEventObject(view.VerticalBar());
+    view.VerticalBar()->GetEventHandler()->ProcessEvent(release);
+    EXPECT_EQ(core.Scroll().DevicePosition().y, 0);
+    // The wheel turned towards the user scrolls down by lines.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    view.GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_EQ(core.Scroll().DevicePosition().y, 3 * core.Scroll().LineStep().cy);
+    PressKey(view, WXK_END, false);
+    EXPECT_EQ(core.Scroll().DevicePosition().y, core.Scroll().Vertical().max);
+    PressKey(view, WXK_HOME, false);
+    EXPECT_EQ(core.Scroll().DevicePosition().y, 0);
+}
+
+TEST_F(ReportViewWindowTest, TheViewMenuStepsPagesAndZoomsAndShowsTheLayout) {
+    ChildFrame& window = Window();
+    ReportView& core = *window.View().Core();
+    ASSERT_EQ(core.GetPageRow(), 0);
+    auto item = [&](int nId) {
+        window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxMenuItem* pItem = window.GetMenuBar()->FindItem(nId);
+        EXPECT_NE(pItem, nullptr) << nId;
+        if (pItem != nullptr) pItem->GetMenu()->UpdateUI(&window);
+        return pItem;
+    };
+    auto run = [&](int nId) {
+        wxCommandEvent menu(wxEVT_MENU, nId);
+        menu.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(menu);
+    };
+    EXPECT_TRUE(item(ID_VIEW_PAGE_LAYOUT)->IsChecked());
+    EXPECT_FALSE(item(ID_VIEW_SCREEN_LAYOUT)->IsChecked());
+    // Page layout is never offered without a default printer (the test's
+    // display has none); the report stored in it shows in it all the same.
+    EXPECT_EQ(item(ID_VIEW_PAGE_LAYOUT)->IsEnabled(), core.CanChoosePageLayout());
+    EXPECT_FALSE(item(ID_VIEW_FIRST_PAGE)->IsEnabled());
+    EXPECT_TRUE(item(ID_VIEW_NEXT_PAGE_COMMAND)->IsEnabled());
+    run(ID_VIEW_LAST_PAGE);
+    EXPECT_EQ(core.GetPageRow(), 1);
+    EXPECT_FALSE(item(ID_VIEW_NEXT_PAGE_COMMAND)->IsEnabled());
+    EXPECT_TRUE(item(ID_VIEW_PREVIOUS_PAGE_COMMAND)->IsEnabled());
+    run(ID_VIEW_FIRST_PAGE);
+    EXPECT_EQ(core.GetPageRow(), 0);
+    run(ID_VIEW_ZOOM_IN);
+    EXPECT_EQ(core.GetZoom().percent, 110);
+    run(ID_VIEW_ZOOM_100);
+    EXPECT_EQ(core.GetZoom().percent, 100);
+    // The main frame's commands still reach it.
+    EXPECT_TRUE(P().windows.GetMainFrame()->IsCommandEnabled(ID_FILE_SAVE_AS));
+}
+
+TEST_F(ReportViewWindowTest, ActivatingTheWindowWritesItsAuditEvent) {
+    ChildFrame& window = Window();
+    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetProductFullRegistryKey() + "\\Audit", "Auditing", "true"));
+    ZelAuditResetSwitchCache();
+    ASSERT_TRUE(ZelAuditLogInitialize("zelvorant", "1", "", 0));
+    wxActivateEvent activate(wxEVT_ACTIVATE, true);
+    activate.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(activate);
+    std::ifstream in(ZelAuditLogPath(), std::ios::binary);
+    std::ostringstream log;
+    log << in.rdbuf();
+    const std::string text = log.str();
+    const std::size_t at = text.find("\tReport Activate\t");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_NE(line.find(ZelAuditAttributeItem("REPORT NAME", P().report)), std::string::npos) << line;
+    EXPECT_NE(line.find(ZelAuditAttributeItem("REPORT TYPE", "Report")), std::string::npos) << line;
+    ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetProductFullRegistryKey() + "\\Audit", "Auditing", "false");
+    ZelAuditResetSwitchCache();
+}
+
+TEST_F(ReportViewWindowTest, PageOneAtTwoHundredPercent) {
+    ReportPageView& view = Window().View();
+    ReportView& core = *view.Core();
+    const CSize total100 = core.Scroll().TotalDevice();
+    InRepFr* pShown = core.GetCurrentPageInstance();
+    view.ZoomTo(200);
+    EXPECT_EQ(core.GetZoom().percent, 200);
+    // The page is scaled, not formatted again.
+    EXPECT_EQ(core.GetCurrentPageInstance(), pShown);
+    ExpectMatchesGolden(Screenshot(), "report-view-page1-zoom200");
+    EXPECT_GT(core.Scroll().TotalDevice().cx, total100.cx * 19 / 10);
+    // Ctrl with 0 goes back to 100 percent, Ctrl with - below it.
+    PressKey(view, '0', true);
+    EXPECT_EQ(core.GetZoom().percent, 100);
+    PressKey(view, '-', true);
+    EXPECT_EQ(core.GetZoom().percent, 90);
+    view.ZoomTo(100);
+}
+
+TEST_F(ReportViewWindowTest, TheLayoutCommandsSwitchToTheWindowsPageAndBack) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ReportView& core = *view.Core();
+    ASSERT_TRUE(core.CanChoosePageLayout());
+    auto run = [&](int nId) {
+        wxCommandEvent menu(wxEVT_MENU, nId);
+        menu.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(menu);
+        Pump([] { return false; }, 200);
+    };
+    const std::size_t nMessages = P().runner.messages.size();
+    run(ID_VIEW_SCREEN_LAYOUT);
+    EXPECT_FALSE(core.IsPageLayout());
+    EXPECT_TRUE(window.Document().GetScreenMode());
+    // No own bars: the page is the window.
+    EXPECT_EQ(view.VerticalBar(), nullptr);
+    ASSERT_TRUE(view.HasPage());
+    RECT page{};
+    core.GetCurrentPageInstance()->GetRect(page);
+    CDC& dc = core.GetViewDC();
+    CSize client(view.GetClientSize().GetWidth(), view.GetClientSize().GetHeight());
+    dc.DPtoLP(&client);
+    core.ReleaseViewDC();
+    EXPECT_NEAR(page.right - page.left, client.cx, 2);
+    run(ID_VIEW_PAGE_LAYOUT);
+    EXPECT_TRUE(core.IsPageLayout());
+    EXPECT_NE(view.VerticalBar(), nullptr);
+    EXPECT_EQ(core.GetPageRow(), 0);
+    EXPECT_EQ(P().runner.messages.size(), nMessages) << P().runner.messages.back();
+    // The switches changed the document; it closes without asking.
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+TEST_F(ReportViewWindowTest, APageThatCannotBeFormattedIsToldAndTheReportStaysOpen) {
+    // Repeating cells in screen layout need the record navigator, which the
+    // program does not have yet.
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    auto* pCell = new AtFormFr(SIZE{300, 100});
+    pCell->SetGroupBinding(1, nullptr);
+    pCell->SetRepeat(3, 5, FALSE);
+    pReport->GetBodyFrame()->AddChild(pCell, SIZE{20, 0});
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = P().app->Session().Catalog().GetPathName();
+    header.dwCatalogStamp = 1700000000;
+    header.wScreenReport = 1;
+    const std::string path = (P().folder / "cells.zmr").string();
+    ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    const std::size_t nMessages = P().runner.messages.size();
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(Pump([&] { return P().runner.messages.size() > nMessages; }));
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_FALSE(pWindow->View().HasPage());
+    // Painting again does not tell again.
+    pWindow->View().Refresh();
+    Pump([] { return false; }, 300);
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().windows.Reports().FindByPath(path), nullptr);
+    pWindow->Close(true);
+    ASSERT_TRUE(Pump([&] { return P().windows.Reports().FindByPath(path) == nullptr; }));
+}
+
+// The main job's report asks its order year when its query runs; nothing
+// can ask it yet: told, and the first page shows the layout without rows.
+TEST_F(ReportViewWindowTest, AReportWhosePromptCannotBeAskedShowsItsLayoutAndIsTold) {
+    SampleReport report;
+    std::string why;
+    ASSERT_TRUE(BuildSampleReport(P().app->Session().Catalog(), report, why)) << why;
+    ReportFileContents contents;
+    contents.pReport = report.pBuilt.release();
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = P().app->Session().Catalog().GetPathName();
+    header.dwCatalogStamp = 1700000000;
+    header.wScreenReport = 0;
+    const std::string path = (P().folder / "revenue.zmr").string();
+    ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    const std::size_t nMessages = P().runner.messages.size();
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(Pump([&] { return pWindow->View().HasPage(); }));
+    // Told once, though the pages were formatted after it.
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    ExpectMatchesGolden(Screenshot(), "report-view-revenue");
+    pWindow->Close(true);
+    ASSERT_TRUE(Pump([&] { return P().windows.Reports().FindByPath(path) == nullptr; }));
+}
