@@ -178,10 +178,12 @@ std::string SampleReportFileName() { return std::string("sample-report.") + ZelG
 
 bool SaveAndReopenSampleReport(CatalogSession& session, const std::string& path, SampleReport& report,
                                std::string& why) {
-    // What the document asks: Save As, answered with the path; a message
-    // answers Cancel and is told as the reason.
+    // What the document asks: Save As, answered with the path, and whether
+    // the rows go with the report (they do not: it is reopened against its
+    // catalog); a message answers Cancel and is told as the reason.
     RecordingReportDocumentUi ui;
     ui.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, CString()});
+    ui.saveWithDataAnswers.push_back(IDNO);
     CZelDoc::OpenContext context;
     context.pSession = &session;
     context.pUi = &ui;
