@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "DialogSupport.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -16,17 +17,9 @@
 
 namespace {
 
-wxString Text(UINT id) { return wxString::FromUTF8(ZelGetString(id)); }
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
-
-// Ends the dialog with the code; a dialog that a test's runner answers is
-// not modal, and only keeps the code for the runner to answer.
-void EndDialog(wxDialog& dialog, int nCode) {
-    if (dialog.IsModal())
-        dialog.EndModal(nCode);
-    else
-        dialog.SetReturnCode(nCode);
-}
+wxString Text(UINT id) { return DialogText(id); }
+wxString Utf8(const std::string& text) { return DialogUtf8(text); }
+void EndDialog(wxDialog& dialog, int nCode) { EndDialogWith(dialog, nCode); }
 
 }  // namespace
 

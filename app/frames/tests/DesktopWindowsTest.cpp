@@ -16,6 +16,8 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -49,11 +51,16 @@
 #include "app/frames/DesktopAppWindows.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/FileDialogs.h"
+#include "app/frames/FileNewSheet.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SplashWindow.h"
 #include "app/frames/StatusBarWindow.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtGovernor.h"
+#include "catalog/admin/AtUserProfile.h"
+#include "catalog/catfile/CatFile.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -72,7 +79,8 @@ class TestRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override {
         asked.push_back(name);
-        if (name == "open-report" || name == "save-as" || name == "open-catalog") {
+        if (name == "file-new" && onFileNew) return onFileNew(dialog);
+        if (name == "open-report" || name == "save-as" || name == "open-catalog" || name == "open-template") {
             auto& files = static_cast<wxFileDialog&>(dialog);
             offeredName = files.GetFilename().utf8_string();
             offeredFilter = files.GetWildcard().utf8_string();
@@ -100,6 +108,8 @@ public:
     }
     int Count(const std::string& name) const { return static_cast<int>(std::count(asked.begin(), asked.end(), name)); }
 
+    // Answers the File-New sheet (unset: cancelled).
+    std::function<int(wxDialog&)> onFileNew;
     std::vector<std::string> asked;
     std::vector<std::string> messages;
     std::string nextPath;
@@ -583,13 +593,13 @@ TEST_F(DesktopWindowsTest, ASaveAsTypeNotBuiltIsToldAndTheReportStaysOpen) {
 
 TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     ASSERT_TRUE(P().windows.Reports().Windows().empty());
-    // The start-up choice of a template asks through the File-New sheet,
-    // which is not built: told, nothing opens.
-    const std::size_t nMessages = P().runner.messages.size();
+    // The start-up choice of a template asks through the File-New sheet;
+    // cancelled, nothing opens.
+    const int nSheets = P().runner.Count("file-new");
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(true);
-    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
-    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_EQ(P().runner.Count("file-new"), nSheets + 1);
     EXPECT_TRUE(P().windows.Reports().Windows().empty());
+    // The choice of a new report without a template makes it at once.
     // The choice of a new report without a template is File > New.
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
@@ -612,4 +622,75 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     ASSERT_NE(pReopened, nullptr);
     EXPECT_EQ(pReopened->GetTitle().utf8_string(), "fresh.zmr");
     CloseEveryReport(P());
+}
+
+namespace {
+
+// Presses the button of the dialog as the user does.
+void Press(wxDialog& dialog, int nId) {
+    wxWindow* pButton = dialog.FindWindow(nId);
+    ASSERT_NE(pButton, nullptr) << nId;
+    wxCommandEvent click(wxEVT_BUTTON, nId);
+    click.SetEventObject(pButton);
+    pButton->GetEventHandler()->ProcessEvent(click);
+}
+
+}  // namespace
+
+TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
+    CloseEveryReport(P());
+    // A template of the sample report's layout, outside the templates
+    // folder: the sheet's Browse finds it.
+    const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
+    fs::create_directories(fs::path(templatePath).parent_path());
+    {
+        CZelDoc source;
+        ASSERT_TRUE(source.OpenDocument(P().report.c_str(), {}));
+        ReportFileContents contents;
+        contents.pReport = source.TakeReport();
+        ReportFileHeader header;
+        header.wTemplate = 1;
+        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+    }
+    std::vector<std::string> listed;
+    bool bBlankFirst = false;
+    P().runner.onFileNew = [&](wxDialog& sheet) {
+        auto* pList = dynamic_cast<wxListBox*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
+        if (pList == nullptr) return wxID_CANCEL;
+        bBlankFirst = pList->GetString(0).utf8_string() == ZelGetString(IDS_FILE_NEW_BLANK) && pList->GetSelection() == 0;
+        P().runner.nextPath = templatePath;
+        Press(sheet, ID_FILE_NEW_BROWSE);
+        for (unsigned i = 0; i < pList->GetCount(); ++i) listed.push_back(pList->GetString(i).utf8_string());
+        return wxID_OK;
+    };
+    P().Frame().RunCommand(ID_FILE_NEW);
+    P().runner.onFileNew = nullptr;
+    EXPECT_TRUE(bBlankFirst);
+    EXPECT_EQ(P().runner.Count("open-template"), 1);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back(), "quarterly.zmt");
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    CZelDoc& document = P().windows.Reports().Windows().front()->Document();
+    EXPECT_EQ(TitleText(document), "Quarterly revenue");
+    EXPECT_TRUE(document.GetPathName().IsEmpty());
+    EXPECT_FALSE(document.IsTemplate());
+    CloseEveryReport(P());
+}
+
+TEST_F(DesktopWindowsTest, FileNewIsOfferedOnlyToAClassThatMayCreateReports) {
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    AtGovernor& governor = P().app->Session().Catalog().GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
+    ASSERT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_NEW));
+    governor.SetCanCreateNewReports(FALSE);
+    EXPECT_FALSE(P().Frame().IsCommandEnabled(ID_FILE_NEW));
+    EXPECT_NE(MenuTree(P().Frame()).find("File: -New Report"), std::string::npos) << MenuTree(P().Frame());
+    // The start-up choice's new report is refused with the class's message.
+    const std::size_t nMessages = P().runner.messages.size();
+    static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_EQ(P().runner.messages.back(), ZelGetString(IDS_REPORT_CLASS_CANNOT_CREATE));
+    EXPECT_TRUE(P().windows.Reports().Windows().empty());
+    EXPECT_TRUE(P().app->Session().IsCatalogOpen());
+    governor.SetCanCreateNewReports(TRUE);
+    EXPECT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_NEW));
 }
