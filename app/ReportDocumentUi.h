@@ -29,9 +29,22 @@ enum ReportSaveKind {
     REPORT_SAVE_PDF = 5,
 };
 
+// The save type of an installed export filter: its filter text
+// ("description|pattern|") and its library's file name. In the kinds of a
+// request and in the answer, the type of the request's export type i is
+// REPORT_SAVE_EXPORT_FILTER_FIRST + i (all of kind REPORT_SAVE_EXPORT_FILTER).
+constexpr int REPORT_SAVE_EXPORT_FILTER_FIRST = 100;
+inline bool IsExportFilterSaveKind(int nKind) { return nKind >= REPORT_SAVE_EXPORT_FILTER_FIRST; }
+struct ReportExportType {
+    std::string filterText;
+    std::string library;
+};
+
 struct ReportSaveAsRequest {
     CString proposedName;
     std::vector<int> kinds;  // the file types offered, in order
+    // The export filters' types that kinds offer.
+    std::vector<ReportExportType> exportTypes;
     BOOL bWithData = FALSE;
     BOOL bDataChoiceImposed = FALSE;
 };

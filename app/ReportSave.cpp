@@ -8,6 +8,7 @@
 #include "ReportDocumentUi.h"
 #include "ReportFile.h"
 #include "ReportOpen.h"
+#include "ReportExportSave.h"
 #include "Storage.h"
 #include "SummaryHolders.h"
 #include "ZelAudit.h"
@@ -239,9 +240,9 @@ BOOL CZelDoc::OnFileSave(const OpenContext& context) {
 BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
     m_bSaveWithData = FALSE;
     int nKind = IsTemplate() ? REPORT_SAVE_TEMPLATE : REPORT_SAVE_REPORT;
+    ReportSaveAsRequest request;
     CString path = pPath != nullptr ? *pPath : CString();
     if (pPath == nullptr) {
-        ReportSaveAsRequest request;
         request.proposedName = m_strPathName;
         if (request.proposedName.IsEmpty()) {
             std::string title(m_strTitle.GetString());
@@ -255,6 +256,8 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             request.kinds = {REPORT_SAVE_TEMPLATE};
         } else {
             request.kinds = {REPORT_SAVE_HOT_FILE, REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF};
+            const ReportQueryMediator* pMediator = GetQueryFrame();
+            AddExportFilterTypes(request, pMediator != nullptr && pMediator->GetDataSourceKind() == 1);
             if (!CZelDoc::MaySaveReports()) {
                 request.proposedName = std::filesystem::path(request.proposedName.GetString())
                                            .replace_extension(".pdf").string().c_str();
@@ -283,6 +286,7 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         return FALSE;
     }
     BOOL bResult = FALSE;
+    if (IsExportFilterSaveKind(nKind)) return SaveThroughExportFilter(*this, path, request, nKind, context);
     switch (nKind) {
     case REPORT_SAVE_REPORT: bResult = OnSaveDocument(path, context); break;
     case REPORT_SAVE_TEMPLATE:
@@ -296,8 +300,8 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         break;
     case REPORT_SAVE_PDF: bResult = PublishPdf(path, context); break;
     default:
-        // Hot files, export filters and spreadsheets from the Save As
-        // dialog are not written from a document yet.
+        // Hot files and spreadsheets from the Save As dialog are not
+        // written from a document yet.
         ZEL_NOT_BUILT();
     }
     // The report now lives in the file it was saved as.

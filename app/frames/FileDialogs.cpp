@@ -73,10 +73,15 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
     return true;
 }
 
-std::string SaveAsFilter(const std::vector<int>& kinds) {
+std::string SaveAsFilter(const ReportSaveAsRequest& request) {
     std::string filter;
-    for (int nKind : kinds) {
-        const std::vector<FileDialogType> types = ParseFileDialogFilter(ZelGetString(SaveKindFilterText(nKind)));
+    for (int nKind : request.kinds) {
+        // An export filter's type is its own filter text.
+        const std::size_t nExport = static_cast<std::size_t>(nKind - REPORT_SAVE_EXPORT_FILTER_FIRST);
+        const std::string text = !IsExportFilterSaveKind(nKind)           ? ZelGetString(SaveKindFilterText(nKind))
+                                 : nExport < request.exportTypes.size() ? request.exportTypes[nExport].filterText
+                                                                        : std::string();
+        const std::vector<FileDialogType> types = ParseFileDialogFilter(text);
         if (types.empty()) continue;
         filter += types.front().description + "|" + types.front().pattern + "|";
     }
@@ -90,7 +95,7 @@ bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAs
     dialog.bOpen = false;
     dialog.bOverwritePrompt = true;
     dialog.title = ZelGetString(IDS_SAVE_AS_TITLE);
-    dialog.filter = SaveAsFilter(request.kinds);
+    dialog.filter = SaveAsFilter(request);
     dialog.folder = rLastFolder.empty() ? FolderOf(proposed) : rLastFolder;
     dialog.fileName = proposed.substr(proposed.find_last_of('/') == std::string::npos ? 0 : proposed.find_last_of('/') + 1);
     ZelFileDialogAnswer answer;

@@ -429,6 +429,15 @@ TEST_F(DesktopWindowsTest, SaveAsOffersTheDocumentsTypesAndGivesANameWithoutExte
     ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
     EXPECT_EQ(answer.nKind, REPORT_SAVE_PDF);
     EXPECT_EQ(std::string(answer.path.GetString()), (P().folder / "copy.pdf").string());
+    // An export filter's type shows the filter's own text and extension.
+    request.kinds = {REPORT_SAVE_REPORT, REPORT_SAVE_EXPORT_FILTER_FIRST, REPORT_SAVE_PDF};
+    request.exportTypes = {{"Delimited text (*.CSV)|*.csv|", "Plaintab.flt"}};
+    P().runner.nextPath = (P().folder / "rows").string();
+    P().runner.nextType = 1;
+    ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
+    EXPECT_EQ(P().runner.offeredFilter, "Reports (*.zmr)|*.zmr|Delimited text (*.CSV)|*.csv|PDF (*.pdf)|*.pdf");
+    EXPECT_EQ(answer.nKind, REPORT_SAVE_EXPORT_FILTER_FIRST);
+    EXPECT_EQ(std::string(answer.path.GetString()), (P().folder / "rows.csv").string());
     // Cancelled: nothing chosen.
     EXPECT_FALSE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
 }
@@ -579,10 +588,13 @@ TEST_F(DesktopWindowsTest, ASaveAsTypeNotBuiltIsToldAndTheReportStaysOpen) {
     ChildFrame* pWindow = OpenThroughTheMenu(P(), P().report);
     ASSERT_NE(pWindow, nullptr);
     const std::size_t nMessages = P().runner.messages.size();
-    // Report, template, local data, spreadsheet, PDF: the spreadsheet.
+    // Report, template, local data, the delimited-text filter, spreadsheet,
+    // PDF: the spreadsheet.
     P().runner.nextPath = (P().folder / "sheet").string();
-    P().runner.nextType = 3;
+    P().runner.nextType = 4;
     P().Frame().RunCommand(ID_FILE_SAVE_AS);
+    EXPECT_NE(P().runner.offeredFilter.find("|Delimited ASCII (*.CSV)|*.csv|Spreadsheet"), std::string::npos)
+        << P().runner.offeredFilter;
     ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
     EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
     EXPECT_FALSE(fs::exists(P().folder / "sheet.xlsx"));
