@@ -16,7 +16,10 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/combobox.h>
+#include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/radiobut.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -49,6 +52,7 @@
 #include "app/frames/AppDialogs.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopCatalogSessionUi.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/FileDialogs.h"
 #include "app/frames/FileNewSheet.h"
@@ -61,6 +65,8 @@
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/logon/CatalogLogonInfo.h"
+#include "ZelSecurityCodes.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -79,7 +85,7 @@ class TestRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override {
         asked.push_back(name);
-        if (name == "file-new" && onFileNew) return onFileNew(dialog);
+        if (auto handler = handlers.find(name); handler != handlers.end()) return handler->second(dialog);
         if (name == "open-report" || name == "save-as" || name == "open-catalog" || name == "open-template") {
             auto& files = static_cast<wxFileDialog&>(dialog);
             offeredName = files.GetFilename().utf8_string();
@@ -108,8 +114,9 @@ public:
     }
     int Count(const std::string& name) const { return static_cast<int>(std::count(asked.begin(), asked.end(), name)); }
 
-    // Answers the File-New sheet (unset: cancelled).
-    std::function<int(wxDialog&)> onFileNew;
+    // Answers the dialogs of these names (the File-New sheet, the logon
+    // dialogs, ...); without one they are cancelled.
+    std::map<std::string, std::function<int(wxDialog&)>> handlers;
     std::vector<std::string> asked;
     std::vector<std::string> messages;
     std::string nextPath;
@@ -666,7 +673,7 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     }
     std::vector<std::string> listed;
     bool bBlankFirst = false;
-    P().runner.onFileNew = [&](wxDialog& sheet) {
+    P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
         auto* pList = dynamic_cast<wxListBox*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
         if (pList == nullptr) return wxID_CANCEL;
         bBlankFirst = pList->GetString(0).utf8_string() == ZelGetString(IDS_FILE_NEW_BLANK) && pList->GetSelection() == 0;
@@ -676,7 +683,7 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
         return wxID_OK;
     };
     P().Frame().RunCommand(ID_FILE_NEW);
-    P().runner.onFileNew = nullptr;
+    P().runner.handlers.erase("file-new");
     EXPECT_TRUE(bBlankFirst);
     EXPECT_EQ(P().runner.Count("open-template"), 1);
     ASSERT_FALSE(listed.empty());
@@ -705,4 +712,130 @@ TEST_F(DesktopWindowsTest, FileNewIsOfferedOnlyToAClassThatMayCreateReports) {
     EXPECT_TRUE(P().app->Session().IsCatalogOpen());
     governor.SetCanCreateNewReports(TRUE);
     EXPECT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_NEW));
+}
+
+namespace {
+
+wxTextCtrl* Field(wxDialog& dialog, int nId) { return dynamic_cast<wxTextCtrl*>(dialog.FindWindow(nId)); }
+
+// Types into the field; false when the dialog has no such text field.
+bool Type(wxDialog& dialog, int nId, const std::string& text) {
+    wxTextCtrl* pField = Field(dialog, nId);
+    if (pField == nullptr) return false;
+    pField->SetValue(wxString::FromUTF8(text));
+    return true;
+}
+
+bool IsHidden(wxDialog& dialog, int nId) {
+    wxTextCtrl* pField = Field(dialog, nId);
+    return pField != nullptr && pField->HasFlag(wxTE_PASSWORD);
+}
+
+}  // namespace
+
+TEST_F(DesktopWindowsTest, TheLogonDialogTellsARefusedClassByNameAndNeverShowsThePassword) {
+    DesktopCatalogSessionUi ui(P().runner, [] { return static_cast<wxWindow*>(&g_pProgram->Frame()); }, {});
+    CatalogLogonInfo request(&P().app->Session().Catalog(), nullptr);
+    request.ResetToActiveProfile();
+    const std::string typed = "Typed-Secret-4";
+    std::vector<std::string> classes;
+    bool bHidden = false, bPasswordEmpty = false;
+    int nAttempt = 0;
+    P().runner.handlers["logon"] = [&](wxDialog& dialog) {
+        auto* pClass = dynamic_cast<wxComboBox*>(dialog.FindWindow(ID_LOGON_USER_CLASS));
+        if (pClass == nullptr) return wxID_CANCEL;
+        if (++nAttempt == 1) {
+            for (unsigned i = 0; i < pClass->GetCount(); ++i) classes.push_back(pClass->GetString(i).utf8_string());
+            bHidden = IsHidden(dialog, ID_LOGON_CLASS_PASSWORD) && IsHidden(dialog, ID_LOGON_DATABASE_PASSWORD);
+            bPasswordEmpty = Field(dialog, ID_LOGON_CLASS_PASSWORD)->IsEmpty();
+        }
+        // The first attempt names a class the catalog does not have.
+        pClass->SetValue(nAttempt == 1 ? "Nobody" : "User");
+        Type(dialog, ID_LOGON_CLASS_PASSWORD, nAttempt == 1 ? typed : "");
+        dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_LOGON_SHOW_NEXT_TIME))->SetValue(false);
+        return wxID_OK;
+    };
+    const std::size_t nMessages = P().runner.messages.size();
+    LogonDialogAnswer answer = ui.AskLogonDialog(request, LOGON_DIALOG_AT_OPEN);
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.userClass, "User");
+    EXPECT_FALSE(answer.showNextTime);
+    EXPECT_EQ(nAttempt, 2);
+    EXPECT_EQ(classes, (std::vector<std::string>{"Creator", "User"}));
+    EXPECT_TRUE(bHidden);
+    EXPECT_TRUE(bPasswordEmpty);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("Nobody"), std::string::npos) << P().runner.messages.back();
+    for (const std::string& message : P().runner.messages) EXPECT_EQ(message.find(typed), std::string::npos);
+    // Refused every time: three attempts, then cancelled.
+    nAttempt = 0;
+    P().runner.handlers["logon"] = [&](wxDialog& dialog) {
+        ++nAttempt;
+        dynamic_cast<wxComboBox*>(dialog.FindWindow(ID_LOGON_USER_CLASS))->SetValue("Nobody");
+        return wxID_OK;
+    };
+    answer = ui.AskLogonDialog(request, LOGON_DIALOG_CHANGE_CLASS);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(nAttempt, kZelLogonAttempts);
+    P().runner.handlers.erase("logon");
+}
+
+TEST_F(DesktopWindowsTest, TheSecurityDialogsAnswerWhatWasTypedAndShowWhyALogonWasRefused) {
+    DesktopCatalogSessionUi ui(P().runner, [] { return static_cast<wxWindow*>(&g_pProgram->Frame()); }, {});
+    // The logon, after a refusal: the service's reason is shown.
+    std::string shownReason;
+    P().runner.handlers["security-logon"] = [&](wxDialog& dialog) {
+        wxWindow* pReason = dialog.FindWindow(ID_SECURITY_REFUSED);
+        shownReason = pReason != nullptr && pReason->IsShown() ? pReason->GetLabel().utf8_string() : "";
+        if (!IsHidden(dialog, ID_SECURITY_PASSWORD)) return wxID_CANCEL;
+        Type(dialog, ID_SECURITY_USER, "alice");
+        Type(dialog, ID_SECURITY_PASSWORD, "Alice-Typed-1");
+        return wxID_OK;
+    };
+    std::string user, password;
+    EXPECT_EQ(ui.AskLogon("Sales", "the password is wrong", user, password), ZEL_AS_OK);
+    EXPECT_EQ(user, "alice");
+    EXPECT_EQ(password, "Alice-Typed-1");
+    EXPECT_NE(shownReason.find("the password is wrong"), std::string::npos) << shownReason;
+    EXPECT_EQ(ui.AskLogon("Sales", "", user, password), ZEL_AS_OK);
+    EXPECT_EQ(shownReason, "");
+    // The class choice answers the chosen class's id.
+    P().runner.handlers["choose-class"] = [](wxDialog& dialog) {
+        dynamic_cast<wxListBox*>(dialog.FindWindow(ID_CHOOSE_CLASS_LIST))->SetSelection(1);
+        return wxID_OK;
+    };
+    int nChosen = -1;
+    EXPECT_EQ(ui.ChooseUserClass({{7, "Analyst", ""}, {9, "Manager", "Sales managers"}}, nChosen), ZEL_AS_OK);
+    EXPECT_EQ(nChosen, 9);
+    // The sign-on keeps the known user id and asks the password.
+    P().runner.handlers["signon"] = [](wxDialog& dialog) {
+        if (Field(dialog, ID_SIGNON_USER)->GetValue() != "scott" || !IsHidden(dialog, ID_SIGNON_PASSWORD)) return wxID_CANCEL;
+        Type(dialog, ID_SIGNON_PASSWORD, "tiger");
+        return wxID_OK;
+    };
+    std::string userId = "scott";
+    EXPECT_EQ(ui.AskDatabaseSignon("Sample", userId, password), ZEL_AS_OK);
+    EXPECT_EQ(password, "tiger");
+    // A new password not confirmed is asked again.
+    int nAsked = 0;
+    P().runner.handlers["password-change"] = [&](wxDialog& dialog) {
+        ++nAsked;
+        Type(dialog, ID_PASSWORD_OLD, "old-one");
+        Type(dialog, ID_PASSWORD_NEW, "new-one");
+        Type(dialog, ID_PASSWORD_CONFIRM, nAsked == 1 ? "new-onf" : "new-one");
+        return wxID_OK;
+    };
+    const std::size_t nMessages = P().runner.messages.size();
+    std::string oldPassword, newPassword;
+    EXPECT_EQ(ui.AskPasswordChange(oldPassword, newPassword), ZEL_AS_OK);
+    EXPECT_EQ(nAsked, 2);
+    EXPECT_EQ(newPassword, "new-one");
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
+    // Cancelled dialogs answer so and change nothing.
+    for (const char* name : {"security-logon", "choose-class", "signon", "password-change"}) P().runner.handlers.erase(name);
+    user = "kept";
+    EXPECT_EQ(ui.AskLogon("Sales", "", user, password), ZEL_AS_CANCELLED);
+    EXPECT_EQ(user, "kept");
+    EXPECT_EQ(ui.ChooseUserClass({{7, "Analyst", ""}}, nChosen), ZEL_AS_CANCELLED);
+    EXPECT_EQ(ui.AskPasswordChange(oldPassword, newPassword), ZEL_AS_CANCELLED);
 }
