@@ -619,10 +619,16 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     EXPECT_EQ(P().runner.Count("file-new"), nSheets + 1);
     EXPECT_TRUE(P().windows.Reports().Windows().empty());
     // The choice of a new report without a template makes it at once.
-    // The choice of a new report without a template is File > New.
+    const std::size_t nMessages = P().runner.messages.size();
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ChildFrame& window = *P().windows.Reports().Windows().front();
+    // Its set-up follows once the window is up: the query dialog is not
+    // built, which is told; the report stays, set up no more.
+    ASSERT_TRUE(Pump([&] { return P().runner.messages.size() > nMessages; }));
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_FALSE(window.Document().m_bFirstActivation);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     EXPECT_EQ(window.GetTitle().utf8_string(), ZelGetString(IDS_UNTITLED));
     EXPECT_TRUE(window.Document().GetPathName().IsEmpty());
     EXPECT_FALSE(window.Document().IsTemplate());
