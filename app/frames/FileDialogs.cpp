@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "FileLocationPreferences.h"
+#include "OpenReportPreview.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -57,6 +58,8 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
     request.title = ZelGetString(IDS_OPEN_REPORT_TITLE);
     request.filter = ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES);
     request.folder = rLastFolder;
+    // The kind and the preview picture of the selected file.
+    request.extraControl = CreateOpenReportPreview;
     ZelFileDialogAnswer answer;
     if (!ZelRunFileDialog(pParent, request, runner, "open-report", answer)) return false;
     const std::string chosen = ResolveOpenedFile(answer.path, TypeExtension(request.filter, answer.nFilterIndex), IsFile,

@@ -19,6 +19,7 @@ bool ZelRunFileDialog(wxWindow* pParent, const ZelFileDialogRequest& request, IW
                         wxString::FromUTF8(request.fileName),
                         wxString::FromUTF8(ZelWildcardFromFilter(request.filter)), style);
     dialog.SetFilterIndex(request.nFilterIndex);
+    if (request.extraControl != nullptr) dialog.SetExtraControlCreator(request.extraControl);
     if (runner.Run(dialog, name) != wxID_OK) return false;
     rAnswer.path = dialog.GetPath().utf8_string();
     // A save dialog answered without being shown knows its folder and name

@@ -19,6 +19,9 @@ struct ZelFileDialogRequest {
     int nFilterIndex = 0;  // from 0
     bool bMustExist = true;         // open: the file must exist
     bool bOverwritePrompt = false;  // save: ask before replacing a file
+    // Makes the controls shown below the dialog's own (null: none); its
+    // parent is the dialog.
+    wxWindow* (*extraControl)(wxWindow* pParent) = nullptr;
 };
 
 struct ZelFileDialogAnswer {

@@ -58,6 +58,7 @@
 #include "app/frames/FileNewSheet.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/OpenReportPreview.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SplashWindow.h"
 #include "app/frames/StatusBarWindow.h"
@@ -844,4 +845,51 @@ TEST_F(DesktopWindowsTest, TheSecurityDialogsAnswerWhatWasTypedAndShowWhyALogonW
     EXPECT_EQ(user, "kept");
     EXPECT_EQ(ui.ChooseUserClass({{7, "Analyst", ""}}, nChosen), ZEL_AS_CANCELLED);
     EXPECT_EQ(ui.AskPasswordChange(oldPassword, newPassword), ZEL_AS_CANCELLED);
+}
+
+TEST_F(DesktopWindowsTest, TheOpenDialogShowsTheSelectedReportsKindAndPicture) {
+    // A report saved with a picture of 8 x 8 dark pixels.
+    const std::string pictured = (P().folder / "pictured.zmr").string();
+    {
+        CZelDoc doc;
+        int nScreen = 1;
+        doc.LoadReportFromTemplate("", nScreen);
+        ASSERT_TRUE(doc.OnNewDocument(P().windows.Reports().DocumentContext()));
+        std::vector<BYTE> dib(40 + 8 * 24, 0x20);
+        std::fill(dib.begin(), dib.begin() + 40, 0);
+        dib[0] = 40, dib[4] = 8, dib[8] = 8, dib[12] = 1, dib[14] = 24;
+        ASSERT_TRUE(doc.GetPreview().FromPackedBitmap(dib.data(), dib.size()));
+        doc.GetPreview().SetCustom(TRUE);
+        ASSERT_TRUE(doc.SaveDocument(pictured.c_str(), P().windows.Reports().DocumentContext()));
+        doc.OnCloseDocument();
+    }
+    wxDialog dialog(&P().Frame(), wxID_ANY, "preview");
+    auto* pPanel = dynamic_cast<OpenReportPreviewPanel*>(CreateOpenReportPreview(&dialog));
+    ASSERT_NE(pPanel, nullptr);
+    dialog.SetSize(300, 200);
+    dialog.Show();
+    pPanel->ShowSelection(pictured);
+    EXPECT_EQ(pPanel->KindText(), ZelGetString(IDS_PREVIEW_KIND_REPORT));
+    EXPECT_TRUE(pPanel->IsPictureShown());
+    // The picture is drawn in the middle of its box.
+    wxWindow* pPicture = dialog.FindWindow(ID_PREVIEW_PICTURE);
+    ASSERT_NE(pPicture, nullptr);
+    Pump([] { return false; }, 300);
+    pPicture->Refresh();
+    pPicture->Update();
+    Pump([] { return false; }, 300);
+    wxImage shot;
+    ASSERT_TRUE(ZelCaptureWindow(*pPicture, shot));
+    const int x = shot.GetWidth() / 2, y = shot.GetHeight() / 2;
+    EXPECT_LT(shot.GetRed(x, y), 0x60) << "the middle pixel is not the picture's";
+    // The box hides it; a file that is no report shows nothing.
+    auto* pShow = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_PREVIEW_SHOW));
+    ASSERT_NE(pShow, nullptr);
+    pShow->SetValue(false);
+    EXPECT_FALSE(pPanel->IsPictureShown());
+    pShow->SetValue(true);
+    pPanel->ShowSelection((P().folder / "notes.zmr").string());
+    EXPECT_EQ(pPanel->KindText(), "");
+    EXPECT_FALSE(pPanel->IsPictureShown());
+    dialog.Hide();
 }
