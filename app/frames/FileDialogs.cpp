@@ -5,12 +5,17 @@
 
 #include <climits>
 
+#include <wx/event.h>
+#include <wx/filedlgcustomize.h>
+
 #include "FileLocationPreferences.h"
 #include "OpenReportPreview.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/CatalogSession.h"
 #include "app/ReportFileDialogRules.h"
+#include "app/ZelApp.h"
 #include "WxFileDialog.h"
 
 namespace {
@@ -91,6 +96,45 @@ std::string SaveAsFilter(const ReportSaveAsRequest& request) {
     return filter + "|";
 }
 
+namespace {
+
+// The save-with-data box below the Save As dialog's own controls.
+class SaveWithDataControls : public IZelFileDialogControls {
+public:
+    SaveWithDataControls(SaveWithDataBox& box, const std::vector<int>& kinds) : m_box(box), m_kinds(kinds) {}
+
+    void AddControls(wxFileDialogCustomize& customizer) override {
+        m_pCheck = customizer.AddCheckBox(wxString::FromUTF8(ZelGetString(IDS_SAVE_WITH_DATA)));
+        m_pCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) { m_box.SetTicked(event.IsChecked()); });
+        Show();
+    }
+    void TypeChanged(int nFilterIndex) override {
+        if (nFilterIndex >= 0 && nFilterIndex < static_cast<int>(m_kinds.size()))
+            m_box.SetKind(m_kinds[static_cast<size_t>(nFilterIndex)]);
+        Show();
+    }
+    // The box keeps its state as the user changes it.
+    void TakeValues() override {}
+
+private:
+    void Show() {
+        if (m_pCheck == nullptr) return;
+        m_pCheck->SetValue(m_box.IsTicked());
+        m_pCheck->Enable(m_box.IsEnabled());
+    }
+
+    SaveWithDataBox& m_box;
+    const std::vector<int>& m_kinds;
+    wxFileDialogCheckBox* m_pCheck = nullptr;
+};
+
+bool IsCatalogOpen() {
+    CZelApp* pApp = GetZelApplication();
+    return pApp != nullptr && pApp->Session().IsCatalogOpen();
+}
+
+}  // namespace
+
 bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAsRequest& request,
                    std::string& rLastFolder, ReportSaveAsAnswer& rAnswer) {
     const std::string proposed = request.proposedName.GetString();
@@ -101,12 +145,17 @@ bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAs
     dialog.filter = SaveAsFilter(request);
     dialog.folder = rLastFolder.empty() ? FolderOf(proposed) : rLastFolder;
     dialog.fileName = proposed.substr(proposed.find_last_of('/') == std::string::npos ? 0 : proposed.find_last_of('/') + 1);
+    SaveWithDataBox box(request.bWithData != FALSE, request.bDataChoiceImposed != FALSE, IsCatalogOpen());
+    if (!request.kinds.empty()) box.SetKind(request.kinds.front());
+    SaveWithDataControls controls(box, request.kinds);
+    dialog.pControls = &controls;
     ZelFileDialogAnswer answer;
     if (!ZelRunFileDialog(pParent, dialog, runner, "save-as", answer)) return false;
     if (answer.nFilterIndex < 0 || answer.nFilterIndex >= static_cast<int>(request.kinds.size())) return false;
     rAnswer.nKind = request.kinds[static_cast<size_t>(answer.nFilterIndex)];
     rAnswer.path = NameWithTypeExtension(answer.path, TypeExtension(dialog.filter, answer.nFilterIndex)).c_str();
-    rAnswer.bWithData = request.bWithData;
+    box.SetKind(rAnswer.nKind);
+    rAnswer.bWithData = box.Result() ? TRUE : FALSE;
     rLastFolder = FolderOf(rAnswer.path.GetString());
     return true;
 }

@@ -22,8 +22,9 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
 std::string SaveAsFilter(const ReportSaveAsRequest& request);
 // Names "save-as": the types the request lists, its proposed name in the
 // last folder (else the proposed name's); the chosen type's kind, and a name
-// typed without an extension takes the type's. The data choice stays the
-// request's. False when cancelled.
+// typed without an extension takes the type's; the save-with-data box
+// (offered for the report type on an open catalog, unless the governor
+// imposes the choice) gives the data choice. False when cancelled.
 bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAsRequest& request,
                    std::string& rLastFolder, ReportSaveAsAnswer& rAnswer);
 // Names "open-catalog".

@@ -32,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Exceptions.h"
@@ -446,6 +447,20 @@ TEST_F(DesktopWindowsTest, SaveAsOffersTheDocumentsTypesAndGivesANameWithoutExte
     EXPECT_EQ(P().runner.offeredFilter, "Reports (*.zmr)|*.zmr|Delimited text (*.CSV)|*.csv|PDF (*.pdf)|*.pdf");
     EXPECT_EQ(answer.nKind, REPORT_SAVE_EXPORT_FILTER_FIRST);
     EXPECT_EQ(std::string(answer.path.GetString()), (P().folder / "rows.csv").string());
+    // The save-with-data choice holds for the report type on the open
+    // catalog, and for every type when the governor imposes it.
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    request.kinds = {REPORT_SAVE_REPORT, REPORT_SAVE_PDF};
+    request.exportTypes.clear();
+    request.bWithData = TRUE;
+    for (const auto& [bImposed, nType, bExpected] :
+         {std::tuple{false, 0, true}, std::tuple{false, 1, false}, std::tuple{true, 1, true}}) {
+        request.bDataChoiceImposed = bImposed ? TRUE : FALSE;
+        P().runner.nextPath = (P().folder / "with-data").string();
+        P().runner.nextType = nType;
+        ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
+        EXPECT_EQ(answer.bWithData != FALSE, bExpected) << bImposed << " " << nType;
+    }
     // Cancelled: nothing chosen.
     EXPECT_FALSE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
 }
