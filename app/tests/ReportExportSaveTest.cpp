@@ -50,19 +50,47 @@ protected:
     CZelDoc m_doc;
 };
 
+// The installed filters' types (the delimited-text plug-in among them, and
+// the export tests' own filters when they were built beside it), and the
+// index of the delimited-text plug-in's.
+std::vector<ReportExportType> InstalledTypes(int& nPlaintab) {
+    ReportSaveAsRequest request;
+    AddExportFilterTypes(request, FALSE);
+    nPlaintab = -1;
+    for (size_t i = 0; i < request.exportTypes.size(); ++i)
+        if (request.exportTypes[i].library == "Plaintab.flt") nPlaintab = static_cast<int>(i);
+    return request.exportTypes;
+}
+
+// kinds with n export types in place of the marker -1.
+std::vector<int> WithExportTypes(const std::vector<int>& kinds, size_t n) {
+    std::vector<int> out;
+    for (int nKind : kinds) {
+        if (nKind != -1) {
+            out.push_back(nKind);
+            continue;
+        }
+        for (size_t i = 0; i < n; ++i) out.push_back(REPORT_SAVE_EXPORT_FILTER_FIRST + static_cast<int>(i));
+    }
+    return out;
+}
+
 TEST_F(ReportExportSaveTest, SaveAsOffersTheInstalledFiltersAndWritesTheRowsThroughTheChosenOne) {
     MakeRevenueReport();
+    int nPlaintab = -1;
+    const std::vector<ReportExportType> installed = InstalledTypes(nPlaintab);
+    ASSERT_GE(nPlaintab, 0);
     const std::string path = Folder() + "/revenue.csv";
-    m_docUi.saveAsAnswers.push_back(Export(path, 0));
+    m_docUi.saveAsAnswers.push_back(Export(path, nPlaintab));
     ASSERT_TRUE(m_doc.DoSaveAs(nullptr, m_context)) << ::testing::PrintToString(m_docUi.messages);
     ASSERT_EQ(m_docUi.saveAsRequests.size(), 1u);
     const ReportSaveAsRequest& request = m_docUi.saveAsRequests[0];
-    const std::vector<int> kinds = {REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE, REPORT_SAVE_HOT_FILE,
-                                    REPORT_SAVE_EXPORT_FILTER_FIRST, REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF};
-    EXPECT_EQ(request.kinds, kinds);
-    ASSERT_EQ(request.exportTypes.size(), 1u);
-    EXPECT_EQ(request.exportTypes[0].library, "Plaintab.flt");
-    EXPECT_EQ(request.exportTypes[0].filterText.find("*.csv|"), request.exportTypes[0].filterText.size() - 6);
+    EXPECT_EQ(request.kinds, WithExportTypes({REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE, REPORT_SAVE_HOT_FILE, -1,
+                                              REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF},
+                                             installed.size()));
+    ASSERT_EQ(request.exportTypes.size(), installed.size());
+    const std::string& filterText = request.exportTypes[static_cast<size_t>(nPlaintab)].filterText;
+    EXPECT_EQ(filterText.find("*.csv|"), filterText.size() - 6) << filterText;
     // The heading line, then the rows of 2021.
     const std::string text = Contents(path);
     EXPECT_EQ(text.rfind("\"Region Name\"", 0) == 0 || text.rfind("Region Name", 0) == 0, true) << text.substr(0, 80);
@@ -80,7 +108,10 @@ TEST_F(ReportExportSaveTest, AFailedExportIsToldAndLeavesTheTargetAsItWas) {
     std::ofstream(path) << "the old contents";
     // The installed filter; a type the dialog did not offer (it names no
     // library, and none is loaded).
-    for (const int nType : {0, 7}) {
+    int nPlaintab = -1;
+    const size_t nInstalled = InstalledTypes(nPlaintab).size();
+    ASSERT_GE(nPlaintab, 0);
+    for (const int nType : {nPlaintab, static_cast<int>(nInstalled) + 3}) {
         m_docUi.messages.clear();
         m_docUi.saveAsAnswers.push_back(Export(path, nType));
         EXPECT_FALSE(m_doc.DoSaveAs(nullptr, m_context)) << nType;
@@ -96,22 +127,24 @@ TEST_F(ReportExportSaveTest, AFailedExportIsToldAndLeavesTheTargetAsItWas) {
 }
 
 TEST_F(ReportExportSaveTest, FilterTypesGoAfterTheLocalDataTypeOrBeforeTheSpreadsheet) {
+    int nPlaintab = -1;
+    const size_t nInstalled = InstalledTypes(nPlaintab).size();
+    ASSERT_GE(nInstalled, 1u);
     struct Case {
         std::vector<int> kinds, expected;
     };
     const Case cases[] = {
-        {{REPORT_SAVE_HOT_FILE, REPORT_SAVE_SPREADSHEET},
-         {REPORT_SAVE_HOT_FILE, REPORT_SAVE_EXPORT_FILTER_FIRST, REPORT_SAVE_SPREADSHEET}},
+        {{REPORT_SAVE_HOT_FILE, REPORT_SAVE_SPREADSHEET}, {REPORT_SAVE_HOT_FILE, -1, REPORT_SAVE_SPREADSHEET}},
         {{REPORT_SAVE_REPORT, REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF},
-         {REPORT_SAVE_REPORT, REPORT_SAVE_EXPORT_FILTER_FIRST, REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF}},
-        {{REPORT_SAVE_TEMPLATE}, {REPORT_SAVE_TEMPLATE, REPORT_SAVE_EXPORT_FILTER_FIRST}},
+         {REPORT_SAVE_REPORT, -1, REPORT_SAVE_SPREADSHEET, REPORT_SAVE_PDF}},
+        {{REPORT_SAVE_TEMPLATE}, {REPORT_SAVE_TEMPLATE, -1}},
     };
     for (const Case& c : cases) {
         ReportSaveAsRequest request;
         request.kinds = c.kinds;
         AddExportFilterTypes(request, FALSE);
-        EXPECT_EQ(request.kinds, c.expected);
-        EXPECT_EQ(request.exportTypes.size(), 1u);
+        EXPECT_EQ(request.kinds, WithExportTypes(c.expected, nInstalled));
+        EXPECT_EQ(request.exportTypes.size(), nInstalled);
     }
     // A folder without filters adds nothing.
     ReportSaveAsRequest request;

@@ -48,6 +48,7 @@
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
 #include "app/ReportDocument.h"
+#include "app/ReportExportSave.h"
 #include "app/ReportFile.h"
 #include "app/ZelApp.h"
 #include "app/frames/AppDialogs.h"
@@ -611,12 +612,14 @@ TEST_F(DesktopWindowsTest, ASaveAsTypeNotBuiltIsToldAndTheReportStaysOpen) {
     ChildFrame* pWindow = OpenThroughTheMenu(P(), P().report);
     ASSERT_NE(pWindow, nullptr);
     const std::size_t nMessages = P().runner.messages.size();
-    // Report, template, local data, the delimited-text filter, spreadsheet,
-    // PDF: the spreadsheet.
+    // Report, template, local data, the installed filters (the
+    // delimited-text plug-in among them), spreadsheet, PDF: the spreadsheet.
+    ReportSaveAsRequest installed;
+    AddExportFilterTypes(installed, FALSE);
     P().runner.nextPath = (P().folder / "sheet").string();
-    P().runner.nextType = 4;
+    P().runner.nextType = 3 + static_cast<int>(installed.exportTypes.size());
     P().Frame().RunCommand(ID_FILE_SAVE_AS);
-    EXPECT_NE(P().runner.offeredFilter.find("|Delimited ASCII (*.CSV)|*.csv|Spreadsheet"), std::string::npos)
+    EXPECT_NE(P().runner.offeredFilter.find("|Delimited ASCII (*.CSV)|*.csv|"), std::string::npos)
         << P().runner.offeredFilter;
     ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
     EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
