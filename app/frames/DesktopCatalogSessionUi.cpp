@@ -58,6 +58,38 @@ bool CatalogAccepts(const CatalogLogonInfo& request, const std::string& userClas
     return pProfile != nullptr && pProfile->VerifyPassword(password.c_str());
 }
 
+// A dialog of a user name (preset) and a password (asked empty) under a
+// heading, with the reason of a refusal when there is one.
+struct UserPasswordForm {
+    UINT nTitle;
+    const char* lpszName;  // the runner's name of the dialog
+    UINT nUserLabel;
+    int nUserId;
+    UINT nPasswordLabel;
+    int nPasswordId;
+    std::string heading;
+    std::string refused;
+};
+
+int AskUserAndPassword(wxWindow* pParent, IWxModalRunner& runner, const UserPasswordForm& form, std::string& user,
+                       std::string& password) {
+    wxDialog dialog(pParent, wxID_ANY, DialogText(form.nTitle));
+    auto* pSizer = new wxBoxSizer(wxVERTICAL);
+    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogUtf8(form.heading)), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    auto* pRefused = new wxStaticText(&dialog, ID_SECURITY_REFUSED, DialogUtf8(form.refused));
+    pRefused->Show(!form.refused.empty());
+    pSizer->Add(pRefused, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    wxFlexGridSizer* pGrid = NewGrid();
+    wxTextCtrl* pUser = AddField(dialog, *pGrid, form.nUserLabel, form.nUserId, user, false);
+    wxTextCtrl* pPassword = AddField(dialog, *pGrid, form.nPasswordLabel, form.nPasswordId, "", true);
+    pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 8);
+    Finish(dialog, pSizer);
+    if (runner.Run(dialog, form.lpszName) != wxID_OK) return ZEL_AS_CANCELLED;
+    user = Value(pUser);
+    password = Value(pPassword);
+    return ZEL_AS_OK;
+}
+
 }  // namespace
 
 LogonDialogAnswer DesktopCatalogSessionUi::AskLogonDialog(const CatalogLogonInfo& request, int mode) {
@@ -157,25 +189,12 @@ void DesktopCatalogSessionUi::RecordRecentCatalog(const std::string& path, const
 
 int DesktopCatalogSessionUi::AskLogon(const std::string& namespaceName, const std::string& lastError,
                                       std::string& user, std::string& password) {
-    wxDialog dialog(m_parent(), wxID_ANY, DialogText(IDS_SECURITY_LOGON_TITLE));
-    auto* pSizer = new wxBoxSizer(wxVERTICAL);
-    const std::string heading = ZelInsertTexts(ZelGetString(IDS_SECURITY_NAMESPACE), namespaceName.c_str());
-    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogUtf8(heading)), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    UserPasswordForm form{IDS_SECURITY_LOGON_TITLE, "security-logon", IDS_SECURITY_USER, ID_SECURITY_USER,
+                          IDS_SECURITY_PASSWORD, ID_SECURITY_PASSWORD,
+                          ZelInsertTexts(ZelGetString(IDS_SECURITY_NAMESPACE), namespaceName.c_str()), ""};
     // Why the last attempt was refused, in the service's own words.
-    std::string refused;
-    if (!lastError.empty()) refused = ZelInsertTexts(ZelGetString(IDS_SECURITY_REFUSED), lastError.c_str());
-    auto* pRefused = new wxStaticText(&dialog, ID_SECURITY_REFUSED, DialogUtf8(refused));
-    pRefused->Show(!refused.empty());
-    pSizer->Add(pRefused, 0, wxLEFT | wxRIGHT | wxTOP, 8);
-    wxFlexGridSizer* pGrid = NewGrid();
-    wxTextCtrl* pUser = AddField(dialog, *pGrid, IDS_SECURITY_USER, ID_SECURITY_USER, user, false);
-    wxTextCtrl* pPassword = AddField(dialog, *pGrid, IDS_SECURITY_PASSWORD, ID_SECURITY_PASSWORD, "", true);
-    pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 8);
-    Finish(dialog, pSizer);
-    if (m_runner.Run(dialog, "security-logon") != wxID_OK) return ZEL_AS_CANCELLED;
-    user = Value(pUser);
-    password = Value(pPassword);
-    return ZEL_AS_OK;
+    if (!lastError.empty()) form.refused = ZelInsertTexts(ZelGetString(IDS_SECURITY_REFUSED), lastError.c_str());
+    return AskUserAndPassword(m_parent(), m_runner, form, user, password);
 }
 
 int DesktopCatalogSessionUi::ChooseUserClass(const std::vector<ZelUserClassChoice>& offered, int& chosenId) {
@@ -196,19 +215,10 @@ int DesktopCatalogSessionUi::ChooseUserClass(const std::vector<ZelUserClassChoic
 
 int DesktopCatalogSessionUi::AskDatabaseSignon(const std::string& databaseName, std::string& userId,
                                                std::string& password) {
-    wxDialog dialog(m_parent(), wxID_ANY, DialogText(IDS_SIGNON_TITLE));
-    auto* pSizer = new wxBoxSizer(wxVERTICAL);
-    const std::string heading = ZelInsertTexts(ZelGetString(IDS_SIGNON_DATABASE), databaseName.c_str());
-    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogUtf8(heading)), 0, wxLEFT | wxRIGHT | wxTOP, 8);
-    wxFlexGridSizer* pGrid = NewGrid();
-    wxTextCtrl* pUser = AddField(dialog, *pGrid, IDS_LOGON_DATABASE_USER, ID_SIGNON_USER, userId, false);
-    wxTextCtrl* pPassword = AddField(dialog, *pGrid, IDS_LOGON_DATABASE_PASSWORD, ID_SIGNON_PASSWORD, "", true);
-    pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 8);
-    Finish(dialog, pSizer);
-    if (m_runner.Run(dialog, "signon") != wxID_OK) return ZEL_AS_CANCELLED;
-    userId = Value(pUser);
-    password = Value(pPassword);
-    return ZEL_AS_OK;
+    const UserPasswordForm form{IDS_SIGNON_TITLE, "signon", IDS_LOGON_DATABASE_USER, ID_SIGNON_USER,
+                          IDS_LOGON_DATABASE_PASSWORD, ID_SIGNON_PASSWORD,
+                          ZelInsertTexts(ZelGetString(IDS_SIGNON_DATABASE), databaseName.c_str()), ""};
+    return AskUserAndPassword(m_parent(), m_runner, form, userId, password);
 }
 
 int DesktopCatalogSessionUi::AskPasswordChange(std::string& oldPassword, std::string& newPassword) {
