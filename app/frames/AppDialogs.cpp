@@ -23,7 +23,7 @@ void EndDialog(wxDialog& dialog, int nCode) { EndDialogWith(dialog, nCode); }
 
 }  // namespace
 
-void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner) {
+void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner, std::function<void()> onShowSplash) {
     std::string title = ZelGetString(IDS_ABOUT_TITLE);
     ZelReplaceProductPlaceholders(title);
     wxDialog dialog(pParent, wxID_ANY, Utf8(title));
@@ -43,7 +43,16 @@ void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner) {
     pSizer->Add(dialog.CreateButtonSizer(wxOK), 0, wxALL | wxALIGN_RIGHT, 8);
     dialog.SetSizerAndFit(pSizer);
     dialog.CentreOnParent();
+    // The hidden way back to the splash, without Ctrl or Shift held.
+    bool bSplash = false;
+    pProduct->Bind(wxEVT_RIGHT_UP, [&](wxMouseEvent& event) {
+        event.Skip();
+        if (event.ControlDown() || event.ShiftDown() || !onShowSplash) return;
+        bSplash = true;
+        EndDialog(dialog, wxID_OK);
+    });
     runner.Run(dialog, "about");
+    if (bSplash) onShowSplash();
 }
 
 void ShowErrorDetails(wxWindow* pParent, IWxModalRunner& runner, const std::string& message, const std::string& details) {

@@ -11,6 +11,7 @@
 #include "FileNewSheet.h"
 #include "FrameCommands.h"
 #include "ReportWindows.h"
+#include "SplashWindow.h"
 #include "StatusBarWindow.h"
 #include "AppDialogs.h"
 #include "Exceptions.h"
@@ -18,6 +19,7 @@
 #include "PathUtils.h"
 #include "PrefAccessors.h"
 #include "PrefFolders.h"
+#include "ZelDocumentServices.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -191,7 +193,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 ActivateNext();
                 break;
             case ID_APP_ABOUT:
-                ShowAboutBox(this, m_runner);
+                ShowAboutBox(this, m_runner, [this] { ShowAnimatedSplash(); });
                 break;
             default:
                 break;
@@ -343,3 +345,14 @@ void CMainFrame::NewReport(bool bAskForTemplate) {
 }
 
 void CMainFrame::OpenReportCommand() { RunCommand(ID_FILE_OPEN); }
+
+SplashWindow* CMainFrame::ShowAnimatedSplash() {
+    // The start-up choice is not offered again when it goes.
+    m_app.SetShowStartupDialog(false);
+    auto* pSplash = new SplashWindow(this, {});
+    pSplash->Show();
+    CString user;
+    if (ZelDocumentServices* pServices = ZelGetDocumentServices()) pServices->GetUserName(user);
+    pSplash->StartAnimation(user.GetString());
+    return pSplash;
+}

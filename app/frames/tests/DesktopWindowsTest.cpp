@@ -911,3 +911,39 @@ TEST_F(DesktopWindowsTest, TheOpenDialogShowsTheSelectedReportsKindAndPicture) {
     EXPECT_FALSE(pPanel->IsPictureShown());
     dialog.Hide();
 }
+
+TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsProductBringsTheSplashBackAnimated) {
+    const auto splash = [] {
+        for (wxWindow* pWindow : wxTopLevelWindows)
+            if (auto* pSplash = dynamic_cast<SplashWindow*>(pWindow)) return pSplash;
+        return static_cast<SplashWindow*>(nullptr);
+    };
+    ASSERT_EQ(splash(), nullptr);
+    P().runner.handlers["about"] = [](wxDialog& dialog) -> int {
+        wxWindow* pProduct = dialog.FindWindow(10972);
+        if (pProduct == nullptr) return wxID_CANCEL;
+        wxMouseEvent click(wxEVT_RIGHT_UP);
+        click.SetEventObject(pProduct);
+        pProduct->GetEventHandler()->ProcessEvent(click);
+        return dialog.GetReturnCode();
+    };
+    const int nOffered = P().runner.Count("startup-choice");
+    P().Frame().RunCommand(ID_APP_ABOUT);
+    P().runner.handlers.erase("about");
+    SplashWindow* pSplash = splash();
+    ASSERT_NE(pSplash, nullptr);
+    ASSERT_NE(pSplash->Animation(), nullptr);
+    // Pictures fall with their texts; the splash stays past its three
+    // seconds until a key.
+    ASSERT_TRUE(Pump([&] { return !pSplash->Animation()->Falling().empty(); }, 3000));
+    const SplashFallingObject first = pSplash->Animation()->Falling().front();
+    EXPECT_FALSE(pSplash->Animation()->Text(first.nColumn).text.empty());
+    Pump([] { return false; }, SplashWindow::kDisplayMilliseconds + 300);
+    ASSERT_EQ(splash(), pSplash);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.SetEventObject(pSplash);
+    pSplash->GetEventHandler()->ProcessEvent(key);
+    ASSERT_TRUE(Pump([&] { return splash() == nullptr; }));
+    // Brought back from the About box, it offers no start-up choice.
+    EXPECT_EQ(P().runner.Count("startup-choice"), nOffered);
+}
