@@ -4,12 +4,12 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "DialogSupport.h"
-#include "NotBuilt.h"
 #include "PrefAccessors.h"
 #include "PrefRecentLists.h"
 #include "ZelLogonDialogs.h"
@@ -152,12 +152,60 @@ LogonDialogAnswer DesktopCatalogSessionUi::AskLogonDialog(const CatalogLogonInfo
     return LogonDialogAnswer{};
 }
 
-// The catalog dialogs of other commands.
-NewCatalogAnswer DesktopCatalogSessionUi::AskNewCatalog(int, const std::string&, const std::string&) {
-    ZEL_NOT_BUILT();
+NewCatalogAnswer DesktopCatalogSessionUi::AskNewCatalog(int form, const std::string& initialPath,
+                                                        const std::string& description) {
+    std::string path = initialPath, text = description;
+    for (;;) {
+        wxDialog dialog(m_parent(), wxID_ANY,
+                        DialogText(form == NEW_CATALOG_FORM_COPY ? IDS_NEW_CATALOG_COPY_TITLE : IDS_NEW_CATALOG_TITLE));
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        wxFlexGridSizer* pGrid = NewGrid();
+        wxTextCtrl* pPath = AddField(dialog, *pGrid, IDS_NEW_CATALOG_PATH, ID_NEW_CATALOG_PATH, path, false);
+        wxTextCtrl* pText = AddField(dialog, *pGrid, IDS_NEW_CATALOG_DESCRIPTION, ID_NEW_CATALOG_DESCRIPTION, text, false);
+        pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 8);
+        Finish(dialog, pSizer);
+        if (m_runner.Run(dialog, "new-catalog") != wxID_OK) return NewCatalogAnswer{};
+        path = Value(pPath);
+        text = Value(pText);
+        if (!path.empty()) return NewCatalogAnswer{true, path, text};
+        ZelMessageBoxById(IDS_NEW_CATALOG_NEEDS_PATH, MB_ICONEXCLAMATION);
+    }
 }
-FixMasterAnswer DesktopCatalogSessionUi::AskFixMaster(int) { ZEL_NOT_BUILT(); }
-UpgradeAnswer DesktopCatalogSessionUi::AskUpgrade(const std::string&, UINT) { ZEL_NOT_BUILT(); }
+
+FixMasterAnswer DesktopCatalogSessionUi::AskFixMaster(int state) {
+    wxDialog dialog(m_parent(), wxID_ANY, DialogText(IDS_FIX_MASTER_TITLE));
+    auto* pSizer = new wxBoxSizer(wxVERTICAL);
+    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogText(state == 0 ? IDS_FIX_MASTER_MISSING : IDS_FIX_MASTER_FOREIGN)),
+                0, wxALL, 8);
+    auto* pAutomatic = new wxCheckBox(&dialog, ID_FIX_MASTER_AUTOMATIC, DialogText(IDS_FIX_MASTER_AUTOMATIC));
+    auto* pNow = new wxCheckBox(&dialog, ID_FIX_MASTER_NOW, DialogText(IDS_FIX_MASTER_NOW));
+    pAutomatic->SetValue(true);
+    pNow->SetValue(true);
+    pSizer->Add(pAutomatic, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    pSizer->Add(pNow, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    Finish(dialog, pSizer);
+    if (m_runner.Run(dialog, "fix-master") != wxID_OK) return FixMasterAnswer{};
+    return FixMasterAnswer{true, pAutomatic->GetValue(), pNow->GetValue()};
+}
+
+UpgradeAnswer DesktopCatalogSessionUi::AskUpgrade(const std::string& fileName, UINT textId) {
+    wxDialog dialog(m_parent(), wxID_ANY, DialogText(IDS_CATALOG_UPGRADE_TITLE));
+    auto* pSizer = new wxBoxSizer(wxVERTICAL);
+    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogUtf8(fileName)), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogText(textId)), 0, wxALL, 8);
+    auto* pKeep = new wxRadioButton(&dialog, ID_UPGRADE_KEEP, DialogText(IDS_CATALOG_UPGRADE_KEEP), wxDefaultPosition,
+                                    wxDefaultSize, wxRB_GROUP);
+    auto* pUpgrade = new wxRadioButton(&dialog, ID_UPGRADE_DO, DialogText(IDS_CATALOG_UPGRADE_DO));
+    auto* pAskAgain = new wxCheckBox(&dialog, ID_UPGRADE_ASK_AGAIN, DialogText(IDS_CATALOG_UPGRADE_ASK_AGAIN));
+    pUpgrade->SetValue(true);
+    pAskAgain->SetValue(true);
+    for (wxWindow* pControl : std::initializer_list<wxWindow*>{pKeep, pUpgrade, pAskAgain})
+        pSizer->Add(pControl, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    Finish(dialog, pSizer);
+    if (m_runner.Run(dialog, "catalog-upgrade") != wxID_OK) return UpgradeAnswer{};
+    // Keeping the format asks again next time only with the box ticked.
+    return UpgradeAnswer{true, pKeep->GetValue() ? 1 : 2, pAskAgain->GetValue() ? 1 : 0};
+}
 
 bool DesktopCatalogSessionUi::AskCatalogToOpen(const std::string& initialFolder, std::string& path) {
     ZelFileDialogRequest request;

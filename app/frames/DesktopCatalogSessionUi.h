@@ -1,11 +1,15 @@
-// The catalog session's dialogs in the program's windows: the logon dialog
+// The catalog session's dialogs in the program's windows: the format
+// upgrade of an older catalog, the repair of a distributed copy's master
+// link, the New Catalog dialog (a new catalog or a distributed copy), the
+// logon dialog
 // of a catalog (its user class, the class password, the database user id
 // and password, and the copy, connect and show-again boxes), the security
 // service's logon, its choice of user class, the database sign-on and the
 // password change, the catalog file dialog, and the messages as the
 // toolkit's message boxes. Each dialog runs through the modal runner:
 // "logon", "security-logon", "choose-class", "signon", "password-change",
-// "open-catalog".
+// "open-catalog", and the catalog's own "catalog-upgrade", "fix-master" and
+// "new-catalog".
 //
 // A password is typed into a hidden field, is never preset and is never
 // shown, logged or put into a message. A class or password that the
@@ -39,6 +43,13 @@ constexpr int ID_SIGNON_PASSWORD = 11051;
 constexpr int ID_PASSWORD_OLD = 11060;
 constexpr int ID_PASSWORD_NEW = 11061;
 constexpr int ID_PASSWORD_CONFIRM = 11062;
+constexpr int ID_UPGRADE_KEEP = 11080;
+constexpr int ID_UPGRADE_DO = 11081;
+constexpr int ID_UPGRADE_ASK_AGAIN = 11082;
+constexpr int ID_FIX_MASTER_AUTOMATIC = 11085;
+constexpr int ID_FIX_MASTER_NOW = 11086;
+constexpr int ID_NEW_CATALOG_PATH = 11090;
+constexpr int ID_NEW_CATALOG_DESCRIPTION = 11091;
 
 class DesktopCatalogSessionUi : public ICatalogSessionUi {
 public:

@@ -947,3 +947,56 @@ TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsProductBringsTheSplashBackAn
     // Brought back from the About box, it offers no start-up choice.
     EXPECT_EQ(P().runner.Count("startup-choice"), nOffered);
 }
+
+TEST_F(DesktopWindowsTest, TheCatalogsUpgradeRepairAndNewCatalogDialogsAnswerTheirChoices) {
+    DesktopCatalogSessionUi ui(P().runner, [] { return static_cast<wxWindow*>(&g_pProgram->Frame()); }, {});
+    const auto check = [](wxDialog& dialog, int nId, bool bValue) {
+        if (auto* pBox = dynamic_cast<wxCheckBox*>(dialog.FindWindow(nId))) pBox->SetValue(bValue);
+        if (auto* pRadio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(nId))) pRadio->SetValue(bValue);
+    };
+    // The format upgrade: upgrading is offered first; keeping it, without
+    // being asked again.
+    UpgradeAnswer upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    EXPECT_FALSE(upgrade.ok);
+    P().runner.handlers["catalog-upgrade"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    EXPECT_TRUE(upgrade.ok);
+    EXPECT_EQ(upgrade.choice, 2);
+    EXPECT_EQ(upgrade.keepAsking, 1);
+    P().runner.handlers["catalog-upgrade"] = [&](wxDialog& dialog) {
+        check(dialog, ID_UPGRADE_KEEP, true);
+        check(dialog, ID_UPGRADE_ASK_AGAIN, false);
+        return static_cast<int>(wxID_OK);
+    };
+    upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    EXPECT_EQ(upgrade.choice, 1);
+    EXPECT_EQ(upgrade.keepAsking, 0);
+    // The master's repair: automatic update kept, no update now.
+    P().runner.handlers["fix-master"] = [&](wxDialog& dialog) {
+        check(dialog, ID_FIX_MASTER_NOW, false);
+        return static_cast<int>(wxID_OK);
+    };
+    const FixMasterAnswer fix = ui.AskFixMaster(0);
+    EXPECT_TRUE(fix.ok);
+    EXPECT_TRUE(fix.automaticUpdate);
+    EXPECT_FALSE(fix.updateNow);
+    // A new catalog needs its file: asked again until it is given.
+    int nAsked = 0;
+    std::string presetDescription;
+    P().runner.handlers["new-catalog"] = [&](wxDialog& dialog) {
+        if (++nAsked == 1) presetDescription = Field(dialog, ID_NEW_CATALOG_DESCRIPTION)->GetValue().utf8_string();
+        Type(dialog, ID_NEW_CATALOG_PATH, nAsked == 1 ? "" : "/tmp/copy.zmc");
+        return static_cast<int>(wxID_OK);
+    };
+    const std::size_t nMessages = P().runner.messages.size();
+    const NewCatalogAnswer created = ui.AskNewCatalog(NEW_CATALOG_FORM_COPY, "", "The sample");
+    EXPECT_TRUE(created.ok);
+    EXPECT_EQ(created.path, "/tmp/copy.zmc");
+    EXPECT_EQ(created.description, "The sample");
+    EXPECT_EQ(presetDescription, "The sample");
+    EXPECT_EQ(nAsked, 2);
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
+    for (const char* name : {"catalog-upgrade", "fix-master", "new-catalog"}) P().runner.handlers.erase(name);
+    EXPECT_FALSE(ui.AskFixMaster(1).ok);
+    EXPECT_FALSE(ui.AskNewCatalog(NEW_CATALOG_FORM_NEW, "", "").ok);
+}
