@@ -5,7 +5,8 @@
 // security logon, the class choice, the database sign-on and the password
 // change.
 //
-// The window layer implements it with real dialogs. HeadlessCatalogSessionUi
+// The window layer implements it with real dialogs
+// (app/frames/DesktopCatalogSessionUi.h). HeadlessCatalogSessionUi
 // is the form without windows: it answers what it was told to answer (by
 // default "cancelled" to every dialog and No to every question, so
 // that nothing is ever granted without a user) and records each
@@ -133,24 +134,4 @@ public:
 
     // How many times something of that kind was asked.
     int Count(const std::string& kind) const;
-};
-
-// The program's form: the dialogs are not built yet (each raises the
-// not-built error); messages go through the support library's message box.
-class DesktopCatalogSessionUi : public ICatalogSessionUi {
-public:
-    LogonDialogAnswer AskLogonDialog(const CatalogLogonInfo& request, int mode) override;
-    NewCatalogAnswer AskNewCatalog(int form, const std::string& initialPath, const std::string& description) override;
-    FixMasterAnswer AskFixMaster(int state) override;
-    UpgradeAnswer AskUpgrade(const std::string& fileName, UINT textId) override;
-    bool AskCatalogToOpen(const std::string& initialFolder, std::string& path) override;
-    int Message(UINT textId, UINT style, const std::string& insert1, const std::string& insert2) override;
-    int MessageText(const std::string& text, UINT style) override;
-    void ShowCatalogText(const std::string& text) override;
-    void RecordRecentCatalog(const std::string& path, const std::string& userClass) override;
-    int AskLogon(const std::string& namespaceName, const std::string& lastError, std::string& user,
-                 std::string& password) override;
-    int ChooseUserClass(const std::vector<ZelUserClassChoice>& offered, int& chosenId) override;
-    int AskDatabaseSignon(const std::string& databaseName, std::string& userId, std::string& password) override;
-    int AskPasswordChange(std::string& oldPassword, std::string& newPassword) override;
 };

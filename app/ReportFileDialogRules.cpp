@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "ReportDocumentUi.h"
+
 std::string FileDialogType::Extension() const {
     const std::size_t dot = pattern.rfind('.');
     if (dot == std::string::npos) return std::string();
@@ -69,3 +71,5 @@ std::string NameForChangedType(const std::string& typed, const std::string& type
     if (name.empty() || typeExtension.empty()) return name;
     return name + "." + typeExtension;
 }
+
+bool SaveWithDataBox::IsEnabled() const { return !m_bImposed && m_bCatalogOpen && m_nKind == REPORT_SAVE_REPORT; }

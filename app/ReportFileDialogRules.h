@@ -30,3 +30,32 @@ std::string NameWithTypeExtension(const std::string& path, const std::string& ty
 // The name after the type changed: the folder typed is dropped and the
 // extension becomes the new type's.
 std::string NameForChangedType(const std::string& typed, const std::string& typeExtension);
+
+// The save-with-data box of Save As. It is offered for the report type
+// while a catalog is open, unless the user class's governor imposes the
+// choice (then the report is saved as the governor says, whatever the
+// type); its ticked state is kept across changes of the type.
+class SaveWithDataBox {
+public:
+    SaveWithDataBox(bool bWithData, bool bImposed, bool bCatalogOpen)
+        : m_bWithData(bWithData), m_bImposed(bImposed), m_bCatalogOpen(bCatalogOpen), m_bLive(bWithData) {}
+
+    // The save kind of the chosen type.
+    void SetKind(int nKind) { m_nKind = nKind; }
+    // The user ticks or clears the box (only while it is enabled).
+    void SetTicked(bool bTicked) {
+        if (IsEnabled()) m_bLive = bTicked;
+    }
+    bool IsEnabled() const;
+    // What the box shows.
+    bool IsTicked() const { return m_bImposed ? m_bWithData : IsEnabled() && m_bLive; }
+    // The choice the dialog answers.
+    bool Result() const { return IsTicked(); }
+
+private:
+    bool m_bWithData;
+    bool m_bImposed;
+    bool m_bCatalogOpen;
+    bool m_bLive;
+    int m_nKind = 0;
+};

@@ -373,10 +373,10 @@ void CZelDoc::FillSaveAsTypes(ReportSaveAsRequest& request) const {
 BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
     m_bSaveWithData = FALSE;
     int nKind = IsTemplate() ? REPORT_SAVE_TEMPLATE : REPORT_SAVE_REPORT;
+    ReportSaveAsRequest request;
     CString path = pPath != nullptr ? *pPath : CString();
     CString filterLibrary;
     if (pPath == nullptr) {
-        ReportSaveAsRequest request;
         request.proposedName = m_strPathName;
         if (request.proposedName.IsEmpty()) {
             std::string title(m_strTitle.GetString());

@@ -89,6 +89,9 @@ public:
 
     // Preferences cached at start-up.
     bool UsesDefaultTemplate() const { return m_bUseDefaultTemplate; }
+    // The new-report mode a File New chose (the first activation of its
+    // report reads it).
+    void SetUsesDefaultTemplate(bool b) { m_bUseDefaultTemplate = b; }
     int GetDrillThroughMode() const { return m_nDrillThroughMode; }
     bool ShowsStartupDialog() const { return m_bShowStartupDialog; }
     void SetShowStartupDialog(bool b) { m_bShowStartupDialog = b; }

@@ -9,6 +9,7 @@
 #include "app/CatalogSessionUi.h"
 #include "app/ZelApp.h"
 #include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopCatalogSessionUi.h"
 #include "app/frames/DesktopPrinterDevice.h"
 
 // The application as the shell sees it: made with the run mode, run over
@@ -30,7 +31,9 @@ int ZelShellApplication::Run(int argc, char** argv) {
     DesktopAppWindows windows;
     LocalInstanceChannel instances;
     DesktopPrinterDevice printer;
-    DesktopCatalogSessionUi sessionUi;
+    DesktopCatalogSessionUi sessionUi(
+        windows, [&windows] { return windows.GetMainWindow(); },
+        [&windows](const std::string& text) { windows.ShowCatalogText(text); });
     CZelApp app(m_runMode, AppParts{windows, instances, printer, sessionUi, windows.Reports()});
     // The shut-down runs however the start ended, also when a step raised.
     struct ExitOnLeave {

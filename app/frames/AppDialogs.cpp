@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "DialogSupport.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -16,21 +17,13 @@
 
 namespace {
 
-wxString Text(UINT id) { return wxString::FromUTF8(ZelGetString(id)); }
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
-
-// Ends the dialog with the code; a dialog that a test's runner answers is
-// not modal, and only keeps the code for the runner to answer.
-void EndDialog(wxDialog& dialog, int nCode) {
-    if (dialog.IsModal())
-        dialog.EndModal(nCode);
-    else
-        dialog.SetReturnCode(nCode);
-}
+wxString Text(UINT id) { return DialogText(id); }
+wxString Utf8(const std::string& text) { return DialogUtf8(text); }
+void EndDialog(wxDialog& dialog, int nCode) { EndDialogWith(dialog, nCode); }
 
 }  // namespace
 
-void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner) {
+void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner, std::function<void()> onShowSplash) {
     std::string title = ZelGetString(IDS_ABOUT_TITLE);
     ZelReplaceProductPlaceholders(title);
     wxDialog dialog(pParent, wxID_ANY, Utf8(title));
@@ -50,7 +43,16 @@ void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner) {
     pSizer->Add(dialog.CreateButtonSizer(wxOK), 0, wxALL | wxALIGN_RIGHT, 8);
     dialog.SetSizerAndFit(pSizer);
     dialog.CentreOnParent();
+    // The hidden way back to the splash, without Ctrl or Shift held.
+    bool bSplash = false;
+    pProduct->Bind(wxEVT_RIGHT_UP, [&](wxMouseEvent& event) {
+        event.Skip();
+        if (event.ControlDown() || event.ShiftDown() || !onShowSplash) return;
+        bSplash = true;
+        EndDialog(dialog, wxID_OK);
+    });
     runner.Run(dialog, "about");
+    if (bSplash) onShowSplash();
 }
 
 void ShowErrorDetails(wxWindow* pParent, IWxModalRunner& runner, const std::string& message, const std::string& details) {

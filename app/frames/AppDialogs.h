@@ -5,6 +5,7 @@
 // ("startup-choice").
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/StartupChoice.h"
@@ -12,7 +13,9 @@
 class IWxModalRunner;
 class wxWindow;
 
-void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner);
+// A right click on the product's name closes the box and runs
+// onShowSplash (the splash brought back with its animation).
+void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner, std::function<void()> onShowSplash = {});
 void ShowErrorDetails(wxWindow* pParent, IWxModalRunner& runner, const std::string& message, const std::string& details);
 // A null caption keeps the dialog's own title.
 void ShowCellDetail(wxWindow* pParent, IWxModalRunner& runner, const std::string& text, const char* pCaption);

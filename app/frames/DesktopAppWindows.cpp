@@ -8,6 +8,7 @@
 
 #include "MainFrame.h"
 #include "SplashWindow.h"
+#include "StatusBarWindow.h"
 #include "Exceptions.h"
 #include "PrefAccessors.h"
 #include "ZelStrings.h"
@@ -140,6 +141,14 @@ void DesktopAppWindows::PostPendingMacro() {
 
 int DesktopAppWindows::Message(UINT textId, UINT style, const std::string& insert) {
     return ZelMessageBoxById(textId, style, insert.empty() ? nullptr : insert.c_str());
+}
+
+wxWindow* DesktopAppWindows::GetMainWindow() const { return m_pMainFrame; }
+
+void DesktopAppWindows::ShowCatalogText(const std::string& text) {
+    if (m_pMainFrame == nullptr) return;
+    CTavStatusBar& bar = m_pMainFrame->StatusBar().Bar();
+    bar.SetPaneText(bar.GetState(), STATUS_PANE_CATALOG, text, 0);
 }
 
 int DesktopAppWindows::RunMessageLoop() {

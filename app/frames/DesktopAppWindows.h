@@ -21,6 +21,7 @@
 
 class CMainFrame;
 class CZelApp;
+class wxWindow;
 
 class DesktopAppWindows : public IAppWindows, public IWxModalRunner {
 public:
@@ -50,6 +51,10 @@ public:
     // The open reports (the catalog session's documents).
     ReportWindows& Reports() { return m_reports; }
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // The main frame as the parent of dialogs (null before it is made).
+    wxWindow* GetMainWindow() const;
+    // The catalog pane of the main frame's status bar.
+    void ShowCatalogText(const std::string& text);
     // Null goes back to showing the dialogs.
     void SetModalRunner(IWxModalRunner* pRunner) { m_pRunner = pRunner; }
     // The requests of later starts are taken every so often; tests take

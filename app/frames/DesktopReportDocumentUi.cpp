@@ -30,5 +30,6 @@ ReportUpgradeAnswer DesktopReportDocumentUi::AskUpgrade(const std::string& text,
 ReportSaveAsAnswer DesktopReportDocumentUi::AskSaveAs(const ReportSaveAsRequest& request) {
     ReportSaveAsAnswer answer;
     answer.bOk = AskSaveAsPath(m_parent(), m_runner, request, m_rLastFolder, answer) ? TRUE : FALSE;
+    m_bLastWithData = answer.bOk && answer.bWithData;
     return answer;
 }

@@ -27,6 +27,9 @@ public:
     ReportUpgradeAnswer AskUpgrade(const std::string& text, const std::string& fileName) override;
     // Names "save-as".
     ReportSaveAsAnswer AskSaveAs(const ReportSaveAsRequest& request) override;
+    // The save-with-data box is part of the Save As dialog: its answer is the
+    // box's state when that dialog closed.
+    int AskSaveWithData(const ReportSaveWithDataQuestion&) override { return m_bLastWithData ? IDYES : IDNO; }
     void PostCommand(UINT nCommand) override { m_post(nCommand); }
 
 private:
@@ -34,4 +37,5 @@ private:
     std::function<wxWindow*()> m_parent;
     std::function<void(UINT)> m_post;
     std::string& m_rLastFolder;
+    BOOL m_bLastWithData = FALSE;
 };

@@ -1,15 +1,23 @@
 #include "FileDialogs.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 
+#include <wx/event.h>
+#include <wx/filedlgcustomize.h>
+
 #include "FileLocationPreferences.h"
+#include "OpenReportPreview.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/CatalogSession.h"
 #include "app/ReportFileDialogRules.h"
+#include "app/ZelApp.h"
 #include "WxFileDialog.h"
 
 namespace {
@@ -57,6 +65,8 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
     request.title = ZelGetString(IDS_OPEN_REPORT_TITLE);
     request.filter = ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES);
     request.folder = rLastFolder;
+    // The kind and the preview picture of the selected file.
+    request.extraControl = CreateOpenReportPreview;
     ZelFileDialogAnswer answer;
     if (!ZelRunFileDialog(pParent, request, runner, "open-report", answer)) return false;
     const std::string chosen = ResolveOpenedFile(answer.path, TypeExtension(request.filter, answer.nFilterIndex), IsFile,
@@ -73,15 +83,85 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
     return true;
 }
 
-std::string SaveAsFilter(const std::vector<int>& kinds) {
-    std::string filter;
-    for (int nKind : kinds) {
-        const std::vector<FileDialogType> types = ParseFileDialogFilter(ZelGetString(SaveKindFilterText(nKind)));
-        if (types.empty()) continue;
-        filter += types.front().description + "|" + types.front().pattern + "|";
-    }
-    return filter + "|";
+namespace {
+
+// The export filter of the kinds' entry at that index: the export filters
+// follow the kinds' REPORT_SAVE_EXPORT_FILTER entries in order (null for
+// another kind, or a filter the request does not list).
+const ReportExportFilterType* ExportFilterAt(const ReportSaveAsRequest& request, std::size_t nIndex) {
+    if (nIndex >= request.kinds.size() || request.kinds[nIndex] != REPORT_SAVE_EXPORT_FILTER) return nullptr;
+    const auto nFilter = static_cast<std::size_t>(
+        std::count(request.kinds.begin(), request.kinds.begin() + static_cast<std::ptrdiff_t>(nIndex), REPORT_SAVE_EXPORT_FILTER));
+    return nFilter < request.exportFilters.size() ? &request.exportFilters[nFilter] : nullptr;
 }
+
+// The kinds' indices the Save As dialog shows as its types, in order, and
+// their filter (a kind without a filter text is left out).
+std::vector<std::size_t> SaveAsShownKinds(const ReportSaveAsRequest& request, std::string& rFilter) {
+    std::vector<std::size_t> shown;
+    rFilter.clear();
+    for (std::size_t i = 0; i < request.kinds.size(); ++i) {
+        // An export filter's type is its own filter text.
+        const int nKind = request.kinds[i];
+        const ReportExportFilterType* pFilter = ExportFilterAt(request, i);
+        const std::string text = nKind != REPORT_SAVE_EXPORT_FILTER ? ZelGetString(SaveKindFilterText(nKind))
+                                 : pFilter != nullptr               ? std::string(pFilter->filterText.GetString())
+                                                                    : std::string();
+        const std::vector<FileDialogType> types = ParseFileDialogFilter(text);
+        if (types.empty()) continue;
+        rFilter += types.front().description + "|" + types.front().pattern + "|";
+        shown.push_back(i);
+    }
+    rFilter += "|";
+    return shown;
+}
+
+}  // namespace
+
+std::string SaveAsFilter(const ReportSaveAsRequest& request) {
+    std::string filter;
+    SaveAsShownKinds(request, filter);
+    return filter;
+}
+
+namespace {
+
+// The save-with-data box below the Save As dialog's own controls.
+class SaveWithDataControls : public IZelFileDialogControls {
+public:
+    SaveWithDataControls(SaveWithDataBox& box, const std::vector<int>& kinds) : m_box(box), m_kinds(kinds) {}
+
+    void AddControls(wxFileDialogCustomize& customizer) override {
+        m_pCheck = customizer.AddCheckBox(wxString::FromUTF8(ZelGetString(IDS_SAVE_WITH_DATA)));
+        m_pCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) { m_box.SetTicked(event.IsChecked()); });
+        Show();
+    }
+    void TypeChanged(int nFilterIndex) override {
+        if (nFilterIndex >= 0 && nFilterIndex < static_cast<int>(m_kinds.size()))
+            m_box.SetKind(m_kinds[static_cast<size_t>(nFilterIndex)]);
+        Show();
+    }
+    // The box keeps its state as the user changes it.
+    void TakeValues() override {}
+
+private:
+    void Show() {
+        if (m_pCheck == nullptr) return;
+        m_pCheck->SetValue(m_box.IsTicked());
+        m_pCheck->Enable(m_box.IsEnabled());
+    }
+
+    SaveWithDataBox& m_box;
+    const std::vector<int>& m_kinds;
+    wxFileDialogCheckBox* m_pCheck = nullptr;
+};
+
+bool IsCatalogOpen() {
+    CZelApp* pApp = GetZelApplication();
+    return pApp != nullptr && pApp->Session().IsCatalogOpen();
+}
+
+}  // namespace
 
 bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAsRequest& request,
                    std::string& rLastFolder, ReportSaveAsAnswer& rAnswer) {
@@ -90,15 +170,24 @@ bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAs
     dialog.bOpen = false;
     dialog.bOverwritePrompt = true;
     dialog.title = ZelGetString(IDS_SAVE_AS_TITLE);
-    dialog.filter = SaveAsFilter(request.kinds);
+    const std::vector<std::size_t> shown = SaveAsShownKinds(request, dialog.filter);
+    std::vector<int> shownKinds;
+    for (std::size_t nIndex : shown) shownKinds.push_back(request.kinds[nIndex]);
     dialog.folder = rLastFolder.empty() ? FolderOf(proposed) : rLastFolder;
     dialog.fileName = proposed.substr(proposed.find_last_of('/') == std::string::npos ? 0 : proposed.find_last_of('/') + 1);
+    SaveWithDataBox box(request.bWithData != FALSE, request.bDataChoiceImposed != FALSE, IsCatalogOpen());
+    if (!shownKinds.empty()) box.SetKind(shownKinds.front());
+    SaveWithDataControls controls(box, shownKinds);
+    dialog.pControls = &controls;
     ZelFileDialogAnswer answer;
     if (!ZelRunFileDialog(pParent, dialog, runner, "save-as", answer)) return false;
-    if (answer.nFilterIndex < 0 || answer.nFilterIndex >= static_cast<int>(request.kinds.size())) return false;
-    rAnswer.nKind = request.kinds[static_cast<size_t>(answer.nFilterIndex)];
+    if (answer.nFilterIndex < 0 || answer.nFilterIndex >= static_cast<int>(shown.size())) return false;
+    const std::size_t nChosen = shown[static_cast<std::size_t>(answer.nFilterIndex)];
+    rAnswer.nKind = request.kinds[nChosen];
+    if (const ReportExportFilterType* pFilter = ExportFilterAt(request, nChosen)) rAnswer.filterLibrary = pFilter->library;
     rAnswer.path = NameWithTypeExtension(answer.path, TypeExtension(dialog.filter, answer.nFilterIndex)).c_str();
-    rAnswer.bWithData = request.bWithData;
+    box.SetKind(rAnswer.nKind);
+    rAnswer.bWithData = box.Result() ? TRUE : FALSE;
     rLastFolder = FolderOf(rAnswer.path.GetString());
     return true;
 }

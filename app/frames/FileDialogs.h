@@ -16,13 +16,15 @@ class wxWindow;
 // Names "open-report": false when cancelled or when no file of the name
 // is found (the user was told).
 bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, std::string& rPath);
-// The filter of the Save As types, in the order of the kinds (the first
-// type of each kind's own filter text).
-std::string SaveAsFilter(const std::vector<int>& kinds);
+// The filter of the Save As types, in the order of the request's kinds
+// (the first type of each kind's own filter text; an export filter's is the
+// filter's own).
+std::string SaveAsFilter(const ReportSaveAsRequest& request);
 // Names "save-as": the types the request lists, its proposed name in the
 // last folder (else the proposed name's); the chosen type's kind, and a name
-// typed without an extension takes the type's. The data choice stays the
-// request's. False when cancelled.
+// typed without an extension takes the type's; the save-with-data box
+// (offered for the report type on an open catalog, unless the governor
+// imposes the choice) gives the data choice. False when cancelled.
 bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAsRequest& request,
                    std::string& rLastFolder, ReportSaveAsAnswer& rAnswer);
 // Names "open-catalog".

@@ -8,22 +8,25 @@
 #include "ChildFrame.h"
 #include "DesktopReportDocumentUi.h"
 #include "FileDialogs.h"
+#include "FileNewSheet.h"
 #include "FrameCommands.h"
 #include "PrintCommands.h"
 #include "ReportWindows.h"
+#include "SplashWindow.h"
 #include "StatusBarWindow.h"
 #include "AppDialogs.h"
 #include "Exceptions.h"
 #include "MacroRunner.h"
-#include "NotBuilt.h"
 #include "PathUtils.h"
 #include "PrefAccessors.h"
 #include "PrefFolders.h"
+#include "ZelDocumentServices.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/AppStartupFile.h"
 #include "app/CatalogSession.h"
+#include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
 #include "app/ZelApp.h"
@@ -148,7 +151,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
         case ID_CATALOG_CLOSE:
             return m_app.Session().IsCatalogOpen();
         case ID_FILE_NEW:
-            return PrefGetRestrictedMode() == 0;
+            return PrefGetRestrictedMode() == 0 && MayCreateNewReports(m_app.Session());
         default:
             return true;
     }
@@ -165,7 +168,7 @@ void CMainFrame::RunCommand(int nCommand) {
     Guarded([&] {
         switch (nCommand) {
             case ID_FILE_NEW:
-                NewReport(false);
+                NewReport(true);
                 break;
             case ID_FILE_OPEN:
                 OnFileOpen();
@@ -192,7 +195,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 ActivateNext();
                 break;
             case ID_APP_ABOUT:
-                ShowAboutBox(this, m_runner);
+                ShowAboutBox(this, m_runner, [this] { ShowAnimatedSplash(); });
                 break;
             default:
                 if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
@@ -327,23 +330,32 @@ StartupChoiceAnswer CMainFrame::AskStartupChoice(const StartupChoiceRequest& req
 }
 
 void CMainFrame::NewReport(bool bAskForTemplate) {
-    if (PrefGetRestrictedMode() != 0) return;
     Guarded([&] {
-        // The choice of template is the File-New sheet's.
-        if (bAskForTemplate) ZEL_NOT_BUILT();
-        // A new report needs the catalog it is made on: the user is offered
-        // to open one.
-        if (!m_app.Session().IsCatalogOpen()) OnCatalogOpen();
-        if (!m_app.Session().IsCatalogOpen()) return;
-        // From the default template when the preferences ask for it and its
-        // file is there, else an empty report.
-        std::string templatePath;
-        if (PrefGetNewReportUsesTemplate() != 0) {
-            const std::string candidate = PrefGetDefaultTemplateFile().GetString();
-            if (!candidate.empty() && FileExists(candidate)) templatePath = candidate;
+        // The File-New sheet (or the preferences) choose the template; the
+        // catalog, and its class's right to create reports, are checked
+        // before the report is made.
+        DesktopNewReportUi ui(m_runner, this, [this] { OnCatalogOpen(); });
+        NewReportPlan plan;
+        const bool bChosen =
+            ChooseNewReport(NewReportSettings::FromPreferences(bAskForTemplate, false), m_app.Session(), ui, plan);
+        if (bChosen) {
+            m_app.SetUsesDefaultTemplate(plan.bWizardMode);
+            m_reports.NewReport(plan.templatePath);
         }
-        m_reports.NewReport(templatePath);
+        // The mode of a File New without the sheet lasts for that one.
+        if (!bAskForTemplate) m_app.SetUsesDefaultTemplate(PrefGetNewReportUsesTemplate() != 0);
     });
 }
 
 void CMainFrame::OpenReportCommand() { RunCommand(ID_FILE_OPEN); }
+
+SplashWindow* CMainFrame::ShowAnimatedSplash() {
+    // The start-up choice is not offered again when it goes.
+    m_app.SetShowStartupDialog(false);
+    auto* pSplash = new SplashWindow(this, {});
+    pSplash->Show();
+    CString user;
+    if (ZelDocumentServices* pServices = ZelGetDocumentServices()) pServices->GetUserName(user);
+    pSplash->StartAnimation(user.GetString());
+    return pSplash;
+}

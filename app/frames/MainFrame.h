@@ -17,6 +17,7 @@ class ChildFrame;
 class DesktopReportDocumentUi;
 class IWxModalRunner;
 class ReportWindows;
+class SplashWindow;
 class StatusBarWindow;
 
 class CMainFrame : public wxMDIParentFrame, public IDeferredStepHost, public IStartupChoiceHost {
@@ -34,6 +35,9 @@ public:
     void RunCommand(int nCommand);
     // Whether the command is offered now (the menus' enabled state).
     bool IsCommandEnabled(int nCommand);
+
+    // The splash brought back from the About box, with its animation.
+    SplashWindow* ShowAnimatedSplash();
 
     // Files dropped on the window, in drop order.
     void OpenDroppedFiles(const std::vector<std::string>& paths);

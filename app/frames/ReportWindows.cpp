@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ChildFrame.h"
+#include "NewReportSetupWindow.h"
 #include "app/ReportDocument.h"
 #include "query/mediators/ReportQueryMediator.h"
 
@@ -43,6 +44,7 @@ ChildFrame* ReportWindows::Show(std::unique_ptr<CZelDoc> pDocument) {
     m_windows.push_back(pWindow);
     pWindow->Show();
     pWindow->Activate();
+    PostNewReportSetup(*pWindow, *this);
     return pWindow;
 }
 

@@ -2,11 +2,16 @@
 
 #include <wx/dcclient.h>
 
+#include <chrono>
+#include <random>
+
 #include "GdiDC.h"
 #include "GdiDefs.h"
 #include "GdiObjects.h"
 #include "WindowFonts.h"
 #include "ZelProduct.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 #include "WxPaintBridge.h"
 
 
@@ -14,6 +19,7 @@ namespace {
 
 constexpr int kWidth = 420;
 constexpr int kHeight = 220;
+constexpr int kAnimationTimerId = 500;
 
 }  // namespace
 
@@ -21,10 +27,18 @@ SplashWindow::SplashWindow(wxWindow* pParent, std::function<void()> onHidden)
     : wxFrame(pParent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kWidth, kHeight),
               wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT),
       m_timer(this),
+      m_animationTimer(this, kAnimationTimerId),
       m_onHidden(std::move(onHidden)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &SplashWindow::OnPaint, this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Hide(); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+        // With an animation the animation takes every tick, and the splash
+        // stays until a key or a button.
+        if (!m_pAnimation) return Hide();
+        if (event.GetId() != kAnimationTimerId) return;
+        m_pAnimation->Tick();
+        Refresh();
+    });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent&) { Hide(); });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Hide(); });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) { Hide(); });
@@ -33,7 +47,57 @@ SplashWindow::SplashWindow(wxWindow* pParent, std::function<void()> onHidden)
     m_timer.StartOnce(kDisplayMilliseconds);
 }
 
-SplashWindow::~SplashWindow() { m_timer.Stop(); }
+SplashWindow::~SplashWindow() {
+    m_timer.Stop();
+    m_animationTimer.Stop();
+}
+
+void SplashWindow::StartAnimation(const std::string& userName) {
+    const wxSize size = GetClientSize();
+    const std::string extra = userName.empty() ? std::string() : userName + ZelGetString(IDS_SPLASH_THANKS_SUFFIX);
+    auto pRandom = std::make_shared<std::minstd_rand>(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    m_pAnimation = std::make_unique<SplashAnimation>(
+        size.GetWidth(), size.GetHeight(), ReadSplashScript([](UINT nId) { return std::string(ZelGetString(nId)); }, extra),
+        [pRandom] { return static_cast<int>((*pRandom)() % 32768); });
+    m_timer.Stop();
+    m_animationTimer.Start(SplashAnimation::kTimerMilliseconds);
+    Refresh();
+}
+
+void SplashWindow::PaintAnimation(CDC& dc) {
+    const int nHalf = SplashAnimation::kPictureSize / 2;
+    const CPen none(PS_NULL, 0, 0);
+    dc.SelectObject(&none);
+    for (const SplashFallingObject& object : m_pAnimation->Falling()) {
+        // A small diamond of its picture's colour stands for the picture.
+        const CBrush fill(SplashAnimation::PictureColour(object.nPicture));
+        dc.SelectObject(&fill);
+        const int x = m_pAnimation->ColumnCentre(object.nColumn);
+        const int y = object.nBottom - nHalf;
+        const POINT diamond[4] = {{x, y - nHalf}, {x + nHalf, y}, {x, y + nHalf}, {x - nHalf, y}};
+        dc.Polygon(diamond, 4);
+    }
+    const CFont font(WindowFont(13, FW_BOLD));
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    for (int c = 0; c < SplashAnimation::kColumns; ++c) {
+        const SplashColumnText& text = m_pAnimation->Text(c);
+        if (text.text.empty()) continue;
+        const RECT box = m_pAnimation->ColumnBox(c);
+        // Black one pixel around, then the colour in the middle.
+        dc.SetTextColor(RGB(0, 0, 0));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                RECT shifted{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+                dc.DrawText(text.text, &shifted, DT_CENTER | DT_WORDBREAK);
+            }
+        dc.SetTextColor(text.colour);
+        RECT middle = box;
+        dc.DrawText(text.text, &middle, DT_CENTER | DT_WORDBREAK);
+    }
+}
 
 void SplashWindow::Hide() {
     if (m_bHidden) return;
@@ -60,4 +124,5 @@ void SplashWindow::OnPaint(wxPaintEvent&) {
     RECT versionRect{0, size.GetHeight() / 2 + 20, size.GetWidth(), size.GetHeight() / 2 + 44};
     pDC->SelectObject(&version);
     pDC->DrawText(ZelGetVersionText(), &versionRect, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    if (m_pAnimation) PaintAnimation(*pDC);
 }

@@ -8,6 +8,12 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "app/SplashAnimation.h"
+
+class CDC;
 
 class SplashWindow : public wxFrame {
 public:
@@ -19,10 +25,19 @@ public:
     void Hide();
     static constexpr int kDisplayMilliseconds = 3000;
 
+    // The animation of the splash brought back from the About box: the
+    // window then stays until a key or a mouse button; userName joins the
+    // credits (none when empty).
+    void StartAnimation(const std::string& userName);
+    const SplashAnimation* Animation() const { return m_pAnimation.get(); }
+
 private:
     void OnPaint(wxPaintEvent& event);
+    void PaintAnimation(CDC& dc);
 
     wxTimer m_timer;
+    wxTimer m_animationTimer;
+    std::unique_ptr<SplashAnimation> m_pAnimation;
     std::function<void()> m_onHidden;
     bool m_bHidden = false;
 };

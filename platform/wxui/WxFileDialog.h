@@ -8,7 +8,20 @@
 #include <string>
 
 class IWxModalRunner;
+class wxFileDialogCustomize;
 class wxWindow;
+
+// Controls of the caller's own inside the dialog (the toolkit's customizing
+// of its file dialog): added when the dialog is shown, told of every change
+// of the type, asked for their values when the dialog ends with OK. A
+// dialog that is answered without being shown makes none of them.
+class IZelFileDialogControls {
+public:
+    virtual ~IZelFileDialogControls() = default;
+    virtual void AddControls(wxFileDialogCustomize& customizer) = 0;
+    virtual void TypeChanged(int nFilterIndex) = 0;
+    virtual void TakeValues() = 0;
+};
 
 struct ZelFileDialogRequest {
     bool bOpen = true;
@@ -19,6 +32,10 @@ struct ZelFileDialogRequest {
     int nFilterIndex = 0;  // from 0
     bool bMustExist = true;         // open: the file must exist
     bool bOverwritePrompt = false;  // save: ask before replacing a file
+    // Makes the controls shown below the dialog's own (null: none); its
+    // parent is the dialog.
+    wxWindow* (*extraControl)(wxWindow* pParent) = nullptr;
+    IZelFileDialogControls* pControls = nullptr;  // not owned
 };
 
 struct ZelFileDialogAnswer {

@@ -16,6 +16,11 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/combobox.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/radiobut.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -28,6 +33,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Exceptions.h"
@@ -48,14 +54,23 @@
 #include "app/frames/AppDialogs.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopCatalogSessionUi.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/FileDialogs.h"
+#include "app/frames/FileNewSheet.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/PrintCommands.h"
+#include "app/frames/OpenReportPreview.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SplashWindow.h"
 #include "app/frames/StatusBarWindow.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtGovernor.h"
+#include "catalog/admin/AtUserProfile.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/logon/CatalogLogonInfo.h"
+#include "ZelSecurityCodes.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -77,7 +92,8 @@ public:
     int Run(wxDialog& dialog, const std::string& name) override {
         asked.push_back(name);
         if (onRun) onRun(name);
-        if (name == "open-report" || name == "save-as" || name == "open-catalog") {
+        if (auto handler = handlers.find(name); handler != handlers.end()) return handler->second(dialog);
+        if (name == "open-report" || name == "save-as" || name == "open-catalog" || name == "open-template") {
             auto& files = static_cast<wxFileDialog&>(dialog);
             offeredName = files.GetFilename().utf8_string();
             offeredFilter = files.GetWildcard().utf8_string();
@@ -105,6 +121,9 @@ public:
     }
     int Count(const std::string& name) const { return static_cast<int>(std::count(asked.begin(), asked.end(), name)); }
 
+    // Answers the dialogs of these names (the File-New sheet, the logon
+    // dialogs, ...); without one they are cancelled.
+    std::map<std::string, std::function<int(wxDialog&)>> handlers;
     std::vector<std::string> asked;
     std::vector<std::string> messages;
     std::string nextPath;
@@ -414,6 +433,30 @@ TEST_F(DesktopWindowsTest, SaveAsOffersTheDocumentsTypesAndGivesANameWithoutExte
     ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
     EXPECT_EQ(answer.nKind, REPORT_SAVE_PDF);
     EXPECT_EQ(std::string(answer.path.GetString()), (P().folder / "copy.pdf").string());
+    // An export filter's type shows the filter's own text and extension.
+    request.kinds = {REPORT_SAVE_REPORT, REPORT_SAVE_EXPORT_FILTER, REPORT_SAVE_PDF};
+    request.exportFilters = {{"Delimited text (*.CSV)|*.csv|", "Plaintab.flt"}};
+    P().runner.nextPath = (P().folder / "rows").string();
+    P().runner.nextType = 1;
+    ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
+    EXPECT_EQ(P().runner.offeredFilter, "Reports (*.zmr)|*.zmr|Delimited text (*.CSV)|*.csv|PDF (*.pdf)|*.pdf");
+    EXPECT_EQ(answer.nKind, REPORT_SAVE_EXPORT_FILTER);
+    EXPECT_EQ(std::string(answer.filterLibrary.GetString()), "Plaintab.flt");
+    EXPECT_EQ(std::string(answer.path.GetString()), (P().folder / "rows.csv").string());
+    // The save-with-data choice holds for the report type on the open
+    // catalog, and for every type when the governor imposes it.
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    request.kinds = {REPORT_SAVE_REPORT, REPORT_SAVE_PDF};
+    request.exportFilters.clear();
+    request.bWithData = TRUE;
+    for (const auto& [bImposed, nType, bExpected] :
+         {std::tuple{false, 0, true}, std::tuple{false, 1, false}, std::tuple{true, 1, true}}) {
+        request.bDataChoiceImposed = bImposed ? TRUE : FALSE;
+        P().runner.nextPath = (P().folder / "with-data").string();
+        P().runner.nextType = nType;
+        ASSERT_TRUE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
+        EXPECT_EQ(answer.bWithData != FALSE, bExpected) << bImposed << " " << nType;
+    }
     // Cancelled: nothing chosen.
     EXPECT_FALSE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
 }
@@ -564,13 +607,20 @@ TEST_F(DesktopWindowsTest, ASaveAsTypeThatFailsIsToldAndTheReportStaysOpen) {
     ChildFrame* pWindow = OpenThroughTheMenu(P(), P().report);
     ASSERT_NE(pWindow, nullptr);
     const std::size_t nMessages = P().runner.messages.size();
-    // The fourth type is the export filter beside the program, which this
-    // dialog does not name yet: the export is refused.
-    P().runner.nextPath = (P().folder / "sheet").string();
-    P().runner.nextType = 3;
+    // The types the document offers (report, template, local data, the
+    // installed filters with the delimited-text plug-in, spreadsheet, PDF):
+    // the spreadsheet, into a folder that is not there.
+    ReportSaveAsRequest offered;
+    pWindow->Document().FillSaveAsTypes(offered);
+    const auto sheet = std::find(offered.kinds.begin(), offered.kinds.end(), REPORT_SAVE_SPREADSHEET);
+    ASSERT_NE(sheet, offered.kinds.end());
+    P().runner.nextPath = (P().folder / "missing" / "sheet").string();
+    P().runner.nextType = static_cast<int>(sheet - offered.kinds.begin());
     P().Frame().RunCommand(ID_FILE_SAVE_AS);
+    EXPECT_NE(P().runner.offeredFilter.find("|Delimited ASCII (*.CSV)|*.csv|"), std::string::npos)
+        << P().runner.offeredFilter;
     ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
-    EXPECT_FALSE(fs::exists(P().folder / "sheet.xlsx"));
+    EXPECT_FALSE(fs::exists(P().folder / "missing" / "sheet.xlsx"));
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     EXPECT_EQ(std::string(pWindow->Document().GetPathName().GetString()), P().report);
     CloseEveryReport(P());
@@ -578,17 +628,23 @@ TEST_F(DesktopWindowsTest, ASaveAsTypeThatFailsIsToldAndTheReportStaysOpen) {
 
 TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     ASSERT_TRUE(P().windows.Reports().Windows().empty());
-    // The start-up choice of a template asks through the File-New sheet,
-    // which is not built: told, nothing opens.
-    const std::size_t nMessages = P().runner.messages.size();
+    // The start-up choice of a template asks through the File-New sheet;
+    // cancelled, nothing opens.
+    const int nSheets = P().runner.Count("file-new");
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(true);
-    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
-    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_EQ(P().runner.Count("file-new"), nSheets + 1);
     EXPECT_TRUE(P().windows.Reports().Windows().empty());
-    // The choice of a new report without a template is File > New.
+    // The choice of a new report without a template makes it at once.
+    const std::size_t nMessages = P().runner.messages.size();
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ChildFrame& window = *P().windows.Reports().Windows().front();
+    // Its set-up follows once the window is up: the query dialog is not
+    // built, which is told; the report stays, set up no more.
+    ASSERT_TRUE(Pump([&] { return P().runner.messages.size() > nMessages; }));
+    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_FALSE(window.Document().m_bFirstActivation);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     EXPECT_EQ(window.GetTitle().utf8_string(), ZelGetString(IDS_UNTITLED));
     EXPECT_TRUE(window.Document().GetPathName().IsEmpty());
     EXPECT_FALSE(window.Document().IsTemplate());
@@ -637,4 +693,337 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     EXPECT_EQ(pWindow->GetTitle().utf8_string(), "sample-report.zmr");
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-sample-report");
     CloseEveryReport(P());
+}
+
+namespace {
+
+// Presses the button of the dialog as the user does.
+void Press(wxDialog& dialog, int nId) {
+    wxWindow* pButton = dialog.FindWindow(nId);
+    ASSERT_NE(pButton, nullptr) << nId;
+    wxCommandEvent click(wxEVT_BUTTON, nId);
+    click.SetEventObject(pButton);
+    pButton->GetEventHandler()->ProcessEvent(click);
+}
+
+}  // namespace
+
+TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
+    CloseEveryReport(P());
+    // A template of the sample report's layout, outside the templates
+    // folder: the sheet's Browse finds it.
+    const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
+    fs::create_directories(fs::path(templatePath).parent_path());
+    {
+        CZelDoc source;
+        ASSERT_TRUE(source.OpenDocument(P().report.c_str(), {}));
+        ReportFileContents contents;
+        contents.pReport = source.TakeReport();
+        ReportFileHeader header;
+        header.wTemplate = 1;
+        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+    }
+    std::vector<std::string> listed;
+    bool bBlankFirst = false;
+    P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
+        auto* pList = dynamic_cast<wxListBox*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
+        if (pList == nullptr) return wxID_CANCEL;
+        bBlankFirst = pList->GetString(0).utf8_string() == ZelGetString(IDS_FILE_NEW_BLANK) && pList->GetSelection() == 0;
+        P().runner.nextPath = templatePath;
+        Press(sheet, ID_FILE_NEW_BROWSE);
+        for (unsigned i = 0; i < pList->GetCount(); ++i) listed.push_back(pList->GetString(i).utf8_string());
+        return wxID_OK;
+    };
+    P().Frame().RunCommand(ID_FILE_NEW);
+    P().runner.handlers.erase("file-new");
+    EXPECT_TRUE(bBlankFirst);
+    EXPECT_EQ(P().runner.Count("open-template"), 1);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back(), "quarterly.zmt");
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    CZelDoc& document = P().windows.Reports().Windows().front()->Document();
+    EXPECT_EQ(TitleText(document), "Quarterly revenue");
+    EXPECT_TRUE(document.GetPathName().IsEmpty());
+    EXPECT_FALSE(document.IsTemplate());
+    CloseEveryReport(P());
+}
+
+TEST_F(DesktopWindowsTest, FileNewIsOfferedOnlyToAClassThatMayCreateReports) {
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    AtGovernor& governor = P().app->Session().Catalog().GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
+    ASSERT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_NEW));
+    governor.SetCanCreateNewReports(FALSE);
+    EXPECT_FALSE(P().Frame().IsCommandEnabled(ID_FILE_NEW));
+    EXPECT_NE(MenuTree(P().Frame()).find("File: -New Report"), std::string::npos) << MenuTree(P().Frame());
+    // The start-up choice's new report is refused with the class's message.
+    const std::size_t nMessages = P().runner.messages.size();
+    static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_EQ(P().runner.messages.back(), ZelGetString(IDS_REPORT_CLASS_CANNOT_CREATE));
+    EXPECT_TRUE(P().windows.Reports().Windows().empty());
+    EXPECT_TRUE(P().app->Session().IsCatalogOpen());
+    governor.SetCanCreateNewReports(TRUE);
+    EXPECT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_NEW));
+}
+
+namespace {
+
+wxTextCtrl* Field(wxDialog& dialog, int nId) { return dynamic_cast<wxTextCtrl*>(dialog.FindWindow(nId)); }
+
+// Types into the field; false when the dialog has no such text field.
+bool Type(wxDialog& dialog, int nId, const std::string& text) {
+    wxTextCtrl* pField = Field(dialog, nId);
+    if (pField == nullptr) return false;
+    pField->SetValue(wxString::FromUTF8(text));
+    return true;
+}
+
+bool IsHidden(wxDialog& dialog, int nId) {
+    wxTextCtrl* pField = Field(dialog, nId);
+    return pField != nullptr && pField->HasFlag(wxTE_PASSWORD);
+}
+
+}  // namespace
+
+TEST_F(DesktopWindowsTest, TheLogonDialogTellsARefusedClassByNameAndNeverShowsThePassword) {
+    DesktopCatalogSessionUi ui(P().runner, [] { return static_cast<wxWindow*>(&g_pProgram->Frame()); }, {});
+    CatalogLogonInfo request(&P().app->Session().Catalog(), nullptr);
+    request.ResetToActiveProfile();
+    const std::string typed = "Typed-Secret-4";
+    std::vector<std::string> classes;
+    bool bHidden = false, bPasswordEmpty = false;
+    int nAttempt = 0;
+    P().runner.handlers["logon"] = [&](wxDialog& dialog) {
+        auto* pClass = dynamic_cast<wxComboBox*>(dialog.FindWindow(ID_LOGON_USER_CLASS));
+        if (pClass == nullptr) return wxID_CANCEL;
+        if (++nAttempt == 1) {
+            for (unsigned i = 0; i < pClass->GetCount(); ++i) classes.push_back(pClass->GetString(i).utf8_string());
+            bHidden = IsHidden(dialog, ID_LOGON_CLASS_PASSWORD) && IsHidden(dialog, ID_LOGON_DATABASE_PASSWORD);
+            bPasswordEmpty = Field(dialog, ID_LOGON_CLASS_PASSWORD)->IsEmpty();
+        }
+        // The first attempt names a class the catalog does not have.
+        pClass->SetValue(nAttempt == 1 ? "Nobody" : "User");
+        Type(dialog, ID_LOGON_CLASS_PASSWORD, nAttempt == 1 ? typed : "");
+        dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_LOGON_SHOW_NEXT_TIME))->SetValue(false);
+        return wxID_OK;
+    };
+    const std::size_t nMessages = P().runner.messages.size();
+    LogonDialogAnswer answer = ui.AskLogonDialog(request, LOGON_DIALOG_AT_OPEN);
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.userClass, "User");
+    EXPECT_FALSE(answer.showNextTime);
+    EXPECT_EQ(nAttempt, 2);
+    EXPECT_EQ(classes, (std::vector<std::string>{"Creator", "User"}));
+    EXPECT_TRUE(bHidden);
+    EXPECT_TRUE(bPasswordEmpty);
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("Nobody"), std::string::npos) << P().runner.messages.back();
+    for (const std::string& message : P().runner.messages) EXPECT_EQ(message.find(typed), std::string::npos);
+    // Refused every time: three attempts, then cancelled.
+    nAttempt = 0;
+    P().runner.handlers["logon"] = [&](wxDialog& dialog) {
+        ++nAttempt;
+        dynamic_cast<wxComboBox*>(dialog.FindWindow(ID_LOGON_USER_CLASS))->SetValue("Nobody");
+        return wxID_OK;
+    };
+    answer = ui.AskLogonDialog(request, LOGON_DIALOG_CHANGE_CLASS);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(nAttempt, kZelLogonAttempts);
+    P().runner.handlers.erase("logon");
+}
+
+TEST_F(DesktopWindowsTest, TheSecurityDialogsAnswerWhatWasTypedAndShowWhyALogonWasRefused) {
+    DesktopCatalogSessionUi ui(P().runner, [] { return static_cast<wxWindow*>(&g_pProgram->Frame()); }, {});
+    // The logon, after a refusal: the service's reason is shown.
+    std::string shownReason;
+    P().runner.handlers["security-logon"] = [&](wxDialog& dialog) {
+        wxWindow* pReason = dialog.FindWindow(ID_SECURITY_REFUSED);
+        shownReason = pReason != nullptr && pReason->IsShown() ? pReason->GetLabel().utf8_string() : "";
+        if (!IsHidden(dialog, ID_SECURITY_PASSWORD)) return wxID_CANCEL;
+        Type(dialog, ID_SECURITY_USER, "alice");
+        Type(dialog, ID_SECURITY_PASSWORD, "Alice-Typed-1");
+        return wxID_OK;
+    };
+    std::string user, password;
+    EXPECT_EQ(ui.AskLogon("Sales", "the password is wrong", user, password), ZEL_AS_OK);
+    EXPECT_EQ(user, "alice");
+    EXPECT_EQ(password, "Alice-Typed-1");
+    EXPECT_NE(shownReason.find("the password is wrong"), std::string::npos) << shownReason;
+    EXPECT_EQ(ui.AskLogon("Sales", "", user, password), ZEL_AS_OK);
+    EXPECT_EQ(shownReason, "");
+    // The class choice answers the chosen class's id.
+    P().runner.handlers["choose-class"] = [](wxDialog& dialog) {
+        dynamic_cast<wxListBox*>(dialog.FindWindow(ID_CHOOSE_CLASS_LIST))->SetSelection(1);
+        return wxID_OK;
+    };
+    int nChosen = -1;
+    EXPECT_EQ(ui.ChooseUserClass({{7, "Analyst", ""}, {9, "Manager", "Sales managers"}}, nChosen), ZEL_AS_OK);
+    EXPECT_EQ(nChosen, 9);
+    // The sign-on keeps the known user id and asks the password.
+    P().runner.handlers["signon"] = [](wxDialog& dialog) {
+        if (Field(dialog, ID_SIGNON_USER)->GetValue() != "scott" || !IsHidden(dialog, ID_SIGNON_PASSWORD)) return wxID_CANCEL;
+        Type(dialog, ID_SIGNON_PASSWORD, "tiger");
+        return wxID_OK;
+    };
+    std::string userId = "scott";
+    EXPECT_EQ(ui.AskDatabaseSignon("Sample", userId, password), ZEL_AS_OK);
+    EXPECT_EQ(password, "tiger");
+    // A new password not confirmed is asked again.
+    int nAsked = 0;
+    P().runner.handlers["password-change"] = [&](wxDialog& dialog) {
+        ++nAsked;
+        Type(dialog, ID_PASSWORD_OLD, "old-one");
+        Type(dialog, ID_PASSWORD_NEW, "new-one");
+        Type(dialog, ID_PASSWORD_CONFIRM, nAsked == 1 ? "new-onf" : "new-one");
+        return wxID_OK;
+    };
+    const std::size_t nMessages = P().runner.messages.size();
+    std::string oldPassword, newPassword;
+    EXPECT_EQ(ui.AskPasswordChange(oldPassword, newPassword), ZEL_AS_OK);
+    EXPECT_EQ(nAsked, 2);
+    EXPECT_EQ(newPassword, "new-one");
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
+    // Cancelled dialogs answer so and change nothing.
+    for (const char* name : {"security-logon", "choose-class", "signon", "password-change"}) P().runner.handlers.erase(name);
+    user = "kept";
+    EXPECT_EQ(ui.AskLogon("Sales", "", user, password), ZEL_AS_CANCELLED);
+    EXPECT_EQ(user, "kept");
+    EXPECT_EQ(ui.ChooseUserClass({{7, "Analyst", ""}}, nChosen), ZEL_AS_CANCELLED);
+    EXPECT_EQ(ui.AskPasswordChange(oldPassword, newPassword), ZEL_AS_CANCELLED);
+}
+
+TEST_F(DesktopWindowsTest, TheOpenDialogShowsTheSelectedReportsKindAndPicture) {
+    // A report saved with a picture of 8 x 8 dark pixels.
+    const std::string pictured = (P().folder / "pictured.zmr").string();
+    {
+        CZelDoc doc;
+        int nScreen = 1;
+        doc.LoadReportFromTemplate("", nScreen);
+        ASSERT_TRUE(doc.OnNewDocument(P().windows.Reports().DocumentContext()));
+        std::vector<BYTE> dib(40 + 8 * 24, 0x20);
+        std::fill(dib.begin(), dib.begin() + 40, 0);
+        dib[0] = 40, dib[4] = 8, dib[8] = 8, dib[12] = 1, dib[14] = 24;
+        ASSERT_TRUE(doc.GetPreview().FromPackedBitmap(dib.data(), dib.size()));
+        doc.GetPreview().SetCustom(TRUE);
+        ASSERT_TRUE(doc.SaveDocument(pictured.c_str(), P().windows.Reports().DocumentContext()));
+        doc.OnCloseDocument();
+    }
+    wxDialog dialog(&P().Frame(), wxID_ANY, "preview");
+    auto* pPanel = dynamic_cast<OpenReportPreviewPanel*>(CreateOpenReportPreview(&dialog));
+    ASSERT_NE(pPanel, nullptr);
+    dialog.SetSize(300, 200);
+    dialog.Show();
+    pPanel->ShowSelection(pictured);
+    EXPECT_EQ(pPanel->KindText(), ZelGetString(IDS_PREVIEW_KIND_REPORT));
+    EXPECT_TRUE(pPanel->IsPictureShown());
+    // The picture is drawn in the middle of its box.
+    wxWindow* pPicture = dialog.FindWindow(ID_PREVIEW_PICTURE);
+    ASSERT_NE(pPicture, nullptr);
+    Pump([] { return false; }, 300);
+    pPicture->Refresh();
+    pPicture->Update();
+    Pump([] { return false; }, 300);
+    wxImage shot;
+    ASSERT_TRUE(ZelCaptureWindow(*pPicture, shot));
+    const int x = shot.GetWidth() / 2, y = shot.GetHeight() / 2;
+    EXPECT_LT(shot.GetRed(x, y), 0x60) << "the middle pixel is not the picture's";
+    // The box hides it; a file that is no report shows nothing.
+    auto* pShow = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_PREVIEW_SHOW));
+    ASSERT_NE(pShow, nullptr);
+    pShow->SetValue(false);
+    EXPECT_FALSE(pPanel->IsPictureShown());
+    pShow->SetValue(true);
+    pPanel->ShowSelection((P().folder / "notes.zmr").string());
+    EXPECT_EQ(pPanel->KindText(), "");
+    EXPECT_FALSE(pPanel->IsPictureShown());
+    dialog.Hide();
+}
+
+TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsProductBringsTheSplashBackAnimated) {
+    const auto splash = [] {
+        for (wxWindow* pWindow : wxTopLevelWindows)
+            if (auto* pSplash = dynamic_cast<SplashWindow*>(pWindow)) return pSplash;
+        return static_cast<SplashWindow*>(nullptr);
+    };
+    ASSERT_EQ(splash(), nullptr);
+    P().runner.handlers["about"] = [](wxDialog& dialog) -> int {
+        wxWindow* pProduct = dialog.FindWindow(10972);
+        if (pProduct == nullptr) return wxID_CANCEL;
+        wxMouseEvent click(wxEVT_RIGHT_UP);
+        click.SetEventObject(pProduct);
+        pProduct->GetEventHandler()->ProcessEvent(click);
+        return dialog.GetReturnCode();
+    };
+    const int nOffered = P().runner.Count("startup-choice");
+    P().Frame().RunCommand(ID_APP_ABOUT);
+    P().runner.handlers.erase("about");
+    SplashWindow* pSplash = splash();
+    ASSERT_NE(pSplash, nullptr);
+    ASSERT_NE(pSplash->Animation(), nullptr);
+    // Pictures fall with their texts; the splash stays past its three
+    // seconds until a key.
+    ASSERT_TRUE(Pump([&] { return !pSplash->Animation()->Falling().empty(); }, 3000));
+    const SplashFallingObject first = pSplash->Animation()->Falling().front();
+    EXPECT_FALSE(pSplash->Animation()->Text(first.nColumn).text.empty());
+    Pump([] { return false; }, SplashWindow::kDisplayMilliseconds + 300);
+    ASSERT_EQ(splash(), pSplash);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.SetEventObject(pSplash);
+    pSplash->GetEventHandler()->ProcessEvent(key);
+    ASSERT_TRUE(Pump([&] { return splash() == nullptr; }));
+    // Brought back from the About box, it offers no start-up choice.
+    EXPECT_EQ(P().runner.Count("startup-choice"), nOffered);
+}
+
+TEST_F(DesktopWindowsTest, TheCatalogsUpgradeRepairAndNewCatalogDialogsAnswerTheirChoices) {
+    DesktopCatalogSessionUi ui(P().runner, [] { return static_cast<wxWindow*>(&g_pProgram->Frame()); }, {});
+    const auto check = [](wxDialog& dialog, int nId, bool bValue) {
+        if (auto* pBox = dynamic_cast<wxCheckBox*>(dialog.FindWindow(nId))) pBox->SetValue(bValue);
+        if (auto* pRadio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(nId))) pRadio->SetValue(bValue);
+    };
+    // The format upgrade: upgrading is offered first; keeping it, without
+    // being asked again.
+    UpgradeAnswer upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    EXPECT_FALSE(upgrade.ok);
+    P().runner.handlers["catalog-upgrade"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    EXPECT_TRUE(upgrade.ok);
+    EXPECT_EQ(upgrade.choice, 2);
+    EXPECT_EQ(upgrade.keepAsking, 1);
+    P().runner.handlers["catalog-upgrade"] = [&](wxDialog& dialog) {
+        check(dialog, ID_UPGRADE_KEEP, true);
+        check(dialog, ID_UPGRADE_ASK_AGAIN, false);
+        return static_cast<int>(wxID_OK);
+    };
+    upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    EXPECT_EQ(upgrade.choice, 1);
+    EXPECT_EQ(upgrade.keepAsking, 0);
+    // The master's repair: automatic update kept, no update now.
+    P().runner.handlers["fix-master"] = [&](wxDialog& dialog) {
+        check(dialog, ID_FIX_MASTER_NOW, false);
+        return static_cast<int>(wxID_OK);
+    };
+    const FixMasterAnswer fix = ui.AskFixMaster(0);
+    EXPECT_TRUE(fix.ok);
+    EXPECT_TRUE(fix.automaticUpdate);
+    EXPECT_FALSE(fix.updateNow);
+    // A new catalog needs its file: asked again until it is given.
+    int nAsked = 0;
+    std::string presetDescription;
+    P().runner.handlers["new-catalog"] = [&](wxDialog& dialog) {
+        if (++nAsked == 1) presetDescription = Field(dialog, ID_NEW_CATALOG_DESCRIPTION)->GetValue().utf8_string();
+        Type(dialog, ID_NEW_CATALOG_PATH, nAsked == 1 ? "" : "/tmp/copy.zmc");
+        return static_cast<int>(wxID_OK);
+    };
+    const std::size_t nMessages = P().runner.messages.size();
+    const NewCatalogAnswer created = ui.AskNewCatalog(NEW_CATALOG_FORM_COPY, "", "The sample");
+    EXPECT_TRUE(created.ok);
+    EXPECT_EQ(created.path, "/tmp/copy.zmc");
+    EXPECT_EQ(created.description, "The sample");
+    EXPECT_EQ(presetDescription, "The sample");
+    EXPECT_EQ(nAsked, 2);
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
+    for (const char* name : {"catalog-upgrade", "fix-master", "new-catalog"}) P().runner.handlers.erase(name);
+    EXPECT_FALSE(ui.AskFixMaster(1).ok);
+    EXPECT_FALSE(ui.AskNewCatalog(NEW_CATALOG_FORM_NEW, "", "").ok);
 }

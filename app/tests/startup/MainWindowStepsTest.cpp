@@ -30,6 +30,7 @@
 #include "app/ErrorLog.h"
 #include "app/FindDialogState.h"
 #include "app/MainFrameSteps.h"
+#include "app/ReportDocumentUi.h"
 #include "app/ReportFileDialogRules.h"
 #include "app/StartupChoice.h"
 #include "app/StatusBarPanes.h"
@@ -322,6 +323,30 @@ TEST(ReportFileDialogRulesTest, TypedNamesTypesAndExtensions) {
     EXPECT_EQ(NameWithTypeExtension("/r/new", "zmr"), "/r/new.zmr");
     EXPECT_EQ(NameWithTypeExtension("/r/new.txt", "zmr"), "/r/new.txt");
     EXPECT_EQ(NameForChangedType("/r/old/q1.zmr", "txt"), "q1.txt");
+}
+
+TEST(ReportFileDialogRulesTest, TheSaveWithDataBoxIsOfferedForReportsOnACatalogUnlessImposed) {
+    // Offered, ticked by the user, kept while another type is shown.
+    SaveWithDataBox box(false, false, true);
+    EXPECT_TRUE(box.IsEnabled());
+    box.SetTicked(true);
+    box.SetKind(REPORT_SAVE_TEMPLATE);
+    EXPECT_FALSE(box.IsEnabled());
+    EXPECT_FALSE(box.Result());
+    box.SetTicked(false);  // refused while disabled
+    box.SetKind(REPORT_SAVE_REPORT);
+    EXPECT_TRUE(box.Result());
+    // Without a catalog: never.
+    SaveWithDataBox noCatalog(true, false, false);
+    EXPECT_FALSE(noCatalog.IsEnabled());
+    EXPECT_FALSE(noCatalog.Result());
+    // Imposed by the governor: the governor's choice for every type.
+    SaveWithDataBox imposed(true, true, true);
+    imposed.SetTicked(false);
+    EXPECT_FALSE(imposed.IsEnabled());
+    EXPECT_TRUE(imposed.Result());
+    imposed.SetKind(REPORT_SAVE_PDF);
+    EXPECT_TRUE(imposed.Result());
 }
 
 TEST(InstanceHandOverTest, ALaterStartsFileReachesTheListenerMadeAbsolute) {

@@ -1,0 +1,104 @@
+#include "NewReportSetup.h"
+
+#include "NotBuilt.h"
+#include "ReportDocument.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "layout/model/AtRepObj.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+namespace {
+
+// The frame's typed text becomes the text: its first literal segment holds
+// it and later ones are emptied (a frame without one gains one); the
+// segments of values, prompts and system texts stay.
+void SetLiteralText(AtTextFr& frame, const std::string& text) {
+    bool bPlaced = false;
+    for (POSITION pos = frame.GetSegments().GetHeadPosition(); pos != nullptr;) {
+        auto* pLiteral = dynamic_cast<AtTextTxt*>(static_cast<CObject*>(frame.GetSegments().GetNext(pos)));
+        if (pLiteral == nullptr) continue;
+        pLiteral->SetLiteral(bPlaced ? CString() : CString(text.c_str()));
+        bPlaced = true;
+    }
+    if (!bPlaced) frame.AddSegment(new AtTextTxt(text.c_str()));
+}
+
+// Every text frame of the report named as the title frame takes the title.
+void SetTitleFrames(AtRepObj& report, const std::string& title) {
+    CObList frames;
+    report.CollectFrames(frames);
+    const CString name = ZelGetString(IDS_TITLE_FRAME_NAME);
+    for (POSITION pos = frames.GetHeadPosition(); pos != nullptr;) {
+        auto* pText = dynamic_cast<AtTextFr*>(static_cast<CObject*>(frames.GetNext(pos)));
+        if (pText != nullptr && pText->GetName().CompareNoCase(name) == 0) SetLiteralText(*pText, title);
+    }
+}
+
+// The new report goes again, its changes given up.
+void CloseAbandoned(CZelDoc& document, INewReportSetupUi& ui) {
+    document.SetModifiedFlag(FALSE);
+    ui.PostFileClose();
+    document.m_bFirstActivation = FALSE;
+}
+
+}  // namespace
+
+void RunNewReportSetup(CZelDoc& document, bool bShellNewRequest, bool bUseDefaultTemplate, INewReportSetupUi& ui) {
+    // A report asked for by the shell or automation gets no set-up.
+    if (bShellNewRequest) document.m_bFirstActivation = FALSE;
+    if (!document.m_bFirstActivation) return;
+    ReportQueryMediator* pMediator = document.GetQueryFrame();
+    AtRepObj* pReport = document.GetReport();
+    if (pMediator == nullptr || pReport == nullptr) {
+        document.m_bFirstActivation = FALSE;
+        return;
+    }
+    const bool bHasFrame = pReport->GetDataFrame() != nullptr;
+    // Taken before any dialog changes the query.
+    const bool bDescribed = pMediator->HasDescribedColumns() != FALSE;
+    int nResult = 0;
+    bool bFinished = false;
+    std::string title;
+    if (bUseDefaultTemplate && bHasFrame) {
+        ReportWizardResult wizard;
+        nResult = ui.RunReportWizard(document, wizard);
+        if (nResult == IDCANCEL) return CloseAbandoned(document, ui);
+        if (nResult == REPORT_WIZARD_FINISH) {
+            bFinished = true;
+            title = wizard.title;
+            if (wizard.bCrosstab) {
+                // The crosstab layout is made over the template the report
+                // came from, which a report cannot apply to itself yet.
+                ZEL_NOT_BUILT();
+            } else if (pMediator->IsXtabQuery()) {
+                // A crosstab query laid out as a list: back to its inner query.
+                CObList none;
+                pReport->InsertQueryColumns(none, nullptr, nullptr, 1, 0, FALSE);
+                document.SetModifiedFlag(TRUE);
+                ui.UpdateViews(2);
+            }
+            if (wizard.bTotals && ui.HasSelection()) ui.ApplySumToSelection();
+            ui.ClearSelection();
+        }
+    } else {
+        if (bUseDefaultTemplate) ui.Message(IDS_TEMPLATE_HAS_NO_DATA_FRAME, MB_ICONINFORMATION);
+        nResult = ui.RunQueryDialog(document);
+    }
+    // Abandoned: a query whose columns are still the placeholders a
+    // template described (it cannot run), or the dialog cancelled on a
+    // query that had them.
+    ReportQueryMediator* pNow = document.GetQueryFrame();
+    const bool bStillDescribed =
+        !pMediator->IsColumnListFixed() && pNow != nullptr && pNow->HasDescribedColumns() != FALSE;
+    if (bStillDescribed || (bDescribed && nResult == IDCANCEL)) return CloseAbandoned(document, ui);
+    if (bDescribed) ui.ClearUndo();
+    document.m_bFirstActivation = FALSE;
+    if (bFinished && !title.empty()) {
+        SetTitleFrames(*document.GetReport(), title);
+        document.SetModifiedFlag(TRUE);
+        ui.UpdateViews(2);
+    }
+}

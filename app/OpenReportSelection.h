@@ -1,0 +1,25 @@
+// What the open-report dialog shows of the file selected in its list: the
+// file a shortcut (a symbolic link, followed through a chain) leads to, its
+// kind (report, template or snapshot report) by its header, and its preview
+// picture. A file that is not of the report or template type, or whose
+// header cannot be read, shows no kind and no picture.
+#pragma once
+
+#include <string>
+
+#include "PreviewPicture.h"
+
+// The preview box's kinds.
+constexpr int REPORT_PREVIEW_TEMPLATE = 0;
+constexpr int REPORT_PREVIEW_REPORT = 1;
+constexpr int REPORT_PREVIEW_SNAPSHOT = 2;
+constexpr int REPORT_PREVIEW_NONE = 3;
+
+struct ReportSelection {
+    std::string path;  // after the shortcuts
+    int nKind = REPORT_PREVIEW_NONE;
+    bool bTemplateType = false;  // the file has the template type's extension
+    PreviewPicture picture;
+};
+
+ReportSelection InspectReportSelection(const std::string& path);

@@ -1,0 +1,79 @@
+#include "OpenReportPreview.h"
+
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "DialogSupport.h"
+#include "GdiDC.h"
+#include "ZelTextIds.h"
+#include "WxPaintBridge.h"
+#include "platform/gdi/bitmap/DibBlock.h"
+
+OpenReportPreviewPanel::OpenReportPreviewPanel(wxWindow* pParent) : wxPanel(pParent, wxID_ANY) {
+    auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_pPicture = new wxWindow(this, ID_PREVIEW_PICTURE, wxDefaultPosition,
+                              wxSize(PREVIEW_MAX_WIDTH + 4, PREVIEW_MAX_HEIGHT + 4), wxBORDER_SIMPLE);
+    m_pPicture->Bind(wxEVT_PAINT, &OpenReportPreviewPanel::OnPaintPicture, this);
+    pSizer->Add(m_pPicture, 0, wxALL, 4);
+    auto* pColumn = new wxBoxSizer(wxVERTICAL);
+    m_pShow = new wxCheckBox(this, ID_PREVIEW_SHOW, DialogText(IDS_PREVIEW_SHOW));
+    m_pShow->SetValue(true);
+    m_pShow->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        m_pPicture->Show(m_pShow->GetValue());
+        Layout();
+    });
+    m_pKind = new wxStaticText(this, ID_PREVIEW_KIND, wxString());
+    pColumn->Add(m_pShow, 0, wxALL, 4);
+    pColumn->Add(m_pKind, 0, wxALL, 4);
+    pSizer->Add(pColumn, 1, wxEXPAND);
+    SetSizerAndFit(pSizer);
+    Bind(wxEVT_UPDATE_UI, &OpenReportPreviewPanel::OnUpdateUI, this);
+}
+
+void OpenReportPreviewPanel::ShowSelection(const std::string& path) {
+    m_shownPath = path;
+    m_selection = InspectReportSelection(path);
+    m_pKind->SetLabel(wxString::FromUTF8(KindText()));
+    m_pPicture->Refresh();
+}
+
+std::string OpenReportPreviewPanel::KindText() const {
+    switch (m_selection.nKind) {
+    case REPORT_PREVIEW_TEMPLATE: return ZelGetString(IDS_PREVIEW_KIND_TEMPLATE);
+    case REPORT_PREVIEW_REPORT: return ZelGetString(IDS_PREVIEW_KIND_REPORT);
+    case REPORT_PREVIEW_SNAPSHOT: return ZelGetString(IDS_PREVIEW_KIND_SNAPSHOT);
+    default: return std::string();
+    }
+}
+
+bool OpenReportPreviewPanel::IsPictureShown() const {
+    return m_pShow->GetValue() && m_selection.picture.HasBitmap();
+}
+
+void OpenReportPreviewPanel::OnUpdateUI(wxUpdateUIEvent& event) {
+    event.Skip();
+    // The selection of the file dialog the panel belongs to, as it changes.
+    auto* pDialog = dynamic_cast<wxFileDialog*>(wxGetTopLevelParent(this));
+    if (pDialog == nullptr) return;
+    const std::string selected = pDialog->GetCurrentlySelectedFilename().utf8_string();
+    if (selected != m_shownPath) ShowSelection(selected);
+}
+
+void OpenReportPreviewPanel::OnPaintPicture(wxPaintEvent&) {
+    wxPaintDC paint(m_pPicture);
+    if (!IsPictureShown()) return;
+    std::unique_ptr<CDC> pDC = ZelAttachWindowDC(paint);
+    if (pDC == nullptr) return;
+    const PreviewPicture& picture = m_selection.picture;
+    const wxSize area = m_pPicture->GetClientSize();
+    const int nWidth = static_cast<int>(picture.GetWidth());
+    const int nHeight = static_cast<int>(picture.GetHeight());
+    DibBlock dib(picture.GetPackedBitmap());
+    pDC->StretchDIBits((area.GetWidth() - nWidth) / 2, (area.GetHeight() - nHeight) / 2, nWidth, nHeight, 0, 0, nWidth,
+                       nHeight, dib);
+}
+
+wxWindow* CreateOpenReportPreview(wxWindow* pParent) { return new OpenReportPreviewPanel(pParent); }
