@@ -121,14 +121,15 @@ BOOL CZelDoc::SaveSnapshotData(const CString& path) {
         if (!bWritten) return FALSE;
         // The reopened report reads its rows from the file.
         if (pMediator->GetDataSourceKind() != 1) pMediator->SetDataSourceKind(1, FALSE);
-    } else if (!bCrosstab && (pQuery->IsPrepared() || HasRunResult(*pQuery))) {
+    } else if (!bCrosstab && (pQuery->IsPrepared() || HasRunResult(*pQuery) || !AttachedSnapshotFile(*pQuery).IsEmpty())) {
         // The column layout alone: the stored rows go.
         AtLocalSnapShotTable table;
         if (!table.WriteSnapshotWithProgress(name, name, pQuery, m_pRootStorage, TRUE, nullptr, 0, -1, FALSE))
             return FALSE;
     } else if (!bCrosstab) {
-        // A query that has not been made ready has no column types to lay
-        // out: the stored rows go, and nothing stands in their place.
+        // A query that was never made ready (and reads no stored rows) has
+        // no column types to lay out: the stored rows go, and nothing
+        // stands in their place.
         DestroyIfPresent(m_pRootStorage, GetSnapshotHeaderStreamName());
         DestroyIfPresent(m_pRootStorage, GetSnapshotDataStreamName());
     } else if (HasLegacySnapshot()) {

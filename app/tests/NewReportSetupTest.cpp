@@ -70,7 +70,7 @@ protected:
         m_pTitle = pTitle;
         // The list is the report's data frame, as the wizard makes it.
         report.pReport->SetDataFrame(report.pList);
-        m_doc.SetReport(report.pReport.release());
+        m_doc.SetReport(report.pBuilt.release());
         ASSERT_TRUE(m_doc.OnNewDocument(m_context));
     }
 
