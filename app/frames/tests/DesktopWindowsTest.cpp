@@ -13,13 +13,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,11 +32,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Exceptions.h"
+#include "ProcessController.h"
 #include "ProductServices.h"
 #include "SampleCatalog.h"
+#include "ZelMessageBox.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -52,10 +59,12 @@
 #include "app/frames/FileDialogs.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/PageCountCommand.h"
 #include "app/frames/PrintCommands.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SplashWindow.h"
-#include "app/frames/StatusBarWindow.h"
+#include "app/frames/RulerWindows.h"
+#include "app/frames/ViewStatusBarWindow.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -274,8 +283,15 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     EXPECT_EQ(MenuTree(frame), "File: New Report Open Report... Exit\n"
                                "Catalog: Open Catalog... Close Catalog\n"
                                "Help: About Zelvorant...\n");
-    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(0, STATUS_PANE_PROMPT), ZelGetString(IDS_STATUS_READY));
-    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(0, STATUS_PANE_CATALOG), fs::path(P().catalog).filename().string());
+    // The report state, with the idle prompt while no report is open, and
+    // the catalog's name.
+    CZelStatusBar& bar = frame.StatusBar().ZelBar();
+    EXPECT_EQ(&bar, StatusBarHandle().Get());
+    EXPECT_EQ(bar.GetShownState(), CZelStatusBar::kReportState);
+    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(CZelStatusBar::kReportState, CZelStatusBar::kTitlePane),
+              ZelGetString(IDS_STATUS_READY));
+    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(CZelStatusBar::kReportState, CZelStatusBar::kCatalogPane),
+              fs::path(P().catalog).filename().string());
 }
 
 TEST_F(DesktopWindowsTest, TheMainFrameLooksAsItsGolden) {
@@ -317,6 +333,93 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-report");
+}
+
+TEST_F(DesktopWindowsTest, TheStatusBarShowsTheActiveReportsTitle) {
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    Pump([] { return false; }, 200);
+    EXPECT_EQ(P().Frame().StatusBar().Bar().GetPaneText(CZelStatusBar::kReportState, CZelStatusBar::kTitlePane),
+              "quarterly.zmr");
+}
+
+TEST_F(DesktopWindowsTest, TheRulersCommandSwitchesTheRulersAndKeepsThePreference) {
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    ChildFrame& window = *P().windows.Reports().Windows().front();
+    const bool bShown = window.Rulers().AreShown();
+    for (bool bExpected : {!bShown, bShown}) {
+        P().Frame().RunCommand(ID_VIEW_RULERS);
+        EXPECT_EQ(window.Rulers().AreShown(), bExpected);
+        EXPECT_EQ(window.Rulers().Top().IsShown(), bExpected);
+        EXPECT_EQ(PrefGetShowRulers(), bExpected ? 1 : 0);
+    }
+}
+
+TEST_F(DesktopWindowsTest, ALongPageCountShowsTheActivityStateAndCancelStopsIt) {
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    ChildFrame& window = *P().windows.Reports().Windows().front();
+    ViewStatusBarWindow& statusWindow = P().Frame().StatusBar();
+    CZelStatusBar& bar = statusWindow.ZelBar();
+    int nPaints = 0;
+    auto counted = [&](wxPaintEvent& event) {
+        ++nPaints;
+        event.Skip();
+    };
+    window.View().Bind(wxEVT_PAINT, counted);
+    Pump([] { return false; }, 200);
+
+    // The one page of the report takes long (up to 10 s without Cancel):
+    // meanwhile the view is asked to repaint, then Cancel is clicked as a
+    // user clicks it.
+    int nPaintsBefore = 0, nPaintsDuring = 0;
+    bool bActivityShown = false, bButtonShown = false, bClicked = false, bStoppedEarly = false;
+    std::string shownText;
+    SetPageCountStepHook([&] {
+        for (int i = 0; i < 2000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!ContinueProcess()) {
+                bStoppedEarly = true;
+                return;
+            }
+        }
+    });
+    wxTimer repaint, click;
+    repaint.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        bActivityShown = bar.GetShownState() == CZelStatusBar::kActivityState;
+        bButtonShown = statusWindow.GetCancelButton() != nullptr && statusWindow.GetCancelButton()->IsShownOnScreen();
+        shownText = statusWindow.Bar().GetPaneText(CZelStatusBar::kActivityState, 2);
+        nPaintsBefore = nPaints;
+        window.View().Refresh();
+        click.StartOnce(400);
+    });
+    click.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        nPaintsDuring = nPaints - nPaintsBefore;
+        wxButton* pCancel = statusWindow.GetCancelButton();
+        if (pCancel == nullptr) return;
+        wxUIActionSimulator user;
+        user.MouseMove(pCancel->GetScreenPosition() + wxPoint(pCancel->GetSize().GetWidth() / 2, pCancel->GetSize().GetHeight() / 2));
+        user.MouseClick();
+        bClicked = true;
+    });
+    repaint.StartOnce(300);
+    const auto t0 = std::chrono::steady_clock::now();
+    const WORD wPages = CountPagesWithStatus(window.Document());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    SetPageCountStepHook(nullptr);
+    window.View().Unbind(wxEVT_PAINT, counted);
+
+    EXPECT_TRUE(bActivityShown);
+    EXPECT_TRUE(bButtonShown);
+    EXPECT_EQ(shownText, ZelInsertTexts(ZelGetString(IDS_REPORT_COUNTING_PAGES), "1"));
+    EXPECT_GT(nPaintsDuring, 0) << "the report window did not repaint while the pages were counted";
+    EXPECT_TRUE(bClicked);
+    EXPECT_TRUE(bStoppedEarly) << "Cancel did not stop the count";
+    EXPECT_EQ(wPages, 0);
+    EXPECT_LT(seconds, 8.0);
+    // Afterwards the report state again, without the button; and counted
+    // without the hook, the report has its one page.
+    EXPECT_EQ(bar.GetShownState(), CZelStatusBar::kReportState);
+    EXPECT_EQ(statusWindow.GetCancelButton(), nullptr);
+    EXPECT_EQ(CountPagesWithStatus(window.Document()), 1);
 }
 
 TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOffWhileAPreviewShows) {
