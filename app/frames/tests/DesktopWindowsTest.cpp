@@ -13,15 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -74,6 +71,7 @@
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
 #include "ZelRunProgram.h"
+#include "app/frames/tests/LongWorkCancel.h"
 #include "app/frames/tests/WindowGoldens.h"
 
 namespace fs = std::filesystem;
@@ -367,12 +365,8 @@ TEST_F(DesktopWindowsTest, ALongPageCountShowsTheActivityStateAndCancelStopsIt) 
     window.View().Bind(wxEVT_PAINT, counted);
     Pump([] { return false; }, 200);
 
-    // The one page of the report takes long (up to 10 s without Cancel):
-    // meanwhile the view is asked to repaint, then Cancel is clicked as a
-    // user clicks it.
-    int nPaintsBefore = 0, nPaintsDuring = 0;
-    bool bActivityShown = false, bButtonShown = false, bClicked = false, bStoppedEarly = false;
-    std::string shownText;
+    // The one page of the report takes long (up to 10 s without Cancel).
+    bool bStoppedEarly = false;
     SetPageCountStepHook([&] {
         for (int i = 0; i < 2000; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -382,39 +376,20 @@ TEST_F(DesktopWindowsTest, ALongPageCountShowsTheActivityStateAndCancelStopsIt) 
             }
         }
     });
-    wxTimer repaint, click;
-    repaint.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        bActivityShown = bar.GetShownState() == CZelStatusBar::kActivityState;
-        bButtonShown = statusWindow.GetCancelButton() != nullptr && statusWindow.GetCancelButton()->IsShownOnScreen();
-        shownText = statusWindow.Bar().GetPaneText(CZelStatusBar::kActivityState, 2);
-        nPaintsBefore = nPaints;
-        window.View().Refresh();
-        click.StartOnce(400);
-    });
-    click.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        nPaintsDuring = nPaints - nPaintsBefore;
-        wxButton* pCancel = statusWindow.GetCancelButton();
-        if (pCancel == nullptr) return;
-        wxUIActionSimulator user;
-        user.MouseMove(pCancel->GetScreenPosition() + wxPoint(pCancel->GetSize().GetWidth() / 2, pCancel->GetSize().GetHeight() / 2));
-        user.MouseClick();
-        bClicked = true;
-    });
-    repaint.StartOnce(300);
-    const auto t0 = std::chrono::steady_clock::now();
-    const WORD wPages = CountPagesWithStatus(window.Document());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    WORD wPages = 0;
+    const LongWorkObservation seen =
+        RunAndCancelLongWork(statusWindow, window.View(), nPaints, [&] { wPages = CountPagesWithStatus(window.Document()); });
     SetPageCountStepHook(nullptr);
     window.View().Unbind(wxEVT_PAINT, counted);
 
-    EXPECT_TRUE(bActivityShown);
-    EXPECT_TRUE(bButtonShown);
-    EXPECT_EQ(shownText, ZelInsertTexts(ZelGetString(IDS_REPORT_COUNTING_PAGES), "1"));
-    EXPECT_GT(nPaintsDuring, 0) << "the report window did not repaint while the pages were counted";
-    EXPECT_TRUE(bClicked);
+    EXPECT_TRUE(seen.activityShown);
+    EXPECT_TRUE(seen.buttonShown);
+    EXPECT_EQ(seen.activityText, ZelInsertTexts(ZelGetString(IDS_REPORT_COUNTING_PAGES), "1"));
+    EXPECT_GT(seen.paintsDuring, 0) << "the report window did not repaint while the pages were counted";
+    EXPECT_TRUE(seen.clicked);
     EXPECT_TRUE(bStoppedEarly) << "Cancel did not stop the count";
     EXPECT_EQ(wPages, 0);
-    EXPECT_LT(seconds, 8.0);
+    EXPECT_LT(seen.seconds, 8.0);
     // Afterwards the report state again, without the button; and counted
     // without the hook, the report has its one page.
     EXPECT_EQ(bar.GetShownState(), CZelStatusBar::kReportState);
