@@ -80,7 +80,7 @@ BOOL CZelStatusBar::Create() {
 }
 
 void CZelStatusBar::SetupReportPanes() {
-    m_window.SetPaneCount(kReportState, 5);
+    m_window.SetPaneCount(kReportState, 6);
     m_window.SetPaneCount(kActivityState, 4);
     m_window.SetPaneCount(kProgressState, 4);
     for (int nState : {kActivityState, kProgressState}) {
@@ -102,6 +102,7 @@ void CZelStatusBar::SetupReportPanes() {
     m_window.SetPaneStyle(kReportState, kMessagePane, kTextPane | kStretch, 10);
     m_window.SetPaneStyle(kReportState, kRowCountPane, kTextPane, m_window.MeasureText("000,000+") + 2);
     m_window.SetPaneStyle(kReportState, kQueryStatePane, kImagePane, 24);
+    m_window.SetPaneStyle(kReportState, kCatalogPane, kTextPane, 200);
     m_nConnectionImage = kImageNotConnected;
     m_window.SetPaneImage(kReportState, kConnectionPane, m_nConnectionImage);
     m_nQueryStateImage = kImageNotConnected;
@@ -120,6 +121,8 @@ void CZelStatusBar::SetRetrievedImage(BOOL bConnected) {
     m_nConnectionImage = bConnected ? kImageConnected : kImageNotConnected;
     m_window.SetPaneImage(kReportState, kConnectionPane, m_nConnectionImage);
 }
+
+void CZelStatusBar::SetCatalogName(const std::string& name) { m_window.SetPaneText(kReportState, kCatalogPane, name, 0); }
 
 void CZelStatusBar::SetMessageTimer(UINT nSeconds) {
     m_window.KillTimer(kMessageTimer);

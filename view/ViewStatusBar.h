@@ -6,7 +6,7 @@
 //   1 activity  Cancel button, caption, activity text, bouncing indicator
 //   2 progress  Cancel button, caption, progress text, progress value
 //   3 report    report title, database connection, timed message, row
-//               count, query state
+//               count, query state, open catalog
 //
 // The bar starts in the report state. A menu prompt switches to the prompt
 // state and the idle prompt switches back to the state it interrupted (the
@@ -85,6 +85,7 @@ public:
     static constexpr int kMessagePane = 2;
     static constexpr int kRowCountPane = 3;
     static constexpr int kQueryStatePane = 4;
+    static constexpr int kCatalogPane = 5;
 
     // Images of the connection and query-state panes.
     static constexpr UINT kImageNotConnected = 123;
@@ -105,6 +106,8 @@ public:
     // ---- report state ----
     void SetReportTitle(const std::string& title);
     void SetRetrievedImage(BOOL bConnected);
+    // The open catalog's name (empty: none).
+    void SetCatalogName(const std::string& name);
     void ShowMessageText(const std::string& text, UINT nSeconds);
     // Id 0: an empty text and no timer.
     void ShowMessageById(UINT nStringId, UINT nSeconds);

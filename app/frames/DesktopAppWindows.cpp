@@ -8,7 +8,7 @@
 
 #include "MainFrame.h"
 #include "SplashWindow.h"
-#include "StatusBarWindow.h"
+#include "ViewStatusBarWindow.h"
 #include "Exceptions.h"
 #include "PrefAccessors.h"
 #include "ZelStrings.h"
@@ -147,8 +147,7 @@ wxWindow* DesktopAppWindows::GetMainWindow() const { return m_pMainFrame; }
 
 void DesktopAppWindows::ShowCatalogText(const std::string& text) {
     if (m_pMainFrame == nullptr) return;
-    CTavStatusBar& bar = m_pMainFrame->StatusBar().Bar();
-    bar.SetPaneText(bar.GetState(), STATUS_PANE_CATALOG, text, 0);
+    m_pMainFrame->StatusBar().ZelBar().SetCatalogName(text);
 }
 
 int DesktopAppWindows::RunMessageLoop() {

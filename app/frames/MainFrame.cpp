@@ -14,6 +14,8 @@
 #include "ReportWindows.h"
 #include "SplashWindow.h"
 #include "StatusBarWindow.h"
+#include "RulerWindows.h"
+#include "ViewStatusBarWindow.h"
 #include "AppDialogs.h"
 #include "Exceptions.h"
 #include "MacroRunner.h"
@@ -106,9 +108,11 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
       m_reports(reports),
       m_frameTitle(title) {
     SetMenuBar(ZelBuildMenuBar(MainFrameMenus(false)));
-    m_pStatusBar = new StatusBarWindow(this);
+    // The four-state bar: while the frame lives, long work shows its
+    // activity or progress there with a Cancel button.
+    m_pStatusBar = new ViewStatusBarWindow(this);
     SetStatusBar(m_pStatusBar);
-    m_pStatusBar->SetPrompt(ZelGetString(IDS_STATUS_READY));
+    RefreshStatusPanes();
     SetDropTarget(new FileDrop(*this));
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateMenu, this);
@@ -147,6 +151,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
         case ID_FILE_SAVE:
         case ID_FILE_SAVE_AS:
         case ID_NEXT_PANE:
+        case ID_VIEW_RULERS:
             return GetActiveReportWindow() != nullptr;
         case ID_CATALOG_CLOSE:
             return m_app.Session().IsCatalogOpen();
@@ -159,6 +164,10 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
 
 void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(event.GetId()));
+    if (event.GetId() == ID_VIEW_RULERS) {
+        ChildFrame* pActive = GetActiveReportWindow();
+        event.Check(pActive != nullptr && pActive->Rulers().AreShown());
+    }
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
@@ -193,6 +202,9 @@ void CMainFrame::RunCommand(int nCommand) {
                 break;
             case ID_NEXT_PANE:
                 ActivateNext();
+                break;
+            case ID_VIEW_RULERS:
+                if (ChildFrame* pActive = GetActiveReportWindow()) ToggleRulers(pActive->Rulers());
                 break;
             case ID_APP_ABOUT:
                 ShowAboutBox(this, m_runner, [this] { ShowAnimatedSplash(); });
@@ -277,12 +289,22 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Skip();
 }
 
-void CMainFrame::RefreshCatalogPane() {
+void CMainFrame::RefreshStatusPanes() {
+    CZelStatusBar& bar = m_pStatusBar->ZelBar();
     const std::string catalog =
         m_app.Session().IsCatalogOpen() ? ChildFrame::DocumentTitle(m_app.Session().GetCatalogPath().GetString()) : "";
-    if (catalog == m_shownCatalog) return;
-    m_shownCatalog = catalog;
-    m_pStatusBar->Bar().SetPaneText(m_pStatusBar->Bar().GetState(), STATUS_PANE_CATALOG, catalog, 0);
+    if (catalog != m_shownCatalog) {
+        m_shownCatalog = catalog;
+        bar.SetCatalogName(catalog);
+    }
+    // Setting the title shows the report state: it waits while a prompt or
+    // long work shows.
+    ChildFrame* pActive = GetActiveReportWindow();
+    const std::string title = pActive != nullptr ? pActive->GetDocumentTitle() : ZelGetString(IDS_STATUS_READY);
+    if (title != m_shownTitle && bar.GetShownState() == CZelStatusBar::kReportState) {
+        m_shownTitle = title;
+        bar.SetReportTitle(title);
+    }
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
@@ -291,7 +313,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
         m_app.ClearPendingAction();
         m_app.Windows().PostPendingMacro();
     }
-    RefreshCatalogPane();
+    RefreshStatusPanes();
     UpdateFrameTitle();
 }
 

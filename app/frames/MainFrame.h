@@ -19,13 +19,14 @@ class IWxModalRunner;
 class ReportWindows;
 class SplashWindow;
 class StatusBarWindow;
+class ViewStatusBarWindow;
 
 class CMainFrame : public wxMDIParentFrame, public IDeferredStepHost, public IStartupChoiceHost {
 public:
     CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& reports, const std::string& title);
     ~CMainFrame() override;
 
-    StatusBarWindow& StatusBar() { return *m_pStatusBar; }
+    ViewStatusBarWindow& StatusBar() { return *m_pStatusBar; }
     const std::string& GetFrameTitle() const { return m_frameTitle; }
     ChildFrame* GetActiveReportWindow();
     // The title of the frame and of the active report window.
@@ -69,7 +70,9 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
     void StorePlacement();
-    void RefreshCatalogPane();
+    // The report state's title (the active report's, else the idle prompt)
+    // and catalog panes.
+    void RefreshStatusPanes();
     void OnFileOpen();
     // Save in place (Save As for a report not saved yet, a copy or a file
     // that cannot be written) or Save As; the window takes the new name.
@@ -80,8 +83,9 @@ private:
     IWxModalRunner& m_runner;
     ReportWindows& m_reports;
     std::string m_frameTitle;
-    StatusBarWindow* m_pStatusBar = nullptr;
+    ViewStatusBarWindow* m_pStatusBar = nullptr;
     std::string m_shownCatalog;
+    std::string m_shownTitle;
     std::string m_strLastReportFolder;
     bool m_bStoringPlacement = false;
     std::unique_ptr<DesktopReportDocumentUi> m_pDocumentUi;

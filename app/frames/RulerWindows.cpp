@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "GdiDC.h"
+#include "PrefAccessors.h"
 #include "WxPaintBridge.h"
 
 namespace {
@@ -134,4 +135,10 @@ void ViewRulers::OnViewMouse(wxMouseEvent& event) {
     event.Skip();
     const wxPoint screen = m_pView->ClientToScreen(event.GetPosition());
     TrackRulerCursor(m_pTop->Ruler(), m_pLeft->Ruler(), POINT{screen.x, screen.y});
+}
+
+void ToggleRulers(ViewRulers& rulers) {
+    const bool bShow = !rulers.AreShown();
+    rulers.ShowRulers(bShow);
+    PrefSetShowRulers(bShow ? 1 : 0, TRUE);
 }

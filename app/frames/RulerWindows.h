@@ -79,3 +79,7 @@ private:
     wxWindow* m_pCorner;
     bool m_bShown;
 };
+
+// The rulers command: the view's rulers switched to the other state, which
+// the preferences keep at once (the next report window opens with it).
+void ToggleRulers(ViewRulers& rulers);

@@ -14,15 +14,10 @@ StatusBarWindow::StatusBarWindow(wxWindow* pParent)
     // The program draws every pane; the toolkit's own painting never runs.
     Bind(wxEVT_PAINT, &StatusBarWindow::OnPaint, this);
     m_pBar = std::make_unique<CTavStatusBar>(*this);
-    m_pBar->SetPaneCount(0, 3);
-    m_pBar->SetPaneStyle(0, STATUS_PANE_CATALOG, SBPS_TEXT, 200);
-    m_pBar->SetPaneStyle(0, STATUS_PANE_ROWS, SBPS_TEXT, 90);
     m_pBar->SetState(0);
 }
 
 StatusBarWindow::~StatusBarWindow() = default;
-
-void StatusBarWindow::SetPrompt(const std::string& text) { m_pBar->SetPaneText(m_pBar->GetState(), STATUS_PANE_PROMPT, text, 0); }
 
 void StatusBarWindow::ApplyWidths() {
     std::vector<int> widths;

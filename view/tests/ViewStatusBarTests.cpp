@@ -122,7 +122,7 @@ TEST_F(StatusBarTest, CreatesFourStatesAndShowsTheReportState) {
     EXPECT_EQ(1u, window.panes[0].size());
     EXPECT_EQ(4u, window.panes[1].size());
     EXPECT_EQ(4u, window.panes[2].size());
-    ASSERT_EQ(5u, window.panes[3].size());
+    ASSERT_EQ(6u, window.panes[3].size());
     EXPECT_EQ(Bar::kActivityPane | Bar::kStretch, window.At(1, 3).style);
     EXPECT_EQ(250, window.At(1, 2).width);
     EXPECT_EQ(Bar::kValuePane | Bar::kStretch, window.At(2, 3).style);
@@ -131,6 +131,10 @@ TEST_F(StatusBarTest, CreatesFourStatesAndShowsTheReportState) {
     EXPECT_EQ(123u, window.At(3, Bar::kQueryStatePane).image);
     EXPECT_EQ(Bar::kTextPane | Bar::kStretch, window.At(3, Bar::kMessagePane).style);
     EXPECT_EQ(7 * 8 + 2, window.At(3, Bar::kRowCountPane).width);  // "000,000+" and 2
+    // The open catalog's name, last.
+    EXPECT_EQ(Bar::kTextPane, window.At(3, Bar::kCatalogPane).style);
+    bar.SetCatalogName("sample.cat");
+    EXPECT_EQ("sample.cat", window.At(3, Bar::kCatalogPane).text);
 }
 
 TEST_F(StatusBarTest, RowCountTextsAndRepaintsOnlyOnAChange) {

@@ -25,6 +25,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,11 +35,14 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <thread>
 #include <vector>
 
 #include "Exceptions.h"
+#include "ProcessController.h"
 #include "ProductServices.h"
 #include "SampleCatalog.h"
+#include "ZelMessageBox.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -60,6 +64,7 @@
 #include "app/frames/FileNewSheet.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/PageCountCommand.h"
 #include "app/frames/PrintCommands.h"
 #include "app/frames/OpenReportPreview.h"
 #include "app/frames/ReportPageView.h"
@@ -71,6 +76,8 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "ZelSecurityCodes.h"
+#include "app/frames/RulerWindows.h"
+#include "app/frames/ViewStatusBarWindow.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -80,6 +87,7 @@
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
 #include "ZelRunProgram.h"
+#include "app/frames/tests/LongWorkCancel.h"
 #include "app/frames/tests/WindowGoldens.h"
 
 namespace fs = std::filesystem;
@@ -296,8 +304,15 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     EXPECT_EQ(MenuTree(frame), "File: New Report Open Report... Exit\n"
                                "Catalog: Open Catalog... Close Catalog\n"
                                "Help: About Zelvorant...\n");
-    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(0, STATUS_PANE_PROMPT), ZelGetString(IDS_STATUS_READY));
-    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(0, STATUS_PANE_CATALOG), fs::path(P().catalog).filename().string());
+    // The report state, with the idle prompt while no report is open, and
+    // the catalog's name.
+    CZelStatusBar& bar = frame.StatusBar().ZelBar();
+    EXPECT_EQ(&bar, StatusBarHandle().Get());
+    EXPECT_EQ(bar.GetShownState(), CZelStatusBar::kReportState);
+    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(CZelStatusBar::kReportState, CZelStatusBar::kTitlePane),
+              ZelGetString(IDS_STATUS_READY));
+    EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(CZelStatusBar::kReportState, CZelStatusBar::kCatalogPane),
+              fs::path(P().catalog).filename().string());
 }
 
 TEST_F(DesktopWindowsTest, TheMainFrameLooksAsItsGolden) {
@@ -341,6 +356,70 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-report");
+}
+
+TEST_F(DesktopWindowsTest, TheStatusBarShowsTheActiveReportsTitle) {
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    Pump([] { return false; }, 200);
+    EXPECT_EQ(P().Frame().StatusBar().Bar().GetPaneText(CZelStatusBar::kReportState, CZelStatusBar::kTitlePane),
+              "quarterly.zmr");
+}
+
+TEST_F(DesktopWindowsTest, TheRulersCommandSwitchesTheRulersAndKeepsThePreference) {
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    ChildFrame& window = *P().windows.Reports().Windows().front();
+    const bool bShown = window.Rulers().AreShown();
+    for (bool bExpected : {!bShown, bShown}) {
+        P().Frame().RunCommand(ID_VIEW_RULERS);
+        EXPECT_EQ(window.Rulers().AreShown(), bExpected);
+        EXPECT_EQ(window.Rulers().Top().IsShown(), bExpected);
+        EXPECT_EQ(PrefGetShowRulers(), bExpected ? 1 : 0);
+    }
+}
+
+TEST_F(DesktopWindowsTest, ALongPageCountShowsTheActivityStateAndCancelStopsIt) {
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    ChildFrame& window = *P().windows.Reports().Windows().front();
+    ViewStatusBarWindow& statusWindow = P().Frame().StatusBar();
+    CZelStatusBar& bar = statusWindow.ZelBar();
+    int nPaints = 0;
+    auto counted = [&](wxPaintEvent& event) {
+        ++nPaints;
+        event.Skip();
+    };
+    window.View().Bind(wxEVT_PAINT, counted);
+    Pump([] { return false; }, 200);
+
+    // The one page of the report takes long (up to 10 s without Cancel).
+    bool bStoppedEarly = false;
+    SetPageCountStepHook([&] {
+        for (int i = 0; i < 2000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!ContinueProcess()) {
+                bStoppedEarly = true;
+                return;
+            }
+        }
+    });
+    WORD wPages = 0;
+    const LongWorkObservation seen =
+        RunAndCancelLongWork(statusWindow, window.View(), nPaints, [&] { wPages = CountPagesWithStatus(window.Document()); });
+    SetPageCountStepHook(nullptr);
+    window.View().Unbind(wxEVT_PAINT, counted);
+
+    EXPECT_TRUE(seen.activityShown);
+    EXPECT_TRUE(seen.buttonShown);
+    EXPECT_EQ(seen.activityText, ZelInsertTexts(ZelGetString(IDS_REPORT_COUNTING_PAGES), "1"));
+    EXPECT_GT(seen.paintsDuring, 0) << "the report window did not repaint while the pages were counted";
+    EXPECT_TRUE(seen.clicked);
+    EXPECT_TRUE(bStoppedEarly) << "Cancel did not stop the count";
+    EXPECT_EQ(wPages, 0);
+    EXPECT_LT(seen.seconds, 8.0);
+    // Afterwards the report state again, without the button; and counted
+    // without the hook, the report has its one page.
+    EXPECT_EQ(bar.GetShownState(), CZelStatusBar::kReportState);
+    EXPECT_EQ(statusWindow.GetCancelButton(), nullptr);
+    EXPECT_EQ(CountPagesWithStatus(window.Document()), 1);
 }
 
 TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOffWhileAPreviewShows) {

@@ -25,6 +25,7 @@
 #include "ZelTextIds.h"
 #include "app/frames/RulerWindows.h"
 #include "app/frames/ViewStatusBarWindow.h"
+#include "app/frames/tests/LongWorkCancel.h"
 #include "view/ViewMapping.h"
 #include "view/ViewPrinterCache.h"
 #include "WxPaintBridge.h"
@@ -178,42 +179,18 @@ TEST_F(ViewWindowsTest, CancelStopsALongCountOfPagesWhileTheWindowRepaints) {
     ASSERT_EQ(&bar, StatusBarHandle().Get());
     EXPECT_EQ(CZelStatusBar::kReportState, bar.GetShownState());
 
-    // While the pages are counted: the view is asked to repaint, then the
-    // Cancel button is clicked as a user clicks it.
-    int nPaintsBefore = 0, nPaintsDuring = 0;
-    bool bActivityShown = false, bButtonShown = false, bClicked = false;
-    std::string shownText;
-    wxTimer repaint, click;
-    repaint.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        bActivityShown = bar.GetShownState() == CZelStatusBar::kActivityState;
-        bButtonShown = pBar->GetCancelButton() != nullptr && pBar->GetCancelButton()->IsShownOnScreen();
-        shownText = pBar->Bar().GetPaneText(CZelStatusBar::kActivityState, 2);
-        nPaintsBefore = pView->paints;
-        pView->Refresh();
-        click.StartOnce(400);
-    });
-    click.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        nPaintsDuring = pView->paints - nPaintsBefore;
-        wxButton* pCancel = pBar->GetCancelButton();
-        if (pCancel == nullptr) return;
-        wxUIActionSimulator user;
-        user.MouseMove(pCancel->GetScreenPosition() + wxPoint(pCancel->GetSize().GetWidth() / 2, pCancel->GetSize().GetHeight() / 2));
-        user.MouseClick();
-        bClicked = true;
-    });
-    repaint.StartOnce(300);
     constexpr int kPages = 2000;  // about 10 s and more without Cancel
-    const auto t0 = std::chrono::steady_clock::now();
-    const int nCounted = CountPagesSlowly(kPages);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    int nCounted = 0;
+    const LongWorkObservation seen =
+        RunAndCancelLongWork(*pBar, *pView, pView->paints, [&] { nCounted = CountPagesSlowly(kPages); });
 
-    EXPECT_TRUE(bActivityShown);
-    EXPECT_TRUE(bButtonShown);
-    EXPECT_EQ(0u, shownText.rfind("Page ", 0)) << shownText;
-    EXPECT_GT(nPaintsDuring, 0) << "the view did not repaint while the pages were counted";
-    EXPECT_TRUE(bClicked);
+    EXPECT_TRUE(seen.activityShown);
+    EXPECT_TRUE(seen.buttonShown);
+    EXPECT_EQ(0u, seen.activityText.rfind("Page ", 0)) << seen.activityText;
+    EXPECT_GT(seen.paintsDuring, 0) << "the view did not repaint while the pages were counted";
+    EXPECT_TRUE(seen.clicked);
     EXPECT_LT(nCounted, kPages) << "Cancel did not stop the count";
-    EXPECT_LT(seconds, 8.0);
+    EXPECT_LT(seen.seconds, 8.0);
     // Afterwards the report state, without the button.
     EXPECT_EQ(CZelStatusBar::kReportState, bar.GetShownState());
     EXPECT_EQ(nullptr, pBar->GetCancelButton());
