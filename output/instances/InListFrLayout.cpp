@@ -22,6 +22,15 @@ namespace {
 
 int LevelOf(const AtFormFr& frame) { return frame.GetOwnGroupMediator().GetLevel(); }
 
+// Before a band or a cell with its own query is formed, the prompts of that
+// query that refer to columns of the list's query take the row's values (a
+// changed value makes the query run again for the row).
+void ResolveLinkedPrompts(AtListFr& list, AtRepObj& object, DWORD dwKey) {
+    ReportQueryMediator* pOwn = object.GetQueryMediator();
+    if (&object == &list || pOwn == nullptr || !pOwn->IsQuery(nullptr)) return;
+    if (ReportQueryMediator* pNearest = list.FindQueryMediator()) pNearest->PropagateRowToParameters(dwKey);
+}
+
 }  // namespace
 
 // The band builders of one list instance.
@@ -295,9 +304,7 @@ public:
             }
             const POSITION at = pos;
             columns.GetNext(pos);
-            if (body.GetQueryMediator() != nullptr && body.GetQueryMediator()->IsQuery(nullptr) &&
-                body.GetQueryMediator()->GetBoundQuery() != nullptr && &body != &m_list)
-                ZEL_NOT_BUILT();  // linked prompts of a cell's own query
+            ResolveLinkedPrompts(m_list, body, dwKey);
             const BOOL bHidden = body.IsHidden();
             DWORD dwRow = dwKey;
             const BOOL bRepeats = m_pQuery != nullptr &&
@@ -354,11 +361,12 @@ private:
     int MaxLevel() const { return m_pQuery != nullptr ? m_pQuery->GetMaxGroupLevel() : 0; }
 
     HFInst* GroupBand(AtFormFr& frame, int y, DWORD dwKey, int nKind, int nLevel, int nGap) {
-        if (frame.GetQueryMediator() != nullptr && frame.GetQueryMediator()->GetBoundQuery() != nullptr)
-            ZEL_NOT_BUILT();  // linked prompts of a band's own query
+        ResolveLinkedPrompts(m_list, frame, dwKey);
         DWORD dwRow = dwKey;
         InRepObj* pContent = frame.CreateInstance(m_pDC, SIZE{0, y + nGap}, &dwRow, &m_inst, 0, 0);
-        return new HFInst(pContent, y, nKind, nLevel, nGap);
+        auto* pBand = new HFInst(pContent, y, nKind, nLevel, nGap);
+        if (frame.GetQueryMediator()->IsQuery(nullptr)) pBand->SetListRowKey(dwKey);
+        return pBand;
     }
 
     // Walking backwards through the headers, or forwards through the
@@ -524,6 +532,7 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
     AtFormFr* pHeader = list.GetHeaderObject();
     if (pHeader != nullptr && ShownFor(list, *pHeader, inst.GetKey())) {
         DWORD dwKey = inst.GetKey();
+        ResolveLinkedPrompts(list, *pHeader, dwKey);
         inst.SetHeaderBand(pHeader->CreateInstance(pDC, SIZE{0, y}, &dwKey, &inst, 0, 0));
         if (inst.GetHeaderBand() != nullptr) y += inst.GetHeaderBand()->GetHeight();
     }
