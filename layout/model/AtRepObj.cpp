@@ -149,7 +149,12 @@ void AtRepObj::SetHidden(BOOL bHidden) {
     if (pRoot != nullptr && pRoot->IsPageBand(this)) m_bHiddenOnScreen = TRUE;
 }
 
-BOOL AtRepObj::IsHidden() { return IsScreenLayout() ? m_bHiddenOnScreen != 0 : m_bHiddenOnPage != 0; }
+BOOL AtRepObj::IsHidden() {
+    // The same flag in both layouts needs no look at the report (formatting
+    // asks this of every cell).
+    if ((m_bHiddenOnScreen != 0) == (m_bHiddenOnPage != 0)) return m_bHiddenOnScreen != 0;
+    return IsScreenLayout() ? m_bHiddenOnScreen != 0 : m_bHiddenOnPage != 0;
+}
 
 BOOL AtRepObj::IsScreenLayout() {
     IReportRoot* pRoot = GetReportRoot();

@@ -17,6 +17,8 @@
 #include "NotBuilt.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -308,7 +310,7 @@ public:
             const BOOL bHidden = body.IsHidden();
             DWORD dwRow = dwKey;
             const BOOL bRepeats = m_pQuery != nullptr &&
-                                  m_list.RepeatsGroupValue(*m_pQuery, body, body.GetGroupLevel(), dwKey, nBreak);
+                                  m_list.RepeatsGroupValue(*m_pQuery, body, GroupLevelOf(body), dwKey, nBreak);
             const POINT cellAt{x, y + nGap};
             if ((bShowHidden || (!bHidden && !body.IsConditionallyHidden(&dwRow))) && !bRepeats) {
                 InRepObj* pCell = NewCell(body, cellAt, dwRow);
@@ -355,6 +357,17 @@ private:
         InRepObj* pCell = body.CreateInstance(m_pDC, SIZE{at.x, at.y}, &dwRow, &m_inst, 0, 0);
         if (pCell != nullptr) pCell->SetPosition(at);
         return pCell;
+    }
+
+    // A column body's group level, found once for the builder's life (as its
+    // grid flags and groups are): it follows the query columns the body
+    // shows, and every row asks it of every cell.
+    int GroupLevelOf(AtRepObj& body) {
+        for (const auto& [pBody, nLevel] : m_groupLevels)
+            if (pBody == &body) return nLevel;
+        const int nLevel = body.GetGroupLevel();
+        m_groupLevels.emplace_back(&body, nLevel);
+        return nLevel;
     }
 
     int BreakLevel(DWORD dwKey) const { return m_pQuery != nullptr ? m_pQuery->GetGroupBreakLevel(dwKey) : 0; }
@@ -433,6 +446,7 @@ private:
     BOOL m_bHasGroups = FALSE;
     BOOL m_bShowDetails = FALSE;
     BOOL m_bPage = FALSE;
+    std::vector<std::pair<const AtRepObj*, int>> m_groupLevels;
 };
 
 namespace {
