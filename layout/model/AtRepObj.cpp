@@ -84,11 +84,16 @@ BOOL AtRepObj::IsNestedElsewhere() {
 
 AtRepObj* AtRepObj::GetReportFrame() {
     if (m_pParent != nullptr) return m_pParent->GetReportFrame();
-    if (dynamic_cast<IReportRoot*>(this) != nullptr) return this;
+    if (AsReportRoot() != nullptr) return this;
     return GetReportLayoutServices()->GetActiveReportFrame();
 }
 
-IReportRoot* AtRepObj::GetReportRoot() { return dynamic_cast<IReportRoot*>(GetReportFrame()); }
+IReportRoot* AtRepObj::AsReportRoot() { return dynamic_cast<IReportRoot*>(this); }
+
+IReportRoot* AtRepObj::GetReportRoot() {
+    AtRepObj* pReport = GetReportFrame();
+    return pReport != nullptr ? pReport->AsReportRoot() : nullptr;
+}
 
 void AtRepObj::FindColumnContext(BOOL& rbFound, ReportQColMediator& rColumn) {
     if (m_pParent != nullptr) {
