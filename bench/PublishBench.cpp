@@ -50,6 +50,7 @@
 #include <pango/pangocairo.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -315,11 +316,13 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
     state.counters["publish_ms"] = MedianOf(publishMs);
     state.counters["plain_ms"] = MedianOf(plainMs);
     state.counters[lpszRatio] = MedianOf(ratios);
-    state.counters[lpszPeak] = MedianOf(peaks);
+    // The first run grows the memory; later ones reuse it, so the largest.
+    const double peak = peaks.empty() ? 0.0 : *std::max_element(peaks.begin(), peaks.end());
+    state.counters[lpszPeak] = peak;
     state.counters[std::string(lpszRatio) + "_cpu"] = MedianOf(cpuRatios);
     std::printf("%s: %u rows, publish %.0f ms, plain %.0f ms, %s %.3f (CPU time %.3f), %s %.1f MB\n",
                 bXlsx ? "XLSX" : "PDF", static_cast<unsigned>(query.GetFetchedRowCount()), MedianOf(publishMs),
-                MedianOf(plainMs), lpszRatio, MedianOf(ratios), MedianOf(cpuRatios), lpszPeak, MedianOf(peaks));
+                MedianOf(plainMs), lpszRatio, MedianOf(ratios), MedianOf(cpuRatios), lpszPeak, peak);
     std::fflush(stdout);
 }
 
