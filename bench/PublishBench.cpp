@@ -8,7 +8,8 @@
 //    xlsx_to_plain is the plain loop's time over the publisher's (target at
 //    least 0.8); xlsx_peak_mb is the growth of the peak resident memory
 //    during the publish over what the fetched query already held (target at
-//    most 64).
+//    most 64). The counter xlsx_to_plain_cpu is the same ratio of the CPU
+//    time the process used.
 //  - BM_PdfPublish: the PDF of the report over about 100,000 order lines
 //    against cairo and Pango drawing the same cell texts at the same places
 //    on PDF pages of the same size. The counter pdf_to_plain is the plain
@@ -49,7 +50,9 @@
 #include <pango/pangocairo.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +65,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The CPU time the process has used, in seconds: on a machine shared with
+// other work it tells the two roads apart better than the wall clock.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 constexpr SIZE kPage{2159, 2794};
 constexpr int kMargin = 200;
 constexpr int kRowHeight = 50;
@@ -264,10 +275,11 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
     const std::string published = sample.Folder() + (bXlsx ? "/published.xlsx" : "/published.pdf");
     const std::string plain = sample.Folder() + (bXlsx ? "/plain.xlsx" : "/plain.pdf");
 
-    std::vector<double> ratios, publishMs, plainMs, peaks;
+    std::vector<double> ratios, cpuRatios, publishMs, plainMs, peaks;
     for (auto _ : state) {
         const long before = StatusKb("VmRSS");
         ResetPeak();
+        const double c0 = CpuSeconds();
         const auto t0 = Clock::now();
         ReportPublishRequest request;
         request.format = format;
@@ -275,6 +287,7 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
         CString error;
         const bool bDone = PublishReportToFile(list.report, request, error);
         const auto t1 = Clock::now();
+        const double c1 = CpuSeconds();
         peaks.push_back((StatusKb("VmHWM") - before) / 1024.0);
         if (!bDone) {
             state.SkipWithError(error.GetString());
@@ -282,9 +295,11 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
         }
         // The plain PDF loop puts as many rows on a page as the report does.
         const int nRowsPerPage = (kPage.cy - 2 * kMargin) / kRowHeight - 2;
+        const double c2 = CpuSeconds();
         const auto t2 = Clock::now();
         const bool bPlain = bXlsx ? PlainXlsx(query, plain) : PlainPdf(query, plain, nRowsPerPage);
         const auto t3 = Clock::now();
+        const double c3 = CpuSeconds();
         if (!bPlain) {
             state.SkipWithError("the plain loop failed");
             break;
@@ -292,6 +307,7 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
         const double publishSeconds = std::chrono::duration<double>(t1 - t0).count();
         const double plainSeconds = std::chrono::duration<double>(t3 - t2).count();
         ratios.push_back(plainSeconds / publishSeconds);
+        cpuRatios.push_back((c3 - c2) / (c1 - c0));
         publishMs.push_back(publishSeconds * 1e3);
         plainMs.push_back(plainSeconds * 1e3);
     }
@@ -300,10 +316,13 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
     state.counters["publish_ms"] = MedianOf(publishMs);
     state.counters["plain_ms"] = MedianOf(plainMs);
     state.counters[lpszRatio] = MedianOf(ratios);
-    state.counters[lpszPeak] = MedianOf(peaks);
-    std::printf("%s: %u rows, publish %.0f ms, plain %.0f ms, %s %.3f, %s %.1f MB\n", bXlsx ? "XLSX" : "PDF",
-                static_cast<unsigned>(query.GetFetchedRowCount()), MedianOf(publishMs), MedianOf(plainMs), lpszRatio,
-                MedianOf(ratios), lpszPeak, MedianOf(peaks));
+    // The first run grows the memory; later ones reuse it, so the largest.
+    const double peak = peaks.empty() ? 0.0 : *std::max_element(peaks.begin(), peaks.end());
+    state.counters[lpszPeak] = peak;
+    state.counters[std::string(lpszRatio) + "_cpu"] = MedianOf(cpuRatios);
+    std::printf("%s: %u rows, publish %.0f ms, plain %.0f ms, %s %.3f (CPU time %.3f), %s %.1f MB\n",
+                bXlsx ? "XLSX" : "PDF", static_cast<unsigned>(query.GetFetchedRowCount()), MedianOf(publishMs),
+                MedianOf(plainMs), lpszRatio, MedianOf(ratios), MedianOf(cpuRatios), lpszPeak, peak);
     std::fflush(stdout);
 }
 
@@ -312,8 +331,10 @@ void BM_SpreadsheetPublish(benchmark::State& state) {
 }
 void BM_PdfPublish(benchmark::State& state) { Publish(state, PublishFormat::Pdf, 40000, "pdf_to_plain", "pdf_peak_mb"); }
 
-BENCHMARK(BM_SpreadsheetPublish)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfPublish)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The medians of three runs: on a shared machine one run moves with the
+// load of the others.
+BENCHMARK(BM_SpreadsheetPublish)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfPublish)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -506,12 +506,112 @@ BOOL AtFormFr::RemoveDeleted(const CObList& deleted) {
     return AtFrame::RemoveDeleted(deleted);
 }
 
-// Moving a layout to another query replaces children by the objects their
-// columns map to; the replacement lists and the list frame's column remaps
-// it needs belong to the query column handling of layouts.
-void AtFormFr::RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) {
-    if (m_pGroupMediator->IsBound() || !m_children.IsEmpty()) ZEL_NOT_BUILT();
-    AtFrame::RemapColumnsForQuery(map, nReserved);
+// Moving a layout to another query: the group column follows its new
+// column (or goes when that does not group), and every child gives way to
+// the copies that show the new columns, at its own place; a copy aligned
+// under a list column moves under the column that replaces it.
+void AtFormFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
+    AtFrame::RemapColumnsForQuery(map, 0);
+    ReportColumnRemap work = map;
+    if (m_pGroupMediator->IsBound()) RemapGroupColumn(map, work);
+
+    std::vector<AtFormObj*> before;
+    for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;) before.push_back(EntryAt(m_children, pos)), m_children.GetNext(pos);
+    CObList obsolete;
+    IReportRoot* pRoot = GetReportRoot();
+    for (AtFormObj* pEntry : before) {
+        AtRepObj* pChild = pEntry->GetObject();
+        CObList replacements;
+        if (auto* pText = dynamic_cast<AtTextFr*>(pChild))
+            pText->RemapColumnsForQuery(work, replacements);
+        else
+            pChild->RemapColumnsForQuery(work, 0);
+        if (replacements.IsEmpty()) continue;
+        obsolete.AddTail(pChild);
+        const SIZE at = pEntry->GetOffset();
+        int y = at.cy;
+        int nLastHeight = 0;
+        int nIndex = 0;
+        for (POSITION pos = replacements.GetHeadPosition(); pos != nullptr; ++nIndex) {
+            auto* pNew = static_cast<AtRepObj*>(replacements.GetNext(pos));
+            // A copy placed by its list column keeps the place; the others
+            // stack below each other. No report view lends its device
+            // context here, so a copy's height is its stored one.
+            if (!RemapColumnBindings(replacements, nIndex, *pChild)) {
+                y = SnapToLayoutGrid(y + nLastHeight);
+                nLastHeight = pNew->GetHeight();
+            }
+            AddChild(pNew, SIZE{at.cx, y});
+            if (pRoot != nullptr) pRoot->AddObjectName(pNew->GetName(), pNew);
+        }
+    }
+    DeleteFromReport(*this, obsolete);
+}
+
+// The group column's new column takes its place in the frame's name and, when
+// it groups, becomes the group column; the children then see the group
+// column map to that column only, and a summary of the old group's level map
+// only to a column of the new group's level.
+void AtFormFr::RemapGroupColumn(ReportColumnRemap& map, ReportColumnRemap& work) {
+    const ReportQColMediator oldGroup(*m_pGroupMediator);
+    ReportQColMediator* pNewGroup = nullptr;
+    if (!oldGroup.FindInMap(map, pNewGroup) || pNewGroup == nullptr) {
+        m_pGroupMediator->SetQCol(nullptr);
+        return;
+    }
+    ReplaceInName(oldGroup.GetName(), pNewGroup->GetName());
+    ReportColumnRemap one{{&oldGroup, pNewGroup}};
+    RemapReferences(one, FALSE);
+    for (auto& [pOld, pNew] : work) {
+        if (pOld == nullptr || *pOld == oldGroup || !pOld->IsSummary() || pOld->GetLevel() != oldGroup.GetLevel())
+            continue;
+        if (pNew != nullptr && pNew->GetLevel() != pNewGroup->GetLevel()) pNew = nullptr;
+    }
+}
+
+BOOL AtFormFr::RemapColumnBindings(CObList& replacements, int nIndex, AtRepObj& old) {
+    auto* pList = dynamic_cast<AtListFr*>(GetParent());
+    if (pList == nullptr) return FALSE;
+    auto* pNew = static_cast<AtRepObj*>(replacements.GetAt(replacements.FindIndex(nIndex)));
+    AtAlign align = pNew->GetAlign();
+    int nHorizontal = 0, nReference = 0;
+    ZelObject* pObject = nullptr;
+    align.GetHorizontal(nHorizontal, nReference, pObject);
+    auto* pReference = dynamic_cast<AtRepObj*>(pObject);
+    AtDetail* pColumn = pReference != nullptr ? pList->FindColumnOf(pReference) : nullptr;
+    if (nHorizontal == 0 || nReference == 0 || pColumn == nullptr) {
+        align.ClearHorizontal();
+        pNew->SetAlign(align);
+        return FALSE;
+    }
+    // The copy keeps its alignment but lets go of the object it aligned to.
+    auto keepAlignmentOnly = [&]() {
+        align.Set(nHorizontal, nReference, nullptr, align.GetVerticalAlignment(), align.GetVerticalReference());
+        pNew->SetAlign(align);
+        return FALSE;
+    };
+    QMedList shown;
+    pNew->CollectColumnMediators(shown, FALSE, 0);
+    if (shown.GetCount() > 1) return keepAlignmentOnly();
+    QMedList referenced;
+    pReference->CollectColumnMediators(referenced, FALSE, 0);
+    if (referenced.IsEmpty()) return FALSE;
+    const CObList& remapped = pColumn->GetRemapList();
+    if (referenced.GetCount() > 1 || remapped.GetCount() != replacements.GetCount()) return keepAlignmentOnly();
+
+    QMedList oldColumns;
+    old.CollectColumnMediators(oldColumns, FALSE, 0);
+    const ReportQColMediator first = oldColumns.IsEmpty() ? ReportQColMediator() : *oldColumns.MediatorAt(oldColumns.GetHeadPosition());
+    auto alignTo = [&](int n, BOOL bPlaced) {
+        auto* pTarget = static_cast<AtDetail*>(remapped.GetAt(remapped.FindIndex(n)));
+        align.Set(nHorizontal, nReference, pTarget->GetBody(), align.GetVerticalAlignment(), align.GetVerticalReference());
+        pNew->SetAlign(align);
+        return bPlaced;
+    };
+    if (first.IsBound() && first.IsSummary()) return alignTo(nIndex, TRUE);
+    if (first.IsBound() && first.GetLevelMode() == kGroupingLevelMode) return alignTo(0, FALSE);
+    if (first.IsBound() && first == *referenced.MediatorAt(referenced.GetHeadPosition())) return alignTo(nIndex, TRUE);
+    return alignTo(0, FALSE);
 }
 
 // ---- rows ---------------------------------------------------------------------------------------

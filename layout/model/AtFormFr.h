@@ -129,6 +129,8 @@ public:
     void RemapReferencesDeep(ReportColumnRemap& map) override;
     BOOL IsHorizontalModeAllowed(int nMode) override;
     BOOL IsVerticalModeAllowed(int nMode) override;
+    // The group column and every child follow the map; a child that gives
+    // way to copies is removed from the report.
     void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) override;
     AtFrame* GetEnclosingBand() override { return this; }
     BOOL GetRowAfter(DWORD dwRow, DWORD& rdwNext) override;
@@ -182,6 +184,16 @@ public:
     int GetGroupMode() const { return m_nGroupMode; }
     const ReportQColMediator& GetOwnGroupMediator() const { return *m_pGroupMediator; }
 
+    // ---- moving to another query ----
+    // Whether the replacement at the index (one of the copies made for the
+    // old object) takes its position from a list column: in a band of a
+    // list frame, a copy aligned under a column follows it to the column at
+    // the same index of that column's remap list (a summary, or a copy of
+    // the column's own value) or to its first one (a grouping column,
+    // anything else, which then stacks); an alignment that cannot follow
+    // keeps its kind without its object, one under no column is cleared.
+    BOOL RemapColumnBindings(CObList& replacements, int nIndex, AtRepObj& old);
+
     // ---- repeating ----
     void SetRepeat(int nAcross, int nDown, BOOL bDownFirst);
     int GetAcrossCount() const { return m_nAcross; }
@@ -220,6 +232,9 @@ public:
     void MarkQueryColumns();
 
 private:
+    // The group column's part of RemapColumnsForQuery; narrows the working
+    // map the children are remapped with.
+    void RemapGroupColumn(ReportColumnRemap& map, ReportColumnRemap& work);
     void SetDefaults();
     // The frame whose group binding counts: the report frame when it is the
     // parent, else this one.

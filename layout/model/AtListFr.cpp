@@ -602,13 +602,13 @@ void AtListFr::RemapGroupFrames(CObList& frames, ReportColumnRemap& map) {
         ReportQColMediator* pMapped = nullptr;
         if (pFrame->GetOwnGroupMediator().FindInMap(map, pMapped) && pMapped != nullptr &&
             pMapped->GetLevelMode() == 1) {
-            // The copy shows the new column where the frame showed the old.
+            // The copy groups by the new column, and its objects show the
+            // new columns where the frame's showed the old.
             auto* pCopy = CloneAs(pFrame, ZEL_ARCHIVE_COPY_SHARED_REFS);
             if (pCopy == nullptr) AfxThrowMemoryException();
             frames.InsertBefore(frames.Find(pFrame), pCopy);
             pCopy->SetParent(this);
-            ReportColumnRemap one{{&pFrame->GetOwnGroupMediator(), pMapped}};
-            pCopy->RemapReferencesDeep(one);
+            pCopy->RemapColumnsForQuery(map, 0);
             pCopy->SetGroupMediator(0, *pMapped);
         }
         frames.RemoveAt(frames.Find(pFrame));

@@ -194,6 +194,8 @@ void AtRepFr::CollectFrames(CObList& list) {
 
 void AtRepFr::SetHidden(BOOL) { AtFormFr::SetHidden(FALSE); }
 
+void AtRepFr::RemapColumnsForQuery(ReportColumnRemap&, int) { ZEL_NOT_BUILT(); }
+
 BOOL AtRepFr::RemoveDeleted(const CObList& deleted) {
     CObList gathered;
     auto gather = [&gathered](AtRepObj* pObject) {

@@ -102,7 +102,11 @@ public:
     void CollectFrames(CObList& list) override;
     BOOL IsFormFrame() override { return FALSE; }
     AtRepObj* GetReportFrame() override { return this; }
+    IReportRoot* AsReportRoot() override { return this; }
     void SetHidden(BOOL bHidden) override;
+    // The report's own column bindings follow the map (not the form
+    // frame's remapping of children).
+    void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) override;
     // Deletes what the list names: for the report frame the contents of its
     // three parts, for a part its contents (the parts themselves stay), for
     // a title frame without format role the object it titles, else the

@@ -84,11 +84,16 @@ BOOL AtRepObj::IsNestedElsewhere() {
 
 AtRepObj* AtRepObj::GetReportFrame() {
     if (m_pParent != nullptr) return m_pParent->GetReportFrame();
-    if (dynamic_cast<IReportRoot*>(this) != nullptr) return this;
+    if (AsReportRoot() != nullptr) return this;
     return GetReportLayoutServices()->GetActiveReportFrame();
 }
 
-IReportRoot* AtRepObj::GetReportRoot() { return dynamic_cast<IReportRoot*>(GetReportFrame()); }
+IReportRoot* AtRepObj::AsReportRoot() { return dynamic_cast<IReportRoot*>(this); }
+
+IReportRoot* AtRepObj::GetReportRoot() {
+    AtRepObj* pReport = GetReportFrame();
+    return pReport != nullptr ? pReport->AsReportRoot() : nullptr;
+}
 
 void AtRepObj::FindColumnContext(BOOL& rbFound, ReportQColMediator& rColumn) {
     if (m_pParent != nullptr) {
@@ -149,7 +154,12 @@ void AtRepObj::SetHidden(BOOL bHidden) {
     if (pRoot != nullptr && pRoot->IsPageBand(this)) m_bHiddenOnScreen = TRUE;
 }
 
-BOOL AtRepObj::IsHidden() { return IsScreenLayout() ? m_bHiddenOnScreen != 0 : m_bHiddenOnPage != 0; }
+BOOL AtRepObj::IsHidden() {
+    // The same flag in both layouts needs no look at the report (formatting
+    // asks this of every cell).
+    if ((m_bHiddenOnScreen != 0) == (m_bHiddenOnPage != 0)) return m_bHiddenOnScreen != 0;
+    return IsScreenLayout() ? m_bHiddenOnScreen != 0 : m_bHiddenOnPage != 0;
+}
 
 BOOL AtRepObj::IsScreenLayout() {
     IReportRoot* pRoot = GetReportRoot();

@@ -136,6 +136,10 @@ public:
     // The report frame's answer: the parent's; at the top this object when
     // it is the report frame, else the active report's frame (null without).
     virtual AtRepObj* GetReportFrame();
+    // This object as the report's root, null when it is none (the report
+    // frame answers without a cross cast: formatting asks for the root of
+    // every cell).
+    virtual IReportRoot* AsReportRoot();
     virtual void CollectValueSegments(CObList&) {}
     // Text frames write the text of their literal and title segments.
     virtual void CopyLiteralText(CString&) {}

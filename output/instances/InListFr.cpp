@@ -330,9 +330,15 @@ ListInst* HFInst::CloneForPanel(CDC* pDC, InListFr& newList, std::vector<std::un
 
 HFInst* HFInst::Reform(CDC* pDC, InListFr& newList, int nPagingMode) const {
     if (m_pBand == nullptr || m_pBand->GetLayoutObject() == nullptr)
-        return new HFInst(nullptr, GetTop(), m_nKind, m_nLevel, GetGap());
+        return WithListRowKey(new HFInst(nullptr, GetTop(), m_nKind, m_nLevel, GetGap()));
     DWORD dwKey = m_pBand->GetKey();
     AtRepObj& frame = *m_pBand->GetLayoutObject();
+    // A band with its own query takes its row's values again: the query may
+    // have run for a later band since.
+    if (m_bListRowKey) {
+        if (ReportQueryMediator* pList = newList.GetListFrame().FindQueryMediator())
+            pList->PropagateRowToParameters(m_dwListRowKey);
+    }
     InRepObj* pNew = nullptr;
     if (auto* pForm = dynamic_cast<AtFormFr*>(&frame))
         pNew = pForm->CreateFormFrameInstance(pDC, POINT{0, m_pBand->GetPosition().y}, dwKey, &newList, nPagingMode,
@@ -340,7 +346,12 @@ HFInst* HFInst::Reform(CDC* pDC, InListFr& newList, int nPagingMode) const {
     else
         pNew = frame.CreateInstance(pDC, SIZE{0, m_pBand->GetPosition().y}, &dwKey, &newList, nPagingMode, 0);
     if (pNew != nullptr) pNew->SetPosition(POINT{0, m_pBand->GetPosition().y});
-    return new HFInst(pNew, GetTop(), m_nKind, m_nLevel, GetGap());
+    return WithListRowKey(new HFInst(pNew, GetTop(), m_nKind, m_nLevel, GetGap()));
+}
+
+HFInst* HFInst::WithListRowKey(HFInst* pBand) const {
+    if (m_bListRowKey) pBand->SetListRowKey(m_dwListRowKey);
+    return pBand;
 }
 
 AtFormFr* HFInst::GetBandFrame() const {

@@ -142,7 +142,17 @@ public:
 
     void Serialize(MFCArchive& ar) override;
     int GetHeight() const override { return (m_pBand != nullptr ? m_pBand->GetHeight() : 0) + GetGap(); }
-    DWORD GetKey() const override { return m_pBand != nullptr ? m_pBand->GetKey() : 0; }
+    // The list's row the band stands at: the band instance's key, or the
+    // row it was formed for when its frame has its own query (the instance
+    // then shows that query's rows, whose keys are not the list's).
+    DWORD GetKey() const override {
+        if (m_bListRowKey) return m_dwListRowKey;
+        return m_pBand != nullptr ? m_pBand->GetKey() : 0;
+    }
+    void SetListRowKey(DWORD dwKey) {
+        m_dwListRowKey = dwKey;
+        m_bListRowKey = TRUE;
+    }
     void Draw(CDC* pDC) override;
     void CollectInstances(std::vector<InRepObj*>& list) override;
     InRepObj* FindInstance(const AtRepObj* pObject, DWORD dwKey) override;
@@ -172,7 +182,12 @@ public:
     AtFormFr* GetBandFrame() const;
 
 private:
+    // The new band, at the same list row as this one.
+    HFInst* WithListRowKey(HFInst* pBand) const;
+
     InRepObj* m_pBand = nullptr;  // owned
+    DWORD m_dwListRowKey = 0;
+    BOOL m_bListRowKey = FALSE;
     int m_nKind = 0;
     int m_nLevel = 0;
 };

@@ -17,10 +17,21 @@
 #include "NotBuilt.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
 int LevelOf(const AtFormFr& frame) { return frame.GetOwnGroupMediator().GetLevel(); }
+
+// Before a band or a cell with its own query is formed, the prompts of that
+// query that refer to columns of the list's query take the row's values (a
+// changed value makes the query run again for the row).
+void ResolveLinkedPrompts(AtListFr& list, AtRepObj& object, DWORD dwKey) {
+    ReportQueryMediator* pOwn = object.GetQueryMediator();
+    if (&object == &list || pOwn == nullptr || !pOwn->IsQuery(nullptr)) return;
+    if (ReportQueryMediator* pNearest = list.FindQueryMediator()) pNearest->PropagateRowToParameters(dwKey);
+}
 
 }  // namespace
 
@@ -295,13 +306,11 @@ public:
             }
             const POSITION at = pos;
             columns.GetNext(pos);
-            if (body.GetQueryMediator() != nullptr && body.GetQueryMediator()->IsQuery(nullptr) &&
-                body.GetQueryMediator()->GetBoundQuery() != nullptr && &body != &m_list)
-                ZEL_NOT_BUILT();  // linked prompts of a cell's own query
+            ResolveLinkedPrompts(m_list, body, dwKey);
             const BOOL bHidden = body.IsHidden();
             DWORD dwRow = dwKey;
             const BOOL bRepeats = m_pQuery != nullptr &&
-                                  m_list.RepeatsGroupValue(*m_pQuery, body, body.GetGroupLevel(), dwKey, nBreak);
+                                  m_list.RepeatsGroupValue(*m_pQuery, body, GroupLevelOf(body), dwKey, nBreak);
             const POINT cellAt{x, y + nGap};
             if ((bShowHidden || (!bHidden && !body.IsConditionallyHidden(&dwRow))) && !bRepeats) {
                 InRepObj* pCell = NewCell(body, cellAt, dwRow);
@@ -350,15 +359,27 @@ private:
         return pCell;
     }
 
+    // A column body's group level, found once for the builder's life (as its
+    // grid flags and groups are): it follows the query columns the body
+    // shows, and every row asks it of every cell.
+    int GroupLevelOf(AtRepObj& body) {
+        for (const auto& [pBody, nLevel] : m_groupLevels)
+            if (pBody == &body) return nLevel;
+        const int nLevel = body.GetGroupLevel();
+        m_groupLevels.emplace_back(&body, nLevel);
+        return nLevel;
+    }
+
     int BreakLevel(DWORD dwKey) const { return m_pQuery != nullptr ? m_pQuery->GetGroupBreakLevel(dwKey) : 0; }
     int MaxLevel() const { return m_pQuery != nullptr ? m_pQuery->GetMaxGroupLevel() : 0; }
 
     HFInst* GroupBand(AtFormFr& frame, int y, DWORD dwKey, int nKind, int nLevel, int nGap) {
-        if (frame.GetQueryMediator() != nullptr && frame.GetQueryMediator()->GetBoundQuery() != nullptr)
-            ZEL_NOT_BUILT();  // linked prompts of a band's own query
+        ResolveLinkedPrompts(m_list, frame, dwKey);
         DWORD dwRow = dwKey;
         InRepObj* pContent = frame.CreateInstance(m_pDC, SIZE{0, y + nGap}, &dwRow, &m_inst, 0, 0);
-        return new HFInst(pContent, y, nKind, nLevel, nGap);
+        auto* pBand = new HFInst(pContent, y, nKind, nLevel, nGap);
+        if (frame.GetQueryMediator()->IsQuery(nullptr)) pBand->SetListRowKey(dwKey);
+        return pBand;
     }
 
     // Walking backwards through the headers, or forwards through the
@@ -425,6 +446,7 @@ private:
     BOOL m_bHasGroups = FALSE;
     BOOL m_bShowDetails = FALSE;
     BOOL m_bPage = FALSE;
+    std::vector<std::pair<const AtRepObj*, int>> m_groupLevels;
 };
 
 namespace {
@@ -524,6 +546,7 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
     AtFormFr* pHeader = list.GetHeaderObject();
     if (pHeader != nullptr && ShownFor(list, *pHeader, inst.GetKey())) {
         DWORD dwKey = inst.GetKey();
+        ResolveLinkedPrompts(list, *pHeader, dwKey);
         inst.SetHeaderBand(pHeader->CreateInstance(pDC, SIZE{0, y}, &dwKey, &inst, 0, 0));
         if (inst.GetHeaderBand() != nullptr) y += inst.GetHeaderBand()->GetHeight();
     }

@@ -90,7 +90,16 @@ std::string SpreadsheetNumberFormat(const AtDataFormat& format, int nDataType, i
     return pattern;
 }
 
-SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell) {
+const std::string& SpreadsheetNumberFormats::Find(const AtDataFormat& format, int nDataType, int nSqlType,
+                                                  int nScale) {
+    const auto key = std::make_tuple(&format, nDataType, nSqlType, nScale);
+    auto found = m_formats.find(key);
+    if (found == m_formats.end())
+        found = m_formats.emplace(key, SpreadsheetNumberFormat(format, nDataType, nSqlType, nScale)).first;
+    return found->second;
+}
+
+SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pFormats) {
     SpreadsheetCell out;
     auto* pFrame = dynamic_cast<AtTextFr*>(cell.GetLayoutObject());
     AtTextVal* pValue = nullptr;
@@ -113,6 +122,10 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell) {
     const int nType = column.GetDataType();
     const AtQCol* pColumn = column.GetQCol();
     const int nSqlType = column.GetSqlType(), nScale = pColumn != nullptr ? pColumn->GetScale() : 0;
+    auto numberFormat = [&]() {
+        return pFormats != nullptr ? pFormats->Find(pValue->GetFormat(), nType, nSqlType, nScale)
+                                   : SpreadsheetNumberFormat(pValue->GetFormat(), nType, nSqlType, nScale);
+    };
     switch (nType) {
         case kNumber:
         case kBoolean: {
@@ -121,7 +134,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell) {
             if (pEnd != nullptr && *pEnd == '\0' && !text.IsEmpty()) {
                 out.kind = nType == kBoolean ? SpreadsheetCell::Boolean : SpreadsheetCell::Number;
                 out.number = value;
-                if (nType == kNumber) out.numberFormat = SpreadsheetNumberFormat(pValue->GetFormat(), nType, nSqlType, nScale);
+                if (nType == kNumber) out.numberFormat = numberFormat();
                 return out;
             }
             break;
@@ -132,7 +145,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell) {
             if (capture.m_bDateTime) {
                 out.kind = SpreadsheetCell::DateTime;
                 out.number = SpreadsheetDayNumber(capture.m_date, capture.m_time);
-                out.numberFormat = SpreadsheetNumberFormat(pValue->GetFormat(), nType, nSqlType, nScale);
+                out.numberFormat = numberFormat();
                 return out;
             }
             break;

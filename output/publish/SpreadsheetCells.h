@@ -9,7 +9,9 @@
 #include "CString.h"
 #include "wintypes.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 
 class AtDataFormat;
 class InRepObj;
@@ -23,10 +25,22 @@ struct SpreadsheetCell {
     std::string numberFormat;
 };
 
+// The number formats of the display formats one publish meets, each
+// derived once (the layout, and so every display format, stays as it is
+// while the pages are published).
+class SpreadsheetNumberFormats {
+public:
+    const std::string& Find(const AtDataFormat& format, int nDataType, int nSqlType, int nScale);
+
+private:
+    std::map<std::tuple<const AtDataFormat*, int, int, int>, std::string> m_formats;
+};
+
 // The value the cell instance stands for in its row: the column's value
 // for a cell that shows one column (also a spacer or a repeated value that
-// the list does not show again), else its text.
-SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell);
+// the list does not show again), else its text. The number formats come
+// from the cache when one is given.
+SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pFormats = nullptr);
 
 // The day number of the spreadsheet's calendar (day 1 = 1900-01-01, with
 // day 60 for the leap day that calendar counts in 1900) of a date

@@ -171,6 +171,6 @@ void XlsxRenderingVisitor::VisitRow(RowInst& row) {
         return;
     }
     const auto& cells = row.GetCells();
-    for (size_t c = 0; c < cells.size(); ++c) WriteCell(static_cast<unsigned>(c), ReadSpreadsheetCell(*cells[c]));
+    for (size_t c = 0; c < cells.size(); ++c) WriteCell(static_cast<unsigned>(c), ReadSpreadsheetCell(*cells[c], &m_numberFormats));
     ++m_nRow;
 }

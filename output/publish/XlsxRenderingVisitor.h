@@ -16,6 +16,7 @@
 #pragma once
 
 #include "RenderingVisitor.h"
+#include "SpreadsheetCells.h"
 
 #include <map>
 #include <memory>
@@ -23,7 +24,6 @@
 
 class AtListFr;
 class IReportViewState;
-struct SpreadsheetCell;
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -88,6 +88,7 @@ private:
     lxw_worksheet* m_pSheet = nullptr;
     lxw_format* m_pHeadingFormat = nullptr;
     std::map<std::string, lxw_format*> m_formats;  // owned by the workbook
+    SpreadsheetNumberFormats m_numberFormats;
     const AtListFr* m_pHeadedList = nullptr;      // the list the last heading row was for
     bool m_bColumnsSet = false;
     unsigned m_nRow = 0;

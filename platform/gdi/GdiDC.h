@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -272,6 +273,12 @@ private:
     // Sets the layout's text (made valid UTF-8) for one line of measuring
     // or drawing, without wrapping or tab stops.
     void SetLayoutLine(const char* pText, int nLength);
+    // The layout's text, paragraph mode and tab stops (-1: Pango's own),
+    // each changed only where it can change the lines: a text without line
+    // ends does not depend on the paragraph mode, one without tabs not on
+    // the stops, and the same text again keeps the lines already made, so
+    // that a text measured and then drawn is shaped once.
+    void SetLayoutText(const std::string& text, bool bSingleParagraph, int nTabWidth);
     int LayoutLineWidth();  // device pixels
     void ShowLayoutLine(int x, int yTop, int nWidth);
     // Draws a line of the layout from its top-left, with the font's
@@ -303,6 +310,15 @@ private:
     int m_layoutEm = 0;
     PangoFontDescription* m_layoutDescription = nullptr;
     bool m_layoutWrapped = false;
+    int m_layoutTabWidth = -1;  // the layout's tab stops, -1 for none set
+    // What DT_CALCRECT measured (the widest line and the line count in
+    // device pixels) by font, format, width and text: report pages measure
+    // the same titles again and again.
+    struct MeasuredText {
+        int widest;
+        int lines;
+    };
+    std::unordered_map<std::string, MeasuredText> m_measured;
     TEXTMETRIC m_deviceMetrics;  // of the layout's font, device pixels
     int m_underlineOffset = 0;   // above the baseline
     int m_underlineThickness = 1;

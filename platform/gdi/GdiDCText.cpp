@@ -11,6 +11,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -188,11 +189,29 @@ void CDC::SetLayoutLine(const char* pText, int nLength) {
     PrepareFont();
     if (m_layoutWrapped) {
         pango_layout_set_width(m_layout, -1);
-        pango_layout_set_tabs(m_layout, nullptr);
         m_layoutWrapped = false;
     }
-    pango_layout_set_single_paragraph_mode(m_layout, TRUE);
-    const std::string text = ValidUtf8(pText, nLength);
+    SetLayoutText(ValidUtf8(pText, nLength), true, -1);
+}
+
+void CDC::SetLayoutText(const std::string& text, bool bSingleParagraph, int nTabWidth) {
+    // Pango's paragraph separators.
+    if (text.find_first_of("\r\n") != std::string::npos || text.find("\xE2\x80\xA9") != std::string::npos) {
+        pango_layout_set_single_paragraph_mode(m_layout, bSingleParagraph);
+    }
+    if (nTabWidth != m_layoutTabWidth && text.find('\t') != std::string::npos) {
+        PangoTabArray* tabs =
+            nTabWidth < 0 ? nullptr : pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, nTabWidth);
+        pango_layout_set_tabs(m_layout, tabs);
+        if (tabs) {
+            pango_tab_array_free(tabs);
+        }
+        m_layoutTabWidth = nTabWidth;
+    }
+    const char* current = pango_layout_get_text(m_layout);
+    if (current && std::strlen(current) == text.size() && text.compare(0, text.size(), current) == 0) {
+        return;
+    }
     pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
 }
 
@@ -260,19 +279,34 @@ int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
     const int width = std::max(0, right - left);
     const bool wrap = (nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE);
 
-    pango_layout_set_single_paragraph_mode(m_layout, (nFormat & DT_SINGLELINE) != 0);
+    // A measure of the same text in the same font, format and width is the
+    // one made before.
+    std::string measureKey;
+    if ((nFormat & DT_CALCRECT) && underline < 0) {
+        const LOGFONT& logFont = m_layoutFont->GetLogFont();
+        const int keyWidth = wrap ? width : -1;
+        const UINT keyFormat = nFormat & (DT_SINGLELINE | DT_WORDBREAK | DT_EXPANDTABS);
+        measureKey.reserve(sizeof(LOGFONT) + 3 * sizeof(int) + text.size());
+        measureKey.append(reinterpret_cast<const char*>(&logFont), offsetof(LOGFONT, lfFaceName));
+        measureKey.append(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
+        measureKey.push_back('\0');
+        for (int value : {m_layoutEm, keyWidth, static_cast<int>(keyFormat)}) {
+            measureKey.append(reinterpret_cast<const char*>(&value), sizeof(value));
+        }
+        measureKey += text;
+        const auto found = m_measured.find(measureKey);
+        if (found != m_measured.end()) {
+            pRect->right = ToLogicalX(left + found->second.widest);
+            pRect->bottom = ToLogicalY(top + found->second.lines * m.tmHeight);
+            return LogicalLengthY(found->second.lines * m.tmHeight);
+        }
+    }
+
     pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD);
     pango_layout_set_width(m_layout, wrap ? std::max(1, width) * PANGO_SCALE : -1);
-    if (nFormat & DT_EXPANDTABS) {
-        // A stop every 8 average character widths from the line's start.
-        PangoTabArray* tabs = pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, 8 * m.tmAveCharWidth);
-        pango_layout_set_tabs(m_layout, tabs);
-        pango_tab_array_free(tabs);
-    } else {
-        pango_layout_set_tabs(m_layout, nullptr);
-    }
     m_layoutWrapped = true;
-    pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
+    // A stop every 8 average character widths from the line's start.
+    SetLayoutText(text, (nFormat & DT_SINGLELINE) != 0, (nFormat & DT_EXPANDTABS) ? 8 * m.tmAveCharWidth : -1);
     if (underline >= 0) {
         // The mnemonic's character underlined.
         PangoAttrList* attributes = pango_attr_list_new();
@@ -301,6 +335,13 @@ int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
     if (nFormat & DT_CALCRECT) {
         pRect->right = ToLogicalX(left + widest);
         pRect->bottom = ToLogicalY(top + textHeight);
+        if (!measureKey.empty()) {
+            // Bounded: a long run of different texts starts it again.
+            if (m_measured.size() >= 4096) {
+                m_measured.clear();
+            }
+            m_measured.emplace(std::move(measureKey), MeasuredText{widest, static_cast<int>(placed.size())});
+        }
     } else if (m_hasOutput) {
         int y = top;
         if (nFormat & DT_SINGLELINE) {

@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 using gditest::Font;
 using gditest::GdiTest;
@@ -180,6 +182,48 @@ TEST_F(GdiTextTest, CalcRectGivesTheSizeOfTheText) {
         EXPECT_EQ(rect.bottom - rect.top, c.height) << c.what;
         EXPECT_EQ(height, c.height) << c.what;
     }
+}
+
+// What a DC measured or drew before never changes a measure: every step
+// on one DC, twice over (the second time from what the DC kept), equals the
+// same step on a DC of its own.
+TEST_F(GdiTextTest, AMeasureDoesNotDependOnWhatTheDcDidBefore) {
+    struct Step {
+        const char* text;
+        UINT format;
+        int right;
+        LONG height;    // of the font
+        bool bExtent;   // GetTextExtent instead of DrawText
+        bool bDraw;     // drawn, not measured
+    };
+    const Step steps[] = {
+        {"a\tb", DT_EXPANDTABS | DT_SINGLELINE, 500, -13, false, false},
+        {"a\tb", 0, 0, -13, true, false},
+        {"a\tb", DT_EXPANDTABS | DT_SINGLELINE, 500, -13, false, true},
+        {"Region\nName", DT_SINGLELINE, 500, -13, false, false},
+        {"Region\nName", 0, 500, -13, false, false},
+        {"Region Name", DT_WORDBREAK, 60, -13, false, false},
+        {"Region Name", DT_WORDBREAK, 500, -13, false, false},
+        {"Region Name", DT_WORDBREAK, 60, -20, false, false},
+        {"Region Name", 0, 0, -20, true, false},
+        {"a\tb", DT_EXPANDTABS | DT_SINGLELINE, 500, -20, false, false},
+    };
+    auto run = [this](CDC& dc, const Step& step) {
+        dc.SelectObject(&m_fonts.Find(Font("Arial", step.height)));
+        if (step.bExtent) {
+            const CSize size = dc.GetTextExtent(step.text);
+            return std::make_pair(static_cast<int>(size.cx), static_cast<int>(size.cy));
+        }
+        RECT rect{0, 0, step.right, 0};
+        const int height = dc.DrawText(step.text, -1, &rect, step.format | (step.bDraw ? 0u : UINT{DT_CALCRECT}));
+        return std::make_pair(step.bDraw ? 0 : static_cast<int>(rect.right), height);
+    };
+    std::vector<std::pair<int, int>> alone;
+    for (const Step& step : steps) alone.push_back(run(*CDC::CreateImage(600, 100), step));
+    auto shared = CDC::CreateImage(600, 100);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t n = 0; n < std::size(steps); ++n)
+            EXPECT_EQ(run(*shared, steps[n]), alone[n]) << "step " << n << ", pass " << pass;
 }
 
 TEST_F(GdiTextTest, CalcRectInTenthsOfAMillimetre) {

@@ -17,6 +17,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "layout/model/tests/LayoutModelTestSupport.h"
+#include "layout/props/AtAlign.h"
 #include "layout/model/tests/TextFrameTestSupport.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -464,6 +465,85 @@ TEST_P(LayoutFollowsQuery, ARemappedListShowsTheValuesOfTheNewQuery) {
             EXPECT_EQ(std::string(text.GetString()), rows[r][static_cast<size_t>(n)]) << n;
         }
     }
+}
+
+// Remapped to another query, the objects of the list's footer object and
+// group footer give way to copies that show the new columns at their
+// places: a copy aligned under a list column follows it to the column that
+// replaced it, one aligned under anything else loses its alignment, one
+// whose column the map does not hold stays as it was; the group footer
+// groups by the new column and carries its name.
+TEST_P(LayoutFollowsQuery, TheListsBandsFollowTheRemap) {
+    std::vector<AtQCol*> c;
+    MakeQuery(*this, {{"Customers", "City"}, {"Customers", "Company Name"}, {"Order Lines", "Quantity"}}, 1, c);
+    AtQCol* pUnmapped = AddColumn(*m_pQuery, "Orders", "Order Id");
+    auto aligned = [](AtTextFr* pText, int nHorizontal, AtRepObj* pUnder) {
+        AtAlign align;
+        align.Set(nHorizontal, ALIGN_REF_OBJECT, pUnder, 0, 0);
+        pText->SetAlign(align);
+        return pText;
+    };
+    AtFormFr* pFooter = m_pList->GetFooterObject();
+    pFooter->AddChild(aligned(TextFor(m_pQuantity), ALIGN_HORZ_RIGHT, Body(2)), SIZE{777, 30});
+    pFooter->AddChild(aligned(TextFor(m_pLine), ALIGN_HORZ_CENTRE, m_pList), SIZE{100, 60});
+    AtTextFr* pKept = TextFor(pUnmapped);
+    pFooter->AddChild(pKept, SIZE{5, 90});
+    ASSERT_TRUE(m_pList->AddGroupFrame(ReportQColMediator(m_pRegion), FALSE));
+    AtFormFr* pGroup = m_pList->FindGroupFrameFor(ReportQColMediator(m_pRegion), FALSE);
+    ASSERT_NE(pGroup, nullptr);
+    pGroup->SetName("Region Name Footer");
+    pGroup->AddChild(TextFor(m_pRegion), SIZE{0, 0});
+    pGroup->AddChild(aligned(TextFor(m_pQuantity), ALIGN_HORZ_RIGHT, Body(2)), SIZE{600, 0});
+
+    ReportQColMediator region(m_pRegion), line(m_pLine), quantity(m_pQuantity);
+    ReportQColMediator city(c[0]), company(c[1]), pieces(c[2]);
+    ReportColumnRemap map{{&region, &city}, {&line, &company}, {&quantity, &pieces}};
+    m_pList->RemapColumnsForQuery(map, 0);
+
+    EXPECT_EQ(Layout(), "City|Company Name|Quantity / footer: Order Id Quantity Company Name");
+    struct Placed {
+        AtQCol* pColumn;  // the first it shows
+        SIZE offset;
+        int nReference;
+        AtRepObj* pUnder;
+    };
+    auto placed = [](AtFormFr& frame) {
+        std::vector<Placed> out;
+        for (POSITION pos = frame.GetEntries().GetHeadPosition(); pos != nullptr;) {
+            auto* pEntry = static_cast<AtFormObj*>(frame.GetEntries().GetNext(pos));
+            const AtAlign& align = pEntry->GetObject()->GetAlign();
+            QMedList columns;
+            pEntry->GetObject()->CollectColumnMediators(columns, FALSE, 0);
+            AtQCol* pColumn = columns.IsEmpty() ? nullptr : columns.MediatorAt(columns.GetHeadPosition())->GetQCol();
+            out.push_back(Placed{pColumn, pEntry->GetOffset(), align.GetHorizontalReference(),
+                                 dynamic_cast<AtRepObj*>(align.GetReferenceObject())});
+        }
+        return out;
+    };
+    const std::vector<Placed> footer = placed(*pFooter);
+    ASSERT_EQ(footer.size(), 3u);
+    EXPECT_EQ(pFooter->GetEntries().GetHead(), pFooter->FindEntry(pKept));
+    EXPECT_EQ(footer[0].pColumn, pUnmapped);
+    EXPECT_EQ(footer[1].pColumn, c[2]);
+    EXPECT_EQ(footer[2].pColumn, c[1]);
+    EXPECT_EQ(footer[1].offset.cx, 777);
+    EXPECT_EQ(footer[1].offset.cy, 30);  // placed by its column
+    EXPECT_EQ(footer[1].nReference, ALIGN_REF_OBJECT);
+    EXPECT_EQ(footer[1].pUnder, Body(2));
+    EXPECT_EQ(footer[2].offset.cx, 100);
+    EXPECT_EQ(footer[2].offset.cy, SnapToLayoutGrid(60));
+    EXPECT_EQ(footer[2].nReference, ALIGN_REF_NONE);
+
+    ASSERT_EQ(m_pList->GetGroupFooters().GetCount(), 1);
+    auto* pNewGroup = static_cast<AtFormFr*>(m_pList->GetGroupFooters().GetHead());
+    EXPECT_TRUE(pNewGroup->GetOwnGroupMediator() == city);
+    EXPECT_EQ(std::string(pNewGroup->GetName().GetString()), "City Footer");
+    const std::vector<Placed> group = placed(*pNewGroup);
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[0].pColumn, c[0]);
+    EXPECT_EQ(group[1].pColumn, c[2]);
+    EXPECT_EQ(group[1].offset.cx, 600);
+    EXPECT_EQ(group[1].pUnder, Body(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LayoutFollowsQuery, ::testing::Values("SQLite", "PostgreSQL"),

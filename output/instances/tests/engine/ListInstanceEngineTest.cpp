@@ -22,9 +22,13 @@
 #include "layout/model/tests/LayoutModelTestSupport.h"
 #include "query/mediators/ReportQueryMediator.h"
 
+#include "AtExprPromptToken.h"
+#include "AtParameterPrompt.h"
 #include "GdiObjects.h"
+#include "PromptQueryServices.h"
 #include "platform/gdi/tests/GdiTestSupport.h"
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -213,6 +217,64 @@ TEST_P(ListReportPages, ABreakEventEndsThePageAfterEachGroup) {
 
 // The first two pages drawn, without and with grid lines (frame, group and
 // column lines), match their goldens on both engines.
+// A group header with its own query: before each header is formed, that
+// query's parameter prompt on the list's region takes the region of the
+// header's row, so every header shows what its own query finds for its
+// region (here the region's code).
+TEST_P(ListReportPages, AHeaderWithItsOwnQueryRunsItForTheRegionOfItsRow) {
+    auto* pOwn = new AtPowerQuery;
+    pOwn->SetOptionB(1);
+    AtQCol* pName = AddColumn(*pOwn, "Regions", "Region Name");
+    AtQCol* pCode = AddColumn(*pOwn, "Regions", "Region Code");
+    auto* pParameter = new AtParameterPrompt;
+    AtPromptHolder holder(pParameter);
+    pParameter->SetName("Region");
+    pParameter->SetColumnID(m_pRegion->GetObjectID());
+    PromptHoldersOf(*pOwn)->AddTail(holder);
+    pOwn->SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pName), Tok(TokId::Equal),
+                                                        new AtExprPromptToken(holder)}),
+                          TRUE);
+    AtFormFr* pHeader = m_pListFrame->FindGroupFrameAt(m_pRegion->GetLevel(), TRUE);
+    pHeader->BindQuery(pOwn);  // the header's mediator owns it
+    CObList shown;
+    pHeader->GetChildren(shown);
+    std::unique_ptr<AtRepObj> pRegionText(static_cast<AtRepObj*>(shown.GetHead()));
+    pHeader->RemoveChild(pRegionText.get());
+    pHeader->AddChild(Text(pCode, 600), SIZE{0, 0});
+
+    Expected();
+    std::map<std::string, std::string> codes;
+    for (const auto& row : m_oracle.Rows("SELECT region_name, region_code FROM regions")) codes[row[0]] = row[1];
+    size_t nHeaders = 0;
+    std::unique_ptr<InListFr> pPrevious;
+    for (int nPage = 0; nPage < 50; ++nPage) {
+        std::unique_ptr<InListFr> pInst(static_cast<InListFr*>(m_pListFrame->FormatListInstance(
+            m_dc.get(), POINT{0, 0}, 0, nullptr, nPage == 0 ? FORM_PAGE_FIRST : FORM_PAGE_NEXT_DOWN, pPrevious.get())));
+        ASSERT_NE(pInst, nullptr);
+        for (size_t n = 0; n < pInst->GetBandCount(); ++n) {
+            auto* pGroup = dynamic_cast<HFInst*>(pInst->GetBand(n));
+            if (pGroup == nullptr || !pGroup->IsHeader()) continue;
+            std::vector<InRepObj*> inside;
+            pGroup->CollectInstances(inside);
+            std::string text;
+            for (InRepObj* p : inside)
+                if (dynamic_cast<InTextFr*>(p) != nullptr) text = CellText(p);
+            // The header's own rows are its query's: the region is the one
+            // of the row band that follows it.
+            ASSERT_LT(n + 1, pInst->GetBandCount());
+            const DWORD dwRow = pInst->GetBand(n + 1)->GetKey();
+            ASSERT_LT(dwRow, m_regions.size());
+            EXPECT_EQ(text, codes[m_regions[dwRow]]) << "row " << dwRow << " " << pParameter->GetValueText().GetString();
+            ++nHeaders;
+        }
+        const bool bEnd = pInst->IsAtEnd();
+        pPrevious = std::move(pInst);
+        if (bEnd) break;
+    }
+    EXPECT_EQ(nHeaders, codes.size());
+    pHeader->GetQueryMediator()->DeleteQuery();
+}
+
 TEST_P(ListReportPages, TheFirstTwoPagesMatchTheirGoldens) {
     for (const bool bGrid : {false, true}) {
         SCOPED_TRACE(bGrid ? "grid" : "plain");
