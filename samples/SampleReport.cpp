@@ -181,7 +181,7 @@ bool SaveAndReopenSampleReport(CatalogSession& session, const std::string& path,
     // What the document asks: Save As, answered with the path; a message
     // answers Cancel and is told as the reason.
     RecordingReportDocumentUi ui;
-    ui.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE});
+    ui.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, ""});
     CZelDoc::OpenContext context;
     context.pSession = &session;
     context.pUi = &ui;
