@@ -8,6 +8,8 @@
 #include "CatalogVersion.h"
 #include "MFCArchive.h"
 
+#include <memory>
+
 IMPLEMENT_SERIAL(AtDbCol, AtValue, 0)
 
 // ---- services ----------------------------------------------------------------
@@ -194,23 +196,18 @@ void AtDbCol::GetSqlName(CString& text) const {
 }
 
 CExpr* AtDbCol::BuildRequestExpr() {
-    auto* pNode = new CExprDbCol;
+    auto node = std::make_unique<CExprDbCol>();
     // A private item or one with a copy carries its own SQL text; others
     // leave the column to be resolved when the SQL is written.
     const AtColumn* pTextSource = m_bPrivate ? m_pCached : m_pCopy;
-    try {
-        if (pTextSource != nullptr) {
-            CString text;
-            pTextSource->GetFullQualifiedName(text);
-            pNode->SetColumnText(text, CopyAddress());
-        } else {
-            pNode->SetColumnAddress(CopyAddress());
-        }
-    } catch (...) {
-        delete pNode;
-        throw;
+    if (pTextSource != nullptr) {
+        CString text;
+        pTextSource->GetFullQualifiedName(text);
+        node->SetColumnText(text, CopyAddress());
+    } else {
+        node->SetColumnAddress(CopyAddress());
     }
-    return pNode;
+    return node.release();
 }
 
 // ---- cached column and copy ------------------------------------------------------------
