@@ -7,6 +7,7 @@
 #include "CExprStructural.h"
 #include "CatalogVersion.h"
 #include "MFCArchive.h"
+#include "ZelService.h"
 
 #include <memory>
 
@@ -35,9 +36,6 @@ BOOL IAtColumnItemServices::IsColumnPermitted(AtColumn* pColumn) {
 
 namespace {
 
-IAtColumnItemServices g_defaultServices;
-IAtColumnItemServices* g_pServices = nullptr;
-
 // Archive modes of in-memory copies that keep the cached column pointer.
 BOOL IsMemoryMode() {
     switch (GetArchiveMode()) {
@@ -58,12 +56,10 @@ BOOL ReadFlag(MFCArchive& ar) {
 
 }  // namespace
 
-IAtColumnItemServices& GetColumnItemServices() { return g_pServices != nullptr ? *g_pServices : g_defaultServices; }
+IAtColumnItemServices& GetColumnItemServices() { return ZelService<IAtColumnItemServices>::Get(); }
 
 IAtColumnItemServices* SetColumnItemServices(IAtColumnItemServices* pServices) {
-    IAtColumnItemServices* pPrevious = g_pServices;
-    g_pServices = pServices;
-    return pPrevious;
+    return ZelService<IAtColumnItemServices>::Install(pServices);
 }
 
 // ---- construction --------------------------------------------------------------
