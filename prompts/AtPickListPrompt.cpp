@@ -1,6 +1,7 @@
 #include "AtPickListPrompt.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "AtDataSetPrompt.h"
@@ -183,22 +184,17 @@ CExpr* AtPickListPrompt::CreateValueExpr() {
     if (markerTaken) return marker;
     if (GetDataType() == PromptType::None) return nullptr;
     CExprHolder list(new CExprColList);
-    CObList items;
+    std::vector<std::unique_ptr<CExpr>> literals;
     for (INT_PTR i = 0; i < m_selectedValues.GetSize(); ++i) {
-        CExpr* literal = nullptr;
-        try {
-            literal = CreateLiteral(GetDataType(), m_selectedValues[i]);
-        } catch (...) {
-            for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) delete items.GetNext(pos);
-            throw;
-        }
-        if (literal == nullptr) {
-            // A type without literals gives no list at all, never a shorter one.
-            for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) delete items.GetNext(pos);
-            return nullptr;
-        }
-        items.AddTail(literal);
+        std::unique_ptr<CExpr> literal(CreateLiteral(GetDataType(), m_selectedValues[i]));
+        // A type without literals gives no list at all, never a shorter one.
+        if (literal == nullptr) return nullptr;
+        literals.push_back(std::move(literal));
     }
+    CObList items;
+    for (const std::unique_ptr<CExpr>& literal : literals) items.AddTail(literal.get());
+    // The list takes the literals over.
+    for (std::unique_ptr<CExpr>& literal : literals) literal.release();
     static_cast<CExprColList*>(list.Get())->SetItems(items);
     return list.Release();
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -47,14 +48,14 @@ BOOL CPropertySection::Set(DWORD id, void* value, DWORD type) {
         existing->Set(id, value, type);
         return TRUE;
     }
-    CProperty* property = new (std::nothrow) CProperty(id, value, type);
+    std::unique_ptr<CProperty> property(new (std::nothrow) CProperty(id, value, type));
     if (property == nullptr) return FALSE;
     try {
-        AddProperty(property);
+        AddProperty(property.get());
     } catch (...) {
-        delete property;
         return FALSE;
     }
+    property.release();
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "CProperty.h"
 #include "CPropertySection.h"
 
+#include <memory>
 #include <new>
 
 DWORD CPropertySet::DefaultOSVersion() {
@@ -28,15 +29,14 @@ CPropertySection* CPropertySet::GetSection(GUID fmtid) {
 
 CPropertySection* CPropertySet::AddSection(GUID fmtid) {
     if (CPropertySection* existing = GetSection(fmtid)) return existing;
-    auto* section = new (std::nothrow) CPropertySection(fmtid);
+    std::unique_ptr<CPropertySection> section(new (std::nothrow) CPropertySection(fmtid));
     if (section == nullptr) return nullptr;
     try {
-        AddSection(section);
+        AddSection(section.get());
     } catch (...) {
-        delete section;
         return nullptr;
     }
-    return section;
+    return section.release();
 }
 
 void CPropertySet::AddSection(CPropertySection* section) {

@@ -171,58 +171,54 @@ CRqtSpecAbstractSelect* AtPowerQuery::BuildRequestTree(CRqtSpecZelGroupBy* pGrou
     CRqtSpecZelGroupBy scratchTemplate;
     CRqtSpecZelGroupBy& groupSpec = pGroupTemplate != nullptr ? *pGroupTemplate : scratchTemplate;
     const BOOL bDistinct = GetDistinctSetting();
-    auto* pSelect = new CRqtSpecSelect;
-    try {
-        pSelect->Init(bDistinct);
-        pSelect->SetQuery(this);
-        CObList tables;
-        GetTables(tables);
-        const int nBase = GetCorrelationBase();
-        int k = 0;
-        for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;)
-            if (auto* pTable = dynamic_cast<AtTable*>(tables.GetNext(pos)))
-                pTable->SetCorrelationNumber(static_cast<WORD>(nBase + ++k));
+    auto select = std::make_unique<CRqtSpecSelect>();
+    CRqtSpecSelect* pSelect = select.get();
+    pSelect->Init(bDistinct);
+    pSelect->SetQuery(this);
+    CObList tables;
+    GetTables(tables);
+    const int nBase = GetCorrelationBase();
+    int k = 0;
+    for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;)
+        if (auto* pTable = dynamic_cast<AtTable*>(tables.GetNext(pos)))
+            pTable->SetCorrelationNumber(static_cast<WORD>(nBase + ++k));
 
-        BuildProjection(pSelect->GetProjection());
+    BuildProjection(pSelect->GetProjection());
 
-        CRqtSpecJoin* pJoins = nullptr;
-        CRqtSpecDataFilter* pDetail = nullptr;
-        CRqtSpecSummaryFilter* pSummary = nullptr;
-        BuildFromAndFilters(tables, pErrors, pJoins, pDetail, pSummary, groupSpec);
-        pSelect->SetSlot(CRqtSpecSelect::FROM_LIST, pJoins);
-        CString fromText;
-        if (pJoins != nullptr) {
-            pJoins->GenerateFromList(fromText);
-            pJoins->GenerateJoinConditions(fromText);
-        }
-        SqlGenerationRun& run = RequireSqlGenerationRun();
-        run.SetFullOuterJoin(fromText.Find(SqlText(IDS_SQL_FULL_OUTER_JOIN)) >= 0);
-        run.SetSnapshotTable(fromText.Find("QSS.") >= 0);
-        pSelect->SetSlot(CRqtSpecSelect::DATA_FILTER, pDetail);
-        pSelect->SetSlot(CRqtSpecSelect::SUMMARY_FILTER, pSummary);
-
-        BuildLocalGroupSpec(groupSpec, *pSelect->GetProjection());
-        if (GetQueryUse() != QueryUse::Nested && GetQueryUse() != QueryUse::NoSnapshotRedirect)
-            pSelect->SetSlot(CRqtSpecSelect::ORDER_BY, BuildOrderBy(pSelect->GetProjection(), pSelect->IsDistinct()));
-        // The copy whose statement this is keeps the parts it was made of.
-        if (UsesStoredSql()) KeepSavedParts(*pSelect);
-
-        const int nTables = CountTables(tables);
-        if (nTables > 0) {
-            WORD wLimit = 0;
-            if (QueryGovernorSetting(*this, GSE_TABLES_WARNING).GetShortLimit(wLimit) && wLimit != 0 && wLimit < nTables)
-                AddError(pErrors, MakeGovLimitError(GetQueryId(), QueryErrorCode::TooManyTablesWarning, Decimal(nTables),
-                                                    Decimal(wLimit)));
-            if (QueryGovernorSetting(*this, GSE_TABLES_LIMIT).GetShortLimit(wLimit) && wLimit != 0 && wLimit < nTables)
-                AddError(pErrors, MakeGovLimitError(GetQueryId(), QueryErrorCode::TooManyTablesRefused, Decimal(nTables),
-                                                    Decimal(wLimit)));
-        }
-        CheckSortPermission(*pSelect, pErrors);
-    } catch (...) {
-        delete pSelect;
-        throw;
+    CRqtSpecJoin* pJoins = nullptr;
+    CRqtSpecDataFilter* pDetail = nullptr;
+    CRqtSpecSummaryFilter* pSummary = nullptr;
+    BuildFromAndFilters(tables, pErrors, pJoins, pDetail, pSummary, groupSpec);
+    pSelect->SetSlot(CRqtSpecSelect::FROM_LIST, pJoins);
+    CString fromText;
+    if (pJoins != nullptr) {
+        pJoins->GenerateFromList(fromText);
+        pJoins->GenerateJoinConditions(fromText);
     }
-    return pSelect;
+    SqlGenerationRun& run = RequireSqlGenerationRun();
+    run.SetFullOuterJoin(fromText.Find(SqlText(IDS_SQL_FULL_OUTER_JOIN)) >= 0);
+    run.SetSnapshotTable(fromText.Find("QSS.") >= 0);
+    pSelect->SetSlot(CRqtSpecSelect::DATA_FILTER, pDetail);
+    pSelect->SetSlot(CRqtSpecSelect::SUMMARY_FILTER, pSummary);
+
+    BuildLocalGroupSpec(groupSpec, *pSelect->GetProjection());
+    if (GetQueryUse() != QueryUse::Nested && GetQueryUse() != QueryUse::NoSnapshotRedirect)
+        pSelect->SetSlot(CRqtSpecSelect::ORDER_BY, BuildOrderBy(pSelect->GetProjection(), pSelect->IsDistinct()));
+    // The copy whose statement this is keeps the parts it was made of.
+    if (UsesStoredSql()) KeepSavedParts(*pSelect);
+
+    const int nTables = CountTables(tables);
+    if (nTables > 0) {
+        WORD wLimit = 0;
+        if (QueryGovernorSetting(*this, GSE_TABLES_WARNING).GetShortLimit(wLimit) && wLimit != 0 && wLimit < nTables)
+            AddError(pErrors, MakeGovLimitError(GetQueryId(), QueryErrorCode::TooManyTablesWarning, Decimal(nTables),
+                                                Decimal(wLimit)));
+        if (QueryGovernorSetting(*this, GSE_TABLES_LIMIT).GetShortLimit(wLimit) && wLimit != 0 && wLimit < nTables)
+            AddError(pErrors, MakeGovLimitError(GetQueryId(), QueryErrorCode::TooManyTablesRefused, Decimal(nTables),
+                                                Decimal(wLimit)));
+    }
+    CheckSortPermission(*pSelect, pErrors);
+    return select.release();
 }
 
 BOOL AtPowerQuery::IsCalculationOverSampleColumns(const AtQCol& column) const {
@@ -237,44 +233,40 @@ CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
     if (pSnapshot == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, kSnapshotTableClassName);
     // The rows were filtered, grouped and sorted when they were written:
     // they are read as they stand.
-    auto* pSelect = new CRqtSpecSelect;
-    try {
-        pSelect->Init(FALSE);
-        pSelect->SetQuery(this);
-        const int nBase = GetCorrelationBase();
-        int k = 0;
-        for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;)
-            if (auto* pTable = dynamic_cast<AtTable*>(tables.GetNext(pos)))
-                pTable->SetCorrelationNumber(static_cast<WORD>(nBase + ++k));
-        RequireSqlGenerationRun().SetColumnCounter(1);
-        CObList columns;
-        GetReportColumns(columns);
-        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
-            auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
-            pColumn->DiscardCachedSqlExpression();
-            CExpr* pNode = pSnapshot->MakeColumnReference(&pColumn->GetObjectID());
-            if (pNode == nullptr && IsCalculationOverSampleColumns(*pColumn)) {
-                // A template's sample rows hold its described columns only: a
-                // calculation over them is computed in the read, each column
-                // it names reading its own snapshot column.
-                pNode = BuildResolvedSqlNode(pColumn, 0);
-            }
-            // A column the snapshot does not hold would shift every later
-            // one: stop instead.
-            if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
-            SetSqlNodeColumn(pNode, pColumn);
-            BOOL bReused = FALSE;
-            CExprHolder node(pNode);
-            pSelect->GetProjection()->AddColumn(pNode, nullptr, TRUE, bReused);
-            node.Release();
+    auto select = std::make_unique<CRqtSpecSelect>();
+    CRqtSpecSelect* pSelect = select.get();
+    pSelect->Init(FALSE);
+    pSelect->SetQuery(this);
+    const int nBase = GetCorrelationBase();
+    int k = 0;
+    for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;)
+        if (auto* pTable = dynamic_cast<AtTable*>(tables.GetNext(pos)))
+            pTable->SetCorrelationNumber(static_cast<WORD>(nBase + ++k));
+    RequireSqlGenerationRun().SetColumnCounter(1);
+    CObList columns;
+    GetReportColumns(columns);
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        pColumn->DiscardCachedSqlExpression();
+        CExpr* pNode = pSnapshot->MakeColumnReference(&pColumn->GetObjectID());
+        if (pNode == nullptr && IsCalculationOverSampleColumns(*pColumn)) {
+            // A template's sample rows hold its described columns only: a
+            // calculation over them is computed in the read, each column
+            // it names reading its own snapshot column.
+            pNode = BuildResolvedSqlNode(pColumn, 0);
         }
-        pSelect->SetSlot(CRqtSpecSelect::FROM_LIST, BuildJoinList(tables, pErrors));
-        RequireSqlGenerationRun().SetSnapshotTable(TRUE);
-    } catch (...) {
-        delete pSelect;
-        throw;
+        // A column the snapshot does not hold would shift every later
+        // one: stop instead.
+        if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
+        SetSqlNodeColumn(pNode, pColumn);
+        BOOL bReused = FALSE;
+        CExprHolder node(pNode);
+        pSelect->GetProjection()->AddColumn(pNode, nullptr, TRUE, bReused);
+        node.Release();
     }
-    return pSelect;
+    pSelect->SetSlot(CRqtSpecSelect::FROM_LIST, BuildJoinList(tables, pErrors));
+    RequireSqlGenerationRun().SetSnapshotTable(TRUE);
+    return select.release();
 }
 
 CRqtSpecProject* AtPowerQuery::BuildProjection(CRqtSpecProject* pProjection) {

@@ -1,6 +1,7 @@
 #include "CRqtSpecSelect.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "CExprAggr.h"
 #include "CRqtSpecClauses.h"
@@ -93,13 +94,11 @@ CDerivedColumn* CRqtSpecProject::AddColumn(CExpr* pExpression, CExpr* pName, BOO
             rbReused = TRUE;
             return pFound;
         }
-    auto* pColumn = new CDerivedColumn;
-    try {
-        pColumn->Init(pExpression, pName);
-    } catch (...) {
-        delete pColumn;  // the expression stays the caller's
-        throw;
-    }
+    // A column that cannot take the expression is dropped; the expression
+    // stays the caller's.
+    auto column = std::make_unique<CDerivedColumn>();
+    column->Init(pExpression, pName);
+    CDerivedColumn* pColumn = column.get();
     const bool bPlainColumn = pExpression != nullptr && pExpression->IsKindOf(RUNTIME_CLASS(CExprDbCol)) &&
                               !IsLargeObjectColumn(pExpression);
     if (bPlainColumn) {
@@ -110,12 +109,12 @@ CDerivedColumn* CRqtSpecProject::AddColumn(CExpr* pExpression, CExpr* pName, BOO
             // column, which moves to the end.
             CRqtHandle keeper;
             keeper.AddChild(pExisting);
-            SetChild(i, pColumn);
+            SetChild(i, column.release());
             AddChild(pExisting);
             return pColumn;
         }
     }
-    AddChild(pColumn);
+    AddChild(column.release());
     return pColumn;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "CCondExpr.h"
 #include "CExprAggr.h"
@@ -273,44 +274,40 @@ CExpr* CRqtXformerSqlGrp::BuildColumnJoinCondition(const CRqtSpecSelect& first, 
 }
 
 CRqtSpecJoin* CRqtXformerSqlGrp::BuildJoinOfSelects(const std::vector<CRqtSpecSelect*>& selects) {
-    auto* pJoin = new CRqtSpecJoin;
+    auto join = std::make_unique<CRqtSpecJoin>();
+    CRqtSpecJoin* pJoin = join.get();
     std::vector<CRqtSpecTableReference*> references;
-    try {
-        for (CRqtSpecSelect* pSelect : selects) {
-            auto* pReference = new CRqtSpecTableReference;
-            pJoin->AddChild(pReference);
-            auto* pDerived = new CRqtSpecDerivedTable;
-            pReference->SetJoin(CRqtSpecTableReference::PLAIN, pDerived, nullptr, nullptr);
-            pDerived->Init(pSelect);
-            references.insert(references.begin(), pReference);
-        }
-        CRqtSpecTableReference* pChosen = nullptr;
-        for (CRqtSpecTableReference* pReference : references)
-            if (pChosen == nullptr || pReference->GetDerivedSelect()->GetGroupLevel() >
-                                          pChosen->GetDerivedSelect()->GetGroupLevel())
-                pChosen = pReference;
-        for (CRqtSpecTableReference* pReference : references) {
-            CRqtSpecSelect* pSelect = pReference->GetDerivedSelect();
-            if (pReference == pChosen || pSelect->GetGroupLevel() == 0) continue;
-            CExpr* pCondition = nullptr;
-            if (CRqtSpecGroupBy* pGroupBy = pSelect->GetGroupBy())
-                for (int i = 0; i < pGroupBy->GetOperandCount(); ++i)
-                    if (const CExpr* pColumn = pGroupBy->GetOperand(i))
-                        if (CExpr* pOne =
-                                BuildColumnJoinCondition(*pChosen->GetDerivedSelect(), *pSelect, *pColumn))
-                            pCondition = MakeAnd(pCondition, pOne);
-            if (pCondition != nullptr) pReference->SetChild(2, pCondition);
-        }
-        // The references in reference-list order (the last select made first).
-        CRqtHandle keeper;
-        for (CRqtSpecTableReference* pReference : references) keeper.AddChild(pReference);
-        pJoin->ClearChildren();
-        for (CRqtSpecTableReference* pReference : references) pJoin->AddChild(pReference);
-    } catch (...) {
-        delete pJoin;
-        throw;
+    for (CRqtSpecSelect* pSelect : selects) {
+        auto* pReference = new CRqtSpecTableReference;
+        pJoin->AddChild(pReference);
+        auto* pDerived = new CRqtSpecDerivedTable;
+        pReference->SetJoin(CRqtSpecTableReference::PLAIN, pDerived, nullptr, nullptr);
+        pDerived->Init(pSelect);
+        references.insert(references.begin(), pReference);
     }
-    return pJoin;
+    CRqtSpecTableReference* pChosen = nullptr;
+    for (CRqtSpecTableReference* pReference : references)
+        if (pChosen == nullptr ||
+            pReference->GetDerivedSelect()->GetGroupLevel() > pChosen->GetDerivedSelect()->GetGroupLevel())
+            pChosen = pReference;
+    for (CRqtSpecTableReference* pReference : references) {
+        CRqtSpecSelect* pSelect = pReference->GetDerivedSelect();
+        if (pReference == pChosen || pSelect->GetGroupLevel() == 0) continue;
+        CExpr* pCondition = nullptr;
+        if (CRqtSpecGroupBy* pGroupBy = pSelect->GetGroupBy())
+            for (int i = 0; i < pGroupBy->GetOperandCount(); ++i)
+                if (const CExpr* pColumn = pGroupBy->GetOperand(i))
+                    if (CExpr* pOne =
+                            BuildColumnJoinCondition(*pChosen->GetDerivedSelect(), *pSelect, *pColumn))
+                        pCondition = MakeAnd(pCondition, pOne);
+        if (pCondition != nullptr) pReference->SetChild(2, pCondition);
+    }
+    // The references in reference-list order (the last select made first).
+    CRqtHandle keeper;
+    for (CRqtSpecTableReference* pReference : references) keeper.AddChild(pReference);
+    pJoin->ClearChildren();
+    for (CRqtSpecTableReference* pReference : references) pJoin->AddChild(pReference);
+    return join.release();
 }
 
 void CRqtXformerSqlGrp::Transform() {

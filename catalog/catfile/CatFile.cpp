@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -470,30 +471,24 @@ CObject* CatFile::ReadTreePart(MFCArchive& ar, CatFilePart part) {
 
 void CatFile::ReadOwnFormPart(IStorage* pContents, UINT nStreamId, CatFilePart part, BOOL bLegacy) {
     const CatFilePartCodec& codec = CatFileGetPartCodec(part);
-    CatStreamFile* pFile = OpenReadStream(pContents, nStreamId);
-    try {
-        if (m_ownForm[part] != nullptr) {
-            auto pfnLoad = bLegacy && codec.pfnLoadLegacy != nullptr ? codec.pfnLoadLegacy : codec.pfnLoad;
-            if (pfnLoad != nullptr) {
-                MFCArchive ar(pFile, CArchive::load, 4096);
-                pfnLoad(ar, m_ownForm[part]);
-                ar.Close();
-            }
+    const std::unique_ptr<CatStreamFile> file(OpenReadStream(pContents, nStreamId));
+    if (m_ownForm[part] != nullptr) {
+        auto pfnLoad = bLegacy && codec.pfnLoadLegacy != nullptr ? codec.pfnLoadLegacy : codec.pfnLoad;
+        if (pfnLoad != nullptr) {
+            MFCArchive ar(file.get(), CArchive::load, 4096);
+            pfnLoad(ar, m_ownForm[part]);
+            ar.Close();
         }
-    } catch (...) {
-        delete pFile;
-        throw;
     }
-    delete pFile;
 }
 
 CObject* CatFile::ReadMap() {
     if (m_pContents == nullptr) return nullptr;
     CObject* pMap = nullptr;
-    CatStreamFile* pFile = nullptr;
+    std::unique_ptr<CatStreamFile> file;
     try {
-        pFile = OpenReadStream(m_pContents, IDS_CATFILE_MAP_STREAM);
-        MFCArchive ar(pFile, CArchive::load, 4096);
+        file.reset(OpenReadStream(m_pContents, IDS_CATFILE_MAP_STREAM));
+        MFCArchive ar(file.get(), CArchive::load, 4096);
         ar.SetEveryObjectOwned();
         pMap = ReadTreePart(ar, CATFILE_PART_MAP);
         ar.RefuseUnclaimedObjects();
@@ -502,7 +497,6 @@ CObject* CatFile::ReadMap() {
         DestroyPart(pMap);
         pMap = nullptr;
     }
-    delete pFile;
     return pMap;
 }
 
@@ -514,19 +508,13 @@ void CatFile::ReadCurrentLayout() {
     m_pContents = pContents;
 
     const auto readTree = [&](UINT nStreamId, CatFilePart part) {
-        CatStreamFile* pFile = OpenReadStream(m_pContents, nStreamId);
-        try {
-            MFCArchive ar(pFile, CArchive::load, 4096);
-            // Every object of a catalog stream has its owner in the tree.
-            ar.SetEveryObjectOwned();
-            m_parts[part] = ReadTreePart(ar, part);
-            ar.RefuseUnclaimedObjects();
-            ar.Close();
-        } catch (...) {
-            delete pFile;
-            throw;
-        }
-        delete pFile;
+        const std::unique_ptr<CatStreamFile> file(OpenReadStream(m_pContents, nStreamId));
+        MFCArchive ar(file.get(), CArchive::load, 4096);
+        // Every object of a catalog stream has its owner in the tree.
+        ar.SetEveryObjectOwned();
+        m_parts[part] = ReadTreePart(ar, part);
+        ar.RefuseUnclaimedObjects();
+        ar.Close();
     };
 
     readTree(IDS_CATFILE_ROOT_STREAM, CATFILE_PART_ROOT);

@@ -1,6 +1,7 @@
 #include "JoinPath.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "AtExpr.h"
@@ -243,15 +244,10 @@ public:
         for (JTableEntry* pEntry : m_entries)
             if (std::find(references.begin(), references.end(), pEntry->GetReference()) == references.end())
                 references.push_back(pEntry->GetReference());
-        auto* pJoin = new CRqtSpecJoin;
-        try {
-            for (CRqtSpecTableReference* pReference : references) pJoin->AddChild(pReference);
-        } catch (...) {
-            delete pJoin;
-            throw;
-        }
+        auto join = std::make_unique<CRqtSpecJoin>();
+        for (CRqtSpecTableReference* pReference : references) join->AddChild(pReference);
         m_pending.clear();
-        return pJoin;
+        return join.release();
     }
 
     // Frees every reference made so far that nothing holds.

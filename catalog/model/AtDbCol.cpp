@@ -7,6 +7,9 @@
 #include "CExprStructural.h"
 #include "CatalogVersion.h"
 #include "MFCArchive.h"
+#include "ZelService.h"
+
+#include <memory>
 
 IMPLEMENT_SERIAL(AtDbCol, AtValue, 0)
 
@@ -33,9 +36,6 @@ BOOL IAtColumnItemServices::IsColumnPermitted(AtColumn* pColumn) {
 
 namespace {
 
-IAtColumnItemServices g_defaultServices;
-IAtColumnItemServices* g_pServices = nullptr;
-
 // Archive modes of in-memory copies that keep the cached column pointer.
 BOOL IsMemoryMode() {
     switch (GetArchiveMode()) {
@@ -56,12 +56,10 @@ BOOL ReadFlag(MFCArchive& ar) {
 
 }  // namespace
 
-IAtColumnItemServices& GetColumnItemServices() { return g_pServices != nullptr ? *g_pServices : g_defaultServices; }
+IAtColumnItemServices& GetColumnItemServices() { return ZelService<IAtColumnItemServices>::Get(); }
 
 IAtColumnItemServices* SetColumnItemServices(IAtColumnItemServices* pServices) {
-    IAtColumnItemServices* pPrevious = g_pServices;
-    g_pServices = pServices;
-    return pPrevious;
+    return ZelService<IAtColumnItemServices>::Install(pServices);
 }
 
 // ---- construction --------------------------------------------------------------
@@ -194,23 +192,18 @@ void AtDbCol::GetSqlName(CString& text) const {
 }
 
 CExpr* AtDbCol::BuildRequestExpr() {
-    auto* pNode = new CExprDbCol;
+    auto node = std::make_unique<CExprDbCol>();
     // A private item or one with a copy carries its own SQL text; others
     // leave the column to be resolved when the SQL is written.
     const AtColumn* pTextSource = m_bPrivate ? m_pCached : m_pCopy;
-    try {
-        if (pTextSource != nullptr) {
-            CString text;
-            pTextSource->GetFullQualifiedName(text);
-            pNode->SetColumnText(text, CopyAddress());
-        } else {
-            pNode->SetColumnAddress(CopyAddress());
-        }
-    } catch (...) {
-        delete pNode;
-        throw;
+    if (pTextSource != nullptr) {
+        CString text;
+        pTextSource->GetFullQualifiedName(text);
+        node->SetColumnText(text, CopyAddress());
+    } else {
+        node->SetColumnAddress(CopyAddress());
     }
-    return pNode;
+    return node.release();
 }
 
 // ---- cached column and copy ------------------------------------------------------------

@@ -22,8 +22,10 @@ class CExpr;
 
 // What a column item needs of the layers above the catalog: the query
 // errors it reports and the permission test of the active user class. The
-// query layer installs an implementation; the default adds no errors and
-// asks the active user class of the catalog in use.
+// query layer installs an implementation (InstallQueryServices); this base,
+// which adds no errors and asks the active user class of the catalog in use,
+// is what InstallCatalogServices installs before it. Process-wide: every
+// column item of every catalog reports through the one query layer.
 class IAtColumnItemServices {
 public:
     virtual ~IAtColumnItemServices() = default;
@@ -47,8 +49,9 @@ public:
     virtual AtColumn* FindLocalColumn(const AtColumnMetadataAddress& address) { (void)address; return nullptr; }
 };
 
-// The installed services (never null); installing null restores the
-// default. Answers the previous one (null for the default).
+// The installed services; raises the not-built error naming the service
+// when none is installed. Set answers the one installed before (null when
+// none was); installing null uninstalls.
 IAtColumnItemServices& GetColumnItemServices();
 IAtColumnItemServices* SetColumnItemServices(IAtColumnItemServices* pServices);
 

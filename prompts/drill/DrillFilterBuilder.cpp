@@ -12,6 +12,7 @@
 #include "PromptValueExpr.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -88,22 +89,22 @@ void ClearUsedMarks(const CObList& list) {
 // afterwards, so that a value of its name after it never falls back on it.
 CExpr* ResolveValue(const CObList& conjuncts, PromptValueExpr& value, const CObList& pool, CObList& rFailed) {
     PromptMarkerResolution resolution(pool);
-    std::vector<CExpr*> resolved;
+    std::vector<std::unique_ptr<CExpr>> resolved;
     BOOL bAwaited = FALSE;
-    try {
-        for (POSITION pos = conjuncts.GetHeadPosition(); pos != nullptr;) {
-            const auto* pConjunct = static_cast<const CExpr*>(conjuncts.GetNext(pos));
-            if (!ContainsPromptMarkerNamed(pConjunct, value.GetItemName())) continue;
-            bAwaited = TRUE;
-            if (CExpr* pResult = pConjunct->ResolvePromptMarkers(0)) resolved.push_back(pResult);
-        }
-    } catch (...) {
-        for (CExpr* pNode : resolved) delete pNode;
-        throw;
+    for (POSITION pos = conjuncts.GetHeadPosition(); pos != nullptr;) {
+        const auto* pConjunct = static_cast<const CExpr*>(conjuncts.GetNext(pos));
+        if (!ContainsPromptMarkerNamed(pConjunct, value.GetItemName())) continue;
+        bAwaited = TRUE;
+        std::unique_ptr<CExpr> result(pConjunct->ResolvePromptMarkers(0));
+        if (result != nullptr) resolved.push_back(std::move(result));
     }
     value.SetUsed(TRUE);
     if (bAwaited && resolved.empty()) rFailed.AddTail(&value);
-    return MakeBalancedAnd(std::move(resolved));
+    // The and node takes the conditions over.
+    std::vector<CExpr*> conditions;
+    conditions.reserve(resolved.size());
+    for (std::unique_ptr<CExpr>& condition : resolved) conditions.push_back(condition.release());
+    return MakeBalancedAnd(std::move(conditions));
 }
 
 void DeleteConditions(std::vector<CExpr*>& nodes) {

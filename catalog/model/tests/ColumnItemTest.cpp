@@ -2,9 +2,12 @@
 // stored forms, and a whole catalog model surviving an archive round trip.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ArchiveMode.h"
 #include "catalog/model/AtDbCol.h"
 #include "AtExpr.h"
+#include "NotBuilt.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/testsupport/CatalogTestSupport.h"
 
@@ -103,6 +106,22 @@ TEST(ColumnItemTest, ValidationAndDeniedColumns) {
     EXPECT_FALSE(item.Validate(nullptr, TRUE));  // quiet: no error added
     EXPECT_EQ(errors.GetCount(), 1);
     DeleteAll(errors);
+}
+
+// With no services installed a column item's validation fails loudly,
+// naming the service, rather than passing on a silent stand-in.
+TEST(ColumnItemTest, ValidationWithoutServicesRaisesTheNotBuiltError) {
+    SampleTree t;
+    TestCatalog catalog(15972, t.root.get());
+    CatalogBeingReadScope inUse(&catalog);
+    ServicesScope none(nullptr);
+    AtDbCol item(t.name, nullptr, "Name", 0, FALSE, FALSE, FALSE);
+    try {
+        item.Validate(nullptr, TRUE);
+        FAIL() << "no error";
+    } catch (const ZelNotBuiltException& e) {
+        EXPECT_NE(std::string(e.GetFunction()).find("IAtColumnItemServices"), std::string::npos) << e.GetFunction();
+    }
 }
 
 TEST(ColumnItemTest, ColumnCopyWorksWithoutTheCatalog) {
