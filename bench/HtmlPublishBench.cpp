@@ -19,6 +19,7 @@
 #include "output/instances/HtmlText.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/InTextFrFonts.h"
+#include "output/instances/tests/MeasuredTextServices.h"
 
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -79,27 +80,16 @@ private:
 
 // What texts need of the application: a 10-point Arial, no borders, and
 // the drawing layer's fonts.
-class PlainTextServices : public DrawingTextFrameServices {
+class PlainTextServices : public insttest::MeasuredTextServices {
 public:
-    PlainTextServices() : m_scope(this) {
+    PlainTextServices() {
+        border = AtBorder();
         LOGFONT logFont{};
         logFont.lfHeight = -13;
         logFont.lfWeight = 400;
         std::snprintf(logFont.lfFaceName, sizeof logFont.lfFaceName, "%s", "Arial");
         font.SetFromLogFont(nullptr, logFont, 10, 0);
-        pattern.Set(0, 0, 0xFFFFFF);
     }
-    const AtFont& GetDefaultReportFont() override { return font; }
-    const AtBorder& GetDefaultTextBorder() override { return border; }
-    const AtPattrn& GetDefaultTextPattern() override { return pattern; }
-    const AtBorder& GetDefaultTitleBorder() override { return border; }
-    const AtPattrn& GetDefaultTitlePattern() override { return pattern; }
-    AtFont font;
-    AtBorder border;
-    AtPattrn pattern;
-
-private:
-    TextFrameServicesScope m_scope;
 };
 
 // A report whose body is a list of every column of the query (titles over

@@ -27,6 +27,7 @@
 
 #include "output/instances/InstanceServices.h"
 #include "output/instances/InTextFrFonts.h"
+#include "output/instances/tests/MeasuredTextServices.h"
 #include "output/instances/tests/PlainLayoutServices.h"
 #include "output/publish/PublishReport.h"
 #include "output/publish/SpreadsheetCells.h"
@@ -80,27 +81,13 @@ const int kWidths[] = {300, 300, 200, 250, 200, 250};
 
 // The fonts of the report's texts (12-point Arial, on its metric-compatible
 // free face), no borders, white.
-class BenchTextServices : public DrawingTextFrameServices {
+class BenchTextServices : public insttest::MeasuredTextServices {
 public:
-    BenchTextServices() : m_scope(this) {
+    BenchTextServices() {
         LOGFONT logFont{};
         std::snprintf(logFont.lfFaceName, LF_FACESIZE, "%s", "Arial");
         font.SetFromLogFont(nullptr, logFont, 12, 0);
-        border.SetAll(0, 0);
-        pattern.Set(0, 0, 0xFFFFFF);
     }
-    const AtFont& GetDefaultReportFont() override { return font; }
-    const AtBorder& GetDefaultTextBorder() override { return border; }
-    const AtPattrn& GetDefaultTextPattern() override { return pattern; }
-    const AtBorder& GetDefaultTitleBorder() override { return border; }
-    const AtPattrn& GetDefaultTitlePattern() override { return pattern; }
-
-    AtFont font;
-    AtBorder border;
-    AtPattrn pattern;
-
-private:
-    TextFrameServicesScope m_scope;
 };
 
 GrownSampleDatabase& Sample(long growthOrders) {
