@@ -4,7 +4,7 @@
 // touched it at all.
 #pragma once
 
-#include "Clipboard.h"
+#include "ZelClipboard.h"
 
 class MemoryClipboard : public IZelClipboard {
 public:
