@@ -3,6 +3,7 @@
 
 #include "Cloning.h"
 #include "NotBuilt.h"
+#include "ReportDocClipboard.h"
 #include "ReportOpen.h"
 #include "ReportFile.h"
 #include "ReportHeader.h"
@@ -34,6 +35,8 @@
 CZelDoc::CZelDoc() : m_pSummary(std::make_unique<ReportSummary>()) {
     m_header.SetVersionText(ZelGetFileSignatureText());
     m_pSummary->StartEditTimeCount();
+    // The first document registers the report's two clipboard formats.
+    RegisterReportClipboardFormats();
 }
 
 CZelDoc::~CZelDoc() {

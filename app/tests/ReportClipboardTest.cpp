@@ -1,0 +1,241 @@
+// The report document's clipboard data over the sample database: its two
+// formats registered once, copied report objects behind their query header,
+// text segments, and rows of the report's query as tab-separated text.
+#include "SessionTestSupport.h"
+
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "ArchiveMode.h"
+#include "CFile.h"
+#include "ClipboardFormats.h"
+#include "MFCArchive.h"
+#include "MemoryClipboard.h"
+#include "ReportDocClipboard.h"
+#include "ReportDocument.h"
+#include "SampleQuery.h"
+#include "ZelTextIds.h"
+#include "ZelStrings.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "query/mediators/ClipboardHeader.h"
+#include "query/mediators/QueryClipboardHeader.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include <sstream>
+
+namespace apptest {
+namespace {
+
+// Reads what a copy wrote in the transfer mode: the header, then the
+// object list (owned by the caller), or with pCount only the list's count
+// (report objects read this way carry copies of their columns that only a
+// paste's re-binding takes over).
+void ReadTransfer(const ClipboardData::Bytes& bytes, CClipboardHeader& header, CObList& objects,
+                  DWORD_PTR* pCount = nullptr) {
+    CMemFile file;
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.SeekToBegin();
+    ArchiveModeScope mode(ZEL_ARCHIVE_TRANSFER);
+    MFCArchive ar(&file, CArchive::load, 4096);
+    header.Serialize(ar);
+    if (pCount != nullptr)
+        *pCount = ar.ReadCount();
+    else
+        SerializeObList(ar, objects);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    EXPECT_EQ(at, text.size()) << "text after the last line break";
+    return lines;
+}
+
+class ReportClipboardTest : public CatalogSessionTest {
+protected:
+    void SetUp() override {
+        CatalogSessionTest::SetUp();
+        m_catalog = CopySample("sample.zmc");
+        m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
+        ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
+        m_context.pSession = m_session.get();
+    }
+    // The grouped revenue list, its first two columns in a list frame.
+    std::unique_ptr<CZelDoc> NewListReport() {
+        auto pDoc = std::make_unique<CZelDoc>();
+        EXPECT_TRUE(pDoc->OnNewDocument(m_context));
+        auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+        auto* pQuery = static_cast<AtPowerQuery*>(pReport->GetQueryMediator()->GetQuery());
+        std::string why;
+        EXPECT_TRUE(BuildRevenueListQuery(m_session->Catalog(), *pQuery, why)) << why;
+        auto* pList = new AtListFr(SIZE{1600, 2000});
+        CObList columns;
+        for (int i = 0; i < 2; ++i)
+            columns.AddTail(new AtTextFr(SIZE{600, 40}, ReportQColMediator(pQuery->GetColumnAt(i + 1)), FALSE));
+        pList->InsertObjects(columns, TRUE);
+        pReport->GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+        pReport->SetDataFrame(pList);
+        pDoc->SetReport(pReport);
+        m_pList = pList;
+        EXPECT_EQ(pDoc->RunReportQueries(), 1);
+        return pDoc;
+    }
+
+    std::string m_catalog;
+    CZelDoc::OpenContext m_context;
+    AtListFr* m_pList = nullptr;
+};
+
+TEST_F(ReportClipboardTest, TheFirstDocumentRegistersTheTwoFormatsAndLaterOnesReuseThem) {
+    CZelDoc first;
+    const UINT nObjects = GetReportObjectClipboardFormat();
+    const UINT nText = GetTextSegClipboardFormat();
+    EXPECT_EQ(nObjects, ZelRegisterClipboardFormat(kReportObjectClipboardFormat));
+    EXPECT_EQ(nText, ZelRegisterClipboardFormat(kTextSegClipboardFormat));
+    EXPECT_NE(nObjects, nText);
+    CZelDoc second;
+    EXPECT_EQ(GetReportObjectClipboardFormat(), nObjects);
+    EXPECT_FALSE(RegisterReportClipboardFormats());
+}
+
+TEST_F(ReportClipboardTest, CopiedColumnsOfOneQueryGoBehindOneHeaderEntryAndReadBack) {
+    auto pDoc = NewListReport();
+    CObList details;
+    m_pList->CollectColumnBodies(details, TRUE);
+    ASSERT_EQ(details.GetCount(), 2);
+    // The second column first, then both again: each object once, in the
+    // order selected.
+    CObList selected;
+    selected.AddTail(details.GetTail());
+    selected.AddTail(&details);
+    ClipboardData data;
+    PutReportObjects(data, selected, {pDoc->GetQueryFrame()});
+    const ClipboardData::Bytes* pBytes = data.Get(GetReportObjectClipboardFormat());
+    ASSERT_NE(pBytes, nullptr);
+
+    CClipboardHeader header;
+    CObList read;
+    DWORD_PTR nObjects = 0;
+    ReadTransfer(*pBytes, header, read, &nObjects);
+    ASSERT_EQ(header.GetEntryCount(), 1);
+    const QueryClipboardHeader& entry = header.GetEntryAt(0);
+    AtQuery* pQuery = pDoc->GetQuery();
+    EXPECT_EQ(entry.GetQueryId(), pQuery->GetQueryId());
+    ASSERT_EQ(entry.GetColumnIdCount(), 2);
+    EXPECT_EQ(entry.GetColumnIdAt(0), pQuery->GetColumnAt(2)->GetObjectID());
+    EXPECT_EQ(entry.GetColumnIdAt(1), pQuery->GetColumnAt(1)->GetObjectID());
+    EXPECT_TRUE(entry.AreMainColumns());
+    EXPECT_TRUE(header.IsAcceptedBy(pQuery));
+    EXPECT_EQ(nObjects, 2u);
+
+    // Through the clipboard as a copy puts it.
+    MemoryClipboard clipboard;
+    ASSERT_TRUE(clipboard.Put(data));
+    EXPECT_TRUE(clipboard.IsFormatAvailable(GetReportObjectClipboardFormat()));
+}
+
+TEST_F(ReportClipboardTest, TextSegmentsGoWithAnEmptyHeaderBesideTheirText) {
+    CZelDoc doc;
+    CObList segments;
+    AtTextTxt literal("North \xc3\xa9t\xc3\xa9");
+    segments.AddTail(&literal);
+    ClipboardData data;
+    PutTextSegments(data, segments, "North \xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(data.GetText(), "North \xc3\xa9t\xc3\xa9");
+    const ClipboardData::Bytes* pBytes = data.Get(GetTextSegClipboardFormat());
+    ASSERT_NE(pBytes, nullptr);
+    CClipboardHeader header;
+    CObList read;
+    ReadTransfer(*pBytes, header, read);
+    EXPECT_EQ(header.GetEntryCount(), 0);
+    ASSERT_EQ(read.GetCount(), 1);
+    delete read.GetHead();
+
+    // No segments: the text alone.
+    ClipboardData plain;
+    PutTextSegments(plain, CObList(), "plain");
+    EXPECT_EQ(plain.GetFormats(), std::vector<UINT>{CF_TEXT});
+    ClipboardData none;
+    PutObjectNotAvailableText(none);
+    EXPECT_EQ(none.GetText(), "Object Not Available\r\n");
+}
+
+TEST(ReportItemNames, PageObjectAndDataItemsAreNamedAsLinksAskForThem) {
+    EXPECT_EQ(MakePageItemName("3"), CString("Image P3"));
+    EXPECT_EQ(MakePageItemName("2B"), CString("Image P2B"));
+    EXPECT_EQ(MakePageItemName(""), CString("Image P1"));
+    EXPECT_EQ(MakeObjectItemName(TRUE, FALSE, FALSE), CString("Picture"));
+    EXPECT_EQ(MakeObjectItemName(TRUE, TRUE, FALSE), CString("Bitmap"));
+    EXPECT_EQ(MakeObjectItemName(FALSE, TRUE, TRUE), CString("Text"));
+
+    EXPECT_EQ(ReportDataClip({0, 2}, 1, 10, TRUE).GetItemName(), CString("DATA C0 C2|1:10"));
+    struct Case {
+        const char* name;
+        std::vector<int> columns;
+        DWORD first, last;
+    } cases[] = {
+        {"DATA C0 C2|1:10", {0, 2}, 1, 10},
+        {"DATA", {}, 0, ReportDataClip::kAllRows},
+        {"DATA C7|5", {7}, 5, ReportDataClip::kAllRows},
+        {"DATA C1 C|3:", {1}, 3, ReportDataClip::kAllRows},
+        {"DATA C99999999999|0:1", {}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const ReportDataClip clip = ReportDataClip::FromItemName(c.name);
+        EXPECT_EQ(clip.GetColumns(), c.columns) << c.name;
+        EXPECT_EQ(clip.GetFirstRow(), c.first) << c.name;
+        EXPECT_EQ(clip.GetLastRow(), c.last) << c.name;
+        EXPECT_FALSE(clip.HasHeaderRow()) << c.name;
+    }
+}
+
+TEST_F(ReportClipboardTest, RowsOfTheRangeGoAsTabbedLinesAfterTheColumnNames) {
+    auto pDoc = NewListReport();
+    AtQuery* pQuery = pDoc->GetQuery();
+    DWORD dwLast = 0;
+    ASSERT_TRUE(pQuery->FetchAllRows(dwLast));
+    const SampleTable table = FetchedTable(*pQuery);
+    ASSERT_GT(table.rows.size(), 12u);
+    const ReportQueryMediator& query = *pDoc->GetQueryFrame();
+
+    // Rows 1 to 10 (0-based) of columns 0 and 2, headed by their names.
+    const ReportDataClip clip({0, 2}, 1, 10, TRUE);
+    ClipboardData data;
+    ReportDataCopyResult result;
+    ASSERT_TRUE(clip.Render(query, data, result));
+    const ClipboardData::Bytes& bytes = *data.Get(CF_TEXT);
+    EXPECT_EQ(bytes.back(), 0);
+    const std::vector<std::string> lines = Lines(data.GetText());
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], table.columns[0] + "\t" + table.columns[2]);
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], table.rows[i][0] + "\t" + table.rows[i][2]) << "row " << i;
+    EXPECT_EQ(result.dwRows, 10u);
+    EXPECT_FALSE(result.bStopped);
+    EXPECT_EQ(result.message, CString((std::string(ZelGetString(IDS_CLIPBOARD_COPY_DONE)) + "10").c_str()));
+
+    // The data item of the list's first column for all rows: every row.
+    CObList details;
+    m_pList->CollectColumnBodies(details, TRUE);
+    CObList first;
+    first.AddTail(details.GetHead());
+    const ReportDataClip all = ReportDataClip::FromObjects(query, first, 0, ReportDataClip::kAllRows, FALSE);
+    EXPECT_EQ(all.GetColumns(), std::vector<int>{0});
+    ClipboardData every;
+    ASSERT_TRUE(all.Render(query, every, result));
+    EXPECT_EQ(Lines(every.GetText()).size(), table.rows.size());
+
+    // A name without columns renders nothing.
+    ClipboardData nothing;
+    EXPECT_FALSE(ReportDataClip::FromItemName("DATA").Render(query, nothing, result));
+    EXPECT_FALSE(nothing.Has(CF_TEXT));
+}
+
+}  // namespace
+}  // namespace apptest
