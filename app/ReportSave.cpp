@@ -5,6 +5,7 @@
 #include "NativePath.h"
 #include "NotBuilt.h"
 #include "PrefFolders.h"
+#include "ReportDocDefinitions.h"
 #include "ReportDocumentUi.h"
 #include "ReportExportDocument.h"
 #include "ReportFile.h"
@@ -19,6 +20,7 @@
 #include "catalog/admin/GovernorSetting.h"
 #include "catalog/admin/SettingStateTable.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/metareader/ConnectInfo.h"
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/ReportObjectTreeIter.h"
@@ -451,7 +453,15 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         if (bResult) RecordReportUsageEvent(REPORT_USAGE_TEMPLATE_SAVE_AS, oldPath, path);
         break;
     case REPORT_SAVE_HOT_FILE: bResult = SaveAsHotFile(path, context); break;
-    case REPORT_SAVE_EXPORT_FILTER: bResult = SaveThroughExportFilter(path, filterLibrary, context); break;
+    case REPORT_SAVE_EXPORT_FILTER:
+        bResult = SaveThroughExportFilter(path, filterLibrary, context);
+        // A query definition names the catalog's database: the registry
+        // keeps the definition the security service agrees with.
+        if (bResult && IsQueryDefinitionPath(path)) {
+            const CString database = ReportExportDocument(*this, context).GetDatabaseName();
+            (void)KeepDatabaseDefinitionForQueryFile(database, FindSecurityServiceDefinition(database).get());
+        }
+        break;
     case REPORT_SAVE_SPREADSHEET: bResult = PublishSpreadsheet(path, context); break;
     case REPORT_SAVE_PDF: bResult = PublishPdf(path, context); break;
     default: return FALSE;
