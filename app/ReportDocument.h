@@ -224,6 +224,8 @@ public:
     // Copies those rows into a temporary snapshot file that the report's
     // query reads from (ReportSnapshotData.cpp).
     void ConvertLegacySnapshot();
+    // A crosstab opened with its rows reads the pivot the file holds.
+    void OpenCrosstabRows(AtQuery& query);
 
     // ---- new, save, save as, close (ReportSave.cpp) ----
     // A new report in a temporary file deleted on release.
@@ -251,6 +253,8 @@ public:
     // the query and the Save As choice; FALSE when the rows cannot be
     // written (ReportSnapshotData.cpp).
     BOOL SaveSnapshotData(const CString& path);
+    // The rows of the crosstab's pivot into the report's storage.
+    BOOL SaveCrosstabRows(AtQuery& query);
     // The Save As dialog's file types for this report (export filters are
     // looked for beside the program).
     void FillSaveAsTypes(ReportSaveAsRequest& request) const;

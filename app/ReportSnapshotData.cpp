@@ -9,6 +9,8 @@
 // database layer while the document holds it open.
 #include "ReportDocument.h"
 
+#include "AtExpr.h"
+#include "AtQCol.h"
 #include "NotBuilt.h"
 #include "QuerySnapshotTable.h"
 #include "Storage.h"
@@ -20,6 +22,7 @@
 #include "query/AtQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
 #include "query/snapshot/AtLocalSnapShotTable.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
 
 #include <filesystem>
 #include <vector>
@@ -75,7 +78,41 @@ CString AttachedSnapshotFile(AtQuery& query) {
 // The query ran and its result can be read (its run resource is there).
 BOOL HasRunResult(const AtQuery& query) { return query.IsExecuted() && static_cast<bool>(query.GetRunResource()); }
 
+// The crosstab's pivot: the snapshot table its columns read (its main
+// table), when the crosstab has rows there.
+AtXtabSnapshotTable* CrosstabRowsOf(AtQuery& query) {
+    auto* pTable = dynamic_cast<AtXtabSnapshotTable*>(query.GetSnapshotTable());
+    return pTable != nullptr && pTable->HasData() && !pTable->GetName().IsEmpty() ? pTable : nullptr;
+}
+
+// Column subtotals live in the second table of the pivot, which the
+// report's file has no place for.
+BOOL HasCrosstabSubtotalRows(const AtXtabSnapshotTable& table) {
+    const AtLocalSnapShotTable* pDetail = table.GetDetailTable();
+    return pDetail != nullptr && pDetail->HasData();
+}
+
 }  // namespace
+
+BOOL CZelDoc::SaveCrosstabRows(AtQuery& query) {
+    // The rows of the pivot as the crosstab reads them now: the pivot's own
+    // file goes into the report whole (a crosstab opened with its rows
+    // reads that file again until it runs).
+    AtXtabSnapshotTable* pTable = CrosstabRowsOf(query);
+    if (pTable == nullptr || !query.IsResultsValid()) return HasLegacySnapshot();
+    if (HasCrosstabSubtotalRows(*pTable)) ZEL_NOT_BUILT();
+    // The database layer may hold the pivot open while it reads it: a
+    // read-only view of the file that lets such opens be.
+    IStorage* pFrom = nullptr;
+    if (FAILED(StgOpenStorage(pTable->GetName(), nullptr, STGM_PRIORITY | STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0,
+                              &pFrom)) ||
+        pFrom == nullptr)
+        return FALSE;
+    SnapshotFileWriter writer;
+    const BOOL bWritten = SUCCEEDED(writer.BeginStorage(m_pRootStorage)) && CopySnapshotStreams(pFrom, writer);
+    pFrom->Release();
+    return bWritten;
+}
 
 BOOL CZelDoc::HasLegacySnapshot() const {
     SnapshotHeaderRecord header;
@@ -90,13 +127,16 @@ BOOL CZelDoc::SaveSnapshotData(const CString& path) {
         return TRUE;
     }
     const BOOL bRemote = pMediator->HasRemoteSnapshot();
-    const BOOL bWithData = m_bSaveWithData || (!bRemote && pMediator->GetDataSourceKind() == 1);
     const BOOL bCrosstab = pMediator->IsXtabQuery();
+    // A crosstab reads its pivot through its own columns, never as a
+    // snapshot source: a crosstab saved with its rows keeps them at every
+    // later save by the report's snapshot flag instead.
+    const BOOL bWithData = m_bSaveWithData || (!bRemote && pMediator->GetDataSourceKind() == 1) ||
+                           (bCrosstab && !bRemote && m_header.wSnapshot == 1 && HasLegacySnapshot());
     const CString name = std::filesystem::path(path.GetString()).filename().string().c_str();
-    if (bWithData) {
-        // A crosstab keeps the rows of its resolved form, which the
-        // crosstab snapshot does not write into a report yet.
-        if (bCrosstab) ZEL_NOT_BUILT();
+    if (bWithData && bCrosstab) {
+        if (!SaveCrosstabRows(*pQuery)) return FALSE;
+    } else if (bWithData) {
         BOOL bWritten = FALSE;
         const CString attached = AttachedSnapshotFile(*pQuery);
         if (HasRunResult(*pQuery)) {
@@ -143,6 +183,10 @@ BOOL CZelDoc::SaveSnapshotData(const CString& path) {
 void CZelDoc::ConvertLegacySnapshot() {
     AtQuery* pQuery = GetQuery();
     if (m_pRootStorage == nullptr || pQuery == nullptr || pQuery->HasRemoteSnapshot() || !HasLegacySnapshot()) return;
+    if (pQuery->IsXtabQuery()) {
+        OpenCrosstabRows(*pQuery);
+        return;
+    }
     // The rows go into a temporary snapshot file of their own, held by the
     // query's table from here on.
     SnapshotTempFileHold hold = ClaimSnapshotTempFile();
@@ -163,4 +207,44 @@ void CZelDoc::ConvertLegacySnapshot() {
     pQuery->GetReportColumns(columns);
     pTable->BuildColumns(columns);
     pQuery->SetResultsValid(TRUE);
+}
+
+void CZelDoc::OpenCrosstabRows(AtQuery& query) {
+    auto* pTable = dynamic_cast<AtXtabSnapshotTable*>(query.GetSnapshotTable());
+    if (pTable == nullptr) return;
+    // The pivot's columns as the file describes them, one per crosstab
+    // column in the same order; a crosstab that does not line up with them
+    // (another build changed it) builds its pivot afresh when it runs.
+    std::vector<AtSnapShotColumn*> stored;
+    for (POSITION pos = pTable->GetChildList().GetHeadPosition(); pos != nullptr;)
+        if (auto* pColumn = dynamic_cast<AtSnapShotColumn*>(pTable->GetChildList().GetNext(pos)))
+            stored.push_back(pColumn);
+    if (stored.size() != static_cast<size_t>(query.GetColumnCount()) || !query.GetExtraColumns().IsEmpty()) return;
+    for (int i = 1; i <= query.GetColumnCount(); ++i) {
+        const AtQCol* pColumn = query.GetColumnAt(i);
+        if (pColumn == nullptr || (pColumn->GetFlags() & QCOL_XTAB_CELL) != 0 ||
+            !(pColumn->GetName() == stored[static_cast<size_t>(i - 1)]->GetName()))
+            return;
+    }
+    SnapshotTempFileHold hold = ClaimSnapshotTempFile();
+    SnapshotFileWriter writer;
+    if (FAILED(writer.BeginFile(hold->GetPath())) || !CopySnapshotStreams(m_pRootStorage, writer)) return;
+    {
+        // Rows that do not hold together are not read: the crosstab builds
+        // its pivot afresh when it runs.
+        SnapshotFileReader reader;
+        if (!reader.Open(hold->GetPath())) return;
+    }
+    // The pivot's table reads the file; its columns are those the crosstab
+    // was saved with, so the crosstab's results are those rows and it does
+    // not run again to fill them.
+    pTable->AttachFile(hold->GetPath());
+    // The crosstab's columns read the pivot's columns under its correlation
+    // name T1, as a build leaves them; the report's file keeps neither.
+    pTable->SetCorrelationNumber(1);
+    for (int i = 1; i <= query.GetColumnCount(); ++i) {
+        AtQCol* pColumn = query.GetColumnAt(i);
+        pColumn->SetExpression(new AtExpr(stored[static_cast<size_t>(i - 1)], nullptr, pColumn->GetName(), 0), TRUE);
+    }
+    query.SetResultsValid(TRUE);
 }
