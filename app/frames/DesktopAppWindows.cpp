@@ -1,5 +1,7 @@
 #include "DesktopAppWindows.h"
 
+#include "ZelService.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
@@ -46,6 +48,8 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pPresenter = std::make_unique<WxMessagePresenter>(*this, MainWindow);
     m_pPreviousPresenter = ZelSetMessagePresenter(m_pPresenter.get());
     m_bPresenterInstalled = true;
+    m_pClipboard = std::make_unique<WxClipboard>();
+    m_pPreviousClipboard = ZelService<IZelClipboard>::Install(m_pClipboard.get());
     return true;
 }
 
@@ -63,6 +67,10 @@ void DesktopAppWindows::UnregisterWindowClass() {
         m_bPresenterInstalled = false;
     }
     m_pPresenter.reset();
+    if (m_pClipboard != nullptr) {
+        ZelService<IZelClipboard>::Install(m_pPreviousClipboard);
+        m_pClipboard.reset();
+    }
     ZelWxEnd();
 }
 

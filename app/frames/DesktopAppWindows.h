@@ -15,6 +15,7 @@
 
 #include "app/AppInstance.h"
 #include "app/AppWindows.h"
+#include "WxClipboard.h"
 #include "WxModal.h"
 
 #include "ReportWindows.h"
@@ -72,6 +73,9 @@ private:
     std::unique_ptr<WxMessagePresenter> m_pPresenter;
     IZelMessagePresenter* m_pPreviousPresenter = nullptr;
     bool m_bPresenterInstalled = false;
+    // The program's clipboard while the toolkit runs.
+    std::unique_ptr<WxClipboard> m_pClipboard;
+    IZelClipboard* m_pPreviousClipboard = nullptr;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;
