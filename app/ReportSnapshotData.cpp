@@ -78,6 +78,17 @@ CString AttachedSnapshotFile(AtQuery& query) {
 // The query ran and its result can be read (its run resource is there).
 BOOL HasRunResult(const AtQuery& query) { return query.IsExecuted() && static_cast<bool>(query.GetRunResource()); }
 
+// The rows the report's storage holds, copied into the snapshot file at
+// the path; FALSE when they cannot be copied or do not hold together once
+// copied (such rows are not read: the query builds its rows afresh when it
+// runs).
+BOOL CopyStoredRowsTo(IStorage* pRoot, const CString& path) {
+    SnapshotFileWriter writer;
+    if (FAILED(writer.BeginFile(path)) || !CopySnapshotStreams(pRoot, writer)) return FALSE;
+    SnapshotFileReader reader;
+    return reader.Open(path);
+}
+
 // The crosstab's pivot: the snapshot table its columns read (its main
 // table), when the crosstab has rows there.
 AtXtabSnapshotTable* CrosstabRowsOf(AtQuery& query) {
@@ -190,14 +201,7 @@ void CZelDoc::ConvertLegacySnapshot() {
     // The rows go into a temporary snapshot file of their own, held by the
     // query's table from here on.
     SnapshotTempFileHold hold = ClaimSnapshotTempFile();
-    SnapshotFileWriter writer;
-    if (FAILED(writer.BeginFile(hold->GetPath())) || !CopySnapshotStreams(m_pRootStorage, writer)) return;
-    // Rows that do not hold together are not read: the query fills its
-    // snapshot afresh when it runs.
-    {
-        SnapshotFileReader reader;
-        if (!reader.Open(hold->GetPath())) return;
-    }
+    if (!CopyStoredRowsTo(m_pRootStorage, hold->GetPath())) return;
     pQuery->AttachSnapshotFile(hold->GetPath());
     IQuerySnapshotTable* pTable = QuerySnapshotOf(pQuery->GetSnapshotTable());
     if (pTable == nullptr || !pTable->HasData()) return;
@@ -227,14 +231,7 @@ void CZelDoc::OpenCrosstabRows(AtQuery& query) {
             return;
     }
     SnapshotTempFileHold hold = ClaimSnapshotTempFile();
-    SnapshotFileWriter writer;
-    if (FAILED(writer.BeginFile(hold->GetPath())) || !CopySnapshotStreams(m_pRootStorage, writer)) return;
-    {
-        // Rows that do not hold together are not read: the crosstab builds
-        // its pivot afresh when it runs.
-        SnapshotFileReader reader;
-        if (!reader.Open(hold->GetPath())) return;
-    }
+    if (!CopyStoredRowsTo(m_pRootStorage, hold->GetPath())) return;
     // The pivot's table reads the file; its columns are those the crosstab
     // was saved with, so the crosstab's results are those rows and it does
     // not run again to fill them.

@@ -1,21 +1,16 @@
 // The report document's clipboard data over the sample database: its two
 // formats registered once, copied report objects behind their query header,
 // text segments, and rows of the report's query as tab-separated text.
-#include "SessionTestSupport.h"
+#include "SampleCatalogReportTest.h"
 
-#include "AtPowerQuery.h"
-#include "AtQCol.h"
 #include "ArchiveMode.h"
 #include "CFile.h"
 #include "ClipboardFormats.h"
 #include "MFCArchive.h"
 #include "MemoryClipboard.h"
 #include "ReportDocClipboard.h"
-#include "ReportDocument.h"
-#include "SampleQuery.h"
 #include "ZelTextIds.h"
 #include "ZelStrings.h"
-#include "catalog/admin/AtCatalogAdmin.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -25,7 +20,6 @@
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
 
-#include <sstream>
 
 namespace apptest {
 namespace {
@@ -57,15 +51,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-class ReportClipboardTest : public CatalogSessionTest {
+class ReportClipboardTest : public SampleCatalogReportTest {
 protected:
-    void SetUp() override {
-        CatalogSessionTest::SetUp();
-        m_catalog = CopySample("sample.zmc");
-        m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
-        ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
-        m_context.pSession = m_session.get();
-    }
     // The grouped revenue list, its first two columns in a list frame.
     std::unique_ptr<CZelDoc> NewListReport() {
         auto pDoc = std::make_unique<CZelDoc>();
@@ -87,8 +74,6 @@ protected:
         return pDoc;
     }
 
-    std::string m_catalog;
-    CZelDoc::OpenContext m_context;
     AtListFr* m_pList = nullptr;
 };
 

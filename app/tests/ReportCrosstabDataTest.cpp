@@ -1,19 +1,11 @@
 // A crosstab report saved with its data over the sample database: the pivot
 // goes into the report's file, and the reopened report reads those rows
 // without running the crosstab's list query again.
-#include "SessionTestSupport.h"
+#include "SampleCatalogReportTest.h"
 
-#include "AtExpr.h"
 #include "AtExprTokenFactory.h"
-#include "AtPowerQuery.h"
-#include "AtQCol.h"
-#include "AtQRef.h"
 #include "DetailSpec.h"
 #include "ExprTokenIds.h"
-#include "ReportDocument.h"
-#include "ReportDocumentUi.h"
-#include "SampleQuery.h"
-#include "catalog/admin/AtCatalogAdmin.h"
 #include "data/snapfile/SnapshotFileReader.h"
 #include "layout/model/AtRepFr.h"
 #include "query/mediators/QMedList.h"
@@ -24,25 +16,8 @@
 namespace apptest {
 namespace {
 
-class ReportCrosstabDataTest : public CatalogSessionTest {
+class ReportCrosstabDataTest : public SampleCatalogReportTest {
 protected:
-    void SetUp() override {
-        CatalogSessionTest::SetUp();
-        m_catalog = CopySample("sample.zmc");
-        m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
-        ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
-        m_context.pSession = m_session.get();
-        m_context.pUi = &m_docUi;
-    }
-    AtQCol* AddColumn(AtPowerQuery& query, const char* lpszFolder, const char* lpszItem, BOOL bExtra = FALSE) {
-        AtExpr* pItem = FindSampleItem(m_session->Catalog(), lpszFolder, lpszItem);
-        EXPECT_NE(pItem, nullptr) << lpszFolder << " / " << lpszItem;
-        auto* pExpr = new AtExpr(new AtQCatRef(pItem), nullptr, lpszItem, 0);
-        pExpr->Parse();
-        auto* pColumn = new AtQCol(pExpr);
-        query.AddColumn(pColumn, -1, bExtra, FALSE);
-        return pColumn;
-    }
     // The quantity of each region (rows) and product line (columns), with
     // no subtotals; the report's query is the crosstab, run.
     std::unique_ptr<CZelDoc> NewCrosstabReport() {
@@ -53,10 +28,10 @@ protected:
         ReportQueryMediator& own = *pReport->GetQueryMediator();
         auto* pList = static_cast<AtPowerQuery*>(own.GetQuery());
         pList->SetOptionB(1);
-        AtQCol* pRegion = AddColumn(*pList, "Regions", "Region Name");
-        AtQCol* pLine = AddColumn(*pList, "Product Lines", "Line Name");
+        AtQCol* pRegion = AddItemColumn(*pList, "Regions", "Region Name");
+        AtQCol* pLine = AddItemColumn(*pList, "Product Lines", "Line Name");
         // The summed quantity reads the lines' quantity, which is not shown.
-        AtQCol* pQuantity = AddColumn(*pList, "Order Lines", "Quantity", TRUE);
+        AtQCol* pQuantity = AddItemColumn(*pList, "Order Lines", "Quantity", TRUE);
         pList->GroupColumn(pRegion, 0, TRUE);
         pList->GroupColumn(pLine, 0, TRUE);
         pList->SetColumnSort(pRegion, 1, 1);
@@ -77,9 +52,6 @@ protected:
         return pDoc;
     }
 
-    std::string m_catalog;
-    RecordingReportDocumentUi m_docUi;
-    CZelDoc::OpenContext m_context;
 };
 
 TEST_F(ReportCrosstabDataTest, TheReopenedReportReadsThePivotItWasSavedWith) {
