@@ -1,7 +1,7 @@
 // A grouped list report over the sample database, built as the report
 // writer builds it, saved, closed and opened again with its catalog and its
 // query: its pages hold the same instances with the same texts as before.
-#include "SessionTestSupport.h"
+#include "SampleCatalogReportTest.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,24 +66,10 @@ void DumpInstance(InRepObj* pInstance, int nDepth, std::ostringstream& out) {
     for (InRepObj* pChild : children) DumpInstance(pChild, nDepth + 1, out);
 }
 
-class ReportRoundTripTest : public CatalogSessionTest {
+class ReportRoundTripTest : public SampleCatalogReportTest {
 protected:
-    void SetUp() override {
-        CatalogSessionTest::SetUp();
-        m_catalog = CopySample("sample.zmc");
-        m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
-        ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
-        ASSERT_TRUE(m_session->IsDatabaseConnected());
-        m_context.pSession = m_session.get();
-        m_context.pUi = &m_docUi;
-    }
     AtQCol* AddColumn(AtPowerQuery& query, const char* lpszFolder, const char* lpszItem) {
-        AtExpr* pItem = FindSampleItem(m_session->Catalog(), lpszFolder, lpszItem);
-        EXPECT_NE(pItem, nullptr) << lpszFolder << " / " << lpszItem;
-        auto* pExpr = new AtExpr(new AtQCatRef(pItem), nullptr, lpszItem, 0);
-        pExpr->Parse();
-        auto* pColumn = new AtQCol(pExpr);
-        query.AddColumn(pColumn, -1, FALSE, FALSE);
+        AtQCol* pColumn = AddItemColumn(query, lpszFolder, lpszItem);
         pColumn->AddPlacement(0, nullptr);
         return pColumn;
     }
@@ -169,9 +155,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    std::string m_catalog;
-    RecordingReportDocumentUi m_docUi;
-    CZelDoc::OpenContext m_context;
     insttest::PlainLayoutServices m_layout;
     insttest::DrawingTextServices m_text;
     std::unique_ptr<CDC> m_dc = CDC::CreateImage(800, 800);
