@@ -158,6 +158,14 @@ ReportDataClip ReportDataClip::FromObjects(const ReportQueryMediator& query, con
     return ReportDataClip(std::move(columns), dwFirst, dwLast, bHeaderRow);
 }
 
+ReportDataClip ReportDataClip::FromRowNumbers(std::vector<int> columns, DWORD dwOne, DWORD dwOther) {
+    DWORD dwFirst = std::min(dwOne, dwOther);
+    DWORD dwLast = std::max(dwOne, dwOther);
+    if (dwFirst != 0) --dwFirst;
+    if (dwLast != 0) --dwLast;
+    return ReportDataClip(std::move(columns), dwFirst, dwLast, TRUE);
+}
+
 ReportDataClip ReportDataClip::FromItemName(const char* lpszName) {
     const std::string name = lpszName != nullptr ? lpszName : "";
     std::vector<int> columns;

@@ -86,6 +86,10 @@ public:
     // query's own columns, in list order; others are left out.
     static ReportDataClip FromObjects(const ReportQueryMediator& query, const CObList& objects, DWORD dwFirst,
                                       DWORD dwLast, BOOL bHeaderRow);
+    // The rows of a copy asked for by 1-based numbers in either order (the
+    // automation and launch items' row copy): the smaller first, each made
+    // 0-based unless it is 0; with the line of column names.
+    static ReportDataClip FromRowNumbers(std::vector<int> columns, DWORD dwOne, DWORD dwOther);
     // From a link's item name: every "C" followed by digits is a column,
     // the number after "|" the first row (0 without), the one after ":" the
     // last (all rows without). A link names no header line: none is

@@ -160,6 +160,14 @@ TEST(ReportItemNames, PageObjectAndDataItemsAreNamedAsLinksAskForThem) {
     EXPECT_EQ(MakeObjectItemName(FALSE, TRUE, TRUE), CString("Text"));
 
     EXPECT_EQ(ReportDataClip({0, 2}, 1, 10, TRUE).GetItemName(), CString("DATA C0 C2|1:10"));
+    // Row numbers in either order, 1-based: 5 and 2 are the rows 1 to 4.
+    const ReportDataClip rows = ReportDataClip::FromRowNumbers({0}, 5, 2);
+    EXPECT_EQ(rows.GetFirstRow(), 1u);
+    EXPECT_EQ(rows.GetLastRow(), 4u);
+    EXPECT_TRUE(rows.HasHeaderRow());
+    const ReportDataClip every = ReportDataClip::FromRowNumbers({0}, 0, ReportDataClip::kAllRows);
+    EXPECT_EQ(every.GetFirstRow(), 0u);
+    EXPECT_GE(every.GetLastRow(), 0xFFFFFFFEu);
     struct Case {
         const char* name;
         std::vector<int> columns;
