@@ -25,6 +25,8 @@ ClipboardData::Bytes DibToBmp(const ClipboardData::Bytes& dib) {
     DWORD nColours = 0;
     std::memcpy(&nColours, dib.data() + 32, 4);
     if (nColours == 0 && nBits <= 8) nColours = 1u << nBits;
+    // A header or colour table longer than the DIB is no image.
+    if (nHeader < 40 || nColours > 256 || nHeader + nColours * 4 > dib.size()) return {};
     const DWORD nSize = static_cast<DWORD>(kBmpFileHeader + dib.size());
     const DWORD nOffset = static_cast<DWORD>(kBmpFileHeader + nHeader + nColours * 4);
     bmp[0] = 'B';
