@@ -1,5 +1,6 @@
 #include "FrameCommands.h"
 
+#include "HtmlPublishDialogs.h"
 #include "PrintCommands.h"
 #include "ZelTextIds.h"
 
@@ -15,6 +16,8 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
         file.items.push_back({ID_FILE_PRINT, IDS_MENU_FILE_PRINT});
         file.items.push_back({ID_FILE_PRINT_PREVIEW, IDS_MENU_FILE_PRINT_PREVIEW});
         file.items.push_back({ID_FILE_PRINT_SETUP, IDS_MENU_FILE_PRINT_SETUP});
+        file.items.push_back({0, 0});
+        file.items.push_back({ID_FILE_PUBLISH_HTML, IDS_MENU_FILE_PUBLISH_HTML});
     }
     file.items.push_back({0, 0});
     file.items.push_back({ID_APP_EXIT, IDS_MENU_FILE_EXIT});

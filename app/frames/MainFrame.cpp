@@ -5,6 +5,7 @@
 #include <wx/dnd.h>
 #include <wx/display.h>
 
+#include "AppCommands.h"
 #include "ChildFrame.h"
 #include "DesktopReportDocumentUi.h"
 #include "FileDialogs.h"
@@ -145,6 +146,7 @@ void CMainFrame::UpdateFrameTitle() {
 }
 
 bool CMainFrame::IsCommandEnabled(int nCommand) {
+    if (IsAppCommand(nCommand)) return IsAppCommandEnabled(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
@@ -164,6 +166,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
 
 void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(event.GetId()));
+    if (bool bChecked = false; GetAppCommandCheck(event.GetId(), bChecked)) event.Check(bChecked);
     if (event.GetId() == ID_VIEW_RULERS) {
         ChildFrame* pActive = GetActiveReportWindow();
         event.Check(pActive != nullptr && pActive->Rulers().AreShown());
@@ -210,6 +213,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 ShowAboutBox(this, m_runner, [this] { ShowAnimatedSplash(); });
                 break;
             default:
+                if (IsAppCommand(nCommand)) RunAppCommand(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
                 if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
                 break;
         }
