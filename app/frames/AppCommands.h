@@ -4,10 +4,27 @@
 // main frame offers each command here before its own.
 #pragma once
 
+#include "wintypes.h"
+
 class ChildFrame;
+class IProgramStarter;
 class CZelApp;
 class IWxModalRunner;
 class wxWindow;
+
+// The menus' ids (below the toolkit's limit of menu ids) of the
+// application's commands 41084 (Report New), 40004 (the companion program),
+// 39940 (Snap to Grid), 40030, 40031 and 40032 (the support and
+// documentation files) and 57666..57668 (help).
+constexpr int ID_REPORT_NEW = 21084;
+constexpr int ID_TOOLS_COMPANION = 20004;
+constexpr int ID_TOOLS_SNAP_TO_GRID = 19940;
+constexpr int ID_HELP_SUPPORT = 20030;
+constexpr int ID_HELP_README = 20031;
+constexpr int ID_HELP_RELEASE_NOTES = 20032;
+constexpr int ID_HELP_INDEX = 27666;
+constexpr int ID_HELP_FINDER = 27667;
+constexpr int ID_HELP_USING = 27668;
 
 struct AppCommandContext {
     CZelApp& app;
@@ -18,6 +35,10 @@ struct AppCommandContext {
 
 bool IsAppCommand(int nCommand);
 bool IsAppCommandEnabled(int nCommand, const AppCommandContext& context);
-// Whether the command shows a check mark, and which.
-bool GetAppCommandCheck(int nCommand, bool& rbChecked);
 void RunAppCommand(int nCommand, const AppCommandContext& context);
+
+// The help topic of a window or command (the print preview's Help button).
+void ShowHelpContext(DWORD dwContext);
+// Where programs and documents are started (null: the system's way; tests
+// record them).
+void SetAppProgramStarter(IProgramStarter* pStarter);

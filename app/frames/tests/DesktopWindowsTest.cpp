@@ -70,6 +70,9 @@
 #include "app/frames/PageCountCommand.h"
 #include "app/frames/PrintCommands.h"
 #include "app/frames/PrintSetupDialog.h"
+#include "app/frames/PrintPreviewDialog.h"
+#include "app/frames/AppCommands.h"
+#include "app/AppToolCommands.h"
 #include "app/frames/HtmlPublishDialogs.h"
 #include "SampleQuery.h"
 #include "query/AtQuery.h"
@@ -309,9 +312,12 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     Pump([] { return false; }, 300);
     CMainFrame& frame = P().Frame();
     EXPECT_EQ(frame.GetTitle().utf8_string(), ZelGetProductName());
-    EXPECT_EQ(MenuTree(frame), "File: New Report Open Report... Exit\n"
+    // The companion program and the documentation files are not installed
+    // beside the test program.
+    EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... -Macro Program Snap to Grid Exit\n"
                                "Catalog: Open Catalog... Close Catalog\n"
-                               "Help: About Zelvorant...\n");
+                               "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
+                               "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
     // the catalog's name.
     CZelStatusBar& bar = frame.StatusBar().ZelBar();
@@ -352,13 +358,14 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     Pump([] { return false; }, 300);
     EXPECT_EQ(P().Frame().GetTitle().utf8_string(), std::string(ZelGetProductName()) + " - [quarterly.zmr]");
     EXPECT_TRUE(window.View().HasPage());
-    EXPECT_EQ(MenuTree(window), "File: New Report Open Report... Close Save Save As... Print... Print Preview "
-                                "Print Setup... Publish as HTML... Exit\n"
+    EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
+                                "Print Preview Print Setup... Publish as HTML... -Macro Program Snap to Grid Exit\n"
                                 "Catalog: Open Catalog... Close Catalog\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
                                 "Window: Next Window\n"
-                                "Help: About Zelvorant...\n");
+                                "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
+                                "About Zelvorant...\n");
 }
 
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
@@ -453,6 +460,40 @@ TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOf
     EXPECT_EQ(modes, std::vector<int>{0});
     EXPECT_EQ(P().app->GetPreviewKind(), -1);
     EXPECT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_PRINT));
+}
+
+TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheHelpFileOrTellItIsMissing) {
+    struct Starter : IProgramStarter {
+        bool StartCommand(const std::string& command) override {
+            started.push_back(command);
+            return true;
+        }
+        bool OpenDocument(const std::string& document) override {
+            started.push_back(document);
+            return true;
+        }
+        std::vector<std::string> started;
+    } starter;
+    SetAppProgramStarter(&starter);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    const std::size_t nMessages = P().runner.messages.size();
+    P().Frame().RunCommand(ID_HELP_INDEX);
+    P().runner.handlers["print-preview"] = [](wxDialog& dialog) {
+        static_cast<PrintPreviewDialog&>(dialog).RunCommand(ID_PREVIEW_HELP);
+        return static_cast<int>(wxID_CANCEL);
+    };
+    P().Frame().RunCommand(ID_FILE_PRINT_PREVIEW);
+    P().runner.handlers.erase("print-preview");
+    // The documentation folder beside the test program holds no help file.
+    EXPECT_TRUE(starter.started.empty());
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 2);
+    EXPECT_NE(P().runner.messages.back().find("Zelvorant.HLP"), std::string::npos) << P().runner.messages.back();
+    // The commands of files that are not installed do nothing.
+    P().Frame().RunCommand(ID_HELP_README);
+    P().Frame().RunCommand(ID_TOOLS_COMPANION);
+    EXPECT_TRUE(starter.started.empty());
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 2);
+    SetAppProgramStarter(nullptr);
 }
 
 TEST_F(DesktopWindowsTest, PrintSetupChoosesThePaperOfReportsThatFollowThePrinter) {
