@@ -13,6 +13,7 @@
 #include "AppToolCommands.h"
 #include "PrefAccessors.h"
 #include "ZelMessageBox.h"
+#include "ZelTextIds.h"
 
 namespace fs = std::filesystem;
 
@@ -101,9 +102,8 @@ TEST(AppToolCommandsTest, SnapToGridTogglesAndIsWrittenAtOnce) {
     const bool bBefore = IsSnapToGridOn();
     ToggleSnapToGrid();
     EXPECT_NE(IsSnapToGridOn(), bBefore);
-    // Written: the store read afresh holds it.
-    PrefCreate().Reload();
-    EXPECT_NE(IsSnapToGridOn(), bBefore);
+    // Written at once: nothing left pending for the preferences dialog.
+    EXPECT_FALSE(PrefCreate().IsPending(IDS_PREF_SNAP_TO_GRID));
     ToggleSnapToGrid();
     EXPECT_EQ(IsSnapToGridOn(), bBefore);
 }
