@@ -255,7 +255,9 @@ void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
 void CMainFrame::OpenHandedFile(const std::string& path) {
     Raise();
     if (path.empty()) return;
-    Guarded([&] { m_reports.OpenReport(path); });
+    const std::string full = ResolveDocumentFile(path);
+    if (full.empty()) return;
+    Guarded([&] { m_reports.OpenReport(full); });
 }
 
 void CMainFrame::StorePlacement() {
