@@ -36,3 +36,14 @@ AppPrinterDefaults ReadPrinterDefaults(IPrinterDevice& device) {
     ReadSetting(key, "yDevPixelsPerUnit", defaults.nPixelsPerUnitY);
     return defaults;
 }
+
+bool ChoosePrinterPaper(AppPrinterDefaults& rDefaults, IPrinterDevice& device, int nPaper) {
+    int nWidth = 0;
+    int nLength = 0;
+    if (nPaper == APP_PAPER_CUSTOM || !device.GetPaperSize(nPaper, nWidth, nLength) || nWidth <= 0 || nLength <= 0)
+        return false;
+    rDefaults.nPaper = nPaper;
+    rDefaults.nWidth = nWidth;
+    rDefaults.nLength = nLength;
+    return true;
+}

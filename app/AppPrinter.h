@@ -33,3 +33,8 @@ public:
 // The program's form is DesktopPrinterDevice of app/frames, on the
 // toolkit's print settings.
 AppPrinterDefaults ReadPrinterDefaults(IPrinterDevice& device);
+
+// Print Setup: the paper the user chose becomes the default page of the
+// reports that follow the printer (their next print, preview and new
+// window); a paper the printer does not offer changes nothing (false).
+bool ChoosePrinterPaper(AppPrinterDefaults& rDefaults, IPrinterDevice& device, int nPaper);

@@ -1,5 +1,7 @@
 #include "AppStartupFile.h"
 
+#include "PathUtils.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -114,4 +116,13 @@ CommandLineFileOutcome OpenCommandLineFile(CZelApp& app, IStartupFileHost& host,
     if (ShouldShowStartupChoice(app)) host.ShowStartupChoice();
     app.SetShowStartupDialog(false);
     return bOpened ? CommandLineFileOutcome::CatalogOpened : CommandLineFileOutcome::CatalogFailed;
+}
+
+std::string ResolveDocumentFile(const std::string& name) {
+    const CString full = GetFullPath(CString(name.c_str()));
+    if (!FileExistsAtPath(full.GetString())) {
+        ReportPathError(full);
+        return std::string();
+    }
+    return full.GetString();
 }

@@ -71,3 +71,9 @@ enum class CommandLineFileOutcome { None, MacroPending, NotFound, CatalogOpened,
 // The main frame's deferred step after an interactive start.
 CommandLineFileOutcome OpenCommandLineFile(CZelApp& app, IStartupFileHost& host,
                                            const CommandLineFileFolders& folders);
+
+// The application's open of a document by name (a file handed over by a
+// later start, a recent file): the name made a full path against the
+// current folder; a file that is not there is told (ReportPathError) and
+// nothing is answered.
+std::string ResolveDocumentFile(const std::string& name);

@@ -3,7 +3,7 @@
 #include "GdiDC.h"
 #include "GdiDefs.h"
 #include "GdiObjects.h"
-#include "NotBuilt.h"
+#include "StatusPaneImages.h"
 
 namespace {
 
@@ -42,6 +42,15 @@ BOOL CPane::SetText(const std::string& text, UINT nAlign) {
     if ((m_dwStyle & SBPS_TEXT) == 0) return FALSE;
     m_strText = text;
     m_nTextAlign = nAlign;
+    return TRUE;
+}
+
+BOOL CPane::SetImage(UINT nImageId) {
+    if ((m_dwStyle & SBPS_IMAGE) == 0) return FALSE;
+    const SIZE size = StatusPaneImageSize(nImageId);
+    if (size.cx <= 0) return FALSE;
+    m_nImageId = nImageId;
+    m_nWidth = size.cx - 2;
     return TRUE;
 }
 
@@ -124,9 +133,10 @@ BOOL CTavStatusBar::SetPaneMarker(int nState, int nPane, int nPercent, int nKind
     return TRUE;
 }
 
-BOOL CTavStatusBar::SetPaneImage(int nState, int nPane, UINT) {
-    if ((m_states[static_cast<size_t>(nState)]->Pane(nPane).GetStyle() & SBPS_IMAGE) == 0) return FALSE;
-    ZEL_NOT_BUILT();
+BOOL CTavStatusBar::SetPaneImage(int nState, int nPane, UINT nBitmapId) {
+    if (!m_states[static_cast<size_t>(nState)]->Pane(nPane).SetImage(nBitmapId)) return FALSE;
+    if (IsShown(nState)) RepaintPane(nPane);
+    return TRUE;
 }
 
 int CTavStatusBar::GetPaneStyle(int nState, int nPane, DWORD& rStyle, int& rWidth) const {
@@ -168,7 +178,13 @@ void CTavStatusBar::DrawItem(CDC& dc, int nPane, const RECT& itemRect, const CFo
             dc.FillRect(rect, CBrush(RGB(0, 0, 255)));
         }
     } else if ((dwStyle & SBPS_IMAGE) != 0) {
-        // No image can be loaded yet (SetPaneImage): nothing to draw.
+        if (bBorders) rect = RECT{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+        dc.IntersectClipRect(rect);
+        // At the left edge at its own size, centred vertically when lower
+        // than the pane.
+        const SIZE size = StatusPaneImageSize(pane.GetImage());
+        const int y = size.cy < rect.bottom - rect.top ? rect.top + (rect.bottom - rect.top - size.cy) / 2 : rect.top;
+        DrawStatusPaneImage(dc, pane.GetImage(), rect.left, y);
     } else if ((dwStyle & SBPS_MARKER) != 0) {
         if (bBorders) rect = RECT{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
         dc.IntersectClipRect(rect);

@@ -43,6 +43,10 @@ public:
     // Percent bars and markers only, 0 to 100.
     BOOL SetValue(int nValue, int nKind);
     BOOL SetText(const std::string& text, UINT nAlign);
+    // Image panes only: the picture (StatusPaneImages.h) and the width it
+    // gives the pane; FALSE for an id that names no picture.
+    BOOL SetImage(UINT nImageId);
+    UINT GetImage() const { return m_nImageId; }
 
     DWORD GetStyle() const { return m_dwStyle; }
     int GetWidth() const { return m_nWidth; }
@@ -58,6 +62,7 @@ private:
     std::string m_strText;
     UINT m_nTextAlign = 0;
     int m_nMarkerKind = 1;
+    UINT m_nImageId = 0;
 };
 
 class CState {
@@ -107,7 +112,8 @@ public:
     // TRUE also when the value was refused; the old and new marker places
     // are repainted.
     BOOL SetPaneMarker(int nState, int nPane, int nPercent, int nKind);
-    // Image panes show bitmaps of the resource library, which holds none yet.
+    // Image panes only: the picture the program draws for the id; the pane
+    // is repainted when shown.
     BOOL SetPaneImage(int nState, int nPane, UINT nBitmapId);
 
     int GetPaneStyle(int nState, int nPane, DWORD& rStyle, int& rWidth) const;

@@ -62,6 +62,9 @@ public:
     CatFile& GetCatalog();
     const CZelCommandLineInfo& GetCommandLine() const { return m_cmdInfo; }
     const AppPrinterDefaults& GetPrinterDefaults() const { return m_printer; }
+    // Print Setup's paper (ChoosePrinterPaper); false when the printer does
+    // not offer it.
+    bool ChooseDefaultPaper(int nPaper) { return ChoosePrinterPaper(m_printer, m_parts.printer, nPaper); }
     IAppWindows& Windows() { return m_parts.windows; }
 
     int GetStartMode() const { return m_nStartMode; }

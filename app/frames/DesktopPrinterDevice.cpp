@@ -1,6 +1,7 @@
 #include "DesktopPrinterDevice.h"
 
 #include <wx/cmndata.h>
+#include <wx/intl.h>
 #include <wx/paper.h>
 
 namespace {
@@ -49,4 +50,13 @@ bool DesktopPrinterDevice::GetPaperSize(int nPaper, int& nWidth, int& nLength) {
         return true;
     }
     return false;
+}
+
+std::vector<DesktopPaper> DesktopPaperList() {
+    std::vector<DesktopPaper> papers;
+    if (wxThePrintPaperDatabase == nullptr) return papers;
+    for (const PaperCode& paper : kPapers)
+        if (const wxPrintPaperType* pType = wxThePrintPaperDatabase->FindPaperType(paper.id))
+            papers.push_back({paper.nCode, wxGetTranslation(pType->GetName()).utf8_string()});
+    return papers;
 }

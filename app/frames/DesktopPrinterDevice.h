@@ -4,7 +4,18 @@
 // own), sizes from the toolkit's paper list in tenths of a millimetre.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/AppPrinter.h"
+
+// A paper Print Setup offers: its code and the toolkit's name of it.
+struct DesktopPaper {
+    int nCode;
+    std::string name;
+};
+// The papers of the printer by the codes above, in their order.
+std::vector<DesktopPaper> DesktopPaperList();
 
 class DesktopPrinterDevice : public IPrinterDevice {
 public:

@@ -1,11 +1,14 @@
 #include "FrameCommands.h"
 
+#include "AppCommands.h"
+#include "HtmlPublishDialogs.h"
 #include "PrintCommands.h"
 #include "ZelTextIds.h"
 
 std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
     std::vector<ZelMenuPopup> menus;
-    ZelMenuPopup file{IDS_MENU_FILE, {{ID_FILE_NEW, IDS_MENU_FILE_NEW}, {ID_FILE_OPEN, IDS_MENU_FILE_OPEN}}};
+    ZelMenuPopup file{IDS_MENU_FILE,
+                      {{ID_FILE_NEW, IDS_MENU_FILE_NEW}, {ID_REPORT_NEW, IDS_MENU_REPORT_NEW}, {ID_FILE_OPEN, IDS_MENU_FILE_OPEN}}};
     if (bWithReport) {
         file.items.push_back({ID_FILE_CLOSE, IDS_MENU_FILE_CLOSE});
         file.items.push_back({0, 0});
@@ -15,12 +18,26 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
         file.items.push_back({ID_FILE_PRINT, IDS_MENU_FILE_PRINT});
         file.items.push_back({ID_FILE_PRINT_PREVIEW, IDS_MENU_FILE_PRINT_PREVIEW});
         file.items.push_back({ID_FILE_PRINT_SETUP, IDS_MENU_FILE_PRINT_SETUP});
+        file.items.push_back({0, 0});
+        file.items.push_back({ID_FILE_PUBLISH_HTML, IDS_MENU_FILE_PUBLISH_HTML});
     }
+    file.items.push_back({0, 0});
+    file.items.push_back({ID_TOOLS_COMPANION, IDS_MENU_TOOLS_COMPANION});
+    file.items.push_back({ID_TOOLS_SNAP_TO_GRID, IDS_MENU_TOOLS_SNAP_TO_GRID});
     file.items.push_back({0, 0});
     file.items.push_back({ID_APP_EXIT, IDS_MENU_FILE_EXIT});
     menus.push_back(file);
     menus.push_back({IDS_MENU_CATALOG, {{ID_CATALOG_OPEN, IDS_MENU_CATALOG_OPEN}, {ID_CATALOG_CLOSE, IDS_MENU_CATALOG_CLOSE}}});
     if (bWithReport) menus.push_back({IDS_MENU_WINDOW, {{ID_NEXT_PANE, IDS_MENU_WINDOW_NEXT}}});
-    menus.push_back({IDS_MENU_HELP, {{ID_APP_ABOUT, IDS_MENU_HELP_ABOUT}}});
+    menus.push_back({IDS_MENU_HELP,
+                     {{ID_HELP_INDEX, IDS_MENU_HELP_INDEX},
+                      {ID_HELP_FINDER, IDS_MENU_HELP_FINDER},
+                      {ID_HELP_USING, IDS_MENU_HELP_USING},
+                      {0, 0},
+                      {ID_HELP_README, IDS_MENU_HELP_README},
+                      {ID_HELP_RELEASE_NOTES, IDS_MENU_HELP_RELEASE_NOTES},
+                      {ID_HELP_SUPPORT, IDS_MENU_HELP_SUPPORT},
+                      {0, 0},
+                      {ID_APP_ABOUT, IDS_MENU_HELP_ABOUT}}});
     return menus;
 }

@@ -5,6 +5,7 @@
 #include <wx/dnd.h>
 #include <wx/display.h>
 
+#include "AppCommands.h"
 #include "ChildFrame.h"
 #include "DesktopReportDocumentUi.h"
 #include "FileDialogs.h"
@@ -145,6 +146,7 @@ void CMainFrame::UpdateFrameTitle() {
 }
 
 bool CMainFrame::IsCommandEnabled(int nCommand) {
+    if (IsAppCommand(nCommand)) return IsAppCommandEnabled(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
@@ -210,6 +212,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 ShowAboutBox(this, m_runner, [this] { ShowAnimatedSplash(); });
                 break;
             default:
+                if (IsAppCommand(nCommand)) RunAppCommand(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
                 if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
                 break;
         }
@@ -252,7 +255,9 @@ void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
 void CMainFrame::OpenHandedFile(const std::string& path) {
     Raise();
     if (path.empty()) return;
-    Guarded([&] { m_reports.OpenReport(path); });
+    const std::string full = ResolveDocumentFile(path);
+    if (full.empty()) return;
+    Guarded([&] { m_reports.OpenReport(full); });
 }
 
 void CMainFrame::StorePlacement() {

@@ -1,9 +1,9 @@
 #include "PrintCommands.h"
 
 #include "ChildFrame.h"
-#include "NotBuilt.h"
 #include "PrintDesktop.h"
 #include "PrintPreviewDialog.h"
+#include "PrintSetupDialog.h"
 #include "app/ReportDocument.h"
 #include "app/ZelApp.h"
 #include "layout/model/AtRepFr.h"
@@ -50,6 +50,13 @@ void PreviewReportWindow(ChildFrame& window, CZelApp& app, IWxModalRunner& runne
     if (pReport == nullptr || IsPrintJobRunning()) return;
     bool bPrint = false;
     {
+        // The application's preview mode bit while the preview shows; its
+        // end clears every mode bit.
+        struct PreviewMode {
+            explicit PreviewMode(CZelApp& a) : app(a) { app.SetPreviewKind(0); }
+            ~PreviewMode() { app.ClearPreviewKind(); }
+            CZelApp& app;
+        } mode(app);
         g_bPreviewing = true;
         PrintPreviewDialog preview(&window, *pReport, TitleOf(window),
                                    ReportPrintPaper(*pReport, app.GetPrinterDefaults()), RefreshOf(window));
@@ -61,10 +68,8 @@ void PreviewReportWindow(ChildFrame& window, CZelApp& app, IWxModalRunner& runne
 
 void RunPrintCommand(int nCommand, ChildFrame* pWindow, CZelApp& app, IWxModalRunner& runner) {
     if (nCommand == ID_FILE_PRINT_SETUP) {
-        // Choosing the application's printer and its paper needs printer
-        // defaults that change while the program runs; they are read once
-        // at start-up.
-        ZEL_NOT_BUILT();
+        RunPrintSetup(pWindow, app, runner);
+        return;
     }
     if (pWindow == nullptr || !IsPrintCommandEnabled(nCommand, pWindow)) return;
     if (nCommand == ID_FILE_PRINT)

@@ -1,7 +1,8 @@
 // The File menu's print commands of a report window: Print (the print
-// dialog, then the job), Print Preview, and Print Setup (not built: the
-// application's printer defaults are read once at start-up). A job or a
-// preview that runs disables Print and Print Preview.
+// dialog, then the job), Print Preview (the application's preview mode bit
+// set while it shows), and Print Setup (the paper of the reports that
+// follow the printer). A job or a preview that runs disables Print and
+// Print Preview.
 #pragma once
 
 #include <wx/defs.h>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "AppCommands.h"
 #include "GdiDC.h"
 #include "GdiObjects.h"
 #include "WxModal.h"
@@ -70,7 +71,7 @@ PrintPreviewDialog::PrintPreviewDialog(wxWindow* pParent, AtRepFr& report, const
     } buttons[] = {{ID_PREVIEW_PRINT, IDS_PREVIEW_PRINT},        {ID_PREVIEW_NEXT, IDS_PREVIEW_NEXT},
                    {ID_PREVIEW_PREV, IDS_PREVIEW_PREVIOUS},      {ID_PREVIEW_NUMPAGE, IDS_PREVIEW_TWO_PAGES},
                    {ID_PREVIEW_ZOOM_IN, IDS_PREVIEW_ZOOM_IN},    {ID_PREVIEW_ZOOM_OUT, IDS_PREVIEW_ZOOM_OUT},
-                   {ID_PREVIEW_CLOSE, IDS_PREVIEW_CLOSE}};
+                   {ID_PREVIEW_CLOSE, IDS_PREVIEW_CLOSE},        {ID_PREVIEW_HELP, IDS_PREVIEW_HELP}};
     for (const auto& button : buttons) {
         auto* pButton = new wxButton(m_pBar, button.nId, Text(button.nText), wxDefaultPosition, wxDefaultSize,
                                      wxBU_EXACTFIT);
@@ -169,6 +170,7 @@ void PrintPreviewDialog::RunCommand(int nCommand) {
         case ID_PREVIEW_ZOOM_OUT: m_pModel->ZoomOut(); break;
         case ID_PREVIEW_PRINT: Finish(ID_PREVIEW_PRINT); return;
         case ID_PREVIEW_CLOSE: Finish(wxID_CANCEL); return;
+        case ID_PREVIEW_HELP: ShowHelpContext(kPreviewHelpContext); return;
         default: return;
     }
     RefreshPages();
@@ -179,8 +181,7 @@ bool PrintPreviewDialog::HandleKey(int nWxKey) {
         case PreviewKeyAction::Close: RunCommand(ID_PREVIEW_CLOSE); return true;
         case PreviewKeyAction::PreviousPage: RunCommand(ID_PREVIEW_PREV); return true;
         case PreviewKeyAction::NextPage: RunCommand(ID_PREVIEW_NEXT); return true;
-        // There is no help system: F1 is the preview's, and does nothing.
-        case PreviewKeyAction::Help: return true;
+        case PreviewKeyAction::Help: RunCommand(ID_PREVIEW_HELP); return true;
         case PreviewKeyAction::None: break;
     }
     return false;

@@ -1,7 +1,7 @@
 // The print preview of a report ("print-preview" for the modal runner): a
 // window over the program with the
 // preview's bar along its top (Print, Next Page, Prev Page, One or Two
-// Pages, Zoom In, Zoom Out, Close, and the page shown) and the pages below,
+// Pages, Zoom In, Zoom Out, Close, Help, and the page shown) and the pages below,
 // formatted as the print job formats them (page layout at 100 percent on a
 // 600-dpi printer of the report's paper) and drawn by the drawing layer on
 // white sheets. Esc closes it; Page Up and Page Down turn pages wherever the
@@ -37,6 +37,9 @@ constexpr int ID_PREVIEW_NUMPAGE = 11301;
 constexpr int ID_PREVIEW_ZOOM_IN = 11304;
 constexpr int ID_PREVIEW_ZOOM_OUT = 11305;
 constexpr int ID_PREVIEW_CLOSE = 11306;
+constexpr int ID_PREVIEW_HELP = 1038;
+// The help topic of the Print Preview command.
+constexpr DWORD kPreviewHelpContext = 0x1E109;
 
 class PrintPreviewDialog : public wxDialog {
 public:

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "ChildFrame.h"
+#include "PrefAccessors.h"
+#include "app/ChildFramePlacement.h"
 #include "NewReportSetupWindow.h"
 #include "app/ReportDocument.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -42,6 +44,14 @@ ChildFrame* ReportWindows::NewReport(const std::string& templatePath) {
 ChildFrame* ReportWindows::Show(std::unique_ptr<CZelDoc> pDocument) {
     auto* pWindow = new ChildFrame(m_pFrame, *this, std::move(pDocument));
     m_windows.push_back(pWindow);
+    // Its place before it shows (tabbed report windows take the whole
+    // client area whatever it says).
+    const ChildFramePlacement placement =
+        GetChildFramePlacement(pWindow->Document(), PrefGetReportWindowMaximized() != 0);
+    if (placement.bHasRect)
+        pWindow->SetSize(placement.rect.left, placement.rect.top, placement.rect.right - placement.rect.left,
+                         placement.rect.bottom - placement.rect.top);
+    if (placement.bMaximized) pWindow->Maximize();
     pWindow->Show();
     pWindow->Activate();
     PostNewReportSetup(*pWindow, *this);

@@ -45,13 +45,9 @@ BOOL ViewStatusBarWindow::SetState(int nState) {
 
 int ViewStatusBarWindow::GetState() const { return const_cast<ViewStatusBarWindow*>(this)->Bar().GetState(); }
 
-BOOL ViewStatusBarWindow::SetPaneImage(int nState, int nPane, UINT) {
-    // The resource library holds no bitmaps yet: an image pane stays empty
-    // (the bar keeps the image's id).
-    DWORD dwStyle = 0;
-    int nWidth = 0;
-    Bar().GetPaneStyle(nState, nPane, dwStyle, nWidth);
-    return (dwStyle & SBPS_IMAGE) != 0 ? TRUE : FALSE;
+BOOL ViewStatusBarWindow::SetPaneImage(int nState, int nPane, UINT nImageId) {
+    // The program draws the pictures (app/StatusPaneImages.h).
+    return Bar().SetPaneImage(nState, nPane, nImageId);
 }
 
 int ViewStatusBarWindow::MeasureText(const std::string& text) {

@@ -18,6 +18,9 @@
 #include <wx/image.h>
 #include <wx/combobox.h>
 #include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/spinctrl.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/radiobut.h>
@@ -66,6 +69,14 @@
 #include "app/frames/MainFrame.h"
 #include "app/frames/PageCountCommand.h"
 #include "app/frames/PrintCommands.h"
+#include "app/frames/PrintSetupDialog.h"
+#include "app/frames/PrintPreviewDialog.h"
+#include "app/frames/AppCommands.h"
+#include "app/AppToolCommands.h"
+#include "app/frames/HtmlPublishDialogs.h"
+#include "SampleQuery.h"
+#include "query/AtQuery.h"
+#include "output/html/HtmlOptions.h"
 #include "app/frames/OpenReportPreview.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SplashWindow.h"
@@ -301,9 +312,12 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     Pump([] { return false; }, 300);
     CMainFrame& frame = P().Frame();
     EXPECT_EQ(frame.GetTitle().utf8_string(), ZelGetProductName());
-    EXPECT_EQ(MenuTree(frame), "File: New Report Open Report... Exit\n"
+    // The companion program and the documentation files are not installed
+    // beside the test program.
+    EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... -Macro Program Snap to Grid Exit\n"
                                "Catalog: Open Catalog... Close Catalog\n"
-                               "Help: About Zelvorant...\n");
+                               "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
+                               "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
     // the catalog's name.
     CZelStatusBar& bar = frame.StatusBar().ZelBar();
@@ -344,13 +358,14 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     Pump([] { return false; }, 300);
     EXPECT_EQ(P().Frame().GetTitle().utf8_string(), std::string(ZelGetProductName()) + " - [quarterly.zmr]");
     EXPECT_TRUE(window.View().HasPage());
-    EXPECT_EQ(MenuTree(window), "File: New Report Open Report... Close Save Save As... Print... Print Preview "
-                                "Print Setup... Exit\n"
+    EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
+                                "Print Preview Print Setup... Publish as HTML... -Macro Program Snap to Grid Exit\n"
                                 "Catalog: Open Catalog... Close Catalog\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
                                 "Window: Next Window\n"
-                                "Help: About Zelvorant...\n");
+                                "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
+                                "About Zelvorant...\n");
 }
 
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
@@ -427,10 +442,12 @@ TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOf
     const int nPrint = P().runner.Count("print");
     const int nPreview = P().runner.Count("print-preview");
     std::vector<std::string> offered;
+    std::vector<int> modes;
     P().runner.onRun = [&](const std::string& name) {
-        if (name == "print-preview")
-            offered.push_back(std::string(P().Frame().IsCommandEnabled(ID_FILE_PRINT) ? "print" : "-print") +
-                              (P().Frame().IsCommandEnabled(ID_FILE_PRINT_PREVIEW) ? " preview" : " -preview"));
+        if (name != "print-preview") return;
+        offered.push_back(std::string(P().Frame().IsCommandEnabled(ID_FILE_PRINT) ? "print" : "-print") +
+                          (P().Frame().IsCommandEnabled(ID_FILE_PRINT_PREVIEW) ? " preview" : " -preview"));
+        modes.push_back(P().app->GetPreviewKind());
     };
     // Both closed without printing (the runner cancels).
     P().Frame().RunCommand(ID_FILE_PRINT);
@@ -439,12 +456,78 @@ TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOf
     EXPECT_EQ(P().runner.Count("print"), nPrint + 1);
     EXPECT_EQ(P().runner.Count("print-preview"), nPreview + 1);
     EXPECT_EQ(offered, std::vector<std::string>{"-print -preview"});
+    // The preview's mode bit while it showed, none after.
+    EXPECT_EQ(modes, std::vector<int>{0});
+    EXPECT_EQ(P().app->GetPreviewKind(), -1);
     EXPECT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_PRINT));
-    // Print Setup is not built: told, nothing else happens.
+}
+
+TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheHelpFileOrTellItIsMissing) {
+    struct Starter : IProgramStarter {
+        bool StartCommand(const std::string& command) override {
+            started.push_back(command);
+            return true;
+        }
+        bool OpenDocument(const std::string& document) override {
+            started.push_back(document);
+            return true;
+        }
+        std::vector<std::string> started;
+    } starter;
+    SetAppProgramStarter(&starter);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     const std::size_t nMessages = P().runner.messages.size();
+    P().Frame().RunCommand(ID_HELP_INDEX);
+    P().runner.handlers["print-preview"] = [](wxDialog& dialog) {
+        static_cast<PrintPreviewDialog&>(dialog).RunCommand(ID_PREVIEW_HELP);
+        return static_cast<int>(wxID_CANCEL);
+    };
+    P().Frame().RunCommand(ID_FILE_PRINT_PREVIEW);
+    P().runner.handlers.erase("print-preview");
+    // The documentation folder beside the test program holds no help file.
+    EXPECT_TRUE(starter.started.empty());
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 2);
+    EXPECT_NE(P().runner.messages.back().find("Zelvorant.HLP"), std::string::npos) << P().runner.messages.back();
+    // The commands of files that are not installed do nothing.
+    P().Frame().RunCommand(ID_HELP_README);
+    P().Frame().RunCommand(ID_TOOLS_COMPANION);
+    EXPECT_TRUE(starter.started.empty());
+    EXPECT_EQ(P().runner.messages.size(), nMessages + 2);
+    SetAppProgramStarter(nullptr);
+}
+
+TEST_F(DesktopWindowsTest, PrintSetupChoosesThePaperOfReportsThatFollowThePrinter) {
+    const std::vector<DesktopPaper> papers = DesktopPaperList();
+    const auto IndexOf = [&](int nCode) {
+        for (std::size_t i = 0; i < papers.size(); ++i)
+            if (papers[i].nCode == nCode) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(IndexOf(9), 0);
+    int nChosen = IndexOf(9);
+    int nShown = -1;
+    P().runner.handlers["print-setup"] = [&](wxDialog& dialog) {
+        auto& paper = *static_cast<wxChoice*>(dialog.FindWindow(ID_PAGE_SETUP_PAPER));
+        nShown = paper.GetSelection();
+        paper.SetSelection(nChosen);
+        return wxID_OK;
+    };
+    // A4, shown the next time, then US Letter.
     P().Frame().RunCommand(ID_FILE_PRINT_SETUP);
-    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
-    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    EXPECT_EQ(P().app->GetPrinterDefaults().nPaper, 9);
+    EXPECT_EQ(P().app->GetPrinterDefaults().nWidth, 2100);
+    EXPECT_EQ(P().app->GetPrinterDefaults().nLength, 2970);
+    nChosen = IndexOf(1);
+    P().Frame().RunCommand(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(nShown, IndexOf(9));
+    EXPECT_EQ(P().app->GetPrinterDefaults().nPaper, 1);
+    EXPECT_EQ(P().app->GetPrinterDefaults().nWidth, 2159);
+    EXPECT_EQ(P().app->GetPrinterDefaults().nLength, 2794);
+    // Cancel changes nothing.
+    P().runner.handlers["print-setup"] = [](wxDialog&) { return wxID_CANCEL; };
+    P().Frame().RunCommand(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(P().app->GetPrinterDefaults().nPaper, 1);
+    P().runner.handlers.erase("print-setup");
 }
 
 TEST_F(DesktopWindowsTest, FileOpenTakesANameWithoutItsExtensionAndRefusesWhatIsNoReport) {
@@ -771,6 +854,122 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     ASSERT_TRUE(Drawn(*pWindow));
     EXPECT_EQ(pWindow->GetTitle().utf8_string(), "sample-report.zmr");
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-sample-report");
+    CloseEveryReport(P());
+}
+
+namespace {
+
+// The publish dialog answered with the paths in turn (then cancelled).
+std::function<int(wxDialog&)> AnswerFileDialog(std::vector<std::string>& paths, std::vector<std::string>& offered) {
+    return [&paths, &offered](wxDialog& dialog) {
+        auto& files = static_cast<wxFileDialog&>(dialog);
+        offered.push_back(files.GetFilename().utf8_string());
+        if (paths.empty()) return static_cast<int>(wxID_CANCEL);
+        files.SetPath(wxString::FromUTF8(paths.front()));
+        paths.erase(paths.begin());
+        return static_cast<int>(wxID_OK);
+    };
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream all;
+    all << file.rdbuf();
+    return all.str();
+}
+
+}  // namespace
+
+TEST_F(DesktopWindowsTest, PublishAsHtmlAsksForAUsableNameAndWritesTheReportsPagesWithItsOptions) {
+    CloseEveryReport(P());
+    const std::string out = (P().folder / "html-job").string();
+    const zeltest::ProgramRun job =
+        zeltest::RunProgram({std::string(ZEL_TEST_BIN_DIR) + "/zelsample", "--answer", "2021", P().sqlite.connect, out});
+    ASSERT_EQ(job.status, 0) << job.out << job.err;
+    LogonDialogAnswer logon;
+    logon.ok = true;
+    logon.userClass = "User";
+    logon.connect = true;
+    P().sessionUi.logonAnswers.push_back(logon);
+    EXPECT_FALSE(P().Frame().IsCommandEnabled(ID_FILE_PUBLISH_HTML));
+    ChildFrame* pWindow = OpenThroughTheMenu(P(), out + "/sample-report.zmr");
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    ASSERT_TRUE(Drawn(*pWindow));
+    EXPECT_NE(MenuTree(*pWindow).find(" Publish as HTML..."), std::string::npos) << MenuTree(*pWindow);
+    CZelDoc& doc = pWindow->Document();
+    // The prompt's answer as the job gives it (the window asks no prompt).
+    std::string why;
+    ASSERT_TRUE(AnswerSampleQuery(*doc.GetQuery(), {"2021"}, why)) << why;
+    ASSERT_TRUE(doc.GetQuery()->Execute(FALSE, TRUE));
+
+    // The options: the report's grouped column heads the table of contents
+    // by default; the dialog takes the range and a linked contents by page.
+    std::vector<std::string> columns;
+    bool bRangeEnabled = true;
+    P().runner.handlers["html-options"] = [&](wxDialog& dialog) {
+        auto& list = *static_cast<wxCheckListBox*>(dialog.FindWindow(ID_HTML_COLUMNS));
+        for (unsigned i = 0; i < list.GetCount(); ++i)
+            columns.push_back((list.IsChecked(i) ? "+" : "") + list.GetString(i).utf8_string());
+        bRangeEnabled = dialog.FindWindow(ID_HTML_FROM)->IsEnabled();
+        static_cast<wxRadioButton*>(dialog.FindWindow(ID_HTML_LINKED))->SetValue(true);
+        static_cast<wxCheckBox*>(dialog.FindWindow(ID_HTML_BY_PAGE))->SetValue(true);
+        static_cast<wxRadioButton*>(dialog.FindWindow(ID_HTML_PAGE_RANGE))->SetValue(true);
+        static_cast<wxSpinCtrl*>(dialog.FindWindow(ID_HTML_FROM))->SetValue(1);
+        static_cast<wxSpinCtrl*>(dialog.FindWindow(ID_HTML_TO))->SetValue(1);
+        return wxID_OK;
+    };
+    doc.SetModifiedFlag(FALSE);
+    ASSERT_TRUE(EditHtmlOptionsOf(doc, &P().Frame(), P().runner));
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(columns.front(), "+Region Name");
+    EXPECT_FALSE(bRangeEnabled);
+    HTMLOptions& options = *doc.GetHTMLOptions();
+    EXPECT_TRUE(options.bTocLinked);
+    EXPECT_TRUE(options.bTocByPageNumber);
+    EXPECT_TRUE(options.bPageRangeChosen);
+    EXPECT_EQ(options.toPage, 1);
+    EXPECT_TRUE(doc.IsModified());
+
+    // A name with a space is refused and asked again; the proposed name is
+    // the document's title up to its first ".".
+    const fs::path folder = P().folder / "published";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::vector<std::string> paths{(folder / "sample report.htm").string(), (folder / "sales.htm").string()};
+    std::vector<std::string> offered;
+    P().runner.handlers["publish-html"] = AnswerFileDialog(paths, offered);
+    const std::size_t nMessages = P().runner.messages.size();
+    P().Frame().RunCommand(ID_FILE_PUBLISH_HTML);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], "sample-report.htm");
+    EXPECT_EQ(offered[1], "sample report.htm");
+    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
+    EXPECT_NE(P().runner.messages.back().find("sample report.htm"), std::string::npos);
+    const std::string main = ReadText(folder / "sales.htm");
+    ASSERT_FALSE(main.empty());
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".htm") all += ReadText(entry.path());
+    // The rows, and the contents by page and by the region, linked from
+    // the pages.
+    EXPECT_NE(all.find("South West"), std::string::npos);
+    EXPECT_NE(ReadText(folder / "sales_ctoc.htm").find("Mid West"), std::string::npos);
+    EXPECT_NE(ReadText(folder / "sales_ptoc.htm").find("salesb1.htm"), std::string::npos);
+    EXPECT_NE(ReadText(folder / "salesn1.htm").find("sales_toc.htm"), std::string::npos);
+
+    // The same name again: the user is asked before its files are replaced,
+    // and Cancel asks for another name.
+    paths = {(folder / "sales.htm").string()};
+    offered.clear();
+    const int nAsked = P().runner.Count("message");
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_CANCEL); };
+    P().Frame().RunCommand(ID_FILE_PUBLISH_HTML);
+    P().runner.handlers.erase("message");
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_EQ(P().runner.Count("message"), nAsked + 1);
+    P().runner.handlers.erase("publish-html");
+    P().runner.handlers.erase("html-options");
+    doc.SetModifiedFlag(FALSE);
     CloseEveryReport(P());
 }
 

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "PrefStore.h"
+#include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "app/AppInstance.h"
 #include "app/CatalogDocuments.h"
@@ -149,6 +154,29 @@ TEST_F(AppFileTest, AnIdlePassHandsOnWhatChanged) {
     EXPECT_EQ(trace.steps.size(), 1u);
     EXPECT_EQ(idle.done, (std::vector<std::string>{"clear panes", "report status"}));
     EXPECT_FALSE(state.bCtrlDown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppDocumentFileTest, ARelativeNameIsResolvedAgainstTheCurrentFolderAndAMissingOneIsTold) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zel-docfile-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "sales.zmr") << "report";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    ZelRecordingPresenter boxes;
+    ZelScopedMessagePresenter scope(&boxes);
+    EXPECT_EQ(std::filesystem::path(ResolveDocumentFile("sales.zmr")), folder / "sales.zmr");
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(ResolveDocumentFile("missing.zmr"), "");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find((folder / "missing.zmr").string()), std::string::npos)
+        << boxes.Boxes()[0].text;
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -286,6 +286,46 @@ TEST(StatusBarPanesTest, APercentBarAndAMarkerAreDrawnWhereTheyBelong) {
     EXPECT_EQ(PixelAt(*pDC, 98, 8), white);
 }
 
+TEST(StatusBarPanesTest, AnImagePaneDrawsThePictureOfItsIdAtItsLeftEdge) {
+    FakeSurface surface;
+    CTavStatusBar bar(surface);
+    bar.SetPaneCount(0, 2);
+    bar.SetPaneStyle(0, 1, SBPS_IMAGE, 40);
+    // Only image panes take a picture, and only one the program draws.
+    EXPECT_FALSE(bar.SetPaneImage(0, 0, 125));
+    EXPECT_FALSE(bar.SetPaneImage(0, 1, 9999));
+    surface.invalidated.clear();
+    ASSERT_TRUE(bar.SetPaneImage(0, 1, 125));
+    // The pane takes the picture's width less 2, and repaints while shown.
+    DWORD dwStyle = 0;
+    int nWidth = 0;
+    bar.GetPaneStyle(0, 1, dwStyle, nWidth);
+    EXPECT_EQ(nWidth, 14);
+    EXPECT_FALSE(surface.invalidated.empty());
+    const COLORREF white = RGB(255, 255, 255);
+    // Each picture differs from the others and leaves the pane beside it
+    // alone.
+    std::vector<std::vector<COLORREF>> drawn;
+    for (UINT nId : {123u, 125u, 131u, 132u, 133u, 138u}) {
+        ASSERT_TRUE(bar.SetPaneImage(0, 1, nId));
+        auto pDC = CDC::CreateImage(140, 22);
+        bar.DrawItem(*pDC, 1, RECT{100, 0, 140, 22}, nullptr);
+        std::vector<COLORREF> pixels;
+        int nInk = 0;
+        for (int y = 0; y < 22; ++y)
+            for (int x = 100; x < 140; ++x) {
+                pixels.push_back(PixelAt(*pDC, x, y));
+                if (pixels.back() != white) ++nInk;
+            }
+        EXPECT_GT(nInk, 20) << nId;
+        EXPECT_EQ(PixelAt(*pDC, 99, 10), white);
+        // Nothing past the picture's 16 pixels (from the inset edge).
+        EXPECT_EQ(PixelAt(*pDC, 118, 10), white) << nId;
+        for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(drawn[i] != pixels) << nId << " looks as picture " << i;
+        drawn.push_back(pixels);
+    }
+}
+
 TEST(ErrorLogTest, RecordsAreSeparatedAndALockedLogGetsNothing) {
     const fs::path folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "errorlog";
     fs::create_directories(folder);

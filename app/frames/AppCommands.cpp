@@ -1,0 +1,85 @@
+#include "AppCommands.h"
+
+#include "ChildFrame.h"
+#include "HtmlPublishDialogs.h"
+#include "MainFrame.h"
+#include "PrefAccessors.h"
+#include "WxToolkit.h"
+#include "app/AppToolCommands.h"
+#include "app/NewReportChoice.h"
+#include "app/ZelApp.h"
+
+namespace {
+
+// The menus' ids of the application's command numbers (the toolkit's menu
+// ids end at 0x7fff).
+struct CommandId {
+    int nMenuId;
+    UINT nCommand;
+};
+constexpr CommandId kCommands[] = {
+    {ID_REPORT_NEW, 41084},
+    {ID_TOOLS_COMPANION, APP_CMD_COMPANION},
+    {ID_TOOLS_SNAP_TO_GRID, APP_CMD_SNAP_TO_GRID},
+    {ID_HELP_SUPPORT, APP_CMD_SUPPORT_PROGRAM},
+    {ID_HELP_README, APP_CMD_DOC_INSTALL},
+    {ID_HELP_RELEASE_NOTES, APP_CMD_DOC_SECOND},
+    {ID_HELP_INDEX, APP_CMD_HELP_INDEX},
+    {ID_HELP_FINDER, APP_CMD_HELP_FINDER},
+    {ID_HELP_USING, APP_CMD_HELP_USING},
+};
+
+UINT CommandOf(int nMenuId) {
+    for (const CommandId& command : kCommands)
+        if (command.nMenuId == nMenuId) return command.nCommand;
+    return 0;
+}
+
+IProgramStarter* g_pStarter = nullptr;
+
+IProgramStarter& Starter() {
+    static DesktopProgramStarter desktop;
+    return g_pStarter != nullptr ? *g_pStarter : desktop;
+}
+
+}  // namespace
+
+void SetAppProgramStarter(IProgramStarter* pStarter) { g_pStarter = pStarter; }
+
+bool IsAppCommand(int nCommand) { return nCommand == ID_FILE_PUBLISH_HTML || CommandOf(nCommand) != 0; }
+
+bool IsAppCommandEnabled(int nCommand, const AppCommandContext& context) {
+    if (nCommand == ID_FILE_PUBLISH_HTML)
+        // The publisher formats on a reference printer of the report's
+        // paper: no printer needs to be installed.
+        return context.pActive != nullptr;
+    const UINT nNumber = CommandOf(nCommand);
+    if (nNumber == 41084) return PrefGetRestrictedMode() == 0 && MayCreateNewReports(context.app.Session());
+    if (nNumber == APP_CMD_COMPANION) return IsCompanionProgramAvailable();
+    if (IsDocumentCommand(nNumber)) return !AppDocumentFile(nNumber).IsEmpty();
+    return nNumber != 0;
+}
+
+void RunAppCommand(int nCommand, const AppCommandContext& context) {
+    if (!IsAppCommandEnabled(nCommand, context)) return;
+    if (nCommand == ID_FILE_PUBLISH_HTML) {
+        PublishReportWindowAsHtml(*context.pActive, context.runner);
+        return;
+    }
+    const UINT nNumber = CommandOf(nCommand);
+    if (nNumber == 41084) {
+        // With Ctrl the File-New sheet chooses; without it the report is
+        // made as the preferences say.
+        if (auto* pFrame = dynamic_cast<CMainFrame*>(context.pMainWindow)) pFrame->NewReport(ZelWxIsCtrlDown());
+    } else if (nNumber == APP_CMD_COMPANION) {
+        RunCompanionProgram(Starter(), nullptr);
+    } else if (nNumber == APP_CMD_SNAP_TO_GRID) {
+        ToggleSnapToGrid();
+    } else if (IsDocumentCommand(nNumber)) {
+        RunDocumentCommand(Starter(), nNumber);
+    } else if (IsHelpCommand(nNumber)) {
+        RunHelpCommand(Starter(), nNumber, ZelWxIsCtrlDown());
+    }
+}
+
+void ShowHelpContext(DWORD dwContext) { ShowApplicationHelp(Starter(), dwContext, ZEL_HELP_CONTEXT); }

@@ -1,0 +1,44 @@
+// The application's commands beyond the File, Catalog and print commands of
+// the main frame: Publish as HTML of the active report window, and the
+// report, file, tools, launch and help commands of the application. The
+// main frame offers each command here before its own.
+#pragma once
+
+#include "wintypes.h"
+
+class ChildFrame;
+class IProgramStarter;
+class CZelApp;
+class IWxModalRunner;
+class wxWindow;
+
+// The menus' ids (below the toolkit's limit of menu ids) of the
+// application's commands 41084 (Report New), 40004 (the companion program),
+// 39940 (Snap to Grid), 40030, 40031 and 40032 (the support and
+// documentation files) and 57666..57668 (help).
+constexpr int ID_REPORT_NEW = 21084;
+constexpr int ID_TOOLS_COMPANION = 20004;
+constexpr int ID_TOOLS_SNAP_TO_GRID = 19940;
+constexpr int ID_HELP_SUPPORT = 20030;
+constexpr int ID_HELP_README = 20031;
+constexpr int ID_HELP_RELEASE_NOTES = 20032;
+constexpr int ID_HELP_INDEX = 27666;
+constexpr int ID_HELP_FINDER = 27667;
+constexpr int ID_HELP_USING = 27668;
+
+struct AppCommandContext {
+    CZelApp& app;
+    IWxModalRunner& runner;
+    wxWindow* pMainWindow;
+    ChildFrame* pActive;  // the active report window, null when none
+};
+
+bool IsAppCommand(int nCommand);
+bool IsAppCommandEnabled(int nCommand, const AppCommandContext& context);
+void RunAppCommand(int nCommand, const AppCommandContext& context);
+
+// The help topic of a window or command (the print preview's Help button).
+void ShowHelpContext(DWORD dwContext);
+// Where programs and documents are started (null: the system's way; tests
+// record them).
+void SetAppProgramStarter(IProgramStarter* pStarter);

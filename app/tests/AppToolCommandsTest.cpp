@@ -1,0 +1,111 @@
+// The tools and help commands without windows: the routing of help
+// requests, the help file's address, the companion program's command line
+// and Snap to Grid.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "AppToolCommands.h"
+#include "PrefAccessors.h"
+#include "ZelMessageBox.h"
+#include "ZelTextIds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingStarter : public IProgramStarter {
+public:
+    bool StartCommand(const std::string& command) override {
+        commands.push_back(command);
+        return true;
+    }
+    bool OpenDocument(const std::string& document) override {
+        documents.push_back(document);
+        return true;
+    }
+    std::vector<std::string> commands;
+    std::vector<std::string> documents;
+};
+
+TEST(AppToolCommandsTest, HelpRequestsAreRoutedToTheFinderToPopUpsOrToNoHelp) {
+    const struct {
+        DWORD dwData;
+        UINT nCommand;
+        std::optional<HelpCall> expected;
+    } cases[] = {
+        // The window-level ids open the finder, 0x20004 stays a topic.
+        {0x20002, ZEL_HELP_CONTEXT, HelpCall{0, ZEL_HELP_FINDER}},
+        {0x20007, ZEL_HELP_CONTEXT, HelpCall{0, ZEL_HELP_FINDER}},
+        {0x20004, ZEL_HELP_CONTEXT, HelpCall{0x20004, ZEL_HELP_CONTEXT}},
+        // Topics without help.
+        {0x20394, ZEL_HELP_CONTEXT, std::nullopt},
+        {0x27806, ZEL_HELP_CONTEXT, std::nullopt},
+        // A command id asked as a topic is a pop-up; five ids stand for
+        // others.
+        {0x10077, ZEL_HELP_CONTEXT, HelpCall{0x1A025, ZEL_HELP_CONTEXTPOPUP}},
+        {0x1013B, ZEL_HELP_CONTEXT, HelpCall{0x1A05A, ZEL_HELP_CONTEXTPOPUP}},
+        {0x10500, ZEL_HELP_CONTEXT, HelpCall{0x10500, ZEL_HELP_CONTEXTPOPUP}},
+        {0x80000005, ZEL_HELP_CONTEXT, HelpCall{0x80000005, ZEL_HELP_CONTEXTPOPUP}},
+        {0x5E801, ZEL_HELP_CONTEXT, HelpCall{0x5E801, ZEL_HELP_CONTEXTPOPUP}},
+        // The print preview's topic is a command's (0x1xxxx), a pop-up; a
+        // request that is no topic keeps its command.
+        {0x1E109, ZEL_HELP_CONTEXT, HelpCall{0x1E109, ZEL_HELP_CONTEXTPOPUP}},
+        {0x30001, ZEL_HELP_CONTEXT, HelpCall{0x30001, ZEL_HELP_CONTEXT}},
+        {0x10077, ZEL_HELP_INDEX, HelpCall{0x1A025, ZEL_HELP_INDEX}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RouteHelpCall(c.dwData, c.nCommand), c.expected) << std::hex << c.dwData;
+    EXPECT_EQ(HelpAddress("/opt/z/doc/Zelvorant.HLP", HelpCall{0x1E109, ZEL_HELP_CONTEXTPOPUP}),
+              "file:///opt/z/doc/Zelvorant.HLP#1E109");
+    EXPECT_EQ(HelpAddress("/opt/z/doc/Zelvorant.HLP", HelpCall{0, ZEL_HELP_FINDER}), "/opt/z/doc/Zelvorant.HLP");
+}
+
+TEST(AppToolCommandsTest, AMissingHelpFileIsToldAndOpensNothing) {
+    ZelRecordingPresenter boxes;
+    ZelScopedMessagePresenter scope(&boxes);
+    RecordingStarter starter;
+    ShowApplicationHelp(starter, 0x1E109, ZEL_HELP_CONTEXT);
+    EXPECT_TRUE(starter.documents.empty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find(".HLP"), std::string::npos) << boxes.Boxes()[0].text;
+}
+
+TEST(AppToolCommandsTest, TheCompanionProgramGetsABlankAndItsArgumentOrIsToldMissing) {
+    const fs::path folder = fs::temp_directory_path() / ("zel-companion-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ZelRecordingPresenter boxes;
+    ZelScopedMessagePresenter scope(&boxes);
+    RecordingStarter starter;
+    setenv("PATH", folder.c_str(), 1);
+    EXPECT_FALSE(IsCompanionProgramAvailable());
+    EXPECT_FALSE(RunCompanionProgram(starter, "-open x"));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+
+    const fs::path program = folder / "zelmacro";
+    std::ofstream(program) << "#!/bin/sh\n";
+    chmod(program.c_str(), 0755);
+    EXPECT_TRUE(IsCompanionProgramAvailable());
+    EXPECT_TRUE(RunCompanionProgram(starter, "-open x"));
+    EXPECT_TRUE(RunCompanionProgram(starter, nullptr));
+    EXPECT_EQ(starter.commands, (std::vector<std::string>{program.string() + " -open x", program.string() + " "}));
+    setenv("PATH", oldPath.c_str(), 1);
+    fs::remove_all(folder);
+}
+
+TEST(AppToolCommandsTest, SnapToGridTogglesAndIsWrittenAtOnce) {
+    const bool bBefore = IsSnapToGridOn();
+    ToggleSnapToGrid();
+    EXPECT_NE(IsSnapToGridOn(), bBefore);
+    // Written at once: nothing left pending for the preferences dialog.
+    EXPECT_FALSE(PrefCreate().IsPending(IDS_PREF_SNAP_TO_GRID));
+    ToggleSnapToGrid();
+    EXPECT_EQ(IsSnapToGridOn(), bBefore);
+}
+
+}  // namespace
