@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "AtExpr.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
-#include "AtQRef.h"
 #include "GdiDC.h"
 #include "InTextFrTestSupport.h"
 #include "PlainLayoutServices.h"
@@ -24,6 +22,7 @@
 #include "ReportFile.h"
 #include "ReportOpen.h"
 #include "SampleQuery.h"
+#include "SampleQueryFixture.h"
 #include "TemplateLayout.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "layout/model/AtListFr.h"
@@ -56,14 +55,7 @@ protected:
         m_context.pUi = &m_docUi;
     }
     AtQCol* AddColumn(AtQuery& query, const char* lpszFolder, const char* lpszItem) {
-        AtExpr* pItem = FindSampleItem(m_session->Catalog(), lpszFolder, lpszItem);
-        EXPECT_NE(pItem, nullptr) << lpszFolder << " / " << lpszItem;
-        auto* pExpr = new AtExpr(new AtQCatRef(pItem), nullptr, lpszItem, 0);
-        pExpr->Parse();
-        auto* pColumn = new AtQCol(pExpr);
-        query.AddColumn(pColumn, -1, FALSE, FALSE);
-        pColumn->AddPlacement(0, nullptr);
-        return pColumn;
+        return sqlq::AddCatalogColumn(m_session->Catalog(), static_cast<AtPowerQuery&>(query), lpszFolder, lpszItem);
     }
     AtTextFr* Text(AtQCol* pColumn) {
         auto* p = new AtTextFr(SIZE{600, 40}, ReportQColMediator(pColumn), FALSE);
