@@ -543,6 +543,8 @@ void AtFormFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
         }
     }
     DeleteFromReport(*this, obsolete);
+    // The copies carry the names of the objects they replaced.
+    RebuildReportNames(*this);
 }
 
 // The group column's new column takes its place in the frame's name and, when

@@ -589,6 +589,7 @@ void AtListFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
     RemapGroupFrames(m_groupFooters, map);
     RemapBreakEvents(map);
     DeleteFromReport(*this, obsolete);
+    RebuildReportNames(*this);
 }
 
 void AtListFr::RemapGroupFrames(CObList& frames, ReportColumnRemap& map) {

@@ -383,3 +383,7 @@ private:
 // emptied. The report frame unlinks them from every frame (and from the
 // alignments naming them); outside a report each leaves its parent.
 void DeleteFromReport(AtRepObj& inReport, CObList& objects);
+// The report frame of inReport names every object again and enters it in
+// its name index (copies that took the places of objects are entered under
+// their own names); nothing outside a report frame.
+void RebuildReportNames(AtRepObj& inReport);

@@ -24,6 +24,8 @@
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "AtExpr.h"
+#include "AtQRef.h"
+#include "SampleQuery.h"
 
 #include "DetailSpec.h"
 #include "query/xtab/AtXtabQuery.h"
@@ -618,6 +620,67 @@ TEST_P(TemplateApplied, TheTemplatesLayoutShowsTheReportsQuery) {
             static_cast<AtTextFr*>(pList->GetColumnAt(n)->GetBody())->BuildText(text, r, nullptr);
             EXPECT_EQ(std::string(text.GetString()), rows[r][static_cast<size_t>(n)]) << n;
         }
+    }
+}
+
+// A placeholder of the report's query bound to a column of the catalog:
+// the report frame's own part puts the bound column into the query, at its
+// end, and the parts' remapping gives the page header's and the body's
+// objects of the placeholder way to copies over it, named in the report.
+// The copies show the bound column's values.
+TEST_P(TemplateApplied, APlaceholdersObjectsInEveryPartShowItsBoundColumn) {
+    auto textFor = [](AtQCol* pColumn) { return new AtTextFr(SIZE{400, 40}, ReportQColMediator(pColumn), FALSE); };
+    auto pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
+    auto& query = *static_cast<AtPowerQuery*>(pReport->GetQueryMediator()->GetBoundQuery());
+    query.SetOptionB(1);
+    AtQCol* pPlaceholder = AddColumn(query, "Customers", "City");
+    AtQCol* pLine = AddColumn(query, "Product Lines", "Line Name");
+    auto* pList = new AtListFr(SIZE{2000, 300});
+    pReport->GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    pReport->SetDataFrame(pList);
+    CObList bodies;
+    for (AtQCol* p : {pPlaceholder, pLine}) bodies.AddTail(textFor(p));
+    ASSERT_TRUE(pList->InsertObjects(bodies, TRUE));
+    AtTextFr* pHeaderText = textFor(pPlaceholder);
+    pReport->GetHeaderFrame()->AddChild(pHeaderText, SIZE{30, 20});
+    pReport->RebuildNameIndex();
+
+    auto* pExpr = new AtExpr(new AtQCatRef(FindSampleItem(m_catalog, "Regions", "Region Name")), nullptr,
+                             "Region Name", 0);
+    pExpr->Parse();
+    auto* pBound = new AtQCol(pExpr);
+    pBound->SetTemplateColumn(pPlaceholder);
+    pBound->AddPlacement(0, nullptr);
+    ReportQColMediator placeholder(pPlaceholder), bound(pBound);
+    ReportColumnRemap map{{&placeholder, &bound}};
+    pReport->RemapColumnsForQuery(map, 0);
+    for (AtFormFr* pPart : {pReport->GetHeaderFrame(), pReport->GetFooterFrame(), pReport->GetBodyFrame()})
+        pPart->RemapColumnsForQuery(map, 0);
+
+    EXPECT_EQ(query.GetColumnCount(), 3);
+    EXPECT_EQ(query.GetColumnList().GetTail(), pBound);
+    EXPECT_EQ(pBound->GetQuery(), &query);
+    ASSERT_EQ(pReport->GetHeaderFrame()->GetChildCount(), 1);
+    auto* pEntry = static_cast<AtFormObj*>(pReport->GetHeaderFrame()->GetEntries().GetHead());
+    auto* pCopy = dynamic_cast<AtTextFr*>(pEntry->GetObject());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy, pHeaderText);
+    EXPECT_EQ(LayoutFollowsQuery::Shown(*pCopy), "Region Name");
+    EXPECT_EQ(pEntry->GetOffset().cx, 30);
+    EXPECT_EQ(pReport->FindByName(pCopy->GetName()), pCopy);
+    ASSERT_EQ(pList->GetColumnCount(), 2);
+    EXPECT_EQ(LayoutFollowsQuery::Shown(*pList->GetColumnAt(0)->GetBody()), "Region Name");
+
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows rows = AllRows(query);
+    ASSERT_FALSE(rows.empty());
+    for (DWORD r = 0; r < rows.size(); r += std::max<DWORD>(1, static_cast<DWORD>(rows.size() / 11))) {
+        SCOPED_TRACE(r);
+        CString text;
+        pCopy->BuildText(text, r, nullptr);
+        EXPECT_EQ(std::string(text.GetString()), rows[r][2]);
+        static_cast<AtTextFr*>(pList->GetColumnAt(0)->GetBody())->BuildText(text, r, nullptr);
+        EXPECT_EQ(std::string(text.GetString()), rows[r][2]);
     }
 }
 
