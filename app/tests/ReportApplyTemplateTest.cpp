@@ -208,6 +208,31 @@ TEST_F(ReportApplyTemplateTest, ATemplateThatDoesNotOpenChangesNothing) {
     EXPECT_FALSE(CanApplyTemplate(doc));
 }
 
+// After styles were applied every content-sized object of the report is
+// measured again; objects of a fixed size keep theirs.
+TEST_F(ReportApplyTemplateTest, AppliedStylesHaveContentSizesMeasuredAgain) {
+    CZelDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument(m_context));
+    auto* pReport = BuildReport();
+    doc.SetReport(pReport);
+    auto* pMeasured = new AtTextFr(SIZE{0, 0}, CString("Title"));
+    pReport->GetHeaderFrame()->AddChild(pMeasured, SIZE{0, 0});
+    pMeasured->SetHorizontalMode(SIZE_MODE_GROW);
+    ASSERT_EQ(pMeasured->GetHorizontalMode(), SIZE_MODE_GROW);
+    auto* pList = static_cast<AtListFr*>(pReport->GetDataFrame());
+    AtRepObj* pColumn = pList->GetColumnAt(0)->GetBody();
+    pColumn->SetHorizontalMode(SIZE_MODE_CONTENT);
+    ASSERT_EQ(pColumn->GetHorizontalMode(), SIZE_MODE_CONTENT);
+    pColumn->SetWidthOnly(640);
+    pMeasured->SetWidthOnly(500);
+    auto* pFixed = new AtTextFr(SIZE{300, 40}, CString("Fixed"));
+    pReport->GetFooterFrame()->AddChild(pFixed, SIZE{0, 0});
+    EXPECT_EQ(ResetSizesAfterStyles(doc), TEMPLATE_LAYOUT_SWITCHED);
+    EXPECT_EQ(pColumn->GetWidth(), 0);
+    EXPECT_EQ(pMeasured->GetWidth(), 500);  // grown per row, not measured
+    EXPECT_EQ(pFixed->GetWidth(), 300);
+}
+
 // A new document given a template's layout: a template gives a copy of its
 // report and its screen word; a report file or a missing file gives an
 // empty report with word 1 (the report file's header taken as it is).
