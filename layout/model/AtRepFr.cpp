@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_SERIAL(AtRepFr, AtFormFr, 0)
 
@@ -267,6 +268,29 @@ void AtRepFr::ResetContentSizes() {
     CollectObjects(objects);
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
         static_cast<AtRepObj*>(objects.GetNext(pos))->ResetAutoSize();
+}
+
+void AtRepFr::RebindToColumns(const CObList& columns) {
+    const QMedList bound = columns.IsEmpty() || dynamic_cast<ReportQColMediator*>(columns.GetHead()) != nullptr
+                               ? QMedList(columns)
+                               : MakeQMedList(columns);
+    std::vector<std::unique_ptr<ReportQColMediator>> placeholders;
+    ReportColumnRemap map;
+    for (POSITION pos = bound.GetHeadPosition(); pos != nullptr; bound.GetNext(pos)) {
+        ReportQColMediator* pBound = bound.MediatorAt(pos);
+        AtQCol* pTemplate = pBound->IsBound() ? pBound->GetQCol()->GetTemplateColumn() : nullptr;
+        if (pTemplate == nullptr) continue;
+        ReportQColMediator* pOther = nullptr;
+        // One object per bound column would take a map to lists of
+        // columns, which the frames' remapping does not take yet.
+        if (ReportQColMediator(pTemplate).FindInMap(map, pOther)) ZEL_NOT_BUILT();
+        placeholders.push_back(std::make_unique<ReportQColMediator>(pTemplate));
+        map[placeholders.back().get()] = pBound;
+    }
+    if (map.empty()) return;
+    for (AtFormFr* pPart : {m_pHeader, m_pFooter, m_pBody})
+        if (pPart != nullptr) pPart->RemapColumnsForQuery(map, 0);
+    RemapColumnsForQuery(map, 0);
 }
 
 BOOL AtRepFr::RemoveDeleted(const CObList& deleted) {

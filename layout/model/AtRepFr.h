@@ -107,6 +107,14 @@ public:
     // The report's own column bindings follow the map (not the form
     // frame's remapping of children).
     void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) override;
+    // The report takes the columns made for the placeholders of its query
+    // (query columns or column mediators; a column patterned on a column of
+    // the query, AtQCol::GetTemplateColumn, is that placeholder's bound
+    // column): in the page header, the page footer and the body the objects
+    // of each placeholder give way to copies over its bound column, which
+    // joins the query. Columns patterned on nothing are passed over; a
+    // placeholder bound to several columns is not built yet.
+    void RebindToColumns(const CObList& columns);
     // Deletes what the list names: for the report frame the contents of its
     // three parts, for a part its contents (the parts themselves stay), for
     // a title frame without format role the object it titles, else the

@@ -28,6 +28,7 @@
 #include "SampleQuery.h"
 
 #include "DetailSpec.h"
+#include "NotBuilt.h"
 #include "query/xtab/AtXtabQuery.h"
 
 #include <algorithm>
@@ -624,10 +625,11 @@ TEST_P(TemplateApplied, TheTemplatesLayoutShowsTheReportsQuery) {
 }
 
 // A placeholder of the report's query bound to a column of the catalog:
-// the report frame's own part puts the bound column into the query, at its
-// end, and the parts' remapping gives the page header's and the body's
-// objects of the placeholder way to copies over it, named in the report.
-// The copies show the bound column's values.
+// the bound column joins the query, at its end, and the objects of the
+// placeholder in the page header and the body give way to copies over it,
+// named in the report; a column patterned on nothing changes nothing. The
+// copies show the bound column's values. A placeholder bound to two
+// columns is not built yet.
 TEST_P(TemplateApplied, APlaceholdersObjectsInEveryPartShowItsBoundColumn) {
     auto textFor = [](AtQCol* pColumn) { return new AtTextFr(SIZE{400, 40}, ReportQColMediator(pColumn), FALSE); };
     auto pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
@@ -645,21 +647,33 @@ TEST_P(TemplateApplied, APlaceholdersObjectsInEveryPartShowItsBoundColumn) {
     pReport->GetHeaderFrame()->AddChild(pHeaderText, SIZE{30, 20});
     pReport->RebuildNameIndex();
 
-    auto* pExpr = new AtExpr(new AtQCatRef(FindSampleItem(m_catalog, "Regions", "Region Name")), nullptr,
-                             "Region Name", 0);
-    pExpr->Parse();
-    auto* pBound = new AtQCol(pExpr);
-    pBound->SetTemplateColumn(pPlaceholder);
-    pBound->AddPlacement(0, nullptr);
-    ReportQColMediator placeholder(pPlaceholder), bound(pBound);
-    ReportColumnRemap map{{&placeholder, &bound}};
-    pReport->RemapColumnsForQuery(map, 0);
-    for (AtFormFr* pPart : {pReport->GetHeaderFrame(), pReport->GetFooterFrame(), pReport->GetBodyFrame()})
-        pPart->RemapColumnsForQuery(map, 0);
+    auto columnOf = [this](const char* lpszFolder, const char* lpszItem, AtQCol* pTemplate) {
+        auto* pExpr = new AtExpr(new AtQCatRef(FindSampleItem(m_catalog, lpszFolder, lpszItem)), nullptr, lpszItem, 0);
+        pExpr->Parse();
+        auto pColumn = std::make_unique<AtQCol>(pExpr);
+        pColumn->SetTemplateColumn(pTemplate);
+        pColumn->AddPlacement(0, nullptr);
+        return pColumn;
+    };
+    // Two columns for one placeholder.
+    std::unique_ptr<AtQCol> pFirst = columnOf("Regions", "Region Name", pPlaceholder);
+    std::unique_ptr<AtQCol> pSecond = columnOf("Customers", "Company Name", pPlaceholder);
+    CObList twice;
+    twice.AddTail(pFirst.get());
+    twice.AddTail(pSecond.get());
+    EXPECT_THROW(pReport->RebindToColumns(twice), ZelNotBuiltException);
+    EXPECT_EQ(query.GetColumnCount(), 2);
 
-    EXPECT_EQ(query.GetColumnCount(), 3);
-    EXPECT_EQ(query.GetColumnList().GetTail(), pBound);
-    EXPECT_EQ(pBound->GetQuery(), &query);
+    std::unique_ptr<AtQCol> pBound = columnOf("Regions", "Region Name", pPlaceholder);
+    std::unique_ptr<AtQCol> pLoose = columnOf("Orders", "Order Id", nullptr);
+    CObList columns;
+    columns.AddTail(pLoose.get());
+    columns.AddTail(pBound.get());
+    pReport->RebindToColumns(columns);
+    AtQCol* pRegion = pBound.release();  // the query's from here
+    ASSERT_EQ(query.GetColumnCount(), 3);
+    EXPECT_EQ(query.GetColumnList().GetTail(), pRegion);
+    EXPECT_EQ(pRegion->GetQuery(), &query);
     ASSERT_EQ(pReport->GetHeaderFrame()->GetChildCount(), 1);
     auto* pEntry = static_cast<AtFormObj*>(pReport->GetHeaderFrame()->GetEntries().GetHead());
     auto* pCopy = dynamic_cast<AtTextFr*>(pEntry->GetObject());
