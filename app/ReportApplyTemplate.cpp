@@ -24,9 +24,11 @@ int CZelDoc::ApplyTemplateFile(const CString& templatePath) {
     SetReport(scratch.TakeReport());
     CopyOleItemsFrom(scratch);
     SetModifiedFlag(TRUE);
-    if (scratch.GetScreenMode() == GetScreenMode()) return TEMPLATE_APPLIED;
-    SetScreenReport(scratch.GetScreenMode());
-    return TEMPLATE_LAYOUT_SWITCHED;
+    const BOOL bSameMode = scratch.GetScreenMode() == GetScreenMode();
+    if (!bSameMode) SetScreenReport(scratch.GetScreenMode());
+    // The report frame lays its pages out as the document shows them.
+    pTemplate->SetScreenLayout(GetScreenMode());
+    return bSameMode ? TEMPLATE_APPLIED : TEMPLATE_LAYOUT_SWITCHED;
 }
 
 int LoadTemplateLayout(CZelDoc& target, int nQueryValue, const CString& templatePath, WORD& rwScreenReport) {

@@ -152,6 +152,7 @@ TEST_F(ReportApplyTemplateTest, TheTemplatesLayoutShowsTheReportsQueryAndItsRows
     ASSERT_NE(pReport, nullptr);
     EXPECT_NE(pReport, pBefore);
     EXPECT_EQ(pReport->GetMargin(MARGIN_LEFT), 100);
+    EXPECT_FALSE(pReport->IsScreenLayout());
     EXPECT_EQ(doc.GetQuery(), pQuery);
     auto* pList = dynamic_cast<AtListFr*>(pReport->GetDataFrame());
     ASSERT_NE(pList, nullptr);
