@@ -150,6 +150,41 @@ TEST_P(RevenueListReport, TheFootersPrintThePlainSqlSums) {
     EXPECT_TRUE(near(footers.back()[1], dTotal)) << footers.back()[1] << " vs " << dTotal;
 }
 
+// The first two pages of the revenue list with its totals, without and
+// with grid lines, against their goldens (the same files for both engines).
+TEST_P(RevenueListReport, TheFirstTwoPagesMatchTheirGoldens) {
+    auto& query = *static_cast<AtPowerQuery*>(m_pList->GetQueryMediator()->GetBoundQuery());
+    std::string why;
+    ASSERT_TRUE(AddRevenueTotals(m_catalog, query, Column(0), why)) << why;
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(query.GetColumnList().GetNext(pos));
+        if (pColumn->GetExpression() != nullptr && pColumn->GetExpression()->GetName() == "Total Revenue")
+            m_pList->GetFooterObject()->AddChild(Text(pColumn, kColumnWidth), SIZE{400, 0});
+    }
+    for (const bool bGrid : {false, true}) {
+        SCOPED_TRACE(bGrid ? "grid" : "plain");
+        if (bGrid) {
+            CLine line;
+            line.SetStyleAndColour(1, 0x000000);
+            m_pList->CopyGridLine(line);
+            m_pList->SetGridFlags(TRUE, TRUE, TRUE, FALSE);
+        } else {
+            m_pList->CopyGridLine(CLine());
+        }
+        std::unique_ptr<InListFr> pFirst(Format(FORM_PAGE_FIRST, nullptr));
+        std::unique_ptr<InListFr> pSecond(Format(FORM_PAGE_NEXT_DOWN, pFirst.get()));
+        ASSERT_FALSE(pFirst->IsAtEnd());
+        int nPage = 1;
+        for (InListFr* pPage : {pFirst.get(), pSecond.get()}) {
+            std::unique_ptr<CDC> pImage = CDC::CreateImage(1600, 420);
+            pImage->FillRect(RECT{0, 0, 1600, 420}, CBrush(0xFFFFFF));
+            pPage->Draw(pImage.get());
+            gditest::ExpectMatchesGolden(*pImage, std::string("list-revenue-page") + std::to_string(nPage++) +
+                                                      (bGrid ? "-grid" : ""));
+        }
+    }
+}
+
 // The bands walked backwards from the last band are the bands walked
 // forwards, in reverse; nothing stands before the first band, and the
 // last band is the footer object at the query's last row (without the
