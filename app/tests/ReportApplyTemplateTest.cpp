@@ -3,7 +3,7 @@
 // takes the report's query, whose rows its pages show; a template that does
 // not open changes nothing. New documents given a template's layout, and
 // the enable rule of Apply Template.
-#include "SessionTestSupport.h"
+#include "ReportTestSupport.h"
 
 #include <algorithm>
 #include <memory>
@@ -44,15 +44,12 @@ void CollectTexts(InRepObj* pInstance, std::vector<std::string>& texts) {
     for (InRepObj* pChild : children) CollectTexts(pChild, texts);
 }
 
-class ReportApplyTemplateTest : public CatalogSessionTest {
+class ReportApplyTemplateTest : public ReportSessionTest {
 protected:
     void SetUp() override {
-        CatalogSessionTest::SetUp();
-        m_catalog = CopySample("sample.zmc");
+        ReportSessionTest::SetUp();
         m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
         ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
-        m_context.pSession = m_session.get();
-        m_context.pUi = &m_docUi;
     }
     AtQCol* AddColumn(AtQuery& query, const char* lpszFolder, const char* lpszItem) {
         return sqlq::AddCatalogColumn(m_session->Catalog(), static_cast<AtPowerQuery&>(query), lpszFolder, lpszItem);
@@ -126,9 +123,6 @@ protected:
         return texts;
     }
 
-    std::string m_catalog;
-    RecordingReportDocumentUi m_docUi;
-    CZelDoc::OpenContext m_context;
     insttest::PlainLayoutServices m_layout;
     insttest::DrawingTextServices m_text;
     std::unique_ptr<CDC> m_dc = CDC::CreateImage(800, 800);
