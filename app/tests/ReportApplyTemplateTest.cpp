@@ -20,6 +20,7 @@
 #include "ReportDocument.h"
 #include "ReportDocumentUi.h"
 #include "ReportFile.h"
+#include "PreviewPicture.h"
 #include "ReportOpen.h"
 #include "SampleQuery.h"
 #include "SampleQueryFixture.h"
@@ -267,6 +268,25 @@ TEST_F(ReportApplyTemplateTest, ANewDocumentTakesATemplatesLayoutOrAnEmptyOne) {
     }
     CZelDoc scratch;
     EXPECT_EQ(GetReportPicture(scratch, (Folder() + "/missing.zmr").c_str()), nullptr);
+
+    // A saved report's picture, read into a scratch document.
+    CZelDoc pictured;
+    ASSERT_TRUE(pictured.OnNewDocument(m_context));
+    auto* pPictured = new AtRepFr(AtRepFr::NewReport{});
+    pPictured->SetPageSize(SIZE{2159, 2794});
+    pictured.SetReport(pPictured);
+    pictured.SetScreenReport(FALSE);
+    std::unique_ptr<InRepObj> pPage(pPictured->FormatPage(m_dc.get(), 0, 0, nullptr));
+    pictured.SetPreviewPage(pPage.get());
+    const std::string picturedPath = Folder() + "/pictured.zmr";
+    ASSERT_TRUE(pictured.SaveDocument(picturedPath.c_str(), m_context));
+    pictured.SetPreviewPage(nullptr);
+    CZelDoc reader;
+    const PreviewPicture* pPicture = GetReportPicture(reader, picturedPath.c_str());
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_TRUE(pPicture->HasBitmap());
+    EXPECT_EQ(pPicture->GetPackedBitmap(), pictured.GetPreview().GetPackedBitmap());
+    pictured.OnCloseDocument();
 }
 
 }  // namespace
