@@ -50,7 +50,6 @@ BOOL CanApplyTemplate(const CZelDoc& doc) {
     return pMediator != nullptr && pMediator->GetBoundQuery() != nullptr && !pMediator->IsColumnListFixed();
 }
 
-int ResetSizesAfterStyles(CZelDoc& doc) {
+void ResetSizesAfterStyles(CZelDoc& doc) {
     if (auto* pReport = dynamic_cast<AtRepFr*>(doc.GetReport())) pReport->ResetContentSizes();
-    return TEMPLATE_LAYOUT_SWITCHED;
 }

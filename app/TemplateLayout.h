@@ -12,11 +12,13 @@
 class CZelDoc;
 class PreviewPicture;
 
-// What the views of a document are told after ApplyTemplateFile.
+// What ApplyTemplateFile answers: nothing applied, or the update hint the
+// views of the document are then sent (the report view's kHintRebuild and
+// kHintRebuildFromStart, view/ReportView.h).
 enum TemplateApplyHint {
-    TEMPLATE_NOT_APPLIED = 0,     // the report is as it was
+    TEMPLATE_NOT_APPLIED = 0,      // the report is as it was
     TEMPLATE_LAYOUT_SWITCHED = 2,  // the document took the template's layout mode
-    TEMPLATE_APPLIED = 4,          // the same layout mode: the views show the new layout
+    TEMPLATE_APPLIED = 4,          // the same layout mode: the views show the new layout from its start
 };
 
 // The target document takes the header of the file at templatePath and a
@@ -39,5 +41,6 @@ const PreviewPicture* GetReportPicture(CZelDoc& scratch, const CString& path);
 BOOL CanApplyTemplate(const CZelDoc& doc);
 
 // After the styles dialog applied styles: every object of the report
-// measures its content-sized sizes again. Answers the views' hint (2).
-int ResetSizesAfterStyles(CZelDoc& doc);
+// measures its content-sized sizes again; the views are then sent the
+// report view's kHintRebuild.
+void ResetSizesAfterStyles(CZelDoc& doc);

@@ -223,7 +223,7 @@ TEST_F(ReportApplyTemplateTest, AppliedStylesHaveContentSizesMeasuredAgain) {
     pMeasured->SetWidthOnly(500);
     auto* pFixed = new AtTextFr(SIZE{300, 40}, CString("Fixed"));
     pReport->GetFooterFrame()->AddChild(pFixed, SIZE{0, 0});
-    EXPECT_EQ(ResetSizesAfterStyles(doc), TEMPLATE_LAYOUT_SWITCHED);
+    ResetSizesAfterStyles(doc);
     EXPECT_EQ(pColumn->GetWidth(), 0);
     EXPECT_EQ(pMeasured->GetWidth(), 500);  // grown per row, not measured
     EXPECT_EQ(pFixed->GetWidth(), 300);
