@@ -276,6 +276,12 @@ public:
     // empty report. nScreenReport: the template's screen-report flag (1 for
     // the empty report). Answers the header reader's kind.
     int LoadReportFromTemplate(const CString& templatePath, int& nScreenReport);
+    // Apply Template: the layout of the template (an empty one for an empty
+    // path) replaces the report's and shows the report's query. Answers the
+    // views' hint (TemplateLayout.h; a page layout then takes its page size
+    // from the printer), or TEMPLATE_NOT_APPLIED with the report as it was
+    // when the template does not open or the report has no query.
+    int ApplyTemplateFile(const CString& templatePath);
     // The cached copy of an object (made on the first request, owned by the
     // document).
     CObject* GetCachedClone(const CObject* pSource);

@@ -522,10 +522,7 @@ void AtFormFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
     for (AtFormObj* pEntry : before) {
         AtRepObj* pChild = pEntry->GetObject();
         CObList replacements;
-        if (auto* pText = dynamic_cast<AtTextFr*>(pChild))
-            pText->RemapColumnsForQuery(work, replacements);
-        else
-            pChild->RemapColumnsForQuery(work, 0);
+        pChild->MakeCopiesForQuery(work, replacements);
         if (replacements.IsEmpty()) continue;
         obsolete.AddTail(pChild);
         const SIZE at = pEntry->GetOffset();
@@ -546,6 +543,8 @@ void AtFormFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
         }
     }
     DeleteFromReport(*this, obsolete);
+    // The copies carry the names of the objects they replaced.
+    RebuildReportNames(*this);
 }
 
 // The group column's new column takes its place in the frame's name and, when

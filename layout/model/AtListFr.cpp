@@ -566,15 +566,11 @@ void AtListFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
     for (AtDetail* pColumn : before) {
         AtRepObj* pBody = pColumn->GetBody();
         if (pColumn->IsRepeatCopy() || pBody == nullptr) continue;
-        auto* pText = dynamic_cast<AtTextFr*>(pBody);
-        if (pText == nullptr) {
-            pBody->RemapColumnsForQuery(map, 0);
-            continue;
-        }
-        // A text column gives way to the copies of its frame that show the
-        // new columns; each copy's column lends its title from the old one.
+        // A column of a text or a column picture gives way to the copies of
+        // its body that show the new columns; each copy's column lends its
+        // title from the old one.
         CObList copies;
-        pText->RemapColumnsForQuery(map, copies);
+        pBody->MakeCopiesForQuery(map, copies);
         if (copies.IsEmpty()) continue;
         CObList newColumns;
         for (POSITION pos = copies.GetHeadPosition(); pos != nullptr;) {
@@ -593,6 +589,7 @@ void AtListFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
     RemapGroupFrames(m_groupFooters, map);
     RemapBreakEvents(map);
     DeleteFromReport(*this, obsolete);
+    RebuildReportNames(*this);
 }
 
 void AtListFr::RemapGroupFrames(CObList& frames, ReportColumnRemap& map) {

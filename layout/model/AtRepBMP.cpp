@@ -18,6 +18,7 @@
 #include "ArchiveMode.h"
 #include "BuildGates.h"
 #include "BuildNumbers.h"
+#include "Cloning.h"
 #include "FileLocation.h"
 #include "GdiDC.h"
 #include "MFCArchive.h"
@@ -366,12 +367,17 @@ void AtRepBMP::RemapReferencesDeep(ReportColumnRemap& map) {
     AtRepObj::RemapReferencesDeep(map);
 }
 
-// One copy per column that a query move gives the picture's column belongs
-// to the query column handling of layouts; a picture without a column has
-// only the common part.
-void AtRepBMP::RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) {
-    AtRepObj::RemapColumnsForQuery(map, nReserved);
-    if (m_nSource == PICTURE_SOURCE_COLUMN && m_pColumn->IsBound()) ZEL_NOT_BUILT();
+void AtRepBMP::MakeCopiesForQuery(ReportColumnRemap& map, CObList& copies) {
+    AtRepObj::RemapColumnsForQuery(map, 0);
+    if (m_nSource != PICTURE_SOURCE_COLUMN || !m_pColumn->IsBound()) return;
+    ReportQColMediator* pNew = nullptr;
+    if (!m_pColumn->FindInMap(map, pNew) || pNew == nullptr || !pNew->IsBound()) return;
+    // The copy names no library entry of this picture's: its rows load
+    // their own bitmaps from the new column's values.
+    AtRepBMP* pCopy = CloneAs(this, ZEL_ARCHIVE_COPY_SHARED_REFS);
+    if (pCopy == nullptr) AfxThrowMemoryException();
+    pCopy->RemapReferencesDeep(map);
+    copies.AddTail(pCopy);
 }
 
 // ---- size modes ----

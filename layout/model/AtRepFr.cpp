@@ -9,12 +9,15 @@
 #include "layout/model/PageInstanceLayout.h"
 #include "layout/model/ReportLayoutServices.h"
 
+#include "AtQCol.h"
 #include "AtQuery.h"
 #include "prompts/drill/ReportColumn.h"
 #include "AtPrompt.h"
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "QueryPromptList.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "ArchiveMode.h"
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_SERIAL(AtRepFr, AtFormFr, 0)
 
@@ -194,7 +198,100 @@ void AtRepFr::CollectFrames(CObList& list) {
 
 void AtRepFr::SetHidden(BOOL) { AtFormFr::SetHidden(FALSE); }
 
-void AtRepFr::RemapColumnsForQuery(ReportColumnRemap&, int) { ZEL_NOT_BUILT(); }
+// The report's own query takes the new column of each of its columns that
+// the map replaces by exactly one (a placeholder bound to one column): the
+// column joins the query at its end, shown. The objects of the parts follow
+// through the parts' own remapping.
+void AtRepFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
+    ReportQueryMediator& own = *GetQueryMediator();
+    AtQuery* pQuery = own.GetBoundQuery();
+    if (pQuery == nullptr) return;
+    QMedList columns;
+    own.GetColumns(columns);
+    own.GetExtraColumns(columns);
+    auto isListed = [](const CObList& list, const AtQCol* pColumn) {
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+            if (list.GetNext(pos) == pColumn) return true;
+        return false;
+    };
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; columns.GetNext(pos)) {
+        ReportQColMediator* pNew = nullptr;
+        if (!columns.MediatorAt(pos)->FindInMap(map, pNew) || pNew == nullptr || !pNew->IsBound()) continue;
+        AtQCol* pColumn = pNew->GetQCol();
+        if (isListed(pQuery->GetColumnList(), pColumn) || isListed(pQuery->GetExtraColumns(), pColumn)) continue;
+        // A column that another query lists stays there: two queries
+        // holding one column would both delete it.
+        AtQuery* pOther = pColumn->GetQuery();
+        if (pOther != nullptr && pOther != pQuery &&
+            (isListed(pOther->GetColumnList(), pColumn) || isListed(pOther->GetExtraColumns(), pColumn)))
+            continue;
+        pNew->MoveToQueryOf(own);
+        own.AddColumn(*pNew, -1, FALSE, TRUE);
+    }
+}
+
+// ---- templates -------------------------------------------------------------------------------------
+
+BOOL AtRepFr::ApplyTemplateFrom(AtRepFr& current) {
+    ReportQueryMediator& own = *GetQueryMediator();
+    ReportQueryMediator& theirs = *current.GetQueryMediator();
+    if (&current == this || theirs.GetBoundQuery() == nullptr) return FALSE;
+    m_pView = current.m_pView;
+    // The template's conditions name columns of its own query; they go
+    // while that query is still bound, and the current query's come along
+    // with it.
+    own.RemoveAllConditions();
+    AtQuery* pTemplateQuery = own.GetBoundQuery();
+    if (pTemplateQuery != nullptr) {
+        // A copy that never owns names the template's query while the
+        // objects leave it.
+        ReportQueryMediator templateQuery(own);
+        ReportColumnRemap byGroupingAndType;
+        MoveToQuery(theirs, templateQuery, byGroupingAndType);
+    }
+    own.TakeQueryOf(theirs);
+    delete pTemplateQuery;
+    own.MergeConditions(theirs.GetConditions());
+    RebuildNameIndex();
+    return TRUE;
+}
+
+void AtRepFr::ReleaseContent() {
+    CObList all;
+    all.AddTail(this);
+    RemoveDeleted(all);
+    GetQueryMediator()->SetQuery(nullptr);
+}
+
+void AtRepFr::ResetContentSizes() {
+    CObList objects;
+    CollectObjects(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
+        static_cast<AtRepObj*>(objects.GetNext(pos))->ResetAutoSize();
+}
+
+void AtRepFr::RebindToColumns(const CObList& columns) {
+    const QMedList bound = columns.IsEmpty() || dynamic_cast<ReportQColMediator*>(columns.GetHead()) != nullptr
+                               ? QMedList(columns)
+                               : MakeQMedList(columns);
+    std::vector<std::unique_ptr<ReportQColMediator>> placeholders;
+    ReportColumnRemap map;
+    for (POSITION pos = bound.GetHeadPosition(); pos != nullptr; bound.GetNext(pos)) {
+        ReportQColMediator* pBound = bound.MediatorAt(pos);
+        AtQCol* pTemplate = pBound->IsBound() ? pBound->GetQCol()->GetTemplateColumn() : nullptr;
+        if (pTemplate == nullptr) continue;
+        ReportQColMediator* pOther = nullptr;
+        // One object per bound column would take a map to lists of
+        // columns, which the frames' remapping does not take yet.
+        if (ReportQColMediator(pTemplate).FindInMap(map, pOther)) ZEL_NOT_BUILT();
+        placeholders.push_back(std::make_unique<ReportQColMediator>(pTemplate));
+        map[placeholders.back().get()] = pBound;
+    }
+    if (map.empty()) return;
+    for (AtFormFr* pPart : {m_pHeader, m_pFooter, m_pBody})
+        if (pPart != nullptr) pPart->RemapColumnsForQuery(map, 0);
+    RemapColumnsForQuery(map, 0);
+}
 
 BOOL AtRepFr::RemoveDeleted(const CObList& deleted) {
     CObList gathered;

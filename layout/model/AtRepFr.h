@@ -107,6 +107,14 @@ public:
     // The report's own column bindings follow the map (not the form
     // frame's remapping of children).
     void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) override;
+    // The report takes the columns made for the placeholders of its query
+    // (query columns or column mediators; a column patterned on a column of
+    // the query, AtQCol::GetTemplateColumn, is that placeholder's bound
+    // column): in the page header, the page footer and the body the objects
+    // of each placeholder give way to copies over its bound column, which
+    // joins the query. Columns patterned on nothing are passed over; a
+    // placeholder bound to several columns is not built yet.
+    void RebindToColumns(const CObList& columns);
     // Deletes what the list names: for the report frame the contents of its
     // three parts, for a part its contents (the parts themselves stay), for
     // a title frame without format role the object it titles, else the
@@ -192,6 +200,25 @@ public:
     // The stored text read back into the list (each record put at its head);
     // a short or damaged text still yields the count's records.
     static void ParseReportColumns(const CString& text, CObList& columns);
+
+    // ---- templates ----
+    // This report, read from a template, takes the place of the current
+    // report: it takes the current report's view and shows the current
+    // report's query, with the query's named conditions. Its objects move
+    // from the template's query to that query (columns paired by grouping
+    // and type, the columns left over getting text frames of their own), and
+    // the template's query is deleted. The current report gives its query
+    // up afterwards (ReleaseContent). FALSE, with nothing changed, when the
+    // current report has no query or is this one.
+    BOOL ApplyTemplateFrom(AtRepFr& current);
+    // After a template was applied to this report: its objects are deleted
+    // while the query is still bound (they give back what they hold in it),
+    // then the query is let go without being deleted (the template's report
+    // owns it now). The three parts stay, empty.
+    void ReleaseContent();
+    // Every object of the report measures its content-sized sizes again at
+    // the next formatting (styles were applied).
+    void ResetContentSizes();
 
     // ---- name index ----
     // An empty name stands for the object's own; FALSE when the name is

@@ -371,6 +371,8 @@ void AtRepObj::RemapColumnsForQuery(ReportColumnRemap& map, int) {
     });
 }
 
+void AtRepObj::MakeCopiesForQuery(ReportColumnRemap& map, CObList&) { RemapColumnsForQuery(map, 0); }
+
 AtFrame* AtRepObj::GetEnclosingBand() {
     AtRepObj* pBand = nullptr;
     BOOL bRepeating = FALSE;

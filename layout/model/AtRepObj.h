@@ -200,6 +200,11 @@ public:
     virtual BOOL CanAcceptDrop(AtRepObj* pDragged);
     virtual BOOL HasReportValueSegment() { return FALSE; }
     virtual void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved);
+    // Moving to another query, as a frame's child: text frames and pictures
+    // of a column give way to copies that show the new columns (appended to
+    // copies; the frame places them and drops this object); every other
+    // object remaps in place and gives none.
+    virtual void MakeCopiesForQuery(ReportColumnRemap& map, CObList& copies);
     virtual BOOL ValidateQueryBinding(void* pWindow);
     virtual BOOL MoveToQuery(ReportQueryMediator& newMediator, ReportQueryMediator& oldMediator,
                              ReportColumnRemap& columns);
@@ -378,3 +383,7 @@ private:
 // emptied. The report frame unlinks them from every frame (and from the
 // alignments naming them); outside a report each leaves its parent.
 void DeleteFromReport(AtRepObj& inReport, CObList& objects);
+// The report frame of inReport names every object again and enters it in
+// its name index (copies that took the places of objects are entered under
+// their own names); nothing outside a report frame.
+void RebuildReportNames(AtRepObj& inReport);

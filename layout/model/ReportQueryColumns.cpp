@@ -56,10 +56,6 @@ AtAlign AlignedAgainst(int nHorizontal, AtRepObj* pReference) {
 // The activity controller for the length of a rebuild of the layout.
 ProcessControllerInfo ActivityController() { return ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0); }
 
-void RebuildNames(AtRepObj& inReport) {
-    if (auto* pReport = dynamic_cast<AtRepFr*>(inReport.GetReportFrame())) pReport->RebuildNameIndex();
-}
-
 // A segment's column is hit by a removal when it, or its associated column,
 // is in the removed list (the text frame's own rule).
 BOOL IsHitBy(const ReportQColMediator& column, const QMedList& removed) {
@@ -138,6 +134,10 @@ AtTextFr* CopyAsModel(AtTextFr& candidate, ReportQColMediator& column) {
 
 }  // namespace
 
+void RebuildReportNames(AtRepObj& inReport) {
+    if (auto* pReport = dynamic_cast<AtRepFr*>(inReport.GetReportFrame())) pReport->RebuildNameIndex();
+}
+
 void DeleteFromReport(AtRepObj& inReport, CObList& objects) {
     CObList unique;
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
@@ -211,7 +211,7 @@ void AtRepObj::AddColumnFrames(const CObList& columns, AtFrame* pTarget, const C
             if (pObject->GetParent() == nullptr) delete pObject;
         }
     }
-    RebuildNames(*this);
+    RebuildReportNames(*this);
 }
 
 void AtRepObj::InsertListColumns(const CObList& columns, const CObList* pGrouping, const CString& pattern) {
@@ -253,7 +253,7 @@ void AtRepObj::InsertListColumns(const CObList& columns, const CObList* pGroupin
         pNew->AdaptToParent(pDC, pTarget);
         if (IsCrosstabBound()) pTarget->ApplyDefaultFormat(pNew);
     }
-    RebuildNames(*this);
+    RebuildReportNames(*this);
 }
 
 // ---- removing and following columns ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtListLineMetrics.h"
 #include "layout/model/AtRect.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/tests/LayoutModelTestSupport.h"
 #include "layout/model/tests/TextFrameTestSupport.h"
@@ -453,6 +454,59 @@ TEST_F(ListFrameTest, RemappingToAnotherQueryMovesGroupFramesAndBreakEvents) {
         events.emplace_back(pEvent->GetMediator().GetQCol(), pEvent->GetFirstWord());
     }
     EXPECT_EQ(events, (std::vector<std::pair<AtQCol*, DWORD>>{{pArea, 1}, {pRegion, 1}, {nullptr, 1}}));
+}
+
+// Moving a list to another query: a column showing pictures named by a
+// column's values gives way to a copy over the new column, with its folder
+// and size, in its place; so does such a picture in the footer object, at
+// its offset. A picture of a file, and a column picture whose column the map
+// does not hold, stay as they were.
+TEST_F(ListFrameTest, ColumnPicturesFollowTheRemap) {
+    laytest::FakeReportFrame root;
+    auto* pList = root.Add(new AtListFr(SIZE{2000, 300}));
+    AtQCol* pLogo = Column("Logo");
+    AtQCol* pBrand = Column("Brand");
+    AtQCol* pOther = Column("Other");
+    auto columnPicture = [](AtQCol* pColumn, int cx) {
+        auto* pPicture = new AtRepBMP(SIZE{cx, 120});
+        pPicture->ApplySource(FALSE, "", FALSE, ReportQColMediator(pColumn), "pics");
+        return pPicture;
+    };
+    pList->AddColumn(columnPicture(pLogo, 300), nullptr);
+    pList->AddColumn(Box("Box", 200), nullptr);
+    auto* pFile = new AtRepBMP(SIZE{150, 100});
+    pFile->ApplySource(TRUE, "logo.bmp", FALSE, ReportQColMediator(), "");
+    pList->AddColumn(pFile, nullptr);
+    AtRepBMP* pUnmapped = columnPicture(pOther, 250);
+    pList->AddColumn(pUnmapped, nullptr);
+    pList->CreateFooterBand();
+    pList->GetFooterObject()->AddChild(columnPicture(pLogo, 90), SIZE{40, 20});
+
+    ReportQColMediator logo(pLogo), brand(pBrand);
+    ReportColumnRemap map{{&logo, &brand}};
+    pList->RemapColumnsForQuery(map, 0);
+
+    ASSERT_EQ(pList->GetColumnCount(), 4);
+    auto* pCopy = dynamic_cast<AtRepBMP*>(pList->GetColumnAt(0)->GetBody());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetSourceKind(), PICTURE_SOURCE_COLUMN);
+    EXPECT_TRUE(pCopy->GetColumnMediator() == brand);
+    EXPECT_EQ(pCopy->GetFolder(), CString("pics"));
+    EXPECT_EQ(pCopy->GetWidth(), 300);
+    EXPECT_EQ(pCopy->GetParent(), pList);
+    EXPECT_EQ(pList->GetColumnAt(2)->GetBody(), pFile);
+    EXPECT_EQ(pFile->GetPath(), CString("logo.bmp"));
+    EXPECT_EQ(pList->GetColumnAt(3)->GetBody(), pUnmapped);
+    EXPECT_TRUE(pUnmapped->GetColumnMediator() == ReportQColMediator(pOther));
+
+    const CObList& footer = pList->GetFooterObject()->GetEntries();
+    ASSERT_EQ(footer.GetCount(), 1);
+    auto* pEntry = static_cast<AtFormObj*>(footer.GetHead());
+    auto* pFooterCopy = dynamic_cast<AtRepBMP*>(pEntry->GetObject());
+    ASSERT_NE(pFooterCopy, nullptr);
+    EXPECT_TRUE(pFooterCopy->GetColumnMediator() == brand);
+    EXPECT_EQ(pEntry->GetOffset().cx, 40);
+    EXPECT_EQ(pEntry->GetOffset().cy, 20);
 }
 
 // A column replaced by new columns lends each of them a copy of its title,

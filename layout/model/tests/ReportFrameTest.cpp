@@ -10,8 +10,11 @@
 #include "layout/model/AtRect.h"
 #include "layout/model/OwnedObList.h"
 #include "prompts/drill/ReportColumn.h"
+#include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
 
+#include "AtQCol.h"
+#include "AtQuery.h"
 #include "ZelArchiveTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +210,43 @@ TEST_F(ReportFrameTest, DeletingKeepsThePartsAndClearsAGoneDataFrame) {
     report.RemoveDeleted(deleted);
     EXPECT_EQ(report.GetHeaderFrame()->GetChildCount(), 0);
     EXPECT_EQ(report.GetChildCount(), 3);
+}
+
+// The report's own query takes the new column of each of its columns that
+// the map replaces (a placeholder bound to a column): at its end, shown,
+// pointed at the query. A column the query holds already, one that another
+// query lists, a key the query does not hold and an entry without a new
+// column add nothing.
+TEST_F(ReportFrameTest, RemappingAddsTheNewColumnsOfTheReportsQueryColumns) {
+    AtRepFr report{AtRepFr::NewReport{}};
+    AtQuery& query = *report.GetQueryMediator()->GetBoundQuery();
+    auto* pRegion = new AtQCol(12, "Region", 20);
+    auto* pLine = new AtQCol(12, "Line", 20);
+    auto* pYear = new AtQCol(2, "Year", 4);
+    for (AtQCol* p : {pRegion, pLine, pYear}) query.AddColumn(p, -1, FALSE, FALSE);
+    auto* pArea = new AtQCol(12, "Area", 20);  // free-standing: the query takes it
+    AtRepFr other{AtRepFr::NewReport{}};
+    AtQuery& otherQuery = *other.GetQueryMediator()->GetBoundQuery();
+    auto* pListed = new AtQCol(12, "Listed", 20);
+    otherQuery.AddColumn(pListed, -1, FALSE, FALSE);
+    AtQCol outside(12, "Outside", 20);
+    AtQCol nowhere(12, "Nowhere", 20);
+
+    ReportQColMediator region(pRegion), line(pLine), year(pYear), area(pArea), listed(pListed);
+    ReportQColMediator outsideKey(&outside), nowhereValue(&nowhere);
+    ReportColumnRemap map{{&region, &area}, {&line, &listed}, {&year, &region}, {&outsideKey, &nowhereValue}};
+    ReportQColMediator unmapped;
+    map[&unmapped] = nullptr;
+    report.RemapColumnsForQuery(map, 0);
+
+    std::vector<AtQCol*> columns;
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;)
+        columns.push_back(static_cast<AtQCol*>(query.GetColumnList().GetNext(pos)));
+    EXPECT_EQ(columns, (std::vector<AtQCol*>{pRegion, pLine, pYear, pArea}));
+    EXPECT_EQ(pArea->GetQuery(), &query);
+    EXPECT_EQ(pListed->GetQuery(), &otherQuery);
+    EXPECT_EQ(otherQuery.GetColumnCount(), 1);
+    EXPECT_EQ(nowhere.GetQuery(), nullptr);
 }
 
 TEST_F(ReportFrameTest, TheStoredFormReadsBack) {

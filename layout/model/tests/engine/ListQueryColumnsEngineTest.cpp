@@ -24,8 +24,11 @@
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "AtExpr.h"
+#include "AtQRef.h"
+#include "SampleQuery.h"
 
 #include "DetailSpec.h"
+#include "NotBuilt.h"
 #include "query/xtab/AtXtabQuery.h"
 
 #include <algorithm>
@@ -547,6 +550,155 @@ TEST_P(LayoutFollowsQuery, TheListsBandsFollowTheRemap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LayoutFollowsQuery, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A template applied to a report: the template's report takes the
+// report's query and shows it in the template's layout. Its grouped column
+// pairs with the report's grouped column, its other column with the first
+// of the same type, and the report's column left over gets a frame of its
+// own in the template's list; the template's page header and margins stay.
+// The rows the list shows are the query's, on both engines.
+class TemplateApplied : public EngineQueryTest {};
+
+TEST_P(TemplateApplied, TheTemplatesLayoutShowsTheReportsQuery) {
+    auto textFor = [](AtQCol* pColumn) { return new AtTextFr(SIZE{400, 40}, ReportQColMediator(pColumn), FALSE); };
+    auto listOver = [&](AtRepFr& report, const std::vector<AtQCol*>& columns) {
+        auto* pList = new AtListFr(SIZE{2000, 300});
+        report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+        report.SetDataFrame(pList);
+        CObList bodies;
+        for (AtQCol* p : columns) bodies.AddTail(textFor(p));
+        EXPECT_TRUE(pList->InsertObjects(bodies, TRUE));
+        return pList;
+    };
+    auto pTemplate = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
+    auto& templateQuery = *static_cast<AtPowerQuery*>(pTemplate->GetQueryMediator()->GetBoundQuery());
+    AtQCol* pCity = AddColumn(templateQuery, "Customers", "City");
+    AtQCol* pCompany = AddColumn(templateQuery, "Customers", "Company Name");
+    Group(templateQuery, pCity);
+    AtListFr* pList = listOver(*pTemplate, {pCity, pCompany});
+    ASSERT_TRUE(pList->AddGroupFrame(ReportQColMediator(pCity), TRUE));
+    pList->FindGroupFrameFor(ReportQColMediator(pCity), TRUE)->AddChild(textFor(pCity), SIZE{0, 0});
+    auto* pTitle = new AtTextFr(SIZE{800, 60}, CString("Template title"));
+    pTemplate->GetHeaderFrame()->AddChild(pTitle, SIZE{0, 0});
+    pTemplate->SetMargins(RECT{11, 12, 13, 14});
+    pTemplate->RebuildNameIndex();
+
+    auto pCurrent = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
+    auto& query = *static_cast<AtPowerQuery*>(pCurrent->GetQueryMediator()->GetBoundQuery());
+    query.SetOptionB(1);
+    AtQCol* pRegion = AddColumn(query, "Regions", "Region Name");
+    AtQCol* pLine = AddColumn(query, "Product Lines", "Line Name");
+    AtQCol* pQuantity = AddColumn(query, "Order Lines", "Quantity");
+    Group(query, pRegion);
+    listOver(*pCurrent, {pRegion, pLine, pQuantity});
+
+    ASSERT_TRUE(pTemplate->ApplyTemplateFrom(*pCurrent));
+    pCurrent->ReleaseContent();
+    EXPECT_EQ(pCurrent->GetBodyFrame()->GetChildCount(), 0);
+    EXPECT_EQ(pCurrent->GetQueryMediator()->GetBoundQuery(), nullptr);
+    pCurrent.reset();
+
+    EXPECT_EQ(pTemplate->GetQueryMediator()->GetBoundQuery(), &query);
+    std::string layout;
+    for (int c = 0; c < pList->GetColumnCount(); ++c)
+        layout += (c > 0 ? "|" : "") + LayoutFollowsQuery::Shown(*pList->GetColumnAt(c)->GetBody());
+    EXPECT_EQ(layout, "Region Name|Line Name|Quantity");
+    ASSERT_EQ(pList->GetGroupHeaders().GetCount(), 1);
+    auto* pGroup = static_cast<AtFormFr*>(pList->GetGroupHeaders().GetHead());
+    EXPECT_TRUE(pGroup->GetOwnGroupMediator() == ReportQColMediator(pRegion));
+    EXPECT_EQ(LayoutFollowsQuery::Shown(*pGroup), "Region Name");
+    EXPECT_EQ(pTemplate->GetHeaderFrame()->GetChildCount(), 1);
+    EXPECT_EQ(pTemplate->GetMargin(MARGIN_LEFT), 11);
+
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows rows = AllRows(query);
+    ASSERT_FALSE(rows.empty());
+    for (DWORD r = 0; r < rows.size(); r += std::max<DWORD>(1, static_cast<DWORD>(rows.size() / 13))) {
+        SCOPED_TRACE(r);
+        for (int n = 0; n < 3; ++n) {
+            CString text;
+            static_cast<AtTextFr*>(pList->GetColumnAt(n)->GetBody())->BuildText(text, r, nullptr);
+            EXPECT_EQ(std::string(text.GetString()), rows[r][static_cast<size_t>(n)]) << n;
+        }
+    }
+}
+
+// A placeholder of the report's query bound to a column of the catalog:
+// the bound column joins the query, at its end, and the objects of the
+// placeholder in the page header and the body give way to copies over it,
+// named in the report; a column patterned on nothing changes nothing. The
+// copies show the bound column's values. A placeholder bound to two
+// columns is not built yet.
+TEST_P(TemplateApplied, APlaceholdersObjectsInEveryPartShowItsBoundColumn) {
+    auto textFor = [](AtQCol* pColumn) { return new AtTextFr(SIZE{400, 40}, ReportQColMediator(pColumn), FALSE); };
+    auto pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
+    auto& query = *static_cast<AtPowerQuery*>(pReport->GetQueryMediator()->GetBoundQuery());
+    query.SetOptionB(1);
+    AtQCol* pPlaceholder = AddColumn(query, "Customers", "City");
+    AtQCol* pLine = AddColumn(query, "Product Lines", "Line Name");
+    auto* pList = new AtListFr(SIZE{2000, 300});
+    pReport->GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    pReport->SetDataFrame(pList);
+    CObList bodies;
+    for (AtQCol* p : {pPlaceholder, pLine}) bodies.AddTail(textFor(p));
+    ASSERT_TRUE(pList->InsertObjects(bodies, TRUE));
+    AtTextFr* pHeaderText = textFor(pPlaceholder);
+    pReport->GetHeaderFrame()->AddChild(pHeaderText, SIZE{30, 20});
+    pReport->RebuildNameIndex();
+
+    auto columnOf = [this](const char* lpszFolder, const char* lpszItem, AtQCol* pTemplate) {
+        auto* pExpr = new AtExpr(new AtQCatRef(FindSampleItem(m_catalog, lpszFolder, lpszItem)), nullptr, lpszItem, 0);
+        pExpr->Parse();
+        auto pColumn = std::make_unique<AtQCol>(pExpr);
+        pColumn->SetTemplateColumn(pTemplate);
+        pColumn->AddPlacement(0, nullptr);
+        return pColumn;
+    };
+    // Two columns for one placeholder.
+    std::unique_ptr<AtQCol> pFirst = columnOf("Regions", "Region Name", pPlaceholder);
+    std::unique_ptr<AtQCol> pSecond = columnOf("Customers", "Company Name", pPlaceholder);
+    CObList twice;
+    twice.AddTail(pFirst.get());
+    twice.AddTail(pSecond.get());
+    EXPECT_THROW(pReport->RebindToColumns(twice), ZelNotBuiltException);
+    EXPECT_EQ(query.GetColumnCount(), 2);
+
+    std::unique_ptr<AtQCol> pBound = columnOf("Regions", "Region Name", pPlaceholder);
+    std::unique_ptr<AtQCol> pLoose = columnOf("Orders", "Order Id", nullptr);
+    CObList columns;
+    columns.AddTail(pLoose.get());
+    columns.AddTail(pBound.get());
+    pReport->RebindToColumns(columns);
+    AtQCol* pRegion = pBound.release();  // the query's from here
+    ASSERT_EQ(query.GetColumnCount(), 3);
+    EXPECT_EQ(query.GetColumnList().GetTail(), pRegion);
+    EXPECT_EQ(pRegion->GetQuery(), &query);
+    ASSERT_EQ(pReport->GetHeaderFrame()->GetChildCount(), 1);
+    auto* pEntry = static_cast<AtFormObj*>(pReport->GetHeaderFrame()->GetEntries().GetHead());
+    auto* pCopy = dynamic_cast<AtTextFr*>(pEntry->GetObject());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy, pHeaderText);
+    EXPECT_EQ(LayoutFollowsQuery::Shown(*pCopy), "Region Name");
+    EXPECT_EQ(pEntry->GetOffset().cx, 30);
+    EXPECT_EQ(pReport->FindByName(pCopy->GetName()), pCopy);
+    ASSERT_EQ(pList->GetColumnCount(), 2);
+    EXPECT_EQ(LayoutFollowsQuery::Shown(*pList->GetColumnAt(0)->GetBody()), "Region Name");
+
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows rows = AllRows(query);
+    ASSERT_FALSE(rows.empty());
+    for (DWORD r = 0; r < rows.size(); r += std::max<DWORD>(1, static_cast<DWORD>(rows.size() / 11))) {
+        SCOPED_TRACE(r);
+        CString text;
+        pCopy->BuildText(text, r, nullptr);
+        EXPECT_EQ(std::string(text.GetString()), rows[r][2]);
+        static_cast<AtTextFr*>(pList->GetColumnAt(0)->GetBody())->BuildText(text, r, nullptr);
+        EXPECT_EQ(std::string(text.GetString()), rows[r][2]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TemplateApplied, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

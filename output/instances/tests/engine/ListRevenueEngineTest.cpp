@@ -31,6 +31,7 @@
 #include "GdiObjects.h"
 #include "platform/gdi/tests/GdiTestSupport.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -92,6 +93,96 @@ TEST_P(RevenueListReport, TheBandSequenceMatchesItsGolden) {
     }
     EXPECT_GT(pages.size(), 1u);
     insttest::ExpectMatchesTextGolden(dump, "list-bands-revenue");
+}
+
+// With the report's totals, the footers print the sums that plain SQL's
+// rows add up to: each region's revenue in its footer, and the revenue of
+// every row in the footer object after "Total", on both engines.
+TEST_P(RevenueListReport, TheFootersPrintThePlainSqlSums) {
+    auto& query = *static_cast<AtPowerQuery*>(m_pList->GetQueryMediator()->GetBoundQuery());
+    std::string why;
+    ASSERT_TRUE(AddRevenueTotals(m_catalog, query, Column(0), why)) << why;
+    AtQCol* pTotal = nullptr;
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(query.GetColumnList().GetNext(pos));
+        if (pColumn->GetExpression() != nullptr && pColumn->GetExpression()->GetName() == "Total Revenue") pTotal = pColumn;
+    }
+    ASSERT_NE(pTotal, nullptr);
+    m_pList->GetFooterObject()->AddChild(Text(pTotal, kColumnWidth), SIZE{400, 0});
+
+    std::vector<std::vector<std::string>> footers;  // region footers, then the footer object
+    std::vector<std::unique_ptr<InListFr>> pages;
+    for (int nPage = 0; nPage < 30; ++nPage) {
+        pages.emplace_back(Format(nPage == 0 ? FORM_PAGE_FIRST : FORM_PAGE_NEXT_DOWN,
+                                  pages.empty() ? nullptr : pages.back().get()));
+        ASSERT_NE(pages.back(), nullptr);
+        std::istringstream lines(DumpListBands(*pages.back()));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("F", 0) != 0) continue;
+            std::vector<std::string> cells;
+            for (size_t at = line.find(" | "); at != std::string::npos;) {
+                const size_t next = line.find(" | ", at + 3);
+                cells.push_back(line.substr(at + 3, next == std::string::npos ? std::string::npos : next - at - 3));
+                at = next;
+            }
+            footers.push_back(cells);
+        }
+        if (pages.back()->IsAtEnd()) break;
+    }
+
+    std::vector<std::string> regions;
+    std::vector<double> sums;
+    double dTotal = 0;
+    for (const std::vector<std::string>& row : m_oracle.Rows(PlainRevenueSql(2021))) {
+        if (regions.empty() || regions.back() != row[0]) regions.push_back(row[0]), sums.push_back(0);
+        sums.back() += std::stod(row[2]);
+        dTotal += std::stod(row[2]);
+    }
+    ASSERT_EQ(footers.size(), regions.size() + 1);
+    auto near = [](const std::string& text, double d) { return std::abs(std::stod(text) - d) <= 1e-6 * std::abs(d); };
+    for (size_t n = 0; n < regions.size(); ++n) {
+        SCOPED_TRACE(regions[n]);
+        ASSERT_EQ(footers[n].size(), 1u);
+        EXPECT_TRUE(near(footers[n][0], sums[n])) << footers[n][0] << " vs " << sums[n];
+    }
+    ASSERT_EQ(footers.back().size(), 2u);
+    EXPECT_EQ(footers.back()[0], "Total");
+    EXPECT_TRUE(near(footers.back()[1], dTotal)) << footers.back()[1] << " vs " << dTotal;
+}
+
+// The first two pages of the revenue list with its totals, without and
+// with grid lines, against their goldens (the same files for both engines).
+TEST_P(RevenueListReport, TheFirstTwoPagesMatchTheirGoldens) {
+    auto& query = *static_cast<AtPowerQuery*>(m_pList->GetQueryMediator()->GetBoundQuery());
+    std::string why;
+    ASSERT_TRUE(AddRevenueTotals(m_catalog, query, Column(0), why)) << why;
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(query.GetColumnList().GetNext(pos));
+        if (pColumn->GetExpression() != nullptr && pColumn->GetExpression()->GetName() == "Total Revenue")
+            m_pList->GetFooterObject()->AddChild(Text(pColumn, kColumnWidth), SIZE{400, 0});
+    }
+    for (const bool bGrid : {false, true}) {
+        SCOPED_TRACE(bGrid ? "grid" : "plain");
+        if (bGrid) {
+            CLine line;
+            line.SetStyleAndColour(1, 0x000000);
+            m_pList->CopyGridLine(line);
+            m_pList->SetGridFlags(TRUE, TRUE, TRUE, FALSE);
+        } else {
+            m_pList->CopyGridLine(CLine());
+        }
+        std::unique_ptr<InListFr> pFirst(Format(FORM_PAGE_FIRST, nullptr));
+        std::unique_ptr<InListFr> pSecond(Format(FORM_PAGE_NEXT_DOWN, pFirst.get()));
+        ASSERT_FALSE(pFirst->IsAtEnd());
+        int nPage = 1;
+        for (InListFr* pPage : {pFirst.get(), pSecond.get()}) {
+            std::unique_ptr<CDC> pImage = CDC::CreateImage(1600, 420);
+            pImage->FillRect(RECT{0, 0, 1600, 420}, CBrush(0xFFFFFF));
+            pPage->Draw(pImage.get());
+            gditest::ExpectMatchesGolden(*pImage, std::string("list-revenue-page") + std::to_string(nPage++) +
+                                                      (bGrid ? "-grid" : ""));
+        }
+    }
 }
 
 // The bands walked backwards from the last band are the bands walked
