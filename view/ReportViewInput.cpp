@@ -1,0 +1,244 @@
+#include "ReportViewInput.h"
+
+#include "GdiDC.h"
+#include "PrefAccessors.h"
+#include "view/ViewFeedback.h"
+
+#include "output/instances/InRepFr.h"
+
+ReportViewInput::ReportViewInput(ReportView& view, IReportViewDocument& document, IViewInputWindow& window)
+    : m_view(view), m_document(document), m_window(window), m_pHandler(std::make_unique<SelHdlr>()) {
+    m_selection.SetView(&m_view);
+}
+
+ReportViewInput::~ReportViewInput() {
+    m_pHandler.reset();
+    m_retired.clear();
+}
+
+template <class Call>
+void ReportViewInput::Dispatch(Call call) {
+    ++m_nDispatchDepth;
+    try {
+        call();
+    } catch (...) {
+        --m_nDispatchDepth;
+        if (m_nDispatchDepth == 0) m_retired.clear();
+        throw;
+    }
+    --m_nDispatchDepth;
+    if (m_nDispatchDepth == 0) m_retired.clear();
+}
+
+void ReportViewInput::SetHandler(std::unique_ptr<RatHdlr> pHandler) {
+    if (!pHandler) return;
+    if (m_pHandler) {
+        m_pHandler->CancelTracking(*this);
+        if (m_nDispatchDepth > 0) m_retired.push_back(std::move(m_pHandler));
+    }
+    m_pHandler = std::move(pHandler);
+}
+
+// ---- events ----
+
+void ReportViewInput::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    Dispatch([&] {
+        ResetHandler();
+        m_pHandler->OnLButtonDown(*this, nFlags, point);
+    });
+}
+
+void ReportViewInput::OnRButtonDown(UINT nFlags, CPoint point) {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    Dispatch([&] {
+        ResetHandler();
+        m_pHandler->OnRButtonDown(*this, nFlags, point);
+    });
+}
+
+void ReportViewInput::RefreshFormatBarAfter(RatHdlr& handler) {
+    if (handler.IsKindOf(RUNTIME_CLASS(SelHdlr))) m_window.UpdateFormatBar(true);
+}
+
+void ReportViewInput::OnLButtonUp(UINT nFlags, CPoint point) {
+    Dispatch([&] {
+        RatHdlr& handler = *m_pHandler;
+        if (handler.OnLButtonUp(*this, nFlags, point) == 0) return;
+        // The handler may have been replaced while it ran; the one that
+        // answered is still alive until Dispatch ends.
+        RefreshFormatBarAfter(handler);
+        if (handler.RevertsToSelectTool() != 0) OnSelectTool();
+    });
+}
+
+void ReportViewInput::OnRButtonUp(UINT nFlags, CPoint point) {
+    Dispatch([&] {
+        RatHdlr& handler = *m_pHandler;
+        if (handler.OnRButtonUp(*this, nFlags, point) != 0) RefreshFormatBarAfter(handler);
+    });
+}
+
+void ReportViewInput::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    Dispatch([&] { m_pHandler->OnLButtonDblClk(*this, nFlags, point); });
+}
+
+void ReportViewInput::OnMouseMove(UINT nFlags, CPoint point) {
+    Dispatch([&] { m_pHandler->OnMouseMove(*this, nFlags, point); });
+}
+
+void ReportViewInput::OnSetCursor(CPoint point) {
+    Dispatch([&] { m_pHandler->OnSetCursor(*this, point); });
+}
+
+void ReportViewInput::OnCaptureLost() {
+    Dispatch([&] { m_pHandler->CancelTracking(*this); });
+}
+
+void ReportViewInput::OnTimer(UINT nId, CPoint cursor) {
+    if (nId != kAutoScrollTimer) return;
+    Dispatch([&] { m_pHandler->OnAutoScrollTick(*this, cursor); });
+}
+
+void ReportViewInput::ScrollByKey(bool bVertical, int nCode) {
+    // The view's own bars (page layout); a list frame's bars are not the
+    // view's to scroll here.
+    if (bVertical) m_view.OnVScroll(nCode, 0);
+    else m_view.OnHScroll(nCode, 0);
+}
+
+void ReportViewInput::OnKeyDown(UINT nKey, bool bCtrlDown) {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    switch (nKey) {
+    case kVkReturn: OnLButtonDblClk(0, CPoint(0, 0)); break;
+    case kVkControl:
+        // An auto-repeated key-down while the state is recorded changes
+        // nothing.
+        if (bCtrlDown != m_bCtrlState) m_bCtrlState = !m_bCtrlState;
+        break;
+    case kVkEscape:
+        // A resize or band in progress is abandoned.
+        Dispatch([&] { m_pHandler->CancelTracking(*this); });
+        break;
+    case kVkPrior: ScrollByKey(true, SB_PAGEUP); break;
+    case kVkNext: ScrollByKey(true, SB_PAGEDOWN); break;
+    case kVkEnd: ScrollByKey(true, SB_BOTTOM); break;
+    case kVkHome: ScrollByKey(true, SB_TOP); break;
+    case kVkUp: ScrollByKey(true, SB_LINEUP); break;
+    case kVkDown: ScrollByKey(true, SB_LINEDOWN); break;
+    case kVkLeft: ScrollByKey(false, SB_LINEUP); break;
+    case kVkRight: ScrollByKey(false, SB_LINEDOWN); break;
+    default: break;
+    }
+}
+
+void ReportViewInput::OnKeyUp(UINT nKey) {
+    if (nKey == kVkControl) m_bCtrlState = !m_bCtrlState;
+}
+
+// ---- tools ----
+
+void ReportViewInput::OnSelectTool() { SetHandler(std::make_unique<SelHdlr>()); }
+
+bool ReportViewInput::IsSelectToolEnabled() const { return m_document.IsLayoutEditAllowed() != FALSE; }
+
+bool ReportViewInput::IsSelectToolChecked() const {
+    return IsSelectToolEnabled() && m_pHandler->IsKindOf(RUNTIME_CLASS(SelHdlr));
+}
+
+void ReportViewInput::ResetHandler() {
+    if (!m_document.IsLayoutEditAllowed()) SetHandler(std::make_unique<RatHdlr>());
+}
+
+void ReportViewInput::OnSnapToGrid() { PrefSetSnapToGrid(PrefGetSnapToGrid() != 0 ? 0 : 1, TRUE); }
+
+bool ReportViewInput::IsSnapToGridChecked() const { return PrefGetSnapToGrid() != 0; }
+
+// ---- mapping ----
+
+CPoint ReportViewInput::ToLogical(CPoint device) {
+    CDC& dc = m_view.GetViewDC();
+    dc.DPtoLP(&device);
+    m_view.ReleaseViewDC();
+    return device;
+}
+
+CPoint ReportViewInput::ToDevice(CPoint logical) {
+    CDC& dc = m_view.GetViewDC();
+    dc.LPtoDP(&logical);
+    m_view.ReleaseViewDC();
+    return logical;
+}
+
+CSize ReportViewInput::ToDevice(CSize logical) {
+    CDC& dc = m_view.GetViewDC();
+    dc.LPtoDP(&logical);
+    m_view.ReleaseViewDC();
+    return logical;
+}
+
+CSize ReportViewInput::ToLogicalSize(CSize device) {
+    CDC& dc = m_view.GetViewDC();
+    dc.DPtoLP(&device);
+    m_view.ReleaseViewDC();
+    return device;
+}
+
+bool ReportViewInput::GetAutoScrollCode(CPoint client, WORD& rwCode) {
+    CRect rect = m_view.GetViewClientRect();
+    const CPoint topLeft = m_window.ClientToScreen(rect.TopLeft());
+    const CPoint bottomRight = m_window.ClientToScreen(rect.BottomRight());
+    return m_view.GetAutoScrollCode(m_window.ClientToScreen(client), CRect(topLeft, bottomRight), m_window.GetScreenExtent(),
+                                    &rwCode) != FALSE;
+}
+
+void ReportViewInput::AutoScroll(WORD wCode) {
+    const int nHorizontal = wCode & 0xFF;
+    const int nVertical = (wCode >> 8) & 0xFF;
+    if (nHorizontal != 0xFF) m_view.OnHScroll(nHorizontal, 0);
+    if (nVertical != 0xFF) m_view.OnVScroll(nVertical, 0);
+}
+
+// ---- services ----
+
+bool ReportViewInput::CanDragInstances(const std::vector<InRepObj*>& instances) const {
+    return m_pDragSource != nullptr && !instances.empty() && m_pDragSource->CanDragInstances(instances);
+}
+
+void ReportViewInput::DragInstances(const std::vector<InRepObj*>& instances, CPoint point) {
+    if (m_pDragSource != nullptr) m_pDragSource->DragInstances(instances, point);
+}
+
+bool ReportViewInput::BeginTextEdit(InRepObj& instance) {
+    return m_pTextEditor != nullptr && m_pTextEditor->BeginEdit(instance);
+}
+
+void ReportViewInput::EndTextEdit(InRepObj& instance) {
+    if (m_pTextEditor != nullptr) m_pTextEditor->EndEdit(instance);
+}
+
+// ---- feedback ----
+
+void ReportViewInput::DrawFeedback(CDC& dc) {
+    InRepFr* pPage = GetCurrentPageInstance();
+    if (pPage == nullptr) return;
+    m_selection.Draw(dc, pPage);
+    CRect band;
+    if (m_pHandler->GetShownBand(band)) DrawBand(dc, band);
+    if (CZelRectTracker* pTracker = m_selection.GetTracker()) {
+        if (const CRect* pFocus = pTracker->GetFocusRect()) DrawFocusDeviceRect(dc, *pFocus);
+    }
+}
