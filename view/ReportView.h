@@ -101,6 +101,7 @@ public:
     void OnPageLayout() { SwitchLayout(FALSE); }
     void OnScreenLayout() { SwitchLayout(TRUE); }
     void SetUndo(IReportViewUndo* pUndo) { m_pUndo = pUndo; }
+    AtRepFr& Report() { return m_report; }
 
     // ---- the window ----
     // The whole client rectangle and the width of a vertical bar; in page

@@ -4,7 +4,12 @@
 #include "PrefAccessors.h"
 #include "view/ViewFeedback.h"
 
+#include "QueryPromptList.h"
+#include "layout/model/AtFrame.h"
+#include "layout/model/AtRepFr.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "output/instances/InRepFr.h"
+#include "output/instances/InTextFr.h"
 
 ReportViewInput::ReportViewInput(ReportView& view, IReportViewDocument& document, IViewInputWindow& window)
     : m_view(view), m_document(document), m_window(window), m_pHandler(std::make_unique<SelHdlr>()) {
@@ -129,10 +134,17 @@ void ReportViewInput::OnKeyDown(UINT nKey, bool bCtrlDown) {
         // nothing.
         if (bCtrlDown != m_bCtrlState) m_bCtrlState = !m_bCtrlState;
         break;
-    case kVkEscape:
-        // A resize or band in progress is abandoned.
-        Dispatch([&] { m_pHandler->CancelTracking(*this); });
+    case kVkEscape: {
+        // A resize in progress takes the key itself: only the resize is
+        // abandoned. Otherwise the key is the Escape command.
+        auto* pTool = dynamic_cast<SelHdlr*>(m_pHandler.get());
+        if (pTool != nullptr && pTool->IsResizing()) {
+            Dispatch([&] { m_pHandler->CancelTracking(*this); });
+        } else {
+            OnEscape();
+        }
         break;
+    }
     case kVkPrior: ScrollByKey(true, SB_PAGEUP); break;
     case kVkNext: ScrollByKey(true, SB_PAGEDOWN); break;
     case kVkEnd: ScrollByKey(true, SB_BOTTOM); break;
@@ -166,6 +178,73 @@ void ReportViewInput::ResetHandler() {
 void ReportViewInput::OnSnapToGrid() { PrefSetSnapToGrid(PrefGetSnapToGrid() != 0 ? 0 : 1, TRUE); }
 
 bool ReportViewInput::IsSnapToGridChecked() const { return PrefGetSnapToGrid() != 0; }
+
+// ---- selection and activation commands ----
+
+void ReportViewInput::OnEscape() {
+    if (!m_selection.IsEmpty() && GetCurrentPageInstance() != nullptr) {
+        m_selection.Clear();
+        m_window.RepaintFeedback();
+        m_window.UpdateFormatBar(true);
+        m_window.UpdateWindow();
+    }
+    m_window.ClearStatusMessage();
+    // Prompts that nothing uses any more go with the selection.
+    if (ReportQueryMediator* pMediator = m_view.Report().FindQueryMediator(); pMediator != nullptr) {
+        if (AtQuery* pQuery = pMediator->GetQuery()) GetQueryPromptServices().RemoveUnusedPrompts(*pQuery);
+    }
+    Dispatch([&] {
+        m_pHandler->CancelTracking(*this);
+        m_window.ReleaseCapture();
+        SetHandler(std::make_unique<SelHdlr>());
+    });
+    m_document.UpdateAllViews(kHintRepaint);
+}
+
+void ReportViewInput::OnSelectReport() {
+    OnEscape();
+    m_selection.SelectAllOf(&m_view.Report());
+    if (GetCurrentPageInstance() != nullptr) {
+        m_window.RepaintFeedback();
+        m_window.UpdateWindow();
+    }
+}
+
+bool ReportViewInput::CanSelectParent() {
+    std::vector<InRepObj*> instances;
+    if (m_selection.IsEmpty() || !m_selection.CollectInstances(GetCurrentPageInstance(), instances)) return false;
+    AtFrame* pParent = instances.front()->GetLayoutObject()->GetParent();
+    for (InRepObj* pInstance : instances) {
+        if (pInstance->GetLayoutObject()->GetParent() != pParent) return false;
+    }
+    return pParent != nullptr && pParent->GetParent() != nullptr;
+}
+
+void ReportViewInput::OnSelectParent() {
+    std::vector<InRepObj*> instances;
+    m_selection.CollectInstances(GetCurrentPageInstance(), instances);
+    m_selection.Clear();
+    for (InRepObj* pInstance : instances) {
+        if (InRepObj* pParent = pInstance->GetParent()) m_selection.SelectInstance(pParent->GetLayoutObject(), pParent->GetKey());
+    }
+    m_window.RepaintFeedback();
+    m_window.UpdateFormatBar(true);
+    m_window.ShowSelectionInfo();
+}
+
+void ReportViewInput::OnEditInPlace() {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    Dispatch([&] { m_pHandler->OnLButtonDblClk(*this, 0, CPoint(0, 0)); });
+}
+
+bool ReportViewInput::IsSingleTextInstanceSelected() {
+    std::vector<InRepObj*> instances;
+    m_selection.CollectInstances(GetCurrentPageInstance(), instances);
+    return instances.size() == 1 && instances.front()->IsKindOf(RUNTIME_CLASS(InTextFr));
+}
 
 // ---- mapping ----
 

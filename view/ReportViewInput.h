@@ -78,8 +78,9 @@ public:
     virtual void ShowContextMenu(const std::vector<AtRepObj*>& objects, CPoint screen) = 0;
     // The rulers' cursor marks follow the screen point.
     virtual void ShowRulerMarks(CPoint) {}
-    // The status bar shows the selection again.
+    // The status bar shows the selection again; its message pane empties.
     virtual void ShowSelectionInfo() {}
+    virtual void ClearStatusMessage() {}
     // The format bar from the selection, or disabled (no view).
     virtual void UpdateFormatBar(bool) {}
     // The tool-bar customisation dialog is open: the view takes no clicks.
@@ -151,6 +152,25 @@ public:
     void OnSnapToGrid();
     bool IsSnapToGridChecked() const;
     bool IsCtrlState() const { return m_bCtrlState; }
+
+    // ---- selection and activation commands ----
+    // Escape (command 39934): the selection cleared, the tool back to the
+    // selection tool, the views repainted.
+    void OnEscape();
+    // The whole report selected (39933); enabled while the layout may be
+    // edited.
+    void OnSelectReport();
+    bool CanSelectReport() const { return IsSelectToolEnabled(); }
+    // The parent frames of the selected instances in place of them (39932):
+    // enabled when the instances share one parent frame that is not the
+    // report frame.
+    bool CanSelectParent();
+    void OnSelectParent();
+    // The current tool's double-click action (39943, 39944): the in-place
+    // editor of a single selected text frame.
+    void OnEditInPlace();
+    // The context menu's tests.
+    bool IsSingleTextInstanceSelected();
 
     // ---- what the handlers use ----
     InRepFr* GetCurrentPageInstance() { return m_view.GetCurrentPageInstance(); }

@@ -363,3 +363,39 @@ TEST_F(ReportViewInputTest, TheHighlightAndTheHandlesArePaintedOverThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportViewInputTest, EscapeSelectReportAndSelectParent) {
+    Open(TRUE);
+    Click(CenterOf(m_pA));
+    ASSERT_TRUE(Selected(m_pA));
+    // A's frame is the body, which lies in the report frame: its parent can
+    // be selected; the body's parent is the report frame, whose cannot.
+    EXPECT_TRUE(m_pInput->CanSelectParent());
+    m_pInput->OnSelectParent();
+    EXPECT_FALSE(Selected(m_pA));
+    EXPECT_TRUE(Selected(m_pReport->GetBodyFrame()));
+    EXPECT_FALSE(m_pInput->CanSelectParent());
+
+    // Escape in the middle of a band: the selection goes, the plain band
+    // tool gives way to the selection tool, the views repaint, and the
+    // button-up that follows delivers nothing.
+    m_pInput->SetHandler(std::make_unique<RatHdlr>());
+    m_pInput->OnLButtonDown(kMouseLeft, CenterOf(m_pA));
+    m_document.hints.clear();
+    m_pInput->OnKeyDown(kVkEscape, false);
+    EXPECT_TRUE(m_pInput->Selection().IsEmpty());
+    EXPECT_TRUE(m_pInput->IsSelectToolChecked());
+    EXPECT_FALSE(m_window.captured);
+    EXPECT_EQ(m_document.hints, std::vector<int>{kHintRepaint});
+    m_pInput->OnLButtonUp(0, CenterOf(m_pA));
+    EXPECT_TRUE(m_pInput->Selection().IsEmpty());
+
+    m_pInput->OnSelectReport();
+    EXPECT_TRUE(Selected(m_pReport.get()));
+    EXPECT_EQ(m_pInput->Selection().GetCount(), 1);
+    EXPECT_FALSE(m_pInput->IsSingleTextInstanceSelected());
+}
+
+}  // namespace
