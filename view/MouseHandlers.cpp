@@ -132,14 +132,15 @@ int RatHdlr::ButtonUp(ReportViewInput& view, UINT nFlags, CPoint point, bool bRi
     view.Window().ReleaseCapture();
     // A left drag wholly outside the page delivers nothing.
     if (!bRight && m_band.IsRectNull()) return 0;
+    // The drag flag holds while the click or rectangle is delivered.
     if (bRight) {
-        m_bRightDrag = false;
         if (IsBeyondClick(size)) OnRightDragRect(view, nFlags);
         else OnRightClick(view, nFlags);
+        m_bRightDrag = false;
     } else {
-        m_bLeftDrag = false;
         if (IsBeyondClick(size)) OnLeftDragRect(view, nFlags);
         else OnLeftClick(view, nFlags);
+        m_bLeftDrag = false;
     }
     return 1;
 }

@@ -10,6 +10,13 @@
 #include "query/mediators/ReportQueryMediator.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
+#include "output/instances/InFormFr.h"
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtTextFr.h"
+#include "NotBuilt.h"
+#include "ZelMessageBox.h"
+#include "ZelTextIds.h"
+#include "view/PlacingHandlers.h"
 
 ReportViewInput::ReportViewInput(ReportView& view, IReportViewDocument& document, IViewInputWindow& window)
     : m_view(view), m_document(document), m_window(window), m_pHandler(std::make_unique<SelHdlr>()) {
@@ -175,6 +182,11 @@ void ReportViewInput::ResetHandler() {
     if (!m_document.IsLayoutEditAllowed()) SetHandler(std::make_unique<RatHdlr>());
 }
 
+bool ReportViewInput::IsInsertToolActive(UINT nInsertTextId) const {
+    const auto* pTool = dynamic_cast<const ROHdlr*>(m_pHandler.get());
+    return pTool != nullptr && pTool->GetInsertTextId() == nInsertTextId;
+}
+
 void ReportViewInput::OnSnapToGrid() { PrefSetSnapToGrid(PrefGetSnapToGrid() != 0 ? 0 : 1, TRUE); }
 
 bool ReportViewInput::IsSnapToGridChecked() const { return PrefGetSnapToGrid() != 0; }
@@ -307,6 +319,85 @@ bool ReportViewInput::BeginTextEdit(InRepObj& instance) {
 
 void ReportViewInput::EndTextEdit(InRepObj& instance) {
     if (m_pTextEditor != nullptr) m_pTextEditor->EndEdit(instance);
+}
+
+// ---- placing at a page point ----
+
+namespace {
+
+// The frame instance at the point of the page, with the point in its
+// client coordinates, and whether it is a text field (not a title).
+struct PlaceTarget {
+    InFrame* pFrame = nullptr;
+    POINT client{0, 0};
+    bool bText = false;
+};
+
+PlaceTarget FindPlaceTarget(InRepFr* pPage, CPoint point) {
+    PlaceTarget target;
+    if (pPage == nullptr) return target;
+    target.pFrame = pPage->LocateAt(point, target.client, TRUE);
+    target.bText = target.pFrame != nullptr && target.pFrame->IsKindOf(RUNTIME_CLASS(InTextFr)) &&
+                   !target.pFrame->IsKindOf(RUNTIME_CLASS(InTitleFr));
+    return target;
+}
+
+// A text field takes only text frames: the first other object is named.
+bool CheckPlaceTarget(const PlaceTarget& target, const std::vector<std::unique_ptr<AtRepObj>>& objects) {
+    if (target.pFrame == nullptr) return false;
+    if (!target.bText) return true;
+    for (const auto& pObject : objects) {
+        if (!pObject->IsKindOf(RUNTIME_CLASS(AtTextFr))) {
+            ZelMessageBoxById(IDS_PLACE_TEXT_ONLY, MB_ICONSTOP, pObject->GetName().GetString());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bSizeFromRect,
+                                   int nOrientation, bool bRecordUndo) {
+    const CPoint at = rect.TopLeft();
+    PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), at);
+    if (!CheckPlaceTarget(target, objects)) return;  // the objects go with the list
+    AtFrame* pFirstFrame = nullptr;
+    for (const auto& pObject : objects) {
+        if (bSizeFromRect) pObject->SetSize(SIZE{rect.Width(), rect.Height()});
+        auto* pTargetFrame = dynamic_cast<AtFrame*>(target.pFrame->GetLayoutObject());
+        // The object's own query asks its prompts; a cancel places nothing.
+        if (!pObject->PromptForQuery(&m_view, rect, pTargetFrame)) return;
+        if (pFirstFrame == nullptr) pFirstFrame = pObject->AsFrame();
+        if (bSizeFromRect) pObject->SetOrientation(nOrientation);
+    }
+    if (bRecordUndo) PushUndo(IDS_UNDO_PLACE);
+    if (pFirstFrame != nullptr) m_view.Report().SetDefaultDataFrame(pFirstFrame);
+    target = FindPlaceTarget(GetCurrentPageInstance(), at);
+    for (const auto& pObject : objects) {
+        if (pObject->IsKindOf(RUNTIME_CLASS(AtColumnTitles))) {
+            m_selection.RemoveTitleFrames();
+            break;
+        }
+    }
+    auto* pForm = dynamic_cast<InFormFr*>(target.pFrame);
+    // A text field merges dropped text frames into its text.
+    if (pForm == nullptr) ZEL_NOT_BUILT();
+    CObList list;
+    for (auto& pObject : objects) list.AddTail(pObject.release());
+    CDC& dc = m_view.GetViewDC();
+    pForm->InsertObjectsAt(&dc, list, target.client, SIZE{0, 0});
+    m_view.ReleaseViewDC();
+    m_document.UpdateAllViews(kHintRebuild);
+}
+
+void ReportViewInput::PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bRecordUndo) {
+    const PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), rect.TopLeft());
+    if (!CheckPlaceTarget(target, objects)) return;
+    if (bRecordUndo) PushUndo(IDS_UNDO_PLACE);
+    // Re-binding the pasted objects' data items to the target's query (the
+    // drop layer's).
+    ZEL_NOT_BUILT();
 }
 
 // ---- feedback ----

@@ -67,6 +67,8 @@ public:
     virtual void KillTimer(UINT nId) = 0;
     virtual void SetCursor(UINT nCursorId) = 0;
     virtual CPoint ClientToScreen(CPoint point) const = 0;
+    // The cursor's position in client coordinates.
+    virtual CPoint GetCursorPos() const = 0;
     virtual ReportView::ScreenExtent GetScreenExtent() const = 0;
     // The feedback over the page changed: paint it again.
     virtual void RepaintFeedback() = 0;
@@ -148,6 +150,9 @@ public:
     // The handler in place of the current one; the old one lives until the
     // event being handled is done.
     void SetHandler(std::unique_ptr<RatHdlr> pHandler);
+    // Whether the current tool is a placing tool of the insert text id (the
+    // insert commands' check marks).
+    bool IsInsertToolActive(UINT nInsertTextId) const;
     // Snap to grid on and off (command 39940), written at once.
     void OnSnapToGrid();
     bool IsSnapToGridChecked() const;
@@ -192,6 +197,15 @@ public:
     void DragInstances(const std::vector<InRepObj*>& instances, CPoint point);
     bool BeginTextEdit(InRepObj& instance);
     void EndTextEdit(InRepObj& instance);
+
+    // ---- placing at a page point ----
+    // New objects into the frame at the rectangle's top-left corner (their
+    // size the rectangle's when asked), with an undo step when asked; the
+    // objects the frame does not take are deleted.
+    void PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bSizeFromRect,
+                      int nOrientation, bool bRecordUndo);
+    // Objects from the clipboard, re-bound to the target's query.
+    void PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bRecordUndo);
 
     // ---- feedback ----
     // The selection's highlight and tracker, the band and a resize's focus

@@ -103,6 +103,11 @@ CPoint ReportViewMouse::ClientToScreen(CPoint point) const {
     return CPoint(screen.x, screen.y);
 }
 
+CPoint ReportViewMouse::GetCursorPos() const {
+    const wxPoint client = m_window.ScreenToClient(wxGetMousePosition());
+    return CPoint(client.x, client.y);
+}
+
 ReportView::ScreenExtent ReportViewMouse::GetScreenExtent() const {
     ReportView::ScreenExtent extent;
     const wxRect area = wxGetClientDisplayRect();

@@ -38,6 +38,7 @@ public:
     void KillTimer(UINT nId) override;
     void SetCursor(UINT nCursorId) override;
     CPoint ClientToScreen(CPoint point) const override;
+    CPoint GetCursorPos() const override;
     ReportView::ScreenExtent GetScreenExtent() const override;
     void RepaintFeedback() override { m_window.Refresh(false); }
     void UpdateWindow() override { m_window.Update(); }

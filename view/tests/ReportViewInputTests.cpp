@@ -6,6 +6,8 @@
 // painted over the page.
 #include "view/ReportViewInput.h"
 
+#include "view/PlacingHandlers.h"
+
 #include "ZelTextIds.h"
 
 #include "output/instances/InRepFr.h"
@@ -64,10 +66,12 @@ public:
     void KillTimer(UINT) override { timer = 0; }
     void SetCursor(UINT nCursorId) override { cursor = nCursorId; }
     CPoint ClientToScreen(CPoint point) const override { return CPoint(point.x + 100, point.y + 100); }
+    CPoint GetCursorPos() const override { return cursorPos; }
     ReportView::ScreenExtent GetScreenExtent() const override { return {1920, 1040, 20}; }
     void RepaintFeedback() override { ++repaints; }
     void ShowContextMenu(const std::vector<AtRepObj*>& objects, CPoint) override { menus.push_back(objects.size()); }
     bool captured = false;
+    CPoint cursorPos;
     UINT timer = 0;
     UINT period = 0;
     UINT cursor = 0;
@@ -396,6 +400,63 @@ TEST_F(ReportViewInputTest, EscapeSelectReportAndSelectParent) {
     EXPECT_TRUE(Selected(m_pReport.get()));
     EXPECT_EQ(m_pInput->Selection().GetCount(), 1);
     EXPECT_FALSE(m_pInput->IsSingleTextInstanceSelected());
+}
+
+}  // namespace
+
+namespace {
+
+// The body's objects.
+int BodyChildCount(AtRepFr& report) {
+    CObList children;
+    report.GetBodyFrame()->GetChildren(children);
+    return static_cast<int>(children.GetCount());
+}
+
+TEST_F(ReportViewInputTest, APlacingToolPutsItsObjectAtTheClickOrIntoTheBand) {
+    Open(TRUE);
+    const CRect a = DeviceRectOf(m_pA);
+    auto tool = [&](int cx, int cy) {
+        std::vector<std::unique_ptr<AtRepObj>> objects;
+        objects.emplace_back(insttest::BorderedBox(cx, cy, RGB(0x80, 0x20, 0x20)));
+        m_window.cursorPos = CPoint(a.left, a.bottom + 30);
+        m_pInput->SetHandler(std::make_unique<ROHdlr>(*m_pInput, 34434, std::move(objects), 1006));
+    };
+    // The cursor shows at once that the box can go where the cursor is.
+    tool(100, 80);
+    EXPECT_EQ(m_window.cursor, 1006u);
+    EXPECT_TRUE(m_pInput->IsInsertToolActive(34434));
+    EXPECT_TRUE(m_window.captured);
+    const int nBefore = BodyChildCount(*m_pReport);
+    Click(CPoint(a.left, a.bottom + 30));
+    EXPECT_EQ(BodyChildCount(*m_pReport), nBefore + 1);
+    EXPECT_EQ(m_undo.pushed, std::vector<UINT>{IDS_UNDO_PLACE});
+    EXPECT_EQ(m_document.hints.back(), kHintRebuild);
+    // One placement, then the selection tool again.
+    EXPECT_TRUE(m_pInput->IsSelectToolChecked());
+    EXPECT_FALSE(m_pInput->IsInsertToolActive(34434));
+
+    // A band gives the box its size.
+    tool(100, 80);
+    const CPoint from(a.left + 200, a.bottom + 30);
+    Click(from, 0, CPoint(from.x + 40, from.y + 30));
+    EXPECT_EQ(BodyChildCount(*m_pReport), nBefore + 2);
+    CObList children;
+    m_pReport->GetBodyFrame()->GetChildren(children);
+    const CSize band = m_pInput->ToLogicalSize(CSize(40, 30));
+    const SIZE placed = static_cast<AtRepObj*>(children.GetTail())->GetSize();
+    EXPECT_NEAR(placed.cx, band.cx, 3);
+    EXPECT_NEAR(placed.cy, band.cy, 3);
+
+    // A press outside the view returns to the selection tool and discards
+    // the box.
+    m_undo.pushed.clear();
+    tool(100, 80);
+    m_pInput->OnLButtonDown(kMouseLeft, CPoint(790, 620));
+    EXPECT_TRUE(m_pInput->IsSelectToolChecked());
+    m_pInput->OnLButtonUp(0, CPoint(790, 620));
+    EXPECT_EQ(BodyChildCount(*m_pReport), nBefore + 2);
+    EXPECT_TRUE(m_undo.pushed.empty());
 }
 
 }  // namespace
