@@ -7,6 +7,9 @@
 #include "view/ReportViewInput.h"
 
 #include "view/PlacingHandlers.h"
+#include "view/ZoomCommands.h"
+
+#include "NotBuilt.h"
 
 #include "ZelTextIds.h"
 
@@ -30,13 +33,14 @@ public:
     BOOL RunReportQueries() override { return TRUE; }
     BOOL HasPendingQuery() const override { return FALSE; }
     BOOL IsLayoutEditAllowed() const override { return editAllowed; }
-    void SetModifiedFlag(BOOL) override {}
+    void SetModifiedFlag(BOOL bModified) override { modified = bModified; }
     void UpdateAllViews(int nHint) override {
         hints.push_back(nHint);
         if (pView != nullptr) pView->OnUpdate(nHint);
     }
     BOOL screen = TRUE;
     BOOL editAllowed = TRUE;
+    BOOL modified = FALSE;
     std::vector<int> hints;
     ReportView* pView = nullptr;
 };
@@ -457,6 +461,43 @@ TEST_F(ReportViewInputTest, APlacingToolPutsItsObjectAtTheClickOrIntoTheBand) {
     m_pInput->OnLButtonUp(0, CPoint(790, 620));
     EXPECT_EQ(BodyChildCount(*m_pReport), nBefore + 2);
     EXPECT_TRUE(m_undo.pushed.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportViewInputTest, ZoomCommandsStepWithinTheirLimitsWithAnUndoStep) {
+    Open(FALSE);
+    auto zoom = [&](UINT nCommand) { RunZoomCommand(*m_pView, m_document, &m_undo, nCommand, false); };
+    struct Case {
+        int from;
+        UINT command;
+        bool enabled;
+        int to;
+    };
+    const Case cases[] = {{100, kCommandZoomIn, true, 125}, {175, kCommandZoomIn, true, 200}, {176, kCommandZoomIn, false, 176},
+                          {45, kCommandZoomOut, true, 20},  {44, kCommandZoomOut, false, 44},  {150, kCommandZoomActualSize, true, 100}};
+    for (const Case& c : cases) {
+        m_pView->SetZoom(ReportZoom{kZoomPercent, c.from});
+        EXPECT_EQ(IsZoomCommandEnabled(*m_pView, c.command), c.enabled) << c.from;
+        if (c.enabled) zoom(c.command);
+        EXPECT_EQ(m_pView->GetZoom(), (ReportZoom{kZoomPercent, c.to})) << c.from;
+    }
+    EXPECT_EQ(m_undo.pushed.size(), 4u);
+    EXPECT_EQ(m_undo.pushed.front(), static_cast<UINT>(IDS_UNDO_ZOOM));
+    zoom(kCommandZoomFitWidth);
+    EXPECT_EQ(m_pView->GetZoom().mode, kZoomFitWidth);
+    zoom(kCommandZoomFitPage);
+    EXPECT_EQ(m_pView->GetZoom().mode, kZoomFitPage);
+    EXPECT_EQ(m_pView->Scroll().DevicePosition().y, 0);
+    // A layout that may not be edited is not marked modified by a zoom.
+    m_document.modified = TRUE;
+    m_document.editAllowed = FALSE;
+    zoom(kCommandZoomActualSize);
+    EXPECT_FALSE(m_document.modified);
+    // With Ctrl the report dialog's zoom page opens instead.
+    EXPECT_THROW(RunZoomCommand(*m_pView, m_document, &m_undo, kCommandZoomIn, true), ZelNotBuiltException);
 }
 
 }  // namespace
