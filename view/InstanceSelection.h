@@ -19,7 +19,7 @@
 
 class AtRepObj;
 class CDC;
-class CRuntimeClass;
+struct CRuntimeClass;
 class InRepFr;
 class ReportView;
 

@@ -300,31 +300,28 @@ void CZelRectTracker::SnapTrackRect(CRect& rect, int nHandle) const {
     if (sides.bBottom) rect.bottom = SnapToGrid(rect.bottom, nGrid);
 }
 
-void CZelRectTracker::TrackMove(CPoint point) {
-    if (!m_bTracking) return;
+bool CZelRectTracker::FollowPoint(CPoint point) {
     CRect rect = TrackedRectAt(point);
     AdjustRect(m_nTrackHandle, rect);
     SnapTrackRect(rect, m_nTrackHandle);
-    if (rect != m_current) {
-        const CRect old = m_current;
-        m_current = rect;
-        OnChangedRect(old);
-        m_bMoved = true;
-    }
+    if (rect.EqualRect(&m_current)) return false;
+    const CRect old = m_current;
+    m_current = rect;
+    OnChangedRect(old);
+    return true;
+}
+
+void CZelRectTracker::TrackMove(CPoint point) {
+    if (!m_bTracking) return;
+    if (FollowPoint(point)) m_bMoved = true;
     m_focus = Normalized(m_current);
     m_bFocusShown = true;
 }
 
 bool CZelRectTracker::EndTrack(CPoint point, const CDC& dc) {
     if (!m_bTracking) return false;
-    CRect rect = TrackedRectAt(point);
-    AdjustRect(m_nTrackHandle, rect);
-    SnapTrackRect(rect, m_nTrackHandle);
-    if (rect != m_current) {
-        const CRect old = m_current;
-        m_current = rect;
-        OnChangedRect(old);
-    }
+    // The button-up's own position counts as no movement.
+    FollowPoint(point);
     m_bTracking = false;
     m_bFocusShown = false;
     if (!m_bMoved) {
@@ -346,7 +343,7 @@ bool CZelRectTracker::EndTrack(CPoint point, const CDC& dc) {
     CRect before = m_startLogical;
     before.NormalizeRect();
     m_rect = result;
-    return result != before;
+    return !result.EqualRect(&before);
 }
 
 void CZelRectTracker::CancelTrack() {

@@ -135,6 +135,8 @@ protected:
 private:
     // Moves the tracked sides to the point.
     CRect TrackedRectAt(CPoint point) const;
+    // The tracked sides to the point; whether the rectangle changed.
+    bool FollowPoint(CPoint point);
     void SnapTrackRect(CRect& rect, int nHandle) const;
 
     UINT m_nStyle = 0;

@@ -260,33 +260,27 @@ bool ReportViewInput::IsSingleTextInstanceSelected() {
 
 // ---- mapping ----
 
-CPoint ReportViewInput::ToLogical(CPoint device) {
-    CDC& dc = m_view.GetViewDC();
-    dc.DPtoLP(&device);
-    m_view.ReleaseViewDC();
-    return device;
+namespace {
+
+// A point or size through the view's prepared DC, either way.
+template <class Value>
+Value MapThroughViewDC(ReportView& view, Value value, bool bToLogical) {
+    CDC& dc = view.GetViewDC();
+    if (bToLogical) dc.DPtoLP(&value);
+    else dc.LPtoDP(&value);
+    view.ReleaseViewDC();
+    return value;
 }
 
-CPoint ReportViewInput::ToDevice(CPoint logical) {
-    CDC& dc = m_view.GetViewDC();
-    dc.LPtoDP(&logical);
-    m_view.ReleaseViewDC();
-    return logical;
-}
+}  // namespace
 
-CSize ReportViewInput::ToDevice(CSize logical) {
-    CDC& dc = m_view.GetViewDC();
-    dc.LPtoDP(&logical);
-    m_view.ReleaseViewDC();
-    return logical;
-}
+CPoint ReportViewInput::ToLogical(CPoint device) { return MapThroughViewDC(m_view, device, true); }
 
-CSize ReportViewInput::ToLogicalSize(CSize device) {
-    CDC& dc = m_view.GetViewDC();
-    dc.DPtoLP(&device);
-    m_view.ReleaseViewDC();
-    return device;
-}
+CPoint ReportViewInput::ToDevice(CPoint logical) { return MapThroughViewDC(m_view, logical, false); }
+
+CSize ReportViewInput::ToDevice(CSize logical) { return MapThroughViewDC(m_view, logical, false); }
+
+CSize ReportViewInput::ToLogicalSize(CSize device) { return MapThroughViewDC(m_view, device, true); }
 
 bool ReportViewInput::GetAutoScrollCode(CPoint client, WORD& rwCode) {
     CRect rect = m_view.GetViewClientRect();

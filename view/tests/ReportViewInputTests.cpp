@@ -132,7 +132,7 @@ protected:
     CPoint CenterOf(AtRepObj* pObject) const { return DeviceRectOf(pObject).CenterPoint(); }
 
     void Click(CPoint point, UINT nFlags = 0, CPoint release = CPoint(-1, -1)) {
-        if (release == CPoint(-1, -1)) release = point;
+        if (release.x == -1 && release.y == -1) release = point;
         m_pInput->OnLButtonDown(nFlags | kMouseLeft, point);
         m_pInput->OnMouseMove(nFlags | kMouseLeft, release);
         m_pInput->OnLButtonUp(nFlags, release);
