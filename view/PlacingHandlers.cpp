@@ -7,6 +7,7 @@
 #include "output/instances/InRepFr.h"
 
 IMPLEMENT_DYNAMIC(ROHdlr, RatHdlr)
+IMPLEMENT_DYNAMIC(DropHdlr, ROHdlr)
 
 ROHdlr::ROHdlr(ReportViewInput& view, UINT nInsertTextId, std::vector<std::unique_ptr<AtRepObj>> objects, UINT nCursorId)
     : m_nInsertTextId(nInsertTextId), m_objects(std::move(objects)), m_nCursorId(nCursorId), m_pView(&view) {
@@ -99,7 +100,7 @@ void ROHdlr::OnLeftClick(ReportViewInput& view, UINT) {
         else PlaceObjects(view);
     }
     // What was not handed over goes.
-    m_objects.clear();
+    LetGoOfObjects();
 }
 
 void ROHdlr::OnLeftDragRect(ReportViewInput& view, UINT nFlags) {
@@ -112,5 +113,49 @@ void ROHdlr::OnLeftDragRect(ReportViewInput& view, UINT nFlags) {
         }
         view.PlaceObjects(std::move(m_objects), m_band, true, m_bBandNotEmpty ? 1 : 0, true);
     }
-    m_objects.clear();
+    LetGoOfObjects();
+}
+
+// ---- DropHdlr ----
+
+int DropHdlr::OnMouseMove(ReportViewInput& view, UINT nFlags, CPoint point) {
+    const int nResult = ROHdlr::OnMouseMove(view, nFlags, point);
+    if ((nFlags & (kMouseLeft | kMouseRight | kMouseMiddle)) != 0 || m_objects.empty()) return nResult;
+    InRepFr* pPage = view.GetCurrentPageInstance();
+    if (pPage == nullptr) return nResult;
+    POINT client{};
+    InFrame* pFrame = pPage->LocateAt(view.ToLogical(point), client, TRUE);
+    AtRepObj* pObject = pFrame != nullptr ? pFrame->GetLayoutObject() : nullptr;
+    const DWORD dwKey = pFrame != nullptr ? pFrame->GetKey() : 0;
+    if (pObject == m_pTarget && dwKey == m_dwTargetKey) return nResult;
+    m_pTarget = pObject;
+    m_dwTargetKey = dwKey;
+    m_hover = point;
+    view.Window().RepaintFeedback();
+    return nResult;
+}
+
+bool DropHdlr::GetTargetRect(ReportViewInput& view, CRect& rRect) const {
+    InRepFr* pPage = view.GetCurrentPageInstance();
+    InRepObj* pInstance = m_pTarget != nullptr && pPage != nullptr ? pPage->FindInstance(m_pTarget, m_dwTargetKey) : nullptr;
+    if (pInstance == nullptr) return false;
+    rRect = pInstance->GetPageRect();
+    return true;
+}
+
+void DropHdlr::ReleaseTarget(ReportViewInput& view) {
+    if (m_pTarget == nullptr) return;
+    m_pTarget = nullptr;
+    m_dwTargetKey = 0;
+    view.Window().RepaintFeedback();
+}
+
+void DropHdlr::OnLeftClick(ReportViewInput& view, UINT nFlags) {
+    ReleaseTarget(view);
+    ROHdlr::OnLeftClick(view, nFlags);
+}
+
+void DropHdlr::OnLeftDragRect(ReportViewInput& view, UINT nFlags) {
+    ReleaseTarget(view);
+    ROHdlr::OnLeftDragRect(view, nFlags);
 }

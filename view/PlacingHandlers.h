@@ -46,8 +46,37 @@ public:
     bool CanPlaceAtCurrentPoint(ReportViewInput& view);
 
 protected:
+    // The objects handed over (the view took them) or discarded.
+    void LetGoOfObjects() { m_objects.clear(); }
+
     UINT m_nInsertTextId;
     std::vector<std::unique_ptr<AtRepObj>> m_objects;
     UINT m_nCursorId;
     ReportViewInput* m_pView;
+};
+
+// A placing tool that shows, while no button is down, which frame would
+// take the objects: its outline is feedback over the page.
+class DropHdlr : public ROHdlr {
+    DECLARE_DYNAMIC(DropHdlr)
+public:
+    using ROHdlr::ROHdlr;
+    ~DropHdlr() override = default;
+
+    int OnMouseMove(ReportViewInput& view, UINT nFlags, CPoint point) override;
+    void OnLeftClick(ReportViewInput& view, UINT nFlags) override;
+    void OnLeftDragRect(ReportViewInput& view, UINT nFlags) override;
+
+    // The frame under the cursor that shows the feedback.
+    AtRepObj* GetTarget() const { return m_pTarget; }
+    DWORD GetTargetKey() const { return m_dwTargetKey; }
+    CPoint GetHoverPoint() const { return m_hover; }
+    // The target's page rectangle while it shows the feedback.
+    bool GetTargetRect(ReportViewInput& view, CRect& rRect) const;
+    void ReleaseTarget(ReportViewInput& view);
+
+private:
+    AtRepObj* m_pTarget = nullptr;
+    DWORD m_dwTargetKey = 0;
+    CPoint m_hover;
 };

@@ -405,4 +405,12 @@ void ReportViewInput::DrawFeedback(CDC& dc) {
     if (CZelRectTracker* pTracker = m_selection.GetTracker()) {
         if (const CRect* pFocus = pTracker->GetFocusRect()) DrawFocusDeviceRect(dc, *pFocus);
     }
+    // The frame that would take a placing tool's objects, its outline
+    // inset by 3 pixels.
+    CRect target;
+    if (auto* pDrop = dynamic_cast<DropHdlr*>(m_pHandler.get()); pDrop != nullptr && pDrop->GetTargetRect(*this, target)) {
+        dc.LPtoDP(&target);
+        target.DeflateRect(3, 3);
+        DrawFocusDeviceRect(dc, target);
+    }
 }

@@ -501,3 +501,32 @@ TEST_F(ReportViewInputTest, ZoomCommandsStepWithinTheirLimitsWithAnUndoStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportViewInputTest, ADropToolShowsTheFrameThatWouldTakeItsObjects) {
+    Open(TRUE);
+    std::vector<std::unique_ptr<AtRepObj>> objects;
+    objects.emplace_back(insttest::BorderedBox(100, 80, RGB(0x80, 0x20, 0x20)));
+    const CRect a = DeviceRectOf(m_pA);
+    const CPoint below(a.left, a.bottom + 30);
+    m_window.cursorPos = below;
+    m_pInput->SetHandler(std::make_unique<DropHdlr>(*m_pInput, 34434, std::move(objects), 1006));
+    auto* pDrop = dynamic_cast<DropHdlr*>(&m_pInput->Handler());
+    ASSERT_NE(pDrop, nullptr);
+    // No button down: the body under the cursor shows the feedback.
+    const int nRepaints = m_window.repaints;
+    m_pInput->OnMouseMove(0, below);
+    EXPECT_EQ(pDrop->GetTarget(), m_pReport->GetBodyFrame());
+    EXPECT_GT(m_window.repaints, nRepaints);
+    CRect target;
+    EXPECT_TRUE(pDrop->GetTargetRect(*m_pInput, target));
+    // A move with the button down leaves the target as it is; the click
+    // lets go of it and places the box.
+    m_pInput->OnLButtonDown(kMouseLeft, below);
+    m_pInput->OnLButtonUp(0, below);
+    EXPECT_EQ(m_undo.pushed, std::vector<UINT>{IDS_UNDO_PLACE});
+    EXPECT_TRUE(m_pInput->IsSelectToolChecked());
+}
+
+}  // namespace
