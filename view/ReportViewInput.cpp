@@ -160,6 +160,15 @@ void ReportViewInput::OnKeyDown(UINT nKey, bool bCtrlDown) {
     case kVkDown: ScrollByKey(true, SB_LINEDOWN); break;
     case kVkLeft: ScrollByKey(false, SB_LINEUP); break;
     case kVkRight: ScrollByKey(false, SB_LINEDOWN); break;
+    case kVkB:
+    case kVkI:
+        // Bold and italic on the selected text frames (the format
+        // commands' font shortcut).
+        if (bCtrlDown) ZEL_NOT_BUILT();
+        break;
+    case kVkF3:
+        // The next occurrence of the view's search in list columns.
+        ZEL_NOT_BUILT();
     default: break;
     }
 }
