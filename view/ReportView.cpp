@@ -396,9 +396,13 @@ void ReportView::Draw(CDC& dc) {
         m_preparedDCHook(dc, POINT{origin.x, origin.y});
     }
     if (m_bPageLayout) {
-        m_dc.DrawPageLayout(dc, [this](CDC& page) { DrawPage(page); });
+        m_dc.DrawPageLayout(dc, [this](CDC& page) {
+            DrawPage(page);
+            if (m_feedbackHook) m_feedbackHook(page);
+        });
     } else {
         DrawPage(dc);
+        if (m_feedbackHook) m_feedbackHook(dc);
     }
     m_bDrawn = true;
 }

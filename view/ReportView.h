@@ -101,6 +101,7 @@ public:
     void OnPageLayout() { SwitchLayout(FALSE); }
     void OnScreenLayout() { SwitchLayout(TRUE); }
     void SetUndo(IReportViewUndo* pUndo) { m_pUndo = pUndo; }
+    AtRepFr& Report() { return m_report; }
 
     // ---- the window ----
     // The whole client rectangle and the width of a vertical bar; in page
@@ -163,6 +164,10 @@ public:
     // rulers follow the DC's scale and offset.
     void SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook) { m_preparedDCHook = std::move(hook); }
     void DrawPage(CDC& dc);
+    // Called by Draw after the page with the DC the page was drawn on (its
+    // logical units the page's): the selection, the tracker and the band
+    // are painted over the page there.
+    void SetFeedbackHook(std::function<void(CDC&)> hook) { m_feedbackHook = std::move(hook); }
 
     // ---- the view DC ----
     // The context that code measuring, formatting or hit-testing outside
@@ -229,4 +234,5 @@ private:
     bool m_bSuppressDraw = false;
     bool m_bPrinting = false;
     std::function<void(const CDC&, POINT)> m_preparedDCHook;
+    std::function<void(CDC&)> m_feedbackHook;
 };

@@ -37,6 +37,7 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     wxMenuBar* pBar = ZelBuildMenuBar(MainFrameMenus(true));
     // The View menu after File and Catalog.
     pBar->Insert(2, BuildReportViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW)));
+    pBar->Insert(2, BuildReportEditMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT)));
     SetMenuBar(pBar);
     m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
     // The view's commands go to the view; the others on to the main frame.

@@ -1,5 +1,7 @@
 #include "ReportPageView.h"
 
+#include "ReportViewMouse.h"
+
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
@@ -66,6 +68,42 @@ private:
 
 // A page button at an end of a scroll bar: an arrow, pressed while the
 // mouse button is down on it; releasing it over the button runs its step.
+// The undo stack's document: the report window's document, whose report an
+// undo step replaces. The view and its input are over the report, so they
+// go before the report does and are made again over the restored one.
+class ReportPageView::UndoDocument : public IUndoDocument, public IReportViewUndo {
+public:
+    UndoDocument(CZelDoc& document, ReportPageView& view) : m_document(document), m_view(view) {}
+
+    BOOL GetScreenMode() const override { return m_document.GetScreenMode(); }
+    void SetScreenReport(BOOL bScreen) override { m_document.SetScreenReport(bScreen); }
+    AtRepFr* GetReport() override { return dynamic_cast<AtRepFr*>(m_document.GetReport()); }
+    void SetReport(AtRepFr* pReport) override {
+        m_view.UnbindView();
+        m_document.SetReport(pReport);
+    }
+    void SetModifiedFlag(BOOL bModified) override { m_document.SetModifiedFlag(bModified); }
+    BOOL HasPathName() const override { return m_document.GetPathName().IsEmpty() ? FALSE : TRUE; }
+    BOOL IsLayoutEditAllowed() const override { return CZelDoc::IsLayoutEditAllowed(); }
+    void ViewsAfterRestore(bool, int) override {
+        // A new view has no pages: it formats from the first.
+        if (m_view.m_pView == nullptr) m_view.BindView();
+        m_view.UpdateView(kHintRebuild);
+    }
+    void DeleteContents() override {
+        m_view.UnbindView();
+        m_document.DeleteContents();
+        m_view.Refresh();
+    }
+
+    // IReportViewUndo
+    void PushUndo(UINT nTextId, BOOL bClearRedo) override { m_view.m_undo.PushEvent(nTextId, bClearRedo); }
+
+private:
+    CZelDoc& m_document;
+    ReportPageView& m_view;
+};
+
 class ReportPageView::PageButton : public wxWindow {
 public:
     PageButton(ReportPageView& view, int nId)
@@ -116,6 +154,7 @@ namespace {
 
 // The usage monitor's features of the view.
 constexpr int kFeatureReportScroll = 77;
+constexpr int kFeatureReportUndoRedo = 81;
 constexpr int kFeatureReportView = 82;
 constexpr int kFeatureWindowsMessage = 89;
 
@@ -146,12 +185,14 @@ ViewPrinterDefaults ApplicationPrinterDefaults() {
 ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinterCache& printers)
     : wxWindow(pParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_document(document),
+      m_printers(printers),
       m_pReport(dynamic_cast<AtRepFr*>(document.GetReport())) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (pParent != nullptr) pParent->Bind(wxEVT_ACTIVATE, &ReportPageView::OnFrameActivate, this);
     Bind(wxEVT_PAINT, &ReportPageView::OnPaint, this);
     Bind(wxEVT_SIZE, &ReportPageView::OnSize, this);
     Bind(wxEVT_KEY_DOWN, &ReportPageView::OnKey, this);
+    Bind(wxEVT_KEY_UP, &ReportPageView::OnKeyUp, this);
     Bind(wxEVT_MOUSEWHEEL, &ReportPageView::OnWheel, this);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         SetFocus();
@@ -159,12 +200,9 @@ ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinter
     });
     if (m_pReport == nullptr) return;
     m_pDocument = std::make_unique<Document>(document, *this);
-    const int nWidth = ScrollBarWidth();
-    m_pView = std::make_unique<ReportView>(*m_pReport, *m_pDocument, static_cast<IReportViewHost&>(*this), printers, ApplicationPrinterDefaults(),
-                                           CSize(nWidth, nWidth));
-    const wxSize client = GetClientSize();
-    m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), nWidth);
-    m_pView->OnInitialUpdate();
+    m_pUndoDocument = std::make_unique<UndoDocument>(document, *this);
+    m_undo.SetDocument(m_pUndoDocument.get());
+    BindView();
     // The document updates its views once they are shown (the first page
     // is formatted then, not while the window is made).
     CallAfter([this] {
@@ -173,8 +211,39 @@ ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinter
 }
 
 ReportPageView::~ReportPageView() {
-    // The view goes before its bars and buttons (children of this window).
+    // The view goes before its bars and buttons (children of this window),
+    // its input before the view; the undo steps before the document's
+    // report.
+    UnbindView();
+    m_undo.Clear();
+}
+
+void ReportPageView::BindView() {
+    m_pReport = dynamic_cast<AtRepFr*>(m_document.GetReport());
+    if (m_pReport == nullptr) return;
+    const int nWidth = ScrollBarWidth();
+    m_pView = std::make_unique<ReportView>(*m_pReport, *m_pDocument, static_cast<IReportViewHost&>(*this), m_printers,
+                                           ApplicationPrinterDefaults(), CSize(nWidth, nWidth));
+    const wxSize client = GetClientSize();
+    m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), nWidth);
+    m_pView->SetUndo(m_pUndoDocument.get());
+    if (m_preparedDCHook) m_pView->SetPreparedDCHook(m_preparedDCHook);
+    m_pView->OnInitialUpdate();
+    m_pMouse = std::make_unique<ReportViewMouse>(*this, *m_pView, *m_pDocument, [this](const std::function<void()>& step) {
+        Guarded([&] {
+            step();
+            return true;
+        });
+    });
+    m_pMouse->Input().SetUndo(m_pUndoDocument.get());
+    // The selection, the tracker and a drag's band over the page.
+    m_pView->SetFeedbackHook([this](CDC& dc) { m_pMouse->Input().DrawFeedback(dc); });
+}
+
+void ReportPageView::UnbindView() {
+    m_pMouse.reset();
     m_pView.reset();
+    m_pReport = nullptr;
 }
 
 int ReportPageView::ScrollBarWidth() const {
@@ -201,7 +270,8 @@ bool ReportPageView::Guarded(Step step) {
 }
 
 void ReportPageView::SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook) {
-    if (m_pView) m_pView->SetPreparedDCHook(std::move(hook));
+    m_preparedDCHook = std::move(hook);
+    if (m_pView) m_pView->SetPreparedDCHook(m_preparedDCHook);
 }
 
 void ReportPageView::UpdateView(int nHint) {
@@ -265,11 +335,24 @@ wxMenu* BuildReportViewMenu() {
     return pMenu;
 }
 
+wxMenu* BuildReportEditMenu() {
+    auto* pMenu = new wxMenu;
+    pMenu->Append(ID_EDIT_UNDO_STEP, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_UNDO)));
+    pMenu->Append(ID_EDIT_REDO_STEP, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_REDO)));
+    return pMenu;
+}
+
 bool ReportPageView::GetCommandState(int nId, bool& rbEnabled, bool& rbChecked) const {
     const bool bView = m_pView != nullptr;
     const bool bPage = bView && m_pView->IsPageLayout();
     rbChecked = false;
     switch (nId) {
+    case ID_EDIT_UNDO_STEP:
+        rbEnabled = m_undo.CanUndo() && CZelDoc::IsLayoutEditAllowed();
+        return true;
+    case ID_EDIT_REDO_STEP:
+        rbEnabled = m_undo.CanRedo() && CZelDoc::IsLayoutEditAllowed();
+        return true;
     case ID_VIEW_SCREEN_LAYOUT:
         rbEnabled = bView;
         rbChecked = bView && !bPage;
@@ -311,6 +394,17 @@ bool ReportPageView::RunCommand(int nId) {
         if (Guarded([&] { return bLast ? m_pView->LastPage() : m_pView->FirstPage(); })) Refresh();
     };
     switch (nId) {
+    case ID_EDIT_UNDO_STEP:
+    case ID_EDIT_REDO_STEP: {
+        Feature feature(kFeatureReportUndoRedo);
+        Guarded([&] {
+            if (nId == ID_EDIT_UNDO_STEP) m_undo.UndoLastStep();
+            else m_undo.RedoLastStep();
+            return true;
+        });
+        Refresh();
+        return true;
+    }
     case ID_VIEW_SCREEN_LAYOUT:
     case ID_VIEW_PAGE_LAYOUT: {
         Feature feature(kFeatureReportView);
@@ -495,9 +589,19 @@ void ReportPageView::OnKey(wxKeyEvent& event) {
     case '-':
     case WXK_NUMPAD_SUBTRACT: bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_OUT) : event.Skip(); break;
     case '0': bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_100) : event.Skip(); break;
+    // A resize or a band in progress is abandoned.
+    case WXK_ESCAPE: Guarded([&] { m_pMouse->Input().OnKeyDown(kVkEscape, bCtrl); return true; }); break;
+    case WXK_CONTROL: m_pMouse->Input().OnKeyDown(kVkControl, true); break;
     default: event.Skip(); break;
     }
 }
+
+void ReportPageView::OnKeyUp(wxKeyEvent& event) {
+    if (m_pMouse && event.GetKeyCode() == WXK_CONTROL) m_pMouse->Input().OnKeyUp(kVkControl);
+    event.Skip();
+}
+
+ReportViewInput* ReportPageView::Input() { return m_pMouse ? &m_pMouse->Input() : nullptr; }
 
 void ReportPageView::OnWheel(wxMouseEvent& event) {
     Feature feature(kFeatureWindowsMessage);

@@ -22,11 +22,14 @@
 #include <memory>
 
 #include "view/ReportView.h"
+#include "view/UndoStack.h"
 
 class AtRepFr;
 class CZelDoc;
 class wxMenu;
 class ViewPrinterCache;
+class ReportViewMouse;
+class ReportViewInput;
 class wxScrollBar;
 class wxActivateEvent;
 class wxScrollEvent;
@@ -58,6 +61,11 @@ constexpr int ID_VIEW_ZOOM_100 = 20128;
 // The View menu (the layouts with their check marks).
 wxMenu* BuildReportViewMenu();
 
+// The Edit menu's Undo and Redo of a report window's layout changes.
+constexpr int ID_EDIT_UNDO_STEP = 20140;
+constexpr int ID_EDIT_REDO_STEP = 20141;
+wxMenu* BuildReportEditMenu();
+
 class ReportPageView : public wxWindow, private IReportViewHost {
 public:
     // A document without a report frame shows an empty window.
@@ -69,6 +77,9 @@ public:
     bool HasPage() const;
     // The report view; null without a report frame.
     ReportView* Core() { return m_pView.get(); }
+    // Its mouse and keys: the tools, the selection; null without a report
+    // frame.
+    ReportViewInput* Input();
     // Called while painting with the DC as the view prepared it and the
     // origin of the page's printable area in its logical units (the
     // window's rulers follow the zoom and the scroll position).
@@ -87,6 +98,9 @@ public:
     // that is not the view's.
     bool GetCommandState(int nId, bool& rbEnabled, bool& rbChecked) const;
 
+    // The undo stack of the report's layout changes.
+    Undo& UndoStack() { return m_undo; }
+
     // The own scroll bars while page layout is on.
     wxScrollBar* HorizontalBar() const { return m_pHBar; }
     wxScrollBar* VerticalBar() const { return m_pVBar; }
@@ -94,6 +108,12 @@ public:
 private:
     class Document;
     class PageButton;
+    class UndoDocument;
+
+    // The report view and its input over the document's report as it is
+    // now (again after an undo step replaced the report), and without.
+    void BindView();
+    void UnbindView();
 
     // IReportViewHost
     void InvalidateView() override { Refresh(); }
@@ -106,6 +126,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnScroll(wxScrollEvent& event);
     void OnKey(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
     void OnWheel(wxMouseEvent& event);
     // The client rectangle to the view, the bars and buttons where the
     // view places them, their ranges and positions as it keeps them.
@@ -118,9 +139,14 @@ private:
     int ScrollBarWidth() const;
 
     CZelDoc& m_document;
+    ViewPrinterCache& m_printers;
     AtRepFr* m_pReport = nullptr;
+    std::function<void(const CDC&, POINT)> m_preparedDCHook;
+    std::unique_ptr<UndoDocument> m_pUndoDocument;
+    Undo m_undo;
     std::unique_ptr<Document> m_pDocument;
     std::unique_ptr<ReportView> m_pView;
+    std::unique_ptr<ReportViewMouse> m_pMouse;
     bool m_bUpdated = false;
     bool m_bDrawFailed = false;
     wxScrollBar* m_pHBar = nullptr;

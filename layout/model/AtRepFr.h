@@ -187,6 +187,13 @@ public:
     // The library (a new report's or the stored one); not built while no
     // library was made.
     BMPLib* GetPictureLibrary();
+    // Gives up the picture library without deleting it: a report read from
+    // an undo snapshot took this one's library over.
+    BMPLib* DetachPictureLibrary() {
+        BMPLib* pLibrary = m_pPictureLibrary;
+        m_pPictureLibrary = nullptr;
+        return pLibrary;
+    }
     BMPLib* GetBitmapLibrary() override { return GetPictureLibrary(); }
 
     // ---- drill-through data ----

@@ -45,6 +45,9 @@
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "view/ReportViewInput.h"
+#include "ZelTextIds.h"
+#include "output/instances/InTextFr.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -479,4 +482,118 @@ TEST_F(ReportViewWindowTest, AReportWhosePromptCannotBeAskedShowsItsLayoutAndIsT
     ExpectMatchesGolden(Screenshot(), "report-view-revenue");
     pWindow->Close(true);
     ASSERT_TRUE(Pump([&] { return P().windows.Reports().FindByPath(path) == nullptr; }));
+}
+
+// The mouse of the report window: a click on the title selects it and its
+// highlight is painted over the page; a drag shows its band while the
+// button is down; a click on empty paper clears the selection.
+TEST_F(ReportViewWindowTest, AClickSelectsTheTitleAndItsHighlightIsPainted) {
+    ReportPageView& view = Window().View();
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    ReportViewInput& input = *view.Input();
+    ReportView& core = *view.Core();
+    core.FirstPage();
+    view.Refresh();
+    // The first text of the page: the title.
+    std::vector<InRepObj*> instances;
+    core.GetCurrentPageInstance()->CollectInstances(instances);
+    InRepObj* pTitle = nullptr;
+    for (InRepObj* pInstance : instances) {
+        if (pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) {
+            pTitle = pInstance;
+            break;
+        }
+    }
+    ASSERT_NE(pTitle, nullptr);
+    const CRect page = pTitle->GetPageRect();
+    const CPoint at = input.ToDevice(page.CenterPoint());
+    auto send = [&](wxEventType type, CPoint point, bool bLeftDown) {
+        wxMouseEvent mouse(type);
+        mouse.m_x = point.x;
+        mouse.m_y = point.y;
+        mouse.m_leftDown = bLeftDown;
+        mouse.SetEventObject(&view);
+        view.GetEventHandler()->ProcessEvent(mouse);
+    };
+    const wxImage before = Screenshot();
+    send(wxEVT_LEFT_DOWN, at, true);
+    send(wxEVT_LEFT_UP, at, false);
+    EXPECT_NE(input.Selection().FindRange(pTitle->GetLayoutObject()), nullptr);
+    const wxImage after = Screenshot();
+    ASSERT_EQ(before.GetSize(), after.GetSize());
+    size_t nChanged = 0;
+    for (int y = 0; y < after.GetHeight(); ++y) {
+        for (int x = 0; x < after.GetWidth(); ++x) {
+            if (before.GetRed(x, y) != after.GetRed(x, y)) ++nChanged;
+        }
+    }
+    EXPECT_GT(nChanged, 100u);
+
+    // A drag's band shows while the button is down; Escape takes it away.
+    send(wxEVT_LEFT_DOWN, CPoint(at.x, at.y + 40), true);
+    send(wxEVT_MOTION, CPoint(at.x + 60, at.y + 80), true);
+    CRect band;
+    EXPECT_TRUE(input.Handler().GetShownBand(band));
+    EXPECT_TRUE(view.HasCapture());
+    PressKey(view, WXK_ESCAPE, false);
+    EXPECT_FALSE(input.Handler().GetShownBand(band));
+    send(wxEVT_LEFT_UP, CPoint(at.x + 60, at.y + 80), false);
+    EXPECT_FALSE(view.HasCapture());
+
+    // The later tests see the page without a selection.
+    input.Selection().Clear();
+    view.Refresh();
+    Pump([] { return false; }, 200);
+}
+
+// The Edit menu's Undo and Redo: a step recorded before a change of the
+// title's width brings the old report back into the window, formatted from
+// its first page, and Redo the changed one.
+TEST_F(ReportViewWindowTest, UndoAndRedoBringTheLayoutBackIntoTheWindow) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    auto title = [&]() -> AtRepObj* {
+        std::vector<InRepObj*> instances;
+        view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
+        for (InRepObj* pInstance : instances)
+            if (pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) return pInstance->GetLayoutObject();
+        return nullptr;
+    };
+    auto run = [&](int nId) {
+        wxCommandEvent menu(wxEVT_MENU, nId);
+        menu.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(menu);
+    };
+    auto enabled = [&](int nId) {
+        bool bEnabled = false, bChecked = false;
+        EXPECT_TRUE(view.GetCommandState(nId, bEnabled, bChecked));
+        return bEnabled;
+    };
+    ASSERT_NE(title(), nullptr);
+    // The layout switches of the tests before recorded their steps.
+    view.UndoStack().Clear();
+    EXPECT_FALSE(enabled(ID_EDIT_UNDO_STEP));
+    const int nWidth = title()->GetSize().cx;
+    view.UndoStack().PushEvent(IDS_UNDO_RESIZE, TRUE);
+    title()->SetWidth(nWidth / 2);
+    view.UpdateView(kHintRebuild);
+    EXPECT_TRUE(enabled(ID_EDIT_UNDO_STEP));
+    const AtRepObj* pChanged = window.Document().GetReport();
+
+    run(ID_EDIT_UNDO_STEP);
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    EXPECT_NE(window.Document().GetReport(), pChanged);
+    EXPECT_EQ(title()->GetSize().cx, nWidth);
+    EXPECT_TRUE(enabled(ID_EDIT_REDO_STEP));
+    EXPECT_TRUE(view.Input()->Selection().IsEmpty());
+
+    run(ID_EDIT_REDO_STEP);
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    EXPECT_EQ(title()->GetSize().cx, nWidth / 2);
+    // Back to the stored width for the tests after this one.
+    run(ID_EDIT_UNDO_STEP);
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    EXPECT_EQ(title()->GetSize().cx, nWidth);
+    view.UndoStack().Clear();
 }

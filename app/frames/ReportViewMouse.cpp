@@ -1,0 +1,124 @@
+#include "ReportViewMouse.h"
+
+#include "NotBuilt.h"
+
+#include <wx/cursor.h>
+#include <wx/settings.h>
+
+namespace {
+
+// The toolkit's cursor for a cursor id of the view.
+wxStockCursor StockCursor(UINT nId) {
+    switch (nId) {
+    case kCursorSizeNWSE: return wxCURSOR_SIZENWSE;
+    case kCursorSizeNESW: return wxCURSOR_SIZENESW;
+    case kCursorSizeNS:
+    case kCursorRowBoundary: return wxCURSOR_SIZENS;
+    case kCursorSizeWE:
+    case kCursorColumnBoundary: return wxCURSOR_SIZEWE;
+    case kCursorTrack:
+    case kCursorMove: return wxCURSOR_SIZING;
+    case kCursorCannotPlace: return wxCURSOR_NO_ENTRY;
+    default: return wxCURSOR_ARROW;
+    }
+}
+
+}  // namespace
+
+ReportViewMouse::ReportViewMouse(wxWindow& window, ReportView& view, IReportViewDocument& document,
+                                 std::function<void(const std::function<void()>&)> guard)
+    : m_window(window), m_guard(std::move(guard)),
+      m_pInput(std::make_unique<ReportViewInput>(view, document, *this)), m_timer(&window) {
+    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION})
+        m_window.Bind(type, &ReportViewMouse::OnMouse, this);
+    m_window.Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_guard([this] { m_pInput->OnCaptureLost(); });
+    });
+    m_window.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+        if (&event.GetTimer() != &m_timer) {
+            event.Skip();
+            return;
+        }
+        const wxPoint cursor = m_window.ScreenToClient(wxGetMousePosition());
+        m_guard([&] { m_pInput->OnTimer(kAutoScrollTimer, CPoint(cursor.x, cursor.y)); });
+    });
+}
+
+ReportViewMouse::~ReportViewMouse() {
+    m_timer.Stop();
+    // The handlers may still give the capture back.
+    m_pInput.reset();
+    if (m_window.HasCapture()) m_window.ReleaseMouse();
+}
+
+UINT ReportViewMouse::Flags(const wxMouseEvent& event) {
+    UINT nFlags = 0;
+    if (event.LeftIsDown()) nFlags |= kMouseLeft;
+    if (event.RightIsDown()) nFlags |= kMouseRight;
+    if (event.MiddleIsDown()) nFlags |= kMouseMiddle;
+    if (event.ShiftDown()) nFlags |= kMouseShift;
+    if (event.ControlDown()) nFlags |= kMouseCtrl;
+    return nFlags;
+}
+
+void ReportViewMouse::OnMouse(wxMouseEvent& event) {
+    const CPoint point(event.GetX(), event.GetY());
+    const UINT nFlags = Flags(event);
+    const wxEventType type = event.GetEventType();
+    m_guard([&] {
+        if (type == wxEVT_LEFT_DOWN) m_pInput->OnLButtonDown(nFlags | kMouseLeft, point);
+        else if (type == wxEVT_LEFT_UP) m_pInput->OnLButtonUp(nFlags & ~kMouseLeft, point);
+        else if (type == wxEVT_LEFT_DCLICK) m_pInput->OnLButtonDblClk(nFlags, point);
+        else if (type == wxEVT_RIGHT_DOWN) m_pInput->OnRButtonDown(nFlags | kMouseRight, point);
+        else if (type == wxEVT_RIGHT_UP) m_pInput->OnRButtonUp(nFlags & ~kMouseRight, point);
+        else if (type == wxEVT_MOTION) {
+            m_pInput->OnMouseMove(nFlags, point);
+            m_pInput->OnSetCursor(point);
+        }
+    });
+    // The window takes the focus on a press (its own binding).
+    event.Skip();
+}
+
+void ReportViewMouse::SetCapture() {
+    if (!m_window.HasCapture()) m_window.CaptureMouse();
+}
+
+void ReportViewMouse::ReleaseCapture() {
+    if (m_window.HasCapture()) m_window.ReleaseMouse();
+}
+
+void ReportViewMouse::StartTimer(UINT, UINT nPeriod) { m_timer.Start(static_cast<int>(nPeriod)); }
+
+void ReportViewMouse::KillTimer(UINT) { m_timer.Stop(); }
+
+void ReportViewMouse::SetCursor(UINT nCursorId) {
+    if (m_nCursor == nCursorId) return;
+    m_nCursor = nCursorId;
+    m_window.SetCursor(wxCursor(StockCursor(nCursorId)));
+}
+
+CPoint ReportViewMouse::ClientToScreen(CPoint point) const {
+    const wxPoint screen = m_window.ClientToScreen(wxPoint(point.x, point.y));
+    return CPoint(screen.x, screen.y);
+}
+
+CPoint ReportViewMouse::GetCursorPos() const {
+    const wxPoint client = m_window.ScreenToClient(wxGetMousePosition());
+    return CPoint(client.x, client.y);
+}
+
+ReportView::ScreenExtent ReportViewMouse::GetScreenExtent() const {
+    ReportView::ScreenExtent extent;
+    const wxRect area = wxGetClientDisplayRect();
+    extent.cxFullScreen = area.GetWidth();
+    extent.cyFullScreen = area.GetHeight();
+    extent.cyCaption = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, wxGetTopLevelParent(&m_window));
+    return extent;
+}
+
+void ReportViewMouse::ShowContextMenu(const std::vector<AtRepObj*>&, CPoint) {
+    // The context menu of the selected objects (their property list's
+    // commands).
+    ZEL_NOT_BUILT();
+}

@@ -1,0 +1,82 @@
+// The placing tools: an insert command makes the new layout objects, hands
+// them to a ROHdlr and makes it the view's tool; the user then clicks a
+// point or drags a rectangle on the page, and the tool has the view place
+// them in the frame there (ReportViewInput::PlaceObjects) when they may go
+// into it. Where they cannot go the cursor says so, and a press there (or
+// outside the view) returns to the selection tool, discarding them.
+//
+// The tool owns its objects until it hands them over; whatever it still
+// holds goes with it.
+//
+// User-interface thread only.
+#pragma once
+
+#include "view/MouseHandlers.h"
+
+#include <memory>
+#include <vector>
+
+class AtRepObj;
+
+// The insert text id of a paste.
+constexpr UINT kInsertPaste = 34460;
+// Cursors of placing.
+constexpr UINT kCursorPaste = 1017;
+
+class ROHdlr : public RatHdlr {
+    DECLARE_DYNAMIC(ROHdlr)
+public:
+    // nCursorId: the cursor shown while the first object can be placed.
+    ROHdlr(ReportViewInput& view, UINT nInsertTextId, std::vector<std::unique_ptr<AtRepObj>> objects, UINT nCursorId);
+    ~ROHdlr() override;
+
+    int OnLButtonDown(ReportViewInput& view, UINT nFlags, CPoint point) override;
+    int OnRButtonDown(ReportViewInput& view, UINT nFlags, CPoint point) override;
+    int OnMouseMove(ReportViewInput& view, UINT nFlags, CPoint point) override;
+    int OnSetCursor(ReportViewInput& view, CPoint point) override;
+    void OnLeftClick(ReportViewInput& view, UINT nFlags) override;
+    void OnLeftDragRect(ReportViewInput& view, UINT nFlags) override;
+    void ComputeTrackRect() override;
+    // Places the objects in their own sizes at the band's corner.
+    virtual void PlaceObjects(ReportViewInput& view);
+
+    UINT GetInsertTextId() const { return m_nInsertTextId; }
+    int GetObjectCount() const { return static_cast<int>(m_objects.size()); }
+    // Whether the objects may go into the frame at the current point.
+    bool CanPlaceAtCurrentPoint(ReportViewInput& view);
+
+protected:
+    // The objects handed over (the view took them) or discarded.
+    void LetGoOfObjects() { m_objects.clear(); }
+
+    UINT m_nInsertTextId;
+    std::vector<std::unique_ptr<AtRepObj>> m_objects;
+    UINT m_nCursorId;
+    ReportViewInput* m_pView;
+};
+
+// A placing tool that shows, while no button is down, which frame would
+// take the objects: its outline is feedback over the page.
+class DropHdlr : public ROHdlr {
+    DECLARE_DYNAMIC(DropHdlr)
+public:
+    using ROHdlr::ROHdlr;
+    ~DropHdlr() override = default;
+
+    int OnMouseMove(ReportViewInput& view, UINT nFlags, CPoint point) override;
+    void OnLeftClick(ReportViewInput& view, UINT nFlags) override;
+    void OnLeftDragRect(ReportViewInput& view, UINT nFlags) override;
+
+    // The frame under the cursor that shows the feedback.
+    AtRepObj* GetTarget() const { return m_pTarget; }
+    DWORD GetTargetKey() const { return m_dwTargetKey; }
+    CPoint GetHoverPoint() const { return m_hover; }
+    // The target's page rectangle while it shows the feedback.
+    bool GetTargetRect(ReportViewInput& view, CRect& rRect) const;
+    void ReleaseTarget(ReportViewInput& view);
+
+private:
+    AtRepObj* m_pTarget = nullptr;
+    DWORD m_dwTargetKey = 0;
+    CPoint m_hover;
+};

@@ -1,0 +1,425 @@
+#include "ReportViewInput.h"
+
+#include "GdiDC.h"
+#include "PrefAccessors.h"
+#include "view/ViewFeedback.h"
+
+#include "QueryPromptList.h"
+#include "layout/model/AtFrame.h"
+#include "layout/model/AtRepFr.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "output/instances/InRepFr.h"
+#include "output/instances/InTextFr.h"
+#include "output/instances/InFormFr.h"
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtTextFr.h"
+#include "NotBuilt.h"
+#include "ZelMessageBox.h"
+#include "ZelTextIds.h"
+#include "view/PlacingHandlers.h"
+
+ReportViewInput::ReportViewInput(ReportView& view, IReportViewDocument& document, IViewInputWindow& window)
+    : m_view(view), m_document(document), m_window(window), m_pHandler(std::make_unique<SelHdlr>()) {
+    m_selection.SetView(&m_view);
+}
+
+ReportViewInput::~ReportViewInput() {
+    m_pHandler.reset();
+    m_retired.clear();
+}
+
+template <class Call>
+void ReportViewInput::Dispatch(Call call) {
+    ++m_nDispatchDepth;
+    try {
+        call();
+    } catch (...) {
+        --m_nDispatchDepth;
+        if (m_nDispatchDepth == 0) m_retired.clear();
+        throw;
+    }
+    --m_nDispatchDepth;
+    if (m_nDispatchDepth == 0) m_retired.clear();
+}
+
+void ReportViewInput::SetHandler(std::unique_ptr<RatHdlr> pHandler) {
+    if (!pHandler) return;
+    if (m_pHandler) {
+        m_pHandler->CancelTracking(*this);
+        if (m_nDispatchDepth > 0) m_retired.push_back(std::move(m_pHandler));
+    }
+    m_pHandler = std::move(pHandler);
+}
+
+// ---- events ----
+
+void ReportViewInput::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    Dispatch([&] {
+        ResetHandler();
+        m_pHandler->OnLButtonDown(*this, nFlags, point);
+    });
+}
+
+void ReportViewInput::OnRButtonDown(UINT nFlags, CPoint point) {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    Dispatch([&] {
+        ResetHandler();
+        m_pHandler->OnRButtonDown(*this, nFlags, point);
+    });
+}
+
+void ReportViewInput::RefreshFormatBarAfter(RatHdlr& handler) {
+    if (handler.IsKindOf(RUNTIME_CLASS(SelHdlr))) m_window.UpdateFormatBar(true);
+}
+
+void ReportViewInput::OnLButtonUp(UINT nFlags, CPoint point) {
+    Dispatch([&] {
+        RatHdlr& handler = *m_pHandler;
+        if (handler.OnLButtonUp(*this, nFlags, point) == 0) return;
+        // The handler may have been replaced while it ran; the one that
+        // answered is still alive until Dispatch ends.
+        RefreshFormatBarAfter(handler);
+        if (handler.RevertsToSelectTool() != 0) OnSelectTool();
+    });
+}
+
+void ReportViewInput::OnRButtonUp(UINT nFlags, CPoint point) {
+    Dispatch([&] {
+        RatHdlr& handler = *m_pHandler;
+        if (handler.OnRButtonUp(*this, nFlags, point) != 0) RefreshFormatBarAfter(handler);
+    });
+}
+
+void ReportViewInput::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    Dispatch([&] { m_pHandler->OnLButtonDblClk(*this, nFlags, point); });
+}
+
+void ReportViewInput::OnMouseMove(UINT nFlags, CPoint point) {
+    Dispatch([&] { m_pHandler->OnMouseMove(*this, nFlags, point); });
+}
+
+void ReportViewInput::OnSetCursor(CPoint point) {
+    Dispatch([&] { m_pHandler->OnSetCursor(*this, point); });
+}
+
+void ReportViewInput::OnCaptureLost() {
+    Dispatch([&] { m_pHandler->CancelTracking(*this); });
+}
+
+void ReportViewInput::OnTimer(UINT nId, CPoint cursor) {
+    if (nId != kAutoScrollTimer) return;
+    Dispatch([&] { m_pHandler->OnAutoScrollTick(*this, cursor); });
+}
+
+void ReportViewInput::ScrollByKey(bool bVertical, int nCode) {
+    // The view's own bars (page layout); a list frame's bars are not the
+    // view's to scroll here.
+    if (bVertical) m_view.OnVScroll(nCode, 0);
+    else m_view.OnHScroll(nCode, 0);
+}
+
+void ReportViewInput::OnKeyDown(UINT nKey, bool bCtrlDown) {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    switch (nKey) {
+    case kVkReturn: OnLButtonDblClk(0, CPoint(0, 0)); break;
+    case kVkControl:
+        // An auto-repeated key-down while the state is recorded changes
+        // nothing.
+        if (bCtrlDown != m_bCtrlState) m_bCtrlState = !m_bCtrlState;
+        break;
+    case kVkEscape: {
+        // A resize in progress takes the key itself: only the resize is
+        // abandoned. Otherwise the key is the Escape command.
+        auto* pTool = dynamic_cast<SelHdlr*>(m_pHandler.get());
+        if (pTool != nullptr && pTool->IsResizing()) {
+            Dispatch([&] { m_pHandler->CancelTracking(*this); });
+        } else {
+            OnEscape();
+        }
+        break;
+    }
+    case kVkPrior: ScrollByKey(true, SB_PAGEUP); break;
+    case kVkNext: ScrollByKey(true, SB_PAGEDOWN); break;
+    case kVkEnd: ScrollByKey(true, SB_BOTTOM); break;
+    case kVkHome: ScrollByKey(true, SB_TOP); break;
+    case kVkUp: ScrollByKey(true, SB_LINEUP); break;
+    case kVkDown: ScrollByKey(true, SB_LINEDOWN); break;
+    case kVkLeft: ScrollByKey(false, SB_LINEUP); break;
+    case kVkRight: ScrollByKey(false, SB_LINEDOWN); break;
+    case kVkB:
+    case kVkI:
+        // Bold and italic on the selected text frames (the format
+        // commands' font shortcut).
+        if (bCtrlDown) ZEL_NOT_BUILT();
+        break;
+    case kVkF3:
+        // The next occurrence of the view's search in list columns.
+        ZEL_NOT_BUILT();
+    default: break;
+    }
+}
+
+void ReportViewInput::OnKeyUp(UINT nKey) {
+    if (nKey == kVkControl) m_bCtrlState = !m_bCtrlState;
+}
+
+// ---- tools ----
+
+void ReportViewInput::OnSelectTool() { SetHandler(std::make_unique<SelHdlr>()); }
+
+bool ReportViewInput::IsSelectToolEnabled() const { return m_document.IsLayoutEditAllowed() != FALSE; }
+
+bool ReportViewInput::IsSelectToolChecked() const {
+    return IsSelectToolEnabled() && m_pHandler->IsKindOf(RUNTIME_CLASS(SelHdlr));
+}
+
+void ReportViewInput::ResetHandler() {
+    if (!m_document.IsLayoutEditAllowed()) SetHandler(std::make_unique<RatHdlr>());
+}
+
+bool ReportViewInput::IsInsertToolActive(UINT nInsertTextId) const {
+    const auto* pTool = dynamic_cast<const ROHdlr*>(m_pHandler.get());
+    return pTool != nullptr && pTool->GetInsertTextId() == nInsertTextId;
+}
+
+void ReportViewInput::OnSnapToGrid() { PrefSetSnapToGrid(PrefGetSnapToGrid() != 0 ? 0 : 1, TRUE); }
+
+bool ReportViewInput::IsSnapToGridChecked() const { return PrefGetSnapToGrid() != 0; }
+
+// ---- selection and activation commands ----
+
+void ReportViewInput::OnEscape() {
+    if (!m_selection.IsEmpty() && GetCurrentPageInstance() != nullptr) {
+        m_selection.Clear();
+        m_window.RepaintFeedback();
+        m_window.UpdateFormatBar(true);
+        m_window.UpdateWindow();
+    }
+    m_window.ClearStatusMessage();
+    // Prompts that nothing uses any more go with the selection.
+    if (ReportQueryMediator* pMediator = m_view.Report().FindQueryMediator(); pMediator != nullptr) {
+        if (AtQuery* pQuery = pMediator->GetQuery()) GetQueryPromptServices().RemoveUnusedPrompts(*pQuery);
+    }
+    Dispatch([&] {
+        m_pHandler->CancelTracking(*this);
+        m_window.ReleaseCapture();
+        SetHandler(std::make_unique<SelHdlr>());
+    });
+    m_document.UpdateAllViews(kHintRepaint);
+}
+
+void ReportViewInput::OnSelectReport() {
+    OnEscape();
+    m_selection.SelectAllOf(&m_view.Report());
+    if (GetCurrentPageInstance() != nullptr) {
+        m_window.RepaintFeedback();
+        m_window.UpdateWindow();
+    }
+}
+
+bool ReportViewInput::CanSelectParent() {
+    std::vector<InRepObj*> instances;
+    if (m_selection.IsEmpty() || !m_selection.CollectInstances(GetCurrentPageInstance(), instances)) return false;
+    AtFrame* pParent = instances.front()->GetLayoutObject()->GetParent();
+    for (InRepObj* pInstance : instances) {
+        if (pInstance->GetLayoutObject()->GetParent() != pParent) return false;
+    }
+    return pParent != nullptr && pParent->GetParent() != nullptr;
+}
+
+void ReportViewInput::OnSelectParent() {
+    std::vector<InRepObj*> instances;
+    m_selection.CollectInstances(GetCurrentPageInstance(), instances);
+    m_selection.Clear();
+    for (InRepObj* pInstance : instances) {
+        if (InRepObj* pParent = pInstance->GetParent()) m_selection.SelectInstance(pParent->GetLayoutObject(), pParent->GetKey());
+    }
+    m_window.RepaintFeedback();
+    m_window.UpdateFormatBar(true);
+    m_window.ShowSelectionInfo();
+}
+
+void ReportViewInput::OnEditInPlace() {
+    if (m_window.IsCustomizingToolBars()) {
+        m_window.Beep();
+        return;
+    }
+    Dispatch([&] { m_pHandler->OnLButtonDblClk(*this, 0, CPoint(0, 0)); });
+}
+
+bool ReportViewInput::IsSingleTextInstanceSelected() {
+    std::vector<InRepObj*> instances;
+    m_selection.CollectInstances(GetCurrentPageInstance(), instances);
+    return instances.size() == 1 && instances.front()->IsKindOf(RUNTIME_CLASS(InTextFr));
+}
+
+// ---- mapping ----
+
+namespace {
+
+// A point or size through the view's prepared DC, either way.
+template <class Value>
+Value MapThroughViewDC(ReportView& view, Value value, bool bToLogical) {
+    CDC& dc = view.GetViewDC();
+    if (bToLogical) dc.DPtoLP(&value);
+    else dc.LPtoDP(&value);
+    view.ReleaseViewDC();
+    return value;
+}
+
+}  // namespace
+
+CPoint ReportViewInput::ToLogical(CPoint device) { return MapThroughViewDC(m_view, device, true); }
+
+CPoint ReportViewInput::ToDevice(CPoint logical) { return MapThroughViewDC(m_view, logical, false); }
+
+CSize ReportViewInput::ToDevice(CSize logical) { return MapThroughViewDC(m_view, logical, false); }
+
+CSize ReportViewInput::ToLogicalSize(CSize device) { return MapThroughViewDC(m_view, device, true); }
+
+bool ReportViewInput::GetAutoScrollCode(CPoint client, WORD& rwCode) {
+    CRect rect = m_view.GetViewClientRect();
+    const CPoint topLeft = m_window.ClientToScreen(rect.TopLeft());
+    const CPoint bottomRight = m_window.ClientToScreen(rect.BottomRight());
+    return m_view.GetAutoScrollCode(m_window.ClientToScreen(client), CRect(topLeft, bottomRight), m_window.GetScreenExtent(),
+                                    &rwCode) != FALSE;
+}
+
+void ReportViewInput::AutoScroll(WORD wCode) {
+    const int nHorizontal = wCode & 0xFF;
+    const int nVertical = (wCode >> 8) & 0xFF;
+    if (nHorizontal != 0xFF) m_view.OnHScroll(nHorizontal, 0);
+    if (nVertical != 0xFF) m_view.OnVScroll(nVertical, 0);
+}
+
+// ---- services ----
+
+bool ReportViewInput::CanDragInstances(const std::vector<InRepObj*>& instances) const {
+    return m_pDragSource != nullptr && !instances.empty() && m_pDragSource->CanDragInstances(instances);
+}
+
+void ReportViewInput::DragInstances(const std::vector<InRepObj*>& instances, CPoint point) {
+    if (m_pDragSource != nullptr) m_pDragSource->DragInstances(instances, point);
+}
+
+bool ReportViewInput::BeginTextEdit(InRepObj& instance) {
+    return m_pTextEditor != nullptr && m_pTextEditor->BeginEdit(instance);
+}
+
+void ReportViewInput::EndTextEdit(InRepObj& instance) {
+    if (m_pTextEditor != nullptr) m_pTextEditor->EndEdit(instance);
+}
+
+// ---- placing at a page point ----
+
+namespace {
+
+// The frame instance at the point of the page, with the point in its
+// client coordinates, and whether it is a text field (not a title).
+struct PlaceTarget {
+    InFrame* pFrame = nullptr;
+    POINT client{0, 0};
+    bool bText = false;
+};
+
+PlaceTarget FindPlaceTarget(InRepFr* pPage, CPoint point) {
+    PlaceTarget target;
+    if (pPage == nullptr) return target;
+    target.pFrame = pPage->LocateAt(point, target.client, TRUE);
+    target.bText = target.pFrame != nullptr && target.pFrame->IsKindOf(RUNTIME_CLASS(InTextFr)) &&
+                   !target.pFrame->IsKindOf(RUNTIME_CLASS(InTitleFr));
+    return target;
+}
+
+// A text field takes only text frames: the first other object is named.
+bool CheckPlaceTarget(const PlaceTarget& target, const std::vector<std::unique_ptr<AtRepObj>>& objects) {
+    if (target.pFrame == nullptr) return false;
+    if (!target.bText) return true;
+    for (const auto& pObject : objects) {
+        if (!pObject->IsKindOf(RUNTIME_CLASS(AtTextFr))) {
+            ZelMessageBoxById(IDS_PLACE_TEXT_ONLY, MB_ICONSTOP, pObject->GetName().GetString());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bSizeFromRect,
+                                   int nOrientation, bool bRecordUndo) {
+    const CPoint at = rect.TopLeft();
+    PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), at);
+    if (!CheckPlaceTarget(target, objects)) return;  // the objects go with the list
+    AtFrame* pFirstFrame = nullptr;
+    for (const auto& pObject : objects) {
+        if (bSizeFromRect) pObject->SetSize(SIZE{rect.Width(), rect.Height()});
+        auto* pTargetFrame = dynamic_cast<AtFrame*>(target.pFrame->GetLayoutObject());
+        // The object's own query asks its prompts; a cancel places nothing.
+        if (!pObject->PromptForQuery(&m_view, rect, pTargetFrame)) return;
+        if (pFirstFrame == nullptr) pFirstFrame = pObject->AsFrame();
+        if (bSizeFromRect) pObject->SetOrientation(nOrientation);
+    }
+    if (bRecordUndo) PushUndo(IDS_UNDO_PLACE);
+    if (pFirstFrame != nullptr) m_view.Report().SetDefaultDataFrame(pFirstFrame);
+    target = FindPlaceTarget(GetCurrentPageInstance(), at);
+    for (const auto& pObject : objects) {
+        if (pObject->IsKindOf(RUNTIME_CLASS(AtColumnTitles))) {
+            m_selection.RemoveTitleFrames();
+            break;
+        }
+    }
+    auto* pForm = dynamic_cast<InFormFr*>(target.pFrame);
+    // A text field merges dropped text frames into its text.
+    if (pForm == nullptr) ZEL_NOT_BUILT();
+    CObList list;
+    for (auto& pObject : objects) list.AddTail(pObject.release());
+    CDC& dc = m_view.GetViewDC();
+    pForm->InsertObjectsAt(&dc, list, target.client, SIZE{0, 0});
+    m_view.ReleaseViewDC();
+    m_document.UpdateAllViews(kHintRebuild);
+}
+
+void ReportViewInput::PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bRecordUndo) {
+    const PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), rect.TopLeft());
+    if (!CheckPlaceTarget(target, objects)) return;
+    if (bRecordUndo) PushUndo(IDS_UNDO_PLACE);
+    // Re-binding the pasted objects' data items to the target's query (the
+    // drop layer's).
+    ZEL_NOT_BUILT();
+}
+
+// ---- feedback ----
+
+void ReportViewInput::DrawFeedback(CDC& dc) {
+    InRepFr* pPage = GetCurrentPageInstance();
+    if (pPage == nullptr) return;
+    m_selection.Draw(dc, pPage);
+    CRect band;
+    if (m_pHandler->GetShownBand(band)) DrawBand(dc, band);
+    if (CZelRectTracker* pTracker = m_selection.GetTracker()) {
+        if (const CRect* pFocus = pTracker->GetFocusRect()) DrawFocusDeviceRect(dc, *pFocus);
+    }
+    // The frame that would take a placing tool's objects, its outline
+    // inset by 3 pixels.
+    CRect target;
+    if (auto* pDrop = dynamic_cast<DropHdlr*>(m_pHandler.get()); pDrop != nullptr && pDrop->GetTargetRect(*this, target)) {
+        dc.LPtoDP(&target);
+        target.DeflateRect(3, 3);
+        DrawFocusDeviceRect(dc, target);
+    }
+}
