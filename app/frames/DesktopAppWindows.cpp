@@ -46,6 +46,7 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pPresenter = std::make_unique<WxMessagePresenter>(*this, MainWindow);
     m_pPreviousPresenter = ZelSetMessagePresenter(m_pPresenter.get());
     m_bPresenterInstalled = true;
+    m_pPromptDialogs = std::make_unique<DesktopPromptDialogsScope>(*this, MainWindow);
     return true;
 }
 
@@ -58,6 +59,7 @@ void DesktopAppWindows::UnregisterWindowClass() {
         pFrame->Destroy();
         ZelWxPump(0);
     }
+    m_pPromptDialogs.reset();
     if (m_bPresenterInstalled) {
         ZelSetMessagePresenter(m_pPreviousPresenter);
         m_bPresenterInstalled = false;

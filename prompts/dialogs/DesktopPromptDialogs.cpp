@@ -1,0 +1,44 @@
+#include "DesktopPromptDialogs.h"
+
+#include "NotBuilt.h"
+#include "PromptQueryServices.h"
+#include "RunPromptCells.h"
+#include "RunPromptDialog.h"
+#include "WxModal.h"
+#include "ZelMessageBox.h"
+#include "ZelTextIds.h"
+
+int DesktopPromptDialogs::ShowManagementDialog(PromptManager&, int) { ZEL_NOT_BUILT(); }
+
+int DesktopPromptDialogs::ShowDefinitionDialog(PromptManager&, WORD, int, PromptDefinition&, AtNode*, BOOL, BOOL) {
+    ZEL_NOT_BUILT();
+}
+
+int DesktopPromptDialogs::ShowCascadeDialog(PromptManager&) { ZEL_NOT_BUILT(); }
+
+int DesktopPromptDialogs::ShowDataSetFileDialog(PromptManager&, AtExprPromptToken&) { ZEL_NOT_BUILT(); }
+
+int DesktopPromptDialogs::AskRunPrompts(AtQuery& query, const AtPromptHolder::List& prompts) {
+    AtQueryPromptOwner owner(query);
+    RunPromptCells cells(prompts, owner);
+    // A pick list that could not load stops the run (its loader told why);
+    // with no cell nothing needs the user.
+    const int nPrepared = cells.PrepareCells();
+    if (nPrepared < 0) return nPrepared;
+    if (nPrepared > 0) return IDOK;
+    RunPromptDialog dialog(m_parent(), cells);
+    if (dialog.GetInput(cells.GetCells().size() - 1) == nullptr) {
+        ZelMessageBoxById(IDS_PROMPT_DIALOG_CONTROLS_FAILED, MB_ICONSTOP);
+        return IDCANCEL;
+    }
+    if (m_runner.Run(dialog, "run-prompts") != wxID_OK) return IDCANCEL;
+    // A runner that answers OK without pressing it: the controls are read
+    // as OK reads them.
+    if (!dialog.IsCommitted() && !dialog.Commit()) return IDCANCEL;
+    return IDOK;
+}
+
+DesktopPromptDialogsScope::DesktopPromptDialogsScope(IWxModalRunner& runner, std::function<wxWindow*()> parent)
+    : m_dialogs(runner, std::move(parent)), m_pPrevious(SetPromptDialogs(&m_dialogs)) {}
+
+DesktopPromptDialogsScope::~DesktopPromptDialogsScope() { SetPromptDialogs(m_pPrevious); }
