@@ -89,6 +89,7 @@
 #include "ZelRunProgram.h"
 #include "app/frames/tests/LongWorkCancel.h"
 #include "app/frames/tests/WindowGoldens.h"
+#include "prompts/dialogs/RunPromptDialog.h"
 
 namespace fs = std::filesystem;
 
@@ -745,13 +746,10 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
 }
 
 // The report the main job saves, opened in the program: its catalog (the
-// job's, not the one open) is opened with the report, and the window's
-// first page looks as its golden. The golden is the window's own, not the
-// list report's of the publishing tests: that one is another report (the
-// order lines list, with its rows), and a report window draws the layout
-// of the first page without running the report's query (a saved report
-// keeps no prompt answer, and nothing asks for one yet), so the job's
-// title, column titles, region band and totals show without rows.
+// job's, not the one open) is opened with the report, the report's query
+// asks its order-year prompt in the run-time prompt dialog (a saved report
+// keeps no answer), answered 2021 as the job answers it, and the window's
+// first page, with the rows, looks as its golden.
 TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     CloseEveryReport(P());
     const std::string out = (P().folder / "job").string();
@@ -765,12 +763,26 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     logon.userClass = "User";
     logon.connect = true;
     P().sessionUi.logonAnswers.push_back(logon);
+    int nAsked = 0;
+    P().runner.handlers["run-prompts"] = [&nAsked](wxDialog& dialog) {
+        ++nAsked;
+        auto* pYear = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(RunPromptDialog::InputId(0)));
+        if (pYear == nullptr) return static_cast<int>(wxID_CANCEL);
+        pYear->SetValue("2021");
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.GetEventHandler()->ProcessEvent(click);
+        return dialog.GetReturnCode();
+    };
     ChildFrame* pWindow = OpenThroughTheMenu(P(), report);
     ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
     EXPECT_EQ(fs::path(P().app->Session().GetCatalogPath().GetString()), fs::path(out) / "sample.cat");
     ASSERT_TRUE(Drawn(*pWindow));
     EXPECT_EQ(pWindow->GetTitle().utf8_string(), "sample-report.zmr");
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-sample-report");
+    P().runner.handlers.erase("run-prompts");
+    // Asked once, for the one prompt of the report's query.
+    EXPECT_EQ(nAsked, 1) << ::testing::PrintToString(P().runner.messages);
     CloseEveryReport(P());
 }
 
