@@ -1,6 +1,8 @@
 #include "DesktopPromptDialogs.h"
 
 #include "NotBuilt.h"
+#include "PromptManagementDialog.h"
+#include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "RunPromptCells.h"
 #include "RunPromptDialog.h"
@@ -8,13 +10,27 @@
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 
-int DesktopPromptDialogs::ShowManagementDialog(PromptManager&, int) { ZEL_NOT_BUILT(); }
+int DesktopPromptDialogs::ShowManagementDialog(PromptManager& manager, int mode) {
+    PromptManagementDialog dialog(m_parent(), manager, mode == 1);
+    // Choosing among no prompts starts with defining one.
+    if (dialog.StartsWithNew()) dialog.RunCommand(ID_PROMPT_MANAGE_NEW);
+    if (m_runner.Run(dialog, "manage-prompts") != wxID_OK) return IDCANCEL;
+    // A runner that answers OK without pressing it: OK's step runs here.
+    if (!dialog.IsAccepted()) dialog.RunCommand(wxID_OK);
+    return IDOK;
+}
 
 int DesktopPromptDialogs::ShowDefinitionDialog(PromptManager&, WORD, int, PromptDefinition&, AtNode*, BOOL, BOOL) {
     ZEL_NOT_BUILT();
 }
 
-int DesktopPromptDialogs::ShowCascadeDialog(PromptManager&) { ZEL_NOT_BUILT(); }
+int DesktopPromptDialogs::ShowCascadeDialog(PromptManager& manager) {
+    PromptCascadeDialog dialog(m_parent(), manager);
+    m_runner.Run(dialog, "cascade-prompts");
+    // OK and Cancel alike end the cascade.
+    manager.SetCascading(FALSE);
+    return IDCANCEL;
+}
 
 int DesktopPromptDialogs::ShowDataSetFileDialog(PromptManager&, AtExprPromptToken&) { ZEL_NOT_BUILT(); }
 

@@ -1,7 +1,8 @@
 // The prompt dialogs of the desktop program (IPromptDialogs on the
 // toolkit). Each runs through the program's modal runner by a name of its
 // own, so that a test's runner answers it: "run-prompts" for the run-time
-// prompt dialog (RunPromptDialog.h).
+// prompt dialog (RunPromptDialog.h), "manage-prompts" and "cascade-prompts"
+// for the management and cascade dialogs (PromptManagementDialog.h).
 #pragma once
 
 #include <functional>

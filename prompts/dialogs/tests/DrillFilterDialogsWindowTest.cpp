@@ -21,21 +21,11 @@
 #include "WxToolkit.h"
 #include "ZelStrings.h"
 #include "prompts/dialogs/DrillFilterDialogs.h"
+#include "prompts/dialogs/tests/PromptDialogDoubles.h"
 
 namespace {
 
-// Answers each dialog by its handler (cancelled without one) and keeps the
-// names asked.
-class AnsweringRunner : public IWxModalRunner {
-public:
-    int Run(wxDialog& dialog, const std::string& name) override {
-        asked.push_back(name);
-        auto handler = handlers.find(name);
-        return handler != handlers.end() ? handler->second(dialog) : wxID_CANCEL;
-    }
-    std::map<std::string, std::function<int(wxDialog&)>> handlers;
-    std::vector<std::string> asked;
-};
+using prompt_dialogs_test::AnsweringRunner;
 
 void Fill(CStringList& lines, std::initializer_list<const char*> texts) {
     for (const char* text : texts) lines.AddTail(text);

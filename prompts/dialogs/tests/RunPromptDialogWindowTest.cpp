@@ -21,43 +21,17 @@
 #include "AtPickListPrompt.h"
 #include "AtTypeInPrompt.h"
 #include "PromptLayer.h"
-#include "PromptOwners.h"
 #include "RunPromptCells.h"
 #include "ZelMessageBox.h"
 #include "ZelPreferences.h"
 #include "ZelStrings.h"
 #include "WxToolkit.h"
 #include "prompts/dialogs/RunPromptDialog.h"
+#include "prompts/dialogs/tests/PromptDialogDoubles.h"
 
 namespace {
 
-// A query that holds its prompt list and uses every prompt in it.
-class ListedQuery : public IPromptQuery {
-public:
-    Kind GetPromptQueryKind() const override { return ListQuery; }
-    const AtPromptHolder::List& GetPromptHolders() const override { return m_prompts; }
-    void SetPromptHolders(const AtPromptHolder::List& list) override { m_prompts = list; }
-    IPromptQuery* GetInnerQuery() const override { return nullptr; }
-    AtExpr* GetDetailFilter() const override { return nullptr; }
-    AtExpr* GetSummaryFilter() const override { return nullptr; }
-    void GetColumnExpressions(std::vector<AtExpr*>&, std::vector<AtExpr*>&) const override {}
-    BOOL CollectPromptExpressions(std::vector<AtExpr*>*) override { return FALSE; }
-    BOOL CollectPrompts(AtPromptHolder::List& prompts) override {
-        prompts = m_prompts;
-        return TRUE;
-    }
-    void ReplacePrompts(const PromptExchange&) override {}
-    BOOL AskPrompts(BOOL, BOOL, const char*) override { return TRUE; }
-    void Invalidate(BOOL) override {}
-    IPromptQueryColumn* FindColumnByObjectId(const ObjectID&) override { return nullptr; }
-    int GetParameterVariableCount() override { return 0; }
-    void SetPrepared(BOOL) override {}
-    void GetColumnNamesAndTypes(std::vector<std::pair<CString, int>>&) const override {}
-    void EnterReportReferenceScope() override {}
-    void LeaveReportReferenceScope() override {}
-
-    AtPromptHolder::List m_prompts;
-};
+using prompt_dialogs_test::ListedQuery;
 
 // A pick list of the values the test gives.
 class GivenPickList : public AtPickListPrompt {
