@@ -1,6 +1,7 @@
 #include "DesktopPromptDialogs.h"
 
 #include "NotBuilt.h"
+#include "PromptDefinitionDialog.h"
 #include "PromptManagementDialog.h"
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
@@ -20,8 +21,17 @@ int DesktopPromptDialogs::ShowManagementDialog(PromptManager& manager, int mode)
     return IDOK;
 }
 
-int DesktopPromptDialogs::ShowDefinitionDialog(PromptManager&, WORD, int, PromptDefinition&, AtNode*, BOOL, BOOL) {
-    ZEL_NOT_BUILT();
+int DesktopPromptDialogs::ShowDefinitionDialog(PromptManager& manager, WORD typeMask, int kind,
+                                               PromptDefinition& definition, AtNode*, BOOL isNew, BOOL readOnly) {
+    // A pick list of catalog items needs the catalog item list of the
+    // catalog dialogs.
+    if (kind == PromptKind::CatalogPickList) ZEL_NOT_BUILT();
+    PromptDefinitionDialog dialog(m_parent(), m_runner, manager, typeMask, kind, definition, isNew != FALSE,
+                                  readOnly != FALSE);
+    if (m_runner.Run(dialog, "prompt-definition") != wxID_OK || dialog.IsReadOnly()) return IDCANCEL;
+    // A runner that answers OK without pressing it: OK's checks run here.
+    if (!dialog.IsAccepted() && !dialog.Accept()) return IDCANCEL;
+    return IDOK;
 }
 
 int DesktopPromptDialogs::ShowCascadeDialog(PromptManager& manager) {
