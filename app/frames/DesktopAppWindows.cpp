@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "DataSetDialog.h"
 #include "MainFrame.h"
 #include "SplashWindow.h"
 #include "ViewStatusBarWindow.h"
@@ -15,6 +16,7 @@
 #include "ZelTextIds.h"
 #include "app/MainFrameSteps.h"
 #include "app/ZelApp.h"
+#include "PromptManager.h"
 #include "WxToolkit.h"
 
 namespace {
@@ -47,6 +49,9 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pPreviousPresenter = ZelSetMessagePresenter(m_pPresenter.get());
     m_bPresenterInstalled = true;
     m_pPromptDialogs = std::make_unique<DesktopPromptDialogsScope>(*this, MainWindow);
+    m_pPromptDialogs->Dialogs().SetDataSetDialog([this](PromptManager& manager, AtExprPromptToken& token) {
+        return RunDataSetDialog(MainWindow(), *this, manager.GetTypeMask(), token);
+    });
     return true;
 }
 

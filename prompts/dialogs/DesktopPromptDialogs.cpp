@@ -42,7 +42,10 @@ int DesktopPromptDialogs::ShowCascadeDialog(PromptManager& manager) {
     return IDCANCEL;
 }
 
-int DesktopPromptDialogs::ShowDataSetFileDialog(PromptManager&, AtExprPromptToken&) { ZEL_NOT_BUILT(); }
+int DesktopPromptDialogs::ShowDataSetFileDialog(PromptManager& manager, AtExprPromptToken& token) {
+    if (!m_dataSetDialog) ZEL_NOT_BUILT();
+    return m_dataSetDialog(manager, token);
+}
 
 int DesktopPromptDialogs::AskRunPrompts(AtQuery& query, const AtPromptHolder::List& prompts) {
     AtQueryPromptOwner owner(query);

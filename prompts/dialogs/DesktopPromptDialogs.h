@@ -25,9 +25,15 @@ public:
     int ShowDataSetFileDialog(PromptManager& manager, AtExprPromptToken& token) override;
     int AskRunPrompts(AtQuery& query, const AtPromptHolder::List& prompts) override;
 
+    // The data-set dialog works on report documents, which the program's
+    // windows above this layer hand in; without one it is not built.
+    using DataSetDialog = std::function<int(PromptManager& manager, AtExprPromptToken& token)>;
+    void SetDataSetDialog(DataSetDialog dialog) { m_dataSetDialog = std::move(dialog); }
+
 private:
     IWxModalRunner& m_runner;
     std::function<wxWindow*()> m_parent;
+    DataSetDialog m_dataSetDialog;
 };
 
 // Installs the program's prompt dialogs for the scope's life (the windows
@@ -38,6 +44,7 @@ public:
     ~DesktopPromptDialogsScope();
     DesktopPromptDialogsScope(const DesktopPromptDialogsScope&) = delete;
     DesktopPromptDialogsScope& operator=(const DesktopPromptDialogsScope&) = delete;
+    DesktopPromptDialogs& Dialogs() { return m_dialogs; }
 
 private:
     DesktopPromptDialogs m_dialogs;

@@ -18,6 +18,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "prompts/dialogs/ColumnValuePickListDialog.h"
+#include "prompts/dialogs/tests/PromptDialogDoubles.h"
 
 namespace {
 
@@ -47,14 +48,8 @@ std::string Label(wxDialog& dialog, int nId) {
     return pText != nullptr ? pText->GetLabel().utf8_string() : "";
 }
 
-class ColumnValuePickListWindowTest : public ::testing::Test {
+class ColumnValuePickListWindowTest : public prompt_dialogs_test::WindowTest {
 protected:
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
-    }
     static bool WaitForTheEnd(ColumnValuePickListDialog& dialog) {
         return ZelWxPumpUntil([&] { return dialog.IsEnded(); }, 10000);
     }

@@ -31,14 +31,8 @@ void Fill(CStringList& lines, std::initializer_list<const char*> texts) {
     for (const char* text : texts) lines.AddTail(text);
 }
 
-class DrillFilterDialogsWindowTest : public ::testing::Test {
+class DrillFilterDialogsWindowTest : public prompt_dialogs_test::WindowTest {
 protected:
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
-    }
     AnsweringRunner m_runner;
     DesktopDrillFilterDialogs m_dialogs{m_runner, [] { return static_cast<wxWindow*>(nullptr); }};
 };
@@ -50,9 +44,7 @@ TEST_F(DrillFilterDialogsWindowTest, DroppedValuesWarnAndTheDetailsBoxTurnsTheWa
     Fill(filter.applied, {"Region = 'Pacific'", " AND ", "Year = 2021"});
     Fill(filter.dropped, {"Line Name", "Unit Price"});
     m_runner.handlers["drill-dropped-warning"] = [](wxDialog& dialog) {
-        wxCommandEvent click(wxEVT_BUTTON, ID_DRILL_WARNING_DETAILS);
-        click.SetEventObject(dialog.FindWindow(ID_DRILL_WARNING_DETAILS));
-        dialog.GetEventHandler()->ProcessEvent(click);
+        prompt_dialogs_test::Press(dialog, ID_DRILL_WARNING_DETAILS);
         return dialog.GetReturnCode();
     };
     std::vector<std::string> dropped;

@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using prompt_dialogs_test::AnsweringRunner;
+using prompt_dialogs_test::Press;
+using prompt_dialogs_test::RecordingPresenter;
 
 // Target files are query definitions or reports of no readable kind: every
 // existing file of the two extensions is a valid target with no columns.
@@ -43,28 +45,12 @@ public:
     CString m_folder;
 };
 
-class RecordingPresenter : public IZelMessagePresenter {
-public:
-    int Show(const char* text, const char*, UINT, UINT) override {
-        shown.emplace_back(text);
-        return IDOK;
-    }
-    std::vector<std::string> shown;
-};
 
-void Press(wxDialog& dialog, int nId) {
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(dialog.FindWindow(nId));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
 
-class DrillTargetDialogsWindowTest : public ::testing::Test {
+class DrillTargetDialogsWindowTest : public prompt_dialogs_test::WindowTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
+        WindowTest::SetUp();
         m_folder = fs::temp_directory_path() / ("zel-drill-targets-" + std::to_string(::getpid()));
         fs::create_directories(m_folder);
         std::ofstream(m_folder / "target.zmr") << "x";
@@ -78,6 +64,7 @@ protected:
         m_columns = {region, year};
     }
     void TearDown() override {
+        WindowTest::TearDown();
         ReleaseDrillPaths(m_framePaths);
         std::error_code ignored;
         fs::remove_all(m_folder, ignored);

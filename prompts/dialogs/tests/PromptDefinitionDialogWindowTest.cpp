@@ -29,51 +29,32 @@ namespace {
 
 using prompt_dialogs_test::AnsweringRunner;
 using prompt_dialogs_test::ListedQuery;
+using prompt_dialogs_test::Press;
+using prompt_dialogs_test::RecordingPresenter;
+using prompt_dialogs_test::WindowTest;
 
-void Press(wxDialog& dialog, int nId) {
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(dialog.FindWindow(nId));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
 
 wxTextCtrl* Edit(wxDialog& dialog, int nId) { return dynamic_cast<wxTextCtrl*>(dialog.FindWindow(nId)); }
 
-class RecordingPresenter : public IZelMessagePresenter {
-public:
-    int Show(const char* text, const char*, UINT, UINT) override {
-        shown.emplace_back(text);
-        return IDOK;
-    }
-    std::vector<std::string> shown;
-};
 
-void CountBeep(UINT, void* context) { ++*static_cast<int*>(context); }
 
-class PromptDefinitionDialogWindowTest : public ::testing::Test {
+class PromptDefinitionDialogWindowTest : public WindowTest {
 protected:
-    static void SetUpTestSuite() {
-        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
-        InstallPromptLayer();
-    }
+    static void SetUpTestSuite() { InstallPromptLayer(); }
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
+        WindowTest::SetUp();
         auto* p = new AtTypeInPrompt;
         p->SetName("Alpha");
         p->SetDataType(PromptType::String);
         AtPromptHolder holder(p);
         m_query.m_prompts.AddTail(holder);
-        ZelSetBeepHook(CountBeep, &m_beeps);
     }
-    void TearDown() override { ZelSetBeepHook(nullptr, nullptr); }
 
     ListedQuery m_query;
     AnsweringRunner m_runner;
     DesktopPromptDialogsScope m_dialogs{m_runner, [] { return static_cast<wxWindow*>(nullptr); }};
     RecordingPresenter m_presenter;
     ZelScopedMessagePresenter m_presenterScope{&m_presenter};
-    int m_beeps = 0;
 };
 
 TEST_F(PromptDefinitionDialogWindowTest, ANewTypedInPromptIsDefinedThroughItsControls) {

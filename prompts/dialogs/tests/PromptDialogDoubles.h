@@ -1,9 +1,15 @@
 // What the prompt dialogs' window tests share: a query that holds its
-// prompt list, and a runner that answers each dialog by its name.
+// prompt list, a runner that answers each dialog by its name, a presenter
+// that records message boxes, the press of a dialog's button, and the
+// fixture that starts the toolkit on the virtual X server.
 #pragma once
 
-#include <wx/defs.h>
+#include <gtest/gtest.h>
 
+#include <wx/defs.h>
+#include <wx/dialog.h>
+
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +17,9 @@
 
 #include "PromptOwners.h"
 #include "WxModal.h"
+#include "WxToolkit.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
 
 namespace prompt_dialogs_test {
 
@@ -53,6 +62,39 @@ public:
     }
     std::map<std::string, std::function<int(wxDialog&)>> handlers;
     std::vector<std::string> asked;
+};
+
+// Presses the button as the user does.
+inline void Press(wxDialog& dialog, int nId) {
+    wxCommandEvent click(wxEVT_BUTTON, nId);
+    click.SetEventObject(dialog.FindWindow(nId));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+// Records the texts of the message boxes and answers OK.
+class RecordingPresenter : public IZelMessagePresenter {
+public:
+    int Show(const char* text, const char*, UINT, UINT) override {
+        shown.emplace_back(text);
+        return IDOK;
+    }
+    std::vector<std::string> shown;
+};
+
+// Skipped without a display; the texts loaded and the toolkit started, and
+// the sounds counted.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
+        std::string why;
+        ASSERT_TRUE(ZelWxStart(why)) << why;
+        ZelSetBeepHook([](UINT, void* context) { ++*static_cast<int*>(context); }, &m_beeps);
+    }
+    void TearDown() override { ZelSetBeepHook(nullptr, nullptr); }
+
+    int m_beeps = 0;
 };
 
 }  // namespace prompt_dialogs_test

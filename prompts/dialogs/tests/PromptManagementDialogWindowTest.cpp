@@ -25,12 +25,9 @@ namespace {
 
 using prompt_dialogs_test::AnsweringRunner;
 using prompt_dialogs_test::ListedQuery;
+using prompt_dialogs_test::Press;
+using prompt_dialogs_test::WindowTest;
 
-void Press(wxDialog& dialog, int nId) {
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(dialog.FindWindow(nId));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
 
 std::vector<std::string> Names(const AtPromptHolder::List& prompts) {
     std::vector<std::string> names;
@@ -45,16 +42,11 @@ std::vector<std::string> Entries(wxDialog& dialog) {
     return entries;
 }
 
-class PromptManagementDialogWindowTest : public ::testing::Test {
+class PromptManagementDialogWindowTest : public WindowTest {
 protected:
-    static void SetUpTestSuite() {
-        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
-        InstallPromptLayer();
-    }
+    static void SetUpTestSuite() { InstallPromptLayer(); }
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
+        WindowTest::SetUp();
         for (const char* name : {"Alpha", "Beta", "Gamma"}) {
             auto* p = new AtTypeInPrompt;
             p->SetName(name);

@@ -31,6 +31,8 @@
 
 namespace {
 
+using prompt_dialogs_test::Press;
+using prompt_dialogs_test::WindowTest;
 using prompt_dialogs_test::ListedQuery;
 
 // A pick list of the values the test gives.
@@ -64,34 +66,16 @@ AtPrompt* Typed(const char* name, int type, const char* message) {
     return p;
 }
 
-void Press(wxDialog& dialog, int nId) {
-    wxWindow* pButton = dialog.FindWindow(nId);
-    ASSERT_NE(pButton, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(pButton);
-    pButton->GetEventHandler()->ProcessEvent(click);
-}
 
 std::string Text(wxWindow* pWindow) {
     auto* pEdit = dynamic_cast<wxTextCtrl*>(pWindow);
     return pEdit != nullptr ? pEdit->GetValue().utf8_string() : "";
 }
 
-void CountBeep(UINT, void* context) { ++*static_cast<int*>(context); }
 
-class RunPromptDialogWindowTest : public ::testing::Test {
+class RunPromptDialogWindowTest : public WindowTest {
 protected:
-    static void SetUpTestSuite() {
-        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
-        InstallPromptLayer();
-    }
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
-        ZelSetBeepHook(CountBeep, &m_beeps);
-    }
-    void TearDown() override { ZelSetBeepHook(nullptr, nullptr); }
+    static void SetUpTestSuite() { InstallPromptLayer(); }
 
     void Ask(std::initializer_list<AtPrompt*> prompts) {
         for (AtPrompt* p : prompts) {
@@ -103,7 +87,6 @@ protected:
 
     ListedQuery m_query;
     AtPromptHolder::List m_asked;
-    int m_beeps = 0;
 };
 
 TEST_F(RunPromptDialogWindowTest, CellsShowTheirPromptsAndOkWritesEveryAnswerOnlyWhenAllAccept) {
