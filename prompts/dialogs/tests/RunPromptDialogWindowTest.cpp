@@ -157,7 +157,9 @@ TEST_F(RunPromptDialogWindowTest, TabFromEitherEndOfTheCellsGoesToOk) {
     dialog.Show();
     ZelWxPumpUntil([] { return false; }, 200);
     wxWindow* pOk = dialog.FindWindow(wxID_OK);
-    for (const auto& [nCell, bShift] : {std::pair<size_t, bool>{0, true}, std::pair<size_t, bool>{1, false}}) {
+    for (const auto& step : {std::pair<size_t, bool>{0, true}, std::pair<size_t, bool>{1, false}}) {
+        const size_t nCell = step.first;
+        const bool bShift = step.second;
         dialog.GetInput(nCell)->SetFocus();
         ZelWxPumpUntil([&] { return wxWindow::FindFocus() == dialog.GetInput(nCell); }, 1000);
         wxKeyEvent key(wxEVT_CHAR_HOOK);
