@@ -62,10 +62,13 @@ BOOL DataSetDialogModel::CheckFile(const CString& path) {
     // Shortcuts are the file system's links here: the path already leads to
     // the file they name.
     if (!IsReportFileName(path)) return FALSE;
-    if (!m_bRestoreSelection) {
+    // A data set being edited that has no column yet has nothing to choose
+    // again: its first report is taken as any later one (it was dropped,
+    // and the columns of the report never listed).
+    if (!m_bRestoreSelection || m_pPrompt->GetColumnNumber() == 0) {
         m_path = path;
         m_pPrompt->SetReportPath(path);
-    } else if (m_pPrompt->GetColumnNumber() != 0) {
+    } else {
         // Editing a data set: its column is chosen again once its report is
         // listed.
         LoadColumns();

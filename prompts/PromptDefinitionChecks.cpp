@@ -105,7 +105,9 @@ PromptDefinitionVerdict CheckDefinitionForOk(PromptManager& manager, int kind, B
     if (definition == nullptr) return PromptDefinitionVerdict::KindIncomplete;
     if (kind == PromptKind::TypeIn && !manager.IsValidDefault())
         return PromptDefinitionVerdict::InvalidDefault;
-    if (manager.IsNameOfOtherPrompt(isNew) && definition->name.CompareNoCase(initialName) != 0)
+    // Names are case-sensitive: a prompt renamed to another's name in other
+    // letter case would make two prompts of one name.
+    if (manager.IsNameOfOtherPrompt(isNew) && definition->name != initialName)
         return PromptDefinitionVerdict::NameTaken;
     if (!manager.CheckKindFields(kind, isNew)) return PromptDefinitionVerdict::KindIncomplete;
     return PromptDefinitionVerdict::Accepted;

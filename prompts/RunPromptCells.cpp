@@ -152,6 +152,29 @@ BOOL RunPromptCell::CommitSelection(const std::vector<int>& entryPositions) {
     return TRUE;
 }
 
+BOOL RunPromptCell::AcceptsText(const CString& text) const {
+    const AtPrompt* prompt = m_prompt.Get();
+    CString value = text;
+    return prompt != nullptr && CheckPromptValue(value, prompt->GetDataType());
+}
+
+BOOL RunPromptCell::AcceptsSelection(const std::vector<int>& entryPositions) const {
+    const AtPickListPrompt* pick = PickList();
+    if (pick == nullptr) return FALSE;
+    const std::vector<PromptCellEntry> entries = GetEntries();
+    std::vector<CString> values;
+    for (int position : entryPositions)
+        if (position >= 0 && position < static_cast<int>(entries.size()))
+            values.push_back(pick->GetValueAt(entries[position].valueIndex));
+    if (GetInput() == PromptCellInput::ListBox && values.empty()) return FALSE;
+    // A combo box without a selection answers the empty text.
+    if (values.empty()) values.emplace_back();
+    if (GetInput() == PromptCellInput::ComboBox) values.resize(1);
+    for (CString& value : values)
+        if (!CheckPromptValue(value, pick->GetDataType())) return FALSE;
+    return TRUE;
+}
+
 RunPromptCells::RunPromptCells(const AtPromptHolder::List& prompts, IPromptQuery& query) {
     std::vector<AtPromptHolder> pending;
     for (POSITION pos = prompts.GetHeadPosition(); pos != nullptr;) {
@@ -192,15 +215,39 @@ int RunPromptCells::PrepareCells() {
     return result;
 }
 
+namespace {
+
+const CString& TextOf(size_t cell, const std::vector<CString>& texts) {
+    static const CString empty;
+    return cell < texts.size() ? texts[cell] : empty;
+}
+
+const std::vector<int>& SelectionOf(size_t cell, const std::vector<std::vector<int>>& selections) {
+    static const std::vector<int> none;
+    return cell < selections.size() ? selections[cell] : none;
+}
+
+}  // namespace
+
+BOOL RunPromptCells::Accepts(size_t cell, const std::vector<CString>& texts,
+                             const std::vector<std::vector<int>>& selections) const {
+    const RunPromptCell& c = *m_cells[cell];
+    return c.GetInput() == PromptCellInput::Edit ? c.AcceptsText(TextOf(cell, texts))
+                                                 : c.AcceptsSelection(SelectionOf(cell, selections));
+}
+
+BOOL RunPromptCells::Commit(size_t cell, const std::vector<CString>& texts,
+                            const std::vector<std::vector<int>>& selections) {
+    RunPromptCell& c = *m_cells[cell];
+    return c.GetInput() == PromptCellInput::Edit ? c.CommitText(TextOf(cell, texts))
+                                                 : c.CommitSelection(SelectionOf(cell, selections));
+}
+
 int RunPromptCells::CommitAll(const std::vector<CString>& texts,
                               const std::vector<std::vector<int>>& selections) {
-    for (size_t i = 0; i < m_cells.size(); ++i) {
-        RunPromptCell& cell = *m_cells[i];
-        const BOOL accepted =
-            cell.GetInput() == PromptCellInput::Edit
-                ? cell.CommitText(i < texts.size() ? texts[i] : CString())
-                : cell.CommitSelection(i < selections.size() ? selections[i] : std::vector<int>());
-        if (!accepted) return static_cast<int>(i);
-    }
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (!Accepts(i, texts, selections)) return static_cast<int>(i);
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (!Commit(i, texts, selections)) return static_cast<int>(i);
     return -1;
 }

@@ -59,6 +59,10 @@ public:
     // the prompt. A refused list box without selection wants the focus.
     BOOL CommitText(const CString& text);
     BOOL CommitSelection(const std::vector<int>& entryPositions);
+    // Whether CommitText or CommitSelection would accept the content;
+    // nothing is written into the prompt.
+    BOOL AcceptsText(const CString& text) const;
+    BOOL AcceptsSelection(const std::vector<int>& entryPositions) const;
 
 private:
     AtPickListPrompt* PickList() const;
@@ -83,11 +87,17 @@ public:
     // nor apply answers); 0: a cell needs the user; 1: there is no cell.
     int PrepareCells();
 
-    // The first cell that refuses its control's content stops the commit;
-    // its index, or -1 when every cell accepted. texts and selections hold
-    // each cell's content by index (text for edits, positions otherwise).
+    // Every cell's content is checked before any is written, so that a
+    // refused dialog the user then cancels leaves every prompt as it was:
+    // the index of the first cell that refuses (nothing written), or -1
+    // when every cell accepted and wrote its answer. texts and selections
+    // hold each cell's content by index (text for edits, positions
+    // otherwise).
     int CommitAll(const std::vector<CString>& texts, const std::vector<std::vector<int>>& selections);
 
 private:
+    BOOL Accepts(size_t cell, const std::vector<CString>& texts, const std::vector<std::vector<int>>& selections) const;
+    BOOL Commit(size_t cell, const std::vector<CString>& texts, const std::vector<std::vector<int>>& selections);
+
     std::vector<std::unique_ptr<RunPromptCell>> m_cells;
 };

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "DataSetDialog.h"
 #include "MainFrame.h"
 #include "SplashWindow.h"
 #include "ViewStatusBarWindow.h"
@@ -17,6 +18,7 @@
 #include "ZelTextIds.h"
 #include "app/MainFrameSteps.h"
 #include "app/ZelApp.h"
+#include "PromptManager.h"
 #include "WxToolkit.h"
 
 namespace {
@@ -50,6 +52,10 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_bPresenterInstalled = true;
     m_pClipboard = std::make_unique<WxClipboard>();
     m_pPreviousClipboard = ZelService<IZelClipboard>::Install(m_pClipboard.get());
+    m_pPromptDialogs = std::make_unique<DesktopPromptDialogsScope>(*this, MainWindow);
+    m_pPromptDialogs->Dialogs().SetDataSetDialog([this](PromptManager& manager, AtExprPromptToken& token) {
+        return RunDataSetDialog(MainWindow(), *this, manager.GetTypeMask(), token);
+    });
     return true;
 }
 
@@ -62,6 +68,7 @@ void DesktopAppWindows::UnregisterWindowClass() {
         pFrame->Destroy();
         ZelWxPump(0);
     }
+    m_pPromptDialogs.reset();
     if (m_bPresenterInstalled) {
         ZelSetMessagePresenter(m_pPreviousPresenter);
         m_bPresenterInstalled = false;

@@ -1,7 +1,8 @@
 // The program's windows as the application object asks for them
 // (IAppWindows): the toolkit started for the main window's class, the main
 // frame with its report windows, the splash, the deferred steps of the
-// start as posted work, message boxes as the toolkit's dialogs; and the ear
+// start as posted work, message boxes and the prompt dialogs as the
+// toolkit's dialogs; and the ear
 // for later starts, which hand their report file to this one.
 //
 // Every modal dialog runs through one runner: the program's shows it; a
@@ -19,6 +20,7 @@
 #include "WxModal.h"
 
 #include "ReportWindows.h"
+#include "prompts/dialogs/DesktopPromptDialogs.h"
 
 class CMainFrame;
 class CZelApp;
@@ -76,6 +78,8 @@ private:
     // The program's clipboard while the toolkit runs.
     std::unique_ptr<WxClipboard> m_pClipboard;
     IZelClipboard* m_pPreviousClipboard = nullptr;
+    // The prompt dialogs, through the same runner, while the toolkit runs.
+    std::unique_ptr<DesktopPromptDialogsScope> m_pPromptDialogs;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;

@@ -78,6 +78,7 @@ public:
 
     const CString& GetTargetText() const { return m_target; }
     void SetTargetText(const CString& text) { m_target = text; }
+    Mode GetMode() const { return m_mode; }
     const CString& GetColumnName() const { return m_columnName; }
     // The two explanations of the dialog (messages 33898 and 33899 with the
     // title inserted).

@@ -124,9 +124,12 @@ TEST_F(PromptDefinitionDialogTest, OkChecksTheDefaultThenTheNameThenTheKind) {
     d.defaultValue = "2001-1-1";  // what the run-time dialog takes
     EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, ""),
               PromptDefinitionVerdict::NameTaken);
-    // Editing the prompt that bears the name keeps it, in any case.
-    EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, "TAKEN"),
+    // Editing the prompt that bears the name keeps it; a prompt renamed to
+    // the name in other letter case would be a second prompt of that name.
+    EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, "Taken"),
               PromptDefinitionVerdict::Accepted);
+    EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, "TAKEN"),
+              PromptDefinitionVerdict::NameTaken);
     d.name = "Fresh";
     EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::TypeIn, TRUE, ""), PromptDefinitionVerdict::Accepted);
     EXPECT_EQ(CheckDefinitionForOk(manager, PromptKind::FilePickList, TRUE, ""),

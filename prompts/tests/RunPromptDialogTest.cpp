@@ -241,18 +241,24 @@ TEST_F(RunPromptDialogTest, CommittingChecksEachCellsValue) {
     chars->SetDataType(PromptType::Number);
     EXPECT_FALSE(charCell.CommitSelection({}));
     EXPECT_FALSE(charCell.CommitSelection({0}));  // "a" is no number
+    EXPECT_FALSE(charCell.AcceptsSelection({0}));
     ASSERT_EQ(chars->GetSelectedIndexes().GetSize(), 1);
 
-    // The cells commit in order and stop at the first refusal.
-    AtPromptHolder date(TypedPrompt("Day", PromptType::Date)), text(TypedPrompt("Name", PromptType::String));
+    // Every cell is checked before any is written: a refusal, wherever it
+    // is, leaves every prompt unanswered (the user may still cancel).
+    AtPromptHolder date(TypedPrompt("Day", PromptType::Date)), text(TypedPrompt("Name", PromptType::String)),
+        count(TypedPrompt("Count", PromptType::Number));
     AtPromptHolder::List asked;
-    for (AtPromptHolder* h : {&date, &text}) asked.AddTail(*h);
+    for (AtPromptHolder* h : {&date, &text, &count}) asked.AddTail(*h);
     RunPromptCells cells(asked, m_query);
-    EXPECT_EQ(cells.CommitAll({"2001/01/01", "x"}, {{}, {}}), 0);
+    EXPECT_EQ(cells.CommitAll({"2001/01/01", "x", "1"}, {{}, {}, {}}), 0);
+    EXPECT_EQ(cells.CommitAll({"2001-2-3", "x", "12x"}, {{}, {}, {}}), 2);
     EXPECT_FALSE(date->HasValue());
     EXPECT_FALSE(text->HasValue());
-    EXPECT_EQ(cells.CommitAll({"2001-2-3", ""}, {{}, {}}), -1);
+    EXPECT_FALSE(count->HasValue());
+    EXPECT_EQ(cells.CommitAll({"2001-2-3", "", "12"}, {{}, {}, {}}), -1);
     EXPECT_EQ(date->GetValueText(), "2001-02-03");
+    EXPECT_EQ(count->GetValueText(), "12");
     EXPECT_TRUE(text->HasValue());  // an empty character answer is an answer
 }
 

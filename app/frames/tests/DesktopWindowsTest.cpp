@@ -16,6 +16,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -45,6 +46,7 @@
 #include "ProcessController.h"
 #include "ProductServices.h"
 #include "SampleCatalog.h"
+#include "SampleReport.h"
 #include "ZelMessageBox.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
@@ -100,6 +102,12 @@
 #include "ZelRunProgram.h"
 #include "app/frames/tests/LongWorkCancel.h"
 #include "app/frames/tests/WindowGoldens.h"
+#include "prompts/dialogs/RunPromptDialog.h"
+#include "app/frames/DataSetDialog.h"
+#include "AtDataSetPrompt.h"
+#include "AtExprPromptToken.h"
+#include "PromptDialogs.h"
+#include "PromptManager.h"
 
 namespace fs = std::filesystem;
 
@@ -829,13 +837,10 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
 }
 
 // The report the main job saves, opened in the program: its catalog (the
-// job's, not the one open) is opened with the report, and the window's
-// first page looks as its golden. The golden is the window's own, not the
-// list report's of the publishing tests: that one is another report (the
-// order lines list, with its rows), and a report window draws the layout
-// of the first page without running the report's query (a saved report
-// keeps no prompt answer, and nothing asks for one yet), so the job's
-// title, column titles, region band and totals show without rows.
+// job's, not the one open) is opened with the report, the report's query
+// asks its order-year prompt in the run-time prompt dialog (a saved report
+// keeps no answer), answered 2021 as the job answers it, and the window's
+// first page, with the rows, looks as its golden.
 TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     CloseEveryReport(P());
     const std::string out = (P().folder / "job").string();
@@ -849,12 +854,26 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     logon.userClass = "User";
     logon.connect = true;
     P().sessionUi.logonAnswers.push_back(logon);
+    int nAsked = 0;
+    P().runner.handlers["run-prompts"] = [&nAsked](wxDialog& dialog) {
+        ++nAsked;
+        auto* pYear = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(RunPromptDialog::InputId(0)));
+        if (pYear == nullptr) return static_cast<int>(wxID_CANCEL);
+        pYear->SetValue("2021");
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.GetEventHandler()->ProcessEvent(click);
+        return dialog.GetReturnCode();
+    };
     ChildFrame* pWindow = OpenThroughTheMenu(P(), report);
     ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
     EXPECT_EQ(fs::path(P().app->Session().GetCatalogPath().GetString()), fs::path(out) / "sample.cat");
     ASSERT_TRUE(Drawn(*pWindow));
     EXPECT_EQ(pWindow->GetTitle().utf8_string(), "sample-report.zmr");
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-sample-report");
+    P().runner.handlers.erase("run-prompts");
+    // Asked once, for the one prompt of the report's query.
+    EXPECT_EQ(nAsked, 1) << ::testing::PrintToString(P().runner.messages);
     CloseEveryReport(P());
 }
 
@@ -986,6 +1005,57 @@ void Press(wxDialog& dialog, int nId) {
 }
 
 }  // namespace
+
+// A data-set prompt edited through the prompt dialogs: the data-set dialog
+// refuses a file that is no report, lists the query columns of the sample
+// report on the open catalog, and the column chosen becomes the prompt's.
+TEST_F(DesktopWindowsTest, TheDataSetDialogTakesAColumnOfTheChosenReport) {
+    CloseEveryReport(P());
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    SampleReport sample;
+    std::string why;
+    ASSERT_TRUE(BuildSampleReport(P().app->Session().Catalog(), sample, why)) << why;
+    ReportFileContents contents;
+    contents.pReport = sample.pBuilt.release();
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = P().app->Session().Catalog().GetPathName();
+    header.dwCatalogStamp = 1700000000;
+    const std::string report = (P().folder / "data-set-source.zmr").string();
+    ASSERT_EQ(WriteReportFile(report.c_str(), header, contents), REPORT_FILE_OK);
+    AtPromptHolder holder(new AtDataSetPrompt);
+    AtExprPromptToken token(holder);
+    std::vector<std::string> columns;
+    std::size_t nRefusals = 0;
+    P().runner.handlers["data-set"] = [&](wxDialog& dialog) {
+        auto* pPath = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_DATASET_PATH));
+        auto* pColumns = dynamic_cast<wxChoice*>(dialog.FindWindow(ID_DATASET_COLUMN));
+        if (pPath == nullptr || pColumns == nullptr) return static_cast<int>(wxID_CANCEL);
+        const std::size_t nBefore = P().runner.messages.size();
+        pPath->SetValue(wxString::FromUTF8(P().catalog));
+        Press(dialog, wxID_OK);
+        nRefusals = P().runner.messages.size() - nBefore;
+        pPath->SetValue(wxString::FromUTF8(report));
+        for (unsigned i = 0; i < pColumns->GetCount(); ++i) columns.push_back(pColumns->GetString(i).utf8_string());
+        pColumns->SetSelection(1);
+        wxCommandEvent choose(wxEVT_CHOICE, ID_DATASET_COLUMN);
+        choose.SetEventObject(pColumns);
+        choose.SetInt(1);
+        pColumns->GetEventHandler()->ProcessEvent(choose);
+        Press(dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    };
+    PromptManager manager;
+    EXPECT_EQ(GetPromptDialogs().ShowDataSetFileDialog(manager, token), IDOK);
+    P().runner.handlers.erase("data-set");
+    EXPECT_EQ(nRefusals, 1u);
+    ASSERT_GE(columns.size(), 2u);
+    const auto* pPrompt = dynamic_cast<const AtDataSetPrompt*>(holder.Get());
+    ASSERT_NE(pPrompt, nullptr);
+    EXPECT_EQ(fs::path(pPrompt->GetReportPath().GetString()), fs::path(report));
+    EXPECT_EQ(std::string(pPrompt->GetColumnName().GetString()), columns[1]);
+    EXPECT_NE(pPrompt->GetColumnNumber(), 0);
+}
 
 TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     CloseEveryReport(P());

@@ -17,6 +17,7 @@
 #include <wx/msgdlg.h>
 #include <wx/scrolbar.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,9 +72,11 @@ namespace {
 class QuietRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override {
+        asked.push_back(name);
         if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
         return wxID_CANCEL;
     }
+    std::vector<std::string> asked;
     std::vector<std::string> messages;
 };
 
@@ -457,9 +460,10 @@ TEST_F(ReportViewWindowTest, APageThatCannotBeFormattedIsToldAndTheReportStaysOp
     ASSERT_TRUE(Pump([&] { return P().windows.Reports().FindByPath(path) == nullptr; }));
 }
 
-// The main job's report asks its order year when its query runs; nothing
-// can ask it yet: told, and the first page shows the layout without rows.
-TEST_F(ReportViewWindowTest, AReportWhosePromptCannotBeAskedShowsItsLayoutAndIsTold) {
+// The main job's report asks its order year when its query runs; the user
+// cancels the prompt dialog: nothing is told, and the first page shows the
+// layout without rows.
+TEST_F(ReportViewWindowTest, AReportWhosePromptIsCancelledShowsItsLayoutWithoutRows) {
     SampleReport report;
     std::string why;
     ASSERT_TRUE(BuildSampleReport(P().app->Session().Catalog(), report, why)) << why;
@@ -476,9 +480,9 @@ TEST_F(ReportViewWindowTest, AReportWhosePromptCannotBeAskedShowsItsLayoutAndIsT
     ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
     ASSERT_NE(pWindow, nullptr);
     ASSERT_TRUE(Pump([&] { return pWindow->View().HasPage(); }));
-    // Told once, though the pages were formatted after it.
-    ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
-    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
+    // Asked once, though the pages were formatted after it.
+    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "run-prompts"), 1);
+    EXPECT_EQ(P().runner.messages.size(), nMessages) << P().runner.messages.back();
     ExpectMatchesGolden(Screenshot(), "report-view-revenue");
     pWindow->Close(true);
     ASSERT_TRUE(Pump([&] { return P().windows.Reports().FindByPath(path) == nullptr; }));

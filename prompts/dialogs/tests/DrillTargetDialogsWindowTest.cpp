@@ -1,0 +1,121 @@
+// The drill-through target dialogs on the virtual X server: a target added
+// to a column through the customizing dialog and its target editor (a file
+// of another kind refused first), kept in the frame's targets on OK and not
+// on Cancel.
+#include <gtest/gtest.h>
+
+#include <wx/checklst.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "WxToolkit.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "prompts/dialogs/DrillTargetDialogs.h"
+#include "prompts/dialogs/tests/PromptDialogDoubles.h"
+#include "prompts/drill/DrillDownPath.h"
+#include "prompts/drill/DrillTargetEditModel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using prompt_dialogs_test::AnsweringRunner;
+using prompt_dialogs_test::Press;
+using prompt_dialogs_test::RecordingPresenter;
+
+// Target files are query definitions or reports of no readable kind: every
+// existing file of the two extensions is a valid target with no columns.
+class PlainEnvironment : public IDrillTargetEnvironment {
+public:
+    CString GetReportFolder() const override { return m_folder; }
+    void SetReportFolder(const CString& folder) override { m_folder = folder; }
+    CString GetActiveReportDirectory() const override { return m_folder; }
+    CString GetActiveReportPath() const override { return CString(); }
+    BOOL LocateReportFile(const CString&, const CString&, CString&) override { return FALSE; }
+    int ReadReportHeader(const CString&, ReportHeader&) override { return 3; }
+    BOOL IsCompatibleCatalogStamp(const CTime&) const override { return TRUE; }
+    BOOL ReadReportColumns(const CString&, CObList&) override { return FALSE; }
+    CString m_folder;
+};
+
+
+
+class DrillTargetDialogsWindowTest : public prompt_dialogs_test::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        m_folder = fs::temp_directory_path() / ("zel-drill-targets-" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+        std::ofstream(m_folder / "target.zmr") << "x";
+        m_env.m_folder = m_folder.string().c_str();
+        DrillColumnChoice region;
+        region.name = "Region";
+        region.dataType = 3;
+        DrillColumnChoice year;
+        year.name = "Year";
+        year.dataType = 2;
+        m_columns = {region, year};
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        ReleaseDrillPaths(m_framePaths);
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+
+    // The customizing dialog adds a target to Region; true when it ended OK.
+    bool AddTarget(bool bConfirm) {
+        m_runner.handlers["drill-customize"] = [&, bConfirm](wxDialog& dialog) {
+            Press(dialog, ID_DRILL_CUSTOMIZE_ADD);
+            if (!bConfirm) return static_cast<int>(wxID_CANCEL);
+            Press(dialog, wxID_OK);
+            return dialog.GetReturnCode();
+        };
+        m_runner.handlers["drill-target"] = [&](wxDialog& dialog) {
+            auto* pPath = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_DRILL_TARGET_PATH));
+            auto* pColumns = dynamic_cast<wxCheckListBox*>(dialog.FindWindow(ID_DRILL_TARGET_COLUMNS));
+            EXPECT_EQ(pColumns->GetCount(), 2u);
+            // Another kind of file is refused and the dialog stays.
+            pPath->SetValue(wxString::FromUTF8((m_folder / "target.txt").string()));
+            Press(dialog, wxID_OK);
+            EXPECT_NE(dialog.GetReturnCode(), wxID_OK);
+            pPath->SetValue(wxString::FromUTF8((m_folder / "target.zmr").string()));
+            Press(dialog, wxID_OK);
+            return dialog.GetReturnCode();
+        };
+        DrillCustomizeModel model(m_env, "sales.zmr", m_framePaths, m_columns, "Region");
+        DesktopDrillTargetDialogs dialogs(m_runner, [] { return static_cast<wxWindow*>(nullptr); });
+        return dialogs.RunCustomize(model, "sales.zmr") == IDOK;
+    }
+
+    fs::path m_folder;
+    PlainEnvironment m_env;
+    std::vector<DrillColumnChoice> m_columns;
+    CObList m_framePaths;
+    AnsweringRunner m_runner;
+    RecordingPresenter m_presenter;
+    ZelScopedMessagePresenter m_presenterScope{&m_presenter};
+};
+
+TEST_F(DrillTargetDialogsWindowTest, ATargetAddedToAColumnIsKeptOnOkOnly) {
+    EXPECT_FALSE(AddTarget(false));
+    EXPECT_EQ(m_framePaths.GetCount(), 0);
+
+    m_presenter.shown.clear();
+    ASSERT_TRUE(AddTarget(true));
+    EXPECT_EQ(m_runner.asked, (std::vector<std::string>{"drill-customize", "drill-target", "drill-customize",
+                                                        "drill-target"}));
+    ASSERT_FALSE(m_presenter.shown.empty());  // the file of another kind was told
+    ASSERT_EQ(m_framePaths.GetCount(), 1);
+    auto* pPath = static_cast<DrillDownPath*>(m_framePaths.GetHead());
+    EXPECT_EQ(fs::path(pPath->GetTargetPath().GetString()), m_folder / "target.zmr");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The prompt definition dialog on the virtual X server, opened by the
+// prompt manager as the program opens it: a new typed-in prompt defined
+// through its controls, a backslash refused in the name, a name another
+// prompt bears refused with its message, the SQL type's ranges, and the
+// read-only form of a definition that may not change.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AtTypeInPrompt.h"
+#include "PromptLayer.h"
+#include "PromptManager.h"
+#include "WxToolkit.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "prompts/dialogs/DesktopPromptDialogs.h"
+#include "prompts/dialogs/PromptDefinitionDialog.h"
+#include "prompts/dialogs/tests/PromptDialogDoubles.h"
+
+namespace {
+
+using prompt_dialogs_test::AnsweringRunner;
+using prompt_dialogs_test::ListedQuery;
+using prompt_dialogs_test::Press;
+using prompt_dialogs_test::RecordingPresenter;
+using prompt_dialogs_test::WindowTest;
+
+
+wxTextCtrl* Edit(wxDialog& dialog, int nId) { return dynamic_cast<wxTextCtrl*>(dialog.FindWindow(nId)); }
+
+
+
+class PromptDefinitionDialogWindowTest : public WindowTest {
+protected:
+    static void SetUpTestSuite() { InstallPromptLayer(); }
+    void SetUp() override {
+        WindowTest::SetUp();
+        auto* p = new AtTypeInPrompt;
+        p->SetName("Alpha");
+        p->SetDataType(PromptType::String);
+        AtPromptHolder holder(p);
+        m_query.m_prompts.AddTail(holder);
+    }
+
+    ListedQuery m_query;
+    AnsweringRunner m_runner;
+    DesktopPromptDialogsScope m_dialogs{m_runner, [] { return static_cast<wxWindow*>(nullptr); }};
+    RecordingPresenter m_presenter;
+    ZelScopedMessagePresenter m_presenterScope{&m_presenter};
+};
+
+TEST_F(PromptDefinitionDialogWindowTest, ANewTypedInPromptIsDefinedThroughItsControls) {
+    std::vector<std::string> decimalRanges;
+    m_runner.handlers["prompt-definition"] = [&](wxDialog& wx) {
+        auto& dialog = static_cast<PromptDefinitionDialog&>(wx);
+        EXPECT_EQ(dialog.GetKind(), PromptKind::TypeIn);
+        // A backslash is refused: a beep, and the name stays without it.
+        Edit(dialog, ID_PROMPT_DEF_NAME)->SetValue("Ye\\ar");
+        EXPECT_EQ(Edit(dialog, ID_PROMPT_DEF_NAME)->GetValue().utf8_string(), "Year");
+        EXPECT_EQ(m_beeps, 1);
+        // A name another prompt bears is refused with its message.
+        Edit(dialog, ID_PROMPT_DEF_NAME)->SetValue("Alpha");
+        dialog.ChooseDataType(PromptType::Number);
+        Press(dialog, wxID_OK);
+        EXPECT_FALSE(dialog.IsAccepted());
+        EXPECT_EQ(m_presenter.shown.size(), 1u);
+        Edit(dialog, ID_PROMPT_DEF_NAME)->SetValue("Year");
+        Edit(dialog, ID_PROMPT_DEF_MESSAGE)->SetValue("Which year?");
+        Edit(dialog, ID_PROMPT_DEF_DEFAULT)->SetValue("2021");
+        // The decimal SQL type offers lengths 1 to 20 and precisions 1 to 38.
+        auto* pSqlType = dynamic_cast<wxChoice*>(dialog.FindWindow(ID_PROMPT_DEF_SQL_TYPE));
+        for (unsigned i = 0; i < pSqlType->GetCount(); ++i) {
+            dialog.ChooseSqlType(i);
+            auto* pLength = dynamic_cast<wxSpinCtrl*>(dialog.FindWindow(ID_PROMPT_DEF_LENGTH));
+            auto* pPrecision = dynamic_cast<wxSpinCtrl*>(dialog.FindWindow(ID_PROMPT_DEF_PRECISION));
+            if (pLength->IsEnabled() && pPrecision->IsEnabled())
+                decimalRanges.push_back(std::to_string(pLength->GetMax()) + "/" + std::to_string(pPrecision->GetMax()));
+        }
+        Press(dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    };
+    PromptManager manager(&m_query);
+    ASSERT_TRUE(manager.NewPrompt());
+    EXPECT_EQ(decimalRanges, (std::vector<std::string>{"20/38"}));
+    AtPromptHolder year = manager.FindPrompt("Year");
+    ASSERT_NE(year.Get(), nullptr);
+    EXPECT_EQ(year->GetDataType(), PromptType::Number);
+    EXPECT_STREQ(year->GetMessage(), "Which year?");
+    // The default is the typed-in prompt's value until it is asked.
+    ASSERT_NE(dynamic_cast<AtTypeInPrompt*>(year.Get()), nullptr);
+    EXPECT_STREQ(year->GetValueText(), "2021");
+}
+
+TEST_F(PromptDefinitionDialogWindowTest, ADefinitionThatMayNotChangeShowsOnlyClose) {
+    bool bOkShown = true, bCloseShown = false, bNameEnabled = true;
+    m_runner.handlers["prompt-definition"] = [&](wxDialog& dialog) {
+        bOkShown = dialog.FindWindow(wxID_OK)->IsShown();
+        bCloseShown = dialog.FindWindow(ID_PROMPT_DEF_CLOSE)->IsShown();
+        bNameEnabled = dialog.FindWindow(ID_PROMPT_DEF_NAME)->IsEnabled();
+        EXPECT_EQ(Edit(static_cast<wxDialog&>(dialog), ID_PROMPT_DEF_NAME)->GetValue().utf8_string(), "Alpha");
+        Press(dialog, ID_PROMPT_DEF_CLOSE);
+        return dialog.GetReturnCode();
+    };
+    PromptManager manager(&m_query);
+    manager.SetCurrentPrompt("Alpha");
+    EXPECT_FALSE(manager.EditPrompt(FALSE));
+    EXPECT_FALSE(bOkShown);
+    EXPECT_TRUE(bCloseShown);
+    EXPECT_FALSE(bNameEnabled);
+}
+
+}  // namespace
