@@ -9,7 +9,8 @@
 //    least 0.8); xlsx_peak_mb is the growth of the peak resident memory
 //    during the publish over what the fetched query already held (target at
 //    most 64). The counter xlsx_to_plain_cpu is the same ratio of the CPU
-//    time the process used.
+//    time the process used, xlsx_to_plain_best that of the fastest run of
+//    each road.
 //  - BM_PdfPublish: the PDF of the report over about 100,000 order lines
 //    against cairo and Pango drawing the same cell texts at the same places
 //    on PDF pages of the same size. The counter pdf_to_plain is the plain
@@ -335,9 +336,15 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
     const double peak = peaks.empty() ? 0.0 : *std::max_element(peaks.begin(), peaks.end());
     state.counters[lpszPeak] = peak;
     state.counters[std::string(lpszRatio) + "_cpu"] = MedianOf(cpuRatios);
-    std::printf("%s: %u rows, publish %.0f ms, plain %.0f ms, %s %.3f (CPU time %.3f), %s %.1f MB\n",
+    // The fastest run of each road: what is left when the load of other
+    // work on the machine came and went during the runs.
+    const double best = publishMs.empty() ? 0.0
+                                          : *std::min_element(plainMs.begin(), plainMs.end()) /
+                                                *std::min_element(publishMs.begin(), publishMs.end());
+    state.counters[std::string(lpszRatio) + "_best"] = best;
+    std::printf("%s: %u rows, publish %.0f ms, plain %.0f ms, %s %.3f (CPU time %.3f, fastest runs %.3f), %s %.1f MB\n",
                 bXlsx ? "XLSX" : "PDF", static_cast<unsigned>(query.GetFetchedRowCount()), MedianOf(publishMs),
-                MedianOf(plainMs), lpszRatio, MedianOf(ratios), MedianOf(cpuRatios), lpszPeak, peak);
+                MedianOf(plainMs), lpszRatio, MedianOf(ratios), MedianOf(cpuRatios), best, lpszPeak, peak);
     std::fflush(stdout);
 }
 

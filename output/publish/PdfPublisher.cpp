@@ -139,17 +139,5 @@ bool PdfPublisher::RenderPages(PdfVisitor& visitor, const std::string& path, con
 
 BOOL PdfPublisher::PublishFromAutomation(const char* lpszFileName, const PdfPublishOptions& options) {
     if (lpszFileName == nullptr || *lpszFileName == 0) ThrowAutomationError(IDS_PUBLISH_NO_FILE_NAME);
-    CString error;
-    bool bDone = false;
-    try {
-        bDone = Publish(lpszFileName, options, error);
-    } catch (const CatalogAutomationError&) {
-        WaitForViewRedraw(&m_document);
-        throw;
-    } catch (...) {
-        error = CurrentPublishFailureText();
-    }
-    WaitForViewRedraw(&m_document);
-    if (!bDone) ThrowAutomationError(IDS_PUBLISH_FAILED, error);
-    return TRUE;
+    return PublishForAutomation(m_document, [&](CString& error) { return Publish(lpszFileName, options, error); });
 }

@@ -1,9 +1,13 @@
 #include "PublishRun.h"
 
 #include "PublishDocument.h"
+#include "PublishFailure.h"
+
+#include "catalog/logon/CatalogArgumentChecks.h"
 
 #include "ProcessController.h"
 #include "ZelMessagePump.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -71,4 +75,22 @@ bool WaitForViewRedraw(IPublishDocument* pDocument, DWORD dwLimitMs) {
     const bool bDrawn = pView->IsDrawn();
     pView->ClearDrawn();
     return bDrawn;
+}
+
+BOOL PublishForAutomation(IPublishDocument& document, const std::function<bool(CString& error)>& run) {
+    // However the run ends, the views have drawn the report (or the wait
+    // ran out) before the caller hears of it.
+    CString error;
+    bool bDone = false;
+    try {
+        bDone = run(error);
+    } catch (const CatalogAutomationError&) {
+        WaitForViewRedraw(&document);
+        throw;
+    } catch (...) {
+        error = CurrentPublishFailureText();
+    }
+    WaitForViewRedraw(&document);
+    if (!bDone) ThrowAutomationError(IDS_PUBLISH_FAILED, error);
+    return TRUE;
 }

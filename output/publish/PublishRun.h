@@ -14,16 +14,22 @@
 // comes (it is posted again) or the time limit has passed. A document
 // without a view does not wait.
 //
+// PublishForAutomation runs an automation member's publish and then the
+// wait, however the run ends: an automation error passes on after the wait,
+// any other failure, and a run that answers false, raise error 24658.
+//
 // User-interface thread only.
 #pragma once
 
+#include "CString.h"
 #include "wintypes.h"
+
+#include <functional>
+#include <memory>
 
 class IPublishDocument;
 class IPublishView;
 class ProcessControllerScope;
-
-#include <memory>
 
 class PublishRunScope {
 public:
@@ -46,3 +52,6 @@ constexpr DWORD kViewRedrawWaitMs = 5000;
 
 // True when the view drew within the limit (or there is no view).
 bool WaitForViewRedraw(IPublishDocument* pDocument, DWORD dwLimitMs = kViewRedrawWaitMs);
+
+// The run answers whether it wrote the file, with the error's text when not.
+BOOL PublishForAutomation(IPublishDocument& document, const std::function<bool(CString& error)>& run);

@@ -99,7 +99,7 @@ const std::string& SpreadsheetNumberFormats::Find(const AtDataFormat& format, in
     return found->second;
 }
 
-SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pFormats) {
+SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& formats) {
     SpreadsheetCell out;
     auto* pFrame = dynamic_cast<AtTextFr*>(cell.GetLayoutObject());
     AtTextVal* pValue = nullptr;
@@ -122,10 +122,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pF
     const int nType = column.GetDataType();
     const AtQCol* pColumn = column.GetQCol();
     const int nSqlType = column.GetSqlType(), nScale = pColumn != nullptr ? pColumn->GetScale() : 0;
-    auto numberFormat = [&]() {
-        return pFormats != nullptr ? pFormats->Find(pValue->GetFormat(), nType, nSqlType, nScale)
-                                   : SpreadsheetNumberFormat(pValue->GetFormat(), nType, nSqlType, nScale);
-    };
+    auto numberFormat = [&]() { return &formats.Find(pValue->GetFormat(), nType, nSqlType, nScale); };
     switch (nType) {
         case kNumber:
         case kBoolean: {
@@ -134,7 +131,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pF
             if (pEnd != nullptr && *pEnd == '\0' && !text.IsEmpty()) {
                 out.kind = nType == kBoolean ? SpreadsheetCell::Boolean : SpreadsheetCell::Number;
                 out.number = value;
-                if (nType == kNumber) out.numberFormat = numberFormat();
+                if (nType == kNumber) out.pNumberFormat = numberFormat();
                 return out;
             }
             break;
@@ -145,7 +142,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pF
             if (capture.m_bDateTime) {
                 out.kind = SpreadsheetCell::DateTime;
                 out.number = SpreadsheetDayNumber(capture.m_date, capture.m_time);
-                out.numberFormat = numberFormat();
+                out.pNumberFormat = numberFormat();
                 return out;
             }
             break;

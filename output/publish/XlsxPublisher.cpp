@@ -244,19 +244,6 @@ BOOL XlsxPublisher::PublishFromAutomation(const char* lpszFileName, const XlsxPu
     if (target.filename().empty() || !PublishTarget(target, "zelxlsx").IsOpen())
         ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
 
-    // However the run ends, the views have drawn the report (or the wait
-    // ran out) before the caller hears of it.
-    CString error;
-    bool bDone = false;
-    try {
-        bDone = RenderPages(target.string(), options, error);
-    } catch (const CatalogAutomationError&) {
-        WaitForViewRedraw(&m_document);
-        throw;
-    } catch (...) {
-        error = CurrentPublishFailureText();
-    }
-    WaitForViewRedraw(&m_document);
-    if (!bDone) ThrowAutomationError(IDS_PUBLISH_FAILED, error);
-    return TRUE;
+    return PublishForAutomation(m_document,
+                                [&](CString& error) { return RenderPages(target.string(), options, error); });
 }
