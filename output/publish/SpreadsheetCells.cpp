@@ -8,6 +8,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "query/mediators/ReportQColMediator.h"
+#include "data/memory/TableBuffer.h"
 
 #include "AtQCol.h"
 #include "QueryPlainValueFormat.h"
@@ -115,12 +116,23 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& fo
     }
     const ReportQColMediator& column = pValue->GetColumnMediator();
     const DWORD dwRow = cell.GetKey();
-    if (column.IsNull(dwRow)) return out;
-    CapturingValueFormat capture;
-    CString text;
-    column.GetValueText(dwRow, text, capture);
     const int nType = column.GetDataType();
     const AtQCol* pColumn = column.GetQCol();
+    CapturingValueFormat capture;
+    CString text;
+    const bool bNumberOrDate =
+        nType == kNumber || nType == kBoolean || nType == kDate || nType == kTime || nType == kDateTime;
+    if (bNumberOrDate && pColumn != nullptr && !pColumn->IsDescribedColumn()) {
+        // A number or date is never a large value: its bytes in the row are
+        // read once, for the null test and the value.
+        BOOL bNull = TRUE;
+        const BYTE* pRaw = pColumn->GetValuePointer(dwRow, bNull, CTableBuffer::kRead);
+        if (pRaw == nullptr || bNull) return out;
+        pColumn->FormatRawValue(pRaw, FALSE, text, capture);
+    } else {
+        if (column.IsNull(dwRow)) return out;
+        column.GetValueText(dwRow, text, capture);
+    }
     const int nSqlType = column.GetSqlType(), nScale = pColumn != nullptr ? pColumn->GetScale() : 0;
     auto numberFormat = [&]() { return &formats.Find(pValue->GetFormat(), nType, nSqlType, nScale); };
     switch (nType) {
