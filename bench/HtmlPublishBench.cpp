@@ -3,11 +3,12 @@
 // by page on the reference printer context, next to a plain loop that
 // writes the same cell texts (formatted by the same query columns, escaped
 // by the same escaper) into one HTML table with fwrite. The counter
-// html_to_plain is the publisher's time over the plain loop's; peak_rss_mb
-// is the process's peak resident memory after the runs and
-// publish_rss_growth_mb how much the publishing (before the plain loop)
-// raised it over the fetched rows (formatting keeps one page's instances at a time, so it stays small
-// whatever the number of rows).
+// html_to_plain is the plain loop's time over the publisher's (target at
+// least 0.5, as for the other publishing benchmarks), the median of three
+// runs; peak_rss_mb is the process's peak resident memory after the runs
+// and publish_rss_growth_mb how much the publishing (before the plain loop)
+// raised it over the fetched rows (formatting keeps one page's instances at
+// a time, so it stays small whatever the number of rows).
 //
 // The query's rows are fetched once before the timing, so both roads read
 // the same table buffer.
@@ -195,7 +196,7 @@ void BM_ListReportAsHtml(benchmark::State& state) {
         }
         const double publishSeconds = std::chrono::duration<double>(t1 - t0).count();
         const double plainSeconds = std::chrono::duration<double>(t2 - t1).count();
-        ratios.push_back(publishSeconds / plainSeconds);
+        ratios.push_back(plainSeconds / publishSeconds);
         publishMs.push_back(publishSeconds * 1e3);
         plainMs.push_back(plainSeconds * 1e3);
     }
@@ -209,7 +210,7 @@ void BM_ListReportAsHtml(benchmark::State& state) {
     state.counters["publish_rss_growth_mb"] = rssAfterPublish - rssBefore;
 }
 
-BENCHMARK(BM_ListReportAsHtml)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListReportAsHtml)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

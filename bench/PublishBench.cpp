@@ -9,7 +9,8 @@
 //    least 0.8); xlsx_peak_mb is the growth of the peak resident memory
 //    during the publish over what the fetched query already held (target at
 //    most 64). The counter xlsx_to_plain_cpu is the same ratio of the CPU
-//    time the process used.
+//    time the process used, xlsx_to_plain_best that of the fastest run of
+//    each road.
 //  - BM_PdfPublish: the PDF of the report over about 100,000 order lines
 //    against cairo and Pango drawing the same cell texts at the same places
 //    on PDF pages of the same size. The counter pdf_to_plain is the plain
@@ -35,6 +36,8 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "layout/format/AtDataFormat.h"
 #include "layout/model/ReportInstanceFactory.h"
 #include "layout/model/TextFrameServices.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -59,6 +62,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +139,8 @@ struct ListReport {
             auto* pText = new AtTextFr(SIZE{kWidths[n++ % 6], kRowHeight}, ReportQColMediator(pColumn), FALSE);
             pText->SetFont(font);
             texts.AddTail(pText);
+            const auto* pValue = dynamic_cast<const AtTextVal*>(static_cast<CObject*>(pText->GetSegments().GetHead()));
+            formats.push_back(pValue != nullptr ? &pValue->GetFormat() : &generalFormat);
         }
         pList->InsertObjects(texts, TRUE);
         report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
@@ -147,24 +153,45 @@ struct ListReport {
 
     AtRepFr report{AtRepFr::NewReport{}};
     AtListFr* m_pList = nullptr;
+    // The display format of each column's text frame.
+    std::vector<const AtDataFormat*> formats;
+    AtDataFormat generalFormat;
 };
 
 // ---- the plain loops ----
 
-// The same cells with libxlsxwriter's constant-memory writer.
-bool PlainXlsx(AtQuery& query, const std::string& path) {
+// The same cells with libxlsxwriter's constant-memory writer, as the
+// publisher writes them: the same workbook options, the column widths and
+// the bold heading row, numbers and dates each with the number format the
+// publisher derives from its text frame's display format.
+bool PlainXlsx(AtQuery& query, const std::vector<const AtDataFormat*>& formats, const std::string& path) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
     std::string folder = std::filesystem::path(path).parent_path().string();
     options.tmpdir = folder.data();
     lxw_workbook* pBook = workbook_new_opt(path.c_str(), &options);
     if (pBook == nullptr) return false;
     lxw_worksheet* pSheet = workbook_add_worksheet(pBook, nullptr);
-    lxw_format* pDate = workbook_add_format(pBook);
-    format_set_num_format(pDate, "yyyy-mm-dd");
+    lxw_format* pHeading = workbook_add_format(pBook);
+    format_set_bold(pHeading);
     const std::vector<AtQCol*> columns = ColumnsOf(query);
-    for (size_t c = 0; c < columns.size(); ++c)
-        worksheet_write_string(pSheet, 0, static_cast<lxw_col_t>(c), columns[c]->GetName().GetString(), nullptr);
+    std::vector<lxw_format*> cellFormats(columns.size(), nullptr);
+    std::map<std::string, lxw_format*> made;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const auto col = static_cast<lxw_col_t>(c);
+        worksheet_set_column(pSheet, col, col, std::max(1.0, kWidths[c % 6] / 19.0), nullptr);
+        worksheet_write_string(pSheet, 0, col, columns[c]->GetName().GetString(), pHeading);
+        const std::string pattern = SpreadsheetNumberFormat(*formats[c], columns[c]->GetDataType(),
+                                                            columns[c]->GetSqlType(), columns[c]->GetScale());
+        if (pattern.empty()) continue;
+        lxw_format*& pFormat = made[pattern];
+        if (pFormat == nullptr) {
+            pFormat = workbook_add_format(pBook);
+            format_set_num_format(pFormat, pattern.c_str());
+        }
+        cellFormats[c] = pFormat;
+    }
     const DWORD rows = query.GetFetchedRowCount();
     for (DWORD r = 0; r < rows; ++r) {
         for (size_t c = 0; c < columns.size(); ++c) {
@@ -172,12 +199,14 @@ bool PlainXlsx(AtQuery& query, const std::string& path) {
             const auto row = static_cast<lxw_row_t>(r + 1);
             const auto col = static_cast<lxw_col_t>(c);
             switch (columns[c]->GetDataType()) {
-                case 2: worksheet_write_number(pSheet, row, col, std::strtod(text.GetString(), nullptr), nullptr); break;
+                case 2:
+                    worksheet_write_number(pSheet, row, col, std::strtod(text.GetString(), nullptr), cellFormats[c]);
+                    break;
                 case 4: {
                     const long date = std::strtol(text.GetString(), nullptr, 10) * 10000 +
                                       std::strtol(text.GetString() + 5, nullptr, 10) * 100 +
                                       std::strtol(text.GetString() + 8, nullptr, 10);
-                    worksheet_write_number(pSheet, row, col, SpreadsheetDayNumber(date, 0), pDate);
+                    worksheet_write_number(pSheet, row, col, SpreadsheetDayNumber(date, 0), cellFormats[c]);
                     break;
                 }
                 default: worksheet_write_string(pSheet, row, col, text.GetString(), nullptr); break;
@@ -284,7 +313,7 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
         const int nRowsPerPage = (kPage.cy - 2 * kMargin) / kRowHeight - 2;
         const double c2 = CpuSeconds();
         const auto t2 = Clock::now();
-        const bool bPlain = bXlsx ? PlainXlsx(query, plain) : PlainPdf(query, plain, nRowsPerPage);
+        const bool bPlain = bXlsx ? PlainXlsx(query, list.formats, plain) : PlainPdf(query, plain, nRowsPerPage);
         const auto t3 = Clock::now();
         const double c3 = CpuSeconds();
         if (!bPlain) {
@@ -307,9 +336,15 @@ void Publish(benchmark::State& state, PublishFormat format, long growthOrders, c
     const double peak = peaks.empty() ? 0.0 : *std::max_element(peaks.begin(), peaks.end());
     state.counters[lpszPeak] = peak;
     state.counters[std::string(lpszRatio) + "_cpu"] = MedianOf(cpuRatios);
-    std::printf("%s: %u rows, publish %.0f ms, plain %.0f ms, %s %.3f (CPU time %.3f), %s %.1f MB\n",
+    // The fastest run of each road: what is left when the load of other
+    // work on the machine came and went during the runs.
+    const double best = publishMs.empty() ? 0.0
+                                          : *std::min_element(plainMs.begin(), plainMs.end()) /
+                                                *std::min_element(publishMs.begin(), publishMs.end());
+    state.counters[std::string(lpszRatio) + "_best"] = best;
+    std::printf("%s: %u rows, publish %.0f ms, plain %.0f ms, %s %.3f (CPU time %.3f, fastest runs %.3f), %s %.1f MB\n",
                 bXlsx ? "XLSX" : "PDF", static_cast<unsigned>(query.GetFetchedRowCount()), MedianOf(publishMs),
-                MedianOf(plainMs), lpszRatio, MedianOf(ratios), MedianOf(cpuRatios), lpszPeak, peak);
+                MedianOf(plainMs), lpszRatio, MedianOf(ratios), MedianOf(cpuRatios), best, lpszPeak, peak);
     std::fflush(stdout);
 }
 

@@ -368,6 +368,8 @@ public:
     BOOL IsSqlPrepared() const { return m_bSqlPrepared != 0; }
     void SetSqlPrepared(BOOL b) { m_bSqlPrepared = b ? 1 : 0; }
     BOOL IsRefreshNeeded() const { return m_bRefreshNeeded != 0; }
+    // Set only while Restart runs the query again.
+    BOOL IsRestarting() const { return m_bRestarting != 0; }
     BOOL IsResultsValid() const { return m_bResultsValid != 0; }
     void SetResultsValid(BOOL b) { m_bResultsValid = b ? 1 : 0; }
     void ClearResultsAndInvalidate();

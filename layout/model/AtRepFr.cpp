@@ -140,7 +140,6 @@ void AtRepFr::SetNewReportDefaults() {
 }
 
 AtRepFr::~AtRepFr() {
-    delete m_pPictureLibrary;
     DeleteListObjects(m_reportColumns);
     DeleteListObjects(m_drillPaths);
     // The objects go before the report's own query: their segments give up
@@ -152,6 +151,9 @@ AtRepFr::~AtRepFr() {
         RemoveChild(pChild);
         delete pChild;
     }
+    // The library outlives every picture: a picture gives its use of an
+    // entry back when it goes.
+    delete m_pPictureLibrary;
     GetQueryMediator()->DeleteQuery();
 }
 

@@ -1,10 +1,13 @@
 #include "PdfPublisher.h"
 
+#include "PublishFailure.h"
+#include "PublishRun.h"
 #include "PublishTarget.h"
 
 #include "output/instances/InRepFr.h"
 #include "output/instances/PageIterMech.h"
 
+#include "catalog/logon/CatalogArgumentChecks.h"
 #include "layout/model/AtRepFr.h"
 
 #include "GdiDC.h"
@@ -72,17 +75,22 @@ bool PdfPublisher::Publish(const std::string& path, const PdfPublishOptions& opt
         return false;
     }
     pVisitor->outputFile = output.GetTemporaryPath();
+    pVisitor->view = m_document.GetFirstView();
+    const bool bScreenLayout = m_document.IsScreenLayout() != FALSE;
+    if (bScreenLayout)
+        if (IPublishView* pView = m_document.GetPublishView()) pView->SetupReportPageSize();
     pVisitor->title = options.title;
     pVisitor->author = options.author;
     pVisitor->creator = options.creator;
 
     bool bDone = false;
     try {
+        // A report shown in screen layout is not drawn while its pages are
+        // formatted in page layout.
+        PublishRunScope run(m_document, bScreenLayout);
         bDone = RenderPages(*pVisitor, path, options, error);
-    } catch (const std::exception& failure) {
-        error = failure.what();
     } catch (...) {
-        error = ZelGetString(IDS_PDF_UNKNOWN_EXCEPTION);
+        error = CurrentPublishFailureText();
     }
     pVisitor.reset();
     if (!bDone) return false;
@@ -127,4 +135,9 @@ bool PdfPublisher::RenderPages(PdfVisitor& visitor, const std::string& path, con
         return false;
     }
     return true;
+}
+
+BOOL PdfPublisher::PublishFromAutomation(const char* lpszFileName, const PdfPublishOptions& options) {
+    if (lpszFileName == nullptr || *lpszFileName == 0) ThrowAutomationError(IDS_PUBLISH_NO_FILE_NAME);
+    return PublishForAutomation(m_document, [&](CString& error) { return Publish(lpszFileName, options, error); });
 }

@@ -11,10 +11,16 @@
 //     publisher.Reset();
 //     if (!publisher.Publish(path, options, error)) ShowError(error);
 //
+// For the run the document is in page layout, the activity controller is
+// installed and, for a report shown in screen layout, its view does not
+// draw; all of it is put back however the run ends. The automation member
+// waits (a bounded time) after the run until the view has drawn.
+//
 // User-interface thread only.
 #pragma once
 
 #include "PdfRenderingVisitor.h"
+#include "PublishDocument.h"
 
 #include "CString.h"
 #include "Geometry.h"
@@ -40,7 +46,9 @@ struct PdfPublishOptions {
 
 class PdfPublisher {
 public:
-    PdfPublisher(AtRepFr& report, RenderingVisitorFactory& factory) : m_report(report), m_factory(factory) {}
+    // Without a document a plain one stands in (page layout, no view).
+    PdfPublisher(AtRepFr& report, RenderingVisitorFactory& factory, IPublishDocument* pDocument = nullptr)
+        : m_report(report), m_factory(factory), m_document(pDocument != nullptr ? *pDocument : m_plainDocument) {}
 
     // First page 0, last page the highest one: every page.
     BOOL Reset();
@@ -54,6 +62,9 @@ public:
 
     // Writes the document; false with the error's text on failure.
     bool Publish(const std::string& path, const PdfPublishOptions& options, CString& error);
+    // The automation member: a missing name raises the argument error, a
+    // failed run error 24658, each after the wait for the view; TRUE.
+    BOOL PublishFromAutomation(const char* lpszFileName, const PdfPublishOptions& options = {});
 
     // The page size handed to the visitor: (width, height), swapped in
     // landscape.
@@ -65,6 +76,8 @@ private:
 
     AtRepFr& m_report;
     RenderingVisitorFactory& m_factory;
+    PlainPublishDocument m_plainDocument;
+    IPublishDocument& m_document;
     std::optional<PdfVisitorOverrides> m_overrides;
     WORD m_wFirstPage = 0;
     WORD m_wLastPage = 0;

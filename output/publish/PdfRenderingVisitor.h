@@ -18,6 +18,7 @@
 #include <string>
 
 class CDC;
+class IReportViewState;
 
 class PdfVisitor : public RenderingVisitor {
 public:
@@ -30,6 +31,7 @@ public:
     virtual void SetMargins(int nTop, int nLeft, int nBottom, int nRight) = 0;
 
     std::string outputFile;  // where the document is written
+    IReportViewState* view = nullptr;  // the document's first view, if any
     CString documentText;    // the document's publishing text
     CString linkText;        // "http://" and the publishing link texts
     CString furtherText;
@@ -111,10 +113,5 @@ public:
                                                        double dSecond, double dThird) override;
 
 private:
-    // The instance drawn at its page position, inside the margins.
-    void DrawOnPage(InRepObj& instance);
-    // The band drawn in the band space of the list that holds it.
-    void DrawBand(ListInst& band);
-
     int m_nResolution;
 };

@@ -29,17 +29,12 @@ bool PublishReportToFile(AtRepFr& report, const ReportPublishRequest& request, C
         return publisher.RenderPages(request.path, options, error);
     }
     BuiltInRenderingVisitorFactory factory(request.nPdfResolution);
-    PdfPublisher publisher(report, factory);
+    PdfPublisher publisher(report, factory, &document);
     publisher.Reset();
     PdfPublishOptions options;
     options.title = request.title;
     options.author = request.author;
     options.creator = request.creator;
     options.pFormatDC = request.pFormatDC;
-    // The document in page layout for the run, as for the spreadsheet.
-    const BOOL bScreen = document.IsScreenLayout();
-    document.SetScreenLayout(FALSE);
-    const bool bDone = publisher.Publish(request.path, options, error);
-    document.SetScreenLayout(bScreen);
-    return bDone;
+    return publisher.Publish(request.path, options, error);
 }

@@ -8,6 +8,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "query/mediators/ReportQColMediator.h"
+#include "data/memory/TableBuffer.h"
 
 #include "AtQCol.h"
 #include "QueryPlainValueFormat.h"
@@ -99,7 +100,7 @@ const std::string& SpreadsheetNumberFormats::Find(const AtDataFormat& format, in
     return found->second;
 }
 
-SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pFormats) {
+SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& formats) {
     SpreadsheetCell out;
     auto* pFrame = dynamic_cast<AtTextFr*>(cell.GetLayoutObject());
     AtTextVal* pValue = nullptr;
@@ -115,17 +116,25 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pF
     }
     const ReportQColMediator& column = pValue->GetColumnMediator();
     const DWORD dwRow = cell.GetKey();
-    if (column.IsNull(dwRow)) return out;
-    CapturingValueFormat capture;
-    CString text;
-    column.GetValueText(dwRow, text, capture);
     const int nType = column.GetDataType();
     const AtQCol* pColumn = column.GetQCol();
+    CapturingValueFormat capture;
+    CString text;
+    const bool bNumberOrDate =
+        nType == kNumber || nType == kBoolean || nType == kDate || nType == kTime || nType == kDateTime;
+    if (bNumberOrDate && pColumn != nullptr && !pColumn->IsDescribedColumn()) {
+        // A number or date is never a large value: its bytes in the row are
+        // read once, for the null test and the value.
+        BOOL bNull = TRUE;
+        const BYTE* pRaw = pColumn->GetValuePointer(dwRow, bNull, CTableBuffer::kRead);
+        if (pRaw == nullptr || bNull) return out;
+        pColumn->FormatRawValue(pRaw, FALSE, text, capture);
+    } else {
+        if (column.IsNull(dwRow)) return out;
+        column.GetValueText(dwRow, text, capture);
+    }
     const int nSqlType = column.GetSqlType(), nScale = pColumn != nullptr ? pColumn->GetScale() : 0;
-    auto numberFormat = [&]() {
-        return pFormats != nullptr ? pFormats->Find(pValue->GetFormat(), nType, nSqlType, nScale)
-                                   : SpreadsheetNumberFormat(pValue->GetFormat(), nType, nSqlType, nScale);
-    };
+    auto numberFormat = [&]() { return &formats.Find(pValue->GetFormat(), nType, nSqlType, nScale); };
     switch (nType) {
         case kNumber:
         case kBoolean: {
@@ -134,7 +143,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pF
             if (pEnd != nullptr && *pEnd == '\0' && !text.IsEmpty()) {
                 out.kind = nType == kBoolean ? SpreadsheetCell::Boolean : SpreadsheetCell::Number;
                 out.number = value;
-                if (nType == kNumber) out.numberFormat = numberFormat();
+                if (nType == kNumber) out.pNumberFormat = numberFormat();
                 return out;
             }
             break;
@@ -145,7 +154,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pF
             if (capture.m_bDateTime) {
                 out.kind = SpreadsheetCell::DateTime;
                 out.number = SpreadsheetDayNumber(capture.m_date, capture.m_time);
-                out.numberFormat = numberFormat();
+                out.pNumberFormat = numberFormat();
                 return out;
             }
             break;

@@ -21,8 +21,9 @@ struct SpreadsheetCell {
     Kind kind = Empty;
     double number = 0;  // a number, a boolean (0 or 1), or a day number
     std::string text;
-    // The cell's number format ("" for the spreadsheet's general one).
-    std::string numberFormat;
+    // The cell's number format, held by the formats cache (none, or an
+    // empty one, for the spreadsheet's general format).
+    const std::string* pNumberFormat = nullptr;
 };
 
 // The number formats of the display formats one publish meets, each
@@ -39,8 +40,8 @@ private:
 // The value the cell instance stands for in its row: the column's value
 // for a cell that shows one column (also a spacer or a repeated value that
 // the list does not show again), else its text. The number formats come
-// from the cache when one is given.
-SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats* pFormats = nullptr);
+// from the cache, which must outlive the cell read.
+SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& formats);
 
 // The day number of the spreadsheet's calendar (day 1 = 1900-01-01, with
 // day 60 for the leap day that calendar counts in 1900) of a date

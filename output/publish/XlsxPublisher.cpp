@@ -1,6 +1,7 @@
 #include "XlsxPublisher.h"
 
 #include "PublishFailure.h"
+#include "PublishRun.h"
 #include "PublishTarget.h"
 
 #include "output/instances/InListFr.h"
@@ -47,21 +48,6 @@ public:
 
 private:
     AtRepFr& m_report;
-    BOOL m_bSaved;
-};
-
-// The document in page layout for as long as the scope lasts.
-class PageLayoutScope {
-public:
-    explicit PageLayoutScope(IPublishDocument& document) : m_document(document), m_bSaved(document.IsScreenLayout()) {
-        document.SetScreenLayout(FALSE);
-    }
-    ~PageLayoutScope() { m_document.SetScreenLayout(m_bSaved); }
-    PageLayoutScope(const PageLayoutScope&) = delete;
-    PageLayoutScope& operator=(const PageLayoutScope&) = delete;
-
-private:
-    IPublishDocument& m_document;
     BOOL m_bSaved;
 };
 
@@ -154,7 +140,20 @@ bool XlsxPublisher::RenderPages(const std::string& path, const XlsxPublishOption
         error = NotWritten(path);
         return false;
     }
-    PageLayoutScope pageLayout(m_document);
+    bool bDone = false;
+    {
+        // The view does not draw while the list frames change their sizes
+        // and the pages are formatted.
+        PublishRunScope run(m_document, true);
+        bDone = RenderInPageLayout(target, options, error);
+    }
+    // The views show the layout as it is again.
+    m_document.UpdateAllViews(kPublishUpdateHint);
+    return bDone;
+}
+
+bool XlsxPublisher::RenderInPageLayout(const fs::path& target, const XlsxPublishOptions& options, CString& error) {
+    const std::string path = target.string();
     std::unique_ptr<CDC> pOwnDC;
     CDC* pDC = options.pFormatDC;
     if (pDC == nullptr) {
@@ -245,7 +244,6 @@ BOOL XlsxPublisher::PublishFromAutomation(const char* lpszFileName, const XlsxPu
     if (target.filename().empty() || !PublishTarget(target, "zelxlsx").IsOpen())
         ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
 
-    CString error;
-    if (!RenderPages(target.string(), options, error)) ThrowAutomationError(IDS_PUBLISH_FAILED, error);
-    return TRUE;
+    return PublishForAutomation(m_document,
+                                [&](CString& error) { return RenderPages(target.string(), options, error); });
 }

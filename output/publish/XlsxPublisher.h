@@ -2,6 +2,10 @@
 // report, formatted on a printer context, accepts the spreadsheet visitor,
 // which writes the rows of the report's lists to one sheet.
 //
+// For the run the document is in page layout, its view does not draw and
+// the activity controller is installed; afterwards the views are updated,
+// and an automation run waits (a bounded time) until the view has drawn.
+//
 // Before the run each list frame narrower than its columns (their widths
 // and gaps, plus 5) is widened so that the sheet receives every column;
 // afterwards each gets back its exact size and size modes, however the run
@@ -26,6 +30,7 @@
 #include "Geometry.h"
 #include "wintypes.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +92,8 @@ public:
     WORD GetLastPage() const { return m_wLastPage; }
 
 private:
+    // The run while the document is in page layout.
+    bool RenderInPageLayout(const std::filesystem::path& target, const XlsxPublishOptions& options, CString& error);
     bool Render(const std::string& path, CDC* pDC, CString& error);
 
     AtRepFr& m_report;

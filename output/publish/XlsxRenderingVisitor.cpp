@@ -93,13 +93,17 @@ void XlsxRenderingVisitor::VisitForm(InFormFr& instance) { AcceptRenderingVisito
 void XlsxRenderingVisitor::VisitFixed(InFixedFr& instance) { AcceptRenderingVisitorForChildren(instance, *this); }
 void XlsxRenderingVisitor::VisitFrame(InFrame& instance) { AcceptRenderingVisitorForChildren(instance, *this); }
 
-lxw_format* XlsxRenderingVisitor::NumberFormat(const std::string& pattern) {
-    if (pattern.empty()) return nullptr;
-    auto found = m_formats.find(pattern);
-    if (found != m_formats.end()) return found->second;
-    lxw_format* pFormat = workbook_add_format(m_pWorkbook);
-    if (pFormat != nullptr) format_set_num_format(pFormat, pattern.c_str());
-    m_formats.emplace(pattern, pFormat);
+lxw_format* XlsxRenderingVisitor::NumberFormat(const std::string* pPattern) {
+    if (pPattern == nullptr || pPattern->empty()) return nullptr;
+    // Every number cell asks: the pattern's address finds it at once.
+    auto known = m_formatsOfPatterns.find(pPattern);
+    if (known != m_formatsOfPatterns.end()) return known->second;
+    lxw_format*& pFormat = m_formats[*pPattern];
+    if (pFormat == nullptr) {
+        pFormat = workbook_add_format(m_pWorkbook);
+        if (pFormat != nullptr) format_set_num_format(pFormat, pPattern->c_str());
+    }
+    m_formatsOfPatterns.emplace(pPattern, pFormat);
     return pFormat;
 }
 
@@ -112,7 +116,7 @@ void XlsxRenderingVisitor::WriteCell(unsigned nColumn, const SpreadsheetCell& ce
         case SpreadsheetCell::Empty: return;
         case SpreadsheetCell::Number:
         case SpreadsheetCell::DateTime:
-            status = worksheet_write_number(m_pSheet, row, col, cell.number, NumberFormat(cell.numberFormat));
+            status = worksheet_write_number(m_pSheet, row, col, cell.number, NumberFormat(cell.pNumberFormat));
             break;
         case SpreadsheetCell::Boolean:
             status = worksheet_write_boolean(m_pSheet, row, col, cell.number != 0, nullptr);
@@ -171,6 +175,6 @@ void XlsxRenderingVisitor::VisitRow(RowInst& row) {
         return;
     }
     const auto& cells = row.GetCells();
-    for (size_t c = 0; c < cells.size(); ++c) WriteCell(static_cast<unsigned>(c), ReadSpreadsheetCell(*cells[c], &m_numberFormats));
+    for (size_t c = 0; c < cells.size(); ++c) WriteCell(static_cast<unsigned>(c), ReadSpreadsheetCell(*cells[c], m_numberFormats));
     ++m_nRow;
 }

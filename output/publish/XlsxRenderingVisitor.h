@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class AtListFr;
 class IReportViewState;
@@ -78,7 +79,9 @@ public:
 
 private:
     void WriteCell(unsigned nColumn, const SpreadsheetCell& cell);
-    lxw_format* NumberFormat(const std::string& pattern);
+    // The workbook's format of a pattern of the formats cache (none for
+    // the general format), made once per pattern.
+    lxw_format* NumberFormat(const std::string* pPattern);
 
     std::string m_path;
     std::string m_tmpdir;  // the library's row files, kept for the workbook's life
@@ -88,6 +91,7 @@ private:
     lxw_worksheet* m_pSheet = nullptr;
     lxw_format* m_pHeadingFormat = nullptr;
     std::map<std::string, lxw_format*> m_formats;  // owned by the workbook
+    std::unordered_map<const std::string*, lxw_format*> m_formatsOfPatterns;
     SpreadsheetNumberFormats m_numberFormats;
     const AtListFr* m_pHeadedList = nullptr;      // the list the last heading row was for
     bool m_bColumnsSet = false;

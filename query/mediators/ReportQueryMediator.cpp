@@ -180,6 +180,17 @@ ReportQueryMediator ReportQueryMediator::GetInnerQueryMediator() const {
 
 // ---- data retrieval ---------------------------------------------------------------------------------
 
+namespace {
+
+// The query ran and nothing asked for its rows again since (a change of
+// the query clears the executed mark, a refresh sets refresh-needed): the
+// run would find nothing to do and answer that the rows can be fetched.
+bool HoldsCurrentRows(const AtQuery& query) {
+    return query.IsPrepared() && query.IsExecuted() && !query.IsRefreshNeeded() && !query.IsRestarting();
+}
+
+}  // namespace
+
 int ReportQueryMediator::EnsureQueryData() {
     AtQuery& query = Bound();
     // The user still looks at the errors of the last attempt.
@@ -201,6 +212,10 @@ int ReportQueryMediator::EnsureQueryData() {
         if (pParent != nullptr && HasParameterPrompts() && pEnclosing != nullptr &&
             pEnclosing->GetFetchedRowCount() == 0) {
             query.ResetExecutionState();
+        } else if (HoldsCurrentRows(query)) {
+            // Every frame instance of every page asks again: a run that
+            // already holds its rows is not run (nor audited) once more.
+            nResult = 1;
         } else {
             nResult = query.Execute(FALSE, TRUE) ? 1 : 0;
         }

@@ -1,18 +1,26 @@
 // A form report published as HTML: a report of 45 rows (three pages of a
 // cell repeated 3 across by 5 down, a header and a footer with texts, the
-// page number and the page count) gives the golden file set byte for byte,
-// every file well formed, each body holding its page's row numbers and the
-// page count that the run counted first; published in part it still counts
-// every page, and with the debugging comments on its files stay well formed.
+// page number, the page count and a picture) gives the golden file set byte
+// for byte, every file well formed, each body holding its page's row numbers
+// and the page count that the run counted first and the picture's image
+// tag, the picture written once as a JPEG file; published in part it still
+// counts every page, and with the debugging comments on its files stay well
+// formed.
 #include "output/html/HtmlPublisher.h"
 
 #include "output/instances/InstanceServices.h"
+
+#include "layout/bitmaps/BMPLib.h"
+#include "layout/model/AtRepBMP.h"
+#include "layout/props/AtBorder.h"
 
 #include "HtmlTestSupport.h"
 #include "InTextFrTestSupport.h"
 #include "PageTestReport.h"
 
 #include "platform/gdi/tests/GdiTestSupport.h"
+
+#include "BitmapTestDibs.h"
 
 #include "ZelTextIds.h"
 
@@ -47,6 +55,20 @@ protected:
         auto r = std::make_unique<insttest::PageTestReport>(options);
         r->report.GetFooterFrame()->AddChild(insttest::NewSystemText(SIZE{200, 50}, IDS_SYS_PAGE_COUNT, &m_text.font),
                                              SIZE{360, 15});
+        // A picture of the report's library at the footer's right end, on
+        // every page: a blue field with a yellow lower half.
+        bitmaptest::Bytes dib = bitmaptest::SolidRgbDib(24, 20, 0x20, 0x40, 0xC0);
+        const size_t nRowBytes = 24 * 3;
+        for (size_t at = 40; at < 40 + nRowBytes * 10; at += 3) {
+            dib[at] = 0x20;
+            dib[at + 1] = 0xD0;
+            dib[at + 2] = 0xF0;
+        }
+        BMPEntry* pEntry = r->report.GetPictureLibrary()->AddEntry(bitmaptest::Block(dib), TRUE, nullptr, "", 0);
+        auto* pPicture = new AtRepBMP(pEntry, m_pScreen.get());
+        pPicture->SetSize(SIZE{60, 50});
+        pPicture->SetBorder(AtBorder());
+        r->report.GetFooterFrame()->AddChild(pPicture, SIZE{910, 15});
         return r;
     }
     // The texts of the cells of a body file, in order.
@@ -60,6 +82,7 @@ protected:
 
     insttest::PlainLayoutServices m_layout;
     insttest::DrawingTextServices m_text;
+    std::unique_ptr<CDC> m_pScreen = CDC::CreateScreenInformation();
     fs::path m_folder = htmltest::NewFolder("form-report");
 };
 
@@ -85,7 +108,14 @@ TEST_F(HtmlFormReport, ThreePagesMatchTheGoldenFilesAndHoldTheirRowsAndThePageCo
         want.push_back("Page " + std::to_string(nPage));
         want.push_back("3 pages");
         EXPECT_EQ(rows, want);
+        // 60 x 50 units are 25 x 20 pixels.
+        EXPECT_NE(htmltest::ReadFile(m_folder / ("rowsb" + std::to_string(nPage) + ".htm"))
+                      .find("<img src=\"rows0.jpg\" width=25 height=20>"),
+                  std::string::npos);
     }
+    // The picture's one file; no other picture was written.
+    EXPECT_TRUE(fs::is_regular_file(m_folder / "rows0.jpg"));
+    EXPECT_FALSE(fs::exists(m_folder / "rows1.jpg"));
     htmltest::ExpectValidHtml(m_folder);
 }
 

@@ -4,6 +4,7 @@
 // the visitor gets its calls in order with the overrides as fractions, and
 // a failed publish leaves the old file as it was and no temporary file.
 #include "output/publish/PdfPublisher.h"
+#include "output/publish/tests/PdfToolChecks.h"
 
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
@@ -30,21 +31,7 @@ namespace {
 using insttest::PageReportOptions;
 using insttest::PageTestReport;
 
-// The fields pdfinfo prints ("Pages", "Page size", "Title", ...); empty when
-// pdfinfo is missing or fails.
-std::map<std::string, std::string> PdfInfo(const std::string& pdf) {
-    std::map<std::string, std::string> fields;
-    const zeltest::ProgramRun run = zeltest::RunProgram({"/usr/bin/pdfinfo", pdf});
-    if (run.status != 0) return fields;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        const size_t value = line.find_first_not_of(' ', colon + 1);
-        fields[line.substr(0, colon)] = value == std::string::npos ? std::string() : line.substr(value);
-    }
-    return fields;
-}
+using pdftest::PdfInfo;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -132,17 +119,7 @@ TEST_F(PdfPublisherTest, EveryPageOfThePaperSizeWithTheTitle) {
         EXPECT_EQ(info["Creator"], "report writer");
         EXPECT_FALSE(info["CreationDate"].empty());
 
-        // Every font is embedded: the "emb" column of pdffonts says yes.
-        const zeltest::ProgramRun fonts = zeltest::RunProgram({"/usr/bin/pdffonts", pdf});
-        ASSERT_EQ(fonts.status, 0) << fonts.err;
-        std::istringstream lines(fonts.out);
-        int nFonts = 0;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("name", 0) == 0 || line.rfind("----", 0) == 0 || line.empty()) continue;
-            ++nFonts;
-            EXPECT_NE(line.find(" yes "), std::string::npos) << line;
-        }
-        EXPECT_GT(nFonts, 0);
+        pdftest::ExpectFontsEmbedded(pdf);
     }
 }
 

@@ -2,10 +2,16 @@
 // and PostgreSQL: a list frame's query runs when the frame asks for data, a
 // nested frame whose query takes a parameter from the enclosing frame's
 // row runs only once that frame holds rows, and then with the row's value;
-// a query whose errors are still shown is not run again. The expected rows
-// come from plain queries written here over the same data.
+// a query whose errors are still shown is not run again; a query that holds
+// its rows is run once however often its frames ask, and again once it
+// changed. The expected rows come from plain queries written here over the
+// same data.
 #include "EngineQueryFixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "AtExprPromptToken.h"
@@ -13,6 +19,11 @@
 #include "MediatorReportObjects.h"
 #include "PromptErrors.h"
 #include "PromptQueryServices.h"
+#include "QueryRunAudit.h"
+#include "ZelAudit.h"
+#include "ZelConfigPaths.h"
+#include "ZelProduct.h"
+#include "ZelRegistry.h"
 
 using namespace sqlq;
 
@@ -98,6 +109,69 @@ TEST_P(MediatorRun, ANestedFrameRunsWithTheValuesOfTheEnclosingFramesRow) {
         ASSERT_EQ(orders.EnsureQueryData(), 1) << ::testing::PrintToString(Codes(*m_pOrders));
         EXPECT_TRUE(SameRows(AllRows(orders), m_oracle.Rows(kOrdersSql, {customers[dwRow][0]})));
     }
+}
+
+// Auditing switched on for the scope, into a configuration folder of the
+// test's own; Count answers how many events of a name the log holds.
+class AuditLogScope {
+public:
+    AuditLogScope() {
+        m_folder = std::filesystem::temp_directory_path() / ("zel-audit-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        Keep("XDG_CONFIG_HOME", m_savedConfig);
+        Keep("ZEL_MACHINE_CONFIG", m_savedMachine);
+        setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+        setenv("ZEL_MACHINE_CONFIG", (m_folder / "machine").c_str(), 1);
+        ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetProductFullRegistryKey() + "\\Audit", "Auditing", "true");
+        m_bOpened = ZelAuditLogInitialize("Zelvorant", "6.0", "test", 0) != FALSE;
+    }
+    ~AuditLogScope() {
+        if (m_bOpened) ZelAuditLogShutdown();
+        Restore("XDG_CONFIG_HOME", m_savedConfig);
+        Restore("ZEL_MACHINE_CONFIG", m_savedMachine);
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+    bool IsOn() const { return m_bOpened && ZelAuditIsAuditingEnabled(); }
+    size_t Count(const std::string& event) const {
+        std::ifstream in(ZelAuditLogPath());
+        size_t n = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(event) != std::string::npos) ++n;
+        return n;
+    }
+
+private:
+    static void Keep(const char* name, std::optional<std::string>& saved) {
+        if (const char* value = std::getenv(name)) saved = value;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& saved) {
+        if (saved) setenv(name, saved->c_str(), 1);
+        else unsetenv(name);
+    }
+    std::filesystem::path m_folder;
+    std::optional<std::string> m_savedConfig, m_savedMachine;
+    bool m_bOpened = false;
+};
+
+TEST_P(MediatorRun, AQueryHoldingItsRowsRunsOnceHoweverOftenItsFramesAskAndAgainOnceItChanged) {
+    ReportQueryMediator& list = m_list.GetOwnQueryMediator();
+    AuditLogScope audit;
+    ASSERT_TRUE(audit.IsOn());
+    ASSERT_EQ(list.EnsureQueryData(), 1) << ::testing::PrintToString(Codes(*m_pCustomers));
+    const size_t nFirstRun = audit.Count(kAuditExecutionTime);
+    EXPECT_GE(nFirstRun, 1u);
+    const EngineRows customers = m_oracle.Rows(kCustomersSql);
+    // Every page of a report asks again: the rows are there, nothing runs.
+    for (int nPage = 0; nPage < 3; ++nPage) ASSERT_EQ(list.EnsureQueryData(), 1);
+    EXPECT_EQ(audit.Count(kAuditExecutionTime), nFirstRun);
+    EXPECT_TRUE(SameRows(AllRows(list), customers));
+
+    // A changed query runs again, with its new sort.
+    m_pCustomers->SetColumnSort(m_pCustomerId, 1, QColSort::Descending);
+    ASSERT_EQ(list.EnsureQueryData(), 1) << ::testing::PrintToString(Codes(*m_pCustomers));
+    EXPECT_GT(audit.Count(kAuditExecutionTime), nFirstRun);
+    EXPECT_TRUE(SameRows(AllRows(list), m_oracle.Rows("SELECT customer_id FROM customers ORDER BY customer_id DESC")));
 }
 
 // The window that shows a query's errors, as the query dialogs make it.

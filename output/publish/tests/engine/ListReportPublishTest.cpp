@@ -8,15 +8,17 @@
 //  - the list frame widened for the run has its exact size and size modes
 //    again afterwards, also when the run fails, and a failed run keeps the
 //    old file;
-//  - as PDF: the text of every page holds each plain SQL row's cells, and
-//    page 1 rendered back is the page as the drawing layer draws it (its
-//    golden); a visitor that lets every form, list, column-title band, row
+//  - as PDF: the text of every page holds each plain SQL row's cells,
+//    pdfinfo shows the page count, the paper and the title, pdffonts every
+//    font embedded, and every page rendered back is the page as the
+//    drawing layer draws it (each against its golden); a visitor that lets every form, list, column-title band, row
 //    and text of the page accept it on its own draws the same pages.
 #include "EngineQueryFixture.h"
 
 #include "output/publish/PdfPublisher.h"
 #include "output/publish/PublishReport.h"
 #include "output/publish/XlsxPublisher.h"
+#include "output/publish/tests/PdfToolChecks.h"
 
 #include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
@@ -301,9 +303,8 @@ TEST_P(ListReportPublish, TheListIsWidenedToItsCellsPlusFive) {
     EXPECT_TRUE(publisher.GetSavedListFrames().empty());
 }
 
-TEST_P(ListReportPublish, ThePdfHoldsThePlainRowsAndItsFirstPageIsTheDrawnPage) {
-    if (!std::filesystem::exists("/usr/bin/pdftotext") || !std::filesystem::exists("/usr/bin/pdftoppm"))
-        GTEST_SKIP() << "pdftotext and pdftoppm are missing (poppler-utils, scripts/install-deps.sh)";
+TEST_P(ListReportPublish, ThePdfHoldsThePlainRowsAndEachPageIsTheDrawnPage) {
+    if (!pdftest::HavePoppler()) GTEST_SKIP() << "poppler-utils are missing (scripts/install-deps.sh)";
     // Formatted on the image's context, the pages are those drawn on it.
     std::unique_ptr<CDC> pImage = insttest::TenthMmImage(605, 454);
     const std::string path = m_folder.File("orders.pdf");
@@ -338,30 +339,16 @@ TEST_P(ListReportPublish, ThePdfHoldsThePlainRowsAndItsFirstPageIsTheDrawnPage) 
     }
     EXPECT_EQ(got, want);
 
-    // Page 1 as the drawing layer draws it: the golden, and the PDF
-    // rendered back at the image's resolution.
-    pImage->FillRect(RECT{0, 0, 1600, 1200}, CBrush(0xFFFFFF));
-    {
-        DWORD dwKey = 0;
-        m_report.GetQueryMediator()->FetchFirstRow(dwKey);
-        std::unique_ptr<InRepFr> pFirst(FormatReportPage(m_report, pImage.get(), dwKey, FORM_PAGE_FIRST, nullptr));
-        const CPoint old = pImage->OffsetWindowOrg(-60, -40);  // inside the margins, as the PDF page
-        pFirst->Draw(pImage.get());
-        pImage->SetWindowOrg(old.x, old.y);
-    }
-    gditest::ExpectMatchesGolden(*pImage, "list-report-page1");
-    cairo_surface_t* rendered = gditest::RenderPdfPage(path, 96);
-    ASSERT_NE(rendered, nullptr);
-    // The renderer antialiases the many texts on its own: the tolerance
-    // passes the grey of their edges (about 500 pixels stay off), while a
-    // blank page is off by some 22,000 and a page without one column by
-    // thousands.
-    const int allowed = 605 * 454 / 100;
-    const gditest::PixelDifference diff = gditest::ComparePixels(rendered, pImage->GetSurface(), 64);
-    std::printf("[pdf page 1 against the drawn page] differing pixels %d (allowed %d)\n", diff.differing, allowed);
-    EXPECT_TRUE(diff.sameSize);
-    EXPECT_LE(diff.differing, allowed);
-    cairo_surface_destroy(rendered);
+    // Every page as the drawing layer draws it: its golden, and the PDF
+    // rendered back at the image's resolution. The renderer antialiases the
+    // many texts on its own: the tolerance passes the grey of their edges
+    // (about 500 pixels stay off), while a blank page is off by some 22,000
+    // and a page without one column by thousands.
+    const int nPages = pdftest::ExpectPdfPagesAsDrawn(m_report, path, *pImage, SIZE{1600, 1200}, POINT{60, 40},
+                                                      "list-report", 64, 605 * 454 / 100);
+    EXPECT_GE(nPages, 3);
+    pdftest::ExpectPdfInfo(path, nPages, SIZE{1600, 1200}, "Order lines");
+    pdftest::ExpectFontsEmbedded(path);
 }
 
 TEST_P(ListReportPublish, EachInstanceVisitedOnItsOwnDrawsAtItsPlace) {

@@ -2,12 +2,16 @@
 // line) published as PDF on SQLite and PostgreSQL: the document's text
 // holds the title rows (the years over their lines) and, on each region's
 // line, the plain SQL pivot's sums in column order as the cells format
-// them, and nothing more.
+// them, and nothing more; pdfinfo shows its page count, paper and title,
+// pdffonts every font embedded, and each page rendered back is the page as
+// the drawing layer draws it (against its golden).
 #include "output/instances/tests/engine/XtabSampleReport.h"
 
 #include "output/publish/PublishReport.h"
+#include "output/publish/tests/PdfToolChecks.h"
 
 #include "output/instances/tests/InTextFrTestSupport.h"
+#include "output/instances/tests/InstanceTestSupport.h"
 #include "output/instances/tests/PlainLayoutServices.h"
 
 #include "layout/model/AtFormFr.h"
@@ -16,6 +20,7 @@
 #include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
 
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -58,13 +63,19 @@ protected:
 };
 
 TEST_P(XtabReportPublish, ThePdfTextHoldsTheTitlesAndThePlainPivotsFormattedSums) {
-    if (!std::filesystem::exists("/usr/bin/pdftotext"))
-        GTEST_SKIP() << "pdftotext is missing (poppler-utils, scripts/install-deps.sh)";
+    if (!pdftest::HavePoppler()) GTEST_SKIP() << "poppler-utils are missing (scripts/install-deps.sh)";
     ASSERT_NE(m_pList, nullptr);
+    // Formatted on an image of the paper at 96 dpi, the pages are those
+    // drawn on it.
+    const SIZE paper = m_report.GetPageSize();
+    std::unique_ptr<CDC> pImage = insttest::TenthMmImage(static_cast<int>(std::lround(paper.cx * 96 / 254.0)),
+                                                         static_cast<int>(std::lround(paper.cy * 96 / 254.0)));
     const std::string path = m_folder.File("revenue.pdf");
     ReportPublishRequest request;
     request.format = PublishFormat::Pdf;
     request.path = path;
+    request.pFormatDC = pImage.get();
+    request.nPdfResolution = 96;
     request.title = "Revenue";
     CString error;
     ASSERT_TRUE(PublishReportToFile(m_report, request, error)) << error.GetString();
@@ -114,6 +125,12 @@ TEST_P(XtabReportPublish, ThePdfTextHoldsTheTitlesAndThePlainPivotsFormattedSums
     EXPECT_EQ(yearLine, years);
     EXPECT_EQ(lineTitles, lines) << text.out;
     EXPECT_EQ(got, want);
+
+    const int nPages = pdftest::ExpectPdfPagesAsDrawn(m_report, path, *pImage, paper, POINT{60, 40}, "xtab-report",
+                                                      64, static_cast<int>(std::lround(paper.cx * 96 / 254.0)) * 454 / 100);
+    EXPECT_GE(nPages, 1);
+    pdftest::ExpectPdfInfo(path, nPages, paper, "Revenue");
+    pdftest::ExpectFontsEmbedded(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, XtabReportPublish, ::testing::Values("SQLite", "PostgreSQL"),
