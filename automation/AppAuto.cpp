@@ -1,0 +1,286 @@
+#include "AppAuto.h"
+
+#include <unistd.h>
+
+#include "AutoErrors.h"
+#include "AutoVariant.h"
+#include "CollLists.h"
+#include "NotBuilt.h"
+#include "ProcessController.h"
+#include "ZelSupport.h"
+#include "ZelTextIds.h"
+#include "app/CatalogSession.h"
+#include "data/errors/QueryExeError.h"
+
+namespace {
+
+CAppAuto* g_pAppAuto = nullptr;
+
+// The number and text of entry n of an error list; FALSE past its end.
+BOOL ErrorAt(CObList* pList, unsigned short n, WORD& code, CString& text) {
+    if (pList == nullptr || n >= pList->GetCount()) return FALSE;
+    auto* pError = dynamic_cast<QueryExeError*>(pList->GetAt(pList->FindIndex(n)));
+    if (pError == nullptr) return FALSE;
+    code = pError->GetCode();
+    pError->GetMessageText(text);
+    return TRUE;
+}
+
+BOOL IsEmptyList(CObList* pList) { return pList == nullptr || pList->IsEmpty(); }
+
+}  // namespace
+
+CAppAuto* GetAppAuto() { return g_pAppAuto; }
+
+CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
+    g_pAppAuto = this;
+    m_pfnPreviousRecorder = reinterpret_cast<void*>(SetAutomationErrorRecorder(&CAppAuto::RecordError));
+}
+
+CAppAuto::~CAppAuto() {
+    SetAutomationErrorRecorder(reinterpret_cast<AutomationErrorRecorder>(m_pfnPreviousRecorder));
+    m_host.SetNoQueryWarnings(FALSE);
+    if (g_pAppAuto == this) g_pAppAuto = nullptr;
+}
+
+// ---- errors and call levels -------------------------------------------------------
+
+void CAppAuto::RecordError(UINT nNumber) {
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp == nullptr) return;
+    // Unwinding may raise the query-error error in place of this one.
+    while (pApp->LeaveCall(TRUE)) {
+    }
+    pApp->m_nLastError = static_cast<short>(nNumber);
+}
+
+void CAppAuto::EnterCall(BOOL bWait, BOOL bBusy) {
+    if (bWait) ++m_nWaitNesting;
+    if (bBusy) ++m_nBusyNesting;
+    if (bWait) {
+        if (CObList* pErrors = m_host.GetEnvironmentErrors()) {
+            while (!pErrors->IsEmpty()) delete pErrors->RemoveHead();
+        }
+        m_nNextQueryError = 0;
+        m_bReportErrorsFirst = TRUE;
+    }
+    if (m_host.IsLongOperationRunning() || m_host.IsModalDialogUp()) ThrowAutomationError(AUTO_ERROR_BUSY);
+    if (bBusy) m_host.BeginBusyState();
+}
+
+BOOL CAppAuto::Leave(BOOL bAll, BOOL bCheckErrors) {
+    if (m_nWaitNesting != 0) {
+        m_nWaitNesting = bAll ? 0 : m_nWaitNesting - 1;
+        if (bCheckErrors) CheckQueryErrors();
+    }
+    if (m_nBusyNesting != 0) {
+        --m_nBusyNesting;
+        m_host.EndBusyState();
+    }
+    return m_nWaitNesting > 0 || m_nBusyNesting > 0 ? TRUE : FALSE;
+}
+
+BOOL CAppAuto::LeaveCall(BOOL bAll) { return Leave(bAll, TRUE); }
+BOOL CAppAuto::LeaveCallWithoutRefresh(BOOL bAll) { return Leave(bAll, FALSE); }
+
+void CAppAuto::CheckQueryErrors() {
+    CObList* pEnvironment = m_host.GetEnvironmentErrors();
+    if (pEnvironment == nullptr) return;
+    CObList* pReport = m_host.GetActiveReportQueryErrors();
+    if (pReport == nullptr) return;   // no active report
+    if (IsEmptyList(pEnvironment) && IsEmptyList(pReport)) return;
+    m_nLastError = static_cast<short>(AUTO_ERROR_QUERY_ERRORS);
+    ThrowAutomationError(AUTO_ERROR_QUERY_ERRORS);
+}
+
+AutomationMemberScope::AutomationMemberScope() {
+    if (CAppAuto* pApp = GetAppAuto()) pApp->EnterCall(TRUE, TRUE);
+}
+
+AutomationMemberScope::~AutomationMemberScope() {
+    // A raise unwound every level already; a query-error raise on the way
+    // out of a successful call must not leave a destructor.
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp == nullptr || (pApp->GetWaitNesting() == 0 && pApp->GetBusyNesting() == 0)) return;
+    try {
+        pApp->LeaveCall(FALSE);
+    } catch (...) {
+        // Recorded as the last error; the member's result stands.
+    }
+}
+
+AutomationWaitScope::AutomationWaitScope() {
+    if (CAppAuto* pApp = GetAppAuto()) pApp->EnterCall(TRUE, TRUE);
+}
+
+AutomationWaitScope::~AutomationWaitScope() {
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp != nullptr && (pApp->GetWaitNesting() != 0 || pApp->GetBusyNesting() != 0))
+        pApp->LeaveCallWithoutRefresh(FALSE);
+}
+
+// ---- the dispatch interface ------------------------------------------------------------
+
+const DispatchMap& CAppAuto::ClassDispatchMap() {
+    using C = CAppAuto;
+    static const DispatchMember kMembers[] = {
+        {"ActiveCatalog", 1, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"DatabaseDefinitions", 2, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"ActiveDocument", 3, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Application", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetApplicationSelf>, nullptr},
+        {"FullName", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetFullName>, nullptr},
+        {"Name", 6, DispatchKind::Get, &DispatchThunk<C, &C::GetName>, nullptr},
+        {"CatalogName", 7, DispatchKind::Get, &DispatchThunk<C, &C::GetCatalogName>, nullptr},
+        {"DatabaseConnected", 8, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabaseConnected>, nullptr},
+        {"CatalogOpened", 9, DispatchKind::Get, &DispatchThunk<C, &C::GetCatalogOpened>, nullptr},
+        {"ErrorDocument", 10, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"WindowState", 11, DispatchKind::GetPut, &DispatchThunk<C, &C::GetWindowState>,
+         &DispatchThunk<C, &C::PutWindowState>},
+        {"Activate", 12, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
+        {"UseQueryWarnings", 13, DispatchKind::Method, &DispatchThunk<C, &C::UseQueryWarnings>, nullptr},
+        {"Visible", 14, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
+        {"ShowAboutBox", 15, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
+        {"Quit", 17, DispatchKind::Method, &DispatchThunk<C, &C::Quit>, nullptr},
+        {"Interactive", 18, DispatchKind::Method, &DispatchThunk<C, &C::Interactive>, nullptr},
+        {"CloseCatalog", 26, DispatchKind::Method, &DispatchThunk<C, &C::CloseCatalog>, nullptr},
+        {"GetNextQueryError", 31, DispatchKind::Method, &DispatchThunk<C, &C::GetNextQueryError>, nullptr},
+        {"GetErrorNumber", 36, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorNumber>, nullptr},
+        {"GetErrorString", 37, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorString>, nullptr},
+        {"GetPID", 49, DispatchKind::Method, &DispatchThunk<C, &C::GetPID>, nullptr},
+    };
+    // Application is the object itself here, not the wrappers' one.
+    static const DispatchMap kMap{nullptr, kMembers, std::size(kMembers)};
+    return kMap;
+}
+
+void CAppAuto::GetApplicationSelf(DispatchCall& call) { call.result = VARIANT::Dispatch(GetIDispatch(FALSE)); }
+
+void CAppAuto::GetFullName(DispatchCall& call) { call.result = VARIANT::Bstr(m_host.GetFullName()); }
+
+void CAppAuto::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(ZelGetString(IDS_APP_TITLE)); }
+
+void CAppAuto::GetCatalogName(DispatchCall& call) {
+    CatalogSession& session = m_host.Session();
+    call.result = VARIANT::Bstr(session.IsCatalogOpen() ? session.GetCatalogPath() : CString());
+}
+
+void CAppAuto::GetDatabaseConnected(DispatchCall& call) {
+    call.result = VARIANT::Bool(m_host.Session().IsDatabaseConnected() ? TRUE : FALSE);
+}
+
+void CAppAuto::GetCatalogOpened(DispatchCall& call) {
+    call.result = VARIANT::Bool(m_host.Session().IsCatalogOpen() ? TRUE : FALSE);
+}
+
+// The main window is the program's: a host without one has no state to
+// give, and no window to show, hide, activate or close.
+void CAppAuto::GetWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
+void CAppAuto::PutWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
+void CAppAuto::WindowMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+void CAppAuto::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+void CAppAuto::UseQueryWarnings(DispatchCall& call) {
+    BOOL bUse = TRUE;
+    GetBoolArgument(&call.Arg(0), &bUse, 1, TRUE);
+    m_host.SetNoQueryWarnings(bUse ? FALSE : TRUE);
+}
+
+void CAppAuto::Interactive(DispatchCall& call) {
+    CatalogSession& session = m_host.Session();
+    const BOOL bWas = session.IsInteractive() ? TRUE : FALSE;
+    if (m_host.IsLongOperationRunning() || m_host.IsModalDialogUp()) ThrowAutomationError(AUTO_ERROR_BUSY);
+    BOOL bOn = FALSE;
+    if (GetBoolArgument(&call.Arg(0), &bOn, 1, TRUE)) session.SetInteractive(bOn != FALSE);
+    call.result = VARIANT::Bool(bWas);
+}
+
+void CAppAuto::Quit(DispatchCall&) {
+    // Every step on its own: Quit never fails.
+    try {
+        if (m_host.Session().IsCatalogOpen()) m_host.Session().CloseCatalog(TRUE);
+    } catch (const CException&) {
+    }
+    try {
+        EnterCall(FALSE, FALSE);
+    } catch (const CException&) {
+    }
+    m_host.Quit();
+}
+
+void CAppAuto::CloseCatalog(DispatchCall& call) {
+    AutomationMemberScope scope;
+    call.result = VARIANT::Bool(m_host.Session().CloseCatalog(TRUE));
+}
+
+void CAppAuto::GetNextQueryError(DispatchCall& call) {
+    WORD code = 0;
+    CString text;
+    if (m_bReportErrorsFirst) {
+        if (ErrorAt(m_host.GetFirstReportErrors(), m_nNextQueryError, code, text)) {
+            ++m_nNextQueryError;
+        } else {
+            m_nNextQueryError = 0;
+            m_bReportErrorsFirst = FALSE;
+        }
+    }
+    if (!m_bReportErrorsFirst) {
+        if (ErrorAt(m_host.GetEnvironmentErrors(), m_nNextQueryError, code, text)) {
+            ++m_nNextQueryError;
+        } else {
+            m_nNextQueryError = 0;
+            m_bReportErrorsFirst = TRUE;
+        }
+    }
+    CString answer;
+    if (code != 0) answer.Format("%u %s", static_cast<unsigned>(code), text.GetString());
+    call.result = VARIANT::Bstr(answer);
+}
+
+void CAppAuto::GetErrorNumber(DispatchCall& call) { call.result = VARIANT::I2(m_nLastError); }
+
+void CAppAuto::GetErrorString(DispatchCall& call) {
+    short n = 0;
+    GetShortArgument(&call.Arg(0), &n, 1, TRUE);
+    const long number = static_cast<unsigned short>(n);
+    const UINT id = number < AUTO_ERROR_FIRST || number > AUTO_ERROR_LAST ? AUTO_ERROR_NOT_AUTOMATION : number;
+    call.result = VARIANT::Bstr(ZelGetString(id));
+}
+
+void CAppAuto::GetPID(DispatchCall& call) { call.result = VARIANT::I4(static_cast<LONG>(getpid())); }
+
+// ---- the class factory -------------------------------------------------------------------
+
+namespace {
+
+IAutomationHost* g_pFactoryHost = nullptr;
+
+// One object per process: a second request gets the same one.
+IDispatch* CreateAppAuto() {
+    if (CAppAuto* pExisting = GetAppAuto()) return pExisting->GetIDispatch(TRUE);
+    if (g_pFactoryHost == nullptr) return nullptr;
+    // The creation reference is the client's first.
+    auto* pApp = new CAppAuto(*g_pFactoryHost);
+    return pApp->GetIDispatch(FALSE);
+}
+
+}  // namespace
+
+void RegisterAppAutoClassFactory(IAutomationHost* pHost) {
+    g_pFactoryHost = pHost;
+    CoRegisterClassObjectByProgID(AUTO_APPLICATION_PROGID, &CreateAppAuto);
+}
+
+void RevokeAppAutoClassFactory() {
+    CoRegisterClassObjectByProgID(AUTO_APPLICATION_PROGID, nullptr);
+    g_pFactoryHost = nullptr;
+}
+
+// ---- the headless host ------------------------------------------------------------------
+
+CString HeadlessAutomationHost::GetFullName() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? CString(path, static_cast<int>(n)) : CString();
+}
+
+BOOL HeadlessAutomationHost::IsLongOperationRunning() { return IsProcessBusy(); }
