@@ -7,7 +7,10 @@
 #include "CollLists.h"
 #include "NotBuilt.h"
 #include "ProcessController.h"
+#include "AutoCatalog.h"
+#include "ZelStrings.h"
 #include "ZelSupport.h"
+#include "catalog/catfile/CatFile.h"
 #include "ZelTextIds.h"
 #include "app/CatalogSession.h"
 #include "data/errors/QueryExeError.h"
@@ -124,7 +127,7 @@ AutomationWaitScope::~AutomationWaitScope() {
 const DispatchMap& CAppAuto::ClassDispatchMap() {
     using C = CAppAuto;
     static const DispatchMember kMembers[] = {
-        {"ActiveCatalog", 1, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"ActiveCatalog", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveCatalog>, nullptr},
         {"DatabaseDefinitions", 2, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"ActiveDocument", 3, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"Application", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetApplicationSelf>, nullptr},
@@ -142,6 +145,7 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"ShowAboutBox", 15, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
         {"Quit", 17, DispatchKind::Method, &DispatchThunk<C, &C::Quit>, nullptr},
         {"Interactive", 18, DispatchKind::Method, &DispatchThunk<C, &C::Interactive>, nullptr},
+        {"OpenCatalog", 20, DispatchKind::Method, &DispatchThunk<C, &C::OpenCatalog>, nullptr},
         {"CloseCatalog", 26, DispatchKind::Method, &DispatchThunk<C, &C::CloseCatalog>, nullptr},
         {"GetNextQueryError", 31, DispatchKind::Method, &DispatchThunk<C, &C::GetNextQueryError>, nullptr},
         {"GetErrorNumber", 36, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorNumber>, nullptr},
@@ -161,7 +165,7 @@ void CAppAuto::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(ZelGetS
 
 void CAppAuto::GetCatalogName(DispatchCall& call) {
     CatalogSession& session = m_host.Session();
-    call.result = VARIANT::Bstr(session.IsCatalogOpen() ? session.GetCatalogPath() : CString());
+    call.result = VARIANT::Bstr(session.IsCatalogOpen() ? session.Catalog().GetPathName() : CString());
 }
 
 void CAppAuto::GetDatabaseConnected(DispatchCall& call) {
@@ -207,9 +211,51 @@ void CAppAuto::Quit(DispatchCall&) {
     m_host.Quit();
 }
 
+void CAppAuto::GetActiveCatalog(DispatchCall& call) {
+    if (m_host.IsLongOperationRunning()) ThrowAutomationError(AUTO_ERROR_BUSY);
+    CatalogSession& session = m_host.Session();
+    call.result = AutoObjectResult(session.IsCatalogOpen() ? GetCatalogAutoObject(&session.Catalog()) : nullptr);
+}
+
+void CAppAuto::OpenCatalog(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CString path;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    CString texts[4];
+    for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 1), &texts[i], i + 2, TRUE);
+    BOOL bConnect = FALSE;
+    const BOOL bConnectGiven = GetBoolArgument(&call.Arg(5), &bConnect, 6, TRUE);
+    const int nConnect = bConnect ? 1 : 0;
+    // Argument 7 is accepted and not used.
+    if (path.IsEmpty()) {
+        call.result = VARIANT::Bool(FALSE);
+        return;
+    }
+    const char* inserts[1] = {path.GetString()};
+    CString text;
+    if (access(path, F_OK) != 0) {
+        AfxFormatStrings(text, ZelGetString(IDS_AUTO_CATALOG_FILE_MISSING), inserts, 1);
+        ThrowAutomationError(IDS_AUTO_CATALOG_FILE_MISSING, text);
+    }
+    CatalogSession& session = m_host.Session();
+    session.SetAutomationClient(true);
+    const BOOL bOpened = session.OpenCatalogWithLogon(path, FALSE, texts[0], texts[1], texts[2], texts[3],
+                                                      bConnectGiven ? &nConnect : nullptr, VARIANT::Missing());
+    if (!bOpened) {
+        AfxFormatStrings(text, ZelGetString(IDS_AUTO_CATALOG_NOT_OPENED), inserts, 1);
+        ThrowAutomationError(IDS_AUTO_CATALOG_NOT_OPENED, text);
+    }
+    call.result = VARIANT::Bool(TRUE);
+}
+
 void CAppAuto::CloseCatalog(DispatchCall& call) {
     AutomationMemberScope scope;
-    call.result = VARIANT::Bool(m_host.Session().CloseCatalog(TRUE));
+    CatalogSession& session = m_host.Session();
+    if (!session.IsCatalogOpen()) ThrowAutomationError(IDS_AUTO_NO_CATALOG_OPEN);
+    CatFile& catalog = session.Catalog();
+    // A writable catalog is saved before it closes.
+    if (!catalog.IsOpenedReadOnly()) catalog.Save();
+    call.result = VARIANT::Bool(session.CloseCatalog(TRUE));
 }
 
 void CAppAuto::GetNextQueryError(DispatchCall& call) {

@@ -83,6 +83,8 @@ private:
     void UseQueryWarnings(DispatchCall& call);
     void Interactive(DispatchCall& call);
     void Quit(DispatchCall& call);
+    void GetActiveCatalog(DispatchCall& call);
+    void OpenCatalog(DispatchCall& call);
     void CloseCatalog(DispatchCall& call);
     void GetNextQueryError(DispatchCall& call);
     void GetErrorNumber(DispatchCall& call);

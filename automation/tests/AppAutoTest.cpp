@@ -1,0 +1,228 @@
+// The application object as a client drives it: made through its class
+// factory, it opens the sample catalog, walks its databases and closes it;
+// its call levels, errors and query errors.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "AppAuto.h"
+#include "AutoCatalog.h"
+#include "AutoErrors.h"
+#include "SampleCatalog.h"
+#include "ZelAppContext.h"
+#include "ZelPasswordHash.h"
+#include "ZelRegistry.h"
+#include "ZelSecurityService.h"
+#include "ZelStrings.h"
+#include "ZelTestFolder.h"
+#include "ZelTextIds.h"
+#include "app/CatalogDocuments.h"
+#include "app/CatalogSession.h"
+#include "app/CatalogSessionUi.h"
+#include "data/errors/QueryExeError.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+
+namespace {
+
+// The sample database and catalog, built once per program.
+struct SampleFiles {
+    BrnTestDb sqlite;
+    std::string catalog;
+    zeltest::TempFolder folder{"zel-auto-sample"};
+    SampleFiles() {
+        std::string why;
+        if (!sqlite.Create("SQLite", why)) return;
+        SampleCatalogOptions options;
+        options.createTime = 1700000000;
+        std::ostringstream log;
+        catalog = BuildSampleCatalog(sqlite.connect, folder.Path(), options, log).catalogPath;
+    }
+    ~SampleFiles() { sqlite.Destroy(); }
+};
+
+const std::string& SampleCatalogPath() {
+    static SampleFiles files;
+    return files.catalog;
+}
+
+// The number of the automation error a failed call reports.
+WORD ErrorOf(IDispatch* pDispatch, const char* lpszMember, WORD wFlags, std::initializer_list<VARIANT> args) {
+    EXCEPINFO info;
+    const HRESULT hr = DispatchTry(pDispatch, lpszMember, wFlags, args, nullptr, &info);
+    return hr == DISP_E_EXCEPTION ? info.wCode : 0;
+}
+
+class AppAutoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(SampleCatalogPath().empty());
+        ASSERT_TRUE(m_folder.Ok());
+        const std::string config = m_folder.Path() + "/config";
+        std::filesystem::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("ZEL_SECURITY_FILE", (m_folder.Path() + "/security.txt").c_str(), 1);
+        ZelRegResetCache();
+        ZelSetPasswordHashStrength(ZelHashStrength::Minimum);
+        ZelSecurityResetForTests();
+        m_catalogPath = m_folder.Path() + "/sample.cat";
+        std::filesystem::copy_file(SampleCatalogPath(), m_catalogPath);
+        m_session = std::make_unique<CatalogSession>(m_ui, m_documents);
+        m_host = std::make_unique<HeadlessAutomationHost>(*m_session);
+        RegisterAppAutoClassFactory(m_host.get());
+        ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &m_pApp), S_OK);
+    }
+    void TearDown() override {
+        if (m_pApp != nullptr) m_pApp->Release();
+        EXPECT_EQ(GetAppAuto(), nullptr);
+        RevokeAppAutoClassFactory();
+        if (m_session->IsCatalogOpen()) m_session->CloseCatalog(TRUE);
+        m_host.reset();
+        m_session.reset();
+        ZelSecurityResetForTests();
+        ZelRegResetCache();
+    }
+
+    zeltest::TempFolder m_folder{"zel-auto-app"};
+    std::string m_catalogPath;
+    ZelAppContext m_app;
+    ZelAppScope m_appScope{&m_app};
+    HeadlessCatalogSessionUi m_ui;
+    NoCatalogDocuments m_documents;
+    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<HeadlessAutomationHost> m_host;
+    IDispatch* m_pApp = nullptr;
+};
+
+TEST_F(AppAutoTest, AClientOpensTheCatalogWalksItsDatabasesAndClosesIt) {
+    // One object per process: a second request gets the same one.
+    IDispatch* pAgain = nullptr;
+    ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &pAgain), S_OK);
+    EXPECT_EQ(pAgain, m_pApp);
+    pAgain->Release();
+
+    EXPECT_EQ(DispatchGet(m_pApp, "Application").GetDispatch(), m_pApp);
+    EXPECT_EQ(DispatchGet(m_pApp, "Name").GetBstr(), ZelGetString(IDS_APP_TITLE));
+    EXPECT_FALSE(DispatchGet(m_pApp, "FullName").GetBstr().IsEmpty());
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetPID").GetI4(), static_cast<LONG>(getpid()));
+    EXPECT_FALSE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
+    EXPECT_EQ(DispatchGet(m_pApp, "ActiveCatalog").GetDispatch(), nullptr);
+    EXPECT_EQ(ErrorOf(m_pApp, "CloseCatalog", DISPATCH_METHOD, {}), IDS_AUTO_NO_CATALOG_OPEN);
+
+    const VARIANT missingFile = VARIANT::Bstr((m_folder.Path() + "/none.cat").c_str());
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenCatalog", DISPATCH_METHOD, {missingFile}), IDS_AUTO_CATALOG_FILE_MISSING);
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorNumber").GetI2(), static_cast<SHORT>(IDS_AUTO_CATALOG_FILE_MISSING));
+    // A user class that is not a text is argument 2.
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenCatalog", DISPATCH_METHOD, {VARIANT::Bstr(m_catalogPath.c_str()), VARIANT::I4(3)}),
+              AUTO_ERROR_ARGUMENT);
+
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+    EXPECT_TRUE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
+    EXPECT_EQ(DispatchGet(m_pApp, "CatalogName").GetBstr(), m_catalogPath.c_str());
+
+    VARIANT catalog = DispatchGet(m_pApp, "ActiveCatalog");
+    ASSERT_NE(catalog.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(m_pApp, "ActiveCatalog").GetDispatch(), catalog.GetDispatch());
+    EXPECT_EQ(DispatchGet(catalog.GetDispatch(), "Filename").GetBstr(), m_catalogPath.c_str());
+    EXPECT_FALSE(DispatchGet(catalog.GetDispatch(), "IsDistributed").GetBool());
+
+    VARIANT databases = DispatchGet(catalog.GetDispatch(), "Databases");
+    EXPECT_EQ(DispatchGet(catalog.GetDispatch(), "Databases").GetDispatch(), databases.GetDispatch());
+    ASSERT_EQ(DispatchGet(databases.GetDispatch(), "Count").GetI4(), 1);
+    VARIANT database = DispatchCallMethod(databases.GetDispatch(), "Item", {VARIANT::I4(1)});
+    const CString name = DispatchGet(database.GetDispatch(), "Name").GetBstr();
+    ASSERT_FALSE(name.IsEmpty());
+    EXPECT_EQ(DispatchCallMethod(databases.GetDispatch(), "Item", {VARIANT::Bstr(name)}).GetDispatch(),
+              database.GetDispatch());
+    CString otherCase = name;
+    otherCase.MakeUpper();
+    if (otherCase != name) {
+        EXPECT_EQ(DispatchCallMethod(databases.GetDispatch(), "Item", {VARIANT::Bstr(otherCase)}).GetDispatch(), nullptr);
+    }
+    EXPECT_EQ(ErrorOf(databases.GetDispatch(), "Item", DISPATCH_METHOD, {VARIANT::I4(2)}), IDS_AUTO_BAD_INDEX);
+
+    // The database's tables are not built: a clear error, nothing else.
+    VARIANT result;
+    EXCEPINFO info;
+    EXPECT_EQ(DispatchTry(database.GetDispatch(), "Tables", DISPATCH_PROPERTYGET, {}, &result, &info),
+              DISP_E_EXCEPTION);
+    EXPECT_FALSE(info.bstrDescription.IsEmpty());
+
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
+    EXPECT_FALSE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
+    // The client's wrappers of the closed catalog are cut off.
+    for (const VARIANT* pHeld : {&catalog, &databases, &database})
+        EXPECT_EQ(DispatchTry(pHeld->GetDispatch(), "Application", DISPATCH_PROPERTYGET, {}, nullptr, nullptr),
+                  RPC_E_DISCONNECTED);
+}
+
+TEST_F(AppAutoTest, ErrorStringsAndWindowMembers) {
+    const CString outside = ZelGetString(AUTO_ERROR_NOT_AUTOMATION);
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorString", {VARIANT::I2(0)}).GetBstr(), outside);
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorString", {VARIANT::I4(28671)}).GetBstr(), outside);
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorString", {VARIANT::I4(24608)}).GetBstr(), ZelGetString(24608));
+    // Without a main window the window members are not built.
+    for (const char* member : {"Visible", "Activate", "ShowAboutBox"}) {
+        VARIANT result;
+        EXPECT_EQ(DispatchTry(m_pApp, member, DISPATCH_METHOD, {}, &result, nullptr), DISP_E_EXCEPTION) << member;
+    }
+    EXPECT_EQ(DispatchTry(m_pApp, "Name", DISPATCH_PROPERTYPUT, {VARIANT::Bstr("x")}, nullptr, nullptr),
+              CTL_E_SETNOTSUPPORTED);
+    // Interactive answers the flag as it was.
+    m_session->SetInteractive(true);
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "Interactive", {VARIANT::Bool(FALSE)}).GetBool());
+    EXPECT_FALSE(m_session->IsInteractive());
+    EXPECT_FALSE(DispatchCallMethod(m_pApp, "Interactive", {}).GetBool());
+    DispatchCallMethod(m_pApp, "UseQueryWarnings", {VARIANT::Bool(FALSE)});
+    EXPECT_TRUE(m_host->noQueryWarnings);
+    DispatchCallMethod(m_pApp, "Quit");
+    EXPECT_TRUE(m_host->quitAsked);
+}
+
+TEST_F(AppAutoTest, ACallIsRefusedWhileAModalDialogIsUp) {
+    CAppAuto* pApp = GetAppAuto();
+    ASSERT_NE(pApp, nullptr);
+    m_host->modalDialogUp = TRUE;
+    EXPECT_EQ(ErrorOf(m_pApp, "CloseCatalog", DISPATCH_METHOD, {}), AUTO_ERROR_BUSY);
+    EXPECT_EQ(pApp->GetWaitNesting(), 0);
+    EXPECT_EQ(pApp->GetBusyNesting(), 0);
+    EXPECT_EQ(pApp->GetLastErrorNumber(), static_cast<short>(AUTO_ERROR_BUSY));
+    EXPECT_EQ(ErrorOf(m_pApp, "Interactive", DISPATCH_METHOD, {VARIANT::Bool(TRUE)}), AUTO_ERROR_BUSY);
+}
+
+TEST_F(AppAutoTest, QueryErrorsEndEveryCallAndAreReadInOrder) {
+    CObList reportErrors;
+    CObList environmentErrors;
+    reportErrors.AddTail(new QueryExeError(ObjectID(), 11, 0, QueryErrorSeverity::Error));
+    reportErrors.AddTail(new QueryExeError(ObjectID(), 12, 0, QueryErrorSeverity::Error));
+    m_host->pActiveReportErrors = &reportErrors;
+    m_host->pEnvironmentErrors = &environmentErrors;
+
+    // The environment's errors are cleared when a call starts; the report's
+    // stay, and every scoped call ends with the query-error error.
+    environmentErrors.AddTail(new QueryExeError(ObjectID(), 40, 0, QueryErrorSeverity::Error));
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+    EXPECT_TRUE(environmentErrors.IsEmpty());
+    EXPECT_EQ(GetAppAuto()->GetLastErrorNumber(), static_cast<short>(AUTO_ERROR_QUERY_ERRORS));
+    // A failing call with pending query errors comes out as the query error.
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenCatalog", DISPATCH_METHOD, {VARIANT::Bstr("/nonexistent/x.cat")}),
+              AUTO_ERROR_QUERY_ERRORS);
+
+    environmentErrors.AddTail(new QueryExeError(ObjectID(), 13, 0, QueryErrorSeverity::Error));
+    auto next = [this] { return CString(DispatchCallMethod(m_pApp, "GetNextQueryError").GetBstr()); };
+    EXPECT_EQ(next().Left(3), "11 ");
+    EXPECT_EQ(next().Left(3), "12 ");
+    EXPECT_EQ(next().Left(3), "13 ");
+    EXPECT_EQ(next(), "");
+    EXPECT_EQ(next().Left(3), "11 ");
+
+    m_host->pActiveReportErrors = nullptr;
+    m_host->pEnvironmentErrors = nullptr;
+    for (CObList* pList : {&reportErrors, &environmentErrors})
+        while (!pList->IsEmpty()) delete pList->RemoveHead();
+}
+
+}  // namespace
