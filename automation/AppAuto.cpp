@@ -8,6 +8,12 @@
 #include "NotBuilt.h"
 #include "ProcessController.h"
 #include "AutoCatalog.h"
+#include "AutoReport.h"
+#include "app/ReportDocument.h"
+#include "app/ReportOpen.h"
+#include "query/AtQuery.h"
+#include "query/QueryPromptList.h"
+#include "query/QueryPromptRun.h"
 #include "ZelStrings.h"
 #include "ZelSupport.h"
 #include "catalog/catfile/CatFile.h"
@@ -146,6 +152,7 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"Quit", 17, DispatchKind::Method, &DispatchThunk<C, &C::Quit>, nullptr},
         {"Interactive", 18, DispatchKind::Method, &DispatchThunk<C, &C::Interactive>, nullptr},
         {"OpenCatalog", 20, DispatchKind::Method, &DispatchThunk<C, &C::OpenCatalog>, nullptr},
+        {"OpenReport", 21, DispatchKind::Method, &DispatchThunk<C, &C::OpenReport>, nullptr},
         {"CloseCatalog", 26, DispatchKind::Method, &DispatchThunk<C, &C::CloseCatalog>, nullptr},
         {"GetNextQueryError", 31, DispatchKind::Method, &DispatchThunk<C, &C::GetNextQueryError>, nullptr},
         {"GetErrorNumber", 36, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorNumber>, nullptr},
@@ -237,6 +244,8 @@ void CAppAuto::OpenCatalog(DispatchCall& call) {
         AfxFormatStrings(text, ZelGetString(IDS_AUTO_CATALOG_FILE_MISSING), inserts, 1);
         ThrowAutomationError(IDS_AUTO_CATALOG_FILE_MISSING, text);
     }
+    // An empty user class opens the catalog as its creator class.
+    if (texts[0].IsEmpty()) texts[0] = ZelGetString(IDS_CREATOR_CLASS_NAME);
     CatalogSession& session = m_host.Session();
     session.SetAutomationClient(true);
     const BOOL bOpened = session.OpenCatalogWithLogon(path, FALSE, texts[0], texts[1], texts[2], texts[3],
@@ -246,6 +255,35 @@ void CAppAuto::OpenCatalog(DispatchCall& call) {
         ThrowAutomationError(IDS_AUTO_CATALOG_NOT_OPENED, text);
     }
     call.result = VARIANT::Bool(TRUE);
+}
+
+void CAppAuto::OpenReport(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CString path;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    CString answers;
+    const BOOL bAnswersGiven = GetStringArgument(&call.Arg(1), &answers, 2, TRUE);
+    std::unique_ptr<CZelDoc> pDocument = path.IsEmpty() ? nullptr : OpenReportFile(path, m_host.Session(), TRUE);
+    if (pDocument == nullptr) {
+        const char* inserts[1] = {path.GetString()};
+        CString text;
+        AfxFormatStrings(text, ZelGetString(IDS_AUTO_REPORT_NOT_OPENED), inserts, 1);
+        ThrowAutomationError(IDS_AUTO_REPORT_NOT_OPENED, text);
+    }
+    if (AtQuery* pQuery = pDocument->GetQuery()) {
+        // The answers text answers the report's prompts; without it a report
+        // whose prompts must be asked opens only for a user.
+        if (bAnswersGiven) {
+            if (!AnswerQueryPrompts(*pQuery, {answers})) ThrowAutomationError(IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
+            pQuery->Invalidate(FALSE);
+        } else if (!m_host.Session().IsInteractive() && GetQueryPromptServices().HasUnansweredPrompt(*pQuery)) {
+            pDocument->OnCloseDocument();
+            ThrowAutomationError(IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
+        }
+    }
+    auto* pReport = new AutoReportDocument(std::move(pDocument));
+    // The document's object with its creation reference, for the caller.
+    call.result = VARIANT::Dispatch(pReport->GiveCreationReference(), FALSE);
 }
 
 void CAppAuto::CloseCatalog(DispatchCall& call) {

@@ -85,6 +85,7 @@ private:
     void Quit(DispatchCall& call);
     void GetActiveCatalog(DispatchCall& call);
     void OpenCatalog(DispatchCall& call);
+    void OpenReport(DispatchCall& call);
     void CloseCatalog(DispatchCall& call);
     void GetNextQueryError(DispatchCall& call);
     void GetErrorNumber(DispatchCall& call);

@@ -13,6 +13,7 @@
 #include "AutoCatalog.h"
 #include "AutoErrors.h"
 #include "SampleCatalog.h"
+#include "SampleReport.h"
 #include "ZelAppContext.h"
 #include "ZelPasswordHash.h"
 #include "ZelRegistry.h"
@@ -21,6 +22,7 @@
 #include "ZelTestFolder.h"
 #include "ZelTextIds.h"
 #include "app/CatalogDocuments.h"
+#include "catalog/admin/AtCatalogAdmin.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
 #include "data/errors/QueryExeError.h"
@@ -157,6 +159,71 @@ TEST_F(AppAutoTest, AClientOpensTheCatalogWalksItsDatabasesAndClosesIt) {
     for (const VARIANT* pHeld : {&catalog, &databases, &database})
         EXPECT_EQ(DispatchTry(pHeld->GetDispatch(), "Application", DISPATCH_PROPERTYGET, {}, nullptr, nullptr),
                   RPC_E_DISCONNECTED);
+}
+
+// The client script: open the catalog, open a report with the answer of its
+// prompt, run it and publish it as PDF.
+TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReport) {
+    // The report file the sample job's code builds over this catalog, on a
+    // session of its own (the catalog's logon answered for its creator).
+    const std::string reportPath = m_folder.Path() + "/revenue.zmr";
+    {
+        HeadlessCatalogSessionUi ui;
+        NoCatalogDocuments documents;
+        CatalogSession builder(ui, documents);
+        LogonDialogAnswer logon;
+        logon.ok = true;
+        logon.userClass = AtCatalogAdmin::CreatorName();
+        logon.connect = true;
+        ui.logonAnswers.push_back(logon);
+        ASSERT_TRUE(builder.OpenCatalogFile(m_catalogPath.c_str(), FALSE, TRUE));
+        SampleReport report;
+        std::string why;
+        ASSERT_TRUE(BuildSampleReport(builder.Catalog(), report, why)) << why;
+        ASSERT_TRUE(SaveAndReopenSampleReport(builder, reportPath, report, why)) << why;
+        report = SampleReport();
+        builder.CloseCatalog(TRUE);
+    }
+    const VARIANT none = VARIANT::Bstr("");
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog",
+                                   {VARIANT::Bstr(m_catalogPath.c_str()), none, none, none, none, VARIANT::Bool(TRUE)})
+                    .GetBool());
+    EXPECT_TRUE(DispatchGet(m_pApp, "DatabaseConnected").GetBool());
+    const VARIANT path = VARIANT::Bstr(reportPath.c_str());
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenReport", DISPATCH_METHOD, {VARIANT::Bstr((m_folder.Path() + "/none.zmr").c_str())}),
+              IDS_AUTO_REPORT_NOT_OPENED);
+    m_session->SetInteractive(false);
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenReport", DISPATCH_METHOD, {path}), IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
+
+    VARIANT report;
+    EXCEPINFO info;
+    ASSERT_EQ(DispatchTry(m_pApp, "OpenReport", DISPATCH_METHOD, {path, VARIANT::Bstr("2021")}, &report, &info), S_OK)
+        << info.wCode << " " << info.bstrDescription.GetString();
+    IDispatch* pReport = report.GetDispatch();
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_EQ(DispatchGet(pReport, "Name").GetBstr(), "revenue.zmr");
+    EXPECT_EQ(DispatchGet(pReport, "FullName").GetBstr(), reportPath.c_str());
+    EXPECT_EQ(DispatchGet(pReport, "Application").GetDispatch(), m_pApp);
+    EXPECT_GT(DispatchCallMethod(pReport, "RetrieveAll").GetI4(), 0);
+
+    const std::string pdfPath = m_folder.Path() + "/revenue.pdf";
+    VARIANT publisher = DispatchCallMethod(pReport, "PublishPDF");
+    ASSERT_NE(publisher.GetDispatch(), nullptr);
+    EXPECT_NE(DispatchCallMethod(pReport, "PublishPDF").GetDispatch(), publisher.GetDispatch());
+    EXPECT_TRUE(DispatchCallMethod(publisher.GetDispatch(), "Reset").GetBool());
+    EXPECT_EQ(ErrorOf(publisher.GetDispatch(), "Publish", DISPATCH_METHOD, {}), AUTO_ERROR_ARGUMENT);
+    EXPECT_TRUE(DispatchCallMethod(publisher.GetDispatch(), "Publish", {VARIANT::Bstr(pdfPath.c_str())}).GetBool());
+    ASSERT_TRUE(std::filesystem::exists(pdfPath));
+    EXPECT_GT(std::filesystem::file_size(pdfPath), 1000u);
+
+    DispatchCallMethod(pReport, "CloseReport");
+    // A closed report's members say so; its publisher cannot publish.
+    EXPECT_EQ(ErrorOf(pReport, "RetrieveAll", DISPATCH_METHOD, {}), IDS_AUTO_REPORT_NOT_OPENED);
+    EXPECT_EQ(ErrorOf(publisher.GetDispatch(), "Publish", DISPATCH_METHOD, {VARIANT::Bstr(pdfPath.c_str())}),
+              IDS_AUTO_REPORT_NOT_OPENED);
+    publisher = VARIANT();
+    report = VARIANT();
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
 }
 
 TEST_F(AppAutoTest, ErrorStringsAndWindowMembers) {
