@@ -4,10 +4,10 @@
 #pragma once
 
 #include "AutoCollection.h"
+// The strategy's elements must be complete where its members are made.
+#include "catalog/model/AtMeta.h"
 
 class CatFile;
-class AtMetaQualification;
-class AtDBase;
 
 class AutoCatalog : public AutoObject<CatFile> {
 public:

@@ -15,67 +15,41 @@ AutoVariant CopyArgument(const VARIANT& argument) { return AutoVariant(argument)
 
 const VARIANT& CopyArgumentShallow(const VARIANT& argument) { return argument; }
 
-BOOL VariantToShort(const VARIANT& v, short& out) {
+namespace {
+
+// The value of v changed to vt, read by read, into out.
+template <class Out, class Read>
+BOOL ConvertTo(const VARIANT& v, VARTYPE vt, Out& out, Read read) {
     VARIANT r;
-    if (!Converted(v, VT_I2, r)) return FALSE;
-    out = r.GetI2();
+    if (!Converted(v, vt, r)) return FALSE;
+    out = read(r);
     return TRUE;
 }
 
+}  // namespace
+
+BOOL VariantToShort(const VARIANT& v, short& out) { return ConvertTo(v, VT_I2, out, [](const VARIANT& r) { return r.GetI2(); }); }
 BOOL VariantToLong(const VARIANT& v, long& out) {
-    VARIANT r;
-    if (!Converted(v, VT_I4, r)) return FALSE;
-    out = r.GetI4();
-    return TRUE;
+    return ConvertTo(v, VT_I4, out, [](const VARIANT& r) { return static_cast<long>(r.GetI4()); });
 }
-
 BOOL VariantToBool(const VARIANT& v, BOOL& out) {
-    VARIANT r;
-    if (!Converted(v, VT_BOOL, r)) return FALSE;
-    out = r.GetI2();
-    return TRUE;
+    return ConvertTo(v, VT_BOOL, out, [](const VARIANT& r) { return static_cast<BOOL>(r.GetI2()); });
 }
-
-BOOL VariantToFloat(const VARIANT& v, float& out) {
-    VARIANT r;
-    if (!Converted(v, VT_R4, r)) return FALSE;
-    out = r.GetR4();
-    return TRUE;
-}
-
+BOOL VariantToFloat(const VARIANT& v, float& out) { return ConvertTo(v, VT_R4, out, [](const VARIANT& r) { return r.GetR4(); }); }
 BOOL VariantToDouble(const VARIANT& v, double& out) {
-    VARIANT r;
-    if (!Converted(v, VT_R8, r)) return FALSE;
-    out = r.GetR8();
-    return TRUE;
+    return ConvertTo(v, VT_R8, out, [](const VARIANT& r) { return r.GetR8(); });
 }
-
 BOOL VariantToString(const VARIANT& v, CString& out) {
-    VARIANT r;
-    if (!Converted(v, VT_BSTR, r)) return FALSE;
-    out = r.GetBstr();
-    return TRUE;
+    return ConvertTo(v, VT_BSTR, out, [](const VARIANT& r) { return r.GetBstr(); });
 }
-
 BOOL VariantToDate(const VARIANT& v, COleDateTime& out) {
-    VARIANT r;
-    if (!Converted(v, VT_DATE, r)) return FALSE;
-    out = COleDateTime(r.GetDate());
-    return TRUE;
+    return ConvertTo(v, VT_DATE, out, [](const VARIANT& r) { return COleDateTime(r.GetDate()); });
 }
-
 BOOL VariantToCurrency(const VARIANT& v, LONGLONG& outTenThousandths) {
-    VARIANT r;
-    if (!Converted(v, VT_CY, r)) return FALSE;
-    outTenThousandths = r.GetCurrency();
-    return TRUE;
+    return ConvertTo(v, VT_CY, outTenThousandths, [](const VARIANT& r) { return r.GetCurrency(); });
 }
-
 BOOL VariantToUnknown(const VARIANT& v, IUnknown*& out) {
-    VARIANT r;
-    if (!Converted(v, VT_UNKNOWN, r)) return FALSE;
-    out = v.GetUnknown();
-    return TRUE;
+    return ConvertTo(v, VT_UNKNOWN, out, [](const VARIANT& r) { return r.GetUnknown(); });
 }
 
 BOOL VariantIsType(const VARIANT& v, VARTYPE vt) {
