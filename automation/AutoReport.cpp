@@ -10,7 +10,9 @@
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepFr.h"
+#include "app/ReportExportDocument.h"
 #include "output/publish/PdfPublisher.h"
+#include "output/publish/XlsxPublisher.h"
 #include "query/AtQuery.h"
 
 namespace {
@@ -71,7 +73,7 @@ const DispatchMap& AutoReportDocument::ClassDispatchMap() {
         {"PublishHTML", 58, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"RunScript", 80, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"PublishPDF", 103, DispatchKind::Method, &DispatchThunk<C, &C::PublishPDF>, nullptr},
-        {"PublishExcel", 107, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"PublishExcel", 107, DispatchKind::Method, &DispatchThunk<C, &C::PublishExcel>, nullptr},
     };
     static const DispatchMap kMap{nullptr, kMembers, std::size(kMembers)};
     return kMap;
@@ -114,6 +116,12 @@ void AutoReportDocument::PublishPDF(DispatchCall& call) {
     Document();
     auto* pPublisher = new AutoPdfPublisher(*this);
     // The creation reference is the client's.
+    call.result = VARIANT::Dispatch(pPublisher->GiveCreationReference(), FALSE);
+}
+
+void AutoReportDocument::PublishExcel(DispatchCall& call) {
+    Document();
+    auto* pPublisher = new AutoExcelPublisher(*this);
     call.result = VARIANT::Dispatch(pPublisher->GiveCreationReference(), FALSE);
 }
 
@@ -177,4 +185,42 @@ void AutoPdfPublisher::Publish(DispatchCall& call) {
     CString error;
     if (!publisher.Publish(path.GetString(), options, error)) RaiseWithText(IDS_PUBLISH_FAILED, error);
     call.result = VARIANT::Bool(TRUE);
+}
+
+// ---- the spreadsheet publisher --------------------------------------------------------------
+
+AutoExcelPublisher::AutoExcelPublisher(AutoReportDocument& document) : m_document(document) { m_document.AddRef(); }
+
+AutoExcelPublisher::~AutoExcelPublisher() { m_document.Release(); }
+
+const DispatchMap& AutoExcelPublisher::ClassDispatchMap() {
+    using C = AutoExcelPublisher;
+    static const DispatchMember kMembers[] = {
+        {"Reset", 1, DispatchKind::Method, &DispatchThunk<C, &C::Reset>, nullptr},
+        {"Publish", 2, DispatchKind::Method, &DispatchThunk<C, &C::Publish>, nullptr},
+    };
+    static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
+    return kMap;
+}
+
+void AutoExcelPublisher::Reset(DispatchCall& call) { call.result = VARIANT::Bool(TRUE); }
+
+void AutoExcelPublisher::Publish(DispatchCall& call) {
+    CString path;
+    if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
+    AutomationMemberScope scope;
+    CZelDoc& document = m_document.Document();
+    auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
+    CAppAuto* pApp = GetAppAuto();
+    if (pReport == nullptr || pApp == nullptr) RaiseWithText(IDS_PUBLISH_FAILED, "");
+    RetrieveReportRows(document);
+    // Nothing is asked: the questions of a headless document are cancelled.
+    CZelDoc::OpenContext context;
+    context.pSession = &pApp->Host().Session();
+    ReportExportDocument exports(document, context);
+    BuiltInSpreadsheetVisitorFactory factory;
+    XlsxPublisher publisher(*pReport, exports, factory);
+    publisher.Reset();
+    // Raises the automation error of a failed run.
+    call.result = VARIANT::Bool(publisher.PublishFromAutomation(path));
 }

@@ -33,6 +33,7 @@ private:
     void RetrieveAll(DispatchCall& call);
     void GetDataValue(DispatchCall& call);
     void PublishPDF(DispatchCall& call);
+    void PublishExcel(DispatchCall& call);
     void NotBuiltMember(DispatchCall& call);
 
     std::unique_ptr<CZelDoc> m_pDocument;
@@ -63,6 +64,24 @@ private:
         short nFirst, nSecond, nThird;
     };
     std::unique_ptr<Overrides> m_pOverrides;
+};
+
+// Publishes its document's report as a spreadsheet: Reset, Publish(file
+// name).
+class AutoExcelPublisher : public CBaseAutoObject {
+public:
+    explicit AutoExcelPublisher(AutoReportDocument& document);
+    static const DispatchMap& ClassDispatchMap();
+
+protected:
+    ~AutoExcelPublisher() override;
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+
+private:
+    void Reset(DispatchCall& call);
+    void Publish(DispatchCall& call);
+
+    AutoReportDocument& m_document;
 };
 
 // Runs the report's query when it has not fetched its rows: the row count.

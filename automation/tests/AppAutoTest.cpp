@@ -216,6 +216,14 @@ TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReport) {
     ASSERT_TRUE(std::filesystem::exists(pdfPath));
     EXPECT_GT(std::filesystem::file_size(pdfPath), 1000u);
 
+    const std::string xlsxPath = m_folder.Path() + "/revenue.xlsx";
+    VARIANT sheet = DispatchCallMethod(pReport, "PublishExcel");
+    EXPECT_TRUE(DispatchCallMethod(sheet.GetDispatch(), "Reset").GetBool());
+    EXPECT_TRUE(DispatchCallMethod(sheet.GetDispatch(), "Publish", {VARIANT::Bstr(xlsxPath.c_str())}).GetBool());
+    ASSERT_TRUE(std::filesystem::exists(xlsxPath));
+    EXPECT_GT(std::filesystem::file_size(xlsxPath), 1000u);
+    sheet = VARIANT();
+
     DispatchCallMethod(pReport, "CloseReport");
     // A closed report's members say so; its publisher cannot publish.
     EXPECT_EQ(ErrorOf(pReport, "RetrieveAll", DISPATCH_METHOD, {}), IDS_AUTO_REPORT_NOT_OPENED);
