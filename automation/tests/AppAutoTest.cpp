@@ -23,6 +23,8 @@
 #include "ZelTextIds.h"
 #include "app/CatalogDocuments.h"
 #include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtMeta.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
 #include "data/errors/QueryExeError.h"
@@ -87,6 +89,11 @@ protected:
         ZelSecurityResetForTests();
         ZelRegResetCache();
     }
+
+    // The client script: open the catalog (dbUser and dbPassword its
+    // database logon, empty when its definition needs none), open a report
+    // with the answer of its prompt, run it and publish it.
+    void RunReportClientScript(const std::string& dbUser, const std::string& dbPassword);
 
     zeltest::TempFolder m_folder{"zel-auto-app"};
     std::string m_catalogPath;
@@ -164,6 +171,33 @@ TEST_F(AppAutoTest, AClientOpensTheCatalogWalksItsDatabasesAndClosesIt) {
 // The client script: open the catalog, open a report with the answer of its
 // prompt, run it and publish it as PDF.
 TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReport) {
+    RunReportClientScript("", "");
+}
+
+// The same over the sample loaded into the PostgreSQL test server.
+TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReportOnPostgres) {
+    if (std::getenv("ZEL_PG_START_FAILED") != nullptr)
+        FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+    if (!BrnTestDb::PgAvailable()) GTEST_SKIP() << "no PostgreSQL test server (ZEL_PG_TEST_PORT unset)";
+    BrnTestDb pg;
+    std::string why;
+    ASSERT_TRUE(pg.Create("PostgreSQL", why)) << why;
+    {
+        CatFile file;
+        ASSERT_EQ(file.Open(m_catalogPath.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        OpenCatalogScope inUse(&file);
+        AtDBase* pDatabase = file.GetRoot<AtRoot>()->GetDatabase();
+        ASSERT_NE(pDatabase, nullptr);
+        // "^" asks for the user id, "^?" for the password: the client gives both.
+        pDatabase->SetDefinitionStrings("Sample", pg.connect.c_str(), "", pg.code.c_str(), "^ ^?");
+        ASSERT_TRUE(file.Save());
+        file.Close();
+    }
+    RunReportClientScript(pg.user, pg.password);
+    pg.Destroy();
+}
+
+void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::string& dbPassword) {
     // The report file the sample job's code builds over this catalog, on a
     // session of its own (the catalog's logon answered for its creator).
     const std::string reportPath = m_folder.Path() + "/revenue.zmr";
@@ -174,6 +208,8 @@ TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReport) {
         LogonDialogAnswer logon;
         logon.ok = true;
         logon.userClass = AtCatalogAdmin::CreatorName();
+        logon.databaseUserId = dbUser;
+        logon.databasePassword = dbPassword;
         logon.connect = true;
         ui.logonAnswers.push_back(logon);
         ASSERT_TRUE(builder.OpenCatalogFile(m_catalogPath.c_str(), FALSE, TRUE));
@@ -186,7 +222,8 @@ TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReport) {
     }
     const VARIANT none = VARIANT::Bstr("");
     ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog",
-                                   {VARIANT::Bstr(m_catalogPath.c_str()), none, none, none, none, VARIANT::Bool(TRUE)})
+                                   {VARIANT::Bstr(m_catalogPath.c_str()), none, none, VARIANT::Bstr(dbUser.c_str()),
+                                    VARIANT::Bstr(dbPassword.c_str()), VARIANT::Bool(TRUE)})
                     .GetBool());
     EXPECT_TRUE(DispatchGet(m_pApp, "DatabaseConnected").GetBool());
     const VARIANT path = VARIANT::Bstr(reportPath.c_str());
