@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "AutoErrors.h"
 #include "AutoVariant.h"
 #include "CollLists.h"
@@ -95,11 +97,57 @@ BOOL CAppAuto::LeaveCallWithoutRefresh(BOOL bAll) { return Leave(bAll, FALSE); }
 void CAppAuto::CheckQueryErrors() {
     CObList* pEnvironment = m_host.GetEnvironmentErrors();
     if (pEnvironment == nullptr) return;
-    CObList* pReport = m_host.GetActiveReportQueryErrors();
+    CObList* pReport = ActiveReportErrors();
     if (pReport == nullptr) return;   // no active report
     if (IsEmptyList(pEnvironment) && IsEmptyList(pReport)) return;
     m_nLastError = static_cast<short>(AUTO_ERROR_QUERY_ERRORS);
     ThrowAutomationError(AUTO_ERROR_QUERY_ERRORS);
+}
+
+// ---- the report documents of the clients ------------------------------------------------
+
+namespace {
+
+CObList* QueryErrorsOf(CBaseAutoObject* pObject) {
+    auto* pDocument = dynamic_cast<AutoReportDocument*>(pObject);
+    CZelDoc* pDoc = pDocument != nullptr ? pDocument->GetDocument() : nullptr;
+    AtQuery* pQuery = pDoc != nullptr ? pDoc->GetQuery() : nullptr;
+    return pQuery != nullptr ? &pQuery->GetErrorList() : nullptr;
+}
+
+}  // namespace
+
+void CAppAuto::AddReportDocument(CBaseAutoObject* pDocument) { m_documents.push_back(pDocument); }
+
+void CAppAuto::RemoveReportDocument(CBaseAutoObject* pDocument) {
+    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), pDocument), m_documents.end());
+}
+
+CObList* CAppAuto::ActiveReportErrors() {
+    if (CObList* pErrors = m_host.GetActiveReportQueryErrors()) return pErrors;
+    return m_documents.empty() ? nullptr : QueryErrorsOf(m_documents.back());
+}
+
+CObList* CAppAuto::FirstReportErrors(CBaseAutoObject** ppDocument) {
+    for (CBaseAutoObject* pDocument : m_documents) {
+        CObList* pErrors = QueryErrorsOf(pDocument);
+        if (pErrors != nullptr && !pErrors->IsEmpty()) {
+            if (ppDocument != nullptr) *ppDocument = pDocument;
+            return pErrors;
+        }
+    }
+    if (ppDocument != nullptr) *ppDocument = nullptr;
+    return m_host.GetFirstReportErrors();
+}
+
+void CAppAuto::GetActiveDocument(DispatchCall& call) {
+    call.result = AutoObjectResult(m_documents.empty() ? nullptr : m_documents.back());
+}
+
+void CAppAuto::GetErrorDocument(DispatchCall& call) {
+    CBaseAutoObject* pDocument = nullptr;
+    FirstReportErrors(&pDocument);
+    call.result = AutoObjectResult(pDocument);
 }
 
 AutomationMemberScope::AutomationMemberScope() {
@@ -135,14 +183,14 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
     static const DispatchMember kMembers[] = {
         {"ActiveCatalog", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveCatalog>, nullptr},
         {"DatabaseDefinitions", 2, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"ActiveDocument", 3, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"ActiveDocument", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveDocument>, nullptr},
         {"Application", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetApplicationSelf>, nullptr},
         {"FullName", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetFullName>, nullptr},
         {"Name", 6, DispatchKind::Get, &DispatchThunk<C, &C::GetName>, nullptr},
         {"CatalogName", 7, DispatchKind::Get, &DispatchThunk<C, &C::GetCatalogName>, nullptr},
         {"DatabaseConnected", 8, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabaseConnected>, nullptr},
         {"CatalogOpened", 9, DispatchKind::Get, &DispatchThunk<C, &C::GetCatalogOpened>, nullptr},
-        {"ErrorDocument", 10, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"ErrorDocument", 10, DispatchKind::Get, &DispatchThunk<C, &C::GetErrorDocument>, nullptr},
         {"WindowState", 11, DispatchKind::GetPut, &DispatchThunk<C, &C::GetWindowState>,
          &DispatchThunk<C, &C::PutWindowState>},
         {"Activate", 12, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
@@ -282,6 +330,7 @@ void CAppAuto::OpenReport(DispatchCall& call) {
         }
     }
     auto* pReport = new AutoReportDocument(std::move(pDocument));
+    AddReportDocument(pReport);
     // The document's object with its creation reference, for the caller.
     call.result = VARIANT::Dispatch(pReport->GiveCreationReference(), FALSE);
 }
@@ -300,7 +349,7 @@ void CAppAuto::GetNextQueryError(DispatchCall& call) {
     WORD code = 0;
     CString text;
     if (m_bReportErrorsFirst) {
-        if (ErrorAt(m_host.GetFirstReportErrors(), m_nNextQueryError, code, text)) {
+        if (ErrorAt(FirstReportErrors(nullptr), m_nNextQueryError, code, text)) {
             ++m_nNextQueryError;
         } else {
             m_nNextQueryError = 0;

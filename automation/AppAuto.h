@@ -11,6 +11,8 @@
 #include "AutoObject.h"
 #include "CString.h"
 
+#include <vector>
+
 class CatalogSession;
 class CObList;
 
@@ -59,6 +61,11 @@ public:
 
     short GetLastErrorNumber() const { return m_nLastError; }
 
+    // The report documents clients opened, in the order they were opened;
+    // a document's object leaves the list when it closes or dies.
+    void AddReportDocument(CBaseAutoObject* pDocument);
+    void RemoveReportDocument(CBaseAutoObject* pDocument);
+
     static const DispatchMap& ClassDispatchMap();
 
 protected:
@@ -69,6 +76,11 @@ private:
     static void RecordError(UINT nNumber);
     BOOL Leave(BOOL bAll, BOOL bCheckErrors);
     void CheckQueryErrors();
+    // The query errors of the active report: the host's, else those of the
+    // report opened last; of the first open report whose query holds
+    // errors (and that report's object).
+    CObList* ActiveReportErrors();
+    CObList* FirstReportErrors(CBaseAutoObject** ppDocument);
 
     // members
     void GetApplicationSelf(DispatchCall& call);
@@ -88,6 +100,8 @@ private:
     void OpenReport(DispatchCall& call);
     void CloseCatalog(DispatchCall& call);
     void GetNextQueryError(DispatchCall& call);
+    void GetActiveDocument(DispatchCall& call);
+    void GetErrorDocument(DispatchCall& call);
     void GetErrorNumber(DispatchCall& call);
     void GetErrorString(DispatchCall& call);
     void GetPID(DispatchCall& call);
@@ -99,6 +113,7 @@ private:
     BOOL m_bReportErrorsFirst = TRUE;
     long m_nWaitNesting = 0;
     long m_nBusyNesting = 0;
+    std::vector<CBaseAutoObject*> m_documents;   // not owned
     void* m_pfnPreviousRecorder = nullptr;
 };
 

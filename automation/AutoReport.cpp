@@ -39,6 +39,7 @@ long RetrieveReportRows(CZelDoc& document) {
 AutoReportDocument::AutoReportDocument(std::unique_ptr<CZelDoc> pDocument) : m_pDocument(std::move(pDocument)) {}
 
 AutoReportDocument::~AutoReportDocument() {
+    if (CAppAuto* pApp = GetAppAuto()) pApp->RemoveReportDocument(this);
     if (m_pDocument != nullptr) m_pDocument->OnCloseDocument();
 }
 
@@ -102,6 +103,7 @@ void AutoReportDocument::CloseReport(DispatchCall&) {
     AutomationMemberScope scope;
     // The client's references stay valid; every later call says closed.
     std::unique_ptr<CZelDoc> pDocument = std::move(m_pDocument);
+    if (CAppAuto* pApp = GetAppAuto()) pApp->RemoveReportDocument(this);
     if (pDocument != nullptr) pDocument->OnCloseDocument();
 }
 

@@ -241,6 +241,8 @@ void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::st
     EXPECT_EQ(DispatchGet(pReport, "Name").GetBstr(), "revenue.zmr");
     EXPECT_EQ(DispatchGet(pReport, "FullName").GetBstr(), reportPath.c_str());
     EXPECT_EQ(DispatchGet(pReport, "Application").GetDispatch(), m_pApp);
+    EXPECT_EQ(DispatchGet(m_pApp, "ActiveDocument").GetDispatch(), pReport);
+    EXPECT_EQ(DispatchGet(m_pApp, "ErrorDocument").GetDispatch(), nullptr);
     EXPECT_GT(DispatchCallMethod(pReport, "RetrieveAll").GetI4(), 0);
 
     const std::string pdfPath = m_folder.Path() + "/revenue.pdf";
@@ -262,6 +264,7 @@ void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::st
     sheet = VARIANT();
 
     DispatchCallMethod(pReport, "CloseReport");
+    EXPECT_EQ(DispatchGet(m_pApp, "ActiveDocument").GetDispatch(), nullptr);
     // A closed report's members say so; its publisher cannot publish.
     EXPECT_EQ(ErrorOf(pReport, "RetrieveAll", DISPATCH_METHOD, {}), IDS_AUTO_REPORT_NOT_OPENED);
     EXPECT_EQ(ErrorOf(publisher.GetDispatch(), "Publish", DISPATCH_METHOD, {VARIANT::Bstr(pdfPath.c_str())}),
