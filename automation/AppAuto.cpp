@@ -9,6 +9,7 @@
 #include "CollLists.h"
 #include "NotBuilt.h"
 #include "ProcessController.h"
+#include "RunningObjectTable.h"
 #include "AutoCatalog.h"
 #include "AutoReport.h"
 #include "app/ReportDocument.h"
@@ -49,6 +50,7 @@ CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
 }
 
 CAppAuto::~CAppAuto() {
+    RevokeRunning();
     SetAutomationErrorRecorder(reinterpret_cast<AutomationErrorRecorder>(m_pfnPreviousRecorder));
     m_host.SetNoQueryWarnings(FALSE);
     if (g_pAppAuto == this) g_pAppAuto = nullptr;
@@ -206,6 +208,7 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"GetErrorNumber", 36, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorNumber>, nullptr},
         {"GetErrorString", 37, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorString>, nullptr},
         {"GetPID", 49, DispatchKind::Method, &DispatchThunk<C, &C::GetPID>, nullptr},
+        {"zqRevoke", 54, DispatchKind::Method, &DispatchThunk<C, &C::Revoke>, nullptr},
     };
     // Application is the object itself here, not the wrappers' one.
     static const DispatchMap kMap{nullptr, kMembers, std::size(kMembers)};
@@ -381,6 +384,103 @@ void CAppAuto::GetErrorString(DispatchCall& call) {
 
 void CAppAuto::GetPID(DispatchCall& call) { call.result = VARIANT::I4(static_cast<LONG>(getpid())); }
 
+// ---- the running instance ---------------------------------------------------------------
+
+namespace {
+
+// This instance's name: the program id and the process, which differs
+// between instances running at once.
+CString InstanceName() {
+    CString name;
+    name.Format("%s.%ld", AUTO_APPLICATION_PROGID, static_cast<long>(getpid()));
+    return name;
+}
+
+}  // namespace
+
+void CAppAuto::SetExternalLock(BOOL bLocked) {
+    // The lock is a reference of the process's own.
+    if (bLocked && !m_bExternallyLocked) {
+        m_bExternallyLocked = TRUE;
+        AddRef();
+    } else if (!bLocked && m_bExternallyLocked) {
+        m_bExternallyLocked = FALSE;
+        Release();
+    }
+}
+
+void CAppAuto::RegisterRunning(BOOL bLock, BOOL bNested) {
+    ZelComPtr<IRunningObjectTable> pTable;
+    const BOOL bTable = SUCCEEDED(GetRunningObjectTable(0, pTable.Put())) ? TRUE : FALSE;
+    IUnknown* pSelf = static_cast<IDispatch*>(this);
+    // An older instance gives its registrations up first; its failures
+    // change nothing here.
+    if (bTable) {
+        ZelComPtr<IUnknown> pOlder;
+        if (SUCCEEDED(pTable->GetObject(AUTO_APPLICATION_PROGID, pOlder.Put())) && pOlder.Get() != pSelf) {
+            ZelComPtr<IDispatch> pDispatch;
+            if (SUCCEEDED(pOlder->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(pDispatch.Put())))) {
+                VARIANT ignored;
+                DispatchTry(pDispatch.Get(), "zqRevoke", DISPATCH_METHOD, {}, &ignored, nullptr);
+            }
+        }
+        if (m_dwProgramKey == 0) {
+            char path[4096];
+            const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+            if (n > 0) {
+                path[n] = '\0';
+                DWORD key = 0;
+                if (SUCCEEDED(pTable->Register(0, pSelf, path, &key))) m_dwProgramKey = key;
+            }
+        }
+        if (m_dwInstanceKey == 0) {
+            DWORD key = 0;
+            if (SUCCEEDED(pTable->Register(0, pSelf, InstanceName(), &key))) m_dwInstanceKey = key;
+        }
+        // The active object of the program id (a weak registration).
+        if (m_dwActiveKey == 0) {
+            DWORD key = 0;
+            if (SUCCEEDED(pTable->Register(0, pSelf, AUTO_APPLICATION_PROGID, &key))) m_dwActiveKey = key;
+        }
+    }
+    if (bLock && bNested) {
+        if (m_nExternalLocks++ == 0) SetExternalLock(TRUE);
+    } else if (bLock) {
+        if (m_nExternalLocks == 0) {
+            m_nExternalLocks = 1;
+            SetExternalLock(TRUE);
+        }
+    } else {
+        ReleaseExternalLock();
+    }
+}
+
+void CAppAuto::ReleaseExternalLock() {
+    if (m_nExternalLocks <= 0) {
+        m_nExternalLocks = 0;
+        return;
+    }
+    if (--m_nExternalLocks == 0) SetExternalLock(FALSE);
+}
+
+void CAppAuto::RevokeRunning() {
+    ZelComPtr<IRunningObjectTable> pTable;
+    if ((m_dwProgramKey != 0 || m_dwInstanceKey != 0 || m_dwActiveKey != 0) &&
+        SUCCEEDED(GetRunningObjectTable(0, pTable.Put()))) {
+        for (DWORD* pKey : {&m_dwProgramKey, &m_dwInstanceKey, &m_dwActiveKey})
+            if (*pKey != 0) {
+                pTable->Revoke(*pKey);
+                *pKey = 0;
+            }
+    }
+    if (m_nExternalLocks != 0) {
+        m_nExternalLocks = 0;
+        SetExternalLock(FALSE);
+    }
+}
+
+void CAppAuto::Revoke(DispatchCall&) { RevokeRunning(); }
+
 // ---- the class factory -------------------------------------------------------------------
 
 namespace {
@@ -393,6 +493,7 @@ IDispatch* CreateAppAuto() {
     if (g_pFactoryHost == nullptr) return nullptr;
     // The creation reference is the client's first.
     auto* pApp = new CAppAuto(*g_pFactoryHost);
+    pApp->RegisterRunning(FALSE, FALSE);
     return pApp->GetIDispatch(FALSE);
 }
 

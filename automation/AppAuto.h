@@ -61,6 +61,20 @@ public:
 
     short GetLastErrorNumber() const { return m_nLastError; }
 
+    // ---- the running instance ----
+    // Registers the object as the running instance (in the running-object
+    // table under the program's path and this instance's name, and as the
+    // active object of its program id, after telling an older instance to
+    // revoke its registrations) and adjusts the external lock: bLock and
+    // bNested add one, bLock alone takes one when none is held, no bLock
+    // drops one. A held lock keeps the object alive.
+    void RegisterRunning(BOOL bLock, BOOL bNested);
+    // Drops one external lock (never below 0).
+    void ReleaseExternalLock();
+    // Removes every registration and every external lock.
+    void RevokeRunning();
+    long GetExternalLockCount() const { return m_nExternalLocks; }
+
     // The report documents clients opened, in the order they were opened;
     // a document's object leaves the list when it closes or dies.
     void AddReportDocument(CBaseAutoObject* pDocument);
@@ -105,6 +119,8 @@ private:
     void GetErrorNumber(DispatchCall& call);
     void GetErrorString(DispatchCall& call);
     void GetPID(DispatchCall& call);
+    void Revoke(DispatchCall& call);
+    void SetExternalLock(BOOL bLocked);
     void NotBuiltMember(DispatchCall& call);
 
     IAutomationHost& m_host;
@@ -114,6 +130,11 @@ private:
     long m_nWaitNesting = 0;
     long m_nBusyNesting = 0;
     std::vector<CBaseAutoObject*> m_documents;   // not owned
+    DWORD m_dwActiveKey = 0;
+    DWORD m_dwProgramKey = 0;
+    DWORD m_dwInstanceKey = 0;
+    long m_nExternalLocks = 0;
+    BOOL m_bExternallyLocked = FALSE;
     void* m_pfnPreviousRecorder = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "AppAuto.h"
 #include "AutoCatalog.h"
 #include "AutoErrors.h"
+#include "RunningObjectTable.h"
 #include "SampleCatalog.h"
 #include "SampleReport.h"
 #include "ZelAppContext.h"
@@ -272,6 +273,72 @@ void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::st
     publisher = VARIANT();
     report = VARIANT();
     ASSERT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
+}
+
+// An instance registered before: asked to give its registration up.
+class OlderInstance : public CDispatchTarget {
+public:
+    static const DispatchMap& ClassDispatchMap() {
+        static const DispatchMember kMembers[] = {
+            {"zqRevoke", 54, DispatchKind::Method, &DispatchThunk<OlderInstance, &OlderInstance::Revoke>, nullptr},
+        };
+        static const DispatchMap kMap{nullptr, kMembers, std::size(kMembers)};
+        return kMap;
+    }
+    DWORD key = 0;
+    int revoked = 0;
+
+protected:
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+    void OnFinalRelease() override {}
+
+private:
+    void Revoke(DispatchCall&) {
+        ++revoked;
+        ZelComPtr<IRunningObjectTable> pTable;
+        if (SUCCEEDED(GetRunningObjectTable(0, pTable.Put())) && key != 0) pTable->Revoke(key);
+        key = 0;
+    }
+};
+
+TEST_F(AppAutoTest, TheNewestInstanceIsTheRegisteredOneAndLocksKeepItAlive) {
+    ZelComPtr<IRunningObjectTable> pTable;
+    ASSERT_EQ(GetRunningObjectTable(0, pTable.Put()), S_OK);
+    ZelComPtr<IUnknown> pFound;
+    ASSERT_EQ(pTable->GetObject(AUTO_APPLICATION_PROGID, pFound.Put()), S_OK);
+    EXPECT_EQ(pFound.Get(), static_cast<IUnknown*>(m_pApp));
+    pFound.Reset();
+
+    // The object goes with its last reference, and its registrations too.
+    m_pApp->Release();
+    m_pApp = nullptr;
+    EXPECT_EQ(GetAppAuto(), nullptr);
+    EXPECT_EQ(pTable->IsRunning(AUTO_APPLICATION_PROGID), S_FALSE);
+
+    OlderInstance older;
+    ASSERT_EQ(pTable->Register(0, older.GetIDispatch(FALSE), AUTO_APPLICATION_PROGID, &older.key), S_OK);
+    ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &m_pApp), S_OK);
+    EXPECT_EQ(older.revoked, 1);
+    ASSERT_EQ(pTable->GetObject(AUTO_APPLICATION_PROGID, pFound.Put()), S_OK);
+    EXPECT_EQ(pFound.Get(), static_cast<IUnknown*>(m_pApp));
+    pFound.Reset();
+
+    CAppAuto* pApp = GetAppAuto();
+    pApp->RegisterRunning(TRUE, FALSE);
+    pApp->RegisterRunning(TRUE, FALSE);
+    EXPECT_EQ(pApp->GetExternalLockCount(), 1);
+    pApp->RegisterRunning(TRUE, TRUE);
+    EXPECT_EQ(pApp->GetExternalLockCount(), 2);
+    // The client lets go: the locks keep the object.
+    m_pApp->Release();
+    m_pApp = nullptr;
+    ASSERT_EQ(GetAppAuto(), pApp);
+    pApp->ReleaseExternalLock();
+    EXPECT_EQ(GetAppAuto(), pApp);
+    // zqRevoke drops every registration and lock at once.
+    EXPECT_EQ(DispatchTry(pApp->GetIDispatch(FALSE), "zqRevoke", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(GetAppAuto(), nullptr);
+    EXPECT_EQ(pTable->IsRunning(AUTO_APPLICATION_PROGID), S_FALSE);
 }
 
 TEST_F(AppAutoTest, ErrorStringsAndWindowMembers) {
