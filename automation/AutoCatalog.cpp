@@ -2,6 +2,7 @@
 
 #include "AutoErrors.h"
 #include "AutoPointers.h"
+#include "AutoTables.h"
 #include "NotBuilt.h"
 #include "ZelAutomationLinks.h"
 #include "ZelTextIds.h"
@@ -98,13 +99,19 @@ const DispatchMap& AutoDatabase::ClassDispatchMap() {
     using C = AutoDatabase;
     static const DispatchMember kMembers[] = {
         {"Name", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetName>, nullptr},
-        {"Tables", 2, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Tables", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetTables>, nullptr},
     };
     static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
     return kMap;
 }
 
 void AutoDatabase::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetName()); }
+
+void AutoDatabase::GetTables(DispatchCall& call) {
+    // The tables of a local-data database are not built yet.
+    if (dynamic_cast<AtDBase*>(m_pModel) == nullptr) ZEL_NOT_BUILT();
+    call.result = AutoObjectResult(GetDatabaseAutoObject(m_pModel, "Tables"));
+}
 
 void AutoDatabase::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 
@@ -119,9 +126,12 @@ void RegisterDatabaseAutoPointers(AtMetaQualification* pDatabase, CAutoObjAssoc&
     // A database, or a local-data database (levels of kind 2 and 3); other
     // levels have no wrappers of their own.
     const auto* pLevel = dynamic_cast<AtTblParent*>(pDatabase);
-    if (dynamic_cast<AtDBase*>(pDatabase) != nullptr ||
-        (pLevel != nullptr && (pLevel->GetLevelKind() == 2 || pLevel->GetLevelKind() == 3)))
+    if (dynamic_cast<AtDBase*>(pDatabase) != nullptr) {
         RegisterLazyPointer<AutoDatabase>(record, "", pDatabase);
+        RegisterLazyPointer<AutoDatabaseTables>(record, "Tables", pDatabase);
+    } else if (pLevel != nullptr && (pLevel->GetLevelKind() == 2 || pLevel->GetLevelKind() == 3)) {
+        RegisterLazyPointer<AutoDatabase>(record, "", pDatabase);
+    }
 }
 
 CBaseAutoObject* GetCatalogAutoObject(CatFile* pCatalog, const CString& name) {

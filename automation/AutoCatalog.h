@@ -54,6 +54,7 @@ protected:
 
 private:
     void GetName(DispatchCall& call);
+    void GetTables(DispatchCall& call);
     void NotBuiltMember(DispatchCall& call);
 };
 

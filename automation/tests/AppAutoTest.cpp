@@ -154,17 +154,32 @@ TEST_F(AppAutoTest, AClientOpensTheCatalogWalksItsDatabasesAndClosesIt) {
     }
     EXPECT_EQ(ErrorOf(databases.GetDispatch(), "Item", DISPATCH_METHOD, {VARIANT::I4(2)}), IDS_AUTO_BAD_INDEX);
 
-    // The database's tables are not built: a clear error, nothing else.
-    VARIANT result;
-    EXCEPINFO info;
-    EXPECT_EQ(DispatchTry(database.GetDispatch(), "Tables", DISPATCH_PROPERTYGET, {}, &result, &info),
-              DISP_E_EXCEPTION);
-    EXPECT_FALSE(info.bstrDescription.IsEmpty());
+    // The sample's seven tables lie directly under the database.
+    VARIANT tables = DispatchGet(database.GetDispatch(), "Tables");
+    ASSERT_EQ(DispatchGet(tables.GetDispatch(), "Count").GetI4(), 7);
+    VARIANT regions = DispatchCallMethod(tables.GetDispatch(), "Item", {VARIANT::Bstr("regions")});
+    ASSERT_NE(regions.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(regions.GetDispatch(), "Name").GetBstr(), "regions");
+    VARIANT columns = DispatchGet(regions.GetDispatch(), "Columns");
+    ASSERT_GT(DispatchGet(columns.GetDispatch(), "Count").GetI4(), 0);
+    VARIANT first = DispatchCallMethod(columns.GetDispatch(), "Item", {VARIANT::I4(1)});
+    EXPECT_FALSE(DispatchGet(first.GetDispatch(), "Name").GetBstr().IsEmpty());
+    EXPECT_EQ(DispatchGet(first.GetDispatch(), "Parent").GetDispatch(), regions.GetDispatch());
+    // Walking every table's columns through the enumerators.
+    LONG nColumns = 0;
+    IEnumVARIANT* pTables = nullptr;
+    VARIANT tablesEnum = DispatchGet(tables.GetDispatch(), "_NewEnum");
+    ASSERT_EQ(tablesEnum.GetUnknown()->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&pTables)), S_OK);
+    for (VARIANT table; pTables->Next(1, &table, nullptr) == S_OK;)
+        nColumns += DispatchGet(DispatchGet(table.GetDispatch(), "Columns").GetDispatch(), "Count").GetI4();
+    pTables->Release();
+    tablesEnum = VARIANT();
+    EXPECT_EQ(nColumns, 36);
 
     ASSERT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
     EXPECT_FALSE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
     // The client's wrappers of the closed catalog are cut off.
-    for (const VARIANT* pHeld : {&catalog, &databases, &database})
+    for (const VARIANT* pHeld : {&catalog, &databases, &database, &tables, &regions, &columns, &first})
         EXPECT_EQ(DispatchTry(pHeld->GetDispatch(), "Application", DISPATCH_PROPERTYGET, {}, nullptr, nullptr),
                   RPC_E_DISCONNECTED);
 }
