@@ -56,9 +56,7 @@ const std::string& SampleCatalogPath() {
 
 // The number of the automation error a failed call reports.
 WORD ErrorOf(IDispatch* pDispatch, const char* lpszMember, WORD wFlags, std::initializer_list<VARIANT> args) {
-    EXCEPINFO info;
-    const HRESULT hr = DispatchTry(pDispatch, lpszMember, wFlags, args, nullptr, &info);
-    return hr == DISP_E_EXCEPTION ? info.wCode : 0;
+    return DispatchErrorNumber(pDispatch, lpszMember, wFlags, args);
 }
 
 class AppAutoTest : public ::testing::Test {

@@ -83,9 +83,7 @@ IDispatch* BooksOf(Shelf& shelf) {
 CString TitleOf(const VARIANT& book) { return DispatchGet(book.GetDispatch(), "Title").GetBstr(); }
 
 WORD ErrorOf(IDispatch* pDispatch, const char* lpszMember, std::initializer_list<VARIANT> args) {
-    EXCEPINFO info;
-    const HRESULT hr = DispatchTry(pDispatch, lpszMember, DISPATCH_METHOD, args, nullptr, &info);
-    return hr == DISP_E_EXCEPTION ? info.wCode : 0;
+    return DispatchErrorNumber(pDispatch, lpszMember, DISPATCH_METHOD, args);
 }
 
 class AutoCollectionTest : public ::testing::Test {

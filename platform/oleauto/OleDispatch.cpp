@@ -153,6 +153,12 @@ VARIANT DispatchCallMethod(IDispatch* pDispatch, const char* lpszName, std::init
     return CallOrThrow(pDispatch, lpszName, DISPATCH_METHOD, args);
 }
 
+WORD DispatchErrorNumber(IDispatch* pDispatch, const char* lpszName, WORD wFlags, std::initializer_list<VARIANT> args) {
+    EXCEPINFO info;
+    VARIANT ignored;
+    return DispatchTry(pDispatch, lpszName, wFlags, args, &ignored, &info) == DISP_E_EXCEPTION ? info.wCode : 0;
+}
+
 // ---- class factories ---------------------------------------------------------
 
 namespace {

@@ -201,6 +201,10 @@ VARIANT DispatchCallMethod(IDispatch* pDispatch, const char* lpszName, std::init
 HRESULT DispatchTry(IDispatch* pDispatch, const char* lpszName, WORD wFlags, std::initializer_list<VARIANT> args,
                     VARIANT* pResult, EXCEPINFO* pInfo);
 
+// The error number (EXCEPINFO's code) of a call that failed with a dispatch
+// exception; 0 for a call that succeeded or failed otherwise.
+WORD DispatchErrorNumber(IDispatch* pDispatch, const char* lpszName, WORD wFlags, std::initializer_list<VARIANT> args);
+
 // ---- in-process class factories ------------------------------------------
 
 // Makes a new object of a class; answers it with one reference for the
