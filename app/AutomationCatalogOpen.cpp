@@ -13,6 +13,7 @@
 #include "CatalogDocuments.h"
 #include "CatalogSessionUi.h"
 #include "CopyPathCheck.h"
+#include "ZelAppContext.h"
 #include "FileLocationPreferences.h"
 #include "PrefAccessors.h"
 #include "ZelAudit.h"
@@ -233,6 +234,10 @@ BOOL CatalogSession::OpenCatalogWithLogon(const CString& path, BOOL bKeepCurrent
     const BOOL bResult = CompleteCatalogOpen(*pRequest, bAttached, FALSE);
     if (!bResult) return fail();
     pRequest.reset();
+    // As the interactive open: the catalog in use, which the reports opened
+    // afterwards read their items from, and its path.
+    m_strCatalogPath = path;
+    if (ZelAppContext* pApp = GetZelApp()) pApp->SetOpenCatalog(m_pCatalog.get());
     m_bLastAutomationOpenFailed = false;
     VerifyHotFileLocations(FALSE);
     return TRUE;

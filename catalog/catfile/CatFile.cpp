@@ -2,6 +2,7 @@
 
 #include "CatFileInternal.h"
 #include "CatFileSummary.h"
+#include "ZelAutomationLinks.h"
 #include "CatStreamFile.h"
 #include "FileLocation.h"
 #include "MFCArchive.h"
@@ -340,6 +341,8 @@ BOOL CatFile::Reopen(BOOL bForWriting) {
 }
 
 void CatFile::Close() {
+    // The catalog's automation wrappers are cut off before its parts go.
+    ZelDropAutomationWrappers(this);
     Revoke();
     ReleaseStorageAndCompact();
     DeleteParts();

@@ -6,6 +6,7 @@
 #include "BuildGates.h"
 #include "MFCArchive.h"
 #include "ZelAppContext.h"
+#include "ZelAutomationLinks.h"
 
 IMPLEMENT_SERIAL(AtMeta, ZelObject, 0)
 IMPLEMENT_SERIAL(AtParent, AtMeta, 0)
@@ -15,6 +16,8 @@ IMPLEMENT_SERIAL(AtDBase, AtMetaQualification, 0)
 IMPLEMENT_SERIAL(AtTblParent, AtMetaQualification, 0)
 
 // ---- AtMeta ----------------------------------------------------------------
+
+AtMeta::~AtMeta() { ZelDropAutomationWrappers(this); }
 
 AtMeta::AtMeta(const char* lpszName, AtParent* pParent) : m_name(lpszName), m_pParent(pParent) {
     if (pParent != nullptr) pParent->AddChild(this);

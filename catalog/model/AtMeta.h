@@ -41,7 +41,8 @@ public:
     AtMeta(const char* lpszName, AtParent* pParent);
     AtMeta(const AtMeta&) = delete;
     AtMeta& operator=(const AtMeta&) = delete;
-    ~AtMeta() override = default;
+    // Its automation wrappers are cut off first.
+    ~AtMeta() override;
 
     void Serialize(MFCArchive& ar) override;
     size_t GetMemorySize() const override;

@@ -1,5 +1,7 @@
 #include "OleVariant.h"
 
+#include "OleDispatch.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -73,6 +75,8 @@ BOOL NumberOf(const VARIANT& v, double& d, HRESULT& failure) {
     failure = DISP_E_TYPEMISMATCH;
     switch (v.GetValueType()) {
     case VT_EMPTY: d = 0; return TRUE;
+    case VT_I1:
+    case VT_UI1:
     case VT_I2:
     case VT_I4:
     case VT_BOOL: d = static_cast<double>(v.GetI4()); return TRUE;
@@ -137,6 +141,8 @@ HRESULT ToReal(VARIANT& destination, const VARIANT& source, VARTYPE vt) {
 HRESULT ToText(VARIANT& destination, const VARIANT& source) {
     switch (source.GetValueType()) {
     case VT_EMPTY: destination = VARIANT::Bstr(""); return S_OK;
+    case VT_I1:
+    case VT_UI1:
     case VT_I2:
     case VT_I4:
     case VT_BOOL: {
@@ -182,6 +188,47 @@ VARIANT VARIANT::Bool(BOOL b) { return OfInteger(VT_BOOL, b ? VARIANT_TRUE : VAR
 VARIANT VARIANT::Currency(LONGLONG tenThousandths) { return OfInteger(VT_CY, tenThousandths); }
 VARIANT VARIANT::Error(SCODE scode) { return OfInteger(VT_ERROR, scode); }
 VARIANT VARIANT::Null() { return OfInteger(VT_NULL, 0); }
+VARIANT VARIANT::I1(signed char n) { return OfInteger(VT_I1, n); }
+VARIANT VARIANT::UI1(BYTE n) { return OfInteger(VT_UI1, n); }
+
+VARIANT VARIANT::Dispatch(IDispatch* pDispatch, BOOL bAddRef) {
+    VARIANT v;
+    v.m_vt = VT_DISPATCH;
+    v.m_interface = VariantInterfaceRef(pDispatch, bAddRef != FALSE);
+    return v;
+}
+
+VARIANT VARIANT::Unknown(IUnknown* pUnknown, BOOL bAddRef) {
+    VARIANT v;
+    v.m_vt = VT_UNKNOWN;
+    v.m_interface = VariantInterfaceRef(pUnknown, bAddRef != FALSE);
+    return v;
+}
+
+IDispatch* VARIANT::GetDispatch() const {
+    // A VT_DISPATCH value holds an IDispatch (stored through its IUnknown).
+    return Value().m_vt == VT_DISPATCH ? static_cast<IDispatch*>(Value().m_interface.Get()) : nullptr;
+}
+
+VariantInterfaceRef::VariantInterfaceRef(IUnknown* pUnknown, bool bAddRef) : m_pUnknown(pUnknown) {
+    if (m_pUnknown != nullptr && bAddRef) m_pUnknown->AddRef();
+}
+
+VariantInterfaceRef::VariantInterfaceRef(const VariantInterfaceRef& other) : m_pUnknown(other.m_pUnknown) {
+    if (m_pUnknown != nullptr) m_pUnknown->AddRef();
+}
+
+VariantInterfaceRef& VariantInterfaceRef::operator=(const VariantInterfaceRef& other) {
+    if (other.m_pUnknown != nullptr) other.m_pUnknown->AddRef();
+    IUnknown* pOld = m_pUnknown;
+    m_pUnknown = other.m_pUnknown;
+    if (pOld != nullptr) pOld->Release();
+    return *this;
+}
+
+VariantInterfaceRef::~VariantInterfaceRef() {
+    if (m_pUnknown != nullptr) m_pUnknown->Release();
+}
 
 VARIANT VARIANT::Bstr(const char* lpszText) {
     VARIANT v;
@@ -204,7 +251,27 @@ void VARIANT::Assign(const VARIANT& value) {
     into.m_integer = from.m_integer;
     into.m_real = from.m_real;
     into.m_text = from.m_text;
+    into.m_interface = from.m_interface;
 }
+
+namespace {
+
+HRESULT ToCurrency(VARIANT& destination, const VARIANT& source) {
+    if (source.GetValueType() == VT_CY) {
+        destination = VARIANT::Currency(source.GetCurrency());
+        return S_OK;
+    }
+    double d = 0;
+    HRESULT failure = S_OK;
+    if (!NumberOf(source, d, failure)) return failure;
+    const double scaled = std::nearbyint(d * 10000.0);
+    // The range of a currency: a 64-bit count of ten-thousandths.
+    if (!(scaled > -9.2e18 && scaled < 9.2e18)) return DISP_E_OVERFLOW;
+    destination = VARIANT::Currency(static_cast<LONGLONG>(scaled));
+    return S_OK;
+}
+
+}  // namespace
 
 HRESULT VariantChangeType(VARIANT& destination, const VARIANT& source, VARTYPE vt) {
     VARIANT result;
@@ -227,6 +294,20 @@ HRESULT VariantChangeType(VARIANT& destination, const VARIANT& source, VARTYPE v
         case VT_R8:
         case VT_DATE: hr = ToReal(result, source, vt); break;
         case VT_BSTR: hr = ToText(result, source); break;
+        case VT_CY: hr = ToCurrency(result, source); break;
+        case VT_UNKNOWN:
+            // An object is also an unknown; nothing else is.
+            if (from == VT_DISPATCH || from == VT_UNKNOWN) {
+                result = VARIANT::Unknown(source.GetUnknown());
+                hr = S_OK;
+            }
+            break;
+        case VT_DISPATCH:
+            if (from == VT_DISPATCH) {
+                result.Assign(source);
+                hr = S_OK;
+            }
+            break;
         default: break;
         }
     }

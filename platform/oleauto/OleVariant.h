@@ -13,6 +13,24 @@
 #include "VarTypes.h"
 #include "wintypes.h"
 
+class IUnknown;
+class IDispatch;
+
+// A counted reference to an interface (the object or unknown of a VARIANT):
+// copies add a reference, destruction releases it.
+class VariantInterfaceRef {
+public:
+    VariantInterfaceRef() = default;
+    VariantInterfaceRef(IUnknown* pUnknown, bool bAddRef);
+    VariantInterfaceRef(const VariantInterfaceRef& other);
+    VariantInterfaceRef& operator=(const VariantInterfaceRef& other);
+    ~VariantInterfaceRef();
+    IUnknown* Get() const { return m_pUnknown; }
+
+private:
+    IUnknown* m_pUnknown = nullptr;
+};
+
 
 // Answers of the dispatch calls and of VariantChangeType.
 constexpr SCODE DISP_E_PARAMNOTFOUND = static_cast<SCODE>(0x80020004u);
@@ -38,6 +56,13 @@ public:
     static VARIANT Currency(LONGLONG tenThousandths);
     static VARIANT Error(SCODE scode);
     static VARIANT Null();
+    static VARIANT I1(signed char n);
+    static VARIANT UI1(BYTE n);
+    // An object (VT_DISPATCH) or an unknown (VT_UNKNOWN): the value holds a
+    // reference of its own (bAddRef FALSE takes over the caller's); a null
+    // pointer is a null object.
+    static VARIANT Dispatch(IDispatch* pDispatch, BOOL bAddRef = TRUE);
+    static VARIANT Unknown(IUnknown* pUnknown, BOOL bAddRef = TRUE);
     // The argument a client left out.
     static VARIANT Missing() { return Error(DISP_E_PARAMNOTFOUND); }
     // A reference to the client's value (which must outlive the reference):
@@ -63,6 +88,10 @@ public:
     LONGLONG GetCurrency() const { return Value().m_integer; }
     SCODE GetError() const { return static_cast<SCODE>(Value().m_integer); }
     const CString& GetBstr() const { return Value().m_text; }
+    // The object of VT_DISPATCH (no reference added; null for another type).
+    IDispatch* GetDispatch() const;
+    // The interface of VT_DISPATCH or VT_UNKNOWN (no reference added).
+    IUnknown* GetUnknown() const { return Value().m_interface.Get(); }
 
     // Stores the value (of a reference: its referenced value): through the
     // reference for a reference (a copy of a reference refers to the same
@@ -78,6 +107,7 @@ private:
     LONGLONG m_integer = 0;   // I2, I4, BOOL, CY, ERROR
     double m_real = 0;        // R4, R8, DATE
     CString m_text;           // BSTR
+    VariantInterfaceRef m_interface;   // DISPATCH, UNKNOWN
     VARIANT* m_pTarget = nullptr;
 };
 

@@ -18,6 +18,7 @@ std::string Shown(const VARIANT& v) {
     case VT_DATE: return "DATE:" + std::to_string(v.GetDate());
     case VT_BOOL: return std::string("BOOL:") + (v.GetBool() ? "true" : "false");
     case VT_BSTR: return "BSTR:" + std::string(v.GetBstr());
+    case VT_CY: return "CY:" + std::to_string(v.GetCurrency());
     default: return "vt " + std::to_string(v.GetValueType());
     }
 }
@@ -60,7 +61,11 @@ TEST(OleVariant, ChangesTypeLikeOleWithoutRegardToTheLocale) {
         {VARIANT::Null(), VT_I4, DISP_E_TYPEMISMATCH, nullptr},
         {VARIANT::Null(), VT_BSTR, DISP_E_TYPEMISMATCH, nullptr},
         {VARIANT::Missing(), VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-        {VARIANT::Currency(1), VT_CY, DISP_E_TYPEMISMATCH, nullptr},
+        // Currencies count ten-thousandths.
+        {VARIANT::Currency(1), VT_CY, S_OK, "CY:1"},
+        {VARIANT::Bstr("1.25"), VT_CY, S_OK, "CY:12500"},
+        {VARIANT::I2(3), VT_CY, S_OK, "CY:30000"},
+        {VARIANT::Null(), VT_CY, DISP_E_TYPEMISMATCH, nullptr},
     };
     for (const auto& c : cases) {
         VARIANT out = VARIANT::I4(7);

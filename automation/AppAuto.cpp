@@ -1,0 +1,520 @@
+#include "AppAuto.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "AutoErrors.h"
+#include "AutoVariant.h"
+#include "CollLists.h"
+#include "NotBuilt.h"
+#include "ProcessController.h"
+#include "RunningObjectTable.h"
+#include "AutoCatalog.h"
+#include "AutoReport.h"
+#include "app/ReportDocument.h"
+#include "app/ReportOpen.h"
+#include "query/AtQuery.h"
+#include "query/QueryPromptList.h"
+#include "query/QueryPromptRun.h"
+#include "ZelStrings.h"
+#include "ZelSupport.h"
+#include "catalog/catfile/CatFile.h"
+#include "ZelTextIds.h"
+#include "app/CatalogSession.h"
+#include "data/errors/QueryExeError.h"
+
+namespace {
+
+CAppAuto* g_pAppAuto = nullptr;
+
+// The number and text of entry n of an error list; FALSE past its end.
+BOOL ErrorAt(CObList* pList, unsigned short n, WORD& code, CString& text) {
+    if (pList == nullptr || n >= pList->GetCount()) return FALSE;
+    auto* pError = dynamic_cast<QueryExeError*>(pList->GetAt(pList->FindIndex(n)));
+    if (pError == nullptr) return FALSE;
+    code = pError->GetCode();
+    pError->GetMessageText(text);
+    return TRUE;
+}
+
+BOOL IsEmptyList(CObList* pList) { return pList == nullptr || pList->IsEmpty(); }
+
+}  // namespace
+
+CAppAuto* GetAppAuto() { return g_pAppAuto; }
+
+CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
+    g_pAppAuto = this;
+    m_pfnPreviousRecorder = reinterpret_cast<void*>(SetAutomationErrorRecorder(&CAppAuto::RecordError));
+}
+
+CAppAuto::~CAppAuto() {
+    RevokeRunning();
+    SetAutomationErrorRecorder(reinterpret_cast<AutomationErrorRecorder>(m_pfnPreviousRecorder));
+    m_host.SetNoQueryWarnings(FALSE);
+    if (g_pAppAuto == this) g_pAppAuto = nullptr;
+}
+
+// ---- errors and call levels -------------------------------------------------------
+
+void CAppAuto::RecordError(UINT nNumber) {
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp == nullptr) return;
+    // Unwinding may raise the query-error error in place of this one.
+    while (pApp->LeaveCall(TRUE)) {
+    }
+    pApp->m_nLastError = static_cast<short>(nNumber);
+}
+
+void CAppAuto::EnterCall(BOOL bWait, BOOL bBusy) {
+    if (bWait) ++m_nWaitNesting;
+    if (bBusy) ++m_nBusyNesting;
+    if (bWait) {
+        if (CObList* pErrors = m_host.GetEnvironmentErrors()) {
+            while (!pErrors->IsEmpty()) delete pErrors->RemoveHead();
+        }
+        m_nNextQueryError = 0;
+        m_bReportErrorsFirst = TRUE;
+    }
+    if (m_host.IsLongOperationRunning() || m_host.IsModalDialogUp()) ThrowAutomationError(AUTO_ERROR_BUSY);
+    if (bBusy) m_host.BeginBusyState();
+}
+
+BOOL CAppAuto::Leave(BOOL bAll, BOOL bCheckErrors) {
+    if (m_nWaitNesting != 0) {
+        m_nWaitNesting = bAll ? 0 : m_nWaitNesting - 1;
+        if (bCheckErrors) CheckQueryErrors();
+    }
+    if (m_nBusyNesting != 0) {
+        --m_nBusyNesting;
+        m_host.EndBusyState();
+    }
+    return m_nWaitNesting > 0 || m_nBusyNesting > 0 ? TRUE : FALSE;
+}
+
+BOOL CAppAuto::LeaveCall(BOOL bAll) { return Leave(bAll, TRUE); }
+BOOL CAppAuto::LeaveCallWithoutRefresh(BOOL bAll) { return Leave(bAll, FALSE); }
+
+void CAppAuto::CheckQueryErrors() {
+    CObList* pEnvironment = m_host.GetEnvironmentErrors();
+    if (pEnvironment == nullptr) return;
+    CObList* pReport = ActiveReportErrors();
+    if (pReport == nullptr) return;   // no active report
+    if (IsEmptyList(pEnvironment) && IsEmptyList(pReport)) return;
+    m_nLastError = static_cast<short>(AUTO_ERROR_QUERY_ERRORS);
+    ThrowAutomationError(AUTO_ERROR_QUERY_ERRORS);
+}
+
+// ---- the report documents of the clients ------------------------------------------------
+
+namespace {
+
+CObList* QueryErrorsOf(CBaseAutoObject* pObject) {
+    auto* pDocument = dynamic_cast<AutoReportDocument*>(pObject);
+    CZelDoc* pDoc = pDocument != nullptr ? pDocument->GetDocument() : nullptr;
+    AtQuery* pQuery = pDoc != nullptr ? pDoc->GetQuery() : nullptr;
+    return pQuery != nullptr ? &pQuery->GetErrorList() : nullptr;
+}
+
+}  // namespace
+
+void CAppAuto::AddReportDocument(CBaseAutoObject* pDocument) { m_documents.push_back(pDocument); }
+
+void CAppAuto::RemoveReportDocument(CBaseAutoObject* pDocument) {
+    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), pDocument), m_documents.end());
+}
+
+CObList* CAppAuto::ActiveReportErrors() {
+    if (CObList* pErrors = m_host.GetActiveReportQueryErrors()) return pErrors;
+    return m_documents.empty() ? nullptr : QueryErrorsOf(m_documents.back());
+}
+
+CObList* CAppAuto::FirstReportErrors(CBaseAutoObject** ppDocument) {
+    for (CBaseAutoObject* pDocument : m_documents) {
+        CObList* pErrors = QueryErrorsOf(pDocument);
+        if (pErrors != nullptr && !pErrors->IsEmpty()) {
+            if (ppDocument != nullptr) *ppDocument = pDocument;
+            return pErrors;
+        }
+    }
+    if (ppDocument != nullptr) *ppDocument = nullptr;
+    return m_host.GetFirstReportErrors();
+}
+
+void CAppAuto::GetActiveDocument(DispatchCall& call) {
+    call.result = AutoObjectResult(m_documents.empty() ? nullptr : m_documents.back());
+}
+
+void CAppAuto::GetErrorDocument(DispatchCall& call) {
+    CBaseAutoObject* pDocument = nullptr;
+    FirstReportErrors(&pDocument);
+    call.result = AutoObjectResult(pDocument);
+}
+
+AutomationMemberScope::AutomationMemberScope() {
+    if (CAppAuto* pApp = GetAppAuto()) pApp->EnterCall(TRUE, TRUE);
+}
+
+AutomationMemberScope::~AutomationMemberScope() {
+    // A raise unwound every level already; a query-error raise on the way
+    // out of a successful call must not leave a destructor.
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp == nullptr || (pApp->GetWaitNesting() == 0 && pApp->GetBusyNesting() == 0)) return;
+    try {
+        pApp->LeaveCall(FALSE);
+    } catch (...) {
+        // Recorded as the last error; the member's result stands.
+    }
+}
+
+AutomationWaitScope::AutomationWaitScope() {
+    if (CAppAuto* pApp = GetAppAuto()) pApp->EnterCall(TRUE, TRUE);
+}
+
+AutomationWaitScope::~AutomationWaitScope() {
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp != nullptr && (pApp->GetWaitNesting() != 0 || pApp->GetBusyNesting() != 0))
+        pApp->LeaveCallWithoutRefresh(FALSE);
+}
+
+// ---- the dispatch interface ------------------------------------------------------------
+
+const DispatchMap& CAppAuto::ClassDispatchMap() {
+    using C = CAppAuto;
+    static const DispatchMember kMembers[] = {
+        {"ActiveCatalog", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveCatalog>, nullptr},
+        {"DatabaseDefinitions", 2, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"ActiveDocument", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveDocument>, nullptr},
+        {"Application", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetApplicationSelf>, nullptr},
+        {"FullName", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetFullName>, nullptr},
+        {"Name", 6, DispatchKind::Get, &DispatchThunk<C, &C::GetName>, nullptr},
+        {"CatalogName", 7, DispatchKind::Get, &DispatchThunk<C, &C::GetCatalogName>, nullptr},
+        {"DatabaseConnected", 8, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabaseConnected>, nullptr},
+        {"CatalogOpened", 9, DispatchKind::Get, &DispatchThunk<C, &C::GetCatalogOpened>, nullptr},
+        {"ErrorDocument", 10, DispatchKind::Get, &DispatchThunk<C, &C::GetErrorDocument>, nullptr},
+        {"WindowState", 11, DispatchKind::GetPut, &DispatchThunk<C, &C::GetWindowState>,
+         &DispatchThunk<C, &C::PutWindowState>},
+        {"Activate", 12, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
+        {"UseQueryWarnings", 13, DispatchKind::Method, &DispatchThunk<C, &C::UseQueryWarnings>, nullptr},
+        {"Visible", 14, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
+        {"ShowAboutBox", 15, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
+        {"Quit", 17, DispatchKind::Method, &DispatchThunk<C, &C::Quit>, nullptr},
+        {"Interactive", 18, DispatchKind::Method, &DispatchThunk<C, &C::Interactive>, nullptr},
+        {"OpenCatalog", 20, DispatchKind::Method, &DispatchThunk<C, &C::OpenCatalog>, nullptr},
+        {"OpenReport", 21, DispatchKind::Method, &DispatchThunk<C, &C::OpenReport>, nullptr},
+        {"CloseCatalog", 26, DispatchKind::Method, &DispatchThunk<C, &C::CloseCatalog>, nullptr},
+        {"GetNextQueryError", 31, DispatchKind::Method, &DispatchThunk<C, &C::GetNextQueryError>, nullptr},
+        {"GetErrorNumber", 36, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorNumber>, nullptr},
+        {"GetErrorString", 37, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorString>, nullptr},
+        {"GetPID", 49, DispatchKind::Method, &DispatchThunk<C, &C::GetPID>, nullptr},
+        {"zqRevoke", 54, DispatchKind::Method, &DispatchThunk<C, &C::Revoke>, nullptr},
+    };
+    // Application is the object itself here, not the wrappers' one.
+    static const DispatchMap kMap{nullptr, kMembers, std::size(kMembers)};
+    return kMap;
+}
+
+void CAppAuto::GetApplicationSelf(DispatchCall& call) { call.result = VARIANT::Dispatch(GetIDispatch(FALSE)); }
+
+void CAppAuto::GetFullName(DispatchCall& call) { call.result = VARIANT::Bstr(m_host.GetFullName()); }
+
+void CAppAuto::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(ZelGetString(IDS_APP_TITLE)); }
+
+void CAppAuto::GetCatalogName(DispatchCall& call) {
+    CatalogSession& session = m_host.Session();
+    call.result = VARIANT::Bstr(session.IsCatalogOpen() ? session.Catalog().GetPathName() : CString());
+}
+
+void CAppAuto::GetDatabaseConnected(DispatchCall& call) {
+    call.result = VARIANT::Bool(m_host.Session().IsDatabaseConnected() ? TRUE : FALSE);
+}
+
+void CAppAuto::GetCatalogOpened(DispatchCall& call) {
+    call.result = VARIANT::Bool(m_host.Session().IsCatalogOpen() ? TRUE : FALSE);
+}
+
+// The main window is the program's: a host without one has no state to
+// give, and no window to show, hide, activate or close.
+void CAppAuto::GetWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
+void CAppAuto::PutWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
+void CAppAuto::WindowMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+void CAppAuto::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+void CAppAuto::UseQueryWarnings(DispatchCall& call) {
+    BOOL bUse = TRUE;
+    GetBoolArgument(&call.Arg(0), &bUse, 1, TRUE);
+    m_host.SetNoQueryWarnings(bUse ? FALSE : TRUE);
+}
+
+void CAppAuto::Interactive(DispatchCall& call) {
+    CatalogSession& session = m_host.Session();
+    const BOOL bWas = session.IsInteractive() ? TRUE : FALSE;
+    if (m_host.IsLongOperationRunning() || m_host.IsModalDialogUp()) ThrowAutomationError(AUTO_ERROR_BUSY);
+    BOOL bOn = FALSE;
+    if (GetBoolArgument(&call.Arg(0), &bOn, 1, TRUE)) session.SetInteractive(bOn != FALSE);
+    call.result = VARIANT::Bool(bWas);
+}
+
+void CAppAuto::Quit(DispatchCall&) {
+    // Every step on its own: Quit never fails.
+    try {
+        if (m_host.Session().IsCatalogOpen()) m_host.Session().CloseCatalog(TRUE);
+    } catch (const CException&) {
+    }
+    try {
+        EnterCall(FALSE, FALSE);
+    } catch (const CException&) {
+    }
+    m_host.Quit();
+}
+
+void CAppAuto::GetActiveCatalog(DispatchCall& call) {
+    if (m_host.IsLongOperationRunning()) ThrowAutomationError(AUTO_ERROR_BUSY);
+    CatalogSession& session = m_host.Session();
+    call.result = AutoObjectResult(session.IsCatalogOpen() ? GetCatalogAutoObject(&session.Catalog()) : nullptr);
+}
+
+void CAppAuto::OpenCatalog(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CString path;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    CString texts[4];
+    for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 1), &texts[i], i + 2, TRUE);
+    BOOL bConnect = FALSE;
+    const BOOL bConnectGiven = GetBoolArgument(&call.Arg(5), &bConnect, 6, TRUE);
+    const int nConnect = bConnect ? 1 : 0;
+    // Argument 7 is accepted and not used.
+    if (path.IsEmpty()) {
+        call.result = VARIANT::Bool(FALSE);
+        return;
+    }
+    const char* inserts[1] = {path.GetString()};
+    CString text;
+    if (access(path, F_OK) != 0) {
+        AfxFormatStrings(text, ZelGetString(IDS_AUTO_CATALOG_FILE_MISSING), inserts, 1);
+        ThrowAutomationError(IDS_AUTO_CATALOG_FILE_MISSING, text);
+    }
+    // An empty user class opens the catalog as its creator class.
+    if (texts[0].IsEmpty()) texts[0] = ZelGetString(IDS_CREATOR_CLASS_NAME);
+    CatalogSession& session = m_host.Session();
+    session.SetAutomationClient(true);
+    const BOOL bOpened = session.OpenCatalogWithLogon(path, FALSE, texts[0], texts[1], texts[2], texts[3],
+                                                      bConnectGiven ? &nConnect : nullptr, VARIANT::Missing());
+    if (!bOpened) {
+        AfxFormatStrings(text, ZelGetString(IDS_AUTO_CATALOG_NOT_OPENED), inserts, 1);
+        ThrowAutomationError(IDS_AUTO_CATALOG_NOT_OPENED, text);
+    }
+    call.result = VARIANT::Bool(TRUE);
+}
+
+void CAppAuto::OpenReport(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CString path;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    CString answers;
+    const BOOL bAnswersGiven = GetStringArgument(&call.Arg(1), &answers, 2, TRUE);
+    std::unique_ptr<CZelDoc> pDocument = path.IsEmpty() ? nullptr : OpenReportFile(path, m_host.Session(), TRUE);
+    if (pDocument == nullptr) {
+        const char* inserts[1] = {path.GetString()};
+        CString text;
+        AfxFormatStrings(text, ZelGetString(IDS_AUTO_REPORT_NOT_OPENED), inserts, 1);
+        ThrowAutomationError(IDS_AUTO_REPORT_NOT_OPENED, text);
+    }
+    if (AtQuery* pQuery = pDocument->GetQuery()) {
+        // The answers text answers the report's prompts; without it a report
+        // whose prompts must be asked opens only for a user.
+        if (bAnswersGiven) {
+            if (!AnswerQueryPrompts(*pQuery, {answers})) ThrowAutomationError(IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
+            pQuery->Invalidate(FALSE);
+        } else if (!m_host.Session().IsInteractive() && GetQueryPromptServices().HasUnansweredPrompt(*pQuery)) {
+            pDocument->OnCloseDocument();
+            ThrowAutomationError(IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
+        }
+    }
+    auto* pReport = new AutoReportDocument(std::move(pDocument));
+    AddReportDocument(pReport);
+    // The document's object with its creation reference, for the caller.
+    call.result = VARIANT::Dispatch(pReport->GiveCreationReference(), FALSE);
+}
+
+void CAppAuto::CloseCatalog(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CatalogSession& session = m_host.Session();
+    if (!session.IsCatalogOpen()) ThrowAutomationError(IDS_AUTO_NO_CATALOG_OPEN);
+    CatFile& catalog = session.Catalog();
+    // A writable catalog is saved before it closes.
+    if (!catalog.IsOpenedReadOnly()) catalog.Save();
+    call.result = VARIANT::Bool(session.CloseCatalog(TRUE));
+}
+
+void CAppAuto::GetNextQueryError(DispatchCall& call) {
+    WORD code = 0;
+    CString text;
+    if (m_bReportErrorsFirst) {
+        if (ErrorAt(FirstReportErrors(nullptr), m_nNextQueryError, code, text)) {
+            ++m_nNextQueryError;
+        } else {
+            m_nNextQueryError = 0;
+            m_bReportErrorsFirst = FALSE;
+        }
+    }
+    if (!m_bReportErrorsFirst) {
+        if (ErrorAt(m_host.GetEnvironmentErrors(), m_nNextQueryError, code, text)) {
+            ++m_nNextQueryError;
+        } else {
+            m_nNextQueryError = 0;
+            m_bReportErrorsFirst = TRUE;
+        }
+    }
+    CString answer;
+    if (code != 0) answer.Format("%u %s", static_cast<unsigned>(code), text.GetString());
+    call.result = VARIANT::Bstr(answer);
+}
+
+void CAppAuto::GetErrorNumber(DispatchCall& call) { call.result = VARIANT::I2(m_nLastError); }
+
+void CAppAuto::GetErrorString(DispatchCall& call) {
+    short n = 0;
+    GetShortArgument(&call.Arg(0), &n, 1, TRUE);
+    const long number = static_cast<unsigned short>(n);
+    const UINT id = number < AUTO_ERROR_FIRST || number > AUTO_ERROR_LAST ? AUTO_ERROR_NOT_AUTOMATION : number;
+    call.result = VARIANT::Bstr(ZelGetString(id));
+}
+
+void CAppAuto::GetPID(DispatchCall& call) { call.result = VARIANT::I4(static_cast<LONG>(getpid())); }
+
+// ---- the running instance ---------------------------------------------------------------
+
+namespace {
+
+// This instance's name: the program id and the process, which differs
+// between instances running at once.
+CString InstanceName() {
+    CString name;
+    name.Format("%s.%ld", AUTO_APPLICATION_PROGID, static_cast<long>(getpid()));
+    return name;
+}
+
+}  // namespace
+
+void CAppAuto::SetExternalLock(BOOL bLocked) {
+    // The lock is a reference of the process's own.
+    if (bLocked && !m_bExternallyLocked) {
+        m_bExternallyLocked = TRUE;
+        AddRef();
+    } else if (!bLocked && m_bExternallyLocked) {
+        m_bExternallyLocked = FALSE;
+        Release();
+    }
+}
+
+void CAppAuto::RegisterRunning(BOOL bLock, BOOL bNested) {
+    ZelComPtr<IRunningObjectTable> pTable;
+    const BOOL bTable = SUCCEEDED(GetRunningObjectTable(0, pTable.Put())) ? TRUE : FALSE;
+    IUnknown* pSelf = static_cast<IDispatch*>(this);
+    // An older instance gives its registrations up first; its failures
+    // change nothing here.
+    if (bTable) {
+        ZelComPtr<IUnknown> pOlder;
+        if (SUCCEEDED(pTable->GetObject(AUTO_APPLICATION_PROGID, pOlder.Put())) && pOlder.Get() != pSelf) {
+            ZelComPtr<IDispatch> pDispatch;
+            if (SUCCEEDED(pOlder->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(pDispatch.Put())))) {
+                VARIANT ignored;
+                DispatchTry(pDispatch.Get(), "zqRevoke", DISPATCH_METHOD, {}, &ignored, nullptr);
+            }
+        }
+        if (m_dwProgramKey == 0) {
+            char path[4096];
+            const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+            if (n > 0) {
+                path[n] = '\0';
+                DWORD key = 0;
+                if (SUCCEEDED(pTable->Register(0, pSelf, path, &key))) m_dwProgramKey = key;
+            }
+        }
+        if (m_dwInstanceKey == 0) {
+            DWORD key = 0;
+            if (SUCCEEDED(pTable->Register(0, pSelf, InstanceName(), &key))) m_dwInstanceKey = key;
+        }
+        // The active object of the program id (a weak registration).
+        if (m_dwActiveKey == 0) {
+            DWORD key = 0;
+            if (SUCCEEDED(pTable->Register(0, pSelf, AUTO_APPLICATION_PROGID, &key))) m_dwActiveKey = key;
+        }
+    }
+    if (bLock && bNested) {
+        if (m_nExternalLocks++ == 0) SetExternalLock(TRUE);
+    } else if (bLock) {
+        if (m_nExternalLocks == 0) {
+            m_nExternalLocks = 1;
+            SetExternalLock(TRUE);
+        }
+    } else {
+        ReleaseExternalLock();
+    }
+}
+
+void CAppAuto::ReleaseExternalLock() {
+    if (m_nExternalLocks <= 0) {
+        m_nExternalLocks = 0;
+        return;
+    }
+    if (--m_nExternalLocks == 0) SetExternalLock(FALSE);
+}
+
+void CAppAuto::RevokeRunning() {
+    ZelComPtr<IRunningObjectTable> pTable;
+    if ((m_dwProgramKey != 0 || m_dwInstanceKey != 0 || m_dwActiveKey != 0) &&
+        SUCCEEDED(GetRunningObjectTable(0, pTable.Put()))) {
+        for (DWORD* pKey : {&m_dwProgramKey, &m_dwInstanceKey, &m_dwActiveKey})
+            if (*pKey != 0) {
+                pTable->Revoke(*pKey);
+                *pKey = 0;
+            }
+    }
+    if (m_nExternalLocks != 0) {
+        m_nExternalLocks = 0;
+        SetExternalLock(FALSE);
+    }
+}
+
+void CAppAuto::Revoke(DispatchCall&) { RevokeRunning(); }
+
+// ---- the class factory -------------------------------------------------------------------
+
+namespace {
+
+IAutomationHost* g_pFactoryHost = nullptr;
+
+// One object per process: a second request gets the same one.
+IDispatch* CreateAppAuto() {
+    if (CAppAuto* pExisting = GetAppAuto()) return pExisting->GetIDispatch(TRUE);
+    if (g_pFactoryHost == nullptr) return nullptr;
+    // The creation reference is the client's first.
+    auto* pApp = new CAppAuto(*g_pFactoryHost);
+    pApp->RegisterRunning(FALSE, FALSE);
+    return pApp->GetIDispatch(FALSE);
+}
+
+}  // namespace
+
+void RegisterAppAutoClassFactory(IAutomationHost* pHost) {
+    g_pFactoryHost = pHost;
+    CoRegisterClassObjectByProgID(AUTO_APPLICATION_PROGID, &CreateAppAuto);
+}
+
+void RevokeAppAutoClassFactory() {
+    CoRegisterClassObjectByProgID(AUTO_APPLICATION_PROGID, nullptr);
+    g_pFactoryHost = nullptr;
+}
+
+// ---- the headless host ------------------------------------------------------------------
+
+CString HeadlessAutomationHost::GetFullName() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? CString(path, static_cast<int>(n)) : CString();
+}
+
+BOOL HeadlessAutomationHost::IsLongOperationRunning() { return IsProcessBusy(); }

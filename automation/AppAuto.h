@@ -1,0 +1,190 @@
+// The automation application object: the root object that clients reach
+// through the program id, one per process (GetAppAuto), with its error
+// members and the call levels of the members under way.
+//
+// What it needs of the program comes through IAutomationHost: the catalog
+// session, the report documents, whether a long operation runs or a modal
+// dialog is up, and the window members (a host without windows raises the
+// not-built error for them).
+#pragma once
+
+#include "AutoObject.h"
+#include "CString.h"
+
+#include <vector>
+
+class CatalogSession;
+class CObList;
+
+constexpr const char* AUTO_APPLICATION_PROGID = "TavrinZelvorant.Application.vxe1";
+
+class IAutomationHost {
+public:
+    virtual ~IAutomationHost() = default;
+    virtual CatalogSession& Session() = 0;
+    // The program's full path.
+    virtual CString GetFullName() = 0;
+    // A long operation is running, or a modal dialog of the program is open.
+    virtual BOOL IsLongOperationRunning() = 0;
+    virtual BOOL IsModalDialogUp() = 0;
+    // The error list of the SQL environment (null when none exists) and of
+    // the active report's query (null without an active report).
+    virtual CObList* GetEnvironmentErrors() = 0;
+    virtual CObList* GetActiveReportQueryErrors() = 0;
+    // The error list of the first open report whose query holds errors.
+    virtual CObList* GetFirstReportErrors() = 0;
+    virtual void SetNoQueryWarnings(BOOL bNoWarnings) = 0;
+    // The busy state of the message filter.
+    virtual void BeginBusyState() {}
+    virtual void EndBusyState() {}
+    // Asks the program to end.
+    virtual void Quit() = 0;
+};
+
+class CAppAuto : public CBaseAutoObject {
+public:
+    // The object of the process; its creation reference is the first
+    // reference of whoever makes it.
+    explicit CAppAuto(IAutomationHost& host);
+    IAutomationHost& Host() { return m_host; }
+
+    // ---- call levels ----
+    // Refused (24608) while a long operation runs or a modal dialog is up,
+    // after counting its levels.
+    void EnterCall(BOOL bWait, BOOL bBusy);
+    // TRUE while a level is left; the query-error check runs when the wait
+    // level went down.
+    BOOL LeaveCall(BOOL bAll);
+    BOOL LeaveCallWithoutRefresh(BOOL bAll);
+    long GetWaitNesting() const { return m_nWaitNesting; }
+    long GetBusyNesting() const { return m_nBusyNesting; }
+
+    short GetLastErrorNumber() const { return m_nLastError; }
+
+    // ---- the running instance ----
+    // Registers the object as the running instance (in the running-object
+    // table under the program's path and this instance's name, and as the
+    // active object of its program id, after telling an older instance to
+    // revoke its registrations) and adjusts the external lock: bLock and
+    // bNested add one, bLock alone takes one when none is held, no bLock
+    // drops one. A held lock keeps the object alive.
+    void RegisterRunning(BOOL bLock, BOOL bNested);
+    // Drops one external lock (never below 0).
+    void ReleaseExternalLock();
+    // Removes every registration and every external lock.
+    void RevokeRunning();
+    long GetExternalLockCount() const { return m_nExternalLocks; }
+
+    // The report documents clients opened, in the order they were opened;
+    // a document's object leaves the list when it closes or dies.
+    void AddReportDocument(CBaseAutoObject* pDocument);
+    void RemoveReportDocument(CBaseAutoObject* pDocument);
+
+    static const DispatchMap& ClassDispatchMap();
+
+protected:
+    ~CAppAuto() override;
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+
+private:
+    static void RecordError(UINT nNumber);
+    BOOL Leave(BOOL bAll, BOOL bCheckErrors);
+    void CheckQueryErrors();
+    // The query errors of the active report: the host's, else those of the
+    // report opened last; of the first open report whose query holds
+    // errors (and that report's object).
+    CObList* ActiveReportErrors();
+    CObList* FirstReportErrors(CBaseAutoObject** ppDocument);
+
+    // members
+    void GetApplicationSelf(DispatchCall& call);
+    void GetFullName(DispatchCall& call);
+    void GetName(DispatchCall& call);
+    void GetCatalogName(DispatchCall& call);
+    void GetDatabaseConnected(DispatchCall& call);
+    void GetCatalogOpened(DispatchCall& call);
+    void GetWindowState(DispatchCall& call);
+    void PutWindowState(DispatchCall& call);
+    void WindowMember(DispatchCall& call);
+    void UseQueryWarnings(DispatchCall& call);
+    void Interactive(DispatchCall& call);
+    void Quit(DispatchCall& call);
+    void GetActiveCatalog(DispatchCall& call);
+    void OpenCatalog(DispatchCall& call);
+    void OpenReport(DispatchCall& call);
+    void CloseCatalog(DispatchCall& call);
+    void GetNextQueryError(DispatchCall& call);
+    void GetActiveDocument(DispatchCall& call);
+    void GetErrorDocument(DispatchCall& call);
+    void GetErrorNumber(DispatchCall& call);
+    void GetErrorString(DispatchCall& call);
+    void GetPID(DispatchCall& call);
+    void Revoke(DispatchCall& call);
+    void SetExternalLock(BOOL bLocked);
+    void NotBuiltMember(DispatchCall& call);
+
+    IAutomationHost& m_host;
+    short m_nLastError = 0;
+    unsigned short m_nNextQueryError = 0;
+    BOOL m_bReportErrorsFirst = TRUE;
+    long m_nWaitNesting = 0;
+    long m_nBusyNesting = 0;
+    std::vector<CBaseAutoObject*> m_documents;   // not owned
+    DWORD m_dwActiveKey = 0;
+    DWORD m_dwProgramKey = 0;
+    DWORD m_dwInstanceKey = 0;
+    long m_nExternalLocks = 0;
+    BOOL m_bExternallyLocked = FALSE;
+    void* m_pfnPreviousRecorder = nullptr;
+};
+
+// The object of the process, or null.
+CAppAuto* GetAppAuto();
+
+// The scopes of a member: enter on construction, leave on destruction.
+class AutomationMemberScope {
+public:
+    AutomationMemberScope();
+    ~AutomationMemberScope();
+    AutomationMemberScope(const AutomationMemberScope&) = delete;
+    AutomationMemberScope& operator=(const AutomationMemberScope&) = delete;
+};
+
+// The same without the query-error check on leaving (batch descriptions).
+class AutomationWaitScope {
+public:
+    AutomationWaitScope();
+    ~AutomationWaitScope();
+    AutomationWaitScope(const AutomationWaitScope&) = delete;
+    AutomationWaitScope& operator=(const AutomationWaitScope&) = delete;
+};
+
+// The host of a program without windows (tests, batch runs): the error
+// lists are given by the caller; the window members are not built.
+class HeadlessAutomationHost : public IAutomationHost {
+public:
+    explicit HeadlessAutomationHost(CatalogSession& session) : m_session(session) {}
+    CatalogSession& Session() override { return m_session; }
+    CString GetFullName() override;
+    BOOL IsLongOperationRunning() override;
+    BOOL IsModalDialogUp() override { return modalDialogUp; }
+    CObList* GetEnvironmentErrors() override { return pEnvironmentErrors; }
+    CObList* GetActiveReportQueryErrors() override { return pActiveReportErrors; }
+    CObList* GetFirstReportErrors() override { return pActiveReportErrors; }
+    void SetNoQueryWarnings(BOOL b) override { noQueryWarnings = b; }
+    void Quit() override { quitAsked = TRUE; }
+
+    BOOL modalDialogUp = FALSE;
+    BOOL noQueryWarnings = FALSE;
+    BOOL quitAsked = FALSE;
+    CObList* pEnvironmentErrors = nullptr;
+    CObList* pActiveReportErrors = nullptr;
+
+private:
+    CatalogSession& m_session;
+};
+
+// The class factory: registers the creator of the application object under
+// its program id. The object made for a client runs over host.
+void RegisterAppAutoClassFactory(IAutomationHost* pHost);
+void RevokeAppAutoClassFactory();

@@ -1,0 +1,161 @@
+#include "AutoCatalog.h"
+
+#include "AutoErrors.h"
+#include "AutoPointers.h"
+#include "AutoTables.h"
+#include "NotBuilt.h"
+#include "ZelAutomationLinks.h"
+#include "ZelTextIds.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtMeta.h"
+
+// ---- the catalog ------------------------------------------------------------------
+
+const DispatchMap& AutoCatalog::ClassDispatchMap() {
+    using C = AutoCatalog;
+    static const DispatchMember kMembers[] = {
+        {"Description", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetDescription>, nullptr},
+        {"Filename", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetFilename>, nullptr},
+        {"IsDistributed", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetIsDistributed>, nullptr},
+        {"MasterCatalogFilename", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetMasterCatalogFilename>, nullptr},
+        {"Databases", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabases>, nullptr},
+        {"Folders", 6, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"TableLinks", 7, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"ActiveUserClass", 8, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"CreatorUserClass", 9, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Close", 10, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"DistributedUpdate", 11, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Save", 12, DispatchKind::Method, &DispatchThunk<C, &C::Save>, nullptr},
+        {"IdsMap", 17, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+    };
+    static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
+    return kMap;
+}
+
+void AutoCatalog::GetDescription(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetDescription(1)); }
+
+void AutoCatalog::GetFilename(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetPathName()); }
+
+void AutoCatalog::GetDatabases(DispatchCall& call) {
+    call.result = AutoObjectResult(GetCatalogAutoObject(m_pModel, "Databases"));
+}
+
+void AutoCatalog::GetMasterCatalogFilename(DispatchCall& call) {
+    AtCatalogAdmin* pAdmin = m_pModel->GetCatalogAdmin<AtCatalogAdmin>();
+    call.result = VARIANT::Bstr(pAdmin != nullptr ? pAdmin->GetMasterCatalogPath() : CString());
+}
+
+void AutoCatalog::GetIsDistributed(DispatchCall& call) {
+    AtCatalogAdmin* pAdmin = m_pModel->GetCatalogAdmin<AtCatalogAdmin>();
+    call.result = VARIANT::Bool(pAdmin != nullptr && pAdmin->IsDistributed() ? TRUE : FALSE);
+}
+
+void AutoCatalog::Save(DispatchCall&) {
+    if (m_pModel->IsOpenedReadOnly()) ThrowAutomationError(IDS_AUTO_CATALOG_READ_ONLY);
+    m_pModel->Save();
+}
+
+void AutoCatalog::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+// ---- the databases -------------------------------------------------------------------
+
+namespace {
+
+CObList* DatabaseListOf(CatFile* pCatalog) {
+    AtRoot* pRoot = pCatalog != nullptr ? pCatalog->GetRoot<AtRoot>() : nullptr;
+    return pRoot != nullptr ? &pRoot->GetChildList() : nullptr;
+}
+
+}  // namespace
+
+CDatabasesOwnerMech::CDatabasesOwnerMech(CatFile* pCatalog)
+    : CObListOwnerCollMech(DatabaseListOf(pCatalog)), m_pCatalog(pCatalog) {}
+
+CBaseAutoObject* CDatabasesOwnerMech::Item(const VARIANT& index) {
+    if (!VariantIsString(index)) return CObListOwnerCollMech::Item(index);
+    CString name;
+    if (!VariantToString(index, name) || m_pList == nullptr) return nullptr;
+    AtMetaQualification* pFound = nullptr;
+    for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* pDatabase = static_cast<AtMetaQualification*>(m_pList->GetNext(pos));
+        if (pDatabase != nullptr && pDatabase->GetName() == name) pFound = pDatabase;
+    }
+    return pFound != nullptr ? WrapperOf(pFound) : nullptr;
+}
+
+// Adding a database needs the definitions of the database layer's registry
+// through automation.
+CBaseAutoObject* CDatabasesOwnerMech::Add(const VARIANT&) { ZEL_NOT_BUILT(); }
+CBaseAutoObject* CDatabasesOwnerMech::AddExternalHotfile(const VARIANT&) { ZEL_NOT_BUILT(); }
+
+CBaseAutoObject* CDatabasesOwnerMech::WrapperOf(AtMetaQualification* pDatabase) {
+    return GetDatabaseAutoObject(pDatabase);
+}
+
+// ---- the database ----------------------------------------------------------------------
+
+const DispatchMap& AutoDatabase::ClassDispatchMap() {
+    using C = AutoDatabase;
+    static const DispatchMember kMembers[] = {
+        {"Name", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetName>, nullptr},
+        {"Tables", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetTables>, nullptr},
+    };
+    static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
+    return kMap;
+}
+
+void AutoDatabase::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetName()); }
+
+void AutoDatabase::GetTables(DispatchCall& call) {
+    // The tables of a local-data database are not built yet.
+    if (dynamic_cast<AtDBase*>(m_pModel) == nullptr) ZEL_NOT_BUILT();
+    call.result = AutoObjectResult(GetDatabaseAutoObject(m_pModel, "Tables"));
+}
+
+void AutoDatabase::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+// ---- getters and registrations -------------------------------------------------------------
+
+void RegisterCatalogAutoPointers(CatFile* pCatalog, CAutoObjAssoc& record) {
+    RegisterLazyPointer<AutoCatalog>(record, "", pCatalog);
+    RegisterLazyPointer<AutoDatabases>(record, "Databases", pCatalog);
+}
+
+void RegisterDatabaseAutoPointers(AtMetaQualification* pDatabase, CAutoObjAssoc& record) {
+    // A database, or a local-data database (levels of kind 2 and 3); other
+    // levels have no wrappers of their own.
+    const auto* pLevel = dynamic_cast<AtTblParent*>(pDatabase);
+    if (dynamic_cast<AtDBase*>(pDatabase) != nullptr) {
+        RegisterLazyPointer<AutoDatabase>(record, "", pDatabase);
+        RegisterLazyPointer<AutoDatabaseTables>(record, "Tables", pDatabase);
+    } else if (pLevel != nullptr && (pLevel->GetLevelKind() == 2 || pLevel->GetLevelKind() == 3)) {
+        RegisterLazyPointer<AutoDatabase>(record, "", pDatabase);
+    }
+}
+
+CBaseAutoObject* GetCatalogAutoObject(CatFile* pCatalog, const CString& name) {
+    return GetModelAutoObject<CatFile>(pCatalog, name, &RegisterCatalogAutoPointers);
+}
+
+CBaseAutoObject* GetDatabaseAutoObject(AtMetaQualification* pDatabase, const CString& name) {
+    return GetModelAutoObject<AtMetaQualification>(pDatabase, name, &RegisterDatabaseAutoPointers);
+}
+
+namespace {
+
+class RegistryLinks : public IAutomationObjectLinks {
+public:
+    void ModelObjectGone(const void* pModel) override { RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), pModel); }
+};
+
+RegistryLinks g_links;
+
+}  // namespace
+
+void InstallAutomationServices() { ZelService<IAutomationObjectLinks>::Install(&g_links); }
+
+void EndAutomationServices() {
+    DeleteAutoObjAssocRegistry(GetAutoObjAssocRegistry());
+    ZelService<IAutomationObjectLinks>::Install(nullptr);
+}

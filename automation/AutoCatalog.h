@@ -1,0 +1,71 @@
+// The catalog's automation objects: the catalog itself (AutoCatalog), its
+// Databases collection with its strategy, and the database object; the
+// kind getters through which every wrapper of them is made.
+#pragma once
+
+#include "AutoCollection.h"
+// The strategy's elements must be complete where its members are made.
+#include "catalog/model/AtMeta.h"
+
+class CatFile;
+
+class AutoCatalog : public AutoObject<CatFile> {
+public:
+    using AutoObject<CatFile>::AutoObject;
+    static const DispatchMap& ClassDispatchMap();
+
+protected:
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+
+private:
+    void GetDescription(DispatchCall& call);
+    void GetFilename(DispatchCall& call);
+    void GetDatabases(DispatchCall& call);
+    void GetMasterCatalogFilename(DispatchCall& call);
+    void GetIsDistributed(DispatchCall& call);
+    void Save(DispatchCall& call);
+    void NotBuiltMember(DispatchCall& call);
+};
+
+// The databases of a catalog: the children of its metadata root.
+class CDatabasesOwnerMech : public CObListOwnerCollMech<AtMetaQualification, CHotfileAddCollMech> {
+public:
+    explicit CDatabasesOwnerMech(CatFile* pCatalog);
+    // A name finds the last database of that name (case-sensitive).
+    CBaseAutoObject* Item(const VARIANT& index) override;
+    CCollectionMech* Clone() override { return new CDatabasesOwnerMech(m_pCatalog); }
+    CBaseAutoObject* Add(const VARIANT& name) override;
+    CBaseAutoObject* AddExternalHotfile(const VARIANT& name) override;
+
+protected:
+    CBaseAutoObject* WrapperOf(AtMetaQualification* pDatabase) override;
+
+private:
+    CatFile* m_pCatalog;
+};
+
+class AutoDatabase : public AutoObject<AtMetaQualification> {
+public:
+    using AutoObject<AtMetaQualification>::AutoObject;
+    static const DispatchMap& ClassDispatchMap();
+
+protected:
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+
+private:
+    void GetName(DispatchCall& call);
+    void GetTables(DispatchCall& call);
+    void NotBuiltMember(DispatchCall& call);
+};
+
+using AutoDatabases = AutoCollection<CatFile, CDatabasesOwnerMech, CHotfileAddOwnerCollection>;
+
+// The kind getters ("" the object's own wrapper); no reference added.
+CBaseAutoObject* GetCatalogAutoObject(CatFile* pCatalog, const CString& name = "");
+CBaseAutoObject* GetDatabaseAutoObject(AtMetaQualification* pDatabase, const CString& name = "");
+void RegisterCatalogAutoPointers(CatFile* pCatalog, CAutoObjAssoc& record);
+void RegisterDatabaseAutoPointers(AtMetaQualification* pDatabase, CAutoObjAssoc& record);
+
+// Cuts the wrappers of dying model objects off (installed at start-up).
+void InstallAutomationServices();
+void EndAutomationServices();

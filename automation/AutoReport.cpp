@@ -1,0 +1,228 @@
+#include "AutoReport.h"
+
+#include <filesystem>
+
+#include "AppAuto.h"
+#include "AutoErrors.h"
+#include "AutoVariant.h"
+#include "NotBuilt.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/ReportDocument.h"
+#include "layout/model/AtRepFr.h"
+#include "app/ReportExportDocument.h"
+#include "output/publish/PdfPublisher.h"
+#include "output/publish/XlsxPublisher.h"
+#include "query/AtQuery.h"
+
+namespace {
+
+// The error of a failed step, raised with its own text.
+[[noreturn]] void RaiseWithText(UINT nNumber, const CString& detail) {
+    CString text = ZelGetString(nNumber);
+    if (!detail.IsEmpty()) text += CString(" ") + detail;
+    ThrowAutomationError(nNumber, text);
+}
+
+}  // namespace
+
+long RetrieveReportRows(CZelDoc& document) {
+    AtQuery* pQuery = document.GetQuery();
+    if (pQuery == nullptr) return 0;
+    if (pQuery->GetFetchedRowCount() == 0 && !pQuery->Execute(FALSE, FALSE))
+        RaiseWithText(IDS_PUBLISH_FAILED, "");
+    return static_cast<long>(pQuery->GetFetchedRowCount());
+}
+
+// ---- the report document ---------------------------------------------------------------
+
+AutoReportDocument::AutoReportDocument(std::unique_ptr<CZelDoc> pDocument) : m_pDocument(std::move(pDocument)) {}
+
+AutoReportDocument::~AutoReportDocument() {
+    if (CAppAuto* pApp = GetAppAuto()) pApp->RemoveReportDocument(this);
+    if (m_pDocument != nullptr) m_pDocument->OnCloseDocument();
+}
+
+CZelDoc& AutoReportDocument::Document() const {
+    if (m_pDocument == nullptr) ThrowAutomationError(IDS_AUTO_REPORT_NOT_OPENED, ZelGetString(IDS_AUTO_REPORT_NOT_OPENED));
+    return *m_pDocument;
+}
+
+const DispatchMap& AutoReportDocument::ClassDispatchMap() {
+    using C = AutoReportDocument;
+    static const DispatchMember kMembers[] = {
+        {"Application", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetApplicationObject>, nullptr},
+        {"Parent", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetApplicationObject>, nullptr},
+        {"Name", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetName>, nullptr},
+        {"FullName", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetFullName>, nullptr},
+        {"Path", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetPath>, nullptr},
+        {"Modified", 6, DispatchKind::Get, &DispatchThunk<C, &C::GetModified>, nullptr},
+        {"Visible", 7, DispatchKind::GetPut, &DispatchThunk<C, &C::NotBuiltMember>, &DispatchThunk<C, &C::NotBuiltMember>},
+        {"WindowState", 8, DispatchKind::GetPut, &DispatchThunk<C, &C::NotBuiltMember>,
+         &DispatchThunk<C, &C::NotBuiltMember>},
+        {"CloseReport", 10, DispatchKind::Method, &DispatchThunk<C, &C::CloseReport>, nullptr},
+        {"Activate", 11, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"SaveAs", 12, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Save", 13, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Print", 16, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Reexecute", 18, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Export", 19, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"CopyToClipboard", 29, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"GetDataValue", 32, DispatchKind::Method, &DispatchThunk<C, &C::GetDataValue>, nullptr},
+        {"RetrieveAll", 33, DispatchKind::Method, &DispatchThunk<C, &C::RetrieveAll>, nullptr},
+        {"SQL", 38, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"PublishHTML", 58, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"RunScript", 80, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"PublishPDF", 103, DispatchKind::Method, &DispatchThunk<C, &C::PublishPDF>, nullptr},
+        {"PublishExcel", 107, DispatchKind::Method, &DispatchThunk<C, &C::PublishExcel>, nullptr},
+    };
+    static const DispatchMap kMap{nullptr, kMembers, std::size(kMembers)};
+    return kMap;
+}
+
+void AutoReportDocument::GetApplicationObject(DispatchCall& call) {
+    CAppAuto* pApp = GetAppAuto();
+    call.result = VARIANT::Dispatch(pApp != nullptr ? pApp->GetIDispatch(FALSE) : nullptr);
+}
+
+void AutoReportDocument::GetName(DispatchCall& call) {
+    call.result = VARIANT::Bstr(std::filesystem::path(Document().GetPathName().GetString()).filename().c_str());
+}
+
+void AutoReportDocument::GetFullName(DispatchCall& call) { call.result = VARIANT::Bstr(Document().GetPathName()); }
+
+void AutoReportDocument::GetPath(DispatchCall& call) {
+    std::string folder = std::filesystem::path(Document().GetPathName().GetString()).parent_path().string();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    call.result = VARIANT::Bstr(folder.c_str());
+}
+
+void AutoReportDocument::GetModified(DispatchCall& call) { call.result = VARIANT::Bool(Document().IsModified()); }
+
+void AutoReportDocument::CloseReport(DispatchCall&) {
+    AutomationMemberScope scope;
+    // The client's references stay valid; every later call says closed.
+    std::unique_ptr<CZelDoc> pDocument = std::move(m_pDocument);
+    if (CAppAuto* pApp = GetAppAuto()) pApp->RemoveReportDocument(this);
+    if (pDocument != nullptr) pDocument->OnCloseDocument();
+}
+
+void AutoReportDocument::RetrieveAll(DispatchCall& call) {
+    AutomationMemberScope scope;
+    call.result = VARIANT::I4(RetrieveReportRows(Document()));
+}
+
+void AutoReportDocument::GetDataValue(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+void AutoReportDocument::PublishPDF(DispatchCall& call) {
+    Document();
+    auto* pPublisher = new AutoPdfPublisher(*this);
+    // The creation reference is the client's.
+    call.result = VARIANT::Dispatch(pPublisher->GiveCreationReference(), FALSE);
+}
+
+void AutoReportDocument::PublishExcel(DispatchCall& call) {
+    Document();
+    auto* pPublisher = new AutoExcelPublisher(*this);
+    call.result = VARIANT::Dispatch(pPublisher->GiveCreationReference(), FALSE);
+}
+
+void AutoReportDocument::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+// ---- the PDF publisher -------------------------------------------------------------------
+
+AutoPdfPublisher::AutoPdfPublisher(AutoReportDocument& document) : m_document(document) { m_document.AddRef(); }
+
+AutoPdfPublisher::~AutoPdfPublisher() { m_document.Release(); }
+
+const DispatchMap& AutoPdfPublisher::ClassDispatchMap() {
+    using C = AutoPdfPublisher;
+    static const DispatchMember kMembers[] = {
+        {"Reset", 1, DispatchKind::Method, &DispatchThunk<C, &C::Reset>, nullptr},
+        {"Publish", 2, DispatchKind::Method, &DispatchThunk<C, &C::Publish>, nullptr},
+        {"setDocOverrides", 3, DispatchKind::Method, &DispatchThunk<C, &C::SetDocOverrides>, nullptr},
+    };
+    static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
+    return kMap;
+}
+
+void AutoPdfPublisher::Reset(DispatchCall& call) {
+    m_wFirstPage = 0;
+    m_wLastPage = 65353;
+    call.result = VARIANT::Bool(TRUE);
+}
+
+void AutoPdfPublisher::SetDocOverrides(DispatchCall& call) {
+    Overrides values{};
+    BOOL* switches[] = {&values.bFirst, &values.bSecond, &values.bThird};
+    short* numbers[] = {&values.nFirst, &values.nSecond, &values.nThird};
+    for (int i = 0; i < 3; ++i) {
+        if (!GetBoolArgument(&call.Arg(static_cast<size_t>(i)), switches[i], i + 1, TRUE)) ThrowAutomationArgumentError(i + 1);
+        if (!GetShortArgument(&call.Arg(static_cast<size_t>(i) + 3), numbers[i], i + 4, TRUE))
+            ThrowAutomationArgumentError(i + 4);
+    }
+    m_pOverrides = std::make_unique<Overrides>(values);
+    call.result = VARIANT::Bool(TRUE);
+}
+
+void AutoPdfPublisher::Publish(DispatchCall& call) {
+    CString path;
+    if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
+    AutomationMemberScope scope;
+    CZelDoc& document = m_document.Document();
+    auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
+    if (pReport == nullptr) RaiseWithText(IDS_PUBLISH_FAILED, "");
+    RetrieveReportRows(document);
+    BuiltInRenderingVisitorFactory factory;
+    PdfPublisher publisher(*pReport, factory);
+    // Reset publishes every page; a client's range replaces it.
+    publisher.Reset();
+    if (m_wFirstPage != 0 || m_wLastPage != 65353) publisher.SetPageRange(m_wFirstPage, m_wLastPage);
+    if (m_pOverrides != nullptr)
+        publisher.SetDocOverrides(m_pOverrides->bFirst, m_pOverrides->bSecond, m_pOverrides->bThird,
+                                  m_pOverrides->nFirst, m_pOverrides->nSecond, m_pOverrides->nThird);
+    PdfPublishOptions options;
+    options.title = std::filesystem::path(document.GetPathName().GetString()).stem().c_str();
+    options.creator = ZelGetString(IDS_APP_TITLE);
+    CString error;
+    if (!publisher.Publish(path.GetString(), options, error)) RaiseWithText(IDS_PUBLISH_FAILED, error);
+    call.result = VARIANT::Bool(TRUE);
+}
+
+// ---- the spreadsheet publisher --------------------------------------------------------------
+
+AutoExcelPublisher::AutoExcelPublisher(AutoReportDocument& document) : m_document(document) { m_document.AddRef(); }
+
+AutoExcelPublisher::~AutoExcelPublisher() { m_document.Release(); }
+
+const DispatchMap& AutoExcelPublisher::ClassDispatchMap() {
+    using C = AutoExcelPublisher;
+    static const DispatchMember kMembers[] = {
+        {"Reset", 1, DispatchKind::Method, &DispatchThunk<C, &C::Reset>, nullptr},
+        {"Publish", 2, DispatchKind::Method, &DispatchThunk<C, &C::Publish>, nullptr},
+    };
+    static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
+    return kMap;
+}
+
+void AutoExcelPublisher::Reset(DispatchCall& call) { call.result = VARIANT::Bool(TRUE); }
+
+void AutoExcelPublisher::Publish(DispatchCall& call) {
+    CString path;
+    if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
+    AutomationMemberScope scope;
+    CZelDoc& document = m_document.Document();
+    auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
+    CAppAuto* pApp = GetAppAuto();
+    if (pReport == nullptr || pApp == nullptr) RaiseWithText(IDS_PUBLISH_FAILED, "");
+    RetrieveReportRows(document);
+    // Nothing is asked: the questions of a headless document are cancelled.
+    CZelDoc::OpenContext context;
+    context.pSession = &pApp->Host().Session();
+    ReportExportDocument exports(document, context);
+    BuiltInSpreadsheetVisitorFactory factory;
+    XlsxPublisher publisher(*pReport, exports, factory);
+    publisher.Reset();
+    // Raises the automation error of a failed run.
+    call.result = VARIANT::Bool(publisher.PublishFromAutomation(path));
+}

@@ -1,0 +1,88 @@
+// The report document's automation object and the PDF publisher it hands
+// out. The object holds its document: a report a client opened lives until
+// the client closes it (CloseReport) or lets the object go.
+#pragma once
+
+#include <memory>
+
+#include "AutoObject.h"
+
+class CZelDoc;
+class AutoReportDocument;
+
+class AutoReportDocument : public CBaseAutoObject {
+public:
+    explicit AutoReportDocument(std::unique_ptr<CZelDoc> pDocument);
+    CZelDoc* GetDocument() const { return m_pDocument.get(); }
+    // The document, or the error of a closed one.
+    CZelDoc& Document() const;
+
+    static const DispatchMap& ClassDispatchMap();
+
+protected:
+    ~AutoReportDocument() override;
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+
+private:
+    void GetApplicationObject(DispatchCall& call);
+    void GetName(DispatchCall& call);
+    void GetFullName(DispatchCall& call);
+    void GetPath(DispatchCall& call);
+    void GetModified(DispatchCall& call);
+    void CloseReport(DispatchCall& call);
+    void RetrieveAll(DispatchCall& call);
+    void GetDataValue(DispatchCall& call);
+    void PublishPDF(DispatchCall& call);
+    void PublishExcel(DispatchCall& call);
+    void NotBuiltMember(DispatchCall& call);
+
+    std::unique_ptr<CZelDoc> m_pDocument;
+};
+
+// Publishes its document's report as a PDF document: Reset (every page),
+// Publish(file name), setDocOverrides(three switches, three values).
+class AutoPdfPublisher : public CBaseAutoObject {
+public:
+    // Keeps a reference on the document's object while it lives.
+    explicit AutoPdfPublisher(AutoReportDocument& document);
+    static const DispatchMap& ClassDispatchMap();
+
+protected:
+    ~AutoPdfPublisher() override;
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+
+private:
+    void Reset(DispatchCall& call);
+    void Publish(DispatchCall& call);
+    void SetDocOverrides(DispatchCall& call);
+
+    AutoReportDocument& m_document;
+    WORD m_wFirstPage = 0;
+    WORD m_wLastPage = 65353;
+    struct Overrides {
+        BOOL bFirst, bSecond, bThird;
+        short nFirst, nSecond, nThird;
+    };
+    std::unique_ptr<Overrides> m_pOverrides;
+};
+
+// Publishes its document's report as a spreadsheet: Reset, Publish(file
+// name).
+class AutoExcelPublisher : public CBaseAutoObject {
+public:
+    explicit AutoExcelPublisher(AutoReportDocument& document);
+    static const DispatchMap& ClassDispatchMap();
+
+protected:
+    ~AutoExcelPublisher() override;
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+
+private:
+    void Reset(DispatchCall& call);
+    void Publish(DispatchCall& call);
+
+    AutoReportDocument& m_document;
+};
+
+// Runs the report's query when it has not fetched its rows: the row count.
+long RetrieveReportRows(CZelDoc& document);

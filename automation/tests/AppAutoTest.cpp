@@ -1,0 +1,423 @@
+// The application object as a client drives it: made through its class
+// factory, it opens the sample catalog, walks its databases and closes it;
+// its call levels, errors and query errors.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "AppAuto.h"
+#include "AutoCatalog.h"
+#include "AutoErrors.h"
+#include "RunningObjectTable.h"
+#include "SampleCatalog.h"
+#include "SampleReport.h"
+#include "ZelAppContext.h"
+#include "ZelPasswordHash.h"
+#include "ZelRegistry.h"
+#include "ZelSecurityService.h"
+#include "ZelStrings.h"
+#include "ZelTestFolder.h"
+#include "ZelTextIds.h"
+#include "app/CatalogDocuments.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtMeta.h"
+#include "app/CatalogSession.h"
+#include "app/CatalogSessionUi.h"
+#include "data/errors/QueryExeError.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+
+namespace {
+
+// The sample database and catalog, built once per program.
+struct SampleFiles {
+    BrnTestDb sqlite;
+    std::string catalog;
+    zeltest::TempFolder folder{"zel-auto-sample"};
+    SampleFiles() {
+        std::string why;
+        if (!sqlite.Create("SQLite", why)) return;
+        SampleCatalogOptions options;
+        options.createTime = 1700000000;
+        std::ostringstream log;
+        catalog = BuildSampleCatalog(sqlite.connect, folder.Path(), options, log).catalogPath;
+    }
+    ~SampleFiles() { sqlite.Destroy(); }
+};
+
+const std::string& SampleCatalogPath() {
+    static SampleFiles files;
+    return files.catalog;
+}
+
+// The number of the automation error a failed call reports.
+WORD ErrorOf(IDispatch* pDispatch, const char* lpszMember, WORD wFlags, std::initializer_list<VARIANT> args) {
+    return DispatchErrorNumber(pDispatch, lpszMember, wFlags, args);
+}
+
+class AppAutoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(SampleCatalogPath().empty());
+        ASSERT_TRUE(m_folder.Ok());
+        const std::string config = m_folder.Path() + "/config";
+        std::filesystem::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("ZEL_SECURITY_FILE", (m_folder.Path() + "/security.txt").c_str(), 1);
+        ZelRegResetCache();
+        ZelSetPasswordHashStrength(ZelHashStrength::Minimum);
+        ZelSecurityResetForTests();
+        m_catalogPath = m_folder.Path() + "/sample.cat";
+        std::filesystem::copy_file(SampleCatalogPath(), m_catalogPath);
+        m_session = std::make_unique<CatalogSession>(m_ui, m_documents);
+        m_host = std::make_unique<HeadlessAutomationHost>(*m_session);
+        RegisterAppAutoClassFactory(m_host.get());
+        ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &m_pApp), S_OK);
+    }
+    void TearDown() override {
+        if (m_pApp != nullptr) m_pApp->Release();
+        EXPECT_EQ(GetAppAuto(), nullptr);
+        RevokeAppAutoClassFactory();
+        if (m_session->IsCatalogOpen()) m_session->CloseCatalog(TRUE);
+        m_host.reset();
+        m_session.reset();
+        ZelSecurityResetForTests();
+        ZelRegResetCache();
+    }
+
+    // The client script: open the catalog (dbUser and dbPassword its
+    // database logon, empty when its definition needs none), open a report
+    // with the answer of its prompt, run it and publish it.
+    void RunReportClientScript(const std::string& dbUser, const std::string& dbPassword);
+
+    zeltest::TempFolder m_folder{"zel-auto-app"};
+    std::string m_catalogPath;
+    ZelAppContext m_app;
+    ZelAppScope m_appScope{&m_app};
+    HeadlessCatalogSessionUi m_ui;
+    NoCatalogDocuments m_documents;
+    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<HeadlessAutomationHost> m_host;
+    IDispatch* m_pApp = nullptr;
+};
+
+TEST_F(AppAutoTest, AClientOpensTheCatalogWalksItsDatabasesAndClosesIt) {
+    // One object per process: a second request gets the same one.
+    IDispatch* pAgain = nullptr;
+    ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &pAgain), S_OK);
+    EXPECT_EQ(pAgain, m_pApp);
+    pAgain->Release();
+
+    EXPECT_EQ(DispatchGet(m_pApp, "Application").GetDispatch(), m_pApp);
+    EXPECT_EQ(DispatchGet(m_pApp, "Name").GetBstr(), ZelGetString(IDS_APP_TITLE));
+    EXPECT_FALSE(DispatchGet(m_pApp, "FullName").GetBstr().IsEmpty());
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetPID").GetI4(), static_cast<LONG>(getpid()));
+    EXPECT_FALSE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
+    EXPECT_EQ(DispatchGet(m_pApp, "ActiveCatalog").GetDispatch(), nullptr);
+    EXPECT_EQ(ErrorOf(m_pApp, "CloseCatalog", DISPATCH_METHOD, {}), IDS_AUTO_NO_CATALOG_OPEN);
+
+    const VARIANT missingFile = VARIANT::Bstr((m_folder.Path() + "/none.cat").c_str());
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenCatalog", DISPATCH_METHOD, {missingFile}), IDS_AUTO_CATALOG_FILE_MISSING);
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorNumber").GetI2(), static_cast<SHORT>(IDS_AUTO_CATALOG_FILE_MISSING));
+    // A user class that is not a text is argument 2.
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenCatalog", DISPATCH_METHOD, {VARIANT::Bstr(m_catalogPath.c_str()), VARIANT::I4(3)}),
+              AUTO_ERROR_ARGUMENT);
+
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+    EXPECT_TRUE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
+    EXPECT_EQ(DispatchGet(m_pApp, "CatalogName").GetBstr(), m_catalogPath.c_str());
+
+    VARIANT catalog = DispatchGet(m_pApp, "ActiveCatalog");
+    ASSERT_NE(catalog.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(m_pApp, "ActiveCatalog").GetDispatch(), catalog.GetDispatch());
+    EXPECT_EQ(DispatchGet(catalog.GetDispatch(), "Filename").GetBstr(), m_catalogPath.c_str());
+    EXPECT_FALSE(DispatchGet(catalog.GetDispatch(), "IsDistributed").GetBool());
+
+    VARIANT databases = DispatchGet(catalog.GetDispatch(), "Databases");
+    EXPECT_EQ(DispatchGet(catalog.GetDispatch(), "Databases").GetDispatch(), databases.GetDispatch());
+    ASSERT_EQ(DispatchGet(databases.GetDispatch(), "Count").GetI4(), 1);
+    VARIANT database = DispatchCallMethod(databases.GetDispatch(), "Item", {VARIANT::I4(1)});
+    const CString name = DispatchGet(database.GetDispatch(), "Name").GetBstr();
+    ASSERT_FALSE(name.IsEmpty());
+    EXPECT_EQ(DispatchCallMethod(databases.GetDispatch(), "Item", {VARIANT::Bstr(name)}).GetDispatch(),
+              database.GetDispatch());
+    CString otherCase = name;
+    otherCase.MakeUpper();
+    if (otherCase != name) {
+        EXPECT_EQ(DispatchCallMethod(databases.GetDispatch(), "Item", {VARIANT::Bstr(otherCase)}).GetDispatch(), nullptr);
+    }
+    EXPECT_EQ(ErrorOf(databases.GetDispatch(), "Item", DISPATCH_METHOD, {VARIANT::I4(2)}), IDS_AUTO_BAD_INDEX);
+
+    // The sample's seven tables lie directly under the database.
+    VARIANT tables = DispatchGet(database.GetDispatch(), "Tables");
+    ASSERT_EQ(DispatchGet(tables.GetDispatch(), "Count").GetI4(), 7);
+    VARIANT regions = DispatchCallMethod(tables.GetDispatch(), "Item", {VARIANT::Bstr("regions")});
+    ASSERT_NE(regions.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(regions.GetDispatch(), "Name").GetBstr(), "regions");
+    VARIANT columns = DispatchGet(regions.GetDispatch(), "Columns");
+    ASSERT_GT(DispatchGet(columns.GetDispatch(), "Count").GetI4(), 0);
+    VARIANT first = DispatchCallMethod(columns.GetDispatch(), "Item", {VARIANT::I4(1)});
+    EXPECT_FALSE(DispatchGet(first.GetDispatch(), "Name").GetBstr().IsEmpty());
+    EXPECT_EQ(DispatchGet(first.GetDispatch(), "Parent").GetDispatch(), regions.GetDispatch());
+    // Walking every table's columns through the enumerators.
+    LONG nColumns = 0;
+    IEnumVARIANT* pTables = nullptr;
+    VARIANT tablesEnum = DispatchGet(tables.GetDispatch(), "_NewEnum");
+    ASSERT_EQ(tablesEnum.GetUnknown()->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&pTables)), S_OK);
+    for (VARIANT table; pTables->Next(1, &table, nullptr) == S_OK;)
+        nColumns += DispatchGet(DispatchGet(table.GetDispatch(), "Columns").GetDispatch(), "Count").GetI4();
+    pTables->Release();
+    tablesEnum = VARIANT();
+    EXPECT_EQ(nColumns, 36);
+
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
+    EXPECT_FALSE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
+    // The client's wrappers of the closed catalog are cut off.
+    for (const VARIANT* pHeld : {&catalog, &databases, &database, &tables, &regions, &columns, &first})
+        EXPECT_EQ(DispatchTry(pHeld->GetDispatch(), "Application", DISPATCH_PROPERTYGET, {}, nullptr, nullptr),
+                  RPC_E_DISCONNECTED);
+}
+
+// The client script: open the catalog, open a report with the answer of its
+// prompt, run it and publish it as PDF.
+TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReport) {
+    RunReportClientScript("", "");
+}
+
+// The same over the sample loaded into the PostgreSQL test server.
+TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReportOnPostgres) {
+    if (std::getenv("ZEL_PG_START_FAILED") != nullptr)
+        FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+    if (!BrnTestDb::PgAvailable()) GTEST_SKIP() << "no PostgreSQL test server (ZEL_PG_TEST_PORT unset)";
+    BrnTestDb pg;
+    std::string why;
+    ASSERT_TRUE(pg.Create("PostgreSQL", why)) << why;
+    {
+        CatFile file;
+        ASSERT_EQ(file.Open(m_catalogPath.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        OpenCatalogScope inUse(&file);
+        AtDBase* pDatabase = file.GetRoot<AtRoot>()->GetDatabase();
+        ASSERT_NE(pDatabase, nullptr);
+        // "^" asks for the user id, "^?" for the password: the client gives both.
+        pDatabase->SetDefinitionStrings("Sample", pg.connect.c_str(), "", pg.code.c_str(), "^ ^?");
+        ASSERT_TRUE(file.Save());
+        file.Close();
+    }
+    RunReportClientScript(pg.user, pg.password);
+    pg.Destroy();
+}
+
+void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::string& dbPassword) {
+    // The report file the sample job's code builds over this catalog, on a
+    // session of its own (the catalog's logon answered for its creator).
+    const std::string reportPath = m_folder.Path() + "/revenue.zmr";
+    {
+        HeadlessCatalogSessionUi ui;
+        NoCatalogDocuments documents;
+        CatalogSession builder(ui, documents);
+        LogonDialogAnswer logon;
+        logon.ok = true;
+        logon.userClass = AtCatalogAdmin::CreatorName();
+        logon.databaseUserId = dbUser;
+        logon.databasePassword = dbPassword;
+        logon.connect = true;
+        ui.logonAnswers.push_back(logon);
+        ASSERT_TRUE(builder.OpenCatalogFile(m_catalogPath.c_str(), FALSE, TRUE));
+        SampleReport report;
+        std::string why;
+        ASSERT_TRUE(BuildSampleReport(builder.Catalog(), report, why)) << why;
+        ASSERT_TRUE(SaveAndReopenSampleReport(builder, reportPath, report, why)) << why;
+        report = SampleReport();
+        builder.CloseCatalog(TRUE);
+    }
+    const VARIANT none = VARIANT::Bstr("");
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog",
+                                   {VARIANT::Bstr(m_catalogPath.c_str()), none, none, VARIANT::Bstr(dbUser.c_str()),
+                                    VARIANT::Bstr(dbPassword.c_str()), VARIANT::Bool(TRUE)})
+                    .GetBool());
+    EXPECT_TRUE(DispatchGet(m_pApp, "DatabaseConnected").GetBool());
+    const VARIANT path = VARIANT::Bstr(reportPath.c_str());
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenReport", DISPATCH_METHOD, {VARIANT::Bstr((m_folder.Path() + "/none.zmr").c_str())}),
+              IDS_AUTO_REPORT_NOT_OPENED);
+    m_session->SetInteractive(false);
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenReport", DISPATCH_METHOD, {path}), IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
+
+    VARIANT report;
+    EXCEPINFO info;
+    ASSERT_EQ(DispatchTry(m_pApp, "OpenReport", DISPATCH_METHOD, {path, VARIANT::Bstr("2021")}, &report, &info), S_OK)
+        << info.wCode << " " << info.bstrDescription.GetString();
+    IDispatch* pReport = report.GetDispatch();
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_EQ(DispatchGet(pReport, "Name").GetBstr(), "revenue.zmr");
+    EXPECT_EQ(DispatchGet(pReport, "FullName").GetBstr(), reportPath.c_str());
+    EXPECT_EQ(DispatchGet(pReport, "Application").GetDispatch(), m_pApp);
+    EXPECT_EQ(DispatchGet(m_pApp, "ActiveDocument").GetDispatch(), pReport);
+    EXPECT_EQ(DispatchGet(m_pApp, "ErrorDocument").GetDispatch(), nullptr);
+    EXPECT_GT(DispatchCallMethod(pReport, "RetrieveAll").GetI4(), 0);
+
+    const std::string pdfPath = m_folder.Path() + "/revenue.pdf";
+    VARIANT publisher = DispatchCallMethod(pReport, "PublishPDF");
+    ASSERT_NE(publisher.GetDispatch(), nullptr);
+    EXPECT_NE(DispatchCallMethod(pReport, "PublishPDF").GetDispatch(), publisher.GetDispatch());
+    EXPECT_TRUE(DispatchCallMethod(publisher.GetDispatch(), "Reset").GetBool());
+    EXPECT_EQ(ErrorOf(publisher.GetDispatch(), "Publish", DISPATCH_METHOD, {}), AUTO_ERROR_ARGUMENT);
+    EXPECT_TRUE(DispatchCallMethod(publisher.GetDispatch(), "Publish", {VARIANT::Bstr(pdfPath.c_str())}).GetBool());
+    ASSERT_TRUE(std::filesystem::exists(pdfPath));
+    EXPECT_GT(std::filesystem::file_size(pdfPath), 1000u);
+
+    const std::string xlsxPath = m_folder.Path() + "/revenue.xlsx";
+    VARIANT sheet = DispatchCallMethod(pReport, "PublishExcel");
+    EXPECT_TRUE(DispatchCallMethod(sheet.GetDispatch(), "Reset").GetBool());
+    EXPECT_TRUE(DispatchCallMethod(sheet.GetDispatch(), "Publish", {VARIANT::Bstr(xlsxPath.c_str())}).GetBool());
+    ASSERT_TRUE(std::filesystem::exists(xlsxPath));
+    EXPECT_GT(std::filesystem::file_size(xlsxPath), 1000u);
+    sheet = VARIANT();
+
+    DispatchCallMethod(pReport, "CloseReport");
+    EXPECT_EQ(DispatchGet(m_pApp, "ActiveDocument").GetDispatch(), nullptr);
+    // A closed report's members say so; its publisher cannot publish.
+    EXPECT_EQ(ErrorOf(pReport, "RetrieveAll", DISPATCH_METHOD, {}), IDS_AUTO_REPORT_NOT_OPENED);
+    EXPECT_EQ(ErrorOf(publisher.GetDispatch(), "Publish", DISPATCH_METHOD, {VARIANT::Bstr(pdfPath.c_str())}),
+              IDS_AUTO_REPORT_NOT_OPENED);
+    publisher = VARIANT();
+    report = VARIANT();
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
+}
+
+// An instance registered before: asked to give its registration up.
+class OlderInstance : public CDispatchTarget {
+public:
+    static const DispatchMap& ClassDispatchMap() {
+        static const DispatchMember kMembers[] = {
+            {"zqRevoke", 54, DispatchKind::Method, &DispatchThunk<OlderInstance, &OlderInstance::Revoke>, nullptr},
+        };
+        static const DispatchMap kMap{nullptr, kMembers, std::size(kMembers)};
+        return kMap;
+    }
+    DWORD key = 0;
+    int revoked = 0;
+
+protected:
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+    void OnFinalRelease() override {}
+
+private:
+    void Revoke(DispatchCall&) {
+        ++revoked;
+        ZelComPtr<IRunningObjectTable> pTable;
+        if (SUCCEEDED(GetRunningObjectTable(0, pTable.Put())) && key != 0) pTable->Revoke(key);
+        key = 0;
+    }
+};
+
+TEST_F(AppAutoTest, TheNewestInstanceIsTheRegisteredOneAndLocksKeepItAlive) {
+    ZelComPtr<IRunningObjectTable> pTable;
+    ASSERT_EQ(GetRunningObjectTable(0, pTable.Put()), S_OK);
+    ZelComPtr<IUnknown> pFound;
+    ASSERT_EQ(pTable->GetObject(AUTO_APPLICATION_PROGID, pFound.Put()), S_OK);
+    EXPECT_EQ(pFound.Get(), static_cast<IUnknown*>(m_pApp));
+    pFound.Reset();
+
+    // The object goes with its last reference, and its registrations too.
+    m_pApp->Release();
+    m_pApp = nullptr;
+    EXPECT_EQ(GetAppAuto(), nullptr);
+    EXPECT_EQ(pTable->IsRunning(AUTO_APPLICATION_PROGID), S_FALSE);
+
+    OlderInstance older;
+    ASSERT_EQ(pTable->Register(0, older.GetIDispatch(FALSE), AUTO_APPLICATION_PROGID, &older.key), S_OK);
+    ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &m_pApp), S_OK);
+    EXPECT_EQ(older.revoked, 1);
+    ASSERT_EQ(pTable->GetObject(AUTO_APPLICATION_PROGID, pFound.Put()), S_OK);
+    EXPECT_EQ(pFound.Get(), static_cast<IUnknown*>(m_pApp));
+    pFound.Reset();
+
+    CAppAuto* pApp = GetAppAuto();
+    pApp->RegisterRunning(TRUE, FALSE);
+    pApp->RegisterRunning(TRUE, FALSE);
+    EXPECT_EQ(pApp->GetExternalLockCount(), 1);
+    pApp->RegisterRunning(TRUE, TRUE);
+    EXPECT_EQ(pApp->GetExternalLockCount(), 2);
+    // The client lets go: the locks keep the object.
+    m_pApp->Release();
+    m_pApp = nullptr;
+    ASSERT_EQ(GetAppAuto(), pApp);
+    pApp->ReleaseExternalLock();
+    EXPECT_EQ(GetAppAuto(), pApp);
+    // zqRevoke drops every registration and lock at once.
+    EXPECT_EQ(DispatchTry(pApp->GetIDispatch(FALSE), "zqRevoke", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(GetAppAuto(), nullptr);
+    EXPECT_EQ(pTable->IsRunning(AUTO_APPLICATION_PROGID), S_FALSE);
+}
+
+TEST_F(AppAutoTest, ErrorStringsAndWindowMembers) {
+    const CString outside = ZelGetString(AUTO_ERROR_NOT_AUTOMATION);
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorString", {VARIANT::I2(0)}).GetBstr(), outside);
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorString", {VARIANT::I4(28671)}).GetBstr(), outside);
+    EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorString", {VARIANT::I4(24608)}).GetBstr(), ZelGetString(24608));
+    // Without a main window the window members are not built.
+    for (const char* member : {"Visible", "Activate", "ShowAboutBox"}) {
+        VARIANT result;
+        EXPECT_EQ(DispatchTry(m_pApp, member, DISPATCH_METHOD, {}, &result, nullptr), DISP_E_EXCEPTION) << member;
+    }
+    EXPECT_EQ(DispatchTry(m_pApp, "Name", DISPATCH_PROPERTYPUT, {VARIANT::Bstr("x")}, nullptr, nullptr),
+              CTL_E_SETNOTSUPPORTED);
+    // Interactive answers the flag as it was.
+    m_session->SetInteractive(true);
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "Interactive", {VARIANT::Bool(FALSE)}).GetBool());
+    EXPECT_FALSE(m_session->IsInteractive());
+    EXPECT_FALSE(DispatchCallMethod(m_pApp, "Interactive", {}).GetBool());
+    DispatchCallMethod(m_pApp, "UseQueryWarnings", {VARIANT::Bool(FALSE)});
+    EXPECT_TRUE(m_host->noQueryWarnings);
+    DispatchCallMethod(m_pApp, "Quit");
+    EXPECT_TRUE(m_host->quitAsked);
+}
+
+TEST_F(AppAutoTest, ACallIsRefusedWhileAModalDialogIsUp) {
+    CAppAuto* pApp = GetAppAuto();
+    ASSERT_NE(pApp, nullptr);
+    m_host->modalDialogUp = TRUE;
+    EXPECT_EQ(ErrorOf(m_pApp, "CloseCatalog", DISPATCH_METHOD, {}), AUTO_ERROR_BUSY);
+    EXPECT_EQ(pApp->GetWaitNesting(), 0);
+    EXPECT_EQ(pApp->GetBusyNesting(), 0);
+    EXPECT_EQ(pApp->GetLastErrorNumber(), static_cast<short>(AUTO_ERROR_BUSY));
+    EXPECT_EQ(ErrorOf(m_pApp, "Interactive", DISPATCH_METHOD, {VARIANT::Bool(TRUE)}), AUTO_ERROR_BUSY);
+}
+
+TEST_F(AppAutoTest, QueryErrorsEndEveryCallAndAreReadInOrder) {
+    CObList reportErrors;
+    CObList environmentErrors;
+    reportErrors.AddTail(new QueryExeError(ObjectID(), 11, 0, QueryErrorSeverity::Error));
+    reportErrors.AddTail(new QueryExeError(ObjectID(), 12, 0, QueryErrorSeverity::Error));
+    m_host->pActiveReportErrors = &reportErrors;
+    m_host->pEnvironmentErrors = &environmentErrors;
+
+    // The environment's errors are cleared when a call starts; the report's
+    // stay, and every scoped call ends with the query-error error.
+    environmentErrors.AddTail(new QueryExeError(ObjectID(), 40, 0, QueryErrorSeverity::Error));
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+    EXPECT_TRUE(environmentErrors.IsEmpty());
+    EXPECT_EQ(GetAppAuto()->GetLastErrorNumber(), static_cast<short>(AUTO_ERROR_QUERY_ERRORS));
+    // A failing call with pending query errors comes out as the query error.
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenCatalog", DISPATCH_METHOD, {VARIANT::Bstr("/nonexistent/x.cat")}),
+              AUTO_ERROR_QUERY_ERRORS);
+
+    environmentErrors.AddTail(new QueryExeError(ObjectID(), 13, 0, QueryErrorSeverity::Error));
+    auto next = [this] { return CString(DispatchCallMethod(m_pApp, "GetNextQueryError").GetBstr()); };
+    EXPECT_EQ(next().Left(3), "11 ");
+    EXPECT_EQ(next().Left(3), "12 ");
+    EXPECT_EQ(next().Left(3), "13 ");
+    EXPECT_EQ(next(), "");
+    EXPECT_EQ(next().Left(3), "11 ");
+
+    m_host->pActiveReportErrors = nullptr;
+    m_host->pEnvironmentErrors = nullptr;
+    for (CObList* pList : {&reportErrors, &environmentErrors})
+        while (!pList->IsEmpty()) delete pList->RemoveHead();
+}
+
+}  // namespace
