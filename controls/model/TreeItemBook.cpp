@@ -327,6 +327,11 @@ void TreeItemBook::Release() {
     m_pressed = kNoTreeItem;
 }
 
+void TreeItemBook::DropPress() {
+    m_pressedOnSelected = false;
+    m_pressed = kNoTreeItem;
+}
+
 bool TreeItemBook::KeyDown(Key key, bool shift) {
     if ((key == Key::Up || key == Key::Down) && shift) {
         if (m_anchor == kNoTreeItem) {
@@ -347,6 +352,10 @@ bool TreeItemBook::KeyDown(Key key, bool shift) {
         for (ITreeListener* pListener : m_listeners) pListener->OnDeleteKey(*this);
         return false;
     case Key::Control: return false;
+    case Key::Character:
+        m_anchor = kNoTreeItem;
+        ClearSelection();
+        return false;
     default: break;
     }
     // Navigation: the selection collapses to the new caret item.

@@ -145,10 +145,14 @@ public:
     // the release on a selected one (so that the selection can be dragged).
     void Press(TreeItem item, bool shift, bool ctrl);
     void Release();
+    // A drag begins from the press: its deferred click is dropped.
+    void DropPress();
     bool PressedOnSelected() const { return m_pressedOnSelected; }
     TreeItem GetPressedItem() const { return m_pressed; }
 
-    enum class Key { Up, Down, Home, End, Left, Right, Delete, OtherNavigation, Control };
+    // Character: a key that types (its character follows for type-ahead);
+    // Control: keys below the space (Tab, Enter) and the modifiers.
+    enum class Key { Up, Down, Home, End, Left, Right, Delete, OtherNavigation, Character, Control };
     // Answers whether the key was used (false: the window's own handling).
     bool KeyDown(Key key, bool shift);
     // Type-ahead: the next visible item after the caret (wrapping once)
