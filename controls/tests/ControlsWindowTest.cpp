@@ -271,3 +271,53 @@ TEST_F(ControlsWindowTest, TheCheckListTellsTheOwnerEveryToggle) {
     EXPECT_EQ(heard[0], std::make_pair(1, true));
     EXPECT_TRUE(pList->IsChecked(1));
 }
+
+#include "controls/PlainLists.h"
+
+TEST_F(ControlsWindowTest, TheStringListsExtentFollowsItsWidestString) {
+    wxDialog dialog(nullptr, wxID_ANY, "Styles");
+    auto* pList = new CHBListBox(&dialog, 800);
+    pList->AddString("short");
+    pList->AddString("a considerably longer entry");
+    const int widest = pList->StringWidth("a considerably longer entry");
+    EXPECT_EQ(pList->GetHorizontalExtent(), widest);
+    pList->DeleteString(0);  // narrower: unchanged
+    EXPECT_EQ(pList->GetHorizontalExtent(), widest);
+    pList->InsertString(0, "mid-sized");
+    pList->DeleteString(1);  // the widest: recomputed
+    EXPECT_EQ(pList->GetHorizontalExtent(), pList->StringWidth("mid-sized"));
+    pList->ResetContent();
+    EXPECT_EQ(pList->GetHorizontalExtent(), 0);
+}
+
+TEST_F(ControlsWindowTest, TheBandListMeasuresSeparatorsAndFitsItsArea) {
+    wxDialog dialog(nullptr, wxID_ANY, "Report size", wxDefaultPosition, wxSize(400, 300));
+    auto* pList = new CBandListBox(&dialog, 801, wxBitmap(8, 8));
+    pList->SetBitmaps({wxBitmap(100, 30), wxBitmap(120, 40)});
+    BandRecord header{0, 0, "Header", true}, separator{BandRecord::kSeparator, 0, "", false}, body{1, 0, "Body", false};
+    pList->AddBand(&header);
+    pList->AddBand(&separator);
+    pList->AddBand(&body);
+    EXPECT_EQ(pList->GetBandHeight(1), CBandListBox::kSeparatorHeight);
+    EXPECT_EQ(pList->GetBandHeight(2), 40);
+    pList->FitToArea(CRect(0, 0, 300, 200));
+    EXPECT_EQ(pList->GetRect(), wxRect(82, 56, 136, 88));
+}
+
+TEST_F(ControlsWindowTest, TheOwnerDrawnCheckListTogglesAndGreysEntries) {
+    wxDialog dialog(nullptr, wxID_ANY, "Drill");
+    auto* pList = new OwnerDrawCheckListBox(&dialog, 802, 2);
+    pList->Append("Region");
+    pList->Append("Year");
+    pList->SetGreyed(1, true);
+    pList->SetGreyed(5, true);  // beyond the flags: nothing
+    EXPECT_TRUE(pList->IsGreyed(1));
+    EXPECT_FALSE(pList->IsGreyed(0));
+    std::vector<int> toggled;
+    dialog.Bind(wxEVT_CHECKLISTBOX, [&](wxCommandEvent& event) { toggled.push_back(event.GetInt()); });
+    Mouse(*pList, wxEVT_LEFT_DOWN, wxPoint(4, 4));
+    EXPECT_TRUE(pList->IsChecked(0));
+    pList->Toggle(0);
+    EXPECT_FALSE(pList->IsChecked(0));
+    EXPECT_EQ(toggled, (std::vector<int>{0, 0}));
+}

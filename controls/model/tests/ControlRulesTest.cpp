@@ -219,3 +219,57 @@ TEST(TreeDragRules, ScrollEveryThirdTickJustOutsideAndEveryTickFarther) {
 }
 
 }  // namespace
+
+#include <cstring>
+
+#include "controls/model/FontCache.h"
+#include "controls/model/ListLayout.h"
+
+namespace {
+
+LOGFONT Font(const char* face, LONG height) {
+    LOGFONT font{};
+    font.lfHeight = height;
+    font.lfWeight = 400;
+    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    return font;
+}
+
+TEST(FontCache, OneFontPerDistinctLogicalFont) {
+    ZelFontCache cache;
+    LOGFONT a = Font("Arial", -13);
+    LOGFONT wide = a;
+    wide.lfWidth = 20;  // width, escapement and orientation do not count
+    wide.lfEscapement = 900;
+    CFont& first = GetCachedFont(cache, a);
+    EXPECT_EQ(&GetCachedFont(cache, wide), &first);
+    LOGFONT bold = a;
+    bold.lfWeight = 700;
+    EXPECT_NE(&GetCachedFont(cache, bold), &first);
+    EXPECT_NE(&GetCachedFont(cache, Font("Arial", -16)), &first);
+    EXPECT_NE(&GetCachedFont(cache, Font("Times New Roman", -13)), &first);
+    EXPECT_EQ(cache.GetCount(), 4u);
+    // A face name that fills its whole field still compares within it.
+    LOGFONT full = a;
+    std::memset(full.lfFaceName, 'x', LF_FACESIZE);
+    LOGFONT same = full;
+    EXPECT_TRUE(ZelLogFontsMatch(full, same));
+}
+
+TEST(ListLayout, TheExtentShrinksOnlyWhenTheWidestGoes) {
+    EXPECT_EQ(ListExtentAfterDelete(120, 80, {120, 60}), 120);
+    EXPECT_EQ(ListExtentAfterDelete(120, 120, {80, 60}), 80);
+    EXPECT_EQ(ListExtentAfterDelete(120, 120, {}), 0);
+}
+
+TEST(ListLayout, BandListsFitTheirAreaAndScrollWhenTooHigh) {
+    const std::vector<BandSize> bands = {{100, 30}, {0, 0, true}, {120, 40}};
+    // 120 + 2 × 10 wide, 70 + 18 high, centred in 300 × 200.
+    EXPECT_EQ(BandListFitToArea(bands, 10, CRect(0, 0, 300, 200), 16), CRect(80, 56, 220, 144));
+    // Too high: the area's height − 16 and a scroll bar's width more.
+    EXPECT_EQ(BandListFitToArea(bands, 10, CRect(10, 10, 310, 90), 16), CRect(82, 18, 238, 82));
+    // Never wider than the area.
+    EXPECT_EQ(BandListFitToArea(bands, 10, CRect(0, 0, 100, 200), 16).Width(), 100);
+}
+
+}  // namespace
