@@ -273,3 +273,33 @@ TEST(ListLayout, BandListsFitTheirAreaAndScrollWhenTooHigh) {
 }
 
 }  // namespace
+
+#include "controls/model/PickerRules.h"
+
+namespace {
+
+TEST(PickerRules, ColoursSizesStylesAndPatterns) {
+    EXPECT_EQ(PickerColourIndex(RGB(128, 0, 0)), 1);
+    EXPECT_EQ(PickerColourIndex(RGB(1, 1, 1)), -1);
+    const std::vector<std::string> sizes = ScalableFontSizes();
+    ASSERT_EQ(sizes.size(), 122u);
+    EXPECT_EQ(FindEntryByPrefix(sizes, "1", false), 4);  // "10"
+    EXPECT_EQ(FindEntryByPrefix({"Arial", "Courier"}, "cou", true), 1);
+    EXPECT_EQ(FindEntryByPrefix({"Arial"}, "cou", true), -1);
+    std::vector<std::string> raster;
+    for (int points : {10, 8, 12, 10}) InsertFontSize(raster, points);
+    EXPECT_EQ(raster, (std::vector<std::string>{"8", "10", "12"}));
+    EXPECT_EQ(BitmapFontPointSize(16, 3, 96), 10);
+    const std::vector<DWORD> styles = {FontStyleData(400, false), FontStyleData(400, true), FontStyleData(700, false),
+                                       FontStyleData(700, true)};
+    EXPECT_EQ(FindFontStyle(styles, 700, 1), 3);
+    EXPECT_EQ(FindFontStyle(styles, 400, 0), 0);
+    EXPECT_EQ(FindFontStyle(styles, 900, 0), 0);
+    const std::vector<int> codes = {0, 1, 2, 1};
+    EXPECT_EQ(PatternEntryToSelect(codes, 1, 0), 3);  // the last one wins
+    EXPECT_EQ(PatternEntryToSelect(codes, 13, 2), 2);
+    EXPECT_EQ(PatternEntryToSelect(codes, 9, 2), 2);
+    EXPECT_EQ(FindEntryExact({"10", "1"}, "1"), 1);
+}
+
+}  // namespace
