@@ -62,12 +62,12 @@ CFloatEdit::CFloatEdit(wxWindow* pParent, wxWindowID id) : wxTextCtrl(pParent, i
     Bind(wxEVT_CHAR, &CFloatEdit::OnChar, this);
 }
 
-void CFloatEdit::GetRange(float& rMinimum, float& rMaximum) const {
+void CFloatEdit::GetFloatRange(float& rMinimum, float& rMaximum) const {
     rMinimum = m_value.minimum;
     rMaximum = m_value.maximum;
 }
 
-void CFloatEdit::SetRange(float minimum, float maximum) {
+void CFloatEdit::SetFloatRange(float minimum, float maximum) {
     m_value.minimum = minimum;
     m_value.maximum = maximum;
 }
@@ -147,12 +147,12 @@ void CNumSpinCtrl::SetStep(float step) {
 
 float CNumSpinCtrl::GetStep() const { return m_pBuddy != nullptr ? m_pBuddy->GetStep() : 0.0f; }
 
-void CNumSpinCtrl::GetRange(float& rMinimum, float& rMaximum) const {
-    if (m_pBuddy != nullptr) m_pBuddy->GetRange(rMinimum, rMaximum);
+void CNumSpinCtrl::GetFloatRange(float& rMinimum, float& rMaximum) const {
+    if (m_pBuddy != nullptr) m_pBuddy->GetFloatRange(rMinimum, rMaximum);
 }
 
-void CNumSpinCtrl::SetRange(float minimum, float maximum) {
-    if (m_pBuddy != nullptr) m_pBuddy->SetRange(minimum, maximum);
+void CNumSpinCtrl::SetFloatRange(float minimum, float maximum) {
+    if (m_pBuddy != nullptr) m_pBuddy->SetFloatRange(minimum, maximum);
 }
 
 float CNumSpinCtrl::GetFloatValue() const { return m_pBuddy != nullptr ? m_pBuddy->GetFloatValue() : 0.0f; }
@@ -179,7 +179,7 @@ CPicEdit::CPicEdit(wxWindow* pParent, wxWindowID id) : wxTextCtrl(pParent, id, w
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
         m_mask.OnSetFocus(m_mouseActivated);
-        CallAfter([this] { Show(); });  // after the toolkit's own focus handling
+        CallAfter([this] { ShowMask(); });  // after the toolkit's own focus handling
     });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         m_mouseActivated = false;
@@ -187,7 +187,7 @@ CPicEdit::CPicEdit(wxWindow* pParent, wxWindowID id) : wxTextCtrl(pParent, id, w
     });
 }
 
-void CPicEdit::Show() {
+void CPicEdit::ShowMask() {
     const wxString text = wxString::FromUTF8(m_mask.GetDisplayText());
     if (wxTextCtrl::GetValue() != text) ChangeValue(text);
     SetSelection(m_mask.GetSelectionStart(), m_mask.GetSelectionEnd());
@@ -201,40 +201,40 @@ void CPicEdit::TakeSelection() {
 
 bool CPicEdit::SetMaskText(const std::string& mask) {
     m_mask.SetMaskText(mask);
-    Show();
+    ShowMask();
     return true;
 }
 
 bool CPicEdit::SetMask(int id) {
     if (!m_mask.SetMask(id)) return false;
-    Show();
+    ShowMask();
     return true;
 }
 
 void CPicEdit::SetPromptChar(char32_t prompt) {
     TakeSelection();
     m_mask.SetPromptChar(prompt);
-    Show();
+    ShowMask();
 }
 
 bool CPicEdit::SetData(const std::string& text) {
     TakeSelection();
     const bool ok = m_mask.SetData(text);
-    Show();
+    ShowMask();
     return ok;
 }
 
 bool CPicEdit::SetDataAt(const std::string& text, int start) {
     TakeSelection();
     const bool ok = m_mask.SetDataAt(text, start);
-    Show();
+    ShowMask();
     return ok;
 }
 
 void CPicEdit::ClearData() {
     TakeSelection();
     m_mask.ClearData();
-    Show();
+    ShowMask();
 }
 
 void CPicEdit::Apply(const PicMask::Outcome& outcome) {
@@ -265,7 +265,7 @@ void CPicEdit::OnKeyDown(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    Show();
+    ShowMask();
     Apply(outcome);
 }
 
@@ -278,6 +278,6 @@ void CPicEdit::OnChar(wxKeyEvent& event) {
     }
     TakeSelection();
     const PicMask::Outcome outcome = m_mask.OnChar(static_cast<char32_t>(c));
-    Show();
+    ShowMask();
     Apply(outcome);
 }

@@ -53,9 +53,9 @@ public:
     void StepBy(int n);
     float GetStep() const { return m_value.step; }
     void SetStep(float step) { m_value.step = step; }
-    void GetRange(float& rMinimum, float& rMaximum) const;
+    void GetFloatRange(float& rMinimum, float& rMaximum) const;
     // Does not re-check the text.
-    void SetRange(float minimum, float maximum);
+    void SetFloatRange(float minimum, float maximum);
     bool GetShowErrors() const { return m_showErrors; }
     void SetShowErrors(bool show) { m_showErrors = show; }
     // FloatEditValue's results; with show errors on, a refusal is shown.
@@ -82,8 +82,8 @@ public:
     CFloatEdit* GetBuddy() const { return m_pBuddy; }
     void SetStep(float step);
     float GetStep() const;
-    void GetRange(float& rMinimum, float& rMaximum) const;
-    void SetRange(float minimum, float maximum);
+    void GetFloatRange(float& rMinimum, float& rMaximum) const;
+    void SetFloatRange(float minimum, float maximum);
     float GetFloatValue() const;
     void SetFloatValue(float value);
     // One step of delta (the arrows' event runs it).
@@ -107,7 +107,7 @@ public:
     void ClearData();
 
 private:
-    void Show();          // the display text and the selection
+    void ShowMask();      // the display text and the selection
     void TakeSelection();  // the window's selection into the mask
     void Apply(const PicMask::Outcome& outcome);
     void OnKeyDown(wxKeyEvent& event);

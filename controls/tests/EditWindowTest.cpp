@@ -54,7 +54,7 @@ TEST_F(ControlsWindowTest, TheFloatEditKeepsItsRangeAndTheSpinStepsIt) {
     auto* pSpin = new CNumSpinCtrl(&dialog, 703);
     pSpin->SetBuddy(pEdit);
     EXPECT_EQ(pEdit->GetValue(), "0");
-    pSpin->SetRange(0, 10);
+    pSpin->SetFloatRange(0, 10);
     EXPECT_TRUE(pEdit->SetFloatValue(1));
     pEdit->SetInsertionPointEnd();
     Key(*pEdit, wxEVT_CHAR, '1');  // "11": above the range
