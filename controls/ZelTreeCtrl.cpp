@@ -329,7 +329,14 @@ void ZelTreeWindow::OnMotion(wxMouseEvent& event) {
         }
         return;  // the toolkit's own drag detection never sees the move
     }
-    event.Skip();
+    // The tip of the image or label under the pointer. The toolkit's own
+    // handling of the move is left out: its item tips would replace these.
+    const wxString tip = wxString::FromUTF8(TipAt(point));
+    if (tip != m_shownTip) {
+        m_shownTip = tip;
+        if (tip.empty()) UnsetToolTip();
+        else SetToolTip(tip);
+    }
 }
 
 bool ZelTreeWindow::BeginDrag(TreeItem item) {

@@ -155,6 +155,7 @@ private:
     std::vector<wxTreeItemId> m_wxItems;  // by book item - 1
     bool m_inToolkitExpansion = false;
     bool m_showTips = false;
+    wxString m_shownTip;
     bool m_dragSource = false;
     bool m_dropTarget = false;
     bool m_option3 = false;

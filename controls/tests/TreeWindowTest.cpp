@@ -4,6 +4,7 @@
 #include "controls/tests/ControlsWindowTest.h"
 
 #include <wx/listctrl.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include "controls/ZelTreeCtrl.h"
@@ -230,4 +231,7 @@ TEST_F(TreeWindowTest, TipsShowTheRecordsTextsOnlyWhereAsked) {
     EXPECT_EQ(pTree->TipAt(label), "Alpha");
     record->labelTip = "The first folder";
     EXPECT_EQ(pTree->TipAt(label), "The first folder");
+    Mouse(*pTree, wxEVT_MOTION, label);  // the pointer over it shows it
+    ASSERT_NE(pTree->GetToolTip(), nullptr);
+    EXPECT_EQ(pTree->GetToolTip()->GetTip(), "The first folder");
 }
