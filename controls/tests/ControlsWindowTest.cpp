@@ -321,3 +321,16 @@ TEST_F(ControlsWindowTest, TheOwnerDrawnCheckListTogglesAndGreysEntries) {
     EXPECT_FALSE(pList->IsChecked(0));
     EXPECT_EQ(toggled, (std::vector<int>{0, 0}));
 }
+
+#include "controls/FilterMenus.h"
+
+TEST_F(ControlsWindowTest, TheFilterMenuShowsItsOperatorsAndTheFinalItem) {
+    std::unique_ptr<wxMenu> pMenu = BuildFilterButtonMenu(BuildFilterMenuSpec({2, 2}));
+    ASSERT_EQ(pMenu->GetMenuItemCount(), 6u);  // four operators, a separator, the final item
+    EXPECT_EQ(pMenu->FindItemByPosition(0)->GetItemLabelText(), wxString::FromUTF8(ZelGetString(IDS_FILTER_MENU_IN_LIST)));
+    EXPECT_TRUE(pMenu->FindItemByPosition(4)->IsSeparator());
+    EXPECT_EQ(pMenu->FindItemByPosition(5)->GetId(), static_cast<int>(kFilterMenuFinalCommand));
+    EXPECT_NE(pMenu->FindItem(40625), nullptr);
+    std::unique_ptr<wxMenu> pOnly = BuildFilterButtonMenu(BuildFilterMenuSpec({2, 0, 2}));
+    EXPECT_EQ(pOnly->GetMenuItemCount(), 1u);
+}

@@ -303,3 +303,58 @@ TEST(PickerRules, ColoursSizesStylesAndPatterns) {
 }
 
 }  // namespace
+
+#include "ZelTextIds.h"
+#include "controls/model/FilterMenu.h"
+
+namespace {
+
+std::vector<UINT> Operators(const FilterMenuSpec& spec) {
+    std::vector<UINT> ids;
+    for (const FilterSubMenu& sub : spec.subMenus) ids.push_back(sub.textId);
+    return ids;
+}
+
+TEST(FilterMenu, TheOperatorsFollowTheTypeAndTheNumberOfValues) {
+    FilterMenuOptions two{2, 2};
+    FilterMenuSpec spec = BuildFilterMenuSpec(two);
+    EXPECT_EQ(Operators(spec), (std::vector<UINT>{IDS_FILTER_MENU_IN_LIST, IDS_FILTER_MENU_NOT_IN_LIST,
+                                                  IDS_FILTER_MENU_BETWEEN, IDS_FILTER_MENU_NOT_BETWEEN}));
+    EXPECT_EQ(spec.subMenus[2].items.front().commandId, 40625u);  // between the two selected values
+    EXPECT_EQ(BuildFilterMenuSpec({2, 3}).subMenus.size(), 2u);    // three values: in-list only
+    EXPECT_EQ(FilterMenuGroups(3, 1), 7);                           // a text: never the comparisons
+    EXPECT_EQ(FilterMenuGroups(4, 1), 15);
+    EXPECT_EQ(FilterMenuGroups(9, 1), 0);
+    FilterMenuSpec one = BuildFilterMenuSpec({4, 1});
+    ASSERT_EQ(one.subMenus.size(), 10u);
+    // Between on one value offers no selected-value item.
+    EXPECT_EQ(one.subMenus[2].items.front().textId, IDS_FILTER_TYPE_DATE);
+    EXPECT_EQ(one.finalItem.commandId, kFilterMenuFinalCommand);
+}
+
+TEST(FilterMenu, SourcesHideAndTwoColumnsGiveOnlyTheFinalItem) {
+    FilterMenuOptions title{2, 1};
+    title.hideSelectedValues = true;
+    title.pickListAllowed = true;
+    FilterMenuSpec spec = BuildFilterMenuSpec(title);
+    ASSERT_FALSE(spec.subMenus.empty());
+    EXPECT_EQ(spec.subMenus[0].items.size(), 2u);
+    EXPECT_EQ(spec.subMenus[0].items[0].textId, IDS_FILTER_TYPE_NUMBER);
+    EXPECT_EQ(spec.subMenus[0].items[1].commandId, 40647u);
+    FilterMenuOptions crosstab{2, 1};
+    crosstab.pickListAllowed = true;
+    crosstab.hidePickList = true;
+    EXPECT_EQ(BuildFilterMenuSpec(crosstab).subMenus[0].items.size(), 2u);
+    FilterMenuOptions columns{2, 0};
+    columns.columnCount = 2;
+    EXPECT_TRUE(BuildFilterMenuSpec(columns).subMenus.empty());
+    FilterMenuValues values;
+    values.Add("'a'");
+    values.Add(std::nullopt);
+    values.Add("'a'");
+    values.Add(std::nullopt);
+    values.Add("'A'");
+    EXPECT_EQ(values.GetCount(), 3);
+}
+
+}  // namespace
