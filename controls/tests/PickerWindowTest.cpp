@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/settings.h>
 
 #include <filesystem>
 #include <set>
@@ -179,4 +180,39 @@ TEST_F(ControlsWindowTest, ThePatternAndLinePickersSelectByCodeAndDrawTheirSampl
     pPatterns->SetSelection(wxNOT_FOUND);
     ExpectMatchesGolden(pPatterns->Sample(120), "pattern-picker");
     ExpectMatchesGolden(pLines->Sample(120), "line-style-picker");
+}
+
+#include "controls/TabButtons.h"
+
+TEST_F(ControlsWindowTest, TabsDrawTheirRowsAndTheFramesOpeningAndReportClicks) {
+    wxDialog dialog(nullptr, wxID_ANY, "Format", wxDefaultPosition, wxSize(400, 300));
+    auto* pFirst = new TabButton(&dialog, 1001, "Font", wxPoint(10, 30), wxSize(60, 22));
+    auto* pSecond = new TabButton(&dialog, 1002, "A caption far too wide", wxPoint(70, 30), wxSize(60, 22));
+    auto* pFrame = new TabFrame(&dialog, 1003, wxPoint(10, 51), wxSize(200, 80));
+    auto* pRear = new RearTabFrame(&dialog, wxRect(14, 8, 196, 30));
+    std::vector<int> clicked;
+    dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) { clicked.push_back(event.GetId()); });
+    Mouse(*pSecond, wxEVT_LEFT_UP, wxPoint(5, 5));
+    EXPECT_EQ(clicked, (std::vector<int>{1002}));
+    pSecond->SetCurrent(true);
+    EXPECT_TRUE(pSecond->IsCurrent());
+    pFrame->SetOpening(60 + 1, 60 - 1);
+    EXPECT_EQ(pRear->GetId(), 0xFFFF);
+
+    // The picture: the rear row, the two tabs (the second current, its
+    // caption clipped) and the frame with its opening under the second.
+    wxBitmap bitmap(220, 140, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+        dc.Clear();
+        dc.SetFont(pFirst->GetFont());
+        pRear->Draw(dc, wxRect(4, 0, 196, 30));
+        pFirst->Draw(dc, wxRect(0, 22, 60, 22));
+        pSecond->Draw(dc, wxRect(60, 22, 60, 22));
+        pFrame->Draw(dc, wxRect(0, 43, 200, 80));
+    }
+    ExpectMatchesGolden(bitmap.ConvertToImage(), "tab-row");
+    pFrame->SetOpening(0, 0);
+    EXPECT_EQ(pFrame->GetOpeningWidth(), 0);
 }
