@@ -358,3 +358,39 @@ TEST(FilterMenu, SourcesHideAndTwoColumnsGiveOnlyTheFinalItem) {
 }
 
 }  // namespace
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "controls/model/FileAccess.h"
+
+namespace {
+
+TEST(FileAccess, MissingFilesAndFoldersFreeAndLockedFiles) {
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / ("zel-file-access-" + std::to_string(getpid()));
+    std::filesystem::create_directories(base);
+    const std::string file = (base / "report.zmr").string();
+    EXPECT_EQ(GetFileAccessState(file.c_str()), kFileNotFound);
+    EXPECT_EQ(GetFileAccessState((base / "missing" / "report.zmr").c_str()), kFilePathNotFound);
+    std::ofstream(file) << "data";
+    EXPECT_EQ(GetFileAccessState(file.c_str()), kFileFree);
+    {
+        // Another holder's lock: in use, and the probe leaves it alone.
+        const int holder = open(file.c_str(), O_RDONLY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        EXPECT_EQ(GetFileAccessState(file.c_str()), kFileInUse);
+        EXPECT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);  // still ours
+        close(holder);
+    }
+    EXPECT_EQ(GetFileAccessState(file.c_str()), kFileFree);
+    EXPECT_EQ(GetFileAccessState(base.c_str()), kFileInUse);  // a folder opens for reading only
+    EXPECT_EQ(GetFileAccessState(""), kFileNotFound);
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace
