@@ -334,3 +334,44 @@ TEST_F(ControlsWindowTest, TheFilterMenuShowsItsOperatorsAndTheFinalItem) {
     std::unique_ptr<wxMenu> pOnly = BuildFilterButtonMenu(BuildFilterMenuSpec({2, 0, 2}));
     EXPECT_EQ(pOnly->GetMenuItemCount(), 1u);
 }
+
+#include <wx/dcmemory.h>
+
+#include "controls/TransparentBitmaps.h"
+
+TEST_F(ControlsWindowTest, StripCellsDrawWithTheirMagentaLeftOut) {
+    // A strip of two 4 × 4 cells: red with a magenta corner, then blue.
+    wxImage cells(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            if (x < 4) cells.SetRGB(x, y, 255, 0, 0);
+            else cells.SetRGB(x, y, 0, 0, 255);
+        }
+    cells.SetRGB(0, 0, 255, 0, 255);
+    const wxBitmap strip(cells);
+    wxBitmap target(8, 4, 24);
+    {
+        wxMemoryDC dc(target);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        EXPECT_TRUE(ZelDrawTransparentCell(dc, strip, 0, 4, wxPoint(0, 0)));
+        EXPECT_TRUE(ZelDrawTransparentCell(dc, strip, 1, 4, wxPoint(4, 0)));
+        EXPECT_FALSE(ZelDrawTransparentCell(dc, strip, 2, 4, wxPoint(0, 0)));
+        EXPECT_FALSE(ZelDrawTransparentCell(dc, strip, -1, 4, wxPoint(0, 0)));
+    }
+    const wxImage drawn = target.ConvertToImage();
+    EXPECT_EQ(drawn.GetRed(0, 0), 255);  // the magenta corner shows the white behind
+    EXPECT_EQ(drawn.GetGreen(0, 0), 255);
+    EXPECT_EQ(drawn.GetGreen(1, 1), 0);
+    EXPECT_EQ(drawn.GetRed(1, 1), 255);
+    EXPECT_EQ(drawn.GetBlue(5, 1), 255);
+    EXPECT_EQ(drawn.GetRed(5, 1), 0);
+
+    wxDialog dialog(nullptr, wxID_ANY, "About");
+    auto* pPicture = new TransBitmapStatic(&dialog, 1100, strip);
+    int clicks = 0;
+    dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) { clicks += event.GetId() == 1100; });
+    Mouse(*pPicture, wxEVT_LEFT_UP, wxPoint(2, 2));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(pPicture->GetBestSize(), wxSize(8, 4));
+}
