@@ -5,6 +5,11 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <filesystem>
+
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 #include "Edits.h"
 
@@ -348,4 +353,60 @@ void ZelComboBox::ShowWindow(bool show) {
     m_pEdit->Show(show);
     m_pButton->Show(show);
     if (!show) m_pList->Hide();
+}
+
+// ---- CNewListCtrl ------------------------------------------------------------------------
+
+CNewListCtrl::CNewListCtrl(wxWindow* pParent, wxWindowID id, INewTemplatePage& page, long style)
+    : wxListCtrl(pParent, id, wxDefaultPosition, wxDefaultSize, style), m_page(page) {
+    // A double click (or Enter) on a template accepts the sheet.
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
+        if (event.GetIndex() >= 0 && GetItemState(event.GetIndex(), wxLIST_STATE_SELECTED) != 0) m_page.AcceptSheet();
+    });
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        std::unique_ptr<wxMenu> pMenu = BuildContextMenu();
+        if (!pMenu) return;
+        const wxPoint at = event.GetPosition() == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(event.GetPosition());
+        PopupMenu(pMenu.get(), at);
+    });
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_page.AcceptSheet(); }, kCommandNew);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { DeleteTemplate(); }, kCommandDelete);
+}
+
+int CNewListCtrl::FirstSelected() const {
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (GetItemState(i, wxLIST_STATE_SELECTED) != 0) return i;
+    return -1;
+}
+
+std::unique_ptr<wxMenu> CNewListCtrl::BuildContextMenu() {
+    const int selected = FirstSelected();
+    if (selected < 0) return nullptr;
+    m_contextItem = selected;
+    auto pMenu = std::make_unique<wxMenu>();
+    pMenu->Append(kCommandNew, wxString::FromUTF8(ZelGetString(IDS_TEMPLATE_MENU_NEW)));
+    pMenu->Append(kCommandDelete, wxString::FromUTF8(ZelGetString(IDS_TEMPLATE_MENU_DELETE)));
+    pMenu->Enable(kCommandDelete, TemplateMayBeDeleted(m_page.GetCurrentTemplatePath(),
+                                                       ZelGetString(IDS_RESERVED_TEMPLATE_NAME), m_page.IsOwnFolderPage()));
+    return pMenu;
+}
+
+bool CNewListCtrl::DeleteTemplate() {
+    const std::string path = m_page.GetCurrentTemplatePath();
+    const std::string name = std::filesystem::path(path).stem().string();
+    if (ZelMessageBoxById(IDS_ASK_DELETE_TEMPLATE, MB_YESNO | MB_ICONQUESTION, name.c_str(), nullptr,
+                          IDS_HELP_DELETE_TEMPLATE) != IDYES)
+        return false;
+    const long item = FindItem(-1, wxString::FromUTF8(name));
+    if (item >= 0) SetItemState(item, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED | wxLIST_STATE_DROPHILITED | wxLIST_STATE_CUT);
+    if (m_contextItem >= 0 && m_contextItem < GetItemCount()) DeleteItem(m_contextItem);
+    m_contextItem = -1;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;  // gone already: the entry alone goes
+    m_page.OnTemplateDeleted(path);
+    if (!std::filesystem::remove(path, error) || error) {
+        ZelMessageBoxById(IDS_TEMPLATE_CANNOT_DELETE, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
 }

@@ -16,10 +16,12 @@
 #include <wx/checklst.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/vlbox.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,4 +160,39 @@ private:
     wxTextCtrl* m_pEdit;
     wxWindow* m_pButton;
     ZelComboListBox* m_pList;
+};
+
+// The page of the File-New sheet that a CNewListCtrl lists the templates of.
+class INewTemplatePage {
+public:
+    virtual ~INewTemplatePage() = default;
+    // The full path of the selected template file.
+    virtual std::string GetCurrentTemplatePath() const = 0;
+    // Whether the page shows the sheet's own template folder.
+    virtual bool IsOwnFolderPage() const = 0;
+    // The template is about to be deleted.
+    virtual void OnTemplateDeleted(const std::string& path) = 0;
+    // The page's OK, and the sheet ends with OK.
+    virtual void AcceptSheet() = 0;
+};
+
+// The list of report templates on a page of the File-New sheet: a double
+// click on a template accepts the sheet; its context menu offers New and
+// Delete (not for the reserved template of the sheet's own folder).
+class CNewListCtrl : public wxListCtrl {
+public:
+    static constexpr int kCommandNew = wxID_NEW;
+    static constexpr int kCommandDelete = wxID_CLEAR;
+
+    CNewListCtrl(wxWindow* pParent, wxWindowID id, INewTemplatePage& page, long style = wxLC_LIST);
+    // The menu for the selected template; null without a selection.
+    std::unique_ptr<wxMenu> BuildContextMenu();
+    // Delete: asks, takes the entry out and deletes the file; false when the
+    // user said no or the file could not be deleted (the user was told).
+    bool DeleteTemplate();
+
+private:
+    int FirstSelected() const;
+    INewTemplatePage& m_page;
+    int m_contextItem = -1;
 };

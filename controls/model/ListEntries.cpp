@@ -1,5 +1,9 @@
 #include "controls/model/ListEntries.h"
 
+#include <filesystem>
+
+#include "CString.h"
+
 int ListEntryUnderPoint(int y, int entryHeight, int topIndex) {
     if (entryHeight <= 0) return -1;
     const int row = y / entryHeight;
@@ -67,4 +71,9 @@ int ListSingleSelection(const std::vector<bool>& selected) {
         found = static_cast<int>(i);
     }
     return found;
+}
+
+bool TemplateMayBeDeleted(const std::string& templatePath, const std::string& reservedName, bool ownFolderPage) {
+    const CString name = std::filesystem::path(templatePath).stem().string().c_str();
+    return !(ownFolderPage && name.CompareNoCase(reservedName.c_str()) == 0);
 }

@@ -42,3 +42,8 @@ int ComboStepSelection(int selection, int count, bool up);
 
 // The one selected item, -1 for none, -2 for several.
 int ListSingleSelection(const std::vector<bool>& selected);
+
+// A template of the File-New sheet may be deleted unless it is the reserved
+// template (its file name without folder and extension, without regard to
+// case) on the page of the sheet's own folder.
+bool TemplateMayBeDeleted(const std::string& templatePath, const std::string& reservedName, bool ownFolderPage);

@@ -375,3 +375,78 @@ TEST_F(ControlsWindowTest, StripCellsDrawWithTheirMagentaLeftOut) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(pPicture->GetBestSize(), wxSize(8, 4));
 }
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class TemplatePage : public INewTemplatePage {
+public:
+    std::string GetCurrentTemplatePath() const override { return path; }
+    bool IsOwnFolderPage() const override { return ownFolder; }
+    void OnTemplateDeleted(const std::string& deleted) override { told.push_back(deleted); }
+    void AcceptSheet() override { ++accepted; }
+    std::string path;
+    bool ownFolder = true;
+    std::vector<std::string> told;
+    int accepted = 0;
+};
+
+class Answers : public IZelMessagePresenter {
+public:
+    int Show(const char* text, const char*, UINT, UINT) override {
+        texts.push_back(text);
+        return answer;
+    }
+    int answer = IDYES;
+    std::vector<std::string> texts;
+};
+
+}  // namespace
+
+TEST_F(ControlsWindowTest, TheTemplateListAcceptsAndDeletesTemplatesButNotTheReservedOne) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zel-templates-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Sales.zmt") << "t";
+    wxDialog dialog(nullptr, wxID_ANY, "New");
+    TemplatePage page;
+    auto* pList = new CNewListCtrl(&dialog, 1200, page);
+    pList->InsertItem(0, ZelGetString(IDS_RESERVED_TEMPLATE_NAME));
+    pList->InsertItem(1, "Sales");
+    EXPECT_EQ(pList->BuildContextMenu(), nullptr);  // nothing selected: no menu
+    // The reserved template on the own folder's page cannot be deleted.
+    pList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    page.path = (folder / (std::string(ZelGetString(IDS_RESERVED_TEMPLATE_NAME)) + ".zmt")).string();
+    std::unique_ptr<wxMenu> pMenu = pList->BuildContextMenu();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_FALSE(pMenu->IsEnabled(CNewListCtrl::kCommandDelete));
+    page.ownFolder = false;
+    EXPECT_TRUE(pList->BuildContextMenu()->IsEnabled(CNewListCtrl::kCommandDelete));
+    // A double click on the selected template accepts.
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, 1200);
+    activated.SetEventObject(pList);
+    activated.m_itemIndex = 0;
+    pList->GetEventHandler()->ProcessEvent(activated);
+    EXPECT_EQ(page.accepted, 1);
+    // Delete Sales: No keeps everything; Yes takes the entry and the file.
+    pList->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    pList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    page.path = (folder / "Sales.zmt").string();
+    ASSERT_NE(pList->BuildContextMenu(), nullptr);
+    Answers answers;
+    ZelScopedMessagePresenter presenter(&answers);
+    answers.answer = IDNO;
+    EXPECT_FALSE(pList->DeleteTemplate());
+    EXPECT_EQ(pList->GetItemCount(), 2);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Sales.zmt"));
+    answers.answer = IDYES;
+    ASSERT_NE(pList->BuildContextMenu(), nullptr);
+    EXPECT_TRUE(pList->DeleteTemplate());
+    EXPECT_EQ(pList->GetItemCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Sales.zmt"));
+    EXPECT_EQ(page.told, (std::vector<std::string>{page.path}));
+    ASSERT_EQ(answers.texts.size(), 2u);
+    EXPECT_NE(answers.texts[0].find("Sales"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}

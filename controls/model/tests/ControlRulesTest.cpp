@@ -394,3 +394,13 @@ TEST(FileAccess, MissingFilesAndFoldersFreeAndLockedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListEntries, TheReservedTemplateStaysOnlyOnTheOwnFolderPage) {
+    EXPECT_FALSE(TemplateMayBeDeleted("/t/NORMAL.zmt", "Normal", true));
+    EXPECT_TRUE(TemplateMayBeDeleted("/t/Normal.zmt", "Normal", false));
+    EXPECT_TRUE(TemplateMayBeDeleted("/t/Sales.zmt", "Normal", true));
+}
+
+}  // namespace
