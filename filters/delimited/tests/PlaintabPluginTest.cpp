@@ -126,7 +126,7 @@ TEST(PlaintabPluginTest, AFailedWriteIsReportedThroughGetErrors) {
     int32_t errors = 0;
     getErrors(&errors);
     EXPECT_EQ(errors, EXPORT_ERROR_DISK_FULL);
-    EXPECT_EQ(options(nullptr), -1) << "this build of the filter has no dialog window";
+    EXPECT_EQ(options(nullptr), -1) << "without a started toolkit no dialog can be made";
 }
 
 }  // namespace
