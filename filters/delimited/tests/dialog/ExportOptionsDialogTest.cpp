@@ -6,6 +6,7 @@
 #include "platform/support/ExportFilterAbi.h"
 
 #include "WxToolkit.h"
+#include "filters/delimited/tests/PlaintabPlugin.h"
 #include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,6 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include <dlfcn.h>
-
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -27,18 +26,8 @@
 
 namespace {
 
-class PlaintabPlugin {
+class DialogPlugin : public PlaintabPlugin {
 public:
-    PlaintabPlugin() : handle_(dlopen(PLAINTAB_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL)) {}
-    ~PlaintabPlugin() {
-        if (handle_) dlclose(handle_);
-    }
-    bool Loaded() const { return handle_ != nullptr; }
-    template <typename Fn>
-    Fn Entry(const char* name) const {
-        return reinterpret_cast<Fn>(dlsym(handle_, name));
-    }
-
     int Options(wxWindow* pOwner) { return Entry<ExportOptionsFn>("Export_Options")(pOwner); }
 
     // One text column and one number column, one row.
@@ -58,9 +47,6 @@ public:
         text << in.rdbuf();
         return text.str();
     }
-
-private:
-    void* handle_;
 };
 
 // Answers every modal dialog with the handler's result, without showing it.
@@ -118,7 +104,7 @@ protected:
     }
     std::string Export() { return plugin.Export(folder.File("out.csv")); }
 
-    PlaintabPlugin plugin;
+    DialogPlugin plugin;
     zeltest::TempFolder folder{"zel-plaintab-dialog"};
 };
 
