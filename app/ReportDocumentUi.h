@@ -10,6 +10,7 @@
 #include "wintypes.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ enum ReportSaveKind {
 struct ReportExportFilterType {
     CString filterText;  // "Description|*.ext|"
     CString library;     // the library's file name
+    BOOL bHasOptions = FALSE;  // the filter offers its options dialog
 };
 
 struct ReportSaveAsRequest {
@@ -52,6 +54,10 @@ struct ReportSaveAsAnswer {
     // Kind 3: the export filter library chosen (a file name the filter scan
     // found beside the program).
     CString filterLibrary;
+    // Kind 3: the library as the dialog loaded it for the filter's options
+    // (null when it did not): held until the save is done, so that the
+    // options chosen, which last while the library is loaded, apply.
+    std::shared_ptr<void> filterModule = nullptr;
 };
 
 // The save-with-data box of Save As: whether the report keeps its rows in

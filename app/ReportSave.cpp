@@ -365,7 +365,8 @@ void CZelDoc::FillSaveAsTypes(ReportSaveAsRequest& request) const {
              std::filesystem::path(pFormat->GetLibraryPath() != nullptr ? pFormat->GetLibraryPath() : "")
                  .filename()
                  .string()
-                 .c_str()});
+                 .c_str(),
+             pFormat->HasOptions()});
     }
     DeleteExportFormats(formats);
     request.kinds.push_back(REPORT_SAVE_SPREADSHEET);
@@ -378,6 +379,9 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
     ReportSaveAsRequest request;
     CString path = pPath != nullptr ? *pPath : CString();
     CString filterLibrary;
+    // The filter library the dialog loaded for its options, kept loaded
+    // through the save.
+    std::shared_ptr<void> filterModule;
     if (pPath == nullptr) {
         request.proposedName = m_strPathName;
         if (request.proposedName.IsEmpty()) {
@@ -408,6 +412,7 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             path = answer.path;
             nKind = answer.nKind;
             filterLibrary = answer.filterLibrary;
+            filterModule = answer.filterModule;
             if (!m_strCopyOfPath.IsEmpty()) m_strCopyOfPath.Empty();
             break;
         }

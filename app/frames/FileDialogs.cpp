@@ -12,6 +12,7 @@
 
 #include "FileLocationPreferences.h"
 #include "OpenReportPreview.h"
+#include "SaveAsFilterOptions.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -126,19 +127,25 @@ std::string SaveAsFilter(const ReportSaveAsRequest& request) {
 
 namespace {
 
-// The save-with-data box below the Save As dialog's own controls.
-class SaveWithDataControls : public IZelFileDialogControls {
+// Below the Save As dialog's own controls: the save-with-data box and the
+// export filter's options button.
+class SaveAsControls : public IZelFileDialogControls {
 public:
-    SaveWithDataControls(SaveWithDataBox& box, const std::vector<int>& kinds) : m_box(box), m_kinds(kinds) {}
+    SaveAsControls(SaveWithDataBox& box, SaveAsFilterOptions& options, const std::vector<int>& kinds)
+        : m_box(box), m_options(options), m_kinds(kinds) {}
 
+    void SetDialog(wxWindow* pDialog) override { m_pDialog = pDialog; }
     void AddControls(wxFileDialogCustomize& customizer) override {
         m_pCheck = customizer.AddCheckBox(wxString::FromUTF8(ZelGetString(IDS_SAVE_WITH_DATA)));
         m_pCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) { m_box.SetTicked(event.IsChecked()); });
+        m_pOptions = customizer.AddButton(wxString::FromUTF8(ZelGetString(IDS_SAVE_AS_FILTER_OPTIONS)));
+        m_pOptions->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_options.Run(m_pDialog); });
         Show();
     }
     void TypeChanged(int nFilterIndex) override {
         if (nFilterIndex >= 0 && nFilterIndex < static_cast<int>(m_kinds.size()))
             m_box.SetKind(m_kinds[static_cast<size_t>(nFilterIndex)]);
+        m_options.TypeChanged(nFilterIndex);
         Show();
     }
     // The box keeps its state as the user changes it.
@@ -146,14 +153,19 @@ public:
 
 private:
     void Show() {
-        if (m_pCheck == nullptr) return;
-        m_pCheck->SetValue(m_box.IsTicked());
-        m_pCheck->Enable(m_box.IsEnabled());
+        if (m_pCheck != nullptr) {
+            m_pCheck->SetValue(m_box.IsTicked());
+            m_pCheck->Enable(m_box.IsEnabled());
+        }
+        if (m_pOptions != nullptr) m_pOptions->Enable(m_options.IsEnabled());
     }
 
     SaveWithDataBox& m_box;
+    SaveAsFilterOptions& m_options;
     const std::vector<int>& m_kinds;
+    wxWindow* m_pDialog = nullptr;
     wxFileDialogCheckBox* m_pCheck = nullptr;
+    wxFileDialogButton* m_pOptions = nullptr;
 };
 
 bool IsCatalogOpen() {
@@ -177,14 +189,25 @@ bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAs
     dialog.fileName = proposed.substr(proposed.find_last_of('/') == std::string::npos ? 0 : proposed.find_last_of('/') + 1);
     SaveWithDataBox box(request.bWithData != FALSE, request.bDataChoiceImposed != FALSE, IsCatalogOpen());
     if (!shownKinds.empty()) box.SetKind(shownKinds.front());
-    SaveWithDataControls controls(box, shownKinds);
+    std::vector<std::string> optionLibraries;
+    for (std::size_t nIndex : shown) {
+        const ReportExportFilterType* pFilter = ExportFilterAt(request, nIndex);
+        optionLibraries.push_back(pFilter != nullptr && pFilter->bHasOptions ? pFilter->library.GetString() : "");
+    }
+    SaveAsFilterOptions options(std::move(optionLibraries));
+    SaveAsControls controls(box, options, shownKinds);
     dialog.pControls = &controls;
     ZelFileDialogAnswer answer;
     if (!ZelRunFileDialog(pParent, dialog, runner, "save-as", answer)) return false;
     if (answer.nFilterIndex < 0 || answer.nFilterIndex >= static_cast<int>(shown.size())) return false;
     const std::size_t nChosen = shown[static_cast<std::size_t>(answer.nFilterIndex)];
     rAnswer.nKind = request.kinds[nChosen];
-    if (const ReportExportFilterType* pFilter = ExportFilterAt(request, nChosen)) rAnswer.filterLibrary = pFilter->library;
+    if (const ReportExportFilterType* pFilter = ExportFilterAt(request, nChosen)) {
+        rAnswer.filterLibrary = pFilter->library;
+        // The options chosen live in the library the button loaded.
+        options.TypeChanged(answer.nFilterIndex);
+        rAnswer.filterModule = options.LoadedLibrary();
+    }
     rAnswer.path = NameWithTypeExtension(answer.path, TypeExtension(dialog.filter, answer.nFilterIndex)).c_str();
     box.SetKind(rAnswer.nKind);
     rAnswer.bWithData = box.Result() ? TRUE : FALSE;

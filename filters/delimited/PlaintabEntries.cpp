@@ -6,6 +6,7 @@
 // so every load starts from the settings at load. No exception leaves an
 // entry point: a failure is answered as the entry's failure result.
 #include "DelimitedExportFilter.h"
+#include "OptionsDialogLoader.h"
 #include "platform/support/ExportFilterAbi.h"
 
 #include <new>
@@ -33,10 +34,17 @@ PLAINTAB_EXPORT const ExportVersionEntry Export_VersionBlock[] = {
     {nullptr, nullptr},
 };
 
-// The options dialog is a window of the plug-in's own; this build of the
-// filter has no window layer, so the dialog cannot be created and the entry
-// answers -1, the result that says so (the settings stay as they are).
-PLAINTAB_EXPORT int32_t Export_Options(void* /*ownerWindow*/) { return -1; }
+// The options dialog over the owner window (the host's toolkit window, or
+// null): 1 after OK, 0 after Cancel, -1 when no dialog can be made (no
+// toolkit started in the host). The settings it commits last while the
+// library stays loaded.
+PLAINTAB_EXPORT int32_t Export_Options(void* ownerWindow) {
+    try {
+        return RunOptionsDialogModule(ownerWindow, Filter().Settings());
+    } catch (...) {
+        return -1;
+    }
+}
 
 PLAINTAB_EXPORT void Export_Params4Automation(int32_t headings, int32_t quoting, const char* delimiter,
                                               int32_t lineEnd) {

@@ -20,7 +20,10 @@ namespace {
 class ControlsHook : public wxFileDialogCustomizeHook {
 public:
     ControlsHook(IZelFileDialogControls& controls, wxFileDialog& dialog) : m_controls(controls), m_dialog(dialog) {}
-    void AddCustomControls(wxFileDialogCustomize& customizer) override { m_controls.AddControls(customizer); }
+    void AddCustomControls(wxFileDialogCustomize& customizer) override {
+        m_controls.SetDialog(&m_dialog);
+        m_controls.AddControls(customizer);
+    }
     void UpdateCustomControls() override { m_controls.TypeChanged(m_dialog.GetCurrentlySelectedFilterIndex()); }
     void TransferDataFromCustomControls() override { m_controls.TakeValues(); }
 

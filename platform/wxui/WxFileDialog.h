@@ -18,6 +18,9 @@ class wxWindow;
 class IZelFileDialogControls {
 public:
     virtual ~IZelFileDialogControls() = default;
+    // The dialog being shown, before its controls are added (the owner of
+    // what the controls open over it).
+    virtual void SetDialog(wxWindow* /*pDialog*/) {}
     virtual void AddControls(wxFileDialogCustomize& customizer) = 0;
     virtual void TypeChanged(int nFilterIndex) = 0;
     virtual void TakeValues() = 0;

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/choice.h>
@@ -66,6 +68,9 @@
 #include "app/frames/DesktopCatalogSessionUi.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/FileDialogs.h"
+#include "app/frames/SaveAsFilterOptions.h"
+#include "output/export/ExportFormatInfo.h"
+#include "platform/support/ExportFilterAbi.h"
 #include "app/frames/FileNewSheet.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
@@ -630,6 +635,87 @@ TEST_F(DesktopWindowsTest, SaveAsOffersTheDocumentsTypesAndGivesANameWithoutExte
     }
     // Cancelled: nothing chosen.
     EXPECT_FALSE(AskSaveAsPath(&P().Frame(), P().runner, request, lastFolder, answer));
+}
+
+// Answers the export filter's own options dialog (a window of the plug-in,
+// shown with the toolkit's ShowModal, not through the program's runner).
+class FilterDialogAnswer : public wxModalDialogHook {
+public:
+    explicit FilterDialogAnswer(std::function<int(wxDialog&)> handler) : m_handler(std::move(handler)) { Register(); }
+    ~FilterDialogAnswer() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* pDialog) override { return m_handler(*pDialog); }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(wxDialog&)> m_handler;
+};
+
+// The rows a delimited export of one text column and one row writes through
+// the plug-in's entries.
+std::string ExportThrough(void* hModule, const std::string& path) {
+    int32_t mode = -1;
+    ExportFilterInfo info{};
+    if (reinterpret_cast<ExportInitializeFn>(dlsym(hModule, "Export_Initialize"))(path.c_str(), 2, &mode, &info) == 0)
+        return "(not opened)";
+    auto header = reinterpret_cast<ExportColumnHeaderFn>(dlsym(hModule, "Export_ColumnHeader"));
+    auto cell = reinterpret_cast<ExportColumnCellFn>(dlsym(hModule, "Export_ColumnCell"));
+    header(0, "A", 0, 1, 0, 0);
+    header(1, "B", 0, 1, 0, 0);
+    cell(0, "x");
+    cell(1, "y");
+    reinterpret_cast<ExportTerminateFn>(dlsym(hModule, "Export_Terminate"))(&info);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(DesktopWindowsTest, SaveAsFilterOptionsRunTheFiltersDialogAndKeepItsLibraryForTheSave) {
+    // The Save As types: a report, then the delimited filter with options.
+    SaveAsFilterOptions options({"", "Plaintab.flt"});
+    EXPECT_FALSE(options.IsEnabled());
+    EXPECT_EQ(options.Run(&P().Frame()), -1);
+    options.TypeChanged(1);
+    ASSERT_TRUE(options.IsEnabled());
+    wxWindow* pOwner = &P().Frame();
+    int asked = 0;
+    {
+        FilterDialogAnswer answer([&](wxDialog& dialog) {
+            ++asked;
+            EXPECT_EQ(dialog.GetParent(), pOwner);
+            // The filter's Character box (1001) takes a semicolon.
+            auto* pCharacter = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1001));
+            if (pCharacter == nullptr) return static_cast<int>(wxID_CANCEL);
+            pCharacter->SetValue(";");
+            return static_cast<int>(wxID_OK);
+        });
+        EXPECT_EQ(options.Run(pOwner), 1);
+    }
+    EXPECT_EQ(asked, 1);
+    const std::string path = FindScannedFilterLibrary("Plaintab.flt");
+    ASSERT_FALSE(path.empty());
+    const std::string out = (P().folder / "options.csv").string();
+    {
+        // The save loads the library again: while the dialog's hold lasts it
+        // is the same one, with the options chosen.
+        std::shared_ptr<void> held = options.LoadedLibrary();
+        ASSERT_NE(held, nullptr);
+        void* hSave = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(hSave, nullptr);
+        EXPECT_EQ(ExportThrough(hSave, out), "A;B\r\nx;y\r\n");
+        dlclose(hSave);
+        // Another type lets the library go; the save's hold keeps it.
+        options.TypeChanged(0);
+        EXPECT_EQ(options.LoadedLibrary(), nullptr);
+        hSave = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        EXPECT_EQ(ExportThrough(hSave, out), "A;B\r\nx;y\r\n");
+        dlclose(hSave);
+    }
+    // With no hold left, a new load starts from the filter's own settings.
+    void* hFresh = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(hFresh, nullptr);
+    EXPECT_EQ(ExportThrough(hFresh, out), "A,B\r\nx,y\r\n");
+    dlclose(hFresh);
 }
 
 TEST_F(DesktopWindowsTest, TheErrorDetailsShowOnRequestAndGoToTheErrorLog) {

@@ -4,6 +4,7 @@
 #include "platform/support/ExportFilterAbi.h"
 
 #include "FileSizeLimit.h"
+#include "PlaintabPlugin.h"
 #include "ZelCsvReadBack.h"
 #include "ZelTestFolder.h"
 
@@ -17,22 +18,6 @@
 #include <vector>
 
 namespace {
-
-class PlaintabPlugin {
-public:
-    PlaintabPlugin() : handle_(dlopen(PLAINTAB_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL)) {}
-    ~PlaintabPlugin() {
-        if (handle_) dlclose(handle_);
-    }
-    bool Loaded() const { return handle_ != nullptr; }
-    template <typename Fn>
-    Fn Entry(const char* name) const {
-        return reinterpret_cast<Fn>(dlsym(handle_, name));
-    }
-
-private:
-    void* handle_;
-};
 
 std::map<std::string, std::string> VersionBlock(const PlaintabPlugin& plugin) {
     std::map<std::string, std::string> block;
@@ -126,7 +111,7 @@ TEST(PlaintabPluginTest, AFailedWriteIsReportedThroughGetErrors) {
     int32_t errors = 0;
     getErrors(&errors);
     EXPECT_EQ(errors, EXPORT_ERROR_DISK_FULL);
-    EXPECT_EQ(options(nullptr), -1) << "this build of the filter has no dialog window";
+    EXPECT_EQ(options(nullptr), -1) << "without a started toolkit no dialog can be made";
 }
 
 }  // namespace
