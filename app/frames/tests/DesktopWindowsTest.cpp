@@ -276,6 +276,15 @@ protected:
         // starts.
         setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
         WindowTestProgram<DesktopProgram>::Start("the program did not start", false);
+        // The steps the start posted (the catalog of the command line, then
+        // the start-up choice) run before any test, whichever runs first: the
+        // catalog they open would otherwise close the windows of a catalog
+        // the test opened meanwhile. Whether they did is the first test's.
+        DesktopProgram* pProgram = WindowTestProgram<DesktopProgram>::Get();
+        if (pProgram == nullptr || !pProgram->bStarted || std::getenv("DISPLAY") == nullptr) return;
+        Pump([pProgram] {
+            return pProgram->app->Session().IsCatalogOpen() && pProgram->runner.Count("startup-choice") > 0;
+        });
     }
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
