@@ -238,7 +238,7 @@ void CZelDoc::OpenCrosstabRows(AtQuery& query) {
     pTable->AttachFile(hold->GetPath());
     // The crosstab's columns read the pivot's columns under its correlation
     // name T1, as a build leaves them; the report's file keeps neither.
-    pTable->SetCorrelationNumber(1);
+    pTable->SetStandingCorrelationNumber(1);
     for (int i = 1; i <= query.GetColumnCount(); ++i) {
         AtQCol* pColumn = query.GetColumnAt(i);
         pColumn->SetExpression(new AtExpr(stored[static_cast<size_t>(i - 1)], nullptr, pColumn->GetName(), 0), TRUE);

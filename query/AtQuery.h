@@ -16,7 +16,9 @@
 // value-fetch worker runs a deep copy made for it on the user-interface
 // thread; the state a run reaches beyond the query (the run-resource
 // registry, the governor, the copy, store and read scopes, the correlation
-// count, the text mode of SQL generation) is per thread or locked.
+// count, the text mode of SQL generation) is per thread or locked. The
+// correlation numbers a generation gives the catalog's shared tables are
+// its run's (SqlGenerationRun), so two threads generate at once.
 #pragma once
 
 #include <map>

@@ -4,7 +4,6 @@
 // building its request tree and handing it to the transformation pipeline,
 // and the pipeline's run with the SQL log.
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "AtPowerQuery.h"
@@ -212,22 +211,7 @@ BOOL AtQuery::BuildSqlText(CString& text) {
     return bResult;
 }
 
-namespace {
-
-// The catalog's tables carry the correlation numbers of the generation in
-// progress: they are set as its request tree is built and read as its text
-// is written. Two threads generating over one catalog (a pick list's worker
-// and the window's thread) therefore take turns; a generation nested in
-// another on the same thread goes on within the outer one's turn.
-std::recursive_mutex& GenerationTurn() {
-    static std::recursive_mutex turn;
-    return turn;
-}
-
-}  // namespace
-
 BOOL AtQuery::GenerateSql(CString& text, CObList* pErrors) {
-    const std::lock_guard<std::recursive_mutex> turn(GenerationTurn());
     const CatalogSessionScope session(GetCatalogSession());
     GenerationScope scope(*this);
     return BuildSql(text, pErrors);

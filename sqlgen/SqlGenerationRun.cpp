@@ -58,7 +58,17 @@ BOOL SqlGenerationRun::IsDataSetInChain(const void* pDataSet) const {
     return std::find(m_dataSetChain.begin(), m_dataSetChain.end(), pDataSet) != m_dataSetChain.end();
 }
 
-SqlGenerationScope::SqlGenerationScope(SqlGenerationRun& run) : m_pPrevious(t_pCurrentRun) { t_pCurrentRun = &run; }
+BOOL SqlGenerationRun::LookupCorrelationNumber(const void* pTable, WORD& wNumber) const {
+    auto it = m_pCorrelations->find(pTable);
+    if (it == m_pCorrelations->end()) return FALSE;
+    wNumber = it->second;
+    return TRUE;
+}
+
+SqlGenerationScope::SqlGenerationScope(SqlGenerationRun& run) : m_pPrevious(t_pCurrentRun) {
+    if (m_pPrevious != nullptr && m_pPrevious != &run) run.ShareCorrelationNumbersOf(*m_pPrevious);
+    t_pCurrentRun = &run;
+}
 
 SqlGenerationScope::~SqlGenerationScope() { t_pCurrentRun = m_pPrevious; }
 

@@ -4,7 +4,8 @@
 // sets for the writers (full outer join, snapshot tables, projection build),
 // the case rendering mode that each select sets before it lets a part write
 // itself, the parameter-marker mode with its counter and the markers written
-// so far, and the chain of data sets being expanded.
+// so far, the chain of data sets being expanded, and the correlation numbers
+// the run gave the catalog's tables.
 //
 // One object per run: the run that generates a statement creates it and
 // installs it for its own thread with a SqlGenerationScope, which removes it
@@ -13,6 +14,12 @@
 // one comes back when it ends. Two threads that generate at once never see
 // each other's state. The free functions below are the writers' accessors
 // over the current run.
+//
+// The correlation numbers ("T3") are the run's, not the tables': a table is
+// one object of the catalog that every thread reads, so the number a
+// statement gives it lives in the run that writes the statement. A run
+// installed inside another one of the same thread shares the outer run's
+// numbers, since the inner statement names the outer one's tables.
 #pragma once
 
 #include <map>
@@ -106,6 +113,16 @@ public:
         if (!m_dataSetChain.empty()) m_dataSetChain.pop_back();
     }
 
+    // ---- correlation numbers of tables (the key is the table object) ----
+    // Whether the run numbered the table, and the number it gave it.
+    BOOL LookupCorrelationNumber(const void* pTable, WORD& wNumber) const;
+    void SetCorrelationNumber(const void* pTable, WORD wNumber) { (*m_pCorrelations)[pTable] = wNumber; }
+    // A table that goes away takes its number with it (a new table at its
+    // address starts without one).
+    void ForgetCorrelationNumber(const void* pTable) { m_pCorrelations->erase(pTable); }
+    // From now on the run reads and writes the outer run's numbers.
+    void ShareCorrelationNumbersOf(SqlGenerationRun& outer) { m_pCorrelations = outer.m_pCorrelations; }
+
     // ---- nested runs (a query generated inside another's run) ----
     // A nested run goes on where the outer one is: the same database code,
     // marker mode, marker numbering, query-number blocks and data-set
@@ -129,10 +146,14 @@ private:
     DWORD m_nMarkerCounter = 0;
     std::map<CString, SqlMarkerEntry> m_markers;
     std::vector<const void*> m_dataSetChain;
+    std::map<const void*, WORD> m_correlations;
+    // This run's own numbers, or those of the run it is installed inside.
+    std::map<const void*, WORD>* m_pCorrelations = &m_correlations;
 };
 
 // Installs a run for the current thread for the lifetime of the scope; the
-// run installed before comes back when the scope ends.
+// run installed before comes back when the scope ends. A run installed
+// inside another shares its correlation numbers.
 class SqlGenerationScope {
 public:
     explicit SqlGenerationScope(SqlGenerationRun& run);

@@ -12,6 +12,7 @@
 #include "NlsInfo.h"
 #include "PathUtils.h"
 #include "ResourceTextOr.h"
+#include "SqlGenerationRun.h"
 #include "ZelTextIds.h"
 
 IMPLEMENT_DYNAMIC(AtTable, AtParent)
@@ -138,11 +139,35 @@ BOOL AtTable::MatchesName(const char* lpszName) const {
     return _mbsicmp(GetAliasOrName(), lpszName != nullptr ? lpszName : "") == 0;
 }
 
+AtTable::~AtTable() {
+    if (SqlGenerationRun* pRun = GetCurrentSqlGenerationRun()) pRun->ForgetCorrelationNumber(this);
+}
+
+void AtTable::SetCorrelationNumber(WORD wNumber) {
+    if (SqlGenerationRun* pRun = GetCurrentSqlGenerationRun()) {
+        pRun->SetCorrelationNumber(this, wNumber);
+    } else {
+        m_wCorrelationNumber = wNumber;
+    }
+}
+
+void AtTable::SetStandingCorrelationNumber(WORD wNumber) {
+    m_wCorrelationNumber = wNumber;
+    if (SqlGenerationRun* pRun = GetCurrentSqlGenerationRun()) pRun->ForgetCorrelationNumber(this);
+}
+
+WORD AtTable::GetCorrelationNumber() const {
+    WORD wNumber = m_wCorrelationNumber;
+    if (const SqlGenerationRun* pRun = GetCurrentSqlGenerationRun()) pRun->LookupCorrelationNumber(this, wNumber);
+    return wNumber;
+}
+
 void AtTable::AppendCorrelationName(CString& text) const {
     text += 'T';
-    if (m_wCorrelationNumber != 0) {
+    const WORD wNumber = GetCorrelationNumber();
+    if (wNumber != 0) {
         CString number;
-        number.Format("%u", static_cast<unsigned>(m_wCorrelationNumber));
+        number.Format("%u", static_cast<unsigned>(wNumber));
         text += number;
     }
 }

@@ -27,6 +27,7 @@ class AtTable : public AtParent {
 public:
     AtTable() = default;
     AtTable(const char* lpszName, AtParent* pParent, BOOL bSynonym, const char* lpszAlias);
+    ~AtTable() override;
 
     void Serialize(MFCArchive& ar) override;
     size_t GetMemorySize() const override;
@@ -66,8 +67,15 @@ public:
     void SetSynonym(BOOL bSynonym) { m_bSynonym = bSynonym ? TRUE : FALSE; }
     DWORD GetNextColumnSerial() const { return m_nNextColumnSerial; }
 
-    void SetCorrelationNumber(WORD wNumber) { m_wCorrelationNumber = wNumber; }
-    WORD GetCorrelationNumber() const { return m_wCorrelationNumber; }
+    // Inside an SQL generation run the number is the run's (two threads
+    // generating over one catalog each have their own); outside one it is
+    // the table's standing number, which a run reads for a table it did not
+    // number.
+    void SetCorrelationNumber(WORD wNumber);
+    WORD GetCorrelationNumber() const;
+    // The number of a table that always goes by it (a snapshot table's own
+    // T1), whether or not a run is going on.
+    void SetStandingCorrelationNumber(WORD wNumber);
     // "T" and the correlation number ("T" alone for 0).
     void AppendCorrelationName(CString& text) const;
     // Raises the next column serial past the identifier's.
@@ -91,7 +99,7 @@ protected:
 private:
     DWORD m_nNextColumnSerial = 1;
     CString m_alias;
-    WORD m_wCorrelationNumber = 0;  // never stored
+    WORD m_wCorrelationNumber = 0;  // the standing number; never stored
     int m_nQualificationLevel = -1;
     BOOL m_bSynonym = FALSE;
     int m_nWeight = 5;

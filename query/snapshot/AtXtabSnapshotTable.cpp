@@ -489,7 +489,7 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
         if (bWritten && bDetail) {
             MakeDetailTable();
             m_pDetailTable->TakeNewTempFile();
-            m_pDetailTable->SetCorrelationNumber(2);
+            m_pDetailTable->SetStandingCorrelationNumber(2);
             bWritten = m_pDetailTable->WriteHeader(&m_detailColumns, nullptr, TRUE, FALSE);
         }
 
@@ -580,7 +580,7 @@ BOOL AtXtabSnapshotTable::HandOutputColumnsToOwner(const CObList& rowEdges, cons
                                                    const CObList& cellSpecs) {
     auto* pOwner = dynamic_cast<AtPowerQuery*>(GetOwnerQuery());
     if (pOwner == nullptr) return FALSE;
-    SetCorrelationNumber(1);
+    SetStandingCorrelationNumber(1);
     // The column edges' levels are no levels of the crosstab: the levels
     // below them move up.
     auto crosstabLevel = [&](int nLevel) {

@@ -113,6 +113,7 @@
 #include "AtExprPromptToken.h"
 #include "PromptDialogs.h"
 #include "PromptManager.h"
+#include "app/frames/tests/WindowTestProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -281,39 +282,37 @@ struct DesktopProgram {
     CMainFrame& Frame() { return *windows.GetMainFrame(); }
 };
 
-DesktopProgram* g_pProgram = nullptr;
-
 class DesktopWindowsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The faces and the theme that pixels depend on, before the toolkit
         // starts.
         setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
-        if (g_pProgram != nullptr) return;
-        try {
-            g_pProgram = new DesktopProgram;
-        } catch (const CException& e) {
-            FAIL() << "the program did not start: " << e.GetErrorMessageText().GetString();
-        }
+        WindowTestProgram<DesktopProgram>::Start("the program did not start", false);
+        // The steps the start posted (the catalog of the command line, then
+        // the start-up choice) run before any test, whichever runs first: the
+        // catalog they open would otherwise close the windows of a catalog
+        // the test opened meanwhile. Whether they did is the first test's.
+        DesktopProgram* pProgram = WindowTestProgram<DesktopProgram>::Get();
+        if (pProgram == nullptr || !pProgram->bStarted || std::getenv("DISPLAY") == nullptr) return;
+        Pump([pProgram] {
+            return pProgram->app->Session().IsCatalogOpen() && pProgram->runner.Count("startup-choice") > 0;
+        });
     }
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        ASSERT_NE(g_pProgram, nullptr);
-        ASSERT_TRUE(g_pProgram->bStarted);
-        ASSERT_NE(g_pProgram->windows.GetMainFrame(), nullptr);
+        ASSERT_NE(WindowTestProgram<DesktopProgram>::Get(), nullptr);
+        ASSERT_TRUE(P().bStarted);
+        ASSERT_NE(P().windows.GetMainFrame(), nullptr);
     }
-    DesktopProgram& P() { return *g_pProgram; }
+    DesktopProgram& P() { return *WindowTestProgram<DesktopProgram>::Get(); }
 };
 
-class ProgramEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        delete g_pProgram;
-        g_pProgram = nullptr;
-    }
-};
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<DesktopProgram>::Ending);
 
-const ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+// The running program's main frame, for the session dialogs' parent.
+wxWindow* TheMainFrame() { return &WindowTestProgram<DesktopProgram>::Get()->Frame(); }
 
 }  // namespace
 
@@ -1221,7 +1220,7 @@ bool IsHidden(wxDialog& dialog, int nId) {
 }  // namespace
 
 TEST_F(DesktopWindowsTest, TheLogonDialogTellsARefusedClassByNameAndNeverShowsThePassword) {
-    DesktopCatalogSessionUi ui(P().runner, [] { return static_cast<wxWindow*>(&g_pProgram->Frame()); }, {});
+    DesktopCatalogSessionUi ui(P().runner, [] { return TheMainFrame(); }, {});
     CatalogLogonInfo request(&P().app->Session().Catalog(), nullptr);
     request.ResetToActiveProfile();
     const std::string typed = "Typed-Secret-4";
@@ -1268,7 +1267,7 @@ TEST_F(DesktopWindowsTest, TheLogonDialogTellsARefusedClassByNameAndNeverShowsTh
 }
 
 TEST_F(DesktopWindowsTest, TheSecurityDialogsAnswerWhatWasTypedAndShowWhyALogonWasRefused) {
-    DesktopCatalogSessionUi ui(P().runner, [] { return static_cast<wxWindow*>(&g_pProgram->Frame()); }, {});
+    DesktopCatalogSessionUi ui(P().runner, [] { return TheMainFrame(); }, {});
     // The logon, after a refusal: the service's reason is shown.
     std::string shownReason;
     P().runner.handlers["security-logon"] = [&](wxDialog& dialog) {
@@ -1411,7 +1410,7 @@ TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsProductBringsTheSplashBackAn
 }
 
 TEST_F(DesktopWindowsTest, TheCatalogsUpgradeRepairAndNewCatalogDialogsAnswerTheirChoices) {
-    DesktopCatalogSessionUi ui(P().runner, [] { return static_cast<wxWindow*>(&g_pProgram->Frame()); }, {});
+    DesktopCatalogSessionUi ui(P().runner, [] { return TheMainFrame(); }, {});
     const auto check = [](wxDialog& dialog, int nId, bool bValue) {
         if (auto* pBox = dynamic_cast<wxCheckBox*>(dialog.FindWindow(nId))) pBox->SetValue(bValue);
         if (auto* pRadio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(nId))) pRadio->SetValue(bValue);

@@ -41,6 +41,7 @@
 #include "app/frames/PrintDialog.h"
 #include "app/frames/PrintPreviewDialog.h"
 #include "app/frames/tests/WindowGoldens.h"
+#include "app/frames/tests/WindowTestProgram.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -139,26 +140,19 @@ struct PrintProgram {
     PrintPaper Paper() { return ReportPrintPaper(Report(), AppPrinterDefaults{}); }
 };
 
-PrintProgram* g_pProgram = nullptr;
-
 class PrintWindowsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
-        if (g_pProgram != nullptr || std::getenv("DISPLAY") == nullptr) return;
-        try {
-            g_pProgram = new PrintProgram;
-        } catch (const CException& e) {
-            FAIL() << "the report did not run: " << e.GetErrorMessageText().GetString();
-        }
+        WindowTestProgram<PrintProgram>::Start("the report did not run");
     }
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
         if (!fs::exists("/usr/bin/pdftoppm")) GTEST_SKIP() << "pdftoppm is missing (poppler-utils)";
-        ASSERT_NE(g_pProgram, nullptr);
-        ASSERT_TRUE(g_pProgram->bReady) << g_pProgram->why;
+        ASSERT_NE(WindowTestProgram<PrintProgram>::Get(), nullptr);
+        ASSERT_TRUE(P().bReady) << P().why;
     }
-    PrintProgram& P() { return *g_pProgram; }
+    PrintProgram& P() { return *WindowTestProgram<PrintProgram>::Get(); }
 
     // The report published as PDF beside the printed file: the same number
     // of pages, each as the publisher's within the tolerance of the drawn
@@ -202,16 +196,11 @@ protected:
     }
 };
 
-class ProgramEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        delete g_pProgram;
-        g_pProgram = nullptr;
+// The toolkit ends once the program is gone.
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<PrintProgram>::Ending([] {
         if (ZelWxIsStarted()) ZelWxEnd();
-    }
-};
-
-const ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+    }));
 
 }  // namespace
 

@@ -57,6 +57,7 @@
 #include "platform/brannoc/tests/BrnTestDb.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "app/frames/tests/WindowGoldens.h"
+#include "app/frames/tests/WindowTestProgram.h"
 #include "ZelAudit.h"
 #include "ZelProduct.h"
 #include "ZelRegistry.h"
@@ -177,27 +178,20 @@ struct ViewProgram {
     }
 };
 
-ViewProgram* g_pProgram = nullptr;
-
 class ReportViewWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The faces and the theme that pixels depend on, before the toolkit
         // starts.
         setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
-        if (g_pProgram != nullptr || std::getenv("DISPLAY") == nullptr) return;
-        try {
-            g_pProgram = new ViewProgram;
-        } catch (const CException& e) {
-            FAIL() << "the program did not start: " << e.GetErrorMessageText().GetString();
-        }
+        WindowTestProgram<ViewProgram>::Start("the program did not start");
     }
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        ASSERT_NE(g_pProgram, nullptr);
-        ASSERT_FALSE(g_pProgram->report.empty()) << g_pProgram->why;
+        ASSERT_NE(WindowTestProgram<ViewProgram>::Get(), nullptr);
+        ASSERT_FALSE(P().report.empty()) << P().why;
     }
-    ViewProgram& P() { return *g_pProgram; }
+    ViewProgram& P() { return *WindowTestProgram<ViewProgram>::Get(); }
 
     // The report's window, opened once.
     ChildFrame& Window() {
@@ -230,15 +224,8 @@ protected:
     }
 };
 
-class ProgramEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        delete g_pProgram;
-        g_pProgram = nullptr;
-    }
-};
-
-const ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<ViewProgram>::Ending);
 
 }  // namespace
 

@@ -2,6 +2,10 @@
 // quoting, tables and columns.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
+#include "SqlGenerationRun.h"
 #include "catalog/testsupport/CatalogTestSupport.h"
 
 namespace {
@@ -161,6 +165,45 @@ TEST(MetadataTreeTest, CorrelationAndColumnNames) {
     text.Empty();
     loose.GetFullQualifiedName(text);
     EXPECT_STREQ(text, "\"Q\"");
+}
+
+// A number given inside a generation run is the run's: a run installed
+// inside it names the tables as it does, a second thread's run and the
+// table itself keep theirs, and a table the run did not number goes by its
+// standing number.
+TEST(MetadataTreeTest, CorrelationNumbersGivenInARunAreTheRuns) {
+    SampleTree t;
+    t.orders->SetCorrelationNumber(7);
+    auto name = [](const AtTable& table) {
+        CString text;
+        table.AppendCorrelationName(text);
+        return std::string(text.GetString());
+    };
+    {
+        SqlGenerationRun run;
+        const SqlGenerationScope scope(run);
+        EXPECT_EQ(name(*t.orders), "T7");
+        t.orders->SetCorrelationNumber(2);
+        t.customers->SetCorrelationNumber(1);
+        {
+            SqlGenerationRun inner;
+            const SqlGenerationScope innerScope(inner);
+            EXPECT_EQ(name(*t.orders), "T2");
+            t.customers->SetCorrelationNumber(257);
+        }
+        EXPECT_EQ(name(*t.customers), "T257");
+        std::string seenByAnotherThread;
+        std::thread([&] {
+            SqlGenerationRun other;
+            const SqlGenerationScope otherScope(other);
+            t.orders->SetCorrelationNumber(5);
+            seenByAnotherThread = name(*t.orders);
+        }).join();
+        EXPECT_EQ(seenByAnotherThread, "T5");
+        EXPECT_EQ(name(*t.orders), "T2");
+    }
+    EXPECT_EQ(name(*t.orders), "T7");
+    EXPECT_EQ(name(*t.customers), "T");
 }
 
 TEST(MetadataTreeTest, AliasesAndNameMatching) {
