@@ -46,6 +46,8 @@ IProgramStarter& Starter() {
 
 void SetAppProgramStarter(IProgramStarter* pStarter) { g_pStarter = pStarter; }
 
+IProgramStarter& AppProgramStarter() { return Starter(); }
+
 bool IsAppCommand(int nCommand) { return nCommand == ID_FILE_PUBLISH_HTML || CommandOf(nCommand) != 0; }
 
 bool IsAppCommandEnabled(int nCommand, const AppCommandContext& context) {

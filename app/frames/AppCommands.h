@@ -42,3 +42,5 @@ void ShowHelpContext(DWORD dwContext);
 // Where programs and documents are started (null: the system's way; tests
 // record them).
 void SetAppProgramStarter(IProgramStarter* pStarter);
+// The starter the commands use (the desktop's unless one was set).
+IProgramStarter& AppProgramStarter();

@@ -11,6 +11,8 @@
 #include "FileDialogs.h"
 #include "FileNewSheet.h"
 #include "FrameCommands.h"
+#include "MainToolBars.h"
+#include "ReportPageView.h"
 #include "PrintCommands.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
@@ -23,6 +25,8 @@
 #include "PathUtils.h"
 #include "PrefAccessors.h"
 #include "PrefFolders.h"
+#include "PrefStore.h"
+#include "ZelProduct.h"
 #include "ZelDocumentServices.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -94,6 +98,13 @@ wxSize SizeOf(const std::optional<RECT>& placement) {
     return placement ? wxSize(placement->right, placement->bottom) : wxSize(800, 600);
 }
 
+// The bar layout lives in the file of the bar list's section.
+std::string ToolBarLayoutFile() {
+    const APref* pPrefs = GetPrefs();
+    return pPrefs != nullptr ? std::string(pPrefs->GetIniFileForSection(IDS_SECTION_TOOL_BARS).GetString())
+                             : ZelGetProgramsIniPath();
+}
+
 std::optional<RECT> StoredPlacement() {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     return InitialFramePlacement(screen.GetWidth(), screen.GetHeight(), 0);
@@ -114,6 +125,8 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     m_pStatusBar = new ViewStatusBarWindow(this);
     SetStatusBar(m_pStatusBar);
     RefreshStatusPanes();
+    m_pToolBars = std::make_unique<MainToolBars>(*this, *GetClientWindow());
+    m_pToolBars->LoadLayout(ToolBarLayoutFile());
     SetDropTarget(new FileDrop(*this));
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateMenu, this);
@@ -154,6 +167,8 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
         case ID_FILE_SAVE_AS:
         case ID_NEXT_PANE:
         case ID_VIEW_RULERS:
+        case ID_EDIT_UNDO_STEP:
+        case ID_EDIT_REDO_STEP:
             return GetActiveReportWindow() != nullptr;
         case ID_CATALOG_CLOSE:
             return m_app.Session().IsCatalogOpen();
@@ -214,6 +229,8 @@ void CMainFrame::RunCommand(int nCommand) {
             default:
                 if (IsAppCommand(nCommand)) RunAppCommand(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
                 if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
+                if (toolbars::IsLaunchCommand(static_cast<UINT>(nCommand)))
+                    m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
                 break;
         }
     });
@@ -291,6 +308,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         }
     }
     for (ChildFrame* pWindow : std::vector<ChildFrame*>(m_reports.Windows())) pWindow->Destroy();
+    m_pToolBars->SaveLayout(ToolBarLayoutFile());
     event.Skip();
 }
 

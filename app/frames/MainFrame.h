@@ -16,6 +16,7 @@ class CZelApp;
 class ChildFrame;
 class DesktopReportDocumentUi;
 class IWxModalRunner;
+class MainToolBars;
 class ReportWindows;
 class SplashWindow;
 class StatusBarWindow;
@@ -27,6 +28,7 @@ public:
     ~CMainFrame() override;
 
     ViewStatusBarWindow& StatusBar() { return *m_pStatusBar; }
+    MainToolBars& ToolBars() { return *m_pToolBars; }
     const std::string& GetFrameTitle() const { return m_frameTitle; }
     ChildFrame* GetActiveReportWindow();
     // The title of the frame and of the active report window.
@@ -89,4 +91,5 @@ private:
     std::string m_strLastReportFolder;
     bool m_bStoringPlacement = false;
     std::unique_ptr<DesktopReportDocumentUi> m_pDocumentUi;
+    std::unique_ptr<MainToolBars> m_pToolBars;
 };

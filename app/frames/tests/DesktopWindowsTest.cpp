@@ -74,6 +74,9 @@
 #include "app/frames/FileNewSheet.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/MainToolBars.h"
+#include "services/toolbars/ToolBarLayout.h"
+#include <wx/toolbar.h>
 #include "app/frames/PageCountCommand.h"
 #include "app/frames/PrintCommands.h"
 #include "app/frames/PrintSetupDialog.h"
@@ -1460,4 +1463,38 @@ TEST_F(DesktopWindowsTest, TheCatalogsUpgradeRepairAndNewCatalogDialogsAnswerThe
     for (const char* name : {"catalog-upgrade", "fix-master", "new-catalog"}) P().runner.handlers.erase(name);
     EXPECT_FALSE(ui.AskFixMaster(1).ok);
     EXPECT_FALSE(ui.AskNewCatalog(NEW_CATALOG_FORM_NEW, "", "").ok);
+}
+
+TEST_F(DesktopWindowsTest, TheBuiltInBarsShowTheirButtonsRunTheMenuCommandsAndKeepTheirLayout) {
+    using namespace toolbars;
+    MainToolBars& bars = P().Frame().ToolBars();
+    ASSERT_EQ(bars.Set().Bars().size(), 3u);
+    EXPECT_TRUE(bars.IsBarShown(kFirstBarId));
+    EXPECT_TRUE(bars.IsBarShown(kFirstBarId + 1));
+    EXPECT_FALSE(bars.IsBarShown(kFirstBarId + 2));
+
+    // The Open button is the menu's Open command and follows its state; a
+    // button whose command is not offered yet stays disabled.
+    wxToolBar* main = bars.BarWindow(kFirstBarId);
+    ASSERT_NE(main, nullptr);
+    main->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
+    ASSERT_NE(main->FindById(ID_FILE_OPEN), nullptr);
+    EXPECT_TRUE(main->GetToolEnabled(ID_FILE_OPEN));
+    EXPECT_EQ(main->GetToolEnabled(ID_FILE_CLOSE), !P().windows.Reports().Windows().empty());
+    ASSERT_NE(main->FindById(41063), nullptr);
+    EXPECT_FALSE(main->GetToolEnabled(41063));
+    // The format bar's boxes are off without a selection.
+    ASSERT_EQ(bars.FormatBoxes().size(), 3u);
+    for (wxWindow* box : bars.FormatBoxes()) EXPECT_FALSE(box->IsEnabled());
+
+    // A bar shown during the run shows after a restart.
+    const fs::path file = P().folder / "toolbars.ini";
+    bars.ToggleBar(kFirstBarId + 2);
+    ASSERT_TRUE(bars.SaveLayout(file.string()));
+    bars.ToggleBar(kFirstBarId + 2);
+    ToolBarSet restarted;
+    ASSERT_EQ(LoadToolBarLayout(restarted, file.string()), 3);
+    EXPECT_TRUE(restarted.Bars()[2].bVisible);
+    EXPECT_EQ(restarted.Bars()[2].side, kDockLeft);
+    EXPECT_EQ(restarted.Bars()[0].buttons, BuiltInBars()[0].commands);
 }

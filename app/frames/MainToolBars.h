@@ -1,0 +1,72 @@
+// The main window's tool bars: the bar model of services/toolbars shown as
+// toolkit tool bars docked around the report windows (or floating), their
+// buttons running the program's commands, the format bar's three boxes,
+// the right-button menu of the bars, and the layout read when the window
+// is made and kept when it closes.
+#pragma once
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/toolbars/ToolBarSet.h"
+
+class wxChoice;
+class wxComboBox;
+class wxToolBar;
+
+class MainToolBars {
+public:
+    // The frame's client window (the report windows' area) is the centre.
+    MainToolBars(wxFrame& frame, wxWindow& centre);
+    ~MainToolBars();
+    MainToolBars(const MainToolBars&) = delete;
+    MainToolBars& operator=(const MainToolBars&) = delete;
+
+    // Reads the layout from the programs INI file and shows the bars.
+    void LoadLayout(const std::string& file);
+    // Takes the bars' places from the windows and writes the layout.
+    bool SaveLayout(const std::string& file);
+
+    toolbars::ToolBarSet& Set() { return m_set; }
+    wxToolBar* BarWindow(UINT nBarId);
+    bool IsBarShown(UINT nBarId);
+    // Shows or hides a bar (the bar commands and the right-button menu).
+    void ToggleBar(UINT nBarId);
+    // A size command: every bar is made again with the other pictures.
+    void ChooseButtonSize(UINT nSizeCommand);
+
+    // The program's command behind a button; 0 when the command is not
+    // offered yet (the button shows disabled).
+    static int ProgramCommandOf(UINT nButtonCommand);
+
+    // A launch button pressed: edit its item (Ctrl held or none defined),
+    // tell that its target is missing, or start its program or macro.
+    void RunLaunchCommand(UINT nCommand, bool bCtrlDown);
+
+    // The format bar with no report view: every box disabled and cleared.
+    void UpdateFormatBar(bool bAvailable);
+    // The face, size and colour boxes of the bars, in bar order.
+    const std::vector<wxWindow*>& FormatBoxes() const { return m_formatBoxes; }
+
+private:
+    struct BarWindowEntry {
+        UINT nBarId;
+        wxToolBar* pWindow;
+    };
+    void ShowBars();
+    void DestroyBars();
+    wxToolBar* MakeBarWindow(const toolbars::ToolBar& bar);
+    void TakePlacesFromWindows();
+    void ShowContextMenu(wxToolBar& bar, const wxPoint& screenPoint);
+
+    wxFrame& m_frame;
+    wxAuiManager m_manager;
+    toolbars::ToolBarSet m_set;
+    std::vector<BarWindowEntry> m_windows;
+    std::vector<wxWindow*> m_formatBoxes;
+    bool m_bFormatAvailable = false;
+};
