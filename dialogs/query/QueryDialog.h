@@ -1,0 +1,59 @@
+// The query dialog on the toolkit: a property sheet over one edit of a list
+// query (querydlg::QueryEditModel) with its Data, Group, Filter, Sort and
+// SQL pages. Every page edits the model at once; OK writes the edit into
+// the query, Cancel leaves the query as it was.
+//
+// Run by the name "query-dialog" through the program's modal runner.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "AtQuery.h"
+#include "dialogs/query/model/QueryEditModel.h"
+
+class AtPowerQuery;
+class AtQuery;
+class IWxModalRunner;
+class wxWindow;
+
+namespace querydlg {
+
+// The sheet's page order; the opener names the page to show first.
+enum class QueryPage { Data = 0, Group, Filter, Sort, Sql };
+
+// Runs the dialog over the model; on OK the model's apply step, on Cancel
+// nothing (Applied::Nothing).
+QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model,
+                                       QueryPage startPage = QueryPage::Data);
+
+// The end of one edit of a query through the dialog.
+struct QueryEditResult {
+    QueryEditModel::Applied applied = QueryEditModel::Applied::Nothing;
+    // With Applied::IntoWorkingCopy: the query to go on with, in place of
+    // the one edited.
+    std::unique_ptr<AtQuery> pWorkingCopy;
+};
+
+// The same for a query: builds its edit, runs the dialog, ends the edit.
+QueryEditResult EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
+                              QueryPage startPage = QueryPage::Data);
+
+// Control ids of the pages, for the tests that answer the dialog.
+enum QueryDialogControlId {
+    kQueryNotebookId = 500,
+    kDataListId,
+    kDataRemoveId,
+    kGroupListId,
+    kFilterColumnId,
+    kFilterComparisonId,
+    kFilterValueId,
+    kFilterApplyId,
+    kFilterClearId,
+    kFilterTextId,
+    kSortColumnId,
+    kSortDirectionId,
+    kSqlTextId,
+};
+
+}  // namespace querydlg
