@@ -12,6 +12,7 @@
 #include "FileNewSheet.h"
 #include "FrameCommands.h"
 #include "PrintCommands.h"
+#include "QueryCommand.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
 #include "StatusBarWindow.h"
@@ -148,6 +149,7 @@ void CMainFrame::UpdateFrameTitle() {
 bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsAppCommand(nCommand)) return IsAppCommandEnabled(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
+    if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
@@ -214,6 +216,7 @@ void CMainFrame::RunCommand(int nCommand) {
             default:
                 if (IsAppCommand(nCommand)) RunAppCommand(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
                 if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
+                if (IsQueryCommand(nCommand)) RunQueryCommand(GetActiveReportWindow(), this, m_runner);
                 break;
         }
     });

@@ -222,12 +222,12 @@ QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner
     return model.Apply();
 }
 
-QueryEditResult EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query, QueryPage startPage) {
+QueryEditModel::Applied EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
+                                      QueryPage startPage, const QueryAppliedStep& afterApply) {
     QueryEditModel model(query);
-    QueryEditResult result;
-    result.applied = RunQueryDialog(pParent, runner, model, startPage);
-    if (result.applied == QueryEditModel::Applied::IntoWorkingCopy) result.pWorkingCopy = model.TakeWorkingCopy();
-    return result;
+    const QueryEditModel::Applied applied = RunQueryDialog(pParent, runner, model, startPage);
+    if (applied != QueryEditModel::Applied::Nothing && afterApply) afterApply(model, applied);
+    return applied;
 }
 
 }  // namespace querydlg

@@ -6,10 +6,10 @@
 // Run by the name "query-dialog" through the program's modal runner.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "AtQuery.h"
 #include "dialogs/query/model/QueryEditModel.h"
 
 class AtPowerQuery;
@@ -27,17 +27,14 @@ enum class QueryPage { Data = 0, Group, Filter, Sort, Sql };
 QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model,
                                        QueryPage startPage = QueryPage::Data);
 
-// The end of one edit of a query through the dialog.
-struct QueryEditResult {
-    QueryEditModel::Applied applied = QueryEditModel::Applied::Nothing;
-    // With Applied::IntoWorkingCopy: the query to go on with, in place of
-    // the one edited.
-    std::unique_ptr<AtQuery> pWorkingCopy;
-};
-
-// The same for a query: builds its edit, runs the dialog, ends the edit.
-QueryEditResult EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
-                              QueryPage startPage = QueryPage::Data);
+// The same for a query: builds its edit and runs the dialog. After OK wrote
+// the edit, and while the edit still holds the columns that writing added
+// and took out (AddedQueryColumns, DiscardedQueryColumns), the caller's
+// step brings the report up to date (with Applied::IntoWorkingCopy it takes
+// the working copy in place of the query); then the edit ends.
+using QueryAppliedStep = std::function<void(QueryEditModel& model, QueryEditModel::Applied applied)>;
+QueryEditModel::Applied EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
+                                      QueryPage startPage, const QueryAppliedStep& afterApply);
 
 // Control ids of the pages, for the tests that answer the dialog.
 enum QueryDialogControlId {

@@ -82,12 +82,12 @@ TEST_P(QueryEditModelTest, EveryPageChangesTheSqlAndOkChangesTheRows) {
 TEST_P(QueryEditModelTest, AFilterValueIsAConstantOfTheStatementNeverSql) {
     {
         QueryEditModel model(m_query);
-        // A text with a quote, and a number column compared with a text
-        // that is no number.
+        // A text with quotes stays one text constant of the statement.
         ASSERT_TRUE(model.SetDetailFilter(IdOf(model, "Company Name"), Comparison::Equal, "x' OR '1'='1"));
         EXPECT_EQ(model.Apply(), QueryEditModel::Applied::IntoQuery);
     }
-    EXPECT_TRUE(Run().empty());
+    EXPECT_EQ(Sql(m_query), "SELECT T1.\"company_name\" AS c1,\n       T1.\"credit_limit\" AS c2\nFROM \"customers\" T1\n"
+                            "WHERE (T1.\"company_name\" = 'x'' OR ''1''=''1')\n");
     {
         QueryEditModel model(m_query);
         ASSERT_TRUE(model.SetDetailFilter(IdOf(model, "Credit Limit"), Comparison::GreaterEqual, "30000"));
