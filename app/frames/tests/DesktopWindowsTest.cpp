@@ -881,6 +881,8 @@ void ExpectQueryCommandEdits(DesktopProgram& program, ChildFrame& window) {
     // The page is formatted again over the edited query's rows.
     Pump([] { return false; }, 200);
     EXPECT_TRUE(window.View().HasPage());
+    EXPECT_TRUE(window.Document().GetQuery()->IsExecuted());
+    EXPECT_GT(window.Document().GetQuery()->GetFetchedRowCount(), 0u);
     // Later tests find the report as it was saved.
     window.Document().SetModifiedFlag(bWasModified);
 }
@@ -917,17 +919,9 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     ASSERT_TRUE(Drawn(*pWindow));
     EXPECT_EQ(pWindow->GetTitle().utf8_string(), "sample-report.zmr");
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-sample-report");
-    P().runner.handlers.erase("run-prompts");
     // Asked once, for the one prompt of the report's query.
     EXPECT_EQ(nAsked, 1) << ::testing::PrintToString(P().runner.messages);
-    P().runner.handlers["run-prompts"] = [](wxDialog& dialog) {
-        auto* pYear = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(RunPromptDialog::InputId(0)));
-        if (pYear != nullptr) pYear->SetValue("2021");
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(dialog.FindWindow(wxID_OK));
-        dialog.GetEventHandler()->ProcessEvent(click);
-        return dialog.GetReturnCode();
-    };
+    // The query edited there runs again with the same answer.
     ExpectQueryCommandEdits(P(), *pWindow);
     P().runner.handlers.erase("run-prompts");
     CloseEveryReport(P());
