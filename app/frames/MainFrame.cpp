@@ -14,6 +14,7 @@
 #include "MainToolBars.h"
 #include "ReportPageView.h"
 #include "PrintCommands.h"
+#include "QueryCommand.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
 #include "StatusBarWindow.h"
@@ -161,6 +162,7 @@ void CMainFrame::UpdateFrameTitle() {
 bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsAppCommand(nCommand)) return IsAppCommandEnabled(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
+    if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
@@ -231,6 +233,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
                 if (toolbars::IsLaunchCommand(static_cast<UINT>(nCommand)))
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
+                if (IsQueryCommand(nCommand)) RunQueryCommand(GetActiveReportWindow(), this, m_runner);
                 break;
         }
     });

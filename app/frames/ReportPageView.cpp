@@ -1,5 +1,7 @@
 #include "ReportPageView.h"
 
+#include "QueryCommand.h"
+
 #include "ReportViewMouse.h"
 
 #include <wx/dcclient.h>
@@ -339,6 +341,8 @@ wxMenu* BuildReportEditMenu() {
     auto* pMenu = new wxMenu;
     pMenu->Append(ID_EDIT_UNDO_STEP, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_UNDO)));
     pMenu->Append(ID_EDIT_REDO_STEP, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_REDO)));
+    pMenu->AppendSeparator();
+    pMenu->Append(ID_QUERY_EDIT, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_QUERY)));
     return pMenu;
 }
 

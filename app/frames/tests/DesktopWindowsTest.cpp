@@ -112,6 +112,9 @@
 #include "app/frames/tests/WindowGoldens.h"
 #include "prompts/dialogs/RunPromptDialog.h"
 #include "app/frames/DataSetDialog.h"
+#include "app/frames/QueryCommand.h"
+#include "dialogs/query/QueryDialog.h"
+#include <wx/listbox.h>
 #include "AtDataSetPrompt.h"
 #include "AtExprPromptToken.h"
 #include "PromptDialogs.h"
@@ -376,7 +379,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
                                 "Print Preview Print Setup... Publish as HTML... -Macro Program Snap to Grid Exit\n"
                                 "Catalog: Open Catalog... Close Catalog\n"
-                                "Edit: -Undo -Redo\n"
+                                "Edit: -Undo -Redo Query...\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
                                 "Window: Next Window\n"
@@ -929,6 +932,51 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
 // asks its order-year prompt in the run-time prompt dialog (a saved report
 // keeps no answer), answered 2021 as the job answers it, and the window's
 // first page, with the rows, looks as its golden.
+namespace {
+
+// The report window's query command on the window's report: Cancel leaves
+// the query, OK with the last column taken out on the Data page leaves the
+// query one column fewer and the page formatted again over its rows.
+void ExpectQueryCommandEdits(DesktopProgram& program, ChildFrame& window) {
+    const BOOL bWasModified = window.Document().IsModified();
+    AtQuery* pBefore = window.Document().GetQuery();
+    ASSERT_NE(pBefore, nullptr);
+    const INT_PTR nColumns = pBefore->GetColumnList().GetCount();
+    ASSERT_GT(nColumns, 1);
+    EXPECT_TRUE(program.Frame().IsCommandEnabled(ID_QUERY_EDIT));
+    // The last column taken out on the Data page, then Cancel or OK.
+    auto removeLast = [](int nAnswer) {
+        return [nAnswer](wxDialog& dialog) {
+            auto* pList = dynamic_cast<wxListBox*>(dialog.FindWindow(querydlg::kDataListId));
+            if (pList == nullptr || pList->GetCount() == 0) return static_cast<int>(wxID_CANCEL);
+            pList->SetSelection(static_cast<int>(pList->GetCount()) - 1);
+            wxCommandEvent click(wxEVT_BUTTON, querydlg::kDataRemoveId);
+            dialog.FindWindow(querydlg::kDataRemoveId)->GetEventHandler()->ProcessEvent(click);
+            return nAnswer;
+        };
+    };
+    program.runner.handlers["query-dialog"] = removeLast(wxID_CANCEL);
+    program.Frame().RunCommand(ID_QUERY_EDIT);
+    EXPECT_EQ(window.Document().GetQuery(), pBefore);
+    EXPECT_EQ(pBefore->GetColumnList().GetCount(), nColumns);
+
+    program.runner.handlers["query-dialog"] = removeLast(wxID_OK);
+    program.Frame().RunCommand(ID_QUERY_EDIT);
+    program.runner.handlers.erase("query-dialog");
+    ASSERT_NE(window.Document().GetQuery(), nullptr);
+    EXPECT_EQ(window.Document().GetQuery()->GetColumnList().GetCount(), nColumns - 1);
+    EXPECT_TRUE(window.Document().IsModified());
+    // The page is formatted again over the edited query's rows.
+    Pump([] { return false; }, 200);
+    EXPECT_TRUE(window.View().HasPage());
+    EXPECT_TRUE(window.Document().GetQuery()->IsExecuted());
+    EXPECT_GT(window.Document().GetQuery()->GetFetchedRowCount(), 0u);
+    // Later tests find the report as it was saved.
+    window.Document().SetModifiedFlag(bWasModified);
+}
+
+}  // namespace
+
 TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     CloseEveryReport(P());
     const std::string out = (P().folder / "job").string();
@@ -959,9 +1007,11 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     ASSERT_TRUE(Drawn(*pWindow));
     EXPECT_EQ(pWindow->GetTitle().utf8_string(), "sample-report.zmr");
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-sample-report");
-    P().runner.handlers.erase("run-prompts");
     // Asked once, for the one prompt of the report's query.
     EXPECT_EQ(nAsked, 1) << ::testing::PrintToString(P().runner.messages);
+    // The query edited there runs again with the same answer.
+    ExpectQueryCommandEdits(P(), *pWindow);
+    P().runner.handlers.erase("run-prompts");
     CloseEveryReport(P());
 }
 

@@ -1,0 +1,16 @@
+// The report window's query command (Edit > Query...): the query dialog on
+// the report's list query; after OK the report follows the edit (objects of
+// columns taken out go, new columns get column frames, a working copy the
+// dialog made takes the query's place) and the view runs the query again.
+#pragma once
+
+class ChildFrame;
+class IWxModalRunner;
+class wxWindow;
+
+// The menu id of the query command 39961 (below the toolkit's limit).
+constexpr int ID_QUERY_EDIT = 19961;
+
+bool IsQueryCommand(int nCommand);
+bool IsQueryCommandEnabled(ChildFrame* pActive);
+void RunQueryCommand(ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner);

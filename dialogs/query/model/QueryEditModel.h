@@ -1,0 +1,95 @@
+// The query dialog's pages without windows: one edit of a list query as a
+// meta-query (the Data page's columns, the Group page's levels, the Filter
+// page's detail filter, the Sort page's directions), the SQL the edit
+// generates (the SQL page, over a working copy of the query), and the
+// apply step that writes the meta-query back into the query when the
+// dialog closes with OK.
+//
+// One model lives for one run of the dialog, on the user-interface thread.
+// Its destructor ends the build: the column map is emptied and the query
+// columns that writing took out are deleted.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "wintypes.h"
+
+class AtExpr;
+class AtQuery;
+class AtPowerQuery;
+class IGovernedDocument;
+class ListMetaQuery;
+
+namespace querydlg {
+
+// One column of the Data page's list, in the query's column order.
+struct ColumnEntry {
+    LONG nId = -1;
+    std::string name;
+    bool bGrouped = false;
+    int nSortDirection = 0;  // 0 none, 1 ascending, 2 descending
+};
+
+// The comparisons the Filter page offers.
+enum class Comparison { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+class QueryEditModel {
+public:
+    // Builds the meta-query of the query (the query stays the caller's).
+    // Throws std::runtime_error when the query is of no kind the dialog
+    // edits.
+    explicit QueryEditModel(AtPowerQuery& query, IGovernedDocument* pDocument = nullptr);
+    ~QueryEditModel();
+    QueryEditModel(const QueryEditModel&) = delete;
+    QueryEditModel& operator=(const QueryEditModel&) = delete;
+
+    ListMetaQuery& GetMetaQuery() { return *m_pMetaQuery; }
+    bool IsModified() const;
+
+    // ---- Data page
+    std::vector<ColumnEntry> Columns() const;
+    // A new column over a catalog column item (not owned: the catalog's),
+    // before the column of the id or last when the id is -1; its id.
+    LONG AddCatalogColumn(AtExpr& item, LONG nBeforeId = -1);
+    // False when no column has the id.
+    bool RemoveColumn(LONG nId);
+
+    // ---- Group page: false when the grouping refuses the column.
+    bool SetGrouped(LONG nId, bool bGrouped);
+
+    // ---- Filter page: the detail filter "column comparison value"; the
+    // value is a constant of the statement (a number when it reads as one
+    // and the column holds numbers, else a text), never SQL text. False for
+    // an unknown column.
+    bool SetDetailFilter(LONG nId, Comparison comparison, const std::string& value);
+    void ClearDetailFilter();
+    bool HasDetailFilter() const;
+
+    // ---- Sort page
+    bool SetSortDirection(LONG nId, int nDirection);
+
+    // ---- SQL page: the SQL the query generates with the edit written into
+    // the working copy of the query (made on first use, kept for the edit);
+    // false with the reason in sql when generating fails.
+    bool GeneratedSql(std::string& sql);
+
+    // ---- OK: writes the meta-query into the query when it changed. Once a
+    // page made the working copy, the edit is written into the copy
+    // instead, and the copy is the query to go on with: the caller moves the
+    // report's bindings to it (the column remap pairs the columns) and puts
+    // it in place of the query it started from.
+    enum class Applied { Nothing, IntoQuery, IntoWorkingCopy };
+    Applied Apply();
+    // The working copy, or null; TakeWorkingCopy hands it over to the
+    // caller (the model deletes one it still holds when it goes).
+    AtQuery* GetWorkingCopy() const;
+    std::unique_ptr<AtQuery> TakeWorkingCopy();
+
+private:
+    AtPowerQuery& m_query;
+    std::unique_ptr<ListMetaQuery> m_pMetaQuery;
+};
+
+}  // namespace querydlg

@@ -1,0 +1,127 @@
+// An edit of a report's list query through the query dialog's pages, over
+// the sample catalog on SQLite and PostgreSQL: each page's change ends in
+// the SQL it calls for, and after OK the query's rows are those of the
+// plain statement.
+#include "EngineQueryFixture.h"
+
+#include <string>
+
+#include "ColumnMap.h"
+#include "MetaQuerySession.h"
+#include "dialogs/query/model/QueryEditModel.h"
+
+using namespace sqlq;
+using querydlg::Comparison;
+using querydlg::QueryEditModel;
+
+namespace {
+
+class QueryEditModelTest : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        m_query.SetOptionB(1);  // rows are retrieved
+        AddColumn(m_query, "Customers", "Company Name");
+        AddColumn(m_query, "Customers", "Credit Limit");
+    }
+    LONG IdOf(QueryEditModel& model, const char* lpszName) {
+        for (const auto& entry : model.Columns())
+            if (entry.name == lpszName) return entry.nId;
+        ADD_FAILURE() << "no column " << lpszName;
+        return -1;
+    }
+    // The rows of the query the edit ended in.
+    EngineRows Run() {
+        AtQuery& query = m_pCopy ? *m_pCopy : static_cast<AtQuery&>(m_query);
+        EXPECT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+        return AllRows(query);
+    }
+    void TearDown() override {
+        m_pCopy.reset();
+        EngineQueryTest::TearDown();
+    }
+
+    MetaQuerySessionScope m_session;
+    AtPowerQuery m_query;
+    std::unique_ptr<AtQuery> m_pCopy;
+};
+
+TEST_P(QueryEditModelTest, EveryPageChangesTheSqlAndOkChangesTheRows) {
+    {
+        QueryEditModel model(m_query);
+        ASSERT_EQ(model.Columns().size(), 2u);
+        EXPECT_FALSE(model.IsModified());
+        // Data page: the region's name first, the credit limit out.
+        const LONG nName = IdOf(model, "Company Name");
+        model.AddCatalogColumn(*Item("Regions", "Region Name"), nName);
+        ASSERT_TRUE(model.RemoveColumn(IdOf(model, "Credit Limit")));
+        // Filter and sort pages.
+        ASSERT_TRUE(model.SetDetailFilter(IdOf(model, "Region Name"), Comparison::NotEqual, "Pacific"));
+        ASSERT_TRUE(model.SetSortDirection(nName, 2));
+        EXPECT_TRUE(model.IsModified());
+        std::string sql;
+        ASSERT_TRUE(model.GeneratedSql(sql)) << sql;
+        EXPECT_EQ(sql,
+                  "SELECT T1.\"region_name\" AS c1,\n       T2.\"company_name\" AS c2\n"
+                  "FROM \"customers\" T2,\n     \"regions\" T1\n"
+                  "WHERE (T2.\"region_code\" = T1.\"region_code\")\nAND (T1.\"region_name\" <> 'Pacific')\n"
+                  "ORDER BY c2 DESC\n");
+        // Nothing reached the report's query: the SQL page's working copy
+        // takes the edit, and is the query to go on with after OK.
+        EXPECT_EQ(model.Apply(), QueryEditModel::Applied::IntoWorkingCopy);
+        m_pCopy = model.TakeWorkingCopy();
+        ASSERT_NE(m_pCopy, nullptr);
+        EXPECT_EQ(m_query.GetColumnList().GetCount(), 2);
+    }
+    EXPECT_EQ(Run(), m_oracle.Rows("SELECT r.region_name, c.company_name FROM customers c, regions r "
+                                   "WHERE c.region_code = r.region_code AND r.region_name <> 'Pacific' "
+                                   "ORDER BY c.company_name DESC"));
+}
+
+TEST_P(QueryEditModelTest, AFilterValueIsAConstantOfTheStatementNeverSql) {
+    {
+        QueryEditModel model(m_query);
+        // A text with quotes stays one text constant of the statement.
+        ASSERT_TRUE(model.SetDetailFilter(IdOf(model, "Company Name"), Comparison::Equal, "x' OR '1'='1"));
+        EXPECT_EQ(model.Apply(), QueryEditModel::Applied::IntoQuery);
+    }
+    EXPECT_EQ(Sql(m_query), "SELECT T1.\"company_name\" AS c1,\n       T1.\"credit_limit\" AS c2\nFROM \"customers\" T1\n"
+                            "WHERE (T1.\"company_name\" = 'x'' OR ''1''=''1')\n");
+    {
+        QueryEditModel model(m_query);
+        ASSERT_TRUE(model.SetDetailFilter(IdOf(model, "Credit Limit"), Comparison::GreaterEqual, "30000"));
+        std::string sql;
+        ASSERT_TRUE(model.GeneratedSql(sql)) << sql;
+        EXPECT_NE(sql.find("(T1.\"credit_limit\" >= 30000)"), std::string::npos) << sql;
+        EXPECT_EQ(model.Apply(), QueryEditModel::Applied::IntoWorkingCopy);
+        m_pCopy = model.TakeWorkingCopy();
+    }
+    EXPECT_TRUE(SameRows(Run(), m_oracle.Rows("SELECT company_name, credit_limit FROM customers "
+                                              "WHERE credit_limit >= 30000")));
+}
+
+TEST_P(QueryEditModelTest, GroupingAndRefusals) {
+    QueryEditModel model(m_query);
+    const LONG nName = IdOf(model, "Company Name");
+    // Unknown columns and directions are refused and change nothing.
+    EXPECT_FALSE(model.RemoveColumn(9999));
+    EXPECT_FALSE(model.SetSortDirection(nName, 3));
+    EXPECT_FALSE(model.SetDetailFilter(9999, Comparison::Equal, "1"));
+    EXPECT_FALSE(model.IsModified());
+    EXPECT_EQ(model.Apply(), QueryEditModel::Applied::Nothing);
+    // Group page: a grouped column is a level until it is made detail again.
+    ASSERT_TRUE(model.SetGrouped(nName, true));
+    EXPECT_TRUE(model.Columns()[0].bGrouped);
+    ASSERT_TRUE(model.SetGrouped(nName, false));
+    EXPECT_FALSE(model.Columns()[0].bGrouped);
+    // A filter cleared leaves none.
+    ASSERT_TRUE(model.SetDetailFilter(nName, Comparison::Less, "M"));
+    EXPECT_TRUE(model.HasDetailFilter());
+    model.ClearDetailFilter();
+    EXPECT_FALSE(model.HasDetailFilter());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryEditModelTest, ::testing::Values("SQLite", "PostgreSQL"));
+
+}  // namespace

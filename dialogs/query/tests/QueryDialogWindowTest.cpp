@@ -1,0 +1,138 @@
+// The query dialog on the virtual X server, over the sample catalog: the
+// pages' controls edit the query as the user does them, the SQL page shows
+// the SQL of the edit, OK ends in the rows the plain statement gives, and
+// Cancel leaves the query as it was.
+#include "EngineQueryFixture.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "MetaQuerySession.h"
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "ZelStrings.h"
+#include "dialogs/query/QueryDialog.h"
+
+using namespace sqlq;
+using namespace querydlg;
+
+namespace {
+
+class AnsweringRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        auto handler = handlers.find(name);
+        return handler != handlers.end() ? handler->second(dialog) : static_cast<int>(wxID_CANCEL);
+    }
+    std::map<std::string, std::function<int(wxDialog&)>> handlers;
+};
+
+template <class T>
+T& Control(wxDialog& dialog, int nId) {
+    auto* pControl = dynamic_cast<T*>(dialog.FindWindow(nId));
+    if (pControl == nullptr) throw std::runtime_error("no control " + std::to_string(nId));
+    return *pControl;
+}
+
+void Press(wxDialog& dialog, int nId) {
+    wxCommandEvent click(wxEVT_BUTTON, nId);
+    click.SetEventObject(dialog.FindWindow(nId));
+    dialog.FindWindow(nId)->GetEventHandler()->ProcessEvent(click);
+}
+
+int IndexOf(const wxItemContainer& items, const char* lpszName) { return items.FindString(lpszName); }
+
+class QueryDialogWindowTest : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        std::string why;
+        ASSERT_TRUE(ZelWxStart(why)) << why;
+        m_query.SetOptionB(1);  // rows are retrieved
+        AddColumn(m_query, "Customers", "Company Name");
+        AddColumn(m_query, "Customers", "Credit Limit");
+        AddColumn(m_query, "Customers", "City");
+    }
+
+    MetaQuerySessionScope m_session;
+    AtPowerQuery m_query;
+    AnsweringRunner m_runner;
+};
+
+TEST_P(QueryDialogWindowTest, ThePagesEditTheQueryAndOkGivesTheRowsOfThePlainStatement) {
+    std::string sql;
+    m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        // Data page: the city out.
+        auto& data = Control<wxListBox>(dialog, kDataListId);
+        data.SetSelection(IndexOf(data, "City"));
+        Press(dialog, kDataRemoveId);
+        EXPECT_EQ(data.GetCount(), 2u);
+        // Filter page: credit limit >= 30000.
+        auto& column = Control<wxChoice>(dialog, kFilterColumnId);
+        column.SetSelection(IndexOf(column, "Credit Limit"));
+        Control<wxChoice>(dialog, kFilterComparisonId).SetSelection(5);
+        Control<wxTextCtrl>(dialog, kFilterValueId).ChangeValue("30000");
+        Press(dialog, kFilterApplyId);
+        // Sort page: the name descending.
+        auto& sortColumn = Control<wxChoice>(dialog, kSortColumnId);
+        sortColumn.SetSelection(IndexOf(sortColumn, "Company Name"));
+        auto& direction = Control<wxRadioBox>(dialog, kSortDirectionId);
+        direction.SetSelection(2);
+        wxCommandEvent chosen(wxEVT_RADIOBOX, kSortDirectionId);
+        chosen.SetInt(2);
+        chosen.SetEventObject(&direction);
+        direction.GetEventHandler()->ProcessEvent(chosen);
+        // SQL page.
+        Control<wxNotebook>(dialog, kQueryNotebookId).SetSelection(static_cast<size_t>(QueryPage::Sql));
+        sql = Control<wxTextCtrl>(dialog, kSqlTextId).GetValue().utf8_string();
+        return static_cast<int>(wxID_OK);
+    };
+    std::unique_ptr<AtQuery> pCopy;
+    const QueryEditModel::Applied applied =
+        EditListQuery(nullptr, m_runner, m_query, QueryPage::Data, [&](QueryEditModel& model, QueryEditModel::Applied) {
+            pCopy = model.TakeWorkingCopy();
+        });
+    EXPECT_EQ(sql,
+              "SELECT T1.\"company_name\" AS c1,\n       T1.\"credit_limit\" AS c2\nFROM \"customers\" T1\n"
+              "WHERE (T1.\"credit_limit\" >= 30000)\nORDER BY c1 DESC\n");
+    ASSERT_EQ(applied, QueryEditModel::Applied::IntoWorkingCopy);
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_TRUE(pCopy->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCopy));
+    EXPECT_TRUE(SameRows(AllRows(*pCopy), m_oracle.Rows("SELECT company_name, credit_limit FROM customers "
+                                                        "WHERE credit_limit >= 30000 ORDER BY company_name DESC")));
+}
+
+TEST_P(QueryDialogWindowTest, CancelLeavesTheQueryAsItWas) {
+    m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        auto& data = Control<wxListBox>(dialog, kDataListId);
+        data.SetSelection(0);
+        Press(dialog, kDataRemoveId);
+        return static_cast<int>(wxID_CANCEL);
+    };
+    bool bStepRan = false;
+    EXPECT_EQ(EditListQuery(nullptr, m_runner, m_query, QueryPage::Data,
+                            [&](QueryEditModel&, QueryEditModel::Applied) { bStepRan = true; }),
+              QueryEditModel::Applied::Nothing);
+    EXPECT_FALSE(bStepRan);
+    EXPECT_EQ(m_query.GetColumnList().GetCount(), 3);
+    EXPECT_EQ(Sql(m_query),
+              "SELECT T1.\"company_name\" AS c1,\n       T1.\"credit_limit\" AS c2,\n       T1.\"city\" AS c3\n"
+              "FROM \"customers\" T1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryDialogWindowTest, ::testing::Values("SQLite", "PostgreSQL"));
+
+}  // namespace
