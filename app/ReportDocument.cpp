@@ -26,6 +26,7 @@
 #include "query/AtQuery.h"
 #include "query/AtTypeInQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "view/ReportView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -173,14 +174,28 @@ void CZelDoc::NotifyCatalogMoved() {
     ForQueryAndInner(GetQuery(), [](AtQuery& query) { query.DropCatalogBindings(); });
 }
 
-CZelDoc::PageLayoutScope::PageLayoutScope(CZelDoc& doc) : m_doc(doc), m_bScreen(doc.GetScreenMode()) {
-    m_doc.SetScreenReport(FALSE);
-    if (auto* pFrame = dynamic_cast<AtRepFr*>(m_doc.GetReport())) pFrame->SetScreenLayout(FALSE);
+void CZelDoc::SetReportLayout(BOOL bScreen) {
+    SetScreenReport(bScreen);
+    if (auto* pFrame = dynamic_cast<AtRepFr*>(GetReport())) pFrame->SetScreenLayout(bScreen);
 }
 
-CZelDoc::PageLayoutScope::~PageLayoutScope() {
-    m_doc.SetScreenReport(m_bScreen);
-    if (auto* pFrame = dynamic_cast<AtRepFr*>(m_doc.GetReport())) pFrame->SetScreenLayout(m_bScreen);
+CZelDoc::PageLayoutScope::PageLayoutScope(CZelDoc& doc) : m_doc(doc), m_bScreen(doc.GetScreenMode()) {
+    m_doc.SetReportLayout(FALSE);
+}
+
+CZelDoc::PageLayoutScope::~PageLayoutScope() { m_doc.SetReportLayout(m_bScreen); }
+
+void CZelDoc::SetFirstView(ReportView* pView, std::function<void(int nHint)> update) {
+    m_pFirstView = pView;
+    m_updateFirstView = pView != nullptr ? std::move(update) : std::function<void(int)>();
+}
+
+void CZelDoc::UpdateAllViews(int nHint) {
+    if (m_pFirstView == nullptr) return;
+    if (m_updateFirstView)
+        m_updateFirstView(nHint);
+    else
+        m_pFirstView->OnUpdate(nHint);
 }
 
 // ---- header accessors ----

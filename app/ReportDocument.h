@@ -28,6 +28,7 @@ class CFile;
 class HTMLOptions;
 class InRepObj;
 class ReportQueryMediator;
+class ReportView;
 struct ReportSaveAsRequest;
 class ReportSummary;
 class ZVStyle;
@@ -63,6 +64,8 @@ public:
     BOOL IsSnapshot() const { return m_header.wSnapshot != 0; }
     BOOL GetScreenMode() const { return m_header.wScreenReport != 0; }
     void SetScreenReport(BOOL bScreen) { m_header.wScreenReport = bScreen ? 1 : 0; }
+    // The header's flag and the report frame's layout together.
+    void SetReportLayout(BOOL bScreen);
     WORD GetFileBuild() const { return m_header.wVersion; }
     const CString& GetCatalogName() const { return m_header.strCatalogName; }
     DWORD GetCatalogListId() const { return m_header.dwCatalogStamp; }
@@ -133,6 +136,16 @@ public:
     PreviewPicture& GetPreview() { return m_preview; }
     // The page the first view shows (not owned; null: no view shows one).
     void SetPreviewPage(InRepObj* pPage) { m_pPreviewPage = pPage; }
+
+    // ---- the first view ----
+    // The view of the report's window while the window shows the report
+    // (not owned), and how the window updates it (its bars follow); the
+    // window clears it before the view goes. Publishing reaches the view
+    // through these.
+    void SetFirstView(ReportView* pView, std::function<void(int nHint)> update = {});
+    ReportView* GetFirstView() const { return m_pFirstView; }
+    // Sends the hint to the first view; nothing without one.
+    void UpdateAllViews(int nHint);
     // Renders the shown page into the picture (a custom one is kept); with
     // no page shown, reads the picture of the report's own file. TRUE when
     // the picture holds a bitmap.
@@ -362,6 +375,8 @@ private:
     HTMLOptions* m_pHtmlOptions = nullptr;
     PreviewPicture m_preview;
     InRepObj* m_pPreviewPage = nullptr;
+    ReportView* m_pFirstView = nullptr;
+    std::function<void(int)> m_updateFirstView;
     // The last Save As chose to keep the report's data in the file.
     BOOL m_bSaveWithData = FALSE;
     std::vector<std::pair<const CObject*, std::unique_ptr<CObject>>> m_clones;

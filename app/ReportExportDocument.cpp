@@ -22,6 +22,18 @@ AtDBase* CatalogDatabase(CatalogSession* pSession) {
 
 }  // namespace
 
+IReportViewState* ReportExportDocument::GetFirstView() const { return m_doc.GetFirstView(); }
+
+IPublishView* ReportExportDocument::GetPublishView() {
+    ReportView* pView = m_doc.GetFirstView();
+    if (pView == nullptr) return nullptr;
+    if (pView != m_pPublishedView) {
+        m_publishView.emplace(*pView);
+        m_pPublishedView = pView;
+    }
+    return &*m_publishView;
+}
+
 BOOL ReportExportDocument::IsSnapshotData() const {
     ReportQueryMediator* pMediator = m_doc.GetQueryFrame();
     return pMediator != nullptr && pMediator->GetQuery() != nullptr && pMediator->GetDataSourceKind() == 1;

@@ -2,12 +2,16 @@
 // its query, where its data come from (a snapshot, the connected database,
 // a hot file), its names and folders, and a status line. Save As hands one
 // of these, made over the document and its open context, to the export
-// filter host and to the spreadsheet publisher.
+// filter host and to the spreadsheet publisher; the PDF and spreadsheet
+// publishers reach the report's view through it.
 #pragma once
 
 #include "ReportDocument.h"
 #include "output/export/ExportDocument.h"
 #include "output/publish/PublishDocument.h"
+#include "view/ReportView.h"
+
+#include <optional>
 
 class ReportExportDocument : public IExportDocument, public IPublishDocument {
 public:
@@ -33,9 +37,16 @@ public:
     void ShowStatusText(const CString& text, UINT nMilliseconds) override;
 
     BOOL IsScreenLayout() const override { return m_doc.GetScreenMode(); }
-    void SetScreenLayout(BOOL bScreen) override { m_doc.SetScreenReport(bScreen); }
+    void SetScreenLayout(BOOL bScreen) override { m_doc.SetReportLayout(bScreen); }
+    // The document's first view, while its window shows the report.
+    IReportViewState* GetFirstView() const override;
+    IPublishView* GetPublishView() override;
+    void UpdateAllViews(int nHint) override { m_doc.UpdateAllViews(nHint); }
 
 private:
     CZelDoc& m_doc;
     const CZelDoc::OpenContext& m_context;
+    // Made for the first view the run meets; made again if the view changed.
+    std::optional<ReportViewPublishing<ReportView>> m_publishView;
+    ReportView* m_pPublishedView = nullptr;
 };

@@ -540,9 +540,11 @@ BOOL CZelDoc::PublishPdf(const CString& path, const OpenContext& context) {
     auto* pReport = dynamic_cast<AtRepFr*>(m_pReport);
     if (pReport == nullptr) return FALSE;
     RunReportQueries();
-    PageLayoutScope pageLayout(*this);
+    // The run switches the report to page layout and keeps its view from
+    // drawing while the pages are formatted.
+    ReportExportDocument exports(*this, context);
     BuiltInRenderingVisitorFactory factory;
-    PdfPublisher publisher(*pReport, factory);
+    PdfPublisher publisher(*pReport, factory, &exports);
     publisher.Reset();
     PdfPublishOptions options;
     options.title = m_strInfoTexts[0].IsEmpty() ? m_strTitle : m_strInfoTexts[0];

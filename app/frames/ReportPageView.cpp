@@ -231,6 +231,7 @@ void ReportPageView::BindView() {
     m_pView->SetUndo(m_pUndoDocument.get());
     if (m_preparedDCHook) m_pView->SetPreparedDCHook(m_preparedDCHook);
     m_pView->OnInitialUpdate();
+    m_document.SetFirstView(m_pView.get(), [this](int nHint) { UpdateView(nHint); });
     m_pMouse = std::make_unique<ReportViewMouse>(*this, *m_pView, *m_pDocument, [this](const std::function<void()>& step) {
         Guarded([&] {
             step();
@@ -244,6 +245,7 @@ void ReportPageView::BindView() {
 
 void ReportPageView::UnbindView() {
     m_pMouse.reset();
+    if (m_document.GetFirstView() == m_pView.get()) m_document.SetFirstView(nullptr);
     m_pView.reset();
     m_pReport = nullptr;
 }

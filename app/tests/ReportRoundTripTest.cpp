@@ -48,6 +48,8 @@
 #include "output/instances/InTextFr.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "view/ReportView.h"
+#include "view/ViewPrinterCache.h"
 
 namespace apptest {
 namespace {
@@ -350,6 +352,73 @@ TEST_F(ReportRoundTripTest, SaveAsOffersAndWritesLocalDataTheExportFiltersAndASp
     EXPECT_FALSE(pDoc->DoSaveAs(nullptr, m_context));
     EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_CANNOT_CREATE});
     EXPECT_TRUE(Bytes(csv) == text);
+}
+
+// The window's view of a report shown in screen layout: a PDF and a
+// spreadsheet run through Save As format in page layout, give the report
+// its layout back, and the view draws again; after the spreadsheet's run
+// the view is updated with hint 2 through the window's update.
+TEST_F(ReportRoundTripTest, PublishRunsReachTheReportsView) {
+    class Host : public IReportViewHost {
+    public:
+        void InvalidateView() override {}
+        void EnablePageButtons(bool) override {}
+    };
+    class Document : public IReportViewDocument {
+    public:
+        explicit Document(CZelDoc& doc) : m_doc(doc) {}
+        BOOL GetScreenMode() const override { return m_doc.GetScreenMode(); }
+        void SetScreenReport(BOOL bScreen) override { m_doc.SetScreenReport(bScreen); }
+        BOOL RunReportQueries() override { return TRUE; }
+        BOOL HasPendingQuery() const override { return FALSE; }
+        BOOL IsLayoutEditAllowed() const override { return TRUE; }
+        void SetModifiedFlag(BOOL) override {}
+        void UpdateAllViews(int nHint) override { m_doc.UpdateAllViews(nHint); }
+
+    private:
+        CZelDoc& m_doc;
+    };
+    std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+    auto& report = *static_cast<AtRepFr*>(pDoc->GetReport());
+    pDoc->SetReportLayout(TRUE);
+    Host host;
+    Document viewDocument(*pDoc);
+    ViewPrinterCache printers{ReferencePrinterFactory()};
+    ViewPrinterDefaults defaults;
+    defaults.hasDefaultPrinter = true;
+    ReportView view(report, viewDocument, host, printers, defaults, CSize(16, 16));
+    view.SetClientRect(CRect(0, 0, 800, 600), 16);
+    view.OnInitialUpdate();
+    // What the view shows at each update the document sends, drawn then.
+    std::vector<std::pair<int, bool>> updates;
+    pDoc->SetFirstView(&view, [&](int nHint) {
+        view.OnUpdate(nHint);
+        view.ClearDrawn();
+        auto pImage = CDC::CreateImage(800, 600);
+        view.Draw(*pImage);
+        updates.emplace_back(nHint, view.IsDrawn());
+    });
+    pDoc->UpdateAllViews(kHintRebuild);
+    ASSERT_EQ(updates, (std::vector<std::pair<int, bool>>{{kHintRebuild, true}}));
+    ASSERT_TRUE(view.IsDrawn());
+
+    const std::string pdf = Folder() + "/shown.pdf";
+    const std::string sheet = Folder() + "/shown.xlsx";
+    SaveAs(pdf, REPORT_SAVE_PDF, 0);
+    SaveAs(sheet, REPORT_SAVE_SPREADSHEET, 0);
+    for (int i = 0; i < 2; ++i) {
+        updates.clear();
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context)) << i;
+        EXPECT_TRUE(pDoc->GetScreenMode()) << i;
+        EXPECT_TRUE(report.IsScreenLayout()) << i;
+        if (i == 1) {
+            EXPECT_EQ(updates, (std::vector<std::pair<int, bool>>{{kHintRebuild, true}}));
+        }
+    }
+    EXPECT_EQ(Bytes(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(Bytes(sheet).substr(0, 2), "PK");
+    // The view goes before the document.
+    pDoc->SetFirstView(nullptr);
 }
 
 // A report saved with its data, with its snapshot streams zeroed and cut:

@@ -100,13 +100,34 @@ const std::string& SpreadsheetNumberFormats::Find(const AtDataFormat& format, in
     return found->second;
 }
 
-SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& formats) {
-    SpreadsheetCell out;
+namespace {
+
+SpreadsheetCellSource ResolveCellSource(InRepObj& cell, SpreadsheetNumberFormats& formats) {
+    SpreadsheetCellSource source;
+    source.pLayout = cell.GetLayoutObject();
     auto* pFrame = dynamic_cast<AtTextFr*>(cell.GetLayoutObject());
     AtTextVal* pValue = nullptr;
     if (pFrame != nullptr && pFrame->GetSegments().GetCount() == 1)
         pValue = dynamic_cast<AtTextVal*>(static_cast<CObject*>(pFrame->GetSegments().GetHead()));
-    if (pValue == nullptr || !pValue->GetColumnMediator().IsBound()) {
+    if (pValue == nullptr || !pValue->GetColumnMediator().IsBound()) return source;
+    const ReportQColMediator& column = pValue->GetColumnMediator();
+    source.pColumnMediator = &column;
+    source.pColumn = column.GetQCol();
+    source.nType = column.GetDataType();
+    const int nType = source.nType;
+    const bool bNumberOrDate =
+        nType == kNumber || nType == kBoolean || nType == kDate || nType == kTime || nType == kDateTime;
+    source.bRawValue = bNumberOrDate && source.pColumn != nullptr && !source.pColumn->IsDescribedColumn();
+    if (nType == kNumber || nType == kDate || nType == kTime || nType == kDateTime) {
+        const int nScale = source.pColumn != nullptr ? source.pColumn->GetScale() : 0;
+        source.pNumberFormat = &formats.Find(pValue->GetFormat(), nType, column.GetSqlType(), nScale);
+    }
+    return source;
+}
+
+SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
+    SpreadsheetCell out;
+    if (source.pColumnMediator == nullptr) {
         // A literal, a title, a text of several parts: what the cell shows.
         if (auto* pText = dynamic_cast<InTextFr*>(&cell)) {
             out.text = pText->GetText().GetString();
@@ -114,27 +135,22 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& fo
         }
         return out;
     }
-    const ReportQColMediator& column = pValue->GetColumnMediator();
+    const ReportQColMediator& column = *source.pColumnMediator;
     const DWORD dwRow = cell.GetKey();
-    const int nType = column.GetDataType();
-    const AtQCol* pColumn = column.GetQCol();
+    const int nType = source.nType;
     CapturingValueFormat capture;
     CString text;
-    const bool bNumberOrDate =
-        nType == kNumber || nType == kBoolean || nType == kDate || nType == kTime || nType == kDateTime;
-    if (bNumberOrDate && pColumn != nullptr && !pColumn->IsDescribedColumn()) {
+    if (source.bRawValue) {
         // A number or date is never a large value: its bytes in the row are
         // read once, for the null test and the value.
         BOOL bNull = TRUE;
-        const BYTE* pRaw = pColumn->GetValuePointer(dwRow, bNull, CTableBuffer::kRead);
+        const BYTE* pRaw = source.pColumn->GetValuePointer(dwRow, bNull, CTableBuffer::kRead);
         if (pRaw == nullptr || bNull) return out;
-        pColumn->FormatRawValue(pRaw, FALSE, text, capture);
+        source.pColumn->FormatRawValue(pRaw, FALSE, text, capture);
     } else {
         if (column.IsNull(dwRow)) return out;
         column.GetValueText(dwRow, text, capture);
     }
-    const int nSqlType = column.GetSqlType(), nScale = pColumn != nullptr ? pColumn->GetScale() : 0;
-    auto numberFormat = [&]() { return &formats.Find(pValue->GetFormat(), nType, nSqlType, nScale); };
     switch (nType) {
         case kNumber:
         case kBoolean: {
@@ -143,7 +159,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& fo
             if (pEnd != nullptr && *pEnd == '\0' && !text.IsEmpty()) {
                 out.kind = nType == kBoolean ? SpreadsheetCell::Boolean : SpreadsheetCell::Number;
                 out.number = value;
-                if (nType == kNumber) out.pNumberFormat = numberFormat();
+                if (nType == kNumber) out.pNumberFormat = source.pNumberFormat;
                 return out;
             }
             break;
@@ -154,7 +170,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& fo
             if (capture.m_bDateTime) {
                 out.kind = SpreadsheetCell::DateTime;
                 out.number = SpreadsheetDayNumber(capture.m_date, capture.m_time);
-                out.pNumberFormat = numberFormat();
+                out.pNumberFormat = source.pNumberFormat;
                 return out;
             }
             break;
@@ -163,4 +179,18 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& fo
     out.text = text.GetString();
     out.kind = SpreadsheetCell::Text;
     return out;
+}
+
+}  // namespace
+
+SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& formats) {
+    return ReadCell(cell, ResolveCellSource(cell, formats));
+}
+
+SpreadsheetCell SpreadsheetCellReader::Read(size_t nCell, InRepObj& cell) {
+    if (nCell >= m_sources.size()) m_sources.resize(nCell + 1);
+    SpreadsheetCellSource& source = m_sources[nCell];
+    if (source.pLayout == nullptr || source.pLayout != cell.GetLayoutObject())
+        source = ResolveCellSource(cell, m_formats);
+    return ReadCell(cell, source);
 }

@@ -12,8 +12,10 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 class AtDataFormat;
+class CObject;
 class InRepObj;
 
 struct SpreadsheetCell {
@@ -42,6 +44,32 @@ private:
 // the list does not show again), else its text. The number formats come
 // from the cache, which must outlive the cell read.
 SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& formats);
+
+// What a cell's read needs of its layout object, found once for a column of
+// list cells (they share it): the query column the cell shows, its types
+// and number format. Made by SpreadsheetCellReader::Resolve.
+struct SpreadsheetCellSource {
+    const CObject* pLayout = nullptr;  // the layout object it was found for
+    const class ReportQColMediator* pColumnMediator = nullptr;  // null: the cell is its text
+    const class AtQCol* pColumn = nullptr;
+    int nType = 0;
+    // A number or date read from its bytes in the row.
+    bool bRawValue = false;
+    const std::string* pNumberFormat = nullptr;
+};
+
+// Reads the cells of list rows, keeping each cell position's source while
+// the cells there come from the same layout object.
+class SpreadsheetCellReader {
+public:
+    explicit SpreadsheetCellReader(SpreadsheetNumberFormats& formats) : m_formats(formats) {}
+    // The cell at position nCell of its row.
+    SpreadsheetCell Read(size_t nCell, InRepObj& cell);
+
+private:
+    SpreadsheetNumberFormats& m_formats;
+    std::vector<SpreadsheetCellSource> m_sources;
+};
 
 // The day number of the spreadsheet's calendar (day 1 = 1900-01-01, with
 // day 60 for the leap day that calendar counts in 1900) of a date

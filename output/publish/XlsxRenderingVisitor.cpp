@@ -175,6 +175,6 @@ void XlsxRenderingVisitor::VisitRow(RowInst& row) {
         return;
     }
     const auto& cells = row.GetCells();
-    for (size_t c = 0; c < cells.size(); ++c) WriteCell(static_cast<unsigned>(c), ReadSpreadsheetCell(*cells[c], m_numberFormats));
+    for (size_t c = 0; c < cells.size(); ++c) WriteCell(static_cast<unsigned>(c), m_cells.Read(c, *cells[c]));
     ++m_nRow;
 }

@@ -93,6 +93,8 @@ private:
     std::map<std::string, lxw_format*> m_formats;  // owned by the workbook
     std::unordered_map<const std::string*, lxw_format*> m_formatsOfPatterns;
     SpreadsheetNumberFormats m_numberFormats;
+    // The list cells' sources, found once per cell position.
+    SpreadsheetCellReader m_cells{m_numberFormats};
     const AtListFr* m_pHeadedList = nullptr;      // the list the last heading row was for
     bool m_bColumnsSet = false;
     unsigned m_nRow = 0;
