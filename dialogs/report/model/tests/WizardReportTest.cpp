@@ -2,6 +2,7 @@
 // chosen items runs on the sample database and its rows equal a plain SQL
 // statement; the report gets a column frame per new column; choices that
 // cannot be built are refused with the query left as it was.
+#include "dialogs/report/model/WizardCatalogItems.h"
 #include "dialogs/report/model/WizardReport.h"
 
 #include "SampleCatalog.h"
@@ -154,6 +155,17 @@ TEST_F(WizardReportTest, ChoicesThatCannotBeBuiltLeaveTheQueryAlone) {
     ASSERT_EQ(report.GetDataFrame(), nullptr);
     EXPECT_FALSE(BuildWizardReport(report, choices, added, why));
     EXPECT_EQ(report.GetQueryOfMediator()->GetColumnCount(), 0);
+}
+
+TEST_F(WizardReportTest, TheCatalogOffersEveryFolderItem) {
+    const std::vector<WizardCatalogItem> items = CollectWizardCatalogItems(m_session.GetCatalog());
+    // One folder per table, one item per column.
+    EXPECT_EQ(items.size(), 36u);
+    const auto found = std::find_if(items.begin(), items.end(), [](const WizardCatalogItem& item) {
+        return item.folder == "Products" && item.name == "Unit Price";
+    });
+    ASSERT_NE(found, items.end());
+    EXPECT_EQ(found->pItem, FindSampleItem(m_session.GetCatalog(), "Products", "Unit Price"));
 }
 
 }  // namespace
