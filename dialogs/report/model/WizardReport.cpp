@@ -104,5 +104,20 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
         why = "the report has no frame to take the columns";
         return false;
     }
-    return AddWizardColumns(*pQuery, choices, added, why) && LayOutWizardColumns(report, added, why);
+    // The placeholders a template left in the query, which the chosen columns replace.
+    CObList placeholders;
+    for (POSITION pos = pQuery->GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(pQuery->GetColumnList().GetNext(pos));
+        if (pColumn->IsDescribedColumn()) placeholders.AddTail(pColumn);
+    }
+    if (!AddWizardColumns(*pQuery, choices, added, why) || !LayOutWizardColumns(report, added, why)) return false;
+    // Their frames go first, while the columns they show still exist.
+    if (!placeholders.IsEmpty()) report.RemoveQueryColumns(placeholders);
+    for (POSITION pos = placeholders.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(placeholders.GetNext(pos));
+        pQuery->RemoveColumn(pColumn);
+        delete pColumn;
+    }
+    pQuery->Invalidate(FALSE);
+    return true;
 }

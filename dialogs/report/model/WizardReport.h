@@ -39,6 +39,8 @@ bool AddWizardColumns(AtQuery& query, const WizardReportChoices& choices, std::v
 // has neither.
 bool LayOutWizardColumns(AtRepObj& report, const std::vector<AtQCol*>& added, std::string& why);
 
-// Both steps on the report's own query. A crosstab is not built yet.
+// Both steps on the report's own query; the placeholder columns a template
+// left in it (and their frames) go, replaced by the chosen columns. A
+// crosstab is not built yet.
 bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
                        std::string& why);

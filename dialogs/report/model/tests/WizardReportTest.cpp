@@ -111,16 +111,24 @@ TEST_F(WizardReportTest, TheReportGetsAColumnFramePerNewColumn) {
     auto* pList = new AtListFr(SIZE{2000, 2000});
     report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
     report.SetDataFrame(pList);
+    // A template's placeholder column, with its frame in the list.
+    auto* pPlaceholder = new AtQCol(3, "PLACE", "Place");
+    report.GetQueryOfMediator()->AddColumn(pPlaceholder, -1, FALSE, FALSE);
+    ASSERT_TRUE(pPlaceholder->IsDescribedColumn());
+    std::string laid;
+    ASSERT_TRUE(LayOutWizardColumns(report, {pPlaceholder}, laid)) << laid;
     CObList before;
     report.CollectFrames(before);
     std::vector<AtQCol*> added;
     std::string why;
     ASSERT_TRUE(BuildWizardReport(report, ProductsByLine(), added, why)) << why;
     ASSERT_EQ(added.size(), 3u);
+    // The placeholder and its frame went; the three columns have theirs.
     EXPECT_EQ(report.GetQueryOfMediator()->GetColumnCount(), 3);
+    EXPECT_FALSE(report.GetQueryOfMediator()->HasDescribedColumns());
     CObList after;
     report.CollectFrames(after);
-    EXPECT_GE(after.GetCount(), before.GetCount() + 3);
+    EXPECT_EQ(after.GetCount(), before.GetCount() + 2) << before.GetCount();
 }
 
 TEST_F(WizardReportTest, ChoicesThatCannotBeBuiltLeaveTheQueryAlone) {
