@@ -143,11 +143,13 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     context.pSession = &m_app.Session();
     context.pUi = m_pDocumentUi.get();
     m_reports.SetDocumentContext(context);
+    m_reports.SetModalRunner(&m_runner);
     m_reports.SetMainFrame(this);
 }
 
 CMainFrame::~CMainFrame() {
     m_reports.SetMainFrame(nullptr);
+    m_reports.SetModalRunner(nullptr);
     m_reports.SetDocumentContext({});
 }
 

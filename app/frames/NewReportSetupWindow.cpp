@@ -11,8 +11,11 @@
 #include "ZelTextIds.h"
 #include "app/NewReportSetup.h"
 #include "app/ReportDocument.h"
+#include "app/CatalogSession.h"
 #include "app/ZelApp.h"
+#include "WxModal.h"
 #include "WxToolkit.h"
+#include "dialogs/report/ReportWizardDialog.h"
 
 namespace {
 
@@ -25,9 +28,30 @@ class DesktopNewReportSetupUi : public INewReportSetupUi {
 public:
     DesktopNewReportSetupUi(ChildFrame& window, ReportWindows& windows) : m_window(window), m_windows(windows) {}
 
-    // The report wizard and the query dialog are dialogs of their own
-    // subsystems, not built yet.
-    int RunReportWizard(CZelDoc&, ReportWizardResult&) override { ZEL_NOT_BUILT(); }
+    // The wizard over the open catalog's items; Finish builds the report's
+    // columns and their frames. The query dialog is not built yet.
+    int RunReportWizard(CZelDoc& document, ReportWizardResult& result) override {
+        CatalogSession* pSession = m_windows.DocumentContext().pSession;
+        if (pSession == nullptr || !pSession->IsCatalogOpen() || document.GetReport() == nullptr) {
+            ZelMessageBoxById(IDS_REPORT_WIZARD_NO_CATALOG, MB_ICONINFORMATION);
+            return IDCANCEL;
+        }
+        const std::vector<WizardCatalogItem> items = CollectWizardCatalogItems(pSession->Catalog());
+        WxModalRunner shown;
+        IWxModalRunner& runner = m_windows.ModalRunner() != nullptr ? *m_windows.ModalRunner() : shown;
+        ReportWizardAnswer answer;
+        if (RunReportWizardDialog(&m_window, runner, items, answer) != wxID_OK) return IDCANCEL;
+        std::vector<AtQCol*> added;
+        std::string why;
+        if (!BuildWizardReport(*document.GetReport(), answer.choices, added, why)) {
+            ZelMessageBoxById(IDS_REPORT_WIZARD_BUILD_FAILED, MB_ICONSTOP, why.c_str());
+            return IDCANCEL;
+        }
+        document.SetModifiedFlag(TRUE);
+        result.title = answer.title;
+        m_window.View().Refresh();
+        return REPORT_WIZARD_FINISH;
+    }
     int RunQueryDialog(CZelDoc&) override { ZEL_NOT_BUILT(); }
     void Message(UINT nTextId, UINT nStyle) override { ZelMessageBoxById(nTextId, nStyle); }
     void PostFileClose() override {

@@ -13,6 +13,7 @@
 #include "view/ViewPrinterCache.h"
 
 class ChildFrame;
+class IWxModalRunner;
 class wxMDIParentFrame;
 
 class ReportWindows : public ICatalogDocuments {
@@ -24,6 +25,9 @@ public:
     // What the documents' opens, saves and questions use.
     void SetDocumentContext(const CZelDoc::OpenContext& context) { m_context = context; }
     const CZelDoc::OpenContext& DocumentContext() const { return m_context; }
+    // The runner of the dialogs a new report's set-up shows (none: shown).
+    void SetModalRunner(IWxModalRunner* pRunner) { m_pRunner = pRunner; }
+    IWxModalRunner* ModalRunner() const { return m_pRunner; }
 
     // Opens the report file in a new window and activates it; a report
     // already open is activated again. A file that does not open as a
@@ -54,6 +58,7 @@ private:
 
     wxMDIParentFrame* m_pFrame = nullptr;
     CZelDoc::OpenContext m_context;
+    IWxModalRunner* m_pRunner = nullptr;
     std::vector<ChildFrame*> m_windows;
     ViewPrinterCache m_printers{ReferencePrinterFactory()};
 };

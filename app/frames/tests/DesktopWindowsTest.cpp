@@ -72,6 +72,9 @@
 #include "output/export/ExportFormatInfo.h"
 #include "platform/support/ExportFilterAbi.h"
 #include "app/frames/FileNewSheet.h"
+#include "dialogs/report/ReportWizardDialog.h"
+#include "layout/model/AtListFr.h"
+#include <wx/checklst.h>
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/MainToolBars.h"
@@ -1232,6 +1235,77 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     EXPECT_EQ(TitleText(document), "Quarterly revenue");
     EXPECT_TRUE(document.GetPathName().IsEmpty());
     EXPECT_FALSE(document.IsTemplate());
+    CloseEveryReport(P());
+}
+
+// File New of a template through the sheet's wizard end runs the report
+// wizard on the new report's window: its Finish adds the chosen
+// catalog item to the report's query and the report stays open; its
+// Cancel closes the new report again.
+TEST_F(DesktopWindowsTest, FileNewOfATemplateRunsTheReportWizard) {
+    CloseEveryReport(P());
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    const std::string templatePath = (P().folder / "wizard" / "wizard.zmt").string();
+    fs::create_directories(fs::path(templatePath).parent_path());
+    int nColumns = 0;
+    {
+        CZelDoc source;
+        ASSERT_TRUE(source.OpenDocument(P().report.c_str(), {}));
+        nColumns = source.GetReport()->GetQueryOfMediator()->GetColumnCount();
+        // A list in the template's body is its data frame, which takes the wizard's columns.
+        auto& report = dynamic_cast<AtRepFr&>(*source.GetReport());
+        auto* pList = new AtListFr(SIZE{2000, 1000});
+        report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+        report.SetDataFrame(pList);
+        ASSERT_NE(source.GetReport()->GetDataFrame(), nullptr);
+        ReportFileContents contents;
+        contents.pReport = source.TakeReport();
+        ReportFileHeader header;
+        header.wTemplate = 1;
+        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+    }
+    // The sheet's wizard end hands the report from the template to the wizard.
+    P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
+        P().runner.nextPath = templatePath;
+        Press(sheet, ID_FILE_NEW_BROWSE);
+        Press(sheet, ID_FILE_NEW_WIZARD);
+        return sheet.GetReturnCode();
+    };
+    std::string offered;
+    bool bFinish = true;
+    P().runner.handlers["report-wizard"] = [&](wxDialog& wizard) {
+        auto* pItems = dynamic_cast<wxCheckListBox*>(wizard.FindWindow(ID_REPORT_WIZARD_ITEMS));
+        if (pItems == nullptr || pItems->GetCount() == 0) return static_cast<int>(wxID_CANCEL);
+        offered = pItems->GetString(0).utf8_string();
+        if (!bFinish) return static_cast<int>(wxID_CANCEL);
+        pItems->Check(0);
+        wxCommandEvent tick(wxEVT_CHECKLISTBOX, ID_REPORT_WIZARD_ITEMS);
+        tick.SetEventObject(pItems);
+        pItems->GetEventHandler()->ProcessEvent(tick);
+        Press(wizard, ID_REPORT_WIZARD_FINISH);
+        return wizard.GetReturnCode();
+    };
+    const int nWizards = P().runner.Count("report-wizard");
+    P().Frame().RunCommand(ID_FILE_NEW);
+    ASSERT_TRUE(Pump([&] {
+        return P().runner.Count("report-wizard") == nWizards + 1 && !P().windows.Reports().Windows().empty() &&
+               !P().windows.Reports().Windows().front()->Document().m_bFirstActivation;
+    })) << P().runner.messages.back();
+    EXPECT_FALSE(offered.empty());
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    CZelDoc& document = P().windows.Reports().Windows().front()->Document();
+    EXPECT_EQ(document.GetReport()->GetQueryOfMediator()->GetColumnCount(), nColumns + 1);
+    EXPECT_TRUE(document.IsModified());
+    // Closed without the question to save it.
+    document.SetModifiedFlag(FALSE);
+    CloseEveryReport(P());
+    // Cancelled, the new report goes again.
+    bFinish = false;
+    P().Frame().RunCommand(ID_FILE_NEW);
+    ASSERT_TRUE(Pump([&] { return P().runner.Count("report-wizard") == nWizards + 2; }));
+    EXPECT_TRUE(Pump([&] { return P().windows.Reports().Windows().empty(); }));
+    P().runner.handlers.erase("file-new");
+    P().runner.handlers.erase("report-wizard");
     CloseEveryReport(P());
 }
 

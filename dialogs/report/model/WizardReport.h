@@ -1,0 +1,46 @@
+// The report the wizard makes from its choices, without windows: the chosen
+// catalog items become columns of the report's query (the grouped ones
+// grouped, outermost first), and each new column gets a column frame in the
+// report's insert target (normally its data frame), inserted in runs of
+// equal number format, percentages with "0.00%".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class AtExpr;
+class AtQCol;
+class AtQuery;
+class AtRepObj;
+
+struct WizardReportChoices {
+    enum Kind { List = 0, Crosstab = 1 };
+    int nKind = List;
+    // The catalog items, in column order (borrowed from the catalog).
+    std::vector<AtExpr*> items;
+    // Indexes into items of the grouped columns, outermost group first.
+    std::vector<std::size_t> grouped;
+};
+
+// The choices the wizard can build: at least one item, no missing item, and
+// every group index naming an item once. FALSE with the reason otherwise.
+bool CheckWizardChoices(const WizardReportChoices& choices, std::string& why);
+
+// Adds the items to the query as detail columns, in order, and groups the
+// chosen ones; added receives the new columns in item order. FALSE with
+// the reason, the query untouched, when the choices do not check or an
+// item does not parse.
+bool AddWizardColumns(AtQuery& query, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
+                      std::string& why);
+
+// One column frame per added column in the report's insert target (its
+// data frame when it names none). FALSE with the reason when the report
+// has neither.
+bool LayOutWizardColumns(AtRepObj& report, const std::vector<AtQCol*>& added, std::string& why);
+
+// Both steps on the report's own query; the placeholder columns a template
+// left in it (and their frames) go, replaced by the chosen columns. A
+// crosstab is not built yet.
+bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
+                       std::string& why);

@@ -1,0 +1,179 @@
+// The wizard's report over the sample catalog: the query made from the
+// chosen items runs on the sample database and its rows equal a plain SQL
+// statement; the report gets a column frame per new column; choices that
+// cannot be built are refused with the query left as it was.
+#include "dialogs/report/model/WizardCatalogItems.h"
+#include "dialogs/report/model/WizardReport.h"
+
+#include "SampleCatalog.h"
+#include "SampleQuery.h"
+
+#include "AtExpr.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "BrnSqliteTools.h"
+#include "ZelArchiveTestBytes.h"
+#include "ZelTestFolder.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+// The rows of a plain statement, read with SQLite's own calls.
+bool PlainRows(const std::string& db, const char* lpszSql, std::vector<std::vector<std::string>>& rows) {
+    sqlite3* pDb = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;
+    sqlite3_stmt* pStmt = nullptr;
+    bool ok = sqlite3_prepare_v2(pDb, lpszSql, -1, &pStmt, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(pStmt) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(pStmt); ++i) {
+            const unsigned char* p = sqlite3_column_text(pStmt, i);
+            row.emplace_back(p != nullptr ? reinterpret_cast<const char*>(p) : "");
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(pStmt);
+    sqlite3_close(pDb);
+    return ok;
+}
+
+class WizardReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_temp.Ok());
+        const std::string script = zeltest::ReadFileText(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql");
+        ASSERT_FALSE(script.empty());
+        std::string why, step;
+        ASSERT_TRUE(BrnCreateSqliteDatabase(m_db, script, why)) << why;
+        std::ostringstream log;
+        const SampleCatalogResult catalog = BuildSampleCatalog(m_db, m_temp.Path(), SampleCatalogOptions{}, log);
+        ASSERT_TRUE(catalog.ok) << log.str();
+        ASSERT_TRUE(m_session.Open(catalog.catalogPath, m_db, step, why)) << step << ": " << why;
+        // A new query reads its rows only with this option, as the sample queries set it.
+        m_session.GetQuery().SetOptionB(1);
+    }
+
+    AtExpr* Item(const char* lpszFolder, const char* lpszItem) {
+        AtExpr* pItem = FindSampleItem(m_session.GetCatalog(), lpszFolder, lpszItem);
+        EXPECT_NE(pItem, nullptr) << lpszFolder << " / " << lpszItem;
+        return pItem;
+    }
+
+    // Products by line, grouped by the line.
+    WizardReportChoices ProductsByLine() {
+        WizardReportChoices choices;
+        choices.items = {Item("Product Lines", "Line Name"), Item("Products", "Product Name"),
+                         Item("Products", "Unit Price")};
+        choices.grouped = {0};
+        return choices;
+    }
+
+    zeltest::TempFolder m_temp{"report-wizard"};
+    std::string m_db = m_temp.Path() + "/sample.db";
+    SampleQuerySession m_session;
+};
+
+TEST_F(WizardReportTest, TheGroupedQueryOfTheChoicesRunsToThePlainRows) {
+    AtPowerQuery& query = m_session.GetQuery();
+    std::vector<AtQCol*> added;
+    std::string why;
+    ASSERT_TRUE(AddWizardColumns(query, ProductsByLine(), added, why)) << why;
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[0]->GetGroupingKind(), QColGrouping::Grouped);
+    EXPECT_NE(added[1]->GetGroupingKind(), QColGrouping::Grouped);
+    ASSERT_TRUE(m_session.Run(why)) << why;
+    const SampleTable table = FetchedTable(query);
+    EXPECT_EQ(table.columns, (std::vector<std::string>{"Line Name", "Product Name", "Unit Price"}));
+    std::vector<std::vector<std::string>> plain;
+    ASSERT_TRUE(PlainRows(m_db,
+                          "SELECT l.line_name, p.product_name, p.unit_price FROM products p "
+                          "JOIN product_lines l ON l.line_id = p.line_id",
+                          plain));
+    ASSERT_FALSE(plain.empty());
+    // The rows come by group: the lines in order, each line's rows together.
+    for (size_t i = 1; i < table.rows.size(); ++i) EXPECT_LE(table.rows[i - 1][0], table.rows[i][0]) << i;
+    std::vector<std::vector<std::string>> got = table.rows;
+    std::sort(got.begin(), got.end());
+    std::sort(plain.begin(), plain.end());
+    EXPECT_TRUE(SameRows(got, plain, why)) << why;
+}
+
+TEST_F(WizardReportTest, TheReportGetsAColumnFramePerNewColumn) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{2000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    // A template's placeholder column, with its frame in the list.
+    auto* pPlaceholder = new AtQCol(3, "PLACE", "Place");
+    report.GetQueryOfMediator()->AddColumn(pPlaceholder, -1, FALSE, FALSE);
+    ASSERT_TRUE(pPlaceholder->IsDescribedColumn());
+    std::string laid;
+    ASSERT_TRUE(LayOutWizardColumns(report, {pPlaceholder}, laid)) << laid;
+    CObList before;
+    report.CollectFrames(before);
+    std::vector<AtQCol*> added;
+    std::string why;
+    ASSERT_TRUE(BuildWizardReport(report, ProductsByLine(), added, why)) << why;
+    ASSERT_EQ(added.size(), 3u);
+    // The placeholder and its frame went; the three columns have theirs.
+    EXPECT_EQ(report.GetQueryOfMediator()->GetColumnCount(), 3);
+    EXPECT_FALSE(report.GetQueryOfMediator()->HasDescribedColumns());
+    CObList after;
+    report.CollectFrames(after);
+    EXPECT_EQ(after.GetCount(), before.GetCount() + 2) << before.GetCount();
+}
+
+TEST_F(WizardReportTest, ChoicesThatCannotBeBuiltLeaveTheQueryAlone) {
+    AtExpr* pName = Item("Products", "Product Name");
+    const struct {
+        const char* lpszCase;
+        std::vector<AtExpr*> items;
+        std::vector<size_t> grouped;
+    } cases[] = {
+        {"no item", {}, {}},
+        {"a missing item", {pName, nullptr}, {}},
+        {"a group past the items", {pName}, {1}},
+        {"a column grouped twice", {pName}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        WizardReportChoices choices;
+        choices.items = c.items;
+        choices.grouped = c.grouped;
+        std::vector<AtQCol*> added;
+        std::string why;
+        EXPECT_FALSE(AddWizardColumns(m_session.GetQuery(), choices, added, why)) << c.lpszCase;
+        EXPECT_FALSE(why.empty()) << c.lpszCase;
+        EXPECT_TRUE(added.empty()) << c.lpszCase;
+        EXPECT_EQ(m_session.GetQuery().GetColumnCount(), 0) << c.lpszCase;
+    }
+    // A report without a frame to take the columns.
+    AtRepFr report(AtRepFr::NewReport{});
+    std::vector<AtQCol*> added;
+    std::string why;
+    WizardReportChoices choices;
+    choices.items = {pName};
+    ASSERT_EQ(report.GetDataFrame(), nullptr);
+    EXPECT_FALSE(BuildWizardReport(report, choices, added, why));
+    EXPECT_EQ(report.GetQueryOfMediator()->GetColumnCount(), 0);
+}
+
+TEST_F(WizardReportTest, TheCatalogOffersEveryFolderItem) {
+    const std::vector<WizardCatalogItem> items = CollectWizardCatalogItems(m_session.GetCatalog());
+    // One folder per table, one item per column.
+    EXPECT_EQ(items.size(), 36u);
+    const auto found = std::find_if(items.begin(), items.end(), [](const WizardCatalogItem& item) {
+        return item.folder == "Products" && item.name == "Unit Price";
+    });
+    ASSERT_NE(found, items.end());
+    EXPECT_EQ(found->pItem, FindSampleItem(m_session.GetCatalog(), "Products", "Unit Price"));
+}
+
+}  // namespace
