@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "ReportDocument.h"
 #include "layout/model/AtRepFr.h"
@@ -88,7 +89,8 @@ HtmlNameCheck CheckHtmlPublishPath(const std::string& path) {
 
 std::string ProposedHtmlName(const CZelDoc& doc) { return ProposeHtmlFileName(doc.GetTitle().GetString()); }
 
-void PublishDocumentAsHtml(CZelDoc& doc, const std::string& path, std::vector<std::string>& rWarnings) {
+void PublishDocumentAsHtml(CZelDoc& doc, const std::string& path, std::vector<std::string>& rWarnings,
+                           std::function<WORD(CDC& dc)> countPages) {
     auto* pReport = dynamic_cast<AtRepFr*>(doc.GetReport());
     if (pReport == nullptr) throw HtmlException(HTML_ERROR_NO_PRINTER, "the document holds no report to publish");
     const fs::path chosen(path);
@@ -100,6 +102,7 @@ void PublishDocumentAsHtml(CZelDoc& doc, const std::string& path, std::vector<st
     // keeps for this command.
     AtQuery* pQuery = doc.GetQuery();
     if (HTMLOptions* pOptions = pQuery != nullptr ? doc.GetHTMLOptions() : nullptr) publisher.Reset(*pOptions, *pQuery);
+    publisher.SetPageCounter(std::move(countPages));
     publisher.Publish(chosen.parent_path(), chosen.stem().string());
     rWarnings = publisher.GetWarnings();
 }

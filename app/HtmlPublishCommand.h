@@ -12,6 +12,8 @@
 
 #include "wintypes.h"
 
+class CDC;
+
 class AtQuery;
 class CZelDoc;
 class HTMLOptions;
@@ -74,4 +76,7 @@ std::string ProposedHtmlName(const CZelDoc& doc);
 // contents and its columns) into the folder of the path under its name
 // without extension. Throws HtmlException (the command shows
 // IDS_HTML_PUBLISH_FAILED); the writer's warnings go to rWarnings.
-void PublishDocumentAsHtml(CZelDoc& doc, const std::string& path, std::vector<std::string>& rWarnings);
+// countPages counts the pages for "page n of m" on the run's context
+// (empty: the plain count; 0 from it stops the run as cancelled).
+void PublishDocumentAsHtml(CZelDoc& doc, const std::string& path, std::vector<std::string>& rWarnings,
+                           std::function<WORD(CDC& dc)> countPages = {});

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,29 @@ std::unique_ptr<ProcessController>& Current() {
 }
 
 const ProcessControllerInfo kDefaultInfo(0, TRUE, TRUE, TRUE, nullptr, 0);
+
+// ContinueProcess calls under way, and the controllers replaced meanwhile:
+// those are deleted once the outermost call returns.
+int g_nContinueDepth = 0;
+
+std::vector<std::unique_ptr<ProcessController>>& Replaced() {
+    static std::vector<std::unique_ptr<ProcessController>> replaced;
+    return replaced;
+}
+
+void Retire(std::unique_ptr<ProcessController> pController) {
+    if (!pController) return;
+    pController->EndDisplay();
+    if (g_nContinueDepth > 0) Replaced().push_back(std::move(pController));
+}
+
+std::unique_ptr<ProcessController> MakeController(const ProcessControllerInfo& info) {
+    switch (info.kind) {
+        case 1: return std::make_unique<ActivityProcessController>(info);
+        case 2: return std::make_unique<ProgressProcessController>(info);
+        default: return std::make_unique<DefaultProcessController>(info);
+    }
+}
 
 ProcessController& CurrentOrDefault() {
     std::unique_ptr<ProcessController>& current = Current();
@@ -64,6 +88,18 @@ BOOL ProcessController::Continue() {
     }
     if (m_bContinuing && m_bCancelAllowed && IsCancelRequested()) m_bContinuing = FALSE;
     return m_bContinuing;
+}
+
+void ProcessController::BeginDisplay() {
+    if (m_bShowing) return;
+    m_bShowing = true;
+    OnBeginDisplay();
+}
+
+void ProcessController::EndDisplay() {
+    if (!m_bShowing) return;
+    m_bShowing = false;
+    OnEndDisplay();
 }
 
 void ProcessController::PumpPendingMessages() {
@@ -153,13 +189,22 @@ void ProcessController::DispatchMessageOnce(const ZelMsg& msg) { ZelGetMessagePu
 DefaultProcessController::DefaultProcessController(const ProcessControllerInfo& info)
     : ProcessController(ProcessControllerInfo(info.kind, FALSE, FALSE, FALSE, nullptr, 0)) {}
 
-ActivityProcessController::ActivityProcessController(const ProcessControllerInfo& info) : ProcessController(info) {
-    IZelStatusBar* pBar = ZelGetStatusBar();
-    pBar->BeginActivity(info.allowCancel && info.showCancelButton);
-    pBar->SetActivityTitle(info.allowCancel && info.cancelWindow == nullptr ? ZelGetString(IDS_ACTIVITY_TITLE) : "");
+ActivityProcessController::ActivityProcessController(const ProcessControllerInfo& info)
+    : ProcessController(info),
+      m_bCancelButton(info.allowCancel && info.showCancelButton),
+      m_bTitled(info.allowCancel && info.cancelWindow == nullptr) {
+    BeginDisplay();
 }
 
-ActivityProcessController::~ActivityProcessController() { ZelGetStatusBar()->EndActivity(); }
+ActivityProcessController::~ActivityProcessController() { EndDisplay(); }
+
+void ActivityProcessController::OnBeginDisplay() {
+    IZelStatusBar* pBar = ZelGetStatusBar();
+    pBar->BeginActivity(m_bCancelButton);
+    pBar->SetActivityTitle(m_bTitled ? ZelGetString(IDS_ACTIVITY_TITLE) : "");
+}
+
+void ActivityProcessController::OnEndDisplay() { ZelGetStatusBar()->EndActivity(); }
 
 void ActivityProcessController::ShowStatus(const char* lpszText) {
     ZelGetStatusBar()->SetActivityText(lpszText != nullptr ? lpszText : "");
@@ -169,11 +214,16 @@ BOOL ActivityProcessController::IsCancelRequested() { return ZelGetStatusBar()->
 
 void ActivityProcessController::OnTick() { ZelGetStatusBar()->StepActivity(); }
 
-ProgressProcessController::ProgressProcessController(const ProcessControllerInfo& info) : ProcessController(info) {
-    ZelGetStatusBar()->BeginProgress(info.allowCancel && info.showCancelButton);
+ProgressProcessController::ProgressProcessController(const ProcessControllerInfo& info)
+    : ProcessController(info), m_bCancelButton(info.allowCancel && info.showCancelButton) {
+    BeginDisplay();
 }
 
-ProgressProcessController::~ProgressProcessController() { ZelGetStatusBar()->EndProgress(); }
+ProgressProcessController::~ProgressProcessController() { EndDisplay(); }
+
+void ProgressProcessController::OnBeginDisplay() { ZelGetStatusBar()->BeginProgress(m_bCancelButton); }
+
+void ProgressProcessController::OnEndDisplay() { ZelGetStatusBar()->EndProgress(); }
 
 void ProgressProcessController::ShowStatus(const char* lpszText) {
     ZelGetStatusBar()->SetProgressText(lpszText != nullptr ? lpszText : "");
@@ -187,15 +237,17 @@ BOOL ProgressProcessController::IsCancelRequested() { return ZelGetStatusBar()->
 
 void SetProcessController(const ProcessControllerInfo& info) {
     std::unique_ptr<ProcessController>& current = Current();
-    current.reset();  // ends the old status display before the new one begins
-    switch (info.kind) {
-        case 1: current = std::make_unique<ActivityProcessController>(info); break;
-        case 2: current = std::make_unique<ProgressProcessController>(info); break;
-        default: current = std::make_unique<DefaultProcessController>(info); break;
-    }
+    Retire(std::move(current));  // ends the old status display before the new one begins
+    current = MakeController(info);
 }
 
-BOOL ContinueProcess() { return CurrentOrDefault().Continue(); }
+BOOL ContinueProcess() {
+    ProcessController& controller = CurrentOrDefault();
+    ++g_nContinueDepth;
+    const BOOL bContinue = controller.Continue();
+    if (--g_nContinueDepth == 0) Replaced().clear();
+    return bContinue;
+}
 
 void ShowProcessStatus(const char* lpszText) { CurrentOrDefault().ShowStatus(lpszText); }
 
@@ -209,9 +261,17 @@ BOOL IsProcessBusy() { return CurrentOrDefault().IsBusy(); }
 
 ProcessControllerScope::ProcessControllerScope(const ProcessControllerInfo& info)
     : m_bInstalled(!IsProcessControllerKind(info)) {
-    if (m_bInstalled) SetProcessController(info);
+    if (!m_bInstalled) return;
+    std::unique_ptr<ProcessController>& current = Current();
+    m_pOuter = std::move(current);
+    if (m_pOuter) m_pOuter->EndDisplay();
+    current = MakeController(info);
 }
 
 ProcessControllerScope::~ProcessControllerScope() {
-    if (m_bInstalled) SetProcessController(kDefaultInfo);
+    if (!m_bInstalled) return;
+    std::unique_ptr<ProcessController>& current = Current();
+    Retire(std::move(current));
+    current = std::move(m_pOuter);
+    if (current) current->BeginDisplay();
 }

@@ -5,15 +5,22 @@
 // 200 ms and answers whether the operation may go on.
 //
 // One controller at a time: SetProcessController installs the one of the
-// settings' kind (deleting the one before, which ends its status display);
-// the operation installs the default one again when it ends. Once cancelled,
+// settings' kind (ending the status display of the one before); the
+// operation installs the default one again when it ends. Once cancelled,
 // ContinueProcess answers FALSE until another controller is installed.
+//
+// The pumping may run other work that installs a controller of its own (a
+// report view's update while a page count runs). A controller replaced while
+// its Continue is running is kept until that Continue returns, and a
+// ProcessControllerScope puts the controller it found back when it ends.
 //
 // User-interface thread only.
 #pragma once
 
 #include "ZelMessagePump.h"
 #include "wintypes.h"
+
+#include <memory>
 
 struct ProcessControllerInfo {
     int kind = 0;                 // 0 default (no display), 1 activity, 2 progress
@@ -50,7 +57,15 @@ public:
     BOOL IsCancelAllowed() const { return m_bCancelAllowed; }
     BOOL IsContinuing() const { return m_bContinuing; }
 
+    // The status display comes and goes with the controller; a nested scope
+    // hides the outer one's while its own shows.
+    void BeginDisplay();
+    void EndDisplay();
+
 protected:
+    virtual void OnBeginDisplay() {}
+    virtual void OnEndDisplay() {}
+
     void PumpPendingMessages();
     // TRUE when the message belonged to the cancel window (and was handled).
     BOOL FilterCancelWindow(const ZelMsg& msg);
@@ -63,6 +78,7 @@ protected:
     DWORD m_lastTick;
     HWND m_hCancelWindow;
     UINT m_nCancelMessage;
+    bool m_bShowing = false;
 };
 
 class DefaultProcessController : public ProcessController {
@@ -74,7 +90,7 @@ public:
     void OnTick() override {}
 };
 
-class ActivityProcessController : public ProcessController {
+class ActivityProcessController final : public ProcessController {
 public:
     explicit ActivityProcessController(const ProcessControllerInfo& info);
     ~ActivityProcessController() override;
@@ -83,9 +99,15 @@ public:
     BOOL IsCancelRequested() override;
     void OnTick() override;
     BOOL IsBusy() const override { return TRUE; }
+
+private:
+    void OnBeginDisplay() override;
+    void OnEndDisplay() override;
+    BOOL m_bCancelButton;
+    BOOL m_bTitled;
 };
 
-class ProgressProcessController : public ProcessController {
+class ProgressProcessController final : public ProcessController {
 public:
     explicit ProgressProcessController(const ProcessControllerInfo& info);
     ~ProgressProcessController() override;
@@ -94,6 +116,11 @@ public:
     BOOL IsCancelRequested() override;
     void OnTick() override {}
     BOOL IsBusy() const override { return TRUE; }
+
+private:
+    void OnBeginDisplay() override;
+    void OnEndDisplay() override;
+    BOOL m_bCancelButton;
 };
 
 // Replaces the current controller by a new one of the settings' kind.
@@ -108,10 +135,10 @@ BOOL IsProcessControllerKind(const ProcessControllerInfo& info);
 // IsBusy of the current controller: TRUE while an operation shows its status.
 BOOL IsProcessBusy();
 
-// Installs an activity or progress controller for one operation and the
-// default controller again when the scope ends, however it ends. When an
-// outer operation already installed a controller of the same kind, that one
-// stays and nothing is reset.
+// Installs an activity or progress controller for one operation and, when
+// the scope ends however it ends, the controller it found (the default one
+// when none was). When an outer operation already installed a controller of
+// the same kind, that one stays and nothing is reset.
 class ProcessControllerScope {
 public:
     explicit ProcessControllerScope(const ProcessControllerInfo& info);
@@ -121,6 +148,7 @@ public:
 
 private:
     bool m_bInstalled;
+    std::unique_ptr<ProcessController> m_pOuter;
 };
 
 // Milliseconds of a running clock, wrapping at 2^32 (GetTickCount). Tests

@@ -32,7 +32,8 @@ void PrintReportPages::BeginPrinting(CDC& dc) {
     m_bBegun = true;
     m_report.SetScreenLayout(FALSE);
     // "Page n of m" needs m before the first page is formatted for good.
-    if (m_report.ShowsPageCount()) m_report.SetPageTotal(CountReportPageRows(m_report, m_pDC));
+    if (m_report.ShowsPageCount())
+        m_report.SetPageTotal(m_countPages ? m_countPages(dc) : CountReportPageRows(m_report, m_pDC));
 }
 
 void PrintReportPages::EndPrinting() {

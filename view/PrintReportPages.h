@@ -41,6 +41,11 @@ public:
     std::unique_ptr<IPrintPage> FormatNextDown(IPrintPage& base) override;
     std::unique_ptr<IPrintPage> FormatNextAcross(IPrintPage& base) override;
 
+    // Counts the pages for "page n of m" on the job's context in place of
+    // the plain count (the program's count shows its progress and can be
+    // cancelled; 0 then).
+    void SetPageCounter(std::function<WORD(CDC& dc)> counter) { m_countPages = std::move(counter); }
+
     std::string GetTitle() const override { return m_title; }
     CRect GetMargins() const override;
     void BeginPrinting(CDC& dc) override;
@@ -52,6 +57,7 @@ private:
     AtRepFr& m_report;
     std::string m_title;
     std::function<void()> m_refreshViews;
+    std::function<WORD(CDC& dc)> m_countPages;
     CDC* m_pDC = nullptr;
     bool m_bBegun = false;
     BOOL m_bWasScreen = FALSE;

@@ -184,14 +184,12 @@ bool ReportView::WithFormatDC(CDC* pDC, Step step) {
 namespace {
 
 // While it lives the long steps show an activity indicator, pump the
-// waiting messages and may be cancelled; the default controller comes back
-// however the scope ends.
-class ActivityScope {
+// waiting messages and may be cancelled; the controller found comes back
+// however the scope ends. An update can run inside another operation's
+// pumping (a page count), whose controller then stays.
+class ActivityScope : public ProcessControllerScope {
 public:
-    ActivityScope() { SetProcessController(ProcessControllerInfo(1, TRUE, TRUE, FALSE, nullptr, 0)); }
-    ~ActivityScope() { SetProcessController(ProcessControllerInfo()); }
-    ActivityScope(const ActivityScope&) = delete;
-    ActivityScope& operator=(const ActivityScope&) = delete;
+    ActivityScope() : ProcessControllerScope(ProcessControllerInfo(1, TRUE, TRUE, FALSE, nullptr, 0)) {}
 };
 
 void ShowFormattingPage(int nPage) {

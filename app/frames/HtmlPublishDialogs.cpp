@@ -14,6 +14,7 @@
 
 #include "ChildFrame.h"
 #include "DialogSupport.h"
+#include "PageCountCommand.h"
 #include "WxFileDialog.h"
 #include "WxModal.h"
 #include "ZelMessageBox.h"
@@ -229,7 +230,9 @@ bool PublishReportWindowAsHtml(ChildFrame& window, IWxModalRunner& runner) {
     if (!AskHtmlPublishPath(&window, runner, window.Document(), s_folder, path)) return false;
     try {
         std::vector<std::string> warnings;
-        PublishDocumentAsHtml(window.Document(), path, warnings);
+        // "Page n of m" counts on the run's context, as long work.
+        PublishDocumentAsHtml(window.Document(), path, warnings,
+                              [&window](CDC& dc) { return CountPagesWithStatus(window.Document(), &dc); });
         for (const std::string& warning : warnings) ZelMessageBoxText(warning.c_str(), MB_ICONEXCLAMATION);
     } catch (const HtmlException& e) {
         ZelMessageBoxById(IDS_HTML_PUBLISH_FAILED, MB_ICONSTOP, e.what());

@@ -7,11 +7,13 @@
 
 #include "wintypes.h"
 
+class CDC;
 class CZelDoc;
 
 // The number of pages of the document's report, formatted from the first
-// on a 96-dpi screen context; 0 when cancelled.
-WORD CountPagesWithStatus(CZelDoc& doc);
+// on the given context (already mapped; null: a 96-dpi screen context);
+// 0 when cancelled.
+WORD CountPagesWithStatus(CZelDoc& doc, CDC* pDC = nullptr);
 
 // Called at each page reached, before the count asks whether to go on
 // (null: none). Tests make one page long with it.

@@ -1,6 +1,7 @@
 #include "PrintCommands.h"
 
 #include "ChildFrame.h"
+#include "PageCountCommand.h"
 #include "PrintDesktop.h"
 #include "PrintPreviewDialog.h"
 #include "PrintSetupDialog.h"
@@ -41,6 +42,8 @@ PrintJobOutcome PrintReportWindow(ChildFrame& window, PrintSettings settings, CZ
     AtRepFr* pReport = ReportOf(window);
     if (pReport == nullptr || IsPrintJobRunning()) return {};
     PrintReportPages pages(*pReport, TitleOf(window), RefreshOf(window));
+    // "Page n of m" counts on the printer's context, as long work.
+    pages.SetPageCounter([&window](CDC& dc) { return CountPagesWithStatus(window.Document(), &dc); });
     DesktopPrintJobUi ui(&window, runner, ReportPrintPaper(*pReport, app.GetPrinterDefaults()));
     return RunPrintJob(settings, pages, ui, g_state);
 }

@@ -221,7 +221,14 @@ void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
     WORD nFirst = m_nFirstPage;
     WORD nLast = m_nLastPage;
     if (nLast < nFirst) std::swap(nFirst, nLast);
-    if (m_report.ShowsPageCount()) m_report.SetPageTotal(CountReportPageRows(m_report, pDC.get()));
+    if (m_report.ShowsPageCount()) {
+        const WORD nTotal = m_countPages ? m_countPages(*pDC) : CountReportPageRows(m_report, pDC.get());
+        if (nTotal == 0 && m_countPages) {
+            m_bCancelled = true;
+            return;
+        }
+        m_report.SetPageTotal(nTotal);
+    }
 
     PageIterMech pages(m_report, pDC.get(), nLast, nFirst);
     HtmlWriter writer(folder, baseName, m_title, m_info);

@@ -20,9 +20,12 @@
 #include "wintypes.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+class CDC;
 
 class AtQCol;
 class AtQuery;
@@ -110,6 +113,12 @@ public:
     // ValidateOutputPath refuses. A cancelled run keeps what it wrote.
     void Publish(const std::filesystem::path& folder, const std::string& baseName);
 
+    // Counts the pages for "page n of m" on the run's context in place of
+    // the plain count (the program's count shows its progress and can be
+    // cancelled: 0, and the run stops as cancelled before writing).
+    using PageCounter = std::function<WORD(CDC& dc)>;
+    void SetPageCounter(PageCounter counter) { m_countPages = std::move(counter); }
+
     // ---- the view while a run lasts ----
     // The view's publishing flag, and its drawing switched off for a report
     // shown in screen layout: set while the pages are written, cleared
@@ -148,5 +157,6 @@ private:
     bool m_bDrawingSuppressed = false;
     unsigned m_nPagesWritten = 0;
     bool m_bCancelled = false;
+    PageCounter m_countPages;
     std::vector<std::string> m_warnings;
 };

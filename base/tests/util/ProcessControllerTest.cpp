@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,8 +49,11 @@ public:
         waiting.pop_front();
         return TRUE;
     }
+    std::function<void()> onDispatch;  // work a dispatched message runs
+
     void DispatchMessage(const ZelMsg& msg) override {
         dispatched.push_back(msg.message);
+        if (onDispatch) onDispatch();
         if (msg.message == WM_PAINT) cursor = reinterpret_cast<void*>(0x77);  // a handler that changes the cursor
     }
     BOOL WaitForMessageOrDescriptor(int, int) override { return FALSE; }
@@ -234,6 +238,54 @@ TEST_F(ProcessControllerTest, ScopeKeepsAnOuterControllerOfTheSameKind) {
     }
     EXPECT_FALSE(IsProcessBusy());
     EXPECT_EQ(m_bar.calls.back(), "EndActivity");
+}
+
+// A message pumped inside a running operation starts work of its own that
+// installs controllers: the running one stays alive under its Continue and
+// comes back, showing again, when the nested work ends.
+TEST_F(ProcessControllerTest, NestedWorkInsideContinueLeavesTheRunningController) {
+    struct Case {
+        const char* name;
+        ProcessControllerInfo outer;
+        std::function<void()> nested;
+        bool restored;  // the outer controller is current again afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a scope of another kind", kProgress, [] { ProcessControllerScope inner(kActivity); }, true},
+        {"a scope of the same kind", kActivity, [] { ProcessControllerScope inner(kActivity); }, true},
+        {"controllers set outright", kProgress,
+         [] {
+             SetProcessController(kActivity);
+             SetProcessController(kDefault);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_bar.calls.clear();
+        {
+            ProcessControllerScope outer(c.outer);
+            m_pump.onDispatch = c.nested;
+            m_pump.Post(kMain, WM_PAINT);
+            m_pump.Post(kMain, WM_PAINT);  // the pump reads the controller again after the nested work
+            EXPECT_TRUE(ContinueProcess());
+            m_pump.onDispatch = nullptr;
+            EXPECT_EQ(m_pump.waiting.size(), 0u);
+            EXPECT_EQ(IsProcessControllerKind(c.outer) != FALSE, c.restored);
+            ShowProcessStatus("after");
+        }
+        EXPECT_FALSE(IsProcessBusy());
+    }
+}
+
+TEST_F(ProcessControllerTest, ScopeOfAnotherKindHidesAndShowsTheOuterDisplay) {
+    {
+        ProcessControllerScope outer(kProgress);
+        { ProcessControllerScope inner(kActivity); }
+        EXPECT_TRUE(IsProcessControllerKind(kProgress));
+    }
+    EXPECT_EQ(m_bar.calls, (std::vector<std::string>{"BeginProgress+", "EndProgress", "BeginActivity+", "EndActivity",
+                                                     "BeginProgress+", "EndProgress"}));
 }
 
 TEST(ProcessControllerHeadlessTest, HeadlessPumpNeverBlocks) {
