@@ -2,6 +2,7 @@
 // give back, and the line and pattern samples as the drawing layer draws
 // them (against a golden picture).
 #include "controls/tests/ControlsWindowTest.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -43,55 +44,10 @@ public:
     }
 };
 
-std::string GoldenPath(const std::string& name) {
-    return std::string(ZEL_CONTROLS_TEST_DATA) + "/golden/" + name + ".png";
-}
-
-// The picture against its golden: a channel may differ by a little, a few
-// pixels more (anti-aliasing). A missing golden is made once with
-// ZEL_WRITE_GOLDENS=1 and looked at before it is committed.
-// The PNG handler of the toolkit for as long as the scope lives.
-class PngHandlerScope {
-public:
-    PngHandlerScope() : m_added(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
-        if (m_added) wxImage::AddHandler(new wxPNGHandler);
-    }
-    ~PngHandlerScope() {
-        if (m_added) wxImage::RemoveHandler("PNG file");
-    }
-
-private:
-    bool m_added;
-};
-
-void ExpectMatchesGolden(const wxImage& actual, const std::string& name) {
-    PngHandlerScope png;
-    const std::string golden = GoldenPath(name);
-    if (!std::filesystem::exists(golden)) {
-        const char* write = std::getenv("ZEL_WRITE_GOLDENS");
-        if (write != nullptr && std::string(write) == "1") {
-            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-            ASSERT_TRUE(actual.SaveFile(wxString::FromUTF8(golden), wxBITMAP_TYPE_PNG));
-            FAIL() << "wrote the new golden " << golden << ": look at it and commit it";
-        }
-        FAIL() << "no golden " << golden << " (make it once with ZEL_WRITE_GOLDENS=1)";
-    }
-    wxImage expected(wxString::FromUTF8(golden), wxBITMAP_TYPE_PNG);
-    ASSERT_TRUE(expected.IsOk());
-    ASSERT_EQ(expected.GetWidth(), actual.GetWidth());
-    ASSERT_EQ(expected.GetHeight(), actual.GetHeight());
-    int far = 0;
-    for (int y = 0; y < actual.GetHeight(); ++y)
-        for (int x = 0; x < actual.GetWidth(); ++x) {
-            const int d = std::max({std::abs(actual.GetRed(x, y) - expected.GetRed(x, y)),
-                                    std::abs(actual.GetGreen(x, y) - expected.GetGreen(x, y)),
-                                    std::abs(actual.GetBlue(x, y) - expected.GetBlue(x, y))});
-            if (d > 48) ++far;
-        }
-    if (far > actual.GetWidth() * actual.GetHeight() / 200) {
-        actual.SaveFile(wxString::FromUTF8(std::filesystem::current_path() / (name + "-actual.png")), wxBITMAP_TYPE_PNG);
-        FAIL() << name << ": " << far << " pixels differ from the golden";
-    }
+// The samples are drawn by the drawing layer through a memory DC, whose
+// anti-aliasing varies more than a window's: a channel may differ by 48.
+void ExpectSampleMatchesGolden(const wxImage& actual, const std::string& name) {
+    ExpectMatchesGolden(actual, name, 48);
 }
 
 }  // namespace
@@ -178,8 +134,8 @@ TEST_F(ControlsWindowTest, ThePatternAndLinePickersSelectByCodeAndDrawTheirSampl
     ASSERT_NE(pLines->GetLine(10), nullptr);
     pLines->SetSelection(wxNOT_FOUND);
     pPatterns->SetSelection(wxNOT_FOUND);
-    ExpectMatchesGolden(pPatterns->Sample(120), "pattern-picker");
-    ExpectMatchesGolden(pLines->Sample(120), "line-style-picker");
+    ExpectSampleMatchesGolden(pPatterns->Sample(120), "pattern-picker");
+    ExpectSampleMatchesGolden(pLines->Sample(120), "line-style-picker");
 }
 
 #include "controls/TabButtons.h"
@@ -212,7 +168,7 @@ TEST_F(ControlsWindowTest, TabsDrawTheirRowsAndTheFramesOpeningAndReportClicks) 
         pSecond->Draw(dc, wxRect(60, 22, 60, 22));
         pFrame->Draw(dc, wxRect(0, 43, 200, 80));
     }
-    ExpectMatchesGolden(bitmap.ConvertToImage(), "tab-row");
+    ExpectSampleMatchesGolden(bitmap.ConvertToImage(), "tab-row");
     pFrame->SetOpening(0, 0);
     EXPECT_EQ(pFrame->GetOpeningWidth(), 0);
 }

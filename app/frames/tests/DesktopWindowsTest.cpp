@@ -112,7 +112,7 @@
 #include "WxToolkit.h"
 #include "ZelRunProgram.h"
 #include "app/frames/tests/LongWorkCancel.h"
-#include "app/frames/tests/WindowGoldens.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 #include "prompts/dialogs/RunPromptDialog.h"
 #include "app/frames/DataSetDialog.h"
 #include "app/frames/QueryCommand.h"

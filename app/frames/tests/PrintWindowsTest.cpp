@@ -40,7 +40,7 @@
 #include "app/frames/PrintDesktop.h"
 #include "app/frames/PrintDialog.h"
 #include "app/frames/PrintPreviewDialog.h"
-#include "app/frames/tests/WindowGoldens.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"

@@ -56,7 +56,7 @@
 #include "output/instances/InRepFr.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 #include "query/mediators/ReportQColMediator.h"
-#include "app/frames/tests/WindowGoldens.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "ZelAudit.h"
 #include "ZelProduct.h"

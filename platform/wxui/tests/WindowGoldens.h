@@ -1,10 +1,12 @@
-// Screenshots of windows against their goldens in app/frames/tests/data/golden,
-// for the window test programs.
+// Pictures of windows and controls against their goldens, for the window test
+// programs. A program names its golden folder's parent in ZEL_WINDOW_TEST_DATA
+// (its pictures are in ZEL_WINDOW_TEST_DATA/golden).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
+#include <wx/imagpng.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,14 +14,32 @@
 #include <string>
 
 inline std::string GoldenPath(const std::string& name) {
-    return std::string(ZEL_FRAMES_TEST_DATA) + "/golden/" + name + ".png";
+    return std::string(ZEL_WINDOW_TEST_DATA) + "/golden/" + name + ".png";
 }
 
-// The screenshot against its golden: a channel may differ by a little, and
-// a few pixels may differ more (text anti-aliasing). A missing golden is
-// made once with ZEL_WRITE_GOLDENS=1; a failing one leaves the actual image
-// beside the build's output.
-inline void ExpectMatchesGolden(const wxImage& actual, const std::string& name) {
+// The toolkit's PNG handler for as long as the scope lives, for programs
+// that do not start the whole toolkit.
+class PngHandlerScope {
+public:
+    PngHandlerScope() : m_added(wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        if (m_added) wxImage::AddHandler(new wxPNGHandler);
+    }
+    ~PngHandlerScope() {
+        if (m_added) wxImage::RemoveHandler("PNG file");
+    }
+    PngHandlerScope(const PngHandlerScope&) = delete;
+    PngHandlerScope& operator=(const PngHandlerScope&) = delete;
+
+private:
+    bool m_added;
+};
+
+// The picture against its golden: a channel may differ by up to nTolerance,
+// and one pixel in 200 may differ more (text anti-aliasing). A missing golden
+// is made once with ZEL_WRITE_GOLDENS=1; a failing one leaves the actual
+// image beside the build's output.
+inline void ExpectMatchesGolden(const wxImage& actual, const std::string& name, int nTolerance = 24) {
+    PngHandlerScope png;
     const std::string golden = GoldenPath(name);
     if (!std::filesystem::exists(golden)) {
         const char* write = std::getenv("ZEL_WRITE_GOLDENS");
@@ -38,7 +58,6 @@ inline void ExpectMatchesGolden(const wxImage& actual, const std::string& name) 
         FAIL() << name << ": size " << actual.GetWidth() << "x" << actual.GetHeight() << ", golden "
                << expected.GetWidth() << "x" << expected.GetHeight() << "; actual image in " << actualPath;
     }
-    constexpr int kTolerance = 24;
     const int nAllowed = actual.GetWidth() * actual.GetHeight() / 200;
     int nDiffering = 0, nLargest = 0;
     const unsigned char* a = actual.GetData();
@@ -47,9 +66,9 @@ inline void ExpectMatchesGolden(const wxImage& actual, const std::string& name) 
         int nWorst = 0;
         for (int c = 0; c < 3; ++c) nWorst = std::max(nWorst, std::abs(int(a[3 * i + c]) - int(e[3 * i + c])));
         nLargest = std::max(nLargest, nWorst);
-        if (nWorst > kTolerance) ++nDiffering;
+        if (nWorst > nTolerance) ++nDiffering;
     }
     if (nDiffering > nAllowed) actual.SaveFile(wxString::FromUTF8(actualPath), wxBITMAP_TYPE_PNG);
-    EXPECT_LE(nDiffering, nAllowed) << name << ": " << nDiffering << " pixels differ by more than " << kTolerance
+    EXPECT_LE(nDiffering, nAllowed) << name << ": " << nDiffering << " pixels differ by more than " << nTolerance
                                     << " (largest " << nLargest << "); actual image in " << actualPath;
 }
