@@ -48,9 +48,6 @@ AtQuery::AtQuery(BOOL bFixedColumnList) {
     m_nSourceDataSourceKind = m_nDataSourceSetting;
     m_wSampleRowCount = 30;
     m_wIncremental = 1;
-    // Option word B says whether a run retrieves rows. A flag preference: on
-    // unless it is set to 0, so a new query fetches what it runs.
-    m_wOptionB = PrefGetNewQueryOptionA() != 0 ? 1 : 0;
     m_wCompletionSound = static_cast<WORD>(PrefGetNewQueryOptionB());
     m_wDataSource3Marker = 0;
     m_wOptionC = 0;
@@ -69,6 +66,13 @@ AtQuery::AtQuery(BOOL bFixedColumnList) {
 
 void AtQuery::InitMembers(BOOL bFixedColumnList) {
     m_bFixedColumnList = bFixedColumnList ? 1 : 0;
+    // Option word B says whether a run retrieves rows. A flag preference: on
+    // unless it is set to 0, so a new query fetches what it runs. Both
+    // constructors take it: a query made with the plain one and built in
+    // code runs like any new query (with the word at 0 its run would answer
+    // success with no rows), and one read from a file or copied takes the
+    // word it was stored with, which every stored layout carries.
+    m_wOptionB = PrefGetNewQueryOptionA() != 0 ? 1 : 0;
     m_pPrompts = GetQueryPromptServices().CreatePromptList();
     m_resource = QueryRunResourceRef::Adopt(CreateQueryRunResource(this));
     ResetQuery();

@@ -253,8 +253,8 @@ bool BuildRevenueListQuery(CatFile& catalog, AtPowerQuery& query, std::string& w
 bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) {
     RevenueItems items;
     if (!FindItems(catalog, items, why)) return false;
-    // The caller's query is made as reading a file makes one, without the
-    // new-query preference: it is told to retrieve its rows.
+    // The job needs its rows whatever the new-query preference says: the
+    // query is told to retrieve them.
     query.SetOptionB(1);
 
     auto column = [&](AtExpr* pItem, const char* lpszName) {

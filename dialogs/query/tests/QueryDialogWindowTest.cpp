@@ -61,7 +61,6 @@ protected:
         if (HasFatalFailure() || IsSkipped()) return;
         std::string why;
         ASSERT_TRUE(ZelWxStart(why)) << why;
-        m_query.SetOptionB(1);  // rows are retrieved
         AddColumn(m_query, "Customers", "Company Name");
         AddColumn(m_query, "Customers", "Credit Limit");
         AddColumn(m_query, "Customers", "City");

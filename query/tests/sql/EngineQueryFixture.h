@@ -59,6 +59,13 @@ inline ::testing::AssertionResult SameRows(const EngineRows& got, const EngineRo
 // and a plain engine connection (m_oracle) gives the expected rows.
 class EngineQueryTest : public SampleQueryTest, public ::testing::WithParamInterface<const char*> {
 protected:
+    // The data layer's run resources are installed before a derived
+    // fixture's members are made: a query that is a member of the fixture
+    // takes its resource when it is constructed, and one made before the
+    // factory keeps the plain resource, without a statement, so its runs
+    // would fetch nothing.
+    EngineQueryTest() { m_previousFactory = SetQueryRunResourceFactory(&CreateQueryResource); }
+    ~EngineQueryTest() override { SetQueryRunResourceFactory(m_previousFactory); }
     void SetUp() override {
         SampleQueryTest::SetUp();
         if (HasFatalFailure()) return;
@@ -81,12 +88,10 @@ protected:
         const ConnectInfo definition("Sample", m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), "");
         ASSERT_TRUE(m_env->Connect(nullptr, definition, m_db.user.c_str(), m_db.password.c_str(), &nCode));
         m_env->SetDatabaseAttached(TRUE);
-        m_previousFactory = SetQueryRunResourceFactory(&CreateQueryResource);
         InstallPromptLayer();
         m_app.SetInteractive(FALSE);
     }
     void TearDown() override {
-        SetQueryRunResourceFactory(m_previousFactory);
         m_env = SqlEnvironmentHandle();
         DestroySqlEnvironment();
         if (!m_cache.empty()) {

@@ -10,15 +10,18 @@
 #include <cstdlib>
 #include <utility>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "../../../sqlgen/tests/EngineTestSupport.h"
+#include "ArchiveMode.h"
 #include "AtExprPromptToken.h"
 #include "BrnSampleData.h"
 #include "AtTypeInPrompt.h"
+#include "Cloning.h"
 #include "PromptLayer.h"
 #include "QueryPlainValueFormat.h"
 #include "PrefStore.h"
@@ -118,6 +121,44 @@ TEST_P(QueryExecution, ANewQueryRetrievesRowsUnlessThePreferenceTurnsRetrievalOf
     }
     PrefWriteNumbered(IDS_SECTION_OPTIONS, IDS_KEY_NEW_QUERY_OPTION_WORD_B, nullptr);
     PrefReload();
+}
+
+// A list query made with the plain constructor (as the report wizard, the
+// query dialogs and a test build one) and never told anything about
+// retrieval fetches the rows of the plain statement. The retrieval word a
+// stored query carries still wins over the new default: one stored with
+// retrieval off runs without rows, one stored with it on fetches them.
+TEST_P(QueryExecution, APlainListQueryOfCatalogItemsFetchesItsRowsAndAStoredRetrievalWordHolds) {
+    static constexpr const char* kProductsSql =
+        "SELECT l.line_name, p.product_name FROM product_lines l, products p "
+        "WHERE l.line_id = p.line_id ORDER BY l.line_name, p.product_name";
+    const EngineRows want = m_oracle.Rows(kProductsSql);
+    ASSERT_FALSE(want.empty());
+    auto build = [&](AtPowerQuery& query) {
+        AtQCol* pLine = AddColumn(query, "Product Lines", "Line Name");
+        AtQCol* pProduct = AddColumn(query, "Products", "Product Name");
+        query.SetColumnSort(pLine, 1, 1);
+        query.SetColumnSort(pProduct, 2, 1);
+    };
+    {
+        AtPowerQuery query;
+        build(query);
+        EXPECT_EQ(query.GetOptionB(), 1);
+        ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+        EXPECT_EQ(AllRows(query), want) << Sql(query);
+    }
+    for (const WORD wStored : {WORD(0), WORD(1)}) {
+        SCOPED_TRACE(wStored);
+        AtPowerQuery source;
+        build(source);
+        source.SetOptionB(wStored);
+        std::unique_ptr<AtPowerQuery> pRead(
+            dynamic_cast<AtPowerQuery*>(Clone(&source, ZEL_ARCHIVE_DEEP_COPY, 0)));
+        ASSERT_NE(pRead, nullptr);
+        EXPECT_EQ(pRead->GetOptionB(), wStored);
+        ASSERT_TRUE(pRead->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pRead));
+        EXPECT_EQ(AllRows(*pRead), wStored != 0 ? want : EngineRows{});
+    }
 }
 
 TEST_P(QueryExecution, RowsAreFetchedOnDemandOneBatchAtATime) {

@@ -21,7 +21,6 @@ protected:
     void SetUp() override {
         EngineQueryTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_query.SetOptionB(1);  // rows are retrieved
         AddColumn(m_query, "Customers", "Company Name");
         AddColumn(m_query, "Customers", "Credit Limit");
     }
@@ -39,6 +38,10 @@ protected:
     }
     void TearDown() override {
         m_pCopy.reset();
+        // The report's query lets its statement go while the environment
+        // it ran on is still there.
+        m_query.ClearResult();
+        m_query.CloseResult();
         EngineQueryTest::TearDown();
     }
 
@@ -80,6 +83,8 @@ TEST_P(QueryEditModelTest, EveryPageChangesTheSqlAndOkChangesTheRows) {
 }
 
 TEST_P(QueryEditModelTest, AFilterValueIsAConstantOfTheStatementNeverSql) {
+    // Before any edit the report's query runs as it stands.
+    EXPECT_TRUE(SameRows(Run(), m_oracle.Rows("SELECT company_name, credit_limit FROM customers")));
     {
         QueryEditModel model(m_query);
         // A text with quotes stays one text constant of the statement.

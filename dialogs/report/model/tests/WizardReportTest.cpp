@@ -57,8 +57,6 @@ protected:
         const SampleCatalogResult catalog = BuildSampleCatalog(m_db, m_temp.Path(), SampleCatalogOptions{}, log);
         ASSERT_TRUE(catalog.ok) << log.str();
         ASSERT_TRUE(m_session.Open(catalog.catalogPath, m_db, step, why)) << step << ": " << why;
-        // A new query reads its rows only with this option, as the sample queries set it.
-        m_session.GetQuery().SetOptionB(1);
     }
 
     AtExpr* Item(const char* lpszFolder, const char* lpszItem) {
