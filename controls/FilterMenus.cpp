@@ -6,14 +6,14 @@ namespace {
 wxString Text(UINT id) { return wxString::FromUTF8(ZelGetString(id)); }
 }  // namespace
 
-std::unique_ptr<wxMenu> BuildFilterButtonMenu(const FilterMenuSpec& spec) {
+std::unique_ptr<wxMenu> BuildFilterButtonMenu(const FilterMenuSpec& menu) {
     auto pMenu = std::make_unique<wxMenu>();
-    for (const FilterSubMenu& sub : spec.subMenus) {
+    for (const FilterSubMenu& sub : menu.subMenus) {
         auto* pSub = new wxMenu;
         for (const FilterMenuItem& item : sub.items) pSub->Append(static_cast<int>(item.commandId), Text(item.textId));
         pMenu->AppendSubMenu(pSub, Text(sub.textId));
     }
-    if (!spec.subMenus.empty()) pMenu->AppendSeparator();
-    pMenu->Append(static_cast<int>(spec.finalItem.commandId), Text(spec.finalItem.textId));
+    if (!menu.subMenus.empty()) pMenu->AppendSeparator();
+    pMenu->Append(static_cast<int>(menu.finalItem.commandId), Text(menu.finalItem.textId));
     return pMenu;
 }

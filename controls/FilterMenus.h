@@ -1,4 +1,4 @@
-// The filter button's drop-down as a toolkit menu, built from its spec
+// The filter button's drop-down as a toolkit menu, built from its description
 // (controls/model/FilterMenu.h); its commands go to the report view.
 #pragma once
 
@@ -8,4 +8,4 @@
 
 #include "controls/model/FilterMenu.h"
 
-std::unique_ptr<wxMenu> BuildFilterButtonMenu(const FilterMenuSpec& spec);
+std::unique_ptr<wxMenu> BuildFilterButtonMenu(const FilterMenuSpec& menu);

@@ -82,7 +82,7 @@ public:
     TreeItemBook& Book() { return m_book; }
     const TreeItemBook& Book() const { return m_book; }
 
-    TreeItem InsertItem(const TreeInsertSpec& spec) { return m_book.InsertItem(spec); }
+    TreeItem InsertItem(const TreeInsertSpec& insert) { return m_book.InsertItem(insert); }
     void AddListener(ITreeListener* pListener) { m_book.AddListener(pListener); }
     // The refill: the items go, their states are kept for the new ones.
     void BeginRefill();

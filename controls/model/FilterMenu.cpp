@@ -51,8 +51,8 @@ UINT TypedValueText(int dataType) {
 }  // namespace
 
 FilterMenuSpec BuildFilterMenuSpec(const FilterMenuOptions& options) {
-    FilterMenuSpec spec;
-    spec.finalItem = {IDS_FILTER_MENU_FILTERS, kFilterMenuFinalCommand};
+    FilterMenuSpec menu;
+    menu.finalItem = {IDS_FILTER_MENU_FILTERS, kFilterMenuFinalCommand};
     const int groups = options.columnCount == 1 ? FilterMenuGroups(options.dataType, options.valueCount) : 0;
     for (int group : {1, 2, 4, 8}) {
         if ((groups & group) == 0) continue;
@@ -64,8 +64,8 @@ FilterMenuSpec BuildFilterMenuSpec(const FilterMenuOptions& options) {
             if (!options.hideSelectedValues && selectedFits) sub.items.push_back({IDS_FILTER_SELECTED_VALUES, row.selected});
             sub.items.push_back({TypedValueText(options.dataType), row.typed});
             if (options.pickListAllowed && !options.hidePickList) sub.items.push_back({IDS_FILTER_PICK_LIST, row.pick});
-            spec.subMenus.push_back(sub);
+            menu.subMenus.push_back(sub);
         }
     }
-    return spec;
+    return menu;
 }

@@ -2,7 +2,7 @@
 // one column the selection refers to and the values selected, which
 // operators it offers (each a sub-menu of value sources) and with which
 // command ids. The report view gathers the values (FilterMenuValues); the
-// tool bar builds the menu from the spec (controls/FilterMenus.h).
+// tool bar builds the toolkit menu from this description (controls/FilterMenus.h).
 #pragma once
 
 #include <optional>

@@ -37,47 +37,47 @@ TreeItem TreeItemBook::NewNode(TreeItem parent, const std::string& text) {
     return item;
 }
 
-TreeItem TreeItemBook::InsertItem(const TreeInsertSpec& spec) {
-    if (spec.object == nullptr) return kNoTreeItem;
+TreeItem TreeItemBook::InsertItem(const TreeInsertSpec& insert) {
+    if (insert.object == nullptr) return kNoTreeItem;
     auto record = std::make_unique<TreeItemRecord>();
-    record->object = spec.object;
-    record->parentObject = spec.parentObject;
-    record->text = spec.text;
-    record->image = spec.image;
-    record->expandedImage = spec.expandedImage;
-    record->expandState = spec.expandState;
-    record->filled = !spec.lazyChildren;
-    record->draggable = spec.draggable;
+    record->object = insert.object;
+    record->parentObject = insert.parentObject;
+    record->text = insert.text;
+    record->image = insert.image;
+    record->expandedImage = insert.expandedImage;
+    record->expandState = insert.expandState;
+    record->filled = !insert.lazyChildren;
+    record->draggable = insert.draggable;
     TreeItemRecord* pRecord = record.get();
     m_current.push_back(std::move(record));
 
     // The parent: depth first from the root, descending only into items
     // that already have children.
     TreeItem parent = kNoTreeItem;
-    if (spec.parentObject != nullptr) {
+    if (insert.parentObject != nullptr) {
         std::vector<TreeItem> stack(m_roots.rbegin(), m_roots.rend());
         while (!stack.empty() && parent == kNoTreeItem) {
             const TreeItem item = stack.back();
             stack.pop_back();
             const Node* node = NodeOf(item);
             if (node == nullptr) continue;
-            if (node->record != nullptr && node->record->object == spec.parentObject) parent = item;
+            if (node->record != nullptr && node->record->object == insert.parentObject) parent = item;
             for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack.push_back(*it);
         }
     }
-    const TreeItem item = NewNode(parent, spec.text);
+    const TreeItem item = NewNode(parent, insert.text);
     Node& node = *NodeOf(item);
     node.record = pRecord;
-    node.childrenButton = spec.lazyChildren;
-    node.bold = spec.bold;
-    node.overlay = spec.overlay;
-    node.image = spec.image;
+    node.childrenButton = insert.lazyChildren;
+    node.bold = insert.bold;
+    node.overlay = insert.overlay;
+    node.image = insert.image;
     if (m_pView) m_pView->OnItemInserted(item);
     if (Node* pParent = NodeOf(parent)) {
         pParent->childrenButton = false;
         Changed(parent);
     }
-    if (spec.expandState == kTreeExpanded) {
+    if (insert.expandState == kTreeExpanded) {
         if (Node* pParent = NodeOf(parent); pParent != nullptr && pParent->record != nullptr)
             pParent->record->expandState = kTreeExpanded;
         SetExpandedState(item, true);

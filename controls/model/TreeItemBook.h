@@ -91,7 +91,7 @@ public:
     // Inserts under the first item (depth first, through filled branches)
     // whose record holds the parent object, at the root when none does;
     // null for a null object.
-    TreeItem InsertItem(const TreeInsertSpec& spec);
+    TreeItem InsertItem(const TreeInsertSpec& insert);
     // An item without a record (owners' separators, captions).
     TreeItem InsertPlainItem(TreeItem parent, const std::string& text);
     void DeleteItem(TreeItem item);

@@ -23,9 +23,9 @@ protected:
         pDialog = new wxDialog(nullptr, wxID_ANY, "Folders", wxPoint(0, 0), wxSize(700, 400));
         pTree = new CZelTreeCtrl<Node>(pDialog, 500, wxPoint(10, 10), wxSize(300, 350));
         for (int i = 0; i < 5; ++i) {
-            TreeInsertSpec spec{&nodes[i], nullptr, nodes[i].name};
-            spec.draggable = true;
-            items[i] = pTree->InsertItem(spec);
+            TreeInsertSpec insert{&nodes[i], nullptr, nodes[i].name};
+            insert.draggable = true;
+            items[i] = pTree->InsertItem(insert);
         }
         pDialog->Show();
         Pump();
@@ -105,9 +105,9 @@ public:
 TEST_F(TreeWindowTest, TheToolkitsExpansionFillsALazyItemOnceAndTheRefillKeepsItOpen) {
     LazyFolders listener;
     pTree->AddListener(&listener);
-    TreeInsertSpec spec{&nodes[5], nullptr, "Zeta"};
-    spec.lazyChildren = true;
-    const TreeItem lazy = pTree->InsertItem(spec);
+    TreeInsertSpec insert{&nodes[5], nullptr, "Zeta"};
+    insert.lazyChildren = true;
+    const TreeItem lazy = pTree->InsertItem(insert);
     ASSERT_TRUE(pTree->ItemHasChildren(pTree->WxItem(lazy)));
     pTree->Expand(pTree->WxItem(lazy));  // as a click on its button does
     Pump();

@@ -309,18 +309,18 @@ TEST(PickerRules, ColoursSizesStylesAndPatterns) {
 
 namespace {
 
-std::vector<UINT> Operators(const FilterMenuSpec& spec) {
+std::vector<UINT> Operators(const FilterMenuSpec& menu) {
     std::vector<UINT> ids;
-    for (const FilterSubMenu& sub : spec.subMenus) ids.push_back(sub.textId);
+    for (const FilterSubMenu& sub : menu.subMenus) ids.push_back(sub.textId);
     return ids;
 }
 
 TEST(FilterMenu, TheOperatorsFollowTheTypeAndTheNumberOfValues) {
     FilterMenuOptions two{2, 2};
-    FilterMenuSpec spec = BuildFilterMenuSpec(two);
-    EXPECT_EQ(Operators(spec), (std::vector<UINT>{IDS_FILTER_MENU_IN_LIST, IDS_FILTER_MENU_NOT_IN_LIST,
+    FilterMenuSpec menu = BuildFilterMenuSpec(two);
+    EXPECT_EQ(Operators(menu), (std::vector<UINT>{IDS_FILTER_MENU_IN_LIST, IDS_FILTER_MENU_NOT_IN_LIST,
                                                   IDS_FILTER_MENU_BETWEEN, IDS_FILTER_MENU_NOT_BETWEEN}));
-    EXPECT_EQ(spec.subMenus[2].items.front().commandId, 40625u);  // between the two selected values
+    EXPECT_EQ(menu.subMenus[2].items.front().commandId, 40625u);  // between the two selected values
     EXPECT_EQ(BuildFilterMenuSpec({2, 3}).subMenus.size(), 2u);    // three values: in-list only
     EXPECT_EQ(FilterMenuGroups(3, 1), 7);                           // a text: never the comparisons
     EXPECT_EQ(FilterMenuGroups(4, 1), 15);
@@ -336,11 +336,11 @@ TEST(FilterMenu, SourcesHideAndTwoColumnsGiveOnlyTheFinalItem) {
     FilterMenuOptions title{2, 1};
     title.hideSelectedValues = true;
     title.pickListAllowed = true;
-    FilterMenuSpec spec = BuildFilterMenuSpec(title);
-    ASSERT_FALSE(spec.subMenus.empty());
-    EXPECT_EQ(spec.subMenus[0].items.size(), 2u);
-    EXPECT_EQ(spec.subMenus[0].items[0].textId, IDS_FILTER_TYPE_NUMBER);
-    EXPECT_EQ(spec.subMenus[0].items[1].commandId, 40647u);
+    FilterMenuSpec menu = BuildFilterMenuSpec(title);
+    ASSERT_FALSE(menu.subMenus.empty());
+    EXPECT_EQ(menu.subMenus[0].items.size(), 2u);
+    EXPECT_EQ(menu.subMenus[0].items[0].textId, IDS_FILTER_TYPE_NUMBER);
+    EXPECT_EQ(menu.subMenus[0].items[1].commandId, 40647u);
     FilterMenuOptions crosstab{2, 1};
     crosstab.pickListAllowed = true;
     crosstab.hidePickList = true;

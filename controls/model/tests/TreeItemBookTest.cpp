@@ -123,11 +123,11 @@ TEST_F(TreeItemBookTest, LazyItemsAreFilledOnceAndShowTheExpandedImage) {
     FillOnce listener;
     book.AddListener(&listener);
     int lazy = 0;
-    TreeInsertSpec spec{&lazy, nullptr, "lazy"};
-    spec.lazyChildren = true;
-    spec.image = 3;
-    spec.expandedImage = 4;
-    const TreeItem item = book.InsertItem(spec);
+    TreeInsertSpec insert{&lazy, nullptr, "lazy"};
+    insert.lazyChildren = true;
+    insert.image = 3;
+    insert.expandedImage = 4;
+    const TreeItem item = book.InsertItem(insert);
     EXPECT_TRUE(book.ItemHasChildren(item));
     book.Expand(item, kTreeExpanded);
     EXPECT_EQ(listener.calls, 1);
@@ -148,9 +148,9 @@ TEST_F(TreeItemBookTest, ExpandStatesSurviveARefill) {
     book.DeleteAllItems();
     book.SaveItemStates();
     for (int i = 0; i < 5; ++i) {
-        TreeInsertSpec spec{&objects[i], nullptr, std::string(1, char('a' + i))};
-        book.GetSavedExpandState(&objects[i], &spec.expandState);
-        items[i] = book.InsertItem(spec);
+        TreeInsertSpec insert{&objects[i], nullptr, std::string(1, char('a' + i))};
+        book.GetSavedExpandState(&objects[i], &insert.expandState);
+        items[i] = book.InsertItem(insert);
     }
     int state = 0;
     EXPECT_FALSE(book.GetSavedExpandState(&state, &state));
@@ -162,9 +162,9 @@ TEST_F(TreeItemBookTest, ExpandStatesSurviveARefill) {
 }
 
 TEST_F(TreeItemBookTest, AChildInsertedExpandedMarksItsParentExpanded) {
-    TreeInsertSpec spec{&objects[7], &objects[0], "a1"};
-    spec.expandState = kTreeExpanded;
-    const TreeItem a1 = book.InsertItem(spec);
+    TreeInsertSpec insert{&objects[7], &objects[0], "a1"};
+    insert.expandState = kTreeExpanded;
+    const TreeItem a1 = book.InsertItem(insert);
     EXPECT_EQ(book.GetRecord(items[0])->expandState, kTreeExpanded);
     EXPECT_TRUE(book.IsExpanded(a1));
     book.RestoreExpandStates();
