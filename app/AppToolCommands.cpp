@@ -20,16 +20,6 @@ constexpr int kFeatureHelp = 18;
 constexpr int kFeatureTools = 88;
 constexpr int kEventHelp = 5;
 
-// A handler inside its usage feature.
-class Feature {
-public:
-    explicit Feature(int nId) : m_feature(nId), m_scope(&m_feature) {}
-
-private:
-    FeatureMonitor m_feature;
-    MonitorScope m_scope;
-};
-
 void MarkHelpEvent() {
     EventMonitor event(kEventHelp, "");
     MonitorScope scope(&event);
@@ -109,7 +99,7 @@ void ShowApplicationHelp(IProgramStarter& starter, DWORD dwData, UINT nCommand) 
 bool IsHelpCommand(UINT nCommand) { return nCommand >= APP_CMD_HELP_INDEX && nCommand <= APP_CMD_DEFAULT_HELP; }
 
 void RunHelpCommand(IProgramStarter& starter, UINT nCommand, bool bCtrl) {
-    Feature feature(kFeatureHelp);
+    FeatureScope feature(kFeatureHelp);
     MarkHelpEvent();
     switch (nCommand) {
     case APP_CMD_HELP_FINDER: ShowApplicationHelp(starter, 0, ZEL_HELP_FINDER); break;
@@ -144,7 +134,7 @@ CString AppDocumentFile(UINT nCommand) {
 void RunDocumentCommand(IProgramStarter& starter, UINT nCommand) {
     const CString file = AppDocumentFile(nCommand);
     if (file.IsEmpty()) return;
-    Feature feature(kFeatureHelp);
+    FeatureScope feature(kFeatureHelp);
     MarkHelpEvent();
     // The support file is a page the system's browser shows, as every
     // documentation file is.
@@ -157,7 +147,7 @@ bool IsCompanionProgramAvailable() {
 }
 
 bool RunCompanionProgram(IProgramStarter& starter, const char* lpszArgument) {
-    Feature feature(kFeatureTools);
+    FeatureScope feature(kFeatureTools);
     CString path;
     if (!PrefFindProgramFile(path)) {
         ZelMessageBoxById(IDS_COMPANION_NOT_FOUND, MB_ICONSTOP, ZelGetString(IDS_MACRO_RUNNER_FILE));
@@ -171,7 +161,7 @@ bool RunCompanionProgram(IProgramStarter& starter, const char* lpszArgument) {
 }
 
 void ToggleSnapToGrid() {
-    Feature feature(80);
+    FeatureScope feature(80);
     PrefSetSnapToGrid(PrefGetSnapToGrid() ? 0 : 1, TRUE);
 }
 

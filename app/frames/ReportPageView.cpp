@@ -160,16 +160,6 @@ constexpr int kFeatureReportUndoRedo = 81;
 constexpr int kFeatureReportView = 82;
 constexpr int kFeatureWindowsMessage = 89;
 
-// A handler of the view inside its feature for as long as it runs.
-class Feature {
-public:
-    explicit Feature(int nId) : m_feature(nId), m_scope(&m_feature) {}
-
-private:
-    FeatureMonitor m_feature;
-    MonitorScope m_scope;
-};
-
 ViewPrinterDefaults ApplicationPrinterDefaults() {
     ViewPrinterDefaults defaults;
     if (const CZelApp* pApp = GetZelApplication(); pApp != nullptr) {
@@ -290,7 +280,7 @@ void ReportPageView::UpdateView(int nHint) {
 }
 
 bool ReportPageView::RunPageButton(int nId) {
-    Feature feature(kFeatureReportScroll);
+    FeatureScope feature(kFeatureReportScroll);
     bool bChanged = false;
     if (m_pView) {
         bChanged = Guarded([&] {
@@ -396,13 +386,13 @@ bool ReportPageView::RunCommand(int nId) {
     if (!GetCommandState(nId, bEnabled, bChecked)) return false;
     if (!bEnabled) return true;
     auto step = [&](bool bLast) {
-        Feature feature(kFeatureReportScroll);
+        FeatureScope feature(kFeatureReportScroll);
         if (Guarded([&] { return bLast ? m_pView->LastPage() : m_pView->FirstPage(); })) Refresh();
     };
     switch (nId) {
     case ID_EDIT_UNDO_STEP:
     case ID_EDIT_REDO_STEP: {
-        Feature feature(kFeatureReportUndoRedo);
+        FeatureScope feature(kFeatureReportUndoRedo);
         Guarded([&] {
             if (nId == ID_EDIT_UNDO_STEP) m_undo.UndoLastStep();
             else m_undo.RedoLastStep();
@@ -413,7 +403,7 @@ bool ReportPageView::RunCommand(int nId) {
     }
     case ID_VIEW_SCREEN_LAYOUT:
     case ID_VIEW_PAGE_LAYOUT: {
-        Feature feature(kFeatureReportView);
+        FeatureScope feature(kFeatureReportView);
         Guarded([&] {
             nId == ID_VIEW_PAGE_LAYOUT ? m_pView->OnPageLayout() : m_pView->OnScreenLayout();
             return true;
@@ -516,7 +506,7 @@ void ReportPageView::SyncBars() {
 }
 
 void ReportPageView::OnSize(wxSizeEvent& event) {
-    Feature feature(kFeatureWindowsMessage);
+    FeatureScope feature(kFeatureWindowsMessage);
     event.Skip();
     PlaceParts();
     // Screen layout formats the page shown again for the new size.
@@ -525,7 +515,7 @@ void ReportPageView::OnSize(wxSizeEvent& event) {
 }
 
 void ReportPageView::OnPaint(wxPaintEvent&) {
-    Feature feature(kFeatureWindowsMessage);
+    FeatureScope feature(kFeatureWindowsMessage);
     wxPaintDC paint(this);
     std::unique_ptr<CDC> pDC = ZelAttachWindowDC(paint);
     if (!pDC) return;
@@ -547,7 +537,7 @@ void ReportPageView::OnPaint(wxPaintEvent&) {
 }
 
 void ReportPageView::OnScroll(wxScrollEvent& event) {
-    Feature feature(kFeatureWindowsMessage);
+    FeatureScope feature(kFeatureWindowsMessage);
     if (!m_pView) return;
     const bool bHorizontal = event.GetEventObject() == m_pHBar;
     int nCode = SB_ENDSCROLL;
@@ -568,7 +558,7 @@ void ReportPageView::OnScroll(wxScrollEvent& event) {
 }
 
 void ReportPageView::OnKey(wxKeyEvent& event) {
-    Feature feature(kFeatureWindowsMessage);
+    FeatureScope feature(kFeatureWindowsMessage);
     if (!m_pView) {
         event.Skip();
         return;
@@ -610,7 +600,7 @@ void ReportPageView::OnKeyUp(wxKeyEvent& event) {
 ReportViewInput* ReportPageView::Input() { return m_pMouse ? &m_pMouse->Input() : nullptr; }
 
 void ReportPageView::OnWheel(wxMouseEvent& event) {
-    Feature feature(kFeatureWindowsMessage);
+    FeatureScope feature(kFeatureWindowsMessage);
     if (!m_pView || event.GetWheelDelta() == 0) return;
     const int nLines = std::abs(event.GetWheelRotation()) / event.GetWheelDelta() * std::max(event.GetLinesPerAction(), 1);
     const bool bHorizontal = event.ShiftDown() || event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;

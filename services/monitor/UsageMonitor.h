@@ -159,6 +159,19 @@ private:
     Monitor* m_monitor;
 };
 
+// A handler inside its usage feature for as long as it runs: the feature's
+// hit is recorded when the scope ends.
+class FeatureScope {
+public:
+    explicit FeatureScope(int featureId) : m_feature(featureId), m_scope(&m_feature) {}
+    FeatureScope(const FeatureScope&) = delete;
+    FeatureScope& operator=(const FeatureScope&) = delete;
+
+private:
+    FeatureMonitor m_feature;
+    MonitorScope m_scope;
+};
+
 class MonitorLog {
 public:
     explicit MonitorLog(MonitorEnvironment environment);
