@@ -237,7 +237,9 @@ public:
     // Copies those rows into a temporary snapshot file that the report's
     // query reads from (ReportSnapshotData.cpp).
     void ConvertLegacySnapshot();
-    // A crosstab opened with its rows reads the pivot the file holds.
+    // A crosstab opened with its rows reads the pivot (and the detail rows
+    // of its column subtotals) the file holds; without them it builds its
+    // pivot when it runs.
     void OpenCrosstabRows(AtQuery& query);
 
     // ---- new, save, save as, close (ReportSave.cpp) ----

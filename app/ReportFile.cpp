@@ -69,6 +69,7 @@ const char* ReportHeaderStreamName() { return ZelGetString(IDS_REPORT_HEADER_STR
 const char* ReportContentsStreamName() { return "Contents"; }
 // Element names are part of the file format: fixed, never a translated text.
 const char* ReportPreviewStreamName() { return "ReportPreview"; }
+const char* ReportCrosstabDetailStorageName() { return "CrosstabDetail"; }
 
 void ReportFileContents::Clear() {
     delete pReport;

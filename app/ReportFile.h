@@ -39,6 +39,9 @@ constexpr WORD REPORT_BUILD_STYLE_LIST = 15920;
 const char* ReportHeaderStreamName();
 const char* ReportContentsStreamName();
 const char* ReportPreviewStreamName();
+// The storage of a crosstab's detail table (its column subtotals) in a
+// report saved with its rows; only such a report holds it.
+const char* ReportCrosstabDetailStorageName();
 
 // What a report file holds below its header, owned.
 class ReportFileContents {

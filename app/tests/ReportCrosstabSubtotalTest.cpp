@@ -1,0 +1,240 @@
+// A crosstab report with column subtotals, saved with its data, on SQLite
+// and PostgreSQL: the pivot and the detail table of its subtotals go into
+// the report's file, and the reopened report reads the same rows, the
+// subtotals included, without running the crosstab's list query. A report
+// without subtotals holds no detail storage, and a report whose detail rows
+// are gone builds its pivot afresh.
+#include "SampleCatalogReportTest.h"
+
+#include "AtExprTokenFactory.h"
+#include "DetailSpec.h"
+#include "ExprTokenIds.h"
+#include "ReportFile.h"
+#include "Storage.h"
+#include "data/snapfile/SnapshotFileFormat.h"
+#include "data/snapfile/SnapshotFileReader.h"
+#include "layout/model/AtRepFr.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "query/snapshot/AtXtabSnapshotTable.h"
+#include "query/xtab/AtXtabQuery.h"
+
+#include <memory>
+#include <string>
+
+namespace apptest {
+namespace {
+
+class ReportCrosstabSubtotals : public SampleCatalogReportTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        CatalogSessionTest::SetUp();
+        if (HasFatalFailure()) return;
+        OpenSampleCatalog(GetParam());
+    }
+
+    std::string Path(const char* lpszName) const { return Folder() + "/" + lpszName; }
+
+    // The quantity of each region (rows) and product line (columns); with
+    // bSubtotals also the region's quantity over every line (the column
+    // overall, a subtotal the detail table sums up). The report's query is
+    // the crosstab.
+    std::unique_ptr<CZelDoc> NewCrosstabReport(bool bSubtotals) {
+        auto pDoc = std::make_unique<CZelDoc>();
+        EXPECT_TRUE(pDoc->OnNewDocument(m_context));
+        auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+        pDoc->SetReport(pReport);
+        ReportQueryMediator& own = *pReport->GetQueryMediator();
+        auto* pList = static_cast<AtPowerQuery*>(own.GetQuery());
+        pList->SetOptionB(1);
+        AtQCol* pRegion = AddItemColumn(*pList, "Regions", "Region Name");
+        AtQCol* pLine = AddItemColumn(*pList, "Product Lines", "Line Name");
+        // The summed quantity reads the lines' quantity, which is not shown.
+        AtQCol* pQuantity = AddItemColumn(*pList, "Order Lines", "Quantity", TRUE);
+        pList->GroupColumn(pRegion, 0, TRUE);
+        pList->GroupColumn(pLine, 0, TRUE);
+        pList->SetColumnSort(pRegion, 1, 1);
+        pList->SetColumnSort(pLine, 2, 1);
+        std::vector<AtQCol*> groups{pRegion, pLine};
+        auto* pSum = new AtQCol(new AtExpr(CreateExprToken(TokId::Sum), pQuantity, &groups));
+        pList->AddColumn(pSum, -1, FALSE, FALSE);
+        CObList marked;
+        marked.AddTail(pSum);
+        pList->MarkColumns(marked);
+        QMedList rows, columnItems;
+        rows.AddTail(new ReportQColMediator(pRegion));
+        columnItems.AddTail(new ReportQColMediator(pLine));
+        CObList cells;
+        cells.AddTail(new DetailSpec(pSum, {0, 0}, 0, XtabAggregate::Sum, FALSE, bSubtotals ? TRUE : FALSE, nullptr, 0));
+        EXPECT_TRUE(own.MakeCrosstab(rows, columnItems, cells));
+        EXPECT_TRUE(own.IsXtabQuery());
+        return pDoc;
+    }
+
+    // Every row of the report's query, fetched.
+    static SampleTable RunAndFetch(CZelDoc& doc) {
+        EXPECT_EQ(doc.GetQueryFrame()->EnsureQueryData(), 1);
+        DWORD dwLast = 0;
+        EXPECT_TRUE(doc.GetQuery()->FetchAllRows(dwLast));
+        return FetchedTable(*doc.GetQuery());
+    }
+
+    // Saves the report with its data at path (Save As answered) and closes
+    // it.
+    void SaveWithData(std::unique_ptr<CZelDoc> pDoc, const std::string& path) {
+        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+        m_docUi.saveWithDataAnswers.push_back(IDYES);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context)) << ::testing::PrintToString(m_docUi.messages);
+        EXPECT_TRUE(pDoc->IsSnapshot());
+        pDoc->OnCloseDocument();
+    }
+
+    // The rows of the snapshot streams in the storage of that name in the
+    // report (the root itself for an empty name); -1 when it is not there.
+    static long long StoredRows(const std::string& path, const char* lpszStorage) {
+        IStorage* pRoot = nullptr;
+        if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_TRANSACTED | STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
+                                  0, &pRoot)))
+            return -1;
+        IStorage* pFrom = pRoot;
+        if (*lpszStorage != '\0' &&
+            FAILED(pRoot->OpenStorage(lpszStorage, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &pFrom))) {
+            pRoot->Release();
+            return -1;
+        }
+        long long nRows = -1;
+        IStream* pData = nullptr;
+        if (SUCCEEDED(pFrom->OpenStream(GetSnapshotDataStreamName(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+                                        &pData))) {
+            SnapshotFileReader reader;
+            if (reader.OpenStream(pData)) nRows = static_cast<long long>(reader.GetLayout().nRowsPresent);
+            pData->Release();
+        }
+        if (pFrom != pRoot) pFrom->Release();
+        pRoot->Release();
+        return nRows;
+    }
+
+    // Opens the report and checks that its crosstab reads the rows without
+    // its list query running.
+    std::unique_ptr<CZelDoc> OpenFromStoredRows(const std::string& path) {
+        auto pDoc = std::make_unique<CZelDoc>();
+        EXPECT_TRUE(pDoc->OnOpenDocument(path.c_str(), m_context));
+        AtQuery* pQuery = pDoc->GetQuery();
+        EXPECT_NE(pQuery, nullptr);
+        if (pQuery == nullptr) return pDoc;
+        EXPECT_TRUE(pQuery->IsXtabQuery());
+        EXPECT_TRUE(pQuery->IsSnapshotCurrent());
+        return pDoc;
+    }
+    static DWORD InnerRowsFetched(CZelDoc& doc) {
+        AtQuery* pInner = static_cast<AtXtabQuery*>(doc.GetQuery())->GetInnerQuery();
+        return pInner != nullptr ? pInner->GetFetchedRowCount() : 0;
+    }
+
+};
+
+TEST_P(ReportCrosstabSubtotals, TheReopenedReportReadsItsSubtotalsFromTheFile) {
+    const std::string path = Path("subtotals.zmr");
+    SampleTable before;
+    long long nSold = 0;  // region and line pairs with order lines
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewCrosstabReport(true);
+        before = RunAndFetch(*pDoc);
+        ASSERT_EQ(before.rows.size(), 4u);               // the regions
+        ASSERT_EQ(before.columns.size(), 1u + 4u + 1u);  // the region, a cell per line, the region's total
+        auto* pTable = dynamic_cast<AtXtabSnapshotTable*>(pDoc->GetQuery()->GetSnapshotTable());
+        ASSERT_NE(pTable, nullptr);
+        ASSERT_NE(pTable->GetDetailTable(), nullptr);
+        // The total is the sum of the region's cells (a line the region
+        // did not sell has no cell).
+        for (const auto& row : before.rows) {
+            double dSum = 0;
+            for (size_t c = 1; c + 1 < row.size(); ++c) {
+                if (row[c].empty()) continue;
+                dSum += std::stod(row[c]);
+                ++nSold;
+            }
+            EXPECT_DOUBLE_EQ(std::stod(row.back()), dSum) << row[0];
+        }
+        SaveWithData(std::move(pDoc), path);
+    }
+    EXPECT_EQ(StoredRows(path, ""), 4);  // the pivot: a row per region
+    // The detail table: a row per region and line sold.
+    EXPECT_EQ(StoredRows(path, ReportCrosstabDetailStorageName()), nSold);
+
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        std::unique_ptr<CZelDoc> pDoc = OpenFromStoredRows(path);
+        ASSERT_NE(pDoc->GetQuery(), nullptr);
+        const SampleTable after = RunAndFetch(*pDoc);
+        EXPECT_EQ(after.columns, before.columns) << nRound;
+        EXPECT_EQ(after.rows, before.rows) << nRound;
+        EXPECT_EQ(InnerRowsFetched(*pDoc), 0u) << "the list query ran";
+        // Saved again in place without running: the rows it read stay, the
+        // detail rows with them.
+        pDoc->SetModifiedFlag(TRUE);
+        ASSERT_TRUE(pDoc->OnFileSave(m_context));
+        pDoc->OnCloseDocument();
+        EXPECT_EQ(StoredRows(path, ReportCrosstabDetailStorageName()), nSold) << nRound;
+    }
+}
+
+TEST_P(ReportCrosstabSubtotals, AReportWithoutSubtotalsHoldsNoDetailStorage) {
+    const std::string path = Path("plain.zmr");
+    SampleTable before;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewCrosstabReport(false);
+        before = RunAndFetch(*pDoc);
+        ASSERT_EQ(before.columns.size(), 1u + 4u);
+        SaveWithData(std::move(pDoc), path);
+    }
+    EXPECT_EQ(StoredRows(path, ""), 4);
+    EXPECT_EQ(StoredRows(path, ReportCrosstabDetailStorageName()), -1);
+    std::unique_ptr<CZelDoc> pDoc = OpenFromStoredRows(path);
+    ASSERT_NE(pDoc->GetQuery(), nullptr);
+    EXPECT_EQ(RunAndFetch(*pDoc).rows, before.rows);
+    EXPECT_EQ(InnerRowsFetched(*pDoc), 0u);
+}
+
+// Without detail rows in the file (saved without its rows, or the detail
+// storage gone) the reopened crosstab builds its pivot afresh: its
+// subtotals named a detail table that no file keeps.
+TEST_P(ReportCrosstabSubtotals, WithoutStoredDetailRowsThePivotIsBuiltAfresh) {
+    for (const bool bWithData : {false, true}) {
+        SCOPED_TRACE(bWithData ? "detail storage gone" : "saved without its rows");
+        const std::string path = Path(bWithData ? "no-detail.zmr" : "no-rows.zmr");
+        SampleTable before;
+        {
+            std::unique_ptr<CZelDoc> pDoc = NewCrosstabReport(true);
+            before = RunAndFetch(*pDoc);
+            m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+            m_docUi.saveWithDataAnswers.push_back(bWithData ? IDYES : IDNO);
+            ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+            pDoc->OnCloseDocument();
+        }
+        if (bWithData) {
+            IStorage* pRoot = nullptr;
+            ASSERT_TRUE(SUCCEEDED(StgOpenStorage(path.c_str(), nullptr,
+                                                 STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                                 &pRoot)));
+            EXPECT_TRUE(SUCCEEDED(pRoot->DestroyElement(ReportCrosstabDetailStorageName())));
+            EXPECT_TRUE(SUCCEEDED(pRoot->Commit(STGC_DEFAULT)));
+            pRoot->Release();
+        } else {
+            EXPECT_EQ(StoredRows(path, ReportCrosstabDetailStorageName()), -1);
+        }
+        auto pDoc = std::make_unique<CZelDoc>();
+        ASSERT_TRUE(pDoc->OnOpenDocument(path.c_str(), m_context));
+        ASSERT_NE(pDoc->GetQuery(), nullptr);
+        EXPECT_FALSE(pDoc->GetQuery()->IsSnapshotCurrent());
+        EXPECT_EQ(RunAndFetch(*pDoc).rows, before.rows);
+        pDoc->OnCloseDocument();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReportCrosstabSubtotals, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace apptest
