@@ -20,8 +20,13 @@
 #include "query/snapshot/AtXtabSnapshotTable.h"
 #include "query/xtab/AtXtabQuery.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -35,6 +40,12 @@ protected:
     }
 
     std::string Path(const char* lpszName) const { return Folder() + "/" + lpszName; }
+    static std::string FileBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
 
     // The quantity of each region (rows) and product line (columns); with
     // bSubtotals also the region's quantity over every line (the column
@@ -160,6 +171,10 @@ TEST_P(ReportCrosstabSubtotals, TheReopenedReportReadsItsSubtotalsFromTheFile) {
         }
         SaveWithData(std::move(pDoc), path);
     }
+    // A seed of the report file fuzzer: a report with a detail storage.
+    if (const char* lpszSeeds = std::getenv("ZEL_FUZZ_SEED_DIR"))
+        std::filesystem::copy_file(path, std::string(lpszSeeds) + "/crosstab-subtotals.zmr",
+                                   std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(StoredRows(path, ""), 4);  // the pivot: a row per region
     // The detail table: a row per region and line sold.
     EXPECT_EQ(StoredRows(path, ReportCrosstabDetailStorageName()), nSold);
@@ -230,6 +245,76 @@ TEST_P(ReportCrosstabSubtotals, WithoutStoredDetailRowsThePivotIsBuiltAfresh) {
         EXPECT_FALSE(pDoc->GetQuery()->IsSnapshotCurrent());
         EXPECT_EQ(RunAndFetch(*pDoc).rows, before.rows);
         pDoc->OnCloseDocument();
+    }
+}
+
+// Damaged stored rows (a zeroed or cut stream of the pivot or of the detail
+// table) are not read: the report opens, builds its pivot afresh when it
+// runs, and its file stays as it was.
+TEST_P(ReportCrosstabSubtotals, DamagedStoredRowsAreNotReadAndTheFileStays) {
+    const std::string saved = Path("whole.zmr");
+    SampleTable before;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewCrosstabReport(true);
+        before = RunAndFetch(*pDoc);
+        SaveWithData(std::move(pDoc), saved);
+    }
+    struct Case {
+        const char* storage;  // "" the root
+        CString stream;
+        bool bZeroed;         // else cut to half
+    };
+    const char* detail = ReportCrosstabDetailStorageName();
+    int n = 0;
+    for (const Case& c : {Case{"", GetSnapshotDataStreamName(), true}, Case{detail, GetSnapshotDataStreamName(), true},
+                          Case{detail, GetSnapshotDataStreamName(), false},
+                          Case{detail, GetSnapshotHeaderStreamName(), true}}) {
+        SCOPED_TRACE(std::string(c.storage) + "/" + c.stream.GetString() + (c.bZeroed ? " zeroed" : " cut"));
+        const std::string path = Path(("damaged" + std::to_string(n++) + ".zmr").c_str());
+        std::filesystem::copy_file(saved, path);
+        {
+            IStorage* pRoot = nullptr;
+            ASSERT_TRUE(SUCCEEDED(StgOpenStorage(path.c_str(), nullptr,
+                                                 STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                                 &pRoot)));
+            IStorage* pIn = pRoot;
+            if (*c.storage != '\0') {
+                ASSERT_TRUE(SUCCEEDED(pRoot->OpenStorage(c.storage, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                                         nullptr, 0, &pIn)));
+            }
+            IStream* pStream = nullptr;
+            ASSERT_TRUE(SUCCEEDED(pIn->OpenStream(c.stream, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStream)));
+            STATSTG stat{};
+            pStream->Stat(&stat, STATFLAG_NONAME);
+            ULARGE_INTEGER size{};
+            size.QuadPart = stat.cbSize.QuadPart / 2;
+            if (c.bZeroed) {
+                const std::vector<BYTE> zeros(static_cast<size_t>(stat.cbSize.QuadPart), 0);
+                LARGE_INTEGER start{};
+                pStream->Seek(start, STREAM_SEEK_SET, nullptr);
+                ULONG nWritten = 0;
+                pStream->Write(zeros.data(), static_cast<ULONG>(zeros.size()), &nWritten);
+            } else {
+                pStream->SetSize(size);
+            }
+            pStream->Release();
+            if (pIn != pRoot) {
+                pIn->Commit(STGC_DEFAULT);
+                pIn->Release();
+            }
+            ASSERT_TRUE(SUCCEEDED(pRoot->Commit(STGC_DEFAULT)));
+            pRoot->Release();
+        }
+        const std::string bytes = FileBytes(path);
+        {
+            auto pDoc = std::make_unique<CZelDoc>();
+            ASSERT_TRUE(pDoc->OnOpenDocument(path.c_str(), m_context));
+            ASSERT_NE(pDoc->GetQuery(), nullptr);
+            EXPECT_FALSE(pDoc->GetQuery()->IsSnapshotCurrent());
+            EXPECT_EQ(RunAndFetch(*pDoc).rows, before.rows);
+            pDoc->OnCloseDocument();
+        }
+        EXPECT_EQ(FileBytes(path), bytes);
     }
 }
 
