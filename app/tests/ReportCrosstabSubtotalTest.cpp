@@ -175,6 +175,15 @@ TEST_P(ReportCrosstabSubtotals, TheReopenedReportReadsItsSubtotalsFromTheFile) {
     if (const char* lpszSeeds = std::getenv("ZEL_FUZZ_SEED_DIR"))
         std::filesystem::copy_file(path, std::string(lpszSeeds) + "/crosstab-subtotals.zmr",
                                    std::filesystem::copy_options::overwrite_existing);
+    // Another compound-file reader sees the detail storage and its streams.
+    const std::string listing = ForeignListing(path);
+    if (!listing.empty()) {
+        const std::string detail = ReportCrosstabDetailStorageName();
+        for (const std::string& element :
+             {"storage " + detail, "stream " + detail + "/" + GetSnapshotHeaderStreamName().GetString(),
+              "stream " + detail + "/" + GetSnapshotDataStreamName().GetString()})
+            EXPECT_NE(listing.find(element + "\n"), std::string::npos) << element << "\n" << listing;
+    }
     EXPECT_EQ(StoredRows(path, ""), 4);  // the pivot: a row per region
     // The detail table: a row per region and line sold.
     EXPECT_EQ(StoredRows(path, ReportCrosstabDetailStorageName()), nSold);

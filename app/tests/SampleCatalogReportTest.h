@@ -19,6 +19,8 @@
 #include "platform/brannoc/tests/BrnTestDb.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace apptest {
@@ -64,6 +66,28 @@ protected:
         auto* pColumn = new AtQCol(pExpr);
         query.AddColumn(pColumn, -1, bExtra, FALSE);
         return pColumn;
+    }
+
+    // The storages and streams of the compound file at path as another
+    // reader (python3-olefile) lists them, one per line, "storage a" or
+    // "stream a/b", control characters as \xNN; empty when that reader is
+    // not installed.
+    std::string ForeignListing(const std::string& path) const {
+        if (std::system("/usr/bin/python3 -c 'import olefile' 2>/dev/null") != 0) return std::string();
+        const std::string out = Folder() + "/listing.txt";
+        const std::string script =
+            "import sys, olefile\n"
+            "show = lambda n: ''.join(c if c >= ' ' else '\\\\x%02X' % ord(c) for c in n)\n"
+            "with olefile.OleFileIO(sys.argv[1]) as ole:\n"
+            "    for e in ole.listdir(streams=True, storages=True):\n"
+            "        kind = 'storage ' if ole.get_type(e) == olefile.STGTY_STORAGE else 'stream '\n"
+            "        print(kind + '/'.join(show(p) for p in e))\n";
+        const std::string scriptPath = Folder() + "/listing.py";
+        std::ofstream(scriptPath) << script;
+        const std::string command = "/usr/bin/python3 '" + scriptPath + "' '" + path + "' > '" + out + "'";
+        if (std::system(command.c_str()) != 0) return "olefile could not read " + path;
+        std::ifstream in(out);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     BrnTestDb m_pg;
