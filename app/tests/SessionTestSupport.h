@@ -23,7 +23,7 @@
 #include "ZelMessageBox.h"
 #include "ZelTestFolder.h"
 
-class BrnTestDb;
+struct BrnTestDb;
 
 namespace apptest {
 
