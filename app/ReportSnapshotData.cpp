@@ -256,13 +256,15 @@ void CZelDoc::OpenCrosstabRows(AtQuery& query) {
     // and it does not run again to fill them. A crosstab without stored
     // rows, or one that does not line up with them (another build changed
     // it), builds its pivot afresh when it runs.
-    SnapshotTempFileHold hold = ClaimSnapshotTempFile();
-    const SnapshotTempFileHold detail = HasLegacySnapshot() ? CopyStoredDetailRows(m_pRootStorage) : nullptr;
-    if (HasLegacySnapshot() && CopyStoredRowsTo(m_pRootStorage, hold->GetPath()) &&
-        pTable->ReattachStoredRows(*pCrosstab, pCrosstab->GetCellSpecs(), hold->GetPath(),
-                                   detail ? detail->GetPath() : CString())) {
-        query.SetResultsValid(TRUE);
-        return;
+    if (HasLegacySnapshot()) {
+        SnapshotTempFileHold hold = ClaimSnapshotTempFile();
+        const SnapshotTempFileHold detail = CopyStoredDetailRows(m_pRootStorage);
+        if (CopyStoredRowsTo(m_pRootStorage, hold->GetPath()) &&
+            pTable->ReattachStoredRows(*pCrosstab, pCrosstab->GetCellSpecs(), hold->GetPath(),
+                                       detail ? detail->GetPath() : CString())) {
+            query.SetResultsValid(TRUE);
+            return;
+        }
     }
     pTable->StandInForUnstoredSubtotals(*pCrosstab);
 }

@@ -51,7 +51,9 @@ protected:
     // bSubtotals also the region's quantity over every line (the column
     // overall, a subtotal the detail table sums up). The report's query is
     // the crosstab.
-    std::unique_ptr<CZelDoc> NewCrosstabReport(bool bSubtotals) {
+    // nTotalFunction: the cells' total function (7: each cell as its share
+    // of its column's total over the report).
+    std::unique_ptr<CZelDoc> NewCrosstabReport(bool bSubtotals, int nTotalFunction = 0) {
         auto pDoc = std::make_unique<CZelDoc>();
         EXPECT_TRUE(pDoc->OnNewDocument(m_context));
         auto* pReport = new AtRepFr(AtRepFr::NewReport{});
@@ -77,7 +79,7 @@ protected:
         rows.AddTail(new ReportQColMediator(pRegion));
         columnItems.AddTail(new ReportQColMediator(pLine));
         CObList cells;
-        cells.AddTail(new DetailSpec(pSum, {0, 0}, 0, XtabAggregate::Sum, FALSE, bSubtotals ? TRUE : FALSE, nullptr, 0));
+        cells.AddTail(new DetailSpec(pSum, {0, 0}, nTotalFunction, XtabAggregate::Sum, FALSE, bSubtotals ? TRUE : FALSE, nullptr, 0));
         EXPECT_TRUE(own.MakeCrosstab(rows, columnItems, cells));
         EXPECT_TRUE(own.IsXtabQuery());
         return pDoc;
@@ -249,6 +251,30 @@ TEST_P(ReportCrosstabData, TheReopenedReportReadsThePivotItWasSavedWith) {
     SnapshotFileReader reader;
     ASSERT_TRUE(reader.Open(path.c_str()));
     EXPECT_EQ(reader.GetLayout().nRowsPresent, 4u);
+}
+
+// Ratio cells are the cell over its total: reopened from the file they
+// read the stored cells through the same quotient, not the bare cells.
+TEST_P(ReportCrosstabData, RatioCellsReadTheStoredCellsAsTheirRatios) {
+    const std::string path = Path("ratios.zmr");
+    SampleTable before;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewCrosstabReport(false, 7);
+        before = RunAndFetch(*pDoc);
+        ASSERT_EQ(before.rows.size(), 4u);
+        // Each line's shares over the regions add up to 1.
+        for (size_t c = 1; c < before.columns.size(); ++c) {
+            double dShares = 0;
+            for (const auto& row : before.rows)
+                if (!row[c].empty()) dShares += std::stod(row[c]);
+            EXPECT_NEAR(dShares, 1.0, 1e-9) << before.columns[c];
+        }
+        SaveWithData(std::move(pDoc), path);
+    }
+    std::unique_ptr<CZelDoc> pDoc = OpenFromStoredRows(path);
+    ASSERT_NE(pDoc->GetQuery(), nullptr);
+    EXPECT_EQ(RunAndFetch(*pDoc).rows, before.rows);
+    EXPECT_EQ(InnerRowsFetched(*pDoc), 0u);
 }
 
 // Without detail rows in the file (saved without its rows, or the detail
