@@ -520,6 +520,6 @@ BOOL CZelDoc::CopyOleItemsFrom(const CZelDoc&) {
     return TRUE;
 }
 
-HRESULT CZelDoc::OnNewEmbedding(IStorage*) { return E_NOTIMPL; }
-HRESULT CZelDoc::OnOpenEmbedding(IStorage*) { return E_NOTIMPL; }
-HRESULT CZelDoc::OnSaveEmbedding(IStorage*) { return E_NOTIMPL; }
+HRESULT CZelDoc::OnNewEmbedding(IStorage*) { return REPORT_OLE_REFUSED; }
+HRESULT CZelDoc::OnOpenEmbedding(IStorage*) { return REPORT_OLE_REFUSED; }
+HRESULT CZelDoc::OnSaveEmbedding(IStorage*) { return REPORT_OLE_REFUSED; }

@@ -33,6 +33,9 @@ struct ReportSaveAsRequest;
 class ReportSummary;
 class ZVStyle;
 
+// This system has no OLE: the answer of every OLE embedding hook of a report.
+constexpr HRESULT REPORT_OLE_REFUSED = E_NOTIMPL;
+
 class CZelDoc : public ZelLinkDocument {
 public:
     // A new document: the header of a new screen report (version 15972),
@@ -227,8 +230,9 @@ public:
     // Loads header-read contents from the root storage (exceptions pass on).
     void LoadFromStorage();
     // The same; a damaged contents stream releases the storage and answers
-    // FALSE (the not-built error passes on).
-    BOOL TryLoadFromStorage();
+    // FALSE with the message that tells the user why in *pnMessage (the
+    // not-built error passes on).
+    BOOL TryLoadFromStorage(UINT* pnMessage = nullptr);
     // Deletes the report, its links and its publishing options.
     void DeleteContents();
     // The root storage holds the rows of a report saved with its data (a
@@ -237,7 +241,9 @@ public:
     // Copies those rows into a temporary snapshot file that the report's
     // query reads from (ReportSnapshotData.cpp).
     void ConvertLegacySnapshot();
-    // A crosstab opened with its rows reads the pivot the file holds.
+    // A crosstab opened with its rows reads the pivot (and the detail rows
+    // of its column subtotals) the file holds; without them it builds its
+    // pivot when it runs.
     void OpenCrosstabRows(AtQuery& query);
 
     // ---- new, save, save as, close (ReportSave.cpp) ----
@@ -303,7 +309,9 @@ public:
     // held some is refused.
     BOOL CopyOleItemsFrom(const CZelDoc& source);
     // The OLE server side: reports are not embedded in or linked from other
-    // programs on this system. Each hook refuses with E_NOTIMPL.
+    // programs on this system. Each hook refuses with REPORT_OLE_REFUSED,
+    // as a report file that holds OLE items is refused when it is read
+    // (REPORT_FILE_HOLDS_OLE_ITEMS).
     static HRESULT OnNewEmbedding(IStorage* pStorage);
     static HRESULT OnOpenEmbedding(IStorage* pStorage);
     static HRESULT OnSaveEmbedding(IStorage* pStorage);

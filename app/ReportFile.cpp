@@ -8,6 +8,7 @@
 #include "NativePath.h"
 #include "Storage.h"
 #include "ZelAppContext.h"
+#include "ZelArchiveException.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatStreamFile.h"
 #include "layout/model/AtFormFr.h"
@@ -69,6 +70,7 @@ const char* ReportHeaderStreamName() { return ZelGetString(IDS_REPORT_HEADER_STR
 const char* ReportContentsStreamName() { return "Contents"; }
 // Element names are part of the file format: fixed, never a translated text.
 const char* ReportPreviewStreamName() { return "ReportPreview"; }
+const char* ReportCrosstabDetailStorageName() { return "CrosstabDetail"; }
 
 void ReportFileContents::Clear() {
     delete pReport;
@@ -145,6 +147,10 @@ void AddOldReportPrompts(AtRepObj* pReport, AtPromptHolder::List& prompts) {
 
 namespace {
 
+// This system places no OLE items: a report that holds some is refused as a
+// whole (see ReadReportContents).
+[[noreturn]] void RefuseOleItems() { throw ZelArchiveException(IDS_REPORT_HOLDS_OLE_ITEMS); }
+
 void ReadOldContents(CFile& file, WORD wBuild, ReportFileContents& read) {
     std::unique_ptr<MFCArchive> pArchive = wBuild < REPORT_BUILD_OLD_TAGS
                                                ? std::make_unique<MFCArchive>(&file, CArchive::load, 4096)
@@ -154,8 +160,7 @@ void ReadOldContents(CFile& file, WORD wBuild, ReportFileContents& read) {
     ClearPartBindings(read.pReport);
     DWORD dwItems = 0;
     ar >> dwItems;
-    // OLE items cannot be placed on this system (see the current layout).
-    if (dwItems != 0) ZEL_NOT_BUILT();
+    if (dwItems != 0) RefuseOleItems();
     SerializeObList(ar, read.links, TRUE);
     CheckLinks(read.links);
     // These builds kept the report's prompts in a list of their own.
@@ -180,10 +185,7 @@ void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) 
         CArchive items(&file, CArchive::load);
         DWORD dwItems = 0;
         items >> dwItems;
-        // OLE items cannot be placed on this system; their objects in the
-        // report show as placeholders, and the items themselves are kept
-        // out of the read.
-        if (dwItems != 0) ZEL_NOT_BUILT();
+        if (dwItems != 0) RefuseOleItems();
         items.Flush();
         items.Close();
     }
@@ -210,12 +212,18 @@ void LoadReportContents(CFile& file, const ReportFileHeader& header, ReportFileC
     ReadReportContents(file, header.wVersion, contents);
 }
 
+BOOL IsOleItemsRefusal(const CException& exception) {
+    const auto* pArchive = dynamic_cast<const ZelArchiveException*>(&exception);
+    return pArchive != nullptr && pArchive->GetMessageId() == IDS_REPORT_HOLDS_OLE_ITEMS;
+}
+
 UINT ReportFileStatusMessage(ReportFileStatus status) {
     switch (status) {
     case REPORT_FILE_OK: return 0;
     case REPORT_FILE_NOT_FOUND: return IDS_REPORT_FILE_NOT_FOUND;
     case REPORT_FILE_REFUSED_VERSION: return IDS_REPORT_BAD_VERSION;
     case REPORT_FILE_CANNOT_SAVE: return IDS_REPORT_CANNOT_SAVE;
+    case REPORT_FILE_HOLDS_OLE_ITEMS: return IDS_REPORT_HOLDS_OLE_ITEMS;
     case REPORT_FILE_BAD_HEADER:
     case REPORT_FILE_BAD_CONTENTS: break;
     }
@@ -265,8 +273,8 @@ ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportFileHeader& header, Repo
     } catch (const ZelNotBuiltException&) {
         pStorage->Release();
         throw;
-    } catch (const CException&) {
-        status = REPORT_FILE_BAD_CONTENTS;
+    } catch (const CException& e) {
+        status = IsOleItemsRefusal(e) ? REPORT_FILE_HOLDS_OLE_ITEMS : REPORT_FILE_BAD_CONTENTS;
     }
     pStorage->Release();
     if (status != REPORT_FILE_OK) return status;

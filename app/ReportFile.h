@@ -39,6 +39,9 @@ constexpr WORD REPORT_BUILD_STYLE_LIST = 15920;
 const char* ReportHeaderStreamName();
 const char* ReportContentsStreamName();
 const char* ReportPreviewStreamName();
+// The storage of a crosstab's detail table (its column subtotals) in a
+// report saved with its rows; only such a report holds it.
+const char* ReportCrosstabDetailStorageName();
 
 // What a report file holds below its header, owned.
 class ReportFileContents {
@@ -70,6 +73,10 @@ public:
 void WriteReportContents(CFile& file, const ReportFileContents& contents);
 // Reads the contents of a file of build wBuild into contents (which must be
 // empty). Every exception passes on, and contents is then left empty.
+// A file whose contents hold OLE items is refused with the exception that
+// IsOleItemsRefusal tells: this system places no OLE objects, and an item's
+// own serialization (the platform's format, with no length before it)
+// cannot be stepped over to reach the report behind it.
 // Files below 15617 hold the old layout: the report object (the group
 // bindings of its header, body and footer frames are dropped: the old
 // builds bound them to columns that no longer exist), the OLE items as a
@@ -90,8 +97,12 @@ enum ReportFileStatus {
     REPORT_FILE_BAD_HEADER,        // no compound file, no header, or a damaged one
     REPORT_FILE_REFUSED_VERSION,   // a version this program does not read
     REPORT_FILE_BAD_CONTENTS,      // the contents stream is missing or damaged
+    REPORT_FILE_HOLDS_OLE_ITEMS,   // the contents hold OLE items (see ReadReportContents)
     REPORT_FILE_CANNOT_SAVE,       // writing or committing failed
 };
+
+// The exception is the refusal of a file that holds OLE items.
+BOOL IsOleItemsRefusal(const CException& exception);
 
 // The message that tells the user of a status (0 for REPORT_FILE_OK).
 UINT ReportFileStatusMessage(ReportFileStatus status);

@@ -225,14 +225,16 @@ void CZelDoc::LoadFromStorage() {
     AdoptContents(contents);
 }
 
-BOOL CZelDoc::TryLoadFromStorage() {
+BOOL CZelDoc::TryLoadFromStorage(UINT* pnMessage) {
+    if (pnMessage != nullptr) *pnMessage = 0;
     try {
         LoadFromStorage();
     } catch (const ZelNotBuiltException&) {
         ReleaseRootStorage();
         throw;
-    } catch (const CException&) {
+    } catch (const CException& e) {
         ReleaseRootStorage();
+        if (pnMessage != nullptr) *pnMessage = IsOleItemsRefusal(e) ? IDS_REPORT_HOLDS_OLE_ITEMS : IDS_REPORT_CANNOT_OPEN;
         return FALSE;
     }
     return TRUE;
@@ -270,8 +272,9 @@ BOOL CZelDoc::OpenDocument(const CString& path, const OpenContext& context, int*
         }
     }
     // 4. The contents.
-    if (!TryLoadFromStorage()) {
-        if (IsInteractive()) Show(context, IDS_REPORT_CANNOT_OPEN, MB_ICONSTOP, std::string(path.GetString()));
+    UINT nMessage = 0;
+    if (!TryLoadFromStorage(&nMessage)) {
+        if (IsInteractive()) Show(context, nMessage, MB_ICONSTOP, std::string(path.GetString()));
         return FALSE;
     }
     ConvertLegacySnapshot();
@@ -424,10 +427,12 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
         }
     }
     // 11. The contents.
-    if (!TryLoadFromStorage()) {
-        // 20. A failed load: nothing stays, the user is told, the audit
-        // says it failed.
-        Show(context, IDS_REPORT_CANNOT_OPEN, MB_ICONSTOP, std::string(path.GetString()));
+    UINT nLoadMessage = 0;
+    if (!TryLoadFromStorage(&nLoadMessage)) {
+        // 20. A failed load: nothing stays, the user is told (a report with
+        // OLE items is told apart from a damaged one), the audit says it
+        // failed.
+        Show(context, nLoadMessage, MB_ICONSTOP, std::string(path.GetString()));
         AuditOpen(path, 0);
         return FALSE;
     }

@@ -2,19 +2,20 @@
 // holds the two streams of a local snapshot file (its header and its data)
 // in the report's root storage; one saved without its data holds the same
 // streams with the column layout only, so that other queries can use the
-// report as a table (its query then runs first).
+// report as a table (its query then runs first). A crosstab saved with its
+// rows keeps its pivot in the same two streams, and the detail table of its
+// column subtotals, when it has some, in the two streams of a storage of
+// their own (ReportCrosstabDetailStorageName); a report without subtotals
+// holds no such storage.
 //
 // Opening a report with data copies its rows into a temporary snapshot file
 // that the query reads from; the report's own file is never read by the
 // database layer while the document holds it open.
 #include "ReportDocument.h"
 
-#include "AtExpr.h"
-#include "AtQCol.h"
-#include "NotBuilt.h"
 #include "QuerySnapshotTable.h"
+#include "ReportFile.h"
 #include "Storage.h"
-#include "ZelTextIds.h"
 #include "data/snapfile/SnapshotFileFormat.h"
 #include "data/snapfile/SnapshotFileReader.h"
 #include "data/snapfile/SnapshotFileWriter.h"
@@ -23,9 +24,9 @@
 #include "query/mediators/ReportQueryMediator.h"
 #include "query/snapshot/AtLocalSnapShotTable.h"
 #include "query/snapshot/AtXtabSnapshotTable.h"
+#include "query/xtab/AtXtabQuery.h"
 
 #include <filesystem>
-#include <vector>
 
 namespace {
 
@@ -96,11 +97,47 @@ AtXtabSnapshotTable* CrosstabRowsOf(AtQuery& query) {
     return pTable != nullptr && pTable->HasData() && !pTable->GetName().IsEmpty() ? pTable : nullptr;
 }
 
-// Column subtotals live in the second table of the pivot, which the
-// report's file has no place for.
-BOOL HasCrosstabSubtotalRows(const AtXtabSnapshotTable& table) {
-    const AtLocalSnapShotTable* pDetail = table.GetDetailTable();
-    return pDetail != nullptr && pDetail->HasData();
+// Copies the snapshot streams of the file at path into the storage (the
+// database layer may hold the file open while it reads it: a read-only view
+// of the file lets such opens be).
+BOOL CopySnapshotFileInto(const CString& path, IStorage* pTarget) {
+    IStorage* pFrom = nullptr;
+    if (FAILED(StgOpenStorage(path, nullptr, STGM_PRIORITY | STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, &pFrom)) ||
+        pFrom == nullptr)
+        return FALSE;
+    SnapshotFileWriter writer;
+    const BOOL bWritten = SUCCEEDED(writer.BeginStorage(pTarget)) && CopySnapshotStreams(pFrom, writer);
+    pFrom->Release();
+    return bWritten;
+}
+
+// The column subtotals of a crosstab live in a second table, the detail
+// table: its streams go into a storage of their own in the report, which
+// only a report saved with such rows holds.
+BOOL SaveCrosstabDetailRows(IStorage* pRoot, const AtLocalSnapShotTable& detail) {
+    IStorage* pDetail = nullptr;
+    if (FAILED(pRoot->CreateStorage(ReportCrosstabDetailStorageName(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
+                                    0, 0, &pDetail)) ||
+        pDetail == nullptr)
+        return FALSE;
+    BOOL bWritten = CopySnapshotFileInto(detail.GetName(), pDetail);
+    if (bWritten) bWritten = SUCCEEDED(pDetail->Commit(STGC_DEFAULT));
+    pDetail->Release();
+    return bWritten;
+}
+
+// The crosstab's detail rows the report's storage holds, copied into a new
+// temporary file; null when there are none or they cannot be copied.
+SnapshotTempFileHold CopyStoredDetailRows(IStorage* pRoot) {
+    IStorage* pDetail = nullptr;
+    if (FAILED(pRoot->OpenStorage(ReportCrosstabDetailStorageName(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
+                                  0, &pDetail)) ||
+        pDetail == nullptr)
+        return nullptr;
+    SnapshotTempFileHold hold = ClaimSnapshotTempFile();
+    const BOOL bCopied = CopyStoredRowsTo(pDetail, hold->GetPath());
+    pDetail->Release();
+    return bCopied ? hold : nullptr;
 }
 
 }  // namespace
@@ -108,21 +145,15 @@ BOOL HasCrosstabSubtotalRows(const AtXtabSnapshotTable& table) {
 BOOL CZelDoc::SaveCrosstabRows(AtQuery& query) {
     // The rows of the pivot as the crosstab reads them now: the pivot's own
     // file goes into the report whole (a crosstab opened with its rows
-    // reads that file again until it runs).
+    // reads that file again until it runs), and with it the detail table
+    // of its column subtotals.
     AtXtabSnapshotTable* pTable = CrosstabRowsOf(query);
     if (pTable == nullptr || !query.IsResultsValid()) return HasLegacySnapshot();
-    if (HasCrosstabSubtotalRows(*pTable)) ZEL_NOT_BUILT();
-    // The database layer may hold the pivot open while it reads it: a
-    // read-only view of the file that lets such opens be.
-    IStorage* pFrom = nullptr;
-    if (FAILED(StgOpenStorage(pTable->GetName(), nullptr, STGM_PRIORITY | STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0,
-                              &pFrom)) ||
-        pFrom == nullptr)
-        return FALSE;
-    SnapshotFileWriter writer;
-    const BOOL bWritten = SUCCEEDED(writer.BeginStorage(m_pRootStorage)) && CopySnapshotStreams(pFrom, writer);
-    pFrom->Release();
-    return bWritten;
+    if (!CopySnapshotFileInto(pTable->GetName(), m_pRootStorage)) return FALSE;
+    const AtLocalSnapShotTable* pDetail = pTable->GetDetailTable();
+    if (pDetail != nullptr && pDetail->HasData()) return SaveCrosstabDetailRows(m_pRootStorage, *pDetail);
+    DestroyIfPresent(m_pRootStorage, ReportCrosstabDetailStorageName());
+    return TRUE;
 }
 
 BOOL CZelDoc::HasLegacySnapshot() const {
@@ -145,6 +176,8 @@ BOOL CZelDoc::SaveSnapshotData(const CString& path) {
     const BOOL bWithData = m_bSaveWithData || (!bRemote && pMediator->GetDataSourceKind() == 1) ||
                            (bCrosstab && !bRemote && m_header.wSnapshot == 1 && HasLegacySnapshot());
     const CString name = std::filesystem::path(path.GetString()).filename().string().c_str();
+    // Only a crosstab saved with its rows keeps detail rows.
+    if (!(bWithData && bCrosstab)) DestroyIfPresent(m_pRootStorage, ReportCrosstabDetailStorageName());
     if (bWithData && bCrosstab) {
         if (!SaveCrosstabRows(*pQuery)) return FALSE;
     } else if (bWithData) {
@@ -193,11 +226,12 @@ BOOL CZelDoc::SaveSnapshotData(const CString& path) {
 
 void CZelDoc::ConvertLegacySnapshot() {
     AtQuery* pQuery = GetQuery();
-    if (m_pRootStorage == nullptr || pQuery == nullptr || pQuery->HasRemoteSnapshot() || !HasLegacySnapshot()) return;
+    if (m_pRootStorage == nullptr || pQuery == nullptr || pQuery->HasRemoteSnapshot()) return;
     if (pQuery->IsXtabQuery()) {
         OpenCrosstabRows(*pQuery);
         return;
     }
+    if (!HasLegacySnapshot()) return;
     // The rows go into a temporary snapshot file of their own, held by the
     // query's table from here on.
     SnapshotTempFileHold hold = ClaimSnapshotTempFile();
@@ -215,33 +249,22 @@ void CZelDoc::ConvertLegacySnapshot() {
 
 void CZelDoc::OpenCrosstabRows(AtQuery& query) {
     auto* pTable = dynamic_cast<AtXtabSnapshotTable*>(query.GetSnapshotTable());
-    if (pTable == nullptr) return;
-    // The pivot's columns as the file describes them, one per crosstab
-    // column in the same order; a crosstab that does not line up with them
-    // (another build changed it) builds its pivot afresh when it runs.
-    std::vector<AtSnapShotColumn*> stored;
-    for (POSITION pos = pTable->GetChildList().GetHeadPosition(); pos != nullptr;)
-        if (auto* pColumn = dynamic_cast<AtSnapShotColumn*>(pTable->GetChildList().GetNext(pos)))
-            stored.push_back(pColumn);
-    if (stored.size() != static_cast<size_t>(query.GetColumnCount()) || !query.GetExtraColumns().IsEmpty()) return;
-    for (int i = 1; i <= query.GetColumnCount(); ++i) {
-        const AtQCol* pColumn = query.GetColumnAt(i);
-        if (pColumn == nullptr || (pColumn->GetFlags() & QCOL_XTAB_CELL) != 0 ||
-            !(pColumn->GetName() == stored[static_cast<size_t>(i - 1)]->GetName()))
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(&query);
+    if (pTable == nullptr || pCrosstab == nullptr) return;
+    // The pivot's tables read copies of the stored rows; the crosstab's
+    // columns are those it was saved with, so its results are those rows
+    // and it does not run again to fill them. A crosstab without stored
+    // rows, or one that does not line up with them (another build changed
+    // it), builds its pivot afresh when it runs.
+    if (HasLegacySnapshot()) {
+        SnapshotTempFileHold hold = ClaimSnapshotTempFile();
+        const SnapshotTempFileHold detail = CopyStoredDetailRows(m_pRootStorage);
+        if (CopyStoredRowsTo(m_pRootStorage, hold->GetPath()) &&
+            pTable->ReattachStoredRows(*pCrosstab, pCrosstab->GetCellSpecs(), hold->GetPath(),
+                                       detail ? detail->GetPath() : CString())) {
+            query.SetResultsValid(TRUE);
             return;
+        }
     }
-    SnapshotTempFileHold hold = ClaimSnapshotTempFile();
-    if (!CopyStoredRowsTo(m_pRootStorage, hold->GetPath())) return;
-    // The pivot's table reads the file; its columns are those the crosstab
-    // was saved with, so the crosstab's results are those rows and it does
-    // not run again to fill them.
-    pTable->AttachFile(hold->GetPath());
-    // The crosstab's columns read the pivot's columns under its correlation
-    // name T1, as a build leaves them; the report's file keeps neither.
-    pTable->SetStandingCorrelationNumber(1);
-    for (int i = 1; i <= query.GetColumnCount(); ++i) {
-        AtQCol* pColumn = query.GetColumnAt(i);
-        pColumn->SetExpression(new AtExpr(stored[static_cast<size_t>(i - 1)], nullptr, pColumn->GetName(), 0), TRUE);
-    }
-    query.SetResultsValid(TRUE);
+    pTable->StandInForUnstoredSubtotals(*pCrosstab);
 }

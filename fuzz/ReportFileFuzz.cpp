@@ -4,7 +4,8 @@
 // without a document. A damaged report must end in a refused open, never in
 // a crash, a leak or an over-read; a part of the format not read yet raises
 // the not-built error, which is no fault of the input. The seed corpus is
-// the reports the document tests save (app_tests --gtest_filter=*ReportSeedCorpus*).
+// the reports the document tests save (app_tests --gtest_filter=*ReportSeedCorpus*,
+// and a crosstab saved with its subtotals: *ReportCrosstabData.*/SQLite).
 #include <unistd.h>
 
 #include <cstddef>

@@ -29,7 +29,7 @@ declare -A SEED_WRITER=(
   [snapshot_reader_fuzz]="data_snapfile_tests:*SeedCorpus*"
   [catalog_file_fuzz]="samples_tests:*CatalogSeedCorpus*"
   [layout_props_fuzz]="layout_model_tests:*LayoutSeedCorpus*"
-  [report_file_fuzz]="app_tests:*ReportSeedCorpus*"
+  [report_file_fuzz]="app_tests:*ReportSeedCorpus*:*ReportCrosstabData.*/SQLite"
 )
 # Leaks inside outside libraries that the targets cannot mend are listed in
 # fuzz/lsan-suppressions.txt. Its entries name frames of those libraries,

@@ -7,9 +7,6 @@
 
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
-#include "catalog/admin/AtDbLogIn.h"
-#include "catalog/admin/AtUserProfile.h"
-#include "catalog/model/AtMeta.h"
 #include "data/sql/SqlEnvironment.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 
@@ -33,32 +30,11 @@ protected:
         CatalogSessionTest::TearDown();
     }
 
-    // The class catalog over the PostgreSQL copy of the sample database;
-    // Analyst signs on with the stored logon (user id, password).
-    std::string MakePostgresCatalog(const std::string& storedPassword) {
-        const std::string path = MakeClassCatalog("postgres.zmc");
-        CatFile file;
-        EXPECT_EQ(file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-        OpenCatalogScope inUse(&file);
-        AtDBase* pDatabase = file.GetRoot()->GetDatabase();
-        EXPECT_NE(pDatabase, nullptr);
-        if (pDatabase == nullptr) return path;
-        // "^" asks for the user id, "^?" for the password.
-        pDatabase->SetDefinitionStrings("Sample", m_pg.connect.c_str(), "", m_pg.code.c_str(), "^ ^?");
-        AtDbLogIn& logon = file.GetCatalogAdmin()->FindUserProfile("Analyst")->GetDbLogIn();
-        logon.SetUseOwnLogon(FALSE);
-        EXPECT_TRUE(logon.SetValue(IDS_LOGON_KEY_USER, m_pg.user.c_str()));
-        EXPECT_TRUE(logon.SetValue(IDS_LOGON_KEY_PASSWORD, storedPassword.c_str()));
-        EXPECT_TRUE(file.Save());
-        file.Close();
-        return path;
-    }
-
     BrnTestDb m_pg;
 };
 
 TEST_F(PostgresSessionTest, TheStoredLogonSignsOnAndAQueryRunsOnTheSession) {
-    const std::string path = MakePostgresCatalog(m_pg.password);
+    const std::string path = MakePostgresCatalog("postgres.zmc", m_pg, m_pg.password);
     m_ui.logonAnswers.push_back(Logon("Analyst", kAnalystPassword, true));
     ASSERT_TRUE(m_session->OpenCatalogFile(path.c_str(), FALSE, TRUE));
     ASSERT_TRUE(m_session->IsDatabaseConnected());
@@ -79,7 +55,7 @@ TEST_F(PostgresSessionTest, TheStoredLogonSignsOnAndAQueryRunsOnTheSession) {
 }
 
 TEST_F(PostgresSessionTest, AWrongStoredLogonIsRefusedAndClosesTheCatalog) {
-    const std::string path = MakePostgresCatalog("not-the-password");
+    const std::string path = MakePostgresCatalog("postgres.zmc", m_pg, "not-the-password");
     m_ui.logonAnswers.push_back(Logon("Analyst", kAnalystPassword, true));
     EXPECT_FALSE(m_session->OpenCatalogFile(path.c_str(), FALSE, TRUE));
     EXPECT_FALSE(m_session->IsCatalogOpen());

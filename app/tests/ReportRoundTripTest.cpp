@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -26,7 +27,9 @@
 #include "PlainLayoutServices.h"
 #include "ReportDocument.h"
 #include "ReportDocumentUi.h"
+#include "ReportFile.h"
 #include "ReportOpen.h"
+#include "data/snapfile/SnapshotFileFormat.h"
 #include "ReportSourceOpener.h"
 #include "AtDataSetPrompt.h"
 #include "AtExprDataSetToken.h"
@@ -178,6 +181,20 @@ TEST_F(ReportRoundTripTest, AGroupedListReportFormatsTheSamePagesAfterASaveAndAn
         m_docUi.saveWithDataAnswers.push_back(IDNO);
         ASSERT_TRUE(doc.OnFileSave(m_context));
         doc.OnCloseDocument();
+    }
+    // Another compound-file reader sees the report's elements by their
+    // names: the header, the contents, the summary information, and the
+    // column layout of its query (no preview: no view showed a page).
+    const std::string listing = ForeignListing(path);
+    if (listing.empty()) {
+        std::cout << "python3-olefile is not installed: the foreign listing is not checked\n";
+    } else {
+        for (const std::string& element :
+             {std::string(ReportHeaderStreamName()), std::string(ReportContentsStreamName()),
+              std::string("\\x05SummaryInformation"),
+              std::string("\\x05DocumentSummaryInformation"), std::string(GetSnapshotHeaderStreamName().GetString()),
+              std::string(GetSnapshotDataStreamName().GetString())})
+            EXPECT_NE(listing.find("stream " + element + "\n"), std::string::npos) << element << "\n" << listing;
     }
     // Closing the catalog as well: the open finds it through the report.
     ASSERT_TRUE(m_session->CloseCatalog(TRUE));

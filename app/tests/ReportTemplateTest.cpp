@@ -159,7 +159,7 @@ TEST_F(ReportTemplateTest, ANewReportTakesACopyOfItsTemplatesLayout) {
     ASSERT_NE(pClone, nullptr);
     EXPECT_NE(pClone, pReport);
     EXPECT_EQ(doc.GetCachedClone(pReport), pClone);
-    EXPECT_EQ(CZelDoc::OnNewEmbedding(nullptr), E_NOTIMPL);
+    EXPECT_EQ(CZelDoc::OnNewEmbedding(nullptr), REPORT_OLE_REFUSED);
 }
 
 TEST_F(ReportTemplateTest, CommandsStatusAndTitles) {

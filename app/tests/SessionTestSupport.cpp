@@ -20,8 +20,10 @@
 #include "ZelSecurityService.h"
 #include "ZelSiteKey.h"
 #include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtDbLogIn.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/facades/DistributedCatalog.h"
+#include "catalog/model/AtMeta.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 
 namespace apptest {
@@ -100,6 +102,26 @@ void CatalogSessionTest::TearDown() {
 std::string CatalogSessionTest::CopySample(const std::string& name) {
     const std::string path = Folder() + "/" + name;
     std::filesystem::copy_file(SampleCatalogPath(), path, std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
+std::string CatalogSessionTest::MakePostgresCatalog(const std::string& name, const BrnTestDb& pg,
+                                                    const std::string& storedPassword) {
+    const std::string path = MakeClassCatalog(name);
+    CatFile file;
+    EXPECT_EQ(file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    OpenCatalogScope inUse(&file);
+    AtDBase* pDatabase = file.GetRoot()->GetDatabase();
+    EXPECT_NE(pDatabase, nullptr);
+    if (pDatabase == nullptr) return path;
+    // "^" asks for the user id, "^?" for the password.
+    pDatabase->SetDefinitionStrings("Sample", pg.connect.c_str(), "", pg.code.c_str(), "^ ^?");
+    AtDbLogIn& logon = file.GetCatalogAdmin()->FindUserProfile("Analyst")->GetDbLogIn();
+    logon.SetUseOwnLogon(FALSE);
+    EXPECT_TRUE(logon.SetValue(IDS_LOGON_KEY_USER, pg.user.c_str()));
+    EXPECT_TRUE(logon.SetValue(IDS_LOGON_KEY_PASSWORD, storedPassword.c_str()));
+    EXPECT_TRUE(file.Save());
+    file.Close();
     return path;
 }
 

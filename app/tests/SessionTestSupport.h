@@ -23,6 +23,8 @@
 #include "ZelMessageBox.h"
 #include "ZelTestFolder.h"
 
+struct BrnTestDb;
+
 namespace apptest {
 
 constexpr const char* kCreatorPassword = "Creator-Pass-9";
@@ -63,6 +65,10 @@ protected:
                                  bool bDistributed = false);
     // A distributed copy of master (automatic update as given).
     std::string MakeDistributedCopy(const std::string& master, const std::string& name, bool bAutomaticUpdate);
+    // The class catalog over the PostgreSQL copy of the sample database that
+    // pg made; Analyst signs on with the stored logon (the server's user id,
+    // storedPassword).
+    std::string MakePostgresCatalog(const std::string& name, const BrnTestDb& pg, const std::string& storedPassword);
     // A copy whose header carries the format version (and a writer text).
     std::string MakeCatalogOfVersion(const std::string& name, WORD wVersion, const char* lpszWriter);
     void BuildSecurityStore();

@@ -20,6 +20,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "data/memory/TableBuffer.h"
+#include "data/snapfile/SnapshotFileReader.h"
 #include "data/snapfile/TypedValue.h"
 #include "query/snapshot/SnapshotQueryRows.h"
 
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 IMPLEMENT_SERIAL(AtXtabSnapshotTable, AtLocalSnapShotTable, 0)
@@ -629,7 +631,7 @@ BOOL AtXtabSnapshotTable::HandOutputColumnsToOwner(const CObList& rowEdges, cons
             pColumn->SetLevelMode(QColGrouping::Associated, nRunning, FALSE);
         }
     }
-    BuildRatioColumns(cellSpecs);
+    BuildRatioColumns(m_outputColumns, cellSpecs);
     pOwner->Invalidate(TRUE);
     if (!pOwner->RebuildColumns(rowEdges, columnEdges, cellSpecs, m_outputColumns, m_extraOutputColumns)) return FALSE;
     // The crosstab query owns the columns now.
@@ -640,16 +642,96 @@ BOOL AtXtabSnapshotTable::HandOutputColumnsToOwner(const CObList& rowEdges, cons
     return TRUE;
 }
 
-void AtXtabSnapshotTable::BuildRatioColumns(const CObList& cellSpecs) {
-    for (POSITION pos = m_outputColumns.GetHeadPosition(); pos != nullptr;) {
-        auto* pCell = static_cast<AtQCol*>(m_outputColumns.GetNext(pos));
+BOOL AtXtabSnapshotTable::ReattachStoredRows(AtPowerQuery& crosstab, const CObList& cellSpecs, const CString& path,
+                                             const CString& detailPath) {
+    if (!crosstab.GetExtraColumns().IsEmpty()) return FALSE;
+    // The crosstab's columns: the subtotals read the detail table, all
+    // others the pivot's own columns.
+    CObList columns;
+    std::vector<AtQCol*> plain, subtotals;
+    for (int i = 1; i <= crosstab.GetColumnCount(); ++i) {
+        AtQCol* pColumn = crosstab.GetColumnAt(i);
+        if (pColumn == nullptr) return FALSE;
+        columns.AddTail(pColumn);
+        ((pColumn->GetFlags() & kSubtotalBit) != 0 ? subtotals : plain).push_back(pColumn);
+    }
+    const size_t nRowId = subtotals.empty() ? 0 : 1;
+    std::vector<AtSnapShotColumn*> stored;
+    for (POSITION pos = GetChildList().GetHeadPosition(); pos != nullptr;)
+        if (auto* pColumn = dynamic_cast<AtSnapShotColumn*>(GetChildList().GetNext(pos))) stored.push_back(pColumn);
+    if (stored.size() != plain.size() + nRowId) return FALSE;
+    if (nRowId != 0 && !(stored[0]->GetName() == kXtabRowIdColumnName)) return FALSE;
+    for (size_t i = 0; i < plain.size(); ++i)
+        if (!(plain[i]->GetName() == stored[i + nRowId]->GetName())) return FALSE;
+
+    // The detail table: the row id, the row edges, then one column per
+    // subtotal in the crosstab's order, as its file describes them.
+    std::unique_ptr<AtLocalSnapShotTable> pDetail;
+    std::vector<AtSnapShotColumn*> detailCells;
+    CObList detailRows;
+    if (!subtotals.empty()) {
+        if (detailPath.IsEmpty()) return FALSE;
+        SnapshotColumnList entries;
+        {
+            SnapshotFileReader reader;
+            if (!reader.Open(detailPath)) return FALSE;
+            entries = reader.GetLayout().columns;
+        }
+        if (entries.size() < 1 + subtotals.size() || !(entries[0].name == kXtabRowIdColumnName)) return FALSE;
+        const size_t nRows = entries.size() - 1 - subtotals.size();
+        for (size_t i = 0; i < subtotals.size(); ++i)
+            if (!(entries[1 + nRows + i].name == subtotals[i]->GetName())) return FALSE;
+        pDetail = std::make_unique<AtLocalSnapShotTable>();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const SnapshotColumnEntry& entry = entries[i];
+            const BOOL bSubtotal = i > nRows;
+            const ObjectID id = bSubtotal ? subtotals[i - 1 - nRows]->GetObjectID() : ObjectID();
+            auto* pColumn = new AtSnapShotColumn(entry.name, pDetail.get(), id, static_cast<int>(entry.dwSqlType),
+                                                 static_cast<WORD>(entry.dwWidth), entry.wPrecision, entry.wScale,
+                                                 entry.IsNullable());
+            if (bSubtotal)
+                detailCells.push_back(pColumn);
+            else if (i != 0)
+                detailRows.AddTail(pColumn);
+        }
+        pDetail->AttachFile(detailPath);
+        pDetail->SetStandingCorrelationNumber(2);
+    }
+
+    // The columns read the files as a build leaves them (the report's file
+    // keeps neither the correlation names nor the bindings).
+    AttachFile(path);
+    SetStandingCorrelationNumber(1);
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i]->SetExpression(new AtExpr(stored[i + nRowId], nullptr, plain[i]->GetName(), 0), TRUE);
+    if (pDetail) m_pDetailTable = std::move(pDetail);
+    for (size_t i = 0; i < subtotals.size(); ++i) {
+        const DetailSpec* pSpec = FindSpec(cellSpecs, subtotals[i]->GetAssociatedColumn());
+        subtotals[i]->SetExpression(MakeSubtotalExpression(*subtotals[i], pSpec, *detailCells[i], detailRows), TRUE);
+    }
+    BuildRatioColumns(columns, cellSpecs);
+    return TRUE;
+}
+
+void AtXtabSnapshotTable::StandInForUnstoredSubtotals(AtPowerQuery& crosstab) const {
+    if (m_pDetailTable && m_pDetailTable->HasData()) return;
+    for (int i = 1; i <= crosstab.GetColumnCount(); ++i) {
+        AtQCol* pColumn = crosstab.GetColumnAt(i);
+        if (pColumn != nullptr && (pColumn->GetFlags() & kSubtotalBit) != 0)
+            pColumn->SetExpression(AtExpr::CreateNullExpression(pColumn->GetDataType(), pColumn->GetName()), TRUE);
+    }
+}
+
+void AtXtabSnapshotTable::BuildRatioColumns(const CObList& columns, const CObList& cellSpecs) {
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pCell = static_cast<AtQCol*>(columns.GetNext(pos));
         const BYTE level = pCell->GetFlags();
         const DetailSpec* pSpec = level != 0 ? FindSpec(cellSpecs, pCell->GetAssociatedColumn()) : nullptr;
         if (pSpec == nullptr || pCell->GetExpression() == nullptr) continue;
         const BOOL bSubtotal = (level & kSubtotalBit) != 0;
         const int nCode = pSpec->GetTotalFunction();
         if (IsAverageOverSecondColumn(*pSpec)) {
-            BuildAverageOverSecondColumn(*pCell, *pSpec->GetSecondColumn(), pos);
+            BuildAverageOverSecondColumn(columns, *pCell, *pSpec->GetSecondColumn(), pos);
             continue;
         }
         const int nRatioKind = bSubtotal ? pSpec->GetAggregateKind() : nCode;
@@ -661,8 +743,8 @@ void AtXtabSnapshotTable::BuildRatioColumns(const CObList& cellSpecs) {
             pBase = pCell;
         } else {
             const BYTE wanted = static_cast<BYTE>(bSubtotal ? level : level + kSubtotalBase);
-            for (POSITION at = m_outputColumns.GetHeadPosition(); pBase == nullptr && at != nullptr;) {
-                auto* pOther = static_cast<AtQCol*>(m_outputColumns.GetNext(at));
+            for (POSITION at = columns.GetHeadPosition(); pBase == nullptr && at != nullptr;) {
+                auto* pOther = static_cast<AtQCol*>(columns.GetNext(at));
                 if (pOther->GetFlags() == wanted && HasNoEdges(*pOther)) pBase = pOther;
             }
         }
@@ -689,12 +771,13 @@ void AtXtabSnapshotTable::BuildRatioColumns(const CObList& cellSpecs) {
     }
 }
 
-void AtXtabSnapshotTable::BuildAverageOverSecondColumn(AtQCol& cell, const AtQCol& second, POSITION pos) {
+void AtXtabSnapshotTable::BuildAverageOverSecondColumn(const CObList& columns, AtQCol& cell, const AtQCol& second,
+                                                       POSITION pos) {
     // The divisor: the nearest following cell of the same combination made
     // for the second column. It is there for the average alone.
     AtQCol* pDivisor = nullptr;
     while (pDivisor == nullptr && pos != nullptr) {
-        auto* pOther = static_cast<AtQCol*>(m_outputColumns.GetNext(pos));
+        auto* pOther = static_cast<AtQCol*>(columns.GetNext(pos));
         if (pOther->GetAssociatedColumn() == &second && pOther->GetExpression() != nullptr && pOther->HasSameKeys(cell))
             pDivisor = pOther;
     }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class AtPowerQuery;
 class AtQCol;
 class CObList;
 class DetailSpec;
@@ -50,6 +51,24 @@ public:
     const CObList& GetMainColumns() const { return m_mainColumns; }
     const CObList& GetDetailColumns() const { return m_detailColumns; }
 
+    // A crosstab read back from a report saved with its rows: its columns
+    // read the stored tables again, as a build leaves them. This table reads
+    // the pivot's file at path, with the columns the report kept with the
+    // query (the row id first when the crosstab has column subtotals); the
+    // subtotals sum up the detail table, which reads the file at detailPath
+    // with the columns that file describes. FALSE, with nothing changed,
+    // when the crosstab's columns do not line up with the stored ones (by
+    // position, names checked) or a crosstab with subtotals has no readable
+    // detail file: the crosstab then builds its pivot afresh when it runs.
+    BOOL ReattachStoredRows(AtPowerQuery& crosstab, const CObList& cellSpecs, const CString& path,
+                            const CString& detailPath);
+    // A crosstab read back without the detail rows of its column subtotals
+    // (saved without its rows, or they did not line up): the subtotals'
+    // expressions named the detail table of the build they came from, which
+    // no file keeps. Until the next build makes them again they stand as
+    // null values of their type, so that the crosstab can run.
+    void StandInForUnstoredSubtotals(AtPowerQuery& crosstab) const;
+
 private:
     struct Pivot;
     void DeleteOutputColumns();
@@ -57,12 +76,13 @@ private:
     BOOL HandOutputColumnsToOwner(const CObList& rowEdges, const CObList& columnEdges, const CObList& cellSpecs);
 
     std::unique_ptr<AtLocalSnapShotTable> m_pDetailTable;
-    // The expressions of the ratio cells: the cell over its base.
-    void BuildRatioColumns(const CObList& cellSpecs);
+    // The expressions of the ratio cells among the columns: the cell over
+    // its base.
+    static void BuildRatioColumns(const CObList& columns, const CObList& cellSpecs);
     // An average cell whose settings name a second column: the cell
     // over the cell of the same combination made for that column (looked
-    // for after pos), which gets the removal mark.
-    void BuildAverageOverSecondColumn(AtQCol& cell, const AtQCol& second, POSITION pos);
+    // for after pos in columns), which gets the removal mark.
+    static void BuildAverageOverSecondColumn(const CObList& columns, AtQCol& cell, const AtQCol& second, POSITION pos);
 
     CObList m_outputColumns;  // owned
     CObList m_extraOutputColumns;  // not owned: the extra ones among them

@@ -20,10 +20,13 @@
 #include "PrefStore.h"
 #include "ZelRegistry.h"
 #include "ZelProduct.h"
+#include "PromptServices.h"
 #include "app/AppInstance.h"
 #include "app/CatalogDocuments.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
+#include "app/ReportSourceOpener.h"
+#include "query/snapshot/ReportSourceOpener.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +121,10 @@ TEST_F(AppStartupTest, AnInteractiveStartAndItsShutDownRunInOrder) {
         EXPECT_TRUE(app.IsStartupComplete());
         EXPECT_TRUE(app.IsInteractive());
         EXPECT_TRUE(app.ShowsStartupDialog());  // the preference's default
+        // Prompts and snapshot tables reach reports through the program's
+        // report sources, not through defaults that are not built.
+        EXPECT_NE(dynamic_cast<ReportSourceServices*>(&GetPromptServices()), nullptr);
+        EXPECT_NE(dynamic_cast<ReportSourceServices*>(&GetReportSourceOpener()), nullptr);
         EXPECT_FALSE(fs::exists(tmp / "~zel1.tmp"));
         EXPECT_TRUE(fs::exists(tmp / "keep.txt"));
         EXPECT_TRUE(fs::is_symlink(tmp / "~zel2.tmp"));
