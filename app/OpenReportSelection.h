@@ -23,3 +23,10 @@ struct ReportSelection {
 };
 
 ReportSelection InspectReportSelection(const std::string& path);
+
+// Follows a shortcut (a symbolic link) through its chain: rTarget is the
+// file it leads to. False when a link of the chain leads nowhere or the
+// chain is longer than kShortcutHopLimit (a loop); rTarget is then the last
+// path that resolved. A path that is no shortcut is its own target.
+constexpr int kShortcutHopLimit = 40;
+bool FollowShortcutChain(const std::string& path, std::string& rTarget);
