@@ -49,6 +49,9 @@ ReportSelection InspectReportSelection(const std::string& path) {
     selection.nKind = header.wTemplate != 0   ? REPORT_PREVIEW_TEMPLATE
                       : header.wSnapshot != 0 ? REPORT_PREVIEW_SNAPSHOT
                                               : REPORT_PREVIEW_REPORT;
+    const std::string link = header.strLinkTarget.GetString();
+    selection.catalogName = !link.empty() ? fs::path(link).filename().string() : std::string(header.strCatalogName.GetString());
+    selection.versionText = header.GetVersionText().GetString();
     ReadReportPreviewFromFile(selection.path.c_str(), selection.picture);
     return selection;
 }

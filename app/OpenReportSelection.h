@@ -20,6 +20,10 @@ struct ReportSelection {
     int nKind = REPORT_PREVIEW_NONE;
     bool bTemplateType = false;  // the file has the template type's extension
     PreviewPicture picture;
+    // From the header: the file name of the catalog the report names (its
+    // stored name when the link names none) and the version text.
+    std::string catalogName;
+    std::string versionText;
 };
 
 ReportSelection InspectReportSelection(const std::string& path);
