@@ -553,6 +553,50 @@ TEST_F(DesktopWindowsTest, ALongPageCountShowsTheActivityStateAndCancelStopsIt) 
     EXPECT_EQ(CountPagesWithStatus(window.Document()), 1);
 }
 
+// Opening a report whose first page takes long: the activity state with its
+// Cancel button shows while the new window keeps repainting, and Cancel
+// stops the work; the window stays open and shows its page at the next
+// update.
+TEST_F(DesktopWindowsTest, OpeningALongReportShowsTheActivityStateAndCancelStopsIt) {
+    ViewStatusBarWindow& statusWindow = P().Frame().StatusBar();
+    int nPaints = 0;
+    auto counted = [&](wxPaintEvent& event) {
+        ++nPaints;
+        event.Skip();
+    };
+    ChildFrame* pWindow = nullptr;
+    bool bStoppedEarly = false, bDone = false;
+    SetFirstUpdateHook([&] {
+        // The window being opened counts its view's paints.
+        pWindow = P().windows.Reports().FindByPath(P().report);
+        if (pWindow != nullptr) pWindow->View().Bind(wxEVT_PAINT, counted);
+        for (int i = 0; i < 2000 && !bStoppedEarly; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!ContinueProcess()) bStoppedEarly = true;
+        }
+        bDone = true;
+    });
+    const LongWorkObservation seen = RunAndCancelLongWork(statusWindow, P().Frame(), nPaints, [&] {
+        P().windows.Reports().OpenReport(P().report);
+        Pump([&] { return bDone; }, 15000);
+    });
+    SetFirstUpdateHook(nullptr);
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->View().Unbind(wxEVT_PAINT, counted);
+    EXPECT_TRUE(seen.activityShown);
+    EXPECT_TRUE(seen.buttonShown);
+    EXPECT_GT(seen.paintsDuring, 0) << "the report window did not repaint while it opened";
+    EXPECT_TRUE(seen.clicked);
+    EXPECT_TRUE(bStoppedEarly) << "Cancel did not stop the opening";
+    EXPECT_LT(seen.seconds, 8.0);
+    EXPECT_EQ(statusWindow.ZelBar().GetShownState(), CZelStatusBar::kReportState);
+    EXPECT_EQ(statusWindow.GetCancelButton(), nullptr);
+    // The window stays; the next update formats its page.
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    pWindow->View().UpdateView(kHintRebuild);
+    EXPECT_TRUE(Pump([&] { return pWindow->View().HasPage(); }, 3000));
+}
+
 TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOffWhileAPreviewShows) {
     OpenTheReport();
     const int nPrint = P().runner.Count("print");
@@ -1722,7 +1766,8 @@ TEST_F(DesktopWindowsTest, TheOpenDialogListsTheOpenCatalogsReportsOnRequestAndP
 
     std::vector<std::string> listed, filtered;
     std::string kind, details;
-    bool bFilterOffered = false, bPictureShown = false, bPictureDark = false;
+    bool bFilterOffered = false, bPictureShown = false, bPictureDark = false, bPictureHidden = false,
+         bNothingForText = false;
     P().runner.handlers["open-report"] = [&](wxDialog& shown) {
         auto& dialog = static_cast<OpenReportDialog&>(shown);
         GoToFolder(dialog, folder);
@@ -1739,6 +1784,14 @@ TEST_F(DesktopWindowsTest, TheOpenDialogListsTheOpenCatalogsReportsOnRequestAndP
         wxImage shot;
         if (ZelCaptureWindow(*pPicture, shot))
             bPictureDark = shot.GetRed(shot.GetWidth() / 2, shot.GetHeight() / 2) < 0x60;
+        // The box hides it; a file that is no report shows nothing.
+        auto* pShow = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_PREVIEW_SHOW));
+        pShow->SetValue(false);
+        bPictureHidden = !dialog.Preview().IsPictureShown();
+        pShow->SetValue(true);
+        dialog.Preview().ShowSelection((folder / "notes.txt").string());
+        bNothingForText = dialog.Preview().KindText().empty() && dialog.Preview().DetailsText().empty() &&
+                          !dialog.Preview().IsPictureShown();
         bFilterOffered = dialog.FindWindow(ID_OPEN_REPORT_CATALOG_FILTER)->IsEnabled();
         SetCatalogFilter(dialog, true);
         filtered = dialog.ShownEntries();
@@ -1760,6 +1813,8 @@ TEST_F(DesktopWindowsTest, TheOpenDialogListsTheOpenCatalogsReportsOnRequestAndP
     EXPECT_EQ(listed, (std::vector<std::string>{"older/", "ours.zmr", "pictured.zmr", "theirs.zmr"}));
     EXPECT_TRUE(bPictureShown);
     EXPECT_TRUE(bPictureDark) << "the middle pixel is not the picture's";
+    EXPECT_TRUE(bPictureHidden);
+    EXPECT_TRUE(bNothingForText);
     EXPECT_TRUE(bFilterOffered);
     EXPECT_NE(std::find(filtered.begin(), filtered.end(), "ours.zmr"), filtered.end());
     EXPECT_EQ(std::find(filtered.begin(), filtered.end(), "theirs.zmr"), filtered.end());
