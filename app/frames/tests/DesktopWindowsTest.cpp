@@ -55,7 +55,6 @@
 #include "ZelTextIds.h"
 #include "FileLocationPreferences.h"
 #include "PrefAccessors.h"
-#include "PrefRecentLists.h"
 #include "app/AppInstance.h"
 #include "app/ErrorLog.h"
 #include "app/CatalogSession.h"
@@ -126,6 +125,7 @@
 #include "AtExprPromptToken.h"
 #include "PromptDialogs.h"
 #include "PromptManager.h"
+#include "app/frames/tests/ProgramAnswers.h"
 #include "app/frames/tests/WindowTestProgram.h"
 
 namespace fs = std::filesystem;
@@ -1121,13 +1121,7 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     int nAsked = 0;
     P().runner.handlers["run-prompts"] = [&nAsked](wxDialog& dialog) {
         ++nAsked;
-        auto* pYear = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(RunPromptDialog::InputId(0)));
-        if (pYear == nullptr) return static_cast<int>(wxID_CANCEL);
-        pYear->SetValue("2021");
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(dialog.FindWindow(wxID_OK));
-        dialog.GetEventHandler()->ProcessEvent(click);
-        return dialog.GetReturnCode();
+        return AnswerOrderYearPrompt(dialog);
     };
     ChildFrame* pWindow = OpenThroughTheMenu(P(), report);
     ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
@@ -1878,10 +1872,7 @@ TEST_F(DesktopWindowsTest, TheStartUpFileHostOpensTheCommandLineFileAsTheProgram
     EXPECT_EQ(P().windows.Reports().Windows().front()->GetTitle().utf8_string(), "quarterly.zmr");
     ASSERT_FALSE(P().app->GetRecentFiles().empty());
     EXPECT_EQ(P().app->GetRecentFiles().front(), P().report);
-    CStringArray stored;
-    PrefReadRecentFiles(stored);
-    ASSERT_GT(stored.GetSize(), 0);
-    EXPECT_EQ(std::string(stored[0].GetString()), P().report);
+    EXPECT_EQ(FirstStoredRecentFile(), P().report);
     // A report that does not open stays off the list.
     host.OpenReport((P().folder / "nowhere.zmr").string());
     EXPECT_EQ(P().app->GetRecentFiles().front(), P().report);

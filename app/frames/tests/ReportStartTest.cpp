@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
-#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "PrefRecentLists.h"
 #include "ProductServices.h"
 #include "ZelProduct.h"
 #include "ZelRunProgram.h"
@@ -34,9 +32,9 @@
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/tests/ProgramAnswers.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
-#include "prompts/dialogs/RunPromptDialog.h"
 #include "WxToolkit.h"
 
 namespace fs = std::filesystem;
@@ -48,14 +46,7 @@ class AnsweringRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override {
         asked.push_back(name);
-        if (name != "run-prompts") return wxID_CANCEL;
-        auto* pYear = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(RunPromptDialog::InputId(0)));
-        if (pYear == nullptr) return wxID_CANCEL;
-        pYear->SetValue("2021");
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(dialog.FindWindow(wxID_OK));
-        dialog.GetEventHandler()->ProcessEvent(click);
-        return dialog.GetReturnCode();
+        return name == "run-prompts" ? AnswerOrderYearPrompt(dialog) : static_cast<int>(wxID_CANCEL);
     }
     std::vector<std::string> asked;
 };
@@ -148,10 +139,7 @@ TEST_F(ReportStartTest, TheReportOnTheCommandLineOpensInItsWindowAndExitEndsTheP
     // On top of the recent files, written at once.
     ASSERT_FALSE(P().app->GetRecentFiles().empty());
     EXPECT_EQ(P().app->GetRecentFiles().front(), P().report);
-    CStringArray stored;
-    PrefReadRecentFiles(stored);
-    ASSERT_GT(stored.GetSize(), 0);
-    EXPECT_EQ(std::string(stored[0].GetString()), P().report);
+    EXPECT_EQ(FirstStoredRecentFile(), P().report);
 
     // File > Exit: the report window and the main frame go (the report is
     // unchanged: nothing is asked), then the shut-down.
