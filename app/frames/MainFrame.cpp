@@ -222,6 +222,12 @@ void CMainFrame::RunCommand(int nCommand) {
 }
 
 void CMainFrame::OnFileOpen() {
+    // The first open starts in the active report's folder.
+    if (ChildFrame* pActive = GetActiveReportWindow(); m_strLastReportFolder.empty() && pActive != nullptr) {
+        const std::string active = pActive->Document().GetPathName().GetString();
+        const std::size_t slash = active.find_last_of('/');
+        if (slash != std::string::npos) m_strLastReportFolder = active.substr(0, slash);
+    }
     std::string path;
     if (!AskOpenReportPath(this, m_runner, m_strLastReportFolder, m_bOpenCatalogFilter, path)) return;
     m_reports.OpenReport(path);

@@ -101,6 +101,7 @@
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtFolder.h"
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "ZelSecurityCodes.h"
 #include "app/frames/RulerWindows.h"
@@ -1878,6 +1879,15 @@ TEST_F(DesktopWindowsTest, TheStartUpFileHostOpensTheCommandLineFileAsTheProgram
     EXPECT_EQ(P().app->GetRecentFiles().front(), P().report);
     CloseEveryReport(P());
 
+    // The sample has folders; without them (held aside for the look, put
+    // back before anything is written) the catalog counts as empty.
+    EXPECT_FALSE(host.IsOpenCatalogEmpty());
+    AtCatList& folders = *P().app->GetCatalog().GetCatList();
+    CObList held;
+    held.AddTail(&folders.GetChildren());
+    folders.GetChildren().RemoveAll();
+    EXPECT_TRUE(host.IsOpenCatalogEmpty());
+    folders.GetChildren().AddTail(&held);
     EXPECT_FALSE(host.IsOpenCatalogEmpty());
     host.OfferNewCatalog(P().catalog);
     EXPECT_FALSE(P().app->Session().IsCatalogOpen());
