@@ -7,7 +7,10 @@
 #include <cstdlib>
 
 #include "CatalogSession.h"
-#include "NotBuilt.h"
+#include "CatalogSessionUi.h"
+#include "StartupChoice.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtFolder.h"
 #include "FileLocationPreferences.h"
 #include "PrefStore.h"
 #include "ZelApp.h"
@@ -31,10 +34,30 @@ bool DesktopStartupFileHost::OpenCatalog(const std::string& path) {
     return m_app.Session().OpenCatalogFile(path.c_str(), FALSE, FALSE) != FALSE;
 }
 
-bool DesktopStartupFileHost::IsOpenCatalogEmpty() { ZEL_NOT_BUILT(); }
-void DesktopStartupFileHost::OfferNewCatalog(const std::string&) { ZEL_NOT_BUILT(); }
-void DesktopStartupFileHost::ShowStartupChoice() { ZEL_NOT_BUILT(); }
-void DesktopStartupFileHost::OpenReport(const std::string&) { ZEL_NOT_BUILT(); }
+bool DesktopStartupFileHost::IsOpenCatalogEmpty() {
+    if (!m_app.Session().IsCatalogOpen()) return false;
+    AtCatList* pFolders = m_app.GetCatalog().GetCatList();
+    return pFolders == nullptr || pFolders->GetCount() == 0;
+}
+
+void DesktopStartupFileHost::OfferNewCatalog(const std::string& path) {
+    CatalogSession& session = m_app.Session();
+    // The catalog's administration is read before it closes, as the Close
+    // command needs it.
+    session.Catalog().GetCatalogAdmin<CObject>();
+    session.Catalog().SetCompactionCheckRequested(1);
+    session.CloseCatalog(TRUE);
+    session.Catalog().SetCompactionCheckRequested(0);
+    session.Ui().AskNewCatalog(NEW_CATALOG_FORM_NEW, path, "");
+}
+
+void DesktopStartupFileHost::ShowStartupChoice() { ShowInvocationDialog(m_app, m_choice); }
+
+void DesktopStartupFileHost::OpenReport(const std::string& path) {
+    if (!m_openReport(path)) return;
+    m_app.AddRecentFile(path);
+    m_app.SaveRecentFiles();
+}
 
 CommandLineFileFolders CurrentCommandLineFileFolders() {
     CommandLineFileFolders folders;

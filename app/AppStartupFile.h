@@ -8,9 +8,11 @@
 // list in the environment variable IDS_APP_FILE_SEARCH_VARIABLE.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CZelApp;
+class IStartupChoiceHost;
 
 struct CommandLineFileFolders {
     std::string programFolder;
@@ -26,19 +28,24 @@ public:
     virtual bool IsCatalogFile(const std::string& path) = 0;
     // The interactive open of a catalog; false when it did not open.
     virtual bool OpenCatalog(const std::string& path) = 0;
-    // The open catalog has no folders: it is closed without asking and the
-    // New Catalog dialog is offered for its path.
+    // The open catalog has no folders (its folder tree is empty): it is
+    // closed without asking and the New Catalog dialog is offered for its
+    // path.
     virtual bool IsOpenCatalogEmpty() = 0;
     virtual void OfferNewCatalog(const std::string& path) = 0;
     virtual void ShowStartupChoice() = 0;
     virtual void OpenReport(const std::string& path) = 0;
 };
 
-// The program's form: catalogs through the application's catalog session;
-// reports, the New Catalog dialog and the start-up choice are not built yet.
+// The program's form: catalogs through the application's catalog session,
+// whose dialogs ask for the new catalog; the start-up choice through its
+// host (the main frame); reports through the windows' open, the recent-file
+// list written at once after one opened.
 class DesktopStartupFileHost : public IStartupFileHost {
 public:
-    explicit DesktopStartupFileHost(CZelApp& app) : m_app(app) {}
+    // openReport answers whether the report opened.
+    DesktopStartupFileHost(CZelApp& app, IStartupChoiceHost& choice, std::function<bool(const std::string&)> openReport)
+        : m_app(app), m_choice(choice), m_openReport(std::move(openReport)) {}
     bool FileExists(const std::string& path) override;
     bool IsCatalogFile(const std::string& path) override;
     bool OpenCatalog(const std::string& path) override;
@@ -49,6 +56,8 @@ public:
 
 private:
     CZelApp& m_app;
+    IStartupChoiceHost& m_choice;
+    std::function<bool(const std::string&)> m_openReport;
 };
 
 // The folders of this process (program folder, catalog folder preference,

@@ -19,27 +19,28 @@ bool HasExtension(const std::string& path, UINT nExtensionId) {
     return extension == std::string(".") + ZelGetString(nExtensionId);
 }
 
-// Follows symbolic links while they lead somewhere (a loop or a broken link
-// stops at the last path that resolved).
-std::string FollowShortcuts(const std::string& path) {
-    std::string current = path;
-    std::error_code ec;
-    for (int nHops = 0; nHops < 40 && fs::is_symlink(current, ec); ++nHops) {
-        fs::path target = fs::read_symlink(current, ec);
-        if (ec) break;
-        if (target.is_relative()) target = fs::path(current).parent_path() / target;
-        if (!fs::exists(target, ec)) break;
-        current = target.lexically_normal().string();
-    }
-    return current;
-}
-
 }  // namespace
+
+bool FollowShortcutChain(const std::string& path, std::string& rTarget) {
+    rTarget = path;
+    std::error_code ec;
+    for (int nHops = 0; nHops < kShortcutHopLimit; ++nHops) {
+        if (!fs::is_symlink(rTarget, ec)) return true;
+        fs::path target = fs::read_symlink(rTarget, ec);
+        if (ec) return false;
+        if (target.is_relative()) target = fs::path(rTarget).parent_path() / target;
+        if (!fs::exists(fs::symlink_status(target, ec)) || ec) return false;
+        rTarget = target.lexically_normal().string();
+    }
+    // A loop, or a chain too long to be meant.
+    return !fs::is_symlink(rTarget, ec);
+}
 
 ReportSelection InspectReportSelection(const std::string& path) {
     ReportSelection selection;
     if (path.empty()) return selection;
-    selection.path = FollowShortcuts(path);
+    // A chain that breaks shows the last file it reached.
+    FollowShortcutChain(path, selection.path);
     selection.bTemplateType = HasExtension(selection.path, IDS_TEMPLATE_EXTENSION);
     if (!selection.bTemplateType && !HasExtension(selection.path, IDS_REPORT_EXTENSION)) return selection;
     ReportFileHeader header;
@@ -48,6 +49,9 @@ ReportSelection InspectReportSelection(const std::string& path) {
     selection.nKind = header.wTemplate != 0   ? REPORT_PREVIEW_TEMPLATE
                       : header.wSnapshot != 0 ? REPORT_PREVIEW_SNAPSHOT
                                               : REPORT_PREVIEW_REPORT;
+    const std::string link = header.strLinkTarget.GetString();
+    selection.catalogName = !link.empty() ? fs::path(link).filename().string() : std::string(header.strCatalogName.GetString());
+    selection.versionText = header.GetVersionText().GetString();
     ReadReportPreviewFromFile(selection.path.c_str(), selection.picture);
     return selection;
 }

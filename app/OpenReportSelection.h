@@ -20,6 +20,17 @@ struct ReportSelection {
     int nKind = REPORT_PREVIEW_NONE;
     bool bTemplateType = false;  // the file has the template type's extension
     PreviewPicture picture;
+    // From the header: the file name of the catalog the report names (its
+    // stored name when the link names none) and the version text.
+    std::string catalogName;
+    std::string versionText;
 };
 
 ReportSelection InspectReportSelection(const std::string& path);
+
+// Follows a shortcut (a symbolic link) through its chain: rTarget is the
+// file it leads to. False when a link of the chain leads nowhere or the
+// chain is longer than kShortcutHopLimit (a loop); rTarget is then the last
+// path that resolved. A path that is no shortcut is its own target.
+constexpr int kShortcutHopLimit = 40;
+bool FollowShortcutChain(const std::string& path, std::string& rTarget);

@@ -93,6 +93,15 @@ BOOL CZelApp::InitInstance(const std::vector<std::string>& args) {
     return FALSE;
 }
 
+void CZelApp::SaveRecentFiles() {
+    CStringArray recent;
+    for (const std::string& path : m_recentFiles) {
+        if (path.empty()) break;
+        recent.Add(path.c_str());
+    }
+    PrefWriteRecentFiles(recent, TRUE);
+}
+
 void CZelApp::AddRecentFile(const std::string& path) {
     if (path.empty()) return;
     m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
@@ -239,12 +248,7 @@ int CZelApp::ExitInstance() {
     Trace("end audit session");
     if (m_bStartupComplete) {
         if (m_bPreferencesLoaded) {
-            CStringArray recent;
-            for (const std::string& path : m_recentFiles) {
-                if (path.empty()) break;
-                recent.Add(path.c_str());
-            }
-            PrefWriteRecentFiles(recent, TRUE);
+            SaveRecentFiles();
             Trace("save recent files");
         }
         DeleteWorkFiles();

@@ -114,6 +114,9 @@ public:
     const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
     // The file goes on top (once).
     void AddRecentFile(const std::string& path);
+    // Writes the list to the preferences at once (the entries up to the
+    // first empty one).
+    void SaveRecentFiles();
     AppIdleState& IdleState() { return m_idle; }
 
 private:

@@ -2,37 +2,24 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-
 #include <wx/event.h>
 #include <wx/filedlgcustomize.h>
 
 #include "FileLocationPreferences.h"
-#include "OpenReportPreview.h"
+#include "OpenReportDialog.h"
 #include "SaveAsFilterOptions.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/CatalogSession.h"
+#include "app/OpenReportSelection.h"
+#include "catalog/catfile/CatFile.h"
 #include "app/ReportFileDialogRules.h"
 #include "app/ZelApp.h"
 #include "WxFileDialog.h"
+#include "WxModal.h"
 
 namespace {
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// A shortcut is a symbolic link here: its target.
-std::string ShortcutTarget(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -58,28 +45,29 @@ UINT SaveKindFilterText(int nKind) {
 
 }  // namespace
 
-bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, std::string& rPath) {
-    ZelFileDialogRequest request;
-    request.bOpen = true;
-    // The typed name is checked here (its extension may be missing).
-    request.bMustExist = false;
-    request.title = ZelGetString(IDS_OPEN_REPORT_TITLE);
-    request.filter = ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES);
-    request.folder = rLastFolder;
-    // The kind and the preview picture of the selected file.
-    request.extraControl = CreateOpenReportPreview;
-    ZelFileDialogAnswer answer;
-    if (!ZelRunFileDialog(pParent, request, runner, "open-report", answer)) return false;
-    const std::string chosen = ResolveOpenedFile(answer.path, TypeExtension(request.filter, answer.nFilterIndex), IsFile,
-                                                 ShortcutTarget);
-    if (chosen.empty()) {
-        ZelMessageBoxById(IDS_REPORT_FILE_NOT_FOUND, MB_ICONSTOP, answer.path.c_str());
-        return false;
+bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, bool& rbCatalogFilter,
+                       std::string& rPath) {
+    CatalogStampCheck accepts;
+    if (CZelApp* pApp = GetZelApplication(); pApp != nullptr && pApp->Session().IsCatalogOpen()) {
+        accepts = [pApp](DWORD dwStamp) {
+            return pApp->Session().IsCatalogOpen() &&
+                   pApp->Session().Catalog().IsCompatibleStamp(CTime(static_cast<time_t>(dwStamp))) != FALSE;
+        };
     }
+    OpenReportListing listing(ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), rLastFolder, std::move(accepts),
+                              rbCatalogFilter);
+    OpenReportDialog dialog(pParent, ZelGetString(IDS_OPEN_REPORT_TITLE), listing);
+    const bool bChosen = runner.Run(dialog, "open-report") == wxID_OK && dialog.GetReturnCode() == wxID_OK &&
+                         !dialog.ChosenPath().empty();
+    // The filter is kept however the dialog ended.
+    rbCatalogFilter = listing.CatalogFilterChoice();
+    if (!bChosen) return false;
+    const std::string chosen = dialog.ChosenPath();
     rLastFolder = FolderOf(chosen);
     // A shortcut opens its target; whether that reads as a report is the
     // document's open to tell.
-    const std::string target = ShortcutTarget(chosen);
+    std::string target;
+    FollowShortcutChain(chosen, target);
     rPath = target.empty() ? chosen : target;
     return true;
 }

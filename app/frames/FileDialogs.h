@@ -1,6 +1,7 @@
-// The program's file dialogs on the common file dialog: the open-report
-// dialog (reports and templates; a name typed without its extension takes
-// the type's), the Save As dialog with the save types the report document
+// The program's file dialogs: the open-report dialog of its own (reports
+// and templates; a name typed without its extension takes the type's; the
+// reports of other catalogs left out on request), on the common file
+// dialog the Save As dialog with the save types the report document
 // offers, and the catalog open dialog. Each remembers
 // the folder it was left in for the next one.
 #pragma once
@@ -13,9 +14,12 @@
 class IWxModalRunner;
 class wxWindow;
 
-// Names "open-report": false when cancelled or when no file of the name
-// is found (the user was told).
-bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, std::string& rPath);
+// The program's open-report dialog (OpenReportDialog.h), named
+// "open-report", in the last folder, with the catalog filter as the user
+// last left it (both kept for the next one): false when cancelled. The path
+// is the file a chosen shortcut leads to.
+bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, bool& rbCatalogFilter,
+                       std::string& rPath);
 // The filter of the Save As types, in the order of the request's kinds
 // (the first type of each kind's own filter text; an export filter's is the
 // filter's own).

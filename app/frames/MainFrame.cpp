@@ -42,7 +42,6 @@
 #include "WxMenus.h"
 #include "WxToolkit.h"
 #include "catalog/catfile/CatFile.h"
-#include "catalog/model/AtFolder.h"
 
 namespace {
 
@@ -70,25 +69,6 @@ public:
 
 private:
     CMainFrame& m_frame;
-};
-
-// The catalog session's and the start-up file's work on this frame's
-// reports.
-class FrameStartupFileHost : public DesktopStartupFileHost {
-public:
-    FrameStartupFileHost(CZelApp& app, CMainFrame& frame, ReportWindows& reports)
-        : DesktopStartupFileHost(app), m_app(app), m_frame(frame), m_reports(reports) {}
-    bool IsOpenCatalogEmpty() override {
-        AtCatList* pFolders = m_app.GetCatalog().GetCatList();
-        return pFolders == nullptr || pFolders->GetCount() == 0;
-    }
-    void ShowStartupChoice() override { m_frame.ShowInvocationDialog(); }
-    void OpenReport(const std::string& path) override { m_reports.OpenReport(path); }
-
-private:
-    CZelApp& m_app;
-    CMainFrame& m_frame;
-    ReportWindows& m_reports;
 };
 
 wxPoint PositionOf(const std::optional<RECT>& placement) {
@@ -242,8 +222,14 @@ void CMainFrame::RunCommand(int nCommand) {
 }
 
 void CMainFrame::OnFileOpen() {
+    // The first open starts in the active report's folder.
+    if (ChildFrame* pActive = GetActiveReportWindow(); m_strLastReportFolder.empty() && pActive != nullptr) {
+        const std::string active = pActive->Document().GetPathName().GetString();
+        const std::size_t slash = active.find_last_of('/');
+        if (slash != std::string::npos) m_strLastReportFolder = active.substr(0, slash);
+    }
     std::string path;
-    if (!AskOpenReportPath(this, m_runner, m_strLastReportFolder, path)) return;
+    if (!AskOpenReportPath(this, m_runner, m_strLastReportFolder, m_bOpenCatalogFilter, path)) return;
     m_reports.OpenReport(path);
 }
 
@@ -350,7 +336,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 bool CMainFrame::HasSqlEnvironment() { return !GetSqlEnvironment().IsEmpty(); }
 
 void CMainFrame::OpenCommandLineFile() {
-    FrameStartupFileHost host(m_app, *this, m_reports);
+    DesktopStartupFileHost host(m_app, *this, [this](const std::string& path) { return m_reports.OpenReport(path) != nullptr; });
     ::OpenCommandLineFile(m_app, host, CurrentCommandLineFileFolders());
 }
 

@@ -89,6 +89,8 @@ private:
     std::string m_shownCatalog;
     std::string m_shownTitle;
     std::string m_strLastReportFolder;
+    // The open dialog's catalog filter, kept until the program ends.
+    bool m_bOpenCatalogFilter = false;
     bool m_bStoringPlacement = false;
     std::unique_ptr<DesktopReportDocumentUi> m_pDocumentUi;
     std::unique_ptr<MainToolBars> m_pToolBars;

@@ -2,11 +2,11 @@
 
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "DialogSupport.h"
+#include "ZelMessageBox.h"
 #include "GdiDC.h"
 #include "ZelTextIds.h"
 #include "WxPaintBridge.h"
@@ -27,16 +27,20 @@ OpenReportPreviewPanel::OpenReportPreviewPanel(wxWindow* pParent) : wxPanel(pPar
     });
     m_pKind = new wxStaticText(this, ID_PREVIEW_KIND, wxString());
     pColumn->Add(m_pShow, 0, wxALL, 4);
+    m_pDetails = new wxStaticText(this, ID_PREVIEW_DETAILS, wxString());
     pColumn->Add(m_pKind, 0, wxALL, 4);
+    pColumn->Add(m_pDetails, 0, wxALL, 4);
     pSizer->Add(pColumn, 1, wxEXPAND);
-    SetSizerAndFit(pSizer);
-    Bind(wxEVT_UPDATE_UI, &OpenReportPreviewPanel::OnUpdateUI, this);
+    SetSizer(pSizer);
+    // Room for the longest kind and a catalog's name.
+    SetMinSize(wxSize(PREVIEW_MAX_WIDTH + 260, PREVIEW_MAX_HEIGHT + 12));
+    Fit();
 }
 
 void OpenReportPreviewPanel::ShowSelection(const std::string& path) {
-    m_shownPath = path;
     m_selection = InspectReportSelection(path);
     m_pKind->SetLabel(wxString::FromUTF8(KindText()));
+    m_pDetails->SetLabel(wxString::FromUTF8(DetailsText()));
     m_pPicture->Refresh();
 }
 
@@ -53,13 +57,16 @@ bool OpenReportPreviewPanel::IsPictureShown() const {
     return m_pShow->GetValue() && m_selection.picture.HasBitmap();
 }
 
-void OpenReportPreviewPanel::OnUpdateUI(wxUpdateUIEvent& event) {
-    event.Skip();
-    // The selection of the file dialog the panel belongs to, as it changes.
-    auto* pDialog = dynamic_cast<wxFileDialog*>(wxGetTopLevelParent(this));
-    if (pDialog == nullptr) return;
-    const std::string selected = pDialog->GetCurrentlySelectedFilename().utf8_string();
-    if (selected != m_shownPath) ShowSelection(selected);
+std::string OpenReportPreviewPanel::DetailsText() const {
+    if (m_selection.nKind == REPORT_PREVIEW_NONE) return std::string();
+    std::string text;
+    if (!m_selection.catalogName.empty())
+        text = ZelInsertTexts(ZelGetString(IDS_OPEN_DIALOG_CATALOG), m_selection.catalogName.c_str());
+    if (!m_selection.versionText.empty()) {
+        if (!text.empty()) text += "\n";
+        text += ZelInsertTexts(ZelGetString(IDS_OPEN_DIALOG_VERSION), m_selection.versionText.c_str());
+    }
+    return text;
 }
 
 void OpenReportPreviewPanel::OnPaintPicture(wxPaintEvent&) {
@@ -75,5 +82,3 @@ void OpenReportPreviewPanel::OnPaintPicture(wxPaintEvent&) {
     pDC->StretchDIBits((area.GetWidth() - nWidth) / 2, (area.GetHeight() - nHeight) / 2, nWidth, nHeight, 0, 0, nWidth,
                        nHeight, dib);
 }
-
-wxWindow* CreateOpenReportPreview(wxWindow* pParent) { return new OpenReportPreviewPanel(pParent); }

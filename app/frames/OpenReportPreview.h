@@ -1,7 +1,7 @@
-// The open-report dialog's own controls below the file dialog's: the kind
-// of the selected file and its preview picture, with a box that shows or
-// hides the picture. The panel follows the dialog's selection as it
-// changes (app/OpenReportSelection.h tells what the file is).
+// The open-report dialog's preview: the kind of the selected file, the
+// catalog it names and the version that saved it, and its preview picture,
+// with a box that shows or hides the picture. The dialog hands it each
+// selection (app/OpenReportSelection.h tells what the file is).
 #pragma once
 
 #include <wx/panel.h>
@@ -16,6 +16,7 @@ class wxStaticText;
 constexpr int ID_PREVIEW_PICTURE = 11174;
 constexpr int ID_PREVIEW_SHOW = 11175;
 constexpr int ID_PREVIEW_KIND = 11176;
+constexpr int ID_PREVIEW_DETAILS = 11177;
 
 class OpenReportPreviewPanel : public wxPanel {
 public:
@@ -25,19 +26,17 @@ public:
     void ShowSelection(const std::string& path);
     const ReportSelection& Selection() const { return m_selection; }
     std::string KindText() const;
+    // The header's catalog and version, one line each ("" for no report).
+    std::string DetailsText() const;
     // Whether a picture is on show (the box ticked and the file has one).
     bool IsPictureShown() const;
 
 private:
-    void OnUpdateUI(wxUpdateUIEvent& event);
     void OnPaintPicture(wxPaintEvent& event);
 
     wxCheckBox* m_pShow = nullptr;
     wxStaticText* m_pKind = nullptr;
+    wxStaticText* m_pDetails = nullptr;
     wxWindow* m_pPicture = nullptr;
     ReportSelection m_selection;
-    std::string m_shownPath;
 };
-
-// The file dialog's extra-control maker of the open-report dialog.
-wxWindow* CreateOpenReportPreview(wxWindow* pParent);

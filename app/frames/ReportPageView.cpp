@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "Exceptions.h"
+#include "ProcessController.h"
 #include "GdiDC.h"
 #include "GdiObjects.h"
 #include "QueryReferenceScope.h"
@@ -154,6 +155,17 @@ private:
 
 namespace {
 
+std::function<void()>& FirstUpdateHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetFirstUpdateHook(std::function<void()> hook) { FirstUpdateHook() = std::move(hook); }
+
+namespace {
+
 // The usage monitor's features of the view.
 constexpr int kFeatureReportScroll = 77;
 constexpr int kFeatureReportUndoRedo = 81;
@@ -198,7 +210,12 @@ ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinter
     // The document updates its views once they are shown (the first page
     // is formatted then, not while the window is made).
     CallAfter([this] {
-        if (!m_bUpdated) UpdateView(kHintRebuild);
+        if (m_bUpdated) return;
+        // Activity with a Cancel button, pumping the toolkit's events (the
+        // view's own steps keep this controller).
+        ProcessControllerScope scope(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
+        if (FirstUpdateHook()) FirstUpdateHook()();
+        UpdateView(kHintRebuild);
     });
 }
 

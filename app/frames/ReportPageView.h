@@ -12,7 +12,10 @@
 // 100 percent. The mouse wheel scrolls (across with Shift).
 //
 // The first update (formatting the first page) comes once the window is
-// shown, as the document updates its views when they show.
+// shown, as the document updates its views when they show. It is the long
+// work of opening a large report: the main window's status bar shows the
+// activity with its Cancel button while the windows keep repainting;
+// Cancel or Escape stops it, and the window shows what was formatted.
 #pragma once
 
 #include <wx/window.h>
@@ -60,6 +63,10 @@ constexpr int ID_VIEW_ZOOM_100 = 20128;
 
 // The View menu (the layouts with their check marks).
 wxMenu* BuildReportViewMenu();
+
+// Called as a window's first update begins, inside its long work (null:
+// none). Tests make the opening long with it.
+void SetFirstUpdateHook(std::function<void()> hook);
 
 // The Edit menu's Undo and Redo of a report window's layout changes.
 constexpr int ID_EDIT_UNDO_STEP = 20140;

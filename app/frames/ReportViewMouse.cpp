@@ -23,29 +23,40 @@ wxStockCursor StockCursor(UINT nId) {
     }
 }
 
+const wxEventTypeTag<wxMouseEvent> kMouseEvents[] = {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP,  wxEVT_LEFT_DCLICK,
+                                                   wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION};
+
 }  // namespace
 
 ReportViewMouse::ReportViewMouse(wxWindow& window, ReportView& view, IReportViewDocument& document,
                                  std::function<void(const std::function<void()>&)> guard)
     : m_window(window), m_guard(std::move(guard)),
       m_pInput(std::make_unique<ReportViewInput>(view, document, *this)), m_timer(&window) {
-    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION})
-        m_window.Bind(type, &ReportViewMouse::OnMouse, this);
-    m_window.Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
-        m_guard([this] { m_pInput->OnCaptureLost(); });
-    });
-    m_window.Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
-        if (&event.GetTimer() != &m_timer) {
-            event.Skip();
-            return;
-        }
-        const wxPoint cursor = m_window.ScreenToClient(wxGetMousePosition());
-        m_guard([&] { m_pInput->OnTimer(kAutoScrollTimer, CPoint(cursor.x, cursor.y)); });
-    });
+    for (const auto type : kMouseEvents) m_window.Bind(type, &ReportViewMouse::OnMouse, this);
+    m_window.Bind(wxEVT_MOUSE_CAPTURE_LOST, &ReportViewMouse::OnCaptureLost, this);
+    m_window.Bind(wxEVT_TIMER, &ReportViewMouse::OnTimer, this);
+}
+
+void ReportViewMouse::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    m_guard([this] { m_pInput->OnCaptureLost(); });
+}
+
+void ReportViewMouse::OnTimer(wxTimerEvent& event) {
+    if (&event.GetTimer() != &m_timer) {
+        event.Skip();
+        return;
+    }
+    const wxPoint cursor = m_window.ScreenToClient(wxGetMousePosition());
+    m_guard([&] { m_pInput->OnTimer(kAutoScrollTimer, CPoint(cursor.x, cursor.y)); });
 }
 
 ReportViewMouse::~ReportViewMouse() {
     m_timer.Stop();
+    // The window outlives this object when its view is made again (a
+    // document change rebinds it): its events must not reach it any more.
+    for (const auto type : kMouseEvents) m_window.Unbind(type, &ReportViewMouse::OnMouse, this);
+    m_window.Unbind(wxEVT_MOUSE_CAPTURE_LOST, &ReportViewMouse::OnCaptureLost, this);
+    m_window.Unbind(wxEVT_TIMER, &ReportViewMouse::OnTimer, this);
     // The handlers may still give the capture back.
     m_pInput.reset();
     if (m_window.HasCapture()) m_window.ReleaseMouse();

@@ -48,6 +48,8 @@ public:
 private:
     static UINT Flags(const wxMouseEvent& event);
     void OnMouse(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnTimer(wxTimerEvent& event);
 
     wxWindow& m_window;
     std::function<void(const std::function<void()>&)> m_guard;

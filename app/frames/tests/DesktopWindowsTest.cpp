@@ -90,7 +90,10 @@
 #include "SampleQuery.h"
 #include "query/AtQuery.h"
 #include "output/html/HtmlOptions.h"
+#include "app/frames/OpenReportDialog.h"
 #include "app/frames/OpenReportPreview.h"
+#include "app/AppStartupFile.h"
+#include "app/StartupChoice.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SplashWindow.h"
 #include "app/frames/StatusBarWindow.h"
@@ -98,6 +101,7 @@
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtFolder.h"
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "ZelSecurityCodes.h"
 #include "app/frames/RulerWindows.h"
@@ -122,6 +126,7 @@
 #include "AtExprPromptToken.h"
 #include "PromptDialogs.h"
 #include "PromptManager.h"
+#include "app/frames/tests/ProgramAnswers.h"
 #include "app/frames/tests/WindowTestProgram.h"
 
 namespace fs = std::filesystem;
@@ -135,7 +140,8 @@ public:
         asked.push_back(name);
         if (onRun) onRun(name);
         if (auto handler = handlers.find(name); handler != handlers.end()) return handler->second(dialog);
-        if (name == "open-report" || name == "save-as" || name == "open-catalog" || name == "open-template") {
+        if (name == "open-report") return AnswerOpenReport(static_cast<OpenReportDialog&>(dialog));
+        if (name == "save-as" || name == "open-catalog" || name == "open-template") {
             auto& files = static_cast<wxFileDialog&>(dialog);
             offeredName = files.GetFilename().utf8_string();
             offeredFilter = files.GetWildcard().utf8_string();
@@ -163,6 +169,28 @@ public:
     }
     int Count(const std::string& name) const { return static_cast<int>(std::count(asked.begin(), asked.end(), name)); }
 
+    // The program's open dialog answered as the user does: the type chosen,
+    // the path typed, OK pressed.
+    int AnswerOpenReport(OpenReportDialog& dialog) {
+        offeredEntries = dialog.ShownEntries();
+        if (nextPath.empty()) return wxID_CANCEL;
+        auto* pTypes = dynamic_cast<wxChoice*>(dialog.FindWindow(ID_OPEN_REPORT_TYPES));
+        auto* pName = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_OPEN_REPORT_NAME));
+        if (pTypes == nullptr || pName == nullptr) return wxID_CANCEL;
+        pTypes->SetSelection(nextType);
+        wxCommandEvent choose(wxEVT_CHOICE, ID_OPEN_REPORT_TYPES);
+        choose.SetEventObject(pTypes);
+        choose.SetInt(nextType);
+        pTypes->GetEventHandler()->ProcessEvent(choose);
+        pName->SetValue(wxString::FromUTF8(nextPath));
+        nextPath.clear();
+        nextType = 0;
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.GetEventHandler()->ProcessEvent(ok);
+        return dialog.GetReturnCode();
+    }
+
     // Answers the dialogs of these names (the File-New sheet, the logon
     // dialogs, ...); without one they are cancelled.
     std::map<std::string, std::function<int(wxDialog&)>> handlers;
@@ -173,6 +201,8 @@ public:
     // What the last file dialog proposed.
     std::string offeredName;
     std::string offeredFilter;
+    // What the last open dialog listed.
+    std::vector<std::string> offeredEntries;
     std::string aboutProduct;
     bool detailsShown = false;
     // Called with each dialog's name before it is answered.
@@ -258,6 +288,9 @@ struct DesktopProgram {
     HeadlessCatalogSessionUi sessionUi;
     std::unique_ptr<CZelApp> app;
     bool bStarted = false;
+    // What the start's posted steps did, seen before the first test.
+    std::string catalogAtStart;
+    int nStartupChoicesAtStart = 0;
 
     DesktopProgram() {
         folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "desktop";
@@ -307,13 +340,26 @@ protected:
         Pump([pProgram] {
             return pProgram->app->Session().IsCatalogOpen() && pProgram->runner.Count("startup-choice") > 0;
         });
+        if (pProgram->app->Session().IsCatalogOpen())
+            pProgram->catalogAtStart = pProgram->app->Session().GetCatalogPath().GetString();
+        pProgram->nStartupChoicesAtStart = pProgram->runner.Count("startup-choice");
     }
+    // Every test starts from the same state, whatever ran before it: no
+    // report open, the test's catalog open, no answers left queued.
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
         ASSERT_NE(WindowTestProgram<DesktopProgram>::Get(), nullptr);
         ASSERT_TRUE(P().bStarted);
         ASSERT_NE(P().windows.GetMainFrame(), nullptr);
+        ResetProgram();
     }
+    void TearDown() override {
+        if (WindowTestProgram<DesktopProgram>::Get() != nullptr && P().bStarted && P().windows.GetMainFrame() != nullptr)
+            ResetProgram();
+    }
+    void ResetProgram();
+    // The test's report, opened as File Open opens it, once it is drawn.
+    ChildFrame& OpenTheReport();
     DesktopProgram& P() { return *WindowTestProgram<DesktopProgram>::Get(); }
 };
 
@@ -325,8 +371,59 @@ wxWindow* TheMainFrame() { return &WindowTestProgram<DesktopProgram>::Get()->Fra
 
 }  // namespace
 
+namespace {
+
+// File > Open of a path through the dialog; the window of that report.
+ChildFrame* OpenThroughTheMenu(DesktopProgram& program, const std::string& path) {
+    program.runner.nextPath = path;
+    program.Frame().RunCommand(ID_FILE_OPEN);
+    return program.windows.Reports().FindByPath(path);
+}
+
+void CloseEveryReport(DesktopProgram& program) {
+    while (!program.windows.Reports().Windows().empty()) {
+        program.windows.Reports().Windows().front()->Activate();
+        const std::size_t nBefore = program.windows.Reports().Windows().size();
+        program.Frame().RunCommand(ID_FILE_CLOSE);
+        ASSERT_TRUE(Pump([&] { return program.windows.Reports().Windows().size() < nBefore; }));
+    }
+}
+
+}  // namespace
+
+void DesktopWindowsTest::ResetProgram() {
+    P().runner.handlers.clear();
+    P().runner.onRun = nullptr;
+    P().runner.nextPath.clear();
+    P().runner.nextType = 0;
+    // Closed without the question to save them.
+    for (ChildFrame* pWindow : P().windows.Reports().Windows()) pWindow->Document().SetModifiedFlag(FALSE);
+    CloseEveryReport(P());
+    CatalogSession& session = P().app->Session();
+    if (!session.IsCatalogOpen() || fs::path(session.GetCatalogPath().GetString()) != fs::path(P().catalog)) {
+        LogonDialogAnswer logon;
+        logon.ok = true;
+        logon.userClass = "User";
+        P().sessionUi.logonAnswers.push_back(logon);
+        ASSERT_TRUE(session.OpenCatalogFile(P().catalog.c_str(), FALSE, FALSE));
+    }
+    P().sessionUi.logonAnswers.clear();
+    // The frame's title and panes follow at the next idle pass.
+    Pump([] { return false; }, 100);
+}
+
+ChildFrame& DesktopWindowsTest::OpenTheReport() {
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(P().report);
+    if (pWindow == nullptr) throw std::runtime_error("the test's report did not open");
+    Pump([&] { return pWindow->View().HasPage(); }, 3000);
+    Pump([] { return false; }, 200);
+    return *pWindow;
+}
+
 TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsOffered) {
-    ASSERT_TRUE(Pump([&] { return P().app->Session().IsCatalogOpen() && P().runner.Count("startup-choice") == 1; }));
+    // What the start did before any test ran.
+    EXPECT_EQ(fs::path(P().catalogAtStart), fs::path(P().catalog));
+    EXPECT_EQ(P().nStartupChoicesAtStart, 1);
     // Closed without a choice: nothing else opened, and the dialog shows at
     // the next start as before.
     EXPECT_TRUE(P().windows.Reports().Windows().empty());
@@ -391,20 +488,19 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
 }
 
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
-    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    OpenTheReport();
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-report");
 }
 
 TEST_F(DesktopWindowsTest, TheStatusBarShowsTheActiveReportsTitle) {
-    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    OpenTheReport();
     Pump([] { return false; }, 200);
     EXPECT_EQ(P().Frame().StatusBar().Bar().GetPaneText(CZelStatusBar::kReportState, CZelStatusBar::kTitlePane),
               "quarterly.zmr");
 }
 
 TEST_F(DesktopWindowsTest, TheRulersCommandSwitchesTheRulersAndKeepsThePreference) {
-    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
-    ChildFrame& window = *P().windows.Reports().Windows().front();
+    ChildFrame& window = OpenTheReport();
     const bool bShown = window.Rulers().AreShown();
     for (bool bExpected : {!bShown, bShown}) {
         P().Frame().RunCommand(ID_VIEW_RULERS);
@@ -415,8 +511,7 @@ TEST_F(DesktopWindowsTest, TheRulersCommandSwitchesTheRulersAndKeepsThePreferenc
 }
 
 TEST_F(DesktopWindowsTest, ALongPageCountShowsTheActivityStateAndCancelStopsIt) {
-    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
-    ChildFrame& window = *P().windows.Reports().Windows().front();
+    ChildFrame& window = OpenTheReport();
     ViewStatusBarWindow& statusWindow = P().Frame().StatusBar();
     CZelStatusBar& bar = statusWindow.ZelBar();
     int nPaints = 0;
@@ -459,8 +554,52 @@ TEST_F(DesktopWindowsTest, ALongPageCountShowsTheActivityStateAndCancelStopsIt) 
     EXPECT_EQ(CountPagesWithStatus(window.Document()), 1);
 }
 
-TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOffWhileAPreviewShows) {
+// Opening a report whose first page takes long: the activity state with its
+// Cancel button shows while the new window keeps repainting, and Cancel
+// stops the work; the window stays open and shows its page at the next
+// update.
+TEST_F(DesktopWindowsTest, OpeningALongReportShowsTheActivityStateAndCancelStopsIt) {
+    ViewStatusBarWindow& statusWindow = P().Frame().StatusBar();
+    int nPaints = 0;
+    auto counted = [&](wxPaintEvent& event) {
+        ++nPaints;
+        event.Skip();
+    };
+    ChildFrame* pWindow = nullptr;
+    bool bStoppedEarly = false, bDone = false;
+    SetFirstUpdateHook([&] {
+        // The window being opened counts its view's paints.
+        pWindow = P().windows.Reports().FindByPath(P().report);
+        if (pWindow != nullptr) pWindow->View().Bind(wxEVT_PAINT, counted);
+        for (int i = 0; i < 2000 && !bStoppedEarly; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!ContinueProcess()) bStoppedEarly = true;
+        }
+        bDone = true;
+    });
+    const LongWorkObservation seen = RunAndCancelLongWork(statusWindow, P().Frame(), nPaints, [&] {
+        P().windows.Reports().OpenReport(P().report);
+        Pump([&] { return bDone; }, 15000);
+    });
+    SetFirstUpdateHook(nullptr);
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->View().Unbind(wxEVT_PAINT, counted);
+    EXPECT_TRUE(seen.activityShown);
+    EXPECT_TRUE(seen.buttonShown);
+    EXPECT_GT(seen.paintsDuring, 0) << "the report window did not repaint while it opened";
+    EXPECT_TRUE(seen.clicked);
+    EXPECT_TRUE(bStoppedEarly) << "Cancel did not stop the opening";
+    EXPECT_LT(seen.seconds, 8.0);
+    EXPECT_EQ(statusWindow.ZelBar().GetShownState(), CZelStatusBar::kReportState);
+    EXPECT_EQ(statusWindow.GetCancelButton(), nullptr);
+    // The window stays; the next update formats its page.
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    pWindow->View().UpdateView(kHintRebuild);
+    EXPECT_TRUE(Pump([&] { return pWindow->View().HasPage(); }, 3000));
+}
+
+TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOffWhileAPreviewShows) {
+    OpenTheReport();
     const int nPrint = P().runner.Count("print");
     const int nPreview = P().runner.Count("print-preview");
     std::vector<std::string> offered;
@@ -497,7 +636,7 @@ TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheHelpFil
         std::vector<std::string> started;
     } starter;
     SetAppProgramStarter(&starter);
-    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    OpenTheReport();
     const std::size_t nMessages = P().runner.messages.size();
     P().Frame().RunCommand(ID_HELP_INDEX);
     P().runner.handlers["print-preview"] = [](wxDialog& dialog) {
@@ -553,6 +692,8 @@ TEST_F(DesktopWindowsTest, PrintSetupChoosesThePaperOfReportsThatFollowThePrinte
 }
 
 TEST_F(DesktopWindowsTest, FileOpenTakesANameWithoutItsExtensionAndRefusesWhatIsNoReport) {
+    OpenTheReport();
+    const int nAsked = P().runner.Count("open-report");
     const std::size_t nBefore = P().windows.Reports().Windows().size();
     const std::size_t nMessages = P().runner.messages.size();
     // Not a report: told, nothing opens.
@@ -568,13 +709,14 @@ TEST_F(DesktopWindowsTest, FileOpenTakesANameWithoutItsExtensionAndRefusesWhatIs
     P().Frame().RunCommand(ID_FILE_OPEN);
     EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
     EXPECT_EQ(P().windows.Reports().Windows().size(), nBefore);
-    EXPECT_EQ(P().runner.Count("open-report"), 2);
+    EXPECT_EQ(P().runner.Count("open-report"), nAsked + 2);
 }
 
 TEST_F(DesktopWindowsTest, AboutShowsTheProductAndCloseTakesTheReportWindowAway) {
     P().Frame().RunCommand(ID_APP_ABOUT);
     // The product's name, and its subtitle after it.
     EXPECT_EQ(P().runner.aboutProduct.rfind(ZelGetProductName(), 0), 0u) << P().runner.aboutProduct;
+    OpenTheReport();
     ASSERT_FALSE(P().windows.Reports().Windows().empty());
     P().Frame().RunCommand(ID_FILE_CLOSE);
     ASSERT_TRUE(Pump([&] { return P().windows.Reports().Windows().empty(); }));
@@ -764,22 +906,6 @@ TEST_F(DesktopWindowsTest, TheSplashGoesAtAKeyAndOffersTheStartUpChoice) {
 
 namespace {
 
-// File > Open of a path through the dialog; the window of that report.
-ChildFrame* OpenThroughTheMenu(DesktopProgram& program, const std::string& path) {
-    program.runner.nextPath = path;
-    program.Frame().RunCommand(ID_FILE_OPEN);
-    return program.windows.Reports().FindByPath(path);
-}
-
-void CloseEveryReport(DesktopProgram& program) {
-    while (!program.windows.Reports().Windows().empty()) {
-        program.windows.Reports().Windows().front()->Activate();
-        const std::size_t nBefore = program.windows.Reports().Windows().size();
-        program.Frame().RunCommand(ID_FILE_CLOSE);
-        ASSERT_TRUE(Pump([&] { return program.windows.Reports().Windows().size() < nBefore; }));
-    }
-}
-
 // The title frame of the sample report.
 AtTextFr* TitleFrame(CZelDoc& document);
 
@@ -839,8 +965,8 @@ TEST_F(DesktopWindowsTest, SaveAsWritesANewFileThatReopensWithItsTitleAndFirstPa
 }
 
 TEST_F(DesktopWindowsTest, SaveAfterAChangeCommitsTheFileInPlace) {
-    const std::string renamed = (P().folder / "renamed.zmr").string();
-    ASSERT_TRUE(fs::exists(renamed));
+    const std::string renamed = (P().folder / "in-place.zmr").string();
+    fs::copy_file(P().report, renamed, fs::copy_options::overwrite_existing);
     ChildFrame* pWindow = OpenThroughTheMenu(P(), renamed);
     ASSERT_NE(pWindow, nullptr);
     auto* pReport = dynamic_cast<AtRepFr*>(pWindow->Document().GetReport());
@@ -996,13 +1122,7 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     int nAsked = 0;
     P().runner.handlers["run-prompts"] = [&nAsked](wxDialog& dialog) {
         ++nAsked;
-        auto* pYear = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(RunPromptDialog::InputId(0)));
-        if (pYear == nullptr) return static_cast<int>(wxID_CANCEL);
-        pYear->SetValue("2021");
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(dialog.FindWindow(wxID_OK));
-        dialog.GetEventHandler()->ProcessEvent(click);
-        return dialog.GetReturnCode();
+        return AnswerOrderYearPrompt(dialog);
     };
     ChildFrame* pWindow = OpenThroughTheMenu(P(), report);
     ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
@@ -1453,53 +1573,6 @@ TEST_F(DesktopWindowsTest, TheSecurityDialogsAnswerWhatWasTypedAndShowWhyALogonW
     EXPECT_EQ(ui.AskPasswordChange(oldPassword, newPassword), ZEL_AS_CANCELLED);
 }
 
-TEST_F(DesktopWindowsTest, TheOpenDialogShowsTheSelectedReportsKindAndPicture) {
-    // A report saved with a picture of 8 x 8 dark pixels.
-    const std::string pictured = (P().folder / "pictured.zmr").string();
-    {
-        CZelDoc doc;
-        int nScreen = 1;
-        doc.LoadReportFromTemplate("", nScreen);
-        ASSERT_TRUE(doc.OnNewDocument(P().windows.Reports().DocumentContext()));
-        std::vector<BYTE> dib(40 + 8 * 24, 0x20);
-        std::fill(dib.begin(), dib.begin() + 40, 0);
-        dib[0] = 40, dib[4] = 8, dib[8] = 8, dib[12] = 1, dib[14] = 24;
-        ASSERT_TRUE(doc.GetPreview().FromPackedBitmap(dib.data(), dib.size()));
-        doc.GetPreview().SetCustom(TRUE);
-        ASSERT_TRUE(doc.SaveDocument(pictured.c_str(), P().windows.Reports().DocumentContext()));
-        doc.OnCloseDocument();
-    }
-    wxDialog dialog(&P().Frame(), wxID_ANY, "preview");
-    auto* pPanel = dynamic_cast<OpenReportPreviewPanel*>(CreateOpenReportPreview(&dialog));
-    ASSERT_NE(pPanel, nullptr);
-    dialog.SetSize(300, 200);
-    dialog.Show();
-    pPanel->ShowSelection(pictured);
-    EXPECT_EQ(pPanel->KindText(), ZelGetString(IDS_PREVIEW_KIND_REPORT));
-    EXPECT_TRUE(pPanel->IsPictureShown());
-    // The picture is drawn in the middle of its box.
-    wxWindow* pPicture = dialog.FindWindow(ID_PREVIEW_PICTURE);
-    ASSERT_NE(pPicture, nullptr);
-    Pump([] { return false; }, 300);
-    pPicture->Refresh();
-    pPicture->Update();
-    Pump([] { return false; }, 300);
-    wxImage shot;
-    ASSERT_TRUE(ZelCaptureWindow(*pPicture, shot));
-    const int x = shot.GetWidth() / 2, y = shot.GetHeight() / 2;
-    EXPECT_LT(shot.GetRed(x, y), 0x60) << "the middle pixel is not the picture's";
-    // The box hides it; a file that is no report shows nothing.
-    auto* pShow = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_PREVIEW_SHOW));
-    ASSERT_NE(pShow, nullptr);
-    pShow->SetValue(false);
-    EXPECT_FALSE(pPanel->IsPictureShown());
-    pShow->SetValue(true);
-    pPanel->ShowSelection((P().folder / "notes.zmr").string());
-    EXPECT_EQ(pPanel->KindText(), "");
-    EXPECT_FALSE(pPanel->IsPictureShown());
-    dialog.Hide();
-}
-
 TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsProductBringsTheSplashBackAnimated) {
     const auto splash = [] {
         for (wxWindow* pWindow : wxTopLevelWindows)
@@ -1621,4 +1694,208 @@ TEST_F(DesktopWindowsTest, TheBuiltInBarsShowTheirButtonsRunTheMenuCommandsAndKe
     EXPECT_TRUE(restarted.Bars()[2].bVisible);
     EXPECT_EQ(restarted.Bars()[2].side, kDockLeft);
     EXPECT_EQ(restarted.Bars()[0].buttons, BuiltInBars()[0].commands);
+}
+
+namespace {
+
+// Chooses the entry of the open dialog's list as a click does.
+void SelectEntry(OpenReportDialog& dialog, const std::string& line) {
+    auto* pList = dynamic_cast<wxListBox*>(dialog.FindWindow(ID_OPEN_REPORT_LIST));
+    ASSERT_NE(pList, nullptr);
+    const int nIndex = pList->FindString(wxString::FromUTF8(line), true);
+    ASSERT_NE(nIndex, wxNOT_FOUND) << line;
+    pList->SetSelection(nIndex);
+    wxCommandEvent click(wxEVT_LISTBOX, ID_OPEN_REPORT_LIST);
+    click.SetEventObject(pList);
+    click.SetInt(nIndex);
+    pList->GetEventHandler()->ProcessEvent(click);
+}
+
+void SetCatalogFilter(OpenReportDialog& dialog, bool bOn) {
+    auto* pBox = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_OPEN_REPORT_CATALOG_FILTER));
+    ASSERT_NE(pBox, nullptr);
+    pBox->SetValue(bOn);
+    wxCommandEvent tick(wxEVT_CHECKBOX, ID_OPEN_REPORT_CATALOG_FILTER);
+    tick.SetEventObject(pBox);
+    tick.SetInt(bOn ? 1 : 0);
+    pBox->GetEventHandler()->ProcessEvent(tick);
+}
+
+// The folder typed into the name box and OK pressed: the dialog goes there.
+void GoToFolder(OpenReportDialog& dialog, const fs::path& folder) {
+    ASSERT_TRUE(Type(dialog, ID_OPEN_REPORT_NAME, folder.string()));
+    Press(dialog, wxID_OK);
+    EXPECT_EQ(fs::path(dialog.Listing().Folder()), folder);
+    EXPECT_NE(dialog.GetReturnCode(), wxID_OK);
+}
+
+}  // namespace
+
+// File > Open through the program's own dialog: a folder of reports of the
+// open catalog and of another, a report with a picture and a sub-folder;
+// the catalog filter leaves the other catalog's report out and is kept for
+// the next dialog; the selected report shows its kind, its catalog and its
+// picture.
+TEST_F(DesktopWindowsTest, TheOpenDialogListsTheOpenCatalogsReportsOnRequestAndPreviewsTheSelectedOne) {
+    const fs::path folder = P().folder / "open-dialog";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "older");
+    // A report saved with a picture of 8 x 8 dark pixels.
+    const std::string pictured = (folder / "pictured.zmr").string();
+    {
+        CZelDoc doc;
+        int nScreen = 1;
+        doc.LoadReportFromTemplate("", nScreen);
+        ASSERT_TRUE(doc.OnNewDocument(P().windows.Reports().DocumentContext()));
+        std::vector<BYTE> dib(40 + 8 * 24, 0x20);
+        std::fill(dib.begin(), dib.begin() + 40, 0);
+        dib[0] = 40, dib[4] = 8, dib[8] = 8, dib[12] = 1, dib[14] = 24;
+        ASSERT_TRUE(doc.GetPreview().FromPackedBitmap(dib.data(), dib.size()));
+        doc.GetPreview().SetCustom(TRUE);
+        ASSERT_TRUE(doc.SaveDocument(pictured.c_str(), P().windows.Reports().DocumentContext()));
+        doc.OnCloseDocument();
+    }
+    WriteSampleReport((folder / "ours.zmr").string(), P().catalog, 1700000000);
+    WriteSampleReport((folder / "theirs.zmr").string(), "/elsewhere/other.cat", 1600000000);
+    std::ofstream(folder / "notes.txt") << "no report";
+
+    std::vector<std::string> listed, filtered;
+    std::string kind, details;
+    bool bFilterOffered = false, bPictureShown = false, bPictureDark = false, bPictureHidden = false,
+         bNothingForText = false;
+    P().runner.handlers["open-report"] = [&](wxDialog& shown) {
+        auto& dialog = static_cast<OpenReportDialog&>(shown);
+        GoToFolder(dialog, folder);
+        listed = dialog.ShownEntries();
+        dialog.Show();
+        // The picture, drawn in the middle of its box.
+        SelectEntry(dialog, "pictured.zmr");
+        bPictureShown = dialog.Preview().IsPictureShown();
+        wxWindow* pPicture = dialog.FindWindow(ID_PREVIEW_PICTURE);
+        Pump([] { return false; }, 300);
+        pPicture->Refresh();
+        pPicture->Update();
+        Pump([] { return false; }, 300);
+        wxImage shot;
+        if (ZelCaptureWindow(*pPicture, shot))
+            bPictureDark = shot.GetRed(shot.GetWidth() / 2, shot.GetHeight() / 2) < 0x60;
+        // The box hides it; a file that is no report shows nothing.
+        auto* pShow = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_PREVIEW_SHOW));
+        pShow->SetValue(false);
+        bPictureHidden = !dialog.Preview().IsPictureShown();
+        pShow->SetValue(true);
+        dialog.Preview().ShowSelection((folder / "notes.txt").string());
+        bNothingForText = dialog.Preview().KindText().empty() && dialog.Preview().DetailsText().empty() &&
+                          !dialog.Preview().IsPictureShown();
+        bFilterOffered = dialog.FindWindow(ID_OPEN_REPORT_CATALOG_FILTER)->IsEnabled();
+        SetCatalogFilter(dialog, true);
+        filtered = dialog.ShownEntries();
+        SelectEntry(dialog, "ours.zmr");
+        kind = dialog.Preview().KindText();
+        details = dialog.Preview().DetailsText();
+        Pump([] { return false; }, 300);
+        wxWindow* pBody = dialog.FindWindow(ID_OPEN_REPORT_BODY);
+        pBody->Refresh();
+        pBody->Update();
+        Pump([] { return false; }, 300);
+        wxImage body;
+        EXPECT_TRUE(ZelCaptureWindow(*pBody, body));
+        ExpectMatchesGolden(body, "open-report-dialog");
+        dialog.Hide();
+        return static_cast<int>(wxID_CANCEL);
+    };
+    P().Frame().RunCommand(ID_FILE_OPEN);
+    EXPECT_EQ(listed, (std::vector<std::string>{"older/", "ours.zmr", "pictured.zmr", "theirs.zmr"}));
+    EXPECT_TRUE(bPictureShown);
+    EXPECT_TRUE(bPictureDark) << "the middle pixel is not the picture's";
+    EXPECT_TRUE(bPictureHidden);
+    EXPECT_TRUE(bNothingForText);
+    EXPECT_TRUE(bFilterOffered);
+    EXPECT_NE(std::find(filtered.begin(), filtered.end(), "ours.zmr"), filtered.end());
+    EXPECT_EQ(std::find(filtered.begin(), filtered.end(), "theirs.zmr"), filtered.end());
+    EXPECT_EQ(filtered.front(), "older/");
+    EXPECT_EQ(kind, ZelGetString(IDS_PREVIEW_KIND_REPORT));
+    // The header keeps 12 bytes of the version text.
+    EXPECT_EQ(details, "Catalog: " + fs::path(P().catalog).filename().string() + "\nSaved by: Zelvorant te");
+
+    // The next dialog starts with the filter on; the template type turns it
+    // off; OK opens the report chosen in the list.
+    std::vector<std::string> again;
+    bool bOffTemplates = true;
+    P().runner.handlers["open-report"] = [&](wxDialog& shown) {
+        auto& dialog = static_cast<OpenReportDialog&>(shown);
+        GoToFolder(dialog, folder);
+        again = dialog.ShownEntries();
+        auto* pTypes = dynamic_cast<wxChoice*>(dialog.FindWindow(ID_OPEN_REPORT_TYPES));
+        pTypes->SetSelection(1);
+        wxCommandEvent choose(wxEVT_CHOICE, ID_OPEN_REPORT_TYPES);
+        choose.SetEventObject(pTypes);
+        choose.SetInt(1);
+        pTypes->GetEventHandler()->ProcessEvent(choose);
+        bOffTemplates = dialog.FindWindow(ID_OPEN_REPORT_CATALOG_FILTER)->IsEnabled();
+        pTypes->SetSelection(0);
+        choose.SetInt(0);
+        pTypes->GetEventHandler()->ProcessEvent(choose);
+        SelectEntry(dialog, "ours.zmr");
+        Press(dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    };
+    P().Frame().RunCommand(ID_FILE_OPEN);
+    EXPECT_EQ(again, filtered);
+    EXPECT_FALSE(bOffTemplates);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    EXPECT_EQ(fs::path(P().windows.Reports().Windows().front()->Document().GetPathName().GetString()),
+              folder / "ours.zmr");
+}
+
+// The start-up file's host of the program: the catalog of the command line
+// opened again (its folders are there: no New Catalog) offers the start-up
+// choice; a report opens in its window and goes on top of the recent files
+// at once; a catalog without folders is closed and the New Catalog dialog
+// offered for its path.
+TEST_F(DesktopWindowsTest, TheStartUpFileHostOpensTheCommandLineFileAsTheProgramDoes) {
+    PrefSetShowStartupDialog(1, TRUE);
+    PrefSetRunStartupFile(0, TRUE);
+    const int nChoices = P().runner.Count("startup-choice");
+    const int nNewCatalogs = P().sessionUi.Count("new-catalog");
+    P().Frame().OpenCommandLineFile();
+    EXPECT_EQ(P().runner.Count("startup-choice"), nChoices + 1);
+    EXPECT_EQ(P().sessionUi.Count("new-catalog"), nNewCatalogs);
+    EXPECT_TRUE(P().windows.Reports().Windows().empty());
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+
+    DesktopStartupFileHost host(*P().app, P().Frame(), [&](const std::string& path) {
+        return P().windows.Reports().OpenReport(path) != nullptr;
+    });
+    EXPECT_FALSE(host.IsCatalogFile(P().report));
+    host.OpenReport(P().report);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    EXPECT_EQ(P().windows.Reports().Windows().front()->GetTitle().utf8_string(), "quarterly.zmr");
+    ASSERT_FALSE(P().app->GetRecentFiles().empty());
+    EXPECT_EQ(P().app->GetRecentFiles().front(), P().report);
+    EXPECT_EQ(FirstStoredRecentFile(), P().report);
+    // A report that does not open stays off the list.
+    host.OpenReport((P().folder / "nowhere.zmr").string());
+    EXPECT_EQ(P().app->GetRecentFiles().front(), P().report);
+    CloseEveryReport(P());
+
+    // The sample has folders; without them (held aside for the look, put
+    // back before anything is written) the catalog counts as empty.
+    EXPECT_FALSE(host.IsOpenCatalogEmpty());
+    AtCatList& folders = *P().app->GetCatalog().GetCatList();
+    CObList held;
+    held.AddTail(&folders.GetChildren());
+    folders.GetChildren().RemoveAll();
+    EXPECT_TRUE(host.IsOpenCatalogEmpty());
+    folders.GetChildren().AddTail(&held);
+    EXPECT_FALSE(host.IsOpenCatalogEmpty());
+    host.OfferNewCatalog(P().catalog);
+    EXPECT_FALSE(P().app->Session().IsCatalogOpen());
+    EXPECT_FALSE(host.IsOpenCatalogEmpty());
+    ASSERT_EQ(P().sessionUi.Count("new-catalog"), nNewCatalogs + 1);
+    EXPECT_EQ(P().sessionUi.asked.back().number, NEW_CATALOG_FORM_NEW);
+    EXPECT_EQ(P().sessionUi.asked.back().text, P().catalog + "|");
+    P().app->SetShowStartupDialog(true);
+    host.ShowStartupChoice();
+    EXPECT_EQ(P().runner.Count("startup-choice"), nChoices + 2);
 }

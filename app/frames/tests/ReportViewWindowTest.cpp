@@ -191,13 +191,28 @@ protected:
         ASSERT_NE(WindowTestProgram<ViewProgram>::Get(), nullptr);
         ASSERT_FALSE(P().report.empty()) << P().why;
     }
+    // Each test opens the report window afresh (on its first page, in the
+    // layout its file keeps), whatever ran before it.
+    void TearDown() override {
+        ViewProgram* pProgram = WindowTestProgram<ViewProgram>::Get();
+        if (pProgram == nullptr || std::getenv("DISPLAY") == nullptr) return;
+        for (ChildFrame* pWindow : std::vector<ChildFrame*>(pProgram->windows.Reports().Windows())) {
+            pWindow->Document().SetModifiedFlag(FALSE);
+            pWindow->Close(true);
+        }
+        ZelWxPumpUntil([pProgram] { return pProgram->windows.Reports().Windows().empty(); }, 5000);
+    }
     ViewProgram& P() { return *WindowTestProgram<ViewProgram>::Get(); }
 
-    // The report's window, opened once.
+    // The report's window (opened when it is not).
     ChildFrame& Window() {
         ChildFrame* pWindow = P().windows.Reports().FindByPath(P().report);
-        if (pWindow == nullptr) pWindow = P().windows.Reports().OpenReport(P().report);
-        EXPECT_NE(pWindow, nullptr);
+        if (pWindow == nullptr) {
+            pWindow = P().windows.Reports().OpenReport(P().report);
+            EXPECT_NE(pWindow, nullptr);
+            // Its first page is formatted once the window is up.
+            if (pWindow != nullptr) Pump([pWindow] { return pWindow->View().HasPage(); });
+        }
         return *pWindow;
     }
     static bool Pump(const std::function<bool()>& done, int nMilliseconds = 10000) {
@@ -463,12 +478,15 @@ TEST_F(ReportViewWindowTest, AReportWhosePromptIsCancelledShowsItsLayoutWithoutR
     header.wScreenReport = 0;
     const std::string path = (P().folder / "revenue.zmr").string();
     ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    // Opened beside the sample list's window (the golden shows both tabs).
+    Window();
     const std::size_t nMessages = P().runner.messages.size();
+    const auto nAsked = std::count(P().runner.asked.begin(), P().runner.asked.end(), "run-prompts");
     ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
     ASSERT_NE(pWindow, nullptr);
     ASSERT_TRUE(Pump([&] { return pWindow->View().HasPage(); }));
     // Asked once, though the pages were formatted after it.
-    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "run-prompts"), 1);
+    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "run-prompts"), nAsked + 1);
     EXPECT_EQ(P().runner.messages.size(), nMessages) << P().runner.messages.back();
     ExpectMatchesGolden(Screenshot(), "report-view-revenue");
     pWindow->Close(true);
@@ -587,4 +605,25 @@ TEST_F(ReportViewWindowTest, UndoAndRedoBringTheLayoutBackIntoTheWindow) {
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
     EXPECT_EQ(title()->GetSize().cx, nWidth);
     view.UndoStack().Clear();
+
+    // The view made again over the report an Undo brought back takes the
+    // mouse alone: a click selects the title there (the mouse of the view
+    // before is gone and must not be reached).
+    InRepObj* pTitle = nullptr;
+    std::vector<InRepObj*> instances;
+    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
+    for (InRepObj* pInstance : instances)
+        if (pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) pTitle = pTitle != nullptr ? pTitle : pInstance;
+    ASSERT_NE(pTitle, nullptr);
+    const CRect titleRect = pTitle->GetPageRect();
+    const CPoint at = view.Input()->ToDevice(titleRect.CenterPoint());
+    for (const auto& [type, bDown] : {std::pair{wxEVT_LEFT_DOWN, true}, std::pair{wxEVT_LEFT_UP, false}}) {
+        wxMouseEvent mouse(type);
+        mouse.m_x = at.x;
+        mouse.m_y = at.y;
+        mouse.m_leftDown = bDown;
+        mouse.SetEventObject(&view);
+        view.GetEventHandler()->ProcessEvent(mouse);
+    }
+    EXPECT_NE(view.Input()->Selection().FindRange(pTitle->GetLayoutObject()), nullptr);
 }

@@ -1,0 +1,131 @@
+#include "OpenReportDialog.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "DialogSupport.h"
+#include "OpenReportPreview.h"
+#include "ZelMessageBox.h"
+#include "ZelTextIds.h"
+
+OpenReportDialog::OpenReportDialog(wxWindow* pParent, const std::string& title, OpenReportListing& listing)
+    : wxDialog(pParent, wxID_ANY, DialogUtf8(title), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_listing(listing) {
+    auto* pSizer = new wxBoxSizer(wxVERTICAL);
+    auto* pTop = new wxBoxSizer(wxHORIZONTAL);
+    m_pFolder = new wxTextCtrl(this, ID_OPEN_REPORT_FOLDER, wxString(), wxDefaultPosition, wxSize(360, -1), wxTE_READONLY);
+    pTop->Add(new wxStaticText(this, wxID_ANY, DialogText(IDS_OPEN_DIALOG_LOOK_IN)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    pTop->Add(m_pFolder, 1, wxEXPAND | wxRIGHT, 6);
+    pTop->Add(new wxButton(this, ID_OPEN_REPORT_UP, DialogText(IDS_OPEN_DIALOG_UP)));
+    pSizer->Add(pTop, 0, wxEXPAND | wxALL, 8);
+
+    // The list and the preview in one panel (its picture is what tests
+    // compare: the folder's path above differs from run to run).
+    auto* pBody = new wxPanel(this, ID_OPEN_REPORT_BODY);
+    auto* pBodySizer = new wxBoxSizer(wxHORIZONTAL);
+    m_pList = new wxListBox(pBody, ID_OPEN_REPORT_LIST, wxDefaultPosition, wxSize(260, 220), 0, nullptr, wxLB_SINGLE);
+    m_pPreview = new OpenReportPreviewPanel(pBody);
+    pBodySizer->Add(m_pList, 1, wxEXPAND | wxRIGHT, 8);
+    pBodySizer->Add(m_pPreview, 0, wxEXPAND);
+    pBody->SetSizer(pBodySizer);
+    pSizer->Add(pBody, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+
+    auto* pGrid = new wxFlexGridSizer(2, 6, 8);
+    pGrid->AddGrowableCol(1);
+    m_pName = new wxTextCtrl(this, ID_OPEN_REPORT_NAME, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    pGrid->Add(new wxStaticText(this, wxID_ANY, DialogText(IDS_OPEN_DIALOG_FILE_NAME)), 0, wxALIGN_CENTER_VERTICAL);
+    pGrid->Add(m_pName, 1, wxEXPAND);
+    m_pTypes = new wxChoice(this, ID_OPEN_REPORT_TYPES);
+    for (const FileDialogType& type : m_listing.Types()) m_pTypes->Append(DialogUtf8(type.description));
+    m_pTypes->SetSelection(m_listing.TypeIndex());
+    pGrid->Add(new wxStaticText(this, wxID_ANY, DialogText(IDS_OPEN_DIALOG_TYPES)), 0, wxALIGN_CENTER_VERTICAL);
+    pGrid->Add(m_pTypes, 1, wxEXPAND);
+    pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 8);
+    m_pCatalogFilter = new wxCheckBox(this, ID_OPEN_REPORT_CATALOG_FILTER, DialogText(IDS_OPEN_DIALOG_CATALOG_FILTER));
+    pSizer->Add(m_pCatalogFilter, 0, wxLEFT | wxRIGHT, 8);
+    pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+    SetSizerAndFit(pSizer);
+    CentreOnParent();
+
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_listing.GoUp()) ShowListing();
+    }, ID_OPEN_REPORT_UP);
+    m_pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelect(); });
+    m_pList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnActivate(); });
+    m_pTypes->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        m_listing.SetType(m_pTypes->GetSelection());
+        ShowListing();
+    });
+    m_pCatalogFilter->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        m_listing.SetCatalogFilter(event.IsChecked());
+        ShowListing();
+    });
+    m_pName->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOk(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+    ShowListing();
+}
+
+std::vector<std::string> OpenReportDialog::ShownEntries() const {
+    std::vector<std::string> lines;
+    for (unsigned i = 0; i < m_pList->GetCount(); ++i) lines.push_back(m_pList->GetString(i).utf8_string());
+    return lines;
+}
+
+void OpenReportDialog::ShowListing() {
+    m_pFolder->ChangeValue(DialogUtf8(m_listing.Folder()));
+    m_pList->Clear();
+    for (const OpenReportEntry& entry : m_listing.Entries())
+        m_pList->Append(DialogUtf8(entry.bFolder ? entry.name + "/" : entry.name));
+    m_pCatalogFilter->Enable(m_listing.IsCatalogFilterOffered());
+    m_pCatalogFilter->SetValue(m_listing.IsCatalogFilterOn());
+    m_pPreview->ShowSelection(std::string());
+}
+
+void OpenReportDialog::OnSelect() {
+    const int nIndex = m_pList->GetSelection();
+    if (nIndex == wxNOT_FOUND || nIndex >= static_cast<int>(m_listing.Entries().size())) return;
+    const OpenReportEntry& entry = m_listing.Entries()[static_cast<std::size_t>(nIndex)];
+    if (entry.bFolder) {
+        m_pPreview->ShowSelection(std::string());
+        return;
+    }
+    m_pName->ChangeValue(DialogUtf8(entry.name));
+    m_pPreview->ShowSelection(m_listing.PathOf(entry.name));
+}
+
+void OpenReportDialog::OnActivate() {
+    const int nIndex = m_pList->GetSelection();
+    if (nIndex == wxNOT_FOUND || nIndex >= static_cast<int>(m_listing.Entries().size())) return;
+    const OpenReportEntry entry = m_listing.Entries()[static_cast<std::size_t>(nIndex)];
+    if (!entry.bFolder) {
+        OnOk();
+        return;
+    }
+    m_pName->ChangeValue(wxString());
+    if (m_listing.GoToFolder(entry.name)) ShowListing();
+}
+
+void OpenReportDialog::OnOk() {
+    const std::string typed = m_pName->GetValue().utf8_string();
+    if (typed.empty()) return;
+    if (m_listing.GoToFolder(typed)) {
+        // A folder's name: the dialog goes there.
+        m_pName->ChangeValue(wxString());
+        ShowListing();
+        return;
+    }
+    const std::string chosen = m_listing.Choose(typed);
+    if (chosen.empty()) {
+        ZelMessageBoxById(IDS_REPORT_FILE_NOT_FOUND, MB_ICONSTOP, m_listing.PathOf(typed).c_str());
+        return;
+    }
+    m_chosen = chosen;
+    EndDialogWith(*this, wxID_OK);
+}
