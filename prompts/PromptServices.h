@@ -32,8 +32,15 @@ public:
     // identifier when none is.
     virtual ObjectID GetCurrentQueryId() { return ObjectID(); }
 
-    // The active report document (not owned); null when none is open.
-    virtual IPromptReport* GetActiveReport() { return nullptr; }
+    // The report document as the prompt layer sees it (not owned, lives as
+    // long as the document); null for null or a document that is no report.
+    // Callers name the report they act for (their query's, the report being
+    // run), never the active one: a pick list's source, a drill-through
+    // target and the active report may be open at once.
+    virtual IPromptReport* GetReportOf(ZelLinkDocument* document) {
+        (void)document;
+        return nullptr;
+    }
     // The report document of the batch operation in progress (not owned);
     // null when there is none.
     virtual IPromptReport* GetBatchReport() { return nullptr; }
