@@ -1,7 +1,7 @@
 // What the prompt layer needs of the layers above it (report documents, the
 // query layer's errors), behind one interface that those layers install.
 // Without an installed one the answers are those of a program with no
-// report open: no active report, no report prompts, no query being
+// report open: no report of any document, no report prompts, no query being
 // prepared.
 #pragma once
 
