@@ -1,21 +1,11 @@
 #include "PromptServices.h"
 
 #include "NotBuilt.h"
+#include "ZelService.h"
 
-namespace {
-IPromptServices* g_services = nullptr;
-}
+IPromptServices& GetPromptServices() { return ZelService<IPromptServices>::Get(); }
 
-IPromptServices& GetPromptServices() {
-    static IPromptServices headless;
-    return g_services != nullptr ? *g_services : headless;
-}
-
-IPromptServices* SetPromptServices(IPromptServices* services) {
-    IPromptServices* previous = g_services;
-    g_services = services;
-    return previous;
-}
+IPromptServices* SetPromptServices(IPromptServices* services) { return ZelService<IPromptServices>::Install(services); }
 
 BOOL IsSourceReportOfOpenCatalog(const CString& path) {
     IPromptServices& services = GetPromptServices();

@@ -1,8 +1,10 @@
 // What the prompt layer needs of the layers above it (report documents, the
-// query layer's errors), behind one interface that those layers install.
-// Without an installed one the answers are those of a program with no
-// report open: no report of any document, no report prompts, no query being
-// prepared.
+// query layer's errors), behind one interface that those layers install:
+// InstallPromptLayer the query run's (PromptRunServices.h), the application
+// the report documents' (app/ReportSourceOpener.h). Process-wide because
+// pick lists, data sets and prompt tokens reach it from inside a query's
+// run, where no caller can hand it down. The defaults of this interface
+// answer as a program with no report open.
 #pragma once
 
 #include <memory>
@@ -69,8 +71,8 @@ public:
 // and reports of another catalog are refused.
 BOOL IsSourceReportOfOpenCatalog(const CString& path);
 
-// The installed services, or the headless ones; never null.
+// The installed services; raises the not-built error naming the service
+// when nothing installed any (ZelService.h).
 IPromptServices& GetPromptServices();
-// Installs services (not owned; null restores the headless ones); answers
-// the previous ones (null when they were the headless ones).
+// Installs services (not owned; null uninstalls); answers the previous ones.
 IPromptServices* SetPromptServices(IPromptServices* services);
