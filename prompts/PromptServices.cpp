@@ -5,7 +5,9 @@
 
 IPromptServices& GetPromptServices() { return ZelService<IPromptServices>::Get(); }
 
-IPromptServices* SetPromptServices(IPromptServices* services) { return ZelService<IPromptServices>::Install(services); }
+IPromptServices* SetPromptServices(IPromptServices* services) {
+    return ZelService<IPromptServices>::Install(services);
+}
 
 BOOL IsSourceReportOfOpenCatalog(const CString& path) {
     IPromptServices& services = GetPromptServices();
