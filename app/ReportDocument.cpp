@@ -5,6 +5,7 @@
 #include "NotBuilt.h"
 #include "ReportDocClipboard.h"
 #include "ReportOpen.h"
+#include "ReportSourceOpener.h"
 #include "ReportFile.h"
 #include "ReportHeader.h"
 #include "SummaryHolders.h"
@@ -41,6 +42,7 @@ CZelDoc::CZelDoc() : m_pSummary(std::make_unique<ReportSummary>()) {
 }
 
 CZelDoc::~CZelDoc() {
+    m_pPromptReport.reset();
     ReleaseRootStorage();
     delete m_pHtmlOptions;
     delete m_pReport;
@@ -50,16 +52,44 @@ CZelDoc::~CZelDoc() {
     m_links.RemoveAll();
 }
 
+namespace {
+
+// Every query of the report's layout, a crosstab's inner query with it,
+// names the document (null: none).
+void BindQueriesTo(AtRepObj* pReport, ZelLinkDocument* pDocument) {
+    if (pReport == nullptr) return;
+    QueryNameList queries;
+    ReportQueryMediator::CollectQueriesBelow(pReport, queries);
+    for (const auto& entry : queries) {
+        AtQuery* pQuery = entry.second;
+        if (pQuery == nullptr) continue;
+        pQuery->SetReportDocument(pDocument);
+        if (auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery); pPower != nullptr && pPower->GetInnerQuery() != nullptr)
+            pPower->GetInnerQuery()->SetReportDocument(pDocument);
+    }
+}
+
+}  // namespace
+
 void CZelDoc::SetReport(AtRepObj* pReport) {
     if (pReport == m_pReport) return;
     delete m_pReport;
     m_pReport = pReport;
+    BindReportQueries();
 }
 
 AtRepObj* CZelDoc::TakeReport() {
     AtRepObj* pReport = m_pReport;
+    BindQueriesTo(pReport, nullptr);
     m_pReport = nullptr;
     return pReport;
+}
+
+void CZelDoc::BindReportQueries() { BindQueriesTo(m_pReport, this); }
+
+IPromptReport& CZelDoc::GetPromptReport() {
+    if (m_pPromptReport == nullptr) m_pPromptReport = std::make_unique<ReportDocumentSource>(*this);
+    return *m_pPromptReport;
 }
 
 BOOL CZelDoc::AddLink(ZelDocInternalLink* pLink) {
@@ -139,6 +169,7 @@ AtQuery* CZelDoc::GetQuery() const {
 }
 
 int CZelDoc::RunReportQueries() {
+    BindReportQueries();
     ReportQueryMediator* pMediator = GetQueryFrame();
     return pMediator != nullptr && pMediator->GetQuery() != nullptr ? pMediator->EnsureQueryData() : 0;
 }

@@ -27,6 +27,7 @@ class AtRepObj;
 class CFile;
 class HTMLOptions;
 class InRepObj;
+class IPromptReport;
 class ReportQueryMediator;
 class ReportView;
 struct ReportSaveAsRequest;
@@ -59,6 +60,15 @@ public:
     // query-bearing mediator runs its query (prompts asked first). 1 when
     // the data are there, 0 otherwise or without a query.
     int RunReportQueries();
+    // Every query of the report (and a crosstab's inner query) names this
+    // document as the report it belongs to, so that its runs act for this
+    // report whichever report is active. Taking the report, letting it go
+    // and running its queries do it; a query replaced in the layout since
+    // is bound at the next run.
+    void BindReportQueries();
+    // The document as the prompt layer sees it (made at the first call,
+    // lives with the document).
+    IPromptReport& GetPromptReport();
 
     // ---- the header ----
     ReportFileHeader& GetHeader() { return m_header; }
@@ -389,6 +399,7 @@ private:
     BOOL m_bSaveWithData = FALSE;
     std::vector<std::pair<const CObject*, std::unique_ptr<CObject>>> m_clones;
     AtRepObj* m_pReport = nullptr;
+    std::unique_ptr<IPromptReport> m_pPromptReport;
     CObList m_links;
     BOOL m_bModified = FALSE;
     CString m_strPathName;

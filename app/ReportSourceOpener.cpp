@@ -6,7 +6,6 @@
 #include "ReportRunStatistics.h"
 #include "ArchiveMode.h"
 #include "Storage.h"
-#include "ZelDocumentServices.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/catfile/CatStreamFile.h"
 #include "layout/model/AtRepObj.h"
@@ -125,14 +124,9 @@ PromptReportFileKind ReportSourceServices::ReadReportHeader(const CString& path,
     return header.wSnapshot != 0 ? PromptReportFileKind::Snapshot : PromptReportFileKind::Report;
 }
 
-IPromptReport* ReportSourceServices::GetActiveReport() {
-    auto* pDoc = dynamic_cast<CZelDoc*>(ZelGetDocumentServices()->GetActiveReport());
-    if (pDoc == nullptr) {
-        m_pActive.reset();
-        return nullptr;
-    }
-    if (m_pActive == nullptr || &m_pActive->GetDocument() != pDoc) m_pActive = std::make_unique<ReportDocumentSource>(*pDoc);
-    return m_pActive.get();
+IPromptReport* ReportSourceServices::GetReportOf(ZelLinkDocument* pDocument) {
+    auto* pDoc = dynamic_cast<CZelDoc*>(pDocument);
+    return pDoc != nullptr ? &pDoc->GetPromptReport() : nullptr;
 }
 
 BOOL ReportSourceServices::IsCompatibleCatalogStamp(const CTime& stamp) {

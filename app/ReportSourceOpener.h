@@ -103,9 +103,9 @@ public:
     // The catalog in use is open and accepts reports of that stamp.
     BOOL IsCompatibleCatalogStamp(const CTime& stamp) override;
     IPromptReport* GetBatchReport() override { return m_pBatchReport; }
-    // The application's active report document, seen through a view that
-    // lives until another document becomes active.
-    IPromptReport* GetActiveReport() override;
+    // A report document's own view (CZelDoc::GetPromptReport); null for
+    // another kind of document.
+    IPromptReport* GetReportOf(ZelLinkDocument* pDocument) override;
 
     // ---- IReportSourceOpener ----
     // A deep copy of the query of the report's query frame.
@@ -118,7 +118,6 @@ public:
 
 private:
     IPromptReport* m_pBatchReport = nullptr;
-    std::unique_ptr<ReportDocumentSource> m_pActive;
 };
 
 // The services above, installed once (a second call changes nothing).

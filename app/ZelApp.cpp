@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "AppInstance.h"
+#include "ApplicationServices.h"
 #include "CatalogSession.h"
 #include "Exceptions.h"
 #include "NotBuilt.h"
@@ -15,8 +16,6 @@
 #include "PrefLocale.h"
 #include "PrefRecentLists.h"
 #include "PrefStore.h"
-#include "ProductServices.h"
-#include "ReportSourceOpener.h"
 #include "ZelProduct.h"
 #include "ZelTextIds.h"
 #include "platform/ordane/DefnEntryManager.h"
@@ -154,10 +153,7 @@ BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
     Trace("reload preferences");
     // The services read the preferences; installing them twice changes
     // nothing, so a program that installed them already loses nothing.
-    InstallProductServices();
-    // Reports open as the sources of pick lists, data sets and snapshot
-    // tables through the report files.
-    InstallReportSourceServices();
+    InstallApplicationServices();
     m_bServicesInstalled = true;
     Trace("install services");
 
@@ -267,7 +263,7 @@ int CZelApp::ExitInstance() {
     }
     // Last, after the catalog closed: it may still reach the data layer.
     if (m_bServicesInstalled) {
-        EndProductServices();
+        EndApplicationServices();
         m_bServicesInstalled = false;
         Trace("end services");
     }

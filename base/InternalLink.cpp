@@ -167,11 +167,13 @@ BOOL InternalLink::Resolve(CString& rPath, BOOL bAskUser, UINT nStringId, UINT n
     }
     rPath.Empty();
     ZelDocumentServices* pServices = ZelGetDocumentServices();
-    ZelLinkDocument* pActive = pServices->GetActiveReport();
-    if (pActive != nullptr && !m_targetPath.IsEmpty()) {
+    // The report the link is of, whichever report is active; a link of no
+    // document searches from the active one.
+    ZelLinkDocument* pDocument = GetLinkDocument() != nullptr ? GetLinkDocument() : pServices->GetActiveReport();
+    if (pDocument != nullptr && !m_targetPath.IsEmpty()) {
         const int nKind = nLinkType == ZEL_LINK_PICKLIST_REPORT ? ZEL_LOCATE_REPORT : ZEL_LOCATE_ANY;
         CString found;
-        if (pActive->GetFileLocation().LocateFile(m_targetPath, found, nKind, FALSE)) {
+        if (pDocument->GetFileLocation().LocateFile(m_targetPath, found, nKind, FALSE)) {
             rPath = found;
             return TRUE;
         }
@@ -211,7 +213,7 @@ BOOL InternalLink::Resolve(CString& rPath, BOOL bAskUser, UINT nStringId, UINT n
     SetTargetPath(chosen);
     rPath = chosen;
     if (nLinkType == ZEL_LINK_PICKLIST_FILE || nLinkType == ZEL_LINK_PICKLIST_REPORT) {
-        if (ZelLinkDocument* pDocument = pServices->GetActiveReport()) pDocument->SetModifiedFlag(TRUE);
+        if (pDocument != nullptr) pDocument->SetModifiedFlag(TRUE);
     }
     return TRUE;
 }

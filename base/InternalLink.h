@@ -29,6 +29,7 @@ class CFile;
 class FileLocation;
 class MFCArchive;
 class ZelDocInternalLink;
+class ZelLinkDocument;
 
 // The link types InternalLink::Resolve is told (they choose the question and
 // the dialog); any other value names a catalog.
@@ -88,11 +89,14 @@ public:
     // folder first, then taken as it stands. TRUE with the full path.
     BOOL ResolveRelative(CString& rPath);
     // The target when it exists; else the relative path (the target is then
-    // updated); else the file search of the active report document; else,
+    // updated); else the file search of the link's report document (the
+    // active one for a link of no document); else,
     // with bAskUser, a question and a file dialog (the chosen file becomes
     // the target). nStringId is the custom text of the report and pick-list
     // dialogs; nLinkType one of ZelLinkType.
     virtual BOOL Resolve(CString& rPath, BOOL bAskUser, UINT nStringId, UINT nLinkType);
+    // The report document the link belongs to; null for a link of none.
+    virtual ZelLinkDocument* GetLinkDocument() const { return nullptr; }
 
     // The raw stream form of the report file header: for base, target and
     // relative path a signed 16-bit little-endian length n and n bytes. FALSE
@@ -165,6 +169,7 @@ public:
     void Serialize(MFCArchive& ar) override;
 
     ZelLinkDocument* GetDocument() const { return m_pDocument; }
+    ZelLinkDocument* GetLinkDocument() const override { return m_pDocument; }
     // The same document: its path becomes the base when they differ. Another
     // one: the link leaves the old document, and registers with the new one
     // (bRegister) or only takes its path as the base; null empties the base.

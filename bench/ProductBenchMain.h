@@ -3,7 +3,7 @@
 // then every registered benchmark. Answers the program's exit status.
 #pragma once
 
-#include "ProductServices.h"
+#include "ApplicationServices.h"
 #include "ZelAppContext.h"
 #include "ZelSupport.h"
 
@@ -25,7 +25,7 @@ inline int RunProductBenchmarks(const char* lpszProgram, int argc, char** argv) 
         std::fprintf(stderr, "%s: the text resource library could not be loaded\n", lpszProgram);
         return 1;
     }
-    InstallProductServices();
+    InstallApplicationServices();
     int status = 0;
     {
         InteractiveScope batch(FALSE);
@@ -37,7 +37,7 @@ inline int RunProductBenchmarks(const char* lpszProgram, int argc, char** argv) 
             benchmark::Shutdown();
         }
     }
-    EndProductServices();
+    EndApplicationServices();
     ZelSupportShutdown();
     return status;
 }

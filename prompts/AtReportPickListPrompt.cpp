@@ -107,15 +107,12 @@ int AtReportPickListPrompt::Accept(AtPromptTask& task) { return task.VisitReport
 namespace {
 
 // The source's prompts could not be answered: error 116 for the query
-// whose run loads the list (else the active report's query).
+// whose run loads the list; with none running it is not kept (which report
+// is active says nothing of whose list this is).
 void RecordSourcePromptsFailed() {
     CObList* errors = GetOutermostErrorList();
     AtQuery* query = GetOutermostQuery();
-    if (errors == nullptr) {
-        query = QueryOfReport(GetPromptServices().GetActiveReport());
-        errors = query != nullptr ? &query->GetErrorList() : nullptr;
-    }
-    if (errors == nullptr) return;
+    if (errors == nullptr || query == nullptr) return;
     AddErrorIfNew(*errors, new BadSqlError(query->GetQueryId(), QueryErrorCode::PickListSourceFailed,
                                                      IDS_QUERY_PICK_LIST_SOURCE_FAILED));
 }

@@ -225,8 +225,8 @@ BOOL AnswerReportPrompts(AtQuery& query, const CStringArray& values) {
     if (batched != nullptr && batch->UsesBatchedValues()) {
         manager.ApplyBatchedValues(*batched);
     } else if (batch == nullptr) {
-        IPromptReport* active = services.GetActiveReport();
-        ZelLinkDocument* document = active != nullptr ? active->GetLinkDocument() : nullptr;
+        // The report being run (not the source's own document) decides.
+        ZelLinkDocument* document = GetReportDocumentOfRun(&query);
         if (document != nullptr && document->IsMadeThroughAutomation()) manager.SyncWithQuery();
     }
     AttachedAnswers attached(query, values);
@@ -279,12 +279,12 @@ BOOL BuildFromOpenedReport(AtExprDataSetToken& token, const CStringArray& values
 }  // namespace
 
 BOOL LocateDataSetReport(AtExprDataSetToken& token) {
-    // The report is looked for from where the active report is; without
-    // one, from nowhere in particular.
+    // The report is looked for from where the report being run is (the one
+    // whose query holds the data set); without one, from nowhere in
+    // particular.
     FileLocation standalone;
-    IPromptReport* active = GetPromptServices().GetActiveReport();
-    FileLocation* location = active != nullptr ? active->GetFileLocation() : nullptr;
-    if (location == nullptr) location = &standalone;
+    ZelLinkDocument* document = GetReportDocumentOfRun(GetCurrentResolvingQuery());
+    FileLocation* location = document != nullptr ? &document->GetFileLocation() : &standalone;
     CString found;
     if (location->LocateFile(token.GetFileName(), found, ZEL_LOCATE_REPORT, GetCurrentCatalogSession().IsInteractive()) &&
         found != token.GetFileName()) {

@@ -109,8 +109,8 @@ BOOL PromptManager::FilterSourcesHavePrompts() {
 }
 
 BOOL PromptManager::ExpressionSourceHasPrompts(AtExpr* expression) {
-    IPromptReport* active = GetPromptServices().GetActiveReport();
-    FileLocation* base = active != nullptr ? active->GetFileLocation() : nullptr;
+    // Data sets are named from where the report the manager works in is.
+    FileLocation* base = m_report != nullptr ? m_report->GetFileLocation() : nullptr;
     for (AtExprToken* token : expression->GetTokenList()) {
         // A data-set token standing alone is a stored data set not yet read
         // as a prompt: nothing is known of its report's prompts here.
@@ -196,7 +196,9 @@ int PromptManager::SyncWithQuery() {
     ordered += tail;
     if (ordered.IsEmpty()) return 1;
 
-    IPromptReport* report = GetPromptServices().GetActiveReport();
+    // Automation leaves its answers with the report being run; its nested
+    // sources take theirs from the same list.
+    IPromptReport* report = GetReportBeingRun();
     BOOL needsAnswers = FALSE;
     for (POSITION pos = ordered.GetHeadPosition(); pos != nullptr && !needsAnswers;) {
         const AtPrompt* prompt = ordered.GetNext(pos)->Get();
@@ -462,10 +464,9 @@ BOOL PromptManager::HasParameterPrompts() const {
 }
 
 BOOL PromptManager::IsColumnLinked(const ObjectID& columnId) {
-    IPromptReport* active = GetPromptServices().GetActiveReport();
-    if (active == nullptr) return FALSE;
+    if (m_report == nullptr) return FALSE;
     std::vector<IPromptQuery*> queries;
-    active->GetQueries(queries);
+    m_report->GetQueries(queries);
     for (IPromptQuery* query : queries) {
         if (query == m_query) continue;
         const AtPromptHolder::List& prompts = query->GetPromptHolders();

@@ -10,6 +10,7 @@
 #include "AtFilePickListPrompt.h"
 #include "AtParameterPrompt.h"
 #include "AtReportPickListPrompt.h"
+#include "AtQuery.h"
 #include "AtTypeInPrompt.h"
 #include "Cloning.h"
 #include "FileLocation.h"
@@ -48,6 +49,11 @@ void AppendTokenPrompts(AtExpr* expression, AtPromptHolder::List& prompts) {
     }
 }
 
+// The report the query belongs to, as the prompt layer sees it.
+IPromptReport* ReportOfQuery(const IPromptQuery* query) {
+    return query != nullptr ? GetPromptServices().GetReportOf(query->GetReportDocument()) : nullptr;
+}
+
 }  // namespace
 
 int PromptKindOf(const AtPrompt* prompt) {
@@ -70,7 +76,7 @@ PromptManager::PromptManager(IPromptQuery* query, WORD typeMask, BOOL dialogsAll
     m_query = query;
     if (query != nullptr) {
         m_collected = query->GetPromptHolders();
-        m_report = attachReport ? GetPromptServices().GetActiveReport() : nullptr;
+        m_report = attachReport ? ReportOfQuery(query) : nullptr;
     }
 }
 
@@ -106,6 +112,12 @@ PromptManager::~PromptManager() {
     m_report = nullptr;
 }
 
+IPromptReport* PromptManager::GetReportBeingRun() const {
+    ZelLinkDocument* document = GetReportDocumentOfRun(nullptr);
+    if (document == nullptr && m_query != nullptr) document = m_query->GetReportDocument();
+    return GetPromptServices().GetReportOf(document);
+}
+
 void PromptManager::Init(WORD typeMask, BOOL dialogsAllowed) {
     m_typeMask = typeMask;
     m_dialogsAllowed = dialogsAllowed ? 1 : 0;
@@ -133,7 +145,7 @@ void PromptManager::BindToQuery(IPromptQuery* query) {
     m_query = query;
     if (query == nullptr) return;
     m_collected = query->GetPromptHolders();
-    m_report = GetPromptServices().GetActiveReport();
+    m_report = ReportOfQuery(query);
 }
 
 void PromptManager::BindToMetaQuery(IPromptMetaQuery* metaQuery) {
@@ -149,7 +161,9 @@ void PromptManager::BindToMetaQuery(IPromptMetaQuery* metaQuery) {
     }
     m_collected = prompts;
     metaQuery->SetPromptHolders(m_collected);
-    m_report = GetPromptServices().GetActiveReport();
+    // A meta-query does not know the report whose query it edits: its
+    // caller sets the report (SetReport) when there is one.
+    m_report = nullptr;
 }
 
 void PromptManager::WriteBack() {
@@ -307,8 +321,10 @@ FileLocation* PromptManager::BaseLocation() const {
         return catalog != nullptr ? catalog->GetFileLocation() : nullptr;
     }
     if (IsQueryBound()) {
-        IPromptReport* active = GetPromptServices().GetActiveReport();
-        return active != nullptr ? active->GetFileLocation() : nullptr;
+        // Sources are named from where the report the manager works in is,
+        // else the report being run.
+        IPromptReport* report = m_report != nullptr ? m_report : GetReportBeingRun();
+        return report != nullptr ? report->GetFileLocation() : nullptr;
     }
     return nullptr;
 }
@@ -367,7 +383,7 @@ int PromptManager::CheckSource(const CString& sourcePath, const char* originPath
 
 BOOL PromptManager::SourceLeadsBack(IPromptQuery& query, const CString& locatedPath, const char* originPath,
                                     std::set<CString>& visited, int depth) {
-    m_report = GetPromptServices().GetActiveReport();
+    m_report = GetReportBeingRun();
     const CString reference = m_report != nullptr ? m_report->GetPathName()
                                                   : CString(originPath != nullptr ? originPath : "");
     const AtPromptHolder::List& prompts = query.GetPromptHolders();

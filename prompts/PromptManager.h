@@ -116,9 +116,13 @@ public:
     IPromptMetaQuery* GetMetaQuery() const { return m_metaQuery; }
     void SetDialogsAllowed(BOOL allowed) { m_dialogsAllowed = allowed ? 1 : 0; }
     BOOL AreDialogsAllowed() const { return m_dialogsAllowed != 0; }
-    // The report the manager works in (null when none).
+    // The report the manager works in (null when none): the bound query's
+    // own report when the manager attaches one.
     IPromptReport* GetReport() const { return m_report; }
     void SetReport(IPromptReport* report) { m_report = report; }
+    // The report being run: the outermost query's of the present run, else
+    // the bound query's own; null when neither belongs to a report.
+    IPromptReport* GetReportBeingRun() const;
 
     // ================================================================ the prompt list
     AtPromptHolder::List& GetPromptHolders() { return m_collected; }

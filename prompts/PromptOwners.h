@@ -97,6 +97,9 @@ public:
     // The query's answers are applied inside its report-reference scope.
     virtual void EnterReportReferenceScope() = 0;
     virtual void LeaveReportReferenceScope() = 0;
+    // The document of the report the query belongs to (not owned); null for
+    // a query of no report.
+    virtual ZelLinkDocument* GetReportDocument() const { return nullptr; }
 };
 
 // A meta-query as the prompt manager sees it.

@@ -291,3 +291,5 @@ void AtQueryPromptOwner::LeaveReportReferenceScope() {
     ::LeaveReportReferenceScope(&m_query, m_savedScopeQuery);
     m_savedScopeQuery = nullptr;
 }
+
+ZelLinkDocument* AtQueryPromptOwner::GetReportDocument() const { return m_query.GetReportDocument(); }

@@ -116,6 +116,7 @@ public:
     void GetColumnNamesAndTypes(std::vector<std::pair<CString, int>>& columns) const override;
     void EnterReportReferenceScope() override;
     void LeaveReportReferenceScope() override;
+    ZelLinkDocument* GetReportDocument() const override;
 
     AtQuery& GetQuery() const { return m_query; }
 

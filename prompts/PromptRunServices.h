@@ -1,9 +1,10 @@
 // The prompt layer's services that sit on the query run: a pick list over
 // catalog items (or a report's query) runs its query through the query's
 // own road and reads its first rows; errors name the query whose run is in
-// progress. The report documents' services (active report, opening a
-// report file) are not built yet: they answer as a program with no report
-// open, and opening one fails loudly. InstallPromptLayer installs these.
+// progress. The report documents' services (the report of a document,
+// opening a report file) are the application's (ReportSourceServices):
+// here they answer as a program with no report open, and opening one fails
+// loudly. InstallPromptLayer installs these.
 #pragma once
 
 #include "PromptServices.h"

@@ -1,20 +1,12 @@
 #include "PromptServices.h"
 
 #include "NotBuilt.h"
+#include "ZelService.h"
 
-namespace {
-IPromptServices* g_services = nullptr;
-}
-
-IPromptServices& GetPromptServices() {
-    static IPromptServices headless;
-    return g_services != nullptr ? *g_services : headless;
-}
+IPromptServices& GetPromptServices() { return ZelService<IPromptServices>::Get(); }
 
 IPromptServices* SetPromptServices(IPromptServices* services) {
-    IPromptServices* previous = g_services;
-    g_services = services;
-    return previous;
+    return ZelService<IPromptServices>::Install(services);
 }
 
 BOOL IsSourceReportOfOpenCatalog(const CString& path) {

@@ -1,8 +1,10 @@
 // What the prompt layer needs of the layers above it (report documents, the
-// query layer's errors), behind one interface that those layers install.
-// Without an installed one the answers are those of a program with no
-// report open: no active report, no report prompts, no query being
-// prepared.
+// query layer's errors), behind one interface that those layers install:
+// InstallPromptLayer the query run's (PromptRunServices.h), the application
+// the report documents' (app/ReportSourceOpener.h). Process-wide because
+// pick lists, data sets and prompt tokens reach it from inside a query's
+// run, where no caller can hand it down. The defaults of this interface
+// answer as a program with no report open.
 #pragma once
 
 #include <memory>
@@ -32,8 +34,15 @@ public:
     // identifier when none is.
     virtual ObjectID GetCurrentQueryId() { return ObjectID(); }
 
-    // The active report document (not owned); null when none is open.
-    virtual IPromptReport* GetActiveReport() { return nullptr; }
+    // The report document as the prompt layer sees it (not owned, lives as
+    // long as the document); null for null or a document that is no report.
+    // Callers name the report they act for (their query's, the report being
+    // run), never the active one: a pick list's source, a drill-through
+    // target and the active report may be open at once.
+    virtual IPromptReport* GetReportOf(ZelLinkDocument* document) {
+        (void)document;
+        return nullptr;
+    }
     // The report document of the batch operation in progress (not owned);
     // null when there is none.
     virtual IPromptReport* GetBatchReport() { return nullptr; }
@@ -62,8 +71,8 @@ public:
 // and reports of another catalog are refused.
 BOOL IsSourceReportOfOpenCatalog(const CString& path);
 
-// The installed services, or the headless ones; never null.
+// The installed services; raises the not-built error naming the service
+// when nothing installed any (ZelService.h).
 IPromptServices& GetPromptServices();
-// Installs services (not owned; null restores the headless ones); answers
-// the previous ones (null when they were the headless ones).
+// Installs services (not owned; null uninstalls); answers the previous ones.
 IPromptServices* SetPromptServices(IPromptServices* services);

@@ -55,6 +55,7 @@ class ISqlMarkerPrompt;
 class MFCArchive;
 class QueryCatalogSession;
 class SqlQuery;
+class ZelLinkDocument;
 
 // The modeless window that shows a query's errors (the query dialogs make
 // it). Closing it is what a cancel command does.
@@ -451,6 +452,12 @@ public:
     const CString& GetResultTableName() const { return m_resultTable; }
     const CString& GetResultSqlText() const { return m_resultSql; }
     BOOL IsBatchedReport() const { return m_bBatchedReport != 0; }
+    // The document of the report whose layout holds the query (not owned),
+    // null for a query of no report: a pick list's, a copy, a test's. The
+    // document binds its queries when it takes its report and before it
+    // runs them, so that its runs act for it whichever report is active.
+    ZelLinkDocument* GetReportDocument() const { return m_pReportDocument; }
+    void SetReportDocument(ZelLinkDocument* pDocument) { m_pReportDocument = pDocument; }
     void SetBatchedReport(BOOL b) { m_bBatchedReport = b ? 1 : 0; }
     const CString& GetResultPassword() const { return m_resultPassword; }
     const CString& GetResultUser() const { return m_resultUser; }
@@ -794,6 +801,7 @@ private:
     CTime m_lastRunTime;
     CObject* m_pLayoutAttachment = nullptr;  // owned
     QueryCatalogSession* m_pCatalogSession = nullptr;  // not owned
+    ZelLinkDocument* m_pReportDocument = nullptr;      // not owned
 };
 
 // Sorts the columns in place: stable, ascending by AtQCol::LessThan.
@@ -832,3 +840,8 @@ CStringList& GetReportNameChain();
 // queries put their errors into its list), or null.
 AtQuery* GetOutermostQuery();
 void SetOutermostQuery(AtQuery* pQuery);
+// The document of the report being run: that of the outermost query of the
+// present run when it has one, else that of the query in hand (null when
+// neither belongs to a report). Nested sources opened during the run answer
+// for the report that opened them.
+ZelLinkDocument* GetReportDocumentOfRun(const AtQuery* pInHand);

@@ -16,6 +16,12 @@ thread_local AtQuery* g_pResolvingQuery = nullptr;
 AtQuery* GetOutermostQuery() { return g_pOutermostQuery; }
 void SetOutermostQuery(AtQuery* pQuery) { g_pOutermostQuery = pQuery; }
 
+ZelLinkDocument* GetReportDocumentOfRun(const AtQuery* pInHand) {
+    if (g_pOutermostQuery != nullptr && g_pOutermostQuery->GetReportDocument() != nullptr)
+        return g_pOutermostQuery->GetReportDocument();
+    return pInHand != nullptr ? pInHand->GetReportDocument() : nullptr;
+}
+
 AtQuery* GetCurrentResolvingQuery() { return g_pResolvingQuery; }
 void SetCurrentResolvingQuery(AtQuery* pQuery) { g_pResolvingQuery = pQuery; }
 

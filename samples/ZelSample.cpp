@@ -17,7 +17,7 @@
 // A step that fails prints "error: ..." on standard error, and the program
 // ends with status 1; what an earlier run wrote in the output folder is
 // removed first, so that no older output stands for this run's.
-#include "ProductServices.h"
+#include "ApplicationServices.h"
 #include "SampleCatalog.h"
 #include "SampleDatabase.h"
 #include "SampleQuery.h"
@@ -128,13 +128,13 @@ int main(int argc, char** argv) {
             std::cout << "Sample database: " << database.shown << "\n  Loaded the sample into the schema "
                       << database.schema << "\n";
         // The services, once, before anything else runs: the product's own.
-        InstallProductServices();
+        InstallApplicationServices();
         {
             // No user to answer questions: messages go to standard error.
             InteractiveScope batch(FALSE);
             status = RunJob(database, folder, answer);
         }
-        EndProductServices();
+        EndApplicationServices();
     }
     ZelSupportShutdown();
     std::cout.flush();

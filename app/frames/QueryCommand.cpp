@@ -53,6 +53,8 @@ bool TakeWorkingCopy(CZelDoc& document, AtRepObj& report, querydlg::QueryEditMod
     if (!report.MoveToQuery(newMediator, oldMediator, pairs)) return false;
     AtQuery* pNew = pCopy.release();
     pNew->Invalidate(TRUE);
+    // The copy is a query of this report from now on.
+    document.BindReportQueries();
     // The report frame's mediator holds the copy now; the query it owned
     // goes with nothing left on it.
     if (pOwn->OwnsQuery()) {

@@ -492,39 +492,88 @@ TEST_P(ReportSources, AReportSavedWithoutDataIsReadAsATable) {
                          m_oracle.Rows("SELECT customer_id, company_name, city FROM customers ORDER BY company_name")));
 }
 
-// The application's active report document: a data set names its report
-// relative to it, and when automation made the active report, the data
-// set's report takes its prompts' answers from the active report's pending
-// answers.
-TEST_P(ReportSources, TheActiveReportLocatesADataSetAndGivesItsAnswers) {
-    const std::string city = FirstCity();
-    std::filesystem::create_directories(m_folder + "/sub");
-    SaveReport("sub/customers.rep", CustomersQuery(true));
-    std::unique_ptr<OpenedReportSource> active =
-        OpenedReportSource::Open(SaveReport("sub/main.rep", CustomersQuery(false)));
-    ASSERT_NE(active, nullptr);
-    CZelDoc& doc = active->GetDocument();
-    doc.m_bOpenedByAutomation = TRUE;
-    doc.m_bPromptAnswersPending = TRUE;
-    doc.m_strPromptAnswers = city.c_str();
+// Reports open at once are told apart: each report's query runs for its own
+// document whichever report is active. A data set names its report
+// relative to the report whose query holds it, and when automation made
+// that report, the data set's report takes its prompts' answers from that
+// report's pending answers, not the active one's. A pick list over one
+// report loads while the other is active and leaves the active report's
+// answers alone.
+TEST_P(ReportSources, ReportsOpenAtOnceAreToldApart) {
+    const EngineRows cities = m_oracle.Rows("SELECT DISTINCT city FROM customers WHERE city IS NOT NULL ORDER BY city");
+    ASSERT_GE(cities.size(), 2u);
+    const std::string cityA = cities[0][0], cityB = cities[1][0];
+    std::filesystem::create_directories(m_folder + "/a");
+    std::filesystem::create_directories(m_folder + "/b");
+    // Under a/ the data set's report asks for a city; under b/ it has no
+    // prompt and lists every customer.
+    SaveReport("a/customers.rep", CustomersQuery(true));
+    SaveReport("b/customers.rep", CustomersQuery(false));
+    auto openMain = [&](const char* lpszName, const std::string& answers) {
+        DataSetRun run = OrdersOfDataSet("customers.rep", "Customer Id", 1);
+        std::unique_ptr<OpenedReportSource> opened = OpenedReportSource::Open(SaveReport(lpszName, run.query.release()));
+        if (opened == nullptr) return opened;
+        CZelDoc& doc = opened->GetDocument();
+        doc.m_bOpenedByAutomation = TRUE;
+        doc.m_bPromptAnswersPending = TRUE;
+        doc.m_strPromptAnswers = answers.c_str();
+        return opened;
+    };
+    std::unique_ptr<OpenedReportSource> reportA = openMain("a/main.rep", cityA);
+    std::unique_ptr<OpenedReportSource> reportB = openMain("b/main.rep", cityB);
+    ASSERT_NE(reportA, nullptr);
+    ASSERT_NE(reportB, nullptr);
+    CZelDoc& docA = reportA->GetDocument();
+    CZelDoc& docB = reportB->GetDocument();
     struct ActiveDocument : ZelDocumentServices {
         explicit ActiveDocument(CZelDoc& d) : doc(d) {}
         ZelLinkDocument* GetActiveReport() override { return &doc; }
         CZelDoc& doc;
-    } documents(doc);
+    } documents(docB);
     ZelDocumentServicesScope scope(&documents);
-    ASSERT_NE(m_services->GetActiveReport(), nullptr);
-    EXPECT_EQ(m_services->GetActiveReport()->GetPathName(), doc.GetPathName());
-    EXPECT_TRUE(doc.IsMadeThroughAutomation());
 
-    DataSetRun run = OrdersOfDataSet("customers.rep", "Customer Id", 1);
-    ASSERT_TRUE(run.query->Execute(FALSE, FALSE)) << Why(*run.query);
-    EXPECT_TRUE(SameRows(AllRows(*run.query),
-                         m_oracle.Rows("SELECT order_id FROM orders WHERE customer_id IN (SELECT customer_id FROM "
-                                       "customers WHERE city = ?) ORDER BY order_id",
-                                       {city})));
-    EXPECT_EQ(DataSet(run).GetReportPath(), CString((m_folder + "/sub/customers.rep").c_str()));
-    EXPECT_FALSE(doc.m_bPromptAnswersPending);
+    AtQuery* pQueryA = reportA->GetQueryFrameQuery();
+    AtQuery* pQueryB = reportB->GetQueryFrameQuery();
+    ASSERT_NE(pQueryA, nullptr);
+    ASSERT_NE(pQueryB, nullptr);
+    EXPECT_EQ(pQueryA->GetReportDocument(), &docA);
+    EXPECT_EQ(pQueryB->GetReportDocument(), &docB);
+    EXPECT_EQ(m_services->GetReportOf(&docA)->GetPathName(), docA.GetPathName());
+    EXPECT_NE(m_services->GetReportOf(&docA), m_services->GetReportOf(&docB));
+
+    const char* const kOrdersOfCity =
+        "SELECT order_id FROM orders WHERE customer_id IN (SELECT customer_id FROM customers WHERE city = ?) "
+        "ORDER BY order_id";
+    // A's data set is a/customers.rep (a city prompt) answered from A's
+    // pending answers; B's is b/customers.rep (every customer).
+    ASSERT_TRUE(pQueryA->Execute(FALSE, FALSE)) << Why(*pQueryA);
+    EXPECT_TRUE(SameRows(AllRows(*pQueryA), m_oracle.Rows(kOrdersOfCity, {cityA})));
+    EXPECT_FALSE(docA.m_bPromptAnswersPending);
+    // The active report's answers are still waiting for its own queries.
+    EXPECT_TRUE(docB.m_bPromptAnswersPending);
+    EXPECT_EQ(docB.m_strPromptAnswers, CString(cityB.c_str()));
+
+    // A pick list over report A's source loads while B is active.
+    auto pick = PickList((m_folder + "/a/customers.rep").c_str(), "Customer Id", 1, "Company Name", 2);
+    CStringList answers;
+    answers.AddTail(cityB.c_str());
+    POSITION position = answers.GetHeadPosition();
+    ASSERT_TRUE(pick->LoadPickValues(&answers, &position));
+    EXPECT_EQ(Pairs(*pick), PairsOf(m_oracle.Rows("SELECT customer_id, company_name FROM customers WHERE city = ? "
+                                                  "ORDER BY company_name",
+                                                  {cityB})));
+    EXPECT_TRUE(docB.m_bPromptAnswersPending);
+
+    ASSERT_TRUE(pQueryB->Execute(FALSE, FALSE)) << Why(*pQueryB);
+    EXPECT_TRUE(SameRows(AllRows(*pQueryB),
+                         m_oracle.Rows("SELECT order_id FROM orders WHERE customer_id IN "
+                                       "(SELECT customer_id FROM customers) ORDER BY order_id")));
+
+    // A report that lets its layout go takes its queries' binding with it.
+    AtRepObj* pTaken = docA.TakeReport();
+    EXPECT_EQ(pQueryA->GetReportDocument(), nullptr);
+    docA.SetReport(pTaken);
+    EXPECT_EQ(pQueryA->GetReportDocument(), &docA);
 }
 
 // A report's run statistics outlive the document: written at close under

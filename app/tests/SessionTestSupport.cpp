@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ProductServices.h"
+#include "ApplicationServices.h"
 #include "SampleCatalog.h"
 #include "Storage.h"
 #include "ZelSupport.h"
@@ -58,7 +58,7 @@ std::time_t NextCreateTime() {
 
 class AppTestEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { InstallProductServices(); }
+    void SetUp() override { InstallApplicationServices(); }
     void TearDown() override {
         delete g_pSample;
         g_pSample = nullptr;

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "AutoCatalog.h"
-#include "ProductServices.h"
+#include "ApplicationServices.h"
 
 namespace {
 
 class AutomationTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        InstallProductServices();
+        InstallApplicationServices();
         InstallAutomationServices();
     }
     void TearDown() override { EndAutomationServices(); }

@@ -206,7 +206,11 @@ public:
     TestServices() : m_previous(SetPromptServices(this)) {}
     ~TestServices() override { SetPromptServices(m_previous); }
 
-    IPromptReport* GetActiveReport() override { return m_active; }
+    // The tests' queries name no document: each belongs to m_active, the
+    // report the test works in.
+    IPromptReport* GetReportOf(ZelLinkDocument* document) override {
+        return document == nullptr ? m_active : nullptr;
+    }
     std::unique_ptr<IPromptReport> OpenReport(const CString& path) override {
         ++m_opens;
         auto it = m_reports.find(path);

@@ -13,7 +13,6 @@
 #include "QueryPromptRun.h"
 #include "QueryReferenceScope.h"
 #include "QueryRunStatistics.h"
-#include "ZelDocumentServices.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "query/xtab/AtXtabQuery.h"
@@ -197,9 +196,10 @@ int ReportQueryMediator::EnsureQueryData() {
     if (query.GetErrorWindow() != nullptr) return 0;
     query.ClearResetMark();
     // Queries of a document made through automation check the prompt tokens
-    // of their expressions against their prompt lists first.
-    ZelLinkDocument* pActive = ZelGetDocumentServices()->GetActiveReport();
-    if (pActive != nullptr && pActive->IsMadeThroughAutomation()) GetQueryPromptRun().SyncWithQuery(query);
+    // of their expressions against their prompt lists first (the query's
+    // own document, whichever report is active).
+    ZelLinkDocument* pDocument = query.GetReportDocument();
+    if (pDocument != nullptr && pDocument->IsMadeThroughAutomation()) GetQueryPromptRun().SyncWithQuery(query);
     int nResult = 0;
     if (query.AskPrompts(TRUE, FALSE, nullptr)) {
         // A nested frame whose parameters come from an enclosing query with

@@ -137,6 +137,30 @@ TEST_F(InternalLinkTest, TargetNextToTheActiveReportIsFoundByItsSearch) {
     EXPECT_EQ(link.GetTargetPath(), CString(target));  // a search result does not become the target
 }
 
+// A link of a report document searches from that document, whichever
+// report is active (the active one knows nothing of the link's files).
+TEST_F(InternalLinkTest, ADocumentsLinkSearchesFromItsOwnDocumentWhicheverIsActive) {
+    const std::string base = tree.MakeFile("old/r/a.rep");
+    const std::string target = tree.MakeFile("old/c/x.cat");
+    TestDocument own(base);
+    ZelDocInternalLink link(&own, target.c_str());
+    ASSERT_EQ(link.GetLinkDocument(), &own);
+    tree.Rename("old/r", "new/r");
+    tree.Rename("old/c/x.cat", "new/r/x.cat");
+    std::filesystem::remove_all(tree.Path("old"));
+    own.path = tree.Path("new/r/a.rep");
+    own.location.Set(CString(base), CString(own.path));
+    own.location.Locate();
+
+    TestDocument active(tree.MakeFile("other/b.rep"));
+    ScriptedServices services;
+    services.pActive = &active;
+    ZelDocumentServicesScope scope(&services);
+    CString out;
+    EXPECT_TRUE(link.Resolve(out, FALSE, 0, ZEL_LINK_PICKLIST_FILE));
+    EXPECT_EQ(out, CString(tree.Path("new/r/x.cat")));
+}
+
 struct AskCase {
     UINT linkType;
     UINT question;
