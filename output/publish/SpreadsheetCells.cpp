@@ -36,23 +36,6 @@ template <typename T> T ReadAs(const BYTE* p) {
     return value;
 }
 
-// A signed integer of 1 to 8 bytes, lowest byte first.
-std::int64_t ReadInteger(const BYTE* p, int nLength) {
-    switch (nLength) {
-    case 1: return ReadAs<std::int8_t>(p);
-    case 2: return ReadAs<std::int16_t>(p);
-    case 4: return ReadAs<std::int32_t>(p);
-    case 8: return ReadAs<std::int64_t>(p);
-    default: {
-        std::uint64_t value = 0;
-        for (int i = nLength - 1; i >= 0; --i) value = (value << 8) | p[i];
-        const int nBits = 8 * nLength;
-        if (nBits > 0 && nBits < 64 && ((value >> (nBits - 1)) & 1) != 0) value |= ~std::uint64_t{0} << nBits;
-        return static_cast<std::int64_t>(value);
-    }
-    }
-}
-
 // The digits of a packed decimal (two a byte, the sign in the last nibble
 // when it holds one; only the last nPrecision digits when it has more),
 // while they fit an exact double.
@@ -115,7 +98,16 @@ bool ReadExactSpreadsheetNumber(int nSqlType, int nLength, int nScale, int nPrec
     std::int64_t value = 0;
     switch (nSqlType) {
     case BRN_TYPE_SMALLINT: value = ReadAs<std::int16_t>(pValue); break;
-    case BRN_TYPE_INTEGER: value = ReadInteger(pValue, nLength); break;
+    case BRN_TYPE_INTEGER:
+        // An integer of an odd length keeps the text road.
+        switch (nLength) {
+        case 1: value = ReadAs<std::int8_t>(pValue); break;
+        case 2: value = ReadAs<std::int16_t>(pValue); break;
+        case 4: value = ReadAs<std::int32_t>(pValue); break;
+        case 8: value = ReadAs<std::int64_t>(pValue); break;
+        default: return false;
+        }
+        break;
     case BRN_TYPE_BIGINT: value = ReadAs<std::int64_t>(pValue); break;
     case BRN_TYPE_DECIMAL:
         if (!ReadPackedDecimal(pValue, nLength, nPrecision, value)) return false;

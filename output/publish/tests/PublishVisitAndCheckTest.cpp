@@ -194,7 +194,8 @@ TEST(SpreadsheetCells, ExactNumbersFromTheirBytesEqualTheirTexts) {
     const Case cases[] = {
         {BRN_TYPE_SMALLINT, little(-1234, 2), 0, 0, true},
         {BRN_TYPE_INTEGER, little(2147483647, 4), 0, 0, true},
-        {BRN_TYPE_INTEGER, little(-8388608, 3), 0, 0, true},  // three bytes, sign extended
+        {BRN_TYPE_INTEGER, little(-128, 1), 0, 0, true},
+        {BRN_TYPE_INTEGER, little(-8388608, 3), 0, 0, false},  // an odd length: its text
         {BRN_TYPE_INTEGER, little(123456, 4), 2, 0, true},    // 1234.56
         {BRN_TYPE_INTEGER, little(-7, 4), -3, 0, true},       // -7000
         {BRN_TYPE_BIGINT, little(0, 8), 0, 0, true},
