@@ -3,7 +3,8 @@
 // levels), run through the crosstab query and formatted as page 1 of a
 // crosstab list. The titles nest the lines under their years; every cell
 // shows the plain SQL pivot's revenue formatted with the cell's display
-// format; the page's tree and its picture match their goldens.
+// format; the page's tree and its picture match their goldens; every cell
+// shows its whole text on pixels and on tenths of a millimetre.
 #include "output/instances/tests/engine/XtabSampleReport.h"
 
 #include "output/instances/InListFr.h"

@@ -2,7 +2,8 @@
 // line) published as PDF on SQLite and PostgreSQL: the document's text
 // holds the title rows (the years over their lines) and, on each region's
 // line, the plain SQL pivot's sums in column order as the cells format
-// them, and nothing more; pdfinfo shows its page count, paper and title,
+// them, and nothing more; every cell of the page shows its whole text;
+// pdfinfo shows its page count, paper and title,
 // pdffonts every font embedded, and each page rendered back is the page as
 // the drawing layer draws it (against its golden).
 #include "output/instances/tests/engine/XtabSampleReport.h"
