@@ -115,6 +115,8 @@ public:
 
     // Takes the cell (appended).
     void AddCell(InRepObj* pCell) { m_cells.push_back(pCell); }
+    // Room for the cells of a row of n columns, made once.
+    void ReserveCells(size_t n) { m_cells.reserve(n); }
     const std::vector<InRepObj*>& GetCells() const { return m_cells; }
     // The cells on one baseline: each moves down by the difference between
     // the largest ascent and its own; the row's height is the tallest cell.

@@ -290,6 +290,7 @@ public:
         const BOOL bShowHidden = pView != nullptr && pView->IsShowingHiddenObjects();
         const int nBreak = BreakLevel(dwKey);
         const CObList& columns = m_list.GetColumns();
+        pRow->ReserveCells(static_cast<size_t>(columns.GetCount()));
         POSITION pos = m_inst.GetFirstColumn() != nullptr ? columns.Find(m_inst.GetFirstColumn()) : columns.GetHeadPosition();
         while (pos != nullptr) {
             auto* pColumn = static_cast<AtDetail*>(columns.GetAt(pos));

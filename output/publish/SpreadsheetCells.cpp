@@ -13,13 +13,53 @@
 #include "AtQCol.h"
 #include "QueryPlainValueFormat.h"
 
+#include "BrnTypes.h"
+
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 // Data-type codes of query columns.
 constexpr int kBoolean = 1, kNumber = 2, kDate = 4, kTime = 5, kDateTime = 6;
+
+// The largest integer below which every integer is a double, and the
+// largest power of ten that is one exactly.
+constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+constexpr int kExactPowersOfTen = 22;
+
+template <typename T> T ReadAs(const BYTE* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// The digits of a packed decimal (two a byte, the sign in the last nibble
+// when it holds one; only the last nPrecision digits when it has more),
+// while they fit an exact double.
+bool ReadPackedDecimal(const BYTE* p, int nLength, int nPrecision, std::int64_t& rValue) {
+    if (nLength <= 0) {
+        rValue = 0;
+        return true;
+    }
+    const int nNibbles = nLength * 2;
+    auto nibble = [&](int i) { return i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 0x0F; };
+    const int nLast = nibble(nNibbles - 1);
+    const bool bSigned = nLast > 9;
+    const int nDigits = bSigned ? nNibbles - 1 : nNibbles;
+    const int nFirst = nPrecision > 0 && nPrecision < nDigits ? nDigits - nPrecision : 0;
+    std::uint64_t value = 0;
+    for (int i = nFirst; i < nDigits; ++i) {
+        const int d = nibble(i) > 9 ? 0 : nibble(i);
+        value = value * 10 + static_cast<std::uint64_t>(d);
+        if (value >= kExactIntegers) return false;
+    }
+    const std::int64_t magnitude = static_cast<std::int64_t>(value);
+    rValue = bSigned && nLast == 0xD ? -magnitude : magnitude;
+    return true;
+}
 
 // The plain form of values, which also keeps the parts of a date or time
 // as the conversion hands them over.
@@ -51,6 +91,40 @@ std::string DefaultDateFormat(int nDataType) {
 }
 
 }  // namespace
+
+bool ReadExactSpreadsheetNumber(int nSqlType, int nLength, int nScale, int nPrecision, const BYTE* pValue,
+                                double& rValue) {
+    if (pValue == nullptr || nScale > kExactPowersOfTen || nScale < -kExactPowersOfTen) return false;
+    std::int64_t value = 0;
+    switch (nSqlType) {
+    case BRN_TYPE_SMALLINT: value = ReadAs<std::int16_t>(pValue); break;
+    case BRN_TYPE_INTEGER:
+        // An integer of an odd length keeps the text road.
+        switch (nLength) {
+        case 1: value = ReadAs<std::int8_t>(pValue); break;
+        case 2: value = ReadAs<std::int16_t>(pValue); break;
+        case 4: value = ReadAs<std::int32_t>(pValue); break;
+        case 8: value = ReadAs<std::int64_t>(pValue); break;
+        default: return false;
+        }
+        break;
+    case BRN_TYPE_BIGINT: value = ReadAs<std::int64_t>(pValue); break;
+    case BRN_TYPE_DECIMAL:
+        if (!ReadPackedDecimal(pValue, nLength, nPrecision, value)) return false;
+        break;
+    default: return false;
+    }
+    const std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (magnitude >= kExactIntegers) return false;
+    // Both the integer and the power of ten are exact: their quotient or
+    // product is the double nearest the decimal value, as its text reads.
+    double power = 1;
+    for (int n = nScale < 0 ? -nScale : nScale; n > 0; --n) power *= 10;
+    const double exact = static_cast<double>(value);
+    rValue = value == 0 ? 0.0 : nScale >= 0 ? exact / power : exact * power;
+    return true;
+}
 
 double SpreadsheetDayNumber(LONG date, LONG time) {
     double day = 0;
@@ -118,6 +192,11 @@ SpreadsheetCellSource ResolveCellSource(InRepObj& cell, SpreadsheetNumberFormats
     const bool bNumberOrDate =
         nType == kNumber || nType == kBoolean || nType == kDate || nType == kTime || nType == kDateTime;
     source.bRawValue = bNumberOrDate && source.pColumn != nullptr && !source.pColumn->IsDescribedColumn();
+    if (source.bRawValue) {
+        source.nSqlType = source.pColumn->GetRefinedSqlType();
+        source.nScale = source.pColumn->GetScale();
+        source.nPrecision = source.pColumn->GetPrecision();
+    }
     if (nType == kNumber || nType == kDate || nType == kTime || nType == kDateTime) {
         const int nScale = source.pColumn != nullptr ? source.pColumn->GetScale() : 0;
         source.pNumberFormat = &formats.Find(pValue->GetFormat(), nType, column.GetSqlType(), nScale);
@@ -146,6 +225,29 @@ SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
         BOOL bNull = TRUE;
         const BYTE* pRaw = source.pColumn->GetValuePointer(dwRow, bNull, CTableBuffer::kRead);
         if (pRaw == nullptr || bNull) return out;
+        // Integers, decimals and dates are read from their bytes: making
+        // their texts to read them back would double the cell's work.
+        if (nType == kNumber &&
+            ReadExactSpreadsheetNumber(source.nSqlType, source.pColumn->GetBufferLength(), source.nScale,
+                                       source.nPrecision, pRaw, out.number)) {
+            out.kind = SpreadsheetCell::Number;
+            out.pNumberFormat = source.pNumberFormat;
+            return out;
+        }
+        if (nType == kDate || nType == kTime || nType == kDateTime) {
+            const bool bDate = source.nSqlType == BRN_TYPE_DATE || source.nSqlType == BRN_TYPE_TIMESTAMP;
+            const bool bTime = source.nSqlType == BRN_TYPE_TIME || source.nSqlType == BRN_TYPE_TIMESTAMP;
+            if (bDate || bTime) {
+                const LONG date = bDate ? ReadAs<LONG>(pRaw) : 0;
+                const LONG time = source.nSqlType == BRN_TYPE_TIMESTAMP ? ReadAs<LONG>(pRaw + 4)
+                                  : bTime                              ? ReadAs<LONG>(pRaw)
+                                                                       : 0;
+                out.kind = SpreadsheetCell::DateTime;
+                out.number = SpreadsheetDayNumber(date, time);
+                out.pNumberFormat = source.pNumberFormat;
+                return out;
+            }
+        }
         source.pColumn->FormatRawValue(pRaw, FALSE, text, capture);
     } else {
         if (column.IsNull(dwRow)) return out;

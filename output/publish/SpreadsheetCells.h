@@ -55,6 +55,11 @@ struct SpreadsheetCellSource {
     int nType = 0;
     // A number or date read from its bytes in the row.
     bool bRawValue = false;
+    // The column's SQL type as its bytes hold it (dates of a snapshot are
+    // kept as numbers), and its scale and precision.
+    int nSqlType = 0;
+    int nScale = 0;
+    int nPrecision = 0;
     const std::string* pNumberFormat = nullptr;
 };
 
@@ -70,6 +75,14 @@ private:
     SpreadsheetNumberFormats& m_formats;
     std::vector<SpreadsheetCellSource> m_sources;
 };
+
+// The number that the bytes of a value of the SQL type (an integer or a
+// packed decimal of the length, scale and precision) stand for, read
+// without making its text: the same double as reading the value's plain
+// text gives. False for any other type, and for a value of more digits
+// than a double holds exactly (its text is read then).
+bool ReadExactSpreadsheetNumber(int nSqlType, int nLength, int nScale, int nPrecision, const BYTE* pValue,
+                                double& rValue);
 
 // The day number of the spreadsheet's calendar (day 1 = 1900-01-01, with
 // day 60 for the leap day that calendar counts in 1900) of a date

@@ -20,16 +20,22 @@
 #include "layout/format/AtDataFormat.h"
 #include "layout/model/ReportInstanceFactory.h"
 
+#include "BrnTypes.h"
+#include "QueryPlainValueFormat.h"
 #include "ZelTestFolder.h"
 #include "ZelTextIds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -167,6 +173,55 @@ TEST(SpreadsheetCells, NumberFormatsFollowTheDisplayFormat) {
     for (const Case& c : cases) {
         const AtDataFormat format(c.nKind, FALSE, CString(c.pattern));
         EXPECT_EQ(SpreadsheetNumberFormat(format, c.nDataType, 6, 2), c.expected) << c.pattern;
+    }
+}
+
+// Integers and packed decimals read from their bytes give the double that
+// their plain text reads back to; floating point, and values of more digits
+// than a double holds exactly, are left to their texts.
+TEST(SpreadsheetCells, ExactNumbersFromTheirBytesEqualTheirTexts) {
+    struct Case {
+        int nSqlType;
+        std::vector<BYTE> bytes;
+        int nScale, nPrecision;
+        bool bRead;
+    };
+    auto little = [](std::int64_t v, int n) {
+        std::vector<BYTE> out;
+        for (int i = 0; i < n; ++i) out.push_back(static_cast<BYTE>(static_cast<std::uint64_t>(v) >> (8 * i)));
+        return out;
+    };
+    const Case cases[] = {
+        {BRN_TYPE_SMALLINT, little(-1234, 2), 0, 0, true},
+        {BRN_TYPE_INTEGER, little(2147483647, 4), 0, 0, true},
+        {BRN_TYPE_INTEGER, little(-128, 1), 0, 0, true},
+        {BRN_TYPE_INTEGER, little(-8388608, 3), 0, 0, false},  // an odd length: its text
+        {BRN_TYPE_INTEGER, little(123456, 4), 2, 0, true},    // 1234.56
+        {BRN_TYPE_INTEGER, little(-7, 4), -3, 0, true},       // -7000
+        {BRN_TYPE_BIGINT, little(0, 8), 0, 0, true},
+        {BRN_TYPE_BIGINT, little(9007199254740991LL, 8), 0, 0, true},
+        {BRN_TYPE_BIGINT, little(1999999999999999LL, 8), 15, 0, true},
+        {BRN_TYPE_BIGINT, little(9007199254740993LL, 8), 0, 0, false},  // past the exact doubles
+        {BRN_TYPE_DECIMAL, {0x00, 0x12, 0x34, 0x5C}, 2, 7, true},        // +12345 -> 123.45
+        {BRN_TYPE_DECIMAL, {0x00, 0x00, 0x99, 0x9D}, 3, 7, true},        // -999 -> -0.999
+        {BRN_TYPE_DECIMAL, {0x00, 0x00, 0x00, 0x0D}, 2, 7, true},        // -0
+        {BRN_TYPE_DECIMAL, {0x98, 0x76, 0x54, 0x3C}, 2, 4, true},        // the last 4 of 7 digits
+        {BRN_TYPE_DECIMAL, {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x9C}, 4, 19, false},
+        {BRN_TYPE_DOUBLE, little(0, 8), 0, 0, false},
+    };
+    const QueryPlainValueFormat plain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.nSqlType << ", " << c.bytes.size() << " bytes, scale "
+                                          << c.nScale << ", precision " << c.nPrecision);
+        const int nLength = static_cast<int>(c.bytes.size());
+        double value = -1;
+        ASSERT_EQ(ReadExactSpreadsheetNumber(c.nSqlType, nLength, c.nScale, c.nPrecision, c.bytes.data(), value),
+                  c.bRead);
+        if (!c.bRead) continue;
+        CString text;
+        SqlValueToText(text, static_cast<SHORT>(c.nSqlType), static_cast<WORD>(nLength), static_cast<SHORT>(c.nScale),
+                       static_cast<SHORT>(c.nPrecision), c.bytes.data(), plain);
+        EXPECT_EQ(value, std::strtod(text.GetString(), nullptr)) << text.GetString();
     }
 }
 

@@ -3,7 +3,8 @@
 // levels), run through the crosstab query and formatted as page 1 of a
 // crosstab list. The titles nest the lines under their years; every cell
 // shows the plain SQL pivot's revenue formatted with the cell's display
-// format; the page's tree and its picture match their goldens.
+// format; the page's tree and its picture match their goldens; every cell
+// shows its whole text on pixels and on tenths of a millimetre.
 #include "output/instances/tests/engine/XtabSampleReport.h"
 
 #include "output/instances/InListFr.h"
@@ -11,6 +12,7 @@
 #include "output/instances/InXListFr.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/InTextFrTestSupport.h"
+#include "output/instances/tests/InstanceTestSupport.h"
 
 #include "layout/format/DisplayValueFormat.h"
 #include "layout/model/AtFormFr.h"
@@ -63,9 +65,7 @@ protected:
         m_text.border.SetAll(1, 0x000000);
     }
     void TearDown() override {
-        if (m_pListFrame != nullptr) m_pListFrame->GetQueryMediator()->DeleteQuery();
-        for (AtRepObj* p : m_root.children) delete p;
-        m_root.children.clear();
+        DropReport();
         m_temporaryFiles.reset();
         XtabSampleTest::TearDown();
     }
@@ -77,6 +77,13 @@ protected:
         if (list == nullptr) return;
         m_root.Add(list.release());
         m_pListFrame = static_cast<AtListFr*>(m_root.children.back());
+    }
+
+    void DropReport() {
+        if (m_pListFrame != nullptr) m_pListFrame->GetQueryMediator()->DeleteQuery();
+        m_pListFrame = nullptr;
+        for (AtRepObj* p : m_root.children) delete p;
+        m_root.children.clear();
     }
 
     static std::string TextOf(InRepObj* pInstance) {
@@ -154,6 +161,34 @@ TEST_P(XtabReportPage, PageOneShowsThePlainPivotUnderNestedYearAndLineTitles) {
     pImage->FillRect(RECT{0, 0, nWidth, 300}, CBrush(0xFFFFFF));
     pPage->Draw(pImage.get());
     gditest::ExpectMatchesGolden(*pImage, "xtab-page1");
+}
+
+// Every cell shows its whole text on the screen's pixels and on the tenths
+// of a millimetre that pages are formatted in, at two zooms: a layout unit
+// is a different length on each, and the rows follow the texts' heights.
+TEST_P(XtabReportPage, EveryCellShowsItsWholeTextOnEachMapping) {
+    struct Mapping {
+        const char* name;
+        std::unique_ptr<CDC> (*make)();
+    };
+    const Mapping mappings[] = {
+        {"pixels", [] { return CDC::CreateImage(800, 800); }},
+        {"tenths of a millimetre", [] { return insttest::TenthMmImage(800, 800); }},
+        {"tenths of a millimetre at 200%", [] { return insttest::TenthMmImage(800, 800, 200); }},
+    };
+    for (const Mapping& mapping : mappings) {
+        SCOPED_TRACE(mapping.name);
+        // A new list each time: a frame keeps the font of the device it
+        // was first formatted on.
+        DropReport();
+        BuildReport();
+        ASSERT_NE(m_pListFrame, nullptr);
+        std::unique_ptr<CDC> pDC = mapping.make();
+        std::unique_ptr<InListFr> pPage(static_cast<InListFr*>(
+            m_pListFrame->FormatListInstance(pDC.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr)));
+        ASSERT_NE(pPage, nullptr);
+        ExpectCellTextsWhole(*pPage, *pDC);
+    }
 }
 
 // A value format pattern on a year's title: the heading is made again from

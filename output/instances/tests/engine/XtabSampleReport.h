@@ -9,6 +9,8 @@
 
 #include "EngineQueryFixture.h"
 
+#include "output/instances/InListFr.h"
+#include "output/instances/InTextFr.h"
 #include "output/instances/InstanceServices.h"
 
 #include "layout/model/AtListFr.h"
@@ -22,6 +24,7 @@
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "DetailSpec.h"
+#include "GdiDC.h"
 #include "query/xtab/AtXtabQuery.h"
 
 #include <map>
@@ -109,6 +112,9 @@ protected:
                                        FALSE);
             pText->SetFont(font);
             pText->SetKindCode(1);
+            // As every list column the program makes: the cell grows to
+            // its text's height, whatever a layout unit is on the device.
+            pText->SetVerticalMode(SIZE_MODE_GROW);
             if (!bHeading) {
                 pText->SetFormatRole(1);
                 pText->SetText(kCellPattern);
@@ -140,6 +146,32 @@ protected:
             heads.emplace_back(pLeaf->GetOuterTitle()->GetHeading().GetString(), pLeaf->GetHeading().GetString());
         }
         return heads;
+    }
+
+    // Every cell of the list's rows shows its whole text: its text
+    // rectangle holds one line of its font as the device measures it, and
+    // the cell lies inside its row.
+    static void ExpectCellTextsWhole(InListFr& list, CDC& dc) {
+        int nRows = 0;
+        for (size_t n = 0; n < list.GetBandCount(); ++n) {
+            auto* pRow = dynamic_cast<RowInst*>(list.GetBand(n));
+            if (pRow == nullptr) continue;
+            ++nRows;
+            for (InRepObj* pCell : pRow->GetCells()) {
+                auto* pText = dynamic_cast<InTextFr*>(pCell);
+                if (pText == nullptr) continue;
+                const CFont* pOld = dc.SelectObject(pText->GetRowFont(&dc));
+                TEXTMETRIC metrics{};
+                dc.GetTextMetrics(&metrics);
+                dc.SelectObject(pOld);
+                const RECT text = pText->GetTextRect();
+                EXPECT_GE(text.bottom - text.top, metrics.tmHeight)
+                    << "row " << pRow->GetKey() << ", cell \"" << pText->GetText().GetString() << "\"";
+                EXPECT_LE(pCell->GetPosition().y + pCell->GetHeight(), pRow->GetTop() + pRow->GetHeight())
+                    << "row " << pRow->GetKey();
+            }
+        }
+        EXPECT_GT(nRows, 0);
     }
 
     Pivot PlainPivot() {

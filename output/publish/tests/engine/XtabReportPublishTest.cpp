@@ -2,11 +2,14 @@
 // line) published as PDF on SQLite and PostgreSQL: the document's text
 // holds the title rows (the years over their lines) and, on each region's
 // line, the plain SQL pivot's sums in column order as the cells format
-// them, and nothing more; pdfinfo shows its page count, paper and title,
+// them, and nothing more; every cell of the page shows its whole text;
+// pdfinfo shows its page count, paper and title,
 // pdffonts every font embedded, and each page rendered back is the page as
 // the drawing layer draws it (against its golden).
 #include "output/instances/tests/engine/XtabSampleReport.h"
 
+#include "output/instances/InListFr.h"
+#include "output/instances/PageIterMech.h"
 #include "output/publish/PublishReport.h"
 #include "output/publish/tests/PdfToolChecks.h"
 
@@ -26,6 +29,15 @@
 #include <sstream>
 
 namespace {
+
+// The first list instance in the instance tree.
+InListFr* FindList(InRepObj& instance) {
+    if (auto* pList = dynamic_cast<InListFr*>(&instance)) return pList;
+    InFrame* pFrame = instance.AsFrame();
+    for (int n = 0; pFrame != nullptr && n < pFrame->GetChildCount(); ++n)
+        if (InListFr* pList = pFrame->GetChild(n) != nullptr ? FindList(*pFrame->GetChild(n)) : nullptr) return pList;
+    return nullptr;
+}
 
 // The words of a line of text (runs of blanks between them).
 std::vector<std::string> Words(const std::string& line) {
@@ -126,6 +138,15 @@ TEST_P(XtabReportPublish, ThePdfTextHoldsTheTitlesAndThePlainPivotsFormattedSums
     EXPECT_EQ(lineTitles, lines) << text.out;
     EXPECT_EQ(got, want);
 
+    {
+        // The cells show their whole texts on the pages published.
+        PageIterMech pages(m_report, pImage.get(), 65535, 0);
+        pages.First();
+        ASSERT_FALSE(pages.IsDone());
+        InListFr* pList = FindList(*pages.Current());
+        ASSERT_NE(pList, nullptr);
+        ExpectCellTextsWhole(*pList, *pImage);
+    }
     const int nPages = pdftest::ExpectPdfPagesAsDrawn(m_report, path, *pImage, paper, POINT{60, 40}, "xtab-report",
                                                       64, static_cast<int>(std::lround(paper.cx * 96 / 254.0)) * 454 / 100);
     EXPECT_GE(nPages, 1);
