@@ -3,18 +3,31 @@
 // PostgreSQL (on a second SQLite database when no PostgreSQL server is
 // configured). Their queries run interleaved, each on its own database and
 // under its own user class's governor, and each returns the rows of a plain
-// query over its own data.
+// query over its own data; calculated items of each catalog resolve in their
+// own catalog, and each catalog's queries are converted into crosstabs in
+// the meta-query session of their own catalog session.
 #include "EngineQueryFixture.h"
 
 #include <filesystem>
 #include <memory>
 
+#include "ColumnMap.h"
+#include "CrosstabMetaQuery.h"
+#include "ListMetaQuery.h"
+#include "MetaQueryBuilder.h"
+#include "MetaQueryConverter.h"
+#include "MetaQuerySession.h"
 #include "PrefStore.h"
 #include "ZelPreferences.h"
 #include "ZelTextIds.h"
 #include "QueryCatalogSession.h"
+#include "SampleQuery.h"
 #include "ZelTestFolder.h"
+#include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
+#include "query/xtab/AtXtabQuery.h"
 
 using namespace sqlq;
 
@@ -31,6 +44,27 @@ constexpr const char* kOrderLinesSql =
 constexpr const char* kSecondDatabaseChange =
     "UPDATE product_lines SET line_name = line_name || ' (second)'; "
     "UPDATE order_lines SET quantity = quantity + 1 WHERE order_id % 2 = 0";
+
+// The same order lines with the calculated item "Line Value": ten times
+// the quantity in the first catalog, a hundred times in the second.
+constexpr const char* kLineValuesSql[] = {
+    "SELECT l.line_name, p.product_name, o.quantity * 10 FROM product_lines l, products p, order_lines o "
+    "WHERE l.line_id = p.line_id AND o.product_id = p.product_id AND o.quantity > 2 "
+    "ORDER BY l.line_name, p.product_name, o.quantity",
+    "SELECT l.line_name, p.product_name, o.quantity * 100 FROM product_lines l, products p, order_lines o "
+    "WHERE l.line_id = p.line_id AND o.product_id = p.product_id AND o.quantity > 2 "
+    "ORDER BY l.line_name, p.product_name, o.quantity"};
+
+// The first column of the metadata tree, depth first.
+AtColumn* FirstColumn(CObList& children) {
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
+        CObject* pChild = children.GetNext(pos);
+        if (auto* pColumn = dynamic_cast<AtColumn*>(pChild)) return pColumn;
+        if (auto* pParent = dynamic_cast<AtParent*>(pChild))
+            if (AtColumn* pFound = FirstColumn(pParent->GetChildList())) return pFound;
+    }
+    return nullptr;
+}
 
 // Rows of a plain statement over one test database, through a connection of
 // the database layer's own.
@@ -152,6 +186,45 @@ protected:
                               TRUE);
         query.SetIncrementalRetrieval(1);
     }
+    // The calculated item "Line Value" (the quantity times nFactor) in the
+    // catalog's folder of order lines.
+    static void AddLineValueItem(CatFile& catalog, const char* lpszFactor) {
+        AtExpr* pQuantity = FindSampleItem(catalog, "Order Lines", "Quantity");
+        ASSERT_NE(pQuantity, nullptr);
+        AtExpr* pItem = MakeExpr(AtExpr::KindCalculation, {ItemToken(pQuantity), Tok(TokId::Multiply), Num(lpszFactor)});
+        pItem->SetName("Line Value");
+        AtCatList* pList = catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
+        for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos != nullptr;) {
+            auto* pFolder = dynamic_cast<AtFolder*>(pList->GetChildren().GetNext(pos));
+            if (pFolder != nullptr && pFolder->GetName() == "Order Lines") {
+                pFolder->AddChild(pItem);
+                return;
+            }
+        }
+        delete pItem;
+        FAIL() << "no folder of order lines";
+    }
+    // The order lines of more than two pieces with their line value,
+    // grouped by line (the quantity last).
+    static void BuildLineValues(CatFile& catalog, AtPowerQuery& query) {
+        query.SetOptionB(1);
+        AtQCol* pLine = AddCatalogColumn(catalog, query, "Product Lines", "Line Name");
+        AtQCol* pProduct = AddCatalogColumn(catalog, query, "Products", "Product Name");
+        AtQCol* pValue = AddCatalogColumn(catalog, query, "Order Lines", "Line Value");
+        AtQCol* pQuantity = AddCatalogColumn(catalog, query, "Order Lines", "Quantity");
+        query.SetColumnSort(pLine, 1, 1);
+        query.SetColumnSort(pProduct, 2, 1);
+        query.SetColumnSort(pValue, 3, 1);
+        query.GroupColumn(pLine, 0, TRUE);
+        query.SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pQuantity), Tok(TokId::GreaterThan), Num("2")}),
+                              TRUE);
+    }
+    // The rows of the first three columns (without the quantity).
+    static EngineRows FirstThree(EngineRows rows) {
+        for (std::vector<std::string>& row : rows)
+            if (row.size() > 3) row.resize(3);
+        return rows;
+    }
     static AtGovernor& GovernorOf(CatFile& catalog) {
         return catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
     }
@@ -219,6 +292,102 @@ TEST_F(TwoCatalogSessions, QueriesOfTwoCatalogsRunInterleavedEachOnItsOwnDatabas
     EXPECT_EQ(QueryRows::Codes(capped), (std::vector<int>{QueryErrorCode::RowsToRetrieveReached}));
     EXPECT_TRUE(SameRows(QueryRows::FetchedRows(again), wantFirst));
     EXPECT_TRUE(again.GetErrorList().IsEmpty());
+}
+
+TEST_F(TwoCatalogSessions, CalculatedItemsAndCrosstabConversionsOfTwoCatalogsStayWithTheirOwnCatalog) {
+    SCOPED_TRACE("second database on " + m_secondEngine);
+    AddLineValueItem(m_first, "10");
+    AddLineValueItem(m_second, "100");
+    const EngineRows wantFirst = m_plainFirst.Rows(kLineValuesSql[0]);
+    const EngineRows wantSecond = m_plainSecond.Rows(kLineValuesSql[1]);
+    ASSERT_GT(wantFirst.size(), 3u);
+
+    // A metadata reference resolves in the catalog of the session whose
+    // work is in hand: the two catalogs are copies, each column's id the
+    // same in both.
+    AtColumn* pFirstColumn = FirstColumn(m_first.GetRoot<AtRoot>()->GetChildList());
+    ASSERT_NE(pFirstColumn, nullptr);
+    const ExprMetaId id = pFirstColumn->GetMetaId();
+    IExprMetaObject* pSecondColumn = m_secondSession.GetExprEnvironment().FindMetaObject(id);
+    ASSERT_NE(pSecondColumn, nullptr);
+    EXPECT_NE(pSecondColumn, static_cast<IExprMetaObject*>(pFirstColumn));
+    EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), static_cast<IExprMetaObject*>(pFirstColumn));
+    {
+        CatalogSessionScope scope(m_secondSession);
+        EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), pSecondColumn);
+        EXPECT_EQ(GetSqlColumnResolver(), m_secondSession.GetSqlColumnResolver());
+        // The windows' session inside the second one's work is the
+        // application's catalog again.
+        CatalogSessionScope windows(GetWindowsCatalogSession());
+        EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), static_cast<IExprMetaObject*>(pFirstColumn));
+    }
+    EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), static_cast<IExprMetaObject*>(pFirstColumn));
+
+    // Queries over each catalog's calculated item, interleaved.
+    AtPowerQuery first, second;
+    BuildLineValues(m_first, first);
+    BuildLineValues(m_second, second);
+    second.SetCatalogSession(&m_secondSession);
+    ASSERT_TRUE(first.Execute(TRUE, FALSE));
+    ASSERT_TRUE(second.Execute(TRUE, FALSE));
+    DWORD dwLast = 0;
+    EXPECT_TRUE(second.FetchAllRows(dwLast));
+    EXPECT_TRUE(first.FetchAllRows(dwLast));
+    EXPECT_TRUE(SameRows(FirstThree(QueryRows::FetchedRows(first)), wantFirst));
+    EXPECT_TRUE(SameRows(FirstThree(QueryRows::FetchedRows(second)), wantSecond));
+
+    // Each one made a crosstab through the meta-query layer: both list
+    // meta-queries are built before either is converted, each in its own
+    // catalog session's meta-query session, and each working query runs on
+    // its own catalog's database.
+    AtPowerQuery firstList, secondList;
+    BuildLineValues(m_first, firstList);
+    BuildLineValues(m_second, secondList);
+    secondList.SetCatalogSession(&m_secondSession);
+    std::unique_ptr<ListMetaQuery> pFirstMeta, pSecondMeta;
+    MetaQueryBuildRequest request;
+    request.pQuery = &firstList;
+    pFirstMeta.reset(static_cast<ListMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+    request.pQuery = &secondList;
+    pSecondMeta.reset(static_cast<ListMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+    ASSERT_NE(pFirstMeta, nullptr);
+    ASSERT_NE(pSecondMeta, nullptr);
+    ICatalogSessionPart* pSecondPart = m_secondSession.GetPart(CatalogSessionPartKind::MetaQuery);
+    ASSERT_NE(pSecondPart, nullptr);
+    EXPECT_NE(pSecondPart, static_cast<ICatalogSessionPart*>(&MetaQuerySession::Current()));
+    EXPECT_EQ(GetWindowsCatalogSession().GetPart(CatalogSessionPartKind::MetaQuery), nullptr);
+
+    MetaQueryConverter converter{nullptr};
+    std::unique_ptr<CrosstabMetaQuery> pFirstCrosstab(converter.ListToCrosstab(*pFirstMeta, nullptr));
+    std::unique_ptr<CrosstabMetaQuery> pSecondCrosstab(converter.ListToCrosstab(*pSecondMeta, nullptr));
+    ASSERT_NE(pFirstCrosstab, nullptr);
+    ASSERT_NE(pSecondCrosstab, nullptr);
+    const std::pair<CrosstabMetaQuery*, const EngineRows*> conversions[] = {{pFirstCrosstab.get(), &wantFirst},
+                                                                           {pSecondCrosstab.get(), &wantSecond}};
+    for (const auto& [pMeta, pWant] : conversions) {
+        auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pMeta->GetReplacementQuery());
+        ASSERT_NE(pCrosstab, nullptr);
+        AtQuery* pInner = pCrosstab->GetInnerQuery();
+        ASSERT_NE(pInner, nullptr);
+        pInner->FetchAllRows(dwLast);
+        EXPECT_TRUE(SameRows(FirstThree(QueryRows::FetchedRows(*pInner)), *pWant));
+    }
+    auto* pSecondXtab = dynamic_cast<AtXtabQuery*>(pSecondCrosstab->GetReplacementQuery());
+    ASSERT_NE(pSecondXtab, nullptr);
+    EXPECT_EQ(&pSecondXtab->GetCatalogSession(), &m_secondSession);
+
+    // What the driver of the dialog does at its end, in each session: the
+    // meta-queries go, then the queries they ended with.
+    AtQuery* pFirstXtab = pFirstCrosstab->GetReplacementQuery();
+    pFirstCrosstab.reset();
+    pFirstMeta.reset();
+    delete pFirstXtab;
+    DiscardedQueryColumns::Instance().DeleteAll();
+    CatalogSessionScope scope(m_secondSession);
+    pSecondCrosstab.reset();
+    pSecondMeta.reset();
+    delete pSecondXtab;
+    DiscardedQueryColumns::Instance().DeleteAll();
 }
 
 }  // namespace
