@@ -174,14 +174,19 @@ protected:
     }
     // The order lines of more than two pieces with their product and line,
     // over the catalog's items, fetched a batch at a time.
-    static void BuildOrderLines(CatFile& catalog, AtPowerQuery& query) {
+    // With lpszValue, the value column is that item of the order lines (the
+    // quantity still filters, as a fourth column), and the lines are
+    // grouped.
+    static void BuildOrderLines(CatFile& catalog, AtPowerQuery& query, const char* lpszValue = nullptr) {
         query.SetOptionB(1);
         AtQCol* pLine = AddCatalogColumn(catalog, query, "Product Lines", "Line Name");
         AtQCol* pProduct = AddCatalogColumn(catalog, query, "Products", "Product Name");
-        AtQCol* pQuantity = AddCatalogColumn(catalog, query, "Order Lines", "Quantity");
+        AtQCol* pValue = AddCatalogColumn(catalog, query, "Order Lines", lpszValue != nullptr ? lpszValue : "Quantity");
+        AtQCol* pQuantity = lpszValue != nullptr ? AddCatalogColumn(catalog, query, "Order Lines", "Quantity") : pValue;
         query.SetColumnSort(pLine, 1, 1);
         query.SetColumnSort(pProduct, 2, 1);
-        query.SetColumnSort(pQuantity, 3, 1);
+        query.SetColumnSort(pValue, 3, 1);
+        if (lpszValue != nullptr) query.GroupColumn(pLine, 0, TRUE);
         query.SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pQuantity), Tok(TokId::GreaterThan), Num("2")}),
                               TRUE);
         query.SetIncrementalRetrieval(1);
@@ -203,21 +208,6 @@ protected:
         }
         delete pItem;
         FAIL() << "no folder of order lines";
-    }
-    // The order lines of more than two pieces with their line value,
-    // grouped by line (the quantity last).
-    static void BuildLineValues(CatFile& catalog, AtPowerQuery& query) {
-        query.SetOptionB(1);
-        AtQCol* pLine = AddCatalogColumn(catalog, query, "Product Lines", "Line Name");
-        AtQCol* pProduct = AddCatalogColumn(catalog, query, "Products", "Product Name");
-        AtQCol* pValue = AddCatalogColumn(catalog, query, "Order Lines", "Line Value");
-        AtQCol* pQuantity = AddCatalogColumn(catalog, query, "Order Lines", "Quantity");
-        query.SetColumnSort(pLine, 1, 1);
-        query.SetColumnSort(pProduct, 2, 1);
-        query.SetColumnSort(pValue, 3, 1);
-        query.GroupColumn(pLine, 0, TRUE);
-        query.SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pQuantity), Tok(TokId::GreaterThan), Num("2")}),
-                              TRUE);
     }
     // The rows of the first three columns (without the quantity).
     static EngineRows FirstThree(EngineRows rows) {
@@ -325,8 +315,8 @@ TEST_F(TwoCatalogSessions, CalculatedItemsAndCrosstabConversionsOfTwoCatalogsSta
 
     // Queries over each catalog's calculated item, interleaved.
     AtPowerQuery first, second;
-    BuildLineValues(m_first, first);
-    BuildLineValues(m_second, second);
+    BuildOrderLines(m_first, first, "Line Value");
+    BuildOrderLines(m_second, second, "Line Value");
     second.SetCatalogSession(&m_secondSession);
     ASSERT_TRUE(first.Execute(TRUE, FALSE));
     ASSERT_TRUE(second.Execute(TRUE, FALSE));
@@ -341,8 +331,8 @@ TEST_F(TwoCatalogSessions, CalculatedItemsAndCrosstabConversionsOfTwoCatalogsSta
     // catalog session's meta-query session, and each working query runs on
     // its own catalog's database.
     AtPowerQuery firstList, secondList;
-    BuildLineValues(m_first, firstList);
-    BuildLineValues(m_second, secondList);
+    BuildOrderLines(m_first, firstList, "Line Value");
+    BuildOrderLines(m_second, secondList, "Line Value");
     secondList.SetCatalogSession(&m_secondSession);
     std::unique_ptr<ListMetaQuery> pFirstMeta, pSecondMeta;
     MetaQueryBuildRequest request;
