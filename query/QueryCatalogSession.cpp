@@ -16,6 +16,17 @@ namespace {
 
 thread_local QueryCatalogSession* t_pCurrent = nullptr;
 
+// The database of a session's own catalog, for its function table.
+class CatalogFunctionSource : public IFunctionTableDatabase {
+public:
+    explicit CatalogFunctionSource(CatFile& catalog) : m_catalog(catalog) {}
+    CString GetDatabaseCode() const override { return m_catalog.GetDatabaseCode(); }
+    CString GetDatabaseName() const override { return m_catalog.GetDatabaseName(); }
+
+private:
+    CatFile& m_catalog;
+};
+
 }  // namespace
 
 QueryCatalogSession::QueryCatalogSession(CatFile* pCatalog) : m_pCatalog(pCatalog) {
@@ -27,6 +38,8 @@ QueryCatalogSession::QueryCatalogSession(CatFile* pCatalog) : m_pCatalog(pCatalo
     m_pMetadata = MakeCatFileMetadata(*m_pCatalog);
     m_pExprEnvironment = std::make_unique<CatalogExprEnvironment>(*m_pMetadata);
     m_pColumnResolver = std::make_unique<CatalogSqlColumnResolver>(m_pMetadata.get());
+    m_pFunctionSource = std::make_unique<CatalogFunctionSource>(*m_pCatalog);
+    m_pFunctionTables = std::make_unique<FunctionTableHolder>(m_pFunctionSource.get());
 }
 
 QueryCatalogSession::~QueryCatalogSession() {
@@ -124,11 +137,13 @@ CatalogSessionScope::CatalogSessionScope(QueryCatalogSession& session)
     if (session.m_pExprEnvironment != nullptr) {
         m_exprEnvironment.emplace(session.m_pExprEnvironment.get());
         m_columnResolver.emplace(session.m_pColumnResolver.get());
+        m_functionTables.emplace(session.m_pFunctionTables.get());
     } else if (m_pPrevious != nullptr && m_pPrevious->m_pExprEnvironment != nullptr) {
         // The windows' session inside another session's work: the process's
         // installed ones again.
         m_exprEnvironment.emplace(nullptr);
         m_columnResolver.emplace(nullptr);
+        m_functionTables.emplace(nullptr);
     }
 }
 

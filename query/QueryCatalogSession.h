@@ -1,8 +1,8 @@
 // The catalog a query runs against: one catalog file with what belongs to it
 // while its queries run, the SQL environment their statements go to, the
 // settings-state table that applies its active user class's governor, the
-// expression environment its expressions resolve their metadata references
-// in, the column resolver that writes its column nodes' SQL, what the layers
+// database function table, the expression environment its expressions
+// resolve their metadata references in, the column resolver that writes its column nodes' SQL, what the layers
 // above keep per catalog (the meta-query session), and whether a user may be
 // asked.
 //
@@ -12,17 +12,16 @@
 // current session: the innermost CatalogSessionScope of the calling thread,
 // else the windows' session, which follows the application's open catalog
 // (whichever it is at each call) over the process's SQL environment,
-// settings-state table, expression environment and column resolver. So the
+// settings-state table, function table, expression environment and column
+// resolver. So the
 // user still has one catalog at a time, while a test, or a snapshot report
 // kept after its catalog closed, can hold a second session over another
 // catalog and another database and run the queries of both interleaved.
 //
 // The layers below the query model (catalog, SQL nodes, expressions, data)
-// see a session's catalog, expression environment and column resolver as
-// the ones in use only inside a CatalogSessionScope (a run, a generation):
-// the scope makes them the calling thread's.
-//
-// Not yet per session: the database function table is the process's.
+// see a session's catalog, function table, expression environment and
+// column resolver as the ones in use only inside a CatalogSessionScope (a
+// run, a generation): the scope makes them the calling thread's.
 //
 // User-interface thread; the value-fetch worker reads a session it was
 // given (its environment and resolver hold no state of their own), the
@@ -36,6 +35,7 @@
 #include "CString.h"
 #include "CExprStructural.h"
 #include "ExprEnvironment.h"
+#include "FunctionTables.h"
 #include "ZelAppContext.h"
 #include "data/sql/SqlEnvironment.h"
 #include "wintypes.h"
@@ -119,6 +119,10 @@ public:
     // answers the calling thread's current one (null when none is
     // installed).
     ISqlColumnResolver* GetSqlColumnResolver() const;
+    // The function tables of a session over a catalog of its own (built for
+    // its catalog's database); null for the windows' session, whose table
+    // is the process's.
+    FunctionTableHolder* GetOwnFunctionTables() const { return m_pFunctionTables.get(); }
 
     // What the layer of kind keeps for this session, or null; the session
     // owns what it is given (null drops it).
@@ -141,6 +145,8 @@ private:
     std::unique_ptr<IAtCatalogMetadata> m_pMetadata;
     std::unique_ptr<CatalogExprEnvironment> m_pExprEnvironment;
     std::unique_ptr<CatalogSqlColumnResolver> m_pColumnResolver;
+    std::unique_ptr<IFunctionTableDatabase> m_pFunctionSource;
+    std::unique_ptr<FunctionTableHolder> m_pFunctionTables;
     // Last, so that they go first: a part may still ask for the session's
     // catalog while it goes.
     std::array<std::unique_ptr<ICatalogSessionPart>, static_cast<size_t>(CatalogSessionPartKind::Count)> m_parts;
@@ -155,11 +161,12 @@ QueryCatalogSession& GetWindowsCatalogSession();
 // Makes a session the current one of the calling thread for the lifetime
 // of the scope (a run, a generation, reading a query for a catalog). A
 // session over a catalog of its own is also the catalog the thread works
-// for, and its expression environment and column resolver are the thread's,
+// for, and its function table, expression environment and column resolver
+// are the thread's,
 // so that the layers below (column items, metadata, expressions, SQL nodes,
 // build gates) take that catalog as the one in use meanwhile; the windows'
 // session gives them the application's open catalog back and leaves the
-// thread's environment and resolver as they are.
+// thread's table, environment and resolver as they are.
 class CatalogSessionScope {
 public:
     explicit CatalogSessionScope(QueryCatalogSession& session);
@@ -172,4 +179,5 @@ private:
     CatalogOfWorkScope m_catalogOfWork;
     std::optional<ExprEnvironmentScope> m_exprEnvironment;
     std::optional<SqlColumnResolverScope> m_columnResolver;
+    std::optional<FunctionTableScope> m_functionTables;
 };

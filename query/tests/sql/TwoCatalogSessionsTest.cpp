@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "CDatabaseFunctionDefinitionTable.h"
 #include "ColumnMap.h"
 #include "CrosstabMetaQuery.h"
 #include "ListMetaQuery.h"
@@ -308,8 +309,11 @@ TEST_F(TwoCatalogSessions, CalculatedItemsAndCrosstabConversionsOfTwoCatalogsSta
         EXPECT_EQ(GetSqlColumnResolver(), m_secondSession.GetSqlColumnResolver());
         // The windows' session inside the second one's work is the
         // application's catalog again.
+        // Its own function table, for its own catalog's database.
+        EXPECT_EQ(GetCurrentFunctionTable(), m_secondSession.GetOwnFunctionTables()->Get());
         CatalogSessionScope windows(GetWindowsCatalogSession());
         EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), static_cast<IExprMetaObject*>(pFirstColumn));
+        EXPECT_NE(GetCurrentFunctionTable(), m_secondSession.GetOwnFunctionTables()->Get());
     }
     EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), static_cast<IExprMetaObject*>(pFirstColumn));
 
