@@ -137,6 +137,10 @@ protected:
         // the process's environment.
         m_app.SetOpenCatalog(&m_first);
         m_app.SetInteractive(FALSE);
+        // Its user class governs through the process's settings table, as
+        // the application installs it.
+        m_firstSettings.Install(&m_firstGovernor);
+        SetSettingStateTable(&m_firstSettings);
         m_mainEnvironment = GetSqlEnvironment();
         ASSERT_FALSE(m_mainEnvironment.IsEmpty());
         ASSERT_TRUE(Connect(*m_mainEnvironment.Get(), m_dbFirst));
@@ -158,6 +162,7 @@ protected:
         m_secondSession.SetOwnSqlEnvironment(nullptr);
         m_mainEnvironment = SqlEnvironmentHandle();
         DestroySqlEnvironment();
+        SetSettingStateTable(nullptr);
         m_app.SetOpenCatalog(nullptr);
         for (CatFile* pCatalog : {&m_first, &m_second})
             if (pCatalog->IsOpen()) pCatalog->Close();
@@ -200,6 +205,8 @@ protected:
         AtExpr* pItem = MakeExpr(AtExpr::KindCalculation, {ItemToken(pQuantity), Tok(TokId::Multiply), Num(lpszFactor)});
         pItem->SetName("Line Value");
         AtCatList* pList = catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
+        // An identifier of its own, as a new item of the catalog gets one.
+        pItem->MakeIDUnique(pList);
         for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos != nullptr;) {
             auto* pFolder = dynamic_cast<AtFolder*>(pList->GetChildren().GetNext(pos));
             if (pFolder != nullptr && pFolder->GetName() == "Order Lines") {
@@ -227,6 +234,8 @@ protected:
     BrnTestDb m_dbFirst, m_dbSecond;
     PlainRows m_plainFirst, m_plainSecond;
     CatFile m_first, m_second;
+    CatalogGovernorApplication m_firstGovernor{m_first};
+    SettingStateTable m_firstSettings;
     QueryCatalogSession m_secondSession{&m_second};
     SqlEnvironmentHandle m_mainEnvironment;
     QueryRunResourceFactory m_previousFactory = nullptr;
