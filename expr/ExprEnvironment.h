@@ -101,17 +101,28 @@ public:
     }
 };
 
-// The installed environment, or a default one; never null.
+// The environment of the calling thread's work: the innermost
+// ExprEnvironmentScope of the thread (a catalog session's run or generation
+// makes its session's environment current so), else the installed one,
+// else a default one; never null.
 IExprEnvironment& GetExprEnvironment();
-// Installs env (not owned; null restores the default) and answers the
-// previous one (null when it was the default).
+// The process's layered environment that start-up installs (each layer
+// above the expression library chains its own on top of the one in place),
+// else the default one; never null. A session's environment passes what it
+// does not serve itself on to it.
+IExprEnvironment& GetInstalledExprEnvironment();
+// Installs env as the process's environment (not owned; null restores the
+// default) and answers the previous one (null when it was the default).
+// Start-up only: the threads read it without a lock.
 IExprEnvironment* SetExprEnvironment(IExprEnvironment* env);
 
-// Installs an environment for the lifetime of the scope.
+// Makes env the calling thread's environment for the lifetime of the scope
+// (null: the installed one); the thread's previous one afterwards. Other
+// threads do not see it.
 class ExprEnvironmentScope {
 public:
-    explicit ExprEnvironmentScope(IExprEnvironment* env) : m_previous(SetExprEnvironment(env)) {}
-    ~ExprEnvironmentScope() { SetExprEnvironment(m_previous); }
+    explicit ExprEnvironmentScope(IExprEnvironment* env);
+    ~ExprEnvironmentScope();
     ExprEnvironmentScope(const ExprEnvironmentScope&) = delete;
     ExprEnvironmentScope& operator=(const ExprEnvironmentScope&) = delete;
 

@@ -8,15 +8,13 @@
 namespace {
 
 CBuiltInFunctionDefinitionTable* g_builtIn = nullptr;
-CDatabaseFunctionDefinitionTable* g_database = nullptr;
 IFunctionTableDatabase* g_source = nullptr;
-// What the database table was built for.
-CString g_builtForCode;
-CString g_builtForName;
+// The innermost scope's holder on this thread.
+thread_local FunctionTableHolder* t_holder = nullptr;
 
 // Without an installed source: the catalog the calling thread works for
-// (a query of another catalog runs), else the application's open catalog
-// (no back-end type, no supported-function list).
+// (a catalog of work set without a session's table), else the application's
+// open catalog (no back-end type, no supported-function list).
 class OpenCatalogSource : public IFunctionTableDatabase {
 public:
     CString GetDatabaseCode() const override {
@@ -35,31 +33,75 @@ private:
     }
 };
 
-IFunctionTableDatabase& Source() {
+IFunctionTableDatabase* OpenCatalog() {
     static OpenCatalogSource openCatalog;
-    return g_source ? *g_source : openCatalog;
+    return &openCatalog;
 }
-// While a table is being loaded no one may ask for the current table: a
-// definition text being parsed would otherwise start building it again.
-bool g_loading = false;
+
+FunctionTableHolder& ProcessHolder() {
+    static FunctionTableHolder holder(OpenCatalog());
+    return holder;
+}
+
+// While a table is being loaded on a thread no one there may ask for the
+// current table: a definition text being parsed would otherwise start
+// building it again.
+thread_local bool t_loading = false;
 
 class LoadingScope {
 public:
-    LoadingScope() { g_loading = true; }
-    ~LoadingScope() { g_loading = false; }
+    LoadingScope() { t_loading = true; }
+    ~LoadingScope() { t_loading = false; }
     LoadingScope(const LoadingScope&) = delete;
     LoadingScope& operator=(const LoadingScope&) = delete;
 };
 
-void FreeDatabaseTable() {
-    if (g_database) g_database->Release();
-    g_database = nullptr;
-}
-
 }  // namespace
 
+FunctionTableHolder::~FunctionTableHolder() { Free(); }
+
+void FunctionTableHolder::Free() {
+    if (m_table) m_table->Release();
+    m_table = nullptr;
+}
+
+void FunctionTableHolder::SetSource(IFunctionTableDatabase* source) {
+    m_source = source;
+    Free();
+}
+
+CDatabaseFunctionDefinitionTable* FunctionTableHolder::Load() {
+    if (t_loading) return nullptr;
+    Free();
+    CBuiltInFunctionDefinitionTable* builtIn = GetBuiltInFunctionTable();
+    m_builtForCode = m_source->GetDatabaseCode();
+    m_builtForName = m_source->GetDatabaseName();
+    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, m_builtForName, m_builtForCode, m_source,
+                                                       IDS_FUNCDEF_DATABASE_FILE,
+                                                       IDS_FUNCDEF_SECTION_BUILTIN, IDS_FUNCDEF_SECTION_COMMON,
+                                                       IDS_FUNCDEF_SECTION_DATABASE);
+    {
+        LoadingScope loading;
+        table->Load();
+    }
+    m_table = table;
+    return m_table;
+}
+
+CDatabaseFunctionDefinitionTable* FunctionTableHolder::Get() {
+    if (t_loading) return m_table;
+    // The table is kept while the database stays the same.
+    if (m_table && m_source->GetDatabaseCode() == m_builtForCode && m_source->GetDatabaseName() == m_builtForName)
+        return m_table;
+    return Load();
+}
+
+FunctionTableScope::FunctionTableScope(FunctionTableHolder* holder) : m_previous(t_holder) { t_holder = holder; }
+
+FunctionTableScope::~FunctionTableScope() { t_holder = m_previous; }
+
 CBuiltInFunctionDefinitionTable* GetBuiltInFunctionTable() {
-    if (g_builtIn || g_loading) return g_builtIn;
+    if (g_builtIn || t_loading) return g_builtIn;
     auto* table = new CBuiltInFunctionDefinitionTable(IDS_FUNCDEF_BUILTIN_FILE, IDS_FUNCDEF_SECTION_BUILTIN,
                                                       IDS_FUNCDEF_SECTION_COMMON);
     {
@@ -70,44 +112,21 @@ CBuiltInFunctionDefinitionTable* GetBuiltInFunctionTable() {
     return g_builtIn;
 }
 
-CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable() {
-    if (g_loading) return nullptr;
-    FreeDatabaseTable();
-    CBuiltInFunctionDefinitionTable* builtIn = GetBuiltInFunctionTable();
-    IFunctionTableDatabase& source = Source();
-    g_builtForCode = source.GetDatabaseCode();
-    g_builtForName = source.GetDatabaseName();
-    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, g_builtForName, g_builtForCode, &source,
-                                                       IDS_FUNCDEF_DATABASE_FILE,
-                                                       IDS_FUNCDEF_SECTION_BUILTIN, IDS_FUNCDEF_SECTION_COMMON,
-                                                       IDS_FUNCDEF_SECTION_DATABASE);
-    {
-        LoadingScope loading;
-        table->Load();
-    }
-    g_database = table;
-    return g_database;
-}
+CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable() { return ProcessHolder().Load(); }
 
 CDatabaseFunctionDefinitionTable* GetCurrentFunctionTable() {
-    if (g_loading) return g_database;
-    // The table is kept while the catalog's database stays the same.
-    if (g_database) {
-        IFunctionTableDatabase& source = Source();
-        if (source.GetDatabaseCode() == g_builtForCode && source.GetDatabaseName() == g_builtForName) return g_database;
-    }
-    return LoadDatabaseFunctionTable();
+    return t_holder != nullptr ? t_holder->Get() : ProcessHolder().Get();
 }
 
 void SetFunctionTableDatabase(IFunctionTableDatabase* database) {
     g_source = database;
-    FreeDatabaseTable();
+    ProcessHolder().SetSource(database != nullptr ? database : OpenCatalog());
 }
 
 IFunctionTableDatabase* GetFunctionTableDatabase() { return g_source; }
 
 void FreeFunctionTables() {
-    FreeDatabaseTable();
+    ProcessHolder().Free();
     if (g_builtIn) g_builtIn->Release();
     g_builtIn = nullptr;
 }

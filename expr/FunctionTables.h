@@ -1,19 +1,22 @@
 // The function definition tables of the running program: the built-in
-// table, created and loaded on first demand, and the database table of the
-// open catalog's database, which is the current function table that user
+// table, created and loaded on first demand, and the database table of a
+// catalog's database, which is the current function table that user
 // function tokens, the token factory, the automation translator and the
 // editor's palette look functions up in.
 //
-// The database table is built for the database of the application's open
-// catalog, or of the catalog the calling thread works for while a query of
-// another catalog session runs (its two-letter code and name,
-// IZelCatalogInUse), and built again on first use after that database
-// changed: a catalog opened, created or connected to another database, or
-// queries of two catalogs over two kinds of database run in turn. A source of its own (IFunctionTableDatabase,
-// for instance one that also passes on the database layer's back-end type
-// and supported-function list) can be installed in place of the open
-// catalog. Without an open catalog the code is empty and the table holds the
-// built-in definitions only. User-interface thread only.
+// The process's database table is built for the database of the
+// application's open catalog, or of the catalog the calling thread works
+// for (its two-letter code and name, IZelCatalogInUse), and built again on first use after that database
+// changed: a catalog opened, created or connected to another database. A
+// catalog session over a catalog of its own keeps a table of its own
+// (FunctionTableHolder), which its runs make the thread's current one
+// (FunctionTableScope), so that queries of two catalogs over two kinds of
+// database run in turn without building either table again. A source of
+// its own (IFunctionTableDatabase, for instance one that also passes on the
+// database layer's back-end type and supported-function list) can be
+// installed in place of the open catalog. Without an open catalog the code
+// is empty and the table holds the built-in definitions only.
+// User-interface thread only (a table is loaded on first demand).
 #pragma once
 
 #include "CString.h"
@@ -36,16 +39,63 @@ public:
     virtual CString GetSupportedFunctions() const { return CString(); }
 };
 
+// A database table for one source (not owned; it outlives the holder):
+// built on first use and built again when the source's database changed;
+// released with the holder.
+class FunctionTableHolder {
+public:
+    explicit FunctionTableHolder(IFunctionTableDatabase* source) : m_source(source) {}
+    ~FunctionTableHolder();
+    FunctionTableHolder(const FunctionTableHolder&) = delete;
+    FunctionTableHolder& operator=(const FunctionTableHolder&) = delete;
+
+    // The table for the source's database as it is now; null while a table
+    // is being loaded on this thread and none is built yet.
+    CDatabaseFunctionDefinitionTable* Get();
+    // Drops the table and builds it again.
+    CDatabaseFunctionDefinitionTable* Load();
+    // Drops the table; the next use builds it for source.
+    void SetSource(IFunctionTableDatabase* source);
+    void Free();
+    IFunctionTableDatabase* GetSource() const { return m_source; }
+
+private:
+    IFunctionTableDatabase* m_source;
+    CDatabaseFunctionDefinitionTable* m_table = nullptr;
+    // What the table was built for.
+    CString m_builtForCode;
+    CString m_builtForName;
+};
+
+// Makes the holder's table the calling thread's current function table for
+// the lifetime of the scope (null: the process's); other threads do not
+// see it.
+class FunctionTableScope {
+public:
+    explicit FunctionTableScope(FunctionTableHolder* holder);
+    ~FunctionTableScope();
+    FunctionTableScope(const FunctionTableScope&) = delete;
+    FunctionTableScope& operator=(const FunctionTableScope&) = delete;
+
+private:
+    FunctionTableHolder* m_previous;
+};
+
 // The built-in table; created and loaded on the first call.
 CBuiltInFunctionDefinitionTable* GetBuiltInFunctionTable();
-// The current function table: the database table, built on first demand.
+// The current function table: the database table of the innermost
+// FunctionTableScope of the calling thread, else the process's, built on
+// first demand.
 CDatabaseFunctionDefinitionTable* GetCurrentFunctionTable();
-// Deletes the database table and builds it again for the installed source.
+// Deletes the process's database table and builds it again for the
+// installed source.
 CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable();
-// Installs the source (not owned; null: the open catalog again) and drops
-// the database table, which the next use builds again. The source must
+// Installs the process's source (not owned; null: the open catalog again)
+// and drops its database table, which the next use builds again. The source must
 // outlive its installation.
 void SetFunctionTableDatabase(IFunctionTableDatabase* database);
 IFunctionTableDatabase* GetFunctionTableDatabase();
-// Deletes both tables (at exit, and when the definition files changed).
+// Deletes the built-in table and the process's database table (at exit,
+// and when the definition files changed); a holder of a session drops its
+// own when it goes.
 void FreeFunctionTables();

@@ -197,11 +197,14 @@ void AtQueryBuilder::Run(AtQueryBuilderBase& writer) {
 
 AtQuery* AtQueryBuilder::BuildQuery(MetaQuery& metaQuery) {
     AtQuery* pTarget = metaQuery.GetReplacementQuery();
+    MetaQueryOfQueryScope ofQuery(pTarget != nullptr ? pTarget : metaQuery.GetSourceQuery());
     ColumnMap& map = ColumnMap::Instance();
     if (pTarget == nullptr) {
         AtQuery* pSource = metaQuery.GetSourceQuery();
         auto* pCopy = dynamic_cast<AtQuery*>(Clone(pSource, ZEL_ARCHIVE_DEEP_COPY, 0));
         if (pCopy == nullptr) AfxThrowMemoryException();
+        // The working copy runs against the source's catalog.
+        if (pSource->HasOwnCatalogSession()) pCopy->SetCatalogSession(&pSource->GetCatalogSession());
         // The copy keeps its own copies of the source's local items: the
         // meta-query's root only refers to the source's, which the source
         // still owns.
@@ -238,6 +241,7 @@ AtQuery* AtQueryBuilder::BuildQuery(MetaQuery& metaQuery) {
 }
 
 void AtQueryBuilder::ApplyMetaQuery(AtQuery* pQuery, MetaQuery& metaQuery, ColumnMap& map) {
+    MetaQueryOfQueryScope ofQuery(pQuery);
     MetaQuerySession& session = MetaQuerySession::Current();
     session.SetHeldWriter(BuilderFor(pQuery, &metaQuery, map));
     if (AtQueryBuilderBase* pWriter = session.GetHeldWriter()) Run(*pWriter);

@@ -102,6 +102,7 @@ std::unique_ptr<MetaQueryBuilderBase> MetaQueryBuilder::BuilderFor(const MetaQue
 }
 
 MetaQuery* MetaQueryBuilder::BuildMetaQuery(const MetaQueryBuildRequest& request) {
+    MetaQueryOfQueryScope ofQuery(request.pQuery);
     MetaQuerySession& session = MetaQuerySession::Current();
     // The builder of the last build goes first: destroying it frees the map
     // that the new one takes.

@@ -17,6 +17,7 @@
 #include "MetaQueryBuilder.h"
 #include "PromptManager.h"
 #include "QueryColumnNames.h"
+#include "MetaQuerySession.h"
 #include "QueryCatalogSession.h"
 #include "QueryNameMap.h"
 #include "SQLMetaQuery.h"
@@ -79,6 +80,7 @@ MetaQuery* MetaQueryConverter::BuildConverted(AtQuery* pQuery, QueryColumnNames*
 }
 
 CrosstabMetaQuery* MetaQueryConverter::ListToCrosstab(ListMetaQuery& metaQuery, QueryColumnNames* pNames) {
+    MetaQueryOfQueryScope ofQuery(metaQuery.GetSourceQuery());
     auto* pQuery = dynamic_cast<AtPowerQuery*>(AtQueryBuilder::Instance().BuildQuery(metaQuery));
     if (pQuery == nullptr) return nullptr;
     // The query keeps no grouping flag of its own (its levels say whether
@@ -115,6 +117,7 @@ CrosstabMetaQuery* MetaQueryConverter::ListToCrosstab(ListMetaQuery& metaQuery, 
         DeleteSpecs(specs);
         return nullptr;
     }
+    if (pQuery->HasOwnCatalogSession()) pCrosstab->SetCatalogSession(&pQuery->GetCatalogSession());
     // The working query is the crosstab's inner query now: the list's
     // meta-query no longer holds it as its own, or the driver would delete
     // it a second time.
@@ -123,6 +126,7 @@ CrosstabMetaQuery* MetaQueryConverter::ListToCrosstab(ListMetaQuery& metaQuery, 
 }
 
 ListMetaQuery* MetaQueryConverter::CrosstabToList(CrosstabMetaQuery& metaQuery, QueryColumnNames* pNames) {
+    MetaQueryOfQueryScope ofQuery(metaQuery.GetSourceQuery());
     auto* pCrosstab = dynamic_cast<AtXtabQuery*>(AtQueryBuilder::Instance().BuildQuery(metaQuery));
     if (pCrosstab == nullptr) return nullptr;
     // No column of the list query stays marked as a cell.
@@ -162,6 +166,7 @@ SQLMetaQuery* MetaQueryConverter::ListToSql(ListMetaQuery& metaQuery, WORD wKind
     AtQuery* pSource = metaQuery.GetReplacementQuery() != nullptr ? metaQuery.GetReplacementQuery()
                                                                    : metaQuery.GetSourceQuery();
     if (pSource == nullptr) return nullptr;
+    MetaQueryOfQueryScope ofQuery(pSource);
     CString text;
     text.GetBuffer(kSqlTextReserve);
     text.ReleaseBuffer(0);

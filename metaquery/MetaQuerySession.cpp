@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "AtQuery.h"
 #include "AtQueryBuilderBase.h"
 #include "ColumnMap.h"
 #include "Exceptions.h"
@@ -9,13 +10,21 @@
 
 namespace {
 
-MetaQuerySession* g_pCurrent = nullptr;
+// The innermost scope's session on this thread.
+thread_local MetaQuerySession* g_pCurrent = nullptr;
 
 }  // namespace
 
 MetaQuerySession::MetaQuerySession() = default;
 
-MetaQuerySession::~MetaQuerySession() { Clear(); }
+MetaQuerySession::~MetaQuerySession() {
+    // What the session holds goes while it is current: a builder that goes
+    // frees the current session's map.
+    MetaQuerySession* pPrevious = g_pCurrent;
+    g_pCurrent = this;
+    Clear();
+    g_pCurrent = pPrevious;
+}
 
 void MetaQuerySession::Clear() {
     // The held builders go first: destroying a builder frees the map.
@@ -26,6 +35,15 @@ void MetaQuerySession::Clear() {
 
 MetaQuerySession& MetaQuerySession::Current() {
     if (g_pCurrent != nullptr) return *g_pCurrent;
+    QueryCatalogSession& catalogSession = GetCurrentCatalogSession();
+    if (catalogSession.GetOwnCatFile() != nullptr) {
+        ICatalogSessionPart* pPart = catalogSession.GetPart(CatalogSessionPartKind::MetaQuery);
+        if (pPart == nullptr) {
+            catalogSession.SetPart(CatalogSessionPartKind::MetaQuery, std::make_unique<MetaQuerySession>());
+            pPart = catalogSession.GetPart(CatalogSessionPartKind::MetaQuery);
+        }
+        return static_cast<MetaQuerySession&>(*pPart);
+    }
     static MetaQuerySession program;
     return program;
 }
@@ -70,4 +88,8 @@ MetaQuerySessionScope::~MetaQuerySessionScope() {
     // What the session holds goes while it is still current.
     m_session.Clear();
     g_pCurrent = m_pPrevious;
+}
+
+MetaQueryOfQueryScope::MetaQueryOfQueryScope(const AtQuery* pQuery) {
+    if (pQuery != nullptr && pQuery->HasOwnCatalogSession()) m_scope.emplace(pQuery->GetCatalogSession());
 }

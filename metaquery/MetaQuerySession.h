@@ -5,29 +5,40 @@
 // query, and the builders that the two builder entry points keep until
 // their next run.
 //
-// There is one current session on the user-interface thread. A test that
-// needs ids counted from 0 again, or a clean map, opens a session of its
-// own for its duration (MetaQuerySessionScope); nothing else starts one.
+// Each catalog session has its own (a part of the session, made on first
+// use), so that the queries of two catalogs are edited and converted apart;
+// the windows' session's is the program's own. The current one is the
+// innermost MetaQuerySessionScope of the calling thread, else that of the
+// thread's current catalog session (QueryCatalogSession.h). The builders and
+// the converter work in the session of the query they are given
+// (MetaQueryOfQueryScope). A test that needs ids counted from 0 again, or a
+// clean map, opens a session of its own for its duration
+// (MetaQuerySessionScope).
+//
+// User-interface thread; the scope stack is per thread.
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "QueryCatalogSession.h"
 #include "wintypes.h"
 
 class AddedQueryColumns;
+class AtQuery;
 class AtQueryBuilderBase;
 class ColumnMap;
 class DiscardedQueryColumns;
 class MetaQueryBuilderBase;
 
-class MetaQuerySession {
+class MetaQuerySession : public ICatalogSessionPart {
 public:
     MetaQuerySession();
-    ~MetaQuerySession();
+    ~MetaQuerySession() override;
     MetaQuerySession(const MetaQuerySession&) = delete;
     MetaQuerySession& operator=(const MetaQuerySession&) = delete;
 
-    // The current session (the program's own until a scope installs one).
+    // The current session (see above); never null.
     static MetaQuerySession& Current();
 
     // The id of the next column body: 0 for the first of the session, then
@@ -78,4 +89,17 @@ public:
 private:
     MetaQuerySession m_session;
     MetaQuerySession* m_pPrevious;
+};
+
+// The catalog session of pQuery is the thread's current one for the scope's
+// lifetime when the query was bound to a session of its own (and so its
+// meta-query session too); otherwise nothing changes.
+class MetaQueryOfQueryScope {
+public:
+    explicit MetaQueryOfQueryScope(const AtQuery* pQuery);
+    MetaQueryOfQueryScope(const MetaQueryOfQueryScope&) = delete;
+    MetaQueryOfQueryScope& operator=(const MetaQueryOfQueryScope&) = delete;
+
+private:
+    std::optional<CatalogSessionScope> m_scope;
 };

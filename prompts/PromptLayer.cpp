@@ -83,7 +83,7 @@ void InstallPromptLayer() {
     RegisterExprTokenCreator(TokId::Prompt, NewPromptToken);
     RegisterExprTokenCreator(TokId::CatalogPromptRef, NewCatalogPromptRef);
     RegisterExprTokenCreator(TokId::DataSet, NewDataSetToken);
-    static PromptExprEnvironment environment(GetExprEnvironment());
+    static PromptExprEnvironment environment(GetInstalledExprEnvironment());
     SetExprEnvironment(&environment);
     // Queries made from now on hold prompt lists of this layer.
     static PromptQueryServices queryServices(GetQueryPromptServices());

@@ -446,7 +446,7 @@ CExpr* AtQuery::MakeSqlFirstColumnReference(CObject* pTable) {
     auto* pFirst = pSnapshot != nullptr && !pSnapshot->GetChildList().IsEmpty()
                        ? dynamic_cast<AtMeta*>(pSnapshot->GetChildList().GetHead())
                        : nullptr;
-    CExpr* pNode = pFirst != nullptr ? GetExprEnvironment().CreateColumnNode(pFirst) : nullptr;
+    CExpr* pNode = pFirst != nullptr ? GetCatalogSession().GetExprEnvironment().CreateColumnNode(pFirst) : nullptr;
     if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nMissingColumn, "XtabSnapShotRowID");
     return pNode;
 }

@@ -24,7 +24,10 @@ IMPLEMENT_SERIAL(CExprDeferred, CExpr, 0)
 IMPLEMENT_SERIAL(CExprFailedConversion, CExprOpaque, 0)
 
 namespace {
+// Set at start-up, read by every thread.
 ISqlColumnResolver* g_pColumnResolver = nullptr;
+// The innermost scope's resolver on this thread.
+thread_local ISqlColumnResolver* t_pColumnResolver = nullptr;
 // Per thread: a drill on this thread turns it off for its own expressions,
 // never for the value-fetch worker's SQL generation.
 thread_local BOOL g_bDbColTextMode = TRUE;
@@ -138,7 +141,15 @@ ISqlColumnResolver* SetSqlColumnResolver(ISqlColumnResolver* pResolver) {
     return pPrevious;
 }
 
-ISqlColumnResolver* GetSqlColumnResolver() { return g_pColumnResolver; }
+ISqlColumnResolver* GetSqlColumnResolver() {
+    return t_pColumnResolver != nullptr ? t_pColumnResolver : g_pColumnResolver;
+}
+
+SqlColumnResolverScope::SqlColumnResolverScope(ISqlColumnResolver* pResolver) : m_pPrevious(t_pColumnResolver) {
+    t_pColumnResolver = pResolver;
+}
+
+SqlColumnResolverScope::~SqlColumnResolverScope() { t_pColumnResolver = m_pPrevious; }
 
 BOOL SetDbColTextMode(BOOL bMode) {
     const BOOL bPrevious = g_bDbColTextMode;
@@ -163,7 +174,8 @@ void CExprDbCol::Init(const char* lpszText, CObject* pAddress) {
     m_text = lpszText;
     if (pAddress != nullptr) {
         TakeAddress(pAddress);
-        if (g_pColumnResolver != nullptr && g_pColumnResolver->GetColumnDataType(pAddress) == 8) m_bOtherType = TRUE;
+        ISqlColumnResolver* pResolver = GetSqlColumnResolver();
+        if (pResolver != nullptr && pResolver->GetColumnDataType(pAddress) == 8) m_bOtherType = TRUE;
     }
 }
 
@@ -182,8 +194,8 @@ void CExprDbCol::SetColumnAddress(CObject* pAddress) { TakeAddress(pAddress); }
 void CExprDbCol::GenerateSql(CString& text) {
     if (m_text.IsEmpty() || !m_bTextMode) {
         CString rebuilt;
-        if (m_pAddress == nullptr || g_pColumnResolver == nullptr ||
-            !g_pColumnResolver->WriteColumnSql(m_pAddress, rebuilt))
+        ISqlColumnResolver* pResolver = GetSqlColumnResolver();
+        if (m_pAddress == nullptr || pResolver == nullptr || !pResolver->WriteColumnSql(m_pAddress, rebuilt))
             throw CSqlGenerationError(CSqlGenerationError::nMissingColumn, m_text);
         m_text = rebuilt;
     }
@@ -209,8 +221,9 @@ BOOL CExprDbCol::IsEquivalent(const CExpr* pOther) const {
     if (pOther == nullptr || pOther->GetRuntimeClass() != GetRuntimeClass()) return FALSE;
     const auto* pColumn = static_cast<const CExprDbCol*>(pOther);
     if (!m_text.IsEmpty() && !pColumn->m_text.IsEmpty()) return m_text == pColumn->m_text;
-    if (m_pAddress != nullptr && pColumn->m_pAddress != nullptr && g_pColumnResolver != nullptr)
-        return g_pColumnResolver->IsSameColumn(m_pAddress, pColumn->m_pAddress);
+    ISqlColumnResolver* pResolver = GetSqlColumnResolver();
+    if (m_pAddress != nullptr && pColumn->m_pAddress != nullptr && pResolver != nullptr)
+        return pResolver->IsSameColumn(m_pAddress, pColumn->m_pAddress);
     return FALSE;
 }
 
@@ -234,15 +247,17 @@ const CExpr* CExprDbCol::FindOrderingColumn(int nDirection, int& rnOutDirection)
 }
 
 int CExprDbCol::CollectColumns(CObList& list) const {
-    if (m_pAddress != nullptr && g_pColumnResolver != nullptr)
-        if (CObject* pTable = g_pColumnResolver->GetColumnTable(m_pAddress); pTable != nullptr && list.Find(pTable) == nullptr)
+    ISqlColumnResolver* pResolver = GetSqlColumnResolver();
+    if (m_pAddress != nullptr && pResolver != nullptr)
+        if (CObject* pTable = pResolver->GetColumnTable(m_pAddress); pTable != nullptr && list.Find(pTable) == nullptr)
             list.AddTail(pTable);
     return GetOperandCount();
 }
 
 int CExprDbCol::GetSqlDataType() const {
     if (m_pAddress == nullptr) return 2;
-    return g_pColumnResolver != nullptr ? g_pColumnResolver->GetColumnDataType(m_pAddress) : 0;
+    ISqlColumnResolver* pResolver = GetSqlColumnResolver();
+    return pResolver != nullptr ? pResolver->GetColumnDataType(m_pAddress) : 0;
 }
 
 // ---- lists -------------------------------------------------------------------------------

@@ -82,9 +82,26 @@ public:
     // The metadata table that holds the column, or null.
     virtual CObject* GetColumnTable(CObject* pAddress) = 0;
 };
-// Installs the resolver (not owned; null removes it); answers the previous.
+// Installs the process's resolver (not owned; null removes it); answers the
+// previous. Start-up only: the threads read it without a lock.
 ISqlColumnResolver* SetSqlColumnResolver(ISqlColumnResolver* pResolver);
+// The resolver of the calling thread's work: the innermost
+// SqlColumnResolverScope's (a catalog session's run or generation makes its
+// session's resolver current so), else the installed one; null when none.
 ISqlColumnResolver* GetSqlColumnResolver();
+
+// Makes pResolver the calling thread's resolver for the lifetime of the
+// scope (null: the installed one); other threads do not see it.
+class SqlColumnResolverScope {
+public:
+    explicit SqlColumnResolverScope(ISqlColumnResolver* pResolver);
+    ~SqlColumnResolverScope();
+    SqlColumnResolverScope(const SqlColumnResolverScope&) = delete;
+    SqlColumnResolverScope& operator=(const SqlColumnResolverScope&) = delete;
+
+private:
+    ISqlColumnResolver* m_pPrevious;
+};
 
 // A reference to a database column (kind 'R'), or, with a name text, a
 // column that writes its name (select-list names, derived-table columns).

@@ -2,18 +2,25 @@
 
 #include "catalog/model/AtColumnMetadataAddress.h"
 #include "catalog/model/AtDbCol.h"
+#include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 
 namespace {
 AtColumnMetadataAddress* AsAddress(CObject* pObject) { return dynamic_cast<AtColumnMetadataAddress*>(pObject); }
+}  // namespace
 
-// The column in the catalog in use, else among the local tables of the
-// query whose SQL is being written.
-AtColumn* ResolveColumn(AtColumnMetadataAddress& address) {
-    if (AtColumn* pColumn = address.Resolve(nullptr)) return pColumn;
+// The column in the resolver's catalog (the catalog in use when it has none
+// of its own), else among the local tables of the query whose SQL is being
+// written.
+AtColumn* CatalogSqlColumnResolver::ResolveColumn(AtColumnMetadataAddress& address) const {
+    AtRoot* pRoot = nullptr;
+    if (m_pCatalog != nullptr && !address.IsBound()) {
+        pRoot = m_pCatalog->IsOpen() ? m_pCatalog->GetRoot(1) : nullptr;
+        if (pRoot == nullptr) return GetColumnItemServices().FindLocalColumn(address);
+    }
+    if (AtColumn* pColumn = address.Resolve(pRoot)) return pColumn;
     return address.IsBound() ? nullptr : GetColumnItemServices().FindLocalColumn(address);
 }
-}  // namespace
 
 BOOL CatalogSqlColumnResolver::WriteColumnSql(CObject* pAddress, CString& rText) {
     AtColumnMetadataAddress* pColumnAddress = AsAddress(pAddress);

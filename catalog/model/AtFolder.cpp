@@ -336,7 +336,8 @@ void AtCatList::RemoveAndDeleteNodes(CObList& nodes) {
 // ---- AtHotFileFolder ---------------------------------------------------------
 
 const char* AtHotFileFolder::GetNameText() const {
-    static CString result;
+    // One buffer per thread: the value-fetch worker's copies name folders too.
+    thread_local CString result;
     result.Empty();
     const CString& path = GetName();
     int nCut = -1;

@@ -140,6 +140,7 @@ class AtHotFileFolder : public AtFolder {
 public:
     AtHotFileFolder(AtNode* pParent, const char* lpszFilePath) : AtFolder(pParent, lpszFilePath, 0) {}
     // The file's display name: the part of the path after its last
-    // separator; null when that is empty. Valid until the next call.
+    // separator; null when that is empty. Valid until the next call on the
+    // same thread.
     const char* GetNameText() const override;
 };

@@ -12,8 +12,10 @@
 #include "ValueDependencyMap.h"
 
 IExprMetaObject* CatalogExprEnvironment::FindMetaObject(const ExprMetaId& id) {
-    IAtCatalogMetadata* pCatalog = GetCatalogMetadataSource();
-    AtRoot* pRoot = pCatalog != nullptr ? pCatalog->GetRoot(1) : nullptr;
+    // A closed catalog of its own has no metadata to find in.
+    IAtCatalogMetadata* pCatalog = m_pCatalog != nullptr ? m_pCatalog : GetCatalogMetadataSource();
+    const bool bSearch = pCatalog != nullptr && (m_pCatalog == nullptr || m_pCatalog->IsOpen());
+    AtRoot* pRoot = bSearch ? pCatalog->GetRoot(1) : nullptr;
     if (pRoot != nullptr) {
         if (AtMeta* pFound = pRoot->FindByID(MetaListID(id.high, id.low))) return pFound;
     }

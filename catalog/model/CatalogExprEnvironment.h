@@ -7,17 +7,26 @@
 // was), so the layers above the catalog install theirs on top and pass on
 // what they do not serve.
 //
-// It is installed once at start-up (before main, or when the library is
-// loaded; see CatalogInUse.cpp): catalogs read by any program resolve
-// their join conditions and calculated items without further set-up.
+// The process's one is installed once at start-up (InstallCatalogServices):
+// catalogs read by any program resolve their join conditions and calculated
+// items without further set-up; it works on the catalog in use. A catalog
+// session over a catalog of its own owns one over that catalog, chained to
+// the installed one, and its runs make it the thread's environment
+// (ExprEnvironmentScope).
 #pragma once
 
 #include "ExprEnvironment.h"
 
+class IAtCatalogMetadata;
+
 class CatalogExprEnvironment : public IExprEnvironment {
 public:
-    // pNext: the environment to pass the rest to; null for the default.
+    // Over the catalog in use at each call; pNext: the environment to pass
+    // the rest to, null for the default.
     explicit CatalogExprEnvironment(IExprEnvironment* pNext = nullptr) : m_pNext(pNext) {}
+    // Over one catalog (not owned; it outlives the environment), passing
+    // the rest to the process's installed environment as it is at each call.
+    explicit CatalogExprEnvironment(IAtCatalogMetadata& catalog) : m_pNext(nullptr), m_pCatalog(&catalog) {}
 
     IExprMetaObject* FindMetaObject(const ExprMetaId& id) override;
     IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) override;
@@ -43,9 +52,13 @@ public:
     void SetNext(IExprEnvironment* pNext) { m_pNext = pNext != this ? pNext : nullptr; }
 
 private:
-    IExprEnvironment& Next() { return m_pNext != nullptr ? *m_pNext : m_default; }
+    IExprEnvironment& Next() {
+        if (m_pNext != nullptr) return *m_pNext;
+        return m_pCatalog != nullptr ? GetInstalledExprEnvironment() : m_default;
+    }
 
     IExprEnvironment* m_pNext;
+    IAtCatalogMetadata* m_pCatalog = nullptr;
     IExprEnvironment m_default;
 };
 

@@ -17,7 +17,8 @@ namespace {
 
 class CatFileMetadata : public IAtCatalogMetadata {
 public:
-    CatFile* m_pFile = nullptr;
+    explicit CatFileMetadata(CatFile* pFile = nullptr) : m_pFile(pFile) {}
+    CatFile* m_pFile;
 
     BOOL IsOpen() const override { return m_pFile->IsOpen(); }
     AtRoot* GetRoot(int nLoadMode) override {
@@ -62,6 +63,10 @@ BOOL CatalogCreationTime(CTime& rTime) {
 }
 
 }  // namespace
+
+std::unique_ptr<IAtCatalogMetadata> MakeCatFileMetadata(CatFile& file) {
+    return std::make_unique<CatFileMetadata>(&file);
+}
 
 void InstallCatalogInUseOverCatFile() {
     SetCatalogMetadataSource(&CatFileMetadataSource);

@@ -5,5 +5,14 @@
 // from a serial alone take.
 #pragma once
 
+#include <memory>
+
+class CatFile;
+class IAtCatalogMetadata;
+
+// The metadata of one catalog file as the model classes see it (for a
+// catalog session over a catalog of its own); the file outlives it.
+std::unique_ptr<IAtCatalogMetadata> MakeCatFileMetadata(CatFile& file);
+
 // Installs both; idempotent. Part of InstallCatalogServices.
 void InstallCatalogInUseOverCatFile();

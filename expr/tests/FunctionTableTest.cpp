@@ -427,6 +427,17 @@ public:
     CString code = "XY";
 };
 
+// A catalog's database as a function table's source.
+class OpenCatalogFunctionSource : public IFunctionTableDatabase {
+public:
+    explicit OpenCatalogFunctionSource(OpenCatalog& catalog) : m_catalog(catalog) {}
+    CString GetDatabaseCode() const override { return m_catalog.GetDatabaseCode(); }
+    CString GetDatabaseName() const override { return m_catalog.GetDatabaseName(); }
+
+private:
+    OpenCatalog& m_catalog;
+};
+
 }  // namespace
 
 TEST(FunctionTables, CurrentTableFollowsTheOpenCatalogsDatabase) {
@@ -454,6 +465,24 @@ TEST(FunctionTables, CurrentTableFollowsTheOpenCatalogsDatabase) {
         EXPECT_TRUE(GetCurrentFunctionTable()->LookupFunction("mine", found));
     }
     EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "QQ");
+    // A table of its own for another catalog (a catalog session's) is the
+    // current one inside its scope, kept from one scope to the next; the
+    // process's table is not built again for it.
+    {
+        OpenCatalog other;
+        OpenCatalogFunctionSource source(other);
+        FunctionTableHolder holder(&source);
+        CDatabaseFunctionDefinitionTable* process = GetCurrentFunctionTable();
+        CDatabaseFunctionDefinitionTable* own = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            const FunctionTableScope tableScope(&holder);
+            EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "XY");
+            EXPECT_TRUE(GetCurrentFunctionTable()->LookupFunction("mine", found));
+            if (own == nullptr) own = GetCurrentFunctionTable();
+            EXPECT_EQ(GetCurrentFunctionTable(), own);
+        }
+        EXPECT_EQ(GetCurrentFunctionTable(), process);
+    }
     app.SetOpenCatalog(nullptr);
     EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "");
 }

@@ -17,6 +17,7 @@
 #include "CollElements.h"
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 
 template <class TYPE, class ARG_TYPE>
@@ -116,17 +117,12 @@ protected:
 template <class TYPE, class ARG_TYPE>
 typename ZelCollList<TYPE, ARG_TYPE>::CNode* ZelCollList<TYPE, ARG_TYPE>::NewNode(CNode* pPrev, CNode* pNext,
                                                                                    ARG_TYPE value) {
-    CNode* pNode = ZelCollAllocate([] { return new CNode; });
-    try {
-        pNode->data = value;
-    } catch (...) {
-        delete pNode;
-        throw;
-    }
+    std::unique_ptr<CNode> pNode(ZelCollAllocate([] { return new CNode; }));
+    pNode->data = value;
     pNode->pPrev = pPrev;
     pNode->pNext = pNext;
     ++m_nCount;
-    return pNode;
+    return pNode.release();
 }
 
 template <class TYPE, class ARG_TYPE>

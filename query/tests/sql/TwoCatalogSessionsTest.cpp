@@ -3,18 +3,32 @@
 // PostgreSQL (on a second SQLite database when no PostgreSQL server is
 // configured). Their queries run interleaved, each on its own database and
 // under its own user class's governor, and each returns the rows of a plain
-// query over its own data.
+// query over its own data; calculated items of each catalog resolve in their
+// own catalog, and each catalog's queries are converted into crosstabs in
+// the meta-query session of their own catalog session.
 #include "EngineQueryFixture.h"
 
 #include <filesystem>
 #include <memory>
 
+#include "CDatabaseFunctionDefinitionTable.h"
+#include "ColumnMap.h"
+#include "CrosstabMetaQuery.h"
+#include "ListMetaQuery.h"
+#include "MetaQueryBuilder.h"
+#include "MetaQueryConverter.h"
+#include "MetaQuerySession.h"
 #include "PrefStore.h"
 #include "ZelPreferences.h"
 #include "ZelTextIds.h"
 #include "QueryCatalogSession.h"
+#include "SampleQuery.h"
 #include "ZelTestFolder.h"
+#include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
+#include "query/xtab/AtXtabQuery.h"
 
 using namespace sqlq;
 
@@ -31,6 +45,27 @@ constexpr const char* kOrderLinesSql =
 constexpr const char* kSecondDatabaseChange =
     "UPDATE product_lines SET line_name = line_name || ' (second)'; "
     "UPDATE order_lines SET quantity = quantity + 1 WHERE order_id % 2 = 0";
+
+// The same order lines with the calculated item "Line Value": ten times
+// the quantity in the first catalog, a hundred times in the second.
+constexpr const char* kLineValuesSql[] = {
+    "SELECT l.line_name, p.product_name, o.quantity * 10 FROM product_lines l, products p, order_lines o "
+    "WHERE l.line_id = p.line_id AND o.product_id = p.product_id AND o.quantity > 2 "
+    "ORDER BY l.line_name, p.product_name, o.quantity",
+    "SELECT l.line_name, p.product_name, o.quantity * 100 FROM product_lines l, products p, order_lines o "
+    "WHERE l.line_id = p.line_id AND o.product_id = p.product_id AND o.quantity > 2 "
+    "ORDER BY l.line_name, p.product_name, o.quantity"};
+
+// The first column of the metadata tree, depth first.
+AtColumn* FirstColumn(CObList& children) {
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
+        CObject* pChild = children.GetNext(pos);
+        if (auto* pColumn = dynamic_cast<AtColumn*>(pChild)) return pColumn;
+        if (auto* pParent = dynamic_cast<AtParent*>(pChild))
+            if (AtColumn* pFound = FirstColumn(pParent->GetChildList())) return pFound;
+    }
+    return nullptr;
+}
 
 // Rows of a plain statement over one test database, through a connection of
 // the database layer's own.
@@ -102,6 +137,10 @@ protected:
         // the process's environment.
         m_app.SetOpenCatalog(&m_first);
         m_app.SetInteractive(FALSE);
+        // Its user class governs through the process's settings table, as
+        // the application installs it.
+        m_firstSettings.Install(&m_firstGovernor);
+        SetSettingStateTable(&m_firstSettings);
         m_mainEnvironment = GetSqlEnvironment();
         ASSERT_FALSE(m_mainEnvironment.IsEmpty());
         ASSERT_TRUE(Connect(*m_mainEnvironment.Get(), m_dbFirst));
@@ -123,6 +162,7 @@ protected:
         m_secondSession.SetOwnSqlEnvironment(nullptr);
         m_mainEnvironment = SqlEnvironmentHandle();
         DestroySqlEnvironment();
+        SetSettingStateTable(nullptr);
         m_app.SetOpenCatalog(nullptr);
         for (CatFile* pCatalog : {&m_first, &m_second})
             if (pCatalog->IsOpen()) pCatalog->Close();
@@ -140,17 +180,48 @@ protected:
     }
     // The order lines of more than two pieces with their product and line,
     // over the catalog's items, fetched a batch at a time.
-    static void BuildOrderLines(CatFile& catalog, AtPowerQuery& query) {
+    // With lpszValue, the value column is that item of the order lines (the
+    // quantity still filters, as a fourth column), and the lines are
+    // grouped.
+    static void BuildOrderLines(CatFile& catalog, AtPowerQuery& query, const char* lpszValue = nullptr) {
         query.SetOptionB(1);
         AtQCol* pLine = AddCatalogColumn(catalog, query, "Product Lines", "Line Name");
         AtQCol* pProduct = AddCatalogColumn(catalog, query, "Products", "Product Name");
-        AtQCol* pQuantity = AddCatalogColumn(catalog, query, "Order Lines", "Quantity");
+        AtQCol* pValue = AddCatalogColumn(catalog, query, "Order Lines", lpszValue != nullptr ? lpszValue : "Quantity");
+        AtQCol* pQuantity = lpszValue != nullptr ? AddCatalogColumn(catalog, query, "Order Lines", "Quantity") : pValue;
         query.SetColumnSort(pLine, 1, 1);
         query.SetColumnSort(pProduct, 2, 1);
-        query.SetColumnSort(pQuantity, 3, 1);
+        query.SetColumnSort(pValue, 3, 1);
+        if (lpszValue != nullptr) query.GroupColumn(pLine, 0, TRUE);
         query.SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pQuantity), Tok(TokId::GreaterThan), Num("2")}),
                               TRUE);
         query.SetIncrementalRetrieval(1);
+    }
+    // The calculated item "Line Value" (the quantity times nFactor) in the
+    // catalog's folder of order lines.
+    static void AddLineValueItem(CatFile& catalog, const char* lpszFactor) {
+        AtExpr* pQuantity = FindSampleItem(catalog, "Order Lines", "Quantity");
+        ASSERT_NE(pQuantity, nullptr);
+        AtExpr* pItem = MakeExpr(AtExpr::KindCalculation, {ItemToken(pQuantity), Tok(TokId::Multiply), Num(lpszFactor)});
+        pItem->SetName("Line Value");
+        AtCatList* pList = catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
+        // An identifier of its own, as a new item of the catalog gets one.
+        pItem->MakeIDUnique(pList);
+        for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos != nullptr;) {
+            auto* pFolder = dynamic_cast<AtFolder*>(pList->GetChildren().GetNext(pos));
+            if (pFolder != nullptr && pFolder->GetName() == "Order Lines") {
+                pFolder->AddChild(pItem);
+                return;
+            }
+        }
+        delete pItem;
+        FAIL() << "no folder of order lines";
+    }
+    // The rows of the first three columns (without the quantity).
+    static EngineRows FirstThree(EngineRows rows) {
+        for (std::vector<std::string>& row : rows)
+            if (row.size() > 3) row.resize(3);
+        return rows;
     }
     static AtGovernor& GovernorOf(CatFile& catalog) {
         return catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
@@ -163,6 +234,8 @@ protected:
     BrnTestDb m_dbFirst, m_dbSecond;
     PlainRows m_plainFirst, m_plainSecond;
     CatFile m_first, m_second;
+    CatalogGovernorApplication m_firstGovernor{m_first};
+    SettingStateTable m_firstSettings;
     QueryCatalogSession m_secondSession{&m_second};
     SqlEnvironmentHandle m_mainEnvironment;
     QueryRunResourceFactory m_previousFactory = nullptr;
@@ -219,6 +292,105 @@ TEST_F(TwoCatalogSessions, QueriesOfTwoCatalogsRunInterleavedEachOnItsOwnDatabas
     EXPECT_EQ(QueryRows::Codes(capped), (std::vector<int>{QueryErrorCode::RowsToRetrieveReached}));
     EXPECT_TRUE(SameRows(QueryRows::FetchedRows(again), wantFirst));
     EXPECT_TRUE(again.GetErrorList().IsEmpty());
+}
+
+TEST_F(TwoCatalogSessions, CalculatedItemsAndCrosstabConversionsOfTwoCatalogsStayWithTheirOwnCatalog) {
+    SCOPED_TRACE("second database on " + m_secondEngine);
+    AddLineValueItem(m_first, "10");
+    AddLineValueItem(m_second, "100");
+    const EngineRows wantFirst = m_plainFirst.Rows(kLineValuesSql[0]);
+    const EngineRows wantSecond = m_plainSecond.Rows(kLineValuesSql[1]);
+    ASSERT_GT(wantFirst.size(), 3u);
+
+    // A metadata reference resolves in the catalog of the session whose
+    // work is in hand: the two catalogs are copies, each column's id the
+    // same in both.
+    AtColumn* pFirstColumn = FirstColumn(m_first.GetRoot<AtRoot>()->GetChildList());
+    ASSERT_NE(pFirstColumn, nullptr);
+    const ExprMetaId id = pFirstColumn->GetMetaId();
+    IExprMetaObject* pSecondColumn = m_secondSession.GetExprEnvironment().FindMetaObject(id);
+    ASSERT_NE(pSecondColumn, nullptr);
+    EXPECT_NE(pSecondColumn, static_cast<IExprMetaObject*>(pFirstColumn));
+    EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), static_cast<IExprMetaObject*>(pFirstColumn));
+    {
+        CatalogSessionScope scope(m_secondSession);
+        EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), pSecondColumn);
+        EXPECT_EQ(GetSqlColumnResolver(), m_secondSession.GetSqlColumnResolver());
+        // The windows' session inside the second one's work is the
+        // application's catalog again.
+        // Its own function table, for its own catalog's database.
+        EXPECT_EQ(GetCurrentFunctionTable(), m_secondSession.GetOwnFunctionTables()->Get());
+        CatalogSessionScope windows(GetWindowsCatalogSession());
+        EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), static_cast<IExprMetaObject*>(pFirstColumn));
+        EXPECT_NE(GetCurrentFunctionTable(), m_secondSession.GetOwnFunctionTables()->Get());
+    }
+    EXPECT_EQ(GetExprEnvironment().FindMetaObject(id), static_cast<IExprMetaObject*>(pFirstColumn));
+
+    // Queries over each catalog's calculated item, interleaved.
+    AtPowerQuery first, second;
+    BuildOrderLines(m_first, first, "Line Value");
+    BuildOrderLines(m_second, second, "Line Value");
+    second.SetCatalogSession(&m_secondSession);
+    ASSERT_TRUE(first.Execute(TRUE, FALSE));
+    ASSERT_TRUE(second.Execute(TRUE, FALSE));
+    DWORD dwLast = 0;
+    EXPECT_TRUE(second.FetchAllRows(dwLast));
+    EXPECT_TRUE(first.FetchAllRows(dwLast));
+    EXPECT_TRUE(SameRows(FirstThree(QueryRows::FetchedRows(first)), wantFirst));
+    EXPECT_TRUE(SameRows(FirstThree(QueryRows::FetchedRows(second)), wantSecond));
+
+    // Each one made a crosstab through the meta-query layer: both list
+    // meta-queries are built before either is converted, each in its own
+    // catalog session's meta-query session, and each working query runs on
+    // its own catalog's database.
+    AtPowerQuery firstList, secondList;
+    BuildOrderLines(m_first, firstList, "Line Value");
+    BuildOrderLines(m_second, secondList, "Line Value");
+    secondList.SetCatalogSession(&m_secondSession);
+    std::unique_ptr<ListMetaQuery> pFirstMeta, pSecondMeta;
+    MetaQueryBuildRequest request;
+    request.pQuery = &firstList;
+    pFirstMeta.reset(static_cast<ListMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+    request.pQuery = &secondList;
+    pSecondMeta.reset(static_cast<ListMetaQuery*>(MetaQueryBuilder::Instance().BuildMetaQuery(request)));
+    ASSERT_NE(pFirstMeta, nullptr);
+    ASSERT_NE(pSecondMeta, nullptr);
+    ICatalogSessionPart* pSecondPart = m_secondSession.GetPart(CatalogSessionPartKind::MetaQuery);
+    ASSERT_NE(pSecondPart, nullptr);
+    EXPECT_NE(pSecondPart, static_cast<ICatalogSessionPart*>(&MetaQuerySession::Current()));
+    EXPECT_EQ(GetWindowsCatalogSession().GetPart(CatalogSessionPartKind::MetaQuery), nullptr);
+
+    MetaQueryConverter converter{nullptr};
+    std::unique_ptr<CrosstabMetaQuery> pFirstCrosstab(converter.ListToCrosstab(*pFirstMeta, nullptr));
+    std::unique_ptr<CrosstabMetaQuery> pSecondCrosstab(converter.ListToCrosstab(*pSecondMeta, nullptr));
+    ASSERT_NE(pFirstCrosstab, nullptr);
+    ASSERT_NE(pSecondCrosstab, nullptr);
+    const std::pair<CrosstabMetaQuery*, const EngineRows*> conversions[] = {{pFirstCrosstab.get(), &wantFirst},
+                                                                           {pSecondCrosstab.get(), &wantSecond}};
+    for (const auto& [pMeta, pWant] : conversions) {
+        auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pMeta->GetReplacementQuery());
+        ASSERT_NE(pCrosstab, nullptr);
+        AtQuery* pInner = pCrosstab->GetInnerQuery();
+        ASSERT_NE(pInner, nullptr);
+        pInner->FetchAllRows(dwLast);
+        EXPECT_TRUE(SameRows(FirstThree(QueryRows::FetchedRows(*pInner)), *pWant));
+    }
+    auto* pSecondXtab = dynamic_cast<AtXtabQuery*>(pSecondCrosstab->GetReplacementQuery());
+    ASSERT_NE(pSecondXtab, nullptr);
+    EXPECT_EQ(&pSecondXtab->GetCatalogSession(), &m_secondSession);
+
+    // What the driver of the dialog does at its end, in each session: the
+    // meta-queries go, then the queries they ended with.
+    AtQuery* pFirstXtab = pFirstCrosstab->GetReplacementQuery();
+    pFirstCrosstab.reset();
+    pFirstMeta.reset();
+    delete pFirstXtab;
+    DiscardedQueryColumns::Instance().DeleteAll();
+    CatalogSessionScope scope(m_secondSession);
+    pSecondCrosstab.reset();
+    pSecondMeta.reset();
+    delete pSecondXtab;
+    DiscardedQueryColumns::Instance().DeleteAll();
 }
 
 }  // namespace
