@@ -29,6 +29,11 @@ bool IsComparisonId(int id) { return id >= TokId::Equal && id <= TokId::NotEqual
 
 CString TextOf(const AtExprToken& token) {
     CString text;
+    if (token.GetId() == TokId::EOExpr) {
+        // The end token's texts are the editor's own (its end and guidance
+        // messages), from the text resource.
+        return " " + CString(ZelGetString(token.GetNameStringId())) + " ";
+    }
     token.GetText(text, nullptr);
     if (text.IsEmpty()) text = ZelGetString(IDS_EXPR_EMPTY_TOKEN);
     return text;

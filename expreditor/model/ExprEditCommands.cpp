@@ -391,8 +391,7 @@ void CExprEdit::ClearExpression() {
     if (m_guided) {
         CToken* endSpan = LastToken();
         m_end->SetNameStringId(IDS_EXPR_GUIDE_CHOOSE_ITEM);
-        CString text;
-        m_end->GetText(text, nullptr);
+        const CString text = " " + CString(ZelGetString(IDS_EXPR_GUIDE_CHOOSE_ITEM)) + " ";
         SetSel(endSpan->GetStart(), GetTextLength());
         EditReplaceSel(ZelUtf8ToChars(std::string(text.GetString())));
         endSpan->SetLength(GetTextLength() - endSpan->GetStart());

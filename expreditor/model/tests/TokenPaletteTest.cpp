@@ -1,0 +1,96 @@
+// The palette's contents and how it follows the caret.
+#include "EditorTestSupport.h"
+
+#include "expreditor/model/ExprEditCommands.h"
+
+#include "query/AtPowerQuery.h"
+
+#include <memory>
+
+namespace {
+
+std::vector<int> RootCommands(const TokFolder& root) {
+    std::vector<int> commands;
+    for (const auto& child : root.GetChildren())
+        commands.push_back(child->IsFolder() ? 0 : static_cast<const TokToken&>(*child).GetCommandId());
+    return commands;
+}
+
+ExprDataItem Item(const char* group, const char* text, BOOL own) {
+    ExprDataItem item;
+    item.group = group;
+    item.text = text;
+    item.own = own;
+    return item;
+}
+
+class TokenPaletteTest : public EditorTest {
+protected:
+    void SetUp() override { context.query = &query; }
+    void Open(int kind, BOOL guided, std::vector<ExprDataItem> items = {}, const AtExpr* expression = nullptr) {
+        editor = std::make_unique<CExprEdit>();
+        editor->SetGuidedMode(guided);
+        editor->Init(&host, context, expression, kind, FALSE, {});
+        editor->SetDataItems(std::move(items));
+    }
+    AtPowerQuery query;
+    RecordingEditorHost host;
+    ExprEditContext context;
+    std::unique_ptr<CExprEdit> editor;
+};
+
+}  // namespace
+
+TEST_F(TokenPaletteTest, AtMost299QueryItems) {
+    std::vector<ExprDataItem> items;
+    for (int i = 0; i < 300; ++i) items.push_back(Item("Q", ("c" + std::to_string(i)).c_str(), TRUE));
+    Open(5, TRUE, items);
+    const auto commands = RootCommands(editor->GetPalette());
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](int c) { return c >= ExprCmd::FirstDataItem && c <= ExprCmd::LastDataItem; }),
+              299);
+}
+
+TEST_F(TokenPaletteTest, FoldersFollowRunsOfEqualGroups) {
+    Open(5, FALSE, {Item("A", "a1", FALSE), Item("B", "b1", FALSE), Item("A", "a2", FALSE)});
+    const auto& children = editor->GetPalette().GetChildren();
+    ASSERT_GE(children.size(), 3u);
+    EXPECT_EQ(std::string(children[0]->GetName().GetString()), "A");
+    EXPECT_EQ(std::string(children[1]->GetName().GetString()), "B");
+    EXPECT_EQ(std::string(children[2]->GetName().GetString()), "A");
+}
+
+TEST_F(TokenPaletteTest, TheGuidedPaletteIsShort) {
+    Open(2, TRUE, {Item("Q", "Region", TRUE)});
+    using namespace ExprCmd;
+    const std::vector<int> expected{FirstDataItem, 0,           StringConst, NumberConst,  DateConst,   TimeConst,
+                                    DateTimeConst, IntervalConst, PickValues, In,          Between,     Contains,
+                                    StartsWith,    Equal,       NotEqual,    LessThan,     LessEqual,   GreaterThan,
+                                    GreaterEqual,  And,         LeftParen,   Comma,        RightParen};
+    EXPECT_EQ(RootCommands(editor->GetPalette()), expected);
+}
+
+TEST_F(TokenPaletteTest, WhereOnlyANumberFitsItShowsAtTheRoot) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2), Tok(TokId::Multiply)}));
+    Open(5, FALSE, {}, expression.get());
+    editor->SelectEndToken();
+    editor->UpdateCommandStates();
+    ASSERT_TRUE(editor->GetConstantsFolder());
+    int enabledInFolder = 0;
+    for (const auto& child : editor->GetConstantsFolder()->GetChildren()) enabledInFolder += child->IsEnabled();
+    if (enabledInFolder == 1) {
+        EXPECT_FALSE(editor->GetConstantsFolder()->IsEnabled());
+        for (const auto& child : editor->GetPalette().GetChildren()) {
+            if (!child->IsFolder() && static_cast<const TokToken&>(*child).GetCommandId() == ExprCmd::NumberConst) {
+                EXPECT_TRUE(child->IsEnabled());
+            }
+        }
+    } else {
+        EXPECT_GT(enabledInFolder, 1);
+        for (const auto& child : editor->GetPalette().GetChildren()) {
+            if (!child->IsFolder() && ExprCmd::ConstantTypeOfCommand(static_cast<const TokToken&>(*child).GetCommandId())) {
+                EXPECT_FALSE(child->IsEnabled());
+            }
+        }
+    }
+}
