@@ -8,6 +8,7 @@
 #include "AtExprStructuralTokens.h"
 #include "AtExprToken.h"
 #include "CExprParser.h"
+#include "CFunctionDefinitionHolder.h"
 #include "ExprEnvironment.h"
 #include "ExprParseMarks.h"
 #include "ExprTokenIds.h"
@@ -23,6 +24,13 @@ namespace {
 
 bool IsConstantId(int id) {
     return id == TokId::StringConst || id == TokId::NumberConst || (id >= TokId::DateConst && id <= TokId::IntervalConst);
+}
+
+// A placeholder that the token may take the place of.
+bool IsPlaceholderFor(const AtExprToken* placeholder, const AtExprToken* token) {
+    if (!placeholder || (placeholder->GetId() != TokId::PlaceHolder && placeholder->GetId() != TokId::ArgumentPlaceHolder))
+        return false;
+    return IsTypeInMask(token->GetDataType(), placeholder->GetResultTypes()) != 0;
 }
 
 bool IsComparisonId(int id) { return id >= TokId::Equal && id <= TokId::NotEqual; }
@@ -255,7 +263,8 @@ CExprEditToken* CExprEdit::GetEndEditToken() const { return static_cast<CExprEdi
 CExprEditToken* CExprEdit::FindPlaceholder() const {
     for (const auto& span : m_tokens) {
         AtExprToken* token = static_cast<CExprEditToken*>(span.get())->GetExprToken();
-        if (token && token->GetId() == TokId::PlaceHolder) return static_cast<CExprEditToken*>(span.get());
+        if (token && (token->GetId() == TokId::PlaceHolder || token->GetId() == TokId::ArgumentPlaceHolder))
+            return static_cast<CExprEditToken*>(span.get());
     }
     return nullptr;
 }
@@ -275,8 +284,7 @@ void CExprEdit::InsertToken(AtExprToken* token) {
     if (!token) return;
     auto* anchor = static_cast<CExprEditToken*>(GetCurrentToken());
     AtExprToken* anchorToken = anchor ? anchor->GetExprToken() : nullptr;
-    const bool replace = anchorToken && anchorToken->GetId() == TokId::PlaceHolder &&
-                         IsTypeInMask(token->GetDataType(), anchorToken->GetResultTypes());
+    const bool replace = IsPlaceholderFor(anchorToken, token);
     const CString text = TextOf(*token);
     std::unique_ptr<CExprEditToken> span = CreateEditToken(token, GetDecimalSeparator());
     CExprEditToken* inserted = span.get();
@@ -296,8 +304,7 @@ void CExprEdit::InsertTokens(std::vector<AtExprToken*> tokens) {
     if (tokens.empty()) return;
     auto* anchor = static_cast<CExprEditToken*>(GetCurrentToken());
     AtExprToken* anchorToken = anchor ? anchor->GetExprToken() : nullptr;
-    const bool replace = anchorToken && anchorToken->GetId() == TokId::PlaceHolder &&
-                         IsTypeInMask(tokens.front()->GetDataType(), anchorToken->GetResultTypes());
+    const bool replace = IsPlaceholderFor(anchorToken, tokens.front());
     const char separator = GetDecimalSeparator();
     for (AtExprToken* token : tokens) {
         const CString text = TextOf(*token);
@@ -417,7 +424,16 @@ BOOL CExprEdit::UpdateFolderStates(TokFolder& folder, const AtExprToken* token, 
             enabled = UpdateFolderStates(static_cast<TokFolder&>(*child), token, w1, w2, mask);
         } else {
             const auto& leaf = static_cast<const TokToken&>(*child);
-            enabled = IsCommandEnabled(&leaf, leaf.GetCommandId(), leaf.GetTypeMask(), token, w1, w2, mask);
+            const auto* function = dynamic_cast<const TokFunction*>(&leaf);
+            const int functionKind = function ? function->GetDefinition()->GetKind() : -1;
+            // Where operands go to the database, functions of the program
+            // (class 0) are not offered; where a local function stands, the
+            // database's own (class 1) are not.
+            if ((function && (w2 & ParseContext::DatabaseOnly) && functionKind == 0) ||
+                (function && (w2 & ParseContext::LocalFunction) && functionKind == 1))
+                enabled = FALSE;
+            else
+                enabled = IsCommandEnabled(&leaf, leaf.GetCommandId(), leaf.GetTypeMask(), token, w1, w2, mask);
             if (enabled) {
                 // The first enabled leaf is the single choice until a second one shows.
                 m_singleLeaf = m_singleLeafFound ? nullptr : &leaf;

@@ -29,6 +29,7 @@ class AtExprToken;
 class AtQCol;
 class AtQuery;
 class AtValue;
+class CDatabaseFunctionDefinitionTable;
 class IExprEnvironment;
 
 // One query item that the editor offers.
@@ -80,6 +81,7 @@ struct ExprEditContext {
     BOOL hasDatabase = FALSE;                 // database columns may be offered
     BOOL hasReportDocument = FALSE;           // prompts have a report to belong to
     BOOL databaseAttached = FALSE;            // values may be picked from the database
+    CDatabaseFunctionDefinitionTable* functions = nullptr;  // the functions offered (null: none)
 };
 
 class CExprEdit : public CTokenEditView {

@@ -11,6 +11,7 @@
 #include "AtExprToken.h"
 #include "AtExprTokenFactory.h"
 #include "AtValue.h"
+#include "CFunctionDefinitionHolder.h"
 #include "ExprTokenIds.h"
 #include "ExprTypes.h"
 #include "TextUtils.h"
@@ -171,7 +172,6 @@ const AtValue* ComparedValueOf(const AtExprToken* token) {
 
 BOOL CExprEdit::IsCommandEnabled(const TokNode* entry, int command, WORD entryMask, const AtExprToken* caretToken,
                                  DWORD w1, DWORD w2, WORD mask) const {
-    (void)entry;
     using namespace ExprCmd;
     const bool operandForDatabase = Bit(w2, 7);
     const bool valueMayFollow = Bit(w1, 16) || operandForDatabase;
@@ -199,6 +199,15 @@ BOOL CExprEdit::IsCommandEnabled(const TokNode* entry, int command, WORD entryMa
     case Prefilter: return Bit(w2, 13) && (m_kind == 5 || m_kind == 6);
     case Lookup: return Bit(w1, 23) && (entryMask & mask) != 0;
     case DatabaseColumn: return referenceMayFollow;
+    case Function: {
+        const auto* function = dynamic_cast<const TokFunction*>(entry);
+        if (!function) return FALSE;
+        const WORD fits = FunctionResultMask(*function->GetDefinition()) & mask;
+        if (fits == 0) return FALSE;
+        if (Bit(w1, 23)) return TRUE;
+        const int kind = function->GetDefinition()->GetKind();
+        return operandForDatabase && kind >= 1 && kind <= 3;
+    }
     case UserId: return valueMayFollow && IsTypeInMask(3, mask) && !GetUserName().IsEmpty();
     case CatalogItems:
         if (!referenceMayFollow || !m_context.hasCatalog) return FALSE;
@@ -261,6 +270,15 @@ BOOL CExprEdit::OnCommand(int command, const void* data) {
         return TRUE;
     case ClearAll: ClearExpression(); return TRUE;
     case PickValues: PickColumnValues(); return TRUE;
+    case Function:
+        if (const auto* definition = static_cast<const CFunctionDefinitionHolder*>(data)) {
+            CObList call;
+            definition->CopyCallTokens(call);
+            std::vector<AtExprToken*> tokens;
+            while (!call.IsEmpty()) tokens.push_back(static_cast<AtExprToken*>(call.RemoveHead()));
+            InsertTemplate(std::move(tokens));
+        }
+        return TRUE;
     case Prompt:
         if (m_host) InsertToken(m_host->ChoosePrompt(mask));
         return TRUE;

@@ -7,10 +7,13 @@
 #include "AtExprStructuralTokens.h"
 #include "AtExprToken.h"
 #include "AtExprTokenFactory.h"
+#include "CDatabaseFunctionDefinitionTable.h"
+#include "CFunctionDefinitionHolder.h"
 #include "ExprTokenIds.h"
 #include "ExprTypes.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "query/AtQuery.h"
 
 #include <clocale>
 #include <cstring>
@@ -164,6 +167,23 @@ std::vector<AtExprToken*> TokSummary::CopyTemplate() const {
     return copy;
 }
 
+int TokFunction::GetCommandId() const { return ExprCmd::Function; }
+
+CString TokFunction::GetHelpText() const {
+    const CString& help = m_definition->GetHelpText();
+    return help.IsEmpty() ? CString(ZelGetString(ExprCmd::Function)) : help;
+}
+
+WORD FunctionResultMask(const CFunctionDefinitionHolder& definition) {
+    // A function that takes its result type from an argument: that
+    // argument's first allowed type.
+    if (definition.GetResultType() > 0) return MaskOfType(definition.GetResultType());
+    const WORD argument = definition.GetArgumentCount() > 0 ? definition.GetArgumentType(0, FALSE) : 0;
+    for (int type = 1; type <= 8; ++type)
+        if (IsTypeInMask(type, argument)) return MaskOfType(type);
+    return 0;
+}
+
 int PaletteImageOfKind(int imageKind) {
     static constexpr int kImages[] = {32, 36, 37, 37, 42, 33, 2, 34, 31, 35};
     return imageKind >= 0 && imageKind < 10 ? kImages[imageKind] : -1;
@@ -192,7 +212,33 @@ void BuildTokenPalette(CExprEdit& editor, TokenList& root) {
             folder->AddChild(std::move(entry));
         }
     }
-    // 2. The database's functions are not offered yet. 3. The summaries.
+    // 2. The functions of the database's table, in collation order.
+    if (!guided) {
+        auto functions = std::make_unique<TokFolder>(ZelGetString(IDS_EXPR_FOLDER_FUNCTIONS));
+        if (CDatabaseFunctionDefinitionTable* table = editor.GetContext().functions) {
+            const auto add = [&functions](const CObList& list, bool ownImage) {
+                for (POSITION pos = list.GetHeadPosition(); pos;) {
+                    auto* definition = dynamic_cast<CFunctionDefinitionHolder*>(list.GetNext(pos));
+                    if (!definition) continue;
+                    functions->AddSorted(std::make_unique<TokFunction>(definition->GetDisplayName(),
+                                                                       FunctionResultMask(*definition),
+                                                                       ownImage ? definition->GetKind() : 1, definition));
+                }
+            };
+            CObList first;
+            table->CollectOverriddenBuiltIns(first);
+            add(first, true);
+            // Rows that always come from the snapshot cannot use the database's own.
+            AtQuery* query = editor.GetContext().query;
+            if (!query || query->ComputeDataSourceKind() != 1) {
+                CObList more;
+                table->CollectDatabaseFunctions(more);
+                add(more, false);
+            }
+        }
+        root.AddChild(std::move(functions));
+    }
+    // 3. The summaries.
     if (!guided) {
         auto summaries = std::make_unique<TokFolder>(ZelGetString(IDS_EXPR_FOLDER_SUMMARIES));
         for (const SummaryRow& row : kSummaries)

@@ -13,6 +13,7 @@
 
 class AtExprToken;
 class CExprEdit;
+class CFunctionDefinitionHolder;
 class TokFolder;
 
 class TokNode {
@@ -101,6 +102,23 @@ private:
     int m_commandId;
     std::vector<AtExprToken*> m_template;
 };
+
+// A function of the database's function table: its call template.
+class TokFunction : public TokToken {
+public:
+    TokFunction(const CString& name, WORD typeMask, int imageKind, CFunctionDefinitionHolder* definition)
+        : TokToken(name, typeMask, 0, imageKind), m_definition(definition) {}
+    int GetCommandId() const override;
+    const void* GetCommandData() const override { return m_definition; }
+    CString GetHelpText() const override;
+    CFunctionDefinitionHolder* GetDefinition() const { return m_definition; }
+
+private:
+    CFunctionDefinitionHolder* m_definition;   // the table's
+};
+
+// The type mask of a function's result.
+WORD FunctionResultMask(const CFunctionDefinitionHolder& definition);
 
 // The image drawn before an entry of the given kind (-1: none); folders
 // draw 0 closed and 1 open.
