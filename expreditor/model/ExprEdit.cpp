@@ -13,6 +13,9 @@
 #include "ExprParseMarks.h"
 #include "ExprTokenIds.h"
 #include "ExprTypes.h"
+#include "ClipboardFormats.h"
+#include "ZelClipboard.h"
+#include "ZelService.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/model/TextChars.h"
@@ -492,6 +495,51 @@ void CExprEdit::ShowCommandHint(int command) {
 BOOL CExprEdit::CanCopySelection() const {
     const std::vector<CToken*> inside = GetTokensInSelection();
     return inside.size() >= 2 || (inside.size() == 1 && inside.front() != LastToken());
+}
+
+CString CExprEdit::GetSelectionText() const {
+    CString text;
+    for (CToken* span : GetTokensInSelection())
+        if (span != LastToken()) text += GetTokenText(*span);
+    text.Trim();
+    return text;
+}
+
+BOOL CExprEdit::CopySelection() {
+    if (!CanCopySelection()) return FALSE;
+    IZelClipboard* clipboard = ZelService<IZelClipboard>::Find();
+    if (!clipboard || !clipboard->CanOpen()) return FALSE;
+    ClipboardData data;
+    data.SetText(std::string(GetSelectionText().GetString()));
+    return clipboard->Put(data);
+}
+
+void CExprEdit::ClearSelection() {
+    DeleteSelection();
+    m_valid = ParseTokens(FALSE);
+    IsValid(TRUE);
+    UpdateCommandStates();
+    if (m_host) m_host->OnExpressionChanged();
+}
+
+BOOL CExprEdit::CutSelection() {
+    if (!CopySelection()) return FALSE;
+    ClearSelection();
+    return TRUE;
+}
+
+BOOL CExprEdit::PasteFromClipboard() {
+    IZelClipboard* clipboard = ZelService<IZelClipboard>::Find();
+    if (!clipboard || !clipboard->IsFormatAvailable(CF_TEXT)) return FALSE;
+    ClipboardData::Bytes bytes;
+    if (!clipboard->Take(CF_TEXT, bytes)) return FALSE;
+    ClipboardData data;
+    data.Set(CF_TEXT, std::move(bytes));
+    if (!PasteText(CString(data.GetText().c_str()))) return FALSE;
+    m_valid = ParseTokens(FALSE);
+    UpdateCommandStates();
+    if (m_host) m_host->OnExpressionChanged();
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- input

@@ -153,8 +153,15 @@ public:
     const CString& GetHintText() const { return m_hint; }
     void ShowCommandHint(int command);
 
-    // The clipboard: whether Clear, Cut and Copy are offered, Paste of text.
+    // The clipboard (the program's IZelClipboard): whether Clear, Cut and
+    // Copy are offered; the selected tokens copied as text; the selection
+    // deleted by the token rules; text pasted into an editable token.
     BOOL CanCopySelection() const;
+    CString GetSelectionText() const;
+    BOOL CopySelection();
+    void ClearSelection();
+    BOOL CutSelection();
+    BOOL PasteFromClipboard();
 
     // Hooks of the token edit.
     void OnTokensChanged(BOOL reparse) override;

@@ -334,8 +334,7 @@ void CTokenEditView::RemoveAllTokens() {
 std::unique_ptr<CToken> CTokenEditView::CreateToken() { return std::make_unique<CToken>(nullptr, TRUE); }
 
 int CTokenEditView::DeleteRange(int a, int b) {
-    const int removed = b - a;
-    if (removed <= 0) return removed;
+    if (b - a <= 0) return b - a;
     size_t i = 0;
     while (i < m_tokens.size()) {
         CToken& token = *m_tokens[i];
@@ -364,7 +363,8 @@ int CTokenEditView::DeleteRange(int a, int b) {
     }
     Reflow();
     OnTokensChanged(TRUE);
-    return removed;
+    // What the edit is to remove: up to a span that may not go.
+    return b - a;
 }
 
 // ---------------------------------------------------------------- input

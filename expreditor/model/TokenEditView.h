@@ -152,6 +152,8 @@ public:
     // Hooks and overridable steps.
     virtual std::unique_ptr<CToken> CreateToken();
     virtual void OnTokensChanged(BOOL reparse) { (void)reparse; }
+    // Takes the range out of the spans (not out of the text); answers the
+    // length the edit is to remove, which a span that may not go cuts short.
     virtual int DeleteRange(int a, int b);
     virtual void TypeCharacter(char32_t ch);
     // F2 on the selected span: its help text (nothing here).

@@ -6,6 +6,9 @@
 #include "expreditor/model/ExprEditCommands.h"
 
 #include "ExprParseMarks.h"
+#include "ClipboardFormats.h"
+#include "MemoryClipboard.h"
+#include "ZelService.h"
 #include "ZelTextIds.h"
 
 #include <memory>
@@ -298,4 +301,35 @@ TEST_F(ExprEditTest, StrippingConstantTexts) {
     EXPECT_EQ(std::string(CExprEdit::StripConstantText("  'it''s'  ", TokId::StringConst, '.').GetString()), "it''s");
     EXPECT_EQ(std::string(CExprEdit::StripConstantText(" 3,5 ", TokId::NumberConst, ',').GetString()), "3.5");
     EXPECT_EQ(std::string(CExprEdit::StripConstantText(" 3,5 ", TokId::NumberConst, '.').GetString()), "3,5");
+}
+
+TEST_F(ExprEditTest, CopyCutAndPasteOfText) {
+    MemoryClipboard clipboard;
+    IZelClipboard* previous = ZelService<IZelClipboard>::Install(&clipboard);
+    std::unique_ptr<AtExpr> original(MakeExpr(kCalc, {Ref("Quantity", 2), Tok(TokId::Plus), Num("12")}));
+    Open(original.get(), kCalc);
+    editor->SetSel(0, editor->GetTextLength());
+    ASSERT_TRUE(editor->CopySelection());
+    ClipboardData::Bytes bytes;
+    ASSERT_TRUE(clipboard.Take(CF_TEXT, bytes));
+    ClipboardData copied;
+    copied.Set(CF_TEXT, bytes);
+    EXPECT_EQ(copied.GetText(), std::string(editor->GetSelectionText().GetString()));
+    EXPECT_EQ(copied.GetText().find("end"), std::string::npos);   // the end token is left out
+
+    ClipboardData text;
+    text.SetText("34");
+    clipboard.Put(text);
+    editor->SelectToken(*editor->GetTokens()[0]);
+    EXPECT_FALSE(editor->PasteFromClipboard());   // not into a token that takes no typing
+    const CToken* number = editor->GetTokens()[2].get();
+    editor->SetSel(number->GetStart() + 2, number->GetStart() + 2);
+    EXPECT_TRUE(editor->PasteFromClipboard());
+    EXPECT_EQ(SpanTexts(*editor)[2], " 1342 ");
+
+    editor->SelectToken(*editor->GetTokens()[1]);
+    ASSERT_TRUE(editor->CutSelection());
+    EXPECT_EQ(TokenIds(*editor), (std::vector<int>{TokId::AtValue, TokId::NumberConst, TokId::EOExpr}));
+    EXPECT_FALSE(editor->IsValid(FALSE));
+    ZelService<IZelClipboard>::Install(previous);
 }
