@@ -60,7 +60,7 @@ ExprEditCtrl::ExprEditCtrl(ExprEditorPanel& owner, wxWindow* pParent, wxWindowID
     m_pEdit->Bind(wxEVT_LEFT_DCLICK, &ExprEditCtrl::OnLeftDClick, this);
 }
 
-void ExprEditCtrl::Show() {
+void ExprEditCtrl::ShowModel() {
     const CExprEdit& editor = m_owner.Editor();
     const wxString text = Wx(editor.GetTextUtf8());
     if (m_pEdit->GetValue() != text) m_pEdit->ChangeValue(text);
@@ -191,7 +191,7 @@ wxButton* ExprEditorPanel::GetButton(int command) const {
 }
 
 void ExprEditorPanel::ShowEditorState() {
-    m_pEdit->Show();
+    m_pEdit->ShowModel();
     for (const auto& [command, button] : m_buttons) button->Enable(m_editor.IsButtonEnabled(command));
     FillPalette();
     m_pHint->ChangeValue(Wx(m_editor.GetHintText()));

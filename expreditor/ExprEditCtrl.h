@@ -26,7 +26,7 @@ public:
     ExprEditCtrl(ExprEditorPanel& owner, wxWindow* pParent, wxWindowID id);
     wxTextCtrl& GetEdit() const { return *m_pEdit; }
     // The model's text and selection into the window.
-    void Show();
+    void ShowModel();
 
 private:
     void OnKeyDown(wxKeyEvent& event);
