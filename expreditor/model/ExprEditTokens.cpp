@@ -11,6 +11,23 @@ CExprEditToken::~CExprEditToken() {
     if (m_ownsToken && m_owner) GetExprToken()->Release();
 }
 
+namespace {
+
+// One caret step (direction -1 left, +1 right) in a constant whose value
+// stands between width delimiter characters at each end: from the
+// delimiters the step leaves the constant for its neighbour.
+void StepInDelimited(CToken& token, CTokenEditView& view, int pos, int width, int direction) {
+    if (direction < 0 ? pos - token.GetStart() <= width : token.GetEnd() - pos <= width)
+        pos = direction < 0 ? token.GetStart() : token.GetEnd();
+    const int p = pos + direction;
+    if (p < token.GetStart() || p > token.GetEnd())
+        view.PlaceCaret(p);
+    else
+        token.SetCaret(view, p);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- string
 
 void CExprEditStringConst::SetCaret(CTokenEditView& view, int pos) {
@@ -22,23 +39,8 @@ void CExprEditStringConst::SetCaret(CTokenEditView& view, int pos) {
         CToken::SetCaret(view, pos);
 }
 
-void CExprEditStringConst::MoveLeft(CTokenEditView& view, int pos) {
-    if (pos - m_start <= 2) pos = m_start;
-    const int p = pos - 1;
-    if (p < m_start || p > m_end)
-        view.PlaceCaret(p);
-    else
-        SetCaret(view, p);
-}
-
-void CExprEditStringConst::MoveRight(CTokenEditView& view, int pos) {
-    if (m_end - pos <= 2) pos = m_end;
-    const int p = pos + 1;
-    if (p < m_start || p > m_end)
-        view.PlaceCaret(p);
-    else
-        SetCaret(view, p);
-}
+void CExprEditStringConst::MoveLeft(CTokenEditView& view, int pos) { StepInDelimited(*this, view, pos, 2, -1); }
+void CExprEditStringConst::MoveRight(CTokenEditView& view, int pos) { StepInDelimited(*this, view, pos, 2, +1); }
 
 int CExprEditStringConst::DeleteRange(CTokenEditView& view, int a, int b) {
     if ((a <= m_start && b >= m_end) || GetLength() == 4) return 1;
@@ -75,23 +77,8 @@ void CExprEditNumberConst::SetCaret(CTokenEditView& view, int pos) {
     CToken::SetCaret(view, pos);
 }
 
-void CExprEditNumberConst::MoveLeft(CTokenEditView& view, int pos) {
-    if (pos - m_start <= 1) pos = m_start;
-    const int p = pos - 1;
-    if (p < m_start || p > m_end)
-        view.PlaceCaret(p);
-    else
-        SetCaret(view, p);
-}
-
-void CExprEditNumberConst::MoveRight(CTokenEditView& view, int pos) {
-    if (m_end - pos <= 1) pos = m_end;
-    const int p = pos + 1;
-    if (p < m_start || p > m_end)
-        view.PlaceCaret(p);
-    else
-        SetCaret(view, p);
-}
+void CExprEditNumberConst::MoveLeft(CTokenEditView& view, int pos) { StepInDelimited(*this, view, pos, 1, -1); }
+void CExprEditNumberConst::MoveRight(CTokenEditView& view, int pos) { StepInDelimited(*this, view, pos, 1, +1); }
 
 void CExprEditNumberConst::OnChar(CTokenEditView& view, char32_t ch) {
     const bool digit = ch >= U'0' && ch <= U'9';

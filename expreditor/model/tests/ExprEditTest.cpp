@@ -333,3 +333,20 @@ TEST_F(ExprEditTest, CopyCutAndPasteOfText) {
     EXPECT_FALSE(editor->IsValid(FALSE));
     ZelService<IZelClipboard>::Install(previous);
 }
+
+TEST_F(ExprEditTest, ArrowsInsideConstantsStopAtTheirDelimiters) {
+    std::unique_ptr<AtExpr> original(MakeExpr(kCalc, {Tok(TokId::LeftParen), Str("ab"), Tok(TokId::RightParen)}));
+    Open(original.get(), kCalc);
+    const CToken* string = editor->GetTokens()[1].get();   // " 'ab' "
+    editor->OnLButtonDown(string->GetStart() + 1);
+    EXPECT_EQ(editor->GetSelStart(), string->GetStart() + 2);
+    editor->OnKeyDown(TokenEditKey::Right);
+    EXPECT_EQ(editor->GetSelStart(), string->GetStart() + 3);
+    editor->OnKeyDown(TokenEditKey::Right);
+    EXPECT_EQ(editor->GetSelStart(), string->GetEnd() - 2);   // before the closing apostrophe
+    editor->OnKeyDown(TokenEditKey::Right);
+    EXPECT_EQ(editor->GetSelectedToken(), editor->GetTokens()[2].get());   // out: the parenthesis
+    editor->OnLButtonDown(string->GetStart() + 2);
+    editor->OnKeyDown(TokenEditKey::Left);
+    EXPECT_EQ(editor->GetSelectedToken(), editor->GetTokens()[0].get());
+}
