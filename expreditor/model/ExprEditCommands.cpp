@@ -18,6 +18,9 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/model/TextChars.h"
+#include "prompts/AtExprPromptToken.h"
+#include "prompts/PromptManager.h"
+#include "prompts/PromptQueryServices.h"
 #include "query/AtQCol.h"
 #include "query/AtQRef.h"
 #include "query/AtQuery.h"
@@ -364,12 +367,22 @@ void CExprEdit::InsertDataItem(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_dataItems.size()) return;
     const ExprDataItem& item = m_dataItems[static_cast<size_t>(index)];
     if (!item.column) return;
-    if (!item.own) {
-        // An item of another query of the report comes in as a parameter
-        // prompt of that column, through the prompt manager.
-        ZEL_NOT_BUILT();
+    if (item.own) {
+        InsertToken(new AtExprAtValue(new AtQRef(item.column)));
+        return;
     }
-    InsertToken(new AtExprAtValue(new AtQRef(item.column)));
+    // An item of another query of the report comes in as the parameter
+    // prompt of that column, named after its query and itself; inserting it
+    // again reuses the prompt.
+    if (!m_context.hasReportDocument || !m_context.query) return;
+    WORD mask = 0;
+    GetCurrentAnnotation(nullptr, nullptr, &mask);
+    AtQueryPromptOwner owner(*m_context.query);
+    PromptManager manager(&owner, mask ? mask : kAllPromptTypes);
+    const AtPromptHolder holder = manager.ParameterPromptForColumn(item.GetDisplayText(FALSE).GetString(),
+                                                                   item.column->GetObjectID(),
+                                                                   item.column->GetDataType());
+    if (holder.GetPrompt()) InsertToken(new AtExprPromptToken(holder));
 }
 
 void CExprEdit::PickColumnValues() {

@@ -4,6 +4,8 @@
 #include "expreditor/model/ExprEditCommands.h"
 
 #include "query/AtPowerQuery.h"
+#include "query/AtQCol.h"
+#include "prompts/PromptLayer.h"
 
 #include <memory>
 
@@ -26,14 +28,22 @@ ExprDataItem Item(const char* group, const char* text, BOOL own) {
 
 class TokenPaletteTest : public EditorTest {
 protected:
-    void SetUp() override { context.query = &query; }
+    static void SetUpTestSuite() {
+        EditorTest::SetUpTestSuite();
+        // Queries hold prompt lists once the prompt layer is in.
+        InstallPromptLayer();
+    }
+    void SetUp() override {
+        query = std::make_unique<AtPowerQuery>();
+        context.query = query.get();
+    }
     void Open(int kind, BOOL guided, std::vector<ExprDataItem> items = {}, const AtExpr* expression = nullptr) {
         editor = std::make_unique<CExprEdit>();
         editor->SetGuidedMode(guided);
         editor->Init(&host, context, expression, kind, FALSE, {});
         editor->SetDataItems(std::move(items));
     }
-    AtPowerQuery query;
+    std::unique_ptr<AtPowerQuery> query;
     RecordingEditorHost host;
     ExprEditContext context;
     std::unique_ptr<CExprEdit> editor;
@@ -93,4 +103,26 @@ TEST_F(TokenPaletteTest, WhereOnlyANumberFitsItShowsAtTheRoot) {
             }
         }
     }
+}
+
+TEST_F(TokenPaletteTest, AnotherQuerysItemComesInAsOneParameterPrompt) {
+    context.hasReportDocument = TRUE;
+    AtQCol column(MakeExpr(5, {Ref("Revenue", 2)}));
+    column.SetName("Revenue");
+    ExprDataItem other = Item("Sales", "", FALSE);
+    other.column = &column;
+    std::unique_ptr<AtExpr> expression(MakeExpr(2, {Ref("Amount", 2), Tok(TokId::GreaterThan)}));
+    Open(2, FALSE, {other}, expression.get());
+    editor->SelectEndToken();
+    editor->OnCommand(ExprCmd::FirstDataItem, nullptr);
+    editor->SelectEndToken();
+    editor->InsertToken(Tok(TokId::Plus));
+    editor->OnCommand(ExprCmd::FirstDataItem, nullptr);
+    std::vector<const void*> prompts;
+    for (AtExprToken* token : editor->GetExprTokens())
+        if (token->GetId() == TokId::Prompt) prompts.push_back(token->GetPromptObject());
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0], prompts[1]);
+    EXPECT_EQ(std::string(static_cast<AtExprToken*>(editor->GetExprTokens()[2])->GetPromptName().GetString()),
+              "Sales.Revenue");
 }
