@@ -124,7 +124,7 @@ void ExprEditCtrl::OnLeftDown(wxMouseEvent& event) {
 void ExprEditCtrl::OnLeftUp(wxMouseEvent&) {}
 
 void ExprEditCtrl::OnLeftDClick(wxMouseEvent&) {
-    m_owner.Editor().OnLButtonDblClk();
+    m_owner.Editor().OnEditorDblClk();
     m_owner.ShowEditorState();
 }
 

@@ -166,6 +166,10 @@ public:
     // Hooks of the token edit.
     void OnTokensChanged(BOOL reparse) override;
     BOOL AnnotateToken(CToken& token) override;
+    // A double click: the token at the caret is selected; a prompt token's
+    // prompt opens in the prompt editor, and every token of that prompt
+    // follows what was confirmed there.
+    void OnEditorDblClk();
     // The keys the editor handles before the token edit's rules.
     void OnEditorKey(TokenEditKey key, BOOL enter = FALSE);
 

@@ -19,6 +19,7 @@
 #include "ZelTextIds.h"
 #include "controls/model/TextChars.h"
 #include "prompts/AtExprPromptToken.h"
+#include "prompts/AtPrompt.h"
 #include "prompts/PromptManager.h"
 #include "prompts/PromptQueryServices.h"
 #include "query/AtQCol.h"
@@ -430,4 +431,32 @@ void CExprEdit::ClearExpression() {
     SetSel(0, GetTextLength());
     Clear();
     if (m_host) m_host->OnExpressionChanged();
+}
+
+void CExprEdit::OnEditorDblClk() {
+    if (!GetSelectedToken()) {
+        if (CToken* at = TokenAt(m_selStart)) SelectToken(*at);
+        UpdateCommandStates();
+    }
+    auto* span = static_cast<CExprEditToken*>(GetCurrentToken());
+    auto* promptToken = span ? dynamic_cast<AtExprPromptToken*>(span->GetExprToken()) : nullptr;
+    if (!promptToken || !promptToken->IsPromptToken()) return;
+    AtPrompt* prompt = promptToken->GetHeldPrompt();
+    if (!prompt || prompt->IsParameterPrompt()) return;
+    if (!m_context.hasReportDocument || !m_context.query) return;
+    WORD mask = 0;
+    GetCurrentAnnotation(nullptr, nullptr, &mask);
+    AtQueryPromptOwner owner(*m_context.query);
+    PromptManager manager(&owner, prompt, mask ? mask : kAllPromptTypes);
+    // A catalog prompt is shown, never changed from a report.
+    const BOOL allowChanges = prompt->GetName().Left(1) != "\\";
+    if (!manager.EditPrompt(allowChanges) || !allowChanges) return;
+    const AtPromptHolder edited = manager.GetSelectedPrompt();
+    std::vector<const AtExprToken*> referring;
+    for (AtExprToken* token : GetExprTokens()) {
+        auto* other = dynamic_cast<AtExprPromptToken*>(token);
+        if (other && other->GetId() == TokId::Prompt && other->GetHeldPrompt() == prompt) referring.push_back(other);
+    }
+    for (const AtExprToken* old : referring) ReplaceToken(old, new AtExprPromptToken(edited));
+    owner.Invalidate(TRUE);
 }

@@ -6,6 +6,9 @@
 #include "query/AtPowerQuery.h"
 #include "query/AtQCol.h"
 #include "prompts/PromptLayer.h"
+#include "prompts/AtExprPromptToken.h"
+#include "prompts/AtTypeInPrompt.h"
+#include "PromptOwnerDoubles.h"
 
 #include <memory>
 
@@ -125,4 +128,26 @@ TEST_F(TokenPaletteTest, AnotherQuerysItemComesInAsOneParameterPrompt) {
     EXPECT_EQ(prompts[0], prompts[1]);
     EXPECT_EQ(std::string(static_cast<AtExprToken*>(editor->GetExprTokens()[2])->GetPromptName().GetString()),
               "Sales.Revenue");
+}
+
+TEST_F(TokenPaletteTest, ADoubleClickedPromptOpensInThePromptEditor) {
+    prompttest::TestDialogs dialogs;
+    dialogs.m_definition = [](PromptManager&, PromptDefinition&, BOOL) { return IDOK; };
+    context.hasReportDocument = TRUE;
+    for (const char* name : {"Year", "\\Region"}) {
+        auto* prompt = new AtTypeInPrompt;
+        prompt->SetName(name);
+        prompt->SetDataType(2);
+        const AtPromptHolder holder(prompt);
+        std::unique_ptr<AtExpr> expression(MakeExpr(6, {new AtExprPromptToken(holder)}));
+        Open(6, FALSE, {}, expression.get());
+        editor->SelectToken(*editor->GetTokens()[0]);
+        const int opened = dialogs.m_opened;
+        editor->OnEditorDblClk();
+        EXPECT_EQ(dialogs.m_opened, opened + 1) << name;
+        // A catalog prompt is only shown.
+        EXPECT_EQ(dialogs.m_lastReadOnly, name[0] == '\\') << name;
+        ASSERT_EQ(editor->GetTokenCount(), 2);
+        EXPECT_EQ(editor->GetExprTokens()[0]->GetId(), TokId::Prompt);
+    }
 }
