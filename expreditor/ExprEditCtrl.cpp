@@ -10,12 +10,7 @@
 #include "WxModal.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
-#include "prompts/AtExprPromptToken.h"
-#include "prompts/AtPrompt.h"
-#include "prompts/PromptManager.h"
-#include "prompts/PromptQueryServices.h"
 #include "prompts/dialogs/ColumnValuePickListDialog.h"
-#include "query/AtQuery.h"
 #include "prompts/valuefetch/QueryValueFetchSource.h"
 
 #include <wx/button.h>
@@ -295,22 +290,6 @@ std::optional<std::vector<CString>> ExprEditorPanel::PickColumnValues(const AtVa
     return dialog.GetChosenValues();
 }
 
-AtExprToken* ExprEditorPanel::ChoosePrompt(WORD typeMask) {
-    // The prompt manager bound to the edited query lets the user choose or
-    // define one; a catalog prompt comes in as a reference to it.
-    AtQuery* query = m_editor.GetContext().query;
-    if (!query) return nullptr;
-    AtQueryPromptOwner owner(*query);
-    PromptManager manager(&owner, typeMask);
-    const AtPromptHolder holder = manager.ManagePrompts();
-    const AtPrompt* prompt = holder.GetPrompt();
-    if (!prompt) return nullptr;
-    if (prompt->GetName().Left(1) == "\\") return new AtExprTokenCatalogPromptRef(holder);
-    return new AtExprPromptToken(holder);
-}
-
-// The catalog and database pickers and the data-set dialog are the catalog
-// dialogs' and the application's to offer.
-AtExprToken* ExprEditorPanel::ChooseDataSet(WORD) { ZEL_NOT_BUILT(); }
+// The catalog and database pickers are the catalog dialogs' to offer.
 std::vector<AtExprToken*> ExprEditorPanel::ChooseCatalogItem(WORD) { ZEL_NOT_BUILT(); }
 AtExprToken* ExprEditorPanel::ChooseDatabaseColumn() { ZEL_NOT_BUILT(); }

@@ -77,8 +77,6 @@ public:
     std::optional<CString> AskConstantValue(int valueKind, const CString& title, const CString& description) override;
     std::optional<std::vector<CString>> PickColumnValues(const AtValue& value, const CString& title,
                                                          const CString& label, int count) override;
-    AtExprToken* ChoosePrompt(WORD typeMask) override;
-    AtExprToken* ChooseDataSet(WORD typeMask) override;
     std::vector<AtExprToken*> ChooseCatalogItem(WORD typeMask) override;
     AtExprToken* ChooseDatabaseColumn() override;
 

@@ -63,11 +63,9 @@ public:
     // when cancelled.
     virtual std::optional<std::vector<CString>> PickColumnValues(const AtValue& value, const CString& title,
                                                                  const CString& label, int count) = 0;
-    // A prompt token (the prompt manager's choice), a data-set token, a
-    // catalog item's tokens, a database column's token; null or empty when
-    // nothing was chosen.
-    virtual AtExprToken* ChoosePrompt(WORD typeMask) = 0;
-    virtual AtExprToken* ChooseDataSet(WORD typeMask) = 0;
+    // A catalog item's tokens, a database column's token; empty or null
+    // when nothing was chosen. (Prompts and data sets are chosen through the
+    // prompt layer's dialogs.)
     virtual std::vector<AtExprToken*> ChooseCatalogItem(WORD typeMask) = 0;
     virtual AtExprToken* ChooseDatabaseColumn() = 0;
 };
@@ -193,6 +191,8 @@ private:
     void InsertTemplate(std::vector<AtExprToken*> tokens);
     void InsertDataItem(int index);
     void PickColumnValues();
+    AtExprToken* ChoosePrompt(WORD typeMask);
+    AtExprToken* ChooseDataSet(WORD typeMask);
     void ClearExpression();
     BOOL IsDataItemEnabled(int index, DWORD w1, DWORD w2, WORD mask) const;
 

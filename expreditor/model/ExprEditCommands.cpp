@@ -14,12 +14,15 @@
 #include "CFunctionDefinitionHolder.h"
 #include "ExprTokenIds.h"
 #include "ExprTypes.h"
+#include "ZelMessageBox.h"
 #include "TextUtils.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/model/TextChars.h"
 #include "prompts/AtExprPromptToken.h"
+#include "prompts/AtDataSetPrompt.h"
 #include "prompts/AtPrompt.h"
+#include "prompts/PromptDialogs.h"
 #include "prompts/PromptManager.h"
 #include "prompts/PromptQueryServices.h"
 #include "query/AtQCol.h"
@@ -283,12 +286,8 @@ BOOL CExprEdit::OnCommand(int command, const void* data) {
             InsertTemplate(std::move(tokens));
         }
         return TRUE;
-    case Prompt:
-        if (m_host) InsertToken(m_host->ChoosePrompt(mask));
-        return TRUE;
-    case DataSet:
-        if (m_host) InsertToken(m_host->ChooseDataSet(mask));
-        return TRUE;
+    case Prompt: InsertToken(ChoosePrompt(mask)); return TRUE;
+    case DataSet: InsertToken(ChooseDataSet(mask)); return TRUE;
     case DatabaseColumn:
         if (m_host) InsertToken(m_host->ChooseDatabaseColumn());
         return TRUE;
@@ -459,4 +458,31 @@ void CExprEdit::OnEditorDblClk() {
     }
     for (const AtExprToken* old : referring) ReplaceToken(old, new AtExprPromptToken(edited));
     owner.Invalidate(TRUE);
+}
+
+AtExprToken* CExprEdit::ChoosePrompt(WORD typeMask) {
+    // The prompt manager bound to the edited query lets the user choose or
+    // define one; a catalog prompt comes in as a reference to it.
+    if (!m_context.query) return nullptr;
+    AtQueryPromptOwner owner(*m_context.query);
+    PromptManager manager(&owner, typeMask ? typeMask : kAllPromptTypes);
+    const AtPromptHolder holder = manager.ManagePrompts();
+    const AtPrompt* prompt = holder.GetPrompt();
+    if (!prompt) return nullptr;
+    if (prompt->GetName().Left(1) == "\\") return new AtExprTokenCatalogPromptRef(holder);
+    return new AtExprPromptToken(holder);
+}
+
+AtExprToken* CExprEdit::ChooseDataSet(WORD typeMask) {
+    // The data-set dialog fills a new data-set prompt: the source report and
+    // the column whose values the expression compares with.
+    const AtPromptHolder holder(new AtDataSetPrompt(TypeOfMask(typeMask)));
+    auto* token = new AtExprPromptToken(holder);
+    std::unique_ptr<AtQueryPromptOwner> owner;
+    if (m_context.query) owner = std::make_unique<AtQueryPromptOwner>(*m_context.query);
+    std::unique_ptr<PromptManager> manager = owner ? std::make_unique<PromptManager>(owner.get(), typeMask ? typeMask : kAllPromptTypes)
+                                                   : std::make_unique<PromptManager>();
+    if (GetPromptDialogs().ShowDataSetFileDialog(*manager, *token) == IDOK) return token;
+    token->Release();
+    return nullptr;
 }

@@ -42,8 +42,6 @@ public:
         pickCounts.push_back(count);
         return pickAnswer;
     }
-    AtExprToken* ChoosePrompt(WORD) override { return nullptr; }
-    AtExprToken* ChooseDataSet(WORD) override { return nullptr; }
     std::vector<AtExprToken*> ChooseCatalogItem(WORD) override { return {}; }
     AtExprToken* ChooseDatabaseColumn() override { return nullptr; }
 

@@ -8,6 +8,7 @@
 #include "prompts/PromptLayer.h"
 #include "prompts/AtExprPromptToken.h"
 #include "prompts/AtTypeInPrompt.h"
+#include "prompts/PromptQueryServices.h"
 #include "PromptOwnerDoubles.h"
 
 #include <memory>
@@ -150,4 +151,32 @@ TEST_F(TokenPaletteTest, ADoubleClickedPromptOpensInThePromptEditor) {
         ASSERT_EQ(editor->GetTokenCount(), 2);
         EXPECT_EQ(editor->GetExprTokens()[0]->GetId(), TokId::Prompt);
     }
+}
+
+TEST_F(TokenPaletteTest, PromptsAndDataSetsComeThroughThePromptDialogs) {
+    prompttest::TestDialogs dialogs;
+    auto* prompt = new AtTypeInPrompt;
+    prompt->SetName("Year");
+    prompt->SetDataType(2);
+    AtPromptHolder::List prompts;
+    AtPromptHolder year(prompt);
+    prompts.AddTail(year);
+    AtQueryPromptOwner(*query).SetPromptHolders(prompts);
+    dialogs.m_management = [](PromptManager& manager, int) {
+        manager.SetSelectedName("Year");
+        return IDOK;
+    };
+    std::unique_ptr<AtExpr> expression(MakeExpr(2, {Ref("Order Year", 2), Tok(TokId::Equal)}));
+    Open(2, FALSE, {}, expression.get());
+    editor->SelectEndToken();
+    editor->OnCommand(ExprCmd::Prompt, nullptr);
+    ASSERT_EQ(editor->GetTokenCount(), 4);
+    EXPECT_EQ(editor->GetExprTokens()[2]->GetId(), TokId::Prompt);
+    EXPECT_EQ(std::string(editor->GetExprTokens()[2]->GetPromptName().GetString()), "Year");
+
+    const int opened = dialogs.m_opened;
+    editor->SelectEndToken();
+    editor->OnCommand(ExprCmd::DataSet, nullptr);   // the test's data-set dialog is cancelled
+    EXPECT_EQ(dialogs.m_opened, opened + 1);
+    EXPECT_EQ(editor->GetTokenCount(), 4);
 }
