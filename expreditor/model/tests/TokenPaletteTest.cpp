@@ -6,6 +6,7 @@
 #include "query/AtPowerQuery.h"
 #include "query/AtQCol.h"
 #include "prompts/PromptLayer.h"
+#include "CFunctionDefinitionHolder.h"
 #include "prompts/AtExprPromptToken.h"
 #include "prompts/AtTypeInPrompt.h"
 #include "prompts/PromptQueryServices.h"
@@ -179,4 +180,43 @@ TEST_F(TokenPaletteTest, PromptsAndDataSetsComeThroughThePromptDialogs) {
     editor->OnCommand(ExprCmd::DataSet, nullptr);   // the test's data-set dialog is cancelled
     EXPECT_EQ(dialogs.m_opened, opened + 1);
     EXPECT_EQ(editor->GetTokenCount(), 4);
+}
+
+TEST_F(TokenPaletteTest, AFunctionEntryFitsByItsResultAndInsertsItsCall) {
+    CFunctionDefinitionHolder upper;
+    upper.SetName("upper");
+    upper.SetResultType(3);
+    upper.SetKind(FnDefKind::Program);
+    CObList call;
+    call.AddTail(Tok(TokId::Upper));
+    call.AddTail(Tok(TokId::LeftParen));
+    auto* argument = new AtExprPlaceHolder("text", "", nullptr, 1);
+    argument->SetResultTypes(1 << 3);
+    call.AddTail(argument);
+    call.AddTail(Tok(TokId::RightParen));
+    upper.SetCallTokens(call);
+    const TokFunction entry(upper.GetDisplayName(), FunctionResultMask(upper), upper.GetKind(), &upper);
+    EXPECT_EQ(entry.GetTypeMask(), 1 << 3);
+
+    // A string fits after "Region =", a number does not.
+    std::unique_ptr<AtExpr> strings(MakeExpr(2, {Ref("Region", 3), Tok(TokId::Equal)}));
+    Open(2, FALSE, {}, strings.get());
+    editor->SelectEndToken();
+    DWORD w1 = 0, w2 = 0;
+    WORD mask = 0;
+    const AtExprToken* caret = editor->GetCurrentAnnotation(&w1, &w2, &mask);
+    EXPECT_TRUE(editor->IsCommandEnabled(&entry, ExprCmd::Function, entry.GetTypeMask(), caret, w1, w2, mask));
+    std::unique_ptr<AtExpr> numbers(MakeExpr(2, {Ref("Quantity", 2), Tok(TokId::Equal)}));
+    Open(2, FALSE, {}, numbers.get());
+    editor->SelectEndToken();
+    caret = editor->GetCurrentAnnotation(&w1, &w2, &mask);
+    EXPECT_FALSE(editor->IsCommandEnabled(&entry, ExprCmd::Function, entry.GetTypeMask(), caret, w1, w2, mask));
+
+    Open(2, FALSE, {}, strings.get());
+    editor->SelectEndToken();
+    editor->OnCommand(ExprCmd::Function, &upper);
+    EXPECT_EQ(TokenIds(*editor), (std::vector<int>{TokId::AtValue, TokId::Equal, TokId::Upper, TokId::LeftParen,
+                                                   TokId::PlaceHolder, TokId::RightParen, TokId::EOExpr}));
+    ASSERT_TRUE(editor->GetSelectedToken());
+    EXPECT_EQ(static_cast<CExprEditToken*>(editor->GetSelectedToken())->GetExprToken()->GetId(), TokId::PlaceHolder);
 }
