@@ -542,6 +542,22 @@ BOOL CExprEdit::PasteFromClipboard() {
     return TRUE;
 }
 
+BOOL CExprEdit::HasAggregateWithoutFor() const {
+    int aggregates = 0;
+    int forClauses = 0;
+    for (const AtExprToken* token : GetExprTokens()) {
+        if (token->IsAggregate()) ++aggregates;
+        if (token->GetId() == TokId::BreakFor) ++forClauses;
+    }
+    return aggregates > forClauses;
+}
+
+BOOL CExprEdit::IsSinglePromptExpression() const {
+    if (m_context.hasReportDocument || GetTokenCount() != 2) return FALSE;
+    const AtExprToken* first = EditTokenAt(0)->GetExprToken();
+    return first && first->GetId() == TokId::Prompt;
+}
+
 // ---------------------------------------------------------------- input
 
 void CExprEdit::OnTokensChanged(BOOL reparse) {

@@ -161,6 +161,12 @@ public:
     BOOL CutSelection();
     BOOL PasteFromClipboard();
 
+    // More aggregates than for clauses among the tokens.
+    BOOL HasAggregateWithoutFor() const;
+    // Outside a report: the expression is one prompt (not a catalog prompt
+    // reference) and nothing else.
+    BOOL IsSinglePromptExpression() const;
+
     // Hooks of the token edit.
     void OnTokensChanged(BOOL reparse) override;
     BOOL AnnotateToken(CToken& token) override;

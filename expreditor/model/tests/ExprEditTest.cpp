@@ -350,3 +350,14 @@ TEST_F(ExprEditTest, ArrowsInsideConstantsStopAtTheirDelimiters) {
     editor->OnKeyDown(TokenEditKey::Left);
     EXPECT_EQ(editor->GetSelectedToken(), editor->GetTokens()[0].get());
 }
+
+TEST_F(ExprEditTest, AggregatesWithoutForAndSinglePrompts) {
+    std::unique_ptr<AtExpr> sum(MakeExpr(kCalc, {Tok(TokId::Sum), Tok(TokId::LeftParen), Ref("Quantity", 2),
+                                                 Tok(TokId::RightParen)}));
+    Open(sum.get(), kCalc);
+    EXPECT_TRUE(editor->HasAggregateWithoutFor());
+    EXPECT_FALSE(editor->IsSinglePromptExpression());
+    std::unique_ptr<AtExpr> plain(MakeExpr(kCalc, {Ref("Quantity", 2)}));
+    Open(plain.get(), kCalc);
+    EXPECT_FALSE(editor->HasAggregateWithoutFor());
+}

@@ -220,3 +220,15 @@ TEST_F(TokenPaletteTest, AFunctionEntryFitsByItsResultAndInsertsItsCall) {
     ASSERT_TRUE(editor->GetSelectedToken());
     EXPECT_EQ(static_cast<CExprEditToken*>(editor->GetSelectedToken())->GetExprToken()->GetId(), TokId::PlaceHolder);
 }
+
+TEST_F(TokenPaletteTest, ASinglePromptOutsideAReport) {
+    auto* prompt = new AtTypeInPrompt;
+    prompt->SetName("Year");
+    prompt->SetDataType(2);
+    std::unique_ptr<AtExpr> expression(MakeExpr(6, {new AtExprPromptToken(AtPromptHolder(prompt))}));
+    Open(6, FALSE, {}, expression.get());
+    EXPECT_TRUE(editor->IsSinglePromptExpression());
+    context.hasReportDocument = TRUE;
+    Open(6, FALSE, {}, expression.get());
+    EXPECT_FALSE(editor->IsSinglePromptExpression());
+}
