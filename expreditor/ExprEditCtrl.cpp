@@ -185,6 +185,17 @@ wxButton* ExprEditorPanel::GetButton(int command) const {
     return nullptr;
 }
 
+void ExprEditorPanel::ShowEditor(bool show) {
+    for (wxWindow* window : std::vector<wxWindow*>{m_pEdit, m_pHint, m_pPalette}) {
+        window->Enable(show);
+        window->Show(show);
+    }
+    for (const auto& [command, button] : m_buttons) button->Show(show);
+    if (!show) return;
+    m_editor.Reparse();
+    ShowEditorState();
+}
+
 void ExprEditorPanel::ShowEditorState() {
     m_pEdit->ShowModel();
     for (const auto& [command, button] : m_buttons) button->Enable(m_editor.IsButtonEnabled(command));

@@ -66,6 +66,9 @@ public:
     const std::vector<const TokNode*>& GetPaletteRows() const { return m_rows; }
     // Runs a command as the buttons and the palette do, then shows the result.
     void RunCommand(int command, const void* data);
+    // Shows and enables the editor's windows, or hides and disables them;
+    // shown again, the expression is parsed again.
+    void ShowEditor(bool show);
     // Everything the model changed into the windows.
     void ShowEditorState();
     // Chooses the palette row (as a double click does).

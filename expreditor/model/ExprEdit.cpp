@@ -20,6 +20,7 @@
 #include "ZelTextIds.h"
 #include "controls/model/TextChars.h"
 #include "query/AtQCol.h"
+#include "query/AtQuery.h"
 
 #include <algorithm>
 
@@ -61,6 +62,28 @@ CString ExprDataItem::GetDisplayText(BOOL bareName) const {
 }
 
 CString ExprDataItem::GetGroupText() const { return own ? CString(ZelGetString(IDS_EXPR_OWN_QUERY_ITEMS)) : group; }
+
+std::vector<ExprDataItem> DataItemsFromQueries(const std::vector<std::pair<CString, AtQuery*>>& queries,
+                                               const AtQuery* context, BOOL crosstabItemsOnly) {
+    std::vector<ExprDataItem> items;
+    const bool crosstab = crosstabItemsOnly && context && context->IsXtabQuery();
+    for (const auto& [name, query] : queries) {
+        AtQuery* source = crosstab ? const_cast<AtQuery*>(context) : query;
+        if (!source) continue;
+        CObList& columns = source->GetColumnList();
+        for (POSITION pos = columns.GetHeadPosition(); pos;) {
+            auto* column = dynamic_cast<AtQCol*>(columns.GetNext(pos));
+            if (!column || column->IsDescribedColumn()) continue;
+            if (crosstab && (column->GetFlags() != 0 || column->GetLevel() == 0)) continue;
+            ExprDataItem item;
+            item.group = name;
+            item.own = query == context;
+            item.column = column;
+            items.push_back(item);
+        }
+    }
+    return items;
+}
 
 // ---------------------------------------------------------------- life
 
@@ -237,6 +260,11 @@ void CExprEdit::UpdateEndTokenHint(const std::vector<AtExprToken*>& tokens, BOOL
     m_modified = modified;
     endSpan->SetLength(GetTextLength() - endSpan->GetStart());
     SelectToken(*endSpan);
+}
+
+void CExprEdit::Reparse() {
+    m_valid = ParseTokens(FALSE);
+    UpdateCommandStates();
 }
 
 int CExprEdit::IsValid(BOOL show) {

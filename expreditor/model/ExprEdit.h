@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AtExpr;
@@ -44,6 +45,14 @@ struct ExprDataItem {
     CString GetDisplayText(BOOL bareName) const;
     CString GetGroupText() const;
 };
+
+// The data items of a report's queries (name, query), the edited query's
+// own marked: each query's columns in order, described columns left out.
+// With crosstabItemsOnly and a crosstab context query, every entry offers
+// the context query's own columns that are crosstab items (no flags, a
+// level).
+std::vector<ExprDataItem> DataItemsFromQueries(const std::vector<std::pair<CString, AtQuery*>>& queries,
+                                               const AtQuery* context, BOOL crosstabItemsOnly = FALSE);
 
 // The dialog around the editor.
 class IExprEditHost {
@@ -100,6 +109,9 @@ public:
     // when it is empty.
     AtExpr* DetachExpression();
     int IsValid(BOOL show);
+    // Parses the tokens again and brings the command states up to date
+    // (a host showing the editor again).
+    void Reparse();
     void SetGuidedMode(BOOL guided) { m_guided = guided; }
     BOOL IsGuidedMode() const { return m_guided; }
     int GetKind() const { return m_kind; }

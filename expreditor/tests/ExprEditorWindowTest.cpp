@@ -124,6 +124,17 @@ TEST_F(ExprEditorWindowTest, KeysAndButtonsGoThroughTheEditorsRules) {
     EXPECT_EQ(expression->GetTokenCount(), 1);
 }
 
+TEST_F(ExprEditorWindowTest, HiddenAndShownAgain) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2)}));
+    Open(expression.get(), 5);
+    panel->ShowEditor(false);
+    EXPECT_FALSE(panel->GetPalette().IsShown());
+    EXPECT_FALSE(panel->GetButton(ExprCmd::Multiply)->IsShown());
+    panel->ShowEditor(true);
+    EXPECT_TRUE(panel->GetPalette().IsEnabled());
+    EXPECT_TRUE(panel->GetButton(ExprCmd::Multiply)->IsEnabled());
+}
+
 TEST_F(ExprEditorWindowTest, TheGuidedConstantAsksThroughTheValueDialog) {
     std::unique_ptr<AtExpr> expression(MakeExpr(2, {Ref("Quantity", 2), Tok(TokId::Equal)}));
     Open(expression.get(), 2, TRUE);

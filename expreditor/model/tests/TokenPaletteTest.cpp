@@ -232,3 +232,21 @@ TEST_F(TokenPaletteTest, ASinglePromptOutsideAReport) {
     Open(6, FALSE, {}, expression.get());
     EXPECT_FALSE(editor->IsSinglePromptExpression());
 }
+
+TEST_F(TokenPaletteTest, DataItemsOfTheReportsQueries) {
+    auto* own = new AtQCol(MakeExpr(5, {Ref("Revenue", 2)}));
+    own->SetName("Revenue");
+    query->GetColumnList().AddTail(own);
+    AtPowerQuery other;
+    auto* theirs = new AtQCol(MakeExpr(5, {Ref("Budget", 2)}));
+    theirs->SetName("Budget");
+    other.GetColumnList().AddTail(theirs);
+    const std::vector<ExprDataItem> items =
+        DataItemsFromQueries({{"Main", query.get()}, {"Plan", &other}}, query.get());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].own);
+    EXPECT_EQ(std::string(items[0].GetDisplayText(FALSE).GetString()), "Revenue");
+    EXPECT_FALSE(items[1].own);
+    EXPECT_EQ(std::string(items[1].GetDisplayText(FALSE).GetString()), "Plan.Budget");
+    EXPECT_EQ(std::string(items[1].GetGroupText().GetString()), "Plan");
+}
