@@ -8,6 +8,7 @@
 
 #include <wx/panel.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -74,7 +75,14 @@ public:
     // Chooses the palette row (as a double click does).
     void ChoosePaletteRow(int row);
 
+    // Called after every change of the tokens (the host re-checks what it
+    // derives from the expression).
+    void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+
     // IExprEditHost
+    void OnExpressionChanged() override {
+        if (m_onChange) m_onChange();
+    }
     void ShowHint(const CString& text) override;
     void PostCommand() override;
     std::optional<CString> AskConstantValue(int valueKind, const CString& title, const CString& description) override;
@@ -99,4 +107,5 @@ private:
     std::vector<const TokNode*> m_rows;
     std::set<const TokNode*> m_expanded;
     bool m_bPosted = false;
+    std::function<void()> m_onChange;
 };
