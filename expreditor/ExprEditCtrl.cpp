@@ -169,6 +169,7 @@ ExprEditorPanel::ExprEditorPanel(wxWindow* pParent, IWxModalRunner& runner, cons
     SetSizer(sizer);
     m_pPalette->Bind(wxEVT_LISTBOX, &ExprEditorPanel::OnPaletteSelect, this);
     m_pPalette->Bind(wxEVT_LISTBOX_DCLICK, &ExprEditorPanel::OnPaletteChoose, this);
+    m_pPalette->Bind(wxEVT_KEY_DOWN, &ExprEditorPanel::OnPaletteKey, this);
 
     std::vector<int> commands;
     for (const auto& [command, button] : m_buttons) commands.push_back(command);
@@ -254,6 +255,21 @@ void ExprEditorPanel::ChoosePaletteRow(int row) {
 }
 
 void ExprEditorPanel::OnPaletteChoose(wxCommandEvent& event) { ChoosePaletteRow(event.GetSelection()); }
+
+void ExprEditorPanel::OnPaletteKey(wxKeyEvent& event) {
+    switch (event.GetKeyCode()) {
+    case WXK_LEFT:
+    case WXK_RIGHT:
+        // The arrows move the editor's caret, which takes the focus back.
+        m_editor.OnEditorKey(event.GetKeyCode() == WXK_LEFT ? TokenEditKey::Left : TokenEditKey::Right);
+        m_pEdit->GetEdit().SetFocus();
+        ShowEditorState();
+        return;
+    case WXK_SPACE:
+    case WXK_RETURN: ChoosePaletteRow(m_pPalette->GetSelection()); return;
+    default: event.Skip();
+    }
+}
 
 void ExprEditorPanel::OnButton(wxCommandEvent& event) {
     for (const auto& [command, button] : m_buttons)

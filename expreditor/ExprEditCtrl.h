@@ -96,6 +96,7 @@ private:
     void AddRows(const TokFolder& folder, int depth);
     void OnPaletteSelect(wxCommandEvent& event);
     void OnPaletteChoose(wxCommandEvent& event);
+    void OnPaletteKey(wxKeyEvent& event);
     void OnButton(wxCommandEvent& event);
 
     IWxModalRunner& m_runner;

@@ -124,6 +124,18 @@ TEST_F(ExprEditorWindowTest, KeysAndButtonsGoThroughTheEditorsRules) {
     EXPECT_EQ(expression->GetTokenCount(), 1);
 }
 
+TEST_F(ExprEditorWindowTest, ThePalettesKeys) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2)}));
+    Open(expression.get(), 5);
+    const int multiply = PaletteRow(ExprCmd::Multiply);
+    ASSERT_GE(multiply, 0);
+    panel->GetPalette().SetSelection(multiply);
+    Key(panel->GetPalette(), wxEVT_KEY_DOWN, WXK_SPACE);   // chooses the entry
+    EXPECT_NE(EditText().find("*"), std::string::npos) << EditText();
+    Key(panel->GetPalette(), wxEVT_KEY_DOWN, WXK_LEFT);   // moves the editor's caret
+    EXPECT_EQ(panel->Editor().GetSelectedToken(), panel->Editor().GetTokens()[1].get());
+}
+
 TEST_F(ExprEditorWindowTest, HiddenAndShownAgain) {
     std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2)}));
     Open(expression.get(), 5);
