@@ -21,7 +21,7 @@ bool HasVisibleCharacter(const std::string& text) {
 
 CExpressionEditorDlg::CExpressionEditorDlg(wxWindow* pParent, IWxModalRunner& runner,
                                            const ExpressionEditorSetup& setup, UINT templateId)
-    : CZelDialog(pParent, templateId, setup.caption.IsEmpty() ? wxString("Expression") : Wx(setup.caption),
+    : CZelDialog(pParent, templateId, Wx(setup.caption.IsEmpty() ? CString(ZelGetString(IDS_EXPR_DIALOG_CAPTION)) : setup.caption),
                  wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     m_pSizer = new wxBoxSizer(wxVERTICAL);
     m_pPanel = new ExprEditorPanel(this, runner, setup.context, nullptr, setup.kind, setup.emptyAllowed);
