@@ -1,0 +1,7 @@
+#include "expreditor/model/EditorEnvironment.h"
+
+#include "ExprEnvironment.h"
+
+IExprEnvironment& ResolveEditorEnvironment(IExprEnvironment* given) {
+    return given ? *given : GetExprEnvironment();
+}

@@ -1,0 +1,191 @@
+// The expression editor's windows under the virtual X server: the editor
+// with an expression against its golden, typing, buttons and the palette
+// going through the editor's rules, the guided constant's value dialog and
+// the value pick list run through the modal runner, the value entry dialog.
+#include "controls/tests/ControlsWindowTest.h"
+#include "expreditor/ExprEditCtrl.h"
+#include "expreditor/ValueEntryDialog.h"
+#include "expreditor/model/ExprEditCommands.h"
+#include "platform/wxui/tests/WindowGoldens.h"
+
+#include "ExprTestSupport.h"
+#include "WxModal.h"
+#include "WxPaintBridge.h"
+#include "ZelTextIds.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Answers each dialog by name without showing it, recording what was asked.
+class AnsweringRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        asked.push_back(name);
+        if (answer) return answer(dialog, name);
+        return wxID_CANCEL;
+    }
+    std::vector<std::string> asked;
+    std::function<int(wxDialog&, const std::string&)> answer;
+};
+
+class ExprEditorWindowTest : public ControlsWindowTest {
+protected:
+    void Open(const AtExpr* expression, int kind, BOOL guided = FALSE) {
+        dialog = std::make_unique<wxDialog>(nullptr, wxID_ANY, "Expression");
+        panel = new ExprEditorPanel(dialog.get(), runner, context, expression, kind, FALSE, guided);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        dialog->SetSizer(sizer);
+        dialog->SetClientSize(620, 300);
+        dialog->Layout();
+        dialog->Show();
+        Pump();
+    }
+    void TearDown() override {
+        if (dialog) dialog->Destroy();
+        dialog.release();
+        ControlsWindowTest::TearDown();
+    }
+    std::string EditText() const { return panel->GetEditCtrl().GetEdit().GetValue().utf8_string(); }
+    int PaletteRow(int command) const {
+        const auto& rows = panel->GetPaletteRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!rows[i]->IsFolder() && static_cast<const TokToken*>(rows[i])->GetCommandId() == command)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    AnsweringRunner runner;
+    ExprEditContext context;
+    std::unique_ptr<wxDialog> dialog;
+    ExprEditorPanel* panel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ExprEditorWindowTest, TheEditorWithAnExpression) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2), Tok(TokId::Multiply), Num("2")}));
+    Open(expression.get(), 5);
+    EXPECT_EQ(EditText(), std::string(panel->Editor().GetTextUtf8().GetString()));
+    EXPECT_NE(EditText().find("Quantity"), std::string::npos);
+    panel->GetPalette().SetFirstItem(0);
+    Pump();
+    dialog->Refresh();
+    dialog->Update();
+    Pump();
+    wxImage shot;
+    ASSERT_TRUE(ZelCaptureWindow(*dialog, shot));
+    ExpectMatchesGolden(shot, "expression-editor", 48);
+}
+
+TEST_F(ExprEditorWindowTest, KeysAndButtonsGoThroughTheEditorsRules) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2)}));
+    Open(expression.get(), 5);
+    wxTextCtrl& edit = panel->GetEditCtrl().GetEdit();
+    const std::string before = EditText();
+    Type(edit, "xyz");   // no editable token at the caret: nothing typed
+    EXPECT_EQ(EditText(), before);
+    wxButton* multiply = panel->GetButton(ExprCmd::Multiply);
+    ASSERT_TRUE(multiply);
+    EXPECT_TRUE(multiply->IsEnabled());
+    EXPECT_FALSE(panel->GetButton(ExprCmd::LeftParen)->IsEnabled());
+    panel->RunCommand(ExprCmd::Multiply, nullptr);
+    int number = PaletteRow(ExprCmd::NumberConst);
+    if (number < 0) {
+        // Several constants fit: they are inside their folder.
+        const auto& rows = panel->GetPaletteRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == panel->Editor().GetConstantsFolder()) {
+                panel->ChoosePaletteRow(static_cast<int>(i));
+                break;
+            }
+        number = PaletteRow(ExprCmd::NumberConst);
+    }
+    ASSERT_GE(number, 0);
+    panel->ChoosePaletteRow(number);   // " 0 " with its digit selected
+    Type(edit, "4a2");
+    EXPECT_NE(EditText().find(" 42 "), std::string::npos) << EditText();
+    long from = 0, to = 0;
+    edit.GetSelection(&from, &to);
+    EXPECT_EQ(from, panel->Editor().GetSelStart());
+    EXPECT_TRUE(panel->Editor().IsValid(FALSE));
+    std::unique_ptr<AtExpr> detached(panel->Editor().DetachExpression());
+    ASSERT_TRUE(detached);
+    EXPECT_EQ(detached->GetTokenCount(), 3);
+    EXPECT_EQ(expression->GetTokenCount(), 1);
+}
+
+TEST_F(ExprEditorWindowTest, ThePalettesKeys) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2)}));
+    Open(expression.get(), 5);
+    const int multiply = PaletteRow(ExprCmd::Multiply);
+    ASSERT_GE(multiply, 0);
+    panel->GetPalette().SetSelection(multiply);
+    Key(panel->GetPalette(), wxEVT_KEY_DOWN, WXK_SPACE);   // chooses the entry
+    EXPECT_NE(EditText().find("*"), std::string::npos) << EditText();
+    Key(panel->GetPalette(), wxEVT_KEY_DOWN, WXK_LEFT);   // moves the editor's caret
+    EXPECT_EQ(panel->Editor().GetSelectedToken(), panel->Editor().GetTokens()[1].get());
+}
+
+TEST_F(ExprEditorWindowTest, HiddenAndShownAgain) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2)}));
+    Open(expression.get(), 5);
+    panel->ShowEditor(false);
+    EXPECT_FALSE(panel->GetPalette().IsShown());
+    EXPECT_FALSE(panel->GetButton(ExprCmd::Multiply)->IsShown());
+    panel->ShowEditor(true);
+    EXPECT_TRUE(panel->GetPalette().IsEnabled());
+    EXPECT_TRUE(panel->GetButton(ExprCmd::Multiply)->IsEnabled());
+}
+
+TEST_F(ExprEditorWindowTest, TheGuidedConstantAsksThroughTheValueDialog) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(2, {Ref("Quantity", 2), Tok(TokId::Equal)}));
+    Open(expression.get(), 2, TRUE);
+    panel->Editor().SelectEndToken();
+    runner.answer = [](wxDialog& shown, const std::string&) {
+        auto& entry = static_cast<ValueEntryDialog&>(shown);
+        entry.GetFirstEdit()->ChangeValue("");
+        EXPECT_FALSE(entry.IsOkEnabled());
+        entry.GetFirstEdit()->ChangeValue("17");
+        EXPECT_TRUE(entry.IsOkEnabled());
+        return entry.TryOk() ? wxID_OK : wxID_CANCEL;
+    };
+    panel->RunCommand(ExprCmd::NumberConst, nullptr);
+    EXPECT_EQ(runner.asked, std::vector<std::string>{"expression-value"});
+    EXPECT_NE(EditText().find(" 17 "), std::string::npos) << EditText();
+    EXPECT_TRUE(panel->Editor().IsValid(FALSE));
+}
+
+TEST_F(ExprEditorWindowTest, PickedValuesComeFromTheColumnValuePickList) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(2, {Ref("Region", 3), Tok(TokId::Equal)}));
+    Open(expression.get(), 2);
+    panel->Editor().SelectEndToken();
+    const std::string before = EditText();
+    panel->RunCommand(ExprCmd::PickValues, nullptr);   // cancelled: nothing inserted
+    EXPECT_EQ(runner.asked, std::vector<std::string>{"column-values"});
+    EXPECT_EQ(EditText(), before);
+}
+
+TEST_F(ExprEditorWindowTest, TheValueEntryDialogsLayouts) {
+    ValueEntryDialog range(nullptr, 2, "Quantity", "", ValueEntryLayout::Range, "10", "", '.');
+    EXPECT_FALSE(range.IsOkEnabled());
+    range.GetSecondEdit()->ChangeValue("2");
+    ASSERT_TRUE(range.TryOk());
+    EXPECT_EQ(std::string(range.Model().GetFirstValue().GetString()), "2");
+    EXPECT_EQ(std::string(range.Model().GetSecondValue().GetString()), "10");
+
+    ValueEntryDialog date(nullptr, 4, "Order Date", "", ValueEntryLayout::Single, "2021-05-04", "", '.');
+    EXPECT_EQ(date.GetFirstEdit()->GetValue().utf8_string(), "2021-05-04");
+    EXPECT_TRUE(date.IsOkEnabled());
+    ASSERT_TRUE(date.TryOk());
+    EXPECT_EQ(std::string(date.Model().GetFirstValue().GetString()), "2021-05-04");
+}
