@@ -12,10 +12,24 @@
 #include "query/QueryServices.h"
 #include "query/resource/DataServices.h"
 #include "query/snapshot/SnapshotServices.h"
+#include "ZelStrings.h"
+
+namespace {
+
+// CString::LoadString, the formatted messages by number and the exceptions'
+// message texts read the resource library's texts through this loader.
+BOOL LoadResourceText(UINT id, CString& text) {
+    if (!ZelHasString(id)) return FALSE;
+    text = ZelGetString(id);
+    return TRUE;
+}
+
+}  // namespace
 
 void InstallProductServices() {
     // From the bottom layer up: each layer's services may build on the ones
     // below it.
+    AfxSetStringLoader(&LoadResourceText);
     InstallCatalogServices();
     InstallQueryServices();
     InstallDataServices();
@@ -35,6 +49,7 @@ void InstallProductServices() {
 }
 
 void EndProductServices() {
+    AfxSetStringLoader(nullptr);
     EndSnapshotServices();
     EndDataServices();
     FreeBuiltinFormats();

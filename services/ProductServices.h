@@ -5,8 +5,10 @@
 // each of them runs what the product runs.
 #pragma once
 
-// Installs the catalog's, the query model's, the data layer's, the snapshot
-// tables', the prompt layer's and the drill-through layer's services, then
+// Installs the resource library's texts as the loader behind
+// CString::LoadString, then the catalog's, the query model's, the data
+// layer's, the snapshot tables', the prompt layer's and the drill-through
+// layer's services, then
 // fills the built-in display formats and the month and weekday names that
 // dates are shown with. Installing twice changes nothing.
 void InstallProductServices();
