@@ -149,9 +149,12 @@ std::vector<LONG> QueryEditModel::AddCatalogItems(const std::vector<AtNode*>& it
     for (const Column& column : columns) {
         const Column placeholder =
             target.IsNull() ? target : FindBindablePlaceholder(*m_pMetaQuery, column, target.GetId());
-        if (placeholder.IsNull())
+        if (placeholder.IsNull()) {
+            // Appended, it joins the marked columns: the report lays out
+            // the marked columns of an edit.
             m_pMetaQuery->InsertColumn(column, -1);
-        else
+            m_pMetaQuery->MarkColumn(column.GetId());
+        } else
             m_pMetaQuery->ReplaceColumn(column, placeholder);
         ids.push_back(column.GetId());
     }
