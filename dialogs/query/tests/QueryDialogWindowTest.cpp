@@ -24,6 +24,7 @@
 #include "ZelStrings.h"
 #include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/QueryColumnListBox.h"
 #include "dialogs/query/QueryDialog.h"
 
 using namespace sqlq;
@@ -169,6 +170,31 @@ TEST_P(QueryDialogWindowTest, TheDataPageAddsCatalogItemsToAnEmptyQuery) {
     ASSERT_TRUE(pCopy->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCopy));
     EXPECT_TRUE(SameRows(AllRows(*pCopy), m_oracle.Rows("SELECT c.company_name, r.region_name FROM customers c, "
                                                         "regions r WHERE c.region_code = r.region_code")));
+}
+
+TEST_P(QueryDialogWindowTest, TheColumnListBoxesGiveTheChosenColumns) {
+    wxDialog parent(nullptr, wxID_ANY, "columns");
+    QueryLB all(&parent, wxID_ANY, &m_query, true);
+    all.Fill();
+    ASSERT_EQ(all.GetCount(), 3);
+    EXPECT_EQ(all.GetText(1), "Credit Limit");
+    EXPECT_TRUE(all.GetSelectedObjects().empty());
+    all.SetSel(2, true);
+    all.SetSel(0, true);
+    const std::vector<AtQCol*> chosen = all.GetSelectedObjects();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(all.FindObject(chosen[1]), 2);
+    // The report dialogs' list: the number columns only.
+    RPTQueryLB numbers(&parent, wxID_ANY, &m_query, true);
+    numbers.Fill();
+    ASSERT_EQ(numbers.GetCount(), 1);
+    EXPECT_EQ(numbers.GetText(0), "Credit Limit");
+    EXPECT_EQ(numbers.FindObject(chosen[0]), -1);
+    AtPowerQuery empty;
+    QueryLB none(&parent, wxID_ANY, &empty, true);
+    none.Fill();
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_EQ(none.FindObject(chosen[0]), -1);
 }
 
 TEST_P(QueryDialogWindowTest, CancelLeavesTheQueryAsItWas) {

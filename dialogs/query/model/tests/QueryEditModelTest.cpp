@@ -10,6 +10,7 @@
 #include "ColumnMap.h"
 #include "ListMetaQuery.h"
 #include "MetaQuerySession.h"
+#include "dialogs/query/model/QueryColumnList.h"
 #include "dialogs/query/model/QueryEditModel.h"
 
 using namespace sqlq;
@@ -173,6 +174,19 @@ TEST_P(QueryEditModelTest, AnAddedItemBindsIntoTheFirstPlaceholderThatTakesItsTy
     bound.clear();
     text.GetBoundColumns(bound);
     EXPECT_TRUE(bound.empty());
+}
+
+TEST_P(QueryEditModelTest, TheColumnListsListTheQuerysColumnsOrItsNumbers) {
+    std::vector<std::string> names;
+    for (AtQCol* pColumn : querydlg::QueryListColumns(m_query, true, false))
+        names.push_back(querydlg::QueryColumnText(*pColumn));
+    EXPECT_EQ(names, (std::vector<std::string>{"Company Name", "Credit Limit"}));
+    const std::vector<AtQCol*> numbers = querydlg::QueryListColumns(m_query, false, true);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(querydlg::QueryColumnText(*numbers[0]), "Credit Limit");
+    EXPECT_EQ(querydlg::QueryColumnImages(m_query, *numbers[0]), std::vector<int>{2});
+    AtPowerQuery empty;
+    EXPECT_TRUE(querydlg::QueryListColumns(empty, true, false).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryEditModelTest, ::testing::Values("SQLite", "PostgreSQL"));
