@@ -9,7 +9,11 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/logon/NodeVisitors.h"
 #include "catalog/model/AtFolder.h"
+#include "AtDataSetPrompt.h"
+#include "AtExprPromptToken.h"
+#include "AtReportPickListPrompt.h"
 #include "dialogs/catalog/model/CatalogNodeRules.h"
+#include "dialogs/catalog/model/CatalogPicker.h"
 #include "dialogs/catalog/model/CatalogTreeFiller.h"
 #include "dialogs/catalog/model/ValueSourceTree.h"
 
@@ -192,6 +196,61 @@ TEST_F(CatalogTreesTest, WithoutTheDeepCheckAFolderOfOtherTypesShowsAndOpensEmpt
     EXPECT_TRUE(tree.GetChildren(folder).empty());
     EXPECT_FALSE(tree.ItemHasChildren(folder));
     EXPECT_EQ(pDates->GetContentMark(), 0);
+}
+
+TEST_F(CatalogTreesTest, ThePickerOffersMaskedItemsAndAnswersOnlyAValue) {
+    AddCondition(Folder("Customers"));
+    TreeItemBook tree;
+    catdlg::FillCatalogPicker(tree, &Root(), 1 << 1, 0);
+    // Only the folder with the condition, and in it only the condition.
+    ASSERT_EQ(Texts(tree, tree.VisibleItems()), std::vector<std::string>{"Customers"});
+    EXPECT_EQ(Texts(tree, tree.GetChildren(tree.GetRoot())), std::vector<std::string>{"Good Credit"});
+    tree.SelectItem(tree.GetRoot());
+    EXPECT_EQ(catdlg::PickerChoice(tree), nullptr);
+    tree.SelectItem(tree.GetChildren(tree.GetRoot())[0]);
+    ASSERT_NE(catdlg::PickerChoice(tree), nullptr);
+    EXPECT_EQ(std::string(catdlg::PickerChoice(tree)->GetName()), "Good Credit");
+    // No value of the mask anywhere: an empty tree, nothing to answer.
+    TreeItemBook none;
+    catdlg::FillCatalogPicker(none, &Folder("Orders"), 1 << 1, 0);
+    EXPECT_EQ(none.GetRoot(), kNoTreeItem);
+    EXPECT_EQ(catdlg::PickerChoice(none), nullptr);
+}
+
+TEST_F(CatalogTreesTest, ThePickersPromptFilters) {
+    auto expression = [&](std::initializer_list<AtExprToken*> tokens) {
+        auto pExpr = std::make_unique<AtExpr>(AtExpr::KindCalculation);
+        for (AtExprToken* pToken : tokens) pExpr->AddToken(pToken);
+        pExpr->SetPermitted(TRUE);
+        return pExpr;
+    };
+    const auto pickList = expression({new AtExprPromptToken(new AtReportPickListPrompt)});
+    const auto dataSet = expression({new AtExprPromptToken(new AtDataSetPrompt)});
+    const auto withDataSet = expression({ItemToken(Item("Customers", "Credit Limit")), CreateExprToken(TokId::Plus),
+                                         new AtExprPromptToken(new AtDataSetPrompt)});
+    const auto withPickList = expression({ItemToken(Item("Customers", "Credit Limit")), CreateExprToken(TokId::Plus),
+                                          new AtExprPromptToken(new AtReportPickListPrompt)});
+    struct Case {
+        const AtExpr* pExpr;
+        BYTE filters;
+        WORD nodeFlags;
+        bool offered;
+    };
+    const WORD master = AT_NODE_FROM_MASTER;
+    const Case cases[] = {
+        {pickList.get(), 0, 0, true},
+        {pickList.get(), catdlg::kPickerNoPickListPrompts, 0, false},
+        {dataSet.get(), catdlg::kPickerNoPickListPrompts, 0, true},
+        {dataSet.get(), catdlg::kPickerNoMasterPrompts, master, false},
+        {dataSet.get(), catdlg::kPickerNoMasterPrompts, 0, true},
+        {withDataSet.get(), catdlg::kPickerNoPickListPrompts | catdlg::kPickerNoMasterPrompts, master, true},
+        {withPickList.get(), catdlg::kPickerNoPickListPrompts, 0, false},
+        {withPickList.get(), catdlg::kPickerNoMasterPrompts, master, false},
+        {withPickList.get(), catdlg::kPickerNoMasterPrompts, 0, true},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+        EXPECT_EQ(catdlg::PickerOffersExpression(*c.pExpr, c.filters, c.nodeFlags), c.offered) << "case " << n++;
 }
 
 }  // namespace
