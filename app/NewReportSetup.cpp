@@ -5,6 +5,9 @@
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
@@ -35,6 +38,28 @@ void SetTitleFrames(AtRepObj& report, const std::string& title) {
         auto* pText = dynamic_cast<AtTextFr*>(static_cast<CObject*>(frames.GetNext(pos)));
         if (pText != nullptr && pText->GetName().CompareNoCase(name) == 0) SetLiteralText(*pText, title);
     }
+}
+
+// The height of the list a report without a data frame is given.
+constexpr int kNewDataListHeight = 1000;
+
+// A report without a data frame (the blank report) would leave the columns
+// the query dialog adds without a place in its layout: an empty list across
+// its body becomes its data frame, and takes their column frames (it stays
+// when the dialog adds none: the view may already show it, and a later
+// query edit fills it). Null when the report has a data frame or no body.
+AtListFr* AddDataList(AtRepObj& report) {
+    auto* pReport = dynamic_cast<AtRepFr*>(&report);
+    if (pReport == nullptr || pReport->GetDataFrame() != nullptr || pReport->GetBodyFrame() == nullptr) return nullptr;
+    AtFormFr& body = *pReport->GetBodyFrame();
+    auto* pList = new AtListFr(SIZE{body.GetWidth(), kNewDataListHeight});
+    // As large as the body, which takes the page's size when the report is
+    // formatted (a new report's frames have no size before).
+    pList->SetHorizontalMode(SIZE_MODE_PARENT);
+    pList->SetVerticalMode(SIZE_MODE_PARENT);
+    body.AddChild(pList, SIZE{0, 0});
+    pReport->SetDataFrame(pList);
+    return pList;
 }
 
 // The new report goes again, its changes given up.
@@ -85,6 +110,7 @@ void RunNewReportSetup(CZelDoc& document, bool bShellNewRequest, bool bUseDefaul
         }
     } else {
         if (bUseDefaultTemplate) ui.Message(IDS_TEMPLATE_HAS_NO_DATA_FRAME, MB_ICONINFORMATION);
+        AddDataList(*pReport);
         nResult = ui.RunQueryDialog(document);
     }
     // Abandoned: a query whose columns are still the placeholders a

@@ -5,6 +5,7 @@
 #include "ChildFrame.h"
 #include "Exceptions.h"
 #include "NotBuilt.h"
+#include "QueryCommand.h"
 #include "ReportPageView.h"
 #include "ReportWindows.h"
 #include "ZelMessageBox.h"
@@ -29,7 +30,7 @@ public:
     DesktopNewReportSetupUi(ChildFrame& window, ReportWindows& windows) : m_window(window), m_windows(windows) {}
 
     // The wizard over the open catalog's items; Finish builds the report's
-    // columns and their frames. The query dialog is not built yet.
+    // columns and their frames.
     int RunReportWizard(CZelDoc& document, ReportWizardResult& result) override {
         CatalogSession* pSession = m_windows.DocumentContext().pSession;
         if (pSession == nullptr || !pSession->IsCatalogOpen() || document.GetReport() == nullptr) {
@@ -52,7 +53,13 @@ public:
         m_window.View().Refresh();
         return REPORT_WIZARD_FINISH;
     }
-    int RunQueryDialog(CZelDoc&) override { ZEL_NOT_BUILT(); }
+    // The query dialog over the open catalog's items; OK lays the new
+    // columns out in the report and runs its query.
+    int RunQueryDialog(CZelDoc&) override {
+        WxModalRunner shown;
+        IWxModalRunner& runner = m_windows.ModalRunner() != nullptr ? *m_windows.ModalRunner() : shown;
+        return RunReportQueryDialog(m_window, &m_window, runner, SessionCatalogRoot(m_windows.DocumentContext().pSession));
+    }
     void Message(UINT nTextId, UINT nStyle) override { ZelMessageBoxById(nTextId, nStyle); }
     void PostFileClose() override {
         ChildFrame* pWindow = &m_window;

@@ -8,7 +8,11 @@
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "AtQCol.h"
+#include "app/CatalogSession.h"
 #include "app/ReportDocument.h"
+#include "app/ZelApp.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtFolder.h"
 #include "dialogs/query/QueryDialog.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtRepObj.h"
@@ -75,26 +79,44 @@ bool IsQueryCommandEnabled(ChildFrame* pActive) {
 
 void RunQueryCommand(ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner) {
     if (!IsQueryCommandEnabled(pActive)) return;
-    CZelDoc& document = pActive->Document();
+    CZelApp* pApp = GetZelApplication();
+    RunReportQueryDialog(*pActive, pParent, runner, SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr));
+}
+
+AtCatList* SessionCatalogRoot(CatalogSession* pSession) {
+    if (pSession == nullptr || !pSession->IsCatalogOpen()) return nullptr;
+    AtCatList* pRoot = pSession->Catalog().GetCatList(CATFILE_LOAD_IF_MISSING);
+    // The trees show what the active user class may see: its permissions
+    // go on the folder list as it stands now (a list read after the class
+    // was chosen carries none yet).
+    if (pRoot != nullptr) pSession->Catalog().RefreshPermissionCache();
+    return pRoot;
+}
+
+int RunReportQueryDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, AtCatList* pCatalogRoot) {
+    CZelDoc& document = window.Document();
     AtRepObj* pReport = document.GetReport();
     AtPowerQuery* pQuery = EditableQuery(document);
-    if (pQuery == nullptr) {
+    if (pReport == nullptr || pQuery == nullptr) {
         ZelMessageBoxById(IDS_QUERY_DIALOG_NO_LIST_QUERY, MB_ICONINFORMATION);
-        return;
+        return IDCANCEL;
     }
     bool bChanged = false;
-    querydlg::EditListQuery(pParent, runner, *pQuery, querydlg::QueryPage::Data,
-                            [&](querydlg::QueryEditModel& model, querydlg::QueryEditModel::Applied applied) {
-                                if (applied == querydlg::QueryEditModel::Applied::IntoWorkingCopy) {
-                                    bChanged = TakeWorkingCopy(document, *pReport, model, *pQuery);
-                                    return;
-                                }
-                                FollowQueryEdit(*pReport);
-                                pQuery->Invalidate(TRUE);
-                                bChanged = true;
-                            });
-    if (!bChanged) return;
+    querydlg::EditListQuery(
+        pParent, runner, *pQuery, querydlg::QueryPage::Data,
+        [&](querydlg::QueryEditModel& model, querydlg::QueryEditModel::Applied applied) {
+            if (applied == querydlg::QueryEditModel::Applied::IntoWorkingCopy) {
+                bChanged = TakeWorkingCopy(document, *pReport, model, *pQuery);
+                return;
+            }
+            FollowQueryEdit(*pReport);
+            pQuery->Invalidate(TRUE);
+            bChanged = true;
+        },
+        pCatalogRoot);
+    if (!bChanged) return IDCANCEL;
     document.SetModifiedFlag(TRUE);
-    pActive->View().UpdateView(kHintRebuild);
-    pActive->View().Refresh();
+    window.View().UpdateView(kHintRebuild);
+    window.View().Refresh();
+    return IDOK;
 }

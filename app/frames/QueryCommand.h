@@ -4,6 +4,8 @@
 // dialog made takes the query's place) and the view runs the query again.
 #pragma once
 
+class AtCatList;
+class CatalogSession;
 class ChildFrame;
 class IWxModalRunner;
 class wxWindow;
@@ -14,3 +16,12 @@ constexpr int ID_QUERY_EDIT = 19961;
 bool IsQueryCommand(int nCommand);
 bool IsQueryCommandEnabled(ChildFrame* pActive);
 void RunQueryCommand(ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner);
+
+// The query dialog on the window's report query, its Data page offering
+// the items of the catalog's folder list (null: none); after OK the report
+// follows the edit as for the command. IDOK when OK changed the query,
+// else IDCANCEL.
+int RunReportQueryDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, AtCatList* pCatalogRoot);
+// The folder list of the session's open catalog, with the permissions of
+// the active user class; null without one.
+AtCatList* SessionCatalogRoot(CatalogSession* pSession);

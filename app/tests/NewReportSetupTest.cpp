@@ -4,7 +4,10 @@
 #include "ReportTestSupport.h"
 
 #include <deque>
+#include <functional>
 
+#include "AtExpr.h"
+#include "AtQCol.h"
 #include "NewReportSetup.h"
 #include "SampleQuery.h"
 #include "SampleReport.h"
@@ -25,10 +28,12 @@ public:
         result.title = wizardTitle;
         return Next();
     }
-    int RunQueryDialog(CZelDoc&) override {
+    int RunQueryDialog(CZelDoc& document) override {
         asked.push_back("query");
+        if (onQuery) onQuery(document);
         return Next();
     }
+    std::function<void(CZelDoc&)> onQuery;
     void Message(UINT nTextId, UINT) override { asked.push_back("message " + std::to_string(nTextId)); }
     void PostFileClose() override { asked.push_back("close"); }
     bool HasSelection() override { return false; }
@@ -97,6 +102,32 @@ TEST_F(NewReportSetupTest, WithoutADataFrameTheQueryDialogRunsAndTheReportStays)
     EXPECT_EQ(m_setup.asked, (std::vector<std::string>{"message " + std::to_string(IDS_TEMPLATE_HAS_NO_DATA_FRAME),
                                                        "query"}));
     EXPECT_FALSE(m_doc.m_bFirstActivation);
+    // The report got a list for a data frame, empty while the dialog added
+    // nothing.
+    ASSERT_NE(m_doc.GetReport()->GetDataFrame(), nullptr);
+    EXPECT_EQ(m_doc.GetReport()->GetDataFrame()->GetColumnCount(), 0);
+}
+
+TEST_F(NewReportSetupTest, WithoutADataFrameTheQueryDialogsColumnsGoIntoANewListInTheBody) {
+    MakeEmptyReport();
+    // While the dialog runs the report has a list for its data frame; the
+    // column it adds keeps it there.
+    AtFrame* pDuring = nullptr;
+    m_setup.onQuery = [&](CZelDoc& document) {
+        pDuring = document.GetReport()->GetDataFrame();
+        if (pDuring == nullptr) return;
+        auto* pColumn = new AtQCol(new AtExpr(AtExpr::KindCalculation));
+        CObList added;
+        added.AddTail(pColumn);
+        document.GetQuery()->AddColumn(pColumn, -1, FALSE, FALSE);
+        document.GetReport()->AddColumnFrames(added, nullptr, CString(), nullptr, FALSE);
+    };
+    m_setup.answers = {IDOK};
+    RunNewReportSetup(m_doc, false, false, m_setup);
+    ASSERT_NE(pDuring, nullptr);
+    EXPECT_TRUE(pDuring->IsListFrame());
+    EXPECT_EQ(m_doc.GetReport()->GetDataFrame(), pDuring);
+    EXPECT_EQ(pDuring->GetColumnCount(), 1);
 }
 
 TEST_F(NewReportSetupTest, ATemplatesPlaceholderColumnsLeftOrCancelledCloseTheNewReportWithoutAsking) {

@@ -11,11 +11,14 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/window.h>
 
 #include <functional>
 #include <vector>
 
 #include "WxModal.h"
+#include "dialogs/catalog/CatalogTrees.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "dialogs/query/model/QueryEditModel.h"
@@ -35,10 +38,11 @@ const char* const kComparisonTexts[] = {"=", "<>", "<", "<=", ">", ">="};
 // whenever another page changed it, as they are shown.
 class QueryDialog : public wxDialog {
 public:
-    QueryDialog(wxWindow* pParent, QueryEditModel& model, QueryPage startPage)
+    QueryDialog(wxWindow* pParent, QueryEditModel& model, QueryPage startPage, AtCatList* pCatalogRoot)
         : wxDialog(pParent, wxID_ANY, Text(IDS_QUERY_DIALOG_TITLE), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-          m_model(model) {
+          m_model(model),
+          m_pCatalogRoot(pCatalogRoot) {
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         m_pBook = new wxNotebook(this, kQueryNotebookId);
         m_pBook->AddPage(MakeDataPage(), Text(IDS_QUERY_PAGE_DATA));
@@ -101,18 +105,62 @@ private:
         m_pSortDirection->SetSelection(nDirection);
     }
 
+    // The catalog's items on the left, the query's columns on the right:
+    // Add, a double click on an item or a drag of items onto the columns
+    // makes columns of the chosen items.
     wxPanel* MakeDataPage() {
         auto* pPage = new wxPanel(m_pBook);
-        auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        m_pDataList = new wxListBox(pPage, kDataListId, wxDefaultPosition, wxSize(320, 160));
+        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        auto* pItems = new wxBoxSizer(wxVERTICAL);
+        m_pItemTree = new CatalogItemTree(pPage, kDataItemTreeId, m_pCatalogRoot, wxSize(220, 200));
+        m_pAdd = new wxButton(pPage, kDataAddId, Text(IDS_QUERY_DATA_ADD));
+        m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelectedItems(); });
+        m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            ShowItemButtons();
+            event.Skip();
+        });
+        m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_DBLCLICKED, [this](ZelTreeEvent& event) {
+            // A folder opens and closes; an item becomes a column.
+            if (AddableSelection()) AddSelectedItems();
+            event.Skip();
+        });
+        m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
+            // The columns' list is no tree: a drop there arrives as a drop
+            // outside every tree, told apart by the point it ended on.
+            if (wxFindWindowAtPoint(wxGetMousePosition()) == m_pDataList) AddSelectedItems();
+            event.Skip();
+        });
+        pItems->Add(m_pItemTree, 1, wxEXPAND | wxALL, 8);
+        pItems->Add(m_pAdd, 0, wxLEFT | wxBOTTOM, 8);
+        auto* pColumns = new wxBoxSizer(wxVERTICAL);
+        m_pDataList = new wxListBox(pPage, kDataListId, wxDefaultPosition, wxSize(240, 200));
         auto* pRemove = new wxButton(pPage, kDataRemoveId, Text(IDS_QUERY_DATA_REMOVE));
         pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             if (m_model.RemoveColumn(SelectedId(m_pDataList->GetSelection()))) Refill();
         });
-        pSizer->Add(m_pDataList, 1, wxEXPAND | wxALL, 8);
-        pSizer->Add(pRemove, 0, wxLEFT | wxBOTTOM, 8);
+        pColumns->Add(m_pDataList, 1, wxEXPAND | wxALL, 8);
+        pColumns->Add(pRemove, 0, wxLEFT | wxBOTTOM, 8);
+        pSizer->Add(pItems, 1, wxEXPAND);
+        pSizer->Add(pColumns, 1, wxEXPAND);
         pPage->SetSizer(pSizer);
+        m_pAdd->Enable(false);
         return pPage;
+    }
+
+    bool AddableSelection() const {
+        for (AtNode* pNode : m_pItemTree->SelectedNodes())
+            if (QueryEditModel::CanAddItem(*pNode)) return true;
+        return false;
+    }
+
+    void ShowItemButtons() { m_pAdd->Enable(AddableSelection()); }
+
+    // The new columns, then the neutral state: nothing chosen on the left.
+    void AddSelectedItems() {
+        if (m_model.AddCatalogItems(m_pItemTree->SelectedNodes()).empty()) return;
+        m_pItemTree->Book().ClearSelection();
+        m_pAdd->Enable(false);
+        Refill();
     }
 
     wxPanel* MakeGroupPage() {
@@ -200,8 +248,11 @@ private:
     }
 
     QueryEditModel& m_model;
+    AtCatList* m_pCatalogRoot;
     std::vector<ColumnEntry> m_columns;
     wxNotebook* m_pBook = nullptr;
+    CatalogItemTree* m_pItemTree = nullptr;
+    wxButton* m_pAdd = nullptr;
     wxListBox* m_pDataList = nullptr;
     wxCheckListBox* m_pGroupList = nullptr;
     wxChoice* m_pFilterColumn = nullptr;
@@ -216,16 +267,17 @@ private:
 }  // namespace
 
 QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model,
-                                       QueryPage startPage) {
-    QueryDialog dialog(pParent, model, startPage);
+                                       QueryPage startPage, AtCatList* pCatalogRoot) {
+    QueryDialog dialog(pParent, model, startPage, pCatalogRoot);
     if (runner.Run(dialog, "query-dialog") != wxID_OK) return QueryEditModel::Applied::Nothing;
     return model.Apply();
 }
 
 QueryEditModel::Applied EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
-                                      QueryPage startPage, const QueryAppliedStep& afterApply) {
+                                      QueryPage startPage, const QueryAppliedStep& afterApply,
+                                      AtCatList* pCatalogRoot) {
     QueryEditModel model(query);
-    const QueryEditModel::Applied applied = RunQueryDialog(pParent, runner, model, startPage);
+    const QueryEditModel::Applied applied = RunQueryDialog(pParent, runner, model, startPage, pCatalogRoot);
     if (applied != QueryEditModel::Applied::Nothing && afterApply) afterApply(model, applied);
     return applied;
 }

@@ -12,6 +12,7 @@
 
 #include "dialogs/query/model/QueryEditModel.h"
 
+class AtCatList;
 class AtPowerQuery;
 class AtQuery;
 class IWxModalRunner;
@@ -23,9 +24,10 @@ namespace querydlg {
 enum class QueryPage { Data = 0, Group, Filter, Sort, Sql };
 
 // Runs the dialog over the model; on OK the model's apply step, on Cancel
-// nothing (Applied::Nothing).
+// nothing (Applied::Nothing). The Data page offers the items of the
+// catalog's folder list (none without one) to add as columns.
 QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model,
-                                       QueryPage startPage = QueryPage::Data);
+                                       QueryPage startPage = QueryPage::Data, AtCatList* pCatalogRoot = nullptr);
 
 // The same for a query: builds its edit and runs the dialog. After OK wrote
 // the edit, and while the edit still holds the columns that writing added
@@ -34,7 +36,8 @@ QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner
 // the working copy in place of the query); then the edit ends.
 using QueryAppliedStep = std::function<void(QueryEditModel& model, QueryEditModel::Applied applied)>;
 QueryEditModel::Applied EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
-                                      QueryPage startPage, const QueryAppliedStep& afterApply);
+                                      QueryPage startPage, const QueryAppliedStep& afterApply,
+                                      AtCatList* pCatalogRoot = nullptr);
 
 // Control ids of the pages, for the tests that answer the dialog.
 enum QueryDialogControlId {
@@ -51,6 +54,9 @@ enum QueryDialogControlId {
     kSortColumnId,
     kSortDirectionId,
     kSqlTextId,
+    // The Data page's catalog items (a CatalogItemTree) and its Add button.
+    kDataItemTreeId,
+    kDataAddId,
 };
 
 }  // namespace querydlg

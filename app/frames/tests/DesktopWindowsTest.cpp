@@ -89,6 +89,7 @@
 #include "app/frames/HtmlPublishDialogs.h"
 #include "SampleQuery.h"
 #include "query/AtQuery.h"
+#include "query/mediators/QMedList.h"
 #include "output/html/HtmlOptions.h"
 #include "app/frames/OpenReportDialog.h"
 #include "app/frames/OpenReportPreview.h"
@@ -120,6 +121,11 @@
 #include "prompts/dialogs/RunPromptDialog.h"
 #include "app/frames/DataSetDialog.h"
 #include "app/frames/QueryCommand.h"
+#include "dialogs/catalog/CatalogTrees.h"
+#include "output/instances/InRepFr.h"
+#include "output/instances/InTextFr.h"
+#include "view/ReportView.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "dialogs/query/QueryDialog.h"
 #include <wx/listbox.h>
 #include "AtDataSetPrompt.h"
@@ -1030,11 +1036,12 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ChildFrame& window = *P().windows.Reports().Windows().front();
-    // Its set-up follows once the window is up: the query dialog is not
-    // built, which is told; the report stays, set up no more.
-    ASSERT_TRUE(Pump([&] { return P().runner.messages.size() > nMessages; }));
-    EXPECT_NE(P().runner.messages.back().find("not built"), std::string::npos) << P().runner.messages.back();
-    EXPECT_FALSE(window.Document().m_bFirstActivation);
+    // Its set-up follows once the window is up: the query dialog, here
+    // cancelled; the report stays, set up no more.
+    const int nQueryDialogs = P().runner.Count("query-dialog");
+    ASSERT_TRUE(Pump([&] { return !window.Document().m_bFirstActivation; }));
+    EXPECT_EQ(P().runner.Count("query-dialog"), nQueryDialogs + 1);
+    (void)nMessages;
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     EXPECT_EQ(window.GetTitle().utf8_string(), ZelGetString(IDS_UNTITLED));
     EXPECT_TRUE(window.Document().GetPathName().IsEmpty());
@@ -1053,6 +1060,81 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     ChildFrame* pReopened = OpenThroughTheMenu(P(), named);
     ASSERT_NE(pReopened, nullptr);
     EXPECT_EQ(pReopened->GetTitle().utf8_string(), "fresh.zmr");
+    CloseEveryReport(P());
+}
+
+namespace {
+void Press(wxDialog& dialog, int nId);
+}  // namespace
+
+// File New of a blank report without the wizard: the query dialog of its
+// first activation offers the catalog's items; two added and OK, the report
+// lays out a column frame for each and its window shows their rows.
+TEST_F(DesktopWindowsTest, FileNewWithoutTheWizardGetsItsColumnsFromTheQueryDialog) {
+    CloseEveryReport(P());
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    // The catalog's database, connected to give the rows.
+    if (!P().app->Session().IsDatabaseConnected()) {
+        LogonDialogAnswer logon;
+        logon.ok = true;
+        logon.userClass = "User";
+        logon.connect = true;
+        P().sessionUi.logonAnswers.push_back(logon);
+        P().app->Session().OnConnectDatabase();
+    }
+    ASSERT_TRUE(P().app->Session().IsDatabaseConnected());
+    // The sheet's OK on its first entry, the blank report.
+    P().runner.handlers["file-new"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    std::vector<std::string> added;
+    P().runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        auto* pTree = dynamic_cast<CatalogItemTree*>(dialog.FindWindow(querydlg::kDataItemTreeId));
+        if (pTree == nullptr) return static_cast<int>(wxID_CANCEL);
+        TreeItemBook& book = pTree->Book();
+        for (TreeItem folder : book.VisibleItems()) {
+            if (book.GetItemText(folder) != "Customers") continue;
+            book.Expand(folder, kTreeExpanded);
+            for (TreeItem item : book.GetChildren(folder)) {
+                const std::string text = book.GetItemText(item);
+                if (text != "Company Name" && text != "City") continue;
+                book.ApplyClick(item, false, !added.empty());
+                added.push_back(text);
+            }
+        }
+        Press(dialog, querydlg::kDataAddId);
+        return static_cast<int>(wxID_OK);
+    };
+    P().Frame().RunCommand(ID_FILE_NEW);
+    P().runner.handlers.erase("file-new");
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    ChildFrame& window = *P().windows.Reports().Windows().front();
+    ASSERT_TRUE(Pump([&] { return !window.Document().m_bFirstActivation; }));
+    P().runner.handlers.erase("query-dialog");
+    ASSERT_EQ(added, (std::vector<std::string>{"Company Name", "City"}));
+    ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_EQ(pQuery->GetColumnList().GetCount(), 2);
+    EXPECT_TRUE(window.Document().IsModified());
+    // One column frame per column in the report's layout.
+    QMedList shown;
+    window.Document().GetReport()->CollectColumnMediators(shown);
+
+    EXPECT_EQ(shown.GetCount(), 2);
+    // The window shows the rows of the customers.
+    // The window's page: the two column titles and, below them, the
+    // columns' texts of the rows.
+    auto shownTexts = [&] {
+        int nTexts = 0;
+        if (!window.View().HasPage() || window.View().Core()->GetCurrentPageInstance() == nullptr) return nTexts;
+        std::vector<InRepObj*> instances;
+        window.View().Core()->GetCurrentPageInstance()->CollectInstances(instances);
+        for (InRepObj* pInstance : instances)
+            if (pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) ++nTexts;
+        return nTexts;
+    };
+    EXPECT_TRUE(Pump([&] { return shownTexts() > 2 + 2 * 4 && pQuery->GetFetchedRowCount() > 4; })) << shownTexts();
+    EXPECT_TRUE(Drawn(window));
+    window.Document().SetModifiedFlag(FALSE);
     CloseEveryReport(P());
 }
 

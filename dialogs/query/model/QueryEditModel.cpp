@@ -15,6 +15,8 @@
 #include "GroupingModel.h"
 #include "ListMetaQuery.h"
 #include "MetaQueryBuilder.h"
+#include "NotBuilt.h"
+#include "catalog/model/AtDbCol.h"
 
 namespace querydlg {
 
@@ -87,13 +89,76 @@ std::vector<ColumnEntry> QueryEditModel::Columns() const {
     return entries;
 }
 
-LONG QueryEditModel::AddCatalogColumn(AtExpr& item, LONG nBeforeId) {
+namespace {
+
+// A new data column over a catalog item, named after it.
+Column CatalogItemColumn(AtExpr& item) {
     auto* pExpr = new AtExpr(new AtQCatRef(&item), nullptr, item.GetName(), 0);
     pExpr->Parse();
-    Column column(pExpr, "", FALSE);
+    return Column(pExpr, "", FALSE);
+}
+
+}  // namespace
+
+LONG QueryEditModel::AddCatalogColumn(AtExpr& item, LONG nBeforeId) {
+    Column column = CatalogItemColumn(item);
     m_pMetaQuery->InsertColumn(column, nBeforeId);
     m_pMetaQuery->SetModified(TRUE);
     return column.GetId();
+}
+
+bool QueryEditModel::CanAddItem(const AtNode& item) {
+    if (dynamic_cast<const AtDbCol*>(&item) != nullptr) return true;
+    const auto* pExpr = dynamic_cast<const AtExpr*>(&item);
+    return pExpr != nullptr && (pExpr->GetKind() == AtExpr::KindSingleValue || pExpr->GetKind() == AtExpr::KindCalculation);
+}
+
+namespace {
+
+// The first column of the meta-query, from the target on (the start when
+// the target is the null column), that takes the column into its
+// bindings; the null column when none does.
+Column FindBindablePlaceholder(const ListMetaQuery& metaQuery, const Column& column, LONG nTargetId) {
+    std::vector<LONG> ids;
+    metaQuery.GetColumnIds(ids);
+    bool bReached = nTargetId == ColumnIds::Null;
+    for (LONG nId : ids) {
+        bReached = bReached || nId == nTargetId;
+        if (!bReached) continue;
+        const Column candidate = metaQuery.GetColumn(nId);
+        if (candidate.CanBind(column)) return candidate;
+    }
+    return Column(ColumnIds::Null);
+}
+
+}  // namespace
+
+std::vector<LONG> QueryEditModel::AddCatalogItems(const std::vector<AtNode*>& items) {
+    std::vector<Column> columns;
+    for (AtNode* pItem : items) {
+        if (pItem == nullptr || !CanAddItem(*pItem)) continue;
+        // A catalog column stands for a column of a local data file, which
+        // a query reads through the file's own table.
+        if (dynamic_cast<AtDbCol*>(pItem) != nullptr) ZEL_NOT_BUILT();
+        columns.push_back(CatalogItemColumn(static_cast<AtExpr&>(*pItem)));
+    }
+    std::vector<LONG> ids;
+    if (columns.empty()) return ids;
+    m_pMetaQuery->SetModified(TRUE);
+    const Column target = FindBindablePlaceholder(*m_pMetaQuery, columns.front(), ColumnIds::Null);
+    for (const Column& column : columns) {
+        const Column placeholder =
+            target.IsNull() ? target : FindBindablePlaceholder(*m_pMetaQuery, column, target.GetId());
+        if (placeholder.IsNull()) {
+            // Appended, it joins the marked columns: the report lays out
+            // the marked columns of an edit.
+            m_pMetaQuery->InsertColumn(column, -1);
+            m_pMetaQuery->MarkColumn(column.GetId());
+        } else
+            m_pMetaQuery->ReplaceColumn(column, placeholder);
+        ids.push_back(column.GetId());
+    }
+    return ids;
 }
 
 bool QueryEditModel::RemoveColumn(LONG nId) {

@@ -17,6 +17,7 @@
 #include "wintypes.h"
 
 class AtExpr;
+class AtNode;
 class AtQuery;
 class AtPowerQuery;
 class IGovernedDocument;
@@ -53,6 +54,16 @@ public:
     // A new column over a catalog column item (not owned: the catalog's),
     // before the column of the id or last when the id is -1; its id.
     LONG AddCatalogColumn(AtExpr& item, LONG nBeforeId = -1);
+    // Whether a catalog item of the item tree can become a column: a
+    // catalog column, or an item that is one reference or a calculation.
+    static bool CanAddItem(const AtNode& item);
+    // Add, a double click or a drop of the item tree's selection: every item
+    // that can become a column does, in order; the first placeholder that
+    // takes the first of them (from the query's start) is the target, each
+    // binding into the first placeholder from the target on that takes it;
+    // the rest go last. The ids of the new columns (none for an empty
+    // selection or one without such items).
+    std::vector<LONG> AddCatalogItems(const std::vector<AtNode*>& items);
     // False when no column has the id.
     bool RemoveColumn(LONG nId);
 

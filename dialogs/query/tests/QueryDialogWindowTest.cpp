@@ -22,6 +22,9 @@
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "ZelStrings.h"
+#include "catalog/model/AtFolder.h"
+#include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/QueryColumnListBox.h"
 #include "dialogs/query/QueryDialog.h"
 
 using namespace sqlq;
@@ -112,6 +115,86 @@ TEST_P(QueryDialogWindowTest, ThePagesEditTheQueryAndOkGivesTheRowsOfThePlainSta
     ASSERT_TRUE(pCopy->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCopy));
     EXPECT_TRUE(SameRows(AllRows(*pCopy), m_oracle.Rows("SELECT company_name, credit_limit FROM customers "
                                                         "WHERE credit_limit >= 30000 ORDER BY company_name DESC")));
+}
+
+// The item under a folder of the Data page's catalog tree, its folder
+// opened as the user opens it.
+TreeItem CatalogItem(CatalogItemTree& tree, const std::string& folder, const std::string& item) {
+    TreeItemBook& book = tree.Book();
+    for (TreeItem top : book.VisibleItems()) {
+        if (book.GetItemText(top) != folder) continue;
+        book.Expand(top, kTreeExpanded);
+        for (TreeItem child : book.GetChildren(top))
+            if (book.GetItemText(child) == item) return child;
+    }
+    ADD_FAILURE() << "no item " << folder << "\\" << item;
+    return kNoTreeItem;
+}
+
+TEST_P(QueryDialogWindowTest, TheDataPageAddsCatalogItemsToAnEmptyQuery) {
+    m_catalog.RefreshPermissionCache();
+    AtPowerQuery empty;
+    std::string sql;
+    m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        auto& tree = Control<CatalogItemTree>(dialog, kDataItemTreeId);
+        auto& add = Control<wxButton>(dialog, kDataAddId);
+        auto& data = Control<wxListBox>(dialog, kDataListId);
+        EXPECT_EQ(tree.Book().VisibleItems().size(), 7u);
+        EXPECT_FALSE(add.IsEnabled());
+        // Two items chosen with Ctrl, then Add: they come in the tree's
+        // order, Customers before Regions.
+        tree.Book().ApplyClick(CatalogItem(tree, "Regions", "Region Name"), false, false);
+        tree.Book().ApplyClick(CatalogItem(tree, "Customers", "Company Name"), false, true);
+        Press(dialog, kDataAddId);
+        EXPECT_EQ(data.GetCount(), 2u);
+        EXPECT_EQ(data.GetString(0), "Company Name");
+        EXPECT_EQ(tree.GetSelectedCount(), 0);
+        // Add with nothing chosen adds nothing.
+        Press(dialog, kDataAddId);
+        EXPECT_EQ(data.GetCount(), 2u);
+        Control<wxNotebook>(dialog, kQueryNotebookId).SetSelection(static_cast<size_t>(QueryPage::Sql));
+        sql = Control<wxTextCtrl>(dialog, kSqlTextId).GetValue().utf8_string();
+        return static_cast<int>(wxID_OK);
+    };
+    std::unique_ptr<AtQuery> pCopy;
+    const QueryEditModel::Applied applied = EditListQuery(
+        nullptr, m_runner, empty, QueryPage::Data,
+        [&](QueryEditModel& model, QueryEditModel::Applied) { pCopy = model.TakeWorkingCopy(); },
+        m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING));
+    EXPECT_EQ(sql,
+              "SELECT T1.\"company_name\" AS c1,\n       T2.\"region_name\" AS c2\n"
+              "FROM \"customers\" T1,\n     \"regions\" T2\n"
+              "WHERE (T1.\"region_code\" = T2.\"region_code\")\n");
+    ASSERT_EQ(applied, QueryEditModel::Applied::IntoWorkingCopy);
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_TRUE(pCopy->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCopy));
+    EXPECT_TRUE(SameRows(AllRows(*pCopy), m_oracle.Rows("SELECT c.company_name, r.region_name FROM customers c, "
+                                                        "regions r WHERE c.region_code = r.region_code")));
+}
+
+TEST_P(QueryDialogWindowTest, TheColumnListBoxesGiveTheChosenColumns) {
+    wxDialog parent(nullptr, wxID_ANY, "columns");
+    QueryLB all(&parent, wxID_ANY, &m_query, true);
+    all.Fill();
+    ASSERT_EQ(all.GetCount(), 3);
+    EXPECT_EQ(all.GetText(1), "Credit Limit");
+    EXPECT_TRUE(all.GetSelectedObjects().empty());
+    all.SetSel(2, true);
+    all.SetSel(0, true);
+    const std::vector<AtQCol*> chosen = all.GetSelectedObjects();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(all.FindObject(chosen[1]), 2);
+    // The report dialogs' list: the number columns only.
+    RPTQueryLB numbers(&parent, wxID_ANY, &m_query, true);
+    numbers.Fill();
+    ASSERT_EQ(numbers.GetCount(), 1);
+    EXPECT_EQ(numbers.GetText(0), "Credit Limit");
+    EXPECT_EQ(numbers.FindObject(chosen[0]), -1);
+    AtPowerQuery empty;
+    QueryLB none(&parent, wxID_ANY, &empty, true);
+    none.Fill();
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_EQ(none.FindObject(chosen[0]), -1);
 }
 
 TEST_P(QueryDialogWindowTest, CancelLeavesTheQueryAsItWas) {

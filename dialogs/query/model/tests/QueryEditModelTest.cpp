@@ -6,8 +6,11 @@
 
 #include <string>
 
+#include "Column.h"
 #include "ColumnMap.h"
+#include "ListMetaQuery.h"
 #include "MetaQuerySession.h"
+#include "dialogs/query/model/QueryColumnList.h"
 #include "dialogs/query/model/QueryEditModel.h"
 
 using namespace sqlq;
@@ -125,6 +128,65 @@ TEST_P(QueryEditModelTest, GroupingAndRefusals) {
     EXPECT_TRUE(model.HasDetailFilter());
     model.ClearDetailFilter();
     EXPECT_FALSE(model.HasDetailFilter());
+}
+
+TEST_P(QueryEditModelTest, CatalogItemsAddedToAnEmptyQueryGiveTheRowsOfThePlainStatement) {
+    // The query of a new report: no columns yet.
+    AtPowerQuery empty;
+    {
+        QueryEditModel model(empty);
+        // A folder is no column; the two items are, in the order chosen.
+        AtNode* pFolder = Item("Regions", "Region Name")->GetParent();
+        const std::vector<LONG> ids =
+            model.AddCatalogItems({pFolder, Item("Regions", "Region Name"), Item("Customers", "Company Name")});
+        ASSERT_EQ(ids.size(), 2u);
+        ASSERT_EQ(model.Columns().size(), 2u);
+        EXPECT_EQ(model.Columns()[0].name, "Region Name");
+        EXPECT_EQ(model.Columns()[1].nId, ids[1]);
+        EXPECT_TRUE(model.AddCatalogItems({pFolder}).empty());
+        EXPECT_EQ(model.Apply(), QueryEditModel::Applied::IntoQuery);
+    }
+    EXPECT_EQ(empty.GetColumnList().GetCount(), 2);
+    EXPECT_EQ(Sql(empty), "SELECT T1.\"region_name\" AS c1,\n       T2.\"company_name\" AS c2\n"
+                          "FROM \"customers\" T2,\n     \"regions\" T1\n"
+                          "WHERE (T2.\"region_code\" = T1.\"region_code\")\n");
+    ASSERT_TRUE(empty.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(empty));
+    EXPECT_TRUE(SameRows(AllRows(empty), m_oracle.Rows("SELECT r.region_name, c.company_name FROM customers c, "
+                                                       "regions r WHERE c.region_code = r.region_code")));
+    empty.ClearResult();
+    empty.CloseResult();
+}
+
+TEST_P(QueryEditModelTest, AnAddedItemBindsIntoTheFirstPlaceholderThatTakesItsType) {
+    QueryEditModel model(m_query);
+    ListMetaQuery& metaQuery = model.GetMetaQuery();
+    const Column text(CString("NAME"), CString("Which name?"), 3, TRUE, TRUE, FALSE);
+    const Column number(CString("LIMIT"), CString("Which limit?"), 2, TRUE, TRUE, FALSE);
+    metaQuery.InsertColumn(text, -1);
+    metaQuery.InsertColumn(number, -1);
+    const size_t nBefore = model.Columns().size();
+    // A number skips the text placeholder and binds into the number one.
+    ASSERT_EQ(model.AddCatalogItems({Item("Customers", "Credit Limit")}).size(), 1u);
+    EXPECT_EQ(model.Columns().size(), nBefore);
+    std::vector<Column> bound;
+    number.GetBoundColumns(bound);
+    EXPECT_EQ(bound.size(), 1u);
+    bound.clear();
+    text.GetBoundColumns(bound);
+    EXPECT_TRUE(bound.empty());
+}
+
+TEST_P(QueryEditModelTest, TheColumnListsListTheQuerysColumnsOrItsNumbers) {
+    std::vector<std::string> names;
+    for (AtQCol* pColumn : querydlg::QueryListColumns(m_query, true, false))
+        names.push_back(querydlg::QueryColumnText(*pColumn));
+    EXPECT_EQ(names, (std::vector<std::string>{"Company Name", "Credit Limit"}));
+    const std::vector<AtQCol*> numbers = querydlg::QueryListColumns(m_query, false, true);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(querydlg::QueryColumnText(*numbers[0]), "Credit Limit");
+    EXPECT_EQ(querydlg::QueryColumnImages(m_query, *numbers[0]), std::vector<int>{2});
+    AtPowerQuery empty;
+    EXPECT_TRUE(querydlg::QueryListColumns(empty, true, false).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryEditModelTest, ::testing::Values("SQLite", "PostgreSQL"));

@@ -1,0 +1,35 @@
+#include "CatalogTrees.h"
+
+#include <wx/utils.h>
+
+CatalogItemTree::CatalogItemTree(wxWindow* pParent, wxWindowID id, AtCatList* pCatalogRoot, const wxSize& size)
+    : CZelTreeCtrl<CZelTreeNode>(pParent, id, wxDefaultPosition, size),
+      m_pFiller(std::make_unique<CatalogTreeUtil>(Book(), pCatalogRoot)) {
+    SetDragDropOptions(true, false);
+    ShowWholeCatalog();
+}
+
+CatalogItemTree::~CatalogItemTree() = default;
+
+void CatalogItemTree::ShowWholeCatalog() {
+    BeginRefill();
+    m_pFiller->FillWholeCatalog();
+    EndRefill();
+}
+
+ValueSourceTreeWindow::ValueSourceTreeWindow(wxWindow* pParent, wxWindowID id, const wxSize& size)
+    : CZelTreeCtrl<AtNode>(pParent, id, wxDefaultPosition, size), m_pSource(std::make_unique<CValSrcT>(Book())) {
+    SetDragDropOptions(true, false);
+}
+
+ValueSourceTreeWindow::~ValueSourceTreeWindow() = default;
+
+void ValueSourceTreeWindow::SetRoot(AtFolder* pFolder) {
+    wxBusyCursor wait;
+    m_pSource->SetRoot(pFolder);
+}
+
+void ValueSourceTreeWindow::Refill() {
+    wxBusyCursor wait;
+    m_pSource->Refill();
+}
