@@ -1,5 +1,6 @@
 #include "dialogs/format/model/ObjectSheetModel.h"
 
+#include "AtQuery.h"
 #include "CollLists.h"
 #include "ZelTextIds.h"
 #include "layout/model/AtFormFr.h"
@@ -94,6 +95,19 @@ void ObjectSheetModel::GatherTabs() {
     for (AtRepObj* pObject : m_selection) {
         if (pObject->GetParent() != pParent || IsTitleFrame(pObject)) m_bAlignTab = false;
         if (!pObject->HasNoDataBoundObjects()) m_bPageEventTab = false;
+        // A column object sits directly in its list frame, outside the bands.
+        const bool bColumn = dynamic_cast<AtListFr*>(pObject->GetParent()) != nullptr;
+        if (bColumn || IsTitleFrame(pObject)) {
+            m_bListColumn = true;
+            m_bOutsideBands = false;
+        } else {
+            m_bInsideBands = false;
+        }
+    }
+    AtQuery* pQuery = m_selection.front()->GetQueryOfMediator();
+    if (m_bInsideBands && pQuery != nullptr && pQuery->IsXtabQuery()) {
+        for (AtRepObj* pObject : m_selection)
+            if (pObject->GetFormatRole() != 0) m_bInsideBands = false;
     }
 }
 

@@ -69,6 +69,14 @@ public:
     bool IsAlignTabEnabled() const { return m_bAlignTab; }
     // No selected object is or holds a data-bound object.
     bool IsPageEventTabEnabled() const { return m_bPageEventTab; }
+    // Some object has a list column (it is a title frame or a column object
+    // of a list frame): the column-title tab shows.
+    bool HasListColumn() const { return m_bListColumn; }
+    // Band flags: no object is a column object of a list frame or a title
+    // frame (outside), or every one is (inside; not for a crosstab's
+    // objects with a format role).
+    bool IsOutsideBands() const { return m_bOutsideBands; }
+    bool IsInsideBands() const { return m_bInsideBands; }
 
     // ---- the size model ----
     // Width: 0 mixed, 1 fixed, 2 mode 1, 3 mode 3, 4 mode 2, 5 mode 4;
@@ -119,6 +127,9 @@ private:
     bool m_vertAllowed[4] = {};
     bool m_bAlignTab = false;
     bool m_bPageEventTab = false;
+    bool m_bListColumn = false;
+    bool m_bOutsideBands = true;
+    bool m_bInsideBands = true;
     bool m_bApplied = false;
     std::vector<AtRepObj*> m_candidates;
 };
