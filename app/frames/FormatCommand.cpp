@@ -6,6 +6,7 @@
 #include "NotBuilt.h"
 #include "ReportPageView.h"
 #include "app/ReportDocument.h"
+#include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/ObjectSheet.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
 #include "dialogs/format/model/ReportViewSheetHost.h"
@@ -34,23 +35,31 @@ bool SelectedObjects(ChildFrame* pActive, std::vector<AtRepObj*>& objects) {
 
 }  // namespace
 
-bool IsFormatCommand(int nCommand) { return nCommand == ID_OBJECT_PROPERTIES; }
+bool IsFormatCommand(int nCommand) { return nCommand == ID_OBJECT_PROPERTIES || nCommand == ID_FORMAT_OBJECTS; }
 
 bool IsFormatCommandEnabled(ChildFrame* pActive) {
     std::vector<AtRepObj*> objects;
     return CZelDoc::IsLayoutEditAllowed() && SelectedObjects(pActive, objects);
 }
 
-void RunFormatCommand(int, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner) {
+void RunFormatCommand(int nCommand, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner) {
     std::vector<AtRepObj*> objects;
     if (!CZelDoc::IsLayoutEditAllowed() || !SelectedObjects(pActive, objects)) return;
+    ReportPageView& view = pActive->View();
+    WindowUndo undo(view.UndoStack());
+    if (nCommand == ID_FORMAT_OBJECTS) {
+        fmtdlg::FormatSheetModel sheet(objects);
+        if (!RunFormatSheet(pParent, sheet, 0, &undo, runner)) return;
+        pActive->Document().SetModifiedFlag(TRUE);
+        view.UpdateView(kHintRebuild);
+        view.Refresh();
+        return;
+    }
     bool bAllReportFrames = true;
     for (AtRepObj* pObject : objects)
         if (dynamic_cast<AtRepFr*>(pObject) == nullptr) bAllReportFrames = false;
     // The report frame's properties are the report properties dialog's.
     if (bAllReportFrames) ZEL_NOT_BUILT();
-    ReportPageView& view = pActive->View();
-    WindowUndo undo(view.UndoStack());
     fmtdlg::ReportViewSheetHost host(*view.Core(), view.Input()->Selection(), &undo);
     fmtdlg::ObjectSheetModel sheet(objects, host);
     if (!RunObjectSheet(pParent, sheet, 0, runner)) return;

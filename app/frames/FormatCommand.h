@@ -1,7 +1,7 @@
-// The report window's object properties command (Edit > Object
-// Properties...): the object property sheet over the objects selected in
-// the report view; its OK records one undo step, writes the sheet into the
-// objects and has the view format its page again.
+// The report window's format commands: Edit > Object Properties... opens
+// the object property sheet, Edit > Format... the Format sheet, over the
+// objects selected in the report view; their OK records one undo step,
+// writes the sheet into the objects and has the view format its page again.
 #pragma once
 
 class ChildFrame;
@@ -10,6 +10,7 @@ class wxWindow;
 
 // The menu id of the object properties command (below the toolkit's limit).
 constexpr int ID_OBJECT_PROPERTIES = 19962;
+constexpr int ID_FORMAT_OBJECTS = 19963;
 
 bool IsFormatCommand(int nCommand);
 bool IsFormatCommandEnabled(ChildFrame* pActive);

@@ -337,6 +337,7 @@ wxMenu* BuildReportEditMenu() {
     pMenu->AppendSeparator();
     pMenu->Append(ID_QUERY_EDIT, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_QUERY)));
     pMenu->Append(ID_OBJECT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_OBJECT_PROPERTIES)));
+    pMenu->Append(ID_FORMAT_OBJECTS, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_FORMAT)));
     return pMenu;
 }
 

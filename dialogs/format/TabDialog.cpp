@@ -4,7 +4,10 @@
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
+#include "Exceptions.h"
 #include "WxModal.h"
+#include "ZelMessageBox.h"
+#include "ZelTextIds.h"
 #include "ZelStrings.h"
 #include "controls/TabButtons.h"
 
@@ -135,7 +138,16 @@ void D_Tab::PlacePage() {
 bool D_Tab::SelectPage(int nPageId) {
     wxBusyCursor wait;
     Freeze();
-    const bool bChanged = m_pTabs->SelectPage(nPageId);
+    bool bChanged = false;
+    try {
+        bChanged = m_pTabs->SelectPage(nPageId);
+    } catch (const CException& e) {
+        // A page that cannot be made (one not built yet) is reported; the
+        // current page stays.
+        ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
+    } catch (const std::exception& e) {
+        ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.what());
+    }
     if (bChanged) {
         PlaceTabs();
         PlacePage();

@@ -126,9 +126,10 @@ bool TabHostModel::Start() {
 }
 
 void TabHostModel::MakePage(int nPageId) {
+    ITabPage* pPage = m_make ? m_make(nPageId) : nullptr;
+    m_pPage = pPage;
     m_nCurrent = nPageId;
     if (m_pLastPageStore != nullptr) *m_pLastPageStore = nPageId;
-    m_pPage = m_make ? m_make(nPageId) : nullptr;
 }
 
 bool TabHostModel::CurrentPageAccepts() { return m_pPage == nullptr || m_pPage->CanAccept(); }
@@ -136,11 +137,12 @@ bool TabHostModel::CurrentPageAccepts() { return m_pPage == nullptr || m_pPage->
 bool TabHostModel::SelectPage(int nPageId) {
     if (nPageId == m_nCurrent || m_rows.RowOf(nPageId) < 0 || !IsTabEnabled(nPageId)) return false;
     if (!CurrentPageAccepts()) return false;
-    m_rows.MoveToFront(m_rows.RowOf(nPageId));
+    // The new page is made first: a page that cannot be made leaves the
+    // current one as it was.
     ITabPage* pOld = m_pPage;
-    m_pPage = nullptr;
-    if (pOld != nullptr && m_drop) m_drop(pOld);
     MakePage(nPageId);
+    m_rows.MoveToFront(m_rows.RowOf(nPageId));
+    if (pOld != nullptr && m_drop) m_drop(pOld);
     return true;
 }
 

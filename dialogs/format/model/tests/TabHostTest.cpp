@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 using fmtdlg::ITabPage;
@@ -140,6 +141,28 @@ TEST(TabHostTest, ArrowsWrapInTheRowAndUpDownOnlyAlternateBetweenTheFirstTwoRows
     ASSERT_TRUE(host.model.SelectPage(5));
     EXPECT_EQ(host.model.Rows().Row(0), (std::vector<int>{4, 5}));
     EXPECT_EQ(host.model.NeighbourTab(5, 0, 1), 2);  // back to the old front row, never row 2
+}
+
+TEST(TabHostTest, APageThatCannotBeMadeLeavesTheCurrentPage) {
+    int nStore = 0;
+    Host host(OneRow(), 1, &nStore);
+    ASSERT_TRUE(host.model.Start());
+    auto make = [&host](int nId) -> ITabPage* {
+        if (nId == 3) throw std::runtime_error("no page 3");
+        host.pages[nId] = std::make_unique<FakePage>();
+        return host.pages[nId].get();
+    };
+    host.model.SetPageMaker(make, [&host](ITabPage* pPage) {
+        for (auto& [nId, pOwned] : host.pages)
+            if (pOwned.get() == pPage) host.dropped.push_back(nId);
+    });
+    EXPECT_THROW(host.model.SelectPage(3), std::runtime_error);
+    EXPECT_EQ(host.model.CurrentPageId(), 1);
+    EXPECT_EQ(host.model.CurrentPage(), host.pages[1].get());
+    EXPECT_TRUE(host.dropped.empty());
+    EXPECT_EQ(nStore, 1);
+    EXPECT_TRUE(host.model.SelectPage(2));
+    EXPECT_EQ(host.dropped, std::vector<int>{1});
 }
 
 }  // namespace

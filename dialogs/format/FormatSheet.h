@@ -1,0 +1,73 @@
+// The Format sheet on the toolkit: the tabbed dialog over the Format
+// sheet's model (dialogs/format/model/FormatSheetModel.h) with its border
+// and fill-pattern pages. Tabs the selection does not offer are disabled.
+// Run by the name "format-sheet".
+#pragma once
+
+#include "dialogs/format/TabDialog.h"
+#include "dialogs/format/model/FormatSheetModel.h"
+#include "dialogs/format/model/PatternBorderPages.h"
+
+#include <array>
+
+class CColourNameComboBox;
+class CLineStyleComboBox;
+class CPattrnComboBox;
+class IWxModalRunner;
+class wxCheckBox;
+
+// Control ids of the pages.
+constexpr int IDC_PATTERN_PICKER = 11097;
+constexpr int IDC_PATTERN_FOREGROUND = 11098;
+constexpr int IDC_PATTERN_BACKGROUND = 11099;
+constexpr int IDC_BORDER_COLOUR = 11093;
+constexpr int IDC_BORDER_LINE_STYLE = 11092;
+constexpr int IDC_BORDER_FIRST_SIDE = 11100;  // 11100 to 11103: top, right, bottom, left
+constexpr int IDC_BORDER_NONE = 11095;
+constexpr int IDC_BORDER_ALL = 11096;
+
+class D_Format : public D_Tab {
+public:
+    // nFirstPage 0 for the page shown last.
+    D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage);
+
+protected:
+    D_Sub* CreatePage(int nPageId) override;
+
+private:
+    fmtdlg::FormatSheetModel& m_sheet;
+};
+
+class D_Pattrn : public D_Sub {
+public:
+    D_Pattrn(D_Tab& host, AtPattrn& pattern);
+    bool CanAccept() override;
+
+private:
+    void ShowState();
+
+    AtPattrn& m_caller;
+    fmtdlg::PatternPageState m_state;
+    CPattrnComboBox* m_pPicker;
+    CColourNameComboBox* m_pForeground;
+    CColourNameComboBox* m_pBackground;
+};
+
+class CBordersDialog : public D_Sub {
+public:
+    CBordersDialog(D_Tab& host, AtBorder& border);
+    bool CanAccept() override;
+
+private:
+    void ShowState();
+
+    AtBorder& m_caller;
+    fmtdlg::BorderPageState m_state;
+    CColourNameComboBox* m_pColour;
+    CLineStyleComboBox* m_pLineStyle;
+    std::array<wxCheckBox*, 4> m_sides{};
+};
+
+// Opens the sheet; true when OK wrote the formats (after one undo step).
+bool RunFormatSheet(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage, IReportViewUndo* pUndo,
+                    IWxModalRunner& runner);

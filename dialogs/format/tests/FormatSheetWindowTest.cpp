@@ -1,0 +1,147 @@
+// The Format sheet on the toolkit: the tabs a selection offers, the pattern
+// and border pages over the merged working copies, a page not built yet
+// refused with a message while the current page stays, and OK writing the
+// objects after one undo step.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelSupport.h"
+#include "ZelTextIds.h"
+#include "controls/Pickers.h"
+#include "controls/TabButtons.h"
+#include "dialogs/format/FormatSheet.h"
+#include "dialogs/format/model/tests/FormatModelTestSupport.h"
+#include "layout/props/CLine.h"
+#include "view/ReportView.h"
+
+using fmtdlg::FormatSheetModel;
+using fmtdlgtest::BoxFrame;
+
+namespace {
+
+struct RecordingUndo : IReportViewUndo {
+    void PushUndo(UINT nTextId, BOOL) override { steps.push_back(nTextId); }
+    std::vector<UINT> steps;
+};
+
+// Message boxes answered OK and kept.
+struct RecordingPresenter : IZelMessagePresenter {
+    int Show(const char* text, const char*, UINT, UINT) override {
+        texts.emplace_back(text);
+        return IDOK;
+    }
+    std::vector<std::string> texts;
+};
+
+// The sheet answered by a test's steps, then OK through its button.
+struct StepRunner : IWxModalRunner {
+    int Run(wxDialog& dialog, const std::string& name) override {
+        asked.push_back(name);
+        if (steps) steps(dialog);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        return dialog.GetReturnCode();
+    }
+    std::function<void(wxDialog&)> steps;
+    std::vector<std::string> asked;
+};
+
+void Click(wxWindow& dialog, int nId) {
+    wxCommandEvent click(wxEVT_BUTTON, nId);
+    click.SetEventObject(dialog.FindWindow(nId));
+    dialog.FindWindow(nId)->GetEventHandler()->ProcessEvent(click);
+}
+
+void Pick(wxWindow& dialog, int nId, int nIndex) {
+    auto* pCombo = dynamic_cast<wxOwnerDrawnComboBox*>(dialog.FindWindow(nId));
+    ASSERT_NE(pCombo, nullptr) << nId;
+    pCombo->SetSelection(nIndex);
+    wxCommandEvent event(wxEVT_COMBOBOX, nId);
+    event.SetEventObject(pCombo);
+    event.SetInt(nIndex);
+    pCombo->GetEventHandler()->ProcessEvent(event);
+}
+
+class FormatSheetWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
+        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
+    }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        std::string why;
+        ASSERT_TRUE(ZelWxStart(why)) << why;
+        m_pPrevious = ZelSetMessagePresenter(&m_messages);
+        AtPattrn pattern;
+        pattern.Set(2, 0, 0xFFFFFF);
+        m_frame.Add("A", 0, 0, 100, 50)->SetPattern(pattern);
+        pattern.Set(4, 0, 0xFFFFFF);
+        m_frame.Add("B", 0, 0, 100, 50)->SetPattern(pattern);
+    }
+    void TearDown() override {
+        ZelSetMessagePresenter(m_pPrevious);
+        ZelWxPump(20);
+    }
+
+    BoxFrame m_frame;
+    RecordingPresenter m_messages;
+    IZelMessagePresenter* m_pPrevious = nullptr;
+};
+
+TEST_F(FormatSheetWindowTest, ThePatternAndBorderPagesWriteEveryObjectAfterOneUndoStep) {
+    FormatSheetModel sheet(m_frame.boxes);
+    RecordingUndo undo;
+    StepRunner runner;
+    runner.steps = [&](wxDialog& dialog) {
+        auto& tabs = dynamic_cast<D_Tab&>(dialog);
+        // Boxes show no value and no text: no data-format and no font page.
+        EXPECT_FALSE(tabs.GetTabButton(fmtdlg::kPageDataFormat)->IsEnabled());
+        EXPECT_FALSE(tabs.GetTabButton(fmtdlg::kPageFont)->IsEnabled());
+        Click(dialog, fmtdlg::kPagePattern);
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPagePattern);
+        // The patterns differ: nothing is chosen until a pattern is.
+        EXPECT_EQ(dynamic_cast<CPattrnComboBox*>(dialog.FindWindow(IDC_PATTERN_PICKER))->GetSelectedPattern(), -1);
+        Pick(dialog, IDC_PATTERN_PICKER, 7);
+        Click(dialog, fmtdlg::kPageBorder);
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageBorder);
+        EXPECT_EQ(sheet.pattern.GetStyle(), 7);
+        Click(dialog, IDC_BORDER_ALL);
+        Pick(dialog, IDC_BORDER_LINE_STYLE, 3);
+    };
+    ASSERT_TRUE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageBorder, &undo, runner));
+    EXPECT_EQ(runner.asked, std::vector<std::string>{"format-sheet"});
+    EXPECT_EQ(undo.steps, std::vector<UINT>{static_cast<UINT>(IDS_UNDO_FORMAT)});
+    for (AtRepObj* pBox : m_frame.boxes) {
+        EXPECT_EQ(pBox->GetPattern(nullptr, FALSE).GetStyle(), 7);
+        for (int nSide = 0; nSide < 4; ++nSide) EXPECT_EQ(pBox->GetBorder(nullptr, FALSE).GetSide(nSide).GetStyle(), 3);
+    }
+}
+
+TEST_F(FormatSheetWindowTest, APageNotBuiltYetIsToldAndTheCurrentPageStays) {
+    // The font tab enabled by hand: its page is not built yet.
+    FormatSheetModel sheet(m_frame.boxes);
+    D_Format dialog(nullptr, sheet, fmtdlg::kPagePattern);
+    ASSERT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPagePattern);
+    dialog.Tabs().EnableTab(fmtdlg::kPageFont, true);
+    dialog.GetTabButton(fmtdlg::kPageFont)->Enable();
+    EXPECT_FALSE(dialog.SelectPage(fmtdlg::kPageFont));
+    ASSERT_EQ(m_messages.texts.size(), 1u);
+    EXPECT_NE(m_messages.texts[0].find("not built"), std::string::npos) << m_messages.texts[0];
+    EXPECT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPagePattern);
+    EXPECT_NE(dialog.FindWindow(IDC_PATTERN_PICKER), nullptr);
+}
+
+}  // namespace
