@@ -28,11 +28,18 @@ std::vector<D_Tab::PageTab> FormatPages() {
             {fmtdlg::kPagePattern, IDS_TAB_PATTERN}};
 }
 
+// Until the data-format and font pages stand, a sheet asked for no page
+// and with none remembered starts on the border page rather than on a tab
+// whose page cannot be made.
+int StartPage(int nFirstPage) {
+    return nFirstPage == 0 && s_nLastFormatPage == 0 ? fmtdlg::kPageBorder : nFirstPage;
+}
+
 }  // namespace
 
 D_Format::D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage)
-    : D_Tab(pParent, kFormatSheetTemplate, Text(IDS_FORMAT_SHEET_TITLE), FormatPages(), nFirstPage, &s_nLastFormatPage,
-            wxSize(380, 180)),
+    : D_Tab(pParent, kFormatSheetTemplate, Text(IDS_FORMAT_SHEET_TITLE), FormatPages(), StartPage(nFirstPage),
+            &s_nLastFormatPage, wxSize(380, 180)),
       m_sheet(sheet) {
     EnableTab(fmtdlg::kPageDataFormat, sheet.HasDataFormatPage());
     EnableTab(fmtdlg::kPageFont, sheet.HasFontPage());

@@ -50,6 +50,8 @@
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "controls/Pickers.h"
+#include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/SizeModel.h"
 #include "view/ReportViewInput.h"
@@ -653,6 +655,53 @@ TEST_F(ReportViewWindowTest, TheObjectPropertiesCommandResizesTheSelectedTitleIn
         if (pTitle == nullptr && pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) pTitle = pInstance->GetLayoutObject();
     ASSERT_NE(pTitle, nullptr);
     EXPECT_EQ(pTitle->GetWidth(), nWidth);
+    view.UndoStack().Clear();
+    view.Input()->Selection().Clear();
+}
+
+// Edit > Format on the selected title: the Format sheet's pattern page
+// gives it pattern 5, written after one undo step.
+TEST_F(ReportViewWindowTest, TheFormatCommandGivesTheSelectedTitleAPattern) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    view.Core()->FirstPage();
+    AtRepObj* pTitle = nullptr;
+    std::vector<InRepObj*> instances;
+    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
+    for (InRepObj* pInstance : instances)
+        if (pTitle == nullptr && pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) pTitle = pInstance->GetLayoutObject();
+    ASSERT_NE(pTitle, nullptr);
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    view.UndoStack().Clear();
+    view.Input()->Selection().Clear();
+    view.Input()->Selection().SelectAllOf(pTitle);
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_FORMAT_OBJECTS));
+    P().runner.handlers["format-sheet"] = [](wxDialog& dialog) {
+        wxCommandEvent tab(wxEVT_BUTTON, fmtdlg::kPagePattern);
+        tab.SetEventObject(dialog.FindWindow(fmtdlg::kPagePattern));
+        dialog.FindWindow(fmtdlg::kPagePattern)->GetEventHandler()->ProcessEvent(tab);
+        auto* pPicker = dynamic_cast<CPattrnComboBox*>(dialog.FindWindow(IDC_PATTERN_PICKER));
+        if (pPicker == nullptr) return static_cast<int>(wxID_CANCEL);
+        pPicker->SetSelection(5);
+        wxCommandEvent pick(wxEVT_COMBOBOX, IDC_PATTERN_PICKER);
+        pick.SetEventObject(pPicker);
+        pPicker->GetEventHandler()->ProcessEvent(pick);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        return dialog.GetReturnCode();
+    };
+    frame.RunCommand(ID_FORMAT_OBJECTS);
+    P().runner.handlers.erase("format-sheet");
+    EXPECT_EQ(P().runner.asked.back(), "format-sheet");
+    EXPECT_EQ(pTitle->GetPattern(nullptr, FALSE).GetStyle(), 5);
+    EXPECT_TRUE(view.UndoStack().CanUndo());
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    wxCommandEvent undo(wxEVT_MENU, ID_EDIT_UNDO_STEP);
+    undo.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(undo);
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
     view.UndoStack().Clear();
     view.Input()->Selection().Clear();
 }
