@@ -600,6 +600,20 @@ TEST_F(ReportViewWindowTest, UndoAndRedoBringTheLayoutBackIntoTheWindow) {
     view.UndoStack().Clear();
 }
 
+namespace {
+
+// The layout object of the first text on the view's first page: the title.
+AtRepObj* FirstPageTitle(ReportPageView& view) {
+    view.Core()->FirstPage();
+    std::vector<InRepObj*> instances;
+    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
+    for (InRepObj* pInstance : instances)
+        if (pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) return pInstance->GetLayoutObject();
+    return nullptr;
+}
+
+}  // namespace
+
 // Edit > Object Properties on the selected title: the sheet opens on it,
 // its Size page halves the width, and OK writes it in one undo step that
 // the Edit menu's Undo takes back.
@@ -607,12 +621,7 @@ TEST_F(ReportViewWindowTest, TheObjectPropertiesCommandResizesTheSelectedTitleIn
     ChildFrame& window = Window();
     ReportPageView& view = window.View();
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
-    view.Core()->FirstPage();
-    AtRepObj* pTitle = nullptr;
-    std::vector<InRepObj*> instances;
-    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
-    for (InRepObj* pInstance : instances)
-        if (pTitle == nullptr && pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) pTitle = pInstance->GetLayoutObject();
+    AtRepObj* pTitle = FirstPageTitle(view);
     ASSERT_NE(pTitle, nullptr);
     CMainFrame& frame = *P().windows.GetMainFrame();
     view.UndoStack().Clear();
@@ -648,11 +657,7 @@ TEST_F(ReportViewWindowTest, TheObjectPropertiesCommandResizesTheSelectedTitleIn
     window.GetEventHandler()->ProcessEvent(undo);
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
     // The undone report is a new one: its title is found again.
-    instances.clear();
-    pTitle = nullptr;
-    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
-    for (InRepObj* pInstance : instances)
-        if (pTitle == nullptr && pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) pTitle = pInstance->GetLayoutObject();
+    pTitle = FirstPageTitle(view);
     ASSERT_NE(pTitle, nullptr);
     EXPECT_EQ(pTitle->GetWidth(), nWidth);
     view.UndoStack().Clear();
@@ -665,12 +670,7 @@ TEST_F(ReportViewWindowTest, TheFormatCommandGivesTheSelectedTitleAPattern) {
     ChildFrame& window = Window();
     ReportPageView& view = window.View();
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
-    view.Core()->FirstPage();
-    AtRepObj* pTitle = nullptr;
-    std::vector<InRepObj*> instances;
-    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
-    for (InRepObj* pInstance : instances)
-        if (pTitle == nullptr && pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) pTitle = pInstance->GetLayoutObject();
+    AtRepObj* pTitle = FirstPageTitle(view);
     ASSERT_NE(pTitle, nullptr);
     CMainFrame& frame = *P().windows.GetMainFrame();
     view.UndoStack().Clear();

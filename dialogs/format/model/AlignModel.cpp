@@ -2,6 +2,7 @@
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "dialogs/format/model/TextFields.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepObj.h"
 
@@ -45,25 +46,12 @@ void VerticalWords(const AtAlign& align, int& rnAlign, int& rnRelative) {
     }
 }
 
-// The tab-separated field n (0-based) of a text.
-CString Field(UINT nStringId, int n) {
-    const CString all(ZelGetString(nStringId));
-    int nStart = 0;
-    for (int i = 0; i < n; ++i) {
-        const int nTab = all.Find('\t', nStart);
-        if (nTab < 0) return CString();
-        nStart = nTab + 1;
-    }
-    const int nEnd = all.Find('\t', nStart);
-    return nEnd < 0 ? all.Mid(nStart) : all.Mid(nStart, nEnd - nStart);
-}
-
 std::vector<AlignEntry> AlignEntries(UINT nStringId, int nFirstWord, bool bSeveral) {
     std::vector<AlignEntry> entries;
     for (int n = 0; n < 6; ++n) {
         // The mixed entry and the distribute entry only make sense for several.
         if ((n == 0 || n == 5) && !bSeveral) continue;
-        entries.push_back({Field(nStringId, n), nFirstWord + n, nullptr});
+        entries.push_back({TextField(nStringId, n), nFirstWord + n, nullptr});
     }
     return entries;
 }
@@ -160,17 +148,17 @@ std::vector<AlignEntry> VerticalAlignEntries(bool bSeveral) {
 
 std::vector<AlignEntry> HorizontalRelativeEntries(bool bSeveral, const std::vector<AtRepObj*>& candidates) {
     std::vector<AlignEntry> entries;
-    if (bSeveral) entries.push_back({Field(IDS_ALIGN_RELATIVE_LIST, 0), kAlignHorzToSelection, nullptr});
-    entries.push_back({Field(IDS_ALIGN_RELATIVE_LIST, 1), kAlignHorzToFrame, nullptr});
-    const CString prefix = Field(IDS_ALIGN_RELATIVE_LIST, 2);
+    if (bSeveral) entries.push_back({TextField(IDS_ALIGN_RELATIVE_LIST, 0), kAlignHorzToSelection, nullptr});
+    entries.push_back({TextField(IDS_ALIGN_RELATIVE_LIST, 1), kAlignHorzToFrame, nullptr});
+    const CString prefix = TextField(IDS_ALIGN_RELATIVE_LIST, 2);
     for (AtRepObj* pCandidate : candidates) entries.push_back({prefix + pCandidate->GetName(), kAlignHorzToObject, pCandidate});
     return entries;
 }
 
 std::vector<AlignEntry> VerticalRelativeEntries(bool bSeveral) {
     std::vector<AlignEntry> entries;
-    if (bSeveral) entries.push_back({Field(IDS_ALIGN_RELATIVE_LIST, 0), kAlignVertToSelection, nullptr});
-    entries.push_back({Field(IDS_ALIGN_RELATIVE_LIST, 1), kAlignVertToFrame, nullptr});
+    if (bSeveral) entries.push_back({TextField(IDS_ALIGN_RELATIVE_LIST, 0), kAlignVertToSelection, nullptr});
+    entries.push_back({TextField(IDS_ALIGN_RELATIVE_LIST, 1), kAlignVertToFrame, nullptr});
     return entries;
 }
 

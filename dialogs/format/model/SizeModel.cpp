@@ -3,6 +3,7 @@
 #include "StringUtils.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "dialogs/format/model/TextFields.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
 #include "layout/model/AtRepObj.h"
 
@@ -11,18 +12,6 @@
 namespace fmtdlg {
 
 namespace {
-
-CString Field(UINT nStringId, int n) {
-    const CString all(ZelGetString(nStringId));
-    int nStart = 0;
-    for (int i = 0; i < n; ++i) {
-        const int nTab = all.Find('\t', nStart);
-        if (nTab < 0) return CString();
-        nStart = nTab + 1;
-    }
-    const int nEnd = all.Find('\t', nStart);
-    return nEnd < 0 ? all.Mid(nStart) : all.Mid(nStart, nEnd - nStart);
-}
 
 // Rounded a × b / c, as the display converts.
 int MulDivRound(int a, int b, int c) {
@@ -94,10 +83,10 @@ std::vector<SizeEntry> WidthModeEntries(const ObjectSheetModel& sheet) {
         {kWidthFixed, SIZE_MODE_FIXED}, {kWidthParent, SIZE_MODE_PARENT},      {kWidthContent, SIZE_MODE_CONTENT},
         {kWidthGrow, SIZE_MODE_GROW},   {kWidthClient, SIZE_MODE_CLIENT_WIDTH}};
     std::vector<SizeEntry> entries;
-    if (!sheet.IsSingle()) entries.push_back({Field(IDS_SIZE_WIDTH_MODES, 0), kWidthMixed});
+    if (!sheet.IsSingle()) entries.push_back({TextField(IDS_SIZE_WIDTH_MODES, 0), kWidthMixed});
     for (int n = 0; n < 5; ++n)
         if (sheet.IsHorizontalModeAllowed(kModes[n].nMode))
-            entries.push_back({Field(IDS_SIZE_WIDTH_MODES, n + 1), kModes[n].nWord});
+            entries.push_back({TextField(IDS_SIZE_WIDTH_MODES, n + 1), kModes[n].nWord});
     return entries;
 }
 
@@ -107,20 +96,20 @@ std::vector<SizeEntry> HeightModeEntries(const ObjectSheetModel& sheet) {
                                                              {kHeightContent, SIZE_MODE_CONTENT},
                                                              {kHeightGrow, SIZE_MODE_GROW}};
     std::vector<SizeEntry> entries;
-    if (!sheet.IsSingle()) entries.push_back({Field(IDS_SIZE_HEIGHT_MODES, 0), kHeightMixed});
+    if (!sheet.IsSingle()) entries.push_back({TextField(IDS_SIZE_HEIGHT_MODES, 0), kHeightMixed});
     for (int n = 0; n < 4; ++n)
         if (sheet.IsVerticalModeAllowed(kModes[n].nMode))
-            entries.push_back({Field(IDS_SIZE_HEIGHT_MODES, n + 1), kModes[n].nWord});
+            entries.push_back({TextField(IDS_SIZE_HEIGHT_MODES, n + 1), kModes[n].nWord});
     return entries;
 }
 
 std::vector<SizeEntry> SizeValueEntries(const ObjectSheetModel& sheet, bool bWidth) {
     std::vector<SizeEntry> entries;
     if (!sheet.IsSingle()) {
-        entries.push_back({Field(IDS_SIZE_VALUE_LIST, 0), 0});
-        entries.push_back({Field(IDS_SIZE_VALUE_LIST, 1), 1});
+        entries.push_back({TextField(IDS_SIZE_VALUE_LIST, 0), 0});
+        entries.push_back({TextField(IDS_SIZE_VALUE_LIST, 1), 1});
     } else if (bWidth ? sheet.IsHorizontalModeAllowed(SIZE_MODE_CONTENT) : sheet.IsVerticalModeAllowed(SIZE_MODE_CONTENT)) {
-        entries.push_back({Field(IDS_SIZE_VALUE_LIST, 2), 2});
+        entries.push_back({TextField(IDS_SIZE_VALUE_LIST, 2), 2});
     }
     return entries;
 }

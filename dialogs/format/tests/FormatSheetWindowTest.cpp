@@ -22,6 +22,7 @@
 #include "controls/TabButtons.h"
 #include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
+#include "dialogs/format/tests/FormatWindowTest.h"
 #include "layout/props/CLine.h"
 #include "view/ReportView.h"
 
@@ -74,17 +75,13 @@ void Pick(wxWindow& dialog, int nId, int nIndex) {
     pCombo->GetEventHandler()->ProcessEvent(event);
 }
 
-class FormatSheetWindowTest : public ::testing::Test {
+class FormatSheetWindowTest : public FormatWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
-        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
-    }
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
+        FormatWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         m_pPrevious = ZelSetMessagePresenter(&m_messages);
+        m_bPresenterSet = true;
         AtPattrn pattern;
         pattern.Set(2, 0, 0xFFFFFF);
         m_frame.Add("A", 0, 0, 100, 50)->SetPattern(pattern);
@@ -92,13 +89,14 @@ protected:
         m_frame.Add("B", 0, 0, 100, 50)->SetPattern(pattern);
     }
     void TearDown() override {
-        ZelSetMessagePresenter(m_pPrevious);
-        ZelWxPump(20);
+        if (m_bPresenterSet) ZelSetMessagePresenter(m_pPrevious);
+        FormatWindowTest::TearDown();
     }
 
     BoxFrame m_frame;
     RecordingPresenter m_messages;
     IZelMessagePresenter* m_pPrevious = nullptr;
+    bool m_bPresenterSet = false;
 };
 
 TEST_F(FormatSheetWindowTest, ThePatternAndBorderPagesWriteEveryObjectAfterOneUndoStep) {

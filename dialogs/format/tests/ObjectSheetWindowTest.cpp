@@ -23,6 +23,7 @@
 #include "dialogs/format/ObjectSheet.h"
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
+#include "dialogs/format/tests/FormatWindowTest.h"
 #include "layout/model/AtRepFr.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 
@@ -32,21 +33,15 @@ using fmtdlgtest::RecordingSheetView;
 
 namespace {
 
-class ObjectSheetWindowTest : public ::testing::Test {
+class ObjectSheetWindowTest : public FormatWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
-        if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
-    }
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
+        FormatWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         PrefSetMetricUnits(1, FALSE);
         m_frame.Add("Title", 10, 10, 300, 50);
         m_frame.Add("Total", 10, 80, 200, 50);
     }
-    void TearDown() override { ZelWxPump(20); }
 
     template <class T>
     static T& Control(wxWindow& dialog, int nId) {
