@@ -4,6 +4,8 @@
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 
+#include <memory>
+
 #include "NotBuilt.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
@@ -18,6 +20,9 @@ constexpr UINT kPatternHelpId = 309;
 constexpr UINT kBorderHelpId = 308;
 // The page shown last in a Format sheet, for the program's run.
 int s_nLastFormatPage = 0;
+int s_nLastListFormatPage = 0;
+constexpr UINT kListFormatSheetTemplate = 318;
+constexpr UINT kGridHelpId = 305;
 
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 
@@ -28,19 +33,35 @@ std::vector<D_Tab::PageTab> FormatPages() {
             {fmtdlg::kPagePattern, IDS_TAB_PATTERN}};
 }
 
+std::vector<D_Tab::PageTab> ListFormatPages() {
+    std::vector<D_Tab::PageTab> pages = FormatPages();
+    pages.push_back({fmtdlg::kPageGrid, IDS_TAB_GRID});
+    return pages;
+}
+
 // Until the data-format and font pages stand, a sheet asked for no page
 // and with none remembered starts on the border page rather than on a tab
 // whose page cannot be made.
-int StartPage(int nFirstPage) {
-    return nFirstPage == 0 && s_nLastFormatPage == 0 ? fmtdlg::kPageBorder : nFirstPage;
+int StartPage(int nFirstPage, int nLastPage) {
+    return nFirstPage == 0 && nLastPage == 0 ? fmtdlg::kPageBorder : nFirstPage;
 }
 
 }  // namespace
 
 D_Format::D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage)
-    : D_Tab(pParent, kFormatSheetTemplate, Text(IDS_FORMAT_SHEET_TITLE), FormatPages(), StartPage(nFirstPage),
-            &s_nLastFormatPage, wxSize(380, 180)),
-      m_sheet(sheet) {
+    : D_Format(pParent, sheet, StartPage(nFirstPage, s_nLastFormatPage), FormatPages(), kFormatSheetTemplate,
+               &s_nLastFormatPage) {
+    Begin();
+}
+
+D_Format::D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage, std::vector<PageTab> pages,
+                   UINT nTemplateId, int* pLastPageStore)
+    : D_Tab(pParent, nTemplateId, Text(IDS_FORMAT_SHEET_TITLE), std::move(pages), nFirstPage, pLastPageStore,
+            wxSize(380, 180)),
+      m_sheet(sheet) {}
+
+void D_Format::Begin() {
+    const fmtdlg::FormatSheetModel& sheet = m_sheet;
     EnableTab(fmtdlg::kPageDataFormat, sheet.HasDataFormatPage());
     EnableTab(fmtdlg::kPageFont, sheet.HasFontPage());
     EnableTab(fmtdlg::kPageBorder, sheet.HasBorderPage());
@@ -58,6 +79,61 @@ D_Sub* D_Format::CreatePage(int nPageId) {
         ZEL_NOT_BUILT();
     default: return nullptr;
     }
+}
+
+D_ListFormat::D_ListFormat(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage)
+    : D_Format(pParent, sheet, StartPage(nFirstPage, s_nLastListFormatPage), ListFormatPages(), kListFormatSheetTemplate,
+               &s_nLastListFormatPage) {
+    Begin();
+}
+
+D_Sub* D_ListFormat::CreatePage(int nPageId) {
+    if (nPageId == fmtdlg::kPageGrid) return new D_Grid(*this, m_sheet.grid);
+    return D_Format::CreatePage(nPageId);
+}
+
+// ---- grid ----
+
+D_Grid::D_Grid(D_Tab& host, fmtdlg::GridSettings& grid)
+    : D_Sub(host, fmtdlg::kPageGrid, kGridHelpId), m_caller(grid), m_state(grid) {
+    new wxStaticText(this, wxID_ANY, Text(IDS_BORDER_LINE_LABEL), wxPoint(10, 14));
+    m_pLineStyle = new CLineStyleComboBox(this, IDC_GRID_LINE_STYLE);
+    m_pLineStyle->SetSize(120, 8, 150, -1);
+    new wxStaticText(this, wxID_ANY, Text(IDS_BORDER_COLOUR_LABEL), wxPoint(10, 54));
+    m_pColour = new CColourNameComboBox(this, IDC_GRID_COLOUR);
+    m_pColour->SetSize(120, 48, 150, -1);
+    m_pLineStyle->FillStyles();
+    static constexpr UINT kSwitches[] = {IDS_GRID_FRAME, IDS_GRID_GROUPS, IDS_GRID_COLUMNS, IDS_GRID_ROWS};
+    for (int n = 0; n < 4; ++n) {
+        auto* pSwitch = new wxCheckBox(this, IDC_GRID_FIRST_SWITCH + n, Text(kSwitches[n]), wxPoint(10 + n * 90, 100));
+        pSwitch->Bind(wxEVT_CHECKBOX, [this, n, pSwitch](wxCommandEvent&) {
+            m_state.ClickSwitch(n, pSwitch->GetValue());
+            ShowState();
+        });
+        m_switches[static_cast<size_t>(n)] = pSwitch;
+    }
+    m_pColour->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseColour(m_pColour->GetSelectedValue());
+        ShowState();
+    });
+    m_pLineStyle->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseStyle(m_pLineStyle->GetCurSel());
+        ShowState();
+    });
+    ShowState();
+}
+
+void D_Grid::ShowState() {
+    const fmtdlg::GridSettings& grid = m_state.Settings();
+    m_pColour->SelectValue(grid.colour);
+    m_pLineStyle->SetLineColour(grid.colour);
+    m_pLineStyle->SetSelection(grid.nStyle >= 0 && grid.nStyle <= 10 ? grid.nStyle : 1);
+    for (int n = 0; n < 4; ++n) m_switches[static_cast<size_t>(n)]->SetValue(grid.switches[static_cast<size_t>(n)]);
+}
+
+bool D_Grid::CanAccept() {
+    m_caller = m_state.Settings();
+    return true;
 }
 
 // ---- fill pattern ----
@@ -165,8 +241,9 @@ bool CBordersDialog::CanAccept() {
 
 bool RunFormatSheet(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage, IReportViewUndo* pUndo,
                     IWxModalRunner& runner) {
-    D_Format dialog(pParent, sheet, nFirstPage);
-    if (RunTabDialog(dialog, runner, "format-sheet") != wxID_OK) return false;
+    std::unique_ptr<D_Format> pDialog = sheet.HasGridPage() ? std::make_unique<D_ListFormat>(pParent, sheet, nFirstPage)
+                                                             : std::make_unique<D_Format>(pParent, sheet, nFirstPage);
+    if (RunTabDialog(*pDialog, runner, "format-sheet") != wxID_OK) return false;
     sheet.Apply(pUndo);
     return true;
 }

@@ -1,11 +1,13 @@
 // The Format sheet on the toolkit: the tabbed dialog over the Format
 // sheet's model (dialogs/format/model/FormatSheetModel.h) with its border
-// and fill-pattern pages. Tabs the selection does not offer are disabled.
+// and fill-pattern pages, and for list frames the list sheet with its grid
+// page. Tabs the selection does not offer are disabled.
 // Run by the name "format-sheet".
 #pragma once
 
 #include "dialogs/format/TabDialog.h"
 #include "dialogs/format/model/FormatSheetModel.h"
+#include "dialogs/format/model/GridPage.h"
 #include "dialogs/format/model/PatternBorderPages.h"
 
 #include <array>
@@ -26,16 +28,48 @@ constexpr int IDC_BORDER_FIRST_SIDE = 11100;  // 11100 to 11103: top, right, bot
 constexpr int IDC_BORDER_NONE = 11095;
 constexpr int IDC_BORDER_ALL = 11096;
 
+constexpr int IDC_GRID_COLOUR = 10390;
+constexpr int IDC_GRID_LINE_STYLE = 10389;
+constexpr int IDC_GRID_FIRST_SWITCH = 10391;  // 10391 to 10394
+
 class D_Format : public D_Tab {
 public:
     // nFirstPage 0 for the page shown last.
     D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage);
 
 protected:
+    // The list sheet's: its own pages, template and remembered page.
+    D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage, std::vector<PageTab> pages,
+             UINT nTemplateId, int* pLastPageStore);
     D_Sub* CreatePage(int nPageId) override;
+    // The tabs the selection offers, then the first page; run by the most
+    // derived constructor, whose pages are then the ones made.
+    void Begin();
+    fmtdlg::FormatSheetModel& m_sheet;
+};
+
+// The Format sheet of list frames, with the grid page.
+class D_ListFormat : public D_Format {
+public:
+    D_ListFormat(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage);
+
+protected:
+    D_Sub* CreatePage(int nPageId) override;
+};
+
+class D_Grid : public D_Sub {
+public:
+    D_Grid(D_Tab& host, fmtdlg::GridSettings& grid);
+    bool CanAccept() override;
 
 private:
-    fmtdlg::FormatSheetModel& m_sheet;
+    void ShowState();
+
+    fmtdlg::GridSettings& m_caller;
+    fmtdlg::GridPageState m_state;
+    CColourNameComboBox* m_pColour;
+    CLineStyleComboBox* m_pLineStyle;
+    std::array<wxCheckBox*, 4> m_switches{};
 };
 
 class D_Pattrn : public D_Sub {

@@ -2,6 +2,7 @@
 
 #include "ZelTextIds.h"
 #include "dialogs/format/model/PatternBorderPages.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/props/CLine.h"
@@ -30,6 +31,17 @@ FormatSheetModel::FormatSheetModel(std::vector<AtRepObj*> selection) : m_selecti
     }
     if (m_selection.empty()) m_bPatternPage = false;
     m_merged = border;
+    m_bAllLists = !m_selection.empty();
+    for (AtRepObj* pObject : m_selection)
+        if (dynamic_cast<AtListFr*>(pObject) == nullptr) m_bAllLists = false;
+    if (m_bAllLists) {
+        const auto& list = static_cast<const AtListFr&>(*m_selection.front());
+        grid.nStyle = list.GetGridLine().GetStyle();
+        grid.colour = list.GetGridLine().GetColour();
+        BOOL b[4] = {};
+        list.GetGridFlags(b[0], b[1], b[2], b[3]);
+        for (int n = 0; n < 4; ++n) grid.switches[static_cast<size_t>(n)] = b[n] != FALSE;
+    }
 }
 
 void FormatSheetModel::Apply(IReportViewUndo* pUndo) {
@@ -45,6 +57,12 @@ void FormatSheetModel::Apply(IReportViewUndo* pUndo) {
                 if (side.GetStyle() != kLineMixed) own.SetSide(nSide, side.GetStyle(), side.GetColour());
             }
             pObject->SetBorder(own);
+        }
+        if (auto* pList = dynamic_cast<AtListFr*>(pObject); pList != nullptr && m_bAllLists) {
+            CLine line = pList->GetGridLine();
+            line.SetStyleAndColour(grid.nStyle, grid.colour);
+            pList->CopyGridLine(line);
+            pList->SetGridFlags(grid.switches[0], grid.switches[1], grid.switches[2], grid.switches[3]);
         }
     }
 }

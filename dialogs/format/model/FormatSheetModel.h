@@ -2,10 +2,12 @@
 // working copies (a border side that differs becomes line style 11, a
 // pattern that differs style 13, value types that differ data type 6),
 // which pages the selection offers, and what OK writes back after one undo
-// step: the pattern unless it stayed mixed, the border when it was changed.
+// step: the pattern unless it stayed mixed, the border when it was changed,
+// and the grid line and switches to the selected list frames.
 // Nothing is written while the sheet is open; Cancel writes nothing.
 #pragma once
 
+#include "dialogs/format/model/GridPage.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
 #include "wintypes.h"
@@ -38,11 +40,15 @@ public:
     bool HasPatternPage() const { return m_bPatternPage; }
     bool HasDataFormatPage() const { return m_nDataType != kNoDataType; }
     bool HasFontPage() const { return m_bFontPage; }
+    // Every selected object a list frame: the list sheet with its grid page.
+    bool HasGridPage() const { return m_bAllLists; }
     int DataType() const { return m_nDataType; }
 
     // The working copies the pages edit.
     AtBorder border;
     AtPattrn pattern;
+    // The first list frame's grid line and switches (list sheet only).
+    GridSettings grid;
 
     // OK: one undo step (pUndo may be null), then the writing.
     void Apply(IReportViewUndo* pUndo);
@@ -52,6 +58,7 @@ private:
     AtBorder m_merged;
     bool m_bPatternPage = true;
     bool m_bFontPage = false;
+    bool m_bAllLists = false;
     int m_nDataType = kNoDataType;
 };
 

@@ -23,6 +23,7 @@
 #include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
+#include "layout/model/AtListFr.h"
 #include "layout/props/CLine.h"
 #include "view/ReportView.h"
 
@@ -140,6 +141,39 @@ TEST_F(FormatSheetWindowTest, APageNotBuiltYetIsToldAndTheCurrentPageStays) {
     EXPECT_NE(m_messages.texts[0].find("not built"), std::string::npos) << m_messages.texts[0];
     EXPECT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPagePattern);
     EXPECT_NE(dialog.FindWindow(IDC_PATTERN_PICKER), nullptr);
+}
+
+TEST_F(FormatSheetWindowTest, ListFramesGetTheListSheetWhoseGridPageSetsTheirGrid) {
+    AtListFr first(SIZE{500, 300});
+    AtListFr second(SIZE{500, 300});
+    first.SetGridFlags(TRUE, TRUE, FALSE, FALSE);
+    FormatSheetModel sheet({&first, &second});
+    StepRunner runner;
+    runner.steps = [&](wxDialog& dialog) {
+        auto& tabs = dynamic_cast<D_Tab&>(dialog);
+        ASSERT_NE(dynamic_cast<D_ListFormat*>(&dialog), nullptr);
+        Click(dialog, fmtdlg::kPageGrid);
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageGrid);
+        // No line clears the switches; a switch turned on brings a line back.
+        Pick(dialog, IDC_GRID_LINE_STYLE, 0);
+        auto* pRows = dynamic_cast<wxCheckBox*>(dialog.FindWindow(IDC_GRID_FIRST_SWITCH + 3));
+        ASSERT_NE(pRows, nullptr);
+        EXPECT_FALSE(dynamic_cast<wxCheckBox*>(dialog.FindWindow(IDC_GRID_FIRST_SWITCH))->GetValue());
+        pRows->SetValue(true);
+        wxCommandEvent click(wxEVT_CHECKBOX, IDC_GRID_FIRST_SWITCH + 3);
+        click.SetEventObject(pRows);
+        pRows->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(dynamic_cast<CLineStyleComboBox*>(dialog.FindWindow(IDC_GRID_LINE_STYLE))->GetCurSel(), 1);
+    };
+    ASSERT_TRUE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageGrid, nullptr, runner));
+    for (AtListFr* pList : {&first, &second}) {
+        BOOL b[4] = {};
+        pList->GetGridFlags(b[0], b[1], b[2], b[3]);
+        EXPECT_FALSE(b[0]);
+        EXPECT_FALSE(b[1]);
+        EXPECT_TRUE(b[3]);
+        EXPECT_EQ(pList->GetGridLine().GetStyle(), 1);
+    }
 }
 
 }  // namespace

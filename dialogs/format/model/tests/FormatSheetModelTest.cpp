@@ -1,10 +1,12 @@
 // The Format sheet's working copies: the pattern and border pages' rules on
 // mixed values, the merge of the selection's formats, and what OK writes.
 #include "dialogs/format/model/FormatSheetModel.h"
+#include "dialogs/format/model/GridPage.h"
 #include "dialogs/format/model/PatternBorderPages.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 
 #include "ZelTextIds.h"
+#include "layout/model/AtListFr.h"
 #include "layout/props/CLine.h"
 #include "view/ReportView.h"
 
@@ -115,6 +117,48 @@ TEST(FormatSheetModelTest, TheMergedFormatsAreWrittenWhereTheyWereChangedAndMixe
     }
     EXPECT_EQ(pA->GetBorder(nullptr, FALSE).GetSide(3).GetStyle(), 5);
     EXPECT_EQ(pB->GetBorder(nullptr, FALSE).GetSide(3).GetStyle(), 1);
+}
+
+TEST(GridPageTest, NoLineClearsTheSwitchesAndASwitchTurnedOnBringsBackABlackLine) {
+    GridPageState page({4, 0x00FF00, {true, false, true, true}});
+    page.ChooseStyle(0);
+    EXPECT_EQ(page.Settings().switches, (std::array<bool, 4>{false, false, false, false}));
+    page.ClickSwitch(1, true);
+    EXPECT_EQ(page.Settings().nStyle, 1);
+    EXPECT_EQ(page.Settings().colour, kBlack);
+    EXPECT_TRUE(page.Settings().switches[1]);
+    // With a line, a switch changes nothing else.
+    page.ChooseColour(0x0000FF);
+    page.ClickSwitch(3, true);
+    EXPECT_EQ(page.Settings().colour, 0x0000FFu);
+}
+
+TEST(FormatSheetModelTest, OnlyListFramesGetTheGridPageAndOkWritesTheirGridLineAndSwitches) {
+    BoxFrame frame;
+    FormatSheetModel boxes(std::vector<AtRepObj*>{frame.Add("A", 0, 0, 10, 10)});
+    EXPECT_FALSE(boxes.HasGridPage());
+    AtListFr first(SIZE{500, 300});
+    AtListFr second(SIZE{500, 300});
+    CLine line;
+    line.SetStyleAndColour(2, 0x0000FF);
+    first.CopyGridLine(line);
+    first.SetGridFlags(TRUE, FALSE, TRUE, FALSE);
+    FormatSheetModel sheet({&first, &second});
+    ASSERT_TRUE(sheet.HasGridPage());
+    EXPECT_EQ(sheet.grid.nStyle, 2);
+    EXPECT_EQ(sheet.grid.switches, (std::array<bool, 4>{true, false, true, false}));
+    sheet.grid.nStyle = 5;
+    sheet.grid.switches = {false, true, false, true};
+    sheet.Apply(nullptr);
+    for (AtListFr* pList : {&first, &second}) {
+        EXPECT_EQ(pList->GetGridLine().GetStyle(), 5);
+        EXPECT_EQ(pList->GetGridLine().GetColour(), 0x0000FFu);
+        BOOL b[4] = {};
+        pList->GetGridFlags(b[0], b[1], b[2], b[3]);
+        EXPECT_FALSE(b[0]);
+        EXPECT_TRUE(b[1]);
+        EXPECT_TRUE(b[3]);
+    }
 }
 
 }  // namespace
