@@ -3,7 +3,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "NotBuilt.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -56,9 +55,7 @@ D_Sub* D_Object::CreatePage(int nPageId) {
     case fmtdlg::kPageAlign: return new D_Align(*this, m_sheet);
     case fmtdlg::kPageSize: return new D_Size(*this, m_sheet);
     case fmtdlg::kPageEvent: return new D_PageEvent(*this, m_sheet);
-    case fmtdlg::kPageColumnTitle:
-        // The column-title page of a list column.
-        ZEL_NOT_BUILT();
+    case fmtdlg::kPageColumnTitle: return new D_ColumnTitleTab(*this, m_sheet);
     default: return nullptr;
     }
 }

@@ -1,5 +1,5 @@
-// The pages of the object property sheet: alignment (10014), size (10015)
-// and page events (10016). Each shows the sheet's model and hands its values
+// The pages of the object property sheet: alignment (10014), size (10015),
+// page events (10016) and the column title (11490). Each shows the sheet's model and hands its values
 // back in CanAccept.
 #pragma once
 
@@ -15,6 +15,7 @@ class CNumEdit;
 class wxCheckBox;
 class wxChoice;
 class wxStaticText;
+class wxTextCtrl;
 class wxWindow;
 
 namespace fmtdlg {
@@ -36,6 +37,8 @@ constexpr int IDC_SIZE_PICTURE_OPTION = 10118;
 constexpr int IDC_PAGE_EVENT_FIRST_BOX = 10124;  // 10124 to 10129
 constexpr int IDC_PAGE_EVENT_FIRST_CELL = 10130;  // 10130 to 10138
 constexpr int IDC_PAGE_EVENT_REPEAT = 11228;
+constexpr int IDC_COLUMN_TITLE = 11492;
+constexpr int IDC_COLUMN_TITLE_FROM_COLUMNS = 11493;
 
 class D_Align : public D_Sub {
 public:
@@ -93,4 +96,15 @@ private:
     std::array<wxCheckBox*, 6> m_boxes{};
     std::array<wxWindow*, 9> m_cells{};
     wxCheckBox* m_pRepeat;
+};
+
+class D_ColumnTitleTab : public D_Sub {
+public:
+    D_ColumnTitleTab(D_Tab& host, fmtdlg::ObjectSheetModel& sheet);
+    bool CanAccept() override;
+
+private:
+    fmtdlg::ObjectSheetModel& m_sheet;
+    wxTextCtrl* m_pTitle;
+    wxCheckBox* m_pFromColumns;
 };

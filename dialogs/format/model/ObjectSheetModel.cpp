@@ -3,6 +3,7 @@
 #include "AtQuery.h"
 #include "CollLists.h"
 #include "ZelTextIds.h"
+#include "layout/model/AtDetail.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -42,6 +43,30 @@ ObjectSheetModel::ObjectSheetModel(std::vector<AtRepObj*> selection, IObjectShee
     GatherCandidates();
     align = GatherAlignWords(m_selection);
     if (IsSingle()) name = m_selection.front()->GetName();
+    if (IsSingle()) {
+        AtRepObj* pObject = m_selection.front();
+        if (auto* pTitle = dynamic_cast<AtTitleFr*>(pObject)) m_pColumn = dynamic_cast<AtDetail*>(pTitle->GetTitledEntry());
+        else if (auto* pList = dynamic_cast<AtListFr*>(pObject->GetParent())) m_pColumn = pList->FindColumnOf(pObject);
+    }
+    if (m_pColumn != nullptr) {
+        columnTitle = m_pColumn->GetName();
+        bColumnTitleFromColumns = !m_pColumn->IsNameFixed();
+    }
+}
+
+bool ObjectSheetModel::CanNameFromColumns() const { return m_pColumn != nullptr && m_pColumn->IsDataColumn(); }
+
+CString ObjectSheetModel::ColumnNames() const {
+    if (m_pColumn == nullptr) return CString();
+    // The column names itself from its body; its own name and mark are put
+    // back at once, so that nothing changes while the sheet is open.
+    const CString own = m_pColumn->GetName();
+    const BOOL bFixed = m_pColumn->IsNameFixed();
+    m_pColumn->SetNameAndFixed(own, FALSE);
+    m_pColumn->RefreshName();
+    const CString joined = m_pColumn->GetName();
+    m_pColumn->SetNameAndFixed(own, bFixed);
+    return joined;
 }
 
 void ObjectSheetModel::GatherSize() {
@@ -187,6 +212,10 @@ void ObjectSheetModel::ApplyCommon() {
         if (wDownSuppression != 0xFFFF) pObject->SetDownSuppression(wDownSuppression);
         if (wAcrossSuppression != 0xFFFF) pObject->SetAcrossSuppression(wAcrossSuppression);
         if (nRepeat != 2) pObject->SetKindCode(nRepeat);
+    }
+    if (m_pColumn != nullptr) {
+        m_pColumn->SetNameAndFixed(columnTitle, bColumnTitleFromColumns ? FALSE : TRUE);
+        m_pColumn->RefreshName();
     }
     m_bApplied = true;
 }

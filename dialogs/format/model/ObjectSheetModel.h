@@ -26,6 +26,7 @@
 #include <functional>
 #include <vector>
 
+class AtDetail;
 class AtRepObj;
 
 namespace fmtdlg {
@@ -104,6 +105,18 @@ public:
     // list frame's band the selected objects share (none otherwise).
     const std::vector<AtRepObj*>& ReferenceCandidates() const { return m_candidates; }
 
+    // ---- the column title (one object that is a list column) ----
+    // The list column the single object is or titles; null otherwise.
+    AtDetail* ColumnEntry() const { return m_pColumn; }
+    // Whether the title may follow the column's values (its body shows a
+    // query column and is no frame).
+    bool CanNameFromColumns() const;
+    CString columnTitle;
+    // On: the title is the names of the body's query columns.
+    bool bColumnTitleFromColumns = false;
+    // The names of the body's query columns, as such a title reads.
+    CString ColumnNames() const;
+
     // ---- the name (one object) ----
     CString name;
     bool bNameModified = false;
@@ -132,6 +145,7 @@ private:
     bool m_bInsideBands = true;
     bool m_bApplied = false;
     std::vector<AtRepObj*> m_candidates;
+    AtDetail* m_pColumn = nullptr;
 };
 
 }  // namespace fmtdlg

@@ -24,6 +24,8 @@
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
+#include "layout/model/AtDetail.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 
@@ -135,6 +137,26 @@ TEST_F(ObjectSheetWindowTest, ADisabledFirstPageOpensTheRememberedPageAndCancelW
     EXPECT_TRUE(m_view.undo.empty());
     EXPECT_EQ(pTop->GetDownSuppression(), 0);
     EXPECT_EQ(pTop->GetName(), CString("Top"));
+}
+
+TEST_F(ObjectSheetWindowTest, AListColumnsTitleIsEditedOnItsOwnTab) {
+    AtListFr list(SIZE{500, 300});
+    AtRect* pBody = fmtdlgtest::Box("Amount box", 100, 20);
+    AtDetail* pColumn = list.AddColumn(pBody, nullptr);
+    ASSERT_NE(pColumn, nullptr);
+    pColumn->SetNameAndFixed("Amount", TRUE);
+    ObjectSheetModel sheet({pBody}, m_view);
+    D_Object dialog(nullptr, sheet, fmtdlg::kPageColumnTitle);
+    EXPECT_TRUE(dialog.GetTabButton(fmtdlg::kPageColumnTitle)->IsShown());
+    ASSERT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPageColumnTitle);
+    auto& title = Control<wxTextCtrl>(dialog, IDC_COLUMN_TITLE);
+    EXPECT_EQ(title.GetValue(), "Amount");
+    // A box shows no query column: its title cannot follow the values.
+    EXPECT_FALSE(dialog.FindWindow(IDC_COLUMN_TITLE_FROM_COLUMNS)->IsEnabled());
+    title.ChangeValue("Total");
+    Click(dialog, wxID_OK);
+    EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+    EXPECT_EQ(pColumn->GetName(), CString("Total"));
 }
 
 TEST_F(ObjectSheetWindowTest, TheAlignmentPageOfTwoObjectsLooksAsItsGolden) {

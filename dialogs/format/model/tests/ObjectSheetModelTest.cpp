@@ -4,6 +4,8 @@
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 
 #include "ZelTextIds.h"
+#include "layout/model/AtDetail.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,34 @@ TEST(ObjectSheetModelTest, AGrowingWidthTheObjectsDoNotAllowIsWrittenAsAFittedFi
     ASSERT_TRUE(sheet.ConfirmOK(nullptr));
     EXPECT_EQ(pA->GetHorizontalMode(), SIZE_MODE_FIXED);
     EXPECT_EQ(pA->GetWidth(), 600);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectSheetModelTest, AListColumnsTitleIsReadAndWrittenForItsOneObject) {
+    AtListFr list(SIZE{500, 300});
+    AtRect* pBody = fmtdlgtest::Box("Amount box", 100, 20);
+    AtDetail* pColumn = list.AddColumn(pBody, nullptr);
+    ASSERT_NE(pColumn, nullptr);
+    pColumn->SetNameAndFixed("Amount", TRUE);
+    RecordingSheetView view;
+    ObjectSheetModel sheet({pBody}, view);
+    EXPECT_TRUE(sheet.HasListColumn());
+    ASSERT_EQ(sheet.ColumnEntry(), pColumn);
+    EXPECT_EQ(sheet.columnTitle, CString("Amount"));
+    EXPECT_FALSE(sheet.bColumnTitleFromColumns);
+    EXPECT_FALSE(sheet.CanNameFromColumns());  // a box shows no query column
+    // Reading the columns' names leaves the column as it was.
+    sheet.ColumnNames();
+    EXPECT_EQ(pColumn->GetName(), CString("Amount"));
+    EXPECT_TRUE(pColumn->IsNameFixed());
+    sheet.columnTitle = "Total amount";
+    ASSERT_TRUE(sheet.ConfirmOK(nullptr));
+    EXPECT_EQ(pColumn->GetName(), CString("Total amount"));
+    EXPECT_TRUE(pColumn->IsNameFixed());
+    EXPECT_FALSE(sheet.IsAlignTabEnabled());  // in a list frame
 }
 
 }  // namespace
