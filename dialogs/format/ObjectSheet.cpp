@@ -27,7 +27,7 @@ std::vector<D_Tab::PageTab> ObjectPages() {
 
 D_Object::D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage)
     : D_Tab(pParent, kObjectSheetTemplate, Text(IDS_OBJECT_SHEET_TITLE), ObjectPages(), nFirstPage, &s_nLastObjectPage,
-            wxSize(380, 180), 28),
+            wxSize(460, 180), 28),
       m_sheet(sheet) {
     // The name of one object (several have none to edit).
     const wxPoint below = BelowFrame();

@@ -32,6 +32,8 @@ constexpr int IDC_SIZE_HEIGHT_MODE = 10086;
 constexpr int IDC_SIZE_WIDTH = 10079;
 constexpr int IDC_SIZE_HEIGHT = 10115;
 constexpr int IDC_SIZE_SPACING = 10080;
+constexpr int IDC_SIZE_WIDTH_VALUES = 10081;
+constexpr int IDC_SIZE_HEIGHT_VALUES = 10091;
 constexpr int IDC_SIZE_PICTURE_MODE = 10117;
 constexpr int IDC_SIZE_PICTURE_OPTION = 10118;
 constexpr int IDC_PAGE_EVENT_FIRST_BOX = 10124;  // 10124 to 10129
@@ -70,7 +72,9 @@ private:
 
     fmtdlg::ObjectSheetModel& m_sheet;
     fmtdlg::SizePageState m_state;
-    std::vector<fmtdlg::SizeEntry> m_widthModes, m_heightModes;
+    std::vector<fmtdlg::SizeEntry> m_widthModes, m_heightModes, m_widthValues, m_heightValues;
+    wxChoice* m_pWidthValues;
+    wxChoice* m_pHeightValues;
     wxChoice* m_pWidthMode;
     wxChoice* m_pHeightMode;
     CNumEdit* m_pWidth;

@@ -31,7 +31,9 @@ D_Size::D_Size(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
       m_sheet(sheet),
       m_state(fmtdlg::ReadSizePage(sheet, PrefGetMetricUnits() != 0)),
       m_widthModes(fmtdlg::WidthModeEntries(sheet)),
-      m_heightModes(fmtdlg::HeightModeEntries(sheet)) {
+      m_heightModes(fmtdlg::HeightModeEntries(sheet)),
+      m_widthValues(fmtdlg::SizeValueEntries(sheet, true)),
+      m_heightValues(fmtdlg::SizeValueEntries(sheet, false)) {
     const wxString unit = Text(m_state.bMetric ? IDS_SIZE_UNIT_CM : IDS_SIZE_UNIT_IN);
     new wxStaticText(this, wxID_ANY, Text(IDS_SIZE_WIDTH_LABEL), wxPoint(10, 14));
     m_pWidthMode = new wxChoice(this, IDC_SIZE_WIDTH_MODE, wxPoint(90, 8), wxSize(150, -1));
@@ -45,6 +47,24 @@ D_Size::D_Size(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
     m_pHeight->SetSize(250, 46, 70, -1);
     m_pHeight->SetMaxLength(6);
     m_pHeightUnit = new wxStaticText(this, wxID_ANY, unit, wxPoint(326, 52));
+    // The value lists: a length taken from the selection or the content.
+    m_pWidthValues = new wxChoice(this, IDC_SIZE_WIDTH_VALUES, wxPoint(350, 8), wxSize(100, -1));
+    m_pHeightValues = new wxChoice(this, IDC_SIZE_HEIGHT_VALUES, wxPoint(350, 46), wxSize(100, -1));
+    for (const fmtdlg::SizeEntry& entry : m_widthValues) m_pWidthValues->Append(Text(entry.text));
+    for (const fmtdlg::SizeEntry& entry : m_heightValues) m_pHeightValues->Append(Text(entry.text));
+    m_pWidthValues->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
+        const int nEntry = m_widthValues[static_cast<size_t>(event.GetSelection())].nWord;
+        m_state.nShownWidth = fmtdlg::ToShown(fmtdlg::SizeValueOfEntry(m_sheet, true, nEntry, 0), m_state.bMetric);
+        m_pWidth->ChangeValue(Text(fmtdlg::LengthText(m_state.nShownWidth)));
+        m_pWidthValues->SetSelection(wxNOT_FOUND);
+    });
+    m_pHeightValues->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
+        const int nEntry = m_heightValues[static_cast<size_t>(event.GetSelection())].nWord;
+        const int nRoom = fmtdlg::ToLayout(m_state.nShownWidth, m_state.bMetric);
+        m_state.nShownHeight = fmtdlg::ToShown(fmtdlg::SizeValueOfEntry(m_sheet, false, nEntry, nRoom), m_state.bMetric);
+        m_pHeight->ChangeValue(Text(fmtdlg::LengthText(m_state.nShownHeight)));
+        m_pHeightValues->SetSelection(wxNOT_FOUND);
+    });
     m_pSpacingLabel = new wxStaticText(this, wxID_ANY, Text(IDS_SIZE_SPACING_LABEL), wxPoint(10, 90));
     m_pSpacing = new CNumEdit(this, IDC_SIZE_SPACING, false, false);
     m_pSpacing->SetSize(90, 84, 70, -1);
@@ -99,6 +119,8 @@ void D_Size::ShowState() {
     m_pWidthUnit->Show(bWidth);
     m_pHeight->Show(bHeight);
     m_pHeightUnit->Show(bHeight);
+    m_pWidthValues->Show(bWidth && !m_widthValues.empty());
+    m_pHeightValues->Show(bHeight && !m_heightValues.empty());
     // The rows measured matter only for the content's size, and only where
     // every object can stretch.
     const bool bSpacing = m_sheet.bStretchable &&

@@ -7,7 +7,9 @@
 #include "dialogs/format/model/ObjectSheetModel.h"
 #include "layout/model/AtRepObj.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fmtdlg {
 
@@ -112,6 +114,18 @@ std::vector<SizeEntry> SizeValueEntries(const ObjectSheetModel& sheet, bool bWid
         entries.push_back({TextField(IDS_SIZE_VALUE_LIST, 2), 2});
     }
     return entries;
+}
+
+int SizeValueOfEntry(ObjectSheetModel& sheet, bool bWidth, int nEntry, int nWidth) {
+    if (nEntry == 2) return sheet.View().MeasureContent(bWidth, true, nWidth);
+    const std::vector<PlacedInstance> instances = sheet.View().CollectInstances();
+    if (instances.empty()) return bWidth ? sheet.nWidth : sheet.nHeight;
+    int nResult = nEntry == 0 ? std::numeric_limits<int>::max() : 0;
+    for (const PlacedInstance& instance : instances) {
+        const int n = bWidth ? instance.rect.Width() : instance.rect.Height();
+        nResult = nEntry == 0 ? std::min(nResult, n) : std::max(nResult, n);
+    }
+    return nResult;
 }
 
 SizePageState ReadSizePage(const ObjectSheetModel& sheet, bool bMetric) {

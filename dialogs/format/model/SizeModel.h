@@ -61,6 +61,12 @@ std::vector<SizeEntry> HeightModeEntries(const ObjectSheetModel& sheet);
 // which field).
 std::vector<SizeEntry> SizeValueEntries(const ObjectSheetModel& sheet, bool bWidth);
 
+// The length an entry of the value list gives, in layout units: entry 0
+// the smallest and 1 the largest of the selected instances on the page,
+// entry 2 the one object's content measured over the rows (a height in the
+// room of nWidth).
+int SizeValueOfEntry(ObjectSheetModel& sheet, bool bWidth, int nEntry, int nWidth);
+
 // What the page holds while it is open.
 struct SizePageState {
     bool bMetric = true;

@@ -75,6 +75,7 @@ protected:
 };
 
 TEST_F(ObjectSheetWindowTest, ThePagesEditTheModelAndOkWritesEveryObjectInOneUndoStep) {
+    m_view.instances = m_frame.Instances();
     ObjectSheetModel sheet(m_frame.boxes, m_view);
     D_Object dialog(nullptr, sheet, fmtdlg::kPageSize);
     ASSERT_TRUE(dialog.IsStarted());
@@ -87,6 +88,9 @@ TEST_F(ObjectSheetWindowTest, ThePagesEditTheModelAndOkWritesEveryObjectInOneUnd
     Choose(dialog, IDC_SIZE_WIDTH_MODE, Text(IDS_SIZE_TEXT_FIXED));
     auto& width = Control<wxTextCtrl>(dialog, IDC_SIZE_WIDTH);
     EXPECT_TRUE(width.IsShown());
+    // The value list: the largest of the selected instances.
+    Choose(dialog, IDC_SIZE_WIDTH_VALUES, "Largest");
+    EXPECT_EQ(width.GetValue(), "3.00");
     width.SetValue("2.5");
     // To the alignment page: the size page hands its values over.
     Click(dialog, fmtdlg::kPageAlign);

@@ -94,4 +94,18 @@ TEST(SizeModelTest, AGrowingWidthTheObjectsDoNotAllowOpensFixedAtItsContentFitte
     EXPECT_EQ(sheet.nWidth, 400);
 }
 
+TEST(SizeModelTest, TheValueListGivesTheSmallestOrLargestInstanceOrTheScannedContent) {
+    BoxFrame frame;
+    frame.Add("A", 0, 0, 100, 50);
+    frame.Add("B", 0, 60, 240, 30);
+    RecordingSheetView view;
+    view.instances = frame.Instances();
+    ObjectSheetModel sheet(frame.boxes, view);
+    EXPECT_EQ(SizeValueOfEntry(sheet, true, 0, 0), 100);
+    EXPECT_EQ(SizeValueOfEntry(sheet, true, 1, 0), 240);
+    EXPECT_EQ(SizeValueOfEntry(sheet, false, 0, 0), 30);
+    EXPECT_EQ(SizeValueOfEntry(sheet, true, 2, 0), view.nScannedWidth);
+    EXPECT_EQ(view.measured.back(), "width scanned");
+}
+
 }  // namespace
