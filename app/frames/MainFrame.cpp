@@ -14,6 +14,7 @@
 #include "MainToolBars.h"
 #include "ReportPageView.h"
 #include "PrintCommands.h"
+#include "FormatCommand.h"
 #include "QueryCommand.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
@@ -145,6 +146,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsAppCommand(nCommand)) return IsAppCommandEnabled(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
+    if (IsFormatCommand(nCommand)) return IsFormatCommandEnabled(GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
@@ -216,6 +218,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 if (toolbars::IsLaunchCommand(static_cast<UINT>(nCommand)))
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
                 if (IsQueryCommand(nCommand)) RunQueryCommand(GetActiveReportWindow(), this, m_runner);
+                if (IsFormatCommand(nCommand)) RunFormatCommand(nCommand, GetActiveReportWindow(), this, m_runner);
                 break;
         }
     });

@@ -1,5 +1,6 @@
 #include "ReportPageView.h"
 
+#include "FormatCommand.h"
 #include "QueryCommand.h"
 
 #include "ReportViewMouse.h"
@@ -352,6 +353,8 @@ wxMenu* BuildReportEditMenu() {
     pMenu->Append(ID_EDIT_REDO_STEP, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_REDO)));
     pMenu->AppendSeparator();
     pMenu->Append(ID_QUERY_EDIT, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_QUERY)));
+    pMenu->Append(ID_OBJECT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_OBJECT_PROPERTIES)));
+    pMenu->Append(ID_FORMAT_OBJECTS, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_FORMAT)));
     return pMenu;
 }
 

@@ -16,10 +16,13 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolbar.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -43,9 +46,14 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
 #include "app/frames/DesktopPrinterDevice.h"
+#include "app/frames/FormatCommand.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "controls/Pickers.h"
+#include "dialogs/format/FormatSheet.h"
+#include "dialogs/format/ObjectSheetPages.h"
+#include "dialogs/format/model/SizeModel.h"
 #include "view/ReportViewInput.h"
 #include "ZelTextIds.h"
 #include "output/instances/InTextFr.h"
@@ -69,14 +77,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers every dialog without showing it (the start-up choice is closed).
+// Answers every dialog without showing it (the start-up choice is closed);
+// a test may answer a dialog by its name.
 class QuietRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override {
         asked.push_back(name);
         if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
-        return wxID_CANCEL;
+        auto handler = handlers.find(name);
+        return handler != handlers.end() ? handler->second(dialog) : static_cast<int>(wxID_CANCEL);
     }
+    std::map<std::string, std::function<int(wxDialog&)>> handlers;
     std::vector<std::string> asked;
     std::vector<std::string> messages;
 };
@@ -626,4 +637,110 @@ TEST_F(ReportViewWindowTest, UndoAndRedoBringTheLayoutBackIntoTheWindow) {
         view.GetEventHandler()->ProcessEvent(mouse);
     }
     EXPECT_NE(view.Input()->Selection().FindRange(pTitle->GetLayoutObject()), nullptr);
+}
+
+namespace {
+
+// The layout object of the first text on the view's first page: the title.
+AtRepObj* FirstPageTitle(ReportPageView& view) {
+    view.Core()->FirstPage();
+    std::vector<InRepObj*> instances;
+    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
+    for (InRepObj* pInstance : instances)
+        if (pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) return pInstance->GetLayoutObject();
+    return nullptr;
+}
+
+}  // namespace
+
+// Edit > Object Properties on the selected title: the sheet opens on it,
+// its Size page halves the width, and OK writes it in one undo step that
+// the Edit menu's Undo takes back.
+TEST_F(ReportViewWindowTest, TheObjectPropertiesCommandResizesTheSelectedTitleInOneUndoStep) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    AtRepObj* pTitle = FirstPageTitle(view);
+    ASSERT_NE(pTitle, nullptr);
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    view.UndoStack().Clear();
+    view.Input()->Selection().Clear();
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_OBJECT_PROPERTIES));
+    view.Input()->Selection().SelectAllOf(pTitle);
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_OBJECT_PROPERTIES));
+    const int nWidth = pTitle->GetWidth();
+    P().runner.handlers["object-sheet"] = [](wxDialog& dialog) {
+        auto click = [&](int nId) {
+            wxCommandEvent event(wxEVT_BUTTON, nId);
+            event.SetEventObject(dialog.FindWindow(nId));
+            dialog.FindWindow(nId)->GetEventHandler()->ProcessEvent(event);
+        };
+        click(10015);
+        auto* pWidth = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(IDC_SIZE_WIDTH));
+        if (pWidth == nullptr) return static_cast<int>(wxID_CANCEL);
+        const int nShown = fmtdlg::ReadLength(CString(pWidth->GetValue().utf8_str()));
+        pWidth->SetValue(wxString::FromUTF8(fmtdlg::LengthText(nShown / 2).GetString()));
+        click(wxID_OK);
+        return dialog.GetReturnCode();
+    };
+    frame.RunCommand(ID_OBJECT_PROPERTIES);
+    P().runner.handlers.erase("object-sheet");
+    EXPECT_EQ(P().runner.asked.back(), "object-sheet");
+    EXPECT_NEAR(pTitle->GetWidth(), nWidth / 2, 3);
+    EXPECT_TRUE(view.UndoStack().CanUndo());
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+
+    // Undo brings the old width back; the later tests see it.
+    wxCommandEvent undo(wxEVT_MENU, ID_EDIT_UNDO_STEP);
+    undo.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(undo);
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    // The undone report is a new one: its title is found again.
+    pTitle = FirstPageTitle(view);
+    ASSERT_NE(pTitle, nullptr);
+    EXPECT_EQ(pTitle->GetWidth(), nWidth);
+    view.UndoStack().Clear();
+    view.Input()->Selection().Clear();
+}
+
+// Edit > Format on the selected title: the Format sheet's pattern page
+// gives it pattern 5, written after one undo step.
+TEST_F(ReportViewWindowTest, TheFormatCommandGivesTheSelectedTitleAPattern) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    AtRepObj* pTitle = FirstPageTitle(view);
+    ASSERT_NE(pTitle, nullptr);
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    view.UndoStack().Clear();
+    view.Input()->Selection().Clear();
+    view.Input()->Selection().SelectAllOf(pTitle);
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_FORMAT_OBJECTS));
+    P().runner.handlers["format-sheet"] = [](wxDialog& dialog) {
+        wxCommandEvent tab(wxEVT_BUTTON, fmtdlg::kPagePattern);
+        tab.SetEventObject(dialog.FindWindow(fmtdlg::kPagePattern));
+        dialog.FindWindow(fmtdlg::kPagePattern)->GetEventHandler()->ProcessEvent(tab);
+        auto* pPicker = dynamic_cast<CPattrnComboBox*>(dialog.FindWindow(IDC_PATTERN_PICKER));
+        if (pPicker == nullptr) return static_cast<int>(wxID_CANCEL);
+        pPicker->SetSelection(5);
+        wxCommandEvent pick(wxEVT_COMBOBOX, IDC_PATTERN_PICKER);
+        pick.SetEventObject(pPicker);
+        pPicker->GetEventHandler()->ProcessEvent(pick);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        return dialog.GetReturnCode();
+    };
+    frame.RunCommand(ID_FORMAT_OBJECTS);
+    P().runner.handlers.erase("format-sheet");
+    EXPECT_EQ(P().runner.asked.back(), "format-sheet");
+    EXPECT_EQ(pTitle->GetPattern(nullptr, FALSE).GetStyle(), 5);
+    EXPECT_TRUE(view.UndoStack().CanUndo());
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    wxCommandEvent undo(wxEVT_MENU, ID_EDIT_UNDO_STEP);
+    undo.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(undo);
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    view.UndoStack().Clear();
+    view.Input()->Selection().Clear();
 }

@@ -1,0 +1,69 @@
+#include "FormatCommand.h"
+
+#include <vector>
+
+#include "ChildFrame.h"
+#include "NotBuilt.h"
+#include "ReportPageView.h"
+#include "app/ReportDocument.h"
+#include "dialogs/format/FormatSheet.h"
+#include "dialogs/format/ObjectSheet.h"
+#include "dialogs/format/model/ObjectSheetModel.h"
+#include "dialogs/format/model/ReportViewSheetHost.h"
+#include "layout/model/AtRepFr.h"
+#include "view/ReportView.h"
+#include "view/ReportViewInput.h"
+#include "view/UndoStack.h"
+
+namespace {
+
+// The sheet's undo step goes onto the window's undo stack.
+class WindowUndo : public IReportViewUndo {
+public:
+    explicit WindowUndo(Undo& undo) : m_undo(undo) {}
+    void PushUndo(UINT nTextId, BOOL bClearRedo) override { m_undo.PushEvent(nTextId, bClearRedo); }
+
+private:
+    Undo& m_undo;
+};
+
+bool SelectedObjects(ChildFrame* pActive, std::vector<AtRepObj*>& objects) {
+    if (pActive == nullptr || pActive->Document().GetReport() == nullptr) return false;
+    ReportViewInput* pInput = pActive->View().Input();
+    return pInput != nullptr && pInput->Selection().GetSelectedObjects(objects) && !objects.empty();
+}
+
+}  // namespace
+
+bool IsFormatCommand(int nCommand) { return nCommand == ID_OBJECT_PROPERTIES || nCommand == ID_FORMAT_OBJECTS; }
+
+bool IsFormatCommandEnabled(ChildFrame* pActive) {
+    std::vector<AtRepObj*> objects;
+    return CZelDoc::IsLayoutEditAllowed() && SelectedObjects(pActive, objects);
+}
+
+void RunFormatCommand(int nCommand, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner) {
+    std::vector<AtRepObj*> objects;
+    if (!CZelDoc::IsLayoutEditAllowed() || !SelectedObjects(pActive, objects)) return;
+    ReportPageView& view = pActive->View();
+    WindowUndo undo(view.UndoStack());
+    if (nCommand == ID_FORMAT_OBJECTS) {
+        fmtdlg::FormatSheetModel sheet(objects);
+        if (!RunFormatSheet(pParent, sheet, 0, &undo, runner)) return;
+        pActive->Document().SetModifiedFlag(TRUE);
+        view.UpdateView(kHintRebuild);
+        view.Refresh();
+        return;
+    }
+    bool bAllReportFrames = true;
+    for (AtRepObj* pObject : objects)
+        if (dynamic_cast<AtRepFr*>(pObject) == nullptr) bAllReportFrames = false;
+    // The report frame's properties are the report properties dialog's.
+    if (bAllReportFrames) ZEL_NOT_BUILT();
+    fmtdlg::ReportViewSheetHost host(*view.Core(), view.Input()->Selection(), &undo);
+    fmtdlg::ObjectSheetModel sheet(objects, host);
+    if (!RunObjectSheet(pParent, sheet, 0, runner)) return;
+    pActive->Document().SetModifiedFlag(TRUE);
+    view.UpdateView(kHintRebuild);
+    view.Refresh();
+}

@@ -1,0 +1,249 @@
+#include "dialogs/format/FormatSheet.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+
+#include <memory>
+
+#include "NotBuilt.h"
+#include "WxModal.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "controls/Pickers.h"
+#include "layout/props/CLine.h"
+
+namespace {
+
+constexpr UINT kFormatSheetTemplate = 300;
+constexpr UINT kPatternHelpId = 309;
+constexpr UINT kBorderHelpId = 308;
+// The page shown last in a Format sheet, for the program's run.
+int s_nLastFormatPage = 0;
+int s_nLastListFormatPage = 0;
+constexpr UINT kListFormatSheetTemplate = 318;
+constexpr UINT kGridHelpId = 305;
+
+wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+
+std::vector<D_Tab::PageTab> FormatPages() {
+    return {{fmtdlg::kPageDataFormat, IDS_TAB_DATA_FORMAT},
+            {fmtdlg::kPageFont, IDS_TAB_FONT},
+            {fmtdlg::kPageBorder, IDS_TAB_BORDER},
+            {fmtdlg::kPagePattern, IDS_TAB_PATTERN}};
+}
+
+std::vector<D_Tab::PageTab> ListFormatPages() {
+    std::vector<D_Tab::PageTab> pages = FormatPages();
+    pages.push_back({fmtdlg::kPageGrid, IDS_TAB_GRID});
+    return pages;
+}
+
+// Until the data-format and font pages stand, a sheet asked for no page
+// and with none remembered starts on the border page rather than on a tab
+// whose page cannot be made.
+int StartPage(int nFirstPage, int nLastPage) {
+    return nFirstPage == 0 && nLastPage == 0 ? fmtdlg::kPageBorder : nFirstPage;
+}
+
+}  // namespace
+
+D_Format::D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage)
+    : D_Format(pParent, sheet, StartPage(nFirstPage, s_nLastFormatPage), FormatPages(), kFormatSheetTemplate,
+               &s_nLastFormatPage) {
+    Begin();
+}
+
+D_Format::D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage, std::vector<PageTab> pages,
+                   UINT nTemplateId, int* pLastPageStore)
+    : D_Tab(pParent, nTemplateId, Text(IDS_FORMAT_SHEET_TITLE), std::move(pages), nFirstPage, pLastPageStore,
+            wxSize(380, 180)),
+      m_sheet(sheet) {}
+
+void D_Format::Begin() {
+    const fmtdlg::FormatSheetModel& sheet = m_sheet;
+    EnableTab(fmtdlg::kPageDataFormat, sheet.HasDataFormatPage());
+    EnableTab(fmtdlg::kPageFont, sheet.HasFontPage());
+    EnableTab(fmtdlg::kPageBorder, sheet.HasBorderPage());
+    EnableTab(fmtdlg::kPagePattern, sheet.HasPatternPage());
+    StartPages();
+}
+
+D_Sub* D_Format::CreatePage(int nPageId) {
+    switch (nPageId) {
+    case fmtdlg::kPageBorder: return new CBordersDialog(*this, m_sheet.border);
+    case fmtdlg::kPagePattern: return new D_Pattrn(*this, m_sheet.pattern);
+    case fmtdlg::kPageDataFormat:
+    case fmtdlg::kPageFont:
+        // The data-format and font pages.
+        ZEL_NOT_BUILT();
+    default: return nullptr;
+    }
+}
+
+D_ListFormat::D_ListFormat(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage)
+    : D_Format(pParent, sheet, StartPage(nFirstPage, s_nLastListFormatPage), ListFormatPages(), kListFormatSheetTemplate,
+               &s_nLastListFormatPage) {
+    Begin();
+}
+
+D_Sub* D_ListFormat::CreatePage(int nPageId) {
+    if (nPageId == fmtdlg::kPageGrid) return new D_Grid(*this, m_sheet.grid);
+    return D_Format::CreatePage(nPageId);
+}
+
+// ---- grid ----
+
+D_Grid::D_Grid(D_Tab& host, fmtdlg::GridSettings& grid)
+    : D_Sub(host, fmtdlg::kPageGrid, kGridHelpId), m_caller(grid), m_state(grid) {
+    new wxStaticText(this, wxID_ANY, Text(IDS_BORDER_LINE_LABEL), wxPoint(10, 14));
+    m_pLineStyle = new CLineStyleComboBox(this, IDC_GRID_LINE_STYLE);
+    m_pLineStyle->SetSize(120, 8, 150, -1);
+    new wxStaticText(this, wxID_ANY, Text(IDS_BORDER_COLOUR_LABEL), wxPoint(10, 54));
+    m_pColour = new CColourNameComboBox(this, IDC_GRID_COLOUR);
+    m_pColour->SetSize(120, 48, 150, -1);
+    m_pLineStyle->FillStyles();
+    static constexpr UINT kSwitches[] = {IDS_GRID_FRAME, IDS_GRID_GROUPS, IDS_GRID_COLUMNS, IDS_GRID_ROWS};
+    for (int n = 0; n < 4; ++n) {
+        auto* pSwitch = new wxCheckBox(this, IDC_GRID_FIRST_SWITCH + n, Text(kSwitches[n]), wxPoint(10 + n * 90, 100));
+        pSwitch->Bind(wxEVT_CHECKBOX, [this, n, pSwitch](wxCommandEvent&) {
+            m_state.ClickSwitch(n, pSwitch->GetValue());
+            ShowState();
+        });
+        m_switches[static_cast<size_t>(n)] = pSwitch;
+    }
+    m_pColour->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseColour(m_pColour->GetSelectedValue());
+        ShowState();
+    });
+    m_pLineStyle->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseStyle(m_pLineStyle->GetCurSel());
+        ShowState();
+    });
+    ShowState();
+}
+
+void D_Grid::ShowState() {
+    const fmtdlg::GridSettings& grid = m_state.Settings();
+    m_pColour->SelectValue(grid.colour);
+    m_pLineStyle->SetLineColour(grid.colour);
+    m_pLineStyle->SetSelection(grid.nStyle >= 0 && grid.nStyle <= 10 ? grid.nStyle : 1);
+    for (int n = 0; n < 4; ++n) m_switches[static_cast<size_t>(n)]->SetValue(grid.switches[static_cast<size_t>(n)]);
+}
+
+bool D_Grid::CanAccept() {
+    m_caller = m_state.Settings();
+    return true;
+}
+
+// ---- fill pattern ----
+
+D_Pattrn::D_Pattrn(D_Tab& host, AtPattrn& pattern)
+    : D_Sub(host, fmtdlg::kPagePattern, kPatternHelpId), m_caller(pattern), m_state(pattern) {
+    new wxStaticText(this, wxID_ANY, Text(IDS_PATTERN_LABEL), wxPoint(10, 14));
+    m_pPicker = new CPattrnComboBox(this, IDC_PATTERN_PICKER);
+    m_pPicker->SetSize(120, 8, 200, -1);
+    new wxStaticText(this, wxID_ANY, Text(IDS_PATTERN_FOREGROUND_LABEL), wxPoint(10, 54));
+    m_pForeground = new CColourNameComboBox(this, IDC_PATTERN_FOREGROUND);
+    m_pForeground->SetSize(120, 48, 200, -1);
+    new wxStaticText(this, wxID_ANY, Text(IDS_PATTERN_BACKGROUND_LABEL), wxPoint(10, 94));
+    m_pBackground = new CColourNameComboBox(this, IDC_PATTERN_BACKGROUND);
+    m_pBackground->SetSize(120, 88, 200, -1);
+    m_pPicker->FillPatterns();
+    m_pPicker->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChoosePattern(m_pPicker->GetSelectedPattern());
+        ShowState();
+    });
+    m_pForeground->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseForeground(m_pForeground->GetSelectedValue());
+        ShowState();
+    });
+    m_pBackground->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseBackground(m_pBackground->GetSelectedValue());
+        ShowState();
+    });
+    ShowState();
+}
+
+void D_Pattrn::ShowState() {
+    // A mixed pattern shows nothing chosen.
+    if (m_state.IsMixed()) return;
+    const AtPattrn& working = m_state.Working();
+    m_pForeground->SelectValue(working.GetForeground());
+    m_pBackground->SelectValue(working.GetBackground());
+    m_pPicker->SetForeColour(working.GetForeground());
+    m_pPicker->SetBackColour(working.GetBackground());
+    m_pPicker->SelectPattern(working.GetStyle());
+    m_pPicker->Refresh();
+}
+
+bool D_Pattrn::CanAccept() {
+    m_state.Accept(m_caller);
+    return true;
+}
+
+// ---- border ----
+
+CBordersDialog::CBordersDialog(D_Tab& host, AtBorder& border)
+    : D_Sub(host, fmtdlg::kPageBorder, kBorderHelpId), m_caller(border), m_state(border) {
+    new wxStaticText(this, wxID_ANY, Text(IDS_BORDER_LINE_LABEL), wxPoint(10, 14));
+    m_pLineStyle = new CLineStyleComboBox(this, IDC_BORDER_LINE_STYLE);
+    m_pLineStyle->SetSize(120, 8, 150, -1);
+    new wxStaticText(this, wxID_ANY, Text(IDS_BORDER_COLOUR_LABEL), wxPoint(10, 54));
+    m_pColour = new CColourNameComboBox(this, IDC_BORDER_COLOUR);
+    m_pColour->SetSize(120, 48, 150, -1);
+    m_pLineStyle->FillStyles();
+    // The sides, in the border's order: a click selects one side, Ctrl adds it.
+    static constexpr UINT kSides[] = {IDS_BORDER_TOP, IDS_BORDER_RIGHT, IDS_BORDER_BOTTOM, IDS_BORDER_LEFT};
+    static constexpr int kSideX[] = {60, 110, 60, 10};
+    static constexpr int kSideY[] = {92, 118, 144, 118};
+    for (int nSide = 0; nSide < 4; ++nSide) {
+        auto* pSide = new wxCheckBox(this, IDC_BORDER_FIRST_SIDE + nSide, Text(kSides[nSide]),
+                                     wxPoint(kSideX[nSide], kSideY[nSide]));
+        pSide->Bind(wxEVT_CHECKBOX, [this, nSide](wxCommandEvent&) {
+            m_state.ClickSide(nSide, wxGetKeyState(WXK_CONTROL));
+            ShowState();
+        });
+        m_sides[static_cast<size_t>(nSide)] = pSide;
+    }
+    auto* pNone = new wxButton(this, IDC_BORDER_NONE, Text(IDS_BORDER_NONE), wxPoint(280, 8), wxSize(90, 28));
+    auto* pAll = new wxButton(this, IDC_BORDER_ALL, Text(IDS_BORDER_ALL), wxPoint(280, 44), wxSize(90, 28));
+    pNone->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_state.NoBorder();
+        ShowState();
+    });
+    pAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_state.AllSides();
+        ShowState();
+    });
+    m_pColour->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseColour(m_pColour->GetSelectedValue());
+        ShowState();
+    });
+    m_pLineStyle->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseLineStyle(m_pLineStyle->GetCurSel());
+        ShowState();
+    });
+    ShowState();
+}
+
+void CBordersDialog::ShowState() {
+    m_pColour->SelectValue(m_state.CurrentColour());
+    m_pLineStyle->SetLineColour(m_state.CurrentColour());
+    m_pLineStyle->SetSelection(m_state.LineStyleEntry());
+    for (int nSide = 0; nSide < 4; ++nSide) m_sides[static_cast<size_t>(nSide)]->SetValue(m_state.IsSideSelected(nSide));
+}
+
+bool CBordersDialog::CanAccept() {
+    m_state.Accept(m_caller);
+    return true;
+}
+
+bool RunFormatSheet(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage, IReportViewUndo* pUndo,
+                    IWxModalRunner& runner) {
+    std::unique_ptr<D_Format> pDialog = sheet.HasGridPage() ? std::make_unique<D_ListFormat>(pParent, sheet, nFirstPage)
+                                                             : std::make_unique<D_Format>(pParent, sheet, nFirstPage);
+    if (RunTabDialog(*pDialog, runner, "format-sheet") != wxID_OK) return false;
+    sheet.Apply(pUndo);
+    return true;
+}

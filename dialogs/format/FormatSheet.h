@@ -1,0 +1,107 @@
+// The Format sheet on the toolkit: the tabbed dialog over the Format
+// sheet's model (dialogs/format/model/FormatSheetModel.h) with its border
+// and fill-pattern pages, and for list frames the list sheet with its grid
+// page. Tabs the selection does not offer are disabled.
+// Run by the name "format-sheet".
+#pragma once
+
+#include "dialogs/format/TabDialog.h"
+#include "dialogs/format/model/FormatSheetModel.h"
+#include "dialogs/format/model/GridPage.h"
+#include "dialogs/format/model/PatternBorderPages.h"
+
+#include <array>
+
+class CColourNameComboBox;
+class CLineStyleComboBox;
+class CPattrnComboBox;
+class IWxModalRunner;
+class wxCheckBox;
+
+// Control ids of the pages.
+constexpr int IDC_PATTERN_PICKER = 11097;
+constexpr int IDC_PATTERN_FOREGROUND = 11098;
+constexpr int IDC_PATTERN_BACKGROUND = 11099;
+constexpr int IDC_BORDER_COLOUR = 11093;
+constexpr int IDC_BORDER_LINE_STYLE = 11092;
+constexpr int IDC_BORDER_FIRST_SIDE = 11100;  // 11100 to 11103: top, right, bottom, left
+constexpr int IDC_BORDER_NONE = 11095;
+constexpr int IDC_BORDER_ALL = 11096;
+
+constexpr int IDC_GRID_COLOUR = 10390;
+constexpr int IDC_GRID_LINE_STYLE = 10389;
+constexpr int IDC_GRID_FIRST_SWITCH = 10391;  // 10391 to 10394
+
+class D_Format : public D_Tab {
+public:
+    // nFirstPage 0 for the page shown last.
+    D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage);
+
+protected:
+    // The list sheet's: its own pages, template and remembered page.
+    D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage, std::vector<PageTab> pages,
+             UINT nTemplateId, int* pLastPageStore);
+    D_Sub* CreatePage(int nPageId) override;
+    // The tabs the selection offers, then the first page; run by the most
+    // derived constructor, whose pages are then the ones made.
+    void Begin();
+    fmtdlg::FormatSheetModel& m_sheet;
+};
+
+// The Format sheet of list frames, with the grid page.
+class D_ListFormat : public D_Format {
+public:
+    D_ListFormat(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage);
+
+protected:
+    D_Sub* CreatePage(int nPageId) override;
+};
+
+class D_Grid : public D_Sub {
+public:
+    D_Grid(D_Tab& host, fmtdlg::GridSettings& grid);
+    bool CanAccept() override;
+
+private:
+    void ShowState();
+
+    fmtdlg::GridSettings& m_caller;
+    fmtdlg::GridPageState m_state;
+    CColourNameComboBox* m_pColour;
+    CLineStyleComboBox* m_pLineStyle;
+    std::array<wxCheckBox*, 4> m_switches{};
+};
+
+class D_Pattrn : public D_Sub {
+public:
+    D_Pattrn(D_Tab& host, AtPattrn& pattern);
+    bool CanAccept() override;
+
+private:
+    void ShowState();
+
+    AtPattrn& m_caller;
+    fmtdlg::PatternPageState m_state;
+    CPattrnComboBox* m_pPicker;
+    CColourNameComboBox* m_pForeground;
+    CColourNameComboBox* m_pBackground;
+};
+
+class CBordersDialog : public D_Sub {
+public:
+    CBordersDialog(D_Tab& host, AtBorder& border);
+    bool CanAccept() override;
+
+private:
+    void ShowState();
+
+    AtBorder& m_caller;
+    fmtdlg::BorderPageState m_state;
+    CColourNameComboBox* m_pColour;
+    CLineStyleComboBox* m_pLineStyle;
+    std::array<wxCheckBox*, 4> m_sides{};
+};
+
+// Opens the sheet; true when OK wrote the formats (after one undo step).
+bool RunFormatSheet(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage, IReportViewUndo* pUndo,
+                    IWxModalRunner& runner);

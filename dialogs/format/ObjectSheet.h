@@ -1,0 +1,34 @@
+// The object property sheet on the toolkit: the tabbed dialog over the
+// sheet's model (dialogs/format/model/ObjectSheetModel.h) with its
+// alignment, size and page-event pages and the object's name. The opener
+// gathers the model from the selection; OK (the name accepted, the page
+// accepting) records the undo step and writes the model into the objects.
+// Run by the name "object-sheet".
+#pragma once
+
+#include "dialogs/format/TabDialog.h"
+#include "dialogs/format/model/ObjectSheetModel.h"
+
+class IWxModalRunner;
+class wxTextCtrl;
+
+// The control id of the name edit.
+constexpr int IDC_OBJECT_NAME = 10013;
+
+class D_Object : public D_Tab {
+public:
+    // nFirstPage: 0, 10014 or 10015.
+    D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage);
+    fmtdlg::ObjectSheetModel& Sheet() { return m_sheet; }
+
+protected:
+    D_Sub* CreatePage(int nPageId) override;
+    void OnOK() override;
+
+private:
+    fmtdlg::ObjectSheetModel& m_sheet;
+    wxTextCtrl* m_pName = nullptr;
+};
+
+// Opens the sheet over the model; true when OK wrote it into the objects.
+bool RunObjectSheet(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, IWxModalRunner& runner);

@@ -1,0 +1,65 @@
+// The Format sheet's model: the formats of the selected objects merged into
+// working copies (a border side that differs becomes line style 11, a
+// pattern that differs style 13, value types that differ data type 6),
+// which pages the selection offers, and what OK writes back after one undo
+// step: the pattern unless it stayed mixed, the border when it was changed,
+// and the grid line and switches to the selected list frames.
+// Nothing is written while the sheet is open; Cancel writes nothing.
+#pragma once
+
+#include "dialogs/format/model/GridPage.h"
+#include "layout/props/AtBorder.h"
+#include "layout/props/AtPattrn.h"
+#include "wintypes.h"
+
+#include <vector>
+
+class AtRepObj;
+class IReportViewUndo;
+
+namespace fmtdlg {
+
+// Page ids of the format sheets (their tabs and page templates).
+constexpr int kPageDataFormat = 11115;
+constexpr int kPageFont = 11116;
+constexpr int kPageBorder = 11117;
+constexpr int kPagePattern = 11118;
+constexpr int kPageGrid = 11119;
+// No data format: the value types differ or there is no value.
+constexpr int kNoDataType = 6;
+
+class FormatSheetModel {
+public:
+    explicit FormatSheetModel(std::vector<AtRepObj*> selection);
+
+    const std::vector<AtRepObj*>& Selection() const { return m_selection; }
+    // The border page always; the pattern page when every object has a
+    // background; the data-format page when the objects share a value type;
+    // the font page when a text frame is selected.
+    bool HasBorderPage() const { return true; }
+    bool HasPatternPage() const { return m_bPatternPage; }
+    bool HasDataFormatPage() const { return m_nDataType != kNoDataType; }
+    bool HasFontPage() const { return m_bFontPage; }
+    // Every selected object a list frame: the list sheet with its grid page.
+    bool HasGridPage() const { return m_bAllLists; }
+    int DataType() const { return m_nDataType; }
+
+    // The working copies the pages edit.
+    AtBorder border;
+    AtPattrn pattern;
+    // The first list frame's grid line and switches (list sheet only).
+    GridSettings grid;
+
+    // OK: one undo step (pUndo may be null), then the writing.
+    void Apply(IReportViewUndo* pUndo);
+
+private:
+    std::vector<AtRepObj*> m_selection;
+    AtBorder m_merged;
+    bool m_bPatternPage = true;
+    bool m_bFontPage = false;
+    bool m_bAllLists = false;
+    int m_nDataType = kNoDataType;
+};
+
+}  // namespace fmtdlg
