@@ -46,7 +46,7 @@ UINT SaveKindFilterText(int nKind) {
 }  // namespace
 
 bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, bool& rbCatalogFilter,
-                       std::string& rPath) {
+                       std::string& rPath, const OpenReportExtras& extras, bool* pbAlternateOpen) {
     CatalogStampCheck accepts;
     if (CZelApp* pApp = GetZelApplication(); pApp != nullptr && pApp->Session().IsCatalogOpen()) {
         accepts = [pApp](DWORD dwStamp) {
@@ -56,13 +56,15 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
     }
     OpenReportListing listing(ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), rLastFolder, std::move(accepts),
                               rbCatalogFilter);
-    OpenReportDialog dialog(pParent, ZelGetString(IDS_OPEN_REPORT_TITLE), listing);
+    OpenReportButtons buttons(listing, PrefGetBaseDirectory().GetString(), extras);
+    OpenReportDialog dialog(pParent, ZelGetString(IDS_OPEN_REPORT_TITLE), listing, buttons);
     const bool bChosen = runner.Run(dialog, "open-report") == wxID_OK && dialog.GetReturnCode() == wxID_OK &&
                          !dialog.ChosenPath().empty();
     // The filter is kept however the dialog ended.
     rbCatalogFilter = listing.CatalogFilterChoice();
     if (!bChosen) return false;
     const std::string chosen = dialog.ChosenPath();
+    if (pbAlternateOpen != nullptr) *pbAlternateOpen = dialog.IsAlternateOpenChosen();
     rLastFolder = FolderOf(chosen);
     // A shortcut opens its target; whether that reads as a report is the
     // document's open to tell.
