@@ -45,8 +45,11 @@ UINT SaveKindFilterText(int nKind) {
 
 }  // namespace
 
-bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, bool& rbCatalogFilter,
-                       std::string& rPath, const OpenReportExtras& extras, bool* pbAlternateOpen) {
+namespace {
+
+bool RunOpenReportDialog(wxWindow* pParent, IWxModalRunner& runner, const std::string& filter, std::string& rLastFolder,
+                         bool& rbCatalogFilter, std::string& rPath, const OpenReportExtras& extras,
+                         bool* pbAlternateOpen) {
     CatalogStampCheck accepts;
     if (CZelApp* pApp = GetZelApplication(); pApp != nullptr && pApp->Session().IsCatalogOpen()) {
         accepts = [pApp](DWORD dwStamp) {
@@ -54,8 +57,7 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
                    pApp->Session().Catalog().IsCompatibleStamp(CTime(static_cast<time_t>(dwStamp))) != FALSE;
         };
     }
-    OpenReportListing listing(ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), rLastFolder, std::move(accepts),
-                              rbCatalogFilter);
+    OpenReportListing listing(filter, rLastFolder, std::move(accepts), rbCatalogFilter);
     OpenReportButtons buttons(listing, PrefGetBaseDirectory().GetString(), extras);
     OpenReportDialog dialog(pParent, ZelGetString(IDS_OPEN_REPORT_TITLE), listing, buttons);
     const bool bChosen = runner.Run(dialog, "open-report") == wxID_OK && dialog.GetReturnCode() == wxID_OK &&
@@ -72,6 +74,21 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
     FollowShortcutChain(chosen, target);
     rPath = target.empty() ? chosen : target;
     return true;
+}
+
+}  // namespace
+
+bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, bool& rbCatalogFilter,
+                       std::string& rPath, const OpenReportExtras& extras, bool* pbAlternateOpen) {
+    return RunOpenReportDialog(pParent, runner, ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), rLastFolder,
+                               rbCatalogFilter, rPath, extras, pbAlternateOpen);
+}
+
+bool AskReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rPath) {
+    std::string folder;
+    bool bCatalogFilter = false;
+    return RunOpenReportDialog(pParent, runner, ZelGetString(IDS_FILTER_REPORTS), folder, bCatalogFilter, rPath, {},
+                               nullptr);
 }
 
 namespace {

@@ -23,6 +23,9 @@ class wxWindow;
 // companion program is to open the file.
 bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, bool& rbCatalogFilter,
                        std::string& rPath, const OpenReportExtras& extras = {}, bool* pbAlternateOpen = nullptr);
+// The same dialog for the reports a prompt or a link reads (reports only,
+// in the current folder, the catalog filter off at first; nothing kept).
+bool AskReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rPath);
 // The filter of the Save As types, in the order of the request's kinds
 // (the first type of each kind's own filter text; an export filter's is the
 // filter's own).
