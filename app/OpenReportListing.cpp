@@ -101,6 +101,13 @@ bool OpenReportListing::GoToFolder(const std::string& path) {
     return true;
 }
 
+bool OpenReportListing::GoToFolderUnfiltered(const std::string& path) {
+    m_bSkipFilterOnce = true;
+    const bool bGone = GoToFolder(path);
+    m_bSkipFilterOnce = false;
+    return bGone;
+}
+
 bool OpenReportListing::GoUp() {
     const fs::path parent = fs::path(m_folder).parent_path();
     return !parent.empty() && parent != fs::path(m_folder) && GoToFolder(parent.string());
@@ -131,7 +138,8 @@ void OpenReportListing::Refresh() {
                              (IsShortcut(entry) && FollowShortcutChain(entry.path().string(), target) &&
                               MatchesType(fs::path(target).filename().string(), *pType));
         if (!bListed) continue;
-        if (IsCatalogFilterOn() && !KeepsUnderCatalogFilter(entry.path().string(), m_accepts)) continue;
+        const bool bFiltered = IsCatalogFilterOn() && !m_bSkipFilterOnce;
+        if (bFiltered && !KeepsUnderCatalogFilter(entry.path().string(), m_accepts)) continue;
         files.push_back({name, false});
     }
     std::sort(m_entries.begin(), m_entries.end(), LessNoCase);

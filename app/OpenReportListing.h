@@ -47,6 +47,9 @@ public:
     const std::string& Folder() const { return m_folder; }
     // False (nothing changes) when the path is no folder.
     bool GoToFolder(const std::string& path);
+    // As GoToFolder, but that folder is listed without the catalog filter
+    // (the base folder of shared files); the next change filters again.
+    bool GoToFolderUnfiltered(const std::string& path);
     bool GoUp();
 
     bool IsCatalogFilterOffered() const;
@@ -76,5 +79,6 @@ private:
     std::string m_folder;
     CatalogStampCheck m_accepts;
     bool m_bCatalogFilter = false;
+    bool m_bSkipFilterOnce = false;
     std::vector<OpenReportEntry> m_entries;
 };

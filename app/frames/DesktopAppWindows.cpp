@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "DataSetDialog.h"
+#include "FileDialogs.h"
 #include "MainFrame.h"
 #include "SplashWindow.h"
 #include "ViewStatusBarWindow.h"
@@ -56,6 +57,8 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pPromptDialogs->Dialogs().SetDataSetDialog([this](PromptManager& manager, AtExprPromptToken& token) {
         return RunDataSetDialog(MainWindow(), *this, manager.GetTypeMask(), token);
     });
+    m_pPromptDialogs->Dialogs().SetReportChooser(
+        [this](wxWindow* pParent, std::string& rPath) { return AskReportPath(pParent, *this, rPath); });
     return true;
 }
 

@@ -45,8 +45,11 @@ UINT SaveKindFilterText(int nKind) {
 
 }  // namespace
 
-bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, bool& rbCatalogFilter,
-                       std::string& rPath) {
+namespace {
+
+bool RunOpenReportDialog(wxWindow* pParent, IWxModalRunner& runner, const std::string& filter, std::string& rLastFolder,
+                         bool& rbCatalogFilter, std::string& rPath, const OpenReportExtras& extras,
+                         bool* pbAlternateOpen) {
     CatalogStampCheck accepts;
     if (CZelApp* pApp = GetZelApplication(); pApp != nullptr && pApp->Session().IsCatalogOpen()) {
         accepts = [pApp](DWORD dwStamp) {
@@ -54,15 +57,16 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
                    pApp->Session().Catalog().IsCompatibleStamp(CTime(static_cast<time_t>(dwStamp))) != FALSE;
         };
     }
-    OpenReportListing listing(ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), rLastFolder, std::move(accepts),
-                              rbCatalogFilter);
-    OpenReportDialog dialog(pParent, ZelGetString(IDS_OPEN_REPORT_TITLE), listing);
+    OpenReportListing listing(filter, rLastFolder, std::move(accepts), rbCatalogFilter);
+    OpenReportButtons buttons(listing, PrefGetBaseDirectory().GetString(), extras);
+    OpenReportDialog dialog(pParent, ZelGetString(IDS_OPEN_REPORT_TITLE), listing, buttons);
     const bool bChosen = runner.Run(dialog, "open-report") == wxID_OK && dialog.GetReturnCode() == wxID_OK &&
                          !dialog.ChosenPath().empty();
     // The filter is kept however the dialog ended.
     rbCatalogFilter = listing.CatalogFilterChoice();
     if (!bChosen) return false;
     const std::string chosen = dialog.ChosenPath();
+    if (pbAlternateOpen != nullptr) *pbAlternateOpen = dialog.IsAlternateOpenChosen();
     rLastFolder = FolderOf(chosen);
     // A shortcut opens its target; whether that reads as a report is the
     // document's open to tell.
@@ -70,6 +74,21 @@ bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& r
     FollowShortcutChain(chosen, target);
     rPath = target.empty() ? chosen : target;
     return true;
+}
+
+}  // namespace
+
+bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, bool& rbCatalogFilter,
+                       std::string& rPath, const OpenReportExtras& extras, bool* pbAlternateOpen) {
+    return RunOpenReportDialog(pParent, runner, ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), rLastFolder,
+                               rbCatalogFilter, rPath, extras, pbAlternateOpen);
+}
+
+bool AskReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rPath) {
+    std::string folder;
+    bool bCatalogFilter = false;
+    return RunOpenReportDialog(pParent, runner, ZelGetString(IDS_FILTER_REPORTS), folder, bCatalogFilter, rPath, {},
+                               nullptr);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OpenReportButtons.h"
 #include "app/ReportDocumentUi.h"
 
 class IWxModalRunner;
@@ -17,9 +18,14 @@ class wxWindow;
 // The program's open-report dialog (OpenReportDialog.h), named
 // "open-report", in the last folder, with the catalog filter as the user
 // last left it (both kept for the next one): false when cancelled. The path
-// is the file a chosen shortcut leads to.
+// is the file a chosen shortcut leads to. The extras are the caller's
+// (app/OpenReportButtons.h); pbAlternateOpen, when given, tells whether the
+// companion program is to open the file.
 bool AskOpenReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rLastFolder, bool& rbCatalogFilter,
-                       std::string& rPath);
+                       std::string& rPath, const OpenReportExtras& extras = {}, bool* pbAlternateOpen = nullptr);
+// The same dialog for the reports a prompt or a link reads (reports only,
+// in the current folder, the catalog filter off at first; nothing kept).
+bool AskReportPath(wxWindow* pParent, IWxModalRunner& runner, std::string& rPath);
 // The filter of the Save As types, in the order of the request's kinds
 // (the first type of each kind's own filter text; an export filter's is the
 // filter's own).

@@ -34,6 +34,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/AppStartupFile.h"
+#include "app/AppToolCommands.h"
 #include "app/CatalogSession.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
@@ -232,7 +233,16 @@ void CMainFrame::OnFileOpen() {
         if (slash != std::string::npos) m_strLastReportFolder = active.substr(0, slash);
     }
     std::string path;
-    if (!AskOpenReportPath(this, m_runner, m_strLastReportFolder, m_bOpenCatalogFilter, path)) return;
+    OpenReportExtras extras;
+    extras.bAlternateOpenAllowed = IsCompanionProgramAvailable();
+    bool bAlternateOpen = false;
+    if (!AskOpenReportPath(this, m_runner, m_strLastReportFolder, m_bOpenCatalogFilter, path, extras, &bAlternateOpen))
+        return;
+    // The companion program opens the file instead.
+    if (bAlternateOpen) {
+        RunCompanionProgram(AppProgramStarter(), (std::string(ZelGetString(IDS_COMPANION_OPEN_ARGUMENT)) + path).c_str());
+        return;
+    }
     m_reports.OpenReport(path);
 }
 

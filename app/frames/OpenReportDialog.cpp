@@ -11,13 +11,17 @@
 
 #include "DialogSupport.h"
 #include "OpenReportPreview.h"
+#include "PrefAccessors.h"
 #include "ZelMessageBox.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
 
-OpenReportDialog::OpenReportDialog(wxWindow* pParent, const std::string& title, OpenReportListing& listing)
+OpenReportDialog::OpenReportDialog(wxWindow* pParent, const std::string& title, OpenReportListing& listing,
+                                   OpenReportButtons& buttons)
     : wxDialog(pParent, wxID_ANY, DialogUtf8(title), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_listing(listing) {
+      m_listing(listing),
+      m_buttons(buttons) {
     auto* pSizer = new wxBoxSizer(wxVERTICAL);
     auto* pTop = new wxBoxSizer(wxHORIZONTAL);
     m_pFolder = new wxTextCtrl(this, ID_OPEN_REPORT_FOLDER, wxString(), wxDefaultPosition, wxSize(360, -1), wxTE_READONLY);
@@ -50,7 +54,22 @@ OpenReportDialog::OpenReportDialog(wxWindow* pParent, const std::string& title, 
     pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 8);
     m_pCatalogFilter = new wxCheckBox(this, ID_OPEN_REPORT_CATALOG_FILTER, DialogText(IDS_OPEN_DIALOG_CATALOG_FILTER));
     pSizer->Add(m_pCatalogFilter, 0, wxLEFT | wxRIGHT, 8);
-    pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+    m_pAlternateOpen = new wxCheckBox(this, ID_OPEN_REPORT_ALTERNATE_OPEN, DialogText(IDS_OPEN_DIALOG_ALTERNATE_OPEN));
+    pSizer->Add(m_pAlternateOpen, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    auto* pFolders = new wxBoxSizer(wxHORIZONTAL);
+    pFolders->Add(new wxButton(this, ID_OPEN_REPORT_TEMPLATES_FOLDER, DialogText(IDS_OPEN_DIALOG_TEMPLATES_FOLDER)), 0,
+                  wxRIGHT, 6);
+    m_pBaseFolder = new wxButton(this, ID_OPEN_REPORT_BASE_FOLDER, DialogText(IDS_OPEN_DIALOG_BASE_FOLDER));
+    pFolders->Add(m_pBaseFolder, 0, wxRIGHT, 6);
+    m_pAddShortcut = new wxButton(this, ID_OPEN_REPORT_ADD_SHORTCUT, DialogText(IDS_OPEN_DIALOG_ADD_SHORTCUT));
+    pFolders->Add(m_pAddShortcut);
+    pSizer->Add(pFolders, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    auto* pEnd = new wxBoxSizer(wxHORIZONTAL);
+    m_pTemplateButton = new wxButton(this, ID_OPEN_REPORT_TEMPLATE_BUTTON, DialogText(IDS_OPEN_DIALOG_USE_TEMPLATE));
+    m_pTemplateButton->Show(m_buttons.IsTemplateButtonShown());
+    pEnd->Add(m_pTemplateButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    pEnd->Add(CreateButtonSizer(wxOK | wxCANCEL), 0);
+    pSizer->Add(pEnd, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(pSizer);
     CentreOnParent();
 
@@ -67,6 +86,26 @@ OpenReportDialog::OpenReportDialog(wxWindow* pParent, const std::string& title, 
         m_listing.SetCatalogFilter(event.IsChecked());
         ShowListing();
     });
+    m_pAlternateOpen->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        m_buttons.SetAlternateOpenChosen(event.IsChecked());
+        UpdateButtons();
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTemplatesFolder(); }, ID_OPEN_REPORT_TEMPLATES_FOLDER);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_pName->ChangeValue(wxString());
+        if (m_buttons.GoToBaseFolder()) ShowListing();
+    }, ID_OPEN_REPORT_BASE_FOLDER);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_buttons.AddShortcut();
+        UpdateButtons();
+        m_pBaseFolder->SetFocus();
+    }, ID_OPEN_REPORT_ADD_SHORTCUT);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_bClosedByTemplate = true;
+        OnOk();
+        // No file was chosen (the dialog stays): the next OK is a plain one.
+        if (m_chosen.empty()) m_bClosedByTemplate = false;
+    }, ID_OPEN_REPORT_TEMPLATE_BUTTON);
     m_pName->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOk(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     ShowListing();
@@ -86,18 +125,43 @@ void OpenReportDialog::ShowListing() {
     m_pCatalogFilter->Enable(m_listing.IsCatalogFilterOffered());
     m_pCatalogFilter->SetValue(m_listing.IsCatalogFilterOn());
     m_pPreview->ShowSelection(std::string());
+    m_buttons.Select(std::string());
+    UpdateButtons();
+}
+
+void OpenReportDialog::UpdateButtons() {
+    m_pBaseFolder->Enable(m_buttons.IsBaseFolderButtonEnabled());
+    m_pAddShortcut->Enable(m_buttons.IsShortcutButtonEnabled());
+    m_pTemplateButton->Enable(m_buttons.IsTemplateButtonEnabled());
+    m_pAlternateOpen->Enable(m_buttons.IsAlternateOpenOffered());
+    m_pAlternateOpen->SetValue(m_buttons.AlternateOpenBox());
+}
+
+void OpenReportDialog::OnTemplatesFolder() {
+    m_pPreview->ShowSelection(std::string());
+    const std::string directory = PrefGetTemplateDirectory().GetString();
+    if (!m_buttons.GoToTemplatesFolder(directory)) {
+        const std::string message = std::string(ZelGetString(IDS_TEMPLATE_FOLDER_NOT_CREATED)) +
+                                    m_listing.PathOf(OpenReportButtons::TemplatesFolder(directory));
+        ZelMessageBoxText(message.c_str(), MB_ICONSTOP);
+        return;
+    }
+    m_pName->ChangeValue(wxString());
+    ShowListing();
 }
 
 void OpenReportDialog::OnSelect() {
     const int nIndex = m_pList->GetSelection();
     if (nIndex == wxNOT_FOUND || nIndex >= static_cast<int>(m_listing.Entries().size())) return;
     const OpenReportEntry& entry = m_listing.Entries()[static_cast<std::size_t>(nIndex)];
+    m_buttons.Select(entry.name);
     if (entry.bFolder) {
         m_pPreview->ShowSelection(std::string());
-        return;
+    } else {
+        m_pName->ChangeValue(DialogUtf8(entry.name));
+        m_pPreview->ShowSelection(m_listing.PathOf(entry.name));
     }
-    m_pName->ChangeValue(DialogUtf8(entry.name));
-    m_pPreview->ShowSelection(m_listing.PathOf(entry.name));
+    UpdateButtons();
 }
 
 void OpenReportDialog::OnActivate() {

@@ -4,8 +4,11 @@
 // (a folder opens at a double click, a file is chosen at one), the file
 // name box, the file types, the box that lists only the reports of the open
 // catalog, the preview with the header's details of the selected file
-// (OpenReportPreview.h), and OK and Cancel. OK with a folder's name goes
-// there; with a name that finds no file it tells so and stays open.
+// (OpenReportPreview.h), the buttons of app/OpenReportButtons.h (templates
+// folder, base folder, add shortcut, the box of the alternate open and the
+// template button a template page shows), and OK and Cancel. OK with a
+// folder's name goes there; with a name that finds no file it tells so and
+// stays open.
 //
 // Run by the name "open-report" through the program's modal runner.
 #pragma once
@@ -14,10 +17,12 @@
 
 #include <string>
 
+#include "app/OpenReportButtons.h"
 #include "app/OpenReportListing.h"
 
 class IWxModalRunner;
 class OpenReportPreviewPanel;
+class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxListBox;
@@ -30,15 +35,26 @@ constexpr int ID_OPEN_REPORT_LIST = 1121;
 constexpr int ID_OPEN_REPORT_TYPES = 1136;
 constexpr int ID_OPEN_REPORT_NAME = 1152;
 constexpr int ID_OPEN_REPORT_CATALOG_FILTER = 11181;
+constexpr int ID_OPEN_REPORT_TEMPLATES_FOLDER = 11170;
+constexpr int ID_OPEN_REPORT_ALTERNATE_OPEN = 11179;
+constexpr int ID_OPEN_REPORT_TEMPLATE_BUTTON = 11158;
+constexpr int ID_OPEN_REPORT_ADD_SHORTCUT = 11201;
+constexpr int ID_OPEN_REPORT_BASE_FOLDER = 11202;
 
 class OpenReportDialog : public wxDialog {
 public:
-    OpenReportDialog(wxWindow* pParent, const std::string& title, OpenReportListing& listing);
+    OpenReportDialog(wxWindow* pParent, const std::string& title, OpenReportListing& listing,
+                     OpenReportButtons& buttons);
 
     OpenReportListing& Listing() { return m_listing; }
+    OpenReportButtons& Buttons() { return m_buttons; }
     OpenReportPreviewPanel& Preview() { return *m_pPreview; }
     // The file OK chose (a shortcut as it was chosen).
     const std::string& ChosenPath() const { return m_chosen; }
+    // The template button closed the dialog.
+    bool ClosedByTemplateButton() const { return m_bClosedByTemplate; }
+    // The companion program is to open the chosen file.
+    bool IsAlternateOpenChosen() const { return m_buttons.IsAlternateOpenChosen(m_chosen); }
     // The list's lines as shown (a folder ends with "/").
     std::vector<std::string> ShownEntries() const;
 
@@ -47,13 +63,21 @@ private:
     void OnSelect();
     void OnActivate();
     void OnOk();
+    void OnTemplatesFolder();
+    void UpdateButtons();
 
     OpenReportListing& m_listing;
+    OpenReportButtons& m_buttons;
     wxTextCtrl* m_pFolder = nullptr;
     wxListBox* m_pList = nullptr;
     wxTextCtrl* m_pName = nullptr;
     wxChoice* m_pTypes = nullptr;
     wxCheckBox* m_pCatalogFilter = nullptr;
     OpenReportPreviewPanel* m_pPreview = nullptr;
+    wxButton* m_pBaseFolder = nullptr;
+    wxButton* m_pAddShortcut = nullptr;
+    wxButton* m_pTemplateButton = nullptr;
+    wxCheckBox* m_pAlternateOpen = nullptr;
     std::string m_chosen;
+    bool m_bClosedByTemplate = false;
 };

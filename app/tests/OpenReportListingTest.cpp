@@ -3,9 +3,11 @@
 // folder and the filter change.
 #include "ReportTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "OpenReportButtons.h"
 #include "OpenReportListing.h"
 #include "ReportFile.h"
 #include "ZelStrings.h"
@@ -148,6 +150,136 @@ TEST_F(OpenReportListingTest, OkChoosesTheTypedFileGoesIntoATypedFolderAndFindsN
     // A folder typed is gone to, nothing chosen.
     EXPECT_EQ(listing.Choose("archive"), "");
     EXPECT_EQ(fs::path(listing.Folder()), fs::path(Dir()) / "archive");
+}
+
+// The base folder lists without the catalog filter; the next folder filters
+// again; a lone separator stands for no base folder.
+TEST_F(OpenReportListingTest, TheBaseFolderIsListedUnfilteredAndOfferedOnlyElsewhere) {
+    const std::string base = Folder() + "/base";
+    fs::create_directories(base);
+    WriteReport(base + "/shared-theirs.zmr", kOtherStamp);
+    OpenReportListing listing(ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), Dir(), AcceptsOpenStamp, true);
+    OpenReportButtons buttons(listing, base, {});
+    EXPECT_TRUE(buttons.IsBaseFolderButtonEnabled());
+    ASSERT_TRUE(buttons.GoToBaseFolder());
+    EXPECT_EQ(fs::path(listing.Folder()), fs::path(base));
+    EXPECT_EQ(Names(listing), (std::vector<std::string>{"shared-theirs.zmr"}));
+    EXPECT_FALSE(buttons.IsBaseFolderButtonEnabled());
+    ASSERT_TRUE(listing.GoToFolder(Dir()));
+    const std::vector<std::string> filtered = Names(listing);
+    EXPECT_EQ(std::count(filtered.begin(), filtered.end(), "theirs.zmr"), 0);
+    // Back in the base folder by another way it is filtered.
+    ASSERT_TRUE(listing.GoToFolder(base));
+    EXPECT_TRUE(listing.Entries().empty());
+    for (const char* none : {"/", "", "/no/such/folder"}) {
+        OpenReportButtons without(listing, none, {});
+        EXPECT_FALSE(without.HasBaseFolder()) << none;
+        EXPECT_FALSE(without.IsBaseFolderButtonEnabled()) << none;
+        EXPECT_FALSE(without.GoToBaseFolder()) << none;
+    }
+}
+
+TEST_F(OpenReportListingTest, TheShortcutButtonOffersANewShortcutToTheSelectionsTarget) {
+    const std::string base = Folder() + "/base";
+    fs::create_directories(base);
+    std::ofstream(base + "/THEIRS.LNK") << "x";
+    WriteReport(base + "/shared.zmr", kOpenStamp);
+    OpenReportListing listing(ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), Dir(), AcceptsOpenStamp, false);
+    OpenReportButtons buttons(listing, base, {});
+    const struct {
+        const char* selected;
+        bool bOffered;
+        const char* shortcut;  // in the base folder
+        std::string target;
+    } cases[] = {
+        {"ours.zmr", true, "ours.lnk", Dir() + "/ours.zmr"},
+        // A shortcut's new shortcut leads to its target, through a chain.
+        {"to-to-ours.lnk", true, "ours.lnk", Dir() + "/ours.zmr"},
+        // A folder keeps its whole name.
+        {"Sub", true, "Sub.lnk", Dir() + "/Sub"},
+        // The base folder holds that name already, whatever its case.
+        {"theirs.zmr", false, "theirs.lnk", Dir() + "/theirs.zmr"},
+        {"", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        buttons.Select(c.selected);
+        EXPECT_EQ(buttons.IsShortcutButtonEnabled(), c.bOffered) << c.selected;
+        EXPECT_EQ(buttons.ShortcutFile(), *c.shortcut ? base + "/" + c.shortcut : "") << c.selected;
+        EXPECT_EQ(buttons.ShortcutTarget(), c.target) << c.selected;
+    }
+    // Made once; then the button is off, also for the next dialog.
+    buttons.Select("to-ours.lnk");
+    ASSERT_TRUE(buttons.AddShortcut());
+    EXPECT_FALSE(buttons.IsShortcutButtonEnabled());
+    EXPECT_EQ(fs::read_symlink(base + "/ours.lnk"), fs::path(Dir() + "/ours.zmr"));
+    OpenReportButtons next(listing, base, {});
+    next.Select("ours.zmr");
+    EXPECT_FALSE(next.IsShortcutButtonEnabled());
+    EXPECT_FALSE(next.AddShortcut());
+    // Nothing of the base folder itself.
+    ASSERT_TRUE(next.GoToBaseFolder());
+    next.Select("shared.zmr");
+    EXPECT_FALSE(next.IsShortcutButtonEnabled());
+}
+
+TEST_F(OpenReportListingTest, TheTemplatesFolderIsMadeWhenMissingAndAFolderThatCannotBeStaysPut) {
+    OpenReportListing listing(ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), Dir(), AcceptsOpenStamp, false);
+    OpenReportButtons buttons(listing, "", {});
+    const std::string directory = Folder() + "/templates-home";
+    ASSERT_TRUE(buttons.GoToTemplatesFolder(directory));
+    EXPECT_EQ(fs::path(listing.Folder()), fs::path(directory) / ZelGetString(IDS_TEMPLATES_SUBFOLDER));
+    // Below a file no folder can be made.
+    ASSERT_TRUE(listing.GoToFolder(Dir()));
+    EXPECT_FALSE(buttons.GoToTemplatesFolder(Dir() + "/notes.txt"));
+    EXPECT_EQ(fs::path(listing.Folder()), fs::path(Dir()));
+}
+
+TEST_F(OpenReportListingTest, TheTemplateButtonAndTheAlternateOpenFollowTheSelectionAndTheType) {
+    OpenReportListing listing(ZelGetString(IDS_FILTER_REPORTS_AND_TEMPLATES), Dir(), AcceptsOpenStamp, false);
+    const auto acceptsReports = [](const std::string& path) { return path.ends_with(".zmr"); };
+    const struct {
+        bool bShown, bLocked;
+        const char* selected;
+        bool bEnabled;
+    } templateCases[] = {
+        {true, false, "ours.zmr", true},
+        {true, false, "to-ours.lnk", true},
+        {true, true, "ours.zmr", false},
+        {false, false, "ours.zmr", false},
+        {true, false, "", false},
+        {true, false, "notes.txt", false},
+    };
+    for (const auto& c : templateCases) {
+        OpenReportExtras extras;
+        extras.bTemplateButtonShown = c.bShown;
+        extras.bTemplateButtonLocked = c.bLocked;
+        extras.acceptsTemplate = acceptsReports;
+        OpenReportButtons buttons(listing, "", extras);
+        buttons.Select(c.selected);
+        EXPECT_EQ(buttons.IsTemplateButtonEnabled(), c.bEnabled) << c.selected << c.bShown << c.bLocked;
+    }
+
+    OpenReportExtras extras;
+    extras.bAlternateOpenAllowed = true;
+    OpenReportButtons buttons(listing, "", extras);
+    buttons.Select("ours.zmr");
+    buttons.SetAlternateOpenChosen(true);
+    EXPECT_TRUE(buttons.IsAlternateOpenChosen(Dir() + "/ours.zmr"));
+    EXPECT_FALSE(buttons.IsAlternateOpenChosen(""));
+    // A template selected, or the template type, takes the box away.
+    buttons.Select("Their.zmt");
+    EXPECT_FALSE(buttons.IsAlternateOpenOffered());
+    EXPECT_FALSE(buttons.AlternateOpenBox());
+    listing.SetType(1);
+    buttons.Select("");
+    EXPECT_FALSE(buttons.IsAlternateOpenOffered());
+    listing.SetType(0);
+    EXPECT_TRUE(buttons.IsAlternateOpenOffered());
+    // Not allowed: never offered.
+    OpenReportButtons disallowed(listing, "", {});
+    disallowed.Select("ours.zmr");
+    disallowed.SetAlternateOpenChosen(true);
+    EXPECT_FALSE(disallowed.IsAlternateOpenChosen(Dir() + "/ours.zmr"));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ int DesktopPromptDialogs::ShowDefinitionDialog(PromptManager& manager, WORD type
     if (kind == PromptKind::CatalogPickList) ZEL_NOT_BUILT();
     PromptDefinitionDialog dialog(m_parent(), m_runner, manager, typeMask, kind, definition, isNew != FALSE,
                                   readOnly != FALSE);
+    dialog.SetReportChooser(m_reportChooser);
     if (m_runner.Run(dialog, "prompt-definition") != wxID_OK || dialog.IsReadOnly()) return IDCANCEL;
     // A runner that answers OK without pressing it: OK's checks run here.
     if (!dialog.IsAccepted() && !dialog.Accept()) return IDCANCEL;

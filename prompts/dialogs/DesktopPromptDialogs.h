@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "PromptDialogs.h"
 
@@ -30,10 +31,18 @@ public:
     using DataSetDialog = std::function<int(PromptManager& manager, AtExprPromptToken& token)>;
     void SetDataSetDialog(DataSetDialog dialog) { m_dataSetDialog = std::move(dialog); }
 
+    // The program's open-report dialog, which the prompt definition's
+    // browse for its source report runs (true with the path chosen); the
+    // program's windows above this layer hand it in. Without one the
+    // common file dialog is shown, named "prompt-source-report".
+    using ReportChooser = std::function<bool(wxWindow* pParent, std::string& rPath)>;
+    void SetReportChooser(ReportChooser chooser) { m_reportChooser = std::move(chooser); }
+
 private:
     IWxModalRunner& m_runner;
     std::function<wxWindow*()> m_parent;
     DataSetDialog m_dataSetDialog;
+    ReportChooser m_reportChooser;
 };
 
 // Installs the program's prompt dialogs for the scope's life (the windows

@@ -394,10 +394,16 @@ void PromptDefinitionDialog::Browse() {
         m_pSource->SetValue(wxString::FromUTF8(answer.path));
         return;
     }
-    request.filter = ZelGetString(IDS_FILTER_REPORTS);
-    ZelFileDialogAnswer answer;
-    if (!ZelRunFileDialog(this, request, m_runner, "prompt-source-report", answer)) return;
-    CString path = answer.path.c_str();
+    std::string chosen;
+    if (m_reportChooser) {
+        if (!m_reportChooser(this, chosen)) return;
+    } else {
+        request.filter = ZelGetString(IDS_FILTER_REPORTS);
+        ZelFileDialogAnswer answer;
+        if (!ZelRunFileDialog(this, request, m_runner, "prompt-source-report", answer)) return;
+        chosen = answer.path;
+    }
+    CString path = chosen.c_str();
     // A pick list of the report being edited would ask itself for values.
     if (m_manager.IsSameReport(path)) {
         ZelMessageBoxById(IDS_PROMPT_DEF_SAME_REPORT, MB_ICONEXCLAMATION, path.GetString());

@@ -13,6 +13,7 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ public:
     PromptDefinitionDialog(wxWindow* pParent, IWxModalRunner& runner, PromptManager& manager, WORD typeMask, int kind,
                            PromptDefinition& definition, bool bNew, bool bReadOnly);
 
+    // The program's open-report dialog for the source report (see
+    // DesktopPromptDialogs::SetReportChooser); none: the common file dialog.
+    void SetReportChooser(std::function<bool(wxWindow* pParent, std::string& rPath)> chooser) {
+        m_reportChooser = std::move(chooser);
+    }
+
     int GetKind() const { return m_nKind; }
     bool IsReadOnly() const { return m_bReadOnly; }
     // OK's checks: true when the definition was accepted and the SQL values
@@ -93,6 +100,7 @@ private:
     const PromptSqlType* SelectedSqlType() const;
 
     IWxModalRunner& m_runner;
+    std::function<bool(wxWindow* pParent, std::string& rPath)> m_reportChooser;
     PromptManager& m_manager;
     PromptDefinition& m_definition;
     WORD m_wTypeMask;

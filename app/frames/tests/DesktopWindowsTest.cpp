@@ -1930,6 +1930,69 @@ TEST_F(DesktopWindowsTest, TheOpenDialogListsTheOpenCatalogsReportsOnRequestAndP
               folder / "ours.zmr");
 }
 
+// The open dialog's buttons: the base folder is listed without the catalog
+// filter and is not offered while shown; a report elsewhere gets a shortcut
+// there once; the templates folder is made when missing; without the
+// companion program the alternate open is not offered; without a template
+// page the template button is hidden.
+TEST_F(DesktopWindowsTest, TheOpenDialogsButtonsGoToTheBaseAndTemplatesFoldersAndAddAShortcut) {
+    const fs::path folder = P().folder / "open-buttons";
+    const fs::path base = folder / "base";
+    const fs::path templates = folder / "template-home";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "reports");
+    fs::create_directories(base);
+    WriteSampleReport((folder / "reports" / "ours.zmr").string(), P().catalog, 1700000000);
+    WriteSampleReport((base / "theirs.zmr").string(), "/elsewhere/other.cat", 1600000000);
+    const std::string oldBase = PrefGetBaseDirectory().GetString();
+    const CString oldTemplates = PrefGetTemplateDirectory();
+    PrefSetBaseDirectory(base.string().c_str());
+    PrefSetTemplateDirectory(templates.string().c_str(), TRUE);
+
+    bool bBaseOffered = false, bShortcutBefore = true, bShortcutOffered = false, bShortcutAfter = true,
+         bBaseInBase = true, bAlternate = true, bTemplateShown = true;
+    std::vector<std::string> inBase;
+    fs::path baseShown, templatesShown;
+    P().runner.handlers["open-report"] = [&](wxDialog& shown) {
+        auto& dialog = static_cast<OpenReportDialog&>(shown);
+        GoToFolder(dialog, folder / "reports");
+        SetCatalogFilter(dialog, true);
+        bBaseOffered = dialog.FindWindow(ID_OPEN_REPORT_BASE_FOLDER)->IsEnabled();
+        bShortcutBefore = dialog.FindWindow(ID_OPEN_REPORT_ADD_SHORTCUT)->IsEnabled();
+        SelectEntry(dialog, "ours.zmr");
+        bShortcutOffered = dialog.FindWindow(ID_OPEN_REPORT_ADD_SHORTCUT)->IsEnabled();
+        bAlternate = dialog.FindWindow(ID_OPEN_REPORT_ALTERNATE_OPEN)->IsEnabled();
+        bTemplateShown = dialog.FindWindow(ID_OPEN_REPORT_TEMPLATE_BUTTON)->IsShown();
+        Press(dialog, ID_OPEN_REPORT_ADD_SHORTCUT);
+        bShortcutAfter = dialog.FindWindow(ID_OPEN_REPORT_ADD_SHORTCUT)->IsEnabled();
+        Press(dialog, ID_OPEN_REPORT_BASE_FOLDER);
+        baseShown = dialog.Listing().Folder();
+        inBase = dialog.ShownEntries();
+        bBaseInBase = dialog.FindWindow(ID_OPEN_REPORT_BASE_FOLDER)->IsEnabled();
+        Press(dialog, ID_OPEN_REPORT_TEMPLATES_FOLDER);
+        templatesShown = dialog.Listing().Folder();
+        return static_cast<int>(wxID_CANCEL);
+    };
+    P().Frame().RunCommand(ID_FILE_OPEN);
+    PrefSetBaseDirectory(oldBase.c_str());
+    PrefSetTemplateDirectory(oldTemplates, TRUE);
+    EXPECT_TRUE(bBaseOffered);
+    EXPECT_FALSE(bShortcutBefore);
+    EXPECT_TRUE(bShortcutOffered);
+    EXPECT_FALSE(bShortcutAfter);
+    EXPECT_EQ(fs::read_symlink(base / "ours.lnk"), folder / "reports" / "ours.zmr");
+    EXPECT_EQ(baseShown, base);
+    // Unfiltered: the other catalog's report and the new shortcut.
+    EXPECT_EQ(inBase, (std::vector<std::string>{"ours.lnk", "theirs.zmr"}));
+    EXPECT_FALSE(bBaseInBase);
+    EXPECT_EQ(templatesShown, templates / ZelGetString(IDS_TEMPLATES_SUBFOLDER));
+    EXPECT_TRUE(fs::is_directory(templates / ZelGetString(IDS_TEMPLATES_SUBFOLDER)));
+    // Offered exactly when the companion program is found.
+    EXPECT_EQ(bAlternate, IsCompanionProgramAvailable());
+    EXPECT_FALSE(bTemplateShown);
+    fs::remove_all(folder);
+}
+
 // The start-up file's host of the program: the catalog of the command line
 // opened again (its folders are there: no New Catalog) offers the start-up
 // choice; a report opens in its window and goes on top of the recent files

@@ -10,6 +10,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -115,6 +116,41 @@ TEST_F(PromptDefinitionDialogWindowTest, ADefinitionThatMayNotChangeShowsOnlyClo
     EXPECT_FALSE(bOkShown);
     EXPECT_TRUE(bCloseShown);
     EXPECT_FALSE(bNameEnabled);
+}
+
+// The program hands in its open-report dialog: the browse for a report pick
+// list's source runs it, and the report chosen there becomes the source; a
+// cancelled one leaves the source as it was.
+TEST_F(PromptDefinitionDialogWindowTest, TheSourceReportIsBrowsedWithTheProgramsOpenReportDialog) {
+    int nChooserRuns = 0;
+    std::string answer = "/reports/source.zmr";
+    m_dialogs.Dialogs().SetReportChooser([&](wxWindow* pParent, std::string& rPath) {
+        ++nChooserRuns;
+        EXPECT_NE(pParent, nullptr);
+        rPath = answer;
+        return !answer.empty();
+    });
+    std::string first, afterCancel;
+    m_runner.handlers["prompt-definition"] = [&](wxDialog& wx) {
+        auto& dialog = static_cast<PromptDefinitionDialog&>(wx);
+        dialog.ChooseKind(PromptKind::ReportPickList);
+        // The button handles its own click.
+        wxWindow* pBrowse = dialog.FindWindow(ID_PROMPT_DEF_BROWSE);
+        wxCommandEvent click(wxEVT_BUTTON, ID_PROMPT_DEF_BROWSE);
+        click.SetEventObject(pBrowse);
+        pBrowse->GetEventHandler()->ProcessEvent(click);
+        first = Edit(dialog, ID_PROMPT_DEF_SOURCE)->GetValue().utf8_string();
+        answer.clear();
+        pBrowse->GetEventHandler()->ProcessEvent(click);
+        afterCancel = Edit(dialog, ID_PROMPT_DEF_SOURCE)->GetValue().utf8_string();
+        return static_cast<int>(wxID_CANCEL);
+    };
+    PromptManager manager(&m_query);
+    EXPECT_FALSE(manager.NewPrompt());
+    EXPECT_EQ(nChooserRuns, 2);
+    EXPECT_EQ(first, "/reports/source.zmr");
+    EXPECT_EQ(afterCancel, "/reports/source.zmr");
+    EXPECT_EQ(std::count(m_runner.asked.begin(), m_runner.asked.end(), "prompt-source-report"), 0);
 }
 
 }  // namespace
