@@ -2,6 +2,7 @@
 // CString read the resource library, as ZelGetString does.
 #include <gtest/gtest.h>
 
+#include "CString.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
