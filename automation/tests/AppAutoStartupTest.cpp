@@ -27,12 +27,13 @@ class AppAutoStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.Ok());
+        // The preferences stay in the test program's own configuration
+        // folder: the store writes them back after the test ends.
         for (const char* name : kVariables) {
             const char* value = std::getenv(name);
             m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
-        for (const char* sub : {"config", "tmp", "data"}) fs::create_directories(fs::path(m_folder.Path()) / sub);
-        setenv("XDG_CONFIG_HOME", (m_folder.Path() + "/config").c_str(), 1);
+        for (const char* sub : {"tmp", "data"}) fs::create_directories(fs::path(m_folder.Path()) / sub);
         setenv("TMPDIR", (m_folder.Path() + "/tmp").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_folder.Path() + "/data").c_str(), 1);
         ZelRegResetCache();
@@ -59,7 +60,7 @@ protected:
                pTable->IsRunning(AUTO_APPLICATION_PROGID) == S_OK;
     }
 
-    static constexpr const char* kVariables[] = {"XDG_CONFIG_HOME", "TMPDIR", "XDG_DATA_HOME"};
+    static constexpr const char* kVariables[] = {"TMPDIR", "XDG_DATA_HOME"};
     std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
     zeltest::TempFolder m_folder{"zel-auto-start"};
     AppTrace trace;
