@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "AppAutomation.h"
 #include "AppInstance.h"
 #include "ApplicationServices.h"
 #include "CatalogSession.h"
@@ -185,6 +186,11 @@ BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
         m_recentFiles.push_back(recent[i].GetString());
     Trace("read recent files");
 
+    if (m_parts.pAutomation != nullptr) {
+        m_parts.pAutomation->RegisterClassFactories(*m_pSession);
+        Trace("register class factories");
+    }
+
     m_bAuditSessionOpen = OpenApplicationAuditSession(ZelGetProductName(), ZelGetVersionText(), "") != FALSE;
     Trace("open audit session");
     if (m_bAuditSessionOpen) {
@@ -196,6 +202,13 @@ BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
     }
     InstallUnhandledExceptionFilter();
     Trace("install crash filter");
+
+    // An automated or embedded start leaves the object to its client.
+    if (m_parts.pAutomation != nullptr && !IsReadOnlyMode() && !m_cmdInfo.m_bRunAutomated &&
+        !m_cmdInfo.m_bRunEmbedded) {
+        m_parts.pAutomation->StartApplicationObject();
+        Trace("start automation object");
+    }
 
     // A security service that does not start leaves catalogs without
     // secured classes; the start goes on.
@@ -239,6 +252,7 @@ void CZelApp::DeleteWorkFiles() {
 }
 
 int CZelApp::ExitInstance() {
+    if (m_parts.pAutomation != nullptr) m_parts.pAutomation->Revoke();
     if (m_bAuditSessionOpen) CloseApplicationAuditSession();
     m_bAuditSessionOpen = false;
     Trace("end audit session");

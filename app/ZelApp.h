@@ -28,6 +28,7 @@
 
 class CatalogSession;
 class CatFile;
+class IAppAutomation;
 class ICatalogDocuments;
 class ICatalogSessionUi;
 class IInstanceChannel;
@@ -43,6 +44,7 @@ struct AppParts {
     ICatalogSessionUi& sessionUi;
     ICatalogDocuments& documents;
     AppTrace* pTrace = nullptr;
+    IAppAutomation* pAutomation = nullptr;
 };
 
 class CZelApp : public ZelAppContext {

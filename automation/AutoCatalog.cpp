@@ -1,6 +1,7 @@
 #include "AutoCatalog.h"
 
 #include "AutoErrors.h"
+#include "AutoFolders.h"
 #include "AutoPointers.h"
 #include "AutoTables.h"
 #include "NotBuilt.h"
@@ -20,7 +21,7 @@ const DispatchMap& AutoCatalog::ClassDispatchMap() {
         {"IsDistributed", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetIsDistributed>, nullptr},
         {"MasterCatalogFilename", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetMasterCatalogFilename>, nullptr},
         {"Databases", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabases>, nullptr},
-        {"Folders", 6, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Folders", 6, DispatchKind::Get, &DispatchThunk<C, &C::GetFolders>, nullptr},
         {"TableLinks", 7, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"ActiveUserClass", 8, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"CreatorUserClass", 9, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
@@ -39,6 +40,10 @@ void AutoCatalog::GetFilename(DispatchCall& call) { call.result = VARIANT::Bstr(
 
 void AutoCatalog::GetDatabases(DispatchCall& call) {
     call.result = AutoObjectResult(GetCatalogAutoObject(m_pModel, "Databases"));
+}
+
+void AutoCatalog::GetFolders(DispatchCall& call) {
+    call.result = AutoObjectResult(GetCatalogAutoObject(m_pModel, "Folders"));
 }
 
 void AutoCatalog::GetMasterCatalogFilename(DispatchCall& call) {
@@ -120,6 +125,7 @@ void AutoDatabase::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 void RegisterCatalogAutoPointers(CatFile* pCatalog, CAutoObjAssoc& record) {
     RegisterLazyPointer<AutoCatalog>(record, "", pCatalog);
     RegisterLazyPointer<AutoDatabases>(record, "Databases", pCatalog);
+    RegisterLazyPointer<AutoCatListFolderCollection>(record, "Folders", pCatalog);
 }
 
 void RegisterDatabaseAutoPointers(AtMetaQualification* pDatabase, CAutoObjAssoc& record) {

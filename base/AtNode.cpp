@@ -4,6 +4,7 @@
 #include "BuildGates.h"
 #include "MFCArchive.h"
 #include "StringUtils.h"
+#include "ZelAutomationLinks.h"
 
 IMPLEMENT_SERIAL(AtNode, ZelObject, 0)
 
@@ -142,3 +143,5 @@ BOOL AtNode::IsDescendantOf(const AtNode* pNode) const {
     }
     return FALSE;
 }
+
+AtNode::~AtNode() { ZelDropAutomationWrappers(this); }

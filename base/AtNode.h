@@ -52,7 +52,8 @@ public:
     // reference count starts at 0).
     AtNode(const AtNode& other);
     AtNode& operator=(const AtNode&) = delete;
-    ~AtNode() override = default;
+    // Cuts the automation wrappers of the node off from their clients.
+    ~AtNode() override;
 
     // flags, name, the parent (raw pointer, archive modes 2 and 4 only),
     // the identifier (none in reports older than build 15127).

@@ -11,6 +11,7 @@
 #include "app/frames/DesktopAppWindows.h"
 #include "app/frames/DesktopCatalogSessionUi.h"
 #include "app/frames/DesktopPrinterDevice.h"
+#include "automation/AppAutoStartup.h"
 
 // The application as the shell sees it: made with the run mode, run over
 // the command line, destroyed. The program's own forms of the windows, the
@@ -34,7 +35,8 @@ int ZelShellApplication::Run(int argc, char** argv) {
     DesktopCatalogSessionUi sessionUi(
         windows, [&windows] { return windows.GetMainWindow(); },
         [&windows](const std::string& text) { windows.ShowCatalogText(text); });
-    CZelApp app(m_runMode, AppParts{windows, instances, printer, sessionUi, windows.Reports()});
+    ProgramAutomation automation;
+    CZelApp app(m_runMode, AppParts{windows, instances, printer, sessionUi, windows.Reports(), nullptr, &automation});
     // The shut-down runs however the start ended, also when a step raised.
     struct ExitOnLeave {
         CZelApp& app;

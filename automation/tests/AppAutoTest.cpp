@@ -421,3 +421,82 @@ TEST_F(AppAutoTest, QueryErrorsEndEveryCallAndAreReadInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The description of a failed call (the folders facade's refusals carry
+// error number 0 and the text of their string).
+CString DescriptionOf(IDispatch* pDispatch, const char* lpszMember, WORD wFlags, std::initializer_list<VARIANT> args) {
+    EXCEPINFO info;
+    VARIANT ignored;
+    EXPECT_NE(DispatchTry(pDispatch, lpszMember, wFlags, args, &ignored, &info), S_OK) << lpszMember;
+    return info.bstrDescription;
+}
+
+}  // namespace
+
+TEST_F(AppAutoTest, AClientEditsTheCatalogsFolders) {
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+    VARIANT catalog = DispatchGet(m_pApp, "ActiveCatalog");
+    VARIANT folders = DispatchGet(catalog.GetDispatch(), "Folders");
+    IDispatch* pFolders = folders.GetDispatch();
+    ASSERT_NE(pFolders, nullptr);
+    EXPECT_EQ(DispatchGet(catalog.GetDispatch(), "Folders").GetDispatch(), pFolders);
+    const LONG nTop = DispatchGet(pFolders, "Count").GetI4();
+
+    VARIANT a = DispatchCallMethod(pFolders, "AddFolder", {VARIANT::Bstr("Zel A")});
+    VARIANT b = DispatchCallMethod(pFolders, "AddFolder", {VARIANT::Bstr("Zel B")});
+    EXPECT_EQ(DispatchGet(pFolders, "Count").GetI4(), nTop + 2);
+    EXPECT_EQ(DispatchCallMethod(pFolders, "Item", {VARIANT::Bstr("Zel A")}).GetDispatch(), a.GetDispatch());
+    EXPECT_EQ(DispatchCallMethod(pFolders, "Item", {VARIANT::I4(nTop + 2)}).GetDispatch(), b.GetDispatch());
+    EXPECT_EQ(DispatchCallMethod(pFolders, "Item", {VARIANT::Bstr("zel a")}).GetDispatch(), nullptr);
+    for (LONG n : {LONG{0}, static_cast<LONG>(nTop + 3)})
+        EXPECT_EQ(ErrorOf(pFolders, "Item", DISPATCH_METHOD, {VARIANT::I4(n)}), IDS_AUTO_FOLDER_INDEX_RANGE) << n;
+    EXPECT_EQ(DescriptionOf(pFolders, "AddFolder", DISPATCH_METHOD, {VARIANT::Bstr("Zel A")}), ZelGetString(36332));
+    EXPECT_EQ(ErrorOf(pFolders, "AddFolder", DISPATCH_METHOD, {VARIANT::I4(1)}), AUTO_ERROR_ARGUMENT);
+
+    // A folder inside Zel A; parents lead up to the catalog.
+    VARIANT aItems = DispatchGet(a.GetDispatch(), "Items");
+    VARIANT inner = DispatchCallMethod(aItems.GetDispatch(), "AddFolder", {VARIANT::Bstr("Inner")});
+    EXPECT_EQ(DispatchGet(inner.GetDispatch(), "Parent").GetDispatch(), a.GetDispatch());
+    EXPECT_EQ(DispatchGet(a.GetDispatch(), "Parent").GetDispatch(), catalog.GetDispatch());
+    EXPECT_GT(DispatchGet(inner.GetDispatch(), "ID").GetI4(), 0);
+
+    // Moves the facade refuses, and one it makes.
+    EXPECT_EQ(DescriptionOf(a.GetDispatch(), "MoveTo", DISPATCH_METHOD, {VARIANT::Dispatch(inner.GetDispatch())}),
+              ZelGetString(36339));
+    EXPECT_EQ(DescriptionOf(a.GetDispatch(), "MoveTo", DISPATCH_METHOD, {VARIANT::Dispatch(a.GetDispatch())}),
+              ZelGetString(36399));
+    EXPECT_EQ(ErrorOf(a.GetDispatch(), "MoveTo", DISPATCH_METHOD, {VARIANT::Dispatch(catalog.GetDispatch())}),
+              IDS_AUTO_FOLDER_TARGET);
+    DispatchCallMethod(inner.GetDispatch(), "MoveTo", {folders});
+    EXPECT_EQ(DispatchGet(inner.GetDispatch(), "Parent").GetDispatch(), catalog.GetDispatch());
+    EXPECT_EQ(DispatchGet(aItems.GetDispatch(), "Count").GetI4(), 0);
+
+    // Renames and copies.
+    EXPECT_EQ(DescriptionOf(b.GetDispatch(), "Name", DISPATCH_PROPERTYPUT, {VARIANT::Bstr("bad\\name")}),
+              ZelGetString(36344));
+    ASSERT_EQ(DispatchTry(b.GetDispatch(), "Name", DISPATCH_PROPERTYPUT, {VARIANT::Bstr("Zel C")}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(b.GetDispatch(), "Name").GetBstr(), "Zel C");
+    VARIANT copy = DispatchCallMethod(b.GetDispatch(), "CopyTo", {a});
+    EXPECT_NE(copy.GetDispatch(), b.GetDispatch());
+    EXPECT_EQ(DispatchGet(copy.GetDispatch(), "Name").GetBstr(), "Zel C");
+    EXPECT_EQ(DescriptionOf(b.GetDispatch(), "CopyTo", DISPATCH_METHOD, {a}), ZelGetString(36341));
+
+    // A distributed item cannot be edited; cleared again, it is deleted,
+    // and its wrapper then refuses every call.
+    ASSERT_EQ(DispatchTry(b.GetDispatch(), "IsDistributed", DISPATCH_PROPERTYPUT, {VARIANT::Bool(TRUE)}, nullptr, nullptr),
+              S_OK);
+    EXPECT_TRUE(DispatchGet(b.GetDispatch(), "IsDistributed").GetBool());
+    EXPECT_EQ(ErrorOf(b.GetDispatch(), "Delete", DISPATCH_METHOD, {}), IDS_AUTO_ITEM_NOT_EDITABLE);
+    EXPECT_EQ(ErrorOf(b.GetDispatch(), "MoveTo", DISPATCH_METHOD, {a}), IDS_AUTO_ITEM_NOT_EDITABLE);
+    ASSERT_EQ(DispatchTry(b.GetDispatch(), "IsDistributed", DISPATCH_PROPERTYPUT, {VARIANT::Bool(FALSE)}, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(DispatchTry(b.GetDispatch(), "Delete", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_NE(DispatchTry(b.GetDispatch(), "Name", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pFolders, "Count").GetI4(), nTop + 2);   // Zel A and Inner
+
+    // The parts not built yet say so.
+    EXPECT_NE(DispatchTry(a.GetDispatch(), "Value", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
+}

@@ -1,0 +1,20 @@
+// What start-up and shut-down ask of the automation object model, which
+// sits above the application: the program hands its form in through
+// AppParts::pAutomation (tests and tools without automation leave it null).
+#pragma once
+
+class CatalogSession;
+
+class IAppAutomation {
+public:
+    virtual ~IAppAutomation() = default;
+    // Makes the program's automation classes creatable by their program ids;
+    // the objects made for clients work on this session.
+    virtual void RegisterClassFactories(CatalogSession& session) = 0;
+    // For a start by a user: makes the application object when none exists
+    // yet and registers it as the running instance, holding its lock.
+    virtual void StartApplicationObject() = 0;
+    // Shut-down: the running registration and the program's lock go, and
+    // the class factories with them.
+    virtual void Revoke() = 0;
+};

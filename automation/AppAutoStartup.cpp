@@ -1,0 +1,30 @@
+#include "AppAutoStartup.h"
+
+ProgramAutomation::ProgramAutomation() = default;
+
+ProgramAutomation::~ProgramAutomation() { Revoke(); }
+
+void ProgramAutomation::RegisterClassFactories(CatalogSession& session) {
+    if (m_bRegistered) return;
+    m_pHost = std::make_unique<HeadlessAutomationHost>(session);
+    RegisterAppAutoClassFactory(m_pHost.get());
+    m_bRegistered = true;
+}
+
+void ProgramAutomation::StartApplicationObject() {
+    if (!m_bRegistered || GetAppAuto() != nullptr) return;
+    IDispatch* pCreated = nullptr;
+    if (FAILED(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &pCreated)) || pCreated == nullptr) return;
+    // The lock holds the object from here; the creation reference goes.
+    if (CAppAuto* pApp = GetAppAuto()) pApp->RegisterRunning(TRUE, FALSE);
+    pCreated->Release();
+}
+
+void ProgramAutomation::Revoke() {
+    if (!m_bRegistered) return;
+    m_bRegistered = false;
+    // A client that still holds the object keeps it (and its host, which
+    // lives as long as this); it loses its registrations and the lock.
+    if (CAppAuto* pApp = GetAppAuto()) pApp->RevokeRunning();
+    RevokeAppAutoClassFactory();
+}
