@@ -165,10 +165,12 @@ const char* GetBuiltInExprString(UINT stringId) {
 BOOL LoadExprString(UINT stringId, CString& text) {
     text.Empty();
     if (stringId == 0) return FALSE;
-    if (text.LoadString(stringId)) return TRUE;
+    // The expression layer's own texts come first: expressions are shown,
+    // compared and read back in these words, and the resource library uses
+    // some of the same numbers for the longer wording of joins and messages.
     if (const char* builtIn = GetBuiltInExprString(stringId)) {
         text = builtIn;
         return TRUE;
     }
-    return FALSE;
+    return text.LoadString(stringId);
 }

@@ -1,10 +1,10 @@
 // Texts of the expression language by string number: token names (the
 // words an expression's text shows), reference markers and messages.
 //
-// The user-interface resource library owns the texts; when its loader knows
-// a number, its text wins. The built-in texts below are the language's own
-// default wording, used when no loader is installed or it lacks the number,
-// so that expressions always print and read back the same words.
+// The built-in texts below are the language's own wording and win, so that
+// expressions always print and read back the same words; the resource
+// library gives the texts of the numbers they lack (it words some of the
+// same numbers at more length for joins and messages).
 #pragma once
 
 #include "CString.h"
@@ -17,8 +17,8 @@ constexpr UINT CatalogItemHelp = 33690;   // "%1" help of a catalog item referen
 constexpr UINT RunningSumName = 34458;
 }  // namespace ExprString
 
-// Loads the text of a string number into text: the resource library's text
-// when its loader knows the number, else the built-in text. FALSE (text
+// Loads the text of a string number into text: the built-in text, else the
+// resource library's text when its loader knows the number. FALSE (text
 // emptied) when neither knows it; number 0 is never known.
 BOOL LoadExprString(UINT stringId, CString& text);
 

@@ -1847,6 +1847,8 @@ TEST_F(DesktopWindowsTest, TheOpenDialogListsTheOpenCatalogsReportsOnRequestAndP
          bNothingForText = false;
     P().runner.handlers["open-report"] = [&](wxDialog& shown) {
         auto& dialog = static_cast<OpenReportDialog&>(shown);
+        // The frame keeps the filter choice of an earlier open.
+        SetCatalogFilter(dialog, false);
         GoToFolder(dialog, folder);
         listed = dialog.ShownEntries();
         dialog.Show();
