@@ -37,6 +37,7 @@
 
 using fmtdlg::FormatSheetModel;
 using fmtdlgtest::BoxFrame;
+using fmtdlgtest::NumberBox;
 
 namespace {
 
@@ -192,16 +193,6 @@ TEST_F(FormatSheetWindowTest, TheFontPageGivesTheTextFramesWhatWasChosen) {
         EXPECT_EQ(pText->GetFont().GetColor(), kPickerColours[1]);
     }
 }
-
-// A box that shows a value of a number column.
-class NumberBox : public AtRect {
-public:
-    explicit NumberBox(const char* lpszPattern) : AtRect(SIZE{100, 40}), pattern(lpszPattern) {}
-    int GetValueType() override { return 0; }
-    CString GetText() override { return pattern; }
-    void SetText(const CString& text) override { pattern = text; }
-    CString pattern;
-};
 
 void Type(wxWindow& dialog, int nId, const char* lpszText) {
     auto* pBox = dynamic_cast<wxComboBox*>(dialog.FindWindow(nId));

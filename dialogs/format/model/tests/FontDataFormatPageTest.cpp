@@ -13,6 +13,7 @@
 #include "dialogs/format/model/DataFormatPage.h"
 #include "dialogs/format/model/FontPage.h"
 #include "dialogs/format/model/FormatSheetModel.h"
+#include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/props/AtFont.h"
@@ -21,6 +22,7 @@ namespace {
 
 using fmtdlg::DataFormatPageState;
 using fmtdlg::FormatSheetModel;
+using fmtdlgtest::NumberBox;
 
 AtFont MakeFont(const char* lpszFace, int nWeight, BYTE nItalic, BYTE nUnderline, int nPoints, COLORREF colour) {
     LOGFONT lf{};
@@ -142,16 +144,6 @@ TEST(DataFormatPageTest, ANamedOrEmptyFirstBoxDisablesTheOthersAndAnEmptyOneRefu
     EXPECT_EQ(date.BoxText(1), CString("none"));
 }
 
-// A box that shows a value of a number column, as the sheet sees it.
-class NumberBox : public AtRect {
-public:
-    explicit NumberBox(const char* lpszPattern) : AtRect(SIZE{100, 40}), m_pattern(lpszPattern) {}
-    int GetValueType() override { return 0; }
-    CString GetText() override { return m_pattern; }
-    void SetText(const CString& pattern) override { m_pattern = pattern; }
-    CString m_pattern;
-};
-
 TEST(DataFormatPageTest, TheSheetWritesTheDataFormatOnlyOnceThePageChangedIt) {
     NumberBox first("0.00;;;");
     NumberBox second("#,##0;;;");
@@ -160,14 +152,14 @@ TEST(DataFormatPageTest, TheSheetWritesTheDataFormatOnlyOnceThePageChangedIt) {
         ASSERT_TRUE(sheet.HasDataFormatPage());
         EXPECT_EQ(sheet.dataFormatText, CString("0.00;;;"));
         sheet.Apply(nullptr);
-        EXPECT_EQ(second.m_pattern, CString("#,##0;;;"));
+        EXPECT_EQ(second.pattern, CString("#,##0;;;"));
     }
     FormatSheetModel sheet({&first, &second});
     sheet.dataFormatText = CString("Currency");
     sheet.bDataFormatChanged = true;
     sheet.Apply(nullptr);
-    EXPECT_EQ(first.m_pattern, CString("Currency"));
-    EXPECT_EQ(second.m_pattern, CString("Currency"));
+    EXPECT_EQ(first.pattern, CString("Currency"));
+    EXPECT_EQ(second.pattern, CString("Currency"));
 }
 
 }  // namespace
