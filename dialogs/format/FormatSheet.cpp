@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "NotBuilt.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -39,17 +38,10 @@ std::vector<D_Tab::PageTab> ListFormatPages() {
     return pages;
 }
 
-// Until the data-format and font pages stand, a sheet asked for no page
-// and with none remembered starts on the border page rather than on a tab
-// whose page cannot be made.
-int StartPage(int nFirstPage, int nLastPage) {
-    return nFirstPage == 0 && nLastPage == 0 ? fmtdlg::kPageBorder : nFirstPage;
-}
-
 }  // namespace
 
 D_Format::D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage)
-    : D_Format(pParent, sheet, StartPage(nFirstPage, s_nLastFormatPage), FormatPages(), kFormatSheetTemplate,
+    : D_Format(pParent, sheet, nFirstPage, FormatPages(), kFormatSheetTemplate,
                &s_nLastFormatPage) {
     Begin();
 }
@@ -73,16 +65,14 @@ D_Sub* D_Format::CreatePage(int nPageId) {
     switch (nPageId) {
     case fmtdlg::kPageBorder: return new CBordersDialog(*this, m_sheet.border);
     case fmtdlg::kPagePattern: return new D_Pattrn(*this, m_sheet.pattern);
-    case fmtdlg::kPageDataFormat:
-    case fmtdlg::kPageFont:
-        // The data-format and font pages.
-        ZEL_NOT_BUILT();
+    case fmtdlg::kPageDataFormat: return new D_DataFormatDlg(*this, m_sheet);
+    case fmtdlg::kPageFont: return new D_Font(*this, m_sheet.font);
     default: return nullptr;
     }
 }
 
 D_ListFormat::D_ListFormat(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage)
-    : D_Format(pParent, sheet, StartPage(nFirstPage, s_nLastListFormatPage), ListFormatPages(), kListFormatSheetTemplate,
+    : D_Format(pParent, sheet, nFirstPage, ListFormatPages(), kListFormatSheetTemplate,
                &s_nLastListFormatPage) {
     Begin();
 }

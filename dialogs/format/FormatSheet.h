@@ -1,11 +1,13 @@
 // The Format sheet on the toolkit: the tabbed dialog over the Format
-// sheet's model (dialogs/format/model/FormatSheetModel.h) with its border
-// and fill-pattern pages, and for list frames the list sheet with its grid
+// sheet's model (dialogs/format/model/FormatSheetModel.h) with its
+// data-format, font, border and fill-pattern pages, and for list frames the list sheet with its grid
 // page. Tabs the selection does not offer are disabled.
 // Run by the name "format-sheet".
 #pragma once
 
 #include "dialogs/format/TabDialog.h"
+#include "dialogs/format/model/DataFormatPage.h"
+#include "dialogs/format/model/FontPage.h"
 #include "dialogs/format/model/FormatSheetModel.h"
 #include "dialogs/format/model/GridPage.h"
 #include "dialogs/format/model/PatternBorderPages.h"
@@ -13,10 +15,15 @@
 #include <array>
 
 class CColourNameComboBox;
+class CFaceComboBox;
+class CSizeComboBox;
+class CStyleComboBox;
 class CLineStyleComboBox;
 class CPattrnComboBox;
 class IWxModalRunner;
 class wxCheckBox;
+class wxComboBox;
+class wxStaticText;
 
 // Control ids of the pages.
 constexpr int IDC_PATTERN_PICKER = 11097;
@@ -27,6 +34,14 @@ constexpr int IDC_BORDER_LINE_STYLE = 11092;
 constexpr int IDC_BORDER_FIRST_SIDE = 11100;  // 11100 to 11103: top, right, bottom, left
 constexpr int IDC_BORDER_NONE = 11095;
 constexpr int IDC_BORDER_ALL = 11096;
+
+constexpr int IDC_FONT_FACE = 10408;
+constexpr int IDC_FONT_STYLE = 10409;
+constexpr int IDC_FONT_SIZE = 10410;
+constexpr int IDC_FONT_STRIKEOUT = 10411;
+constexpr int IDC_FONT_UNDERLINE = 10412;
+constexpr int IDC_FONT_COLOUR = 10413;
+constexpr int IDC_DATAFMT_FIRST_BOX = 11081;  // 11081 to 11084
 
 constexpr int IDC_GRID_COLOUR = 10390;
 constexpr int IDC_GRID_LINE_STYLE = 10389;
@@ -70,6 +85,42 @@ private:
     CColourNameComboBox* m_pColour;
     CLineStyleComboBox* m_pLineStyle;
     std::array<wxCheckBox*, 4> m_switches{};
+};
+
+// The font page edits the sheet's working font in place.
+class D_Font : public D_Sub {
+public:
+    D_Font(D_Tab& host, fmtdlg::WorkingFont& font);
+
+private:
+    void FillForFace();
+
+    fmtdlg::FontPageState m_state;
+    CFaceComboBox* m_pFace;
+    CStyleComboBox* m_pStyle;
+    CSizeComboBox* m_pSize;
+    CColourNameComboBox* m_pColour;
+    wxCheckBox* m_pStrikeOut;
+    wxCheckBox* m_pUnderline;
+};
+
+// The data-format page hands the sheet the stored pattern at every edit
+// that leaves a first section; it refuses to be left while OK is disabled.
+class D_DataFormatDlg : public D_Sub {
+public:
+    D_DataFormatDlg(D_Tab& host, fmtdlg::FormatSheetModel& sheet);
+    bool CanAccept() override;
+
+private:
+    void BoxChanged(int nBox, const wxString& text);
+    void ShowState();
+
+    fmtdlg::FormatSheetModel& m_sheet;
+    fmtdlg::DataFormatPageState m_state;
+    std::array<wxComboBox*, 4> m_boxes{};
+    std::array<wxStaticText*, 4> m_labels{};
+    // Set while the page shows the state, whose changes are no edits.
+    bool m_bShowing = false;
 };
 
 class D_Pattrn : public D_Sub {

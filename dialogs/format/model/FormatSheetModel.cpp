@@ -5,6 +5,7 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/props/AtFont.h"
 #include "layout/props/CLine.h"
 #include "view/ReportView.h"
 
@@ -27,8 +28,12 @@ FormatSheetModel::FormatSheetModel(std::vector<AtRepObj*> selection) : m_selecti
             if (nType != m_nDataType) m_nDataType = kNoDataType;
         }
         if (!pObject->HasBackground()) m_bPatternPage = false;
-        if (dynamic_cast<AtTextFr*>(pObject) != nullptr) m_bFontPage = true;
+        if (const AtFont* pFont = pObject->GetOwnFont(); pFont != nullptr) {
+            font.Merge(*pFont, !m_bFontPage);
+            m_bFontPage = true;
+        }
     }
+    if (HasDataFormatPage()) dataFormatText = m_selection.front()->GetText();
     if (m_selection.empty()) m_bPatternPage = false;
     m_merged = border;
     m_bAllLists = !m_selection.empty();
@@ -58,6 +63,10 @@ void FormatSheetModel::Apply(IReportViewUndo* pUndo) {
             }
             pObject->SetBorder(own);
         }
+        if (m_bFontPage) {
+            if (const AtFont* pFont = pObject->GetOwnFont(); pFont != nullptr) pObject->SetFont(font.AppliedTo(*pFont));
+        }
+        if (bDataFormatChanged && HasDataFormatPage()) pObject->SetText(dataFormatText);
         if (auto* pList = dynamic_cast<AtListFr*>(pObject); pList != nullptr && m_bAllLists) {
             CLine line = pList->GetGridLine();
             line.SetStyleAndColour(grid.nStyle, grid.colour);

@@ -3,10 +3,14 @@
 // pattern that differs style 13, value types that differ data type 6),
 // which pages the selection offers, and what OK writes back after one undo
 // step: the pattern unless it stayed mixed, the border when it was changed,
-// and the grid line and switches to the selected list frames.
+// the font's decided values to the text frames, the data format when its
+// page changed it, and the grid line and switches to the selected list
+// frames.
 // Nothing is written while the sheet is open; Cancel writes nothing.
 #pragma once
 
+#include "CString.h"
+#include "dialogs/format/model/FontPage.h"
 #include "dialogs/format/model/GridPage.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
@@ -49,6 +53,13 @@ public:
     AtPattrn pattern;
     // The first list frame's grid line and switches (list sheet only).
     GridSettings grid;
+    // The text frames' fonts merged (font page only).
+    WorkingFont font;
+    // The shared data format's stored pattern; the page sets it and the
+    // changed flag at every edit it makes. Unchanged, OK leaves every
+    // object its own format.
+    CString dataFormatText;
+    bool bDataFormatChanged = false;
 
     // OK: one undo step (pUndo may be null), then the writing.
     void Apply(IReportViewUndo* pUndo);

@@ -1,18 +1,21 @@
 // The Format sheet on the toolkit: the tabs a selection offers, the pattern
-// and border pages over the merged working copies, a page not built yet
-// refused with a message while the current page stays, and OK writing the
-// objects after one undo step.
+// and border pages over the merged working copies, the font and
+// data-format pages, and OK writing the objects after one undo step.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "WxModal.h"
+#include "WxPaintBridge.h"
 #include "WxToolkit.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -23,12 +26,18 @@
 #include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
+#include "controls/model/PickerRules.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtRect.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/props/AtFont.h"
 #include "layout/props/CLine.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 #include "view/ReportView.h"
 
 using fmtdlg::FormatSheetModel;
 using fmtdlgtest::BoxFrame;
+using fmtdlgtest::NumberBox;
 
 namespace {
 
@@ -59,6 +68,15 @@ struct StepRunner : IWxModalRunner {
     std::function<void(wxDialog&)> steps;
     std::vector<std::string> asked;
 };
+
+void LooksAsItsGolden(wxDialog& dialog, const std::string& name) {
+    dialog.Show();
+    ZelWxPump(100);
+    wxImage shot;
+    ASSERT_TRUE(ZelCaptureWindow(dialog, shot));
+    ExpectMatchesGolden(shot, name);
+    dialog.Hide();
+}
 
 void Click(wxWindow& dialog, int nId) {
     wxCommandEvent click(wxEVT_BUTTON, nId);
@@ -129,18 +147,84 @@ TEST_F(FormatSheetWindowTest, ThePatternAndBorderPagesWriteEveryObjectAfterOneUn
     }
 }
 
-TEST_F(FormatSheetWindowTest, APageNotBuiltYetIsToldAndTheCurrentPageStays) {
-    // The font tab enabled by hand: its page is not built yet.
-    FormatSheetModel sheet(m_frame.boxes);
-    D_Format dialog(nullptr, sheet, fmtdlg::kPagePattern);
-    ASSERT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPagePattern);
-    dialog.Tabs().EnableTab(fmtdlg::kPageFont, true);
-    dialog.GetTabButton(fmtdlg::kPageFont)->Enable();
-    EXPECT_FALSE(dialog.SelectPage(fmtdlg::kPageFont));
-    ASSERT_EQ(m_messages.texts.size(), 1u);
-    EXPECT_NE(m_messages.texts[0].find("not built"), std::string::npos) << m_messages.texts[0];
-    EXPECT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPagePattern);
-    EXPECT_NE(dialog.FindWindow(IDC_PATTERN_PICKER), nullptr);
+TEST_F(FormatSheetWindowTest, TheFontPageGivesTheTextFramesWhatWasChosen) {
+    AtTextFr first(SIZE{400, 60}, CString("Revenue"));
+    AtTextFr second(SIZE{400, 60}, CString("Region"));
+    LOGFONT lf{};
+    std::strcpy(lf.lfFaceName, "Liberation Sans");
+    lf.lfWeight = 400;
+    AtFont font;
+    font.SetFromLogFont(nullptr, lf, 10, 0);
+    first.SetFont(font);
+    lf.lfUnderline = 1;
+    font.SetFromLogFont(nullptr, lf, 10, 0);
+    second.SetFont(font);
+    FormatSheetModel sheet({&first, &second});
+    StepRunner runner;
+    runner.steps = [&](wxDialog& dialog) {
+        auto& tabs = dynamic_cast<D_Tab&>(dialog);
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageFont);
+        EXPECT_FALSE(tabs.GetTabButton(fmtdlg::kPageDataFormat)->IsEnabled());
+        auto* pFace = dynamic_cast<CFaceComboBox*>(dialog.FindWindow(IDC_FONT_FACE));
+        ASSERT_NE(pFace, nullptr);
+        EXPECT_EQ(pFace->GetSelectedValue(), "Liberation Sans");
+        auto* pSize = dynamic_cast<CSizeComboBox*>(dialog.FindWindow(IDC_FONT_SIZE));
+        ASSERT_NE(pSize, nullptr);
+        EXPECT_EQ(pSize->GetSelectedValue(), 10);
+        // The frames differ in underline: undecided until clicked.
+        auto* pUnderline = dynamic_cast<wxCheckBox*>(dialog.FindWindow(IDC_FONT_UNDERLINE));
+        ASSERT_NE(pUnderline, nullptr);
+        EXPECT_EQ(pUnderline->Get3StateValue(), wxCHK_UNDETERMINED);
+        pUnderline->Set3StateValue(wxCHK_CHECKED);
+        wxCommandEvent click(wxEVT_CHECKBOX, IDC_FONT_UNDERLINE);
+        click.SetEventObject(pUnderline);
+        pUnderline->GetEventHandler()->ProcessEvent(click);
+        const int nEntry = pSize->FindString("14");
+        ASSERT_NE(nEntry, wxNOT_FOUND);
+        Pick(dialog, IDC_FONT_SIZE, nEntry);
+        Pick(dialog, IDC_FONT_COLOUR, 1);
+        LooksAsItsGolden(dialog, "format-sheet-font");
+    };
+    ASSERT_TRUE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageFont, nullptr, runner));
+    for (AtTextFr* pText : {&first, &second}) {
+        EXPECT_EQ(pText->GetFont().GetFaceName(), CString("Liberation Sans"));
+        EXPECT_EQ(pText->GetFont().GetPointSize(), 14);
+        EXPECT_EQ(pText->GetFont().GetUnderline(), 1);
+        EXPECT_EQ(pText->GetFont().GetColor(), kPickerColours[1]);
+    }
+}
+
+void Type(wxWindow& dialog, int nId, const char* lpszText) {
+    auto* pBox = dynamic_cast<wxComboBox*>(dialog.FindWindow(nId));
+    ASSERT_NE(pBox, nullptr) << nId;
+    pBox->SetValue(wxString::FromUTF8(lpszText));
+}
+
+TEST_F(FormatSheetWindowTest, TheDataFormatPageRefusesAnEmptyFirstSectionAndWritesWhatWasTyped) {
+    NumberBox first("0.00;;;");
+    NumberBox second("#,##0;;;");
+    FormatSheetModel sheet({&first, &second});
+    StepRunner runner;
+    runner.steps = [&](wxDialog& dialog) {
+        auto& tabs = dynamic_cast<D_Tab&>(dialog);
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageDataFormat);
+        auto* pFirst = dynamic_cast<wxComboBox*>(dialog.FindWindow(IDC_DATAFMT_FIRST_BOX));
+        ASSERT_NE(pFirst, nullptr);
+        EXPECT_EQ(pFirst->GetValue(), "0.00");
+        EXPECT_GT(pFirst->GetCount(), 0u);
+        Type(dialog, IDC_DATAFMT_FIRST_BOX, "");
+        EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        EXPECT_FALSE(dialog.FindWindow(IDC_DATAFMT_FIRST_BOX + 1)->IsEnabled());
+        EXPECT_FALSE(tabs.SelectPage(fmtdlg::kPageBorder));
+        Type(dialog, IDC_DATAFMT_FIRST_BOX, "0;0");
+        Type(dialog, IDC_DATAFMT_FIRST_BOX + 3, "none");
+        EXPECT_TRUE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        LooksAsItsGolden(dialog, "format-sheet-data-format");
+    };
+    ASSERT_TRUE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageDataFormat, nullptr, runner));
+    EXPECT_TRUE(sheet.bDataFormatChanged);
+    EXPECT_EQ(first.pattern, CString("0\\;0;;;none"));
+    EXPECT_EQ(second.pattern, CString("0\\;0;;;none"));
 }
 
 TEST_F(FormatSheetWindowTest, ListFramesGetTheListSheetWhoseGridPageSetsTheirGrid) {

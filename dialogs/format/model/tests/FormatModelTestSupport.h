@@ -1,5 +1,5 @@
-// What the format dialogs' model tests share: a recording report view and a
-// form frame of plain boxes.
+// What the format dialogs' model tests share: a recording report view, a
+// form frame of plain boxes, and a box that shows a number value.
 #pragma once
 
 #include "dialogs/format/model/ObjectSheetModel.h"
@@ -48,6 +48,17 @@ inline AtRect* Box(const char* lpszName, int cx, int cy) {
     pRect->SetSize(SIZE{cx, cy});
     return pRect;
 }
+
+// A box that shows a value of a number column, its data format's stored
+// pattern kept as the Format sheet reads and writes it.
+class NumberBox : public AtRect {
+public:
+    explicit NumberBox(const char* lpszPattern) : AtRect(SIZE{100, 40}), pattern(lpszPattern) {}
+    int GetValueType() override { return 0; }
+    CString GetText() override { return pattern; }
+    void SetText(const CString& text) override { pattern = text; }
+    CString pattern;
+};
 
 // A form frame 1000 by 500 holding boxes at the given offsets.
 struct BoxFrame {
