@@ -7,7 +7,9 @@
 #include "dialogs/report/model/WizardReport.h"
 
 #include "SampleCatalog.h"
+#include "SampleDatabase.h"
 #include "SampleQuery.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
 
 #include "AtExpr.h"
 #include "AtPowerQuery.h"
@@ -21,7 +23,11 @@
 #include "layout/model/AtXColTitles.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <map>
@@ -182,7 +188,67 @@ TEST_F(WizardReportTest, ChoicesThatCannotBeBuiltLeaveTheQueryAlone) {
     EXPECT_EQ(report.GetQueryOfMediator()->GetColumnCount(), 0);
 }
 
-TEST_F(WizardReportTest, ACrosstabReportPivotsTheChosenItems) {
+// The crosstab over the sample on one engine: SQLite, or PostgreSQL
+// (ZEL_PG_*, scripts/pg-test-server.sh) with the sample in a schema of its
+// own; the plain statements go to the engine through its own client.
+class WizardCrosstabTest : public WizardReportTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "SL") return WizardReportTest::SetUp();
+        if (std::getenv("ZEL_PG_START_FAILED") != nullptr)
+            FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+        if (!BrnTestDb::PgAvailable()) GTEST_SKIP() << "ZEL_PG_* not set (scripts/pg-test-server.sh)";
+        ASSERT_TRUE(m_temp.Ok());
+        const auto env = [](const char* lpszName) {
+            const char* p = std::getenv(lpszName);
+            return std::string(p != nullptr ? p : "");
+        };
+        // The test role's password comes from PGPASSWORD, not the URI.
+        setenv("PGPASSWORD", env("ZEL_PG_PASSWORD").c_str(), 1);
+        const std::string uri = "postgresql://" + env("ZEL_PG_USER") + "@" + env("ZEL_PG_HOST") + ":" +
+                                env("ZEL_PG_PORT") + "/" + env("ZEL_PG_DB");
+        SampleDatabase database;
+        std::string why, step;
+        ASSERT_TRUE(PostgresSampleDatabase(uri, m_schema, database, why)) << why;
+        const std::string script = zeltest::ReadFileText(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql");
+        ASSERT_TRUE(LoadSampleIntoPostgres(database, script, why)) << why;
+        m_bLoaded = true;
+        std::ostringstream log;
+        const SampleCatalogResult catalog = BuildSampleCatalog(database, m_temp.Path(), SampleCatalogOptions{}, log);
+        ASSERT_TRUE(catalog.ok) << log.str();
+        ASSERT_TRUE(m_session.Open(catalog.catalogPath, database, step, why)) << step << ": " << why;
+    }
+    void TearDown() override {
+        if (!m_bLoaded) return;
+        if (PGconn* pConnection = BrnTestPgAdmin()) {
+            PQclear(PQexec(pConnection,
+                           ("SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + m_schema + " CASCADE").c_str()));
+            PQfinish(pConnection);
+        }
+    }
+
+    bool Plain(const char* lpszSql, std::vector<std::vector<std::string>>& rows) {
+        if (std::string(GetParam()) == "SL") return PlainRows(m_db, lpszSql, rows);
+        PGconn* pConnection = BrnTestPgAdmin();
+        if (pConnection == nullptr) return false;
+        PQclear(PQexec(pConnection, ("SET search_path = " + m_schema).c_str()));
+        PGresult* pResult = PQexec(pConnection, lpszSql);
+        const bool ok = PQresultStatus(pResult) == PGRES_TUPLES_OK;
+        for (int r = 0; ok && r < PQntuples(pResult); ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < PQnfields(pResult); ++c) row.emplace_back(PQgetvalue(pResult, r, c));
+            rows.push_back(std::move(row));
+        }
+        PQclear(pResult);
+        PQfinish(pConnection);
+        return ok;
+    }
+
+    std::string m_schema = "zel_wizard_" + std::to_string(getpid());
+    bool m_bLoaded = false;
+};
+
+TEST_P(WizardCrosstabTest, ACrosstabReportPivotsTheChosenItems) {
     AtRepFr report(AtRepFr::NewReport{});
     auto* pList = new AtListFr(SIZE{2000, 2000});
     report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
@@ -211,14 +277,14 @@ TEST_F(WizardReportTest, ACrosstabReportPivotsTheChosenItems) {
     CString sql;
     ASSERT_TRUE(pQuery->GetSqlText(sql));
     std::vector<std::vector<std::string>> inner, plainInner, sums;
-    ASSERT_TRUE(PlainRows(m_db, sql.GetString(), inner)) << sql.GetString();
-    ASSERT_TRUE(PlainRows(m_db, ("SELECT SUM(ol.quantity), c.region_code, l.line_name" + join).c_str(), plainInner));
+    ASSERT_TRUE(Plain(sql.GetString(), inner)) << sql.GetString();
+    ASSERT_TRUE(Plain(("SELECT SUM(ol.quantity), c.region_code, l.line_name" + join).c_str(), plainInner));
     std::sort(inner.begin(), inner.end());
     std::sort(plainInner.begin(), plainInner.end());
     EXPECT_TRUE(SameRows(inner, plainInner, why)) << why << "\n" << sql.GetString();
 
     // The crosstab: a row per region, a column per line, then the region's sum.
-    ASSERT_TRUE(PlainRows(m_db, ("SELECT c.region_code, l.line_name, SUM(ol.quantity)" + join).c_str(), sums));
+    ASSERT_TRUE(Plain(("SELECT c.region_code, l.line_name, SUM(ol.quantity)" + join).c_str(), sums));
     std::map<std::string, std::map<std::string, std::string>> want;
     std::map<std::string, long> totals;
     std::set<std::string> lines;
@@ -249,6 +315,9 @@ TEST_F(WizardReportTest, ACrosstabReportPivotsTheChosenItems) {
     EXPECT_EQ(pList->GetColumnCount(), static_cast<int>(heads.size()));
     EXPECT_NE(dynamic_cast<AtXColumnTitles*>(pList->GetTitleBand()), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, WizardCrosstabTest, ::testing::Values("SL", "PG"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(WizardReportTest, TheCatalogOffersEveryFolderItem) {
     const std::vector<WizardCatalogItem> items = CollectWizardCatalogItems(m_session.GetCatalog());
