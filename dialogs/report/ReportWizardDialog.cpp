@@ -74,10 +74,14 @@ CrosstabPage MakeCrosstabPage(wxDialog& dialog) {
 }
 
 void ShowEdges(CrosstabPage& page, const WizardCrosstabEdges& edges, const std::vector<WizardCatalogItem>& all) {
+    // Refilled on every change; a selection stays while its line exists.
     for (int n = 0; n < 3; ++n) {
+        const int nSelected = page.lists[n]->GetSelection();
         page.lists[n]->Clear();
         for (std::size_t nItem : edges.Of(static_cast<WizardCrosstabEdges::Edge>(n)))
             page.lists[n]->Append(ItemText(all[nItem]));
+        if (nSelected != wxNOT_FOUND && static_cast<unsigned>(nSelected) < page.lists[n]->GetCount())
+            page.lists[n]->SetSelection(nSelected);
     }
 }
 
@@ -169,6 +173,7 @@ int RunReportWizardDialog(wxWindow* pParent, IWxModalRunner& runner, const std::
             const int nLine = page.lists[n]->GetSelection();
             if (nLine == wxNOT_FOUND) continue;
             edges.Remove(edges.Of(static_cast<WizardCrosstabEdges::Edge>(n))[static_cast<std::size_t>(nLine)]);
+            page.lists[n]->SetSelection(wxNOT_FOUND);
             break;
         }
         update();
