@@ -1,6 +1,5 @@
 #include "NewReportSetup.h"
 
-#include "NotBuilt.h"
 #include "ReportDocument.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -94,11 +93,8 @@ void RunNewReportSetup(CZelDoc& document, bool bShellNewRequest, bool bUseDefaul
         if (nResult == REPORT_WIZARD_FINISH) {
             bFinished = true;
             title = wizard.title;
-            if (wizard.bCrosstab) {
-                // The crosstab layout is made over the template the report
-                // came from, which a report cannot apply to itself yet.
-                ZEL_NOT_BUILT();
-            } else if (pMediator->IsXtabQuery()) {
+            // A crosstab's query and frame were made when the wizard finished.
+            if (!wizard.bCrosstab && pMediator->IsXtabQuery()) {
                 // A crosstab query laid out as a list: back to its inner query.
                 CObList none;
                 pReport->InsertQueryColumns(none, nullptr, nullptr, 1, 0, FALSE);

@@ -50,6 +50,7 @@ public:
         }
         document.SetModifiedFlag(TRUE);
         result.title = answer.title;
+        result.bCrosstab = answer.choices.nKind == WizardReportChoices::Crosstab;
         m_window.View().Refresh();
         return REPORT_WIZARD_FINISH;
     }

@@ -21,10 +21,18 @@ struct WizardReportChoices {
     std::vector<AtExpr*> items;
     // Indexes into items of the grouped columns, outermost group first.
     std::vector<std::size_t> grouped;
+    // A crosstab's edges, as indexes into items: the row headings, the
+    // column headings (outermost first) and the summed cells. Each item
+    // sits on exactly one of them.
+    std::vector<std::size_t> rows;
+    std::vector<std::size_t> columns;
+    std::vector<std::size_t> cells;
 };
 
 // The choices the wizard can build: at least one item, no missing item, and
-// every group index naming an item once. FALSE with the reason otherwise.
+// every group index naming an item once; a crosstab has no list grouping, at
+// least one row, one column and one cell, and every item on exactly one
+// edge. FALSE with the reason otherwise.
 bool CheckWizardChoices(const WizardReportChoices& choices, std::string& why);
 
 // Adds the items to the query as detail columns, in order, and groups the
@@ -40,7 +48,9 @@ bool AddWizardColumns(AtQuery& query, const WizardReportChoices& choices, std::v
 bool LayOutWizardColumns(AtRepObj& report, const std::vector<AtQCol*>& added, std::string& why);
 
 // Both steps on the report's own query; the placeholder columns a template
-// left in it (and their frames) go, replaced by the chosen columns. A
-// crosstab is not built yet.
+// left in it (and their frames) go, replaced by the chosen columns. For a
+// crosstab the new columns are then pivoted: the report's query becomes a
+// crosstab over them (the rows grouped, the cells summed, number cells as
+// sums and others as counts) and its frame shows the crosstab's columns.
 bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
                        std::string& why);

@@ -3,10 +3,13 @@
 // statement; the report gets a column frame per new column; choices that
 // cannot be built are refused with the query left as it was.
 #include "dialogs/report/model/WizardCatalogItems.h"
+#include "dialogs/report/model/WizardCrosstabEdges.h"
 #include "dialogs/report/model/WizardReport.h"
 
 #include "SampleCatalog.h"
+#include "SampleDatabase.h"
 #include "SampleQuery.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
 
 #include "AtExpr.h"
 #include "AtPowerQuery.h"
@@ -17,11 +20,18 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/AtXColTitles.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -131,20 +141,35 @@ TEST_F(WizardReportTest, TheReportGetsAColumnFramePerNewColumn) {
 
 TEST_F(WizardReportTest, ChoicesThatCannotBeBuiltLeaveTheQueryAlone) {
     AtExpr* pName = Item("Products", "Product Name");
+    AtExpr* pLine = Item("Product Lines", "Line Name");
+    AtExpr* pPrice = Item("Products", "Unit Price");
+    using Edge = std::vector<size_t>;
     const struct {
         const char* lpszCase;
         std::vector<AtExpr*> items;
         std::vector<size_t> grouped;
+        int nKind = WizardReportChoices::List;
+        Edge rows, columns, cells;
     } cases[] = {
-        {"no item", {}, {}},
-        {"a missing item", {pName, nullptr}, {}},
-        {"a group past the items", {pName}, {1}},
-        {"a column grouped twice", {pName}, {0, 0}},
+        {"no item", {}, {}, WizardReportChoices::List, {}, {}, {}},
+        {"a missing item", {pName, nullptr}, {}, WizardReportChoices::List, {}, {}, {}},
+        {"a group past the items", {pName}, {1}, WizardReportChoices::List, {}, {}, {}},
+        {"a column grouped twice", {pName}, {0, 0}, WizardReportChoices::List, {}, {}, {}},
+        {"a crosstab without cells", {pName, pLine}, {}, WizardReportChoices::Crosstab, {0}, {1}, {}},
+        {"a crosstab item on two edges", {pName, pLine, pPrice}, {}, WizardReportChoices::Crosstab, {0}, {1}, {1}},
+        {"a crosstab item on no edge", {pName, pLine, pPrice, pPrice}, {}, WizardReportChoices::Crosstab, {0}, {1},
+         {2}},
+        {"a crosstab edge past the items", {pName, pLine, pPrice}, {}, WizardReportChoices::Crosstab, {0}, {1}, {3}},
+        {"a crosstab with list groups", {pName, pLine, pPrice}, {0}, WizardReportChoices::Crosstab, {0}, {1}, {2}},
     };
     for (const auto& c : cases) {
         WizardReportChoices choices;
         choices.items = c.items;
         choices.grouped = c.grouped;
+        choices.nKind = c.nKind;
+        choices.rows = c.rows;
+        choices.columns = c.columns;
+        choices.cells = c.cells;
         std::vector<AtQCol*> added;
         std::string why;
         EXPECT_FALSE(AddWizardColumns(m_session.GetQuery(), choices, added, why)) << c.lpszCase;
@@ -163,6 +188,137 @@ TEST_F(WizardReportTest, ChoicesThatCannotBeBuiltLeaveTheQueryAlone) {
     EXPECT_EQ(report.GetQueryOfMediator()->GetColumnCount(), 0);
 }
 
+// The crosstab over the sample on one engine: SQLite, or PostgreSQL
+// (ZEL_PG_*, scripts/pg-test-server.sh) with the sample in a schema of its
+// own; the plain statements go to the engine through its own client.
+class WizardCrosstabTest : public WizardReportTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "SL") return WizardReportTest::SetUp();
+        if (std::getenv("ZEL_PG_START_FAILED") != nullptr)
+            FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+        if (!BrnTestDb::PgAvailable()) GTEST_SKIP() << "ZEL_PG_* not set (scripts/pg-test-server.sh)";
+        ASSERT_TRUE(m_temp.Ok());
+        const auto env = [](const char* lpszName) {
+            const char* p = std::getenv(lpszName);
+            return std::string(p != nullptr ? p : "");
+        };
+        // The test role's password comes from PGPASSWORD, not the URI.
+        setenv("PGPASSWORD", env("ZEL_PG_PASSWORD").c_str(), 1);
+        const std::string uri = "postgresql://" + env("ZEL_PG_USER") + "@" + env("ZEL_PG_HOST") + ":" +
+                                env("ZEL_PG_PORT") + "/" + env("ZEL_PG_DB");
+        SampleDatabase database;
+        std::string why, step;
+        ASSERT_TRUE(PostgresSampleDatabase(uri, m_schema, database, why)) << why;
+        const std::string script = zeltest::ReadFileText(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql");
+        ASSERT_TRUE(LoadSampleIntoPostgres(database, script, why)) << why;
+        m_bLoaded = true;
+        std::ostringstream log;
+        const SampleCatalogResult catalog = BuildSampleCatalog(database, m_temp.Path(), SampleCatalogOptions{}, log);
+        ASSERT_TRUE(catalog.ok) << log.str();
+        ASSERT_TRUE(m_session.Open(catalog.catalogPath, database, step, why)) << step << ": " << why;
+    }
+    void TearDown() override {
+        if (!m_bLoaded) return;
+        if (PGconn* pConnection = BrnTestPgAdmin()) {
+            PQclear(PQexec(pConnection,
+                           ("SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + m_schema + " CASCADE").c_str()));
+            PQfinish(pConnection);
+        }
+    }
+
+    bool Plain(const char* lpszSql, std::vector<std::vector<std::string>>& rows) {
+        if (std::string(GetParam()) == "SL") return PlainRows(m_db, lpszSql, rows);
+        PGconn* pConnection = BrnTestPgAdmin();
+        if (pConnection == nullptr) return false;
+        PQclear(PQexec(pConnection, ("SET search_path = " + m_schema).c_str()));
+        PGresult* pResult = PQexec(pConnection, lpszSql);
+        const bool ok = PQresultStatus(pResult) == PGRES_TUPLES_OK;
+        for (int r = 0; ok && r < PQntuples(pResult); ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < PQnfields(pResult); ++c) row.emplace_back(PQgetvalue(pResult, r, c));
+            rows.push_back(std::move(row));
+        }
+        PQclear(pResult);
+        PQfinish(pConnection);
+        return ok;
+    }
+
+    std::string m_schema = "zel_wizard_" + std::to_string(getpid());
+    bool m_bLoaded = false;
+};
+
+TEST_P(WizardCrosstabTest, ACrosstabReportPivotsTheChosenItems) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{2000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    // Quantity by region (rows) and product line (columns).
+    WizardReportChoices choices;
+    choices.nKind = WizardReportChoices::Crosstab;
+    choices.items = {Item("Order Lines", "Quantity"), Item("Customers", "Region Code"),
+                     Item("Product Lines", "Line Name")};
+    choices.rows = {1};
+    choices.columns = {2};
+    choices.cells = {0};
+    std::vector<AtQCol*> added;
+    std::string why;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    AtQuery* pQuery = report.GetQueryOfMediator();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(pQuery->IsXtabQuery());
+
+    // The inner query's statement sums the quantity per region and line,
+    // in the order of the items, as the plain statement does.
+    const std::string join =
+        " FROM order_lines ol JOIN orders o ON o.order_id = ol.order_id JOIN customers c ON c.customer_id = "
+        "o.customer_id JOIN products p ON p.product_id = ol.product_id JOIN product_lines l ON l.line_id = p.line_id"
+        " GROUP BY c.region_code, l.line_name";
+    CString sql;
+    ASSERT_TRUE(pQuery->GetSqlText(sql));
+    std::vector<std::vector<std::string>> inner, plainInner, sums;
+    ASSERT_TRUE(Plain(sql.GetString(), inner)) << sql.GetString();
+    ASSERT_TRUE(Plain(("SELECT SUM(ol.quantity), c.region_code, l.line_name" + join).c_str(), plainInner));
+    std::sort(inner.begin(), inner.end());
+    std::sort(plainInner.begin(), plainInner.end());
+    EXPECT_TRUE(SameRows(inner, plainInner, why)) << why << "\n" << sql.GetString();
+
+    // The crosstab: a row per region, a column per line, then the region's sum.
+    ASSERT_TRUE(Plain(("SELECT c.region_code, l.line_name, SUM(ol.quantity)" + join).c_str(), sums));
+    std::map<std::string, std::map<std::string, std::string>> want;
+    std::map<std::string, long> totals;
+    std::set<std::string> lines;
+    for (const auto& row : sums) {
+        want[row[0]][row[1]] = row[2];
+        totals[row[0]] += std::stol(row[2]);
+        lines.insert(row[1]);
+    }
+    ASSERT_TRUE(pQuery->Execute(FALSE, TRUE));
+    const SampleTable table = FetchedTable(*pQuery);
+    std::vector<std::string> heads(lines.begin(), lines.end());
+    heads.insert(heads.begin(), table.columns.empty() ? "" : table.columns[0]);
+    heads.push_back("Sum");
+    ASSERT_EQ(table.columns, heads);
+    ASSERT_EQ(table.rows.size(), want.size());
+    for (const auto& row : table.rows) {
+        SCOPED_TRACE(row[0]);
+        ASSERT_EQ(want.count(row[0]), 1u);
+        for (size_t n = 1; n + 1 < heads.size(); ++n) {
+            const auto found = want[row[0]].find(heads[n]);
+            EXPECT_EQ(row[n], found != want[row[0]].end() ? found->second : "") << heads[n];
+        }
+        EXPECT_EQ(row.back(), std::to_string(totals[row[0]]));
+    }
+
+    // The report's frame is the crosstab's: a column frame per crosstab
+    // column, under the crosstab's title band.
+    EXPECT_EQ(pList->GetColumnCount(), static_cast<int>(heads.size()));
+    EXPECT_NE(dynamic_cast<AtXColumnTitles*>(pList->GetTitleBand()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WizardCrosstabTest, ::testing::Values("SL", "PG"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 TEST_F(WizardReportTest, TheCatalogOffersEveryFolderItem) {
     const std::vector<WizardCatalogItem> items = CollectWizardCatalogItems(m_session.GetCatalog());
     // One folder per table, one item per column.
@@ -172,6 +328,37 @@ TEST_F(WizardReportTest, TheCatalogOffersEveryFolderItem) {
     });
     ASSERT_NE(found, items.end());
     EXPECT_EQ(found->pItem, FindSampleItem(m_session.GetCatalog(), "Products", "Unit Price"));
+}
+
+TEST(WizardCrosstabEdgesTest, AnItemSitsOnOneEdgeAndTheCellsTakeFour) {
+    WizardCrosstabEdges edges;
+    EXPECT_FALSE(edges.IsComplete());
+    EXPECT_TRUE(edges.Add(5, WizardCrosstabEdges::Rows));
+    EXPECT_FALSE(edges.Add(5, WizardCrosstabEdges::Cells));
+    EXPECT_TRUE(edges.Add(3, WizardCrosstabEdges::Columns));
+    for (std::size_t n = 10; n < 14; ++n) EXPECT_TRUE(edges.Add(n, WizardCrosstabEdges::Cells)) << n;
+    EXPECT_FALSE(edges.CanAdd(WizardCrosstabEdges::Cells));
+    EXPECT_FALSE(edges.Add(20, WizardCrosstabEdges::Cells));
+    EXPECT_TRUE(edges.IsComplete());
+    // A removed cell makes room; a removed row leaves the crosstab incomplete.
+    edges.Remove(11);
+    EXPECT_TRUE(edges.Add(20, WizardCrosstabEdges::Cells));
+    edges.Remove(5);
+    EXPECT_FALSE(edges.IsComplete());
+    EXPECT_TRUE(edges.Add(4, WizardCrosstabEdges::Rows));
+    // The choices: rows, columns, then cells, each in its order.
+    std::vector<AtExpr> exprs(21);
+    std::vector<AtExpr*> catalog;
+    for (AtExpr& expr : exprs) catalog.push_back(&expr);
+    const WizardReportChoices choices = edges.Choices(catalog);
+    EXPECT_EQ(choices.nKind, WizardReportChoices::Crosstab);
+    EXPECT_EQ(choices.items, (std::vector<AtExpr*>{catalog[4], catalog[3], catalog[10], catalog[12], catalog[13],
+                                                   catalog[20]}));
+    EXPECT_EQ(choices.rows, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(choices.columns, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(choices.cells, (std::vector<std::size_t>{2, 3, 4, 5}));
+    std::string why;
+    EXPECT_TRUE(CheckWizardChoices(choices, why)) << why;
 }
 
 }  // namespace
