@@ -1,6 +1,7 @@
 #include "AutoCatalog.h"
 
 #include "AutoErrors.h"
+#include "AutoExpression.h"
 #include "AutoFolders.h"
 #include "AutoPointers.h"
 #include "AutoTables.h"
@@ -152,7 +153,11 @@ namespace {
 
 class RegistryLinks : public IAutomationObjectLinks {
 public:
-    void ModelObjectGone(const void* pModel) override { RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), pModel); }
+    void ModelObjectGone(const void* pModel) override {
+        RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), pModel);
+        ForgetExpressionWorkingCopy(pModel);
+        DiscardPendingFolderItemsOf(pModel);
+    }
 };
 
 RegistryLinks g_links;
@@ -162,6 +167,7 @@ RegistryLinks g_links;
 void InstallAutomationServices() { ZelService<IAutomationObjectLinks>::Install(&g_links); }
 
 void EndAutomationServices() {
+    DiscardExpressionEditingState();
     DeleteAutoObjAssocRegistry(GetAutoObjAssocRegistry());
     ZelService<IAutomationObjectLinks>::Install(nullptr);
 }

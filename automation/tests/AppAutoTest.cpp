@@ -496,7 +496,90 @@ TEST_F(AppAutoTest, AClientEditsTheCatalogsFolders) {
     EXPECT_NE(DispatchTry(b.GetDispatch(), "Name", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
     EXPECT_EQ(DispatchGet(pFolders, "Count").GetI4(), nTop + 2);   // Zel A and Inner
 
-    // The parts not built yet say so.
-    EXPECT_NE(DispatchTry(a.GetDispatch(), "Value", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
+    // A folder has no value.
+    EXPECT_EQ(DispatchGet(a.GetDispatch(), "Value").GetDispatch(), nullptr);
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
+}
+
+TEST_F(AppAutoTest, AClientBuildsANewFolderItemsValueAndCommitsIt) {
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+    VARIANT catalog = DispatchGet(m_pApp, "ActiveCatalog");
+    VARIANT database = DispatchCallMethod(DispatchGet(catalog.GetDispatch(), "Databases").GetDispatch(), "Item", {VARIANT::I4(1)});
+    VARIANT regions = DispatchCallMethod(DispatchGet(database.GetDispatch(), "Tables").GetDispatch(), "Item", {VARIANT::Bstr("regions")});
+    VARIANT column = DispatchCallMethod(DispatchGet(regions.GetDispatch(), "Columns").GetDispatch(), "Item", {VARIANT::I4(1)});
+    const CString columnName = DispatchGet(column.GetDispatch(), "Name").GetBstr();
+    VARIANT folder = DispatchCallMethod(DispatchGet(catalog.GetDispatch(), "Folders").GetDispatch(), "AddFolder", {VARIANT::Bstr("Zel E")});
+    VARIANT items = DispatchGet(folder.GetDispatch(), "Items");
+    IDispatch* pItems = items.GetDispatch();
+
+    // Kinds outside 0 to 3 and names that are no text are refused.
+    EXPECT_EQ(ErrorOf(pItems, "AddItem", DISPATCH_METHOD, {VARIANT::Bstr("Bad"), VARIANT::I4(4)}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pItems, "AddItem", DISPATCH_METHOD, {VARIANT::Bstr("Bad"), VARIANT::R8(1.5)}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pItems, "AddItem", DISPATCH_METHOD, {VARIANT::I4(7), VARIANT::I4(1)}), IDS_AUTO_FOLDER_ITEM_NAME);
+
+    // A new calculation waits outside the folder until its value commits.
+    VARIANT item = DispatchCallMethod(pItems, "AddItem", {VARIANT::Bstr("Amount"), VARIANT::I4(1)});
+    ASSERT_NE(item.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 0);
+    VARIANT value = DispatchGet(item.GetDispatch(), "Value");
+    IDispatch* pValue = value.GetDispatch();
+    ASSERT_NE(pValue, nullptr);
+    EXPECT_EQ(DispatchGet(item.GetDispatch(), "Value").GetDispatch(), pValue);
+    // A commit without an edit does nothing.
+    EXPECT_EQ(DispatchTry(pValue, "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 0);
+
+    // Wrong arguments leave the working copy alone.
+    EXPECT_EQ(ErrorOf(pValue, "Append", DISPATCH_METHOD, {VARIANT::Bstr("x")}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pValue, "Append", DISPATCH_METHOD, {catalog}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pValue, "Append", DISPATCH_METHOD, {column, VARIANT::I4(3)}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pValue, "Append", DISPATCH_METHOD, {column, VARIANT::Bstr("")}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pValue, "FormulaEx", DISPATCH_PROPERTYPUT, {VARIANT::Bstr("1")}), 24658);
+
+    DispatchCallMethod(pValue, "Append", {column});
+    for (const char* lpszMember : {"Formula", "FormulaEx", "ResultType"})
+        EXPECT_EQ(ErrorOf(pValue, lpszMember, DISPATCH_PROPERTYGET, {}), IDS_AUTO_EXPR_UNCOMMITTED) << lpszMember;
+    ASSERT_EQ(DispatchTry(pValue, "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    ASSERT_EQ(DispatchGet(pItems, "Count").GetI4(), 1);
+    EXPECT_EQ(DispatchCallMethod(pItems, "Item", {VARIANT::I4(1)}).GetDispatch(), item.GetDispatch());
+    const CString formula = DispatchGet(pValue, "Formula").GetBstr();
+    EXPECT_NE(formula.Find(columnName), -1) << formula;
+    const SHORT nType = DispatchGet(pValue, "ResultType").GetI2();
+    EXPECT_TRUE(nType >= 1 && nType <= 8) << nType;
+
+    // An invalid copy (two columns side by side) is discarded whole.
+    DispatchCallMethod(pValue, "Append", {column});
+    DispatchCallMethod(pValue, "Append", {column, VARIANT::Bstr("Other")});
+    EXPECT_EQ(ErrorOf(pValue, "Commit", DISPATCH_METHOD, {}), IDS_AUTO_EXPR_INVALID);
+    EXPECT_EQ(DispatchTry(pValue, "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pValue, "Formula").GetBstr(), formula);
+
+    // Another expression's committed tokens append as they stand.
+    VARIANT twin = DispatchCallMethod(pItems, "AddItem", {VARIANT::Bstr("Twin"), VARIANT::I4(1)});
+    VARIANT twinValue = DispatchGet(twin.GetDispatch(), "Value");
+    DispatchCallMethod(twinValue.GetDispatch(), "Append", {value});
+    ASSERT_EQ(DispatchTry(twinValue.GetDispatch(), "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(twinValue.GetDispatch(), "Formula").GetBstr(), formula);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 2);
+
+    // A name the folder has: refused, and the item stays pending with its
+    // edit, so that it enters once the name is free.
+    VARIANT again = DispatchCallMethod(pItems, "AddItem", {VARIANT::Bstr("Amount")});
+    VARIANT againValue = DispatchGet(again.GetDispatch(), "Value");
+    DispatchCallMethod(againValue.GetDispatch(), "Append", {column});
+    EXPECT_EQ(DescriptionOf(againValue.GetDispatch(), "Commit", DISPATCH_METHOD, {}), ZelGetString(36332));
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 2);
+    ASSERT_EQ(DispatchTry(item.GetDispatch(), "Delete", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    ASSERT_EQ(DispatchTry(againValue.GetDispatch(), "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 2);
+    EXPECT_EQ(DispatchGet(againValue.GetDispatch(), "Formula").GetBstr(), formula);
+
+    // A prompt item takes exactly one catalog prompt; a column is refused
+    // and the item stays out of the folder.
+    VARIANT prompt = DispatchCallMethod(pItems, "AddItem", {VARIANT::Bstr("Region prompt"), VARIANT::I4(3)});
+    VARIANT promptValue = DispatchGet(prompt.GetDispatch(), "Value");
+    DispatchCallMethod(promptValue.GetDispatch(), "Append", {column});
+    EXPECT_EQ(ErrorOf(promptValue.GetDispatch(), "Commit", DISPATCH_METHOD, {}), IDS_AUTO_EXPR_NOT_PROMPT);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 2);
     EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
 }
