@@ -5,6 +5,7 @@
 
 #include "AutoErrors.h"
 #include "AutoFolders.h"
+#include "AutoTableLinks.h"
 #include "AutoTables.h"
 #include "AutoVariant.h"
 #include "NotBuilt.h"
@@ -176,6 +177,12 @@ BOOL AutoExpression::HasWorkingCopy() const { return WorkingCopies().count(m_pMo
 
 void AutoExpression::DiscardWorkingCopy() { EraseWorkingCopy(m_pModel); }
 
+AutoExpression::~AutoExpression() {
+    // A link's condition lives in the link's record.
+    if (m_nOwnerKind == EXPRESSION_OWNER_TABLE_LINK || m_nOwnerKind == EXPRESSION_OWNER_USER_CLASS)
+        ForgetAutoObject(GetAutoObjAssocRegistry(), m_pOwner, this);
+}
+
 // ---- the members -----------------------------------------------------------------------------
 
 const DispatchMap& AutoExpression::ClassDispatchMap() {
@@ -259,9 +266,16 @@ void AutoExpression::Commit(DispatchCall&) {
             if (CatFile* pCatalog = GetCurrentCatFile()) m_pModel->UpdateValueDependencies(pCatalog->GetValueDependencies<ValueDependencyMap>());
             break;
         }
+        case EXPRESSION_OWNER_TABLE_LINK: {
+            auto* pLink = static_cast<AtPath*>(m_pOwner);
+            const BOOL bPending = IsPendingTableLink(pLink);
+            CommitWorkingCopy(nullptr);
+            // A link whose tables were joined meanwhile stays pending.
+            if (bPending && !EnterPendingTableLink(pLink)) RaiseUnsupported();
+            break;
+        }
         case EXPRESSION_OWNER_FREE: CommitWorkingCopy(nullptr); break;
-        // Table links and user-class filters come with their own objects.
-        case EXPRESSION_OWNER_TABLE_LINK:
+        // User-class filters come with the user-class objects.
         case EXPRESSION_OWNER_USER_CLASS: ZEL_NOT_BUILT();
         default: RaiseUnsupported();
     }

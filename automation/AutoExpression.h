@@ -56,6 +56,7 @@ public:
     void DiscardWorkingCopy();
 
 protected:
+    ~AutoExpression() override;
     const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
 
 private:

@@ -583,3 +583,60 @@ TEST_F(AppAutoTest, AClientBuildsANewFolderItemsValueAndCommitsIt) {
     EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 2);
     EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
 }
+
+TEST_F(AppAutoTest, AClientLinksTwoTablesThroughACommittedCondition) {
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+    VARIANT catalog = DispatchGet(m_pApp, "ActiveCatalog");
+    VARIANT links = DispatchGet(catalog.GetDispatch(), "TableLinks");
+    IDispatch* pLinks = links.GetDispatch();
+    const LONG nLinks = DispatchGet(pLinks, "Count").GetI4();
+    ASSERT_GT(nLinks, 0);
+    VARIANT existing = DispatchCallMethod(pLinks, "Item", {VARIANT::I4(1)});
+    VARIANT left = DispatchGet(existing.GetDispatch(), "LeftTable");
+    VARIANT right = DispatchGet(existing.GetDispatch(), "RightTable");
+    EXPECT_EQ(DispatchGet(existing.GetDispatch(), "Parent").GetDispatch(), catalog.GetDispatch());
+
+    // Linked tables in either order, the same table twice, mixed kinds.
+    EXPECT_EQ(ErrorOf(pLinks, "Add", DISPATCH_METHOD, {right, left}), IDS_AUTO_LINK_EXISTS);
+    EXPECT_EQ(ErrorOf(pLinks, "Add", DISPATCH_METHOD, {left, left}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pLinks, "Add", DISPATCH_METHOD, {VARIANT::Bstr("x"), right}), AUTO_ERROR_ARGUMENT);
+
+    // A new link between two tables that no link joins yet.
+    VARIANT database = DispatchCallMethod(DispatchGet(catalog.GetDispatch(), "Databases").GetDispatch(), "Item", {VARIANT::I4(1)});
+    VARIANT tables = DispatchGet(database.GetDispatch(), "Tables");
+    const LONG nTables = DispatchGet(tables.GetDispatch(), "Count").GetI4();
+    VARIANT link;
+    for (LONG a = 1; a <= nTables && link.GetDispatch() == nullptr; ++a)
+        for (LONG b = a + 1; b <= nTables && link.GetDispatch() == nullptr; ++b) {
+            VARIANT ta = DispatchCallMethod(tables.GetDispatch(), "Item", {VARIANT::I4(a)});
+            VARIANT tb = DispatchCallMethod(tables.GetDispatch(), "Item", {VARIANT::I4(b)});
+            DispatchTry(pLinks, "Add", DISPATCH_METHOD, {ta, tb}, &link, nullptr);
+        }
+    ASSERT_NE(link.GetDispatch(), nullptr);
+    IDispatch* pLink = link.GetDispatch();
+    EXPECT_EQ(DispatchGet(pLinks, "Count").GetI4(), nLinks);
+    EXPECT_EQ(ErrorOf(pLink, "Delete", DISPATCH_METHOD, {}), IDS_AUTO_LINK_NOT_IN_CATALOG);
+
+    // The join type takes 0 to 3 only.
+    EXPECT_EQ(ErrorOf(pLink, "Type", DISPATCH_PROPERTYPUT, {VARIANT::I2(4)}), IDS_AUTO_LINK_BAD_TYPE);
+    EXPECT_EQ(DispatchGet(pLink, "Type").GetI2(), 0);
+    ASSERT_EQ(DispatchTry(pLink, "Type", DISPATCH_PROPERTYPUT, {VARIANT::I2(3)}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pLink, "Type").GetI2(), 3);
+
+    // The commit of its condition enters the link in the catalog.
+    VARIANT condition = DispatchGet(pLink, "Condition");
+    ASSERT_NE(condition.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(pLink, "Condition").GetDispatch(), condition.GetDispatch());
+    DispatchCallMethod(condition.GetDispatch(), "Append", {DispatchGet(existing.GetDispatch(), "Condition")});
+    ASSERT_EQ(DispatchTry(condition.GetDispatch(), "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pLinks, "Count").GetI4(), nLinks + 1);
+    EXPECT_EQ(DispatchGet(condition.GetDispatch(), "Formula").GetBstr(),
+              DispatchGet(DispatchGet(existing.GetDispatch(), "Condition").GetDispatch(), "Formula").GetBstr());
+
+    // Deleted, the link and its condition refuse every call.
+    ASSERT_EQ(DispatchTry(pLink, "Delete", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pLinks, "Count").GetI4(), nLinks);
+    EXPECT_NE(DispatchTry(pLink, "Type", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
+    EXPECT_NE(DispatchTry(condition.GetDispatch(), "Formula", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
+}
