@@ -338,21 +338,13 @@ void AutoExpression::FinishNewFolderItem(const FolderCreationContext& context) {
 
 // ---- appending -------------------------------------------------------------------------------
 
-void AutoExpression::Append(DispatchCall& call) {
-    const VARIANT& first = CopyArgumentShallow(call.Arg(0));
-    const VARIANT& second = CopyArgumentShallow(call.Arg(1));
-    CheckJoinEditable(IDS_AUTO_EXPR_JOIN_EDIT);
-    if (first.GetValueType() == VT_DISPATCH) {
-        AppendObject(first, second);
-        return;
-    }
-    // Tokens by their numeric codes, prompts among them, come with the
-    // token-code conversion.
-    if (VariantIsInteger(first)) ZEL_NOT_BUILT();
-    ThrowAutomationArgumentError(1);
-}
+void AutoExpression::Append(DispatchCall& call) { AppendFromArguments(call, FALSE); }
 
-void AutoExpression::AppendEx(DispatchCall& call) {
+void AutoExpression::AppendEx(DispatchCall& call) { AppendFromArguments(call, TRUE); }
+
+// The common part of Append and AppendEx; only AppendEx takes identifier
+// texts.
+void AutoExpression::AppendFromArguments(DispatchCall& call, BOOL bExtended) {
     const VARIANT& first = CopyArgumentShallow(call.Arg(0));
     const VARIANT& second = CopyArgumentShallow(call.Arg(1));
     CheckJoinEditable(IDS_AUTO_EXPR_JOIN_EDIT);
@@ -360,9 +352,10 @@ void AutoExpression::AppendEx(DispatchCall& call) {
         AppendObject(first, second);
         return;
     }
-    // Token codes and identifier texts come with the token-code conversion
-    // and the catalog's identifier lookups.
-    if (VariantIsInteger(first) || VariantIsString(first)) ZEL_NOT_BUILT();
+    // Tokens by their numeric codes (prompts among them) and identifier
+    // texts come with the token-code conversion and the catalog's
+    // identifier lookups.
+    if (VariantIsInteger(first) || (bExtended && VariantIsString(first))) ZEL_NOT_BUILT();
     ThrowAutomationArgumentError(1);
 }
 

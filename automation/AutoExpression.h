@@ -68,6 +68,7 @@ private:
     void Append(DispatchCall& call);
     void AppendEx(DispatchCall& call);
     void Clear(DispatchCall& call);
+    void AppendFromArguments(DispatchCall& call, BOOL bExtended);
 
     void RefuseWhileEdited() const;
     void CheckJoinEditable(UINT nError) const;
