@@ -93,6 +93,12 @@ protected:
     // database logon, empty when its definition needs none), open a report
     // with the answer of its prompt, run it and publish it.
     void RunReportClientScript(const std::string& dbUser, const std::string& dbPassword);
+    // Points the catalog's database at the PostgreSQL test server.
+    void PointCatalogAtPostgres(const BrnTestDb& pg);
+    // The catalog opened and connected through the client.
+    void OpenAndConnectCatalog(const std::string& dbUser, const std::string& dbPassword);
+    void BuildANewFolderItemsValue();
+    void LinkTwoTablesThroughACondition();
 
     zeltest::TempFolder m_folder{"zel-auto-app"};
     std::string m_catalogPath;
@@ -196,19 +202,30 @@ TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReportOnPostgres) {
     BrnTestDb pg;
     std::string why;
     ASSERT_TRUE(pg.Create("PostgreSQL", why)) << why;
-    {
-        CatFile file;
-        ASSERT_EQ(file.Open(m_catalogPath.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-        OpenCatalogScope inUse(&file);
-        AtDBase* pDatabase = file.GetRoot<AtRoot>()->GetDatabase();
-        ASSERT_NE(pDatabase, nullptr);
-        // "^" asks for the user id, "^?" for the password: the client gives both.
-        pDatabase->SetDefinitionStrings("Sample", pg.connect.c_str(), "", pg.code.c_str(), "^ ^?");
-        ASSERT_TRUE(file.Save());
-        file.Close();
-    }
+    PointCatalogAtPostgres(pg);
     RunReportClientScript(pg.user, pg.password);
     pg.Destroy();
+}
+
+void AppAutoTest::PointCatalogAtPostgres(const BrnTestDb& pg) {
+    CatFile file;
+    ASSERT_EQ(file.Open(m_catalogPath.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    OpenCatalogScope inUse(&file);
+    AtDBase* pDatabase = file.GetRoot<AtRoot>()->GetDatabase();
+    ASSERT_NE(pDatabase, nullptr);
+    // "^" asks for the user id, "^?" for the password: the client gives both.
+    pDatabase->SetDefinitionStrings("Sample", pg.connect.c_str(), "", pg.code.c_str(), "^ ^?");
+    ASSERT_TRUE(file.Save());
+    file.Close();
+}
+
+void AppAutoTest::OpenAndConnectCatalog(const std::string& dbUser, const std::string& dbPassword) {
+    const VARIANT none = VARIANT::Bstr("");
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog",
+                                   {VARIANT::Bstr(m_catalogPath.c_str()), none, none, VARIANT::Bstr(dbUser.c_str()),
+                                    VARIANT::Bstr(dbPassword.c_str()), VARIANT::Bool(TRUE)})
+                    .GetBool());
+    EXPECT_TRUE(DispatchGet(m_pApp, "DatabaseConnected").GetBool());
 }
 
 void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::string& dbPassword) {
@@ -501,8 +518,28 @@ TEST_F(AppAutoTest, AClientEditsTheCatalogsFolders) {
     EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
 }
 
-TEST_F(AppAutoTest, AClientBuildsANewFolderItemsValueAndCommitsIt) {
-    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+// The two catalog-editing clients on either engine: they open the catalog
+// connected, then edit only the catalog.
+#define ZEL_AUTO_ON_BOTH_ENGINES(name, body)                                                              \
+    TEST_F(AppAutoTest, name) {                                                                           \
+        OpenAndConnectCatalog("", "");                                                                    \
+        body();                                                                                           \
+    }                                                                                                     \
+    TEST_F(AppAutoTest, name##OnPostgres) {                                                               \
+        if (!BrnTestDb::PgAvailable()) GTEST_SKIP() << "no PostgreSQL test server (ZEL_PG_TEST_PORT unset)"; \
+        BrnTestDb pg;                                                                                     \
+        std::string why;                                                                                  \
+        ASSERT_TRUE(pg.Create("PostgreSQL", why)) << why;                                                 \
+        PointCatalogAtPostgres(pg);                                                                       \
+        OpenAndConnectCatalog(pg.user, pg.password);                                                      \
+        body();                                                                                           \
+        pg.Destroy();                                                                                     \
+    }
+
+ZEL_AUTO_ON_BOTH_ENGINES(AClientBuildsANewFolderItemsValueAndCommitsIt, BuildANewFolderItemsValue)
+ZEL_AUTO_ON_BOTH_ENGINES(AClientLinksTwoTablesThroughACommittedCondition, LinkTwoTablesThroughACondition)
+
+void AppAutoTest::BuildANewFolderItemsValue() {
     VARIANT catalog = DispatchGet(m_pApp, "ActiveCatalog");
     VARIANT database = DispatchCallMethod(DispatchGet(catalog.GetDispatch(), "Databases").GetDispatch(), "Item", {VARIANT::I4(1)});
     VARIANT regions = DispatchCallMethod(DispatchGet(database.GetDispatch(), "Tables").GetDispatch(), "Item", {VARIANT::Bstr("regions")});
@@ -584,8 +621,7 @@ TEST_F(AppAutoTest, AClientBuildsANewFolderItemsValueAndCommitsIt) {
     EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
 }
 
-TEST_F(AppAutoTest, AClientLinksTwoTablesThroughACommittedCondition) {
-    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+void AppAutoTest::LinkTwoTablesThroughACondition() {
     VARIANT catalog = DispatchGet(m_pApp, "ActiveCatalog");
     VARIANT links = DispatchGet(catalog.GetDispatch(), "TableLinks");
     IDispatch* pLinks = links.GetDispatch();
