@@ -1,12 +1,15 @@
 #include "AutoCatalog.h"
 
 #include "AutoErrors.h"
+#include "AutoExpression.h"
 #include "AutoFolders.h"
 #include "AutoPointers.h"
+#include "AutoTableLinks.h"
 #include "AutoTables.h"
 #include "NotBuilt.h"
 #include "ZelAutomationLinks.h"
 #include "ZelTextIds.h"
+#include "catalog/joins/JoinHooks.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtMeta.h"
@@ -22,7 +25,7 @@ const DispatchMap& AutoCatalog::ClassDispatchMap() {
         {"MasterCatalogFilename", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetMasterCatalogFilename>, nullptr},
         {"Databases", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabases>, nullptr},
         {"Folders", 6, DispatchKind::Get, &DispatchThunk<C, &C::GetFolders>, nullptr},
-        {"TableLinks", 7, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"TableLinks", 7, DispatchKind::Get, &DispatchThunk<C, &C::GetTableLinks>, nullptr},
         {"ActiveUserClass", 8, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"CreatorUserClass", 9, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"Close", 10, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
@@ -37,6 +40,10 @@ const DispatchMap& AutoCatalog::ClassDispatchMap() {
 void AutoCatalog::GetDescription(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetDescription(1)); }
 
 void AutoCatalog::GetFilename(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetPathName()); }
+
+void AutoCatalog::GetTableLinks(DispatchCall& call) {
+    call.result = AutoObjectResult(GetCatalogAutoObject(m_pModel, "TableLinks"));
+}
 
 void AutoCatalog::GetDatabases(DispatchCall& call) {
     call.result = AutoObjectResult(GetCatalogAutoObject(m_pModel, "Databases"));
@@ -126,6 +133,7 @@ void RegisterCatalogAutoPointers(CatFile* pCatalog, CAutoObjAssoc& record) {
     RegisterLazyPointer<AutoCatalog>(record, "", pCatalog);
     RegisterLazyPointer<AutoDatabases>(record, "Databases", pCatalog);
     RegisterLazyPointer<AutoCatListFolderCollection>(record, "Folders", pCatalog);
+    RegisterLazyPointer<AutoTableLinks>(record, "TableLinks", pCatalog);
 }
 
 void RegisterDatabaseAutoPointers(AtMetaQualification* pDatabase, CAutoObjAssoc& record) {
@@ -152,16 +160,25 @@ namespace {
 
 class RegistryLinks : public IAutomationObjectLinks {
 public:
-    void ModelObjectGone(const void* pModel) override { RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), pModel); }
+    void ModelObjectGone(const void* pModel) override {
+        RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), pModel);
+        ForgetExpressionWorkingCopy(pModel);
+        DiscardPendingFolderItemsOf(pModel);
+    }
 };
 
 RegistryLinks g_links;
 
 }  // namespace
 
-void InstallAutomationServices() { ZelService<IAutomationObjectLinks>::Install(&g_links); }
+void InstallAutomationServices() {
+    ZelService<IAutomationObjectLinks>::Install(&g_links);
+    InstallTableLinkHooks();
+}
 
 void EndAutomationServices() {
+    DiscardExpressionEditingState();
+    SetJoinDestroyedHook(nullptr);
     DeleteAutoObjAssocRegistry(GetAutoObjAssocRegistry());
     ZelService<IAutomationObjectLinks>::Install(nullptr);
 }

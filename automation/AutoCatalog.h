@@ -21,6 +21,7 @@ private:
     void GetDescription(DispatchCall& call);
     void GetFilename(DispatchCall& call);
     void GetDatabases(DispatchCall& call);
+    void GetTableLinks(DispatchCall& call);
     void GetFolders(DispatchCall& call);
     void GetMasterCatalogFilename(DispatchCall& call);
     void GetIsDistributed(DispatchCall& call);

@@ -2,6 +2,7 @@
 
 #include "AutoCatalog.h"
 #include "AutoErrors.h"
+#include "AutoExpression.h"
 #include "AutoPointers.h"
 #include "AutoVariant.h"
 #include "NotBuilt.h"
@@ -18,6 +19,7 @@ constexpr WORD kDistributedFlag = 2;
 void RegisterFolderItemPointers(AtNode* pNode, CAutoObjAssoc& record) {
     RegisterLazyPointer<AutoFolderItem>(record, "", pNode);
     if (auto* pFolder = dynamic_cast<AtFolder*>(pNode)) RegisterLazyPointer<AutoFolderCollection>(record, "Items", pFolder);
+    if (auto* pExpr = dynamic_cast<AtExpr*>(pNode)) RegisterExpressionValuePointer(pExpr, record);
 }
 
 // The target of CopyTo and MoveTo: a folder's item, or the catalog's
@@ -44,8 +46,7 @@ CBaseAutoObject* GetFolderItemAutoObject(AtNode* pNode, const CString& name) {
 const DispatchMap& AutoFolderItem::ClassDispatchMap() {
     using C = AutoFolderItem;
     static const DispatchMember kMembers[] = {
-        // The expression of an item comes with the expression objects.
-        {"Value", 0, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Value", 0, DispatchKind::Get, &DispatchThunk<C, &C::GetValue>, nullptr},
         {"Name", 1, DispatchKind::GetPut, &DispatchThunk<C, &C::GetName>, &DispatchThunk<C, &C::PutName>},
         {"Items", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetItems>, nullptr},
         {"Parent", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetParent>, nullptr},
@@ -68,6 +69,11 @@ void AutoFolderItem::PutName(DispatchCall& call) {
     CString name;
     GetStringArgument(&call.PutValue(), &name, 1, TRUE);
     RaiseFolderRenameError(CEditFoldersFacade().RenameItem(m_pModel, name));
+}
+
+void AutoFolderItem::GetValue(DispatchCall& call) {
+    call.result = dynamic_cast<AtExpr*>(m_pModel) != nullptr ? AutoObjectResult(GetFolderItemAutoObject(m_pModel, "Value"))
+                                                             : AutoObjectResult(nullptr);
 }
 
 void AutoFolderItem::GetItems(DispatchCall& call) {
@@ -139,8 +145,7 @@ const DispatchMap& AutoFolderCollection::ClassDispatchMap() {
         {"Item", 0, DispatchKind::Method, &DispatchThunk<C, &C::Item>, nullptr},
         {"Count", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetCount>, nullptr},
         {"AddFolder", 2, DispatchKind::Method, &DispatchThunk<C, &C::AddFolder>, nullptr},
-        // Pending items wait for the expression objects' commit.
-        {"AddItem", 3, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"AddItem", 3, DispatchKind::Method, &DispatchThunk<C, &C::AddItem>, nullptr},
         {"_NewEnum", DISPID_NEWENUM, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
     };
     static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
@@ -186,6 +191,28 @@ void AutoFolderCollection::AddFolder(DispatchCall& call) {
     AtFolder* pNew = nullptr;
     RaiseFolderAddError(CEditFoldersFacade().CreateFolder(text, m_pFolder, pNew, nullptr, FALSE));
     call.result = AutoObjectResult(GetFolderItemAutoObject(pNew));
+}
+
+void AutoFolderCollection::AddItem(DispatchCall& call) {
+    CheckFolderItemEditable(m_pFolder);
+    const VARIANT& name = CopyArgumentShallow(call.Arg(0));
+    const VARIANT& definition = CopyArgumentShallow(call.Arg(1));
+    const VARIANT& identifier = CopyArgumentShallow(call.Arg(2));
+    // Items made from columns, and chosen identifiers, come with the
+    // catalog's identifier lookups.
+    if (!VariantIsMissing(identifier)) ZEL_NOT_BUILT();
+    if (!VariantIsMissing(name) && !VariantIsString(name)) ThrowAutomationError(IDS_AUTO_FOLDER_ITEM_NAME);
+    if (VariantIsMissing(name) || definition.GetValueType() == VT_DISPATCH || VariantIsString(definition)) ZEL_NOT_BUILT();
+    CString text;
+    if (!VariantToString(name, text)) ThrowAutomationError(IDS_AUTO_FOLDER_ITEM_NAME);
+    // A pending item: it joins the folder when its value is committed.
+    FolderCreationContext context;
+    long nKind = FolderCreationContext::Automatic;
+    if (!VariantIsMissing(definition) && (!VariantIsInteger(definition) || !VariantToLong(definition, nKind)))
+        ThrowAutomationArgumentError(2);
+    if (!context.SetFromCode(static_cast<int>(nKind))) ThrowAutomationArgumentError(2);
+    AtExpr* pItem = AddPendingFolderItem(m_pFolder, text, context);
+    call.result = AutoObjectResult(GetFolderItemAutoObject(pItem));
 }
 
 void AutoFolderCollection::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }

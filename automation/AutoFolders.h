@@ -19,6 +19,7 @@ protected:
     const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
 
 private:
+    void GetValue(DispatchCall& call);
     void GetName(DispatchCall& call);
     void PutName(DispatchCall& call);
     void GetItems(DispatchCall& call);
@@ -48,6 +49,7 @@ private:
     void Item(DispatchCall& call);
     void GetCount(DispatchCall& call);
     void AddFolder(DispatchCall& call);
+    void AddItem(DispatchCall& call);
     void NotBuiltMember(DispatchCall& call);
 };
 

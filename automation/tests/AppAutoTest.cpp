@@ -93,6 +93,12 @@ protected:
     // database logon, empty when its definition needs none), open a report
     // with the answer of its prompt, run it and publish it.
     void RunReportClientScript(const std::string& dbUser, const std::string& dbPassword);
+    // Points the catalog's database at the PostgreSQL test server.
+    void PointCatalogAtPostgres(const BrnTestDb& pg);
+    // The catalog opened and connected through the client.
+    void OpenAndConnectCatalog(const std::string& dbUser, const std::string& dbPassword);
+    void BuildANewFolderItemsValue();
+    void LinkTwoTablesThroughACondition();
 
     zeltest::TempFolder m_folder{"zel-auto-app"};
     std::string m_catalogPath;
@@ -196,19 +202,30 @@ TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReportOnPostgres) {
     BrnTestDb pg;
     std::string why;
     ASSERT_TRUE(pg.Create("PostgreSQL", why)) << why;
-    {
-        CatFile file;
-        ASSERT_EQ(file.Open(m_catalogPath.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-        OpenCatalogScope inUse(&file);
-        AtDBase* pDatabase = file.GetRoot<AtRoot>()->GetDatabase();
-        ASSERT_NE(pDatabase, nullptr);
-        // "^" asks for the user id, "^?" for the password: the client gives both.
-        pDatabase->SetDefinitionStrings("Sample", pg.connect.c_str(), "", pg.code.c_str(), "^ ^?");
-        ASSERT_TRUE(file.Save());
-        file.Close();
-    }
+    PointCatalogAtPostgres(pg);
     RunReportClientScript(pg.user, pg.password);
     pg.Destroy();
+}
+
+void AppAutoTest::PointCatalogAtPostgres(const BrnTestDb& pg) {
+    CatFile file;
+    ASSERT_EQ(file.Open(m_catalogPath.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    OpenCatalogScope inUse(&file);
+    AtDBase* pDatabase = file.GetRoot<AtRoot>()->GetDatabase();
+    ASSERT_NE(pDatabase, nullptr);
+    // "^" asks for the user id, "^?" for the password: the client gives both.
+    pDatabase->SetDefinitionStrings("Sample", pg.connect.c_str(), "", pg.code.c_str(), "^ ^?");
+    ASSERT_TRUE(file.Save());
+    file.Close();
+}
+
+void AppAutoTest::OpenAndConnectCatalog(const std::string& dbUser, const std::string& dbPassword) {
+    const VARIANT none = VARIANT::Bstr("");
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog",
+                                   {VARIANT::Bstr(m_catalogPath.c_str()), none, none, VARIANT::Bstr(dbUser.c_str()),
+                                    VARIANT::Bstr(dbPassword.c_str()), VARIANT::Bool(TRUE)})
+                    .GetBool());
+    EXPECT_TRUE(DispatchGet(m_pApp, "DatabaseConnected").GetBool());
 }
 
 void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::string& dbPassword) {
@@ -496,7 +513,166 @@ TEST_F(AppAutoTest, AClientEditsTheCatalogsFolders) {
     EXPECT_NE(DispatchTry(b.GetDispatch(), "Name", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
     EXPECT_EQ(DispatchGet(pFolders, "Count").GetI4(), nTop + 2);   // Zel A and Inner
 
-    // The parts not built yet say so.
-    EXPECT_NE(DispatchTry(a.GetDispatch(), "Value", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
+    // A folder has no value.
+    EXPECT_EQ(DispatchGet(a.GetDispatch(), "Value").GetDispatch(), nullptr);
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
+}
+
+// The two catalog-editing clients on either engine: they open the catalog
+// connected, then edit only the catalog.
+#define ZEL_AUTO_ON_BOTH_ENGINES(name, body)                                                              \
+    TEST_F(AppAutoTest, name) {                                                                           \
+        OpenAndConnectCatalog("", "");                                                                    \
+        body();                                                                                           \
+    }                                                                                                     \
+    TEST_F(AppAutoTest, name##OnPostgres) {                                                               \
+        if (!BrnTestDb::PgAvailable()) GTEST_SKIP() << "no PostgreSQL test server (ZEL_PG_TEST_PORT unset)"; \
+        BrnTestDb pg;                                                                                     \
+        std::string why;                                                                                  \
+        ASSERT_TRUE(pg.Create("PostgreSQL", why)) << why;                                                 \
+        PointCatalogAtPostgres(pg);                                                                       \
+        OpenAndConnectCatalog(pg.user, pg.password);                                                      \
+        body();                                                                                           \
+        pg.Destroy();                                                                                     \
+    }
+
+ZEL_AUTO_ON_BOTH_ENGINES(AClientBuildsANewFolderItemsValueAndCommitsIt, BuildANewFolderItemsValue)
+ZEL_AUTO_ON_BOTH_ENGINES(AClientLinksTwoTablesThroughACommittedCondition, LinkTwoTablesThroughACondition)
+
+void AppAutoTest::BuildANewFolderItemsValue() {
+    VARIANT catalog = DispatchGet(m_pApp, "ActiveCatalog");
+    VARIANT database = DispatchCallMethod(DispatchGet(catalog.GetDispatch(), "Databases").GetDispatch(), "Item", {VARIANT::I4(1)});
+    VARIANT regions = DispatchCallMethod(DispatchGet(database.GetDispatch(), "Tables").GetDispatch(), "Item", {VARIANT::Bstr("regions")});
+    VARIANT column = DispatchCallMethod(DispatchGet(regions.GetDispatch(), "Columns").GetDispatch(), "Item", {VARIANT::I4(1)});
+    const CString columnName = DispatchGet(column.GetDispatch(), "Name").GetBstr();
+    VARIANT folder = DispatchCallMethod(DispatchGet(catalog.GetDispatch(), "Folders").GetDispatch(), "AddFolder", {VARIANT::Bstr("Zel E")});
+    VARIANT items = DispatchGet(folder.GetDispatch(), "Items");
+    IDispatch* pItems = items.GetDispatch();
+
+    // Kinds outside 0 to 3 and names that are no text are refused.
+    EXPECT_EQ(ErrorOf(pItems, "AddItem", DISPATCH_METHOD, {VARIANT::Bstr("Bad"), VARIANT::I4(4)}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pItems, "AddItem", DISPATCH_METHOD, {VARIANT::Bstr("Bad"), VARIANT::R8(1.5)}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pItems, "AddItem", DISPATCH_METHOD, {VARIANT::I4(7), VARIANT::I4(1)}), IDS_AUTO_FOLDER_ITEM_NAME);
+
+    // A new calculation waits outside the folder until its value commits.
+    VARIANT item = DispatchCallMethod(pItems, "AddItem", {VARIANT::Bstr("Amount"), VARIANT::I4(1)});
+    ASSERT_NE(item.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 0);
+    VARIANT value = DispatchGet(item.GetDispatch(), "Value");
+    IDispatch* pValue = value.GetDispatch();
+    ASSERT_NE(pValue, nullptr);
+    EXPECT_EQ(DispatchGet(item.GetDispatch(), "Value").GetDispatch(), pValue);
+    // A commit without an edit does nothing.
+    EXPECT_EQ(DispatchTry(pValue, "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 0);
+
+    // Wrong arguments leave the working copy alone.
+    EXPECT_EQ(ErrorOf(pValue, "Append", DISPATCH_METHOD, {VARIANT::Bstr("x")}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pValue, "Append", DISPATCH_METHOD, {catalog}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pValue, "Append", DISPATCH_METHOD, {column, VARIANT::I4(3)}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pValue, "Append", DISPATCH_METHOD, {column, VARIANT::Bstr("")}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pValue, "FormulaEx", DISPATCH_PROPERTYPUT, {VARIANT::Bstr("1")}), 24658);
+
+    DispatchCallMethod(pValue, "Append", {column});
+    for (const char* lpszMember : {"Formula", "FormulaEx", "ResultType"})
+        EXPECT_EQ(ErrorOf(pValue, lpszMember, DISPATCH_PROPERTYGET, {}), IDS_AUTO_EXPR_UNCOMMITTED) << lpszMember;
+    ASSERT_EQ(DispatchTry(pValue, "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    ASSERT_EQ(DispatchGet(pItems, "Count").GetI4(), 1);
+    EXPECT_EQ(DispatchCallMethod(pItems, "Item", {VARIANT::I4(1)}).GetDispatch(), item.GetDispatch());
+    const CString formula = DispatchGet(pValue, "Formula").GetBstr();
+    EXPECT_NE(formula.Find(columnName), -1) << formula;
+    const SHORT nType = DispatchGet(pValue, "ResultType").GetI2();
+    EXPECT_TRUE(nType >= 1 && nType <= 8) << nType;
+
+    // An invalid copy (two columns side by side) is discarded whole.
+    DispatchCallMethod(pValue, "Append", {column});
+    DispatchCallMethod(pValue, "Append", {column, VARIANT::Bstr("Other")});
+    EXPECT_EQ(ErrorOf(pValue, "Commit", DISPATCH_METHOD, {}), IDS_AUTO_EXPR_INVALID);
+    EXPECT_EQ(DispatchTry(pValue, "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pValue, "Formula").GetBstr(), formula);
+
+    // Another expression's committed tokens append as they stand.
+    VARIANT twin = DispatchCallMethod(pItems, "AddItem", {VARIANT::Bstr("Twin"), VARIANT::I4(1)});
+    VARIANT twinValue = DispatchGet(twin.GetDispatch(), "Value");
+    DispatchCallMethod(twinValue.GetDispatch(), "Append", {value});
+    ASSERT_EQ(DispatchTry(twinValue.GetDispatch(), "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(twinValue.GetDispatch(), "Formula").GetBstr(), formula);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 2);
+
+    // A name the folder has: refused, and the item stays pending with its
+    // edit, so that it enters once the name is free.
+    VARIANT again = DispatchCallMethod(pItems, "AddItem", {VARIANT::Bstr("Amount")});
+    VARIANT againValue = DispatchGet(again.GetDispatch(), "Value");
+    DispatchCallMethod(againValue.GetDispatch(), "Append", {column});
+    EXPECT_EQ(DescriptionOf(againValue.GetDispatch(), "Commit", DISPATCH_METHOD, {}), ZelGetString(36332));
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 2);
+    ASSERT_EQ(DispatchTry(item.GetDispatch(), "Delete", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    ASSERT_EQ(DispatchTry(againValue.GetDispatch(), "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 2);
+    EXPECT_EQ(DispatchGet(againValue.GetDispatch(), "Formula").GetBstr(), formula);
+
+    // A prompt item takes exactly one catalog prompt; a column is refused
+    // and the item stays out of the folder.
+    VARIANT prompt = DispatchCallMethod(pItems, "AddItem", {VARIANT::Bstr("Region prompt"), VARIANT::I4(3)});
+    VARIANT promptValue = DispatchGet(prompt.GetDispatch(), "Value");
+    DispatchCallMethod(promptValue.GetDispatch(), "Append", {column});
+    EXPECT_EQ(ErrorOf(promptValue.GetDispatch(), "Commit", DISPATCH_METHOD, {}), IDS_AUTO_EXPR_NOT_PROMPT);
+    EXPECT_EQ(DispatchGet(pItems, "Count").GetI4(), 2);
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
+}
+
+void AppAutoTest::LinkTwoTablesThroughACondition() {
+    VARIANT catalog = DispatchGet(m_pApp, "ActiveCatalog");
+    VARIANT links = DispatchGet(catalog.GetDispatch(), "TableLinks");
+    IDispatch* pLinks = links.GetDispatch();
+    const LONG nLinks = DispatchGet(pLinks, "Count").GetI4();
+    ASSERT_GT(nLinks, 0);
+    VARIANT existing = DispatchCallMethod(pLinks, "Item", {VARIANT::I4(1)});
+    VARIANT left = DispatchGet(existing.GetDispatch(), "LeftTable");
+    VARIANT right = DispatchGet(existing.GetDispatch(), "RightTable");
+    EXPECT_EQ(DispatchGet(existing.GetDispatch(), "Parent").GetDispatch(), catalog.GetDispatch());
+
+    // Linked tables in either order, the same table twice, mixed kinds.
+    EXPECT_EQ(ErrorOf(pLinks, "Add", DISPATCH_METHOD, {right, left}), IDS_AUTO_LINK_EXISTS);
+    EXPECT_EQ(ErrorOf(pLinks, "Add", DISPATCH_METHOD, {left, left}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pLinks, "Add", DISPATCH_METHOD, {VARIANT::Bstr("x"), right}), AUTO_ERROR_ARGUMENT);
+
+    // A new link between two tables that no link joins yet.
+    VARIANT database = DispatchCallMethod(DispatchGet(catalog.GetDispatch(), "Databases").GetDispatch(), "Item", {VARIANT::I4(1)});
+    VARIANT tables = DispatchGet(database.GetDispatch(), "Tables");
+    const LONG nTables = DispatchGet(tables.GetDispatch(), "Count").GetI4();
+    VARIANT link;
+    for (LONG a = 1; a <= nTables && link.GetDispatch() == nullptr; ++a)
+        for (LONG b = a + 1; b <= nTables && link.GetDispatch() == nullptr; ++b) {
+            VARIANT ta = DispatchCallMethod(tables.GetDispatch(), "Item", {VARIANT::I4(a)});
+            VARIANT tb = DispatchCallMethod(tables.GetDispatch(), "Item", {VARIANT::I4(b)});
+            DispatchTry(pLinks, "Add", DISPATCH_METHOD, {ta, tb}, &link, nullptr);
+        }
+    ASSERT_NE(link.GetDispatch(), nullptr);
+    IDispatch* pLink = link.GetDispatch();
+    EXPECT_EQ(DispatchGet(pLinks, "Count").GetI4(), nLinks);
+    EXPECT_EQ(ErrorOf(pLink, "Delete", DISPATCH_METHOD, {}), IDS_AUTO_LINK_NOT_IN_CATALOG);
+
+    // The join type takes 0 to 3 only.
+    EXPECT_EQ(ErrorOf(pLink, "Type", DISPATCH_PROPERTYPUT, {VARIANT::I2(4)}), IDS_AUTO_LINK_BAD_TYPE);
+    EXPECT_EQ(DispatchGet(pLink, "Type").GetI2(), 0);
+    ASSERT_EQ(DispatchTry(pLink, "Type", DISPATCH_PROPERTYPUT, {VARIANT::I2(3)}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pLink, "Type").GetI2(), 3);
+
+    // The commit of its condition enters the link in the catalog.
+    VARIANT condition = DispatchGet(pLink, "Condition");
+    ASSERT_NE(condition.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(pLink, "Condition").GetDispatch(), condition.GetDispatch());
+    DispatchCallMethod(condition.GetDispatch(), "Append", {DispatchGet(existing.GetDispatch(), "Condition")});
+    ASSERT_EQ(DispatchTry(condition.GetDispatch(), "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pLinks, "Count").GetI4(), nLinks + 1);
+    EXPECT_EQ(DispatchGet(condition.GetDispatch(), "Formula").GetBstr(),
+              DispatchGet(DispatchGet(existing.GetDispatch(), "Condition").GetDispatch(), "Formula").GetBstr());
+
+    // Deleted, the link and its condition refuse every call.
+    ASSERT_EQ(DispatchTry(pLink, "Delete", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(DispatchGet(pLinks, "Count").GetI4(), nLinks);
+    EXPECT_NE(DispatchTry(pLink, "Type", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
+    EXPECT_NE(DispatchTry(condition.GetDispatch(), "Formula", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), S_OK);
     EXPECT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());
 }
