@@ -6,6 +6,7 @@
 #include "catalog/joins/CatalogSqlColumns.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/CatalogExprEnvironment.h"
+#include "catalog/report/CatalogContentsReport.h"
 #include "ZelService.h"
 
 void InstallCatalogServices() {
@@ -20,6 +21,10 @@ void InstallCatalogServices() {
         // its own over these (InstallQueryServices).
         static IAtColumnItemServices s_catalogColumnItems;
         if (ZelService<IAtColumnItemServices>::Find() == nullptr) SetColumnItemServices(&s_catalogColumnItems);
+        // The contents report's save dialog: no window asks for the file
+        // yet, so the report goes beside the catalog.
+        static HeadlessCcrSaveDialog s_ccrSaveDialog;
+        if (ZelService<ICcrSaveDialog>::Find() == nullptr) SetCcrSaveDialog(&s_ccrSaveDialog);
         return true;
     }();
     (void)s_installed;
