@@ -3,6 +3,7 @@
 #include "AtCatFileEnvironment.h"
 #include "CatFileModelGlue.h"
 #include "CatalogInUse.h"
+#include "catalog/facades/EditTablesFacade.h"
 #include "catalog/joins/CatalogSqlColumns.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/CatalogExprEnvironment.h"
@@ -25,6 +26,10 @@ void InstallCatalogServices() {
         // yet, so the report goes beside the catalog.
         static HeadlessCcrSaveDialog s_ccrSaveDialog;
         if (ZelService<ICcrSaveDialog>::Find() == nullptr) SetCcrSaveDialog(&s_ccrSaveDialog);
+        // The impact warning of the catalog's edits asks through a message
+        // box until the catalog dialogs install their own.
+        static MessageBoxImpactWarning s_impactWarning;
+        if (ZelService<IImpactWarning>::Find() == nullptr) SetImpactWarning(&s_impactWarning);
         return true;
     }();
     (void)s_installed;
