@@ -5,6 +5,7 @@
 #include "CatalogInUse.h"
 #include "catalog/facades/EditTablesFacade.h"
 #include "catalog/joins/CatalogSqlColumns.h"
+#include "catalog/metareader/MetaDataReader.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/CatalogExprEnvironment.h"
 #include "catalog/report/CatalogContentsReport.h"
@@ -30,6 +31,9 @@ void InstallCatalogServices() {
         // box until the catalog dialogs install their own.
         static MessageBoxImpactWarning s_impactWarning;
         if (ZelService<IImpactWarning>::Find() == nullptr) SetImpactWarning(&s_impactWarning);
+        // No local result files yet: no file is a local table.
+        static IMetaLocalData s_noLocalData;
+        if (ZelService<IMetaLocalData>::Find() == nullptr) SetMetaLocalData(&s_noLocalData);
         return true;
     }();
     (void)s_installed;
