@@ -34,6 +34,9 @@ constexpr UINT ZEL_HELP_HELPONHELP = 4;
 constexpr UINT ZEL_HELP_CONTEXTPOPUP = 8;
 constexpr UINT ZEL_HELP_FINDER = 0x0B;
 
+// Process-wide because the menus, the toolbars and the help buttons of every
+// window start programs, and tests must be able to record every start.
+// InstallApplicationServices installs the desktop's form.
 class IProgramStarter {
 public:
     virtual ~IProgramStarter() = default;

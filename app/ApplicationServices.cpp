@@ -1,7 +1,9 @@
 #include "ApplicationServices.h"
 
+#include "AppToolCommands.h"
 #include "ProductServices.h"
 #include "ReportSourceOpener.h"
+#include "ZelService.h"
 
 void InstallApplicationServices() {
     // The services read the preferences; installing them twice changes
@@ -11,6 +13,10 @@ void InstallApplicationServices() {
     // tables through the report files (in place of the prompt layer's
     // services, which cannot open a report).
     InstallReportSourceServices();
+    // Programs and documents start as the system starts them, unless a test
+    // installed a starter that records them.
+    static DesktopProgramStarter s_desktopStarter;
+    if (ZelService<IProgramStarter>::Find() == nullptr) ZelService<IProgramStarter>::Install(&s_desktopStarter);
 }
 
 void EndApplicationServices() { EndProductServices(); }

@@ -8,7 +8,8 @@
 #pragma once
 
 // Installs the product's services, then the report documents' services for
-// the prompt layer and the snapshot tables (ReportSourceOpener.h).
+// the prompt layer and the snapshot tables (ReportSourceOpener.h) and the
+// desktop's program starter (AppToolCommands.h).
 // Installing twice changes nothing.
 void InstallApplicationServices();
 

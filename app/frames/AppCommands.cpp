@@ -5,6 +5,7 @@
 #include "MainFrame.h"
 #include "PrefAccessors.h"
 #include "WxToolkit.h"
+#include "ZelService.h"
 #include "app/AppToolCommands.h"
 #include "app/NewReportChoice.h"
 #include "app/ZelApp.h"
@@ -35,16 +36,11 @@ UINT CommandOf(int nMenuId) {
     return 0;
 }
 
-IProgramStarter* g_pStarter = nullptr;
-
-IProgramStarter& Starter() {
-    static DesktopProgramStarter desktop;
-    return g_pStarter != nullptr ? *g_pStarter : desktop;
-}
+IProgramStarter& Starter() { return ZelService<IProgramStarter>::Get(); }
 
 }  // namespace
 
-void SetAppProgramStarter(IProgramStarter* pStarter) { g_pStarter = pStarter; }
+void SetAppProgramStarter(IProgramStarter* pStarter) { ZelService<IProgramStarter>::Install(pStarter); }
 
 IProgramStarter& AppProgramStarter() { return Starter(); }
 

@@ -39,8 +39,10 @@ void RunAppCommand(int nCommand, const AppCommandContext& context);
 
 // The help topic of a window or command (the print preview's Help button).
 void ShowHelpContext(DWORD dwContext);
-// Where programs and documents are started (null: the system's way; tests
-// record them).
+// Where programs and documents are started (ZelService<IProgramStarter>:
+// not owned, null uninstalls; InstallApplicationServices installs the
+// desktop's, tests record them).
 void SetAppProgramStarter(IProgramStarter* pStarter);
-// The starter the commands use (the desktop's unless one was set).
+// The starter the commands use; raises the not-built error when none is
+// installed.
 IProgramStarter& AppProgramStarter();

@@ -6,6 +6,7 @@
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 #include "catalog/catfile/CatFile.h"
+#include "ZelService.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 
@@ -15,21 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The impact warning's headless form (IDS_FACADE_IMPACT_WARNING: %1 items,
-// %2 filters and joins).
-class MessageBoxImpactWarning : public IImpactWarning {
-public:
-    BOOL Confirm(const CatalogImpact& impact) override {
-        CString items, others;
-        items.Format("%d", static_cast<int>(impact.items.GetCount()));
-        others.Format("%d", static_cast<int>(impact.filters.GetCount() + impact.joins.GetCount()));
-        return ZelMessageBoxById(IDS_FACADE_IMPACT_WARNING, MB_OKCANCEL | MB_ICONWARNING, items, others) == IDOK;
-    }
-};
-
-MessageBoxImpactWarning g_defaultWarning;
-IImpactWarning* g_pWarning = nullptr;
 
 // How a child is known among its parent's children: a table with an alias
 // by its alias, everything else by its name.
@@ -69,11 +55,14 @@ void AppendUnique(CObList& list, CObject* p) {
 
 }  // namespace
 
-IImpactWarning* SetImpactWarning(IImpactWarning* pWarning) {
-    IImpactWarning* pPrevious = g_pWarning;
-    g_pWarning = pWarning;
-    return pPrevious;
+BOOL MessageBoxImpactWarning::Confirm(const CatalogImpact& impact) {
+    CString items, others;
+    items.Format("%d", static_cast<int>(impact.items.GetCount()));
+    others.Format("%d", static_cast<int>(impact.filters.GetCount() + impact.joins.GetCount()));
+    return ZelMessageBoxById(IDS_FACADE_IMPACT_WARNING, MB_OKCANCEL | MB_ICONWARNING, items, others) == IDOK;
 }
+
+IImpactWarning* SetImpactWarning(IImpactWarning* pWarning) { return ZelService<IImpactWarning>::Install(pWarning); }
 
 CEditTablesFacade::CEditTablesFacade() : m_pFile(GetCurrentCatFile()) {
     if (m_pFile == nullptr) return;
@@ -260,8 +249,7 @@ BOOL CEditTablesFacade::ConfirmImpact(const CObList& objects) {
     CatalogImpact impact;
     CollectImpact(objects, impact);
     if (impact.items.IsEmpty()) return TRUE;
-    IImpactWarning* pWarning = g_pWarning != nullptr ? g_pWarning : &g_defaultWarning;
-    return pWarning->Confirm(impact);
+    return ZelService<IImpactWarning>::Get().Confirm(impact);
 }
 
 // ---- joins for new tables ---------------------------------------------------------------

@@ -48,16 +48,24 @@ struct CatalogImpact {
     CObList joins;    // joins whose conditions refer to the objects (AtPath*)
 };
 
-// Shows the impact warning modally; TRUE when the user goes on. The catalog
-// dialogs install the program's dialog; the headless default asks through
-// a message box (OK / Cancel) with the counts.
+// Shows the impact warning modally; TRUE when the user goes on.
+// Process-wide because the warning is a window of the catalog dialogs, a
+// layer above the facades; installed by InstallCatalogServices (the message
+// box form below) or the catalog dialogs. ConfirmImpact raises the
+// not-built error when none is installed.
 class IImpactWarning {
 public:
     virtual ~IImpactWarning() = default;
     virtual BOOL Confirm(const CatalogImpact& impact) = 0;
 };
-// Installs the warning (not owned; null restores the default); answers the
-// one installed before (null for the default).
+// The warning as a message box (OK / Cancel) with the counts
+// (IDS_FACADE_IMPACT_WARNING: %1 items, %2 filters and joins).
+class MessageBoxImpactWarning : public IImpactWarning {
+public:
+    BOOL Confirm(const CatalogImpact& impact) override;
+};
+// Installs the warning (not owned; null uninstalls); answers the one
+// installed before (ZelService<IImpactWarning>).
 IImpactWarning* SetImpactWarning(IImpactWarning* pWarning);
 
 class CEditTablesFacade : public ICatalogFacade {

@@ -7,6 +7,7 @@
 #include "NativePath.h"
 #include "PathUtils.h"
 #include "ResourceTextOr.h"
+#include "ZelService.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 
@@ -15,9 +16,6 @@
 #include <system_error>
 
 namespace {
-
-IMetaLocalData g_defaultLocalData;
-IMetaLocalData* g_pLocalData = nullptr;
 
 // The record of that name in the list, appended when missing; null when the
 // name is there already and bNewOnly is set.
@@ -63,13 +61,9 @@ void AppendColumn(MetaRecord* pTable, const CString& name, WORD wType) {
 
 CString IMetaLocalData::CacheNameOf(const char* lpszPath) { return GetFileNamePart(lpszPath); }
 
-IMetaLocalData& GetMetaLocalData() { return g_pLocalData != nullptr ? *g_pLocalData : g_defaultLocalData; }
+IMetaLocalData& GetMetaLocalData() { return ZelService<IMetaLocalData>::Get(); }
 
-IMetaLocalData* SetMetaLocalData(IMetaLocalData* pLocalData) {
-    IMetaLocalData* pOld = g_pLocalData;
-    g_pLocalData = pLocalData;
-    return pOld;
-}
+IMetaLocalData* SetMetaLocalData(IMetaLocalData* pLocalData) { return ZelService<IMetaLocalData>::Install(pLocalData); }
 
 MetaRecord* FindMetaRecord(const MetaRecordList& list, const char* lpszName) {
     for (const auto& p : list)

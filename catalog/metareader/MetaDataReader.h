@@ -63,9 +63,12 @@ enum MetaReadStatus : int {
 // Column batches hold at most this many table names.
 constexpr size_t META_COLUMN_BATCH = 254;
 
-// What the reader needs of the local result files (the local-data
-// subsystem installs the real answers; without them no file is a local
-// table and none has columns).
+// What the reader needs of the local result files. Process-wide because the
+// local-data subsystem that answers it sits above the catalog, which cannot
+// name it. This base answers that no file is a local table and none has
+// columns; InstallCatalogServices installs it until the local-data
+// subsystem installs the real answers. GetMetaLocalData raises the
+// not-built error when nothing is installed.
 class IMetaLocalData {
 public:
     virtual ~IMetaLocalData() = default;
@@ -80,6 +83,8 @@ public:
     // The file-name part of the path (recorded in the local-data cache).
     virtual CString CacheNameOf(const char* lpszPath);
 };
+// ZelService<IMetaLocalData>: the installed answers, and installing them
+// (not owned; null uninstalls) answering the ones before.
 IMetaLocalData& GetMetaLocalData();
 IMetaLocalData* SetMetaLocalData(IMetaLocalData* pLocalData);
 

@@ -15,6 +15,7 @@
 #include "NlsInfo.h"
 #include "ZelAppContext.h"
 #include "ZelAtomicFile.h"
+#include "ZelService.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 
@@ -24,31 +25,6 @@ namespace {
 constexpr const char* kDateFormat = "%A, %B %d, %Y";
 
 // ---- installed services -----------------------------------------------------
-
-class HeadlessSaveDialog : public ICcrSaveDialog {
-public:
-    BOOL AskForFile(const CatalogContentsReport& report, CString& rPath, CcrOptions& rOptions) override {
-        (void)rOptions;
-        const CatFile* pCatalog = report.GetCatalog();
-        if (pCatalog == nullptr || pCatalog->GetPathName().IsEmpty()) return FALSE;
-        CString path = pCatalog->GetPathName();
-        // Replace the extension of the file part (not of a folder).
-        int nDot = -1;
-        for (int i = path.GetLength() - 1; i >= 0; --i) {
-            if (path[i] == '.') {
-                nDot = i;
-                break;
-            }
-            if (path[i] == '/' || path[i] == '\\') break;
-        }
-        if (nDot > 0) path = path.Left(nDot);
-        rPath = path + ".txt";
-        return TRUE;
-    }
-};
-
-HeadlessSaveDialog g_headlessDialog;
-ICcrSaveDialog* g_pDialog = nullptr;
 
 CString PromptNameOf(const CObject* pPromptItem) {
     const auto* pExpr = dynamic_cast<const AtExpr*>(pPromptItem);
@@ -133,11 +109,26 @@ private:
 
 }  // namespace
 
-ICcrSaveDialog* SetCcrSaveDialog(ICcrSaveDialog* pDialog) {
-    ICcrSaveDialog* pPrevious = g_pDialog;
-    g_pDialog = pDialog;
-    return pPrevious;
+BOOL HeadlessCcrSaveDialog::AskForFile(const CatalogContentsReport& report, CString& rPath, CcrOptions& rOptions) {
+    (void)rOptions;
+    const CatFile* pCatalog = report.GetCatalog();
+    if (pCatalog == nullptr || pCatalog->GetPathName().IsEmpty()) return FALSE;
+    CString path = pCatalog->GetPathName();
+    // Replace the extension of the file part (not of a folder).
+    int nDot = -1;
+    for (int i = path.GetLength() - 1; i >= 0; --i) {
+        if (path[i] == '.') {
+            nDot = i;
+            break;
+        }
+        if (path[i] == '/' || path[i] == '\\') break;
+    }
+    if (nDot > 0) path = path.Left(nDot);
+    rPath = path + ".txt";
+    return TRUE;
 }
+
+ICcrSaveDialog* SetCcrSaveDialog(ICcrSaveDialog* pDialog) { return ZelService<ICcrSaveDialog>::Install(pDialog); }
 
 CcrPromptTextFn SetCcrPromptTextProvider(CcrPromptTextFn pfn) {
     CcrPromptTextFn pPrevious = g_pfnPromptText;
@@ -157,10 +148,10 @@ CatalogContentsReport::CatalogContentsReport(CatFile* pCatalog) : m_pCatalog(pCa
 }
 
 BOOL CatalogContentsReport::WriteInteractive() {
-    ICcrSaveDialog* pDialog = g_pDialog != nullptr ? g_pDialog : &g_headlessDialog;
+    ICcrSaveDialog& dialog = ZelService<ICcrSaveDialog>::Get();
     CString path;
     CcrOptions options = m_options;
-    if (!pDialog->AskForFile(*this, path, options) || path.IsEmpty()) return FALSE;
+    if (!dialog.AskForFile(*this, path, options) || path.IsEmpty()) return FALSE;
     m_options = options;
     return Write(path);
 }

@@ -45,17 +45,24 @@ struct CcrOptions {
 class CatalogContentsReport;
 
 // Asks where the report goes and which sections it holds (the save dialog
-// with its Options button). The GUI installs its own; the headless default
-// answers the catalog's path with the extension ".txt" and leaves the
-// options as they are.
+// with its Options button). Process-wide because the dialog is a window of a
+// layer above the catalog, which the report cannot name; installed by
+// InstallCatalogServices (the headless form below) or a window layer over
+// it. WriteInteractive raises the not-built error when none is installed.
 class ICcrSaveDialog {
 public:
     virtual ~ICcrSaveDialog() = default;
     // FALSE: the user cancelled, nothing is written.
     virtual BOOL AskForFile(const CatalogContentsReport& report, CString& rPath, CcrOptions& rOptions) = 0;
 };
-// Installs the dialog (not owned; null restores the headless default) and
-// answers the one before (null for the default).
+// The dialog without windows: answers the catalog's path with the extension
+// ".txt" and leaves the options as they are.
+class HeadlessCcrSaveDialog : public ICcrSaveDialog {
+public:
+    BOOL AskForFile(const CatalogContentsReport& report, CString& rPath, CcrOptions& rOptions) override;
+};
+// Installs the dialog (not owned; null uninstalls) and answers the one
+// before (ZelService<ICcrSaveDialog>).
 ICcrSaveDialog* SetCcrSaveDialog(ICcrSaveDialog* pDialog);
 
 // The description text of the prompt a backslash-prompt item holds. The

@@ -52,6 +52,7 @@
 #include "ZelMessageBox.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
+#include "ZelService.h"
 #include "ZelTextIds.h"
 #include "FileLocationPreferences.h"
 #include "PrefAccessors.h"
@@ -641,7 +642,7 @@ TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheHelpFil
         }
         std::vector<std::string> started;
     } starter;
-    SetAppProgramStarter(&starter);
+    ZelServiceScope<IProgramStarter> recorded(&starter);
     OpenTheReport();
     const std::size_t nMessages = P().runner.messages.size();
     P().Frame().RunCommand(ID_HELP_INDEX);
@@ -660,7 +661,6 @@ TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheHelpFil
     P().Frame().RunCommand(ID_TOOLS_COMPANION);
     EXPECT_TRUE(starter.started.empty());
     EXPECT_EQ(P().runner.messages.size(), nMessages + 2);
-    SetAppProgramStarter(nullptr);
 }
 
 TEST_F(DesktopWindowsTest, PrintSetupChoosesThePaperOfReportsThatFollowThePrinter) {

@@ -10,6 +10,7 @@
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/facades/EditFoldersFacade.h"
 #include "catalog/facades/EditTablesFacade.h"
+#include "NotBuilt.h"
 
 #include <vector>
 
@@ -239,8 +240,14 @@ TEST_F(EditTablesTest, ImpactWarningOnlyWhenCatalogItemsAreAffected) {
     EXPECT_FALSE(m_pFacade->ConfirmImpact(objects));
     EXPECT_EQ(m_warning.shown, 1);
 
-    // The headless warning asks through a message box.
+    // Without a warning installed the facade fails loudly, asking nobody.
     SetImpactWarning(nullptr);
+    EXPECT_THROW(m_pFacade->ConfirmImpact(objects), ZelNotBuiltException);
+    EXPECT_TRUE(m_presenter.Boxes().empty());
+
+    // The message box form asks OK / Cancel.
+    MessageBoxImpactWarning messageBox;
+    SetImpactWarning(&messageBox);
     m_presenter.Answer(IDCANCEL);
     EXPECT_FALSE(m_pFacade->ConfirmImpact(objects));
     ASSERT_EQ(m_presenter.Boxes().size(), 1u);

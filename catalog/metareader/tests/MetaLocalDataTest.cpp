@@ -7,6 +7,7 @@
 #include "catalog/metareader/MetaTreeNode.h"
 #include "catalog/catfile/CatFileParts.h"
 #include "Ordane.h"
+#include "ZelService.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,12 @@ TEST_F(LocalData, ListsLocalTablesAndAcceptedReportsOfAFolder) {
     EXPECT_FALSE(byName.GetTopRecords()->front()->children) << "columns come on demand";
     EXPECT_EQ(byName.ChildrenOf(byName.GetTopRecords()->front().get())->size(), 2u);
     registry.Initialize(FALSE, (m_folder / "unused.ini").c_str());
+}
+
+TEST_F(LocalData, ReadingAFolderWithoutLocalDataInstalledFailsLoudly) {
+    ZelServiceScope<IMetaLocalData> none(nullptr);
+    MetaDataReader reader;
+    EXPECT_THROW(reader.ReadLocalFiles(m_folder.c_str(), TRUE), ZelNotBuiltException);
 }
 
 TEST_F(LocalData, ValidatingALocalTableLooksAtItsFile) {

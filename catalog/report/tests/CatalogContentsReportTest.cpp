@@ -12,6 +12,7 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/report/CatalogContentsReport.h"
 #include "ExprTokenIds.h"
+#include "ZelService.h"
 #include "ZelSupport.h"
 #include "ZelTestFolder.h"
 #include "ZelTextIds.h"
@@ -222,8 +223,17 @@ public:
 };
 
 TEST_F(CatalogContentsReportTest, InteractiveWriteAsksForFileAndSections) {
+    // Without a save dialog installed the report fails loudly and writes nothing.
+    {
+        ZelServiceScope<ICcrSaveDialog> none(nullptr);
+        CatalogContentsReport report(&m_file);
+        EXPECT_THROW(report.WriteInteractive(), ZelNotBuiltException);
+        EXPECT_FALSE(std::filesystem::exists(m_folder + "/sales.txt"));
+    }
     // Headless: beside the catalog, with the extension ".txt".
     {
+        HeadlessCcrSaveDialog headless;
+        ZelServiceScope<ICcrSaveDialog> installed(&headless);
         CatalogContentsReport report(&m_file);
         ASSERT_TRUE(report.WriteInteractive());
         EXPECT_TRUE(std::filesystem::exists(m_folder + "/sales.txt"));
