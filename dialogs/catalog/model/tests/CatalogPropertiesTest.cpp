@@ -102,17 +102,17 @@ TEST_F(CatalogPropertiesTest, DescriptionAndNamespaceAreWrittenAndSaved) {
 }
 
 TEST_F(CatalogPropertiesTest, MakingASingleClassCatalogDistributedAsksFirstAndClearingKeepsTheClasses) {
-    if (Admin().HasSeveralProfiles()) GTEST_SKIP() << "the sample catalog has several classes";
+    const bool bSeveral = Admin().HasSeveralProfiles() != FALSE;
     catdlg::CatalogProperties edited = catdlg::ReadCatalogProperties(m_catalog);
     ASSERT_FALSE(edited.distributed);
     edited.distributed = true;
-    edited.description = "not written on No";
-    EXPECT_EQ(catdlg::ApplyCatalogProperties(m_catalog, edited, m_ui), CatalogPropertiesResult::StayOpen);
-    EXPECT_EQ(m_ui.confirmations, 1);
-    EXPECT_FALSE(Admin().IsDistributed());
-    EXPECT_NE(catdlg::ReadCatalogProperties(m_catalog).description, "not written on No");
-
-    m_ui.confirm = true;
+    if (!bSeveral) {
+        edited.description = "not written on No";
+        EXPECT_EQ(catdlg::ApplyCatalogProperties(m_catalog, edited, m_ui), CatalogPropertiesResult::StayOpen);
+        EXPECT_FALSE(Admin().IsDistributed());
+        EXPECT_NE(catdlg::ReadCatalogProperties(m_catalog).description, "not written on No");
+        m_ui.confirm = true;
+    }
     ASSERT_EQ(catdlg::ApplyCatalogProperties(m_catalog, edited, m_ui), CatalogPropertiesResult::Saved);
     Open();
     EXPECT_TRUE(Admin().IsDistributed());
@@ -121,10 +121,11 @@ TEST_F(CatalogPropertiesTest, MakingASingleClassCatalogDistributedAsksFirstAndCl
     catdlg::CatalogProperties cleared = catdlg::ReadCatalogProperties(m_catalog);
     cleared.distributed = false;
     ASSERT_EQ(catdlg::ApplyCatalogProperties(m_catalog, cleared, m_ui), CatalogPropertiesResult::Saved);
-    EXPECT_EQ(m_ui.confirmations, 1);  // not asked again: it has two classes
     Open();
     EXPECT_FALSE(Admin().IsDistributed());
     EXPECT_TRUE(Admin().HasSeveralProfiles());
+    // Asked only while the catalog had one class.
+    EXPECT_EQ(m_ui.confirmations, bSeveral ? 0 : 1);
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ TEST_F(DatabasePickerTest, OffersEveryTableOrOnlyTheListedOnesAndAnswersOnlyACol
     auto* pColumn = catdlg::DatabasePickerChoice(one);
     ASSERT_NE(pColumn, nullptr);
     EXPECT_EQ(pColumn->GetParent(), tables[1]);
-    EXPECT_EQ(one.GetItemText(column), std::string(pColumn->GetName().GetString()));
+    CString display;
+    pColumn->GetDisplayName(display);
+    EXPECT_EQ(one.GetItemText(column), std::string(display.GetString()));
 
     // No metadata at all: an empty tree.
     TreeItemBook none;
