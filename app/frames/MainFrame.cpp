@@ -36,6 +36,8 @@
 #include "app/AppStartupFile.h"
 #include "app/AppToolCommands.h"
 #include "app/CatalogSession.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "dialogs/catalog/CatalogPropertiesDialog.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
@@ -159,6 +161,10 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
             return GetActiveReportWindow() != nullptr;
         case ID_CATALOG_CLOSE:
             return m_app.Session().IsCatalogOpen();
+        case ID_CATALOG_PROPERTIES:
+            // An open catalog that may be written, with its administration.
+            return m_app.Session().IsCatalogOpen() && !m_app.Session().Catalog().IsOpenedReadOnly() &&
+                   m_app.Session().Catalog().GetCatalogAdmin() != nullptr;
         case ID_FILE_NEW:
             return PrefGetRestrictedMode() == 0 && MayCreateNewReports(m_app.Session());
         default:
@@ -203,6 +209,11 @@ void CMainFrame::RunCommand(int nCommand) {
                 break;
             case ID_CATALOG_CLOSE:
                 m_app.Session().OnCatalogClose();
+                break;
+            case ID_CATALOG_PROPERTIES:
+                RunCatalogProperties(this, m_runner, m_app.Session().Catalog(), [this](const std::string& text) {
+                    StatusBar().ZelBar().SetCatalogName(text);
+                });
                 break;
             case ID_NEXT_PANE:
                 ActivateNext();

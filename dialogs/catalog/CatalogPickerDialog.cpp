@@ -8,6 +8,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/ZelTreeCtrl.h"
+#include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/catalog/model/CatalogPicker.h"
 
 namespace {
@@ -24,6 +25,7 @@ public:
         pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
         SetSizerAndFit(pSizer);
         FindWindow(wxID_OK)->Enable(false);
+        FollowToolkitSelection(*m_pTree, [this] { FindWindow(wxID_OK)->Enable(catdlg::PickerChoice(m_pTree->Book()) != nullptr); });
         m_pTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
             FindWindow(wxID_OK)->Enable(catdlg::PickerChoice(m_pTree->Book()) != nullptr);
             event.Skip();

@@ -33,3 +33,12 @@ void ValueSourceTreeWindow::Refill() {
     wxBusyCursor wait;
     m_pSource->Refill();
 }
+
+void FollowToolkitSelection(ZelTreeWindow& tree, std::function<void()> changed) {
+    tree.Bind(wxEVT_TREE_SEL_CHANGED, [&tree, changed = std::move(changed)](wxTreeEvent& event) {
+        const TreeItem item = tree.BookItem(event.GetItem());
+        if (item != kNoTreeItem && item != tree.Book().GetCaret()) tree.Book().SelectItem(item);
+        changed();
+        event.Skip();
+    });
+}

@@ -5,6 +5,7 @@
 // filler of dialogs/catalog/model over its book.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,3 +50,7 @@ public:
 private:
     std::unique_ptr<CValSrcT> m_pSource;
 };
+
+// A single-selection tree leaves selecting to the toolkit (mouse and keys):
+// its selection becomes the book's caret, then changed() runs.
+void FollowToolkitSelection(ZelTreeWindow& tree, std::function<void()> changed);

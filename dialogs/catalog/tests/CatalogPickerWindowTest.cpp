@@ -1,6 +1,8 @@
-// The catalog item picker on the virtual X server, over the sample
-// catalog: it offers the items of the mask, keeps OK disabled until an item
-// is chosen, and answers the chosen item (none for a folder or Cancel).
+// The catalog item picker and the database column picker on the virtual X
+// server, over the sample catalog: the item picker offers the items of the
+// mask, keeps OK disabled until an item is chosen, and answers the chosen
+// item (none for a folder or Cancel); the column picker enables OK on a
+// column only and closes on a table without one.
 #include "SampleQueryFixture.h"
 
 #include <wx/dialog.h>
@@ -12,8 +14,11 @@
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
 #include "controls/ZelTreeCtrl.h"
 #include "dialogs/catalog/CatalogPickerDialog.h"
+#include "dialogs/catalog/DatabasePickerDialog.h"
 
 using namespace sqlq;
 
@@ -85,6 +90,42 @@ TEST_F(CatalogPickerWindowTest, TheChosenItemIsTheAnswerAndAFolderOrCancelNone) 
         return static_cast<int>(wxID_OK);
     };
     EXPECT_EQ(RunCatalogPicker(nullptr, m_runner, Root(), 1 << 1, 0), nullptr);
+}
+
+TEST_F(CatalogPickerWindowTest, TheChosenColumnIsTheAnswerAndATableClosesWithoutOne) {
+    CObList list;
+    m_catalog.GetRoot()->CollectTables(list);
+    ASSERT_FALSE(list.IsEmpty());
+    AtTable* pTable = static_cast<AtTable*>(list.GetHead());
+    auto Book = [](wxDialog& dialog) -> TreeItemBook& {
+        return dynamic_cast<ZelTreeWindow*>(dialog.FindWindow(kDatabasePickerTreeId))->Book();
+    };
+    AtColumn* pExpected = nullptr;
+    bool bOkAtFirst = true, bOkOnTable = true;
+    m_runner.answer = [&](wxDialog& dialog) {
+        bOkAtFirst = dialog.FindWindow(wxID_OK)->IsEnabled();
+        TreeItemBook& book = Book(dialog);
+        const TreeItem table = book.FindItem(pTable);
+        book.ApplyClick(table, false, false);
+        bOkOnTable = dialog.FindWindow(wxID_OK)->IsEnabled();
+        const TreeItem column = book.GetChild(table);
+        pExpected = static_cast<AtColumn*>(book.GetObject(column));
+        book.ApplyClick(column, false, false);
+        EXPECT_TRUE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        return static_cast<int>(wxID_OK);
+    };
+    AtColumn* pChosen = RunDatabasePicker(nullptr, m_runner, m_catalog.GetRoot(), {pTable});
+    EXPECT_FALSE(bOkAtFirst);
+    EXPECT_FALSE(bOkOnTable);
+    ASSERT_NE(pExpected, nullptr);
+    EXPECT_EQ(pChosen, pExpected);
+
+    m_runner.answer = [&](wxDialog& dialog) {
+        TreeItemBook& book = Book(dialog);
+        book.ApplyClick(book.FindItem(pTable), false, false);
+        return static_cast<int>(wxID_OK);
+    };
+    EXPECT_EQ(RunDatabasePicker(nullptr, m_runner, m_catalog.GetRoot(), {}), nullptr);
 }
 
 }  // namespace
