@@ -123,8 +123,11 @@ TEST_F(HtmlFormReport, ThreePagesMatchTheGoldenFilesAndHoldTheirRowsAndThePageCo
 // published; with the debugging comments on, the rows of the frames are
 // marked and every file is still well formed.
 TEST_F(HtmlFormReport, APartOfTheReportCountsAllPagesAndCommentsKeepTheFilesWellFormed) {
-    ::setenv("ZEL_HTML_COMMENTS", "1", 1);
     auto r = Report(45);
+    // The font layer reads the environment on a thread of its own while it
+    // starts; a measured text waits for that start before the switch is set.
+    EXPECT_GT(m_pScreen->GetTextExtent("0").cx, 0);
+    ::setenv("ZEL_HTML_COMMENTS", "1", 1);
     HtmlPublisher publisher(r->report, "Rows", HtmlReportInfo{"rows", "sample", fs::path()});
     publisher.SetGeneratorText("test");
     ASSERT_TRUE(publisher.SetFromPage(2));
