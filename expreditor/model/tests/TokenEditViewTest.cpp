@@ -11,7 +11,7 @@
 
 namespace {
 
-struct SpanSpec {
+struct SpanShape {
     const char* text;
     BOOL editable;
     BOOL deletable;
@@ -21,11 +21,11 @@ struct SpanSpec {
 // token-list changes it was told about.
 class SpanView : public CTokenEditView {
 public:
-    explicit SpanView(std::vector<SpanSpec> specs, BOOL freeText = FALSE) : CTokenEditView(freeText) {
-        for (const SpanSpec& spec : specs) {
-            auto token = std::make_unique<CToken>(nullptr, spec.editable);
-            token->SetDeletable(spec.deletable);
-            AppendToken(std::move(token), spec.text);
+    explicit SpanView(std::vector<SpanShape> shapes, BOOL freeText = FALSE) : CTokenEditView(freeText) {
+        for (const SpanShape& shape : shapes) {
+            auto token = std::make_unique<CToken>(nullptr, shape.editable);
+            token->SetDeletable(shape.deletable);
+            AppendToken(std::move(token), shape.text);
         }
         changes = 0;
     }
@@ -58,7 +58,7 @@ using Sel = std::pair<int, int>;
 Sel SelOf(const CTokenEditView& view) { return {view.GetSelStart(), view.GetSelEnd()}; }
 
 // ab | cd (editable) | ef | gh
-std::vector<SpanSpec> FourSpans() { return {{"ab", FALSE, TRUE}, {"cd", TRUE, TRUE}, {"ef", FALSE, TRUE}, {"gh", FALSE, TRUE}}; }
+std::vector<SpanShape> FourSpans() { return {{"ab", FALSE, TRUE}, {"cd", TRUE, TRUE}, {"ef", FALSE, TRUE}, {"gh", FALSE, TRUE}}; }
 
 class TokenEditViewTest : public ::testing::Test {
 protected:
