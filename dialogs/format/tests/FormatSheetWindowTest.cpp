@@ -194,7 +194,7 @@ TEST_F(FormatSheetWindowTest, TheFontPageGivesTheTextFramesWhatWasChosen) {
     }
 }
 
-void Type(wxWindow& dialog, int nId, const char* lpszText) {
+void SetBoxText(wxWindow& dialog, int nId, const char* lpszText) {
     auto* pBox = dynamic_cast<wxComboBox*>(dialog.FindWindow(nId));
     ASSERT_NE(pBox, nullptr) << nId;
     pBox->SetValue(wxString::FromUTF8(lpszText));
@@ -212,12 +212,12 @@ TEST_F(FormatSheetWindowTest, TheDataFormatPageRefusesAnEmptyFirstSectionAndWrit
         ASSERT_NE(pFirst, nullptr);
         EXPECT_EQ(pFirst->GetValue(), "0.00");
         EXPECT_GT(pFirst->GetCount(), 0u);
-        Type(dialog, IDC_DATAFMT_FIRST_BOX, "");
+        SetBoxText(dialog, IDC_DATAFMT_FIRST_BOX, "");
         EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
         EXPECT_FALSE(dialog.FindWindow(IDC_DATAFMT_FIRST_BOX + 1)->IsEnabled());
         EXPECT_FALSE(tabs.SelectPage(fmtdlg::kPageBorder));
-        Type(dialog, IDC_DATAFMT_FIRST_BOX, "0;0");
-        Type(dialog, IDC_DATAFMT_FIRST_BOX + 3, "none");
+        SetBoxText(dialog, IDC_DATAFMT_FIRST_BOX, "0;0");
+        SetBoxText(dialog, IDC_DATAFMT_FIRST_BOX + 3, "none");
         EXPECT_TRUE(dialog.FindWindow(wxID_OK)->IsEnabled());
         LooksAsItsGolden(dialog, "format-sheet-data-format");
     };
