@@ -20,6 +20,7 @@
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "AtQCol.h"
 
 #include <cstdio>
 #include <memory>
@@ -151,6 +152,25 @@ namespace {
 // whole (see ReadReportContents).
 [[noreturn]] void RefuseOleItems() { throw ZelArchiveException(IDS_REPORT_HOLDS_OLE_ITEMS); }
 
+// A query column is owned by its query's column list; the links and
+// references that name it only point at it. One that nothing owns comes from
+// a damaged file: the read is refused, and such columns go after what was
+// read, since what was read may still point at them while it is freed.
+// (Reports of the old layouts bound frames to columns of a query layout that
+// no longer exists, so their reads keep the old rule.)
+template <typename ReadFn>
+void ReadOwningColumns(MFCArchive& ar, ReportFileContents& read, ReadFn readAll) {
+    ar.RequireOwnerOfKind(RUNTIME_CLASS(AtQCol));
+    try {
+        readAll();
+        ar.RefuseUnclaimedObjects();
+    } catch (...) {
+        read.Clear();
+        ar.DropUnclaimedObjects();
+        throw;
+    }
+}
+
 void ReadOldContents(CFile& file, WORD wBuild, ReportFileContents& read) {
     std::unique_ptr<MFCArchive> pArchive = wBuild < REPORT_BUILD_OLD_TAGS
                                                ? std::make_unique<MFCArchive>(&file, CArchive::load, 4096)
@@ -190,18 +210,19 @@ void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) 
         items.Close();
     }
     MFCArchive ar(&file, CArchive::load, 4096);
-    CObject* pReport = ar.ReadOwnedObject(AtRepObj::GetThisClass());
-    read.pReport = static_cast<AtRepObj*>(pReport);
-    SerializeObList(ar, read.links, TRUE);
-    CheckLinks(read.links);
-    if (wBuild >= REPORT_BUILD_HTML_OPTIONS)
-        read.pHtmlOptions = static_cast<HTMLOptions*>(ar.ReadOwnedObject(HTMLOptions::GetThisClass()));
-    if (wBuild >= REPORT_BUILD_STYLE_LIST) {
-        SerializeObList(ar, read.styles, TRUE);
-        for (POSITION pos = read.styles.GetHeadPosition(); pos != nullptr;)
-            if (!read.styles.GetNext(pos)->IsKindOf(ZVStyle::GetThisClass()))
-                AfxThrowArchiveException(CArchiveException::badClass);
-    }
+    ReadOwningColumns(ar, read, [&] {
+        read.pReport = static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass()));
+        SerializeObList(ar, read.links, TRUE);
+        CheckLinks(read.links);
+        if (wBuild >= REPORT_BUILD_HTML_OPTIONS)
+            read.pHtmlOptions = static_cast<HTMLOptions*>(ar.ReadOwnedObject(HTMLOptions::GetThisClass()));
+        if (wBuild >= REPORT_BUILD_STYLE_LIST) {
+            SerializeObList(ar, read.styles, TRUE);
+            for (POSITION pos = read.styles.GetHeadPosition(); pos != nullptr;)
+                if (!read.styles.GetNext(pos)->IsKindOf(ZVStyle::GetThisClass()))
+                    AfxThrowArchiveException(CArchiveException::badClass);
+        }
+    });
     ar.Close();
     contents.Swap(read);
 }

@@ -143,7 +143,6 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         // an object of that kind can read them.
         if (!pInto->IsKindOf(pClass)) ThrowArchive(CArchiveException::badClass);
         const size_t nEntry = m_loadTable.size();
-        m_loadedInto.insert(pInto);
         try {
             // The caller owns what it loads into.
             ReadingGuard reading(m_reading, pInto, true);
@@ -151,8 +150,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         } catch (...) {
             // The object stays the caller's, half read; the table keeps no
             // road to it or to what was read into it.
-            const std::vector<CObject*> unclaimed =
-                m_bEveryObjectOwned ? UnclaimedObjectsFrom(nEntry + 1) : std::vector<CObject*>();
+            const std::vector<CObject*> unclaimed = UnclaimedObjectsFrom(nEntry + 1);
             ForgetObjectsFrom(nEntry);
             FreeUnclaimedObjects(unclaimed);
             throw;
@@ -166,6 +164,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         delete pOb;
         ThrowArchive(CArchiveException::badClass);
     }
+    m_made.insert(pOb);
     // Claimed before its members are read, so that nothing inside it can
     // claim it too (an object owning itself). Its load reference is the
     // counted holder's.
@@ -183,12 +182,18 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         // In a read whose every object is claimed, the unclaimed objects
         // made inside the record (a plain list's elements among them) go
         // after it: nothing but the archive can reach them.
-        const std::vector<CObject*> unclaimed =
-            m_bEveryObjectOwned ? UnclaimedObjectsFrom(nEntry + 1) : std::vector<CObject*>();
-        if (!m_bEveryObjectOwned && pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList))
-            FreeElementsOfFailedList(*static_cast<CObList*>(pOb), nEntry + 1, m_loadTable.size());
+        const std::vector<CObject*> unclaimed = UnclaimedObjectsFrom(nEntry + 1);
+        if (!m_bEveryObjectOwned && pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList)) {
+            // The orphans of a kind that must be owned go below, once.
+            auto* pList = static_cast<CObList*>(pOb);
+            for (CObject* pOrphan : unclaimed) {
+                if (POSITION at = pList->Find(pOrphan)) pList->RemoveAt(at);
+            }
+            FreeElementsOfFailedList(*pList, nEntry + 1, m_loadTable.size());
+        }
         ForgetObjectsFrom(nEntry);
         m_owned.erase(pOb);
+        m_made.erase(pOb);
         if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList)) static_cast<CObList*>(pOb)->RemoveAll();
         delete pOb;
         FreeUnclaimedObjects(unclaimed);
@@ -216,7 +221,7 @@ std::vector<CObject*> MFCArchive::UnclaimedObjectsFrom(size_t nFrom) const {
     std::vector<CObject*> unclaimed;
     for (size_t i = m_loadTable.size(); i-- > std::max<size_t>(nFrom, 1);) {
         CObject* pOb = m_loadTable[i].pObject;
-        if (pOb == nullptr || m_owned.count(pOb) != 0 || m_loadedInto.count(pOb) != 0) continue;
+        if (pOb == nullptr || m_owned.count(pOb) != 0 || m_made.count(pOb) == 0 || !MustHaveOwner(pOb)) continue;
         unclaimed.push_back(pOb);
     }
     return unclaimed;
@@ -240,6 +245,16 @@ void MFCArchive::FreeUnclaimedObjects(const std::vector<CObject*>& objects) noex
     }
 }
 
+BOOL MFCArchive::MustHaveOwner(const CObject* pOb) const {
+    if (m_bEveryObjectOwned) return TRUE;
+    for (const CRuntimeClass* pKind : m_ownedKinds) {
+        if (pOb->IsKindOf(pKind)) return TRUE;
+    }
+    return FALSE;
+}
+
+void MFCArchive::DropUnclaimedObjects() noexcept { FreeUnclaimedObjects(UnclaimedObjectsFrom(1)); }
+
 void MFCArchive::RefuseUnclaimedObjects() {
     const std::vector<CObject*> unclaimed = UnclaimedObjectsFrom(1);
     if (unclaimed.empty()) return;
@@ -253,12 +268,14 @@ void MFCArchive::ForgetObject(const CObject* pOb) noexcept {
         if (entry.pObject == pOb) entry.pObject = nullptr;
     }
     m_owned.erase(pOb);
+    m_made.erase(pOb);
 }
 
 void MFCArchive::ForgetObjectsFrom(size_t nEntry) noexcept {
     for (size_t i = nEntry; i < m_loadTable.size(); ++i) {
         if (m_loadTable[i].pObject != nullptr) {
             m_owned.erase(m_loadTable[i].pObject);
+            m_made.erase(m_loadTable[i].pObject);
             m_loadTable[i].pObject = nullptr;
         }
     }

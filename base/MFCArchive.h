@@ -145,7 +145,17 @@ public:
     // fails (IsEveryObjectOwned), so that it is freed once.
     void SetEveryObjectOwned() { m_bEveryObjectOwned = TRUE; }
     BOOL IsEveryObjectOwned() const { return m_bEveryObjectOwned; }
+    // The same rule for the objects of one kind only (and of kinds derived
+    // from it), in a read where other objects may stay unclaimed by design
+    // (a report stream, whose prompts are held by proxies): an object of
+    // the kind that a record made and no owner claimed is freed when a
+    // record around it fails, and left for RefuseUnclaimedObjects or
+    // DropUnclaimedObjects at the end of the read.
+    void RequireOwnerOfKind(const CRuntimeClass* pKind) { m_ownedKinds.push_back(pKind); }
     void RefuseUnclaimedObjects();
+    // Frees what RefuseUnclaimedObjects would refuse, without refusing: for
+    // a reader whose read failed after it freed what it had been given.
+    void DropUnclaimedObjects() noexcept;
     // TRUE when pOb was written to this archive before (or is being
     // written now), so that writing it again stores only a reference.
     BOOL IsStored(const CObject* pOb) const { return pOb != nullptr && StoredIndexOf(pOb) != 0; }
@@ -291,11 +301,18 @@ private:
     // The objects made in the load-table range [nFrom, end) that nobody
     // claimed or loaded into, the last made first (see SetEveryObjectOwned).
     std::vector<CObject*> UnclaimedObjectsFrom(size_t nFrom) const;
+    // TRUE when an unclaimed object of pOb's kind is an orphan (every
+    // object, or the kinds named by RequireOwnerOfKind).
+    BOOL MustHaveOwner(const CObject* pOb) const;
     // Frees such objects, each once, the table forgetting them first.
     void FreeUnclaimedObjects(const std::vector<CObject*>& objects) noexcept;
 
     std::unordered_map<const CObject*, Claim> m_owned;  // objects claimed by an owner, and how
-    std::unordered_set<const CObject*> m_loadedInto;     // objects callers loaded records into
+    // Objects a record made. Only these can be left unclaimed: an object a
+    // caller loaded a record into, or one its holder mapped (a member object
+    // that references name), belongs to whoever holds it.
+    std::unordered_set<const CObject*> m_made;
+    std::vector<const CRuntimeClass*> m_ownedKinds;  // see RequireOwnerOfKind
     BOOL m_bEveryObjectOwned = FALSE;                    // see SetEveryObjectOwned
     // The objects whose records are being read, outermost first, each with
     // whether its reader owns it (a claimed new object, or one loaded into).

@@ -451,4 +451,34 @@ TEST(ArchiveGraphTest, InAReadOfOwnedObjectsWhatNobodyClaimedIsFreedAndTheReadRe
     EXPECT_EQ(into.m_pChildren->GetCount(), 2);
 }
 
+// The same rule for one kind only: an unclaimed object of the kind is
+// refused, or freed by the failing records; an unclaimed object of another
+// kind stays the reader's business.
+TEST(ArchiveGraphTest, AKindThatMustBeOwnedIsRefusedUnclaimedAndOthersAreLeftAlone) {
+    auto root = std::make_unique<TNode>("root");
+    root->AddChild("b");
+    TNode* c = root->AddChild("c");
+    auto stray = std::make_unique<TLeaf>(7);
+    c->m_pPeer = stray.get();
+    const Bytes strayPeer = StoreGraph(*root);
+
+    LoadBytes(strayPeer, [](MFCArchive& ar) {
+        ar.RequireOwnerOfKind(RUNTIME_CLASS(TLeaf));
+        std::unique_ptr<TNode> copy(ReadTypedOwnedObject<TNode>(ar));
+        EXPECT_THROW(ar.RefuseUnclaimedObjects(), CArchiveException);
+    });
+    const Bytes cut(strayPeer.begin(), strayPeer.end() - 1);
+    LoadBytes(cut, [](MFCArchive& ar) {
+        ar.RequireOwnerOfKind(RUNTIME_CLASS(TLeaf));
+        EXPECT_THROW(delete ReadTypedOwnedObject<TNode>(ar), CArchiveException);
+    });
+    LoadBytes(strayPeer, [](MFCArchive& ar) {
+        ar.RequireOwnerOfKind(RUNTIME_CLASS(TNode));
+        std::unique_ptr<TNode> copy(ReadTypedOwnedObject<TNode>(ar));
+        ar.RefuseUnclaimedObjects();
+        ASSERT_NE(copy->Child(1)->m_pPeer, nullptr);
+        delete copy->Child(1)->m_pPeer;
+    });
+}
+
 }  // namespace
