@@ -13,7 +13,6 @@ struct Entry {
 
 // Sorted by number.
 constexpr Entry kTexts[] = {
-    {IDS_EXPR_UNUSABLE_REFERENCE, "The item %1 cannot be used in this expression."},
     {33030, "not"},
     {33031, "or"},
     {IDS_AND_CONNECTOR, "and"},
@@ -80,9 +79,6 @@ constexpr Entry kTexts[] = {
     {33523, "true"},
     {33689, "Refers to %1"},
     {33690, "Refers to the catalog item %1"},
-    {34458, "Running total"},
-    {IDS_EXPR_INVALID, "The expression is not valid."},
-    {IDS_EXPR_UNDEFINED_FUNCTION, "The function %1 has no definition."},
     {37250, "string"},
     {37251, "center"},
     {37252, "decrypt"},
@@ -165,9 +161,10 @@ const char* GetBuiltInExprString(UINT stringId) {
 BOOL LoadExprString(UINT stringId, CString& text) {
     text.Empty();
     if (stringId == 0) return FALSE;
-    // The expression layer's own texts come first: expressions are shown,
-    // compared and read back in these words, and the resource library uses
-    // some of the same numbers for the longer wording of joins and messages.
+    // The expression layer's own words come first: expressions are shown,
+    // compared and read back in these words whether or not the resource
+    // library is loaded. Where the library holds the same number it holds the
+    // same word; messages and names come from the library alone.
     if (const char* builtIn = GetBuiltInExprString(stringId)) {
         text = builtIn;
         return TRUE;
