@@ -20,6 +20,7 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
         file.items.push_back({ID_FILE_PRINT_SETUP, IDS_MENU_FILE_PRINT_SETUP});
         file.items.push_back({0, 0});
         file.items.push_back({ID_FILE_PUBLISH_HTML, IDS_MENU_FILE_PUBLISH_HTML});
+        file.items.push_back({ID_FILE_PROPERTIES, IDS_MENU_FILE_PROPERTIES});
     }
     file.items.push_back({0, 0});
     file.items.push_back({ID_TOOLS_COMPANION, IDS_MENU_TOOLS_COMPANION});

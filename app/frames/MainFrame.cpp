@@ -38,6 +38,8 @@
 #include "app/CatalogSession.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "dialogs/catalog/CatalogPropertiesDialog.h"
+#include "DocumentPropertiesSheet.h"
+#include "ReportCommands.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
@@ -161,6 +163,9 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
             return GetActiveReportWindow() != nullptr;
         case ID_CATALOG_CLOSE:
             return m_app.Session().IsCatalogOpen();
+        case ID_FILE_PROPERTIES:
+            return GetActiveReportWindow() != nullptr &&
+                   IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_PROPERTIES);
         case ID_CATALOG_PROPERTIES:
             // An open catalog that may be written, with its administration.
             return m_app.Session().IsCatalogOpen() && !m_app.Session().Catalog().IsOpenedReadOnly() &&
@@ -214,6 +219,9 @@ void CMainFrame::RunCommand(int nCommand) {
                 RunCatalogProperties(this, m_runner, m_app.Session().Catalog(), [this](const std::string& text) {
                     StatusBar().ZelBar().SetCatalogName(text);
                 });
+                break;
+            case ID_FILE_PROPERTIES:
+                RunDocumentProperties(this, m_runner, GetActiveReportWindow()->Document());
                 break;
             case ID_NEXT_PANE:
                 ActivateNext();
