@@ -19,6 +19,19 @@ void DrawFocus(wxDC& dc, const wxWindow& window) {
     dc.DrawRectangle(rect);
 }
 
+}  // namespace
+
+void ZelRepaintOnFocusChange(wxWindow& window) {
+    const auto repaint = [&window](wxFocusEvent& event) {
+        window.Refresh(false);
+        event.Skip();
+    };
+    window.Bind(wxEVT_SET_FOCUS, repaint);
+    window.Bind(wxEVT_KILL_FOCUS, repaint);
+}
+
+namespace {
+
 bool Inside(const wxWindow& window, const wxPoint& point) { return window.GetClientRect().Contains(point); }
 
 }  // namespace
@@ -31,15 +44,9 @@ TavBitmapButton::TavBitmapButton(wxWindow* pParent, wxWindowID id, const wxPoint
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC dc(this);
         Draw(dc);
+        if (m_drawsFocusRect && HasFocus()) DrawFocus(dc, *this);
     });
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        Refresh(false);
-        event.Skip();
-    });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        Refresh(false);
-        event.Skip();
-    });
+    ZelRepaintOnFocusChange(*this);
     // No mouse capture: a press that leaves the button is let go.
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         m_pushed = true;
@@ -105,12 +112,7 @@ void TavBitmapButton::SendClick() {
 
 CheckBoxBitmap::CheckBoxBitmap(wxWindow* pParent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : TavBitmapButton(pParent, id, pos, size) {
-    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-        wxPaintDC dc(this);
-        Draw(dc);
-        if (HasFocus()) DrawFocus(dc, *this);
-        event.Skip(false);
-    });
+    m_drawsFocusRect = true;
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         if (m_tracking.Press(Inside(*this, event.GetPosition()), event.ShiftDown(), event.ControlDown())) {
             SetFocus();
@@ -151,12 +153,7 @@ RadioBitmap::RadioBitmap(RadioButtons& group, wxWindow* pParent, wxWindowID id, 
     : TavBitmapButton(pParent, id, pos, size), m_group(group) {
     // The click goes with the press that makes the value current.
     m_clicksOnRelease = false;
-    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-        wxPaintDC dc(this);
-        Draw(dc);
-        if (HasFocus()) DrawFocus(dc, *this);
-        event.Skip(false);
-    });
+    m_drawsFocusRect = true;
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         if (Inside(*this, event.GetPosition()) && !event.ShiftDown() && !event.ControlDown()) {
             m_tracking = m_pressedInside = true;

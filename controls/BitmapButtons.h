@@ -23,6 +23,9 @@
 
 class RadioButtons;
 
+// Draws the window again when it gains or loses the focus.
+void ZelRepaintOnFocusChange(wxWindow& window);
+
 class TavBitmapButton : public wxControl {
 public:
     TavBitmapButton(wxWindow* pParent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -49,6 +52,7 @@ protected:
     wxBitmap m_strip;
     bool m_pushed = false;
     bool m_clicksOnRelease = true;  // a release inside after a press inside clicks
+    bool m_drawsFocusRect = false;  // a focus rectangle in place of the focus cell
 };
 
 class CheckBoxBitmap : public TavBitmapButton {

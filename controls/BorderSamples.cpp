@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "BitmapButtons.h"
 #include "GdiDC.h"
 #include "WxPaintBridge.h"
 #include "output/instances/PropertyDrawing.h"
@@ -124,14 +125,7 @@ PartitionBox::PartitionBox(wxWindow* pParent, wxWindowID id, const wxPoint& pos,
         }
         event.Skip();
     });
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        Refresh(false);
-        event.Skip();
-    });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        Refresh(false);
-        event.Skip();
-    });
+    ZelRepaintOnFocusChange(*this);
 }
 
 void PartitionBox::SetPushed(bool pushed) {

@@ -13,37 +13,12 @@
 
 #include "controls/HierListBox.h"
 #include "controls/model/MetaListModels.h"
+#include "controls/model/tests/NodeListModel.h"
 
 namespace {
 
-struct Node {
-    explicit Node(std::string text, int picture) : name(std::move(text)), cell(picture) {}
-    std::string name;
-    int cell;
-    Node* pParent = nullptr;
-    std::vector<Node*> children;
-};
-
-class NodeList : public HierListModel {
-public:
-    NodeList(Node& root, bool multi) : HierListModel(multi), m_root(root) {}
-    void* GetParentObject(void* p) const override {
-        Node* pParent = static_cast<Node*>(p)->pParent;
-        return pParent == &m_root ? nullptr : pParent;
-    }
-    std::string GetObjectText(void* p) const override { return static_cast<Node*>(p)->name; }
-    bool IsExpandable(void* p) const override { return !static_cast<Node*>(p)->children.empty(); }
-    void FillChildren(void* p) override {
-        for (Node* pChild : (p != nullptr ? static_cast<Node*>(p) : &m_root)->children) AddObject(pChild, false);
-    }
-    void GetObjectImages(void* p, bool, std::vector<int>& images) const override {
-        images.push_back(static_cast<Node*>(p)->cell);
-        if (static_cast<Node*>(p)->name == "PRICE") images.push_back(kCellKeyMark);
-    }
-
-private:
-    Node& m_root;
-};
+using Node = TestNode;
+using NodeList = TestNodeList;
 
 // Draws the entries one under the other, as the list does.
 class SampledList : public HierListBox {
@@ -69,17 +44,14 @@ protected:
         Attach(orders, id);
         Attach(orders, price);
     }
-    static void Attach(Node& parent, Node& child) {
-        child.pParent = &parent;
-        parent.children.push_back(&child);
-    }
+    static void Attach(Node& parent, Node& child) { parent.Attach(child); }
     static void Command(wxWindow& list, wxEventType type) {
         wxCommandEvent event(type, list.GetId());
         event.SetEventObject(&list);
         list.GetEventHandler()->ProcessEvent(event);
     }
-    Node root{"root", 0}, db{"SALESDB", kCellDatabase}, orders{"ORDERS", kCellTable},
-        customers{"CUSTOMERS", kCellTable}, id{"ID", kCellColumn}, price{"PRICE", kCellColumn};
+    Node root{"root"}, db{"SALESDB", {kCellDatabase}}, orders{"ORDERS", {kCellTable}},
+        customers{"CUSTOMERS", {kCellTable}}, id{"ID", {kCellColumn}}, price{"PRICE", {kCellColumn, kCellKeyMark}};
 };
 
 TEST_F(HierListWindowTest, TheDialogHearsTheDoubleClickOfALeafOnly) {

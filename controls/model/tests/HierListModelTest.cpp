@@ -1,6 +1,7 @@
 // The hierarchical list: listing a path, opening and closing entries,
 // refreshing after removals, type-ahead and the search by text.
 #include "controls/model/HierListModel.h"
+#include "controls/model/tests/NodeListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -11,35 +12,8 @@
 
 namespace {
 
-struct Node {
-    explicit Node(std::string text) : name(std::move(text)) {}
-    std::string name;
-    Node* pParent = nullptr;
-    std::vector<Node*> children;
-};
-
-// A tree of named nodes; the list shows the children of the (invisible)
-// root at its top. Removing a node takes it out of its parent only.
-class NodeList : public HierListModel {
-public:
-    NodeList(Node& root, bool multi) : HierListModel(multi), m_root(root) {}
-    void* GetParentObject(void* p) const override {
-        Node* pParent = static_cast<Node*>(p)->pParent;
-        return pParent == &m_root ? nullptr : pParent;
-    }
-    std::string GetObjectText(void* p) const override { return static_cast<Node*>(p)->name; }
-    bool IsExpandable(void* p) const override { return !static_cast<Node*>(p)->children.empty(); }
-    void FillChildren(void* p) override {
-        Node* pNode = p != nullptr ? static_cast<Node*>(p) : &m_root;
-        for (Node* pChild : pNode->children) AddObject(pChild, false);
-    }
-    void GetObjectImages(void* p, bool open, std::vector<int>& images) const override {
-        images.push_back(IsExpandable(p) ? (open ? 1 : 0) : 2);
-    }
-
-private:
-    Node& m_root;
-};
+using Node = TestNode;
+using NodeList = TestNodeList;
 
 class RecordingView : public IHierListView {
 public:
@@ -63,10 +37,7 @@ protected:
         list = std::make_unique<NodeList>(root, GetParam());
         list->SetView(&view);
     }
-    static void Attach(Node& parent, Node& child) {
-        child.pParent = &parent;
-        parent.children.push_back(&child);
-    }
+    static void Attach(Node& parent, Node& child) { parent.Attach(child); }
     // "name/indent/open" per entry, blank-separated.
     std::string Shown() const {
         std::string out;
