@@ -7,6 +7,8 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+#include <vector>
+
 class wxDC;
 
 constexpr unsigned long kMagenta = 0xFF00FF;
@@ -31,3 +33,11 @@ private:
     wxBitmap m_picture;
     wxColour m_transparent;
 };
+
+// One entry of an owner-drawn list: the background (highlight when
+// selected, else the window colour), the cells of a strip one over the other
+// at leftMargin (vertically centred when the strip is lower than the entry),
+// and the text after them, vertically centred, in the matching text colour.
+void ZelDrawTransparentEntry(wxDC& dc, const wxRect& rect, bool selected, const wxBitmap& strip,
+                             const std::vector<int>& cells, int cellWidth, const wxString& text, int leftMargin,
+                             const wxColour& transparent = wxColour(255, 0, 255));

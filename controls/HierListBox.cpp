@@ -1,0 +1,218 @@
+#include "HierListBox.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include "TransparentBitmaps.h"
+#include "controls/model/MetaListModels.h"
+
+namespace {
+
+// ---- the image strip -------------------------------------------------------------------
+
+constexpr int kCellWidth = HierListModel::kImageWidth;
+constexpr int kCellHeight = HierListModel::kItemHeight;
+
+void Table(wxDC& dc, int x, int y, int w, int h) {
+    dc.SetPen(wxPen(wxColour(0, 0, 128)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(x, y, w, h);
+    dc.SetBrush(wxBrush(wxColour(0, 0, 128)));
+    dc.DrawRectangle(x, y, w, 3);
+    for (int row = y + 5; row < y + h - 1; row += 3) dc.DrawLine(x + 1, row, x + w - 1, row);
+    dc.DrawLine(x + w / 2, y + 3, x + w / 2, y + h - 1);
+}
+
+void Folder(wxDC& dc, const wxColour& colour) {
+    dc.SetPen(wxPen(wxColour(96, 64, 0)));
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawRectangle(4, 3, 7, 3);
+    dc.DrawRectangle(4, 5, 16, 9);
+}
+
+void Person(wxDC& dc, int x, const wxColour& colour) {
+    dc.SetPen(wxPen(wxColour(64, 32, 0)));
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawEllipse(x + 3, 1, 7, 7);
+    dc.DrawRoundedRectangle(x, 8, 13, 7, 3);
+}
+
+void DrawCell(wxDC& dc, int cell) {
+    switch (cell) {
+        case kCellDatabase:
+            dc.SetPen(wxPen(wxColour(96, 96, 0)));
+            dc.SetBrush(wxBrush(wxColour(230, 200, 60)));
+            dc.DrawRectangle(6, 4, 12, 9);
+            dc.DrawEllipse(6, 10, 12, 5);
+            dc.DrawEllipse(6, 1, 12, 5);
+            break;
+        case kCellUserClassMark:
+            dc.SetPen(wxPen(wxColour(0, 96, 0)));
+            dc.SetBrush(wxBrush(wxColour(0, 160, 0)));
+            dc.DrawRectangle(17, 0, 6, 6);
+            break;
+        case kCellLevel: Folder(dc, wxColour(240, 210, 100)); break;
+        case kCellTable: Table(dc, 4, 2, 16, 12); break;
+        case kCellJoinedWithCondition:
+        case kCellJoinedWithoutCondition:
+            Table(dc, 1, 1, 9, 8);
+            Table(dc, 14, 7, 9, 8);
+            dc.SetPen(wxPen(wxColour(192, 0, 0), 1, cell == kCellJoinedWithCondition ? wxPENSTYLE_SOLID : wxPENSTYLE_DOT));
+            dc.DrawLine(10, 5, 14, 11);
+            break;
+        case kCellKeyMark:
+            dc.SetPen(wxPen(wxColour(128, 96, 0)));
+            dc.SetBrush(wxBrush(wxColour(255, 220, 0)));
+            dc.DrawEllipse(0, 9, 6, 6);
+            dc.DrawLine(6, 12, 11, 12);
+            break;
+        case kCellDeniedMark:
+            dc.SetPen(wxPen(wxColour(220, 0, 0), 2));
+            dc.DrawLine(15, 8, 22, 15);
+            dc.DrawLine(22, 8, 15, 15);
+            break;
+        case kCellTableNotFoundMark:
+        case kCellNodeNotFoundMark:
+            dc.SetPen(wxPen(wxColour(220, 0, 0), 2));
+            dc.DrawLine(3, 14, 21, 2);
+            break;
+        case kCellColumn:
+            dc.SetPen(wxPen(wxColour(0, 0, 128)));
+            dc.SetBrush(wxBrush(wxColour(200, 220, 255)));
+            dc.DrawRectangle(9, 1, 6, 14);
+            break;
+        case kCellFilterMark:
+            dc.SetPen(wxPen(wxColour(0, 96, 160)));
+            dc.SetBrush(wxBrush(wxColour(0, 160, 255)));
+            {
+                const wxPoint funnel[] = {{15, 8}, {23, 8}, {20, 12}, {20, 15}, {18, 15}, {18, 12}};
+                dc.DrawPolygon(6, funnel);
+            }
+            break;
+        case kCellSchemaLevel: Folder(dc, wxColour(150, 200, 240)); break;
+        case kCellFileLevel:
+            dc.SetPen(wxPen(wxColour(64, 64, 64)));
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(6, 1, 12, 14);
+            dc.DrawLine(8, 5, 16, 5);
+            dc.DrawLine(8, 8, 16, 8);
+            break;
+        case kCellCreatorClass: Person(dc, 5, wxColour(255, 200, 0)); break;
+        case kCellParentClass:
+            Person(dc, 9, wxColour(120, 170, 255));
+            Person(dc, 2, wxColour(120, 170, 255));
+            break;
+        case kCellClosedParentMark:
+            dc.SetPen(wxPen(wxColour(0, 0, 0)));
+            dc.DrawLine(0, 3, 5, 3);
+            dc.DrawLine(2, 1, 2, 6);
+            break;
+        case kCellLeafClass: Person(dc, 5, wxColour(120, 170, 255)); break;
+        default: break;
+    }
+}
+
+wxBitmap MakeStrip() {
+    wxBitmap strip(kCellWidth * kHierListCellCount, kCellHeight, 24);
+    wxMemoryDC dc(strip);
+    dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+    dc.Clear();
+    for (int cell = 0; cell < kHierListCellCount; ++cell) {
+        dc.SetDeviceOrigin(cell * kCellWidth, 0);
+        DrawCell(dc, cell);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return strip;
+}
+
+}  // namespace
+
+const wxBitmap& HierListImageStrip() {
+    static const wxBitmap strip = MakeStrip();
+    return strip;
+}
+
+// ---- HierListBox -----------------------------------------------------------------------
+
+HierListBox::HierListBox(wxWindow* pParent, wxWindowID id, std::unique_ptr<HierListModel> pModel,
+                         const wxBitmap& strip, const wxPoint& pos, const wxSize& size)
+    : wxVListBox(pParent, id, pos, size, (pModel->IsMultiSelect() ? wxLB_MULTIPLE : 0) | wxBORDER_SUNKEN),
+      m_pModel(std::move(pModel)),
+      m_strip(strip) {
+    m_pModel->SetView(this);
+    Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
+        if (!m_notifying && event.GetEventObject() == this) PullSelection();
+        event.Skip();
+    });
+    Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& event) {
+        PullSelection();
+        // The dialog hears the double click of a leaf only.
+        if (!m_pModel->OnDoubleClick()) event.Skip();
+    });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers()) m_pModel->OnChar(U' ');
+        else event.Skip();
+    });
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+        const wxChar ch = event.GetUnicodeKey();
+        if (ch != WXK_NONE && ch != U' ' && wxIsalnum(ch)) m_pModel->OnChar(static_cast<char32_t>(ch));
+        else event.Skip();
+    });
+}
+
+HierListBox::~HierListBox() { m_pModel->SetView(nullptr); }
+
+void HierListBox::PullSelection() {
+    if (m_pModel->IsMultiSelect()) {
+        for (int i = 0; i < m_pModel->GetCount(); ++i) m_pModel->SetSel(i, IsSelected(static_cast<size_t>(i)));
+    } else {
+        m_pModel->SetCurSel(GetSelection());
+    }
+}
+
+int HierListBox::MeasureText(const std::string& text) {
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    return dc.GetTextExtent(wxString::FromUTF8(text)).x;
+}
+
+void HierListBox::EntriesChanged() {
+    SetItemCount(static_cast<size_t>(m_pModel->GetCount()));
+    if (m_pModel->IsMultiSelect()) {
+        DeselectAll();
+        for (int i = 0; i < m_pModel->GetCount(); ++i)
+            if (m_pModel->IsSelected(i)) Select(static_cast<size_t>(i), true);
+    } else {
+        SetSelection(m_pModel->GetCurSel());
+    }
+    Refresh();
+}
+
+void HierListBox::NotifySelChange() {
+    // The dialog reads the list when it hears the command: show the model's
+    // state first.
+    EntriesChanged();
+    wxCommandEvent event(wxEVT_LISTBOX, GetId());
+    event.SetEventObject(this);
+    event.SetInt(m_pModel->IsMultiSelect() ? m_pModel->GetCaretIndex() : m_pModel->GetCurSel());
+    m_notifying = true;
+    ProcessWindowEvent(event);
+    m_notifying = false;
+}
+
+void HierListBox::OnDrawBackground(wxDC&, const wxRect&, size_t) const {
+    // OnDrawItem paints the whole entry.
+}
+
+void HierListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+    const HierListEntry* pEntry = m_pModel->GetEntry(static_cast<int>(n));
+    if (pEntry == nullptr || pEntry->pObject == nullptr) return;
+    std::vector<int> cells;
+    m_pModel->GetObjectImages(pEntry->pObject, pEntry->open, cells);
+    dc.SetFont(GetFont());
+    ZelDrawTransparentEntry(dc, rect, m_pModel->IsSelected(static_cast<int>(n)), m_strip, cells,
+                            m_pModel->GetImageWidth(), wxString::FromUTF8(m_pModel->GetObjectText(pEntry->pObject)),
+                            pEntry->indent + 3);
+}
+
+wxCoord HierListBox::OnMeasureItem(size_t) const { return m_pModel->GetItemHeight(); }
