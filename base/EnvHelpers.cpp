@@ -8,6 +8,7 @@
 #include "ZelPreferences.h"
 #include "ZelProfile.h"
 #include "ZelRegistry.h"
+#include "ZelService.h"
 #include "ZelStatusBar.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
@@ -26,7 +27,6 @@ std::thread::id g_waitCursorThread;
 // Each thread counts its own scopes (the value-fetch worker runs queries
 // that open them too).
 thread_local int g_nWaitCursorCount = 0;
-IZelSecurityNamespaces* g_pNamespaces = nullptr;
 ZelAttachTest g_pfnAttachTest = nullptr;
 
 void DoWaitCursor(int nCode) {
@@ -227,22 +227,21 @@ BOOL RunCommandLine(const char* lpszCommandLine, int nShowState) {
 // ---- security and databases -------------------------------------------------
 
 IZelSecurityNamespaces* ZelSetSecurityNamespaces(IZelSecurityNamespaces* pService) {
-    IZelSecurityNamespaces* previous = g_pNamespaces;
-    g_pNamespaces = pService;
-    return previous;
+    return ZelService<IZelSecurityNamespaces>::Install(pService);
 }
 
 BOOL IsKnownNamespace(const char* lpszName) {
     const CString name(lpszName);
     if (name.IsEmpty()) return TRUE;
     if (IsWhiteSpace(name.View().front()) || IsWhiteSpace(name.View().back())) return FALSE;
-    if (g_pNamespaces == nullptr || g_pNamespaces->InitSecurityService() != 0) return FALSE;
+    IZelSecurityNamespaces* pNamespaces = ZelService<IZelSecurityNamespaces>::Find();
+    if (pNamespaces == nullptr || pNamespaces->InitSecurityService() != 0) return FALSE;
     int count = 0;
-    int rc = g_pNamespaces->GetNamespaceCount(count);
+    int rc = pNamespaces->GetNamespaceCount(count);
     if (rc != 0 && rc != -2) return FALSE;
     if (count <= 0) return FALSE;
     std::vector<std::string> names;
-    rc = g_pNamespaces->GetNamespaceList(count, names);
+    rc = pNamespaces->GetNamespaceList(count, names);
     if (rc != 0 && rc != -2) return FALSE;
     for (const std::string& known : names) {
         // The service hands out names in 255-byte fields.

@@ -13,6 +13,7 @@ target_sources(zel_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SharedCloneStream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UniqueString.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NotBuilt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZelServiceTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZelArchiveException.cpp
 )
 

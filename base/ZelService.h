@@ -7,34 +7,46 @@
 // A service that nothing installed fails loudly: Get raises the not-built
 // error naming the service (ZelNotBuiltException, see NotBuilt.h) instead
 // of answering a headless stand-in that a caller could take for the real
-// one. Each service keeps one pointer, declared by this template only; a
-// header that offers a service says why it is process-wide.
+// one. The pointers of all services are kept in the one services table
+// (ZelServiceTable.h); each service is listed, with why it is
+// process-wide, in ZelServiceList.h.
 //
-// User-interface thread only: install before other threads start.
+// Installing is for the user-interface thread before other threads start
+// (and at the end, after they stopped); Get and Find are lock-free and may
+// be called from any thread.
 #pragma once
 
 #include "NotBuilt.h"
+#include "ZelServiceTable.h"
 
 template <class Service>
 class ZelService {
 public:
     // The installed service; raises the not-built error when none is.
     static Service& Get() {
-        if (s_pInstalled == nullptr) ZelThrowNotBuilt(__PRETTY_FUNCTION__);
-        return *s_pInstalled;
+        Service* pService = Find();
+        if (pService == nullptr) ZelServices().RaiseNotInstalled(Slot());
+        return *pService;
     }
     // The installed service, null when none is.
-    static Service* Find() { return s_pInstalled; }
+    static Service* Find() { return static_cast<Service*>(ZelServices().Find(Slot())); }
     // Installs pService (not owned; null uninstalls) and answers the one
     // installed before.
     static Service* Install(Service* pService) {
-        Service* pPrevious = s_pInstalled;
-        s_pInstalled = pService;
-        return pPrevious;
+        return static_cast<Service*>(ZelServices().Install(Slot(), pService));
     }
 
 private:
-    static inline Service* s_pInstalled = nullptr;
+    static std::size_t Slot() {
+        if constexpr (ZelServiceSlotOf<Service>::kListed) {
+            return ZelServiceSlotOf<Service>::kSlot;
+        } else {
+            // Not listed yet: a slot claimed on first use, named by this
+            // function's signature (which holds the service's type).
+            static const std::size_t nClaimed = ZelServices().ClaimSlot(__PRETTY_FUNCTION__);
+            return nClaimed;
+        }
+    }
 };
 
 // Installs a service for the lifetime of the scope (tests, nested runs).

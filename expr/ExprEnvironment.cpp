@@ -3,11 +3,10 @@
 #include "ArchiveMode.h"
 #include "BuildGates.h"
 #include "ZelAppContext.h"
+#include "ZelService.h"
 
 namespace {
 IExprEnvironment g_defaultEnvironment;
-// Set at start-up, read by every thread.
-IExprEnvironment* g_environment = nullptr;
 // The innermost scope's environment on this thread.
 thread_local IExprEnvironment* t_environment = nullptr;
 }  // namespace
@@ -16,17 +15,16 @@ IExprEnvironment& GetExprEnvironment() {
     return t_environment != nullptr ? *t_environment : GetInstalledExprEnvironment();
 }
 
-IExprEnvironment& GetInstalledExprEnvironment() { return g_environment ? *g_environment : g_defaultEnvironment; }
+IExprEnvironment& GetInstalledExprEnvironment() {
+    IExprEnvironment* pInstalled = ZelService<IExprEnvironment>::Find();
+    return pInstalled != nullptr ? *pInstalled : g_defaultEnvironment;
+}
 
 ExprEnvironmentScope::ExprEnvironmentScope(IExprEnvironment* env) : m_previous(t_environment) { t_environment = env; }
 
 ExprEnvironmentScope::~ExprEnvironmentScope() { t_environment = m_previous; }
 
-IExprEnvironment* SetExprEnvironment(IExprEnvironment* env) {
-    IExprEnvironment* previous = g_environment;
-    g_environment = env;
-    return previous;
-}
+IExprEnvironment* SetExprEnvironment(IExprEnvironment* env) { return ZelService<IExprEnvironment>::Install(env); }
 
 BOOL IsExprFileOlderThan(WORD reportBuild, WORD catalogVersion) {
     if (GetArchiveMode() != ZEL_ARCHIVE_FILE) return FALSE;

@@ -8,7 +8,6 @@
 namespace {
 
 CBuiltInFunctionDefinitionTable* g_builtIn = nullptr;
-IFunctionTableDatabase* g_source = nullptr;
 // The innermost scope's holder on this thread.
 thread_local FunctionTableHolder* t_holder = nullptr;
 
@@ -119,11 +118,8 @@ CDatabaseFunctionDefinitionTable* GetCurrentFunctionTable() {
 }
 
 void SetFunctionTableDatabase(IFunctionTableDatabase* database) {
-    g_source = database;
     ProcessHolder().SetSource(database != nullptr ? database : OpenCatalog());
 }
-
-IFunctionTableDatabase* GetFunctionTableDatabase() { return g_source; }
 
 void FreeFunctionTables() {
     ProcessHolder().Free();

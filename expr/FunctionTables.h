@@ -90,11 +90,11 @@ CDatabaseFunctionDefinitionTable* GetCurrentFunctionTable();
 // Deletes the process's database table and builds it again for the
 // installed source.
 CDatabaseFunctionDefinitionTable* LoadDatabaseFunctionTable();
-// Installs the process's source (not owned; null: the open catalog again)
-// and drops its database table, which the next use builds again. The source must
-// outlive its installation.
+// Sets the source of the process's table (not owned; null: the open catalog
+// again) and drops its database table, which the next use builds again. The
+// source must outlive its setting. The process's holder keeps the source:
+// a catalog session's work reads its session's holder instead.
 void SetFunctionTableDatabase(IFunctionTableDatabase* database);
-IFunctionTableDatabase* GetFunctionTableDatabase();
 // Deletes the built-in table and the process's database table (at exit,
 // and when the definition files changed); a holder of a session drops its
 // own when it goes.

@@ -8,6 +8,7 @@
 #include "SqlDecode.h"
 #include "SqlGenerationErrors.h"
 #include "SqlText.h"
+#include "ZelService.h"
 #include "ZelTextIds.h"
 
 IMPLEMENT_SERIAL(CExprParenthesis, CExpr, 0)
@@ -24,8 +25,6 @@ IMPLEMENT_SERIAL(CExprDeferred, CExpr, 0)
 IMPLEMENT_SERIAL(CExprFailedConversion, CExprOpaque, 0)
 
 namespace {
-// Set at start-up, read by every thread.
-ISqlColumnResolver* g_pColumnResolver = nullptr;
 // The innermost scope's resolver on this thread.
 thread_local ISqlColumnResolver* t_pColumnResolver = nullptr;
 // Per thread: a drill on this thread turns it off for its own expressions,
@@ -136,13 +135,11 @@ void CExprLookupCase::GenerateSql(CString& text) {
 // ---- column resolver and text mode -------------------------------------------------------
 
 ISqlColumnResolver* SetSqlColumnResolver(ISqlColumnResolver* pResolver) {
-    ISqlColumnResolver* pPrevious = g_pColumnResolver;
-    g_pColumnResolver = pResolver;
-    return pPrevious;
+    return ZelService<ISqlColumnResolver>::Install(pResolver);
 }
 
 ISqlColumnResolver* GetSqlColumnResolver() {
-    return t_pColumnResolver != nullptr ? t_pColumnResolver : g_pColumnResolver;
+    return t_pColumnResolver != nullptr ? t_pColumnResolver : ZelService<ISqlColumnResolver>::Find();
 }
 
 SqlColumnResolverScope::SqlColumnResolverScope(ISqlColumnResolver* pResolver) : m_pPrevious(t_pColumnResolver) {

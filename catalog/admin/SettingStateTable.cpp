@@ -1,12 +1,11 @@
 #include "SettingStateTable.h"
 
 #include "AtCatalogAdmin.h"
+#include "ZelService.h"
 
 #include <algorithm>
 
 namespace {
-
-SettingStateTable* g_pTable = nullptr;
 
 const AtGovernor& G(const AtCatalogAdmin& admin) { return admin.GetActiveProfile()->GetGovernor(); }
 const AtClientServer& CS(const AtCatalogAdmin& admin) { return admin.GetActiveProfile()->GetClientServer(); }
@@ -22,11 +21,11 @@ BOOL IsSameText(const CString& a, const CString& b) { return a.CompareNoCase(b) 
 
 }  // namespace
 
-void SetSettingStateTable(SettingStateTable* pTable) { g_pTable = pTable; }
-SettingStateTable* GetSettingStateTable() { return g_pTable; }
+void SetSettingStateTable(SettingStateTable* pTable) { ZelService<SettingStateTable>::Install(pTable); }
+SettingStateTable* GetSettingStateTable() { return ZelService<SettingStateTable>::Find(); }
 
 void GetGovernorSetting(GovernorSetting& rResult, int nEntry, const GovernorContext* pContext) {
-    SettingStateTable* pTable = pContext != nullptr && pContext->pTable != nullptr ? pContext->pTable : g_pTable;
+    SettingStateTable* pTable = pContext != nullptr && pContext->pTable != nullptr ? pContext->pTable : GetSettingStateTable();
     if (pTable == nullptr) {
         rResult = GovernorSetting();
         return;

@@ -132,7 +132,9 @@ private:
     std::recursive_mutex m_mutex;              // held by each request
 };
 
-// The application's table for GetGovernorSetting (not owned; null: none).
+// The application's table for GetGovernorSetting (not owned; null: none):
+// the windows' catalog session's; a query's run passes its own session's
+// table in its GovernorContext instead.
 void SetSettingStateTable(SettingStateTable* pTable);
 SettingStateTable* GetSettingStateTable();
 // The answer of the context's table, else of the application's table; an

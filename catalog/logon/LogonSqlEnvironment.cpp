@@ -1,16 +1,9 @@
 #include "LogonSqlEnvironment.h"
 
+#include "ZelService.h"
 
-namespace {
-
-ILogonSqlEnvironment* g_pEnvironment = nullptr;
-
-}  // namespace
-
-ILogonSqlEnvironment* GetLogonSqlEnvironment() { return g_pEnvironment; }
+ILogonSqlEnvironment* GetLogonSqlEnvironment() { return ZelService<ILogonSqlEnvironment>::Find(); }
 
 ILogonSqlEnvironment* SetLogonSqlEnvironment(ILogonSqlEnvironment* pEnvironment) {
-    ILogonSqlEnvironment* pOld = g_pEnvironment;
-    g_pEnvironment = pEnvironment;
-    return pOld;
+    return ZelService<ILogonSqlEnvironment>::Install(pEnvironment);
 }

@@ -1,17 +1,12 @@
 #include "MetaSqlAccess.h"
 
 #include "ProcessController.h"
+#include "ZelService.h"
 #include "ZelSupport.h"
 
 #include <chrono>
 #include <cstring>
 #include <thread>
-
-namespace {
-
-IMetaSqlEnvironment* g_pEnvironment = nullptr;
-
-}  // namespace
 
 BOOL IMetaSqlEnvironment::IsDatabaseAttached() {
     BrnSqlServer* pServer = GetServer();
@@ -46,12 +41,10 @@ void IMetaSqlEnvironment::EndWaitMessage() {
     if (m_nWaitDepth > 0 && --m_nWaitDepth == 0) ShowProcessStatus("");
 }
 
-IMetaSqlEnvironment* GetMetaSqlEnvironment() { return g_pEnvironment; }
+IMetaSqlEnvironment* GetMetaSqlEnvironment() { return ZelService<IMetaSqlEnvironment>::Find(); }
 
 IMetaSqlEnvironment* SetMetaSqlEnvironment(IMetaSqlEnvironment* pEnvironment) {
-    IMetaSqlEnvironment* pOld = g_pEnvironment;
-    g_pEnvironment = pEnvironment;
-    return pOld;
+    return ZelService<IMetaSqlEnvironment>::Install(pEnvironment);
 }
 
 IMetaSqlEnvironment* GetAttachedMetaSqlEnvironment() {

@@ -3,11 +3,11 @@
 #include "layout/model/AtTextFr.h"
 
 #include "NotBuilt.h"
+#include "ZelService.h"
 
 namespace {
 
 PlainInstanceFactory g_pPlainInstanceFactory = nullptr;
-TextInstanceFactory* g_pTextInstanceFactory = nullptr;
 
 }  // namespace
 
@@ -24,15 +24,10 @@ InRepObj* CreatePlainInstance(CDC* pDC, AtRepObj* pObject, const POINT& position
     return g_pPlainInstanceFactory(pDC, pObject, position, pRow != nullptr ? *pRow : 0, pParent);
 }
 
-TextInstanceFactory& GetTextInstanceFactory() {
-    if (g_pTextInstanceFactory == nullptr) ZEL_NOT_BUILT();
-    return *g_pTextInstanceFactory;
-}
+TextInstanceFactory& GetTextInstanceFactory() { return ZelService<TextInstanceFactory>::Get(); }
 
 TextInstanceFactory* SetTextInstanceFactory(TextInstanceFactory* pFactory) {
-    TextInstanceFactory* pPrevious = g_pTextInstanceFactory;
-    g_pTextInstanceFactory = pFactory;
-    return pPrevious;
+    return ZelService<TextInstanceFactory>::Install(pFactory);
 }
 
 SIZE MeasureTextInstance(CDC* pDC, AtTextFr& frame, DWORD dwKey, BOOL bGrowWidth, BOOL bGrowHeight,

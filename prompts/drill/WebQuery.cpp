@@ -2,6 +2,7 @@
 
 #include "ProgramLauncher.h"
 #include "StringUtils.h"
+#include "ZelService.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,7 +79,6 @@ public:
 };
 
 DesktopWebQueryLauncher g_desktopLauncher;
-IWebQueryLauncher* g_pLauncher = &g_desktopLauncher;
 
 }  // namespace
 
@@ -96,11 +96,11 @@ CString BuildWebQueryPage(const CString& address, const std::vector<WebFormField
 }
 
 IWebQueryLauncher* SetWebQueryLauncher(IWebQueryLauncher* pLauncher) {
-    IWebQueryLauncher* pBefore = g_pLauncher == &g_desktopLauncher ? nullptr : g_pLauncher;
-    g_pLauncher = pLauncher != nullptr ? pLauncher : &g_desktopLauncher;
-    return pBefore;
+    return ZelService<IWebQueryLauncher>::Install(pLauncher);
 }
 
 BOOL LaunchWebQuery(const CString& address, const std::vector<WebFormField>& fields) {
-    return g_pLauncher->LaunchWebQuery(address, fields);
+    // Without a launcher of its own the program opens the user's browser.
+    IWebQueryLauncher* pLauncher = ZelService<IWebQueryLauncher>::Find();
+    return (pLauncher != nullptr ? *pLauncher : g_desktopLauncher).LaunchWebQuery(address, fields);
 }

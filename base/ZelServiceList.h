@@ -1,0 +1,50 @@
+// The process-wide services of the program, one line each: the interface
+// and why the whole process shares one of it. Every ZelService<I> named
+// here has a fixed slot of the services table (ZelServiceTable.h); a
+// ZelService<I> not named here still works, on a slot claimed the first
+// time it is used, but scripts/count-services.py flags it until its line
+// is added.
+//
+// To register a service, add one line (any order; the interface need only
+// be a class at namespace scope):
+//     ZEL_SERVICE(IMyService, "why one serves the whole process")
+//
+// Included only by ZelServiceTable.h, which defines ZEL_SERVICE.
+
+// Catalog layers: what the catalog reaches up for.
+ZEL_SERVICE(IAtColumnItemServices, "every column item of every catalog reports its errors through the one query layer")
+ZEL_SERVICE(ICcrSaveDialog, "the contents report's save dialog is a window of a layer above the catalog")
+ZEL_SERVICE(IImpactWarning, "the deletion warning is a window of the catalog dialogs, above the facades")
+ZEL_SERVICE(IMetaLocalData, "the local-data subsystem that answers the reader sits above the catalog")
+ZEL_SERVICE(ILogonSqlEnvironment, "the logon's statements go through the one SQL environment of the program")
+ZEL_SERVICE(IMetaSqlEnvironment, "the metadata reader reads through the one SQL environment of the program")
+ZEL_SERVICE(SettingStateTable, "the windows' catalog session's settings; a run passes its own session's table in its governor context")
+ZEL_SERVICE(IZelSecurityNamespaces, "the security service is one per machine; its namespaces are the same for every catalog")
+
+// Expressions and SQL generation: fallbacks outside a catalog session.
+ZEL_SERVICE(IExprEnvironment, "the layers above the expressions chain their environments at start-up; a catalog session's (per thread) passes on to it")
+ZEL_SERVICE(ISqlColumnResolver, "the windows' catalog's resolver, for SQL generation outside a catalog session's resolver scope")
+
+// Queries, prompts and data.
+ZEL_SERVICE(IQuerySnapshotFactory, "the data layer that makes snapshot tables sits above the query model")
+ZEL_SERVICE(IReportSourceOpener, "the report document layer that opens a source report sits above the query model")
+ZEL_SERVICE(IDataSetSubqueryBuilder, "the prompt layer builds every data set's sub-query, above the expression tokens")
+ZEL_SERVICE(IPromptDialogs, "the prompt dialogs are windows, above the prompt model")
+ZEL_SERVICE(IPromptServices, "prompts reach the report documents through the one document layer above them")
+ZEL_SERVICE(IWebQueryLauncher, "the desktop's web browser, one per session of the user; tests record the launches")
+
+// Layout and instances: code, not state, of the one instance layer.
+ZEL_SERVICE(IFormControllerFactory, "a form's record navigator is a window of a layer above the layout model")
+ZEL_SERVICE(IFormInstanceLayout, "there is one instance layer in the program")
+ZEL_SERVICE(IListInstanceLayout, "there is one instance layer in the program")
+ZEL_SERVICE(IListLineMetrics, "the measuring rules are those of the one drawing layer")
+ZEL_SERVICE(IPageInstanceLayout, "there is one instance layer in the program")
+ZEL_SERVICE(IPictureInstanceFactory, "the factory is code, not state: one per program")
+ZEL_SERVICE(IXtabTitleLayout, "there is one instance layer in the program")
+ZEL_SERVICE(TextInstanceFactory, "text frames' instances are made by the one instance layer above the layout model")
+
+// The desktop: one of each per program.
+ZEL_SERVICE(IAutomationObjectLinks, "automation clients' wrappers live in the one automation layer of the process")
+ZEL_SERVICE(IDialogHelp, "one help file serves every dialog")
+ZEL_SERVICE(IProgramStarter, "every window starts programs through it, and tests record every start")
+ZEL_SERVICE(IZelClipboard, "the system clipboard is one per desktop session")
