@@ -6,6 +6,7 @@
 
 #include "AtExpr.h"
 #include "WxModal.h"
+#include "dialogs/query/DialogEnd.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -79,7 +80,7 @@ bool RunAddJoinDialog(wxWindow* pParent, IWxModalRunner& runner, AddJoinModel& m
                 return;
             }
             if (model.Ok(std::unique_ptr<AtExpr>(pEditor->Editor().DetachExpression()), rbNewPath))
-                dialog.EndModal(wxID_OK);
+                EndDialogWith(dialog, wxID_OK);
             else
                 ZelMessageBeep(MB_ICONSTOP);
         },

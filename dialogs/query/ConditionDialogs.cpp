@@ -9,6 +9,7 @@
 #include "AtExpr.h"
 #include "AtNode.h"
 #include "WxModal.h"
+#include "dialogs/query/DialogEnd.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -111,7 +112,7 @@ std::unique_ptr<AtExpr> WxConditionDialogs::AddFromCatalog(ReportQueryMediator& 
                 pName->SetFocus();
                 pName->SelectAll();
             }
-            if (pCondition) dialog.EndModal(wxID_OK);
+            if (pCondition) EndDialogWith(dialog, wxID_OK);
         },
         wxID_OK);
     updateOk();

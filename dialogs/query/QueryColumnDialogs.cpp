@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "WxModal.h"
+#include "dialogs/query/DialogEnd.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/ZelDialog.h"
@@ -29,7 +30,7 @@ std::vector<AtQCol*> ChooseQueryColumns(wxWindow* pParent, IWxModalRunner& runne
         [&](wxCommandEvent&) {
             if (recordUndo) recordUndo();
             chosen = pList->GetSelectedObjects();
-            dialog.EndModal(wxID_OK);
+            EndDialogWith(dialog, wxID_OK);
         },
         wxID_OK);
     if (runner.Run(dialog, bNumbersOnly ? "number-columns" : "query-columns") != wxID_OK) return {};

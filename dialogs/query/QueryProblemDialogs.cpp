@@ -9,6 +9,7 @@
 
 #include "AtQuery.h"
 #include "WxModal.h"
+#include "dialogs/query/DialogEnd.h"
 #include "ZelMessageBox.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
@@ -50,7 +51,7 @@ public:
         pButtons->Add(pYes, 0, wxRIGHT, 4);
         pButtons->Add(new wxButton(this, wxID_NO));
         for (int nId : {static_cast<int>(wxID_YES), static_cast<int>(wxID_NO)})
-            Bind(wxEVT_BUTTON, [this, nId](wxCommandEvent&) { EndModal(nId); }, nId);
+            Bind(wxEVT_BUTTON, [this, nId](wxCommandEvent&) { EndDialogWith(*this, nId); }, nId);
         SetEscapeId(wxID_NO);
         LayOut(*this, wxART_QUESTION, text, pButtons);
         pYes->SetFocus();
