@@ -33,7 +33,7 @@ AccessPagePanel::AccessPagePanel(wxWindow* pParent, AccessPageModel& model) : wx
         auto* pButton = new wxRadioButton(this, nId, Text(nText), wxDefaultPosition, wxDefaultSize, nStyle);
         pButton->Bind(wxEVT_RADIOBUTTON, [this, nId](wxCommandEvent&) {
             m_model.OnCommand(nId);
-            Show();
+            ShowSettings();
         });
         return pButton;
     };
@@ -41,7 +41,7 @@ AccessPagePanel::AccessPagePanel(wxWindow* pParent, AccessPageModel& model) : wx
         auto* pBox = new wxCheckBox(this, nId, Text(nText));
         pBox->Bind(wxEVT_CHECKBOX, [this, nId](wxCommandEvent&) {
             m_model.OnCommand(nId);
-            Show();
+            ShowSettings();
         });
         return pBox;
     };
@@ -50,7 +50,7 @@ AccessPagePanel::AccessPagePanel(wxWindow* pParent, AccessPageModel& model) : wx
         pField->SetMaxLength(static_cast<unsigned long>(nChars));
         pField->Bind(wxEVT_KILL_FOCUS, [this, nId, pField](wxFocusEvent& event) {
             m_model.OnKillFocus(nId, pField->GetValue().utf8_string());
-            Show();
+            ShowSettings();
             event.Skip();
         });
         return pField;
@@ -82,17 +82,17 @@ AccessPagePanel::AccessPagePanel(wxWindow* pParent, AccessPageModel& model) : wx
                 0, wxALL, 4);
     SetSizer(pSizer);
     m_model.OnInitDialog();
-    Show();
+    ShowSettings();
 }
 
 void AccessPagePanel::OnSetActive() {
     m_model.OnSetActive();
-    Show();
+    ShowSettings();
 }
 
 void AccessPagePanel::OnKillActive() { m_model.OnKillActive(); }
 
-void AccessPagePanel::Show() {
+void AccessPagePanel::ShowSettings() {
     for (int nId : kRadios) {
         auto* pButton = static_cast<wxRadioButton*>(FindWindow(nId));
         pButton->SetValue(m_model.Control(nId).bChecked);

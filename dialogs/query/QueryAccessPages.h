@@ -21,7 +21,7 @@ public:
     void OnKillActive();
 
 private:
-    void Show();
+    void ShowSettings();
     AccessPageModel& m_model;
 };
 
