@@ -33,28 +33,20 @@ using namespace querydlg;
 
 namespace {
 
-using querydlgtest::AnsweringRunner;
 using querydlgtest::Control;
 using querydlgtest::Press;
 
 int IndexOf(const wxItemContainer& items, const char* lpszName) { return items.FindString(lpszName); }
 
-class QueryDialogWindowTest : public EngineQueryTest {
+class QueryDialogWindowTest : public querydlgtest::QueryWindowTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        EngineQueryTest::SetUp();
+        QueryWindowTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
         AddColumn(m_query, "Customers", "Company Name");
         AddColumn(m_query, "Customers", "Credit Limit");
         AddColumn(m_query, "Customers", "City");
     }
-
-    MetaQuerySessionScope m_session;
-    AtPowerQuery m_query;
-    AnsweringRunner m_runner;
 };
 
 TEST_P(QueryDialogWindowTest, ThePagesEditTheQueryAndOkGivesTheRowsOfThePlainStatement) {

@@ -5,12 +5,16 @@
 #include <wx/dialog.h>
 #include <wx/event.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 
+#include "EngineQueryFixture.h"
+#include "MetaQuerySession.h"
 #include "WxModal.h"
+#include "WxToolkit.h"
 
 namespace querydlgtest {
 
@@ -39,5 +43,22 @@ inline void Send(wxWindow& window, int nId, wxEventType type, int nInt = 0) {
 }
 
 inline void Press(wxWindow& window, int nId) { Send(window, nId, wxEVT_BUTTON); }
+
+// A report's list query over the sample catalog, with the toolkit started
+// on the virtual X server (skipped without a display).
+class QueryWindowTest : public sqlq::EngineQueryTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        std::string why;
+        ASSERT_TRUE(ZelWxStart(why)) << why;
+    }
+
+    MetaQuerySessionScope m_session;
+    AtPowerQuery m_query;
+    AnsweringRunner m_runner;
+};
 
 }  // namespace querydlgtest

@@ -19,10 +19,9 @@
 #include <string>
 
 #include "AtExpr.h"
-#include "AtExprStructuralTokens.h"
-#include "AtQRef.h"
 #include "MetaQuerySession.h"
 #include "QueryDialogsTestSupport.h"
+#include "dialogs/query/model/tests/QueryDialogsModelTestSupport.h"
 #include "WxToolkit.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -46,32 +45,21 @@
 
 using namespace sqlq;
 using namespace querydlg;
-using querydlgtest::AnsweringRunner;
 using querydlgtest::Control;
 using querydlgtest::Press;
 using querydlgtest::Send;
 
 namespace {
 
-class TextError : public QueryExeError {
-public:
-    TextError(int nSeverity, const char* lpszText) : QueryExeError(ObjectID(), 1, 0, nSeverity), m_text(lpszText) {}
-    void GetMessageText(CString& text) const override { text = m_text; }
-
-private:
-    CString m_text;
-};
+using querydlgtest::TextError;
 
 std::string TextOf(wxWindow& window, int nId) { return Control<wxTextCtrl>(window, nId).GetValue().utf8_string(); }
 
-class QueryDialogsWindowTest : public EngineQueryTest {
+class QueryDialogsWindowTest : public querydlgtest::QueryWindowTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        EngineQueryTest::SetUp();
+        QueryWindowTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
         AddColumn(m_query, "Customers", "Company Name");
         AddColumn(m_query, "Customers", "Credit Limit");
         m_mediator.SetQuery(&m_query);
@@ -79,21 +67,13 @@ protected:
     void TearDown() override {
         m_query.ClearResult();
         m_query.CloseResult();
-        EngineQueryTest::TearDown();
+        QueryWindowTest::TearDown();
     }
     std::unique_ptr<AtExpr> LimitAtLeast(const char* lpszName, const char* lpszLimit) {
-        auto pExpr = std::make_unique<AtExpr>(AtExpr::KindCondition);
-        pExpr->SetName(lpszName);
-        pExpr->AddToken(new AtExprAtValue(new AtQCatRef(Item("Customers", "Credit Limit"))));
-        pExpr->AddToken(Tok(TokId::GreaterEqual));
-        pExpr->AddToken(Num(lpszLimit));
-        return pExpr;
+        return querydlgtest::AtLeastCondition(Item("Customers", "Credit Limit"), lpszName, lpszLimit);
     }
 
-    MetaQuerySessionScope m_session;
-    AtPowerQuery m_query;
     ReportQueryMediator m_mediator;
-    AnsweringRunner m_runner;
 };
 
 TEST_P(QueryDialogsWindowTest, TheAccessPageLimitsTheRowsOfTheQuery) {

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "AtExpr.h"
-#include "AtExprStructuralTokens.h"
-#include "AtQRef.h"
 #include "MetaQuerySession.h"
+#include "QueryDialogsModelTestSupport.h"
 #include "dialogs/query/model/ConditionsModel.h"
 #include "layout/model/AtCond.h"
 #include "layout/model/AtCondFormat.h"
@@ -53,14 +52,9 @@ protected:
         m_query.CloseResult();
         EngineQueryTest::TearDown();
     }
-    // "Credit Limit >= n" over the catalog item, named.
+    // "Credit Limit >= n", named.
     std::unique_ptr<AtExpr> LimitAtLeast(const char* lpszName, const char* lpszLimit) {
-        auto pExpr = std::make_unique<AtExpr>(AtExpr::KindCondition);
-        pExpr->SetName(lpszName);
-        pExpr->AddToken(new AtExprAtValue(new AtQCatRef(Item("Customers", "Credit Limit"))));
-        pExpr->AddToken(Tok(TokId::GreaterEqual));
-        pExpr->AddToken(Num(lpszLimit));
-        return pExpr;
+        return querydlgtest::AtLeastCondition(Item("Customers", "Credit Limit"), lpszName, lpszLimit);
     }
     // The rows where the named condition holds, run.
     size_t RowsHolding(const char* lpszName) {

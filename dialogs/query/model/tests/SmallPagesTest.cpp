@@ -9,7 +9,7 @@
 #include "MetaQueryParts.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
-#include "data/errors/QueryExeError.h"
+#include "QueryDialogsModelTestSupport.h"
 #include "dialogs/query/model/DataSourcePageModel.h"
 #include "dialogs/query/model/QueryProblemText.h"
 
@@ -17,15 +17,7 @@ using namespace querydlg;
 
 namespace {
 
-// A problem with a message text of its own.
-class TextError : public QueryExeError {
-public:
-    TextError(int nSeverity, const char* lpszText) : QueryExeError(ObjectID(), 1, 0, nSeverity), m_text(lpszText) {}
-    void GetMessageText(CString& text) const override { text = m_text; }
-
-private:
-    CString m_text;
-};
+using querydlgtest::TextError;
 
 std::string Heading(UINT nId) { return std::string(ZelGetString(nId)) + "\r\n"; }
 
