@@ -18,6 +18,10 @@
 #include <vector>
 
 #include "WxModal.h"
+#include "AtPowerQuery.h"
+#include "ListMetaQuery.h"
+#include "QueryCatalogSession.h"
+#include "dialogs/query/QueryAccessPages.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -36,13 +40,15 @@ const char* const kComparisonTexts[] = {"=", "<>", "<", "<=", ">", ">="};
 
 // The sheet: the pages share the model and are filled again from it
 // whenever another page changed it, as they are shown.
-class QueryDialog : public wxDialog {
+class QueryDialog : public wxDialog, private IAccessPageSheet {
 public:
     QueryDialog(wxWindow* pParent, QueryEditModel& model, QueryPage startPage, AtCatList* pCatalogRoot)
         : wxDialog(pParent, wxID_ANY, Text(IDS_QUERY_DIALOG_TITLE), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
           m_model(model),
-          m_pCatalogRoot(pCatalogRoot) {
+          m_pCatalogRoot(pCatalogRoot),
+          m_accessModel(model.GetMetaQuery(), *this, model.GetQuery().GetCatalogSession().GetCatFile() != nullptr),
+          m_dataSourceModel(model.GetMetaQuery()) {
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         m_pBook = new wxNotebook(this, kQueryNotebookId);
         m_pBook->AddPage(MakeDataPage(), Text(IDS_QUERY_PAGE_DATA));
@@ -50,11 +56,18 @@ public:
         m_pBook->AddPage(MakeFilterPage(), Text(IDS_QUERY_PAGE_FILTER));
         m_pBook->AddPage(MakeSortPage(), Text(IDS_QUERY_PAGE_SORT));
         m_pBook->AddPage(MakeSqlPage(), Text(IDS_QUERY_PAGE_SQL));
+        m_pAccessPage = new AccessPagePanel(m_pBook, m_accessModel);
+        m_pBook->AddPage(m_pAccessPage, Text(IDS_QUERY_PAGE_ACCESS));
+        m_pBook->AddPage(new DataSourcePagePanel(m_pBook, m_dataSourceModel), Text(IDS_QUERY_PAGE_DATA_SOURCE));
         pSizer->Add(m_pBook, 1, wxEXPAND | wxALL, 8);
         pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
         SetSizerAndFit(pSizer);
         m_pBook->SetSelection(static_cast<size_t>(startPage));
         m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+            // The access page is left or shown as a page of a property sheet.
+            const int nAccess = static_cast<int>(QueryPage::Access);
+            if (event.GetOldSelection() == nAccess) m_pAccessPage->OnKillActive();
+            if (event.GetSelection() == nAccess) m_pAccessPage->OnSetActive();
             Refill();
             event.Skip();
         });
@@ -63,6 +76,14 @@ public:
     }
 
 private:
+    // A list query's sheet keeps its pages whatever the access mode: it has
+    // no calculation placement to move, and its pages are filled again from
+    // the model as they are shown.
+    void OnAccessModeChanged() override {}
+    void PostQueryConversion(int) override {
+        CallAfter([this] { Refill(); });
+    }
+
     // Every list of every page, from the model.
     void Refill() {
         m_columns = m_model.Columns();
@@ -249,6 +270,9 @@ private:
 
     QueryEditModel& m_model;
     AtCatList* m_pCatalogRoot;
+    AccessPageModel m_accessModel;
+    DataSourcePageModel m_dataSourceModel;
+    AccessPagePanel* m_pAccessPage = nullptr;
     std::vector<ColumnEntry> m_columns;
     wxNotebook* m_pBook = nullptr;
     CatalogItemTree* m_pItemTree = nullptr;

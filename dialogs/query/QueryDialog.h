@@ -1,6 +1,6 @@
 // The query dialog on the toolkit: a property sheet over one edit of a list
-// query (querydlg::QueryEditModel) with its Data, Group, Filter, Sort and
-// SQL pages. Every page edits the model at once; OK writes the edit into
+// query (querydlg::QueryEditModel) with its Data, Group, Filter, Sort,
+// SQL, Access and Data Source pages. Every page edits the model at once; OK writes the edit into
 // the query, Cancel leaves the query as it was.
 //
 // Run by the name "query-dialog" through the program's modal runner.
@@ -21,7 +21,7 @@ class wxWindow;
 namespace querydlg {
 
 // The sheet's page order; the opener names the page to show first.
-enum class QueryPage { Data = 0, Group, Filter, Sort, Sql };
+enum class QueryPage { Data = 0, Group, Filter, Sort, Sql, Access, DataSource };
 
 // Runs the dialog over the model; on OK the model's apply step, on Cancel
 // nothing (Applied::Nothing). The Data page offers the items of the

@@ -8,6 +8,7 @@
 #include "MFCArchive.h"
 #include "data/memory/TableBuffer.h"
 
+#include <cstdint>
 #include <cstring>
 
 IMPLEMENT_SERIAL(AtCond, ZelObject, 0)
@@ -59,6 +60,7 @@ BOOL ConditionValueHolds(int nSqlType, const BYTE* pValue, BOOL bNull) {
     case COND_SQL_TYPE_INT32: return AboveZero<LONG>(pValue);
     case COND_SQL_TYPE_FLOAT: return AboveZero<float>(pValue);
     case COND_SQL_TYPE_DOUBLE: return AboveZero<double>(pValue);
+    case COND_SQL_TYPE_INT64: return AboveZero<int64_t>(pValue);
     default: return FALSE;
     }
 }

@@ -4,7 +4,9 @@
 // format keeps one of its own for the condition it names.
 //
 // The condition holds for a row when the column's value there is above 0:
-// for the 16-bit and 32-bit integer and the 4- and 8-byte floating types;
+// for the 16-bit, 32-bit and 64-bit integer and the 4- and 8-byte floating
+// types (an engine may answer 64-bit integers for the 1 or 0 of a
+// condition: SQLite does);
 // a null or missing value, or a value of any other type, never holds.
 #pragma once
 
@@ -22,6 +24,7 @@ enum : int {
     COND_SQL_TYPE_INT32 = 5,
     COND_SQL_TYPE_FLOAT = 7,
     COND_SQL_TYPE_DOUBLE = 8,
+    COND_SQL_TYPE_INT64 = 11,
 };
 
 class AtCond : public ZelObject, public IQueryCondition {

@@ -47,6 +47,7 @@ public:
     QueryEditModel& operator=(const QueryEditModel&) = delete;
 
     ListMetaQuery& GetMetaQuery() { return *m_pMetaQuery; }
+    AtPowerQuery& GetQuery() { return m_query; }
     bool IsModified() const;
 
     // ---- Data page

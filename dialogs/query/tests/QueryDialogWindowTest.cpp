@@ -26,52 +26,27 @@
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/QueryColumnListBox.h"
 #include "dialogs/query/QueryDialog.h"
+#include "QueryDialogsTestSupport.h"
 
 using namespace sqlq;
 using namespace querydlg;
 
 namespace {
 
-class AnsweringRunner : public IWxModalRunner {
-public:
-    int Run(wxDialog& dialog, const std::string& name) override {
-        auto handler = handlers.find(name);
-        return handler != handlers.end() ? handler->second(dialog) : static_cast<int>(wxID_CANCEL);
-    }
-    std::map<std::string, std::function<int(wxDialog&)>> handlers;
-};
-
-template <class T>
-T& Control(wxDialog& dialog, int nId) {
-    auto* pControl = dynamic_cast<T*>(dialog.FindWindow(nId));
-    if (pControl == nullptr) throw std::runtime_error("no control " + std::to_string(nId));
-    return *pControl;
-}
-
-void Press(wxDialog& dialog, int nId) {
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(dialog.FindWindow(nId));
-    dialog.FindWindow(nId)->GetEventHandler()->ProcessEvent(click);
-}
+using querydlgtest::Control;
+using querydlgtest::Press;
 
 int IndexOf(const wxItemContainer& items, const char* lpszName) { return items.FindString(lpszName); }
 
-class QueryDialogWindowTest : public EngineQueryTest {
+class QueryDialogWindowTest : public querydlgtest::QueryWindowTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        EngineQueryTest::SetUp();
+        QueryWindowTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
         AddColumn(m_query, "Customers", "Company Name");
         AddColumn(m_query, "Customers", "Credit Limit");
         AddColumn(m_query, "Customers", "City");
     }
-
-    MetaQuerySessionScope m_session;
-    AtPowerQuery m_query;
-    AnsweringRunner m_runner;
 };
 
 TEST_P(QueryDialogWindowTest, ThePagesEditTheQueryAndOkGivesTheRowsOfThePlainStatement) {

@@ -1,0 +1,64 @@
+// What the query dialogs' window tests share: a modal runner that answers
+// each dialog by its name, and finding and pressing a dialog's controls.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/event.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "EngineQueryFixture.h"
+#include "MetaQuerySession.h"
+#include "WxModal.h"
+#include "WxToolkit.h"
+
+namespace querydlgtest {
+
+class AnsweringRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        auto handler = handlers.find(name);
+        return handler != handlers.end() ? handler->second(dialog) : static_cast<int>(wxID_CANCEL);
+    }
+    std::map<std::string, std::function<int(wxDialog&)>> handlers;
+};
+
+template <class T>
+T& Control(wxWindow& window, int nId) {
+    auto* pControl = dynamic_cast<T*>(window.FindWindow(nId));
+    if (pControl == nullptr) throw std::runtime_error("no control " + std::to_string(nId));
+    return *pControl;
+}
+
+// The command event of the control, as a click sends it.
+inline void Send(wxWindow& window, int nId, wxEventType type, int nInt = 0) {
+    wxCommandEvent event(type, nId);
+    event.SetEventObject(window.FindWindow(nId));
+    event.SetInt(nInt);
+    window.FindWindow(nId)->GetEventHandler()->ProcessEvent(event);
+}
+
+inline void Press(wxWindow& window, int nId) { Send(window, nId, wxEVT_BUTTON); }
+
+// A report's list query over the sample catalog, with the toolkit started
+// on the virtual X server (skipped without a display).
+class QueryWindowTest : public sqlq::EngineQueryTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        std::string why;
+        ASSERT_TRUE(ZelWxStart(why)) << why;
+    }
+
+    MetaQuerySessionScope m_session;
+    AtPowerQuery m_query;
+    AnsweringRunner m_runner;
+};
+
+}  // namespace querydlgtest
