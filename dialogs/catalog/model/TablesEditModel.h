@@ -41,8 +41,8 @@ namespace catdlg {
 
 // Automatic joins for new tables, as the join-mode combo offers them.
 enum TablesJoinMode : int {
-    TABLES_JOIN_KEYS_AND_NAMES = 0,
-    TABLES_JOIN_NAMES = 2,
+    TABLES_JOIN_KEYS_OR_NAMES = 0,   // key columns, else one pair of equal names
+    TABLES_JOIN_KEYS_ONLY = 2,
     TABLES_JOIN_NONE = 3,       // define the joins in the Joins dialog
     TABLES_JOIN_NONE_2 = 4,
 };
