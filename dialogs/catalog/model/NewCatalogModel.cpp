@@ -157,7 +157,16 @@ BOOL CreateNewCatalog(CatFile& catalog, const NewCatalogRequest& request, INewCa
             ZelMessageBoxById(IDS_NEWCAT_CANNOT_CREATE, MB_OK | MB_ICONSTOP, request.path);
             return FALSE;
         }
-        if (!FillTables(catalog, request, ui, bNeedsJoins)) {
+        BOOL bFilled = FALSE;
+        try {
+            bFilled = FillTables(catalog, request, ui, bNeedsJoins);
+        } catch (...) {
+            // A path not built yet (or no memory): nothing stays behind.
+            catalog.Close();
+            RemoveFile(temporary);
+            throw;
+        }
+        if (!bFilled) {
             catalog.Close();
             RemoveFile(temporary);
             return FALSE;
