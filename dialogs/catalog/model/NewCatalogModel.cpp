@@ -146,7 +146,7 @@ BOOL FillTables(CatFile& catalog, const NewCatalogRequest& request, INewCatalogU
 
 }  // namespace
 
-BOOL CreateNewCatalog(CatFile& catalog, const NewCatalogRequest& request, INewCatalogUi& ui) {
+BOOL CreateNewCatalog(CatFile& catalog, const NewCatalogRequest& request, INewCatalogUi& ui, BOOL* pbNeedsJoins) {
     const CString temporary = TemporaryPathBeside(request.path);
     BOOL bNeedsJoins = FALSE;
     {
@@ -186,10 +186,7 @@ BOOL CreateNewCatalog(CatFile& catalog, const NewCatalogRequest& request, INewCa
     }
     if (AtCatalogAdmin* pAdmin = catalog.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING))
         pAdmin->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
-    if (bNeedsJoins) {
-        OpenCatalogScope inUse(&catalog);
-        ui.RunJoinsDialog(catalog);
-    }
+    if (pbNeedsJoins != nullptr) *pbNeedsJoins = bNeedsJoins;
     PrefSetLastCatalog(request.path, TRUE);
     return TRUE;
 }

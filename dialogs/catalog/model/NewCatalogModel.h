@@ -32,8 +32,6 @@ public:
     // The tables dialog over the attached model; TRUE when it ended with OK
     // (its OK applied the model and saved the catalog).
     virtual BOOL RunTablesDialog(EditTablesModel& model) = 0;
-    // The Joins dialog over the new catalog (its joins page first).
-    virtual void RunJoinsDialog(CatFile& catalog) = 0;
 };
 
 // The catalog extension with its point (".zmc").
@@ -53,7 +51,10 @@ BOOL CheckNewCatalogPath(CString& path, const CString& defaultFolder);
 
 // Creates the catalog of the request as the catalog (closed on entry; open
 // on the new file after TRUE, with the creator class active). FALSE after
-// the failure was shown; no file is left behind then.
-BOOL CreateNewCatalog(CatFile& catalog, const NewCatalogRequest& request, INewCatalogUi& ui);
+// the failure was shown; no file is left behind then. *pbNeedsJoins (may
+// be null) tells whether no joins were made for the new tables: the caller
+// then runs the Joins dialog over the new catalog.
+BOOL CreateNewCatalog(CatFile& catalog, const NewCatalogRequest& request, INewCatalogUi& ui,
+                      BOOL* pbNeedsJoins = nullptr);
 
 }  // namespace catdlg

@@ -43,12 +43,10 @@ public:
     }
     BOOL EditRetrieveConditions(RetrConditions&, const MetaDataFeatures&) override { return TRUE; }
     BOOL RunTablesDialog(EditTablesModel& model) override { return tablesDialog ? tablesDialog(model) : FALSE; }
-    void RunJoinsDialog(CatFile&) override { ++joinsDialogs; }
 
     std::string user, password;
     std::vector<std::string> asked;
     std::function<BOOL(EditTablesModel&)> tablesDialog;
-    int joinsDialogs = 0;
 };
 
 // Counts the warnings and answers them as told.
@@ -157,9 +155,10 @@ TEST_P(TablesEditTest, ANewCatalogWithChosenTablesOpensAndRunsAQuery) {
         model.SetJoinMode(TABLES_JOIN_KEYS_ONLY);
         return model.Apply();
     };
-    ASSERT_TRUE(CreateNewCatalog(m_catalog, Request("new.zmc", TRUE), m_ui));
+    BOOL bNeedsJoins = TRUE;
+    ASSERT_TRUE(CreateNewCatalog(m_catalog, Request("new.zmc", TRUE), m_ui, &bNeedsJoins));
     EXPECT_EQ(m_ui.asked, std::vector<std::string>{kDefinition});
-    EXPECT_EQ(m_ui.joinsDialogs, 0);  // the keys made the join
+    EXPECT_FALSE(bNeedsJoins);  // the keys made the join
     ASSERT_TRUE(m_catalog.IsOpen());
     EXPECT_EQ(TableNames(m_catalog.GetRoot(CATFILE_LOAD_IF_MISSING)), (std::vector<std::string>{"customers", "orders"}));
     // Nothing is left beside the catalog's file.
@@ -250,8 +249,11 @@ class TablesAddAllTest : public TablesEditTest {};
 
 TEST_P(TablesAddAllTest, EveryTableOrNoFileAtAll) {
     m_catalog.Close();
-    ASSERT_TRUE(CreateNewCatalog(m_catalog, Request("all.zmc", FALSE), m_ui));
+    BOOL bNeedsJoins = FALSE;
+    ASSERT_TRUE(CreateNewCatalog(m_catalog, Request("all.zmc", FALSE), m_ui, &bNeedsJoins));
     EXPECT_EQ(TableNames(m_catalog.GetRoot(CATFILE_LOAD_IF_MISSING)).size(), 7u);
+    // Every table without automatic joins: the Joins dialog follows.
+    EXPECT_TRUE(bNeedsJoins);
     m_catalog.Close();
 
     const fs::path empty = m_folder / "empty.db";
