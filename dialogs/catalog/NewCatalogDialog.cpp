@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "DefnEntryManager.h"
-#include "NotBuilt.h"
+#include "CatalogTablesDialog.h"
 #include "TablesWarningDialogs.h"
 #include "WxFileDialog.h"
 #include "WxModal.h"
@@ -22,38 +22,6 @@
 namespace {
 
 wxString Text(UINT id) { return wxString::FromUTF8(ZelGetString(id)); }
-
-// What making the catalog asks while the dialog is open.
-class DialogNewCatalogUi : public catdlg::INewCatalogUi {
-public:
-    DialogNewCatalogUi(wxWindow* pParent, IWxModalRunner& runner) : m_pParent(pParent), m_runner(runner) {}
-
-    BOOL AskDatabaseLogon(const ConnectInfo& definition, CString& user, CString& password) override {
-        wxDialog dialog(m_pParent, wxID_ANY, wxString::FromUTF8(definition.GetLogical()));
-        auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        auto* pUser = new wxTextCtrl(&dialog, kLogonUserId, wxString::FromUTF8(user.GetString()));
-        // Never prefilled: the password is typed each time.
-        auto* pPassword = new wxTextCtrl(&dialog, kLogonPasswordId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                         wxTE_PASSWORD);
-        pSizer->Add(pUser, 0, wxEXPAND | wxALL, 8);
-        pSizer->Add(pPassword, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
-        pSizer->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
-        dialog.SetSizerAndFit(pSizer);
-        if (m_runner.Run(dialog, "database-logon") != wxID_OK) return FALSE;
-        user = pUser->GetValue().utf8_string().c_str();
-        password = pPassword->GetValue().utf8_string().c_str();
-        return TRUE;
-    }
-    BOOL EditRetrieveConditions(RetrConditions& conditions, const MetaDataFeatures& features) override {
-        return RunRetrieveTables(m_pParent, m_runner, conditions, features) ? TRUE : FALSE;
-    }
-    // The catalog tables dialog's window.
-    BOOL RunTablesDialog(catdlg::EditTablesModel&) override { ZEL_NOT_BUILT(); }
-
-private:
-    wxWindow* m_pParent;
-    IWxModalRunner& m_runner;
-};
 
 class NewCatalogDialog : public wxDialog {
 public:
@@ -139,7 +107,7 @@ private:
         request.databaseName = m_pDatabase->GetStringSelection().utf8_string().c_str();
         request.nKindIndex = m_pKind->GetSelection() < 0 ? 0 : m_pKind->GetSelection();
         request.bSelectTables = m_pSelect->GetValue();
-        DialogNewCatalogUi ui(this, m_runner);
+        WxTablesEditUi ui(this, m_runner);
         return catdlg::CreateNewCatalog(m_catalog, request, ui, &m_bNeedsJoins) != FALSE;
     }
 

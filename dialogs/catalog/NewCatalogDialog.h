@@ -30,6 +30,4 @@ enum NewCatalogControlId {
     kNewCatSelectTablesId = 10591,
     kNewCatAllTablesId = 10592,
     kNewCatKindId = 10593,
-    kLogonUserId = 10594,
-    kLogonPasswordId = 10595,
 };

@@ -249,6 +249,43 @@ void EditTablesModel::ChangeNameCase(BOOL bUpper) {
 
 BOOL EditTablesModel::HasNewTables() const { return MetaTree::HasNewNodes(const_cast<MetaTree&>(m_tree).GetTopNodes()); }
 
+BOOL EditTablesModel::HasLiveDatabase() const {
+    MetaNodeList* pTop = const_cast<MetaTree&>(m_tree).GetTopNodes();
+    if (pTop == nullptr) return FALSE;
+    for (const auto& p : *pTop)
+        if (!p->IsRemoved() && (p->GetKind() == META_KIND_DATABASE || p->GetKind() == META_KIND_LOCAL_DATABASE))
+            return TRUE;
+    return FALSE;
+}
+
+namespace {
+
+int CountLiveTables(const MetaNodeList* pList, int nLimit) {
+    int n = 0;
+    if (pList == nullptr) return 0;
+    for (const auto& p : *pList) {
+        if (p->IsRemoved()) continue;
+        if (p->GetKind() == META_KIND_TABLE) ++n;
+        else if (p->GetKind() != META_KIND_COLUMN) n += CountLiveTables(p->PeekChildren(), nLimit - n);
+        if (n > nLimit) break;
+    }
+    return n;
+}
+
+}  // namespace
+
+BOOL EditTablesModel::HasSeveralTables() const {
+    return HasLiveDatabase() && CountLiveTables(const_cast<MetaTree&>(m_tree).GetTopNodes(), 1) > 1;
+}
+
+BOOL EditTablesModel::HasQualificationLevels() const {
+    const MetaTreeNode* pDatabase = m_tree.FirstDatabase();
+    const MetaTreeNode* pFirst = pDatabase != nullptr ? FirstLiveNode(pDatabase->PeekChildren()) : nullptr;
+    if (pFirst == nullptr) return FALSE;
+    const int nKind = pFirst->GetKind();
+    return nKind == META_KIND_CATALOG || nKind == META_KIND_SCHEMA || nKind == META_KIND_LEVEL;
+}
+
 BOOL EditTablesModel::IsSourceCompatible() {
     MetaTreeNode* pDatabase = m_tree.FirstDatabase();
     MetaTreeNode* pFirst = pDatabase != nullptr ? FirstLiveNode(pDatabase->PeekChildren()) : nullptr;

@@ -129,6 +129,13 @@ public:
     void LowerCaseNames() { ChangeNameCase(FALSE); }
 
     BOOL HasNewTables() const;
+    // The dialog's OK: the working tree holds a live database.
+    BOOL HasLiveDatabase() const;
+    // More than one live table (the weight page is offered).
+    BOOL HasSeveralTables() const;
+    // The first database's tables stand below qualification levels (the
+    // qualification page is offered).
+    BOOL HasQualificationLevels() const;
     // Add is offered for the source: its levels fit the catalog's.
     BOOL IsSourceCompatible();
     // The auto-retrieve request given to the attach, once (FALSE when the

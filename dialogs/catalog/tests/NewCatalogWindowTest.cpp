@@ -1,10 +1,11 @@
 // The New Catalog dialog on the virtual X server over a SQLite copy of the
 // sample database: a file in a missing folder is refused and the dialog
 // stays; taking every table makes the catalog, open on its file, and asks
-// for the Joins dialog.
+// for the Joins dialog; chosen tables go through the tables dialog.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -23,6 +24,7 @@
 #include "catalog/model/AtMeta.h"
 #include "data/sql/CatalogSqlEnvironments.h"
 #include "data/sql/SqlEnvironment.h"
+#include "dialogs/catalog/CatalogTablesDialog.h"
 #include "dialogs/catalog/NewCatalogDialog.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 
@@ -36,18 +38,27 @@ void Press(wxDialog& dialog) {
     dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(press);
 }
 
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent press(wxEVT_BUTTON, id);
+    press.SetEventObject(dialog.FindWindow(id));
+    dialog.FindWindow(id)->GetEventHandler()->ProcessEvent(press);
+}
+
+// Runs the steps of the dialog's name (a dialog without steps is OK'd).
 class StepsRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override {
         names.push_back(name);
-        if (steps) steps(dialog);
+        if (name == "new-catalog" && steps) steps(dialog);
+        else if (name == "catalog-tables" && tableSteps) tableSteps(dialog);
+        else Press(dialog);
         return dialog.GetReturnCode() == wxID_OK ? wxID_OK : wxID_CANCEL;
     }
-    std::function<void(wxDialog&)> steps;
+    std::function<void(wxDialog&)> steps, tableSteps;
     std::vector<std::string> names;
 };
 
-TEST(NewCatalogWindowTest, AMissingFolderIsRefusedAndEveryTableMakesTheCatalog) {
+TEST(NewCatalogWindowTest, AMissingFolderIsRefusedEveryTableOrChosenOnesMakeTheCatalog) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
     std::string why;
     ASSERT_TRUE(ZelWxStart(why)) << why;
@@ -90,6 +101,41 @@ TEST(NewCatalogWindowTest, AMissingFolderIsRefusedAndEveryTableMakesTheCatalog) 
         CObList tables;
         catalog.GetRoot<AtRoot>()->CollectTables(tables);
         EXPECT_EQ(tables.GetCount(), 7);
+    }
+    catalog.Close();
+
+    // Chosen tables: the tables dialog lists the database and adds two.
+    runner.names.clear();
+    runner.steps = [&](wxDialog& dialog) {
+        dynamic_cast<wxTextCtrl*>(dialog.FindWindow(kNewCatFileId))->SetValue(wxString::FromUTF8(folder.Path() + "/two"));
+        Press(dialog);
+    };
+    bool bAddEnabledEmpty = true;
+    runner.tableSteps = [&](wxDialog& dialog) {
+        bAddEnabledEmpty = dialog.FindWindow(kTablesAddId)->IsEnabled();
+        Press(dialog, kTablesRetrieveId);
+        auto* pSource = dynamic_cast<wxListBox*>(dialog.FindWindow(kTablesSourceListId));
+        for (const char* lpszName : {"customers", "orders"}) {
+            const int n = pSource->FindString(lpszName);
+            ASSERT_NE(n, wxNOT_FOUND) << lpszName;
+            pSource->SetSelection(n);
+        }
+        wxCommandEvent changed(wxEVT_LISTBOX, kTablesSourceListId);
+        pSource->GetEventHandler()->ProcessEvent(changed);
+        ASSERT_TRUE(dialog.FindWindow(kTablesAddId)->IsEnabled());
+        Press(dialog, kTablesAddId);
+        auto* pCatalog = dynamic_cast<wxListBox*>(dialog.FindWindow(kTablesCatalogListId));
+        EXPECT_NE(pCatalog->FindString("    customers"), wxNOT_FOUND);
+        Press(dialog);
+    };
+    ASSERT_TRUE(RunNewCatalog(nullptr, runner, catalog, "", folder.Path().c_str(), &bNeedsJoins));
+    EXPECT_FALSE(bAddEnabledEmpty);
+    EXPECT_EQ(runner.names, (std::vector<std::string>{"new-catalog", "catalog-tables", "retrieve-tables"}));
+    {
+        OpenCatalogScope inUse(&catalog);
+        CObList tables;
+        catalog.GetRoot<AtRoot>()->CollectTables(tables);
+        EXPECT_EQ(tables.GetCount(), 2);
     }
     catalog.Close();
     environment.Detach();
