@@ -108,7 +108,7 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Remove(); }, kTablesRemoveId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             m_model.ToggleKeyColumns(m_catalogEntries.Selected(*m_pCatalog));
-            Refresh();
+            RefreshLists();
         }, kTablesKeyId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Qualify(FALSE); }, kTablesFewerLevelsId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Qualify(TRUE); }, kTablesMoreLevelsId);
@@ -120,7 +120,7 @@ public:
         for (wxListBox* pList : {m_pSource, m_pCatalog, m_pQualification, m_pWeight})
             pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateControls(); });
         RebuildSource();
-        Refresh();
+        RefreshLists();
         CentreOnParent();
     }
 
@@ -181,7 +181,7 @@ private:
         FlattenNodes(m_model.GetCatalogNodes(), 0, entries, texts, nView);
         pList->Set(std::vector<wxString>(texts));
     }
-    void Refresh() {
+    void RefreshLists() {
         Fill(m_pCatalog, m_catalogEntries, 0);
         Fill(m_pQualification, m_qualificationEntries, 1);
         Fill(m_pWeight, m_weightEntries, 2);
@@ -207,7 +207,7 @@ private:
         UpdateControls();
     }
     void Add() {
-        if (m_model.AddTables(m_sourceEntries.Selected(*m_pSource))) Refresh();
+        if (m_model.AddTables(m_sourceEntries.Selected(*m_pSource))) RefreshLists();
     }
     void Remove() {
         const std::vector<MetaTreeNode*> selected = m_catalogEntries.Selected(*m_pCatalog);
@@ -215,21 +215,21 @@ private:
         catdlg::EditTablesModel::CollectColumns(selected, columns);
         if (!m_model.ConfirmRemoval(columns)) return;
         m_model.RemoveNodes(selected);
-        Refresh();
+        RefreshLists();
     }
     void Qualify(BOOL bMore) {
         for (MetaTreeNode* pNode : m_qualificationEntries.Selected(*m_pQualification))
             ForTables(pNode, [](MetaTreeNode& table, BOOL b) { table.ChangeQualification(b); }, bMore);
-        Refresh();
+        RefreshLists();
     }
     void Weigh(BOOL bUp) {
         for (MetaTreeNode* pNode : m_weightEntries.Selected(*m_pWeight)) pNode->ChangeWeight(bUp);
-        Refresh();
+        RefreshLists();
     }
     void Ok() {
         if (!m_model.Apply()) {
             // The catalog came back from its file: the lists show it.
-            Refresh();
+            RefreshLists();
             return;
         }
         if (IsModal()) EndModal(wxID_OK);
