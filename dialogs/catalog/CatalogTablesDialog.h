@@ -1,0 +1,61 @@
+// The Catalog > Tables dialog on the toolkit ("catalog-tables"), over the
+// tables editing model (dialogs/catalog/model/TablesEditModel.h): the
+// edit page with what the database offers (Retrieve lists it through the
+// retrieval conditions), the catalog's tables, Add, Remove (after the
+// impact warning), Key and the automatic joins of new tables; the
+// qualification page (how many levels prefix a table's name); the weight
+// page. OK applies the model and saves the catalog (a failed save keeps
+// the dialog open); Cancel leaves the catalog as it was.
+#pragma once
+
+#include "CString.h"
+#include "dialogs/catalog/model/NewCatalogModel.h"
+#include "wintypes.h"
+
+class CatFile;
+class IWxModalRunner;
+class wxWindow;
+
+// What the tables model and the new catalog ask, as the program's dialogs:
+// the database logon ("database-logon"), the retrieval conditions
+// ("retrieve-tables") and the tables dialog itself.
+class WxTablesEditUi : public catdlg::INewCatalogUi {
+public:
+    WxTablesEditUi(wxWindow* pParent, IWxModalRunner& runner) : m_pParent(pParent), m_runner(runner) {}
+    BOOL AskDatabaseLogon(const ConnectInfo& definition, CString& user, CString& password) override;
+    BOOL EditRetrieveConditions(RetrConditions& conditions, const MetaDataFeatures& features) override;
+    BOOL RunTablesDialog(catdlg::EditTablesModel& model) override;
+
+private:
+    wxWindow* m_pParent;
+    IWxModalRunner& m_runner;
+};
+
+// The dialog over an attached model; TRUE when OK saved the catalog.
+bool RunCatalogTables(wxWindow* pParent, IWxModalRunner& runner, catdlg::EditTablesModel& model);
+
+// The Catalog > Tables command on the open catalog: attaches its database
+// and runs the dialog. *pbNeedsJoins (may be null): new tables without
+// automatic joins, and the caller runs the Joins command.
+bool RunCatalogTablesCommand(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog, BOOL* pbNeedsJoins = nullptr);
+
+enum CatalogTablesControlId {
+    kTablesEditPageId = 10757,
+    kTablesQualificationPageId = 10758,
+    kTablesWeightPageId = 10759,
+    kTablesSourceListId = 10761,
+    kTablesRetrieveId = 10762,
+    kTablesAddId = 10764,
+    kTablesRemoveId = 10767,
+    kTablesCatalogListId = 10768,
+    kTablesJoinModeId = 10769,
+    kTablesKeyId = 10775,
+    kTablesQualificationListId = 10800,
+    kTablesFewerLevelsId = 10801,
+    kTablesMoreLevelsId = 10802,
+    kTablesWeightListId = 10803,
+    kTablesLowerWeightId = 10804,
+    kTablesRaiseWeightId = 10805,
+    kLogonUserId = 10594,
+    kLogonPasswordId = 10595,
+};

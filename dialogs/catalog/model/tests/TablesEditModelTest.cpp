@@ -1,0 +1,280 @@
+// The tables editing model on the sample database, SQLite and PostgreSQL:
+// a new catalog made through it opens and runs a query; removing a table
+// that items refer to asks first and takes the items along; adding every
+// table, and a failure that keeps the file it would have replaced; adding
+// one table by name.
+#include "EngineQueryFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "DefnEntryManager.h"
+#include "data/sql/CatalogSqlEnvironments.h"
+#include "SampleQuery.h"
+#include "ZelTextIds.h"
+#include "catalog/facades/EditTablesFacade.h"
+#include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+#include "dialogs/catalog/model/NewCatalogModel.h"
+#include "dialogs/catalog/model/TablesAddByName.h"
+#include "dialogs/catalog/model/TablesEditModel.h"
+
+using namespace sqlq;
+using namespace catdlg;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefinition = "SAMPLEDB";
+
+// Answers the logon with the test database's user, keeps the retrieval
+// conditions, and runs the "tables dialog" as a script over the model.
+class ScriptedUi : public INewCatalogUi {
+public:
+    BOOL AskDatabaseLogon(const ConnectInfo& definition, CString& user, CString& password) override {
+        asked.push_back(definition.GetLogical());
+        user = this->user.c_str();
+        password = this->password.c_str();
+        return TRUE;
+    }
+    BOOL EditRetrieveConditions(RetrConditions&, const MetaDataFeatures&) override { return TRUE; }
+    BOOL RunTablesDialog(EditTablesModel& model) override { return tablesDialog ? tablesDialog(model) : FALSE; }
+
+    std::string user, password;
+    std::vector<std::string> asked;
+    std::function<BOOL(EditTablesModel&)> tablesDialog;
+};
+
+// Counts the warnings and answers them as told.
+class RecordingImpactWarning : public IImpactWarning {
+public:
+    BOOL Confirm(const CatalogImpact& impact) override {
+        items.push_back(static_cast<int>(impact.items.GetCount()));
+        return answer;
+    }
+    BOOL answer = FALSE;
+    std::vector<int> items;
+};
+
+std::vector<std::string> TableNames(AtRoot* pRoot) {
+    std::vector<std::string> names;
+    CObList tables;
+    if (pRoot != nullptr) pRoot->CollectTables(tables);
+    for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;)
+        names.push_back(static_cast<AtTable*>(tables.GetNext(pos))->GetName().GetString());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class TablesEditTest : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        m_folder = fs::path(m_cache) / "tables";
+        fs::create_directories(m_folder);
+        ASSERT_TRUE(CDefnEntryManager::Get().Initialize(TRUE, (m_folder / "databases.ini").c_str()));
+        // The definition asks for the user and the password (they come
+        // from the scripted logon).
+        ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(
+            CDefnEntry(kDefinition, m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), "^^?")));
+        m_ui.user = m_db.user;
+        m_ui.password = m_db.password;
+        m_previousWarning = SetImpactWarning(&m_warning);
+        // The catalog logon and the metadata reader on the process's
+        // environment, as the program installs them.
+        m_logonScope = std::make_unique<LogonSqlEnvironmentScope>(&m_logon);
+        m_metaScope = std::make_unique<MetaSqlEnvironmentScope>(&m_meta);
+    }
+    void TearDown() override {
+        SetImpactWarning(m_previousWarning);
+        m_metaScope.reset();
+        m_logonScope.reset();
+        if (!m_folder.empty()) CDefnEntryManager::Get().Initialize(TRUE, (m_folder / "unused.ini").c_str());
+        EngineQueryTest::TearDown();
+    }
+
+    // The sample catalog copied and opened for writing as the catalog.
+    void OpenSampleCopy() {
+        m_catalog.Close();
+        const fs::path copy = m_folder / "copy.zmc";
+        fs::copy_file(SampleCatalogPath(), copy, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(m_catalog.Open(copy.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        m_catalog.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING)->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
+    }
+    // The catalog's file read again in a catalog of its own.
+    std::vector<std::string> SavedTables() {
+        CatFile reread;
+        EXPECT_EQ(reread.Open(m_catalog.GetPathName(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+        OpenCatalogScope inUse(&reread);
+        return TableNames(reread.GetRoot(CATFILE_LOAD_IF_MISSING));
+    }
+    // The source entries of the sample's tables (below the test's schema
+    // on PostgreSQL).
+    std::vector<MetaRecord*> SourceTables(EditTablesModel& model, std::initializer_list<const char*> names) {
+        std::vector<MetaRecord*> entries;
+        for (const char* lpszName : names) {
+            std::vector<CString> path;
+            if (m_db.code == "PG") path.push_back(m_db.schema.c_str());
+            path.push_back(lpszName);
+            MetaRecord* pEntry = model.FindSourceEntry(path);
+            EXPECT_NE(pEntry, nullptr) << lpszName;
+            if (pEntry != nullptr) entries.push_back(pEntry);
+        }
+        return entries;
+    }
+    NewCatalogRequest Request(const char* lpszFile, BOOL bSelect) {
+        NewCatalogRequest request;
+        request.path = (m_folder / lpszFile).c_str();
+        request.description = "Made by the tables model";
+        request.databaseName = kDefinition;
+        request.bSelectTables = bSelect;
+        return request;
+    }
+
+    fs::path m_folder;
+    ScriptedUi m_ui;
+    RecordingImpactWarning m_warning;
+    IImpactWarning* m_previousWarning = nullptr;
+    SqlEnvironmentLogon m_logon;
+    SqlEnvironmentMeta m_meta;
+    std::unique_ptr<LogonSqlEnvironmentScope> m_logonScope;
+    std::unique_ptr<MetaSqlEnvironmentScope> m_metaScope;
+};
+
+TEST_P(TablesEditTest, ANewCatalogWithChosenTablesOpensAndRunsAQuery) {
+    m_catalog.Close();
+    m_ui.tablesDialog = [this](EditTablesModel& model) {
+        EXPECT_TRUE(model.RetrieveSource());
+        EXPECT_TRUE(model.AddTables(SourceTables(model, {"customers", "orders"})));
+        EXPECT_TRUE(model.HasNewTables());
+        model.SetJoinMode(TABLES_JOIN_KEYS_ONLY);
+        return model.Apply();
+    };
+    BOOL bNeedsJoins = TRUE;
+    ASSERT_TRUE(CreateNewCatalog(m_catalog, Request("new.zmc", TRUE), m_ui, &bNeedsJoins));
+    EXPECT_EQ(m_ui.asked, std::vector<std::string>{kDefinition});
+    EXPECT_FALSE(bNeedsJoins);  // the keys made the join
+    ASSERT_TRUE(m_catalog.IsOpen());
+    EXPECT_EQ(TableNames(m_catalog.GetRoot(CATFILE_LOAD_IF_MISSING)), (std::vector<std::string>{"customers", "orders"}));
+    // Nothing is left beside the catalog's file.
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
+
+    AtPowerQuery query;
+    AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+    AddColumn(query, "Orders", "Order Id");
+    query.SetColumnSort(pName, 1, 1);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows want = m_oracle.Rows(
+        "SELECT c.company_name, o.order_id FROM customers c, orders o WHERE c.customer_id = o.customer_id "
+        "ORDER BY c.company_name");
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(query), want));
+}
+
+TEST_P(TablesEditTest, RemovingATableItemsReferToAsksFirstAndTakesTheItemsAlong) {
+    OpenSampleCopy();
+    EditTablesModel model(m_catalog, &m_ui);
+    ASSERT_TRUE(model.AttachDatabase(FALSE, nullptr, TABLES_TREE_DIALOG));
+    EXPECT_TRUE(m_ui.asked.empty());  // the catalog's database was attached already
+    MetaTreeNode* pDatabase = model.GetTree().FirstDatabase();
+    ASSERT_NE(pDatabase, nullptr);
+    MetaTreeNode* pStaff = MetaTree::FindByName(pDatabase->PeekChildren(), "sales_staff", TRUE);
+    MetaTreeNode* pCustomers = MetaTree::FindByName(pDatabase->PeekChildren(), "customers", TRUE);
+    ASSERT_NE(pStaff, nullptr);
+    ASSERT_NE(pCustomers, nullptr);
+
+    CObList columns;
+    EditTablesModel::CollectColumns({pStaff}, columns);
+    ASSERT_FALSE(columns.IsEmpty());
+    m_warning.answer = FALSE;
+    EXPECT_FALSE(model.ConfirmRemoval(columns));
+    ASSERT_EQ(m_warning.items.size(), 1u);
+    EXPECT_GT(m_warning.items[0], 0);
+    m_warning.answer = TRUE;
+    ASSERT_TRUE(model.ConfirmRemoval(columns));
+    model.RemoveNodes({pStaff});
+    EXPECT_TRUE(pStaff->IsRemoved());
+
+    // A weight and a renamed table reach the catalog with the removal.
+    pCustomers->SetWeight(7);
+    ASSERT_EQ(model.RenameNode(pCustomers, "customers", "clients"), TABLES_RENAMED);
+    const std::vector<std::string> before = SavedTables();
+    ASSERT_TRUE(model.Apply());
+    std::vector<std::string> after = before;
+    after.erase(std::find(after.begin(), after.end(), "sales_staff"));
+    EXPECT_EQ(SavedTables(), after);
+    AtTable* pTable = m_catalog.GetRoot()->FindTable(nullptr, nullptr, nullptr, "customers");
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_EQ(pTable->GetWeight(), 7);
+    // No folder item refers to the removed table any more.
+    EXPECT_EQ(FindSampleItem(m_catalog, "Sales Staff", "Full Name"), nullptr);
+}
+
+TEST_P(TablesEditTest, ATableIsAddedByNameOnceWithItsExactName) {
+    std::string error;
+    ASSERT_TRUE(m_db.RunScript("CREATE TABLE extra_notes (note_id INTEGER PRIMARY KEY, note_text VARCHAR(40))", error))
+        << error;
+    OpenSampleCopy();
+    // The catalog's database is "Sample": its definition is looked up by
+    // the upper-cased request, and the names compare without case.
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("SAMPLE", m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), "")));
+    const auto add = [this](const char* lpszDatabase, const char* lpszTable) {
+        EditTablesModel model(m_catalog, &m_ui);
+        EXPECT_TRUE(model.AttachDatabase(FALSE, nullptr, TABLES_TREE_BY_NAME));
+        return AddTableByName(model, lpszDatabase, nullptr, nullptr, lpszTable);
+    };
+    EXPECT_FALSE(add("sample", "EXTRA_NOTES"));  // the name must match exactly
+    EXPECT_FALSE(add("sample", "extra_notes' OR 'x"));
+    EXPECT_FALSE(add("other", "extra_notes"));
+    ASSERT_TRUE(add("sample", "extra_notes"));
+    const std::vector<std::string> saved = SavedTables();
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "extra_notes"), saved.end());
+    AtTable* pTable = m_catalog.GetRoot()->FindTable(nullptr, nullptr, nullptr, "extra_notes");
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_EQ(pTable->GetChildList().GetCount(), 2);
+    EXPECT_FALSE(add("sample", "extra_notes"));  // there already
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TablesEditTest, ::testing::Values("SQLite", "PostgreSQL"));
+
+// Every table at once needs no selection; an empty database fails, and the
+// file it would have replaced stays as it was.
+class TablesAddAllTest : public TablesEditTest {};
+
+TEST_P(TablesAddAllTest, EveryTableOrNoFileAtAll) {
+    m_catalog.Close();
+    BOOL bNeedsJoins = FALSE;
+    ASSERT_TRUE(CreateNewCatalog(m_catalog, Request("all.zmc", FALSE), m_ui, &bNeedsJoins));
+    EXPECT_EQ(TableNames(m_catalog.GetRoot(CATFILE_LOAD_IF_MISSING)).size(), 7u);
+    // Every table without automatic joins: the Joins dialog follows.
+    EXPECT_TRUE(bNeedsJoins);
+    m_catalog.Close();
+
+    const fs::path empty = m_folder / "empty.db";
+    { std::ofstream(empty.string()).flush(); }
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("EMPTYDB", empty.c_str(), "LOCAL", "SL", "")));
+    const fs::path kept = m_folder / "kept.zmc";
+    { std::ofstream(kept.string()) << "the catalog the user agreed to replace"; }
+    NewCatalogRequest request = Request("kept.zmc", FALSE);
+    request.databaseName = "EMPTYDB";
+    EXPECT_FALSE(CreateNewCatalog(m_catalog, request, m_ui));
+    std::ifstream in(kept.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "the catalog the user agreed to replace");
+    EXPECT_FALSE(m_catalog.IsOpen());
+    bool bFailureShown = false;
+    for (const auto& box : m_presenter.Boxes())
+        if (box.text == ZelGetString(IDS_ADD_ALL_TABLES_FAILED)) bFailureShown = true;
+    EXPECT_TRUE(bFailureShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TablesAddAllTest, ::testing::Values("SQLite"));
+
+}  // namespace

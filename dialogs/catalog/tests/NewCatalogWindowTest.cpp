@@ -1,0 +1,146 @@
+// The New Catalog dialog on the virtual X server over a SQLite copy of the
+// sample database: a file in a missing folder is refused and the dialog
+// stays; taking every table makes the catalog, open on its file, and asks
+// for the Joins dialog; chosen tables go through the tables dialog.
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "DefnEntryManager.h"
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "ZelAppContext.h"
+#include "ZelMessageBox.h"
+#include "ZelTestFolder.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/logon/LogonSqlEnvironment.h"
+#include "catalog/model/AtMeta.h"
+#include "data/sql/CatalogSqlEnvironments.h"
+#include "data/sql/SqlEnvironment.h"
+#include "dialogs/catalog/CatalogTablesDialog.h"
+#include "dialogs/catalog/NewCatalogDialog.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Press(wxDialog& dialog) {
+    wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+    press.SetEventObject(dialog.FindWindow(wxID_OK));
+    dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(press);
+}
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent press(wxEVT_BUTTON, id);
+    press.SetEventObject(dialog.FindWindow(id));
+    dialog.FindWindow(id)->GetEventHandler()->ProcessEvent(press);
+}
+
+// Runs the steps of the dialog's name (a dialog without steps is OK'd).
+class StepsRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        names.push_back(name);
+        if (name == "new-catalog" && steps) steps(dialog);
+        else if (name == "catalog-tables" && tableSteps) tableSteps(dialog);
+        else Press(dialog);
+        return dialog.GetReturnCode() == wxID_OK ? wxID_OK : wxID_CANCEL;
+    }
+    std::function<void(wxDialog&)> steps, tableSteps;
+    std::vector<std::string> names;
+};
+
+TEST(NewCatalogWindowTest, AMissingFolderIsRefusedEveryTableOrChosenOnesMakeTheCatalog) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    zeltest::TempFolder folder("zel-newcat-win");
+    BrnTestDb db;
+    ASSERT_TRUE(db.Create("SQLite", why)) << why;
+    ASSERT_TRUE(CDefnEntryManager::Get().Initialize(TRUE, (fs::path(folder.Path()) / "databases.ini").c_str()));
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("SAMPLEDB", db.connect.c_str(), "LOCAL", "SL", "")));
+    SqlEnvironment environment{nullptr, TRUE};
+    ASSERT_TRUE(environment.Initialize());
+    SqlEnvironmentLogon logon(&environment);
+    SqlEnvironmentMeta meta(&environment);
+    LogonSqlEnvironmentScope logonScope(&logon);
+    MetaSqlEnvironmentScope metaScope(&meta);
+    ZelRecordingPresenter presenter;
+    ZelScopedMessagePresenter presenterScope(&presenter);
+
+    CatFile catalog;
+    StepsRunner runner;
+    bool bStayedOpen = false;
+    runner.steps = [&](wxDialog& dialog) {
+        auto* pFile = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(kNewCatFileId));
+        pFile->SetValue(wxString::FromUTF8(folder.Path() + "/missing/sales"));
+        Press(dialog);
+        bStayedOpen = dialog.GetReturnCode() != wxID_OK;
+        dialog.FindWindow(wxID_OK)->Enable(true);
+        pFile->SetValue(wxString::FromUTF8(folder.Path() + "/sales"));
+        dynamic_cast<wxRadioButton*>(dialog.FindWindow(kNewCatAllTablesId))->SetValue(true);
+        Press(dialog);
+    };
+    BOOL bNeedsJoins = FALSE;
+    ASSERT_TRUE(RunNewCatalog(nullptr, runner, catalog, "", folder.Path().c_str(), &bNeedsJoins));
+    EXPECT_TRUE(bStayedOpen);
+    EXPECT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_TRUE(bNeedsJoins);
+    ASSERT_TRUE(catalog.IsOpen());
+    EXPECT_EQ(std::string(catalog.GetPathName().GetString()), folder.Path() + "/sales.zmc");
+    {
+        OpenCatalogScope inUse(&catalog);
+        CObList tables;
+        catalog.GetRoot<AtRoot>()->CollectTables(tables);
+        EXPECT_EQ(tables.GetCount(), 7);
+    }
+    catalog.Close();
+
+    // Chosen tables: the tables dialog lists the database and adds two.
+    runner.names.clear();
+    runner.steps = [&](wxDialog& dialog) {
+        dynamic_cast<wxTextCtrl*>(dialog.FindWindow(kNewCatFileId))->SetValue(wxString::FromUTF8(folder.Path() + "/two"));
+        Press(dialog);
+    };
+    bool bAddEnabledEmpty = true;
+    runner.tableSteps = [&](wxDialog& dialog) {
+        bAddEnabledEmpty = dialog.FindWindow(kTablesAddId)->IsEnabled();
+        Press(dialog, kTablesRetrieveId);
+        auto* pSource = dynamic_cast<wxListBox*>(dialog.FindWindow(kTablesSourceListId));
+        for (const char* lpszName : {"customers", "orders"}) {
+            const int n = pSource->FindString(lpszName);
+            ASSERT_NE(n, wxNOT_FOUND) << lpszName;
+            pSource->SetSelection(n);
+        }
+        wxCommandEvent changed(wxEVT_LISTBOX, kTablesSourceListId);
+        pSource->GetEventHandler()->ProcessEvent(changed);
+        ASSERT_TRUE(dialog.FindWindow(kTablesAddId)->IsEnabled());
+        Press(dialog, kTablesAddId);
+        auto* pCatalog = dynamic_cast<wxListBox*>(dialog.FindWindow(kTablesCatalogListId));
+        EXPECT_NE(pCatalog->FindString("    customers"), wxNOT_FOUND);
+        Press(dialog);
+    };
+    ASSERT_TRUE(RunNewCatalog(nullptr, runner, catalog, "", folder.Path().c_str(), &bNeedsJoins));
+    EXPECT_FALSE(bAddEnabledEmpty);
+    EXPECT_EQ(runner.names, (std::vector<std::string>{"new-catalog", "catalog-tables", "retrieve-tables"}));
+    {
+        OpenCatalogScope inUse(&catalog);
+        CObList tables;
+        catalog.GetRoot<AtRoot>()->CollectTables(tables);
+        EXPECT_EQ(tables.GetCount(), 2);
+    }
+    catalog.Close();
+    environment.Detach();
+    CDefnEntryManager::Get().Initialize(TRUE, (fs::path(folder.Path()) / "unused.ini").c_str());
+    db.Destroy();
+}
+
+}  // namespace
