@@ -38,6 +38,10 @@
 #include "app/CatalogSession.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "dialogs/catalog/CatalogPropertiesDialog.h"
+#include "dialogs/catalog/FoldersEditorDialog.h"
+#include "catalog/logon/NodeVisitors.h"
+#include "dialogs/catalog/JoinsDialog.h"
+#include "dialogs/query/ExpressionEditorDialogs.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
@@ -162,6 +166,8 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
         case ID_CATALOG_CLOSE:
             return m_app.Session().IsCatalogOpen();
         case ID_CATALOG_PROPERTIES:
+        case ID_CATALOG_FOLDERS:
+        case ID_CATALOG_JOINS:
             // An open catalog that may be written, with its administration.
             return m_app.Session().IsCatalogOpen() && !m_app.Session().Catalog().IsOpenedReadOnly() &&
                    m_app.Session().Catalog().GetCatalogAdmin() != nullptr;
@@ -214,6 +220,31 @@ void CMainFrame::RunCommand(int nCommand) {
                 RunCatalogProperties(this, m_runner, m_app.Session().Catalog(), [this](const std::string& text) {
                     StatusBar().ZelBar().SetCatalogName(text);
                 });
+                break;
+            case ID_CATALOG_FOLDERS:
+                // Not saved: the folder tree may have been read again, so
+                // its access states are worked out again.
+                if (!RunFoldersEditor(this, m_runner, [this](wxWindow* pParent, const AtExpr* pExisting, int nKind) -> AtExpr* {
+                    ExpressionEditorSetup setup;
+                    setup.expression = pExisting;
+                    setup.kind = nKind;
+                    setup.context.hasCatalog = TRUE;
+                    setup.namingString = pExisting != nullptr ? 0 : (nKind == 3 ? IDS_FOLDERS_NEW_CONDITION : IDS_FOLDERS_NEW_CALCULATION);
+                    CNamedExpressionEditorDlg dialog(pParent, m_runner, setup, FALSE);
+                    if (m_runner.Run(dialog, "catalog-folders-expression") != wxID_OK) return nullptr;
+                    return dialog.GetExpression().release();
+                })) {
+                    CatFile& catalog = m_app.Session().Catalog();
+                    CObject* pList = catalog.GetPart(CATFILE_PART_CATLIST);
+                    CObject* pAdmin = catalog.GetPart(CATFILE_PART_ADMIN);
+                    if (pList != nullptr && pAdmin != nullptr) {
+                        RefreshFolderPermissionCache(catalog, *pList, *pAdmin);
+                        RefreshFolderSelectValuesCache(catalog, *pList, *pAdmin);
+                    }
+                }
+                break;
+            case ID_CATALOG_JOINS:
+                RunJoinsDialog(this, m_runner, m_app.Session().Catalog());
                 break;
             case ID_NEXT_PANE:
                 ActivateNext();
