@@ -39,6 +39,8 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "dialogs/catalog/CatalogPropertiesDialog.h"
 #include "dialogs/catalog/FoldersEditorDialog.h"
+#include "AtExpr.h"
+#include "WxModal.h"
 #include "catalog/logon/NodeVisitors.h"
 #include "dialogs/catalog/JoinsDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"

@@ -44,15 +44,6 @@ AtNode* NextSibling(const AtNode* pNode) {
     return nullptr;
 }
 
-void UpdatePromptPathsBelow(AtNode* pNode) {
-    pNode->UpdatePromptPath();
-    if (auto* pFolder = dynamic_cast<AtFolder*>(pNode)) {
-        CObList& children = pFolder->GetChildren();
-        for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
-            UpdatePromptPathsBelow(static_cast<AtNode*>(children.GetNext(pos)));
-    }
-}
-
 }  // namespace
 
 FolderNodeKind KindOfFolderNode(const AtNode* pNode) {
@@ -65,6 +56,15 @@ FolderNodeKind KindOfFolderNode(const AtNode* pNode) {
 }
 
 bool IsDistributedNode(const AtNode* pNode) { return CEditFoldersFacade::IsFromMaster(pNode) != FALSE; }
+
+void UpdatePromptPathsBelow(AtNode* pNode) {
+    pNode->UpdatePromptPath();
+    if (auto* pFolder = dynamic_cast<AtFolder*>(pNode)) {
+        CObList& children = pFolder->GetChildren();
+        for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+            UpdatePromptPathsBelow(static_cast<AtNode*>(children.GetNext(pos)));
+    }
+}
 
 FoldersEditor::FoldersEditor(IFoldersEditorUi& ui)
     : m_ui(ui), m_pFacade(std::make_unique<CEditFoldersFacade>()), m_pClipboard(std::make_unique<FolderClipList>()) {}

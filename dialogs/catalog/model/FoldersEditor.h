@@ -36,6 +36,9 @@ FolderNodeKind KindOfFolderNode(const AtNode* pNode);
 // The node or one of its folders comes from the master catalog: such nodes
 // are not cut, renamed or edited.
 bool IsDistributedNode(const AtNode* pNode);
+// Every prompt item at or below the node takes its path from its folders
+// again (after a move or a rename of a folder).
+void UpdatePromptPathsBelow(AtNode* pNode);
 
 // The nodes that Cut or Copy put aside, in the order taken. While a list is
 // the editor's clipboard or kept by an undo entry it owns its nodes.

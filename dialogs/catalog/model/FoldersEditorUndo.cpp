@@ -27,15 +27,6 @@ AtNode* NextSiblingNotIn(const AtNode* pNode, const std::vector<AtNode*>& skip) 
     return nullptr;
 }
 
-void UpdatePromptPathsBelow(AtNode* pNode) {
-    pNode->UpdatePromptPath();
-    if (auto* pFolder = dynamic_cast<AtFolder*>(pNode)) {
-        CObList& children = pFolder->GetChildren();
-        for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
-            UpdatePromptPathsBelow(static_cast<AtNode*>(children.GetNext(pos)));
-    }
-}
-
 }  // namespace
 
 FoldersUndoItem::FoldersUndoItem(FoldersEditor& editor, AtNode* pParent)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "DialogButtons.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -25,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Press(wxDialog& dialog, int nId) {
-    wxWindow* pButton = dialog.FindWindow(nId);
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(pButton);
-    pButton->GetEventHandler()->ProcessEvent(click);
-}
-
 // Runs the test's steps in the editor, answers the name box, then presses OK.
 class FoldersRunner : public IWxModalRunner {
 public:
@@ -41,7 +35,7 @@ public:
             return wxID_OK;
         }
         if (steps) steps(dialog);
-        Press(dialog, wxID_OK);
+        PressDialogButton(dialog, wxID_OK);
         return dialog.GetReturnCode();
     }
     std::function<void(wxDialog&)> steps;
@@ -80,12 +74,12 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
             bShown = customers.IsOk();
             if (!bShown) return;
             tree.SelectItem(customers);
-            Press(dialog, kFoldersCutId);
+            PressDialogButton(dialog, kFoldersCutId);
             bGone = !FindItem(tree, "Customers").IsOk();
-            Press(dialog, kFoldersUndoId);
+            PressDialogButton(dialog, kFoldersUndoId);
             bBack = FindItem(tree, "Customers").IsOk();
             tree.UnselectAll();
-            Press(dialog, kFoldersNewFolderId);
+            PressDialogButton(dialog, kFoldersNewFolderId);
         };
         EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
         EXPECT_FALSE(bCutEnabled);  // nothing selected at the start

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "DialogButtons.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "ZelStrings.h"
@@ -26,13 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void Press(wxDialog& dialog, int nId) {
-    wxWindow* pButton = dialog.FindWindow(nId);
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(pButton);
-    pButton->GetEventHandler()->ProcessEvent(click);
-}
 
 class StepsRunner : public IWxModalRunner {
 public:
@@ -67,7 +61,7 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
             nJoinsShown = static_cast<int>(dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsJoinListId)).GetCount());
             auto& joins = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsJoinListId));
             joins.SetSelection(0);
-            Press(dialog, kJoinsDeleteJoinsId);
+            PressDialogButton(dialog, kJoinsDeleteJoinsId);
             tabs.ChangeSelection(1);
             wxBookCtrlEvent changed(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 1, 0);
             tabs.GetEventHandler()->ProcessEvent(changed);
@@ -79,7 +73,7 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
             auto& all = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsAllTablesId));
             all.SetSelection(0);
             all.SetSelection(static_cast<int>(all.GetCount()) - 1);
-            Press(dialog, kJoinsTestAddId);
+            PressDialogButton(dialog, kJoinsTestAddId);
             nPathLines = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsPathListId)).GetCount();
             warning = dynamic_cast<wxStaticText&>(*dialog.FindWindow(kJoinsWarningId)).GetLabel();
         };

@@ -2,7 +2,7 @@
 // sample catalog: where new and pasted nodes go, cut and paste moving and
 // then copying, the undo of every kind of entry, which commands are
 // enabled, and what OK and Cancel leave in the catalog file.
-#include "SampleQueryFixture.h"
+#include "WritableSampleCatalog.h"
 
 #include <algorithm>
 
@@ -28,7 +28,6 @@ using namespace sqlq;
 
 namespace {
 
-namespace fs = std::filesystem;
 using catdlg::FoldersEditor;
 
 class RecordingFoldersUi : public catdlg::IFoldersEditorUi {
@@ -65,36 +64,14 @@ public:
     std::string clipboard;
 };
 
-class FoldersEditorTest : public ::testing::Test {
+class FoldersEditorTest : public WritableSampleCatalogTest {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("zel-folders-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_path = m_dir / "Folders.cat";
-        fs::copy_file(SampleCatalogPath(), m_path, fs::copy_options::overwrite_existing);
-        Open();
-    }
-    void TearDown() override {
-        m_pEditor.reset();
-        Close();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    void Open() {
-        ASSERT_EQ(m_catalog.Open(m_path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-        m_app.SetOpenCatalog(&m_catalog);
+    FoldersEditorTest() : WritableSampleCatalogTest("folders") {}
+    void Opened() override {
         ASSERT_TRUE(m_catalog.GetCatalogAdmin<AtCatalogAdmin>()->SetActiveProfile(AtCatalogAdmin::CreatorName(), ""));
         m_pEditor = std::make_unique<FoldersEditor>(m_ui);
     }
-    void Close() {
-        m_app.SetOpenCatalog(nullptr);
-        if (m_catalog.IsOpen()) m_catalog.Close();
-    }
-    void Reopen() {
-        m_pEditor.reset();
-        Close();
-        Open();
-    }
+    void Closing() override { m_pEditor.reset(); }
     AtCatList& Top() { return *m_catalog.GetCatList<AtCatList>(); }
     AtFolder* Folder(const char* lpszName) {
         return static_cast<AtFolder*>(Top().FindByName(lpszName, RUNTIME_CLASS(AtFolder)));
@@ -111,10 +88,6 @@ protected:
         m_pEditor->SetFocusNode(nodes.empty() ? nullptr : nodes.back());
     }
 
-    ZelAppContext m_app;
-    ZelAppScope m_appScope{&m_app};
-    fs::path m_dir, m_path;
-    CatFile m_catalog;
     RecordingFoldersUi m_ui;
     std::unique_ptr<FoldersEditor> m_pEditor;
 };

@@ -3,7 +3,7 @@
 // the Edit page's pairs, views and outer-join boxes, the Analyze page's
 // problems one at a time, aliases, the Test page's join path, and what OK
 // and Cancel leave in the catalog.
-#include "SampleQueryFixture.h"
+#include "WritableSampleCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using catdlg::JoinAnalysisState;
 using catdlg::JoinEditPage;
 using catdlg::JoinsEditor;
@@ -38,35 +37,11 @@ public:
     std::vector<std::pair<UINT, std::string>> messages;
 };
 
-class JoinEditorTest : public ::testing::Test {
+class JoinEditorTest : public WritableSampleCatalogTest {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("zel-joins-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_path = m_dir / "Joins.cat";
-        fs::copy_file(sqlq::SampleCatalogPath(), m_path, fs::copy_options::overwrite_existing);
-        Open();
-    }
-    void TearDown() override {
-        m_pEditor.reset();
-        Close();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    void Open() {
-        ASSERT_EQ(m_catalog.Open(m_path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-        m_app.SetOpenCatalog(&m_catalog);
-        m_pEditor = std::make_unique<JoinsEditor>(m_catalog, m_ui);
-    }
-    void Close() {
-        m_app.SetOpenCatalog(nullptr);
-        if (m_catalog.IsOpen()) m_catalog.Close();
-    }
-    void Reopen() {
-        m_pEditor.reset();
-        Close();
-        Open();
-    }
+    JoinEditorTest() : WritableSampleCatalogTest("joins") {}
+    void Opened() override { m_pEditor = std::make_unique<JoinsEditor>(m_catalog, m_ui); }
+    void Closing() override { m_pEditor.reset(); }
     AtMap& Map() { return *m_pEditor->GetMap(); }
     // The table of that name (without case).
     AtTable* Table(const char* lpszName) {
@@ -95,10 +70,6 @@ protected:
         return texts;
     }
 
-    ZelAppContext m_app;
-    ZelAppScope m_appScope{&m_app};
-    fs::path m_dir, m_path;
-    CatFile m_catalog;
     RecordingJoinsUi m_ui;
     std::unique_ptr<JoinsEditor> m_pEditor;
 };
