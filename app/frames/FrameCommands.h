@@ -22,9 +22,10 @@ constexpr int ID_NEXT_PANE = wxID_MDI_WINDOW_NEXT;
 constexpr int ID_CATALOG_OPEN = 20101;
 // The catalog properties dialog (dialogs/catalog).
 constexpr int ID_CATALOG_PROPERTIES = 39987;
-// The catalog folders editor and the joins dialog (dialogs/catalog).
-constexpr int ID_CATALOG_FOLDERS = 39984;
-constexpr int ID_CATALOG_JOINS = 39991;
+// The catalog folders editor and the joins dialog (dialogs/catalog); the
+// toolkit takes menu ids below 0x7fff only.
+constexpr int ID_CATALOG_FOLDERS = 20103;
+constexpr int ID_CATALOG_JOINS = 20104;
 constexpr int ID_CATALOG_CLOSE = 20102;
 // The report view's rulers on or off (no menu item yet).
 constexpr int ID_VIEW_RULERS = 40011;

@@ -140,6 +140,17 @@ public:
 
 private:
     void Run(int nId) {
+        // A command whose dialogs are not built yet says so and changes
+        // nothing more; the dialog stays usable.
+        try {
+            RunCommand(nId);
+        } catch (const ZelNotBuiltException& e) {
+            ZelMessageBoxById(IDS_NOT_BUILT, MB_OK | MB_ICONINFORMATION, e.GetFunction().GetString());
+        }
+        Refill();
+    }
+
+    void RunCommand(int nId) {
         wxBusyCursor busy;
         switch (nId) {
             case kFoldersCutId: m_editor.Cut(); break;
@@ -154,7 +165,6 @@ private:
             case kFoldersGenerateId: m_editor.GenerateFolder(); break;
             default: break;
         }
-        Refill();
     }
 
     void AddChildren(const wxTreeItemId& parent, AtFolder& folder) {
