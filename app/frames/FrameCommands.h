@@ -22,8 +22,13 @@ constexpr int ID_NEXT_PANE = wxID_MDI_WINDOW_NEXT;
 constexpr int ID_CATALOG_OPEN = 20101;
 // The catalog properties dialog (dialogs/catalog).
 constexpr int ID_CATALOG_PROPERTIES = 39987;
-// The active report's Document Properties sheet.
-constexpr int ID_FILE_PROPERTIES = 39909;
+// The active report's Document Properties sheet (the document's command
+// REPORT_CMD_PROPERTIES).
+constexpr int ID_FILE_PROPERTIES = 20106;
+// The catalog folders editor and the joins dialog (dialogs/catalog); the
+// toolkit takes menu ids below 0x7fff only.
+constexpr int ID_CATALOG_FOLDERS = 20103;
+constexpr int ID_CATALOG_JOINS = 20104;
 constexpr int ID_CATALOG_CLOSE = 20102;
 // The report view's rulers on or off (no menu item yet).
 constexpr int ID_VIEW_RULERS = 40011;

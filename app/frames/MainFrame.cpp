@@ -40,6 +40,12 @@
 #include "dialogs/catalog/CatalogPropertiesDialog.h"
 #include "DocumentPropertiesSheet.h"
 #include "ReportCommands.h"
+#include "dialogs/catalog/FoldersEditorDialog.h"
+#include "AtExpr.h"
+#include "WxModal.h"
+#include "catalog/logon/NodeVisitors.h"
+#include "dialogs/catalog/JoinsDialog.h"
+#include "dialogs/query/ExpressionEditorDialogs.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
@@ -167,6 +173,8 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
             return GetActiveReportWindow() != nullptr &&
                    IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_PROPERTIES);
         case ID_CATALOG_PROPERTIES:
+        case ID_CATALOG_FOLDERS:
+        case ID_CATALOG_JOINS:
             // An open catalog that may be written, with its administration.
             return m_app.Session().IsCatalogOpen() && !m_app.Session().Catalog().IsOpenedReadOnly() &&
                    m_app.Session().Catalog().GetCatalogAdmin() != nullptr;
@@ -222,6 +230,31 @@ void CMainFrame::RunCommand(int nCommand) {
                 break;
             case ID_FILE_PROPERTIES:
                 RunDocumentProperties(this, m_runner, GetActiveReportWindow()->Document());
+                break;
+            case ID_CATALOG_FOLDERS:
+                // Not saved: the folder tree may have been read again, so
+                // its access states are worked out again.
+                if (!RunFoldersEditor(this, m_runner, [this](wxWindow* pParent, const AtExpr* pExisting, int nKind) -> AtExpr* {
+                    ExpressionEditorSetup setup;
+                    setup.expression = pExisting;
+                    setup.kind = nKind;
+                    setup.context.hasCatalog = TRUE;
+                    setup.namingString = pExisting != nullptr ? 0 : (nKind == 3 ? IDS_FOLDERS_NEW_CONDITION : IDS_FOLDERS_NEW_CALCULATION);
+                    CNamedExpressionEditorDlg dialog(pParent, m_runner, setup, FALSE);
+                    if (m_runner.Run(dialog, "catalog-folders-expression") != wxID_OK) return nullptr;
+                    return dialog.GetExpression().release();
+                })) {
+                    CatFile& catalog = m_app.Session().Catalog();
+                    CObject* pList = catalog.GetPart(CATFILE_PART_CATLIST);
+                    CObject* pAdmin = catalog.GetPart(CATFILE_PART_ADMIN);
+                    if (pList != nullptr && pAdmin != nullptr) {
+                        RefreshFolderPermissionCache(catalog, *pList, *pAdmin);
+                        RefreshFolderSelectValuesCache(catalog, *pList, *pAdmin);
+                    }
+                }
+                break;
+            case ID_CATALOG_JOINS:
+                RunJoinsDialog(this, m_runner, m_app.Session().Catalog());
                 break;
             case ID_NEXT_PANE:
                 ActivateNext();

@@ -1,0 +1,100 @@
+// The folders editor on the virtual X server, on a writable copy of the
+// sample catalog: the tree shows the top-level folders, a folder selected
+// in the tree is cut and comes back with Undo, a new folder named in the
+// name box is saved by OK.
+#include "SampleQueryFixture.h"
+
+#include <unistd.h>
+#include <wx/dialog.h>
+#include <wx/textdlg.h>
+#include <wx/treectrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "DialogButtons.h"
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtFolder.h"
+#include "dialogs/catalog/FoldersEditorDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the test's steps in the editor, answers the name box, then presses OK.
+class FoldersRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        if (name == "catalog-folders-name") {
+            dynamic_cast<wxTextEntryDialog&>(dialog).SetValue(answer);
+            return wxID_OK;
+        }
+        if (steps) steps(dialog);
+        PressDialogButton(dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    }
+    std::function<void(wxDialog&)> steps;
+    wxString answer;
+};
+
+wxTreeItemId FindItem(wxTreeCtrl& tree, const wxString& text) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(tree.GetRootItem(), cookie); item.IsOk(); item = tree.GetNextChild(tree.GetRootItem(), cookie))
+        if (tree.GetItemText(item) == text) return item;
+    return wxTreeItemId();
+}
+
+TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const fs::path dir = fs::temp_directory_path() / ("zel-folders-win-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path path = dir / "folders.cat";
+    fs::copy_file(sqlq::SampleCatalogPath(), path, fs::copy_options::overwrite_existing);
+    {
+        ZelAppContext app;
+        ZelAppScope scope(&app);
+        CatFile catalog;
+        ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        app.SetOpenCatalog(&catalog);
+        ASSERT_TRUE(catalog.GetCatalogAdmin<AtCatalogAdmin>()->SetActiveProfile(AtCatalogAdmin::CreatorName(), ""));
+        FoldersRunner runner;
+        runner.answer = "Made In The Window";
+        bool bCutEnabled = true, bShown = false, bGone = false, bBack = false;
+        runner.steps = [&](wxDialog& dialog) {
+            auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(kFoldersTreeId));
+            bCutEnabled = dialog.FindWindow(kFoldersCutId)->IsEnabled();
+            const wxTreeItemId customers = FindItem(tree, "Customers");
+            bShown = customers.IsOk();
+            if (!bShown) return;
+            tree.SelectItem(customers);
+            PressDialogButton(dialog, kFoldersCutId);
+            bGone = !FindItem(tree, "Customers").IsOk();
+            PressDialogButton(dialog, kFoldersUndoId);
+            bBack = FindItem(tree, "Customers").IsOk();
+            tree.UnselectAll();
+            PressDialogButton(dialog, kFoldersNewFolderId);
+        };
+        EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
+        EXPECT_FALSE(bCutEnabled);  // nothing selected at the start
+        EXPECT_TRUE(bShown);
+        EXPECT_TRUE(bGone);
+        EXPECT_TRUE(bBack);
+        app.SetOpenCatalog(nullptr);
+        catalog.Close();
+        ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+        EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName("Made In The Window", RUNTIME_CLASS(AtFolder)), nullptr);
+        EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName("Customers", RUNTIME_CLASS(AtFolder)), nullptr);
+        catalog.Close();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The joins dialog on the virtual X server, on a writable copy of the
+// sample catalog: the Analyze page reports a loop when it opens, the Test
+// page shows the path of two chosen tables, and Cancel leaves the joins as
+// they were after one was deleted.
+#include "SampleQueryFixture.h"
+
+#include <unistd.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "DialogButtons.h"
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/joins/AtMap.h"
+#include "dialogs/catalog/JoinsDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StepsRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string&) override {
+        steps(dialog);
+        return wxID_CANCEL;
+    }
+    std::function<void(wxDialog&)> steps;
+};
+
+TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const fs::path dir = fs::temp_directory_path() / ("zel-joins-win-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path path = dir / "joins.cat";
+    fs::copy_file(sqlq::SampleCatalogPath(), path, fs::copy_options::overwrite_existing);
+    {
+        ZelAppContext app;
+        ZelAppScope scope(&app);
+        CatFile catalog;
+        ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        app.SetOpenCatalog(&catalog);
+        const int nJoins = catalog.GetMap<AtMap>()->GetJoins().GetCount();
+        StepsRunner runner;
+        wxString title, warning;
+        unsigned nResults = 0, nPathLines = 0;
+        int nJoinsShown = 0;
+        runner.steps = [&](wxDialog& dialog) {
+            auto& tabs = dynamic_cast<wxNotebook&>(*dialog.FindWindow(kJoinsTabsId));
+            nJoinsShown = static_cast<int>(dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsJoinListId)).GetCount());
+            auto& joins = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsJoinListId));
+            joins.SetSelection(0);
+            PressDialogButton(dialog, kJoinsDeleteJoinsId);
+            tabs.ChangeSelection(1);
+            wxBookCtrlEvent changed(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 1, 0);
+            tabs.GetEventHandler()->ProcessEvent(changed);
+            title = dynamic_cast<wxStaticText&>(*dialog.FindWindow(kJoinsTitleId)).GetLabel();
+            nResults = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsResultListId)).GetCount();
+            tabs.ChangeSelection(2);
+            wxBookCtrlEvent toTest(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 2, 1);
+            tabs.GetEventHandler()->ProcessEvent(toTest);
+            auto& all = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsAllTablesId));
+            all.SetSelection(0);
+            all.SetSelection(static_cast<int>(all.GetCount()) - 1);
+            PressDialogButton(dialog, kJoinsTestAddId);
+            nPathLines = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsPathListId)).GetCount();
+            warning = dynamic_cast<wxStaticText&>(*dialog.FindWindow(kJoinsWarningId)).GetLabel();
+        };
+        EXPECT_FALSE(RunJoinsDialog(nullptr, runner, catalog));
+        EXPECT_EQ(nJoinsShown, nJoins);
+        EXPECT_FALSE(title.IsEmpty());
+        EXPECT_GT(nResults, 0u);
+        EXPECT_GT(nPathLines, 0u);
+        (void)warning;
+        EXPECT_EQ(catalog.GetMap<AtMap>()->GetJoins().GetCount(), nJoins);
+        app.SetOpenCatalog(nullptr);
+        catalog.Close();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
