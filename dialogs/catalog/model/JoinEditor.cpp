@@ -66,7 +66,7 @@ AtTable* JoinsEditor::CreateAlias(AtTable* pTable, const CString& rawName) {
     auto* pParent = dynamic_cast<AtParent*>(pTable->GetParent());
     if (pParent == nullptr) return nullptr;
     if (pParent->MatchesName(name)) {
-        m_ui.Message(IDS_JOIN_ALIAS_NAME_USED, name);
+        m_ui.Message(IDS_OBJECT_NAME_USED, name);
         return nullptr;
     }
     AtTable* pAlias = pTable->CreateAlias(name);
@@ -209,7 +209,7 @@ void JoinEditPage::CreateJoinsAutomatically(const CObList& first, const CObList&
     if (pCreated != nullptr) {
         ShowJoin(pCreated->GetFirstTable(), pCreated);
     } else {
-        m_host.Ui().Message(IDS_JOIN_NONE_CREATED, CString());
+        m_host.Ui().Message(IDS_NO_JOINS_CREATED, CString());
     }
 }
 

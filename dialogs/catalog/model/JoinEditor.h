@@ -133,7 +133,7 @@ public:
     // Delete joins: each leaves the map; nothing is shown afterwards.
     void DeleteJoins(const std::vector<AtPath*>& joins);
     // Create joins automatically between the two lists (match kind and
-    // replace of the options dialog); message IDS_JOIN_NONE_CREATED when
+    // replace of the options dialog); message IDS_NO_JOINS_CREATED when
     // none was made.
     void CreateJoinsAutomatically(const CObList& first, const CObList& second, int nMatchKind, bool bReplace);
 

@@ -427,7 +427,7 @@ BOOL EditTablesModel::Apply() {
         return FALSE;
     }
     m_pTemporaryDatabase.reset();
-    if (bNoJoins) ZelMessageBoxById(IDS_NO_JOINS_PROPOSED, MB_OK | MB_ICONEXCLAMATION);
+    if (bNoJoins) ZelMessageBoxById(IDS_NO_JOINS_CREATED, MB_OK | MB_ICONEXCLAMATION);
     m_tree.RebuildFrom(pRoot);
     return TRUE;
 }

@@ -184,7 +184,7 @@ TEST_F(JoinEditorTest, AutomaticJoinsWithoutMatchingKeysCreateNothingAndSaySo) {
     second.AddTail(Table("regions"));
     page.CreateJoinsAutomatically(first, second, AT_MATCH_KEYS_ONLY, true);
     ASSERT_EQ(m_ui.messages.size(), 1u);
-    EXPECT_EQ(m_ui.messages[0].first, UINT(IDS_JOIN_NONE_CREATED));
+    EXPECT_EQ(m_ui.messages[0].first, UINT(IDS_NO_JOINS_CREATED));
     EXPECT_EQ(Join("product_lines", "regions"), nullptr);
 }
 
@@ -243,7 +243,7 @@ TEST_F(JoinEditorTest, AliasNamesAreCheckedAndCancelTakesTheAliasAway) {
         EXPECT_EQ(m_ui.messages.back().first, UINT(IDS_JOIN_ALIAS_NAME_INVALID)) << lpszRefused;
     }
     EXPECT_EQ(m_pEditor->CreateAlias(pStaff, pStaff->GetName()), nullptr);
-    EXPECT_EQ(m_ui.messages.back().first, UINT(IDS_JOIN_ALIAS_NAME_USED));
+    EXPECT_EQ(m_ui.messages.back().first, UINT(IDS_OBJECT_NAME_USED));
 
     AtTable* pAlias = m_pEditor->CreateAlias(pStaff, "manager");
     ASSERT_NE(pAlias, nullptr);
