@@ -1,6 +1,8 @@
 #include "dialogs/report/ReportPropertiesDialog.h"
 
 #include "layout/model/AtFrame.h"
+#include "layout/model/AtRepFr.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -64,6 +66,12 @@ public:
         m_pName = LabelledEdit(this, pGrid, IDS_REPDLG_CATALOG_NAME, ID_REPTYPE_CATALOG_NAME, Wx(properties.catalogName));
         m_pPath = LabelledEdit(this, pGrid, IDS_REPDLG_CATALOG_PATH, ID_REPTYPE_CATALOG_PATH, Wx(properties.catalogPath));
         pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 6);
+        // A report whose query has a fixed column list keeps its catalog.
+        ReportQueryMediator* pQuery = properties.Report().GetQueryMediator();
+        if (pQuery != nullptr && pQuery->GetQuery() != nullptr && pQuery->IsColumnListFixed()) {
+            m_pPath->ChangeValue(wxString());
+            m_pPath->Disable();
+        }
         m_pScreen = new wxRadioButton(this, ID_REPTYPE_SCREEN, Text(IDS_REPDLG_SCREEN_REPORT), wxDefaultPosition,
                                       wxDefaultSize, wxRB_GROUP);
         m_pPage = new wxRadioButton(this, ID_REPTYPE_PAGE, Text(IDS_REPDLG_PAGE_LAYOUT));
