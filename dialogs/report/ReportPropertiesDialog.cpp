@@ -197,7 +197,7 @@ private:
         WORD parsed = 0;
         if (!m_properties.ParseMeasure(text, DecimalSeparator(), parsed)) {
             ZelMessageBoxById(IDS_REPDLG_BAD_MEASURE, MB_ICONINFORMATION, text.GetString());
-            Show(edit, value);
+            ShowMeasure(edit, value);
             return;
         }
         value = parsed;
@@ -208,10 +208,10 @@ private:
         }
         const double d = plain.empty() ? 0.0 : std::strtod(plain.c_str(), nullptr) * 100.0;
         const long nTyped = d > 32767.0 ? 32767 : static_cast<long>(d + 0.5);
-        if (nTyped != parsed) Show(edit, value);
+        if (nTyped != parsed) ShowMeasure(edit, value);
     }
 
-    void Show(wxTextCtrl& edit, WORD value) {
+    void ShowMeasure(wxTextCtrl& edit, WORD value) {
         m_bShowing = true;
         edit.ChangeValue(Wx(ReportProperties::FormatMeasure(value, DecimalSeparator())));
         m_bShowing = false;
@@ -225,7 +225,7 @@ private:
             WORD value = *e.pValue;
             if (bPrinter && e.pValue == &m_properties.width) value = printerWidth;
             if (bPrinter && e.pValue == &m_properties.height) value = printerHeight;
-            Show(*e.pEdit, value);
+            ShowMeasure(*e.pEdit, value);
         }
         m_edits[0].pEdit->Enable(!bPrinter);
         m_edits[1].pEdit->Enable(!bPrinter);
