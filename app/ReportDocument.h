@@ -81,6 +81,7 @@ public:
     void SetReportLayout(BOOL bScreen);
     WORD GetFileBuild() const { return m_header.wVersion; }
     const CString& GetCatalogName() const { return m_header.strCatalogName; }
+    void SetCatalogName(const CString& name) { m_header.strCatalogName = name; }
     DWORD GetCatalogListId() const { return m_header.dwCatalogStamp; }
     CString GetSignature() const { return m_header.GetVersionText(); }
     // The summary's catalog link target when the summary is valid, else the

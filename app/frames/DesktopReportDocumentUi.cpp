@@ -1,12 +1,11 @@
 #include "DesktopReportDocumentUi.h"
 
-#include <wx/msgdlg.h>
-
 #include "FileDialogs.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "WxModal.h"
+#include "dialogs/report/SmallReportDialogs.h"
 
 int DesktopReportDocumentUi::Message(UINT nTextId, UINT nStyle, const std::string& insert1,
                                      const std::string& insert2) {
@@ -14,16 +13,11 @@ int DesktopReportDocumentUi::Message(UINT nTextId, UINT nStyle, const std::strin
 }
 
 ReportUpgradeAnswer DesktopReportDocumentUi::AskUpgrade(const std::string& text, const std::string& fileName) {
-    wxMessageDialog dialog(m_parent(), wxString::FromUTF8(text), wxString::FromUTF8(fileName),
-                           wxYES_NO | wxCANCEL | wxICON_QUESTION);
-    dialog.SetYesNoCancelLabels(wxString::FromUTF8(ZelGetString(IDS_UPGRADE_BUTTON)),
-                                wxString::FromUTF8(ZelGetString(IDS_OPEN_AS_COPY_BUTTON)), wxID_CANCEL);
+    CReportUpgradeDialog dialog(m_parent(), wxString::FromUTF8(text), wxString::FromUTF8(fileName));
     ReportUpgradeAnswer answer;
-    switch (m_runner.Run(dialog, "upgrade")) {
-    case wxID_YES: answer.nChoice = REPORT_UPGRADE_UPGRADE; break;
-    case wxID_NO: answer.nChoice = REPORT_UPGRADE_COPY; break;
-    default: answer.nChoice = REPORT_UPGRADE_CANCEL; break;
-    }
+    if (m_runner.Run(dialog, "upgrade") != wxID_OK) return answer;
+    answer.nChoice = dialog.GetChoice() == REPORT_UPGRADE_AS_COPY ? REPORT_UPGRADE_COPY : REPORT_UPGRADE_UPGRADE;
+    answer.bAskAgain = dialog.GetAskAgain();
     return answer;
 }
 

@@ -5,6 +5,8 @@
 #include "ChildFrame.h"
 #include "NotBuilt.h"
 #include "ReportPageView.h"
+#include "ReportPropertiesCommand.h"
+#include "dialogs/report/model/ReportProperties.h"
 #include "app/ReportDocument.h"
 #include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/ObjectSheet.h"
@@ -59,7 +61,10 @@ void RunFormatCommand(int nCommand, ChildFrame* pActive, wxWindow* pParent, IWxM
     for (AtRepObj* pObject : objects)
         if (dynamic_cast<AtRepFr*>(pObject) == nullptr) bAllReportFrames = false;
     // The report frame's properties are the report properties dialog's.
-    if (bAllReportFrames) ZEL_NOT_BUILT();
+    if (bAllReportFrames) {
+        RunReportPropertiesCommand(pActive, pParent, runner, REPORT_PAGE_TYPE);
+        return;
+    }
     fmtdlg::ReportViewSheetHost host(*view.Core(), view.Input()->Selection(), &undo);
     fmtdlg::ObjectSheetModel sheet(objects, host);
     if (!RunObjectSheet(pParent, sheet, 0, runner)) return;

@@ -16,6 +16,7 @@
 #include "PrintCommands.h"
 #include "FormatCommand.h"
 #include "QueryCommand.h"
+#include "ReportPropertiesCommand.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
 #include "StatusBarWindow.h"
@@ -158,6 +159,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
     if (IsFormatCommand(nCommand)) return IsFormatCommandEnabled(GetActiveReportWindow());
+    if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
@@ -272,6 +274,8 @@ void CMainFrame::RunCommand(int nCommand) {
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
                 if (IsQueryCommand(nCommand)) RunQueryCommand(GetActiveReportWindow(), this, m_runner);
                 if (IsFormatCommand(nCommand)) RunFormatCommand(nCommand, GetActiveReportWindow(), this, m_runner);
+                if (IsReportPropertiesCommand(nCommand))
+                    RunReportPropertiesCommand(GetActiveReportWindow(), this, m_runner);
                 break;
         }
     });

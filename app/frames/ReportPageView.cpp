@@ -2,6 +2,7 @@
 
 #include "FormatCommand.h"
 #include "QueryCommand.h"
+#include "ReportPropertiesCommand.h"
 
 #include "ReportViewMouse.h"
 
@@ -355,6 +356,7 @@ wxMenu* BuildReportEditMenu() {
     pMenu->Append(ID_QUERY_EDIT, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_QUERY)));
     pMenu->Append(ID_OBJECT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_OBJECT_PROPERTIES)));
     pMenu->Append(ID_FORMAT_OBJECTS, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_FORMAT)));
+    pMenu->Append(ID_REPORT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_REPORT_PROPERTIES)));
     return pMenu;
 }
 

@@ -484,9 +484,9 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_EQ(P().Frame().GetTitle().utf8_string(), std::string(ZelGetProductName()) + " - [quarterly.zmr]");
     EXPECT_TRUE(window.View().HasPage());
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
-                                "Print Preview Print Setup... Publish as HTML... -Macro Program Snap to Grid Exit\n"
+                                "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
                                 "Catalog: Open Catalog... Close Catalog Catalog Properties... Folders... Joins...\n"
-                                "Edit: -Undo -Redo Query... -Object Properties... -Format...\n"
+                                "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties...\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
                                 "Window: Next Window\n"

@@ -50,6 +50,8 @@
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/ReportPropertiesCommand.h"
+#include "dialogs/report/ReportPropertiesDialog.h"
 #include "controls/Pickers.h"
 #include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/ObjectSheetPages.h"
@@ -743,4 +745,43 @@ TEST_F(ReportViewWindowTest, TheFormatCommandGivesTheSelectedTitleAPattern) {
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
     view.UndoStack().Clear();
     view.Input()->Selection().Clear();
+}
+
+// Edit > Report Properties: the Zoom page's percentage is written into the
+// report at OK, after one undo step; Cancel writes nothing.
+TEST_F(ReportViewWindowTest, TheReportPropertiesCommandSetsTheZoomInOneUndoStep) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+    ASSERT_NE(pReport, nullptr);
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_REPORT_PROPERTIES));
+    view.UndoStack().Clear();
+    const int nPercent = pReport->GetZoomPercent();
+    auto setZoom = [](wxDialog& dialog, bool bOk) {
+        auto* pSheet = dynamic_cast<D_Report*>(&dialog);
+        if (pSheet == nullptr || !pSheet->ShowPage(REPORT_PAGE_ZOOM)) return static_cast<int>(wxID_CANCEL);
+        auto* pPercent = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_REPZOOM_PERCENT));
+        if (pPercent == nullptr) return static_cast<int>(wxID_CANCEL);
+        pPercent->SetValue("150");
+        if (!bOk) return static_cast<int>(wxID_CANCEL);
+        return pSheet->TryOk() ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+    };
+    P().runner.handlers["report-properties"] = [&](wxDialog& dialog) { return setZoom(dialog, false); };
+    frame.RunCommand(ID_REPORT_PROPERTIES);
+    EXPECT_EQ(P().runner.asked.back(), "report-properties");
+    EXPECT_EQ(pReport->GetZoomPercent(), nPercent);
+    EXPECT_FALSE(view.UndoStack().CanUndo());
+
+    P().runner.handlers["report-properties"] = [&](wxDialog& dialog) { return setZoom(dialog, true); };
+    frame.RunCommand(ID_REPORT_PROPERTIES);
+    EXPECT_EQ(pReport->GetZoomPercent(), 150);
+    EXPECT_TRUE(view.UndoStack().CanUndo());
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    wxCommandEvent undo(wxEVT_MENU, ID_EDIT_UNDO_STEP);
+    undo.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(undo);
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    view.UndoStack().Clear();
 }
