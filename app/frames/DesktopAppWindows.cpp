@@ -21,6 +21,7 @@
 #include "app/ZelApp.h"
 #include "PromptManager.h"
 #include "WxToolkit.h"
+#include "dialogs/catalog/TablesWarningDialogs.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ bool DesktopAppWindows::RegisterWindowClass() {
     });
     m_pPromptDialogs->Dialogs().SetReportChooser(
         [this](wxWindow* pParent, std::string& rPath) { return AskReportPath(pParent, *this, rPath); });
+    m_pImpactWarning = std::make_unique<WxImpactWarning>(*this, MainWindow);
+    m_pPreviousImpactWarning = ZelService<IImpactWarning>::Install(m_pImpactWarning.get());
     return true;
 }
 
@@ -72,6 +75,10 @@ void DesktopAppWindows::UnregisterWindowClass() {
         ZelWxPump(0);
     }
     m_pPromptDialogs.reset();
+    if (m_pImpactWarning != nullptr) {
+        ZelService<IImpactWarning>::Install(m_pPreviousImpactWarning);
+        m_pImpactWarning.reset();
+    }
     if (m_bPresenterInstalled) {
         ZelSetMessagePresenter(m_pPreviousPresenter);
         m_bPresenterInstalled = false;

@@ -23,6 +23,7 @@
 #include "prompts/dialogs/DesktopPromptDialogs.h"
 
 class CMainFrame;
+class IImpactWarning;
 class CZelApp;
 class wxWindow;
 
@@ -80,6 +81,10 @@ private:
     IZelClipboard* m_pPreviousClipboard = nullptr;
     // The prompt dialogs, through the same runner, while the toolkit runs.
     std::unique_ptr<DesktopPromptDialogsScope> m_pPromptDialogs;
+    // The catalog edits' impact warning as a dialog, through the same runner,
+    // while the toolkit runs.
+    std::unique_ptr<IImpactWarning> m_pImpactWarning;
+    IImpactWarning* m_pPreviousImpactWarning = nullptr;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;

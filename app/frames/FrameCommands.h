@@ -29,6 +29,9 @@ constexpr int ID_FILE_PROPERTIES = 20106;
 // toolkit takes menu ids below 0x7fff only.
 constexpr int ID_CATALOG_FOLDERS = 20103;
 constexpr int ID_CATALOG_JOINS = 20104;
+// The catalog's tables dialog (dialogs/catalog), then the joins dialog when
+// new tables got no joins.
+constexpr int ID_CATALOG_TABLES = 20107;
 constexpr int ID_CATALOG_CLOSE = 20102;
 // The report view's rulers on or off (no menu item yet).
 constexpr int ID_VIEW_RULERS = 40011;

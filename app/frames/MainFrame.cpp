@@ -46,6 +46,7 @@
 #include "WxModal.h"
 #include "catalog/logon/NodeVisitors.h"
 #include "dialogs/catalog/JoinsDialog.h"
+#include "dialogs/catalog/CatalogTablesDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
@@ -175,6 +176,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
             return GetActiveReportWindow() != nullptr &&
                    IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_PROPERTIES);
         case ID_CATALOG_PROPERTIES:
+        case ID_CATALOG_TABLES:
         case ID_CATALOG_FOLDERS:
         case ID_CATALOG_JOINS:
             // An open catalog that may be written, with its administration.
@@ -258,6 +260,12 @@ void CMainFrame::RunCommand(int nCommand) {
             case ID_CATALOG_JOINS:
                 RunJoinsDialog(this, m_runner, m_app.Session().Catalog());
                 break;
+            case ID_CATALOG_TABLES: {
+                BOOL bNeedsJoins = FALSE;
+                if (RunCatalogTablesCommand(this, m_runner, m_app.Session().Catalog(), &bNeedsJoins) && bNeedsJoins)
+                    RunJoinsDialog(this, m_runner, m_app.Session().Catalog());
+                break;
+            }
             case ID_NEXT_PANE:
                 ActivateNext();
                 break;
