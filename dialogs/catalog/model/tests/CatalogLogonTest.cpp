@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ZelPasswordHash.h"
+#include "ClassSecretsScope.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
-#include "catalog/admin/AtSecrets.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "dialogs/catalog/model/CatalogLogon.h"
@@ -47,10 +46,6 @@ class CatalogLogonTest : public sqlq::SampleQueryTest {
 protected:
     void SetUp() override {
         SampleQueryTest::SetUp();
-        m_keyDir = std::filesystem::temp_directory_path() / ("zel-catlogon-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_keyDir);
-        AtSetSiteKeyPath((m_keyDir / "site.key").string().c_str());
-        ZelSetPasswordHashStrength(ZelHashStrength::Minimum);
         auto* pSales = new AtUserProfile("Sales", nullptr);
         pSales->SetPassword("Secret");
         ASSERT_TRUE(Admin().AddUserProfile(pSales, Admin().GetCreatorProfile()));
@@ -59,14 +54,11 @@ protected:
     }
     void TearDown() override {
         delete Admin().RemoveUserProfile("Sales", TRUE);
-        AtSetSiteKeyPath(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_keyDir, ec);
         SampleQueryTest::TearDown();
     }
     AtCatalogAdmin& Admin() { return *m_catalog.GetCatalogAdmin<AtCatalogAdmin>(); }
 
-    std::filesystem::path m_keyDir;
+    ClassSecretsScope m_secrets;
     CatalogLogonSetup m_setup;
     RecordingLogonUi m_ui;
 };

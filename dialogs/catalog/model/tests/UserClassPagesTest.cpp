@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "catalog/model/AtMeta.h"
-#include "ZelPasswordHash.h"
+#include "ClassSecretsScope.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtDbLogIn.h"
-#include "catalog/admin/AtSecrets.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtTable.h"
@@ -45,10 +44,6 @@ class UserClassPagesTest : public SampleQueryTest {
 protected:
     void SetUp() override {
         SampleQueryTest::SetUp();
-        m_keyDir = std::filesystem::temp_directory_path() / ("zel-classpages-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_keyDir);
-        AtSetSiteKeyPath((m_keyDir / "site.key").string().c_str());
-        ZelSetPasswordHashStrength(ZelHashStrength::Minimum);
         AtCatalogAdmin& admin = Admin();
         m_pParent = new AtUserProfile("Region", nullptr);
         ASSERT_TRUE(admin.AddUserProfile(m_pParent, admin.GetCreatorProfile()));
@@ -57,9 +52,6 @@ protected:
     }
     void TearDown() override {
         delete Admin().RemoveUserProfile("Region", FALSE);
-        AtSetSiteKeyPath(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_keyDir, ec);
         SampleQueryTest::TearDown();
     }
     AtCatalogAdmin& Admin() { return *m_catalog.GetCatalogAdmin<AtCatalogAdmin>(); }
@@ -81,7 +73,7 @@ protected:
                         {ItemToken(Item("Customers", "Credit Limit")), Tok(TokId::GreaterThan), Num(lpszLimit)});
     }
 
-    std::filesystem::path m_keyDir;
+    ClassSecretsScope m_secrets;
     AtUserProfile* m_pParent = nullptr;  // owned by the administration
     AtUserProfile* m_pChild = nullptr;
 };

@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "ZelMessageBox.h"
-#include "ZelPasswordHash.h"
+#include "ClassSecretsScope.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
-#include "catalog/admin/AtSecrets.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
 #include "dialogs/catalog/model/GovernorPage.h"
@@ -56,15 +55,12 @@ protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("zel-userclasses-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
-        AtSetSiteKeyPath((m_dir / "site.key").string().c_str());
-        ZelSetPasswordHashStrength(ZelHashStrength::Minimum);
         m_path = m_dir / "classes.cat";
         fs::copy_file(sqlq::SampleCatalogPath(), m_path, fs::copy_options::overwrite_existing);
         Open(AtCatalogAdmin::CreatorName(), "");
     }
     void TearDown() override {
         if (m_catalog.IsOpen()) m_catalog.Close();
-        AtSetSiteKeyPath(nullptr);
         std::error_code ec;
         fs::remove_all(m_dir, ec);
     }
@@ -89,6 +85,7 @@ protected:
         return Admin().FindUserProfile(trimmed);
     }
 
+    ClassSecretsScope m_secrets;
     fs::path m_dir, m_path;
     CatFile m_catalog;
     RecordingUserClassesUi m_ui;
