@@ -27,7 +27,7 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
     file.items.push_back({0, 0});
     file.items.push_back({ID_APP_EXIT, IDS_MENU_FILE_EXIT});
     menus.push_back(file);
-    menus.push_back({IDS_MENU_CATALOG, {{ID_CATALOG_OPEN, IDS_MENU_CATALOG_OPEN}, {ID_CATALOG_CLOSE, IDS_MENU_CATALOG_CLOSE}, {ID_CATALOG_PROPERTIES, IDS_MENU_CATALOG_PROPERTIES}}});
+    menus.push_back({IDS_MENU_CATALOG, {{ID_CATALOG_OPEN, IDS_MENU_CATALOG_OPEN}, {ID_CATALOG_CLOSE, IDS_MENU_CATALOG_CLOSE}, {ID_CATALOG_PROPERTIES, IDS_MENU_CATALOG_PROPERTIES}, {ID_CATALOG_USER_CLASSES_DIALOG, IDS_MENU_USER_CLASSES}}});
     if (bWithReport) menus.push_back({IDS_MENU_WINDOW, {{ID_NEXT_PANE, IDS_MENU_WINDOW_NEXT}}});
     menus.push_back({IDS_MENU_HELP,
                      {{ID_HELP_INDEX, IDS_MENU_HELP_INDEX},

@@ -22,6 +22,8 @@ constexpr int ID_NEXT_PANE = wxID_MDI_WINDOW_NEXT;
 constexpr int ID_CATALOG_OPEN = 20101;
 // The catalog properties dialog (dialogs/catalog).
 constexpr int ID_CATALOG_PROPERTIES = 39987;
+// The user classes dialog (dialogs/catalog).
+constexpr int ID_CATALOG_USER_CLASSES_DIALOG = 39986;
 constexpr int ID_CATALOG_CLOSE = 20102;
 // The report view's rulers on or off (no menu item yet).
 constexpr int ID_VIEW_RULERS = 40011;

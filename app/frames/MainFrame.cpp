@@ -38,6 +38,7 @@
 #include "app/CatalogSession.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "dialogs/catalog/CatalogPropertiesDialog.h"
+#include "UserClassesCommand.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
@@ -161,6 +162,8 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
             return GetActiveReportWindow() != nullptr;
         case ID_CATALOG_CLOSE:
             return m_app.Session().IsCatalogOpen();
+        case ID_CATALOG_USER_CLASSES_DIALOG:
+            return IsUserClassesCommandEnabled(m_app);
         case ID_CATALOG_PROPERTIES:
             // An open catalog that may be written, with its administration.
             return m_app.Session().IsCatalogOpen() && !m_app.Session().Catalog().IsOpenedReadOnly() &&
@@ -214,6 +217,9 @@ void CMainFrame::RunCommand(int nCommand) {
                 RunCatalogProperties(this, m_runner, m_app.Session().Catalog(), [this](const std::string& text) {
                     StatusBar().ZelBar().SetCatalogName(text);
                 });
+                break;
+            case ID_CATALOG_USER_CLASSES_DIALOG:
+                RunUserClassesCommand(m_app, this, m_runner);
                 break;
             case ID_NEXT_PANE:
                 ActivateNext();

@@ -99,23 +99,23 @@ public:
         m_pPassword->Enable(form.PasswordEnabled());
         m_pName->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
             m_form.name = m_pName->GetValue().utf8_string();
-            Refresh();
+            UpdateControls();
         });
         m_pPassword->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
             m_form.TypePassword(m_pPassword->GetValue().utf8_string());
             m_pConfirm->ChangeValue(wxEmptyString);
-            Refresh();
+            UpdateControls();
         });
         m_pConfirm->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
             m_form.confirmation = m_pConfirm->GetValue().utf8_string();
-            Refresh();
+            UpdateControls();
         });
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             if (!m_form.CanAccept()) return;
             if (IsModal()) EndModal(wxID_OK);
             else SetReturnCode(wxID_OK);
         }, wxID_OK);
-        Refresh();
+        UpdateControls();
         CentreOnParent();
     }
 
@@ -126,7 +126,7 @@ private:
         pGrid->Add(pEdit, 1, wxEXPAND);
         return pEdit;
     }
-    void Refresh() {
+    void UpdateControls() {
         m_pConfirm->Enable(m_form.ConfirmationEnabled());
         if (wxWindow* pOk = FindWindow(wxID_OK)) pOk->Enable(m_form.CanAccept());
     }
