@@ -32,6 +32,8 @@ constexpr int ID_CATALOG_JOINS = 20104;
 // The catalog's tables dialog (dialogs/catalog), then the joins dialog when
 // new tables got no joins.
 constexpr int ID_CATALOG_TABLES = 20107;
+// The user classes dialog (dialogs/catalog).
+constexpr int ID_CATALOG_USER_CLASSES_DIALOG = 39986;
 constexpr int ID_CATALOG_CLOSE = 20102;
 // The report view's rulers on or off (no menu item yet).
 constexpr int ID_VIEW_RULERS = 40011;

@@ -48,6 +48,7 @@
 #include "dialogs/catalog/JoinsDialog.h"
 #include "dialogs/catalog/CatalogTablesDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
+#include "UserClassesCommand.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
@@ -175,6 +176,8 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
         case ID_FILE_PROPERTIES:
             return GetActiveReportWindow() != nullptr &&
                    IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_PROPERTIES);
+        case ID_CATALOG_USER_CLASSES_DIALOG:
+            return IsUserClassesCommandEnabled(m_app);
         case ID_CATALOG_PROPERTIES:
         case ID_CATALOG_TABLES:
         case ID_CATALOG_FOLDERS:
@@ -266,6 +269,9 @@ void CMainFrame::RunCommand(int nCommand) {
                     RunJoinsDialog(this, m_runner, m_app.Session().Catalog());
                 break;
             }
+            case ID_CATALOG_USER_CLASSES_DIALOG:
+                RunUserClassesCommand(m_app, this, m_runner);
+                break;
             case ID_NEXT_PANE:
                 ActivateNext();
                 break;

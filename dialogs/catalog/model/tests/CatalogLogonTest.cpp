@@ -1,0 +1,153 @@
+// The catalog logon dialog without a window, over the sample catalog with
+// a class that has a password: the three tries, the class made active only
+// by a logon that passed, the options and what the dialog hands back.
+#include "SampleQueryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ClassSecretsScope.h"
+#include "ZelTextIds.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtUserProfile.h"
+#include "catalog/logon/CatalogLogonInfo.h"
+#include "dialogs/catalog/model/CatalogLogon.h"
+
+using namespace catdlg;
+
+namespace {
+
+class RecordingLogonUi : public ICatalogLogonUi {
+public:
+    void Message(UINT nTextId, UINT, const std::string& insert) override {
+        messages.push_back(nTextId);
+        inserts.push_back(insert);
+    }
+    bool ConfirmAttach() override { return true; }
+    bool ConfirmDatabaseDefinition() override { return true; }
+    void ClassActivated() override { ++activations; }
+    void SetShowAtEveryOpen(bool bShow) override { shows.push_back(bShow); }
+    void RecordRecentCatalog(const std::string& path, const std::string& userClass) override {
+        recent.push_back(path + "|" + userClass);
+    }
+    std::vector<UINT> messages;
+    std::vector<std::string> inserts;
+    int activations = 0;
+    std::vector<bool> shows;
+    std::vector<std::string> recent;
+};
+
+class CatalogLogonTest : public sqlq::SampleQueryTest {
+protected:
+    void SetUp() override {
+        SampleQueryTest::SetUp();
+        auto* pSales = new AtUserProfile("Sales", nullptr);
+        pSales->SetPassword("Secret");
+        ASSERT_TRUE(Admin().AddUserProfile(pSales, Admin().GetCreatorProfile()));
+        m_setup.catalogPath = "/data/catalogs/sample.cat";
+        m_setup.mode = kLogonAtOpen;
+    }
+    void TearDown() override {
+        delete Admin().RemoveUserProfile("Sales", TRUE);
+        SampleQueryTest::TearDown();
+    }
+    AtCatalogAdmin& Admin() { return *m_catalog.GetCatalogAdmin<AtCatalogAdmin>(); }
+
+    ClassSecretsScope m_secrets;
+    CatalogLogonSetup m_setup;
+    RecordingLogonUi m_ui;
+};
+
+TEST_F(CatalogLogonTest, ThreeWrongPasswordsCancelAndLeaveTheActiveClassAsItWas) {
+    const CString before = Admin().GetActiveProfileName();
+    CatalogLogonInfo record(&m_catalog, nullptr);
+    CatalogLogonModel dialog(record, m_setup);
+    ASSERT_TRUE(dialog.Start(m_ui));
+    dialog.SelectClass("Sales");
+    EXPECT_TRUE(dialog.ClassPasswordEnabled());
+    EXPECT_FALSE(dialog.OkEnabled());
+    for (const char* lpszTyped : {"secret", "SECRET"}) {
+        dialog.TypeClassPassword(lpszTyped);
+        EXPECT_TRUE(dialog.OkEnabled());
+        EXPECT_EQ(dialog.Ok(m_ui), LogonOkResult::TryAgain) << lpszTyped;
+    }
+    dialog.TypeClassPassword("wrong");
+    EXPECT_EQ(dialog.Ok(m_ui), LogonOkResult::Cancelled);
+    EXPECT_EQ(m_ui.messages, (std::vector<UINT>(3, IDS_CATLOGON_REFUSED)));
+    EXPECT_EQ(Admin().GetActiveProfileName(), before);
+    EXPECT_EQ(m_ui.activations, 0);
+    EXPECT_TRUE(m_ui.recent.empty());
+    // The caller's record was left alone: no typed password reached it.
+    EXPECT_TRUE(record.GetUserClassPassword().IsEmpty());
+}
+
+TEST_F(CatalogLogonTest, TheRightPasswordOnTheThirdTryLogsOnAndHandsTheValuesBack) {
+    CatalogLogonInfo record(&m_catalog, nullptr);
+    m_setup.recentClass = "Sales";
+    CatalogLogonModel dialog(record, m_setup);
+    ASSERT_TRUE(dialog.Start(m_ui));
+    EXPECT_EQ(dialog.ClassName(), "Sales");  // the class last used here
+    CString caption;
+    AfxFormatString1(caption, IDS_CATLOGON_TITLE, "SAMPLE.CAT");
+    EXPECT_EQ(dialog.Caption(), caption.GetString());
+    dialog.SetAlwaysShow(false);
+    for (const char* lpszTyped : {"x", "y", "Secret"}) {
+        dialog.TypeClassPassword(lpszTyped);
+        if (std::string(lpszTyped) != "Secret") {
+            EXPECT_EQ(dialog.Ok(m_ui), LogonOkResult::TryAgain);
+        }
+    }
+    ASSERT_EQ(dialog.Ok(m_ui), LogonOkResult::Accepted);
+    EXPECT_EQ(Admin().GetActiveProfileName(), "Sales");
+    EXPECT_EQ(record.GetUserClassName(), "Sales");
+    EXPECT_FALSE(record.NeedsPrompt(FALSE, TRUE));
+    EXPECT_EQ(m_ui.recent, std::vector<std::string>{"/data/catalogs/sample.cat|Sales"});
+    // Every OK, the failed ones too, passes the always-show choice on.
+    EXPECT_EQ(m_ui.shows, std::vector<bool>(3, false));
+    EXPECT_EQ(m_ui.activations, 1);
+}
+
+TEST_F(CatalogLogonTest, OnADistributedCatalogOnlyTheCreatorMayWorkOnTheMaster) {
+    m_setup.distributed = true;
+    CatalogLogonInfo record(&m_catalog, nullptr);
+    CatalogLogonModel dialog(record, m_setup);
+    ASSERT_TRUE(dialog.Start(m_ui));
+    ASSERT_TRUE(dialog.MasterOptionShown());
+    dialog.SelectClass("Sales");
+    EXPECT_TRUE(dialog.MasterOption());
+    EXPECT_FALSE(dialog.MasterOptionEnabled());
+    dialog.SetMasterOption(false);
+    EXPECT_TRUE(dialog.MasterOption());
+    dialog.SelectClass(AtCatalogAdmin::CreatorName().GetString());
+    EXPECT_FALSE(dialog.MasterOption());
+    EXPECT_TRUE(dialog.MasterOptionEnabled());
+
+    // The tables dialog's logon on a distributed catalog offers the
+    // creator alone, and connects in any case.
+    CatalogLogonSetup tables = m_setup;
+    tables.mode = kLogonTables;
+    CatalogLogonModel tablesDialog(record, tables);
+    ASSERT_TRUE(tablesDialog.Start(m_ui));
+    EXPECT_EQ(tablesDialog.Classes(), std::vector<std::string>{AtCatalogAdmin::CreatorName().GetString()});
+    EXPECT_TRUE(tablesDialog.Connect());
+    EXPECT_FALSE(tablesDialog.IsConnectEnabled());
+    EXPECT_FALSE(tablesDialog.MasterOptionShown());
+}
+
+TEST_F(CatalogLogonTest, TheActiveClassModeClosesAtOnceWhenNothingIsMissing) {
+    CatalogLogonInfo record(&m_catalog, nullptr);
+    record.ResetToActiveProfile();
+    m_setup.mode = kLogonTablesActiveClass;
+    CatalogLogonModel dialog(record, m_setup);
+    ASSERT_TRUE(dialog.Start(m_ui));
+    EXPECT_FALSE(dialog.ClassEnabled());
+    EXPECT_FALSE(dialog.AlwaysShowEnabled());
+    EXPECT_EQ(dialog.OkAtStart(), !record.NeedsPrompt(TRUE, TRUE));
+}
+
+}  // namespace
