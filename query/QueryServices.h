@@ -4,7 +4,7 @@
 // columns through it. It also installs the settings-state table over the
 // open catalog, through which every run applies the active user class's
 // governor, and the query model's own forms of the services that the
-// layers above replace (ZelService<I>): the message-box run presenter,
+// layers above replace (each a ZelService): the message-box run presenter,
 // queries without prompts (the prompt layer installs its own over them) and
 // catalog values without report documents. A program calls
 // InstallQueryServices once at start, after InstallCatalogServices; later
