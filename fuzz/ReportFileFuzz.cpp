@@ -20,6 +20,7 @@
 #include "ZelMessageBox.h"
 #include "ZelSupport.h"
 #include "catalog/services/CatalogServices.h"
+#include "query/QueryServices.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ZelSetMessagePresenter(&presenter);
     GetZelApp()->SetInteractive(FALSE);
     InstallCatalogServices();
+    InstallQueryServices();
     return 0;
 }
 

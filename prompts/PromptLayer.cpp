@@ -13,6 +13,7 @@
 #include "PromptRunServices.h"
 #include "PromptQueryServices.h"
 #include "ZelAppContext.h"
+#include "ZelService.h"
 
 namespace {
 
@@ -87,10 +88,10 @@ void InstallPromptLayer() {
     SetExprEnvironment(&environment);
     // Queries made from now on hold prompt lists of this layer.
     static PromptQueryServices queryServices(GetQueryPromptServices());
-    SetQueryPromptServices(&queryServices);
+    ZelService<IQueryPromptServices>::Install(&queryServices);
     // A run binds its markers with the values of this layer's prompts.
     static PromptQueryRun queryRun(GetQueryPromptRun());
-    SetQueryPromptRun(&queryRun);
+    ZelService<IQueryPromptRun>::Install(&queryRun);
     // Pick lists run their queries on the query's own road.
     static PromptRunServices services;
     SetPromptServices(&services);

@@ -1,5 +1,7 @@
 #include "QueryCatalogAccess.h"
 
+#include "ZelService.h"
+
 namespace {
 
 // Without a report document the catalog's own value is used.
@@ -8,17 +10,11 @@ public:
     AtValue* GetCatalogValueCopy(AtValue* pValue) override { return pValue; }
 };
 
-NoDocumentServices g_noDocument;
-IQueryDocumentServices* g_pDocumentServices = nullptr;
-
 }  // namespace
 
-IQueryDocumentServices& GetQueryDocumentServices() {
-    return g_pDocumentServices != nullptr ? *g_pDocumentServices : g_noDocument;
+IQueryDocumentServices& CatalogValuesWithoutDocuments() {
+    static NoDocumentServices s_noDocument;
+    return s_noDocument;
 }
 
-IQueryDocumentServices* SetQueryDocumentServices(IQueryDocumentServices* pServices) {
-    IQueryDocumentServices* previous = g_pDocumentServices;
-    g_pDocumentServices = pServices;
-    return previous;
-}
+IQueryDocumentServices& GetQueryDocumentServices() { return ZelService<IQueryDocumentServices>::Get(); }

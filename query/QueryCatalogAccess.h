@@ -8,8 +8,9 @@ class AtValue;
 // What the query model needs of the report document: the document keeps
 // one copy of each catalog value that its queries use (cloned on first
 // request), so that a catalog change does not reach into a report until it
-// is bound again. The report document installs its services; without a
-// document the catalog value itself is used.
+// is bound again. InstallQueryServices installs the form without report
+// documents (CatalogValuesWithoutDocuments: the catalog value itself is
+// used); the report documents install theirs over it.
 class IQueryDocumentServices {
 public:
     virtual ~IQueryDocumentServices() = default;
@@ -17,7 +18,9 @@ public:
     // the value itself when there is no document.
     virtual AtValue* GetCatalogValueCopy(AtValue* pValue) = 0;
 };
+// The form without report documents: every value is the catalog's own.
+IQueryDocumentServices& CatalogValuesWithoutDocuments();
+
+// The installed services (ZelService<IQueryDocumentServices>); raises the
+// not-built error when none is.
 IQueryDocumentServices& GetQueryDocumentServices();
-// Installs pServices (not owned; null restores the built-in ones); answers
-// the previous (null for the built-in ones).
-IQueryDocumentServices* SetQueryDocumentServices(IQueryDocumentServices* pServices);

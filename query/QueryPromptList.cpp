@@ -2,6 +2,7 @@
 
 #include "MFCArchive.h"
 #include "NotBuilt.h"
+#include "ZelService.h"
 
 namespace {
 
@@ -47,15 +48,11 @@ public:
     const IExprPromptHolderMap* GetPromptMap(AtQuery&) override { return nullptr; }
 };
 
-BuiltInPromptServices g_builtIn;
-IQueryPromptServices* g_pServices = nullptr;
-
 }  // namespace
 
-IQueryPromptServices& GetQueryPromptServices() { return g_pServices != nullptr ? *g_pServices : g_builtIn; }
-
-IQueryPromptServices* SetQueryPromptServices(IQueryPromptServices* pServices) {
-    IQueryPromptServices* previous = g_pServices;
-    g_pServices = pServices;
-    return previous;
+IQueryPromptServices& QueryPromptServicesWithoutPrompts() {
+    static BuiltInPromptServices s_withoutPrompts;
+    return s_withoutPrompts;
 }
+
+IQueryPromptServices& GetQueryPromptServices() { return ZelService<IQueryPromptServices>::Get(); }

@@ -1,11 +1,12 @@
 // The prompt holders of a query, as the query model sees them. The prompt
 // layer sits above the query model: it installs its services
-// (SetQueryPromptServices), whose lists are its own holder lists.
+// (ZelService<IQueryPromptServices>), whose lists are its own holder lists.
 //
-// Until it is installed a query holds an empty list: it stores the empty
-// list form (a 16-bit count 0) and refuses to read a list that holds
-// prompts (the not-built error), so a report with prompts is never read
-// with its prompts silently dropped.
+// Below it, InstallQueryServices installs the query model's own form
+// (QueryPromptServicesWithoutPrompts): a query holds an empty list, stores
+// the empty list form (a 16-bit count 0) and refuses to read a list that
+// holds prompts (the not-built error), so a report with prompts is never
+// read with its prompts silently dropped.
 #pragma once
 
 #include "wintypes.h"
@@ -77,8 +78,9 @@ public:
     virtual const IExprPromptHolderMap* GetPromptMap(AtQuery& query) = 0;
 };
 
-// The installed services; the built-in ones when none is installed.
+// The query model's own form, for a program without the prompt layer:
+// queries hold empty prompt lists. InstallQueryServices installs it.
+IQueryPromptServices& QueryPromptServicesWithoutPrompts();
+
+// The installed services; raises the not-built error when none is.
 IQueryPromptServices& GetQueryPromptServices();
-// Installs pServices (not owned; null restores the built-in ones); answers
-// the previous (null for the built-in ones).
-IQueryPromptServices* SetQueryPromptServices(IQueryPromptServices* pServices);

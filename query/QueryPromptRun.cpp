@@ -1,6 +1,7 @@
 #include "QueryPromptRun.h"
 
 #include "AtQuery.h"
+#include "ZelService.h"
 
 namespace {
 
@@ -34,15 +35,11 @@ public:
     void LinkPromptsOfAddedExpressions(const CObList&, const CObList&) override {}
 };
 
-NoPromptRun g_noPrompts;
-IQueryPromptRun* g_pRun = nullptr;
-
 }  // namespace
 
-IQueryPromptRun& GetQueryPromptRun() { return g_pRun != nullptr ? *g_pRun : g_noPrompts; }
-
-IQueryPromptRun* SetQueryPromptRun(IQueryPromptRun* pRun) {
-    IQueryPromptRun* pPrevious = g_pRun;
-    g_pRun = pRun;
-    return pPrevious;
+IQueryPromptRun& QueryRunWithoutPrompts() {
+    static NoPromptRun s_noPrompts;
+    return s_noPrompts;
 }
+
+IQueryPromptRun& GetQueryPromptRun() { return ZelService<IQueryPromptRun>::Get(); }

@@ -5,10 +5,11 @@
 // SQL, and the parameter prompts that tie the queries of one report
 // together.
 //
-// The prompt layer sits above the query model and installs the real
-// services at start-up (InstallPromptLayer calls SetQueryPromptRun). Until
-// then a query has no prompts: nothing is collected or asked, no marker has
-// a value, and typed SQL holds no prompt references.
+// InstallQueryServices installs the query model's own form
+// (QueryRunWithoutPrompts: a query has no prompts, nothing is collected or
+// asked, no marker has a value, typed SQL holds no prompt references); the
+// prompt layer sits above the query model and installs its services over it
+// at start-up (InstallPromptLayer), handing on to it what is not its own.
 #pragma once
 
 #include "CString.h"
@@ -101,9 +102,10 @@ public:
 // raises the prompt layer's answer error.
 BOOL AnswerQueryPrompts(AtQuery& query, const std::vector<CString>& answers);
 
-// The installed services; the built-in ones (no prompts) when none is
-// installed.
+// The query model's own form, for a program without the prompt layer:
+// queries hold no prompts. InstallQueryServices installs it.
+IQueryPromptRun& QueryRunWithoutPrompts();
+
+// The installed services (ZelService<IQueryPromptRun>); raises the
+// not-built error when none is.
 IQueryPromptRun& GetQueryPromptRun();
-// Installs pRun (not owned; null restores the built-in ones); answers the
-// previous (null for the built-in ones).
-IQueryPromptRun* SetQueryPromptRun(IQueryPromptRun* pRun);

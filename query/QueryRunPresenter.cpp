@@ -1,13 +1,7 @@
 #include "QueryRunPresenter.h"
 
 #include "ZelMessageBox.h"
-
-namespace {
-
-IQueryRunPresenter g_builtIn;
-IQueryRunPresenter* g_pPresenter = nullptr;
-
-}  // namespace
+#include "ZelService.h"
 
 IQueryErrorWindow* IQueryRunPresenter::OpenErrorWindow(AtQuery&, CObList&, const CString& text, HWND) {
     ZelMessageBoxText(text, MB_OK | MB_ICONSTOP);
@@ -18,10 +12,9 @@ BOOL IQueryRunPresenter::AskGoOnAfterWarnings(const CString& text) {
     return ZelMessageBoxText(text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
-IQueryRunPresenter& GetQueryRunPresenter() { return g_pPresenter != nullptr ? *g_pPresenter : g_builtIn; }
-
-IQueryRunPresenter* SetQueryRunPresenter(IQueryRunPresenter* pPresenter) {
-    IQueryRunPresenter* pPrevious = g_pPresenter;
-    g_pPresenter = pPresenter;
-    return pPrevious;
+IQueryRunPresenter& MessageBoxRunPresenter() {
+    static IQueryRunPresenter s_messageBoxes;
+    return s_messageBoxes;
 }
+
+IQueryRunPresenter& GetQueryRunPresenter() { return ZelService<IQueryRunPresenter>::Get(); }

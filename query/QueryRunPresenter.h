@@ -1,9 +1,10 @@
 // What a query's run shows the user: the modeless window over a query's
 // errors, the box that asks whether to go on after warnings, the row count
-// in the status bar and the sound when a run is done. The query dialogs and
-// the main frame install the windowed forms (SetQueryRunPresenter); the
-// built-in presenter shows errors and warnings through the message
-// presenter of the support library and has no status bar or sound.
+// in the status bar and the sound when a run is done. InstallQueryServices
+// installs the message-box presenter (ZelService<IQueryRunPresenter>): it
+// shows errors and warnings through the message presenter of the support
+// library and has no status bar or sound; a windowed form replaces it
+// through the same service.
 #pragma once
 
 #include "CString.h"
@@ -31,8 +32,9 @@ public:
     virtual void PlayCompletionSound() {}
 };
 
-// The installed presenter; the built-in one when none is installed.
+// The presenter that shows errors and warnings in message boxes (the
+// interface's own members), which InstallQueryServices installs.
+IQueryRunPresenter& MessageBoxRunPresenter();
+
+// The installed presenter; raises the not-built error when none is.
 IQueryRunPresenter& GetQueryRunPresenter();
-// Installs pPresenter (not owned; null restores the built-in one); answers
-// the previous one (null for the built-in one).
-IQueryRunPresenter* SetQueryRunPresenter(IQueryRunPresenter* pPresenter);

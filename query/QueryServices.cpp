@@ -12,6 +12,11 @@
 #include "catalog/model/CatalogExprEnvironment.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
+#include "QueryCatalogAccess.h"
+#include "QueryPromptList.h"
+#include "QueryPromptRun.h"
+#include "QueryRunPresenter.h"
+#include "ZelService.h"
 
 namespace {
 
@@ -99,6 +104,11 @@ private:
     }
 };
 
+template <class Service>
+void InstallUnlessInstalled(Service& service) {
+    if (ZelService<Service>::Find() == nullptr) ZelService<Service>::Install(&service);
+}
+
 }  // namespace
 
 void InstallQueryServices() {
@@ -118,4 +128,15 @@ void InstallQueryServices() {
     static SettingStateTable settings;
     settings.Install(&governorApplication);
     SetSettingStateTable(&settings);
+    InstallQueryModelForms();
+}
+
+void InstallQueryModelForms() {
+    // What the layers above replace: the prompt layer its prompts, the
+    // report documents their value copies, a window its presenter. A test
+    // that installed a fake first keeps it.
+    InstallUnlessInstalled<IQueryRunPresenter>(MessageBoxRunPresenter());
+    InstallUnlessInstalled<IQueryPromptRun>(QueryRunWithoutPrompts());
+    InstallUnlessInstalled<IQueryPromptServices>(QueryPromptServicesWithoutPrompts());
+    InstallUnlessInstalled<IQueryDocumentServices>(CatalogValuesWithoutDocuments());
 }

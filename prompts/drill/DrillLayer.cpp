@@ -4,6 +4,7 @@
 #include "CExpr.h"
 #include "DrillFilter.h"
 #include "DrillFilterBuilder.h"
+#include "ZelService.h"
 
 namespace {
 
@@ -50,6 +51,6 @@ CExpr* DrillQueryServices::BuildDrillCondition(AtQuery& query, CObject* pDrillFi
 
 void InstallDrillLayer() {
     static DrillQueryServices services(GetQueryPromptServices());
-    static const bool installed = (SetQueryPromptServices(&services), true);
+    static const bool installed = (ZelService<IQueryPromptServices>::Install(&services), true);
     (void)installed;
 }

@@ -94,6 +94,11 @@ int PdfPageCount(const std::string& pdf) {
 // The sample report, run, for the whole program: the toolkit and the
 // services start once per process.
 struct PrintProgram {
+    // The product's services come first: the session and the report below
+    // already make queries.
+    struct ProductServicesInstalled {
+        ProductServicesInstalled() { InstallProductServices(); }
+    } installed;
     BrnTestDb sqlite;
     fs::path folder;
     SampleQuerySession session;
@@ -111,7 +116,6 @@ struct PrintProgram {
         }
         // The goldens are PNG files.
         wxInitAllImageHandlers();
-        InstallProductServices();
         if (!sqlite.Create("SQLite", why)) return;
         SampleCatalogOptions options;
         options.createTime = 1700000000;

@@ -71,11 +71,16 @@ void SampleQueryTest::SetUp() {
     ASSERT_NE(pAdmin, nullptr);
     if (!pAdmin->HasActiveProfile()) pAdmin->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
     m_settings.Install(&m_governorApp);
+    m_pPreviousSettings = GetSettingStateTable();
+    m_bSettingsInstalled = true;
     SetSettingStateTable(&m_settings);
 }
 
 void SampleQueryTest::TearDown() {
-    SetSettingStateTable(nullptr);
+    // The table the program installed at start comes back, so that a later
+    // test runs under the product's governor as the first one did.
+    if (m_bSettingsInstalled) SetSettingStateTable(m_pPreviousSettings);
+    m_bSettingsInstalled = false;
     m_app.SetOpenCatalog(nullptr);
     if (m_catalog.IsOpen()) m_catalog.Close();
 }

@@ -101,6 +101,9 @@ protected:
     CatFile m_catalog;
     CatalogGovernorApplication m_governorApp{m_catalog};
     SettingStateTable m_settings;
+    // The table installed before this test's own (restored at TearDown).
+    SettingStateTable* m_pPreviousSettings = nullptr;
+    bool m_bSettingsInstalled = false;
 };
 
 }  // namespace sqlq
