@@ -32,6 +32,10 @@ ZEL_SERVICE(IDataSetSubqueryBuilder, "the prompt layer builds every data set's s
 ZEL_SERVICE(IPromptDialogs, "the prompt dialogs are windows, above the prompt model")
 ZEL_SERVICE(IPromptServices, "prompts reach the report documents through the one document layer above them")
 ZEL_SERVICE(IWebQueryLauncher, "the desktop's web browser, one per session of the user; tests record the launches")
+ZEL_SERVICE(IQueryRunPresenter, "a run's messages and progress are shown by the one window layer above the query model")
+ZEL_SERVICE(IQueryPromptRun, "the prompt layer that asks a run's prompts sits above the query model")
+ZEL_SERVICE(IQueryPromptServices, "the prompt layer that lists a query's prompts sits above the query model")
+ZEL_SERVICE(IQueryDocumentServices, "the report documents a query's values come from sit above the query model")
 
 // Layout and instances: code, not state, of the one instance layer.
 ZEL_SERVICE(IFormControllerFactory, "a form's record navigator is a window of a layer above the layout model")

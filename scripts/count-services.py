@@ -30,6 +30,7 @@ SKIP_PARTS = {"tests", "fuzz", "bench", "build", "build-run", ".git"}
 INSTALLER = re.compile(r"^[\w:<>]+\s*\*\s*\w*Set\w+\(\s*([\w:]+)\s*\*\s*\w+\)\s*\{", re.M)
 VOID_INSTALLER = re.compile(r"^void\s+\w*Set\w+\(\s*([\w:]+)\s*\*\s*\w+\)\s*\{", re.M)
 TEMPLATE = re.compile(r"ZelService(?:Scope)?<(\w+)>")
+TEMPLATE_PARAMETER = re.compile(r"template\s*<\s*(?:class|typename)\s+(\w+)\s*>")
 # A getter that falls back to an answer of its own when nothing is
 # installed: "g_pX != nullptr ? *g_pX : headless" and the like.
 DEFAULT = re.compile(r"\b(g_\w*|p)\s*!=\s*nullptr\s*\?[^;]*:[^;]*;")
@@ -68,8 +69,12 @@ def main():
         rel = os.path.relpath(path, root)
         if rel in TABLE_FILES:
             continue
+        # A template's own parameter (template <class Service> ... ZelService<Service>)
+        # names no service.
+        parameters = set(TEMPLATE_PARAMETER.findall(text))
         for name in TEMPLATE.findall(text):
-            used.setdefault(name, rel)
+            if name not in parameters:
+                used.setdefault(name, rel)
         if not path.endswith(".cpp") or "ZelService<" in text:
             continue
         for match in list(INSTALLER.finditer(text)) + list(VOID_INSTALLER.finditer(text)):
