@@ -1,7 +1,7 @@
 // The catalog list boxes without windows, over the sample catalog: the
 // folder tree one level at a time, the type-constrained lists, the drag
 // rule of the wizard's data list and a table's column list.
-#include "SampleQueryFixture.h"
+#include "CatalogNodesTest.h"
 
 #include <string>
 #include <vector>
@@ -19,26 +19,8 @@ using namespace catdlg;
 
 namespace {
 
-class CatalogListModelsTest : public SampleQueryTest {
+class CatalogListModelsTest : public CatalogNodesTest {
 protected:
-    void SetUp() override {
-        SampleQueryTest::SetUp();
-        RefreshFolderPermissionCache(m_catalog, Root(), *m_catalog.GetCatalogAdmin());
-    }
-    void TearDown() override {
-        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it) {
-            static_cast<AtFolder*>((*it)->GetParent())->RemoveChild(*it);
-            delete *it;
-        }
-        SampleQueryTest::TearDown();
-    }
-    template <class T>
-    T* Added(T* pNode) {
-        pNode->SetPermitted(TRUE);
-        m_added.push_back(pNode);
-        return pNode;
-    }
-    AtCatList& Root() { return *m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING); }
     static std::vector<std::string> Texts(const HierListModel& list) {
         std::vector<std::string> texts;
         for (int i = 0; i < list.GetCount(); ++i) texts.push_back(list.GetItemText(i));
@@ -49,18 +31,6 @@ protected:
             if (dynamic_cast<AtFolder*>(list.GetItemNode(i)) != nullptr) return i;
         return -1;
     }
-    // A condition "Credit Limit > 1000" in the folder.
-    AtExpr* AddCondition(AtFolder& folder) {
-        auto* pCondition = new AtExpr(AtExpr::KindCondition);
-        pCondition->AddToken(ItemToken(Item("Customers", "Credit Limit")));
-        pCondition->AddToken(CreateExprToken(TokId::GreaterThan));
-        pCondition->AddToken(new AtExprNumberConstant("1000"));
-        pCondition->SetName("Good Credit");
-        EXPECT_TRUE(pCondition->Parse());
-        folder.AddChild(pCondition);
-        return Added(pCondition);
-    }
-    std::vector<AtNode*> m_added;
 };
 
 TEST_F(CatalogListModelsTest, TheFolderTreeOpensOneFolderAtATime) {

@@ -1,7 +1,7 @@
 // The catalog trees of the dialogs without windows, over the sample
 // catalog: what the query dialog's item tree and the value-source tree
 // show, how folders fill as they open, and what may be dropped.
-#include "SampleQueryFixture.h"
+#include "CatalogNodesTest.h"
 
 #include <string>
 #include <vector>
@@ -21,29 +21,8 @@ using namespace sqlq;
 
 namespace {
 
-class CatalogTreesTest : public SampleQueryTest {
+class CatalogTreesTest : public CatalogNodesTest {
 protected:
-    // The permissions of the active user class, as the logon leaves them.
-    void SetUp() override {
-        SampleQueryTest::SetUp();
-        RefreshFolderPermissionCache(m_catalog, Root(), *m_catalog.GetCatalogAdmin());
-    }
-    // The nodes a test added refer to the catalog's items: they go first.
-    void TearDown() override {
-        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it) {
-            static_cast<AtFolder*>((*it)->GetParent())->RemoveChild(*it);
-            delete *it;
-        }
-        SampleQueryTest::TearDown();
-    }
-    template <class T>
-    T* Added(T* pNode) {
-        pNode->SetPermitted(TRUE);
-        m_added.push_back(pNode);
-        return pNode;
-    }
-    std::vector<AtNode*> m_added;
-    AtCatList& Root() { return *m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING); }
     AtFolder& Folder(const char* lpszName) {
         return *static_cast<AtFolder*>(Root().FindByName(lpszName, RUNTIME_CLASS(AtFolder)));
     }
@@ -56,17 +35,6 @@ protected:
         for (TreeItem item : tree.VisibleItems())
             if (tree.GetItemText(item) == text) return item;
         return kNoTreeItem;
-    }
-    // A condition item "Credit Limit > 1000" in the folder.
-    AtExpr* AddCondition(AtFolder& folder) {
-        auto* pCondition = new AtExpr(AtExpr::KindCondition);
-        pCondition->AddToken(ItemToken(Item("Customers", "Credit Limit")));
-        pCondition->AddToken(CreateExprToken(TokId::GreaterThan));
-        pCondition->AddToken(new AtExprNumberConstant("1000"));
-        pCondition->SetName("Good Credit");
-        EXPECT_TRUE(pCondition->Parse());
-        folder.AddChild(pCondition);
-        return Added(pCondition);
     }
 };
 
