@@ -3,7 +3,6 @@
 // OK saves the typed description and shows it in the status bar.
 #include "SampleQueryFixture.h"
 
-#include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
@@ -40,10 +39,8 @@ TEST(CatalogPropertiesWindowTest, OkSavesTheDescriptionAndTheMasterSectionIsOffW
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
     std::string why;
     ASSERT_TRUE(ZelWxStart(why)) << why;
-    const fs::path dir = fs::temp_directory_path() / ("zel-catprops-win-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path path = dir / "props.cat";
-    fs::copy_file(sqlq::SampleCatalogPath(), path, fs::copy_options::overwrite_existing);
+    const sqlq::SampleCatalogCopy copy("props");
+    const fs::path path = copy.Path();
     {
         CatFile catalog;
         ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
@@ -67,8 +64,6 @@ TEST(CatalogPropertiesWindowTest, OkSavesTheDescriptionAndTheMasterSectionIsOffW
         ASSERT_TRUE(CatFile::ReadDescriptionFromFile(path.string().c_str(), stored));
         EXPECT_EQ(std::string(stored.GetString()), "Typed description");
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // name box is saved by OK.
 #include "SampleQueryFixture.h"
 
-#include <unistd.h>
 #include <wx/dialog.h>
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
@@ -53,10 +52,8 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
     std::string why;
     ASSERT_TRUE(ZelWxStart(why)) << why;
-    const fs::path dir = fs::temp_directory_path() / ("zel-folders-win-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path path = dir / "folders.cat";
-    fs::copy_file(sqlq::SampleCatalogPath(), path, fs::copy_options::overwrite_existing);
+    const sqlq::SampleCatalogCopy copy("folders");
+    const fs::path path = copy.Path();
     {
         ZelAppContext app;
         ZelAppScope scope(&app);
@@ -93,8 +90,6 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
         EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName("Customers", RUNTIME_CLASS(AtFolder)), nullptr);
         catalog.Close();
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

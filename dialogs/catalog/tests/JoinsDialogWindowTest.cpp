@@ -4,7 +4,6 @@
 // they were after one was deleted.
 #include "SampleQueryFixture.h"
 
-#include <unistd.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -41,10 +40,8 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
     std::string why;
     ASSERT_TRUE(ZelWxStart(why)) << why;
-    const fs::path dir = fs::temp_directory_path() / ("zel-joins-win-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path path = dir / "joins.cat";
-    fs::copy_file(sqlq::SampleCatalogPath(), path, fs::copy_options::overwrite_existing);
+    const sqlq::SampleCatalogCopy copy("joins");
+    const fs::path path = copy.Path();
     {
         ZelAppContext app;
         ZelAppScope scope(&app);
@@ -87,8 +84,6 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
         app.SetOpenCatalog(nullptr);
         catalog.Close();
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

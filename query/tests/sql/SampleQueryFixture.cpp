@@ -1,6 +1,7 @@
 #include "SampleQueryFixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <sstream>
 
@@ -30,6 +31,11 @@ const std::string& SampleCatalogPath() {
         return result.catalogPath;
     }();
     return path;
+}
+
+SampleCatalogCopy::SampleCatalogCopy(const std::string& name)
+    : m_folder(("zel-" + name).c_str()), m_path(m_folder.File(name + ".cat")) {
+    std::filesystem::copy_file(SampleCatalogPath(), m_path, std::filesystem::copy_options::overwrite_existing);
 }
 
 TemporaryFilesFolder::TemporaryFilesFolder(const char* lpszPrefix) : m_folder(lpszPrefix) {

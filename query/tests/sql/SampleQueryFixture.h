@@ -32,6 +32,18 @@ namespace sqlq {
 // The sample catalog's file, built once.
 const std::string& SampleCatalogPath();
 
+// A writable copy of the sample catalog, <name>.cat, in a folder of its own
+// that goes, with the copy, when the object goes.
+class SampleCatalogCopy {
+public:
+    explicit SampleCatalogCopy(const std::string& name);
+    const std::string& Path() const { return m_path; }
+
+private:
+    zeltest::TempFolder m_folder;
+    std::string m_path;
+};
+
 // A token that refers to a query column.
 AtExprToken* ColumnToken(AtQCol* pColumn);
 // A token of a catalog item.
