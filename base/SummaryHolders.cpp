@@ -4,6 +4,7 @@
 
 #include "CCatalogSummaryInfo.h"
 #include "CDocSummaryInfo.h"
+#include "CPropertiesDialog.h"
 #include "CReportSummaryInfo.h"
 #include "CSummaryInfo.h"
 #include "InternalLink.h"
@@ -128,7 +129,9 @@ BOOL DocumentSummary::ReadFromStorage(IStorage* pStorage) {
     return bSummary && bDocSummary;
 }
 
-void DocumentSummary::ShowProperties() { ZelGetDocumentServices()->ShowSummaryProperties(m_pSummary, m_pDocSummary); }
+BOOL DocumentSummary::ShowProperties(IDocumentPropertiesSheet& sheet) {
+    return CPropertiesDialog::ShowSummaryInfo(m_pSummary, m_pDocSummary, sheet);
+}
 
 BOOL DocumentSummary::SetAuthorFromUser() {
     CString name;

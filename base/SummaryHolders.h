@@ -35,6 +35,8 @@ CTime FileTimeToCTime(const FILETIME* pFileTime);
 
 // The part both holders share. Holders are deleted as what they are (the
 // destructor is not virtual, so it is not public here).
+class IDocumentPropertiesSheet;
+
 class DocumentSummary {
 public:
     DocumentSummary();
@@ -53,8 +55,9 @@ public:
     // read-ok flag alone.
     BOOL ReadFromStorage(IStorage* pStorage);
 
-    // The Document Properties dialog on the two parts.
-    void ShowProperties();
+    // The Document Properties sheet on the two parts (CPropertiesDialog.h);
+    // TRUE when the user ended it with OK and the parts took the edits.
+    BOOL ShowProperties(IDocumentPropertiesSheet& sheet);
 
     // Author, last author or company from the application's personalisation
     // record; the application name from the product's version information.

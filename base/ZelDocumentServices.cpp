@@ -45,8 +45,6 @@ BOOL ZelDocumentServices::ChooseFile(const ZelFileDialogRequest&, CString& rPath
     return FALSE;
 }
 
-void ZelDocumentServices::ShowSummaryProperties(CSummaryInfo*, CDocSummaryInfo*) {}
-
 ZelDocumentServices* ZelGetDocumentServices() {
     ZelDocumentServices* p = Installed();
     return p != nullptr ? p : &Headless();

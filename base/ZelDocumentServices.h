@@ -18,8 +18,6 @@
 
 class FileLocation;
 class ZelLinkDocument;
-class CSummaryInfo;
-class CDocSummaryInfo;
 
 // Open-file-name flags the callers pass (the values of the common dialog).
 constexpr DWORD ZEL_OFN_OVERWRITEPROMPT = 0x00000002;
@@ -67,10 +65,6 @@ public:
     // Shows the dialog (parented to the application's main window); TRUE
     // with the chosen path when the user confirms. Headless: FALSE.
     virtual BOOL ChooseFile(const ZelFileDialogRequest& request, CString& rPath);
-
-    // The Document Properties dialog on the two summary parts of one file.
-    // Headless: nothing.
-    virtual void ShowSummaryProperties(CSummaryInfo* pSummary, CDocSummaryInfo* pDocSummary);
 
 private:
     FileLocation* m_pLocation;

@@ -140,8 +140,7 @@ BOOL DesktopDocumentPropertiesSheet::Run(SummaryPageValues& summary, const Stati
 bool RunDocumentProperties(wxWindow* pParent, IWxModalRunner& runner, CZelDoc& doc) {
     if (!doc.IsSummaryValid()) return false;
     DesktopDocumentPropertiesSheet sheet(pParent, runner);
-    ReportSummary& summary = doc.GetSummary();
-    if (!CPropertiesDialog::ShowSummaryInfo(summary.GetSummaryInfo(), summary.GetDocSummaryInfo(), sheet)) return false;
+    if (!doc.GetSummary().ShowProperties(sheet)) return false;
     doc.SetModifiedFlag(TRUE);
     return true;
 }
