@@ -231,6 +231,14 @@ protected:
     static bool Pump(const std::function<bool()>& done, int nMilliseconds = 10000) {
         return ZelWxPumpUntil(done, nMilliseconds);
     }
+    // Edit > Undo sent to the report window, as the menu does; TRUE once the
+    // view has its page again.
+    static bool UndoStep(ChildFrame& window) {
+        wxCommandEvent undo(wxEVT_MENU, ID_EDIT_UNDO_STEP);
+        undo.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(undo);
+        return Pump([&] { return window.View().HasPage(); });
+    }
     // The main frame's pixels once everything queued was drawn.
     wxImage Screenshot() {
         CMainFrame& frame = *P().windows.GetMainFrame();
@@ -693,10 +701,7 @@ TEST_F(ReportViewWindowTest, TheObjectPropertiesCommandResizesTheSelectedTitleIn
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
 
     // Undo brings the old width back; the later tests see it.
-    wxCommandEvent undo(wxEVT_MENU, ID_EDIT_UNDO_STEP);
-    undo.SetEventObject(&window);
-    window.GetEventHandler()->ProcessEvent(undo);
-    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    ASSERT_TRUE(UndoStep(window));
     // The undone report is a new one: its title is found again.
     pTitle = FirstPageTitle(view);
     ASSERT_NE(pTitle, nullptr);
@@ -739,10 +744,7 @@ TEST_F(ReportViewWindowTest, TheFormatCommandGivesTheSelectedTitleAPattern) {
     EXPECT_EQ(pTitle->GetPattern(nullptr, FALSE).GetStyle(), 5);
     EXPECT_TRUE(view.UndoStack().CanUndo());
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
-    wxCommandEvent undo(wxEVT_MENU, ID_EDIT_UNDO_STEP);
-    undo.SetEventObject(&window);
-    window.GetEventHandler()->ProcessEvent(undo);
-    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    ASSERT_TRUE(UndoStep(window));
     view.UndoStack().Clear();
     view.Input()->Selection().Clear();
 }
@@ -779,9 +781,6 @@ TEST_F(ReportViewWindowTest, TheReportPropertiesCommandSetsTheZoomInOneUndoStep)
     EXPECT_EQ(pReport->GetZoomPercent(), 150);
     EXPECT_TRUE(view.UndoStack().CanUndo());
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
-    wxCommandEvent undo(wxEVT_MENU, ID_EDIT_UNDO_STEP);
-    undo.SetEventObject(&window);
-    window.GetEventHandler()->ProcessEvent(undo);
-    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    ASSERT_TRUE(UndoStep(window));
     view.UndoStack().Clear();
 }
