@@ -621,6 +621,12 @@ void ReportPageView::OnKeyUp(wxKeyEvent& event) {
 
 ReportViewInput* ReportPageView::Input() { return m_pMouse ? &m_pMouse->Input() : nullptr; }
 
+std::optional<ViewCommandTarget> ReportPageView::CommandTarget(bool bCtrlDown) {
+    ReportViewInput* pInput = Input();
+    if (!m_pView || pInput == nullptr) return std::nullopt;
+    return ViewCommandTarget(*m_pView, pInput->Selection(), m_undo, *m_pDocument, bCtrlDown);
+}
+
 void ReportPageView::OnWheel(wxMouseEvent& event) {
     FeatureScope feature(kFeatureWindowsMessage);
     if (!m_pView || event.GetWheelDelta() == 0) return;

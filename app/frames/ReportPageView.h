@@ -23,9 +23,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "view/ReportView.h"
 #include "view/UndoStack.h"
+#include "view/ViewCommandTarget.h"
 
 class AtRepFr;
 class CZelDoc;
@@ -107,6 +109,9 @@ public:
 
     // The undo stack of the report's layout changes.
     Undo& UndoStack() { return m_undo; }
+    // What the report view's commands act on (view/ViewCommandTarget.h);
+    // none without a report frame.
+    std::optional<ViewCommandTarget> CommandTarget(bool bCtrlDown = false);
 
     // The own scroll bars while page layout is on.
     wxScrollBar* HorizontalBar() const { return m_pHBar; }
