@@ -57,6 +57,7 @@
 #include "FileLocationPreferences.h"
 #include "PrefAccessors.h"
 #include "app/AppInstance.h"
+#include "query/QueryRunPresenter.h"
 #include "app/ErrorLog.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
@@ -497,6 +498,19 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
     OpenTheReport();
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-report");
+}
+
+TEST_F(DesktopWindowsTest, AQueryRunsWarningsAskThroughTheQueryWarningBoxAndYesGoesOn) {
+    // While the program's windows run, a query's run shows its problems in
+    // the query dialogs' own boxes, not in plain message boxes.
+    const int nMessages = P().runner.Count("message");
+    const int nWarnings = P().runner.Count("query-warning");
+    P().runner.handlers["query-warning"] = [](wxDialog&) { return wxID_YES; };
+    EXPECT_TRUE(GetQueryRunPresenter().AskGoOnAfterWarnings("The query may return many rows.\n\n"));
+    P().runner.handlers["query-warning"] = [](wxDialog&) { return wxID_NO; };
+    EXPECT_FALSE(GetQueryRunPresenter().AskGoOnAfterWarnings("The query may return many rows."));
+    EXPECT_EQ(P().runner.Count("query-warning"), nWarnings + 2);
+    EXPECT_EQ(P().runner.Count("message"), nMessages);
 }
 
 TEST_F(DesktopWindowsTest, TheStatusBarShowsTheActiveReportsTitle) {
@@ -1417,6 +1431,8 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     }
     std::vector<std::string> listed;
     bool bBlankFirst = false;
+    // Other tests of the program ask for templates too.
+    const int nTemplatesAsked = P().runner.Count("open-template");
     P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
         auto* pList = dynamic_cast<wxListBox*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
         if (pList == nullptr) return wxID_CANCEL;
@@ -1429,7 +1445,7 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     P().Frame().RunCommand(ID_FILE_NEW);
     P().runner.handlers.erase("file-new");
     EXPECT_TRUE(bBlankFirst);
-    EXPECT_EQ(P().runner.Count("open-template"), 1);
+    EXPECT_EQ(P().runner.Count("open-template"), nTemplatesAsked + 1);
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed.back(), "quarterly.zmt");
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
