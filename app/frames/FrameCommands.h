@@ -36,6 +36,9 @@ constexpr int ID_CATALOG_TABLES = 20107;
 // The user classes dialog (dialogs/catalog); the catalog's command 39986.
 constexpr int ID_CATALOG_USER_CLASSES_DIALOG = 20109;
 constexpr int ID_CATALOG_CLOSE = 20102;
+// Catalog > New: the catalog dialogs' New Catalog dialog (the catalog's
+// command 39985).
+constexpr int ID_CATALOG_NEW_DIALOG = 20111;
 // The report view's rulers on or off (no menu item yet).
 constexpr int ID_VIEW_RULERS = 40011;
 

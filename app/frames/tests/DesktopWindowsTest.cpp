@@ -104,6 +104,7 @@
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
+#include "dialogs/catalog/NewCatalogDialog.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "ZelSecurityCodes.h"
@@ -441,7 +442,7 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     // The companion program and the documentation files are not installed
     // beside the test program.
     EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... -Macro Program Snap to Grid Exit\n"
-                               "Catalog: Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins...\n"
+                               "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins...\n"
                                "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
@@ -486,7 +487,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_TRUE(window.View().HasPage());
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
                                 "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
-                                "Catalog: Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins...\n"
+                                "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins...\n"
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties...\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
@@ -1758,6 +1759,19 @@ TEST_F(DesktopWindowsTest, TheCatalogsUpgradeRepairAndNewCatalogDialogsAnswerThe
     for (const char* name : {"catalog-upgrade", "fix-master", "new-catalog"}) P().runner.handlers.erase(name);
     EXPECT_FALSE(ui.AskFixMaster(1).ok);
     EXPECT_FALSE(ui.AskNewCatalog(NEW_CATALOG_FORM_NEW, "", "").ok);
+    // The dialog that makes a catalog is the catalog dialogs' New Catalog
+    // dialog, its file preset; cancelled, it makes nothing.
+    std::string presetFile;
+    P().runner.handlers["new-catalog"] = [&](wxDialog& dialog) {
+        if (auto* pFile = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(kNewCatFileId)))
+            presetFile = pFile->GetValue().utf8_string();
+        return static_cast<int>(wxID_CANCEL);
+    };
+    CatFile catalog;
+    EXPECT_FALSE(ui.RunNewCatalogDialog(catalog, "/tmp/preset.zmc"));
+    EXPECT_EQ(presetFile, "/tmp/preset.zmc");
+    EXPECT_FALSE(catalog.IsOpen());
+    P().runner.handlers.erase("new-catalog");
 }
 
 TEST_F(DesktopWindowsTest, TheBuiltInBarsShowTheirButtonsRunTheMenuCommandsAndKeepTheirLayout) {
