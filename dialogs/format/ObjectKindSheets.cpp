@@ -1,5 +1,7 @@
 #include "dialogs/format/ObjectKindSheets.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -8,10 +10,14 @@
 
 #include <algorithm>
 
+#include "WxFileDialog.h"
 #include "WxModal.h"
+#include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/BorderSamples.h"
+#include "controls/FolderPicker.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -28,9 +34,10 @@ constexpr int kFormBoxSize = 18;
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 wxString Wx(const CString& text) { return wxString::FromUTF8(text.GetString()); }
 
-std::vector<D_Tab::PageTab> KindPages(UINT nCaption) {
+// The object sheet's tabs with the kind's page before the column title.
+std::vector<D_Tab::PageTab> KindPages(int nPageId, UINT nCaption) {
     std::vector<D_Tab::PageTab> pages = ObjectPages();
-    pages.insert(pages.end() - 1, {fmtdlg::kPageObjectKind, nCaption});
+    pages.insert(pages.end() - 1, {nPageId, nCaption});
     return pages;
 }
 
@@ -58,7 +65,7 @@ int TypedCount(const wxTextCtrl& edit) {
 // ---- the form sheet
 
 D_ObjForm::D_ObjForm(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage)
-    : D_Object(pParent, sheet, nFirstPage, KindPages(IDS_TAB_FORM_REPEAT), kFormSheetTemplate) {
+    : D_Object(pParent, sheet, nFirstPage, KindPages(fmtdlg::kPageObjectKind, IDS_TAB_FORM_REPEAT), kFormSheetTemplate) {
     auto* pFirst = dynamic_cast<AtFormFr*>(sheet.Selection().front());
     m_fields.Gather(*pFirst);
     m_bGridLocked = std::any_of(sheet.Selection().begin(), sheet.Selection().end(), IsReportPart);
@@ -191,7 +198,7 @@ bool D_Form::CanAccept() {
 // ---- the text sheet
 
 D_ObjText::D_ObjText(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage)
-    : D_Object(pParent, sheet, nFirstPage, KindPages(IDS_TAB_TEXT_LAYOUT), kTextSheetTemplate) {
+    : D_Object(pParent, sheet, nFirstPage, KindPages(fmtdlg::kPageObjectKind, IDS_TAB_TEXT_LAYOUT), kTextSheetTemplate) {
     m_fields.Gather(sheet.Selection());
     Begin();
     StartPages();
@@ -242,7 +249,165 @@ bool D_Text::CanAccept() {
 bool RunObjectSheetFor(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, IWxModalRunner& runner) {
     std::unique_ptr<D_Object> pDialog;
     if (AllOf<AtTextFr>(sheet.Selection())) pDialog = std::make_unique<D_ObjText>(pParent, sheet, nFirstPage);
+    else if (AllOf<AtRepBMP>(sheet.Selection())) pDialog = std::make_unique<D_ObjBitmap>(pParent, sheet, nFirstPage, runner);
     else if (AllOf<AtFormFr>(sheet.Selection())) pDialog = std::make_unique<D_ObjForm>(pParent, sheet, nFirstPage);
     else pDialog = std::make_unique<D_Object>(pParent, sheet, nFirstPage);
     return RunTabDialog(*pDialog, runner, "object-sheet") == wxID_OK && sheet.IsApplied();
+}
+
+// ---- the picture sheet
+
+namespace {
+
+constexpr UINT kPictureSheetTemplate = 217;
+constexpr UINT kPictureFileHelpId = 909;
+
+std::vector<ReportQColMediator> QueryColumnsOf(AtRepObj& object) {
+    std::vector<ReportQColMediator> list;
+    const ReportQueryMediator& mediator = object.GetOwnQueryMediator();
+    if (mediator.GetQuery() == nullptr) return list;
+    QMedList columns;
+    mediator.GetColumns(columns);
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        list.push_back(*columns.MediatorAt(pos));
+        columns.GetNext(pos);
+    }
+    return list;
+}
+
+}  // namespace
+
+D_ObjBitmap::D_ObjBitmap(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, IWxModalRunner& runner)
+    : D_Object(pParent, sheet, nFirstPage, KindPages(fmtdlg::kPagePictureSource, IDS_TAB_PICTURE_SOURCE), kPictureSheetTemplate), m_runner(runner) {
+    m_fields.Gather(sheet.Selection());
+    m_columns = QueryColumnsOf(*sheet.Selection().front());
+    m_pState = std::make_unique<fmtdlg::PictureSourceState>(m_fields, !m_columns.empty());
+    m_bSingle = sheet.IsSingle();
+    Begin();
+    EnableTab(fmtdlg::kPagePictureSource, m_bSingle);
+    StartPages();
+}
+
+D_Sub* D_ObjBitmap::CreatePage(int nPageId) {
+    if (nPageId == fmtdlg::kPagePictureSource && m_bSingle) return new D_BitmapSource(*this);
+    return D_Object::CreatePage(nPageId);
+}
+
+fmtdlg::PictureFileProblem D_ObjBitmap::CheckFile(const CString& path) {
+    if (path.IsEmpty()) return fmtdlg::PictureFileProblem::NoPath;
+    auto* pPicture = dynamic_cast<AtRepBMP*>(Sheet().Selection().front());
+    if (pPicture == nullptr || pPicture->LoadDibFromFile(path) == nullptr) return fmtdlg::PictureFileProblem::NotAPicture;
+    return fmtdlg::PictureFileProblem::None;
+}
+
+void D_ObjBitmap::UpdateOkButton() {
+    if (wxWindow* pOk = FindWindow(wxID_OK))
+        pOk->Enable(!m_bSingle || m_pState->CanOK([this](const CString& path) { return CheckFile(path); }));
+}
+
+void D_ObjBitmap::OnOK() {
+    if (m_bSingle && m_fields.bFileSource &&
+        !m_pState->CanOK([this](const CString& path) { return CheckFile(path); })) {
+        const fmtdlg::PictureFileProblem problem = CheckFile(m_fields.path);
+        if (problem == fmtdlg::PictureFileProblem::NoPath) ZelMessageBoxById(IDS_BITMAP_NO_PATH, MB_ICONINFORMATION);
+        else ZelMessageBoxById(IDS_BITMAP_NOT_BITMAP, MB_ICONINFORMATION, m_fields.path.GetString());
+        return;
+    }
+    D_Object::OnOK();
+}
+
+void D_ObjBitmap::ApplyObjectSpecific() {
+    if (m_bSingle) m_fields.Apply(Sheet().Selection());
+}
+
+D_BitmapSource::D_BitmapSource(D_ObjBitmap& host) : D_Sub(host, fmtdlg::kPagePictureSource, 0), m_picture(host) {
+    const fmtdlg::PictureSourceFields& fields = host.Source().Fields();
+    new wxRadioButton(this, IDC_PICTURE_FILE_SOURCE, Text(IDS_PICTURE_FROM_FILE), wxPoint(10, 10), wxDefaultSize, wxRB_GROUP);
+    new wxTextCtrl(this, IDC_PICTURE_PATH, Wx(fields.path), wxPoint(30, 34), wxSize(300, -1));
+    new wxButton(this, IDC_PICTURE_BROWSE, Text(IDS_PICTURE_BROWSE), wxPoint(340, 32));
+    new wxCheckBox(this, IDC_PICTURE_LIBRARY, Text(IDS_PICTURE_IN_LIBRARY), wxPoint(30, 66));
+    new wxRadioButton(this, IDC_PICTURE_COLUMN_SOURCE, Text(IDS_PICTURE_FROM_COLUMN), wxPoint(10, 96));
+    auto* pColumn = new wxChoice(this, IDC_PICTURE_COLUMN, wxPoint(30, 120), wxSize(300, -1));
+    for (const ReportQColMediator& column : host.Columns()) pColumn->Append(Wx(column.GetName()));
+    for (size_t i = 0; i < host.Columns().size(); ++i)
+        if (fields.column.IsBound() && host.Columns()[i].GetQCol() == fields.column.GetQCol()) pColumn->SetSelection(static_cast<int>(i));
+    new wxCheckBox(this, IDC_PICTURE_FOLDER_SWITCH, Text(IDS_PICTURE_IN_FOLDER), wxPoint(30, 154));
+    new wxTextCtrl(this, IDC_PICTURE_FOLDER, Wx(fields.folder), wxPoint(50, 178), wxSize(280, -1));
+    new wxButton(this, IDC_PICTURE_FOLDER_BROWSE, Text(IDS_PICTURE_BROWSE), wxPoint(340, 176));
+
+    fmtdlg::PictureSourceState& state = host.Source();
+    Bind(wxEVT_RADIOBUTTON, [this, &state](wxCommandEvent&) { state.ChooseFileSource(true); Changed(); }, IDC_PICTURE_FILE_SOURCE);
+    Bind(wxEVT_RADIOBUTTON, [this, &state](wxCommandEvent&) { state.ChooseFileSource(false); Changed(); }, IDC_PICTURE_COLUMN_SOURCE);
+    Bind(wxEVT_CHECKBOX, [this, &state](wxCommandEvent&) { state.ToggleLibrary(); Changed(); }, IDC_PICTURE_LIBRARY);
+    Bind(wxEVT_CHECKBOX, [this, &state](wxCommandEvent& event) {
+        state.SetFolderSwitch(event.IsChecked());
+        if (!event.IsChecked()) dynamic_cast<wxTextCtrl*>(FindWindow(IDC_PICTURE_FOLDER))->ChangeValue(wxString());
+        Changed();
+    }, IDC_PICTURE_FOLDER_SWITCH);
+    Bind(wxEVT_TEXT, [this, &state](wxCommandEvent& event) {
+        if (m_bInitialising) return;
+        state.SetPath(CString(event.GetString().utf8_str().data()));
+        Changed();
+    }, IDC_PICTURE_PATH);
+    Bind(wxEVT_TEXT, [this, &state](wxCommandEvent& event) {
+        if (m_bInitialising) return;
+        state.SetFolder(CString(event.GetString().utf8_str().data()));
+        Changed();
+    }, IDC_PICTURE_FOLDER);
+    Bind(wxEVT_CHOICE, [this, &state, pColumn](wxCommandEvent&) {
+        const int n = pColumn->GetSelection();
+        if (n >= 0) state.ChooseColumn(m_picture.Columns()[static_cast<size_t>(n)]);
+        Changed();
+    }, IDC_PICTURE_COLUMN);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseFile(); }, IDC_PICTURE_BROWSE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseFolder(); }, IDC_PICTURE_FOLDER_BROWSE);
+    ShowState();
+    m_bInitialising = false;
+    m_picture.UpdateOkButton();
+}
+
+void D_BitmapSource::ShowState() {
+    const fmtdlg::PictureSourceState& state = m_picture.Source();
+    dynamic_cast<wxRadioButton*>(FindWindow(state.Fields().bFileSource ? IDC_PICTURE_FILE_SOURCE : IDC_PICTURE_COLUMN_SOURCE))
+        ->SetValue(true);
+    FindWindow(IDC_PICTURE_COLUMN_SOURCE)->Enable(state.IsColumnSourceEnabled());
+    FindWindow(IDC_PICTURE_PATH)->Enable(state.IsFileEditEnabled());
+    FindWindow(IDC_PICTURE_BROWSE)->Enable(state.IsFileEditEnabled());
+    FindWindow(IDC_PICTURE_LIBRARY)->Enable(state.IsFileEditEnabled());
+    dynamic_cast<wxCheckBox*>(FindWindow(IDC_PICTURE_LIBRARY))->SetValue(state.IsLibraryChecked());
+    FindWindow(IDC_PICTURE_COLUMN)->Enable(state.IsColumnListEnabled());
+    FindWindow(IDC_PICTURE_FOLDER_SWITCH)->Enable(state.IsColumnListEnabled());
+    dynamic_cast<wxCheckBox*>(FindWindow(IDC_PICTURE_FOLDER_SWITCH))->SetValue(state.Fields().bFolderSwitch);
+    FindWindow(IDC_PICTURE_FOLDER)->Enable(state.IsFolderEnabled());
+    FindWindow(IDC_PICTURE_FOLDER_BROWSE)->Enable(state.IsFolderEnabled());
+}
+
+void D_BitmapSource::Changed() {
+    if (m_bInitialising) return;
+    ShowState();
+    m_picture.UpdateOkButton();
+}
+
+void D_BitmapSource::ChooseFile() {
+    ZelFileDialogRequest request;
+    request.bOpen = true;
+    request.filter = ZelGetString(IDS_FILTER_PICTURES);
+    request.title = ZelGetString(IDS_PICTURE_CHOOSE_FILE);
+    request.fileName = m_picture.Source().Fields().path.Str();
+    ZelFileDialogAnswer answer;
+    if (!ZelRunFileDialog(this, request, m_picture.Runner(), "picture-file", answer)) return;
+    auto* pPath = dynamic_cast<wxTextCtrl*>(FindWindow(IDC_PICTURE_PATH));
+    pPath->SetValue(wxString::FromUTF8(answer.path));  // the text event hands it to the source
+    pPath->SelectAll();
+    pPath->SetFocus();
+}
+
+void D_BitmapSource::ChooseFolder() {
+    auto* pFolder = dynamic_cast<wxTextCtrl*>(FindWindow(IDC_PICTURE_FOLDER));
+    CBrowseFolderDialog picker(this, pFolder->GetValue().utf8_str().data(), ZelGetString(IDS_PICTURE_CHOOSE_FOLDER),
+                               m_picture.Runner());
+    if (picker.DoModal() != IDOK) return;
+    pFolder->SetValue(wxString::FromUTF8(picker.GetPath()));
+    pFolder->SelectAll();
+    pFolder->SetFocus();
 }

@@ -31,6 +31,15 @@ enum ObjectKindControlId {
     IDC_TEXT_SINGLE_LINE = 10169,
     IDC_TEXT_PLAIN = 10170,
     IDC_TEXT_WORD_WRAP = 10171,
+    IDC_PICTURE_FILE_SOURCE = 10197,
+    IDC_PICTURE_COLUMN_SOURCE = 10198,
+    IDC_PICTURE_PATH = 10199,
+    IDC_PICTURE_COLUMN = 10200,
+    IDC_PICTURE_BROWSE = 10201,
+    IDC_PICTURE_LIBRARY = 10202,
+    IDC_PICTURE_FOLDER_SWITCH = 10203,
+    IDC_PICTURE_FOLDER = 10204,
+    IDC_PICTURE_FOLDER_BROWSE = 10205,
 };
 
 class D_ObjForm : public D_Object {
@@ -100,7 +109,46 @@ private:
     std::array<wxRadioButton*, 3> m_layouts{};
 };
 
+class D_ObjBitmap : public D_Object {
+public:
+    D_ObjBitmap(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, IWxModalRunner& runner);
+    fmtdlg::PictureSourceState& Source() { return *m_pState; }
+    bool HasColumns() const { return !m_columns.empty(); }
+    const std::vector<ReportQColMediator>& Columns() const { return m_columns; }
+    IWxModalRunner& Runner() { return m_runner; }
+    // The OK button by the source's state.
+    void UpdateOkButton();
+    fmtdlg::PictureFileProblem CheckFile(const CString& path);
+
+protected:
+    D_Sub* CreatePage(int nPageId) override;
+    void OnOK() override;
+    void ApplyObjectSpecific() override;
+
+private:
+    fmtdlg::PictureSourceFields m_fields;
+    std::vector<ReportQColMediator> m_columns;
+    std::unique_ptr<fmtdlg::PictureSourceState> m_pState;
+    IWxModalRunner& m_runner;
+    // One picture selected: the source page is offered and applied.
+    bool m_bSingle = true;
+};
+
+class D_BitmapSource : public D_Sub {
+public:
+    D_BitmapSource(D_ObjBitmap& host);
+    void ChooseFile();
+    void ChooseFolder();
+
+private:
+    void ShowState();
+    void Changed();
+
+    D_ObjBitmap& m_picture;
+    bool m_bInitialising = true;
+};
+
 // Every selected object a text frame: the text sheet; every one a form
-// frame: the form sheet; otherwise the plain object sheet. True when OK
+// frame: the form sheet; every one a picture: the picture sheet; otherwise the plain object sheet. True when OK
 // wrote the objects.
 bool RunObjectSheetFor(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, IWxModalRunner& runner);

@@ -3,6 +3,7 @@
 #include "AtQCol.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtFrame.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtTextFr.h"
 #include "query/mediators/ReportQueryMediator.h"
 
@@ -134,6 +135,84 @@ void TextPageState::Accept(TextSheetFields& fields) const {
     fields.bSingleLine = m_layout == TextLayout::SingleLine;
     fields.bAllowContentWidth = fields.bSingleLine && fields.bNoTitle;
     fields.bAllowGrowWidth = fields.bSingleLine && fields.bNotInList;
+}
+
+// ---- the picture's source
+
+void PictureSourceFields::Gather(const std::vector<AtRepObj*>& selection) {
+    std::vector<AtRepBMP*> pictures;
+    for (AtRepObj* pObject : selection)
+        if (auto* pPicture = dynamic_cast<AtRepBMP*>(pObject)) pictures.push_back(pPicture);
+    if (pictures.empty()) return;
+    const int nKind = pictures.front()->GetSourceKind();
+    const bool bSameKind = std::all_of(pictures.begin(), pictures.end(),
+                                       [&](const AtRepBMP* p) { return p->GetSourceKind() == nKind; });
+    if (!bSameKind) return;
+    bFileSource = nKind != PICTURE_SOURCE_COLUMN;
+    bLibrary = nKind == PICTURE_SOURCE_LIBRARY;
+    const AtRepBMP& first = *pictures.front();
+    const bool bSamePath = std::all_of(pictures.begin(), pictures.end(),
+                                       [&](const AtRepBMP* p) { return p->GetPath() == first.GetPath(); });
+    const bool bSameColumn = std::all_of(pictures.begin(), pictures.end(), [&](const AtRepBMP* p) {
+        return p->GetColumnMediator().GetQCol() == first.GetColumnMediator().GetQCol();
+    });
+    if (bFileSource) {
+        if (bSamePath) path = first.GetPath();
+        return;
+    }
+    if (bSameColumn) column = first.GetColumnMediator();
+    folder = first.GetFolder();
+    bFolderSwitch = !folder.IsEmpty();
+}
+
+void PictureSourceFields::Apply(const std::vector<AtRepObj*>& selection) const {
+    for (AtRepObj* pObject : selection)
+        if (auto* pPicture = dynamic_cast<AtRepBMP*>(pObject))
+            pPicture->ApplySource(bFileSource ? TRUE : FALSE, path, bLibrary ? TRUE : FALSE, column,
+                                  bFolderSwitch ? folder : CString());
+}
+
+PictureSourceState::PictureSourceState(PictureSourceFields& fields, bool bHasColumns)
+    : m_fields(fields), m_bHasColumns(bHasColumns) {
+    if (!m_bHasColumns) m_fields.bFileSource = true;
+}
+
+void PictureSourceState::ChooseFileSource(bool bFile) {
+    if (!bFile && !m_bHasColumns) return;
+    m_fields.bFileSource = bFile;
+    m_bChanged = true;
+}
+
+void PictureSourceState::ToggleLibrary() {
+    m_fields.bLibrary = !m_fields.bLibrary;
+    m_bChanged = true;
+}
+
+void PictureSourceState::SetPath(const CString& path) {
+    m_fields.path = path;
+    m_bChanged = true;
+}
+
+void PictureSourceState::ChooseColumn(const ReportQColMediator& column) {
+    m_fields.column = column;
+    m_bChanged = true;
+}
+
+void PictureSourceState::SetFolderSwitch(bool bOn) {
+    m_fields.bFolderSwitch = bOn;
+    if (!bOn) m_fields.folder = CString();
+    m_bChanged = true;
+}
+
+void PictureSourceState::SetFolder(const CString& folder) {
+    m_fields.folder = folder;
+    m_bChanged = true;
+}
+
+bool PictureSourceState::CanOK(const FileCheck& check) const {
+    if (!m_fields.bFileSource) return m_fields.column.IsBound() != FALSE;
+    if (check(m_fields.path) == PictureFileProblem::None) return true;
+    return m_fields.bLibrary && !m_bChanged;
 }
 
 // ---- the scan

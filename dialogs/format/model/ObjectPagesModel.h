@@ -131,6 +131,62 @@ private:
     TextLayout m_layout;
 };
 
+// ---- the picture's source
+
+// Page id of the picture sheet's source page.
+constexpr int kPagePictureSource = 10026;
+
+// Why a picture file cannot be the source (a message each), or none.
+enum class PictureFileProblem { None, NoPath, CannotOpen, NotAPicture };
+
+struct PictureSourceFields {
+    bool bFileSource = true;  // a file or a library entry; else a query column
+    bool bLibrary = false;    // the file is taken into the report's library
+    CString path;
+    ReportQColMediator column;
+    CString folder;           // the column's values are file names in it
+    bool bFolderSwitch = false;
+
+    // One picture's own source; several pictures' only when all have the
+    // same kind (the column or path they share, else none).
+    void Gather(const std::vector<AtRepObj*>& selection);
+    void Apply(const std::vector<AtRepObj*>& selection) const;
+};
+
+class PictureSourceState {
+public:
+    // bHasColumns: the report's query has columns (else only the file source
+    // is usable).
+    PictureSourceState(PictureSourceFields& fields, bool bHasColumns);
+    const PictureSourceFields& Fields() const { return m_fields; }
+
+    void ChooseFileSource(bool bFile);
+    void ToggleLibrary();
+    void SetPath(const CString& path);
+    void ChooseColumn(const ReportQColMediator& column);
+    // Off: the folder is emptied.
+    void SetFolderSwitch(bool bOn);
+    void SetFolder(const CString& folder);
+    bool IsChanged() const { return m_bChanged; }
+
+    bool IsColumnSourceEnabled() const { return m_bHasColumns; }
+    bool IsFileEditEnabled() const { return m_fields.bFileSource; }
+    bool IsLibraryChecked() const { return m_fields.bFileSource && m_fields.bLibrary; }
+    bool IsColumnListEnabled() const { return !m_fields.bFileSource && m_bHasColumns; }
+    bool IsFolderEnabled() const { return IsColumnListEnabled() && m_fields.bFolderSwitch; }
+
+    // OK: a file source needs a picture file the check accepts (a library
+    // entry left unchanged since the page opened passes as it stands); a
+    // column source needs a column.
+    using FileCheck = std::function<PictureFileProblem(const CString&)>;
+    bool CanOK(const FileCheck& check) const;
+
+private:
+    PictureSourceFields& m_fields;
+    bool m_bHasColumns;
+    bool m_bChanged = false;
+};
+
 // ---- the largest extent over the rows
 
 // One tick measures up to this many rows.

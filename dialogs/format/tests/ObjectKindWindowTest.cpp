@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "WxModal.h"
+#include "ZelMessageBox.h"
 #include "controls/BorderSamples.h"
 #include "controls/TabButtons.h"
 #include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtTextFr.h"
 
 namespace {
@@ -119,6 +121,44 @@ TEST_F(ObjectKindWindowTest, TheTextPageWritesTheLayoutIntoEveryTextFrame) {
         EXPECT_TRUE(pText->IsWordWrap());
         EXPECT_FALSE(pText->IsSingleLine());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectKindWindowTest, APictureOfAReportWithoutQueryTakesOnlyAFileThatIsAPicture) {
+    fmtdlgtest::BoxFrame frame;
+    auto* pPicture = new AtRepBMP(SIZE{200, 200});
+    frame.pFrame->AddChild(pPicture, SIZE{0, 0});
+    fmtdlgtest::RecordingSheetView view;
+    fmtdlg::ObjectSheetModel sheet({pPicture}, view);
+    StepRunner runner;
+    runner.steps = [&](wxDialog& dialog) {
+        ASSERT_NE(dynamic_cast<D_ObjBitmap*>(&dialog), nullptr);
+        Click(dialog, fmtdlg::kPagePictureSource);
+        EXPECT_FALSE(dialog.FindWindow(IDC_PICTURE_COLUMN_SOURCE)->IsEnabled());
+        EXPECT_FALSE(dialog.FindWindow(IDC_PICTURE_COLUMN)->IsEnabled());
+        auto* pPath = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(IDC_PICTURE_PATH));
+        ASSERT_NE(pPath, nullptr);
+        pPath->SetValue("/no/such/picture.bmp");
+        EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
+    };
+    // OK is refused with the file's message: the file is no picture.
+    struct Messages : IZelMessagePresenter {
+        int Show(const char* text, const char*, UINT, UINT) override {
+            texts.emplace_back(text);
+            return IDOK;
+        }
+        std::vector<std::string> texts;
+    } messages;
+    IZelMessagePresenter* pPrevious = ZelSetMessagePresenter(&messages);
+    const bool bApplied = RunObjectSheetFor(nullptr, sheet, 0, runner);
+    ZelSetMessagePresenter(pPrevious);
+    EXPECT_FALSE(bApplied);
+    EXPECT_TRUE(view.undo.empty());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("/no/such/picture.bmp"), std::string::npos) << messages.texts[0];
 }
 
 }  // namespace

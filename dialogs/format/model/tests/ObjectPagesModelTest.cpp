@@ -144,6 +144,49 @@ TEST(TextPageTest, TheAlignmentAndLayoutReachEveryFrameAndNarrowTheWidths) {
     EXPECT_EQ(TextPageState(reread).Layout(), TextLayout::SingleLine);
 }
 
+TEST(PictureSourceTest, WithoutQueryColumnsOnlyAFileCanBeTheSource) {
+    PictureSourceFields fields;
+    fields.bFileSource = false;  // as a column picture would have it
+    PictureSourceState page(fields, false);
+    EXPECT_TRUE(page.Fields().bFileSource);
+    EXPECT_FALSE(page.IsColumnSourceEnabled());
+    page.ChooseFileSource(false);
+    EXPECT_TRUE(page.Fields().bFileSource);
+    EXPECT_FALSE(page.IsColumnListEnabled());
+}
+
+TEST(PictureSourceTest, TheFolderSwitchTurnedOffLeavesNoFolder) {
+    PictureSourceFields fields;
+    PictureSourceState page(fields, true);
+    page.ChooseFileSource(false);
+    EXPECT_FALSE(page.IsFileEditEnabled());
+    EXPECT_FALSE(page.IsLibraryChecked());
+    EXPECT_TRUE(page.IsColumnListEnabled());
+    page.SetFolderSwitch(true);
+    EXPECT_TRUE(page.IsFolderEnabled());
+    page.SetFolder("/srv/pictures");
+    page.SetFolderSwitch(false);
+    EXPECT_TRUE(fields.folder.IsEmpty());
+    EXPECT_FALSE(page.IsFolderEnabled());
+    // A column source needs its column.
+    EXPECT_FALSE(page.CanOK([](const CString&) { return PictureFileProblem::None; }));
+}
+
+TEST(PictureSourceTest, ALibraryPictureWhoseFileIsGoneCanBeKeptOnlyUnchanged) {
+    auto missing = [](const CString&) { return PictureFileProblem::CannotOpen; };
+    PictureSourceFields fields;
+    fields.bLibrary = true;
+    fields.path = "/gone/logo.bmp";
+    PictureSourceState page(fields, true);
+    EXPECT_TRUE(page.CanOK(missing));
+    page.SetPath("/gone/logo.bmp");
+    EXPECT_FALSE(page.CanOK(missing));
+
+    PictureSourceFields file;
+    file.path = "/gone/logo.bmp";
+    EXPECT_FALSE(PictureSourceState(file, true).CanOK(missing));
+}
+
 TEST(ScanTest, TheScanEndsOnTheTickThatMeasuresFewerThanFiftyRows) {
     const struct {
         DWORD dwRows;
