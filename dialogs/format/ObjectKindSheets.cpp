@@ -260,7 +260,6 @@ bool RunObjectSheetFor(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int n
 namespace {
 
 constexpr UINT kPictureSheetTemplate = 217;
-constexpr UINT kPictureFileHelpId = 909;
 
 std::vector<ReportQColMediator> QueryColumnsOf(AtRepObj& object) {
     std::vector<ReportQColMediator> list;
