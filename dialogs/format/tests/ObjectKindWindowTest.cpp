@@ -26,22 +26,8 @@
 
 namespace {
 
-void Click(wxWindow& dialog, int nId) {
-    wxWindow* pWindow = dialog.FindWindow(nId);
-    ASSERT_NE(pWindow, nullptr) << nId;
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(pWindow);
-    pWindow->GetEventHandler()->ProcessEvent(click);
-}
-
-void ChooseRadio(wxWindow& dialog, int nId) {
-    auto* pRadio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(nId));
-    ASSERT_NE(pRadio, nullptr) << nId;
-    pRadio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, nId);
-    event.SetEventObject(pRadio);
-    pRadio->GetEventHandler()->ProcessEvent(event);
-}
+using fmtwintest::ChooseRadio;
+using fmtwintest::Click;
 
 // The sheet answered by the test's steps, then OK.
 struct StepRunner : IWxModalRunner {
@@ -145,13 +131,7 @@ TEST_F(ObjectKindWindowTest, APictureOfAReportWithoutQueryTakesOnlyAFileThatIsAP
         EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
     };
     // OK is refused with the file's message: the file is no picture.
-    struct Messages : IZelMessagePresenter {
-        int Show(const char* text, const char*, UINT, UINT) override {
-            texts.emplace_back(text);
-            return IDOK;
-        }
-        std::vector<std::string> texts;
-    } messages;
+    fmtwintest::RecordingPresenter messages;
     IZelMessagePresenter* pPrevious = ZelSetMessagePresenter(&messages);
     const bool bApplied = RunObjectSheetFor(nullptr, sheet, 0, runner);
     ZelSetMessagePresenter(pPrevious);

@@ -37,21 +37,8 @@
 
 namespace {
 
-struct RecordingPresenter : IZelMessagePresenter {
-    int Show(const char* text, const char*, UINT, UINT) override {
-        texts.emplace_back(text);
-        return IDOK;
-    }
-    std::vector<std::string> texts;
-};
-
-void Click(wxWindow& dialog, int nId) {
-    wxWindow* pButton = dialog.FindWindow(nId);
-    ASSERT_NE(pButton, nullptr) << nId;
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(pButton);
-    pButton->GetEventHandler()->ProcessEvent(click);
-}
+using fmtwintest::Click;
+using fmtwintest::RecordingPresenter;
 
 void Check(wxWindow& dialog, int nId, bool bOn) {
     auto* pBox = dynamic_cast<wxCheckBox*>(dialog.FindWindow(nId));

@@ -3,6 +3,7 @@
 // order, following the conditions and styles dialogs, and what OK writes.
 #include "dialogs/format/model/CondFormatModel.h"
 #include "dialogs/format/model/StyleList.h"
+#include "dialogs/format/model/tests/FormatModelTestSupport.h"
 
 #include "CollLists.h"
 #include "ZelStrings.h"
@@ -48,10 +49,7 @@ struct RecordingStyleServices : ReportLayoutServices {
     std::vector<std::string> conditionStyles;
 };
 
-struct RecordingUndo : IReportViewUndo {
-    void PushUndo(UINT nTextId, BOOL) override { steps.push_back(nTextId); }
-    std::vector<UINT> steps;
-};
+using fmtdlgtest::RecordingUndo;
 
 struct Formats {
     ~Formats() {

@@ -23,14 +23,7 @@ using namespace fmtdlg;
 
 namespace {
 
-struct RecordingUndo : IReportViewUndo {
-    void PushUndo(UINT nTextId, BOOL bClearRedo) override {
-        steps.push_back(nTextId);
-        bCleared = bClearRedo != FALSE;
-    }
-    std::vector<UINT> steps;
-    bool bCleared = false;
-};
+using fmtdlgtest::RecordingUndo;
 
 // The report objects find the application's styles in the list.
 struct ListStyleServices : ReportLayoutServices {
