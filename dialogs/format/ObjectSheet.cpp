@@ -16,6 +16,8 @@ int s_nLastObjectPage = 0;
 
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 
+}  // namespace
+
 std::vector<D_Tab::PageTab> ObjectPages() {
     return {{fmtdlg::kPageAlign, IDS_TAB_ALIGN},
             {fmtdlg::kPageSize, IDS_TAB_SIZE},
@@ -23,12 +25,20 @@ std::vector<D_Tab::PageTab> ObjectPages() {
             {fmtdlg::kPageColumnTitle, IDS_TAB_COLUMN_TITLE}};
 }
 
-}  // namespace
-
 D_Object::D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage)
-    : D_Tab(pParent, kObjectSheetTemplate, Text(IDS_OBJECT_SHEET_TITLE), ObjectPages(), nFirstPage, &s_nLastObjectPage,
+    : D_Object(pParent, sheet, nFirstPage, ObjectPages(), kObjectSheetTemplate) {
+    Begin();
+    StartPages();
+}
+
+D_Object::D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, std::vector<PageTab> pages,
+                   UINT nTemplateId)
+    : D_Tab(pParent, nTemplateId, Text(IDS_OBJECT_SHEET_TITLE), std::move(pages), nFirstPage, &s_nLastObjectPage,
             wxSize(460, 180), 28),
-      m_sheet(sheet) {
+      m_sheet(sheet) {}
+
+void D_Object::Begin() {
+    const fmtdlg::ObjectSheetModel& sheet = m_sheet;
     // The name of one object (several have none to edit).
     const wxPoint below = BelowFrame();
     auto* pLabel = new wxStaticText(this, wxID_ANY, Text(IDS_OBJECT_NAME_LABEL), wxPoint(below.x, below.y + 6));
@@ -47,7 +57,6 @@ D_Object::D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirs
     EnableTab(fmtdlg::kPageColumnTitle, sheet.IsSingle() && sheet.HasListColumn());
     EnableTab(fmtdlg::kPageAlign, sheet.IsAlignTabEnabled());
     EnableTab(fmtdlg::kPageEvent, sheet.IsPageEventTabEnabled());
-    StartPages();
 }
 
 D_Sub* D_Object::CreatePage(int nPageId) {
@@ -61,7 +70,9 @@ D_Sub* D_Object::CreatePage(int nPageId) {
 }
 
 void D_Object::OnOK() {
-    if (m_sheet.ConfirmOK([this] { return Tabs().CurrentPageAccepts(); })) EndWith(wxID_OK);
+    if (!m_sheet.ConfirmOK([this] { return Tabs().CurrentPageAccepts(); })) return;
+    ApplyObjectSpecific();
+    EndWith(wxID_OK);
 }
 
 bool RunObjectSheet(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, IWxModalRunner& runner) {

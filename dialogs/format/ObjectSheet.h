@@ -22,13 +22,25 @@ public:
     fmtdlg::ObjectSheetModel& Sheet() { return m_sheet; }
 
 protected:
+    // A sheet of one object kind: its own tabs and template; the most
+    // derived constructor calls Begin, whose pages are then the ones made.
+    D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, std::vector<PageTab> pages,
+             UINT nTemplateId);
+    // The name row and the common tabs' states; then the subclass's tabs
+    // and StartPages.
+    void Begin();
     D_Sub* CreatePage(int nPageId) override;
     void OnOK() override;
+    // After the common model was written by OK (inside its undo step).
+    virtual void ApplyObjectSpecific() {}
 
 private:
     fmtdlg::ObjectSheetModel& m_sheet;
     wxTextCtrl* m_pName = nullptr;
 };
+
+// The tabs of the plain object sheet, in order.
+std::vector<D_Tab::PageTab> ObjectPages();
 
 // Opens the sheet over the model; true when OK wrote it into the objects.
 bool RunObjectSheet(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, IWxModalRunner& runner);

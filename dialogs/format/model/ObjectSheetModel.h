@@ -93,6 +93,11 @@ public:
     bool bPictureOption = false;
     bool IsHorizontalModeAllowed(int nMode) const { return nMode >= 0 && nMode <= 4 && m_horzAllowed[nMode]; }
     bool IsVerticalModeAllowed(int nMode) const { return nMode >= 0 && nMode <= 3 && m_vertAllowed[nMode]; }
+    // A page of one object kind narrows what the objects allow (the text
+    // page: the widths a frame's line layout permits).
+    void RestrictHorizontalMode(int nMode, bool bAllowed) {
+        if (nMode >= 0 && nMode <= 4 && !bAllowed) m_horzAllowed[nMode] = false;
+    }
 
     // ---- the page-event words and the repeat value ----
     WORD wDownSuppression = 0;    // 0xFFFF: mixed

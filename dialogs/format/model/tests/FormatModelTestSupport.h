@@ -5,12 +5,23 @@
 #include "dialogs/format/model/ObjectSheetModel.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRect.h"
+#include "view/ReportView.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace fmtdlgtest {
+
+// The undo steps a dialog's OK or Apply records.
+struct RecordingUndo : IReportViewUndo {
+    void PushUndo(UINT nTextId, BOOL bClearRedo) override {
+        steps.push_back(nTextId);
+        bCleared = bClearRedo != FALSE;
+    }
+    std::vector<UINT> steps;
+    bool bCleared = false;
+};
 
 class RecordingSheetView : public fmtdlg::IObjectSheetView {
 public:
