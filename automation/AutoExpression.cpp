@@ -7,12 +7,14 @@
 #include "AutoFolders.h"
 #include "AutoTableLinks.h"
 #include "AutoTables.h"
+#include "AutoUserFilters.h"
 #include "AutoVariant.h"
 #include "NotBuilt.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/facades/EditFoldersFacade.h"
+#include "catalog/admin/AtUserProfile.h"
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtFolder.h"
@@ -178,8 +180,9 @@ BOOL AutoExpression::HasWorkingCopy() const { return WorkingCopies().count(m_pMo
 void AutoExpression::DiscardWorkingCopy() { EraseWorkingCopy(m_pModel); }
 
 AutoExpression::~AutoExpression() {
-    // A link's condition lives in the link's record.
-    if (m_nOwnerKind == EXPRESSION_OWNER_TABLE_LINK || m_nOwnerKind == EXPRESSION_OWNER_USER_CLASS)
+    // A link's condition lives in the link's record; a filter's wrapper in
+    // the filter's own.
+    if (m_nOwnerKind == EXPRESSION_OWNER_TABLE_LINK)
         ForgetAutoObject(GetAutoObjAssocRegistry(), m_pOwner, this);
 }
 
@@ -245,7 +248,7 @@ BOOL AutoExpression::CanCommit() const {
     switch (m_nOwnerKind) {
         case EXPRESSION_OWNER_FOLDER: return CanEditFolderItem(dynamic_cast<AtNode*>(m_pOwner));
         case EXPRESSION_OWNER_TABLE_LINK: return CanEditCatalog();
-        case EXPRESSION_OWNER_USER_CLASS: ZEL_NOT_BUILT();
+        case EXPRESSION_OWNER_USER_CLASS: return CanEditUserClass(static_cast<AtUserProfile*>(m_pOwner));
         case EXPRESSION_OWNER_FREE: return TRUE;
         default: RaiseUnsupported();
     }
@@ -275,8 +278,15 @@ void AutoExpression::Commit(DispatchCall&) {
             break;
         }
         case EXPRESSION_OWNER_FREE: CommitWorkingCopy(nullptr); break;
-        // User-class filters come with the user-class objects.
-        case EXPRESSION_OWNER_USER_CLASS: ZEL_NOT_BUILT();
+        case EXPRESSION_OWNER_USER_CLASS: {
+            // A new filter enters its class at its first commit that
+            // succeeds; a refused one stays pending for another try.
+            auto* pClass = static_cast<AtUserProfile*>(m_pOwner);
+            const BOOL bPending = IsPendingUserClassFilter(pClass, m_pModel);
+            CommitWorkingCopy(nullptr);
+            if (bPending) EnterPendingUserClassFilter(pClass, m_pModel);
+            break;
+        }
         default: RaiseUnsupported();
     }
 }
