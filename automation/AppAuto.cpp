@@ -1,5 +1,7 @@
 #include "AppAuto.h"
 
+#include "AutoConnections.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +52,8 @@ CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
 }
 
 CAppAuto::~CAppAuto() {
+    // The collections this object's record keeps go with it.
+    RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), this);
     RevokeRunning();
     SetAutomationErrorRecorder(reinterpret_cast<AutomationErrorRecorder>(m_pfnPreviousRecorder));
     m_host.SetNoQueryWarnings(FALSE);
@@ -184,7 +188,7 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
     using C = CAppAuto;
     static const DispatchMember kMembers[] = {
         {"ActiveCatalog", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveCatalog>, nullptr},
-        {"DatabaseDefinitions", 2, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"DatabaseDefinitions", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabaseDefinitions>, nullptr},
         {"ActiveDocument", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveDocument>, nullptr},
         {"Application", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetApplicationSelf>, nullptr},
         {"FullName", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetFullName>, nullptr},
@@ -240,6 +244,10 @@ void CAppAuto::GetWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
 void CAppAuto::PutWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
 void CAppAuto::WindowMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 void CAppAuto::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+void CAppAuto::GetDatabaseDefinitions(DispatchCall& call) {
+    call.result = AutoObjectResult(GetDatabaseDefinitionsAutoObject(this));
+}
 
 void CAppAuto::UseQueryWarnings(DispatchCall& call) {
     BOOL bUse = TRUE;

@@ -2,6 +2,7 @@
 
 #include "AutoAccessLists.h"
 #include "AutoCatalog.h"
+#include "AutoConnections.h"
 #include "AutoErrors.h"
 #include "AutoPointers.h"
 #include "AutoTables.h"
@@ -185,8 +186,7 @@ void AutoUserProfile::GetSubObject(DispatchCall& call, const char* lpszName) {
     call.result = AutoObjectResult(GetUserClassAutoObject(m_pModel, lpszName));
 }
 
-// The connections come with the database-definition objects.
-void AutoUserProfile::GetDatabaseConnections(DispatchCall&) { ZEL_NOT_BUILT(); }
+void AutoUserProfile::GetDatabaseConnections(DispatchCall& call) { GetSubObject(call, "DatabaseConnections"); }
 
 void AutoUserProfile::GetParent(DispatchCall& call) {
     if (AtUserProfile* pParent = m_pModel->GetParent()) {
@@ -485,6 +485,8 @@ CBaseAutoObject* CUserProfilesCollectionMech::WrapperOf(AtUserProfile* pClass) {
 void RegisterUserClassAutoPointers(AtUserProfile* pClass, CAutoObjAssoc& record) {
     RegisterLazyPointer<AutoUserProfile>(record, "", pClass);
     RegisterLazyPointer<AutoUserClasses>(record, "UserClasses", pClass);
+    RegisterLazyPointer<AutoDatabaseConnections>(record, "DatabaseConnections", pClass);
+    RegisterLazyPointer<AutoDatabaseConnection>(record, "DatabaseConnection", &pClass->GetDbLogIn());
     RegisterAccessListAutoPointers(pClass, record);
 }
 
