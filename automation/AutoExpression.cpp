@@ -7,6 +7,7 @@
 #include "AutoFolders.h"
 #include "AutoTableLinks.h"
 #include "AutoTables.h"
+#include "AutoTokenCodes.h"
 #include "AutoUserFilters.h"
 #include "AutoVariant.h"
 #include "NotBuilt.h"
@@ -362,10 +363,21 @@ void AutoExpression::AppendFromArguments(DispatchCall& call, BOOL bExtended) {
         AppendObject(first, second);
         return;
     }
-    // Tokens by their numeric codes (prompts among them) and identifier
-    // texts come with the token-code conversion and the catalog's
-    // identifier lookups.
-    if (VariantIsInteger(first) || (bExtended && VariantIsString(first))) ZEL_NOT_BUILT();
+    if (VariantIsInteger(first)) {
+        short nCode = 0;
+        if (!VariantToShort(first, nCode)) ThrowAutomationError(IDS_AUTO_TOKEN_CODE);
+        // Append passes the client's arguments 2 to 9, AppendEx 2 to 18.
+        std::vector<VARIANT> args;
+        const size_t nArgs = bExtended ? 17 : 8;
+        for (size_t i = 1; i <= nArgs; ++i) args.push_back(CopyArgumentShallow(call.Arg(i)));
+        AtExpr* pCopy = GetWorkingCopy();
+        std::unique_ptr<AtExprToken> pToken =
+            TokenFromCode(nCode, args, bExtended ? AppendMode::Extended : AppendMode::Append, *pCopy, m_pModel->GetName());
+        if (pToken != nullptr) pCopy->AddToken(pToken.release());
+        return;
+    }
+    // Identifier texts come with the catalog's identifier lookups.
+    if (bExtended && VariantIsString(first)) ZEL_NOT_BUILT();
     ThrowAutomationArgumentError(1);
 }
 
