@@ -46,7 +46,9 @@ inline const std::string& AutoSampleCatalogPath() {
     return files.catalog;
 }
 
-class AutoClientTest : public ::testing::Test {
+// The application object of a client over a copy of the sample catalog,
+// which is not open yet.
+class AutoClientBase : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(AutoSampleCatalogPath().empty());
@@ -64,12 +66,8 @@ protected:
         m_host = std::make_unique<HeadlessAutomationHost>(*m_session);
         RegisterAppAutoClassFactory(m_host.get());
         ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &m_pApp), S_OK);
-        ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
-        m_catalog = DispatchGet(m_pApp, "ActiveCatalog");
-        ASSERT_NE(m_catalog.GetDispatch(), nullptr);
     }
     void TearDown() override {
-        m_catalog = VARIANT();
         if (m_pApp != nullptr) m_pApp->Release();
         EXPECT_EQ(GetAppAuto(), nullptr);
         RevokeAppAutoClassFactory();
@@ -78,6 +76,32 @@ protected:
         m_session.reset();
         ZelSecurityResetForTests();
         ZelRegResetCache();
+    }
+
+    TempFolder m_folder{"zel-auto-client"};
+    std::string m_catalogPath;
+    ZelAppContext m_app;
+    ZelAppScope m_appScope{&m_app};
+    HeadlessCatalogSessionUi m_ui;
+    NoCatalogDocuments m_documents;
+    std::unique_ptr<CatalogSession> m_session;
+    std::unique_ptr<HeadlessAutomationHost> m_host;
+    IDispatch* m_pApp = nullptr;
+};
+
+// The same with the catalog opened as its creator class.
+class AutoClientTest : public AutoClientBase {
+protected:
+    void SetUp() override {
+        AutoClientBase::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+        m_catalog = DispatchGet(m_pApp, "ActiveCatalog");
+        ASSERT_NE(m_catalog.GetDispatch(), nullptr);
+    }
+    void TearDown() override {
+        m_catalog = VARIANT();
+        AutoClientBase::TearDown();
     }
 
     // The table of the sample's database with the name, and its first column.
@@ -91,15 +115,6 @@ protected:
         return DispatchCallMethod(DispatchGet(table.GetDispatch(), "Columns").GetDispatch(), "Item", {VARIANT::I4(1)});
     }
 
-    TempFolder m_folder{"zel-auto-client"};
-    std::string m_catalogPath;
-    ZelAppContext m_app;
-    ZelAppScope m_appScope{&m_app};
-    HeadlessCatalogSessionUi m_ui;
-    NoCatalogDocuments m_documents;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<HeadlessAutomationHost> m_host;
-    IDispatch* m_pApp = nullptr;
     VARIANT m_catalog;
 };
 
