@@ -111,6 +111,8 @@ private:
     void Quit(DispatchCall& call);
     void GetActiveCatalog(DispatchCall& call);
     void GetDatabaseDefinitions(DispatchCall& call);
+    void RebuildBatchDescription(DispatchCall& call);
+    void DestroyBatchDescription(DispatchCall& call);
     void OpenCatalog(DispatchCall& call);
     void OpenReport(DispatchCall& call);
     void CloseCatalog(DispatchCall& call);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <regex>
 
 #include "AutoErrors.h"
 #include "AutoVariant.h"
@@ -13,7 +14,6 @@
 #include "expr/AtExpr.h"
 #include "expr/AtExprToken.h"
 #include "expr/AtExprTokenFactory.h"
-#include "expreditor/model/ValueText.h"
 #include "prompts/AtExprPromptToken.h"
 #include "prompts/AtTypeInPrompt.h"
 
@@ -51,6 +51,14 @@ const VARIANT& Argument(const std::vector<VARIANT>& args, int nPosition) {
 std::unique_ptr<AtExprToken> TextToken(int nId, const CString& text, DWORD dwExtra = 0) {
     return std::unique_ptr<AtExprToken>(
         CreateExprTokenFromValue(nId, ExprTokenValue(ExprTokenValue::Text, const_cast<CString*>(&text), dwExtra)));
+}
+
+// An interval as the expression language writes it: up to three digits of
+// days, a blank, then hours and minutes with optional seconds and
+// thousandths ("001 12:00:00.000").
+BOOL IsIntervalText(const CString& text) {
+    static const std::regex kInterval(R"(^\s*\d{1,3} +\d{1,2}:\d{2}(:\d{2}(\.\d{1,3})?)?\s*$)");
+    return std::regex_match(text.GetString(), kInterval) ? TRUE : FALSE;
 }
 
 BOOL DateParts(const COleDateTime& date, BOOL bDate, BOOL bTime) {

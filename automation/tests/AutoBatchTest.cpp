@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 
 #include "AutoBatch.h"
+#include "AutoClientFixture.h"
 #include "AutoErrors.h"
 #include "AutoVariant.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -130,6 +132,37 @@ TEST(AutoBatchTest, TheSqlComesInChunksAndStartsAgain) {
     batch.p->SetSqlText(CString(std::string(70000, 's').c_str()));
     for (int nExpected : {32000, 32000, 6000, 0, 32000})
         EXPECT_EQ(DispatchCallMethod(batch.Dispatch(), "GetTavrinSQL").GetBstr().GetLength(), nExpected);
+}
+
+// The application object rebuilds a description from its stream file.
+class AutoBatchMembersTest : public zeltest::AutoClientBase {};
+
+TEST_F(AutoBatchMembersTest, ADescriptionIsRebuiltFromItsFileAndDestroyedOnRequest) {
+    BatchRef batch;
+    batch.p->SetFileName("/reports/sales.zmr");
+    const std::string good = m_folder.Path() + "/good.bat";
+    const std::string cut = m_folder.Path() + "/cut.bat";
+    std::ofstream(good, std::ios::binary) << batch.p->Save();
+    std::ofstream(cut, std::ios::binary) << batch.p->Save().substr(0, 9);
+
+    VARIANT rebuilt = DispatchCallMethod(m_pApp, "RebuildBatchDescription", {VARIANT::Bstr(good.c_str())});
+    ASSERT_NE(rebuilt.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(rebuilt.GetDispatch(), "FileName").GetBstr(), "/reports/sales.zmr");
+    EXPECT_EQ(zeltest::AutoErrorOf(m_pApp, "RebuildBatchDescription", DISPATCH_METHOD, {VARIANT::Bstr(cut.c_str())}),
+              IDS_AUTO_BATCH_FILE_DAMAGED);
+    EXPECT_EQ(zeltest::AutoErrorOf(m_pApp, "RebuildBatchDescription", DISPATCH_METHOD,
+                                   {VARIANT::Bstr((m_folder.Path() + "/none.bat").c_str())}),
+              IDS_AUTO_BATCH_FILE_NOT_OPENED);
+
+    // A foreign object is ignored; a description loses one reference.
+    const ULONG nApp = CDispatchTarget::FromIDispatch(m_pApp)->GetRefCount();
+    DispatchCallMethod(m_pApp, "DestroyBatchDescription", {VARIANT::Dispatch(m_pApp)});
+    EXPECT_EQ(CDispatchTarget::FromIDispatch(m_pApp)->GetRefCount(), nApp);
+    IDispatch* pRebuilt = rebuilt.GetDispatch();
+    pRebuilt->AddRef();
+    const ULONG nBefore = CDispatchTarget::FromIDispatch(pRebuilt)->GetRefCount();
+    DispatchCallMethod(m_pApp, "DestroyBatchDescription", {rebuilt});
+    EXPECT_EQ(CDispatchTarget::FromIDispatch(pRebuilt)->GetRefCount(), nBefore - 1);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST_F(AutoTokenCodeTest, ConstantsTakeTheirFixedTextForms) {
         {4, VARIANT::Date(COleDateTime(1899, 12, 30, 13, 5, 9).m_dt), "13:05:09.000"},
         {5, VARIANT::Date(COleDateTime(2021, 7, 4, 8, 30, 0).m_dt), "2021-07-04 08:30:00.000"},
         {6, VARIANT::R8(1.5), "001 12:00:00.000"},
+        {6, VARIANT::Bstr("002 03:04:05"), "002 03:04:05"},
     };
     for (const auto& constant : constants) {
         ASSERT_EQ(Append({VARIANT::I2(constant.code), constant.value}), S_OK) << constant.code;
