@@ -32,9 +32,7 @@ protected:
     void SetUp() override {
         AutoClientTest::SetUp();
         if (HasFatalFailure()) return;
-        VARIANT creator = DispatchGet(m_catalog.GetDispatch(), "ActiveUserClass");
-        m_class = DispatchCallMethod(DispatchGet(creator.GetDispatch(), "UserClasses").GetDispatch(), "Add",
-                                     {VARIANT::Bstr("Sales")});
+        m_class = AddCreatorChildClass("Sales");
         ASSERT_NE(m_class.GetDispatch(), nullptr);
         m_pProfile = GetOpenCatalogAdmin()->FindUserProfile("Sales");
     }

@@ -111,6 +111,12 @@ protected:
         return DispatchCallMethod(DispatchGet(database.GetDispatch(), "Tables").GetDispatch(), "Item",
                                   {VARIANT::Bstr(lpszName)});
     }
+    // A new user class of that name under the creator class.
+    VARIANT AddCreatorChildClass(const char* lpszName) {
+        VARIANT creator = DispatchGet(m_catalog.GetDispatch(), "ActiveUserClass");
+        return DispatchCallMethod(DispatchGet(creator.GetDispatch(), "UserClasses").GetDispatch(), "Add",
+                                  {VARIANT::Bstr(lpszName)});
+    }
     VARIANT FirstColumn(const VARIANT& table) {
         return DispatchCallMethod(DispatchGet(table.GetDispatch(), "Columns").GetDispatch(), "Item", {VARIANT::I4(1)});
     }

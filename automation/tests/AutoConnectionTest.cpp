@@ -82,9 +82,7 @@ TEST_F(AutoConnectionTest, AComputerWithoutDefinitionsListsNone) {
 }
 
 TEST_F(AutoConnectionTest, AClassLogonKeepsItsValuesOnlyWhenBothAreSet) {
-    VARIANT creator = DispatchGet(m_catalog.GetDispatch(), "ActiveUserClass");
-    VARIANT sales = DispatchCallMethod(DispatchGet(creator.GetDispatch(), "UserClasses").GetDispatch(), "Add",
-                                       {VARIANT::Bstr("Sales")});
+    VARIANT sales = AddCreatorChildClass("Sales");
     VARIANT connections = DispatchGet(sales.GetDispatch(), "DatabaseConnections");
     IDispatch* pConnections = connections.GetDispatch();
     EXPECT_EQ(DispatchGet(pConnections, "Count").GetI4(), 1);

@@ -18,9 +18,7 @@ protected:
     void SetUp() override {
         AutoClientTest::SetUp();
         if (HasFatalFailure()) return;
-        VARIANT creator = DispatchGet(m_catalog.GetDispatch(), "ActiveUserClass");
-        m_class = DispatchCallMethod(DispatchGet(creator.GetDispatch(), "UserClasses").GetDispatch(), "Add",
-                                     {VARIANT::Bstr("Sales")});
+        m_class = AddCreatorChildClass("Sales");
         m_filter = DispatchCallMethod(m_class.GetDispatch(), "CreateFilterFor", {Table("regions")});
         ASSERT_NE(m_filter.GetDispatch(), nullptr);
     }
