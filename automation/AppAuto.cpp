@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
+#include "AutoBatch.h"
+#include "AutoConnections.h"
 #include "AutoErrors.h"
 #include "AutoVariant.h"
 #include "CollLists.h"
@@ -50,6 +54,8 @@ CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
 }
 
 CAppAuto::~CAppAuto() {
+    // The collections this object's record keeps go with it.
+    RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), this);
     RevokeRunning();
     SetAutomationErrorRecorder(reinterpret_cast<AutomationErrorRecorder>(m_pfnPreviousRecorder));
     m_host.SetNoQueryWarnings(FALSE);
@@ -184,7 +190,7 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
     using C = CAppAuto;
     static const DispatchMember kMembers[] = {
         {"ActiveCatalog", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveCatalog>, nullptr},
-        {"DatabaseDefinitions", 2, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"DatabaseDefinitions", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabaseDefinitions>, nullptr},
         {"ActiveDocument", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveDocument>, nullptr},
         {"Application", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetApplicationSelf>, nullptr},
         {"FullName", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetFullName>, nullptr},
@@ -207,6 +213,13 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"GetNextQueryError", 31, DispatchKind::Method, &DispatchThunk<C, &C::GetNextQueryError>, nullptr},
         {"GetErrorNumber", 36, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorNumber>, nullptr},
         {"GetErrorString", 37, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorString>, nullptr},
+        // Describing a report and opening its batched result need the
+        // report's batch SQL and the prompt managers' batched answers.
+        {"BuildBatchDescription", 38, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"BuildActiveReportBatchDes", 39, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"OpenReportWithBatchedResult", 40, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"DestroyBatchDescription", 41, DispatchKind::Method, &DispatchThunk<C, &C::DestroyBatchDescription>, nullptr},
+        {"RebuildBatchDescription", 42, DispatchKind::Method, &DispatchThunk<C, &C::RebuildBatchDescription>, nullptr},
         {"GetPID", 49, DispatchKind::Method, &DispatchThunk<C, &C::GetPID>, nullptr},
         {"zqRevoke", 54, DispatchKind::Method, &DispatchThunk<C, &C::Revoke>, nullptr},
     };
@@ -240,6 +253,37 @@ void CAppAuto::GetWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
 void CAppAuto::PutWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
 void CAppAuto::WindowMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 void CAppAuto::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+void CAppAuto::RebuildBatchDescription(DispatchCall& call) {
+    AutomationWaitScope scope;
+    CString path;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    std::ifstream in(path.GetString(), std::ios::binary);
+    if (!in) ThrowAutomationError(IDS_AUTO_BATCH_FILE_NOT_OPENED);
+    const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) ThrowAutomationError(IDS_AUTO_BATCH_FILE_DAMAGED);
+    auto* pDescription = new CBatchDescription;
+    const CBatchDescription::LoadResult result = pDescription->Load(stream);
+    if (result != CBatchDescription::Loaded) {
+        pDescription->Release();
+        ThrowAutomationError(result == CBatchDescription::NotSupported ? IDS_AUTO_BATCH_FILE_UNSUPPORTED
+                                                                       : IDS_AUTO_BATCH_FILE_DAMAGED);
+    }
+    call.result = VARIANT::Dispatch(pDescription->GiveCreationReference(), FALSE);
+}
+
+// For clients that cannot release their own reference; anything but a
+// description is ignored.
+void CAppAuto::DestroyBatchDescription(DispatchCall& call) {
+    AutomationWaitScope scope;
+    IDispatch* pDispatch = nullptr;
+    if (!VariantGetDispatch(call.Arg(0), pDispatch) || pDispatch == nullptr) return;
+    if (auto* pDescription = dynamic_cast<CBatchDescription*>(CDispatchTarget::FromIDispatch(pDispatch))) pDescription->Release();
+}
+
+void CAppAuto::GetDatabaseDefinitions(DispatchCall& call) {
+    call.result = AutoObjectResult(GetDatabaseDefinitionsAutoObject(this));
+}
 
 void CAppAuto::UseQueryWarnings(DispatchCall& call) {
     BOOL bUse = TRUE;

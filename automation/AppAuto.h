@@ -110,6 +110,9 @@ private:
     void Interactive(DispatchCall& call);
     void Quit(DispatchCall& call);
     void GetActiveCatalog(DispatchCall& call);
+    void GetDatabaseDefinitions(DispatchCall& call);
+    void RebuildBatchDescription(DispatchCall& call);
+    void DestroyBatchDescription(DispatchCall& call);
     void OpenCatalog(DispatchCall& call);
     void OpenReport(DispatchCall& call);
     void CloseCatalog(DispatchCall& call);

@@ -6,6 +6,8 @@
 #include "AutoPointers.h"
 #include "AutoTableLinks.h"
 #include "AutoTables.h"
+#include "AutoUserClasses.h"
+#include "AutoUserFilters.h"
 #include "NotBuilt.h"
 #include "ZelAutomationLinks.h"
 #include "ZelTextIds.h"
@@ -26,8 +28,8 @@ const DispatchMap& AutoCatalog::ClassDispatchMap() {
         {"Databases", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabases>, nullptr},
         {"Folders", 6, DispatchKind::Get, &DispatchThunk<C, &C::GetFolders>, nullptr},
         {"TableLinks", 7, DispatchKind::Get, &DispatchThunk<C, &C::GetTableLinks>, nullptr},
-        {"ActiveUserClass", 8, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"CreatorUserClass", 9, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"ActiveUserClass", 8, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveUserClass>, nullptr},
+        {"CreatorUserClass", 9, DispatchKind::Get, &DispatchThunk<C, &C::GetCreatorUserClass>, nullptr},
         {"Close", 10, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"DistributedUpdate", 11, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"Save", 12, DispatchKind::Method, &DispatchThunk<C, &C::Save>, nullptr},
@@ -61,6 +63,19 @@ void AutoCatalog::GetMasterCatalogFilename(DispatchCall& call) {
 void AutoCatalog::GetIsDistributed(DispatchCall& call) {
     AtCatalogAdmin* pAdmin = m_pModel->GetCatalogAdmin<AtCatalogAdmin>();
     call.result = VARIANT::Bool(pAdmin != nullptr && pAdmin->IsDistributed() ? TRUE : FALSE);
+}
+
+// The logged-on class, else the built-in class that denies everything.
+void AutoCatalog::GetActiveUserClass(DispatchCall& call) {
+    AtCatalogAdmin* pAdmin = m_pModel->GetCatalogAdmin<AtCatalogAdmin>();
+    call.result = AutoObjectResult(pAdmin != nullptr ? GetUserClassAutoObject(pAdmin->GetActiveProfile()) : nullptr);
+}
+
+// Nothing, without an error, unless the creator class is logged on.
+void AutoCatalog::GetCreatorUserClass(DispatchCall& call) {
+    AtCatalogAdmin* pAdmin = m_pModel->GetCatalogAdmin<AtCatalogAdmin>();
+    const BOOL bCreator = pAdmin != nullptr && pAdmin->IsCreatorLoggedOn();
+    call.result = AutoObjectResult(bCreator ? GetUserClassAutoObject(pAdmin->GetActiveProfile()) : nullptr);
 }
 
 void AutoCatalog::Save(DispatchCall&) {
@@ -164,6 +179,7 @@ public:
         RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), pModel);
         ForgetExpressionWorkingCopy(pModel);
         DiscardPendingFolderItemsOf(pModel);
+        DiscardUserClassFiltersOf(pModel);
     }
 };
 
@@ -178,6 +194,7 @@ void InstallAutomationServices() {
 
 void EndAutomationServices() {
     DiscardExpressionEditingState();
+    DiscardUserClassFilters();
     SetJoinDestroyedHook(nullptr);
     DeleteAutoObjAssocRegistry(GetAutoObjAssocRegistry());
     ZelService<IAutomationObjectLinks>::Install(nullptr);

@@ -25,6 +25,8 @@ private:
     void GetFolders(DispatchCall& call);
     void GetMasterCatalogFilename(DispatchCall& call);
     void GetIsDistributed(DispatchCall& call);
+    void GetActiveUserClass(DispatchCall& call);
+    void GetCreatorUserClass(DispatchCall& call);
     void Save(DispatchCall& call);
     void NotBuiltMember(DispatchCall& call);
 };

@@ -7,12 +7,15 @@
 #include "AutoFolders.h"
 #include "AutoTableLinks.h"
 #include "AutoTables.h"
+#include "AutoTokenCodes.h"
+#include "AutoUserFilters.h"
 #include "AutoVariant.h"
 #include "NotBuilt.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/facades/EditFoldersFacade.h"
+#include "catalog/admin/AtUserProfile.h"
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtFolder.h"
@@ -178,8 +181,9 @@ BOOL AutoExpression::HasWorkingCopy() const { return WorkingCopies().count(m_pMo
 void AutoExpression::DiscardWorkingCopy() { EraseWorkingCopy(m_pModel); }
 
 AutoExpression::~AutoExpression() {
-    // A link's condition lives in the link's record.
-    if (m_nOwnerKind == EXPRESSION_OWNER_TABLE_LINK || m_nOwnerKind == EXPRESSION_OWNER_USER_CLASS)
+    // A link's condition lives in the link's record; a filter's wrapper in
+    // the filter's own.
+    if (m_nOwnerKind == EXPRESSION_OWNER_TABLE_LINK)
         ForgetAutoObject(GetAutoObjAssocRegistry(), m_pOwner, this);
 }
 
@@ -245,7 +249,7 @@ BOOL AutoExpression::CanCommit() const {
     switch (m_nOwnerKind) {
         case EXPRESSION_OWNER_FOLDER: return CanEditFolderItem(dynamic_cast<AtNode*>(m_pOwner));
         case EXPRESSION_OWNER_TABLE_LINK: return CanEditCatalog();
-        case EXPRESSION_OWNER_USER_CLASS: ZEL_NOT_BUILT();
+        case EXPRESSION_OWNER_USER_CLASS: return CanEditUserClass(static_cast<AtUserProfile*>(m_pOwner));
         case EXPRESSION_OWNER_FREE: return TRUE;
         default: RaiseUnsupported();
     }
@@ -275,8 +279,15 @@ void AutoExpression::Commit(DispatchCall&) {
             break;
         }
         case EXPRESSION_OWNER_FREE: CommitWorkingCopy(nullptr); break;
-        // User-class filters come with the user-class objects.
-        case EXPRESSION_OWNER_USER_CLASS: ZEL_NOT_BUILT();
+        case EXPRESSION_OWNER_USER_CLASS: {
+            // A new filter enters its class at its first commit that
+            // succeeds; a refused one stays pending for another try.
+            auto* pClass = static_cast<AtUserProfile*>(m_pOwner);
+            const BOOL bPending = IsPendingUserClassFilter(pClass, m_pModel);
+            CommitWorkingCopy(nullptr);
+            if (bPending) EnterPendingUserClassFilter(pClass, m_pModel);
+            break;
+        }
         default: RaiseUnsupported();
     }
 }
@@ -352,10 +363,21 @@ void AutoExpression::AppendFromArguments(DispatchCall& call, BOOL bExtended) {
         AppendObject(first, second);
         return;
     }
-    // Tokens by their numeric codes (prompts among them) and identifier
-    // texts come with the token-code conversion and the catalog's
-    // identifier lookups.
-    if (VariantIsInteger(first) || (bExtended && VariantIsString(first))) ZEL_NOT_BUILT();
+    if (VariantIsInteger(first)) {
+        short nCode = 0;
+        if (!VariantToShort(first, nCode)) ThrowAutomationError(IDS_AUTO_TOKEN_CODE);
+        // Append passes the client's arguments 2 to 9, AppendEx 2 to 18.
+        std::vector<VARIANT> args;
+        const size_t nArgs = bExtended ? 17 : 8;
+        for (size_t i = 1; i <= nArgs; ++i) args.push_back(CopyArgumentShallow(call.Arg(i)));
+        AtExpr* pCopy = GetWorkingCopy();
+        std::unique_ptr<AtExprToken> pToken =
+            TokenFromCode(nCode, args, bExtended ? AppendMode::Extended : AppendMode::Append, *pCopy, m_pModel->GetName());
+        if (pToken != nullptr) pCopy->AddToken(pToken.release());
+        return;
+    }
+    // Identifier texts come with the catalog's identifier lookups.
+    if (bExtended && VariantIsString(first)) ZEL_NOT_BUILT();
     ThrowAutomationArgumentError(1);
 }
 

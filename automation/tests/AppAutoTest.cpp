@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "AutoClientFixture.h"
 #include "AppAuto.h"
 #include "AutoCatalog.h"
 #include "AutoErrors.h"
@@ -33,62 +34,13 @@
 
 namespace {
 
-// The sample database and catalog, built once per program.
-struct SampleFiles {
-    BrnTestDb sqlite;
-    std::string catalog;
-    zeltest::TempFolder folder{"zel-auto-sample"};
-    SampleFiles() {
-        std::string why;
-        if (!sqlite.Create("SQLite", why)) return;
-        SampleCatalogOptions options;
-        options.createTime = 1700000000;
-        std::ostringstream log;
-        catalog = BuildSampleCatalog(sqlite.connect, folder.Path(), options, log).catalogPath;
-    }
-    ~SampleFiles() { sqlite.Destroy(); }
-};
-
-const std::string& SampleCatalogPath() {
-    static SampleFiles files;
-    return files.catalog;
-}
-
 // The number of the automation error a failed call reports.
 WORD ErrorOf(IDispatch* pDispatch, const char* lpszMember, WORD wFlags, std::initializer_list<VARIANT> args) {
     return DispatchErrorNumber(pDispatch, lpszMember, wFlags, args);
 }
 
-class AppAutoTest : public ::testing::Test {
+class AppAutoTest : public zeltest::AutoClientBase {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(SampleCatalogPath().empty());
-        ASSERT_TRUE(m_folder.Ok());
-        const std::string config = m_folder.Path() + "/config";
-        std::filesystem::create_directories(config);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("ZEL_SECURITY_FILE", (m_folder.Path() + "/security.txt").c_str(), 1);
-        ZelRegResetCache();
-        ZelSetPasswordHashStrength(ZelHashStrength::Minimum);
-        ZelSecurityResetForTests();
-        m_catalogPath = m_folder.Path() + "/sample.cat";
-        std::filesystem::copy_file(SampleCatalogPath(), m_catalogPath);
-        m_session = std::make_unique<CatalogSession>(m_ui, m_documents);
-        m_host = std::make_unique<HeadlessAutomationHost>(*m_session);
-        RegisterAppAutoClassFactory(m_host.get());
-        ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &m_pApp), S_OK);
-    }
-    void TearDown() override {
-        if (m_pApp != nullptr) m_pApp->Release();
-        EXPECT_EQ(GetAppAuto(), nullptr);
-        RevokeAppAutoClassFactory();
-        if (m_session->IsCatalogOpen()) m_session->CloseCatalog(TRUE);
-        m_host.reset();
-        m_session.reset();
-        ZelSecurityResetForTests();
-        ZelRegResetCache();
-    }
-
     // The client script: open the catalog (dbUser and dbPassword its
     // database logon, empty when its definition needs none), open a report
     // with the answer of its prompt, run it and publish it.
@@ -99,16 +51,6 @@ protected:
     void OpenAndConnectCatalog(const std::string& dbUser, const std::string& dbPassword);
     void BuildANewFolderItemsValue();
     void LinkTwoTablesThroughACondition();
-
-    zeltest::TempFolder m_folder{"zel-auto-app"};
-    std::string m_catalogPath;
-    ZelAppContext m_app;
-    ZelAppScope m_appScope{&m_app};
-    HeadlessCatalogSessionUi m_ui;
-    NoCatalogDocuments m_documents;
-    std::unique_ptr<CatalogSession> m_session;
-    std::unique_ptr<HeadlessAutomationHost> m_host;
-    IDispatch* m_pApp = nullptr;
 };
 
 TEST_F(AppAutoTest, AClientOpensTheCatalogWalksItsDatabasesAndClosesIt) {

@@ -4,6 +4,7 @@
 #include "BuildGates.h"
 #include "Exceptions.h"
 #include "MFCArchive.h"
+#include "ZelAutomationLinks.h"
 #include "ZelPasswordHash.h"
 #include "ZelSecurityCodes.h"
 
@@ -35,6 +36,8 @@ AtUserProfile::AtUserProfile(const char* lpszName, const char* lpszPassword) {
 }
 
 AtUserProfile::~AtUserProfile() {
+    // Automation clients' wrappers of the class are cut off first.
+    ZelDropAutomationWrappers(this);
     for (POSITION pos = m_children.GetHeadPosition(); pos != nullptr;)
         delete static_cast<AtUserProfile*>(m_children.GetNext(pos));
     m_children.RemoveAll();

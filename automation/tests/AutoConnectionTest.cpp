@@ -1,0 +1,144 @@
+// A client reads the database definitions of this computer and sets the
+// database logon a user class signs on with.
+#include "AutoClientFixture.h"
+
+#include "AutoErrors.h"
+#include "DefnEntryManager.h"
+#include "ZelTextIds.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/logon/CatalogEditPermissions.h"
+
+namespace {
+
+using zeltest::AutoErrorOf;
+
+WORD PutError(IDispatch* pObject, const char* lpszName, const VARIANT& value) {
+    return AutoErrorOf(pObject, lpszName, DISPATCH_PROPERTYPUT, {value});
+}
+
+std::vector<CString> EnumeratedNames(IDispatch* pCollection) {
+    std::vector<CString> names;
+    VARIANT unknown = DispatchGet(pCollection, "_NewEnum");
+    IEnumVARIANT* pEnum = nullptr;
+    if (unknown.GetUnknown()->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&pEnum)) != S_OK) return names;
+    for (VARIANT element; pEnum->Next(1, &element, nullptr) == S_OK;)
+        names.push_back(DispatchGet(element.GetDispatch(), "Name").GetBstr());
+    pEnum->Release();
+    return names;
+}
+
+class AutoConnectionTest : public zeltest::AutoClientTest {
+protected:
+    void SetUp() override {
+        AutoClientTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(CDefnEntryManager::Get().Initialize(TRUE, (m_folder.Path() + "/defs.ini").c_str()));
+    }
+    void TearDown() override {
+        CDefnEntryManager::Get().Initialize(TRUE, (m_folder.Path() + "/none.ini").c_str());
+        AutoClientTest::TearDown();
+    }
+    VARIANT Connection(IDispatch* pClass) {
+        VARIANT connections = DispatchGet(pClass, "DatabaseConnections");
+        return DispatchCallMethod(connections.GetDispatch(), "Item", {VARIANT::I4(1)});
+    }
+};
+
+TEST_F(AutoConnectionTest, TheDefinitionsAreSnapshotsOfTheRegistry) {
+    CDefnEntryManager& registry = CDefnEntryManager::Get();
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry("Sales", "/data/sales.db", "", "SQ", "")));
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry("Stock", "stock", "db-host", "PG", "")));
+    ASSERT_TRUE(registry.Commit(1));
+    VARIANT definitions = DispatchGet(m_pApp, "DatabaseDefinitions");
+    IDispatch* pDefinitions = definitions.GetDispatch();
+    EXPECT_EQ(DispatchGet(pDefinitions, "Count").GetI4(), 2);
+    EXPECT_EQ(EnumeratedNames(pDefinitions), (std::vector<CString>{"Sales", "Stock"}));
+
+    VARIANT stock = DispatchCallMethod(pDefinitions, "Item", {VARIANT::I4(2)});
+    ASSERT_NE(stock.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(stock.GetDispatch(), "Name").GetBstr(), "Stock");
+    EXPECT_EQ(DispatchGet(stock.GetDispatch(), "Definition").GetBstr(), "stock");
+    EXPECT_EQ(DispatchGet(stock.GetDispatch(), "Type").GetBstr(), "PG");
+    EXPECT_FALSE(DispatchGet(stock.GetDispatch(), "IsExternal").GetBool());
+    EXPECT_EQ(DispatchGet(stock.GetDispatch(), "ConnectionString").GetBstr(), ";db-host;PG;stock");
+    EXPECT_EQ(DispatchGet(stock.GetDispatch(), "Parent").GetDispatch(), m_catalog.GetDispatch());
+
+    // A name the snapshot lacks is still found in the registry.
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry("Late", "late", "", "SQ", "")));
+    EXPECT_NE(DispatchCallMethod(pDefinitions, "Item", {VARIANT::Bstr("Late")}).GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchCallMethod(pDefinitions, "Item", {VARIANT::Bstr("None")}).GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchCallMethod(pDefinitions, "Item", {VARIANT::I4(3)}).GetDispatch(), nullptr);
+    EXPECT_EQ(AutoErrorOf(pDefinitions, "Item", DISPATCH_METHOD, {VARIANT::Bool(TRUE)}), IDS_AUTO_DEFS_INDEX_KIND);
+}
+
+TEST_F(AutoConnectionTest, AComputerWithoutDefinitionsListsNone) {
+    VARIANT empty = DispatchGet(m_pApp, "DatabaseDefinitions");
+    EXPECT_EQ(DispatchGet(m_pApp, "DatabaseDefinitions").GetDispatch(), empty.GetDispatch());
+    EXPECT_EQ(DispatchGet(empty.GetDispatch(), "Count").GetI4(), 0);
+    EXPECT_EQ(DispatchCallMethod(empty.GetDispatch(), "Item", {VARIANT::I4(1)}).GetDispatch(), nullptr);
+    // An empty list enumerates as nothing, without an error.
+    EXPECT_TRUE(EnumeratedNames(empty.GetDispatch()).empty());
+
+}
+
+TEST_F(AutoConnectionTest, AClassLogonKeepsItsValuesOnlyWhenBothAreSet) {
+    VARIANT sales = AddCreatorChildClass("Sales");
+    VARIANT connections = DispatchGet(sales.GetDispatch(), "DatabaseConnections");
+    IDispatch* pConnections = connections.GetDispatch();
+    EXPECT_EQ(DispatchGet(pConnections, "Count").GetI4(), 1);
+    EXPECT_EQ(AutoErrorOf(pConnections, "Item", DISPATCH_METHOD, {VARIANT::I4(2)}), IDS_AUTO_CONN_INDEX_RANGE);
+    EXPECT_EQ(AutoErrorOf(pConnections, "Item", DISPATCH_METHOD, {VARIANT::Bstr("1")}), IDS_AUTO_CONN_INDEX_KIND);
+    VARIANT connection = Connection(sales.GetDispatch());
+    IDispatch* pConnection = connection.GetDispatch();
+    ASSERT_NE(pConnection, nullptr);
+    VARIANT unknown = DispatchGet(pConnections, "_NewEnum");
+    IEnumVARIANT* pEnum = nullptr;
+    ASSERT_EQ(unknown.GetUnknown()->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&pEnum)), S_OK);
+    VARIANT first, second;
+    EXPECT_EQ(pEnum->Next(1, &first, nullptr), S_OK);
+    EXPECT_EQ(first.GetDispatch(), pConnection);
+    EXPECT_EQ(pEnum->Next(1, &second, nullptr), S_FALSE);
+    pEnum->Release();
+
+    const AtDbLogIn& logon = GetOpenCatalogAdmin()->FindUserProfile("Sales")->GetDbLogIn();
+    ASSERT_EQ(PutError(pConnection, "UserName", VARIANT::Bstr("  scott ")), 0);
+    EXPECT_EQ(DispatchGet(pConnection, "UserName").GetBstr(), "scott");
+    EXPECT_TRUE(logon.GetUseOwnLogon());
+    ASSERT_EQ(PutError(pConnection, "PlainTextPassword", VARIANT::Bstr("tiger")), 0);
+    EXPECT_FALSE(logon.GetUseOwnLogon());
+    CString password;
+    ASSERT_TRUE(logon.GetValue(IDS_LOGON_KEY_PASSWORD, password));
+    EXPECT_EQ(password, "tiger");
+    // Neither password form can be read.
+    EXPECT_EQ(DispatchTry(pConnection, "PlainTextPassword", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), CTL_E_GETNOTSUPPORTED);
+    EXPECT_EQ(AutoErrorOf(pConnection, "EncryptedPassword", DISPATCH_PROPERTYGET, {}), IDS_AUTO_CONN_PASSWORD_NOT_READABLE);
+    // Emptying the user name empties the password too.
+    ASSERT_EQ(PutError(pConnection, "UserName", VARIANT::Bstr("")), 0);
+    ASSERT_TRUE(logon.GetValue(IDS_LOGON_KEY_PASSWORD, password));
+    EXPECT_TRUE(password.IsEmpty());
+
+    const struct {
+        SHORT level;
+        WORD error;
+    } levels[] = {{-3, IDS_AUTO_CONN_LEVEL_RANGE}, {-2, 0}, {6, 0}, {7, IDS_AUTO_CONN_LEVEL_RANGE}};
+    for (const auto& level : levels)
+        EXPECT_EQ(PutError(pConnection, "ReadIsolationLevel", VARIANT::I2(level.level)), level.error) << level.level;
+    EXPECT_EQ(DispatchGet(pConnection, "ReadIsolationLevel").GetI2(), 6);
+    EXPECT_NE(DispatchGet(pConnection, "DBObject").GetDispatch(), nullptr);
+
+    // Logged on as the class itself, its own logon is out of reach.
+    ASSERT_TRUE(GetOpenCatalogAdmin()->SetActiveProfile("Sales", ""));
+    const struct {
+        const char* member;
+        VARIANT value;
+        WORD error;
+    } refused[] = {
+        {"UserName", VARIANT::Bstr("me"), IDS_AUTO_CONN_USER_DENIED},
+        {"PlainTextPassword", VARIANT::Bstr("pw"), IDS_AUTO_CONN_PLAIN_PASSWORD_DENIED},
+        {"EncryptedPassword", VARIANT::Bstr("0065"), IDS_AUTO_CONN_PASSWORD_DENIED},
+        {"ReadIsolationLevel", VARIANT::I2(1), IDS_AUTO_CONN_LEVEL_DENIED},
+    };
+    for (const auto& put : refused) EXPECT_EQ(PutError(pConnection, put.member, put.value), put.error) << put.member;
+}
+
+}  // namespace
