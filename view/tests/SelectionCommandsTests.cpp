@@ -24,8 +24,6 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
-#include "QueryServices.h"
-#include "ZelService.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/PageTestReport.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -37,21 +35,6 @@
 #include <vector>
 
 namespace {
-
-// The columns' catalog items report no errors, as the catalog's services
-// have them.
-class ColumnItemsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (ZelService<IAtColumnItemServices>::Find() == nullptr) SetColumnItemServices(&m_columnItems);
-        InstallQueryModelForms();
-    }
-
-private:
-    IAtColumnItemServices m_columnItems;
-};
-
-const ::testing::Environment* const g_pColumnItems = ::testing::AddGlobalTestEnvironment(new ColumnItemsEnvironment);
 
 class FakeDocument : public IReportViewDocument {
 public:
