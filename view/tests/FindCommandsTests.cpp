@@ -6,6 +6,7 @@
 
 #include "view/ReportView.h"
 #include "view/ViewCommandTarget.h"
+#include "view/tests/CommandTestSupport.h"
 
 #include "AtExpr.h"
 #include "AtQCol.h"
@@ -62,23 +63,6 @@ TEST(MatchFindTextTest, WholeWordMatchCaseAndTrailingBlanks) {
     ViewFindSettings settings;
     EXPECT_TRUE(MatchFindText(settings, "abc", "b"));
 }
-
-class FakeDocument : public IReportViewDocument {
-public:
-    BOOL GetScreenMode() const override { return TRUE; }
-    void SetScreenReport(BOOL) override {}
-    BOOL RunReportQueries() override { return TRUE; }
-    BOOL HasPendingQuery() const override { return FALSE; }
-    BOOL IsLayoutEditAllowed() const override { return TRUE; }
-    void SetModifiedFlag(BOOL) override {}
-    void UpdateAllViews(int) override {}
-};
-
-class FakeHost : public IReportViewHost {
-public:
-    void InvalidateView() override {}
-    void EnablePageButtons(bool) override {}
-};
 
 class FakeFindHost : public IFindCommandHost {
 public:
@@ -143,8 +127,8 @@ protected:
 
     insttest::PlainLayoutServices m_services;
     insttest::DrawingTextServices m_text;
-    FakeDocument m_document;
-    FakeHost m_viewHost;
+    viewtest::RecordingDocument m_document;
+    viewtest::QuietViewHost m_viewHost;
     FakeFindHost m_host;
     ViewPrinterCache m_printers{ReferencePrinterFactory()};
     ViewPrinterDefaults m_defaults;

@@ -8,6 +8,7 @@
 
 #include "view/ReportView.h"
 #include "view/ViewCommandTarget.h"
+#include "view/tests/CommandTestSupport.h"
 
 #include "AtExpr.h"
 #include "AtExprAggregateTokens.h"
@@ -35,43 +36,6 @@
 #include <vector>
 
 namespace {
-
-class FakeDocument : public IReportViewDocument {
-public:
-    BOOL GetScreenMode() const override { return TRUE; }
-    void SetScreenReport(BOOL) override {}
-    BOOL RunReportQueries() override { return TRUE; }
-    BOOL HasPendingQuery() const override { return FALSE; }
-    BOOL IsLayoutEditAllowed() const override { return TRUE; }
-    void SetModifiedFlag(BOOL bModified) override { modified = bModified; }
-    void UpdateAllViews(int nHint) override { hints.push_back(nHint); }
-    BOOL modified = FALSE;
-    std::vector<int> hints;
-};
-
-class FakeHost : public IReportViewHost {
-public:
-    void InvalidateView() override {}
-    void EnablePageButtons(bool) override {}
-};
-
-// Records the snapshots' text ids without taking any.
-class RecordingUndoDocument : public IUndoDocument {
-public:
-    explicit RecordingUndoDocument(AtRepFr& report) : m_report(report) {}
-    BOOL GetScreenMode() const override { return TRUE; }
-    void SetScreenReport(BOOL) override {}
-    AtRepFr* GetReport() override { return &m_report; }
-    void SetReport(AtRepFr*) override {}
-    void SetModifiedFlag(BOOL) override {}
-    BOOL HasPathName() const override { return FALSE; }
-    BOOL IsLayoutEditAllowed() const override { return TRUE; }
-    void ViewsAfterRestore(bool, int) override {}
-    void DeleteContents() override {}
-
-private:
-    AtRepFr& m_report;
-};
 
 // The dialogs and messages of the commands, answered by the test.
 class FakeCommandHost : public ISelectionCommandHost {
@@ -151,7 +115,7 @@ protected:
         m_pReport->GetBodyFrame()->AddChild(m_pBox, SIZE{600, 50});
         m_defaults.hasDefaultPrinter = true;
         m_pView = std::make_unique<ReportView>(*m_pReport, m_document, m_viewHost, m_printers, m_defaults, CSize(16, 16));
-        m_pUndoDocument = std::make_unique<RecordingUndoDocument>(*m_pReport);
+        m_pUndoDocument = std::make_unique<viewtest::ReportUndoDocument>(*m_pReport);
         m_pUndo = std::make_unique<Undo>();
         m_pUndo->SetDocument(m_pUndoDocument.get());
     }
@@ -171,8 +135,8 @@ protected:
     }
 
     insttest::PlainLayoutServices m_services;
-    FakeDocument m_document;
-    FakeHost m_viewHost;
+    viewtest::RecordingDocument m_document;
+    viewtest::QuietViewHost m_viewHost;
     FakeCommandHost m_host;
     ViewPrinterCache m_printers{ReferencePrinterFactory()};
     ViewPrinterDefaults m_defaults;
@@ -184,7 +148,7 @@ protected:
     AtRepObj* m_pBox = nullptr;
     std::unique_ptr<ReportView> m_pView;
     InstanceSelection m_selection;
-    std::unique_ptr<RecordingUndoDocument> m_pUndoDocument;
+    std::unique_ptr<viewtest::ReportUndoDocument> m_pUndoDocument;
     std::unique_ptr<Undo> m_pUndo;
 };
 
