@@ -3,8 +3,11 @@
 // function wraps and when it is offered, the definition dialog of Ctrl with
 // one column (its undo step only after OK), the summaries and their update
 // rules inside and outside a list, the summary dialog of Ctrl, and the
-// switch of the data source.
+// switch of the data source; and the drill spots selected while the drill
+// button is held.
 #include "view/commands/SelectionCommands.h"
+
+#include "view/commands/DrillSpots.h"
 
 #include "view/ReportView.h"
 #include "view/ViewCommandTarget.h"
@@ -27,6 +30,8 @@
 #include "layout/model/AtTextFr.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/PageTestReport.h"
+#include "prompts/drill/DrillDownPath.h"
+#include "prompts/drill/ReportColumn.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
 
@@ -291,6 +296,51 @@ TEST_F(SelectionCommandsTest, TheDataSourceSwitchesBetweenTheDatabaseAndTheLocal
     EXPECT_EQ(m_host.icons, (std::vector<int>{kDataSourceLocalSnapshot, 0}));
     EXPECT_EQ(m_pUndo->UndoCount(), 2);
     EXPECT_EQ(LastUndoText(), static_cast<UINT>(IDS_UNDO_DATA_SOURCE));
+}
+
+class RecordingTimer : public IDrillSpotTimer {
+public:
+    void StartDrillSpotTimer(UINT nMilliseconds) override { started.push_back(nMilliseconds); }
+    void KillDrillSpotTimer() override { ++killed; }
+    void RepaintSelection() override { ++repaints; }
+    std::vector<UINT> started;
+    int killed = 0;
+    int repaints = 0;
+};
+
+TEST_F(SelectionCommandsTest, HoldingTheDrillButtonSelectsTheObjectsThatShowADrillColumn) {
+    auto* pPath = new DrillDownPath;
+    pPath->SetTargetPath("/reports/regions/by-amount.zmr");
+    pPath->SetDrillColumn(new ReportColumn(CatListID(), "amount", ExprType::Number, 1));
+    m_pReport->GetDrillPaths().AddTail(pPath);
+    // A text showing the drill column and another column is no drill spot.
+    auto* pBoth = new AtTextFr(SIZE{200, 50}, ReportQColMediator(m_pAmount), FALSE);
+    pBoth->AddSegment(new AtTextVal(ReportQColMediator(m_pName)));
+    m_pReport->GetBodyFrame()->AddChild(pBoth, SIZE{50, 300});
+    DrillSpots spots;
+    RecordingTimer timer;
+    Select({m_pNameText});
+
+    // Released before the timer fired: only the timer stops.
+    spots.Start(timer);
+    EXPECT_EQ(timer.started, std::vector<UINT>{kDrillSpotDelay});
+    spots.End(Target(), timer);
+    EXPECT_EQ(timer.killed, 1);
+    EXPECT_NE(m_selection.FindRange(m_pNameText), nullptr);
+
+    spots.Start(timer);
+    spots.Select(Target(), timer);
+    EXPECT_TRUE(spots.AreShown());
+    EXPECT_NE(m_selection.FindRange(m_pAmountText), nullptr);
+    EXPECT_EQ(m_selection.FindRange(pBoth), nullptr);
+    EXPECT_EQ(m_selection.FindRange(m_pBox), nullptr);
+    // Shown: a press starts no timer.
+    spots.Start(timer);
+    EXPECT_EQ(timer.started.size(), 2u);
+    // The release clears the whole selection, what was selected before too.
+    spots.End(Target(), timer);
+    EXPECT_TRUE(m_selection.IsEmpty());
+    EXPECT_FALSE(spots.AreShown());
 }
 
 }  // namespace
