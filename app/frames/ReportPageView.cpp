@@ -1,6 +1,7 @@
 #include "ReportPageView.h"
 
 #include "FormatCommand.h"
+#include "InPlaceTextEditor.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
 
@@ -248,12 +249,15 @@ void ReportPageView::BindView() {
         });
     });
     m_pMouse->Input().SetUndo(m_pUndoDocument.get());
+    m_pTextEditor = std::make_unique<InPlaceTextEditor>(*this);
+    m_pMouse->Input().SetTextEditor(m_pTextEditor.get());
     // The selection, the tracker and a drag's band over the page.
     m_pView->SetFeedbackHook([this](CDC& dc) { m_pMouse->Input().DrawFeedback(dc); });
 }
 
 void ReportPageView::UnbindView() {
     m_pMouse.reset();
+    m_pTextEditor.reset();
     if (m_document.GetFirstView() == m_pView.get()) m_document.SetFirstView(nullptr);
     m_pView.reset();
     m_pReport = nullptr;
