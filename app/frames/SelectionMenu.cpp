@@ -134,8 +134,8 @@ wxMenu* BuildSelectionMenu() {
     }
     for (size_t n = 0; n < kMoreZoom.size(); ++n)
         pMenu->Append(ID_SELECTION_FIRST + static_cast<int>(kEntries.size() + n), Text(kMoreZoom[n].nTextId));
-    pMenu->Insert(0, wxID_ANY, Text(IDS_SELECTION_MENU_FUNCTIONS), pFunctions);
-    pMenu->Insert(1, wxID_ANY, Text(IDS_SELECTION_MENU_SUMMARIES), pSummaries);
+    pMenu->Insert(0, ID_SELECTION_FUNCTIONS_MENU, Text(IDS_SELECTION_MENU_FUNCTIONS), pFunctions);
+    pMenu->Insert(1, ID_SELECTION_SUMMARIES_MENU, Text(IDS_SELECTION_MENU_SUMMARIES), pSummaries);
     return pMenu;
 }
 

@@ -14,7 +14,10 @@ class wxWindow;
 // 57636 and 57640) are above the toolkit's limit of menu ids (0x7fff), so
 // each is mapped to one of these (SelectionMenu.cpp holds the table).
 constexpr int ID_SELECTION_FIRST = 20400;
-constexpr int ID_SELECTION_LAST = 20429;
+constexpr int ID_SELECTION_LAST = 20425;
+// The Functions and Summaries submenus.
+constexpr int ID_SELECTION_FUNCTIONS_MENU = 20426;
+constexpr int ID_SELECTION_SUMMARIES_MENU = 20427;
 
 // Edit Text has no command number of the view's: the view's edit in place.
 constexpr unsigned kCommandEditTextInPlace = 0xFFFF;

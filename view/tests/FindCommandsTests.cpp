@@ -10,7 +10,6 @@
 
 #include "AtExpr.h"
 #include "AtQCol.h"
-#include "catalog/model/AtDbCol.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -77,20 +76,10 @@ public:
     bool repeatAllowedDuringMessage = true;
 };
 
-// The query's one ungrouped number column over the rows' values.
+// The query's one number column over the rows' values, not grouped.
 AtQCol* AddValueColumn(AtQuery& query) {
-    auto* pExpr = new AtExpr(new AtDbCol("Amount", 4), nullptr, "Amount", 0);
-    pExpr->Parse();
-    pExpr->SetDataType(2);
-    auto* pColumn = new AtQCol(pExpr);
-    query.AddColumn(pColumn, -1, FALSE, FALSE);
-    pColumn->SetSqlType(4);
-    AtQCol::RowLayout layout;
-    layout.nRowValueOffset = 0;
-    layout.nRowIndicatorOffset = 0;
-    layout.nBufferLength = insttest::kRowLength;
-    pColumn->SetRowLayout(layout);
-    pColumn->SetBound(TRUE);
+    AtQCol* pColumn = insttest::AddGroupedColumn(query);
+    pColumn->SetLevelMode(QColGrouping::Detail, 0, FALSE);
     return pColumn;
 }
 
