@@ -1,5 +1,7 @@
 #include "FindCommandDialog.h"
 
+#include "ReportPageView.h"
+
 #include "WxModal.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -32,6 +34,15 @@ public:
 bool FindAgain(const ViewCommandTarget& target, ViewFindSettings& settings) {
     MessageFindHost host;
     return FindNext(target, settings, host);
+}
+
+bool FindAgainFromKey(ReportPageView& view) {
+    std::optional<ViewCommandTarget> target = view.CommandTarget();
+    ViewFindSettings& settings = view.FindSettings();
+    if (!target || !settings.bRepeatAllowed || !CanFind(*target, settings)) return false;
+    const bool bFound = FindAgain(*target, settings);
+    view.Refresh();
+    return bFound;
 }
 
 bool RunFindCommandDialog(wxWindow* pParent, IWxModalRunner& runner, const ViewCommandTarget& target,

@@ -8,6 +8,7 @@
 #include "CString.h"
 
 class IWxModalRunner;
+class ReportPageView;
 class ViewCommandTarget;
 class wxWindow;
 struct ViewFindSettings;
@@ -24,3 +25,6 @@ constexpr int ID_FIND_DOWN = 20444;
 bool RunFindCommandDialog(wxWindow* pParent, IWxModalRunner& runner, const ViewCommandTarget& target,
                           ViewFindSettings& settings);
 bool FindAgain(const ViewCommandTarget& target, ViewFindSettings& settings);
+// F3 in the view: the search again when the selection can be searched and
+// Repeat is offered (selecting a cell made its text the find text).
+bool FindAgainFromKey(ReportPageView& view);

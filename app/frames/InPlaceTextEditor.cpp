@@ -3,10 +3,15 @@
 #include "ReportPageView.h"
 
 #include "layout/model/AtTextFr.h"
+#include "layout/props/AtFont.h"
+#include "view/ReportView.h"
 #include "output/instances/InTextFr.h"
 #include "view/commands/InPlaceTextEdit.h"
 
+#include <algorithm>
+
 #include <wx/clipbrd.h>
+#include <wx/font.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -14,6 +19,20 @@ namespace {
 // The DrawText alignment bits of a text frame.
 constexpr DWORD kAlignCenter = 1;
 constexpr DWORD kAlignRight = 2;
+
+// The frame's font at the view's zoom (its point size scaled by the
+// percentage, as the page draws it).
+wxFont EditFont(const AtFont& font, int nZoomPercent) {
+    const int nPercent = nZoomPercent > 0 ? nZoomPercent : 100;
+    const int nPoints = std::max(1, font.GetPointSize() * nPercent / 100);
+    wxFontInfo info(nPoints);
+    info.FaceName(wxString::FromUTF8(font.GetFaceName().GetString()))
+        .Bold(font.IsBold())
+        .Italic(font.GetItalic() != 0)
+        .Underlined(font.GetUnderline() != 0)
+        .Strikethrough(font.GetStrikeOut() != 0);
+    return wxFont(info);
+}
 
 }  // namespace
 
@@ -48,6 +67,8 @@ bool InPlaceTextEditor::BeginEdit(InRepObj& instance) {
     const int cy = std::max(20, std::min(client.GetHeight(), static_cast<int>(bottomRight.y)) - y);
     m_pControl = new wxTextCtrl(&m_view, ID_IN_PLACE_TEXT_EDIT, wxString::FromUTF8(m_pEdit->Text()), wxPoint(x, y),
                                 wxSize(cx, cy), nStyle);
+    if (frame.GetFont().GetPointSize() > 0 && m_view.Core() != nullptr)
+        m_pControl->SetFont(EditFont(frame.GetFont(), m_view.Core()->GetZoom().percent));
     m_pControl->Bind(wxEVT_CHAR, &InPlaceTextEditor::OnChar, this);
     m_pControl->Bind(wxEVT_KEY_DOWN, &InPlaceTextEditor::OnKeyDown, this);
     m_pControl->Bind(wxEVT_KEY_UP, &InPlaceTextEditor::OnKeyUp, this);

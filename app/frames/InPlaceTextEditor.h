@@ -7,8 +7,10 @@
 // the editing through the view's selection tool; the text goes back into
 // the frame as one undo step.
 //
-// Paste takes nothing from another program; the report objects and text
-// segments the program itself copies are not pasted yet.
+// The control takes the frame's font at the view's zoom when editing
+// starts (a zoom while editing does not rescale it). Paste takes nothing
+// from another program; the report objects and text segments the program
+// itself copies are not pasted yet.
 #pragma once
 
 #include "view/ReportViewInput.h"

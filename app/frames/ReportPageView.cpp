@@ -1,6 +1,7 @@
 #include "ReportPageView.h"
 
 #include "FormatCommand.h"
+#include "FindCommandDialog.h"
 #include "InPlaceTextEditor.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
@@ -613,6 +614,7 @@ void ReportPageView::OnKey(wxKeyEvent& event) {
     case '0': bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_100) : event.Skip(); break;
     // A resize or a band in progress is abandoned.
     case WXK_ESCAPE: Guarded([&] { m_pMouse->Input().OnKeyDown(kVkEscape, bCtrl); return true; }); break;
+    case WXK_F3: Guarded([&] { return FindAgainFromKey(*this); }); break;
     case WXK_CONTROL: m_pMouse->Input().OnKeyDown(kVkControl, true); break;
     default: event.Skip(); break;
     }

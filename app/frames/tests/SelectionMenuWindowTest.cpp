@@ -2,7 +2,8 @@
 // runner starts (scripts/with-xvfb.sh): the program starts with the sample
 // catalog and opens a report whose header holds a title; Zoom In from the
 // menu reaches the view's zoom command with its undo step, and Edit Text
-// lays the in-place editor over the selected title, whose typed text goes
+// lays the in-place editor over the selected title (in its font at the
+// zoom), whose typed text goes
 // back into the title as one undo step when Escape is released.
 //
 // One start per process (the toolkit and the preferences start once).
@@ -38,6 +39,7 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/props/AtFont.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -186,6 +188,9 @@ TEST_F(SelectionMenuWindowTest, ZoomInAndEditTextReachTheirHandlersOnTheReportWi
     wxTextCtrl* pEdit = view.TextEditor()->Control();
     ASSERT_NE(pEdit, nullptr);
     EXPECT_EQ(pEdit->GetValue().utf8_string(), "Sales");
+    // The title's font at the zoom of 125 percent.
+    ASSERT_GT(pFrame->GetFont().GetPointSize(), 0);
+    EXPECT_EQ(pEdit->GetFont().GetPointSize(), pFrame->GetFont().GetPointSize() * 125 / 100);
 
     // Typed at the end, then Escape released.
     pEdit->SetInsertionPointEnd();
