@@ -3,6 +3,7 @@
 #include "ChildFrame.h"
 #include "FindCommandDialog.h"
 #include "ReportPageView.h"
+#include "ReportPropertiesCommand.h"
 
 #include "NotBuilt.h"
 #include "ZelMessageBox.h"
@@ -11,6 +12,7 @@
 #include "CDatabaseFunctionDefinitionTable.h"
 #include "FunctionTables.h"
 #include "app/ReportDocument.h"
+#include "dialogs/report/model/ReportProperties.h"
 #include "view/ReportViewInput.h"
 #include "view/ViewStatusBar.h"
 #include "view/ZoomCommands.h"
@@ -172,7 +174,10 @@ void RunSelectionMenuCommand(int nId, ChildFrame* pActive, wxWindow* pParent, IW
     ReportPageView& view = pActive->View();
     std::optional<ViewCommandTarget> target = view.CommandTarget(bCtrlDown);
     if (!target) return;
-    if (IsZoomCommand(nCommand)) {
+    if (IsZoomCommand(nCommand) && bCtrlDown) {
+        // With Ctrl the report's properties open on their zoom page.
+        RunReportPropertiesCommand(pActive, pParent, runner, REPORT_PAGE_ZOOM);
+    } else if (IsZoomCommand(nCommand)) {
         TargetUndo undo(*target);
         RunZoomCommand(target->View(), target->Document(), &undo, nCommand, bCtrlDown);
     } else if (nCommand == kCommandFind) {

@@ -54,9 +54,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Cancels every dialog and keeps the names of those asked.
 class CancelEverything : public IWxModalRunner {
 public:
-    int Run(wxDialog&, const std::string&) override { return wxID_CANCEL; }
+    int Run(wxDialog&, const std::string& name) override {
+        asked.push_back(name);
+        return wxID_CANCEL;
+    }
+    std::vector<std::string> asked;
 };
 
 // A report of the sample catalog whose header holds the title "Sales".
@@ -173,6 +178,12 @@ TEST_F(SelectionMenuWindowTest, ZoomInAndEditTextReachTheirHandlersOnTheReportWi
     EXPECT_EQ(view.Core()->GetZoom().percent, 125);
     EXPECT_EQ(view.UndoStack().UndoCount(), 1);
     EXPECT_EQ(view.UndoStack().GetUndoTextId(), static_cast<UINT>(IDS_UNDO_ZOOM));
+    // With Ctrl the report's properties open instead (cancelled here).
+    const size_t nAsked = P().runner.asked.size();
+    RunSelectionMenuCommand(SelectionMenuId(kCommandZoomIn), pWindow, pWindow, P().runner, true);
+    EXPECT_EQ(P().runner.asked.size(), nAsked + 1);
+    EXPECT_EQ(view.Core()->GetZoom().percent, 125);
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
 
     // The title selected as one instance: Edit Text lays the editor over it.
     std::vector<InRepObj*> instances;
