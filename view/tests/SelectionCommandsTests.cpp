@@ -4,10 +4,11 @@
 // one column (its undo step only after OK), the summaries and their update
 // rules inside and outside a list, the summary dialog of Ctrl, and the
 // switch of the data source; and the drill spots selected while the drill
-// button is held.
+// button is held, and the drill-through menu's items.
 #include "view/commands/SelectionCommands.h"
 
 #include "view/commands/DrillSpots.h"
+#include "view/commands/DrillThroughMenu.h"
 
 #include "view/ReportView.h"
 #include "view/ViewCommandTarget.h"
@@ -341,6 +342,44 @@ TEST_F(SelectionCommandsTest, HoldingTheDrillButtonSelectsTheObjectsThatShowADri
     spots.End(Target(), timer);
     EXPECT_TRUE(m_selection.IsEmpty());
     EXPECT_FALSE(spots.AreShown());
+}
+
+TEST_F(SelectionCommandsTest, TheDrillThroughMenuListsTenTargetsByNameAndOffersTheWebForAQueryDefinition) {
+    for (const char* lpszTarget : {"/reports/regions/by-amount.zmr", "C:\\defs\\amount.zqd"}) {
+        auto* pPath = new DrillDownPath;
+        pPath->SetTargetPath(lpszTarget);
+        pPath->SetDrillColumn(new ReportColumn(CatListID(), "Amount", ExprType::Number, 1));
+        m_pReport->GetDrillPaths().AddTail(pPath);
+    }
+    CStringList targets;
+    targets.AddTail("C:\\defs\\AMOUNT.zqd");
+    for (int n = 0; n < 11; ++n) targets.AddTail(CString(("/reports/more/target" + std::to_string(n) + ".zmr").c_str()));
+    DrillMenuInputs inputs;
+    inputs.pTargets = &targets;
+    // One cell of one row of the drill column.
+    m_selection.SelectInstance(m_pAmountText, 0);
+    std::vector<DrillMenuItem> items = BuildDrillThroughMenuItems(Target(), inputs);
+    ASSERT_EQ(items.size(), 13u);
+    EXPECT_EQ(items[0].command, DrillThroughMenu::FirstTarget);
+    EXPECT_EQ(items[0].text, CString("AMOUNT.zqd"));
+    EXPECT_EQ(items[9].text, CString("target8.zmr"));
+    EXPECT_TRUE(items[10].separator);
+    EXPECT_EQ(items[11].command, DrillThroughMenu::ShowFilter);
+    EXPECT_FALSE(items[11].enabled);  // not opened by a drill-through
+    EXPECT_EQ(items[12].command, DrillThroughMenu::WebDrill);
+    EXPECT_TRUE(items[12].enabled);
+    EXPECT_TRUE(IsDrillThroughMenuEnabled(Target(), inputs));
+
+    // A whole column is no one row: no web drill; an unavailable drill
+    // lists no targets; customize only for a value that may drill.
+    Select({m_pAmountText});
+    inputs.bDrillUnavailable = true;
+    inputs.bValueIsDrillColumn = true;
+    items = BuildDrillThroughMenuItems(Target(), inputs);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_FALSE(items[1].enabled);
+    EXPECT_EQ(items[2].command, DrillThroughMenu::Customize);
+    EXPECT_FALSE(IsDrillThroughMenuEnabled(Target(), inputs));
 }
 
 }  // namespace
