@@ -329,6 +329,7 @@ public:
 
     // ---- what the open reports are told (ReportTemplate.h walks them) ----
     void SetDetachedFromCatalog(BOOL bDetached) { m_bDetachedFromCatalog = bDetached; }
+    BOOL IsDetachedFromCatalog() const { return m_bDetachedFromCatalog; }
     // The report's query drops its run-time results.
     void ReleaseQueryResources();
     // The catalog references of the report's query (and its inner query)

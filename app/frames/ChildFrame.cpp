@@ -2,6 +2,7 @@
 
 #include "FrameCommands.h"
 #include "ReportPageView.h"
+#include "SelectionMenu.h"
 #include "ReportWindows.h"
 #include "RulerWindows.h"
 #include "PrefAccessors.h"
@@ -38,6 +39,7 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     // The View menu after File and Catalog.
     pBar->Insert(2, BuildReportViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW)));
     pBar->Insert(2, BuildReportEditMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT)));
+    pBar->Insert(4, BuildSelectionMenu(), wxString::FromUTF8(ZelGetString(IDS_SELECTION_MENU)));
     SetMenuBar(pBar);
     m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
     // The view's commands go to the view; the others on to the main frame.

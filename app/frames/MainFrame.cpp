@@ -15,6 +15,7 @@
 #include "ReportPageView.h"
 #include "PrintCommands.h"
 #include "FormatCommand.h"
+#include "SelectionMenu.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
 #include "ReportWindows.h"
@@ -161,6 +162,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
     if (IsFormatCommand(nCommand)) return IsFormatCommandEnabled(GetActiveReportWindow());
+    if (IsSelectionMenuCommand(nCommand)) return IsSelectionMenuCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
@@ -200,6 +202,7 @@ void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
         ChildFrame* pActive = GetActiveReportWindow();
         event.Check(pActive != nullptr && pActive->Rulers().AreShown());
     }
+    if (IsSelectionMenuCheckItem(event.GetId())) event.Check(IsSelectionMenuCommandChecked(event.GetId(), GetActiveReportWindow()));
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
@@ -293,6 +296,8 @@ void CMainFrame::RunCommand(int nCommand) {
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
                 if (IsQueryCommand(nCommand)) RunQueryCommand(GetActiveReportWindow(), this, m_runner);
                 if (IsFormatCommand(nCommand)) RunFormatCommand(nCommand, GetActiveReportWindow(), this, m_runner);
+                if (IsSelectionMenuCommand(nCommand))
+                    RunSelectionMenuCommand(nCommand, GetActiveReportWindow(), this, m_runner, IsCtrlDown());
                 if (IsReportPropertiesCommand(nCommand))
                     RunReportPropertiesCommand(GetActiveReportWindow(), this, m_runner);
                 break;

@@ -1,6 +1,8 @@
 #include "ReportPageView.h"
 
 #include "FormatCommand.h"
+#include "FindCommandDialog.h"
+#include "InPlaceTextEditor.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
 
@@ -248,12 +250,15 @@ void ReportPageView::BindView() {
         });
     });
     m_pMouse->Input().SetUndo(m_pUndoDocument.get());
+    m_pTextEditor = std::make_unique<InPlaceTextEditor>(*this);
+    m_pMouse->Input().SetTextEditor(m_pTextEditor.get());
     // The selection, the tracker and a drag's band over the page.
     m_pView->SetFeedbackHook([this](CDC& dc) { m_pMouse->Input().DrawFeedback(dc); });
 }
 
 void ReportPageView::UnbindView() {
     m_pMouse.reset();
+    m_pTextEditor.reset();
     if (m_document.GetFirstView() == m_pView.get()) m_document.SetFirstView(nullptr);
     m_pView.reset();
     m_pReport = nullptr;
@@ -609,6 +614,7 @@ void ReportPageView::OnKey(wxKeyEvent& event) {
     case '0': bCtrl ? (void)RunCommand(ID_VIEW_ZOOM_100) : event.Skip(); break;
     // A resize or a band in progress is abandoned.
     case WXK_ESCAPE: Guarded([&] { m_pMouse->Input().OnKeyDown(kVkEscape, bCtrl); return true; }); break;
+    case WXK_F3: Guarded([&] { return FindAgainFromKey(*this); }); break;
     case WXK_CONTROL: m_pMouse->Input().OnKeyDown(kVkControl, true); break;
     default: event.Skip(); break;
     }

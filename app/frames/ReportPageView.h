@@ -28,9 +28,11 @@
 #include "view/ReportView.h"
 #include "view/UndoStack.h"
 #include "view/ViewCommandTarget.h"
+#include "view/commands/FindCommands.h"
 
 class AtRepFr;
 class CZelDoc;
+class InPlaceTextEditor;
 class wxMenu;
 class ViewPrinterCache;
 class ReportViewMouse;
@@ -112,6 +114,10 @@ public:
     // What the report view's commands act on (view/ViewCommandTarget.h);
     // none without a report frame.
     std::optional<ViewCommandTarget> CommandTarget(bool bCtrlDown = false);
+    // The search settings of find in list columns, kept while the window
+    // lives; the in-place text editor over the view.
+    ViewFindSettings& FindSettings() { return m_findSettings; }
+    InPlaceTextEditor* TextEditor() { return m_pTextEditor.get(); }
 
     // The own scroll bars while page layout is on.
     wxScrollBar* HorizontalBar() const { return m_pHBar; }
@@ -159,6 +165,8 @@ private:
     std::unique_ptr<Document> m_pDocument;
     std::unique_ptr<ReportView> m_pView;
     std::unique_ptr<ReportViewMouse> m_pMouse;
+    std::unique_ptr<InPlaceTextEditor> m_pTextEditor;
+    ViewFindSettings m_findSettings;
     bool m_bUpdated = false;
     bool m_bDrawFailed = false;
     wxScrollBar* m_pHBar = nullptr;

@@ -1,0 +1,183 @@
+#include "InPlaceTextEditor.h"
+
+#include "ReportPageView.h"
+
+#include "layout/model/AtTextFr.h"
+#include "layout/props/AtFont.h"
+#include "view/ReportView.h"
+#include "output/instances/InTextFr.h"
+#include "view/commands/InPlaceTextEdit.h"
+
+#include <algorithm>
+
+#include <wx/clipbrd.h>
+#include <wx/font.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// The DrawText alignment bits of a text frame.
+constexpr DWORD kAlignCenter = 1;
+constexpr DWORD kAlignRight = 2;
+
+// The frame's font at the view's zoom (its point size scaled by the
+// percentage, as the page draws it).
+wxFont EditFont(const AtFont& font, int nZoomPercent) {
+    const int nPercent = nZoomPercent > 0 ? nZoomPercent : 100;
+    const int nPoints = std::max(1, font.GetPointSize() * nPercent / 100);
+    wxFontInfo info(nPoints);
+    info.FaceName(wxString::FromUTF8(font.GetFaceName().GetString()))
+        .Bold(font.IsBold())
+        .Italic(font.GetItalic() != 0)
+        .Underlined(font.GetUnderline() != 0)
+        .Strikethrough(font.GetStrikeOut() != 0);
+    return wxFont(info);
+}
+
+}  // namespace
+
+InPlaceTextEditor::InPlaceTextEditor(ReportPageView& view) : m_view(view) {}
+
+InPlaceTextEditor::~InPlaceTextEditor() {
+    if (m_pControl != nullptr) m_pControl->Destroy();
+}
+
+bool InPlaceTextEditor::BeginEdit(InRepObj& instance) {
+    auto* pText = dynamic_cast<InTextFr*>(&instance);
+    ReportViewInput* pInput = m_view.Input();
+    if (pText == nullptr || pText->GetTextFrame() == nullptr || pInput == nullptr || m_pControl != nullptr) return false;
+    AtTextFr& frame = *pText->GetTextFrame();
+    // A column title's text changes only inside its editable tokens.
+    const bool bFreeText = dynamic_cast<InTitleFr*>(pText) == nullptr;
+    m_pEdit = std::make_unique<InPlaceTextEdit>(frame, pText->GetKey(), bFreeText);
+
+    const DWORD dwAlign = frame.GetTextFlags() & TEXT_ALIGN_MASK;
+    long nStyle = wxTE_PROCESS_ENTER | wxBORDER_SIMPLE;
+    if (frame.IsMultiLine() || dwAlign == kAlignCenter || dwAlign == kAlignRight) nStyle |= wxTE_MULTILINE;
+    if (dwAlign == kAlignCenter) nStyle |= wxTE_CENTRE;
+    if (dwAlign == kAlignRight) nStyle |= wxTE_RIGHT;
+    const RECT page = instance.GetPageRect();
+    const CPoint topLeft = pInput->ToDevice(CPoint(page.left, page.top));
+    const CPoint bottomRight = pInput->ToDevice(CPoint(page.right, page.bottom));
+    // Clipped to the view's client area.
+    const wxSize client = m_view.GetClientSize();
+    const int x = std::max(0, static_cast<int>(topLeft.x));
+    const int y = std::max(0, static_cast<int>(topLeft.y));
+    const int cx = std::max(20, std::min(client.GetWidth(), static_cast<int>(bottomRight.x)) - x);
+    const int cy = std::max(20, std::min(client.GetHeight(), static_cast<int>(bottomRight.y)) - y);
+    m_pControl = new wxTextCtrl(&m_view, ID_IN_PLACE_TEXT_EDIT, wxString::FromUTF8(m_pEdit->Text()), wxPoint(x, y),
+                                wxSize(cx, cy), nStyle);
+    if (frame.GetFont().GetPointSize() > 0 && m_view.Core() != nullptr)
+        m_pControl->SetFont(EditFont(frame.GetFont(), m_view.Core()->GetZoom().percent));
+    m_pControl->Bind(wxEVT_CHAR, &InPlaceTextEditor::OnChar, this);
+    m_pControl->Bind(wxEVT_KEY_DOWN, &InPlaceTextEditor::OnKeyDown, this);
+    m_pControl->Bind(wxEVT_KEY_UP, &InPlaceTextEditor::OnKeyUp, this);
+    m_pControl->Bind(wxEVT_KILL_FOCUS, &InPlaceTextEditor::OnKillFocus, this);
+    m_bFinishing = false;
+    m_pControl->SetFocus();
+    m_pControl->SetInsertionPointEnd();
+    return true;
+}
+
+void InPlaceTextEditor::EndEdit(InRepObj&) { Close(); }
+
+void InPlaceTextEditor::Close() {
+    if (m_pEdit == nullptr) return;
+    std::unique_ptr<InPlaceTextEdit> pEdit = std::move(m_pEdit);
+    wxTextCtrl* pControl = m_pControl;
+    m_pControl = nullptr;
+    if (pControl != nullptr) {
+        pControl->Unbind(wxEVT_KILL_FOCUS, &InPlaceTextEditor::OnKillFocus, this);
+        pControl->Destroy();
+    }
+    if (std::optional<ViewCommandTarget> target = m_view.CommandTarget()) pEdit->Commit(*target);
+    m_view.SetFocus();
+}
+
+void InPlaceTextEditor::ShowModel() {
+    m_pControl->ChangeValue(wxString::FromUTF8(m_pEdit->Text()));
+    m_pControl->SetInsertionPoint(m_pEdit->Caret());
+}
+
+void InPlaceTextEditor::OnChar(wxKeyEvent& event) {
+    if (m_pEdit == nullptr || event.ControlDown() || event.AltDown()) {
+        event.Skip();
+        return;
+    }
+    long nFrom = 0, nTo = 0;
+    m_pControl->GetSelection(&nFrom, &nTo);
+    const int nKey = event.GetKeyCode();
+    if (nKey == WXK_BACK) {
+        m_pEdit->Delete(static_cast<int>(nFrom), static_cast<int>(nTo), false);
+        ShowModel();
+        return;
+    }
+    if (nKey == WXK_RETURN || nKey == WXK_NUMPAD_ENTER) {
+        if (m_pEdit->Type(static_cast<int>(nFrom), static_cast<int>(nTo), "\r")) ShowModel();
+        return;
+    }
+    const wxChar ch = event.GetUnicodeKey();
+    if (ch == WXK_NONE || ch < 32) {
+        event.Skip();
+        return;
+    }
+    if (m_pEdit->Type(static_cast<int>(nFrom), static_cast<int>(nTo), std::string(wxString(ch).utf8_str().data())))
+        ShowModel();
+}
+
+void InPlaceTextEditor::OnKeyDown(wxKeyEvent& event) {
+    if (m_pEdit == nullptr) {
+        event.Skip();
+        return;
+    }
+    const int nKey = event.GetKeyCode();
+    if (nKey == WXK_DELETE) {
+        long nFrom = 0, nTo = 0;
+        m_pControl->GetSelection(&nFrom, &nTo);
+        m_pEdit->Delete(static_cast<int>(nFrom), static_cast<int>(nTo), true);
+        ShowModel();
+        return;
+    }
+    if (event.ControlDown() && (nKey == 'X' || nKey == 'V')) {
+        if (nKey == 'X') Cut();
+        return;
+    }
+    // Escape ends the editing when it is released.
+    if (nKey == WXK_ESCAPE) return;
+    event.Skip();
+}
+
+void InPlaceTextEditor::OnKeyUp(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        Finish();
+        return;
+    }
+    // The Delete key's release is not passed on.
+    if (event.GetKeyCode() == WXK_DELETE) return;
+    event.Skip();
+}
+
+void InPlaceTextEditor::OnKillFocus(wxFocusEvent& event) {
+    event.Skip();
+    Finish();
+}
+
+void InPlaceTextEditor::Cut() {
+    long nFrom = 0, nTo = 0;
+    m_pControl->GetSelection(&nFrom, &nTo);
+    if (nFrom == nTo) return;
+    m_pControl->Copy();
+    m_pEdit->Delete(static_cast<int>(nFrom), static_cast<int>(nTo), false);
+    ShowModel();
+}
+
+void InPlaceTextEditor::Finish() {
+    if (m_bFinishing || m_pEdit == nullptr) return;
+    m_bFinishing = true;
+    m_view.CallAfter([this] {
+        if (m_pEdit == nullptr) return;
+        if (ReportViewInput* pInput = m_view.Input()) pInput->OnSelectTool();
+        // No selection handler was editing: end here.
+        Close();
+    });
+}

@@ -1,0 +1,59 @@
+// The in-place text editor of a report window: an edit control over a text
+// frame's instance while its text is edited directly in the view. The
+// text and its tokens are the windowless model's (view/commands/
+// InPlaceTextEdit.h): every typed character, Backspace, Delete and Cut goes
+// through it and the control shows what it holds. Escape (on its release),
+// a click elsewhere (the control loses the focus) or the selection tool end
+// the editing through the view's selection tool; the text goes back into
+// the frame as one undo step.
+//
+// The control takes the frame's font at the view's zoom when editing
+// starts (a zoom while editing does not rescale it). Paste takes nothing
+// from another program; the report objects and text segments the program
+// itself copies are not pasted yet.
+#pragma once
+
+#include "view/ReportViewInput.h"
+
+#include <memory>
+
+class InPlaceTextEdit;
+class ReportPageView;
+class wxFocusEvent;
+class wxKeyEvent;
+class wxTextCtrl;
+
+// The window id of the edit control.
+constexpr int ID_IN_PLACE_TEXT_EDIT = 555;
+
+class InPlaceTextEditor : public IViewTextEditor {
+public:
+    explicit InPlaceTextEditor(ReportPageView& view);
+    ~InPlaceTextEditor() override;
+
+    bool BeginEdit(InRepObj& instance) override;
+    void EndEdit(InRepObj& instance) override;
+
+    // While editing: the control and its model; null otherwise.
+    wxTextCtrl* Control() const { return m_pControl; }
+    InPlaceTextEdit* Model() const { return m_pEdit.get(); }
+
+private:
+    void OnChar(wxKeyEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    // The control shows the model's text with the caret where it is.
+    void ShowModel();
+    void Cut();
+    // Ends the editing through the view's selection tool once the
+    // control's event is done.
+    void Finish();
+    // The text into the frame, the control gone.
+    void Close();
+
+    ReportPageView& m_view;
+    wxTextCtrl* m_pControl = nullptr;
+    std::unique_ptr<InPlaceTextEdit> m_pEdit;
+    bool m_bFinishing = false;
+};

@@ -1,0 +1,185 @@
+#include "view/commands/InPlaceTextEdit.h"
+
+#include "view/ViewCommandTarget.h"
+
+#include "ZelTextIds.h"
+#include "layout/model/AtTextFr.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+int CharCount(const std::string& text) {
+    int n = 0;
+    for (char c : text)
+        if (!IsContinuationByte(c)) ++n;
+    return n;
+}
+
+// The byte offset of the character index (the end for an index past it).
+size_t ByteOffset(const std::string& text, int nChars) {
+    int n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsContinuationByte(text[i])) continue;
+        if (n == nChars) return i;
+        ++n;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+InPlaceTextEdit::InPlaceTextEdit(AtTextFr& frame, DWORD dwKey, bool bFreeText) : m_frame(frame), m_bFreeText(bFreeText) {
+    std::vector<TextEditToken> tokens;
+    frame.FillEditTokens(tokens, dwKey);
+    for (const TextEditToken& t : tokens) m_tokens.push_back(Token{t.pSegment, t.text.GetString(), t.bEditable != FALSE});
+    m_initial = m_tokens;
+    m_nCaret = Length();
+}
+
+bool InPlaceTextEdit::IsChanged() const {
+    return !std::equal(m_tokens.begin(), m_tokens.end(), m_initial.begin(), m_initial.end(), [](const Token& a, const Token& b) {
+        return a.pSegment == b.pSegment && a.text == b.text;
+    });
+}
+
+std::string InPlaceTextEdit::Text() const {
+    std::string text;
+    for (const Token& t : m_tokens) text += t.text;
+    return text;
+}
+
+int InPlaceTextEdit::Length() const { return CharCount(Text()); }
+
+bool InPlaceTextEdit::IsMultiLine() const { return m_frame.IsMultiLine() != FALSE; }
+
+int InPlaceTextEdit::TokenStart(int nIndex) const {
+    int n = 0;
+    for (int i = 0; i < nIndex && i < static_cast<int>(m_tokens.size()); ++i) n += CharCount(m_tokens[i].text);
+    return n;
+}
+
+int InPlaceTextEdit::TokenAt(int nPosition) const {
+    int nStart = 0;
+    int nFound = -1;
+    for (int i = 0; i < static_cast<int>(m_tokens.size()); ++i) {
+        const int nEnd = nStart + CharCount(m_tokens[i].text);
+        if (nPosition > nStart && nPosition < nEnd) return i;
+        // At a boundary the editable neighbour takes the character.
+        if (nPosition == nEnd || nPosition == nStart) {
+            if (m_tokens[i].bEditable) return i;
+            if (nFound < 0) nFound = i;
+        }
+        nStart = nEnd;
+    }
+    return nFound;
+}
+
+void InPlaceTextEdit::RemoveRange(int nStart, int nEnd) {
+    if (nEnd <= nStart) return;
+    int nTokenStart = 0;
+    for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+        const int nLength = CharCount(it->text);
+        const int nTokenEnd = nTokenStart + nLength;
+        const int a = std::max(nStart, nTokenStart);
+        const int b = std::min(nEnd, nTokenEnd);
+        if (a < b || (nLength == 0 && nTokenStart >= nStart && nTokenStart < nEnd)) {
+            if (!it->bEditable || (a == nTokenStart && b == nTokenEnd && it->pSegment == nullptr)) {
+                it = m_tokens.erase(it);
+                nTokenStart = nTokenEnd;
+                continue;
+            }
+            const size_t from = ByteOffset(it->text, a - nTokenStart);
+            const size_t to = ByteOffset(it->text, b - nTokenStart);
+            it->text.erase(from, to - from);
+        }
+        nTokenStart = nTokenEnd;
+        ++it;
+    }
+}
+
+bool InPlaceTextEdit::Type(int nStart, int nEnd, const std::string& text) {
+    if (text == "\r" || text == "\n") {
+        if (!IsMultiLine()) return false;
+    }
+    const std::string typed = text == "\r" ? std::string("\n") : text;
+    int nToken = TokenAt(nStart);
+    const bool bIntoToken = nToken >= 0 && m_tokens[static_cast<size_t>(nToken)].bEditable;
+    if (!m_bFreeText && !bIntoToken) return false;
+    // The token that takes the text, found again after the removal by the
+    // segment it shows.
+    AtTextSeg* pSegment = bIntoToken ? m_tokens[static_cast<size_t>(nToken)].pSegment : nullptr;
+    const Token* pTaker = bIntoToken ? &m_tokens[static_cast<size_t>(nToken)] : nullptr;
+    RemoveRange(nStart, nEnd);
+    if (bIntoToken) {
+        nToken = -1;
+        for (size_t i = 0; i < m_tokens.size(); ++i)
+            if ((pSegment != nullptr && m_tokens[i].pSegment == pSegment) || (pSegment == nullptr && &m_tokens[i] == pTaker))
+                nToken = static_cast<int>(i);
+    }
+    if (nToken >= 0 && bIntoToken) {
+        Token& taker = m_tokens[static_cast<size_t>(nToken)];
+        const int nOffset = std::clamp(nStart - TokenStart(nToken), 0, CharCount(taker.text));
+        taker.text.insert(ByteOffset(taker.text, nOffset), typed);
+    } else if (m_bFreeText) {
+        // New literal text between the tokens it falls among.
+        size_t nIndex = 0;
+        int nPosition = 0;
+        while (nIndex < m_tokens.size() && nPosition + CharCount(m_tokens[nIndex].text) <= nStart) {
+            nPosition += CharCount(m_tokens[nIndex].text);
+            ++nIndex;
+        }
+        if (nIndex < m_tokens.size() && nPosition < nStart) {
+            // Inside a token that is not editable: after it.
+            nPosition += CharCount(m_tokens[nIndex].text);
+            ++nIndex;
+        }
+        m_tokens.insert(m_tokens.begin() + static_cast<std::ptrdiff_t>(nIndex), Token{nullptr, typed, true});
+        nStart = nPosition;
+    } else {
+        return false;
+    }
+    m_nCaret = nStart + CharCount(typed);
+    return true;
+}
+
+int InPlaceTextEdit::Delete(int nStart, int nEnd, bool bForward) {
+    if (nEnd <= nStart) {
+        if (bForward) {
+            if (nStart >= Length()) return m_nCaret = nStart;
+            nEnd = nStart + 1;
+        } else {
+            if (nStart <= 0) return m_nCaret = 0;
+            nEnd = nStart;
+            nStart = nStart - 1;
+        }
+    }
+    // A token that is not editable goes whole: the caret where it began.
+    int nTokenStart = 0;
+    for (const Token& t : m_tokens) {
+        const int nTokenEnd = nTokenStart + CharCount(t.text);
+        if (!t.bEditable && nTokenStart < nEnd && nTokenEnd > nStart) nStart = std::min(nStart, nTokenStart);
+        nTokenStart = nTokenEnd;
+    }
+    RemoveRange(nStart, nEnd);
+    return m_nCaret = nStart;
+}
+
+bool InPlaceTextEdit::Commit(const ViewCommandTarget& target) {
+    if (!IsChanged()) return false;
+    target.PushUndo(IDS_UNDO_EDIT_TEXT, TRUE);
+    std::vector<TextEditToken> tokens;
+    for (const Token& t : m_tokens) {
+        TextEditToken token;
+        token.pSegment = t.pSegment;
+        token.text = t.text.c_str();
+        token.bEditable = t.bEditable ? TRUE : FALSE;
+        tokens.push_back(token);
+    }
+    m_frame.ApplyEditTokens(tokens);
+    m_initial = m_tokens;
+    target.UpdateAllViews(kHintRebuild);
+    return true;
+}

@@ -1,0 +1,74 @@
+// The in-place text editor's model: the text of one text frame instance as
+// a chain of tokens, one per segment of the frame, so that literal text can
+// be typed while column values, prompts and system values stay whole. A
+// character typed into an editable token (a literal, a column title) goes
+// into it; typed anywhere else it becomes new literal text, unless the
+// frame is a column title, whose text changes only inside its editable
+// tokens. Deleting removes whole tokens that are not editable. Enter breaks
+// the line of a multi-line frame only.
+//
+// Commit writes the tokens back into the frame's segments as one undo step
+// and has the views format again; a text that did not change records
+// nothing.
+//
+// Positions are characters (UTF-8 sequences) of the whole text, selections
+// half-open [start, end). User-interface thread only.
+#pragma once
+
+#include "CString.h"
+#include "wintypes.h"
+
+#include <string>
+#include <vector>
+
+class AtTextFr;
+class AtTextSeg;
+class ViewCommandTarget;
+
+class InPlaceTextEdit {
+public:
+    struct Token {
+        AtTextSeg* pSegment = nullptr;  // null for typed text
+        std::string text;
+        bool bEditable = false;
+    };
+
+    // The frame's tokens for the row; bFreeText false for a column title.
+    InPlaceTextEdit(AtTextFr& frame, DWORD dwKey, bool bFreeText);
+
+    AtTextFr& Frame() const { return m_frame; }
+    const std::vector<Token>& Tokens() const { return m_tokens; }
+    std::string Text() const;
+    int Length() const;
+    bool IsMultiLine() const;
+    // The tokens differ from those the editor began with.
+    bool IsChanged() const;
+
+    // Typed text in place of the selection; false when it was refused
+    // (outside editable tokens of a title, Enter on one line). The caret
+    // goes after the inserted text.
+    bool Type(int nStart, int nEnd, const std::string& text);
+    // Backspace (bForward false) and Delete: the selection, or the
+    // character before (after) the caret; a token that is not editable
+    // goes whole. Answers the caret.
+    int Delete(int nStart, int nEnd, bool bForward);
+    int Caret() const { return m_nCaret; }
+    // The token at the position: the one it lies in, or ends (-1: none).
+    int TokenAt(int nPosition) const;
+    int TokenStart(int nIndex) const;
+
+    // One undo step and the tokens into the frame's segments, then the
+    // views format again; false (and nothing recorded) when unchanged.
+    bool Commit(const ViewCommandTarget& target);
+
+private:
+    // Removes [start, end): whole tokens that are not editable, the
+    // characters of editable ones.
+    void RemoveRange(int nStart, int nEnd);
+
+    AtTextFr& m_frame;
+    bool m_bFreeText;
+    std::vector<Token> m_tokens;
+    std::vector<Token> m_initial;
+    int m_nCaret = 0;
+};
