@@ -34,6 +34,9 @@ constexpr int ID_CATALOG_JOINS = 20104;
 constexpr int ID_CATALOG_TABLES = 20107;
 // The user classes dialog (dialogs/catalog).
 constexpr int ID_CATALOG_USER_CLASSES_DIALOG = 39986;
+// Generate Reports (dialogs/catalog), command 39993; the toolkit takes menu
+// ids below 0x7fff only.
+constexpr int ID_CATALOG_GENERATE_REPORTS_DIALOG = 20108;
 constexpr int ID_CATALOG_CLOSE = 20102;
 // The report view's rulers on or off (no menu item yet).
 constexpr int ID_VIEW_RULERS = 40011;
