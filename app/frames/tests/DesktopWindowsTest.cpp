@@ -445,7 +445,7 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     // The companion program and the documentation files are not installed
     // beside the test program.
     EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... -Macro Program Snap to Grid Exit\n"
-                               "Catalog: Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins...\n"
+                               "Catalog: Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
                                "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
@@ -490,7 +490,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_TRUE(window.View().HasPage());
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
                                 "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
-                                "Catalog: Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins...\n"
+                                "Catalog: Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties...\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
@@ -1405,21 +1405,24 @@ TEST_F(DesktopWindowsTest, TheDataSetDialogTakesAColumnOfTheChosenReport) {
     EXPECT_NE(pPrompt->GetColumnNumber(), 0);
 }
 
+// A template of the report's layout at templatePath.
+void WriteTemplateOfReport(const std::string& report, const std::string& templatePath) {
+    CZelDoc source;
+    ASSERT_TRUE(source.OpenDocument(report.c_str(), {}));
+    ReportFileContents contents;
+    contents.pReport = source.TakeReport();
+    ReportFileHeader header;
+    header.wTemplate = 1;
+    ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+}
+
 TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     CloseEveryReport(P());
     // A template of the sample report's layout, outside the templates
     // folder: the sheet's Browse finds it.
     const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
     fs::create_directories(fs::path(templatePath).parent_path());
-    {
-        CZelDoc source;
-        ASSERT_TRUE(source.OpenDocument(P().report.c_str(), {}));
-        ReportFileContents contents;
-        contents.pReport = source.TakeReport();
-        ReportFileHeader header;
-        header.wTemplate = 1;
-        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
-    }
+    WriteTemplateOfReport(P().report, templatePath);
     std::vector<std::string> listed;
     bool bBlankFirst = false;
     P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
@@ -2061,15 +2064,7 @@ TEST_F(DesktopWindowsTest, GenerateReportsSavesAReportOfTheChosenTableFromTheTem
     fs::create_directories(out);
     const std::string templatePath = (P().folder / "generate-template" / "list.zmt").string();
     fs::create_directories(fs::path(templatePath).parent_path());
-    {
-        CZelDoc source;
-        ASSERT_TRUE(source.OpenDocument(P().report.c_str(), {}));
-        ReportFileContents contents;
-        contents.pReport = source.TakeReport();
-        ReportFileHeader header;
-        header.wTemplate = 1;
-        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
-    }
+    WriteTemplateOfReport(P().report, templatePath);
     ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_DIRECTORIES, IDS_GENERATE_INI_FOLDER, out.string().c_str()));
     CObList tables;
     P().app->Session().Catalog().GetRoot()->CollectTables(tables);

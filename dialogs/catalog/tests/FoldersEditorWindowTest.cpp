@@ -59,6 +59,14 @@ wxTreeItemId FindItem(wxTreeCtrl& tree, const wxString& text) {
     return wxTreeItemId();
 }
 
+// The copy opened for editing as the catalog in use, with the creator's
+// class active.
+void OpenForEditing(CatFile& catalog, ZelAppContext& app, const fs::path& path) {
+    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    app.SetOpenCatalog(&catalog);
+    ASSERT_TRUE(catalog.GetCatalogAdmin<AtCatalogAdmin>()->SetActiveProfile(AtCatalogAdmin::CreatorName(), ""));
+}
+
 TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
     std::string why;
@@ -69,9 +77,7 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
         ZelAppContext app;
         ZelAppScope scope(&app);
         CatFile catalog;
-        ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-        app.SetOpenCatalog(&catalog);
-        ASSERT_TRUE(catalog.GetCatalogAdmin<AtCatalogAdmin>()->SetActiveProfile(AtCatalogAdmin::CreatorName(), ""));
+        OpenForEditing(catalog, app, path);
         FoldersRunner runner;
         runner.answer = "Made In The Window";
         bool bCutEnabled = true, bShown = false, bGone = false, bBack = false;
@@ -112,9 +118,7 @@ TEST(FoldersEditorWindowTest, AFolderGeneratedFromATableChosenInTheSelectTablesD
     ZelAppContext app;
     ZelAppScope scope(&app);
     CatFile catalog;
-    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-    app.SetOpenCatalog(&catalog);
-    ASSERT_TRUE(catalog.GetCatalogAdmin<AtCatalogAdmin>()->SetActiveProfile(AtCatalogAdmin::CreatorName(), ""));
+    OpenForEditing(catalog, app, path);
     const INT_PTR nBefore = catalog.GetCatList<AtCatList>()->GetChildren().GetCount();
     CObList tables;
     catalog.GetRoot()->CollectTables(tables);

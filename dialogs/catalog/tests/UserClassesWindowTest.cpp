@@ -39,6 +39,7 @@
 #include "dialogs/catalog/UserClassAccessPages.h"
 #include "dialogs/catalog/UserClassDatabasePage.h"
 #include "dialogs/catalog/UserClassesDialog.h"
+#include "dialogs/catalog/model/tests/CatalogTables.h"
 #include "dialogs/catalog/model/GovernorPage.h"
 #include "dialogs/catalog/model/TextPrompt.h"
 #include "dialogs/catalog/model/UserClasses.h"
@@ -134,18 +135,7 @@ protected:
         ASSERT_TRUE(Admin().SetActiveProfile(AtCatalogAdmin::CreatorName(), ""));
     }
     AtCatalogAdmin& Admin() { return *m_catalog.GetCatalogAdmin<AtCatalogAdmin>(); }
-    AtTable* Table(const char* lpszName) {
-        CObList tables;
-        m_catalog.GetRoot()->CollectTables(tables);
-        for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
-            auto* pTable = static_cast<AtTable*>(tables.GetNext(pos));
-            CString name;
-            pTable->GetDisplayName(name);
-            if (name.CompareNoCase(lpszName) == 0) return pTable;
-        }
-        ADD_FAILURE() << "no table " << lpszName;
-        return nullptr;
-    }
+    AtTable* Table(const char* lpszName) { return FindCatalogTable(m_catalog, lpszName); }
     // A class "Branch" below the creator.
     AtUserProfile* AddBranch() {
         auto* pBranch = new AtUserProfile("Branch", nullptr);

@@ -12,6 +12,7 @@
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 #include "dialogs/catalog/model/SelectTables.h"
+#include "CatalogTables.h"
 
 using namespace sqlq;
 using namespace catdlg;
@@ -30,18 +31,7 @@ protected:
         SampleQueryTest::TearDown();
     }
     AtCatalogAdmin& Admin() { return *m_catalog.GetCatalogAdmin<AtCatalogAdmin>(); }
-    AtTable* Table(const char* lpszName) {
-        CObList tables;
-        m_catalog.GetRoot()->CollectTables(tables);
-        for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
-            auto* pTable = static_cast<AtTable*>(tables.GetNext(pos));
-            CString name;
-            pTable->GetDisplayName(name);
-            if (name.CompareNoCase(lpszName) == 0) return pTable;
-        }
-        ADD_FAILURE() << "no table " << lpszName;
-        return nullptr;
-    }
+    AtTable* Table(const char* lpszName) { return FindCatalogTable(m_catalog, lpszName); }
     RestrictedMetaListModel List() {
         return RestrictedMetaListModel([this] { return m_catalog.GetRoot(); }, m_pClass);
     }
