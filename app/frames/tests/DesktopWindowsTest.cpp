@@ -1423,6 +1423,8 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
     fs::create_directories(fs::path(templatePath).parent_path());
     WriteTemplateOfReport(P().report, templatePath);
+    // Other tests may have asked for templates before this one.
+    const int nTemplateDialogs = P().runner.Count("open-template");
     std::vector<std::string> listed;
     bool bBlankFirst = false;
     P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
@@ -1437,7 +1439,7 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     P().Frame().RunCommand(ID_FILE_NEW);
     P().runner.handlers.erase("file-new");
     EXPECT_TRUE(bBlankFirst);
-    EXPECT_EQ(P().runner.Count("open-template"), 1);
+    EXPECT_EQ(P().runner.Count("open-template"), nTemplateDialogs + 1);
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed.back(), "quarterly.zmt");
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
