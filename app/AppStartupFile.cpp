@@ -48,7 +48,7 @@ void DesktopStartupFileHost::OfferNewCatalog(const std::string& path) {
     session.Catalog().SetCompactionCheckRequested(1);
     session.CloseCatalog(TRUE);
     session.Catalog().SetCompactionCheckRequested(0);
-    session.Ui().AskNewCatalog(NEW_CATALOG_FORM_NEW, path, "");
+    session.RunNewCatalog(path.c_str());
 }
 
 void DesktopStartupFileHost::ShowStartupChoice() { ShowInvocationDialog(m_app, m_choice); }

@@ -67,6 +67,7 @@ namespace {
 
 // The usage-monitor features and events of the catalog session.
 constexpr int USAGE_FEATURE_CATALOG = 3;
+constexpr int USAGE_FEATURE_CATALOG_NEW = 14;
 constexpr int USAGE_EVENT_CATALOG_CLOSE = 1;
 constexpr int USAGE_EVENT_DATABASE_CONNECT = 2;
 constexpr int USAGE_EVENT_DATABASE_DISCONNECT = 3;
@@ -425,7 +426,7 @@ BOOL CatalogSession::OpenCatalog(const CString& path) {
             m_pCatalog->SetCompactionCheckRequested(1);
             CloseCatalog(FALSE);
             m_pCatalog->SetCompactionCheckRequested(0);
-            m_ui.AskNewCatalog(NEW_CATALOG_FORM_NEW, catalogPath, "");
+            RunNewCatalog(catalogPath.c_str());
         }
     } else if (IsCatalogOpen()) {
         CloseCatalog(FALSE);
@@ -442,6 +443,31 @@ void CatalogSession::OnCatalogOpen() {
     if (!m_ui.AskCatalogToOpen(std::string(initial), chosen)) return;
     m_strLastCatalogFolder = std::filesystem::path(chosen).parent_path().string().c_str();
     OpenCatalog(chosen.c_str());
+}
+
+BOOL CatalogSession::OnCatalogNew() {
+    if (IsCatalogOpen()) return FALSE;
+    FeatureMonitor feature(USAGE_FEATURE_CATALOG_NEW);
+    MonitorScope scope(&feature);
+    return RunNewCatalog(CString());
+}
+
+BOOL CatalogSession::RunNewCatalog(const CString& presetPath) {
+    if (IsCatalogOpen() || !m_ui.RunNewCatalogDialog(*m_pCatalog, std::string(presetPath))) return FALSE;
+    // A dialog that answered so without leaving the catalog open made none.
+    if (!IsCatalogOpen()) return FALSE;
+    // The dialog made the catalog and left it open with its creator class
+    // active and its database attached: the session takes it as it takes a
+    // catalog it opened.
+    m_strCatalogPath = m_pCatalog->GetPathName();
+    ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
+    SetDatabaseConnected(pEnv != nullptr && pEnv->IsDatabaseAttached());
+    m_documents.ReattachDocumentsToCatalog(*m_pCatalog);
+    ShowCatalogName();
+    PrefSetLastCatalog(m_strCatalogPath, TRUE);
+    if (ZelAppContext* pApp = GetZelApp()) pApp->SetOpenCatalog(m_pCatalog.get());
+    RecordUsageEvent(USAGE_EVENT_CATALOG_OPEN, m_strCatalogPath, m_pCatalog->GetHeader().GetVersionText());
+    return TRUE;
 }
 
 void CatalogSession::OnCatalogClose() {

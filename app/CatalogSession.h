@@ -124,6 +124,13 @@ public:
     // Catalog > Open and Catalog > Close.
     void OnCatalogOpen();
     void OnCatalogClose();
+    // Catalog > New (no catalog open): the New Catalog dialog makes the
+    // catalog, which becomes the open catalog. TRUE when one was made.
+    BOOL OnCatalogNew();
+    // The New Catalog dialog for the file at presetPath (empty: the user
+    // names it), while no catalog is open; the catalog it makes becomes the
+    // open catalog. TRUE when one was made.
+    BOOL RunNewCatalog(const CString& presetPath);
 
     // ---- user class, logon and connection ----
     int GetConnectTimePolicy();

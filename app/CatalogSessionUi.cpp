@@ -28,6 +28,11 @@ NewCatalogAnswer HeadlessCatalogSessionUi::AskNewCatalog(int form, const std::st
     return Take(newCatalogAnswers);
 }
 
+bool HeadlessCatalogSessionUi::RunNewCatalogDialog(CatFile& catalog, const std::string& presetPath) {
+    asked.push_back({"new-catalog", NEW_CATALOG_FORM_NEW, presetPath + "|"});
+    return newCatalogMaker ? newCatalogMaker(catalog, presetPath) : false;
+}
+
 FixMasterAnswer HeadlessCatalogSessionUi::AskFixMaster(int state) {
     asked.push_back({"fix-master", state, ""});
     return Take(fixMasterAnswers);

@@ -14,12 +14,14 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ZelLogonDialogs.h"
 #include "wintypes.h"
 
+class CatFile;
 class CatalogLogonInfo;
 
 // Modes of the logon dialog.
@@ -66,6 +68,13 @@ public:
     // The New Catalog dialog: a new catalog or a distributed copy.
     virtual NewCatalogAnswer AskNewCatalog(int form, const std::string& initialPath,
                                            const std::string& description) = 0;
+    // The New Catalog dialog that makes the catalog itself (its file, its
+    // database, its tables, the kind of catalog; the joins dialog offered
+    // when no joins were made), over the session's catalog, which is closed
+    // on entry. presetPath: the file the catalog goes to (empty: the user
+    // names it). True when the catalog was made: it is then open on its new
+    // file with its creator class active.
+    virtual bool RunNewCatalogDialog(CatFile& catalog, const std::string& presetPath) = 0;
     // The repair dialog of a distributed catalog whose master is missing
     // (state 0) or foreign (state 1).
     virtual FixMasterAnswer AskFixMaster(int state) = 0;
@@ -97,6 +106,9 @@ class HeadlessCatalogSessionUi : public ICatalogSessionUi {
 public:
     LogonDialogAnswer AskLogonDialog(const CatalogLogonInfo& request, int mode) override;
     NewCatalogAnswer AskNewCatalog(int form, const std::string& initialPath, const std::string& description) override;
+    // Recorded as "new-catalog" of the new-catalog form; makes the catalog
+    // through newCatalogMaker when a test set one, else nothing.
+    bool RunNewCatalogDialog(CatFile& catalog, const std::string& presetPath) override;
     FixMasterAnswer AskFixMaster(int state) override;
     UpgradeAnswer AskUpgrade(const std::string& fileName, UINT textId) override;
     bool AskCatalogToOpen(const std::string& initialFolder, std::string& path) override;
@@ -115,6 +127,7 @@ public:
     // cancelled, a Yes/No question answers No and a message IDOK.
     std::deque<LogonDialogAnswer> logonAnswers;
     std::deque<NewCatalogAnswer> newCatalogAnswers;
+    std::function<bool(CatFile& catalog, const std::string& presetPath)> newCatalogMaker;
     std::deque<FixMasterAnswer> fixMasterAnswers;
     std::deque<UpgradeAnswer> upgradeAnswers;
     std::deque<std::string> catalogsToOpen;

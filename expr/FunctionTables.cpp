@@ -7,7 +7,9 @@
 
 namespace {
 
-CBuiltInFunctionDefinitionTable* g_builtIn = nullptr;
+std::atomic<CBuiltInFunctionDefinitionTable*> g_builtIn{nullptr};
+// Held while the built-in table is looked at, built or dropped.
+std::recursive_mutex g_builtInLock;
 // The innermost scope's holder on this thread.
 thread_local FunctionTableHolder* t_holder = nullptr;
 
@@ -60,17 +62,20 @@ public:
 FunctionTableHolder::~FunctionTableHolder() { Free(); }
 
 void FunctionTableHolder::Free() {
-    if (m_table) m_table->Release();
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (CDatabaseFunctionDefinitionTable* table = m_table.load()) table->Release();
     m_table = nullptr;
 }
 
 void FunctionTableHolder::SetSource(IFunctionTableDatabase* source) {
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_source = source;
     Free();
 }
 
 CDatabaseFunctionDefinitionTable* FunctionTableHolder::Load() {
     if (t_loading) return nullptr;
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
     Free();
     CBuiltInFunctionDefinitionTable* builtIn = GetBuiltInFunctionTable();
     m_builtForCode = m_source->GetDatabaseCode();
@@ -89,6 +94,7 @@ CDatabaseFunctionDefinitionTable* FunctionTableHolder::Load() {
 
 CDatabaseFunctionDefinitionTable* FunctionTableHolder::Get() {
     if (t_loading) return m_table;
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
     // The table is kept while the database stays the same.
     if (m_table && m_source->GetDatabaseCode() == m_builtForCode && m_source->GetDatabaseName() == m_builtForName)
         return m_table;
@@ -100,7 +106,11 @@ FunctionTableScope::FunctionTableScope(FunctionTableHolder* holder) : m_previous
 FunctionTableScope::~FunctionTableScope() { t_holder = m_previous; }
 
 CBuiltInFunctionDefinitionTable* GetBuiltInFunctionTable() {
-    if (g_builtIn || t_loading) return g_builtIn;
+    // While a table loads on this thread, the built-in table is the one
+    // built so far (this thread may hold the lock already).
+    if (t_loading) return g_builtIn;
+    const std::lock_guard<std::recursive_mutex> lock(g_builtInLock);
+    if (g_builtIn) return g_builtIn;
     auto* table = new CBuiltInFunctionDefinitionTable(IDS_FUNCDEF_BUILTIN_FILE, IDS_FUNCDEF_SECTION_BUILTIN,
                                                       IDS_FUNCDEF_SECTION_COMMON);
     {
@@ -123,6 +133,7 @@ void SetFunctionTableDatabase(IFunctionTableDatabase* database) {
 
 void FreeFunctionTables() {
     ProcessHolder().Free();
-    if (g_builtIn) g_builtIn->Release();
+    const std::lock_guard<std::recursive_mutex> lock(g_builtInLock);
+    if (CBuiltInFunctionDefinitionTable* table = g_builtIn.load()) table->Release();
     g_builtIn = nullptr;
 }

@@ -16,8 +16,16 @@
 // database layer's back-end type and supported-function list) can be
 // installed in place of the open catalog. Without an open catalog the code
 // is empty and the table holds the built-in definitions only.
-// User-interface thread only (a table is loaded on first demand).
+// A table is loaded on first demand, and that may be on the value-fetch
+// worker's thread (a run of a pick list's query) as well as on the user
+// interface's: a holder and the built-in table are built under a lock, so
+// two threads asking at once get the one table. Changing a holder's source
+// or freeing the tables is for the user-interface thread while no run is
+// going on.
 #pragma once
+
+#include <atomic>
+#include <mutex>
 
 #include "CString.h"
 
@@ -60,8 +68,12 @@ public:
     IFunctionTableDatabase* GetSource() const { return m_source; }
 
 private:
+    // Held while the table is looked at, built or dropped; a thread loading
+    // the table may come back in.
+    std::recursive_mutex m_lock;
     IFunctionTableDatabase* m_source;
-    CDatabaseFunctionDefinitionTable* m_table = nullptr;
+    // Atomic: a thread loading the built-in table reads it without the lock.
+    std::atomic<CDatabaseFunctionDefinitionTable*> m_table{nullptr};
     // What the table was built for.
     CString m_builtForCode;
     CString m_builtForName;

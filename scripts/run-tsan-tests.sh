@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test program of the folders the value-fetch worker
-# thread reaches (query/, data/, prompts/ and their sub-folders) under
+# thread reaches (query/, data/, prompts/ and their sub-folders, and expr/,
+# whose function tables a run may build first on the worker) under
 # ThreadSanitizer, on SQLite only.
 #
 #   scripts/run-tsan-tests.sh [JOBS]        (default: nproc)
@@ -25,12 +26,12 @@ cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZ
 
 # The declared test programs that this configuration builds (one declared
 # inside an if() may be absent).
-mapfile -t DECLARED < <(cd "${ROOT}" && grep -rhoE 'zel_test\([A-Za-z0-9_]+' --include=CMakeLists.txt query data prompts |
+mapfile -t DECLARED < <(cd "${ROOT}" && grep -rhoE 'zel_test\([A-Za-z0-9_]+' --include=CMakeLists.txt query data prompts expr |
   sed 's/^zel_test(//' | sort -u)
 mapfile -t KNOWN < <(ninja -C "${BUILD}" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_tests\): .*/\1/p' | sort -u)
 mapfile -t PROGRAMS < <(comm -12 <(printf '%s\n' "${DECLARED[@]}") <(printf '%s\n' "${KNOWN[@]}"))
 if [ "${#PROGRAMS[@]}" -eq 0 ]; then
-  echo "run-tsan-tests: no test programs found under query/, data/, prompts/" >&2
+  echo "run-tsan-tests: no test programs found under query/, data/, prompts/, expr/" >&2
   exit 1
 fi
 

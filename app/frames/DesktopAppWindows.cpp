@@ -22,6 +22,7 @@
 #include "PromptManager.h"
 #include "WxToolkit.h"
 #include "dialogs/catalog/TablesWarningDialogs.h"
+#include "dialogs/query/QueryProblemDialogs.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ bool DesktopAppWindows::RegisterWindowClass() {
         [this](wxWindow* pParent, std::string& rPath) { return AskReportPath(pParent, *this, rPath); });
     m_pImpactWarning = std::make_unique<WxImpactWarning>(*this, MainWindow);
     m_pPreviousImpactWarning = ZelService<IImpactWarning>::Install(m_pImpactWarning.get());
+    m_pQueryRunPresenter = std::make_unique<querydlg::WxQueryRunPresenter>(*this, MainWindow);
+    m_pPreviousQueryRunPresenter = ZelService<IQueryRunPresenter>::Install(m_pQueryRunPresenter.get());
     return true;
 }
 
@@ -75,6 +78,10 @@ void DesktopAppWindows::UnregisterWindowClass() {
         ZelWxPump(0);
     }
     m_pPromptDialogs.reset();
+    if (m_pQueryRunPresenter != nullptr) {
+        ZelService<IQueryRunPresenter>::Install(m_pPreviousQueryRunPresenter);
+        m_pQueryRunPresenter.reset();
+    }
     if (m_pImpactWarning != nullptr) {
         ZelService<IImpactWarning>::Install(m_pPreviousImpactWarning);
         m_pImpactWarning.reset();

@@ -24,6 +24,7 @@
 
 class CMainFrame;
 class IImpactWarning;
+class IQueryRunPresenter;
 class CZelApp;
 class wxWindow;
 
@@ -85,6 +86,10 @@ private:
     // while the toolkit runs.
     std::unique_ptr<IImpactWarning> m_pImpactWarning;
     IImpactWarning* m_pPreviousImpactWarning = nullptr;
+    // A query run's error window and warning box as the query dialogs' own
+    // windows, through the same runner, while the toolkit runs.
+    std::unique_ptr<IQueryRunPresenter> m_pQueryRunPresenter;
+    IQueryRunPresenter* m_pPreviousQueryRunPresenter = nullptr;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "DialogSupport.h"
+#include "FileLocationPreferences.h"
 #include "PrefAccessors.h"
 #include "PrefRecentLists.h"
 #include "ZelLogonDialogs.h"
@@ -21,6 +22,8 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/logon/CatalogLogonInfo.h"
+#include "dialogs/catalog/JoinsDialog.h"
+#include "dialogs/catalog/NewCatalogDialog.h"
 
 namespace {
 
@@ -170,6 +173,14 @@ NewCatalogAnswer DesktopCatalogSessionUi::AskNewCatalog(int form, const std::str
         if (!path.empty()) return NewCatalogAnswer{true, path, text};
         ZelMessageBoxById(IDS_NEW_CATALOG_NEEDS_PATH, MB_ICONEXCLAMATION);
     }
+}
+
+bool DesktopCatalogSessionUi::RunNewCatalogDialog(CatFile& catalog, const std::string& presetPath) {
+    BOOL bNeedsJoins = FALSE;
+    if (!RunNewCatalog(m_parent(), m_runner, catalog, presetPath.c_str(), PrefGetCatalogDirectory(), &bNeedsJoins))
+        return false;
+    if (bNeedsJoins) RunJoinsDialog(m_parent(), m_runner, catalog);
+    return true;
 }
 
 FixMasterAnswer DesktopCatalogSessionUi::AskFixMaster(int state) {

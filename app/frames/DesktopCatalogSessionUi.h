@@ -61,6 +61,9 @@ public:
 
     LogonDialogAnswer AskLogonDialog(const CatalogLogonInfo& request, int mode) override;
     NewCatalogAnswer AskNewCatalog(int form, const std::string& initialPath, const std::string& description) override;
+    // The catalog dialogs' New Catalog dialog ("new-catalog"), then the
+    // joins dialog when the new tables got no joins.
+    bool RunNewCatalogDialog(CatFile& catalog, const std::string& presetPath) override;
     FixMasterAnswer AskFixMaster(int state) override;
     UpgradeAnswer AskUpgrade(const std::string& fileName, UINT textId) override;
     bool AskCatalogToOpen(const std::string& initialFolder, std::string& path) override;

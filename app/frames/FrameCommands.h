@@ -20,8 +20,9 @@ constexpr int ID_APP_ABOUT = wxID_ABOUT;
 constexpr int ID_APP_EXIT = wxID_EXIT;
 constexpr int ID_NEXT_PANE = wxID_MDI_WINDOW_NEXT;
 constexpr int ID_CATALOG_OPEN = 20101;
-// The catalog properties dialog (dialogs/catalog).
-constexpr int ID_CATALOG_PROPERTIES = 39987;
+// The catalog properties dialog (dialogs/catalog); the catalog's command
+// 39987, below the toolkit's limit of menu ids.
+constexpr int ID_CATALOG_PROPERTIES = 20108;
 // The active report's Document Properties sheet (the document's command
 // REPORT_CMD_PROPERTIES).
 constexpr int ID_FILE_PROPERTIES = 20106;
@@ -32,12 +33,15 @@ constexpr int ID_CATALOG_JOINS = 20104;
 // The catalog's tables dialog (dialogs/catalog), then the joins dialog when
 // new tables got no joins.
 constexpr int ID_CATALOG_TABLES = 20107;
-// The user classes dialog (dialogs/catalog).
-constexpr int ID_CATALOG_USER_CLASSES_DIALOG = 39986;
-// Generate Reports (dialogs/catalog), command 39993; the toolkit takes menu
-// ids below 0x7fff only.
-constexpr int ID_CATALOG_GENERATE_REPORTS_DIALOG = 20108;
+// The user classes dialog (dialogs/catalog); the catalog's command 39986.
+constexpr int ID_CATALOG_USER_CLASSES_DIALOG = 20109;
+// Generate Reports (dialogs/catalog), the catalog's command 39993; the
+// toolkit takes menu ids below 0x7fff only.
+constexpr int ID_CATALOG_GENERATE_REPORTS_DIALOG = 20112;
 constexpr int ID_CATALOG_CLOSE = 20102;
+// Catalog > New: the catalog dialogs' New Catalog dialog (the catalog's
+// command 39985).
+constexpr int ID_CATALOG_NEW_DIALOG = 20111;
 // The report view's rulers on or off (no menu item yet).
 constexpr int ID_VIEW_RULERS = 40011;
 

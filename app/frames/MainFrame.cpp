@@ -174,6 +174,8 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
             return GetActiveReportWindow() != nullptr;
         case ID_CATALOG_CLOSE:
             return m_app.Session().IsCatalogOpen();
+        case ID_CATALOG_NEW_DIALOG:
+            return !m_app.Session().IsCatalogOpen() && PrefGetRestrictedMode() == 0;
         case ID_FILE_PROPERTIES:
             return GetActiveReportWindow() != nullptr &&
                    IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_PROPERTIES);
@@ -232,6 +234,9 @@ void CMainFrame::RunCommand(int nCommand) {
                 break;
             case ID_CATALOG_CLOSE:
                 m_app.Session().OnCatalogClose();
+                break;
+            case ID_CATALOG_NEW_DIALOG:
+                m_app.Session().OnCatalogNew();
                 break;
             case ID_CATALOG_PROPERTIES:
                 RunCatalogProperties(this, m_runner, m_app.Session().Catalog(), [this](const std::string& text) {

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 #include <utime.h>
 
 namespace {
@@ -485,6 +487,38 @@ TEST(FunctionTables, CurrentTableFollowsTheOpenCatalogsDatabase) {
     }
     app.SetOpenCatalog(nullptr);
     EXPECT_EQ(GetCurrentFunctionTable()->GetDatabaseCode(), "");
+}
+
+TEST(FunctionTables, ThreadsAskingOneHolderAtOnceGetOneTable) {
+    // A pick list's run may ask for its session's table on the value-fetch
+    // worker while the user interface asks too: the table is built once
+    // (a second build would leak the first) and both get it.
+    ProgramFolder folder;
+    folder.Write("zelfuncs.ini", BuiltInFile());
+    folder.Write("XYfuncs.ini", DatabaseFile());
+    FreeFunctionTables();
+    TestDatabase database("XY");
+    FunctionTableHolder holder(&database);
+    constexpr int kThreads = 6;
+    std::vector<CDatabaseFunctionDefinitionTable*> seen(kThreads, nullptr);
+    std::vector<CBuiltInFunctionDefinitionTable*> builtIns(kThreads, nullptr);
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back([&, i] {
+                const FunctionTableScope scope(&holder);
+                seen[i] = GetCurrentFunctionTable();
+                builtIns[i] = GetBuiltInFunctionTable();
+            });
+    }
+    ASSERT_NE(seen[0], nullptr);
+    CFunctionDefinitionHolder* found = nullptr;
+    EXPECT_TRUE(seen[0]->LookupFunction("mine", found));
+    for (int i = 1; i < kThreads; ++i) {
+        EXPECT_EQ(seen[i], seen[0]);
+        EXPECT_EQ(builtIns[i], builtIns[0]);
+    }
+    EXPECT_EQ(seen[0]->GetBuiltInTable(), builtIns[0]);
 }
 
 TEST(FunctionTables, CurrentTableFollowsTheInstalledDatabase) {

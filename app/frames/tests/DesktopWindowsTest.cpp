@@ -57,6 +57,7 @@
 #include "FileLocationPreferences.h"
 #include "PrefAccessors.h"
 #include "app/AppInstance.h"
+#include "query/QueryRunPresenter.h"
 #include "app/ErrorLog.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
@@ -108,6 +109,7 @@
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
+#include "dialogs/catalog/NewCatalogDialog.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "ZelSecurityCodes.h"
@@ -445,7 +447,7 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     // The companion program and the documentation files are not installed
     // beside the test program.
     EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... -Macro Program Snap to Grid Exit\n"
-                               "Catalog: Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
+                               "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
                                "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
@@ -490,7 +492,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_TRUE(window.View().HasPage());
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
                                 "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
-                                "Catalog: Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
+                                "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties...\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
@@ -502,6 +504,19 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
     OpenTheReport();
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-report");
+}
+
+TEST_F(DesktopWindowsTest, AQueryRunsWarningsAskThroughTheQueryWarningBoxAndYesGoesOn) {
+    // While the program's windows run, a query's run shows its problems in
+    // the query dialogs' own boxes, not in plain message boxes.
+    const int nMessages = P().runner.Count("message");
+    const int nWarnings = P().runner.Count("query-warning");
+    P().runner.handlers["query-warning"] = [](wxDialog&) { return wxID_YES; };
+    EXPECT_TRUE(GetQueryRunPresenter().AskGoOnAfterWarnings("The query may return many rows.\n\n"));
+    P().runner.handlers["query-warning"] = [](wxDialog&) { return wxID_NO; };
+    EXPECT_FALSE(GetQueryRunPresenter().AskGoOnAfterWarnings("The query may return many rows."));
+    EXPECT_EQ(P().runner.Count("query-warning"), nWarnings + 2);
+    EXPECT_EQ(P().runner.Count("message"), nMessages);
 }
 
 TEST_F(DesktopWindowsTest, TheStatusBarShowsTheActiveReportsTitle) {
@@ -1423,10 +1438,10 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
     fs::create_directories(fs::path(templatePath).parent_path());
     WriteTemplateOfReport(P().report, templatePath);
-    // Other tests may have asked for templates before this one.
-    const int nTemplateDialogs = P().runner.Count("open-template");
     std::vector<std::string> listed;
     bool bBlankFirst = false;
+    // Other tests of the program ask for templates too.
+    const int nTemplatesAsked = P().runner.Count("open-template");
     P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
         auto* pList = dynamic_cast<wxListBox*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
         if (pList == nullptr) return wxID_CANCEL;
@@ -1439,7 +1454,7 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     P().Frame().RunCommand(ID_FILE_NEW);
     P().runner.handlers.erase("file-new");
     EXPECT_TRUE(bBlankFirst);
-    EXPECT_EQ(P().runner.Count("open-template"), nTemplateDialogs + 1);
+    EXPECT_EQ(P().runner.Count("open-template"), nTemplatesAsked + 1);
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed.back(), "quarterly.zmt");
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
@@ -1752,6 +1767,19 @@ TEST_F(DesktopWindowsTest, TheCatalogsUpgradeRepairAndNewCatalogDialogsAnswerThe
     for (const char* name : {"catalog-upgrade", "fix-master", "new-catalog"}) P().runner.handlers.erase(name);
     EXPECT_FALSE(ui.AskFixMaster(1).ok);
     EXPECT_FALSE(ui.AskNewCatalog(NEW_CATALOG_FORM_NEW, "", "").ok);
+    // The dialog that makes a catalog is the catalog dialogs' New Catalog
+    // dialog, its file preset; cancelled, it makes nothing.
+    std::string presetFile;
+    P().runner.handlers["new-catalog"] = [&](wxDialog& dialog) {
+        if (auto* pFile = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(kNewCatFileId)))
+            presetFile = pFile->GetValue().utf8_string();
+        return static_cast<int>(wxID_CANCEL);
+    };
+    CatFile catalog;
+    EXPECT_FALSE(ui.RunNewCatalogDialog(catalog, "/tmp/preset.zmc"));
+    EXPECT_EQ(presetFile, "/tmp/preset.zmc");
+    EXPECT_FALSE(catalog.IsOpen());
+    P().runner.handlers.erase("new-catalog");
 }
 
 TEST_F(DesktopWindowsTest, TheBuiltInBarsShowTheirButtonsRunTheMenuCommandsAndKeepTheirLayout) {

@@ -1,7 +1,9 @@
 // Long work on the user-interface thread, watched and cancelled as a user
 // does: 300 ms in, what the main window's status bar shows is recorded and
 // a view is asked to repaint; 400 ms later the bar's Cancel button is
-// clicked with the mouse.
+// clicked with the mouse. On a loaded machine the work may reach its long
+// part later: while the activity state is not shown yet, the bar is looked
+// at again every 100 ms, for up to 3 s.
 #pragma once
 
 #include <wx/button.h>
@@ -29,9 +31,15 @@ inline LongWorkObservation RunAndCancelLongWork(ViewStatusBarWindow& statusWindo
     LongWorkObservation seen;
     CZelStatusBar& bar = statusWindow.ZelBar();
     int nPaintsBefore = 0;
+    int nLookedAgain = 0;
     wxTimer repaint, click;
     repaint.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         seen.activityShown = bar.GetShownState() == CZelStatusBar::kActivityState;
+        if (!seen.activityShown && nLookedAgain < 30) {
+            ++nLookedAgain;
+            repaint.StartOnce(100);
+            return;
+        }
         seen.buttonShown = statusWindow.GetCancelButton() != nullptr && statusWindow.GetCancelButton()->IsShownOnScreen();
         seen.activityText = statusWindow.Bar().GetPaneText(CZelStatusBar::kActivityState, 2);
         nPaintsBefore = paints;
