@@ -35,6 +35,9 @@ constexpr int ID_CATALOG_JOINS = 20104;
 constexpr int ID_CATALOG_TABLES = 20107;
 // The user classes dialog (dialogs/catalog); the catalog's command 39986.
 constexpr int ID_CATALOG_USER_CLASSES_DIALOG = 20109;
+// Generate Reports (dialogs/catalog), the catalog's command 39993; the
+// toolkit takes menu ids below 0x7fff only.
+constexpr int ID_CATALOG_GENERATE_REPORTS_DIALOG = 20112;
 constexpr int ID_CATALOG_CLOSE = 20102;
 // Catalog > New: the catalog dialogs' New Catalog dialog (the catalog's
 // command 39985).

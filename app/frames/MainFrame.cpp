@@ -49,6 +49,7 @@
 #include "dialogs/catalog/JoinsDialog.h"
 #include "dialogs/catalog/CatalogTablesDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
+#include "GenerateReportsCommand.h"
 #include "UserClassesCommand.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
@@ -182,6 +183,8 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
                    IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_PROPERTIES);
         case ID_CATALOG_USER_CLASSES_DIALOG:
             return IsUserClassesCommandEnabled(m_app);
+        case ID_CATALOG_GENERATE_REPORTS_DIALOG:
+            return IsGenerateReportsCommandEnabled(m_app);
         case ID_CATALOG_PROPERTIES:
         case ID_CATALOG_TABLES:
         case ID_CATALOG_FOLDERS:
@@ -279,6 +282,9 @@ void CMainFrame::RunCommand(int nCommand) {
             }
             case ID_CATALOG_USER_CLASSES_DIALOG:
                 RunUserClassesCommand(m_app, this, m_runner);
+                break;
+            case ID_CATALOG_GENERATE_REPORTS_DIALOG:
+                RunGenerateReportsCommand(m_app, this, m_runner, m_reports.DocumentContext());
                 break;
             case ID_NEXT_PANE:
                 ActivateNext();

@@ -1,5 +1,7 @@
 #include "FoldersEditorDialog.h"
 
+#include "SelectTablesDialog.h"
+
 #include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/dialog.h>
@@ -19,6 +21,7 @@
 #include "ZelService.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/model/FoldersEditor.h"
 
@@ -55,9 +58,9 @@ public:
         if (m_runner.Run(box, "catalog-folders-source") != wxID_OK) return -1;
         return box.GetSelection();
     }
-    bool ChooseTables(CObList&, int&) override {
-        // The select-tables dialog comes with the catalog tables dialogs.
-        ZEL_NOT_BUILT();
+    bool ChooseTables(CObList& rChosen, int& rKind) override {
+        CatFile* pCatalog = GetCurrentCatFile();
+        return pCatalog != nullptr && RunSelectTables(m_pParent, m_runner, *pCatalog, rChosen, rKind);
     }
     void PutClipboardText(const CString& text) override {
         ClipboardData data;

@@ -1,5 +1,8 @@
 #include "UserClassesDialog.h"
 
+#include "UserClassAccessPages.h"
+#include "UserClassDatabasePage.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -139,7 +142,8 @@ private:
 
 class UserClassesDialog : public wxDialog {
 public:
-    UserClassesDialog(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog, IUserClassesUi& ui)
+    UserClassesDialog(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog, IUserClassesUi& ui,
+                      const UserClassesPages& pages)
         : wxDialog(pParent, wxID_ANY, Text(IDS_USERCLASS_TITLE), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
           m_runner(runner), m_model(catalog), m_ui(ui) {
@@ -148,12 +152,17 @@ public:
         m_pBook->AddPage(MakeClassPage(), Text(IDS_USERCLASS_TAB_CLASSES));
         m_pBook->AddPage(MakeGovernorPage(), Text(IDS_USERCLASS_TAB_GOVERNOR));
         m_pBook->AddPage(MakeClientServerPage(), Text(IDS_USERCLASS_TAB_CLIENT_SERVER));
+        AddRightsPages(catalog, pages);
         pSizer->Add(m_pBook, 1, wxEXPAND | wxALL, 8);
         pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
         SetSizerAndFit(pSizer);
         m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
-            // The governor's field that has the focus is checked first.
+            // The governor's field that has the focus is checked first, and
+            // the database logon before the Database page is left.
             if (!ValidateChangedLimits(0)) event.Veto();
+            else if (m_pDatabase != nullptr && m_pBook->GetPage(event.GetOldSelection()) == m_pDatabase &&
+                     !m_pDatabase->CanLeave())
+                event.Veto();
         });
         m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent&) { LoadPages(); });
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
@@ -259,6 +268,12 @@ private:
         pChoice->Bind(wxEVT_CHOICE, [this, pChoice](wxCommandEvent&) {
             const int n = pChoice->GetSelection();
             if (n < 0 || static_cast<size_t>(n) >= m_editable.size()) return;
+            // The database logon of the class shown must hold first.
+            if (m_pDatabase != nullptr && pChoice == m_pDatabase->Chooser() && !m_pDatabase->CanLeave()) {
+                for (size_t i = 0; i < m_editable.size(); ++i)
+                    if (m_editable[i] == m_model.GetCurrentProfile()) pChoice->SetSelection(static_cast<int>(i));
+                return;
+            }
             if (AtUserProfile* pOld = m_model.GetCurrentProfile()) pOld->PropagateToChildren();
             m_model.SelectProfile(m_editable[n]->GetName());
             LoadPages();
@@ -282,10 +297,40 @@ private:
     void LoadPages() {
         FillChooser(m_pGovernorClass);
         FillChooser(m_pClientClass);
+        for (wxChoice* pChooser : RightsChoosers()) FillChooser(pChooser);
         m_governor.Load(m_model.GetCurrentProfile());
         m_clientServer.Load(m_model.GetCurrentProfile());
         RefreshGovernor();
         RefreshClientServer();
+        AtUserProfile* pCurrent = m_model.GetCurrentProfile();
+        if (m_pDatabase != nullptr) m_pDatabase->Load(pCurrent);
+        m_pTableAccess->Load(pCurrent);
+        m_pFolderAccess->Load(pCurrent);
+        m_pFilters->Load(pCurrent);
+    }
+
+    // ---- database, access and filter pages ----
+    void AddRightsPages(CatFile& catalog, const UserClassesPages& pages) {
+        auto chooser = [this](int nId) {
+            return [this, nId](wxWindow* pPage, wxSizer* pSizer) { return MakeClassChooser(pPage, pSizer, nId); };
+        };
+        if (pages.database != nullptr) {
+            m_pDatabase = new DatabasePage(m_pBook, *pages.database, pages.logonNeeds, chooser(kDatabaseComboId));
+            m_pBook->AddPage(m_pDatabase, Text(IDS_USERCLASS_TAB_DATABASE));
+        }
+        m_pTableAccess = new TableAccessPage(m_pBook, catalog, chooser(kTableAccessComboId));
+        m_pBook->AddPage(m_pTableAccess, Text(IDS_USERCLASS_TAB_TABLE_ACCESS));
+        m_pFolderAccess = new FolderAccessPage(m_pBook, catalog, chooser(kFolderAccessComboId));
+        m_pBook->AddPage(m_pFolderAccess, Text(IDS_USERCLASS_TAB_FOLDER_ACCESS));
+        m_pFilters = new FiltersPage(m_pBook, catalog, m_runner, pages.filterEditor, chooser(kFiltersComboId));
+        m_pBook->AddPage(m_pFilters, Text(IDS_USERCLASS_TAB_FILTERS));
+    }
+    std::vector<wxChoice*> RightsChoosers() const {
+        std::vector<wxChoice*> choosers;
+        if (m_pDatabase != nullptr) choosers.push_back(m_pDatabase->Chooser());
+        for (wxChoice* pChooser : {m_pTableAccess->Chooser(), m_pFolderAccess->Chooser(), m_pFilters->Chooser()})
+            choosers.push_back(pChooser);
+        return choosers;
     }
 
     // ---- governor ----
@@ -435,6 +480,7 @@ private:
 
     void OnOk() {
         if (!ValidateChangedLimits(0)) return;
+        if (m_pDatabase != nullptr && m_pBook->GetCurrentPage() == m_pDatabase && !m_pDatabase->CanLeave()) return;
         switch (m_model.Ok(m_ui)) {
             case UserClassesResult::Saved: EndDialog(wxID_OK); break;
             case UserClassesResult::StayOpen: m_pBook->SetSelection(0); break;
@@ -456,6 +502,10 @@ private:
     wxButton* m_pRemove = nullptr;
     wxChoice* m_pGovernorClass = nullptr;
     wxChoice* m_pClientClass = nullptr;
+    DatabasePage* m_pDatabase = nullptr;
+    TableAccessPage* m_pTableAccess = nullptr;
+    FolderAccessPage* m_pFolderAccess = nullptr;
+    FiltersPage* m_pFilters = nullptr;
 };
 
 class TextPromptDialog : public wxDialog {
@@ -488,8 +538,9 @@ private:
 
 }  // namespace
 
-bool RunUserClasses(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog, IUserClassesUi& ui) {
-    UserClassesDialog dialog(pParent, runner, catalog, ui);
+bool RunUserClasses(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog, IUserClassesUi& ui,
+                    const UserClassesPages& pages) {
+    UserClassesDialog dialog(pParent, runner, catalog, ui, pages);
     return runner.Run(dialog, "user-classes") == wxID_OK;
 }
 

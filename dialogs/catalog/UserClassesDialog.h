@@ -1,7 +1,9 @@
 // The User Classes dialog on the toolkit (dialogs/catalog/model/
 // UserClasses.h, GovernorPage.h, UserClassPages.h): the tree of classes
 // with Add, Modify and Remove, the Governor page and the Client/Server page
-// of the class chosen at their top. It edits the open catalog's
+// of the class chosen at their top, and, with what the caller hands over
+// (UserClassesPages), the Database page and the Table Access, Folder Access
+// and Filters pages (UserClassDatabasePage.h, UserClassAccessPages.h). It edits the open catalog's
 // administration in place; OK saves the catalog (a failed save keeps the
 // dialog open), Cancel reads the administration back from the file. Run by
 // the name "user-classes" through the program's modal runner, the add and
@@ -14,6 +16,7 @@
 
 #include <string>
 
+#include "dialogs/catalog/model/UserClassPages.h"
 #include "wintypes.h"
 
 class CatFile;
@@ -21,12 +24,25 @@ class IWxModalRunner;
 class wxWindow;
 
 namespace catdlg {
+class IClassFilterEditor;
 class IUserClassesUi;
 struct TextPrompt;
 }  // namespace catdlg
 
+// What the further pages need of the program: the database connection of
+// the Database page (without it the page is left out) with what the
+// catalog's database asks for at logon, and the expression editor of the
+// Filters page (without it its Edit button stays disabled). The access
+// pages always show.
+struct UserClassesPages {
+    catdlg::IDatabasePageEnvironment* database = nullptr;
+    catdlg::DatabaseLogonNeeds logonNeeds;
+    catdlg::IClassFilterEditor* filterEditor = nullptr;
+};
+
 // TRUE when OK saved the catalog.
-bool RunUserClasses(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog, catdlg::IUserClassesUi& ui);
+bool RunUserClasses(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog, catdlg::IUserClassesUi& ui,
+                    const UserClassesPages& pages = {});
 
 // TRUE when the prompt ended with OK (its text then holds the result).
 bool RunTextPrompt(wxWindow* pParent, IWxModalRunner& runner, catdlg::TextPrompt& prompt);

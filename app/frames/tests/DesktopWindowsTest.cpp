@@ -78,6 +78,11 @@
 #include "layout/model/AtListFr.h"
 #include <wx/checklst.h>
 #include "app/frames/FrameCommands.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+#include "controls/HierListBox.h"
+#include "dialogs/catalog/GenerateReportsDialog.h"
+#include "ZelPreferences.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/MainToolBars.h"
 #include "services/toolbars/ToolBarLayout.h"
@@ -442,7 +447,7 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     // The companion program and the documentation files are not installed
     // beside the test program.
     EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... -Macro Program Snap to Grid Exit\n"
-                               "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins...\n"
+                               "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
                                "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
@@ -487,7 +492,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_TRUE(window.View().HasPage());
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
                                 "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
-                                "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins...\n"
+                                "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties...\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
@@ -1417,21 +1422,24 @@ TEST_F(DesktopWindowsTest, TheDataSetDialogTakesAColumnOfTheChosenReport) {
     EXPECT_NE(pPrompt->GetColumnNumber(), 0);
 }
 
+// A template of the report's layout at templatePath.
+void WriteTemplateOfReport(const std::string& report, const std::string& templatePath) {
+    CZelDoc source;
+    ASSERT_TRUE(source.OpenDocument(report.c_str(), {}));
+    ReportFileContents contents;
+    contents.pReport = source.TakeReport();
+    ReportFileHeader header;
+    header.wTemplate = 1;
+    ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+}
+
 TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     CloseEveryReport(P());
     // A template of the sample report's layout, outside the templates
     // folder: the sheet's Browse finds it.
     const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
     fs::create_directories(fs::path(templatePath).parent_path());
-    {
-        CZelDoc source;
-        ASSERT_TRUE(source.OpenDocument(P().report.c_str(), {}));
-        ReportFileContents contents;
-        contents.pReport = source.TakeReport();
-        ReportFileHeader header;
-        header.wTemplate = 1;
-        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
-    }
+    WriteTemplateOfReport(P().report, templatePath);
     std::vector<std::string> listed;
     bool bBlankFirst = false;
     // Other tests of the program ask for templates too.
@@ -2077,4 +2085,46 @@ TEST_F(DesktopWindowsTest, TheStartUpFileHostOpensTheCommandLineFileAsTheProgram
     P().app->SetShowStartupDialog(true);
     host.ShowStartupChoice();
     EXPECT_EQ(P().runner.Count("startup-choice"), nChoices + 2);
+}
+
+// Catalog > Generate Reports: the table chosen in the dialog becomes a
+// report made from the template the File-New sheet finds, saved in the
+// output folder with one query column per column of the table.
+TEST_F(DesktopWindowsTest, GenerateReportsSavesAReportOfTheChosenTableFromTheTemplate) {
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    const fs::path out = P().folder / "generated";
+    fs::create_directories(out);
+    const std::string templatePath = (P().folder / "generate-template" / "list.zmt").string();
+    fs::create_directories(fs::path(templatePath).parent_path());
+    WriteTemplateOfReport(P().report, templatePath);
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_DIRECTORIES, IDS_GENERATE_INI_FOLDER, out.string().c_str()));
+    CObList tables;
+    P().app->Session().Catalog().GetRoot()->CollectTables(tables);
+    ASSERT_FALSE(tables.IsEmpty());
+    auto* pTable = static_cast<AtTable*>(tables.GetHead());
+    int nTableColumns = 0;
+    for (POSITION pos = pTable->GetChildList().GetHeadPosition(); pos != nullptr;)
+        if (dynamic_cast<AtColumn*>(pTable->GetChildList().GetNext(pos)) != nullptr) ++nTableColumns;
+    P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
+        P().runner.nextPath = templatePath;
+        Press(sheet, ID_FILE_NEW_BROWSE);
+        return static_cast<int>(wxID_OK);
+    };
+    P().runner.handlers["generate-reports"] = [&](wxDialog& dialog) {
+        dynamic_cast<HierListBox*>(dialog.FindWindow(kGenerateListId))->SelectObject(pTable);
+        Press(dialog, kGenerateButtonId);
+        return static_cast<int>(wxID_CANCEL);
+    };
+    ASSERT_TRUE(P().Frame().IsCommandEnabled(ID_CATALOG_GENERATE_REPORTS_DIALOG));
+    P().Frame().RunCommand(ID_CATALOG_GENERATE_REPORTS_DIALOG);
+    P().runner.handlers.erase("file-new");
+    P().runner.handlers.erase("generate-reports");
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(out)) written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u);
+    CZelDoc generated;
+    ASSERT_TRUE(generated.OpenDocument(written[0].string().c_str(), {}));
+    ASSERT_NE(generated.GetQuery(), nullptr);
+    EXPECT_EQ(generated.GetQuery()->GetOwnColumns().GetCount(), nTableColumns);
+    EXPECT_FALSE(generated.IsTemplate());
 }

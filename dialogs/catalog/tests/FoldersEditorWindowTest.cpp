@@ -1,9 +1,11 @@
 // The folders editor on the virtual X server, on a writable copy of the
 // sample catalog: the tree shows the top-level folders, a folder selected
 // in the tree is cut and comes back with Undo, a new folder named in the
-// name box is saved by OK.
+// name box is saved by OK; a folder generated from a table chosen in the
+// select-tables dialog is saved too.
 #include "SampleQueryFixture.h"
 
+#include <wx/choicdlg.h>
 #include <wx/dialog.h>
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
@@ -19,7 +21,10 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "controls/HierListBox.h"
 #include "dialogs/catalog/FoldersEditorDialog.h"
+#include "dialogs/catalog/SelectTablesDialog.h"
 
 namespace {
 
@@ -33,11 +38,17 @@ public:
             dynamic_cast<wxTextEntryDialog&>(dialog).SetValue(answer);
             return wxID_OK;
         }
-        if (steps) steps(dialog);
+        if (name == "catalog-folders-source") {
+            dynamic_cast<wxSingleChoiceDialog&>(dialog).SetSelection(1);  // from tables
+            return wxID_OK;
+        }
+        if (name == "select-tables" && chooseTable) chooseTable(dialog);
+        else if (steps) steps(dialog);
         PressDialogButton(dialog, wxID_OK);
         return dialog.GetReturnCode();
     }
     std::function<void(wxDialog&)> steps;
+    std::function<void(wxDialog&)> chooseTable;
     wxString answer;
 };
 
@@ -46,6 +57,14 @@ wxTreeItemId FindItem(wxTreeCtrl& tree, const wxString& text) {
     for (wxTreeItemId item = tree.GetFirstChild(tree.GetRootItem(), cookie); item.IsOk(); item = tree.GetNextChild(tree.GetRootItem(), cookie))
         if (tree.GetItemText(item) == text) return item;
     return wxTreeItemId();
+}
+
+// The copy opened for editing as the catalog in use, with the creator's
+// class active.
+void OpenForEditing(CatFile& catalog, ZelAppContext& app, const fs::path& path) {
+    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    app.SetOpenCatalog(&catalog);
+    ASSERT_TRUE(catalog.GetCatalogAdmin<AtCatalogAdmin>()->SetActiveProfile(AtCatalogAdmin::CreatorName(), ""));
 }
 
 TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
@@ -58,9 +77,7 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
         ZelAppContext app;
         ZelAppScope scope(&app);
         CatFile catalog;
-        ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-        app.SetOpenCatalog(&catalog);
-        ASSERT_TRUE(catalog.GetCatalogAdmin<AtCatalogAdmin>()->SetActiveProfile(AtCatalogAdmin::CreatorName(), ""));
+        OpenForEditing(catalog, app, path);
         FoldersRunner runner;
         runner.answer = "Made In The Window";
         bool bCutEnabled = true, bShown = false, bGone = false, bBack = false;
@@ -90,6 +107,36 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
         EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName("Customers", RUNTIME_CLASS(AtFolder)), nullptr);
         catalog.Close();
     }
+}
+
+TEST(FoldersEditorWindowTest, AFolderGeneratedFromATableChosenInTheSelectTablesDialogIsSaved) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const sqlq::SampleCatalogCopy copy("folders-generated");
+    const fs::path path = copy.Path();
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    CatFile catalog;
+    OpenForEditing(catalog, app, path);
+    const INT_PTR nBefore = catalog.GetCatList<AtCatList>()->GetChildren().GetCount();
+    CObList tables;
+    catalog.GetRoot()->CollectTables(tables);
+    ASSERT_FALSE(tables.IsEmpty());
+    FoldersRunner runner;
+    bool bOkBeforeChoice = true;
+    runner.steps = [](wxDialog& dialog) { PressDialogButton(dialog, kFoldersGenerateId); };
+    runner.chooseTable = [&](wxDialog& dialog) {
+        bOkBeforeChoice = dialog.FindWindow(wxID_OK)->IsEnabled();
+        dynamic_cast<HierListBox*>(dialog.FindWindow(kSelectTablesListId))->SelectObject(tables.GetHead());
+    };
+    EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
+    EXPECT_FALSE(bOkBeforeChoice);
+    app.SetOpenCatalog(nullptr);
+    catalog.Close();
+    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+    EXPECT_EQ(catalog.GetCatList<AtCatList>()->GetChildren().GetCount(), nBefore + 1);
+    catalog.Close();
 }
 
 }  // namespace

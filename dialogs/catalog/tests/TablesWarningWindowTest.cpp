@@ -1,7 +1,9 @@
 // The small tables dialogs on the virtual X server: the impact warning
 // shows its text and answers OK and Cancel; the retrieval conditions write
 // the checked grid and the filter on OK; the catalog upgrade asks before
-// it stops asking; the column name refuses an empty name.
+// it stops asking; the column name refuses an empty name; the master
+// catalog takes a master chosen with Browse and shows the automatic-update
+// box only for a catalog that updates itself.
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
@@ -12,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -19,11 +22,15 @@
 #include "WxToolkit.h"
 #include "ZelMessageBox.h"
 #include "ZelSupport.h"
+#include "ZelTestFolder.h"
 #include "ZelTextIds.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "dialogs/catalog/MasterCatalogDialog.h"
 #include "dialogs/catalog/TablesWarningDialogs.h"
+#include "dialogs/catalog/model/MasterCatalog.h"
 
 namespace {
 
@@ -161,6 +168,57 @@ TEST_F(TablesWarningWindowTest, TheColumnNameRefusesAnEmptyName) {
     runner.steps = [&](wxDialog& dialog) { Find<wxTextCtrl>(dialog, kColumnNameId)->SetValue("Town"); };
     EXPECT_TRUE(RunColumnName(nullptr, runner, name, *pColumn));
     EXPECT_EQ(name, "Town");
+}
+
+// Offers one distributed catalog in the file dialog.
+class OneMasterFileUi : public catdlg::IMasterCatalogUi {
+public:
+    bool ChooseFile(std::string& rPath) override {
+        rPath = path;
+        return true;
+    }
+    catdlg::MasterCandidate ProbeCatalog(const std::string&) override { return catdlg::MasterCandidate::Distributed; }
+    int CheckMaster(AtCatalogAdmin&) override { return 2; }
+    bool ConfirmMaster(const std::string&) override { return false; }
+    void Message(UINT, const std::string&) override {}
+    std::string path;
+};
+
+TEST_F(TablesWarningWindowTest, TheMasterCatalogTakesTheFileChosenWithBrowseAndEndsWithOk) {
+    // The administration resolves its master on the disk: the files exist.
+    zeltest::TempFolder folder("zel-master-window");
+    const std::string oldPath = folder.Path() + "/old.zmc", newPath = folder.Path() + "/new master.zmc";
+    std::ofstream(oldPath) << "catalog";
+    std::ofstream(newPath) << "catalog";
+    for (const BOOL bAutomatic : {TRUE, FALSE}) {
+        AtCatalogAdmin admin;
+        admin.SetMasterCatalogPath(oldPath.c_str());
+        admin.SetAutomaticUpdate(bAutomatic);
+        OneMasterFileUi ui;
+        ui.path = newPath;
+        PressRunner runner;
+        std::string pathBefore, pathAfter;
+        bool bBoxShown = !bAutomatic;
+        int nCodeAfterBrowse = 0;
+        runner.steps = [&](wxDialog& dialog) {
+            pathBefore = Find<wxTextCtrl>(dialog, kMasterPathId)->GetValue().utf8_string();
+            bBoxShown = Find<wxCheckBox>(dialog, kMasterAutomaticId)->IsShown();
+            wxCommandEvent press(wxEVT_BUTTON, kMasterBrowseId);
+            press.SetEventObject(dialog.FindWindow(kMasterBrowseId));
+            dialog.FindWindow(kMasterBrowseId)->GetEventHandler()->ProcessEvent(press);
+            nCodeAfterBrowse = dialog.GetReturnCode();
+            pathAfter = Find<wxTextCtrl>(dialog, kMasterPathId)->GetValue().utf8_string();
+        };
+        const MasterCatalogAnswer answer = RunMasterCatalog(nullptr, runner, admin, catdlg::kMasterMissing, &ui);
+        EXPECT_TRUE(answer.ok);
+        EXPECT_TRUE(answer.masterChanged);
+        EXPECT_EQ(answer.automaticUpdate, bAutomatic != FALSE);
+        EXPECT_EQ(bBoxShown, bAutomatic != FALSE);
+        EXPECT_EQ(nCodeAfterBrowse, wxID_OK);
+        EXPECT_EQ(pathBefore, oldPath);
+        EXPECT_EQ(pathAfter, newPath);
+        EXPECT_EQ(runner.names, (std::vector<std::string>{"master-catalog"}));
+    }
 }
 
 }  // namespace

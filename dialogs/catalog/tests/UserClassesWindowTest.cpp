@@ -1,11 +1,15 @@
 // The User Classes dialog and the text prompt on the virtual X server, on
 // a writable copy of the sample catalog: a class added through the add form
 // and given a row limit on the Governor page is in the catalog reopened
-// after OK; Cancel leaves the file as it was.
+// after OK; Cancel leaves the file as it was. The Database, Table Access,
+// Folder Access and Filters pages write into the class what their buttons
+// say, and what OK saves is in the catalog reopened.
 #include "SampleQueryFixture.h"
 
 #include <unistd.h>
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -25,7 +29,17 @@
 #include "catalog/admin/AtSecrets.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "catalog/admin/AtDbLogIn.h"
+#include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+#include "controls/HierListBox.h"
+#include "dialogs/catalog/UserClassAccessPages.h"
+#include "dialogs/catalog/UserClassDatabasePage.h"
 #include "dialogs/catalog/UserClassesDialog.h"
+#include "dialogs/catalog/model/tests/CatalogTables.h"
 #include "dialogs/catalog/model/GovernorPage.h"
 #include "dialogs/catalog/model/TextPrompt.h"
 #include "dialogs/catalog/model/UserClasses.h"
@@ -68,6 +82,26 @@ void Type(wxDialog& dialog, int nId, const char* lpszText) {
     dynamic_cast<wxTextCtrl*>(dialog.FindWindow(nId))->SetValue(wxString::FromUTF8(lpszText));
 }
 
+// Shows the page that holds the control.
+void ShowPageOf(wxDialog& dialog, int nId) {
+    auto* pBook = dynamic_cast<wxNotebook*>(dialog.FindWindow(kUserClassTreeId)->GetParent()->GetParent());
+    pBook->SetSelection(static_cast<size_t>(pBook->FindPage(dialog.FindWindow(nId)->GetParent())));
+}
+
+HierListBox& ListOf(wxDialog& dialog, int nId) { return *dynamic_cast<HierListBox*>(dialog.FindWindow(nId)); }
+
+// Chooses a class in a page's chooser as the user does.
+void ChooseClass(wxDialog& dialog, int nId, const char* lpszName) {
+    auto* pChoice = dynamic_cast<wxChoice*>(dialog.FindWindow(nId));
+    pChoice->SetSelection(pChoice->FindString(wxString::FromUTF8(lpszName)));
+    wxCommandEvent event(wxEVT_CHOICE, nId);
+    event.SetEventObject(pChoice);
+    event.SetInt(pChoice->GetSelection());
+    pChoice->GetEventHandler()->ProcessEvent(event);
+}
+
+bool Enabled(wxDialog& dialog, int nId) { return dialog.FindWindow(nId)->IsEnabled(); }
+
 void Click(wxDialog& dialog, int nId) {
     wxWindow* pButton = dialog.FindWindow(nId);
     wxCommandEvent click(wxEVT_BUTTON, nId);
@@ -101,6 +135,13 @@ protected:
         ASSERT_TRUE(Admin().SetActiveProfile(AtCatalogAdmin::CreatorName(), ""));
     }
     AtCatalogAdmin& Admin() { return *m_catalog.GetCatalogAdmin<AtCatalogAdmin>(); }
+    AtTable* Table(const char* lpszName) { return FindCatalogTable(m_catalog, lpszName); }
+    // A class "Branch" below the creator.
+    AtUserProfile* AddBranch() {
+        auto* pBranch = new AtUserProfile("Branch", nullptr);
+        EXPECT_TRUE(Admin().AddUserProfile(pBranch, Admin().GetCreatorProfile()));
+        return pBranch;
+    }
     // Adds "Field Staff" under the creator, then sets its row limit.
     void AddClassSteps() {
         m_runner.steps["user-classes"] = [this](wxDialog& dialog) {
@@ -184,6 +225,171 @@ TEST_F(UserClassesWindowTest, TheTextPromptRefusesAnEmptyTextOnlyWhenAskedTo) {
     };
     ASSERT_TRUE(RunTextPrompt(nullptr, m_runner, prompt));
     EXPECT_EQ(prompt.text, " North ");
+}
+
+TEST_F(UserClassesWindowTest, TableAccessButtonsFollowTheSelectionAndADenialIsSaved) {
+    AtTable* pCustomers = Table("Customers");
+    AtTable* pOrders = Table("Orders");
+    ASSERT_NE(pCustomers, nullptr);
+    ASSERT_NE(pOrders, nullptr);
+    Admin().GetCreatorProfile()->SetMetaPermitted(pOrders, FALSE);
+    std::map<std::string, bool> seen;
+    m_runner.steps["user-classes"] = [&](wxDialog& dialog) {
+        ShowPageOf(dialog, kTableAccessListId);
+        HierListBox& list = ListOf(dialog, kTableAccessListId);
+        list.SelectObject(pCustomers);
+        seen["allowed: permit"] = Enabled(dialog, kTableAccessPermitId);
+        seen["allowed: deny"] = Enabled(dialog, kTableAccessDenyId);
+        // One allowed and one denied table enable both buttons.
+        list.SelectObject(pOrders);
+        seen["mixed: permit"] = Enabled(dialog, kTableAccessPermitId);
+        seen["mixed: deny"] = Enabled(dialog, kTableAccessDenyId);
+        Click(dialog, kTableAccessDenyId);
+        seen["denied: permit"] = Enabled(dialog, kTableAccessPermitId);
+        seen["denied: deny"] = Enabled(dialog, kTableAccessDenyId);
+        return wxID_OK;
+    };
+    ASSERT_TRUE(RunUserClasses(nullptr, m_runner, m_catalog, m_ui));
+    EXPECT_EQ(seen, (std::map<std::string, bool>{{"allowed: permit", false}, {"allowed: deny", true},
+                                                 {"mixed: permit", true}, {"mixed: deny", true},
+                                                 {"denied: permit", true}, {"denied: deny", false}}));
+    Open();
+    EXPECT_FALSE(Admin().GetCreatorProfile()->IsMetaPermittedInChain(Table("Customers")));
+    EXPECT_FALSE(Admin().GetCreatorProfile()->IsMetaPermittedInChain(Table("Orders")));
+}
+
+TEST_F(UserClassesWindowTest, FolderAccessDeniesTheListingOfValuesInItsSecondModeOnly) {
+    AtCatList* pFolders = m_catalog.GetCatList<AtCatList>();
+    ASSERT_NE(pFolders, nullptr);
+    ASSERT_GT(pFolders->GetChildren().GetCount(), 0);
+    auto* pFolder = static_cast<AtNode*>(pFolders->GetChildren().GetHead());
+    bool bPermissionsShownAfterSwitch = true;
+    m_runner.steps["user-classes"] = [&](wxDialog& dialog) {
+        ShowPageOf(dialog, kFolderAccessModeId);
+        auto* pMode = dynamic_cast<wxChoice*>(dialog.FindWindow(kFolderAccessModeId));
+        pMode->SetSelection(1);
+        wxCommandEvent event(wxEVT_CHOICE, kFolderAccessModeId);
+        event.SetEventObject(pMode);
+        pMode->GetEventHandler()->ProcessEvent(event);
+        bPermissionsShownAfterSwitch = dialog.FindWindow(kFolderPermissionListId)->IsShown();
+        ListOf(dialog, kFolderSelectValuesListId).SelectObject(pFolder);
+        Click(dialog, kFolderAccessDenyId);
+        return wxID_OK;
+    };
+    ASSERT_TRUE(RunUserClasses(nullptr, m_runner, m_catalog, m_ui));
+    EXPECT_FALSE(bPermissionsShownAfterSwitch);
+    Open();
+    auto* pRead = static_cast<AtNode*>(m_catalog.GetCatList<AtCatList>()->GetChildren().GetHead());
+    EXPECT_FALSE(Admin().GetCreatorProfile()->CanSelectValuesInChain(pRead));
+    EXPECT_TRUE(Admin().GetCreatorProfile()->IsPermittedInChain(pRead));
+}
+
+// Answers the filter editor: the expression it was given, and an emptied
+// editor.
+class EmptyingFilterEditor : public catdlg::IClassFilterEditor {
+public:
+    bool EditFilter(wxWindow*, const AtExpr* pCurrent, AtCatList* pFolders, std::unique_ptr<AtExpr>& rResult) override {
+        given = pCurrent;
+        hadFolders = pFolders != nullptr;
+        rResult.reset();
+        return true;
+    }
+    const AtExpr* given = nullptr;
+    bool hadFolders = false;
+};
+
+TEST_F(UserClassesWindowTest, FiltersShowTheClassFilterAndTheParentsAndAnEmptiedEditorRemovesIt) {
+    AtTable* pCustomers = Table("Customers");
+    ASSERT_NE(pCustomers, nullptr);
+    AtUserProfile* pBranch = AddBranch();
+    AtExpr* pCreatorFilter = sqlq::MakeExpr(AtExpr::KindFilter, {sqlq::Num("2"), sqlq::Tok(TokId::GreaterThan), sqlq::Num("1")});
+    Admin().GetCreatorProfile()->SetTableFilter(pCustomers, pCreatorFilter);
+    pBranch->SetTableFilter(pCustomers,
+                            sqlq::MakeExpr(AtExpr::KindFilter, {sqlq::Num("7"), sqlq::Tok(TokId::GreaterThan), sqlq::Num("5")}));
+    EmptyingFilterEditor editor;
+    UserClassesPages pages;
+    pages.filterEditor = &editor;
+    std::map<std::string, bool> seen;
+    std::string shownText, parentText;
+    m_runner.steps["parent-filters"] = [&](wxDialog& dialog) {
+        parentText = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(kParentFiltersTextId))->GetValue().utf8_string();
+        return wxID_OK;
+    };
+    m_runner.steps["user-classes"] = [&](wxDialog& dialog) {
+        ShowPageOf(dialog, kFiltersListId);
+        // The creator: its own filter, no parents.
+        ListOf(dialog, kFiltersListId).SelectObject(pCustomers);
+        seen["creator: remove"] = Enabled(dialog, kFiltersRemoveId);
+        seen["creator: parents"] = Enabled(dialog, kFiltersParentsId);
+        ChooseClass(dialog, kFiltersComboId, "Branch");
+        ListOf(dialog, kFiltersListId).SelectObject(pCustomers);
+        shownText = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(kFiltersTextId))->GetValue().utf8_string();
+        seen["branch: parents"] = Enabled(dialog, kFiltersParentsId);
+        Click(dialog, kFiltersParentsId);
+        Click(dialog, kFiltersEditId);
+        seen["emptied: remove"] = Enabled(dialog, kFiltersRemoveId);
+        seen["emptied: text"] = !dynamic_cast<wxTextCtrl*>(dialog.FindWindow(kFiltersTextId))->GetValue().empty();
+        return wxID_OK;
+    };
+    ASSERT_TRUE(RunUserClasses(nullptr, m_runner, m_catalog, m_ui, pages));
+    EXPECT_EQ(seen, (std::map<std::string, bool>{{"creator: remove", true}, {"creator: parents", false},
+                                                 {"branch: parents", true}, {"emptied: remove", false},
+                                                 {"emptied: text", false}}));
+    EXPECT_NE(shownText.find('7'), std::string::npos) << shownText;
+    // The parent's filter, then two line breaks.
+    EXPECT_NE(parentText.find('2'), std::string::npos) << parentText;
+    EXPECT_EQ(parentText.substr(parentText.size() - 2), "\n\n");
+    EXPECT_TRUE(editor.hadFolders);
+    EXPECT_NE(editor.given, nullptr);
+    Open();
+    AtTable* pRead = Table("Customers");
+    EXPECT_EQ(Admin().FindUserProfile("Branch")->GetTableFilter(pRead), nullptr);
+    EXPECT_NE(Admin().GetCreatorProfile()->GetTableFilter(pRead), nullptr);
+}
+
+class AttachedDatabase : public catdlg::IDatabasePageEnvironment {
+public:
+    bool IsDatabaseAttached() override { return true; }
+    bool HasFeature(int nFeature) override { return nFeature >= 1 && nFeature <= 3; }
+    bool SecondLevelInUse() override { return false; }
+};
+
+TEST_F(UserClassesWindowTest, TheDatabasePageKeepsATypedPasswordUntilItsConfirmationMatches) {
+    AttachedDatabase database;
+    UserClassesPages pages;
+    pages.database = &database;
+    pages.logonNeeds = catdlg::DatabaseLogonNeeds{true, true};
+    ZelRecordingPresenter boxes;
+    ZelScopedMessagePresenter scope(&boxes);
+    int nCodeAfterMismatch = -1;
+    m_runner.steps["user-classes"] = [&](wxDialog& dialog) {
+        ShowPageOf(dialog, kDatabaseStoredId);
+        auto* pStored = dynamic_cast<wxRadioButton*>(dialog.FindWindow(kDatabaseStoredId));
+        pStored->SetValue(true);
+        wxCommandEvent event(wxEVT_RADIOBUTTON, kDatabaseStoredId);
+        event.SetEventObject(pStored);
+        pStored->GetEventHandler()->ProcessEvent(event);
+        Type(dialog, kDatabaseUserId, "scott");
+        Type(dialog, kDatabasePasswordId, "tiger");
+        Type(dialog, kDatabaseConfirmId, "tigre");
+        Click(dialog, wxID_OK);
+        nCodeAfterMismatch = dialog.GetReturnCode();
+        Type(dialog, kDatabasePasswordId, "tiger");
+        Type(dialog, kDatabaseConfirmId, "tiger");
+        return wxID_OK;
+    };
+    ASSERT_TRUE(RunUserClasses(nullptr, m_runner, m_catalog, m_ui, pages));
+    EXPECT_NE(nCodeAfterMismatch, wxID_OK);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, ZelGetString(IDS_USERCLASS_CONFIRM_DIFFERS));
+    Open();
+    CString user, password;
+    AtDbLogIn& logon = Admin().GetCreatorProfile()->GetDbLogIn();
+    EXPECT_FALSE(logon.GetUseOwnLogon());
+    ASSERT_TRUE(logon.GetValue(IDS_LOGON_KEY_USER, user));
+    EXPECT_STREQ(user.GetString(), "scott");
+    ASSERT_TRUE(logon.GetValue(IDS_LOGON_KEY_PASSWORD, password));
+    EXPECT_STREQ(password.GetString(), "tiger");
 }
 
 }  // namespace

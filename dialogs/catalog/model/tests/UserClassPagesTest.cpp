@@ -16,6 +16,7 @@
 
 #include "catalog/model/AtMeta.h"
 #include "ClassSecretsScope.h"
+#include "CatalogTables.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtDbLogIn.h"
@@ -55,18 +56,7 @@ protected:
         SampleQueryTest::TearDown();
     }
     AtCatalogAdmin& Admin() { return *m_catalog.GetCatalogAdmin<AtCatalogAdmin>(); }
-    AtTable* Table(const char* lpszName) {
-        CObList tables;
-        m_catalog.GetRoot()->CollectTables(tables);
-        for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
-            auto* pTable = static_cast<AtTable*>(tables.GetNext(pos));
-            CString name;
-            pTable->GetDisplayName(name);
-            if (name.CompareNoCase(lpszName) == 0) return pTable;
-        }
-        ADD_FAILURE() << "no table " << lpszName;
-        return nullptr;
-    }
+    AtTable* Table(const char* lpszName) { return FindCatalogTable(m_catalog, lpszName); }
     // "Credit Limit > n" over the catalog's item.
     AtExpr* CreditFilter(const char* lpszLimit) {
         return MakeExpr(AtExpr::KindFilter,

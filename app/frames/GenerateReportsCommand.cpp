@@ -1,0 +1,156 @@
+#include "GenerateReportsCommand.h"
+
+#include <memory>
+#include <string>
+
+#include "AtExpr.h"
+#include "CatalogCommands.h"
+#include "CatalogSession.h"
+#include "FileNewSheet.h"
+#include "PathUtils.h"
+#include "UniqueString.h"
+#include "WxModal.h"
+#include "ZelApp.h"
+#include "ZelMessageBox.h"
+#include "ZelPreferences.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/ReportOpen.h"
+#include "app/TemplateLayout.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtDbCol.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+#include "dialogs/catalog/GenerateReportsDialog.h"
+#include "dialogs/catalog/model/ReportGeneration.h"
+#include "dialogs/report/SmallReportDialogs.h"
+#include "dialogs/report/model/WizardReport.h"
+#include "layout/model/AtRepObj.h"
+#include "AtQCol.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "services/monitor/UsageMonitor.h"
+
+namespace {
+
+// The feature the usage monitor counts for the dialog.
+constexpr int kGenerateReportsFeature = 13;
+
+wxString Text(UINT id) { return wxString::FromUTF8(ZelGetString(id)); }
+
+// What a run asks of the program: the File-New sheet for the template, a
+// new document per report, the name-conflict dialog and message boxes.
+class DesktopReportGenerationHost : public catdlg::IReportGenerationHost {
+public:
+    DesktopReportGenerationHost(wxWindow* pParent, IWxModalRunner& runner, const CZelDoc::OpenContext& context)
+        : m_pParent(pParent), m_runner(runner), m_context(context) {}
+
+    bool ChooseTemplate(UINT nTitleId, const std::string& insert, std::string& rTemplatePath) override {
+        FileNewSheetRequest request;
+        CString title;
+        AfxFormatString1(title, nTitleId, insert.c_str());
+        request.title = title.GetString();
+        const FileNewSheetAnswer answer = RunFileNewSheet(m_pParent, m_runner, request);
+        if (answer.nResult != IDOK) return false;
+        rTemplatePath = answer.templatePath;
+        return true;
+    }
+    int LoadTemplate(const std::string& templatePath) override {
+        m_templatePath = templatePath;
+        m_pDocument = std::make_unique<CZelDoc>();
+        int nScreenReport = 1;
+        if (m_pDocument->LoadReportFromTemplate(templatePath.c_str(), nScreenReport) == REPORT_FILE_KIND_PLAIN) return 0;
+        m_pDocument->SetScreenReport(nScreenReport != 0);
+        // A generated report is a report of its own, never a template.
+        m_pDocument->GetHeader().wTemplate = 0;
+        return m_pDocument->OnNewDocument(m_context) ? 1 : -1;
+    }
+    bool BuildReport(AtTable& table, const std::vector<AtMeta*>& columns) override {
+        return m_pDocument != nullptr && BuildReportFromTable(*m_pDocument, table, columns);
+    }
+    bool SaveReport(const std::string& path) override {
+        if (m_pDocument == nullptr) return false;
+        // The report shows the template's picture until it is first drawn.
+        if (!m_templatePath.empty()) {
+            CZelDoc scratch;
+            if (const PreviewPicture* pPicture = GetReportPicture(scratch, m_templatePath.c_str()))
+                m_pDocument->SavePreview(pPicture);
+        }
+        return m_pDocument->SaveDocument(path.c_str(), m_context) != FALSE;
+    }
+    bool FileExists(const std::string& path) override { return FileExistsAtPath(path.c_str()) != FALSE; }
+    std::string MakeUniqueFileName(const std::string& path) override {
+        return MakeUniqueShortFileName(CString(path.c_str())).GetString();
+    }
+    int AskNameConflict(const std::string& path) override {
+        CString message;
+        AfxFormatString1(message, IDS_NAME_CONFLICT_EXISTS, path.c_str());
+        CNameConflictDialog dialog(m_pParent, Text(IDS_NAME_CONFLICT_CAPTION), wxString::FromUTF8(message.GetString()));
+        if (m_runner.Run(dialog, "name-conflict") != wxID_OK) return catdlg::kCancelRun;
+        return dialog.GetResult();
+    }
+    int Message(UINT nTextId, UINT nStyle, const std::string& insert1, const std::string& insert2) override {
+        return ZelMessageBoxById(nTextId, nStyle, insert1.c_str(), insert2.c_str());
+    }
+
+private:
+    wxWindow* m_pParent;
+    IWxModalRunner& m_runner;
+    CZelDoc::OpenContext m_context;
+    std::string m_templatePath;
+    std::unique_ptr<CZelDoc> m_pDocument;
+};
+
+}  // namespace
+
+bool IsGenerateReportsCommandEnabled(CZelApp& app) {
+    return app.Session().IsCatalogOpen() &&
+           IsCatalogCommandEnabled(ID_CATALOG_GENERATE_REPORTS, GatherCommandState(app.Session()));
+}
+
+void RunGenerateReportsCommand(CZelApp& app, wxWindow* pParent, IWxModalRunner& runner,
+                               const CZelDoc::OpenContext& context) {
+    if (!app.Session().IsCatalogOpen()) return;
+    FeatureMonitor feature(kGenerateReportsFeature);
+    MonitorScope scope(&feature);
+    DesktopReportGenerationHost host(pParent, runner, context);
+    RunGenerateReports(pParent, runner, app.Session().Catalog(), host);
+}
+
+bool BuildReportFromTable(CZelDoc& doc, AtTable& table, const std::vector<AtMeta*>& columns) {
+    std::vector<AtColumn*> chosen;
+    if (!columns.empty()) {
+        for (AtMeta* pMeta : columns)
+            if (auto* pColumn = dynamic_cast<AtColumn*>(pMeta)) chosen.push_back(pColumn);
+    } else {
+        for (POSITION pos = table.GetChildList().GetHeadPosition(); pos != nullptr;)
+            if (auto* pColumn = dynamic_cast<AtColumn*>(table.GetChildList().GetNext(pos))) chosen.push_back(pColumn);
+    }
+    ReportQueryMediator* pFrame = doc.GetQueryFrame();
+    if (chosen.empty() || pFrame == nullptr) return false;
+    CString title;
+    table.GetDisplayName(title);
+    MakeFriendlyName(title);
+    doc.SetTitle(title);
+    pFrame->SetDataSourceKind(0, FALSE);
+    CObList added;
+    for (AtColumn* pColumn : chosen) {
+        CString name = pColumn->GetName();
+        MakeFriendlyName(name);
+        // A catalog column item of the query's own over the table's column.
+        auto* pExpr = new AtExpr(new AtDbCol(pColumn, nullptr, name, 0, FALSE, FALSE, FALSE), nullptr, name, 0);
+        pExpr->SetDataType(pColumn->GetValueType());
+        pExpr->Parse();
+        pFrame->BindExpressionToColumn(pExpr, &added, -1, FALSE);
+    }
+    // A template without a data frame gives a report with query columns but
+    // no frames for them.
+    AtRepObj* pReport = doc.GetReport();
+    if (pReport != nullptr && !added.IsEmpty() && pReport->GetDataFrame() != nullptr) {
+        std::vector<AtQCol*> newColumns;
+        for (POSITION pos = added.GetHeadPosition(); pos != nullptr;)
+            newColumns.push_back(static_cast<AtQCol*>(added.GetNext(pos)));
+        std::string why;
+        LayOutWizardColumns(*pReport, newColumns, why);
+    }
+    return true;
+}
