@@ -12,6 +12,7 @@
 #include "view/FormatCommands.h"
 
 #include "CString.h"
+#include "layout/model/AtRepObj.h"
 #include "wintypes.h"
 
 #include <array>

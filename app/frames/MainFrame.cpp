@@ -15,6 +15,7 @@
 #include "ReportPageView.h"
 #include "PrintCommands.h"
 #include "FormatCommand.h"
+#include "FormatViewMenu.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
 #include "ReportWindows.h"
@@ -161,6 +162,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
     if (IsFormatCommand(nCommand)) return IsFormatCommandEnabled(GetActiveReportWindow());
+    if (IsFormatViewCommand(nCommand)) return IsFormatViewCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
@@ -288,6 +290,7 @@ void CMainFrame::RunCommand(int nCommand) {
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
                 if (IsQueryCommand(nCommand)) RunQueryCommand(GetActiveReportWindow(), this, m_runner);
                 if (IsFormatCommand(nCommand)) RunFormatCommand(nCommand, GetActiveReportWindow(), this, m_runner);
+                if (IsFormatViewCommand(nCommand)) RunFormatViewCommand(nCommand, GetActiveReportWindow(), this, m_runner);
                 if (IsReportPropertiesCommand(nCommand))
                     RunReportPropertiesCommand(GetActiveReportWindow(), this, m_runner);
                 break;

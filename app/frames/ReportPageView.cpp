@@ -1,5 +1,7 @@
 #include "ReportPageView.h"
 
+#include "FormatViewMenu.h"
+
 #include "FormatCommand.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
@@ -248,6 +250,7 @@ void ReportPageView::BindView() {
         });
     });
     m_pMouse->Input().SetUndo(m_pUndoDocument.get());
+    InstallFormatViewShortcuts(*this);
     // The selection, the tracker and a drag's band over the page.
     m_pView->SetFeedbackHook([this](CDC& dc) { m_pMouse->Input().DrawFeedback(dc); });
 }
