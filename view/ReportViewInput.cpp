@@ -105,6 +105,7 @@ void ReportViewInput::OnLButtonDblClk(UINT nFlags, CPoint point) {
         m_window.Beep();
         return;
     }
+    if (m_doubleClickDrill && m_doubleClickDrill()) return;
     Dispatch([&] { m_pHandler->OnLButtonDblClk(*this, nFlags, point); });
 }
 

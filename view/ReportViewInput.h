@@ -127,6 +127,8 @@ public:
     // Ctrl+B (0) and Ctrl+I (1) go to the format commands' font shortcut,
     // which the window supplies.
     void SetFontShortcut(std::function<void(int nWhich)> shortcut) { m_fontShortcut = std::move(shortcut); }
+    // A double click goes to the drill-through first; true consumes it.
+    void SetDoubleClickDrill(std::function<bool()> drill) { m_doubleClickDrill = std::move(drill); }
 
     // ---- events (client device pixels) ----
     void OnLButtonDown(UINT nFlags, CPoint point);
@@ -230,6 +232,7 @@ private:
     IViewTextEditor* m_pTextEditor = nullptr;
     IReportViewUndo* m_pUndo = nullptr;
     std::function<void(int)> m_fontShortcut;
+    std::function<bool()> m_doubleClickDrill;
     InstanceSelection m_selection;
     std::unique_ptr<RatHdlr> m_pHandler;
     std::vector<std::unique_ptr<RatHdlr>> m_retired;

@@ -19,6 +19,8 @@
 #include "dialogs/report/SmallReportDialogs.h"
 #include "dialogs/report/model/InsertOther.h"
 #include "view/ArrangeCommands.h"
+#include "view/DrillDoubleClick.h"
+#include "view/TemplateCommands.h"
 #include "view/FormatCommands.h"
 #include "view/FormatViewDialogs.h"
 #include "view/InsertKindCommands.h"
@@ -139,8 +141,15 @@ private:
     WindowUndo m_undo;
 };
 
+// Opening drill targets belongs to the drill commands of the view.
+class DrillTargetOpener : public IDrillTargetOpener {
+public:
+    void OpenDrillTarget(const CString&, const DrillSourceColumns&, DWORD) override { ZEL_NOT_BUILT(); }
+    void OpenQueryDefinitionTarget(const CString&, DWORD, const CString&) override { ZEL_NOT_BUILT(); }
+};
+
 bool IsViewCommand(UINT nCommand) {
-    return IsFormatSelectionCommand(nCommand) || IsArrangeCommand(nCommand) ||
+    return IsFormatSelectionCommand(nCommand) || IsArrangeCommand(nCommand) || IsTemplateCommand(nCommand) ||
            InsertKindCommands::IsInsertKindCommand(nCommand);
 }
 
@@ -189,6 +198,8 @@ wxMenu* BuildFormatViewMenu() {
     pArrange->AppendSeparator();
     Append(*pArrange, kCmdShowCellText, IDS_MENU_ARRANGE_CELL_TEXT);
     pMenu->AppendSubMenu(pArrange, Text(IDS_MENU_ARRANGE));
+    Append(*pMenu, kCmdApplyTemplate, IDS_MENU_FORMAT_TEMPLATE);
+    Append(*pMenu, kCmdFormatStyles, IDS_MENU_FORMAT_STYLES);
     auto* pInsert = new wxMenu;
     Append(*pInsert, kCmdInsertOther, IDS_MENU_INSERT_OTHER);
     Append(*pInsert, kCmdInsertData, IDS_MENU_INSERT_DATA);
@@ -212,6 +223,7 @@ bool IsFormatViewCommandEnabled(int nMenuId, ChildFrame* pActive) {
     const UINT nCommand = CommandOf(nMenuId);
     if (IsFormatSelectionCommand(nCommand)) return GetFormatSelectionCommandState(*target, nCommand).bEnabled;
     if (IsArrangeCommand(nCommand)) return GetArrangeCommandState(*target, nCommand).bEnabled;
+    if (IsTemplateCommand(nCommand)) return GetTemplateCommandState(*target, nCommand).bEnabled;
     PrefRecentInserts store;
     WxModalRunner runner;
     WindowDialogs dialogs(*pActive, pActive, runner);
@@ -226,6 +238,7 @@ void RunFormatViewCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, I
     WindowDialogs dialogs(*pActive, pParent, runner);
     if (IsFormatSelectionCommand(nCommand)) RunFormatSelectionCommand(*target, dialogs, nCommand);
     else if (IsArrangeCommand(nCommand)) RunArrangeCommand(*target, dialogs, nCommand);
+    else if (IsTemplateCommand(nCommand)) RunTemplateCommand(*target, dialogs, nCommand);
     else if (InsertKindCommands::IsInsertKindCommand(nCommand)) {
         PrefRecentInserts store;
         InsertKindCommands(*target, *pActive->View().Input(), dialogs, store).Run(nCommand);
@@ -236,6 +249,11 @@ void RunFormatViewCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, I
 void InstallFormatViewShortcuts(ReportPageView& view) {
     ReportViewInput* pInput = view.Input();
     if (pInput == nullptr) return;
+    pInput->SetDoubleClickDrill([&view] {
+        std::optional<ViewCommandTarget> target = view.CommandTarget();
+        DrillTargetOpener opener;
+        return target && DrillOnDoubleClick(*target, opener);
+    });
     pInput->SetFontShortcut([&view](int nWhich) {
         if (std::optional<ViewCommandTarget> target = view.CommandTarget(true)) {
             ApplyFontShortcut(*target, nWhich);
