@@ -172,6 +172,113 @@ void AlignInstances(ViewCommandTarget& target, int nAlignId, const CRect& refere
     }
 }
 
+int EntryIndex(const AtFormFr& frame, const AtRepObj* pObject) {
+    int nIndex = 0;
+    for (POSITION pos = frame.GetEntries().GetHeadPosition(); pos != nullptr; ++nIndex)
+        if (static_cast<AtFormObj*>(frame.GetEntries().GetNext(pos))->GetObject() == pObject) return nIndex;
+    return -1;
+}
+
+// Moves the object's entry one place at a time until it stands right
+// before the other's.
+void MoveEntryBefore(AtFormFr& frame, AtRepObj* pObject, const AtRepObj* pBefore) {
+    while (EntryIndex(frame, pObject) > EntryIndex(frame, pBefore) && EntryIndex(frame, pBefore) >= 0)
+        frame.ReorderChild(pObject, FORM_REORDER_EARLIER);
+}
+
+bool CanGroupObjects(const ViewCommandTarget& target) {
+    const std::vector<AtRepObj*> objects = target.SelectedObjects();
+    if (objects.empty()) return false;
+    AtFrame* pParent = objects.front()->GetParent();
+    if (objects.size() == 1) return objects.front()->HasChildrenFor(pParent) != FALSE;
+    if (pParent == nullptr || !pParent->IsFormFrame()) return false;
+    for (AtRepObj* pObject : objects)
+        if (pObject->GetParent() != pParent) return false;
+    return true;
+}
+
+// The form frame's children take its place in its parent, their offsets
+// moved by its own; the emptied frame leaves the report. The freed
+// children are selected at the frame's first selected key.
+void UngroupObject(ViewCommandTarget& target, AtFormFr& group) {
+    auto* pParent = dynamic_cast<AtFormFr*>(group.GetParent());
+    if (pParent == nullptr) return;
+    target.PushUndo(IDS_UNDO_UNGROUP_OBJECTS);
+    std::vector<DWORD> ranges;
+    const bool bKey = target.Selection().GetObjectRowRanges(&group, ranges) && !ranges.empty();
+    const DWORD dwKey = bKey ? ranges.front() : 0;
+    SIZE groupOffset{0, 0};
+    pParent->GetChildOffset(&group, groupOffset);
+    std::vector<std::pair<AtRepObj*, SIZE>> children;
+    for (POSITION pos = group.GetEntries().GetHeadPosition(); pos != nullptr;) {
+        auto* pEntry = static_cast<AtFormObj*>(group.GetEntries().GetNext(pos));
+        children.emplace_back(pEntry->GetObject(), pEntry->GetOffset());
+    }
+    for (auto& [pChild, offset] : children) {
+        group.RemoveChild(pChild);
+        pParent->AddChild(pChild, SIZE{offset.cx + groupOffset.cx, offset.cy + groupOffset.cy});
+        MoveEntryBefore(*pParent, pChild, &group);
+    }
+    target.Selection().Clear();
+    CObList gone;
+    gone.AddTail(&group);
+    DeleteFromReport(target.Report(), gone);
+    if (bKey)
+        for (auto& child : children) target.Selection().SelectInstance(child.first, dwKey);
+}
+
+// A new form frame around the selected objects' instances on the page, in
+// the place of the first of them; the new frame is selected.
+void GroupObjects(ViewCommandTarget& target, const std::vector<AtRepObj*>& objects) {
+    auto* pParent = dynamic_cast<AtFormFr*>(objects.front()->GetParent());
+    InRepFr* pPage = target.View().GetCurrentPageInstance();
+    std::vector<InRepObj*> instances;
+    if (pParent == nullptr || pPage == nullptr || !target.Selection().CollectInstances(pPage, instances)) return;
+    target.PushUndo(IDS_UNDO_GROUP_OBJECTS);
+    CRect bounds;
+    for (InRepObj* pInstance : instances) {
+        const CRect rect(pInstance->GetPageRect());
+        if (bounds.IsRectEmpty()) bounds = rect;
+        else bounds.UnionRect(bounds, rect);
+    }
+    // The first instance's object gives the page-to-parent offset.
+    AtRepObj* pFirst = instances.front()->GetLayoutObject();
+    SIZE firstOffset{0, 0};
+    pParent->GetChildOffset(pFirst, firstOffset);
+    const CRect firstRect(instances.front()->GetPageRect());
+    const SIZE frameOffset{firstOffset.cx + bounds.left - firstRect.left, firstOffset.cy + bounds.top - firstRect.top};
+    auto* pGroup = new AtFormFr(SIZE{bounds.Width(), bounds.Height()});
+    pParent->AddChild(pGroup, frameOffset);
+    MoveEntryBefore(*pParent, pGroup, objects.front());
+    for (AtRepObj* pObject : objects) {
+        SIZE offset{0, 0};
+        pParent->GetChildOffset(pObject, offset);
+        pParent->RemoveChild(pObject);
+        // A centred object keeps no centring inside the new frame.
+        if (pObject->GetAlign().GetHorizontalAlignment() == ALIGN_HORZ_CENTRE) {
+            AtAlign align(pObject->GetAlign());
+            align.ClearHorizontal();
+            pObject->SetAlign(align);
+        }
+        pGroup->AddChild(pObject, SIZE{offset.cx - frameOffset.cx, offset.cy - frameOffset.cy});
+    }
+    RebuildReportNames(target.Report());
+    const DWORD dwKey = instances.front()->GetKey();
+    target.Selection().Clear();
+    target.Selection().SelectInstance(pGroup, dwKey);
+}
+
+void GroupOrUngroup(ViewCommandTarget& target) {
+    if (!CanGroupObjects(target)) return;
+    const std::vector<AtRepObj*> objects = target.SelectedObjects();
+    if (objects.size() == 1) {
+        if (auto* pGroup = dynamic_cast<AtFormFr*>(objects.front())) UngroupObject(target, *pGroup);
+    } else {
+        GroupObjects(target, objects);
+    }
+    target.UpdateAllViews();
+}
+
 template <class T>
 bool AllOfKind(const std::vector<AtRepObj*>& objects) {
     for (AtRepObj* pObject : objects)
@@ -238,12 +345,19 @@ void AlignSelection(ViewCommandTarget& target, int nAlignId) {
     target.UpdateAllViews();
 }
 
+UINT GroupObjectsItemText(const ViewCommandTarget& target) {
+    // A form frame that cannot be ungrouped shows the group text, disabled.
+    return target.SelectedObjects().size() == 1 && CanGroupObjects(target) ? IDS_MENU_UNGROUP_OBJECTS
+                                                                           : IDS_MENU_GROUP_OBJECTS;
+}
+
 bool IsArrangeCommand(UINT nCommand) {
     switch (nCommand) {
     case kCmdObjectProperties: case kCmdShowCellText: case kCmdObjectAlignmentPage: case kCmdObjectSizePage:
     case kCmdAlignLeft: case kCmdAlignCenter: case kCmdAlignRight: case kCmdAlignTop: case kCmdAlignMiddle:
     case kCmdAlignBottom: case kCmdMoveToEnd: case kCmdMoveToStart: case kCmdMoveLater: case kCmdMoveEarlier:
-    case kCmdGridSwitch1: case kCmdGridSwitch2: case kCmdGridSwitch3: case kCmdGridSwitch4: return true;
+    case kCmdGridSwitch1: case kCmdGridSwitch2: case kCmdGridSwitch3: case kCmdGridSwitch4:
+    case kCmdGroupObjects: case kCmdGroupObjectsForm: return true;
     default: return false;
     }
 }
@@ -257,6 +371,7 @@ ViewCommandState GetArrangeCommandState(const ViewCommandTarget& target, UINT nC
     case kCmdMoveToEnd: case kCmdMoveToStart: case kCmdMoveLater: case kCmdMoveEarlier:
         state.bEnabled = CanReorderSelectedObject(target, ReorderDirectionOf(nCommand));
         break;
+    case kCmdGroupObjects: case kCmdGroupObjectsForm: state.bEnabled = CanGroupObjects(target); break;
     case kCmdShowCellText: {
         const std::vector<AtRepObj*> objects = target.SelectedObjects();
         state.bEnabled = objects.size() == 1 && dynamic_cast<AtTextFr*>(objects.front()) != nullptr;
@@ -296,6 +411,7 @@ void RunArrangeCommand(ViewCommandTarget& target, IFormatViewDialogs& dialogs, U
         ReorderSelectedObject(target, ReorderDirectionOf(nCommand));
         break;
     case kCmdShowCellText: ShowCellText(target, dialogs); break;
+    case kCmdGroupObjects: case kCmdGroupObjectsForm: GroupOrUngroup(target); break;
     default:
         if (const GridSwitchCommand* pEntry = FindGridSwitch(nCommand)) {
             if (!target.HasSelection()) break;

@@ -33,6 +33,9 @@ constexpr UINT kCmdGridSwitch1 = 41046;
 constexpr UINT kCmdGridSwitch2 = 41045;
 constexpr UINT kCmdGridSwitch3 = 41043;
 constexpr UINT kCmdGridSwitch4 = 41044;
+// Group several objects into a new form frame, or ungroup one form frame.
+constexpr UINT kCmdGroupObjects = 39935;
+constexpr UINT kCmdGroupObjectsForm = 41071;
 
 // Property-sheet pages.
 constexpr int kObjectPageAlignment = 10014;
@@ -63,3 +66,6 @@ bool IsAlignableObject(AtRepObj* pObject);
 // instances of the page inside form frames move to the tracker's edge or
 // middle.
 void AlignSelection(ViewCommandTarget& target, int nAlignId);
+// The group item's text: ungroup for one form frame that can be ungrouped,
+// else group.
+UINT GroupObjectsItemText(const ViewCommandTarget& target);

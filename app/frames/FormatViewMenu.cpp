@@ -197,6 +197,7 @@ wxMenu* BuildFormatViewMenu() {
     Append(*pArrange, kCmdGridSwitch4, IDS_MENU_ARRANGE_GRID_4);
     pArrange->AppendSeparator();
     Append(*pArrange, kCmdShowCellText, IDS_MENU_ARRANGE_CELL_TEXT);
+    Append(*pArrange, kCmdGroupObjects, IDS_MENU_GROUP_OBJECTS);
     pMenu->AppendSubMenu(pArrange, Text(IDS_MENU_ARRANGE));
     Append(*pMenu, kCmdApplyTemplate, IDS_MENU_FORMAT_TEMPLATE);
     Append(*pMenu, kCmdFormatStyles, IDS_MENU_FORMAT_STYLES);

@@ -29,6 +29,13 @@ namespace {
 
 using viewfmttest::ViewFormatTest;
 
+std::vector<AtRepObj*> EntryOrder(const AtFormFr& frame) {
+    std::vector<AtRepObj*> order;
+    for (POSITION pos = frame.GetEntries().GetHeadPosition(); pos != nullptr;)
+        order.push_back(static_cast<AtFormObj*>(frame.GetEntries().GetNext(pos))->GetObject());
+    return order;
+}
+
 // The literal segments of the frame, joined in order.
 std::string LiteralsOf(const AtTextFr& frame) {
     std::string joined;
@@ -121,6 +128,52 @@ TEST_F(ViewFormatTest, TheDrawingOrderMovesOneChildOfAFormFrame) {
     // Two objects cannot be reordered.
     Select({m_pBox, m_pText1});
     EXPECT_FALSE(GetArrangeCommandState(target, kCmdMoveEarlier).bEnabled);
+}
+
+TEST_F(ViewFormatTest, GroupingMakesAFormFrameAndUngroupingTakesItApart) {
+    ViewCommandTarget target = Target();
+    AtFormFr* pBody = m_pReport->GetBodyFrame();
+    const CRect text1 = PageRectOf(m_pText1);
+    const CRect text2 = PageRectOf(m_pText2);
+    Select({m_pText1, m_pText2});
+    ASSERT_TRUE(GetArrangeCommandState(target, kCmdGroupObjects).bEnabled);
+    EXPECT_EQ(GroupObjectsItemText(target), static_cast<UINT>(IDS_MENU_GROUP_OBJECTS));
+    RunArrangeCommand(target, m_dialogs, kCmdGroupObjects);
+    EXPECT_EQ(m_undo.GetUndoTextId(), static_cast<UINT>(IDS_UNDO_GROUP_OBJECTS));
+    // The new frame stands where the first text was, the box after it.
+    ASSERT_EQ(pBody->GetChildCount(), 2);
+    auto* pGroup = dynamic_cast<AtFormFr*>(static_cast<AtFormObj*>(pBody->GetEntries().GetHead())->GetObject());
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(m_pText1->GetParent(), pGroup);
+    EXPECT_EQ(m_pText2->GetParent(), pGroup);
+    // The texts keep their places on the page, the frame covers both.
+    EXPECT_EQ(PageRectOf(m_pText1).TopLeft(), text1.TopLeft());
+    EXPECT_EQ(PageRectOf(m_pText2).TopLeft(), text2.TopLeft());
+    EXPECT_EQ(PageRectOf(pGroup).TopLeft(), text1.TopLeft());
+    std::vector<AtRepObj*> selected;
+    ASSERT_TRUE(m_pInput->Selection().GetSelectedObjects(selected));
+    EXPECT_EQ(selected, std::vector<AtRepObj*>{pGroup});
+
+    // Ungrouping puts the texts back in the body at their places.
+    EXPECT_EQ(GroupObjectsItemText(target), static_cast<UINT>(IDS_MENU_UNGROUP_OBJECTS));
+    RunArrangeCommand(target, m_dialogs, kCmdGroupObjects);
+    EXPECT_EQ(m_undo.GetUndoTextId(), static_cast<UINT>(IDS_UNDO_UNGROUP_OBJECTS));
+    EXPECT_EQ(pBody->GetChildCount(), 3);
+    EXPECT_EQ(m_pText1->GetParent(), pBody);
+    EXPECT_EQ(EntryOrder(*pBody), (std::vector<AtRepObj*>{m_pText1, m_pText2, m_pBox}));
+    EXPECT_EQ(PageRectOf(m_pText1).TopLeft(), text1.TopLeft());
+    EXPECT_EQ(PageRectOf(m_pText2).TopLeft(), text2.TopLeft());
+
+    // Objects of two parents do not group; an empty form frame does not
+    // ungroup and shows the group text.
+    Select({m_pText1, m_pReport->GetHeaderFrame()});
+    EXPECT_FALSE(GetArrangeCommandState(target, kCmdGroupObjects).bEnabled);
+    auto* pEmpty = new AtFormFr(SIZE{100, 100});
+    pBody->AddChild(pEmpty, SIZE{600, 400});
+    Select({pEmpty});
+    EXPECT_FALSE(GetArrangeCommandState(target, kCmdGroupObjects).bEnabled);
+    EXPECT_EQ(GroupObjectsItemText(target), static_cast<UINT>(IDS_MENU_GROUP_OBJECTS));
+    m_pInput->Selection().Clear();
 }
 
 TEST_F(ViewFormatTest, AGridSwitchTurnedOnGetsAPlainBlackLine) {
