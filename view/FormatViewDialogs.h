@@ -48,6 +48,8 @@ public:
     // must run again.
     virtual bool ConditionalFormats(ViewCommandTarget& target, ReportQueryMediator* pMediator, CObList& working,
                                     bool& rbRequery) = 0;
+    // The query dialog at its grouping page over the selection's queries.
+    virtual void QueryGroupPage(ViewCommandTarget& target) = 0;
     // The full text of one cell.
     virtual void CellDetail(const CString& text) = 0;
     // The template sheet; OK gives the chosen template's path (empty: an

@@ -23,6 +23,7 @@
 #include "view/TemplateCommands.h"
 #include "view/FormatCommands.h"
 #include "view/FormatViewDialogs.h"
+#include "view/GroupCommands.h"
 #include "view/InsertKindCommands.h"
 #include "view/ReportViewInput.h"
 #include "view/UndoStack.h"
@@ -106,6 +107,11 @@ public:
         // The conditional-format dialog of the format dialogs.
         ZEL_NOT_BUILT();
     }
+    void QueryGroupPage(ViewCommandTarget&) override {
+        // The query dialog opened at its grouping page on the selection's
+        // query chain.
+        ZEL_NOT_BUILT();
+    }
     void CellDetail(const CString& text) override {
         ShowCellDetail(m_pParent, m_runner, text.GetString(), nullptr);
     }
@@ -150,7 +156,7 @@ public:
 
 bool IsViewCommand(UINT nCommand) {
     return IsFormatSelectionCommand(nCommand) || IsArrangeCommand(nCommand) || IsTemplateCommand(nCommand) ||
-           InsertKindCommands::IsInsertKindCommand(nCommand);
+           IsGroupCommand(nCommand) || InsertKindCommands::IsInsertKindCommand(nCommand);
 }
 
 void Append(wxMenu& menu, UINT nCommand, UINT nText) { menu.Append(MenuIdOf(nCommand), Text(nText)); }
@@ -199,6 +205,9 @@ wxMenu* BuildFormatViewMenu() {
     Append(*pArrange, kCmdShowCellText, IDS_MENU_ARRANGE_CELL_TEXT);
     Append(*pArrange, kCmdGroupObjects, IDS_MENU_GROUP_OBJECTS);
     pMenu->AppendSubMenu(pArrange, Text(IDS_MENU_ARRANGE));
+    Append(*pMenu, kCmdGroupColumns, IDS_MENU_GROUP_COLUMNS);
+    Append(*pMenu, kCmdGroupHeader, IDS_MENU_GROUP_HEADER);
+    Append(*pMenu, kCmdGroupFooter, IDS_MENU_GROUP_FOOTER);
     Append(*pMenu, kCmdApplyTemplate, IDS_MENU_FORMAT_TEMPLATE);
     Append(*pMenu, kCmdFormatStyles, IDS_MENU_FORMAT_STYLES);
     auto* pInsert = new wxMenu;
@@ -225,6 +234,7 @@ bool IsFormatViewCommandEnabled(int nMenuId, ChildFrame* pActive) {
     if (IsFormatSelectionCommand(nCommand)) return GetFormatSelectionCommandState(*target, nCommand).bEnabled;
     if (IsArrangeCommand(nCommand)) return GetArrangeCommandState(*target, nCommand).bEnabled;
     if (IsTemplateCommand(nCommand)) return GetTemplateCommandState(*target, nCommand).bEnabled;
+    if (IsGroupCommand(nCommand)) return GetGroupCommandState(*target, nCommand).bEnabled;
     PrefRecentInserts store;
     WxModalRunner runner;
     WindowDialogs dialogs(*pActive, pActive, runner);
@@ -240,6 +250,7 @@ void RunFormatViewCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, I
     if (IsFormatSelectionCommand(nCommand)) RunFormatSelectionCommand(*target, dialogs, nCommand);
     else if (IsArrangeCommand(nCommand)) RunArrangeCommand(*target, dialogs, nCommand);
     else if (IsTemplateCommand(nCommand)) RunTemplateCommand(*target, dialogs, nCommand);
+    else if (IsGroupCommand(nCommand)) RunGroupCommand(*target, dialogs, nCommand);
     else if (InsertKindCommands::IsInsertKindCommand(nCommand)) {
         PrefRecentInserts store;
         InsertKindCommands(*target, *pActive->View().Input(), dialogs, store).Run(nCommand);

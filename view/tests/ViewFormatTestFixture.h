@@ -103,6 +103,7 @@ public:
         calls.push_back({"conditional", 0, ObjectSheetKind::Common, static_cast<size_t>(working.GetCount())});
         return ok;
     }
+    void QueryGroupPage(ViewCommandTarget&) override { calls.push_back({"query-group"}); }
     void CellDetail(const CString& text) override {
         calls.push_back({"cell"});
         cellText = text;
