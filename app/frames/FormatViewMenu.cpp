@@ -39,16 +39,6 @@ int MenuIdOf(UINT nCommand) { return static_cast<int>(nCommand) - kFormatViewMen
 
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 
-// The sheets' undo steps go onto the window's undo stack.
-class WindowUndo : public IReportViewUndo {
-public:
-    explicit WindowUndo(Undo& undo) : m_undo(undo) {}
-    void PushUndo(UINT nTextId, BOOL bClearRedo) override { m_undo.PushEvent(nTextId, bClearRedo); }
-
-private:
-    Undo& m_undo;
-};
-
 // The recent-insert list in the preferences (37400).
 class PrefRecentInserts : public IRecentInsertStore {
 public:
@@ -144,7 +134,7 @@ private:
     ChildFrame& m_window;
     wxWindow* m_pParent;
     IWxModalRunner& m_runner;
-    WindowUndo m_undo;
+    UndoRecorder m_undo;  // the sheets' steps go onto the window's stack
 };
 
 // Opening drill targets belongs to the drill commands of the view.

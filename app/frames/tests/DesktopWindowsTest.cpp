@@ -489,6 +489,10 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties...\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
+                                "Format: -Font... -Data Format... -Border... -Pattern... -Conditional Formats... -Bold "
+                                "-Italic -Underline -Text Left -Text Center -Text Right -Border On/Off -Shading On/Off "
+                                "-Currency -Auto Size Arrange Group by Column -Group Header -Group Footer "
+                                "Apply Template... Styles... Insert\n"
                                 "Window: Next Window\n"
                                 "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                 "About Zelvorant...\n");
