@@ -6,7 +6,12 @@
 
 #include "view/tests/ViewFormatTestFixture.h"
 
+#include "ZelMessageBox.h"
 #include "ZelTextIds.h"
+
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "layout/model/ReportConditionalFormat.h"
 
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
@@ -14,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -203,6 +210,64 @@ TEST_F(ViewFormatTest, TheFontOfSeveralFramesShowsMixedPartsEmpty) {
     EXPECT_NE(m_pText1->GetFont().GetPointSize(), 14);
     m_pInput->Selection().Clear();
     EXPECT_FALSE(GetSelectedTextFont(target, logFont, nSize, colour));
+}
+
+// A conditional format on a column of the report's query.
+class FakeConditionalFormat : public CObject, public IReportConditionalFormat {
+public:
+    FakeConditionalFormat(const char* lpszCondition, const char* lpszStyle, AtQCol* pColumn)
+        : m_condition(lpszCondition), m_style(lpszStyle), m_pColumn(pColumn) {}
+    CString GetConditionName() const override { return m_condition; }
+    void SetConditionName(const CString& name) override { m_condition = name; }
+    CString GetStyleName() const override { return m_style; }
+    AtQCol* GetConditionColumn() const override { return m_pColumn; }
+    BOOL IsTrueFor(ReportQueryMediator&, DWORD*) override { return FALSE; }
+    ZVStyle* Match(ReportQueryMediator&, DWORD*) override { return nullptr; }
+    BOOL RemapColumns(ReportColumnRemap&) override { return TRUE; }
+    CObject* CopyFormat() const override { return new FakeConditionalFormat(*this); }
+
+private:
+    CString m_condition;
+    CString m_style;
+    AtQCol* m_pColumn;
+};
+
+std::vector<std::string> FormatNames(const AtRepObj& object) {
+    std::vector<std::string> names;
+    for (POSITION pos = object.GetConditionalFormats().GetHeadPosition(); pos != nullptr;) {
+        auto* pFormat = dynamic_cast<IReportConditionalFormat*>(object.GetConditionalFormats().GetNext(pos));
+        names.push_back(std::string(pFormat->GetStyleName().GetString()) + "/" + pFormat->GetConditionName().GetString());
+    }
+    return names;
+}
+
+TEST_F(ViewFormatTest, ConditionalFormatsThatDifferAskFirstAndChangeNothingOnNo) {
+    auto* pProfit = new AtQCol(2, "Profit", 8);
+    m_pReport->GetQueryOfMediator()->AddColumn(pProfit, -1, FALSE, FALSE);
+    AtQCol stray(2, "Gone", 8);  // not a column of the query
+    m_pText1->AddConditionalFormat(new FakeConditionalFormat("Loss", "Red", pProfit));
+    m_pText1->AddConditionalFormat(new FakeConditionalFormat("Old", "Grey", &stray));
+    m_pText2->AddConditionalFormat(new FakeConditionalFormat("Loss", "Red", pProfit));
+    m_pText2->AddConditionalFormat(new FakeConditionalFormat("Gain", "Green", pProfit));
+    Select({m_pText1, m_pText2});
+    ViewCommandTarget target = Target();
+    ZelRecordingPresenter presenter;
+    ZelScopedMessagePresenter scope(&presenter);
+    presenter.Answer(IDNO);
+    RunFormatSelectionCommand(target, m_dialogs, kCmdConditionalFormats);
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_TRUE(m_dialogs.calls.empty());
+    // Nothing was dropped before the answer, the stray format included.
+    EXPECT_EQ(FormatNames(*m_pText1), (std::vector<std::string>{"Red/Loss", "Grey/Old"}));
+    EXPECT_EQ(FormatNames(*m_pText2), (std::vector<std::string>{"Red/Loss", "Green/Gain"}));
+
+    // Yes: the dialog gets the shared format, and OK gives it to both.
+    presenter.Answer(IDYES);
+    RunFormatSelectionCommand(target, m_dialogs, kCmdConditionalFormats);
+    ASSERT_EQ(m_dialogs.calls.size(), 1u);
+    EXPECT_EQ(m_dialogs.calls[0].nObjects, 1u);
+    EXPECT_EQ(FormatNames(*m_pText1), std::vector<std::string>{"Red/Loss"});
+    EXPECT_EQ(FormatNames(*m_pText2), std::vector<std::string>{"Red/Loss"});
 }
 
 TEST_F(ViewFormatTest, ConditionalFormatsOkGivesEveryObjectTheWorkingList) {
