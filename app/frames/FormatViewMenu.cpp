@@ -151,6 +151,26 @@ bool IsViewCommand(UINT nCommand) {
 
 void Append(wxMenu& menu, UINT nCommand, UINT nText) { menu.Append(MenuIdOf(nCommand), Text(nText)); }
 
+// The numbered recent-insert items at the end of the Insert menu, as the
+// preferences hold them now (a placeholder item while the list is empty).
+void AppendRecentInsertItems(wxMenu& menu) {
+    PrefRecentInserts store;
+    const std::vector<RecentInsertItem> items = RecentInsertMenuItems(store.Load());
+    if (items.empty()) Append(menu, kCmdInsertLastFirst, IDS_MENU_INSERT_NO_RECENT);
+    for (const RecentInsertItem& item : items)
+        menu.Append(MenuIdOf(item.nCommand), wxString::FromUTF8(item.label.GetString()));
+}
+
+// After an insert the list may have changed: its items are built again.
+void RefreshRecentInsertItems(ChildFrame& window) {
+    wxMenuBar* pBar = window.GetMenuBar();
+    wxMenu* pMenu = nullptr;
+    if (pBar == nullptr || pBar->FindItem(MenuIdOf(kCmdInsertOther), &pMenu) == nullptr || pMenu == nullptr) return;
+    for (UINT nCommand = kCmdInsertLastFirst; nCommand <= kCmdInsertLastLast; ++nCommand)
+        if (pMenu->FindItem(MenuIdOf(nCommand)) != nullptr) pMenu->Destroy(MenuIdOf(nCommand));
+    AppendRecentInsertItems(*pMenu);
+}
+
 }  // namespace
 
 wxMenu* BuildFormatViewMenu() {
@@ -204,12 +224,7 @@ wxMenu* BuildFormatViewMenu() {
     Append(*pInsert, kCmdInsertOther, IDS_MENU_INSERT_OTHER);
     Append(*pInsert, kCmdInsertData, IDS_MENU_INSERT_DATA);
     pInsert->AppendSeparator();
-    // The recent inserts as the preferences hold them when the window opens.
-    PrefRecentInserts store;
-    const std::vector<RecentInsertItem> items = RecentInsertMenuItems(store.Load());
-    if (items.empty()) Append(*pInsert, kCmdInsertLastFirst, IDS_MENU_INSERT_NO_RECENT);
-    for (const RecentInsertItem& item : items)
-        pInsert->Append(MenuIdOf(item.nCommand), wxString::FromUTF8(item.label.GetString()));
+    AppendRecentInsertItems(*pInsert);
     pMenu->AppendSubMenu(pInsert, Text(IDS_MENU_INSERT));
     return pMenu;
 }
@@ -243,7 +258,10 @@ void RunFormatViewCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, I
     else if (IsGroupCommand(nCommand)) RunGroupCommand(*target, dialogs, nCommand);
     else if (InsertKindCommands::IsInsertKindCommand(nCommand)) {
         PrefRecentInserts store;
+        const RecentInserts before = store.Load();
         InsertKindCommands(*target, *pActive->View().Input(), dialogs, store).Run(nCommand);
+        // A refused item stays grayed until the list changes.
+        if (store.Load() != before) RefreshRecentInsertItems(*pActive);
     }
     pActive->View().Refresh();
 }
