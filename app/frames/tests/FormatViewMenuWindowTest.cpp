@@ -2,7 +2,8 @@
 // starts (scripts/with-xvfb.sh): the program starts with the sample
 // catalog, a report with a title opens in its window, and Format > Bold on
 // the selected title reaches the view's format commands: the title becomes
-// bold in one undo step, and Edit > Undo takes it back.
+// bold in one undo step, and Edit > Undo takes it back; Format > Insert >
+// Other opens the Insert Other dialog.
 //
 // One start per process (the toolkit and the preferences start once).
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@
 #include "layout/model/AtTextFr.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 #include "view/FormatCommands.h"
+#include "view/InsertKindCommands.h"
 #include "view/ReportViewInput.h"
 
 namespace fs = std::filesystem;
@@ -187,6 +189,27 @@ TEST_F(FormatViewMenuWindowTest, FormatBoldMakesTheSelectedTitleBoldInOneUndoSte
     ASSERT_NE(pTitle, nullptr);
     EXPECT_FALSE(pTitle->IsBold());
     view.Input()->Selection().Clear();
+    pWindow->Document().SetModifiedFlag(FALSE);
+    pWindow->Close(true);
+    Pump([&] { return P().windows.Reports().Windows().empty(); });
+}
+
+// Format > Insert > Other opens the Insert Other dialog over the view; a
+// cancel leaves the selection tool.
+TEST_F(FormatViewMenuWindowTest, InsertOtherOpensItsDialog) {
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(P().report);
+    ASSERT_NE(pWindow, nullptr);
+    ReportPageView& view = pWindow->View();
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    const int nOther = kCmdInsertOther - kFormatViewMenuOffset;
+    ASSERT_TRUE(P().windows.GetMainFrame()->IsCommandEnabled(nOther));
+    wxCommandEvent other(wxEVT_MENU, nOther);
+    other.SetEventObject(pWindow);
+    pWindow->GetEventHandler()->ProcessEvent(other);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "insert-other");
+    EXPECT_TRUE(view.Input()->IsSelectToolChecked());
+    EXPECT_EQ(view.UndoStack().UndoCount(), 0);
     pWindow->Document().SetModifiedFlag(FALSE);
     pWindow->Close(true);
     Pump([&] { return P().windows.Reports().Windows().empty(); });
