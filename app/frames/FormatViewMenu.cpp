@@ -17,7 +17,10 @@
 #include "dialogs/format/model/ObjectSheetModel.h"
 #include "dialogs/format/model/ReportViewSheetHost.h"
 #include "dialogs/report/SmallReportDialogs.h"
+#include "charts/ChartLibrary.h"
 #include "dialogs/report/model/InsertOther.h"
+#include "layout/model/AtRepFr.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "view/ArrangeCommands.h"
 #include "view/DrillDoubleClick.h"
 #include "view/TemplateCommands.h"
@@ -60,17 +63,18 @@ public:
 // Insert Other's questions answered by the view's insert commands.
 class InsertOtherAdapter : public IInsertOtherView {
 public:
-    explicit InsertOtherAdapter(InsertKindCommands& commands) : m_commands(commands) {}
+    InsertOtherAdapter(InsertKindCommands& commands, ReportQueryMediator* pMediator)
+        : m_commands(commands), m_pMediator(pMediator) {}
     BOOL IsLayoutEditAllowed() override { return m_commands.IsLayoutEditAllowed(); }
-    // The query of a typed-in SQL report comes with the query commands.
-    BOOL IsTypedInSqlQuery() override { return FALSE; }
-    BOOL IsChartLibraryGone() override { return FALSE; }
+    BOOL IsTypedInSqlQuery() override { return m_pMediator != nullptr && m_pMediator->IsTypeInQuery(); }
+    BOOL IsChartLibraryGone() override { return HasChartLibraryFailed(); }
     // The objects stay with the commands, which place them.
     BOOL CreateInsertObjects(UINT kind, CObList&) override { return m_commands.CreateObjectsForInsertKind(kind); }
     void AddRecentInsertKind(UINT kind) override { m_commands.RememberInsertKind(kind); }
 
 private:
     InsertKindCommands& m_commands;
+    ReportQueryMediator* m_pMediator;
 };
 
 class WindowDialogs : public IFormatViewDialogs {
@@ -118,7 +122,7 @@ public:
         ZEL_NOT_BUILT();
     }
     bool InsertOther(InsertKindCommands& commands, UINT& rnKind) override {
-        InsertOtherAdapter adapter(commands);
+        InsertOtherAdapter adapter(commands, m_window.View().Core()->Report().GetQueryMediator());
         CObList unused;
         D_Insert dialog(m_pParent, adapter, unused);
         if (m_runner.Run(dialog, "insert-other") != wxID_OK) return false;
