@@ -1,5 +1,8 @@
 #include "ReportViewInput.h"
 
+#include <algorithm>
+
+
 #include "GdiDC.h"
 #include "PrefAccessors.h"
 #include "view/ViewFeedback.h"
@@ -102,6 +105,7 @@ void ReportViewInput::OnLButtonDblClk(UINT nFlags, CPoint point) {
         m_window.Beep();
         return;
     }
+    if (m_doubleClickDrill && m_doubleClickDrill()) return;
     Dispatch([&] { m_pHandler->OnLButtonDblClk(*this, nFlags, point); });
 }
 
@@ -164,7 +168,9 @@ void ReportViewInput::OnKeyDown(UINT nKey, bool bCtrlDown) {
     case kVkI:
         // Bold and italic on the selected text frames (the format
         // commands' font shortcut).
-        if (bCtrlDown) ZEL_NOT_BUILT();
+        if (!bCtrlDown) break;
+        if (!m_fontShortcut) ZEL_NOT_BUILT();
+        m_fontShortcut(nKey == kVkB ? 0 : 1);
         break;
     case kVkF3:
         // The next occurrence of the view's search in list columns.
@@ -383,8 +389,21 @@ void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> object
             break;
         }
     }
+    // A text field merges the dropped text frames into its text: in front
+    // of it from the left half, after it from the right half.
+    if (target.bText) {
+        auto* pText = dynamic_cast<AtTextFr*>(target.pFrame->GetLayoutObject());
+        if (pText == nullptr) return;
+        const CRect rect(target.pFrame->GetPageRect());
+        const BOOL bPrepend = at.x < rect.left + rect.Width() / 2;
+        // Prepending one by one in reverse keeps the dropped order.
+        if (bPrepend) std::reverse(objects.begin(), objects.end());
+        for (auto& pObject : objects) pText->MergeSegmentsFrom(static_cast<AtTextFr&>(*pObject), bPrepend);
+        m_selection.Clear();
+        m_document.UpdateAllViews(kHintRebuild);
+        return;
+    }
     auto* pForm = dynamic_cast<InFormFr*>(target.pFrame);
-    // A text field merges dropped text frames into its text.
     if (pForm == nullptr) ZEL_NOT_BUILT();
     CObList list;
     for (auto& pObject : objects) list.AddTail(pObject.release());

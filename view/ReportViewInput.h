@@ -21,6 +21,7 @@
 #include "view/MouseHandlers.h"
 #include "view/ReportView.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,11 @@ public:
     void SetDragSource(IViewDragSource* pSource) { m_pDragSource = pSource; }
     void SetTextEditor(IViewTextEditor* pEditor) { m_pTextEditor = pEditor; }
     void SetUndo(IReportViewUndo* pUndo) { m_pUndo = pUndo; }
+    // Ctrl+B (0) and Ctrl+I (1) go to the format commands' font shortcut,
+    // which the window supplies.
+    void SetFontShortcut(std::function<void(int nWhich)> shortcut) { m_fontShortcut = std::move(shortcut); }
+    // A double click goes to the drill-through first; true consumes it.
+    void SetDoubleClickDrill(std::function<bool()> drill) { m_doubleClickDrill = std::move(drill); }
 
     // ---- events (client device pixels) ----
     void OnLButtonDown(UINT nFlags, CPoint point);
@@ -225,6 +231,8 @@ private:
     IViewDragSource* m_pDragSource = nullptr;
     IViewTextEditor* m_pTextEditor = nullptr;
     IReportViewUndo* m_pUndo = nullptr;
+    std::function<void(int)> m_fontShortcut;
+    std::function<bool()> m_doubleClickDrill;
     InstanceSelection m_selection;
     std::unique_ptr<RatHdlr> m_pHandler;
     std::vector<std::unique_ptr<RatHdlr>> m_retired;

@@ -50,3 +50,14 @@ private:
     IReportViewDocument& m_document;
     bool m_bCtrlDown;
 };
+
+// The undo stack as the recording interface that sheets and tools push
+// their steps through.
+class UndoRecorder : public IReportViewUndo {
+public:
+    explicit UndoRecorder(Undo& undo) : m_undo(undo) {}
+    void PushUndo(UINT nTextId, BOOL bClearRedo) override { m_undo.PushEvent(nTextId, bClearRedo); }
+
+private:
+    Undo& m_undo;
+};

@@ -1,5 +1,6 @@
 #include "ChildFrame.h"
 
+#include "FormatViewMenu.h"
 #include "FrameCommands.h"
 #include "ReportPageView.h"
 #include "SelectionMenu.h"
@@ -40,6 +41,7 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     pBar->Insert(2, BuildReportViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW)));
     pBar->Insert(2, BuildReportEditMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT)));
     pBar->Insert(4, BuildSelectionMenu(), wxString::FromUTF8(ZelGetString(IDS_SELECTION_MENU)));
+    pBar->Insert(4, BuildFormatViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_FORMAT)));
     SetMenuBar(pBar);
     m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
     // The view's commands go to the view; the others on to the main frame.

@@ -16,18 +16,9 @@
 #include "view/ReportView.h"
 #include "view/ReportViewInput.h"
 #include "view/UndoStack.h"
+#include "view/ViewCommandTarget.h"
 
 namespace {
-
-// The sheet's undo step goes onto the window's undo stack.
-class WindowUndo : public IReportViewUndo {
-public:
-    explicit WindowUndo(Undo& undo) : m_undo(undo) {}
-    void PushUndo(UINT nTextId, BOOL bClearRedo) override { m_undo.PushEvent(nTextId, bClearRedo); }
-
-private:
-    Undo& m_undo;
-};
 
 bool SelectedObjects(ChildFrame* pActive, std::vector<AtRepObj*>& objects) {
     if (pActive == nullptr || pActive->Document().GetReport() == nullptr) return false;
@@ -48,7 +39,7 @@ void RunFormatCommand(int nCommand, ChildFrame* pActive, wxWindow* pParent, IWxM
     std::vector<AtRepObj*> objects;
     if (!CZelDoc::IsLayoutEditAllowed() || !SelectedObjects(pActive, objects)) return;
     ReportPageView& view = pActive->View();
-    WindowUndo undo(view.UndoStack());
+    UndoRecorder undo(view.UndoStack());
     if (nCommand == ID_FORMAT_OBJECTS) {
         fmtdlg::FormatSheetModel sheet(objects);
         if (!RunFormatSheet(pParent, sheet, 0, &undo, runner)) return;

@@ -16,6 +16,7 @@
 #include "PrintCommands.h"
 #include "FormatCommand.h"
 #include "SelectionMenu.h"
+#include "FormatViewMenu.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
 #include "ReportWindows.h"
@@ -164,6 +165,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
     if (IsFormatCommand(nCommand)) return IsFormatCommandEnabled(GetActiveReportWindow());
     if (IsSelectionMenuCommand(nCommand)) return IsSelectionMenuCommandEnabled(nCommand, GetActiveReportWindow());
+    if (IsFormatViewCommand(nCommand)) return IsFormatViewCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
@@ -304,6 +306,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 if (IsFormatCommand(nCommand)) RunFormatCommand(nCommand, GetActiveReportWindow(), this, m_runner);
                 if (IsSelectionMenuCommand(nCommand))
                     RunSelectionMenuCommand(nCommand, GetActiveReportWindow(), this, m_runner, IsCtrlDown());
+                if (IsFormatViewCommand(nCommand)) RunFormatViewCommand(nCommand, GetActiveReportWindow(), this, m_runner);
                 if (IsReportPropertiesCommand(nCommand))
                     RunReportPropertiesCommand(GetActiveReportWindow(), this, m_runner);
                 break;

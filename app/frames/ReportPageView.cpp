@@ -1,5 +1,7 @@
 #include "ReportPageView.h"
 
+#include "FormatViewMenu.h"
+
 #include "FormatCommand.h"
 #include "FindCommandDialog.h"
 #include "InPlaceTextEditor.h"
@@ -252,6 +254,7 @@ void ReportPageView::BindView() {
     m_pMouse->Input().SetUndo(m_pUndoDocument.get());
     m_pTextEditor = std::make_unique<InPlaceTextEditor>(*this);
     m_pMouse->Input().SetTextEditor(m_pTextEditor.get());
+    InstallFormatViewShortcuts(*this);
     // The selection, the tracker and a drag's band over the page.
     m_pView->SetFeedbackHook([this](CDC& dc) { m_pMouse->Input().DrawFeedback(dc); });
 }

@@ -498,6 +498,10 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "Zoom In Zoom Out Actual Size\n"
                                 "Selection: Functions Summaries Use Local Data -Find... -Find Next -Edit Text "
                                 "Zoom to Page Width Zoom to Whole Page Zoom to Actual Size Zoom In Zoom Out\n"
+                                "Format: -Font... -Data Format... -Border... -Pattern... -Conditional Formats... -Bold "
+                                "-Italic -Underline -Text Left -Text Center -Text Right -Border On/Off -Shading On/Off "
+                                "-Currency -Auto Size Arrange Group by Column -Group Header -Group Footer "
+                                "Apply Template... Styles... Insert\n"
                                 "Window: Next Window\n"
                                 "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                 "About Zelvorant...\n");
