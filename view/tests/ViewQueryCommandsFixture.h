@@ -8,6 +8,7 @@
 #include "view/ReportView.h"
 #include "view/UndoStack.h"
 #include "view/ViewCommandTarget.h"
+#include "view/commands/ViewDisplayCommands.h"
 #include "view/commands/ViewQueryHost.h"
 
 #include "ZelMessageBox.h"
@@ -258,6 +259,7 @@ protected:
     RecordingHost host;
     std::vector<AtQCol*> columns;
     std::vector<AtTextFr*> texts;
+    viewcmd::ViewDisplayFlags m_flags;
 };
 
 }  // namespace vqtest
