@@ -17,6 +17,7 @@
 #include "FormatCommand.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
+#include "ViewQueryCommands.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
 #include "StatusBarWindow.h"
@@ -162,6 +163,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
     if (IsFormatCommand(nCommand)) return IsFormatCommandEnabled(GetActiveReportWindow());
     if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
+    if (IsViewQueryCommand(nCommand)) return IsViewQueryCommandEnabled(nCommand, GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
@@ -194,6 +196,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
 
 void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(event.GetId()));
+    UpdateViewQueryMenuItem(event, GetActiveReportWindow());
     if (event.GetId() == ID_VIEW_RULERS) {
         ChildFrame* pActive = GetActiveReportWindow();
         event.Check(pActive != nullptr && pActive->Rulers().AreShown());
@@ -290,6 +293,8 @@ void CMainFrame::RunCommand(int nCommand) {
                 if (IsFormatCommand(nCommand)) RunFormatCommand(nCommand, GetActiveReportWindow(), this, m_runner);
                 if (IsReportPropertiesCommand(nCommand))
                     RunReportPropertiesCommand(GetActiveReportWindow(), this, m_runner);
+                if (IsViewQueryCommand(nCommand))
+                    RunViewQueryCommand(nCommand, GetActiveReportWindow(), this, m_runner, IsCtrlDown());
                 break;
         }
     });

@@ -112,7 +112,7 @@ void Schedule(const ViewCommandTarget& target, IViewQueryHost& host) {
     }
     const CString program = host.FindScheduleProgram();
     if (program.IsEmpty()) {
-        host.MessageBox(IDS_COMPANION_NOT_FOUND, MB_OK | MB_ICONSTOP, ZelGetString(IDS_SCHEDULE_PROGRAM_FILE));
+        host.MessageBox(IDS_COMPANION_NOT_FOUND, MB_OK | MB_ICONSTOP, ZelGetString(IDS_MACRO_RUNNER_FILE));
         return;
     }
     // The arguments go to the program as they are: no command line is

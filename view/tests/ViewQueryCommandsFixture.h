@@ -12,7 +12,7 @@
 #include "view/commands/ViewQueryHost.h"
 
 #include "ZelMessageBox.h"
-#include "ZelService.h"
+#include "QueryServices.h"
 
 #include "AtExpr.h"
 #include "AtPowerQuery.h"
@@ -200,10 +200,9 @@ class QueryCommandsTest : public ::testing::Test {
 protected:
     QueryCommandsTest() {
         InstallInstanceServices();
-        // Column items that report no errors, as the catalog's services
-        // have them.
-        static IAtColumnItemServices s_columnItems;
-        if (ZelService<IAtColumnItemServices>::Find() == nullptr) SetColumnItemServices(&s_columnItems);
+        // The query model's expression environment and column items, as
+        // the program has them.
+        InstallQueryServices();
         m_pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
         m_pReport->SetPageSize(SIZE{2000, 2000});
         m_document.pReport = m_pReport.get();
