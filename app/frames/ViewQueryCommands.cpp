@@ -39,6 +39,7 @@
 #include "view/commands/ReportPageCommands.h"
 #include "view/commands/RetrieveCommands.h"
 #include "view/commands/SortCommands.h"
+#include "view/commands/ValueFilterCommands.h"
 #include "view/commands/ViewDisplayCommands.h"
 #include "view/commands/ViewQueryHost.h"
 
@@ -171,6 +172,14 @@ public:
         ZEL_NOT_BUILT();
     }
 
+    // Drill-through runs from the drill spots and the drill layer's
+    // windows, which are not opened from this menu yet.
+    BOOL CanEditDrillTargets() override { ZEL_NOT_BUILT(); }
+    void OpenDrillTarget(const CString&, DWORD) override { ZEL_NOT_BUILT(); }
+    void OpenQueryDefinitionTarget(const CString&, DWORD, const CString&) override { ZEL_NOT_BUILT(); }
+    int CustomizeDrillTargets(const CString&) override { ZEL_NOT_BUILT(); }
+    void ShowDrillFilter(const std::vector<CString>&, const std::vector<CString>&) override { ZEL_NOT_BUILT(); }
+
     int OpenReportProperties(UINT nPageId) override {
         RunReportPropertiesCommand(&m_window, m_pParent, Runner(), nPageId);
         return IDOK;
@@ -216,6 +225,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         {0, 0, false},
         {viewcmd::kSortAscending, IDS_MENU_VQ_SORT_ASCENDING, false},
         {viewcmd::kSortDescending, IDS_MENU_VQ_SORT_DESCENDING, false},
+        {viewcmd::kQuickFilter, IDS_MENU_VQ_QUICK_FILTER, false},
         {viewcmd::kHideObjects, IDS_MENU_HIDE_OBJECTS, false},
         {viewcmd::kToggleMargins, IDS_MENU_VQ_MARGINS, true},
         {0, 0, false},
@@ -230,7 +240,7 @@ UINT CommandOf(int nMenuId) { return static_cast<UINT>(nMenuId + kViewQueryMenuI
 
 bool IsFamilyCommand(UINT n) {
     return viewcmd::IsQueryEditCommand(n) || viewcmd::IsRetrieveCommand(n) || viewcmd::IsSortCommand(n) ||
-           viewcmd::IsReportPageCommand(n) || viewcmd::IsViewDisplayCommand(n);
+           viewcmd::IsReportPageCommand(n) || viewcmd::IsViewDisplayCommand(n) || viewcmd::IsValueFilterCommand(n);
 }
 
 // The Query menu of a report window: its Queries submenu lists the
@@ -254,8 +264,24 @@ public:
             else
                 Append(ViewQueryMenuId(c.nCommand), text);
         }
+        // The window's view does not stand yet: the list is filled as the
+        // menu opens.
         Bind(wxEVT_MENU_OPEN, &ReportQueryMenu::OnOpen, this);
-        FillQueries();
+    }
+
+    // The items again only when the list changed.
+    void FillQueries() {
+        std::optional<ViewCommandTarget> target = m_window.View().CommandTarget();
+        std::vector<std::string> texts;
+        if (target)
+            for (const viewcmd::QueryMenuItem& item : viewcmd::BuildQueryMenu(*target))
+                texts.emplace_back(item.text.GetString());
+        if (texts == m_shown) return;
+        while (m_pQueries->GetMenuItemCount() > 0) m_pQueries->Destroy(m_pQueries->FindItemByPosition(0));
+        for (size_t i = 0; i < texts.size(); ++i)
+            m_pQueries->Append(ViewQueryMenuId(viewcmd::kQueryMenuFirst + static_cast<UINT>(i)),
+                               wxString::FromUTF8(texts[i]));
+        m_shown = texts;
     }
 
 private:
@@ -263,23 +289,22 @@ private:
         FillQueries();
         event.Skip();
     }
-    void FillQueries() {
-        while (m_pQueries->GetMenuItemCount() > 0) m_pQueries->Destroy(m_pQueries->FindItemByPosition(0));
-        std::optional<ViewCommandTarget> target = m_window.View().CommandTarget();
-        if (!target) return;
-        for (const viewcmd::QueryMenuItem& item : viewcmd::BuildQueryMenu(*target))
-            m_pQueries->Append(ViewQueryMenuId(item.nCommand), wxString::FromUTF8(item.text.GetString()));
-    }
 
     ChildFrame& m_window;
     wxMenu* m_pQueries = nullptr;
+    std::vector<std::string> m_shown;
 };
+
+ReportQueryMenu* QueryMenuOf(ChildFrame& window) {
+    if (wxMenuBar* pBar = window.GetMenuBar())
+        for (size_t i = 0; i < pBar->GetMenuCount(); ++i)
+            if (auto* pMenu = dynamic_cast<ReportQueryMenu*>(pBar->GetMenu(i))) return pMenu;
+    return nullptr;
+}
 
 viewcmd::ViewDisplayFlags& DisplayFlagsOf(ChildFrame& window) {
     static viewcmd::ViewDisplayFlags none;
-    if (wxMenuBar* pBar = window.GetMenuBar())
-        for (size_t i = 0; i < pBar->GetMenuCount(); ++i)
-            if (auto* pMenu = dynamic_cast<ReportQueryMenu*>(pBar->GetMenu(i))) return pMenu->flags;
+    if (ReportQueryMenu* pMenu = QueryMenuOf(window)) return pMenu->flags;
     none = {};
     return none;
 }
@@ -289,8 +314,12 @@ viewcmd::ViewDisplayFlags& DisplayFlagsOf(ChildFrame& window) {
 wxMenu* BuildReportQueryMenu(ChildFrame& window) { return new ReportQueryMenu(window); }
 
 bool IsViewQueryCommand(int nMenuId) {
-    // The Edit menu's Query... stands on its own (QueryCommand.h).
-    return nMenuId != ID_QUERY_EDIT && IsFamilyCommand(CommandOf(nMenuId));
+    // Only the commands whose numbers map to menu ids the toolkit takes:
+    // the tool-bar twin of the quick filter (296) and the framework's page
+    // setup (57605) have none; the Edit menu's Query... stands on its own
+    // (QueryCommand.h).
+    if (nMenuId <= 0 || nMenuId > 0x7fff || nMenuId == ID_QUERY_EDIT) return false;
+    return IsFamilyCommand(CommandOf(nMenuId));
 }
 
 bool IsViewQueryCommandEnabled(int nMenuId, ChildFrame* pActive) {
@@ -301,6 +330,7 @@ bool IsViewQueryCommandEnabled(int nMenuId, ChildFrame* pActive) {
     if (viewcmd::IsQueryEditCommand(n)) return viewcmd::IsQueryEditCommandEnabled(n, *target);
     if (viewcmd::IsSortCommand(n)) return viewcmd::IsSortEnabled(*target);
     if (viewcmd::IsReportPageCommand(n)) return viewcmd::IsReportPageCommandEnabled(n, *target);
+    if (viewcmd::IsValueFilterCommand(n)) return viewcmd::IsValueFilterCommandEnabled(n, *target);
     if (n == viewcmd::kHideObjects) return viewcmd::CurrentHideShowItem(*target).bEnabled;
     if (viewcmd::IsViewDisplayCommand(n)) return viewcmd::IsViewDisplayCommandEnabled(n, *target);
     if (viewcmd::IsRetrieveCommand(n)) {
@@ -315,6 +345,11 @@ void UpdateViewQueryMenuItem(wxUpdateUIEvent& event, ChildFrame* pActive) {
     std::optional<ViewCommandTarget> target = pActive->View().CommandTarget();
     if (!target) return;
     const UINT n = CommandOf(event.GetId());
+    // The menu's first item is updated as the menu opens: the Queries list
+    // follows the report's queries.
+    if (n == viewcmd::kQueryDataPage) {
+        if (ReportQueryMenu* pMenu = QueryMenuOf(*pActive)) pMenu->FillQueries();
+    }
     if (n == viewcmd::kHideObjects) {
         event.SetText(wxString::FromUTF8(ZelGetString(viewcmd::CurrentHideShowItem(*target).nTextId)));
     } else if (n == viewcmd::kSnapshot) {
@@ -342,6 +377,8 @@ void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IW
         viewcmd::RunSortCommand(n, *target, host);
     } else if (viewcmd::IsReportPageCommand(n)) {
         viewcmd::RunReportPageCommand(n, *target, host);
+    } else if (viewcmd::IsValueFilterCommand(n)) {
+        viewcmd::RunValueFilterCommand(n, *target, host);
     } else if (viewcmd::IsViewDisplayCommand(n)) {
         // The one Hide/Show item runs what it offers now.
         if (n == viewcmd::kHideObjects) n = viewcmd::CurrentHideShowItem(*target).nCommand;

@@ -107,6 +107,18 @@ public:
                                   const std::vector<std::pair<CString, CString>>& pairs,
                                   std::vector<CString>& picked) = 0;
 
+    // ---- drill-through ----
+    // The user class may edit the report's drill-through targets.
+    virtual BOOL CanEditDrillTargets() = 0;
+    // Opens the report target filtered on the row's values.
+    virtual void OpenDrillTarget(const CString& path, DWORD dwRow) = 0;
+    virtual void OpenQueryDefinitionTarget(const CString& path, DWORD dwRow, const CString& columnName) = 0;
+    // The target editor, the column preselected (empty: none); IDOK or
+    // IDCANCEL.
+    virtual int CustomizeDrillTargets(const CString& columnName) = 0;
+    // The kept and dropped conditions of the last drill-through.
+    virtual void ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped) = 0;
+
     // ---- property sheets ----
     // The report's property dialog at the page id (it records its own undo
     // step on OK); IDOK or IDCANCEL.

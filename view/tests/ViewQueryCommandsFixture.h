@@ -107,6 +107,21 @@ public:
         pickAnswers.pop_front();
         return TRUE;
     }
+    BOOL CanEditDrillTargets() override { return bDrillEditing; }
+    void OpenDrillTarget(const CString& path, DWORD dwRow) override {
+        drills.push_back("report:" + std::string(path.GetString()) + "@" + std::to_string(dwRow));
+    }
+    void OpenQueryDefinitionTarget(const CString& path, DWORD dwRow, const CString& column) override {
+        drills.push_back("query:" + std::string(path.GetString()) + "@" + std::to_string(dwRow) + ":" +
+                         column.GetString());
+    }
+    int CustomizeDrillTargets(const CString& column) override {
+        drills.push_back("edit:" + std::string(column.GetString()));
+        return Pop(editAnswers, IDCANCEL);
+    }
+    void ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped) override {
+        drillFilterShown.emplace_back(applied.size(), dropped.size());
+    }
     int OpenReportProperties(UINT nPage) override {
         sheets.push_back("report:" + std::to_string(nPage));
         return IDCANCEL;
@@ -135,7 +150,9 @@ public:
     };
 
     BOOL bTemplate = FALSE, bSnapshot = FALSE, bModified = FALSE, bParameters = FALSE, bPromptsToAsk = TRUE;
-    BOOL bCanRetrieve = TRUE, bSaveWorks = TRUE;
+    BOOL bCanRetrieve = TRUE, bSaveWorks = TRUE, bDrillEditing = FALSE;
+    std::vector<std::string> drills;
+    std::vector<std::pair<size_t, size_t>> drillFilterShown;
     SnapshotGovernor governor{true, true, true, true};
     CString scheduleProgram, runningName;
     AtRepObj* pChosen = nullptr;

@@ -46,6 +46,7 @@
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
+#include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "view/ReportViewInput.h"
 #include "view/commands/ReportPageCommands.h"
@@ -53,6 +54,7 @@
 #include "view/commands/ViewDisplayCommands.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
 
 namespace fs = std::filesystem;
