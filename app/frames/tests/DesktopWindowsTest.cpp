@@ -489,6 +489,10 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties...\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
+                                "Query: Queries Query Data... Query Sort... Query Filter... Choose Query... "
+                                "-Retrieve Data -Ask Prompts Again -Use Snapshot -Schedule... Sort Ascending "
+                                "Sort Descending Filter on Selection -Hide Show Margins Report Type... Page Setup... "
+                                "Report View...\n"
                                 "Window: Next Window\n"
                                 "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                 "About Zelvorant...\n");
