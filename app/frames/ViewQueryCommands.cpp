@@ -159,8 +159,9 @@ public:
         argv.push_back(nullptr);
         return wxExecute(argv.data(), wxEXEC_ASYNC) > 0 ? TRUE : FALSE;
     }
-    // The application object is not registered for the running programs.
-    CString GetRunningObjectName() override { return CString(); }
+    // The name of the application object in the running programs' table
+    // is not handed to the schedule program yet.
+    CString GetRunningObjectName() override { ZEL_NOT_BUILT(); }
 
     // The value-entry and pick-list dialogs are not opened from the view yet.
     BOOL EnterFilterValues(int, const CString&, const CString&, int, const CString&, const CString&,
