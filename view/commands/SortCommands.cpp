@@ -61,10 +61,11 @@ void RemoveAllSorts(const ViewCommandTarget& target, IViewQueryHost& host, const
     target.UpdateAllViews(kHintRebuild);
 }
 
+}  // namespace
+
 // Walks the selected objects: every one refers to a column, resolves to the
 // first one's query, and refers to no column the rule refuses.
-template <class Refuse>
-bool SelectionColumnsPass(const ViewCommandTarget& target, Refuse refuses) {
+bool SelectionColumnsPass(const ViewCommandTarget& target, const ColumnRefusal& refuses) {
     ReportQueryMediator* pFirst = nullptr;
     bool bFirst = true;
     for (AtRepObj* pObject : target.SelectedObjects()) {
@@ -83,8 +84,6 @@ bool SelectionColumnsPass(const ViewCommandTarget& target, Refuse refuses) {
     }
     return true;
 }
-
-}  // namespace
 
 bool PassesSortBaseRule(const ViewCommandTarget& target) {
     if (!target.Document().IsLayoutEditAllowed()) return false;

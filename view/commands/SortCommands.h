@@ -9,7 +9,11 @@
 
 #include "wintypes.h"
 
+#include <functional>
+
 class IViewQueryHost;
+class ReportQColMediator;
+class ReportQueryMediator;
 class ViewCommandTarget;
 
 namespace viewcmd {
@@ -40,5 +44,11 @@ void RunSortCommand(UINT nCommand, const ViewCommandTarget& target, IViewQueryHo
 // editing allowed, a list or grouped query without remote snapshot, no
 // list frame and no text frame with a report-level value selected.
 bool PassesSortBaseRule(const ViewCommandTarget& target);
+
+// Whether a column of an object of that query keeps the command disabled.
+using ColumnRefusal = std::function<bool(ReportQueryMediator*, const ReportQColMediator&)>;
+// Every selected object refers to a column, resolves to the first one's
+// query and refers to no column refused.
+bool SelectionColumnsPass(const ViewCommandTarget& target, const ColumnRefusal& refuses);
 
 }  // namespace viewcmd

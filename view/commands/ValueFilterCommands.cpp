@@ -368,27 +368,10 @@ int OpOf(UINT nCommand) {
 
 bool IsQuickFilterEnabled(const ViewCommandTarget& target) {
     if (!PassesSortBaseRule(target)) return false;
-    ReportQueryMediator* pFirst = nullptr;
-    bool bFirst = true;
-    for (AtRepObj* pObject : target.SelectedObjects()) {
-        QMedList columns;
-        pObject->CollectColumnMediators(columns, FALSE, 0);
-        if (columns.IsEmpty()) return false;
-        ReportQueryMediator* p = pObject->FindQueryMediator();
-        if (bFirst) {
-            pFirst = p;
-            bFirst = false;
-        } else if (p != pFirst) {
-            return false;
-        }
-        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
-            const ReportQColMediator& c = *static_cast<ReportQColMediator*>(columns.GetNext(pos));
-            if (c.GetDataType() == kUnsortableDataType) return false;
-            if (IsBound(p) && (c.IsSummary() ? p->IsSummaryFilterDisabled() : p->IsDetailFilterDisabled()))
-                return false;
-        }
-    }
-    return true;
+    return SelectionColumnsPass(target, [](ReportQueryMediator* p, const ReportQColMediator& c) {
+        if (c.GetDataType() == kUnsortableDataType) return true;
+        return IsBound(p) && (c.IsSummary() ? p->IsSummaryFilterDisabled() : p->IsDetailFilterDisabled());
+    });
 }
 
 }  // namespace
