@@ -9,6 +9,7 @@
 #include "PrefAccessors.h"
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepFr.h"
+#include "ViewQueryCommands.h"
 #include "WxMenus.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -38,6 +39,7 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     // The report commands of the menu bar while a report window is active.
     wxMenuBar* pBar = ZelBuildMenuBar(MainFrameMenus(true));
     // The View menu after File and Catalog.
+    pBar->Insert(2, BuildReportQueryMenu(*this), wxString::FromUTF8(ZelGetString(IDS_MENU_VQ_QUERY)));
     pBar->Insert(2, BuildReportViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW)));
     pBar->Insert(2, BuildReportEditMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT)));
     pBar->Insert(4, BuildSelectionMenu(), wxString::FromUTF8(ZelGetString(IDS_SELECTION_MENU)));

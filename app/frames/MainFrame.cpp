@@ -19,6 +19,7 @@
 #include "FormatViewMenu.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
+#include "ViewQueryCommands.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
 #include "StatusBarWindow.h"
@@ -167,6 +168,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsSelectionMenuCommand(nCommand)) return IsSelectionMenuCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsFormatViewCommand(nCommand)) return IsFormatViewCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
+    if (IsViewQueryCommand(nCommand)) return IsViewQueryCommandEnabled(nCommand, GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
@@ -203,6 +205,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
 
 void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(event.GetId()));
+    UpdateViewQueryMenuItem(event, GetActiveReportWindow());
     if (event.GetId() == ID_VIEW_RULERS) {
         ChildFrame* pActive = GetActiveReportWindow();
         event.Check(pActive != nullptr && pActive->Rulers().AreShown());
@@ -309,6 +312,8 @@ void CMainFrame::RunCommand(int nCommand) {
                 if (IsFormatViewCommand(nCommand)) RunFormatViewCommand(nCommand, GetActiveReportWindow(), this, m_runner);
                 if (IsReportPropertiesCommand(nCommand))
                     RunReportPropertiesCommand(GetActiveReportWindow(), this, m_runner);
+                if (IsViewQueryCommand(nCommand))
+                    RunViewQueryCommand(nCommand, GetActiveReportWindow(), this, m_runner, IsCtrlDown());
                 break;
         }
     });

@@ -93,7 +93,8 @@ AtCatList* SessionCatalogRoot(CatalogSession* pSession) {
     return pRoot;
 }
 
-int RunReportQueryDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, AtCatList* pCatalogRoot) {
+int RunReportQueryDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, AtCatList* pCatalogRoot,
+                         querydlg::QueryPage startPage) {
     CZelDoc& document = window.Document();
     AtRepObj* pReport = document.GetReport();
     AtPowerQuery* pQuery = EditableQuery(document);
@@ -103,7 +104,7 @@ int RunReportQueryDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& 
     }
     bool bChanged = false;
     querydlg::EditListQuery(
-        pParent, runner, *pQuery, querydlg::QueryPage::Data,
+        pParent, runner, *pQuery, startPage,
         [&](querydlg::QueryEditModel& model, querydlg::QueryEditModel::Applied applied) {
             if (applied == querydlg::QueryEditModel::Applied::IntoWorkingCopy) {
                 bChanged = TakeWorkingCopy(document, *pReport, model, *pQuery);

@@ -4,6 +4,8 @@
 // dialog made takes the query's place) and the view runs the query again.
 #pragma once
 
+#include "dialogs/query/QueryDialog.h"
+
 class AtCatList;
 class CatalogSession;
 class ChildFrame;
@@ -20,8 +22,9 @@ void RunQueryCommand(ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& run
 // The query dialog on the window's report query, its Data page offering
 // the items of the catalog's folder list (null: none); after OK the report
 // follows the edit as for the command. IDOK when OK changed the query,
-// else IDCANCEL.
-int RunReportQueryDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, AtCatList* pCatalogRoot);
+// else IDCANCEL. startPage: the page the dialog opens at.
+int RunReportQueryDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, AtCatList* pCatalogRoot,
+                         querydlg::QueryPage startPage = querydlg::QueryPage::Data);
 // The folder list of the session's open catalog, with the permissions of
 // the active user class; null without one.
 AtCatList* SessionCatalogRoot(CatalogSession* pSession);

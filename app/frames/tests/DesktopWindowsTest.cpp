@@ -502,6 +502,10 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "-Italic -Underline -Text Left -Text Center -Text Right -Border On/Off -Shading On/Off "
                                 "-Currency -Auto Size Arrange Group by Column -Group Header -Group Footer "
                                 "Apply Template... Styles... Insert\n"
+                                "Query: Queries Query Data... Query Sort... Query Filter... Choose Query... "
+                                "-Retrieve Data -Ask Prompts Again -Use Snapshot -Schedule... Sort Ascending "
+                                "Sort Descending Filter on Selection -Hide Show Margins Report Type... Page Setup... "
+                                "Report View...\n"
                                 "Window: Next Window\n"
                                 "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                 "About Zelvorant...\n");

@@ -1,0 +1,388 @@
+#include "ViewQueryCommands.h"
+
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ChildFrame.h"
+#include "FrameCommands.h"
+#include "RulerWindows.h"
+#include "ViewStatusBarWindow.h"
+#include "QueryPromptList.h"
+#include "view/ViewStatusBar.h"
+#include "MainFrame.h"
+#include "NotBuilt.h"
+#include "QueryCommand.h"
+#include "ReportPageView.h"
+#include "ReportPropertiesCommand.h"
+#include "WxModal.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "AtQuery.h"
+#include "PrefFolders.h"
+#include "app/CatalogSession.h"
+#include "app/ReportDocument.h"
+#include "app/ZelApp.h"
+#include "catalog/admin/SettingStateTable.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/logon/CatalogEditPermissions.h"
+#include "dialogs/report/ReportQueriesDialog.h"
+#include "layout/model/AtRepFr.h"
+#include "services/monitor/UsageMonitor.h"
+#include "view/commands/QueryEditCommands.h"
+#include "view/commands/ReportPageCommands.h"
+#include "view/commands/RetrieveCommands.h"
+#include "view/commands/SortCommands.h"
+#include "view/commands/ValueFilterCommands.h"
+#include "view/commands/ViewDisplayCommands.h"
+#include "view/commands/ViewQueryHost.h"
+
+namespace {
+
+// The usage feature of the schedule program's start.
+constexpr int kFeatureTools = 88;
+
+// The query dialog's page of a page number of the view's commands.
+querydlg::QueryPage DialogPage(int nPage, bool bCrosstab) {
+    using querydlg::QueryPage;
+    if (bCrosstab) {
+        static const QueryPage kCrosstab[] = {QueryPage::Data, QueryPage::Sort, QueryPage::Filter, QueryPage::Access,
+                                              QueryPage::DataSource};
+        return nPage >= 0 && nPage < 5 ? kCrosstab[nPage] : QueryPage::Data;
+    }
+    static const QueryPage kList[] = {QueryPage::Data,  QueryPage::Sort,   QueryPage::Group,
+                                      QueryPage::Filter, QueryPage::Access, QueryPage::DataSource};
+    return nPage >= 0 && nPage < 6 ? kList[nPage] : QueryPage::Data;
+}
+
+// The program's answers to the view's commands, for one report window.
+class DesktopViewQueryHost : public IViewQueryHost {
+public:
+    // runner: the dialogs' runner (null while only enabling is asked).
+    DesktopViewQueryHost(ChildFrame& window, wxWindow* pParent, IWxModalRunner* pRunner)
+        : m_window(window), m_doc(window.Document()), m_pParent(pParent), m_pRunner(pRunner) {}
+
+    void EnterFeature(int nFeature) override { m_features.push_back(std::make_unique<FeatureScope>(nFeature)); }
+    void LeaveFeature(int) override {
+        if (!m_features.empty()) m_features.pop_back();
+    }
+
+    BOOL IsTemplate() const override { return m_doc.IsTemplate(); }
+    BOOL IsSnapshot() const override { return m_doc.IsSnapshot(); }
+    void SetSnapshot(BOOL bSnapshot) override { m_doc.SetSnapshot(bSnapshot); }
+    BOOL IsModified() const override { return m_doc.IsModified(); }
+    CString GetTitle() const override { return m_doc.GetTitle(); }
+
+    int MessageBox(UINT nTextId, UINT nType, const CString& argument) override {
+        return ZelMessageBoxById(nTextId, nType, argument.IsEmpty() ? nullptr : argument.GetString());
+    }
+
+    int EditQuery(const QueryNameList& chain, int nStartPage, AtFrame*) override {
+        // The dialog edits the report's own list query; the queries of
+        // subreports are not opened from the view yet.
+        if (chain.empty() || chain.back().second != m_doc.GetQuery()) ZEL_NOT_BUILT();
+        CZelApp* pApp = GetZelApplication();
+        const bool bCrosstab = m_doc.GetQuery() != nullptr && m_doc.GetQuery()->IsXtabQuery();
+        // -1: the page any query dialog showed last; the dialog keeps none,
+        // so its first page.
+        return RunReportQueryDialog(m_window, m_pParent, Runner(),
+                                    SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr),
+                                    DialogPage(nStartPage, bCrosstab));
+    }
+
+    AtRepObj* ChooseReportQuery() override {
+        AtRepObj* pReport = m_doc.GetReport();
+        if (pReport == nullptr) return nullptr;
+        CZelReportQueries dialog(m_pParent, *pReport, nullptr);
+        if (Runner().Run(dialog, "report-queries") != wxID_OK) return nullptr;
+        ReportQueryMediator* pChosen = dialog.GetSelectedQuery();
+        return pChosen != nullptr ? dynamic_cast<AtRepObj*>(pChosen->GetReportObject()) : nullptr;
+    }
+
+    BOOL AskQueryPrompts(const ReportQueryMediator& mediator, bool bManage) override {
+        // The prompt manager dialog is not built.
+        if (bManage) ZEL_NOT_BUILT();
+        return mediator.AskPrompts(FALSE, FALSE, m_doc.GetTitle());
+    }
+    BOOL HasParameterVariables(const ReportQueryMediator& mediator) override {
+        AtQuery* pQuery = mediator.GetQuery();
+        return pQuery != nullptr && pQuery->HasParameters();
+    }
+    BOOL HasPromptsToAsk(const ReportQueryMediator& mediator) override {
+        return mediator.GetQuery() != nullptr && mediator.GetPromptHolders().GetCount() > 0;
+    }
+    BOOL CanRetrieve() override {
+        CZelApp* pApp = GetZelApplication();
+        return pApp != nullptr && pApp->Session().IsDatabaseConnected();
+    }
+    SnapshotGovernor EvaluateSnapshotSetting(const ReportQueryMediator& mediator) override {
+        SnapshotGovernor result;
+        AtQuery* pQuery = mediator.GetQuery();
+        if (pQuery == nullptr) return result;
+        GovernorSetting setting;
+        const GovernorContext governed = pQuery->GetGovernorContext();
+        GetGovernorSetting(setting, GSE_DATA_SOURCE_KIND, &governed);
+        result.bHasValue = setting.HasValue() != FALSE;
+        result.bHasLimit = setting.HasLimit() != FALSE;
+        result.bImposed = IsSettingStateOn(GSE_DATA_SOURCE_KIND) != FALSE;
+        CZelApp* pApp = GetZelApplication();
+        result.bCompatibleStamp =
+            pApp != nullptr && pApp->Session().IsCatalogOpen() &&
+            pApp->Session().Catalog().IsCompatibleStamp(CTime(static_cast<time_t>(m_doc.GetCatalogListId())));
+        return result;
+    }
+    // The snapshot dialog belongs to the format dialogs and is not built.
+    int RunSnapshotDialog() override { ZEL_NOT_BUILT(); }
+    void ShowQueryState(int nDataSourceKind, BOOL bRemoteSnapshot) override {
+        if (CMainFrame* pMain = MainFrame())
+            pMain->StatusBar().ZelBar().SetQueryStateIcon(&nDataSourceKind, bRemoteSnapshot);
+    }
+    BOOL SaveDocument() override {
+        if (CMainFrame* pMain = MainFrame()) pMain->RunCommand(ID_FILE_SAVE);
+        return !m_doc.IsModified();
+    }
+    CString FindScheduleProgram() override {
+        CString path;
+        return PrefFindProgramFile(path) ? path : CString();
+    }
+    BOOL StartProgram(const CString& program, const std::vector<CString>& arguments) override {
+        FeatureScope feature(kFeatureTools);
+        // The program and each argument apart: nothing goes through a shell.
+        std::vector<const char*> argv{program.GetString()};
+        for (const CString& argument : arguments) argv.push_back(argument.GetString());
+        argv.push_back(nullptr);
+        return wxExecute(argv.data(), wxEXEC_ASYNC) > 0 ? TRUE : FALSE;
+    }
+    // The name of the application object in the running programs' table
+    // is not handed to the schedule program yet.
+    CString GetRunningObjectName() override { ZEL_NOT_BUILT(); }
+
+    // The value-entry and pick-list dialogs are not opened from the view yet.
+    BOOL EnterFilterValues(int, const CString&, const CString&, int, const CString&, const CString&,
+                           std::vector<CString>&) override {
+        ZEL_NOT_BUILT();
+    }
+    BOOL PickFilterValues(const CString&, const CString&, int, const std::vector<std::pair<CString, CString>>&,
+                          std::vector<CString>&) override {
+        ZEL_NOT_BUILT();
+    }
+
+    // Drill-through runs from the drill spots and the drill layer's
+    // windows, which are not opened from this menu yet.
+    BOOL CanEditDrillTargets() override { ZEL_NOT_BUILT(); }
+    void OpenDrillTarget(const CString&, DWORD) override { ZEL_NOT_BUILT(); }
+    void OpenQueryDefinitionTarget(const CString&, DWORD, const CString&) override { ZEL_NOT_BUILT(); }
+    int CustomizeDrillTargets(const CString&) override { ZEL_NOT_BUILT(); }
+    void ShowDrillFilter(const std::vector<CString>&, const std::vector<CString>&) override { ZEL_NOT_BUILT(); }
+
+    int OpenReportProperties(UINT nPageId) override {
+        RunReportPropertiesCommand(&m_window, m_pParent, Runner(), nPageId);
+        return IDOK;
+    }
+    // The data frame's sheets at a page are not opened from the view yet.
+    int OpenDataFrameSheet(AtFrame&, DataFrameSheet, UINT) override { ZEL_NOT_BUILT(); }
+
+    void SetRulersShown(BOOL bShow) override { m_window.Rulers().ShowRulers(bShow != FALSE); }
+    void InvalidateView() override { m_window.View().Refresh(); }
+
+private:
+    IWxModalRunner& Runner() const {
+        if (m_pRunner == nullptr) throw std::logic_error("a dialog asked for while enabling a command");
+        return *m_pRunner;
+    }
+    CMainFrame* MainFrame() const { return dynamic_cast<CMainFrame*>(m_window.GetMDIParent()); }
+
+    ChildFrame& m_window;
+    CZelDoc& m_doc;
+    wxWindow* m_pParent;
+    IWxModalRunner* m_pRunner;
+    std::vector<std::unique_ptr<FeatureScope>> m_features;
+};
+
+// The commands of the Query menu, with their texts.
+struct MenuCommand {
+    UINT nCommand;
+    UINT nTextId;
+    bool bCheck;
+};
+
+const std::vector<MenuCommand>& MenuCommands() {
+    static const std::vector<MenuCommand> commands = {
+        {viewcmd::kQueryDataPage, IDS_MENU_VQ_QUERY_DATA, false},
+        {viewcmd::kQuerySortPage, IDS_MENU_VQ_QUERY_SORT, false},
+        {viewcmd::kQueryFilterPage, IDS_MENU_VQ_QUERY_FILTER, false},
+        {viewcmd::kChooseQuery, IDS_MENU_VQ_CHOOSE_QUERY, false},
+        {0, 0, false},
+        {viewcmd::kRetrieve, IDS_MENU_VQ_RETRIEVE, false},
+        {viewcmd::kAskPromptsAgain, IDS_MENU_VQ_ASK_PROMPTS, false},
+        {viewcmd::kSnapshot, IDS_MENU_VQ_SNAPSHOT, true},
+        {viewcmd::kSchedule, IDS_MENU_VQ_SCHEDULE, false},
+        {0, 0, false},
+        {viewcmd::kSortAscending, IDS_MENU_VQ_SORT_ASCENDING, false},
+        {viewcmd::kSortDescending, IDS_MENU_VQ_SORT_DESCENDING, false},
+        {viewcmd::kQuickFilter, IDS_MENU_VQ_QUICK_FILTER, false},
+        {viewcmd::kHideObjects, IDS_MENU_HIDE_OBJECTS, false},
+        {viewcmd::kToggleMargins, IDS_MENU_VQ_MARGINS, true},
+        {0, 0, false},
+        {viewcmd::kReportType, IDS_MENU_VQ_REPORT_TYPE, false},
+        {viewcmd::kPageSetup, IDS_MENU_VQ_PAGE_SETUP, false},
+        {viewcmd::kReportViewPage, IDS_MENU_VQ_REPORT_VIEW, false},
+    };
+    return commands;
+}
+
+UINT CommandOf(int nMenuId) { return static_cast<UINT>(nMenuId + kViewQueryMenuIdOffset); }
+
+bool IsFamilyCommand(UINT n) {
+    return viewcmd::IsQueryEditCommand(n) || viewcmd::IsRetrieveCommand(n) || viewcmd::IsSortCommand(n) ||
+           viewcmd::IsReportPageCommand(n) || viewcmd::IsViewDisplayCommand(n) || viewcmd::IsValueFilterCommand(n);
+}
+
+// The Query menu of a report window: its Queries submenu lists the
+// report's queries again each time the menu opens.
+class ReportQueryMenu : public wxMenu {
+public:
+    // The switches of the window's view live with its menu.
+    viewcmd::ViewDisplayFlags flags;
+
+    explicit ReportQueryMenu(ChildFrame& window) : m_window(window) {
+        m_pQueries = new wxMenu;
+        AppendSubMenu(m_pQueries, wxString::FromUTF8(ZelGetString(IDS_MENU_VQ_QUERIES)));
+        for (const MenuCommand& c : MenuCommands()) {
+            if (c.nCommand == 0) {
+                AppendSeparator();
+                continue;
+            }
+            const wxString text = wxString::FromUTF8(ZelGetString(c.nTextId));
+            if (c.bCheck)
+                AppendCheckItem(ViewQueryMenuId(c.nCommand), text);
+            else
+                Append(ViewQueryMenuId(c.nCommand), text);
+        }
+        // The window's view does not stand yet: the list is filled as the
+        // menu opens.
+        Bind(wxEVT_MENU_OPEN, &ReportQueryMenu::OnOpen, this);
+    }
+
+    // The items again only when the list changed.
+    void FillQueries() {
+        std::optional<ViewCommandTarget> target = m_window.View().CommandTarget();
+        std::vector<std::string> texts;
+        if (target)
+            for (const viewcmd::QueryMenuItem& item : viewcmd::BuildQueryMenu(*target))
+                texts.emplace_back(item.text.GetString());
+        if (texts == m_shown) return;
+        while (m_pQueries->GetMenuItemCount() > 0) m_pQueries->Destroy(m_pQueries->FindItemByPosition(0));
+        for (size_t i = 0; i < texts.size(); ++i)
+            m_pQueries->Append(ViewQueryMenuId(viewcmd::kQueryMenuFirst + static_cast<UINT>(i)),
+                               wxString::FromUTF8(texts[i]));
+        m_shown = texts;
+    }
+
+private:
+    void OnOpen(wxMenuEvent& event) {
+        FillQueries();
+        event.Skip();
+    }
+
+    ChildFrame& m_window;
+    wxMenu* m_pQueries = nullptr;
+    std::vector<std::string> m_shown;
+};
+
+ReportQueryMenu* QueryMenuOf(ChildFrame& window) {
+    if (wxMenuBar* pBar = window.GetMenuBar())
+        for (size_t i = 0; i < pBar->GetMenuCount(); ++i)
+            if (auto* pMenu = dynamic_cast<ReportQueryMenu*>(pBar->GetMenu(i))) return pMenu;
+    return nullptr;
+}
+
+viewcmd::ViewDisplayFlags& DisplayFlagsOf(ChildFrame& window) {
+    static viewcmd::ViewDisplayFlags none;
+    if (ReportQueryMenu* pMenu = QueryMenuOf(window)) return pMenu->flags;
+    none = {};
+    return none;
+}
+
+}  // namespace
+
+wxMenu* BuildReportQueryMenu(ChildFrame& window) { return new ReportQueryMenu(window); }
+
+bool IsViewQueryCommand(int nMenuId) {
+    // Only the commands whose numbers map to menu ids the toolkit takes:
+    // the tool-bar twin of the quick filter (296) and the framework's page
+    // setup (57605) have none; the Edit menu's Query... stands on its own
+    // (QueryCommand.h).
+    if (nMenuId <= 0 || nMenuId > 0x7fff || nMenuId == ID_QUERY_EDIT) return false;
+    return IsFamilyCommand(CommandOf(nMenuId));
+}
+
+bool IsViewQueryCommandEnabled(int nMenuId, ChildFrame* pActive) {
+    if (pActive == nullptr) return false;
+    std::optional<ViewCommandTarget> target = pActive->View().CommandTarget();
+    if (!target) return false;
+    const UINT n = CommandOf(nMenuId);
+    if (viewcmd::IsQueryEditCommand(n)) return viewcmd::IsQueryEditCommandEnabled(n, *target);
+    if (viewcmd::IsSortCommand(n)) return viewcmd::IsSortEnabled(*target);
+    if (viewcmd::IsReportPageCommand(n)) return viewcmd::IsReportPageCommandEnabled(n, *target);
+    if (viewcmd::IsValueFilterCommand(n)) return viewcmd::IsValueFilterCommandEnabled(n, *target);
+    if (n == viewcmd::kHideObjects) return viewcmd::CurrentHideShowItem(*target).bEnabled;
+    if (viewcmd::IsViewDisplayCommand(n)) return viewcmd::IsViewDisplayCommandEnabled(n, *target);
+    if (viewcmd::IsRetrieveCommand(n)) {
+        DesktopViewQueryHost host(*pActive, pActive, nullptr);
+        return viewcmd::IsRetrieveCommandEnabled(n, *target, host);
+    }
+    return false;
+}
+
+void UpdateViewQueryMenuItem(wxUpdateUIEvent& event, ChildFrame* pActive) {
+    if (pActive == nullptr || !IsViewQueryCommand(event.GetId())) return;
+    std::optional<ViewCommandTarget> target = pActive->View().CommandTarget();
+    if (!target) return;
+    const UINT n = CommandOf(event.GetId());
+    // The menu's first item is updated as the menu opens: the Queries list
+    // follows the report's queries.
+    if (n == viewcmd::kQueryDataPage) {
+        if (ReportQueryMenu* pMenu = QueryMenuOf(*pActive)) pMenu->FillQueries();
+    }
+    if (n == viewcmd::kHideObjects) {
+        event.SetText(wxString::FromUTF8(ZelGetString(viewcmd::CurrentHideShowItem(*target).nTextId)));
+    } else if (n == viewcmd::kSnapshot) {
+        DesktopViewQueryHost host(*pActive, pActive, nullptr);
+        event.Check(viewcmd::IsRetrieveCommandChecked(n, *target, host));
+    } else if (viewcmd::IsViewDisplayCommand(n)) {
+        event.Check(viewcmd::IsViewDisplayCommandChecked(n, DisplayFlagsOf(*pActive)));
+    }
+}
+
+void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner, bool bCtrlDown) {
+    if (!IsViewQueryCommandEnabled(nMenuId, pActive)) return;
+    std::optional<ViewCommandTarget> target = pActive->View().CommandTarget(bCtrlDown);
+    if (!target) return;
+    DesktopViewQueryHost host(*pActive, pParent, &runner);
+    UINT n = CommandOf(nMenuId);
+    if (viewcmd::IsQueryEditCommand(n)) {
+        CString text;
+        for (const viewcmd::QueryMenuItem& item : viewcmd::BuildQueryMenu(*target))
+            if (item.nCommand == n) text = item.text;
+        viewcmd::RunQueryEditCommand(n, *target, host, text);
+    } else if (viewcmd::IsRetrieveCommand(n)) {
+        viewcmd::RunRetrieveCommand(n, *target, host);
+    } else if (viewcmd::IsSortCommand(n)) {
+        viewcmd::RunSortCommand(n, *target, host);
+    } else if (viewcmd::IsReportPageCommand(n)) {
+        viewcmd::RunReportPageCommand(n, *target, host);
+    } else if (viewcmd::IsValueFilterCommand(n)) {
+        viewcmd::RunValueFilterCommand(n, *target, host);
+    } else if (viewcmd::IsViewDisplayCommand(n)) {
+        // The one Hide/Show item runs what it offers now.
+        if (n == viewcmd::kHideObjects) n = viewcmd::CurrentHideShowItem(*target).nCommand;
+        viewcmd::RunViewDisplayCommand(n, *target, host, DisplayFlagsOf(*pActive));
+    }
+}

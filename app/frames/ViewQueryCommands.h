@@ -1,0 +1,31 @@
+// The report window's Query menu and its commands: the query editing,
+// retrieval, prompt, schedule and snapshot, sort, report property page and
+// display commands of view/commands, run on the active report window's view
+// with the program's dialogs (DesktopViewQueryHost in the .cpp). The main
+// frame routes its menu events here in one line each.
+//
+// Menu ids: the commands' numbers lie above the toolkit's limit for menu
+// ids (0x7fff), so each command's menu id is its number less
+// kViewQueryMenuIdOffset.
+#pragma once
+
+#include "wintypes.h"
+
+class ChildFrame;
+class IWxModalRunner;
+class wxMenu;
+class wxUpdateUIEvent;
+class wxWindow;
+
+constexpr int kViewQueryMenuIdOffset = 16000;
+constexpr int ViewQueryMenuId(UINT nCommand) { return static_cast<int>(nCommand) - kViewQueryMenuIdOffset; }
+
+// The report window's Query menu (the Queries submenu is filled each time
+// the menu opens from the window's report).
+wxMenu* BuildReportQueryMenu(ChildFrame& window);
+
+bool IsViewQueryCommand(int nMenuId);
+bool IsViewQueryCommandEnabled(int nMenuId, ChildFrame* pActive);
+// The check marks and the Hide/Show item's text.
+void UpdateViewQueryMenuItem(wxUpdateUIEvent& event, ChildFrame* pActive);
+void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner, bool bCtrlDown);

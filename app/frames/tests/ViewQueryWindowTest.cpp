@@ -1,0 +1,281 @@
+// The report window's Query menu on the virtual X server the test runner
+// starts (scripts/with-xvfb.sh): the program starts with the sample catalog
+// and opens a list report of the sample's order lines under a title; the
+// menu's commands reach their handlers on the real window: Sort Descending
+// on a selected column sorts the report's query in one undo step, Hide on
+// the selected title hides it (and the item then offers Show), and Report
+// View... opens the report's property dialog at its zoom page.
+//
+// One start per process, so the tests run on one program.
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/menu.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "ProductServices.h"
+#include "SampleCatalog.h"
+#include "SampleQuery.h"
+#include "app/AppInstance.h"
+#include "app/CatalogSession.h"
+#include "app/CatalogSessionUi.h"
+#include "app/ReportDocument.h"
+#include "app/ReportFile.h"
+#include "app/ZelApp.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopPrinterDevice.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/ReportPageView.h"
+#include "app/frames/ViewQueryCommands.h"
+#include "app/frames/tests/WindowTestProgram.h"
+#include "dialogs/report/ReportPropertiesDialog.h"
+#include "dialogs/report/model/ReportProperties.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "view/ReportViewInput.h"
+#include "view/commands/ReportPageCommands.h"
+#include "view/commands/SortCommands.h"
+#include "view/commands/ViewDisplayCommands.h"
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers every dialog by its name without showing it (Cancel unless a
+// test answers), and records what was asked.
+class QuietRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        asked.push_back(name);
+        auto handler = handlers.find(name);
+        return handler != handlers.end() ? handler->second(dialog) : static_cast<int>(wxID_CANCEL);
+    }
+    std::map<std::string, std::function<int(wxDialog&)>> handlers;
+    std::vector<std::string> asked;
+};
+
+// A list of the order lines' columns under a title, in page layout.
+bool WriteOrderLinesReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    pReport->SetPageSize(SIZE{2159, 2794});
+    auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
+    if (pQuery == nullptr || !BuildOrderLinesQuery(catalog, *pQuery, why)) return false;
+    const int nWidth = pReport->GetSize().cx;
+    pReport->GetHeaderFrame()->SetSize(SIZE{nWidth, 150});
+    auto* pTitle = new AtTextFr(SIZE{nWidth, 70}, CString("Order lines"));
+    pReport->GetHeaderFrame()->AddChild(pTitle, SIZE{0, 40});
+    const int nBodyHeight = pReport->GetSize().cy - 150;
+    pReport->GetBodyFrame()->SetSize(SIZE{nWidth, nBodyHeight});
+    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
+    CObList columns, values;
+    pQuery->GetReportColumns(columns);
+    const int nColumn = columns.IsEmpty() ? nWidth : nWidth / static_cast<int>(columns.GetCount()) - 10;
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+        values.AddTail(new AtTextFr(SIZE{nColumn, 50}, ReportQColMediator(static_cast<AtQCol*>(columns.GetNext(pos))),
+                                    FALSE));
+    if (!pList->InsertObjects(values, TRUE)) {
+        why = "the list did not take its columns";
+        return false;
+    }
+    pReport->GetBodyFrame()->AddChild(pList.release(), SIZE{0, 0});
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = catalog.GetPathName();
+    header.dwCatalogStamp = dwCatalogStamp;
+    header.wScreenReport = 0;
+    if (WriteReportFile(path.c_str(), header, contents) != REPORT_FILE_OK) {
+        why = "the report file was not written";
+        return false;
+    }
+    return true;
+}
+
+// The program under test, started once for the whole process.
+struct QueryMenuProgram {
+    BrnTestDb sqlite;
+    fs::path folder;
+    std::string report;
+    QuietRunner runner;
+    DesktopAppWindows windows;
+    LocalInstanceChannel instances;
+    DesktopPrinterDevice printer;
+    HeadlessCatalogSessionUi sessionUi;
+    std::unique_ptr<CZelApp> app;
+    std::string why;
+
+    QueryMenuProgram() {
+        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "desktop";
+        fs::create_directories(folder);
+        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
+        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
+        InstallProductServices();
+        if (!sqlite.Create("SQLite", why)) return;
+        SampleCatalogOptions options;
+        options.createTime = 1700000000;
+        std::ostringstream log;
+        const std::string catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
+        windows.SetModalRunner(&runner);
+        LogonDialogAnswer logon;
+        logon.ok = true;
+        logon.userClass = "User";
+        logon.connect = true;
+        sessionUi.logonAnswers.push_back(logon);
+        app = std::make_unique<CZelApp>(APP_START_NORMAL,
+                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
+        if (app->InitInstance({"-NoSplash", catalog}) == FALSE) {
+            why = "the program did not start";
+            return;
+        }
+        if (!ZelWxPumpUntil([&] { return app->Session().IsCatalogOpen(); }, 10000)) {
+            why = "the catalog did not open";
+            return;
+        }
+        report = (folder / "order-lines.zmr").string();
+        if (!WriteOrderLinesReport(app->Session().Catalog(), report, static_cast<DWORD>(options.createTime), why))
+            report.clear();
+    }
+    ~QueryMenuProgram() {
+        if (app) app->ExitInstance();
+        app.reset();
+        sqlite.Destroy();
+    }
+};
+
+class ViewQueryWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { WindowTestProgram<QueryMenuProgram>::Start("the program did not start"); }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        ASSERT_NE(WindowTestProgram<QueryMenuProgram>::Get(), nullptr);
+        ASSERT_FALSE(P().report.empty()) << P().why;
+    }
+    void TearDown() override {
+        QueryMenuProgram* pProgram = WindowTestProgram<QueryMenuProgram>::Get();
+        if (pProgram == nullptr || std::getenv("DISPLAY") == nullptr) return;
+        for (ChildFrame* pWindow : std::vector<ChildFrame*>(pProgram->windows.Reports().Windows())) {
+            pWindow->Document().SetModifiedFlag(FALSE);
+            pWindow->Close(true);
+        }
+        ZelWxPumpUntil([pProgram] { return pProgram->windows.Reports().Windows().empty(); }, 5000);
+    }
+    QueryMenuProgram& P() { return *WindowTestProgram<QueryMenuProgram>::Get(); }
+
+    ChildFrame& Window() {
+        ChildFrame* pWindow = P().windows.Reports().FindByPath(P().report);
+        if (pWindow == nullptr) {
+            pWindow = P().windows.Reports().OpenReport(P().report);
+            EXPECT_NE(pWindow, nullptr);
+            if (pWindow != nullptr) ZelWxPumpUntil([pWindow] { return pWindow->View().HasPage(); }, 10000);
+        }
+        return *pWindow;
+    }
+    // The menu event of the command, as a click on its item sends it.
+    static void Choose(ChildFrame& window, UINT nCommand) {
+        wxCommandEvent event(wxEVT_MENU, ViewQueryMenuId(nCommand));
+        event.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(event);
+        ZelWxPumpUntil([&] { return window.View().HasPage(); }, 10000);
+    }
+    static InstanceSelection& Selection(ChildFrame& window) { return window.View().Input()->Selection(); }
+    static AtRepFr& Report(ChildFrame& window) { return *dynamic_cast<AtRepFr*>(window.Document().GetReport()); }
+};
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<QueryMenuProgram>::Ending);
+
+TEST_F(ViewQueryWindowTest, TheQueryMenuIsOnTheReportWindowAndSortsTheSelectedColumn) {
+    ChildFrame& window = Window();
+    wxMenuBar* pBar = window.GetMenuBar();
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_NE(pBar->FindItem(ViewQueryMenuId(viewcmd::kSortDescending)), nullptr);
+    // The list's first column.
+    CObList children;
+    AtListFr* pList = nullptr;
+    Report(window).GetBodyFrame()->GetChildren(children);
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr && pList == nullptr;)
+        pList = dynamic_cast<AtListFr*>(static_cast<CObject*>(children.GetNext(pos)));
+    ASSERT_NE(pList, nullptr);
+    QMedList columns;
+    pList->CollectColumnMediators(columns, FALSE, 0);
+    ASSERT_FALSE(columns.IsEmpty());
+    AtQCol* pColumn = columns.MediatorAt(columns.GetHeadPosition())->GetQCol();
+    AtRepObj* pCell = nullptr;
+    std::vector<AtRepObj*> cells;
+    CObList listChildren;
+    pList->GetChildren(listChildren);
+    for (POSITION pos = listChildren.GetHeadPosition(); pos != nullptr;) {
+        auto* p = dynamic_cast<AtRepObj*>(static_cast<CObject*>(listChildren.GetNext(pos)));
+        QMedList own;
+        if (p != nullptr) p->CollectColumnMediators(own, FALSE, 0);
+        if (pCell == nullptr && !own.IsEmpty() && own.MediatorAt(own.GetHeadPosition())->GetQCol() == pColumn)
+            pCell = p;
+    }
+    ASSERT_NE(pCell, nullptr);
+    window.View().UndoStack().Clear();
+    Selection(window).SelectInstance(pCell, 1);
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    ASSERT_TRUE(frame.IsCommandEnabled(ViewQueryMenuId(viewcmd::kSortDescending)));
+    Choose(window, viewcmd::kSortDescending);
+    EXPECT_EQ(pColumn->GetSortOrder(), viewcmd::kSortDown);
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
+    EXPECT_TRUE(window.View().HasPage());
+}
+
+TEST_F(ViewQueryWindowTest, HideHidesTheSelectedTitleAndTheItemThenOffersShow) {
+    ChildFrame& window = Window();
+    CObList header;
+    Report(window).GetHeaderFrame()->GetChildren(header);
+    AtRepObj* pTitle = nullptr;
+    for (POSITION pos = header.GetHeadPosition(); pos != nullptr && pTitle == nullptr;)
+        pTitle = dynamic_cast<AtTextFr*>(static_cast<CObject*>(header.GetNext(pos)));
+    ASSERT_NE(pTitle, nullptr);
+    Selection(window).SelectAllOf(pTitle);
+    Choose(window, viewcmd::kHideObjects);
+    EXPECT_TRUE(pTitle->IsHidden());
+    EXPECT_EQ(window.View().UndoStack().GetUndoTextId(), static_cast<UINT>(IDS_UNDO_HIDE));
+    Selection(window).SelectAllOf(pTitle);
+    wxUpdateUIEvent update(ViewQueryMenuId(viewcmd::kHideObjects));
+    UpdateViewQueryMenuItem(update, &window);
+    EXPECT_EQ(update.GetText().utf8_string(), std::string(ZelGetString(IDS_MENU_SHOW_OBJECTS)));
+    Choose(window, viewcmd::kHideObjects);
+    EXPECT_FALSE(pTitle->IsHidden());
+}
+
+TEST_F(ViewQueryWindowTest, ReportViewOpensTheReportPropertiesAtTheZoomPage) {
+    ChildFrame& window = Window();
+    UINT nShown = 0;
+    P().runner.handlers["report-properties"] = [&](wxDialog& dialog) {
+        if (auto* pSheet = dynamic_cast<D_Report*>(&dialog)) nShown = pSheet->GetShownPage();
+        return static_cast<int>(wxID_CANCEL);
+    };
+    window.View().UndoStack().Clear();
+    Choose(window, viewcmd::kReportViewPage);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "report-properties");
+    EXPECT_EQ(nShown, static_cast<UINT>(REPORT_PAGE_ZOOM));
+    EXPECT_FALSE(window.View().UndoStack().CanUndo());
+}
+
+}  // namespace
