@@ -134,7 +134,7 @@ void Snapshot(const ViewCommandTarget& target, IViewQueryHost& host) {
     ReportQueryMediator* p = ReportQueryFrame(target);
     if (p == nullptr) return;
     if (p->GetDataSourceKind() != kDataSourceSnapshot || p->HasRemoteSnapshot()) {
-        target.PushUndo(IDS_UNDO_SNAPSHOT);
+        target.PushUndo(IDS_UNDO_DATA_SOURCE);
         ViewFeatureScope feature(host, viewfeature::kQueryDirectEdit);
         p->SetDataSourceKind(kDataSourceSnapshot, FALSE);
         host.SetSnapshot(TRUE);
@@ -142,11 +142,11 @@ void Snapshot(const ViewCommandTarget& target, IViewQueryHost& host) {
         ViewFeatureScope feature(host, viewfeature::kQueryEdit);
         const int nChoice = host.RunSnapshotDialog();
         if (nChoice == kSnapshotRefresh) {
-            target.PushUndo(IDS_UNDO_SNAPSHOT);
+            target.PushUndo(IDS_UNDO_DATA_SOURCE);
             // The snapshot is taken again the next time the data is needed.
             p->Invalidate(TRUE);
         } else if (nChoice == kSnapshotGoLive) {
-            target.PushUndo(IDS_UNDO_SNAPSHOT);
+            target.PushUndo(IDS_UNDO_DATA_SOURCE);
             p->SetDataSourceKind(kDataSourceLive, TRUE);
             host.SetSnapshot(FALSE);
         } else {

@@ -114,7 +114,7 @@ void EditDefinitionOf(const ViewCommandTarget& target, ISelectionCommandHost& ho
     if (!host.EditColumnDefinition(*pColumn, query)) return;
     auto* pNew = static_cast<AtExpr*>(Clone(pColumn->GetExpression(), kCloneInProcess));
     pColumn->SetExpression(pOld.release(), TRUE);
-    target.PushUndo(IDS_UNDO_EDIT_DEFINITION, FALSE);
+    target.PushUndo(IDS_UNDO_DATA_DEFINITION, FALSE);
     pColumn->SetExpression(pNew, TRUE);
     if (bResetCrosstab) pFrame->Invalidate(TRUE);
     target.Selection().Clear();

@@ -58,7 +58,7 @@ TEST_F(QueryCommandsTest, TheSnapshotCommandSwitchesALiveReportWithoutADialogAnd
     EXPECT_EQ(host.snapshotDialogs, 0);
     EXPECT_EQ(frame.GetDataSourceKind(), kDataSourceSnapshot);
     EXPECT_TRUE(host.bSnapshot);
-    EXPECT_EQ(m_undo.GetUndoTextId(), static_cast<UINT>(IDS_UNDO_SNAPSHOT));
+    EXPECT_EQ(m_undo.GetUndoTextId(), static_cast<UINT>(IDS_UNDO_DATA_SOURCE));
     EXPECT_TRUE(m_document.bModified);
     EXPECT_EQ(host.queryStates.back().first, kDataSourceSnapshot);
     EXPECT_EQ(host.features, (std::vector<std::string>{"+23", "-23"}));

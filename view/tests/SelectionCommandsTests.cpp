@@ -210,7 +210,7 @@ TEST_F(SelectionCommandsTest, CtrlEditsTheOneColumnsDefinitionAndRecordsAStepOnl
     m_host.acceptDefinition = true;
     ApplyFunctionToSelected(Target(true), m_host, IDS_FUNCTION_NAME_ABS, IDS_UNDO_FUNCTION_ABS);
     EXPECT_EQ(m_pUndo->UndoCount(), 1);
-    EXPECT_EQ(LastUndoText(), static_cast<UINT>(IDS_UNDO_EDIT_DEFINITION));
+    EXPECT_EQ(LastUndoText(), static_cast<UINT>(IDS_UNDO_DATA_DEFINITION));
     EXPECT_EQ(CString(m_pAmount->GetExpression()->GetName()), CString("Changed"));
     EXPECT_TRUE(m_selection.IsEmpty());
     EXPECT_EQ(m_document.hints, std::vector<int>{kHintRebuild});
