@@ -17,6 +17,7 @@
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
+#include "layout/model/ReportLayoutServices.h"
 #include "layout/model/TextFrameServices.h"
 #include "layout/props/AtAlign.h"
 #include "layout/props/AtBorder.h"
@@ -150,6 +151,7 @@ void ReadTexts(const std::string& text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InstallCatalogServices();
     InstallQueryServices();
+    InstallReportLayoutServices();
     static FuzzTextServices textServices;
     SetTextFrameServices(&textServices);
     return 0;

@@ -20,6 +20,8 @@
 #include "ZelMessageBox.h"
 #include "ZelSupport.h"
 #include "catalog/services/CatalogServices.h"
+#include "data/sql/SqlEnvironmentHost.h"
+#include "layout/model/ReportLayoutServices.h"
 #include "query/QueryServices.h"
 
 namespace {
@@ -44,6 +46,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     GetZelApp()->SetInteractive(FALSE);
     InstallCatalogServices();
     InstallQueryServices();
+    // The report objects' side of the application and the SQL
+    // environment's host, as the program installs them.
+    InstallReportLayoutServices();
+    InstallSqlEnvironmentHost();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "charts/GraphInstanceServices.h"
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatValueText.h"
+#include "layout/model/ReportLayoutServices.h"
 #include "output/bitmaps/ImagingBinding.h"
 #include "output/instances/InTextFrFonts.h"
 #include "output/instances/InstanceServices.h"
@@ -36,6 +37,9 @@ void InstallProductServices() {
     InstallSnapshotServices();
     InstallPromptLayer();
     InstallDrillLayer();
+    // The report objects' side of the application: no active report, the
+    // preferences' default borders and patterns.
+    InstallReportLayoutServices();
     // The plain instances of rectangles, lines and spacers.
     InstallInstanceServices();
     // Text frames measure their fonts on the drawing layer's DCs.

@@ -64,10 +64,14 @@ private:
     BOOL m_bConnected = FALSE;
 };
 
-// The installed host; the headless one when none is installed. Never null.
+// The installed host; raises the not-installed error naming the service
+// when none is. Never null.
 ISqlEnvironmentHost* GetSqlEnvironmentHost();
-// Installs pHost (not owned; null: the headless one); answers the previous.
+// Installs pHost (not owned; null uninstalls); answers the one before.
 ISqlEnvironmentHost* SetSqlEnvironmentHost(ISqlEnvironmentHost* pHost);
+// Installs the product's host (the answers of this interface's own
+// members) unless a host is installed already. Idempotent.
+void InstallSqlEnvironmentHost();
 
 class SqlEnvironmentHostScope {
 public:
