@@ -50,6 +50,12 @@ ZEL_SERVICE(IPictureInstanceFactory, "the factory is code, not state: one per pr
 ZEL_SERVICE(IXtabTitleLayout, "there is one instance layer in the program")
 ZEL_SERVICE(TextInstanceFactory, "text frames' instances are made by the one instance layer above the layout model")
 
+// The object base: what model code asks of the one application above it.
+ZEL_SERVICE(ZelAppContext, "model code asks the one application object of the process for its state and names")
+ZEL_SERVICE(IZelMessagePump, "model code pumps the user-interface thread's messages, of which there is one loop")
+ZEL_SERVICE(IZelStatusBar, "the main window has one status bar; model code shows its progress there")
+ZEL_SERVICE(ZelDocumentServices, "the one application's active report, file dialogs and personalisation record")
+
 // The desktop: one of each per program.
 ZEL_SERVICE(IAutomationObjectLinks, "automation clients' wrappers live in the one automation layer of the process")
 ZEL_SERVICE(IDialogHelp, "one help file serves every dialog")

@@ -108,8 +108,10 @@ endfunction()
 # and ZEL_BIN_DIR. Before the first test it installs the product's forms of
 # the process-wide services of the layers the program links, whose getters
 # fail loudly with nothing installed (a test that means a fake installs it
-# for its scope): the SQL environment's host for a program over data/sql,
-# and the report objects' services for one over layout/model. Each form of
+# for its scope): the object base's forms for a run without windows
+# (InstallBaseServices, base/BaseServices.h) for a program over zel_base, the
+# SQL environment's host for one over data/sql, and the report objects'
+# services for one over layout/model. Each form of
 # the main is a library of its own; the ZEL_TEST_MAIN property that
 # zel_mark_test_programs gives each program chooses one.
 # Its folder also holds the test helpers every test program may include:
@@ -132,11 +134,12 @@ function(zel_test_main_library name)
     ZEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEL_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 # From the bottom layer up: each form installs what the one before does.
-set(ZEL_TEST_MAIN_LAYERS zel_data_sql zel_layout_model)
+set(ZEL_TEST_MAIN_LAYERS zel_base zel_data_sql zel_layout_model)
 zel_test_main_library(plain)
-zel_test_main_library(zel_data_sql DEPS zel_data_sql DEFINITIONS ZEL_TEST_MAIN_SQL_HOST=1)
-zel_test_main_library(zel_layout_model DEPS zel_data_sql zel_layout_model
-  DEFINITIONS ZEL_TEST_MAIN_SQL_HOST=1 ZEL_TEST_MAIN_REPORT_LAYOUT=1)
+zel_test_main_library(zel_base DEPS zel_base DEFINITIONS ZEL_TEST_MAIN_BASE=1)
+zel_test_main_library(zel_data_sql DEPS zel_base zel_data_sql DEFINITIONS ZEL_TEST_MAIN_BASE=1 ZEL_TEST_MAIN_SQL_HOST=1)
+zel_test_main_library(zel_layout_model DEPS zel_base zel_data_sql zel_layout_model
+  DEFINITIONS ZEL_TEST_MAIN_BASE=1 ZEL_TEST_MAIN_SQL_HOST=1 ZEL_TEST_MAIN_REPORT_LAYOUT=1)
 # What a program names: the form its ZEL_TEST_MAIN property chooses.
 add_library(zel_testmain INTERFACE)
 target_link_libraries(zel_testmain INTERFACE

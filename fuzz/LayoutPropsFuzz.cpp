@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BaseServices.h"
 #include "layout/model/AtBreakEvent.h"
 #include "layout/model/AtCondFormat.h"
 #include "layout/model/AtRepBMP.h"
@@ -149,6 +150,7 @@ void ReadTexts(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallBaseServices();
     InstallCatalogServices();
     InstallQueryServices();
     InstallReportLayoutServices();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BaseServices.h"
 #include "NotBuilt.h"
 #include "ReportOpen.h"
 #include "ZelAppContext.h"
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("XDG_CONFIG_HOME", folder, 1);
     g_path = std::string(folder) + "/fuzz.zmr";
     ZelSupportInit(nullptr);
+    InstallBaseServices();
     static SilentPresenter presenter;
     ZelSetMessagePresenter(&presenter);
     GetZelApp()->SetInteractive(FALSE);

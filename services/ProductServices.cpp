@@ -13,6 +13,7 @@
 #include "query/QueryServices.h"
 #include "query/resource/DataServices.h"
 #include "query/snapshot/SnapshotServices.h"
+#include "BaseServices.h"
 #include "ZelStrings.h"
 
 namespace {
@@ -31,6 +32,9 @@ void InstallProductServices() {
     // From the bottom layer up: each layer's services may build on the ones
     // below it.
     AfxSetStringLoader(&LoadResourceText);
+    // The object base's forms for a run without windows; the program's
+    // application object and windows install their own over them.
+    InstallBaseServices();
     InstallCatalogServices();
     InstallQueryServices();
     InstallDataServices();

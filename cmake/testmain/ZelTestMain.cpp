@@ -14,6 +14,9 @@
 #include <string>
 #include <system_error>
 
+#if ZEL_TEST_MAIN_BASE
+#include "BaseServices.h"
+#endif
 #if ZEL_TEST_MAIN_SQL_HOST
 #include "data/sql/SqlEnvironmentHost.h"
 #endif
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
     // Before any environment's set-up: those of the test supports may reach
     // these services already.
+#if ZEL_TEST_MAIN_BASE
+    InstallBaseServices();
+#endif
 #if ZEL_TEST_MAIN_SQL_HOST
     InstallSqlEnvironmentHost();
 #endif
