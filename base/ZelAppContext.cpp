@@ -1,24 +1,16 @@
-// The process-wide application context and its headless default; the
-// archive marks of each thread.
+// The process-wide application context; the archive marks of each thread.
 #include "ZelAppContext.h"
 
 #include <new>
 
 #include "CFile.h"
+#include "ZelService.h"
 
 #if ZEL_BASE_HAVE_SUPPORT
 #include "ZelProduct.h"
 #endif
 
 namespace {
-// Answers while no application object is installed: batch tools, tests and
-// the time before the application object exists.
-ZelAppContext& HeadlessContext() {
-    static ZelAppContext context;
-    return context;
-}
-ZelAppContext* g_pInstalled = nullptr;
-
 // What the serializers of one thread are doing: the build gates read it and
 // copies go through its stream. Per thread, so that a worker's reads and
 // copies never mix with the user-interface thread's.
@@ -69,12 +61,6 @@ CString ZelAppContext::GetProductName() const {
 #endif
 }
 
-ZelAppContext* GetZelApp() {
-    return g_pInstalled != nullptr ? g_pInstalled : &HeadlessContext();
-}
+ZelAppContext* GetZelApp() { return &ZelService<ZelAppContext>::Get(); }
 
-ZelAppContext* SetZelApp(ZelAppContext* pContext) {
-    ZelAppContext* pPrevious = g_pInstalled;
-    g_pInstalled = pContext;
-    return pPrevious;
-}
+ZelAppContext* SetZelApp(ZelAppContext* pContext) { return ZelService<ZelAppContext>::Install(pContext); }

@@ -1,9 +1,11 @@
 // The part of the application object that model code calls, without any GUI.
 //
-// Model code reaches the application through GetZelApp(). The real
-// application object derives from ZelAppContext and installs itself with
-// SetZelApp; until then (and in tests and batch tools) a headless context
-// answers: not loading anything, interactive, the product's names.
+// Model code reaches the application through GetZelApp(), a process-wide
+// service (ZelService<ZelAppContext>). The real application object derives
+// from ZelAppContext and installs itself with SetZelApp; runs without it
+// install a plain ZelAppContext (InstallBaseServices, BaseServices.h): not
+// loading anything, interactive, the product's names. With nothing
+// installed GetZelApp raises the not-installed error.
 //
 // The marks (loading catalog, saving catalog, loading report, catalog being
 // read) are process-wide values of the installed context. Whoever sets one
@@ -114,11 +116,11 @@ private:
     IZelCatalogInUse* m_pOpenCatalog = nullptr;
 };
 
-// The installed application context; the process's headless context when
-// none is installed. Never null.
+// The installed application context; raises the not-installed error naming
+// the service when none is. Never null.
 ZelAppContext* GetZelApp();
-// Installs pContext (not owned; null goes back to the headless context) and
-// answers the one installed before (null when that was the headless one).
+// Installs pContext (not owned; null uninstalls) and answers the one
+// installed before (null when none was).
 ZelAppContext* SetZelApp(ZelAppContext* pContext);
 
 // ---- scopes: each sets one value and puts the previous one back ----------

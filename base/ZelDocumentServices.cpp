@@ -3,22 +3,13 @@
 #include "FileLocation.h"
 #include "FileLocationPreferences.h"
 #include "ZelRegistry.h"
+#include "ZelService.h"
 #include "ZelSupport.h"
 
 #include <optional>
 #include <string>
 
 namespace {
-
-ZelDocumentServices*& Installed() {
-    static ZelDocumentServices* p = nullptr;
-    return p;
-}
-
-ZelDocumentServices& Headless() {
-    static ZelDocumentServices services;
-    return services;
-}
 
 CString ReadRegistration(const char* lpszValue) {
     std::optional<std::string> text =
@@ -45,13 +36,8 @@ BOOL ZelDocumentServices::ChooseFile(const ZelFileDialogRequest&, CString& rPath
     return FALSE;
 }
 
-ZelDocumentServices* ZelGetDocumentServices() {
-    ZelDocumentServices* p = Installed();
-    return p != nullptr ? p : &Headless();
-}
+ZelDocumentServices* ZelGetDocumentServices() { return &ZelService<ZelDocumentServices>::Get(); }
 
 ZelDocumentServices* ZelSetDocumentServices(ZelDocumentServices* pServices) {
-    ZelDocumentServices* previous = Installed();
-    Installed() = pServices;
-    return previous;
+    return ZelService<ZelDocumentServices>::Install(pServices);
 }

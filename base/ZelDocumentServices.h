@@ -4,11 +4,13 @@
 // personalisation record, the file dialogs and the Document Properties
 // dialog.
 //
-// The application installs its own services object (derived from
-// ZelDocumentServices) at start-up; until then, and in tests and batch runs,
-// the headless form answers: no active report, the catalog folder of the
-// preferences, the personalisation record of the registry, and every dialog
-// is cancelled.
+// A process-wide service (ZelService<ZelDocumentServices>). The application
+// may install its own services object (derived from ZelDocumentServices);
+// runs without one install this class itself (InstallBaseServices,
+// BaseServices.h): no active report, the catalog folder of the preferences,
+// the personalisation record of the registry, and every dialog is
+// cancelled. With nothing installed the getter raises the not-installed
+// error.
 //
 // User-interface thread only.
 #pragma once
@@ -70,11 +72,11 @@ private:
     FileLocation* m_pLocation;
 };
 
-// The installed services; the process's headless services when none is
-// installed. Never null.
+// The installed services; raises the not-installed error naming the service
+// when none is. Never null.
 ZelDocumentServices* ZelGetDocumentServices();
-// Installs pServices (not owned; null goes back to the headless form) and
-// answers the one installed before (null when that was the headless one).
+// Installs pServices (not owned; null uninstalls) and answers the one
+// installed before (null when none was).
 ZelDocumentServices* ZelSetDocumentServices(ZelDocumentServices* pServices);
 
 class ZelDocumentServicesScope {

@@ -1,5 +1,6 @@
 #include "ZelMessagePump.h"
 
+#include "ZelService.h"
 #include "ZelSupport.h"
 
 #include <poll.h>
@@ -9,17 +10,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-namespace {
-
-ZelHeadlessMessagePump& HeadlessPump() {
-    static ZelHeadlessMessagePump pump;
-    return pump;
-}
-
-IZelMessagePump* g_pPump = nullptr;
-
-}  // namespace
 
 BOOL ZelHeadlessMessagePump::WaitForMessageOrDescriptor(int fd, int nTimeoutMs) {
     if (fd < 0) return FALSE;
@@ -33,13 +23,9 @@ BOOL ZelHeadlessMessagePump::WaitForMessageOrDescriptor(int fd, int nTimeoutMs) 
 
 void ZelHeadlessMessagePump::Beep() { ZelMessageBeep(static_cast<UINT>(-1)); }
 
-IZelMessagePump* ZelGetMessagePump() { return g_pPump != nullptr ? g_pPump : &HeadlessPump(); }
+IZelMessagePump* ZelGetMessagePump() { return &ZelService<IZelMessagePump>::Get(); }
 
-IZelMessagePump* ZelSetMessagePump(IZelMessagePump* pPump) {
-    IZelMessagePump* pPrevious = g_pPump;
-    g_pPump = pPump;
-    return pPrevious;
-}
+IZelMessagePump* ZelSetMessagePump(IZelMessagePump* pPump) { return ZelService<IZelMessagePump>::Install(pPump); }
 
 UINT ZelRegisterWindowMessage(const char* lpszName) {
     static std::mutex mutex;

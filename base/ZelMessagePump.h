@@ -1,9 +1,11 @@
 // The thread's window messages as the model code sees them while it works on
 // the user-interface thread: take the next waiting message without blocking,
 // hand it on to the application, and a few window questions the message
-// filters ask. The GUI installs its pump with ZelSetMessagePump; until then
-// the headless pump answers: no message is ever waiting, and waiting for a
-// file descriptor blocks on that descriptor alone.
+// filters ask. A process-wide service (ZelService<IZelMessagePump>): the GUI
+// installs its pump with ZelSetMessagePump; runs without windows install the
+// headless pump (InstallBaseServices, BaseServices.h): no message is ever
+// waiting, and waiting for a file descriptor blocks on that descriptor
+// alone. With nothing installed the getter raises the not-installed error.
 #pragma once
 
 #include "Geometry.h"
@@ -116,9 +118,10 @@ public:
     void Beep() override;
 };
 
-// The installed pump; the headless one when none is installed. Never null.
+// The installed pump; raises the not-installed error naming the service
+// when none is. Never null.
 IZelMessagePump* ZelGetMessagePump();
-// Installs pPump (not owned; null: the headless one); answers the one before.
+// Installs pPump (not owned; null uninstalls); answers the one before.
 IZelMessagePump* ZelSetMessagePump(IZelMessagePump* pPump);
 
 class ZelMessagePumpScope {

@@ -19,6 +19,7 @@ ZEL_SERVICE(IMetaLocalData, "the local-data subsystem that answers the reader si
 ZEL_SERVICE(ILogonSqlEnvironment, "the logon's statements go through the one SQL environment of the program")
 ZEL_SERVICE(IMetaSqlEnvironment, "the metadata reader reads through the one SQL environment of the program")
 ZEL_SERVICE(SettingStateTable, "the windows' catalog session's settings; a run passes its own session's table in its governor context")
+ZEL_SERVICE(IAtAdminEnvironment, "the administration reads the catalog file and metadata tree of the layers above it, over the one catalog in use")
 ZEL_SERVICE(IZelSecurityNamespaces, "the security service is one per machine; its namespaces are the same for every catalog")
 
 // Expressions and SQL generation: fallbacks outside a catalog session.
@@ -26,6 +27,7 @@ ZEL_SERVICE(IExprEnvironment, "the layers above the expressions chain their envi
 ZEL_SERVICE(ISqlColumnResolver, "the windows' catalog's resolver, for SQL generation outside a catalog session's resolver scope")
 
 // Queries, prompts and data.
+ZEL_SERVICE(ISqlEnvironmentHost, "the SQL environment asks the one application above it for its window, catalog database, governor and error dialog")
 ZEL_SERVICE(IQuerySnapshotFactory, "the data layer that makes snapshot tables sits above the query model")
 ZEL_SERVICE(IReportSourceOpener, "the report document layer that opens a source report sits above the query model")
 ZEL_SERVICE(IDataSetSubqueryBuilder, "the prompt layer builds every data set's sub-query, above the expression tokens")
@@ -38,6 +40,7 @@ ZEL_SERVICE(IQueryPromptServices, "the prompt layer that lists a query's prompts
 ZEL_SERVICE(IQueryDocumentServices, "the report documents a query's values come from sit above the query model")
 
 // Layout and instances: code, not state, of the one instance layer.
+ZEL_SERVICE(ReportLayoutServices, "report objects ask the one application above them for its active report, styles and preferences' defaults")
 ZEL_SERVICE(IFormControllerFactory, "a form's record navigator is a window of a layer above the layout model")
 ZEL_SERVICE(IFormInstanceLayout, "there is one instance layer in the program")
 ZEL_SERVICE(IListInstanceLayout, "there is one instance layer in the program")
@@ -46,6 +49,12 @@ ZEL_SERVICE(IPageInstanceLayout, "there is one instance layer in the program")
 ZEL_SERVICE(IPictureInstanceFactory, "the factory is code, not state: one per program")
 ZEL_SERVICE(IXtabTitleLayout, "there is one instance layer in the program")
 ZEL_SERVICE(TextInstanceFactory, "text frames' instances are made by the one instance layer above the layout model")
+
+// The object base: what model code asks of the one application above it.
+ZEL_SERVICE(ZelAppContext, "model code asks the one application object of the process for its state and names")
+ZEL_SERVICE(IZelMessagePump, "model code pumps the user-interface thread's messages, of which there is one loop")
+ZEL_SERVICE(IZelStatusBar, "the main window has one status bar; model code shows its progress there")
+ZEL_SERVICE(ZelDocumentServices, "the one application's active report, file dialogs and personalisation record")
 
 // The desktop: one of each per program.
 ZEL_SERVICE(IAutomationObjectLinks, "automation clients' wrappers live in the one automation layer of the process")

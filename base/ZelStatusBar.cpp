@@ -1,20 +1,7 @@
 #include "ZelStatusBar.h"
 
-namespace {
+#include "ZelService.h"
 
-ZelEmptyStatusBar& EmptyBar() {
-    static ZelEmptyStatusBar bar;
-    return bar;
-}
+IZelStatusBar* ZelGetStatusBar() { return &ZelService<IZelStatusBar>::Get(); }
 
-IZelStatusBar* g_pStatusBar = nullptr;
-
-}  // namespace
-
-IZelStatusBar* ZelGetStatusBar() { return g_pStatusBar != nullptr ? g_pStatusBar : &EmptyBar(); }
-
-IZelStatusBar* ZelSetStatusBar(IZelStatusBar* pBar) {
-    IZelStatusBar* pPrevious = g_pStatusBar;
-    g_pStatusBar = pBar;
-    return pPrevious;
-}
+IZelStatusBar* ZelSetStatusBar(IZelStatusBar* pBar) { return ZelService<IZelStatusBar>::Install(pBar); }

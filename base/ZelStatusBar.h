@@ -2,9 +2,11 @@
 // the first pane, the activity and progress states with an optional cancel
 // button, and the cancel flag that button sets.
 //
-// The GUI installs its status bar with ZelSetStatusBar; until then (and when
-// the main window is no main frame) an empty status bar answers every call:
-// it shows nothing and is never cancelled.
+// A process-wide service (ZelService<IZelStatusBar>): the GUI installs its
+// status bar with ZelSetStatusBar and puts back the one before when it goes;
+// runs without windows install the empty status bar (InstallBaseServices,
+// BaseServices.h), which shows nothing and is never cancelled. With nothing
+// installed the getter raises the not-installed error.
 #pragma once
 
 #include "CString.h"
@@ -60,11 +62,11 @@ public:
     void OnCancelButtonPressed() override {}
 };
 
-// The installed status bar; the shared empty one when none is installed.
-// Never null.
+// The installed status bar; raises the not-installed error naming the
+// service when none is. Never null.
 IZelStatusBar* ZelGetStatusBar();
-// Installs pBar (not owned; null: the empty one); answers the one before
-// (null when that was the empty one).
+// Installs pBar (not owned; null uninstalls); answers the one before (null
+// when none was).
 IZelStatusBar* ZelSetStatusBar(IZelStatusBar* pBar);
 
 class ZelStatusBarScope {

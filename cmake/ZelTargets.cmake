@@ -105,20 +105,111 @@ endfunction()
 
 # Every test program links this main (see testmain/ZelTestMain.cpp): it gives
 # each test process its own XDG configuration folder and sets ZEL_SOURCE_DIR
-# and ZEL_BIN_DIR.
+# and ZEL_BIN_DIR. Before the first test it installs the product's forms of
+# the process-wide services of the layers the program links, whose getters
+# fail loudly with nothing installed (a test that means a fake installs it
+# for its scope): the object base's forms for a run without windows
+# (InstallBaseServices, base/BaseServices.h) for a program over zel_base, the
+# SQL environment's host for one over data/sql, and the report objects'
+# services for one over layout/model. Each form of
+# the main is a library of its own; the ZEL_TEST_MAIN property that
+# zel_mark_test_programs gives each program chooses one.
 # Its folder also holds the test helpers every test program may include:
 # ZelArchiveTestBytes.h (byte builders, Windows integer types only) and
 # ZelArchiveTestSupport.h (archives over memory files; header only, for test
 # programs that link zel_base).
-add_library(zel_testmain STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/ZelTestMain.cpp)
-target_include_directories(zel_testmain PUBLIC ${CMAKE_CURRENT_LIST_DIR}/testmain)
-target_link_libraries(zel_testmain PUBLIC zel_wintypes zel_text_ids)
-if(ZEL_TESTS)
-  target_link_libraries(zel_testmain PUBLIC GTest::gtest GTest::gmock)
-endif()
-target_compile_features(zel_testmain PUBLIC cxx_std_20)
-target_compile_definitions(zel_testmain PRIVATE
-  ZEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEL_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+set(ZEL_TESTMAIN_DIR ${CMAKE_CURRENT_LIST_DIR}/testmain)
+function(zel_test_main_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;DEFINITIONS" ${ARGN})
+  add_library(zel_testmain_${name} STATIC ${ZEL_TESTMAIN_DIR}/ZelTestMain.cpp)
+  target_include_directories(zel_testmain_${name} PUBLIC ${ZEL_TESTMAIN_DIR})
+  target_link_libraries(zel_testmain_${name} PUBLIC zel_wintypes zel_text_ids ${ARG_DEPS})
+  if(ZEL_TESTS)
+    target_link_libraries(zel_testmain_${name} PUBLIC GTest::gtest GTest::gmock)
+  else()
+    set_target_properties(zel_testmain_${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+  target_compile_features(zel_testmain_${name} PUBLIC cxx_std_20)
+  target_compile_definitions(zel_testmain_${name} PRIVATE ${ARG_DEFINITIONS}
+    ZEL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEL_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+endfunction()
+# From the bottom layer up: each form installs what the one before does.
+set(ZEL_TEST_MAIN_LAYERS zel_base zel_data_sql zel_layout_model)
+zel_test_main_library(plain)
+zel_test_main_library(zel_base DEPS zel_base DEFINITIONS ZEL_TEST_MAIN_BASE=1)
+zel_test_main_library(zel_data_sql DEPS zel_base zel_data_sql DEFINITIONS ZEL_TEST_MAIN_BASE=1 ZEL_TEST_MAIN_SQL_HOST=1)
+zel_test_main_library(zel_layout_model DEPS zel_base zel_data_sql zel_layout_model
+  DEFINITIONS ZEL_TEST_MAIN_BASE=1 ZEL_TEST_MAIN_SQL_HOST=1 ZEL_TEST_MAIN_REPORT_LAYOUT=1)
+# What a program names: the form its ZEL_TEST_MAIN property chooses.
+add_library(zel_testmain INTERFACE)
+target_link_libraries(zel_testmain INTERFACE
+  "$<IF:$<BOOL:$<TARGET_PROPERTY:ZEL_TEST_MAIN>>,zel_testmain_$<TARGET_PROPERTY:ZEL_TEST_MAIN>,zel_testmain_plain>")
+
+# The highest library of ZEL_TEST_MAIN_LAYERS that the target links,
+# directly or through the libraries it links; empty for none (answers kept
+# per target in global properties).
+function(zel_highest_test_main_layer target out)
+  get_property(known GLOBAL PROPERTY ZEL_TEST_MAIN_LAYER_${target} SET)
+  if(known)
+    get_property(result GLOBAL PROPERTY ZEL_TEST_MAIN_LAYER_${target})
+    set(${out} "${result}" PARENT_SCOPE)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY ZEL_TEST_MAIN_LAYER_${target} "")
+  set(best -1)
+  list(FIND ZEL_TEST_MAIN_LAYERS ${target} best)
+  get_target_property(imported ${target} IMPORTED)
+  if(NOT imported)
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    get_target_property(interface_libs ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS libs interface_libs)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      string(REGEX REPLACE "^\\$<LINK_LIBRARY:[A-Za-z_]+,(.*)>$" "\\1" lib "${lib}")
+      if(lib MATCHES "^\\$<" OR NOT TARGET "${lib}")
+        continue()
+      endif()
+      get_target_property(aliased ${lib} ALIASED_TARGET)
+      if(aliased)
+        set(lib ${aliased})
+      endif()
+      zel_highest_test_main_layer(${lib} below)
+      if(below)
+        list(FIND ZEL_TEST_MAIN_LAYERS ${below} index)
+        if(index GREATER best)
+          set(best ${index})
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set(result "")
+  if(best GREATER -1)
+    list(GET ZEL_TEST_MAIN_LAYERS ${best} result)
+  endif()
+  set_property(GLOBAL PROPERTY ZEL_TEST_MAIN_LAYER_${target} "${result}")
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Called once after every folder joined: gives each program the form of the
+# test main for the highest of ZEL_TEST_MAIN_LAYERS it links (its
+# ZEL_TEST_MAIN property; only a program that links zel_testmain reads it).
+# The window test programs that link zel_testmain themselves get theirs the
+# same way as zel_test's.
+function(zel_mark_test_programs)
+  zel_joined_folders(${PROJECT_SOURCE_DIR} folders)
+  foreach(folder IN LISTS folders)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "EXECUTABLE")
+        continue()
+      endif()
+      zel_highest_test_main_layer(${target} layer)
+      if(layer)
+        set_property(TARGET ${target} PROPERTY ZEL_TEST_MAIN ${layer})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
 
 function(zel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

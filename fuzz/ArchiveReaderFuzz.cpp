@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "BaseServices.h"
 #include "CFile.h"
 #include "CollLists.h"
 #include "MFCArchive.h"
@@ -43,6 +44,12 @@ IMPLEMENT_SERIAL(FuzzNode, ZelObject, 0)
 int Silent(const char*, UINT) { return 0; }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The object base's services, as a run without windows installs them.
+    InstallBaseServices();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZelSetMessageTextHandler(&Silent);

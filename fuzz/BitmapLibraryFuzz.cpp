@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "BaseServices.h"
 #include "BuildNumbers.h"
 #include "CFile.h"
 #include "MFCArchive.h"
@@ -62,6 +63,12 @@ void Exercise(BMPLib& lib) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The object base's services, as a run without windows installs them.
+    InstallBaseServices();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZelSetMessageTextHandler(&Silent);

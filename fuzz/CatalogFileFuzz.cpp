@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BaseServices.h"
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
 #include "ZelSupport.h"
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("XDG_CONFIG_HOME", folder, 1);
     g_path = std::string(folder) + "/fuzz.zmc";
     ZelSupportInit(nullptr);
+    InstallBaseServices();
     static SilentPresenter presenter;
     ZelSetMessagePresenter(&presenter);
     GetZelApp()->SetInteractive(FALSE);

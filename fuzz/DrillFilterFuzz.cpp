@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BaseServices.h"
 #include "CFile.h"
 #include "MFCArchive.h"
 #include "ZelMessageHook.h"
@@ -39,6 +40,12 @@ void ReadStored(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The object base's services, as a run without windows installs them.
+    InstallBaseServices();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

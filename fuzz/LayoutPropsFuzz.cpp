@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <string>
 
+#include "BaseServices.h"
 #include "layout/model/AtBreakEvent.h"
 #include "layout/model/AtCondFormat.h"
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
+#include "layout/model/ReportLayoutServices.h"
 #include "layout/model/TextFrameServices.h"
 #include "layout/props/AtAlign.h"
 #include "layout/props/AtBorder.h"
@@ -148,8 +150,10 @@ void ReadTexts(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    InstallBaseServices();
     InstallCatalogServices();
     InstallQueryServices();
+    InstallReportLayoutServices();
     static FuzzTextServices textServices;
     SetTextFrameServices(&textServices);
     return 0;

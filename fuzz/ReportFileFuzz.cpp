@@ -14,12 +14,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "BaseServices.h"
 #include "NotBuilt.h"
 #include "ReportOpen.h"
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
 #include "ZelSupport.h"
 #include "catalog/services/CatalogServices.h"
+#include "data/sql/SqlEnvironmentHost.h"
+#include "layout/model/ReportLayoutServices.h"
 #include "query/QueryServices.h"
 
 namespace {
@@ -39,11 +42,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("XDG_CONFIG_HOME", folder, 1);
     g_path = std::string(folder) + "/fuzz.zmr";
     ZelSupportInit(nullptr);
+    InstallBaseServices();
     static SilentPresenter presenter;
     ZelSetMessagePresenter(&presenter);
     GetZelApp()->SetInteractive(FALSE);
     InstallCatalogServices();
     InstallQueryServices();
+    // The report objects' side of the application and the SQL
+    // environment's host, as the program installs them.
+    InstallReportLayoutServices();
+    InstallSqlEnvironmentHost();
     return 0;
 }
 

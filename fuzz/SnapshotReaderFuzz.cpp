@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BaseServices.h"
 #include "data/snapfile/SnapshotFileReader.h"
 #include "Storage.h"
 
@@ -21,6 +22,12 @@ IStream* MemoryStreamOf(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The object base's services, as a run without windows installs them.
+    InstallBaseServices();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

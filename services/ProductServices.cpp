@@ -4,6 +4,7 @@
 #include "charts/GraphInstanceServices.h"
 #include "layout/format/BuiltinFormats.h"
 #include "layout/format/FormatValueText.h"
+#include "layout/model/ReportLayoutServices.h"
 #include "output/bitmaps/ImagingBinding.h"
 #include "output/instances/InTextFrFonts.h"
 #include "output/instances/InstanceServices.h"
@@ -12,6 +13,7 @@
 #include "query/QueryServices.h"
 #include "query/resource/DataServices.h"
 #include "query/snapshot/SnapshotServices.h"
+#include "BaseServices.h"
 #include "ZelStrings.h"
 
 namespace {
@@ -30,12 +32,18 @@ void InstallProductServices() {
     // From the bottom layer up: each layer's services may build on the ones
     // below it.
     AfxSetStringLoader(&LoadResourceText);
+    // The object base's forms for a run without windows; the program's
+    // application object and windows install their own over them.
+    InstallBaseServices();
     InstallCatalogServices();
     InstallQueryServices();
     InstallDataServices();
     InstallSnapshotServices();
     InstallPromptLayer();
     InstallDrillLayer();
+    // The report objects' side of the application: no active report, the
+    // preferences' default borders and patterns.
+    InstallReportLayoutServices();
     // The plain instances of rectangles, lines and spacers.
     InstallInstanceServices();
     // Text frames measure their fonts on the drawing layer's DCs.

@@ -8,7 +8,7 @@
 // Installs the resource library's texts as the loader behind
 // CString::LoadString, then the catalog's, the query model's, the data
 // layer's, the snapshot tables', the prompt layer's and the drill-through
-// layer's services, then
+// layer's services, the report objects' side of the application, then
 // fills the built-in display formats and the month and weekday names that
 // dates are shown with. Installing twice changes nothing.
 void InstallProductServices();

@@ -6,6 +6,7 @@
 #include "GdiDC.h"
 #include "GdiObjects.h"
 #include "WindowFonts.h"
+#include "ZelService.h"
 
 namespace {
 
@@ -17,13 +18,13 @@ ViewStatusBarWindow::ViewStatusBarWindow(wxWindow* pParent)
     : StatusBarWindow(pParent), m_pMeasureFont(std::make_unique<CFont>(WindowFont(12, FW_NORMAL))) {
     m_pZelBar = std::make_unique<CZelStatusBar>(*this);
     m_pZelBar->Create();
-    ZelSetStatusBar(m_pZelBar.get());
+    m_pPreviousBar = ZelSetStatusBar(m_pZelBar.get());
     m_pPreviousPump = ZelSetMessagePump(&m_pump);
 }
 
 ViewStatusBarWindow::~ViewStatusBarWindow() {
-    if (ZelGetStatusBar() == m_pZelBar.get()) ZelSetStatusBar(nullptr);
-    if (ZelGetMessagePump() == &m_pump) ZelSetMessagePump(m_pPreviousPump);
+    if (ZelService<IZelStatusBar>::Find() == m_pZelBar.get()) ZelSetStatusBar(m_pPreviousBar);
+    if (ZelService<IZelMessagePump>::Find() == &m_pump) ZelSetMessagePump(m_pPreviousPump);
     for (auto& [nId, pTimer] : m_timers) pTimer->Stop();
     m_pZelBar.reset();
 }

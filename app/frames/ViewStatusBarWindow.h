@@ -67,4 +67,5 @@ private:
     std::unique_ptr<CFont> m_pMeasureFont;
     ViewStatusPump m_pump;
     IZelMessagePump* m_pPreviousPump = nullptr;
+    IZelStatusBar* m_pPreviousBar = nullptr;
 };

@@ -166,6 +166,9 @@ TEST_F(ArchiveModeTest, RawPointersOnlyInMemoryModes) {
     LoadBytes(bytes, [](MFCArchive& ar) { EXPECT_THROW(ar.ReadRawPointer(), CNotSupportedException); });
 }
 
+// The test main installs the plain context of a run without windows (as
+// InstallBaseServices does for the program): it answers as the application
+// does before its object exists; a scope puts back what it replaced.
 TEST(AppContextTest, HeadlessContextAndInstallation) {
     ZelAppContext* pHeadless = GetZelApp();
     ASSERT_NE(pHeadless, nullptr);
@@ -185,7 +188,6 @@ TEST(AppContextTest, HeadlessContextAndInstallation) {
         EXPECT_EQ(SetZelApp(&app), &inner);
     }
     EXPECT_EQ(GetZelApp(), pHeadless);
-    EXPECT_EQ(SetZelApp(nullptr), nullptr);
 }
 
 TEST(AppContextTest, MarkScopesRestoreAlsoWhenAnExceptionPasses) {

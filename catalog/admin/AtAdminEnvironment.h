@@ -3,11 +3,11 @@
 // disk and the SQL environment.
 //
 // The administration classes sit below the catalog file and the SQL layer,
-// so they reach them through this one interface. The catalog's services
-// install a default that answers from the catalog file in use
-// (GetCurrentCatFile): with none, no catalog, no metadata, nothing on disk. No SQL environment exists
-// below the catalog yet: the application installs an environment of its own
-// (AtSetAdminEnvironment) that adds one; tests install fakes.
+// so they reach them through this one process-wide service
+// (ZelService<IAtAdminEnvironment>). The catalog's services install the
+// product's form at start-up (InstallCatalogServices), which answers from the
+// catalog file in use (GetCurrentCatFile); tests install fakes for their
+// scope. With nothing installed the getter raises the not-installed error.
 //
 // Metadata objects are passed as CObject pointers: the administration only
 // keeps their identifiers and asks this interface about their place in the
@@ -104,20 +104,15 @@ public:
     }
 };
 
-// What answers when no environment is installed: the one the catalog's
-// services install at start-up (over the catalog file in use), else one that
-// answers no catalog, no metadata, nothing on disk. Never null.
-IAtAdminEnvironment* AtDefaultAdminEnvironment();
-// Installs the default environment (not owned; null for none); answers the
-// previous one.
-IAtAdminEnvironment* AtSetDefaultAdminEnvironment(IAtAdminEnvironment* pEnv);
-
-// The installed environment, or the default one. Never null.
+// The installed environment; raises the not-installed error naming the
+// service when none is. Never null.
 IAtAdminEnvironment* AtGetAdminEnvironment();
-// Installs pEnv (not owned; null goes back to the default one); answers the
-// previous one (null for the default one).
+// Installs pEnv (not owned; null uninstalls); answers the one installed
+// before (null when none was).
 IAtAdminEnvironment* AtSetAdminEnvironment(IAtAdminEnvironment* pEnv);
 
+// Installs an environment for the lifetime of the scope and puts back the
+// one installed before it.
 class AtAdminEnvironmentScope {
 public:
     explicit AtAdminEnvironmentScope(IAtAdminEnvironment* pEnv) : m_pPrevious(AtSetAdminEnvironment(pEnv)) {}

@@ -1,6 +1,6 @@
 // The administration's environment over the catalog file in use: its path,
 // creation time and caches, its folder tree and its metadata tree: the
-// default environment from start-up on. No SQL environment exists
+// product's environment, installed at start-up. No SQL environment exists
 // below the catalog yet, so isolation levels stay at "none".
 #include "AtCatFileEnvironment.h"
 #include "catalog/admin/AtAdminEnvironment.h"
@@ -8,6 +8,7 @@
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 #include "catalog/catfile/CatFile.h"
+#include "ZelService.h"
 
 namespace {
 
@@ -79,5 +80,6 @@ public:
 
 void InstallCatFileAdminEnvironment() {
     static AtCatFileAdminEnvironment env;
-    AtSetDefaultAdminEnvironment(&env);
+    // A test that installed a fake first keeps it.
+    if (ZelService<IAtAdminEnvironment>::Find() == nullptr) AtSetAdminEnvironment(&env);
 }

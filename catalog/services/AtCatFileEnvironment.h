@@ -1,6 +1,6 @@
 // The administration's environment over the catalog file in use.
 #pragma once
 
-// Makes it the administration's default environment. Part of
-// InstallCatalogServices.
+// Installs it as the administration's environment unless one is installed
+// already. Part of InstallCatalogServices.
 void InstallCatFileAdminEnvironment();

@@ -81,4 +81,5 @@ void InstallCatalogSqlEnvironments() {
     static SqlEnvironmentMeta meta;
     if (GetLogonSqlEnvironment() == nullptr) SetLogonSqlEnvironment(&logon);
     if (GetMetaSqlEnvironment() == nullptr) SetMetaSqlEnvironment(&meta);
+    InstallSqlEnvironmentHost();
 }

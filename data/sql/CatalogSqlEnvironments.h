@@ -41,5 +41,6 @@ private:
     SqlEnvironment* m_pEnvironment;
 };
 
-// Installs both over the process's environment (start-up); idempotent.
+// Installs both over the process's environment, and the product's host of
+// the SQL environment (InstallSqlEnvironmentHost), at start-up; idempotent.
 void InstallCatalogSqlEnvironments();

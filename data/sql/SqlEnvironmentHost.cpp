@@ -1,22 +1,12 @@
 #include "data/sql/SqlEnvironmentHost.h"
 
 #include "ZelAppContext.h"
+#include "ZelService.h"
 #include "ZelSupport.h"
 #include "catalog/admin/GovernorSetting.h"
 #include "catalog/admin/SettingStateTable.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtMeta.h"
-
-namespace {
-
-ISqlEnvironmentHost* g_pHost = nullptr;
-
-ISqlEnvironmentHost& HeadlessHost() {
-    static ISqlEnvironmentHost host;
-    return host;
-}
-
-}  // namespace
 
 BOOL ISqlEnvironmentHost::IsInteractive() const { return GetZelApp()->IsInteractive(); }
 
@@ -48,10 +38,14 @@ void ISqlEnvironmentHost::ShowErrorDialog(const CString& shortText, const CStrin
     ZelMessageBoxText(text, MB_OK | MB_ICONSTOP);
 }
 
-ISqlEnvironmentHost* GetSqlEnvironmentHost() { return g_pHost != nullptr ? g_pHost : &HeadlessHost(); }
+ISqlEnvironmentHost* GetSqlEnvironmentHost() { return &ZelService<ISqlEnvironmentHost>::Get(); }
 
 ISqlEnvironmentHost* SetSqlEnvironmentHost(ISqlEnvironmentHost* pHost) {
-    ISqlEnvironmentHost* pOld = g_pHost;
-    g_pHost = pHost;
-    return pOld;
+    return ZelService<ISqlEnvironmentHost>::Install(pHost);
+}
+
+void InstallSqlEnvironmentHost() {
+    // The product's host: the members of the interface answer for it.
+    static ISqlEnvironmentHost s_productHost;
+    if (ZelService<ISqlEnvironmentHost>::Find() == nullptr) SetSqlEnvironmentHost(&s_productHost);
 }

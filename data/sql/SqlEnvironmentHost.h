@@ -1,10 +1,13 @@
 // What the SQL environment and its statements need of the application: the
 // main window, whether a user is there to be asked, the open catalog's
 // database and governor, the error dialog and the error log, the audit
-// switch. The application installs its host once at start-up
-// (SetSqlEnvironmentHost); until then the headless host answers from the
-// application context and the open catalog file, shows errors through the
-// support library's message presenter and registers nothing.
+// switch. A process-wide service (ZelService<ISqlEnvironmentHost>): the
+// data layer installs the product's host at start-up
+// (InstallSqlEnvironmentHost, part of InstallCatalogSqlEnvironments), which
+// answers from the application context and the open catalog file, shows
+// errors through the support library's message presenter and registers
+// nothing; tests install recording hosts for their scope. With nothing
+// installed the getter raises the not-installed error.
 #pragma once
 
 #include "Brannoc.h"
@@ -41,7 +44,7 @@ public:
     virtual void AppendSqlToErrorLog(const CString& sql) { (void)sql; }
     // Whether the definition a database carries may be added to the
     // registry of definitions, which every user of the machine reads. The
-    // headless host never consents.
+    // product's host never consents.
     virtual BOOL ConsentToRegisterDefinition(const ConnectInfo& info) {
         (void)info;
         return FALSE;
@@ -64,10 +67,14 @@ private:
     BOOL m_bConnected = FALSE;
 };
 
-// The installed host; the headless one when none is installed. Never null.
+// The installed host; raises the not-installed error naming the service
+// when none is. Never null.
 ISqlEnvironmentHost* GetSqlEnvironmentHost();
-// Installs pHost (not owned; null: the headless one); answers the previous.
+// Installs pHost (not owned; null uninstalls); answers the one before.
 ISqlEnvironmentHost* SetSqlEnvironmentHost(ISqlEnvironmentHost* pHost);
+// Installs the product's host (the answers of this interface's own
+// members) unless a host is installed already. Idempotent.
+void InstallSqlEnvironmentHost();
 
 class SqlEnvironmentHostScope {
 public:

@@ -1,6 +1,7 @@
 #include "layout/model/ReportLayoutServices.h"
 
 #include "NotBuilt.h"
+#include "ZelService.h"
 #include "layout/props/DefaultObjectFormats.h"
 
 ZVStyle* ReportLayoutServices::FindStyle(const CString&) { ZEL_NOT_BUILT(); }
@@ -30,19 +31,13 @@ const AtPattrn& ReportLayoutServices::GetDefaultListPattern() {
     return PrefGetDefaultPattern(DefaultPatternKind::ListFrame);
 }
 
-namespace {
-
-ReportLayoutServices* g_pInstalled = nullptr;
-
-}  // namespace
-
-ReportLayoutServices* GetReportLayoutServices() {
-    static ReportLayoutServices headless;
-    return g_pInstalled != nullptr ? g_pInstalled : &headless;
-}
+ReportLayoutServices* GetReportLayoutServices() { return &ZelService<ReportLayoutServices>::Get(); }
 
 ReportLayoutServices* SetReportLayoutServices(ReportLayoutServices* pServices) {
-    ReportLayoutServices* pPrevious = g_pInstalled;
-    g_pInstalled = pServices;
-    return pPrevious;
+    return ZelService<ReportLayoutServices>::Install(pServices);
+}
+
+void InstallReportLayoutServices() {
+    static ReportLayoutServices s_productServices;
+    if (ZelService<ReportLayoutServices>::Find() == nullptr) SetReportLayoutServices(&s_productServices);
 }

@@ -3,11 +3,13 @@
 // styles used by conditional formats, and the preferences' default borders
 // and patterns of new objects and rectangles.
 //
-// The application installs its own services object (derived from
-// ReportLayoutServices) at start-up; tests install fakes for their scope.
-// Until then the headless form answers: no active report, the preferences'
-// default borders and patterns (layout/props/DefaultObjectFormats.h); the
+// A process-wide service (ZelService<ReportLayoutServices>): the product
+// installs its form at start-up (InstallReportLayoutServices, called by
+// InstallProductServices): no active report, the preferences' default
+// borders and patterns (layout/props/DefaultObjectFormats.h); the
 // application's styles are not built yet and raise the not-built error.
+// Tests install fakes for their scope. With nothing installed the getter
+// raises the not-installed error.
 //
 // User-interface thread only.
 #pragma once
@@ -55,12 +57,15 @@ public:
     virtual const AtPattrn& GetDefaultListPattern();
 };
 
-// The installed services; the headless form when none is installed. Never
-// null.
+// The installed services; raises the not-installed error naming the
+// service when none is. Never null.
 ReportLayoutServices* GetReportLayoutServices();
-// Installs pServices (not owned; null goes back to the headless form) and
-// answers the one installed before (null for the headless form).
+// Installs pServices (not owned; null uninstalls) and answers the one
+// installed before (null when none was).
 ReportLayoutServices* SetReportLayoutServices(ReportLayoutServices* pServices);
+// Installs the product's form (the members of this class) unless services
+// are installed already. Idempotent.
+void InstallReportLayoutServices();
 
 class ReportLayoutServicesScope {
 public:

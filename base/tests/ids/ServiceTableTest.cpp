@@ -5,7 +5,12 @@
 #include <thread>
 #include <vector>
 
+#include "BaseServices.h"
 #include "NotBuilt.h"
+#include "ZelAppContext.h"
+#include "ZelDocumentServices.h"
+#include "ZelMessagePump.h"
+#include "ZelStatusBar.h"
 #include "ZelAutomationLinks.h"
 #include "ZelService.h"
 
@@ -47,6 +52,45 @@ TEST(ServiceTable, ListedServiceUsesItsSlotAndFailsLoudlyByName) {
     ZelDropAutomationWrappers(&model);
     ASSERT_EQ(links.gone.size(), 1u);
     EXPECT_EQ(links.gone[0], &model);
+}
+
+// The object base's services answer no headless stand-in of their own:
+// with nothing installed each getter raises the not-built error naming its
+// service; InstallBaseServices fills only what is empty, and a scope puts
+// back what was installed before it.
+template <class Service, class Getter>
+void CheckLoudWhenNothingInstalled(Getter get, Service& own, const char* lpszName) {
+    Service* pInstalled = ZelService<Service>::Find();
+    ASSERT_NE(pInstalled, nullptr) << lpszName << ": the test main installs the base services";
+    {
+        ZelServiceScope<Service> nothing(nullptr);
+        try {
+            get();
+            ADD_FAILURE() << lpszName << ": no error";
+        } catch (const ZelNotBuiltException& e) {
+            EXPECT_NE(std::string(e.GetFunction()).find(lpszName), std::string::npos) << e.GetFunction();
+        }
+        InstallBaseServices();
+        EXPECT_EQ(get(), pInstalled) << lpszName;
+    }
+    {
+        ZelServiceScope<Service> scope(&own);
+        InstallBaseServices();
+        EXPECT_EQ(get(), &own) << lpszName << ": installing again keeps what is there";
+    }
+    EXPECT_EQ(get(), pInstalled) << lpszName;
+}
+
+TEST(ServiceTable, BaseServicesFailLoudlyWhenNothingIsInstalled) {
+    ZelAppContext app;
+    ZelHeadlessMessagePump pump;
+    ZelEmptyStatusBar bar;
+    ZelDocumentServices documents;
+    CheckLoudWhenNothingInstalled<ZelAppContext>([] { return GetZelApp(); }, app, "ZelAppContext");
+    CheckLoudWhenNothingInstalled<IZelMessagePump>([] { return ZelGetMessagePump(); }, pump, "IZelMessagePump");
+    CheckLoudWhenNothingInstalled<IZelStatusBar>([] { return ZelGetStatusBar(); }, bar, "IZelStatusBar");
+    CheckLoudWhenNothingInstalled<ZelDocumentServices>([] { return ZelGetDocumentServices(); }, documents,
+                                                       "ZelDocumentServices");
 }
 
 class IUnlistedOne {

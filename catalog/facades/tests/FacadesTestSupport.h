@@ -54,6 +54,9 @@ AtNode* MakeTestColumnItem(AtDbCol* pValue, const char* lpszName);
 // is not wired in below the catalog).
 class FilterEnvironment : public IAtAdminEnvironment {
 public:
+    // Answers through the environment installed when it is made (the
+    // catalog file's, which the catalog's services install).
+    FilterEnvironment() : m_pBase(AtGetAdminEnvironment()) {}
     BOOL HasCurrentCatalog() const override { return Base()->HasCurrentCatalog(); }
     CString GetCurrentCatalogPath() const override { return Base()->GetCurrentCatalogPath(); }
     CTime GetCurrentCatalogCreateTime() const override { return Base()->GetCurrentCatalogCreateTime(); }
@@ -70,7 +73,8 @@ public:
     BOOL ReadCatalogCreateTime(const CString& path, CTime& t) override { return Base()->ReadCatalogCreateTime(path, t); }
 
 private:
-    static IAtAdminEnvironment* Base() { return AtDefaultAdminEnvironment(); }
+    IAtAdminEnvironment* Base() const { return m_pBase; }
+    IAtAdminEnvironment* m_pBase;
 };
 
 // The tables of the sample catalog:
