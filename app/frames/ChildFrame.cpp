@@ -1,5 +1,6 @@
 #include "ChildFrame.h"
 
+#include "ClipInsertCommands.h"
 #include "FrameCommands.h"
 #include "ReportPageView.h"
 #include "ReportWindows.h"
@@ -38,6 +39,7 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     // The View menu after File and Catalog.
     pBar->Insert(2, BuildReportViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW)));
     pBar->Insert(2, BuildReportEditMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT)));
+    pBar->Insert(4, BuildInsertMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_INSERT)));
     SetMenuBar(pBar);
     m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
     // The view's commands go to the view; the others on to the main frame.

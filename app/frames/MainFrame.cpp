@@ -14,6 +14,7 @@
 #include "MainToolBars.h"
 #include "ReportPageView.h"
 #include "PrintCommands.h"
+#include "ClipInsertCommands.h"
 #include "FormatCommand.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
@@ -161,6 +162,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
     if (IsFormatCommand(nCommand)) return IsFormatCommandEnabled(GetActiveReportWindow());
+    if (IsClipInsertCommand(nCommand)) return IsClipInsertCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
@@ -196,6 +198,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
 
 void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(event.GetId()));
+    if (IsClipInsertCommand(event.GetId())) event.Check(IsClipInsertCommandChecked(event.GetId(), GetActiveReportWindow()));
     if (event.GetId() == ID_VIEW_RULERS) {
         ChildFrame* pActive = GetActiveReportWindow();
         event.Check(pActive != nullptr && pActive->Rulers().AreShown());
@@ -293,6 +296,8 @@ void CMainFrame::RunCommand(int nCommand) {
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
                 if (IsQueryCommand(nCommand)) RunQueryCommand(GetActiveReportWindow(), this, m_runner);
                 if (IsFormatCommand(nCommand)) RunFormatCommand(nCommand, GetActiveReportWindow(), this, m_runner);
+                if (IsClipInsertCommand(nCommand))
+                    RunClipInsertCommand(nCommand, GetActiveReportWindow(), this, m_runner, IsCtrlDown());
                 if (IsReportPropertiesCommand(nCommand))
                     RunReportPropertiesCommand(GetActiveReportWindow(), this, m_runner);
                 break;

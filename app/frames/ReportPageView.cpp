@@ -1,5 +1,6 @@
 #include "ReportPageView.h"
 
+#include "ClipInsertCommands.h"
 #include "FormatCommand.h"
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
@@ -357,6 +358,7 @@ wxMenu* BuildReportEditMenu() {
     pMenu->Append(ID_OBJECT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_OBJECT_PROPERTIES)));
     pMenu->Append(ID_FORMAT_OBJECTS, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_FORMAT)));
     pMenu->Append(ID_REPORT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_REPORT_PROPERTIES)));
+    AppendClipboardMenuItems(pMenu);
     return pMenu;
 }
 
