@@ -46,8 +46,13 @@ const MenuItem kSubObjectItems[] = {
 
 unsigned CommandOf(int nMenuId) { return static_cast<unsigned>(nMenuId) + 0x8000; }
 
+bool IsSelectionMenuId(int nMenuId) {
+    return nMenuId == ID_EDIT_SELECT_PARENT || nMenuId == ID_EDIT_SELECT_REPORT || nMenuId == ID_EDIT_ESCAPE ||
+           nMenuId == ID_EDIT_IN_PLACE;
+}
+
 bool IsClipboardMenuId(int nMenuId) {
-    return nMenuId == ID_EDIT_CLEAR_SELECTION || nMenuId == ID_EDIT_COPY_SELECTION ||
+    return IsSelectionMenuId(nMenuId) || nMenuId == ID_EDIT_CLEAR_SELECTION || nMenuId == ID_EDIT_COPY_SELECTION ||
            nMenuId == ID_EDIT_CUT_SELECTION || nMenuId == ID_EDIT_PASTE_OBJECTS ||
            nMenuId == ID_EDIT_PASTE_SPECIAL_OBJECTS;
 }
@@ -110,6 +115,10 @@ bool IsClipInsertCommandEnabled(int nMenuId, ChildFrame* pActive) {
     if (const InsertCommand* pInsert = FindInsertCommand(nCommand)) return IsInsertCommandEnabled(input, *pInsert);
     if (const SubObjectCommand* pSub = FindSubObjectCommand(nCommand))
         return IsSubObjectCommandEnabled(input, *pSub, DocumentState(*pActive));
+    if (nMenuId == ID_EDIT_SELECT_PARENT) return input.CanSelectParent();
+    if (nMenuId == ID_EDIT_SELECT_REPORT) return input.CanSelectReport();
+    if (nMenuId == ID_EDIT_IN_PLACE) return input.IsSingleTextInstanceSelected();
+    if (nMenuId == ID_EDIT_ESCAPE) return true;
     std::optional<ViewCommandTarget> target = pActive->View().CommandTarget();
     if (!target) return false;
     IZelClipboard& clipboard = ZelService<IZelClipboard>::Get();
@@ -147,9 +156,17 @@ void RunClipInsertCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, I
         RunSubObjectCommand(input, *pSub, bCtrlDown, insertOther, DocumentState(*pActive));
         return;
     }
+    FeatureScope feature(kFeatureSelectionClipboard);
+    if (IsSelectionMenuId(nMenuId)) {
+        if (nMenuId == ID_EDIT_SELECT_PARENT) input.OnSelectParent();
+        else if (nMenuId == ID_EDIT_SELECT_REPORT) input.OnSelectReport();
+        else if (nMenuId == ID_EDIT_ESCAPE) input.OnEscape();
+        else input.OnEditInPlace();
+        pActive->View().Refresh();
+        return;
+    }
     std::optional<ViewCommandTarget> target = pActive->View().CommandTarget(bCtrlDown);
     if (!target) return;
-    FeatureScope feature(kFeatureSelectionClipboard);
     IZelClipboard& clipboard = ZelService<IZelClipboard>::Get();
     WindowClipboardHost host(*pActive);
     if (nMenuId == ID_EDIT_CLEAR_SELECTION) OnEditClear(*target);
@@ -171,6 +188,10 @@ void AppendClipboardMenuItems(wxMenu* pEditMenu) {
     pEditMenu->Append(ID_EDIT_PASTE_OBJECTS, text(IDS_MENU_EDIT_PASTE));
     pEditMenu->Append(ID_EDIT_PASTE_SPECIAL_OBJECTS, text(IDS_MENU_EDIT_PASTE_SPECIAL));
     pEditMenu->Append(ID_EDIT_CLEAR_SELECTION, text(IDS_MENU_EDIT_CLEAR));
+    pEditMenu->AppendSeparator();
+    pEditMenu->Append(ID_EDIT_SELECT_REPORT, text(IDS_MENU_EDIT_SELECT_REPORT));
+    pEditMenu->Append(ID_EDIT_SELECT_PARENT, text(IDS_MENU_EDIT_SELECT_PARENT));
+    pEditMenu->Append(ID_EDIT_IN_PLACE, text(IDS_MENU_EDIT_IN_PLACE));
 }
 
 wxMenu* BuildInsertMenu() {

@@ -215,6 +215,15 @@ TEST_F(ClipInsertWindowTest, TheMenusReachTheViewsInsertAndClipboardCommands) {
     window.GetEventHandler()->ProcessEvent(undo);
     ASSERT_TRUE(ZelWxPumpUntil([&] { return view.HasPage(); }, 10000));
     EXPECT_NE(Title(window), nullptr);
+
+    // Edit > Select Report selects the report frame.
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_EDIT_SELECT_REPORT));
+    frame.RunCommand(ID_EDIT_SELECT_REPORT);
+    std::vector<AtRepObj*> selected;
+    ASSERT_TRUE(input.Selection().GetSelectedObjects(selected));
+    EXPECT_EQ(selected.front(), window.Document().GetReport());
+    frame.RunCommand(ID_EDIT_ESCAPE);
+    EXPECT_TRUE(input.Selection().IsEmpty());
     window.Document().SetModifiedFlag(FALSE);
 }
 
