@@ -13,6 +13,7 @@
 #include "query/mediators/ReportQueryMediator.h"
 #include "view/PlacingHandlers.h"
 #include "view/ReportViewInput.h"
+#include "view/TextToolHandler.h"
 
 #include <iterator>
 #include <memory>
@@ -94,9 +95,13 @@ void RunInsertCommand(ReportViewInput& input, const InsertCommand& command, bool
         insertOther.Run(input);
         return;
     }
-    // The text tool makes its frame where the user clicks; a calculation
-    // asks for its expression once placed.
-    if (command.kind == InsertKind::TextFrame || command.kind == InsertKind::Calculation) ZEL_NOT_BUILT();
+    // The text tool makes its frame where the user clicks.
+    if (command.kind == InsertKind::TextFrame) {
+        input.SetHandler(std::make_unique<TFTextHdlr>(input));
+        return;
+    }
+    // A calculation asks for its expression once placed.
+    if (command.kind == InsertKind::Calculation) ZEL_NOT_BUILT();
     std::vector<std::unique_ptr<AtRepObj>> objects;
     objects.push_back(NewObject(command));
     // The tool it replaces goes with its unplaced objects.

@@ -64,7 +64,8 @@ struct InsertDocumentState {
 // Enabled: the layout may be edited; a calculation also needs a query that
 // is not typed-in SQL.
 bool IsInsertCommandEnabled(ReportViewInput& input, const InsertCommand& command);
-// Checked while the current tool places with the command's insert text id.
+// Checked while the current tool places with the command's insert text id
+// (the text tool: while it is the tool).
 bool IsInsertCommandChecked(ReportViewInput& input, const InsertCommand& command);
 // With Ctrl held the Insert Other dialog; otherwise the placing tool of a
 // new object in place of the current tool (its unplaced objects go).

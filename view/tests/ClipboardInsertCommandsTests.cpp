@@ -22,6 +22,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "output/instances/InRepFr.h"
+#include "output/instances/InTextFrFonts.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/PageTestReport.h"
 #include "query/AtQuery.h"
@@ -29,6 +30,7 @@
 #include "query/mediators/ReportQueryMediator.h"
 #include "view/PlacingHandlers.h"
 #include "view/ReportViewInput.h"
+#include "view/TextToolHandler.h"
 #include "view/UndoStack.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +67,9 @@ public:
 
 class Window : public IViewInputWindow {
 public:
-    void SetCapture() override {}
-    void ReleaseCapture() override {}
-    bool HasCapture() const override { return false; }
+    void SetCapture() override { captured = true; }
+    void ReleaseCapture() override { captured = false; }
+    bool HasCapture() const override { return captured; }
     void StartTimer(UINT, UINT) override {}
     void KillTimer(UINT) override {}
     void SetCursor(UINT nCursorId) override { cursor = nCursorId; }
@@ -77,6 +79,7 @@ public:
     void RepaintFeedback() override {}
     void ShowContextMenu(const std::vector<AtRepObj*>&, CPoint) override {}
     UINT cursor = 0;
+    bool captured = false;
 };
 
 // The layers above the view: a copy renders the text "copied" unless it is
@@ -93,6 +96,21 @@ public:
     bool bFail = false;
     std::vector<AtRepObj*> rendered;
     std::vector<UINT> messages;
+};
+
+// The in-place editor: records the instances it opened and closed.
+class TextEditor : public IViewTextEditor {
+public:
+    bool BeginEdit(InRepObj& instance) override {
+        begun.push_back(instance.GetLayoutObject());
+        rects.push_back(CRect(instance.GetPageRect()));
+        return bAccept;
+    }
+    void EndEdit(InRepObj& instance) override { ended.push_back(instance.GetLayoutObject()); }
+    bool bAccept = true;
+    std::vector<AtRepObj*> begun;
+    std::vector<CRect> rects;  // of the instances opened
+    std::vector<AtRepObj*> ended;
 };
 
 class InsertOther : public IInsertOtherDialog {
@@ -314,10 +332,98 @@ TEST_F(ClipInsertTest, SubObjectsGetAQueryOfTheirOwnOnlyWhenTheyHaveNone) {
     EXPECT_TRUE(IsSubObjectCommandEnabled(*m_pInput, *FindSubObjectCommand(40622), state));
 }
 
-TEST_F(ClipInsertTest, TheTextAndCalculationToolsAreNotBuiltYet) {
+TEST_F(ClipInsertTest, TheCalculationToolIsNotBuiltYet) {
     InsertOther other;
-    EXPECT_THROW(RunInsertCommand(*m_pInput, *FindInsertCommand(41015), false, other), ZelNotBuiltException);
     EXPECT_THROW(RunInsertCommand(*m_pInput, *FindInsertCommand(40027), false, other), ZelNotBuiltException);
+}
+
+// ---- the text tool ----
+
+class TextToolTest : public ClipInsertTest {
+protected:
+    TextToolTest() {
+        try {
+            Build();
+        } catch (const CException& e) {
+            ADD_FAILURE() << e.GetErrorMessageText().GetString();
+        }
+    }
+    void Build() {
+        InstallTextFrameServices();
+        m_pText = new AtTextFr(SIZE{300, 60}, CString("existing"));
+        m_pText->SetSize(SIZE{300, 60});
+        m_pReport->GetBodyFrame()->AddChild(m_pText, SIZE{50, 400});
+        m_pView->OnUpdate(kHintRebuild);
+        m_pInput->SetTextEditor(&m_editor);
+        InsertOther other;
+        RunInsertCommand(*m_pInput, *FindInsertCommand(41015), false, other);
+    }
+    TFTextHdlr* TextTool() { return dynamic_cast<TFTextHdlr*>(&m_pInput->Handler()); }
+    // A click at a page point (logical units).
+    void ClickAt(CPoint logical) {
+        const CPoint device = m_pInput->ToDevice(logical);
+        m_pInput->OnMouseMove(0, device);
+        m_pInput->OnLButtonDown(kMouseLeft, device);
+        m_pInput->OnMouseMove(kMouseLeft, device);
+        m_pInput->OnLButtonUp(0, device);
+    }
+    CRect PageRectOf(AtRepObj* pObject) {
+        std::vector<InRepObj*> list;
+        m_pView->GetCurrentPageInstance()->CollectInstancesOf(pObject, list);
+        return list.empty() ? CRect() : CRect(list.front()->GetPageRect());
+    }
+    int BodyChildCount() {
+        CObList children;
+        m_pReport->GetBodyFrame()->GetChildren(children);
+        return static_cast<int>(children.GetCount());
+    }
+
+    AtTextFr* m_pText = nullptr;
+    TextEditor m_editor;
+};
+
+TEST_F(TextToolTest, AClickOnEmptySpacePlacesALineHighFrameAndEditsItAndTheToolStays) {
+    ASSERT_NE(TextTool(), nullptr);
+    EXPECT_TRUE(IsInsertCommandChecked(*m_pInput, *FindInsertCommand(41015)));
+    const int nBefore = BodyChildCount();
+    const CRect a = PageRectOf(m_pA);
+    ClickAt(CPoint(a.left + 20, a.bottom + 60));
+    ASSERT_EQ(BodyChildCount(), nBefore + 1);
+    ASSERT_EQ(m_editor.begun.size(), 1u);
+    auto* pNew = dynamic_cast<AtTextFr*>(m_editor.begun.front());
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_NE(pNew, m_pText);
+    // The editor opens on it 500 wide and one line high; then it grows
+    // with its text.
+    EXPECT_EQ(m_editor.rects.front().Width(), 500);
+    EXPECT_GT(m_editor.rects.front().Height(), 5);
+    EXPECT_LT(m_editor.rects.front().Height(), 200) << "one line of text";
+    EXPECT_EQ(pNew->GetHorizontalMode(), SIZE_MODE_GROW);
+    EXPECT_EQ(pNew->GetVerticalMode(), SIZE_MODE_GROW);
+    ASSERT_NE(TextTool(), nullptr) << "the text tool stays after the click";
+    EXPECT_EQ(TextTool()->GetState(), TFTextHdlr::kEditing);
+
+    // The selection tool closes the edit.
+    m_pInput->OnSelectTool();
+    EXPECT_EQ(m_editor.ended, m_editor.begun);
+}
+
+TEST_F(TextToolTest, AClickOnATextFrameEditsItWithoutPlacingAndARefusalEndsTheTool) {
+    const int nBefore = BodyChildCount();
+    ClickAt(PageRectOf(m_pText).CenterPoint());
+    EXPECT_EQ(BodyChildCount(), nBefore);
+    EXPECT_EQ(m_editor.begun, std::vector<AtRepObj*>{m_pText});
+    ASSERT_NE(TextTool(), nullptr);
+    EXPECT_EQ(TextTool()->GetState(), TFTextHdlr::kEditing);
+    m_pInput->OnSelectTool();
+
+    InsertOther other;
+    RunInsertCommand(*m_pInput, *FindInsertCommand(41015), false, other);
+    m_editor.bAccept = false;
+    ClickAt(PageRectOf(m_pText).CenterPoint());
+    ASSERT_NE(TextTool(), nullptr);
+    EXPECT_EQ(TextTool()->GetState(), TFTextHdlr::kEnded);
+    EXPECT_EQ(BodyChildCount(), nBefore);
 }
 
 // ---- Clear, Cut, Copy ----
