@@ -216,14 +216,16 @@ TEST_F(ClipInsertWindowTest, TheMenusReachTheViewsInsertAndClipboardCommands) {
     ASSERT_TRUE(ZelWxPumpUntil([&] { return view.HasPage(); }, 10000));
     EXPECT_NE(Title(window), nullptr);
 
-    // Edit > Select Report selects the report frame.
+    // Edit > Select Report selects the report frame (the undone report
+    // has a view input of its own).
+    ReportViewInput& restored = *view.Input();
     ASSERT_TRUE(frame.IsCommandEnabled(ID_EDIT_SELECT_REPORT));
     frame.RunCommand(ID_EDIT_SELECT_REPORT);
     std::vector<AtRepObj*> selected;
-    ASSERT_TRUE(input.Selection().GetSelectedObjects(selected));
+    ASSERT_TRUE(restored.Selection().GetSelectedObjects(selected));
     EXPECT_EQ(selected.front(), window.Document().GetReport());
     frame.RunCommand(ID_EDIT_ESCAPE);
-    EXPECT_TRUE(input.Selection().IsEmpty());
+    EXPECT_TRUE(restored.Selection().IsEmpty());
     window.Document().SetModifiedFlag(FALSE);
 }
 

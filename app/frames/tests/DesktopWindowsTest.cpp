@@ -488,9 +488,12 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
                                 "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
                                 "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins...\n"
-                                "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties...\n"
+                                "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties... "
+                                "-Cut -Copy -Paste -Paste Special... -Clear Select Report -Select Parent -Edit Text\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
+                                "Insert: Form List Text Rectangle Column Spacer Picture Graph OLE Object Calculation "
+                                "Sub-objects\n"
                                 "Window: Next Window\n"
                                 "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                 "About Zelvorant...\n");
