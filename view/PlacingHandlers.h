@@ -42,6 +42,8 @@ public:
 
     UINT GetInsertTextId() const { return m_nInsertTextId; }
     int GetObjectCount() const { return static_cast<int>(m_objects.size()); }
+    // The objects still to place (the tool keeps them).
+    AtRepObj* GetObjectAt(int nIndex) const { return m_objects.at(static_cast<size_t>(nIndex)).get(); }
     // Whether the objects may go into the frame at the current point.
     bool CanPlaceAtCurrentPoint(ReportViewInput& view);
 

@@ -1,6 +1,7 @@
 #include "ChildFrame.h"
 
 #include "FormatViewMenu.h"
+#include "ClipInsertCommands.h"
 #include "FrameCommands.h"
 #include "ReportPageView.h"
 #include "SelectionMenu.h"
@@ -44,6 +45,7 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     pBar->Insert(2, BuildReportEditMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT)));
     pBar->Insert(4, BuildSelectionMenu(), wxString::FromUTF8(ZelGetString(IDS_SELECTION_MENU)));
     pBar->Insert(4, BuildFormatViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_FORMAT)));
+    pBar->Insert(4, BuildInsertMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_INSERT)));
     SetMenuBar(pBar);
     m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
     // The view's commands go to the view; the others on to the main frame.

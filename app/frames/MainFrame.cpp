@@ -14,6 +14,7 @@
 #include "MainToolBars.h"
 #include "ReportPageView.h"
 #include "PrintCommands.h"
+#include "ClipInsertCommands.h"
 #include "FormatCommand.h"
 #include "SelectionMenu.h"
 #include "FormatViewMenu.h"
@@ -167,6 +168,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsFormatCommand(nCommand)) return IsFormatCommandEnabled(GetActiveReportWindow());
     if (IsSelectionMenuCommand(nCommand)) return IsSelectionMenuCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsFormatViewCommand(nCommand)) return IsFormatViewCommandEnabled(nCommand, GetActiveReportWindow());
+    if (IsClipInsertCommand(nCommand)) return IsClipInsertCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
     if (IsViewQueryCommand(nCommand)) return IsViewQueryCommandEnabled(nCommand, GetActiveReportWindow());
     switch (nCommand) {
@@ -206,6 +208,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
 void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(event.GetId()));
     UpdateViewQueryMenuItem(event, GetActiveReportWindow());
+    if (IsClipInsertCommand(event.GetId())) event.Check(IsClipInsertCommandChecked(event.GetId(), GetActiveReportWindow()));
     if (event.GetId() == ID_VIEW_RULERS) {
         ChildFrame* pActive = GetActiveReportWindow();
         event.Check(pActive != nullptr && pActive->Rulers().AreShown());
@@ -310,6 +313,8 @@ void CMainFrame::RunCommand(int nCommand) {
                 if (IsSelectionMenuCommand(nCommand))
                     RunSelectionMenuCommand(nCommand, GetActiveReportWindow(), this, m_runner, IsCtrlDown());
                 if (IsFormatViewCommand(nCommand)) RunFormatViewCommand(nCommand, GetActiveReportWindow(), this, m_runner);
+                if (IsClipInsertCommand(nCommand))
+                    RunClipInsertCommand(nCommand, GetActiveReportWindow(), this, m_runner, IsCtrlDown());
                 if (IsReportPropertiesCommand(nCommand))
                     RunReportPropertiesCommand(GetActiveReportWindow(), this, m_runner);
                 if (IsViewQueryCommand(nCommand))

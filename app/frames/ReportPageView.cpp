@@ -1,7 +1,7 @@
 #include "ReportPageView.h"
 
+#include "ClipInsertCommands.h"
 #include "FormatViewMenu.h"
-
 #include "FormatCommand.h"
 #include "FindCommandDialog.h"
 #include "InPlaceTextEditor.h"
@@ -365,6 +365,7 @@ wxMenu* BuildReportEditMenu() {
     pMenu->Append(ID_OBJECT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_OBJECT_PROPERTIES)));
     pMenu->Append(ID_FORMAT_OBJECTS, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_FORMAT)));
     pMenu->Append(ID_REPORT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_REPORT_PROPERTIES)));
+    AppendClipboardMenuItems(pMenu);
     return pMenu;
 }
 
