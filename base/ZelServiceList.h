@@ -61,3 +61,14 @@ ZEL_SERVICE(IAutomationObjectLinks, "automation clients' wrappers live in the on
 ZEL_SERVICE(IDialogHelp, "one help file serves every dialog")
 ZEL_SERVICE(IProgramStarter, "every window starts programs through it, and tests record every start")
 ZEL_SERVICE(IZelClipboard, "the system clipboard is one per desktop session")
+
+// Outside the table, each keeping its one pointer where it is installed:
+// - IZelMessagePresenter (platform/support, ZelSetMessagePresenter): the
+//   message boxes of every layer go to the one window layer of the program;
+//   it sits below the object base, so the table cannot hold it.
+// - ZelLogonPrompter (platform/security): the security service's logon
+//   questions go to the one user of the desktop session; below the object
+//   base as well.
+// - IFunctionTableDatabase (expr/FunctionTables.h, SetFunctionTableDatabase):
+//   the source of the process's own function table, the windows' catalog's
+//   database; a catalog session's table keeps a source of its own.
