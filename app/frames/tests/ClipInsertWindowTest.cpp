@@ -36,6 +36,7 @@
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepFr.h"
@@ -49,15 +50,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class QuietRunner : public IWxModalRunner {
-public:
-    int Run(wxDialog&, const std::string& name) override {
-        asked.push_back(name);
-        return static_cast<int>(wxID_CANCEL);
-    }
-    std::vector<std::string> asked;
-};
 
 // A report of the order lines query whose header holds one title.
 bool WriteTitleReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why) {
@@ -82,54 +74,8 @@ bool WriteTitleReport(CatFile& catalog, const std::string& path, DWORD dwCatalog
     return true;
 }
 
-struct ClipProgram {
-    BrnTestDb sqlite;
-    fs::path folder;
-    std::string report;
-    QuietRunner runner;
-    DesktopAppWindows windows;
-    LocalInstanceChannel instances;
-    DesktopPrinterDevice printer;
-    HeadlessCatalogSessionUi sessionUi;
-    std::unique_ptr<CZelApp> app;
-    std::string why;
-
-    ClipProgram() {
-        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "clip";
-        fs::create_directories(folder);
-        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
-        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
-        InstallProductServices();
-        if (!sqlite.Create("SQLite", why)) return;
-        SampleCatalogOptions options;
-        options.createTime = 1700000000;
-        std::ostringstream log;
-        const std::string catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
-        windows.SetModalRunner(&runner);
-        LogonDialogAnswer logon;
-        logon.ok = true;
-        logon.userClass = "User";
-        logon.connect = true;
-        sessionUi.logonAnswers.push_back(logon);
-        app = std::make_unique<CZelApp>(APP_START_NORMAL,
-                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
-        if (app->InitInstance({"-NoSplash", catalog}) == FALSE) {
-            why = "the program did not start";
-            return;
-        }
-        if (!ZelWxPumpUntil([&] { return app->Session().IsCatalogOpen(); }, 10000)) {
-            why = "the catalog did not open";
-            return;
-        }
-        report = (folder / "title.zmr").string();
-        if (!WriteTitleReport(app->Session().Catalog(), report, static_cast<DWORD>(options.createTime), why))
-            report.clear();
-    }
-    ~ClipProgram() {
-        if (app) app->ExitInstance();
-        app.reset();
-        sqlite.Destroy();
-    }
+struct ClipProgram : SampleWindowProgram {
+    ClipProgram() : SampleWindowProgram("clip", "title.zmr", WriteTitleReport) {}
 };
 
 class ClipInsertWindowTest : public ::testing::Test {

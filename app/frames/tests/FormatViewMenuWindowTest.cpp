@@ -34,6 +34,7 @@
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepFr.h"
@@ -46,16 +47,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Answers every dialog with Cancel without showing it.
-class CancellingRunner : public IWxModalRunner {
-public:
-    int Run(wxDialog&, const std::string& name) override {
-        asked.push_back(name);
-        return wxID_CANCEL;
-    }
-    std::vector<std::string> asked;
-};
 
 // A report of one title in its header, without a query, in page layout.
 bool WriteTitleReport(const CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
@@ -81,54 +72,8 @@ bool WriteTitleReport(const CatFile& catalog, const std::string& path, DWORD dwS
     return true;
 }
 
-struct FormatProgram {
-    BrnTestDb sqlite;
-    fs::path folder;
-    std::string report;
-    CancellingRunner runner;
-    DesktopAppWindows windows;
-    LocalInstanceChannel instances;
-    DesktopPrinterDevice printer;
-    HeadlessCatalogSessionUi sessionUi;
-    std::unique_ptr<CZelApp> app;
-    std::string why;
-
-    FormatProgram() {
-        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "desktop";
-        fs::create_directories(folder);
-        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
-        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
-        InstallProductServices();
-        if (!sqlite.Create("SQLite", why)) return;
-        SampleCatalogOptions options;
-        options.createTime = 1700000000;
-        std::ostringstream log;
-        const std::string catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
-        windows.SetModalRunner(&runner);
-        LogonDialogAnswer logon;
-        logon.ok = true;
-        logon.userClass = "User";
-        logon.connect = true;
-        sessionUi.logonAnswers.push_back(logon);
-        app = std::make_unique<CZelApp>(APP_START_NORMAL,
-                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
-        if (app->InitInstance({"-NoSplash", catalog}) == FALSE) {
-            why = "the program did not start";
-            return;
-        }
-        if (!ZelWxPumpUntil([&] { return app->Session().IsCatalogOpen(); }, 10000)) {
-            why = "the catalog did not open";
-            return;
-        }
-        report = (folder / "format-menu.zmr").string();
-        if (!WriteTitleReport(app->Session().Catalog(), report, static_cast<DWORD>(options.createTime), why))
-            report.clear();
-    }
-    ~FormatProgram() {
-        if (app) app->ExitInstance();
-        app.reset();
-        sqlite.Destroy();
-    }
+struct FormatProgram : SampleWindowProgram {
+    FormatProgram() : SampleWindowProgram("desktop", "format-menu.zmr", WriteTitleReport) {}
 };
 
 class FormatViewMenuWindowTest : public ::testing::Test {

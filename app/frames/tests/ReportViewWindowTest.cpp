@@ -67,6 +67,7 @@
 #include "platform/brannoc/tests/BrnTestDb.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "platform/wxui/tests/WindowGoldens.h"
+#include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "ZelAudit.h"
 #include "ZelProduct.h"
@@ -78,21 +79,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Answers every dialog without showing it (the start-up choice is closed);
-// a test may answer a dialog by its name.
-class QuietRunner : public IWxModalRunner {
-public:
-    int Run(wxDialog& dialog, const std::string& name) override {
-        asked.push_back(name);
-        if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
-        auto handler = handlers.find(name);
-        return handler != handlers.end() ? handler->second(dialog) : static_cast<int>(wxID_CANCEL);
-    }
-    std::map<std::string, std::function<int(wxDialog&)>> handlers;
-    std::vector<std::string> asked;
-    std::vector<std::string> messages;
-};
 
 constexpr int kLineHeight = 50;
 
@@ -141,54 +127,8 @@ bool WriteSampleListReport(CatFile& catalog, const std::string& path, DWORD dwCa
 }
 
 // The program under test, started once for the whole program.
-struct ViewProgram {
-    BrnTestDb sqlite;
-    fs::path folder;
-    std::string report;
-    QuietRunner runner;
-    DesktopAppWindows windows;
-    LocalInstanceChannel instances;
-    DesktopPrinterDevice printer;
-    HeadlessCatalogSessionUi sessionUi;
-    std::unique_ptr<CZelApp> app;
-    std::string why;
-
-    ViewProgram() {
-        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "desktop";
-        fs::create_directories(folder);
-        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
-        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
-        InstallProductServices();
-        if (!sqlite.Create("SQLite", why)) return;
-        SampleCatalogOptions options;
-        options.createTime = 1700000000;
-        std::ostringstream log;
-        const std::string catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
-        windows.SetModalRunner(&runner);
-        LogonDialogAnswer logon;
-        logon.ok = true;
-        logon.userClass = "User";
-        logon.connect = true;  // the report's query runs on the sample database
-        sessionUi.logonAnswers.push_back(logon);
-        app = std::make_unique<CZelApp>(APP_START_NORMAL,
-                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
-        if (app->InitInstance({"-NoSplash", catalog}) == FALSE) {
-            why = "the program did not start";
-            return;
-        }
-        if (!ZelWxPumpUntil([&] { return app->Session().IsCatalogOpen(); }, 10000)) {
-            why = "the catalog did not open";
-            return;
-        }
-        report = (folder / "order-lines.zmr").string();
-        if (!WriteSampleListReport(app->Session().Catalog(), report, static_cast<DWORD>(options.createTime), why))
-            report.clear();
-    }
-    ~ViewProgram() {
-        if (app) app->ExitInstance();
-        app.reset();
-        sqlite.Destroy();
-    }
+struct ViewProgram : SampleWindowProgram {
+    ViewProgram() : SampleWindowProgram("desktop", "order-lines.zmr", WriteSampleListReport) {}
 };
 
 class ReportViewWindowTest : public ::testing::Test {

@@ -35,6 +35,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SelectionMenu.h"
+#include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepFr.h"
@@ -54,18 +55,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Cancels every dialog and keeps the names of those asked.
-class CancelEverything : public IWxModalRunner {
-public:
-    int Run(wxDialog&, const std::string& name) override {
-        asked.push_back(name);
-        return wxID_CANCEL;
-    }
-    std::vector<std::string> asked;
-};
-
 // A report of the sample catalog whose header holds the title "Sales".
-bool WriteTitleReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp) {
+bool WriteTitleReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why) {
     ReportFileContents contents;
     auto* pReport = new AtRepFr(AtRepFr::NewReport{});
     contents.pReport = pReport;
@@ -80,58 +71,13 @@ bool WriteTitleReport(CatFile& catalog, const std::string& path, DWORD dwCatalog
     fileHeader.strLinkTarget = catalog.GetPathName();
     fileHeader.dwCatalogStamp = dwCatalogStamp;
     fileHeader.wScreenReport = 0;
-    return WriteReportFile(path.c_str(), fileHeader, contents) == REPORT_FILE_OK;
+    if (WriteReportFile(path.c_str(), fileHeader, contents) == REPORT_FILE_OK) return true;
+    why = "the report file was not written";
+    return false;
 }
 
-struct SelectionProgram {
-    BrnTestDb sqlite;
-    fs::path folder;
-    std::string report;
-    CancelEverything runner;
-    DesktopAppWindows windows;
-    LocalInstanceChannel instances;
-    DesktopPrinterDevice printer;
-    HeadlessCatalogSessionUi sessionUi;
-    std::unique_ptr<CZelApp> app;
-    std::string why;
-
-    SelectionProgram() {
-        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "selection";
-        fs::create_directories(folder);
-        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
-        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
-        InstallProductServices();
-        if (!sqlite.Create("SQLite", why)) return;
-        SampleCatalogOptions options;
-        options.createTime = 1700000000;
-        std::ostringstream log;
-        const std::string catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
-        windows.SetModalRunner(&runner);
-        LogonDialogAnswer logon;
-        logon.ok = true;
-        logon.userClass = "User";
-        sessionUi.logonAnswers.push_back(logon);
-        app = std::make_unique<CZelApp>(APP_START_NORMAL,
-                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
-        if (app->InitInstance({"-NoSplash", catalog}) == FALSE) {
-            why = "the program did not start";
-            return;
-        }
-        if (!ZelWxPumpUntil([&] { return app->Session().IsCatalogOpen(); }, 10000)) {
-            why = "the catalog did not open";
-            return;
-        }
-        report = (folder / "title.zmr").string();
-        if (!WriteTitleReport(app->Session().Catalog(), report, static_cast<DWORD>(options.createTime))) {
-            why = "the report file was not written";
-            report.clear();
-        }
-    }
-    ~SelectionProgram() {
-        if (app) app->ExitInstance();
-        app.reset();
-        sqlite.Destroy();
-    }
+struct SelectionProgram : SampleWindowProgram {
+    SelectionProgram() : SampleWindowProgram("selection", "title.zmr", WriteTitleReport, false) {}
 };
 
 class SelectionMenuWindowTest : public ::testing::Test {

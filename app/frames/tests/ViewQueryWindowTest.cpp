@@ -38,6 +38,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ViewQueryCommands.h"
+#include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "dialogs/report/ReportPropertiesDialog.h"
 #include "dialogs/report/model/ReportProperties.h"
@@ -60,19 +61,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Answers every dialog by its name without showing it (Cancel unless a
-// test answers), and records what was asked.
-class QuietRunner : public IWxModalRunner {
-public:
-    int Run(wxDialog& dialog, const std::string& name) override {
-        asked.push_back(name);
-        auto handler = handlers.find(name);
-        return handler != handlers.end() ? handler->second(dialog) : static_cast<int>(wxID_CANCEL);
-    }
-    std::map<std::string, std::function<int(wxDialog&)>> handlers;
-    std::vector<std::string> asked;
-};
 
 // A list of the order lines' columns under a title, in page layout.
 bool WriteOrderLinesReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why) {
@@ -113,54 +101,8 @@ bool WriteOrderLinesReport(CatFile& catalog, const std::string& path, DWORD dwCa
 }
 
 // The program under test, started once for the whole process.
-struct QueryMenuProgram {
-    BrnTestDb sqlite;
-    fs::path folder;
-    std::string report;
-    QuietRunner runner;
-    DesktopAppWindows windows;
-    LocalInstanceChannel instances;
-    DesktopPrinterDevice printer;
-    HeadlessCatalogSessionUi sessionUi;
-    std::unique_ptr<CZelApp> app;
-    std::string why;
-
-    QueryMenuProgram() {
-        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "desktop";
-        fs::create_directories(folder);
-        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
-        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
-        InstallProductServices();
-        if (!sqlite.Create("SQLite", why)) return;
-        SampleCatalogOptions options;
-        options.createTime = 1700000000;
-        std::ostringstream log;
-        const std::string catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
-        windows.SetModalRunner(&runner);
-        LogonDialogAnswer logon;
-        logon.ok = true;
-        logon.userClass = "User";
-        logon.connect = true;
-        sessionUi.logonAnswers.push_back(logon);
-        app = std::make_unique<CZelApp>(APP_START_NORMAL,
-                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
-        if (app->InitInstance({"-NoSplash", catalog}) == FALSE) {
-            why = "the program did not start";
-            return;
-        }
-        if (!ZelWxPumpUntil([&] { return app->Session().IsCatalogOpen(); }, 10000)) {
-            why = "the catalog did not open";
-            return;
-        }
-        report = (folder / "order-lines.zmr").string();
-        if (!WriteOrderLinesReport(app->Session().Catalog(), report, static_cast<DWORD>(options.createTime), why))
-            report.clear();
-    }
-    ~QueryMenuProgram() {
-        if (app) app->ExitInstance();
-        app.reset();
-        sqlite.Destroy();
-    }
+struct QueryMenuProgram : SampleWindowProgram {
+    QueryMenuProgram() : SampleWindowProgram("desktop", "order-lines.zmr", WriteOrderLinesReport) {}
 };
 
 class ViewQueryWindowTest : public ::testing::Test {

@@ -1,0 +1,113 @@
+// The program a report window test runs: the product's services, the
+// sample catalog on a new SQLite database, the program started on it with
+// the logon dialog answered for the class "User", the catalog open, and one
+// report file over that catalog that the test writes. Dialogs go to a
+// recording runner that answers each through a handler of its name, and
+// cancels the others.
+//
+//   struct MyProgram : SampleWindowProgram {
+//       MyProgram() : SampleWindowProgram("mine", "title.zmr", WriteMyReport) {}
+//   };
+//
+// The folder is one of the test process's configuration folder; on a
+// failure `why` says what did not happen and `report` stays empty.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProductServices.h"
+#include "SampleCatalog.h"
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "app/AppInstance.h"
+#include "app/CatalogSession.h"
+#include "app/CatalogSessionUi.h"
+#include "app/ZelApp.h"
+#include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopPrinterDevice.h"
+#include "catalog/catfile/CatFile.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+
+// Records every dialog asked for, with the texts of message boxes, and
+// answers it through the handler of its name; without one it is cancelled.
+class RecordingRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        asked.push_back(name);
+        if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
+        auto handler = handlers.find(name);
+        return handler != handlers.end() ? handler->second(dialog) : static_cast<int>(wxID_CANCEL);
+    }
+    std::map<std::string, std::function<int(wxDialog&)>> handlers;
+    std::vector<std::string> asked;
+    std::vector<std::string> messages;
+};
+
+struct SampleWindowProgram {
+    // Writes the test's report over the open catalog to path; on a failure
+    // sets why.
+    using ReportWriter =
+        std::function<bool(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why)>;
+
+    BrnTestDb sqlite;
+    std::filesystem::path folder;
+    std::string report;
+    RecordingRunner runner;
+    DesktopAppWindows windows;
+    LocalInstanceChannel instances;
+    DesktopPrinterDevice printer;
+    HeadlessCatalogSessionUi sessionUi;
+    std::unique_ptr<CZelApp> app;
+    std::string why;
+
+    // bConnect: the logon connects to the sample database (a report whose
+    // query runs needs it).
+    SampleWindowProgram(const char* lpszFolder, const char* lpszReportName, const ReportWriter& write,
+                        bool bConnect = true) {
+        folder = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / lpszFolder;
+        std::filesystem::create_directories(folder);
+        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
+        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
+        InstallProductServices();
+        if (!sqlite.Create("SQLite", why)) return;
+        SampleCatalogOptions options;
+        options.createTime = 1700000000;
+        std::ostringstream log;
+        const std::string catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
+        windows.SetModalRunner(&runner);
+        LogonDialogAnswer logon;
+        logon.ok = true;
+        logon.userClass = "User";
+        logon.connect = bConnect;
+        sessionUi.logonAnswers.push_back(logon);
+        app = std::make_unique<CZelApp>(APP_START_NORMAL,
+                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
+        if (app->InitInstance({"-NoSplash", catalog}) == FALSE) {
+            why = "the program did not start";
+            return;
+        }
+        if (!ZelWxPumpUntil([&] { return app->Session().IsCatalogOpen(); }, 10000)) {
+            why = "the catalog did not open";
+            return;
+        }
+        report = (folder / lpszReportName).string();
+        if (!write(app->Session().Catalog(), report, static_cast<DWORD>(options.createTime), why)) report.clear();
+    }
+    ~SampleWindowProgram() {
+        if (app) app->ExitInstance();
+        app.reset();
+        sqlite.Destroy();
+    }
+    SampleWindowProgram(const SampleWindowProgram&) = delete;
+    SampleWindowProgram& operator=(const SampleWindowProgram&) = delete;
+};
