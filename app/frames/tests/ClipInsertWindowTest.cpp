@@ -88,12 +88,8 @@ protected:
     }
     ClipProgram& P() { return *WindowTestProgram<ClipProgram>::Get(); }
     ChildFrame& Window() {
-        ChildFrame* pWindow = P().windows.Reports().FindByPath(P().report);
-        if (pWindow == nullptr) {
-            pWindow = P().windows.Reports().OpenReport(P().report);
-            EXPECT_NE(pWindow, nullptr);
-            if (pWindow != nullptr) ZelWxPumpUntil([pWindow] { return pWindow->View().HasPage(); }, 10000);
-        }
+        ChildFrame* pWindow = P().ReportWindow();
+        EXPECT_NE(pWindow, nullptr);
         return *pWindow;
     }
     // The header's title of the report in the window.

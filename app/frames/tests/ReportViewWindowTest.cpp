@@ -148,24 +148,14 @@ protected:
     // layout its file keeps), whatever ran before it.
     void TearDown() override {
         ViewProgram* pProgram = WindowTestProgram<ViewProgram>::Get();
-        if (pProgram == nullptr || std::getenv("DISPLAY") == nullptr) return;
-        for (ChildFrame* pWindow : std::vector<ChildFrame*>(pProgram->windows.Reports().Windows())) {
-            pWindow->Document().SetModifiedFlag(FALSE);
-            pWindow->Close(true);
-        }
-        ZelWxPumpUntil([pProgram] { return pProgram->windows.Reports().Windows().empty(); }, 5000);
+        if (pProgram != nullptr && std::getenv("DISPLAY") != nullptr) pProgram->CloseEveryReport();
     }
     ViewProgram& P() { return *WindowTestProgram<ViewProgram>::Get(); }
 
     // The report's window (opened when it is not).
     ChildFrame& Window() {
-        ChildFrame* pWindow = P().windows.Reports().FindByPath(P().report);
-        if (pWindow == nullptr) {
-            pWindow = P().windows.Reports().OpenReport(P().report);
-            EXPECT_NE(pWindow, nullptr);
-            // Its first page is formatted once the window is up.
-            if (pWindow != nullptr) Pump([pWindow] { return pWindow->View().HasPage(); });
-        }
+        ChildFrame* pWindow = P().ReportWindow();
+        EXPECT_NE(pWindow, nullptr);
         return *pWindow;
     }
     static bool Pump(const std::function<bool()>& done, int nMilliseconds = 10000) {

@@ -33,7 +33,10 @@
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
 #include "app/ZelApp.h"
+#include "app/ReportDocument.h"
+#include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
+#include "app/frames/ReportPageView.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "catalog/catfile/CatFile.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -109,5 +112,24 @@ struct SampleWindowProgram {
         sqlite.Destroy();
     }
     SampleWindowProgram(const SampleWindowProgram&) = delete;
+
+    // The window of the test's report, opened (and its first page formatted)
+    // when it is not open; null when it does not open.
+    ChildFrame* ReportWindow() {
+        ChildFrame* pWindow = windows.Reports().FindByPath(report);
+        if (pWindow == nullptr) {
+            pWindow = windows.Reports().OpenReport(report);
+            if (pWindow != nullptr) ZelWxPumpUntil([pWindow] { return pWindow->View().HasPage(); }, 10000);
+        }
+        return pWindow;
+    }
+    // Closes every report window without asking to save.
+    void CloseEveryReport() {
+        for (ChildFrame* pWindow : std::vector<ChildFrame*>(windows.Reports().Windows())) {
+            pWindow->Document().SetModifiedFlag(FALSE);
+            pWindow->Close(true);
+        }
+        ZelWxPumpUntil([this] { return windows.Reports().Windows().empty(); }, 5000);
+    }
     SampleWindowProgram& operator=(const SampleWindowProgram&) = delete;
 };

@@ -115,22 +115,13 @@ protected:
     }
     void TearDown() override {
         QueryMenuProgram* pProgram = WindowTestProgram<QueryMenuProgram>::Get();
-        if (pProgram == nullptr || std::getenv("DISPLAY") == nullptr) return;
-        for (ChildFrame* pWindow : std::vector<ChildFrame*>(pProgram->windows.Reports().Windows())) {
-            pWindow->Document().SetModifiedFlag(FALSE);
-            pWindow->Close(true);
-        }
-        ZelWxPumpUntil([pProgram] { return pProgram->windows.Reports().Windows().empty(); }, 5000);
+        if (pProgram != nullptr && std::getenv("DISPLAY") != nullptr) pProgram->CloseEveryReport();
     }
     QueryMenuProgram& P() { return *WindowTestProgram<QueryMenuProgram>::Get(); }
 
     ChildFrame& Window() {
-        ChildFrame* pWindow = P().windows.Reports().FindByPath(P().report);
-        if (pWindow == nullptr) {
-            pWindow = P().windows.Reports().OpenReport(P().report);
-            EXPECT_NE(pWindow, nullptr);
-            if (pWindow != nullptr) ZelWxPumpUntil([pWindow] { return pWindow->View().HasPage(); }, 10000);
-        }
+        ChildFrame* pWindow = P().ReportWindow();
+        EXPECT_NE(pWindow, nullptr);
         return *pWindow;
     }
     // The menu event of the command, as a click on its item sends it.
