@@ -5,6 +5,8 @@
 #include "FunctionDefinitionStrings.h"
 #include "ZelAppContext.h"
 
+#include <memory>
+
 namespace {
 
 std::atomic<CBuiltInFunctionDefinitionTable*> g_builtIn{nullptr};
@@ -49,6 +51,14 @@ FunctionTableHolder& ProcessHolder() {
 // building it again.
 thread_local bool t_loading = false;
 
+// A table being built: a load that throws (damaged definition files)
+// releases it, so nothing is left behind and the next use builds it again.
+struct ReleaseTable {
+    void operator()(ZelObject* pTable) const { pTable->Release(); }
+};
+template <class Table>
+using TableOwner = std::unique_ptr<Table, ReleaseTable>;
+
 class LoadingScope {
 public:
     LoadingScope() { t_loading = true; }
@@ -80,15 +90,14 @@ CDatabaseFunctionDefinitionTable* FunctionTableHolder::Load() {
     CBuiltInFunctionDefinitionTable* builtIn = GetBuiltInFunctionTable();
     m_builtForCode = m_source->GetDatabaseCode();
     m_builtForName = m_source->GetDatabaseName();
-    auto* table = new CDatabaseFunctionDefinitionTable(builtIn, m_builtForName, m_builtForCode, m_source,
-                                                       IDS_FUNCDEF_DATABASE_FILE,
-                                                       IDS_FUNCDEF_SECTION_BUILTIN, IDS_FUNCDEF_SECTION_COMMON,
-                                                       IDS_FUNCDEF_SECTION_DATABASE);
+    TableOwner<CDatabaseFunctionDefinitionTable> table(new CDatabaseFunctionDefinitionTable(
+        builtIn, m_builtForName, m_builtForCode, m_source, IDS_FUNCDEF_DATABASE_FILE, IDS_FUNCDEF_SECTION_BUILTIN,
+        IDS_FUNCDEF_SECTION_COMMON, IDS_FUNCDEF_SECTION_DATABASE));
     {
         LoadingScope loading;
         table->Load();
     }
-    m_table = table;
+    m_table = table.release();
     return m_table;
 }
 
@@ -111,13 +120,13 @@ CBuiltInFunctionDefinitionTable* GetBuiltInFunctionTable() {
     if (t_loading) return g_builtIn;
     const std::lock_guard<std::recursive_mutex> lock(g_builtInLock);
     if (g_builtIn) return g_builtIn;
-    auto* table = new CBuiltInFunctionDefinitionTable(IDS_FUNCDEF_BUILTIN_FILE, IDS_FUNCDEF_SECTION_BUILTIN,
-                                                      IDS_FUNCDEF_SECTION_COMMON);
+    TableOwner<CBuiltInFunctionDefinitionTable> table(
+        new CBuiltInFunctionDefinitionTable(IDS_FUNCDEF_BUILTIN_FILE, IDS_FUNCDEF_SECTION_BUILTIN, IDS_FUNCDEF_SECTION_COMMON));
     {
         LoadingScope loading;
         table->Load();
     }
-    g_builtIn = table;
+    g_builtIn = table.release();
     return g_builtIn;
 }
 

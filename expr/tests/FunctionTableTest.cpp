@@ -521,6 +521,32 @@ TEST(FunctionTables, ThreadsAskingOneHolderAtOnceGetOneTable) {
     EXPECT_EQ(seen[0]->GetBuiltInTable(), builtIns[0]);
 }
 
+TEST(FunctionTables, ATableWhoseLoadFailsLeavesNothingBehindAndIsBuiltAgain) {
+    // The database layer fails while the table asks for its supported
+    // functions: the failure reaches the caller, the half-built table goes
+    // (a leak otherwise), and the next use builds the table.
+    ProgramFolder folder;
+    folder.Write("zelfuncs.ini", BuiltInFile());
+    folder.Write("ODfuncs.ini", DatabaseFile());
+    class FailingOnce : public TestDatabase {
+    public:
+        FailingOnce() : TestDatabase("OD", "mine") {}
+        CString GetSupportedFunctions() const override {
+            if (bFail) {
+                bFail = false;
+                AfxThrowFileException(CFileException::genericException, 0, "lost connection");
+            }
+            return TestDatabase::GetSupportedFunctions();
+        }
+        mutable bool bFail = true;
+    } database;
+    FunctionTableHolder holder(&database);
+    EXPECT_ANY_THROW(holder.Get());
+    CDatabaseFunctionDefinitionTable* table = holder.Get();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetDatabaseCode(), "OD");
+}
+
 TEST(FunctionTables, CurrentTableFollowsTheInstalledDatabase) {
     ProgramFolder folder;
     folder.Write("zelfuncs.ini", BuiltInFile());
