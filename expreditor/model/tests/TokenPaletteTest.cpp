@@ -1,5 +1,6 @@
 // The palette's contents and how it follows the caret.
 #include "EditorTestSupport.h"
+#include "query/QueryServices.h"
 
 #include "expreditor/model/ExprEditCommands.h"
 
@@ -35,7 +36,9 @@ class TokenPaletteTest : public EditorTest {
 protected:
     static void SetUpTestSuite() {
         EditorTest::SetUpTestSuite();
-        // Queries hold prompt lists once the prompt layer is in.
+        // Queries hold prompt lists once the prompt layer is in, over the
+        // query model's own forms of the services it replaces.
+        InstallQueryModelForms();
         InstallPromptLayer();
     }
     void SetUp() override {
