@@ -63,15 +63,7 @@ bool WriteTitleReport(CatFile& catalog, const std::string& path, DWORD dwCatalog
     auto* pTitle = new AtTextFr(SIZE{1200, 70}, CString("Order lines"));
     pTitle->SetSize(SIZE{1200, 70});
     header.AddChild(pTitle, SIZE{0, 40});
-    ReportFileHeader fileHeader;
-    fileHeader.SetVersionText("Zelvorant test");
-    fileHeader.strLinkTarget = catalog.GetPathName();
-    fileHeader.dwCatalogStamp = dwCatalogStamp;
-    if (WriteReportFile(path.c_str(), fileHeader, contents) != REPORT_FILE_OK) {
-        why = "the report file was not written";
-        return false;
-    }
-    return true;
+    return WriteReportOverCatalog(contents, catalog, path, dwCatalogStamp, why, std::nullopt);
 }
 
 struct ClipProgram : SampleWindowProgram {

@@ -60,16 +60,7 @@ bool WriteTitleReport(const CatFile& catalog, const std::string& path, DWORD dwS
     auto* pTitle = new AtTextFr(SIZE{nWidth, 70}, CString("Format menu"));
     pTitle->SetSize(SIZE{nWidth, 70});
     header.AddChild(pTitle, SIZE{0, 40});
-    ReportFileHeader fileHeader;
-    fileHeader.SetVersionText("Zelvorant test");
-    fileHeader.strLinkTarget = catalog.GetPathName();
-    fileHeader.dwCatalogStamp = dwStamp;
-    fileHeader.wScreenReport = 0;
-    if (WriteReportFile(path.c_str(), fileHeader, contents) != REPORT_FILE_OK) {
-        why = "the report file was not written";
-        return false;
-    }
-    return true;
+    return WriteReportOverCatalog(contents, catalog, path, dwStamp, why);
 }
 
 struct FormatProgram : SampleWindowProgram {

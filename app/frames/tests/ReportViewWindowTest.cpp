@@ -114,16 +114,7 @@ bool WriteSampleListReport(CatFile& catalog, const std::string& path, DWORD dwCa
         return false;
     }
     body.AddChild(pList.release(), SIZE{0, 0});
-    ReportFileHeader fileHeader;
-    fileHeader.SetVersionText("Zelvorant test");
-    fileHeader.strLinkTarget = catalog.GetPathName();
-    fileHeader.dwCatalogStamp = dwCatalogStamp;
-    fileHeader.wScreenReport = 0;
-    if (WriteReportFile(path.c_str(), fileHeader, contents) != REPORT_FILE_OK) {
-        why = "the report file was not written";
-        return false;
-    }
-    return true;
+    return WriteReportOverCatalog(contents, catalog, path, dwCatalogStamp, why);
 }
 
 // The program under test, started once for the whole program.

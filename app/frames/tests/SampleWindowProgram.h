@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "app/AppInstance.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
+#include "app/ReportFile.h"
+#include "app/ReportFileHeader.h"
 #include "app/ZelApp.h"
 #include "app/ReportDocument.h"
 #include "app/frames/ChildFrame.h"
@@ -55,6 +58,21 @@ public:
     std::vector<std::string> asked;
     std::vector<std::string> messages;
 };
+
+// Writes the report of contents to path as a report over the catalog, with
+// the catalog's creation stamp; screenReport is the header's layout word
+// (0: page layout; none: the header's default). On a failure sets why.
+inline bool WriteReportOverCatalog(ReportFileContents& contents, const CatFile& catalog, const std::string& path,
+                                   DWORD dwCatalogStamp, std::string& why, std::optional<WORD> screenReport = 0) {
+    ReportFileHeader fileHeader;
+    fileHeader.SetVersionText("Zelvorant test");
+    fileHeader.strLinkTarget = catalog.GetPathName();
+    fileHeader.dwCatalogStamp = dwCatalogStamp;
+    if (screenReport) fileHeader.wScreenReport = *screenReport;
+    if (WriteReportFile(path.c_str(), fileHeader, contents) == REPORT_FILE_OK) return true;
+    why = "the report file was not written";
+    return false;
+}
 
 struct SampleWindowProgram {
     // Writes the test's report over the open catalog to path; on a failure

@@ -66,14 +66,7 @@ bool WriteTitleReport(CatFile& catalog, const std::string& path, DWORD dwCatalog
     auto* pTitle = new AtTextFr(SIZE{1200, 70}, CString("Sales"));
     pTitle->SetSize(SIZE{1200, 70});
     header.AddChild(pTitle, SIZE{100, 40});
-    ReportFileHeader fileHeader;
-    fileHeader.SetVersionText("Zelvorant test");
-    fileHeader.strLinkTarget = catalog.GetPathName();
-    fileHeader.dwCatalogStamp = dwCatalogStamp;
-    fileHeader.wScreenReport = 0;
-    if (WriteReportFile(path.c_str(), fileHeader, contents) == REPORT_FILE_OK) return true;
-    why = "the report file was not written";
-    return false;
+    return WriteReportOverCatalog(contents, catalog, path, dwCatalogStamp, why);
 }
 
 struct SelectionProgram : SampleWindowProgram {

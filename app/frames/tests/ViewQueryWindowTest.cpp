@@ -88,16 +88,7 @@ bool WriteOrderLinesReport(CatFile& catalog, const std::string& path, DWORD dwCa
         return false;
     }
     pReport->GetBodyFrame()->AddChild(pList.release(), SIZE{0, 0});
-    ReportFileHeader header;
-    header.SetVersionText("Zelvorant test");
-    header.strLinkTarget = catalog.GetPathName();
-    header.dwCatalogStamp = dwCatalogStamp;
-    header.wScreenReport = 0;
-    if (WriteReportFile(path.c_str(), header, contents) != REPORT_FILE_OK) {
-        why = "the report file was not written";
-        return false;
-    }
-    return true;
+    return WriteReportOverCatalog(contents, catalog, path, dwCatalogStamp, why);
 }
 
 // The program under test, started once for the whole process.
