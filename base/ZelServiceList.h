@@ -37,10 +37,9 @@ ZEL_SERVICE(IWebQueryLauncher, "the desktop's web browser, one per session of th
 ZEL_SERVICE(IQueryRunPresenter, "a run's messages and progress are shown by the one window layer above the query model")
 ZEL_SERVICE(IQueryPromptRun, "the prompt layer that asks a run's prompts sits above the query model")
 ZEL_SERVICE(IQueryPromptServices, "the prompt layer that lists a query's prompts sits above the query model")
-ZEL_SERVICE(IQueryDocumentServices, "the report documents a query's values come from sit above the query model")
 
 // Layout and instances: code, not state, of the one instance layer.
-ZEL_SERVICE(ReportLayoutServices, "report objects ask the one application above them for its active report, styles and preferences' defaults")
+ZEL_SERVICE(ReportLayoutServices, "report objects ask the one application above them for its styles and the preferences' defaults")
 ZEL_SERVICE(IFormControllerFactory, "a form's record navigator is a window of a layer above the layout model")
 ZEL_SERVICE(IFormInstanceLayout, "there is one instance layer in the program")
 ZEL_SERVICE(IListInstanceLayout, "there is one instance layer in the program")

@@ -17,7 +17,6 @@
 #include "Cloning.h"
 #include "ListHelpers.h"
 #include "QColList.h"
-#include "QueryCatalogAccess.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
 #include "NotBuilt.h"

@@ -20,7 +20,6 @@
 #include "Exceptions.h"
 #include "ExprPrompt.h"
 #include "QColList.h"
-#include "QueryCatalogAccess.h"
 #include "QueryPromptList.h"
 #include "QueryRequestSupport.h"
 #include "SqlGenerationErrors.h"

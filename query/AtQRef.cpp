@@ -14,7 +14,6 @@
 #include "MFCArchive.h"
 #include "catalog/model/NodeVisitor.h"
 #include "QColList.h"
-#include "QueryCatalogAccess.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
 #include "QueryCatalogSession.h"
@@ -200,8 +199,11 @@ CExpr* AtQRef::BuildRequestExpr() {
 
 // ---- AtQCatRef ----------------------------------------------------------------------------
 
+// A reference binds to the catalog's own value; a query that must not see
+// later catalog changes takes private copies of the values it uses through
+// its catalog binding (SetCatalogBinding), so no report document is asked.
 AtQCatRef::AtQCatRef(AtValue* pCatalogValue) {
-    m_pResolved = pCatalogValue != nullptr ? GetQueryDocumentServices().GetCatalogValueCopy(pCatalogValue) : nullptr;
+    m_pResolved = pCatalogValue;
     if (m_pResolved == nullptr) return;
     m_nameText = m_pResolved->GetPath();
     SetDataType(m_pResolved->GetDataType());
@@ -255,8 +257,8 @@ AtValue* AtQCatRef::Resolve() {
         }
         AtNode* pFound = pList->FindValueByID(id);
         if (pFound != nullptr && pFound->IsKindOf(RUNTIME_CLASS(AtValue))) {
-            pResult = GetQueryDocumentServices().GetCatalogValueCopy(static_cast<AtValue*>(pFound));
-            if (pResult != nullptr) m_nameText = pResult->GetPath();
+            pResult = static_cast<AtValue*>(pFound);
+            m_nameText = pResult->GetPath();
         }
     }
     if (pResult == nullptr && !m_nameText.IsEmpty()) {

@@ -14,7 +14,6 @@
 #include "catalog/admin/GovernorSetting.h"
 #include "ListHelpers.h"
 #include "QColList.h"
-#include "QueryCatalogAccess.h"
 #include "QueryCatalogSession.h"
 #include "QueryClassNames.h"
 #include "data/errors/QueryErrorList.h"

@@ -7,7 +7,6 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "ProcessController.h"
-#include "QueryCatalogAccess.h"
 #include "QueryErrorDisplay.h"
 #include "QueryPromptRun.h"
 #include "QueryReferenceScope.h"

@@ -15,7 +15,6 @@
 #include "CRqtSpecSelect.h"
 #include "MFCArchive.h"
 #include "QColList.h"
-#include "QueryCatalogAccess.h"
 #include "QueryPromptList.h"
 #include "QueryPromptRun.h"
 #include "QuerySnapshotTable.h"

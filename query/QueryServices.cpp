@@ -12,7 +12,6 @@
 #include "catalog/model/CatalogExprEnvironment.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
-#include "QueryCatalogAccess.h"
 #include "QueryPromptList.h"
 #include "QueryPromptRun.h"
 #include "QueryRunPresenter.h"
@@ -132,11 +131,9 @@ void InstallQueryServices() {
 }
 
 void InstallQueryModelForms() {
-    // What the layers above replace: the prompt layer its prompts, the
-    // report documents their value copies, a window its presenter. A test
-    // that installed a fake first keeps it.
+    // What the layers above replace: the prompt layer its prompts, a
+    // window its presenter. A test that installed a fake first keeps it.
     InstallUnlessInstalled<IQueryRunPresenter>(MessageBoxRunPresenter());
     InstallUnlessInstalled<IQueryPromptRun>(QueryRunWithoutPrompts());
     InstallUnlessInstalled<IQueryPromptServices>(QueryPromptServicesWithoutPrompts());
-    InstallUnlessInstalled<IQueryDocumentServices>(CatalogValuesWithoutDocuments());
 }

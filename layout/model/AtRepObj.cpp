@@ -84,8 +84,9 @@ BOOL AtRepObj::IsNestedElsewhere() {
 
 AtRepObj* AtRepObj::GetReportFrame() {
     if (m_pParent != nullptr) return m_pParent->GetReportFrame();
-    if (AsReportRoot() != nullptr) return this;
-    return GetReportLayoutServices()->GetActiveReportFrame();
+    // An object outside any report tree (being made, copied or pasted)
+    // belongs to no report: whoever puts it into a report names it there.
+    return AsReportRoot() != nullptr ? this : nullptr;
 }
 
 IReportRoot* AtRepObj::AsReportRoot() { return dynamic_cast<IReportRoot*>(this); }

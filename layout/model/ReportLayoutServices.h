@@ -29,10 +29,6 @@ public:
     ReportLayoutServices(const ReportLayoutServices&) = delete;
     ReportLayoutServices& operator=(const ReportLayoutServices&) = delete;
 
-    // The report frame of the active report document; null when there is no
-    // active report.
-    virtual AtRepObj* GetActiveReportFrame() { return nullptr; }
-
     // The application's named style with exactly that name; null when none.
     virtual ZVStyle* FindStyle(const CString& name);
     // The application's list of styles used by conditional formats: emptied

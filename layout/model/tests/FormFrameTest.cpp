@@ -244,16 +244,19 @@ TEST_F(FormFrameTest, GroupBindingMakesAFrameDataBoundAndLiftsPageSuppression) {
     EXPECT_EQ(pInner->GetGroupBinding(pColumn), 3);
 }
 
-TEST_F(FormFrameTest, ANewFrameTakesAFreeNameWithoutEnteringTheActiveReportsIndex) {
+TEST_F(FormFrameTest, ANewFrameBelongsToNoReportUntilItIsPutIntoOne) {
+    // A frame being made asks no "active" report for its name; the report it
+    // is put into gives it a free name there.
     laytest::FakeReportFrame report;
-    services.pActiveReport = &report;
     report.names["Form"] = &report;
-    {
-        AtFormFr frame(SIZE{10, 10});
-        EXPECT_EQ(frame.GetName(), "Form 1");
-        EXPECT_EQ(report.names.count("Form 1"), 0u);
-    }
-    services.pActiveReport = nullptr;
+    auto* pFrame = new AtFormFr(SIZE{10, 10});
+    EXPECT_EQ(pFrame->GetName(), "Form");
+    EXPECT_EQ(pFrame->GetReportFrame(), nullptr);
+    report.Add(pFrame);
+    EXPECT_EQ(pFrame->GetReportFrame(), &report);
+    pFrame->SetUniqueName(CString("Form"), CString());
+    EXPECT_EQ(pFrame->GetName(), "Form 1");
+    EXPECT_EQ(report.names.count("Form 1"), 1u);
 }
 
 TEST_F(FormFrameTest, RemovingAChildGivesItUpWithoutDeletingIt) {

@@ -32,7 +32,6 @@ public:
         rectangleBorder.SetAll(2, 0x000004);
         rectanglePattern.Set(2, 0x000005, 0x000006);
     }
-    AtRepObj* GetActiveReportFrame() override { return pActiveReport; }
     ZVStyle* FindStyle(const CString& name) override {
         auto it = styles.find(name.GetString());
         return it != styles.end() ? it->second.get() : nullptr;
@@ -69,7 +68,6 @@ public:
     AtPattrn objectPattern, rectanglePattern, formPattern, listPattern;
     std::map<std::string, std::unique_ptr<ZVStyle>> styles;
     std::vector<std::string> conditionStyles;
-    AtRepObj* pActiveReport = nullptr;
 
 private:
     ReportLayoutServicesScope m_scope;
