@@ -9,10 +9,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #if ZEL_TEST_MAIN_BASE
 #include "BaseServices.h"
@@ -47,6 +49,56 @@ private:
     std::string folder_;
 };
 
+// CTest counts a test as skipped when its output holds the framework's
+// "[  SKIPPED ]" line (the rule its test discovery sets). The framework also
+// skips, with that line, every test of a suite whose set-up failed (an
+// exception in SetUpTestSuite), which would hide the failure. This printer
+// stands in front of the framework's own: the tests of such a suite are
+// printed as failed, and a run that holds one ends with a summary that names
+// the broken suites instead of a list of skipped tests; everything else the
+// framework's printer prints as it does.
+class SetUpFailurePrinter : public ::testing::TestEventListener {
+public:
+    explicit SetUpFailurePrinter(::testing::TestEventListener* pDefault) : m_pDefault(pDefault) {}
+    ~SetUpFailurePrinter() override { delete m_pDefault; }
+
+    void OnTestProgramStart(const ::testing::UnitTest& u) override { m_pDefault->OnTestProgramStart(u); }
+    void OnTestIterationStart(const ::testing::UnitTest& u, int n) override { m_pDefault->OnTestIterationStart(u, n); }
+    void OnEnvironmentsSetUpStart(const ::testing::UnitTest& u) override { m_pDefault->OnEnvironmentsSetUpStart(u); }
+    void OnEnvironmentsSetUpEnd(const ::testing::UnitTest& u) override { m_pDefault->OnEnvironmentsSetUpEnd(u); }
+    void OnTestSuiteStart(const ::testing::TestSuite& s) override { m_pDefault->OnTestSuiteStart(s); }
+    void OnTestStart(const ::testing::TestInfo& t) override {
+        if (!SuiteSetUpFailed()) m_pDefault->OnTestStart(t);
+    }
+    void OnTestPartResult(const ::testing::TestPartResult& r) override { m_pDefault->OnTestPartResult(r); }
+    void OnTestEnd(const ::testing::TestInfo& t) override {
+        if (!(t.result()->Skipped() && SuiteSetUpFailed())) return m_pDefault->OnTestEnd(t);
+        std::printf("[  FAILED  ] %s.%s (not run: the set-up of its suite failed)\n", t.test_suite_name(), t.name());
+        std::fflush(stdout);
+        m_brokenSuites.emplace_back(t.test_suite_name());
+    }
+    void OnTestSuiteEnd(const ::testing::TestSuite& s) override { m_pDefault->OnTestSuiteEnd(s); }
+    void OnEnvironmentsTearDownStart(const ::testing::UnitTest& u) override { m_pDefault->OnEnvironmentsTearDownStart(u); }
+    void OnEnvironmentsTearDownEnd(const ::testing::UnitTest& u) override { m_pDefault->OnEnvironmentsTearDownEnd(u); }
+    void OnTestIterationEnd(const ::testing::UnitTest& u, int n) override {
+        if (m_brokenSuites.empty()) return m_pDefault->OnTestIterationEnd(u, n);
+        std::printf("[==========] %d tests from %d test suites ran.\n", u.test_to_run_count(), u.test_suite_to_run_count());
+        for (const std::string& suite : m_brokenSuites)
+            std::printf("[  FAILED  ] %s: SetUpTestSuite failed; its tests did not run\n", suite.c_str());
+        std::fflush(stdout);
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest& u) override { m_pDefault->OnTestProgramEnd(u); }
+
+private:
+    static bool SuiteSetUpFailed() {
+        const ::testing::TestSuite* pSuite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        return pSuite != nullptr && pSuite->ad_hoc_test_result().Failed();
+    }
+
+    ::testing::TestEventListener* m_pDefault;
+    std::vector<std::string> m_brokenSuites;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,5 +115,8 @@ int main(int argc, char** argv) {
     InstallReportLayoutServices();
 #endif
     ::testing::AddGlobalTestEnvironment(new ConfigFolderEnvironment);
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    if (::testing::TestEventListener* pDefault = listeners.Release(listeners.default_result_printer()))
+        listeners.Append(new SetUpFailurePrinter(pDefault));
     return RUN_ALL_TESTS();
 }
