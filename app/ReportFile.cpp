@@ -171,11 +171,12 @@ void ReadOwningColumns(MFCArchive& ar, ReportFileContents& read, ReadFn readAll)
     }
 }
 
-void ReadOldContents(CFile& file, WORD wBuild, ReportFileContents& read) {
+void ReadOldContents(CFile& file, WORD wBuild, const IZelLoadingReport& report, ReportFileContents& read) {
     std::unique_ptr<MFCArchive> pArchive = wBuild < REPORT_BUILD_OLD_TAGS
                                                ? std::make_unique<MFCArchive>(&file, CArchive::load, 4096)
                                                : std::make_unique<OldMFCArchive>(&file, CArchive::load, 4096);
     MFCArchive& ar = *pArchive;
+    ar.SetLoadingReport(&report);
     read.pReport = static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass()));
     ClearPartBindings(read.pReport);
     DWORD dwItems = 0;
@@ -194,10 +195,10 @@ void ReadOldContents(CFile& file, WORD wBuild, ReportFileContents& read) {
 
 }  // namespace
 
-void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) {
+void ReadReportContents(CFile& file, WORD wBuild, const IZelLoadingReport& report, ReportFileContents& contents) {
     ReportFileContents read;
     if (wBuild < REPORT_BUILD_NEW_CONTENTS) {
-        ReadOldContents(file, wBuild, read);
+        ReadOldContents(file, wBuild, report, read);
         contents.Swap(read);
         return;
     }
@@ -210,6 +211,7 @@ void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) 
         items.Close();
     }
     MFCArchive ar(&file, CArchive::load, 4096);
+    ar.SetLoadingReport(&report);
     ReadOwningColumns(ar, read, [&] {
         read.pReport = static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass()));
         SerializeObList(ar, read.links, TRUE);
@@ -227,10 +229,12 @@ void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) 
     contents.Swap(read);
 }
 
+void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents) {
+    ReadReportContents(file, wBuild, LoadingReport(wBuild, CString()), contents);
+}
+
 void LoadReportContents(CFile& file, const ReportFileHeader& header, ReportFileContents& contents) {
-    LoadingReport loading(header.wVersion, header.GetVersionText());
-    LoadingReportScope scope(&loading);
-    ReadReportContents(file, header.wVersion, contents);
+    ReadReportContents(file, header.wVersion, LoadingReport(header.wVersion, header.GetVersionText()), contents);
 }
 
 BOOL IsOleItemsRefusal(const CException& exception) {

@@ -25,6 +25,7 @@
 
 class AtRepObj;
 class HTMLOptions;
+class IZelLoadingReport;
 
 constexpr WORD REPORT_BUILD_NEW_CONTENTS = 15617;
 // Old contents: read through the old object tags from this build on.
@@ -72,7 +73,8 @@ public:
 // The archive's and the file's exceptions pass on.
 void WriteReportContents(CFile& file, const ReportFileContents& contents);
 // Reads the contents of a file of build wBuild into contents (which must be
-// empty). Every exception passes on, and contents is then left empty.
+// empty); the objects' serializers read the stored forms of that build.
+// Every exception passes on, and contents is then left empty.
 // A file whose contents hold OLE items is refused with the exception that
 // IsOleItemsRefusal tells: this system places no OLE objects, and an item's
 // own serialization (the platform's format, with no length before it)
@@ -84,11 +86,16 @@ void WriteReportContents(CFile& file, const ReportFileContents& contents);
 // from 15147 through the old 32-bit ones; in builds 15145 to 15157 a prompt
 // list follows (see AddOldReportPrompts).
 void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents);
+// The same, with report as what the objects' serializers see of the report
+// they are read from (its build may differ from wBuild, the build of the
+// contents' layout: tests pair an old layout with today's objects).
+void ReadReportContents(CFile& file, WORD wBuild, const IZelLoadingReport& report, ReportFileContents& contents);
 // Builds 15145 to 15157 kept the report's prompts in a list behind the links:
 // each prompt goes into the report's query (one it holds already stays one).
 void AddOldReportPrompts(AtRepObj* pReport, AtPromptHolder::List& prompts);
 // ReadReportContents for the file whose header is given, with the header's
-// version as the build that the objects' serializers see while they read.
+// version as the build and its signature text as what the objects'
+// serializers see of the report while they read.
 void LoadReportContents(CFile& file, const ReportFileHeader& header, ReportFileContents& contents);
 
 enum ReportFileStatus {

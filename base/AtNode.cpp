@@ -41,7 +41,7 @@ void AtNode::Serialize(MFCArchive& ar) {
         // Report files older than build 15127 hold no identifier: the node
         // is re-keyed later. In-memory copies always carry it, also while
         // such a report is being loaded.
-        if (nMode == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ZEL_BUILD_NODE_IDS)) {
+        if (nMode == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ar, ZEL_BUILD_NODE_IDS)) {
             m_id = CatListID::Null();
         } else {
             m_id.Read(ar);

@@ -1,24 +1,32 @@
-// Build gates over the application's loading marks.
+// Build gates over the file an archive reads.
 #include "BuildGates.h"
 
 #include "ArchiveMode.h"
+#include "MFCArchive.h"
 #include "ZelAppContext.h"
 
-BOOL IsFileBuildOlderThan(WORD nBuild) {
+namespace {
+
+const IArchive* AsOurArchive(const CArchive& ar) { return dynamic_cast<const IArchive*>(&ar); }
+
+}  // namespace
+
+const IZelLoadingReport* GetArchiveLoadingReport(const CArchive& ar) {
+    const IArchive* pArchive = AsOurArchive(ar);
+    return pArchive != nullptr ? pArchive->GetLoadingReport() : nullptr;
+}
+
+BOOL IsFileBuildOlderThan(const CArchive& ar, WORD nBuild) {
     // In-memory archives are always in the current format.
     if (GetArchiveMode() != ZEL_ARCHIVE_FILE) return FALSE;
-    const ZelAppContext* pApp = GetZelApp();
-    if (const IZelLoadingReport* pReport = pApp->GetLoadingReport()) return pReport->GetFileBuild() < nBuild;
-    if (pApp->IsLoadingCatalog()) {
-        const IZelCatalogInUse* pCatalog = pApp->GetCatalogInUse();
-        // A catalog is read without a catalog in use only by a caller's
-        // mistake; nothing older can be assumed then.
-        return pCatalog != nullptr && pCatalog->GetStoredVersion() < nBuild;
-    }
+    const IArchive* pArchive = AsOurArchive(ar);
+    if (pArchive == nullptr) return FALSE;
+    if (const IZelLoadingReport* pReport = pArchive->GetLoadingReport()) return pReport->GetFileBuild() < nBuild;
+    if (const IZelCatalogInUse* pCatalog = pArchive->GetCatalogRead()) return pCatalog->GetStoredVersion() < nBuild;
     return FALSE;
 }
 
-BOOL IsReportBuildOlderThan(WORD nBuild) {
-    const IZelLoadingReport* pReport = GetZelApp()->GetLoadingReport();
+BOOL IsReportBuildOlderThan(const CArchive& ar, WORD nBuild) {
+    const IZelLoadingReport* pReport = GetArchiveLoadingReport(ar);
     return pReport != nullptr && pReport->GetFileBuild() < nBuild;
 }

@@ -46,6 +46,8 @@
 
 class CFile;
 class CObList;
+class IZelCatalogInUse;
+class IZelLoadingReport;
 class CObArray;
 class CUIntArray;
 
@@ -68,6 +70,20 @@ public:
     virtual CObject* ReadObjectInto(const CRuntimeClass* pClassRequested, CObject* pObject) = 0;
     // Writes the null record, a reference, or the class record and members.
     void WriteObject(const CObject* pOb) override = 0;
+
+    // The file this archive reads, as the build gates see it (BuildGates.h):
+    // the report whose body it reads, or the catalog whose contents it reads,
+    // set by whoever opens the archive over that file. Neither is owned;
+    // both are null for an archive that writes, that works in memory or that
+    // reads a file of its own kind (a cache), whose stored forms are today's.
+    void SetLoadingReport(const IZelLoadingReport* pReport) { m_pLoadingReport = pReport; }
+    const IZelLoadingReport* GetLoadingReport() const { return m_pLoadingReport; }
+    void SetCatalogRead(const IZelCatalogInUse* pCatalog) { m_pCatalogRead = pCatalog; }
+    const IZelCatalogInUse* GetCatalogRead() const { return m_pCatalogRead; }
+
+private:
+    const IZelLoadingReport* m_pLoadingReport = nullptr;
+    const IZelCatalogInUse* m_pCatalogRead = nullptr;
 };
 
 class MFCArchive : public IArchive {

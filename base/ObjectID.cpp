@@ -46,7 +46,7 @@ void ObjectID::Read(MFCArchive& ar) {
     ar.ReadDWord(m_dwOwner);
     // The gate applies to the report file itself only: an in-memory copy
     // made while such a report loads is written in the current form.
-    if (GetArchiveMode() == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ZEL_BUILD_RANDOM_ID_PART))
+    if (GetArchiveMode() == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ar, ZEL_BUILD_RANDOM_ID_PART))
         m_dwRandom = 0;
     else
         ar.ReadDWord(m_dwRandom);

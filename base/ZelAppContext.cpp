@@ -17,7 +17,6 @@ namespace {
 struct ArchiveThreadState {
     BOOL bLoadingCatalog = FALSE;
     BOOL bSavingCatalog = FALSE;
-    IZelLoadingReport* pLoadingReport = nullptr;
     IZelCatalogInUse* pCatalogBeingRead = nullptr;
     IZelCatalogInUse* pCatalogOfWork = nullptr;
     std::unique_ptr<CMemFile> pCloneStream;
@@ -33,8 +32,6 @@ BOOL ZelAppContext::IsLoadingCatalog() const { return t_state.bLoadingCatalog; }
 void ZelAppContext::SetLoadingCatalog(BOOL bLoading) { t_state.bLoadingCatalog = bLoading; }
 BOOL ZelAppContext::IsSavingCatalog() const { return t_state.bSavingCatalog; }
 void ZelAppContext::SetSavingCatalog(BOOL bSaving) { t_state.bSavingCatalog = bSaving; }
-IZelLoadingReport* ZelAppContext::GetLoadingReport() const { return t_state.pLoadingReport; }
-void ZelAppContext::SetLoadingReport(IZelLoadingReport* pReport) { t_state.pLoadingReport = pReport; }
 IZelCatalogInUse* ZelAppContext::GetCatalogBeingRead() const { return t_state.pCatalogBeingRead; }
 void ZelAppContext::SetCatalogBeingRead(IZelCatalogInUse* pCatalog) { t_state.pCatalogBeingRead = pCatalog; }
 IZelCatalogInUse* ZelAppContext::GetCatalogOfWork() const { return t_state.pCatalogOfWork; }

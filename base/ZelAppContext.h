@@ -7,10 +7,11 @@
 // loading anything, interactive, the product's names. With nothing
 // installed GetZelApp raises the not-installed error.
 //
-// The marks (loading catalog, saving catalog, loading report, catalog being
-// read) are process-wide values of the installed context. Whoever sets one
-// restores it when the work ends, also on an exception: use the scope
-// objects at the end of this header.
+// The marks (loading catalog, saving catalog, catalog being read) are values
+// of the installed context, one set per thread. Whoever sets one restores it
+// when the work ends, also on an exception: use the scope objects at the end
+// of this header. The build of a file being read is not among them: the
+// archive that reads the file carries it (BuildGates.h).
 //
 // User-interface thread only.
 #pragma once
@@ -23,7 +24,8 @@
 class CFile;
 class CMemFile;
 
-// The report document whose body is being read from its file.
+// A report document whose body an archive reads from its file
+// (IArchive::SetLoadingReport).
 class IZelLoadingReport {
 public:
     virtual ~IZelLoadingReport() = default;
@@ -54,10 +56,10 @@ public:
     ZelAppContext(const ZelAppContext&) = delete;
     ZelAppContext& operator=(const ZelAppContext&) = delete;
 
-    // The marks the build gates read (loading and saving a catalog, the
-    // report being loaded, the catalog being read) and the shared copy
-    // stream belong to the thread that asks: each thread that reads or
-    // writes archives has its own, whatever context is installed.
+    // The marks (loading and saving a catalog, the catalog being read) and
+    // the shared copy stream belong to the thread that asks: each thread
+    // that reads or writes archives has its own, whatever context is
+    // installed.
 
     // TRUE only while a catalog's contents are being read.
     virtual BOOL IsLoadingCatalog() const;
@@ -66,10 +68,6 @@ public:
     // TRUE while a catalog's contents are being written.
     virtual BOOL IsSavingCatalog() const;
     virtual void SetSavingCatalog(BOOL bSaving);
-
-    // The report document whose body is being read, else null. Not owned.
-    virtual IZelLoadingReport* GetLoadingReport() const;
-    virtual void SetLoadingReport(IZelLoadingReport* pReport);
 
     // The application's open catalog, null when none is open. Not owned.
     virtual IZelCatalogInUse* GetOpenCatalog() const { return m_pOpenCatalog; }
@@ -166,21 +164,6 @@ public:
 private:
     ZelAppContext* m_pApp;
     BOOL m_bPrevious;
-};
-
-class LoadingReportScope {
-public:
-    explicit LoadingReportScope(IZelLoadingReport* pReport)
-        : m_pApp(GetZelApp()), m_pPrevious(m_pApp->GetLoadingReport()) {
-        m_pApp->SetLoadingReport(pReport);
-    }
-    ~LoadingReportScope() { m_pApp->SetLoadingReport(m_pPrevious); }
-    LoadingReportScope(const LoadingReportScope&) = delete;
-    LoadingReportScope& operator=(const LoadingReportScope&) = delete;
-
-private:
-    ZelAppContext* m_pApp;
-    IZelLoadingReport* m_pPrevious;
 };
 
 // The catalog whose contents are being read (see GetCatalogInUse).

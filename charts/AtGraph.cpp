@@ -45,7 +45,7 @@ void AtGraph::Serialize(MFCArchive& ar) {
         AtFrame::Serialize(ar);
         ArchiveWriteObject(ar, m_pItems.get());
     } else {
-        if (IsFileBuildOlderThan(ZEL_BUILD_GRAPH_FRAME_PART)) {
+        if (IsFileBuildOlderThan(ar, ZEL_BUILD_GRAPH_FRAME_PART)) {
             AtRepObj::Serialize(ar);
         } else {
             AtFrame::Serialize(ar);

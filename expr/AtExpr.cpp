@@ -371,7 +371,7 @@ void AtExpr::Serialize(MFCArchive& ar) {
         return;
     }
 
-    const bool wordFlags = IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS);
+    const bool wordFlags = IsFileBuildOlderThan(ar, ZEL_BUILD_BYTE_FLAGS);
     auto readFlag = [&ar, wordFlags]() -> BOOL { return wordFlags ? ar.ReadWord() != 0 : ar.ReadBool(); };
     DeleteTokens();
     m_parsed = readFlag();
@@ -404,15 +404,15 @@ void AtExpr::Serialize(MFCArchive& ar) {
         // A value that the stream names twice (shared by two references)
         // comes back once, and each token that names it holds a reference
         // of its own (the token's read counts it).
-        token = env.ReplaceReadToken(token);
+        token = env.ReplaceReadToken(token, ar);
         if (!token) continue;
         m_tokens.push_back(token);
     }
-    if (IsFileBuildOlderThan(ZEL_BUILD_PUSH_DOWN))
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_PUSH_DOWN))
         m_pushDown = TRUE;
     else
         m_pushDown = readFlag();
-    if (IsFileBuildOlderThan(ZEL_BUILD_PREFILTER))
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_PREFILTER))
         m_prefilter = (m_kind & 7) != 0;
     else
         m_prefilter = readFlag();

@@ -72,7 +72,7 @@ void AtExprOperatorPlus::SerializeValue(MFCArchive& ar) {
         return;
     }
     // Files of these older builds have no mode word: they always added.
-    if (IsExprFileOlderThan(ZEL_BUILD_REPORT_ADDITION_MODE, ZEL_BUILD_ADDITION_MODE)) {
+    if (IsExprFileOlderThan(ar, ZEL_BUILD_REPORT_ADDITION_MODE, ZEL_BUILD_ADDITION_MODE)) {
         m_mode = Addition;
         return;
     }

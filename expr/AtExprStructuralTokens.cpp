@@ -48,7 +48,7 @@ void AtExprNull::SerializeValue(MFCArchive& ar) {
         ar.WriteWord(static_cast<WORD>(m_dataType));
         return;
     }
-    if (IsExprFileOlderThan(ZEL_BUILD_REPORT_PLACEHOLDER_TYPES, ZEL_BUILD_PLACEHOLDER_TYPES)) return;
+    if (IsExprFileOlderThan(ar, ZEL_BUILD_REPORT_PLACEHOLDER_TYPES, ZEL_BUILD_PLACEHOLDER_TYPES)) return;
     m_resultTypes = ar.ReadWord();
     m_dataType = static_cast<SHORT>(ar.ReadWord());
 }
@@ -151,7 +151,7 @@ void AtExprAtValue::SerializePayload(MFCArchive& ar) {
     if (m_value) m_value->Release();
     m_value = value;
     m_nameText.Empty();
-    if (!IsFileBuildOlderThan(ZEL_BUILD_VALUE_NAME_TEXT)) ar.ReadString(m_nameText);
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_VALUE_NAME_TEXT)) ar.ReadString(m_nameText);
 }
 
 void AtExprAtValue::Serialize(MFCArchive& ar) {
@@ -377,7 +377,7 @@ void AtExprMetaToken::SerializeValue(MFCArchive& ar) {
         m_metaId.high = ar.ReadDWord();
         m_metaId.low = ar.ReadDWord();
         m_meta = static_cast<IExprMetaObject*>(ar.ReadRawPointer());
-    } else if (IsFileBuildOlderThan(ZEL_BUILD_CONTENTS_STORAGE)) {
+    } else if (IsFileBuildOlderThan(ar, ZEL_BUILD_CONTENTS_STORAGE)) {
         m_meta = GetExprEnvironment().ReadMetaObjectReference(ar);
         if (m_meta) m_metaId = m_meta->GetMetaId();
     } else {

@@ -234,9 +234,9 @@ void AtExprUserFunctionToken::SerializePayload(MFCArchive& ar) {
     m_definition = nullptr;
     m_typeGroups.reset();
     const bool fileRead = GetArchiveMode() == ZEL_ARCHIVE_FILE;
-    m_formFlag = (fileRead && IsReportBuildOlderThan(15128)) ? 0 : static_cast<SHORT>(ar.ReadWord());
+    m_formFlag = (fileRead && IsReportBuildOlderThan(ar, 15128)) ? 0 : static_cast<SHORT>(ar.ReadWord());
     CFunctionDefinitionHolder* embedded = nullptr;
-    if (!(fileRead && IsReportBuildOlderThan(15135)) && !IsExprFileOlderThan(15135, 15116))
+    if (!(fileRead && IsReportBuildOlderThan(ar, 15135)) && !IsExprFileOlderThan(ar, 15135, 15116))
         embedded = ReadTypedOwnedObject<CFunctionDefinitionHolder>(ar);
     if (m_embedded) m_embedded->Release();
     m_embedded = embedded;

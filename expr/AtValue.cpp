@@ -30,8 +30,8 @@ void AtValue::Serialize(MFCArchive& ar) {
     m_dataType = static_cast<SHORT>(ar.ReadWord());
     // The node part of reports up to build 15126 holds no identifier; such
     // files store it here instead (copies always carry it in the node).
-    if (GetArchiveMode() != ZEL_ARCHIVE_FILE || !IsReportBuildOlderThan(ZEL_BUILD_NODE_IDS)) return;
-    if (!IsReportBuildOlderThan(ZEL_BUILD_VALUE_LIST_IDS)) {
+    if (GetArchiveMode() != ZEL_ARCHIVE_FILE || !IsReportBuildOlderThan(ar, ZEL_BUILD_NODE_IDS)) return;
+    if (!IsReportBuildOlderThan(ar, ZEL_BUILD_VALUE_LIST_IDS)) {
         CatListID id;
         id.Read(ar);
         SetID(id);
@@ -45,7 +45,7 @@ void AtValue::Serialize(MFCArchive& ar) {
         return;
     }
     CTime time;
-    if (const auto* report = dynamic_cast<const IZelReportCatalogListId*>(GetZelApp()->GetLoadingReport()))
+    if (const auto* report = dynamic_cast<const IZelReportCatalogListId*>(GetArchiveLoadingReport(ar)))
         time = report->GetCatalogListId().GetTime();
     SetID(CatListID(time, serial));
 }

@@ -12,13 +12,13 @@ namespace {
 
 // Definitions embedded in old reports lack the later fields; the gates
 // concern files only (a copy through memory carries every field).
-bool ReportOlderThan(WORD build) { return GetArchiveMode() == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(build); }
+bool ReportOlderThan(const CArchive& ar, WORD build) { return GetArchiveMode() == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ar, build); }
 
 // Reports written by version 3.0.1 before build 15157 did not store the
 // display name.
-bool ReportWithoutDisplayName() {
-    if (!ReportOlderThan(15157)) return false;
-    const IZelLoadingReport* report = GetZelApp()->GetLoadingReport();
+bool ReportWithoutDisplayName(const CArchive& ar) {
+    if (!ReportOlderThan(ar, 15157)) return false;
+    const IZelLoadingReport* report = GetArchiveLoadingReport(ar);
     return report != nullptr && report->GetSignatureText().Left(6) == "3.0.1 ";
 }
 
@@ -145,9 +145,9 @@ void CFunctionDefinitionHolder::Serialize(MFCArchive& ar) {
     m_resultType = static_cast<SHORT>(ar.ReadWord());
     m_kind = static_cast<SHORT>(ar.ReadWord());
     m_displayName.Empty();
-    if (!ReportWithoutDisplayName()) ar.ReadString(m_displayName);
+    if (!ReportWithoutDisplayName(ar)) ar.ReadString(m_displayName);
     m_groups.clear();
-    if (ReportOlderThan(15172)) {
+    if (ReportOlderThan(ar, 15172)) {
         m_markedCount = 0;
         m_plainCount = 0;
         m_resultGroup = 0;

@@ -36,15 +36,15 @@ unsigned long long PathHash(const CString& text) {
     return hash;
 }
 
-// While a cache file is read or written no document is being loaded: the
-// build gates of reports and catalogs never apply to it.
+// A cache file is read and written as a file of its own: its archive carries
+// no report or catalog, so no build gate applies to it, and while it is read
+// no catalog counts as being read, even when a catalog's read asked for it.
 class CacheArchiveScope {
 public:
-    CacheArchiveScope() : m_mode(ZEL_ARCHIVE_FILE), m_report(nullptr), m_catalog(FALSE), m_catalogRead(nullptr) {}
+    CacheArchiveScope() : m_mode(ZEL_ARCHIVE_FILE), m_catalog(FALSE), m_catalogRead(nullptr) {}
 
 private:
     ArchiveModeScope m_mode;
-    LoadingReportScope m_report;
     LoadingCatalogScope m_catalog;
     CatalogBeingReadScope m_catalogRead;
 };

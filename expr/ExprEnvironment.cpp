@@ -26,8 +26,8 @@ ExprEnvironmentScope::~ExprEnvironmentScope() { t_environment = m_previous; }
 
 IExprEnvironment* SetExprEnvironment(IExprEnvironment* env) { return ZelService<IExprEnvironment>::Install(env); }
 
-BOOL IsExprFileOlderThan(WORD reportBuild, WORD catalogVersion) {
+BOOL IsExprFileOlderThan(const CArchive& ar, WORD reportBuild, WORD catalogVersion) {
     if (GetArchiveMode() != ZEL_ARCHIVE_FILE) return FALSE;
-    if (GetZelApp()->GetLoadingReport() != nullptr) return IsReportBuildOlderThan(reportBuild);
-    return IsFileBuildOlderThan(catalogVersion);
+    if (GetArchiveLoadingReport(ar) != nullptr) return IsReportBuildOlderThan(ar, reportBuild);
+    return IsFileBuildOlderThan(ar, catalogVersion);
 }

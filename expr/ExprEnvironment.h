@@ -8,6 +8,8 @@
 #include "CString.h"
 #include "wintypes.h"
 
+class CArchive;
+
 class AtExpr;
 class AtExprToken;
 class AtValue;
@@ -55,8 +57,11 @@ public:
     // Called for every token read from a stored expression; answers the
     // token to keep (the prompt layer turns stored data sets into prompt
     // tokens and old backslash prompts into catalog prompt references; it
-    // deletes the token it replaces).
-    virtual AtExprToken* ReplaceReadToken(AtExprToken* token) { return token; }
+    // deletes the token it replaces); ar is the archive it was read from.
+    virtual AtExprToken* ReplaceReadToken(AtExprToken* token, const CArchive& ar) {
+        (void)ar;
+        return token;
+    }
     // An expression is being destroyed: the automation layer drops its
     // wrapper associations for it.
     virtual void OnExpressionDestroyed(AtExpr* expr) { (void)expr; }
@@ -131,7 +136,7 @@ private:
 };
 
 // The build gate of the token payloads whose thresholds differ between
-// reports and catalogs: TRUE only when a file (archive mode 0) is read and
-// either a report older than reportBuild is being loaded, or no report is
-// and the catalog in use is older than catalogVersion.
-BOOL IsExprFileOlderThan(WORD reportBuild, WORD catalogVersion);
+// reports and catalogs: TRUE only when the archive reads a file (archive
+// mode 0) and either it reads a report older than reportBuild, or no report
+// and a catalog older than catalogVersion.
+BOOL IsExprFileOlderThan(const CArchive& ar, WORD reportBuild, WORD catalogVersion);

@@ -78,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.SetFilePath("fuzz.rep");
     for (WORD build : {ZEL_CURRENT_BUILD, static_cast<WORD>(ZEL_BUILD_BITMAP_USE_COUNT - 1)}) {
         FuzzReport report(build);
-        LoadingReportScope loading(&report);
         file.SeekToBegin();
         try {
             MFCArchive ar(&file, CArchive::load);
+            ar.SetLoadingReport(&report);
             std::unique_ptr<BMPLib> pLib(ReadTypedOwnedObject<BMPLib>(ar));
             if (pLib != nullptr) Exercise(*pLib);
         } catch (CException&) {

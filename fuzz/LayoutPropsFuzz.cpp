@@ -174,11 +174,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& pass : passes) {
         file.SeekToBegin();
         FuzzReport report(pass.wBuild);
-        LoadingReportScope loading(&report);
         ArchiveModeScope mode(pass.nMode);
         ReadTargets targets;
         try {
             MFCArchive ar(&file, CArchive::load);
+            ar.SetLoadingReport(&report);
             ReadAll(ar, size > 0 ? data[0] : 0, targets);
         } catch (CException&) {
             // Refused input is the expected outcome for most inputs.

@@ -211,7 +211,7 @@ void AtCatalogPickListPrompt::Serialize(MFCArchive& ar) {
         ar.WriteString(m_displayPath);
         return;
     }
-    if (GetArchiveMode() == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ZEL_BUILD_QUERY_USE + 1)) {
+    if (GetArchiveMode() == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ar, ZEL_BUILD_QUERY_USE + 1)) {
         // Item numbers of the oldest reports: the serial alone, whose unset
         // time matches the catalog's.
         m_useId = CatListID(ar.ReadDWord());
@@ -220,7 +220,7 @@ void AtCatalogPickListPrompt::Serialize(MFCArchive& ar) {
         m_useId.Read(ar);
         m_displayId.Read(ar);
     }
-    if (IsFileBuildOlderThan(ZEL_BUILD_PICK_LIST_WITHOUT_TIME)) ar.ReadDWord();
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_PICK_LIST_WITHOUT_TIME)) ar.ReadDWord();
     ar.ReadString(m_usePath);
     ar.ReadString(m_displayPath);
     m_useName.Empty();

@@ -327,14 +327,14 @@ void AtExprTokenCatalogPromptRef::SerializeValue(MFCArchive& ar) {
     m_catalogId.Read(ar);
     m_catalogPath.Empty();
     m_localName.Empty();
-    if (IsFileBuildOlderThan(ZEL_BUILD_CATALOG_REF_LOCAL_NAME)) return;
-    if (IsFileBuildOlderThan(ZEL_BUILD_CATALOG_REF_PATH)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_CATALOG_REF_LOCAL_NAME)) return;
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_CATALOG_REF_PATH)) {
         ar.ReadString(m_localName);
         return;
     }
     ar.ReadString(m_catalogPath);
-    if (IsFileBuildOlderThan(ZEL_BUILD_CATALOG_REF_WITHOUT_LOCAL_NAME) ||
-        !IsFileBuildOlderThan(ZEL_BUILD_CATALOG_REF_LOCAL_NAME_AGAIN)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_CATALOG_REF_WITHOUT_LOCAL_NAME) ||
+        !IsFileBuildOlderThan(ar, ZEL_BUILD_CATALOG_REF_LOCAL_NAME_AGAIN)) {
         ar.ReadString(m_localName);
     }
     if (withHolder) ReadHolderInto(ar, m_holder);

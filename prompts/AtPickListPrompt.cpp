@@ -346,18 +346,18 @@ void AtPickListPrompt::Serialize(MFCArchive& ar) {
         SerializeUIntArray(ar, m_selectedIndexes);
         return;
     }
-    const BOOL wordFlags = IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS);
+    const BOOL wordFlags = IsFileBuildOlderThan(ar, ZEL_BUILD_BYTE_FLAGS);
     auto readFlag = [&]() -> BOOL { return wordFlags ? ar.ReadWord() != 0 : ar.ReadBool(); };
     m_useValuesApart = readFlag();
     m_displayDataType = static_cast<SHORT>(ar.ReadWord());
-    m_sortValues = IsFileBuildOlderThan(ZEL_BUILD_PICK_LIST_SORT_FLAG) ? TRUE : readFlag();
+    m_sortValues = IsFileBuildOlderThan(ar, ZEL_BUILD_PICK_LIST_SORT_FLAG) ? TRUE : readFlag();
     if (!ArchiveKeepsAnswers()) return;
     CallSerialize(ar, m_selectedValues);
     if (m_selectedValues.IsEmpty()) m_selectedValues.Add(CString());
     CallSerialize(ar, m_pickValues);
     CallSerialize(ar, m_displayValues);
     m_valuesLoaded = readFlag();
-    if (IsFileBuildOlderThan(ZEL_BUILD_SELECTED_INDEXES)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_SELECTED_INDEXES)) {
         m_selectedIndexes.RemoveAll();
     } else {
         SerializeUIntArray(ar, m_selectedIndexes);

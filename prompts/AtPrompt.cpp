@@ -335,14 +335,14 @@ void AtPrompt::Serialize(MFCArchive& ar) {
     }
     ar.ReadString(m_name);
     ar.ReadString(m_message);
-    if (IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_BYTE_FLAGS)) {
         m_multiSelect = ar.ReadWord() != 0;
     } else {
         m_multiSelect = ar.ReadBool();
     }
     m_dataType = static_cast<SHORT>(ar.ReadWord());
-    if (IsFileBuildOlderThan(ZEL_BUILD_PROMPT_CATALOG_ID)) ar.ReadWord();  // a spare word of older files
-    if (IsFileBuildOlderThan(ZEL_BUILD_PROMPT_PARAMETER_TYPE)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_PROMPT_CATALOG_ID)) ar.ReadWord();  // a spare word of older files
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_PROMPT_PARAMETER_TYPE)) {
         const ParameterDefaults p = ParameterOfOldFile(m_dataType);
         m_parameterType = p.type;
         m_parameterLength = p.length;
@@ -350,8 +350,8 @@ void AtPrompt::Serialize(MFCArchive& ar) {
         m_parameterType = ar.ReadWord();
         m_parameterLength = static_cast<int>(ar.ReadUInt16());
     }
-    m_neverAsked = IsFileBuildOlderThan(ZEL_BUILD_NEVER_ASKED) ? FALSE : ar.ReadBool();
-    if (IsFileBuildOlderThan(ZEL_BUILD_PROMPT_PARAMETER_PRECISION)) {
+    m_neverAsked = IsFileBuildOlderThan(ar, ZEL_BUILD_NEVER_ASKED) ? FALSE : ar.ReadBool();
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_PROMPT_PARAMETER_PRECISION)) {
         m_scale = 0;
         m_precision = PrecisionOfOldFile(m_dataType);
         m_parameterFlag = 0;
@@ -360,7 +360,7 @@ void AtPrompt::Serialize(MFCArchive& ar) {
         m_precision = static_cast<SHORT>(ar.ReadWord());
         m_parameterFlag = ar.ReadByte();
     }
-    if (IsFileBuildOlderThan(ZEL_BUILD_PROMPT_CATALOG_ID)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_PROMPT_CATALOG_ID)) {
         m_catalogId = CatListID();
     } else {
         m_catalogId.Read(ar);

@@ -23,7 +23,7 @@ class PromptExprEnvironment : public IExprEnvironment {
 public:
     explicit PromptExprEnvironment(IExprEnvironment& next) : m_next(next) {}
 
-    AtExprToken* ReplaceReadToken(AtExprToken* token) override {
+    AtExprToken* ReplaceReadToken(AtExprToken* token, const CArchive& ar) override {
         if (token == nullptr) return nullptr;
         if (token->GetId() == TokId::DataSet) {
             if (auto* stored = dynamic_cast<AtExprDataSetToken*>(token)) {
@@ -33,8 +33,9 @@ public:
                 return replacement;
             }
         }
-        if (token->GetId() == TokId::Prompt && !GetZelApp()->IsLoadingCatalog() &&
-            IsFileBuildOlderThan(ZEL_BUILD_PROMPT_CATALOG_ID)) {
+        // Old reports (not catalogs) held catalog prompts as plain prompts.
+        if (token->GetId() == TokId::Prompt && GetArchiveLoadingReport(ar) != nullptr &&
+            IsFileBuildOlderThan(ar, ZEL_BUILD_PROMPT_CATALOG_ID)) {
             auto* promptToken = dynamic_cast<AtExprPromptToken*>(token);
             const AtPrompt* prompt = promptToken != nullptr ? promptToken->GetHeldPrompt() : nullptr;
             if (prompt != nullptr && prompt->IsCatalogReference()) {
@@ -44,7 +45,7 @@ public:
                 return reference;
             }
         }
-        return m_next.ReplaceReadToken(token);
+        return m_next.ReplaceReadToken(token, ar);
     }
 
     IExprMetaObject* FindMetaObject(const ExprMetaId& id) override { return m_next.FindMetaObject(id); }

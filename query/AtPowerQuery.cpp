@@ -456,7 +456,7 @@ BOOL AtPowerQuery::CollectPromptExpressions(CObList& list, BOOL bAdd) {
 
     // Local tables built from reports bring their reports' prompts.
     CObList localTables;
-    if (IsReportBuildOlderThan(ZEL_BUILD_CURRENT_MASK) || IsFileBuildOlderThan(ZEL_BUILD_CURRENT_MASK))
+    if (m_bReadingOldFile)
         localTables.AddTail(&m_itemRoot.GetChildList());
     else if (GetCatalogSession().GetCatFile() != nullptr)
         GetTables(localTables);

@@ -296,6 +296,10 @@ private:
     int m_bAutoAssociation = 0;       // not stored
     BOOL m_bAssociationDone = FALSE;  // not stored
     BOOL m_bAssociationBusy = FALSE;
+    // Set while this query is read from a report or catalog file older than
+    // build 15927 (not stored): its local tables are then those of its item
+    // root, since the catalog's may not be bound yet.
+    BOOL m_bReadingOldFile = FALSE;
 };
 
 // The column of that name in the table of that name under the root of local

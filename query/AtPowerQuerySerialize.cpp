@@ -48,6 +48,11 @@ CRqtSpecNode* AtPowerQuery::ReadSavedPart(MFCArchive& ar, const char* lpszClassN
 }
 
 void AtPowerQuery::Serialize(MFCArchive& ar) {
+    struct OldFileMark {
+        BOOL& b;
+        OldFileMark(BOOL& r, BOOL bOld) : b(r) { b = bOld; }
+        ~OldFileMark() { b = FALSE; }
+    } oldFile(m_bReadingOldFile, ar.IsLoading() && IsFileBuildOlderThan(ar, ZEL_BUILD_CURRENT_MASK));
     const int nMode = GetArchiveMode();
     // The root is known to the archive before its items, so that their
     // parent references name it instead of storing it a second time. In
@@ -117,7 +122,7 @@ void AtPowerQuery::Serialize(MFCArchive& ar) {
         ar.WriteUInt16(static_cast<UINT>(m_bStoredSqlReusable));
     } else {
         DeleteSavedParts();
-        if (IsReportBuildOlderThan(ZEL_BUILD_32BIT_TAGS)) {
+        if (IsReportBuildOlderThan(ar, ZEL_BUILD_32BIT_TAGS)) {
             // These builds kept no request parts: a query that sends its
             // stored SQL gets its FROM list again from its tables (the
             // governor's join checks read it).
@@ -128,9 +133,9 @@ void AtPowerQuery::Serialize(MFCArchive& ar) {
             m_pSavedSummaryFilter = ReadSavedPart(ar, "CRqtSpecSummaryFilter");
             m_pSavedFourthPart = ReadSavedPart(ar, nullptr);
             ar.ReadString(m_storedSql);
-            if (!IsReportBuildOlderThan(ZEL_BUILD_SAVED_ORDER)) m_pSavedOrder = ReadSavedPart(ar, "CRqtSpecOrderBy");
+            if (!IsReportBuildOlderThan(ar, ZEL_BUILD_SAVED_ORDER)) m_pSavedOrder = ReadSavedPart(ar, "CRqtSpecOrderBy");
         }
-        m_bStoredSqlReusable = IsReportBuildOlderThan(ZEL_BUILD_REUSE_FLAG) ? 1 : static_cast<int>(ar.ReadUInt16());
+        m_bStoredSqlReusable = IsReportBuildOlderThan(ar, ZEL_BUILD_REUSE_FLAG) ? 1 : static_cast<int>(ar.ReadUInt16());
     }
 
     if (nMode == ZEL_ARCHIVE_FILE) return;

@@ -76,14 +76,14 @@ void AtQCol::Serialize(MFCArchive& ar) {
     Text(ar, m_name);
     StoredForm::U16(ar, m_nSqlType);
 
-    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_ADDITION_MODE)) {
+    if (ar.IsLoading() && IsReportBuildOlderThan(ar, ZEL_BUILD_ADDITION_MODE)) {
         m_bSqlGroupable = 1;
     } else {
         StoredForm::U16(ar, m_bSqlGroupable);
-        if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_SOURCE_COLUMN)) ar.ReadByte();
+        if (ar.IsLoading() && IsFileBuildOlderThan(ar, ZEL_BUILD_SOURCE_COLUMN)) ar.ReadByte();
     }
 
-    if (ar.IsStoring() || !IsReportBuildOlderThan(ZEL_BUILD_32BIT_TAGS)) {
+    if (ar.IsStoring() || !IsReportBuildOlderThan(ar, ZEL_BUILD_32BIT_TAGS)) {
         StoredForm::U16(ar, m_nPlacements1);
         StoredForm::U16(ar, m_nPlacements2);
         StoredForm::U16(ar, m_nDetailPlacements);
@@ -102,7 +102,7 @@ void AtQCol::Serialize(MFCArchive& ar) {
         Text(ar, m_qualifiedName);
     }
 
-    if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_ONLY_IN_DETAIL))
+    if (ar.IsLoading() && IsFileBuildOlderThan(ar, ZEL_BUILD_ONLY_IN_DETAIL))
         m_bOnlyInDetailCache = IsOnlyInDetail() ? 1 : 0;
     else
         StoredForm::U16(ar, m_bOnlyInDetailCache);
@@ -110,7 +110,7 @@ void AtQCol::Serialize(MFCArchive& ar) {
     if (nMode != ZEL_ARCHIVE_FILE) StoredForm::U16(ar, m_bRemovalMark);
 
     SerializeModePart(ar);
-    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_RESOLVE_SWITCH) && m_bDescribed != 0) {
+    if (ar.IsLoading() && IsReportBuildOlderThan(ar, ZEL_BUILD_RESOLVE_SWITCH) && m_bDescribed != 0) {
         // The oldest reports stored another expression for a described
         // column; it is replaced (and freed).
         delete m_pExpr;
@@ -119,24 +119,24 @@ void AtQCol::Serialize(MFCArchive& ar) {
 
     if (ar.IsStoring()) {
         m_id.Write(ar);
-    } else if (IsReportBuildOlderThan(ZEL_BUILD_COLUMN_OBJECT_ID)) {
+    } else if (IsReportBuildOlderThan(ar, ZEL_BUILD_COLUMN_OBJECT_ID)) {
         m_id = ObjectID(OwnerFromName(GetName()), m_id.GetCreationTime(), m_id.GetRandomPart());
-    } else if (IsReportBuildOlderThan(ZEL_BUILD_FULL_OBJECT_ID)) {
+    } else if (IsReportBuildOlderThan(ar, ZEL_BUILD_FULL_OBJECT_ID)) {
         const DWORD dwOwner = ar.ReadDWord();
         m_id = ObjectID(dwOwner, CTime(), 0);
     } else {
         m_id.Read(ar);
     }
 
-    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_QCOL_LINKS))
+    if (ar.IsLoading() && IsReportBuildOlderThan(ar, ZEL_BUILD_QCOL_LINKS))
         m_flags = 0;
     else
         Byte8(ar, m_flags);
 
-    if (nMode != ZEL_ARCHIVE_XTAB_QUERY_COPY && !(ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_QCOL_LINKS)))
+    if (nMode != ZEL_ARCHIVE_XTAB_QUERY_COPY && !(ar.IsLoading() && IsReportBuildOlderThan(ar, ZEL_BUILD_QCOL_LINKS)))
         SerializeLinks(ar);
 
-    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_QCOL_ASSOCIATION)) {
+    if (ar.IsLoading() && IsReportBuildOlderThan(ar, ZEL_BUILD_QCOL_ASSOCIATION)) {
         m_bReportLevelSummary = 0;
         if (m_nGroupingKind == QColGrouping::Grouped) {
             m_nAssociation = QColAssociation::None;
@@ -157,18 +157,18 @@ void AtQCol::Serialize(MFCArchive& ar) {
             m_bReportLevelSummary = 0;
     }
 
-    if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_DETAIL_FLAG))
+    if (ar.IsLoading() && IsFileBuildOlderThan(ar, ZEL_BUILD_DETAIL_FLAG))
         m_bDetailColumn = m_keyColumns.IsEmpty() ? 0 : 1;
     else
         StoredForm::U16(ar, m_bDetailColumn);
 
-    if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_TEMPLATE_FLAGS)) {
+    if (ar.IsLoading() && IsFileBuildOlderThan(ar, ZEL_BUILD_TEMPLATE_FLAGS)) {
         m_bIndirect = m_bMultiValued = 0;
     } else {
         StoredForm::U16(ar, m_bIndirect);
         StoredForm::U16(ar, m_bMultiValued);
     }
-    if (ar.IsLoading() && IsFileBuildOlderThan(ZEL_BUILD_PLACEHOLDER_OPTION))
+    if (ar.IsLoading() && IsFileBuildOlderThan(ar, ZEL_BUILD_PLACEHOLDER_OPTION))
         m_bPlaceholderOption = 0;
     else
         StoredForm::U16(ar, m_bPlaceholderOption);
@@ -305,7 +305,7 @@ void AtQCol::SerializeKeyValues(MFCArchive& ar) {
             ar.Read(pRecord->pData, pRecord->nLength);
         }
     }
-    if (IsFileBuildOlderThan(ZEL_BUILD_KEY_SQL_TYPES)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_KEY_SQL_TYPES)) {
         POSITION keyPos = m_keyColumns.GetHeadPosition();
         for (POSITION pos = m_keyValues.GetHeadPosition(); pos != nullptr && keyPos != nullptr;) {
             auto* pRecord = static_cast<AtQColKeyValue*>(m_keyValues.GetNext(pos));

@@ -316,7 +316,7 @@ void AtQCatRef::Serialize(MFCArchive& ar) {
             break;
     }
     ar.ReadString(m_nameText);
-    if (!IsReportBuildOlderThan(ZEL_BUILD_CATALOG_REF_OVERRIDE)) {
+    if (!IsReportBuildOlderThan(ar, ZEL_BUILD_CATALOG_REF_OVERRIDE)) {
         AtValue* pOverride = ReadTypedOwnedObject<AtValue>(ar);
         if (pOverride != m_pOverride) delete m_pOverride;
         m_pOverride = pOverride;

@@ -114,7 +114,7 @@ void AtQuery::SerializeQueryPart(MFCArchive& ar) {
             CrosstabSnapshotReadScope scope(IsXtabQuery());
             pTable = ReadOwnedObjectOfNamedKind(ar, kSnapshotTableClassName);
         }
-        if (pTable != nullptr && IsReportBuildOlderThan(ZEL_BUILD_RESOLVE_SWITCH)) {
+        if (pTable != nullptr && IsReportBuildOlderThan(ar, ZEL_BUILD_RESOLVE_SWITCH)) {
             if (pTable->IsKindOf(RUNTIME_CLASS(ZelObject)))
                 static_cast<ZelObject*>(pTable)->Release();
             else
@@ -126,7 +126,7 @@ void AtQuery::SerializeQueryPart(MFCArchive& ar) {
     }
 
     // Steps 15 to 28: data source and governed options.
-    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_SOURCE_KIND)) {
+    if (ar.IsLoading() && IsReportBuildOlderThan(ar, ZEL_BUILD_SOURCE_KIND)) {
         Word(ar, m_nDataSourceSetting);
         m_nSourceDataSourceKind = m_nDataSourceSetting;
     } else {
@@ -152,24 +152,24 @@ void AtQuery::SerializeQueryPart(MFCArchive& ar) {
     U16(ar, m_bDetailFilterDisabled);
 
     // Steps 29 to 33.
-    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_QUERY_USE)) {
+    if (ar.IsLoading() && IsReportBuildOlderThan(ar, ZEL_BUILD_QUERY_USE)) {
         m_nQueryUse = QueryUse::Ordinary;
         m_bSourceQueryBound = 0;
     } else {
-        if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_QUERY_USE_WORD))
+        if (ar.IsLoading() && IsReportBuildOlderThan(ar, ZEL_BUILD_QUERY_USE_WORD))
             m_nQueryUse = ar.ReadUInt16() != 0 ? QueryUse::StoredSql : QueryUse::Ordinary;
         else
             Word(ar, m_nQueryUse);
         U16(ar, m_bSourceQueryBound);
     }
-    if (ar.IsStoring() || !IsReportBuildOlderThan(ZEL_BUILD_32BIT_TAGS)) Text(ar, m_sourceSqlText);
-    if (ar.IsLoading() && IsReportBuildOlderThan(ZEL_BUILD_FIRST_REPORT))
+    if (ar.IsStoring() || !IsReportBuildOlderThan(ar, ZEL_BUILD_32BIT_TAGS)) Text(ar, m_sourceSqlText);
+    if (ar.IsLoading() && IsReportBuildOlderThan(ar, ZEL_BUILD_FIRST_REPORT))
         m_bCatalogBinding = 0;
     else
         U16(ar, m_bCatalogBinding);
     if (ar.IsStoring())
         ar.WriteTime(m_created);
-    else if (IsReportBuildOlderThan(ZEL_BUILD_CREATION_TIME))
+    else if (IsReportBuildOlderThan(ar, ZEL_BUILD_CREATION_TIME))
         m_created = CTime(1995, 2, 16, 12, 0, 0);
     else
         ar.ReadTime(m_created);
@@ -181,7 +181,7 @@ void AtQuery::SerializeQueryPart(MFCArchive& ar) {
 void AtQuery::SerializeBatchedResult(MFCArchive& ar) {
     const int nMode = GetArchiveMode();
     const BOOL bRunState = CarriesRunState(nMode);
-    const BOOL bPresent = ar.IsStoring() || nMode != ZEL_ARCHIVE_FILE || !IsReportBuildOlderThan(ZEL_BUILD_BATCHED_RESULT);
+    const BOOL bPresent = ar.IsStoring() || nMode != ZEL_ARCHIVE_FILE || !IsReportBuildOlderThan(ar, ZEL_BUILD_BATCHED_RESULT);
     if (bPresent) {
         Text(ar, m_resultTable);
         Text(ar, m_overflowMap);
@@ -286,15 +286,15 @@ void AtQuery::SerializeTrailer(MFCArchive& ar) {
     if (ar.IsStoring()) {
         GetQueryPromptServices().RemoveUnusedPrompts(*this);
         m_pPrompts->Serialize(ar);
-    } else if (!IsFileBuildOlderThan(ZEL_BUILD_PROMPT_HOLDERS)) {
+    } else if (!IsFileBuildOlderThan(ar, ZEL_BUILD_PROMPT_HOLDERS)) {
         m_pPrompts->Serialize(ar);
-        if (nMode == ZEL_ARCHIVE_FILE && IsFileBuildOlderThan(ZEL_BUILD_UNIQUE_PROMPT_NAMES)) m_pPrompts->RemoveDuplicateNames();
+        if (nMode == ZEL_ARCHIVE_FILE && IsFileBuildOlderThan(ar, ZEL_BUILD_UNIQUE_PROMPT_NAMES)) m_pPrompts->RemoveDuplicateNames();
     }
     // Steps 46 and 47: the join objects and the join path.
     if (ar.IsStoring()) {
         SerializeOwnedListOf(ar, m_joinObjects, nullptr);
         ArchiveWriteObject(ar, m_pJoinPath);
-    } else if (!IsReportBuildOlderThan(ZEL_BUILD_JOIN_OPTIONS)) {
+    } else if (!IsReportBuildOlderThan(ar, ZEL_BUILD_JOIN_OPTIONS)) {
         SerializeOwnedListOf(ar, m_joinObjects, nullptr);
         m_pJoinPath = ReadTypedOwnedObject<JoinPath>(ar);
     }

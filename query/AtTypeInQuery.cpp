@@ -62,8 +62,8 @@ void AtTypeInQuery::Serialize(MFCArchive& ar) {
         ar.WriteBool(m_bProcedureCall != 0);
         return;
     }
-    m_nUnwrappedText = IsReportBuildOlderThan(ZEL_BUILD_UNWRAPPED_TEXT) ? 0 : static_cast<int>(ar.ReadUInt16());
-    m_bProcedureCall = IsReportBuildOlderThan(ZEL_BUILD_PROCEDURE_CALL) ? 0 : (ar.ReadBool() ? 1 : 0);
+    m_nUnwrappedText = IsReportBuildOlderThan(ar, ZEL_BUILD_UNWRAPPED_TEXT) ? 0 : static_cast<int>(ar.ReadUInt16());
+    m_bProcedureCall = IsReportBuildOlderThan(ar, ZEL_BUILD_PROCEDURE_CALL) ? 0 : (ar.ReadBool() ? 1 : 0);
     // Typed SQL holds text pieces and prompt references only: anything else
     // would write itself into the statement unseen.
     for (AtExprToken* pToken : m_pSql->GetTokens()) {

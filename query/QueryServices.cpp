@@ -37,7 +37,9 @@ public:
 
     IExprMetaObject* FindMetaObject(const ExprMetaId& id) override { return Next().FindMetaObject(id); }
     IExprMetaObject* ReadMetaObjectReference(MFCArchive& ar) override { return Next().ReadMetaObjectReference(ar); }
-    AtExprToken* ReplaceReadToken(AtExprToken* token) override { return Next().ReplaceReadToken(token); }
+    AtExprToken* ReplaceReadToken(AtExprToken* token, const CArchive& ar) override {
+        return Next().ReplaceReadToken(token, ar);
+    }
     void OnExpressionDestroyed(AtExpr* expr) override { Next().OnExpressionDestroyed(expr); }
     char GetDecimalSeparator() override { return Next().GetDecimalSeparator(); }
     CString GetListSeparator() override { return Next().GetListSeparator(); }

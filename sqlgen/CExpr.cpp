@@ -140,7 +140,7 @@ void CExpr::Serialize(MFCArchive& ar) {
     m_pSourceColumn = nullptr;
     CObject* pSource = nullptr;
     if (bFile) {
-        if (!IsFileBuildOlderThan(ZEL_BUILD_SOURCE_COLUMN)) pSource = ar.ReadObject(nullptr);
+        if (!IsFileBuildOlderThan(ar, ZEL_BUILD_SOURCE_COLUMN)) pSource = ar.ReadObject(nullptr);
     } else if (ar.ReadWord() == kSourceAsAddress) {
         pSource = static_cast<CObject*>(ar.ReadRawPointer());
     } else {
@@ -149,7 +149,7 @@ void CExpr::Serialize(MFCArchive& ar) {
     if (pSource != nullptr && dynamic_cast<ISqlQueryColumn*>(pSource) == nullptr)
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
     m_pSourceColumn = pSource;
-    m_bAggregate = IsFileBuildOlderThan(ZEL_BUILD_AGGREGATE_FLAG) ? FALSE : ReadFlag16(ar);
+    m_bAggregate = IsFileBuildOlderThan(ar, ZEL_BUILD_AGGREGATE_FLAG) ? FALSE : ReadFlag16(ar);
 }
 
 // ---- CExpr: copies ------------------------------------------------------------------

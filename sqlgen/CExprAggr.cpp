@@ -167,7 +167,7 @@ void CExprAggr::Serialize(MFCArchive& ar) {
     m_bDatabase = ReadFlag16(ar);
     m_bPrefilter = ReadFlag16(ar);
     ar.ReadString(m_name);
-    m_bOrderingWasEmpty = IsReportBuildOlderThan(15138) ? FALSE : ReadFlag16(ar);
+    m_bOrderingWasEmpty = IsReportBuildOlderThan(ar, 15138) ? FALSE : ReadFlag16(ar);
 }
 
 void CExprAggr::WriteLists(CString& text) const {
@@ -312,7 +312,7 @@ void CExprAggrWithR::Serialize(MFCArchive& ar) {
     m_bRunning = ReadFlag16(ar);
     m_bImplicitRunning = ReadFlag16(ar);
     m_bOrderingApplied = ReadFlag16(ar);
-    m_bOrderingFromSortBy = IsFileBuildOlderThan(15168) ? FALSE : ReadFlag16(ar);
+    m_bOrderingFromSortBy = IsFileBuildOlderThan(ar, 15168) ? FALSE : ReadFlag16(ar);
 }
 
 // ---- interval forms ---------------------------------------------------------------------------------

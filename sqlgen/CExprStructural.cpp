@@ -211,7 +211,7 @@ void CExprDbCol::Serialize(MFCArchive& ar) {
     ar.ReadString(m_text);
     TakeAddress(ar.ReadOwnedObject(nullptr));
     m_bOtherType = ReadFlag16(ar);
-    m_bTextMode = IsReportBuildOlderThan(ZEL_BUILD_SQL_TEXT_MODE) ? TRUE : ReadFlag16(ar);
+    m_bTextMode = IsReportBuildOlderThan(ar, ZEL_BUILD_SQL_TEXT_MODE) ? TRUE : ReadFlag16(ar);
 }
 
 BOOL CExprDbCol::IsEquivalent(const CExpr* pOther) const {
@@ -306,7 +306,7 @@ void CExprColListStar::Serialize(MFCArchive& ar) {
         WriteFlag16(ar, m_bResolved);
         return;
     }
-    m_bResolved = IsReportBuildOlderThan(ZEL_BUILD_RESOLVED_FLAG) ? TRUE : ReadFlag16(ar);
+    m_bResolved = IsReportBuildOlderThan(ar, ZEL_BUILD_RESOLVED_FLAG) ? TRUE : ReadFlag16(ar);
 }
 
 void CExprInValueList::GenerateSql(CString& text) {
@@ -367,8 +367,8 @@ void CExprOpaque::Serialize(MFCArchive& ar) {
     }
     ar.ReadString(m_sqlText);
     ar.ReadString(m_compareText);
-    if (IsFileBuildOlderThan(ZEL_BUILD_COMPARE_TEXT)) m_compareText = m_sqlText;
-    m_bComplete = IsReportBuildOlderThan(ZEL_BUILD_SQL_COMPLETE_FLAG) ? FALSE : ReadFlag16(ar);
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_COMPARE_TEXT)) m_compareText = m_sqlText;
+    m_bComplete = IsReportBuildOlderThan(ar, ZEL_BUILD_SQL_COMPLETE_FLAG) ? FALSE : ReadFlag16(ar);
 }
 
 BOOL CExprOpaque::IsEquivalent(const CExpr* pOther) const {

@@ -16,6 +16,8 @@
 #include "ReportFile.h"
 #include "ReportFileHeader.h"
 #include "Storage.h"
+#include "BuildNumbers.h"
+#include "ZelArchiveTestSupport.h"
 #include "ZelTestFolder.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/props/ZVStyle.h"
@@ -395,7 +397,9 @@ TEST_F(ReportFileTest, OlderContentsHoldWhatTheirBuildWrote) {
         Bytes bytes = OlderContents(m_contents, c.options, c.styles);
         CMemFile file(bytes.data(), UINT(bytes.size()));
         ReportFileContents read;
-        ASSERT_NO_THROW(ReadReportContents(file, c.build, read));
+        // The layout of that build around objects of today's forms.
+        const zeltest::TestReport todays(ZEL_CURRENT_BUILD);
+        ASSERT_NO_THROW(ReadReportContents(file, c.build, todays, read));
         EXPECT_NE(read.pReport, nullptr);
         EXPECT_EQ(read.links.GetCount(), 1);
         EXPECT_EQ(read.styles.GetCount(), c.styles ? 1 : 0);

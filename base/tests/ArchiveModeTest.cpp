@@ -65,43 +65,48 @@ TEST_F(ArchiveModeTest, ScopesRestoreAlsoWhenAnExceptionPasses) {
     EXPECT_EQ(GetMetaRefMode(), 0);
 }
 
+// The gates ask the archive what it reads; nothing process-wide.
 TEST_F(ArchiveModeTest, ReportBuildGate) {
     TReport report(15300);
-    EXPECT_FALSE(IsFileBuildOlderThan(15500));
-    EXPECT_FALSE(IsReportBuildOlderThan(15500));
-    LoadingReportScope loading(&report);
-    EXPECT_TRUE(IsFileBuildOlderThan(15500));
-    EXPECT_TRUE(IsFileBuildOlderThan(15301));
-    EXPECT_FALSE(IsFileBuildOlderThan(15300));
-    EXPECT_TRUE(IsReportBuildOlderThan(15500));
+    CMemFile file, otherFile;
+    MFCArchive ar(&file, CArchive::load);
+    EXPECT_FALSE(IsFileBuildOlderThan(ar, 15500));
+    EXPECT_FALSE(IsReportBuildOlderThan(ar, 15500));
+    ar.SetLoadingReport(&report);
+    EXPECT_EQ(GetArchiveLoadingReport(ar), &report);
+    EXPECT_TRUE(IsFileBuildOlderThan(ar, 15500));
+    EXPECT_TRUE(IsFileBuildOlderThan(ar, 15301));
+    EXPECT_FALSE(IsFileBuildOlderThan(ar, 15300));
+    EXPECT_TRUE(IsReportBuildOlderThan(ar, 15500));
     {
         // Copies are in the current format, whatever is being loaded.
         ArchiveModeScope copy(ZEL_ARCHIVE_DEEP_COPY);
-        EXPECT_FALSE(IsFileBuildOlderThan(15500));
-        EXPECT_TRUE(IsReportBuildOlderThan(15500));
+        EXPECT_FALSE(IsFileBuildOlderThan(ar, 15500));
+        EXPECT_TRUE(IsReportBuildOlderThan(ar, 15500));
     }
-    EXPECT_TRUE(IsFileBuildOlderThan(15500));
+    // Another archive read meanwhile (another report, a cache file) reads
+    // its own file; a framework archive that is not ours reads no report.
+    MFCArchive other(&otherFile, CArchive::load);
+    EXPECT_FALSE(IsFileBuildOlderThan(other, 15500));
+    CArchive plain(&otherFile, CArchive::load);
+    EXPECT_FALSE(IsFileBuildOlderThan(plain, 15500));
+    EXPECT_EQ(GetArchiveLoadingReport(plain), nullptr);
+    EXPECT_TRUE(IsFileBuildOlderThan(ar, 15500));
 }
 
 TEST_F(ArchiveModeTest, CatalogBuildGate) {
-    TCatalog open(15972), reading(15200);
-    m_app.SetOpenCatalog(&open);
-    EXPECT_FALSE(IsFileBuildOlderThan(15300));  // not loading a catalog
-    {
-        LoadingCatalogScope loading;
-        EXPECT_FALSE(IsFileBuildOlderThan(15300));  // the open catalog is current
-        CatalogBeingReadScope being(&reading);
-        EXPECT_TRUE(IsFileBuildOlderThan(15300));
-        EXPECT_FALSE(IsFileBuildOlderThan(15200));
-        EXPECT_FALSE(IsReportBuildOlderThan(15300));  // reports only
-        // A report being loaded takes precedence over the catalog.
-        TReport report(15972);
-        LoadingReportScope loadingReport(&report);
-        EXPECT_FALSE(IsFileBuildOlderThan(15300));
-    }
-    EXPECT_FALSE(m_app.IsLoadingCatalog());
-    EXPECT_EQ(m_app.GetCatalogBeingRead(), nullptr);
-    EXPECT_EQ(m_app.GetCatalogInUse(), &open);
+    TCatalog reading(15200);
+    CMemFile file;
+    MFCArchive ar(&file, CArchive::load);
+    EXPECT_FALSE(IsFileBuildOlderThan(ar, 15300));  // reads no catalog
+    ar.SetCatalogRead(&reading);
+    EXPECT_TRUE(IsFileBuildOlderThan(ar, 15300));
+    EXPECT_FALSE(IsFileBuildOlderThan(ar, 15200));
+    EXPECT_FALSE(IsReportBuildOlderThan(ar, 15300));  // reports only
+    // A report's body takes precedence over the catalog.
+    TReport report(15972);
+    ar.SetLoadingReport(&report);
+    EXPECT_FALSE(IsFileBuildOlderThan(ar, 15300));
 }
 
 // A worker thread's archive work never shows in the user-interface thread's
@@ -121,7 +126,9 @@ TEST_F(ArchiveModeTest, ModesAndGatesArePerThread) {
         nWorkerMode = GetArchiveMode();
         bWorkerLoading = m_app.IsLoadingCatalog();
         pWorkerBeingRead = m_app.GetCatalogBeingRead();
-        bWorkerGate = IsFileBuildOlderThan(15300);
+        CMemFile file;
+        MFCArchive ar(&file, CArchive::load);
+        bWorkerGate = IsFileBuildOlderThan(ar, 15300);
         pWorkerStream = m_app.GetSharedCloneStream();
         SetArchiveMode(ZEL_ARCHIVE_TRANSFER);
         m_app.SetLoadingCatalog(FALSE);
@@ -139,9 +146,11 @@ TEST_F(ArchiveModeTest, ModesAndGatesArePerThread) {
 
 TEST_F(ArchiveModeTest, BuildsCompareUnsigned) {
     TReport report(40000);
-    LoadingReportScope loading(&report);
-    EXPECT_FALSE(IsFileBuildOlderThan(15972));
-    EXPECT_TRUE(IsFileBuildOlderThan(40001));
+    CMemFile file;
+    MFCArchive ar(&file, CArchive::load);
+    ar.SetLoadingReport(&report);
+    EXPECT_FALSE(IsFileBuildOlderThan(ar, 15972));
+    EXPECT_TRUE(IsFileBuildOlderThan(ar, 40001));
     EXPECT_EQ(ZEL_CURRENT_BUILD, 15972);
 }
 
@@ -173,7 +182,6 @@ TEST(AppContextTest, HeadlessContextAndInstallation) {
     ZelAppContext* pHeadless = GetZelApp();
     ASSERT_NE(pHeadless, nullptr);
     EXPECT_TRUE(pHeadless->IsInteractive());
-    EXPECT_EQ(pHeadless->GetLoadingReport(), nullptr);
     EXPECT_FALSE(pHeadless->GetProductName().IsEmpty());
     EXPECT_FALSE(pHeadless->GetVersionText().IsEmpty());
     CFile* pStream = pHeadless->GetSharedCloneStream();
@@ -193,17 +201,14 @@ TEST(AppContextTest, HeadlessContextAndInstallation) {
 TEST(AppContextTest, MarkScopesRestoreAlsoWhenAnExceptionPasses) {
     ZelAppContext app;
     ZelAppScope scope(&app);
-    TReport report(15400);
     TCatalog catalog(15400);
     try {
         LoadingCatalogScope loading;
         SavingCatalogScope saving;
-        LoadingReportScope loadingReport(&report);
         CatalogBeingReadScope being(&catalog);
         InteractiveScope quiet(FALSE);
         EXPECT_TRUE(app.IsLoadingCatalog());
         EXPECT_TRUE(app.IsSavingCatalog());
-        EXPECT_EQ(app.GetLoadingReport(), &report);
         EXPECT_EQ(app.GetCatalogInUse(), &catalog);
         EXPECT_FALSE(app.IsInteractive());
         AfxThrowUserException();
@@ -211,7 +216,6 @@ TEST(AppContextTest, MarkScopesRestoreAlsoWhenAnExceptionPasses) {
     }
     EXPECT_FALSE(app.IsLoadingCatalog());
     EXPECT_FALSE(app.IsSavingCatalog());
-    EXPECT_EQ(app.GetLoadingReport(), nullptr);
     EXPECT_EQ(app.GetCatalogInUse(), nullptr);
     EXPECT_TRUE(app.IsInteractive());
 }

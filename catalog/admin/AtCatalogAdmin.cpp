@@ -561,7 +561,7 @@ void AtCatalogAdmin::Serialize(MFCArchive& ar) {
     ar.ReadWord();  // the stored logon flag is not used either
     m_stamps.RemoveAll();
     if (nVersion >= ZEL_BUILD_CATALOG_STAMPS) CallSerialize(ar, m_stamps);
-    if (IsFileBuildOlderThan(ZEL_BUILD_MASTER_PATH)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_MASTER_PATH)) {
         const CString& path = GetMasterCatalogPath();
         m_masterPath = !path.IsEmpty() ? path : m_masterLink.GetTargetPath();
     } else {

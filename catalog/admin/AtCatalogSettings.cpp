@@ -189,7 +189,7 @@ void AtCatalogSettings::Serialize(MFCArchive& ar) {
     m_filterPersister.SerializeMap(ar, m_tableFilters);
     m_tablePersister.SerializeMap(ar, m_tableAccess);
     m_folderPersister.SerializeMap(ar, m_folderAccess);
-    if (ar.IsStoring() || !IsFileBuildOlderThan(ZEL_BUILD_SELECT_VALUES)) m_folderPersister.SerializeMap(ar, m_selectValues);
+    if (ar.IsStoring() || !IsFileBuildOlderThan(ar, ZEL_BUILD_SELECT_VALUES)) m_folderPersister.SerializeMap(ar, m_selectValues);
 }
 
 namespace {

@@ -151,7 +151,7 @@ void AtDbLogIn::Serialize(MFCArchive& ar) {
         const WORD wSwitch = ar.ReadWord();
         m_bUseOwnLogon = (wSwitch & ~kSealedValuesBit) != 0;
         SHORT s = 0;
-        if (IsFileBuildOlderThan(ZEL_BUILD_CONTENTS_STORAGE)) {
+        if (IsFileBuildOlderThan(ar, ZEL_BUILD_CONTENTS_STORAGE)) {
             ar.ReadWord(s);
             m_nReadLevel = m_nSecondLevel = s;
         } else {
@@ -163,7 +163,7 @@ void AtDbLogIn::Serialize(MFCArchive& ar) {
         if (wSwitch & kSealedValuesBit)
             m_form = AT_SECRET_PROTECTED;
         else
-            m_form = IsFileBuildOlderThan(ZEL_BUILD_CURRENT_MASK) ? AT_SECRET_MASKED_OLD : AT_SECRET_MASKED_CURRENT;
+            m_form = IsFileBuildOlderThan(ar, ZEL_BUILD_CURRENT_MASK) ? AT_SECRET_MASKED_OLD : AT_SECRET_MASKED_CURRENT;
     }
 }
 

@@ -157,7 +157,7 @@ void AtClientServer::Serialize(MFCArchive& ar) {
     } else {
         m_wQueryProcessing = ar.ReadWord();
         m_bMinimizeConnectTime = static_cast<BOOL>(ar.ReadUInt16());
-        if (IsFileBuildOlderThan(ZEL_BUILD_CONTENTS_STORAGE)) {
+        if (IsFileBuildOlderThan(ar, ZEL_BUILD_CONTENTS_STORAGE)) {
             m_bSwitchA = FALSE;
             m_bSwitchB = FALSE;
         } else {

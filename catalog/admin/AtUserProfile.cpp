@@ -168,7 +168,7 @@ void AtUserProfile::Serialize(MFCArchive& ar) {
         if (wOptions & kHashedPasswordBit)
             m_form = AT_SECRET_PROTECTED;
         else
-            m_form = IsFileBuildOlderThan(ZEL_BUILD_CURRENT_MASK) ? AT_SECRET_MASKED_OLD : AT_SECRET_MASKED_CURRENT;
+            m_form = IsFileBuildOlderThan(ar, ZEL_BUILD_CURRENT_MASK) ? AT_SECRET_MASKED_OLD : AT_SECRET_MASKED_CURRENT;
         m_children.RemoveAll();
         SerializeObList(ar, m_children, TRUE);
         // Every element must be a class; anything else is a damaged stream.

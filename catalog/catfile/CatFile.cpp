@@ -479,6 +479,7 @@ void CatFile::ReadOwnFormPart(IStorage* pContents, UINT nStreamId, CatFilePart p
         auto pfnLoad = bLegacy && codec.pfnLoadLegacy != nullptr ? codec.pfnLoadLegacy : codec.pfnLoad;
         if (pfnLoad != nullptr) {
             MFCArchive ar(file.get(), CArchive::load, 4096);
+            ar.SetCatalogRead(this);
             pfnLoad(ar, m_ownForm[part]);
             ar.Close();
         }
@@ -492,6 +493,7 @@ CObject* CatFile::ReadMap() {
     try {
         file.reset(OpenReadStream(m_pContents, IDS_CATFILE_MAP_STREAM));
         MFCArchive ar(file.get(), CArchive::load, 4096);
+        ar.SetCatalogRead(this);
         ar.SetEveryObjectOwned();
         pMap = ReadTreePart(ar, CATFILE_PART_MAP);
         ar.RefuseUnclaimedObjects();
@@ -513,6 +515,7 @@ void CatFile::ReadCurrentLayout() {
     const auto readTree = [&](UINT nStreamId, CatFilePart part) {
         const std::unique_ptr<CatStreamFile> file(OpenReadStream(m_pContents, nStreamId));
         MFCArchive ar(file.get(), CArchive::load, 4096);
+        ar.SetCatalogRead(this);
         // Every object of a catalog stream has its owner in the tree.
         ar.SetEveryObjectOwned();
         m_parts[part] = ReadTreePart(ar, part);
@@ -543,6 +546,7 @@ void CatFile::ReadSingleStream() {
     // Builds from 15119 on wrote 32-bit object tags into this stream.
     if (m_header.GetVersion() < ZEL_BUILD_32BIT_TAGS) {
         MFCArchive ar(&file, CArchive::load, 4096);
+        ar.SetCatalogRead(this);
         ar.SetEveryObjectOwned();
         m_parts[CATFILE_PART_ROOT] = ReadTreePart(ar, CATFILE_PART_ROOT);
         m_parts[CATFILE_PART_CATLIST] = ReadTreePart(ar, CATFILE_PART_CATLIST);
@@ -551,6 +555,7 @@ void CatFile::ReadSingleStream() {
         ar.Close();
     } else {
         OldMFCArchive ar(&file, CArchive::load, 4096);
+        ar.SetCatalogRead(this);
         ar.SetEveryObjectOwned();
         m_parts[CATFILE_PART_ROOT] = ReadTreePart(ar, CATFILE_PART_ROOT);
         m_parts[CATFILE_PART_CATLIST] = ReadTreePart(ar, CATFILE_PART_CATLIST);

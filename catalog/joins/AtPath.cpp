@@ -73,7 +73,7 @@ void AtPath::Serialize(MFCArchive& ar) {
         ar.WriteUInt16(static_cast<UINT>(m_nJoinOption));
         return;
     }
-    if (GetArchiveMode() != ZEL_ARCHIVE_COPY_SHARED_REFS && IsFileBuildOlderThan(ZEL_BUILD_CONTENTS_STORAGE)) {
+    if (GetArchiveMode() != ZEL_ARCHIVE_COPY_SHARED_REFS && IsFileBuildOlderThan(ar, ZEL_BUILD_CONTENTS_STORAGE)) {
         m_pFirstTable = ReadTypedObject<AtTable>(ar);
         m_pSecondTable = ReadTypedObject<AtTable>(ar);
         m_firstID = m_pFirstTable != nullptr ? m_pFirstTable->GetID() : MetaListID();
@@ -90,7 +90,7 @@ void AtPath::Serialize(MFCArchive& ar) {
     m_nJoinType = nValue;
     m_nQueryEdited = 0;
     m_nJoinOption = 0;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_JOIN_OPTIONS)) {
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_JOIN_OPTIONS)) {
         ar.ReadWord(nValue);
         m_nQueryEdited = nValue;
         m_nJoinOption = static_cast<int>(ar.ReadUInt16());

@@ -434,7 +434,7 @@ void JoinPath::Serialize(MFCArchive& ar) {
         return;
     }
     Clear();
-    if (IsFileBuildOlderThan(ZEL_BUILD_JOIN_OPTIONS)) return;
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_JOIN_OPTIONS)) return;
     JoinGroup current;
     try {
         const UINT nGroups = ar.ReadUInt16();

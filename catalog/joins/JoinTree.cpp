@@ -58,7 +58,7 @@ void TreeLink::Serialize(MFCArchive& ar) {
     }
     m_pFrom = m_pTo = nullptr;
     m_pPath = nullptr;
-    if (IsFileBuildOlderThan(ZEL_BUILD_JOIN_OPTIONS)) return;
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_JOIN_OPTIONS)) return;
     m_pFrom = static_cast<TreeNode*>(ar.ReadObject(RUNTIME_CLASS(TreeNode)));
     m_pTo = static_cast<TreeNode*>(ar.ReadObject(RUNTIME_CLASS(TreeNode)));
     m_pPath = static_cast<AtPath*>(ar.ReadObject(RUNTIME_CLASS(AtPath)));
@@ -98,7 +98,7 @@ void TreeNode::Serialize(MFCArchive& ar) {
         return;
     }
     m_pTable = nullptr;
-    if (IsFileBuildOlderThan(ZEL_BUILD_JOIN_OPTIONS)) return;
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_JOIN_OPTIONS)) return;
     m_pTable = ReadTypedObject<AtTable>(ar);
     SHORT nVisited = 0;
     ar.ReadWord(nVisited);

@@ -17,8 +17,8 @@ IMPLEMENT_SERIAL(AtColumnMetadataAddress, ZelObject, 1)
 namespace {
 
 // Names a catalog file rebuilds from its tree (from build 15923 on).
-BOOL IsCatalogFileWithoutNames() {
-    return IsReadingCatalog() && GetArchiveMode() == ZEL_ARCHIVE_FILE && !IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS);
+BOOL IsCatalogFileWithoutNames(const CArchive& ar) {
+    return IsReadingCatalog(ar) && GetArchiveMode() == ZEL_ARCHIVE_FILE && !IsFileBuildOlderThan(ar, ZEL_BUILD_BYTE_FLAGS);
 }
 
 // The two forms of the bound query column inside a copy made by Clone.
@@ -220,7 +220,7 @@ void AtColumnMetadataAddress::Serialize(MFCArchive& ar) {
         }
         return;
     }
-    const BOOL bWithoutNames = IsCatalogFileWithoutNames();
+    const BOOL bWithoutNames = IsCatalogFileWithoutNames(ar);
     if (!bWithoutNames) {
         ar.ReadString(m_database);
         ar.ReadString(m_catalog);
@@ -229,7 +229,7 @@ void AtColumnMetadataAddress::Serialize(MFCArchive& ar) {
         ar.ReadString(m_column);
     }
     m_id.Read(ar);
-    if (!IsReportBuildOlderThan(ZEL_BUILD_NODE_IDS) && bWithoutNames) {
+    if (!IsReportBuildOlderThan(ar, ZEL_BUILD_NODE_IDS) && bWithoutNames) {
         // Refresh the names from the catalog being read.
         const AtColumn* pColumn = nullptr;
         if (IAtCatalogMetadata* pCatalog = GetCatalogMetadataSource()) {
@@ -242,7 +242,7 @@ void AtColumnMetadataAddress::Serialize(MFCArchive& ar) {
     }
     m_nValueType = static_cast<SHORT>(ar.ReadWord());
     m_pBound = nullptr;
-    if (IsReportBuildOlderThan(ZEL_BUILD_RESOLVE_SWITCH)) return;
+    if (IsReportBuildOlderThan(ar, ZEL_BUILD_RESOLVE_SWITCH)) return;
     if (bRawBound || (bCopyForm && ar.ReadWord() == kBoundAsAddress)) {
         ar.ReadRawPointer(m_pBound);
     } else {

@@ -50,7 +50,7 @@ BOOL IsMemoryMode() {
 
 // Before build 15923 the flags were stored as 16-bit values.
 BOOL ReadFlag(MFCArchive& ar) {
-    if (IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS)) return ar.ReadUInt16() != 0;
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_BYTE_FLAGS)) return ar.ReadUInt16() != 0;
     return ar.ReadBool();
 }
 
@@ -263,14 +263,14 @@ void AtDbCol::Serialize(MFCArchive& ar) {
         m_bOwnsCached = FALSE;
         m_pCached = nullptr;
         m_bPrivate = ReadFlag(ar) ? TRUE : FALSE;
-        m_wResolveAlways = IsReportBuildOlderThan(ZEL_BUILD_RESOLVE_SWITCH) ? 0 : static_cast<WORD>(ReadFlag(ar) ? 1 : 0);
+        m_wResolveAlways = IsReportBuildOlderThan(ar, ZEL_BUILD_RESOLVE_SWITCH) ? 0 : static_cast<WORD>(ReadFlag(ar) ? 1 : 0);
         if (bMemory) ar.ReadRawPointer(m_pCached);
-        if (IsReportBuildOlderThan(ZEL_BUILD_FIRST_REPORT) || IsLoadingCatalogOlderThan(ZEL_BUILD_FIRST_CATALOG)) {
+        if (IsReportBuildOlderThan(ar, ZEL_BUILD_FIRST_REPORT) || IsLoadingCatalogOlderThan(ar, ZEL_BUILD_FIRST_CATALOG)) {
             m_pCopy = nullptr;
         } else {
             m_pCopy = ReadTypedOwnedObject<AtColumn>(ar);
         }
-        if (IsReportBuildOlderThan(ZEL_BUILD_REPORT_SNAPSHOT_SWITCH) || IsLoadingCatalogOlderThan(ZEL_BUILD_SNAPSHOT_SWITCH)) {
+        if (IsReportBuildOlderThan(ar, ZEL_BUILD_REPORT_SNAPSHOT_SWITCH) || IsLoadingCatalogOlderThan(ar, ZEL_BUILD_SNAPSHOT_SWITCH)) {
             m_bSnapshot = m_bPrivate && m_pCopy != nullptr;
         } else {
             m_bSnapshot = ReadFlag(ar) ? TRUE : FALSE;

@@ -53,7 +53,7 @@ void AtMeta::Serialize(MFCArchive& ar) {
             m_pParent = ReadTypedObject<AtParent>(ar);
         }
         // Reports older than build 15127 hold no identifier: draw one.
-        if (IsReportBuildOlderThan(ZEL_BUILD_NODE_IDS)) {
+        if (IsReportBuildOlderThan(ar, ZEL_BUILD_NODE_IDS)) {
             m_id = MetaListID();
             AssignID();
         } else {
@@ -253,7 +253,7 @@ void AtRoot::Serialize(MFCArchive& ar) {
         return;
     }
     // Catalogs older than build 15360 keep the join map inside this stream.
-    if (IsFileBuildOlderThan(ZEL_BUILD_CONTENTS_STORAGE)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_CONTENTS_STORAGE)) {
         IAtCatalogMetadata* pCatalog = GetCatalogMetadataSource();
         if (pCatalog == nullptr) AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
         pCatalog->ReadEmbeddedJoinMap(ar);

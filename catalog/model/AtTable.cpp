@@ -24,11 +24,11 @@ namespace {
 // The catalog's texts are written without the names a catalog file can
 // rebuild from its tree: only when the catalog itself goes to its file.
 BOOL IsWritingCatalogFile() { return IsWritingCatalog() && GetArchiveMode() == ZEL_ARCHIVE_FILE; }
-BOOL IsReadingCatalogFile() { return IsReadingCatalog() && GetArchiveMode() == ZEL_ARCHIVE_FILE; }
+BOOL IsReadingCatalogFile(const CArchive& ar) { return IsReadingCatalog(ar) && GetArchiveMode() == ZEL_ARCHIVE_FILE; }
 
 // Before build 15923 flags were stored as 16-bit values.
 BOOL ReadFlag(MFCArchive& ar) {
-    if (IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS)) return ar.ReadUInt16() != 0;
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_BYTE_FLAGS)) return ar.ReadUInt16() != 0;
     return ar.ReadBool();
 }
 
@@ -108,11 +108,11 @@ void AtTable::Serialize(MFCArchive& ar) {
         return;
     }
     ar.ReadString(m_alias);
-    if (IsReportBuildOlderThan(ZEL_BUILD_NODE_IDS)) (void)ar.ReadDWord();  // an old member without use
+    if (IsReportBuildOlderThan(ar, ZEL_BUILD_NODE_IDS)) (void)ar.ReadDWord();  // an old member without use
     m_nNextColumnSerial = ar.ReadDWord();
     m_nQualificationLevel = static_cast<SHORT>(ar.ReadWord());
     m_bSynonym = ReadFlag(ar) ? TRUE : FALSE;
-    m_nWeight = IsReportBuildOlderThan(ZEL_BUILD_FIRST_CATALOG) ? 5 : static_cast<SHORT>(ar.ReadWord());
+    m_nWeight = IsReportBuildOlderThan(ar, ZEL_BUILD_FIRST_CATALOG) ? 5 : static_cast<SHORT>(ar.ReadWord());
 }
 
 void AtTable::GetName(CString& text) const {
@@ -270,12 +270,12 @@ void AtColumn::Serialize(MFCArchive& ar) {
         }
         return;
     }
-    if (IsReportBuildOlderThan(ZEL_BUILD_NODE_IDS)) (void)ar.ReadDWord();  // an old member without use
+    if (IsReportBuildOlderThan(ar, ZEL_BUILD_NODE_IDS)) (void)ar.ReadDWord();  // an old member without use
     m_wType = ar.ReadWord();
     m_bKey = ReadFlag(ar) ? TRUE : FALSE;
-    const BOOL bWithoutTexts = (IsReadingCatalogFile() && !IsFileBuildOlderThan(ZEL_BUILD_BYTE_FLAGS)) ||
-                               IsReportBuildOlderThan(ZEL_BUILD_FIRST_REPORT) ||
-                               (IsReadingCatalogFile() && GetStoredCatalogVersion() < ZEL_BUILD_FIRST_CATALOG);
+    const BOOL bWithoutTexts = (IsReadingCatalogFile(ar) && !IsFileBuildOlderThan(ar, ZEL_BUILD_BYTE_FLAGS)) ||
+                               IsReportBuildOlderThan(ar, ZEL_BUILD_FIRST_REPORT) ||
+                               (IsReadingCatalogFile(ar) && GetStoredCatalogVersion(ar) < ZEL_BUILD_FIRST_CATALOG);
     if (bWithoutTexts) {
         m_bDetached = FALSE;
         m_fullNameText.Empty();

@@ -38,7 +38,9 @@ public:
     CExpr* CreateColumnNode(IExprMetaObject* column) override;
 
     AtValue* CreateQueryColumnReference(AtQCol* column) override { return Next().CreateQueryColumnReference(column); }
-    AtExprToken* ReplaceReadToken(AtExprToken* token) override { return Next().ReplaceReadToken(token); }
+    AtExprToken* ReplaceReadToken(AtExprToken* token, const CArchive& ar) override {
+        return Next().ReplaceReadToken(token, ar);
+    }
     void OnExpressionDestroyed(AtExpr* expr) override { Next().OnExpressionDestroyed(expr); }
     int GetQueryColumnDataType(AtQCol* column) override { return Next().GetQueryColumnDataType(column); }
     char GetDecimalSeparator() override { return Next().GetDecimalSeparator(); }

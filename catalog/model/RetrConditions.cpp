@@ -94,7 +94,7 @@ void RetrConditions::Serialize(MFCArchive& ar) {
         m_nFlag32 = static_cast<int>(ar.ReadUInt16());
         ar.ReadString(m_pattern);
         // Catalogs up to version 15113 compare with case and store no switch.
-        if (GetStoredCatalogVersion() >= ZEL_BUILD_VALUE_LIST_IDS) {
+        if (GetStoredCatalogVersion(ar) >= ZEL_BUILD_VALUE_LIST_IDS) {
             m_nCaseSensitive = static_cast<int>(ar.ReadUInt16());
         } else {
             m_nCaseSensitive = 1;

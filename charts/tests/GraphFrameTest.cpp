@@ -78,7 +78,7 @@ bool Is(const TDGChart& chart) {
 template <class T>
 std::unique_ptr<T> ReadAt(const zeltest::Bytes& bytes, WORD wBuild, ULONGLONG& rnLeft) {
     zeltest::TestReport report(wBuild);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     std::unique_ptr<T> pObject;
     rnLeft = zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) { pObject.reset(ReadTypedOwnedObject<T>(ar)); });
     return pObject;

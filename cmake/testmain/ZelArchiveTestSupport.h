@@ -33,6 +33,38 @@ Bytes StoreBytes(Fn&& fn, const char* lpszFilePath = nullptr) {
     return Bytes(p, p + file.GetLength());
 }
 
+// The report whose body the archives of the Load helpers below read while
+// the scope lives (on this thread; scopes nest), as the report file's reader
+// sets it on the archives it opens. Tests of stored forms read their bytes
+// as a report of a given build this way.
+class ReportBeingRead {
+public:
+    explicit ReportBeingRead(const IZelLoadingReport* pReport) : m_pPrevious(Current()) { Current() = pReport; }
+    ~ReportBeingRead() { Current() = m_pPrevious; }
+    ReportBeingRead(const ReportBeingRead&) = delete;
+    ReportBeingRead& operator=(const ReportBeingRead&) = delete;
+    static const IZelLoadingReport*& Current() {
+        thread_local const IZelLoadingReport* pReport = nullptr;
+        return pReport;
+    }
+
+private:
+    const IZelLoadingReport* m_pPrevious;
+};
+
+// What the archives of the Load helpers read, as the readers of reports and
+// catalogs set it on theirs: the report of ReportBeingRead, else, while a
+// test marks a catalog's contents as being read (LoadingCatalogScope), the
+// catalog in use (CatalogBeingReadScope names it).
+inline void SetWhatTheArchiveReads(IArchive& ar) {
+    if (const IZelLoadingReport* pReport = ReportBeingRead::Current()) {
+        ar.SetLoadingReport(pReport);
+        return;
+    }
+    const ZelAppContext* pApp = GetZelApp();
+    if (pApp->IsLoadingCatalog()) ar.SetCatalogRead(pApp->GetCatalogInUse());
+}
+
 namespace detail {
 // Runs fn over a loading archive of type Archive (MFCArchive, OldMFCArchive)
 // over the bytes; then answers what after(ar) answers.
@@ -43,6 +75,7 @@ auto LoadThrough(const Bytes& bytes, Fn&& fn, const char* lpszFilePath, After af
     if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     file.SeekToBegin();
     Archive ar(&file, CArchive::load);
+    SetWhatTheArchiveReads(ar);
     std::forward<Fn>(fn)(static_cast<MFCArchive&>(ar));
     return after(static_cast<MFCArchive&>(ar));
 }
@@ -84,7 +117,7 @@ T* LoadObject(const Bytes& bytes) {
 }
 
 // A report document being loaded, written by the given build (install it
-// with LoadingReportScope).
+// with ReportBeingRead).
 class TestReport : public IZelLoadingReport {
 public:
     explicit TestReport(WORD wBuild) : m_wBuild(wBuild) {}

@@ -182,7 +182,7 @@ TEST(ExprArchive, OldestFilesUseTheirGates) {
     const std::vector<BYTE> bytes = w.Finish();
 
     OldReport report(15100);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     AtExpr expr;
     LoadMembers(expr, bytes);
     EXPECT_TRUE(expr.IsParsed());
@@ -207,7 +207,7 @@ TEST(ExprArchive, WordFlagsBeforeTheByteFlagBuild) {
     ar.WriteWord(static_cast<WORD>(0));   // push-down word
     const std::vector<BYTE> bytes = w.Finish();
     OldReport report(15160);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     AtExpr expr;
     LoadMembers(expr, bytes);
     EXPECT_FALSE(expr.CanBePushedDown());
@@ -309,6 +309,7 @@ TEST(ExprArchive, CatalogGatesUseTheCatalogVersion) {
         if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.SeekToBegin();
         MFCArchive ar(&file, CArchive::load);
+        zeltest::SetWhatTheArchiveReads(ar);
         AtExprOperatorPlus plus;
         plus.SerializeValue(ar);
         AtExprNull null(4);
@@ -416,12 +417,13 @@ TEST(ExprArchive, OldReportsCarryTheIdentifierAfterTheType) {
         // (push-down and prefilter are not stored before build 15154)
         const std::vector<BYTE> bytes = w.Finish();
         OldReportWithCatalogId loading(c.build, report);
-        LoadingReportScope scope(&loading);
+        zeltest::ReportBeingRead scope(&loading);
         AtExpr expr;
         CMemFile file;
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.SeekToBegin();
         MFCArchive ar(&file, CArchive::load);
+        zeltest::SetWhatTheArchiveReads(ar);
         expr.Serialize(ar);
         EXPECT_EQ(expr.GetDataType(), 3);
         EXPECT_EQ(expr.GetID().GetSerial(), c.expected.GetSerial());

@@ -273,7 +273,7 @@ private:
 template <class T>
 Owned<T> ReadBack(const zeltest::Bytes& bytes, WORD build, const char* signature = "") {
     OldReport report(build, signature);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     return Owned<T>(LoadObject<T>(bytes));
 }
 

@@ -56,7 +56,7 @@ void BMPEntry::Serialize(MFCArchive& ar) {
     // A count beyond the bytes left or the block limit throws; bytes that do
     // not make a DIB leave the bitmap null.
     m_pBitmap = LoadDib(ar.GetArchive());
-    m_nUseCount = IsFileBuildOlderThan(ZEL_BUILD_BITMAP_USE_COUNT) ? 1 : static_cast<LONG>(ar.ReadUInt16());
+    m_nUseCount = IsFileBuildOlderThan(ar, ZEL_BUILD_BITMAP_USE_COUNT) ? 1 : static_cast<LONG>(ar.ReadUInt16());
     m_bStored = TRUE;
 }
 

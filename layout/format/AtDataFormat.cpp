@@ -152,7 +152,7 @@ void AtDataFormat::Serialize(MFCArchive& ar) {
             WriteFormatValue(ar, n);
         return;
     }
-    if (IsReportBuildOlderThan(ZEL_BUILD_FORMAT_GROUPING_FLAG)) {
+    if (IsReportBuildOlderThan(ar, ZEL_BUILD_FORMAT_GROUPING_FLAG)) {
         const CString pattern = ar.ReadString();
         const int nKind = ReadFormatValue(ar);
         SetPattern(nKind, FALSE, pattern);

@@ -191,7 +191,7 @@ void AtDataFormatUnit::Serialize(MFCArchive& ar) {
     m_texts.Serialize(ar.GetArchive());
     m_nKind = ReadFormatValue(ar);
     m_nSection = ReadFormatValue(ar);
-    if (IsReportBuildOlderThan(ZEL_BUILD_FORMAT_GROUPING_FLAG)) {
+    if (IsReportBuildOlderThan(ar, ZEL_BUILD_FORMAT_GROUPING_FLAG)) {
         // Five texts of the old separator form; the second said whether
         // numbers were grouped.
         CString texts[5];

@@ -96,7 +96,7 @@ void AtBreakEvent::Serialize(MFCArchive& ar) {
     if (bRaw) {
         const auto* pOther = static_cast<const ReportQColMediator*>(ar.ReadRawPointer());
         pRead = std::make_unique<ReportQColMediator>(pOther != nullptr ? pOther->GetQCol() : nullptr);
-    } else if (IsFileBuildOlderThan(ZEL_BUILD_BREAK_EVENT_MEDIATOR)) {
+    } else if (IsFileBuildOlderThan(ar, ZEL_BUILD_BREAK_EVENT_MEDIATOR)) {
         pRead = std::make_unique<ReportQColMediator>(ReadQColObject(ar));
     } else {
         ReportQColMediator* pMediator = ReadTypedOwnedObject<ReportQColMediator>(ar);

@@ -85,7 +85,7 @@ void AtColumnTitles::Serialize(MFCArchive& ar) {
     }
     ReadObList formats;
     try {
-        if (!IsFileBuildOlderThan(ZEL_BUILD_TITLE_LEVEL_FORMATS))
+        if (!IsFileBuildOlderThan(ar, ZEL_BUILD_TITLE_LEVEL_FORMATS))
             formats.Read(ar, [](CObject* p) { return dynamic_cast<XtabDefaultFormat*>(p) != nullptr; });
     } catch (...) {
         DeleteDistinct(titles);

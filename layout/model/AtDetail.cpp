@@ -50,8 +50,8 @@ void AtDetail::Serialize(MFCArchive& ar) {
     try {
         ar.ExtractWord(wWord);
         name = ar.ReadString();
-        if (!IsFileBuildOlderThan(ZEL_BUILD_DETAIL_FIXED_NAME)) nFixed = ar.ReadUInt16();
-        if (!IsFileBuildOlderThan(ZEL_BUILD_DETAIL_REPEAT_COPY)) {
+        if (!IsFileBuildOlderThan(ar, ZEL_BUILD_DETAIL_FIXED_NAME)) nFixed = ar.ReadUInt16();
+        if (!IsFileBuildOlderThan(ar, ZEL_BUILD_DETAIL_REPEAT_COPY)) {
             nRepeat = ar.ReadUInt16();
             pSource = ReadTypedObject<AtDetail>(ar);
         }

@@ -70,7 +70,7 @@ void AtFormObj::Serialize(MFCArchive& ar) {
     std::unique_ptr<AtRepObj> pRead(ReadTypedOwnedObject<AtRepObj>(ar));
     SIZE offset{0, 0};
     try {
-        if (IsFileBuildOlderThan(ZEL_BUILD_FORM_32BIT_OFFSETS)) {
+        if (IsFileBuildOlderThan(ar, ZEL_BUILD_FORM_32BIT_OFFSETS)) {
             POINT point{0, 0};
             ar.ReadPoint16(point);
             offset = SIZE{point.x, point.y};
@@ -150,7 +150,7 @@ void AtFormFr::Serialize(MFCArchive& ar) {
     std::unique_ptr<ReportQColMediator> pMediator(pRead);
     UINT nRepeatOnNewPage = 0;
     try {
-        if (!IsFileBuildOlderThan(ZEL_BUILD_FORM_REPEAT_ON_NEW_PAGE)) nRepeatOnNewPage = ar.ReadUInt16();
+        if (!IsFileBuildOlderThan(ar, ZEL_BUILD_FORM_REPEAT_ON_NEW_PAGE)) nRepeatOnNewPage = ar.ReadUInt16();
     } catch (...) {
         if (pMediator != nullptr) {
             FreeUnclaimedSince(ar, nMark, pMediator->GetQCol());
@@ -179,7 +179,7 @@ void AtFormFr::Serialize(MFCArchive& ar) {
 // Files older than build 15883 hold the query column itself (its address
 // in the in-memory copy modes); newer ones the mediator's record.
 void AtFormFr::LoadGroupMediator(MFCArchive& ar, ReportQColMediator*& rpRead) {
-    if (IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_REPORT_OBJECT)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_MEDIATOR_REPORT_OBJECT)) {
         const int nMode = GetArchiveMode();
         AtQCol* pColumn = nullptr;
         if (nMode == ZEL_ARCHIVE_COPY_SHARED_REFS || nMode == ZEL_ARCHIVE_REPORT_OBJECT_COPY)

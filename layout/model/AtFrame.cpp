@@ -27,7 +27,7 @@ void AtFrame::Serialize(MFCArchive& ar) {
         SerializeObList(ar, m_defaultFormats);
         return;
     }
-    if (IsFileBuildOlderThan(ZEL_BUILD_FRAME_DEFAULT_FORMATS)) return;
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_FRAME_DEFAULT_FORMATS)) return;
     ReadObList read;
     read.Read(ar, [](CObject* p) { return dynamic_cast<XtabDefaultFormat*>(p) != nullptr; });
     read.MoveTo(m_defaultFormats);

@@ -153,7 +153,7 @@ void AtListFr::Serialize(MFCArchive& ar) {
     std::unique_ptr<AtColumnTitles> pTitles(ReadFixed<AtColumnTitles>(ar));
     const UINT nHScroll = ar.ReadUInt16();
     const UINT nVScroll = ar.ReadUInt16();
-    if (IsFileBuildOlderThan(ZEL_BUILD_LIST_RETIRED_WORDS)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_LIST_RETIRED_WORDS)) {
         const UINT nFirst = ar.ReadUInt16();
         (void)ar.ReadUInt16();
         if (nFirst != 0 && pTitles == nullptr) pTitles = std::make_unique<AtColumnTitles>(TRUE);
@@ -164,17 +164,17 @@ void AtListFr::Serialize(MFCArchive& ar) {
     ReadObList events;
     UINT flags[4] = {1, 1, 1, 1};
     UINT nAfterHeader = 0, nBeforeFooter = 0, nDetailRows = 1, nQueryOrder = 1, nKeepNext = 0, nKeepTogether = 0;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_LIST_BREAK_EVENTS))
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_LIST_BREAK_EVENTS))
         events.Read(ar, [](CObject* p) { return dynamic_cast<AtBreakEvent*>(p) != nullptr; });
-    if (!IsFileBuildOlderThan(ZEL_BUILD_LIST_GRID_FLAGS))
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_LIST_GRID_FLAGS))
         for (UINT& nFlag : flags) nFlag = ar.ReadUInt16();
-    if (!IsFileBuildOlderThan(ZEL_BUILD_LIST_PAGE_OPTIONS)) {
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_LIST_PAGE_OPTIONS)) {
         nAfterHeader = ar.ReadUInt16();
         nBeforeFooter = ar.ReadUInt16();
     }
-    if (!IsFileBuildOlderThan(ZEL_BUILD_LIST_DETAIL_ROWS)) nDetailRows = ar.ReadUInt16();
-    if (!IsFileBuildOlderThan(ZEL_BUILD_LIST_QUERY_ORDER)) nQueryOrder = ar.ReadUInt16();
-    if (!IsFileBuildOlderThan(ZEL_BUILD_LIST_KEEP_OPTIONS)) {
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_LIST_DETAIL_ROWS)) nDetailRows = ar.ReadUInt16();
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_LIST_QUERY_ORDER)) nQueryOrder = ar.ReadUInt16();
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_LIST_KEEP_OPTIONS)) {
         nKeepNext = ar.ReadUInt16();
         nKeepTogether = ar.ReadUInt16();
     }
@@ -205,17 +205,17 @@ void AtListFr::Serialize(MFCArchive& ar) {
     m_bRepeatCopiesPresent = TRUE;
     if (m_gridLine.GetStyle() == 0) m_bFrameLines = m_bGroupLines = m_bColumnLines = m_bRowLines = FALSE;
     AdoptAll();
-    if (m_pHeader != nullptr && IsFileBuildOlderThan(ZEL_BUILD_LIST_HEADER_SUPPRESSION))
+    if (m_pHeader != nullptr && IsFileBuildOlderThan(ar, ZEL_BUILD_LIST_HEADER_SUPPRESSION))
         m_pHeader->SetDownSuppression(m_pHeader->GetDownSuppression() ^ (SUPPRESS_MIDDLE | SUPPRESS_LAST));
 }
 
 // Files from build 15110 to 15882 hold the query column itself; in-memory
 // copies hold the pointer of what the copied frame held.
 void AtListFr::LoadPageRestartColumn(MFCArchive& ar, ReportQColMediator*& rpRead) {
-    if (IsFileBuildOlderThan(ZEL_BUILD_LIST_BREAK_EVENTS)) return;
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_LIST_BREAK_EVENTS)) return;
     const int nMode = GetArchiveMode();
     const BOOL bRawPointers = nMode == ZEL_ARCHIVE_COPY_SHARED_REFS || nMode == ZEL_ARCHIVE_REPORT_OBJECT_COPY;
-    if (IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_REPORT_OBJECT)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_MEDIATOR_REPORT_OBJECT)) {
         AtQCol* pColumn = bRawPointers ? static_cast<AtQCol*>(ar.ReadRawPointer()) : ReadQColObject(ar);
         rpRead = new ReportQColMediator(pColumn);
         return;

@@ -136,7 +136,7 @@ void AtRepBMP::Serialize(MFCArchive& ar) {
     // Everything is read before the picture takes any of it.
     const int nScaleMode = static_cast<int>(ar.ReadUInt16());
     const int nKeepAspect =
-        IsReportBuildOlderThan(ZEL_BUILD_PICTURE_KEEP_ASPECT) ? 0 : static_cast<int>(ar.ReadUInt16());
+        IsReportBuildOlderThan(ar, ZEL_BUILD_PICTURE_KEEP_ASPECT) ? 0 : static_cast<int>(ar.ReadUInt16());
     const int nSource = static_cast<int>(ar.ReadUInt16());
     CString path, folder;
     BMPEntry* pEntry = nullptr;

@@ -696,9 +696,9 @@ void AtRepFr::Serialize(MFCArchive& ar) {
         }
     } freeLists{oldHolders, oldPrompts, pDrillPaths};
 
-    if (IsFileBuildOlderThan(ZEL_BUILD_REPORT_NO_OLD_HOLDERS)) SerializeObList(ar, oldHolders, TRUE);
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_NO_OLD_HOLDERS)) SerializeObList(ar, oldHolders, TRUE);
     UINT nFullWidth = 0;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_FULL_WIDTH)) nFullWidth = ar.ReadUInt16();
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_FULL_WIDTH)) nFullWidth = ar.ReadUInt16();
     LONG options[3] = {0, 0, 0};
     options[0] = static_cast<LONG>(ar.ReadUInt16());
     options[1] = static_cast<LONG>(ar.ReadUInt16());
@@ -713,7 +713,7 @@ void AtRepFr::Serialize(MFCArchive& ar) {
     const CString second = ar.ReadString();
     RECT margins{};
     ar.ReadRect16(margins);
-    if (IsFileBuildOlderThan(ZEL_BUILD_REPORT_QUERY_IN_MEDIATOR)) pOldQuery.reset(ReadTypedOwnedObject<AtQuery>(ar));
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_QUERY_IN_MEDIATOR)) pOldQuery.reset(ReadTypedOwnedObject<AtQuery>(ar));
     AtFormFr* pHeader = ReadTypedObject<AtFormFr>(ar);
     AtFormFr* pFooter = ReadTypedObject<AtFormFr>(ar);
     AtFormFr* pBody = ReadTypedObject<AtFormFr>(ar);
@@ -733,9 +733,9 @@ void AtRepFr::Serialize(MFCArchive& ar) {
             pLibrary.reset(pTyped);
         }
     }
-    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_DRILL_PATHS)) ReadOwnedObList(ar, pDrillPaths, TRUE);
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_DRILL_PATHS)) ReadOwnedObList(ar, pDrillPaths, TRUE);
     UINT nDrillOption = 1;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_DRILL_OPTION)) nDrillOption = ar.ReadUInt16();
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_DRILL_OPTION)) nDrillOption = ar.ReadUInt16();
     auto readSize = [&ar] {
         LONG cx = 0;
         LONG cy = 0;
@@ -745,18 +745,18 @@ void AtRepFr::Serialize(MFCArchive& ar) {
     };
     SIZE pageSize{2159, 2794};  // US Letter
     int nPaperCode = 1;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_PAGE_SIZE)) {
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_PAGE_SIZE)) {
         pageSize = readSize();
         SHORT nCode = 0;
         ar.ReadWord(nCode);
         nPaperCode = nCode;
     }
     SIZE screenExtent{0, 0};
-    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_SCREEN_EXTENT)) screenExtent = readSize();
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_SCREEN_EXTENT)) screenExtent = readSize();
     UINT nFollows = 0;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_REPORT_FOLLOWS_PRINTER)) nFollows = ar.ReadUInt16();
-    const bool bOldPrompts = !IsFileBuildOlderThan(ZEL_BUILD_REPORT_OLD_PROMPTS_FIRST) &&
-                             IsFileBuildOlderThan(ZEL_BUILD_REPORT_OLD_PROMPTS_END);
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_FOLLOWS_PRINTER)) nFollows = ar.ReadUInt16();
+    const bool bOldPrompts = !IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_OLD_PROMPTS_FIRST) &&
+                             IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_OLD_PROMPTS_END);
     if (bOldPrompts) SerializeObList(ar, oldPrompts, TRUE);
 
     // The three parts must be three of this frame's own children.
@@ -807,7 +807,7 @@ void AtRepFr::Serialize(MFCArchive& ar) {
     m_bFollowsPrinter = nFollows != 0;
 
     if (pOldQuery != nullptr) BindQuery(pOldQuery.release());
-    if (IsFileBuildOlderThan(ZEL_BUILD_REPORT_LINKED_MEDIATORS)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_LINKED_MEDIATORS)) {
         CObList objects;
         CollectObjects(objects);
         for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {

@@ -93,7 +93,7 @@ void AtRepObj::LoadBase(MFCArchive& ar) {
 void AtRepObj::LoadBaseInto(MFCArchive& ar, AtAlign& align) {
     std::unique_ptr<AtPattrn> pPattern;
     std::unique_ptr<AtBorder> pBorder;
-    const BOOL bInlineFormats = IsFileBuildOlderThan(ZEL_BUILD_OBJECT_FORMAT_REFERENCES);
+    const BOOL bInlineFormats = IsFileBuildOlderThan(ar, ZEL_BUILD_OBJECT_FORMAT_REFERENCES);
     if (bInlineFormats) {
         pPattern = std::make_unique<AtPattrn>();
         pPattern->Serialize(ar);
@@ -119,7 +119,7 @@ void AtRepObj::LoadBaseInto(MFCArchive& ar, AtAlign& align) {
 
     LONG nWidth = 0;
     LONG nHeight = 0;
-    if (IsFileBuildOlderThan(ZEL_BUILD_OBJECT_32BIT_SIZE)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_OBJECT_32BIT_SIZE)) {
         SHORT w = 0;
         SHORT h = 0;
         ar.ReadWord(w);
@@ -134,7 +134,7 @@ void AtRepObj::LoadBaseInto(MFCArchive& ar, AtAlign& align) {
 
     int nHorizontalMode = SIZE_MODE_FIXED;
     int nVerticalMode = SIZE_MODE_FIXED;
-    if (IsFileBuildOlderThan(ZEL_BUILD_OBJECT_SIZE_MODES)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_OBJECT_SIZE_MODES)) {
         WORD wFlags = 0;
         ar.ExtractWord(wFlags);
         nHorizontalMode = DecodeMode(wFlags, FLAG_HORIZONTAL_PARENT, FLAG_HORIZONTAL_GROW, FLAG_HORIZONTAL_CONTENT);
@@ -152,7 +152,7 @@ void AtRepObj::LoadBaseInto(MFCArchive& ar, AtAlign& align) {
 
     int nKindCode = 0;
     int nGroupFlag = 0;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_OBJECT_KIND_CODE)) {
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_OBJECT_KIND_CODE)) {
         SHORT code = 0;
         ar.ReadWord(code);
         nKindCode = code;
@@ -168,12 +168,12 @@ void AtRepObj::LoadBaseInto(MFCArchive& ar, AtAlign& align) {
     ar.ReadWord(wDown);
     ar.ReadWord(wAcross);
     BYTE byRole = 0;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_OBJECT_FORMAT_ROLE)) ar.ReadByte(byRole);
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_OBJECT_FORMAT_ROLE)) ar.ReadByte(byRole);
 
     // A mediator of its own that owns what it reads, made without this
     // object so that it does not take over the current mediator's query.
     auto pMediator = std::make_unique<ReportQueryMediator>(nullptr, 1);
-    if (!IsFileBuildOlderThan(ZEL_BUILD_OBJECT_QUERY_MEDIATOR)) pMediator->Serialize(ar);
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_OBJECT_QUERY_MEDIATOR)) pMediator->Serialize(ar);
     pMediator->SetReportObject(this);
 
     // All read: take it over.

@@ -706,7 +706,7 @@ void AtTitleFr::Serialize(MFCArchive& ar) {
         return;
     }
     // A title of a report older than build 15107 titles no column.
-    m_pEntry = IsFileBuildOlderThan(ZEL_BUILD_TITLE_ENTRY) ? nullptr : ReadTypedObject<AtTitledEntry>(ar);
+    m_pEntry = IsFileBuildOlderThan(ar, ZEL_BUILD_TITLE_ENTRY) ? nullptr : ReadTypedObject<AtTitledEntry>(ar);
 }
 
 void AtTitleFr::SetKindCode(int nCode) {

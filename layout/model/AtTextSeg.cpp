@@ -95,7 +95,7 @@ void AtTextVal::Serialize(MFCArchive& ar) {
     std::unique_ptr<ReportQColMediator> pRead = ReadColumnMediator(ar, ZEL_BUILD_TEXT_VALUE_MEDIATOR);
     try {
         AtDataFormat format;
-        if (IsFileBuildOlderThan(ZEL_BUILD_TEXT_VALUE_FORMAT)) {
+        if (IsFileBuildOlderThan(ar, ZEL_BUILD_TEXT_VALUE_FORMAT)) {
             CString pattern;
             ar.ReadString(pattern);
             const int nKind = pRead->IsBound() ? DataTypeToFormatType(pRead->GetDataType()) : m_format.GetDataType();

@@ -91,7 +91,7 @@ void AtXTitleFr::Serialize(MFCArchive& ar) {
     // reads this one sets it again to itself.
     m_pOuter = ReadTypedObject<AtXTitleFr>(ar);
     m_valuePattern.Empty();
-    if (!IsFileBuildOlderThan(ZEL_BUILD_XTITLE_VALUE_PATTERN)) ar.ReadString(m_valuePattern);
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_XTITLE_VALUE_PATTERN)) ar.ReadString(m_valuePattern);
 }
 
 InRepObj* AtXTitleFr::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,

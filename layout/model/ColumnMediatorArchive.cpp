@@ -23,7 +23,7 @@ std::unique_ptr<ReportQColMediator> ReadColumnMediator(MFCArchive& ar, WORD wMed
         const auto* pOther = static_cast<const ReportQColMediator*>(ar.ReadRawPointer());
         return std::make_unique<ReportQColMediator>(pOther != nullptr ? pOther->GetQCol() : nullptr);
     }
-    if (IsFileBuildOlderThan(wMediatorBuild)) return std::make_unique<ReportQColMediator>(ReadQColObject(ar));
+    if (IsFileBuildOlderThan(ar, wMediatorBuild)) return std::make_unique<ReportQColMediator>(ReadQColObject(ar));
     ReportQColMediator* pMediator = ReadTypedOwnedObject<ReportQColMediator>(ar);
     return std::unique_ptr<ReportQColMediator>(pMediator != nullptr ? pMediator : new ReportQColMediator);
 }

@@ -26,9 +26,9 @@ T* CopyOf(const T* pObject) {
     return dynamic_cast<T*>(Clone(pObject, ZEL_ARCHIVE_COPY_SHARED_REFS));
 }
 
-// The build of the report being loaded; 0 when none is.
-WORD LoadingReportBuild() {
-    IZelLoadingReport* pReport = GetZelApp()->GetLoadingReport();
+// The build of the report whose body the archive reads; 0 when it reads none.
+WORD LoadingReportBuild(const CArchive& ar) {
+    const IZelLoadingReport* pReport = GetArchiveLoadingReport(ar);
     return pReport != nullptr ? pReport->GetFileBuild() : 0;
 }
 
@@ -118,7 +118,7 @@ void XtabDefaultFormat::Serialize(MFCArchive& ar) {
     const BYTE byRole = ar.ReadByte();
 
     ReadObList conditions;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_DEFAULT_FORMAT_CONDITIONS))
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_DEFAULT_FORMAT_CONDITIONS))
         conditions.Read(ar, [](CObject* p) { return dynamic_cast<IReportConditionalFormat*>(p) != nullptr; });
 
     LONG nWidth = 0;
@@ -126,7 +126,7 @@ void XtabDefaultFormat::Serialize(MFCArchive& ar) {
     SHORT nHorizontalMode = 2;
     SHORT nVerticalMode = 2;
     LONG nSampleRows = 0;
-    if (!IsFileBuildOlderThan(ZEL_BUILD_DEFAULT_FORMAT_SIZE) || LoadingReportBuild() == ZEL_BUILD_DEFAULT_FORMAT_EARLY_SIZE) {
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_DEFAULT_FORMAT_SIZE) || LoadingReportBuild(ar) == ZEL_BUILD_DEFAULT_FORMAT_EARLY_SIZE) {
         ar.ReadDWord(nWidth);
         ar.ReadDWord(nHeight);
         ar.ReadWord(nHorizontalMode);

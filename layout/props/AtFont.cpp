@@ -197,6 +197,6 @@ void AtFont::Serialize(MFCArchive& ar) {
     ar.ReadDWord(colour);
     read.m_colour = colour;
     // The gate reads the report's own build, in the copy modes too.
-    if (!IsReportBuildOlderThan(ZEL_BUILD_FONT_ITALIC)) ar.ReadByte(read.m_nItalic);
+    if (!IsReportBuildOlderThan(ar, ZEL_BUILD_FONT_ITALIC)) ar.ReadByte(read.m_nItalic);
     Copy(read);
 }

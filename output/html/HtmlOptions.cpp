@@ -97,7 +97,7 @@ void HTMLOptions::Serialize(MFCArchive& ar) {
         bTocLinked = ar.ReadWord() != 0;
         bTocByPageNumber = ar.ReadWord() != 0;
         bPageRangeChosen = ar.ReadDWord() != 0;
-        bSuppressDuplicates = IsFileBuildOlderThan(ZEL_BUILD_HTML_SUPPRESS_DUPLICATES) || ar.ReadWord() != 0;
+        bSuppressDuplicates = IsFileBuildOlderThan(ar, ZEL_BUILD_HTML_SUPPRESS_DUPLICATES) || ar.ReadWord() != 0;
     }
     SerializeObList(ar, m_columns, TRUE);
 }

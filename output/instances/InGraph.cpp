@@ -75,7 +75,7 @@ void InGraph::Serialize(MFCArchive& ar) {
         return;
     }
     const DWORD dwHandle = ar.ReadDWord();
-    if (IsFileBuildOlderThan(ZEL_BUILD_CONTENTS_STORAGE)) (void)ar.ReadUInt16();
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_CONTENTS_STORAGE)) (void)ar.ReadUInt16();
     // No snapshot written here names a picture.
     if (dwHandle != 0) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetArchive().m_strFileName);
     m_picture = GdiMetafile();

@@ -76,7 +76,7 @@ template <class T>
 T* LoadInMode(const Bytes& bytes, int mode, WORD reportBuild = 0) {
     ArchiveModeScope scope(mode);
     zeltest::TestReport report(reportBuild);
-    LoadingReportScope loading(reportBuild != 0 ? &report : nullptr);
+    zeltest::ReportBeingRead loading(reportBuild != 0 ? &report : nullptr);
     return zeltest::LoadObject<T>(bytes);
 }
 

@@ -173,7 +173,7 @@ TEST_F(PromptTokenTest, CatalogReferenceStoredFormsByBuild) {
     for (const Case& c : cases) {
         AtExprTokenCatalogPromptRef read;
         zeltest::TestReport report(c.build);
-        LoadingReportScope loading(&report);
+        zeltest::ReportBeingRead loading(&report);
         zeltest::LoadBytes(payload, [&](MFCArchive& ar) { read.SerializeValue(ar); });
         EXPECT_EQ(read.GetCatalogId().GetSerial(), 7u) << c.build;
         EXPECT_EQ(read.GetCatalogPath(), c.path) << c.build;
@@ -182,7 +182,7 @@ TEST_F(PromptTokenTest, CatalogReferenceStoredFormsByBuild) {
     // Builds 15897 and 15898 hold only the local name after the id.
     AtExprTokenCatalogPromptRef old;
     zeltest::TestReport report(15898);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     zeltest::LoadBytes(Cat({DWord(1), DWord(2), Str("Only")}), [&](MFCArchive& ar) { old.SerializeValue(ar); });
     EXPECT_EQ(old.GetLocalPromptName(), "Only");
     EXPECT_EQ(old.GetCatalogPath(), "");

@@ -696,13 +696,13 @@ void ReportQueryMediator::Serialize(MFCArchive& ar) {
         SerializeObList(ar, m_conditions, TRUE);
         return;
     }
-    const BOOL bBeforeConditions = IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_CONDITIONS);
+    const BOOL bBeforeConditions = IsFileBuildOlderThan(ar, ZEL_BUILD_MEDIATOR_CONDITIONS);
     // Only the report object's own mediator owns the query it reads.
     CObject* pQuery =
         m_bOwnsQuery != 0 ? ar.ReadOwnedObject(RUNTIME_CLASS(AtQuery)) : ar.ReadObjectOfKind(RUNTIME_CLASS(AtQuery));
     if (m_bOwnsQuery != 0 && m_pQuery != nullptr && m_pQuery != pQuery) delete m_pQuery;
     m_pQuery = static_cast<AtQuery*>(pQuery);
-    if (bBeforeConditions && IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_REPORT_OBJECT))
+    if (bBeforeConditions && IsFileBuildOlderThan(ar, ZEL_BUILD_MEDIATOR_REPORT_OBJECT))
         m_pReportObject = nullptr;
     else
         m_pReportObject = ReadObjectOfNamedKind(ar, kReportObjectClassName, FALSE);
@@ -726,6 +726,6 @@ void ReportQueryMediator::Serialize(MFCArchive& ar) {
                 m_conditions.AddTail(pCondition);
         }
     }
-    if (m_pQuery != nullptr && IsFileBuildOlderThan(ZEL_BUILD_MEDIATOR_PROMPT_LIST))
+    if (m_pQuery != nullptr && IsFileBuildOlderThan(ar, ZEL_BUILD_MEDIATOR_PROMPT_LIST))
         GetQueryPromptRun().AddDataSetPromptsOfExpressions(*m_pQuery);
 }

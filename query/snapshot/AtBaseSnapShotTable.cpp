@@ -27,7 +27,7 @@ ZEL_IMPLEMENT_RUNTIMECLASS(AtSnapShotTable, AtBaseSnapShotTable, 0, AtSnapShotTa
 
 namespace {
 
-BOOL IsLoadingCatalogBelow(WORD wVersion) { return IsReadingCatalog() && GetStoredCatalogVersion() < wVersion; }
+BOOL IsLoadingCatalogBelow(const CArchive& ar, WORD wVersion) { return IsReadingCatalog(ar) && GetStoredCatalogVersion(ar) < wVersion; }
 
 // The base name of a snapshot column made from a query column: the name of
 // the database column a single reference leads to, else the column's name;
@@ -226,7 +226,7 @@ void AtSnapShotColumn::Serialize(MFCArchive& ar) {
         m_columnId.Write(ar);
         return;
     }
-    if (IsFileBuildOlderThan(ZEL_BUILD_COLUMN_WITHOUT_EXPR) || IsLoadingCatalogBelow(ZEL_BUILD_SOURCE_KIND)) {
+    if (IsFileBuildOlderThan(ar, ZEL_BUILD_COLUMN_WITHOUT_EXPR) || IsLoadingCatalogBelow(ar, ZEL_BUILD_SOURCE_KIND)) {
         // Older columns kept an expression nobody reads any more.
         BOOL bCreated = FALSE;
         CObject* pOld = ar.ReadSharedObject(RUNTIME_CLASS(AtExpr), bCreated);
@@ -235,12 +235,12 @@ void AtSnapShotColumn::Serialize(MFCArchive& ar) {
             static_cast<ZelObject*>(pOld)->Release();
         }
     }
-    if (!IsFileBuildOlderThan(ZEL_BUILD_COLUMN_OBJECT_ID) && !IsLoadingCatalogBelow(ZEL_BUILD_QUERY_USE)) {
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_COLUMN_OBJECT_ID) && !IsLoadingCatalogBelow(ar, ZEL_BUILD_QUERY_USE)) {
         m_wBufferSize = ar.ReadWord();
         m_wPrecision = ar.ReadWord();
         m_wScale = ar.ReadWord();
         m_bNullable = ar.ReadUInt16() != 0 ? TRUE : FALSE;
-        if (IsFileBuildOlderThan(ZEL_BUILD_FULL_OBJECT_ID))
+        if (IsFileBuildOlderThan(ar, ZEL_BUILD_FULL_OBJECT_ID))
             m_columnId = ObjectID();
         else
             m_columnId.Read(ar);

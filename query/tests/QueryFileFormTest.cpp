@@ -51,7 +51,7 @@ Bytes StoreQuery(const AtQuery& query, int nMode = ZEL_ARCHIVE_FILE) {
 AtPowerQuery* LoadQuery(const Bytes& bytes, WORD wBuild, BOOL* pFailed = nullptr, ULONGLONG* pLeft = nullptr,
                         int nMode = ZEL_ARCHIVE_FILE) {
     zeltest::TestReport report(wBuild);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     ArchiveModeScope mode(nMode);
     AtPowerQuery* pQuery = nullptr;
     try {

@@ -67,7 +67,7 @@ void AtXtabQuery::Serialize(MFCArchive& ar) {
     const int nMode = GetArchiveMode();
     if (nMode == ZEL_ARCHIVE_QUERY_CONVERSION) return;
     SerializeObList(ar, m_rowItems);
-    if (ar.IsStoring() || !IsReportBuildOlderThan(ZEL_BUILD_XTAB_CELLS)) {
+    if (ar.IsStoring() || !IsReportBuildOlderThan(ar, ZEL_BUILD_XTAB_CELLS)) {
         SerializeObList(ar, m_columnItems);
         if (ar.IsLoading()) DeleteCellSpecs();
         SerializeObList(ar, m_cellSpecs);
@@ -99,7 +99,7 @@ void AtXtabQuery::Serialize(MFCArchive& ar) {
         StoredForm::Word(ar, m_nBuildMode);
         StoredForm::U16(ar, m_nReservedWord);
     }
-    if (ar.IsLoading() && nMode == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ZEL_BUILD_DETAIL_FLAG)) {
+    if (ar.IsLoading() && nMode == ZEL_ARCHIVE_FILE && IsReportBuildOlderThan(ar, ZEL_BUILD_DETAIL_FLAG)) {
         for (POSITION pos = GetColumnList().GetHeadPosition(); pos != nullptr;) {
             auto* pColumn = static_cast<AtQCol*>(GetColumnList().GetNext(pos));
             if (pColumn->IsDetailColumn() && pColumn->GetAssociatedColumn() != nullptr)

@@ -334,7 +334,7 @@ TEST(AggregateStoredFormTest, FieldsRoundTripAndOlderFilesLackTheirs) {
     zeltest::Bytes bytes = zeltest::StoreObject(pSum);
     bytes.resize(bytes.size() - 2);
     zeltest::TestReport report(15167);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     std::unique_ptr<CExprAggrSum> old(zeltest::LoadObject<CExprAggrSum>(bytes));
     ASSERT_NE(old, nullptr);
     EXPECT_FALSE(old->IsOrderingFromSortBy());

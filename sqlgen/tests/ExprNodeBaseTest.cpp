@@ -122,7 +122,7 @@ TEST(ExprNodeBaseTest, OlderFilesLackSourceColumnAndAggregateFlag) {
     node->SetAggregateFlag(TRUE);
     {
         zeltest::TestReport report(15163);
-        LoadingReportScope loading(&report);
+        zeltest::ReportBeingRead loading(&report);
         std::unique_ptr<CExpr> read(zeltest::LoadObject<CExpr>(OlderBytes(*node, true)));
         ASSERT_NE(read, nullptr);
         EXPECT_TRUE(read->GetAggregateFlag());
@@ -130,7 +130,7 @@ TEST(ExprNodeBaseTest, OlderFilesLackSourceColumnAndAggregateFlag) {
     }
     {
         zeltest::TestReport report(15160);
-        LoadingReportScope loading(&report);
+        zeltest::ReportBeingRead loading(&report);
         std::unique_ptr<CExpr> read(zeltest::LoadObject<CExpr>(OlderBytes(*node, false)));
         ASSERT_NE(read, nullptr);
         EXPECT_FALSE(read->GetAggregateFlag());
@@ -276,7 +276,7 @@ TEST(ExprNodeBaseTest, ColumnNodesOfOldReportsWriteTheirStoredText) {
     const size_t nTail = 2 + 2 + 7;
     bytes.erase(bytes.end() - static_cast<long>(nTail + 4), bytes.end() - static_cast<long>(nTail));
     zeltest::TestReport report(15145);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     std::unique_ptr<CExprDbCol> read(zeltest::LoadObject<CExprDbCol>(bytes));
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->GetTextMode());

@@ -63,7 +63,7 @@ TEST(ObjectIDTest, RandomPartGateOfOlderReports) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeReport report(c.nBuild);
-        LoadingReportScope loading(c.nBuild != 0 ? &report : nullptr);
+        zeltest::ReportBeingRead loading(c.nBuild != 0 ? &report : nullptr);
         ArchiveModeScope mode(c.nMode);
         ObjectID id;
         EXPECT_EQ(LoadBytes(fixture, [&](MFCArchive& ar) { id.Read(ar); }), c.nConsumed);

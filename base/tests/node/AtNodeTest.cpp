@@ -174,7 +174,7 @@ TEST(AtNodeTest, StoredFormInFileAndCopyModes) {
 TEST(AtNodeTest, ReportsBefore15127HoldNoIdentifier) {
     const Bytes oldForm = Cat({Word(0x0001), Str("Old")});
     TestReport report(15126);
-    LoadingReportScope scope(&report);
+    zeltest::ReportBeingRead scope(&report);
     AtNode node;
     node.SetID(CatListID(CTime(1), 1));
     EXPECT_EQ(LoadBytes(oldForm, [&](MFCArchive& ar) { node.Serialize(ar); }), 0u);
@@ -182,7 +182,7 @@ TEST(AtNodeTest, ReportsBefore15127HoldNoIdentifier) {
     EXPECT_TRUE(node.GetID().IsNull());
 
     TestReport newer(15127);
-    LoadingReportScope scope2(&newer);
+    zeltest::ReportBeingRead scope2(&newer);
     const Bytes newForm = Cat({oldForm, DWord(5), DWord(6)});
     EXPECT_EQ(LoadBytes(newForm, [&](MFCArchive& ar) { node.Serialize(ar); }), 0u);
     EXPECT_EQ(node.GetID().GetSerial(), 6u);
@@ -192,7 +192,7 @@ TEST(AtNodeTest, CopiesWhileAnOldReportLoadsKeepTheIdentifier) {
     // The report gate describes files only: a copy made during the load of an
     // old report writes the identifier and must read it back.
     TestReport report(15100);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     AtNode node(nullptr, "Copied", 0);
     node.SetID(CatListID(CTime(9), 4));
     ArchiveModeScope copying(3);

@@ -169,8 +169,10 @@ TEST(JoinsStoredFormTest, JoinOfCatalogBefore15360NamesItsTablesAsObjects) {
     AtPath path;
     LoadBytes(bytes, [&](MFCArchive& ar) {
         pRoot.reset(ReadTypedOwnedObject<AtRoot>(ar));
+        // The join's part of the stream is read as the old catalog's.
         catalog.SetStoredVersion(15300);
         LoadingCatalogScope loading;
+        zeltest::SetWhatTheArchiveReads(ar);
         path.Serialize(ar);
     });
     ASSERT_NE(path.GetFirstTable(), nullptr);

@@ -176,7 +176,7 @@ TEST(ColumnItemTest, StoredFormsUnderTheirGates) {
         std::unique_ptr<CatalogReadScope> catalog;
         if (c.wCatalog != 0) catalog = std::make_unique<CatalogReadScope>(c.wCatalog);
         TestReport report(c.wReport);
-        LoadingReportScope loading(c.wReport != 0 ? &report : nullptr);
+        zeltest::ReportBeingRead loading(c.wReport != 0 ? &report : nullptr);
         // Reports before 15115 end the address after its value type.
         Bytes input = Cat({head, c.tail});
         if (c.wReport == 15114) input = Cat({Bytes(head.begin(), head.end() - 2), c.tail});

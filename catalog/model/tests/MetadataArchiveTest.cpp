@@ -146,7 +146,7 @@ TEST(MetadataArchiveTest, ColumnFormsUnderTheirGates) {
         std::unique_ptr<CatalogReadScope> catalog;
         if (c.wCatalog != 0) catalog = std::make_unique<CatalogReadScope>(c.wCatalog);
         TestReport report(c.wReport);
-        LoadingReportScope loading(c.wReport != 0 ? &report : nullptr);
+        zeltest::ReportBeingRead loading(c.wReport != 0 ? &report : nullptr);
         AtColumn back;
         EXPECT_EQ(LoadBytes(c.bytes, [&](MFCArchive& ar) { back.Serialize(ar); }), 0u) << c.what;
         EXPECT_STREQ(back.GetName(), "X") << c.what;
@@ -192,7 +192,7 @@ TEST(MetadataArchiveTest, TableFormsUnderTheirGates) {
     // A report of build 15110: no identifier, 4 skipped bytes, a 16-bit
     // synonym mark and no weight (5).
     TestReport report(15110);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     const Bytes old = Cat({Str("T"), Word(0), Word(0), Str("A"), DWord(0x9999), DWord(1), Word(1), Word(1)});
     AtDbTable oldTable;
     EXPECT_EQ(LoadBytes(old, [&](MFCArchive& ar) { oldTable.Serialize(ar); }), 0u);

@@ -235,7 +235,7 @@ TEST(ColumnAddressTest, StoredForms) {
 
     // Reports before 15115 end after the value type.
     TestReport report(15114);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     Bytes old(bytes.begin(), bytes.end() - 2);
     AtColumnMetadataAddress oldAddress;
     EXPECT_EQ(LoadBytes(old, [&](MFCArchive& ar) { oldAddress.Serialize(ar); }), 0u);

@@ -82,7 +82,7 @@ TEST_F(BMPArchive, ReportsBeforeBuild15159HaveNoUseCount) {
     const Bytes dib = StoredTwoColourDib();
     {
         TestReport report(ZEL_BUILD_BITMAP_USE_COUNT - 1);
-        LoadingReportScope loading(&report);
+        zeltest::ReportBeingRead loading(&report);
         std::unique_ptr<BMPEntry> pRead = ReadEntry(EntryRecord(dib, {}));
         ASSERT_NE(pRead, nullptr);
         EXPECT_EQ(pRead->GetUseCount(), 1);
@@ -91,7 +91,7 @@ TEST_F(BMPArchive, ReportsBeforeBuild15159HaveNoUseCount) {
     }
     {
         TestReport report(ZEL_BUILD_BITMAP_USE_COUNT);
-        LoadingReportScope loading(&report);
+        zeltest::ReportBeingRead loading(&report);
         std::unique_ptr<BMPEntry> pRead = ReadEntry(EntryRecord(dib, Word(5)));
         ASSERT_NE(pRead, nullptr);
         EXPECT_EQ(pRead->GetUseCount(), 5);

@@ -388,7 +388,7 @@ TEST_F(FormatPatternTest, OlderReportsStoreThePatternText) {
         ar.WriteWord(WORD(FORMAT_KIND_NUMBER));
     });
     zeltest::TestReport report(ZEL_BUILD_FORMAT_GROUPING_FLAG - 1);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     AtDataFormat format;
     const ULONGLONG nLeft = zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) { format.Serialize(ar); });
     EXPECT_EQ(nLeft, 0u);

@@ -463,7 +463,7 @@ TEST(BreakEventArchive, MediatorThenTwoWords) {
 TEST(BreakEventArchive, AnOldReportStoresTheColumnItself) {
     // Build 15882: a null column reference in place of the mediator.
     zeltest::TestReport report(ZEL_BUILD_BREAK_EVENT_MEDIATOR - 1);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     AtBreakEvent read;
     EXPECT_EQ(zeltest::LoadBytesLeft(Cat({Word(0), Word(0), Word(1)}), [&](MFCArchive& ar) { read.Serialize(ar); }),
               0u);

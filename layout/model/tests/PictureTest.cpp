@@ -312,7 +312,7 @@ TEST_F(Pictures, LibraryPicturesNameTheirEntryAndCountTheirUse) {
     });
     {
         zeltest::TestReport report(ZEL_CURRENT_BUILD);
-        LoadingReportScope loading(&report);
+        zeltest::ReportBeingRead loading(&report);
         std::unique_ptr<BMPLib> pLibrary;
         std::unique_ptr<AtRepBMP> pPicture;
         zeltest::LoadBytes(bytes, [&](MFCArchive& ar) {

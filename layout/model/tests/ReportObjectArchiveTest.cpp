@@ -114,7 +114,7 @@ void ExpectFields(AtRepObj& object, const Fields& f) {
 template <class T>
 std::unique_ptr<T> Read(const Bytes& bytes, WORD wBuild = ZEL_CURRENT_BUILD) {
     zeltest::TestReport report(wBuild);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     std::unique_ptr<T> pObject;
     const ULONGLONG nLeft = zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) {
         pObject.reset(ReadTypedOwnedObject<T>(ar));

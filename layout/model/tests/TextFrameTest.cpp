@@ -578,7 +578,7 @@ TEST_F(TextFrame, DamagedFramesAreRefusedWithTheArchivesError) {
                 damaged[n] = by;
                 try {
                     zeltest::TestReport report(wBuild);
-                    LoadingReportScope loading(&report);
+                    zeltest::ReportBeingRead loading(&report);
                     std::unique_ptr<AtTextFr> pRead;
                     zeltest::LoadBytes(damaged,
                                        [&](MFCArchive& ar) { pRead.reset(ReadTypedOwnedObject<AtTextFr>(ar)); });

@@ -39,7 +39,7 @@ Bytes EntryBytes(bool bConditions, bool bSize) {
 
 std::unique_ptr<XtabDefaultFormat> ReadEntry(const Bytes& bytes, WORD wBuild) {
     zeltest::TestReport report(wBuild);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     std::unique_ptr<XtabDefaultFormat> pEntry;
     const ULONGLONG nLeft =
         zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) { pEntry.reset(ReadTypedOwnedObject<XtabDefaultFormat>(ar)); });

@@ -209,7 +209,7 @@ TEST(FontArchive, AReportBeforeTheItalicByteHasNone) {
     zeltest::TestReport oldReport(ZEL_BUILD_FONT_ITALIC - 1);
     AtFont read = SampleFont();
     {
-        LoadingReportScope loading(&oldReport);
+        zeltest::ReportBeingRead loading(&oldReport);
         // One byte after the font must stay unread.
         Bytes bytes = SampleFontBytes(false);
         bytes.push_back(0x99);
@@ -221,7 +221,7 @@ TEST(FontArchive, AReportBeforeTheItalicByteHasNone) {
 
     // The gate reads the report's build in the copy modes too.
     zeltest::TestReport current(ZEL_BUILD_FONT_ITALIC);
-    LoadingReportScope loading(&current);
+    zeltest::ReportBeingRead loading(&current);
     ArchiveModeScope mode(ZEL_ARCHIVE_COPY_SHARED_REFS);
     AtFont gated;
     EXPECT_EQ(LoadMembers(SampleFontBytes(true), gated), 0u);

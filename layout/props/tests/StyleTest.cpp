@@ -247,7 +247,7 @@ TEST(StyleArchive, AStyleOfTheOldestReportsReadsIntoTodaysForm) {
 
     zeltest::TestReport report(ZEL_BUILD_FIRST_REPORT);
     ASSERT_LT(ZEL_BUILD_FIRST_REPORT, ZEL_BUILD_FONT_ITALIC);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     ZVStyle read;
     EXPECT_EQ(LoadMembers(old, read), 0u);
     ZVStyle expected = SampleStyle();

@@ -101,7 +101,7 @@ TEST(HtmlOptions, TheStoredFormReadsBackAndOlderFilesSuppressDuplicates) {
 
     // An older file has no flag after the page-range choice.
     zeltest::TestReport report(ZEL_BUILD_HTML_SUPPRESS_DUPLICATES - 1);
-    LoadingReportScope scope(&report);
+    zeltest::ReportBeingRead scope(&report);
     HTMLOptions stored;
     stored.bSuppressDuplicates = FALSE;
     const zeltest::Bytes bytesOlder = zeltest::StoreBytes([&](MFCArchive& ar) {

@@ -758,7 +758,7 @@ TEST_P(SnapshotRuns, AQueryReadingAHotFileThroughAPrivateItemReadsBackFromItsFil
     std::unique_ptr<AtPowerQuery> pRead;
     {
         zeltest::TestReport report(ZEL_CURRENT_BUILD);
-        LoadingReportScope loading(&report);
+        zeltest::ReportBeingRead loading(&report);
         ArchiveModeScope mode(ZEL_ARCHIVE_FILE);
         ULONGLONG nLeft = 1;
         ASSERT_NO_THROW(nLeft = zeltest::LoadBytesLeft(bytes, [&](MFCArchive& ar) {

@@ -116,7 +116,7 @@ TEST_P(TypeInQuery, ItsStoredFormRoundTripsAndOldReportsLackTheProcedureFlag) {
     plain.SetUnwrappedText(TRUE);
     const Bytes plainForm = StoreBytes([&](MFCArchive& ar) { plain.Serialize(ar); });
     TestReport report(15934);
-    LoadingReportScope loading(&report);
+    zeltest::ReportBeingRead loading(&report);
     AtTypeInQuery old;
     const Bytes oldForm(plainForm.begin(), plainForm.end() - 1);
     EXPECT_EQ(LoadBytesLeft(oldForm, [&](MFCArchive& ar) { old.Serialize(ar); }), 0u);

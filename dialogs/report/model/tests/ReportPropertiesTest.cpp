@@ -87,7 +87,7 @@ protected:
     std::unique_ptr<AtRepFr> StoredAndRead() {
         const zeltest::Bytes bytes = zeltest::StoreObject(&report);
         zeltest::TestReport loading(ZEL_CURRENT_BUILD);
-        LoadingReportScope scope(&loading);
+        zeltest::ReportBeingRead scope(&loading);
         return std::unique_ptr<AtRepFr>(zeltest::LoadObject<AtRepFr>(bytes));
     }
 
