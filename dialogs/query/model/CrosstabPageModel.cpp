@@ -135,7 +135,8 @@ void CrosstabPageModel::Append(CrosstabList list, const Column& column, LONG nTa
     Note(column);
 }
 
-bool CrosstabPageModel::AddColumns(CrosstabList list, const ColumnList& columns, bool bBindingAllowed, LONG nTargetId) {
+bool CrosstabPageModel::AddColumns(CrosstabList list, const ColumnList& columns, bool bBindingAllowed, LONG nTargetId,
+                                   std::vector<LONG>* pPlaced) {
     bool bBound = false;
     for (const Column& column : columns) {
         const CrosstabColumnKind kind(column);
@@ -148,6 +149,7 @@ bool CrosstabPageModel::AddColumns(CrosstabList list, const ColumnList& columns,
         } else {
             Append(list, column, nTargetId);
         }
+        if (pPlaced != nullptr) pPlaced->push_back(column.GetId());
     }
     UpdateCompleteness();
     return bBound;
@@ -166,9 +168,8 @@ std::vector<LONG> CrosstabPageModel::AddCatalogItems(CrosstabList list, const st
         columns.push_back(CatalogItemColumn(static_cast<AtExpr&>(*pItem)));
     }
     // A button add binds always; a drop only onto an item.
-    AddColumns(list, columns, !bDrop || nTargetId != ColumnIds::Null, nTargetId);
     std::vector<LONG> ids;
-    for (const Column& column : columns) ids.push_back(column.GetId());
+    AddColumns(list, columns, !bDrop || nTargetId != ColumnIds::Null, nTargetId, &ids);
     return ids;
 }
 

@@ -81,7 +81,8 @@ public:
     int ClickColumnSummaries(int nClickedState);
 
     // ---- adding catalog items (button adds bind placeholders always; a
-    // drop binds only onto a target item). The ids of the columns made.
+    // drop binds only onto a target item). The ids of the columns bound or
+    // added (none for an item the list refuses).
     static bool CanAddCatalogItem(const AtNode& node);
     std::vector<LONG> AddCatalogItems(CrosstabList list, const std::vector<AtNode*>& items, bool bDrop = false,
                                       LONG nTargetId = -1);
@@ -117,7 +118,9 @@ private:
     Column ColumnOf(CrosstabList list, LONG nId) const;
     Column FindBindingPlaceholder(CrosstabList list, const Column& column, LONG nTargetId) const;
     Column PlaceholderHolding(CrosstabList list, LONG nBoundId) const;
-    bool AddColumns(CrosstabList list, const ColumnList& columns, bool bBindingAllowed, LONG nTargetId);
+    // The ids of the columns bound or added go to pPlaced when given.
+    bool AddColumns(CrosstabList list, const ColumnList& columns, bool bBindingAllowed, LONG nTargetId,
+                    std::vector<LONG>* pPlaced = nullptr);
     void Append(CrosstabList list, const Column& column, LONG nTargetId);
     void MoveWithin(CrosstabList list, const std::vector<LONG>& ids, LONG nTargetId);
     void RemoveColumns(CrosstabList list, const std::vector<LONG>& ids);
