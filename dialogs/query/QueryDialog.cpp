@@ -21,6 +21,7 @@
 #include "AtPowerQuery.h"
 #include "ListMetaQuery.h"
 #include "QueryCatalogSession.h"
+#include "dialogs/query/CrosstabPage.h"
 #include "dialogs/query/QueryAccessPages.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "ZelStrings.h"
@@ -300,6 +301,10 @@ QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner
 QueryEditModel::Applied EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
                                       QueryPage startPage, const QueryAppliedStep& afterApply,
                                       AtCatList* pCatalogRoot) {
+    // A crosstab query is edited on its Crosstab page; the list step of
+    // the caller has no list edit to take, so the crosstab's own step is
+    // EditCrosstabQuery's (CrosstabPage.h).
+    if (query.IsXtabQuery()) return EditCrosstabQuery(pParent, runner, query, {}, pCatalogRoot);
     QueryEditModel model(query);
     const QueryEditModel::Applied applied = RunQueryDialog(pParent, runner, model, startPage, pCatalogRoot);
     if (applied != QueryEditModel::Applied::Nothing && afterApply) afterApply(model, applied);

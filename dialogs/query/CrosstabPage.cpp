@@ -1,0 +1,292 @@
+#include "CrosstabPage.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <array>
+#include <vector>
+
+#include "AtExpr.h"
+#include "CrosstabMetaQuery.h"
+#include "NotBuilt.h"
+#include "WxModal.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/CalculationPlacementDialog.h"
+#include "dialogs/query/CrosstabDialogs.h"
+#include "dialogs/query/DialogEnd.h"
+#include "dialogs/query/model/CrosstabPageModel.h"
+
+namespace querydlg {
+
+namespace {
+
+namespace PC = XtabPageControl;
+
+wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+
+wxCheckBoxState BoxState(int nCheck) {
+    return nCheck == 1 ? wxCHK_CHECKED : nCheck == 2 ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED;
+}
+int CheckOf(wxCheckBoxState state) { return state == wxCHK_CHECKED ? 1 : state == wxCHK_UNDETERMINED ? 2 : 0; }
+
+class CrosstabPagePanel : public wxPanel, private ICrosstabPageHost {
+public:
+    CrosstabPagePanel(wxWindow* pParent, IWxModalRunner& runner, CrosstabEditModel& edit, AtCatList* pCatalogRoot,
+                      std::function<void(bool)> enableOk)
+        : wxPanel(pParent),
+          m_runner(runner),
+          m_model(edit.GetMetaQuery(), *this, edit.IsTemplate()),
+          m_enableOk(std::move(enableOk)) {
+        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        auto* pLeft = new wxBoxSizer(wxVERTICAL);
+        pLeft->Add(new wxStaticText(this, wxID_ANY, Text(IDS_XTAB_PAGE_CATALOG)), 0, wxLEFT | wxTOP, 8);
+        m_pCatalog = new CatalogItemTree(this, PC::CatalogTree, pCatalogRoot, wxSize(200, 260));
+        pLeft->Add(m_pCatalog, 1, wxEXPAND | wxALL, 8);
+        pSizer->Add(pLeft, 1, wxEXPAND);
+
+        auto* pMiddle = new wxBoxSizer(wxVERTICAL);
+        m_buttons[0] = AddButton(pMiddle, PC::AddToRows, IDS_XTAB_ADD_ROWS);
+        m_buttons[1] = AddButton(pMiddle, PC::AddToColumns, IDS_XTAB_ADD_COLUMNS);
+        m_buttons[2] = AddButton(pMiddle, PC::AddToCells, IDS_XTAB_ADD_CELLS);
+        m_pNew = AddButton(pMiddle, PC::NewCalculation, IDS_XTAB_NEW_CALCULATION);
+        m_pEdit = AddButton(pMiddle, PC::EditDefinition, IDS_XTAB_EDIT_DEFINITION);
+        m_pRemove = AddButton(pMiddle, PC::Remove, IDS_XTAB_REMOVE);
+        m_pSummarization = AddButton(pMiddle, PC::Summarization, IDS_XTAB_SUMMARIZATION);
+        m_pAdvanced = AddButton(pMiddle, PC::Advanced, IDS_XTAB_ADVANCED);
+        m_pConvert = AddButton(pMiddle, PC::Convert, IDS_XTAB_CONVERT);
+        // A template keeps its crosstab form and its own columns.
+        m_pAdvanced->Show(!m_model.IsTemplate());
+        m_pConvert->Show(!m_model.IsTemplate());
+        pSizer->Add(pMiddle, 0, wxALL, 8);
+
+        auto* pRight = new wxBoxSizer(wxVERTICAL);
+        m_lists[0] = AddList(pRight, PC::Rows, IDS_XTAB_PAGE_ROWS);
+        m_lists[1] = AddList(pRight, PC::Columns, IDS_XTAB_PAGE_COLUMNS);
+        m_lists[2] = AddList(pRight, PC::Cells, IDS_XTAB_PAGE_CELLS);
+        const long nBoxStyle = wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER;
+        m_pRowSummaries = new wxCheckBox(this, PC::RowSummaries, Text(IDS_XTAB_ROW_SUMMARIES), wxDefaultPosition,
+                                         wxDefaultSize, nBoxStyle);
+        m_pColumnSummaries = new wxCheckBox(this, PC::ColumnSummaries, Text(IDS_XTAB_COLUMN_SUMMARIES),
+                                            wxDefaultPosition, wxDefaultSize, nBoxStyle);
+        pRight->Add(m_pRowSummaries, 0, wxALL, 4);
+        pRight->Add(m_pColumnSummaries, 0, wxALL, 4);
+        pSizer->Add(pRight, 1, wxEXPAND | wxALL, 4);
+        SetSizer(pSizer);
+        Wire();
+    }
+
+    void OnSetActive() {
+        m_model.Activate();
+        Refill();
+    }
+    void OnKillActive() { m_model.Leave(); }
+
+private:
+    // ---- what the page opens
+    std::unique_ptr<AtExpr> RunNewCalculation(const AtExpr*) override {
+        return RunCrosstabCalculationEditor(this, m_runner, Referable());
+    }
+    std::optional<CalculationPlacement> AskPlacement() override { return AskCalculationPlacement(this, m_runner); }
+    bool RunEditDefinition(const Column& column) override {
+        return RunCrosstabDefinitionEditor(this, m_runner, column, Referable());
+    }
+    bool RunAdvanced(CrosstabMetaQuery& metaQuery) override {
+        return RunAdvancedCrosstab(this, m_runner, metaQuery, AdvancedLaunch::FromCrosstabPage);
+    }
+    bool RunSummarization(CrosstabMetaQuery& metaQuery, const Column& cell) override {
+        return RunCrosstabSummarization(this, m_runner, metaQuery, cell);
+    }
+    void EnableOK(bool bEnable) override {
+        if (m_enableOk) m_enableOk(bEnable);
+        if (m_pConvert != nullptr) m_pConvert->Enable(bEnable);
+    }
+    // The sheet's turning a crosstab into a list query is not built.
+    void PostConversion() override { ZEL_NOT_BUILT(); }
+    void NoteColumnsChanged(const ColumnList&) override {}
+
+    ColumnList Referable() const {
+        ColumnList columns;
+        for (CrosstabList list : {CrosstabList::Rows, CrosstabList::Columns, CrosstabList::Cells})
+            for (LONG nId : m_model.Ids(list)) columns.push_back(m_model.GetMetaQuery().GetColumn(nId));
+        return columns;
+    }
+
+    wxButton* AddButton(wxBoxSizer* pSizer, int nId, UINT nText) {
+        auto* pButton = new wxButton(this, nId, Text(nText));
+        pSizer->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);
+        return pButton;
+    }
+    wxListBox* AddList(wxBoxSizer* pSizer, int nId, UINT nTitle) {
+        pSizer->Add(new wxStaticText(this, wxID_ANY, Text(nTitle)), 0, wxLEFT | wxTOP, 4);
+        auto* pList = new wxListBox(this, nId, wxDefaultPosition, wxSize(200, 80), 0, nullptr, wxLB_EXTENDED);
+        pSizer->Add(pList, 1, wxEXPAND | wxALL, 4);
+        return pList;
+    }
+
+    static CrosstabList ListAt(size_t n) { return static_cast<CrosstabList>(n); }
+
+    void Wire() {
+        for (size_t n = 0; n < m_buttons.size(); ++n)
+            m_buttons[n]->Bind(wxEVT_BUTTON, [this, n](wxCommandEvent&) {
+                m_model.AddCatalogItems(ListAt(n), m_pCatalog->SelectedNodes());
+                Refill();
+            });
+        for (size_t n = 0; n < m_lists.size(); ++n)
+            m_lists[n]->Bind(wxEVT_LISTBOX, [this, n](wxCommandEvent&) {
+                // One list's selection at a time.
+                for (size_t other = 0; other < m_lists.size(); ++other)
+                    if (other != n) m_lists[other]->SetSelection(wxNOT_FOUND);
+                UpdateButtons();
+            });
+        m_pCatalog->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            for (wxListBox* pList : m_lists) pList->SetSelection(wxNOT_FOUND);
+            UpdateButtons();
+            event.Skip();
+        });
+        m_pNew->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_model.NewCalculation(m_pCatalog->SelectedNodes());
+            Refill();
+        });
+        m_pEdit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            const auto [list, ids] = Selection();
+            if (ids.size() == 1) m_model.EditDefinition(list, ids.front());
+            Refill();
+        });
+        m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            const auto [list, ids] = Selection();
+            m_model.Remove(list, ids);
+            Refill();
+        });
+        m_pSummarization->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            const auto [list, ids] = Selection();
+            if (list == CrosstabList::Cells && ids.size() == 1) m_model.Summarization(ids.front());
+            Refill();
+        });
+        m_pAdvanced->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_model.Advanced();
+            Refill();
+        });
+        m_pConvert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.Convert(); });
+        m_pRowSummaries->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            m_pRowSummaries->Set3StateValue(BoxState(m_model.ClickRowSummaries(CheckOf(m_pRowSummaries->Get3StateValue()))));
+        });
+        m_pColumnSummaries->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            m_pColumnSummaries->Set3StateValue(
+                BoxState(m_model.ClickColumnSummaries(CheckOf(m_pColumnSummaries->Get3StateValue()))));
+        });
+    }
+
+    // The list with a selection (cells first, then columns, then rows) and
+    // its selected ids.
+    std::pair<CrosstabList, std::vector<LONG>> Selection() const {
+        for (CrosstabList list : {CrosstabList::Cells, CrosstabList::Columns, CrosstabList::Rows}) {
+            const size_t n = static_cast<size_t>(list);
+            wxArrayInt selections;
+            m_lists[n]->GetSelections(selections);
+            if (selections.empty()) continue;
+            std::vector<LONG> ids;
+            for (int nItem : selections)
+                if (static_cast<size_t>(nItem) < m_entries[n].size()) ids.push_back(m_entries[n][nItem].nId);
+            return {list, ids};
+        }
+        return {CrosstabList::Rows, {}};
+    }
+
+    void Refill() {
+        for (size_t n = 0; n < m_lists.size(); ++n) {
+            m_entries[n] = m_model.Entries(ListAt(n));
+            m_lists[n]->Clear();
+            // Bound columns show indented under their placeholders.
+            for (const CrosstabTreeEntry& entry : m_entries[n])
+                m_lists[n]->Append((entry.nParentId != -1 ? wxString("    ") : wxString()) +
+                                   wxString::FromUTF8(entry.text.c_str()));
+        }
+        m_pRowSummaries->Set3StateValue(BoxState(m_model.RowSummaryCheck()));
+        m_pColumnSummaries->Set3StateValue(BoxState(m_model.ColumnSummaryCheck()));
+        m_model.UpdateCompleteness();
+        UpdateButtons();
+    }
+
+    void UpdateButtons() {
+        const auto [list, ids] = Selection();
+        const CrosstabPageButtons buttons = m_model.ButtonsFor(ids.empty() ? m_pCatalog->SelectedNodes() : std::vector<AtNode*>{},
+                                                               list, ids);
+        for (wxButton* pButton : m_buttons) pButton->Enable(buttons.bAdd);
+        m_pNew->Enable(buttons.bNewCalculation);
+        m_pRemove->Enable(buttons.bRemove);
+        m_pEdit->Enable(buttons.bEditDefinition);
+        m_pSummarization->Enable(buttons.bSummarization);
+        m_pAdvanced->Enable(m_model.CanOpenAdvanced());
+    }
+
+    IWxModalRunner& m_runner;
+    CrosstabPageModel m_model;
+    std::function<void(bool)> m_enableOk;
+    CatalogItemTree* m_pCatalog = nullptr;
+    std::array<wxButton*, 3> m_buttons{};
+    std::array<wxListBox*, 3> m_lists{};
+    std::array<std::vector<CrosstabTreeEntry>, 3> m_entries;
+    wxButton* m_pNew = nullptr;
+    wxButton* m_pEdit = nullptr;
+    wxButton* m_pRemove = nullptr;
+    wxButton* m_pSummarization = nullptr;
+    wxButton* m_pAdvanced = nullptr;
+    wxButton* m_pConvert = nullptr;
+    wxCheckBox* m_pRowSummaries = nullptr;
+    wxCheckBox* m_pColumnSummaries = nullptr;
+};
+
+// The sheet of a crosstab query: its Crosstab page.
+class CrosstabQueryDialog : public wxDialog {
+public:
+    CrosstabQueryDialog(wxWindow* pParent, IWxModalRunner& runner, CrosstabEditModel& model, AtCatList* pCatalogRoot)
+        : wxDialog(pParent, wxID_ANY, Text(IDS_QUERY_DIALOG_TITLE), wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        auto* pBook = new wxNotebook(this, wxID_ANY);
+        m_pPage = new CrosstabPagePanel(pBook, runner, model, pCatalogRoot, [this](bool bEnable) {
+            if (wxWindow* pOk = FindWindow(wxID_OK)) pOk->Enable(bEnable);
+        });
+        pBook->AddPage(m_pPage, Text(IDS_XTAB_PAGE_TITLE));
+        pSizer->Add(pBook, 1, wxEXPAND | wxALL, 8);
+        pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+        SetSizerAndFit(pSizer);
+        m_pPage->OnSetActive();
+        // Leaving the sheet by OK leaves the page first.
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_pPage->OnKillActive();
+            EndDialogWith(*this, wxID_OK);
+        }, wxID_OK);
+        CentreOnParent();
+    }
+
+private:
+    CrosstabPagePanel* m_pPage = nullptr;
+};
+
+}  // namespace
+
+QueryEditModel::Applied RunCrosstabQueryDialog(wxWindow* pParent, IWxModalRunner& runner, CrosstabEditModel& model,
+                                               AtCatList* pCatalogRoot) {
+    CrosstabQueryDialog dialog(pParent, runner, model, pCatalogRoot);
+    if (runner.Run(dialog, "query-dialog") != wxID_OK) return QueryEditModel::Applied::Nothing;
+    return model.Apply();
+}
+
+QueryEditModel::Applied EditCrosstabQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
+                                          const CrosstabAppliedStep& afterApply, AtCatList* pCatalogRoot) {
+    CrosstabEditModel model(query);
+    const QueryEditModel::Applied applied = RunCrosstabQueryDialog(pParent, runner, model, pCatalogRoot);
+    if (applied != QueryEditModel::Applied::Nothing && afterApply) afterApply(model, applied);
+    return applied;
+}
+
+}  // namespace querydlg
