@@ -23,6 +23,7 @@
 #include "dialogs/query/CrosstabDialogs.h"
 #include "dialogs/query/DialogEnd.h"
 #include "dialogs/query/model/CrosstabPageModel.h"
+#include "dialogs/query/model/CrosstabTemplatePageModel.h"
 
 namespace querydlg {
 
@@ -37,13 +38,21 @@ wxCheckBoxState BoxState(int nCheck) {
 }
 int CheckOf(wxCheckBoxState state) { return state == wxCHK_CHECKED ? 1 : state == wxCHK_UNDETERMINED ? 2 : 0; }
 
-class CrosstabPagePanel : public wxPanel, private ICrosstabPageHost {
+// A page of the crosstab sheet, shown and left as a property page.
+class CrosstabSheetPage : public wxPanel {
 public:
-    CrosstabPagePanel(wxWindow* pParent, IWxModalRunner& runner, CrosstabEditModel& edit, AtCatList* pCatalogRoot,
-                      std::function<void(bool)> enableOk)
-        : wxPanel(pParent),
+    using wxPanel::wxPanel;
+    virtual void OnSetActive() = 0;
+    virtual void OnKillActive() = 0;
+};
+
+class CrosstabPagePanel : public CrosstabSheetPage, private ICrosstabPageHost {
+public:
+    CrosstabPagePanel(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery, bool bTemplate,
+                      AtCatList* pCatalogRoot, std::function<void(bool)> enableOk)
+        : CrosstabSheetPage(pParent),
           m_runner(runner),
-          m_model(edit.GetMetaQuery(), *this, edit.IsTemplate()),
+          m_model(metaQuery, *this, bTemplate),
           m_enableOk(std::move(enableOk)) {
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         auto* pLeft = new wxBoxSizer(wxVERTICAL);
@@ -83,11 +92,11 @@ public:
         Wire();
     }
 
-    void OnSetActive() {
+    void OnSetActive() override {
         m_model.Activate();
         Refill();
     }
-    void OnKillActive() { m_model.Leave(); }
+    void OnKillActive() override { m_model.Leave(); }
 
 private:
     // ---- what the page opens
@@ -244,40 +253,234 @@ private:
     wxCheckBox* m_pColumnSummaries = nullptr;
 };
 
+// The template page: the two item templates and the three edges of a
+// crosstab template.
+class CrosstabTemplatePanel : public CrosstabSheetPage, private ICrosstabTemplateHost {
+public:
+    CrosstabTemplatePanel(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery,
+                          std::function<void(bool)> enableOk)
+        : CrosstabSheetPage(pParent), m_runner(runner), m_model(metaQuery, *this), m_enableOk(std::move(enableOk)) {
+        namespace TC = XtabTemplateControl;
+        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        auto* pLeft = new wxBoxSizer(wxVERTICAL);
+        pLeft->Add(new wxStaticText(this, TC::Hint, Text(IDS_XTAB_TEMPLATE_HINT)), 0, wxALL, 8);
+        m_pTemplates = new wxListBox(this, TC::Templates, wxDefaultPosition, wxSize(180, 80));
+        m_pTemplates->Append(Text(IDS_XTAB_TEMPLATE_PLACEHOLDER));
+        m_pTemplates->Append(Text(IDS_XTAB_TEMPLATE_CALCULATION));
+        pLeft->Add(m_pTemplates, 1, wxEXPAND | wxALL, 8);
+        pSizer->Add(pLeft, 1, wxEXPAND);
+        auto* pMiddle = new wxBoxSizer(wxVERTICAL);
+        m_adds[0] = AddButton(pMiddle, TC::AddToRows, IDS_XTAB_ADD_ROWS);
+        m_adds[1] = AddButton(pMiddle, TC::AddToColumns, IDS_XTAB_ADD_COLUMNS);
+        m_adds[2] = AddButton(pMiddle, TC::AddToCells, IDS_XTAB_ADD_CELLS);
+        m_pEdit = AddButton(pMiddle, TC::Edit, IDS_XTAB_EDIT_DEFINITION);
+        m_pRemove = AddButton(pMiddle, TC::Remove, IDS_XTAB_REMOVE);
+        m_pConvert = AddButton(pMiddle, TC::Convert, IDS_XTAB_CONVERT);
+        pSizer->Add(pMiddle, 0, wxALL, 8);
+        auto* pRight = new wxBoxSizer(wxVERTICAL);
+        m_lists[0] = AddList(pRight, TC::Rows, IDS_XTAB_PAGE_ROWS);
+        m_lists[1] = AddList(pRight, TC::Columns, IDS_XTAB_PAGE_COLUMNS);
+        m_lists[2] = AddList(pRight, TC::Cells, IDS_XTAB_PAGE_CELLS);
+        const long nBoxStyle = wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER;
+        m_pRowTotals = new wxCheckBox(this, TC::RowTotals, Text(IDS_XTAB_ROW_SUMMARIES), wxDefaultPosition,
+                                      wxDefaultSize, nBoxStyle);
+        m_pColumnTotals = new wxCheckBox(this, TC::ColumnTotals, Text(IDS_XTAB_COLUMN_SUMMARIES), wxDefaultPosition,
+                                         wxDefaultSize, nBoxStyle);
+        pRight->Add(m_pRowTotals, 0, wxALL, 4);
+        pRight->Add(m_pColumnTotals, 0, wxALL, 4);
+        pSizer->Add(pRight, 1, wxEXPAND | wxALL, 4);
+        SetSizer(pSizer);
+        Wire();
+    }
+
+    void OnSetActive() override {
+        m_model.Activate();
+        Refill();
+        m_model.UpdateCompleteness();
+    }
+    void OnKillActive() override { m_model.Leave(); }
+
+private:
+    // The placeholder dialog on a meta-query column is not built on the
+    // toolkit.
+    bool RunPlaceholderEdit(const Column&) override { ZEL_NOT_BUILT(); }
+    std::unique_ptr<AtExpr> RunNewCalculation() override {
+        return RunCrosstabCalculationEditor(this, m_runner, EdgeColumns());
+    }
+    bool RunEditDefinition(const Column& column) override {
+        return RunCrosstabDefinitionEditor(this, m_runner, column, EdgeColumns());
+    }
+    void EnableOK(bool bEnable) override {
+        if (m_enableOk) m_enableOk(bEnable);
+        if (m_pConvert != nullptr) m_pConvert->Enable(bEnable);
+    }
+    // The sheet's turning a template into a list is not built.
+    void PostConversion() override { ZEL_NOT_BUILT(); }
+    void ColumnsChanged(ColumnChange, const Column&) override { Refill(); }
+
+    ColumnList EdgeColumns() const {
+        ColumnList columns;
+        for (CrosstabList list : {CrosstabList::Rows, CrosstabList::Columns, CrosstabList::Cells})
+            for (LONG nId : m_model.Ids(list)) columns.push_back(m_model.GetMetaQuery().GetColumn(nId));
+        return columns;
+    }
+
+    wxButton* AddButton(wxBoxSizer* pSizer, int nId, UINT nText) {
+        auto* pButton = new wxButton(this, nId, Text(nText));
+        pSizer->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);
+        return pButton;
+    }
+    wxListBox* AddList(wxBoxSizer* pSizer, int nId, UINT nTitle) {
+        pSizer->Add(new wxStaticText(this, wxID_ANY, Text(nTitle)), 0, wxLEFT | wxTOP, 4);
+        auto* pList = new wxListBox(this, nId, wxDefaultPosition, wxSize(200, 70), 0, nullptr, wxLB_EXTENDED);
+        pSizer->Add(pList, 1, wxEXPAND | wxALL, 4);
+        return pList;
+    }
+
+    void Wire() {
+        for (size_t n = 0; n < m_adds.size(); ++n)
+            m_adds[n]->Bind(wxEVT_BUTTON, [this, n](wxCommandEvent&) {
+                const int nTemplate = m_pTemplates->GetSelection();
+                if (nTemplate == wxNOT_FOUND) return;
+                m_model.AddFromTemplate(static_cast<ItemTemplate>(nTemplate), static_cast<CrosstabList>(n));
+                Refill();
+            });
+        m_pTemplates->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+            m_nActive = -1;
+            for (wxListBox* pList : m_lists) pList->SetSelection(wxNOT_FOUND);
+            UpdateButtons();
+        });
+        for (size_t n = 0; n < m_lists.size(); ++n)
+            m_lists[n]->Bind(wxEVT_LISTBOX, [this, n](wxCommandEvent&) {
+                m_nActive = static_cast<int>(n);
+                m_pTemplates->SetSelection(wxNOT_FOUND);
+                for (size_t other = 0; other < m_lists.size(); ++other)
+                    if (other != n) m_lists[other]->SetSelection(wxNOT_FOUND);
+                UpdateButtons();
+            });
+        m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (m_nActive < 0) return;
+            m_model.Remove(static_cast<CrosstabList>(m_nActive), SelectedIds());
+            Refill();
+        });
+        m_pEdit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            const std::vector<LONG> ids = SelectedIds();
+            if (m_nActive >= 0 && !ids.empty()) m_model.Edit(static_cast<CrosstabList>(m_nActive), ids.front());
+            Refill();
+        });
+        m_pConvert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.Convert(); });
+        m_pRowTotals->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            m_pRowTotals->Set3StateValue(BoxState(m_model.ClickRowTotals(CheckOf(m_pRowTotals->Get3StateValue()))));
+        });
+        m_pColumnTotals->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            m_pColumnTotals->Set3StateValue(
+                BoxState(m_model.ClickColumnTotals(CheckOf(m_pColumnTotals->Get3StateValue()))));
+        });
+    }
+
+    std::vector<LONG> SelectedIds() const {
+        std::vector<LONG> ids;
+        if (m_nActive < 0) return ids;
+        const size_t n = static_cast<size_t>(m_nActive);
+        wxArrayInt selections;
+        m_lists[n]->GetSelections(selections);
+        for (int nItem : selections)
+            if (static_cast<size_t>(nItem) < m_entries[n].size()) ids.push_back(m_entries[n][nItem].nId);
+        return ids;
+    }
+
+    void Refill() {
+        for (size_t n = 0; n < m_lists.size(); ++n) {
+            m_entries[n] = m_model.Entries(static_cast<CrosstabList>(n));
+            m_lists[n]->Clear();
+            for (const CrosstabTreeEntry& entry : m_entries[n])
+                m_lists[n]->Append((entry.nParentId != -1 ? wxString("    ") : wxString()) +
+                                   wxString::FromUTF8(entry.text.c_str()));
+        }
+        m_pRowTotals->Set3StateValue(BoxState(m_model.RowTotalsCheck()));
+        m_pColumnTotals->Set3StateValue(BoxState(m_model.ColumnTotalsCheck()));
+        UpdateButtons();
+    }
+
+    void UpdateButtons() {
+        const bool bTemplate = m_pTemplates->GetSelection() != wxNOT_FOUND;
+        for (wxButton* pButton : m_adds) pButton->Enable(bTemplate);
+        const std::vector<LONG> ids = SelectedIds();
+        m_pRemove->Enable(!ids.empty());
+        m_pEdit->Enable(ids.size() == 1);
+    }
+
+    IWxModalRunner& m_runner;
+    CrosstabTemplatePageModel m_model;
+    std::function<void(bool)> m_enableOk;
+    wxListBox* m_pTemplates = nullptr;
+    std::array<wxButton*, 3> m_adds{};
+    std::array<wxListBox*, 3> m_lists{};
+    std::array<std::vector<CrosstabTreeEntry>, 3> m_entries;
+    wxButton* m_pEdit = nullptr;
+    wxButton* m_pRemove = nullptr;
+    wxButton* m_pConvert = nullptr;
+    wxCheckBox* m_pRowTotals = nullptr;
+    wxCheckBox* m_pColumnTotals = nullptr;
+    int m_nActive = -1;  // the edge list with the selection, -1 the templates
+};
+
 // The sheet of a crosstab query: its Crosstab page.
 class CrosstabQueryDialog : public wxDialog {
 public:
-    CrosstabQueryDialog(wxWindow* pParent, IWxModalRunner& runner, CrosstabEditModel& model, AtCatList* pCatalogRoot)
+    CrosstabQueryDialog(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery, bool bTemplate,
+                        AtCatList* pCatalogRoot)
         : wxDialog(pParent, wxID_ANY, Text(IDS_QUERY_DIALOG_TITLE), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        auto* pBook = new wxNotebook(this, wxID_ANY);
-        m_pPage = new CrosstabPagePanel(pBook, runner, model, pCatalogRoot, [this](bool bEnable) {
+        m_pBook = new wxNotebook(this, XtabTemplateControl::Sheet);
+        const auto enableOk = [this](bool bEnable) {
             if (wxWindow* pOk = FindWindow(wxID_OK)) pOk->Enable(bEnable);
-        });
-        pBook->AddPage(m_pPage, Text(IDS_XTAB_PAGE_TITLE));
-        pSizer->Add(pBook, 1, wxEXPAND | wxALL, 8);
+        };
+        // A template's own page comes first.
+        if (bTemplate) AddPage(new CrosstabTemplatePanel(m_pBook, runner, metaQuery, enableOk), IDS_XTAB_TEMPLATE_TITLE);
+        AddPage(new CrosstabPagePanel(m_pBook, runner, metaQuery, bTemplate, pCatalogRoot, enableOk),
+                IDS_XTAB_PAGE_TITLE);
+        pSizer->Add(m_pBook, 1, wxEXPAND | wxALL, 8);
         pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
         SetSizerAndFit(pSizer);
-        m_pPage->OnSetActive();
+        m_pages.front()->OnSetActive();
+        m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+            if (event.GetOldSelection() >= 0) m_pages[static_cast<size_t>(event.GetOldSelection())]->OnKillActive();
+            if (event.GetSelection() >= 0) m_pages[static_cast<size_t>(event.GetSelection())]->OnSetActive();
+            event.Skip();
+        });
         // Leaving the sheet by OK leaves the page first.
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            m_pPage->OnKillActive();
+            const int nPage = m_pBook->GetSelection();
+            if (nPage >= 0) m_pages[static_cast<size_t>(nPage)]->OnKillActive();
             EndDialogWith(*this, wxID_OK);
         }, wxID_OK);
         CentreOnParent();
     }
 
 private:
-    CrosstabPagePanel* m_pPage = nullptr;
+    void AddPage(CrosstabSheetPage* pPage, UINT nTitle) {
+        m_pBook->AddPage(pPage, Text(nTitle));
+        m_pages.push_back(pPage);
+    }
+
+    wxNotebook* m_pBook = nullptr;
+    std::vector<CrosstabSheetPage*> m_pages;
 };
 
 }  // namespace
 
+bool RunCrosstabSheet(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery, bool bTemplate,
+                      AtCatList* pCatalogRoot) {
+    CrosstabQueryDialog dialog(pParent, runner, metaQuery, bTemplate, pCatalogRoot);
+    return runner.Run(dialog, "query-dialog") == wxID_OK;
+}
+
 QueryEditModel::Applied RunCrosstabQueryDialog(wxWindow* pParent, IWxModalRunner& runner, CrosstabEditModel& model,
                                                AtCatList* pCatalogRoot) {
-    CrosstabQueryDialog dialog(pParent, runner, model, pCatalogRoot);
-    if (runner.Run(dialog, "query-dialog") != wxID_OK) return QueryEditModel::Applied::Nothing;
+    if (!RunCrosstabSheet(pParent, runner, model.GetMetaQuery(), model.IsTemplate(), pCatalogRoot))
+        return QueryEditModel::Applied::Nothing;
     return model.Apply();
 }
 

@@ -1,6 +1,8 @@
-// The query dialog's crosstab page on the toolkit (over CrosstabPageModel)
-// and the sheet a crosstab query's edit runs ("query-dialog", the
-// Crosstab page first): the catalog's items, the rows, columns and cells
+// The query dialog's crosstab pages on the toolkit and the sheet a
+// crosstab query's edit runs ("query-dialog"): a template's page first
+// (over CrosstabTemplatePageModel: its item templates added to the edges,
+// items removed with the calculations on a removed placeholder, the
+// totals), then the Crosstab page (over CrosstabPageModel): the catalog's items, the rows, columns and cells
 // of the crosstab, the add, calculation, definition, advanced, remove,
 // summarization and convert buttons and the two summary boxes. Columns
 // reach the lists by the buttons; dragging between the lists is not built
@@ -14,6 +16,7 @@
 
 class AtCatList;
 class AtPowerQuery;
+class CrosstabMetaQuery;
 class IWxModalRunner;
 class wxWindow;
 
@@ -36,6 +39,29 @@ constexpr int Remove = 11306;
 constexpr int Convert = 11312;
 constexpr int Summarization = 11314;
 }  // namespace XtabPageControl
+
+// The template page's controls (the sheet's notebook among them).
+namespace XtabTemplateControl {
+constexpr int Sheet = 11300;
+constexpr int Templates = 11395;
+constexpr int Hint = 11536;
+constexpr int Columns = 11320;
+constexpr int Rows = 11360;
+constexpr int Cells = 11321;
+constexpr int RowTotals = 11504;
+constexpr int ColumnTotals = 11502;
+constexpr int AddToRows = 11506;
+constexpr int AddToColumns = 11507;
+constexpr int AddToCells = 11508;
+constexpr int Remove = 11301;
+constexpr int Edit = 11315;
+constexpr int Convert = 11510;
+}  // namespace XtabTemplateControl
+
+// The sheet over a crosstab meta-query (a template's page first when
+// bTemplate); true after OK, which left the shown page.
+bool RunCrosstabSheet(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery, bool bTemplate,
+                      AtCatList* pCatalogRoot = nullptr);
 
 // Runs the sheet over the edit; on OK the edit's apply step, on Cancel
 // nothing (Applied::Nothing).

@@ -44,6 +44,7 @@ class CrosstabTemplatePageModel {
 public:
     CrosstabTemplatePageModel(CrosstabMetaQuery& metaQuery, ICrosstabTemplateHost& host);
 
+    CrosstabMetaQuery& GetMetaQuery() const { return m_metaQuery; }
     std::vector<LONG> Ids(CrosstabList list) const { return CrosstabListIds(m_metaQuery, list); }
     std::vector<CrosstabTreeEntry> Entries(CrosstabList list) const { return CrosstabTreeEntries(m_metaQuery, list); }
 

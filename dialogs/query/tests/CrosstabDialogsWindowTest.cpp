@@ -9,6 +9,7 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 
 #include <cstdlib>
 #include <memory>
@@ -134,6 +135,39 @@ TEST_F(CrosstabDialogsWindow, TheAdvancedOptionsListDeleteAndDiscardByOk) {
     EXPECT_TRUE(RunAdvancedCrosstab(nullptr, runner, mq, AdvancedLaunch::FromCrosstabPage));
     EXPECT_TRUE(ratio.IsDropped());
     EXPECT_FALSE(summary.IsDropped());
+}
+
+TEST_F(CrosstabDialogsWindow, ATemplateSheetShowsItsTemplatePageFirstAndRemovesDependants) {
+    const Column where(CString("Where"), CString("Pick"), 2, TRUE, TRUE, FALSE);
+    mq.AddRowItem(where, -1);
+    const Column what(CString("What"), CString("Pick"), 2, TRUE, TRUE, FALSE);
+    mq.AddCell(what);
+    mq.AddCell(Column(Calc("Twice", {ColTok(where), Tok(TokId::Plus), ColTok(where)}), "", FALSE));
+    runner.handlers["crosstab-calculation"] = [](wxDialog&) { return static_cast<int>(wxID_CANCEL); };
+    runner.handlers["query-dialog"] = [](wxDialog& dialog) {
+        namespace TC = XtabTemplateControl;
+        EXPECT_EQ(Control<wxNotebook>(dialog, TC::Sheet).GetPageCount(), 2u);
+        auto& templates = Control<wxListBox>(dialog, TC::Templates);
+        EXPECT_EQ(templates.GetCount(), 2u);
+        EXPECT_TRUE(Control<wxButton>(dialog, wxID_OK).IsEnabled());
+        // A calculation template whose editor is cancelled adds nothing.
+        templates.SetSelection(1);
+        Send(dialog, TC::Templates, wxEVT_LISTBOX, 1);
+        Press(dialog, TC::AddToColumns);
+        EXPECT_EQ(Control<wxListBox>(dialog, TC::Columns).GetCount(), 0u);
+        // The row placeholder removed: the calculation on it goes too, and
+        // without a row OK is refused.
+        auto& rows = Control<wxListBox>(dialog, TC::Rows);
+        rows.SetSelection(0);
+        Send(dialog, TC::Rows, wxEVT_LISTBOX, 0);
+        Press(dialog, TC::Remove);
+        EXPECT_EQ(rows.GetCount(), 0u);
+        EXPECT_EQ(Control<wxListBox>(dialog, TC::Cells).GetCount(), 1u);
+        EXPECT_FALSE(Control<wxButton>(dialog, wxID_OK).IsEnabled());
+        return static_cast<int>(wxID_CANCEL);
+    };
+    EXPECT_FALSE(RunCrosstabSheet(nullptr, runner, mq, true));
+    EXPECT_TRUE(mq.IsModified());
 }
 
 // ---------------------------------------------------------------- the sheet
