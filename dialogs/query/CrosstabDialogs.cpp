@@ -55,7 +55,7 @@ public:
 
         m_pKind->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
             m_model.Select(event.GetInt());
-            Show();
+            FillFromModel();
         });
         m_pRows->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
             m_model.CheckRow(static_cast<size_t>(event.GetInt()), m_pRows->IsChecked(event.GetInt()));
@@ -67,7 +67,7 @@ public:
             m_model.Apply();
             EndDialogWith(*this, wxID_OK);
         }, wxID_OK);
-        Show();
+        FillFromModel();
     }
 
 private:
@@ -89,7 +89,7 @@ private:
     }
     // Everything from the model (the picture of the combination is not
     // drawn here).
-    void Show() {
+    void FillFromModel() {
         m_pKind->SetSelection(m_model.Selection());
         m_pFirst->SetLabel(Text(m_model.FirstDescriptionId()));
         m_pSecond->SetLabel(Text(m_model.SecondDescriptionId()));

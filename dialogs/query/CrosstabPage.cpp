@@ -44,6 +44,42 @@ public:
     using wxPanel::wxPanel;
     virtual void OnSetActive() = 0;
     virtual void OnKillActive() = 0;
+
+protected:
+    wxListBox* AddList(wxBoxSizer* pSizer, int nId, UINT nTitle) {
+        pSizer->Add(new wxStaticText(this, wxID_ANY, Text(nTitle)), 0, wxLEFT | wxTOP, 4);
+        auto* pList = new wxListBox(this, nId, wxDefaultPosition, wxSize(200, 80), 0, nullptr, wxLB_EXTENDED);
+        pSizer->Add(pList, 1, wxEXPAND | wxALL, 4);
+        return pList;
+    }
+    wxButton* AddButton(wxBoxSizer* pSizer, int nId, UINT nText) {
+        auto* pButton = new wxButton(this, nId, Text(nText));
+        pSizer->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);
+        return pButton;
+    }
+    wxCheckBox* AddSummaryBox(wxBoxSizer* pSizer, int nId, UINT nText) {
+        auto* pBox = new wxCheckBox(this, nId, Text(nText), wxDefaultPosition, wxDefaultSize,
+                                    wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
+        pSizer->Add(pBox, 0, wxALL, 4);
+        return pBox;
+    }
+    // The list shows the entries; bound columns indented under their
+    // placeholders.
+    static void ShowEntries(wxListBox* pList, const std::vector<CrosstabTreeEntry>& entries) {
+        pList->Clear();
+        for (const CrosstabTreeEntry& entry : entries)
+            pList->Append((entry.nParentId != -1 ? wxString("    ") : wxString()) +
+                          wxString::FromUTF8(entry.text.c_str()));
+    }
+    // The ids of the list's selected entries.
+    static std::vector<LONG> SelectedIds(const wxListBox* pList, const std::vector<CrosstabTreeEntry>& entries) {
+        wxArrayInt selections;
+        pList->GetSelections(selections);
+        std::vector<LONG> ids;
+        for (int nItem : selections)
+            if (static_cast<size_t>(nItem) < entries.size()) ids.push_back(entries[static_cast<size_t>(nItem)].nId);
+        return ids;
+    }
 };
 
 class CrosstabPagePanel : public CrosstabSheetPage, private ICrosstabPageHost {
@@ -80,13 +116,8 @@ public:
         m_lists[0] = AddList(pRight, PC::Rows, IDS_XTAB_PAGE_ROWS);
         m_lists[1] = AddList(pRight, PC::Columns, IDS_XTAB_PAGE_COLUMNS);
         m_lists[2] = AddList(pRight, PC::Cells, IDS_XTAB_PAGE_CELLS);
-        const long nBoxStyle = wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER;
-        m_pRowSummaries = new wxCheckBox(this, PC::RowSummaries, Text(IDS_XTAB_ROW_SUMMARIES), wxDefaultPosition,
-                                         wxDefaultSize, nBoxStyle);
-        m_pColumnSummaries = new wxCheckBox(this, PC::ColumnSummaries, Text(IDS_XTAB_COLUMN_SUMMARIES),
-                                            wxDefaultPosition, wxDefaultSize, nBoxStyle);
-        pRight->Add(m_pRowSummaries, 0, wxALL, 4);
-        pRight->Add(m_pColumnSummaries, 0, wxALL, 4);
+        m_pRowSummaries = AddSummaryBox(pRight, PC::RowSummaries, IDS_XTAB_ROW_SUMMARIES);
+        m_pColumnSummaries = AddSummaryBox(pRight, PC::ColumnSummaries, IDS_XTAB_COLUMN_SUMMARIES);
         pSizer->Add(pRight, 1, wxEXPAND | wxALL, 4);
         SetSizer(pSizer);
         Wire();
@@ -128,17 +159,6 @@ private:
         return columns;
     }
 
-    wxButton* AddButton(wxBoxSizer* pSizer, int nId, UINT nText) {
-        auto* pButton = new wxButton(this, nId, Text(nText));
-        pSizer->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);
-        return pButton;
-    }
-    wxListBox* AddList(wxBoxSizer* pSizer, int nId, UINT nTitle) {
-        pSizer->Add(new wxStaticText(this, wxID_ANY, Text(nTitle)), 0, wxLEFT | wxTOP, 4);
-        auto* pList = new wxListBox(this, nId, wxDefaultPosition, wxSize(200, 80), 0, nullptr, wxLB_EXTENDED);
-        pSizer->Add(pList, 1, wxEXPAND | wxALL, 4);
-        return pList;
-    }
 
     static CrosstabList ListAt(size_t n) { return static_cast<CrosstabList>(n); }
 
@@ -198,13 +218,8 @@ private:
     std::pair<CrosstabList, std::vector<LONG>> Selection() const {
         for (CrosstabList list : {CrosstabList::Cells, CrosstabList::Columns, CrosstabList::Rows}) {
             const size_t n = static_cast<size_t>(list);
-            wxArrayInt selections;
-            m_lists[n]->GetSelections(selections);
-            if (selections.empty()) continue;
-            std::vector<LONG> ids;
-            for (int nItem : selections)
-                if (static_cast<size_t>(nItem) < m_entries[n].size()) ids.push_back(m_entries[n][nItem].nId);
-            return {list, ids};
+            std::vector<LONG> ids = CrosstabSheetPage::SelectedIds(m_lists[n], m_entries[n]);
+            if (!ids.empty()) return {list, ids};
         }
         return {CrosstabList::Rows, {}};
     }
@@ -212,11 +227,7 @@ private:
     void Refill() {
         for (size_t n = 0; n < m_lists.size(); ++n) {
             m_entries[n] = m_model.Entries(ListAt(n));
-            m_lists[n]->Clear();
-            // Bound columns show indented under their placeholders.
-            for (const CrosstabTreeEntry& entry : m_entries[n])
-                m_lists[n]->Append((entry.nParentId != -1 ? wxString("    ") : wxString()) +
-                                   wxString::FromUTF8(entry.text.c_str()));
+            ShowEntries(m_lists[n], m_entries[n]);
         }
         m_pRowSummaries->Set3StateValue(BoxState(m_model.RowSummaryCheck()));
         m_pColumnSummaries->Set3StateValue(BoxState(m_model.ColumnSummaryCheck()));
@@ -281,13 +292,8 @@ public:
         m_lists[0] = AddList(pRight, TC::Rows, IDS_XTAB_PAGE_ROWS);
         m_lists[1] = AddList(pRight, TC::Columns, IDS_XTAB_PAGE_COLUMNS);
         m_lists[2] = AddList(pRight, TC::Cells, IDS_XTAB_PAGE_CELLS);
-        const long nBoxStyle = wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER;
-        m_pRowTotals = new wxCheckBox(this, TC::RowTotals, Text(IDS_XTAB_ROW_SUMMARIES), wxDefaultPosition,
-                                      wxDefaultSize, nBoxStyle);
-        m_pColumnTotals = new wxCheckBox(this, TC::ColumnTotals, Text(IDS_XTAB_COLUMN_SUMMARIES), wxDefaultPosition,
-                                         wxDefaultSize, nBoxStyle);
-        pRight->Add(m_pRowTotals, 0, wxALL, 4);
-        pRight->Add(m_pColumnTotals, 0, wxALL, 4);
+        m_pRowTotals = AddSummaryBox(pRight, TC::RowTotals, IDS_XTAB_ROW_SUMMARIES);
+        m_pColumnTotals = AddSummaryBox(pRight, TC::ColumnTotals, IDS_XTAB_COLUMN_SUMMARIES);
         pSizer->Add(pRight, 1, wxEXPAND | wxALL, 4);
         SetSizer(pSizer);
         Wire();
@@ -325,17 +331,6 @@ private:
         return columns;
     }
 
-    wxButton* AddButton(wxBoxSizer* pSizer, int nId, UINT nText) {
-        auto* pButton = new wxButton(this, nId, Text(nText));
-        pSizer->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);
-        return pButton;
-    }
-    wxListBox* AddList(wxBoxSizer* pSizer, int nId, UINT nTitle) {
-        pSizer->Add(new wxStaticText(this, wxID_ANY, Text(nTitle)), 0, wxLEFT | wxTOP, 4);
-        auto* pList = new wxListBox(this, nId, wxDefaultPosition, wxSize(200, 70), 0, nullptr, wxLB_EXTENDED);
-        pSizer->Add(pList, 1, wxEXPAND | wxALL, 4);
-        return pList;
-    }
 
     void Wire() {
         for (size_t n = 0; n < m_adds.size(); ++n)
@@ -360,11 +355,11 @@ private:
             });
         m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             if (m_nActive < 0) return;
-            m_model.Remove(static_cast<CrosstabList>(m_nActive), SelectedIds());
+            m_model.Remove(static_cast<CrosstabList>(m_nActive), ActiveSelection());
             Refill();
         });
         m_pEdit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            const std::vector<LONG> ids = SelectedIds();
+            const std::vector<LONG> ids = ActiveSelection();
             if (m_nActive >= 0 && !ids.empty()) m_model.Edit(static_cast<CrosstabList>(m_nActive), ids.front());
             Refill();
         });
@@ -378,24 +373,16 @@ private:
         });
     }
 
-    std::vector<LONG> SelectedIds() const {
-        std::vector<LONG> ids;
-        if (m_nActive < 0) return ids;
+    std::vector<LONG> ActiveSelection() const {
+        if (m_nActive < 0) return {};
         const size_t n = static_cast<size_t>(m_nActive);
-        wxArrayInt selections;
-        m_lists[n]->GetSelections(selections);
-        for (int nItem : selections)
-            if (static_cast<size_t>(nItem) < m_entries[n].size()) ids.push_back(m_entries[n][nItem].nId);
-        return ids;
+        return CrosstabSheetPage::SelectedIds(m_lists[n], m_entries[n]);
     }
 
     void Refill() {
         for (size_t n = 0; n < m_lists.size(); ++n) {
             m_entries[n] = m_model.Entries(static_cast<CrosstabList>(n));
-            m_lists[n]->Clear();
-            for (const CrosstabTreeEntry& entry : m_entries[n])
-                m_lists[n]->Append((entry.nParentId != -1 ? wxString("    ") : wxString()) +
-                                   wxString::FromUTF8(entry.text.c_str()));
+            ShowEntries(m_lists[n], m_entries[n]);
         }
         m_pRowTotals->Set3StateValue(BoxState(m_model.RowTotalsCheck()));
         m_pColumnTotals->Set3StateValue(BoxState(m_model.ColumnTotalsCheck()));
@@ -405,7 +392,7 @@ private:
     void UpdateButtons() {
         const bool bTemplate = m_pTemplates->GetSelection() != wxNOT_FOUND;
         for (wxButton* pButton : m_adds) pButton->Enable(bTemplate);
-        const std::vector<LONG> ids = SelectedIds();
+        const std::vector<LONG> ids = ActiveSelection();
         m_pRemove->Enable(!ids.empty());
         m_pEdit->Enable(ids.size() == 1);
     }

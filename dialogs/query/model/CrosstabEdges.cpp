@@ -83,6 +83,22 @@ int SummaryCheckState(int nSummaryState) {
     return nSummaryState == CrosstabMetaQuery::AllSummaries ? 1 : nSummaryState == CrosstabMetaQuery::SomeSummaries ? 2 : 0;
 }
 
+int EdgeSummaryCheck(CrosstabMetaQuery& metaQuery, CrosstabList edge) {
+    return SummaryCheckState(edge == CrosstabList::Rows ? metaQuery.GetRowSummaryState()
+                                                        : metaQuery.GetColumnSummaryState());
+}
+
+int ClickEdgeSummaries(CrosstabMetaQuery& metaQuery, CrosstabList edge, int nClickedState) {
+    const int nState = nClickedState == 1 ? 1 : 0;
+    metaQuery.SetModified(TRUE);
+    if (edge == CrosstabList::Rows)
+        metaQuery.SetRowSummaries(nState);
+    else
+        metaQuery.SetColumnSummaries(nState);
+    metaQuery.SetLayoutChanged(TRUE);
+    return nState;
+}
+
 void UpdateCalculatedPlaceholders(CrosstabMetaQuery& metaQuery, const Column& placeholder, const Column& column) {
     const MetaQueryColumnTable columns = metaQuery.GetColumnTable();
     for (const auto& entry : columns) {

@@ -52,6 +52,12 @@ Column CopyCrosstabColumn(const Column& column);
 
 // The check-box state of an edge's summaries: 0 none, 1 all, 2 some.
 int SummaryCheckState(int nSummaryState);
+int EdgeSummaryCheck(CrosstabMetaQuery& metaQuery, CrosstabList edge);
+// A click on the summaries box of the row or column edge: the state the
+// box took (an indeterminate box becomes unchecked) switches the
+// summaries of every cell on or off, and the layout follows (for either
+// edge: each changes the crosstab's layout). Answers the state to show.
+int ClickEdgeSummaries(CrosstabMetaQuery& metaQuery, CrosstabList edge, int nClickedState);
 
 // Every calculated placeholder of the meta-query follows the placeholder:
 // expanded for the newly bound column, or losing the expansions of the

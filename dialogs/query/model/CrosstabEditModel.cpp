@@ -3,19 +3,13 @@
 #include <stdexcept>
 
 #include "AtPowerQuery.h"
-#include "AtQueryBuilder.h"
-#include "ColumnMap.h"
 #include "CrosstabMetaQuery.h"
-#include "MetaQueryBuilder.h"
 #include "dialogs/query/model/CrosstabEdges.h"
 
 namespace querydlg {
 
 CrosstabEditModel::CrosstabEditModel(AtPowerQuery& query, IGovernedDocument* pDocument) : m_query(query) {
-    MetaQueryBuildRequest request;
-    request.pQuery = &query;
-    request.pDocument = pDocument;
-    ::MetaQuery* pBuilt = MetaQueryBuilder::Instance().BuildMetaQuery(request);
+    ::MetaQuery* pBuilt = BuildEditedMetaQuery(query, pDocument);
     m_pMetaQuery.reset(dynamic_cast<CrosstabMetaQuery*>(pBuilt));
     if (!m_pMetaQuery) {
         delete pBuilt;
@@ -26,11 +20,9 @@ CrosstabEditModel::CrosstabEditModel(AtPowerQuery& query, IGovernedDocument* pDo
 CrosstabEditModel::~CrosstabEditModel() {
     // The working query a page built belongs to the edit, never to the
     // report.
-    delete GetWorkingCopy();
+    AtQuery* pCopy = GetWorkingCopy();
     m_pMetaQuery.reset();
-    ColumnMap::Instance().Reset();
-    AddedQueryColumns::Instance().RemoveAll();
-    DiscardedQueryColumns::Instance().DeleteAll();
+    EndMetaQueryEdit(pCopy);
 }
 
 bool CrosstabEditModel::IsTemplate() const {
@@ -41,22 +33,9 @@ bool CrosstabEditModel::IsTemplate() const {
     return false;
 }
 
-QueryEditModel::Applied CrosstabEditModel::Apply() {
-    if (GetWorkingCopy() != nullptr) {
-        AtQueryBuilder::Instance().BuildQuery(*m_pMetaQuery);
-        m_pMetaQuery->SetModified(FALSE);
-        return QueryEditModel::Applied::IntoWorkingCopy;
-    }
-    if (!m_pMetaQuery->IsModified()) return QueryEditModel::Applied::Nothing;
-    AtQueryBuilder::Instance().ApplyMetaQuery(&m_query, *m_pMetaQuery, ColumnMap::Instance());
-    m_pMetaQuery->SetModified(FALSE);
-    return QueryEditModel::Applied::IntoQuery;
-}
+QueryEditModel::Applied CrosstabEditModel::Apply() { return ApplyMetaQueryEdit(*m_pMetaQuery, m_query); }
 
-AtQuery* CrosstabEditModel::GetWorkingCopy() const {
-    AtQuery* pCopy = m_pMetaQuery->GetReplacementQuery();
-    return pCopy != &m_query ? pCopy : nullptr;
-}
+AtQuery* CrosstabEditModel::GetWorkingCopy() const { return EditWorkingCopy(*m_pMetaQuery, m_query); }
 
 std::unique_ptr<AtQuery> CrosstabEditModel::TakeWorkingCopy() {
     std::unique_ptr<AtQuery> pCopy(GetWorkingCopy());

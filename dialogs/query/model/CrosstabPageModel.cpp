@@ -45,25 +45,13 @@ void CrosstabPageModel::Leave() {
 
 // ---------------------------------------------------------------- summaries
 
-int CrosstabPageModel::RowSummaryCheck() const { return SummaryCheckState(m_metaQuery.GetRowSummaryState()); }
-int CrosstabPageModel::ColumnSummaryCheck() const { return SummaryCheckState(m_metaQuery.GetColumnSummaryState()); }
-
+int CrosstabPageModel::RowSummaryCheck() const { return EdgeSummaryCheck(m_metaQuery, CrosstabList::Rows); }
+int CrosstabPageModel::ColumnSummaryCheck() const { return EdgeSummaryCheck(m_metaQuery, CrosstabList::Columns); }
 int CrosstabPageModel::ClickRowSummaries(int nClickedState) {
-    const int nState = nClickedState == 1 ? 1 : 0;
-    m_metaQuery.SetModified(TRUE);
-    m_metaQuery.SetRowSummaries(nState);
-    m_metaQuery.SetLayoutChanged(TRUE);
-    return nState;
+    return ClickEdgeSummaries(m_metaQuery, CrosstabList::Rows, nClickedState);
 }
-
 int CrosstabPageModel::ClickColumnSummaries(int nClickedState) {
-    const int nState = nClickedState == 1 ? 1 : 0;
-    m_metaQuery.SetModified(TRUE);
-    m_metaQuery.SetColumnSummaries(nState);
-    // Column summaries change the crosstab's layout as much as row
-    // summaries do: the layout is rebuilt for either.
-    m_metaQuery.SetLayoutChanged(TRUE);
-    return nState;
+    return ClickEdgeSummaries(m_metaQuery, CrosstabList::Columns, nClickedState);
 }
 
 // ---------------------------------------------------------------- columns

@@ -34,26 +34,15 @@ void CrosstabTemplatePageModel::Leave() {
     m_metaQuery.StoreCellLevelFlags();
 }
 
-int CrosstabTemplatePageModel::RowTotalsCheck() const { return SummaryCheckState(m_metaQuery.GetRowSummaryState()); }
+int CrosstabTemplatePageModel::RowTotalsCheck() const { return EdgeSummaryCheck(m_metaQuery, CrosstabList::Rows); }
 int CrosstabTemplatePageModel::ColumnTotalsCheck() const {
-    return SummaryCheckState(m_metaQuery.GetColumnSummaryState());
+    return EdgeSummaryCheck(m_metaQuery, CrosstabList::Columns);
 }
-
 int CrosstabTemplatePageModel::ClickRowTotals(int nClickedState) {
-    const int nState = nClickedState == 1 ? 1 : 0;
-    m_metaQuery.SetModified(TRUE);
-    m_metaQuery.SetRowSummaries(nState);
-    m_metaQuery.SetLayoutChanged(TRUE);
-    return nState;
+    return ClickEdgeSummaries(m_metaQuery, CrosstabList::Rows, nClickedState);
 }
-
 int CrosstabTemplatePageModel::ClickColumnTotals(int nClickedState) {
-    const int nState = nClickedState == 1 ? 1 : 0;
-    m_metaQuery.SetModified(TRUE);
-    m_metaQuery.SetColumnSummaries(nState);
-    // The column totals change the layout as the row totals do.
-    m_metaQuery.SetLayoutChanged(TRUE);
-    return nState;
+    return ClickEdgeSummaries(m_metaQuery, CrosstabList::Columns, nClickedState);
 }
 
 void CrosstabTemplatePageModel::Append(CrosstabList list, const Column& column, LONG nBeforeId) {

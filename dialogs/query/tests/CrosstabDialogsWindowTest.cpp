@@ -30,6 +30,7 @@
 using namespace querydlg;
 using namespace mqtest;
 using querydlgtest::Control;
+using querydlgtest::CatalogItem;
 using querydlgtest::Press;
 using querydlgtest::Send;
 
@@ -172,17 +173,6 @@ TEST_F(CrosstabDialogsWindow, ATemplateSheetShowsItsTemplatePageFirstAndRemovesD
 
 // ---------------------------------------------------------------- the sheet
 
-TreeItem CatalogItem(CatalogItemTree& tree, const std::string& folder, const std::string& item) {
-    TreeItemBook& book = tree.Book();
-    for (TreeItem top : book.VisibleItems()) {
-        if (book.GetItemText(top) != folder) continue;
-        book.Expand(top, kTreeExpanded);
-        for (TreeItem child : book.GetChildren(top))
-            if (book.GetItemText(child) == item) return child;
-    }
-    ADD_FAILURE() << "no item " << folder << "\\" << item;
-    return kNoTreeItem;
-}
 
 class CrosstabSheetWindow : public querydlgtest::QueryWindowTest {
 protected:
