@@ -38,55 +38,91 @@ wxCheckBoxState BoxState(int nCheck) {
 }
 int CheckOf(wxCheckBoxState state) { return state == wxCHK_CHECKED ? 1 : state == wxCHK_UNDETERMINED ? 2 : 0; }
 
-// A page of the crosstab sheet, shown and left as a property page.
+// A page of the crosstab sheet, shown and left as a property page, with
+// the three lists of the crosstab (rows, columns, cells) and the row and
+// column summary boxes that both crosstab pages show.
 class CrosstabSheetPage : public wxPanel {
 public:
-    using wxPanel::wxPanel;
+    CrosstabSheetPage(wxWindow* pParent, CrosstabMetaQuery& metaQuery) : wxPanel(pParent), m_metaQuery(metaQuery) {}
     virtual void OnSetActive() = 0;
     virtual void OnKillActive() = 0;
 
 protected:
-    wxListBox* AddList(wxBoxSizer* pSizer, int nId, UINT nTitle) {
-        pSizer->Add(new wxStaticText(this, wxID_ANY, Text(nTitle)), 0, wxLEFT | wxTOP, 4);
-        auto* pList = new wxListBox(this, nId, wxDefaultPosition, wxSize(200, 80), 0, nullptr, wxLB_EXTENDED);
-        pSizer->Add(pList, 1, wxEXPAND | wxALL, 4);
-        return pList;
-    }
     wxButton* AddButton(wxBoxSizer* pSizer, int nId, UINT nText) {
         auto* pButton = new wxButton(this, nId, Text(nText));
         pSizer->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);
         return pButton;
     }
-    wxCheckBox* AddSummaryBox(wxBoxSizer* pSizer, int nId, UINT nText) {
-        auto* pBox = new wxCheckBox(this, nId, Text(nText), wxDefaultPosition, wxDefaultSize,
-                                    wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
-        pSizer->Add(pBox, 0, wxALL, 4);
-        return pBox;
+    // The lists (rows, columns, cells) and the boxes (rows, columns) by
+    // their ids, in a column of their own.
+    void AddEdges(wxBoxSizer* pSizer, const std::array<int, 3>& listIds, const std::array<int, 2>& boxIds) {
+        static const UINT kTitles[3] = {IDS_XTAB_PAGE_ROWS, IDS_XTAB_PAGE_COLUMNS, IDS_XTAB_PAGE_CELLS};
+        static const UINT kBoxes[2] = {IDS_XTAB_ROW_SUMMARIES, IDS_XTAB_COLUMN_SUMMARIES};
+        auto* pColumn = new wxBoxSizer(wxVERTICAL);
+        for (size_t n = 0; n < m_lists.size(); ++n) {
+            pColumn->Add(new wxStaticText(this, wxID_ANY, Text(kTitles[n])), 0, wxLEFT | wxTOP, 4);
+            m_lists[n] = new wxListBox(this, listIds[n], wxDefaultPosition, wxSize(200, 80), 0, nullptr, wxLB_EXTENDED);
+            pColumn->Add(m_lists[n], 1, wxEXPAND | wxALL, 4);
+            m_lists[n]->Bind(wxEVT_LISTBOX, [this, n](wxCommandEvent&) {
+                // One list's selection at a time.
+                for (size_t other = 0; other < m_lists.size(); ++other)
+                    if (other != n) m_lists[other]->SetSelection(wxNOT_FOUND);
+                OnEdgeSelected(n);
+            });
+        }
+        for (size_t n = 0; n < m_boxes.size(); ++n) {
+            m_boxes[n] = new wxCheckBox(this, boxIds[n], Text(kBoxes[n]), wxDefaultPosition, wxDefaultSize,
+                                        wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
+            pColumn->Add(m_boxes[n], 0, wxALL, 4);
+            m_boxes[n]->Bind(wxEVT_CHECKBOX, [this, n](wxCommandEvent&) {
+                const CrosstabList edge = n == 0 ? CrosstabList::Rows : CrosstabList::Columns;
+                m_boxes[n]->Set3StateValue(
+                    BoxState(ClickEdgeSummaries(m_metaQuery, edge, CheckOf(m_boxes[n]->Get3StateValue()))));
+            });
+        }
+        pSizer->Add(pColumn, 1, wxEXPAND | wxALL, 4);
     }
-    // The list shows the entries; bound columns indented under their
-    // placeholders.
-    static void ShowEntries(wxListBox* pList, const std::vector<CrosstabTreeEntry>& entries) {
-        pList->Clear();
-        for (const CrosstabTreeEntry& entry : entries)
-            pList->Append((entry.nParentId != -1 ? wxString("    ") : wxString()) +
-                          wxString::FromUTF8(entry.text.c_str()));
+    // The lists and boxes from the meta-query; bound columns indented
+    // under their placeholders.
+    void ShowEdges() {
+        for (size_t n = 0; n < m_lists.size(); ++n) {
+            m_entries[n] = CrosstabTreeEntries(m_metaQuery, static_cast<CrosstabList>(n));
+            m_lists[n]->Clear();
+            for (const CrosstabTreeEntry& entry : m_entries[n])
+                m_lists[n]->Append((entry.nParentId != -1 ? wxString("    ") : wxString()) +
+                                   wxString::FromUTF8(entry.text.c_str()));
+        }
+        m_boxes[0]->Set3StateValue(BoxState(EdgeSummaryCheck(m_metaQuery, CrosstabList::Rows)));
+        m_boxes[1]->Set3StateValue(BoxState(EdgeSummaryCheck(m_metaQuery, CrosstabList::Columns)));
+    }
+    void ClearEdgeSelections() {
+        for (wxListBox* pList : m_lists) pList->SetSelection(wxNOT_FOUND);
     }
     // The ids of the list's selected entries.
-    static std::vector<LONG> SelectedIds(const wxListBox* pList, const std::vector<CrosstabTreeEntry>& entries) {
+    std::vector<LONG> SelectedIds(size_t n) const {
         wxArrayInt selections;
-        pList->GetSelections(selections);
+        m_lists[n]->GetSelections(selections);
         std::vector<LONG> ids;
         for (int nItem : selections)
-            if (static_cast<size_t>(nItem) < entries.size()) ids.push_back(entries[static_cast<size_t>(nItem)].nId);
+            if (static_cast<size_t>(nItem) < m_entries[n].size()) ids.push_back(m_entries[n][static_cast<size_t>(nItem)].nId);
         return ids;
     }
+    // A list's selection changed (the others' are cleared).
+    virtual void OnEdgeSelected(size_t n) = 0;
+
+    CrosstabMetaQuery& m_metaQuery;
+
+private:
+    std::array<wxListBox*, 3> m_lists{};
+    std::array<std::vector<CrosstabTreeEntry>, 3> m_entries;
+    std::array<wxCheckBox*, 2> m_boxes{};
 };
 
 class CrosstabPagePanel : public CrosstabSheetPage, private ICrosstabPageHost {
 public:
     CrosstabPagePanel(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery, bool bTemplate,
                       AtCatList* pCatalogRoot, std::function<void(bool)> enableOk)
-        : CrosstabSheetPage(pParent),
+        : CrosstabSheetPage(pParent, metaQuery),
           m_runner(runner),
           m_model(metaQuery, *this, bTemplate),
           m_enableOk(std::move(enableOk)) {
@@ -112,13 +148,7 @@ public:
         m_pConvert->Show(!m_model.IsTemplate());
         pSizer->Add(pMiddle, 0, wxALL, 8);
 
-        auto* pRight = new wxBoxSizer(wxVERTICAL);
-        m_lists[0] = AddList(pRight, PC::Rows, IDS_XTAB_PAGE_ROWS);
-        m_lists[1] = AddList(pRight, PC::Columns, IDS_XTAB_PAGE_COLUMNS);
-        m_lists[2] = AddList(pRight, PC::Cells, IDS_XTAB_PAGE_CELLS);
-        m_pRowSummaries = AddSummaryBox(pRight, PC::RowSummaries, IDS_XTAB_ROW_SUMMARIES);
-        m_pColumnSummaries = AddSummaryBox(pRight, PC::ColumnSummaries, IDS_XTAB_COLUMN_SUMMARIES);
-        pSizer->Add(pRight, 1, wxEXPAND | wxALL, 4);
+        AddEdges(pSizer, {PC::Rows, PC::Columns, PC::Cells}, {PC::RowSummaries, PC::ColumnSummaries});
         SetSizer(pSizer);
         Wire();
     }
@@ -161,6 +191,7 @@ private:
 
 
     static CrosstabList ListAt(size_t n) { return static_cast<CrosstabList>(n); }
+    void OnEdgeSelected(size_t) override { UpdateButtons(); }
 
     void Wire() {
         for (size_t n = 0; n < m_buttons.size(); ++n)
@@ -168,15 +199,8 @@ private:
                 m_model.AddCatalogItems(ListAt(n), m_pCatalog->SelectedNodes());
                 Refill();
             });
-        for (size_t n = 0; n < m_lists.size(); ++n)
-            m_lists[n]->Bind(wxEVT_LISTBOX, [this, n](wxCommandEvent&) {
-                // One list's selection at a time.
-                for (size_t other = 0; other < m_lists.size(); ++other)
-                    if (other != n) m_lists[other]->SetSelection(wxNOT_FOUND);
-                UpdateButtons();
-            });
         m_pCatalog->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
-            for (wxListBox* pList : m_lists) pList->SetSelection(wxNOT_FOUND);
+            ClearEdgeSelections();
             UpdateButtons();
             event.Skip();
         });
@@ -204,33 +228,20 @@ private:
             Refill();
         });
         m_pConvert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.Convert(); });
-        m_pRowSummaries->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-            m_pRowSummaries->Set3StateValue(BoxState(m_model.ClickRowSummaries(CheckOf(m_pRowSummaries->Get3StateValue()))));
-        });
-        m_pColumnSummaries->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-            m_pColumnSummaries->Set3StateValue(
-                BoxState(m_model.ClickColumnSummaries(CheckOf(m_pColumnSummaries->Get3StateValue()))));
-        });
     }
 
     // The list with a selection (cells first, then columns, then rows) and
     // its selected ids.
     std::pair<CrosstabList, std::vector<LONG>> Selection() const {
         for (CrosstabList list : {CrosstabList::Cells, CrosstabList::Columns, CrosstabList::Rows}) {
-            const size_t n = static_cast<size_t>(list);
-            std::vector<LONG> ids = CrosstabSheetPage::SelectedIds(m_lists[n], m_entries[n]);
+            std::vector<LONG> ids = SelectedIds(static_cast<size_t>(list));
             if (!ids.empty()) return {list, ids};
         }
         return {CrosstabList::Rows, {}};
     }
 
     void Refill() {
-        for (size_t n = 0; n < m_lists.size(); ++n) {
-            m_entries[n] = m_model.Entries(ListAt(n));
-            ShowEntries(m_lists[n], m_entries[n]);
-        }
-        m_pRowSummaries->Set3StateValue(BoxState(m_model.RowSummaryCheck()));
-        m_pColumnSummaries->Set3StateValue(BoxState(m_model.ColumnSummaryCheck()));
+        ShowEdges();
         m_model.UpdateCompleteness();
         UpdateButtons();
     }
@@ -252,16 +263,12 @@ private:
     std::function<void(bool)> m_enableOk;
     CatalogItemTree* m_pCatalog = nullptr;
     std::array<wxButton*, 3> m_buttons{};
-    std::array<wxListBox*, 3> m_lists{};
-    std::array<std::vector<CrosstabTreeEntry>, 3> m_entries;
     wxButton* m_pNew = nullptr;
     wxButton* m_pEdit = nullptr;
     wxButton* m_pRemove = nullptr;
     wxButton* m_pSummarization = nullptr;
     wxButton* m_pAdvanced = nullptr;
     wxButton* m_pConvert = nullptr;
-    wxCheckBox* m_pRowSummaries = nullptr;
-    wxCheckBox* m_pColumnSummaries = nullptr;
 };
 
 // The template page: the two item templates and the three edges of a
@@ -270,7 +277,10 @@ class CrosstabTemplatePanel : public CrosstabSheetPage, private ICrosstabTemplat
 public:
     CrosstabTemplatePanel(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery,
                           std::function<void(bool)> enableOk)
-        : CrosstabSheetPage(pParent), m_runner(runner), m_model(metaQuery, *this), m_enableOk(std::move(enableOk)) {
+        : CrosstabSheetPage(pParent, metaQuery),
+          m_runner(runner),
+          m_model(metaQuery, *this),
+          m_enableOk(std::move(enableOk)) {
         namespace TC = XtabTemplateControl;
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         auto* pLeft = new wxBoxSizer(wxVERTICAL);
@@ -288,13 +298,7 @@ public:
         m_pRemove = AddButton(pMiddle, TC::Remove, IDS_XTAB_REMOVE);
         m_pConvert = AddButton(pMiddle, TC::Convert, IDS_XTAB_CONVERT);
         pSizer->Add(pMiddle, 0, wxALL, 8);
-        auto* pRight = new wxBoxSizer(wxVERTICAL);
-        m_lists[0] = AddList(pRight, TC::Rows, IDS_XTAB_PAGE_ROWS);
-        m_lists[1] = AddList(pRight, TC::Columns, IDS_XTAB_PAGE_COLUMNS);
-        m_lists[2] = AddList(pRight, TC::Cells, IDS_XTAB_PAGE_CELLS);
-        m_pRowTotals = AddSummaryBox(pRight, TC::RowTotals, IDS_XTAB_ROW_SUMMARIES);
-        m_pColumnTotals = AddSummaryBox(pRight, TC::ColumnTotals, IDS_XTAB_COLUMN_SUMMARIES);
-        pSizer->Add(pRight, 1, wxEXPAND | wxALL, 4);
+        AddEdges(pSizer, {TC::Rows, TC::Columns, TC::Cells}, {TC::RowTotals, TC::ColumnTotals});
         SetSizer(pSizer);
         Wire();
     }
@@ -323,6 +327,11 @@ private:
     // The sheet's turning a template into a list is not built.
     void PostConversion() override { ZEL_NOT_BUILT(); }
     void ColumnsChanged(ColumnChange, const Column&) override { Refill(); }
+    void OnEdgeSelected(size_t n) override {
+        m_nActive = static_cast<int>(n);
+        m_pTemplates->SetSelection(wxNOT_FOUND);
+        UpdateButtons();
+    }
 
     ColumnList EdgeColumns() const {
         ColumnList columns;
@@ -342,17 +351,9 @@ private:
             });
         m_pTemplates->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
             m_nActive = -1;
-            for (wxListBox* pList : m_lists) pList->SetSelection(wxNOT_FOUND);
+            ClearEdgeSelections();
             UpdateButtons();
         });
-        for (size_t n = 0; n < m_lists.size(); ++n)
-            m_lists[n]->Bind(wxEVT_LISTBOX, [this, n](wxCommandEvent&) {
-                m_nActive = static_cast<int>(n);
-                m_pTemplates->SetSelection(wxNOT_FOUND);
-                for (size_t other = 0; other < m_lists.size(); ++other)
-                    if (other != n) m_lists[other]->SetSelection(wxNOT_FOUND);
-                UpdateButtons();
-            });
         m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             if (m_nActive < 0) return;
             m_model.Remove(static_cast<CrosstabList>(m_nActive), ActiveSelection());
@@ -364,28 +365,14 @@ private:
             Refill();
         });
         m_pConvert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.Convert(); });
-        m_pRowTotals->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-            m_pRowTotals->Set3StateValue(BoxState(m_model.ClickRowTotals(CheckOf(m_pRowTotals->Get3StateValue()))));
-        });
-        m_pColumnTotals->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-            m_pColumnTotals->Set3StateValue(
-                BoxState(m_model.ClickColumnTotals(CheckOf(m_pColumnTotals->Get3StateValue()))));
-        });
     }
 
     std::vector<LONG> ActiveSelection() const {
-        if (m_nActive < 0) return {};
-        const size_t n = static_cast<size_t>(m_nActive);
-        return CrosstabSheetPage::SelectedIds(m_lists[n], m_entries[n]);
+        return m_nActive < 0 ? std::vector<LONG>{} : SelectedIds(static_cast<size_t>(m_nActive));
     }
 
     void Refill() {
-        for (size_t n = 0; n < m_lists.size(); ++n) {
-            m_entries[n] = m_model.Entries(static_cast<CrosstabList>(n));
-            ShowEntries(m_lists[n], m_entries[n]);
-        }
-        m_pRowTotals->Set3StateValue(BoxState(m_model.RowTotalsCheck()));
-        m_pColumnTotals->Set3StateValue(BoxState(m_model.ColumnTotalsCheck()));
+        ShowEdges();
         UpdateButtons();
     }
 
@@ -402,13 +389,9 @@ private:
     std::function<void(bool)> m_enableOk;
     wxListBox* m_pTemplates = nullptr;
     std::array<wxButton*, 3> m_adds{};
-    std::array<wxListBox*, 3> m_lists{};
-    std::array<std::vector<CrosstabTreeEntry>, 3> m_entries;
     wxButton* m_pEdit = nullptr;
     wxButton* m_pRemove = nullptr;
     wxButton* m_pConvert = nullptr;
-    wxCheckBox* m_pRowTotals = nullptr;
-    wxCheckBox* m_pColumnTotals = nullptr;
     int m_nActive = -1;  // the edge list with the selection, -1 the templates
 };
 
