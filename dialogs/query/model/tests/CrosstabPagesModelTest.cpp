@@ -12,7 +12,9 @@
 
 #include "AtPowerQuery.h"
 #include "CrosstabMetaQuery.h"
+#include "AtQCol.h"
 #include "ColumnKinds.h"
+#include "ColumnMap.h"
 #include "ListMetaQuery.h"
 #include "dialogs/query/model/AdvancedCrosstabModel.h"
 #include "dialogs/query/model/CrosstabBuildProgress.h"
@@ -361,6 +363,27 @@ TEST_F(AdvancedOptions, MarksToggleOnlyWhenOpenedForTheQueryEdit) {
     EXPECT_EQ(fromPage.Entries()[1].nImage, AdvancedImage::Calculation);
     fromEdit.ToggleMark({m_ratio.GetId()});
     EXPECT_FALSE(mq.IsMarked(m_ratio.GetId()));
+}
+
+TEST_F(AdvancedOptions, EditingASummaryEditsTheColumnItSummarizes) {
+    // The cell's column in the inner query, and the crosstab's summary of
+    // it as the crosstab's query columns pair them.
+    const Column amount = DataCol("Amount");
+    mq.AddPlainColumn(amount);
+    auto pAmountItem = std::make_unique<AtQCol>(ItemExpr("Amount"));
+    auto pSummaryItem = std::make_unique<AtQCol>(ItemExpr("Sum of Amount"));
+    pSummaryItem->SetAssociatedColumn(pAmountItem.get());
+    ColumnMap::Instance().Register(amount.GetId(), pAmountItem.get());
+    const Column summary = DataCol("Total of Amount");
+    mq.AddQueryColumn(summary, pSummaryItem.get());
+
+    AdvancedCrosstabModel model(mq, host, AdvancedLaunch::FromCrosstabPage);
+    model.EditDefinition(summary.GetId());
+    EXPECT_EQ(host.edited.GetId(), amount.GetId());
+    // A calculation is edited as itself.
+    model.EditDefinition(m_ratio.GetId());
+    EXPECT_EQ(host.edited.GetId(), m_ratio.GetId());
+    ColumnMap::Instance().Reset();
 }
 
 TEST_F(AdvancedOptions, AChangedLayoutBuildsTheQueryFirstAndItsCancelEndsTheRun) {
