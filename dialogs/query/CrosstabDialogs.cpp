@@ -5,7 +5,9 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/gauge.h>
+#include <wx/dcclient.h>
 #include <wx/listbox.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -15,6 +17,8 @@
 
 #include "AtExpr.h"
 #include "CrosstabMetaQuery.h"
+#include "GdiDC.h"
+#include "WxPaintBridge.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -46,6 +50,16 @@ public:
         m_pSecond = new wxStaticText(this, XtabControl::SecondDescription, wxEmptyString);
         pSizer->Add(m_pFirst, 0, wxLEFT | wxRIGHT, 8);
         pSizer->Add(m_pSecond, 0, wxALL, 8);
+        m_pPicture = new wxPanel(this, XtabControl::SummaryPicture, wxDefaultPosition, wxSize(80, 60));
+        m_pPicture->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC paint(m_pPicture);
+            if (std::unique_ptr<CDC> pDC = ZelAttachWindowDC(paint)) {
+                const wxSize size = m_pPicture->GetClientSize();
+                CrosstabSummarizationModel::DrawPicture(*pDC, RECT{0, 0, size.GetWidth(), size.GetHeight()},
+                                                        m_model.PictureIndex());
+            }
+        });
+        pSizer->Add(m_pPicture, 0, wxALIGN_CENTER | wxALL, 4);
         auto* pLists = new wxBoxSizer(wxHORIZONTAL);
         m_pRows = AddList(pLists, XtabControl::RowLevels, IDS_XTAB_SUMMARY_ROWS);
         m_pColumns = AddList(pLists, XtabControl::ColumnLevels, IDS_XTAB_SUMMARY_COLUMNS);
@@ -59,9 +73,11 @@ public:
         });
         m_pRows->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
             m_model.CheckRow(static_cast<size_t>(event.GetInt()), m_pRows->IsChecked(event.GetInt()));
+            m_pPicture->Refresh();
         });
         m_pColumns->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
             m_model.CheckColumn(static_cast<size_t>(event.GetInt()), m_pColumns->IsChecked(event.GetInt()));
+            m_pPicture->Refresh();
         });
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             m_model.Apply();
@@ -87,14 +103,14 @@ private:
         }
         pList->Enable(bEnabled);
     }
-    // Everything from the model (the picture of the combination is not
-    // drawn here).
+    // Everything from the model.
     void FillFromModel() {
         m_pKind->SetSelection(m_model.Selection());
         m_pFirst->SetLabel(Text(m_model.FirstDescriptionId()));
         m_pSecond->SetLabel(Text(m_model.SecondDescriptionId()));
         Fill(m_pRows, m_model.RowEntries(), m_model.AreListsEnabled());
         Fill(m_pColumns, m_model.ColumnEntries(), m_model.AreListsEnabled());
+        m_pPicture->Refresh();
     }
 
     CrosstabSummarizationModel m_model;
@@ -103,6 +119,7 @@ private:
     wxStaticText* m_pSecond = nullptr;
     wxCheckListBox* m_pRows = nullptr;
     wxCheckListBox* m_pColumns = nullptr;
+    wxPanel* m_pPicture = nullptr;
 };
 
 // ---------------------------------------------------------------- build progress

@@ -1,6 +1,6 @@
 // The crosstab dialogs of the query dialog on the toolkit, each over its
 // headless model in dialogs/query/model: the summarization of one cell
-// ("crosstab-summarization"), the build of the crosstab's query with its
+// ("crosstab-summarization", with the picture of its totals), the build of the crosstab's query with its
 // progress ("crosstab-run"), the advanced crosstab options
 // ("advanced-crosstab"), and the expression editors they open for new
 // calculations ("crosstab-calculation") and definitions
@@ -29,6 +29,7 @@ constexpr int RowLevels = 11389;
 constexpr int ColumnLevels = 11388;
 constexpr int FirstDescription = 11383;
 constexpr int SecondDescription = 11382;
+constexpr int SummaryPicture = 11385;
 // build progress
 constexpr int RunMessage = 11359;
 constexpr int RunProgress = 11358;

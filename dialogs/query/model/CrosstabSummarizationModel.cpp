@@ -5,6 +5,8 @@
 
 #include "ColumnVisitors.h"
 #include "CrosstabMetaQuery.h"
+#include "GdiDC.h"
+#include "GdiObjects.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -134,6 +136,48 @@ void CrosstabSummarizationModel::Apply() {
         m_cell.itemFlags[m_columns[i].nItemId] = m_columns[i].bChecked ? 1 : 0;
     m_cell.columnTotal = m_columns.back().bChecked ? 1 : 0;
     m_cell.summaryAggregate = Kind();
+}
+
+void CrosstabSummarizationModel::DrawPicture(CDC& dc, const RECT& rect, int nPictureIndex) {
+    if (nPictureIndex < 0 || nPictureIndex > 15) nPictureIndex = 0;
+    // The bands of an edge: its header, two groups of values with the
+    // subtotal after the first when the state has one, and the total when
+    // it has one.
+    enum Band { Header, Values, Subtotal, Total };
+    auto bands = [](int nState) {
+        std::vector<Band> list{Header, Values};
+        if ((nState & 1) != 0) list.push_back(Subtotal);
+        list.push_back(Values);
+        if ((nState & 2) != 0) list.push_back(Total);
+        return list;
+    };
+    const std::vector<Band> rows = bands(nPictureIndex / 4);
+    const std::vector<Band> columns = bands(nPictureIndex % 4);
+    const int nWidth = rect.right - rect.left;
+    const int nHeight = rect.bottom - rect.top;
+    const CBrush header(RGB(192, 192, 192));
+    const CBrush value(RGB(255, 255, 255));
+    const CBrush subtotal(RGB(176, 208, 240));
+    const CBrush total(RGB(64, 112, 192));
+    dc.FillRect(rect, CBrush(RGB(128, 128, 128)));  // the grid between the cells
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int nColumns = static_cast<int>(columns.size());
+            const int nRows = static_cast<int>(rows.size());
+            // One pixel of the cell's right and bottom is left for the grid.
+            const RECT cell{rect.left + nWidth * static_cast<int>(c) / nColumns,
+                            rect.top + nHeight * static_cast<int>(r) / nRows,
+                            rect.left + nWidth * static_cast<int>(c + 1) / nColumns - 1,
+                            rect.top + nHeight * static_cast<int>(r + 1) / nRows - 1};
+            const Band row = rows[r];
+            const Band column = columns[c];
+            const CBrush& brush = row == Header || column == Header  ? header
+                                  : row == Total || column == Total ? total
+                                  : row == Subtotal || column == Subtotal ? subtotal
+                                                                          : value;
+            dc.FillRect(cell, brush);
+        }
+    }
 }
 
 }  // namespace querydlg

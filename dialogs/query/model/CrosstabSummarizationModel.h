@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Column.h"
+#include "Geometry.h"
 #include "wintypes.h"
 
+class CDC;
 class CrosstabMetaQuery;
 struct CrosstabCell;
 
@@ -54,6 +56,13 @@ public:
 
     // OK: the checks and the kind into the cell's record.
     void Apply();
+
+    // The picture of a combination (PictureIndex: rows' state times 4 plus
+    // the columns'; each 0 nothing, 1 subtotals, 2 the total, 3 both) over
+    // the rectangle: a small crosstab whose subtotal and total rows and
+    // columns are shaded as the combination has them. An index outside 0
+    // to 15 draws the picture of nothing.
+    static void DrawPicture(CDC& dc, const RECT& rect, int nPictureIndex);
 
 private:
     void SetAll(bool bChecked);

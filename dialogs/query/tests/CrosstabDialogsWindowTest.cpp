@@ -8,6 +8,7 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 
@@ -18,6 +19,7 @@
 #include "ColumnMap.h"
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
+#include "WxPaintBridge.h"
 #include "WxToolkit.h"
 #include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/CatalogTrees.h"
@@ -73,6 +75,22 @@ TEST_F(CrosstabDialogsWindow, TheSummarizationWritesTheCellOnlyByOk) {
         Send(dialog, XtabControl::SummaryKind, wxEVT_CHOICE, 4);
         EXPECT_TRUE(rows.IsEnabled());
         EXPECT_TRUE(rows.IsChecked(1));
+        // Every level and both totals: the picture ends in a total cell.
+        dialog.Show();
+        wxWindow& picture = *dialog.FindWindow(XtabControl::SummaryPicture);
+        wxImage shot;
+        // Until the window server shows the painted picture.
+        ZelWxPumpUntil([&] {
+            return ZelCaptureWindow(picture, shot) && shot.GetRed(shot.GetWidth() - 4, shot.GetHeight() - 4) != 0;
+        }, 3000);
+        if (shot.IsOk()) {
+            const int x = shot.GetWidth() - 4;
+            const int y = shot.GetHeight() - 4;
+            EXPECT_EQ(shot.GetRed(x, y), 64);
+            EXPECT_EQ(shot.GetGreen(x, y), 112);
+            EXPECT_EQ(shot.GetBlue(x, y), 192);
+        }
+        dialog.Hide();
         return static_cast<int>(wxID_CANCEL);
     };
     EXPECT_FALSE(RunCrosstabSummarization(nullptr, runner, mq, amount));

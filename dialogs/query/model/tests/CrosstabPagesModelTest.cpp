@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "AtPowerQuery.h"
+#include "GdiDC.h"
 #include "CrosstabMetaQuery.h"
 #include "AtQCol.h"
 #include "ColumnKinds.h"
@@ -487,6 +490,28 @@ TEST_F(Summarization, OkWritesTheChecksAndTheKindAndThePictureFollowsThem) {
     EXPECT_EQ(cell.rowTotal, 1);
     EXPECT_EQ(cell.columnTotal, 1);
     EXPECT_EQ(cell.summaryAggregate, CellAggregate::Avg);
+}
+
+// The colour at the middle of the picture's bottom right cell.
+uint32_t BottomRightOf(int nPictureIndex) {
+    const std::unique_ptr<CDC> pDC = CDC::CreateImage(40, 40);
+    CrosstabSummarizationModel::DrawPicture(*pDC, RECT{0, 0, 40, 40}, nPictureIndex);
+    cairo_surface_t* pSurface = pDC->GetSurface();
+    cairo_surface_flush(pSurface);
+    const unsigned char* pData = cairo_image_surface_get_data(pSurface);
+    const int nStride = cairo_image_surface_get_stride(pSurface);
+    return reinterpret_cast<const uint32_t*>(pData + static_cast<size_t>(35) * nStride)[35] & 0x00FFFFFF;
+}
+
+TEST(SummarizationPicture, TheBottomRightCellIsATotalWhenEitherEdgeHasItsTotal) {
+    constexpr uint32_t kWhite = 0xFFFFFF;
+    constexpr uint32_t kTotal = 0x4070C0;  // RGB(64, 112, 192)
+    EXPECT_EQ(BottomRightOf(0), kWhite);    // nothing
+    EXPECT_EQ(BottomRightOf(5), kWhite);    // subtotals only: values end each edge
+    EXPECT_EQ(BottomRightOf(10), kTotal);   // the row and column totals
+    EXPECT_EQ(BottomRightOf(15), kTotal);   // everything
+    EXPECT_EQ(BottomRightOf(99), kWhite);   // outside the pictures: nothing
+    EXPECT_NE(BottomRightOf(8), kWhite);    // the row total alone makes a total row
 }
 
 // ---------------------------------------------------------------- build progress
