@@ -153,6 +153,24 @@ TEST_F(CrosstabPage, AnUnboundPlaceholderRowIsIncompleteUntilAnAddBindsIt) {
     EXPECT_FALSE(host.bOkEnabled);
 }
 
+TEST_F(CrosstabPage, ARowDroppedOnAPlaceholderThatTakesItBindsItElseMovesBeforeTheTarget) {
+    const Column where(CString("Where"), CString("Pick a place"), 3, TRUE, TRUE, FALSE);
+    mq.AddRowItem(where, -1);
+    const LONG nRegion = Row("Region");
+    const LONG nCity = Row("City");
+    Cell("Amount");
+    CrosstabPageModel page(mq, host, true);
+
+    page.Drop(CrosstabList::Rows, {nCity}, CrosstabList::Rows, nRegion, false);
+    EXPECT_EQ(page.Ids(CrosstabList::Rows), (std::vector<LONG>{where.GetId(), nCity, nRegion}));
+    page.Drop(CrosstabList::Rows, {nCity}, CrosstabList::Rows, where.GetId(), false);
+    EXPECT_EQ(page.Ids(CrosstabList::Rows), (std::vector<LONG>{where.GetId(), nRegion}));
+    EXPECT_FALSE(mq.HasColumn(nCity));
+    ASSERT_TRUE(where.IsBound());
+    EXPECT_EQ(CrosstabColumnKind(where).bound.front().GetName(), CString("City"));
+    EXPECT_TRUE(host.bOkEnabled);
+}
+
 TEST_F(CrosstabPage, DropsBetweenListsMoveAndCtrlCopies) {
     const LONG nRegion = Row("Region");
     const LONG nYear = ColumnItem("Year");
