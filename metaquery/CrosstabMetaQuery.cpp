@@ -283,7 +283,9 @@ CrosstabMetaQuery::SummaryState CrosstabMetaQuery::GetSummaryState(Edge edge) {
         nSum += (*pCell).*edge.pTotal != 0 ? 1 : 0;
     }
     if (nSum == 0) return NoSummaries;
-    return nSum == m_cells.size() * edge.ids.size() ? AllSummaries : SomeSummaries;
+    // Each cell counts its outer items and its total: as many as the edge
+    // has items, and its total alone when the edge is empty.
+    return nSum == m_cells.size() * std::max<size_t>(edge.ids.size(), 1) ? AllSummaries : SomeSummaries;
 }
 
 void CrosstabMetaQuery::SetSummaries(Edge edge, int nState) {

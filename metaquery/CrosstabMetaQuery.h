@@ -138,6 +138,15 @@ public:
     void SetRebuildFlag(BOOL bFlag) { m_bRebuildQuery = bFlag ? 1 : 0; }
     BOOL GetRebuildFlag() const { return m_bRebuildQuery; }
 
+    // The edges or the summaries changed since the crosstab page opened (or
+    // since the working query was last built): what works on the built
+    // query builds it again first, and the layout follows the new edges.
+    void SetLayoutChanged(BOOL bFlag) { m_bLayoutChanged = bFlag ? 1 : 0; }
+    BOOL HasLayoutChanged() const { return m_bLayoutChanged; }
+    // A column's definition was edited in the crosstab's pages.
+    void SetDefinitionsChanged(BOOL bFlag) { m_bDefinitionsChanged = bFlag ? 1 : 0; }
+    BOOL HaveDefinitionsChanged() const { return m_bDefinitionsChanged; }
+
 private:
     struct Edge {
         std::vector<LONG>& ids;
@@ -157,6 +166,8 @@ private:
     std::vector<std::unique_ptr<CrosstabCell>> m_cells;
     std::vector<std::unique_ptr<CrosstabCell>> m_savedCells;
     int m_bRebuildQuery = 0;
+    BYTE m_bLayoutChanged = 0;
+    BYTE m_bDefinitionsChanged = 0;
     std::vector<LONG> m_rowItemIds;
     std::vector<LONG> m_columnItemIds;
     std::vector<LONG> m_placedIds;

@@ -20,7 +20,9 @@
 #include "WxModal.h"
 #include "AtPowerQuery.h"
 #include "ListMetaQuery.h"
+#include "NotBuilt.h"
 #include "QueryCatalogSession.h"
+#include "dialogs/query/CrosstabPage.h"
 #include "dialogs/query/QueryAccessPages.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "ZelStrings.h"
@@ -300,6 +302,16 @@ QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner
 QueryEditModel::Applied EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
                                       QueryPage startPage, const QueryAppliedStep& afterApply,
                                       AtCatList* pCatalogRoot) {
+    // A crosstab query is edited on its Crosstab page (CrosstabPage.h). The
+    // caller's step takes a list edit: a working copy of the crosstab,
+    // which only that step could put in the report's place, would be lost.
+    if (query.IsXtabQuery())
+        return EditCrosstabQuery(
+            pParent, runner, query,
+            [](CrosstabEditModel&, QueryEditModel::Applied applied) {
+                if (applied == QueryEditModel::Applied::IntoWorkingCopy) ZEL_NOT_BUILT();
+            },
+            pCatalogRoot);
     QueryEditModel model(query);
     const QueryEditModel::Applied applied = RunQueryDialog(pParent, runner, model, startPage, pCatalogRoot);
     if (applied != QueryEditModel::Applied::Nothing && afterApply) afterApply(model, applied);

@@ -50,11 +50,39 @@ AtExprToken* ColumnToken(const Column& column) {
 
 }  // namespace
 
-QueryEditModel::QueryEditModel(AtPowerQuery& query, IGovernedDocument* pDocument) : m_query(query) {
+MetaQuery* BuildEditedMetaQuery(AtPowerQuery& query, IGovernedDocument* pDocument) {
     MetaQueryBuildRequest request;
     request.pQuery = &query;
     request.pDocument = pDocument;
-    ::MetaQuery* pBuilt = MetaQueryBuilder::Instance().BuildMetaQuery(request);
+    return MetaQueryBuilder::Instance().BuildMetaQuery(request);
+}
+
+QueryEditModel::Applied ApplyMetaQueryEdit(MetaQuery& metaQuery, AtQuery& query) {
+    if (EditWorkingCopy(metaQuery, query) != nullptr) {
+        AtQueryBuilder::Instance().BuildQuery(metaQuery);
+        metaQuery.SetModified(FALSE);
+        return QueryEditModel::Applied::IntoWorkingCopy;
+    }
+    if (!metaQuery.IsModified()) return QueryEditModel::Applied::Nothing;
+    AtQueryBuilder::Instance().ApplyMetaQuery(&query, metaQuery, ColumnMap::Instance());
+    metaQuery.SetModified(FALSE);
+    return QueryEditModel::Applied::IntoQuery;
+}
+
+AtQuery* EditWorkingCopy(const MetaQuery& metaQuery, const AtQuery& query) {
+    AtQuery* pCopy = metaQuery.GetReplacementQuery();
+    return pCopy != &query ? pCopy : nullptr;
+}
+
+void EndMetaQueryEdit(AtQuery* pWorkingCopy) {
+    delete pWorkingCopy;
+    ColumnMap::Instance().Reset();
+    AddedQueryColumns::Instance().RemoveAll();
+    DiscardedQueryColumns::Instance().DeleteAll();
+}
+
+QueryEditModel::QueryEditModel(AtPowerQuery& query, IGovernedDocument* pDocument) : m_query(query) {
+    ::MetaQuery* pBuilt = BuildEditedMetaQuery(query, pDocument);
     m_pMetaQuery.reset(dynamic_cast<ListMetaQuery*>(pBuilt));
     if (!m_pMetaQuery) {
         delete pBuilt;
@@ -65,11 +93,9 @@ QueryEditModel::QueryEditModel(AtPowerQuery& query, IGovernedDocument* pDocument
 QueryEditModel::~QueryEditModel() {
     // The working query a page built belongs to the edit, never to the
     // report.
-    delete GetWorkingCopy();
+    AtQuery* pCopy = GetWorkingCopy();
     m_pMetaQuery.reset();
-    ColumnMap::Instance().Reset();
-    AddedQueryColumns::Instance().RemoveAll();
-    DiscardedQueryColumns::Instance().DeleteAll();
+    EndMetaQueryEdit(pCopy);
 }
 
 bool QueryEditModel::IsModified() const { return m_pMetaQuery->IsModified() != FALSE; }
@@ -226,22 +252,9 @@ bool QueryEditModel::GeneratedSql(std::string& sql) {
     return bOk != FALSE;
 }
 
-QueryEditModel::Applied QueryEditModel::Apply() {
-    if (GetWorkingCopy() != nullptr) {
-        AtQueryBuilder::Instance().BuildQuery(*m_pMetaQuery);
-        m_pMetaQuery->SetModified(FALSE);
-        return Applied::IntoWorkingCopy;
-    }
-    if (!IsModified()) return Applied::Nothing;
-    AtQueryBuilder::Instance().ApplyMetaQuery(&m_query, *m_pMetaQuery, ColumnMap::Instance());
-    m_pMetaQuery->SetModified(FALSE);
-    return Applied::IntoQuery;
-}
+QueryEditModel::Applied QueryEditModel::Apply() { return ApplyMetaQueryEdit(*m_pMetaQuery, m_query); }
 
-AtQuery* QueryEditModel::GetWorkingCopy() const {
-    AtQuery* pCopy = m_pMetaQuery->GetReplacementQuery();
-    return pCopy != &m_query ? pCopy : nullptr;
-}
+AtQuery* QueryEditModel::GetWorkingCopy() const { return EditWorkingCopy(*m_pMetaQuery, m_query); }
 
 std::unique_ptr<AtQuery> QueryEditModel::TakeWorkingCopy() {
     std::unique_ptr<AtQuery> pCopy(GetWorkingCopy());

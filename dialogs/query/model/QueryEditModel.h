@@ -22,6 +22,7 @@ class AtQuery;
 class AtPowerQuery;
 class IGovernedDocument;
 class ListMetaQuery;
+class MetaQuery;
 
 namespace querydlg {
 
@@ -103,5 +104,16 @@ private:
     AtPowerQuery& m_query;
     std::unique_ptr<ListMetaQuery> m_pMetaQuery;
 };
+
+// What every edit of a query as a meta-query shares (the list query's
+// and the crosstab's): the meta-query built from the query (the caller
+// owns it), the apply step of OK, and the end of the build.
+MetaQuery* BuildEditedMetaQuery(AtPowerQuery& query, IGovernedDocument* pDocument);
+QueryEditModel::Applied ApplyMetaQueryEdit(MetaQuery& metaQuery, AtQuery& query);
+// The working copy a page built, or null.
+AtQuery* EditWorkingCopy(const MetaQuery& metaQuery, const AtQuery& query);
+// Deletes the working copy (the edit's, never the report's) and empties
+// the builder's column map and lists; after the meta-query went.
+void EndMetaQueryEdit(AtQuery* pWorkingCopy);
 
 }  // namespace querydlg

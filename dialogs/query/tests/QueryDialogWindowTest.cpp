@@ -34,6 +34,7 @@ using namespace querydlg;
 namespace {
 
 using querydlgtest::Control;
+using querydlgtest::CatalogItem;
 using querydlgtest::Press;
 
 int IndexOf(const wxItemContainer& items, const char* lpszName) { return items.FindString(lpszName); }
@@ -92,19 +93,6 @@ TEST_P(QueryDialogWindowTest, ThePagesEditTheQueryAndOkGivesTheRowsOfThePlainSta
                                                         "WHERE credit_limit >= 30000 ORDER BY company_name DESC")));
 }
 
-// The item under a folder of the Data page's catalog tree, its folder
-// opened as the user opens it.
-TreeItem CatalogItem(CatalogItemTree& tree, const std::string& folder, const std::string& item) {
-    TreeItemBook& book = tree.Book();
-    for (TreeItem top : book.VisibleItems()) {
-        if (book.GetItemText(top) != folder) continue;
-        book.Expand(top, kTreeExpanded);
-        for (TreeItem child : book.GetChildren(top))
-            if (book.GetItemText(child) == item) return child;
-    }
-    ADD_FAILURE() << "no item " << folder << "\\" << item;
-    return kNoTreeItem;
-}
 
 TEST_P(QueryDialogWindowTest, TheDataPageAddsCatalogItemsToAnEmptyQuery) {
     m_catalog.RefreshPermissionCache();

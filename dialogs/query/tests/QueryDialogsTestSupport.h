@@ -15,6 +15,8 @@
 #include "MetaQuerySession.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
+#include "catalog/model/AtFolder.h"
+#include "dialogs/catalog/CatalogTrees.h"
 
 namespace querydlgtest {
 
@@ -43,6 +45,20 @@ inline void Send(wxWindow& window, int nId, wxEventType type, int nInt = 0) {
 }
 
 inline void Press(wxWindow& window, int nId) { Send(window, nId, wxEVT_BUTTON); }
+
+// The item under a folder of a catalog item tree, its folder opened as the
+// user opens it.
+inline TreeItem CatalogItem(CatalogItemTree& tree, const std::string& folder, const std::string& item) {
+    TreeItemBook& book = tree.Book();
+    for (TreeItem top : book.VisibleItems()) {
+        if (book.GetItemText(top) != folder) continue;
+        book.Expand(top, kTreeExpanded);
+        for (TreeItem child : book.GetChildren(top))
+            if (book.GetItemText(child) == item) return child;
+    }
+    ADD_FAILURE() << "no item " << folder << "\\" << item;
+    return kNoTreeItem;
+}
 
 // A report's list query over the sample catalog, with the toolkit started
 // on the virtual X server (skipped without a display).

@@ -1,0 +1,79 @@
+// The query dialog's crosstab pages on the toolkit and the sheet a
+// crosstab query's edit runs ("query-dialog"): a template's page first
+// (over CrosstabTemplatePageModel: its item templates added to the edges,
+// items removed with the calculations on a removed placeholder, the
+// totals), then the Crosstab page (over CrosstabPageModel): the catalog's items, the rows, columns and cells
+// of the crosstab, the add, calculation, definition, advanced, remove,
+// summarization and convert buttons and the two summary boxes. Columns
+// reach the lists by the buttons; dragging between the lists is not built
+// on the toolkit yet (the model takes drops).
+#pragma once
+
+#include <functional>
+
+#include "dialogs/query/model/CrosstabEditModel.h"
+#include "dialogs/query/model/QueryEditModel.h"
+
+class AtCatList;
+class AtPowerQuery;
+class CrosstabMetaQuery;
+class IWxModalRunner;
+class wxWindow;
+
+namespace querydlg {
+
+namespace XtabPageControl {
+constexpr int CatalogTree = 11307;
+constexpr int Columns = 11308;
+constexpr int Rows = 11309;
+constexpr int Cells = 11313;
+constexpr int RowSummaries = 11317;
+constexpr int ColumnSummaries = 11318;
+constexpr int AddToRows = 11322;
+constexpr int AddToColumns = 11323;
+constexpr int AddToCells = 11324;
+constexpr int NewCalculation = 11325;
+constexpr int EditDefinition = 11304;
+constexpr int Advanced = 11305;
+constexpr int Remove = 11306;
+constexpr int Convert = 11312;
+constexpr int Summarization = 11314;
+}  // namespace XtabPageControl
+
+// The template page's controls (the sheet's notebook among them).
+namespace XtabTemplateControl {
+constexpr int Sheet = 11300;
+constexpr int Templates = 11395;
+constexpr int Hint = 11536;
+constexpr int Columns = 11320;
+constexpr int Rows = 11360;
+constexpr int Cells = 11321;
+constexpr int RowTotals = 11504;
+constexpr int ColumnTotals = 11502;
+constexpr int AddToRows = 11506;
+constexpr int AddToColumns = 11507;
+constexpr int AddToCells = 11508;
+constexpr int Remove = 11301;
+constexpr int Edit = 11315;
+constexpr int Convert = 11510;
+}  // namespace XtabTemplateControl
+
+// The sheet over a crosstab meta-query (a template's page first when
+// bTemplate); true after OK, which left the shown page.
+bool RunCrosstabSheet(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery, bool bTemplate,
+                      AtCatList* pCatalogRoot = nullptr);
+
+// Runs the sheet over the edit; on OK the edit's apply step, on Cancel
+// nothing (Applied::Nothing).
+QueryEditModel::Applied RunCrosstabQueryDialog(wxWindow* pParent, IWxModalRunner& runner, CrosstabEditModel& model,
+                                               AtCatList* pCatalogRoot = nullptr);
+
+// The same for a crosstab query: builds its edit and runs the sheet; after
+// OK wrote the edit the caller's step brings the report up to date (with
+// Applied::IntoWorkingCopy it takes the working copy in place of the
+// query), then the edit ends.
+using CrosstabAppliedStep = std::function<void(CrosstabEditModel& model, QueryEditModel::Applied applied)>;
+QueryEditModel::Applied EditCrosstabQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
+                                          const CrosstabAppliedStep& afterApply, AtCatList* pCatalogRoot = nullptr);
+
+}  // namespace querydlg

@@ -1,0 +1,254 @@
+// The crosstab dialogs and the crosstab query's sheet on the virtual X
+// server: the summarization of a cell, the build of the crosstab's query,
+// the advanced options over a crosstab meta-query, and the Crosstab page
+// adding a catalog item to a crosstab of the sample catalog, whose query
+// then runs.
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ColumnMap.h"
+#include "CrosstabMetaQuery.h"
+#include "DetailSpec.h"
+#include "WxPaintBridge.h"
+#include "WxToolkit.h"
+#include "catalog/model/AtFolder.h"
+#include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/CrosstabDialogs.h"
+#include "dialogs/query/CrosstabPage.h"
+#include "metaquery/tests/MetaQueryTestSupport.h"
+#include "query/xtab/AtXtabQuery.h"
+#include "QueryDialogsTestSupport.h"
+
+using namespace querydlg;
+using namespace mqtest;
+using querydlgtest::Control;
+using querydlgtest::CatalogItem;
+using querydlgtest::Press;
+using querydlgtest::Send;
+
+namespace {
+
+class CrosstabDialogsWindow : public MetaQueryTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        std::string why;
+        ASSERT_TRUE(ZelWxStart(why)) << why;
+    }
+    LONG Row(const char* lpszName) {
+        const Column column = DataCol(lpszName, kText);
+        mq.AddRowItem(column, -1);
+        return column.GetId();
+    }
+
+    CrosstabMetaQuery mq;
+    querydlgtest::AnsweringRunner runner;
+};
+
+TEST_F(CrosstabDialogsWindow, TheSummarizationWritesTheCellOnlyByOk) {
+    const LONG nRegion = Row("Region");
+    Row("City");
+    const Column amount = DataCol("Amount");
+    mq.AddCell(amount);
+    CrosstabCell& cell = *mq.FindCell(amount.GetId());
+    cell.itemFlags[nRegion] = 1;
+    runner.handlers["crosstab-summarization"] = [](wxDialog& dialog) {
+        auto& rows = Control<wxCheckListBox>(dialog, XtabControl::RowLevels);
+        EXPECT_EQ(rows.GetCount(), 2u);  // Region and the total: never the innermost City
+        EXPECT_TRUE(rows.IsChecked(0));
+        // No summary clears and disables the lists; Maximum checks them all.
+        Control<wxChoice>(dialog, XtabControl::SummaryKind).SetSelection(0);
+        Send(dialog, XtabControl::SummaryKind, wxEVT_CHOICE, 0);
+        EXPECT_FALSE(rows.IsEnabled());
+        EXPECT_FALSE(rows.IsChecked(0));
+        Control<wxChoice>(dialog, XtabControl::SummaryKind).SetSelection(4);
+        Send(dialog, XtabControl::SummaryKind, wxEVT_CHOICE, 4);
+        EXPECT_TRUE(rows.IsEnabled());
+        EXPECT_TRUE(rows.IsChecked(1));
+        // Every level and both totals: the picture ends in a total cell.
+        dialog.Show();
+        wxWindow& picture = *dialog.FindWindow(XtabControl::SummaryPicture);
+        wxImage shot;
+        // Until the window server shows the painted picture.
+        ZelWxPumpUntil([&] {
+            return ZelCaptureWindow(picture, shot) && shot.GetRed(shot.GetWidth() - 4, shot.GetHeight() - 4) != 0;
+        }, 3000);
+        if (shot.IsOk()) {
+            const int x = shot.GetWidth() - 4;
+            const int y = shot.GetHeight() - 4;
+            EXPECT_EQ(shot.GetRed(x, y), 64);
+            EXPECT_EQ(shot.GetGreen(x, y), 112);
+            EXPECT_EQ(shot.GetBlue(x, y), 192);
+        }
+        dialog.Hide();
+        return static_cast<int>(wxID_CANCEL);
+    };
+    EXPECT_FALSE(RunCrosstabSummarization(nullptr, runner, mq, amount));
+    EXPECT_EQ(cell.summaryAggregate, CellAggregate::Sum);
+
+    runner.handlers["crosstab-summarization"] = [](wxDialog& dialog) {
+        auto& rows = Control<wxCheckListBox>(dialog, XtabControl::RowLevels);
+        rows.Check(0, false);
+        Send(dialog, XtabControl::RowLevels, wxEVT_CHECKLISTBOX, 0);
+        Control<wxChoice>(dialog, XtabControl::SummaryKind).SetSelection(2);
+        Send(dialog, XtabControl::SummaryKind, wxEVT_CHOICE, 2);
+        Press(dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    };
+    EXPECT_TRUE(RunCrosstabSummarization(nullptr, runner, mq, amount));
+    EXPECT_EQ(cell.itemFlags[nRegion], 0);
+    EXPECT_EQ(cell.summaryAggregate, CellAggregate::Count);
+    // A column without a cell record opens nothing.
+    EXPECT_FALSE(RunCrosstabSummarization(nullptr, runner, mq, mq.GetColumn(nRegion)));
+}
+
+TEST_F(CrosstabDialogsWindow, TheBuildEndsInNoQueryWhenCancelledOrWhenTheBuildFails) {
+    runner.handlers["crosstab-run"] = [](wxDialog&) { return static_cast<int>(wxID_CANCEL); };
+    EXPECT_EQ(RunCrosstabBuild(nullptr, runner, mq), nullptr);
+    // A meta-query without a query to copy cannot be built: OK ends the
+    // dialog with Cancel and leaves no replacement query.
+    runner.handlers["crosstab-run"] = [](wxDialog& dialog) {
+        Press(dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    };
+    EXPECT_EQ(RunCrosstabBuild(nullptr, runner, mq), nullptr);
+    EXPECT_EQ(mq.GetReplacementQuery(), nullptr);
+}
+
+TEST_F(CrosstabDialogsWindow, TheAdvancedOptionsListDeleteAndDiscardByOk) {
+    const Column summary = DataCol("Sum of Amount");
+    mq.AddQueryColumn(summary, nullptr);
+    Column ratio(Calc("Ratio", {ColTok(summary), Tok(TokId::Multiply), ColTok(summary)}), "", FALSE);
+    ratio.SetCrosstabCalculation(TRUE);
+    mq.AddQueryColumn(ratio, nullptr);
+    runner.handlers["advanced-crosstab"] = [](wxDialog& dialog) {
+        auto& list = Control<wxListBox>(dialog, XtabControl::AdvancedList);
+        EXPECT_EQ(list.GetCount(), 1u);
+        EXPECT_FALSE(Control<wxButton>(dialog, XtabControl::AdvancedMark).IsShown());
+        auto& showAll = Control<wxCheckBox>(dialog, XtabControl::AdvancedShowAll);
+        showAll.SetValue(true);
+        Send(dialog, XtabControl::AdvancedShowAll, wxEVT_CHECKBOX, 1);
+        EXPECT_EQ(list.GetCount(), 2u);
+        list.SetSelection(0);
+        Send(dialog, XtabControl::AdvancedList, wxEVT_LISTBOX, 0);
+        EXPECT_FALSE(Control<wxButton>(dialog, XtabControl::AdvancedDelete).IsEnabled());
+        list.SetSelection(wxNOT_FOUND);
+        list.SetSelection(1);
+        Send(dialog, XtabControl::AdvancedList, wxEVT_LISTBOX, 1);
+        EXPECT_TRUE(Control<wxButton>(dialog, XtabControl::AdvancedDelete).IsEnabled());
+        Press(dialog, XtabControl::AdvancedDelete);
+        EXPECT_EQ(list.GetCount(), 1u);
+        Press(dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    };
+    EXPECT_TRUE(RunAdvancedCrosstab(nullptr, runner, mq, AdvancedLaunch::FromCrosstabPage));
+    EXPECT_TRUE(ratio.IsDropped());
+    EXPECT_FALSE(summary.IsDropped());
+}
+
+TEST_F(CrosstabDialogsWindow, ATemplateSheetShowsItsTemplatePageFirstAndRemovesDependants) {
+    const Column where(CString("Where"), CString("Pick"), 2, TRUE, TRUE, FALSE);
+    mq.AddRowItem(where, -1);
+    const Column what(CString("What"), CString("Pick"), 2, TRUE, TRUE, FALSE);
+    mq.AddCell(what);
+    mq.AddCell(Column(Calc("Twice", {ColTok(where), Tok(TokId::Plus), ColTok(where)}), "", FALSE));
+    runner.handlers["crosstab-calculation"] = [](wxDialog&) { return static_cast<int>(wxID_CANCEL); };
+    runner.handlers["query-dialog"] = [](wxDialog& dialog) {
+        namespace TC = XtabTemplateControl;
+        EXPECT_EQ(Control<wxNotebook>(dialog, TC::Sheet).GetPageCount(), 2u);
+        auto& templates = Control<wxListBox>(dialog, TC::Templates);
+        EXPECT_EQ(templates.GetCount(), 2u);
+        EXPECT_TRUE(Control<wxButton>(dialog, wxID_OK).IsEnabled());
+        // A calculation template whose editor is cancelled adds nothing.
+        templates.SetSelection(1);
+        Send(dialog, TC::Templates, wxEVT_LISTBOX, 1);
+        Press(dialog, TC::AddToColumns);
+        EXPECT_EQ(Control<wxListBox>(dialog, TC::Columns).GetCount(), 0u);
+        // The row placeholder removed: the calculation on it goes too, and
+        // without a row OK is refused.
+        auto& rows = Control<wxListBox>(dialog, TC::Rows);
+        rows.SetSelection(0);
+        Send(dialog, TC::Rows, wxEVT_LISTBOX, 0);
+        Press(dialog, TC::Remove);
+        EXPECT_EQ(rows.GetCount(), 0u);
+        EXPECT_EQ(Control<wxListBox>(dialog, TC::Cells).GetCount(), 1u);
+        EXPECT_FALSE(Control<wxButton>(dialog, wxID_OK).IsEnabled());
+        return static_cast<int>(wxID_CANCEL);
+    };
+    EXPECT_FALSE(RunCrosstabSheet(nullptr, runner, mq, true));
+    EXPECT_TRUE(mq.IsModified());
+}
+
+// ---------------------------------------------------------------- the sheet
+
+
+class CrosstabSheetWindow : public querydlgtest::QueryWindowTest {
+protected:
+    // The credit limits by region code (rows), summed.
+    std::unique_ptr<AtQuery> MakeLimitByRegion() {
+        auto* pList = new AtPowerQuery;
+        pList->SetOptionB(1);
+        AtQCol* pRegion = AddColumn(*pList, "Customers", "Region Code");
+        Group(*pList, pRegion);
+        AtQCol* pLimit = AddColumn(*pList, "Customers", "Credit Limit");
+        CObList rows, columnItems, cells;
+        rows.AddTail(pRegion);
+        cells.AddTail(new DetailSpec(pLimit, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
+        std::unique_ptr<AtQuery> pMade(made.pQuery);
+        if (!made.bMade) pMade.reset();
+        return pMade;
+    }
+};
+
+TEST_P(CrosstabSheetWindow, TheCrosstabPageAddsACatalogItemToTheColumnsAndTheQueryRuns) {
+    m_catalog.RefreshPermissionCache();
+    std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
+    ASSERT_NE(pCrosstab, nullptr);
+    auto& crosstab = static_cast<AtXtabQuery&>(*pCrosstab);
+    ASSERT_EQ(crosstab.GetColumnItems().GetCount(), 0);
+    m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        auto& rows = Control<wxListBox>(dialog, XtabPageControl::Rows);
+        auto& columns = Control<wxListBox>(dialog, XtabPageControl::Columns);
+        EXPECT_EQ(rows.GetCount(), 1u);
+        EXPECT_EQ(columns.GetCount(), 0u);
+        EXPECT_EQ(Control<wxListBox>(dialog, XtabPageControl::Cells).GetCount(), 1u);
+        // Rows and a cell: complete without columns.
+        EXPECT_TRUE(Control<wxButton>(dialog, wxID_OK).IsEnabled());
+        auto& tree = Control<CatalogItemTree>(dialog, XtabPageControl::CatalogTree);
+        tree.Book().ApplyClick(CatalogItem(tree, "Customers", "City"), false, false);
+        Press(dialog, XtabPageControl::AddToColumns);
+        EXPECT_EQ(columns.GetCount(), 1u);
+        // One selected cell may be summarized.
+        auto& cells = Control<wxListBox>(dialog, XtabPageControl::Cells);
+        cells.SetSelection(0);
+        Send(dialog, XtabPageControl::Cells, wxEVT_LISTBOX, 0);
+        EXPECT_TRUE(Control<wxButton>(dialog, XtabPageControl::Summarization).IsEnabled());
+        return static_cast<int>(wxID_OK);
+    };
+    const QueryEditModel::Applied applied =
+        EditCrosstabQuery(nullptr, m_runner, crosstab, {}, m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING));
+    EXPECT_EQ(applied, QueryEditModel::Applied::IntoQuery);
+    ASSERT_EQ(crosstab.GetColumnItems().GetCount(), 1);
+    EXPECT_STREQ(static_cast<AtQCol*>(crosstab.GetColumnItems().GetHead())->GetName(), "City");
+    EXPECT_TRUE(crosstab.Execute(FALSE, TRUE));
+
+    // Cancel leaves the crosstab as it is.
+    m_runner.handlers["query-dialog"] = [](wxDialog&) { return static_cast<int>(wxID_CANCEL); };
+    EXPECT_EQ(EditCrosstabQuery(nullptr, m_runner, crosstab, {}), QueryEditModel::Applied::Nothing);
+    EXPECT_EQ(crosstab.GetColumnItems().GetCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CrosstabSheetWindow, ::testing::Values("SQLite", "PostgreSQL"));
+
+}  // namespace
