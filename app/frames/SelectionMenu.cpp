@@ -13,6 +13,7 @@
 #include "FunctionTables.h"
 #include "app/ReportDocument.h"
 #include "dialogs/query/DataDefinitionDialog.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "dialogs/report/model/ReportProperties.h"
 #include "view/ReportViewInput.h"
 #include "view/ViewStatusBar.h"
