@@ -159,6 +159,21 @@ TEST_P(ExprExpertTest, AnAggregateIsNotTakenFromTheSnapshotWhileTheFiltersDiffer
     EXPECT_TRUE(pAggregate->GetExpression()->IsColumnReference());
 }
 
+TEST_P(ExprExpertTest, AReadOfTheSnapshotComputesACalculationAddedSinceItsFill) {
+    Build(m_snapshotQuery, "1000", false);
+    ASSERT_NO_FATAL_FAILURE(Fill());
+    AtQCol* pLimit = static_cast<AtQCol*>(m_snapshotQuery.GetOwnColumns().GetTail());
+    AtQCol* pDouble = AddColumn(m_snapshotQuery, "Customers", "Credit Limit");
+    pDouble->SetExpression(MakeExpr(AtExpr::KindCalculation, {ColumnToken(pLimit), Tok(TokId::Multiply), Num("2")}), TRUE);
+    ASSERT_TRUE(m_snapshotQuery.UsesSnapshotSource());
+    // The snapshot holds no column of its own for it: the read computes it
+    // from the stored limit (before, the statement could not be written).
+    const std::string sql = Sql(m_snapshotQuery);
+    EXPECT_EQ(sql.rfind("<failed>", 0), std::string::npos) << sql;
+    EXPECT_NE(sql.find("* 2"), std::string::npos) << sql;
+    EXPECT_NE(sql.find("QSS"), std::string::npos) << sql;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ExprExpertTest, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace
