@@ -5,6 +5,7 @@
 #include "AtQuery.h"
 #include "ListMetaQuery.h"
 #include "QuerySnapshotTable.h"
+#include "dialogs/query/model/PageColumnEdits.h"
 
 namespace querydlg {
 
@@ -43,36 +44,16 @@ SnapshotDataButtons SnapshotDataPageModel::GetButtons(const std::vector<LONG>& s
     return buttons;
 }
 
-void SnapshotDataPageModel::ToggleMarks(const std::vector<LONG>& selected) {
-    m_metaQuery.SetModified(TRUE);
-    for (LONG nId : selected) {
-        if (!m_metaQuery.HasColumn(nId)) continue;
-        if (m_metaQuery.IsMarked(nId))
-            m_metaQuery.UnmarkColumn(nId);
-        else
-            m_metaQuery.MarkColumn(nId);
-    }
-}
+void SnapshotDataPageModel::ToggleMarks(const std::vector<LONG>& selected) { ToggleColumnMarks(m_metaQuery, selected); }
 
 ColumnChangeSet SnapshotDataPageModel::Remove(const std::vector<LONG>& selected) {
     m_metaQuery.SetModified(TRUE);
-    ColumnChangeSet changes;
-    if (!GetButtons(selected).bRemove) return changes;
-    for (LONG nId : selected) {
-        if (!m_metaQuery.HasColumn(nId)) continue;
-        changes.removed.push_back(m_metaQuery.GetColumn(nId));
-        m_metaQuery.DeleteColumn(nId);
-    }
-    return changes;
+    if (!GetButtons(selected).bRemove) return ColumnChangeSet();
+    return DeleteColumns(m_metaQuery, selected);
 }
 
 ColumnChangeSet SnapshotDataPageModel::AddCalculation(std::unique_ptr<AtExpr> pExpression, const CString& name) {
-    m_metaQuery.SetModified(TRUE);
-    if (!pExpression) return ColumnChangeSet();
-    pExpression->UpdateKind();
-    const Column column(pExpression.release(), name, TRUE);
-    m_metaQuery.InsertColumn(column, -1);
-    return ColumnChangeSet::Added(column);
+    return AddCalculatedColumn(m_metaQuery, std::move(pExpression), name);
 }
 
 }  // namespace querydlg
