@@ -28,6 +28,7 @@ class CRqtSpecDataFilter;
 class CRqtSpecJoin;
 class CRqtSpecNode;
 class CRqtSpecOrderBy;
+class ExprExpert;
 class CRqtSpecProject;
 class CRqtSpecSelect;
 class CRqtSpecSummaryFilter;
@@ -194,6 +195,10 @@ public:
     // each report column becomes a reference to the snapshot column made
     // from it, in the order the rows were written.
     CRqtSpecSelect* BuildSnapshotReadTree(CObList* pErrors);
+    // The expert's answer for the snapshot read; kept as the query's
+    // may-run-against-snapshot flag (not stored).
+    BOOL AnalyzeSnapshotAnswer(ExprExpert& expert);
+    BOOL MayRunAgainstSnapshot() const { return m_bMayRunAgainstSnapshot != 0; }
     // A column of a template that its sample rows do not hold but that the
     // read can compute from the ones they do.
     BOOL IsCalculationOverSampleColumns(const AtQCol& column) const;
@@ -294,6 +299,7 @@ private:
     CString m_storedSql;
     int m_bStoredSqlReusable = 1;
     int m_bAutoAssociation = 0;       // not stored
+    int m_bMayRunAgainstSnapshot = 0;  // not stored: the last snapshot read's analysis
     BOOL m_bAssociationDone = FALSE;  // not stored
     BOOL m_bAssociationBusy = FALSE;
     // Set while this query is read from a report or catalog file older than

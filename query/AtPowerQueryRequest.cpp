@@ -12,6 +12,7 @@
 #include "CExprAggr.h"
 #include "CRqtSpecClauses.h"
 #include "CRqtSpecSelect.h"
+#include "ExprExpert.h"
 #include "Exceptions.h"
 #include "OrderingKeys.h"
 #include "QueryColumnSql.h"
@@ -242,6 +243,10 @@ CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
     for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;)
         if (auto* pTable = dynamic_cast<AtTable*>(tables.GetNext(pos)))
             pTable->SetCorrelationNumber(static_cast<WORD>(nBase + ++k));
+    // Whether the query can be answered from the snapshot's rows: the
+    // expert maps what the snapshot does not hold onto its columns.
+    ExprExpert expert(*this, GetSnapshotTable());
+    const BOOL bAnswerable = AnalyzeSnapshotAnswer(expert);
     RequireSqlGenerationRun().SetColumnCounter(1);
     CObList columns;
     GetReportColumns(columns);
@@ -255,6 +260,12 @@ CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
             // it names reading its own snapshot column.
             pNode = BuildResolvedSqlNode(pColumn, 0);
         }
+        if (pNode == nullptr && bAnswerable && !expert.HasLocalAggregation()) {
+            // A column added since the snapshot was taken (a calculation
+            // over its columns) is computed in the read.
+            CExprHolder built(BuildResolvedSqlNode(pColumn, 0));
+            pNode = expert.Translate(built.Get());
+        }
         // A column the snapshot does not hold would shift every later
         // one: stop instead.
         if (pNode == nullptr) throw CSqlGenerationError(CSqlGenerationError::nUnresolvedColumn, pColumn->GetName());
@@ -265,8 +276,36 @@ CRqtSpecSelect* AtPowerQuery::BuildSnapshotReadTree(CObList* pErrors) {
         node.Release();
     }
     pSelect->SetSlot(CRqtSpecSelect::FROM_LIST, BuildJoinList(tables, pErrors));
+    if (bAnswerable && !expert.HasLocalAggregation() && !HasRemoteSnapshot()) {
+        // The conditions a local snapshot was taken without apply to its
+        // rows (a remote result is shown as the batch left it).
+        CExpr* pDetail = nullptr;
+        CExpr* pSummary = nullptr;
+        expert.GetLocalFilters(pDetail, pSummary, TRUE);
+        CExprHolder summary(pSummary);
+        if (pDetail != nullptr && pSummary == nullptr) {
+            auto* pFilter = new CRqtSpecDataFilter;
+            pFilter->SetCondition(pDetail);
+            pSelect->SetSlot(CRqtSpecSelect::DATA_FILTER, pFilter);
+        } else {
+            CExprHolder detail(pDetail);
+        }
+    }
     RequireSqlGenerationRun().SetSnapshotTable(TRUE);
     return select.release();
+}
+
+BOOL AtPowerQuery::AnalyzeSnapshotAnswer(ExprExpert& expert) {
+    BOOL bAnswerable = FALSE;
+    try {
+        bAnswerable = expert.Analyze();
+    } catch (const CSqlGenerationError&) {
+        // What cannot be written as SQL cannot be mapped either.
+        bAnswerable = FALSE;
+    }
+    // Rows that always come from the snapshot may always be read there.
+    m_bMayRunAgainstSnapshot = bAnswerable || ComputeDataSourceKind() == 1 ? 1 : 0;
+    return bAnswerable;
 }
 
 CRqtSpecProject* AtPowerQuery::BuildProjection(CRqtSpecProject* pProjection) {

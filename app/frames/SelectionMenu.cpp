@@ -12,6 +12,8 @@
 #include "CDatabaseFunctionDefinitionTable.h"
 #include "FunctionTables.h"
 #include "app/ReportDocument.h"
+#include "dialogs/query/DataDefinitionDialog.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "dialogs/report/model/ReportProperties.h"
 #include "view/ReportViewInput.h"
 #include "view/ViewStatusBar.h"
@@ -22,6 +24,7 @@
 #include <wx/menu.h>
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -74,14 +77,19 @@ wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 // What the selection commands ask of the windows.
 class WindowSelectionHost : public ISelectionCommandHost {
 public:
-    explicit WindowSelectionHost(CZelDoc& document) : m_document(document) {}
+    explicit WindowSelectionHost(CZelDoc& document, wxWindow* pParent = nullptr, IWxModalRunner* pRunner = nullptr)
+        : m_document(document), m_pParent(pParent), m_pRunner(pRunner) {}
     CFunctionDefinitionHolder* LookupDatabaseFunction(const CString& name) override {
         CDatabaseFunctionDefinitionTable* pTable = GetCurrentFunctionTable();
         CFunctionDefinitionHolder* pDefinition = nullptr;
         return pTable != nullptr && pTable->LookupFunction(name, pDefinition) ? pDefinition : nullptr;
     }
-    // The data definition and summary dialogs are not built yet.
-    BOOL EditColumnDefinition(AtQCol&, ReportQueryMediator&) override { ZEL_NOT_BUILT(); }
+    // Only the command run (not its enable rule) opens dialogs.
+    BOOL EditColumnDefinition(AtQCol& column, ReportQueryMediator& query) override {
+        if (m_pRunner == nullptr) throw std::logic_error("the data definition runs only from the command");
+        return RunDataDefinitionDialog(m_pParent, *m_pRunner, column, query.GetQuery(), TRUE) ? TRUE : FALSE;
+    }
+    // The summary dialog is not built yet.
     AtExprToken* ChooseSummary(const std::vector<AtQRef*>&) override { ZEL_NOT_BUILT(); }
     void ShowStopMessage(UINT nTextId) override { ZelMessageBoxById(nTextId, MB_OK | MB_ICONSTOP); }
     BOOL IsDetachedFromCatalog() override { return m_document.IsDetachedFromCatalog(); }
@@ -91,6 +99,8 @@ public:
 
 private:
     CZelDoc& m_document;
+    wxWindow* m_pParent;
+    IWxModalRunner* m_pRunner;
 };
 
 // The zoom commands' undo step goes onto the window's stack.
@@ -187,7 +197,7 @@ void RunSelectionMenuCommand(int nId, ChildFrame* pActive, wxWindow* pParent, IW
     } else if (nCommand == kCommandEditTextInPlace) {
         view.Input()->OnEditInPlace();
     } else {
-        WindowSelectionHost host(pActive->Document());
+        WindowSelectionHost host(pActive->Document(), pParent, &runner);
         RunSelectionCommand(*target, host, nCommand);
     }
     view.Refresh();

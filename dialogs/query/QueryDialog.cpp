@@ -24,6 +24,7 @@
 #include "QueryCatalogSession.h"
 #include "dialogs/query/CrosstabPage.h"
 #include "dialogs/query/QueryAccessPages.h"
+#include "dialogs/query/SnapshotDataPage.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -295,6 +296,7 @@ private:
 QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model,
                                        QueryPage startPage, AtCatList* pCatalogRoot) {
     QueryDialog dialog(pParent, model, startPage, pCatalogRoot);
+    JoinSnapshotDataPage(dialog, runner, model);
     if (runner.Run(dialog, "query-dialog") != wxID_OK) return QueryEditModel::Applied::Nothing;
     return model.Apply();
 }

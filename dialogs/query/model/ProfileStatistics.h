@@ -1,0 +1,19 @@
+// The two statistics lines of the query dialog's Profile page: how many
+// rows the query's complete runs fetched and how long its executions took,
+// each as the mean of the earlier runs with the band around it that
+// Chebyshev's inequality guarantees for more than 60 % of the runs (the
+// query's run statistics estimate it from at least 5 samples).
+#pragma once
+
+#include "CString.h"
+
+class QueryRunStatistics;
+
+namespace querydlg {
+
+// The rows line: the mean without decimals.
+CString ProfileRowsText(const QueryRunStatistics& rows);
+// The time line: the mean rounded to whole seconds, as a duration.
+CString ProfileTimeText(const QueryRunStatistics& executions);
+
+}  // namespace querydlg

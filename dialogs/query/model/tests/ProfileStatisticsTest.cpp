@@ -1,0 +1,52 @@
+// The Profile page's statistics lines: nothing before the first run, the
+// mean alone below five runs, the mean with the share of the runs when
+// they hardly vary, and the band around the mean when they do; times as
+// durations of whole seconds.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "CString.h"
+#include "CTime.h"
+#include "QueryRunStatistics.h"
+#include "TextUtils.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "dialogs/query/model/ProfileStatistics.h"
+
+namespace {
+
+QueryRunStatistics Samples(std::initializer_list<double> values) {
+    QueryRunStatistics statistic;
+    for (double d : values) statistic.AddSample(d);
+    return statistic;
+}
+
+CString Formatted(UINT nId, std::initializer_list<const char*> arguments) {
+    CString text;
+    AfxFormatStrings(text, nId, arguments.begin(), static_cast<int>(arguments.size()));
+    return text;
+}
+
+TEST(ProfileStatisticsTest, RowsLines) {
+    struct Case {
+        QueryRunStatistics statistic;
+        CString want;
+    } cases[] = {
+        {Samples({}), ZelGetString(IDS_PROFILE_STAT_NONE)},
+        {Samples({10, 12, 14}), Formatted(IDS_PROFILE_STAT_MEAN, {"12"})},
+        {Samples({40, 40, 40, 40, 40}), Formatted(IDS_PROFILE_STAT_EXACT, {"40", "99"})},
+        // Mean 100, deviation about 7.9: a band of 15 holds more than 60 %.
+        {Samples({90, 95, 100, 105, 110}), Formatted(IDS_PROFILE_STAT_RANGE, {"100", "15", "72"})},
+    };
+    for (const Case& c : cases) EXPECT_EQ(querydlg::ProfileRowsText(c.statistic), c.want);
+}
+
+TEST(ProfileStatisticsTest, TimeLinesAreDurationsOfWholeSeconds) {
+    CString duration;
+    FormatTimeSpanText(CTimeSpan(125), duration);
+    EXPECT_EQ(querydlg::ProfileTimeText(Samples({124.6, 125.4})), Formatted(IDS_PROFILE_STAT_MEAN, {duration}));
+    EXPECT_EQ(querydlg::ProfileTimeText(Samples({})), CString(ZelGetString(IDS_PROFILE_STAT_NONE)));
+}
+
+}  // namespace
