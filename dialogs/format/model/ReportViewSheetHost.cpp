@@ -5,6 +5,7 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepObj.h"
 #include "output/instances/InListFr.h"
+#include "output/instances/InRepFr.h"
 #include "output/instances/InRepObj.h"
 #include "query/mediators/ReportQueryMediator.h"
 #include "view/InstanceSelection.h"
@@ -75,5 +76,7 @@ int ReportViewSheetHost::FitToParent(int nWidth) {
 bool ReportViewSheetHost::AskTakeProposedName(const CString& typed, const CString& proposal) {
     return ZelMessageBoxById(IDS_OBJECT_NAME_TAKEN, MB_OKCANCEL | MB_ICONSTOP, typed.GetString(), proposal.GetString()) == IDOK;
 }
+
+InRepObj* ReportViewSheetHost::CurrentPageInstance() { return m_view.GetCurrentPageInstance(); }
 
 }  // namespace fmtdlg

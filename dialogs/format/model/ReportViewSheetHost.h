@@ -24,6 +24,7 @@ public:
     int MeasureContent(bool bWidth, bool bScan, int nAvailableWidth) override;
     int FitToParent(int nWidth) override;
     bool AskTakeProposedName(const CString& typed, const CString& proposal) override;
+    InRepObj* CurrentPageInstance() override;
 
 private:
     ReportView& m_view;
