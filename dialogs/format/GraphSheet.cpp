@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr UINT kGraphSheetTemplate = 213;
+constexpr UINT kGraphSheetTemplate = 215;
 constexpr UINT kGraphFontTemplate = 267;
 constexpr int kGraphFontPreview = 10291;
 constexpr int kGraphFontFace = 10287;
@@ -41,11 +41,11 @@ void EndWith(wxDialog& dialog, int nCode) {
     else dialog.SetReturnCode(nCode);
 }
 
-// The graph sheet's tabs: data and format before the common ones.
+// The graph sheet's tabs: data and format before the column title.
 std::vector<D_Tab::PageTab> GraphPages() {
-    std::vector<D_Tab::PageTab> pages{{fmtdlg::kPageGraphData, IDS_TAB_GRAPH_DATA},
-                                      {fmtdlg::kPageGraphFormat, IDS_TAB_GRAPH_FORMAT}};
-    for (const D_Tab::PageTab& tab : ObjectPages()) pages.push_back(tab);
+    std::vector<D_Tab::PageTab> pages = ObjectPages();
+    pages.insert(pages.end() - 1, {{fmtdlg::kPageGraphData, IDS_TAB_GRAPH_DATA},
+                                   {fmtdlg::kPageGraphFormat, IDS_TAB_GRAPH_FORMAT}});
     return pages;
 }
 
