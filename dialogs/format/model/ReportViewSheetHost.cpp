@@ -1,5 +1,6 @@
 #include "dialogs/format/model/ReportViewSheetHost.h"
 
+#include "PrefAccessors.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "layout/model/AtFormFr.h"
@@ -46,7 +47,11 @@ int ReportViewSheetHost::MeasureContent(bool bWidth, bool bScan, int nAvailableW
     if (pMediator != nullptr && !pMediator->FetchFirstRow(dwRow)) return 0;
     CDC& dc = m_view.GetViewDC();
     SIZE size{bWidth ? 1 : nAvailableWidth, 1};
-    if (bScan) {
+    if (bScan && m_pScanRunner != nullptr && IsScannedOverRows(object)) {
+        ScanState scan(dwRow, MeasureObjectRows(object, dc, bWidth));
+        m_pScanRunner->Run(scan, bWidth, PrefGetMetricUnits() != 0);
+        size = SIZE{scan.Largest(), scan.Largest()};
+    } else if (bScan) {
         SIZE largest{0, 0};
         object.MeasureRows(&dc, bWidth ? TRUE : FALSE, bWidth ? FALSE : TRUE, dwRow, largest, object.GetSampleRows(), nullptr);
         size = largest;
