@@ -179,6 +179,36 @@ TEST_F(GraphDataTest, ChangesOfColumnsRangeOrSwapDropCustomColoursAndExplodedSli
     EXPECT_EQ(GraphDataPage::RightPicture(page.Pictures()), 193u);
 }
 
+TEST_F(GraphDataTest, OverAGroupedQueryTwoColumnsCanSwapAndRemovingOneClearsTheSwap) {
+    m_pGraph->GetOwnQueryMediator().SetQuery(&m_query);
+    m_query.GroupColumn(static_cast<AtQCol*>(m_query.GetColumnList().GetHead()), 1, FALSE);
+    ASSERT_TRUE(m_pGraph->IsGrouped());
+    GraphDataPage page(m_pGraph.get(), Working(), &m_mediator);
+    page.SelectAvailable({0});
+    page.Add();
+    EXPECT_FALSE(page.IsSwapEnabled());
+    page.SelectAvailable({2});
+    page.Add();
+    ASSERT_TRUE(page.CanSwap());
+    EXPECT_TRUE(page.IsSwapEnabled());
+    EXPECT_EQ(page.Pictures(), GraphPictureMode::Swappable);
+    Working().SetCustomRiserColors(TRUE);
+    page.ToggleSwap();
+    EXPECT_TRUE(Working().IsSwapped());
+    EXPECT_TRUE(page.IsSwapChecked());
+    EXPECT_FALSE(Working().HasCustomRiserColors());
+    EXPECT_EQ(page.Pictures(), GraphPictureMode::Swapped);
+    EXPECT_EQ(GraphDataPage::RightPicture(page.Pictures()), 226u);
+
+    page.SelectChosen({1});
+    page.Remove();
+    EXPECT_FALSE(page.IsSwapEnabled());
+    EXPECT_FALSE(page.IsSwapChecked());
+    EXPECT_FALSE(Working().IsSwapped());
+    EXPECT_EQ(page.Pictures(), GraphPictureMode::Plain);
+    m_pGraph->GetOwnQueryMediator().SetQuery(nullptr);
+}
+
 TEST_F(GraphDataTest, WithoutAQueryOrANumberColumnTheListsAreOffAndLeavingWritesNoColumns) {
     Working().GetColumns().GetChosen().AddQCol(m_query.GetColumnAt(1));
     GraphDataPage none(m_pGraph.get(), Working(), nullptr);
@@ -359,6 +389,32 @@ TEST_F(GraphFormatTest, TitlesScaleAndFontsEditTheWorkingItems) {
 
     EXPECT_TRUE(Page().Accept());
     EXPECT_FALSE(Page().Control(IDC_GRAPH_LOWER).bShown);
+}
+
+TEST_F(GraphFormatTest, TheStockButtonFollowsTheCountOfWhatTheSwapMakesTheSeries) {
+    std::unique_ptr<AtPowerQuery> pQuery = NewQuery();
+    for (const auto& [nType, name] : {std::pair{3, "Region"}, std::pair{2, "Revenue"}, std::pair{2, "Orders"}})
+        pQuery->GetColumnList().AddTail(new AtQCol(nType, name, name));
+    pQuery->GroupColumn(static_cast<AtQCol*>(pQuery->GetColumnList().GetHead()), 1, FALSE);
+    m_pGraph->GetOwnQueryMediator().SetQuery(pQuery.get());
+    for (POSITION pos = pQuery->GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(pQuery->GetColumnList().GetNext(pos));
+        if (pColumn->GetDataType() == 2) m_pGraph->GetDataItems()->GetColumns().GetChosen().AddQCol(pColumn);
+    }
+    ASSERT_TRUE(m_pGraph->CanSwapSeries());
+    for (const char* label : {"East", "West", "North"}) Working().GetLabels().GetGroupLabels().Add(label);
+    for (const char* name : {"Revenue", "Orders"}) Working().GetLabels().GetSeriesNames().Add(name);
+    const int nStock = IDC_GRAPH_KIND_FIRST + GraphKindIndex(11);
+    Working().SetSwapped(TRUE);
+    Open();
+    EXPECT_TRUE(Page().Control(nStock).bEnabled);   // three group labels become the series
+    EXPECT_TRUE(Page().Control(IDC_GRAPH_KIND_FIRST + GraphKindIndex(5)).bEnabled);
+    Working().SetSwapped(FALSE);
+    Page().ClickPageButton(IDC_GRAPH_PAGE_LEGEND);
+    Page().ClickPageButton(IDC_GRAPH_PAGE_KIND);
+    EXPECT_FALSE(Page().Control(nStock).bEnabled);  // two series names
+    m_pGraph->GetOwnQueryMediator().SetQuery(nullptr);
+    m_pGraph->GetDataItems()->GetColumns().Clear();
 }
 
 TEST_F(GraphFormatTest, TheFirstPaintAfterASubPageChangeDrawsNoPreviewAndEveryKindDraws) {
