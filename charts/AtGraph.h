@@ -40,6 +40,9 @@ extern const COLORREF kGraphPalette[kGraphPaletteSize];
 // 9 to 14, 1 to 6 and 8; black for any other.
 COLORREF GetRiserColor(int nIndex);
 
+// The wrapper of a chart kind (kinds out of the table draw as bars).
+std::unique_ptr<TDGChart> MakeGraphChart(int nKind);
+
 // The value columns and groups that reach one chart at most.
 constexpr int kMostGraphColumns = 256;
 constexpr int kMostGraphGroups = 256;

@@ -259,7 +259,8 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
                                                 {IDC_GRAPH_UPPER_CAPTION, IDC_GRAPH_UPPER, IDS_GRAPH_FMT_UPPER},
                                                 {IDC_GRAPH_DIVISIONS_CAPTION, IDC_GRAPH_DIVISIONS, IDS_GRAPH_FMT_DIVISIONS}};
     y = 76;
-    for (const auto& [nCaption, nEditId, nText] : scale) {
+    for (const auto& [nCaption, nScaleEdit, nText] : scale) {
+        const int nEditId = nScaleEdit;  // a lambda captures a plain variable
         new wxStaticText(this, nCaption, Text(nText), wxPoint(82, y + 4));
         auto* pScale = new wxTextCtrl(this, nEditId, wxString(), wxPoint(160, y), wxSize(100, -1));
         pScale->Bind(wxEVT_TEXT, [this, pScale, nEditId](wxCommandEvent&) {

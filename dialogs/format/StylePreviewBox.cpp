@@ -19,7 +19,7 @@ StylePreviewBox::StylePreviewBox(wxWindow* pParent, int nId, const wxPoint& at, 
     });
 }
 
-void StylePreviewBox::Update(const ZVStyle* pStyle) {
+void StylePreviewBox::ShowStyle(const ZVStyle* pStyle) {
     m_preview.ShowStyle(pStyle);
     Refresh();
 }

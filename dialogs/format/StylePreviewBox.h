@@ -12,7 +12,7 @@ public:
     StylePreviewBox(wxWindow* pParent, int nId, const wxPoint& at, const wxSize& size);
     fmtdlg::StylePreview& Preview() { return m_preview; }
     // The sample shown anew.
-    void Update(const ZVStyle* pStyle);
+    void ShowStyle(const ZVStyle* pStyle);
 
 private:
     fmtdlg::StylePreview m_preview;

@@ -99,7 +99,7 @@ void D_Style::UpdateButtons() {
     FindWindow(IDC_STYLES_APPLY)->Enable(m_model.CanApply());
     FindWindow(IDC_STYLES_MODIFY)->Enable(m_model.CanModify());
     FindWindow(IDC_STYLES_DELETE)->Enable(m_model.CanDelete());
-    m_pPreview->Update(m_model.Current());
+    m_pPreview->ShowStyle(m_model.Current());
 }
 
 bool D_Style::Edit(ZVStyle& style) {
@@ -157,7 +157,7 @@ void D_EditStyle::UpdateOkState() {
     for (int nPart : kParts) EnableTab(nPart, m_model.IsTabEnabled(nPart));
     if (wxWindow* pOk = FindWindow(wxID_OK)) pOk->Enable(m_model.CanOK());
     fmtdlg::StylePreview& preview = m_pPreview->Preview();
-    m_pPreview->Update(&m_model.Style());
+    m_pPreview->ShowStyle(&m_model.Style());
     preview.ShowFontPart(m_model.Includes(fmtdlg::kPageFont));
     preview.ShowBorderPart(m_model.Includes(fmtdlg::kPageBorder));
     preview.ShowPatternPart(m_model.Includes(fmtdlg::kPagePattern));

@@ -22,19 +22,6 @@ std::vector<ReportQColMediator> ToVector(const QMedList& list) {
     return columns;
 }
 
-// Keeps the chosen columns the available list still holds.
-void PruneChosen(AtGraphQCols& lists) {
-    QMedList& chosen = lists.GetChosen();
-    if (lists.GetAvailable().IsEmpty() || chosen.IsEmpty()) return;
-    QMedList survivors;
-    for (POSITION pos = chosen.GetHeadPosition(); pos != nullptr;) {
-        const ReportQColMediator* pColumn = chosen.MediatorAt(pos);
-        chosen.GetNext(pos);
-        if (lists.GetAvailable().Find(*pColumn) != nullptr) survivors.AddColumn(*pColumn);
-    }
-    if (survivors.GetCount() < chosen.GetCount()) chosen = survivors;
-}
-
 std::vector<int> InRange(std::vector<int> indexes, size_t nCount) {
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
@@ -50,7 +37,7 @@ GraphDataPage::GraphDataPage(AtGraph* pGraph, AtGraphDataItems& items, ReportQue
     if (!bChosen && m_items.GetColumns().GetAvailable().IsEmpty()) {
         m_bListsEnabled = false;
     } else {
-        PruneChosen(m_items.GetColumns());
+        m_items.GetColumns().PruneChosen();
         m_available = ToVector(m_items.GetColumns().GetAvailable());
         m_chosen = ToVector(m_items.GetColumns().GetChosen());
         m_bSwapEnabled = !m_items.IsCurrentRow() && CanSwap();
@@ -81,7 +68,7 @@ bool GraphDataPage::RefreshFromQuery(ReportQueryMediator* pMediator) {
         lists.GetChosen().RemoveAll();
         return false;
     }
-    PruneChosen(lists);
+    lists.PruneChosen();
     return !lists.GetChosen().IsEmpty();
 }
 

@@ -5,7 +5,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "charts/AtGraph.h"
-#include "charts/TDGChartKinds.h"
+#include "charts/TDGChart.h"
 #include "dialogs/format/model/GraphFontModel.h"
 
 #include <algorithm>
@@ -64,19 +64,6 @@ Sample SampleOf(int nKind) {
         case 5:
             return {2, 8, {100, 50, 200, 80, 120, 100, 100, 70, 300, 30, 150, 50, 250, 80, 300, 20}};
         default: return {3, 4, {300, 425, 650, 956, 750, 725, 925, 1285, 1200, 1700, 1530, 1950}};
-    }
-}
-
-std::unique_ptr<TDGChart> PreviewChart(int nKind) {
-    switch (nKind) {
-        case 1: case 2: return std::make_unique<TDGSinglePie>();
-        case 5: return std::make_unique<TDGGantt>();
-        case 8: case 14: return std::make_unique<TDGArea>();
-        case 10: return std::make_unique<TDGRadar>();
-        case 11: return std::make_unique<TDGStock>();
-        case 12: return std::make_unique<TDGBubble>();
-        case 6: case 7: case 9: case 13: return std::make_unique<TDGLine>();
-        default: return std::make_unique<TDGBar>();
     }
 }
 
@@ -569,7 +556,7 @@ bool GraphFormatPage::PaintPreview(CDC* pDC, const CRect& rect) {
 
     const AtGraphStyleOption& style = m_items.GetStyle();
     const bool bCategoryLabels = LabelsShown(m_items.GetCategoryAxis());
-    std::unique_ptr<TDGChart> pChart = PreviewChart(nKind);
+    std::unique_ptr<TDGChart> pChart = MakeGraphChart(nKind);
     if ((nKind == 3 || nKind == 4) && style.GetFlag(4) != 0) pChart->SetChartType(2, 12, 0);
     if (!pChart->LoadTemplate(sample.nSeries, sample.nGroups)) return false;
     if (nKind == 1 || nKind == 2) {
