@@ -100,7 +100,7 @@ D_GraphData::D_GraphData(D_ObjGraph& host)
       m_page(&host.Graph(), host.Working(), host.Graph().FindQueryMediator()) {
     using namespace fmtdlg;
     new wxStaticText(this, wxID_ANY, Text(IDS_GRAPH_DATA_RANGE), wxPoint(10, 12));
-    m_pRange = new wxChoice(this, IDC_GRAPH_RANGE, wxPoint(70, 8), wxSize(180, -1));
+    m_pRange = new wxChoice(this, IDC_GRAPH_RANGE, wxPoint(70, 8), wxSize(140, -1));
     m_pRange->Append(Text(IDS_GRAPH_RANGE_CURRENT_ROW));
     m_pRange->Append(Text(IDS_GRAPH_RANGE_ALL_ROWS));
     m_pRange->SetSelection(m_page.RangeEntry());
@@ -112,7 +112,7 @@ D_GraphData::D_GraphData(D_ObjGraph& host)
     new wxStaticText(this, wxID_ANY, Text(IDS_GRAPH_DATA_CHOSEN), wxPoint(232, 44));
     m_pChosen = new wxListBox(this, IDC_GRAPH_CHOSEN, wxPoint(232, 62), wxSize(130, 110), 0, nullptr,
                               wxLB_EXTENDED | wxLB_HSCROLL);
-    new wxCheckBox(this, IDC_GRAPH_SWAP, Text(IDS_GRAPH_DATA_SWAP), wxPoint(260, 10));
+    new wxCheckBox(this, IDC_GRAPH_SWAP, Text(IDS_GRAPH_DATA_SWAP), wxPoint(222, 12));
     // The arrangement's two pictures: the left on light grey.
     for (int nId : {IDC_GRAPH_PICTURE_LEFT, IDC_GRAPH_PICTURE_RIGHT}) {
         PaintedPanel(this, nId, wxPoint(nId == IDC_GRAPH_PICTURE_LEFT ? 370 : 370, nId == IDC_GRAPH_PICTURE_LEFT ? 40 : 110),
@@ -285,8 +285,7 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
         ShowState();
     });
     auto* pSeriesColour = new CGraphColorCombo(this, IDC_GRAPH_SERIES_COLOR);
-    pSeriesColour->SetPosition(wxPoint(198, 86));
-    pSeriesColour->SetSize(wxSize(70, -1));
+    pSeriesColour->SetSize(wxRect(198, 86, 70, 28));
     pSeriesColour->Bind(wxEVT_COMBOBOX, [this, pSeriesColour](wxCommandEvent&) {
         m_page.SelectSeriesColor(pSeriesColour->GetSelection());
         ShowState();
@@ -309,11 +308,10 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
     }, IDC_GRAPH_KIND_FIRST, IDC_GRAPH_KIND_FIRST + kGraphKindButtons - 1);
     const UINT styles[4] = {IDS_GRAPH_FMT_STYLE_1, IDS_GRAPH_FMT_STYLE_2, IDS_GRAPH_FMT_STYLE_3, IDS_GRAPH_FMT_STYLE_4};
     for (int i = 0; i < 4; ++i)
-        new wxCheckBox(this, IDC_GRAPH_STYLE_FIRST + i, Text(styles[i]), wxPoint(78 + (i % 2) * 96, 98 + (i / 2) * 18));
-    new wxStaticText(this, IDC_GRAPH_BACKGROUND_CAPTION, Text(IDS_GRAPH_FMT_BACKGROUND), wxPoint(78, 140));
+        new wxCheckBox(this, IDC_GRAPH_STYLE_FIRST + i, Text(styles[i]), wxPoint(78 + (i % 2) * 96, 98 + (i / 2) * 20));
+    new wxStaticText(this, IDC_GRAPH_BACKGROUND_CAPTION, Text(IDS_GRAPH_FMT_BACKGROUND), wxPoint(78, 148));
     auto* pBackground = new CGraphColorCombo(this, IDC_GRAPH_BACKGROUND);
-    pBackground->SetPosition(wxPoint(150, 136));
-    pBackground->SetSize(wxSize(70, -1));
+    pBackground->SetSize(wxRect(176, 142, 90, 28));
     pBackground->Bind(wxEVT_COMBOBOX, [this, pBackground](wxCommandEvent&) {
         m_page.SelectBackground(pBackground->GetSelection());
         ShowState();

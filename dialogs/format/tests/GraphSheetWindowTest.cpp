@@ -21,11 +21,14 @@
 #include "ChartEngine.h"
 #include "QueryServices.h"
 #include "WxModal.h"
+#include "WxPaintBridge.h"
+#include "WxToolkit.h"
 #include "charts/AtGraph.h"
 #include "dialogs/format/GraphSheet.h"
 #include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 namespace {
@@ -149,6 +152,30 @@ TEST_F(GraphSheetWindowTest, WithoutTheEngineTheFormatPageAndOkAreOffAndNothingI
     EXPECT_FALSE(RunObjectSheetFor(nullptr, sheet, 0, runner));
     EXPECT_EQ(m_graph.GetDataItems()->GetChartKind(), 4);
     EXPECT_TRUE(m_view.undo.empty());
+}
+
+TEST_F(GraphSheetWindowTest, TheDataAndFormatPagesLookAsTheirGoldens) {
+    ASSERT_EQ(InitTDGLIB(), 0);
+    m_graph.GetDataItems()->SetChartKind(3);
+    m_graph.GetDataItems()->GetText(GRAPH_TEXT_TITLE).SetText("Revenue");
+    fmtdlg::ObjectSheetModel sheet({&m_graph}, m_view);
+    NamedStepRunner runner;
+    runner.steps["object-sheet"] = [&](wxDialog& dialog) {
+        auto shoot = [&](int nPage, const std::string& name) {
+            Click(dialog, nPage);
+            dialog.Show();
+            ZelWxPump(150);
+            wxImage shot;
+            ASSERT_TRUE(ZelCaptureWindow(dialog, shot));
+            ExpectMatchesGolden(shot, name);
+            dialog.Hide();
+        };
+        shoot(fmtdlg::kPageGraphData, "graph-data-page");
+        shoot(fmtdlg::kPageGraphFormat, "graph-format-page");
+        runner.nAnswer = wxID_CANCEL;
+    };
+    RunObjectSheetFor(nullptr, sheet, 0, runner);
+    FiniTDGLIB();
 }
 
 }  // namespace
