@@ -63,6 +63,42 @@ wxPanel* PaintedPanel(wxWindow* pParent, int nId, const wxPoint& at, const wxSiz
     return pPanel;
 }
 
+// The rows a chart reads: the row being formatted alone, or every row.
+void DrawRowsPicture(wxPanel& panel, fmtdlg::GraphPictureMode mode) {
+    wxPaintDC dc(&panel);
+    dc.SetBackground(*wxLIGHT_GREY_BRUSH);
+    dc.Clear();
+    const wxSize size = panel.GetClientSize();
+    constexpr int kRows = 5;
+    const int nRowHeight = (size.y - 8) / kRows;
+    for (int r = 0; r < kRows; ++r) {
+        const bool bRead = mode != fmtdlg::GraphPictureMode::CurrentRow || r == 2;
+        dc.SetBrush(bRead ? *wxWHITE_BRUSH : *wxLIGHT_GREY_BRUSH);
+        dc.SetPen(bRead ? *wxBLACK_PEN : *wxGREY_PEN);
+        dc.DrawRectangle(6, 4 + r * nRowHeight, size.x - 12, nRowHeight - 2);
+    }
+}
+
+// The chart the rows make: one group of bars, bars by column, or (swapped)
+// bars by group.
+void DrawChartPicture(wxPanel& panel, fmtdlg::GraphPictureMode mode) {
+    wxPaintDC dc(&panel);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    const wxSize size = panel.GetClientSize();
+    const int nGroups = mode == fmtdlg::GraphPictureMode::CurrentRow ? 1 : 3;
+    const int nSeries = mode == fmtdlg::GraphPictureMode::Swapped ? 3 : 2;
+    const wxBrush brushes[] = {*wxBLUE_BRUSH, *wxRED_BRUSH, *wxGREEN_BRUSH};
+    const int nBar = (size.x - 12) / (nGroups * (nSeries + 1));
+    for (int g = 0; g < nGroups; ++g) {
+        for (int i = 0; i < nSeries; ++i) {
+            const int h = (size.y - 10) * (2 + (g + i) % 3) / 4;
+            dc.SetBrush(brushes[i]);
+            dc.DrawRectangle(6 + (g * (nSeries + 1) + i) * nBar, size.y - 4 - h, nBar, h);
+        }
+    }
+}
+
 }  // namespace
 
 // ---- the sheet
@@ -113,25 +149,12 @@ D_GraphData::D_GraphData(D_ObjGraph& host)
     m_pChosen = new wxListBox(this, IDC_GRAPH_CHOSEN, wxPoint(232, 62), wxSize(130, 110), 0, nullptr,
                               wxLB_EXTENDED | wxLB_HSCROLL);
     new wxCheckBox(this, IDC_GRAPH_SWAP, Text(IDS_GRAPH_DATA_SWAP), wxPoint(222, 12));
-    // The arrangement's two pictures: the left on light grey.
-    for (int nId : {IDC_GRAPH_PICTURE_LEFT, IDC_GRAPH_PICTURE_RIGHT}) {
-        PaintedPanel(this, nId, wxPoint(nId == IDC_GRAPH_PICTURE_LEFT ? 370 : 370, nId == IDC_GRAPH_PICTURE_LEFT ? 40 : 110),
-                     wxSize(80, 64), [this, nId](wxPanel& panel) {
-                         wxPaintDC dc(&panel);
-                         dc.SetBackground(nId == IDC_GRAPH_PICTURE_LEFT ? *wxLIGHT_GREY_BRUSH : *wxWHITE_BRUSH);
-                         dc.Clear();
-                         const UINT nBitmap = nId == IDC_GRAPH_PICTURE_LEFT ? GraphDataPage::LeftPicture(m_page.Pictures())
-                                                                            : GraphDataPage::RightPicture(m_page.Pictures());
-                         // The arrangement drawn as bars, one per picture kind.
-                         const int nBars = 2 + static_cast<int>(nBitmap % 4);
-                         dc.SetBrush(*wxBLUE_BRUSH);
-                         const wxSize size = panel.GetClientSize();
-                         for (int i = 0; i < nBars; ++i) {
-                             const int h = (i + 1) * (size.y - 8) / nBars;
-                             dc.DrawRectangle(6 + i * (size.x - 12) / nBars, size.y - 4 - h, (size.x - 12) / nBars - 2, h);
-                         }
-                     });
-    }
+    // The arrangement's two pictures: the rows the chart reads on the left
+    // (on light grey), the chart they make on the right.
+    PaintedPanel(this, IDC_GRAPH_PICTURE_LEFT, wxPoint(370, 40), wxSize(80, 64),
+                 [this](wxPanel& panel) { DrawRowsPicture(panel, m_page.Pictures()); });
+    PaintedPanel(this, IDC_GRAPH_PICTURE_RIGHT, wxPoint(370, 110), wxSize(80, 64),
+                 [this](wxPanel& panel) { DrawChartPicture(panel, m_page.Pictures()); });
     for (const ReportQColMediator& column : m_page.Available()) m_pAvailable->Append(Wx(column.GetName()));
     FillChosen();
 
@@ -226,14 +249,15 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
         y += 25;
     }
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) {
+        const int nBefore = m_page.SubPage();
         m_page.ClickPageButton(event.GetId());
-        if (event.GetId() <= IDC_GRAPH_PAGE_Y_TITLE && m_page.SubPage() <= 2) {
+        ShowState();
+        // A title sub-page puts the focus into its text, all of it selected.
+        if (m_page.SubPage() != nBefore && m_page.SubPage() <= 2) {
             auto* pEdit = static_cast<wxTextCtrl*>(FindWindow(IDC_GRAPH_TEXT_EDIT));
-            ShowState();
             pEdit->SetFocus();
             pEdit->SelectAll();
         }
-        ShowState();
     }, IDC_GRAPH_PAGE_TITLE, IDC_GRAPH_PAGE_Y_AXIS);
 
     // Sub-pages 0 to 2: a caption, the text, its font.
