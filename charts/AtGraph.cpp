@@ -234,18 +234,7 @@ BOOL AtGraph::RefreshColumnLists(ReportQueryMediator& mediator) {
     return !lists.GetChosen().IsEmpty();
 }
 
-void AtGraph::PruneChosenColumns() {
-    AtGraphQCols& lists = m_pItems->GetColumns();
-    QMedList& chosen = lists.GetChosen();
-    if (lists.GetAvailable().IsEmpty() || chosen.IsEmpty()) return;
-    QMedList survivors;
-    for (POSITION pos = chosen.GetHeadPosition(); pos != nullptr;) {
-        const ReportQColMediator* pColumn = chosen.MediatorAt(pos);
-        chosen.GetNext(pos);
-        if (pColumn->FindInList(lists.GetAvailable()) != nullptr) survivors.AddColumn(*pColumn);
-    }
-    if (survivors.GetCount() < chosen.GetCount()) chosen = survivors;
-}
+void AtGraph::PruneChosenColumns() { m_pItems->GetColumns().PruneChosen(); }
 
 BOOL AtGraph::HasChartData() {
     if (!m_pItems) return FALSE;

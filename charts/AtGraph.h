@@ -40,6 +40,9 @@ extern const COLORREF kGraphPalette[kGraphPaletteSize];
 // 9 to 14, 1 to 6 and 8; black for any other.
 COLORREF GetRiserColor(int nIndex);
 
+// The wrapper of a chart kind (kinds out of the table draw as bars).
+std::unique_ptr<TDGChart> MakeGraphChart(int nKind);
+
 // The value columns and groups that reach one chart at most.
 constexpr int kMostGraphColumns = 256;
 constexpr int kMostGraphGroups = 256;
@@ -121,6 +124,8 @@ public:
     static BYTE GetFontFamily(const AtGraphText& text);
     static int GetFontStyle(const AtGraphText& text);
     static int GetFontHeight(const AtGraphText& text);
+    // A group label: the column's value at the row in the general format.
+    static CString GroupLabelAt(const ReportQColMediator& column, DWORD dwRow);
 
 private:
     double ReadValue(const ReportQColMediator& column, DWORD dwRow);
@@ -129,7 +134,6 @@ private:
     void PutRowValues(int n, DWORD dwRow, std::vector<double>& values, size_t offset, bool bAdd);
     int ChosenCount(int nMost);
     int ChartGroupLevel(ReportQueryMediator& mediator, int n);
-    CString GroupLabelAt(const ReportQColMediator& column, DWORD dwRow);
     void ApplyText(TDGChart& chart, int nItem, void (TDGChart::*set)(CString, BYTE, int, int));
     void ApplyAxisLabels(TDGChart& chart);
     void ApplyValueAxis(TDGChart& chart, int nKind);

@@ -100,8 +100,9 @@ char** Labels(std::vector<char*>& pointers, const std::vector<std::string>* pLab
     return pLabels == nullptr ? nullptr : pointers.data();
 }
 
-// The wrapper of a chart kind (kinds out of the table draw as bars).
-std::unique_ptr<TDGChart> MakeChart(int nKind) {
+}  // namespace
+
+std::unique_ptr<TDGChart> MakeGraphChart(int nKind) {
     switch (nKind) {
         case 1: case 2: return std::make_unique<TDGSinglePie>();
         case 5: return std::make_unique<TDGGantt>();
@@ -113,6 +114,8 @@ std::unique_ptr<TDGChart> MakeChart(int nKind) {
         default: return std::make_unique<TDGBar>();
     }
 }
+
+namespace {
 
 bool HasAxes(int nKind) { return nKind != 1 && nKind != 2 && nKind != 10; }
 
@@ -410,7 +413,7 @@ BOOL AtGraph::PlayGraphDraw(const std::vector<double>& valuesIn, int nSeries, in
 
     delete *ppSlot;
     *ppSlot = nullptr;
-    std::unique_ptr<TDGChart> made = MakeChart(nKind);
+    std::unique_ptr<TDGChart> made = MakeGraphChart(nKind);
     TDGChart& chart = *made;
     *ppSlot = made.release();
 

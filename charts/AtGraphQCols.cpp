@@ -94,3 +94,14 @@ void AtGraphQCols::Serialize(MFCArchive& ar) {
         else LoadColumnList(ar, *pList);
     }
 }
+
+void AtGraphQCols::PruneChosen() {
+    if (m_available.IsEmpty() || m_chosen.IsEmpty()) return;
+    QMedList survivors;
+    for (POSITION pos = m_chosen.GetHeadPosition(); pos != nullptr;) {
+        const ReportQColMediator* pColumn = m_chosen.MediatorAt(pos);
+        m_chosen.GetNext(pos);
+        if (pColumn->FindInList(m_available) != nullptr) survivors.AddColumn(*pColumn);
+    }
+    if (survivors.GetCount() < m_chosen.GetCount()) m_chosen = survivors;
+}

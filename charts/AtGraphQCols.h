@@ -21,6 +21,9 @@ public:
     void Copy(const AtGraphQCols& other);
     // Removes and deletes the mediators of all three lists.
     void Clear();
+    // Keeps the chosen columns the available list still holds (nothing
+    // when either list is empty).
+    void PruneChosen();
     // Every chosen column the map holds is bound to its mapped column.
     void RemapChosenColumns(const std::map<const ReportQColMediator*, ReportQColMediator*>& map);
 

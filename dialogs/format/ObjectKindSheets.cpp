@@ -16,7 +16,9 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/BorderSamples.h"
+#include "charts/AtGraph.h"
 #include "controls/FolderPicker.h"
+#include "dialogs/format/GraphSheet.h"
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepFr.h"
@@ -251,6 +253,7 @@ bool RunObjectSheetFor(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int n
     if (AllOf<AtTextFr>(sheet.Selection())) pDialog = std::make_unique<D_ObjText>(pParent, sheet, nFirstPage);
     else if (AllOf<AtRepBMP>(sheet.Selection())) pDialog = std::make_unique<D_ObjBitmap>(pParent, sheet, nFirstPage, runner);
     else if (AllOf<AtFormFr>(sheet.Selection())) pDialog = std::make_unique<D_ObjForm>(pParent, sheet, nFirstPage);
+    else if (AllOf<AtGraph>(sheet.Selection())) pDialog = std::make_unique<D_ObjGraph>(pParent, sheet, nFirstPage, runner);
     else pDialog = std::make_unique<D_Object>(pParent, sheet, nFirstPage);
     return RunTabDialog(*pDialog, runner, "object-sheet") == wxID_OK && sheet.IsApplied();
 }

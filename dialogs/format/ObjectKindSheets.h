@@ -149,6 +149,7 @@ private:
 };
 
 // Every selected object a text frame: the text sheet; every one a form
-// frame: the form sheet; every one a picture: the picture sheet; otherwise the plain object sheet. True when OK
+// frame: the form sheet; every one a picture: the picture sheet; every one
+// a graph: the graph sheet (GraphSheet.h); otherwise the plain object sheet. True when OK
 // wrote the objects.
 bool RunObjectSheetFor(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, IWxModalRunner& runner);

@@ -16,6 +16,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "dialogs/format/FormatSheet.h"
+#include "dialogs/format/StylePreviewBox.h"
 #include "dialogs/format/model/FormatSheetModel.h"
 #include "layout/format/AtDataFormat.h"
 
@@ -66,6 +67,8 @@ D_Style::D_Style(wxWindow* pParent, IWxModalRunner& runner, fmtdlg::StylesDialog
                                             {IDC_STYLES_DELETE, IDS_STYLES_DELETE}, {IDC_STYLES_APPLY, IDS_STYLES_APPLY},
                                             {IDC_STYLES_CLOSE, IDS_STYLES_CLOSE}};
     for (const auto& [nId, nText] : buttons) pButtons->Add(new wxButton(this, nId, Text(nText)), 0, wxEXPAND | wxBOTTOM, 4);
+    m_pPreview = new StylePreviewBox(this, IDC_STYLE_PREVIEW, wxDefaultPosition, wxSize(140, 60));
+    pButtons->Add(m_pPreview, 0, wxEXPAND | wxTOP, 8);
     pSizer->Add(pButtons, 0, wxALL, 8);
     SetSizerAndFit(pSizer);
 
@@ -96,6 +99,7 @@ void D_Style::UpdateButtons() {
     FindWindow(IDC_STYLES_APPLY)->Enable(m_model.CanApply());
     FindWindow(IDC_STYLES_MODIFY)->Enable(m_model.CanModify());
     FindWindow(IDC_STYLES_DELETE)->Enable(m_model.CanDelete());
+    m_pPreview->ShowStyle(m_model.Current());
 }
 
 bool D_Style::Edit(ZVStyle& style) {
@@ -139,6 +143,7 @@ D_EditStyle::D_EditStyle(wxWindow* pParent, fmtdlg::EditStyleModel& model)
     const wxPoint below = BelowFrame();
     new wxStaticText(this, wxID_ANY, Text(IDS_EDIT_STYLE_NAME_LABEL), wxPoint(below.x, below.y + 6));
     m_pName = new wxTextCtrl(this, IDC_STYLE_NAME, Wx(model.name), wxPoint(below.x + 60, below.y), wxSize(220, -1));
+    m_pPreview = new StylePreviewBox(this, IDC_STYLE_PREVIEW, wxPoint(below.x + 290, below.y - 2), wxSize(90, 26));
     m_pName->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         m_model.name = Cs(m_pName->GetValue());
         UpdateOkState();
@@ -151,6 +156,11 @@ D_EditStyle::D_EditStyle(wxWindow* pParent, fmtdlg::EditStyleModel& model)
 void D_EditStyle::UpdateOkState() {
     for (int nPart : kParts) EnableTab(nPart, m_model.IsTabEnabled(nPart));
     if (wxWindow* pOk = FindWindow(wxID_OK)) pOk->Enable(m_model.CanOK());
+    fmtdlg::StylePreview& preview = m_pPreview->Preview();
+    m_pPreview->ShowStyle(&m_model.Style());
+    preview.ShowFontPart(m_model.Includes(fmtdlg::kPageFont));
+    preview.ShowBorderPart(m_model.Includes(fmtdlg::kPageBorder));
+    preview.ShowPatternPart(m_model.Includes(fmtdlg::kPagePattern));
 }
 
 D_Sub* D_EditStyle::CreatePage(int nPageId) {

@@ -22,6 +22,7 @@ class AtFont;
 class AtRepObj;
 class IReportViewUndo;
 class IWxModalRunner;
+class StylePreviewBox;
 class wxButton;
 class wxCheckBox;
 class wxComboBox;
@@ -36,6 +37,7 @@ enum StylesControlId {
     IDC_STYLES_DELETE = 10400,
     IDC_STYLES_APPLY = 10401,
     IDC_STYLES_CLOSE = 10402,
+    IDC_STYLE_PREVIEW = 10403,
     IDC_STYLE_INCLUDES_FONT = 10404,  // 10404 to 10407: font, data formats, border, pattern
     IDC_STYLE_DATA_TYPES = 11080,
     IDC_STYLE_FIRST_BOX = 11081,      // 11081 to 11084
@@ -47,6 +49,7 @@ public:
     D_Style(wxWindow* pParent, IWxModalRunner& runner, fmtdlg::StylesDialogModel& model, const AtFont& defaultFont,
             std::vector<AtRepObj*> selection, IReportViewUndo* pUndo, std::function<void()> applied);
     wxListBox& List() const { return *m_pList; }
+    StylePreviewBox& Preview() const { return *m_pPreview; }
     void New();
     void Modify();
     void Delete();
@@ -65,15 +68,18 @@ private:
     IReportViewUndo* m_pUndo;
     std::function<void()> m_applied;
     wxListBox* m_pList = nullptr;
+    StylePreviewBox* m_pPreview = nullptr;
 };
 
 class D_EditStyle : public D_Tab {
 public:
     D_EditStyle(wxWindow* pParent, fmtdlg::EditStyleModel& model);
     fmtdlg::EditStyleModel& Model() { return m_model; }
-    // Tabs by the include switches, OK by the name and the switches.
+    // Tabs by the include switches, OK by the name and the switches; the
+    // preview shows the parts included.
     void UpdateOkState();
     wxTextCtrl& Name() const { return *m_pName; }
+    StylePreviewBox& Preview() const { return *m_pPreview; }
 
 protected:
     D_Sub* CreatePage(int nPageId) override;
@@ -82,6 +88,7 @@ protected:
 private:
     fmtdlg::EditStyleModel& m_model;
     wxTextCtrl* m_pName = nullptr;
+    StylePreviewBox* m_pPreview = nullptr;
 };
 
 // The Content tab: the four include switches.

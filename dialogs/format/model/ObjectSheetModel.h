@@ -28,6 +28,7 @@
 
 class AtDetail;
 class AtRepObj;
+class InRepObj;
 
 namespace fmtdlg {
 
@@ -54,6 +55,9 @@ public:
     virtual int FitToParent(int nWidth) = 0;
     // Message 24664: take the proposed unique name? (OK or Cancel)
     virtual bool AskTakeProposedName(const CString& typed, const CString& proposal) = 0;
+    // The page instance the view shows (the graph sheet's group labels);
+    // null when none is.
+    virtual InRepObj* CurrentPageInstance() { return nullptr; }
 };
 
 class ObjectSheetModel {

@@ -1,10 +1,12 @@
 #include "dialogs/format/model/ReportViewSheetHost.h"
 
+#include "PrefAccessors.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepObj.h"
 #include "output/instances/InListFr.h"
+#include "output/instances/InRepFr.h"
 #include "output/instances/InRepObj.h"
 #include "query/mediators/ReportQueryMediator.h"
 #include "view/InstanceSelection.h"
@@ -45,7 +47,11 @@ int ReportViewSheetHost::MeasureContent(bool bWidth, bool bScan, int nAvailableW
     if (pMediator != nullptr && !pMediator->FetchFirstRow(dwRow)) return 0;
     CDC& dc = m_view.GetViewDC();
     SIZE size{bWidth ? 1 : nAvailableWidth, 1};
-    if (bScan) {
+    if (bScan && m_pScanRunner != nullptr && IsScannedOverRows(object)) {
+        ScanState scan(dwRow, MeasureObjectRows(object, dc, bWidth));
+        m_pScanRunner->Run(scan, bWidth, PrefGetMetricUnits() != 0);
+        size = SIZE{scan.Largest(), scan.Largest()};
+    } else if (bScan) {
         SIZE largest{0, 0};
         object.MeasureRows(&dc, bWidth ? TRUE : FALSE, bWidth ? FALSE : TRUE, dwRow, largest, object.GetSampleRows(), nullptr);
         size = largest;
@@ -75,5 +81,7 @@ int ReportViewSheetHost::FitToParent(int nWidth) {
 bool ReportViewSheetHost::AskTakeProposedName(const CString& typed, const CString& proposal) {
     return ZelMessageBoxById(IDS_OBJECT_NAME_TAKEN, MB_OKCANCEL | MB_ICONSTOP, typed.GetString(), proposal.GetString()) == IDOK;
 }
+
+InRepObj* ReportViewSheetHost::CurrentPageInstance() { return m_view.GetCurrentPageInstance(); }
 
 }  // namespace fmtdlg

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dialogs/format/model/ObjectSheetModel.h"
+#include "dialogs/format/model/RowScan.h"
 
 class IReportViewUndo;
 class InstanceSelection;
@@ -15,8 +16,12 @@ namespace fmtdlg {
 class ReportViewSheetHost : public IObjectSheetView {
 public:
     // pUndo may be null (a view without an undo stack records nothing).
-    ReportViewSheetHost(ReportView& view, const InstanceSelection& selection, IReportViewUndo* pUndo)
-        : m_view(view), m_selection(selection), m_pUndo(pUndo) {}
+    // pScanRunner, when given, runs the scan of a text frame whose content
+    // follows its rows (the windows' row-scan dialog); without one the
+    // object's sample rows are measured at once.
+    ReportViewSheetHost(ReportView& view, const InstanceSelection& selection, IReportViewUndo* pUndo,
+                        IRowScanRunner* pScanRunner = nullptr)
+        : m_view(view), m_selection(selection), m_pUndo(pUndo), m_pScanRunner(pScanRunner) {}
 
     void PushUndo(UINT nTextId, BOOL bClearRedo) override;
     std::vector<PlacedInstance> CollectInstances() override;
@@ -24,11 +29,13 @@ public:
     int MeasureContent(bool bWidth, bool bScan, int nAvailableWidth) override;
     int FitToParent(int nWidth) override;
     bool AskTakeProposedName(const CString& typed, const CString& proposal) override;
+    InRepObj* CurrentPageInstance() override;
 
 private:
     ReportView& m_view;
     const InstanceSelection& m_selection;
     IReportViewUndo* m_pUndo;
+    IRowScanRunner* m_pScanRunner;
 };
 
 }  // namespace fmtdlg
