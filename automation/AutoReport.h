@@ -7,6 +7,7 @@
 
 #include "AutoObject.h"
 
+class AtQuery;
 class CZelDoc;
 class AutoReportDocument;
 
@@ -35,6 +36,26 @@ private:
     void PublishPDF(DispatchCall& call);
     void PublishExcel(DispatchCall& call);
     void NotBuiltMember(DispatchCall& call);
+
+    // Building the query (AutoReportQuery.cpp).
+    // The query of the report's query frame, or the error of a report
+    // without one.
+    AtQuery& Query() const;
+    void ZqAddQueryColumn(DispatchCall& call);
+    void ZqDefineQueryColumn(DispatchCall& call);
+    void ZqGroupQueryColumn(DispatchCall& call);
+    void ZqAssociateQueryColumn(DispatchCall& call);
+    void ZqSortQueryColumn(DispatchCall& call);
+    void DefineFilter(DispatchCall& call, BOOL bSummary);
+    void ZqDefineDetailFilter(DispatchCall& call);
+    void ZqDefineSummaryFilter(DispatchCall& call);
+    void ZqSetDistinct(DispatchCall& call);
+    void ZqValidateQuery(DispatchCall& call);
+    void GetSql(DispatchCall& call);
+    void GetInternalSql(DispatchCall& call);
+    void GetQueryItems(DispatchCall& call);
+    void GetSelectedFrames(DispatchCall& call);
+    void GetAllSelectedFrames(DispatchCall& call);
 
     std::unique_ptr<CZelDoc> m_pDocument;
 };
