@@ -119,6 +119,8 @@ int ReplaceReportQueryItems(CZelDoc& document, const std::map<AtValue*, AtValue*
     int nResult = 1;
     for (AtQuery* pQuery : ReportQueries(document)) {
         const int n = pQuery->ReplaceBaseValues(map) ? 1 : 0;
+        // The SQL built from the old items goes with them.
+        pQuery->Invalidate(TRUE);
         if (n < 0) return n;
         if (nResult == 1) nResult = n;
     }
