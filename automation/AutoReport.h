@@ -8,6 +8,7 @@
 #include "AutoObject.h"
 
 class AtQuery;
+class AtRepFr;
 class CZelDoc;
 class AutoReportDocument;
 
@@ -56,6 +57,20 @@ private:
     void GetQueryItems(DispatchCall& call);
     void GetSelectedFrames(DispatchCall& call);
     void GetAllSelectedFrames(DispatchCall& call);
+
+    // Laying the report out (AutoReportLayout.cpp).
+    enum LayoutKind { kLayoutList, kLayoutText, kLayoutColumnText };
+    AtRepFr& ReportFrame() const;
+    void AddLayoutObject(DispatchCall& call, int nKind);
+    void ZqAddList(DispatchCall& call);
+    void ZqAddText(DispatchCall& call);
+    void ZqAddQueryColumnText(DispatchCall& call);
+    void AddBand(DispatchCall& call, BOOL bHeader);
+    void ZqAddHeader(DispatchCall& call);
+    void ZqAddFooter(DispatchCall& call);
+    void ZqRemoveColumnTitle(DispatchCall& call);
+    void ZqSetPrimaryFrame(DispatchCall& call);
+    void ZqSetReportBodyIdent(DispatchCall& call);
 
     std::unique_ptr<CZelDoc> m_pDocument;
 };

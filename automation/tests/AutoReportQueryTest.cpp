@@ -16,6 +16,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
 #include "query/AtPowerQuery.h"
 #include "query/AtQCol.h"
 
@@ -306,6 +307,109 @@ TEST_F(AutoReportQueryTest, DefinitionsAndFiltersTakeACopyAndAnInvalidOneIsRefus
     const CString sql = DispatchCallMethod(Report(), "SQL").GetBstr();
     EXPECT_NE(sql.Find("DISTINCT"), -1) << sql.GetString();
     EXPECT_EQ(DispatchCallMethod(Report(), "InternalSQL").GetValueType(), VT_BSTR);
+}
+
+TEST_F(AutoReportQueryTest, LayoutMembersPlaceNamedObjectsAndRefuseBadArgumentsBeforeMakingAny) {
+    auto* pReport = dynamic_cast<AtRepFr*>(m_pDocument->GetReport());
+    ASSERT_NE(pReport, nullptr);
+    const VARIANT body = VARIANT::Bstr("Body");
+    EXPECT_EQ(ErrorOf(Report(), "zqSetReportBodyIdent", DISPATCH_METHOD, {VARIANT::Bstr("")}), ArgumentError(1));
+    DispatchCallMethod(Report(), "zqSetReportBodyIdent", {body});
+    ASSERT_EQ(pReport->FindByName("Body"), pReport->GetBodyFrame());
+
+    // A height that is no size: nothing is made.
+    const VARIANT dynamic = VARIANT::Bstr("Dynamic");
+    EXPECT_EQ(ErrorOf(Report(), "zqAddList", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Second"), body, VARIANT::Bstr("Center"), VARIANT::Bstr("Top"), VARIANT::I4(300),
+                       VARIANT::Bstr("Tall")}),
+              ArgumentError(6));
+    EXPECT_EQ(pReport->FindByName("Second"), nullptr);
+    // Both sizes wrong: the height's; both alignments wrong: y's.
+    EXPECT_EQ(ErrorOf(Report(), "zqAddList", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Second"), body, VARIANT::I2(0), VARIANT::I2(0), VARIANT::Bstr("x"), VARIANT::Bstr("y")}),
+              ArgumentError(6));
+    EXPECT_EQ(ErrorOf(Report(), "zqAddList", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Second"), body, VARIANT::Bstr("center"), VARIANT::Bstr("top"), dynamic, dynamic}),
+              ArgumentError(4));
+    EXPECT_EQ(ErrorOf(Report(), "zqAddList", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Second"), body, VARIANT::Bstr("Left Nowhere"), VARIANT::Bstr("Top"), dynamic, dynamic}),
+              ArgumentError(3));
+    EXPECT_EQ(pReport->FindByName("Second"), nullptr);
+
+    // A mode the list's kind does not take where it stands: it goes again.
+    EXPECT_EQ(ErrorOf(Report(), "zqAddList", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Second"), body, VARIANT::Bstr("Center"), VARIANT::Bstr("Top"), dynamic, dynamic}),
+              ArgumentError(6));
+    EXPECT_EQ(pReport->FindByName("Second"), nullptr);
+
+    const VARIANT snap = VARIANT::Bstr("Snap");
+    ASSERT_EQ(ErrorOf(Report(), "zqAddList", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Second"), body, VARIANT::Bstr("Center"), VARIANT::Bstr("Top"), VARIANT::I4(300), snap}),
+              std::make_pair(WORD(0), std::string()));
+    auto* pList = dynamic_cast<AtListFr*>(pReport->FindByName("Second"));
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetParent(), pReport->GetBodyFrame());
+    EXPECT_EQ(pList->GetHorizontalMode(), SIZE_MODE_FIXED);
+    EXPECT_EQ(pList->GetWidth(), 300);
+    EXPECT_EQ(pList->GetVerticalMode(), SIZE_MODE_PARENT);
+    EXPECT_EQ(pList->GetAlign().GetHorizontalAlignment(), ALIGN_HORZ_CENTRE);
+    EXPECT_EQ(pList->GetAlign().GetHorizontalReference(), ALIGN_REF_FRAME);
+    EXPECT_EQ(pList->GetAlign().GetVerticalAlignment(), ALIGN_VERT_TOP);
+
+    // Names are the report's: a taken one is refused; the parent must be a frame.
+    const VARIANT size = VARIANT::I4(200);
+    EXPECT_EQ(ErrorOf(Report(), "zqAddText", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Second"), body, VARIANT::I2(0), VARIANT::I2(0), size, size, VARIANT::Bstr("t")})
+                  .first,
+              IDS_AUTO_LAYOUT_NAME_TAKEN);
+    EXPECT_EQ(ErrorOf(Report(), "zqAddText", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Note"), VARIANT::Bstr("None"), VARIANT::I2(0), VARIANT::I2(0), size, size,
+                       VARIANT::Bstr("t")})
+                  .first,
+              IDS_AUTO_LAYOUT_NO_PARENT);
+    ASSERT_TRUE(DispatchCallMethod(Report(), "zqAddText",
+                                   {VARIANT::Bstr("Note"), body, VARIANT::I2(40), VARIANT::I2(60), size, VARIANT::Bstr("Scan"),
+                                    VARIANT::Bstr("Hello")})
+                    .GetBool());
+    auto* pNote = dynamic_cast<AtTextFr*>(pReport->FindByName("Note"));
+    ASSERT_NE(pNote, nullptr);
+    EXPECT_EQ(pNote->GetWidth(), 200);
+    EXPECT_EQ(pNote->GetVerticalMode(), SIZE_MODE_CONTENT);
+    EXPECT_EQ(ErrorOf(Report(), "zqAddText", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Inner"), VARIANT::Bstr("Note"), VARIANT::I2(0), VARIANT::I2(0), size, size,
+                       VARIANT::Bstr("t")})
+                  .first,
+              IDS_AUTO_LAYOUT_PARENT_NOT_FRAME);
+
+    // A column text in the new list becomes its last column.
+    ASSERT_TRUE(DispatchCallMethod(Report(), "zqAddQueryColumnText",
+                                   {VARIANT::Bstr("Region Cell"), VARIANT::Bstr("Second"), VARIANT::I2(0), VARIANT::I2(0), size,
+                                    size, VARIANT::Bstr("Region Name"), VARIANT::Bstr("Region")})
+                    .GetBool());
+    EXPECT_EQ(pList->GetColumnCount(), 1);
+    EXPECT_NE(pReport->FindByName("Region Cell"), nullptr);
+    EXPECT_EQ(ErrorOf(Report(), "zqAddQueryColumnText", DISPATCH_METHOD,
+                      {VARIANT::Bstr("Other Cell"), VARIANT::Bstr("Second"), VARIANT::I2(0), VARIANT::I2(0), size, size,
+                       VARIANT::Bstr("No Column")}),
+              ArgumentError(7));
+
+    // A group header of the list, once per column; the page header only
+    // under the body.
+    const VARIANT region = VARIANT::Bstr("Region Name");
+    EXPECT_TRUE(DispatchCallMethod(Report(), "zqAddHeader", {VARIANT::Bstr("By Region"), VARIANT::Bstr("Second"), region}).GetBool());
+    EXPECT_EQ(ErrorOf(Report(), "zqAddHeader", DISPATCH_METHOD, {VARIANT::Bstr("Again"), VARIANT::Bstr("Second"), region}),
+              ArgumentError(3));
+    EXPECT_EQ(ErrorOf(Report(), "zqAddHeader", DISPATCH_METHOD, {VARIANT::Bstr("Under"), VARIANT::Bstr("By Region"), region}),
+              ArgumentError(2));
+    EXPECT_TRUE(DispatchCallMethod(Report(), "zqAddFooter", {VARIANT::Bstr("Page Foot"), body, VARIANT::Missing(), VARIANT::I2(90)})
+                    .GetBool());
+    EXPECT_EQ(pReport->FindByName("Page Foot"), pReport->GetFooterFrame());
+    EXPECT_EQ(pReport->GetFooterFrame()->GetHeight(), 90);
+
+    EXPECT_EQ(ErrorOf(Report(), "zqSetPrimaryFrame", DISPATCH_METHOD, {VARIANT::Bstr("None")}), ArgumentError(1));
+    DispatchCallMethod(Report(), "zqSetPrimaryFrame", {VARIANT::Bstr("Second")});
+    EXPECT_EQ(pReport->GetDataFrame(), pList);
+    EXPECT_EQ(ErrorOf(Report(), "zqRemoveColumnTitle", DISPATCH_METHOD, {VARIANT::Bstr("Note")}), ArgumentError(1));
 }
 
 }  // namespace
