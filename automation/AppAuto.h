@@ -120,6 +120,8 @@ private:
     void GetActiveCatalog(DispatchCall& call);
     void GetDatabaseDefinitions(DispatchCall& call);
     void RebuildBatchDescription(DispatchCall& call);
+    void BuildBatchDescription(DispatchCall& call);
+    void BuildActiveReportBatchDes(DispatchCall& call);
     void DestroyBatchDescription(DispatchCall& call);
     void OpenCatalog(DispatchCall& call);
     void OpenReport(DispatchCall& call);

@@ -7,6 +7,7 @@
 
 #include "AutoClientFixture.h"
 #include "AutoErrors.h"
+#include "AutoBatch.h"
 #include "AutoExpression.h"
 #include "AutoReport.h"
 #include "SampleReport.h"
@@ -28,6 +29,7 @@ protected:
         AutoClientBase::SetUp();
         if (HasFatalFailure()) return;
         const std::string reportPath = m_folder.Path() + "/revenue.zmr";
+        m_reportPath = reportPath;
         {
             HeadlessCatalogSessionUi ui;
             NoCatalogDocuments documents;
@@ -97,6 +99,7 @@ protected:
         return {AUTO_ERROR_ARGUMENT, text.GetString()};
     }
 
+    std::string m_reportPath;
     VARIANT m_report;
     CZelDoc* m_pDocument = nullptr;
     AtPowerQuery* m_pQuery = nullptr;
@@ -410,6 +413,34 @@ TEST_F(AutoReportQueryTest, LayoutMembersPlaceNamedObjectsAndRefuseBadArgumentsB
     DispatchCallMethod(Report(), "zqSetPrimaryFrame", {VARIANT::Bstr("Second")});
     EXPECT_EQ(pReport->GetDataFrame(), pList);
     EXPECT_EQ(ErrorOf(Report(), "zqRemoveColumnTitle", DISPATCH_METHOD, {VARIANT::Bstr("Note")}), ArgumentError(1));
+}
+
+TEST_F(AutoReportQueryTest, BatchDescriptionsOfTheActiveReportAndOfAReportFile) {
+    ASSERT_EQ(ErrorOf(m_pApp, "BuildActiveReportBatchDes", DISPATCH_METHOD, {}), std::make_pair(WORD(0), std::string()));
+    VARIANT active = DispatchCallMethod(m_pApp, "BuildActiveReportBatchDes");
+    auto* pActive = dynamic_cast<CBatchDescription*>(CDispatchTarget::FromIDispatch(active.GetDispatch()));
+    ASSERT_NE(pActive, nullptr);
+    EXPECT_EQ(pActive->GetFileName(), m_reportPath.c_str());
+    EXPECT_EQ(pActive->GetCatalogPath(), m_catalogPath.c_str());
+    EXPECT_FALSE(pActive->GetUserProfile().IsEmpty());
+    EXPECT_NE(pActive->GetSqlText().Find("SELECT"), -1);
+    // The answer the report was opened with goes along.
+    EXPECT_NE(DispatchCallMethod(active.GetDispatch(), "GetTavrinSQL").GetBstr().Find("SELECT"), -1);
+
+    // The file's prompt has no answer without a user: no SQL, so no
+    // description; the open catalog and the client's switch stay as they were.
+    EXPECT_EQ(ErrorOf(m_pApp, "BuildBatchDescription", DISPATCH_METHOD, {VARIANT::Bstr(m_reportPath.c_str())}).first, 24655);
+    EXPECT_TRUE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
+    EXPECT_FALSE(m_session->IsInteractive());
+    EXPECT_EQ(ErrorOf(m_pApp, "BuildBatchDescription", DISPATCH_METHOD, {VARIANT::Bstr((m_folder.Path() + "/none.zmr").c_str())})
+                  .first,
+              IDS_AUTO_REPORT_NOT_OPENED);
+
+    // Changes not saved would not reach the runner; without a report there is nothing to describe.
+    m_pDocument->SetModifiedFlag();
+    EXPECT_EQ(ErrorOf(m_pApp, "BuildActiveReportBatchDes", DISPATCH_METHOD, {}).first, IDS_AUTO_BATCH_REPORT_CHANGED);
+    DispatchCallMethod(Report(), "CloseReport");
+    EXPECT_EQ(ErrorOf(m_pApp, "BuildActiveReportBatchDes", DISPATCH_METHOD, {}).first, IDS_AUTO_BATCH_NO_ACTIVE_REPORT);
 }
 
 }  // namespace
