@@ -286,6 +286,25 @@ struct PromptRecord {
     PromptDatabaseType database;
 };
 
+// Where a kind's AppendEx arguments stand: the sort switch (0: none), the
+// optional switch and the five of the database type.
+struct ExtendedPositions {
+    int nSort;
+    int nOptional;
+    int database[5];
+};
+
+// The AppendEx arguments into the record; the sort switch (TRUE for
+// Append, or for a kind without one).
+BOOL ReadExtendedArguments(const std::vector<VARIANT>& args, AppendMode mode, const ExtendedPositions& at,
+                           PromptRecord& record) {
+    if (mode != AppendMode::Extended) return TRUE;
+    const BOOL bSort = at.nSort != 0 ? ReadSortFlag(args, at.nSort) : TRUE;
+    record.bOptional = ReadOptionalFlag(args, at.nOptional);
+    ReadPromptDatabaseType(args, at.database, record.nValueType, record.database);
+    return bSort;
+}
+
 std::unique_ptr<AtPrompt> TypeInPrompt(const std::vector<VARIANT>& args, AppendMode mode, PromptRecord& record) {
     if (mode == AppendMode::Append) RequireMissing(args, 6, IDS_AUTO_PROMPT_TYPEIN_EXTRA);
     if (mode == AppendMode::Extended) RequireMissing(args, 12, IDS_AUTO_PROMPT_TYPEIN_EXTRA_EX);
@@ -299,11 +318,7 @@ std::unique_ptr<AtPrompt> TypeInPrompt(const std::vector<VARIANT>& args, AppendM
         if (record.nValueType == 0) ThrowAutomationError(IDS_AUTO_PROMPT_TYPEIN_TYPE);
         defaultText = TypeInDefault(record.nValueType, Argument(args, 5));
     }
-    if (mode == AppendMode::Extended) {
-        record.bOptional = ReadOptionalFlag(args, 8);
-        static const int kPositions[5] = {6, 7, 9, 10, 11};
-        ReadPromptDatabaseType(args, kPositions, record.nValueType, record.database);
-    }
+    ReadExtendedArguments(args, mode, {0, 8, {6, 7, 9, 10, 11}}, record);
     auto pPrompt = std::make_unique<AtTypeInPrompt>();
     pPrompt->SetDefaultValue(defaultText);
     return pPrompt;
@@ -315,13 +330,7 @@ std::unique_ptr<AtPrompt> FilePickListPrompt(const std::vector<VARIANT>& args, A
     CString path;
     ReadText(args, 4, {IDS_AUTO_PROMPT_FILE_MISSING, IDS_AUTO_PROMPT_FILE_NOT_TEXT, IDS_AUTO_PROMPT_FILE_EMPTY, 0}, mode, path);
     record.nValueType = ReadValueType(args, 5);
-    BOOL bSort = TRUE;
-    if (mode == AppendMode::Extended) {
-        bSort = ReadSortFlag(args, 6);
-        record.bOptional = ReadOptionalFlag(args, 9);
-        static const int kPositions[5] = {7, 8, 10, 11, 12};
-        ReadPromptDatabaseType(args, kPositions, record.nValueType, record.database);
-    }
+    const BOOL bSort = ReadExtendedArguments(args, mode, {6, 9, {7, 8, 10, 11, 12}}, record);
     auto pPrompt = std::make_unique<AtFilePickListPrompt>();
     pPrompt->SetSortValues(bSort);
     pPrompt->SetFilePath(path);
@@ -349,13 +358,7 @@ std::unique_ptr<AtPrompt> ReportPickListPrompt(const std::vector<VARIANT>& args,
         RequireMissing(args, 9, IDS_AUTO_PROMPT_USE_NUMBER_ALONE);
         useName = displayName;
     }
-    BOOL bSort = TRUE;
-    if (mode == AppendMode::Extended) {
-        bSort = ReadSortFlag(args, 10);
-        record.bOptional = ReadOptionalFlag(args, 13);
-        static const int kPositions[5] = {11, 12, 14, 15, 16};
-        ReadPromptDatabaseType(args, kPositions, record.nValueType, record.database);
-    }
+    const BOOL bSort = ReadExtendedArguments(args, mode, {10, 13, {11, 12, 14, 15, 16}}, record);
     auto pPrompt = std::make_unique<AtReportPickListPrompt>();
     pPrompt->SetSortValues(bSort);
     pPrompt->SetReportPath(report);
@@ -432,13 +435,7 @@ std::unique_ptr<AtPrompt> CatalogPickListPrompt(const std::vector<VARIANT>& args
                                 IDS_AUTO_PROMPT_USE_ITEM_NOT_ITEM, IDS_AUTO_PROMPT_USE_ITEM_KIND, IDS_AUTO_PROMPT_USE_ITEM_FOLDER,
                                 IDS_AUTO_PROMPT_USE_ITEM_PROMPT, IDS_AUTO_PROMPT_USE_ITEM_NOT_SCALAR});
     record.nValueType = static_cast<AtValue*>(pDisplay)->GetDataType();
-    BOOL bSort = TRUE;
-    if (mode == AppendMode::Extended) {
-        bSort = ReadSortFlag(args, 6);
-        record.bOptional = ReadOptionalFlag(args, 9);
-        static const int kPositions[5] = {7, 8, 10, 11, 12};
-        ReadPromptDatabaseType(args, kPositions, record.nValueType, record.database);
-    }
+    const BOOL bSort = ReadExtendedArguments(args, mode, {6, 9, {7, 8, 10, 11, 12}}, record);
     auto pPrompt = std::make_unique<AtCatalogPickListPrompt>();
     pPrompt->SetSortValues(bSort);
     pPrompt->SetDisplayItem(pDisplay->GetID());
@@ -457,9 +454,7 @@ std::unique_ptr<AtPrompt> DataSetPrompt(const std::vector<VARIANT>& args, Prompt
              AppendMode::Extended, column);
     const long nColumn = ReadNumber(args, 7, IDS_AUTO_PROMPT_DATASET_NUMBER_MISSING, IDS_AUTO_PROMPT_DATASET_NUMBER_BAD,
                                     IDS_AUTO_PROMPT_DATASET_NUMBER_LOW, TRUE);
-    record.bOptional = ReadOptionalFlag(args, 10);
-    static const int kPositions[5] = {8, 9, 11, 12, 13};
-    ReadPromptDatabaseType(args, kPositions, record.nValueType, record.database);
+    ReadExtendedArguments(args, AppendMode::Extended, {0, 10, {8, 9, 11, 12, 13}}, record);
     auto pPrompt = std::make_unique<AtDataSetPrompt>();
     pPrompt->SetReportPath(file);
     pPrompt->SetColumnName(column);

@@ -89,23 +89,8 @@ TEST(PromptDatabaseTypeTest, TheTypeRowsBoundLengthAndPrecision) {
     }
 }
 
-class AutoPromptTokenTest : public zeltest::AutoClientTest {
+class AutoPromptTokenTest : public zeltest::AutoFilterExpressionTest {
 protected:
-    void SetUp() override {
-        AutoClientTest::SetUp();
-        if (HasFatalFailure()) return;
-        m_class = AddCreatorChildClass("Sales");
-        m_filter = DispatchCallMethod(m_class.GetDispatch(), "CreateFilterFor", {Table("regions")});
-        ASSERT_NE(m_filter.GetDispatch(), nullptr);
-    }
-    void TearDown() override {
-        m_filter = VARIANT();
-        m_class = VARIANT();
-        AutoClientTest::TearDown();
-    }
-    const std::vector<AtExprToken*>& Tokens() {
-        return static_cast<AutoExpression*>(m_filter.GetDispatch())->GetWorkingCopy()->GetTokens();
-    }
     // The prompt of the last token.
     AtPrompt* LastPrompt() {
         auto* pToken = Tokens().empty() ? nullptr : dynamic_cast<AtExprPromptToken*>(Tokens().back());
@@ -128,9 +113,6 @@ protected:
                                             {VARIANT::Bstr(lpszFolder)});
         return DispatchCallMethod(DispatchGet(folder.GetDispatch(), "Items").GetDispatch(), "Item", {VARIANT::Bstr(lpszItem)});
     }
-
-    VARIANT m_class;
-    VARIANT m_filter;
 };
 
 TEST_F(AutoPromptTokenTest, PickListsTakeTheirSourcesAndNamesInBracketsFromAppend) {

@@ -30,23 +30,8 @@ protected:
         if (HasFatalFailure()) return;
         const std::string reportPath = m_folder.Path() + "/revenue.zmr";
         m_reportPath = reportPath;
-        {
-            HeadlessCatalogSessionUi ui;
-            NoCatalogDocuments documents;
-            CatalogSession builder(ui, documents);
-            LogonDialogAnswer logon;
-            logon.ok = true;
-            logon.userClass = AtCatalogAdmin::CreatorName();
-            logon.connect = true;
-            ui.logonAnswers.push_back(logon);
-            ASSERT_TRUE(builder.OpenCatalogFile(m_catalogPath.c_str(), FALSE, TRUE));
-            SampleReport report;
-            std::string why;
-            ASSERT_TRUE(BuildSampleReport(builder.Catalog(), report, why)) << why;
-            ASSERT_TRUE(SaveAndReopenSampleReport(builder, reportPath, report, why)) << why;
-            report = SampleReport();
-            builder.CloseCatalog(TRUE);
-        }
+        zeltest::WriteSampleReportFile(m_catalogPath, reportPath);
+        if (HasFatalFailure()) return;
         const VARIANT none = VARIANT::Bstr("");
         ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog",
                                        {VARIANT::Bstr(m_catalogPath.c_str()), none, none, none, none, VARIANT::Bool(TRUE)})
