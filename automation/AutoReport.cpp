@@ -6,6 +6,7 @@
 #include "AutoErrors.h"
 #include "AutoVariant.h"
 #include "NotBuilt.h"
+#include "ReportScript.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
@@ -95,7 +96,7 @@ const DispatchMap& AutoReportDocument::ClassDispatchMap() {
         {"QueryItems", 62, DispatchKind::Get, &DispatchThunk<C, &C::GetQueryItems>, nullptr},
         {"GetSelectedFrames", 70, DispatchKind::Method, &DispatchThunk<C, &C::GetSelectedFrames>, nullptr},
         {"GetAllSelectedFrames", 71, DispatchKind::Method, &DispatchThunk<C, &C::GetAllSelectedFrames>, nullptr},
-        {"RunScript", 80, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"RunScript", 80, DispatchKind::Method, &DispatchThunk<C, &C::RunScript>, nullptr},
         {"PublishPDF", 103, DispatchKind::Method, &DispatchThunk<C, &C::PublishPDF>, nullptr},
         {"PublishExcel", 107, DispatchKind::Method, &DispatchThunk<C, &C::PublishExcel>, nullptr},
     };
@@ -151,6 +152,20 @@ void AutoReportDocument::PublishExcel(DispatchCall& call) {
 }
 
 void AutoReportDocument::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+void AutoReportDocument::RunScript(DispatchCall& call) {
+    CString script;
+    GetStringArgument(&call.Arg(0), &script, 1, TRUE);
+    CTVScriptErrorHandler errors;
+    const BOOL bRan = ExecuteReportScript(Document(), script, errors);
+    // The error lines go back through the second argument when there are
+    // any (a copy of a reference stores into the client's value).
+    if (errors.HasErrors() && call.Arg(1).IsByRef()) {
+        VARIANT out = call.Arg(1);
+        out.Assign(VARIANT::Bstr(errors.GetText()));
+    }
+    call.result = VARIANT::Bool(bRan);
+}
 
 // ---- the PDF publisher -------------------------------------------------------------------
 

@@ -37,6 +37,7 @@ private:
     void PublishPDF(DispatchCall& call);
     void PublishExcel(DispatchCall& call);
     void NotBuiltMember(DispatchCall& call);
+    void RunScript(DispatchCall& call);
 
     // Building the query (AutoReportQuery.cpp).
     // The query of the report's query frame, or the error of a report

@@ -3,7 +3,9 @@
 // query column members, the filters and the SQL.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "AutoClientFixture.h"
 #include "AutoErrors.h"
@@ -426,6 +428,79 @@ TEST_F(AutoReportQueryTest, BatchDescriptionsOfTheActiveReportAndOfAReportFile) 
     EXPECT_EQ(ErrorOf(m_pApp, "BuildActiveReportBatchDes", DISPATCH_METHOD, {}).first, IDS_AUTO_BATCH_REPORT_CHANGED);
     DispatchCallMethod(Report(), "CloseReport");
     EXPECT_EQ(ErrorOf(m_pApp, "BuildActiveReportBatchDes", DISPATCH_METHOD, {}).first, IDS_AUTO_BATCH_NO_ACTIVE_REPORT);
+}
+
+// Runs the script through RunScript: its answer and the error lines.
+std::pair<bool, std::string> RunScriptOn(IDispatch* pReport, const char* lpszScript) {
+    VARIANT errors = VARIANT::Bstr("untouched");
+    VARIANT result = DispatchCallMethod(pReport, "RunScript", {VARIANT::Bstr(lpszScript), VARIANT::ByRef(errors)});
+    return {result.GetBool() != FALSE, errors.GetBstr().GetString()};
+}
+
+TEST_F(AutoReportQueryTest, AReportScriptSortsGroupsAssociatesAndFiltersThroughItsOperations) {
+    // Direction and target words in any case.
+    auto [bRan, errors] = RunScriptOn(Report(),
+                                      "assert(query.sort('', 'Line Name', 'DESCEND'))\n"
+                                      "assert(query.associate('', 'Revenue', 'REPORT'))\n"
+                                      "assert(not query.sort('other', 'Line Name', 'ascend'))");
+    EXPECT_TRUE(bRan) << errors;
+    EXPECT_EQ(errors, "untouched");
+    AtQCol* pLine = m_pQuery->FindColumnByName("Line Name", 1, 0);
+    EXPECT_EQ(pLine->GetSortOrder(), QColSort::Descending);
+    AtQCol* pRevenue = m_pQuery->FindColumnByName("Revenue", 1, 0);
+    EXPECT_EQ(pRevenue->GetEffectiveLevelMode(), QColGrouping::Associated);
+    EXPECT_EQ(pRevenue->GetLevel(), 0);
+
+    // Failures come back as lines in the order they happened; the script goes on.
+    std::tie(bRan, errors) = RunScriptOn(Report(),
+                                         "query.sort('', 'None', 'ascend')\n"
+                                         "query.sort('', 'Revenue', 'up')\n"
+                                         "query.associate('', 'Revenue', 'Revenue')\n"
+                                         "object.valign('Nowhere', 'top')");
+    EXPECT_TRUE(bRan);
+    EXPECT_EQ(errors, "273: None\r\n274: up\r\n308: Revenue\r\n281: Nowhere\r\n");
+
+    // Two filter operations build one detail filter, joined in call order; a
+    // condition that does not translate leaves it as it was.
+    AtExpr* pOld = m_pQuery->GetDetailFilter();
+    const int nOldTokens = pOld != nullptr ? pOld->GetTokenCount() : 0;
+    std::tie(bRan, errors) = RunScriptOn(Report(),
+                                         "assert(query.and_detail('', \"[Region Name] = 'Pacific'\"))\n"
+                                         "assert(query.or_detail('', \"[Region Name] = 'Mid West'\"))");
+    EXPECT_TRUE(bRan) << errors;
+    AtExpr* pFilter = m_pQuery->GetDetailFilter();
+    ASSERT_NE(pFilter, nullptr);
+    EXPECT_EQ(pFilter->GetTokenCount(), nOldTokens + (nOldTokens > 0 ? 1 : 0) + 7);
+    EXPECT_EQ(pFilter->GetKind(), 2);
+    const int nTokens = pFilter->GetTokenCount();
+    std::tie(bRan, errors) = RunScriptOn(Report(), "query.and_detail('', \"[Region Name] = 'Pacific\")");
+    EXPECT_NE(errors.find("272: [Region Name]"), std::string::npos) << errors;
+    EXPECT_EQ(m_pQuery->GetDetailFilter()->GetTokenCount(), nTokens);
+}
+
+TEST_F(AutoReportQueryTest, AReportScriptRunsSandboxedAndWithinItsBudget) {
+    const struct {
+        const char* lpszScript;
+        const char* lpszLine;
+    } refused[] = {
+        {"os.execute('touch /tmp/zel-script-ran')", "os"},
+        {"io.open('/etc/passwd')", "io"},
+        {"load('return 1')()", "load"},
+        {"require('os')", "require"},
+        {"while true do end", "ran too long"},
+        {"local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) end", "memory"},
+        {"this is not lua", "script"},
+    };
+    for (const auto& script : refused) {
+        auto [bRan, errors] = RunScriptOn(Report(), script.lpszScript);
+        EXPECT_FALSE(bRan) << script.lpszScript;
+        EXPECT_NE(errors.find(script.lpszLine), std::string::npos) << script.lpszScript << ": " << errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/zel-script-ran"));
+    // An operation that is not built says so and answers false.
+    auto [bRan, errors] = RunScriptOn(Report(), "assert(not report.apply_template('t.zmt'))");
+    EXPECT_TRUE(bRan);
+    EXPECT_NE(errors.find("NotBuiltOperation"), std::string::npos) << errors;
 }
 
 }  // namespace
