@@ -14,12 +14,15 @@
 #include "expr/AtExprTokenFactory.h"
 #include "expr/ExprTextTranslator.h"
 #include "layout/model/AtFrame.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/props/AtAlign.h"
 #include "prompts/PromptCatalog.h"
 #include "query/AtPowerQuery.h"
 #include "query/AtQCol.h"
 #include "query/AtQRef.h"
+#include "query/mediators/ReportQColMediator.h"
 
 namespace {
 
@@ -241,6 +244,47 @@ BOOL AddToFilter(ScriptRun& run, const ScriptArgs& args, BOOL bSummary, BOOL bOr
     return TRUE;
 }
 
+// A new column of the query on the expression of the text, named so; null
+// after reporting a text that does not translate or check.
+AtQCol* AddCalculatedColumn(ScriptRun& run, AtQuery& query, const CString& name, const CString& text) {
+    auto pExpr = std::make_unique<AtExpr>(kTranslatedKind);
+    ScriptNames names(query);
+    ScriptTranslationSink sink(run);
+    if (!TranslateExpressionText(text, *pExpr, &names, sink) || !pExpr->Parse()) {
+        run.Outcome(OutcomeExpressionText, text);
+        return nullptr;
+    }
+    pExpr->SetName(name);
+    auto* pColumn = new AtQCol(pExpr.release());
+    query.AddColumn(pColumn, -1, FALSE, TRUE);
+    return pColumn;
+}
+
+BOOL AddQueryColumn(ScriptRun& run, const ScriptArgs& args) {
+    AtQuery* pQuery = QueryOf(run, args);
+    return pQuery != nullptr && AddCalculatedColumn(run, *pQuery, args.text[1], args.text[2]) != nullptr;
+}
+
+// The column, and a column text for it in the report: at the insertion
+// position of a list that is the data frame, else where the report puts
+// the frames of new columns.
+BOOL AddReportColumn(ScriptRun& run, const ScriptArgs& args) {
+    if (run.pQuery == nullptr) return FALSE;
+    AtQCol* pColumn = AddCalculatedColumn(run, *run.pQuery, args.text[0], args.text[1]);
+    if (pColumn == nullptr) return FALSE;
+    auto* pList = dynamic_cast<AtListFr*>(run.pReport->GetDataFrame());
+    if (pList != nullptr && run.nInsertPosition != -1) {
+        auto* pText = new AtTextFr(SIZE{300, 300}, ReportQColMediator(pColumn), FALSE);
+        pList->AddColumn(pText, pList->GetColumnAt(static_cast<int>(run.nInsertPosition)));
+        pText->SetUniqueName(args.text[0], CString());
+    } else {
+        CObList columns;
+        columns.AddTail(pColumn);
+        run.pReport->AddColumnFrames(columns, nullptr, CString(), nullptr, FALSE);
+    }
+    return TRUE;
+}
+
 BOOL AndDetailFilter(ScriptRun& run, const ScriptArgs& args) { return AddToFilter(run, args, FALSE, FALSE); }
 BOOL OrDetailFilter(ScriptRun& run, const ScriptArgs& args) { return AddToFilter(run, args, FALSE, TRUE); }
 BOOL AndSummaryFilter(ScriptRun& run, const ScriptArgs& args) { return AddToFilter(run, args, TRUE, FALSE); }
@@ -403,12 +447,12 @@ void OpenSafeLibraries(lua_State* L) {
 
 void RegisterOperations(lua_State* L, ScriptRun& run) {
     static const ScriptFunction kReport[] = {
-        {"add_column", &ScriptThunk<NotBuiltOperation>},     {"delete_object", &ScriptThunk<NotBuiltOperation>},
+        {"add_column", &ScriptThunk<AddReportColumn>},       {"delete_object", &ScriptThunk<NotBuiltOperation>},
         {"apply_template", &ScriptThunk<NotBuiltOperation>}, {"primary_frame", &ScriptThunk<SetPrimaryFrame>},
         {"insert_position", &ScriptThunk<SetInsertPosition>},
     };
     static const ScriptFunction kQuery[] = {
-        {"add_column", &ScriptThunk<NotBuiltOperation>},    {"remove_column", &ScriptThunk<NotBuiltOperation>},
+        {"add_column", &ScriptThunk<AddQueryColumn>},       {"remove_column", &ScriptThunk<NotBuiltOperation>},
         {"and_detail", &ScriptThunk<AndDetailFilter>},       {"or_detail", &ScriptThunk<OrDetailFilter>},
         {"and_summary", &ScriptThunk<AndSummaryFilter>},     {"or_summary", &ScriptThunk<OrSummaryFilter>},
         {"sort", &ScriptThunk<SortColumn>},                  {"group_sort", &ScriptThunk<GroupAndSortColumn>},

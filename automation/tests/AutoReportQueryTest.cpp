@@ -473,6 +473,17 @@ TEST_F(AutoReportQueryTest, AReportScriptSortsGroupsAssociatesAndFiltersThroughI
     EXPECT_EQ(pFilter->GetTokenCount(), nOldTokens + (nOldTokens > 0 ? 1 : 0) + 7);
     EXPECT_EQ(pFilter->GetKind(), 2);
     const int nTokens = pFilter->GetTokenCount();
+
+    // Calculated columns: the query's alone, or with a column text in the report.
+    const int nColumns = m_pQuery->GetColumnCount();
+    std::tie(bRan, errors) = RunScriptOn(Report(),
+                                         "assert(query.add_column('', 'Twice', '[Revenue] * 2'))\n"
+                                         "assert(report.add_column('Thrice', '[Revenue] * 3'))\n"
+                                         "assert(not query.add_column('', 'Bad', '[Revenue] *'))");
+    EXPECT_TRUE(bRan) << errors;
+    EXPECT_EQ(m_pQuery->GetColumnCount(), nColumns + 2);
+    ASSERT_NE(m_pQuery->FindColumnByName("Thrice", 1, 0), nullptr);
+    EXPECT_NE(errors.find("272: [Revenue] *"), std::string::npos) << errors;
     std::tie(bRan, errors) = RunScriptOn(Report(), "query.and_detail('', \"[Region Name] = 'Pacific\")");
     EXPECT_NE(errors.find("272: [Region Name]"), std::string::npos) << errors;
     EXPECT_EQ(m_pQuery->GetDetailFilter()->GetTokenCount(), nTokens);
