@@ -125,6 +125,14 @@ BOOL SetInsertPosition(ScriptRun& run, const ScriptArgs& args) {
 
 // ---- query operations ------------------------------------------------------------------------
 
+// The query's column of that name; null after reporting the name under
+// the code.
+AtQCol* FindColumn(ScriptRun& run, AtQuery& query, const CString& name, UINT nCode) {
+    AtQCol* pColumn = query.FindColumnByName(name, 1, 0);
+    if (pColumn == nullptr) run.Outcome(nCode, name);
+    return pColumn;
+}
+
 // Sort order 1 or 2 of a direction word; 0 after reporting it.
 int SortOrderOf(ScriptRun& run, const CString& word) {
     const CString lower = Lowered(word);
@@ -137,11 +145,8 @@ int SortOrderOf(ScriptRun& run, const CString& word) {
 BOOL SortColumn(ScriptRun& run, const ScriptArgs& args) {
     AtQuery* pQuery = QueryOf(run, args);
     if (pQuery == nullptr) return FALSE;
-    AtQCol* pColumn = pQuery->FindColumnByName(args.text[1], 1, 0);
-    if (pColumn == nullptr) {
-        run.Outcome(OutcomeColumnToSort, args.text[1]);
-        return FALSE;
-    }
+    AtQCol* pColumn = FindColumn(run, *pQuery, args.text[1], OutcomeColumnToSort);
+    if (pColumn == nullptr) return FALSE;
     const int nOrder = SortOrderOf(run, args.text[2]);
     if (nOrder == 0) return FALSE;
     pColumn->SetSort(nOrder, pQuery->GetMaxSortPosition() + 1);
@@ -152,11 +157,8 @@ BOOL SortColumn(ScriptRun& run, const ScriptArgs& args) {
 BOOL GroupAndSortColumn(ScriptRun& run, const ScriptArgs& args) {
     AtQuery* pQuery = QueryOf(run, args);
     if (pQuery == nullptr) return FALSE;
-    AtQCol* pColumn = pQuery->FindColumnByName(args.text[1], 1, 0);
-    if (pColumn == nullptr) {
-        run.Outcome(OutcomeColumnToGroup, args.text[1]);
-        return FALSE;
-    }
+    AtQCol* pColumn = FindColumn(run, *pQuery, args.text[1], OutcomeColumnToGroup);
+    if (pColumn == nullptr) return FALSE;
     if (pColumn->GetEffectiveLevelMode() != QColGrouping::Detail) {
         run.Outcome(OutcomeAlreadyGrouped, args.text[1]);
         return FALSE;
@@ -168,18 +170,12 @@ BOOL GroupAndSortColumn(ScriptRun& run, const ScriptArgs& args) {
 BOOL AssociateColumn(ScriptRun& run, const ScriptArgs& args) {
     AtQuery* pQuery = QueryOf(run, args);
     if (pQuery == nullptr) return FALSE;
-    AtQCol* pColumn = pQuery->FindColumnByName(args.text[1], 1, 0);
-    if (pColumn == nullptr) {
-        run.Outcome(OutcomeColumnToAssociate, args.text[1]);
-        return FALSE;
-    }
+    AtQCol* pColumn = FindColumn(run, *pQuery, args.text[1], OutcomeColumnToAssociate);
+    if (pColumn == nullptr) return FALSE;
     int nLevel = 0;
     if (Lowered(args.text[2]) != "report") {
-        AtQCol* pTarget = pQuery->FindColumnByName(args.text[2], 1, 0);
-        if (pTarget == nullptr) {
-            run.Outcome(OutcomeColumnToAssociate, args.text[2]);
-            return FALSE;
-        }
+        AtQCol* pTarget = FindColumn(run, *pQuery, args.text[2], OutcomeColumnToAssociate);
+        if (pTarget == nullptr) return FALSE;
         if (pTarget == pColumn) {
             run.Outcome(OutcomeSelfAssociation, args.text[2]);
             return FALSE;
