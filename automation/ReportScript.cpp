@@ -16,6 +16,7 @@
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/props/AtAlign.h"
 #include "prompts/PromptCatalog.h"
@@ -41,10 +42,14 @@ enum ScriptOutcome : UINT {
     OutcomeColumnToGroup = 275,
     OutcomeAlreadyGrouped = 276,
     OutcomeFiltersNeedListQuery = 279,
+    OutcomeNoText = 280,
     OutcomeObjectNotFound = 281,
     OutcomeNotAFrame = 291,
     OutcomeVerticalWord = 293,
     OutcomeHorizontalWord = 294,
+    OutcomeJustifyNoText = 299,
+    OutcomeJustifyWord = 300,
+    OutcomeNotPlainText = 305,
     OutcomeSelfAssociation = 308,
 };
 
@@ -334,6 +339,43 @@ BOOL AlignToObject(ScriptRun& run, const ScriptArgs& args) {
     return pObject != nullptr && AlignHorizontally(run, *pObject, pReference, args.text[2]);
 }
 
+// The first segment's text, when it is plain text.
+BOOL SetObjectText(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    if (pObject == nullptr) return FALSE;
+    auto* pText = dynamic_cast<AtTextFr*>(pObject);
+    if (pText == nullptr || pText->GetSegments().IsEmpty()) {
+        run.Outcome(OutcomeNoText, args.text[0]);
+        return FALSE;
+    }
+    auto* pLiteral = dynamic_cast<AtTextTxt*>(pText->GetSegments().GetHead());
+    if (pLiteral == nullptr) {
+        run.Outcome(OutcomeNotPlainText, args.text[0]);
+        return FALSE;
+    }
+    pLiteral->SetLiteral(args.text[1]);
+    return TRUE;
+}
+
+// The text frame's justification: left 0, center 1, right 2.
+BOOL JustifyText(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    if (pObject == nullptr) return FALSE;
+    auto* pText = dynamic_cast<AtTextFr*>(pObject);
+    if (pText == nullptr) {
+        run.Outcome(OutcomeJustifyNoText, args.text[1]);
+        return FALSE;
+    }
+    const CString word = Lowered(args.text[1]);
+    const int nJustification = word == "left" ? 0 : word == "center" ? 1 : word == "right" ? 2 : -1;
+    if (nJustification < 0) {
+        run.Outcome(OutcomeJustifyWord, args.text[1]);
+        return FALSE;
+    }
+    pText->SetAlignment(static_cast<DWORD>(nJustification));
+    return TRUE;
+}
+
 // The operations of the other callbacks are not built yet.
 BOOL NotBuiltOperation(ScriptRun&, const ScriptArgs&) { ZEL_NOT_BUILT(); }
 
@@ -457,9 +499,9 @@ void RegisterOperations(lua_State* L, ScriptRun& run) {
     };
     static const ScriptFunction kObject[] = {
         {"style", &ScriptThunk<NotBuiltOperation>},    {"conditional_style", &ScriptThunk<NotBuiltOperation>},
-        {"set_text", &ScriptThunk<NotBuiltOperation>}, {"valign", &ScriptThunk<AlignVertically>},
+        {"set_text", &ScriptThunk<SetObjectText>},     {"valign", &ScriptThunk<AlignVertically>},
         {"halign", &ScriptThunk<AlignToParent>},       {"halign_to", &ScriptThunk<AlignToObject>},
-        {"justify", &ScriptThunk<NotBuiltOperation>},
+        {"justify", &ScriptThunk<JustifyText>},
     };
     static const ScriptFunction kTitle[] = {
         {"text", &ScriptThunk<NotBuiltOperation>},

@@ -20,6 +20,7 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
 #include "query/AtPowerQuery.h"
 #include "query/AtQCol.h"
 
@@ -484,6 +485,23 @@ TEST_F(AutoReportQueryTest, AReportScriptSortsGroupsAssociatesAndFiltersThroughI
     EXPECT_EQ(m_pQuery->GetColumnCount(), nColumns + 2);
     ASSERT_NE(m_pQuery->FindColumnByName("Thrice", 1, 0), nullptr);
     EXPECT_NE(errors.find("272: [Revenue] *"), std::string::npos) << errors;
+
+    // A text frame's text and justification.
+    DispatchCallMethod(Report(), "zqSetReportBodyIdent", {VARIANT::Bstr("Body")});
+    const VARIANT size = VARIANT::I4(200);
+    DispatchCallMethod(Report(), "zqAddText", {VARIANT::Bstr("Note"), VARIANT::Bstr("Body"), VARIANT::I2(0), VARIANT::I2(0),
+                                               size, size, VARIANT::Bstr("Hello")});
+    std::tie(bRan, errors) = RunScriptOn(Report(),
+                                         "assert(object.set_text('Note', 'Bye'))\n"
+                                         "assert(object.justify('Note', 'RIGHT'))\n"
+                                         "assert(not object.justify('Note', 'up'))\n"
+                                         "assert(not object.justify('Body', 'left'))");
+    EXPECT_TRUE(bRan) << errors;
+    EXPECT_EQ(errors, "300: up\r\n299: left\r\n");
+    auto* pNote = dynamic_cast<AtTextFr*>(dynamic_cast<AtRepFr*>(m_pDocument->GetReport())->FindByName("Note"));
+    ASSERT_NE(pNote, nullptr);
+    EXPECT_EQ(static_cast<AtTextTxt*>(pNote->GetSegments().GetHead())->GetLiteral(), "Bye");
+    EXPECT_EQ(pNote->GetTextFlags() & TEXT_ALIGN_MASK, 2u);
     std::tie(bRan, errors) = RunScriptOn(Report(), "query.and_detail('', \"[Region Name] = 'Pacific\")");
     EXPECT_NE(errors.find("272: [Region Name]"), std::string::npos) << errors;
     EXPECT_EQ(m_pQuery->GetDetailFilter()->GetTokenCount(), nTokens);
