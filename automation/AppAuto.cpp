@@ -215,8 +215,8 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"GetErrorString", 37, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorString>, nullptr},
         // Describing a report and opening its batched result need the
         // report's batch SQL and the prompt managers' batched answers.
-        {"BuildBatchDescription", 38, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"BuildActiveReportBatchDes", 39, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"BuildBatchDescription", 38, DispatchKind::Method, &DispatchThunk<C, &C::BuildBatchDescription>, nullptr},
+        {"BuildActiveReportBatchDes", 39, DispatchKind::Method, &DispatchThunk<C, &C::BuildActiveReportBatchDes>, nullptr},
         {"OpenReportWithBatchedResult", 40, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"DestroyBatchDescription", 41, DispatchKind::Method, &DispatchThunk<C, &C::DestroyBatchDescription>, nullptr},
         {"RebuildBatchDescription", 42, DispatchKind::Method, &DispatchThunk<C, &C::RebuildBatchDescription>, nullptr},

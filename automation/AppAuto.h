@@ -13,8 +13,10 @@
 
 #include <vector>
 
+class AtRepObj;
 class CatalogSession;
 class CObList;
+class CZelDoc;
 
 constexpr const char* AUTO_APPLICATION_PROGID = "TavrinZelvorant.Application.vxe1";
 
@@ -39,6 +41,12 @@ public:
     virtual void EndBusyState() {}
     // Asks the program to end.
     virtual void Quit() = 0;
+    // The layout objects selected in the document's view, in the order they
+    // were selected; none without a view.
+    virtual void GetSelectedObjects(CZelDoc& document, std::vector<AtRepObj*>& list) {
+        (void)document;
+        (void)list;
+    }
 };
 
 class CAppAuto : public CBaseAutoObject {
@@ -112,6 +120,8 @@ private:
     void GetActiveCatalog(DispatchCall& call);
     void GetDatabaseDefinitions(DispatchCall& call);
     void RebuildBatchDescription(DispatchCall& call);
+    void BuildBatchDescription(DispatchCall& call);
+    void BuildActiveReportBatchDes(DispatchCall& call);
     void DestroyBatchDescription(DispatchCall& call);
     void OpenCatalog(DispatchCall& call);
     void OpenReport(DispatchCall& call);
@@ -176,7 +186,12 @@ public:
     CObList* GetFirstReportErrors() override { return pActiveReportErrors; }
     void SetNoQueryWarnings(BOOL b) override { noQueryWarnings = b; }
     void Quit() override { quitAsked = TRUE; }
+    // What a test selected, whatever the document.
+    void GetSelectedObjects(CZelDoc&, std::vector<AtRepObj*>& list) override {
+        list.insert(list.end(), selectedObjects.begin(), selectedObjects.end());
+    }
 
+    std::vector<AtRepObj*> selectedObjects;
     BOOL modalDialogUp = FALSE;
     BOOL noQueryWarnings = FALSE;
     BOOL quitAsked = FALSE;

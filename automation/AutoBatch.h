@@ -74,6 +74,13 @@ public:
     void SetPromptAnswer(const CString& name, std::unique_ptr<CBatchedPromptValue> pAnswer);
     const CBatchedPromptValue* GetPromptAnswer(const CString& name) const;
     const std::vector<CString>& GetErrors() const { return m_errors; }
+    // What the application knows of the logon: the catalog and the user
+    // class. Passwords are never put into a description.
+    void SetCatalogPath(const CString& path) { m_catalogPath = path; }
+    const CString& GetCatalogPath() const { return m_catalogPath; }
+    void SetUserProfile(const CString& name) { m_userProfile = name; }
+    const CString& GetUserProfile() const { return m_userProfile; }
+    const CString& GetSqlText() const { return m_sql; }
 
 protected:
     ~CBatchDescription() override;

@@ -12,6 +12,22 @@ long CollectionIndexPosition(const VARIANT& index, long nCount) {
 
 // ---- the base collection -------------------------------------------------------
 
+namespace {
+
+// The element as the client receives it: a kept wrapper with a reference
+// added, a new one with its creation reference.
+VARIANT ElementResult(const CCollectionMech& mech, CBaseAutoObject* pElement) {
+    if (pElement == nullptr || !mech.MakesNewElements()) return AutoObjectResult(pElement);
+    return VARIANT::Dispatch(pElement->GiveCreationReference(), FALSE);
+}
+
+// A new element no client received goes again.
+void DropUnhandedElement(const CCollectionMech& mech, CBaseAutoObject* pElement) {
+    if (pElement != nullptr && mech.MakesNewElements()) pElement->GiveCreationReference()->Release();
+}
+
+}  // namespace
+
 const DispatchMap& CBaseAutoCollection::ClassDispatchMap() {
     using C = CBaseAutoCollection;
     static const DispatchMember kMembers[] = {
@@ -58,7 +74,7 @@ void CBaseAutoCollection::GetNewEnum(DispatchCall& call) {
 void CBaseAutoCollection::GetItem(DispatchCall& call) {
     const AutoVariant index = CopyArgument(call.Arg(0));
     if (VariantIsInteger(index)) CollectionIndexPosition(index, -1);
-    call.result = AutoObjectResult(m_pMech->Item(index));
+    call.result = ElementResult(*m_pMech, m_pMech->Item(index));
 }
 
 HRESULT CBaseAutoCollection::XEnumVariant::Next(ULONG celt, VARIANT* rgVar, ULONG* pCeltFetched) {
@@ -73,10 +89,11 @@ HRESULT CBaseAutoCollection::XEnumVariant::Next(ULONG celt, VARIANT* rgVar, ULON
     VARIANT* pNext = rgVar;
     CBaseAutoObject* pCurrent = pMech->GetCurrent();
     while (n > 0 && pCurrent != nullptr) {
-        *pNext++ = AutoObjectResult(pCurrent);
+        *pNext++ = ElementResult(*pMech, pCurrent);
         if (pCeltFetched != nullptr) ++*pCeltFetched;
-        pCurrent = pMech->MoveNext() ? pMech->GetCurrent() : nullptr;
         --n;
+        // The next element is made only when a slot is left for it.
+        pCurrent = pMech->MoveNext() && n > 0 ? pMech->GetCurrent() : nullptr;
     }
     return n > 0 ? S_FALSE : S_OK;
 }
@@ -85,7 +102,10 @@ HRESULT CBaseAutoCollection::XEnumVariant::Skip(ULONG celt) {
     CCollectionMech* pMech = m_owner.GetMech();
     if (pMech == nullptr) return E_UNEXPECTED;
     ULONG nPassed = 0;
-    while (nPassed < celt && pMech->GetCurrent() != nullptr) {
+    while (nPassed < celt) {
+        CBaseAutoObject* pCurrent = pMech->GetCurrent();
+        if (pCurrent == nullptr) break;
+        DropUnhandedElement(*pMech, pCurrent);
         pMech->MoveNext();
         ++nPassed;
     }

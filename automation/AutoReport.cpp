@@ -6,6 +6,7 @@
 #include "AutoErrors.h"
 #include "AutoVariant.h"
 #include "NotBuilt.h"
+#include "ReportScript.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
@@ -70,9 +71,32 @@ const DispatchMap& AutoReportDocument::ClassDispatchMap() {
         {"CopyToClipboard", 29, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"GetDataValue", 32, DispatchKind::Method, &DispatchThunk<C, &C::GetDataValue>, nullptr},
         {"RetrieveAll", 33, DispatchKind::Method, &DispatchThunk<C, &C::RetrieveAll>, nullptr},
-        {"SQL", 38, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"SQL", 38, DispatchKind::Method, &DispatchThunk<C, &C::GetSql>, nullptr},
+        {"InternalSQL", 39, DispatchKind::Method, &DispatchThunk<C, &C::GetInternalSql>, nullptr},
+        {"zqAddQueryColumn", 41, DispatchKind::Method, &DispatchThunk<C, &C::ZqAddQueryColumn>, nullptr},
+        {"zqDefineQueryColumn", 42, DispatchKind::Method, &DispatchThunk<C, &C::ZqDefineQueryColumn>, nullptr},
+        {"zqGroupQueryColumn", 43, DispatchKind::Method, &DispatchThunk<C, &C::ZqGroupQueryColumn>, nullptr},
+        {"zqAssociateQueryColumn", 44, DispatchKind::Method, &DispatchThunk<C, &C::ZqAssociateQueryColumn>, nullptr},
+        {"zqSortQueryColumn", 45, DispatchKind::Method, &DispatchThunk<C, &C::ZqSortQueryColumn>, nullptr},
+        {"zqDefineDetailFilter", 46, DispatchKind::Method, &DispatchThunk<C, &C::ZqDefineDetailFilter>, nullptr},
+        {"zqDefineSummaryFilter", 47, DispatchKind::Method, &DispatchThunk<C, &C::ZqDefineSummaryFilter>, nullptr},
+        {"zqSetDistinct", 48, DispatchKind::Method, &DispatchThunk<C, &C::ZqSetDistinct>, nullptr},
+        {"zqValidateQuery", 49, DispatchKind::Method, &DispatchThunk<C, &C::ZqValidateQuery>, nullptr},
+        {"zqAddList", 50, DispatchKind::Method, &DispatchThunk<C, &C::ZqAddList>, nullptr},
+        {"zqAddText", 51, DispatchKind::Method, &DispatchThunk<C, &C::ZqAddText>, nullptr},
+        {"zqAddQueryColumnText", 52, DispatchKind::Method, &DispatchThunk<C, &C::ZqAddQueryColumnText>, nullptr},
+        {"zqAddHeader", 53, DispatchKind::Method, &DispatchThunk<C, &C::ZqAddHeader>, nullptr},
+        {"zqAddFooter", 54, DispatchKind::Method, &DispatchThunk<C, &C::ZqAddFooter>, nullptr},
+        {"zqRemoveColumnTitle", 55, DispatchKind::Method, &DispatchThunk<C, &C::ZqRemoveColumnTitle>, nullptr},
+        {"zqSetPrimaryFrame", 56, DispatchKind::Method, &DispatchThunk<C, &C::ZqSetPrimaryFrame>, nullptr},
+        {"zqSetReportBodyIdent", 57, DispatchKind::Method, &DispatchThunk<C, &C::ZqSetReportBodyIdent>, nullptr},
         {"PublishHTML", 58, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"RunScript", 80, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"SelectedFrames", 60, DispatchKind::Get, &DispatchThunk<C, &C::GetSelectedFrames>, nullptr},
+        {"AllSelectedFrames", 61, DispatchKind::Get, &DispatchThunk<C, &C::GetAllSelectedFrames>, nullptr},
+        {"QueryItems", 62, DispatchKind::Get, &DispatchThunk<C, &C::GetQueryItems>, nullptr},
+        {"GetSelectedFrames", 70, DispatchKind::Method, &DispatchThunk<C, &C::GetSelectedFrames>, nullptr},
+        {"GetAllSelectedFrames", 71, DispatchKind::Method, &DispatchThunk<C, &C::GetAllSelectedFrames>, nullptr},
+        {"RunScript", 80, DispatchKind::Method, &DispatchThunk<C, &C::RunScript>, nullptr},
         {"PublishPDF", 103, DispatchKind::Method, &DispatchThunk<C, &C::PublishPDF>, nullptr},
         {"PublishExcel", 107, DispatchKind::Method, &DispatchThunk<C, &C::PublishExcel>, nullptr},
     };
@@ -128,6 +152,20 @@ void AutoReportDocument::PublishExcel(DispatchCall& call) {
 }
 
 void AutoReportDocument::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+
+void AutoReportDocument::RunScript(DispatchCall& call) {
+    CString script;
+    GetStringArgument(&call.Arg(0), &script, 1, TRUE);
+    CTVScriptErrorHandler errors;
+    const BOOL bRan = ExecuteReportScript(Document(), script, errors);
+    // The error lines go back through the second argument when there are
+    // any (a copy of a reference stores into the client's value).
+    if (errors.HasErrors() && call.Arg(1).IsByRef()) {
+        VARIANT out = call.Arg(1);
+        out.Assign(VARIANT::Bstr(errors.GetText()));
+    }
+    call.result = VARIANT::Bool(bRan);
+}
 
 // ---- the PDF publisher -------------------------------------------------------------------
 

@@ -7,6 +7,8 @@
 
 #include "AutoObject.h"
 
+class AtQuery;
+class AtRepFr;
 class CZelDoc;
 class AutoReportDocument;
 
@@ -35,6 +37,41 @@ private:
     void PublishPDF(DispatchCall& call);
     void PublishExcel(DispatchCall& call);
     void NotBuiltMember(DispatchCall& call);
+    void RunScript(DispatchCall& call);
+
+    // Building the query (AutoReportQuery.cpp).
+    // The query of the report's query frame, or the error of a report
+    // without one.
+    AtQuery& Query() const;
+    void ZqAddQueryColumn(DispatchCall& call);
+    void ZqDefineQueryColumn(DispatchCall& call);
+    void ZqGroupQueryColumn(DispatchCall& call);
+    void ZqAssociateQueryColumn(DispatchCall& call);
+    void ZqSortQueryColumn(DispatchCall& call);
+    void DefineFilter(DispatchCall& call, BOOL bSummary);
+    void ZqDefineDetailFilter(DispatchCall& call);
+    void ZqDefineSummaryFilter(DispatchCall& call);
+    void ZqSetDistinct(DispatchCall& call);
+    void ZqValidateQuery(DispatchCall& call);
+    void GetSql(DispatchCall& call);
+    void GetInternalSql(DispatchCall& call);
+    void GetQueryItems(DispatchCall& call);
+    void GetSelectedFrames(DispatchCall& call);
+    void GetAllSelectedFrames(DispatchCall& call);
+
+    // Laying the report out (AutoReportLayout.cpp).
+    enum LayoutKind { kLayoutList, kLayoutText, kLayoutColumnText };
+    AtRepFr& ReportFrame() const;
+    void AddLayoutObject(DispatchCall& call, int nKind);
+    void ZqAddList(DispatchCall& call);
+    void ZqAddText(DispatchCall& call);
+    void ZqAddQueryColumnText(DispatchCall& call);
+    void AddBand(DispatchCall& call, BOOL bHeader);
+    void ZqAddHeader(DispatchCall& call);
+    void ZqAddFooter(DispatchCall& call);
+    void ZqRemoveColumnTitle(DispatchCall& call);
+    void ZqSetPrimaryFrame(DispatchCall& call);
+    void ZqSetReportBodyIdent(DispatchCall& call);
 
     std::unique_ptr<CZelDoc> m_pDocument;
 };

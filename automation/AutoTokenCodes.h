@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "CTime.h"
 #include "OleVariant.h"
 
 class AtExpr;
@@ -23,3 +24,11 @@ enum class AppendMode : char { Append = 'A', Extended = 'E' };
 // expression as its name; kinds 1 to 4 must come first in the working copy.
 std::unique_ptr<AtExprToken> TokenFromCode(short nCode, const std::vector<VARIANT>& args, AppendMode mode,
                                            const AtExpr& workingCopy, const CString& modelName);
+
+// The interval text of a date value (the span from the base date, "%03d
+// %02d:%02d:%02d.000"), or an interval text as the client wrote it; FALSE
+// when the value is neither.
+BOOL AppendIntervalText(const VARIANT& value, CString& text);
+// The date's status is valid and its date (bDate) and time (bTime) parts
+// are all there.
+BOOL DateHasValidParts(const COleDateTime& date, BOOL bDate, BOOL bTime);

@@ -23,6 +23,10 @@ public:
     virtual void Reset() = 0;
     // A new strategy of the same class over the same elements.
     virtual CCollectionMech* Clone() = 0;
+    // TRUE when Item and GetCurrent make a new wrapper at every call, which
+    // nothing keeps: the collection hands its creation reference over (or
+    // drops it when no client receives the element).
+    virtual BOOL MakesNewElements() const { return FALSE; }
 };
 
 // Strategies whose elements the owner model object owns.

@@ -22,6 +22,7 @@ RUN_PACKAGES=(
   libgtk-3-dev          # the print settings under the toolkit: the printers, printing to a file
   libxlsxwriter-dev     # spreadsheet output
   libjpeg62-turbo-dev   # JPEG pictures of published pages
+  liblua5.4-dev         # the language of report scripts
   # the job's checks of its outputs
   python3-openpyxl      # reads back the spreadsheets of the main job and of the publishing tests
   poppler-utils         # PDFs read back: the main job checks its report's text, the drawing tests render pages

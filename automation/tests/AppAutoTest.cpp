@@ -174,25 +174,8 @@ void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::st
     // The report file the sample job's code builds over this catalog, on a
     // session of its own (the catalog's logon answered for its creator).
     const std::string reportPath = m_folder.Path() + "/revenue.zmr";
-    {
-        HeadlessCatalogSessionUi ui;
-        NoCatalogDocuments documents;
-        CatalogSession builder(ui, documents);
-        LogonDialogAnswer logon;
-        logon.ok = true;
-        logon.userClass = AtCatalogAdmin::CreatorName();
-        logon.databaseUserId = dbUser;
-        logon.databasePassword = dbPassword;
-        logon.connect = true;
-        ui.logonAnswers.push_back(logon);
-        ASSERT_TRUE(builder.OpenCatalogFile(m_catalogPath.c_str(), FALSE, TRUE));
-        SampleReport report;
-        std::string why;
-        ASSERT_TRUE(BuildSampleReport(builder.Catalog(), report, why)) << why;
-        ASSERT_TRUE(SaveAndReopenSampleReport(builder, reportPath, report, why)) << why;
-        report = SampleReport();
-        builder.CloseCatalog(TRUE);
-    }
+    zeltest::WriteSampleReportFile(m_catalogPath, reportPath, dbUser, dbPassword);
+    if (HasFatalFailure()) return;
     const VARIANT none = VARIANT::Bstr("");
     ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog",
                                    {VARIANT::Bstr(m_catalogPath.c_str()), none, none, VARIANT::Bstr(dbUser.c_str()),

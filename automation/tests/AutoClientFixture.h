@@ -13,13 +13,16 @@
 
 #include "AppAuto.h"
 #include "AutoCatalog.h"
+#include "AutoExpression.h"
 #include "SampleCatalog.h"
+#include "SampleReport.h"
 #include "ZelAppContext.h"
 #include "ZelPasswordHash.h"
 #include "ZelRegistry.h"
 #include "ZelSecurityService.h"
 #include "ZelTestFolder.h"
 #include "app/CatalogDocuments.h"
+#include "catalog/admin/AtCatalogAdmin.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -44,6 +47,30 @@ inline const std::string& AutoSampleCatalogPath() {
     };
     static Files files;
     return files.catalog;
+}
+
+// Writes the sample job's report over the catalog into reportPath, on a
+// session of its own (the catalog's logon answered for its creator with the
+// database logon given).
+inline void WriteSampleReportFile(const std::string& catalogPath, const std::string& reportPath,
+                                  const std::string& dbUser = "", const std::string& dbPassword = "") {
+    HeadlessCatalogSessionUi ui;
+    NoCatalogDocuments documents;
+    CatalogSession builder(ui, documents);
+    LogonDialogAnswer logon;
+    logon.ok = true;
+    logon.userClass = AtCatalogAdmin::CreatorName();
+    logon.databaseUserId = dbUser;
+    logon.databasePassword = dbPassword;
+    logon.connect = true;
+    ui.logonAnswers.push_back(logon);
+    ASSERT_TRUE(builder.OpenCatalogFile(catalogPath.c_str(), FALSE, TRUE));
+    SampleReport report;
+    std::string why;
+    ASSERT_TRUE(BuildSampleReport(builder.Catalog(), report, why)) << why;
+    ASSERT_TRUE(SaveAndReopenSampleReport(builder, reportPath, report, why)) << why;
+    report = SampleReport();
+    builder.CloseCatalog(TRUE);
 }
 
 // The application object of a client over a copy of the sample catalog,
@@ -122,6 +149,31 @@ protected:
     }
 
     VARIANT m_catalog;
+};
+
+// A client class "Sales" of the creator class with a new filter of the
+// regions table: an expression to append tokens to.
+class AutoFilterExpressionTest : public AutoClientTest {
+protected:
+    void SetUp() override {
+        AutoClientTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_class = AddCreatorChildClass("Sales");
+        m_filter = DispatchCallMethod(m_class.GetDispatch(), "CreateFilterFor", {Table("regions")});
+        ASSERT_NE(m_filter.GetDispatch(), nullptr);
+    }
+    void TearDown() override {
+        m_filter = VARIANT();
+        m_class = VARIANT();
+        AutoClientTest::TearDown();
+    }
+    // The tokens of the filter's working copy.
+    const std::vector<AtExprToken*>& Tokens() {
+        return static_cast<AutoExpression*>(m_filter.GetDispatch())->GetWorkingCopy()->GetTokens();
+    }
+
+    VARIANT m_class;
+    VARIANT m_filter;
 };
 
 // The number of the automation error a failed call reports.

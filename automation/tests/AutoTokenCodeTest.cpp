@@ -13,23 +13,8 @@ namespace {
 
 using zeltest::AutoErrorOf;
 
-class AutoTokenCodeTest : public zeltest::AutoClientTest {
+class AutoTokenCodeTest : public zeltest::AutoFilterExpressionTest {
 protected:
-    void SetUp() override {
-        AutoClientTest::SetUp();
-        if (HasFatalFailure()) return;
-        m_class = AddCreatorChildClass("Sales");
-        m_filter = DispatchCallMethod(m_class.GetDispatch(), "CreateFilterFor", {Table("regions")});
-        ASSERT_NE(m_filter.GetDispatch(), nullptr);
-    }
-    void TearDown() override {
-        m_filter = VARIANT();
-        m_class = VARIANT();
-        AutoClientTest::TearDown();
-    }
-    const std::vector<AtExprToken*>& Tokens() {
-        return static_cast<AutoExpression*>(m_filter.GetDispatch())->GetWorkingCopy()->GetTokens();
-    }
     // The value text of the last token, which must be a constant.
     CString LastConstantText() {
         const auto* pConstant = Tokens().empty() ? nullptr : dynamic_cast<const AtExprConstantToken*>(Tokens().back());
@@ -38,9 +23,6 @@ protected:
     HRESULT Append(std::initializer_list<VARIANT> args) {
         return DispatchTry(m_filter.GetDispatch(), "Append", DISPATCH_METHOD, args, nullptr, nullptr);
     }
-
-    VARIANT m_class;
-    VARIANT m_filter;
 };
 
 TEST_F(AutoTokenCodeTest, ConstantsTakeTheirFixedTextForms) {

@@ -1,0 +1,179 @@
+// The application object's members that describe a report for the batch
+// runner: from a report file, or from the active report. The description
+// holds the report's path, its restrictions, the catalog and user class,
+// the prompt answers of every query of the report and the SQL of its query.
+#include <filesystem>
+#include <memory>
+
+#include "AppAuto.h"
+#include "AutoBatch.h"
+#include "AutoErrors.h"
+#include "AutoReport.h"
+#include "AutoVariant.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/CatalogSession.h"
+#include "app/ReportDocument.h"
+#include "app/ReportOpen.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "layout/model/AtRepObj.h"
+#include "prompts/PromptManager.h"
+#include "prompts/PromptOwners.h"
+#include "prompts/PromptQueryServices.h"
+#include "query/AtQuery.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+namespace {
+
+// The number under which a report that gives no SQL is refused.
+constexpr UINT kBatchNotDescribed = 24655;
+
+// Restrictions of a description.
+constexpr DWORD kBatchSnapshotOrTemplate = 1;
+constexpr DWORD kBatchStartMacro = 2;
+
+std::unique_ptr<CBatchedPromptValue> ToDescriptionAnswer(const BatchedPromptValue& value) {
+    auto pAnswer = std::make_unique<CBatchedPromptValue>(value.listForm ? CBatchedPromptValue::ValueList
+                                                                         : CBatchedPromptValue::SingleValue);
+    pAnswer->SetValueText(value.valueText);
+    pAnswer->AddValues(value.values);
+    for (const CString& use : value.secondValues) pAnswer->AddUseValue(use);
+    pAnswer->SetHasUseValues(value.hasSecondValues);
+    pAnswer->SetPromptType(value.dataType);
+    return pAnswer;
+}
+
+// The prompt answers of every query of the report.
+void CollectBatchPrompts(CZelDoc& document, CBatchDescription& description) {
+    if (document.GetReport() == nullptr) return;
+    QueryNameList queries;
+    ReportQueryMediator::CollectQueriesBelow(document.GetReport(), queries);
+    for (const auto& entry : queries) {
+        if (entry.second == nullptr) continue;
+        AtQueryPromptOwner owner(*entry.second);
+        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+        BatchedPromptValues values;
+        manager.CaptureBatchedValues(values);
+        for (const auto& [name, value] : values) description.SetPromptAnswer(name, ToDescriptionAnswer(value));
+    }
+}
+
+// Fills the description from the document; FALSE when the report's query
+// gives no SQL.
+BOOL DescribeReportForBatch(const CString& path, CZelDoc& document, CBatchDescription& description,
+                            CatalogSession& session) {
+    DWORD dwFlags = 0;
+    if (document.IsSnapshot() || document.IsTemplate()) dwFlags |= kBatchSnapshotOrTemplate;
+    if (!document.GetStartMacro().IsEmpty()) dwFlags |= kBatchStartMacro;
+    AtQuery* pQuery = document.GetQuery();
+    if (pQuery != nullptr) pQuery->GetBatchObstacles(dwFlags);
+    description.SetRestrictionFlags(dwFlags);
+    description.SetFileName(path);
+    if (!document.IsSnapshot() && session.IsCatalogOpen()) {
+        description.SetCatalogPath(session.GetCatalogPath());
+        if (auto* pAdmin = session.Catalog().GetCatalogAdmin<AtCatalogAdmin>())
+            description.SetUserProfile(pAdmin->GetActiveProfileName());
+    }
+    CollectBatchPrompts(document, description);
+    CString sql;
+    if (pQuery == nullptr || !pQuery->GenerateBatchSql(sql, FALSE)) return FALSE;
+    description.SetSqlText(sql);
+    return TRUE;
+}
+
+[[noreturn]] void RaiseNotDescribed() { ThrowAutomationError(kBatchNotDescribed, ZelGetString(IDS_AUTO_BATCH_NO_SQL)); }
+
+// A description that goes to the client unless the member raises first.
+struct PendingDescription {
+    CBatchDescription* p = new CBatchDescription;
+    ~PendingDescription() {
+        if (p != nullptr) p->Release();
+    }
+    IDispatch* Hand() {
+        IDispatch* pDispatch = p->GiveCreationReference();
+        p = nullptr;
+        return pDispatch;
+    }
+};
+
+// The session's interactive switch, on for the scope and restored after.
+class SessionInteractiveScope {
+public:
+    explicit SessionInteractiveScope(CatalogSession& session) : m_session(session), m_bWas(session.IsInteractive()) {
+        session.SetInteractive(true);
+    }
+    ~SessionInteractiveScope() { m_session.SetInteractive(m_bWas); }
+    SessionInteractiveScope(const SessionInteractiveScope&) = delete;
+    SessionInteractiveScope& operator=(const SessionInteractiveScope&) = delete;
+
+private:
+    CatalogSession& m_session;
+    bool m_bWas;
+};
+
+}  // namespace
+
+void CAppAuto::BuildActiveReportBatchDes(DispatchCall& call) {
+    AutomationWaitScope scope;
+    PendingDescription description;
+    auto* pActive = m_documents.empty() ? nullptr : dynamic_cast<AutoReportDocument*>(m_documents.back());
+    CZelDoc* pDocument = pActive != nullptr ? pActive->GetDocument() : nullptr;
+    if (pDocument == nullptr) ThrowAutomationError(IDS_AUTO_BATCH_NO_ACTIVE_REPORT);
+    // The runner reads the file: changes not saved would not be in it.
+    if (pDocument->IsModified()) ThrowAutomationError(IDS_AUTO_BATCH_REPORT_CHANGED);
+    if (!DescribeReportForBatch(pDocument->GetPathName(), *pDocument, *description.p, m_host.Session())) RaiseNotDescribed();
+    call.result = VARIANT::Dispatch(description.Hand(), FALSE);
+}
+
+void CAppAuto::BuildBatchDescription(DispatchCall& call) {
+    CString path;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    std::error_code error;
+    if (path.IsEmpty() || !std::filesystem::is_regular_file(path.GetString(), error))
+        ThrowAutomationError(IDS_AUTO_REPORT_NOT_OPENED);
+    AutomationWaitScope scope;
+    CatalogSession& session = m_host.Session();
+    SessionInteractiveScope interactive(session);
+    // A catalog the report brings in is closed again afterwards.
+    const bool bWasOpen = session.IsCatalogOpen();
+    const CString previousCatalog = bWasOpen ? session.GetCatalogPath() : CString();
+    const CTime previousStamp = bWasOpen ? session.Catalog().GetCreateTime() : CTime();
+    auto closeBroughtCatalog = [&] {
+        if (!session.IsCatalogOpen()) return;
+        if (!bWasOpen || session.GetCatalogPath() != previousCatalog || session.Catalog().GetCreateTime() != previousStamp)
+            session.CloseCatalog(TRUE);
+    };
+
+    PendingDescription description;
+    BOOL bCatalogOpened = FALSE;
+    std::unique_ptr<CZelDoc> pDocument = OpenReportFile(path, session, TRUE, &bCatalogOpened);
+    if (pDocument == nullptr) {
+        closeBroughtCatalog();
+        ThrowAutomationError(IDS_AUTO_BATCH_REPORT_NOT_LOADED);
+    }
+    // The document lives only for this call.
+    struct DocumentCloser {
+        std::unique_ptr<CZelDoc>& p;
+        ~DocumentCloser() {
+            if (p != nullptr) p->OnCloseDocument();
+        }
+    } closer{pDocument};
+
+    UINT nRefusal = 0;
+    if (pDocument->IsSnapshot()) {
+        if (!DescribeReportForBatch(path, *pDocument, *description.p, session)) nRefusal = kBatchNotDescribed;
+    } else if (!bCatalogOpened) {
+        nRefusal = IDS_AUTO_BATCH_NO_CATALOG;
+    } else if (!session.IsDatabaseConnected()) {
+        nRefusal = IDS_AUTO_BATCH_NO_DATABASE;
+    } else if (!DescribeReportForBatch(path, *pDocument, *description.p, session)) {
+        nRefusal = kBatchNotDescribed;
+    }
+    pDocument->OnCloseDocument();
+    pDocument.reset();
+    closeBroughtCatalog();
+    if (nRefusal == kBatchNotDescribed) RaiseNotDescribed();
+    if (nRefusal != 0) ThrowAutomationError(nRefusal);
+    call.result = VARIANT::Dispatch(description.Hand(), FALSE);
+}

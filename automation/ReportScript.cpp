@@ -1,0 +1,564 @@
+#include "ReportScript.h"
+
+#include <lua.hpp>
+
+#include <cstdlib>
+#include <memory>
+
+#include "NotBuilt.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/ReportDocument.h"
+#include "catalog/model/AtFolder.h"
+#include "expr/AtExpr.h"
+#include "expr/AtExprTokenFactory.h"
+#include "expr/ExprTextTranslator.h"
+#include "layout/model/AtFrame.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "layout/model/AtRepObj.h"
+#include "layout/props/AtAlign.h"
+#include "prompts/PromptCatalog.h"
+#include "query/AtPowerQuery.h"
+#include "query/AtQCol.h"
+#include "query/AtQRef.h"
+#include "query/mediators/ReportQColMediator.h"
+
+namespace {
+
+// What one run may use: memory, and instructions (counted a thousand at a
+// time).
+constexpr size_t kScriptMemoryCap = 32u * 1024u * 1024u;
+constexpr long kScriptInstructionBudget = 20000;   // thousands
+constexpr int kHookInterval = 1000;
+
+// Outcome codes of the operations.
+enum ScriptOutcome : UINT {
+    OutcomeColumnToAssociate = 268,
+    OutcomeExpressionText = 272,
+    OutcomeColumnToSort = 273,
+    OutcomeSortDirection = 274,
+    OutcomeColumnToGroup = 275,
+    OutcomeAlreadyGrouped = 276,
+    OutcomeFiltersNeedListQuery = 279,
+    OutcomeNoText = 280,
+    OutcomeObjectNotFound = 281,
+    OutcomeNotAFrame = 291,
+    OutcomeVerticalWord = 293,
+    OutcomeHorizontalWord = 294,
+    OutcomeJustifyNoText = 299,
+    OutcomeJustifyWord = 300,
+    OutcomeNotPlainText = 305,
+    OutcomeSelfAssociation = 308,
+};
+
+// Expression kinds of the filters and of a translation.
+constexpr int kDetailFilterKind = 2;
+constexpr int kSummaryFilterKind = 3;
+constexpr int kTranslatedKind = 6;
+
+// One run: the document's report and query, the errors, the column
+// insertion position (new for every run).
+struct ScriptRun {
+    CZelDoc& document;
+    AtRepObj* pReport;
+    AtQuery* pQuery;
+    CTVScriptErrorHandler& errors;
+    long nInsertPosition = -1;
+    long nInstructions = 0;
+
+    void Outcome(UINT nCode, const CString& detail) {
+        CString line;
+        line.Format("%u: %s", nCode, detail.GetString());
+        errors.AddLine(line);
+    }
+};
+
+// The arguments an operation receives: up to three texts (null when the
+// argument is no text) and the first argument as a number.
+struct ScriptArgs {
+    CString text[3];
+    BOOL bText[3] = {FALSE, FALSE, FALSE};
+    long nNumber = 0;
+    BOOL bNumber = FALSE;
+};
+
+using ScriptOperation = BOOL (*)(ScriptRun& run, const ScriptArgs& args);
+
+CString Lowered(const CString& text) {
+    CString lower = text;
+    lower.MakeLower();
+    return lower;
+}
+
+// The object of that name among everything the report holds.
+AtRepObj* FindObject(ScriptRun& run, const CString& name) {
+    CObList objects;
+    run.pReport->CollectObjects(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        auto* pObject = static_cast<AtRepObj*>(objects.GetNext(pos));
+        if (pObject->GetName() == name) return pObject;
+    }
+    run.Outcome(OutcomeObjectNotFound, name);
+    return nullptr;
+}
+
+// Only the empty query name names a query: the report's.
+AtQuery* QueryOf(ScriptRun& run, const ScriptArgs& args) {
+    return args.text[0].IsEmpty() ? run.pQuery : nullptr;
+}
+
+// ---- report operations -------------------------------------------------------------------
+
+BOOL SetPrimaryFrame(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    if (pObject == nullptr) return FALSE;
+    AtFrame* pFrame = pObject->AsFrame();
+    if (pFrame == nullptr) {
+        run.Outcome(OutcomeNotAFrame, args.text[0]);
+        return FALSE;
+    }
+    run.pReport->SetDataFrame(pFrame);
+    return TRUE;
+}
+
+BOOL SetInsertPosition(ScriptRun& run, const ScriptArgs& args) {
+    run.nInsertPosition = args.bNumber ? args.nNumber : -1;
+    return TRUE;
+}
+
+// ---- query operations ------------------------------------------------------------------------
+
+// The query's column of that name; null after reporting the name under
+// the code.
+AtQCol* FindColumn(ScriptRun& run, AtQuery& query, const CString& name, UINT nCode) {
+    AtQCol* pColumn = query.FindColumnByName(name, 1, 0);
+    if (pColumn == nullptr) run.Outcome(nCode, name);
+    return pColumn;
+}
+
+// Sort order 1 or 2 of a direction word; 0 after reporting it.
+int SortOrderOf(ScriptRun& run, const CString& word) {
+    const CString lower = Lowered(word);
+    if (lower == "ascend") return QColSort::Ascending;
+    if (lower == "descend") return QColSort::Descending;
+    run.Outcome(OutcomeSortDirection, word);
+    return 0;
+}
+
+BOOL SortColumn(ScriptRun& run, const ScriptArgs& args) {
+    AtQuery* pQuery = QueryOf(run, args);
+    if (pQuery == nullptr) return FALSE;
+    AtQCol* pColumn = FindColumn(run, *pQuery, args.text[1], OutcomeColumnToSort);
+    if (pColumn == nullptr) return FALSE;
+    const int nOrder = SortOrderOf(run, args.text[2]);
+    if (nOrder == 0) return FALSE;
+    pColumn->SetSort(nOrder, pQuery->GetMaxSortPosition() + 1);
+    pQuery->Invalidate(TRUE);
+    return TRUE;
+}
+
+BOOL GroupAndSortColumn(ScriptRun& run, const ScriptArgs& args) {
+    AtQuery* pQuery = QueryOf(run, args);
+    if (pQuery == nullptr) return FALSE;
+    AtQCol* pColumn = FindColumn(run, *pQuery, args.text[1], OutcomeColumnToGroup);
+    if (pColumn == nullptr) return FALSE;
+    if (pColumn->GetEffectiveLevelMode() != QColGrouping::Detail) {
+        run.Outcome(OutcomeAlreadyGrouped, args.text[1]);
+        return FALSE;
+    }
+    pQuery->GroupColumn(pColumn, 0, FALSE);
+    return SortColumn(run, args);
+}
+
+BOOL AssociateColumn(ScriptRun& run, const ScriptArgs& args) {
+    AtQuery* pQuery = QueryOf(run, args);
+    if (pQuery == nullptr) return FALSE;
+    AtQCol* pColumn = FindColumn(run, *pQuery, args.text[1], OutcomeColumnToAssociate);
+    if (pColumn == nullptr) return FALSE;
+    int nLevel = 0;
+    if (Lowered(args.text[2]) != "report") {
+        AtQCol* pTarget = FindColumn(run, *pQuery, args.text[2], OutcomeColumnToAssociate);
+        if (pTarget == nullptr) return FALSE;
+        if (pTarget == pColumn) {
+            run.Outcome(OutcomeSelfAssociation, args.text[2]);
+            return FALSE;
+        }
+        nLevel = pTarget->GetLevel();
+    }
+    pQuery->AssociateColumn(pColumn, nLevel);
+    pQuery->Invalidate(TRUE);
+    return TRUE;
+}
+
+// Names of a condition text: the query's columns and the catalog's items.
+class ScriptNames : public IExprTranslationNames {
+public:
+    explicit ScriptNames(AtQuery& query) : m_query(query) {}
+    AtValue* CreateCatalogReference(const CString& name) override {
+        AtNode* pFolders = GetPromptCatalogFolders();
+        auto* pValue = pFolders != nullptr ? dynamic_cast<AtValue*>(pFolders->FindByName(name)) : nullptr;
+        if (pValue == nullptr || dynamic_cast<AtFolder*>(pValue) != nullptr) return nullptr;
+        return new AtQCatRef(pValue);
+    }
+    AtQCol* FindQueryColumn(const CString& name) override { return m_query.FindColumnByName(name, 1, 0); }
+
+private:
+    AtQuery& m_query;
+};
+
+class ScriptTranslationSink : public TranslationErrorSink {
+public:
+    explicit ScriptTranslationSink(ScriptRun& run) : m_run(run) {}
+    void SignalError(UINT messageNumber, const CString& text) override { m_run.Outcome(messageNumber, text); }
+
+private:
+    ScriptRun& m_run;
+};
+
+// The condition joined to the detail or summary filter by and (or). A
+// condition that does not translate or check leaves the filter as it was.
+BOOL AddToFilter(ScriptRun& run, const ScriptArgs& args, BOOL bSummary, BOOL bOr) {
+    AtQuery* pQuery = QueryOf(run, args);
+    if (pQuery == nullptr) return FALSE;
+    auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery);
+    if (pPower == nullptr) {
+        run.Outcome(OutcomeFiltersNeedListQuery, CString());
+        return FALSE;
+    }
+    const AtExpr* pCurrent = bSummary ? pPower->GetSummaryFilter() : pPower->GetDetailFilter();
+    auto pFilter = pCurrent != nullptr ? std::make_unique<AtExpr>(*pCurrent) : std::make_unique<AtExpr>(kTranslatedKind);
+    if (!pFilter->IsEmpty()) pFilter->AddToken(CreateExprToken(bOr ? 25 : 26));
+    ScriptNames names(*pQuery);
+    ScriptTranslationSink sink(run);
+    const BOOL bTranslated = TranslateExpressionText(args.text[1], *pFilter, &names, sink);
+    pFilter->SetKind(bSummary ? kSummaryFilterKind : kDetailFilterKind);
+    if (!bTranslated || !pFilter->Parse()) {
+        run.Outcome(OutcomeExpressionText, args.text[1]);
+        return FALSE;
+    }
+    if (bSummary)
+        pPower->SetSummaryFilter(pFilter.release(), FALSE);
+    else
+        pPower->SetDetailFilter(pFilter.release(), FALSE);
+    return TRUE;
+}
+
+// A new column of the query on the expression of the text, named so; null
+// after reporting a text that does not translate or check.
+AtQCol* AddCalculatedColumn(ScriptRun& run, AtQuery& query, const CString& name, const CString& text) {
+    auto pExpr = std::make_unique<AtExpr>(kTranslatedKind);
+    ScriptNames names(query);
+    ScriptTranslationSink sink(run);
+    if (!TranslateExpressionText(text, *pExpr, &names, sink) || !pExpr->Parse()) {
+        run.Outcome(OutcomeExpressionText, text);
+        return nullptr;
+    }
+    pExpr->SetName(name);
+    auto* pColumn = new AtQCol(pExpr.release());
+    query.AddColumn(pColumn, -1, FALSE, TRUE);
+    return pColumn;
+}
+
+BOOL AddQueryColumn(ScriptRun& run, const ScriptArgs& args) {
+    AtQuery* pQuery = QueryOf(run, args);
+    return pQuery != nullptr && AddCalculatedColumn(run, *pQuery, args.text[1], args.text[2]) != nullptr;
+}
+
+// The column, and a column text for it in the report: at the insertion
+// position of a list that is the data frame, else where the report puts
+// the frames of new columns.
+BOOL AddReportColumn(ScriptRun& run, const ScriptArgs& args) {
+    if (run.pQuery == nullptr) return FALSE;
+    AtQCol* pColumn = AddCalculatedColumn(run, *run.pQuery, args.text[0], args.text[1]);
+    if (pColumn == nullptr) return FALSE;
+    auto* pList = dynamic_cast<AtListFr*>(run.pReport->GetDataFrame());
+    if (pList != nullptr && run.nInsertPosition != -1) {
+        auto* pText = new AtTextFr(SIZE{300, 300}, ReportQColMediator(pColumn), FALSE);
+        pList->AddColumn(pText, pList->GetColumnAt(static_cast<int>(run.nInsertPosition)));
+        pText->SetUniqueName(args.text[0], CString());
+    } else {
+        CObList columns;
+        columns.AddTail(pColumn);
+        run.pReport->AddColumnFrames(columns, nullptr, CString(), nullptr, FALSE);
+    }
+    return TRUE;
+}
+
+BOOL AndDetailFilter(ScriptRun& run, const ScriptArgs& args) { return AddToFilter(run, args, FALSE, FALSE); }
+BOOL OrDetailFilter(ScriptRun& run, const ScriptArgs& args) { return AddToFilter(run, args, FALSE, TRUE); }
+BOOL AndSummaryFilter(ScriptRun& run, const ScriptArgs& args) { return AddToFilter(run, args, TRUE, FALSE); }
+BOOL OrSummaryFilter(ScriptRun& run, const ScriptArgs& args) { return AddToFilter(run, args, TRUE, TRUE); }
+
+// ---- report object operations ------------------------------------------------------------------
+
+BOOL AlignVertically(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    if (pObject == nullptr) return FALSE;
+    const CString word = Lowered(args.text[1]);
+    const int nMode = word == "top" ? ALIGN_VERT_TOP : word == "center" ? ALIGN_VERT_MIDDLE : word == "bottom" ? ALIGN_VERT_BOTTOM : 0;
+    if (nMode == 0) {
+        run.Outcome(OutcomeVerticalWord, args.text[1]);
+        return FALSE;
+    }
+    AtAlign align(pObject->GetAlign());
+    int nHorizontal = 0, nReference = 0;
+    ZelObject* pReference = nullptr;
+    align.GetHorizontal(nHorizontal, nReference, pReference);
+    align.Set(nHorizontal, nReference, pReference, nMode, ALIGN_REF_FRAME);
+    pObject->SetAlign(align);
+    return TRUE;
+}
+
+// Horizontal alignment to the parent, or (pReference) to another object.
+BOOL AlignHorizontally(ScriptRun& run, AtRepObj& object, AtRepObj* pReference, const CString& text) {
+    const CString word = Lowered(text);
+    const int nMode = word == "left" ? ALIGN_HORZ_LEFT : word == "center" ? ALIGN_HORZ_CENTRE : word == "right" ? ALIGN_HORZ_RIGHT : 0;
+    if (nMode == 0) {
+        run.Outcome(OutcomeHorizontalWord, text);
+        return FALSE;
+    }
+    AtAlign align(object.GetAlign());
+    int nVertical = 0, nVerticalReference = 0;
+    align.GetVertical(nVertical, nVerticalReference);
+    align.Set(nMode, pReference != nullptr ? ALIGN_REF_OBJECT : ALIGN_REF_FRAME, pReference, nVertical, nVerticalReference);
+    object.SetAlign(align);
+    return TRUE;
+}
+
+BOOL AlignToParent(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    return pObject != nullptr && AlignHorizontally(run, *pObject, nullptr, args.text[1]);
+}
+
+BOOL AlignToObject(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pReference = FindObject(run, args.text[1]);
+    if (pReference == nullptr) return FALSE;
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    return pObject != nullptr && AlignHorizontally(run, *pObject, pReference, args.text[2]);
+}
+
+// The first segment's text, when it is plain text.
+BOOL SetObjectText(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    if (pObject == nullptr) return FALSE;
+    auto* pText = dynamic_cast<AtTextFr*>(pObject);
+    if (pText == nullptr || pText->GetSegments().IsEmpty()) {
+        run.Outcome(OutcomeNoText, args.text[0]);
+        return FALSE;
+    }
+    auto* pLiteral = dynamic_cast<AtTextTxt*>(pText->GetSegments().GetHead());
+    if (pLiteral == nullptr) {
+        run.Outcome(OutcomeNotPlainText, args.text[0]);
+        return FALSE;
+    }
+    pLiteral->SetLiteral(args.text[1]);
+    return TRUE;
+}
+
+// The text frame's justification: left 0, center 1, right 2.
+BOOL JustifyText(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    if (pObject == nullptr) return FALSE;
+    auto* pText = dynamic_cast<AtTextFr*>(pObject);
+    if (pText == nullptr) {
+        run.Outcome(OutcomeJustifyNoText, args.text[1]);
+        return FALSE;
+    }
+    const CString word = Lowered(args.text[1]);
+    const int nJustification = word == "left" ? 0 : word == "center" ? 1 : word == "right" ? 2 : -1;
+    if (nJustification < 0) {
+        run.Outcome(OutcomeJustifyWord, args.text[1]);
+        return FALSE;
+    }
+    pText->SetAlignment(static_cast<DWORD>(nJustification));
+    return TRUE;
+}
+
+// The operations of the other callbacks are not built yet.
+BOOL NotBuiltOperation(ScriptRun&, const ScriptArgs&) { ZEL_NOT_BUILT(); }
+
+// ---- the Lua side ---------------------------------------------------------------------------------
+
+// Runs the operation; every C++ exception ends here as an error line, so
+// that nothing but Lua's own errors crosses Lua's frames.
+int RunOperation(ScriptRun& run, ScriptOperation pfnOperation, const char* const texts[3], lua_Integer nNumber,
+                 int bNumber) noexcept {
+    try {
+        ScriptArgs args;
+        for (int i = 0; i < 3; ++i)
+            if (texts[i] != nullptr) {
+                args.text[i] = texts[i];
+                args.bText[i] = TRUE;
+            }
+        args.nNumber = static_cast<long>(nNumber);
+        args.bNumber = bNumber;
+        return pfnOperation(run, args) ? 1 : 0;
+    } catch (const CException& e) {
+        char message[512] = {};
+        e.GetErrorMessage(message, sizeof message);
+        try {
+            run.errors.AddLine(message);
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            run.errors.AddLine("error");
+        } catch (...) {
+        }
+    }
+    return 0;
+}
+
+template <ScriptOperation Operation>
+int ScriptThunk(lua_State* L) {
+    auto* pRun = static_cast<ScriptRun*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const char* texts[3] = {nullptr, nullptr, nullptr};
+    for (int i = 0; i < 3; ++i)
+        if (lua_type(L, i + 1) == LUA_TSTRING) texts[i] = lua_tostring(L, i + 1);
+    int bNumber = 0;
+    const lua_Integer nNumber = lua_tointegerx(L, 1, &bNumber);
+    lua_pushboolean(L, RunOperation(*pRun, Operation, texts, nNumber, bNumber));
+    return 1;
+}
+
+struct ScriptFunction {
+    const char* lpszName;
+    lua_CFunction pfn;
+};
+
+template <size_t N>
+void RegisterTable(lua_State* L, ScriptRun& run, const char* lpszTable, const ScriptFunction (&functions)[N]) {
+    lua_newtable(L);
+    for (const ScriptFunction& function : functions) {
+        lua_pushlightuserdata(L, &run);
+        lua_pushcclosure(L, function.pfn, 1);
+        lua_setfield(L, -2, function.lpszName);
+    }
+    lua_setglobal(L, lpszTable);
+}
+
+struct MemoryCap {
+    size_t nUsed = 0;
+};
+
+void* CappedAllocate(void* pUser, void* p, size_t nOld, size_t nNew) {
+    auto* pCap = static_cast<MemoryCap*>(pUser);
+    const size_t nHeld = p != nullptr ? nOld : 0;
+    if (nNew == 0) {
+        std::free(p);
+        pCap->nUsed -= nHeld;
+        return nullptr;
+    }
+    if (pCap->nUsed - nHeld + nNew > kScriptMemoryCap) return nullptr;
+    void* pNew = std::realloc(p, nNew);
+    if (pNew != nullptr) pCap->nUsed = pCap->nUsed - nHeld + nNew;
+    return pNew;
+}
+
+// Stops a script that runs past its budget.
+void CountInstructions(lua_State* L, lua_Debug*) {
+    ScriptRun* pRun = nullptr;
+    lua_getfield(L, LUA_REGISTRYINDEX, "zel_run");
+    pRun = static_cast<ScriptRun*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (pRun != nullptr && ++pRun->nInstructions > kScriptInstructionBudget) luaL_error(L, "the script ran too long");
+}
+
+// The libraries a script may use: no files, programs, environment, code
+// loading or output of its own.
+void OpenSafeLibraries(lua_State* L) {
+    static const luaL_Reg kLibraries[] = {
+        {LUA_GNAME, luaopen_base}, {LUA_STRLIBNAME, luaopen_string}, {LUA_TABLIBNAME, luaopen_table},
+        {LUA_MATHLIBNAME, luaopen_math}, {LUA_UTF8LIBNAME, luaopen_utf8},
+    };
+    for (const luaL_Reg& library : kLibraries) {
+        luaL_requiref(L, library.name, library.func, 1);
+        lua_pop(L, 1);
+    }
+    for (const char* lpszName : {"dofile", "loadfile", "load", "require", "print", "collectgarbage"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, lpszName);
+    }
+}
+
+void RegisterOperations(lua_State* L, ScriptRun& run) {
+    static const ScriptFunction kReport[] = {
+        {"add_column", &ScriptThunk<AddReportColumn>},       {"delete_object", &ScriptThunk<NotBuiltOperation>},
+        {"apply_template", &ScriptThunk<NotBuiltOperation>}, {"primary_frame", &ScriptThunk<SetPrimaryFrame>},
+        {"insert_position", &ScriptThunk<SetInsertPosition>},
+    };
+    static const ScriptFunction kQuery[] = {
+        {"add_column", &ScriptThunk<AddQueryColumn>},       {"remove_column", &ScriptThunk<NotBuiltOperation>},
+        {"and_detail", &ScriptThunk<AndDetailFilter>},       {"or_detail", &ScriptThunk<OrDetailFilter>},
+        {"and_summary", &ScriptThunk<AndSummaryFilter>},     {"or_summary", &ScriptThunk<OrSummaryFilter>},
+        {"sort", &ScriptThunk<SortColumn>},                  {"group_sort", &ScriptThunk<GroupAndSortColumn>},
+        {"set_limit", &ScriptThunk<NotBuiltOperation>},      {"prompt_value", &ScriptThunk<NotBuiltOperation>},
+        {"associate", &ScriptThunk<AssociateColumn>},        {"define_condition", &ScriptThunk<NotBuiltOperation>},
+    };
+    static const ScriptFunction kObject[] = {
+        {"style", &ScriptThunk<NotBuiltOperation>},    {"conditional_style", &ScriptThunk<NotBuiltOperation>},
+        {"set_text", &ScriptThunk<SetObjectText>},     {"valign", &ScriptThunk<AlignVertically>},
+        {"halign", &ScriptThunk<AlignToParent>},       {"halign_to", &ScriptThunk<AlignToObject>},
+        {"justify", &ScriptThunk<JustifyText>},
+    };
+    static const ScriptFunction kTitle[] = {
+        {"text", &ScriptThunk<NotBuiltOperation>},
+        {"style", &ScriptThunk<NotBuiltOperation>},
+        {"justify", &ScriptThunk<NotBuiltOperation>},
+    };
+    RegisterTable(L, run, "report", kReport);
+    RegisterTable(L, run, "query", kQuery);
+    RegisterTable(L, run, "object", kObject);
+    RegisterTable(L, run, "title", kTitle);
+}
+
+// Steps of a run inside the protected call: nothing of C++ with a
+// destructor lives in these frames.
+struct ProtectedRun {
+    ScriptRun* pRun;
+    const char* lpszScript;
+    size_t nLength;
+};
+
+int RunProtected(lua_State* L) {
+    auto* pStep = static_cast<ProtectedRun*>(lua_touserdata(L, 1));
+    OpenSafeLibraries(L);
+    RegisterOperations(L, *pStep->pRun);
+    lua_pushlightuserdata(L, pStep->pRun);
+    lua_setfield(L, LUA_REGISTRYINDEX, "zel_run");
+    if (luaL_loadbufferx(L, pStep->lpszScript, pStep->nLength, "=script", "t") != LUA_OK) return lua_error(L);
+    lua_call(L, 0, 0);
+    return 0;
+}
+
+struct LuaStateCloser {
+    void operator()(lua_State* L) const { lua_close(L); }
+};
+
+}  // namespace
+
+BOOL ExecuteReportScript(CZelDoc& document, const CString& script, CTVScriptErrorHandler& errors) {
+    AtRepObj* pReport = document.GetReport();
+    if (pReport == nullptr) {
+        errors.AddLine(ZelGetString(IDS_AUTO_SCRIPT_NO_REPORT));
+        return FALSE;
+    }
+    ScriptRun run{document, pReport, document.GetQuery(), errors};
+    MemoryCap cap;
+    std::unique_ptr<lua_State, LuaStateCloser> pState(lua_newstate(&CappedAllocate, &cap));
+    if (pState == nullptr) return FALSE;
+    lua_State* L = pState.get();
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookInterval);
+    ProtectedRun step{&run, script.GetString(), static_cast<size_t>(script.GetLength())};
+    lua_pushcfunction(L, &RunProtected);
+    lua_pushlightuserdata(L, &step);
+    const int nStatus = lua_pcall(L, 1, 0, 0);
+    if (nStatus != LUA_OK) {
+        const char* lpszMessage = lua_tostring(L, -1);
+        errors.AddLine(lpszMessage != nullptr ? lpszMessage : "error");
+    }
+    document.SetModifiedFlag();
+    return nStatus == LUA_OK ? TRUE : FALSE;
+}
