@@ -2,6 +2,7 @@
 
 #include "AppDialogs.h"
 #include "ChildFrame.h"
+#include "FileNewSheet.h"
 #include "NotBuilt.h"
 #include "PrefStore.h"
 #include "ReportPageView.h"
@@ -12,6 +13,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
+#include "app/TemplateLayout.h"
 #include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/ObjectSheet.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
@@ -109,13 +111,21 @@ public:
     void CellDetail(const CString& text) override {
         ShowCellDetail(m_pParent, m_runner, text.GetString(), nullptr);
     }
-    bool ChooseTemplate(CString&) override {
+    bool ChooseTemplate(CString& rPath) override {
         // The template sheet in its apply form.
-        ZEL_NOT_BUILT();
+        FileNewSheetRequest request;
+        request.title = ZelGetString(IDS_APPLY_TEMPLATE_TITLE);
+        request.nMode = 1;
+        const FileNewSheetAnswer answer = RunFileNewSheet(m_pParent, m_runner, request);
+        if (answer.nResult != IDOK) return false;
+        rPath = answer.templatePath.c_str();
+        return true;
     }
-    bool ApplyTemplate(ViewCommandTarget&, const CString&) override {
-        // The document's template application.
-        ZEL_NOT_BUILT();
+    bool ApplyTemplate(ViewCommandTarget& target, const CString& path) override {
+        const int nHint = m_window.Document().ApplyTemplateFile(path);
+        if (nHint == TEMPLATE_NOT_APPLIED) return false;
+        target.UpdateAllViews(nHint);
+        return true;
     }
     bool FormatStyles(ViewCommandTarget&, bool) override {
         // The styles dialog of the format dialogs.

@@ -25,6 +25,7 @@
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/radiobut.h>
 #include <wx/menu.h>
@@ -1451,25 +1452,26 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
     fs::create_directories(fs::path(templatePath).parent_path());
     WriteTemplateOfReport(P().report, templatePath);
-    std::vector<std::string> listed;
     bool bBlankFirst = false;
+    int nEnded = 0;
     // Other tests of the program ask for templates too.
     const int nTemplatesAsked = P().runner.Count("open-template");
     P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
-        auto* pList = dynamic_cast<wxListBox*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
-        if (pList == nullptr) return wxID_CANCEL;
-        bBlankFirst = pList->GetString(0).utf8_string() == ZelGetString(IDS_FILE_NEW_BLANK) && pList->GetSelection() == 0;
+        auto* pList = dynamic_cast<wxListCtrl*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
+        if (pList == nullptr || pList->GetItemCount() == 0) return static_cast<int>(wxID_CANCEL);
+        bBlankFirst = pList->GetItemText(0).utf8_string() == ZelGetString(IDS_FILE_NEW_BLANK) &&
+                      pList->GetItemState(0, wxLIST_STATE_SELECTED) != 0;
         P().runner.nextPath = templatePath;
+        // The template found elsewhere ends the sheet with OK.
         Press(sheet, ID_FILE_NEW_BROWSE);
-        for (unsigned i = 0; i < pList->GetCount(); ++i) listed.push_back(pList->GetString(i).utf8_string());
-        return wxID_OK;
+        nEnded = sheet.GetReturnCode();
+        return nEnded;
     };
     P().Frame().RunCommand(ID_FILE_NEW);
     P().runner.handlers.erase("file-new");
     EXPECT_TRUE(bBlankFirst);
+    EXPECT_EQ(nEnded, wxID_OK);
     EXPECT_EQ(P().runner.Count("open-template"), nTemplatesAsked + 1);
-    ASSERT_FALSE(listed.empty());
-    EXPECT_EQ(listed.back(), "quarterly.zmt");
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     CZelDoc& document = P().windows.Reports().Windows().front()->Document();
     EXPECT_EQ(TitleText(document), "Quarterly revenue");

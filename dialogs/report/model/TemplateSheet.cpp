@@ -86,6 +86,7 @@ TemplateSheet::TemplateSheet(const TemplateSheetSettings& settings, ITemplateShe
     if (m_pages.empty()) {
         TemplatePage page;
         page.bBase = m_bBaseValid;
+        page.bOffersBlank = true;
         page.folder = m_bBaseValid ? m_settings.baseFolder : (folders.empty() ? std::string() : folders.front());
         page.caption = m_bBaseValid ? ZelGetString(IDS_TEMPLATES_SUBFOLDER) : fs::path(page.folder).filename().string();
         if (page.caption.empty()) page.caption = ZelGetString(IDS_TEMPLATES_SUBFOLDER);
@@ -103,17 +104,21 @@ void TemplateSheet::SetDefault(const std::string& path) {
 
 void TemplateSheet::AddFolderPages(const std::string& folder) {
     const std::string& base = m_settings.baseFolder;
-    const bool bWasValid = IsFolder(base);
-    m_bBaseValid = bWasValid || MakeFolder(base);
+    // Without a base folder configured there are no favourites to offer,
+    // and nothing to tell.
+    const bool bWasValid = base.empty() || IsFolder(base);
+    m_bBaseValid = !base.empty() && (bWasValid || MakeFolder(base));
     if (!m_bBaseValid && !base.empty()) m_host.FolderNotCreated(base);
     if (!bWasValid && !m_bBaseMissingTold) {
         m_bBaseMissingTold = true;
         m_host.BaseFolderMissing();
     }
-    if (!m_bBasePageAdded && m_bBaseValid && HasDefault()) {
+    // The base page also holds the blank report, so it is there with a
+    // default template or without one.
+    if (!m_bBasePageAdded && m_bBaseValid) {
         // A default template kept elsewhere is reached through a shortcut
         // in the base folder.
-        if (HasExtension(m_defaultPath, m_templateExtension) &&
+        if (HasDefault() && HasExtension(m_defaultPath, m_templateExtension) &&
             !SameFolder(fs::path(m_defaultPath).parent_path().string(), base) && !HasShortcut(m_defaultName))
             MakeShortcut(m_defaultName, m_defaultPath);
         TemplatePage page;
@@ -209,7 +214,7 @@ void TemplateSheet::ListPage(TemplatePage& page) {
         page.items.push_back(item);
         if (HasDefault() && SameNoCase(item.name, m_defaultName)) page.nSelected = static_cast<int>(page.items.size()) - 1;
     }
-    if (!page.bBase || !m_bBaseValid) return;
+    if (!page.bOffersBlank && (!page.bBase || !m_bBaseValid)) return;
     TemplateItem blank;
     blank.name = m_blankName;
     blank.nKind = TEMPLATE_ITEM_SHORTCUT;

@@ -54,6 +54,9 @@ struct TemplatePage {
     std::string caption;
     std::string folder;
     bool bBase = false;
+    // The blank report is offered here (the base page, or the only page of
+    // a sheet without a base folder).
+    bool bOffersBlank = false;
     bool bListed = false;
     std::vector<TemplateItem> items;
     int nSelected = -1;

@@ -135,19 +135,19 @@ TEST_F(TemplateSheetTest, MakingASharedTemplateTheDefaultMakesOneShortcutAndTheB
 TEST_F(TemplateSheetTest, AddToBaseMakesAShortcutOnlyForAnExistingTemplateAndOnlyOnce) {
     const std::string weekly = Make("templates/Sales/weekly.zmt");
     TemplateSheet sheet(settings, host);
-    // No default: no base page, the Sales page alone.
-    ASSERT_EQ(Captions(sheet), (std::vector<std::string>{"Sales"}));
-    sheet.ActivatePage(0);
-    EXPECT_EQ(sheet.Pages()[0].nSelected, -1);
+    // No default: the base page offers the blank report all the same.
+    ASSERT_EQ(Captions(sheet), (std::vector<std::string>{"Templates", "Sales"}));
+    sheet.ActivatePage(1);
+    EXPECT_EQ(sheet.Pages()[1].nSelected, -1);
     EXPECT_FALSE(sheet.IsOkEnabled());
-    sheet.Select(0, 0);
+    sheet.Select(1, 0);
     ASSERT_TRUE(sheet.IsAddToBaseEnabled());
-    EXPECT_TRUE(sheet.AddToBase(0));
+    EXPECT_TRUE(sheet.AddToBase(1));
     EXPECT_TRUE(sheet.HasShortcut("weekly"));
     EXPECT_EQ(fs::canonical(fs::path(settings.baseFolder) / "weekly.lnk"), fs::canonical(weekly));
-    EXPECT_FALSE(sheet.AddToBase(0));
+    EXPECT_FALSE(sheet.AddToBase(1));
     // Deselected, nothing is chosen.
-    sheet.Deselect(0);
+    sheet.Deselect(1);
     EXPECT_TRUE(sheet.GetTemplatePath().empty());
     EXPECT_FALSE(sheet.IsOkEnabled());
 }
@@ -169,8 +169,8 @@ TEST_F(TemplateSheetTest, InApplyModeOrWhenTheTemplateItselfIsOpenedTheWizardSta
     for (int nMode : {TEMPLATE_SHEET_NEW, TEMPLATE_SHEET_APPLY}) {
         settings.nMode = nMode;
         TemplateSheet sheet(settings, host);
-        sheet.ActivatePage(0);
-        sheet.Select(0, 0);
+        sheet.ActivatePage(1);
+        sheet.Select(1, 0);
         EXPECT_EQ(sheet.IsWizardEnabled(), nMode == TEMPLATE_SHEET_NEW);
         sheet.SetEditTemplate(true);
         EXPECT_FALSE(sheet.IsWizardEnabled());
@@ -204,5 +204,5 @@ TEST_F(TemplateSheetTest, AFolderThatCannotBeMadeIsToldAndAMissingBaseFolderIsMa
     EXPECT_EQ(host.baseMissing, 1);
     EXPECT_TRUE(fs::is_directory(settings.baseFolder));
     EXPECT_EQ(host.missing, (std::vector<std::string>{settings.secondTemplateFolder}));
-    EXPECT_EQ(Captions(sheet), (std::vector<std::string>{"Sales"}));
+    EXPECT_EQ(Captions(sheet), (std::vector<std::string>{"Templates", "Sales"}));
 }
