@@ -121,10 +121,15 @@ public:
         rPath = answer.templatePath.c_str();
         return true;
     }
-    bool ApplyTemplate(ViewCommandTarget& target, const CString& path) override {
-        const int nHint = m_window.Document().ApplyTemplateFile(path);
-        if (nHint == TEMPLATE_NOT_APPLIED) return false;
-        target.UpdateAllViews(nHint);
+    bool ApplyTemplate(ViewCommandTarget&, const CString& path) override {
+        // The document's report is replaced: the window's view follows it.
+        if (m_window.View().ReplaceReport([&] { return m_window.Document().ApplyTemplateFile(path); }) ==
+            TEMPLATE_NOT_APPLIED)
+            return false;
+        // The undo steps are snapshots that name the replaced report's
+        // picture library, which went with it: none of them can be
+        // restored any more.
+        m_window.View().UndoStack().Clear();
         return true;
     }
     bool FormatStyles(ViewCommandTarget&, bool) override {

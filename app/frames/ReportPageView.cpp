@@ -259,6 +259,14 @@ void ReportPageView::BindView() {
     m_pView->SetFeedbackHook([this](CDC& dc) { m_pMouse->Input().DrawFeedback(dc); });
 }
 
+int ReportPageView::ReplaceReport(const std::function<int()>& change) {
+    UnbindView();
+    const int nHint = change();
+    BindView();
+    UpdateView(nHint != 0 ? nHint : kHintRebuild);
+    return nHint;
+}
+
 void ReportPageView::UnbindView() {
     m_pMouse.reset();
     m_pTextEditor.reset();

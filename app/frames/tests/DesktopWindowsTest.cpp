@@ -75,6 +75,8 @@
 #include "output/export/ExportFormatInfo.h"
 #include "platform/support/ExportFilterAbi.h"
 #include "app/frames/FileNewSheet.h"
+#include "app/frames/FormatViewMenu.h"
+#include "view/TemplateCommands.h"
 #include "dialogs/report/ReportWizardDialog.h"
 #include "layout/model/AtListFr.h"
 #include <wx/checklst.h>
@@ -2140,4 +2142,56 @@ TEST_F(DesktopWindowsTest, GenerateReportsSavesAReportOfTheChosenTableFromTheTem
     ASSERT_NE(generated.GetQuery(), nullptr);
     EXPECT_EQ(generated.GetQuery()->GetOwnColumns().GetCount(), nTableColumns);
     EXPECT_FALSE(generated.IsTemplate());
+}
+
+// Format > Apply Template: the template sheet in its apply form (no
+// options), then the template's layout over the report's own query; the
+// undo steps, which name the replaced report's pictures, go.
+TEST_F(DesktopWindowsTest, ApplyTemplateGivesTheReportTheChosenTemplatesLayoutOverItsOwnQuery) {
+    CloseEveryReport(P());
+    const std::string templatePath = (P().folder / "apply" / "applied.zmt").string();
+    fs::create_directories(fs::path(templatePath).parent_path());
+    WriteTemplateOfReport(P().report, templatePath);
+    ChildFrame* pWindow = OpenThroughTheMenu(P(), P().report);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(Drawn(*pWindow));
+    CZelDoc& document = pWindow->Document();
+    const AtRepObj* pBefore = document.GetReport();
+    const int nColumns = document.GetReport()->GetQueryOfMediator()->GetColumnCount();
+    pWindow->View().UndoStack().Clear();
+    bool bOptionsHidden = false;
+    P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
+        bOptionsHidden = !sheet.FindWindow(ID_FILE_NEW_WITH_DATA)->IsShown() &&
+                         !sheet.FindWindow(ID_FILE_NEW_WIZARD)->IsEnabled();
+        P().runner.nextPath = templatePath;
+        Press(sheet, ID_FILE_NEW_BROWSE);
+        return sheet.GetReturnCode();
+    };
+    P().Frame().RunCommand(static_cast<int>(kCmdApplyTemplate) - kFormatViewMenuOffset);
+    P().runner.handlers.erase("file-new");
+    EXPECT_TRUE(bOptionsHidden);
+    EXPECT_NE(document.GetReport(), pBefore);
+    EXPECT_EQ(document.GetReport()->GetQueryOfMediator()->GetColumnCount(), nColumns);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(pWindow->View().UndoStack().UndoCount(), 0);
+    EXPECT_TRUE(Drawn(*pWindow));
+    document.SetModifiedFlag(FALSE);
+    CloseEveryReport(P());
+}
+
+// Catalog > Contents Report: its save dialog, then the report in the file.
+TEST_F(DesktopWindowsTest, TheContentsReportIsWrittenWhereItsSaveDialogSays) {
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    const fs::path target = P().folder / "contents" / "catalog";
+    fs::create_directories(target.parent_path());
+    P().runner.handlers["contents-report-save"] = [&](wxDialog& dialog) {
+        static_cast<wxFileDialog&>(dialog).SetPath(wxString::FromUTF8(target.string()));
+        return static_cast<int>(wxID_OK);
+    };
+    ASSERT_TRUE(P().Frame().IsCommandEnabled(ID_CATALOG_CONTENTS_REPORT_DIALOG));
+    P().Frame().RunCommand(ID_CATALOG_CONTENTS_REPORT_DIALOG);
+    P().runner.handlers.erase("contents-report-save");
+    const fs::path written = P().folder / "contents" / "catalog.txt";
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_GT(fs::file_size(written), 0u);
 }
