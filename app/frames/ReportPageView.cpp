@@ -261,7 +261,15 @@ void ReportPageView::BindView() {
 
 int ReportPageView::ReplaceReport(const std::function<int()>& change) {
     UnbindView();
-    const int nHint = change();
+    int nHint = 0;
+    try {
+        nHint = change();
+    } catch (...) {
+        // The window shows whatever report the document kept.
+        BindView();
+        UpdateView(kHintRebuild);
+        throw;
+    }
     BindView();
     UpdateView(nHint != 0 ? nHint : kHintRebuild);
     return nHint;
