@@ -22,6 +22,9 @@ struct FileNewSheetRequest {
     std::string title;
     // Preselected: the default template (may be empty or missing).
     std::string templatePath;
+    // 1: the sheet chooses a template to apply to the open report (no
+    // options, no wizard).
+    int nMode = 0;
 };
 
 struct FileNewSheetAnswer {

@@ -21,6 +21,7 @@
 #include "app/ZelApp.h"
 #include "PromptManager.h"
 #include "WxToolkit.h"
+#include "dialogs/catalog/ContentsReportSaveDialog.h"
 #include "dialogs/catalog/TablesWarningDialogs.h"
 #include "dialogs/query/QueryProblemDialogs.h"
 
@@ -63,6 +64,7 @@ bool DesktopAppWindows::RegisterWindowClass() {
         [this](wxWindow* pParent, std::string& rPath) { return AskReportPath(pParent, *this, rPath); });
     m_pImpactWarning = std::make_unique<WxImpactWarning>(*this, MainWindow);
     m_pPreviousImpactWarning = ZelService<IImpactWarning>::Install(m_pImpactWarning.get());
+    m_pCcrSaveDialog = std::make_unique<CcrSaveDialogScope>(*this, MainWindow);
     m_pQueryRunPresenter = std::make_unique<querydlg::WxQueryRunPresenter>(*this, MainWindow);
     m_pPreviousQueryRunPresenter = ZelService<IQueryRunPresenter>::Install(m_pQueryRunPresenter.get());
     return true;
@@ -78,6 +80,7 @@ void DesktopAppWindows::UnregisterWindowClass() {
         ZelWxPump(0);
     }
     m_pPromptDialogs.reset();
+    m_pCcrSaveDialog.reset();
     if (m_pQueryRunPresenter != nullptr) {
         ZelService<IQueryRunPresenter>::Install(m_pPreviousQueryRunPresenter);
         m_pQueryRunPresenter.reset();

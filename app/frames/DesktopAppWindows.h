@@ -23,6 +23,7 @@
 #include "prompts/dialogs/DesktopPromptDialogs.h"
 
 class CMainFrame;
+class CcrSaveDialogScope;
 class IImpactWarning;
 class IQueryRunPresenter;
 class CZelApp;
@@ -86,6 +87,8 @@ private:
     // while the toolkit runs.
     std::unique_ptr<IImpactWarning> m_pImpactWarning;
     IImpactWarning* m_pPreviousImpactWarning = nullptr;
+    // The catalog contents report's save dialog while the toolkit runs.
+    std::unique_ptr<CcrSaveDialogScope> m_pCcrSaveDialog;
     // A query run's error window and warning box as the query dialogs' own
     // windows, through the same runner, while the toolkit runs.
     std::unique_ptr<IQueryRunPresenter> m_pQueryRunPresenter;

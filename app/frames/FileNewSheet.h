@@ -1,10 +1,13 @@
-// The File-New sheet: the templates of the templates folder (and the
-// default template) to make the new report from, or none for a blank
-// report; a button that finds a template file elsewhere; the two options
-// (a report on the catalog's data, or a layout only); OK, and the second
-// end button that hands the new report to the report wizard. Run through
-// the modal runner by the name "file-new" (the file dialog of its button:
-// "open-template").
+// The template sheet: File New's choice of the template a new report is
+// made from (or none, for a blank report), Generate Reports' template and
+// Apply Template's. One tab per template folder that holds templates, and
+// the base folder's tab of favourites with its blank entry; the list of the
+// tab shown, the selected template's picture, the list's two views, Browse
+// for a template file elsewhere, Add to Favourites, Make Default, the two
+// options (hidden when a template is applied), OK, and the second end
+// button that hands the new report to the report wizard. What it knows is
+// dialogs/report/model/TemplateSheet.h. Run through the modal runner by the
+// name "file-new" (the file dialog of Browse: "open-template").
 //
 // DesktopNewReportUi is the program's form of what choosing a new report
 // asks of a user.
@@ -12,7 +15,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "app/NewReportChoice.h"
 
@@ -20,16 +22,19 @@ class IWxModalRunner;
 class wxWindow;
 
 // The control ids tests set.
-constexpr int ID_FILE_NEW_TEMPLATES = 11400;
-constexpr int ID_FILE_NEW_BROWSE = 11401;
-constexpr int ID_FILE_NEW_WITH_DATA = 11402;
-constexpr int ID_FILE_NEW_LAYOUT_ONLY = 11403;
+constexpr int ID_FILE_NEW_PAGES = 11170;
+constexpr int ID_FILE_NEW_TEMPLATES = 11171;
+constexpr int ID_FILE_NEW_PREVIEW = 11172;
+constexpr int ID_FILE_NEW_ICONS = 11177;
+constexpr int ID_FILE_NEW_LIST = 11178;
+constexpr int ID_FILE_NEW_SHOW_PREVIEW = 11180;
+constexpr int ID_FILE_NEW_OPTIONS_LABEL = 11183;
+constexpr int ID_FILE_NEW_BROWSE = 11186;
+constexpr int ID_FILE_NEW_WITH_DATA = 11187;
+constexpr int ID_FILE_NEW_LAYOUT_ONLY = 11188;
+constexpr int ID_FILE_NEW_ADD_TO_BASE = 11189;
+constexpr int ID_FILE_NEW_MAKE_DEFAULT = 11199;
 constexpr int ID_FILE_NEW_WIZARD = FILE_NEW_WIZARD_END;
-
-// The templates the sheet lists after its blank entry: the templates
-// folder's files of the template type by name, then the preselected one
-// when it is a file of its own elsewhere.
-std::vector<std::string> FileNewTemplates(const std::string& folder, const std::string& preselected);
 
 FileNewSheetAnswer RunFileNewSheet(wxWindow* pParent, IWxModalRunner& runner, const FileNewSheetRequest& request);
 

@@ -2,6 +2,7 @@
 
 #include "AppDialogs.h"
 #include "ChildFrame.h"
+#include "FileNewSheet.h"
 #include "NotBuilt.h"
 #include "PrefStore.h"
 #include "ReportPageView.h"
@@ -12,6 +13,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
+#include "app/TemplateLayout.h"
 #include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/ObjectSheet.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
@@ -109,13 +111,26 @@ public:
     void CellDetail(const CString& text) override {
         ShowCellDetail(m_pParent, m_runner, text.GetString(), nullptr);
     }
-    bool ChooseTemplate(CString&) override {
+    bool ChooseTemplate(CString& rPath) override {
         // The template sheet in its apply form.
-        ZEL_NOT_BUILT();
+        FileNewSheetRequest request;
+        request.title = ZelGetString(IDS_APPLY_TEMPLATE_TITLE);
+        request.nMode = 1;
+        const FileNewSheetAnswer answer = RunFileNewSheet(m_pParent, m_runner, request);
+        if (answer.nResult != IDOK) return false;
+        rPath = answer.templatePath.c_str();
+        return true;
     }
-    bool ApplyTemplate(ViewCommandTarget&, const CString&) override {
-        // The document's template application.
-        ZEL_NOT_BUILT();
+    bool ApplyTemplate(ViewCommandTarget&, const CString& path) override {
+        // The document's report is replaced: the window's view follows it.
+        if (m_window.View().ReplaceReport([&] { return m_window.Document().ApplyTemplateFile(path); }) ==
+            TEMPLATE_NOT_APPLIED)
+            return false;
+        // The undo steps are snapshots that name the replaced report's
+        // picture library, which went with it: none of them can be
+        // restored any more.
+        m_window.View().UndoStack().Clear();
+        return true;
     }
     bool FormatStyles(ViewCommandTarget&, bool) override {
         // The styles dialog of the format dialogs.

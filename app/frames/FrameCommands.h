@@ -39,6 +39,9 @@ constexpr int ID_CATALOG_USER_CLASSES_DIALOG = 20109;
 // toolkit takes menu ids below 0x7fff only.
 constexpr int ID_CATALOG_GENERATE_REPORTS_DIALOG = 20112;
 constexpr int ID_CATALOG_CLOSE = 20102;
+// The catalog contents report through its save dialog (dialogs/catalog), the
+// catalog's command 39990; the toolkit takes menu ids below 0x7fff only.
+constexpr int ID_CATALOG_CONTENTS_REPORT_DIALOG = 20113;
 // Catalog > New: the catalog dialogs' New Catalog dialog (the catalog's
 // command 39985).
 constexpr int ID_CATALOG_NEW_DIALOG = 20111;

@@ -53,6 +53,7 @@
 #include "dialogs/catalog/CatalogTablesDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "GenerateReportsCommand.h"
+#include "catalog/report/CatalogContentsReport.h"
 #include "UserClassesCommand.h"
 #include "app/NewReportChoice.h"
 #include "app/ReportDocument.h"
@@ -191,6 +192,8 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
             return IsUserClassesCommandEnabled(m_app);
         case ID_CATALOG_GENERATE_REPORTS_DIALOG:
             return IsGenerateReportsCommandEnabled(m_app);
+        case ID_CATALOG_CONTENTS_REPORT_DIALOG:
+            return m_app.Session().IsCatalogOpen();
         case ID_CATALOG_PROPERTIES:
         case ID_CATALOG_TABLES:
         case ID_CATALOG_FOLDERS:
@@ -293,6 +296,9 @@ void CMainFrame::RunCommand(int nCommand) {
                 break;
             case ID_CATALOG_GENERATE_REPORTS_DIALOG:
                 RunGenerateReportsCommand(m_app, this, m_runner, m_reports.DocumentContext());
+                break;
+            case ID_CATALOG_CONTENTS_REPORT_DIALOG:
+                CatalogContentsReport(&m_app.Session().Catalog()).WriteInteractive();
                 break;
             case ID_NEXT_PANE:
                 ActivateNext();

@@ -1,29 +1,25 @@
 #include "OpenReportPreview.h"
 
 #include <wx/checkbox.h>
-#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "DialogSupport.h"
 #include "ZelMessageBox.h"
-#include "GdiDC.h"
 #include "ZelTextIds.h"
-#include "WxPaintBridge.h"
-#include "platform/gdi/bitmap/DibBlock.h"
+#include "controls/PreviewBox.h"
 
 OpenReportPreviewPanel::OpenReportPreviewPanel(wxWindow* pParent) : wxPanel(pParent, wxID_ANY) {
     auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
-    m_pPicture = new wxWindow(this, ID_PREVIEW_PICTURE, wxDefaultPosition,
-                              wxSize(PREVIEW_MAX_WIDTH + 4, PREVIEW_MAX_HEIGHT + 4), wxBORDER_SIMPLE);
-    m_pPicture->Bind(wxEVT_PAINT, &OpenReportPreviewPanel::OnPaintPicture, this);
+    // The well around the largest picture a render makes.
+    m_pPicture = new CPreviewBox(this, ID_PREVIEW_PICTURE, wxDefaultPosition,
+                                 wxSize(PREVIEW_MAX_WIDTH + 12, PREVIEW_MAX_HEIGHT + 12));
     pSizer->Add(m_pPicture, 0, wxALL, 4);
     auto* pColumn = new wxBoxSizer(wxVERTICAL);
     m_pShow = new wxCheckBox(this, ID_PREVIEW_SHOW, DialogText(IDS_PREVIEW_SHOW));
     m_pShow->SetValue(true);
     m_pShow->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        m_pPicture->Show(m_pShow->GetValue());
-        Layout();
+        m_pPicture->SetShowPicture(m_pShow->GetValue());
     });
     m_pKind = new wxStaticText(this, ID_PREVIEW_KIND, wxString());
     pColumn->Add(m_pShow, 0, wxALL, 4);
@@ -41,7 +37,7 @@ void OpenReportPreviewPanel::ShowSelection(const std::string& path) {
     m_selection = InspectReportSelection(path);
     m_pKind->SetLabel(wxString::FromUTF8(KindText()));
     m_pDetails->SetLabel(wxString::FromUTF8(DetailsText()));
-    m_pPicture->Refresh();
+    m_pPicture->SetPicture(m_selection.picture.GetPackedBitmap());
 }
 
 std::string OpenReportPreviewPanel::KindText() const {
@@ -67,18 +63,4 @@ std::string OpenReportPreviewPanel::DetailsText() const {
         text += ZelInsertTexts(ZelGetString(IDS_OPEN_DIALOG_VERSION), m_selection.versionText.c_str());
     }
     return text;
-}
-
-void OpenReportPreviewPanel::OnPaintPicture(wxPaintEvent&) {
-    wxPaintDC paint(m_pPicture);
-    if (!IsPictureShown()) return;
-    std::unique_ptr<CDC> pDC = ZelAttachWindowDC(paint);
-    if (pDC == nullptr) return;
-    const PreviewPicture& picture = m_selection.picture;
-    const wxSize area = m_pPicture->GetClientSize();
-    const int nWidth = static_cast<int>(picture.GetWidth());
-    const int nHeight = static_cast<int>(picture.GetHeight());
-    DibBlock dib(picture.GetPackedBitmap());
-    pDC->StretchDIBits((area.GetWidth() - nWidth) / 2, (area.GetHeight() - nHeight) / 2, nWidth, nHeight, 0, 0, nWidth,
-                       nHeight, dib);
 }

@@ -10,6 +10,7 @@
 
 #include "app/OpenReportSelection.h"
 
+class CPreviewBox;
 class wxCheckBox;
 class wxStaticText;
 
@@ -32,11 +33,9 @@ public:
     bool IsPictureShown() const;
 
 private:
-    void OnPaintPicture(wxPaintEvent& event);
-
     wxCheckBox* m_pShow = nullptr;
     wxStaticText* m_pKind = nullptr;
     wxStaticText* m_pDetails = nullptr;
-    wxWindow* m_pPicture = nullptr;
+    CPreviewBox* m_pPicture = nullptr;
     ReportSelection m_selection;
 };

@@ -259,6 +259,22 @@ void ReportPageView::BindView() {
     m_pView->SetFeedbackHook([this](CDC& dc) { m_pMouse->Input().DrawFeedback(dc); });
 }
 
+int ReportPageView::ReplaceReport(const std::function<int()>& change) {
+    UnbindView();
+    int nHint = 0;
+    try {
+        nHint = change();
+    } catch (...) {
+        // The window shows whatever report the document kept.
+        BindView();
+        UpdateView(kHintRebuild);
+        throw;
+    }
+    BindView();
+    UpdateView(nHint != 0 ? nHint : kHintRebuild);
+    return nHint;
+}
+
 void ReportPageView::UnbindView() {
     m_pMouse.reset();
     m_pTextEditor.reset();

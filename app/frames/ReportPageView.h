@@ -97,6 +97,11 @@ public:
     void SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook);
     // The document's update, sent to this view (its only one).
     void UpdateView(int nHint);
+    // A change that gives the document another report object (a template
+    // applied): the view and its input over the old report go first and are
+    // made again over the new one, which is then shown from its start with
+    // the hint the change answers (0: the report stayed; nothing to show).
+    int ReplaceReport(const std::function<int()>& change);
 
     // What a page button does: the step, a repaint when the page changed,
     // and the focus to the view in any case. Answers whether it changed.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "NameEntryDialog.h"
 #include "PrefAccessors.h"
 #include "TablesWarningDialogs.h"
 #include "WxModal.h"
@@ -80,10 +81,10 @@ void ForTables(MetaTreeNode* pNode, void (*pfn)(MetaTreeNode&, BOOL), BOOL bArgu
 
 class CatalogTablesDialog : public wxDialog {
 public:
-    CatalogTablesDialog(wxWindow* pParent, catdlg::EditTablesModel& model)
+    CatalogTablesDialog(wxWindow* pParent, catdlg::EditTablesModel& model, IWxModalRunner& runner)
         : wxDialog(pParent, wxID_ANY, Text(IDS_TABLES_TITLE), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-          m_model(model) {
+          m_model(model), m_runner(runner) {
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         m_pBook = new wxNotebook(this, wxID_ANY);
         m_pBook->AddPage(MakeEditPage(), Text(IDS_TABLES_EDIT_PAGE));
@@ -106,6 +107,7 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Retrieve(); }, kTablesRetrieveId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Add(); }, kTablesAddId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Remove(); }, kTablesRemoveId);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Rename(); }, kTablesRenameId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             m_model.ToggleKeyColumns(m_catalogEntries.Selected(*m_pCatalog));
             RefreshLists();
@@ -142,8 +144,9 @@ private:
         m_pRetrieve = new wxButton(pPage, kTablesRetrieveId, Text(IDS_TABLES_RETRIEVE));
         m_pAdd = new wxButton(pPage, kTablesAddId, Text(IDS_TABLES_ADD));
         m_pRemove = new wxButton(pPage, kTablesRemoveId, Text(IDS_TABLES_REMOVE));
+        m_pRename = new wxButton(pPage, kTablesRenameId, Text(IDS_TABLES_RENAME));
         m_pKey = new wxButton(pPage, kTablesKeyId, Text(IDS_TABLES_KEY));
-        for (wxButton* p : {m_pRetrieve, m_pAdd, m_pRemove, m_pKey}) pButtons->Add(p, 0, wxEXPAND | wxBOTTOM, 6);
+        for (wxButton* p : {m_pRetrieve, m_pAdd, m_pRemove, m_pRename, m_pKey}) pButtons->Add(p, 0, wxEXPAND | wxBOTTOM, 6);
         m_pJoinMode = new wxChoice(pPage, kTablesJoinModeId);
         for (const auto& mode : kJoinModes) m_pJoinMode->Append(Text(mode.first));
         for (size_t i = 0; i < std::size(kJoinModes); ++i)
@@ -198,6 +201,7 @@ private:
         m_pAdd->Enable(m_pSource->GetSelections(chosen) > 0 && m_model.IsSourceCompatible());
         const std::vector<MetaTreeNode*> selected = m_catalogEntries.Selected(*m_pCatalog);
         m_pRemove->Enable(!selected.empty());
+        m_pRename->Enable(selected.size() == 1);
         m_pKey->Enable(!selected.empty() && selected.front()->GetKind() == META_KIND_COLUMN);
     }
 
@@ -215,6 +219,16 @@ private:
         catdlg::EditTablesModel::CollectColumns(selected, columns);
         if (!m_model.ConfirmRemoval(columns)) return;
         m_model.RemoveNodes(selected);
+        RefreshLists();
+    }
+    // The name dialog on the one selected node.
+    void Rename() {
+        const std::vector<MetaTreeNode*> selected = m_catalogEntries.Selected(*m_pCatalog);
+        if (selected.size() != 1) return;
+        MetaTreeNode& node = *selected.front();
+        CString name, alias;
+        if (!RunNameEntry(this, m_runner, node, m_model.GetCatalogNodes(), name, alias)) return;
+        m_model.RenameNode(&node, name, node.HasAlias() ? alias.GetString() : nullptr);
         RefreshLists();
     }
     void Qualify(BOOL bMore) {
@@ -237,6 +251,7 @@ private:
     }
 
     catdlg::EditTablesModel& m_model;
+    IWxModalRunner& m_runner;
     wxNotebook* m_pBook = nullptr;
     wxListBox* m_pSource = nullptr;
     wxListBox* m_pCatalog = nullptr;
@@ -245,6 +260,7 @@ private:
     wxButton* m_pRetrieve = nullptr;
     wxButton* m_pAdd = nullptr;
     wxButton* m_pRemove = nullptr;
+    wxButton* m_pRename = nullptr;
     wxButton* m_pKey = nullptr;
     wxChoice* m_pJoinMode = nullptr;
     Entries<MetaRecord> m_sourceEntries;
@@ -279,7 +295,7 @@ BOOL WxTablesEditUi::RunTablesDialog(catdlg::EditTablesModel& model) {
 }
 
 bool RunCatalogTables(wxWindow* pParent, IWxModalRunner& runner, catdlg::EditTablesModel& model) {
-    CatalogTablesDialog dialog(pParent, model);
+    CatalogTablesDialog dialog(pParent, model, runner);
     return runner.Run(dialog, "catalog-tables") == wxID_OK;
 }
 

@@ -46,6 +46,7 @@ enum CatalogTablesControlId {
     kTablesSourceListId = 10761,
     kTablesRetrieveId = 10762,
     kTablesAddId = 10764,
+    kTablesRenameId = 10766,
     kTablesRemoveId = 10767,
     kTablesCatalogListId = 10768,
     kTablesJoinModeId = 10769,

@@ -25,6 +25,7 @@
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/radiobut.h>
 #include <wx/menu.h>
@@ -74,6 +75,8 @@
 #include "output/export/ExportFormatInfo.h"
 #include "platform/support/ExportFilterAbi.h"
 #include "app/frames/FileNewSheet.h"
+#include "app/frames/FormatViewMenu.h"
+#include "view/TemplateCommands.h"
 #include "dialogs/report/ReportWizardDialog.h"
 #include "layout/model/AtListFr.h"
 #include <wx/checklst.h>
@@ -447,7 +450,7 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     // The companion program and the documentation files are not installed
     // beside the test program.
     EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... -Macro Program Snap to Grid Exit\n"
-                               "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
+                               "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
                                "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
                                "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
@@ -492,7 +495,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_TRUE(window.View().HasPage());
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
                                 "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
-                                "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports...\n"
+                                "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties... "
                                 "-Cut -Copy -Paste -Paste Special... -Clear Select Report -Select Parent -Edit Text\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
@@ -1451,25 +1454,26 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
     fs::create_directories(fs::path(templatePath).parent_path());
     WriteTemplateOfReport(P().report, templatePath);
-    std::vector<std::string> listed;
     bool bBlankFirst = false;
+    int nEnded = 0;
     // Other tests of the program ask for templates too.
     const int nTemplatesAsked = P().runner.Count("open-template");
     P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
-        auto* pList = dynamic_cast<wxListBox*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
-        if (pList == nullptr) return wxID_CANCEL;
-        bBlankFirst = pList->GetString(0).utf8_string() == ZelGetString(IDS_FILE_NEW_BLANK) && pList->GetSelection() == 0;
+        auto* pList = dynamic_cast<wxListCtrl*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
+        if (pList == nullptr || pList->GetItemCount() == 0) return static_cast<int>(wxID_CANCEL);
+        bBlankFirst = pList->GetItemText(0).utf8_string() == ZelGetString(IDS_FILE_NEW_BLANK) &&
+                      pList->GetItemState(0, wxLIST_STATE_SELECTED) != 0;
         P().runner.nextPath = templatePath;
+        // The template found elsewhere ends the sheet with OK.
         Press(sheet, ID_FILE_NEW_BROWSE);
-        for (unsigned i = 0; i < pList->GetCount(); ++i) listed.push_back(pList->GetString(i).utf8_string());
-        return wxID_OK;
+        nEnded = sheet.GetReturnCode();
+        return nEnded;
     };
     P().Frame().RunCommand(ID_FILE_NEW);
     P().runner.handlers.erase("file-new");
     EXPECT_TRUE(bBlankFirst);
+    EXPECT_EQ(nEnded, wxID_OK);
     EXPECT_EQ(P().runner.Count("open-template"), nTemplatesAsked + 1);
-    ASSERT_FALSE(listed.empty());
-    EXPECT_EQ(listed.back(), "quarterly.zmt");
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     CZelDoc& document = P().windows.Reports().Windows().front()->Document();
     EXPECT_EQ(TitleText(document), "Quarterly revenue");
@@ -2138,4 +2142,56 @@ TEST_F(DesktopWindowsTest, GenerateReportsSavesAReportOfTheChosenTableFromTheTem
     ASSERT_NE(generated.GetQuery(), nullptr);
     EXPECT_EQ(generated.GetQuery()->GetOwnColumns().GetCount(), nTableColumns);
     EXPECT_FALSE(generated.IsTemplate());
+}
+
+// Format > Apply Template: the template sheet in its apply form (no
+// options), then the template's layout over the report's own query; the
+// undo steps, which name the replaced report's pictures, go.
+TEST_F(DesktopWindowsTest, ApplyTemplateGivesTheReportTheChosenTemplatesLayoutOverItsOwnQuery) {
+    CloseEveryReport(P());
+    const std::string templatePath = (P().folder / "apply" / "applied.zmt").string();
+    fs::create_directories(fs::path(templatePath).parent_path());
+    WriteTemplateOfReport(P().report, templatePath);
+    ChildFrame* pWindow = OpenThroughTheMenu(P(), P().report);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(Drawn(*pWindow));
+    CZelDoc& document = pWindow->Document();
+    const AtRepObj* pBefore = document.GetReport();
+    const int nColumns = document.GetReport()->GetQueryOfMediator()->GetColumnCount();
+    pWindow->View().UndoStack().Clear();
+    bool bOptionsHidden = false;
+    P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
+        bOptionsHidden = !sheet.FindWindow(ID_FILE_NEW_WITH_DATA)->IsShown() &&
+                         !sheet.FindWindow(ID_FILE_NEW_WIZARD)->IsEnabled();
+        P().runner.nextPath = templatePath;
+        Press(sheet, ID_FILE_NEW_BROWSE);
+        return sheet.GetReturnCode();
+    };
+    P().Frame().RunCommand(static_cast<int>(kCmdApplyTemplate) - kFormatViewMenuOffset);
+    P().runner.handlers.erase("file-new");
+    EXPECT_TRUE(bOptionsHidden);
+    EXPECT_NE(document.GetReport(), pBefore);
+    EXPECT_EQ(document.GetReport()->GetQueryOfMediator()->GetColumnCount(), nColumns);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(pWindow->View().UndoStack().UndoCount(), 0);
+    EXPECT_TRUE(Drawn(*pWindow));
+    document.SetModifiedFlag(FALSE);
+    CloseEveryReport(P());
+}
+
+// Catalog > Contents Report: its save dialog, then the report in the file.
+TEST_F(DesktopWindowsTest, TheContentsReportIsWrittenWhereItsSaveDialogSays) {
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    const fs::path target = P().folder / "contents" / "catalog";
+    fs::create_directories(target.parent_path());
+    P().runner.handlers["contents-report-save"] = [&](wxDialog& dialog) {
+        static_cast<wxFileDialog&>(dialog).SetPath(wxString::FromUTF8(target.string()));
+        return static_cast<int>(wxID_OK);
+    };
+    ASSERT_TRUE(P().Frame().IsCommandEnabled(ID_CATALOG_CONTENTS_REPORT_DIALOG));
+    P().Frame().RunCommand(ID_CATALOG_CONTENTS_REPORT_DIALOG);
+    P().runner.handlers.erase("contents-report-save");
+    const fs::path written = P().folder / "contents" / "catalog.txt";
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_GT(fs::file_size(written), 0u);
 }
