@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "ApplicationStyles.h"
 #include "DataSetDialog.h"
 #include "FileDialogs.h"
 #include "MainFrame.h"
@@ -65,6 +66,9 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pPreviousImpactWarning = ZelService<IImpactWarning>::Install(m_pImpactWarning.get());
     m_pQueryRunPresenter = std::make_unique<querydlg::WxQueryRunPresenter>(*this, MainWindow);
     m_pPreviousQueryRunPresenter = ZelService<IQueryRunPresenter>::Install(m_pQueryRunPresenter.get());
+    m_pPreviousLayoutServices = ZelService<ReportLayoutServices>::Find();
+    m_pStyles = std::make_unique<ApplicationStyles>(m_pPreviousLayoutServices);
+    ZelService<ReportLayoutServices>::Install(m_pStyles.get());
     return true;
 }
 
@@ -78,6 +82,10 @@ void DesktopAppWindows::UnregisterWindowClass() {
         ZelWxPump(0);
     }
     m_pPromptDialogs.reset();
+    if (m_pStyles != nullptr) {
+        ZelService<ReportLayoutServices>::Install(m_pPreviousLayoutServices);
+        m_pStyles.reset();
+    }
     if (m_pQueryRunPresenter != nullptr) {
         ZelService<IQueryRunPresenter>::Install(m_pPreviousQueryRunPresenter);
         m_pQueryRunPresenter.reset();

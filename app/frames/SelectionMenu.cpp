@@ -4,6 +4,7 @@
 #include "FindCommandDialog.h"
 #include "ReportPageView.h"
 #include "ReportPropertiesCommand.h"
+#include "SummaryChoice.h"
 
 #include "NotBuilt.h"
 #include "ZelMessageBox.h"
@@ -22,6 +23,7 @@
 #include <wx/menu.h>
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -74,15 +76,20 @@ wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 // What the selection commands ask of the windows.
 class WindowSelectionHost : public ISelectionCommandHost {
 public:
-    explicit WindowSelectionHost(CZelDoc& document) : m_document(document) {}
+    // pRunner: the dialogs' runner (null while only enabling is asked).
+    explicit WindowSelectionHost(CZelDoc& document, wxWindow* pParent = nullptr, IWxModalRunner* pRunner = nullptr)
+        : m_document(document), m_pParent(pParent), m_pRunner(pRunner) {}
     CFunctionDefinitionHolder* LookupDatabaseFunction(const CString& name) override {
         CDatabaseFunctionDefinitionTable* pTable = GetCurrentFunctionTable();
         CFunctionDefinitionHolder* pDefinition = nullptr;
         return pTable != nullptr && pTable->LookupFunction(name, pDefinition) ? pDefinition : nullptr;
     }
-    // The data definition and summary dialogs are not built yet.
+    // The data definition dialog is not built yet.
     BOOL EditColumnDefinition(AtQCol&, ReportQueryMediator&) override { ZEL_NOT_BUILT(); }
-    AtExprToken* ChooseSummary(const std::vector<AtQRef*>&) override { ZEL_NOT_BUILT(); }
+    AtExprToken* ChooseSummary(const std::vector<AtQRef*>& columns) override {
+        if (m_pRunner == nullptr) throw std::logic_error("a dialog asked for while enabling a command");
+        return ChooseSummaryAggregate(m_pParent, *m_pRunner, columns);
+    }
     void ShowStopMessage(UINT nTextId) override { ZelMessageBoxById(nTextId, MB_OK | MB_ICONSTOP); }
     BOOL IsDetachedFromCatalog() override { return m_document.IsDetachedFromCatalog(); }
     void SetQueryStateIcon(int nKind, BOOL bRemote) override {
@@ -91,6 +98,8 @@ public:
 
 private:
     CZelDoc& m_document;
+    wxWindow* m_pParent;
+    IWxModalRunner* m_pRunner;
 };
 
 // The zoom commands' undo step goes onto the window's stack.
@@ -187,7 +196,7 @@ void RunSelectionMenuCommand(int nId, ChildFrame* pActive, wxWindow* pParent, IW
     } else if (nCommand == kCommandEditTextInPlace) {
         view.Input()->OnEditInPlace();
     } else {
-        WindowSelectionHost host(pActive->Document());
+        WindowSelectionHost host(pActive->Document(), pParent, &runner);
         RunSelectionCommand(*target, host, nCommand);
     }
     view.Refresh();
