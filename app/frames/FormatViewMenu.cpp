@@ -4,6 +4,7 @@
 #include "ApplicationStyles.h"
 #include "ChildFrame.h"
 #include "DrillThroughWindows.h"
+#include "FindCommandDialog.h"
 #include "NotBuilt.h"
 #include "PrefStore.h"
 #include "QueryCommand.h"
@@ -315,6 +316,8 @@ void InstallFormatViewShortcuts(ReportPageView& view) {
         DrillTargetOpener opener(*pWindow);
         return DrillOnDoubleClick(*target, opener);
     });
+    // The view's own F3 finds as the window's key does.
+    pInput->SetFindNextKey([&view] { FindAgainFromKey(view); });
     pInput->SetFontShortcut([&view](int nWhich) {
         if (std::optional<ViewCommandTarget> target = view.CommandTarget(true)) {
             ApplyFontShortcut(*target, nWhich);

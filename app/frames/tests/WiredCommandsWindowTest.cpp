@@ -32,6 +32,7 @@
 #include "app/frames/ApplicationStyles.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ClipInsertCommands.h"
+#include "app/frames/DesktopCatalogSessionUi.h"
 #include "app/frames/FormatCommand.h"
 #include "app/frames/FormatViewMenu.h"
 #include "app/frames/MainFrame.h"
@@ -41,6 +42,9 @@
 #include "app/frames/ViewQueryCommands.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "dialogs/catalog/MasterCatalogDialog.h"
 #include "dialogs/format/ConditionalFormatDialog.h"
 #include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/StylesDialog.h"
@@ -337,6 +341,40 @@ TEST_F(WiredCommandsWindowTest, TheContextMenuDrillsThroughToTheTargetWithTheRow
     Send(*pOpened, ViewQueryMenuId(viewcmd::kDrillFilterInfo));
     ASSERT_FALSE(P().runner.asked.empty());
     EXPECT_EQ(P().runner.asked.back(), "drill-report-filter");
+}
+
+// The catalog session's repair of a distributed catalog's master is the
+// catalog dialogs' master catalog dialog over the catalog's administration:
+// Cancel gives up; OK keeps the automatic-update box's state, and with no
+// new master taken nothing is updated now.
+TEST_F(WiredCommandsWindowTest, TheMasterRepairIsTheMasterCatalogDialog) {
+    DesktopCatalogSessionUi ui(P().runner, [this] { return static_cast<wxWindow*>(P().windows.GetMainFrame()); }, {});
+    AtCatalogAdmin* pAdmin = P().app->Session().Catalog().GetCatalogAdmin();
+    ASSERT_NE(pAdmin, nullptr);
+    EXPECT_FALSE(ui.AskFixMaster(*pAdmin, 0).ok);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "master-catalog");
+    P().runner.handlers["master-catalog"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    const FixMasterAnswer answer = ui.AskFixMaster(*pAdmin, 0);
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.automaticUpdate, pAdmin->IsAutomaticUpdate() != FALSE);
+    EXPECT_FALSE(answer.updateNow);
+}
+
+// F3 in the view finds the next row of the selected cell's text as the
+// window's own key does.
+TEST_F(WiredCommandsWindowTest, TheViewsF3FindsTheNextOccurrence) {
+    ChildFrame& window = Window();
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    DWORD dwFirst = 0, dwLast = 0;
+    ASSERT_TRUE(Selection(window).GetRowSpan(dwFirst, dwLast));
+    const size_t nMessages = P().runner.messages.size();
+    window.View().Input()->OnKeyDown(kVkF3, false);
+    DWORD dwNowFirst = 0, dwNowLast = 0;
+    const bool bMoved = Selection(window).GetRowSpan(dwNowFirst, dwNowLast) && dwNowFirst != dwFirst;
+    // Either the next row with the text is selected or the user is told
+    // there is none.
+    EXPECT_TRUE(bMoved || P().runner.messages.size() > nMessages);
 }
 
 }  // namespace
