@@ -84,6 +84,9 @@ void DesktopAppWindows::UnregisterWindowClass() {
     m_pPromptDialogs.reset();
     if (m_pStyles != nullptr) {
         ZelService<ReportLayoutServices>::Install(m_pPreviousLayoutServices);
+        // The windows came up before the product's services: their form
+        // stands in for what follows (the product's, unless one is there).
+        InstallReportLayoutServices();
         m_pStyles.reset();
     }
     if (m_pQueryRunPresenter != nullptr) {
