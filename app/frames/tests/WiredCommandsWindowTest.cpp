@@ -40,6 +40,7 @@
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SelectionMenu.h"
 #include "app/frames/ViewQueryCommands.h"
+#include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -79,51 +80,24 @@ std::string DrillTargetPath(const std::string& report) {
     return (fs::path(report).parent_path() / "drill-target.zmr").string();
 }
 
-// A list of the order lines' columns under a title, in page layout; with
-// drillTo its first column drills through to that report.
-bool WriteOrderLines(CatFile& catalog, const std::string& path, DWORD dwStamp, const std::string& drillTo,
-                     std::string& why) {
-    ReportFileContents contents;
-    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
-    contents.pReport = pReport;
-    pReport->SetPageSize(SIZE{2159, 2794});
-    auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
-    if (pQuery == nullptr || !BuildOrderLinesQuery(catalog, *pQuery, why)) return false;
-    const int nWidth = pReport->GetSize().cx;
-    pReport->GetHeaderFrame()->SetSize(SIZE{nWidth, 150});
-    pReport->GetHeaderFrame()->AddChild(new AtTextFr(SIZE{nWidth, 70}, CString("Order lines")), SIZE{0, 40});
-    const int nBodyHeight = pReport->GetSize().cy - 150;
-    pReport->GetBodyFrame()->SetSize(SIZE{nWidth, nBodyHeight});
-    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
-    CObList columns, values;
-    pQuery->GetReportColumns(columns);
-    const int nColumn = columns.IsEmpty() ? nWidth : nWidth / static_cast<int>(columns.GetCount()) - 10;
-    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
-        values.AddTail(new AtTextFr(SIZE{nColumn, 50}, ReportQColMediator(static_cast<AtQCol*>(columns.GetNext(pos))),
-                                    FALSE));
-    if (!pList->InsertObjects(values, TRUE)) {
-        why = "the list did not take its columns";
-        return false;
-    }
-    pReport->GetBodyFrame()->AddChild(pList.release(), SIZE{0, 0});
-    if (!drillTo.empty() && !columns.IsEmpty()) {
-        auto* pPath = new DrillDownPath;
-        pPath->SetTargetPath(drillTo.c_str());
-        // A stored path owns its drill column and its links apart.
-        auto& first = *static_cast<AtQCol*>(columns.GetHead());
-        CObList links;
-        links.AddTail(MakeReportColumn(first));
-        pPath->SetLinkedColumns(links);
-        pPath->SetDrillColumn(MakeReportColumn(first));
-        pPath->AddRef();
-        pReport->GetDrillPaths().AddTail(pPath);
-    }
-    return WriteReportOverCatalog(contents, catalog, path, dwStamp, why);
-}
-
+// The report, its first column drilling through to the target beside it,
+// and the target, the same list without drill-through.
 bool WriteDrillingReport(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
-    return WriteOrderLines(catalog, DrillTargetPath(path), dwStamp, {}, why) &&
-           WriteOrderLines(catalog, path, dwStamp, DrillTargetPath(path), why);
+    const std::string target = DrillTargetPath(path);
+    return WriteOrderLinesReport(catalog, target, dwStamp, why) &&
+           WriteOrderLinesReport(catalog, path, dwStamp, why, [&](AtRepFr& report, const CObList& columns) {
+               if (columns.IsEmpty()) return;
+               auto* pPath = new DrillDownPath;
+               pPath->SetTargetPath(target.c_str());
+               // A stored path owns its drill column and its links apart.
+               auto& first = *static_cast<AtQCol*>(columns.GetHead());
+               CObList links;
+               links.AddTail(MakeReportColumn(first));
+               pPath->SetLinkedColumns(links);
+               pPath->SetDrillColumn(MakeReportColumn(first));
+               pPath->AddRef();
+               report.GetDrillPaths().AddTail(pPath);
+           });
 }
 
 struct WiredProgram : SampleWindowProgram {
