@@ -11,10 +11,23 @@
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
+#include "app/CatalogSession.h"
+#include "app/ReportFile.h"
+#include "app/ReportFileHeader.h"
+#include "app/ReportSourceOpener.h"
 #include "app/ZelApp.h"
+#include "AtExpr.h"
+#include "FileLocation.h"
+#include "SummaryHolders.h"
+#include "ZelPreferences.h"
+#include "catalog/catfile/CatFile.h"
 #include "layout/format/AtDataFormat.h"
 #include "layout/model/AtRepFr.h"
 #include "prompts/dialogs/DrillFilterDialogs.h"
+#include "prompts/dialogs/DrillTargetDialogs.h"
+#include "prompts/drill/DrillCustomizeModel.h"
+#include "prompts/drill/DrillTargetChecks.h"
+#include "prompts/drill/ReportColumn.h"
 #include "prompts/drill/ColumnDrillValues.h"
 #include "prompts/drill/DrillDownPath.h"
 #include "prompts/drill/DrillFilter.h"
@@ -90,6 +103,81 @@ DrillDownPath* PathTo(ChildFrame& window, const CString& path, AtQCol& column) {
     return nullptr;
 }
 
+// What the target dialogs need of the program, for the report of one window.
+class WindowDrillEnvironment : public IDrillTargetEnvironment {
+public:
+    explicit WindowDrillEnvironment(CZelDoc& document) : m_document(document), m_folder(PrefGetReportDirectory()) {}
+
+    CString GetReportFolder() const override { return m_folder; }
+    void SetReportFolder(const CString& folder) override { m_folder = folder; }
+    CString GetActiveReportDirectory() const override {
+        const std::string path = m_document.GetPathName().GetString();
+        const std::size_t slash = path.find_last_of('/');
+        return slash == std::string::npos ? PrefGetReportDirectory() : CString(path.substr(0, slash).c_str());
+    }
+    CString GetActiveReportPath() const override { return m_document.GetPathName(); }
+    BOOL LocateReportFile(const CString&, const CString& path, CString& rFound) override {
+        return m_document.GetFileLocation().LocateFile(path, rFound, ZEL_LOCATE_REPORT, FALSE);
+    }
+    int ReadReportHeader(const CString& path, ReportHeader& rHeader) override {
+        ReportFileHeader header;
+        switch (ReadReportFileHeader(path, header)) {
+        case REPORT_FILE_OK: break;
+        case REPORT_FILE_NOT_FOUND: return 6;
+        case REPORT_FILE_REFUSED_VERSION: return 3;
+        default: return 4;
+        }
+        const CString version = header.GetVersionText();
+        for (int i = 0; i < version.GetLength() && i < static_cast<int>(sizeof rHeader.signature); ++i)
+            rHeader.signature[i] = version.GetString()[i];
+        rHeader.version = header.wVersion;
+        rHeader.templateFlag = header.wTemplate;
+        rHeader.snapshotFlag = header.wSnapshot;
+        rHeader.screenReportFlag = header.wScreenReport;
+        rHeader.catalogTime = CTime(static_cast<time_t>(header.dwCatalogStamp));
+        rHeader.startMacro = header.strStartMacro;
+        rHeader.wizardWord = header.wWizardIncompatible;
+        if (header.wTemplate != 0) return 1;
+        return header.wSnapshot != 0 ? 2 : 0;
+    }
+    BOOL IsCompatibleCatalogStamp(const CTime& stamp) const override {
+        CZelApp* pApp = GetZelApplication();
+        return pApp != nullptr && pApp->Session().IsCatalogOpen() && pApp->Session().Catalog().IsCompatibleStamp(stamp);
+    }
+    BOOL ReadReportColumns(const CString& path, CObList& rLinks) override {
+        ReportSummary summary;
+        if (!summary.ReadFromFile(path.GetString())) return FALSE;
+        const char* lpszColumns = summary.GetReportColumns();
+        if (lpszColumns == nullptr) return FALSE;
+        AtRepFr::ParseReportColumns(CString(lpszColumns), rLinks);
+        return TRUE;
+    }
+
+private:
+    CZelDoc& m_document;
+    CString m_folder;
+};
+
+// The report's query columns that can drill, as the target dialogs show them.
+std::vector<DrillColumnChoice> DrillableColumns(AtQuery& query) {
+    std::vector<DrillColumnChoice> choices;
+    CObList columns;
+    query.GetReportColumns(columns);
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        DrillColumnChoice choice;
+        choice.name = pColumn->GetName();
+        choice.dataType = pColumn->GetDataType();
+        choice.levelMode = pColumn->GetEffectiveLevelMode();
+        if (AtExpr* pExpr = pColumn->GetExpression()) {
+            choice.catalogId = pExpr->GetID();
+            choice.singleReference = pExpr->IsSingleValueReference() != FALSE;
+        }
+        choices.push_back(choice);
+    }
+    return choices;
+}
+
 }  // namespace
 
 bool CanEditDrillTargets() {
@@ -139,6 +227,19 @@ bool SendQueryDefinitionDrill(ChildFrame& source, const CString& path, DWORD dwR
     if (pPath == nullptr || !pPath->IsQueryDefinition()) return false;
     QueryDrillRowSource row(*selected->pQuery, dwRow, columnName);
     return SendWebDrillThrough(*pPath, row) != FALSE;
+}
+
+int CustomizeDrillTargetsOf(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, const CString& columnName) {
+    auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+    ReportQueryMediator* pMediator = window.Document().GetQueryFrame();
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    if (pReport == nullptr || pQuery == nullptr) return IDCANCEL;
+    const std::vector<DrillColumnChoice> columns = DrillableColumns(*pQuery);
+    WindowDrillEnvironment environment(window.Document());
+    const CString title = window.Document().GetTitle();
+    DrillCustomizeModel model(environment, title, pReport->GetDrillPaths(), columns, columnName);
+    DesktopDrillTargetDialogs dialogs(runner, [pParent] { return pParent; });
+    return dialogs.RunCustomize(model, title);
 }
 
 void ShowDrillFilterWindow(wxWindow* pParent, IWxModalRunner& runner, const std::vector<CString>& applied,

@@ -35,6 +35,11 @@ ChildFrame* OpenSelectedDrillTarget(ChildFrame& source, const CString& path, DWO
 // dwRow, posted to the drill-through server; false when nothing was sent.
 bool SendQueryDefinitionDrill(ChildFrame& source, const CString& path, DWORD dwRow, const CString& columnName);
 
+// The drill-through target editor over the window's report: its drillable
+// query columns, each with the targets it drills to; columnName (empty:
+// none) is selected first. IDOK when OK replaced the report's targets.
+int CustomizeDrillTargetsOf(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, const CString& columnName);
+
 // The drill filter of a drill-through report: the conditions it kept and
 // the values it dropped, in the prompt layer's drill filter dialogs.
 void ShowDrillFilterWindow(wxWindow* pParent, IWxModalRunner& runner, const std::vector<CString>& applied,

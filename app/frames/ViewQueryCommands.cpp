@@ -183,8 +183,9 @@ public:
     void OpenQueryDefinitionTarget(const CString& path, DWORD dwRow, const CString& columnName) override {
         SendQueryDefinitionDrill(m_window, path, dwRow, columnName);
     }
-    // The target editor's window is not built yet.
-    int CustomizeDrillTargets(const CString&) override { ZEL_NOT_BUILT(); }
+    int CustomizeDrillTargets(const CString& columnName) override {
+        return CustomizeDrillTargetsOf(m_window, m_pParent, Runner(), columnName);
+    }
     void ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped) override {
         ShowDrillFilterWindow(m_pParent, Runner(), applied, dropped);
     }

@@ -13,6 +13,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +57,7 @@
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/ReportLayoutServices.h"
+#include "prompts/dialogs/DrillTargetDialogs.h"
 #include "prompts/drill/DrillDownPath.h"
 #include "prompts/drill/DrillFilter.h"
 #include "prompts/drill/ReportColumn.h"
@@ -349,6 +351,38 @@ TEST_F(WiredCommandsWindowTest, TheViewsF3FindsTheNextOccurrence) {
     // Either the next row with the text is selected or the user is told
     // there is none.
     EXPECT_TRUE(bMoved || P().runner.messages.size() > nMessages);
+}
+
+// Customize Drill-Through on the drilling cell opens the target editor
+// over the report's targets: Cancel leaves them, and removing the column's
+// one target with OK empties the report's list and marks it modified.
+TEST_F(WiredCommandsWindowTest, CustomizeDrillThroughEditsTheReportsTargets) {
+    ChildFrame& window = Window();
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    ASSERT_EQ(Report(window).GetDrillPaths().GetCount(), 1);
+    Send(window, ViewQueryMenuId(viewcmd::kCustomizeDrill));
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "drill-customize");
+    EXPECT_EQ(Report(window).GetDrillPaths().GetCount(), 1);
+    EXPECT_FALSE(window.Document().IsModified());
+
+    P().runner.handlers["drill-customize"] = [](wxDialog& dialog) {
+        auto* pTree = dynamic_cast<wxTreeCtrl*>(dialog.FindWindow(ID_DRILL_CUSTOMIZE_TREE));
+        if (pTree == nullptr) return static_cast<int>(wxID_CANCEL);
+        // The root, the column that drills, then its target.
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId column = pTree->GetFirstChild(pTree->GetRootItem(), cookie);
+        wxTreeItemIdValue inner;
+        const wxTreeItemId target = column.IsOk() ? pTree->GetFirstChild(column, inner) : wxTreeItemId();
+        if (!target.IsOk()) return static_cast<int>(wxID_CANCEL);
+        pTree->SelectItem(target);
+        Click(dialog, ID_DRILL_CUSTOMIZE_REMOVE);
+        return static_cast<int>(wxID_OK);
+    };
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    Send(window, ViewQueryMenuId(viewcmd::kCustomizeDrill));
+    EXPECT_EQ(Report(window).GetDrillPaths().GetCount(), 0);
+    EXPECT_TRUE(window.Document().IsModified());
 }
 
 }  // namespace
