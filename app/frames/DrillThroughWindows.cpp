@@ -8,6 +8,8 @@
 #include "AtPowerQuery.h"
 #include "AtQuery.h"
 #include "WxModal.h"
+#include "ZelStrings.h"
+#include "controls/ZelDialog.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
@@ -39,6 +41,12 @@
 #include "query/mediators/ReportQueryMediator.h"
 #include "view/commands/QueryEditCommands.h"
 
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <memory>
 #include <optional>
@@ -102,6 +110,63 @@ DrillDownPath* PathTo(ChildFrame& window, const CString& path, AtQCol& column) {
     }
     return nullptr;
 }
+
+wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+
+// The dialog number and controls of Drill Through to the Web.
+constexpr UINT kWebDrillTemplate = 1012;
+enum WebDrillControlId { kWebDrillTargets = 11412, kWebDrillAddress = 11413, kWebDrillSubmit = 11414 };
+
+// The web drill's window over its model: the targets, the address of the
+// selected one, and Submit, which sends it and closes the dialog.
+class D_DrillThroughUrl : public CZelDialog {
+public:
+    D_DrillThroughUrl(wxWindow* pParent, DrillThroughUrlModel& model)
+        : CZelDialog(pParent, kWebDrillTemplate, Text(IDS_DRILL_WEB_TITLE)), m_model(model) {
+        m_model.Initialize();
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        pSizer->Add(new wxStaticText(this, wxID_ANY, Text(IDS_DRILL_WEB_TARGETS)), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+        m_pTargets = new wxListBox(this, kWebDrillTargets, wxDefaultPosition, wxSize(360, 100));
+        for (int i = 0; i < m_model.GetItemCount(); ++i)
+            m_pTargets->Append(wxString::FromUTF8(m_model.GetItemText(i).GetString()));
+        pSizer->Add(m_pTargets, 1, wxEXPAND | wxALL, 8);
+        pSizer->Add(new wxStaticText(this, wxID_ANY, Text(IDS_DRILL_WEB_ADDRESS)), 0, wxLEFT | wxRIGHT, 8);
+        m_pAddress = new wxTextCtrl(this, kWebDrillAddress, wxEmptyString, wxDefaultPosition, wxSize(360, -1),
+                                    wxTE_READONLY);
+        pSizer->Add(m_pAddress, 0, wxEXPAND | wxALL, 8);
+        auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
+        pButtons->Add(new wxButton(this, kWebDrillSubmit, Text(IDS_DRILL_WEB_SUBMIT)), 0, wxRIGHT, 8);
+        pButtons->Add(new wxButton(this, wxID_CANCEL), 0);
+        pSizer->Add(pButtons, 0, wxALIGN_RIGHT | wxALL, 8);
+        SetSizerAndFit(pSizer);
+        ShowSelection();
+        m_pTargets->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
+            m_model.Select(event.GetInt());
+            ShowSelection();
+        });
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Submit(); }, kWebDrillSubmit);
+    }
+    wxListBox& Targets() const { return *m_pTargets; }
+    wxTextCtrl& Address() const { return *m_pAddress; }
+
+private:
+    void ShowSelection() {
+        if (m_model.GetSelection() >= 0) m_pTargets->SetSelection(m_model.GetSelection());
+        m_pAddress->ChangeValue(wxString::FromUTF8(m_model.GetAddress().GetString()));
+        FindWindow(kWebDrillSubmit)->Enable(m_model.GetSelection() >= 0);
+    }
+    void Submit() {
+        if (!m_model.Submit()) return;
+        if (IsModal())
+            EndModal(wxID_OK);
+        else
+            SetReturnCode(wxID_OK);
+    }
+
+    DrillThroughUrlModel& m_model;
+    wxListBox* m_pTargets = nullptr;
+    wxTextCtrl* m_pAddress = nullptr;
+};
 
 // What the target dialogs need of the program, for the report of one window.
 class WindowDrillEnvironment : public IDrillTargetEnvironment {
@@ -227,6 +292,33 @@ bool SendQueryDefinitionDrill(ChildFrame& source, const CString& path, DWORD dwR
     if (pPath == nullptr || !pPath->IsQueryDefinition()) return false;
     QueryDrillRowSource row(*selected->pQuery, dwRow, columnName);
     return SendWebDrillThrough(*pPath, row) != FALSE;
+}
+
+void RunWebDrillDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner,
+                       const std::vector<CString>& targets) {
+    std::optional<SelectedColumn> selected = SelectedColumnOf(window);
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    DWORD dwFirst = 0, dwLast = 0;
+    if (!selected || !target || !target->Selection().GetRowSpan(dwFirst, dwLast)) return;
+    auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+    if (pReport == nullptr) return;
+    // The report's query-definition paths from the column to a listed
+    // target (the paths stay the report's; the model copies them).
+    CObList paths;
+    CObList& all = pReport->GetDrillPaths();
+    for (POSITION pos = all.GetHeadPosition(); pos != nullptr;) {
+        auto* pPath = dynamic_cast<DrillDownPath*>(all.GetNext(pos));
+        if (pPath == nullptr || !pPath->IsQueryDefinition() || !pPath->MatchesColumn(*selected->pColumn)) continue;
+        for (const CString& listed : targets)
+            if (listed.CompareNoCase(pPath->GetTargetPath()) == 0) {
+                paths.AddTail(pPath);
+                break;
+            }
+    }
+    QueryDrillRowSource row(*selected->pQuery, dwFirst, selected->name);
+    DrillThroughUrlModel model(&row, paths);
+    D_DrillThroughUrl dialog(pParent, model);
+    runner.Run(dialog, "drill-web");
 }
 
 int CustomizeDrillTargetsOf(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, const CString& columnName) {

@@ -35,6 +35,12 @@ ChildFrame* OpenSelectedDrillTarget(ChildFrame& source, const CString& path, DWO
 // dwRow, posted to the drill-through server; false when nothing was sent.
 bool SendQueryDefinitionDrill(ChildFrame& source, const CString& path, DWORD dwRow, const CString& columnName);
 
+// Drill Through to the Web: the query-definition targets among targets
+// that the selected cell drills to, in the dialog that shows each one's
+// address and sends the drill ("drill-web").
+void RunWebDrillDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner,
+                       const std::vector<CString>& targets);
+
 // The drill-through target editor over the window's report: its drillable
 // query columns, each with the targets it drills to; columnName (empty:
 // none) is selected first. IDOK when OK replaced the report's targets.

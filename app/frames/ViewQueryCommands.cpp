@@ -251,7 +251,7 @@ UINT CommandOf(int nMenuId) { return static_cast<UINT>(nMenuId + kViewQueryMenuI
 bool IsFamilyCommand(UINT n) {
     return viewcmd::IsQueryEditCommand(n) || viewcmd::IsRetrieveCommand(n) || viewcmd::IsSortCommand(n) ||
            viewcmd::IsReportPageCommand(n) || viewcmd::IsViewDisplayCommand(n) || viewcmd::IsValueFilterCommand(n) ||
-           viewcmd::IsDrillCommand(n);
+           viewcmd::IsDrillCommand(n) || n == viewcmd::kDrillQueryDefinition;
 }
 
 // The drill commands' view of the selection, worked out as their update
@@ -357,6 +357,15 @@ bool IsViewQueryCommandEnabled(int nMenuId, ChildFrame* pActive) {
         viewcmd::DrillViewState state = DrillStateOf(*target, host);
         return viewcmd::IsDrillCommandEnabled(n, *target, host, state);
     }
+    if (n == viewcmd::kDrillQueryDefinition) {
+        // Enabled as the drill menu offers it: a query-definition target
+        // fits the selected cell.
+        DesktopViewQueryHost host(*pActive, pActive, nullptr);
+        const viewcmd::DrillViewState state = DrillStateOf(*target, host);
+        for (const viewcmd::DrillMenuItem& item : viewcmd::BuildDrillMenu(*target, host, state))
+            if (item.nCommand == n) return item.bEnabled;
+        return false;
+    }
     if (viewcmd::IsRetrieveCommand(n)) {
         DesktopViewQueryHost host(*pActive, pActive, nullptr);
         return viewcmd::IsRetrieveCommandEnabled(n, *target, host);
@@ -411,6 +420,8 @@ void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IW
         viewcmd::DrillViewState state = DrillStateOf(*target, host);
         viewcmd::RunDrillCommand(n, *target, host, state);
         pActive->View().Refresh();
+    } else if (n == viewcmd::kDrillQueryDefinition) {
+        RunWebDrillDialog(*pActive, pParent, runner, DrillStateOf(*target, host).targets);
     }
 }
 
@@ -421,8 +432,6 @@ bool AppendDrillThroughItems(wxMenu& menu, ChildFrame& window) {
     const viewcmd::DrillViewState state = DrillStateOf(*target, host);
     bool bAfterTargets = false;
     for (const viewcmd::DrillMenuItem& item : viewcmd::BuildDrillMenu(*target, host, state)) {
-        // The web drill's dialog is not opened from here yet.
-        if (item.nCommand == viewcmd::kDrillQueryDefinition) continue;
         const bool bTarget = item.nCommand >= viewcmd::kDrillMenuTargetFirst &&
                              item.nCommand <= viewcmd::kDrillMenuTargetLast;
         if (!bTarget && bAfterTargets) menu.AppendSeparator();

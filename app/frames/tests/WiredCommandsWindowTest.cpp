@@ -61,6 +61,7 @@
 #include "prompts/drill/DrillDownPath.h"
 #include "prompts/drill/DrillFilter.h"
 #include "prompts/drill/ReportColumn.h"
+#include "prompts/drill/WebQuery.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -82,23 +83,31 @@ std::string DrillTargetPath(const std::string& report) {
     return (fs::path(report).parent_path() / "drill-target.zmr").string();
 }
 
-// The report, its first column drilling through to the target beside it,
-// and the target, the same list without drill-through.
+// The query-definition file the first column also drills to, on the web.
+std::string WebTargetPath(const std::string& report) {
+    return (fs::path(report).parent_path() / "web-target.zqd").string();
+}
+
+// The report, its first column drilling through to the target beside it
+// and to a query definition on the web, and the target, the same list
+// without drill-through.
 bool WriteDrillingReport(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
     const std::string target = DrillTargetPath(path);
     return WriteOrderLinesReport(catalog, target, dwStamp, why) &&
            WriteOrderLinesReport(catalog, path, dwStamp, why, [&](AtRepFr& report, const CObList& columns) {
                if (columns.IsEmpty()) return;
-               auto* pPath = new DrillDownPath;
-               pPath->SetTargetPath(target.c_str());
-               // A stored path owns its drill column and its links apart.
-               auto& first = *static_cast<AtQCol*>(columns.GetHead());
-               CObList links;
-               links.AddTail(MakeReportColumn(first));
-               pPath->SetLinkedColumns(links);
-               pPath->SetDrillColumn(MakeReportColumn(first));
-               pPath->AddRef();
-               report.GetDrillPaths().AddTail(pPath);
+               for (const std::string& to : {target, WebTargetPath(path)}) {
+                   auto* pPath = new DrillDownPath;
+                   pPath->SetTargetPath(to.c_str());
+                   // A stored path owns its drill column and its links apart.
+                   auto& first = *static_cast<AtQCol*>(columns.GetHead());
+                   CObList links;
+                   links.AddTail(MakeReportColumn(first));
+                   pPath->SetLinkedColumns(links);
+                   pPath->SetDrillColumn(MakeReportColumn(first));
+                   pPath->AddRef();
+                   report.GetDrillPaths().AddTail(pPath);
+               }
            });
 }
 
@@ -355,15 +364,15 @@ TEST_F(WiredCommandsWindowTest, TheViewsF3FindsTheNextOccurrence) {
 
 // Customize Drill-Through on the drilling cell opens the target editor
 // over the report's targets: Cancel leaves them, and removing the column's
-// one target with OK empties the report's list and marks it modified.
+// first target with OK leaves the other and marks the report modified.
 TEST_F(WiredCommandsWindowTest, CustomizeDrillThroughEditsTheReportsTargets) {
     ChildFrame& window = Window();
     ASSERT_NE(SelectFirstCell(window), nullptr);
-    ASSERT_EQ(Report(window).GetDrillPaths().GetCount(), 1);
+    ASSERT_EQ(Report(window).GetDrillPaths().GetCount(), 2);
     Send(window, ViewQueryMenuId(viewcmd::kCustomizeDrill));
     ASSERT_FALSE(P().runner.asked.empty());
     EXPECT_EQ(P().runner.asked.back(), "drill-customize");
-    EXPECT_EQ(Report(window).GetDrillPaths().GetCount(), 1);
+    EXPECT_EQ(Report(window).GetDrillPaths().GetCount(), 2);
     EXPECT_FALSE(window.Document().IsModified());
 
     P().runner.handlers["drill-customize"] = [](wxDialog& dialog) {
@@ -381,8 +390,54 @@ TEST_F(WiredCommandsWindowTest, CustomizeDrillThroughEditsTheReportsTargets) {
     };
     ASSERT_NE(SelectFirstCell(window), nullptr);
     Send(window, ViewQueryMenuId(viewcmd::kCustomizeDrill));
-    EXPECT_EQ(Report(window).GetDrillPaths().GetCount(), 0);
+    ASSERT_EQ(Report(window).GetDrillPaths().GetCount(), 1);
+    EXPECT_EQ(fs::path(static_cast<DrillDownPath*>(Report(window).GetDrillPaths().GetHead())->GetTargetPath().GetString())
+                  .filename(),
+              "web-target.zqd");
     EXPECT_TRUE(window.Document().IsModified());
+}
+
+// Drill Through to the Web lists the cell's query-definition target with
+// its address; Submit hands the query and the row's filter to the web.
+struct RecordingLauncher : IWebQueryLauncher {
+    BOOL LaunchWebQuery(const CString& address, const std::vector<WebFormField>& given) override {
+        addresses.push_back(address);
+        fields = given;
+        return TRUE;
+    }
+    std::vector<CString> addresses;
+    std::vector<WebFormField> fields;
+};
+
+TEST_F(WiredCommandsWindowTest, DrillThroughToTheWebSendsTheCellsQueryDefinition) {
+    ChildFrame& window = Window();
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    const int nWeb = ViewQueryMenuId(viewcmd::kDrillQueryDefinition);
+    std::unique_ptr<wxMenu> pMenu = BuildReportContextMenu(window);
+    wxMenuItem* pItem = pMenu->FindItemByPosition(0)->GetSubMenu()->FindItem(nWeb);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_TRUE(pItem->IsEnabled());
+    RecordingLauncher launcher;
+    IWebQueryLauncher* pPrevious = SetWebQueryLauncher(&launcher);
+    unsigned nTargets = 0;
+    std::string address;
+    P().runner.handlers["drill-web"] = [&](wxDialog& dialog) {
+        nTargets = dynamic_cast<wxListBox*>(dialog.FindWindow(11412))->GetCount();
+        address = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(11413))->GetValue().utf8_string();
+        Click(dialog, 11414);
+        return dialog.GetReturnCode();
+    };
+    Send(window, nWeb);
+    SetWebQueryLauncher(pPrevious);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "drill-web");
+    EXPECT_EQ(nTargets, 1u);
+    EXPECT_FALSE(address.empty());
+    ASSERT_EQ(launcher.fields.size(), 2u);
+    EXPECT_EQ(launcher.fields[0].name, "query");
+    EXPECT_NE(launcher.fields[0].value.Str().find("web-target"), std::string::npos) << launcher.fields[0].value.Str();
+    EXPECT_EQ(launcher.fields[1].name, "filter");
+    EXPECT_FALSE(launcher.fields[1].value.IsEmpty());
 }
 
 }  // namespace
