@@ -33,7 +33,7 @@ bool HeadlessCatalogSessionUi::RunNewCatalogDialog(CatFile& catalog, const std::
     return newCatalogMaker ? newCatalogMaker(catalog, presetPath) : false;
 }
 
-FixMasterAnswer HeadlessCatalogSessionUi::AskFixMaster(int state) {
+FixMasterAnswer HeadlessCatalogSessionUi::AskFixMaster(AtCatalogAdmin&, int state) {
     asked.push_back({"fix-master", state, ""});
     return Take(fixMasterAnswers);
 }

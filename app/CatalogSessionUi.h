@@ -21,6 +21,7 @@
 #include "ZelLogonDialogs.h"
 #include "wintypes.h"
 
+class AtCatalogAdmin;
 class CatFile;
 class CatalogLogonInfo;
 
@@ -75,9 +76,11 @@ public:
     // names it). True when the catalog was made: it is then open on its new
     // file with its creator class active.
     virtual bool RunNewCatalogDialog(CatFile& catalog, const std::string& presetPath) = 0;
-    // The repair dialog of a distributed catalog whose master is missing
-    // (state 0) or foreign (state 1).
-    virtual FixMasterAnswer AskFixMaster(int state) = 0;
+    // The master catalog dialog of a distributed catalog whose master is
+    // missing (state 0) or foreign (state 1), over the catalog's
+    // administration (a master the user picks is stored there at once).
+    // updateNow: a new master was taken, so the catalog updates from it.
+    virtual FixMasterAnswer AskFixMaster(AtCatalogAdmin& admin, int state) = 0;
     virtual UpgradeAnswer AskUpgrade(const std::string& fileName, UINT textId) = 0;
     // The catalog file to open (the file dialog); false when cancelled.
     virtual bool AskCatalogToOpen(const std::string& initialFolder, std::string& path) = 0;
@@ -109,7 +112,7 @@ public:
     // Recorded as "new-catalog" of the new-catalog form; makes the catalog
     // through newCatalogMaker when a test set one, else nothing.
     bool RunNewCatalogDialog(CatFile& catalog, const std::string& presetPath) override;
-    FixMasterAnswer AskFixMaster(int state) override;
+    FixMasterAnswer AskFixMaster(AtCatalogAdmin& admin, int state) override;
     UpgradeAnswer AskUpgrade(const std::string& fileName, UINT textId) override;
     bool AskCatalogToOpen(const std::string& initialFolder, std::string& path) override;
     int Message(UINT textId, UINT style, const std::string& insert1, const std::string& insert2) override;

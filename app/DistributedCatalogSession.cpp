@@ -33,7 +33,7 @@ BOOL CatalogSession::CheckMasterCatalogUpdate(BOOL bForce) {
     BOOL bDoUpdate = TRUE;
     if (nState == 0 || nState == 1) {
         if (m_bAutomationClient && !m_bInteractive) return FALSE;
-        const FixMasterAnswer answer = m_ui.AskFixMaster(nState);
+        const FixMasterAnswer answer = m_ui.AskFixMaster(*pAdmin, nState);
         if (!answer.ok) return FALSE;
         if (bAuto && !answer.automaticUpdate) pAdmin->SetAutomaticUpdate(FALSE);
         bDoUpdate = answer.updateNow && answer.automaticUpdate;

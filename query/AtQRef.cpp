@@ -66,6 +66,8 @@ void AtQRef::Serialize(MFCArchive& ar) {
         m_pColumn = ReadQColObject(ar);
 }
 
+AtValue* AtQRef::Clone() const { return CloneAs<AtQRef>(this, ZEL_ARCHIVE_COPY_SHARED_REFS); }
+
 void AtQRef::GetPath(CString& text) const {
     text += "\\";
     text += GetName();

@@ -27,6 +27,9 @@ public:
     // In archive modes 2 and 10 the column's address; otherwise the column
     // as an object.
     void Serialize(MFCArchive& ar) override;
+    // A copy refers to the same query column: the column stays the query's
+    // (a copy of the column itself would belong to nothing).
+    AtValue* Clone() const override;
 
     // ---- node protocol ----
     using AtValue::GetPath;

@@ -174,7 +174,9 @@ void ReportViewInput::OnKeyDown(UINT nKey, bool bCtrlDown) {
         break;
     case kVkF3:
         // The next occurrence of the view's search in list columns.
-        ZEL_NOT_BUILT();
+        if (!m_findNextKey) ZEL_NOT_BUILT();
+        m_findNextKey();
+        break;
     default: break;
     }
 }

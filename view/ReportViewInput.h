@@ -127,6 +127,9 @@ public:
     // Ctrl+B (0) and Ctrl+I (1) go to the format commands' font shortcut,
     // which the window supplies.
     void SetFontShortcut(std::function<void(int nWhich)> shortcut) { m_fontShortcut = std::move(shortcut); }
+    // F3 goes to the view's find of the next occurrence, which the window
+    // supplies (it keeps the find settings).
+    void SetFindNextKey(std::function<void()> findNext) { m_findNextKey = std::move(findNext); }
     // A double click goes to the drill-through first; true consumes it.
     void SetDoubleClickDrill(std::function<bool()> drill) { m_doubleClickDrill = std::move(drill); }
 
@@ -232,6 +235,7 @@ private:
     IViewTextEditor* m_pTextEditor = nullptr;
     IReportViewUndo* m_pUndo = nullptr;
     std::function<void(int)> m_fontShortcut;
+    std::function<void()> m_findNextKey;
     std::function<bool()> m_doubleClickDrill;
     InstanceSelection m_selection;
     std::unique_ptr<RatHdlr> m_pHandler;

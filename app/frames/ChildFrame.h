@@ -26,6 +26,8 @@ public:
     void RefreshTitle();
     ReportPageView& View() { return *m_pView; }
     ViewRulers& Rulers() { return *m_pRulers; }
+    // The program's report windows this one is among.
+    ReportWindows& Windows() { return m_windows; }
 
     // The document's title: the file name of its path without the folder.
     static std::string DocumentTitle(const std::string& path);

@@ -1,6 +1,7 @@
 #include "ClipInsertCommands.h"
 
 #include "ChildFrame.h"
+#include "FormatViewMenu.h"
 #include "NotBuilt.h"
 #include "ReportPageView.h"
 #include "ZelClipboard.h"
@@ -15,6 +16,7 @@
 #include "services/monitor/UsageMonitor.h"
 #include "view/ClipboardCommands.h"
 #include "view/InsertCommands.h"
+#include "view/InsertKindCommands.h"
 #include "view/ReportViewInput.h"
 
 #include <wx/menu.h>
@@ -87,10 +89,21 @@ public:
     bool Choose(const std::vector<PasteSpecialChoice>&, UINT&) override { ZEL_NOT_BUILT(); }
 };
 
-// The Insert Other dialog is opened by its own command's layer.
+// An insert command with Ctrl held opens the Insert Other dialog, as the
+// Format menu's Insert > Other does.
 class WindowInsertOther : public IInsertOtherDialog {
 public:
-    void Run(ReportViewInput&) override { ZEL_NOT_BUILT(); }
+    WindowInsertOther(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner)
+        : m_window(window), m_pParent(pParent), m_runner(runner) {}
+    void Run(ReportViewInput&) override {
+        RunFormatViewCommand(static_cast<int>(kCmdInsertOther) - kFormatViewMenuOffset, &m_window, m_pParent,
+                             m_runner);
+    }
+
+private:
+    ChildFrame& m_window;
+    wxWindow* m_pParent;
+    IWxModalRunner& m_runner;
 };
 
 InsertDocumentState DocumentState(ChildFrame& window) {
@@ -137,12 +150,10 @@ bool IsClipInsertCommandChecked(int nMenuId, ChildFrame* pActive) {
 
 void RunClipInsertCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner,
                           bool bCtrlDown) {
-    (void)pParent;
-    (void)runner;
     if (pActive == nullptr || pActive->View().Input() == nullptr) return;
     ReportViewInput& input = *pActive->View().Input();
     const unsigned nCommand = CommandOf(nMenuId);
-    WindowInsertOther insertOther;
+    WindowInsertOther insertOther(*pActive, pParent, runner);
     if (const InsertCommand* pInsert = FindInsertCommand(nCommand)) {
         // The form frame's direct insert records no feature.
         const int nFeature = bCtrlDown ? pInsert->nCtrlFeature : pInsert->nDirectFeature;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "ApplicationStyles.h"
 #include "DataSetDialog.h"
 #include "FileDialogs.h"
 #include "MainFrame.h"
@@ -67,6 +68,9 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pCcrSaveDialog = std::make_unique<CcrSaveDialogScope>(*this, MainWindow);
     m_pQueryRunPresenter = std::make_unique<querydlg::WxQueryRunPresenter>(*this, MainWindow);
     m_pPreviousQueryRunPresenter = ZelService<IQueryRunPresenter>::Install(m_pQueryRunPresenter.get());
+    m_pPreviousLayoutServices = ZelService<ReportLayoutServices>::Find();
+    m_pStyles = std::make_unique<ApplicationStyles>(m_pPreviousLayoutServices);
+    ZelService<ReportLayoutServices>::Install(m_pStyles.get());
     return true;
 }
 
@@ -81,6 +85,13 @@ void DesktopAppWindows::UnregisterWindowClass() {
     }
     m_pPromptDialogs.reset();
     m_pCcrSaveDialog.reset();
+    if (m_pStyles != nullptr) {
+        ZelService<ReportLayoutServices>::Install(m_pPreviousLayoutServices);
+        // The windows came up before the product's services: their form
+        // stands in for what follows (the product's, unless one is there).
+        InstallReportLayoutServices();
+        m_pStyles.reset();
+    }
     if (m_pQueryRunPresenter != nullptr) {
         ZelService<IQueryRunPresenter>::Install(m_pPreviousQueryRunPresenter);
         m_pQueryRunPresenter.reset();

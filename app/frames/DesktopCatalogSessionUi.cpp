@@ -22,6 +22,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/logon/CatalogLogonInfo.h"
+#include "dialogs/catalog/MasterCatalogDialog.h"
 #include "dialogs/catalog/JoinsDialog.h"
 #include "dialogs/catalog/NewCatalogDialog.h"
 
@@ -183,20 +184,11 @@ bool DesktopCatalogSessionUi::RunNewCatalogDialog(CatFile& catalog, const std::s
     return true;
 }
 
-FixMasterAnswer DesktopCatalogSessionUi::AskFixMaster(int state) {
-    wxDialog dialog(m_parent(), wxID_ANY, DialogText(IDS_FIX_MASTER_TITLE));
-    auto* pSizer = new wxBoxSizer(wxVERTICAL);
-    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogText(state == 0 ? IDS_FIX_MASTER_MISSING : IDS_FIX_MASTER_FOREIGN)),
-                0, wxALL, 8);
-    auto* pAutomatic = new wxCheckBox(&dialog, ID_FIX_MASTER_AUTOMATIC, DialogText(IDS_FIX_MASTER_AUTOMATIC));
-    auto* pNow = new wxCheckBox(&dialog, ID_FIX_MASTER_NOW, DialogText(IDS_FIX_MASTER_NOW));
-    pAutomatic->SetValue(true);
-    pNow->SetValue(true);
-    pSizer->Add(pAutomatic, 0, wxLEFT | wxRIGHT | wxTOP, 8);
-    pSizer->Add(pNow, 0, wxLEFT | wxRIGHT | wxTOP, 8);
-    Finish(dialog, pSizer);
-    if (m_runner.Run(dialog, "fix-master") != wxID_OK) return FixMasterAnswer{};
-    return FixMasterAnswer{true, pAutomatic->GetValue(), pNow->GetValue()};
+FixMasterAnswer DesktopCatalogSessionUi::AskFixMaster(AtCatalogAdmin& admin, int state) {
+    // The catalog dialogs' master catalog dialog; a master taken there is
+    // what the catalog updates from now.
+    const MasterCatalogAnswer answer = RunMasterCatalog(m_parent(), m_runner, admin, state);
+    return FixMasterAnswer{answer.ok, answer.automaticUpdate, answer.masterChanged};
 }
 
 UpgradeAnswer DesktopCatalogSessionUi::AskUpgrade(const std::string& fileName, UINT textId) {

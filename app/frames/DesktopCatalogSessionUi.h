@@ -8,8 +8,8 @@
 // password change, the catalog file dialog, and the messages as the
 // toolkit's message boxes. Each dialog runs through the modal runner:
 // "logon", "security-logon", "choose-class", "signon", "password-change",
-// "open-catalog", and the catalog's own "catalog-upgrade", "fix-master" and
-// "new-catalog".
+// "open-catalog", and the catalog's own "catalog-upgrade", "master-catalog"
+// (the catalog dialogs' master catalog dialog) and "new-catalog".
 //
 // A password is typed into a hidden field, is never preset and is never
 // shown, logged or put into a message. A class or password that the
@@ -46,8 +46,6 @@ constexpr int ID_PASSWORD_CONFIRM = 11062;
 constexpr int ID_UPGRADE_KEEP = 11080;
 constexpr int ID_UPGRADE_DO = 11081;
 constexpr int ID_UPGRADE_ASK_AGAIN = 11082;
-constexpr int ID_FIX_MASTER_AUTOMATIC = 11085;
-constexpr int ID_FIX_MASTER_NOW = 11086;
 constexpr int ID_NEW_CATALOG_PATH = 11090;
 constexpr int ID_NEW_CATALOG_DESCRIPTION = 11091;
 
@@ -64,7 +62,7 @@ public:
     // The catalog dialogs' New Catalog dialog ("new-catalog"), then the
     // joins dialog when the new tables got no joins.
     bool RunNewCatalogDialog(CatFile& catalog, const std::string& presetPath) override;
-    FixMasterAnswer AskFixMaster(int state) override;
+    FixMasterAnswer AskFixMaster(AtCatalogAdmin& admin, int state) override;
     UpgradeAnswer AskUpgrade(const std::string& fileName, UINT textId) override;
     bool AskCatalogToOpen(const std::string& initialFolder, std::string& path) override;
     int Message(UINT textId, UINT style, const std::string& insert1, const std::string& insert2) override;

@@ -9,7 +9,7 @@
 #include "dialogs/report/model/ReportProperties.h"
 #include "app/ReportDocument.h"
 #include "dialogs/format/FormatSheet.h"
-#include "dialogs/format/ObjectSheet.h"
+#include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
 #include "dialogs/format/model/ReportViewSheetHost.h"
 #include "layout/model/AtRepFr.h"
@@ -58,7 +58,8 @@ void RunFormatCommand(int nCommand, ChildFrame* pActive, wxWindow* pParent, IWxM
     }
     fmtdlg::ReportViewSheetHost host(*view.Core(), view.Input()->Selection(), &undo);
     fmtdlg::ObjectSheetModel sheet(objects, host);
-    if (!RunObjectSheet(pParent, sheet, 0, runner)) return;
+    // Each kind of object has its own sheet: text, form frame, picture.
+    if (!RunObjectSheetFor(pParent, sheet, 0, runner)) return;
     pActive->Document().SetModifiedFlag(TRUE);
     view.UpdateView(kHintRebuild);
     view.Refresh();

@@ -1,10 +1,14 @@
 #include "FormatViewMenu.h"
 
 #include "AppDialogs.h"
+#include "ApplicationStyles.h"
 #include "ChildFrame.h"
 #include "FileNewSheet.h"
+#include "DrillThroughWindows.h"
+#include "FindCommandDialog.h"
 #include "NotBuilt.h"
 #include "PrefStore.h"
+#include "QueryCommand.h"
 #include "ReportPageView.h"
 #include "ReportPropertiesCommand.h"
 #include "WxModal.h"
@@ -14,8 +18,12 @@
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
 #include "app/TemplateLayout.h"
+#include "app/ZelApp.h"
+#include "layout/props/DefaultObjectFormats.h"
+#include "dialogs/format/ConditionalFormatDialog.h"
 #include "dialogs/format/FormatSheet.h"
-#include "dialogs/format/ObjectSheet.h"
+#include "dialogs/format/StylesDialog.h"
+#include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
 #include "dialogs/format/model/ReportViewSheetHost.h"
 #include "dialogs/report/SmallReportDialogs.h"
@@ -43,6 +51,12 @@ UINT CommandOf(int nMenuId) { return static_cast<UINT>(nMenuId + kFormatViewMenu
 int MenuIdOf(UINT nCommand) { return static_cast<int>(nCommand) - kFormatViewMenuOffset; }
 
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+
+// The open catalog's folders, which the conditions dialog offers items from.
+AtCatList* CatalogFolders() {
+    CZelApp* pApp = GetZelApplication();
+    return SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr);
+}
 
 // The recent-insert list in the preferences (37400).
 class PrefRecentInserts : public IRecentInsertStore {
@@ -97,11 +111,19 @@ public:
         ReportPageView& view = m_window.View();
         fmtdlg::ReportViewSheetHost host(*view.Core(), view.Input()->Selection(), &m_undo);
         fmtdlg::ObjectSheetModel sheet(objects, host);
-        return RunObjectSheet(m_pParent, sheet, nPage, m_runner);
+        return RunObjectSheetFor(m_pParent, sheet, nPage, m_runner);
     }
-    bool ConditionalFormats(ViewCommandTarget&, ReportQueryMediator*, CObList&, bool&) override {
-        // The conditional-format dialog of the format dialogs.
-        ZEL_NOT_BUILT();
+    bool ConditionalFormats(ViewCommandTarget& target, ReportQueryMediator* pMediator, CObList& working,
+                            bool& rbRequery) override {
+        // Objects outside every query take the report's query's conditions.
+        if (pMediator == nullptr) pMediator = target.Report().GetQueryMediator();
+        if (pMediator == nullptr) {
+            // A report without a query has no conditions to format by.
+            ZelMessageBeep(0);
+            return false;
+        }
+        return RunConditionalFormatDialog(m_pParent, m_runner, *pMediator, ApplicationStyleList(), working, &m_undo,
+                                          &target.Report(), CatalogFolders(), PrefGetDefaultFont(), &rbRequery);
     }
     void QueryGroupPage(ViewCommandTarget&) override {
         // The query dialog opened at its grouping page on the selection's
@@ -132,9 +154,15 @@ public:
         m_window.View().UndoStack().Clear();
         return true;
     }
-    bool FormatStyles(ViewCommandTarget&, bool) override {
-        // The styles dialog of the format dialogs.
-        ZEL_NOT_BUILT();
+    bool FormatStyles(ViewCommandTarget& target, bool bHasSelection) override {
+        // With a selection the dialog's Apply formats it (and shows its sample).
+        const std::vector<AtRepObj*> selection = bHasSelection ? target.SelectedObjects() : std::vector<AtRepObj*>{};
+        ReportPageView& view = m_window.View();
+        return RunStylesDialog(m_pParent, m_runner, ApplicationStyleList(), selection, &m_undo, PrefGetDefaultFont(),
+                               [&view] {
+                                   view.UpdateView(kHintRebuild);
+                                   view.Refresh();
+                               });
     }
     bool InsertOther(InsertKindCommands& commands, UINT& rnKind) override {
         InsertOtherAdapter adapter(commands, m_window.View().Core()->Report().GetQueryMediator());
@@ -156,11 +184,19 @@ private:
     UndoRecorder m_undo;  // the sheets' steps go onto the window's stack
 };
 
-// Opening drill targets belongs to the drill commands of the view.
+// A double click's target opens as the drill commands open theirs.
 class DrillTargetOpener : public IDrillTargetOpener {
 public:
-    void OpenDrillTarget(const CString&, const DrillSourceColumns&, DWORD) override { ZEL_NOT_BUILT(); }
-    void OpenQueryDefinitionTarget(const CString&, DWORD, const CString&) override { ZEL_NOT_BUILT(); }
+    explicit DrillTargetOpener(ChildFrame& window) : m_window(window) {}
+    void OpenDrillTarget(const CString& path, const DrillSourceColumns& linked, DWORD dwKey) override {
+        OpenDrillThroughReport(m_window.Windows(), path, linked, dwKey);
+    }
+    void OpenQueryDefinitionTarget(const CString& path, DWORD dwKey, const CString& columnName) override {
+        SendQueryDefinitionDrill(m_window, path, dwKey, columnName);
+    }
+
+private:
+    ChildFrame& m_window;
 };
 
 bool IsViewCommand(UINT nCommand) {
@@ -290,9 +326,13 @@ void InstallFormatViewShortcuts(ReportPageView& view) {
     if (pInput == nullptr) return;
     pInput->SetDoubleClickDrill([&view] {
         std::optional<ViewCommandTarget> target = view.CommandTarget();
-        DrillTargetOpener opener;
-        return target && DrillOnDoubleClick(*target, opener);
+        auto* pWindow = dynamic_cast<ChildFrame*>(wxGetTopLevelParent(&view));
+        if (!target || pWindow == nullptr) return false;
+        DrillTargetOpener opener(*pWindow);
+        return DrillOnDoubleClick(*target, opener);
     });
+    // The view's own F3 finds as the window's key does.
+    pInput->SetFindNextKey([&view] { FindAgainFromKey(view); });
     pInput->SetFontShortcut([&view](int nWhich) {
         if (std::optional<ViewCommandTarget> target = view.CommandTarget(true)) {
             ApplyFontShortcut(*target, nWhich);

@@ -1,6 +1,7 @@
 #include "ReportViewMouse.h"
 
-#include "NotBuilt.h"
+#include "ChildFrame.h"
+#include "ReportContextMenu.h"
 
 #include <wx/cursor.h>
 #include <wx/settings.h>
@@ -128,8 +129,9 @@ ReportView::ScreenExtent ReportViewMouse::GetScreenExtent() const {
     return extent;
 }
 
-void ReportViewMouse::ShowContextMenu(const std::vector<AtRepObj*>&, CPoint) {
-    // The context menu of the selected objects (their property list's
-    // commands).
-    ZEL_NOT_BUILT();
+void ReportViewMouse::ShowContextMenu(const std::vector<AtRepObj*>&, CPoint screen) {
+    // The selection's commands, as the report window offers them.
+    auto* pWindow = dynamic_cast<ChildFrame*>(wxGetTopLevelParent(&m_window));
+    if (pWindow == nullptr) return;
+    ShowReportContextMenu(*pWindow, m_window.ScreenToClient(wxPoint(screen.x, screen.y)));
 }

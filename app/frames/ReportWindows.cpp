@@ -27,6 +27,20 @@ ChildFrame* ReportWindows::OpenReport(const std::string& path) {
     return Show(std::move(pDocument));
 }
 
+ChildFrame* ReportWindows::OpenDrillThroughReport(const std::string& path,
+                                                  const std::function<bool(CZelDoc&)>& prepare) {
+    if (m_pFrame == nullptr) return nullptr;
+    CZelDoc::OpenContext context = m_context;
+    context.bDrillThroughOpen = TRUE;
+    auto pDocument = std::make_unique<CZelDoc>();
+    if (!pDocument->OnOpenDocument(path.c_str(), context)) return nullptr;
+    if (!prepare(*pDocument)) {
+        pDocument->OnCloseDocument();
+        return nullptr;
+    }
+    return Show(std::move(pDocument));
+}
+
 ChildFrame* ReportWindows::NewReport(const std::string& templatePath) {
     if (m_pFrame == nullptr) return nullptr;
     auto pDocument = std::make_unique<CZelDoc>();

@@ -4,6 +4,7 @@
 // finding one already open, closing them with their catalog.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     // A new report from the template (empty: an empty report) in a new
     // window; null when the document refused (the user was told).
     ChildFrame* NewReport(const std::string& templatePath);
+    // A drill-through's target in a new window (even when the file is open
+    // already: it shows other rows): prepare filters the document before its
+    // window shows; false from it closes the document unseen.
+    ChildFrame* OpenDrillThroughReport(const std::string& path, const std::function<bool(CZelDoc&)>& prepare);
     ChildFrame* FindByPath(const std::string& path) const;
     const std::vector<ChildFrame*>& Windows() const { return m_windows; }
     // A window that goes (its destructor).

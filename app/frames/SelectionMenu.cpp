@@ -4,6 +4,7 @@
 #include "FindCommandDialog.h"
 #include "ReportPageView.h"
 #include "ReportPropertiesCommand.h"
+#include "SummaryChoice.h"
 
 #include "NotBuilt.h"
 #include "ZelMessageBox.h"
@@ -77,6 +78,7 @@ wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 // What the selection commands ask of the windows.
 class WindowSelectionHost : public ISelectionCommandHost {
 public:
+    // pRunner: the dialogs' runner (null while only enabling is asked).
     explicit WindowSelectionHost(CZelDoc& document, wxWindow* pParent = nullptr, IWxModalRunner* pRunner = nullptr)
         : m_document(document), m_pParent(pParent), m_pRunner(pRunner) {}
     CFunctionDefinitionHolder* LookupDatabaseFunction(const CString& name) override {
@@ -89,8 +91,10 @@ public:
         if (m_pRunner == nullptr) throw std::logic_error("the data definition runs only from the command");
         return RunDataDefinitionDialog(m_pParent, *m_pRunner, column, query.GetQuery(), TRUE) ? TRUE : FALSE;
     }
-    // The summary dialog is not built yet.
-    AtExprToken* ChooseSummary(const std::vector<AtQRef*>&) override { ZEL_NOT_BUILT(); }
+    AtExprToken* ChooseSummary(const std::vector<AtQRef*>& columns) override {
+        if (m_pRunner == nullptr) throw std::logic_error("a dialog asked for while enabling a command");
+        return ChooseSummaryAggregate(m_pParent, *m_pRunner, columns);
+    }
     void ShowStopMessage(UINT nTextId) override { ZelMessageBoxById(nTextId, MB_OK | MB_ICONSTOP); }
     BOOL IsDetachedFromCatalog() override { return m_document.IsDetachedFromCatalog(); }
     void SetQueryStateIcon(int nKind, BOOL bRemote) override {

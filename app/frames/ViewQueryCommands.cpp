@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChildFrame.h"
+#include "DrillThroughWindows.h"
 #include "FrameCommands.h"
 #include "RulerWindows.h"
 #include "ViewStatusBarWindow.h"
@@ -32,9 +33,12 @@
 #include "catalog/admin/SettingStateTable.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/logon/CatalogEditPermissions.h"
+#include "AtExpr.h"
+#include "dialogs/format/SummaryDialogs.h"
 #include "dialogs/report/ReportQueriesDialog.h"
 #include "layout/model/AtRepFr.h"
 #include "services/monitor/UsageMonitor.h"
+#include "view/commands/DrillCommands.h"
 #include "view/commands/QueryEditCommands.h"
 #include "view/commands/ReportPageCommands.h"
 #include "view/commands/RetrieveCommands.h"
@@ -137,8 +141,8 @@ public:
             pApp->Session().Catalog().IsCompatibleStamp(CTime(static_cast<time_t>(m_doc.GetCatalogListId())));
         return result;
     }
-    // The snapshot dialog belongs to the format dialogs and is not built.
-    int RunSnapshotDialog() override { ZEL_NOT_BUILT(); }
+    // The snapshot question of the format dialogs.
+    int RunSnapshotDialog() override { return ::RunSnapshotDialog(m_pParent, Runner()); }
     void ShowQueryState(int nDataSourceKind, BOOL bRemoteSnapshot) override {
         if (CMainFrame* pMain = MainFrame())
             pMain->StatusBar().ZelBar().SetQueryStateIcon(&nDataSourceKind, bRemoteSnapshot);
@@ -173,13 +177,18 @@ public:
         ZEL_NOT_BUILT();
     }
 
-    // Drill-through runs from the drill spots and the drill layer's
-    // windows, which are not opened from this menu yet.
-    BOOL CanEditDrillTargets() override { ZEL_NOT_BUILT(); }
-    void OpenDrillTarget(const CString&, DWORD) override { ZEL_NOT_BUILT(); }
-    void OpenQueryDefinitionTarget(const CString&, DWORD, const CString&) override { ZEL_NOT_BUILT(); }
-    int CustomizeDrillTargets(const CString&) override { ZEL_NOT_BUILT(); }
-    void ShowDrillFilter(const std::vector<CString>&, const std::vector<CString>&) override { ZEL_NOT_BUILT(); }
+    // Drill-through: the targets open in windows of their own.
+    BOOL CanEditDrillTargets() override { return ::CanEditDrillTargets() ? TRUE : FALSE; }
+    void OpenDrillTarget(const CString& path, DWORD dwRow) override { OpenSelectedDrillTarget(m_window, path, dwRow); }
+    void OpenQueryDefinitionTarget(const CString& path, DWORD dwRow, const CString& columnName) override {
+        SendQueryDefinitionDrill(m_window, path, dwRow, columnName);
+    }
+    int CustomizeDrillTargets(const CString& columnName) override {
+        return CustomizeDrillTargetsOf(m_window, m_pParent, Runner(), columnName);
+    }
+    void ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped) override {
+        ShowDrillFilterWindow(m_pParent, Runner(), applied, dropped);
+    }
 
     int OpenReportProperties(UINT nPageId) override {
         RunReportPropertiesCommand(&m_window, m_pParent, Runner(), nPageId);
@@ -241,7 +250,16 @@ UINT CommandOf(int nMenuId) { return static_cast<UINT>(nMenuId + kViewQueryMenuI
 
 bool IsFamilyCommand(UINT n) {
     return viewcmd::IsQueryEditCommand(n) || viewcmd::IsRetrieveCommand(n) || viewcmd::IsSortCommand(n) ||
-           viewcmd::IsReportPageCommand(n) || viewcmd::IsViewDisplayCommand(n) || viewcmd::IsValueFilterCommand(n);
+           viewcmd::IsReportPageCommand(n) || viewcmd::IsViewDisplayCommand(n) || viewcmd::IsValueFilterCommand(n) ||
+           viewcmd::IsDrillCommand(n) || n == viewcmd::kDrillQueryDefinition;
+}
+
+// The drill commands' view of the selection, worked out as their update
+// does before each use.
+viewcmd::DrillViewState DrillStateOf(const ViewCommandTarget& target, IViewQueryHost& host) {
+    viewcmd::DrillViewState state;
+    viewcmd::UpdateDrillDown(target, host, state);
+    return state;
 }
 
 // The Query menu of a report window: its Queries submenu lists the
@@ -334,6 +352,20 @@ bool IsViewQueryCommandEnabled(int nMenuId, ChildFrame* pActive) {
     if (viewcmd::IsValueFilterCommand(n)) return viewcmd::IsValueFilterCommandEnabled(n, *target);
     if (n == viewcmd::kHideObjects) return viewcmd::CurrentHideShowItem(*target).bEnabled;
     if (viewcmd::IsViewDisplayCommand(n)) return viewcmd::IsViewDisplayCommandEnabled(n, *target);
+    if (viewcmd::IsDrillCommand(n)) {
+        DesktopViewQueryHost host(*pActive, pActive, nullptr);
+        viewcmd::DrillViewState state = DrillStateOf(*target, host);
+        return viewcmd::IsDrillCommandEnabled(n, *target, host, state);
+    }
+    if (n == viewcmd::kDrillQueryDefinition) {
+        // Enabled as the drill menu offers it: a query-definition target
+        // fits the selected cell.
+        DesktopViewQueryHost host(*pActive, pActive, nullptr);
+        const viewcmd::DrillViewState state = DrillStateOf(*target, host);
+        for (const viewcmd::DrillMenuItem& item : viewcmd::BuildDrillMenu(*target, host, state))
+            if (item.nCommand == n) return item.bEnabled;
+        return false;
+    }
     if (viewcmd::IsRetrieveCommand(n)) {
         DesktopViewQueryHost host(*pActive, pActive, nullptr);
         return viewcmd::IsRetrieveCommandEnabled(n, *target, host);
@@ -384,5 +416,31 @@ void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IW
         // The one Hide/Show item runs what it offers now.
         if (n == viewcmd::kHideObjects) n = viewcmd::CurrentHideShowItem(*target).nCommand;
         viewcmd::RunViewDisplayCommand(n, *target, host, DisplayFlagsOf(*pActive));
+    } else if (viewcmd::IsDrillCommand(n)) {
+        viewcmd::DrillViewState state = DrillStateOf(*target, host);
+        viewcmd::RunDrillCommand(n, *target, host, state);
+        pActive->View().Refresh();
+    } else if (n == viewcmd::kDrillQueryDefinition) {
+        RunWebDrillDialog(*pActive, pParent, runner, DrillStateOf(*target, host).targets);
     }
+}
+
+bool AppendDrillThroughItems(wxMenu& menu, ChildFrame& window) {
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    if (!target) return false;
+    DesktopViewQueryHost host(window, &window, nullptr);
+    const viewcmd::DrillViewState state = DrillStateOf(*target, host);
+    bool bAfterTargets = false;
+    for (const viewcmd::DrillMenuItem& item : viewcmd::BuildDrillMenu(*target, host, state)) {
+        const bool bTarget = item.nCommand >= viewcmd::kDrillMenuTargetFirst &&
+                             item.nCommand <= viewcmd::kDrillMenuTargetLast;
+        if (!bTarget && bAfterTargets) menu.AppendSeparator();
+        bAfterTargets = bTarget;
+        menu.Append(ViewQueryMenuId(item.nCommand), wxString::FromUTF8(item.text.GetString()));
+        menu.Enable(ViewQueryMenuId(item.nCommand), item.bEnabled);
+    }
+    // The submenu is offered when a target can be edited, the report was
+    // filtered by a drill-through, or targets fit the selected cell.
+    return host.CanEditDrillTargets() || viewcmd::HasDrillFilterConditions(*target) ||
+           (!state.targets.empty() && !state.bUnavailable);
 }

@@ -29,3 +29,7 @@ bool IsViewQueryCommandEnabled(int nMenuId, ChildFrame* pActive);
 // The check marks and the Hide/Show item's text.
 void UpdateViewQueryMenuItem(wxUpdateUIEvent& event, ChildFrame* pActive);
 void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner, bool bCtrlDown);
+// The drill-through items of a context menu for the selection of the
+// window (the targets that fit the selected cell, the drill filter, the
+// target editor); answers whether the submenu they fill is offered.
+bool AppendDrillThroughItems(wxMenu& menu, ChildFrame& window);

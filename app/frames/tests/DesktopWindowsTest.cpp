@@ -1733,7 +1733,7 @@ TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsProductBringsTheSplashBackAn
     EXPECT_EQ(P().runner.Count("startup-choice"), nOffered);
 }
 
-TEST_F(DesktopWindowsTest, TheCatalogsUpgradeRepairAndNewCatalogDialogsAnswerTheirChoices) {
+TEST_F(DesktopWindowsTest, TheCatalogsUpgradeAndNewCatalogDialogsAnswerTheirChoices) {
     DesktopCatalogSessionUi ui(P().runner, [] { return TheMainFrame(); }, {});
     const auto check = [](wxDialog& dialog, int nId, bool bValue) {
         if (auto* pBox = dynamic_cast<wxCheckBox*>(dialog.FindWindow(nId))) pBox->SetValue(bValue);
@@ -1756,15 +1756,6 @@ TEST_F(DesktopWindowsTest, TheCatalogsUpgradeRepairAndNewCatalogDialogsAnswerThe
     upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
     EXPECT_EQ(upgrade.choice, 1);
     EXPECT_EQ(upgrade.keepAsking, 0);
-    // The master's repair: automatic update kept, no update now.
-    P().runner.handlers["fix-master"] = [&](wxDialog& dialog) {
-        check(dialog, ID_FIX_MASTER_NOW, false);
-        return static_cast<int>(wxID_OK);
-    };
-    const FixMasterAnswer fix = ui.AskFixMaster(0);
-    EXPECT_TRUE(fix.ok);
-    EXPECT_TRUE(fix.automaticUpdate);
-    EXPECT_FALSE(fix.updateNow);
     // A new catalog needs its file: asked again until it is given.
     int nAsked = 0;
     std::string presetDescription;
@@ -1781,8 +1772,7 @@ TEST_F(DesktopWindowsTest, TheCatalogsUpgradeRepairAndNewCatalogDialogsAnswerThe
     EXPECT_EQ(presetDescription, "The sample");
     EXPECT_EQ(nAsked, 2);
     EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
-    for (const char* name : {"catalog-upgrade", "fix-master", "new-catalog"}) P().runner.handlers.erase(name);
-    EXPECT_FALSE(ui.AskFixMaster(1).ok);
+    for (const char* name : {"catalog-upgrade", "new-catalog"}) P().runner.handlers.erase(name);
     EXPECT_FALSE(ui.AskNewCatalog(NEW_CATALOG_FORM_NEW, "", "").ok);
     // The dialog that makes a catalog is the catalog dialogs' New Catalog
     // dialog, its file preset; cancelled, it makes nothing.

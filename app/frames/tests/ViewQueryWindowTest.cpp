@@ -38,6 +38,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ViewQueryCommands.h"
+#include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "dialogs/report/ReportPropertiesDialog.h"
@@ -62,38 +63,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A list of the order lines' columns under a title, in page layout.
-bool WriteOrderLinesReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why) {
-    ReportFileContents contents;
-    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
-    contents.pReport = pReport;
-    pReport->SetPageSize(SIZE{2159, 2794});
-    auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
-    if (pQuery == nullptr || !BuildOrderLinesQuery(catalog, *pQuery, why)) return false;
-    const int nWidth = pReport->GetSize().cx;
-    pReport->GetHeaderFrame()->SetSize(SIZE{nWidth, 150});
-    auto* pTitle = new AtTextFr(SIZE{nWidth, 70}, CString("Order lines"));
-    pReport->GetHeaderFrame()->AddChild(pTitle, SIZE{0, 40});
-    const int nBodyHeight = pReport->GetSize().cy - 150;
-    pReport->GetBodyFrame()->SetSize(SIZE{nWidth, nBodyHeight});
-    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
-    CObList columns, values;
-    pQuery->GetReportColumns(columns);
-    const int nColumn = columns.IsEmpty() ? nWidth : nWidth / static_cast<int>(columns.GetCount()) - 10;
-    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
-        values.AddTail(new AtTextFr(SIZE{nColumn, 50}, ReportQColMediator(static_cast<AtQCol*>(columns.GetNext(pos))),
-                                    FALSE));
-    if (!pList->InsertObjects(values, TRUE)) {
-        why = "the list did not take its columns";
-        return false;
-    }
-    pReport->GetBodyFrame()->AddChild(pList.release(), SIZE{0, 0});
-    return WriteReportOverCatalog(contents, catalog, path, dwCatalogStamp, why);
-}
-
 // The program under test, started once for the whole process.
 struct QueryMenuProgram : SampleWindowProgram {
-    QueryMenuProgram() : SampleWindowProgram("desktop", "order-lines.zmr", WriteOrderLinesReport) {}
+    QueryMenuProgram()
+        : SampleWindowProgram("desktop", "order-lines.zmr",
+                              [](CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
+                                  return WriteOrderLinesReport(catalog, path, dwStamp, why);
+                              }) {}
 };
 
 class ViewQueryWindowTest : public ::testing::Test {

@@ -1,0 +1,443 @@
+// The report window's commands that open the format, summary, insert and
+// drill-through dialogs, on the virtual X server the test runner starts
+// (scripts/with-xvfb.sh): the program starts with the sample catalog and
+// opens a list report of the sample's order lines under a title, whose
+// first column drills through to a second report of the same lines. Each
+// command goes through the menu as a click sends it, and the recording
+// runner answers the dialog it opens.
+//
+// One start per process, so the tests run on one program.
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AtExpr.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "SampleQuery.h"
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "app/ReportDocument.h"
+#include "app/ReportFile.h"
+#include "app/frames/ApplicationStyles.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/ClipInsertCommands.h"
+#include "app/frames/DesktopCatalogSessionUi.h"
+#include "app/frames/FormatCommand.h"
+#include "app/frames/FormatViewMenu.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/ReportContextMenu.h"
+#include "app/frames/ReportPageView.h"
+#include "app/frames/SelectionMenu.h"
+#include "app/frames/ViewQueryCommands.h"
+#include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/SampleWindowProgram.h"
+#include "app/frames/tests/WindowTestProgram.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "dialogs/catalog/MasterCatalogDialog.h"
+#include "dialogs/format/ConditionalFormatDialog.h"
+#include "dialogs/format/ObjectKindSheets.h"
+#include "dialogs/format/StylesDialog.h"
+#include "dialogs/format/SummaryDialogs.h"
+#include "dialogs/format/model/StyleList.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/ReportLayoutServices.h"
+#include "prompts/dialogs/DrillTargetDialogs.h"
+#include "prompts/drill/DrillDownPath.h"
+#include "prompts/drill/DrillFilter.h"
+#include "prompts/drill/ReportColumn.h"
+#include "prompts/drill/WebQuery.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "view/InsertKindCommands.h"
+#include "view/ReportViewInput.h"
+#include "view/TemplateCommands.h"
+#include "view/FormatCommands.h"
+#include "view/commands/DrillCommands.h"
+#include "view/commands/SelectionCommands.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The report the first column drills to, beside the report itself.
+std::string DrillTargetPath(const std::string& report) {
+    return (fs::path(report).parent_path() / "drill-target.zmr").string();
+}
+
+// The query-definition file the first column also drills to, on the web.
+std::string WebTargetPath(const std::string& report) {
+    return (fs::path(report).parent_path() / "web-target.zqd").string();
+}
+
+// The report, its first column drilling through to the target beside it
+// and to a query definition on the web, and the target, the same list
+// without drill-through.
+bool WriteDrillingReport(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
+    const std::string target = DrillTargetPath(path);
+    return WriteOrderLinesReport(catalog, target, dwStamp, why) &&
+           WriteOrderLinesReport(catalog, path, dwStamp, why, [&](AtRepFr& report, const CObList& columns) {
+               if (columns.IsEmpty()) return;
+               for (const std::string& to : {target, WebTargetPath(path)}) {
+                   auto* pPath = new DrillDownPath;
+                   pPath->SetTargetPath(to.c_str());
+                   // A stored path owns its drill column and its links apart.
+                   auto& first = *static_cast<AtQCol*>(columns.GetHead());
+                   CObList links;
+                   links.AddTail(MakeReportColumn(first));
+                   pPath->SetLinkedColumns(links);
+                   pPath->SetDrillColumn(MakeReportColumn(first));
+                   pPath->AddRef();
+                   report.GetDrillPaths().AddTail(pPath);
+               }
+           });
+}
+
+struct WiredProgram : SampleWindowProgram {
+    WiredProgram() : SampleWindowProgram("desktop", "wired-commands.zmr", WriteDrillingReport) {}
+};
+
+// A button's click as the toolkit sends it.
+void Click(wxWindow& dialog, int nId) {
+    wxWindow* pWindow = dialog.FindWindow(nId);
+    ASSERT_NE(pWindow, nullptr) << nId;
+    wxCommandEvent click(wxEVT_BUTTON, nId);
+    click.SetEventObject(pWindow);
+    pWindow->GetEventHandler()->ProcessEvent(click);
+}
+
+class WiredCommandsWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { WindowTestProgram<WiredProgram>::Start("the program did not start"); }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        ASSERT_NE(WindowTestProgram<WiredProgram>::Get(), nullptr);
+        ASSERT_FALSE(P().report.empty()) << P().why;
+        P().runner.handlers.clear();
+        P().runner.asked.clear();
+    }
+    void TearDown() override {
+        WiredProgram* pProgram = WindowTestProgram<WiredProgram>::Get();
+        if (pProgram != nullptr && std::getenv("DISPLAY") != nullptr) {
+            pProgram->runner.handlers.clear();
+            pProgram->CloseEveryReport();
+        }
+    }
+    WiredProgram& P() { return *WindowTestProgram<WiredProgram>::Get(); }
+
+    ChildFrame& Window() {
+        ChildFrame* pWindow = P().ReportWindow();
+        EXPECT_NE(pWindow, nullptr) << (P().runner.messages.empty() ? std::string() : P().runner.messages.back());
+        return *pWindow;
+    }
+    // The menu event, as a click on the item sends it to the report window.
+    static void Send(ChildFrame& window, int nMenuId) {
+        wxCommandEvent event(wxEVT_MENU, nMenuId);
+        event.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(event);
+        ZelWxPumpUntil([&] { return window.View().HasPage(); }, 10000);
+    }
+    static InstanceSelection& Selection(ChildFrame& window) { return window.View().Input()->Selection(); }
+    static AtRepFr& Report(ChildFrame& window) { return *dynamic_cast<AtRepFr*>(window.Document().GetReport()); }
+
+    static AtTextFr* Title(ChildFrame& window) {
+        CObList header;
+        Report(window).GetHeaderFrame()->GetChildren(header);
+        return header.IsEmpty() ? nullptr : dynamic_cast<AtTextFr*>(header.GetHead());
+    }
+    // The list's cell of its first column, selected in the first row.
+    static AtRepObj* SelectFirstCell(ChildFrame& window) {
+        CObList children;
+        Report(window).GetBodyFrame()->GetChildren(children);
+        auto* pList = children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead());
+        if (pList == nullptr) return nullptr;
+        CObList cells;
+        pList->GetChildren(cells);
+        for (POSITION pos = cells.GetHeadPosition(); pos != nullptr;) {
+            auto* pCell = dynamic_cast<AtTextFr*>(cells.GetNext(pos));
+            QMedList own;
+            if (pCell != nullptr) pCell->CollectColumnMediators(own, FALSE, 0);
+            if (!own.IsEmpty()) {
+                Selection(window).Clear();
+                Selection(window).SelectInstance(pCell, 1);
+                return pCell;
+            }
+        }
+        return nullptr;
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<WiredProgram>::Ending);
+
+// A style made in the Styles dialog is the one the report objects find by
+// its name; the program's list holds it once.
+TEST_F(WiredCommandsWindowTest, AStyleMadeInTheStylesDialogIsTheOneReportObjectsFind) {
+    ChildFrame& window = Window();
+    const CString name = "Wired Total";
+    fmtdlg::StyleList& styles = ApplicationStyleList();
+    ASSERT_EQ(styles.Find(name), nullptr);
+    P().runner.handlers["styles"] = [](wxDialog& dialog) {
+        Click(dialog, IDC_STYLES_NEW);
+        Click(dialog, IDC_STYLES_CLOSE);
+        return dialog.GetReturnCode();
+    };
+    P().runner.handlers["edit-style"] = [&](wxDialog& dialog) {
+        auto& editor = dynamic_cast<D_EditStyle&>(dialog);
+        editor.Name().SetValue(wxString::FromUTF8(name.GetString()));
+        Click(dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    };
+    Selection(window).Clear();
+    Send(window, static_cast<int>(kCmdFormatStyles) - kFormatViewMenuOffset);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.front(), "styles");
+    ZVStyle* pMade = styles.Find(name);
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_EQ(GetReportLayoutServices()->FindStyle(name), pMade);
+    // The profile keeps the styles of the configuration folder: the test's
+    // style goes again.
+    fmtdlg::StyleList::DeleteFromProfile(name);
+    styles.Remove(pMade);
+    EXPECT_EQ(GetReportLayoutServices()->FindStyle(name), nullptr);
+}
+
+// Format > Conditional Formats opens the dialog over the report's query: a
+// line for each of its named conditions (the sample's query has none); a
+// cancel changes nothing.
+TEST_F(WiredCommandsWindowTest, ConditionalFormatsOpensItsDialogOverTheReportQuery) {
+    ChildFrame& window = Window();
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    unsigned nLines = 1;
+    P().runner.handlers["conditional-format"] = [&](wxDialog& dialog) {
+        nLines = dynamic_cast<D_CondFormat&>(dialog).Lines().GetCount();
+        return static_cast<int>(wxID_CANCEL);
+    };
+    window.View().UndoStack().Clear();
+    Send(window, static_cast<int>(kCmdConditionalFormats) - kFormatViewMenuOffset);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "conditional-format");
+    EXPECT_EQ(nLines, 0u);
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 0);
+}
+
+// Edit > Object Properties on the title opens the text frame's own sheet.
+TEST_F(WiredCommandsWindowTest, ObjectPropertiesOfATitleOpensTheTextSheet) {
+    ChildFrame& window = Window();
+    AtTextFr* pTitle = Title(window);
+    ASSERT_NE(pTitle, nullptr);
+    Selection(window).Clear();
+    Selection(window).SelectAllOf(pTitle);
+    bool bTextSheet = false;
+    P().runner.handlers["object-sheet"] = [&](wxDialog& dialog) {
+        bTextSheet = dynamic_cast<D_ObjText*>(&dialog) != nullptr;
+        return static_cast<int>(wxID_CANCEL);
+    };
+    Send(window, ID_OBJECT_PROPERTIES);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "object-sheet");
+    EXPECT_TRUE(bTextSheet);
+}
+
+// Ctrl with a summary command opens the summary dialog over the selected
+// column: Count adds its summaries in one undo step, Cancel adds nothing.
+TEST_F(WiredCommandsWindowTest, CtrlSummaryOpensTheSummaryDialogAndAddsTheChosenKind) {
+    ChildFrame& window = Window();
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    const int nCount = SelectionMenuId(kCommandSummaryCount);
+    ASSERT_NE(nCount, 0);
+    window.View().UndoStack().Clear();
+    RunSelectionMenuCommand(nCount, &window, &window, P().runner, true);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "smart-summary");
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 0);
+
+    P().runner.handlers["smart-summary"] = [](wxDialog& dialog) {
+        auto& summary = dynamic_cast<D_SmartSummary&>(dialog);
+        summary.Choose(fmtdlg::SummaryKind::Count);
+        return summary.TryOk() ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+    };
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    RunSelectionMenuCommand(nCount, &window, &window, P().runner, true);
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
+    EXPECT_EQ(window.View().UndoStack().GetUndoTextId(), static_cast<UINT>(IDS_UNDO_ADD_SUMMARY));
+}
+
+// An insert command with Ctrl held opens the Insert Other dialog.
+TEST_F(WiredCommandsWindowTest, CtrlInsertOpensInsertOther) {
+    ChildFrame& window = Window();
+    RunClipInsertCommand(ClipInsertMenuId(41015), &window, &window, P().runner, true);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "insert-other");
+}
+
+// The context menu of the drilling cell offers the target by its file
+// name; choosing it opens the target report in a window of its own, its
+// query filtered by the row's value, and Show Drill Filter there shows the
+// filter it kept.
+TEST_F(WiredCommandsWindowTest, TheContextMenuDrillsThroughToTheTargetWithTheRowsFilter) {
+    ChildFrame& window = Window();
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    std::unique_ptr<wxMenu> pMenu = BuildReportContextMenu(window);
+    wxMenuItem* pDrill = pMenu->FindItemByPosition(0);
+    ASSERT_TRUE(pDrill->IsSubMenu());
+    EXPECT_TRUE(pDrill->IsEnabled());
+    const int nTarget = ViewQueryMenuId(viewcmd::kDrillMenuTargetFirst);
+    wxMenuItem* pTarget = pDrill->GetSubMenu()->FindItem(nTarget);
+    ASSERT_NE(pTarget, nullptr);
+    EXPECT_EQ(pTarget->GetItemLabelText().utf8_string(), "drill-target.zmr");
+    EXPECT_TRUE(pTarget->IsEnabled());
+    // The clipboard items follow the selection as the Edit menu's do.
+    EXPECT_NE(pMenu->FindItem(ID_EDIT_COPY_SELECTION), nullptr);
+    EXPECT_NE(pMenu->FindItem(ID_OBJECT_PROPERTIES), nullptr);
+
+    const size_t nBefore = P().windows.Reports().Windows().size();
+    Send(window, nTarget);
+    ASSERT_EQ(P().windows.Reports().Windows().size(), nBefore + 1);
+    ChildFrame* pOpened = P().windows.Reports().Windows().back();
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return pOpened->View().HasPage(); }, 10000));
+    EXPECT_EQ(fs::path(pOpened->Document().GetPathName().GetString()).filename(), "drill-target.zmr");
+    ReportQueryMediator* pTargetQuery = pOpened->Document().GetQueryFrame();
+    ASSERT_NE(pTargetQuery, nullptr);
+    auto* pFilter = dynamic_cast<DrillFilter*>(pTargetQuery->GetDrillFilterOfData());
+    ASSERT_NE(pFilter, nullptr);
+    EXPECT_TRUE(pFilter->HasConditions());
+    EXPECT_FALSE(pFilter->HasDroppedValues());
+
+    pOpened->Activate();
+    Send(*pOpened, ViewQueryMenuId(viewcmd::kDrillFilterInfo));
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "drill-report-filter");
+}
+
+// The catalog session's repair of a distributed catalog's master is the
+// catalog dialogs' master catalog dialog over the catalog's administration:
+// Cancel gives up; OK keeps the automatic-update box's state, and with no
+// new master taken nothing is updated now.
+TEST_F(WiredCommandsWindowTest, TheMasterRepairIsTheMasterCatalogDialog) {
+    DesktopCatalogSessionUi ui(P().runner, [this] { return static_cast<wxWindow*>(P().windows.GetMainFrame()); }, {});
+    AtCatalogAdmin* pAdmin = P().app->Session().Catalog().GetCatalogAdmin();
+    ASSERT_NE(pAdmin, nullptr);
+    EXPECT_FALSE(ui.AskFixMaster(*pAdmin, 0).ok);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "master-catalog");
+    P().runner.handlers["master-catalog"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    const FixMasterAnswer answer = ui.AskFixMaster(*pAdmin, 0);
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.automaticUpdate, pAdmin->IsAutomaticUpdate() != FALSE);
+    EXPECT_FALSE(answer.updateNow);
+}
+
+// F3 in the view finds the next row of the selected cell's text as the
+// window's own key does.
+TEST_F(WiredCommandsWindowTest, TheViewsF3FindsTheNextOccurrence) {
+    ChildFrame& window = Window();
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    DWORD dwFirst = 0, dwLast = 0;
+    ASSERT_TRUE(Selection(window).GetRowSpan(dwFirst, dwLast));
+    const size_t nMessages = P().runner.messages.size();
+    window.View().Input()->OnKeyDown(kVkF3, false);
+    DWORD dwNowFirst = 0, dwNowLast = 0;
+    const bool bMoved = Selection(window).GetRowSpan(dwNowFirst, dwNowLast) && dwNowFirst != dwFirst;
+    // Either the next row with the text is selected or the user is told
+    // there is none.
+    EXPECT_TRUE(bMoved || P().runner.messages.size() > nMessages);
+}
+
+// Customize Drill-Through on the drilling cell opens the target editor
+// over the report's targets: Cancel leaves them, and removing the column's
+// first target with OK leaves the other and marks the report modified.
+TEST_F(WiredCommandsWindowTest, CustomizeDrillThroughEditsTheReportsTargets) {
+    ChildFrame& window = Window();
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    ASSERT_EQ(Report(window).GetDrillPaths().GetCount(), 2);
+    Send(window, ViewQueryMenuId(viewcmd::kCustomizeDrill));
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "drill-customize");
+    EXPECT_EQ(Report(window).GetDrillPaths().GetCount(), 2);
+    EXPECT_FALSE(window.Document().IsModified());
+
+    P().runner.handlers["drill-customize"] = [](wxDialog& dialog) {
+        auto* pTree = dynamic_cast<wxTreeCtrl*>(dialog.FindWindow(ID_DRILL_CUSTOMIZE_TREE));
+        if (pTree == nullptr) return static_cast<int>(wxID_CANCEL);
+        // The root, the column that drills, then its target.
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId column = pTree->GetFirstChild(pTree->GetRootItem(), cookie);
+        wxTreeItemIdValue inner;
+        const wxTreeItemId target = column.IsOk() ? pTree->GetFirstChild(column, inner) : wxTreeItemId();
+        if (!target.IsOk()) return static_cast<int>(wxID_CANCEL);
+        pTree->SelectItem(target);
+        Click(dialog, ID_DRILL_CUSTOMIZE_REMOVE);
+        return static_cast<int>(wxID_OK);
+    };
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    Send(window, ViewQueryMenuId(viewcmd::kCustomizeDrill));
+    ASSERT_EQ(Report(window).GetDrillPaths().GetCount(), 1);
+    EXPECT_EQ(fs::path(static_cast<DrillDownPath*>(Report(window).GetDrillPaths().GetHead())->GetTargetPath().GetString())
+                  .filename(),
+              "web-target.zqd");
+    EXPECT_TRUE(window.Document().IsModified());
+}
+
+// Drill Through to the Web lists the cell's query-definition target with
+// its address; Submit hands the query and the row's filter to the web.
+struct RecordingLauncher : IWebQueryLauncher {
+    BOOL LaunchWebQuery(const CString& address, const std::vector<WebFormField>& given) override {
+        addresses.push_back(address);
+        fields = given;
+        return TRUE;
+    }
+    std::vector<CString> addresses;
+    std::vector<WebFormField> fields;
+};
+
+TEST_F(WiredCommandsWindowTest, DrillThroughToTheWebSendsTheCellsQueryDefinition) {
+    ChildFrame& window = Window();
+    ASSERT_NE(SelectFirstCell(window), nullptr);
+    const int nWeb = ViewQueryMenuId(viewcmd::kDrillQueryDefinition);
+    std::unique_ptr<wxMenu> pMenu = BuildReportContextMenu(window);
+    wxMenuItem* pItem = pMenu->FindItemByPosition(0)->GetSubMenu()->FindItem(nWeb);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_TRUE(pItem->IsEnabled());
+    RecordingLauncher launcher;
+    IWebQueryLauncher* pPrevious = SetWebQueryLauncher(&launcher);
+    unsigned nTargets = 0;
+    std::string address;
+    P().runner.handlers["drill-web"] = [&](wxDialog& dialog) {
+        nTargets = dynamic_cast<wxListBox*>(dialog.FindWindow(11412))->GetCount();
+        address = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(11413))->GetValue().utf8_string();
+        Click(dialog, 11414);
+        return dialog.GetReturnCode();
+    };
+    Send(window, nWeb);
+    SetWebQueryLauncher(pPrevious);
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "drill-web");
+    EXPECT_EQ(nTargets, 1u);
+    EXPECT_FALSE(address.empty());
+    ASSERT_EQ(launcher.fields.size(), 2u);
+    EXPECT_EQ(launcher.fields[0].name, "query");
+    EXPECT_NE(launcher.fields[0].value.Str().find("web-target"), std::string::npos) << launcher.fields[0].value.Str();
+    EXPECT_EQ(launcher.fields[1].name, "filter");
+    EXPECT_FALSE(launcher.fields[1].value.IsEmpty());
+}
+
+}  // namespace
