@@ -165,7 +165,7 @@ DWORD ViewDragDrop::OnDragOver(const ClipboardData& data, UINT nKeys, CPoint poi
             if (!TargetAccepts(*pTarget, sources)) {
                 dwEffect = kDropEffectNone;
             } else {
-                const DWORD dwFeedback = ShowFeedback(*pTarget, point, nMode);
+                const DWORD dwFeedback = ShowFeedback(*pTarget, point, client, nMode, sources);
                 dwEffect = dwFeedback == 0 ? kDropEffectNone : (dwEffect | dwFeedback);
             }
         }
@@ -239,8 +239,17 @@ void ViewDragDrop::OnDropMove() {
         return;
     }
     DeleteDroppedCopies();
+    // Onto a list (or a title of it): its columns re-ordered.
+    if (InListFr* pList = DropList(m_pDropInstance)) {
+        const POINT client = PointInList(*pList);
+        if (pList->GetLayoutObject() != m_dragged.front()->GetParent()) m_input.Selection().Clear();
+        if (pList->DropColumnsAt(m_dragged, client, [this] { m_input.PushUndo(IDS_UNDO_DRAG_DROP); }))
+            m_input.UpdateAllViews(kHintRebuild);
+        OnDropCancel(false);
+        return;
+    }
     auto* pForm = dynamic_cast<InFormFr*>(m_pDropInstance);
-    if (pForm == nullptr) ZEL_NOT_BUILT();  // list columns and other frame kinds
+    if (pForm == nullptr) ZEL_NOT_BUILT();  // objects moved into a list or another frame kind
     m_input.PushUndo(IDS_UNDO_DRAG_DROP);
     if (m_bColumnDrag) {
         AtFrame* pOldParent = m_dragged.front()->GetParent();
@@ -264,8 +273,21 @@ void ViewDragDrop::OnDropCopy() {
         OnDropCancel(false);
         return;
     }
+    if (InListFr* pList = DropList(m_pDropInstance)) {
+        // The copies become new columns at the point.
+        m_input.PushUndo(IDS_UNDO_DRAG_DROP);
+        std::vector<AtRepObj*> objects;
+        for (auto& pObject : m_dropped) objects.push_back(pObject.release());
+        m_dropped.clear();
+        CDC& dc = m_input.View().GetViewDC();
+        pList->InsertColumnObjectsAt(&dc, objects, PointInList(*pList));
+        m_input.View().ReleaseViewDC();
+        m_input.UpdateAllViews(kHintRebuild);
+        OnDropCancel(false);
+        return;
+    }
     auto* pForm = dynamic_cast<InFormFr*>(m_pDropInstance);
-    if (pForm == nullptr) ZEL_NOT_BUILT();  // list columns and other frame kinds
+    if (pForm == nullptr) ZEL_NOT_BUILT();  // other frame kinds
     m_input.PushUndo(IDS_UNDO_DRAG_DROP);
     CObList objects;
     for (auto& pObject : m_dropped) {
@@ -352,7 +374,41 @@ bool ViewDragDrop::TargetAccepts(InFrame& target, const std::vector<AtRepObj*>& 
     return true;
 }
 
-DWORD ViewDragDrop::ShowFeedback(InFrame& target, CPoint device, BOOL) {
+POINT ViewDragDrop::PointInList(InListFr& list) const {
+    POINT client = m_dropPoint;
+    if (&list != m_pDropInstance) {
+        m_pDropInstance->ToPagePoint(client);
+        list.FromPagePoint(client);
+    }
+    return client;
+}
+
+InListFr* ViewDragDrop::DropList(InFrame* pInstance) {
+    if (auto* pList = dynamic_cast<InListFr*>(pInstance)) return pList;
+    if (pInstance != nullptr && pInstance->IsKindOf(RUNTIME_CLASS(InTitleFr))) {
+        for (InRepObj* pAt = pInstance->GetParent(); pAt != nullptr; pAt = pAt->GetParent())
+            if (auto* pList = dynamic_cast<InListFr*>(pAt)) return pList;
+    }
+    return nullptr;
+}
+
+DWORD ViewDragDrop::ShowFeedback(InFrame& target, CPoint device, const POINT& client, BOOL nMode,
+                                 const std::vector<AtRepObj*>& sources) {
+    // A list shows where the columns would go.
+    if (auto* pList = dynamic_cast<InListFr*>(&target)) {
+        RECT marker{0, 0, 0, 0};
+        const DWORD dwAnswer = pList->GetDropMarker(client, nMode, sources, marker);
+        if (dwAnswer == 0) return 0;
+        CRect rect(marker);
+        CDC& dc = m_input.View().GetViewDC();
+        dc.LPtoDP(&rect);
+        m_input.View().ReleaseViewDC();
+        rect.NormalizeRect();
+        m_feedback = rect;
+        m_bHasFeedback = true;
+        m_input.Window().RepaintFeedback();
+        return dwAnswer;
+    }
     // The outline of the dragged rectangle where it would land, inside the
     // target's page rectangle.
     CRect outline(CPoint(device.x - m_dragOffset.cx, device.y - m_dragOffset.cy), m_dragSize);

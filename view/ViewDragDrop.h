@@ -36,6 +36,7 @@
 class AtRepObj;
 class CDC;
 class InFrame;
+class InListFr;
 class InRepObj;
 
 constexpr DWORD kDropEffectNone = 0;
@@ -134,7 +135,13 @@ private:
     InFrame* LocateTarget(CPoint logical, BOOL nMode, POINT& rClient) const;
     InFrame* EscapeDragged(InFrame* pTarget, CPoint logical, POINT& rClient) const;
     // The feedback for the target: its answer (0 refuses, 16, 21).
-    DWORD ShowFeedback(InFrame& target, CPoint device, BOOL nMode);
+    DWORD ShowFeedback(InFrame& target, CPoint device, const POINT& client, BOOL nMode,
+                       const std::vector<AtRepObj*>& sources);
+    // The list instance a drop on the instance lands in (a column title's
+    // list), else null.
+    static InListFr* DropList(InFrame* pInstance);
+    // The pending drop's point in the list's client coordinates.
+    POINT PointInList(InListFr& list) const;
     void EraseFeedback();
     bool TargetAccepts(InFrame& target, const std::vector<AtRepObj*>& sources) const;
     void DeleteDroppedCopies();
