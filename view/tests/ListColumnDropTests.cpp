@@ -6,6 +6,7 @@
 
 #include "view/ReportViewInput.h"
 #include "view/tests/CommandTestSupport.h"
+#include "view/tests/DragDropTestSupport.h"
 
 #include "ArchiveMode.h"
 #include "CFile.h"
@@ -32,55 +33,7 @@
 
 namespace {
 
-class Window : public IViewInputWindow {
-public:
-    void SetCapture() override {}
-    void ReleaseCapture() override {}
-    bool HasCapture() const override { return false; }
-    void StartTimer(UINT, UINT) override {}
-    void KillTimer(UINT) override {}
-    void SetCursor(UINT) override {}
-    CPoint ClientToScreen(CPoint point) const override { return point; }
-    CPoint GetCursorPos() const override { return CPoint(); }
-    ReportView::ScreenExtent GetScreenExtent() const override { return {1920, 1040, 20}; }
-    void RepaintFeedback() override {}
-    void ShowContextMenu(const std::vector<AtRepObj*>&, CPoint) override {}
-};
-
-class UndoSteps : public IReportViewUndo {
-public:
-    void PushUndo(UINT nTextId, BOOL) override { steps.push_back(nTextId); }
-    std::vector<UINT> steps;
-};
-
-ClipboardData ObjectData(const std::vector<AtRepObj*>& objects) {
-    CMemFile file;
-    {
-        ArchiveModeScope mode(ZEL_ARCHIVE_TRANSFER);
-        MFCArchive ar(&file, CArchive::store, 4096);
-        ar.WriteWord(static_cast<WORD>(0));
-        CObList list;
-        for (AtRepObj* pObject : objects) list.AddTail(pObject);
-        SerializeObList(ar, list);
-        ar.Close();
-    }
-    const BYTE* p = file.GetData();
-    ClipboardData data;
-    data.Set(ZelRegisterClipboardFormat(kReportObjectClipboardFormat), ClipboardData::Bytes(p, p + file.GetLength()));
-    return data;
-}
-
-class DragHost : public IViewDragHost {
-public:
-    BOOL RenderDragData(const std::vector<AtRepObj*>& objects, ClipboardData& data) override {
-        data = ObjectData(objects);
-        return TRUE;
-    }
-    DWORD RunDrag(const ClipboardData& data, const CRect&, CSize, DWORD) override { return play(data); }
-    std::vector<AtRepObj*> ObjectsDraggedElsewhere() override { return {}; }
-    UINT TrackDropMenu(CPoint) override { return 0; }
-    std::function<DWORD(const ClipboardData&)> play;
-};
+using namespace dndtest;
 
 AtQCol* AddValueColumn(AtQuery& query) {
     AtQCol* pColumn = insttest::AddGroupedColumn(query);
@@ -230,7 +183,7 @@ TEST_F(ListColumnDropTest, TheTopStripAnswersAColumnInsertionForTextFrames) {
 
 TEST_F(ListColumnDropTest, ObjectsFromOutsideBecomeNewColumnsAtThePoint) {
     AtTextFr outside(SIZE{150, 40}, CString("new"));
-    const ClipboardData data = ObjectData({&outside});
+    const ClipboardData data = ReportObjectData({&outside});
     const CPoint drop = AtListX(250);
     const DWORD dwEffect = m_pDragDrop->OnDragEnter(data, kDragKeyLButton, drop);
     EXPECT_EQ(dwEffect, kDropEffectCopy | kDropEffectOwnFeedback);
