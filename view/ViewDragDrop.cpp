@@ -134,7 +134,7 @@ DWORD ViewDragDrop::OnDragEnter(const ClipboardData& data, UINT nKeys, CPoint po
 DWORD ViewDragDrop::OnDragOver(const ClipboardData& data, UINT nKeys, CPoint point) {
     // The toolkit asks once more with the buttons already up; the last real
     // move's answer keeps its right-button mark.
-    if (point == m_lastDragPoint) return m_dwLastDropEffect;
+    if (point.x == m_lastDragPoint.x && point.y == m_lastDragPoint.y) return m_dwLastDropEffect;
     DWORD dwEffect = kDropEffectNone;
     std::vector<AtRepObj*> sources;
     const bool bCtrl = (nKeys & kDragKeyControl) != 0;

@@ -176,7 +176,7 @@ TEST_F(ListColumnDropTest, TheTopStripAnswersAColumnInsertionForTextFrames) {
         return dwEffect;
     };
     DWORD dwEffect = 0;
-    m_host.play = [this, play = m_host.play, &dwEffect](const ClipboardData& data) { return dwEffect = play(data); };
+    m_host.play = [play = m_host.play, &dwEffect](const ClipboardData& data) { return dwEffect = play(data); };
     m_pDragDrop->DragInstances({Cell(1)}, Device(CRect(Cell(1)->GetPageRect()).CenterPoint()));
     EXPECT_EQ(dwEffect, kDropEffectColumnInsert | kDropEffectMove);
 }
