@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "ChildFrame.h"
+#include "ClipInsertCommands.h"
 #include "CopySpecialDialog.h"
 #include "DialogSupport.h"
 #include "ReportPageView.h"
@@ -74,5 +75,10 @@ void RunDragDropCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IWx
 }
 
 void AppendDragDropMenuItems(wxMenu* pEditMenu) {
-    pEditMenu->Append(ID_EDIT_COPY_SPECIAL, DialogText(IDS_MENU_EDIT_COPY_SPECIAL));
+    // Right after Copy, else at the end.
+    size_t nPos = 0;
+    if (pEditMenu->FindChildItem(ID_EDIT_COPY_SELECTION, &nPos) != nullptr)
+        pEditMenu->Insert(nPos + 1, ID_EDIT_COPY_SPECIAL, DialogText(IDS_MENU_EDIT_COPY_SPECIAL));
+    else
+        pEditMenu->Append(ID_EDIT_COPY_SPECIAL, DialogText(IDS_MENU_EDIT_COPY_SPECIAL));
 }

@@ -16,5 +16,5 @@ constexpr int ID_EDIT_COPY_SPECIAL = 39942 - 0x8000;
 bool IsDragDropCommand(int nMenuId);
 bool IsDragDropCommandEnabled(int nMenuId, ChildFrame* pActive);
 void RunDragDropCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner);
-// Copy Special, after the Edit menu's clipboard items.
+// Copy Special, after the Edit menu's Copy.
 void AppendDragDropMenuItems(wxMenu* pEditMenu);
