@@ -15,6 +15,7 @@
 #include "ReportPageView.h"
 #include "PrintCommands.h"
 #include "ClipInsertCommands.h"
+#include "DragDropCommands.h"
 #include "FormatCommand.h"
 #include "SelectionMenu.h"
 #include "FormatViewMenu.h"
@@ -172,6 +173,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsClipInsertCommand(nCommand)) return IsClipInsertCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
     if (IsViewQueryCommand(nCommand)) return IsViewQueryCommandEnabled(nCommand, GetActiveReportWindow());
+    if (IsDragDropCommand(nCommand)) return IsDragDropCommandEnabled(nCommand, GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
@@ -315,6 +317,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 if (toolbars::IsLaunchCommand(static_cast<UINT>(nCommand)))
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
                 if (IsQueryCommand(nCommand)) RunQueryCommand(GetActiveReportWindow(), this, m_runner);
+                if (IsDragDropCommand(nCommand)) RunDragDropCommand(nCommand, GetActiveReportWindow(), this, m_runner);
                 if (IsFormatCommand(nCommand)) RunFormatCommand(nCommand, GetActiveReportWindow(), this, m_runner);
                 if (IsSelectionMenuCommand(nCommand))
                     RunSelectionMenuCommand(nCommand, GetActiveReportWindow(), this, m_runner, IsCtrlDown());

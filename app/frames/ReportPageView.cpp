@@ -8,6 +8,8 @@
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
 
+#include "DragDropCommands.h"
+#include "ReportViewDragDrop.h"
 #include "ReportViewMouse.h"
 
 #include <wx/dcclient.h>
@@ -256,7 +258,11 @@ void ReportPageView::BindView() {
     m_pMouse->Input().SetTextEditor(m_pTextEditor.get());
     InstallFormatViewShortcuts(*this);
     // The selection, the tracker and a drag's band over the page.
-    m_pView->SetFeedbackHook([this](CDC& dc) { m_pMouse->Input().DrawFeedback(dc); });
+    m_pDragDrop = std::make_unique<ReportViewDragDrop>(*this, m_pMouse->Input());
+    m_pView->SetFeedbackHook([this](CDC& dc) {
+        m_pMouse->Input().DrawFeedback(dc);
+        if (m_pDragDrop) m_pDragDrop->Core().DrawFeedback(dc);
+    });
 }
 
 int ReportPageView::ReplaceReport(const std::function<int()>& change) {
@@ -276,6 +282,7 @@ int ReportPageView::ReplaceReport(const std::function<int()>& change) {
 }
 
 void ReportPageView::UnbindView() {
+    m_pDragDrop.reset();
     m_pMouse.reset();
     m_pTextEditor.reset();
     if (m_document.GetFirstView() == m_pView.get()) m_document.SetFirstView(nullptr);
@@ -382,6 +389,7 @@ wxMenu* BuildReportEditMenu() {
     pMenu->Append(ID_FORMAT_OBJECTS, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_FORMAT)));
     pMenu->Append(ID_REPORT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_REPORT_PROPERTIES)));
     AppendClipboardMenuItems(pMenu);
+    AppendDragDropMenuItems(pMenu);
     return pMenu;
 }
 

@@ -37,6 +37,7 @@ class wxMenu;
 class ViewPrinterCache;
 class ReportViewMouse;
 class ReportViewInput;
+class ReportViewDragDrop;
 class wxScrollBar;
 class wxActivateEvent;
 class wxScrollEvent;
@@ -123,6 +124,9 @@ public:
     // lives; the in-place text editor over the view.
     ViewFindSettings& FindSettings() { return m_findSettings; }
     InPlaceTextEditor* TextEditor() { return m_pTextEditor.get(); }
+    // Drag and drop of the view (ReportViewDragDrop.h); null without a
+    // report frame.
+    ReportViewDragDrop* DragDrop() { return m_pDragDrop.get(); }
 
     // The own scroll bars while page layout is on.
     wxScrollBar* HorizontalBar() const { return m_pHBar; }
@@ -171,6 +175,7 @@ private:
     std::unique_ptr<ReportView> m_pView;
     std::unique_ptr<ReportViewMouse> m_pMouse;
     std::unique_ptr<InPlaceTextEditor> m_pTextEditor;
+    std::unique_ptr<ReportViewDragDrop> m_pDragDrop;
     ViewFindSettings m_findSettings;
     bool m_bUpdated = false;
     bool m_bDrawFailed = false;

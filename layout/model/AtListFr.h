@@ -34,6 +34,8 @@
 #include "layout/model/AtFrame.h"
 #include "layout/props/CLine.h"
 
+#include <vector>
+
 class AtBreakEvent;
 class AtColumnTitles;
 class AtFormFr;
@@ -138,6 +140,10 @@ public:
     // Puts the columns into the order of the query's columns; the previous
     // list places the columns the query does not name.
     void SyncColumnOrder(const CObList& previous);
+    // The columns (in column order) taken out and put before the target
+    // column, appended without one; every column-title band's titles
+    // follow (AtListFrColumnMove.cpp).
+    void MoveColumnsBefore(const std::vector<AtDetail*>& moved, AtDetail* pTarget);
     // A repeat copy of the column inserted before the given one (row
     // building at the left edge of a panel).
     AtDetail* InsertRepeatCopy(AtDetail& source, AtDetail* pBefore);

@@ -17,6 +17,7 @@
 #include "output/instances/InFixedFr.h"
 #include "output/instances/InRepObj.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -362,6 +363,43 @@ public:
     // first column that was the old one becomes the new one.
     void ApplyColumnMove(const std::vector<AtDetail*>& moved, AtDetail* pTarget, BOOL bRight, AtDetail* pOldFirst,
                          AtDetail* pNewFirst);
+
+    // ---- editing by drag and drop (InListFrEditing.cpp) ----
+    // Where a point of the list's client space lies for a drop: among the
+    // columns (report objects move or come in as columns), the top strip
+    // 20 units high or the column-title band (query columns are added),
+    // or a crosstab title level (the crosstab is regrouped).
+    enum DropZone { DROP_AMONG_COLUMNS = 0, DROP_QUERY_COLUMNS = 1, DROP_CROSSTAB_LEVEL = 2 };
+    // The zone of the client point; rpColumn: the column before which a
+    // drop goes (null: after the last). bDropMode: the strips count;
+    // bSplitHalves: a point in a column's right half goes after it;
+    // pnInsertX: the insertion x (client space); bAcceptRepeats: repeat
+    // copies are columns too; bCrosstabTitles: what is dragged is only
+    // crosstab title frames of no format role.
+    int ColumnAt(const POINT& client, AtDetail*& rpColumn, BOOL bDropMode, BOOL bSplitHalves, int* pnInsertX,
+                 BOOL bAcceptRepeats, BOOL bCrosstabTitles) const;
+    // Whether the objects may drop in the zone: new query columns only from
+    // text frames of no format role; a crosstab list only objects of its
+    // own query.
+    BOOL CanDropObjectsIn(int nZone, const std::vector<AtRepObj*>& objects) const;
+    // The insertion marker for objects dragged to the client point (page
+    // coordinates) and the drop effect: 0 refuses, 16 a marker between the
+    // columns, 21 a column or title-level insertion. nDropMode 2: the
+    // strips count.
+    DWORD GetDropMarker(const POINT& client, int nDropMode, const std::vector<AtRepObj*>& objects, RECT& rMarker) const;
+    // Objects from outside the list become new columns before the column at
+    // the client point. Answers 1.
+    BOOL InsertColumnObjectsAt(CDC* pDC, const std::vector<AtRepObj*>& objects, const POINT& client);
+    // Columns of this list dropped at the client point move before the
+    // column there; TRUE when the list frame's columns changed, after
+    // beforeChange ran (the caller's undo step).
+    BOOL DropColumnsAt(const std::vector<AtRepObj*>& objects, const POINT& client,
+                       const std::function<void()>& beforeChange);
+    // The moved columns (in column order) before the target (null: to the
+    // end); FALSE when nothing moves (the block dropped right after itself
+    // or onto one of its own columns).
+    BOOL MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget);
+    BOOL WouldMoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget) const;
 
     // ---- selection zones (headless) ----
     // Whether the client point lies in the column zone or the row zone;

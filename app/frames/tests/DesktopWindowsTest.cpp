@@ -497,7 +497,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
                                 "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties... "
-                                "-Cut -Copy -Paste -Paste Special... -Clear Select Report -Select Parent -Edit Text\n"
+                                "-Cut -Copy Copy Special... -Paste -Paste Special... -Clear Select Report -Select Parent -Edit Text\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out Actual Size\n"
                                 "Insert: Form List Text Rectangle Column Spacer Picture Graph OLE Object Calculation "

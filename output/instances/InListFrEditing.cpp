@@ -1,0 +1,166 @@
+// The list instance as a drop target: drop zones, insertion markers, new
+// columns from objects dropped from outside and columns moved in the list.
+#include "output/instances/InListFr.h"
+
+#include "NotBuilt.h"
+
+#include "layout/model/AtDetail.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/AtXTitle.h"
+#include "output/instances/InXListFr.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include <algorithm>
+
+namespace {
+
+// The strip at the top of a list that takes query columns, and the
+// crosstab's left strip; units of 0.1 mm.
+constexpr int kDropStrip = 20;
+// The insertion marker's widths.
+constexpr int kMarkerWidth = 8;
+
+bool IsCrosstabBody(AtRepObj* pBody) {
+    const ReportQueryMediator* pMediator = pBody != nullptr ? pBody->FindQueryMediator() : nullptr;
+    return pMediator != nullptr && pMediator->IsQuery(nullptr) && pMediator->IsXtabQuery();
+}
+
+}  // namespace
+
+int InListFr::ColumnAt(const POINT& client, AtDetail*& rpColumn, BOOL bDropMode, BOOL bSplitHalves, int* pnInsertX,
+                       BOOL bAcceptRepeats, BOOL bCrosstabTitles) const {
+    rpColumn = nullptr;
+    if (bDropMode && (client.y < kDropStrip || (m_pTitles != nullptr && client.y < GetHeaderHeight())))
+        return DROP_QUERY_COLUMNS;
+    AtListFr& list = GetListFrame();
+    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
+    list.GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    int x = m_scrollOffset.x + (bFrame ? m_nColumnGap : 0);
+    const int nDivisor = bSplitHalves ? 2 : 1;
+    int nZone = DROP_AMONG_COLUMNS;
+    const CObList& columns = list.GetColumns();
+    for (POSITION pos = m_pFirstColumn != nullptr ? columns.Find(m_pFirstColumn) : columns.GetHeadPosition();
+         pos != nullptr;) {
+        auto* pColumn = static_cast<AtDetail*>(columns.GetNext(pos));
+        const int nWidth = GetColumnWidth(*pColumn);
+        if (nWidth < 1) continue;
+        if (client.x > x && client.x < x + nWidth && bCrosstabTitles && IsCrosstabBody(pColumn->GetBody())) {
+            if (pColumn->GetBody()->GetFormatRole() == 0) {
+                nZone = DROP_CROSSTAB_LEVEL;
+            } else if (client.x < kDropStrip) {
+                QMedList grouped;
+                pColumn->GetBody()->FindQueryMediator()->GetGroupedColumns(grouped);
+                if (grouped.IsEmpty()) nZone = DROP_CROSSTAB_LEVEL;
+            }
+        }
+        if ((bAcceptRepeats || !pColumn->IsRepeatCopy()) && x + nWidth / nDivisor >= client.x) {
+            rpColumn = pColumn;
+            break;
+        }
+        x += nWidth;
+    }
+    if (pnInsertX != nullptr) {
+        int nRight = GetClientSize().cx;
+        if (m_bVScroll) nRight -= m_barThickness.cx;
+        *pnInsertX = std::min(x, nRight);
+    }
+    return nZone;
+}
+
+BOOL InListFr::CanDropObjectsIn(int nZone, const std::vector<AtRepObj*>& objects) const {
+    if (IsKindOf(RUNTIME_CLASS(InXListFr))) {
+        // A crosstab takes only objects of its own query.
+        const ReportQueryMediator* pOwn = GetListFrame().FindQueryMediator();
+        for (AtRepObj* pObject : objects) {
+            const ReportQueryMediator* pMediator = pObject->FindQueryMediator();
+            if (pOwn == nullptr || pMediator == nullptr || !pOwn->HasSameQuery(*pMediator)) return FALSE;
+        }
+    }
+    if (nZone == DROP_QUERY_COLUMNS) {
+        for (AtRepObj* pObject : objects)
+            if (!pObject->IsKindOf(RUNTIME_CLASS(AtTextFr)) || pObject->GetFormatRole() != 0) return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD InListFr::GetDropMarker(const POINT& client, int nDropMode, const std::vector<AtRepObj*>& objects,
+                              RECT& rMarker) const {
+    const BOOL bTitles = !objects.empty() && std::all_of(objects.begin(), objects.end(), [](AtRepObj* pObject) {
+        return pObject->IsKindOf(RUNTIME_CLASS(AtXTitleFr)) && pObject->GetFormatRole() == 0;
+    });
+    AtDetail* pColumn = nullptr;
+    int nInsertX = 0;
+    const int nZone = ColumnAt(client, pColumn, nDropMode == 2, TRUE, &nInsertX, FALSE, bTitles);
+    if (!CanDropObjectsIn(nZone, objects)) return 0;
+    rMarker = GetPageClientRect();
+    if (nZone == DROP_QUERY_COLUMNS) {
+        rMarker.bottom = std::min(rMarker.bottom, rMarker.top + kDropStrip);
+        return 21;
+    }
+    // A bar at the insertion x (client space from the page client left).
+    const int x = rMarker.left + nInsertX;
+    rMarker.left = x - kMarkerWidth;
+    rMarker.right = x + kMarkerWidth;
+    return nZone == DROP_CROSSTAB_LEVEL ? 21 : 16;
+}
+
+BOOL InListFr::InsertColumnObjectsAt(CDC* pDC, const std::vector<AtRepObj*>& objects, const POINT& client) {
+    AtListFr& list = GetListFrame();
+    const ReportQueryMediator* pMediator = list.FindQueryMediator();
+    // A crosstab's plain title band gives way to a crosstab band first.
+    if (pMediator != nullptr && pMediator->IsQuery(nullptr) && pMediator->IsXtabQuery()) ZEL_NOT_BUILT();
+    AtDetail* pBefore = nullptr;
+    ColumnAt(client, pBefore, FALSE, TRUE, nullptr, TRUE, FALSE);
+    for (AtRepObj* pObject : objects) {
+        pObject->AdaptToParent(pDC, &list);
+        list.AddColumn(pObject, pBefore);
+    }
+    return TRUE;
+}
+
+BOOL InListFr::DropColumnsAt(const std::vector<AtRepObj*>& objects, const POINT& client,
+                             const std::function<void()>& beforeChange) {
+    AtListFr& list = GetListFrame();
+    for (AtRepObj* pObject : objects) {
+        // Crosstab titles stand for the columns they span; objects from
+        // elsewhere in the report come in as new columns.
+        if (pObject->IsKindOf(RUNTIME_CLASS(AtXTitleFr))) ZEL_NOT_BUILT();
+        AtDetail* pColumn = list.FindColumnOf(pObject);
+        if (pObject->GetParent() != &list || pColumn == nullptr) ZEL_NOT_BUILT();
+    }
+    if (IsCrosstabBody(objects.empty() ? nullptr : objects.front())) ZEL_NOT_BUILT();
+    AtDetail* pTarget = nullptr;
+    ColumnAt(client, pTarget, FALSE, TRUE, nullptr, FALSE, FALSE);
+    std::vector<AtDetail*> moved;
+    const CObList& columns = list.GetColumns();
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtDetail*>(columns.GetNext(pos));
+        if (!pColumn->IsRepeatCopy() &&
+            std::find(objects.begin(), objects.end(), pColumn->GetBody()) != objects.end())
+            moved.push_back(pColumn);
+    }
+    if (moved.empty() || !WouldMoveColumns(moved, pTarget)) return FALSE;
+    if (beforeChange) beforeChange();
+    return MoveColumns(moved, pTarget);
+}
+
+BOOL InListFr::WouldMoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget) const {
+    if (moved.empty()) return FALSE;
+    const AtListFr& list = GetListFrame();
+    const CObList& columns = list.GetColumns();
+    POSITION last = columns.Find(moved.back());
+    if (last == nullptr) return FALSE;
+    columns.GetNext(last);
+    AtDetail* pAfter = last != nullptr ? static_cast<AtDetail*>(columns.GetAt(last)) : nullptr;
+    // Right after itself, at the end already, or onto itself: nothing moves.
+    if (pAfter == pTarget) return FALSE;
+    return std::find(moved.begin(), moved.end(), pTarget) == moved.end() ? TRUE : FALSE;
+}
+
+BOOL InListFr::MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget) {
+    if (!WouldMoveColumns(moved, pTarget)) return FALSE;
+    GetListFrame().MoveColumnsBefore(moved, pTarget);
+    return TRUE;
+}

@@ -1,0 +1,27 @@
+// Dropped or pasted report objects bound to the queries of the report they
+// come into. Objects read from the program's own format carry copies of the
+// query columns they show; each reference is matched by the column's id,
+// never by its name: a column the target query has takes the reference
+// (the copy is dropped), one it lacks is appended to it. Objects that came
+// with a query of their own keep their columns in that query.
+//
+// User-interface thread only.
+#pragma once
+
+#include "ClipboardData.h"
+#include "wintypes.h"
+
+#include "view/ClipboardCommands.h"
+
+class AtRepFr;
+class AtRepObj;
+
+// Binds objects already read (ReadDroppedObjects) to the query of the
+// target object (the report's query without one).
+void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget);
+
+// Reads the data (nFormat 0: any) into rObjects and binds what came in the
+// program's own format. FALSE when nothing could be read; plain text and
+// pictures need no binding.
+BOOL RebindDroppedObjects(UINT nFormat, const ClipboardData& data, NewObjects& rObjects, AtRepFr& report,
+                          AtRepObj* pTarget);

@@ -1,0 +1,314 @@
+// Drag and drop on the report view without a window, over a report of two
+// boxes and a form frame holding a box in its body: the effects a drag-over
+// answers, moving and copying within the view, the drop menu, text from
+// another program, a frame dropped into itself, and dropped columns bound
+// to the target report's query by their ids.
+#include "view/ViewDragDrop.h"
+
+#include "view/DropRebind.h"
+#include "view/tests/DragDropTestSupport.h"
+#include "view/ReportViewInput.h"
+
+#include "ArchiveMode.h"
+#include "CFile.h"
+#include "ClipboardFormats.h"
+#include "MFCArchive.h"
+#include "ObjectID.h"
+#include "ZelTextIds.h"
+
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtRect.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "output/instances/InRepFr.h"
+#include "output/instances/InstanceServices.h"
+#include "output/instances/tests/InTextFrTestSupport.h"
+#include "output/instances/tests/PageTestReport.h"
+#include "query/AtQCol.h"
+#include "query/AtQuery.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class Document : public IReportViewDocument {
+public:
+    BOOL GetScreenMode() const override { return TRUE; }
+    void SetScreenReport(BOOL) override {}
+    BOOL RunReportQueries() override { return TRUE; }
+    BOOL HasPendingQuery() const override { return FALSE; }
+    BOOL IsLayoutEditAllowed() const override { return editAllowed; }
+    void SetModifiedFlag(BOOL) override {}
+    void UpdateAllViews(int nHint) override {
+        hints.push_back(nHint);
+        if (pView != nullptr) pView->OnUpdate(nHint);
+    }
+    BOOL editAllowed = TRUE;
+    std::vector<int> hints;
+    ReportView* pView = nullptr;
+};
+
+class Host : public IReportViewHost {
+public:
+    void InvalidateView() override {}
+    void EnablePageButtons(bool) override {}
+};
+
+using namespace dndtest;
+
+class ViewDragDropTest : public ::testing::Test {
+protected:
+    ViewDragDropTest() {
+        InstallInstanceServices();
+        m_pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
+        m_pReport->SetMargins(RECT{0, 0, 0, 0});
+        m_pReport->SetPageSize(SIZE{1000, 800});
+        m_pQuery = insttest::QueryWithRows(1);
+        m_pReport->BindQuery(m_pQuery);
+        m_pA = insttest::BorderedBox(200, 100, RGB(0x20, 0x20, 0x80));
+        m_pB = insttest::BorderedBox(200, 100, RGB(0x20, 0x80, 0x20));
+        m_pForm = new AtFormFr(SIZE{300, 300});
+        m_pInner = insttest::BorderedBox(100, 100, RGB(0x80, 0x20, 0x20));
+        m_pForm->AddChild(m_pInner, SIZE{50, 50});
+        Body()->AddChild(m_pA, SIZE{50, 50});
+        Body()->AddChild(m_pB, SIZE{500, 50});
+        Body()->AddChild(m_pForm, SIZE{50, 400});
+        m_defaults.hasDefaultPrinter = true;
+        m_pView = std::make_unique<ReportView>(*m_pReport, m_document, m_host, m_printers, m_defaults, CSize(16, 16));
+        m_document.pView = m_pView.get();
+        m_pView->SetClientRect(CRect(0, 0, 800, 600), 16);
+        m_pView->OnInitialUpdate();
+        m_pView->OnUpdate(kHintRebuild);
+        m_pInput = std::make_unique<ReportViewInput>(*m_pView, m_document, m_window);
+        m_pInput->SetUndo(&m_undo);
+        m_pDragDrop = std::make_unique<ViewDragDrop>(*m_pInput, m_dragHost);
+        m_pInput->SetDragSource(m_pDragDrop.get());
+        m_document.hints.clear();
+    }
+    ~ViewDragDropTest() override {
+        m_pDragDrop.reset();
+        m_pInput.reset();
+        m_document.pView = nullptr;
+        m_pView.reset();
+    }
+
+    AtFormFr* Body() { return m_pReport->GetBodyFrame(); }
+    InRepObj* InstanceOf(AtRepObj* pObject) {
+        return m_pView->GetCurrentPageInstance()->FindInstance(pObject, 0);
+    }
+    // The device point of a page point.
+    CPoint Device(CPoint logical) { return m_pInput->ToDevice(logical); }
+    // The device point inside the object's instance, a little in.
+    CPoint Inside(AtRepObj* pObject) {
+        const CRect rect(InstanceOf(pObject)->GetPageRect());
+        return Device(rect.TopLeft() + CPoint(20, 20));
+    }
+    SIZE OffsetOf(AtRepObj* pObject) {
+        SIZE offset{0, 0};
+        EXPECT_TRUE(Body()->GetChildOffset(pObject, offset));
+        return offset;
+    }
+    size_t BodyCount() {
+        CObList children;
+        Body()->GetChildren(children);
+        return static_cast<size_t>(children.GetCount());
+    }
+    // Drags the object's instance from inside it and plays the drop at the
+    // device point with the keys.
+    void DragTo(AtRepObj* pObject, CPoint drop, UINT nKeys) {
+        m_dragHost.play = [this, drop, nKeys](const ClipboardData& data) {
+            const DWORD dwEffect = m_pDragDrop->OnDragEnter(data, nKeys, drop);
+            if (dwEffect != 0) m_pDragDrop->OnDrop(data, dwEffect, drop);
+            return dwEffect;
+        };
+        m_pDragDrop->DragInstances({InstanceOf(pObject)}, Inside(pObject));
+    }
+
+    insttest::PlainLayoutServices m_services;
+    insttest::DrawingTextServices m_text;
+    Document m_document;
+    Host m_host;
+    Window m_window;
+    UndoSteps m_undo;
+    DragHost m_dragHost;
+    ViewPrinterCache m_printers{ReferencePrinterFactory()};
+    ViewPrinterDefaults m_defaults;
+    std::unique_ptr<AtRepFr> m_pReport;
+    AtQuery* m_pQuery = nullptr;
+    AtRect* m_pA = nullptr;
+    AtRect* m_pB = nullptr;
+    AtFormFr* m_pForm = nullptr;
+    AtRect* m_pInner = nullptr;
+    std::unique_ptr<ReportView> m_pView;
+    std::unique_ptr<ReportViewInput> m_pInput;
+    std::unique_ptr<ViewDragDrop> m_pDragDrop;
+};
+
+TEST_F(ViewDragDropTest, TheEffectFollowsTheDataTheKeysTheGovernorAndTheRightButton) {
+    ClipboardData text;
+    text.SetText("hello");
+    ClipboardData objects = ReportObjectData({});
+    ClipboardData nothing;
+    struct Case {
+        const char* what;
+        const ClipboardData& data;
+        UINT nKeys;
+        BOOL bEditAllowed;
+        DWORD dwEffect;
+    };
+    const Case cases[] = {
+        {"report objects from elsewhere copy", objects, kDragKeyLButton, TRUE, kDropEffectCopy | kDropEffectOwnFeedback},
+        {"text copies", text, kDragKeyLButton, TRUE, kDropEffectCopy | kDropEffectOwnFeedback},
+        {"text with Ctrl and Shift links", text, kDragKeyControl | kDragKeyShift, TRUE,
+         kDropEffectLink | kDropEffectOwnFeedback},
+        {"text with Alt moves", text, kDragKeyAlt, TRUE, kDropEffectMove | kDropEffectOwnFeedback},
+        {"the right button marks a copy", text, kDragKeyRButton, TRUE,
+         kDropEffectCopy | kDropEffectOwnFeedback | kDropEffectRightButton},
+        {"a link gets no right-button mark", text, kDragKeyRButton | kDragKeyControl | kDragKeyShift, TRUE,
+         kDropEffectLink | kDropEffectOwnFeedback},
+        {"other data is refused", nothing, kDragKeyLButton, TRUE, kDropEffectNone},
+        {"the governor refuses", text, kDragKeyLButton, FALSE, kDropEffectNone},
+    };
+    for (const Case& c : cases) {
+        m_document.editAllowed = c.bEditAllowed;
+        EXPECT_EQ(m_pDragDrop->OnDragEnter(c.data, c.nKeys, Inside(m_pB)), c.dwEffect) << c.what;
+        // The same point again answers the last effect unchanged, whatever
+        // the keys now are.
+        EXPECT_EQ(m_pDragDrop->OnDragOver(c.data, 0, Inside(m_pB)), c.dwEffect) << c.what;
+        m_pDragDrop->OnDragLeave();
+        CRect feedback;
+        EXPECT_FALSE(m_pDragDrop->GetFeedbackRect(feedback)) << c.what;
+    }
+}
+
+TEST_F(ViewDragDropTest, DraggingWithinTheViewMovesAndCtrlCopies) {
+    const SIZE before = OffsetOf(m_pA);
+    const CPoint drop = Device(CPoint(InstanceOf(m_pB)->GetPageRect().left, 500)) + CPoint(40, 0);
+    DragTo(m_pA, drop, kDragKeyLButton);
+    EXPECT_EQ(m_dragHost.allowed, kDragAllowedEffects);
+    EXPECT_EQ(BodyCount(), 3u);
+    const SIZE after = OffsetOf(m_pA);
+    EXPECT_GT(after.cx, before.cx + 300);
+    EXPECT_GT(after.cy, before.cy + 300);
+    EXPECT_EQ(m_undo.steps, (std::vector<UINT>{IDS_UNDO_DRAG_DROP}));
+    EXPECT_EQ(m_document.hints, (std::vector<int>{kHintRebuild}));
+    EXPECT_TRUE(m_pDragDrop->DraggedObjects().empty());
+    EXPECT_FALSE(m_pDragDrop->HasPendingDrop());
+
+    // With Ctrl a copy goes in; the original stays where it is.
+    DragTo(m_pA, Device(CPoint(700, 300)), kDragKeyLButton | kDragKeyControl);
+    EXPECT_EQ(BodyCount(), 4u);
+    EXPECT_EQ(OffsetOf(m_pA).cx, after.cx);
+    EXPECT_EQ(m_undo.steps.size(), 2u);
+}
+
+TEST_F(ViewDragDropTest, TheDropMenuMovesCopiesOrLeavesTheReportAlone) {
+    struct Case {
+        UINT nChoice;  // 0: the menu closed without a choice
+        size_t nBodyCount;
+        bool bMoved;
+        size_t nSteps;
+    };
+    const Case cases[] = {
+        {kCommandDropMove, 3, true, 1},
+        {kCommandDropCopy, 4, false, 1},
+        {kCommandDropCopyAlt, 4, false, 1},
+        {kCommandDropCancel, 3, false, 0},
+        {0, 3, false, 0},
+    };
+    for (const Case& c : cases) {
+        m_dragHost.nMenuChoice = c.nChoice;
+        m_dragHost.menuPoints.clear();
+        const size_t nBefore = BodyCount();
+        const size_t nStepsBefore = m_undo.steps.size();
+        const SIZE before = OffsetOf(m_pA);
+        const CPoint drop = Device(CPoint(700, 300));
+        DragTo(m_pA, drop, kDragKeyRButton);
+        ASSERT_EQ(m_dragHost.menuPoints.size(), 1u) << c.nChoice;
+        EXPECT_EQ(m_dragHost.menuPoints[0], drop + CPoint(1000, 0));
+        EXPECT_EQ(BodyCount() - nBefore, c.nBodyCount - 3) << c.nChoice;
+        EXPECT_EQ(OffsetOf(m_pA).cx != before.cx, c.bMoved) << c.nChoice;
+        EXPECT_EQ(m_undo.steps.size() - nStepsBefore, c.nSteps) << c.nChoice;
+        // Whatever was chosen, the next drag starts with nothing pending.
+        EXPECT_TRUE(m_pDragDrop->DraggedObjects().empty()) << c.nChoice;
+        EXPECT_FALSE(m_pDragDrop->HasPendingDrop()) << c.nChoice;
+        // Put the box back for the next case.
+        Body()->SetChildOffset(m_pA, before);
+        m_pView->OnUpdate(kHintRebuild);
+    }
+}
+
+TEST_F(ViewDragDropTest, TextFromAnotherProgramDropsAsATextFrameAndEmptyDataRecordsNoStep) {
+    ClipboardData text;
+    text.SetText("from outside");
+    const CPoint drop = Device(CPoint(700, 300));
+    const DWORD dwEffect = m_pDragDrop->OnDragEnter(text, kDragKeyAlt, drop);
+    EXPECT_EQ(dwEffect & kDropEffectMove, kDropEffectMove);
+    m_pDragDrop->OnDrop(text, dwEffect, drop);
+    ASSERT_EQ(BodyCount(), 4u);
+    CObList children;
+    Body()->GetChildren(children);
+    EXPECT_TRUE(children.GetTail()->IsKindOf(RUNTIME_CLASS(AtTextFr)));
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+
+    // Report-object data with no objects in it drops nothing and records
+    // no step.
+    ClipboardData empty = ReportObjectData({});
+    m_pDragDrop->OnDrop(empty, kDropEffectCopy, drop);
+    EXPECT_EQ(BodyCount(), 4u);
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+}
+
+TEST_F(ViewDragDropTest, AFrameDroppedOntoItsOwnChildLandsInItsParent) {
+    const SIZE before = OffsetOf(m_pForm);
+    DragTo(m_pForm, Inside(m_pInner) + CPoint(10, 10), kDragKeyLButton);
+    // Still a child of the body, not of itself; moved by the drag.
+    EXPECT_EQ(m_pForm->GetParent(), Body());
+    EXPECT_NE(OffsetOf(m_pForm).cx, before.cx);
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+}
+
+// ---- binding dropped columns ----
+
+AtQCol* ColumnWithId(AtQuery& query, DWORD dwRandom) {
+    AtQCol* pColumn = insttest::AddGroupedColumn(query);
+    pColumn->SetObjectID(ObjectID(7, CTime(), dwRandom));
+    return pColumn;
+}
+
+TEST_F(ViewDragDropTest, DroppedColumnsBindByIdAndMissingOnesJoinTheTargetQuery) {
+    AtQCol* pShared = ColumnWithId(*m_pQuery, 1);
+    const INT_PTR nBefore = m_pQuery->GetColumnList().GetCount();
+    // Two frames of another report's query: one shows a column of the same
+    // id as the target's, one a column the target query lacks.
+    std::unique_ptr<AtQuery> pOther(insttest::QueryWithRows(1));
+    AtQCol* pSame = ColumnWithId(*pOther, 1);
+    AtQCol* pNew = ColumnWithId(*pOther, 2);
+    AtTextFr sameFrame(SIZE{200, 40}, ReportQColMediator(pSame), FALSE);
+    AtTextFr newFrame(SIZE{200, 40}, ReportQColMediator(pNew), FALSE);
+    const ClipboardData data = ReportObjectData({&sameFrame, &newFrame});
+
+    NewObjects objects;
+    ASSERT_TRUE(RebindDroppedObjects(0, data, objects, *m_pReport, Body()));
+    ASSERT_EQ(objects.size(), 2u);
+    QMedList first;
+    objects[0]->CollectColumnMediators(first, FALSE, 0);
+    ASSERT_EQ(first.GetCount(), 1);
+    EXPECT_EQ(first.MediatorAt(first.GetHeadPosition())->GetQCol(), pShared);
+    QMedList second;
+    objects[1]->CollectColumnMediators(second, FALSE, 0);
+    ASSERT_EQ(second.GetCount(), 1);
+    AtQCol* pAppended = second.MediatorAt(second.GetHeadPosition())->GetQCol();
+    EXPECT_EQ(pAppended->GetQuery(), m_pQuery);
+    EXPECT_EQ(pAppended->GetObjectID(), pNew->GetObjectID());
+    EXPECT_NE(pAppended, pNew);
+    EXPECT_EQ(m_pQuery->GetColumnList().GetCount(), nBefore + 1);
+}
+
+}  // namespace
