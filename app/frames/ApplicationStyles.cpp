@@ -17,7 +17,6 @@ void ApplicationStyles::AddConditionStyle(const ZVStyle& style) {
     m_conditionStyles.push_back(std::make_unique<ZVStyle>(style));
 }
 
-AtRepObj* ApplicationStyles::GetActiveReportFrame() { return Below().GetActiveReportFrame(); }
 const AtBorder& ApplicationStyles::GetDefaultObjectBorder() { return Below().GetDefaultObjectBorder(); }
 const AtPattrn& ApplicationStyles::GetDefaultObjectPattern() { return Below().GetDefaultObjectPattern(); }
 const AtBorder& ApplicationStyles::GetDefaultRectangleBorder() { return Below().GetDefaultRectangleBorder(); }

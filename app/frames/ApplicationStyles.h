@@ -29,7 +29,6 @@ public:
     void ClearConditionStyles() override { m_conditionStyles.clear(); }
     void AddConditionStyle(const ZVStyle& style) override;
 
-    AtRepObj* GetActiveReportFrame() override;
     const AtBorder& GetDefaultObjectBorder() override;
     const AtPattrn& GetDefaultObjectPattern() override;
     const AtBorder& GetDefaultRectangleBorder() override;
