@@ -8,7 +8,7 @@
 
 namespace prefsdlg {
 
-FileLocationsPage::FileLocationsPage(const APref& prefs)
+FileLocationsPage::FileLocationsPage(const APref& prefs, const DeferredWrites& writes)
     : m_entries{{
           {IDS_KEY_CATALOG_DIRECTORY, IDS_PREFS_BAD_CATALOG_FOLDER, false, {}},
           {IDS_KEY_REPORT_DIRECTORY, IDS_PREFS_BAD_REPORT_FOLDER, false, {}},
@@ -19,9 +19,13 @@ FileLocationsPage::FileLocationsPage(const APref& prefs)
           {IDS_PREF_DEFAULT_TEMPLATE, IDS_PREFS_BAD_TEMPLATE_FOLDER_PART, true, {}},
       }} {
     for (LocationEntry& location : m_entries) {
-        location.entry.text = location.nKeyId == IDS_KEY_TEMP_DIRECTORY
-                                  ? prefs.ReadStringById(IDS_KEY_TEMP_DIRECTORY, "", IDS_SECTION_DIRECTORIES)
-                                  : prefs.GetText(location.nKeyId);
+        if (location.nKeyId != IDS_KEY_TEMP_DIRECTORY) {
+            location.entry.text = prefs.GetText(location.nKeyId);
+        } else if (const CString* pWaiting = writes.Find(IDS_KEY_TEMP_DIRECTORY, IDS_SECTION_DIRECTORIES)) {
+            location.entry.text = *pWaiting;
+        } else {
+            location.entry.text = prefs.ReadStringById(IDS_KEY_TEMP_DIRECTORY, "", IDS_SECTION_DIRECTORIES);
+        }
     }
 }
 

@@ -31,7 +31,8 @@ class DeferredWrites;
 
 class FileLocationsPage {
 public:
-    explicit FileLocationsPage(const APref& prefs);
+    // The temporary folder shows a change that waits for OK.
+    FileLocationsPage(const APref& prefs, const DeferredWrites& writes);
     std::array<LocationEntry, kLocationCount>& Entries() { return m_entries; }
     // Checks the modified entries in order and stores the valid ones
     // (pending; the temporary folder's key waits in the writes for OK). The

@@ -6,6 +6,7 @@
 #include "PrefStore.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "dialogs/prefs/model/PrefsCommit.h"
 
 namespace prefsdlg {
 
@@ -32,6 +33,18 @@ constexpr ObjectKindFormats kObjectKinds[] = {
 UINT DataFormatPrefOf(int nDataType) {
     if (nDataType < 0 || nDataType >= static_cast<int>(kDataFormatPrefs.size())) return 0;
     return kDataFormatPrefs[static_cast<size_t>(nDataType)];
+}
+
+CString DataFormatText(const APref& prefs, const DeferredWrites& writes, int nDataType) {
+    const UINT nKey = DataFormatPrefOf(nDataType);
+    if (nKey == 0) return CString();
+    if (const CString* pWaiting = writes.Find(nKey, IDS_SECTION_DATA_FORMATS)) return *pWaiting;
+    return prefs.ReadStringById(nKey, "", IDS_SECTION_DATA_FORMATS);
+}
+
+void StoreDataFormat(DeferredWrites& writes, int nDataType, const CString& pattern) {
+    const UINT nKey = DataFormatPrefOf(nDataType);
+    if (nKey != 0) writes.Add(nKey, IDS_SECTION_DATA_FORMATS, pattern);
 }
 
 std::span<const ObjectKindFormats> ObjectKinds() { return kObjectKinds; }

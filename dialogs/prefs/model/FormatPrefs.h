@@ -19,6 +19,13 @@ namespace prefsdlg {
 // position outside 0..5.
 UINT DataFormatPrefOf(int nDataType);
 
+class DeferredWrites;
+// The default format of a data type as the page shows it: a change that
+// waits for OK, else the file's (the formats have no row in the store).
+CString DataFormatText(const APref& prefs, const DeferredWrites& writes, int nDataType);
+// A built format waits for OK; a type outside 0..5 does nothing.
+void StoreDataFormat(DeferredWrites& writes, int nDataType, const CString& pattern);
+
 struct ObjectKindFormats {
     UINT nBorderPref;
     UINT nPatternPref;  // 0: the kind has no pattern (button disabled)

@@ -43,6 +43,12 @@ void DeferredWrites::Add(UINT nKeyId, UINT nSectionId, const CString& text) {
     m_writes.push_back({nKeyId, nSectionId, text});
 }
 
+const CString* DeferredWrites::Find(UINT nKeyId, UINT nSectionId) const {
+    for (const Write& write : m_writes)
+        if (write.nKeyId == nKeyId && write.nSectionId == nSectionId) return &write.text;
+    return nullptr;
+}
+
 void DeferredWrites::WriteAll(const APref& prefs) {
     for (const Write& write : m_writes) prefs.WriteStringById(write.nKeyId, write.text.GetString(), write.nSectionId);
     m_writes.clear();

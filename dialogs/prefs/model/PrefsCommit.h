@@ -19,6 +19,8 @@ namespace prefsdlg {
 class DeferredWrites {
 public:
     void Add(UINT nKeyId, UINT nSectionId, const CString& text);
+    // The text waiting for the key; null when none is.
+    const CString* Find(UINT nKeyId, UINT nSectionId) const;
     void WriteAll(const APref& prefs);
     void Clear() { m_writes.clear(); }
     bool IsEmpty() const { return m_writes.empty(); }

@@ -116,8 +116,8 @@ TEST(BrowseFolderTest, TheEntrysFolderElseTheFallback) {
 }
 
 TEST_F(PrefsModelTest, AModifiedFolderThatIsNotThereKeepsThePage) {
-    FileLocationsPage page(m_prefs);
     DeferredWrites writes;
+    FileLocationsPage page(m_prefs, writes);
     // An unmodified entry passes whatever it names.
     page.Entries()[0].entry = {CString("/no/such/folder"), false};
     EXPECT_EQ(page.Accept(m_prefs, writes), -1);
@@ -134,8 +134,8 @@ TEST_F(PrefsModelTest, AModifiedFolderThatIsNotThereKeepsThePage) {
 }
 
 TEST_F(PrefsModelTest, TheDefaultTemplateMustBeAFileThatIsThere) {
-    FileLocationsPage page(m_prefs);
     DeferredWrites writes;
+    FileLocationsPage page(m_prefs, writes);
     LocationEntry& location = page.Entries()[kLocationTemplate];
     location.entry = {CString(m_files.File("none.zmt").c_str()), true};
     EXPECT_EQ(page.Accept(m_prefs, writes), static_cast<int>(kLocationTemplate));
@@ -156,14 +156,16 @@ TEST_F(PrefsModelTest, TheDefaultTemplateMustBeAFileThatIsThere) {
 }
 
 TEST_F(PrefsModelTest, TheTemporaryFolderWaitsForOk) {
-    FileLocationsPage page(m_prefs);
     DeferredWrites writes;
+    FileLocationsPage page(m_prefs, writes);
     page.Entries()[kLocationTemp].entry = {CString(m_files.Path().c_str()), true};
     ASSERT_EQ(page.Accept(m_prefs, writes), -1);
     const auto readTemp = [this] {
         return std::string(m_prefs.ReadStringById(IDS_KEY_TEMP_DIRECTORY, "", IDS_SECTION_DIRECTORIES).GetString());
     };
     EXPECT_EQ(readTemp(), "");
+    // The page made again shows the change that waits.
+    EXPECT_STREQ(FileLocationsPage(m_prefs, writes).Entries()[kLocationTemp].entry.text.GetString(), m_files.Path().c_str());
     CancelPreferences(m_prefs, writes);
     EXPECT_EQ(readTemp(), "");
     page.Entries()[kLocationTemp].entry = {CString(m_files.Path().c_str()), true};
@@ -196,6 +198,18 @@ TEST(FormatPrefsTest, EveryKindHasANameAndOnlyTextFramesAFont) {
     EXPECT_EQ(DataFormatPrefOf(1), static_cast<UINT>(IDS_KEY_DATA_FORMAT_KIND1));
     EXPECT_EQ(DataFormatPrefOf(6), 0u);
     EXPECT_EQ(DataFormatPrefOf(-1), 0u);
+}
+
+TEST_F(PrefsModelTest, DataFormatsWaitForOkPerDataType) {
+    DeferredWrites writes;
+    const CString before = DataFormatText(m_prefs, writes, 2);
+    StoreDataFormat(writes, 2, CString("yyyy/mm/dd"));
+    StoreDataFormat(writes, 7, CString("ignored"));
+    EXPECT_STREQ(DataFormatText(m_prefs, writes, 2).GetString(), "yyyy/mm/dd");
+    EXPECT_STREQ(DataFormatText(m_prefs, DeferredWrites(), 2).GetString(), before.GetString());
+    CommitPreferences(m_prefs, writes, true, CString(m_files.Path().c_str()));
+    EXPECT_STREQ(DataFormatText(Reread(), writes, 2).GetString(), "yyyy/mm/dd");
+    EXPECT_TRUE(DataFormatText(m_prefs, writes, 7).IsEmpty());
 }
 
 }  // namespace
