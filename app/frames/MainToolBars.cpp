@@ -198,6 +198,46 @@ void MainToolBars::ShowBars() {
     m_manager.Update();
 }
 
+void MainToolBars::Rebuild() {
+    TakePlacesFromWindows();
+    DestroyBars();
+    ShowBars();
+}
+
+void MainToolBars::ApplyVisibility() {
+    for (const BarWindowEntry& entry : m_windows) {
+        const ToolBar* bar = m_set.FindBar(entry.nBarId);
+        wxAuiPaneInfo& pane = m_manager.GetPane(entry.pWindow);
+        if (bar != nullptr && pane.IsOk()) pane.Show(bar->bVisible);
+    }
+    m_manager.Update();
+}
+
+ToolBar* MainToolBars::DropTargetAt(const wxPoint& screenPoint) {
+    for (const BarWindowEntry& entry : m_windows) {
+        if (!entry.pWindow->IsShownOnScreen() || !entry.pWindow->GetScreenRect().Contains(screenPoint)) continue;
+        ToolBar* bar = m_set.FindBar(entry.nBarId);
+        if (bar != nullptr && (bar->nGroupFlags & kGroupClosedToCustomizing) == 0) return bar;
+    }
+    return nullptr;
+}
+
+bool MainToolBars::DropCommandAt(UINT nCommand, const wxPoint& screenPoint) {
+    ToolBar* bar = DropTargetAt(screenPoint);
+    if (bar == nullptr) return false;
+    wxToolBar* pWindow = BarWindow(bar->nId);
+    size_t nIndex = bar->buttons.size();
+    const wxPoint at = pWindow->ScreenToClient(screenPoint);
+    // Every entry of the bar's buttons is one tool of its window.
+    if (const wxToolBarToolBase* pTool = pWindow->FindToolForPosition(at.x, at.y)) {
+        for (size_t pos = 0; pos < pWindow->GetToolsCount(); ++pos)
+            if (pWindow->GetToolByPos(static_cast<int>(pos)) == pTool) nIndex = std::min(pos, nIndex);
+    }
+    if (!m_set.DropCommand(*bar, nCommand, nIndex)) return false;
+    Rebuild();
+    return true;
+}
+
 void MainToolBars::DestroyBars() {
     for (const BarWindowEntry& entry : m_windows) {
         m_manager.DetachPane(entry.pWindow);

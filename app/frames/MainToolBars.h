@@ -47,6 +47,18 @@ public:
     // tell that its target is missing, or start its program or macro.
     void RunLaunchCommand(UINT nCommand, bool bCtrlDown);
 
+    // The bars made again from the set (after bars were added, reset,
+    // deleted or given buttons), their places first taken from the windows.
+    void Rebuild();
+    // Every bar shown or hidden as the set says.
+    void ApplyVisibility();
+    // The bar under a point of the screen that takes dropped buttons (not
+    // closed to customising); null when none.
+    toolbars::ToolBar* DropTargetAt(const wxPoint& screenPoint);
+    // A button dropped at a point of the screen: before the button there,
+    // or at the end in the bar's empty space. False when no bar takes it.
+    bool DropCommandAt(UINT nCommand, const wxPoint& screenPoint);
+
     // The format bar with no report view: every box disabled and cleared.
     void UpdateFormatBar(bool bAvailable);
     // The face, size and colour boxes of the bars, in bar order.

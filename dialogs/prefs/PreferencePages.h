@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "dialogs/format/TabDialog.h"
 #include "dialogs/format/model/DataFormatPage.h"
@@ -43,7 +44,7 @@ private:
     wxCheckBox* m_pCatalogUpgrade;
     wxCheckBox* m_pReportUpgrade;
     wxCheckBox* m_pShowLogon;
-    bool m_bShowing = false;
+    std::string m_shownDigits;  // the edit's digits when the page last showed the size
 };
 
 class Pref_StartUpDlg : public D_Sub {
