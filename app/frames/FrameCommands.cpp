@@ -3,6 +3,7 @@
 #include "AppCommands.h"
 #include "HtmlPublishDialogs.h"
 #include "PrintCommands.h"
+#include "ToolsMenuCommands.h"
 #include "ZelTextIds.h"
 
 std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
@@ -32,6 +33,7 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
                                          {ID_CATALOG_USER_CLASSES_DIALOG, IDS_MENU_USER_CLASSES}, {ID_CATALOG_TABLES, IDS_MENU_CATALOG_TABLES}, {ID_CATALOG_FOLDERS, IDS_MENU_CATALOG_FOLDERS}, {ID_CATALOG_JOINS, IDS_MENU_CATALOG_JOINS},
                                          {ID_CATALOG_GENERATE_REPORTS_DIALOG, IDS_MENU_CATALOG_GENERATE_REPORTS}}});
     if (bWithReport) menus.push_back({IDS_MENU_WINDOW, {{ID_NEXT_PANE, IDS_MENU_WINDOW_NEXT}}});
+    AddToolsMenu(menus);
     menus.push_back({IDS_MENU_HELP,
                      {{ID_HELP_INDEX, IDS_MENU_HELP_INDEX},
                       {ID_HELP_FINDER, IDS_MENU_HELP_FINDER},

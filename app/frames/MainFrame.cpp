@@ -21,6 +21,8 @@
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
 #include "ViewQueryCommands.h"
+#include "ToolsMenuCommands.h"
+#include "services/toolbars/ToolBarCustomizer.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
 #include "StatusBarWindow.h"
@@ -219,7 +221,8 @@ void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
 void CMainFrame::OnMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
 
 void CMainFrame::RunCommand(int nCommand) {
-    if (!IsCommandEnabled(nCommand)) return;
+    // While the tool bars are customised the window ignores its commands.
+    if (!IsCommandEnabled(nCommand) || toolbars::IsCustomizingToolBars()) return;
     Guarded([&] {
         switch (nCommand) {
             case ID_FILE_NEW:
@@ -305,6 +308,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 break;
             default:
                 if (IsAppCommand(nCommand)) RunAppCommand(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
+                if (IsToolsMenuCommand(nCommand)) RunToolsMenuCommand(nCommand, *this, m_app, m_runner);
                 if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
                 if (toolbars::IsLaunchCommand(static_cast<UINT>(nCommand)))
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());

@@ -6,6 +6,8 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 #include "ZelStrings.h"
@@ -59,6 +61,19 @@ wxString TipOf(UINT nTextId) {
     wxString text = wxString::FromUTF8(ZelGetString(nTextId)).BeforeFirst('\t');
     text.Replace("&", "");
     return text;
+}
+
+// The toolkit's own bar inside a tool-bar window (which wraps it).
+GtkToolbar* FindGtkToolbar(GtkWidget* pWidget) {
+    if (pWidget == nullptr) return nullptr;
+    if (GTK_IS_TOOLBAR(pWidget)) return GTK_TOOLBAR(pWidget);
+    if (!GTK_IS_CONTAINER(pWidget)) return nullptr;
+    GList* pChildren = gtk_container_get_children(GTK_CONTAINER(pWidget));
+    GtkToolbar* pFound = nullptr;
+    for (GList* pEach = pChildren; pEach != nullptr && pFound == nullptr; pEach = pEach->next)
+        pFound = FindGtkToolbar(static_cast<GtkWidget*>(pEach->data));
+    g_list_free(pChildren);
+    return pFound;
 }
 
 std::string PaneName(UINT nBarId, size_t nIndex) { return "bar" + std::to_string(nBarId) + "-" + std::to_string(nIndex); }
@@ -227,11 +242,17 @@ bool MainToolBars::DropCommandAt(UINT nCommand, const wxPoint& screenPoint) {
     if (bar == nullptr) return false;
     wxToolBar* pWindow = BarWindow(bar->nId);
     size_t nIndex = bar->buttons.size();
+    // Every entry of the bar's buttons is one item of its window; the
+    // toolkit's bar knows which item a point falls before (its own tools
+    // cannot be hit-tested on this toolkit).
     const wxPoint at = pWindow->ScreenToClient(screenPoint);
-    // Every entry of the bar's buttons is one tool of its window.
-    if (const wxToolBarToolBase* pTool = pWindow->FindToolForPosition(at.x, at.y)) {
-        for (size_t pos = 0; pos < pWindow->GetToolsCount(); ++pos)
-            if (pWindow->GetToolByPos(static_cast<int>(pos)) == pTool) nIndex = std::min(pos, nIndex);
+    auto* pHandle = static_cast<GtkWidget*>(pWindow->GetHandle());
+    if (GtkToolbar* pToolbar = FindGtkToolbar(pHandle)) {
+        int x = at.x;
+        int y = at.y;
+        gtk_widget_translate_coordinates(pHandle, GTK_WIDGET(pToolbar), at.x, at.y, &x, &y);
+        const int nDrop = gtk_toolbar_get_drop_index(pToolbar, x, y);
+        if (nDrop >= 0) nIndex = std::min(static_cast<size_t>(nDrop), nIndex);
     }
     if (!m_set.DropCommand(*bar, nCommand, nIndex)) return false;
     Rebuild();
