@@ -130,6 +130,7 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     RefreshStatusPanes();
     m_pToolBars = std::make_unique<MainToolBars>(*this, *GetClientWindow());
     m_pToolBars->LoadLayout(ToolBarLayoutFile());
+    m_pToolBars->SetModalRunner(&m_runner);
     SetDropTarget(new FileDrop(*this));
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateMenu, this);

@@ -17,11 +17,12 @@
 #include "app/frames/PrintCommands.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ToolButtonImages.h"
+#include "app/frames/LaunchItemDialog.h"
+#include "WxModal.h"
 #include "services/toolbars/ToolBarLayout.h"
 #include "services/toolbars/LaunchRun.h"
 #include "app/AppToolCommands.h"
 #include "MacroRunner.h"
-#include "NotBuilt.h"
 #include "PathUtils.h"
 
 using namespace toolbars;
@@ -321,9 +322,15 @@ void MainToolBars::RunLaunchCommand(UINT nCommand, bool bCtrlDown) {
     const LaunchItem* pItem = found != m_set.LaunchItems().end() ? &found->second : nullptr;
     const LaunchDecision decision = DecideLaunch(pItem, bCtrlDown);
     switch (decision.action) {
-    case LaunchAction::EditItem:
-        // The launch-item dialog is not built yet.
-        ZEL_NOT_BUILT();
+    case LaunchAction::EditItem: {
+        LaunchItem edited = pItem != nullptr ? *pItem : LaunchItem{};
+        WxModalRunner shown;
+        if (!EditLaunchItem(&m_frame, m_pRunner != nullptr ? *m_pRunner : shown, edited)) return;
+        m_set.LaunchItems()[nCommand] = edited;
+        // The tips show the new description.
+        Rebuild();
+        return;
+    }
     case LaunchAction::ReportMissingTarget:
         ReportPathError(CString(ExtractFirstPath(CString(decision.target.c_str()))));
         return;

@@ -14,6 +14,7 @@
 
 #include "services/toolbars/ToolBarSet.h"
 
+class IWxModalRunner;
 class wxChoice;
 class wxComboBox;
 class wxToolBar;
@@ -43,6 +44,8 @@ public:
     // offered yet (the button shows disabled).
     static int ProgramCommandOf(UINT nButtonCommand);
 
+    // Where the bars' own dialogs (the launch-item dialog) run; not owned.
+    void SetModalRunner(IWxModalRunner* pRunner) { m_pRunner = pRunner; }
     // A launch button pressed: edit its item (Ctrl held or none defined),
     // tell that its target is missing, or start its program or macro.
     void RunLaunchCommand(UINT nCommand, bool bCtrlDown);
@@ -81,4 +84,5 @@ private:
     std::vector<BarWindowEntry> m_windows;
     std::vector<wxWindow*> m_formatBoxes;
     bool m_bFormatAvailable = false;
+    IWxModalRunner* m_pRunner = nullptr;
 };

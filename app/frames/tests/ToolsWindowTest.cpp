@@ -19,6 +19,7 @@
 #include "ZelTextIds.h"
 #include "app/AppToolCommands.h"
 #include "app/frames/FrameCommands.h"
+#include "app/frames/LaunchItemDialog.h"
 #include "app/frames/MacroFileDialog.h"
 #include "app/frames/MainToolBars.h"
 #include "app/frames/ToolBarCustomizeDialog.h"
@@ -217,6 +218,40 @@ TEST_F(ToolsWindowTest, TheToolsMenuStandsBeforeHelp) {
         EXPECT_EQ(menus.back().nTextId, static_cast<UINT>(IDS_MENU_HELP));
         for (int nId : {ID_TOOLS_OPTIONS, ID_TOOLS_CUSTOMIZE, ID_TOOLS_MACROS}) EXPECT_TRUE(IsToolsMenuCommand(nId));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolsWindowTest, ALaunchButtonWithoutAnItemOpensItsDialogAndOkDefinesIt) {
+    const std::string program = m_folder.Write("report tool", "#!/bin/sh\n");
+    m_pBars->SetModalRunner(&m_runner);
+    m_runner.steps = [&](wxDialog& dialog, const std::string& name) {
+        ASSERT_EQ(name, "launch-item");
+        auto* pLine = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(10990));
+        ASSERT_NE(pLine, nullptr);
+        EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        pLine->SetValue(wxString::FromUTF8("\"" + program + "\" --today"));
+        EXPECT_TRUE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        dynamic_cast<wxTextCtrl*>(dialog.FindWindow(10987))->SetValue("Today's report");
+        Click(dialog, wxID_OK);
+    };
+    const UINT nCommand = toolbars::kFirstLaunchCommand;
+    m_pBars->RunLaunchCommand(nCommand, false);
+    ASSERT_EQ(m_runner.asked, std::vector<std::string>{"launch-item"});
+    const auto found = m_pBars->Set().LaunchItems().find(nCommand);
+    ASSERT_NE(found, m_pBars->Set().LaunchItems().end());
+    EXPECT_EQ(found->second.commandLine, "\"" + program + "\" --today");
+    EXPECT_EQ(found->second.description, "Today's report");
+    EXPECT_NE(found->second.flags & toolbars::kLaunchRunsProgram, 0);
+    // Cancel leaves it as it is.
+    m_runner.steps = [](wxDialog& dialog, const std::string&) {
+        dynamic_cast<wxTextCtrl*>(dialog.FindWindow(10987))->SetValue("changed");
+        dialog.SetReturnCode(wxID_CANCEL);
+    };
+    m_pBars->RunLaunchCommand(nCommand, true);
+    EXPECT_EQ(m_pBars->Set().LaunchItems().find(nCommand)->second.description, "Today's report");
 }
 
 }  // namespace
