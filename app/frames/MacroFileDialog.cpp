@@ -125,13 +125,9 @@ void CZelFileDialogMacros::ShowFolder(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(ZelNativePath(folder), error)) {
-        const std::string name = item.path().filename().string();
-        std::string ext = item.path().extension().string();
-        std::string lower = ext;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::string wanted = extension;
-        std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (lower == wanted || lower == ".lnk") names.push_back(name);
+        const CString ext(item.path().extension().string().c_str());
+        if (ext.CompareNoCase(extension.c_str()) == 0 || ext.CompareNoCase(".lnk") == 0)
+            names.push_back(item.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) m_pFiles->Append(wxString::FromUTF8(name));

@@ -378,7 +378,7 @@ bool Pref_DataFormatDlg::CanAccept() { return true; }
 // Object format ------------------------------------------------------------------
 
 Pref_ObjFormatDlg::Pref_ObjFormatDlg(D_Pref& host)
-    : D_Sub(host, kPrefPageObjectFormat, kObjectFormatHelpId), m_pref(host) {
+    : D_Sub(host, kPrefPageObjectFormat, kObjectFormatHelpId) {
     new wxStaticText(this, wxID_ANY, Text(IDS_PREFS_OBJECT_KIND_LABEL), wxPoint(10, 8));
     m_pKinds = new wxListBox(this, IDC_PREF_KINDS, wxPoint(10, 28), wxSize(200, 200));
     for (const CString& name : prefsdlg::ObjectKindNames()) m_pKinds->Append(Wx(name));

@@ -105,7 +105,6 @@ public:
 private:
     void KindChosen();
 
-    D_Pref& m_pref;
     wxListBox* m_pKinds;
     wxStaticText* m_pPreview;
 };

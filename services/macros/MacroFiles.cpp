@@ -1,8 +1,5 @@
 #include "services/macros/MacroFiles.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "PathUtils.h"
 #include "PrefStore.h"
 #include "ZelMessageBox.h"
@@ -15,10 +12,7 @@ namespace macros {
 namespace {
 
 bool EndsWithLnk(const std::string& path) {
-    if (path.size() < 3) return false;
-    std::string tail = path.substr(path.size() - 3);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tail == "lnk";
+    return path.size() >= 3 && CString(path.substr(path.size() - 3).c_str()).CompareNoCase("lnk") == 0;
 }
 
 // The macro a usable selection names, else the selection's message.

@@ -1,7 +1,6 @@
 #include "services/toolbars/ToolBarCustomizer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -73,11 +72,7 @@ constexpr ButtonText kButtonTexts[] = {
 
 bool g_bCustomizing = false;
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool SameNoCase(const std::string& a, const std::string& b) { return CString(a.c_str()).CompareNoCase(b.c_str()) == 0; }
 
 }  // namespace
 

@@ -25,16 +25,11 @@
 #include "app/frames/ToolBarCustomizeDialog.h"
 #include "app/frames/ToolsMenuCommands.h"
 #include "controls/tests/ControlsWindowTest.h"
+#include "dialogs/format/tests/FormatWindowTest.h"
 
 namespace {
 
-void Click(wxWindow& dialog, int nId) {
-    wxWindow* pWindow = dialog.FindWindow(nId);
-    ASSERT_NE(pWindow, nullptr) << nId;
-    wxCommandEvent click(wxEVT_BUTTON, nId);
-    click.SetEventObject(pWindow);
-    pWindow->GetEventHandler()->ProcessEvent(click);
-}
+using fmtwintest::Click;
 
 // Dialogs answered by the test's steps for their name.
 struct StepRunner : IWxModalRunner {

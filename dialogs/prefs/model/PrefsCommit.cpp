@@ -1,6 +1,5 @@
 #include "dialogs/prefs/model/PrefsCommit.h"
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,12 +15,7 @@ namespace prefsdlg {
 
 namespace {
 
-bool SameTextNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
+bool SameTextNoCase(const std::string& a, const std::string& b) { return CString(a.c_str()).CompareNoCase(b.c_str()) == 0; }
 
 // A file of the folder whose name equals the name, letter case ignored.
 bool FolderHoldsNoCase(const std::filesystem::path& folder, const std::string& name) {
