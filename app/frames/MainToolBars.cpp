@@ -21,6 +21,7 @@
 #include "WxModal.h"
 #include "services/toolbars/ToolBarLayout.h"
 #include "services/toolbars/LaunchRun.h"
+#include "services/toolbars/ToolBarCustomizer.h"
 #include "app/AppToolCommands.h"
 #include "MacroRunner.h"
 #include "PathUtils.h"
@@ -83,6 +84,16 @@ std::string PaneName(UINT nBarId, size_t nIndex) { return "bar" + std::to_string
 
 MainToolBars::MainToolBars(wxFrame& frame, wxWindow& centre) : m_frame(frame), m_manager(&frame) {
     m_manager.AddPane(&centre, wxAuiPaneInfo().Name("reports").CenterPane().PaneBorder(false));
+    // A bar closed by its own button is hidden in the set too, and whoever
+    // shows the bars' states (the customisation dialog) hears of it.
+    frame.Bind(wxEVT_AUI_PANE_CLOSE, [this](wxAuiManagerEvent& event) {
+        event.Skip();
+        for (const BarWindowEntry& entry : m_windows) {
+            if (event.GetPane() == nullptr || event.GetPane()->window != entry.pWindow) continue;
+            if (ToolBar* bar = m_set.FindBar(entry.nBarId)) bar->bVisible = false;
+        }
+        if (m_onBarClosed) m_onBarClosed();
+    });
 }
 
 MainToolBars::~MainToolBars() { m_manager.UnInit(); }
@@ -187,6 +198,8 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
         pWindow->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_bFormatAvailable); }, box);
     pWindow->Realize();
     pWindow->Bind(wxEVT_CONTEXT_MENU, [this, pWindow](wxContextMenuEvent& event) {
+        // While the bars are customised a right press does nothing.
+        if (IsCustomizingToolBars()) return;
         ShowContextMenu(*pWindow, event.GetPosition());
     });
     return pWindow;

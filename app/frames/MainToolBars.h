@@ -8,6 +8,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     // offered yet (the button shows disabled).
     static int ProgramCommandOf(UINT nButtonCommand);
 
+    // Told after the user closed a bar with its own button (null: nobody).
+    void SetBarClosedHandler(std::function<void()> handler) { m_onBarClosed = std::move(handler); }
     // Where the bars' own dialogs (the launch-item dialog) run; not owned.
     void SetModalRunner(IWxModalRunner* pRunner) { m_pRunner = pRunner; }
     // A launch button pressed: edit its item (Ctrl held or none defined),
@@ -85,4 +88,5 @@ private:
     std::vector<wxWindow*> m_formatBoxes;
     bool m_bFormatAvailable = false;
     IWxModalRunner* m_pRunner = nullptr;
+    std::function<void()> m_onBarClosed;
 };

@@ -197,10 +197,12 @@ ToolBarCustomizeDialog::ToolBarCustomizeDialog(wxWindow* pParent, MainToolBars& 
     FillButtonList(0);
     FillBarList();
     SetCustomizingToolBars(true);
+    m_bars.SetBarClosedHandler([this] { FillBarList(); });
     s_pOpen = this;
 }
 
 ToolBarCustomizeDialog::~ToolBarCustomizeDialog() {
+    m_bars.SetBarClosedHandler(nullptr);
     SetCustomizingToolBars(false);
     if (s_pOpen == this) s_pOpen = nullptr;
 }

@@ -3,6 +3,8 @@
 // window's bars, the macro file dialog's actions, and the menu itself.
 #include <gtest/gtest.h>
 
+#include <wx/aui/framemanager.h>
+#include <wx/checklst.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -102,6 +104,19 @@ TEST_F(ToolsWindowTest, TheCustomizerShowsHidesAndMakesBarsWhileTheFlagIsSet) {
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     Click(*pDialog, 10963);
     EXPECT_EQ(m_pBars->Set().Bars().size(), 3u);
+
+    // A bar closed with its own button loses its check.
+    const UINT nSecond = m_pBars->Set().Bars()[1].nId;
+    auto* pList = dynamic_cast<wxCheckListBox*>(pDialog->FindWindow(10964));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_TRUE(pList->IsChecked(1));
+    wxAuiPaneInfo pane;
+    pane.window = m_pBars->BarWindow(nSecond);
+    wxAuiManagerEvent closed(wxEVT_AUI_PANE_CLOSE);
+    closed.SetPane(&pane);
+    m_pFrame->GetEventHandler()->ProcessEvent(closed);
+    EXPECT_FALSE(m_pBars->Set().Bars()[1].bVisible);
+    EXPECT_FALSE(pList->IsChecked(1));
 
     pDialog->Close();
     Pump();
