@@ -407,6 +407,11 @@ void CMainFrame::OnMove(wxMoveEvent& event) {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // While the tool bars are customised the window's own close does nothing.
+    if (event.CanVeto() && toolbars::IsCustomizingToolBars()) {
+        event.Veto();
+        return;
+    }
     // The report windows go with the frame, each asked to keep its changes
     // first; the shut-down follows the loop.
     for (ChildFrame* pWindow : m_reports.Windows()) {
