@@ -18,6 +18,7 @@
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ToolButtonImages.h"
 #include "app/frames/LaunchItemDialog.h"
+#include "app/frames/ToolBarCustomizeDialog.h"
 #include "WxModal.h"
 #include "services/toolbars/ToolBarLayout.h"
 #include "services/toolbars/LaunchRun.h"
@@ -96,7 +97,10 @@ MainToolBars::MainToolBars(wxFrame& frame, wxWindow& centre) : m_frame(frame), m
     });
 }
 
-MainToolBars::~MainToolBars() { m_manager.UnInit(); }
+MainToolBars::~MainToolBars() {
+    CloseToolBarCustomizerOf(*this);
+    m_manager.UnInit();
+}
 
 int MainToolBars::ProgramCommandOf(UINT nButtonCommand) {
     const ButtonCommand* entry = FindButtonCommand(nButtonCommand);

@@ -255,6 +255,10 @@ void ToolBarCustomizeDialog::NewBar() {
     if (m_model.AddBar(dialog.Name(), dialog.DockChoice()) == ToolBarCustomizer::NewBar::Made) ShowBarChange();
 }
 
+void CloseToolBarCustomizerOf(const MainToolBars& bars) {
+    if (s_pOpen != nullptr && &s_pOpen->Bars() == &bars) delete s_pOpen;
+}
+
 ToolBarCustomizeDialog* OpenToolBarCustomizer(wxWindow* pParent, MainToolBars& bars, IWxModalRunner& runner) {
     if (s_pOpen != nullptr) {
         s_pOpen->Raise();

@@ -26,6 +26,7 @@ public:
     ~ToolBarCustomizeDialog() override;
 
     toolbars::ToolBarCustomizer& Model() { return m_model; }
+    const MainToolBars& Bars() const { return m_bars; }
     // The button list's item under a point of the list; -1 below the last.
     int ButtonItemAt(const wxPoint& listPoint) const;
     // A button of the list dropped at a point of the screen: on a bar that
@@ -58,3 +59,5 @@ private:
 // Opens the dialog (modeless; it deletes itself when closed). The one that
 // is open already is brought to the front.
 ToolBarCustomizeDialog* OpenToolBarCustomizer(wxWindow* pParent, MainToolBars& bars, IWxModalRunner& runner);
+// The bars go: a dialog open over them goes at once.
+void CloseToolBarCustomizerOf(const MainToolBars& bars);

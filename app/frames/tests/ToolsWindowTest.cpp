@@ -144,6 +144,13 @@ TEST_F(ToolsWindowTest, AButtonDroppedOnABarGoesBeforeTheButtonThere) {
     Pump();
 }
 
+TEST_F(ToolsWindowTest, BarsThatGoTakeTheirOpenCustomizerWithThem) {
+    OpenToolBarCustomizer(m_pFrame, *m_pBars, m_runner);
+    ASSERT_TRUE(toolbars::IsCustomizingToolBars());
+    m_pBars.reset();
+    EXPECT_FALSE(toolbars::IsCustomizingToolBars());
+}
+
 struct RecordingRequests : macros::IMacroRunRequests {
     bool HasPendingRequest() const override { return false; }
     void RequestMacroRun(const std::string& path, UINT) override { runs.push_back(path); }
