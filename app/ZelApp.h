@@ -98,6 +98,8 @@ public:
     // report reads it).
     void SetUsesDefaultTemplate(bool b) { m_bUseDefaultTemplate = b; }
     int GetDrillThroughMode() const { return m_nDrillThroughMode; }
+    // The Options dialog's drill-through page changes it.
+    void SetDrillThroughMode(int nMode) { m_nDrillThroughMode = nMode; }
     bool ShowsStartupDialog() const { return m_bShowStartupDialog; }
     void SetShowStartupDialog(bool b) { m_bShowStartupDialog = b; }
 

@@ -3,6 +3,7 @@
 #include "AppCommands.h"
 #include "HtmlPublishDialogs.h"
 #include "PrintCommands.h"
+#include "ToolsMenuCommands.h"
 #include "ZelTextIds.h"
 
 std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
@@ -33,6 +34,7 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
                                          {ID_CATALOG_GENERATE_REPORTS_DIALOG, IDS_MENU_CATALOG_GENERATE_REPORTS},
                                          {ID_CATALOG_CONTENTS_REPORT_DIALOG, IDS_MENU_CATALOG_CONTENTS_REPORT}}});
     if (bWithReport) menus.push_back({IDS_MENU_WINDOW, {{ID_NEXT_PANE, IDS_MENU_WINDOW_NEXT}}});
+    AddToolsMenu(menus);
     menus.push_back({IDS_MENU_HELP,
                      {{ID_HELP_INDEX, IDS_MENU_HELP_INDEX},
                       {ID_HELP_FINDER, IDS_MENU_HELP_FINDER},

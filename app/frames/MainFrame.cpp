@@ -22,6 +22,8 @@
 #include "QueryCommand.h"
 #include "ReportPropertiesCommand.h"
 #include "ViewQueryCommands.h"
+#include "ToolsMenuCommands.h"
+#include "services/toolbars/ToolBarCustomizer.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
 #include "StatusBarWindow.h"
@@ -130,6 +132,7 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     RefreshStatusPanes();
     m_pToolBars = std::make_unique<MainToolBars>(*this, *GetClientWindow());
     m_pToolBars->LoadLayout(ToolBarLayoutFile());
+    m_pToolBars->SetModalRunner(&m_runner);
     SetDropTarget(new FileDrop(*this));
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateMenu, this);
@@ -224,7 +227,8 @@ void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
 void CMainFrame::OnMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
 
 void CMainFrame::RunCommand(int nCommand) {
-    if (!IsCommandEnabled(nCommand)) return;
+    // While the tool bars are customised the window ignores its commands.
+    if (!IsCommandEnabled(nCommand) || toolbars::IsCustomizingToolBars()) return;
     Guarded([&] {
         switch (nCommand) {
             case ID_FILE_NEW:
@@ -313,6 +317,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 break;
             default:
                 if (IsAppCommand(nCommand)) RunAppCommand(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
+                if (IsToolsMenuCommand(nCommand)) RunToolsMenuCommand(nCommand, *this, m_app, m_runner);
                 if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
                 if (toolbars::IsLaunchCommand(static_cast<UINT>(nCommand)))
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
@@ -411,6 +416,11 @@ void CMainFrame::OnMove(wxMoveEvent& event) {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // While the tool bars are customised the window's own close does nothing.
+    if (event.CanVeto() && toolbars::IsCustomizingToolBars()) {
+        event.Veto();
+        return;
+    }
     // The report windows go with the frame, each asked to keep its changes
     // first; the shut-down follows the loop.
     for (ChildFrame* pWindow : m_reports.Windows()) {

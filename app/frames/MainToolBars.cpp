@@ -6,6 +6,8 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 #include "ZelStrings.h"
@@ -15,11 +17,14 @@
 #include "app/frames/PrintCommands.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ToolButtonImages.h"
+#include "app/frames/LaunchItemDialog.h"
+#include "app/frames/ToolBarCustomizeDialog.h"
+#include "WxModal.h"
 #include "services/toolbars/ToolBarLayout.h"
 #include "services/toolbars/LaunchRun.h"
+#include "services/toolbars/ToolBarCustomizer.h"
 #include "app/AppToolCommands.h"
 #include "MacroRunner.h"
-#include "NotBuilt.h"
 #include "PathUtils.h"
 
 using namespace toolbars;
@@ -61,15 +66,41 @@ wxString TipOf(UINT nTextId) {
     return text;
 }
 
+// The toolkit's own bar inside a tool-bar window (which wraps it).
+GtkToolbar* FindGtkToolbar(GtkWidget* pWidget) {
+    if (pWidget == nullptr) return nullptr;
+    if (GTK_IS_TOOLBAR(pWidget)) return GTK_TOOLBAR(pWidget);
+    if (!GTK_IS_CONTAINER(pWidget)) return nullptr;
+    GList* pChildren = gtk_container_get_children(GTK_CONTAINER(pWidget));
+    GtkToolbar* pFound = nullptr;
+    for (GList* pEach = pChildren; pEach != nullptr && pFound == nullptr; pEach = pEach->next)
+        pFound = FindGtkToolbar(static_cast<GtkWidget*>(pEach->data));
+    g_list_free(pChildren);
+    return pFound;
+}
+
 std::string PaneName(UINT nBarId, size_t nIndex) { return "bar" + std::to_string(nBarId) + "-" + std::to_string(nIndex); }
 
 }  // namespace
 
 MainToolBars::MainToolBars(wxFrame& frame, wxWindow& centre) : m_frame(frame), m_manager(&frame) {
     m_manager.AddPane(&centre, wxAuiPaneInfo().Name("reports").CenterPane().PaneBorder(false));
+    // A bar closed by its own button is hidden in the set too, and whoever
+    // shows the bars' states (the customisation dialog) hears of it.
+    frame.Bind(wxEVT_AUI_PANE_CLOSE, [this](wxAuiManagerEvent& event) {
+        event.Skip();
+        for (const BarWindowEntry& entry : m_windows) {
+            if (event.GetPane() == nullptr || event.GetPane()->window != entry.pWindow) continue;
+            if (ToolBar* bar = m_set.FindBar(entry.nBarId)) bar->bVisible = false;
+        }
+        if (m_onBarClosed) m_onBarClosed();
+    });
 }
 
-MainToolBars::~MainToolBars() { m_manager.UnInit(); }
+MainToolBars::~MainToolBars() {
+    CloseToolBarCustomizerOf(*this);
+    m_manager.UnInit();
+}
 
 int MainToolBars::ProgramCommandOf(UINT nButtonCommand) {
     const ButtonCommand* entry = FindButtonCommand(nButtonCommand);
@@ -171,6 +202,8 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
         pWindow->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_bFormatAvailable); }, box);
     pWindow->Realize();
     pWindow->Bind(wxEVT_CONTEXT_MENU, [this, pWindow](wxContextMenuEvent& event) {
+        // While the bars are customised a right press does nothing.
+        if (IsCustomizingToolBars()) return;
         ShowContextMenu(*pWindow, event.GetPosition());
     });
     return pWindow;
@@ -196,6 +229,52 @@ void MainToolBars::ShowBars() {
     }
     UpdateFormatBar(false);
     m_manager.Update();
+}
+
+void MainToolBars::Rebuild() {
+    TakePlacesFromWindows();
+    DestroyBars();
+    ShowBars();
+}
+
+void MainToolBars::ApplyVisibility() {
+    for (const BarWindowEntry& entry : m_windows) {
+        const ToolBar* bar = m_set.FindBar(entry.nBarId);
+        wxAuiPaneInfo& pane = m_manager.GetPane(entry.pWindow);
+        if (bar != nullptr && pane.IsOk()) pane.Show(bar->bVisible);
+    }
+    m_manager.Update();
+}
+
+ToolBar* MainToolBars::DropTargetAt(const wxPoint& screenPoint) {
+    for (const BarWindowEntry& entry : m_windows) {
+        if (!entry.pWindow->IsShownOnScreen() || !entry.pWindow->GetScreenRect().Contains(screenPoint)) continue;
+        ToolBar* bar = m_set.FindBar(entry.nBarId);
+        if (bar != nullptr && (bar->nGroupFlags & kGroupClosedToCustomizing) == 0) return bar;
+    }
+    return nullptr;
+}
+
+bool MainToolBars::DropCommandAt(UINT nCommand, const wxPoint& screenPoint) {
+    ToolBar* bar = DropTargetAt(screenPoint);
+    if (bar == nullptr) return false;
+    wxToolBar* pWindow = BarWindow(bar->nId);
+    size_t nIndex = bar->buttons.size();
+    // Every entry of the bar's buttons is one item of its window; the
+    // toolkit's bar knows which item a point falls before (its own tools
+    // cannot be hit-tested on this toolkit).
+    const wxPoint at = pWindow->ScreenToClient(screenPoint);
+    auto* pHandle = static_cast<GtkWidget*>(pWindow->GetHandle());
+    if (GtkToolbar* pToolbar = FindGtkToolbar(pHandle)) {
+        int x = at.x;
+        int y = at.y;
+        gtk_widget_translate_coordinates(pHandle, GTK_WIDGET(pToolbar), at.x, at.y, &x, &y);
+        const int nDrop = gtk_toolbar_get_drop_index(pToolbar, x, y);
+        if (nDrop >= 0) nIndex = std::min(static_cast<size_t>(nDrop), nIndex);
+    }
+    if (!m_set.DropCommand(*bar, nCommand, nIndex)) return false;
+    Rebuild();
+    return true;
 }
 
 void MainToolBars::DestroyBars() {
@@ -260,9 +339,15 @@ void MainToolBars::RunLaunchCommand(UINT nCommand, bool bCtrlDown) {
     const LaunchItem* pItem = found != m_set.LaunchItems().end() ? &found->second : nullptr;
     const LaunchDecision decision = DecideLaunch(pItem, bCtrlDown);
     switch (decision.action) {
-    case LaunchAction::EditItem:
-        // The launch-item dialog is not built yet.
-        ZEL_NOT_BUILT();
+    case LaunchAction::EditItem: {
+        LaunchItem edited = pItem != nullptr ? *pItem : LaunchItem{};
+        WxModalRunner shown;
+        if (!EditLaunchItem(&m_frame, m_pRunner != nullptr ? *m_pRunner : shown, edited)) return;
+        m_set.LaunchItems()[nCommand] = edited;
+        // The tips show the new description.
+        Rebuild();
+        return;
+    }
     case LaunchAction::ReportMissingTarget:
         ReportPathError(CString(ExtractFirstPath(CString(decision.target.c_str()))));
         return;

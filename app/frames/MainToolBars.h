@@ -8,12 +8,14 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "services/toolbars/ToolBarSet.h"
 
+class IWxModalRunner;
 class wxChoice;
 class wxComboBox;
 class wxToolBar;
@@ -43,9 +45,25 @@ public:
     // offered yet (the button shows disabled).
     static int ProgramCommandOf(UINT nButtonCommand);
 
+    // Told after the user closed a bar with its own button (null: nobody).
+    void SetBarClosedHandler(std::function<void()> handler) { m_onBarClosed = std::move(handler); }
+    // Where the bars' own dialogs (the launch-item dialog) run; not owned.
+    void SetModalRunner(IWxModalRunner* pRunner) { m_pRunner = pRunner; }
     // A launch button pressed: edit its item (Ctrl held or none defined),
     // tell that its target is missing, or start its program or macro.
     void RunLaunchCommand(UINT nCommand, bool bCtrlDown);
+
+    // The bars made again from the set (after bars were added, reset,
+    // deleted or given buttons), their places first taken from the windows.
+    void Rebuild();
+    // Every bar shown or hidden as the set says.
+    void ApplyVisibility();
+    // The bar under a point of the screen that takes dropped buttons (not
+    // closed to customising); null when none.
+    toolbars::ToolBar* DropTargetAt(const wxPoint& screenPoint);
+    // A button dropped at a point of the screen: before the button there,
+    // or at the end in the bar's empty space. False when no bar takes it.
+    bool DropCommandAt(UINT nCommand, const wxPoint& screenPoint);
 
     // The format bar with no report view: every box disabled and cleared.
     void UpdateFormatBar(bool bAvailable);
@@ -69,4 +87,6 @@ private:
     std::vector<BarWindowEntry> m_windows;
     std::vector<wxWindow*> m_formatBoxes;
     bool m_bFormatAvailable = false;
+    IWxModalRunner* m_pRunner = nullptr;
+    std::function<void()> m_onBarClosed;
 };

@@ -1,0 +1,274 @@
+// The Tools menu's windows on the virtual X server the test runner starts
+// (scripts/with-xvfb.sh): the tool-bar customisation dialog over the main
+// window's bars, the macro file dialog's actions, and the menu itself.
+#include <gtest/gtest.h>
+
+#include <wx/aui/framemanager.h>
+#include <wx/checklst.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PrefStore.h"
+#include "WxModal.h"
+#include "ZelMessageBox.h"
+#include "ZelTestFolder.h"
+#include "ZelTextIds.h"
+#include "app/AppToolCommands.h"
+#include "app/frames/FrameCommands.h"
+#include "app/frames/LaunchItemDialog.h"
+#include "app/frames/MacroFileDialog.h"
+#include "app/frames/MainToolBars.h"
+#include "app/frames/ToolBarCustomizeDialog.h"
+#include "app/frames/ToolsMenuCommands.h"
+#include "controls/tests/ControlsWindowTest.h"
+#include "dialogs/format/tests/FormatWindowTest.h"
+
+namespace {
+
+using fmtwintest::Click;
+
+// Dialogs answered by the test's steps for their name.
+struct StepRunner : IWxModalRunner {
+    int Run(wxDialog& dialog, const std::string& name) override {
+        asked.push_back(name);
+        dialog.SetReturnCode(0);
+        if (steps) steps(dialog, name);
+        return dialog.GetReturnCode() != 0 ? dialog.GetReturnCode() : wxID_OK;
+    }
+    std::function<void(wxDialog&, const std::string&)> steps;
+    std::vector<std::string> asked;
+};
+
+class ToolsWindowTest : public ControlsWindowTest {
+protected:
+    void SetUp() override {
+        ControlsWindowTest::SetUp();
+        if (IsSkipped()) return;
+        m_pFrame = new wxFrame(nullptr, wxID_ANY, "tools", wxPoint(40, 40), wxSize(900, 600));
+        auto* pCentre = new wxWindow(m_pFrame, wxID_ANY);
+        m_pBars = std::make_unique<MainToolBars>(*m_pFrame, *pCentre);
+        m_pBars->LoadLayout(m_folder.File("layout.ini"));
+        m_pFrame->Show();
+        Pump();
+    }
+    void TearDown() override {
+        if (m_pFrame != nullptr) {
+            m_pBars.reset();
+            m_pFrame->Destroy();
+        }
+        ControlsWindowTest::TearDown();
+    }
+
+    zeltest::TempFolder m_folder{"tools-window"};
+    wxFrame* m_pFrame = nullptr;
+    std::unique_ptr<MainToolBars> m_pBars;
+    StepRunner m_runner;
+    ZelRecordingPresenter m_boxes;
+    ZelScopedMessagePresenter m_presenter{&m_boxes};
+};
+
+TEST_F(ToolsWindowTest, TheCustomizerShowsHidesAndMakesBarsWhileTheFlagIsSet) {
+    ToolBarCustomizeDialog* pDialog = OpenToolBarCustomizer(m_pFrame, *m_pBars, m_runner);
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(OpenToolBarCustomizer(m_pFrame, *m_pBars, m_runner), pDialog);
+    EXPECT_TRUE(toolbars::IsCustomizingToolBars());
+    const UINT nFirst = m_pBars->Set().Bars()[0].nId;
+    ASSERT_TRUE(m_pBars->IsBarShown(nFirst));
+    Click(*pDialog, 10958);
+    EXPECT_FALSE(m_pBars->IsBarShown(nFirst));
+    EXPECT_EQ(pDialog->FindWindow(10958)->GetLabel(), wxString::FromUTF8(ZelGetString(IDS_TBCUST_SHOW)));
+    // A built-in bar is reset, not deleted.
+    EXPECT_TRUE(pDialog->FindWindow(10961)->IsShown());
+    EXPECT_FALSE(pDialog->FindWindow(10963)->IsShown());
+
+    m_runner.steps = [](wxDialog& dialog, const std::string& name) {
+        ASSERT_EQ(name, "toolbar-new");
+        dynamic_cast<wxTextCtrl*>(dialog.FindWindow(10966))->ChangeValue("Mine");
+        dialog.SetReturnCode(wxID_OK);
+    };
+    Click(*pDialog, 10960);
+    ASSERT_EQ(m_pBars->Set().Bars().size(), 4u);
+    const UINT nMine = m_pBars->Set().Bars()[3].nId;
+    EXPECT_NE(m_pBars->BarWindow(nMine), nullptr);
+    EXPECT_EQ(pDialog->Model().Selected(), 3);
+    EXPECT_TRUE(pDialog->FindWindow(10963)->IsShown());
+    // A second bar of that name is refused.
+    Click(*pDialog, 10960);
+    EXPECT_EQ(m_pBars->Set().Bars().size(), 4u);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    Click(*pDialog, 10963);
+    EXPECT_EQ(m_pBars->Set().Bars().size(), 3u);
+
+    // A bar closed with its own button loses its check.
+    const UINT nSecond = m_pBars->Set().Bars()[1].nId;
+    auto* pList = dynamic_cast<wxCheckListBox*>(pDialog->FindWindow(10964));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_TRUE(pList->IsChecked(1));
+    wxAuiPaneInfo pane;
+    pane.window = m_pBars->BarWindow(nSecond);
+    wxAuiManagerEvent closed(wxEVT_AUI_PANE_CLOSE);
+    closed.SetPane(&pane);
+    m_pFrame->GetEventHandler()->ProcessEvent(closed);
+    EXPECT_FALSE(m_pBars->Set().Bars()[1].bVisible);
+    EXPECT_FALSE(pList->IsChecked(1));
+
+    pDialog->Close();
+    Pump();
+    EXPECT_FALSE(toolbars::IsCustomizingToolBars());
+}
+
+TEST_F(ToolsWindowTest, AButtonDroppedOnABarGoesBeforeTheButtonThere) {
+    ToolBarCustomizeDialog* pDialog = OpenToolBarCustomizer(m_pFrame, *m_pBars, m_runner);
+    const toolbars::ToolBar& main = m_pBars->Set().Bars()[0];
+    const size_t nBefore = main.buttons.size();
+    wxToolBar* pWindow = m_pBars->BarWindow(main.nId);
+    ASSERT_NE(pWindow, nullptr);
+    // Item 0 of the File category is New Report; dropped on the bar's first
+    // button it comes first.
+    const wxPoint first = pWindow->ClientToScreen(wxPoint(12, pWindow->GetClientSize().GetHeight() / 2));
+    ASSERT_TRUE(pDialog->DropButton(0, first));
+    const toolbars::ToolBar& after = m_pBars->Set().Bars()[0];
+    ASSERT_EQ(after.buttons.size(), nBefore + 1);
+    EXPECT_EQ(after.buttons[0], 41084u);
+    EXPECT_EQ(after.buttons[1], 41084u);
+    // Nowhere near a bar nothing happens.
+    EXPECT_FALSE(pDialog->DropButton(0, wxPoint(-500, -500)));
+    EXPECT_EQ(m_pBars->Set().Bars()[0].buttons.size(), nBefore + 1);
+    pDialog->Close();
+    Pump();
+}
+
+TEST_F(ToolsWindowTest, BarsThatGoTakeTheirOpenCustomizerWithThem) {
+    OpenToolBarCustomizer(m_pFrame, *m_pBars, m_runner);
+    ASSERT_TRUE(toolbars::IsCustomizingToolBars());
+    m_pBars.reset();
+    EXPECT_FALSE(toolbars::IsCustomizingToolBars());
+}
+
+struct RecordingRequests : macros::IMacroRunRequests {
+    bool HasPendingRequest() const override { return false; }
+    void RequestMacroRun(const std::string& path, UINT) override { runs.push_back(path); }
+    std::vector<std::string> runs;
+};
+
+struct RecordingEditor : macros::IMacroEditorLink {
+    bool Connect() override { return true; }
+    bool Execute(const std::string& command) override {
+        commands.push_back(command);
+        return true;
+    }
+    std::vector<std::string> commands;
+};
+
+struct RecordingStarter : IProgramStarter {
+    bool StartCommand(const std::string& command) override {
+        commands.push_back(command);
+        return true;
+    }
+    bool OpenDocument(const std::string&) override { return true; }
+    std::vector<std::string> commands;
+};
+
+TEST_F(ToolsWindowTest, TheMacroDialogRunsEditsOrStaysForABadName) {
+    APref prefs;
+    prefs.Reload();
+    const std::string macro = m_folder.Write("Monthly." + std::string(prefs.GetText(IDS_KEY_MACRO_EXTENSION).GetString()));
+    RecordingRequests requests;
+    RecordingEditor editor;
+    RecordingStarter starter;
+    int nStep = 0;
+    m_runner.steps = [&](wxDialog& dialog, const std::string& name) {
+        ASSERT_EQ(name, "macro-files");
+        auto& macros = dynamic_cast<CZelFileDialogMacros&>(dialog);
+        macros.ShowFolder(m_folder.Path());
+        auto* pFiles = dynamic_cast<wxListBox*>(dialog.FindWindow(10906));
+        ASSERT_NE(pFiles, nullptr);
+        ASSERT_EQ(pFiles->GetCount(), 1u);
+        auto* pName = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(10907));
+        if (nStep == 0) {
+            pName->ChangeValue("Monthly." + wxString::FromUTF8(prefs.GetText(IDS_KEY_MACRO_EXTENSION).GetString()));
+            Click(dialog, 10913);
+        } else if (nStep == 1) {
+            pName->ChangeValue(wxString::FromUTF8(macro));
+            Click(dialog, 10911);
+        } else {
+            pName->ChangeValue("*.mac");
+            Click(dialog, 10913);
+            // The dialog stays with its message.
+            EXPECT_EQ(dialog.GetReturnCode(), 0);
+            EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+            dialog.SetReturnCode(wxID_CANCEL);
+        }
+    };
+    for (nStep = 0; nStep < 3; ++nStep) RunMacroFileDialog(m_pFrame, m_runner, prefs, requests, editor, starter);
+    EXPECT_EQ(requests.runs, std::vector<std::string>{macro});
+    EXPECT_EQ(editor.commands, std::vector<std::string>{"[open(\"" + macro + "\")]"});
+}
+
+TEST_F(ToolsWindowTest, TheEditorLinkStartsTheEditorOnTheFile) {
+    APref prefs;
+    prefs.Reload();
+    const std::string program = m_folder.Write("editor");
+    prefs.SetText(IDS_PREF_MACRO_EDITOR_PROGRAM, CString(program.c_str()), FALSE);
+    RecordingStarter starter;
+    DesktopMacroEditorLink link(starter, prefs);
+    ASSERT_TRUE(link.Connect());
+    ASSERT_TRUE(link.Execute("[open(\"/m/a b.mac\")]"));
+    EXPECT_EQ(starter.commands, std::vector<std::string>{"\"" + program + "\" \"/m/a b.mac\""});
+    prefs.SetText(IDS_PREF_MACRO_EDITOR_PROGRAM, CString(m_folder.File("none").c_str()), FALSE);
+    EXPECT_FALSE(link.Connect());
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+    prefs.ProcessPending(FALSE);
+}
+
+TEST_F(ToolsWindowTest, TheToolsMenuStandsBeforeHelp) {
+    for (bool bWithReport : {false, true}) {
+        const std::vector<ZelMenuPopup> menus = MainFrameMenus(bWithReport);
+        ASSERT_GE(menus.size(), 2u);
+        EXPECT_EQ(menus[menus.size() - 2].nTextId, static_cast<UINT>(IDS_MENU_TOOLS));
+        EXPECT_EQ(menus.back().nTextId, static_cast<UINT>(IDS_MENU_HELP));
+        for (int nId : {ID_TOOLS_OPTIONS, ID_TOOLS_CUSTOMIZE, ID_TOOLS_MACROS}) EXPECT_TRUE(IsToolsMenuCommand(nId));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolsWindowTest, ALaunchButtonWithoutAnItemOpensItsDialogAndOkDefinesIt) {
+    const std::string program = m_folder.Write("report tool", "#!/bin/sh\n");
+    m_pBars->SetModalRunner(&m_runner);
+    m_runner.steps = [&](wxDialog& dialog, const std::string& name) {
+        ASSERT_EQ(name, "launch-item");
+        auto* pLine = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(10990));
+        ASSERT_NE(pLine, nullptr);
+        EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        pLine->SetValue(wxString::FromUTF8("\"" + program + "\" --today"));
+        EXPECT_TRUE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        dynamic_cast<wxTextCtrl*>(dialog.FindWindow(10987))->SetValue("Today's report");
+        Click(dialog, wxID_OK);
+    };
+    const UINT nCommand = toolbars::kFirstLaunchCommand;
+    m_pBars->RunLaunchCommand(nCommand, false);
+    ASSERT_EQ(m_runner.asked, std::vector<std::string>{"launch-item"});
+    const auto found = m_pBars->Set().LaunchItems().find(nCommand);
+    ASSERT_NE(found, m_pBars->Set().LaunchItems().end());
+    EXPECT_EQ(found->second.commandLine, "\"" + program + "\" --today");
+    EXPECT_EQ(found->second.description, "Today's report");
+    EXPECT_NE(found->second.flags & toolbars::kLaunchRunsProgram, 0);
+    // Cancel leaves it as it is.
+    m_runner.steps = [](wxDialog& dialog, const std::string&) {
+        dynamic_cast<wxTextCtrl*>(dialog.FindWindow(10987))->SetValue("changed");
+        dialog.SetReturnCode(wxID_CANCEL);
+    };
+    m_pBars->RunLaunchCommand(nCommand, true);
+    EXPECT_EQ(m_pBars->Set().LaunchItems().find(nCommand)->second.description, "Today's report");
+}
+
+}  // namespace
