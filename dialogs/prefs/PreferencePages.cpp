@@ -382,7 +382,7 @@ Pref_ObjFormatDlg::Pref_ObjFormatDlg(D_Pref& host)
     new wxStaticText(this, wxID_ANY, Text(IDS_PREFS_OBJECT_KIND_LABEL), wxPoint(10, 8));
     m_pKinds = new wxListBox(this, IDC_PREF_KINDS, wxPoint(10, 28), wxSize(200, 200));
     for (const CString& name : prefsdlg::ObjectKindNames()) m_pKinds->Append(Wx(name));
-    m_pPreview = new wxStaticText(this, IDC_PREF_PREVIEW, Text(IDS_PREFS_SAMPLE_TEXT), wxPoint(230, 28), wxSize(260, 90),
+    m_pPreview = new wxStaticText(this, IDC_PREF_PREVIEW, Text(IDS_FORMAT_PREVIEW_SAMPLE), wxPoint(230, 28), wxSize(260, 90),
                                   wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxBORDER_SIMPLE);
     m_pPreview->Enable(false);
     auto* pFont = new wxButton(this, IDC_PREF_FONT, Text(IDS_PREFS_FONT_BUTTON), wxPoint(230, 140));
