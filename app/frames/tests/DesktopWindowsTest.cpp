@@ -494,6 +494,8 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     Pump([] { return false; }, 300);
     EXPECT_EQ(P().Frame().GetTitle().utf8_string(), std::string(ZelGetProductName()) + " - [quarterly.zmr]");
     EXPECT_TRUE(window.View().HasPage());
+    // Retrieve Data is on once an earlier step connected the database.
+    const std::string retrieve = P().app->Session().IsDatabaseConnected() ? "Retrieve Data" : "-Retrieve Data";
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
                                 "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
                                 "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
@@ -510,7 +512,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "Selection: Functions Summaries Use Local Data -Find... -Find Next -Edit Text "
                                 "Zoom to Page Width Zoom to Whole Page Zoom to Actual Size Zoom In Zoom Out\n"
                                 "Query: Queries Query Data... Query Sort... Query Filter... Choose Query... "
-                                "-Retrieve Data -Ask Prompts Again -Use Snapshot -Schedule... Sort Ascending "
+                                + retrieve + " -Ask Prompts Again -Use Snapshot -Schedule... Sort Ascending "
                                 "Sort Descending Filter on Selection -Hide Show Margins Report Type... Page Setup... "
                                 "Report View...\n"
                                 "Window: Next Window\n"
