@@ -3,6 +3,7 @@
 #include <algorithm>
 
 
+#include "view/DropRebind.h"
 #include "GdiDC.h"
 #include "PrefAccessors.h"
 #include "view/ViewFeedback.h"
@@ -418,10 +419,21 @@ void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> object
 void ReportViewInput::PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bRecordUndo) {
     const PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), rect.TopLeft());
     if (!CheckPlaceTarget(target, objects)) return;
+    // Pasted objects go into form frames; a list or a text field takes
+    // copied objects through a drop.
+    auto* pForm = dynamic_cast<InFormFr*>(target.pFrame);
+    if (pForm == nullptr) ZEL_NOT_BUILT();
     if (bRecordUndo) PushUndo(IDS_UNDO_PLACE);
-    // Re-binding the pasted objects' data items to the target's query (the
-    // drop layer's).
-    ZEL_NOT_BUILT();
+    // Their data items bind to the target's query as dropped objects' do:
+    // a column the query has by id takes the reference, a missing one joins it.
+    RebindReadObjects(objects, m_view.Report(), target.pFrame->GetLayoutObject());
+    CObList list;
+    for (auto& pObject : objects) list.AddTail(pObject.release());
+    CDC& dc = m_view.GetViewDC();
+    pForm->InsertObjectsAt(&dc, list, target.client, SIZE{0, 0});
+    m_view.ReleaseViewDC();
+    m_selection.Clear();
+    m_document.UpdateAllViews(kHintRebuild);
 }
 
 // ---- feedback ----

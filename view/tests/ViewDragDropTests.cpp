@@ -311,4 +311,28 @@ TEST_F(ViewDragDropTest, DroppedColumnsBindByIdAndMissingOnesJoinTheTargetQuery)
     EXPECT_EQ(m_pQuery->GetColumnList().GetCount(), nBefore + 1);
 }
 
+// A paste tool's click places the pasted objects in the form frame under
+// it, bound to that frame's query as dropped objects are, in one step.
+TEST_F(ViewDragDropTest, APastedObjectIsPlacedInTheFormFrameWithItsColumnBound) {
+    AtQCol* pShared = ColumnWithId(*m_pQuery, 1);
+    std::unique_ptr<AtQuery> pOther(insttest::QueryWithRows(1));
+    AtQCol* pSame = ColumnWithId(*pOther, 1);
+    // As the paste command read them from the clipboard.
+    AtTextFr copied(SIZE{200, 40}, ReportQColMediator(pSame), FALSE);
+    NewObjects objects;
+    ASSERT_TRUE(ReadDroppedObjects(ReportObjectFormat(), ReportObjectData({&copied}), *m_pReport, objects));
+    ASSERT_EQ(objects.size(), 1u);
+    const size_t nBefore = BodyCount();
+    m_pInput->PasteObjectsAt(std::move(objects), CRect(CPoint(700, 300), SIZE{1, 1}), true);
+    ASSERT_EQ(BodyCount(), nBefore + 1);
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+    CObList children;
+    Body()->GetChildren(children);
+    auto* pPasted = static_cast<AtRepObj*>(children.GetTail());
+    QMedList columns;
+    pPasted->CollectColumnMediators(columns, FALSE, 0);
+    ASSERT_EQ(columns.GetCount(), 1);
+    EXPECT_EQ(columns.MediatorAt(columns.GetHeadPosition())->GetQCol(), pShared);
+}
+
 }  // namespace
