@@ -27,6 +27,8 @@
 #include "ZelTextIds.h"
 #include "AtQuery.h"
 #include "PrefFolders.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
 #include "app/CatalogSession.h"
 #include "app/ReportDocument.h"
 #include "app/ZelApp.h"
@@ -110,9 +112,15 @@ public:
     }
 
     BOOL AskQueryPrompts(const ReportQueryMediator& mediator, bool bManage) override {
-        // The prompt manager dialog is not built.
-        if (bManage) ZEL_NOT_BUILT();
-        return mediator.AskPrompts(FALSE, FALSE, m_doc.GetTitle());
+        if (!bManage) return mediator.AskPrompts(FALSE, FALSE, m_doc.GetTitle());
+        // The prompt management dialog over a manager of the query's own
+        // prompts: OK applies what was changed, Cancel restores them; TRUE
+        // when the prompts changed.
+        AtQuery* pQuery = mediator.GetQuery();
+        if (pQuery == nullptr) return FALSE;
+        AtQueryPromptOwner owner(*pQuery);
+        PromptManager manager(&owner, kAllPromptTypes, TRUE, TRUE);
+        return manager.EditPrompts();
     }
     BOOL HasParameterVariables(const ReportQueryMediator& mediator) override {
         AtQuery* pQuery = mediator.GetQuery();

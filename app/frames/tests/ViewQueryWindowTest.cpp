@@ -52,6 +52,7 @@
 #include "query/mediators/ReportQColMediator.h"
 #include "view/ReportViewInput.h"
 #include "view/commands/ReportPageCommands.h"
+#include "view/commands/RetrieveCommands.h"
 #include "view/commands/SortCommands.h"
 #include "view/commands/ViewDisplayCommands.h"
 #include "WxModal.h"
@@ -176,6 +177,19 @@ TEST_F(ViewQueryWindowTest, ReportViewOpensTheReportPropertiesAtTheZoomPage) {
     EXPECT_EQ(P().runner.asked.back(), "report-properties");
     EXPECT_EQ(nShown, static_cast<UINT>(REPORT_PAGE_ZOOM));
     EXPECT_FALSE(window.View().UndoStack().CanUndo());
+}
+
+// Manage Prompts opens the prompt management dialog over the report's
+// query; Cancel leaves the prompts and the document as they were.
+TEST_F(ViewQueryWindowTest, ManagePromptsOpensThePromptManagementDialogAndCancelChangesNothing) {
+    ChildFrame& window = Window();
+    P().runner.handlers["manage-prompts"] = [](wxDialog&) { return static_cast<int>(wxID_CANCEL); };
+    P().runner.asked.clear();
+    Choose(window, viewcmd::kManagePrompts);
+    P().runner.handlers.erase("manage-prompts");
+    ASSERT_FALSE(P().runner.asked.empty());
+    EXPECT_EQ(P().runner.asked.back(), "manage-prompts");
+    EXPECT_FALSE(window.Document().IsModified());
 }
 
 }  // namespace
