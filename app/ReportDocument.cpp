@@ -219,6 +219,7 @@ CZelDoc::PageLayoutScope::~PageLayoutScope() { m_doc.SetReportLayout(m_bScreen);
 void CZelDoc::SetFirstView(ReportView* pView, std::function<void(int nHint)> update) {
     m_pFirstView = pView;
     m_updateFirstView = pView != nullptr ? std::move(update) : std::function<void(int)>();
+    if (pView == nullptr) m_selectionSource = SelectionSource();
 }
 
 void CZelDoc::UpdateAllViews(int nHint) {

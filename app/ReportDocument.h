@@ -158,6 +158,14 @@ public:
     // through these.
     void SetFirstView(ReportView* pView, std::function<void(int nHint)> update = {});
     ReportView* GetFirstView() const { return m_pFirstView; }
+    // The layout objects selected in the first view, in the order they were
+    // selected (none without a view): the window that binds the view says
+    // how its selection is read; clearing the first view forgets it.
+    using SelectionSource = std::function<void(std::vector<AtRepObj*>& list)>;
+    void SetSelectionSource(SelectionSource source) { m_selectionSource = std::move(source); }
+    void GetSelectedObjects(std::vector<AtRepObj*>& list) const {
+        if (m_selectionSource) m_selectionSource(list);
+    }
     // Sends the hint to the first view; nothing without one.
     void UpdateAllViews(int nHint);
     // Renders the shown page into the picture (a custom one is kept); with
@@ -397,6 +405,7 @@ private:
     InRepObj* m_pPreviewPage = nullptr;
     ReportView* m_pFirstView = nullptr;
     std::function<void(int)> m_updateFirstView;
+    SelectionSource m_selectionSource;
     // The last Save As chose to keep the report's data in the file.
     BOOL m_bSaveWithData = FALSE;
     std::vector<std::pair<const CObject*, std::unique_ptr<CObject>>> m_clones;

@@ -13,7 +13,6 @@
 
 #include <vector>
 
-class AtRepObj;
 class CatalogSession;
 class CObList;
 class CZelDoc;
@@ -41,12 +40,6 @@ public:
     virtual void EndBusyState() {}
     // Asks the program to end.
     virtual void Quit() = 0;
-    // The layout objects selected in the document's view, in the order they
-    // were selected; none without a view.
-    virtual void GetSelectedObjects(CZelDoc& document, std::vector<AtRepObj*>& list) {
-        (void)document;
-        (void)list;
-    }
 };
 
 class CAppAuto : public CBaseAutoObject {
@@ -186,12 +179,6 @@ public:
     CObList* GetFirstReportErrors() override { return pActiveReportErrors; }
     void SetNoQueryWarnings(BOOL b) override { noQueryWarnings = b; }
     void Quit() override { quitAsked = TRUE; }
-    // What a test selected, whatever the document.
-    void GetSelectedObjects(CZelDoc&, std::vector<AtRepObj*>& list) override {
-        list.insert(list.end(), selectedObjects.begin(), selectedObjects.end());
-    }
-
-    std::vector<AtRepObj*> selectedObjects;
     BOOL modalDialogUp = FALSE;
     BOOL noQueryWarnings = FALSE;
     BOOL quitAsked = FALSE;

@@ -416,7 +416,7 @@ IDispatch* MakeQueryItemCollection(AutoReportDocument& document) {
 IDispatch* MakeSelectedFrameCollection(AutoReportDocument& document, BOOL bAll) {
     CZelDoc& doc = document.Document();
     std::vector<AtRepObj*> selected;
-    if (CAppAuto* pApp = GetAppAuto()) pApp->Host().GetSelectedObjects(doc, selected);
+    doc.GetSelectedObjects(selected);
     std::vector<AtRepObj*> objects;
     if (!bAll) {
         objects = selected;

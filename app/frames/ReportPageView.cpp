@@ -254,6 +254,9 @@ void ReportPageView::BindView() {
         });
     });
     m_pMouse->Input().SetUndo(m_pUndoDocument.get());
+    m_document.SetSelectionSource([this](std::vector<AtRepObj*>& list) {
+        if (ReportViewInput* pInput = Input()) pInput->Selection().GetSelectedObjects(list);
+    });
     m_pTextEditor = std::make_unique<InPlaceTextEditor>(*this);
     m_pMouse->Input().SetTextEditor(m_pTextEditor.get());
     InstallFormatViewShortcuts(*this);

@@ -48,7 +48,6 @@ protected:
         ASSERT_NE(m_pQuery, nullptr);
     }
     void TearDown() override {
-        m_host->selectedObjects.clear();
         m_report = VARIANT();
         AutoClientBase::TearDown();
     }
@@ -184,7 +183,8 @@ TEST_F(AutoReportQueryTest, SelectedFramesAreTheViewsSelectionByPositionOrName) 
     ASSERT_FALSE(pList->GetName().IsEmpty());
 
     EXPECT_EQ(DispatchGet(DispatchGet(Report(), "SelectedFrames").GetDispatch(), "Count").GetI4(), 0);
-    m_host->selectedObjects = {pList};
+    // As a report window's view answers its selection.
+    m_pDocument->SetSelectionSource([pList](std::vector<AtRepObj*>& list) { list.push_back(pList); });
     VARIANT frames = DispatchCallMethod(Report(), "GetSelectedFrames");
     ASSERT_EQ(DispatchGet(frames.GetDispatch(), "Count").GetI4(), 1);
     CString lower = pList->GetName();
