@@ -74,6 +74,22 @@ wxButton* AddButton(wxWindow* pParent, wxSizer* pSizer, int nId, UINT nText) {
     return pButton;
 }
 
+// The ids of a list's selected rows (row n shows ids[n]).
+std::vector<LONG> SelectedRowIds(const wxListBox& list, const std::vector<LONG>& ids) {
+    wxArrayInt selections;
+    list.GetSelections(selections);
+    std::vector<LONG> chosen;
+    for (int n : selections)
+        if (static_cast<size_t>(n) < ids.size()) chosen.push_back(ids[static_cast<size_t>(n)]);
+    return chosen;
+}
+
+// Selects again the rows that show the chosen ids.
+void SelectRowIds(wxListBox& list, const std::vector<LONG>& ids, const std::vector<LONG>& chosen) {
+    for (size_t n = 0; n < ids.size(); ++n)
+        if (std::find(chosen.begin(), chosen.end(), ids[n]) != chosen.end()) list.SetSelection(static_cast<int>(n));
+}
+
 // ------------------------------------------------------------------ Data
 
 class DataPage : public QuerySheetPage {
@@ -188,20 +204,16 @@ private:
             }
         }
         Refill();
-        for (size_t n = 0; n < m_columns.size(); ++n)
-            if (std::find(selected.begin(), selected.end(), m_columns[n].nId) != selected.end())
-                m_pList->SetSelection(static_cast<int>(n));
+        SelectRowIds(*m_pList, RowIds(), selected);
         UpdateButtons();
     }
 
-    std::vector<LONG> SelectedIds() const {
-        wxArrayInt selections;
-        m_pList->GetSelections(selections);
+    std::vector<LONG> RowIds() const {
         std::vector<LONG> ids;
-        for (int n : selections)
-            if (static_cast<size_t>(n) < m_columns.size()) ids.push_back(m_columns[static_cast<size_t>(n)].nId);
+        for (const ColumnEntry& entry : m_columns) ids.push_back(entry.nId);
         return ids;
     }
+    std::vector<LONG> SelectedIds() const { return SelectedRowIds(*m_pList, RowIds()); }
 
     void Refill() {
         m_columns = m_model.Columns();
@@ -326,20 +338,16 @@ private:
         for (const auto& [nId, nDirection] : m_entries)
             m_pList->Append(Utf8(m_metaQuery.GetColumn(nId).GetName()) + "\t" +
                             Text(kDirections[nDirection >= 0 && nDirection <= 2 ? nDirection : 0]));
-        for (size_t n = 0; n < m_entries.size(); ++n)
-            if (std::find(selected.begin(), selected.end(), m_entries[n].first) != selected.end())
-                m_pList->SetSelection(static_cast<int>(n));
+        SelectRowIds(*m_pList, RowIds(), selected);
         UpdateButtons();
     }
 
-    std::vector<LONG> SelectedIds() const {
-        wxArrayInt selections;
-        m_pList->GetSelections(selections);
+    std::vector<LONG> RowIds() const {
         std::vector<LONG> ids;
-        for (int n : selections)
-            if (static_cast<size_t>(n) < m_entries.size()) ids.push_back(m_entries[static_cast<size_t>(n)].first);
+        for (const MetaQuerySortList::Entry& entry : m_entries) ids.push_back(entry.first);
         return ids;
     }
+    std::vector<LONG> SelectedIds() const { return SelectedRowIds(*m_pList, RowIds()); }
 
     void UpdateButtons() {
         const bool bAny = !SelectedIds().empty();
