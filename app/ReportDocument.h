@@ -44,6 +44,10 @@ public:
     CZelDoc();
     ~CZelDoc() override;
 
+    // The live document that holds the report object (a report frame);
+    // null when none does.
+    static CZelDoc* FindByReport(const AtRepObj* pReport);
+
     // ---- the report object ----
     AtRepObj* GetReport() const { return m_pReport; }
     // Deletes the previous report object.
@@ -216,6 +220,9 @@ public:
     // Offered every style read with a report; the application copies those
     // it lacks (the document keeps none).
     using StyleSink = std::function<void(const ZVStyle&)>;
+    // Without them (null) the program's styles serve (ApplicationStyles.h):
+    // the styles its conditional formats chose are written, and the styles
+    // read are offered to its list.
     void SetStyleServices(StyleListSource source, StyleSink sink);
 
     // Stores (bStoring) or loads the contents at the file's position. Loading

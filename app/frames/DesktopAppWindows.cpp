@@ -8,9 +8,9 @@
 
 #include <cstdio>
 
-#include "ApplicationStyles.h"
 #include "DataSetDialog.h"
 #include "FileDialogs.h"
+#include "FormNavigatorWindows.h"
 #include "MainFrame.h"
 #include "SplashWindow.h"
 #include "ViewStatusBarWindow.h"
@@ -18,6 +18,7 @@
 #include "PrefAccessors.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/FormRecordNavigator.h"
 #include "app/MainFrameSteps.h"
 #include "app/ZelApp.h"
 #include "PromptManager.h"
@@ -68,9 +69,8 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pCcrSaveDialog = std::make_unique<CcrSaveDialogScope>(*this, MainWindow);
     m_pQueryRunPresenter = std::make_unique<querydlg::WxQueryRunPresenter>(*this, MainWindow);
     m_pPreviousQueryRunPresenter = ZelService<IQueryRunPresenter>::Install(m_pQueryRunPresenter.get());
-    m_pPreviousLayoutServices = ZelService<ReportLayoutServices>::Find();
-    m_pStyles = std::make_unique<ApplicationStyles>(m_pPreviousLayoutServices);
-    ZelService<ReportLayoutServices>::Install(m_pStyles.get());
+    m_pFormNavigators = std::make_unique<DesktopFormNavigators>(m_reports);
+    m_pPreviousFormNavigators = ZelService<IFormControllerFactory>::Install(m_pFormNavigators.get());
     return true;
 }
 
@@ -85,12 +85,12 @@ void DesktopAppWindows::UnregisterWindowClass() {
     }
     m_pPromptDialogs.reset();
     m_pCcrSaveDialog.reset();
-    if (m_pStyles != nullptr) {
-        ZelService<ReportLayoutServices>::Install(m_pPreviousLayoutServices);
-        // The windows came up before the product's services: their form
-        // stands in for what follows (the product's, unless one is there).
-        InstallReportLayoutServices();
-        m_pStyles.reset();
+    if (m_pFormNavigators != nullptr) {
+        ZelService<IFormControllerFactory>::Install(m_pPreviousFormNavigators);
+        // Reports formatted after the windows went keep the navigator of a
+        // run without windows.
+        InstallFormNavigatorFactory();
+        m_pFormNavigators.reset();
     }
     if (m_pQueryRunPresenter != nullptr) {
         ZelService<IQueryRunPresenter>::Install(m_pPreviousQueryRunPresenter);

@@ -22,13 +22,12 @@
 #include "ReportWindows.h"
 #include "prompts/dialogs/DesktopPromptDialogs.h"
 
-class ApplicationStyles;
 class CMainFrame;
 class CcrSaveDialogScope;
 class IImpactWarning;
 class IQueryRunPresenter;
 class CZelApp;
-class ReportLayoutServices;
+class IFormControllerFactory;
 class wxWindow;
 
 class DesktopAppWindows : public IAppWindows, public IWxModalRunner {
@@ -95,10 +94,10 @@ private:
     // windows, through the same runner, while the toolkit runs.
     std::unique_ptr<IQueryRunPresenter> m_pQueryRunPresenter;
     IQueryRunPresenter* m_pPreviousQueryRunPresenter = nullptr;
-    // The program's style list in the report objects' services while the
-    // toolkit runs.
-    std::unique_ptr<ApplicationStyles> m_pStyles;
-    ReportLayoutServices* m_pPreviousLayoutServices = nullptr;
+    // The form frames' navigation panels in the report windows' views while
+    // the toolkit runs.
+    std::unique_ptr<IFormControllerFactory> m_pFormNavigators;
+    IFormControllerFactory* m_pPreviousFormNavigators = nullptr;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;
