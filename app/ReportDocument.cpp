@@ -208,6 +208,25 @@ void CZelDoc::ReleaseQueryResources() {
         pMediator->ResetExecutionState();
 }
 
+BOOL CZelDoc::ReapplyUserClass() {
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    // A query that never ran takes the new class at its first run; a
+    // snapshot's or a template's rows do not come from the database.
+    if (pQuery == nullptr || !pQuery->IsExecuted()) return FALSE;
+    const int nKind = pMediator->GetDataSourceKind();
+    if (nKind == 1 || nKind == 4) return FALSE;
+    pMediator->Invalidate(FALSE);
+    m_pReport->RefreshChildren();
+    UpdateAllViews(kHintRebuild);
+    // Without a view nothing formatted the pages: the data is made ready
+    // here, and so is every row.
+    if (RunReportQueries() != 1) return FALSE;
+    DWORD dwLast = 0;
+    pMediator->FetchAllRows(dwLast);
+    return TRUE;
+}
+
 namespace {
 
 // The step for the query and, for a crosstab, its inner list query.

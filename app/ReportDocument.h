@@ -347,6 +347,10 @@ public:
     BOOL IsDetachedFromCatalog() const { return m_bDetachedFromCatalog; }
     // The report's query drops its run-time results.
     void ReleaseQueryResources();
+    // The active user class changed: a query that holds a live result (not
+    // a snapshot's, not a template's) runs again under the class's limits,
+    // the views show it again and every row is fetched. TRUE when it ran.
+    BOOL ReapplyUserClass();
     // The catalog references of the report's query (and its inner query)
     // forget what they resolved to: the catalog closed or changed.
     void RefreshCatalogReferences();
