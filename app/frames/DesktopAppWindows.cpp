@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "DataSetDialog.h"
+#include "AppCommands.h"
 #include "FileDialogs.h"
 #include "FormNavigatorWindows.h"
 #include "MainFrame.h"
@@ -18,7 +19,9 @@
 #include "PrefAccessors.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/AppToolCommands.h"
 #include "app/FormRecordNavigator.h"
+#include "controls/model/DialogHelp.h"
 #include "app/MainFrameSteps.h"
 #include "app/ZelApp.h"
 #include "PromptManager.h"
@@ -35,6 +38,15 @@ wxWindow* MainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() :
 constexpr int kListenMilliseconds = 200;
 
 }  // namespace
+
+// The dialogs' context help and Help buttons open the program's help file
+// at their topic, as the Help menu does.
+class DesktopAppWindows::DialogHelp : public IDialogHelp {
+public:
+    void ShowHelp(DWORD context, UINT command, bool) override {
+        ShowApplicationHelp(AppProgramStarter(), context, command);
+    }
+};
 
 DesktopAppWindows::DesktopAppWindows() : m_pRunner(nullptr) {}
 
@@ -69,6 +81,8 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pCcrSaveDialog = std::make_unique<CcrSaveDialogScope>(*this, MainWindow);
     m_pQueryRunPresenter = std::make_unique<querydlg::WxQueryRunPresenter>(*this, MainWindow);
     m_pPreviousQueryRunPresenter = ZelService<IQueryRunPresenter>::Install(m_pQueryRunPresenter.get());
+    m_pDialogHelp = std::make_unique<DialogHelp>();
+    m_pPreviousDialogHelp = ZelService<IDialogHelp>::Install(m_pDialogHelp.get());
     m_pFormNavigators = std::make_unique<DesktopFormNavigators>(m_reports);
     m_pPreviousFormNavigators = ZelService<IFormControllerFactory>::Install(m_pFormNavigators.get());
     return true;
@@ -85,6 +99,10 @@ void DesktopAppWindows::UnregisterWindowClass() {
     }
     m_pPromptDialogs.reset();
     m_pCcrSaveDialog.reset();
+    if (m_pDialogHelp != nullptr) {
+        ZelService<IDialogHelp>::Install(m_pPreviousDialogHelp);
+        m_pDialogHelp.reset();
+    }
     if (m_pFormNavigators != nullptr) {
         ZelService<IFormControllerFactory>::Install(m_pPreviousFormNavigators);
         // Reports formatted after the windows went keep the navigator of a

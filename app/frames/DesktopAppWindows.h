@@ -27,6 +27,7 @@ class CcrSaveDialogScope;
 class IImpactWarning;
 class IQueryRunPresenter;
 class CZelApp;
+class IDialogHelp;
 class IFormControllerFactory;
 class wxWindow;
 
@@ -72,6 +73,7 @@ public:
     int Run(wxDialog& dialog, const std::string& name) override;
 
 private:
+    class DialogHelp;
 
     ReportWindows m_reports;
     WxModalRunner m_showing;
@@ -98,6 +100,10 @@ private:
     // the toolkit runs.
     std::unique_ptr<IFormControllerFactory> m_pFormNavigators;
     IFormControllerFactory* m_pPreviousFormNavigators = nullptr;
+    // The dialogs' help through the program's help file while the toolkit
+    // runs.
+    std::unique_ptr<DialogHelp> m_pDialogHelp;
+    IDialogHelp* m_pPreviousDialogHelp = nullptr;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;
