@@ -156,16 +156,19 @@ void CZelDoc::Serialize(CFile& file, BOOL bStoring) {
         borrowed.contents.pReport = m_pReport;
         borrowed.contents.pHtmlOptions = m_pHtmlOptions;
         borrowed.contents.links.AddTail(&m_links);
-        if (m_styleSource)
-            borrowed.contents.styles.AddTail(const_cast<CObList*>(&m_styleSource()));
-        else if (ApplicationStyles* pStyles = FindApplicationStyles())
-            borrowed.contents.styles.AddTail(const_cast<CObList*>(&pStyles->ConditionStyles()));
+        if (const CObList* pStyles = StylesToWrite()) borrowed.contents.styles.AddTail(const_cast<CObList*>(pStyles));
         WriteReportContents(file, borrowed.contents);
         return;
     }
     ReportFileContents contents;
     LoadReportContents(file, m_header, contents);
     AdoptContents(contents);
+}
+
+const CObList* CZelDoc::StylesToWrite() const {
+    if (m_styleSource) return &m_styleSource();
+    ApplicationStyles* pStyles = FindApplicationStyles();
+    return pStyles != nullptr ? &pStyles->ConditionStyles() : nullptr;
 }
 
 void CZelDoc::AdoptContents(ReportFileContents& contents) {

@@ -406,6 +406,9 @@ private:
     BOOL MoveIntoTemporaryCopy(const OpenContext& context);
     // Takes the report, links, options and styles read.
     void AdoptContents(class ReportFileContents& contents);
+    // The styles a save writes with the report: the given source's, else the
+    // program's condition styles; null when there are none to write.
+    const CObList* StylesToWrite() const;
 
     ReportFileHeader m_header;
     CString m_strTitle;

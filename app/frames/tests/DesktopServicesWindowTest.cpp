@@ -4,7 +4,10 @@
 // form, the window-only ones too; and the report on the command line, a
 // grouped form report saved in screen layout, shows one region at a time
 // with the navigation panels of its forms in the view, whose Next button,
-// clicked with the mouse, shows the next region.
+// clicked with the mouse, shows the next region; a report with a conditional
+// format and a report style, opened where the program's style list lacks
+// the style, brings it and publishes the same first page as a run without
+// windows does (the golden of app/tests/StyledReportTest.cpp).
 //
 // A program of its own: the command line is read once per process.
 #include <gtest/gtest.h>
@@ -22,9 +25,11 @@
 #include "SampleCatalogSession.h"
 #include "SampleDatabase.h"
 #include "SampleFormReport.h"
+#include "SampleStyledReport.h"
 #include "ZelRunProgram.h"
 #include "ZelServiceTable.h"
 #include "app/AppInstance.h"
+#include "app/ApplicationStyles.h"
 #include "app/CatalogSessionUi.h"
 #include "app/ReportDocument.h"
 #include "app/ZelApp.h"
@@ -33,6 +38,7 @@
 #include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/tests/WindowTestProgram.h"
+#include "app/tests/PublishedPageGolden.h"
 #include "automation/AppAutoStartup.h"
 #include "controls/FormCtrl.h"
 #include "output/instances/InRepFr.h"
@@ -227,4 +233,41 @@ TEST_F(DesktopServicesTest, TheNextButtonOfTheRegionsPanelShowsTheNextRegion) {
     ASSERT_TRUE(ZelWxPumpUntil([&] { return PageText(view).find("North East") != std::string::npos; }, 10000))
         << PageText(view);
     EXPECT_EQ(PageText(view).find("Mid West"), std::string::npos);
+}
+
+TEST_F(DesktopServicesTest, AStyledReportPublishesFromItsWindowTheSamePageAsWithoutWindows) {
+    ASSERT_NE(ReportWindow(), nullptr);
+    StyleList& styles = ApplicationStyleList();
+    if (styles.Find(SAMPLE_LARGE_STYLE) == nullptr) {
+        ASSERT_TRUE(FindApplicationStyles()->OfferStyle(SampleLargeOrderStyle()));
+    }
+    std::unique_ptr<AtRepFr> pBuilt;
+    std::string why;
+    ASSERT_TRUE(BuildSampleStyledReport(P().app->Session().Catalog(), pBuilt, why)) << why;
+    const std::string path = (P().folder / "large-orders.zmr").string();
+    {
+        RecordingReportDocumentUi ui;
+        ui.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, CString()});
+        ui.saveWithDataAnswers.push_back(IDNO);
+        CZelDoc::OpenContext context = P().windows.Reports().DocumentContext();
+        context.pUi = &ui;
+        CZelDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument(context));
+        doc.SetReport(pBuilt.release());
+        ASSERT_TRUE(doc.OnFileSave(context));
+        doc.OnCloseDocument();
+    }
+    // Another machine: the program's list does not hold the style.
+    styles.Remove(styles.Find(SAMPLE_LARGE_STYLE));
+    StyleList::DeleteFromProfile(SAMPLE_LARGE_STYLE);
+
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return pWindow->View().HasPage(); }, 10000));
+    EXPECT_NE(styles.Find(SAMPLE_LARGE_STYLE), nullptr);
+    const std::string pdf = (P().folder / "large-orders.pdf").string();
+    ASSERT_TRUE(pWindow->Document().PublishPdf(pdf.c_str(), P().windows.Reports().DocumentContext()));
+    apptest::ExpectFirstPageMatchesGolden(pdf, "large-order-lines");
+    pWindow->Document().SetModifiedFlag(FALSE);
+    pWindow->Close(true);
 }
