@@ -1,8 +1,12 @@
 #include "ApplicationServices.h"
 
 #include "AppToolCommands.h"
+#include "ApplicationStyles.h"
+#include "FormRecordNavigator.h"
 #include "ProductServices.h"
 #include "ReportSourceOpener.h"
+#include "ReportTextServices.h"
+#include "SecurityNamespaces.h"
 #include "ZelService.h"
 
 void InstallApplicationServices() {
@@ -13,6 +17,18 @@ void InstallApplicationServices() {
     // tables through the report files (in place of the prompt layer's
     // services, which cannot open a report).
     InstallReportSourceServices();
+    // The program's styles, read from the styles profile: a report formatted
+    // without windows finds its styles and conditional formats' styles as
+    // the desktop does.
+    InstallApplicationStyles();
+    // Text frames show the open catalog's values, the sign-on and what the
+    // report's document knows.
+    InstallReportTextServices();
+    // A data-bound form frame in screen layout keeps its current row in a
+    // record navigator: without a window, one that has no buttons.
+    InstallFormNavigatorFactory();
+    // A catalog's namespace is checked against the machine's security file.
+    InstallSecurityNamespaces();
     // Programs and documents start as the system starts them, unless a test
     // installed a starter that records them.
     static DesktopProgramStarter s_desktopStarter;

@@ -8,9 +8,12 @@
 #pragma once
 
 // Installs the product's services, then the report documents' services for
-// the prompt layer and the snapshot tables (ReportSourceOpener.h) and the
-// desktop's program starter (AppToolCommands.h).
-// Installing twice changes nothing.
+// the prompt layer and the snapshot tables (ReportSourceOpener.h), the
+// program's styles (ApplicationStyles.h), the text frames' system values
+// (ReportTextServices.h), the form frames' record navigator without a window
+// (FormRecordNavigator.h) and the desktop's program starter
+// (AppToolCommands.h). The desktop's windows put their own forms of some of
+// these in front while they run. Installing twice changes nothing.
 void InstallApplicationServices();
 
 // At the end of the process: ends the product's services.

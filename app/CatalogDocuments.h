@@ -18,6 +18,16 @@ public:
     virtual void ReleaseQueryResources() = 0;
     virtual void DetachDocumentsFromCatalog() = 0;
     virtual void ReattachDocumentsToCatalog(CatFile& catalog) = 0;
+    // The active user class changed: every report whose query holds a live
+    // result runs it again under the class's limits and shows it again.
+    virtual void ReapplyUserClass() = 0;
+    // The catalog's user classes were edited and not kept: every report
+    // whose query is not a template's forgets what its catalog references
+    // resolved to.
+    virtual void RequeryCatalogDocuments() = 0;
+    // Every report's views take the update hint (the desktop's settings
+    // changed).
+    virtual void UpdateAllReportViews(int nHint) = 0;
 };
 
 class NoCatalogDocuments : public ICatalogDocuments {
@@ -29,4 +39,7 @@ public:
     void ReleaseQueryResources() override {}
     void DetachDocumentsFromCatalog() override {}
     void ReattachDocumentsToCatalog(CatFile&) override {}
+    void ReapplyUserClass() override {}
+    void RequeryCatalogDocuments() override {}
+    void UpdateAllReportViews(int) override {}
 };

@@ -1,6 +1,7 @@
 // The report document's data and its contents stream.
 #include "ReportDocument.h"
 
+#include "ApplicationStyles.h"
 #include "Cloning.h"
 #include "NotBuilt.h"
 #include "ReportDocClipboard.h"
@@ -34,7 +35,26 @@
 #include <cstring>
 #include <filesystem>
 
+namespace {
+
+// Every document alive in the process, for what a report object asks of the
+// document that holds it (a text frame's report path).
+std::vector<CZelDoc*>& LiveDocuments() {
+    static std::vector<CZelDoc*> s_documents;
+    return s_documents;
+}
+
+}  // namespace
+
+CZelDoc* CZelDoc::FindByReport(const AtRepObj* pReport) {
+    if (pReport == nullptr) return nullptr;
+    for (CZelDoc* pDoc : LiveDocuments())
+        if (pDoc->GetReport() == pReport) return pDoc;
+    return nullptr;
+}
+
 CZelDoc::CZelDoc() : m_pSummary(std::make_unique<ReportSummary>()) {
+    LiveDocuments().push_back(this);
     m_header.SetVersionText(ZelGetFileSignatureText());
     m_pSummary->StartEditTimeCount();
     // The first document registers the report's two clipboard formats.
@@ -42,6 +62,7 @@ CZelDoc::CZelDoc() : m_pSummary(std::make_unique<ReportSummary>()) {
 }
 
 CZelDoc::~CZelDoc() {
+    std::erase(LiveDocuments(), this);
     m_pPromptReport.reset();
     ReleaseRootStorage();
     delete m_pHtmlOptions;
@@ -135,13 +156,19 @@ void CZelDoc::Serialize(CFile& file, BOOL bStoring) {
         borrowed.contents.pReport = m_pReport;
         borrowed.contents.pHtmlOptions = m_pHtmlOptions;
         borrowed.contents.links.AddTail(&m_links);
-        if (m_styleSource) borrowed.contents.styles.AddTail(const_cast<CObList*>(&m_styleSource()));
+        if (const CObList* pStyles = StylesToWrite()) borrowed.contents.styles.AddTail(const_cast<CObList*>(pStyles));
         WriteReportContents(file, borrowed.contents);
         return;
     }
     ReportFileContents contents;
     LoadReportContents(file, m_header, contents);
     AdoptContents(contents);
+}
+
+const CObList* CZelDoc::StylesToWrite() const {
+    if (m_styleSource) return &m_styleSource();
+    ApplicationStyles* pStyles = FindApplicationStyles();
+    return pStyles != nullptr ? &pStyles->ConditionStyles() : nullptr;
 }
 
 void CZelDoc::AdoptContents(ReportFileContents& contents) {
@@ -154,9 +181,14 @@ void CZelDoc::AdoptContents(ReportFileContents& contents) {
     for (POSITION pos = contents.links.GetHeadPosition(); pos != nullptr;)
         AddLink(static_cast<ZelDocInternalLink*>(contents.links.GetNext(pos)));
     contents.links.RemoveAll();
-    if (m_styleSink)
-        for (POSITION pos = contents.styles.GetHeadPosition(); pos != nullptr;)
-            m_styleSink(*static_cast<const ZVStyle*>(contents.styles.GetNext(pos)));
+    ApplicationStyles* pStyles = m_styleSink ? nullptr : FindApplicationStyles();
+    for (POSITION pos = contents.styles.GetHeadPosition(); pos != nullptr;) {
+        const auto& style = *static_cast<const ZVStyle*>(contents.styles.GetNext(pos));
+        if (m_styleSink)
+            m_styleSink(style);
+        else if (pStyles != nullptr)
+            pStyles->OfferStyle(style);
+    }
 }
 
 ReportQueryMediator* CZelDoc::GetQueryFrame() const {
@@ -177,6 +209,25 @@ int CZelDoc::RunReportQueries() {
 void CZelDoc::ReleaseQueryResources() {
     if (ReportQueryMediator* pMediator = GetQueryFrame(); pMediator != nullptr && pMediator->GetQuery() != nullptr)
         pMediator->ResetExecutionState();
+}
+
+BOOL CZelDoc::ReapplyUserClass() {
+    ReportQueryMediator* pMediator = GetQueryFrame();
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    // A query that never ran takes the new class at its first run; a
+    // snapshot's or a template's rows do not come from the database.
+    if (pQuery == nullptr || !pQuery->IsExecuted()) return FALSE;
+    const int nKind = pMediator->GetDataSourceKind();
+    if (nKind == 1 || nKind == 4) return FALSE;
+    pMediator->Invalidate(FALSE);
+    m_pReport->RefreshChildren();
+    UpdateAllViews(kHintRebuild);
+    // Without a view nothing formatted the pages: the data is made ready
+    // here, and so is every row.
+    if (RunReportQueries() != 1) return FALSE;
+    DWORD dwLast = 0;
+    pMediator->FetchAllRows(dwLast);
+    return TRUE;
 }
 
 namespace {

@@ -44,6 +44,10 @@ public:
     CZelDoc();
     ~CZelDoc() override;
 
+    // The live document that holds the report object (a report frame);
+    // null when none does.
+    static CZelDoc* FindByReport(const AtRepObj* pReport);
+
     // ---- the report object ----
     AtRepObj* GetReport() const { return m_pReport; }
     // Deletes the previous report object.
@@ -216,6 +220,9 @@ public:
     // Offered every style read with a report; the application copies those
     // it lacks (the document keeps none).
     using StyleSink = std::function<void(const ZVStyle&)>;
+    // Without them (null) the program's styles serve (ApplicationStyles.h):
+    // the styles its conditional formats chose are written, and the styles
+    // read are offered to its list.
     void SetStyleServices(StyleListSource source, StyleSink sink);
 
     // Stores (bStoring) or loads the contents at the file's position. Loading
@@ -340,6 +347,10 @@ public:
     BOOL IsDetachedFromCatalog() const { return m_bDetachedFromCatalog; }
     // The report's query drops its run-time results.
     void ReleaseQueryResources();
+    // The active user class changed: a query that holds a live result (not
+    // a snapshot's, not a template's) runs again under the class's limits,
+    // the views show it again and every row is fetched. TRUE when it ran.
+    BOOL ReapplyUserClass();
     // The catalog references of the report's query (and its inner query)
     // forget what they resolved to: the catalog closed or changed.
     void RefreshCatalogReferences();
@@ -395,6 +406,9 @@ private:
     BOOL MoveIntoTemporaryCopy(const OpenContext& context);
     // Takes the report, links, options and styles read.
     void AdoptContents(class ReportFileContents& contents);
+    // The styles a save writes with the report: the given source's, else the
+    // program's condition styles; null when there are none to write.
+    const CObList* StylesToWrite() const;
 
     ReportFileHeader m_header;
     CString m_strTitle;

@@ -154,7 +154,7 @@ BOOL CZelDoc::SaveToStorage(const char* lpszPath) {
         borrowed.pReport = m_pReport;
         borrowed.pHtmlOptions = m_pHtmlOptions;
         borrowed.links.AddTail(&m_links);
-        if (m_styleSource) borrowed.styles.AddTail(const_cast<CObList*>(&m_styleSource()));
+        if (const CObList* pStyles = StylesToWrite()) borrowed.styles.AddTail(const_cast<CObList*>(pStyles));
         struct Release {
             ReportFileContents& c;
             ~Release() {

@@ -122,3 +122,18 @@ void CZelDocTemplate::ReattachDocumentsToCatalog(CatFile& catalog) {
             pDoc->SetDetachedFromCatalog(FALSE);
     }
 }
+
+void CZelDocTemplate::ReapplyUserClass() {
+    for (CZelDoc* pDoc : Snapshot()) pDoc->ReapplyUserClass();
+}
+
+void CZelDocTemplate::RequeryCatalogDocuments() {
+    for (CZelDoc* pDoc : Snapshot()) {
+        const int nKind = ReportDataSourceKind(*pDoc);
+        if (nKind >= 0 && nKind != SOURCE_TEMPLATE) pDoc->RefreshCatalogReferences();
+    }
+}
+
+void CZelDocTemplate::UpdateAllReportViews(int nHint) {
+    for (CZelDoc* pDoc : Snapshot()) pDoc->UpdateAllViews(nHint);
+}

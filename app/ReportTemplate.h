@@ -65,6 +65,9 @@ public:
     // A detached snapshot takes the catalog again when it is its catalog
     // (same path or creation time) or carries its creation time as stamp.
     void ReattachDocumentsToCatalog(CatFile& catalog) override;
+    void ReapplyUserClass() override;
+    void RequeryCatalogDocuments() override;
+    void UpdateAllReportViews(int nHint) override;
 
 private:
     // The open reports, copied so that a walk survives a close.

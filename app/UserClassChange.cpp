@@ -61,6 +61,8 @@ BOOL CatalogSession::ChangeUserProfile(CatalogLogonInfo& request, BOOL bConnect)
         if (bOk) {
             if (!m_pCatalog->IsOpenedReadOnly()) m_pCatalog->Reopen(TRUE);
             SetDatabaseConnected(bConnect && HasDatabaseObject());
+            // The open reports show their rows under the new class's limits.
+            m_documents.ReapplyUserClass();
         }
     }
     WriteAuditEvent(AUDIT_CHANGE_USER_PROFILE, attributes, ZelAuditLogGetSessionId(), ZelAuditLogGetContextId(), 1, 0);

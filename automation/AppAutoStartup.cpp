@@ -1,11 +1,16 @@
 #include "AppAutoStartup.h"
 
+#include "AutoCatalog.h"
+
 ProgramAutomation::ProgramAutomation() = default;
 
 ProgramAutomation::~ProgramAutomation() { Revoke(); }
 
 void ProgramAutomation::RegisterClassFactories(CatalogSession& session) {
     if (m_bRegistered) return;
+    // Dying metadata and a closing catalog cut the clients' wrappers off
+    // through the automation layer's links.
+    InstallAutomationServices();
     m_pHost = std::make_unique<HeadlessAutomationHost>(session);
     RegisterAppAutoClassFactory(m_pHost.get());
     m_bRegistered = true;

@@ -9,7 +9,19 @@
 // be a class at namespace scope):
 //     ZEL_SERVICE(IMyService, "why one serves the whole process")
 //
-// Included only by ZelServiceTable.h, which defines ZEL_SERVICE.
+// Every run of the product installs each service, with or without windows
+// (InstallApplicationServices); a service whose only form is a window is
+// marked with a second line that says why a run without windows never
+// reaches it:
+//     ZEL_WINDOW_ONLY(IMyDialog, "why no batch, automation or job run asks for it")
+// The product-configuration tests hold the product to this list.
+//
+// Included only by ZelServiceTable.h and ZelServiceTable.cpp, which define
+// ZEL_SERVICE (and ZEL_WINDOW_ONLY where they read it).
+#ifndef ZEL_WINDOW_ONLY
+#define ZEL_WINDOW_ONLY(Type, Reason)
+#define ZEL_WINDOW_ONLY_UNREAD
+#endif
 
 // Catalog layers: what the catalog reaches up for.
 ZEL_SERVICE(IAtColumnItemServices, "every column item of every catalog reports its errors through the one query layer")
@@ -61,6 +73,13 @@ ZEL_SERVICE(IDialogHelp, "one help file serves every dialog")
 ZEL_SERVICE(IProgramStarter, "every window starts programs through it, and tests record every start")
 ZEL_SERVICE(IZelClipboard, "the system clipboard is one per desktop session")
 
+// The services whose only form is a window (installed by the desktop's
+// windows while the toolkit runs), and why a run without windows never
+// reaches them.
+ZEL_WINDOW_ONLY(IPromptDialogs, "without a user a query takes its prompts' answers from the run or stops with the prompt-answer error; prompts are edited only in dialogs")
+ZEL_WINDOW_ONLY(IDialogHelp, "only the dialogs' Help buttons and keys ask for help")
+ZEL_WINDOW_ONLY(IZelClipboard, "only the report windows and the expression editor copy and paste; a run without windows has no desktop session")
+
 // Outside the table, each keeping its one pointer where it is installed:
 // - IZelMessagePresenter (platform/support, ZelSetMessagePresenter): the
 //   message boxes of every layer go to the one window layer of the program;
@@ -71,3 +90,8 @@ ZEL_SERVICE(IZelClipboard, "the system clipboard is one per desktop session")
 // - IFunctionTableDatabase (expr/FunctionTables.h, SetFunctionTableDatabase):
 //   the source of the process's own function table, the windows' catalog's
 //   database; a catalog session's table keeps a source of its own.
+
+#ifdef ZEL_WINDOW_ONLY_UNREAD
+#undef ZEL_WINDOW_ONLY
+#undef ZEL_WINDOW_ONLY_UNREAD
+#endif

@@ -20,6 +20,19 @@ constexpr ListedService kListed[] = {
 };
 static_assert(sizeof kListed / sizeof kListed[0] == ZelServiceIds::kListedCount);
 
+struct WindowOnlyService {
+    std::size_t nSlot;
+    const char* lpszReason;
+};
+
+constexpr WindowOnlyService kWindowOnly[] = {
+#define ZEL_SERVICE(Type, Reason)
+#define ZEL_WINDOW_ONLY(Type, Reason) {ZelServiceIds::Type, Reason},
+#include "ZelServiceList.h"
+#undef ZEL_WINDOW_ONLY
+#undef ZEL_SERVICE
+};
+
 // The one global service pointer of the program: every service's slot.
 constinit ZelServiceTable g_services;
 
@@ -51,6 +64,12 @@ const char* ZelServiceTable::GetName(std::size_t nSlot) const {
 
 const char* ZelServiceTable::GetReason(std::size_t nSlot) const {
     return nSlot < ZelServiceIds::kListedCount ? kListed[nSlot].lpszReason : nullptr;
+}
+
+const char* ZelServiceTable::GetWindowOnlyReason(std::size_t nSlot) const {
+    for (const WindowOnlyService& service : kWindowOnly)
+        if (service.nSlot == nSlot) return service.lpszReason;
+    return nullptr;
 }
 
 void ZelServiceTable::RaiseNotInstalled(std::size_t nSlot) const {

@@ -55,6 +55,9 @@ public:
     // claimed slot: it is in no list).
     const char* GetName(std::size_t nSlot) const;
     const char* GetReason(std::size_t nSlot) const;
+    // Why a run without windows never needs the listed service of the slot
+    // (ZEL_WINDOW_ONLY in the list); null for a service every run installs.
+    const char* GetWindowOnlyReason(std::size_t nSlot) const;
 
     // Raises the not-built error naming the service of the slot.
     [[noreturn]] void RaiseNotInstalled(std::size_t nSlot) const;

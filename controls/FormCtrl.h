@@ -1,6 +1,6 @@
 // The record navigation panel of a form frame in a report view: four
 // stacked picture buttons (first, previous, next, last row) at the frame's
-// right edge, over the FormNavigation of controls/model/FormNavigation.h.
+// right edge, over the FormNavigation of layout/model/FormNavigation.h.
 // The form frame reaches it as its IFormController; a step that moves the
 // row asks the views to redraw the frame (the redraw the maker of the panel
 // passes, the report document's views updated for the frame), and a step
@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "controls/model/FormNavigation.h"
+#include "layout/model/FormNavigation.h"
 #include "layout/model/FormController.h"
 
 class TavBitmapButton;

@@ -8,9 +8,10 @@
 
 #include <cstdio>
 
-#include "ApplicationStyles.h"
 #include "DataSetDialog.h"
+#include "AppCommands.h"
 #include "FileDialogs.h"
+#include "FormNavigatorWindows.h"
 #include "MainFrame.h"
 #include "SplashWindow.h"
 #include "ViewStatusBarWindow.h"
@@ -18,6 +19,9 @@
 #include "PrefAccessors.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/AppToolCommands.h"
+#include "app/FormRecordNavigator.h"
+#include "controls/model/DialogHelp.h"
 #include "app/MainFrameSteps.h"
 #include "app/ZelApp.h"
 #include "PromptManager.h"
@@ -34,6 +38,15 @@ wxWindow* MainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() :
 constexpr int kListenMilliseconds = 200;
 
 }  // namespace
+
+// The dialogs' context help and Help buttons open the program's help file
+// at their topic, as the Help menu does.
+class DesktopAppWindows::DialogHelp : public IDialogHelp {
+public:
+    void ShowHelp(DWORD context, UINT command, bool) override {
+        ShowApplicationHelp(AppProgramStarter(), context, command);
+    }
+};
 
 DesktopAppWindows::DesktopAppWindows() : m_pRunner(nullptr) {}
 
@@ -68,9 +81,10 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pCcrSaveDialog = std::make_unique<CcrSaveDialogScope>(*this, MainWindow);
     m_pQueryRunPresenter = std::make_unique<querydlg::WxQueryRunPresenter>(*this, MainWindow);
     m_pPreviousQueryRunPresenter = ZelService<IQueryRunPresenter>::Install(m_pQueryRunPresenter.get());
-    m_pPreviousLayoutServices = ZelService<ReportLayoutServices>::Find();
-    m_pStyles = std::make_unique<ApplicationStyles>(m_pPreviousLayoutServices);
-    ZelService<ReportLayoutServices>::Install(m_pStyles.get());
+    m_pDialogHelp = std::make_unique<DialogHelp>();
+    m_pPreviousDialogHelp = ZelService<IDialogHelp>::Install(m_pDialogHelp.get());
+    m_pFormNavigators = std::make_unique<DesktopFormNavigators>(m_reports);
+    m_pPreviousFormNavigators = ZelService<IFormControllerFactory>::Install(m_pFormNavigators.get());
     return true;
 }
 
@@ -85,12 +99,16 @@ void DesktopAppWindows::UnregisterWindowClass() {
     }
     m_pPromptDialogs.reset();
     m_pCcrSaveDialog.reset();
-    if (m_pStyles != nullptr) {
-        ZelService<ReportLayoutServices>::Install(m_pPreviousLayoutServices);
-        // The windows came up before the product's services: their form
-        // stands in for what follows (the product's, unless one is there).
-        InstallReportLayoutServices();
-        m_pStyles.reset();
+    if (m_pDialogHelp != nullptr) {
+        ZelService<IDialogHelp>::Install(m_pPreviousDialogHelp);
+        m_pDialogHelp.reset();
+    }
+    if (m_pFormNavigators != nullptr) {
+        ZelService<IFormControllerFactory>::Install(m_pPreviousFormNavigators);
+        // Reports formatted after the windows went keep the navigator of a
+        // run without windows.
+        InstallFormNavigatorFactory();
+        m_pFormNavigators.reset();
     }
     if (m_pQueryRunPresenter != nullptr) {
         ZelService<IQueryRunPresenter>::Install(m_pPreviousQueryRunPresenter);

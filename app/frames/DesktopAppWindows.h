@@ -22,13 +22,13 @@
 #include "ReportWindows.h"
 #include "prompts/dialogs/DesktopPromptDialogs.h"
 
-class ApplicationStyles;
 class CMainFrame;
 class CcrSaveDialogScope;
 class IImpactWarning;
 class IQueryRunPresenter;
 class CZelApp;
-class ReportLayoutServices;
+class IDialogHelp;
+class IFormControllerFactory;
 class wxWindow;
 
 class DesktopAppWindows : public IAppWindows, public IWxModalRunner {
@@ -73,6 +73,7 @@ public:
     int Run(wxDialog& dialog, const std::string& name) override;
 
 private:
+    class DialogHelp;
 
     ReportWindows m_reports;
     WxModalRunner m_showing;
@@ -95,10 +96,14 @@ private:
     // windows, through the same runner, while the toolkit runs.
     std::unique_ptr<IQueryRunPresenter> m_pQueryRunPresenter;
     IQueryRunPresenter* m_pPreviousQueryRunPresenter = nullptr;
-    // The program's style list in the report objects' services while the
-    // toolkit runs.
-    std::unique_ptr<ApplicationStyles> m_pStyles;
-    ReportLayoutServices* m_pPreviousLayoutServices = nullptr;
+    // The form frames' navigation panels in the report windows' views while
+    // the toolkit runs.
+    std::unique_ptr<IFormControllerFactory> m_pFormNavigators;
+    IFormControllerFactory* m_pPreviousFormNavigators = nullptr;
+    // The dialogs' help through the program's help file while the toolkit
+    // runs.
+    std::unique_ptr<DialogHelp> m_pDialogHelp;
+    IDialogHelp* m_pPreviousDialogHelp = nullptr;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;

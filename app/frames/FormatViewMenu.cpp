@@ -1,7 +1,7 @@
 #include "FormatViewMenu.h"
 
 #include "AppDialogs.h"
-#include "ApplicationStyles.h"
+#include "app/ApplicationStyles.h"
 #include "ChildFrame.h"
 #include "FileNewSheet.h"
 #include "DrillThroughWindows.h"

@@ -140,6 +140,12 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    // The desktop's colours changed: every report window draws its page
+    // again.
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        m_reports.UpdateAllReportViews(kHintRepaint);
+        event.Skip();
+    });
     m_pDocumentUi = std::make_unique<DesktopReportDocumentUi>(
         m_runner, [this] { return static_cast<wxWindow*>(this); },
         [this](UINT nCommand) { ZelWxPost([this, nCommand] { RunCommand(static_cast<int>(nCommand)); }); },

@@ -101,3 +101,18 @@ void ReportWindows::DetachDocumentsFromCatalog() {
 void ReportWindows::ReattachDocumentsToCatalog(CatFile&) {
     for (ChildFrame* pWindow : m_windows) pWindow->Document().m_bDetachedFromCatalog = FALSE;
 }
+
+void ReportWindows::ReapplyUserClass() {
+    // Each document shows its query's new rows in its window's view.
+    const std::vector<ChildFrame*> windows = m_windows;
+    for (ChildFrame* pWindow : windows) pWindow->Document().ReapplyUserClass();
+}
+
+void ReportWindows::RequeryCatalogDocuments() {
+    for (ChildFrame* pWindow : m_windows)
+        if (!pWindow->Document().IsTemplate()) pWindow->Document().RefreshCatalogReferences();
+}
+
+void ReportWindows::UpdateAllReportViews(int nHint) {
+    for (ChildFrame* pWindow : m_windows) pWindow->Document().UpdateAllViews(nHint);
+}

@@ -57,6 +57,9 @@ public:
     void ReleaseQueryResources() override {}
     void DetachDocumentsFromCatalog() override;
     void ReattachDocumentsToCatalog(CatFile& catalog) override;
+    void ReapplyUserClass() override;
+    void RequeryCatalogDocuments() override;
+    void UpdateAllReportViews(int nHint) override;
 
 private:
     ChildFrame* Show(std::unique_ptr<CZelDoc> pDocument);

@@ -118,7 +118,13 @@ void RunUserClassesCommand(CZelApp& app, wxWindow* pParent, IWxModalRunner& runn
     // fields the Database page offers.
     const CatalogLogonInfo logon(&catalog, nullptr);
     pages.logonNeeds = catdlg::DatabaseLogonNeeds{logon.AsksDatabaseUser() != FALSE, logon.AsksDatabasePassword() != FALSE};
-    RunUserClasses(pParent, runner, catalog, ui, pages);
+    // Kept classes may limit the active one differently: the open reports
+    // run again under it; otherwise they only let go of what their catalog
+    // references resolved to.
+    if (RunUserClasses(pParent, runner, catalog, ui, pages))
+        app.Session().Documents().ReapplyUserClass();
+    else
+        app.Session().Documents().RequeryCatalogDocuments();
     auto* pAdmin = catalog.GetCatalogAdmin<AtCatalogAdmin>();
     CObject* pCatList = catalog.GetCatList<CObject>();
     if (pAdmin != nullptr && pCatList != nullptr) {

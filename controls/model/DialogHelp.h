@@ -1,8 +1,9 @@
 // Context help of the dialogs: what F1 or the question-mark pointer on a
 // control and the Help button of a dialog or sheet ask of the help system.
-// The help system itself is a service the windows reach (IDialogHelp); the
-// program has no help file of its own yet, and a test installs one that
-// records the requests.
+// The help system itself is a service the windows reach (IDialogHelp): the
+// desktop's windows install one that opens the program's help file at the
+// topic (app/frames/DesktopAppWindows.h); tests install one that records
+// the requests.
 #pragma once
 
 #include "wintypes.h"

@@ -13,7 +13,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "dialogs/format/StylesDialog.h"
-#include "dialogs/format/model/StyleList.h"
+#include "layout/props/StyleList.h"
 #include "dialogs/query/ConditionDialogs.h"
 
 namespace {
@@ -137,7 +137,7 @@ bool WxCondFormatDialogs::EditConditions(std::map<CString, CString>& renames) {
 void WxCondFormatDialogs::EditStyles() { RunStylesDialog(m_pParent, m_runner, m_styles, {}, nullptr, m_defaultFont, {}); }
 
 bool RunConditionalFormatDialog(wxWindow* pParent, IWxModalRunner& runner, ReportQueryMediator& mediator,
-                                fmtdlg::StyleList& styles, CObList& formats, IReportViewUndo* pUndo,
+                                StyleList& styles, CObList& formats, IReportViewUndo* pUndo,
                                 AtRepObj* pReport, AtCatList* pFolders, const AtFont& defaultFont,
                                 bool* pConditionsChanged) {
     fmtdlg::MediatorConditions conditions(mediator);

@@ -19,9 +19,7 @@ class ReportQueryMediator;
 class wxChoice;
 class wxListBox;
 
-namespace fmtdlg {
 class StyleList;
-}
 
 enum CondFormatControlId {
     IDC_COND_FORMAT_CONDITIONS = 11100,
@@ -62,7 +60,7 @@ private:
 class WxCondFormatDialogs : public fmtdlg::ICondFormatDialogs {
 public:
     WxCondFormatDialogs(wxWindow* pParent, IWxModalRunner& runner, ReportQueryMediator& mediator, AtRepObj* pReport,
-                        AtCatList* pFolders, fmtdlg::StyleList& styles, const AtFont& defaultFont)
+                        AtCatList* pFolders, StyleList& styles, const AtFont& defaultFont)
         : m_pParent(pParent),
           m_runner(runner),
           m_mediator(mediator),
@@ -79,7 +77,7 @@ private:
     ReportQueryMediator& m_mediator;
     AtRepObj* m_pReport;
     AtCatList* m_pFolders;
-    fmtdlg::StyleList& m_styles;
+    StyleList& m_styles;
     const AtFont& m_defaultFont;
 };
 
@@ -91,6 +89,6 @@ private:
 // conditions from (null: none). True for OK; *pConditionsChanged (may be
 // null) says whether the conditions dialog changed the query's conditions.
 bool RunConditionalFormatDialog(wxWindow* pParent, IWxModalRunner& runner, ReportQueryMediator& mediator,
-                                fmtdlg::StyleList& styles, CObList& formats, IReportViewUndo* pUndo,
+                                StyleList& styles, CObList& formats, IReportViewUndo* pUndo,
                                 AtRepObj* pReport, AtCatList* pFolders, const AtFont& defaultFont,
                                 bool* pConditionsChanged);

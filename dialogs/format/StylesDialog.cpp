@@ -263,7 +263,7 @@ void D_StyleDataFormat::ShowState() {
     m_bShowing = false;
 }
 
-bool RunStylesDialog(wxWindow* pParent, IWxModalRunner& runner, fmtdlg::StyleList& styles,
+bool RunStylesDialog(wxWindow* pParent, IWxModalRunner& runner, StyleList& styles,
                      const std::vector<AtRepObj*>& selection, IReportViewUndo* pUndo, const AtFont& defaultFont,
                      const std::function<void()>& applied) {
     fmtdlg::StylesDialogModel model(styles, !selection.empty());

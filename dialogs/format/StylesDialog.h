@@ -4,7 +4,7 @@
 // data-format, font, border and pattern pages of the included parts, and
 // the style's name below the tabs.
 //
-//     fmtdlg::StyleList& styles = ...;   // the application's
+//     StyleList& styles = ...;   // the application's
 //     bool bChanged = RunStylesDialog(pParent, runner, styles, selection, pUndo, defaultFont, refresh);
 #pragma once
 
@@ -119,6 +119,6 @@ private:
 
 // The Styles dialog; true when a style was modified or deleted. An empty
 // selection (or none given) leaves Apply disabled.
-bool RunStylesDialog(wxWindow* pParent, IWxModalRunner& runner, fmtdlg::StyleList& styles,
+bool RunStylesDialog(wxWindow* pParent, IWxModalRunner& runner, StyleList& styles,
                      const std::vector<AtRepObj*>& selection, IReportViewUndo* pUndo, const AtFont& defaultFont,
                      const std::function<void()>& applied);

@@ -404,10 +404,14 @@ InRepObj* AtRepFr::CreateFormInstance(CDC* pDC, const POINT& position, DWORD dwR
     IPageInstanceLayout& pages = Pages();
     const BOOL bScreen = IsScreenLayout();
     SIZE page = GetSize();
-    if (bScreen) {
-        if (m_pView == nullptr) ZEL_NOT_BUILT();
+    if (bScreen && m_pView != nullptr) {
         page = m_pView->GetClientExtent(pDC);
         if (m_nZoomMode != ZOOM_FIT_WIDTH && m_nZoomMode != ZOOM_FIT_PAGE) m_screenExtent = page;
+    } else if (bScreen && m_screenExtent.cx > 0 && m_screenExtent.cy > 0) {
+        // No window shows the report (a run without windows): its screen
+        // page is the one its last window had, which the report keeps; a
+        // report that never had one takes its paper's.
+        page = m_screenExtent;
     }
     InRepObj* pPage =
         pages.NewPage(*this, pDC, position, page, dwRow, m_paging.wPageDown, m_paging.wPanelAcross);

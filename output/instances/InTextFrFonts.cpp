@@ -44,6 +44,9 @@ TextFontMetrics DrawingTextFrameServices::FindOrAddFont(CDC* pDC, const LOGFONT&
 }
 
 void InstallTextFrameServices() {
+    // Installing again keeps the services there (the application's own,
+    // which draw as these do): text frames keep their fonts.
+    if (dynamic_cast<DrawingTextFrameServices*>(GetTextFrameServices()) != nullptr) return;
     // Lives to the end of the process: text frames keep its fonts.
     static DrawingTextFrameServices services;
     SetTextFrameServices(&services);

@@ -51,5 +51,6 @@ private:
     DcFontDeviceCaps m_caps;
 };
 
-// Installs the program's text-frame services (start-up, once).
+// Installs the program's text-frame services (start-up); services of this
+// kind installed already stay.
 void InstallTextFrameServices();

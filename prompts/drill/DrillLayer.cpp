@@ -1,4 +1,5 @@
 #include "DrillLayer.h"
+#include "WebQuery.h"
 
 #include "AtQuery.h"
 #include "CExpr.h"
@@ -50,6 +51,8 @@ CExpr* DrillQueryServices::BuildDrillCondition(AtQuery& query, CObject* pDrillFi
 }
 
 void InstallDrillLayer() {
+    // A web query target opens in the user's browser.
+    InstallWebQueryLauncher();
     static DrillQueryServices services(GetQueryPromptServices());
     static const bool installed = (ZelService<IQueryPromptServices>::Install(&services), true);
     (void)installed;

@@ -96,11 +96,13 @@ CString BuildWebQueryPage(const CString& address, const std::vector<WebFormField
 }
 
 IWebQueryLauncher* SetWebQueryLauncher(IWebQueryLauncher* pLauncher) {
-    return ZelService<IWebQueryLauncher>::Install(pLauncher);
+    return ZelService<IWebQueryLauncher>::Install(pLauncher != nullptr ? pLauncher : &g_desktopLauncher);
+}
+
+void InstallWebQueryLauncher() {
+    if (ZelService<IWebQueryLauncher>::Find() == nullptr) ZelService<IWebQueryLauncher>::Install(&g_desktopLauncher);
 }
 
 BOOL LaunchWebQuery(const CString& address, const std::vector<WebFormField>& fields) {
-    // Without a launcher of its own the program opens the user's browser.
-    IWebQueryLauncher* pLauncher = ZelService<IWebQueryLauncher>::Find();
-    return (pLauncher != nullptr ? *pLauncher : g_desktopLauncher).LaunchWebQuery(address, fields);
+    return ZelService<IWebQueryLauncher>::Get().LaunchWebQuery(address, fields);
 }

@@ -33,6 +33,9 @@ public:
 // Installs the launcher (not owned; null puts the desktop launcher back) and
 // answers the one before.
 IWebQueryLauncher* SetWebQueryLauncher(IWebQueryLauncher* pLauncher);
+// The product's launcher, the user's browser through the desktop, unless a
+// launcher is installed (InstallDrillLayer calls it).
+void InstallWebQueryLauncher();
 
 // Through the installed launcher. The desktop launcher writes the page to a
 // new file of the temporary folder that only the user can read (mode 0600)

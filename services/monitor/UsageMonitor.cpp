@@ -1,4 +1,5 @@
 #include "services/monitor/UsageMonitor.h"
+#include "services/monitor/MonitorMail.h"
 
 #include "services/monitor/MonitorSettings.h"
 
@@ -32,14 +33,6 @@ public:
         localtime_r(&now, &local);
         return local;
     }
-};
-
-// There is no mail transport on this platform: every mailing fails, so the
-// logs stay in the folder.
-class NoMailer : public IMonitorMailer {
-public:
-    bool Available() override { return false; }
-    bool SendMail(const std::string&, const std::string&, const std::string&) override { return false; }
 };
 
 // The trace sink writes nothing; the calls mark where the program traces.
@@ -77,9 +70,10 @@ std::unique_ptr<MonitorLog>& ProcessLog() {
 MonitorEnvironment DefaultMonitorEnvironment() {
     MonitorEnvironment env;
     env.clock = std::make_shared<SystemClock>();
-    env.mailer = std::make_shared<NoMailer>();
     env.readSettings = &ReadMonitorSettings;
     env.tempFolder = static_cast<const char*>(PrefGetTempDirectory());
+    // The desktop's mail program, which the user sends from.
+    env.mailer = std::make_shared<DesktopMonitorMailer>(env.tempFolder);
     const char* user = std::getenv("USERNAME");
     env.userName = user != nullptr ? user : "";
     env.fileSignature = ZelGetFileSignatureText();

@@ -65,9 +65,9 @@ struct MonitorEnvironment {
     std::string fileSignature;
 };
 
-// The program's own environment: the system clock, no mail transport (the
-// platform has none; mailing fails and the logs stay for a later session),
-// the preference, the temporary folder, $USERNAME and the file signature.
+// The program's own environment: the system clock, the desktop's mail
+// program (MonitorMail.h), the preference, the temporary folder, $USERNAME
+// and the file signature.
 MonitorEnvironment DefaultMonitorEnvironment();
 
 // "2001/03/07,09:05:02".

@@ -63,6 +63,7 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/props/AtAlign.h"
 #include "output/instances/InRepFr.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -373,15 +374,18 @@ TEST_F(ReportViewWindowTest, TheLayoutCommandsSwitchToTheWindowsPageAndBack) {
 }
 
 TEST_F(ReportViewWindowTest, APageThatCannotBeFormattedIsToldAndTheReportStaysOpen) {
-    // Repeating cells in screen layout need the record navigator, which the
-    // program does not have yet.
+    // A text aligned against another object of its form: formatting that
+    // alignment is not built yet.
     ReportFileContents contents;
     auto* pReport = new AtRepFr(AtRepFr::NewReport{});
     contents.pReport = pReport;
-    auto* pCell = new AtFormFr(SIZE{300, 100});
-    pCell->SetGroupBinding(1, nullptr);
-    pCell->SetRepeat(3, 5, FALSE);
-    pReport->GetBodyFrame()->AddChild(pCell, SIZE{20, 0});
+    auto* pAnchor = new AtTextFr(SIZE{300, 40}, CString("anchor"));
+    auto* pAligned = new AtTextFr(SIZE{300, 40}, CString("aligned"));
+    AtAlign align;
+    align.Set(ALIGN_HORZ_LEFT, ALIGN_REF_OBJECT, pAnchor, ALIGN_VERT_NONE, ALIGN_REF_NONE);
+    pAligned->SetAlign(align);
+    pReport->GetBodyFrame()->AddChild(pAnchor, SIZE{20, 0});
+    pReport->GetBodyFrame()->AddChild(pAligned, SIZE{20, 60});
     ReportFileHeader header;
     header.SetVersionText("Zelvorant test");
     header.strLinkTarget = P().app->Session().Catalog().GetPathName();

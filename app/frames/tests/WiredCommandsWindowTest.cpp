@@ -30,7 +30,7 @@
 #include "WxToolkit.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
-#include "app/frames/ApplicationStyles.h"
+#include "app/ApplicationStyles.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ClipInsertCommands.h"
 #include "app/frames/DesktopCatalogSessionUi.h"
@@ -51,7 +51,7 @@
 #include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/StylesDialog.h"
 #include "dialogs/format/SummaryDialogs.h"
-#include "dialogs/format/model/StyleList.h"
+#include "layout/props/StyleList.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -193,7 +193,7 @@ const ::testing::Environment* const g_pEnvironment =
 TEST_F(WiredCommandsWindowTest, AStyleMadeInTheStylesDialogIsTheOneReportObjectsFind) {
     ChildFrame& window = Window();
     const CString name = "Wired Total";
-    fmtdlg::StyleList& styles = ApplicationStyleList();
+    StyleList& styles = ApplicationStyleList();
     ASSERT_EQ(styles.Find(name), nullptr);
     P().runner.handlers["styles"] = [](wxDialog& dialog) {
         Click(dialog, IDC_STYLES_NEW);
@@ -215,7 +215,7 @@ TEST_F(WiredCommandsWindowTest, AStyleMadeInTheStylesDialogIsTheOneReportObjects
     EXPECT_EQ(GetReportLayoutServices()->FindStyle(name), pMade);
     // The profile keeps the styles of the configuration folder: the test's
     // style goes again.
-    fmtdlg::StyleList::DeleteFromProfile(name);
+    StyleList::DeleteFromProfile(name);
     styles.Remove(pMade);
     EXPECT_EQ(GetReportLayoutServices()->FindStyle(name), nullptr);
 }

@@ -1,6 +1,6 @@
 #include "dialogs/format/model/CondFormatModel.h"
 
-#include "dialogs/format/model/StyleList.h"
+#include "layout/props/StyleList.h"
 #include "dialogs/format/model/StylesModel.h"
 #include "dialogs/query/model/ConditionsModel.h"
 #include "layout/model/AtCondFormat.h"

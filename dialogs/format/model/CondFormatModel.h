@@ -21,10 +21,9 @@
 class CObList;
 class IReportViewUndo;
 class ReportQueryMediator;
+class StyleList;
 
 namespace fmtdlg {
-
-class StyleList;
 
 // What the dialog reads of the report's query.
 class ICondFormatQuery {

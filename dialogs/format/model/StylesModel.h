@@ -16,7 +16,7 @@
 
 #include "CString.h"
 #include "dialogs/format/model/FontPage.h"
-#include "dialogs/format/model/StyleList.h"
+#include "layout/props/StyleList.h"
 #include "wintypes.h"
 
 #include <functional>

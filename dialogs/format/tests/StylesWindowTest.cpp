@@ -84,7 +84,7 @@ protected:
             auto pStyle = std::make_unique<ZVStyle>();
             pStyle->SetName(lpszName);
             pStyle->SetHasBorder(TRUE);
-            fmtdlg::StyleList::WriteToProfile(*m_styles.Append(std::move(pStyle)), nullptr);
+            StyleList::WriteToProfile(*m_styles.Append(std::move(pStyle)), nullptr);
         }
     }
     void TearDown() override {
@@ -93,7 +93,7 @@ protected:
         FormatWindowTest::TearDown();
     }
 
-    fmtdlg::StyleList m_styles;
+    StyleList m_styles;
     AtFont m_font;
     RecordingPresenter m_messages;
     IZelMessagePresenter* m_pPrevious = nullptr;

@@ -92,6 +92,8 @@ private:
 
 TEST(DrillWebTest, TheDesktopLauncherOpensAPrivatePage) {
     FakeDesktopHandler handler;
+    // The launcher the product installs with the drill-through layer.
+    InstallWebQueryLauncher();
     // Pages go to the temporary folder; one of an hour ago is cleared away.
     zeltest::TempFolder temp{"drillpages"};
     struct TmpDirScope {

@@ -1,4 +1,5 @@
 #include "services/monitor/UsageMonitor.h"
+#include "services/monitor/MonitorMail.h"
 
 #include "services/monitor/MonitorSettings.h"
 
@@ -312,3 +313,47 @@ TEST(UsageMonitorSettings, TheSettingIsReadFromTheOptionsOfTheProgramsIni) {
 }
 
 }  // namespace
+
+// The desktop's mail program, a fake xdg-email on PATH that records its
+// arguments (one a line) and the attachment it was handed: the session's
+// log goes as a copy the composer can still read after the log is deleted,
+// every text a separate argument, and a failing mail program keeps the log.
+TEST_F(UsageMonitorTest, TheDesktopMailProgramGetsACopyOfTheLogAsItsAttachment) {
+    const fs::path bin = folder / "bin";
+    fs::create_directories(bin);
+    const fs::path args = folder / "args.txt";
+    const fs::path attached = folder / "attached.txt";
+    std::ofstream(bin / "xdg-email") << "#!/bin/sh\n"
+                                        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << args.string() << "'; done\n"
+                                        "while [ \"$1\" != --attach ]; do shift; done\n"
+                                        "cat \"$2\" > '" << attached.string() << "'\n"
+                                        "exit ${FAKE_MAIL_STATUS:-0}\n";
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    const fs::path log = folder / "Zelvora5.monitor";
+    std::ofstream(log) << "an earlier session\r\n";
+
+    DesktopMonitorMailer desktop(folder.string());
+    EXPECT_TRUE(desktop.Available());
+    // A recipient or a subject that a shell would read otherwise stays one
+    // argument.
+    ASSERT_TRUE(desktop.SendMail("Zelvorant Monitor Log - $(x); y", "ops; rm -rf ~", log.string()));
+    std::ifstream in(args);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(in, line);) got.push_back(line);
+    const std::string copy = (folder / "zelvorant-monitor-mail" / "Zelvora5.monitor").string();
+    EXPECT_EQ(got, (std::vector<std::string>{"--utf8", "--subject", "Zelvorant Monitor Log - $(x); y", "--attach", copy,
+                                             "ops; rm -rf ~"}));
+    std::ifstream read(attached);
+    std::string text((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "an earlier session\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "zelvorant-monitor-mail").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "only the user reads the copies";
+
+    setenv("FAKE_MAIL_STATUS", "3", 1);
+    EXPECT_FALSE(desktop.SendMail("subject", "", log.string())) << "a mail program that fails is no mailing";
+    unsetenv("FAKE_MAIL_STATUS");
+    setenv("PATH", oldPath.c_str(), 1);
+}

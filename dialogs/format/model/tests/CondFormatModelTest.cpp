@@ -2,7 +2,7 @@
 // caller's formats and the query's conditions, cutting long names, the
 // order, following the conditions and styles dialogs, and what OK writes.
 #include "dialogs/format/model/CondFormatModel.h"
-#include "dialogs/format/model/StyleList.h"
+#include "layout/props/StyleList.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 
 #include "CollLists.h"

@@ -1,4 +1,4 @@
-#include "dialogs/format/model/StyleList.h"
+#include "layout/props/StyleList.h"
 
 #include "ZelProfile.h"
 #include "ZelStrings.h"
@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <string>
-
-namespace fmtdlg {
 
 namespace {
 
@@ -70,4 +68,3 @@ void StyleList::DeleteIndexKey(const CString& name) {
                     std::nullopt);
 }
 
-}  // namespace fmtdlg

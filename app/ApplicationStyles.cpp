@@ -3,9 +3,13 @@
 #include "NotBuilt.h"
 #include "ZelService.h"
 
+#include <memory>
+
 ApplicationStyles::ApplicationStyles(ReportLayoutServices* pBelow) : m_pBelow(pBelow) {}
 
-fmtdlg::StyleList& ApplicationStyles::Styles() {
+ApplicationStyles::~ApplicationStyles() { ClearConditionStyles(); }
+
+StyleList& ApplicationStyles::Styles() {
     if (!m_bLoaded) {
         m_styles.LoadFromProfile();
         m_bLoaded = true;
@@ -13,9 +17,21 @@ fmtdlg::StyleList& ApplicationStyles::Styles() {
     return m_styles;
 }
 
-void ApplicationStyles::AddConditionStyle(const ZVStyle& style) {
-    m_conditionStyles.push_back(std::make_unique<ZVStyle>(style));
+BOOL ApplicationStyles::OfferStyle(const ZVStyle& style) {
+    StyleList& styles = Styles();
+    if (style.GetName().IsEmpty() || styles.IsNameTaken(style.GetName(), nullptr)) return FALSE;
+    ZVStyle* pAdded = styles.Append(std::make_unique<ZVStyle>(style));
+    // A profile that cannot hold the name keeps the style for this run only.
+    StyleList::WriteToProfile(*pAdded, nullptr);
+    return TRUE;
 }
+
+void ApplicationStyles::ClearConditionStyles() {
+    for (POSITION pos = m_conditionStyles.GetHeadPosition(); pos != nullptr;) delete m_conditionStyles.GetNext(pos);
+    m_conditionStyles.RemoveAll();
+}
+
+void ApplicationStyles::AddConditionStyle(const ZVStyle& style) { m_conditionStyles.AddTail(new ZVStyle(style)); }
 
 const AtBorder& ApplicationStyles::GetDefaultObjectBorder() { return Below().GetDefaultObjectBorder(); }
 const AtPattrn& ApplicationStyles::GetDefaultObjectPattern() { return Below().GetDefaultObjectPattern(); }
@@ -28,8 +44,19 @@ const AtBorder& ApplicationStyles::GetDefaultOleObjectBorder() { return Below().
 const AtBorder& ApplicationStyles::GetDefaultListBorder() { return Below().GetDefaultListBorder(); }
 const AtPattrn& ApplicationStyles::GetDefaultListPattern() { return Below().GetDefaultListPattern(); }
 
-fmtdlg::StyleList& ApplicationStyleList() {
-    auto* pStyles = dynamic_cast<ApplicationStyles*>(ZelService<ReportLayoutServices>::Find());
+ApplicationStyles* FindApplicationStyles() {
+    return dynamic_cast<ApplicationStyles*>(ZelService<ReportLayoutServices>::Find());
+}
+
+void InstallApplicationStyles() {
+    if (FindApplicationStyles() != nullptr) return;
+    // One list for the whole run, over the services installed before it.
+    static ApplicationStyles s_styles(ZelService<ReportLayoutServices>::Find());
+    ZelService<ReportLayoutServices>::Install(&s_styles);
+}
+
+StyleList& ApplicationStyleList() {
+    ApplicationStyles* pStyles = FindApplicationStyles();
     if (pStyles == nullptr) ZEL_NOT_BUILT();
     return pStyles->Styles();
 }

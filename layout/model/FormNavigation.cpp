@@ -1,4 +1,4 @@
-#include "controls/model/FormNavigation.h"
+#include "layout/model/FormNavigation.h"
 
 #include "CArchive.h"
 #include "MFCArchive.h"

@@ -14,8 +14,6 @@
 #include <memory>
 #include <vector>
 
-namespace fmtdlg {
-
 class StyleList {
 public:
     StyleList() = default;
@@ -51,4 +49,3 @@ private:
     std::vector<std::unique_ptr<ZVStyle>> m_styles;
 };
 
-}  // namespace fmtdlg

@@ -1,6 +1,6 @@
 // The form frame's record navigation: its steps over rows 1..n, the history
 // of at most 50 keys, the buttons, and the stored state.
-#include "controls/model/FormNavigation.h"
+#include "layout/model/FormNavigation.h"
 
 #include <gtest/gtest.h>
 
