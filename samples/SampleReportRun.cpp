@@ -11,7 +11,9 @@
 
 #include "AtPowerQuery.h"
 #include "ZelStrings.h"
+#include "data/values/SqlValueToText.h"
 #include "ZelTextIds.h"
+#include "layout/format/DisplayValueFormat.h"
 #include "layout/model/AtRepFr.h"
 #include "output/html/HtmlPublisher.h"
 #include "output/publish/PdfPublisher.h"
@@ -30,6 +32,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The database layer's type code of a double.
+constexpr SHORT kSampleDoubleType = 8;
 
 // The document's text as pdftotext reads it (its layout kept), through a
 // text file beside the document; the program runs without a shell.
@@ -64,16 +69,14 @@ bool PdfText(const std::string& pdf, std::string& text, std::string& why) {
 }  // namespace
 
 std::string FormatSampleAmount(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(value));
-    std::string digits = buffer;
-    const size_t point = digits.find('.');
-    std::string grouped;
-    for (size_t i = 0; i < point; ++i) {
-        if (i != 0 && (point - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    return (value < 0 ? "-" : "") + grouped + digits.substr(point);
+    // As the report's text shows the value: the double as the query summed
+    // it, through the display format's own rounding of its significant
+    // digits (7819.945 is 7,819.95 there, though the nearest binary double
+    // lies a little below it).
+    const DisplayValueFormat format(0, SAMPLE_REVENUE_FORMAT);
+    CString text;
+    SqlValueToText(text, kSampleDoubleType, sizeof value, 0, 0, &value, format);
+    return text.GetString();
 }
 
 SampleReportResult RunSampleReport(const std::string& catalogPath, const SampleDatabase& database,
