@@ -6,7 +6,7 @@
 #include <string>
 
 #include "NotBuilt.h"
-#include "ScriptSandbox.h"
+#include "automation/script/ScriptSandbox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"

@@ -157,18 +157,15 @@ void ExportFilterHost::ShowErrorBits(int32_t bits, BOOL bInteractive) {
 }
 
 void ExportFilterHost::FetchFilterErrors(BOOL bInteractive) {
-    if (m_bFetchFailed) {
-        // The reason came from the database (a dialog showed it already
-        // when someone is at the screen).
-        NoteFailure(IDS_EXPORT_FAILED, bInteractive);
-        return;
-    }
+    // After a failed fetch the reason is the database's (its dialog showed
+    // it when someone is at the screen), not the filter's.
     int32_t bits = 0;
-    if (auto getErrors = Entry<ExportGetErrorsFn>(IDS_EXPORT_ENTRY_GET_ERRORS)) getErrors(&bits);
+    if (!m_bFetchFailed)
+        if (auto getErrors = Entry<ExportGetErrorsFn>(IDS_EXPORT_ENTRY_GET_ERRORS)) getErrors(&bits);
     if (bits != 0)
         NoteErrorBits(bits, bInteractive);
-    else
-        NoteFailure(IDS_EXPORT_FAILED, bInteractive);
+    else if (bInteractive)
+        ZelMessageBoxById(IDS_EXPORT_FAILED, MB_OK | MB_ICONSTOP);
 }
 
 void ExportFilterHost::NoteErrorBits(int32_t bits, BOOL bInteractive) {

@@ -209,32 +209,16 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// The sample catalog over a copy of the sample database on the server of
-// the test's own, the process's SQL environment attached to it (as the
-// engine tests attach theirs to the shared test server). The test's
-// parameter is the output: "csv", "xlsx", "pdf" or "htm".
-class LostConnectionPublish : public SampleQueryTest, public ::testing::WithParamInterface<const char*> {
+// The engine tests' fixture on PostgreSQL, over the server of the test's
+// own (it names the server for the fixture before the fixture's set-up). The
+// test's parameter is the output: "csv", "xlsx", "pdf" or "htm".
+class LostConnectionPublish : public EngineQueryTest {
 protected:
-    // The run resources before any query of the fixture is made (see
-    // EngineQueryTest).
-    LostConnectionPublish() { m_previousFactory = SetQueryRunResourceFactory(&CreateQueryResource); }
-    ~LostConnectionPublish() override { SetQueryRunResourceFactory(m_previousFactory); }
+    std::string Engine() const override { return "PostgreSQL"; }
     void SetUp() override {
         if (!m_server.IsReady()) GTEST_SKIP() << m_server.Why();
-        SampleQueryTest::SetUp();
-        if (HasFatalFailure()) return;
-        std::string why;
-        ASSERT_TRUE(m_db.Create("PostgreSQL", why)) << why;
-        m_cache = m_caches.Path();
-        setenv("XDG_CACHE_HOME", m_cache.c_str(), 1);
-        m_env = GetSqlEnvironment();
-        ASSERT_FALSE(m_env.IsEmpty());
-        int nCode = 0;
-        const ConnectInfo definition("Sample", m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), "");
-        ASSERT_TRUE(m_env->Connect(nullptr, definition, m_db.user.c_str(), m_db.password.c_str(), &nCode));
-        m_env->SetDatabaseAttached(TRUE);
-        InstallPromptLayer();
-        m_app.SetInteractive(FALSE);
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         // Some 200,000 order lines: each order of the sample gets lines
         // enough for its share.
         std::string error;
@@ -265,12 +249,7 @@ protected:
     void TearDown() override {
         if (m_pList != nullptr) m_pList->GetQueryMediator()->DeleteQuery();
         if (m_pPrevious != nullptr) SetTextInstanceFactory(m_pPrevious);
-        if (!m_server.IsReady()) return;
-        m_env = SqlEnvironmentHandle();
-        DestroySqlEnvironment();
-        unsetenv("XDG_CACHE_HOME");
-        // The schema goes with the server's folder.
-        SampleQueryTest::TearDown();
+        if (m_server.IsReady()) EngineQueryTest::TearDown();
     }
 
     // The run of the parameter's output into the path; false with the
@@ -307,13 +286,6 @@ protected:
     }
 
     OwnPostgresServer m_server;
-    BrnTestDb m_db;
-    SqlEnvironmentHandle m_env;
-    QueryRunResourceFactory m_previousFactory = nullptr;
-    zeltest::TempFolder m_caches{"lostconnection-cache"};
-    std::string m_cache;
-    ZelRecordingPresenter m_presenter;
-    ZelScopedMessagePresenter m_presenterScope{&m_presenter};
     insttest::PlainLayoutServices m_layout;
     insttest::DrawingTextServices m_text;
     AtRepFr m_report{AtRepFr::NewReport{}};

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ScriptSandbox.h"
+#include "automation/script/ScriptSandbox.h"
 
 namespace {
 

@@ -93,18 +93,19 @@ int BoundedRemove(lua_State* L) {
     return CallOriginal(L, nMoved > 0 ? nMoved : 1);
 }
 
-// table.move(a1, f, e, t): e - f + 1 elements, however sparse the table.
+// The steps of the elements first to last (1 for none), however sparse the
+// table; the budget's error at once when they are more than it has left.
+long long ElementSteps(lua_State* L, lua_Integer first, lua_Integer last) {
+    if (last < first) return 1;
+    // The count in unsigned arithmetic: last - first may not fit in a signed one.
+    const unsigned long long nCount = static_cast<unsigned long long>(last) - static_cast<unsigned long long>(first);
+    if (nCount >= static_cast<unsigned long long>(ScriptSandbox::StepsLeft(L))) ScriptSandbox::Exhaust(L);
+    return static_cast<long long>(nCount) + 1;
+}
+
+// table.move(a1, f, e, t): e - f + 1 elements.
 int BoundedMove(lua_State* L) {
-    const lua_Integer f = luaL_checkinteger(L, 2);
-    const lua_Integer e = luaL_checkinteger(L, 3);
-    long long nSteps = 1;
-    if (e >= f) {
-        // The count in unsigned arithmetic: e - f may not fit in a signed one.
-        const unsigned long long nCount = static_cast<unsigned long long>(e) - static_cast<unsigned long long>(f);
-        if (nCount >= static_cast<unsigned long long>(ScriptSandbox::StepsLeft(L))) ScriptSandbox::Exhaust(L);
-        nSteps = static_cast<long long>(nCount) + 1;
-    }
-    return CallOriginal(L, nSteps);
+    return CallOriginal(L, ElementSteps(L, luaL_checkinteger(L, 2), luaL_checkinteger(L, 3)));
 }
 
 // table.sort: about n log n comparisons.
@@ -116,15 +117,7 @@ int BoundedSort(lua_State* L) {
 
 // table.unpack(t, i, j) pushes j - i + 1 values.
 int BoundedUnpack(lua_State* L) {
-    const lua_Integer i = ArgOr(L, 2, 1);
-    const lua_Integer j = ArgOr(L, 3, RawLength(L, 1));
-    long long nSteps = 1;
-    if (j >= i) {
-        const unsigned long long nCount = static_cast<unsigned long long>(j) - static_cast<unsigned long long>(i);
-        if (nCount >= static_cast<unsigned long long>(ScriptSandbox::StepsLeft(L))) ScriptSandbox::Exhaust(L);
-        nSteps = static_cast<long long>(nCount) + 1;
-    }
-    return CallOriginal(L, nSteps);
+    return CallOriginal(L, ElementSteps(L, ArgOr(L, 2, 1), ArgOr(L, 3, RawLength(L, 1))));
 }
 
 // ---- the budget's own functions ------------------------------------------------------------------
