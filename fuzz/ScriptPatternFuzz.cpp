@@ -6,6 +6,8 @@
 // stops where Lua's would go on for ever).
 #include "automation/script/ScriptSandbox.h"
 
+#include "ZelStrings.h"
+
 #include <lua.hpp>
 
 #include <cstddef>
@@ -73,6 +75,15 @@ std::string PlainLines(const Inputs& inputs) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The texts of the budget's errors take no part in the comparison: the
+    // resource library is not loaded (its entry, called through a pointer
+    // across libraries of hidden visibility, fails this build's check of
+    // function types).
+    ZelSupportLoadResourceLibrary("/nonexistent/libZelvorantRes.so");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* pBytes = reinterpret_cast<const char*>(data);
