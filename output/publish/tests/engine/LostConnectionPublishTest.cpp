@@ -8,7 +8,7 @@
 #include "EngineQueryFixture.h"
 
 #include "output/export/DocumentExport.h"
-#include "output/export/ExportDocument.h"
+#include "output/export/tests/ExportFakeDocument.h"
 #include "output/html/HtmlPublisher.h"
 #include "output/publish/PublishReport.h"
 
@@ -23,7 +23,6 @@
 #include "layout/model/ReportInstanceFactory.h"
 #include "query/mediators/ReportQueryMediator.h"
 
-#include "ZelPreferences.h"
 #include "ZelRunProgram.h"
 #include "ZelStatusBar.h"
 #include "ZelStrings.h"
@@ -176,32 +175,6 @@ private:
     bool m_bStopped = false;
 };
 
-// What the export asks of the report: nobody at the screen.
-class PlainExportDocument : public IExportDocument {
-public:
-    PlainExportDocument(AtQuery& query, ReportQueryMediator& mediator) : m_query(query), m_mediator(mediator) {}
-    AtQuery* GetExportQuery() override { return &m_query; }
-    BOOL IsReportTemplate() const override { return FALSE; }
-    BOOL IsSnapshotData() const override { return FALSE; }
-    BOOL IsDatabaseConnected() const override { return TRUE; }
-    BOOL CatalogHasDatabase() const override { return TRUE; }
-    BOOL HasHotFileAttached() const override { return FALSE; }
-    CString GetDatabaseName() const override { return "Sample"; }
-    CString GetReportCatalogName() const override { return "sample.cat"; }
-    CString GetTitle() const override { return "Order lines"; }
-    CString GetPathName() const override { return CString(); }
-    BOOL RunReportQueries() override { return m_mediator.EnsureQueryData() != 0; }
-    BOOL IsInteractive() const override { return FALSE; }
-    CString GetDefaultReportFolder() const override { return CString(); }
-    CString GetDecimalSeparator() const override { return PrefGetDecimalSeparator(); }
-    BOOL WriteHotfile(const char*) override { return FALSE; }
-    void ShowStatusText(const CString&, UINT) override {}
-
-private:
-    AtQuery& m_query;
-    ReportQueryMediator& m_mediator;
-};
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -257,7 +230,10 @@ protected:
     bool Publish(const std::string& path, std::string& message) {
         const std::string kind = GetParam();
         if (kind == "csv") {
-            PlainExportDocument document(*m_pQuery, *m_pList->GetQueryMediator());
+            // The report's query runs as the report document would run it;
+            // nobody is at the screen.
+            if (m_pList->GetQueryMediator()->EnsureQueryData() == 0) return false;
+            FakeExportDocument document(m_pQuery);
             BOOL bDone = FALSE;
             try {
                 ExportReport(document, path.c_str(), "Plaintab.flt", &bDone);
