@@ -102,11 +102,17 @@ void CZelDoc::SetReport(AtRepObj* pReport) {
 AtRepObj* CZelDoc::TakeReport() {
     AtRepObj* pReport = m_pReport;
     BindQueriesTo(pReport, nullptr);
+    if (auto* pFrame = dynamic_cast<AtRepFr*>(pReport)) pFrame->SetFileLocation(nullptr);
     m_pReport = nullptr;
     return pReport;
 }
 
-void CZelDoc::BindReportQueries() { BindQueriesTo(m_pReport, this); }
+void CZelDoc::BindReportQueries() {
+    BindQueriesTo(m_pReport, this);
+    // The report's pictures find the files they name from where the
+    // document is.
+    if (auto* pFrame = dynamic_cast<AtRepFr*>(m_pReport)) pFrame->SetFileLocation(&m_fileLocation);
+}
 
 IPromptReport& CZelDoc::GetPromptReport() {
     if (m_pPromptReport == nullptr) m_pPromptReport = std::make_unique<ReportDocumentSource>(*this);

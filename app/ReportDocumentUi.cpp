@@ -2,9 +2,11 @@
 #include "ReportDocumentUi.h"
 
 #include "ZelMessageBox.h"
+#include "ZelStrings.h"
 
-int RecordingReportDocumentUi::Message(UINT nTextId, UINT, const std::string&, const std::string&) {
+int RecordingReportDocumentUi::Message(UINT nTextId, UINT, const std::string& insert1, const std::string& insert2) {
     messages.push_back(nTextId);
+    texts.push_back(ZelInsertTexts(ZelGetString(nTextId), insert1.c_str(), insert2.c_str()));
     if (messageAnswers.empty()) return IDCANCEL;
     const int n = messageAnswers.front();
     messageAnswers.pop_front();

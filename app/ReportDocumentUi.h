@@ -104,6 +104,8 @@ public:
     // What was asked: the text ids of the messages, "upgrade", "save-as"
     // and "save-with-data".
     std::vector<UINT> messages;
+    // The messages' texts as the user would read them, inserts filled in.
+    std::vector<std::string> texts;
     std::vector<std::string> questions;
     std::vector<ReportSaveAsRequest> saveAsRequests;
     std::vector<ReportSaveWithDataQuestion> saveWithDataQuestions;

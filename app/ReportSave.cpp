@@ -54,6 +54,12 @@ const char* TypeText(const CZelDoc& doc) {
     return "Report";
 }
 
+// The file could not be made; the reason, when there is one, goes with it.
+void ShowCannotCreate(const CZelDoc::OpenContext& context, const CString& path, const CString& reason) {
+    Show(context, reason.IsEmpty() ? IDS_REPORT_CANNOT_CREATE : IDS_REPORT_CANNOT_CREATE_BECAUSE, MB_ICONSTOP,
+         std::string(path.GetString()), std::string(reason.GetString()));
+}
+
 BOOL CanReadAndWrite(const CString& path) {
     return !path.IsEmpty() && access(ZelNativePath(path.GetString()).c_str(), R_OK | W_OK) == 0;
 }
@@ -505,8 +511,7 @@ BOOL CZelDoc::SaveThroughExportFilter(const CString& path, const CString& librar
     try {
         ExportReport(exports, path.GetString(), library.GetString(), &bDone);
     } catch (const CatalogAutomationError& e) {
-        Show(context, IDS_REPORT_CANNOT_CREATE, MB_ICONSTOP, std::string(path.GetString()),
-             std::string(e.GetDescription().GetString()));
+        ShowCannotCreate(context, path, e.GetDescription());
         return FALSE;
     }
     return bDone;
@@ -530,7 +535,7 @@ BOOL CZelDoc::PublishSpreadsheet(const CString& path, const OpenContext& context
         bDone = false;
     }
     if (!bDone) {
-        Show(context, IDS_REPORT_CANNOT_CREATE, MB_ICONSTOP, std::string(path.GetString()), std::string(error.GetString()));
+        ShowCannotCreate(context, path, error);
         return FALSE;
     }
     return TRUE;
@@ -551,7 +556,7 @@ BOOL CZelDoc::PublishPdf(const CString& path, const OpenContext& context) {
     options.author = m_strInfoTexts[1];
     CString error;
     if (!publisher.Publish(std::string(path.GetString()), options, error)) {
-        Show(context, IDS_REPORT_CANNOT_CREATE, MB_ICONSTOP, std::string(path.GetString()), std::string(error.GetString()));
+        ShowCannotCreate(context, path, error);
         return FALSE;
     }
     return TRUE;

@@ -2,10 +2,11 @@
 
 #include <lua.hpp>
 
-#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "NotBuilt.h"
+#include "automation/script/ScriptSandbox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
@@ -27,11 +28,13 @@
 
 namespace {
 
-// What one run may use: memory, and instructions (counted a thousand at a
-// time).
-constexpr size_t kScriptMemoryCap = 32u * 1024u * 1024u;
-constexpr long kScriptInstructionBudget = 20000;   // thousands
-constexpr int kHookInterval = 1000;
+// What an operation costs of the script's budget besides its texts: the
+// operations work on the report in C++, where the budget cannot stop them.
+constexpr long long kOperationSteps = 1000;
+// Expression texts longer than this are refused: a stored expression holds
+// at most 32767 tokens, and translating a longer text would only spend the
+// script's time on a result that cannot be kept.
+constexpr int kMaxExpressionText = 32767;
 
 // Outcome codes of the operations.
 enum ScriptOutcome : UINT {
@@ -66,7 +69,6 @@ struct ScriptRun {
     AtQuery* pQuery;
     CTVScriptErrorHandler& errors;
     long nInsertPosition = -1;
-    long nInstructions = 0;
 
     void Outcome(UINT nCode, const CString& detail) {
         CString line;
@@ -217,6 +219,13 @@ private:
     ScriptRun& m_run;
 };
 
+// False after reporting an expression text too long to translate.
+bool ExpressionTextFits(ScriptRun& run, const CString& text) {
+    if (text.GetLength() <= kMaxExpressionText) return true;
+    run.Outcome(OutcomeExpressionText, ZelGetString(IDS_SCRIPT_EXPRESSION_TOO_LONG));
+    return false;
+}
+
 // The condition joined to the detail or summary filter by and (or). A
 // condition that does not translate or check leaves the filter as it was.
 BOOL AddToFilter(ScriptRun& run, const ScriptArgs& args, BOOL bSummary, BOOL bOr) {
@@ -227,6 +236,7 @@ BOOL AddToFilter(ScriptRun& run, const ScriptArgs& args, BOOL bSummary, BOOL bOr
         run.Outcome(OutcomeFiltersNeedListQuery, CString());
         return FALSE;
     }
+    if (!ExpressionTextFits(run, args.text[1])) return FALSE;
     const AtExpr* pCurrent = bSummary ? pPower->GetSummaryFilter() : pPower->GetDetailFilter();
     auto pFilter = pCurrent != nullptr ? std::make_unique<AtExpr>(*pCurrent) : std::make_unique<AtExpr>(kTranslatedKind);
     if (!pFilter->IsEmpty()) pFilter->AddToken(CreateExprToken(bOr ? 25 : 26));
@@ -248,6 +258,7 @@ BOOL AddToFilter(ScriptRun& run, const ScriptArgs& args, BOOL bSummary, BOOL bOr
 // A new column of the query on the expression of the text, named so; null
 // after reporting a text that does not translate or check.
 AtQCol* AddCalculatedColumn(ScriptRun& run, AtQuery& query, const CString& name, const CString& text) {
+    if (!ExpressionTextFits(run, text)) return nullptr;
     auto pExpr = std::make_unique<AtExpr>(kTranslatedKind);
     ScriptNames names(query);
     ScriptTranslationSink sink(run);
@@ -417,9 +428,16 @@ int ScriptThunk(lua_State* L) {
     const char* texts[3] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < 3; ++i)
         if (lua_type(L, i + 1) == LUA_TSTRING) texts[i] = lua_tostring(L, i + 1);
+    size_t nBytes = 0;
+    for (int i = 0; i < 3; ++i)
+        if (texts[i] != nullptr) nBytes += lua_rawlen(L, i + 1);
+    ScriptSandbox::Charge(L, kOperationSteps);
+    ScriptSandbox::ChargeBytes(L, nBytes);
     int bNumber = 0;
     const lua_Integer nNumber = lua_tointegerx(L, 1, &bNumber);
     lua_pushboolean(L, RunOperation(*pRun, Operation, texts, nNumber, bNumber));
+    // The operation's own time counts against the clock.
+    ScriptSandbox::Charge(L, 0);
     return 1;
 }
 
@@ -437,50 +455,6 @@ void RegisterTable(lua_State* L, ScriptRun& run, const char* lpszTable, const Sc
         lua_setfield(L, -2, function.lpszName);
     }
     lua_setglobal(L, lpszTable);
-}
-
-struct MemoryCap {
-    size_t nUsed = 0;
-};
-
-void* CappedAllocate(void* pUser, void* p, size_t nOld, size_t nNew) {
-    auto* pCap = static_cast<MemoryCap*>(pUser);
-    const size_t nHeld = p != nullptr ? nOld : 0;
-    if (nNew == 0) {
-        std::free(p);
-        pCap->nUsed -= nHeld;
-        return nullptr;
-    }
-    if (pCap->nUsed - nHeld + nNew > kScriptMemoryCap) return nullptr;
-    void* pNew = std::realloc(p, nNew);
-    if (pNew != nullptr) pCap->nUsed = pCap->nUsed - nHeld + nNew;
-    return pNew;
-}
-
-// Stops a script that runs past its budget.
-void CountInstructions(lua_State* L, lua_Debug*) {
-    ScriptRun* pRun = nullptr;
-    lua_getfield(L, LUA_REGISTRYINDEX, "zel_run");
-    pRun = static_cast<ScriptRun*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    if (pRun != nullptr && ++pRun->nInstructions > kScriptInstructionBudget) luaL_error(L, "the script ran too long");
-}
-
-// The libraries a script may use: no files, programs, environment, code
-// loading or output of its own.
-void OpenSafeLibraries(lua_State* L) {
-    static const luaL_Reg kLibraries[] = {
-        {LUA_GNAME, luaopen_base}, {LUA_STRLIBNAME, luaopen_string}, {LUA_TABLIBNAME, luaopen_table},
-        {LUA_MATHLIBNAME, luaopen_math}, {LUA_UTF8LIBNAME, luaopen_utf8},
-    };
-    for (const luaL_Reg& library : kLibraries) {
-        luaL_requiref(L, library.name, library.func, 1);
-        lua_pop(L, 1);
-    }
-    for (const char* lpszName : {"dofile", "loadfile", "load", "require", "print", "collectgarbage"}) {
-        lua_pushnil(L);
-        lua_setglobal(L, lpszName);
-    }
 }
 
 void RegisterOperations(lua_State* L, ScriptRun& run) {
@@ -514,28 +488,7 @@ void RegisterOperations(lua_State* L, ScriptRun& run) {
     RegisterTable(L, run, "title", kTitle);
 }
 
-// Steps of a run inside the protected call: nothing of C++ with a
-// destructor lives in these frames.
-struct ProtectedRun {
-    ScriptRun* pRun;
-    const char* lpszScript;
-    size_t nLength;
-};
-
-int RunProtected(lua_State* L) {
-    auto* pStep = static_cast<ProtectedRun*>(lua_touserdata(L, 1));
-    OpenSafeLibraries(L);
-    RegisterOperations(L, *pStep->pRun);
-    lua_pushlightuserdata(L, pStep->pRun);
-    lua_setfield(L, LUA_REGISTRYINDEX, "zel_run");
-    if (luaL_loadbufferx(L, pStep->lpszScript, pStep->nLength, "=script", "t") != LUA_OK) return lua_error(L);
-    lua_call(L, 0, 0);
-    return 0;
-}
-
-struct LuaStateCloser {
-    void operator()(lua_State* L) const { lua_close(L); }
-};
+void PrepareRun(lua_State* L, void* pRun) { RegisterOperations(L, *static_cast<ScriptRun*>(pRun)); }
 
 }  // namespace
 
@@ -546,19 +499,10 @@ BOOL ExecuteReportScript(CZelDoc& document, const CString& script, CTVScriptErro
         return FALSE;
     }
     ScriptRun run{document, pReport, document.GetQuery(), errors};
-    MemoryCap cap;
-    std::unique_ptr<lua_State, LuaStateCloser> pState(lua_newstate(&CappedAllocate, &cap));
-    if (pState == nullptr) return FALSE;
-    lua_State* L = pState.get();
-    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookInterval);
-    ProtectedRun step{&run, script.GetString(), static_cast<size_t>(script.GetLength())};
-    lua_pushcfunction(L, &RunProtected);
-    lua_pushlightuserdata(L, &step);
-    const int nStatus = lua_pcall(L, 1, 0, 0);
-    if (nStatus != LUA_OK) {
-        const char* lpszMessage = lua_tostring(L, -1);
-        errors.AddLine(lpszMessage != nullptr ? lpszMessage : "error");
-    }
+    ScriptSandbox sandbox;
+    std::string error;
+    const bool bRan = sandbox.Run(script.GetString(), static_cast<size_t>(script.GetLength()), &PrepareRun, &run, error);
+    if (!bRan) errors.AddLine(error.c_str());
     document.SetModifiedFlag();
-    return nStatus == LUA_OK ? TRUE : FALSE;
+    return bRan ? TRUE : FALSE;
 }

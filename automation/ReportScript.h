@@ -4,7 +4,8 @@
 //
 // The script language is Lua 5.4, run in a state of its own for each run
 // with no access to files, programs, the environment or code loading, a cap
-// on its memory and a budget of instructions. The script reaches the report
+// on its memory, and a budget of steps and time that ends it whatever it
+// catches (ScriptSandbox.h). The script reaches the report
 // through four tables of operations - report, query, object and title -
 // each answering true or false; an operation that fails adds the line
 // "code: detail" to the run's errors.

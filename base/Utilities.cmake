@@ -8,6 +8,7 @@ target_sources(zel_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MacroRunner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NamedTree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NlsInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProcessController.cpp

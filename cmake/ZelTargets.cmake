@@ -117,7 +117,9 @@ endfunction()
 # Its folder also holds the test helpers every test program may include:
 # ZelArchiveTestBytes.h (byte builders, Windows integer types only) and
 # ZelArchiveTestSupport.h (archives over memory files; header only, for test
-# programs that link zel_base).
+# programs that link zel_base), and the stand-ins of a full disk:
+# ZelFileSizeLimit.h (RLIMIT_FSIZE for the process) and ZelSmallDisk.h (a
+# tmpfs of a few KiB mounted over a test folder, where mounting is allowed).
 set(ZEL_TESTMAIN_DIR ${CMAKE_CURRENT_LIST_DIR}/testmain)
 function(zel_test_main_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;DEFINITIONS" ${ARGN})

@@ -555,6 +555,9 @@ public:
     // Fetches until n rows are held; TRUE when more than n rows exist.
     BOOL FetchRowsTo(DWORD n, DWORD* pdwCount);
     BOOL GetPreviousRow(DWORD dwRow, DWORD& rdwPrevious) const;
+    // The last fetch of the run failed (the database refused it, or the
+    // connection was lost): the rows held are not all the rows.
+    BOOL HasFetchFailed() const { return m_bFetchFailed; }
     // The rows fetched so far (30 for a fixed column list).
     DWORD GetFetchedRowCount() const;
     DWORD GetLastRowIndex() const;

@@ -97,3 +97,15 @@ void TakeStatementErrors(AtQuery& query) {
         AddErrorUnlessDuplicate(query.GetErrorList(), pError);
     }
 }
+
+CString QueryRunFailureText(const AtQuery& query) {
+    CObList& errors = const_cast<AtQuery&>(query).GetErrorList();
+    for (POSITION pos = errors.GetTailPosition(); pos != nullptr;) {
+        const auto* pError = dynamic_cast<const QueryBrnError*>(errors.GetPrev(pos));
+        if (pError == nullptr) continue;
+        CString text;
+        pError->GetMessageText(text);
+        if (!text.IsEmpty()) return text;
+    }
+    return ZelGetString(IDS_DB_ERROR);
+}

@@ -21,6 +21,10 @@ BOOL ShowErrors(AtQuery& query, HWND hParent = nullptr);
 // (taking the query's id), so that the caller of a failed run finds the
 // reason there; the environment keeps none of them.
 void TakeStatementErrors(AtQuery& query);
+// The text of the database error that failed the query's run (the last in
+// its error list), or the general database error's text when it holds none
+// (a dialog showed it).
+CString QueryRunFailureText(const AtQuery& query);
 
 // The text of the errors of the list in list order: a heading line for its
 // severity, its message, an empty line.

@@ -206,9 +206,12 @@ SampleCatalogResult BuildSampleCatalog(const SampleDatabase& database, const std
             log << "  (column items are not tree nodes in this build: the folders are empty)\n";
         }
 
-        // 5. Saved.
+        // 5. Saved. A catalog that could not be saved whole is no output of
+        // this run: the file its creation began goes again.
         if (!file.Save()) {
-            SampleStepError("Saving the catalog", "the save failed");
+            file.Close();
+            std::filesystem::remove(catalogPath, ec);
+            SampleStepError("Saving the catalog", "the catalog could not be saved to " + catalogPath);
             return result;
         }
         file.Close();

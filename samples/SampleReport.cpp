@@ -189,7 +189,7 @@ bool SaveAndReopenSampleReport(CatalogSession& session, const std::string& path,
     context.pUi = &ui;
     auto told = [&ui](const std::string& what) {
         std::string text = what;
-        for (UINT nId : ui.messages) text += std::string("; ") + ZelGetString(nId);
+        for (const std::string& message : ui.texts) text += "; " + message;
         return text;
     };
     {

@@ -97,6 +97,7 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const SampleD
                                    const std::string& outputFolder, const std::vector<std::string>& answers,
                                    std::ostream& log);
 
-// An amount as SAMPLE_REVENUE_FORMAT shows it: two decimals, a comma
-// between groups of three digits.
+// An amount as the report's text shows it in SAMPLE_REVENUE_FORMAT (two
+// decimals, a comma between groups of three digits), rounded by the display
+// format as the report rounds it.
 std::string FormatSampleAmount(double value);

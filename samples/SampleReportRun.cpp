@@ -11,12 +11,15 @@
 
 #include "AtPowerQuery.h"
 #include "ZelStrings.h"
+#include "data/values/SqlValueToText.h"
 #include "ZelTextIds.h"
+#include "layout/format/DisplayValueFormat.h"
 #include "layout/model/AtRepFr.h"
 #include "output/html/HtmlPublisher.h"
 #include "output/publish/PdfPublisher.h"
 #include "output/publish/PublishReport.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,55 +28,68 @@
 
 #include <fstream>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// The document's text as pdftotext reads it (its layout kept), through a
-// text file beside the document; the program runs without a shell.
+// The database layer's type code of a double.
+constexpr SHORT kSampleDoubleType = 8;
+
+// The document's text as pdftotext reads it (its layout kept), read from
+// its standard output: nothing is written beside the document. The program
+// runs without a shell.
 bool PdfText(const std::string& pdf, std::string& text, std::string& why) {
     const char* kProgram = "/usr/bin/pdftotext";
     if (!std::filesystem::exists(kProgram)) {
         why = std::string(kProgram) + " is missing (poppler-utils, scripts/install-deps.sh)";
         return false;
     }
-    const std::string txt = pdf + ".txt";
-    std::vector<std::string> args = {kProgram, "-layout", pdf, txt};
+    std::vector<std::string> args = {kProgram, "-layout", pdf, "-"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        why = "no pipe to read pdftotext's output through";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     pid_t pid = 0;
+    const int nSpawned = posix_spawn(&pid, kProgram, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    text.clear();
+    char buffer[4096];
+    for (ssize_t n; nSpawned == 0 && (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
     int status = 0;
-    if (posix_spawn(&pid, kProgram, nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
-        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (nSpawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         why = "pdftotext failed on " + pdf;
         return false;
     }
-    std::ifstream in(txt, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    in.close();
-    std::error_code ignored;
-    std::filesystem::remove(txt, ignored);
     return true;
 }
 
 }  // namespace
 
 std::string FormatSampleAmount(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(value));
-    std::string digits = buffer;
-    const size_t point = digits.find('.');
-    std::string grouped;
-    for (size_t i = 0; i < point; ++i) {
-        if (i != 0 && (point - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    return (value < 0 ? "-" : "") + grouped + digits.substr(point);
+    // As the report's text shows the value: the double as the query summed
+    // it, through the display format's own rounding of its significant
+    // digits (7819.945 is 7,819.95 there, though the nearest binary double
+    // lies a little below it).
+    const DisplayValueFormat format(0, SAMPLE_REVENUE_FORMAT);
+    CString text;
+    SqlValueToText(text, kSampleDoubleType, sizeof value, 0, 0, &value, format);
+    return text.GetString();
 }
 
 SampleReportResult RunSampleReport(const std::string& catalogPath, const SampleDatabase& database,

@@ -45,6 +45,8 @@ FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_d
          drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz report_file_fuzz)
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
+# Report scripts' pattern functions, against Lua's own.
+FUZZERS+=(script_pattern_fuzz)
 for fuzzer in "${FUZZERS[@]}"; do
   if ! grep -qx "${fuzzer}" <<< "${available}"; then
     echo "fuzz: ${fuzzer} is not part of this build; skipped"

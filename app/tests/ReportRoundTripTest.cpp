@@ -22,7 +22,9 @@
 #include "AtQCol.h"
 #include "AtQRef.h"
 #include "ExprTokenIds.h"
+#include "BitmapTestDibs.h"
 #include "GdiDC.h"
+#include "HtmlPublishCommand.h"
 #include "InTextFrTestSupport.h"
 #include "PlainLayoutServices.h"
 #include "ReportDocument.h"
@@ -41,9 +43,11 @@
 #include "data/snapfile/SnapshotFileReader.h"
 #include "SampleQuery.h"
 #include "Storage.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "output/instances/InFormFr.h"
@@ -214,6 +218,47 @@ TEST_F(ReportRoundTripTest, AGroupedListReportFormatsTheSamePagesAfterASaveAndAn
 
 }
 
+// A picture that names a file, in a report opened from its file: the file
+// is found from where the document is, and every publisher draws it.
+TEST_F(ReportRoundTripTest, AFilePictureOfAReportOpenedFromItsFilePublishesInEveryFormat) {
+    const std::string path = Folder() + "/pictured.zmr";
+    const std::string logo = Folder() + "/logo.bmp";
+    ASSERT_TRUE(bitmaptest::WriteBitmapFile(logo, bitmaptest::SolidRgbDib(16, 8, 200, 30, 30), 40));
+    {
+        CZelDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument(m_context));
+        AtRepFr* pReport = BuildReport();
+        auto* pPicture = new AtRepBMP(SIZE{200, 100});
+        pPicture->ApplySource(TRUE, logo.c_str(), FALSE, ReportQColMediator(), "");
+        pReport->GetHeaderFrame()->SetHeight(150);
+        pReport->GetHeaderFrame()->AddChild(pPicture, SIZE{0, 0});
+        doc.SetReport(pReport);
+        SaveAs(path, REPORT_SAVE_REPORT, IDNO);
+        ASSERT_TRUE(doc.OnFileSave(m_context));
+        doc.OnCloseDocument();
+    }
+    std::unique_ptr<CZelDoc> pDoc = OpenReportFile(path.c_str(), *m_session, TRUE);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->RunReportQueries(), 1);
+    const std::string pdf = Folder() + "/pictured.pdf", sheet = Folder() + "/pictured.xlsx";
+    SaveAs(pdf, REPORT_SAVE_PDF, 0);
+    SaveAs(sheet, REPORT_SAVE_SPREADSHEET, 0);
+    m_docUi.texts.clear();
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(pDoc->DoSaveAs(nullptr, m_context)) << i;
+    EXPECT_TRUE(m_docUi.texts.empty()) << m_docUi.texts.front();
+    EXPECT_EQ(Bytes(pdf).substr(0, 5), "%PDF-");
+    // The picture is in the PDF as an image.
+    EXPECT_NE(Bytes(pdf).find("/Subtype /Image"), std::string::npos);
+    EXPECT_EQ(Bytes(sheet).substr(0, 2), "PK");
+    const std::string html = Folder() + "/html";
+    std::filesystem::create_directories(html);
+    std::vector<std::string> warnings;
+    EXPECT_NO_THROW(PublishDocumentAsHtml(*pDoc, html + "/pictured.htm", warnings, nullptr));
+    bool bPicture = false;
+    for (const auto& entry : std::filesystem::directory_iterator(html)) bPicture |= entry.path().extension() == ".jpg";
+    EXPECT_TRUE(bPicture);
+}
+
 TEST_F(ReportRoundTripTest, AReportSavedWithItsDataReopensReadingItsRowsFromTheFile) {
     const std::string path = Folder() + "/with-data.zmr";
     std::string before;
@@ -366,8 +411,15 @@ TEST_F(ReportRoundTripTest, SaveAsOffersAndWritesLocalDataTheExportFiltersAndASp
     // An export filter that is not beside the program is refused.
     SaveAs(csv, REPORT_SAVE_EXPORT_FILTER, 0, "Missing.flt");
     m_docUi.messages.clear();
+    m_docUi.texts.clear();
     EXPECT_FALSE(pDoc->DoSaveAs(nullptr, m_context));
-    EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_CANNOT_CREATE});
+    EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_CANNOT_CREATE_BECAUSE});
+    // The message names the file and says why, every insert filled.
+    ASSERT_EQ(m_docUi.texts.size(), 1u);
+    EXPECT_NE(m_docUi.texts[0].find(csv + " cannot be created. " + ZelGetString(IDS_EXPORT_FORMAT_NOT_USABLE)),
+              std::string::npos)
+        << m_docUi.texts[0];
+    EXPECT_EQ(m_docUi.texts[0].find('%'), std::string::npos) << m_docUi.texts[0];
     EXPECT_TRUE(Bytes(csv) == text);
 }
 

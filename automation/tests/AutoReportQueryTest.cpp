@@ -3,6 +3,7 @@
 // query column members, the filters and the SQL.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -530,6 +531,47 @@ TEST_F(AutoReportQueryTest, AReportScriptRunsSandboxedAndWithinItsBudget) {
     auto [bRan, errors] = RunScriptOn(Report(), "assert(not report.apply_template('t.zmt'))");
     EXPECT_TRUE(bRan);
     EXPECT_NE(errors.find("NotBuiltOperation"), std::string::npos) << errors;
+}
+
+// Scripts that held the program for ever: each ends within two seconds with
+// its error, and the report takes the next script as before.
+TEST_F(AutoReportQueryTest, AHostileScriptEndsWithinTwoSecondsWithItsError) {
+    const struct {
+        const char* lpszScript;
+        const char* lpszLine;
+    } hostile[] = {
+        // The budget's error is not pcall's or xpcall's to catch.
+        {"while true do pcall(function() while true do end end) end", "ran too long"},
+        {"while true do pcall(error) end", "ran too long"},
+        {"while true do xpcall(function() while true do end end, function(m) return m end) end", "ran too long"},
+        {"xpcall(function() while true do end end, function() while true do end end)", "ran too long"},
+        {"local c <close> = setmetatable({}, {__close = function() while true do end end}) while true do end",
+         "ran too long"},
+        // Work inside C functions counts.
+        {"local s = string.rep('a', 40000) s:find('.-.-.-.-b')", "ran too long"},
+        {"local s = string.rep('a', 5000) s:gsub('(a-)(a-)(a-)b', '')", "ran too long"},
+        {"local s = string.rep('a', 1e6) s:find(string.rep('a', 4e5) .. 'b', 1, true)", "ran too long"},
+        {"local s = string.rep('x', 1e6) for i = 1, 1e6 do s:upper() end", "ran too long"},
+        {"local a, b = string.rep('x', 1e7), string.rep('x', 1e7) while true do local c = a == b end", "ran too long"},
+        {"table.move({}, 1, 1e15, 2)", "ran too long"},
+        {"local t = {} for i = 1, 1e6 do table.insert(t, 1, i) end", "ran too long"},
+        {"string.rep('x', 1e18)", "too long for a script"},
+        // A finalizer would loop with the hooks off.
+        {"setmetatable({}, {__gc = function() while true do end end})", "finalizer"},
+        // The report's operations count too; a text too long to keep is
+        // refused before it is translated.
+        {"query.add_column('', 'x', string.rep('[Revenue]+', 400000) .. '1')", "272: the expression text is too long"},
+        {"for i = 1, 1e6 do query.and_detail('', string.rep('[Revenue] + ', 2000) .. '1 > 0') end", "ran too long"},
+    };
+    for (const auto& script : hostile) {
+        const auto start = std::chrono::steady_clock::now();
+        auto [bRan, errors] = RunScriptOn(Report(), script.lpszScript);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(elapsed, std::chrono::seconds(2)) << script.lpszScript;
+        EXPECT_NE(errors.find(script.lpszLine), std::string::npos) << script.lpszScript << ": " << errors;
+    }
+    auto [bRan, errors] = RunScriptOn(Report(), "assert(query.sort('', 'Line Name', 'ascend'))");
+    EXPECT_TRUE(bRan) << errors;
 }
 
 }  // namespace

@@ -472,6 +472,8 @@ UINT SqlEnvironment::GetErrorMessageId(int nStatus) {
     case BRN_ERR_SEQUENCE:
     case BRN_ERR_NO_MEMORY: return IDS_DB_LAYER_UNUSABLE;
     case BRN_ERR_DISK_FULL: return IDS_DB_DISK_FULL;
+    // Whatever the server or the client library said, the reason is named.
+    case BRN_ERR_CONNECTION_LOST: return IDS_DB_CONNECTION_LOST;
     default: return 0;
     }
 }

@@ -217,8 +217,13 @@ const DibBlock* AtRepBMP::GetDib(DWORD dwRow, DibBlockPtr& rLoaded) {
             CString value;
             GetColumnValueText(dwRow, value);
             std::string path;
-            // A value that is no bare file name names no file at all.
-            if (MakeColumnPicturePath(value, m_folder, path)) rLoaded = LoadDibFromBitmapFile(path.c_str());
+            // A value that is no bare file name names no file at all; the
+            // file is opened inside the folder, never through a link out of
+            // it, and only when it is a regular file.
+            if (MakeColumnPicturePath(value, m_folder, path)) {
+                const std::filesystem::path file(path);
+                rLoaded = LoadDibFromFolderFile(file.parent_path().string(), file.filename().string());
+            }
             return rLoaded.get();
         }
         case PICTURE_SOURCE_LIBRARY:

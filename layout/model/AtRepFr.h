@@ -89,6 +89,10 @@ public:
     // ---- IReportRoot ----
     BOOL IsScreenLayout() override { return m_bScreenLayout; }
     IReportViewState* GetReportView() override { return m_pView; }
+    // The document's file location once a document holds the report; null
+    // for a report without one (its pictures' files are then looked for as
+    // a new report's are).
+    FileLocation* GetFileLocation() override { return m_pFileLocation; }
     AtRepObj* FindNamedObject(const CString& name) override { return FindByName(name); }
     void AddObjectName(const CString& name, AtRepObj* pObject) override { RegisterName(pObject, name); }
     void RemoveObjectName(const CString& name, AtRepObj* pObject) override;
@@ -128,6 +132,8 @@ public:
     // The report's document shows the screen layout (set by the document).
     void SetScreenLayout(BOOL bScreen) { m_bScreenLayout = bScreen; }
     void SetView(IReportViewState* pView) { m_pView = pView; }
+    // Set by the document that holds the report (null when it lets go).
+    void SetFileLocation(FileLocation* pLocation) { m_pFileLocation = pLocation; }
     BOOL ShowsHiddenObjects() { return m_pView != nullptr && m_pView->IsShowingHiddenObjects(); }
 
     // ---- formatting ----
@@ -247,6 +253,7 @@ private:
     BMPLib* m_pPictureLibrary = nullptr;  // owned
     LONG m_margins[4] = {0, 0, 0, 0};      // left, top, right, bottom
     IReportViewState* m_pView = nullptr;
+    FileLocation* m_pFileLocation = nullptr;
     LONG m_options[3] = {0, 0, 0};
     BOOL m_bPortrait = TRUE;
     CString m_firstText;

@@ -4,6 +4,7 @@
 #include "ExportDocument.h"
 #include "ExportFilterHost.h"
 #include "ExportFormatInfo.h"
+#include "OutputFiles.h"
 #include "ZelFilterVersion.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -59,13 +60,10 @@ void* LoadScannedLibrary(const std::string& path) {
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-// A file of our own beside the target, created exclusively.
-std::string CreateTemporaryBeside(const fs::path& target) {
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".zelexport-XXXXXX")).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return std::string();
-    ::close(fd);
-    return pattern;
+// The automation error of the number with the reason after its text.
+[[noreturn]] void ThrowWithReason(UINT nNumber, const std::string& reason) {
+    const std::string text = std::string(ZelGetString(nNumber)) + (reason.empty() ? "" : " " + reason);
+    ThrowAutomationError(nNumber, text.c_str());
 }
 
 }  // namespace
@@ -180,26 +178,30 @@ BOOL ExportToFile(IExportDocument& document, const char* lpszFileName, void* hMo
         if (!folder.empty() && fs::is_directory(folder, ec)) target = fs::path(folder) / target;
     }
     if (target.filename().empty()) ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
+    // A target the user may not write is refused as writing into it would be.
+    if (const std::string refusal = OutputTargetRefusal(target); !refusal.empty())
+        ThrowWithReason(IDS_EXPORT_FILE_NOT_CREATED, refusal + ".");
     // The target itself is not touched before the export succeeded: the
-    // check that it can be made there creates the temporary file instead.
-    const std::string temporary = CreateTemporaryBeside(target);
-    if (temporary.empty()) ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
+    // check that it can be made there creates the temporary file instead,
+    // with the mode of a new file of the user.
+    OutputTempFile temporary(target, "zelexport");
+    if (!temporary.IsOpen()) ThrowWithReason(IDS_EXPORT_FILE_NOT_CREATED, temporary.GetError() + ".");
 
     AtQuery* pQuery = document.GetExportQuery();
     BOOL bDone = FALSE;
+    CString failure;
     if (pQuery != nullptr && (!bNeedsData || document.RunReportQueries())) {
-        ExportFilterHost host(module.Release(), temporary);
+        ExportFilterHost host(module.Release(), temporary.GetPath());
         bDone = host.Run(*pQuery, document, bNeedsData);
+        failure = host.GetFailureText();
     }
-    std::error_code ec;
     if (bDone) {
-        fs::rename(temporary, target, ec);
-        if (ec) {
-            fs::remove(temporary, ec);
-            ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
-        }
+        std::string why;
+        if (!temporary.Commit(why)) ThrowWithReason(IDS_EXPORT_FILE_NOT_CREATED, why + ".");
         return TRUE;
     }
-    fs::remove(temporary, ec);
+    // Nobody saw the filter's messages in a run without windows: the caller
+    // gets them (automation, the sample job, the log).
+    if (!document.IsInteractive()) ThrowWithReason(IDS_EXPORT_FAILED, failure.GetString());
     return FALSE;
 }

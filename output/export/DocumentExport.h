@@ -7,8 +7,12 @@
 // target only when the export succeeded: a failed export leaves an existing
 // file as it was and leaves no file of its own.
 //
-// Failures of the checks raise automation errors (ThrowAutomationError);
-// a failed run answers FALSE after the filter's messages.
+// Failures of the checks raise automation errors (ThrowAutomationError), and
+// so does a read-only target (with the system's reason); a failed run
+// answers FALSE after the filter's messages, and in a run without windows
+// raises IDS_EXPORT_FAILED with the texts of those messages (its caller is
+// the only one to tell). A run whose rows a failed fetch ended early (a lost
+// connection among them) has failed.
 #pragma once
 
 #include "CString.h"

@@ -4,6 +4,7 @@
 #include "AtQuery.h"
 #include "ExportDocument.h"
 #include "ProcessController.h"
+#include "QueryErrorDisplay.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -53,7 +54,7 @@ private:
 };
 
 // How a walk over the rows ended.
-enum class RowsEnd { AllRows, EndReached, Failed, Cancelled };
+enum class RowsEnd { AllRows, EndReached, Failed, Cancelled, FetchFailed };
 
 // Calls sendRow for every row from dwFirst on, while the query finds another
 // and the row is before end (one past the last row; none: no end), and asks
@@ -78,7 +79,8 @@ RowsEnd ExportRows(AtQuery& query, DWORD dwFirst, std::optional<DWORD> end, DWOR
         bRow = query.FetchNextRow(dwRow, dwNext, TRUE);
         dwRow = dwNext;
     }
-    return RowsEnd::AllRows;
+    // The rows also end where a fetch failed: that is no end of the data.
+    return query.HasFetchFailed() ? RowsEnd::FetchFailed : RowsEnd::AllRows;
 }
 
 void ShowRowCount(IExportDocument& document, BOOL bCancelled, DWORD dwFirst, DWORD dwEnd) {
@@ -155,12 +157,36 @@ void ExportFilterHost::ShowErrorBits(int32_t bits, BOOL bInteractive) {
 }
 
 void ExportFilterHost::FetchFilterErrors(BOOL bInteractive) {
+    // After a failed fetch the reason is the database's (its dialog showed
+    // it when someone is at the screen), not the filter's.
     int32_t bits = 0;
-    if (auto getErrors = Entry<ExportGetErrorsFn>(IDS_EXPORT_ENTRY_GET_ERRORS)) getErrors(&bits);
+    if (!m_bFetchFailed)
+        if (auto getErrors = Entry<ExportGetErrorsFn>(IDS_EXPORT_ENTRY_GET_ERRORS)) getErrors(&bits);
     if (bits != 0)
-        ShowErrorBits(bits, bInteractive);
+        NoteErrorBits(bits, bInteractive);
     else if (bInteractive)
         ZelMessageBoxById(IDS_EXPORT_FAILED, MB_OK | MB_ICONSTOP);
+}
+
+void ExportFilterHost::NoteErrorBits(int32_t bits, BOOL bInteractive) {
+    for (const auto& entry : kErrorBitTexts)
+        if ((bits & entry.bit) && entry.style == MB_ICONSTOP) NoteFailure(entry.textId, FALSE);
+    ShowErrorBits(bits, bInteractive);
+}
+
+void ExportFilterHost::NoteFailure(UINT nTextId, BOOL bInteractive) {
+    NoteFailure(CString(ZelGetString(nTextId)), FALSE);
+    if (bInteractive) ZelMessageBoxById(nTextId, MB_OK | MB_ICONSTOP);
+}
+
+void ExportFilterHost::NoteFailure(const CString& text, BOOL bInteractive) {
+    if (m_failure.Find(text) < 0) m_failure += (m_failure.IsEmpty() ? "" : " ") + text;
+    if (bInteractive) ZelMessageBoxText(text, MB_OK | MB_ICONSTOP);
+}
+
+void ExportFilterHost::NoteFetchFailure(const AtQuery& query) {
+    m_bFetchFailed = true;
+    NoteFailure(QueryRunFailureText(query), FALSE);
 }
 
 CString ExportFilterHost::Heading(const AtQCol& column, CStringList& headings) const {
@@ -174,6 +200,8 @@ CString ExportFilterHost::Heading(const AtQCol& column, CStringList& headings) c
 BOOL ExportFilterHost::Run(AtQuery& query, IExportDocument& document, BOOL bNeedsData, std::optional<DWORD> firstRow,
                            std::optional<DWORD> lastRow, CObList* pColumns) {
     m_dwFirstRow = m_dwEndRow = 0;
+    m_failure.Empty();
+    m_bFetchFailed = false;
     if (m_hModule == nullptr) return FALSE;
     DWORD dwFirst = 0;
     if (firstRow)
@@ -184,7 +212,7 @@ BOOL ExportFilterHost::Run(AtQuery& query, IExportDocument& document, BOOL bNeed
 
     if (bNeedsData && !document.IsSnapshotData() && !document.IsDatabaseConnected() &&
         !(!document.CatalogHasDatabase() && document.HasHotFileAttached())) {
-        ZelMessageBoxById(IDS_EXPORT_NO_DATABASE, MB_OK | MB_ICONSTOP);
+        NoteFailure(IDS_EXPORT_NO_DATABASE, TRUE);
         return FALSE;
     }
     auto initialize = Entry<ExportInitializeFn>(IDS_EXPORT_ENTRY_INITIALIZE);
@@ -192,7 +220,7 @@ BOOL ExportFilterHost::Run(AtQuery& query, IExportDocument& document, BOOL bNeed
     if (initialize == nullptr || terminate == nullptr) {
         // A library of the filter folder that is no filter: say so rather
         // than end without a word.
-        if (document.IsInteractive()) ZelMessageBoxById(IDS_EXPORT_NOT_A_FILTER, MB_OK | MB_ICONSTOP);
+        NoteFailure(IDS_EXPORT_NOT_A_FILTER, document.IsInteractive());
         return FALSE;
     }
 
@@ -200,7 +228,8 @@ BOOL ExportFilterHost::Run(AtQuery& query, IExportDocument& document, BOOL bNeed
         m_info = ExportFilterInfo{};
         m_mode = EXPORT_MODE_FORMATTED_CELLS;
         if (initialize(m_outputPath.c_str(), static_cast<int32_t>(columns.GetCount()), &m_mode, &m_info) == 0) {
-            ShowErrorBits(m_info.errors, document.IsInteractive());
+            NoteErrorBits(m_info.errors, document.IsInteractive());
+            if (m_failure.IsEmpty()) NoteFailure(IDS_EXPORT_ERROR_FILE, FALSE);
             return FALSE;
         }
         if (auto databaseInfo = Entry<ExportDatabaseInfoFn>(IDS_EXPORT_ENTRY_DATABASE_INFO)) {
@@ -225,10 +254,13 @@ BOOL ExportFilterHost::Run(AtQuery& query, IExportDocument& document, BOOL bNeed
         }
         m_info.errors = 0;
         terminate(&m_info);
-        ShowErrorBits(m_info.errors, document.IsInteractive());
+        NoteErrorBits(m_info.errors, document.IsInteractive());
         // A file the filter could not finish is no export.
         return (m_info.errors & EXPORT_ERROR_FILE_BITS) == 0;
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
+        char text[256] = {0};
+        e.GetErrorMessage(text, sizeof text);
+        NoteFailure(CString(text), document.IsInteractive());
         return FALSE;
     }
 }
@@ -281,7 +313,8 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
             return true;
         });
     }
-    if (how == RowsEnd::Failed) return FALSE;
+    if (how == RowsEnd::FetchFailed) NoteFetchFailure(query);
+    if (how == RowsEnd::Failed || how == RowsEnd::FetchFailed) return FALSE;
     const bool bCapReached = capped && how == RowsEnd::EndReached;
     const BOOL bCancelled = how == RowsEnd::Cancelled;
     if (bCapReached && document.IsInteractive()) {
@@ -416,7 +449,8 @@ BOOL ExportFilterHost::ExportValues(AtQuery& query, IExportDocument& document, C
         }
         return true;
     });
-    if (how == RowsEnd::Failed) return FALSE;
+    if (how == RowsEnd::FetchFailed) NoteFetchFailure(query);
+    if (how == RowsEnd::Failed || how == RowsEnd::FetchFailed) return FALSE;
     const BOOL bCancelled = how == RowsEnd::Cancelled;
     ShowRowCount(document, bCancelled, m_dwFirstRow, m_dwEndRow);
     return TRUE;

@@ -1,7 +1,9 @@
 // Drives one export filter library through one export: Initialize, the
 // database information, the headings and cells of the mode the filter asks
 // for (0 formatted texts, 1 and 2 SQL text, 3 raw and 4 typed values), and
-// Terminate, with the filter's error bits shown as messages.
+// Terminate, with the filter's error bits shown as messages (and kept as the
+// run's failure text). Rows that a failed fetch ended early (the database
+// refused the next batch, or the connection was lost) fail the run.
 //
 // The library is one that the filter scan found (see ExportFormatInfo.h);
 // the host owns its handle and unloads it when it goes.
@@ -32,6 +34,11 @@ public:
     BOOL Run(AtQuery& query, IExportDocument& document, BOOL bNeedsData, std::optional<DWORD> firstRow = std::nullopt,
              std::optional<DWORD> lastRow = std::nullopt, CObList* pColumns = nullptr);
 
+    // Why the last run failed, as texts for the user (the filter's error
+    // messages, a fetch that failed part-way and its reason): what a run
+    // without windows hands to its caller, since it shows no message.
+    const CString& GetFailureText() const { return m_failure; }
+
     // The rows sent by the last run: first and one past the last.
     DWORD GetFirstRowSent() const { return m_dwFirstRow; }
     DWORD GetEndRowSent() const { return m_dwEndRow; }
@@ -43,6 +50,11 @@ private:
     template <typename Fn>
     Fn Entry(UINT nNameId) const;
     void FetchFilterErrors(BOOL bInteractive);
+    // ShowErrorBits, the texts kept as the run's failure too.
+    void NoteErrorBits(int32_t bits, BOOL bInteractive);
+    void NoteFailure(UINT nTextId, BOOL bInteractive);
+    void NoteFailure(const CString& text, BOOL bInteractive);
+    void NoteFetchFailure(const AtQuery& query);
     CString Heading(const AtQCol& column, CStringList& headings) const;
     BOOL ExportFormattedRows(AtQuery& query, IExportDocument& document, CObList& columns, DWORD dwFirst,
                              std::optional<DWORD> last);
@@ -56,6 +68,8 @@ private:
     ExportFilterInfo m_info{};
     DWORD m_dwFirstRow = 0;
     DWORD m_dwEndRow = 0;
+    CString m_failure;
+    bool m_bFetchFailed = false;
 };
 
 // The width a column's values take, by its export type class.

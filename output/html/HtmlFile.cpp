@@ -2,6 +2,10 @@
 
 #include "output/instances/HtmlOutput.h"
 
+#include "OutputFiles.h"
+
+#include <cerrno>
+
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -58,16 +62,20 @@ void HtmlFile::Open(const fs::path& path) {
 
 void HtmlFile::Close() {
     if (!IsOpen()) return;
+    errno = 0;
     m_pStream->flush();
     const bool bGood = m_pStream->good();
     m_pStream.reset();
     m_pBuffer.reset();
     const bool bClosed = m_file.close() != nullptr;
+    // The system's reason of the failed write or close, when it gave one.
+    const int nWriteError = errno;
     std::error_code error;
     if (bGood && bClosed) fs::rename(m_temporary, m_target, error);
     if (!bGood || !bClosed || error) {
+        const std::string reason = error ? error.message() : nWriteError != 0 ? SystemErrorText(nWriteError) : "";
         fs::remove(m_temporary, error);
-        throw HtmlException(HTML_ERROR_FILE, "cannot write " + m_target.string());
+        throw HtmlException(HTML_ERROR_FILE, "cannot write " + m_target.string() + (reason.empty() ? "" : ": " + reason));
     }
 }
 

@@ -5,9 +5,12 @@
 #include "output/instances/PageIterMech.h"
 
 #include "layout/model/AtRepFr.h"
+#include "query/mediators/ReportFetchFailure.h"
 
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "Exceptions.h"
+#include "OutputFiles.h"
 #include "OleVariant.h"
 #include "GdiDC.h"
 #include "PrefAccessors.h"
@@ -74,6 +77,20 @@ std::string PublishingStatus(unsigned nPage, unsigned nPanel) {
     std::string text = ZelGetString(IDS_HTML_PUBLISHING_PAGE);
     if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, FormatPageLabel(nPage, nPanel));
     return text;
+}
+
+// The text of the failure being handled (inside a catch block).
+std::string CurrentHtmlFailureText() {
+    try {
+        throw;
+    } catch (const CException& failure) {
+        char text[256] = {0};
+        if (failure.GetErrorMessage(text, sizeof text)) return text;
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+    }
+    return ZelGetString(IDS_PDF_UNKNOWN_EXCEPTION);
 }
 
 }  // namespace
@@ -203,10 +220,40 @@ void HtmlPublisher::Publish(const fs::path& folder, const std::string& baseName)
     m_warnings.clear();
     if (!ValidateOutputPath(folder, baseName))
         throw HtmlException(HTML_ERROR_FILE, "not a folder and file name to publish into: " + baseName);
-    ReportStateGuard restore(m_report);
-    // The default controller comes back when the scope ends.
-    ProcessControllerScope controller(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
-    Run(folder, baseName);
+    const fs::path mainFile = folder / (baseName + ".htm");
+    if (const std::string refusal = OutputTargetRefusal(mainFile); !refusal.empty())
+        throw HtmlException(HTML_ERROR_FILE, "cannot write " + mainFile.string() + ": " + refusal);
+    // The run writes into a folder of its own beside its files, which take
+    // their places only when it has written them all: a run that fails
+    // part-way leaves the files of an earlier one as they were, and no main
+    // file that links pages never written.
+    OutputTempFolder run(folder, baseName, "zelhtml");
+    if (!run.IsOpen()) throw HtmlException(HTML_ERROR_FILE, "cannot write into " + folder.string() + ": " + run.GetError());
+    {
+        ReportStateGuard restore(m_report);
+        // The default controller comes back when the scope ends.
+        ProcessControllerScope controller(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
+        try {
+            Run(run.GetPath(), baseName);
+        } catch (const HtmlException& e) {
+            // The message names the file by the place it was to take.
+            std::string text = e.what();
+            const std::string temporary = run.GetPath().string();
+            for (size_t at = text.find(temporary); at != std::string::npos; at = text.find(temporary, at))
+                text.replace(at, temporary.size(), folder.string());
+            throw HtmlException(e.GetCode(), text);
+        } catch (...) {
+            // Whatever failed the run (a file, a service not built, the
+            // database), the caller hears of it as the run's failure.
+            throw HtmlException(HTML_ERROR_FILE, CurrentHtmlFailureText());
+        }
+    }
+    // Pages made from rows that stopped early are no pages of the report.
+    if (CString reason; ReportFetchFailed(&m_report, reason)) throw HtmlException(HTML_ERROR_FILE, reason.GetString());
+    // A cancelled run keeps what it wrote; a page count cancelled wrote nothing.
+    if (m_bCancelled && m_nPagesWritten == 0) return;
+    std::string error;
+    if (!run.Commit(baseName + ".htm", error)) throw HtmlException(HTML_ERROR_FILE, "cannot write " + error);
 }
 
 void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
@@ -260,6 +307,7 @@ void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
     }
     writer.CloseTocFiles();
     m_warnings = writer.GetWarnings();
+    if (!writer.TocFilesWritten()) throw HtmlException(HTML_ERROR_FILE, m_warnings.back());
 }
 
 void HtmlPublisher::WritePages(PageIterMech& pages, HtmlWriter& writer, unsigned nFirst) {

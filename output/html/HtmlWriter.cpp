@@ -85,6 +85,7 @@ void HtmlWriter::CloseTocFile(HtmlFile& file) {
         file.Close();
     } catch (const HtmlException& e) {
         m_warnings.emplace_back(e.what());
+        m_bTocUnwritten = true;
     }
 }
 

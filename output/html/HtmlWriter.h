@@ -102,6 +102,9 @@ public:
     // Problems that did not stop the run (a button not written), as texts
     // for the user.
     const std::vector<std::string>& GetWarnings() const { return m_warnings; }
+    // False when a table of contents could not be written whole (its reason
+    // is the last warning): the run made a set of files that does not hold.
+    bool TocFilesWritten() const { return !m_bTocUnwritten; }
 
     // ---- IHtmlOutput ----
     std::ostream& GetStream() override;
@@ -183,4 +186,5 @@ private:
     std::map<const BMPEntry*, std::filesystem::path> m_writtenPictures;
     std::string m_generator;
     std::vector<std::string> m_warnings;
+    bool m_bTocUnwritten = false;
 };

@@ -9,6 +9,7 @@
 
 #include "catalog/logon/CatalogArgumentChecks.h"
 #include "layout/model/AtRepFr.h"
+#include "query/mediators/ReportFetchFailure.h"
 
 #include "GdiDC.h"
 #include "ZelStrings.h"
@@ -23,10 +24,8 @@ namespace {
 // The highest page number: every page.
 constexpr WORD kLastPossiblePage = 65535;
 
-CString NotWritten(const std::string& path) {
-    std::string message = ZelGetString(IDS_PDF_NOT_WRITTEN);
-    if (const size_t at = message.find("%1"); at != std::string::npos) message.replace(at, 2, path);
-    return CString(message.c_str());
+CString NotWritten(const std::string& path, const std::string& reason = std::string()) {
+    return PublishNotWritten(IDS_PDF_NOT_WRITTEN, path, reason);
 }
 
 }  // namespace
@@ -70,8 +69,9 @@ bool PdfPublisher::Publish(const std::string& path, const PdfPublishOptions& opt
     }
     // The target is not touched before the document is complete.
     PublishTarget output(target, "zelpdf");
-    if (!output.IsOpen()) {
-        error = NotWritten(path);
+    std::string why;
+    if (!output.IsUsable(why)) {
+        error = NotWritten(path, why);
         return false;
     }
     pVisitor->outputFile = output.GetTemporaryPath();
@@ -93,9 +93,11 @@ bool PdfPublisher::Publish(const std::string& path, const PdfPublishOptions& opt
         error = CurrentPublishFailureText();
     }
     pVisitor.reset();
+    // Pages made from rows that stopped early are no document of the report.
+    if (bDone && ReportFetchFailed(&m_report, error)) bDone = false;
     if (!bDone) return false;
-    if (output.Commit()) return true;
-    error = NotWritten(path);
+    if (output.Commit(why)) return true;
+    error = NotWritten(path, why);
     return false;
 }
 

@@ -18,3 +18,10 @@ CString CurrentPublishFailureText() {
     }
     return CString(ZelGetString(IDS_PDF_UNKNOWN_EXCEPTION));
 }
+
+CString PublishNotWritten(UINT nTextId, const std::string& path, const std::string& reason) {
+    std::string message = ZelGetString(nTextId);
+    if (const size_t at = message.find("%1"); at != std::string::npos) message.replace(at, 2, path);
+    if (!reason.empty()) message += " " + reason + ".";
+    return CString(message.c_str());
+}

@@ -12,6 +12,7 @@
 #include "catalog/logon/CatalogArgumentChecks.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
+#include "query/mediators/ReportFetchFailure.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "GdiDC.h"
@@ -30,10 +31,8 @@ constexpr WORD kLastPossiblePage = 65535;
 // Data source kind of a report whose data come from a snapshot.
 constexpr int kSnapshotData = 1;
 
-CString NotWritten(const std::string& path) {
-    std::string message = ZelGetString(IDS_XLSX_NOT_WRITTEN);
-    if (const size_t at = message.find("%1"); at != std::string::npos) message.replace(at, 2, path);
-    return CString(message.c_str());
+CString NotWritten(const std::string& path, const std::string& reason = std::string()) {
+    return PublishNotWritten(IDS_XLSX_NOT_WRITTEN, path, reason);
 }
 
 // The report's full-width flag set for as long as the scope lasts.
@@ -168,27 +167,30 @@ bool XlsxPublisher::RenderInPageLayout(const fs::path& target, const XlsxPublish
     SetTenthMillimetreMapping(*pDC, 100);
 
     PublishTarget output(target, "zelxlsx");
-    if (!output.IsOpen()) {
-        error = NotWritten(path);
+    std::string why;
+    if (!output.IsUsable(why)) {
+        error = NotWritten(path, why);
         return false;
     }
     bool bDone = false;
     try {
         WidenListFrames(pDC);
-        bDone = Render(output.GetTemporaryPath(), pDC, error);
+        bDone = Render(output.GetTemporaryPath(), path, pDC, error);
     } catch (...) {
         error = CurrentPublishFailureText();
         bDone = false;
     }
     // The list frames get their sizes back before anything else happens.
     RestoreListFrames();
+    // Rows that stopped early make no workbook of the report.
+    if (bDone && ReportFetchFailed(&m_report, error)) bDone = false;
     if (!bDone) return false;
-    if (output.Commit()) return true;
-    error = NotWritten(path);
+    if (output.Commit(why)) return true;
+    error = NotWritten(path, why);
     return false;
 }
 
-bool XlsxPublisher::Render(const std::string& path, CDC* pDC, CString& error) {
+bool XlsxPublisher::Render(const std::string& path, const std::string& target, CDC* pDC, CString& error) {
     std::unique_ptr<SpreadsheetVisitor> pVisitor = m_factory.GetExcelRenderingVisitor();
     if (!pVisitor) {
         error = ZelGetString(IDS_PDF_UNKNOWN_EXCEPTION);
@@ -201,7 +203,7 @@ bool XlsxPublisher::Render(const std::string& path, CDC* pDC, CString& error) {
     for (pages.First(); !pages.IsDone(); pages.Next()) {
         InRepFr& page = *pages.Current();
         if (bFirst && !pVisitor->Begin(page)) {
-            error = NotWritten(path);
+            error = NotWritten(target);
             return false;
         }
         bFirst = false;
@@ -212,12 +214,12 @@ bool XlsxPublisher::Render(const std::string& path, CDC* pDC, CString& error) {
     if (bFirst) {
         std::unique_ptr<InRepFr> pPage = FormatFirstPage(m_report, pDC);
         if (!pPage || !pVisitor->Begin(*pPage)) {
-            error = NotWritten(path);
+            error = NotWritten(target);
             return false;
         }
     }
     if (!pVisitor->EndDocument()) {
-        error = NotWritten(path);
+        error = NotWritten(target);
         return false;
     }
     return true;
@@ -241,8 +243,9 @@ BOOL XlsxPublisher::PublishFromAutomation(const char* lpszFileName, const XlsxPu
         std::error_code ec;
         if (!folder.empty() && fs::is_directory(folder, ec)) target = fs::path(folder) / target;
     }
-    if (target.filename().empty() || !PublishTarget(target, "zelxlsx").IsOpen())
-        ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);
+    std::string why;
+    if (target.filename().empty() || !PublishTarget(target, "zelxlsx").IsUsable(why))
+        ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED, why.empty() ? nullptr : why.c_str());
 
     return PublishForAutomation(m_document,
                                 [&](CString& error) { return RenderPages(target.string(), options, error); });

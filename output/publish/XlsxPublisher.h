@@ -94,7 +94,8 @@ public:
 private:
     // The run while the document is in page layout.
     bool RenderInPageLayout(const std::filesystem::path& target, const XlsxPublishOptions& options, CString& error);
-    bool Render(const std::string& path, CDC* pDC, CString& error);
+    // Writes the workbook at path; the messages name the target.
+    bool Render(const std::string& path, const std::string& target, CDC* pDC, CString& error);
 
     AtRepFr& m_report;
     IPublishDocument& m_document;

@@ -13,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -81,6 +82,12 @@ bool XlsxRenderingVisitor::Begin(InRepObj& firstPage) {
 
 bool XlsxRenderingVisitor::EndDocument() {
     if (m_pWorkbook == nullptr) return false;
+    // The library writes the rows into a file of its own without looking
+    // at the answers of its writes: a full disk or a file-size limit would
+    // give a workbook cut short that still closes without an error.
+    if (m_pSheet != nullptr && m_pSheet->optimize_tmpfile != nullptr &&
+        (std::fflush(m_pSheet->optimize_tmpfile) != 0 || std::ferror(m_pSheet->optimize_tmpfile) != 0))
+        m_bFailed = true;
     const lxw_error status = workbook_close(m_pWorkbook);
     m_pWorkbook = nullptr;
     m_pSheet = nullptr;

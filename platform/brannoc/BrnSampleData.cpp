@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <regex>
+#include <string>
 
 namespace {
 
@@ -49,16 +50,24 @@ std::string BrnSampleGrowthSql(long orders) {
         std::string shipped = rng.Below(6) == 0 ? "NULL" : "'" + std::to_string(y) + "-" + (m < 10 ? "0" : "") +
                                                                 std::to_string(m) + "-" + (d < 10 ? "0" : "") +
                                                                 std::to_string(d) + " 16:00:00'";
+        // Each number is drawn in a statement of its own: the order in which
+        // the arguments of one call are worked out is the compiler's, and the
+        // sample must be the same whichever compiler built the program. (The
+        // order is the one the sample has always had.)
+        const bool bTerms = rng.Below(5) != 0;
+        const bool bShipTime = rng.Below(4) != 0;
         std::snprintf(buf, sizeof buf, "INSERT INTO orders VALUES (%ld, %d, %s, '%04d-%02d-%02d', %s, %s, %s);\n", id,
                       customer, staff ? std::to_string(staff).c_str() : "NULL", y, m, d, shipped.c_str(),
-                      rng.Below(4) ? "'10:30:00'" : "NULL", rng.Below(5) ? "'30 days'" : "NULL");
+                      bShipTime ? "'10:30:00'" : "NULL", bTerms ? "'30 days'" : "NULL");
         sql += buf;
         int lines = static_cast<int>(rng.Below(4)) + 1;
         for (int l = 1; l <= lines; ++l) {
-            std::uint32_t disc = rng.Below(4);
-            std::snprintf(buf, sizeof buf, "INSERT INTO order_lines VALUES (%ld, %d, %u, %u, %s);\n", id, l,
-                          rng.Below(12) + 1, rng.Below(20) + 1,
-                          disc == 0 ? ("0." + std::to_string(100 + rng.Below(50)).substr(1)).c_str() : "NULL");
+            const std::uint32_t disc = rng.Below(4);
+            const std::string discount = disc == 0 ? "0." + std::to_string(100 + rng.Below(50)).substr(1) : "NULL";
+            const std::uint32_t quantity = rng.Below(20) + 1;
+            const std::uint32_t product = rng.Below(12) + 1;
+            std::snprintf(buf, sizeof buf, "INSERT INTO order_lines VALUES (%ld, %d, %u, %u, %s);\n", id, l, product,
+                          quantity, discount.c_str());
             sql += buf;
         }
     }

@@ -5,10 +5,13 @@
 #include "platform/gdi/bitmap/DeviceBitmap.h"
 
 #include <cairo-pdf.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -132,12 +135,45 @@ std::unique_ptr<CDC> CDC::CreateImage(int nWidth, int nHeight, int nDpi) {
     return std::unique_ptr<CDC>(new CDC(surface, cr, nWidth, nHeight, nDpi, DT_RASDISPLAY, true, true));
 }
 
+struct CDC::PdfFile {
+    int fd = -1;
+    bool bFailed = false;
+
+    ~PdfFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    // Closes the file; false when a write or the close failed.
+    bool Close() {
+        if (fd >= 0 && ::close(fd) != 0) bFailed = true;
+        fd = -1;
+        return !bFailed;
+    }
+    static cairo_status_t Write(void* pClosure, const unsigned char* pData, unsigned int nLength) {
+        auto* pFile = static_cast<PdfFile*>(pClosure);
+        while (nLength > 0 && !pFile->bFailed) {
+            const ssize_t n = ::write(pFile->fd, pData, nLength);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                pFile->bFailed = true;
+                break;
+            }
+            pData += n;
+            nLength -= static_cast<unsigned int>(n);
+        }
+        return pFile->bFailed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+    }
+};
+
 std::unique_ptr<CDC> CDC::CreatePdf(const std::string& path, int nPaperWidth, int nPaperHeight, int nDpi) {
     if (nDpi < 1 || nPaperWidth < 1 || nPaperHeight < 1) {
         return nullptr;
     }
+    auto pFile = std::make_unique<PdfFile>();
+    pFile->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (pFile->fd < 0) return nullptr;
     const double points = 72.0 / 254.0;
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), nPaperWidth * points, nPaperHeight * points);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&PdfFile::Write, pFile.get(), nPaperWidth * points,
+                                                                   nPaperHeight * points);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -147,7 +183,9 @@ std::unique_ptr<CDC> CDC::CreatePdf(const std::string& path, int nPaperWidth, in
     cairo_scale(cr, 72.0 / nDpi, 72.0 / nDpi);
     const int width = MulDiv(nPaperWidth, nDpi, 254);
     const int height = MulDiv(nPaperHeight, nDpi, 254);
-    return std::unique_ptr<CDC>(new CDC(surface, cr, width, height, nDpi, DT_RASPRINTER, true, true));
+    std::unique_ptr<CDC> pDC(new CDC(surface, cr, width, height, nDpi, DT_RASPRINTER, true, true));
+    pDC->m_pPdfFile = std::move(pFile);
+    return pDC;
 }
 
 std::unique_ptr<CDC> CDC::CreateRecording(int nWidth, int nHeight, int nDpi) {
@@ -740,7 +778,8 @@ void CDC::EndPage() {
 
 bool CDC::EndDoc() {
     cairo_surface_finish(m_surface);
-    return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+    const bool bClosed = m_pPdfFile == nullptr || m_pPdfFile->Close();
+    return bClosed && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
 }
 
 // ---- helpers on the 0.1 mm mapping ----

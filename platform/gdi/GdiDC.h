@@ -72,7 +72,9 @@ public:
     static std::unique_ptr<CDC> CreateImage(int nWidth, int nHeight, int nDpi = 96);
     // A PDF document at the path with pages of the paper size (0.1 mm);
     // device pixels are of the resolution given. Null when the file cannot
-    // be made. Draw a page, EndPage, and EndDoc at the end.
+    // be made. Draw a page, EndPage, and EndDoc at the end. Every write of
+    // the document to its file is checked (cairo's own file output takes a
+    // failed write on a full disk for a good one).
     static std::unique_ptr<CDC> CreatePdf(const std::string& path, int nPaperWidth, int nPaperHeight, int nDpi = 600);
     // A recording of the size in pixels (TECHNOLOGY is DT_METAFILE).
     static std::unique_ptr<CDC> CreateRecording(int nWidth, int nHeight, int nDpi = 96);
@@ -286,6 +288,10 @@ private:
     void ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth);
     LONG TabbedText(int x, int y, const char* pText, int nLength, int nTabPositions, const int* pTabStops,
                     int nTabOrigin, bool bDraw);
+
+    // The file a PDF document is written to, with the failure of any write.
+    struct PdfFile;
+    std::unique_ptr<PdfFile> m_pPdfFile;
 
     cairo_surface_t* m_surface;
     cairo_t* m_cr;

@@ -117,7 +117,10 @@ TEST(SampleReportAmounts, ShowTwoDecimalsAndGroupedDigits) {
         double value;
         const char* text;
     } cases[] = {{0, "0.00"}, {999.999, "1,000.00"}, {1234.5, "1,234.50"},
-                 {1234567.891, "1,234,567.89"}, {-12.3, "-12.30"}, {-123456, "-123,456.00"}};
+                 {1234567.891, "1,234,567.89"}, {-12.3, "-12.30"}, {-123456, "-123,456.00"},
+                 // Rounded as the report rounds its digits, not as the binary
+                 // double nearest to them (7819.94499...) would round.
+                 {7819.945, "7,819.95"}, {0.125, "0.13"}, {-2.675, "-2.68"}};
     for (const auto& c : cases) EXPECT_EQ(FormatSampleAmount(c.value), c.text) << c.value;
 }
 

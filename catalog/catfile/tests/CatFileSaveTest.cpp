@@ -3,9 +3,12 @@
 #include "CatFileTestSupport.h"
 
 #include "StorageTestHooks.h"
+#include "ZelSmallDisk.h"
 #include "ZelPreferences.h"
 #include "ZelProfile.h"
 #include "ZelTextIds.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -66,6 +69,30 @@ TEST_F(CatFileTest, AFailedCommitLeavesTheFileAndKeepsTheCatalogEditable) {
     CatFile again;
     ASSERT_EQ(again.Open(path.c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
     EXPECT_EQ(again.GetRoot<TestRoot>()->m_name, "changed");
+}
+
+// A disk too small for the saved catalog: the save fails with its message
+// and the old file stays whole, byte for byte, with nothing else left beside
+// it; the catalog stays open with its edit.
+TEST_F(CatFileTest, ASaveOnAFullDiskFailsAndKeepsTheOldFileWhole) {
+    zeltest::SmallDisk disk("catdisk", 16);
+    if (!disk.Ok()) GTEST_SKIP() << disk.Why();
+    const std::string path = disk.File("full.cat");
+    MakeCatalog(path);
+    const std::vector<char> before = FileBytes(path);
+    CatFile file;
+    ASSERT_EQ(file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    ASSERT_NE(file.GetRoot<CObject>(), nullptr);
+    file.GetRoot<TestRoot>(CATFILE_LOAD_NEVER)->m_name = CString(std::string(64 * 1024, 'x').c_str());
+    EXPECT_FALSE(file.Save());
+    EXPECT_TRUE(SawBox(IDS_CATFILE_CANNOT_SAVE));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.IsModified());
+    file.Close();
+    EXPECT_EQ(FileBytes(path), before);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.Path())) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"full.cat"});
 }
 
 TEST_F(CatFileTest, AStreamThatCannotBeWrittenFailsTheSaveCleanly) {

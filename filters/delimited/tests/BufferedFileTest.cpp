@@ -2,7 +2,7 @@
 // left after a failing write or close.
 #include "filters/delimited/BufferedFile.h"
 
-#include "FileSizeLimit.h"
+#include "ZelFileSizeLimit.h"
 #include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ TEST(BufferedFileFailureTest, CloseOnAFullDiskRaisesOnceAndLeavesTheFileClosedAn
     CBufferedFile file(folder.File("full.txt").c_str(), CFile::modeCreate | CFile::modeWrite);
     file.Write("data", 4);
     try {
-        FileSizeLimit full(0);
+        ZelFileSizeLimit full(0);
         file.Close();
         FAIL() << "the close should fail";
     } catch (const CFileException& e) {
@@ -106,7 +106,7 @@ TEST(BufferedFileFailureTest, AFlushThatWroteOnlyPartKeepsOnlyTheRemainder) {
 
     {
         // The file may grow to 100 bytes only: the flush writes those, then fails.
-        FileSizeLimit limit(100);
+        ZelFileSizeLimit limit(100);
         ASSERT_TRUE(limit.Ok());
         EXPECT_THROW(file.FlushBuffer(), CFileException);
     }

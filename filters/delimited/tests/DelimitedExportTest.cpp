@@ -2,7 +2,7 @@
 // for each setting, the edge cases of empty exports, and file failures.
 #include "filters/delimited/DelimitedExportFilter.h"
 
-#include "FileSizeLimit.h"
+#include "ZelFileSizeLimit.h"
 #include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -173,7 +173,7 @@ TEST(DelimitedExportTest, ADiskFullFailureIsReportedAndTheNextExportStartsClean)
     DelimitedExportFilter filter(Settings(true, false, ',', LineEnd::Lf));
     int32_t mode = -1;
     ExportFilterInfo info{};
-    auto full = std::make_unique<FileSizeLimit>(0);
+    auto full = std::make_unique<ZelFileSizeLimit>(0);
     ASSERT_TRUE(full->Ok());
     // Small writes wait in the buffer: the failure comes with the close.
     ASSERT_TRUE(filter.Initialize(path.c_str(), 2, &mode, &info));

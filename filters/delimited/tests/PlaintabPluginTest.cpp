@@ -3,7 +3,7 @@
 // (Python's csv module) into exactly the rows it was given.
 #include "platform/support/ExportFilterAbi.h"
 
-#include "FileSizeLimit.h"
+#include "ZelFileSizeLimit.h"
 #include "PlaintabPlugin.h"
 #include "ZelCsvReadBack.h"
 #include "ZelTestFolder.h"
@@ -103,7 +103,7 @@ TEST(PlaintabPluginTest, AFailedWriteIsReportedThroughGetErrors) {
     zeltest::TempFolder folder("zel-plaintab");
     int32_t mode = -1;
     ExportFilterInfo info{};
-    FileSizeLimit full(0);
+    ZelFileSizeLimit full(0);
     ASSERT_EQ(initialize(folder.File("full.csv").c_str(), 1, &mode, &info), 1);
     ASSERT_EQ(header(0, "A", 0, 1, 0, 0), 1);
     const std::string big(20000, 'x');

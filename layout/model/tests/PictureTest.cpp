@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,8 +147,13 @@ TEST_F(Pictures, ColumnPicturesLoadOnlyFromTheirFolder) {
     ValuedPicture picture;
     picture.ApplySource(FALSE, "", FALSE, ReportQColMediator(), m_dir.string().c_str());
     ASSERT_EQ(picture.GetSourceKind(), PICTURE_SOURCE_COLUMN);
-    picture.values = {"logo", "logo.gif", "missing", "../" + outside.filename().string(), outside.string()};
-    const LONG widths[] = {3, 5, 0, 0, 0};
+    // A link in the folder to a file outside it is not followed, and a FIFO
+    // there (which no writer opens) is not waited on.
+    fs::create_symlink(outside, m_dir / "link.bmp");
+    ASSERT_EQ(mkfifo((m_dir / "fifo.bmp").c_str(), 0600), 0);
+    picture.values = {"logo", "logo.gif", "missing", "../" + outside.filename().string(), outside.string(), "link",
+                      "fifo"};
+    const LONG widths[] = {3, 5, 0, 0, 0, 0, 0};
     for (DWORD r = 0; r < picture.values.size(); ++r) {
         SCOPED_TRACE(picture.values[r]);
         DibBlockPtr pLoaded;
@@ -181,6 +188,10 @@ TEST_F(Pictures, FilePicturesMeasureTheirBitmapOnTheDc) {
     picture.ApplySource(TRUE, (m_dir / "none.bmp").string().c_str(), FALSE, ReportQColMediator(), "");
     EXPECT_FALSE(picture.MeasureDib(nullptr, size, nullptr));
     EXPECT_EQ(size.cx, 0);
+    // Nor is a FIFO: it is not waited on.
+    ASSERT_EQ(mkfifo((m_dir / "pipe.bmp").c_str(), 0600), 0);
+    picture.ApplySource(TRUE, (m_dir / "pipe.bmp").string().c_str(), FALSE, ReportQColMediator(), "");
+    EXPECT_FALSE(picture.MeasureDib(nullptr, size, nullptr));
     // A 0 x 2 bitmap is no bitmap either.
     ASSERT_TRUE(WriteBitmapFile(m_dir / "empty.bmp", bitmaptest::InfoHeader(0, 2, 24, 0, 0, 0), 40));
     picture.ApplySource(TRUE, (m_dir / "empty.bmp").string().c_str(), FALSE, ReportQColMediator(), "");

@@ -6,14 +6,18 @@
 #include "EngineQueryFixture.h"
 #include "ExportFakeDocument.h"
 #include "SampleQuery.h"
+#include "OutputFiles.h"
 #include "ZelCsvReadBack.h"
+#include "ZelStrings.h"
 #include "ZelTestFolder.h"
+#include "ZelTextIds.h"
 #include "catalog/logon/CatalogArgumentChecks.h"
 #include "output/export/DocumentExport.h"
 #include "output/export/ExportFilterHost.h"
 #include "output/export/ExportFormatInfo.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -149,17 +153,26 @@ TEST_P(ExportHost, FailuresLeaveNoFileAndKeepAnExistingOne) {
     std::filesystem::copy_file(FindScannedFilterLibrary("Plaintab.flt"), outside);
     EXPECT_THROW(ExportReport(m_document, target.c_str(), outside.c_str()), CatalogAutomationError);
     EXPECT_THROW(ExportReport(m_document, target.c_str(), "Missing.flt"), CatalogAutomationError);
+    // A run that fails, with nobody at the screen to see the filter's
+    // messages, hands them to its caller.
+    const auto failure = [&](const std::string& file, const char* lpszLibrary) {
+        BOOL bDone = TRUE;
+        try {
+            ExportReport(m_document, file.c_str(), lpszLibrary, &bDone);
+            ADD_FAILURE() << lpszLibrary << ": the run did not fail";
+        } catch (const CatalogAutomationError& e) {
+            EXPECT_FALSE(bDone);
+            return std::string(e.GetDescription().GetString());
+        }
+        return std::string();
+    };
     // A library without the entry points runs nothing.
-    BOOL bDone = TRUE;
-    ExportReport(m_document, target.c_str(), "Testnoentries.flt", &bDone);
-    EXPECT_FALSE(bDone);
+    EXPECT_NE(failure(target, "Testnoentries.flt").find("does not offer the calls"), std::string::npos);
     // A filter that reports a file error in Terminate has failed.
-    bDone = TRUE;
-    ExportReport(m_document, target.c_str(), "Testfailing.flt", &bDone);
-    EXPECT_FALSE(bDone);
+    EXPECT_NE(failure(target, "Testfailing.flt").find(ZelGetString(IDS_EXPORT_FAILED)), std::string::npos);
     EXPECT_EQ(ReadAll(target), "the old export");
     const std::string fresh = m_folder.File("fresh.fail");
-    ExportReport(m_document, fresh.c_str(), "Testfailing.flt", &bDone);
+    failure(fresh, "Testfailing.flt");
     EXPECT_FALSE(std::filesystem::exists(fresh));
     // Only the two files of the test are in the folder: no temporary file stays.
     size_t files = 0;
@@ -172,6 +185,30 @@ TEST_P(ExportHost, FailuresLeaveNoFileAndKeepAnExistingOne) {
     m_document.m_bConnected = FALSE;
     EXPECT_THROW(ExportReport(m_document, target.c_str(), "Plaintab.flt"), CatalogAutomationError);
     EXPECT_EQ(ReadAll(target), "the old export");
+}
+
+// The export gets the mode any new file of the user gets (not its temporary
+// file's 0600), and a target the user may not write is refused as writing
+// into it would be, and kept.
+TEST_P(ExportHost, TheExportHasTheModeOfANewFileAndAReadOnlyTargetIsRefused) {
+    const std::string target = m_folder.File("rows.csv");
+    BOOL bDone = FALSE;
+    ExportReport(m_document, target.c_str(), "Plaintab.flt", &bDone);
+    ASSERT_TRUE(bDone);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, NewOutputFileMode());
+
+    const std::string kept = m_folder.Write("kept.csv", "the old export");
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+    try {
+        ExportReport(m_document, kept.c_str(), "Plaintab.flt", &bDone);
+        ADD_FAILURE() << "a read-only target was replaced";
+    } catch (const CatalogAutomationError& e) {
+        EXPECT_NE(std::string(e.GetDescription().GetString()).find("Permission denied"), std::string::npos)
+            << e.GetDescription().GetString();
+    }
+    EXPECT_EQ(ReadAll(kept), "the old export");
 }
 
 TEST_P(ExportHost, TheOtherExportsNameTheirLibrariesAndRefuseWhatTheyCannotExport) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -126,6 +127,14 @@ TEST_F(HtmlPublisherTest, ACancelledRunKeepsThePagesWrittenAndClosesItsTables) {
 
 TEST_F(HtmlPublisherTest, AFailingRunLeavesTheReportsLayoutModeZoomAndPageSettingsAsTheyWere) {
     auto r = Report(95);
+    // An earlier run's files, which the failing run must leave as they are.
+    {
+        auto earlier = Report(30);
+        HtmlPublisher publisher = Publisher(earlier->report);
+        publisher.Publish(m_folder, "rows");
+    }
+    const std::map<std::string, std::string> before = htmltest::FolderFiles(m_folder);
+    ASSERT_EQ(PageLabels(), (Names{"1", "2"}));
     CancellingStatusBar bar(0, 2);  // fails on the second page
     ZelStatusBarScope scope(&bar);
     r->report.SetScreenLayout(TRUE);
@@ -141,10 +150,33 @@ TEST_F(HtmlPublisherTest, AFailingRunLeavesTheReportsLayoutModeZoomAndPageSettin
     EXPECT_FALSE(r->report.IsPortrait());
     EXPECT_EQ(r->report.GetPageSize().cx, 1000);
     EXPECT_TRUE(IsProcessControllerKind(ProcessControllerInfo()));
-    // The first page was written before the failure, and the table of
-    // contents was closed.
-    EXPECT_EQ(PageLabels(), (Names{"1"}));
-    EXPECT_NE(htmltest::ReadFile(m_folder / "rows_toc.htm").find("</html>"), std::string::npos);
+    // Nothing of the failed run took the place of the earlier one's files,
+    // and nothing of it is left.
+    EXPECT_EQ(htmltest::FolderFiles(m_folder), before);
+    size_t nEntries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_folder)) ++nEntries;
+    EXPECT_EQ(nEntries, before.size());
+}
+
+// A main file that may not be written refuses the run as writing into it
+// would; the other files of an earlier run stay as they were.
+TEST_F(HtmlPublisherTest, AReadOnlyMainFileIsRefused) {
+    {
+        auto earlier = Report(30);
+        HtmlPublisher publisher = Publisher(earlier->report);
+        publisher.Publish(m_folder, "rows");
+    }
+    fs::permissions(m_folder / "rows.htm", fs::perms::owner_read);
+    const std::map<std::string, std::string> before = htmltest::FolderFiles(m_folder);
+    auto r = Report(45);
+    HtmlPublisher publisher = Publisher(r->report);
+    try {
+        publisher.Publish(m_folder, "rows");
+        ADD_FAILURE() << "the run replaced a read-only main file";
+    } catch (const HtmlException& e) {
+        EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(htmltest::FolderFiles(m_folder), before);
 }
 
 // A status bar that reads the publisher's view flags at every page.

@@ -252,7 +252,7 @@ TEST_F(PdfPublisherTest, AFailedPublishLeavesTheOldFile) {
         {"the document fails at the end", true, false, old, "The PDF document could not be written to " + old + "."},
         {"no visitor", false, true, old, ZelGetString(IDS_PDF_UNKNOWN_EXCEPTION)},
         {"a folder that is none", false, false, m_folder.File("none/new.pdf"),
-         "The PDF document could not be written to " + m_folder.File("none/new.pdf") + "."},
+         "The PDF document could not be written to " + m_folder.File("none/new.pdf") + ". No such file or directory."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

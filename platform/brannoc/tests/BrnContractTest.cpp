@@ -858,10 +858,21 @@ TEST(BrnSqliteOnly, FullDatabaseGivesDiskFullStatus) {
     db.Destroy();
 }
 
-// The generated growth of the sample is the same on every run and loads.
+// The generated growth of the sample is the same on every run, whichever
+// compiler built it (its first rows, and a digest of 200 orders as the sample
+// has always had them), and loads.
 TEST(BrnSqliteOnly, SampleGrowthIsDeterministicAndLoads) {
     EXPECT_EQ(BrnSampleGrowthSql(25), BrnSampleGrowthSql(25));
     EXPECT_TRUE(BrnSampleGrowthSql(0).empty());
+    const std::string grown = BrnSampleGrowthSql(200);
+    EXPECT_EQ(grown.substr(0, 256),
+              "INSERT INTO orders VALUES (1001, 3, 3, '2019-05-30', '2019-05-30 16:00:00', '10:30:00', '30 days');\n"
+              "INSERT INTO order_lines VALUES (1001, 1, 2, 18, 0.19);\n"
+              "INSERT INTO orders VALUES (1002, 12, 2, '2019-10-20', '2019-10-20 16:00:00', '10:30:00', '30 days');\n");
+    std::uint64_t digest = 0xcbf29ce484222325ULL;  // FNV-1a
+    for (const unsigned char c : grown) digest = (digest ^ c) * 0x100000001b3ULL;
+    EXPECT_EQ(grown.size(), 47622u);
+    EXPECT_EQ(digest, 0xcb8d8de5cb0cfc69ULL);
     BrnTestDb db;
     std::string why, error;
     ASSERT_TRUE(db.Create("SQLite", why)) << why;

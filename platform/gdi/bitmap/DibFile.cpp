@@ -4,9 +4,16 @@
 #include "CFile.h"
 #include "DibBytes.h"
 #include "Exceptions.h"
+#include "NativePath.h"
 #include "ZelTextIds.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,24 +32,43 @@ DibBlockPtr CheckedBlock(std::vector<BYTE> bytes) {
 
 bool HasSignature(const BYTE* pHeader) { return dibbytes::U16(pHeader) == kBitmapFileSignature; }
 
-// The file's bytes after its file header, or false when it has none.
-bool ReadBitmapFile(LPCTSTR lpszPath, std::vector<BYTE>& rDib, bool& rOpened) {
+// The bytes after the file header of the regular file at the path (relative
+// to the folder descriptor), or false when it has none. The file is opened
+// without blocking and must be a regular file: a FIFO or a device named as a
+// picture never holds the caller up. rOpened says whether a file was there
+// to open.
+bool ReadBitmapFileAt(int folder, const char* lpszPath, int nExtraFlags, std::vector<BYTE>& rDib, bool& rOpened) {
     rOpened = false;
-    CFile file;
-    if (lpszPath == nullptr || !file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
-        return false;
+    if (lpszPath == nullptr || *lpszPath == '\0') return false;
+    const int fd = ::openat(folder, lpszPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | nExtraFlags);
+    if (fd < 0) return false;
     rOpened = true;
-    try {
-        const ULONGLONG nLength = file.GetLength();
-        BYTE header[kBitmapFileHeaderSize];
-        if (nLength < kBitmapFileHeaderSize || nLength - kBitmapFileHeaderSize > kDibMaxBlockBytes ||
-            file.Read(header, sizeof header) != sizeof header || !HasSignature(header))
-            return false;
-        rDib.assign(static_cast<size_t>(nLength - kBitmapFileHeaderSize), 0);
-        return file.Read(rDib.data(), static_cast<UINT>(rDib.size())) == rDib.size();
-    } catch (CException&) {
-        return false;
+    struct stat st {};
+    bool bRead = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(kBitmapFileHeaderSize) &&
+        static_cast<ULONGLONG>(st.st_size) - kBitmapFileHeaderSize <= kDibMaxBlockBytes) {
+        std::vector<BYTE> bytes(static_cast<size_t>(st.st_size));
+        size_t nDone = 0;
+        while (nDone < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + nDone, bytes.size() - nDone);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            nDone += static_cast<size_t>(n);
+        }
+        if (nDone == bytes.size() && HasSignature(bytes.data())) {
+            rDib.assign(bytes.begin() + kBitmapFileHeaderSize, bytes.end());
+            bRead = true;
+        }
     }
+    ::close(fd);
+    return bRead;
+}
+
+bool ReadBitmapFile(LPCTSTR lpszPath, std::vector<BYTE>& rDib, bool& rOpened) {
+    // A stored Windows-form path is the system's path of that file.
+    rOpened = false;
+    if (lpszPath == nullptr || *lpszPath == '\0') return false;
+    return ReadBitmapFileAt(AT_FDCWD, ZelNativePath(lpszPath).c_str(), 0, rDib, rOpened);
 }
 
 }  // namespace
@@ -62,6 +88,20 @@ DibBlockPtr LoadDibFromBitmapFile(LPCTSTR lpszPath) {
     bool bOpened = false;
     if (!ReadBitmapFile(lpszPath, dib, bOpened)) return nullptr;
     return CheckedBlock(std::move(dib));
+}
+
+DibBlockPtr LoadDibFromFolderFile(const std::string& folder, const std::string& fileName) {
+    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find('/') != std::string::npos)
+        return nullptr;
+    const int fdFolder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdFolder < 0) return nullptr;
+    std::vector<BYTE> dib;
+    bool bOpened = false;
+    // The name is one component inside the folder, and a symbolic link there
+    // is not followed out of it.
+    const bool bRead = ReadBitmapFileAt(fdFolder, fileName.c_str(), O_NOFOLLOW, dib, bOpened);
+    ::close(fdFolder);
+    return bRead ? CheckedBlock(std::move(dib)) : nullptr;
 }
 
 DibBlockPtr LoadDibFromBitmapBytes(const BYTE* pBytes, size_t nBytes) {

@@ -10,6 +10,8 @@
 
 #include "DibBlock.h"
 
+#include <string>
+
 class CArchive;
 class CFile;
 
@@ -23,10 +25,14 @@ constexpr WORD kBitmapFileSignature = 0x4D42;  // "BM"
 // "BM", or whose DIB header does not pass CheckDib is not a bitmap file).
 UINT ValidateBitmapFile(LPCTSTR lpszPath);
 
-// The DIB of a bitmap file: everything after its 14-byte header, read with
-// writes denied to others. Null when the file cannot be read, is no bitmap
-// file, or its DIB does not pass CheckDib.
+// The DIB of a bitmap file: everything after its 14-byte header. Null when
+// the file cannot be read, is no regular file (a FIFO or a device is never
+// waited on), is no bitmap file, or its DIB does not pass CheckDib.
 DibBlockPtr LoadDibFromBitmapFile(LPCTSTR lpszPath);
+// The same for the file of that bare name inside the folder: a name with a
+// "/", "." or "..", or a symbolic link in the folder, gives null, so that a
+// name from outside never reaches a file elsewhere.
+DibBlockPtr LoadDibFromFolderFile(const std::string& folder, const std::string& fileName);
 // The same over the bytes of a bitmap file already in memory.
 DibBlockPtr LoadDibFromBitmapBytes(const BYTE* pBytes, size_t nBytes);
 

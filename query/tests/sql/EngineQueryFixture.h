@@ -66,18 +66,22 @@ protected:
     // would fetch nothing.
     EngineQueryTest() { m_previousFactory = SetQueryRunResourceFactory(&CreateQueryResource); }
     ~EngineQueryTest() override { SetQueryRunResourceFactory(m_previousFactory); }
+    // The engine of the test: its parameter, unless a fixture whose
+    // parameter is another choice names it.
+    virtual std::string Engine() const { return GetParam(); }
     void SetUp() override {
         SampleQueryTest::SetUp();
         if (HasFatalFailure()) return;
-        if (std::string(GetParam()) == "PostgreSQL" && std::getenv("ZEL_PG_START_FAILED") != nullptr)
+        const std::string engine = Engine();
+        if (engine == "PostgreSQL" && std::getenv("ZEL_PG_START_FAILED") != nullptr)
             FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
         std::string why;
-        if (!m_db.Create(GetParam(), why)) {
-            if (std::string(GetParam()) == "PostgreSQL" && !BrnTestDb::PgAvailable()) GTEST_SKIP() << why;
+        if (!m_db.Create(engine, why)) {
+            if (engine == "PostgreSQL" && !BrnTestDb::PgAvailable()) GTEST_SKIP() << why;
             FAIL() << why;
         }
         bool bSkipped = false;
-        ASSERT_TRUE(m_oracle.Attach(GetParam(), bSkipped));
+        ASSERT_TRUE(m_oracle.Attach(engine, bSkipped));
         m_cache = (std::filesystem::temp_directory_path() / ("zel-qexec-" + std::to_string(getpid()))).string();
         setenv("XDG_CACHE_HOME", m_cache.c_str(), 1);
         // The queries' statements work on the process's environment,

@@ -37,9 +37,14 @@
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "GdiObjects.h"
+#include "OutputFiles.h"
+#include "ZelFileSizeLimit.h"
+#include "ZelSmallDisk.h"
 #include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
 #include "platform/gdi/tests/GdiTestSupport.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -384,6 +389,59 @@ TEST_P(ListReportPublish, EachInstanceVisitedOnItsOwnDrawsAtItsPlace) {
     EXPECT_LE(diff.differing, 40);
     EXPECT_GT(blank.differing, 5000);
     for (cairo_surface_t* p : rendered) cairo_surface_destroy(p);
+}
+
+// Outputs that cannot be written whole: a disk too small for the file (a
+// tmpfs of 8 KiB), a file-size limit (for the spreadsheet, whose library
+// writes its rows unchecked), and a read-only target. Each run fails with its
+// reason and leaves the old file as it was, and nothing of its own; a run
+// that succeeds gives its file the mode of a new file of the user.
+TEST_P(ListReportPublish, AFullDiskOrAReadOnlyTargetFailsThePublishAndKeepsTheOldFile) {
+    // The rows are fetched first: it is the output that meets the limits.
+    DWORD dwLast = 0;
+    ASSERT_TRUE(m_pQuery->FetchAllRows(dwLast));
+    zeltest::SmallDisk disk("publishdisk", 8);
+    if (!disk.Ok()) std::cout << "Not tested on a full disk: " << disk.Why() << "\n";
+    for (const PublishFormat format : {PublishFormat::Pdf, PublishFormat::Xlsx}) {
+        const std::string name = format == PublishFormat::Pdf ? "orders.pdf" : "orders.xlsx";
+        SCOPED_TRACE(name);
+        ReportPublishRequest request;
+        request.format = format;
+        CString error;
+        const auto expectFailureKeepingTheOldFile = [&](const std::string& folder, const char* lpszReason) {
+            EXPECT_FALSE(PublishReportToFile(m_report, request, error));
+            EXPECT_NE(std::string(error.GetString()).find("could not be written to " + request.path), std::string::npos)
+                << error.GetString();
+            if (lpszReason != nullptr) {
+                EXPECT_NE(std::string(error.GetString()).find(lpszReason), std::string::npos) << error.GetString();
+            }
+            EXPECT_EQ(ReadFile(request.path), "the old file");
+            int nFiles = 0;
+            for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++nFiles;
+            EXPECT_EQ(nFiles, 1);
+        };
+        if (disk.Ok()) {
+            request.path = disk.Write(name, "the old file");
+            expectFailureKeepingTheOldFile(disk.Path(), nullptr);
+            std::filesystem::remove(request.path);
+        }
+        request.path = m_folder.Write(name, "the old file");
+        if (format == PublishFormat::Xlsx) {
+            ZelFileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.Ok());
+            expectFailureKeepingTheOldFile(m_folder.Path(), nullptr);
+        }
+        std::filesystem::permissions(request.path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        expectFailureKeepingTheOldFile(m_folder.Path(), "Permission denied");
+
+        std::filesystem::permissions(request.path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        ASSERT_TRUE(PublishReportToFile(m_report, request, error)) << error.GetString();
+        EXPECT_NE(ReadFile(request.path), "the old file");
+        struct stat st {};
+        ASSERT_EQ(::stat(request.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, NewOutputFileMode());
+        std::filesystem::remove(request.path);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ListReportPublish, ::testing::Values("SQLite", "PostgreSQL"),

@@ -7,21 +7,21 @@
 
 #include <csignal>
 
-class FileSizeLimit {
+class ZelFileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit ZelFileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &old_);
         oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = old_;
         limit.rlim_cur = bytes;
         ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
-    ~FileSizeLimit() {
+    ~ZelFileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &old_);
         std::signal(SIGXFSZ, oldHandler_);
     }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ZelFileSizeLimit(const ZelFileSizeLimit&) = delete;
+    ZelFileSizeLimit& operator=(const ZelFileSizeLimit&) = delete;
     bool Ok() const { return ok_; }
 
 private:

@@ -1,0 +1,349 @@
+#include "ScriptSandbox.h"
+
+#include "ScriptPatterns.h"
+
+#include <lua.hpp>
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
+namespace {
+
+// Instructions between two looks at the budget and the clock: small enough
+// that a run of instructions which each copy or compare a long text still
+// meets the clock often.
+constexpr int kHookInterval = 250;
+
+// ---- library functions that work in C, with their work charged --------------------------------
+
+// Calls the function of the first upvalue with the arguments, charging the
+// texts it is given and the values and texts it answers. For the functions
+// whose work grows with the size of their texts (case, reversal, parts,
+// formats, packing, conversions, joins).
+int ChargedCall(lua_State* L) {
+    const int nArgs = lua_gettop(L);
+    size_t nBytes = 0;
+    for (int i = 1; i <= nArgs; ++i)
+        if (lua_type(L, i) == LUA_TSTRING) nBytes += lua_rawlen(L, i);
+    ScriptSandbox::ChargeBytes(L, nBytes);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, nArgs, LUA_MULTRET);
+    const int nResults = lua_gettop(L);
+    nBytes = 0;
+    for (int i = 1; i <= nResults; ++i)
+        if (lua_type(L, i) == LUA_TSTRING) nBytes += lua_rawlen(L, i);
+    ScriptSandbox::ChargeBytes(L, nBytes);
+    ScriptSandbox::Charge(L, nResults);
+    return nResults;
+}
+
+// Calls the original function of the first upvalue with the arguments,
+// after the steps are charged.
+int CallOriginal(lua_State* L, long long nSteps) {
+    ScriptSandbox::Charge(L, nSteps);
+    const int nArgs = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, nArgs, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// string.rep: the whole result is charged first; a result larger than the
+// memory a script has is refused before any of it is made, and an empty
+// piece repeated any number of times is the empty text at once (Lua's own
+// loop would count to the number).
+int BoundedRep(lua_State* L) {
+    size_t l = 0, lsep = 0;
+    luaL_checklstring(L, 1, &l);
+    const lua_Integer n = luaL_checkinteger(L, 2);
+    luaL_optlstring(L, 3, "", &lsep);
+    if (n <= 0 || l + lsep == 0) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    const size_t nPieces = static_cast<size_t>(n);
+    if (nPieces > ScriptSandbox::kMemoryCap || l + lsep > ScriptSandbox::kMemoryCap / nPieces)
+        luaL_error(L, "%s", ZelGetString(IDS_SCRIPT_TEXT_TOO_LONG));
+    ScriptSandbox::ChargeBytes(L, nPieces * (l + lsep));
+    return CallOriginal(L, 0);
+}
+
+lua_Integer ArgOr(lua_State* L, int arg, lua_Integer nDefault) {
+    return lua_type(L, arg) == LUA_TNUMBER && lua_isinteger(L, arg) ? lua_tointeger(L, arg) : nDefault;
+}
+
+lua_Integer RawLength(lua_State* L, int arg) {
+    return lua_type(L, arg) == LUA_TTABLE ? static_cast<lua_Integer>(lua_rawlen(L, arg)) : 0;
+}
+
+// table.insert and table.remove at a position move the elements after it.
+int BoundedInsert(lua_State* L) {
+    const lua_Integer nLength = RawLength(L, 1);
+    const lua_Integer nMoved = lua_gettop(L) >= 3 ? nLength - ArgOr(L, 2, nLength) : 0;
+    return CallOriginal(L, nMoved > 0 ? nMoved : 1);
+}
+
+int BoundedRemove(lua_State* L) {
+    const lua_Integer nLength = RawLength(L, 1);
+    const lua_Integer nMoved = lua_gettop(L) >= 2 ? nLength - ArgOr(L, 2, nLength) : 0;
+    return CallOriginal(L, nMoved > 0 ? nMoved : 1);
+}
+
+// The steps of the elements first to last (1 for none), however sparse the
+// table; the budget's error at once when they are more than it has left.
+long long ElementSteps(lua_State* L, lua_Integer first, lua_Integer last) {
+    if (last < first) return 1;
+    // The count in unsigned arithmetic: last - first may not fit in a signed one.
+    const unsigned long long nCount = static_cast<unsigned long long>(last) - static_cast<unsigned long long>(first);
+    if (nCount >= static_cast<unsigned long long>(ScriptSandbox::StepsLeft(L))) ScriptSandbox::Exhaust(L);
+    return static_cast<long long>(nCount) + 1;
+}
+
+// table.move(a1, f, e, t): e - f + 1 elements.
+int BoundedMove(lua_State* L) {
+    return CallOriginal(L, ElementSteps(L, luaL_checkinteger(L, 2), luaL_checkinteger(L, 3)));
+}
+
+// table.sort: about n log n comparisons.
+int BoundedSort(lua_State* L) {
+    long long nSteps = 1;
+    for (lua_Integer n = RawLength(L, 1); n > 1; n /= 2) nSteps += RawLength(L, 1);
+    return CallOriginal(L, nSteps);
+}
+
+// table.unpack(t, i, j) pushes j - i + 1 values.
+int BoundedUnpack(lua_State* L) {
+    return CallOriginal(L, ElementSteps(L, ArgOr(L, 2, 1), ArgOr(L, 3, RawLength(L, 1))));
+}
+
+// ---- the budget's own functions ------------------------------------------------------------------
+
+// pcall and xpcall as Lua's, except that the budget's error is not theirs to
+// catch: it passes on. A call and the error it may raise cost more than an
+// instruction.
+constexpr long long kProtectedCallSteps = 50;
+
+int BudgetPcall(lua_State* L) {
+    luaL_checkany(L, 1);
+    const int nStatus = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    ScriptSandbox::Charge(L, kProtectedCallSteps);
+    lua_pushboolean(L, nStatus == LUA_OK);
+    lua_insert(L, 1);
+    return lua_gettop(L);
+}
+
+// The message handler around the script's own: once the budget is spent the
+// script's handler is not called. (The budget's error is raised from the
+// instruction hook, and Lua runs a message handler for it with the hooks
+// still off, where a loop in the handler would never end.)
+int BudgetMessageHandler(lua_State* L) {
+    if (ScriptSandbox::IsExhaustedIn(L)) return 1;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int BudgetXpcall(lua_State* L) {
+    const int nArgs = lua_gettop(L);
+    luaL_checktype(L, 2, LUA_TFUNCTION);
+    // The message handler goes below the function: handler, function, arguments.
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, &BudgetMessageHandler, 1);
+    lua_pushvalue(L, 1);
+    lua_replace(L, 2);
+    lua_replace(L, 1);
+    const int nStatus = lua_pcall(L, nArgs - 2, LUA_MULTRET, 1);
+    ScriptSandbox::Charge(L, kProtectedCallSteps);
+    lua_pushboolean(L, nStatus == LUA_OK);
+    lua_replace(L, 1);
+    return lua_gettop(L);
+}
+
+// setmetatable as Lua's, refusing a metatable with a finalizer: Lua calls
+// finalizers with its hooks off, where a loop in one would never end. (A
+// __gc added to the metatable later makes no finalizer.)
+int NoFinalizerSetmetatable(lua_State* L) {
+    if (lua_type(L, 2) == LUA_TTABLE) {
+        lua_pushliteral(L, "__gc");
+        const bool bFinalizer = lua_rawget(L, 2) != LUA_TNIL;
+        lua_pop(L, 1);
+        if (bFinalizer) luaL_error(L, "%s", ZelGetString(IDS_SCRIPT_NO_FINALIZERS));
+    }
+    return CallOriginal(L, 1);
+}
+
+// Replaces the field of the table on top of the stack with a closure of the
+// wrapper over the field's function.
+void Wrap(lua_State* L, const char* lpszName, lua_CFunction pfnWrapper) {
+    lua_getfield(L, -1, lpszName);
+    lua_pushcclosure(L, pfnWrapper, 1);
+    lua_setfield(L, -2, lpszName);
+}
+
+void WrapGlobal(lua_State* L, const char* lpszName, lua_CFunction pfnWrapper) {
+    lua_pushglobaltable(L);
+    Wrap(L, lpszName, pfnWrapper);
+    lua_pop(L, 1);
+}
+
+void WrapLibrary(lua_State* L, const char* lpszLibrary, std::initializer_list<const char*> names) {
+    lua_getglobal(L, lpszLibrary);
+    for (const char* lpszName : names) Wrap(L, lpszName, &ChargedCall);
+    lua_pop(L, 1);
+}
+
+// The libraries a script may use: no files, programs, environment, code
+// loading or output of its own, and the functions that work in C bounded.
+void OpenBoundedLibraries(lua_State* L) {
+    static const luaL_Reg kLibraries[] = {
+        {LUA_GNAME, luaopen_base}, {LUA_STRLIBNAME, luaopen_string}, {LUA_TABLIBNAME, luaopen_table},
+        {LUA_MATHLIBNAME, luaopen_math}, {LUA_UTF8LIBNAME, luaopen_utf8},
+    };
+    for (const luaL_Reg& library : kLibraries) {
+        luaL_requiref(L, library.name, library.func, 1);
+        lua_pop(L, 1);
+    }
+    for (const char* lpszName : {"dofile", "loadfile", "load", "require", "print", "collectgarbage", "warn"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, lpszName);
+    }
+    WrapGlobal(L, "tostring", &ChargedCall);
+    WrapGlobal(L, "tonumber", &ChargedCall);
+    WrapGlobal(L, "select", &ChargedCall);
+    WrapGlobal(L, "setmetatable", &NoFinalizerSetmetatable);
+    lua_pushcfunction(L, &BudgetPcall);
+    lua_setglobal(L, "pcall");
+    lua_pushcfunction(L, &BudgetXpcall);
+    lua_setglobal(L, "xpcall");
+
+    // The string table is also what the strings' methods index.
+    lua_getglobal(L, LUA_STRLIBNAME);
+    InstallScriptPatternFunctions(L);
+    Wrap(L, "rep", &BoundedRep);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "dump");
+    lua_pop(L, 1);
+    WrapLibrary(L, LUA_STRLIBNAME,
+                {"byte", "char", "format", "lower", "upper", "reverse", "sub", "pack", "packsize", "unpack"});
+    WrapLibrary(L, LUA_UTF8LIBNAME, {"char", "codepoint", "len", "offset"});
+    WrapLibrary(L, LUA_TABLIBNAME, {"concat", "pack"});
+    lua_getglobal(L, LUA_TABLIBNAME);
+    Wrap(L, "insert", &BoundedInsert);
+    Wrap(L, "remove", &BoundedRemove);
+    Wrap(L, "move", &BoundedMove);
+    Wrap(L, "sort", &BoundedSort);
+    Wrap(L, "unpack", &BoundedUnpack);
+    lua_pop(L, 1);
+}
+
+struct ProtectedRun {
+    const char* lpszScript;
+    size_t nLength;
+    void (*prepare)(lua_State*, void*);
+    void* pContext;
+};
+
+// The steps of a run inside the protected call: nothing of C++ with a
+// destructor lives in these frames.
+int RunProtected(lua_State* L) {
+    auto* pRun = static_cast<ProtectedRun*>(lua_touserdata(L, 1));
+    OpenBoundedLibraries(L);
+    if (pRun->prepare != nullptr) pRun->prepare(L, pRun->pContext);
+    if (luaL_loadbufferx(L, pRun->lpszScript, pRun->nLength, "=script", "t") != LUA_OK) return lua_error(L);
+    lua_call(L, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+ScriptSandbox::ScriptSandbox() {
+    m_pState = lua_newstate(&Allocate, this);
+    if (m_pState == nullptr) return;
+    *static_cast<ScriptSandbox**>(lua_getextraspace(m_pState)) = this;
+    lua_sethook(m_pState, &CountHook, LUA_MASKCOUNT, kHookInterval);
+}
+
+ScriptSandbox::~ScriptSandbox() {
+    if (m_pState != nullptr) lua_close(m_pState);
+}
+
+bool ScriptSandbox::Run(const char* lpszScript, size_t nLength, void (*prepare)(lua_State*, void*), void* pContext,
+                        std::string& error) {
+    if (m_pState == nullptr) {
+        error = "not enough memory";
+        return false;
+    }
+    lua_State* L = m_pState;
+    m_nStepsLeft = kStepBudget;
+    m_bExhausted = false;
+    m_deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    ProtectedRun run{lpszScript, nLength, prepare, pContext};
+    lua_pushcfunction(L, &RunProtected);
+    lua_pushlightuserdata(L, &run);
+    const int nStatus = lua_pcall(L, 1, 0, 0);
+    if (nStatus == LUA_OK && !m_bExhausted) return true;
+    if (m_bExhausted) {
+        // Whatever the script made of the error on its way out.
+        error = ZelGetString(IDS_SCRIPT_RAN_TOO_LONG);
+    } else {
+        const char* lpszMessage = lua_tostring(L, -1);
+        error = lpszMessage != nullptr ? lpszMessage : "error";
+    }
+    lua_settop(L, 0);
+    return false;
+}
+
+ScriptSandbox& ScriptSandbox::Of(lua_State* L) { return **static_cast<ScriptSandbox**>(lua_getextraspace(L)); }
+
+void ScriptSandbox::Charge(lua_State* L, long long nSteps) {
+    ScriptSandbox& box = Of(L);
+    box.m_nStepsLeft -= nSteps;
+    if (box.m_bExhausted || box.m_nStepsLeft <= 0 || std::chrono::steady_clock::now() >= box.m_deadline) Exhaust(L);
+}
+
+long long ScriptSandbox::StepsLeft(lua_State* L) {
+    const long long nLeft = Of(L).m_nStepsLeft;
+    return nLeft > 0 ? nLeft : 1;
+}
+
+bool ScriptSandbox::IsExhaustedIn(lua_State* L) { return Of(L).m_bExhausted; }
+
+bool ScriptSandbox::TimeIsUp(lua_State* L) { return std::chrono::steady_clock::now() >= Of(L).m_deadline; }
+
+void ScriptSandbox::Exhaust(lua_State* L) {
+    ScriptSandbox& box = Of(L);
+    if (!box.m_bExhausted) {
+        box.m_bExhausted = true;
+        // From now on every instruction raises the error again: a handler
+        // that caught it cannot go on.
+        lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+    }
+    luaL_error(L, "%s", ZelGetString(IDS_SCRIPT_RAN_TOO_LONG));
+    std::abort();  // luaL_error does not return
+}
+
+void ScriptSandbox::CountHook(lua_State* L, lua_Debug*) {
+    ScriptSandbox& box = Of(L);
+    if (box.m_bExhausted) Exhaust(L);
+    box.m_nStepsLeft -= kHookInterval;
+    if (box.m_nStepsLeft <= 0 || std::chrono::steady_clock::now() >= box.m_deadline) Exhaust(L);
+}
+
+void* ScriptSandbox::Allocate(void* pUser, void* p, size_t nOld, size_t nNew) {
+    auto* pBox = static_cast<ScriptSandbox*>(pUser);
+    const size_t nHeld = p != nullptr ? nOld : 0;
+    if (nNew == 0) {
+        std::free(p);
+        pBox->m_nMemoryUsed -= nHeld;
+        return nullptr;
+    }
+    if (pBox->m_nMemoryUsed - nHeld + nNew > kMemoryCap) return nullptr;
+    void* pNew = std::realloc(p, nNew);
+    if (pNew != nullptr) pBox->m_nMemoryUsed = pBox->m_nMemoryUsed - nHeld + nNew;
+    return pNew;
+}

@@ -1,0 +1,75 @@
+// The Lua 5.4 state a report script runs in, and its budget.
+//
+// The state has no files, programs, environment, output or code loading, a
+// cap on its memory, and a budget of steps: every instruction of the
+// interpreter is a step, and the library functions that work in C (text
+// functions, patterns, table moves, the report's operations) charge steps
+// for the work they do. A wall-clock limit backs the count. When the budget
+// or the time is spent the script ends, whatever it catches: pcall and
+// xpcall pass the budget's error on, and once it has been raised every
+// further instruction raises it again. Finalizers (__gc) are refused, since
+// Lua runs them with its hooks off where no budget can stop them.
+//
+// The functions that charge steps raise a Lua error when the budget is
+// spent: call them only from Lua's side (a lua_CFunction), in frames that
+// hold nothing with a destructor.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+struct lua_State;
+struct lua_Debug;
+
+class ScriptSandbox {
+public:
+    // What one run may use.
+    static constexpr size_t kMemoryCap = 32u * 1024u * 1024u;
+    static constexpr long long kStepBudget = 20'000'000;
+    static constexpr std::chrono::milliseconds kTimeLimit{1000};
+    // Bytes of text that a C function copies, compares or scans per step.
+    static constexpr size_t kBytesPerStep = 8;
+
+    ScriptSandbox();
+    ~ScriptSandbox();
+    ScriptSandbox(const ScriptSandbox&) = delete;
+    ScriptSandbox& operator=(const ScriptSandbox&) = delete;
+
+    // Loads the script's text and runs it; prepare (when given) adds the
+    // caller's globals first, inside the protected run. False with the
+    // error's text when the script failed to load or run; a run ended by
+    // its budget answers the budget's text whatever error the script made
+    // of it.
+    bool Run(const char* lpszScript, size_t nLength, void (*prepare)(lua_State*, void*), void* pContext,
+             std::string& error);
+
+    bool IsExhausted() const { return m_bExhausted; }
+
+    // Charges steps of work done outside the interpreter; raises the
+    // budget's error when the budget or the time is spent.
+    static void Charge(lua_State* L, long long nSteps);
+    static void ChargeBytes(lua_State* L, size_t nBytes) {
+        Charge(L, static_cast<long long>(nBytes / kBytesPerStep) + 1);
+    }
+    // The steps a C function may spend before it must stop (it then calls
+    // Exhaust); at least 1.
+    static long long StepsLeft(lua_State* L);
+    // Ends the run: raises the budget's error (and every instruction after
+    // it raises it again).
+    [[noreturn]] static void Exhaust(lua_State* L);
+    static bool IsExhaustedIn(lua_State* L);
+    // True when the time limit has passed (a long C loop asks now and then).
+    static bool TimeIsUp(lua_State* L);
+
+private:
+    static ScriptSandbox& Of(lua_State* L);
+    static void CountHook(lua_State* L, lua_Debug* pDebug);
+    static void* Allocate(void* pUser, void* p, size_t nOld, size_t nNew);
+
+    lua_State* m_pState = nullptr;
+    size_t m_nMemoryUsed = 0;
+    long long m_nStepsLeft = kStepBudget;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_bExhausted = false;
+};

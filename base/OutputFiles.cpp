@@ -1,0 +1,150 @@
+#include "OutputFiles.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The umask as the kernel reports it, without changing it (changing it for a
+// moment would race with other threads creating files).
+bool ReadUmask(mode_t& rMask) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        rMask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+mode_t NewOutputFileMode() {
+    mode_t mask = 0;
+    if (!ReadUmask(mask)) {
+        mask = ::umask(0);
+        ::umask(mask);
+    }
+    return 0666 & ~mask;
+}
+
+std::string SystemErrorText(int nErrno) { return std::generic_category().message(nErrno); }
+
+std::string OutputTargetRefusal(const fs::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return std::string();
+    if (S_ISDIR(st.st_mode)) return SystemErrorText(EISDIR);
+    if (!S_ISREG(st.st_mode)) return std::string();
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return SystemErrorText(errno);
+    // The superuser may write any file; one that grants nobody a write is
+    // still meant to stay as it is.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return SystemErrorText(EACCES);
+    return std::string();
+}
+
+// ---- OutputTempFile --------------------------------------------------------------------------
+
+OutputTempFile::OutputTempFile(const fs::path& target, const char* lpszTag) : m_target(target) {
+    if (target.filename().empty()) {
+        m_error = SystemErrorText(EISDIR);
+        return;
+    }
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + "." + lpszTag + "-XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        m_error = SystemErrorText(errno);
+        return;
+    }
+    // mkostemp makes the file for its owner only; the output gets the
+    // permissions any new file of the user gets.
+    if (::fchmod(fd, NewOutputFileMode()) != 0 || ::close(fd) != 0) {
+        m_error = SystemErrorText(errno);
+        ::unlink(pattern.c_str());
+        return;
+    }
+    m_temporary = pattern;
+}
+
+OutputTempFile::~OutputTempFile() {
+    if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+}
+
+bool OutputTempFile::Commit(std::string& error) {
+    if (m_temporary.empty()) {
+        error = m_error;
+        return false;
+    }
+    error = OutputTargetRefusal(m_target);
+    if (error.empty() && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) error = SystemErrorText(errno);
+    if (!error.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+// ---- OutputTempFolder ------------------------------------------------------------------------
+
+OutputTempFolder::OutputTempFolder(const fs::path& folder, const std::string& baseName, const char* lpszTag)
+    : m_folder(folder) {
+    std::string pattern = (folder / ("." + baseName + "." + lpszTag + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        m_error = SystemErrorText(errno);
+        return;
+    }
+    m_temporary = pattern;
+}
+
+OutputTempFolder::~OutputTempFolder() {
+    if (m_temporary.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(m_temporary, ignored);
+}
+
+bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
+    error.clear();
+    if (m_temporary.empty()) {
+        error = m_error;
+        return false;
+    }
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_temporary, ec)) names.push_back(entry.path().filename().string());
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    // The last name at the end; the rest in a fixed order.
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        if ((a == lastName) != (b == lastName)) return b == lastName;
+        return a < b;
+    });
+    for (const std::string& name : names) {
+        const std::string refusal = OutputTargetRefusal(m_folder / name);
+        if (!refusal.empty()) {
+            error = (m_folder / name).string() + ": " + refusal;
+            return false;
+        }
+    }
+    for (const std::string& name : names) {
+        if (::rename((m_temporary / name).c_str(), (m_folder / name).c_str()) != 0) {
+            error = (m_folder / name).string() + ": " + SystemErrorText(errno);
+            return false;
+        }
+    }
+    fs::remove(m_temporary, ec);
+    m_temporary.clear();
+    return true;
+}

@@ -1,0 +1,79 @@
+// Writing the program's output files (published reports, exports) so that
+// a run that fails never replaces what was there: the run writes a file (or
+// a folder) of its own beside the target, created exclusively, and the
+// target takes its place only when every write and the close succeeded.
+//
+// Every output gets the mode that the user's umask gives a new file, and an
+// existing target the user may not write is refused with the system's
+// message, as writing into it in place would be (renaming over a file needs
+// only the folder's permission, which would replace a read-only file without
+// a word).
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// 0666 less the process's umask.
+mode_t NewOutputFileMode();
+
+// Empty when the target may be replaced (or is not there); otherwise the
+// system's text of the refusal ("Permission denied"). A file without any
+// write permission is read-only for the superuser too.
+std::string OutputTargetRefusal(const std::filesystem::path& target);
+
+// The system's text of the error number.
+std::string SystemErrorText(int nErrno);
+
+// A temporary file beside the target (".name.tag-XXXXXX"), with the mode of
+// a new file, removed again unless committed.
+class OutputTempFile {
+public:
+    OutputTempFile(const std::filesystem::path& target, const char* lpszTag);
+    ~OutputTempFile();
+    OutputTempFile(const OutputTempFile&) = delete;
+    OutputTempFile& operator=(const OutputTempFile&) = delete;
+
+    // False (with the reason in GetError) when the file could not be made.
+    bool IsOpen() const { return !m_temporary.empty(); }
+    const std::string& GetPath() const { return m_temporary; }
+    const std::string& GetError() const { return m_error; }
+
+    // Flushes the written file to the disk and renames it over the target;
+    // false with the reason (the temporary file is then removed). A target
+    // that became read-only meanwhile is refused.
+    bool Commit(std::string& error);
+
+private:
+    std::filesystem::path m_target;
+    std::string m_temporary;
+    std::string m_error;
+};
+
+// A temporary folder beside the files a run writes (".base.tag-XXXXXX" in
+// the target folder), removed with what it holds unless committed. For runs
+// that write several files that belong together (an HTML publish).
+class OutputTempFolder {
+public:
+    OutputTempFolder(const std::filesystem::path& folder, const std::string& baseName, const char* lpszTag);
+    ~OutputTempFolder();
+    OutputTempFolder(const OutputTempFolder&) = delete;
+    OutputTempFolder& operator=(const OutputTempFolder&) = delete;
+
+    bool IsOpen() const { return !m_temporary.empty(); }
+    const std::filesystem::path& GetPath() const { return m_temporary; }
+    const std::string& GetError() const { return m_error; }
+
+    // Moves every file of the temporary folder into the target folder, the
+    // named file last (the main file, so that it never links files that are
+    // not in place yet); false with the reason. Every target is checked
+    // before the first file moves: a read-only one refuses the whole run.
+    bool Commit(const std::string& lastName, std::string& error);
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_temporary;
+    std::string m_error;
+};

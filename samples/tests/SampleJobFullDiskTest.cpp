@@ -1,0 +1,75 @@
+// The main job writing into a disk too small for its outputs (a tmpfs of a
+// few KiB, mounted for the test): whichever step meets the full disk fails
+// with its message, every message's inserts filled, the job ends with status
+// 1, and no file it leaves is cut short (each is as long as the same file of
+// a run with room, give or take the digits of a time) or a temporary one.
+#include "BrnSampleData.h"
+#include "BrnSqliteTools.h"
+#include "ZelArchiveTestBytes.h"
+#include "ZelRunProgram.h"
+#include "ZelSmallDisk.h"
+#include "ZelTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below the folder by its path in it, with its size.
+std::map<std::string, std::uintmax_t> FileSizes(const std::string& folder) {
+    std::map<std::string, std::uintmax_t> sizes;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) sizes[fs::relative(entry.path(), folder).string()] = entry.file_size();
+    return sizes;
+}
+
+TEST(SampleJobOnAFullDisk, TheStepThatMeetsItFailsWithItsMessageAndNoFileIsLeftCut) {
+    const char* lpszBin = std::getenv("ZEL_BIN_DIR");
+    ASSERT_NE(lpszBin, nullptr);
+    const std::string program = std::string(lpszBin) + "/zelsample";
+    zeltest::TempFolder temp("sample-full-disk");
+    const std::string db = temp.Path() + "/sample.db";
+    std::string why;
+    ASSERT_TRUE(BrnCreateSqliteDatabase(
+        db, zeltest::ReadFileText(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql") + BrnSampleGrowthSql(200), why))
+        << why;
+    const std::string roomy = temp.Path() + "/out";
+    const zeltest::ProgramRun full = zeltest::RunProgram({program, "--answer", "2021", db, roomy});
+    ASSERT_EQ(full.status, 0) << full.out << full.err;
+    const std::map<std::string, std::uintmax_t> complete = FileSizes(roomy);
+
+    // From a disk that holds no catalog to one short of the last outputs.
+    int nFailed = 0;
+    for (const unsigned nKiB : {8u, 16u, 28u, 40u, 48u, 52u, 64u, 80u, 100u}) {
+        SCOPED_TRACE(std::to_string(nKiB) + " KiB");
+        zeltest::SmallDisk disk("sample-disk", nKiB);
+        if (!disk.Ok()) GTEST_SKIP() << disk.Why();
+        const zeltest::ProgramRun run = zeltest::RunProgram({program, "--answer", "2021", db, disk.Path()});
+        if (run.status == 0) {
+            EXPECT_EQ(FileSizes(disk.Path()).size(), complete.size());
+            continue;
+        }
+        ++nFailed;
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find("error: "), std::string::npos) << run.err;
+        EXPECT_EQ((run.out + run.err).find('%'), std::string::npos) << run.out << run.err;
+        for (const auto& [name, size] : FileSizes(disk.Path())) {
+            EXPECT_NE(fs::path(name).filename().string().front(), '.') << name << " is a temporary file";
+            const auto known = complete.find(name);
+            if (known == complete.end()) {
+                ADD_FAILURE() << name << " is no output of the job";
+                continue;
+            }
+            EXPECT_LE(known->second, size + 16) << name << " is cut short";
+        }
+    }
+    EXPECT_GT(nFailed, 3);
+}
+
+}  // namespace
