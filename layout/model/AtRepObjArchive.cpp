@@ -22,6 +22,10 @@ constexpr WORD FLAG_VERTICAL_GROW = 0x04;
 constexpr WORD FLAG_HORIZONTAL_GROW = 0x08;
 constexpr WORD FLAG_HORIZONTAL_CONTENT = 0x10;
 constexpr WORD FLAG_VERTICAL_CONTENT = 0x20;
+// The largest width or height of an object, in tenths of a millimetre
+// (100 m): far beyond any layout, and small enough that the positions laid
+// out from such sizes stay inside the coordinates' range.
+constexpr LONG kMaxObjectExtent = 1000000;
 
 int DecodeMode(WORD wFlags, WORD wParent, WORD wGrow, WORD wContent) {
     if (wFlags & wParent) return SIZE_MODE_PARENT;
@@ -130,7 +134,8 @@ void AtRepObj::LoadBaseInto(MFCArchive& ar, AtAlign& align) {
         ar.ReadDWord(nWidth);
         ar.ReadDWord(nHeight);
     }
-    if (nWidth < 0 || nHeight < 0) RefuseDamagedStream(ar, CArchiveException::generic);
+    if (nWidth < 0 || nHeight < 0 || nWidth > kMaxObjectExtent || nHeight > kMaxObjectExtent)
+        RefuseDamagedStream(ar, CArchiveException::generic);
 
     int nHorizontalMode = SIZE_MODE_FIXED;
     int nVerticalMode = SIZE_MODE_FIXED;
