@@ -18,6 +18,7 @@
 #include "ZelTestFolder.h"
 #include "app/CatalogSession.h"
 #include "app/ReportFile.h"
+#include "layout/model/AtRepFr.h"
 #include "platform/storage/testsupport/DamagedCompoundFile.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ std::vector<DamagedReport> MakeDamagedReports(const std::string& report, const s
         addBytes("file " + std::to_string(nCut) + " bytes short",
                  [nCut](std::string& b) { b.resize(b.size() > nCut ? b.size() - nCut : 0); });
     }
-    for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (unsigned seed = 1; seed <= 80; ++seed) {
         addBytes("file flipped (seed " + std::to_string(seed) + ")",
                  [seed](std::string& b) { zeltest::FlipBytes(b, seed); });
     }
@@ -263,6 +264,23 @@ TEST_F(DamagedReportTest, EveryDamageIsRefusedOrOpensAsWhatItHolds) {
     EXPECT_GT(nRefused, 0);
     EXPECT_GT(nOpened, 0);
     EXPECT_GT(nPublished, 0);
+}
+
+// A report that has no paper yet (the page size a new report is saved with
+// until it meets a printer) is no damage: it opens, and is published on the
+// default paper as its view would show it.
+TEST_F(DamagedReportTest, AReportWithoutPaperIsPublishedOnTheDefaultPaper) {
+    ReportFileHeader header;
+    ReportFileContents contents;
+    ASSERT_EQ(ReadReportFile(s_pSetting->ReportPath().c_str(), header, contents), REPORT_FILE_OK);
+    static_cast<AtRepFr*>(contents.pReport)->StorePageSize(SIZE{0, 0});
+    const std::string path = s_pFolder->File("no-paper.zmr");
+    ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    const ReportFileRun run = Run(path);
+    EXPECT_TRUE(run.ran);
+    EXPECT_EQ(run.published, 4);
+    // US Letter in points.
+    EXPECT_NE(FileBytes(s_pFolder->File("run.pdf")).find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
 }
 
 // The reports the report readers' fuzz targets once failed on: each opens
