@@ -62,7 +62,17 @@ ReportFileRun RunReportFile(const std::string& path, CatalogSession& session, co
             // wrong answer does.
         }
     }
-    run.ran = pDoc->RunReportQueries() != 0;
+    // Without a user a prompt the file left unanswered cannot be asked: the
+    // run tells so with a prompt error, and each step that runs the query
+    // fails with it, as the steps of a batch run do.
+    auto step = [](auto&& fn) {
+        try {
+            return fn();
+        } catch (const PromptAnswerError&) {
+            return false;
+        }
+    };
+    run.ran = step([&] { return pDoc->RunReportQueries() != 0; });
 
     const std::filesystem::path folder(outputFolder);
     const std::filesystem::path pdf = folder / "run.pdf";
@@ -71,18 +81,24 @@ ReportFileRun RunReportFile(const std::string& path, CatalogSession& session, co
     const std::filesystem::path csv = folder / "run.csv";
     for (const auto& output : {pdf, sheet, html, csv}) Forget(output);
 
-    if (pDoc->PublishPdf(pdf.string().c_str(), context) && Written(pdf)) ++run.published;
-    if (pDoc->PublishSpreadsheet(sheet.string().c_str(), context) && Written(sheet)) ++run.published;
-    try {
-        std::error_code ignored;
-        std::filesystem::create_directories(html, ignored);
-        std::vector<std::string> warnings;
-        PublishDocumentAsHtml(*pDoc, (html / "run").string(), warnings);
-        if (Written(html / "run.htm")) ++run.published;
-    } catch (const HtmlException&) {
-        // The command shows the failure; the run goes on as the user would.
-    }
-    if (pDoc->SaveThroughExportFilter(csv.string().c_str(), "Plaintab.flt", context) && Written(csv)) ++run.published;
+    if (step([&] { return pDoc->PublishPdf(pdf.string().c_str(), context) && Written(pdf); })) ++run.published;
+    if (step([&] { return pDoc->PublishSpreadsheet(sheet.string().c_str(), context) && Written(sheet); }))
+        ++run.published;
+    if (step([&] {
+            try {
+                std::error_code ignored;
+                std::filesystem::create_directories(html, ignored);
+                std::vector<std::string> warnings;
+                PublishDocumentAsHtml(*pDoc, (html / "run").string(), warnings);
+                return Written(html / "run.htm");
+            } catch (const HtmlException&) {
+                // The command shows the failure; the run goes on as the user would.
+                return false;
+            }
+        }))
+        ++run.published;
+    if (step([&] { return pDoc->SaveThroughExportFilter(csv.string().c_str(), "Plaintab.flt", context) && Written(csv); }))
+        ++run.published;
     pDoc->OnCloseDocument();
     return run;
 }

@@ -135,9 +135,10 @@ std::vector<DamagedReport> MakeDamagedReports(const std::string& report, const s
     const std::vector<std::pair<std::string, std::string>> targets = {
         {"a missing file", folder + "/gone/sample.cat"}, {"a folder", other},       {"the report itself", report},
         {"a FIFO", fifo},                                {"an empty path", ""},      {"/dev/zero", "/dev/zero"}};
-    for (const auto& [what, target] : targets) {
+    for (const auto& link : targets) {
+        const std::string target = link.second;
         for (bool bOtherStamp : {false, true}) {
-            add("catalog link to " + what + (bOtherStamp ? " with another stamp" : ""),
+            add("catalog link to " + link.first + (bOtherStamp ? " with another stamp" : ""),
                 stream(header, ChangeHeader([target, bOtherStamp](ReportFileHeader& h) {
                            h.strLinkTarget = target.c_str();
                            h.strLinkRelative = target.empty() ? "" : "./link-target";
@@ -281,6 +282,22 @@ TEST_F(DamagedReportTest, AReportWithoutPaperIsPublishedOnTheDefaultPaper) {
     EXPECT_EQ(run.published, 4);
     // US Letter in points.
     EXPECT_NE(FileBytes(s_pFolder->File("run.pdf")).find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+}
+
+// The seed corpus of the fuzz target that opens reports with their catalog
+// (scripts/run-fuzzers.sh asks for it): the sample report and a damaged
+// copy of each kind.
+TEST_F(DamagedReportTest, WritesReportCatalogSeedCorpusWhenAsked) {
+    const char* lpszDir = std::getenv("ZEL_FUZZ_SEED_DIR");
+    if (lpszDir == nullptr || *lpszDir == '\0') GTEST_SKIP() << "ZEL_FUZZ_SEED_DIR is not set";
+    const std::string dir = lpszDir;
+    std::filesystem::copy_file(s_pSetting->ReportPath(), dir + "/sample-report.zmr",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::vector<DamagedReport> cases = MakeDamagedReports(s_pSetting->ReportPath(), s_pFolder->Path());
+    int n = 0;
+    for (size_t i = 0; i < cases.size(); i += 12)
+        EXPECT_TRUE(zeltest::WriteDamagedCopy(s_pSetting->ReportPath(), cases[i].damage,
+                                              dir + "/damaged-" + std::to_string(++n) + ".zmr"));
 }
 
 // The reports the report readers' fuzz targets once failed on: each opens
