@@ -11,6 +11,7 @@
 
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "prompts/drill/DrillDownPath.h"
 #include "prompts/drill/ReportColumn.h"
 #include "AtPrompt.h"
 #include "PromptManager.h"
@@ -746,7 +747,7 @@ void AtRepFr::Serialize(MFCArchive& ar) {
             pLibrary.reset(pTyped);
         }
     }
-    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_DRILL_PATHS)) ReadOwnedObList(ar, pDrillPaths, TRUE);
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_DRILL_PATHS)) ReadOwnedObList(ar, pDrillPaths, TRUE, RUNTIME_CLASS(DrillDownPath));
     UINT nDrillOption = 1;
     if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_DRILL_OPTION)) nDrillOption = ar.ReadUInt16();
     auto readSize = [&ar] {

@@ -22,10 +22,6 @@ constexpr WORD FLAG_VERTICAL_GROW = 0x04;
 constexpr WORD FLAG_HORIZONTAL_GROW = 0x08;
 constexpr WORD FLAG_HORIZONTAL_CONTENT = 0x10;
 constexpr WORD FLAG_VERTICAL_CONTENT = 0x20;
-// The largest width or height of an object, in tenths of a millimetre
-// (100 m): far beyond any layout, and small enough that the positions laid
-// out from such sizes stay inside the coordinates' range.
-constexpr LONG kMaxObjectExtent = 1000000;
 
 int DecodeMode(WORD wFlags, WORD wParent, WORD wGrow, WORD wContent) {
     if (wFlags & wParent) return SIZE_MODE_PARENT;
