@@ -103,6 +103,7 @@ void PublishDocumentAsHtml(CZelDoc& doc, const std::string& path, std::vector<st
     AtQuery* pQuery = doc.GetQuery();
     if (HTMLOptions* pOptions = pQuery != nullptr ? doc.GetHTMLOptions() : nullptr) publisher.Reset(*pOptions, *pQuery);
     publisher.SetPageCounter(std::move(countPages));
+    doc.AdoptDefaultPaper();
     publisher.Publish(chosen.parent_path(), chosen.stem().string());
     rWarnings = publisher.GetWarnings();
 }

@@ -14,6 +14,7 @@
 #include "ZelMessageBox.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
+#include "ZelApp.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/GovernorSetting.h"
 #include "catalog/admin/SettingStateTable.h"
@@ -272,6 +273,17 @@ CZelDoc::PageLayoutScope::PageLayoutScope(CZelDoc& doc) : m_doc(doc), m_bScreen(
 }
 
 CZelDoc::PageLayoutScope::~PageLayoutScope() { m_doc.SetReportLayout(m_bScreen); }
+
+void CZelDoc::AdoptDefaultPaper() {
+    auto* pReport = dynamic_cast<AtRepFr*>(m_pReport);
+    if (pReport == nullptr) return;
+    const SIZE page = pReport->GetPageSize();
+    if (page.cx != 0 || page.cy != 0) return;
+    // The printer defaults' paper, or the defaults' own without a program.
+    const CZelApp* pApp = GetZelApplication();
+    const AppPrinterDefaults paper = pApp != nullptr ? pApp->GetPrinterDefaults() : AppPrinterDefaults{};
+    pReport->SetPageSize(SIZE{paper.nWidth, paper.nLength});
+}
 
 void CZelDoc::SetFirstView(ReportView* pView, std::function<void(int nHint)> update) {
     m_pFirstView = pView;

@@ -119,6 +119,12 @@ public:
         BOOL m_bScreen;
     };
 
+    // A report that has no paper yet (a new report's page size, 0 x 0,
+    // until it meets a printer or the user chooses one) takes the program's
+    // default paper, as its view gives it the printer's: publishing without
+    // a view lays its pages out on that paper.
+    void AdoptDefaultPaper();
+
     // ---- the title ----
     // "Copy of <file title>" while the copy-of path is set, "<text> (read
     // only)" while layout editing is not allowed, else the text.

@@ -116,12 +116,6 @@ void WriteReportContents(CFile& file, const ReportFileContents& contents) {
 
 namespace {
 
-void CheckLinks(const CObList& links) {
-    for (POSITION pos = links.GetHeadPosition(); pos != nullptr;)
-        if (!links.GetNext(pos)->IsKindOf(ZelDocInternalLink::GetThisClass()))
-            AfxThrowArchiveException(CArchiveException::badClass);
-}
-
 // The old builds bound the header, body and footer frames to columns of a
 // query layout that no longer exists; the bindings go.
 void ClearPartBindings(AtRepObj* pReport) {
@@ -182,8 +176,7 @@ void ReadOldContents(CFile& file, WORD wBuild, const IZelLoadingReport& report, 
     DWORD dwItems = 0;
     ar >> dwItems;
     if (dwItems != 0) RefuseOleItems();
-    SerializeObList(ar, read.links, TRUE);
-    CheckLinks(read.links);
+    SerializeObList(ar, read.links, TRUE, ZelDocInternalLink::GetThisClass());
     // These builds kept the report's prompts in a list of their own.
     if (wBuild >= REPORT_BUILD_PROMPT_LIST_FIRST && wBuild <= REPORT_BUILD_PROMPT_LIST_LAST) {
         AtPromptHolder::List prompts;
@@ -214,16 +207,14 @@ void ReadReportContents(CFile& file, WORD wBuild, const IZelLoadingReport& repor
     ar.SetLoadingReport(&report);
     ReadOwningColumns(ar, read, [&] {
         read.pReport = static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass()));
-        SerializeObList(ar, read.links, TRUE);
-        CheckLinks(read.links);
+        // Every report this layout holds was written with its report object;
+        // contents without one are damaged (a zeroed stream reads so), never
+        // an empty report.
+        if (read.pReport == nullptr) AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+        SerializeObList(ar, read.links, TRUE, ZelDocInternalLink::GetThisClass());
         if (wBuild >= REPORT_BUILD_HTML_OPTIONS)
             read.pHtmlOptions = static_cast<HTMLOptions*>(ar.ReadOwnedObject(HTMLOptions::GetThisClass()));
-        if (wBuild >= REPORT_BUILD_STYLE_LIST) {
-            SerializeObList(ar, read.styles, TRUE);
-            for (POSITION pos = read.styles.GetHeadPosition(); pos != nullptr;)
-                if (!read.styles.GetNext(pos)->IsKindOf(ZVStyle::GetThisClass()))
-                    AfxThrowArchiveException(CArchiveException::badClass);
-        }
+        if (wBuild >= REPORT_BUILD_STYLE_LIST) SerializeObList(ar, read.styles, TRUE, ZVStyle::GetThisClass());
     });
     ar.Close();
     contents.Swap(read);

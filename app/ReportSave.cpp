@@ -523,6 +523,7 @@ BOOL CZelDoc::PublishSpreadsheet(const CString& path, const OpenContext& context
     ReportExportDocument exports(*this, context);
     CString error;
     bool bDone = false;
+    AdoptDefaultPaper();
     try {
         RunReportQueries();
         BuiltInSpreadsheetVisitorFactory factory;
@@ -544,6 +545,7 @@ BOOL CZelDoc::PublishSpreadsheet(const CString& path, const OpenContext& context
 BOOL CZelDoc::PublishPdf(const CString& path, const OpenContext& context) {
     auto* pReport = dynamic_cast<AtRepFr*>(m_pReport);
     if (pReport == nullptr) return FALSE;
+    AdoptDefaultPaper();
     RunReportQueries();
     // The run switches the report to page layout and keeps its view from
     // drawing while the pages are formatted.

@@ -26,7 +26,7 @@ void LoadArrayInSteps(Array& array, DWORD_PTR nCount, ReadOne readOne) {
 }
 }  // namespace
 
-void SerializeObList(MFCArchive& ar, CObList& list, BOOL bElementsOwned) {
+void SerializeObList(MFCArchive& ar, CObList& list, BOOL bElementsOwned, const CRuntimeClass* pKind) {
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(list.GetCount()));
         for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) ar.WriteObject(list.GetNext(pos));
@@ -34,8 +34,11 @@ void SerializeObList(MFCArchive& ar, CObList& list, BOOL bElementsOwned) {
     }
     DWORD_PTR nCount = ar.ReadCount();
     ar.CheckBytesLeft(nCount * kMinObjectRecordBytes);
-    for (DWORD_PTR i = 0; i < nCount; ++i)
-        list.AddTail(bElementsOwned ? ar.ReadOwnedObject() : ar.ReadObject(nullptr));
+    for (DWORD_PTR i = 0; i < nCount; ++i) {
+        CObject* pElement = bElementsOwned ? ar.ReadOwnedObject(pKind) : ar.ReadObjectOfKind(pKind);
+        if (pElement == nullptr && pKind != nullptr) AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+        list.AddTail(pElement);
+    }
 }
 
 void SerializeCountedObList(MFCArchive& ar, CObList& list, const CRuntimeClass* pKind) {
@@ -88,7 +91,7 @@ void WriteOwnedObList(MFCArchive& ar, const CObList* pList) {
     SerializeObList(ar, const_cast<CObList&>(*pList));
 }
 
-void ReadOwnedObList(MFCArchive& ar, CObList*& pList, BOOL bElementsOwned) {
+void ReadOwnedObList(MFCArchive& ar, CObList*& pList, BOOL bElementsOwned, const CRuntimeClass* pKind) {
     pList = nullptr;
     DWORD obTag = 0;
     CRuntimeClass* pClass = ar.ReadClass(RUNTIME_CLASS(CObList), nullptr, &obTag);
@@ -99,5 +102,5 @@ void ReadOwnedObList(MFCArchive& ar, CObList*& pList, BOOL bElementsOwned) {
     }
     // The caller owns the list from here on, also when its elements fail.
     pList = new CObList(10);
-    SerializeObList(ar, *pList, bElementsOwned);
+    SerializeObList(ar, *pList, bElementsOwned, pKind);
 }

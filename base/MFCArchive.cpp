@@ -91,6 +91,9 @@ void MFCArchive::FreeElementsOfFailedList(CObList& list, size_t nFrom, size_t nT
         for (const auto& other : made)
             bInside = bInside || (other.second < nIndex && nIndex < endOf(other.second));
         if (bInside) continue;
+        // An element an earlier one freed (its holder deleted it) has left
+        // the table.
+        if (m_loadTable[nIndex].pObject != pElement) continue;
         if (pElement->GetRuntimeClass() == RUNTIME_CLASS(CObList)) {
             auto* pNested = static_cast<CObList*>(pElement);
             FreeElementsOfFailedList(*pNested, nIndex + 1, endOf(nIndex));
@@ -151,8 +154,9 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
             // The object stays the caller's, half read; the table keeps no
             // road to it or to what was read into it.
             const std::vector<CObject*> unclaimed = UnclaimedObjectsFrom(nEntry + 1);
+            MarkForFreeing(unclaimed);
             ForgetObjectsFrom(nEntry);
-            FreeUnclaimedObjects(unclaimed);
+            FreeMarkedObjects(unclaimed);
             throw;
         }
         return pInto;
@@ -183,6 +187,10 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         // made inside the record (a plain list's elements among them) go
         // after it: nothing but the archive can reach them.
         const std::vector<CObject*> unclaimed = UnclaimedObjectsFrom(nEntry + 1);
+        // Marked first: the half-read object's own clean-up may free some
+        // of them (a holder deleting what it never claimed), and each goes
+        // once.
+        MarkForFreeing(unclaimed);
         if (!m_bEveryObjectOwned && pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList)) {
             // The orphans of a kind that must be owned go below, once.
             auto* pList = static_cast<CObList*>(pOb);
@@ -196,7 +204,7 @@ CObject* MFCArchive::ReadRecord(const CRuntimeClass* pClassRequested, const CRun
         m_made.erase(pOb);
         if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList)) static_cast<CObList*>(pOb)->RemoveAll();
         delete pOb;
-        FreeUnclaimedObjects(unclaimed);
+        FreeMarkedObjects(unclaimed);
         throw;
     }
     m_bLastRecordCreated = TRUE;
@@ -227,12 +235,21 @@ std::vector<CObject*> MFCArchive::UnclaimedObjectsFrom(size_t nFrom) const {
     return unclaimed;
 }
 
-void MFCArchive::FreeUnclaimedObjects(const std::vector<CObject*>& objects) noexcept {
-    // Nothing owns them, so each is freed once, with what it claimed; the
-    // table forgets them first, so that nothing reaches a freed object
-    // through it. A plain list owns none of its elements.
-    for (CObject* pOb : objects) ForgetObject(pOb);
+void MFCArchive::MarkForFreeing(const std::vector<CObject*>& objects) noexcept {
+    // The table forgets them first, so that nothing reaches them through
+    // it; the mark stays until each is freed or ends on its own.
     for (CObject* pOb : objects) {
+        ForgetObject(pOb);
+        m_toFree.insert(pOb);
+    }
+}
+
+void MFCArchive::FreeMarkedObjects(const std::vector<CObject*>& objects) noexcept {
+    // Nothing owns them, so each is freed once, with what it claimed; one
+    // that another's clean-up freed before its turn has lost its mark. A
+    // plain list owns none of its elements.
+    for (CObject* pOb : objects) {
+        if (m_toFree.erase(pOb) == 0) continue;
         if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList)) {
             auto* pList = static_cast<CObList*>(pOb);
             pList->RemoveAll();
@@ -253,6 +270,11 @@ BOOL MFCArchive::MustHaveOwner(const CObject* pOb) const {
     return FALSE;
 }
 
+void MFCArchive::FreeUnclaimedObjects(const std::vector<CObject*>& objects) noexcept {
+    MarkForFreeing(objects);
+    FreeMarkedObjects(objects);
+}
+
 void MFCArchive::DropUnclaimedObjects() noexcept { FreeUnclaimedObjects(UnclaimedObjectsFrom(1)); }
 
 void MFCArchive::RefuseUnclaimedObjects() {
@@ -264,11 +286,19 @@ void MFCArchive::RefuseUnclaimedObjects() {
 
 void MFCArchive::ForgetObject(const CObject* pOb) noexcept {
     if (pOb == nullptr) return;
-    for (LoadEntry& entry : m_loadTable) {
-        if (entry.pObject == pOb) entry.pObject = nullptr;
+    const auto [first, last] = m_loadedAt.equal_range(pOb);
+    for (auto it = first; it != last; ++it) {
+        if (m_loadTable[it->second].pObject == pOb) m_loadTable[it->second].pObject = nullptr;
     }
+    m_loadedAt.erase(first, last);
     m_owned.erase(pOb);
     m_made.erase(pOb);
+}
+
+void MFCArchive::OnLoadedObjectEnded(const CObject* pOb) noexcept {
+    m_owned.erase(pOb);
+    m_made.erase(pOb);
+    m_toFree.erase(pOb);
 }
 
 void MFCArchive::ForgetObjectsFrom(size_t nEntry) noexcept {

@@ -320,14 +320,24 @@ private:
     // TRUE when an unclaimed object of pOb's kind is an orphan (every
     // object, or the kinds named by RequireOwnerOfKind).
     BOOL MustHaveOwner(const CObject* pOb) const;
-    // Frees such objects, each once, the table forgetting them first.
+    // Frees such objects, each once, the table forgetting them first
+    // (MarkForFreeing, then FreeMarkedObjects).
     void FreeUnclaimedObjects(const std::vector<CObject*>& objects) noexcept;
+    // The table forgets the objects and they are marked to be freed; a
+    // marked object that ends before its turn (another object's clean-up
+    // freed it) loses its mark.
+    void MarkForFreeing(const std::vector<CObject*>& objects) noexcept;
+    // Frees each object that still holds its mark.
+    void FreeMarkedObjects(const std::vector<CObject*>& objects) noexcept;
+    // An object that ended while this archive reads: its claims and marks go.
+    void OnLoadedObjectEnded(const CObject* pOb) noexcept override;
 
     std::unordered_map<const CObject*, Claim> m_owned;  // objects claimed by an owner, and how
     // Objects a record made. Only these can be left unclaimed: an object a
     // caller loaded a record into, or one its holder mapped (a member object
     // that references name), belongs to whoever holds it.
     std::unordered_set<const CObject*> m_made;
+    std::unordered_set<const CObject*> m_toFree;  // see MarkForFreeing
     std::vector<const CRuntimeClass*> m_ownedKinds;  // see RequireOwnerOfKind
     BOOL m_bEveryObjectOwned = FALSE;                    // see SetEveryObjectOwned
     // The objects whose records are being read, outermost first, each with
@@ -390,7 +400,13 @@ T* ReadTypedObjectInto(MFCArchive& ar, T* pObject) {
 // appended to the list.
 // With bElementsOwned, loading claims each element (ClaimOwnership) before
 // it joins the list.
-void SerializeObList(MFCArchive& ar, CObList& list, BOOL bElementsOwned = FALSE);
+// With pKind, loading reads each element as an object of pKind
+// (ReadObjectOfKind: a record of another class is refused with badClass
+// before anything is made) and refuses a null element with badClass: no
+// element of the list is null or of a foreign class, so its users may cast
+// what they find. Every list whose elements a stream decides should say
+// their kind.
+void SerializeObList(MFCArchive& ar, CObList& list, BOOL bElementsOwned = FALSE, const CRuntimeClass* pKind = nullptr);
 // SerializeObList for a list that holds a counted reference of each element:
 // loading reads each element with ReadCountedObject(pKind).
 void SerializeCountedObList(MFCArchive& ar, CObList& list, const CRuntimeClass* pKind);
@@ -413,6 +429,6 @@ void CallSerialize(MFCArchive& ar, CObject* pOb);  // null does nothing
 // an earlier object gives null, shows "CObList pointer reference not
 // expected" and throws CNotSupportedException.
 void WriteOwnedObList(MFCArchive& ar, const CObList* pList);
-// With bElementsOwned the elements are claimed as they are read (see
-// SerializeObList).
-void ReadOwnedObList(MFCArchive& ar, CObList*& pList, BOOL bElementsOwned = FALSE);
+// With bElementsOwned the elements are claimed as they are read, with pKind
+// each must be an object of that kind (see SerializeObList).
+void ReadOwnedObList(MFCArchive& ar, CObList*& pList, BOOL bElementsOwned = FALSE, const CRuntimeClass* pKind = nullptr);

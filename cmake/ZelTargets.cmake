@@ -31,10 +31,11 @@
 #     A libFuzzer target, built only with ZEL_FUZZ (clang): its libraries are
 #     instrumented for coverage like every library of that build.
 #
-#   zel_test(NAME SOURCES ... DEPS ...)
+#   zel_test(NAME SOURCES ... DEPS ... [TIMEOUT SECONDS])
 #     A GoogleTest executable registered with CTest. Its working directory is
 #     the output folder, so tests find the text resource and plug-ins; each
-#     test process gets a configuration folder of its own.
+#     test process gets a configuration folder of its own. TIMEOUT bounds
+#     each of its tests (a hang fails the test instead of the run).
 
 function(zel_library name)
   cmake_parse_arguments(ARG "SHARED;PATH_INCLUDES" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -214,16 +215,21 @@ function(zel_mark_test_programs)
 endfunction()
 
 function(zel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_features(${name} PRIVATE cxx_std_20)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zel_testmain)
   if(NOT ZEL_TESTS)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
+  set(properties)
+  if(ARG_TIMEOUT)
+    set(properties PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    DISCOVERY_MODE PRE_TEST)
+    DISCOVERY_MODE PRE_TEST
+    ${properties})
 endfunction()
 
 function(zel_fuzzer name)

@@ -9,7 +9,8 @@
 # where they know how, replays the inputs that once failed (committed under
 # fuzz/regressions/<target>/; a failure there fails the stage before any
 # fuzzing) and runs each fuzzer over its corpus, printing the coverage it
-# reached. Exits non-zero when a fuzzer finds a crash; the crashing input is
+# reached. A target's small seeds that no test writes are kept under
+# fuzz/seeds/<target>/. Exits non-zero when a fuzzer finds a crash; the crashing input is
 # left in the build folder. Inputs under fuzz/regressions-open/ fail still:
 # they are kept for the record and not replayed.
 set -euo pipefail
@@ -30,6 +31,8 @@ declare -A SEED_WRITER=(
   [catalog_file_fuzz]="samples_tests:*CatalogSeedCorpus*"
   [layout_props_fuzz]="layout_model_tests:*LayoutSeedCorpus*"
   [report_file_fuzz]="app_tests:*ReportSeedCorpus*:*ReportCrosstabData.*/SQLite"
+  [report_catalog_fuzz]="app_damaged_report_tests:*ReportCatalogSeedCorpus*"
+  [batch_description_fuzz]="automation_tests:*BatchSeedCorpus*"
 )
 # Leaks inside outside libraries that the targets cannot mend are listed in
 # fuzz/lsan-suppressions.txt. Its entries name frames of those libraries,
@@ -40,9 +43,16 @@ export LSAN_OPTIONS="suppressions=${ROOT}/fuzz/lsan-suppressions.txt${LSAN_OPTIO
 declare -A ASAN_EXTRA=(
   [catalog_file_fuzz]="fast_unwind_on_malloc=0"
   [report_file_fuzz]="fast_unwind_on_malloc=0"
+  [report_catalog_fuzz]="fast_unwind_on_malloc=0"
+  [report_script_fuzz]="fast_unwind_on_malloc=0"
+  [expression_text_fuzz]="fast_unwind_on_malloc=0"
+  [typed_sql_fuzz]="fast_unwind_on_malloc=0"
 )
 FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz bitmap_library_fuzz
-         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz report_file_fuzz)
+         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz report_file_fuzz
+         report_catalog_fuzz config_file_fuzz batch_description_fuzz report_script_fuzz expression_text_fuzz typed_sql_fuzz)
+# Only these targets, when given (FUZZ_ONLY="a b"): a run of one reader.
+if [ -n "${FUZZ_ONLY:-}" ]; then read -r -a FUZZERS <<< "${FUZZ_ONLY}"; fi
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
 # Report scripts' pattern functions, against Lua's own.
@@ -61,6 +71,7 @@ for fuzzer in "${FUZZERS[@]}"; do
   if [ -n "${writer}" ]; then
     ZEL_FUZZ_SEED_DIR="${corpus}" METAFOLD_SEED_DIR="${corpus}" "${BUILD}/bin/${writer%%:*}" --gtest_filter="${writer#*:}" > /dev/null
   fi
+  if [ -d "${ROOT}/fuzz/seeds/${fuzzer}" ]; then cp "${ROOT}/fuzz/seeds/${fuzzer}"/* "${corpus}/"; fi
   extra="${ASAN_EXTRA[${fuzzer}]:-}"
   regressions="${ROOT}/fuzz/regressions/${fuzzer}"
   if [ -d "${regressions}" ]; then

@@ -313,6 +313,15 @@ TEST_F(ReportFileTest, DamagedFilesAreRefusedWholeAndNothingIsHalfBuilt) {
          REPORT_FILE_BAD_CONTENTS},
         {"contents cut in the styles", ReportContentsStreamName(), false, cut(contents, contents.size() - 3),
          REPORT_FILE_BAD_CONTENTS},
+        // Zeroes read as no report object, never as an empty report.
+        {"zeroed contents", ReportContentsStreamName(), false, Bytes(contents.size(), 0), REPORT_FILE_BAD_CONTENTS},
+        {"contents with a zeroed first half", ReportContentsStreamName(), false,
+         [&] {
+             Bytes b = contents;
+             std::fill(b.begin(), b.begin() + b.size() / 2, BYTE(0));
+             return b;
+         }(),
+         REPORT_FILE_BAD_CONTENTS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,6 +348,31 @@ TEST_F(ReportFileTest, DamagedFilesAreRefusedWholeAndNothingIsHalfBuilt) {
     EXPECT_EQ(ReadReportFile(m_folder.File("missing.rep").c_str(), read, loaded), REPORT_FILE_NOT_FOUND);
     const std::string plain = m_folder.Write("plain.rep", "not a compound file");
     EXPECT_EQ(ReadReportFile(plain.c_str(), read, loaded), REPORT_FILE_BAD_HEADER);
+}
+
+// A report has no paper until it meets a printer or the user chooses one
+// (0 x 0, which the program writes for a new report); any other page size
+// without a length, negative, or beyond the 16-bit coordinates is damage.
+TEST_F(ReportFileTest, OnlyPageSizesAReportCanHaveReadBack) {
+    const struct {
+        SIZE size;
+        ReportFileStatus status;
+    } cases[] = {{{0, 0}, REPORT_FILE_OK},           {{2159, 2794}, REPORT_FILE_OK},
+                 {{32767, 1}, REPORT_FILE_OK},       {{0, 2794}, REPORT_FILE_BAD_CONTENTS},
+                 {{-1, 2794}, REPORT_FILE_BAD_CONTENTS}, {{2159, 32768}, REPORT_FILE_BAD_CONTENTS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.cx) + " x " + std::to_string(c.size.cy));
+        static_cast<AtRepFr*>(m_contents.pReport)->StorePageSize(c.size);
+        ASSERT_EQ(WriteReportFile(m_path.c_str(), m_header, m_contents), REPORT_FILE_OK);
+        ReportFileHeader header;
+        ReportFileContents read;
+        ASSERT_EQ(ReadReportFile(m_path.c_str(), header, read), c.status);
+        if (c.status == REPORT_FILE_OK) {
+            const SIZE size = static_cast<AtRepFr*>(read.pReport)->GetPageSize();
+            EXPECT_EQ(size.cx, c.size.cx);
+            EXPECT_EQ(size.cy, c.size.cy);
+        }
+    }
 }
 
 TEST_F(ReportFileTest, AFailedSaveLeavesTheOldFileByteForByte) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -21,6 +22,19 @@ struct BatchRef {
     ~BatchRef() { p->Release(); }
     IDispatch* Dispatch() { return p->GetIDispatch(FALSE); }
 };
+
+// A single answer ("Order Year") and a list with use values ("Regions").
+void AddSampleAnswers(CBatchDescription& batch) {
+    auto pYear = std::make_unique<CBatchedPromptValue>(CBatchedPromptValue::SingleValue);
+    pYear->SetValueText("2021");
+    batch.SetPromptAnswer("Order Year", std::move(pYear));
+    auto pRegions = std::make_unique<CBatchedPromptValue>(CBatchedPromptValue::ValueList);
+    pRegions->AddValues({"North East", "Pacific"});
+    pRegions->SetHasUseValues(TRUE);
+    pRegions->AddUseValue("NE");
+    pRegions->AddUseValue("PA");
+    batch.SetPromptAnswer("Regions", std::move(pRegions));
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -55,15 +69,7 @@ TEST(AutoBatchTest, TheStreamFormCarriesEveryMember) {
     DispatchPut(pBatch, "RemoteExecutable", VARIANT::I2(5));
     EXPECT_EQ(batch.p->GetRestrictionFlags(), 0u);
     DispatchCallMethod(pBatch, "AddErrorString", {VARIANT::Bstr("table full")});
-    auto pYear = std::make_unique<CBatchedPromptValue>(CBatchedPromptValue::SingleValue);
-    pYear->SetValueText("2021");
-    batch.p->SetPromptAnswer("Order Year", std::move(pYear));
-    auto pRegions = std::make_unique<CBatchedPromptValue>(CBatchedPromptValue::ValueList);
-    pRegions->AddValues({"North East", "Pacific"});
-    pRegions->SetHasUseValues(TRUE);
-    pRegions->AddUseValue("NE");
-    pRegions->AddUseValue("PA");
-    batch.p->SetPromptAnswer("Regions", std::move(pRegions));
+    AddSampleAnswers(*batch.p);
 
     const std::string path = DispatchCallMethod(pBatch, "GetRepresentation").GetBstr().GetString();
     struct stat info {};
@@ -125,6 +131,21 @@ TEST(AutoBatchTest, AnOlderPromptRecordHasNoUseValues) {
     ASSERT_EQ(copy.p->Load(stream), CBatchDescription::Loaded);
     EXPECT_EQ(copy.p->GetPromptAnswer("P")->GetValues(), (std::vector<CString>{"a", "b"}));
     EXPECT_FALSE(copy.p->GetPromptAnswer("P")->HasUseValues());
+}
+
+// The seed corpus of the batch stream's fuzz target (scripts/run-fuzzers.sh
+// asks for it): descriptions with every kind of prompt answer.
+TEST(AutoBatchTest, WritesBatchSeedCorpusWhenAsked) {
+    const char* lpszDir = std::getenv("ZEL_FUZZ_SEED_DIR");
+    if (lpszDir == nullptr || *lpszDir == '\0') GTEST_SKIP() << "ZEL_FUZZ_SEED_DIR is not set";
+    BatchRef batch;
+    batch.p->SetFileName("/reports/sales.zmr");
+    batch.p->SetCatalogPath("/catalogs/sample.cat");
+    batch.p->SetUserProfile("Analyst");
+    batch.p->SetSqlText("SELECT region_name FROM regions WHERE region_name = ?");
+    std::ofstream(std::string(lpszDir) + "/plain.batch", std::ios::binary) << batch.p->Save();
+    AddSampleAnswers(*batch.p);
+    std::ofstream(std::string(lpszDir) + "/answers.batch", std::ios::binary) << batch.p->Save();
 }
 
 TEST(AutoBatchTest, TheSqlComesInChunksAndStartsAgain) {

@@ -11,6 +11,7 @@
 
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "prompts/drill/DrillDownPath.h"
 #include "prompts/drill/ReportColumn.h"
 #include "AtPrompt.h"
 #include "PromptManager.h"
@@ -45,6 +46,19 @@ constexpr int kNumberField = 20;
 constexpr int kNameField = 70;
 // More report columns than a query can have columns.
 constexpr long kMostReportColumns = 4096;
+// The largest side of a page, in tenths of a millimetre (3.2 m): the
+// objects on a page are placed with 16-bit coordinates.
+constexpr LONG kMaxPageExtent = 32767;
+
+// What a report can have stored as its page size: none yet (0 x 0, a new
+// report's until it meets a printer or the user chooses its paper), or a
+// paper no larger than the coordinates reach. A page with one side of no
+// length, a negative side or one larger than that comes from a damaged
+// file: its rows could not be laid out.
+bool IsStoredPageSize(const SIZE& size) {
+    if (size.cx == 0 && size.cy == 0) return true;
+    return size.cx > 0 && size.cy > 0 && size.cx <= kMaxPageExtent && size.cy <= kMaxPageExtent;
+}
 
 // The length in bytes of the first nChars characters of the UTF-8 text (all
 // of it when shorter).
@@ -737,7 +751,7 @@ void AtRepFr::Serialize(MFCArchive& ar) {
             pLibrary.reset(pTyped);
         }
     }
-    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_DRILL_PATHS)) ReadOwnedObList(ar, pDrillPaths, TRUE);
+    if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_DRILL_PATHS)) ReadOwnedObList(ar, pDrillPaths, TRUE, RUNTIME_CLASS(DrillDownPath));
     UINT nDrillOption = 1;
     if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_DRILL_OPTION)) nDrillOption = ar.ReadUInt16();
     auto readSize = [&ar] {
@@ -751,6 +765,7 @@ void AtRepFr::Serialize(MFCArchive& ar) {
     int nPaperCode = 1;
     if (!IsFileBuildOlderThan(ar, ZEL_BUILD_REPORT_PAGE_SIZE)) {
         pageSize = readSize();
+        if (!IsStoredPageSize(pageSize)) AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
         SHORT nCode = 0;
         ar.ReadWord(nCode);
         nPaperCode = nCode;

@@ -130,7 +130,8 @@ void AtRepObj::LoadBaseInto(MFCArchive& ar, AtAlign& align) {
         ar.ReadDWord(nWidth);
         ar.ReadDWord(nHeight);
     }
-    if (nWidth < 0 || nHeight < 0) RefuseDamagedStream(ar, CArchiveException::generic);
+    if (nWidth < 0 || nHeight < 0 || nWidth > kMaxObjectExtent || nHeight > kMaxObjectExtent)
+        RefuseDamagedStream(ar, CArchiveException::generic);
 
     int nHorizontalMode = SIZE_MODE_FIXED;
     int nVerticalMode = SIZE_MODE_FIXED;

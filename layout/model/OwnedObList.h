@@ -7,6 +7,12 @@
 #include "CollLists.h"
 #include "MFCArchive.h"
 
+// The largest width or height of an object, in tenths of a millimetre
+// (100 m): far beyond any layout, and small enough that the positions laid
+// out from such sizes stay inside the coordinates' range. A larger one
+// comes from a damaged file.
+constexpr LONG kMaxObjectExtent = 1000000;
+
 // Refuses a damaged stream with the archive's error.
 [[noreturn]] inline void RefuseDamagedStream(MFCArchive& ar, int nCause) {
     AfxThrowArchiveException(nCause, ar.GetArchive().m_strFileName);

@@ -132,7 +132,8 @@ void XtabDefaultFormat::Serialize(MFCArchive& ar) {
         ar.ReadWord(nHorizontalMode);
         ar.ReadWord(nVerticalMode);
         ar.ReadDWord(nSampleRows);
-        if (nWidth < 0 || nHeight < 0 || nSampleRows < 0) RefuseDamagedStream(ar, CArchiveException::generic);
+        if (nWidth < 0 || nHeight < 0 || nWidth > kMaxObjectExtent || nHeight > kMaxObjectExtent || nSampleRows < 0)
+            RefuseDamagedStream(ar, CArchiveException::generic);
     }
 
     delete m_pBorder;

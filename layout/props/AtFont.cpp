@@ -20,6 +20,9 @@ namespace {
 // A field after the face this long or longer does not belong to a font text
 // (the text form was read through fixed buffers of 255 characters).
 constexpr size_t kMaxFieldLength = 254;
+// The largest point size a font can have (the font dialogs offer no more);
+// text drawn larger than that has no face to draw it with.
+constexpr SHORT kMaxPointSize = 1638;
 
 // The first nMaxChars characters of a text (whole UTF-8 sequences).
 std::string FirstCharacters(const std::string& text, size_t nMaxChars) {
@@ -190,6 +193,8 @@ void AtFont::Serialize(MFCArchive& ar) {
     ar.ReadString(read.m_face);
     ar.ReadWord(read.m_nWeight);
     ar.ReadWord(read.m_nPointSize);
+    if (read.m_nPointSize < 0 || read.m_nPointSize > kMaxPointSize)
+        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
     for (BYTE* pByte : {&read.m_nUnderline, &read.m_nStrikeOut, &read.m_nCharSet, &read.m_nOutPrecision,
                         &read.m_nClipPrecision, &read.m_nQuality, &read.m_nPitchAndFamily})
         ar.ReadByte(*pByte);

@@ -99,7 +99,7 @@ void HTMLOptions::Serialize(MFCArchive& ar) {
         bPageRangeChosen = ar.ReadDWord() != 0;
         bSuppressDuplicates = IsFileBuildOlderThan(ar, ZEL_BUILD_HTML_SUPPRESS_DUPLICATES) || ar.ReadWord() != 0;
     }
-    SerializeObList(ar, m_columns, TRUE);
+    SerializeObList(ar, m_columns, TRUE, RUNTIME_CLASS(GroupedColumnsListEntry));
 }
 
 void HTMLOptions::SetDefaults(AtQuery& query) {

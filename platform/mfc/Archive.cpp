@@ -4,6 +4,7 @@
 #include "CFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -22,9 +23,11 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf) : m_pFil
     m_pBufMax = IsLoading() ? m_pBufStart : m_pBufStart + m_nBufSize;
     m_strFileName = pFile->GetFilePath();
     m_loadTable.emplace_back();  // index 0: the null object
+    if (IsLoading()) StartWatchingEnds();
 }
 
 CArchive::~CArchive() {
+    StopWatchingEnds();
     if (m_pFile != nullptr && !(m_nMode & bNoFlushOnDelete)) {
         try {
             Close();
@@ -292,8 +295,58 @@ DWORD CArchive::RegisterLoadedObject(CObject* pOb) {
     if (m_loadTable.size() > nMaxMapCount) ThrowArchive(CArchiveException::badIndex);
     LoadEntry e;
     e.pObject = pOb;
+    const DWORD nIndex = static_cast<DWORD>(m_loadTable.size());
+    m_loadedAt.emplace(pOb, nIndex);
     m_loadTable.push_back(e);
-    return static_cast<DWORD>(m_loadTable.size() - 1);
+    return nIndex;
+}
+
+// ---- the ends of loaded objects ----
+
+namespace {
+// Archives that load, over all threads: while there are none an object's end
+// costs one load of this counter.
+std::atomic<int> g_nLoadingArchives{0};
+thread_local CArchive* t_pNewestLoading = nullptr;
+}  // namespace
+
+void CArchive::StartWatchingEnds() {
+    m_ppNewestLoading = &t_pNewestLoading;
+    m_pOlderLoading = t_pNewestLoading;
+    t_pNewestLoading = this;
+    g_nLoadingArchives.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CArchive::StopWatchingEnds() noexcept {
+    if (m_ppNewestLoading == nullptr) return;
+    // Archives normally end newest first; one that outlives a newer one is
+    // taken out of the middle. The chain is that of the thread the archive
+    // was made on.
+    for (CArchive** ppLink = m_ppNewestLoading; *ppLink != nullptr; ppLink = &(*ppLink)->m_pOlderLoading) {
+        if (*ppLink == this) {
+            *ppLink = m_pOlderLoading;
+            break;
+        }
+    }
+    m_ppNewestLoading = nullptr;
+    g_nLoadingArchives.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void CArchive::ForgetEndedObject(const CObject* pOb) noexcept {
+    if (g_nLoadingArchives.load(std::memory_order_relaxed) == 0) return;
+    for (CArchive* pArchive = t_pNewestLoading; pArchive != nullptr; pArchive = pArchive->m_pOlderLoading)
+        pArchive->ForgetEnded(pOb);
+}
+
+void CArchive::ForgetEnded(const CObject* pOb) noexcept {
+    const auto [first, last] = m_loadedAt.equal_range(pOb);
+    for (auto it = first; it != last; ++it) {
+        // An entry holds its object or, once the object went, null.
+        LoadEntry& entry = m_loadTable[it->second];
+        if (entry.pObject == pOb) entry.pObject = nullptr;
+    }
+    m_loadedAt.erase(first, last);
+    OnLoadedObjectEnded(pOb);
 }
 
 DWORD CArchive::RegisterLoadedClass(CRuntimeClass* pClass) {

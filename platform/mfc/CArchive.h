@@ -32,6 +32,15 @@
 //   ReadClass: ReadTag; 0xFFFF -> ReadClassRecord (name lookup, schema check)
 //     and RegisterLoadedClass; a class tag -> LoadedClassAt; an object tag
 //     is returned through pObTag (badIndex when pObTag is null).
+//
+// An archive that loads keeps its table true for as long as it lives: an
+// object that ends on the archive's thread (whoever deletes it: its holder,
+// a reader that refuses what it read, the caller clearing a failed read)
+// leaves the table, so that a later reference to it is refused with
+// badIndex and no clean-up of the archive ever meets an object that is
+// gone. Every CObject's destructor tells the loading archives of its thread
+// (ForgetEndedObject); a derived archive forgets its own records of the
+// object in OnLoadedObjectEnded.
 #pragma once
 
 #include "CObject.h"
@@ -110,6 +119,11 @@ public:
     // name it by the new index): storing and loading then number alike.
     void MapObject(const CObject* pOb);
 
+    // The object is gone: every archive that loads on this thread drops it
+    // from its table (and OnLoadedObjectEnded lets it forget the rest).
+    // Called by CObject's destructor; cheap while no archive loads.
+    static void ForgetEndedObject(const CObject* pOb) noexcept;
+
     // Tuning calls of the framework; they change nothing here.
     void SetStoreParams(UINT nHashSize = 2053, UINT nBlockSize = 128) { (void)nHashSize; (void)nBlockSize; }
     void SetLoadParams(UINT nGrowBy = 1024) { (void)nGrowBy; }
@@ -183,8 +197,15 @@ protected:
     };
 
     // Load side: index -> object or class, in stream order. m_loadTable[0]
-    // is the null object; its size is the next index.
+    // is the null object; its size is the next index. An entry whose object
+    // ended holds null.
     std::vector<LoadEntry> m_loadTable;
+    // Load side: where each object of the table stands (an object mapped
+    // twice stands twice), so that its end finds its entries at once.
+    std::unordered_multimap<const CObject*, DWORD> m_loadedAt;
+    // Told after pOb, an object that ended on this archive's thread while it
+    // loads, left the table (also for an object the table no longer held).
+    virtual void OnLoadedObjectEnded(const CObject* pOb) noexcept { (void)pOb; }
     // Store side: object or class pointer -> index.
     std::unordered_map<const void*, DWORD> m_storeMap;
     // Next index to give on the store side (starts at 1).
@@ -231,6 +252,13 @@ protected:
     CArchive& ReadRaw(void* p, UINT n);
 
 private:
+    // The loading archives of this thread, the newest first.
+    void StartWatchingEnds();
+    void StopWatchingEnds() noexcept;
+    void ForgetEnded(const CObject* pOb) noexcept;
+    CArchive** m_ppNewestLoading = nullptr;  // the chain this archive is in, while it is
+    CArchive* m_pOlderLoading = nullptr;
+
     void FillBuffer();
     void WriteOutBuffer();  // store: hands the buffered bytes to the file
 

@@ -92,7 +92,9 @@ extern CDumpContext afxDump;
 class CObject {
 public:
     virtual CRuntimeClass* GetRuntimeClass() const;
-    virtual ~CObject() = default;
+    // Tells the archives reading on this thread that the object is gone
+    // (see CArchive: their load tables never answer a freed object).
+    virtual ~CObject();
     // Writes or reads the object's members; the root has none. A class
     // overrides DoSerialize: Serialize itself is not virtual, so that a
     // class with a serializer of its own archive type (Serialize(MFCArchive&)

@@ -92,6 +92,8 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 
+CObject::~CObject() { CArchive::ForgetEndedObject(this); }
+
 void CObject::DoSerialize(CArchive&) {}
 
 void CObject::Dump(CDumpContext& dc) const {

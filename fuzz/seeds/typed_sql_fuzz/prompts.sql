@@ -1,0 +1,1 @@
+SELECT city FROM customers WHERE city = ?City? OR ?Why??? = 'y' AND order_year = ?Year?

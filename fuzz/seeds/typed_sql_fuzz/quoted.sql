@@ -1,0 +1,1 @@
+SELECT '?City?', "?Year?" FROM customers -- ?City
