@@ -155,18 +155,24 @@ namespace {
 // A query column is owned by its query's column list; the links and
 // references that name it only point at it. One that nothing owns comes from
 // a damaged file: the read is refused, and such columns go after what was
-// read, since what was read may still point at them while it is freed.
+// read, since what was read may still point at them while it is freed. They
+// are found before, while everything read still lives: what was read frees
+// objects the archive does not see claimed (a crosstab's cell
+// specifications), which the search would otherwise reach after their end.
 // (Reports of the old layouts bound frames to columns of a query layout that
 // no longer exists, so their reads keep the old rule.)
 template <typename ReadFn>
 void ReadOwningColumns(MFCArchive& ar, ReportFileContents& read, ReadFn readAll) {
     ar.RequireOwnerOfKind(RUNTIME_CLASS(AtQCol));
+    std::vector<CObject*> orphans;
     try {
         readAll();
-        ar.RefuseUnclaimedObjects();
+        orphans = ar.TakeUnclaimedObjects();
+        if (!orphans.empty()) AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
     } catch (...) {
+        if (orphans.empty()) orphans = ar.TakeUnclaimedObjects();
         read.Clear();
-        ar.DropUnclaimedObjects();
+        MFCArchive::FreeTakenObjects(orphans);
         throw;
     }
 }

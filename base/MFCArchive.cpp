@@ -230,8 +230,24 @@ std::vector<CObject*> MFCArchive::UnclaimedObjectsFrom(size_t nFrom) const {
 void MFCArchive::FreeUnclaimedObjects(const std::vector<CObject*>& objects) noexcept {
     // Nothing owns them, so each is freed once, with what it claimed; the
     // table forgets them first, so that nothing reaches a freed object
-    // through it. A plain list owns none of its elements.
+    // through it.
     for (CObject* pOb : objects) ForgetObject(pOb);
+    FreeTakenObjects(objects);
+}
+
+std::vector<CObject*> MFCArchive::TakeUnclaimedObjects() noexcept {
+    std::vector<CObject*> unclaimed;
+    try {
+        unclaimed = UnclaimedObjectsFrom(1);
+    } catch (...) {
+        return {};  // no memory for the list: they stay (a leak, never a double free)
+    }
+    for (CObject* pOb : unclaimed) ForgetObject(pOb);
+    return unclaimed;
+}
+
+void MFCArchive::FreeTakenObjects(const std::vector<CObject*>& objects) noexcept {
+    // A plain list owns none of its elements.
     for (CObject* pOb : objects) {
         if (pOb->GetRuntimeClass() == RUNTIME_CLASS(CObList)) {
             auto* pList = static_cast<CObList*>(pOb);
@@ -253,7 +269,6 @@ BOOL MFCArchive::MustHaveOwner(const CObject* pOb) const {
     return FALSE;
 }
 
-void MFCArchive::DropUnclaimedObjects() noexcept { FreeUnclaimedObjects(UnclaimedObjectsFrom(1)); }
 
 void MFCArchive::RefuseUnclaimedObjects() {
     const std::vector<CObject*> unclaimed = UnclaimedObjectsFrom(1);

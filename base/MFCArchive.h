@@ -166,12 +166,17 @@ public:
     // (a report stream, whose prompts are held by proxies): an object of
     // the kind that a record made and no owner claimed is freed when a
     // record around it fails, and left for RefuseUnclaimedObjects or
-    // DropUnclaimedObjects at the end of the read.
+    // TakeUnclaimedObjects at the end of the read.
     void RequireOwnerOfKind(const CRuntimeClass* pKind) { m_ownedKinds.push_back(pKind); }
     void RefuseUnclaimedObjects();
-    // Frees what RefuseUnclaimedObjects would refuse, without refusing: for
-    // a reader whose read failed after it freed what it had been given.
-    void DropUnclaimedObjects() noexcept;
+    // What RefuseUnclaimedObjects would refuse, taken out of the load table
+    // without freeing: found while everything read still lives (a holder
+    // that does not claim its objects, as a list of cell specifications,
+    // frees them itself), for a reader that frees what it read first, since
+    // that may still point at these, and then these (FreeTakenObjects).
+    std::vector<CObject*> TakeUnclaimedObjects() noexcept;
+    // Frees objects taken from the table, each once, with what they claimed.
+    static void FreeTakenObjects(const std::vector<CObject*>& objects) noexcept;
     // TRUE when pOb was written to this archive before (or is being
     // written now), so that writing it again stores only a reference.
     BOOL IsStored(const CObject* pOb) const { return pOb != nullptr && StoredIndexOf(pOb) != 0; }
