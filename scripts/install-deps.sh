@@ -18,6 +18,7 @@ RUN_PACKAGES=(
   libsodium-dev         # secrets: password hashes, encrypted logon values
   libcairo2-dev libpango1.0-dev libfontconfig-dev  # device contexts and fonts
   fonts-liberation2     # free faces with the metrics of the faces stored reports name
+  fonts-wqy-microhei    # the face Chinese, Japanese and Korean text falls back to (the free faces lack those glyphs)
   libwxgtk3.2-dev       # windows, dialogs, printing
   libgtk-3-dev          # the print settings under the toolkit: the printers, printing to a file
   libxlsxwriter-dev     # spreadsheet output
