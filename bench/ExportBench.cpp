@@ -113,17 +113,6 @@ void BM_DelimitedExport(benchmark::State& state) {
     const std::string cli = sample.Folder() + "/sqlite3.csv";
     const bool bHaveCli = std::filesystem::exists("/usr/bin/sqlite3");
 
-    if (const char* lpszProfile = std::getenv("ZEL_BENCH_PROFILE")) {
-        DWORD last = 0;
-        query.FetchAllRows(last);
-        std::fprintf(stderr, "profile start\n");
-        for (int n = std::atoi(lpszProfile); n > 0; --n) {
-            BOOL d = FALSE;
-            ExportReport(document, exported.c_str(), "Plaintab.flt", &d);
-        }
-        std::fprintf(stderr, "profile end\n");
-        return;
-    }
     std::vector<double> ratios, cliRatios, exportMs, plainMs, cliMs;
     std::string why;
     for (auto _ : state) {
@@ -145,20 +134,6 @@ void BM_DelimitedExport(benchmark::State& state) {
             why = "the export and the plain loop wrote other bytes: " + FirstDifference(a, b);
             state.SkipWithError(why.c_str());
             break;
-        }
-        if (std::getenv("ZEL_BENCH_SPLIT")) {
-            const auto s0 = Clock::now();
-            std::string w;
-            session.Run(w);
-            const auto s1 = Clock::now();
-            DWORD last = 0;
-            query.FetchAllRows(last);
-            const auto s2 = Clock::now();
-            BOOL d = FALSE;
-            ExportReport(document, exported.c_str(), "Plaintab.flt", &d);
-            const auto s3 = Clock::now();
-            std::printf("split: run %.0f fetch %.0f export %.0f\n", std::chrono::duration<double>(s1 - s0).count() * 1e3,
-                        std::chrono::duration<double>(s2 - s1).count() * 1e3, std::chrono::duration<double>(s3 - s2).count() * 1e3);
         }
         const double exportSeconds = std::chrono::duration<double>(t1 - t0).count();
         const double plainSeconds = std::chrono::duration<double>(t2 - t1).count();

@@ -325,16 +325,6 @@ void BM_ListReportAsHtml(benchmark::State& state) {
         buttons[std::string(image.fileName)] = MakeHtmlButtonGif(image.button, image.bEnabled);
     const double rssBefore = PeakRssMb();
 
-    if (const char* lpszProfile = std::getenv("ZEL_BENCH_PROFILE")) {
-        std::fprintf(stderr, "profile start\n");
-        for (int n = std::atoi(lpszProfile); n > 0; --n) {
-            fs::remove_all(folder);
-            fs::create_directories(folder);
-            HtmlPublisher publisher(report.Report(), "Order lines", HtmlReportInfo{"orders", "sample", fs::path()});
-            publisher.Publish(folder, "orders");
-        }
-        return;
-    }
     std::vector<double> ratios, publishMs, plainMs;
     unsigned nPages = 0;
     double rssAfterPublish = rssBefore;

@@ -22,7 +22,9 @@
 //    below 1: faster).
 //
 // In a build with AddressSanitizer its quarantine keeps freed memory
-// resident: measure the peaks with ASAN_OPTIONS=quarantine_size_mb=0.
+// resident: measure the peaks with ASAN_OPTIONS=quarantine_size_mb=0. When
+// the two files differ, ZEL_BENCH_KEEP names a folder that receives both
+// (and the comparison's words) to look at.
 #include "AtQCol.h"
 #include "BenchProcess.h"
 #include "PlainSqliteLoop.h"

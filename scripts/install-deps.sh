@@ -37,6 +37,9 @@ TEST_PACKAGES=(
   python3-olefile xvfb xauth
   python3-pil           # reads back the JPEG pictures the publishing tests write
   desktop-file-utils xdg-utils shared-mime-info  # check the program's desktop entry and file types
+  # the peers the publishing benchmarks time (bench/)
+  sqlite3               # the command line's CSV of the export benchmark's statement
+  python3-reportlab     # the PDF benchmark's peer script (bench/pdf_reportlab_peer.py)
 )
 
 case "${1:-all}" in
