@@ -1,26 +1,35 @@
 // The delimited-text export of about 1,000,000 order lines (the sample
-// database grown by 400,000 generated orders) through the export filter host
-// and the Plaintab plug-in, next to a plain loop that writes the same cell
-// texts (formatted by the same query columns) with fwrite. The counter
-// export_to_plain is the plain loop's time over the export's; the target is
-// at least 0.7.
+// database grown by 400,000 generated orders): the whole road of the
+// program (the order-lines query run on SQLite, its rows fetched, each
+// value formatted by its column's display format and written through the
+// export filter host and the Plaintab plug-in) against a plain C loop over
+// the same rows: the statement the layer sent to SQLite stepped with
+// sqlite3's own calls and the same bytes written with stdio (its own
+// printf of each value, nothing of the program's). The files are compared
+// byte for byte before any figure counts.
 //
-// The query's rows are fetched once before the timing, so both roads read
-// the same table buffer.
-#include "AtQCol.h"
+// Counters: csv_to_plain, the plain loop's time over the program's (target
+// at least 0.7); csv_over_sqlite3, the program's time over that of the
+// sqlite3 command line's CSV output of the same statement (target below 1:
+// faster), when the sqlite3 program is installed.
+#include "PlainSqliteLoop.h"
 #include "ProductBenchMain.h"
 #include "OrderLinesBench.h"
-#include "ZelAppContext.h"
-#include "ZelSupport.h"
+#include "BenchProcess.h"
 #include "output/export/DocumentExport.h"
 #include "output/export/tests/ExportFakeDocument.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,49 +42,97 @@ GrownSampleDatabase& Sample() {
     return sample;
 }
 
-// The same texts the export sends, written with fwrite: trimmed formatted
-// values, commas between them, CR LF after each row.
-long PlainLoop(AtQuery& query, const std::string& path) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return -1;
-    CObList& columns = query.GetColumnList();
-    std::vector<const AtQCol*> list;
-    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
-        list.push_back(static_cast<const AtQCol*>(columns.GetNext(pos)));
-    const DWORD rows = query.GetFetchedRowCount();
-    CString text;
-    for (DWORD r = 0; r < rows; ++r) {
-        for (size_t c = 0; c < list.size(); ++c) {
-            list[c]->GetFormattedValueText(r, text, FALSE, TRUE);
-            if (c) std::fputc(',', out);
-            std::fwrite(static_cast<const char*>(text), 1, static_cast<size_t>(text.GetLength()), out);
-        }
-        std::fwrite("\r\n", 1, 2, out);
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first line where two texts differ, for the benchmark's error.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream ia(a), ib(b);
+    std::string la, lb;
+    for (int n = 1;; ++n) {
+        const bool bA = static_cast<bool>(std::getline(ia, la));
+        const bool bB = static_cast<bool>(std::getline(ib, lb));
+        if (!bA && !bB) return "no difference";
+        if (la != lb || bA != bB) return "line " + std::to_string(n) + ": \"" + la + "\" against \"" + lb + "\"";
     }
-    std::fclose(out);
-    return static_cast<long>(rows);
+}
+
+// The plain C loop: each row of the statement, its values written as the
+// export writes them (texts as they stand, integers in decimal, a date as
+// mm/dd/yy, the price with its two decimals), commas between them and
+// CR LF after each row, through one stdio buffer, after the line of the
+// column headings.
+long PlainLoop(sqlite3* pDb, const std::string& sql, const std::string& path) {
+    sqlite3_stmt* pStatement = nullptr;
+    if (sqlite3_prepare_v2(pDb, sql.c_str(), -1, &pStatement, nullptr) != SQLITE_OK) return -1;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        sqlite3_finalize(pStatement);
+        return -1;
+    }
+    static char buffer[1 << 16];
+    std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+    std::fputs("Region Name,Line Name,Order Id,Order Date,Quantity,Unit Price\r\n", out);
+    long rows = 0;
+    while (sqlite3_step(pStatement) == SQLITE_ROW) {
+        // Region name, line name, order id, order date, quantity, unit price.
+        const auto* region = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, 0));
+        const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, 1));
+        const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, 3));
+        int year = 0, month = 0, day = 0;
+        if (date != nullptr) std::sscanf(date, "%d-%d-%d", &year, &month, &day);
+        std::fprintf(out, "%s,%s,%lld,%02d/%02d/%02d,%lld,%.2f\r\n", region != nullptr ? region : "",
+                     line != nullptr ? line : "", static_cast<long long>(sqlite3_column_int64(pStatement, 2)), month,
+                     day, year % 100, static_cast<long long>(sqlite3_column_int64(pStatement, 4)),
+                     sqlite3_column_double(pStatement, 5));
+        ++rows;
+    }
+    sqlite3_finalize(pStatement);
+    return std::fclose(out) == 0 ? rows : -1;
 }
 
 void BM_DelimitedExport(benchmark::State& state) {
     GrownSampleDatabase& sample = Sample();
     SampleQuerySession session;
-    if (!FetchOrderLines(sample, session, state)) return;
+    if (!OpenOrderLines(sample, session, state)) return;
     AtQuery& query = session.GetQuery();
+    const std::string native = NativeStatement(*query.GetStatement());
+    sqlite3* pDb = nullptr;
+    if (native.empty() || sqlite3_open_v2(sample.Database().c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("no native statement or no database for the plain loop");
+        sqlite3_close(pDb);
+        return;
+    }
     FakeExportDocument document(&query);
     const std::string exported = sample.Folder() + "/export.csv";
     const std::string plain = sample.Folder() + "/plain.csv";
+    const std::string cli = sample.Folder() + "/sqlite3.csv";
+    const bool bHaveCli = std::filesystem::exists("/usr/bin/sqlite3");
 
-    std::vector<double> ratios, exportMs, plainMs;
+    std::vector<double> ratios, cliRatios, exportMs, plainMs, cliMs;
+    std::string why;
     for (auto _ : state) {
+        // The program's road from the query's run to the written file.
         const auto t0 = Clock::now();
+        std::string runWhy;
+        const bool bRan = session.Run(runWhy);
         BOOL bDone = FALSE;
-        ExportReport(document, exported.c_str(), "Plaintab.flt", &bDone);
+        if (bRan) ExportReport(document, exported.c_str(), "Plaintab.flt", &bDone);
         const auto t1 = Clock::now();
-        const long rows = PlainLoop(query, plain);
+        const long rows = PlainLoop(pDb, native, plain);
         const auto t2 = Clock::now();
-        if (!bDone || rows <= 0 ||
-            std::filesystem::file_size(exported) < std::filesystem::file_size(plain)) {
-            state.SkipWithError("the export failed or wrote less than the plain loop");
+        if (!bRan || !bDone || rows <= 0) {
+            state.SkipWithError(("the export or the plain loop failed " + runWhy).c_str());
+            break;
+        }
+        const std::string a = FileText(exported), b = FileText(plain);
+        if (a != b) {
+            why = "the export and the plain loop wrote other bytes: " + FirstDifference(a, b);
+            state.SkipWithError(why.c_str());
             break;
         }
         const double exportSeconds = std::chrono::duration<double>(t1 - t0).count();
@@ -83,11 +140,35 @@ void BM_DelimitedExport(benchmark::State& state) {
         ratios.push_back(plainSeconds / exportSeconds);
         exportMs.push_back(exportSeconds * 1e3);
         plainMs.push_back(plainSeconds * 1e3);
+        if (bHaveCli) {
+            // The command line tool's own CSV of the same statement.
+            const auto t3 = Clock::now();
+            const int status = RunPeerProgram({"/usr/bin/sqlite3", "-csv", sample.Database(), native}, cli);
+            const auto t4 = Clock::now();
+            if (status != 0 || std::filesystem::file_size(cli) < a.size() / 2) {
+                state.SkipWithError("sqlite3 -csv failed or wrote too little");
+                break;
+            }
+            const double cliSeconds = std::chrono::duration<double>(t4 - t3).count();
+            cliMs.push_back(cliSeconds * 1e3);
+            cliRatios.push_back(exportSeconds / cliSeconds);
+        }
     }
+    sqlite3_close(pDb);
     state.counters["rows"] = static_cast<double>(query.GetFetchedRowCount());
     state.counters["export_ms"] = MedianOf(exportMs);
     state.counters["plain_ms"] = MedianOf(plainMs);
-    state.counters["export_to_plain"] = MedianOf(ratios);
+    state.counters["csv_to_plain"] = MedianOf(ratios);
+    if (!cliMs.empty()) {
+        state.counters["sqlite3_cli_ms"] = MedianOf(cliMs);
+        state.counters["csv_over_sqlite3"] = MedianOf(cliRatios);
+    }
+    std::printf("CSV: %u rows, program %.0f ms, plain %.0f ms, csv_to_plain %.3f (goal 0.7)", static_cast<unsigned>(query.GetFetchedRowCount()),
+                MedianOf(exportMs), MedianOf(plainMs), MedianOf(ratios));
+    if (!cliMs.empty())
+        std::printf(", sqlite3 -csv %.0f ms, program over it %.3f (goal below 1)", MedianOf(cliMs), MedianOf(cliRatios));
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 BENCHMARK(BM_DelimitedExport)->Iterations(3)->Unit(benchmark::kMillisecond);

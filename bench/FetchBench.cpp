@@ -11,6 +11,7 @@
 // plain loop), and the peak resident
 // memory of the process next to the memory setting of the table buffer.
 #include "BenchSupport.h"
+#include "ProductBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,11 +28,6 @@ double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 constexpr long kSmallRows = 10000;
@@ -51,7 +47,7 @@ template <typename Fetch> SmallTimes SmallNsPerRow(Fetch fetch) {
         ns.push_back(std::chrono::duration<double>(BenchClock::now() - t0).count() * 1e9 / kSmallRows);
         cpu.push_back((ThreadSeconds() - c0) * 1e9 / kSmallRows);
     }
-    return {Median(ns), Median(cpu)};
+    return {MedianOf(ns), MedianOf(cpu)};
 }
 
 // One benchmark run per engine and size; the table is made once per size.
@@ -108,18 +104,18 @@ void RunEngine(benchmark::State& state, BenchEngine engine) {
         if (small.cpuNs > 0.0) cpuGaps.push_back(layerCpuNs.back() / small.cpuNs - 1.0);
         if (smallPlainNs > 0.0) plainGaps.push_back(plainSeconds * 1e9 / static_cast<double>(rows) / smallPlainNs - 1.0);
     }
-    state.counters["layer_to_plain"] = Median(ratios);
-    state.counters["layer_ns_per_row"] = Median(layerNs);
+    state.counters["layer_to_plain"] = MedianOf(ratios);
+    state.counters["layer_ns_per_row"] = MedianOf(layerNs);
     // The layer's own processor time per row (the server's work on
     // PostgreSQL is not in it): what the time per row is without the load.
-    state.counters["layer_cpu_ns_per_row"] = Median(layerCpuNs);
+    state.counters["layer_cpu_ns_per_row"] = MedianOf(layerCpuNs);
     // How much longer a row takes here than at 10,000 rows (0.2 is 20 %).
-    if (alongside) state.counters["per_row_over_10k"] = Median(gaps);
+    if (alongside) state.counters["per_row_over_10k"] = MedianOf(gaps);
     // The same in the layer's own processor time.
-    if (alongside) state.counters["cpu_per_row_over_10k"] = Median(cpuGaps);
+    if (alongside) state.counters["cpu_per_row_over_10k"] = MedianOf(cpuGaps);
     // The same for the plain loop: what the engine itself gives away on a
     // short result (a query's start on the server, the first rows' wait).
-    if (alongside) state.counters["plain_per_row_over_10k"] = Median(plainGaps);
+    if (alongside) state.counters["plain_per_row_over_10k"] = MedianOf(plainGaps);
     state.counters["peak_rss_mb"] = BenchPeakResidentBytes() / 1048576.0;
     state.counters["memory_setting_mb"] = layer.MemorySettingBytes() / 1048576.0;
     state.counters["page_file_mb"] = layer.PageFileBytes() / 1048576.0;
@@ -135,4 +131,6 @@ BENCHMARK(BM_PostgreSQL)->Arg(1000000)->Iterations(7)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The product's services first: the statements reach the SQL environment's
+// host, which nothing installs by itself.
+int main(int argc, char** argv) { return RunProductBenchmarks("data_fetch_bench", argc, argv); }

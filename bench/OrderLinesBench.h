@@ -10,8 +10,25 @@
 
 #include <string>
 
-// False, with the benchmark skipped and the reason given, when the database
-// could not be made or the query not run.
+// The order-lines query opened on the database and run once, its
+// statement still open (NativeStatement reads it). False, with the
+// benchmark skipped and the reason given, when the database could not be
+// made or the query not run.
+inline bool OpenOrderLines(GrownSampleDatabase& sample, SampleQuerySession& session, benchmark::State& state) {
+    if (!sample.Ok()) {
+        state.SkipWithError(sample.Why().c_str());
+        return false;
+    }
+    std::string step, why;
+    if (!session.Open(sample.Catalog(), sample.Database(), step, why) || !session.BuildOrderLines(step, why) ||
+        !session.Run(why)) {
+        state.SkipWithError((step + ": " + why).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The same with every row fetched.
 inline bool FetchOrderLines(GrownSampleDatabase& sample, SampleQuerySession& session, benchmark::State& state) {
     if (!sample.Ok()) {
         state.SkipWithError(sample.Why().c_str());

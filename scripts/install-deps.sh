@@ -18,6 +18,7 @@ RUN_PACKAGES=(
   libsodium-dev         # secrets: password hashes, encrypted logon values
   libcairo2-dev libpango1.0-dev libfontconfig-dev  # device contexts and fonts
   fonts-liberation2     # free faces with the metrics of the faces stored reports name
+  fonts-wqy-microhei    # the face Chinese, Japanese and Korean text falls back to (the free faces lack those glyphs)
   libwxgtk3.2-dev       # windows, dialogs, printing
   libgtk-3-dev          # the print settings under the toolkit: the printers, printing to a file
   libxlsxwriter-dev     # spreadsheet output
@@ -36,6 +37,9 @@ TEST_PACKAGES=(
   python3-olefile xvfb xauth
   python3-pil           # reads back the JPEG pictures the publishing tests write
   desktop-file-utils xdg-utils shared-mime-info  # check the program's desktop entry and file types
+  # the peers the publishing benchmarks time (bench/)
+  sqlite3               # the command line's CSV of the export benchmark's statement
+  python3-reportlab     # the PDF benchmark's peer script (bench/pdf_reportlab_peer.py)
 )
 
 case "${1:-all}" in

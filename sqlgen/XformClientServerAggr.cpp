@@ -1,8 +1,11 @@
 #include "XformClientServerAggr.h"
 
 #include <memory>
+#include <vector>
 
+#include "CCondExpr.h"
 #include "CExprAggr.h"
+#include "CRqtSpecClauses.h"
 #include "CRqtSpecSelect.h"
 #include "TransformerSupport.h"
 
@@ -39,6 +42,92 @@ CRqtSpecSelect* ThroughSingleSubSelect(CRqtSpecSelect* pSelect) {
     if (pSelect == nullptr || !pSelect->ContainsDerivedTable()) return pSelect;
     CRqtSpecSelect* pSingle = pSelect->GetSingleDerivedSelect();
     return pSingle != nullptr ? pSingle : pSelect;
+}
+
+// ---- a level select that nothing reads any more ----
+
+// TRUE when a node of the tree, outside the skipped subtree, is one of the
+// names.
+bool RefersToAnyName(const CRqtSpecNode* pNode, const std::vector<const CExpr*>& names, const CRqtSpecNode* pSkipped) {
+    if (pNode == nullptr || pNode == pSkipped) return false;
+    if (const auto* pExpr = dynamic_cast<const CExpr*>(pNode))
+        for (const CExpr* pName : names)
+            if (IsEquivalentExpr(pExpr, pName)) return true;
+    const auto* pComposite = dynamic_cast<const CRqtSpecComposite*>(pNode);
+    for (int i = 0; pComposite != nullptr && i < pComposite->GetChildCount(); ++i)
+        if (RefersToAnyName(pComposite->GetChild(i), names, pSkipped)) return true;
+    return false;
+}
+
+void CollectConjuncts(CExpr* pNode, std::vector<CExpr*>& terms) {
+    pNode = SkipParentheses(pNode);
+    if (pNode == nullptr) return;
+    if (pNode->IsKindOf(RUNTIME_CLASS(CCondExprAnd))) {
+        for (int i = 0; i < pNode->GetOperandCount(); ++i) CollectConjuncts(pNode->GetOperand(i), terms);
+        return;
+    }
+    terms.push_back(pNode);
+}
+
+// a = b over the two names, in either order.
+bool IsEqualityOf(CExpr* pNode, const CExpr* a, const CExpr* b) {
+    pNode = SkipParentheses(pNode);
+    if (pNode == nullptr || !pNode->IsKindOf(RUNTIME_CLASS(CCondExprCmpEqual)) || pNode->GetOperandCount() != 2)
+        return false;
+    const CExpr* pLeft = SkipParentheses(pNode->GetOperand(0));
+    const CExpr* pRight = SkipParentheses(pNode->GetOperand(1));
+    return (IsEquivalentExpr(pLeft, a) && IsEquivalentExpr(pRight, b)) ||
+           (IsEquivalentExpr(pLeft, b) && IsEquivalentExpr(pRight, a));
+}
+
+// x IS NULL (not negated) over the name.
+bool IsNullTestOf(CExpr* pNode, const CExpr* pName) {
+    pNode = SkipParentheses(pNode);
+    auto* pTest = dynamic_cast<CCondExprNullPred*>(pNode);
+    return pTest != nullptr && !pTest->IsNegated() && pTest->GetOperandCount() == 1 &&
+           IsEquivalentExpr(SkipParentheses(pTest->GetOperand(0)), pName);
+}
+
+// The term the SQL grouping joins a level select with on one grouping
+// column: the finer select's value equals the level's, or both are null.
+bool IsNullSafeJoinTerm(CExpr* pTerm, const CExpr* pLevelName, const CExpr* pFinerName) {
+    pTerm = SkipParentheses(pTerm);
+    if (pTerm == nullptr || !pTerm->IsKindOf(RUNTIME_CLASS(CCondExprOr)) || pTerm->GetOperandCount() != 2) return false;
+    CExpr* pBoth = SkipParentheses(pTerm->GetOperand(1));
+    if (!IsEqualityOf(pTerm->GetOperand(0), pLevelName, pFinerName) || pBoth == nullptr ||
+        !pBoth->IsKindOf(RUNTIME_CLASS(CCondExprAnd)) || pBoth->GetOperandCount() != 2)
+        return false;
+    return (IsNullTestOf(pBoth->GetOperand(0), pLevelName) && IsNullTestOf(pBoth->GetOperand(1), pFinerName)) ||
+           (IsNullTestOf(pBoth->GetOperand(0), pFinerName) && IsNullTestOf(pBoth->GetOperand(1), pLevelName));
+}
+
+// TRUE when the join of the level select's entry keeps the outer rows as
+// they are: the level groups the rows the finer select reads (the same
+// tables and data filter), no summary filter or HAVING drops a group, and
+// the entry's condition is a null-safe join term on each of its grouping
+// columns with the finer select's column of the same expression, so that
+// every finer row meets exactly its own group.
+bool JoinKeepsTheRows(const CRqtSpecTableReference& entry, const CRqtSpecSelect& level, const CRqtSpecSelect& finer) {
+    if (level.GetFromList() != finer.GetFromList() || level.GetDataFilter() != finer.GetDataFilter() ||
+        level.GetSummaryFilter() != nullptr || level.GetHaving() != nullptr || level.HasLocalGroupBy())
+        return false;
+    CRqtSpecGroupBy* pGroupBy = level.GetGroupBy();
+    if (pGroupBy == nullptr || pGroupBy->GetOperandCount() == 0) return false;
+    std::vector<CExpr*> terms;
+    CollectConjuncts(dynamic_cast<CExpr*>(entry.GetCondition()), terms);
+    if (terms.size() != static_cast<size_t>(pGroupBy->GetOperandCount())) return false;
+    std::vector<bool> used(terms.size(), false);
+    for (int g = 0; g < pGroupBy->GetOperandCount(); ++g) {
+        const CExpr* pColumn = pGroupBy->GetOperand(g);
+        const CDerivedColumn* pLevel = level.GetProjection()->FindColumnByExpression(pColumn);
+        const CDerivedColumn* pFiner = finer.GetProjection()->FindColumnByExpression(pColumn);
+        if (pLevel == nullptr || pFiner == nullptr) return false;
+        bool bFound = false;
+        for (size_t t = 0; t < terms.size() && !bFound; ++t)
+            if (!used[t] && IsNullSafeJoinTerm(terms[t], pLevel->GetName(), pFiner->GetName())) used[t] = bFound = true;
+        if (!bFound) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -163,9 +252,23 @@ void CRqtXformerClientServerAggr::Transform() {
     for (int i = 0; pFrom != nullptr && i < pFrom->GetChildCount(); ++i) {
         auto* pEntry = dynamic_cast<CRqtSpecTableReference*>(pFrom->GetChild(i));
         if (pEntry == nullptr || pEntry->GetJoinKind() != CRqtSpecTableReference::PLAIN ||
-            pEntry->GetCondition() != nullptr || pEntry->GetDerivedSelect() != m_pInner)
+            pEntry->GetDerivedSelect() != m_pInner)
             continue;
-        pFrom->RemoveChild(pEntry);
+        if (pEntry->GetCondition() == nullptr || IsUnreadJoinedLevel(*pEntry, *pLast)) pFrom->RemoveChild(pEntry);
         break;
     }
+}
+
+BOOL CRqtXformerClientServerAggr::IsUnreadJoinedLevel(const CRqtSpecTableReference& entry,
+                                                      const CRqtSpecSelect& finer) const {
+    // A level select joined by a condition whose aggregates all moved out
+    // is only read by that condition: when the join keeps the rows as they
+    // are, the entry goes with its condition (the database then neither
+    // groups nor joins for nothing).
+    if (m_pInner == &finer || !JoinKeepsTheRows(entry, *m_pInner, finer)) return FALSE;
+    std::vector<const CExpr*> names;
+    for (int c = 0; c < ColumnCount(*m_pInner); ++c)
+        if (const CDerivedColumn* pColumn = ColumnAt(*m_pInner, c); pColumn != nullptr && pColumn->GetName() != nullptr)
+            names.push_back(pColumn->GetName());
+    return !RefersToAnyName(m_pOuter, names, &entry);
 }

@@ -12,6 +12,7 @@
 
 class CExpr;
 class CRqtSpecSelect;
+class CRqtSpecTableReference;
 
 class CRqtXCtlrClientServerAggr : public CRqtTransformationController {
 public:
@@ -37,6 +38,9 @@ public:
 
 private:
     CExpr* RewriteForOuter(CExpr* pNode, CRqtSpecSelect& first, CRqtSpecSelect& last);
+    // The inner select's entry, joined to the finer select by a condition,
+    // is read by nothing but that condition and the join keeps the rows.
+    BOOL IsUnreadJoinedLevel(const CRqtSpecTableReference& entry, const CRqtSpecSelect& finer) const;
 
     CRqtSpecSelect* m_pInner;
     CompositePtrRqt* m_pColumns;  // owned

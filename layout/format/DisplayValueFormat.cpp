@@ -3,43 +3,43 @@
 #include "layout/format/DefaultDataFormats.h"
 #include "layout/format/FormatValueText.h"
 
-std::vector<int> DisplayValueFormat::GetSectionTokens(int nSection, int nSqlType, int nScale) const {
-    const CWordArray& codes = m_format.GetEffectiveUnit(nSection, nSqlType, nScale).GetTokenCodes();
+std::vector<int> DisplayValueFormatRef::GetSectionTokens(int nSection, int nSqlType, int nScale) const {
+    const CWordArray& codes = GetFormat().GetEffectiveUnit(nSection, nSqlType, nScale).GetTokenCodes();
     std::vector<int> tokens;
     tokens.reserve(static_cast<size_t>(codes.GetSize()));
     for (INT_PTR i = 0; i < codes.GetSize(); ++i) tokens.push_back(codes[i]);
     return tokens;
 }
 
-std::vector<CString> DisplayValueFormat::GetSectionLiterals(int nSection, int nSqlType, int nScale) const {
-    const CStringArray& texts = m_format.GetEffectiveUnit(nSection, nSqlType, nScale).GetTokenTexts();
+std::vector<CString> DisplayValueFormatRef::GetSectionLiterals(int nSection, int nSqlType, int nScale) const {
+    const CStringArray& texts = GetFormat().GetEffectiveUnit(nSection, nSqlType, nScale).GetTokenTexts();
     std::vector<CString> literals;
     literals.reserve(static_cast<size_t>(texts.GetSize()));
     for (INT_PTR i = 0; i < texts.GetSize(); ++i) literals.push_back(texts[i]);
     return literals;
 }
 
-CString DisplayValueFormat::FormatNumberText(const CString& digits, int nExponent, int nSqlType, int nScale) const {
+CString DisplayValueFormatRef::FormatNumberText(const CString& digits, int nExponent, int nSqlType, int nScale) const {
     CString text;
-    ::FormatNumberText(digits, nExponent, m_format, nSqlType, nScale, text);
+    ::FormatNumberText(digits, nExponent, GetFormat(), nSqlType, nScale, text);
     return text;
 }
 
-CString DisplayValueFormat::FormatFloatText(const CString& numberText, int nSqlType, int nScale) const {
+CString DisplayValueFormatRef::FormatFloatText(const CString& numberText, int nSqlType, int nScale) const {
     CString text;
-    ::FormatFloatText(numberText, m_format, nSqlType, nScale, text);
+    ::FormatFloatText(numberText, GetFormat(), nSqlType, nScale, text);
     return text;
 }
 
-CString DisplayValueFormat::FormatDateTimeText(LONG date, LONG time) const {
+CString DisplayValueFormatRef::FormatDateTimeText(LONG date, LONG time) const {
     CString text;
-    ::FormatDateTimeText(date, time, m_format, text);
+    ::FormatDateTimeText(date, time, GetFormat(), text);
     return text;
 }
 
-CString DisplayValueFormat::FormatIntervalText(LONG days, LONG time) const {
+CString DisplayValueFormatRef::FormatIntervalText(LONG days, LONG time) const {
     CString text;
-    ::FormatIntervalText(days, time, m_format, text);
+    ::FormatIntervalText(days, time, GetFormat(), text);
     return text;
 }
 

@@ -81,10 +81,6 @@ BOOL AtFrame::MoveToQuery(ReportQueryMediator& newMediator, ReportQueryMediator&
     return bMoved;
 }
 
-void AtFrame::RebindLayoutColumns(ReportQueryMediator& mediator, const QMedList& before) {
-    for (AtRepObj* pChild : Children()) pChild->RebindLayoutColumns(mediator, before);
-}
-
 // ---- rows ---------------------------------------------------------------------------------------------
 
 BOOL AtFrame::GetRowAfter(DWORD dwRow, DWORD& rdwNext) {

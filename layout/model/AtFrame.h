@@ -43,7 +43,6 @@ public:
     BOOL ValidateQueryBinding(void* pWindow) override;
     BOOL MoveToQuery(ReportQueryMediator& newMediator, ReportQueryMediator& oldMediator,
                      ReportColumnRemap& columns) override;
-    void RebindLayoutColumns(ReportQueryMediator& mediator, const QMedList& before) override;
     AtFrame* AsFrame() override { return this; }
 
     // ---- what a frame adds ----

@@ -404,8 +404,6 @@ void AtRepObj::GetChildHosts(std::vector<IQueryMediatorHost*>& children) {
     }
 }
 
-// The base kinds hold no column references of their own.
-void AtRepObj::RebindLayoutColumns(ReportQueryMediator&, const QMedList&) {}
 
 // ---- query --------------------------------------------------------------------------------------------
 

@@ -137,7 +137,8 @@ void AtTextVal::FormatColumnValue(const ReportQColMediator& column, DWORD dwKey,
     out.Empty();
     // An unbound column contributes nothing.
     if (!column.IsBound()) return;
-    column.GetValueText(dwKey, out, DisplayValueFormat(format));
+    // The segment's format stays as it is while its value is formatted.
+    column.GetValueText(dwKey, out, DisplayValueFormatRef(format));
 }
 
 void AtTextVal::GetValueText(CString& out, BOOL& rbEditable, DWORD dwKey, InRepObj*, AtTextFr*,

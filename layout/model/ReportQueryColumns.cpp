@@ -400,9 +400,12 @@ void AtRepObj::ReplaceQueryColumns(const CObList& previous) {
         if (m_pParent != nullptr) m_pParent->ReplaceQueryColumns(previous);
         return;
     }
-    const QMedList before = AsMediators(previous);
+    RebindLayoutColumns(*m_pQueryMediator, AsMediators(previous));
+}
+
+void AtRepObj::RebindLayoutColumns(ReportQueryMediator& mediator, const QMedList& before) {
     ProcessControllerScope activity(ActivityController());
-    SyncWithQueryColumns(*m_pQueryMediator, before);
+    SyncWithQueryColumns(mediator, before);
 }
 
 // ---- grouping association, checking, moving ----------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "layout/format/AtDataFormat.h"
+#include "layout/format/DisplayValueFormat.h"
 
 #include <dlfcn.h>
 
@@ -271,10 +273,13 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
     auto cell = Entry<ExportColumnCellFn>(IDS_EXPORT_ENTRY_COLUMN_CELL);
     if (header == nullptr || cell == nullptr) return FALSE;
 
+    // Each column's display format is made once for the run (its pattern
+    // parsed once), not again for every value.
     struct Formatter {
         const AtQCol* column;
         int32_t position;
         int typeClass;
+        std::unique_ptr<DisplayValueFormat> format;
     };
     std::vector<Formatter> formatters;
     CStringList headings;
@@ -287,10 +292,15 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         if (header(position, heading, nClass, ExportDisplayWidth(*pColumn, nClass),
                    static_cast<int16_t>(pColumn->GetPrecision()), pColumn->IsSummary() ? 1 : 0) == 0)
             return FALSE;
-        formatters.push_back({pColumn, position, nClass});
+        formatters.push_back({pColumn, position, nClass, nullptr});
     }
 
     const BOOL bNeutral = (m_info.optionFlags & EXPORT_OPTION_NEUTRAL_FORMATS) != 0;
+    for (Formatter& f : formatters) {
+        CString pattern;
+        f.column->GetFormatPatternName(pattern, bNeutral);
+        f.format = std::make_unique<DisplayValueFormat>(DataTypeToFormatType(f.column->GetDataType()), pattern);
+    }
     const CString separator = document.GetDecimalSeparator();
     // The end of the rows: the caller's last row, and at most the filter's
     // row cap.
@@ -305,9 +315,10 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         ShowProcessStatusId(IDS_EXPORT_RUNNING);
         ProcessControllerScope activity(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
         how = ExportRows(query, dwFirst, end, m_dwEndRow, [&](DWORD dwRow) {
+            CString value;
             for (const Formatter& f : formatters) {
-                CString value;
-                f.column->GetFormattedValueText(dwRow, value, bNeutral, TRUE);
+                // The value's text, trimmed as the cell is sent.
+                f.column->GetValueText(dwRow, value, *f.format);
                 if (cell(f.position, ExportCellText(value, f.typeClass, bNeutral, separator)) == 0) return false;
             }
             return true;

@@ -5,7 +5,7 @@
 #include "OutputFiles.h"
 
 #include <cerrno>
-
+#include <cstring>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -21,10 +21,20 @@ CrlfFileBuffer::CrlfFileBuffer(std::filebuf& file) : m_file(file), m_buffer(kBuf
 CrlfFileBuffer::~CrlfFileBuffer() = default;
 
 bool CrlfFileBuffer::Flush() {
+    // The lines are copied whole, each line end written as CR LF.
     m_translated.clear();
-    for (char* p = pbase(); p != pptr(); ++p) {
-        if (*p == '\n') m_translated.push_back('\r');
-        m_translated.push_back(*p);
+    const char* p = pbase();
+    const char* const end = pptr();
+    while (p < end) {
+        const auto* pLineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (pLineEnd == nullptr) {
+            m_translated.insert(m_translated.end(), p, end);
+            break;
+        }
+        m_translated.insert(m_translated.end(), p, pLineEnd);
+        m_translated.push_back('\r');
+        m_translated.push_back('\n');
+        p = pLineEnd + 1;
     }
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     const auto n = static_cast<std::streamsize>(m_translated.size());

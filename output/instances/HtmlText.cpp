@@ -83,10 +83,25 @@ std::string HtmlCommentName(std::string_view name) {
 }
 
 std::string ColorToHex(COLORREF colour) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", static_cast<unsigned>(colour & 0xFF),
-                  static_cast<unsigned>((colour >> 8) & 0xFF), static_cast<unsigned>((colour >> 16) & 0xFF));
-    return buffer;
+    // Every cell writes its colours: each byte's two digits come from a
+    // table of the 256 values rather than a formatted print.
+    static const struct HexBytes {
+        char digits[256][2];
+        HexBytes() {
+            const char* const kHex = "0123456789ABCDEF";
+            for (int n = 0; n < 256; ++n) {
+                digits[n][0] = kHex[n >> 4];
+                digits[n][1] = kHex[n & 0xF];
+            }
+        }
+    } table;
+    std::string hex(6, '0');
+    for (int n = 0; n < 3; ++n) {
+        const unsigned byte = (colour >> (8 * n)) & 0xFF;
+        hex[2 * n] = table.digits[byte][0];
+        hex[2 * n + 1] = table.digits[byte][1];
+    }
+    return hex;
 }
 
 std::string ColorToHtml(COLORREF colour) { return "#" + ColorToHex(colour); }

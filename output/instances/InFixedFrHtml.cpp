@@ -33,9 +33,13 @@ bool SameRow(const InRepObj& a, const InRepObj& b) {
 }
 
 // The children that are not aligned to a list column, in rows from the top
-// down, each row from left to right.
+// down, each row from left to right. A child without height shows nothing:
+// it is left out, since at the bottom edge of the child above it it would
+// count as that child's row and, at the same x, be written in its place (an
+// empty page footer would drop the page's body).
 std::vector<Row> SortIntoRows(std::vector<InRepObj*> children) {
     std::erase_if(children, [](InRepObj* p) {
+        if (p->GetHeight() <= 0) return true;
         return p->GetLayoutObject() != nullptr &&
                p->GetLayoutObject()->GetAlign().GetHorizontalReference() == ALIGN_REF_OBJECT;
     });

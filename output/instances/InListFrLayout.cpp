@@ -62,6 +62,15 @@ public:
     }
 
     ListInst* BandAt(int y, DWORD dwKey, ListBreakState* pState) {
+        // On pages a result without rows has no row to show nor groups to
+        // head or close: the footer object alone (its totals of nothing),
+        // when there is one. (The screen keeps its row of empty cells,
+        // where the columns are selected and edited.)
+        if (HasNoRows()) {
+            AtFormFr* pFooter = m_list.GetFooterObject();
+            if (pFooter == nullptr || !m_list.IsVisibleFor(*pFooter, dwKey)) return nullptr;
+            return GroupBand(*pFooter, y, dwKey, 0, 0, 0);
+        }
         if (m_bHasGroups || pState != nullptr) {
             const int nLevel = BreakLevel(dwKey);
             if (nLevel > 0) {
@@ -94,6 +103,7 @@ public:
     // The band before the band, placed with its bottom at y; null at the
     // start of the data.
     ListInst* PreviousBand(int y, ListInst& band) {
+        if (HasNoRows()) return nullptr;  // the footer object is the only band
         DWORD dwKey = band.GetKey();
         DWORD dwPrevious = 0;
         BOOL bAtStart = !m_list.GetRowBefore(dwKey, dwPrevious);
@@ -371,6 +381,17 @@ private:
         return nLevel;
     }
 
+    // In page layout: the list's own query holds no row (a result that
+    // has one keeps it, so the first answer that it has stays).
+    bool HasNoRows() {
+        if (m_bHasRows || !m_bPage) return false;
+        ReportQueryMediator& own = m_list.GetOwnQueryMediator();
+        if (!own.IsQuery(nullptr) || own.GetBoundQuery() == nullptr) return false;
+        DWORD dwFirst = 0;
+        own.FetchFirstRow(dwFirst);
+        m_bHasRows = own.GetFetchedRowCount() > 0;
+        return !m_bHasRows;
+    }
     int BreakLevel(DWORD dwKey) const { return m_pQuery != nullptr ? m_pQuery->GetGroupBreakLevel(dwKey) : 0; }
     int MaxLevel() const { return m_pQuery != nullptr ? m_pQuery->GetMaxGroupLevel() : 0; }
 
@@ -443,6 +464,7 @@ private:
     CDC* m_pDC;
     InListFr& m_inst;
     ReportQueryMediator* m_pQuery;
+    bool m_bHasRows = false;
     BOOL m_bFrame = FALSE, m_bGroup = FALSE, m_bColumn = FALSE, m_bRow = FALSE;
     BOOL m_bHasGroups = FALSE;
     BOOL m_bShowDetails = FALSE;

@@ -82,6 +82,7 @@ void InTextFr::Serialize(MFCArchive& ar) {
     ar.ReadWord(wStored);
     const UINT overflow = ar.ReadUInt16();
     m_text = text;
+    m_bTextBuilt = FALSE;
     m_textOffset = SIZE{values[0], values[1]};
     m_textExtent = SIZE{values[2], values[3]};
     m_bTextFixed = fixed != 0;
@@ -105,7 +106,13 @@ BOOL InTextFr::AcceptsObjects(AtRepObj* pObject) {
 // ---- the text ----
 
 const CString& InTextFr::GetText() {
-    if (!m_bTextFixed) GetTextFrame()->BuildText(m_text, GetKey(), this);
+    // Built once for the instance's row: the writers that ask again (the
+    // page's drawing, HTML, a spreadsheet cell) read the same text.
+    if (!m_bTextFixed && !(m_bTextBuilt && m_dwBuiltKey == GetKey())) {
+        GetTextFrame()->BuildText(m_text, GetKey(), this);
+        m_bTextBuilt = TRUE;
+        m_dwBuiltKey = GetKey();
+    }
     return m_text;
 }
 
@@ -117,10 +124,13 @@ void InTextFr::SetFixedText(const CString& text) {
 void InTextFr::ResetText(DWORD dwKey) {
     SetKey(dwKey);
     m_bTextFixed = FALSE;
+    m_bTextBuilt = FALSE;
     m_text.Empty();
 }
 
 void InTextFr::SetReportValuesReady(BOOL bReady) {
+    // The report values' texts change with their state.
+    m_bTextBuilt = FALSE;
     const CObList& segments = GetTextFrame()->GetSegments();
     for (POSITION pos = segments.GetHeadPosition(); pos != nullptr;) {
         CObject* pSegment = segments.GetNext(pos);

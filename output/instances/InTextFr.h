@@ -121,6 +121,9 @@ private:
     COLORREF m_textColour = 0;
     WORD m_wStored = 0;
     BOOL m_bTextFixed = FALSE;
+    // GetText built m_text for the row m_dwBuiltKey.
+    BOOL m_bTextBuilt = FALSE;
+    DWORD m_dwBuiltKey = 0;
     CString m_text;
     BOOL m_bTruncated = FALSE;
 };

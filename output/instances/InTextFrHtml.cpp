@@ -34,6 +34,11 @@ int HtmlFontSize(int nPoints) {
 }
 
 void WriteEscapedLines(std::ostream& out, std::string_view text) {
+    // Most cells hold one line that needs no escape: written as it stands.
+    if (text.find_first_of("\r\n&<>\"") == std::string_view::npos) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
+    }
     std::string plain;
     for (char c : text) {
         if (c == '\r') continue;

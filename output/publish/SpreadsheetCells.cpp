@@ -15,6 +15,7 @@
 
 #include "BrnTypes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,7 @@
 namespace {
 
 // Data-type codes of query columns.
-constexpr int kBoolean = 1, kNumber = 2, kDate = 4, kTime = 5, kDateTime = 6;
+constexpr int kBoolean = 1, kNumber = 2, kCharacter = 3, kDate = 4, kTime = 5, kDateTime = 6;
 
 // The largest integer below which every integer is a double, and the
 // largest power of ten that is one exactly.
@@ -158,7 +159,11 @@ std::string SpreadsheetNumberFormat(const AtDataFormat& format, int nDataType, i
             sections[n] = format.GetEffectiveUnit(n, nSqlType, nScale).GetPatternText(FALSE).GetString();
             if (!sections[n].empty()) nLast = n;
         }
-        for (int n = 0; n <= nLast; ++n) pattern += (n > 0 ? ";" : "") + sections[n];
+        // An empty first section is the free form of the value (floating
+        // columns in the General format): the sheet's general format. Its
+        // other sections alone would show positive numbers and zero blank.
+        if (!sections[0].empty())
+            for (int n = 0; n <= nLast; ++n) pattern += (n > 0 ? ";" : "") + sections[n];
     }
     if (pattern == "General") pattern.clear();
     if (bDate && pattern.empty()) pattern = DefaultDateFormat(nDataType);
@@ -192,6 +197,10 @@ SpreadsheetCellSource ResolveCellSource(InRepObj& cell, SpreadsheetNumberFormats
     const bool bNumberOrDate =
         nType == kNumber || nType == kBoolean || nType == kDate || nType == kTime || nType == kDateTime;
     source.bRawValue = bNumberOrDate && source.pColumn != nullptr && !source.pColumn->IsDescribedColumn();
+    // A varying text keeps its blanks at both ends, as the query returned
+    // it (the trailing blanks of a fixed-width text are its padding).
+    source.bRawText = nType == kCharacter && source.pColumn != nullptr && !source.pColumn->IsDescribedColumn() &&
+                      source.pColumn->GetRefinedSqlType() == BRN_TYPE_VARCHAR;
     if (source.bRawValue) {
         source.nSqlType = source.pColumn->GetRefinedSqlType();
         source.nScale = source.pColumn->GetScale();
@@ -217,6 +226,17 @@ SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
     const ReportQColMediator& column = *source.pColumnMediator;
     const DWORD dwRow = cell.GetKey();
     const int nType = source.nType;
+    if (source.bRawText) {
+        BOOL bNull = TRUE;
+        const BYTE* pRaw = source.pColumn->GetValuePointer(dwRow, bNull, CTableBuffer::kRead);
+        const int nLength = source.pColumn->GetBufferLength();
+        if (pRaw == nullptr || bNull || nLength < 2) return out;
+        WORD nCount = 0;
+        std::memcpy(&nCount, pRaw, sizeof nCount);
+        out.text.assign(reinterpret_cast<const char*>(pRaw) + 2, std::min<size_t>(nCount, static_cast<size_t>(nLength - 2)));
+        out.kind = SpreadsheetCell::Text;
+        return out;
+    }
     CapturingValueFormat capture;
     CString text;
     if (source.bRawValue) {

@@ -55,6 +55,8 @@ struct SpreadsheetCellSource {
     int nType = 0;
     // A number or date read from its bytes in the row.
     bool bRawValue = false;
+    // A text of varying length, its bytes in the row taken as they stand.
+    bool bRawText = false;
     // The column's SQL type as its bytes hold it (dates of a snapshot are
     // kept as numbers), and its scale and precision.
     int nSqlType = 0;

@@ -33,8 +33,10 @@ public:
     virtual void GetChildHosts(std::vector<IQueryMediatorHost*>& children) = 0;
     // The column mediators the object refers to (frames recurse).
     virtual void CollectColumnMediators(QMedList& list) = 0;
-    // After the query's column list was fixed: re-binds the layout's column
-    // references from the mediators collected before the fix.
+    // After the query's column list was made anew (a crosstab's run): the
+    // object whose own mediator holds the query re-binds the layout's column
+    // references from the columns of before (the mediators given) to the
+    // new columns of the same identity.
     virtual void RebindLayoutColumns(ReportQueryMediator& mediator, const QMedList& before) = 0;
 };
 

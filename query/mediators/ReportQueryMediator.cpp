@@ -188,6 +188,35 @@ bool HoldsCurrentRows(const AtQuery& query) {
     return query.IsPrepared() && query.IsExecuted() && !query.IsRefreshNeeded() && !query.IsRestarting();
 }
 
+// The columns of the query (and its extra columns) as mediators.
+QMedList ColumnMediatorsOf(const ReportQueryMediator& mediator) {
+    QMedList columns;
+    mediator.GetColumns(columns);
+    mediator.GetExtraColumns(columns);
+    return columns;
+}
+
+bool SameColumns(const QMedList& a, const QMedList& b) {
+    if (a.GetCount() != b.GetCount()) return false;
+    for (POSITION pa = a.GetHeadPosition(), pb = b.GetHeadPosition(); pa != nullptr && pb != nullptr;) {
+        const ReportQColMediator* pA = a.MediatorAt(pa);
+        const ReportQColMediator* pB = b.MediatorAt(pb);
+        a.GetNext(pa);
+        b.GetNext(pb);
+        if (pA->GetQCol() != pB->GetQCol()) return false;
+    }
+    return true;
+}
+
+// The report object whose own mediator holds the query: the outermost from
+// the host up, where the layout that shows the query's columns begins.
+IQueryMediatorHost* OwnerOf(const AtQuery& query, IQueryMediatorHost* pHost) {
+    IQueryMediatorHost* pOwner = nullptr;
+    for (IQueryMediatorHost* p = pHost; p != nullptr; p = p->GetParentHost())
+        if (p->GetOwnQueryMediator().GetBoundQuery() == &query) pOwner = p;
+    return pOwner;
+}
+
 }  // namespace
 
 int ReportQueryMediator::EnsureQueryData() {
@@ -217,12 +246,27 @@ int ReportQueryMediator::EnsureQueryData() {
             // already holds its rows is not run (nor audited) once more.
             nResult = 1;
         } else {
+            // A crosstab's run makes its columns anew from the rows, each
+            // taking the identity of the column it replaces: the layout,
+            // which still shows the columns of before, follows them.
+            const bool bCrosstab = query.IsXtabQuery() != FALSE;
+            const QMedList before = bCrosstab ? ColumnMediatorsOf(*this) : QMedList();
             nResult = query.Execute(FALSE, TRUE) ? 1 : 0;
+            if (bCrosstab && nResult == 1) FollowRebuiltColumns(query, before);
         }
     }
     // A crosstab's reset mark is its inner query's; asking it settles that.
     if (query.IsXtabQuery()) (void)query.GetResetMark();
     return nResult;
+}
+
+void ReportQueryMediator::FollowRebuiltColumns(AtQuery& query, const QMedList& before) {
+    const QMedList after = ColumnMediatorsOf(*this);
+    // A run without rows leaves no columns: the layout keeps its frames for
+    // the next run that has some.
+    if (after.IsEmpty() || SameColumns(before, after)) return;
+    IQueryMediatorHost* pOwner = OwnerOf(query, GetHost());
+    if (pOwner != nullptr) pOwner->RebindLayoutColumns(pOwner->GetOwnQueryMediator(), before);
 }
 
 // ---- rows -----------------------------------------------------------------------------------------

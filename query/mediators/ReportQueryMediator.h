@@ -321,6 +321,10 @@ private:
     AtPowerQuery& PowerOrThrow() const;
     AtXtabQuery& Crosstab() const;
     void DeleteColumnCache();
+    // After a crosstab's run: when its columns are others than before, the
+    // report object that holds the query re-binds its layout to them
+    // (IQueryMediatorHost::RebindLayoutColumns).
+    void FollowRebuiltColumns(AtQuery& query, const QMedList& before);
 
     AtQuery* m_pQuery = nullptr;
     CObject* m_pReportObject = nullptr;  // not owned

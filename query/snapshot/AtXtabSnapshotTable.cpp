@@ -95,6 +95,10 @@ AtQCol* CloneOutputColumn(AtQCol& source) {
     auto* pClone = dynamic_cast<AtQCol*>(Clone(&source, ZEL_ARCHIVE_QUERY_COPY));
     if (pClone == nullptr) AfxThrowMemoryException();
     pClone->AssignNewId();
+    // The copy carries no expression: it takes the name the source shows
+    // (its expression's), not the result column's name the source's last
+    // run described ("c2"), so that the heading reads as the item.
+    pClone->SetName(CString(source.GetName()));
     pClone->SetAssociatedColumn(&source);
     pClone->SetSort(QColSort::None, 0);
     pClone->SetNullableOverride(TRUE);

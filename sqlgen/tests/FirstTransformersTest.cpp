@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TransformerTestSupport.h"
+#include "CCondExpr.h"
 #include "XformClientServerAggr.h"
 #include "XformDelProj.h"
 #include "XformExplicitRAggr.h"
@@ -145,6 +146,66 @@ TEST_F(FirstTransformers, TotalsBesideDetailRowsReadTheDetailSelectNotTheCoarser
               "SELECT XSUM(c5) AS c6,\n       XSUM(c5 for c4) AS c7,\n       c5 AS c8\nFROM \n"
               "(SELECT T1.\"a\" AS c2,\n       SUM(T1.\"x\") AS c3\nFROM \"t\" T1\nGROUP BY T1.\"a\"\n) D2,\n     \n"
               "(SELECT T1.\"a\" AS c4,\n       T1.\"x\" AS c5\nFROM \"t\" T1\n) D3\nWHERE (c4 = c2)\n");
+}
+
+// The level select of totals for T1.a over the rows the detail select reads
+// (the SQL grouping shares their FROM list), joined to the detail rows:
+// once its sum is taken over the details, the join reads nothing of it.
+// It leaves only when nothing else reads it and the join kept every detail
+// row once (a null-safe term on each of its grouping columns).
+TEST_F(FirstTransformers, ALevelSelectThatNothingReadsAfterTheMoveLeavesWithItsJoin) {
+    struct Case {
+        const char* what;
+        bool bNullSafe;
+        bool bReadsGroupColumn;
+        bool bLeaves;
+    };
+    const Case cases[] = {
+        {"joined null-safely, read by nothing", true, false, true},
+        {"joined by equality, which drops the rows without a value", false, false, false},
+        {"its grouping column read by the outer select", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run->SetColumnCounter(1);
+        run->SetDerivedTableCounter(1);
+        CRqtHandle root;
+        // D1 = (T1.a AS c1, SUM(T1.x) AS c2) grouped by T1.a; D2 = the
+        // details (T1.a AS c3, T1.x AS c4).
+        CRqtSpecSelect* pGroups =
+            Select(Table("\"t\"", "T1"), {Col("T1.\"a\""), Sum(Col("T1.\"x\""), List({"T1.\"a\""}), TRUE)});
+        auto* pGroupBy = new CRqtSpecGroupBy;
+        pGroupBy->CopyColumnsFrom(*std::unique_ptr<CExpr>(List({"T1.\"a\""})));
+        pGroupBy->SetOutput(TRUE);
+        pGroups->SetSlot(CRqtSpecSelect::GROUP_BY, pGroupBy);
+        CRqtSpecSelect* pDetail = Select(Table("\"t\"", "T1"), {Col("T1.\"a\""), Col("T1.\"x\"")});
+        pGroups->SetSlot(CRqtSpecSelect::FROM_LIST, pDetail->GetFromList());
+        auto* pOuter = new CRqtSpecSelect;
+        root.AddChild(pOuter);
+        pOuter->Init(FALSE);
+        for (CRqtSpecSelect* pSelect : {pGroups, pDetail}) pOuter->GetFromList()->AddDerivedTable(pSelect);
+        CExpr* pJoin = MakeComparison(63, Col("c3"), Col("c1"));
+        if (c.bNullSafe) {
+            auto* pDetailNull = new CCondExprNullPred;
+            pDetailNull->Init(Col("c3"), FALSE);
+            auto* pLevelNull = new CCondExprNullPred;
+            pLevelNull->Init(Col("c1"), FALSE);
+            pJoin = MakeOr(pJoin, MakeAnd(pDetailNull, pLevelNull));
+        }
+        static_cast<CRqtSpecTableReference*>(pOuter->GetFromList()->GetChild(0))->SetChild(2, pJoin);
+        BOOL bReused = FALSE;
+        pOuter->AddColumn(Col("c2"), nullptr, TRUE, bReused);
+        if (c.bReadsGroupColumn) pOuter->AddColumn(Col("c1"), nullptr, TRUE, bReused);
+        RunControllers(root, {new CRqtXCtlrClientServerAggr});
+        const std::string text = Text(root);
+        // The total is taken over the detail rows in every case.
+        EXPECT_NE(text.find("XSUM(c4 for c3)"), std::string::npos) << text;
+        EXPECT_EQ(text.find("GROUP BY") == std::string::npos, c.bLeaves) << text;
+        if (c.bLeaves) {
+            EXPECT_EQ(text, "SELECT XSUM(c4 for c3) AS c5\nFROM \n(SELECT T1.\"a\" AS c3,\n       T1.\"x\" AS c4\n"
+                            "FROM \"t\" T1\n) D2\n");
+        }
+    }
 }
 
 TEST_F(FirstTransformers, ADistinctCountOrADeviationOverGroupsOrAProgramAggregateStaysWhereItIs) {

@@ -155,13 +155,11 @@ TEST_F(MetaQuerySql, AGroupedQueryWithATotalPerGroupComesBackAsItWas) {
     AtQCol* pTotal = AddAggregate(m_query, Tok(TokId::Sum), pLimit, {pRegion});
     const std::string before = Sql(m_query);
     ListMetaQuery& mq = Build();
-    // The level select of the totals joins the detail rows.
+    // The program takes the totals over the detail rows.
     EXPECT_EQ(WriteAndGenerate(),
               "SELECT c6 AS c1,\n       c7 AS c2,\n       XSUM(c7 for c6) AS c3\nFROM \n"
-              "(SELECT T1.\"region_code\" AS c4,\n       SUM(T1.\"credit_limit\") AS c5\nFROM \"customers\" T1\n"
-              "GROUP BY T1.\"region_code\"\n) D2,\n     \n"
-              "(SELECT T1.\"region_code\" AS c6,\n       T1.\"credit_limit\" AS c7\nFROM \"customers\" T1\n) D1\n"
-              "WHERE ((c6 = c4) or ((c6 IS NULL) and (c4 IS NULL)))\nORDER BY c1 ASC\n");
+              "(SELECT T1.\"region_code\" AS c6,\n       T1.\"credit_limit\" AS c7\nFROM \"customers\" T1\n"
+              "ORDER BY c6 ASC\n) D1\n");
     EXPECT_EQ(Sql(*m_pCopy), before);
 
     // Without the total the level select goes; the group still orders.

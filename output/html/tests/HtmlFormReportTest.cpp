@@ -119,6 +119,35 @@ TEST_F(HtmlFormReport, ThreePagesMatchTheGoldenFilesAndHoldTheirRowsAndThePageCo
     htmltest::ExpectValidHtml(m_folder);
 }
 
+// An empty page footer of no height stands at the bottom edge of the body:
+// the body's rows are still published.
+TEST_F(HtmlFormReport, AnEmptyFooterOfNoHeightLeavesTheBodyOnItsPage) {
+    insttest::PageReportOptions options;
+    options.nRows = 15;
+    options.bTexts = true;
+    options.pFont = &m_text.font;
+    insttest::PageTestReport r(options);
+    AtFormFr& footer = *r.report.GetFooterFrame();
+    CObList children;
+    footer.GetChildren(children);
+    while (!children.IsEmpty()) {
+        auto* pChild = static_cast<AtRepObj*>(children.RemoveHead());
+        footer.RemoveChild(pChild);
+        delete pChild;
+    }
+    footer.SetSize(SIZE{1000, 0});
+    HtmlPublisher publisher(r.report, "Rows", HtmlReportInfo{"rows", "sample", fs::path()});
+    publisher.Publish(m_folder, "rows");
+    ASSERT_EQ(publisher.GetPagesWritten(), 1u);
+    const std::vector<std::string> texts = CellTexts(htmltest::ReadFile(m_folder / "rowsb1.htm"));
+    // The header's texts, then the body's row numbers.
+    std::vector<std::string> want;
+    for (int nRow = 1; nRow <= 15; ++nRow) want.push_back(std::to_string(nRow));
+    ASSERT_GT(texts.size(), want.size());
+    EXPECT_EQ(texts.front(), "Rows of the query");
+    EXPECT_EQ(std::vector<std::string>(texts.end() - static_cast<long>(want.size()), texts.end()), want);
+}
+
 // The page count is of the whole report, also when a part of it is
 // published; with the debugging comments on, the rows of the frames are
 // marked and every file is still well formed.

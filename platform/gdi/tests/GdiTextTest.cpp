@@ -292,3 +292,67 @@ TEST_F(GdiTextTest, TextMeasuresTheSameOnEverySurface) {
     cairo_destroy(cr);
     cairo_surface_destroy(window);
 }
+
+// Chinese, Japanese and Korean text, which the metric-compatible free faces
+// have no glyphs for, falls back through fontconfig to a face that has them
+// (WenQuanYi Micro Hei, scripts/install-deps.sh) on every surface: drawn in
+// Arial on an image or a window's context it is the same picture as drawn
+// in that face itself (not boxes), and a PDF embeds that face and gives the
+// text back.
+TEST_F(GdiTextTest, TextInScriptsTheFreeFacesLackFallsBackToAFaceWithItsGlyphs) {
+    const std::string text = "日本語中文한국어";
+    const CFont& arial = m_fonts.Find(Font("Arial", -20));
+    const CFont& cjk = m_fonts.Find(Font("WenQuanYi Micro Hei", -20));
+    // Image surfaces, and a window's cairo context over one.
+    const auto draw = [&](const CFont& font, bool bWindow, cairo_surface_t*& rpKept) {
+        cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 240, 40);
+        cairo_t* cr = cairo_create(pSurface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        std::unique_ptr<CDC> dc = bWindow ? CDC::Attach(cr, 240, 40) : CDC::CreateImage(240, 40);
+        dc->SelectObject(&font);
+        dc->SetBkMode(TRANSPARENT);
+        dc->TextOut(4, 4, text);
+        if (!bWindow) {
+            cairo_set_source_surface(cr, dc->GetSurface(), 0, 0);
+            cairo_paint(cr);
+        }
+        dc.reset();
+        cairo_destroy(cr);
+        rpKept = pSurface;
+    };
+    for (bool bWindow : {false, true}) {
+        SCOPED_TRACE(bWindow ? "a window's context" : "an image");
+        cairo_surface_t* pArial = nullptr;
+        cairo_surface_t* pFace = nullptr;
+        draw(arial, bWindow, pArial);
+        draw(cjk, bWindow, pFace);
+        const gditest::PixelDifference d = gditest::ComparePixels(pArial, pFace, 0);
+        EXPECT_TRUE(d.sameSize);
+        EXPECT_EQ(d.differing, 0) << "largest difference " << d.largest;
+        // Something was drawn.
+        cairo_surface_t* pBlank = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 240, 40);
+        cairo_t* cr = cairo_create(pBlank);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        EXPECT_GT(gditest::ComparePixels(pArial, pBlank, 64).differing, 100);
+        for (cairo_surface_t* p : {pArial, pFace, pBlank}) cairo_surface_destroy(p);
+    }
+    // A PDF document.
+    zeltest::TempFolder folder("gdi-cjk");
+    const std::string pdf = folder.File("cjk.pdf");
+    {
+        std::unique_ptr<CDC> dc = CDC::CreatePdf(pdf, 1270, 635, 96);
+        ASSERT_NE(dc, nullptr);
+        dc->SelectObject(&arial);
+        dc->TextOut(20, 20, text);
+        dc->EndDoc();
+    }
+    const zeltest::ProgramRun fonts = zeltest::RunProgram({"/usr/bin/pdffonts", pdf});
+    ASSERT_EQ(fonts.status, 0) << fonts.err;
+    EXPECT_NE(fonts.out.find("WenQuanYi"), std::string::npos) << fonts.out;
+    const zeltest::ProgramRun back = zeltest::RunProgram({"/usr/bin/pdftotext", pdf, "-"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_NE(back.out.find(text), std::string::npos) << back.out;
+}

@@ -131,13 +131,12 @@ const std::vector<TextCase>& TextCases() {
              c.GroupBy(q, pRegion);
              c.Aggregate(q, TokId::Sum, pLimit, {pRegion});
          },
-         // The level select of the totals joins the detail rows; with the
-         // program free to compute, the total is taken over the details.
+         // With the program free to compute, the total is taken over the
+         // details: the level select of the totals, which nothing reads
+         // then, is not joined, and the sort goes down to the details.
          "SELECT c6 AS c1,\n       c7 AS c2,\n       XSUM(c7 for c6) AS c3\nFROM \n"
-         "(SELECT T1.\"region_code\" AS c4,\n       SUM(T1.\"credit_limit\") AS c5\nFROM \"customers\" T1\n"
-         "GROUP BY T1.\"region_code\"\n) D2,\n     \n"
-         "(SELECT T1.\"region_code\" AS c6,\n       T1.\"credit_limit\" AS c7\nFROM \"customers\" T1\n) D1\n"
-         "WHERE ((c6 = c4) or ((c6 IS NULL) and (c4 IS NULL)))\nORDER BY c1 ASC\n"},
+         "(SELECT T1.\"region_code\" AS c6,\n       T1.\"credit_limit\" AS c7\nFROM \"customers\" T1\n"
+         "ORDER BY c6 ASC\n) D1\n"},
     };
     return cases;
 }

@@ -24,6 +24,7 @@
 
 #include "ZelTextIds.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,24 @@ TEST_P(HtmlListReport, TheFilesMatchTheGoldenFolderAndTheCellsThePlainRows) {
     const std::string total = m_oracle.Rows("SELECT SUM(quantity) FROM order_lines")[0][0];
     EXPECT_NE(bands.find("|Total|" + total + "|", at), std::string::npos);
     htmltest::ExpectValidHtml(m_folder);
+}
+
+// A list whose query finds no rows publishes no row of cells: only the
+// footer object's band, with the total of nothing.
+TEST_P(HtmlListReport, AListWithoutRowsPublishesNoRowOfCells) {
+    auto* pQuery = static_cast<AtPowerQuery*>(m_pList->GetQueryMediator()->GetQuery());
+    pQuery->SetDetailFilter(
+        MakeExpr(AtExpr::KindFilter, {ItemToken(Item("Regions", "Region Name")), Tok(TokId::Equal), Str("Nowhere")}),
+        TRUE);
+    HtmlPublisher publisher(m_report, "Quantities", HtmlReportInfo{"quantities", "sample", fs::path()});
+    publisher.Publish(m_folder, "sales");
+    ASSERT_EQ(publisher.GetPagesWritten(), 1u);
+    const std::string body = htmltest::ReadFile(m_folder / "salesb1.htm");
+    EXPECT_TRUE(ListRows(body).empty()) << body;
+    const std::vector<std::string> texts = htmltest::FontTexts(body);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Total"), texts.end()) << body;
+    // No group band of a region either: the one empty text is the total's.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "&nbsp;"), 1) << body;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HtmlListReport, ::testing::Values("SQLite", "PostgreSQL"),

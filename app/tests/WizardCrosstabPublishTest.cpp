@@ -1,0 +1,297 @@
+// A crosstab report made by the report wizard's road (the new report's
+// set-up runs the wizard, whose Finish builds the report from its choices
+// with BuildWizardReport) over the sample database, on SQLite and
+// PostgreSQL: the quantity of each region (rows) by product line (columns),
+// then each region's sum. Published as a spreadsheet, PDF and HTML, each
+// holds the plain SQL pivot's cells under the heading "Region Name"; saved
+// without its data, closed and opened again from its file, the report runs
+// its crosstab again and publishes the same cells.
+#include "SampleCatalogReportTest.h"
+
+#include "NewReportSetup.h"
+#include "dialogs/report/model/WizardReport.h"
+#include "output/html/HtmlPublisher.h"
+#include "output/instances/tests/InTextFrTestSupport.h"
+#include "output/instances/tests/PlainLayoutServices.h"
+#include "output/publish/PublishReport.h"
+#include "sqlgen/tests/EngineTestSupport.h"
+
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include "ZelRunProgram.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The rows of a table, each a list of cell texts.
+using Table = std::vector<std::vector<std::string>>;
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What the wizard's windows hand on at Finish: the report built from the
+// choices, as the program's set-up does it.
+class WizardSetupUi : public INewReportSetupUi {
+public:
+    explicit WizardSetupUi(WizardReportChoices choices) : m_choices(std::move(choices)) {}
+    int RunReportWizard(CZelDoc& document, ReportWizardResult& result) override {
+        std::vector<AtQCol*> added;
+        if (!BuildWizardReport(*document.GetReport(), m_choices, added, why)) return IDCANCEL;
+        result.bCrosstab = true;
+        return REPORT_WIZARD_FINISH;
+    }
+    int RunQueryDialog(CZelDoc&) override { return IDCANCEL; }
+    void Message(UINT, UINT) override {}
+    void PostFileClose() override {}
+    bool HasSelection() override { return false; }
+    void ApplySumToSelection() override {}
+    void ClearSelection() override {}
+    void ClearUndo() override {}
+    void UpdateViews(int) override {}
+    std::string why;
+
+private:
+    WizardReportChoices m_choices;
+};
+
+class WizardCrosstabPublish : public SampleCatalogReportTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        CatalogSessionTest::SetUp();
+        if (HasFatalFailure()) return;
+        OpenSampleCatalog(GetParam());
+        if (HasFatalFailure() || IsSkipped()) return;
+        bool bSkipped = false;
+        ASSERT_TRUE(m_oracle.Attach(GetParam(), bSkipped));
+        m_want = PlainPivot();
+    }
+
+    // A new report as the default template gives it (a list across its
+    // body is its data frame, on US Letter), set up by the wizard.
+    std::unique_ptr<CZelDoc> NewWizardCrosstab() {
+        auto pDoc = std::make_unique<CZelDoc>();
+        int nScreen = 1;
+        pDoc->LoadReportFromTemplate("", nScreen);
+        EXPECT_TRUE(pDoc->OnNewDocument(m_context));
+        auto* pReport = dynamic_cast<AtRepFr*>(pDoc->GetReport());
+        if (pReport == nullptr) {
+            ADD_FAILURE() << "a new document has its report";
+            return pDoc;
+        }
+        pReport->SetPageSize(SIZE{2159, 2794});
+        auto* pList = new AtListFr(SIZE{1500, 1000});
+        pList->SetHorizontalMode(SIZE_MODE_PARENT);
+        pList->SetVerticalMode(SIZE_MODE_PARENT);
+        pReport->GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+        pReport->SetDataFrame(pList);
+        WizardReportChoices choices;
+        choices.nKind = WizardReportChoices::Crosstab;
+        choices.items = {Item("Order Lines", "Quantity"), Item("Regions", "Region Name"),
+                         Item("Product Lines", "Line Name")};
+        choices.rows = {1};
+        choices.columns = {2};
+        choices.cells = {0};
+        WizardSetupUi ui(choices);
+        RunNewReportSetup(*pDoc, false, true, ui);
+        EXPECT_TRUE(ui.why.empty()) << ui.why;
+        return pDoc;
+    }
+    AtExpr* Item(const char* lpszFolder, const char* lpszItem) {
+        AtExpr* pItem = FindSampleItem(m_session->Catalog(), lpszFolder, lpszItem);
+        EXPECT_NE(pItem, nullptr) << lpszFolder << " / " << lpszItem;
+        return pItem;
+    }
+
+    // The plain SQL pivot as the report lays it out: the heading row, then
+    // per region its quantity of each line (empty where it sold none) and
+    // its sum.
+    Table PlainPivot() {
+        const EngineRows sums = m_oracle.Rows(
+            "SELECT r.region_name, pl.line_name, SUM(ol.quantity) FROM order_lines ol "
+            "JOIN orders o ON o.order_id = ol.order_id JOIN customers c ON c.customer_id = o.customer_id "
+            "JOIN regions r ON r.region_code = c.region_code JOIN products p ON p.product_id = ol.product_id "
+            "JOIN product_lines pl ON pl.line_id = p.line_id GROUP BY r.region_name, pl.line_name");
+        std::map<std::string, std::map<std::string, long>> byRegion;
+        std::set<std::string> lines;
+        for (const auto& row : sums) {
+            byRegion[row[0]][row[1]] = std::stol(row[2]);
+            lines.insert(row[1]);
+        }
+        Table table{{"Region Name"}};
+        table[0].insert(table[0].end(), lines.begin(), lines.end());
+        table[0].push_back("Sum");
+        for (const auto& [region, cells] : byRegion) {
+            std::vector<std::string> row{region};
+            long total = 0;
+            for (const std::string& line : lines) {
+                const auto found = cells.find(line);
+                row.push_back(found != cells.end() ? std::to_string(found->second) : "");
+                if (found != cells.end()) total += found->second;
+            }
+            row.push_back(std::to_string(total));
+            table.push_back(row);
+        }
+        return table;
+    }
+
+    // The report run and published in each format; every one holds the
+    // plain pivot.
+    void ExpectEveryFormatHoldsThePivot(CZelDoc& doc, const std::string& name) {
+        ASSERT_EQ(doc.GetQueryFrame()->EnsureQueryData(), 1);
+        auto* pReport = dynamic_cast<AtRepFr*>(doc.GetReport());
+        ASSERT_NE(pReport, nullptr);
+        CString error;
+        ReportPublishRequest xlsx;
+        xlsx.format = PublishFormat::Xlsx;
+        xlsx.path = Folder() + "/" + name + ".xlsx";
+        ASSERT_TRUE(PublishReportToFile(*pReport, xlsx, error)) << error.GetString();
+        ReportPublishRequest pdf;
+        pdf.format = PublishFormat::Pdf;
+        pdf.path = Folder() + "/" + name + ".pdf";
+        ASSERT_TRUE(PublishReportToFile(*pReport, pdf, error)) << error.GetString();
+        const fs::path html = fs::path(Folder()) / (name + "-html");
+        fs::create_directories(html);
+        HtmlPublisher publisher(*pReport, "Quantities", HtmlReportInfo{name, "sample", fs::path()});
+        publisher.Publish(html, name);
+
+        {
+            SCOPED_TRACE("the spreadsheet");
+            ExpectPivot(SheetRows(xlsx.path));
+        }
+        {
+            SCOPED_TRACE("the PDF document");
+            ExpectPivotLines(PdfLines(pdf.path));
+        }
+        {
+            SCOPED_TRACE("the HTML page");
+            ExpectPivot(HtmlRows(ReadText(html / (name + "b1.htm"))));
+        }
+    }
+
+    // The sheet's rows, each cell as its text (a number as the integer it
+    // holds), read back with openpyxl.
+    static Table SheetRows(const std::string& path) {
+        static const char* kReader =
+            "import sys, openpyxl\n"
+            "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+            "for row in sheet.iter_rows(values_only=True):\n"
+            "    print('\\t'.join('' if v is None else ('%g' % v if isinstance(v, (int, float)) else str(v))"
+            " for v in row))\n";
+        const zeltest::ProgramRun run = zeltest::RunProgram({"/usr/bin/python3", "-c", kReader, path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        Table rows;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> cells;
+            std::istringstream fields(line + "\t");
+            for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+    static std::vector<std::string> PdfLines(const std::string& path) {
+        const zeltest::ProgramRun run = zeltest::RunProgram({"/usr/bin/pdftotext", "-layout", path, "-"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (!Words(line).empty()) lines.push_back(line);
+        return lines;
+    }
+    // The list's rows of a body file: its title row and the rows of cells,
+    // each cell's text ("&nbsp;" for an empty one).
+    static Table HtmlRows(const std::string& body) {
+        Table rows;
+        for (size_t at = body.find("<tr"); at != std::string::npos; at = body.find("<tr", at + 1)) {
+            const size_t end = body.find("</tr>", at);
+            const std::string row = body.substr(at, end - at);
+            if (row.find("<table") != std::string::npos) continue;
+            std::vector<std::string> cells;
+            for (size_t f = row.find("<font "); f != std::string::npos; f = row.find("<font ", f + 1)) {
+                const size_t begin = row.find('>', f) + 1;
+                const std::string text = row.substr(begin, row.find("</font>", begin) - begin);
+                cells.push_back(text == "&nbsp;" ? "" : text);
+            }
+            if (!cells.empty()) rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    void ExpectPivot(const Table& got) { EXPECT_EQ(got, m_want); }
+    // pdftotext lays the cells out in columns: a line's words are the
+    // heading's (the lines' names split at their blanks) or a region's
+    // cells without the empty ones.
+    void ExpectPivotLines(const std::vector<std::string>& lines) {
+        std::vector<std::vector<std::string>> want;
+        for (const auto& row : m_want) {
+            std::vector<std::string> words;
+            for (const std::string& cell : row)
+                for (const std::string& word : Words(cell)) words.push_back(word);
+            want.push_back(words);
+        }
+        std::vector<std::vector<std::string>> got;
+        for (const std::string& line : lines) got.push_back(Words(line));
+        // The page holds nothing else (no page header or footer texts).
+        EXPECT_EQ(got, want);
+    }
+
+    insttest::PlainLayoutServices m_layout;
+    insttest::DrawingTextServices m_text;
+    SampleEngine m_oracle;
+    Table m_want;
+};
+
+TEST_P(WizardCrosstabPublish, EveryFormatHoldsThePlainPivotBeforeAndAfterReopening) {
+    if (zeltest::RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}).status != 0)
+        GTEST_SKIP() << "python3-openpyxl is missing (scripts/install-deps.sh)";
+    ASSERT_GT(m_want.size(), 2u);
+    std::unique_ptr<CZelDoc> pDoc = NewWizardCrosstab();
+    ASSERT_TRUE(pDoc->GetQuery() != nullptr && pDoc->GetQuery()->IsXtabQuery());
+    {
+        SCOPED_TRACE("as the wizard built it");
+        ExpectEveryFormatHoldsThePivot(*pDoc, "built");
+    }
+    const std::string path = Folder() + "/wizard.zmr";
+    m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+    m_docUi.saveWithDataAnswers.push_back(IDNO);
+    ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context)) << ::testing::PrintToString(m_docUi.messages);
+    pDoc->OnCloseDocument();
+    pDoc.reset();
+
+    CZelDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path.c_str(), m_context)) << ::testing::PrintToString(m_docUi.messages);
+    ASSERT_TRUE(reopened.GetQuery() != nullptr && reopened.GetQuery()->IsXtabQuery());
+    {
+        SCOPED_TRACE("saved and opened again");
+        ExpectEveryFormatHoldsThePivot(reopened, "reopened");
+    }
+    reopened.OnCloseDocument();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WizardCrosstabPublish, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace apptest
