@@ -1,6 +1,7 @@
 #include "ApplicationServices.h"
 
 #include "AppToolCommands.h"
+#include "HelpPages.h"
 #include "ProductServices.h"
 #include "ReportSourceOpener.h"
 #include "ZelService.h"
@@ -17,6 +18,9 @@ void InstallApplicationServices() {
     // installed a starter that records them.
     static DesktopProgramStarter s_desktopStarter;
     if (ZelService<IProgramStarter>::Find() == nullptr) ZelService<IProgramStarter>::Install(&s_desktopStarter);
+    // The dialogs' Help buttons open the program's help pages.
+    static ProgramHelpPages s_helpPages;
+    if (ZelService<IDialogHelp>::Find() == nullptr) ZelService<IDialogHelp>::Install(&s_helpPages);
 }
 
 void EndApplicationServices() { EndProductServices(); }

@@ -138,8 +138,11 @@ void DesktopAppWindows::ShowSplash() {
     if (m_pMainFrame == nullptr) return;
     CMainFrame* pFrame = m_pMainFrame;
     auto* pSplash = new SplashWindow(pFrame, [pFrame] {
-        // The choice follows unless Ctrl is held or a start-up action runs.
-        if (!ZelWxIsCtrlDown() && PrefGetStartupAction() == 0) pFrame->ShowInvocationDialog();
+        // The choice follows unless Ctrl is held or a start-up action runs;
+        // not over a message or dialog still open (a file on the command
+        // line that is missing, say): it waits until that is answered.
+        if (ZelWxIsCtrlDown() || PrefGetStartupAction() != 0) return;
+        pFrame->ShowInvocationDialog();
     });
     pSplash->Show();
 }

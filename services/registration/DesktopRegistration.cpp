@@ -167,6 +167,7 @@ std::string DesktopEntryText(const std::string& executable) {
          << "GenericName=" << DesktopValue(ZelGetString(IDS_DESKTOP_GENERIC_NAME)) << "\n"
          << "Comment=" << DesktopValue(ZelGetString(IDS_DESKTOP_COMMENT)) << "\n"
          << "Exec=" << exec << " %f\n"
+         << "Icon=zelvorant\n"
          << "Terminal=false\n"
          << "Categories=Office;Database;\n"
          << "MimeType=" << kCatalogMimeType << ";" << kReportMimeType << ";\n";
