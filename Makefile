@@ -1,17 +1,20 @@
-# Two entry points: `make run` and `make test`. Both install what is missing first.
-# `make test` builds everything with the sanitizers in BUILD_DIR; `make run`
-# builds only the programs of the main job, optimised, in RUN_BUILD_DIR.
+# Three entry points: `make run`, `make test` and `make install`. Each installs
+# the Debian packages that are missing first. `make test` builds everything
+# with the sanitizers in BUILD_DIR; `make run` builds only the programs of the
+# main job, optimised, in RUN_BUILD_DIR; `make install` builds the program
+# there and installs it under PREFIX (default ~/.local).
 BUILD_DIR ?= build
 RUN_BUILD_DIR ?= build-run
 RUN_TARGETS = brannoc_sample_db zelsample zelvorant Plaintab
 SANITIZE ?= 1
 WERROR ?= 0
 JOBS ?= $(shell nproc)
+PREFIX ?= $(HOME)/.local
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) \
   -DZEL_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 
-.PHONY: all deps run-deps configure build test run clean
+.PHONY: all deps run-deps configure build test run install clean
 
 all: build
 
@@ -38,6 +41,15 @@ run: run-deps
 	@cmake -S . -B $(RUN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_SANITIZE=OFF -DZEL_BENCHMARKS=OFF -DZEL_TESTS=OFF > /dev/null
 	@cmake --build $(RUN_BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	@bash scripts/run-sample.sh $(RUN_BUILD_DIR)
+
+# The program, its plug-in, texts, function definitions and help pages under
+# PREFIX/lib/zelvorant, the commands zelvorant and zelsample on PREFIX/bin,
+# the menu entry, the file types of reports and catalogs and the icons under
+# PREFIX/share.
+install: run-deps
+	@cmake -S . -B $(RUN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_SANITIZE=OFF -DZEL_BENCHMARKS=OFF -DZEL_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	@cmake --build $(RUN_BUILD_DIR) -j $(JOBS)
+	@cmake --install $(RUN_BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(RUN_BUILD_DIR)

@@ -1,5 +1,7 @@
 #include "AppToolCommands.h"
 
+#include "HelpPages.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,11 +74,11 @@ std::optional<HelpCall> RouteHelpCall(DWORD dwData, UINT nCommand) {
     return call;
 }
 
-std::string HelpAddress(const std::string& helpFile, const HelpCall& call) {
-    if (call.nCommand != ZEL_HELP_CONTEXT && call.nCommand != ZEL_HELP_CONTEXTPOPUP) return helpFile;
-    char topic[16];
-    std::snprintf(topic, sizeof topic, "%X", static_cast<unsigned>(call.dwData));
-    return "file://" + helpFile + "#" + topic;
+std::string HelpPageOfCall(const HelpCall& call) {
+    // The print preview's topic is the print dialog's page; every other
+    // topic opens the index, which leads to the pages.
+    if (call.dwData == 0x1E109) return "print";
+    return kHelpIndexPage;
 }
 
 void ShowApplicationHelp(IProgramStarter& starter, DWORD dwData, UINT nCommand) {
@@ -87,13 +89,7 @@ void ShowApplicationHelp(IProgramStarter& starter, DWORD dwData, UINT nCommand) 
     }
     const std::optional<HelpCall> call = RouteHelpCall(dwData, nCommand);
     if (!call) return;
-    const CString file = PrefGetHelpFilePath(ZelGetHelpFileBaseName().c_str());
-    if (file.IsEmpty()) {
-        const std::string name = ZelGetHelpFileBaseName() + ".HLP";
-        ZelMessageBoxById(IDS_HELP_FILE_MISSING, MB_ICONEXCLAMATION, name.c_str());
-        return;
-    }
-    starter.OpenDocument(HelpAddress(file.GetString(), *call));
+    ShowHelpPage(starter, HelpPageOfCall(*call));
 }
 
 bool IsHelpCommand(UINT nCommand) { return nCommand >= APP_CMD_HELP_INDEX && nCommand <= APP_CMD_DEFAULT_HELP; }

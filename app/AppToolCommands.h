@@ -1,7 +1,7 @@
 // The application's tools, launch-free documentation and help commands,
 // without windows: which file or program each command opens and whether it
 // is offered, the companion program, snapping to the grid, and the routing
-// of help requests to the help file. Programs and documents are started
+// of help requests to the program's help pages. Programs and documents are started
 // through IProgramStarter; the desktop's starts them as the system does
 // (DesktopProgramStarter), tests record them.
 #pragma once
@@ -67,12 +67,11 @@ struct HelpCall {
 // window-level help ids open the help finder; five command ids stand for
 // others; a command help id asked as a topic shows as a pop-up.
 std::optional<HelpCall> RouteHelpCall(DWORD dwData, UINT nCommand);
-// The help file's address of a call: the file, with "#" and the topic
-// number in hexadecimal for a topic or a pop-up.
-std::string HelpAddress(const std::string& helpFile, const HelpCall& call);
-// Routes the request and opens the help file at it (IDS_HELP_FILE_MISSING
-// when the installation holds no help file). The current folder becomes
-// the base folder when it is gone.
+// The help page of a call (HelpPages.h): the print preview's topic opens
+// the print page, any other the index.
+std::string HelpPageOfCall(const HelpCall& call);
+// Routes the request and opens its help page (a message names a page that
+// is missing). The current folder becomes the base folder when it is gone.
 void ShowApplicationHelp(IProgramStarter& starter, DWORD dwData, UINT nCommand);
 // The help commands of the Help menu (Ctrl held: context help opens the
 // index).

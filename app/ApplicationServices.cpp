@@ -3,6 +3,7 @@
 #include "AppToolCommands.h"
 #include "ApplicationStyles.h"
 #include "FormRecordNavigator.h"
+#include "HelpPages.h"
 #include "ProductServices.h"
 #include "ReportSourceOpener.h"
 #include "ReportTextServices.h"
@@ -33,6 +34,9 @@ void InstallApplicationServices() {
     // installed a starter that records them.
     static DesktopProgramStarter s_desktopStarter;
     if (ZelService<IProgramStarter>::Find() == nullptr) ZelService<IProgramStarter>::Install(&s_desktopStarter);
+    // The dialogs' Help buttons open the program's help pages.
+    static ProgramHelpPages s_helpPages;
+    if (ZelService<IDialogHelp>::Find() == nullptr) ZelService<IDialogHelp>::Install(&s_helpPages);
 }
 
 void EndApplicationServices() { EndProductServices(); }

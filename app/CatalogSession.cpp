@@ -27,6 +27,12 @@
 #include "catalog/metareader/MetaMaintenance.h"
 #include "services/monitor/UsageMonitor.h"
 
+std::string RecentCatalogPath(const CatFile& catalog) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(catalog.GetPathName().GetString(), ec);
+    return ec ? std::string(catalog.GetPathName()) : full.lexically_normal().string();
+}
+
 CatalogSession::CatalogSession(ICatalogSessionUi& ui, ICatalogDocuments& documents)
     : m_ui(ui), m_documents(documents), m_pCatalog(std::make_unique<CatFile>()), m_security(ui) {}
 
@@ -183,6 +189,8 @@ BOOL CatalogSession::OpenCatalogFile(const CString& path, BOOL bKeepCurrent, BOO
         // The catalog in use: what queries and reports read their items from.
         if (ZelAppContext* pApp = GetZelApp()) pApp->SetOpenCatalog(m_pCatalog.get());
         VerifyHotFileLocations(TRUE);
+        // The class the next logon to this catalog starts with.
+        m_ui.RecordRecentCatalog(RecentCatalogPath(*m_pCatalog), std::string(pRequest->GetUserClassName()));
     } else if (IsCatalogOpen()) {
         // A completion that failed leaves nothing open under a class.
         CloseCatalog(FALSE);

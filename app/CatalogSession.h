@@ -66,6 +66,10 @@ constexpr const char* AUDIT_DATABASE_DISCONNECT = "Database Disconnect";
 constexpr const char* AUDIT_ATTR_CATALOG_NAME = "CATALOG NAME";
 constexpr const char* AUDIT_ATTR_NEW_USER_PROFILE = "NEW USER PROFILE";
 
+// How the recent-catalog list names a catalog: its full path, so that a
+// catalog opened from another folder, or by a relative name, is found again.
+std::string RecentCatalogPath(const CatFile& catalog);
+
 class CatalogSession {
 public:
     CatalogSession(ICatalogSessionUi& ui, ICatalogDocuments& documents);

@@ -10,6 +10,7 @@
 #include "ReportFile.h"
 #include "ReportHeader.h"
 #include "SummaryHolders.h"
+#include "ZelApp.h"
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
 #include "ZelProduct.h"
@@ -600,7 +601,17 @@ int CZelDoc::LoadReportFromTemplate(const CString& templatePath, int& nScreenRep
             pReport = static_cast<AtRepObj*>(Clone(scratch.GetReport(), 3));
         }
     }
-    if (pReport == nullptr) pReport = new AtRepFr(AtRepFr::NewReport{});
+    if (pReport == nullptr) {
+        auto* pNew = new AtRepFr(AtRepFr::NewReport{});
+        // A new report starts on the default paper (the printer's, else the
+        // program's default): with no page size of its own its pages would
+        // have no room, and printing or publishing it would give a page per
+        // band.
+        AppPrinterDefaults paper;
+        if (const CZelApp* pApp = GetZelApplication()) paper = pApp->GetPrinterDefaults();
+        if (paper.nWidth > 0 && paper.nLength > 0) pNew->SetPageSize(SIZE{paper.nWidth, paper.nLength});
+        pReport = pNew;
+    }
     SetReport(pReport);
     return nKind;
 }

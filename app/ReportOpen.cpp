@@ -76,6 +76,13 @@ BOOL IsInteractive() {
 }
 
 
+// What the compound-file layer answers for a file that holds no report at
+// all (empty, text, another program's file: its "file already exists" says
+// nothing to a user) or a damaged one.
+bool IsNotAReportFile(HRESULT hr) {
+    return hr == STG_E_FILEALREADYEXISTS || hr == STG_E_INVALIDHEADER || hr == STG_E_DOCFILECORRUPT;
+}
+
 BOOL CanWrite(const CString& path) { return access(ZelNativePath(path.GetString()).c_str(), W_OK) == 0; }
 
 HRESULT OpenForReadWrite(const CString& path, IStorage** ppStorage, ZelErrorInfo& error) {
@@ -364,7 +371,9 @@ BOOL CZelDoc::OnOpenDocument(const CString& path, const OpenContext& context) {
         }
     }
     if (pStorage == nullptr) {
-        if (error.IsSet() && error.messageId != 0)
+        if (IsNotAReportFile(error.code))
+            Show(context, IDS_REPORT_NOT_A_REPORT, MB_ICONSTOP, std::string(path.GetString()));
+        else if (error.IsSet() && error.messageId != 0)
             Show(context, error.messageId, MB_ICONEXCLAMATION, std::string(path.GetString()));
         else
             Show(context, IDS_REPORT_FILE_NOT_FOUND, MB_ICONSTOP, std::string(path.GetString()));

@@ -315,7 +315,7 @@ BOOL FileLocation::LocateFile(const CString& name, CString& rFound, int nKind, B
         const UINT nQuestion =
             nKind == ZEL_LOCATE_CATALOG ? IDS_ASK_CATALOG : nKind == ZEL_LOCATE_REPORT ? IDS_ASK_REPORT : IDS_ASK_FILE;
         if (ZelMessageBoxById(nQuestion, MB_YESNO | MB_ICONQUESTION, name) == IDYES) {
-            ZelFileDialogRequest request;
+            ZelDocumentFileRequest request;
             request.bOpen = TRUE;
             request.filter = LocateFileFilter(nKind, name);
             request.initialFolder = nameRoot + nameFolder;

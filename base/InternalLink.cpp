@@ -185,11 +185,11 @@ BOOL InternalLink::Resolve(CString& rPath, BOOL bAskUser, UINT nStringId, UINT n
                                                                    : IDS_ASK_CATALOG;
     if (ZelMessageBoxById(nQuestion, MB_YESNO | MB_ICONQUESTION, m_targetPath) != IDYES) return FALSE;
 
-    ZelFileDialogRequest request;
+    ZelDocumentFileRequest request;
     request.bOpen = TRUE;
     request.flags = ZEL_OFN_HIDEREADONLY | ZEL_OFN_FILEMUSTEXIST | ZEL_OFN_OVERWRITEPROMPT;
     if (nLinkType == ZEL_LINK_PICKLIST_REPORT) {
-        request.kind = ZelFileDialogRequest::openReportDialog;
+        request.kind = ZelDocumentFileRequest::openReportDialog;
         int k = -1;
         for (int i = 0; i < m_targetPath.GetLength(); ++i)
             if (IsSeparator(m_targetPath[i])) k = i;

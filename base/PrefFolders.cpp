@@ -51,9 +51,28 @@ CString FolderOrCurrent(UINT nId) {
     return folder;
 }
 
+// The user's own folder of templates: where templates go when no folder
+// is set. (Not the current folder: the template sheet makes folders in it,
+// and the program may be started from anywhere.)
+CString UserTemplateFolder() {
+    const char* lpszData = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (lpszData != nullptr && lpszData[0] == '/') {
+        base = lpszData;
+    } else {
+        const char* lpszHome = std::getenv("HOME");
+        base = std::string(lpszHome != nullptr ? lpszHome : "") + "/.local/share";
+    }
+    return CString((std::filesystem::path(base) / "zelvorant" / "templates").string().c_str());
+}
+
 CString TemplateFolder(UINT nId) {
     APref& prefs = PrefCreate();
-    CString folder = FolderOrCurrent(nId);
+    CString folder = prefs.GetText(nId);
+    if (!DirectoryExists(folder)) {
+        folder = UserTemplateFolder();
+        prefs.ReplaceText(nId, folder);
+    }
     const CString below = ZelGetString(IDS_TEMPLATE_SUBFOLDER);
     if (!below.IsEmpty()) {
         const CString candidate = Join(GetCurrentDirectory(), below);

@@ -31,9 +31,11 @@ CString PrefMakeTempFileName();
 // that folder does not exist.
 CString PrefGetSecondaryTempFolder();
 
-// The template folders and the default template: the preference, the
-// current folder when it does not exist; a template folder below the current
-// folder replaces the current folder.
+// The template folders: the preference, else the user's template folder
+// ($XDG_DATA_HOME, else ~/.local/share, then zelvorant/templates; made only
+// when templates are saved there); a template folder below the current
+// folder replaces either. The default template: the preference, the current
+// folder when it does not exist.
 CString PrefGetTemplateFolder();
 CString PrefGetSecondTemplateFolder();
 CString PrefGetDefaultTemplateFile();

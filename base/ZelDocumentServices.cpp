@@ -31,7 +31,7 @@ void ZelDocumentServices::GetUserName(CString& rName) { rName = ReadRegistration
 
 void ZelDocumentServices::GetCompany(CString& rCompany) { rCompany = ReadRegistration("Company"); }
 
-BOOL ZelDocumentServices::ChooseFile(const ZelFileDialogRequest&, CString& rPath) {
+BOOL ZelDocumentServices::ChooseFile(const ZelDocumentFileRequest&, CString& rPath) {
     rPath.Empty();
     return FALSE;
 }

@@ -26,8 +26,10 @@ constexpr DWORD ZEL_OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD ZEL_OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD ZEL_OFN_FILEMUSTEXIST = 0x00001000;
 
-// One file dialog to show.
-struct ZelFileDialogRequest {
+// One file dialog to show. (Its name is its own: the windows' file dialog
+// request of platform/wxui has another layout, and two classes of one name
+// in one program share one constructor, the wrong one for one of them.)
+struct ZelDocumentFileRequest {
     enum Kind {
         fileDialog,        // the common file dialog
         openReportDialog,  // the open-report dialog (with its report preview)
@@ -66,7 +68,7 @@ public:
 
     // Shows the dialog (parented to the application's main window); TRUE
     // with the chosen path when the user confirms. Headless: FALSE.
-    virtual BOOL ChooseFile(const ZelFileDialogRequest& request, CString& rPath);
+    virtual BOOL ChooseFile(const ZelDocumentFileRequest& request, CString& rPath);
 
 private:
     FileLocation* m_pLocation;

@@ -69,7 +69,7 @@ ZEL_SERVICE(ZelDocumentServices, "the one application's active report, file dial
 
 // The desktop: one of each per program.
 ZEL_SERVICE(IAutomationObjectLinks, "automation clients' wrappers live in the one automation layer of the process")
-ZEL_SERVICE(IDialogHelp, "one help file serves every dialog")
+ZEL_SERVICE(IDialogHelp, "one set of help pages serves every dialog")
 ZEL_SERVICE(IProgramStarter, "every window starts programs through it, and tests record every start")
 ZEL_SERVICE(IZelClipboard, "the system clipboard is one per desktop session")
 

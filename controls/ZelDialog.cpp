@@ -73,6 +73,11 @@ void ZelShowDialogTopic(UINT helpId) {
     if (Help() != nullptr) Help()->ShowHelp(ZelDialogHelpTopic(helpId), kHelpContext, true);
 }
 
+void ZelShowDialogHelp(const std::string& page, UINT helpId) {
+    if (page.empty()) return ZelShowDialogTopic(helpId);
+    if (Help() != nullptr) Help()->ShowDialogPage(page, ZelDialogHelpTopic(helpId));
+}
+
 // ---- CZelDialog ----------------------------------------------------------------
 
 CZelDialog::CZelDialog(wxWindow* pParent, UINT templateId, const wxString& title, long style) {
@@ -113,7 +118,7 @@ void CZelDialog::OnInitDialog() {
 
 bool CZelDialog::OnHelpInfo(wxWindow* pControl) { return ZelShowControlHelp(pControl); }
 
-void CZelDialog::OnHelp() { ZelShowDialogTopic(m_helpId); }
+void CZelDialog::OnHelp() { ZelShowDialogHelp(m_helpPage, m_helpId); }
 
 // ---- property sheets ------------------------------------------------------------
 
@@ -167,5 +172,6 @@ void CZelPropertySheet::CreateSheetButtons(int flags) {
 void CZelPropertySheet::OnInitDialog() { CentreOnParent(); }
 
 void CZelPropertySheet::OnHelp() {
-    if (CZelPropertyPage* pPage = GetActivePage()) ZelShowDialogTopic(pPage->GetTemplateId());
+    CZelPropertyPage* pPage = GetActivePage();
+    if (!m_helpPage.empty() || pPage != nullptr) ZelShowDialogHelp(m_helpPage, pPage != nullptr ? pPage->GetTemplateId() : 0);
 }

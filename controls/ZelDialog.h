@@ -4,8 +4,9 @@
 //     for the control's pop-up (0x80000000 + its id); the OK, Cancel, Help
 //     and Apply buttons and a sheet's tabs show none;
 //   - the Help button (wxID_HELP, and the command ids 9, 1038, 0xE146) opens
-//     the dialog's topic (its help id + 0x20000; in a sheet, the active
-//     page's template id + 0x20000) in the help file's overview window;
+//     the dialog's help page when it names one (SetHelpPage), else its topic
+//     (its help id + 0x20000; in a sheet, the active page's template id +
+//     0x20000);
 //   - opening it brings the program's main window to the front and centres
 //     the dialog (on the screen while the main window is minimised);
 //   - closing it restores the wait cursor that showed before it opened;
@@ -28,6 +29,9 @@
 #include <wx/panel.h>
 #include <wx/propdlg.h>
 
+#include <string>
+#include <utility>
+
 #include "wintypes.h"
 
 class wxHelpEvent;
@@ -43,6 +47,9 @@ void ZelActivateMainWindow();
 // left to the default handling (no control), true otherwise.
 bool ZelShowControlHelp(wxWindow* pControl);
 void ZelShowDialogTopic(UINT helpId);
+// The Help button's request: the dialog's page when it names one, else
+// its topic; nothing without a help system.
+void ZelShowDialogHelp(const std::string& page, UINT helpId);
 
 class CZelDialog : public wxDialog {
 public:
@@ -55,6 +62,10 @@ public:
 
     UINT GetHelpID() const { return m_helpId; }
     void SetHelpID(UINT helpId) { m_helpId = helpId; }
+    // The help page of the dialog (its name, without folder or extension):
+    // what its Help button opens. Empty: the topic of its help id.
+    const std::string& GetHelpPage() const { return m_helpPage; }
+    void SetHelpPage(std::string page) { m_helpPage = std::move(page); }
 
     // Context help for one control (F1 on it); answers whether it was handled.
     virtual bool OnHelpInfo(wxWindow* pControl);
@@ -70,6 +81,7 @@ protected:
 private:
     void BindHandlers();
     UINT m_helpId = 0;
+    std::string m_helpPage;
 };
 
 // A page of a CZelPropertySheet: a panel with its template id.
@@ -102,7 +114,11 @@ public:
         return pControl == static_cast<wxWindow*>(GetBookCtrl()) || ZelShowControlHelp(pControl);
     }
     virtual void OnHelp();
+    void SetHelpPage(std::string page) { m_helpPage = std::move(page); }
 
 protected:
     virtual void OnInitDialog();
+
+private:
+    std::string m_helpPage;
 };

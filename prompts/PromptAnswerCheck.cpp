@@ -55,6 +55,11 @@ BOOL CheckAnswer(const AtPrompt& prompt, CString& text, BOOL bShownAsColumn, con
                    ZelGetString(FormTextId(dataType)));
         return FALSE;
     }
+    if (TakesWholeNumbers(prompt) && HasFraction(bound)) {
+        AddRefusal(errors, queryId, IDS_PROMPT_ANSWER_NOT_OF_TYPE, prompt.GetName(), ShownAnswer(text),
+                   ZelGetString(IDS_PROMPT_ANSWER_FORM_WHOLE_NUMBER));
+        return FALSE;
+    }
     // A text column without a declared length holds this many bytes; a
     // longer answer would be shown cut.
     if (dataType == PromptType::String && bShownAsColumn && text.GetLength() > BRN_UNBOUNDED_TEXT_BYTES) {

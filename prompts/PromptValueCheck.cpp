@@ -1,8 +1,12 @@
 #include "PromptValueCheck.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "AtPrompt.h"
+#include "BrnTypes.h"
 #include "PromptManager.h"
 #include "StringUtils.h"
 #include "ZelPreferences.h"
@@ -108,4 +112,26 @@ BOOL CheckPromptValue(CString& text, int dataType) {
         default:
             return FALSE;
     }
+}
+
+BOOL TakesWholeNumbers(const AtPrompt& prompt) {
+    if (prompt.GetDataType() != PromptType::Number) return FALSE;
+    const int nType = prompt.GetParameterType();
+    return nType == BRN_TYPE_SMALLINT || nType == BRN_TYPE_INTEGER || nType == BRN_TYPE_BIGINT;
+}
+
+BOOL HasFraction(const CString& numberText) {
+    const std::string text(TrimWhiteSpace(numberText).GetString());
+    if (text.find_first_of("eE") != std::string::npos) {
+        char* pEnd = nullptr;
+        const double value = std::strtod(text.c_str(), &pEnd);
+        return value != std::floor(value);
+    }
+    const size_t point = text.find('.');
+    return point != std::string::npos && text.find_first_not_of('0', point + 1) != std::string::npos;
+}
+
+BOOL CheckPromptAnswerText(CString& text, const AtPrompt& prompt) {
+    if (!CheckPromptValue(text, prompt.GetDataType())) return FALSE;
+    return !(TakesWholeNumbers(prompt) && HasFraction(text));
 }

@@ -19,3 +19,16 @@ BOOL CheckPromptDateTime(const CString& text);
 // separator, a date with two-digit month and day, anything else unchanged.
 // Data types other than 2 to 7 are refused.
 BOOL CheckPromptValue(CString& text, int dataType);
+
+class AtPrompt;
+
+// TRUE when the prompt's answer is bound as a whole-number column type
+// (small, plain or big integer): a fraction would be rounded on the way to
+// the database (an order year of 2021.5 would ask for 2022).
+BOOL TakesWholeNumbers(const AtPrompt& prompt);
+// TRUE when a number text in its stored form (CheckPromptValue) has a
+// fraction or an exponent that is no whole number.
+BOOL HasFraction(const CString& numberText);
+// CheckPromptValue for the prompt: its data type, and no fraction for a
+// prompt that takes whole numbers.
+BOOL CheckPromptAnswerText(CString& text, const AtPrompt& prompt);

@@ -34,6 +34,9 @@ int RunPromptCell::Prepare() {
 
 CString RunPromptCell::GetLabelText() const {
     CString label = m_prompt.Get() != nullptr ? m_prompt->GetMessage() : CString();
+    // A prompt without a message is told by its name: an edit box alone
+    // does not say what it asks for.
+    if (label.IsEmpty() && m_prompt.Get() != nullptr) label = m_prompt->GetName();
     label.Replace("&", "&&");
     return label;
 }
@@ -115,7 +118,7 @@ BOOL RunPromptCell::CommitText(const CString& text) {
     AtPrompt* prompt = m_prompt.Get();
     if (prompt == nullptr) return FALSE;
     CString value = text;
-    if (!CheckPromptValue(value, prompt->GetDataType())) return FALSE;
+    if (!CheckPromptAnswerText(value, *prompt)) return FALSE;
     prompt->SetValueText(value);
     return TRUE;
 }

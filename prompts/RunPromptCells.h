@@ -43,7 +43,8 @@ public:
     // state of that load: 0 loaded, E_FAIL not. 0 for other prompts.
     int Prepare();
 
-    // The label: the prompt's message with "&" doubled (no mnemonic).
+    // The label: the prompt's message (its name when it has none) with "&"
+    // doubled (no mnemonic).
     CString GetLabelText() const;
     // A pick list's non-empty shown values in value order.
     std::vector<PromptCellEntry> GetEntries() const;

@@ -141,9 +141,10 @@ SampleCatalogResult BuildSampleCatalog(const SampleDatabase& database, const std
     const std::string reportPath = (std::filesystem::path(folder) / SAMPLE_REPORT_FILE).string();
 
     // 1. The database's metadata.
+    const std::string databaseName = options.databaseName.empty() ? database.DefinitionName() : options.databaseName;
     AttachedDatabase attached;
     std::string why;
-    if (!attached.Attach(database, options.databaseName, why)) {
+    if (!attached.Attach(database, databaseName, why)) {
         SampleStepError("Reading the metadata", "the database could not be attached: " + why);
         return result;
     }
@@ -155,7 +156,7 @@ SampleCatalogResult BuildSampleCatalog(const SampleDatabase& database, const std
         return result;
     }
     auto pRoot = std::make_unique<AtRoot>();
-    auto* pDb = new AtDBase(options.databaseName.c_str(), database.physical.c_str(), "", database.code.c_str(),
+    auto* pDb = new AtDBase(databaseName.c_str(), database.physical.c_str(), "", database.code.c_str(),
                             database.Security().c_str(), pRoot.get());
     std::vector<AtTable*> tables;
     AddRecords(reader, *pTop, pDb, tables, result, database.schema);

@@ -17,8 +17,10 @@ struct SampleCatalogOptions {
     // The catalog's creation time in its header (0: the time of the run).
     // Fixed in tests, so that the contents report is always the same.
     std::time_t createTime = 0;
-    // The name of the database in the catalog (its logical definition name).
-    std::string databaseName = "Sample";
+    // The name of the database in the catalog (its logical definition name,
+    // which names the definition a computer keeps of it); empty: the
+    // database's own (SampleDatabase::DefinitionName).
+    std::string databaseName;
 };
 
 struct SampleCatalogResult {
@@ -33,7 +35,7 @@ struct SampleCatalogResult {
 };
 
 // The file names under the output folder.
-constexpr const char* SAMPLE_CATALOG_FILE = "sample.cat";
+constexpr const char* SAMPLE_CATALOG_FILE = "sample.zmc";
 constexpr const char* SAMPLE_REPORT_FILE = "sample-contents.txt";
 
 SampleCatalogResult BuildSampleCatalog(const std::string& databasePath, const std::string& outputFolder,

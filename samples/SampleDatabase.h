@@ -27,6 +27,12 @@ struct SampleDatabase {
     std::vector<std::pair<std::string, std::string>> keywords;
 
     bool IsPostgres() const { return code == "PG"; }
+    // The name of the catalog's database definition. A computer keeps one
+    // definition per name, so the name says which database it is: the
+    // SQLite sample and a PostgreSQL schema of it never share one.
+    std::string DefinitionName() const {
+        return IsPostgres() ? "Sample PostgreSQL " + schema : std::string("Sample SQLite");
+    }
     // The security text of the catalog's database definition: "^?" (the
     // sign-on asks for a password) when the URI carried one.
     std::string Security() const { return password.empty() ? std::string() : std::string("^?"); }

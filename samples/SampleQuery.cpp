@@ -10,14 +10,17 @@
 #include "AtQCol.h"
 #include "AtQRef.h"
 #include "AtTypeInPrompt.h"
+#include "BrnTypes.h"
 #include "ExprTokenIds.h"
 #include "PromptManager.h"
+#include "PromptValueCheck.h"
 #include "PromptErrors.h"
 #include "QueryPromptCollection.h"
 #include "QueryPromptRun.h"
 #include "QueryPlainValueFormat.h"
 #include "ZelAtomicFile.h"
 #include "ZelSupport.h"
+#include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtFolder.h"
 #include "data/memory/TableBuffer.h"
@@ -289,7 +292,11 @@ bool BuildRevenueQuery(CatFile& catalog, AtPowerQuery& query, std::string& why) 
     // year ( Order Date ) = ?Order Year?
     AtPromptHolder year(new AtTypeInPrompt);
     year->SetName(SAMPLE_YEAR_PROMPT);
+    year->SetMessage(ZelGetString(IDS_SAMPLE_YEAR_PROMPT_MESSAGE));
     year->SetDataType(2);
+    // A year is a whole number: bound as one, a fraction is refused rather
+    // than rounded to another year.
+    year->SetParameterType(BRN_TYPE_INTEGER);
     AtExpr* pFilter = MakeExpr(AtExpr::KindFilter, nullptr,
                                {Tok(TokId::Year), Tok(TokId::LeftParen), ItemToken(items.pOrderDate),
                                 Tok(TokId::RightParen), Tok(TokId::Equal), new AtExprPromptToken(year)},
@@ -341,8 +348,12 @@ bool AnswerSampleQuery(AtQuery& query, const std::vector<std::string>& answers, 
     for (POSITION pos = prompts.GetHeadPosition(); pos != nullptr;) {
         const AtPrompt* pPrompt = prompts.GetNext(pos)->Get();
         if (pPrompt == nullptr) continue;
-        if (!pPrompt->HasValue() || !IsValidPromptValueText(pPrompt->GetValueText(), pPrompt->GetDataType())) {
-            why = std::string("the prompt ") + static_cast<const char*>(pPrompt->GetName()) + " has no valid answer";
+        CString text = pPrompt->HasValue() ? pPrompt->GetValueText() : CString();
+        if (!pPrompt->HasValue() || !CheckPromptAnswerText(text, *pPrompt)) {
+            // Told as the prompt asks for it: its message says what it takes.
+            why = std::string("the answer \"") + static_cast<const char*>(pPrompt->GetValueText()) +
+                  "\" is no answer to the prompt \"" + static_cast<const char*>(pPrompt->GetName()) + "\"";
+            if (!pPrompt->GetMessage().IsEmpty()) why += ": " + std::string(pPrompt->GetMessage());
             return false;
         }
     }

@@ -249,7 +249,8 @@ SampleReportResult RunSampleReport(const std::string& catalogPath, const SampleD
 
     // The HTML files: every row and total, as formatted, in a cell.
     const std::filesystem::path htmlFolder = std::filesystem::path(outputFolder) / SAMPLE_REPORT_HTML_FOLDER;
-    std::filesystem::remove_all(htmlFolder, ignored);
+    // The folder may hold files of the user's: they stay (the earlier
+    // run's files went before the job started).
     std::filesystem::create_directories(htmlFolder, ignored);
     try {
         HtmlPublisher html(*report.pReport, "Revenue by region and product line",

@@ -4,7 +4,9 @@
 #include "SampleQuery.h"
 #include "SampleReport.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 void SampleStepError(const std::string& step, const std::string& why) {
@@ -29,15 +31,99 @@ std::vector<std::string> SampleOutputNames() {
             SAMPLE_REPORT_PDF,   SAMPLE_REPORT_HTML_FOLDER, SAMPLE_REPORT_XLSX, SAMPLE_REPORT_CSV};
 }
 
-bool RemoveEarlierSampleOutputs(const std::string& outputFolder, std::string& why) {
-    for (const std::string& name : SampleOutputNames()) {
-        const std::filesystem::path path = std::filesystem::path(outputFolder) / name;
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-        if (ec || std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
-            why = "the earlier output " + path.string() + " cannot be removed";
-            return false;
-        }
+namespace {
+
+namespace fs = std::filesystem;
+
+// A path of the list as a path under the folder; empty for one that
+// leaves it (the list is a file anyone could have changed).
+fs::path ListedPath(const fs::path& folder, const std::string& line) {
+    const fs::path relative = fs::path(line).lexically_normal();
+    if (line.empty() || relative.is_absolute() || relative.empty() || *relative.begin() == "..") return {};
+    return folder / relative;
+}
+
+// Removes the file at path when it is one; nothing there is fine too.
+bool RemoveFileAt(const fs::path& path, std::string& why) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (status.type() != fs::file_type::regular) {
+        why = path.string() + " is not a file an earlier run wrote; the job leaves it as it is: move it away";
+        return false;
+    }
+    if (!fs::remove(path, ec) || ec) {
+        why = "the earlier output " + path.string() + " cannot be removed";
+        return false;
     }
     return true;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+bool RemoveEarlierSampleOutputs(const std::string& outputFolder, SampleOutputsKept& rKept, std::string& why) {
+    const fs::path folder(outputFolder);
+    const fs::path html = folder / SAMPLE_REPORT_HTML_FOLDER;
+    std::error_code ec;
+    // What the last run listed.
+    std::ifstream list(folder / SAMPLE_WRITTEN_LIST);
+    for (std::string line; std::getline(list, line);) {
+        const fs::path path = ListedPath(folder, line);
+        if (!path.empty() && !RemoveFileAt(path, why)) return false;
+    }
+    list.close();
+    // The job's own names, which a run before the list wrote too.
+    for (const std::string& name : SampleOutputNames())
+        if (name != SAMPLE_REPORT_HTML_FOLDER && !RemoveFileAt(folder / name, why)) return false;
+    const fs::file_status htmlStatus = fs::symlink_status(html, ec);
+    if (htmlStatus.type() != fs::file_type::not_found) {
+        if (htmlStatus.type() != fs::file_type::directory) {
+            why = html.string() + " is not the folder an earlier run wrote; the job leaves it as it is: move it away";
+            return false;
+        }
+        if (!RemoveFileAt(html / "sample-report.htm", why)) return false;
+        rKept.htmlFiles = FilesIn(html);
+        // A folder with nothing of the user's in it goes with the outputs.
+        if (rKept.htmlFiles.empty()) fs::remove(html, ec);
+    }
+    return RemoveFileAt(folder / SAMPLE_WRITTEN_LIST, why);
+}
+
+void RecordSampleOutputs(const std::string& outputFolder, const SampleOutputsKept& kept) {
+    const fs::path folder(outputFolder);
+    std::string text;
+    std::error_code ec;
+    for (const std::string& name : SampleOutputNames()) {
+        if (name == SAMPLE_REPORT_HTML_FOLDER) continue;
+        if (fs::symlink_status(folder / name, ec).type() == fs::file_type::regular) text += name + "\n";
+    }
+    const fs::path html = folder / SAMPLE_REPORT_HTML_FOLDER;
+    for (const std::string& name : FilesIn(html)) {
+        if (std::binary_search(kept.htmlFiles.begin(), kept.htmlFiles.end(), name)) continue;
+        if (fs::symlink_status(html / name, ec).type() == fs::file_type::regular)
+            text += (fs::path(SAMPLE_REPORT_HTML_FOLDER) / name).string() + "\n";
+    }
+    if (text.empty()) return;
+    // Written whole or not at all: a half list would leave outputs behind.
+    const fs::path path = folder / SAMPLE_WRITTEN_LIST;
+    const fs::path temporary = folder / (std::string(SAMPLE_WRITTEN_LIST) + ".new");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            fs::remove(temporary, ec);
+            return;
+        }
+    }
+    fs::rename(temporary, path, ec);
+    if (ec) fs::remove(temporary, ec);
 }

@@ -16,7 +16,25 @@ bool SampleOutputWritten(const std::string& path, std::string& why);
 // Every file and folder the job writes under the output folder, by name.
 std::vector<std::string> SampleOutputNames();
 
-// Removes what an earlier run left under the output folder, so that a run
-// that fails part-way leaves no older output looking like its own; FALSE
-// with the reason when something of it cannot be removed.
-bool RemoveEarlierSampleOutputs(const std::string& outputFolder, std::string& why);
+// The list of the files a run wrote, kept in the output folder for the
+// next run to remove (one path a line, relative to the folder).
+constexpr const char* SAMPLE_WRITTEN_LIST = ".zelsample-written";
+
+// What stayed in the HTML folder after the earlier outputs went: files of
+// the user's, which the run neither wrote nor lists.
+struct SampleOutputsKept {
+    std::vector<std::string> htmlFiles;
+};
+
+// Removes what an earlier run wrote under the output folder, so that a run
+// that fails part-way leaves no older output looking like its own: the
+// files its list names, and files at the job's own names; the HTML folder
+// only when nothing of the user's is left in it. Nothing else is touched:
+// FALSE with the reason when something at one of the job's names is not a
+// file an earlier run wrote (a folder or a link the user made), or cannot
+// be removed.
+bool RemoveEarlierSampleOutputs(const std::string& outputFolder, SampleOutputsKept& rKept, std::string& why);
+
+// Writes the list of what this run wrote (however far it got): the files
+// at the job's names and the HTML folder's files it did not find there.
+void RecordSampleOutputs(const std::string& outputFolder, const SampleOutputsKept& kept);

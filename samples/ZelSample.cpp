@@ -27,7 +27,10 @@
 #include "BrnSampleData.h"
 #include "ZelAppContext.h"
 #include "ZelCommandLine.h"
+#include "ZelProduct.h"
 #include "ZelSupport.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,12 +40,14 @@
 namespace {
 
 // The job's steps after the services are installed; the exit status.
-int RunJob(const SampleDatabase& database, const std::string& folder, const std::string& answer) {
+// bAnswered: --answer was given (an empty answer is refused, not taken for
+// none).
+int RunJob(const SampleDatabase& database, const std::string& folder, bool bAnswered, const std::string& answer) {
     const SampleCatalogResult catalog = BuildSampleCatalog(database, folder, SampleCatalogOptions(), std::cout);
     if (!catalog.ok) return 1;
     std::cout << "Catalog written to: " << catalog.catalogPath << "\n";
     std::cout << "Contents report written to: " << catalog.reportPath << "\n";
-    if (answer.empty()) return 0;
+    if (!bAnswered) return 0;
 
     std::cout << "Query of the catalog\n";
     const SampleQueryResult query = RunSampleQuery(catalog.catalogPath, database, folder, {answer}, std::cout);
@@ -58,7 +63,11 @@ int RunJob(const SampleDatabase& database, const std::string& folder, const std:
     std::cout << "Spreadsheet written to: " << report.xlsxPath << "\n";
     std::cout << "HTML written to: " << report.htmlMain << "\n";
     std::cout << "Rows exported to: " << report.csvPath << "\n";
-    std::cout << "Open the report in the program: zelvorant " << report.reportPath << "\n";
+    // The program beside the job when it is there (the build's, or the
+    // installed one), so that the line is a command that works as it stands.
+    const std::string program = ZelGetProgramFolder() + "/zelvorant";
+    std::cout << "Open the report in the program: " << (access(program.c_str(), X_OK) == 0 ? program : "zelvorant")
+              << " " << report.reportPath << "\n";
     return 0;
 }
 
@@ -66,6 +75,7 @@ int RunJob(const SampleDatabase& database, const std::string& folder, const std:
 
 int main(int argc, char** argv) {
     std::string answer, uri, schema = SAMPLE_DEFAULT_SCHEMA, orders = "0";
+    bool bAnswered = false;
     ZelCommandLine line(
         "zelsample",
         "zelsample [--answer TEXT] DATABASE OUTPUT-FOLDER\n"
@@ -79,7 +89,7 @@ int main(int argc, char** argv) {
         "URI instead: it loads the sample script SCRIPT (with N further generated orders)\n"
         "into the schema NAME (default zelsample; one left by an earlier run is replaced).\n"
         "The password comes from the URI, PGPASSWORD or ~/.pgpass; it is never printed.");
-    line.AddValueOption("--answer", &answer);
+    line.AddValueOption("--answer", &answer, &bAnswered);
     line.AddValueOption("--database", &uri);
     line.AddValueOption("--schema", &schema);
     line.AddValueOption("--orders", &orders);
@@ -115,14 +125,16 @@ int main(int argc, char** argv) {
     }
     int status = 1;
     std::string why;
+    SampleOutputsKept kept;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec)) {
         SampleStepError("Making the output folder", "the folder " + folder + " cannot be made");
-    } else if (!RemoveEarlierSampleOutputs(folder, why)) {
+    } else if (!RemoveEarlierSampleOutputs(folder, kept, why)) {
         SampleStepError("Clearing the output folder", why);
     } else if (database.IsPostgres() && !LoadSampleIntoPostgres(database, script, why)) {
         SampleStepError("Loading the sample into PostgreSQL", why);
+        RecordSampleOutputs(folder, kept);
     } else {
         if (database.IsPostgres())
             std::cout << "Sample database: " << database.shown << "\n  Loaded the sample into the schema "
@@ -132,9 +144,11 @@ int main(int argc, char** argv) {
         {
             // No user to answer questions: messages go to standard error.
             InteractiveScope batch(FALSE);
-            status = RunJob(database, folder, answer);
+            status = RunJob(database, folder, bAnswered, answer);
         }
         EndApplicationServices();
+        // However far the run got: the next run removes what it wrote.
+        RecordSampleOutputs(folder, kept);
     }
     ZelSupportShutdown();
     std::cout.flush();

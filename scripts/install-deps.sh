@@ -27,6 +27,9 @@ RUN_PACKAGES=(
   # the job's checks of its outputs
   python3-openpyxl      # reads back the spreadsheets of the main job and of the publishing tests
   poppler-utils         # PDFs read back: the main job checks its report's text, the drawing tests render pages
+  # the desktop: the help pages open in the browser (xdg-open); make install
+  # registers the file types and the menu entry
+  xdg-utils shared-mime-info desktop-file-utils
 )
 # What only the tests need besides.
 TEST_PACKAGES=(
@@ -36,7 +39,6 @@ TEST_PACKAGES=(
   # independent readers used by tests, and headless GUI runs
   python3-olefile xvfb xauth
   python3-pil           # reads back the JPEG pictures the publishing tests write
-  desktop-file-utils xdg-utils shared-mime-info  # check the program's desktop entry and file types
   # the peers the publishing benchmarks time (bench/)
   sqlite3               # the command line's CSV of the export benchmark's statement
   python3-reportlab     # the PDF benchmark's peer script (bench/pdf_reportlab_peer.py)

@@ -233,7 +233,7 @@ void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
         ActivityScope activity;
         // Data that could not be made ready is not asked for again while
         // the pages are formatted.
-        RebuildPages(!bKeepPosition, bReady);
+        RebuildPages(!bKeepPosition, bReady, bReady);
         m_host.InvalidateView();
         m_bDrawn = true;
         break;
@@ -251,7 +251,7 @@ void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
     }
 }
 
-void ReportView::RebuildPages(bool bFromStart, bool bRetrievePending) {
+void ReportView::RebuildPages(bool bFromStart, bool bRetrievePending, bool bMeasureAgain) {
     // Page layout formats at 100 percent; the zoom only scales the drawing.
     const ReportZoom zoom = m_pPage->GetZoom();
     if (m_bPageLayout) m_pPage->SetZoom(ReportZoom{kZoomPercent, 100});
@@ -261,6 +261,7 @@ void ReportView::RebuildPages(bool bFromStart, bool bRetrievePending) {
         dc.SetWindowOrg(0, 0);
         m_pFormatter->SetDC(&dc);
         if (bRetrievePending) PrepareObjectsForFormat();
+        MeasureContentSizes(dc, bMeasureAgain);
         if (m_bPageLayout) {
             ReformatPages(bFromStart);
         } else {
@@ -271,6 +272,19 @@ void ReportView::RebuildPages(bool bFromStart, bool bRetrievePending) {
         throw;
     }
     ReleaseViewDC();
+}
+
+// Sizes that follow the content (a new list column, say) are measured over
+// the first rows before the pages are laid out; left unmeasured, a list
+// column would be as wide as its title and cut its values.
+void ReportView::MeasureContentSizes(CDC& dc, bool bMeasureAgain) {
+    CObList objects;
+    m_report.CollectObjects(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        auto* pObject = static_cast<AtRepObj*>(objects.GetNext(pos));
+        if (bMeasureAgain) pObject->ResetAutoSize();
+        if (pObject->NeedsAutoSize()) pObject->ComputeAutoSize(&dc, nullptr);
+    }
 }
 
 void ReportView::PrepareObjectsForFormat() {

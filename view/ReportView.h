@@ -207,8 +207,11 @@ private:
     template <class Step>
     bool WithFormatDC(CDC* pDC, Step step);
     void SwitchLayout(BOOL bScreen);
-    void RebuildPages(bool bFromStart, bool bRetrievePending);
+    // bMeasureAgain: the sizes that follow the content are measured anew
+    // (the data or the layout changed), not only those still unmeasured.
+    void RebuildPages(bool bFromStart, bool bRetrievePending, bool bMeasureAgain = false);
     void PrepareObjectsForFormat();
+    void MeasureContentSizes(CDC& dc, bool bMeasureAgain);
     void ReformatPages(bool bFromStart);
     void RefreshCurrentPage(bool bFromStart);
 

@@ -136,16 +136,20 @@ BOOL ClampMarginsToPrinter(CRect& margins, const DeviceMetrics* printer, CSize p
     return changed ? TRUE : FALSE;
 }
 
+CSize RequestedPaperSize(const ReportPaper& paper, const ViewPrinterDefaults& defaults) {
+    const CSize size = paper.paperSize;
+    return paper.useDefaultPaper || (size.cx == 0 && size.cy == 0) ? defaults.defaultPaper : size;
+}
+
 CSize NominalPageSize(const ReportPaper& paper, const ViewPrinterDefaults& defaults) {
-    CSize size = paper.paperSize;
-    if (paper.useDefaultPaper || (size.cx == 0 && size.cy == 0)) {
-        size = defaults.defaultPaper;
-    }
+    const CSize size = RequestedPaperSize(paper, defaults);
     return paper.portrait ? size : CSize(size.cy, size.cx);
 }
 
 CSize ReportPageSize(const DeviceMetrics* printer, const ReportPaper& paper, const ViewPrinterDefaults& defaults) {
-    if (printer == nullptr || !defaults.hasDefaultPrinter || printer->logPixelsX <= 0 || printer->logPixelsY <= 0) {
+    // A printer that measures no sheet gives none: the nominal paper stands.
+    if (printer == nullptr || !defaults.hasDefaultPrinter || printer->logPixelsX <= 0 || printer->logPixelsY <= 0 ||
+        printer->physicalWidth <= 0 || printer->physicalHeight <= 0) {
         return NominalPageSize(paper, defaults);
     }
     return CSize(printer->physicalWidth * 254 / printer->logPixelsX,

@@ -89,6 +89,9 @@ CPoint PrintableOffsets(const DeviceMetrics& printer, CSize pageSize);
 // changed. Without a printer nothing changes and the answer is FALSE.
 BOOL ClampMarginsToPrinter(CRect& margins, const DeviceMetrics* printer, CSize pageSize);
 
+// The sheet a report asks the printer for, upright: the default paper when
+// it uses it or has none (a new report has no size of its own yet).
+CSize RequestedPaperSize(const ReportPaper& paper, const ViewPrinterDefaults& defaults);
 // The paper a report asks for without a printer: the default paper when it
 // uses it or has none, width and height swapped in landscape.
 CSize NominalPageSize(const ReportPaper& paper, const ViewPrinterDefaults& defaults);

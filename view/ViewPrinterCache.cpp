@@ -1,7 +1,7 @@
 #include "ViewPrinterCache.h"
 
 CDC* ViewPrinterCache::Get(const ReportPaper& paper, const ViewPrinterDefaults& defaults) {
-    const CSize key = paper.useDefaultPaper ? defaults.defaultPaper : paper.paperSize;
+    const CSize key = RequestedPaperSize(paper, defaults);
     if (m_dc != nullptr && key.cx == m_paper.cx && key.cy == m_paper.cy && paper.portrait == m_portrait) {
         return m_dc.get();
     }

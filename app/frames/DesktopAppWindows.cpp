@@ -21,7 +21,6 @@
 #include "ZelTextIds.h"
 #include "app/AppToolCommands.h"
 #include "app/FormRecordNavigator.h"
-#include "controls/model/DialogHelp.h"
 #include "app/MainFrameSteps.h"
 #include "app/ZelApp.h"
 #include "PromptManager.h"
@@ -38,15 +37,6 @@ wxWindow* MainWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() :
 constexpr int kListenMilliseconds = 200;
 
 }  // namespace
-
-// The dialogs' context help and Help buttons open the program's help file
-// at their topic, as the Help menu does.
-class DesktopAppWindows::DialogHelp : public IDialogHelp {
-public:
-    void ShowHelp(DWORD context, UINT command, bool) override {
-        ShowApplicationHelp(AppProgramStarter(), context, command);
-    }
-};
 
 DesktopAppWindows::DesktopAppWindows() : m_pRunner(nullptr) {}
 
@@ -81,8 +71,6 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pCcrSaveDialog = std::make_unique<CcrSaveDialogScope>(*this, MainWindow);
     m_pQueryRunPresenter = std::make_unique<querydlg::WxQueryRunPresenter>(*this, MainWindow);
     m_pPreviousQueryRunPresenter = ZelService<IQueryRunPresenter>::Install(m_pQueryRunPresenter.get());
-    m_pDialogHelp = std::make_unique<DialogHelp>();
-    m_pPreviousDialogHelp = ZelService<IDialogHelp>::Install(m_pDialogHelp.get());
     m_pFormNavigators = std::make_unique<DesktopFormNavigators>(m_reports);
     m_pPreviousFormNavigators = ZelService<IFormControllerFactory>::Install(m_pFormNavigators.get());
     return true;
@@ -99,10 +87,6 @@ void DesktopAppWindows::UnregisterWindowClass() {
     }
     m_pPromptDialogs.reset();
     m_pCcrSaveDialog.reset();
-    if (m_pDialogHelp != nullptr) {
-        ZelService<IDialogHelp>::Install(m_pPreviousDialogHelp);
-        m_pDialogHelp.reset();
-    }
     if (m_pFormNavigators != nullptr) {
         ZelService<IFormControllerFactory>::Install(m_pPreviousFormNavigators);
         // Reports formatted after the windows went keep the navigator of a
@@ -156,8 +140,11 @@ void DesktopAppWindows::ShowSplash() {
     if (m_pMainFrame == nullptr) return;
     CMainFrame* pFrame = m_pMainFrame;
     auto* pSplash = new SplashWindow(pFrame, [pFrame] {
-        // The choice follows unless Ctrl is held or a start-up action runs.
-        if (!ZelWxIsCtrlDown() && PrefGetStartupAction() == 0) pFrame->ShowInvocationDialog();
+        // The choice follows unless Ctrl is held or a start-up action runs;
+        // not over a message or dialog still open (a file on the command
+        // line that is missing, say): it waits until that is answered.
+        if (ZelWxIsCtrlDown() || PrefGetStartupAction() != 0) return;
+        pFrame->ShowInvocationDialog();
     });
     pSplash->Show();
 }

@@ -73,8 +73,6 @@ public:
     int Run(wxDialog& dialog, const std::string& name) override;
 
 private:
-    class DialogHelp;
-
     ReportWindows m_reports;
     WxModalRunner m_showing;
     IWxModalRunner* m_pRunner = nullptr;
@@ -100,10 +98,6 @@ private:
     // the toolkit runs.
     std::unique_ptr<IFormControllerFactory> m_pFormNavigators;
     IFormControllerFactory* m_pPreviousFormNavigators = nullptr;
-    // The dialogs' help through the program's help file while the toolkit
-    // runs.
-    std::unique_ptr<DialogHelp> m_pDialogHelp;
-    IDialogHelp* m_pPreviousDialogHelp = nullptr;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;

@@ -19,8 +19,10 @@
 #include "ZelTextIds.h"
 #include "WxFileDialog.h"
 #include "WxModal.h"
+#include "app/CatalogSession.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "catalog/catfile/CatFile.h"
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "dialogs/catalog/MasterCatalogDialog.h"
 #include "dialogs/catalog/JoinsDialog.h"
@@ -96,8 +98,29 @@ int AskUserAndPassword(wxWindow* pParent, IWxModalRunner& runner, const UserPass
 
 }  // namespace
 
-LogonDialogAnswer DesktopCatalogSessionUi::AskLogonDialog(const CatalogLogonInfo& request, int mode) {
+namespace {
+
+// The class the dialog starts with: the request's; else the class last
+// used with this catalog when the catalog still has it; else the first
+// class listed (a combo that starts empty only leads to a refusal).
+std::string InitialUserClass(const CatalogLogonInfo& request) {
     std::string userClass = request.GetUserClassName().GetString();
+    const CObList* pProfiles = request.GetUserProfileList();
+    if (!userClass.empty() || pProfiles == nullptr || pProfiles->IsEmpty()) return userClass;
+    if (const CatFile* pCatalog = request.GetCatalog()) {
+        const CString recent = PrefFindRecentCatalog(RecentCatalogPath(*pCatalog).c_str());
+        if (!recent.IsEmpty() && request.GetCatalogAdmin() != nullptr) {
+            if (const AtUserProfile* pFound = request.GetCatalogAdmin()->FindUserProfile(recent))
+                return pFound->GetName().GetString();
+        }
+    }
+    return static_cast<const AtUserProfile*>(pProfiles->GetHead())->GetName().GetString();
+}
+
+}  // namespace
+
+LogonDialogAnswer DesktopCatalogSessionUi::AskLogonDialog(const CatalogLogonInfo& request, int mode) {
+    std::string userClass = InitialUserClass(request);
     std::string databaseUser = request.GetDatabaseUserId().GetString();
     bool bCopy = false, bConnect = PrefGetLogonOption() != 0, bShow = true;
     for (int nAttempt = 1; nAttempt <= kZelLogonAttempts; ++nAttempt) {
@@ -118,8 +141,11 @@ LogonDialogAnswer DesktopCatalogSessionUi::AskLogonDialog(const CatalogLogonInfo
         wxTextCtrl* pDbUser = AddField(dialog, *pGrid, IDS_LOGON_DATABASE_USER, ID_LOGON_DATABASE_USER, databaseUser, false);
         wxTextCtrl* pDbPassword =
             AddField(dialog, *pGrid, IDS_LOGON_DATABASE_PASSWORD, ID_LOGON_DATABASE_PASSWORD, "", true);
-        pDbUser->Enable(request.GetDatabase() != nullptr);
-        pDbPassword->Enable(request.GetDatabase() != nullptr);
+        // What the sign-on takes: a field whose text would go nowhere is
+        // not offered.
+        pDbUser->Enable(request.GetDatabase() != nullptr && request.OffersDatabaseUser());
+        pDbPassword->Enable(request.GetDatabase() != nullptr && request.UsesOwnDatabaseLogon() &&
+                            request.OffersDatabasePassword());
         pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 8);
         auto* pCopyBox = new wxCheckBox(&dialog, ID_LOGON_MAKE_COPY, DialogText(IDS_LOGON_MAKE_COPY));
         auto* pConnectBox = new wxCheckBox(&dialog, ID_LOGON_CONNECT, DialogText(IDS_LOGON_CONNECT));
@@ -137,6 +163,13 @@ LogonDialogAnswer DesktopCatalogSessionUi::AskLogonDialog(const CatalogLogonInfo
         bConnect = pConnectBox->GetValue();
         bShow = pShowBox->GetValue();
         const std::string password = Value(pPassword);
+        CString trimmedClass(userClass.c_str());
+        trimmedClass.Trim();
+        if (trimmedClass.IsEmpty()) {
+            // No class named: said so, not taken for a class of no name.
+            ZelMessageBoxById(IDS_LOGON_CLASS_MISSING, MB_ICONEXCLAMATION);
+            continue;
+        }
         if (CatalogAccepts(request, userClass, password)) {
             LogonDialogAnswer answer;
             answer.ok = true;

@@ -123,7 +123,9 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
       m_app(app),
       m_runner(runner),
       m_reports(reports),
-      m_frameTitle(title) {
+      m_frameTitle(title),
+      m_deferredChoice(this) {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowInvocationDialog(); }, m_deferredChoice.GetId());
     SetMenuBar(ZelBuildMenuBar(MainFrameMenus(false)));
     // The four-state bar: while the frame lives, long work shows its
     // activity or progress there with a Cancel button.
@@ -494,7 +496,14 @@ void CMainFrame::OpenCatalogFile(const std::string& path) { m_app.Session().Open
 
 void CMainFrame::ReportPathError(const std::string& path) { ::ReportPathError(path.c_str()); }
 
-void CMainFrame::ShowInvocationDialog() { ::ShowInvocationDialog(m_app, *this); }
+void CMainFrame::ShowInvocationDialog() {
+    // Never over another dialog: its answer would wait under this one.
+    if (WxModalRunner::IsShowing()) {
+        m_deferredChoice.StartOnce(200);
+        return;
+    }
+    ::ShowInvocationDialog(m_app, *this);
+}
 
 void CMainFrame::RunMacro(const std::string& path, UINT nMissingMessage) { ::RunMacro(path.c_str(), nMissingMessage); }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/mdi.h>
+#include <wx/timer.h>
 
 #include <memory>
 #include <string>
@@ -94,4 +95,7 @@ private:
     bool m_bStoringPlacement = false;
     std::unique_ptr<DesktopReportDocumentUi> m_pDocumentUi;
     std::unique_ptr<MainToolBars> m_pToolBars;
+    // The start-up choice asked while another dialog was open (a message
+    // about the command line's file): it follows once that one is closed.
+    wxTimer m_deferredChoice;
 };

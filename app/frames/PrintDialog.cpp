@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "WxModal.h"
+#include "controls/ZelDialog.h"
 #include "WxPrintSpool.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -70,6 +71,7 @@ bool RunPrintDialog(wxWindow* pParent, IWxModalRunner& runner, PrintDialogData& 
 
     auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
     pButtons->Add(new wxButton(&dialog, ID_PRINT_HELP, wxGetStockLabel(wxID_HELP)));
+    dialog.Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ZelShowDialogHelp("print", 0); }, ID_PRINT_HELP);
     pButtons->AddStretchSpacer();
     pButtons->Add(new wxButton(&dialog, wxID_OK));
     pButtons->Add(new wxButton(&dialog, wxID_CANCEL), 0, wxLEFT, 6);

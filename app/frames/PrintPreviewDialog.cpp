@@ -139,7 +139,13 @@ void PrintPreviewDialog::RefreshPages() {
     if (m_pCanvas == nullptr) return;
     m_pModel->SetCanShowTwo(m_pCanvas->GetClientSize().GetWidth() > 300);
     if (auto* pNum = FindWindow(ID_PREVIEW_NUMPAGE)) {
-        pNum->SetLabel(Text(m_pModel->NumPageTextId()));
+        const wxString label = Text(m_pModel->NumPageTextId());
+        if (pNum->GetLabel() != label) {
+            pNum->SetLabel(label);
+            // A button fitted to its old caption would cut the new one.
+            pNum->InvalidateBestSize();
+            m_pBar->Layout();
+        }
         pNum->Enable(m_pModel->IsNumPageEnabled());
     }
     if (auto* pNext = FindWindow(ID_PREVIEW_NEXT)) pNext->Enable(m_pModel->CanGoNext());

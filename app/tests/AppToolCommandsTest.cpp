@@ -1,6 +1,6 @@
 // The tools and help commands without windows: the routing of help
-// requests, the help file's address, the companion program's command line
-// and Snap to Grid.
+// requests to the help pages, the companion program's command line and
+// Snap to Grid.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,7 +11,9 @@
 #include <fstream>
 
 #include "AppToolCommands.h"
+#include "HelpPages.h"
 #include "PrefAccessors.h"
+#include "ZelProduct.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 
@@ -60,19 +62,60 @@ TEST(AppToolCommandsTest, HelpRequestsAreRoutedToTheFinderToPopUpsOrToNoHelp) {
         {0x10077, ZEL_HELP_INDEX, HelpCall{0x1A025, ZEL_HELP_INDEX}},
     };
     for (const auto& c : cases) EXPECT_EQ(RouteHelpCall(c.dwData, c.nCommand), c.expected) << std::hex << c.dwData;
-    EXPECT_EQ(HelpAddress("/opt/z/doc/Zelvorant.HLP", HelpCall{0x1E109, ZEL_HELP_CONTEXTPOPUP}),
-              "file:///opt/z/doc/Zelvorant.HLP#1E109");
-    EXPECT_EQ(HelpAddress("/opt/z/doc/Zelvorant.HLP", HelpCall{0, ZEL_HELP_FINDER}), "/opt/z/doc/Zelvorant.HLP");
+    EXPECT_EQ(HelpPageOfCall(HelpCall{0x1E109, ZEL_HELP_CONTEXTPOPUP}), "print");
+    EXPECT_EQ(HelpPageOfCall(HelpCall{0, ZEL_HELP_FINDER}), kHelpIndexPage);
 }
 
-TEST(AppToolCommandsTest, AMissingHelpFileIsToldAndOpensNothing) {
+// The help pages beside the program open in the desktop's browser through
+// xdg-open (a fake on the search path records what it was given): the
+// index from the Help menu, a dialog's own page from its Help button; a
+// page that is not installed is told and nothing opens.
+TEST(AppToolCommandsTest, HelpOpensTheProgramsOwnPagesThroughXdgOpen) {
+    const fs::path folder = fs::temp_directory_path() / ("zel-help-" + std::to_string(getpid()));
+    fs::create_directories(folder / "help");
+    fs::create_directories(folder / "bin");
+    const std::string record = (folder / "opened.txt").string();
+    {
+        std::ofstream fake(folder / "bin" / "xdg-open");
+        fake << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" << record << "'\n";
+    }
+    fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
+    for (const char* lpszPage : {"index", "options"}) std::ofstream(folder / "help" / (std::string(lpszPage) + ".html")) << "<html></html>";
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", ((folder / "bin").string() + ":" + oldPath).c_str(), 1);
+    const std::string oldProgram = ZelGetProgramFolder();
+    ZelSetProgramFolder(folder.string());
     ZelRecordingPresenter boxes;
     ZelScopedMessagePresenter scope(&boxes);
-    RecordingStarter starter;
-    ShowApplicationHelp(starter, 0x1E109, ZEL_HELP_CONTEXT);
-    EXPECT_TRUE(starter.documents.empty());
+    DesktopProgramStarter starter;
+    auto opened = [&](size_t nLines) {
+        std::vector<std::string> lines;
+        for (int n = 0; n < 100 && lines.size() < nLines; ++n) {
+            lines.clear();
+            std::ifstream in(record);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            if (lines.size() < nLines) usleep(50000);
+        }
+        return lines;
+    };
+    RunHelpCommand(starter, APP_CMD_HELP_FINDER, false);
+    EXPECT_EQ(opened(2), (std::vector<std::string>{"1", "file://" + (folder / "help" / "index.html").string()}));
+    ProgramHelpPages help;
+    help.ShowDialogPage("options", 0x201F5);
+    EXPECT_EQ(opened(4), (std::vector<std::string>{"1", "file://" + (folder / "help" / "index.html").string(), "1",
+                                                    "file://" + (folder / "help" / "options.html").string()}));
+    // Not installed: told, nothing opens; a name that would leave the
+    // folder is the index's.
+    help.ShowDialogPage("print", 0x20000);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_NE(boxes.Boxes()[0].text.find(".HLP"), std::string::npos) << boxes.Boxes()[0].text;
+    EXPECT_NE(boxes.Boxes()[0].text.find((folder / "help" / "print.html").string()), std::string::npos);
+    EXPECT_EQ(HelpPageFile("../../etc/passwd"), (folder / "help" / "index.html").string());
+    usleep(200000);
+    EXPECT_EQ(opened(5).size(), 4u);
+    ZelSetProgramFolder(oldProgram);
+    setenv("PATH", oldPath.c_str(), 1);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 TEST(AppToolCommandsTest, TheCompanionProgramGetsABlankAndItsArgumentOrIsToldMissing) {

@@ -5,8 +5,11 @@
 
 #include <cstdlib>
 
+#include "ZelSiteKey.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtMeta.h"
 #include "data/sql/SqlEnvironment.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 
@@ -51,6 +54,66 @@ TEST_F(PostgresSessionTest, TheStoredLogonSignsOnAndAQueryRunsOnTheSession) {
     const auto rows = BrnTestFetchAll(server, request);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(BrnTestRowTexts(request, rows[0]), std::vector<std::string>{"Pacific"});
+    EXPECT_EQ(EverythingShown().find(m_pg.password), std::string::npos);
+}
+
+// The database password typed in the logon dialog is what signs on: the
+// class keeps no logon of its own (neither PGPASSWORD nor ~/.pgpass hold
+// one for the test server), with the user id typed too or in the
+// connection text.
+TEST_F(PostgresSessionTest, TheDatabasePasswordTypedAtLogonSignsOn) {
+    struct Case {
+        const char* lpszSecurity;
+        bool bUserInConnectText;
+    };
+    for (const Case& c : {Case{"^ ^?", false}, Case{"^?", true}}) {
+        SCOPED_TRACE(c.lpszSecurity);
+        m_session = std::make_unique<CatalogSession>(m_ui, m_documents);
+        const std::string path = MakeClassCatalog(std::string("typed") + (c.bUserInConnectText ? "1" : "2") + ".zmc");
+        {
+            CatFile file;
+            ASSERT_EQ(file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+            OpenCatalogScope inUse(&file);
+            AtDBase* pDatabase = file.GetRoot()->GetDatabase();
+            ASSERT_NE(pDatabase, nullptr);
+            const std::string connect = c.bUserInConnectText ? m_pg.connect + " user=" + m_pg.user : m_pg.connect;
+            pDatabase->SetDefinitionStrings("Sample", connect.c_str(), "", m_pg.code.c_str(), c.lpszSecurity);
+            ASSERT_TRUE(file.Save());
+            file.Close();
+        }
+        LogonDialogAnswer answer = Logon("Analyst", kAnalystPassword, true);
+        if (!c.bUserInConnectText) answer.databaseUserId = m_pg.user;
+        answer.databasePassword = m_pg.password;
+        m_ui.logonAnswers.push_back(answer);
+        ASSERT_TRUE(m_session->OpenCatalogFile(path.c_str(), FALSE, TRUE));
+        EXPECT_TRUE(m_session->IsDatabaseConnected());
+        EXPECT_EQ(EverythingShown().find(m_pg.password), std::string::npos);
+        m_session->CloseCatalog(FALSE);
+    }
+}
+
+// A catalog made by another user (its database's security text sealed with
+// another site key): what it asks for at sign-on cannot be read here, so the
+// logon offers the password and sends what is typed, rather than nothing.
+TEST_F(PostgresSessionTest, APasswordTypedForACatalogSealedElsewhereSignsOn) {
+    const std::string path = MakeClassCatalog("sealed.zmc");
+    {
+        ZelSetSiteKeyFilePath(Folder() + "/another-users.key");
+        CatFile file;
+        ASSERT_EQ(file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        OpenCatalogScope inUse(&file);
+        const std::string connect = m_pg.connect + " user=" + m_pg.user;
+        file.GetRoot()->GetDatabase()->SetDefinitionStrings("Sample", connect.c_str(), "", m_pg.code.c_str(), "^?");
+        ASSERT_TRUE(file.Save());
+        file.Close();
+        ZelSetSiteKeyFilePath("");
+    }
+    LogonDialogAnswer answer = Logon("Analyst", kAnalystPassword, true);
+    answer.databasePassword = m_pg.password;
+    m_ui.logonAnswers.push_back(answer);
+    ASSERT_TRUE(m_session->OpenCatalogFile(path.c_str(), FALSE, TRUE));
+    EXPECT_TRUE(m_session->IsDatabaseConnected());
+    EXPECT_TRUE(m_session->Catalog().GetRoot()->GetDatabase()->IsSecurityUnread());
     EXPECT_EQ(EverythingShown().find(m_pg.password), std::string::npos);
 }
 

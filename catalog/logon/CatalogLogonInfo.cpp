@@ -102,10 +102,16 @@ void CatalogLogonInfo::Refresh() {
     // What the database definition asks for.
     m_bCodeBT = FALSE;
     m_bCodeBD = FALSE;
+    m_bOfferDatabasePassword = FALSE;
     if (m_pDatabase != nullptr) {
         std::unique_ptr<ConnectInfo> pInfo(CreateConnectInfo(*m_pDatabase));
         m_bAskDatabaseUser = pInfo && pInfo->AsksFor(0);
         m_bAskDatabasePassword = pInfo && pInfo->AsksFor(1);
+        // A definition sealed with another site key (the catalog made by
+        // another user or on another computer) may ask for a password that
+        // nothing here knows of: the logon offers it, and what is typed is
+        // sent.
+        m_bOfferDatabasePassword = pInfo && pInfo->IsSecurityUnread();
         m_bCodeBT = pInfo && ::IsDbmsCodeBT(*pInfo);
         m_bCodeBD = pInfo && ::IsDbmsCodeBD(*pInfo);
     } else {
@@ -118,7 +124,7 @@ void CatalogLogonInfo::Refresh() {
     m_bAskPassword = pProfile->HasPassword();
     const AtDbLogIn& logIn = pProfile->GetDbLogIn();
     if (logIn.GetUseOwnLogon()) {
-        m_bOwnDatabaseLogon = m_bAskDatabaseUser || m_bAskDatabasePassword;
+        m_bOwnDatabaseLogon = m_bAskDatabaseUser || m_bAskDatabasePassword || m_bOfferDatabasePassword;
     } else {
         m_bOwnDatabaseLogon = FALSE;
         CString value;

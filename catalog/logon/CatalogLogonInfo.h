@@ -94,10 +94,19 @@ public:
     BOOL AsksPassword() const { return m_bAskPassword; }
     BOOL AsksDatabaseUser() const { return m_bAskDatabaseUser; }
     BOOL AsksDatabasePassword() const { return m_bAskDatabasePassword; }
+    // The database password may be typed: asked, or offered because the
+    // definition's security text could not be read here (a typed password
+    // is then sent; none is needed).
+    BOOL OffersDatabasePassword() const { return m_bAskDatabasePassword || m_bOfferDatabasePassword; }
+    // The database user id may be typed (a logon of the user's own).
+    BOOL OffersDatabaseUser() const { return m_bOwnDatabaseLogon && (m_bAskDatabaseUser || m_bOfferDatabasePassword); }
     BOOL IsDbmsCodeBT() const { return m_bCodeBT; }
     BOOL IsDbmsCodeBD() const { return m_bCodeBD; }
     AtDBase* GetDatabase() const { return m_pDatabase; }
     AtCatalogAdmin* GetCatalogAdmin() const { return m_pAdmin; }
+    // The catalog the record was made for (null when made over an
+    // administration alone).
+    CatFile* GetCatalog() const { return m_pCatalog; }
 
     // The administration's user classes (null without an administration).
     CObList* GetUserProfileList() const;
@@ -136,6 +145,7 @@ private:
     BOOL m_bAskDatabaseUser = TRUE;
     CString m_databaseUserId;
     BOOL m_bAskDatabasePassword = TRUE;
+    BOOL m_bOfferDatabasePassword = FALSE;
     CString m_databasePassword;
     CatFile* m_pCatalog = nullptr;         // not owned
     AtCatalogAdmin* m_pAdmin = nullptr;    // not owned

@@ -23,16 +23,25 @@ BOOL ConnectInfo::AsksFor(int nWhat) const {
 CString ConnectInfo::GetConnectionText() const { return m_security + ";" + m_host + ";" + m_code + ";" + m_physical; }
 
 BOOL ConnectInfo::Differs(const ConnectInfo& other) const {
+    const BOOL bSecurityKnown = !m_bSecurityUnread && !other.m_bSecurityUnread;
     return _mbsicmp(m_host, other.m_host) != 0 || _mbsicmp(m_code, other.m_code) != 0 ||
-           _mbsicmp(m_physical, other.m_physical) != 0 || _mbsicmp(m_security, other.m_security) != 0;
+           _mbsicmp(m_physical, other.m_physical) != 0 ||
+           (bSecurityKnown && _mbsicmp(m_security, other.m_security) != 0);
+}
+
+BOOL ConnectInfo::NamesOtherDatabase(const ConnectInfo& other) const {
+    if (other.m_code.IsEmpty() && other.m_physical.IsEmpty()) return FALSE;
+    return m_host != other.m_host || _mbsicmp(m_code, other.m_code) != 0 || m_physical != other.m_physical;
 }
 
 ConnectInfo* CreateConnectInfoFromDefinition(const char* lpszName) {
     if (lpszName == nullptr || *lpszName == '\0') return nullptr;
     const CDefnEntry* pEntry = CDefnEntryManager::Get().FindEntry(lpszName);
     if (pEntry == nullptr) return nullptr;
-    return new ConnectInfo(pEntry->GetLogicalString(), pEntry->GetPhysicalString(), pEntry->GetHostString(),
-                           pEntry->GetCodeString(), pEntry->GetSecurityString());
+    auto* pInfo = new ConnectInfo(pEntry->GetLogicalString(), pEntry->GetPhysicalString(), pEntry->GetHostString(),
+                                  pEntry->GetCodeString(), pEntry->GetSecurityString());
+    pInfo->SetSecurityUnread(pEntry->IsSecurityUnread() ? TRUE : FALSE);
+    return pInfo;
 }
 
 BOOL AddDefinitionFromConnectInfo(const ConnectInfo& info) {
@@ -45,8 +54,12 @@ BOOL AddDefinitionFromConnectInfo(const ConnectInfo& info) {
 }
 
 ConnectInfo* CreateConnectInfo(const AtMetaQualification& node) {
-    if (const auto* pDb = DYNAMIC_DOWNCAST(AtDBase, const_cast<AtMetaQualification*>(&node)))
-        return new ConnectInfo(pDb->GetName(), pDb->GetPhysical(), pDb->GetHost(), pDb->GetCode(), pDb->GetSecurity());
+    if (const auto* pDb = DYNAMIC_DOWNCAST(AtDBase, const_cast<AtMetaQualification*>(&node))) {
+        auto* pInfo = new ConnectInfo(pDb->GetName(), pDb->GetPhysical(), pDb->GetHost(), pDb->GetCode(),
+                                      pDb->GetSecurity());
+        pInfo->SetSecurityUnread(pDb->IsSecurityUnread());
+        return pInfo;
+    }
     if (const auto* pLevel = DYNAMIC_DOWNCAST(AtTblParent, const_cast<AtMetaQualification*>(&node)))
         return new ConnectInfo(pLevel->GetName(), pLevel->GetPhysical(), pLevel->GetHost(),
                                AtTblParent::GetLocalDataCode(), pLevel->GetSecurity());
@@ -55,8 +68,12 @@ ConnectInfo* CreateConnectInfo(const AtMetaQualification& node) {
 
 void SetDefinition(AtMetaQualification& node, const ConnectInfo& info) {
     if (auto* pDb = DYNAMIC_DOWNCAST(AtDBase, &node)) {
+        // A security text that could not be read says nothing: the
+        // database keeps its own.
         pDb->SetDefinitionStrings(info.GetLogical(), info.GetPhysical(), info.GetHost(), info.GetCode(),
-                                  info.GetSecurity());
+                                  info.IsSecurityUnread() || (pDb->IsSecurityUnread() && *info.GetSecurity() == '\0')
+                                      ? nullptr
+                                      : info.GetSecurity());
     } else if (auto* pLevel = DYNAMIC_DOWNCAST(AtTblParent, &node)) {
         pLevel->SetDefinitionStrings(info.GetPhysical(), info.GetHost(), info.GetSecurity());
     }

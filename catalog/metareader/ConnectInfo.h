@@ -19,6 +19,11 @@ public:
     const char* GetPhysical() const { return m_physical; }
     const char* GetSecurity() const { return m_security; }
     void SetPhysical(const char* lpszPhysical) { m_physical = lpszPhysical; }
+    // The security text was sealed with another site key and could not be
+    // read here (GetSecurity answers nothing): it is not compared, never
+    // replaces another, and the sign-on offers the password.
+    BOOL IsSecurityUnread() const { return m_bSecurityUnread; }
+    void SetSecurityUnread(BOOL b) { m_bSecurityUnread = b; }
 
     // Whether connecting asks for a user id (0) or a password (1): the
     // prompt marks "^" and "^?" in the security string.
@@ -28,6 +33,12 @@ public:
     // TRUE when host, code, physical or security differ ignoring case; the
     // logical names are not compared.
     BOOL Differs(const ConnectInfo& other) const;
+    // TRUE when this definition reaches another database than the other
+    // (a catalog's own): another engine (code, ignoring case), host or
+    // connection text. A different security string alone asks for the
+    // logon differently, on the same database; an own definition without
+    // engine and connection text says nothing to compare (FALSE).
+    BOOL NamesOtherDatabase(const ConnectInfo& other) const;
 
 private:
     CString m_logical;
@@ -35,6 +46,7 @@ private:
     CString m_code;
     CString m_physical;
     CString m_security;
+    BOOL m_bSecurityUnread = FALSE;
 };
 
 // The registry's definition of that name as a new record (the caller

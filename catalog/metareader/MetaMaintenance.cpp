@@ -10,6 +10,7 @@
 #include "MetaTreeNode.h"
 #include "PathUtils.h"
 #include "ZelAppContext.h"
+#include "ZelMessageBox.h"
 #include "ZelRegistry.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
@@ -38,6 +39,21 @@ BOOL MayChangeGlobalDefinition(UINT nQuestionId, const char* lpszInsert1, const 
     return UserSettingIsSet(META_DEFINITION_SETTING);
 }
 
+BOOL AskToFollowComputerDefinition(const char* lpszName, const ConnectInfo& own, const ConnectInfo& computer) {
+    // Only a user may take the computer's database for the catalog's.
+    if (!GetZelApp()->IsInteractive()) return FALSE;
+    auto describe = [](const ConnectInfo& info) {
+        CString text = info.GetCode();
+        text += " ";
+        text += info.GetPhysical();
+        return text;
+    };
+    CString question(ZelInsertTexts(std::string(ZelGetString(IDS_ASK_FOLLOW_COMPUTER_DEFINITION)), lpszName,
+                                    describe(own)).c_str());
+    question.Replace("%3", describe(computer));
+    return ZelMessageBoxText(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 BOOL CheckDatabaseDefinitions(AtRoot& root, BOOL* pChanged) {
     if (pChanged != nullptr) *pChanged = FALSE;
     int nUpdated = 0;
@@ -56,8 +72,18 @@ BOOL CheckDatabaseDefinitions(AtRoot& root, BOOL* pChanged) {
         if (pRegistry && pOwn) {
             if (!pRegistry->Differs(*pOwn)) continue;
             const BOOL bRegistryLocal = IsLocalDataCode(pRegistry->GetCode());
-            if (pDb != nullptr && !bRegistryLocal) ++nUpdated;
-            else if (pDb != nullptr || !bRegistryLocal) return FALSE;
+            // A database whose definition became local data, or the other
+            // way round, is refused.
+            if ((pDb != nullptr) == (bRegistryLocal != FALSE)) return FALSE;
+            // A definition of the same name that reaches another database
+            // (another engine, file or server) is a name clash until the
+            // user says it is where this database went: without that the
+            // catalog keeps its own, and no query runs on a database its
+            // tables are not in.
+            if (pDb != nullptr && pRegistry->NamesOtherDatabase(*pOwn) &&
+                !AskToFollowComputerDefinition(node.GetName(), *pOwn, *pRegistry))
+                continue;
+            if (pDb != nullptr) ++nUpdated;
             // The catalog follows this computer's definition.
             SetDefinition(node, *pRegistry);
             if (pChanged != nullptr) *pChanged = TRUE;

@@ -30,8 +30,15 @@ constexpr const char* META_NO_HOTFILE_CHECK_SETTING = "bDoNotVerifyAndUpdateHotf
 // setting.
 BOOL MayChangeGlobalDefinition(UINT nQuestionId, const char* lpszInsert1, const char* lpszInsert2 = nullptr);
 
+// Whether the catalog's database (its own definition) is to follow this
+// computer's definition of the same name, which reaches another database:
+// the user's answer; FALSE without a user.
+class ConnectInfo;
+BOOL AskToFollowComputerDefinition(const char* lpszName, const ConnectInfo& own, const ConnectInfo& computer);
+
 // Checks the root's databases and local-data databases against the
-// registry: a differing registry definition is taken into the catalog; a
+// registry: a differing registry definition is taken into the catalog (one
+// that reaches another database only when the user says so); a
 // definition the registry lacks is added to it only with consent. FALSE at
 // the first child that is neither, at a database whose definition changed
 // between local data and a database, or when two or more databases were

@@ -327,7 +327,7 @@ void AtDBase::SetDefinitionStrings(const char* lpszName, const char* lpszPhysica
     m_physical = lpszPhysical;
     m_host = lpszHost;
     m_code = lpszCode;
-    m_security.Set(lpszSecurity);
+    if (lpszSecurity != nullptr) m_security.Set(lpszSecurity);
 }
 
 void AtDBase::Serialize(MFCArchive& ar) {

@@ -212,7 +212,10 @@ public:
     const CString& GetHost() const { return m_host; }
     const CString& GetCode() const { return m_code; }
     const CString& GetSecurity() const { return m_security.Get(); }
-    // The definition's strings (the name is its logical name).
+    // The security text could not be opened here (AtSecurityText::IsUnread).
+    BOOL IsSecurityUnread() const { return m_security.IsUnread(); }
+    // The definition's strings (the name is its logical name); a null
+    // security keeps the database's own.
     void SetDefinitionStrings(const char* lpszName, const char* lpszPhysical, const char* lpszHost,
                               const char* lpszCode, const char* lpszSecurity);
 

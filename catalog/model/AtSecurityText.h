@@ -18,6 +18,10 @@ public:
 
     const CString& Get() const { return m_plain; }
     void Set(const char* lpszText);
+    // TRUE when the text was sealed with another site key (another
+    // computer or user): Get answers nothing, and what the text asks for
+    // at sign-on is not known. Saving keeps the sealed form.
+    BOOL IsUnread() const { return m_plain.IsEmpty() && !m_unopened.IsEmpty(); }
 
     // One string: in a file or on the clipboard the sealed form (no site
     // key: an archive exception, nothing written in clear); in the copies

@@ -1,10 +1,11 @@
 // Context help of the dialogs: what F1 or the question-mark pointer on a
 // control and the Help button of a dialog or sheet ask of the help system.
 // The help system itself is a service the windows reach (IDialogHelp): the
-// desktop's windows install one that opens the program's help file at the
-// topic (app/frames/DesktopAppWindows.h); tests install one that records
-// the requests.
+// program's help pages (app/HelpPages.h), or one a test installs that
+// records the requests.
 #pragma once
+
+#include <string>
 
 #include "wintypes.h"
 
@@ -38,4 +39,11 @@ public:
     // command is kHelpContext or kHelpContextPopup; overview: the topic opens
     // in the help file's overview window.
     virtual void ShowHelp(DWORD context, UINT command, bool overview) = 0;
+    // The Help button of a dialog that names its own help page (the
+    // program's help is a page per dialog): that page. topic: the dialog's
+    // topic, which a help system without pages shows instead.
+    virtual void ShowDialogPage(const std::string& page, DWORD topic) {
+        (void)page;
+        ShowHelp(topic, kHelpContext, true);
+    }
 };

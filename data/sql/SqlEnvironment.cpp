@@ -181,6 +181,15 @@ BOOL SqlEnvironment::Connect(HWND hWnd, const ConnectInfo& info, const char* lps
     return bResult;
 }
 
+namespace {
+
+BOOL NamesOtherDatabase(const ConnectInfo& computer, AtDBase& database) {
+    const std::unique_ptr<ConnectInfo> pOwn(CreateConnectInfo(database));
+    return pOwn && computer.NamesOtherDatabase(*pOwn);
+}
+
+}  // namespace
+
 BOOL SqlEnvironment::AttachDatabase(HWND hWnd, AtDBase* pDatabase, const char* lpszUser, const char* lpszPassword,
                                     int* pnCode, BOOL bReport) {
     int dummy = 0;
@@ -201,9 +210,15 @@ BOOL SqlEnvironment::AttachDatabase(HWND hWnd, AtDBase* pDatabase, const char* l
         pInfo = std::make_unique<ConnectInfo>(pDatabase->GetName(), pInfo->GetPhysical(), pInfo->GetHost(),
                                               pInfo->GetCode(), pInfo->GetSecurity());
         SetDefinition(*pDatabase, *pInfo);
-    } else if (auto pFound = FindDefinition(pDatabase->GetName())) {
+    } else if (auto pFound = FindDefinition(pDatabase->GetName()); pFound && !NamesOtherDatabase(*pFound, *pDatabase)) {
         pInfo = std::move(pFound);
         SetDefinition(*pDatabase, *pInfo);
+    } else if (pFound) {
+        // This computer's definition of the name reaches another database
+        // than the catalog's (another engine, file or server): the user
+        // did not choose it when the catalog opened, so the database's own
+        // definition connects, never the other database.
+        pInfo.reset(CreateConnectInfo(*pDatabase));
     } else {
         pInfo.reset(CreateConnectInfo(*pDatabase));
         // The registry is shared by every user of the machine: the database's

@@ -101,8 +101,10 @@ private:
         pMiddle->Add(new wxButton(pPanel, kJoinsDeleteJoinsId, Text(IDS_JOINS_DELETE_JOINS)), 0, wxEXPAND | wxBOTTOM, 8);
         m_pPairs = new wxStaticText(pPanel, kJoinsPairsTextId, wxEmptyString, wxDefaultPosition, wxSize(220, 80));
         pMiddle->Add(m_pPairs, 1, wxEXPAND | wxBOTTOM, 4);
-        m_pLeftOuter = new wxCheckBox(pPanel, kJoinsLeftOuterId, wxEmptyString);
-        m_pRightOuter = new wxCheckBox(pPanel, kJoinsRightOuterId, wxEmptyString);
+        // Labelled from the start: a box made without a text gets no room
+        // for the one a chosen join gives it.
+        m_pLeftOuter = new wxCheckBox(pPanel, kJoinsLeftOuterId, Text(IDS_JOIN_OUTER_LEFT_NONE));
+        m_pRightOuter = new wxCheckBox(pPanel, kJoinsRightOuterId, Text(IDS_JOIN_OUTER_RIGHT_NONE));
         pMiddle->Add(m_pLeftOuter, 0, wxBOTTOM, 4);
         pMiddle->Add(m_pRightOuter);
         pSizer->Add(pMiddle, 1, wxEXPAND | wxALL, 6);
@@ -174,8 +176,12 @@ private:
         const bool bJoin = m_page.GetJoin() != nullptr;
         m_pLeftOuter->Enable(bJoin);
         m_pRightOuter->Enable(bJoin);
-        m_pLeftOuter->SetLabel(bJoin ? Text1(IDS_JOIN_OUTER_LEFT, Wx(TableName(m_page.GetLeftTable()))) : wxString());
-        m_pRightOuter->SetLabel(bJoin ? Text1(IDS_JOIN_OUTER_RIGHT, Wx(TableName(m_page.GetRightTable()))) : wxString());
+        m_pLeftOuter->SetLabel(bJoin ? Text1(IDS_JOIN_OUTER_LEFT, Wx(TableName(m_page.GetLeftTable())))
+                                     : Text(IDS_JOIN_OUTER_LEFT_NONE));
+        m_pRightOuter->SetLabel(bJoin ? Text1(IDS_JOIN_OUTER_RIGHT, Wx(TableName(m_page.GetRightTable())))
+                                      : Text(IDS_JOIN_OUTER_RIGHT_NONE));
+        // The page makes room for the tables' names.
+        m_pLeftOuter->GetParent()->Layout();
         m_pLeftOuter->SetValue(m_page.GetLeftOuter());
         m_pRightOuter->SetValue(m_page.GetRightOuter());
     }

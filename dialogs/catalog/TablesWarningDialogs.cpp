@@ -64,15 +64,15 @@ bool RunRetrieveTables(wxWindow* pParent, IWxModalRunner& runner, RetrConditions
     catdlg::RetrieveTablesModel model(conditions, features);
     wxDialog dialog(pParent, wxID_ANY, Text(IDS_RETRIEVE_TABLES_TITLE));
     auto* pSizer = new wxBoxSizer(wxVERTICAL);
-    auto* pGrid = new wxFlexGridSizer(4, wxSize(8, 4));
-    pGrid->AddSpacer(1);
-    for (UINT id : {IDS_RETRIEVE_KIND_1, IDS_RETRIEVE_KIND_2, IDS_RETRIEVE_KIND_3})
-        pGrid->Add(new wxStaticText(&dialog, wxID_ANY, Text(id)));
+    // One row per owner, each box labelled with the kind it retrieves.
+    auto* pGrid = new wxFlexGridSizer(4, wxSize(12, 6));
+    const UINT kinds[3] = {IDS_RETRIEVE_KIND_1, IDS_RETRIEVE_KIND_2, IDS_RETRIEVE_KIND_3};
     wxCheckBox* cells[2][3] = {};
     for (int r = 0; r < 2; ++r) {
-        pGrid->Add(new wxStaticText(&dialog, wxID_ANY, Text(r == 0 ? IDS_RETRIEVE_OWNER_1 : IDS_RETRIEVE_OWNER_2)));
+        pGrid->Add(new wxStaticText(&dialog, wxID_ANY, Text(r == 0 ? IDS_RETRIEVE_OWNER_1 : IDS_RETRIEVE_OWNER_2)),
+                   0, wxALIGN_CENTER_VERTICAL);
         for (int k = 0; k < 3; ++k) {
-            cells[r][k] = new wxCheckBox(&dialog, kRetrieveGridFirstId + r * 3 + k, wxEmptyString);
+            cells[r][k] = new wxCheckBox(&dialog, kRetrieveGridFirstId + r * 3 + k, Text(kinds[k]));
             pGrid->Add(cells[r][k]);
         }
     }

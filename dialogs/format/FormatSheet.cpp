@@ -50,7 +50,9 @@ D_Format::D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirs
                    UINT nTemplateId, int* pLastPageStore)
     : D_Tab(pParent, nTemplateId, Text(IDS_FORMAT_SHEET_TITLE), std::move(pages), nFirstPage, pLastPageStore,
             wxSize(380, 180)),
-      m_sheet(sheet) {}
+      m_sheet(sheet) {
+    SetHelpPage("format");
+}
 
 void D_Format::Begin() {
     const fmtdlg::FormatSheetModel& sheet = m_sheet;

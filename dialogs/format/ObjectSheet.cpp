@@ -35,7 +35,9 @@ D_Object::D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirs
                    UINT nTemplateId)
     : D_Tab(pParent, nTemplateId, Text(IDS_OBJECT_SHEET_TITLE), std::move(pages), nFirstPage, &s_nLastObjectPage,
             wxSize(460, 180), 28),
-      m_sheet(sheet) {}
+      m_sheet(sheet) {
+    SetHelpPage("object-format");
+}
 
 void D_Object::Begin() {
     const fmtdlg::ObjectSheetModel& sheet = m_sheet;

@@ -71,6 +71,9 @@ D_Style::D_Style(wxWindow* pParent, IWxModalRunner& runner, fmtdlg::StylesDialog
     pButtons->Add(m_pPreview, 0, wxEXPAND | wxTOP, 8);
     pSizer->Add(pButtons, 0, wxALL, 8);
     SetSizerAndFit(pSizer);
+    // Escape (and the window's close box) is Close: the dialog has no
+    // Cancel, its changes are made as they are chosen.
+    SetEscapeId(IDC_STYLES_CLOSE);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { New(); }, IDC_STYLES_NEW);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Modify(); }, IDC_STYLES_MODIFY);
@@ -140,6 +143,7 @@ D_EditStyle::D_EditStyle(wxWindow* pParent, fmtdlg::EditStyleModel& model)
     : D_Tab(pParent, kEditStyleTemplate, Text(IDS_EDIT_STYLE_TITLE), StylePages(), fmtdlg::kStyleEditorStartPage,
             nullptr, wxSize(380, 180), 28),
       m_model(model) {
+    SetHelpPage("styles");
     const wxPoint below = BelowFrame();
     new wxStaticText(this, wxID_ANY, Text(IDS_EDIT_STYLE_NAME_LABEL), wxPoint(below.x, below.y + 6));
     m_pName = new wxTextCtrl(this, IDC_STYLE_NAME, Wx(model.name), wxPoint(below.x + 60, below.y), wxSize(220, -1));

@@ -27,6 +27,7 @@ D_Pref::D_Pref(wxWindow* pParent, IWxModalRunner& runner, APref& prefs, prefsdlg
       m_runner(runner),
       m_prefs(prefs),
       m_copies(std::move(copies)) {
+    SetHelpPage("options");
     StartPages();
 }
 

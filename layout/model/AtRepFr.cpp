@@ -433,9 +433,12 @@ InRepObj* AtRepFr::CreateFormInstance(CDC* pDC, const POINT& position, DWORD dwR
         if (nPagingMode == FORM_PAGE_NEXT_ACROSS && pPrevious != nullptr && pages.HasMoreDown(pPrevious))
             pages.SetMoreDown(pPage);
 
-        // Parts sized to the room the page gives take its width.
+        // Parts sized to the room the page gives take its width, and keep
+        // their modes: a part fixed here would keep the width of the first
+        // page ever formatted (in screen layout, a window not laid out yet)
+        // whatever room later pages give.
         for (AtFormFr* pPart : {m_pHeader, m_pFooter, m_pBody})
-            if (pPart->GetHorizontalMode() == SIZE_MODE_PARENT) pPart->SetSize(SIZE{page.cx, pPart->GetHeight()});
+            if (pPart->GetHorizontalMode() == SIZE_MODE_PARENT) pPart->SetWidthOnly(page.cx);
         const BOOL bShowHidden = ShowsHiddenObjects();
         auto shown = [&](AtRepObj& part) {
             DWORD dwKey = dwRow;
@@ -445,21 +448,21 @@ InRepObj* AtRepFr::CreateFormInstance(CDC* pDC, const POINT& position, DWORD dwR
         if (!bScreen && m_pBody->GetHeight() != m_nLastBodyHeight && m_nLastBodyHeight != 0) {
             const int nDifference = m_pBody->GetHeight() - m_nLastBodyHeight;
             if (nDifference <= m_pFooter->GetHeight())
-                m_pFooter->SetSize(SIZE{m_pFooter->GetWidth(), std::max(0, m_pFooter->GetHeight() - nDifference)});
+                m_pFooter->SetHeightOnly(std::max(0, m_pFooter->GetHeight() - nDifference));
         }
         int nFooter = 0;
         if (!bScreen && shown(*m_pFooter)) {
             nFooter = m_pFooter->GetHeight();
             if (page.cy - nFooter < nHeader) {
                 SetChildOffset(m_pFooter, SIZE{0, nHeader});
-                m_pFooter->SetSize(SIZE{m_pFooter->GetWidth(), std::max(0, page.cy - nHeader)});
+                m_pFooter->SetHeightOnly(std::max(0, static_cast<int>(page.cy) - nHeader));
             } else {
                 SetChildOffset(m_pFooter, SIZE{0, page.cy - nFooter});
             }
         }
         const int nBody = std::max(0, static_cast<int>(page.cy) - nFooter - nHeader);
         SetChildOffset(m_pBody, SIZE{0, nHeader});
-        m_pBody->SetSize(SIZE{m_pBody->GetWidth(), nBody});
+        m_pBody->SetHeightOnly(nBody);
         if (nBody != m_nLastBodyHeight) m_nLastBodyHeight = nBody;
 
         LayOutChildren(pDC, pPage, nPagingMode, pPrevious);

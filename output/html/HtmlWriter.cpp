@@ -173,7 +173,7 @@ void HtmlWriter::WritePage(InFrame& page, unsigned nPage, unsigned nPanel) {
     const std::string label = FormatPageLabel(nPage, nPanel);
     const std::string navigationFile = MakeFileName(label, "n");
     const std::string bodyFile = MakeFileName(label, "b");
-    {
+    if (HasNavigationFrame()) {
         HtmlFile file;
         file.Open(MakeDirPath(navigationFile));
         std::ostream& out = file.Stream();
@@ -189,7 +189,7 @@ void HtmlWriter::WritePage(InFrame& page, unsigned nPage, unsigned nPanel) {
         file.Open(MakeDirPath(bodyFile));
         std::ostream& out = file.Stream();
         WritePageHead(out, label, false, &page);
-        WriteBody(out, page, &navigationFile);
+        WriteBody(out, page, HasNavigationFrame() ? &navigationFile : nullptr);
         out << "</html>\n";
         CheckHtmlStream(out);
         file.Close();
@@ -228,7 +228,14 @@ bool HtmlWriter::WriteMainFile(InFrame& page, unsigned nPage, unsigned nPanel) {
         const auto bodyFrame = [&] {
             out << "<frame src=\"" << Url(bodyFile) << "\" name=\"" << kBodyFrame << "\">\n";
         };
-        if (IsTocInFrame()) {
+        if (IsTocInFrame() && !HasNavigationFrame()) {
+            // Nothing to navigate (one page, no link to the contents): the
+            // contents and the page, without an empty frame above them.
+            out << "<frameset cols=\"20%,*\">\n";
+            out << "<frame src=\"" << Url(m_tocFileName) << "\">\n";
+            bodyFrame();
+            out << "</frameset>\n";
+        } else if (IsTocInFrame()) {
             out << "<frameset cols=\"20%,*\">\n<frameset rows=\"35,*\">\n";
             navigationFrame();
             out << "<frame src=\"" << Url(m_tocFileName) << "\">\n</frameset>\n";

@@ -99,6 +99,9 @@ public:
     bool IsTocLinked() const { return HasToc() && m_bTocLinked; }
     bool IsTocInFrame() const { return HasToc() && !m_bTocLinked; }
     bool HasNavigation() const { return m_bDownNavigation || m_bAcrossNavigation; }
+    // The navigation frame holds page buttons or the link to the contents;
+    // without either it is not written.
+    bool HasNavigationFrame() const { return HasNavigation() || IsTocLinked(); }
     // Problems that did not stop the run (a button not written), as texts
     // for the user.
     const std::vector<std::string>& GetWarnings() const { return m_warnings; }

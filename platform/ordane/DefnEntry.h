@@ -19,6 +19,9 @@ public:
     const char* GetHostString() const { return host_.c_str(); }
     const char* GetCodeString() const { return code_.c_str(); }
     const char* GetSecurityString() const { return security_.c_str(); }
+    // The stored security text was sealed with another site key: what the
+    // definition asks for at sign-on is not known here.
+    bool IsSecurityUnread() const { return security_.empty() && !unopenedSecurity_.empty(); }
     // "security;host;code;physical".
     std::string GetDefinitionText() const;
 

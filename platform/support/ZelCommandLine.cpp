@@ -10,11 +10,13 @@
 ZelCommandLine::ZelCommandLine(std::string program, std::string usage, std::string details)
     : m_program(std::move(program)), m_usage(std::move(usage)), m_details(std::move(details)) {}
 
-void ZelCommandLine::AddValueOption(const std::string& name, std::string* pValue) {
-    m_options.push_back({name, pValue, nullptr});
+void ZelCommandLine::AddValueOption(const std::string& name, std::string* pValue, bool* pGiven) {
+    m_options.push_back({name, pValue, nullptr, pGiven});
 }
 
-void ZelCommandLine::AddFlag(const std::string& name, bool* pSet) { m_options.push_back({name, nullptr, pSet}); }
+void ZelCommandLine::AddFlag(const std::string& name, bool* pSet) {
+    m_options.push_back({name, nullptr, pSet, nullptr});
+}
 
 const ZelCommandLine::Option* ZelCommandLine::Find(const std::string& name) const {
     for (const Option& option : m_options)
@@ -65,6 +67,7 @@ int ZelCommandLine::Parse(int argc, const char* const* argv) {
         } else {
             return Refuse("the option " + name + " needs a value");
         }
+        if (pOption->pGiven != nullptr) *pOption->pGiven = true;
     }
     return -1;
 }

@@ -23,8 +23,9 @@ public:
     ZelCommandLine(std::string program, std::string usage, std::string details = std::string());
 
     // A long option that takes a value ("--run-mode"); its value is kept as
-    // given (see Number).
-    void AddValueOption(const std::string& name, std::string* pValue);
+    // given (see Number). *pGiven (when not null) becomes true when the
+    // option is given, so that an empty value is told from none.
+    void AddValueOption(const std::string& name, std::string* pValue, bool* pGiven = nullptr);
     // A long option without a value; *pSet becomes true when it is given.
     void AddFlag(const std::string& name, bool* pSet);
     // Arguments beginning with "-" (other than "-" itself) before "--" are
@@ -51,6 +52,7 @@ private:
         std::string name;
         std::string* pValue = nullptr;
         bool* pSet = nullptr;
+        bool* pGiven = nullptr;
     };
     const Option* Find(const std::string& name) const;
 

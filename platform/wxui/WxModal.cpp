@@ -2,7 +2,19 @@
 
 #include <wx/msgdlg.h>
 
-int WxModalRunner::Run(wxDialog& dialog, const std::string&) { return dialog.ShowModal(); }
+namespace {
+int g_nShowing = 0;
+}  // namespace
+
+int WxModalRunner::Run(wxDialog& dialog, const std::string&) {
+    struct Showing {
+        Showing() { ++g_nShowing; }
+        ~Showing() { --g_nShowing; }
+    } showing;
+    return dialog.ShowModal();
+}
+
+bool WxModalRunner::IsShowing() { return g_nShowing > 0; }
 
 int ZelButtonFromWxAnswer(int nWxAnswer) {
     switch (nWxAnswer) {

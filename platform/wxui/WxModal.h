@@ -28,6 +28,10 @@ public:
 class WxModalRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override;
+    // Whether a dialog this runner showed is still open (its modal loop
+    // runs beneath the caller): work that opens a dialog of its own from a
+    // timer waits until it is closed.
+    static bool IsShowing();
 };
 
 class WxMessagePresenter : public IZelMessagePresenter {

@@ -175,6 +175,9 @@ TEST_F(RunPromptDialogTest, WhatACellShows) {
     RunPromptCell cell(typed);
     EXPECT_EQ(cell.GetInput(), PromptCellInput::Edit);
     EXPECT_EQ(cell.GetLabelText(), "Fish && chips");
+    // Without a message, the prompt's name.
+    AtPromptHolder unexplained(TypedPrompt("Order Year", PromptType::Number, ""));
+    EXPECT_EQ(RunPromptCell(unexplained).GetLabelText(), "Order Year");
     static_cast<AtTypeInPrompt&>(*typed.Get()).SetDefaultValue("12.5");
     {
         DecimalCommaScope comma;

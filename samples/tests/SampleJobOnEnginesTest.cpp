@@ -168,7 +168,9 @@ TEST_F(SampleJobOnEnginesTest, EveryOutputHoldsTheSameRowsOnPostgreSqlAsOnSqlite
     ASSERT_EQ(onPostgres.status, 0) << onPostgres.out << onPostgres.err;
     EXPECT_NE(onPostgres.out.find("Loaded the sample into the schema " + m_schema), std::string::npos)
         << onPostgres.out;
-    EXPECT_NE(onPostgres.out.find("Open the report in the program: zelvorant " + postgres + "/sample-report.zmr"),
+    EXPECT_NE(onPostgres.out.find("Open the report in the program: " +
+                                  (fs::path(m_program).parent_path() / "zelvorant").string() + " " + postgres +
+                                  "/sample-report.zmr"),
               std::string::npos)
         << onPostgres.out;
 

@@ -84,7 +84,11 @@ TEST_F(SampleQueryRunTest, TheProgramWritesThePlainStatementsRows) {
     EXPECT_NE(run.out.find("Saved the report, closed it and opened it again from its file"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Report saved to: " + reportFile), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Open the report in the program: zelvorant " + reportFile), std::string::npos) << run.out;
+    // The program beside the job, a command that works as it stands.
+    EXPECT_NE(run.out.find("Open the report in the program: " +
+                           (std::filesystem::path(m_program).parent_path() / "zelvorant").string() + " " + reportFile),
+              std::string::npos)
+        << run.out;
     const std::string pdf = out + "/" + SAMPLE_REPORT_PDF;
     EXPECT_NE(run.out.find("Checked the report's text against plain SQL: all 16 rows and 5 totals"), std::string::npos)
         << run.out;
@@ -126,8 +130,10 @@ TEST(SampleReportAmounts, ShowTwoDecimalsAndGroupedDigits) {
 
 // A step that fails is an error on standard error and a non-zero status,
 // and no output of an earlier run is left to look like this run's: a
-// prompt answer that is no year stops the job at its query, and an output
-// folder that cannot be made stops it at its first file.
+// prompt answer that is no year (an empty one, a fraction the binding
+// would round to another year, a text) stops the job at its query with the
+// prompt's message, and an output folder that cannot be made stops it at
+// its first file.
 TEST_F(SampleQueryRunTest, AFailingStepIsAnErrorAndLeavesNoOlderOutput) {
     const std::string out = m_temp.Path() + "/bad";
     std::filesystem::create_directories(out + "/" + SAMPLE_REPORT_HTML_FOLDER);
@@ -140,7 +146,12 @@ TEST_F(SampleQueryRunTest, AFailingStepIsAnErrorAndLeavesNoOlderOutput) {
         const char* lpszError;
     } cases[] = {
         {{"--answer", "2021 or 1=1", m_db, out},
-         "error: Answering the prompts: the prompt Order Year has no valid answer"},
+         "error: Answering the prompts: the answer \"2021 or 1=1\" is no answer to the prompt \"Order Year\": The "
+         "year of the orders"},
+        {{"--answer", "", m_db, out},
+         "error: Answering the prompts: the answer \"\" is no answer to the prompt \"Order Year\": The year"},
+        {{"--answer", "2021.5", m_db, out},
+         "error: Answering the prompts: the answer \"2021.5\" is no answer to the prompt \"Order Year\": The year"},
         {{"--answer", "2021", m_db, m_temp.Path() + "/a-file/out"}, "error: Making the output folder: the folder "},
     };
     for (const auto& c : cases) {
@@ -159,6 +170,38 @@ TEST_F(SampleQueryRunTest, AFailingStepIsAnErrorAndLeavesNoOlderOutput) {
         if (name == SAMPLE_CATALOG_FILE || name == SAMPLE_REPORT_FILE) continue;
         EXPECT_FALSE(std::filesystem::exists(out + "/" + name)) << name;
     }
+}
+
+// The job removes only what an earlier run wrote: a folder of the user's
+// at one of its names stops it before anything is touched, and the user's
+// files in the HTML folder stay through runs, while every file an earlier
+// run wrote there goes.
+TEST_F(SampleQueryRunTest, WhatTheUserMadeInTheOutputFolderStays) {
+    const std::string out = m_temp.Path() + "/mine";
+    const std::string html = out + "/" + SAMPLE_REPORT_HTML_FOLDER;
+    std::filesystem::create_directories(out + "/" + SAMPLE_REPORT_PDF);
+    std::ofstream(out + "/" + SAMPLE_REPORT_PDF + "/notes.txt") << "mine";
+    zeltest::ProgramRun run = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("error: Clearing the output folder: " + out + "/" + SAMPLE_REPORT_PDF +
+                           " is not a file an earlier run wrote"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileText(out + "/" + SAMPLE_REPORT_PDF + "/notes.txt"), "mine");
+
+    std::filesystem::remove_all(out + "/" + SAMPLE_REPORT_PDF);
+    std::filesystem::create_directories(html);
+    std::ofstream(html + "/notes.txt") << "mine";
+    run = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // A file the first run wrote, and a stray one of an even earlier run.
+    ASSERT_TRUE(std::filesystem::exists(html + "/sample-report_toc.htm"));
+    run = zeltest::RunProgram({m_program, "--answer", "2021 or 1=1", m_db, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadFileText(html + "/notes.txt"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(html + "/sample-report_toc.htm"));
+    EXPECT_FALSE(std::filesystem::exists(html + "/sample-report.htm"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/" + SAMPLE_REPORT_PDF));
 }
 
 }  // namespace

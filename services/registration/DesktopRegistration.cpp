@@ -167,12 +167,15 @@ std::string DesktopEntryText(const std::string& executable) {
          << "GenericName=" << DesktopValue(ZelGetString(IDS_DESKTOP_GENERIC_NAME)) << "\n"
          << "Comment=" << DesktopValue(ZelGetString(IDS_DESKTOP_COMMENT)) << "\n"
          << "Exec=" << exec << " %f\n"
+         << "Icon=zelvorant\n"
          << "Terminal=false\n"
          << "Categories=Office;Database;\n"
          << "MimeType=" << kCatalogMimeType << ";" << kReportMimeType << ";\n";
     return text.str();
 }
 
+// Both files are compound files (OLE structured storage): their types say so,
+// so that the desktop takes the file's name over the compound file's magic.
 std::string MimePackageText() {
     std::ostringstream text;
     text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -180,10 +183,12 @@ std::string MimePackageText() {
          << "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
          << "  <mime-type type=\"" << kCatalogMimeType << "\">\n"
          << "    <comment>" << XmlEscape(ZelGetString(IDS_MIME_CATALOG_COMMENT)) << "</comment>\n"
+         << "    <sub-class-of type=\"application/x-ole-storage\"/>\n"
          << "    <glob pattern=\"*." << XmlEscape(ZelGetString(IDS_CATALOG_EXTENSION)) << "\"/>\n"
          << "  </mime-type>\n"
          << "  <mime-type type=\"" << kReportMimeType << "\">\n"
          << "    <comment>" << XmlEscape(ZelGetString(IDS_MIME_REPORT_COMMENT)) << "</comment>\n"
+         << "    <sub-class-of type=\"application/x-ole-storage\"/>\n"
          << "    <glob pattern=\"*." << XmlEscape(ZelGetString(IDS_REPORT_EXTENSION)) << "\"/>\n"
          << "  </mime-type>\n"
          << "</mime-info>\n";

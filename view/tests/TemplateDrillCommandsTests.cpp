@@ -59,7 +59,10 @@ TEST_F(ViewFormatTest, StylesAppliedMakeEveryObjectMeasureAgain) {
     Select({m_pText1});
     RunTemplateCommand(target, m_dialogs, kCmdFormatStyles);
     EXPECT_EQ(m_dialogs.calls.back().nPage, 1);
-    EXPECT_EQ(m_pText1->GetWidth(), 0);
+    // Measured again (the view measures what follows its content as it
+    // lays the pages out again), not kept.
+    EXPECT_NE(m_pText1->GetWidth(), 240);
+    EXPECT_GT(m_pText1->GetWidth(), 0);
     EXPECT_EQ(UndoCount(), 0);  // the dialog records its own step
 }
 

@@ -670,7 +670,9 @@ TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOf
     EXPECT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_PRINT));
 }
 
-TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheHelpFileOrTellItIsMissing) {
+// Help opens the program's own pages beside it in the desktop's browser:
+// the index from the Help menu, the print page from the print preview.
+TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheProgramsHelpPages) {
     struct Starter : IProgramStarter {
         bool StartCommand(const std::string& command) override {
             started.push_back(command);
@@ -692,15 +694,16 @@ TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheHelpFil
     };
     P().Frame().RunCommand(ID_FILE_PRINT_PREVIEW);
     P().runner.handlers.erase("print-preview");
-    // The documentation folder beside the test program holds no help file.
-    EXPECT_TRUE(starter.started.empty());
-    ASSERT_EQ(P().runner.messages.size(), nMessages + 2);
-    EXPECT_NE(P().runner.messages.back().find("Zelvorant.HLP"), std::string::npos) << P().runner.messages.back();
+    // The build puts the pages beside the programs.
+    const std::string pages = "file://" + (fs::path(ZEL_TEST_BIN_DIR) / "help").string();
+    EXPECT_EQ(starter.started, (std::vector<std::string>{pages + "/index.html", pages + "/print.html"}));
+    EXPECT_EQ(P().runner.messages.size(), nMessages);
+    starter.started.clear();
     // The commands of files that are not installed do nothing.
     P().Frame().RunCommand(ID_HELP_README);
     P().Frame().RunCommand(ID_TOOLS_COMPANION);
     EXPECT_TRUE(starter.started.empty());
-    EXPECT_EQ(P().runner.messages.size(), nMessages + 2);
+    EXPECT_EQ(P().runner.messages.size(), nMessages);
 }
 
 TEST_F(DesktopWindowsTest, PrintSetupChoosesThePaperOfReportsThatFollowThePrinter) {
@@ -1235,7 +1238,9 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
         zeltest::RunProgram({std::string(ZEL_TEST_BIN_DIR) + "/zelsample", "--answer", "2021", P().sqlite.connect, out});
     ASSERT_EQ(job.status, 0) << job.out << job.err;
     const std::string report = out + "/sample-report.zmr";
-    ASSERT_NE(job.out.find("Open the report in the program: zelvorant " + report), std::string::npos) << job.out;
+    ASSERT_NE(job.out.find("Open the report in the program: " + std::string(ZEL_TEST_BIN_DIR) + "/zelvorant " + report),
+              std::string::npos)
+        << job.out;
     LogonDialogAnswer logon;
     logon.ok = true;
     logon.userClass = "User";
@@ -1248,7 +1253,7 @@ TEST_F(DesktopWindowsTest, TheMainJobsSavedReportOpensOnItsFirstPage) {
     };
     ChildFrame* pWindow = OpenThroughTheMenu(P(), report);
     ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
-    EXPECT_EQ(fs::path(P().app->Session().GetCatalogPath().GetString()), fs::path(out) / "sample.cat");
+    EXPECT_EQ(fs::path(P().app->Session().GetCatalogPath().GetString()), fs::path(out) / SAMPLE_CATALOG_FILE);
     ASSERT_TRUE(Drawn(*pWindow));
     EXPECT_EQ(pWindow->GetTitle().utf8_string(), "sample-report.zmr");
     ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-sample-report");

@@ -81,7 +81,7 @@ struct ReportStartProgram {
             return;
         }
         report = (folder / "sample-report.zmr").string();
-        catalog = (folder / "sample.cat").string();
+        catalog = (folder / "sample.zmc").string();
         windows.SetModalRunner(&runner);
         LogonDialogAnswer logon;
         logon.ok = true;

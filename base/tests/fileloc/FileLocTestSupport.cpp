@@ -94,7 +94,7 @@ std::string TraceRecorder::LastStepTried() const {
     return steps.empty() ? std::string() : steps.back();
 }
 
-BOOL ScriptedServices::ChooseFile(const ZelFileDialogRequest& request, CString& rPath) {
+BOOL ScriptedServices::ChooseFile(const ZelDocumentFileRequest& request, CString& rPath) {
     requests.push_back(request);
     if (!chosen) return FALSE;
     rPath = CString(*chosen);

@@ -81,11 +81,11 @@ public:
 class ScriptedServices : public ZelDocumentServices {
 public:
     ZelLinkDocument* GetActiveReport() override { return pActive; }
-    BOOL ChooseFile(const ZelFileDialogRequest& request, CString& rPath) override;
+    BOOL ChooseFile(const ZelDocumentFileRequest& request, CString& rPath) override;
 
     ZelLinkDocument* pActive = nullptr;
     std::optional<std::string> chosen;  // nullopt: the user cancels
-    std::vector<ZelFileDialogRequest> requests;
+    std::vector<ZelDocumentFileRequest> requests;
 };
 
 // A report document with a path, a FileLocation and a modified flag.

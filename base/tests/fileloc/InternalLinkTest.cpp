@@ -164,7 +164,7 @@ TEST_F(InternalLinkTest, ADocumentsLinkSearchesFromItsOwnDocumentWhicheverIsActi
 struct AskCase {
     UINT linkType;
     UINT question;
-    ZelFileDialogRequest::Kind dialog;
+    ZelDocumentFileRequest::Kind dialog;
     UINT title;
     UINT custom;
     BOOL marksModified;
@@ -172,12 +172,12 @@ struct AskCase {
 
 TEST_F(InternalLinkTest, AsksAndTakesTheChosenFile) {
     const AskCase cases[] = {
-        {ZEL_LINK_PICKLIST_FILE, IDS_ASK_PICKLIST_FILE, ZelFileDialogRequest::fileDialog, 0, 4711, TRUE},
-        {ZEL_LINK_PICKLIST_REPORT, IDS_ASK_PICKLIST_REPORT, ZelFileDialogRequest::openReportDialog, 0, 4711,
+        {ZEL_LINK_PICKLIST_FILE, IDS_ASK_PICKLIST_FILE, ZelDocumentFileRequest::fileDialog, 0, 4711, TRUE},
+        {ZEL_LINK_PICKLIST_REPORT, IDS_ASK_PICKLIST_REPORT, ZelDocumentFileRequest::openReportDialog, 0, 4711,
          TRUE},
-        {ZEL_LINK_REPORT_CATALOG, IDS_ASK_CATALOG, ZelFileDialogRequest::fileDialog, IDS_CATALOG_EXTENSION,
+        {ZEL_LINK_REPORT_CATALOG, IDS_ASK_CATALOG, ZelDocumentFileRequest::fileDialog, IDS_CATALOG_EXTENSION,
          IDS_LOCATE_CATALOG_TEXT, FALSE},
-        {ZEL_LINK_MASTER_CATALOG_DEFAULT, IDS_ASK_CATALOG, ZelFileDialogRequest::fileDialog,
+        {ZEL_LINK_MASTER_CATALOG_DEFAULT, IDS_ASK_CATALOG, ZelDocumentFileRequest::fileDialog,
          IDS_CATALOG_EXTENSION, IDS_LOCATE_CATALOG_TEXT, FALSE},
     };
     const std::string base = tree.MakeFile("r/a.rep");

@@ -121,7 +121,10 @@ TEST_F(PrefRecentFoldersTest, TempNamesAreNumberedUntilFree) {
               std::filesystem::current_path());
 }
 
-TEST_F(PrefRecentFoldersTest, MissingFoldersFallBackToTheCurrentFolder) {
+// A missing temporary folder falls back to the current folder; a missing
+// template folder to the user's own (never the current folder, which the
+// template sheet would make folders in).
+TEST_F(PrefRecentFoldersTest, MissingFoldersFallBackToTheCurrentOrTheUsersFolder) {
     APref& prefs = PrefCreate();
     prefs.ReplaceText(IDS_PREF_SECONDARY_TEMP_DIRECTORY, "/no/such/folder");
     prefs.ReplaceText(IDS_PREF_TEMPLATE_DIRECTORY, "/no/such/folder");
@@ -129,7 +132,15 @@ TEST_F(PrefRecentFoldersTest, MissingFoldersFallBackToTheCurrentFolder) {
     const CString current = GetCurrentDirectory();
     EXPECT_EQ(PrefGetSecondaryTempFolder(), current);
     EXPECT_EQ(prefs.GetText(IDS_PREF_SECONDARY_TEMP_DIRECTORY), current);  // the member holds it now
-    EXPECT_EQ(PrefGetTemplateFolder(), current);
+    const char* lpszOldData = std::getenv("XDG_DATA_HOME");
+    const std::string oldData = lpszOldData != nullptr ? lpszOldData : "";
+    setenv("XDG_DATA_HOME", (std::filesystem::path(m_folder.Path()) / "data").c_str(), 1);
+    EXPECT_EQ(std::string(PrefGetTemplateFolder()),
+              (std::filesystem::path(m_folder.Path()) / "data" / "zelvorant" / "templates").string());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_folder.Path()) / "data")) << "made only when used";
+    if (lpszOldData != nullptr) setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    prefs.ReplaceText(IDS_PREF_TEMPLATE_DIRECTORY, "/no/such/folder");
     // A template folder below the current folder replaces it.
     std::filesystem::create_directories(std::filesystem::path(m_folder.Path()) / ZelGetString(IDS_TEMPLATE_SUBFOLDER));
     EXPECT_EQ(std::string(PrefGetTemplateFolder()),

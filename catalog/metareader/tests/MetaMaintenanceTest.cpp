@@ -1,7 +1,8 @@
 // The catalog's databases against this computer's definition registry: a
 // definition the registry lacks is added only when the user agrees or the
 // setting allows it in runs without a user; a differing registry
-// definition is taken into the catalog; local-data tables are relocated.
+// definition is taken into the catalog (one of another database only with
+// the user's consent); local-data tables are relocated.
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 #include "FileLocation.h"
@@ -92,21 +93,57 @@ TEST_F(DefinitionCheck, RunsWithoutAUserFollowTheSetting) {
     EXPECT_TRUE(m_boxes.Boxes().empty()) << "nobody is asked";
 }
 
-TEST_F(DefinitionCheck, TheCatalogTakesThisComputersDefinition) {
+// This computer's definition of the catalog's name stands for the catalog's
+// database when it only differs in how the logon is asked; when it reaches
+// another database (another file, engine or server) the catalog takes it
+// only when the user says so, and a run without a user keeps the
+// catalog's own.
+TEST_F(DefinitionCheck, TheCatalogTakesThisComputersDefinitionOfItsDatabase) {
     ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("A", "here.db", "", "SL", "")));
     ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("B", "there.db", "", "SL", "")));
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("S", "same.db", "", "SL", "^?")));
     AtRoot root;
-    auto* pA = new AtDBase("A", "elsewhere.db", "", "SL", "", &root);
+    auto* pSame = new AtDBase("S", "same.db", "", "SL", "", &root);
     BOOL bChanged = FALSE;
+    EXPECT_TRUE(CheckDatabaseDefinitions(root, &bChanged));
+    EXPECT_TRUE(bChanged);
+    EXPECT_STREQ(pSame->GetSecurity(), "^?");
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "the same database is not asked about";
+
+    // Another file: asked, No (the default) keeps the catalog's own.
+    auto* pA = new AtDBase("A", "elsewhere.db", "", "SL", "", &root);
+    EXPECT_TRUE(CheckDatabaseDefinitions(root, &bChanged));
+    EXPECT_FALSE(bChanged);
+    EXPECT_STREQ(pA->GetPhysical(), "elsewhere.db");
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2)) << "No is the default";
+    EXPECT_NE(m_boxes.Boxes()[0].text.find("SL elsewhere.db"), std::string::npos) << m_boxes.Boxes()[0].text;
+    EXPECT_NE(m_boxes.Boxes()[0].text.find("SL here.db"), std::string::npos) << m_boxes.Boxes()[0].text;
+    // Yes follows this computer's.
+    m_boxes.Clear();
+    m_boxes.Answer(IDYES);
     EXPECT_TRUE(CheckDatabaseDefinitions(root, &bChanged));
     EXPECT_TRUE(bChanged);
     EXPECT_STREQ(pA->GetPhysical(), "here.db");
     EXPECT_STREQ(Registry("A")->GetPhysicalString(), "here.db");
+
+    // Without a user nobody takes another engine's database for the
+    // catalog's.
+    m_context.SetInteractive(FALSE);
+    m_boxes.Clear();
+    auto* pB = new AtDBase("B", "old.db", "", "PG", "", &root);
+    EXPECT_TRUE(CheckDatabaseDefinitions(root, nullptr));
+    EXPECT_STREQ(pB->GetPhysical(), "old.db");
+    EXPECT_STREQ(pB->GetCode(), "PG");
     EXPECT_TRUE(m_boxes.Boxes().empty());
 
-    // Two databases updated: both are, and the answer says so.
+    // Two databases updated (the user agreeing): both are, and the answer
+    // says so.
+    m_context.SetInteractive(TRUE);
     pA->SetDefinitionStrings("A", "elsewhere.db", "", "SL", "");
-    auto* pB = new AtDBase("B", "old.db", "", "SL", "", &root);
+    pB->SetDefinitionStrings("B", "old.db", "", "SL", "");
+    m_boxes.Answer(IDYES);
+    m_boxes.Answer(IDYES);
     EXPECT_FALSE(CheckDatabaseDefinitions(root, nullptr));
     EXPECT_STREQ(pA->GetPhysical(), "here.db");
     EXPECT_STREQ(pB->GetPhysical(), "there.db");

@@ -46,7 +46,7 @@ CatalogProperties ReadCatalogProperties(CatFile& catalog) {
 bool BrowseMasterCatalog(std::string& rPath) {
     ZelDocumentServices* pServices = ZelGetDocumentServices();
     if (pServices == nullptr) return false;
-    ZelFileDialogRequest request;
+    ZelDocumentFileRequest request;
     request.bOpen = TRUE;
     request.nTitleId = IDS_CATPROPS_CHOOSE_MASTER;
     request.filter = ZelGetString(IDS_FILTER_CATALOGS);

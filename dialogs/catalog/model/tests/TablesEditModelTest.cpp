@@ -221,24 +221,30 @@ TEST_P(TablesEditTest, ATableIsAddedByNameOnceWithItsExactName) {
     ASSERT_TRUE(m_db.RunScript("CREATE TABLE extra_notes (note_id INTEGER PRIMARY KEY, note_text VARCHAR(40))", error))
         << error;
     OpenSampleCopy();
-    // The catalog's database is "Sample": its definition is looked up by
-    // the upper-cased request, and the names compare without case.
-    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("SAMPLE", m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), "")));
+    // The catalog's database (the sample's, "Sample SQLite"): its
+    // definition is looked up by the upper-cased request, and the names
+    // compare without case.
+    ASSERT_NE(m_catalog.GetRoot()->GetDatabase(), nullptr);
+    CString upper = m_catalog.GetRoot()->GetDatabase()->GetName();
+    CString lower = upper;
+    upper.MakeUpper();
+    lower.MakeLower();
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry(upper.GetString(), m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), "")));
     const auto add = [this](const char* lpszDatabase, const char* lpszTable) {
         EditTablesModel model(m_catalog, &m_ui);
         EXPECT_TRUE(model.AttachDatabase(FALSE, nullptr, TABLES_TREE_BY_NAME));
         return AddTableByName(model, lpszDatabase, nullptr, nullptr, lpszTable);
     };
-    EXPECT_FALSE(add("sample", "EXTRA_NOTES"));  // the name must match exactly
-    EXPECT_FALSE(add("sample", "extra_notes' OR 'x"));
+    EXPECT_FALSE(add(lower, "EXTRA_NOTES"));  // the name must match exactly
+    EXPECT_FALSE(add(lower, "extra_notes' OR 'x"));
     EXPECT_FALSE(add("other", "extra_notes"));
-    ASSERT_TRUE(add("sample", "extra_notes"));
+    ASSERT_TRUE(add(lower, "extra_notes"));
     const std::vector<std::string> saved = SavedTables();
     EXPECT_NE(std::find(saved.begin(), saved.end(), "extra_notes"), saved.end());
     AtTable* pTable = m_catalog.GetRoot()->FindTable(nullptr, nullptr, nullptr, "extra_notes");
     ASSERT_NE(pTable, nullptr);
     EXPECT_EQ(pTable->GetChildList().GetCount(), 2);
-    EXPECT_FALSE(add("sample", "extra_notes"));  // there already
+    EXPECT_FALSE(add(lower, "extra_notes"));  // there already
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TablesEditTest, ::testing::Values("SQLite", "PostgreSQL"));

@@ -1,0 +1,327 @@
+// The road a new user takes, walked with the keyboard and the mouse under
+// the virtual X server (real input events through the X server): the
+// program starts with no file; the Welcome dialog's "Create a new report"
+// asks for the catalog (typed into the file chooser) and the logon (its
+// class preselected); the query dialog gets three catalog items, which
+// become a list of three columns on pages of their own size; Catalog > User
+// Classes is left with Escape; Edit > Query opens over the report (which
+// crashed the program after that Cancel); File > Save writes the report;
+// File > Exit ends the program. The report's first page, as the program
+// prints it, is the golden "newcomer-road-page".
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/treectrl.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProductServices.h"
+#include "SampleCatalog.h"
+#include "SampleDatabase.h"
+#include "WxToolkit.h"
+#include "app/AppInstance.h"
+#include "app/ReportExportDocument.h"
+#include "app/ReportOpen.h"
+#include "app/ZelApp.h"
+#include "app/ReportDocument.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopCatalogSessionUi.h"
+#include "app/frames/DesktopPrinterDevice.h"
+#include "app/frames/ReportPageView.h"
+#include "app/frames/tests/ScriptedUser.h"
+#include "app/frames/tests/WindowTestProgram.h"
+#include "catalog/metareader/ConnectInfo.h"
+#include "dialogs/query/QueryDialog.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+#include "output/publish/PdfPublisher.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+#include "platform/gdi/tests/GdiTestSupport.h"
+#include "platform/wxui/tests/WindowGoldens.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program as the shell starts it: its own windows, dialogs and catalog
+// dialogs (nothing answered in code), on the sample catalog of a new SQLite
+// database, whose definition this computer has.
+struct NewcomerProgram {
+    BrnTestDb sqlite;
+    fs::path folder;
+    std::string catalog;
+    DesktopAppWindows windows;
+    LocalInstanceChannel instances;
+    DesktopPrinterDevice printer;
+    DesktopCatalogSessionUi sessionUi{windows, [this] { return windows.GetMainWindow(); },
+                                      [this](const std::string& text) { windows.ShowCatalogText(text); }};
+    std::unique_ptr<CZelApp> app;
+    std::string why;
+    bool bStarted = false;
+
+    NewcomerProgram() {
+        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "newcomer";
+        fs::create_directories(folder);
+        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
+        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
+        InstallProductServices();
+        if (!sqlite.Create("SQLite", why)) return;
+        std::ostringstream log;
+        catalog = BuildSampleCatalog(sqlite.connect, folder.string(), SampleCatalogOptions(), log).catalogPath;
+        if (catalog.empty()) {
+            why = "the sample catalog was not built: " + log.str();
+            return;
+        }
+        // The computer knows the catalog's database (a new user's first
+        // catalog would ask to add it, a question of its own).
+        AddDefinitionFromConnectInfo(
+            ConnectInfo(SqliteSampleDatabase(sqlite.connect).DefinitionName().c_str(), sqlite.connect.c_str(), "", "SL", ""));
+        app = std::make_unique<CZelApp>(APP_START_NORMAL,
+                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
+        bStarted = app->InitInstance({"-NoSplash"}) != FALSE;
+        if (!bStarted) why = "the program did not start";
+    }
+    ~NewcomerProgram() {
+        if (app) app->ExitInstance();
+        app.reset();
+        sqlite.Destroy();
+    }
+    NewcomerProgram(const NewcomerProgram&) = delete;
+    NewcomerProgram& operator=(const NewcomerProgram&) = delete;
+
+    ChildFrame* ReportWindow() {
+        const auto& all = windows.Reports().Windows();
+        return all.empty() ? nullptr : all.front();
+    }
+};
+
+class NewcomerRoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("FONTCONFIG_FILE", ZEL_GDI_FONTS_CONF, 1);
+        if (std::getenv("DISPLAY") == nullptr) return;
+        std::string error;
+        ASSERT_TRUE(ZelWxStart(error)) << error;
+        // The hands are made before the program posts its first dialog.
+        ScriptedUser::Input();
+        WindowTestProgram<NewcomerProgram>::Start("the program did not start");
+    }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        ASSERT_NE(WindowTestProgram<NewcomerProgram>::Get(), nullptr);
+        ASSERT_TRUE(P().bStarted) << P().why;
+    }
+    NewcomerProgram& P() { return *WindowTestProgram<NewcomerProgram>::Get(); }
+};
+
+// The tree item of that text below the item (depth first).
+wxTreeItemId FindItem(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& text) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie)) {
+        if (tree.GetItemText(item) == text) return item;
+        if (wxTreeItemId below = FindItem(tree, item, text); below.IsOk()) return below;
+    }
+    return wxTreeItemId();
+}
+
+// The centre of a tree item's text on the screen; false while it shows none.
+bool ItemPoint(wxTreeCtrl& tree, const wxString& text, wxPoint& at) {
+    const wxTreeItemId root = tree.GetRootItem();
+    if (!root.IsOk()) return false;
+    const wxTreeItemId item = tree.GetItemText(root) == text ? root : FindItem(tree, root, text);
+    wxRect rect;
+    if (!item.IsOk() || !tree.GetBoundingRect(item, rect, true)) return false;
+    at = tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2));
+    return true;
+}
+
+// The page as the program prints it: the report published as its document
+// publishes it (in page layout, whatever the window shows), its first page
+// drawn back at 96 dots per inch.
+wxImage FirstPrintedPage(CZelDoc& document, AtRepFr& report, const fs::path& pdf) {
+    ReportExportDocument exports(document, CZelDoc::OpenContext{});
+    BuiltInRenderingVisitorFactory factory;
+    PdfPublisher publisher(report, factory, &exports);
+    publisher.Reset();
+    CString error;
+    EXPECT_TRUE(publisher.Publish(pdf.string(), PdfPublishOptions{}, error)) << error.GetString();
+    cairo_surface_t* pPage = gditest::RenderPdfPage(pdf.string(), 96, 1);
+    if (pPage == nullptr) return wxImage();
+    const int w = cairo_image_surface_get_width(pPage), h = cairo_image_surface_get_height(pPage);
+    wxImage image(w, h);
+    const unsigned char* pData = cairo_image_surface_get_data(pPage);
+    const int stride = cairo_image_surface_get_stride(pPage);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* px = pData + y * stride + 4 * x;
+            image.SetRGB(x, y, px[2], px[1], px[0]);
+        }
+    cairo_surface_destroy(pPage);
+    return image;
+}
+
+TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
+    ScriptedUser user;
+    const fs::path saved = P().folder / "first-report.zmr";
+    const std::vector<wxString> items = {"Company Name", "City", "Credit Limit"};
+    std::string logonClass;
+
+    user.Step("the Welcome dialog", [&] { return user.ClickButtonOf("Welcome to Zelvorant", "Create a new report"); });
+    // Ctrl+L opens the chooser's location field; the path typed there,
+    // Return opens it.
+    user.Step("the catalog's file chooser", [&] {
+        GtkWindow* pChooser = ScriptedUser::ShownDesktopDialog(true);
+        if (pChooser == nullptr) return false;
+        std::string shown;
+        if (ScriptedUser::FocusedEntryText(pChooser, shown)) return true;
+        user.PointAt(pChooser);
+        user.Key('l', wxMOD_CONTROL);
+        return false;
+    });
+    user.Step("typing the catalog's path", [&] {
+        GtkWindow* pChooser = ScriptedUser::ShownDesktopDialog(true);
+        if (pChooser == nullptr || !user.TypeIntoFocusedEntry(pChooser, P().catalog)) return false;
+        user.Key(WXK_RETURN);
+        return true;
+    });
+    user.Step("the logon", [&] {
+        wxDialog* pLogon = ScriptedUser::ShownDialog("Catalog Logon");
+        if (pLogon == nullptr) return false;
+        // The class is there to take (the catalog's first), not to type.
+        if (auto* pClass = dynamic_cast<wxComboBox*>(pLogon->FindWindow(ID_LOGON_USER_CLASS)))
+            logonClass = pClass->GetValue().utf8_string();
+        return user.ClickButtonOf("Catalog Logon", "OK");
+    });
+    user.Step("the note that the report starts with its query", [&] {
+        GtkWindow* pNote = ScriptedUser::ShownDesktopDialog(false);
+        if (pNote == nullptr) return false;
+        user.PointAt(pNote);
+        user.Key(WXK_RETURN);
+        return true;
+    });
+    // The query dialog: Customers opened, three of its items added.
+    user.Step("the query dialog's catalog items", [&] {
+        wxDialog* pQuery = ScriptedUser::ShownDialog("Query");
+        auto* pTree = pQuery != nullptr ? dynamic_cast<wxTreeCtrl*>(pQuery->FindWindow(querydlg::kDataItemTreeId)) : nullptr;
+        wxPoint at;
+        if (pTree == nullptr || !ItemPoint(*pTree, "Customers", at)) return false;
+        user.Click(at);
+        user.Key(WXK_RIGHT);
+        return true;
+    });
+    for (const wxString& item : items) {
+        user.Step("the item " + item.utf8_string(), [&, item] {
+            wxDialog* pQuery = ScriptedUser::ShownDialog("Query");
+            auto* pTree = pQuery != nullptr ? dynamic_cast<wxTreeCtrl*>(pQuery->FindWindow(querydlg::kDataItemTreeId)) : nullptr;
+            wxPoint at;
+            if (pTree == nullptr || !ItemPoint(*pTree, item, at)) return false;
+            user.Click(at);
+            return true;
+        });
+        user.Step("Add for " + item.utf8_string(), [&] { return user.ClickButtonOf("Query", "Add"); });
+    }
+    user.Step("OK of the query dialog", [&] { return user.ClickButtonOf("Query", "OK"); });
+    user.Step("the report's first page", [&] {
+        ChildFrame* pWindow = P().ReportWindow();
+        return pWindow != nullptr && ScriptedUser::ShownDialog("Query") == nullptr && pWindow->View().HasPage();
+    });
+    // Catalog > User Classes..., by its mnemonics, left with Escape.
+    user.Step("the Catalog menu", [&] {
+        user.PointAt(*P().windows.GetMainWindow());
+        user.Key('c', wxMOD_ALT);
+        return true;
+    });
+    user.Pause(500);
+    user.Step("User Classes in the menu", [&] {
+        user.Key('u');
+        return true;
+    });
+    user.Step("the User Classes dialog", [&] {
+        wxDialog* pClasses = ScriptedUser::ShownDialog("User Classes");
+        if (pClasses == nullptr) return false;
+        user.PointAt(*pClasses);
+        user.Key(WXK_ESCAPE);
+        return true;
+    });
+    user.Step("the User Classes dialog gone", [&] { return ScriptedUser::ShownDialog("User Classes") == nullptr; });
+    // Edit > Query...: over the report whose catalog items the Cancel kept.
+    user.Step("the Edit menu", [&] {
+        user.PointAt(*P().windows.GetMainWindow());
+        user.Key('e', wxMOD_ALT);
+        return true;
+    });
+    user.Pause(500);
+    user.Step("Query in the menu", [&] {
+        user.Key('q');
+        return true;
+    });
+    user.Step("OK of the query dialog again", [&] { return user.ClickButtonOf("Query", "OK"); });
+    user.Step("the report shown again", [&] {
+        ChildFrame* pWindow = P().ReportWindow();
+        return pWindow != nullptr && ScriptedUser::ShownDialog("Query") == nullptr && pWindow->View().HasPage();
+    });
+    // File > Save: the Save As chooser takes the file's name.
+    user.Step("Save", [&] {
+        user.PointAt(*P().windows.GetMainWindow());
+        user.Key('s', wxMOD_CONTROL);
+        return true;
+    });
+    user.Step("the Save As chooser", [&] {
+        GtkWindow* pChooser = ScriptedUser::ShownDesktopDialog(true);
+        if (pChooser == nullptr || !user.TypeIntoFocusedEntry(pChooser, saved.string())) return false;
+        user.Key(WXK_RETURN);
+        return true;
+    });
+    user.Step("the saved file", [&] {
+        // A question about the rows (kept with the report, or not) is
+        // answered by its default.
+        if (GtkWindow* pQuestion = ScriptedUser::ShownDesktopDialog(false)) {
+            user.PointAt(pQuestion);
+            user.Key(WXK_RETURN);
+        }
+        ChildFrame* pWindow = P().ReportWindow();
+        return fs::exists(saved) && pWindow != nullptr && !pWindow->Document().IsModified();
+    });
+
+    ASSERT_TRUE(user.Run(180000)) << user.Failure();
+    EXPECT_EQ(logonClass, "Creator");
+
+    // The list of three columns, each as wide as its values need.
+    ChildFrame* pWindow = P().ReportWindow();
+    ASSERT_NE(pWindow, nullptr);
+    auto* pReport = dynamic_cast<AtRepFr*>(pWindow->Document().GetReport());
+    ASSERT_NE(pReport, nullptr);
+    auto* pList = dynamic_cast<AtListFr*>(pReport->GetDataFrame());
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetColumns().GetCount(), 3);
+    EXPECT_GT(pList->GetWidth(), 1000) << "the list takes the page's width";
+    ExpectMatchesGolden(FirstPrintedPage(pWindow->Document(), *pReport, P().folder / "first-report.pdf"),
+                        "newcomer-road-page");
+
+    // File > Exit: the program ends, the saved report opens again.
+    ScriptedUser leaving;
+    leaving.Step("Exit", [&] {
+        leaving.PointAt(*P().windows.GetMainWindow());
+        leaving.Key('q', wxMOD_CONTROL);
+        return true;
+    });
+    leaving.Step("the main window gone", [&] { return P().windows.GetMainWindow() == nullptr; });
+    ASSERT_TRUE(leaving.Run(30000)) << leaving.Failure();
+    EXPECT_TRUE(P().windows.Reports().Windows().empty());
+    EXPECT_EQ(GetReportFileKind(saved.string().c_str()), REPORT_FILE_KIND_PLAIN);
+}
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<NewcomerProgram>::Ending);
+
+}  // namespace
