@@ -77,7 +77,6 @@ ZEL_SERVICE(IZelClipboard, "the system clipboard is one per desktop session")
 // windows while the toolkit runs), and why a run without windows never
 // reaches them.
 ZEL_WINDOW_ONLY(IPromptDialogs, "without a user a query takes its prompts' answers from the run or stops with the prompt-answer error; prompts are edited only in dialogs")
-ZEL_WINDOW_ONLY(IDialogHelp, "only the dialogs' Help buttons and keys ask for help")
 ZEL_WINDOW_ONLY(IZelClipboard, "only the report windows and the expression editor copy and paste; a run without windows has no desktop session")
 
 // Outside the table, each keeping its one pointer where it is installed:
