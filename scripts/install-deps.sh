@@ -36,6 +36,7 @@ TEST_PACKAGES=(
   python3-olefile xvfb xauth
   python3-pil           # reads back the JPEG pictures the publishing tests write
   desktop-file-utils xdg-utils shared-mime-info  # check the program's desktop entry and file types
+  xdotool               # the window tests turn the mouse wheel as a user does
 )
 
 case "${1:-all}" in
