@@ -271,7 +271,7 @@ wxMenu* BuildFormatViewMenu() {
     pArrange->AppendSeparator();
     Append(*pArrange, kCmdShowCellText, IDS_MENU_ARRANGE_CELL_TEXT);
     Append(*pArrange, kCmdGroupObjects, IDS_MENU_GROUP_OBJECTS);
-    pMenu->AppendSubMenu(pArrange, Text(IDS_MENU_ARRANGE));
+    pMenu->Append(ID_FORMAT_ARRANGE_MENU, Text(IDS_MENU_ARRANGE), pArrange);
     Append(*pMenu, kCmdGroupColumns, IDS_MENU_GROUP_COLUMNS);
     Append(*pMenu, kCmdGroupHeader, IDS_MENU_GROUP_HEADER);
     Append(*pMenu, kCmdGroupFooter, IDS_MENU_GROUP_FOOTER);

@@ -100,6 +100,8 @@ void ViewListScrolling::Attach(ReportView& view) {
             pBar->Bind(wxEVT_SCROLL_TOP, &ViewListScrolling::OnBar, this);
             pBar->Bind(wxEVT_SCROLL_BOTTOM, &ViewListScrolling::OnBar, this);
             pBar->Bind(wxEVT_SCROLL_THUMBRELEASE, &ViewListScrolling::OnBar, this);
+            pBar->Bind(wxEVT_SCROLL_THUMBTRACK, &ViewListScrolling::OnBar, this);
+            pBar->Bind(wxEVT_SCROLL_CHANGED, &ViewListScrolling::OnBar, this);
         }
         m_lists.push_back(std::move(scrolled));
     }
@@ -119,10 +121,12 @@ void ViewListScrolling::PlaceBars(ReportView& view) {
         const wxRect horizontal =
             DeviceRect(dc, RECT{client.left, client.bottom - room.cy, client.right - room.cx, client.bottom});
         view.ReleaseViewDC();
-        if (list.pScroller->ShowsVerticalBar() && vertical.width > 0 && vertical.height > 0)
-            list.pVertical->SetSize(vertical);
-        if (list.pScroller->ShowsHorizontalBar() && horizontal.width > 0 && horizontal.height > 0)
-            list.pHorizontal->SetSize(horizontal);
+        // A list taller or wider than the window keeps its bars inside it.
+        const wxRect window(wxPoint(0, 0), m_pView->GetClientSize());
+        const wxRect shownVertical = vertical.Intersect(window);
+        const wxRect shownHorizontal = horizontal.Intersect(window);
+        if (list.pScroller->ShowsVerticalBar() && !shownVertical.IsEmpty()) list.pVertical->SetSize(shownVertical);
+        if (list.pScroller->ShowsHorizontalBar() && !shownHorizontal.IsEmpty()) list.pHorizontal->SetSize(shownHorizontal);
         SyncBars(list);
     }
 }
@@ -158,14 +162,26 @@ bool ViewListScrolling::RunStep(ReportView& view, ScrolledList& list, Step step)
 }
 
 void ViewListScrolling::OnBar(wxScrollEvent& event) {
-    const int nCode = CodeOf(event);
-    if (nCode < 0 || m_pReportView == nullptr) return;
+    if (m_pReportView == nullptr) return;
     for (size_t n = 0; n < m_lists.size(); ++n) {
         ScrolledList& list = m_lists[n];
         const bool bVertical = event.GetEventObject() == list.pVertical;
         if (!bVertical && event.GetEventObject() != list.pHorizontal) continue;
         m_nActive = n;
-        const int nPosition = event.GetPosition();
+        int nCode = CodeOf(event);
+        int nPosition = event.GetPosition();
+        // A thumb dragged moves the list when it is let go; a click that
+        // warps the thumb ends its scroll without letting go.
+        if (event.GetEventType() == wxEVT_SCROLL_THUMBTRACK) {
+            list.nTracked = nPosition;
+            break;
+        }
+        if (event.GetEventType() == wxEVT_SCROLL_CHANGED && list.nTracked >= 0) {
+            nCode = SB_THUMBPOSITION;
+            nPosition = list.nTracked;
+        }
+        list.nTracked = -1;
+        if (nCode < 0) break;
         RunStep(*m_pReportView, list, [&](ListScroller& scroller) {
             return bVertical ? scroller.OnVScroll(nCode, nPosition + scroller.VerticalBar().min)
                              : scroller.OnHScroll(nCode, nPosition);

@@ -63,6 +63,8 @@ private:
         ListScrollBarWindow* pVertical = nullptr;
         ListScrollBarWindow* pHorizontal = nullptr;
         wxRect rect;
+        // Where a thumb was dragged or warped to, until the scroll ends.
+        int nTracked = -1;
     };
     void OnBar(wxScrollEvent& event);
     // The step with the view's context prepared, the bars and the list's

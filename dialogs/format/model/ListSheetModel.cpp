@@ -18,9 +18,12 @@ namespace {
 // The header printed on the first page only leaves out the middle and
 // last pages.
 constexpr WORD kHeaderFirstPageOnly = SUPPRESS_MIDDLE | SUPPRESS_LAST;
-// A new group band's text frame: 20 by 20, its width from its content and
-// its height growing with it.
-constexpr SIZE kNewBandTextSize{20, 20};
+// A new group band's text frame: as wide as its column's cell (a column
+// the list does not show: 2 cm), one line high, both growing with the
+// value it shows. (Sized to be measured later, it would show nothing: a
+// band's objects are not measured before the pages are formed.)
+constexpr int kNewBandTextWidth = 200;
+constexpr int kNewBandTextHeight = 50;
 
 std::string Utf8(const CString& text) { return std::string(text.GetString()); }
 
@@ -42,8 +45,10 @@ bool ApplyGroupBand(AtListFr& list, const ListGroupEntry& entry, bool bHeader) {
     if (!entry.bBand) return list.RemoveGroupFrame(entry.column, bHeader) != FALSE;
     if (list.AddGroupFrame(entry.column, bHeader) == FALSE) return false;
     if (AtFormFr* pBand = list.FindGroupFrameFor(entry.column, bHeader)) {
-        auto* pText = new AtTextFr(kNewBandTextSize, entry.column, FALSE);
-        pText->SetHorizontalMode(SIZE_MODE_CONTENT);
+        const AtDetail* pCell = list.FindColumnForMediator(entry.column);
+        const int nWidth = pCell != nullptr && pCell->GetBody() != nullptr ? pCell->GetBody()->GetSize().cx : 0;
+        auto* pText = new AtTextFr(SIZE{nWidth > 0 ? nWidth : kNewBandTextWidth, kNewBandTextHeight}, entry.column, FALSE);
+        pText->SetHorizontalMode(SIZE_MODE_GROW);
         pText->SetVerticalMode(SIZE_MODE_GROW);
         pBand->AddChild(pText, SIZE{0, 0});
     }

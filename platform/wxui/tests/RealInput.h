@@ -10,11 +10,14 @@
 //     realinput::Press('G', wxMOD_CONTROL);
 #pragma once
 
+#include <wx/event.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include "WxToolkit.h"
+
+#include <vector>
 
 namespace realinput {
 
@@ -52,10 +55,46 @@ inline bool Wheel(wxWindow& window, wxPoint client, int nNotchesDown) {
     const char* button = nNotchesDown > 0 ? "5" : "4";
     for (int n = 0; n < (nNotchesDown > 0 ? nNotchesDown : -nNotchesDown); ++n) {
         const char* argv[] = {"/usr/bin/xdotool", "click", button, nullptr};
-        if (wxExecute(argv, wxEXEC_SYNC) != 0) return false;
+        // The windows stay enabled: the click is theirs.
+        if (wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0) return false;
         ZelWxPump(60);
     }
     ZelWxPump(80);
+    return true;
+}
+
+// A menu bar's menu chosen from the keyboard as a user does: Alt with the
+// menu's mnemonic opens it, the Down key walks to the item (into a submenu
+// first when one is given: walked to, then opened with Right), Enter
+// chooses it. The walk follows what the menu highlights, which the
+// toolkit tells the frames that show the menu bar. False when the item was
+// never highlighted (the menu is closed with Escape then).
+inline bool ChooseMenuItem(const std::vector<wxWindow*>& frames, int nMnemonic, int nItemId,
+                           int nSubmenuId = wxID_NONE) {
+    int nHighlighted = wxID_NONE;
+    auto note = [&](wxMenuEvent& event) {
+        nHighlighted = event.GetMenuId();
+        event.Skip();
+    };
+    for (wxWindow* pFrame : frames) pFrame->Bind(wxEVT_MENU_HIGHLIGHT, note);
+    auto walkTo = [&](int nId) {
+        for (int n = 0; n < 80 && nHighlighted != nId; ++n) Press(WXK_DOWN);
+        return nHighlighted == nId;
+    };
+    Press(nMnemonic, wxMOD_ALT);
+    bool bFound = true;
+    if (nSubmenuId != wxID_NONE) {
+        bFound = walkTo(nSubmenuId);
+        if (bFound) Press(WXK_RIGHT);
+    }
+    bFound = bFound && walkTo(nItemId);
+    for (wxWindow* pFrame : frames) pFrame->Unbind(wxEVT_MENU_HIGHLIGHT, note);
+    if (!bFound) {
+        Press(WXK_ESCAPE);
+        Press(WXK_ESCAPE);
+        return false;
+    }
+    Press(WXK_RETURN);
     return true;
 }
 

@@ -106,7 +106,7 @@ TEST_F(ListSheetModelTest, TheOutlinesRowsStandForTheBandsAndTheirBreaks) {
     ASSERT_EQ(children.GetCount(), 1);
     auto* pText = dynamic_cast<AtTextFr*>(children.GetHead());
     ASSERT_NE(pText, nullptr);
-    EXPECT_EQ(pText->GetHorizontalMode(), SIZE_MODE_CONTENT);
+    EXPECT_EQ(pText->GetHorizontalMode(), SIZE_MODE_GROW);
     EXPECT_EQ(pText->GetVerticalMode(), SIZE_MODE_GROW);
     EXPECT_NE(m_pList->FindGroupFrameFor(line, FALSE), nullptr);
     EXPECT_EQ(m_pList->FindGroupFrameFor(line, TRUE), nullptr);
