@@ -11,6 +11,8 @@
 
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "prompts/drill/DrillDownPath.h"
+#include "prompts/drill/DrillFilter.h"
 #include "prompts/drill/ReportColumn.h"
 #include "AtPrompt.h"
 #include "PromptManager.h"
@@ -27,6 +29,7 @@
 #include "NotBuilt.h"
 #include "ZelService.h"
 #include "ZelTextIds.h"
+#include "ZelMessageBox.h"
 #include "ZelSupport.h"
 
 #include <algorithm>
@@ -567,6 +570,62 @@ void AtRepFr::ParseReportColumns(const CString& text, CObList& columns) {
         const long nNumber = NumberOf(TakeField(in, at, kNumberField));
         columns.AddHead(new ReportColumn(CatListID(static_cast<DWORD>(nId)), CString(name.c_str()),
                                          static_cast<int>(nNumber)));
+    }
+}
+
+void AtRepFr::BuildReportColumns(CObList& columns) {
+    if (!m_reportColumns.IsEmpty()) {
+        for (POSITION pos = m_reportColumns.GetHeadPosition(); pos != nullptr;)
+            columns.AddTail(new ReportColumn(*static_cast<const ReportColumn*>(m_reportColumns.GetNext(pos))));
+        return;
+    }
+    ReportQueryMediator* pMediator = FindQueryMediator();
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    if (pQuery == nullptr) return;
+    CObList queryColumns;
+    pQuery->GetReportColumns(queryColumns);
+    for (POSITION pos = queryColumns.GetHeadPosition(); pos != nullptr;)
+        if (auto* pColumn = dynamic_cast<AtQCol*>(queryColumns.GetNext(pos))) columns.AddTail(MakeReportColumn(*pColumn));
+}
+
+CString AtRepFr::ReportColumnsText() {
+    CObList columns;
+    BuildReportColumns(columns);
+    CString text;
+    FormatReportColumns(text, columns);
+    DeleteListObjects(columns);
+    return text;
+}
+
+void AtRepFr::RemoveColumnsAndDrillFilter(const CObList& columns) {
+    auto usesColumn = [&](const ReportColumn* pLink) {
+        if (pLink == nullptr) return false;
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+            const auto* pColumn = dynamic_cast<const AtQCol*>(columns.GetNext(pos));
+            if (pColumn != nullptr && pLink->MatchesQueryColumn(*pColumn)) return true;
+        }
+        return false;
+    };
+    DeleteListObjectsWhere(m_drillPaths, [&](CObject* p) {
+        const auto* pPath = static_cast<const DrillDownPath*>(p);
+        if (usesColumn(pPath->GetDrillColumn())) return true;
+        const CObList& links = pPath->GetLinkedColumns();
+        for (POSITION pos = links.GetHeadPosition(); pos != nullptr;)
+            if (usesColumn(static_cast<const ReportColumn*>(links.GetNext(pos)))) return true;
+        return false;
+    });
+    DeleteListObjectsWhere(m_reportColumns, [&](CObject* p) { return usesColumn(static_cast<const ReportColumn*>(p)); });
+    ReportQueryMediator* pMediator = FindQueryMediator();
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    const auto* pFilter = pQuery != nullptr ? dynamic_cast<const DrillFilter*>(pQuery->GetDrillFilter()) : nullptr;
+    if (pFilter == nullptr) return;
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        const auto* pColumn = dynamic_cast<const AtQCol*>(columns.GetNext(pos));
+        if (pColumn == nullptr || !pFilter->IsColumnFiltered(*pColumn)) continue;
+        // The filter would refer to a column the query no longer has.
+        pQuery->SetDrillFilter(nullptr);
+        ZelMessageBoxById(IDS_DRILL_FILTER_REMOVED, MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
 }
 

@@ -207,6 +207,17 @@ public:
     // The stored text read back into the list (each record put at its head);
     // a short or damaged text still yields the count's records.
     static void ParseReportColumns(const CString& text, CObList& columns);
+    // The columns a drill-through source can link to this report by: those
+    // the report keeps, else one for each report column of its query (a
+    // crosstab's row and column items); the caller owns the list's columns.
+    void BuildReportColumns(CObList& columns);
+    // The stored text of BuildReportColumns, for the report's summary.
+    CString ReportColumnsText();
+    // Query columns deleted from the report: the drill paths that link or
+    // drill from one of them go, and so do the report columns that stand
+    // for them; a drill filter of the report's query that filters on one
+    // of them goes too, and the user is told (message 33903).
+    void RemoveColumnsAndDrillFilter(const CObList& columns);
 
     // ---- templates ----
     // This report, read from a template, takes the place of the current
