@@ -27,6 +27,7 @@
 #include "GdiObjects.h"
 #include "QueryReferenceScope.h"
 #include "app/ReportDocument.h"
+#include "app/ReportStartMacro.h"
 #include "app/ZelApp.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
@@ -219,6 +220,9 @@ ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinter
     m_pUndoDocument = std::make_unique<UndoDocument>(document, *this);
     m_undo.SetDocument(m_pUndoDocument.get());
     BindView();
+    // The report's start macro runs from the next idle pass, once the user
+    // agrees.
+    if (CZelApp* pApp = GetZelApplication(); pApp != nullptr) OfferReportStartMacro(*pApp, m_document);
     // The document updates its views once they are shown (the first page
     // is formatted then, not while the window is made).
     CallAfter([this] {

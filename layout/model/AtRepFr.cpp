@@ -143,6 +143,7 @@ void AtRepFr::SetNewReportDefaults() {
 }
 
 AtRepFr::~AtRepFr() {
+    DeleteListObjects(m_oldPromptObjects);
     DeleteListObjects(m_reportColumns);
     DeleteListObjects(m_drillPaths);
     // The objects go before the report's own query: their segments give up
@@ -259,6 +260,16 @@ BOOL AtRepFr::ApplyTemplateFrom(AtRepFr& current) {
     own.MergeConditions(theirs.GetConditions());
     RebuildNameIndex();
     return TRUE;
+}
+
+void AtRepFr::TakeOldPromptObjects(CObList& objects) {
+    objects.AddTail(&m_oldPromptObjects);
+    m_oldPromptObjects.RemoveAll();
+}
+
+void AtRepFr::KeepOldPromptObjects(CObList& objects) {
+    m_oldPromptObjects.AddTail(&objects);
+    objects.RemoveAll();
 }
 
 void AtRepFr::ReleaseContent() {
@@ -824,9 +835,9 @@ void AtRepFr::Serialize(MFCArchive& ar) {
     if (pHeader == pFooter || pHeader == pBody || pFooter == pBody)
         AfxThrowArchiveException(CArchiveException::badIndex);
     if (pDataFrame != nullptr && !pDataFrame->HasAncestor(this)) pDataFrame = nullptr;
-    // Handing old prompt lists to the report's prompt manager belongs to the
-    // report document.
-    if (!oldHolders.IsEmpty() || !oldPrompts.IsEmpty()) ZEL_NOT_BUILT();
+    // The report's reader hands the old prompt lists to the report's query.
+    KeepOldPromptObjects(oldHolders);
+    KeepOldPromptObjects(oldPrompts);
 
     m_bFullWidth = nFullWidth != 0;
     std::copy(std::begin(options), std::end(options), m_options);

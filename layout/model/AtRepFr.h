@@ -115,6 +115,11 @@ public:
     // joins the query. Columns patterned on nothing are passed over; a
     // placeholder bound to several columns is not built yet.
     void RebindToColumns(const CObList& columns);
+    // The prompt holders and prompts an old report file kept in the report
+    // frame's own lists, read and kept for the report's reader, which hands
+    // them to the report's query; the caller owns what it takes.
+    void TakeOldPromptObjects(CObList& objects);
+    void KeepOldPromptObjects(CObList& objects);
     // Deletes what the list names: for the report frame the contents of its
     // three parts, for a part its contents (the parts themselves stay), for
     // a title frame without format role the object it titles, else the
@@ -272,6 +277,8 @@ private:
     SIZE m_screenExtent{0, 0};
     SIZE m_pageSize{0, 0};
     int m_nPaperCode = 0;
+    // Owned: see TakeOldPromptObjects.
+    CObList m_oldPromptObjects;
     BOOL m_bFollowsPrinter = FALSE;
     BOOL m_bFullWidth = FALSE;
     ReportPagingState m_paging;

@@ -28,16 +28,40 @@ inline void MoveTo(wxWindow& window, wxPoint client) {
     ZelWxPump(40);
 }
 
-inline void ClickAt(wxWindow& window, wxPoint client, int nButton = wxMOUSE_BTN_LEFT) {
+// nModifiers: wxMOD_CONTROL and wxMOD_SHIFT held through the click.
+inline void ClickAt(wxWindow& window, wxPoint client, int nButton = wxMOUSE_BTN_LEFT, int nModifiers = wxMOD_NONE) {
     MoveTo(window, client);
     wxUIActionSimulator user;
+    if ((nModifiers & wxMOD_CONTROL) != 0) user.KeyDown(WXK_CONTROL);
+    if ((nModifiers & wxMOD_SHIFT) != 0) user.KeyDown(WXK_SHIFT);
     user.MouseClick(nButton);
+    if ((nModifiers & wxMOD_SHIFT) != 0) user.KeyUp(WXK_SHIFT);
+    if ((nModifiers & wxMOD_CONTROL) != 0) user.KeyUp(WXK_CONTROL);
     ZelWxPump(80);
 }
 
 inline void ClickOn(wxWindow& window) {
     const wxSize size = window.GetClientSize();
     ClickAt(window, wxPoint(size.x / 2, size.y / 2));
+}
+
+// The left button pressed at a client point of one window, the pointer
+// moved in steps to a client point of another (or the same) and the button
+// let go there: a drag as a user makes it.
+inline void Drag(wxWindow& from, wxPoint fromClient, wxWindow& to, wxPoint toClient) {
+    MoveTo(from, fromClient);
+    wxUIActionSimulator user;
+    user.MouseDown();
+    ZelWxPump(60);
+    const wxPoint start = from.ClientToScreen(fromClient);
+    const wxPoint end = to.ClientToScreen(toClient);
+    constexpr int kSteps = 8;
+    for (int n = 1; n <= kSteps; ++n) {
+        user.MouseMove(wxPoint(start.x + (end.x - start.x) * n / kSteps, start.y + (end.y - start.y) * n / kSteps));
+        ZelWxPump(30);
+    }
+    user.MouseUp();
+    ZelWxPump(120);
 }
 
 // A press of a key with its modifiers (wxMOD_SHIFT, wxMOD_CONTROL, ...).
