@@ -262,23 +262,6 @@ TEST_F(FormatSheetWindowTest, ListFramesGetTheListSheetWhoseGridPageSetsTheirGri
     }
 }
 
-// The sheet shown on the screen, the test's steps made with the X
-// server's own clicks and keys, then Cancel: nothing is written, whatever
-// the preview showed.
-struct ShownRunner : IWxModalRunner {
-    int Run(wxDialog& dialog, const std::string& name) override {
-        asked.push_back(name);
-        dialog.Show();
-        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
-        ZelWxPump(150);
-        if (steps) steps(dialog);
-        dialog.Hide();
-        return wxID_CANCEL;
-    }
-    std::function<void(wxDialog&)> steps;
-    std::vector<std::string> asked;
-};
-
 // The preview as its golden has it, and its picture so far.
 wxImage PreviewShot(wxDialog& dialog) {
     auto* pBox = dynamic_cast<FormatPreviewBox*>(dialog.FindWindow(IDC_FORMAT_PREVIEW));
@@ -314,7 +297,7 @@ TEST_F(FormatSheetWindowTest, EachPagesPreviewFollowsItsEditBeforeOk) {
     font.SetFromLogFont(nullptr, lf, 12, 0);
     text.SetFont(font);
     FormatSheetModel sheet({&text});
-    ShownRunner runner;
+    fmtwintest::ShownSheetRunner runner(false);
     runner.steps = [&](wxDialog& dialog) {
         auto& tabs = dynamic_cast<D_Tab&>(dialog);
         ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageFont);
@@ -350,7 +333,7 @@ TEST_F(FormatSheetWindowTest, EachPagesPreviewFollowsItsEditBeforeOk) {
 TEST_F(FormatSheetWindowTest, TheDataFormatAndGridPreviewsFollowTheirPages) {
     NumberBox number("0.00;;;");
     FormatSheetModel numbers({&number});
-    ShownRunner runner;
+    fmtwintest::ShownSheetRunner runner(false);
     runner.steps = [&](wxDialog& dialog) {
         auto* pFirst = dynamic_cast<wxComboBox*>(dialog.FindWindow(IDC_DATAFMT_FIRST_BOX));
         ASSERT_NE(pFirst, nullptr);

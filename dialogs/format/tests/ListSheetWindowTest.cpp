@@ -35,22 +35,6 @@
 
 namespace {
 
-// The sheet shown, the test's steps, then OK clicked as a user clicks it.
-struct ShownRunner : IWxModalRunner {
-    int Run(wxDialog& dialog, const std::string& name) override {
-        asked.push_back(name);
-        dialog.Show();
-        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
-        ZelWxPump(150);
-        if (steps) steps(dialog);
-        if (wxWindow* pOk = dialog.FindWindow(wxID_OK)) realinput::ClickOn(*pOk);
-        dialog.Hide();
-        return dialog.GetReturnCode();
-    }
-    std::function<void(wxDialog&)> steps;
-    std::vector<std::string> asked;
-};
-
 class ListSheetWindowTest : public FormatWindowTest {
 protected:
     void SetUp() override {
@@ -81,7 +65,7 @@ protected:
 TEST_F(ListSheetWindowTest, TheOutlineSwitchesAGroupHeaderWithItsBreakAndOkWritesTheList) {
     fmtdlgtest::RecordingSheetView view;
     fmtdlg::ObjectSheetModel sheet({m_pList}, view);
-    ShownRunner runner;
+    fmtwintest::ShownSheetRunner runner(true);
     std::vector<wxString> restartEntries;
     runner.steps = [&](wxDialog& dialog) {
         auto* pTable = dynamic_cast<D_ObjTable*>(&dialog);
