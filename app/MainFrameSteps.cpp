@@ -70,7 +70,8 @@ void RunPendingMacroStep(CZelApp& app, IDeferredStepHost& host) {
     if (host.IsCtrlDown()) return;
     app.ClearPendingAction();
     const std::string file = app.GetPendingFile();
-    host.RunMacro(file, app.GetPendingMissingMessage());
+    const std::string report = app.GetPendingMacroReport();
+    if (report.empty() || host.ConfirmReportMacro(report, file)) host.RunMacro(file, app.GetPendingMissingMessage());
     app.SetPendingMacro(std::string(), app.GetPendingMissingMessage());
     app.ClearPendingAction();
 }

@@ -43,6 +43,9 @@ public:
     virtual void ReportPathError(const std::string& path) = 0;
     virtual void ShowInvocationDialog() = 0;
     virtual void RunMacro(const std::string& path, UINT nMissingMessage) = 0;
+    // Whether the start macro the report names may run; without a user
+    // nothing runs.
+    virtual bool ConfirmReportMacro(const std::string& /*report*/, const std::string& /*path*/) { return false; }
 };
 
 // The end of an interactive start: the command-line file, then the start-up
@@ -53,5 +56,6 @@ void RunCommandLineFileStep(CZelApp& app, IDeferredStepHost& host);
 // start-up catalog), then the start-up choice; nothing while Ctrl is held.
 void RunStartupActionStep(IDeferredStepHost& host);
 // The pending macro run; nothing while Ctrl is held (the request stays
-// cleared: the idle pass cleared it when it posted the step).
+// cleared: the idle pass cleared it when it posted the step). A report's
+// start macro runs only when the host confirms it.
 void RunPendingMacroStep(CZelApp& app, IDeferredStepHost& host);

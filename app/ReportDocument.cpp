@@ -575,6 +575,9 @@ BOOL CZelDoc::WriteHeaderAndSummary(const char* lpszPath) {
     m_pSummary->SetStartMacro(m_header.strStartMacro);
     m_pSummary->SetLastSavedAsPath(m_header.strLinkBase);
     m_pSummary->SetRepWizardCompatible(m_header.wWizardIncompatible == 0 ? 1 : 0);
+    // The columns a drill-through source can link to this report by, read
+    // from the summary without opening the report.
+    if (auto* pReport = dynamic_cast<AtRepFr*>(GetReport())) m_pSummary->SetReportColumns(pReport->ReportColumnsText());
     m_pSummary->RecordSaveDate();
     m_pSummary->IncrRevNum();
     m_pSummary->SetLastAuthorFromUser();

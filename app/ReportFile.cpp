@@ -188,10 +188,33 @@ void ReadOldContents(CFile& file, WORD wBuild, const IZelLoadingReport& report, 
 
 }  // namespace
 
+void AddOldReportFramePrompts(AtRepObj* pReport) {
+    auto* pFrame = dynamic_cast<AtRepFr*>(pReport);
+    if (pFrame == nullptr) return;
+    CObList objects;
+    pFrame->TakeOldPromptObjects(objects);
+    AtPromptHolder::List holders;
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = objects.GetNext(pos);
+        // The list holds copies of what it is given.
+        if (auto* pHolder = dynamic_cast<AtPromptHolder*>(pObject)) {
+            holders.AddTail(pHolder);
+            delete pHolder;
+        } else if (auto* pPrompt = dynamic_cast<AtPrompt*>(pObject)) {
+            AtPromptHolder held(pPrompt);
+            holders.AddTail(&held);
+        } else {
+            delete pObject;
+        }
+    }
+    AddOldReportPrompts(pReport, holders);
+}
+
 void ReadReportContents(CFile& file, WORD wBuild, const IZelLoadingReport& report, ReportFileContents& contents) {
     ReportFileContents read;
     if (wBuild < REPORT_BUILD_NEW_CONTENTS) {
         ReadOldContents(file, wBuild, report, read);
+        AddOldReportFramePrompts(read.pReport);
         contents.Swap(read);
         return;
     }
@@ -217,6 +240,7 @@ void ReadReportContents(CFile& file, WORD wBuild, const IZelLoadingReport& repor
         if (wBuild >= REPORT_BUILD_STYLE_LIST) SerializeObList(ar, read.styles, TRUE, ZVStyle::GetThisClass());
     });
     ar.Close();
+    AddOldReportFramePrompts(read.pReport);
     contents.Swap(read);
 }
 

@@ -93,6 +93,9 @@ void ReadReportContents(CFile& file, WORD wBuild, const IZelLoadingReport& repor
 // Builds 15145 to 15157 kept the report's prompts in a list behind the links:
 // each prompt goes into the report's query (one it holds already stays one).
 void AddOldReportPrompts(AtRepObj* pReport, AtPromptHolder::List& prompts);
+// The prompt holders and prompts an old report frame kept in lists of its
+// own join the report's query the same way (ReadReportContents does it).
+void AddOldReportFramePrompts(AtRepObj* pReport);
 // ReadReportContents for the file whose header is given, with the header's
 // version as the build and its signature text as what the objects'
 // serializers see of the report while they read.

@@ -75,8 +75,14 @@ int CZelApp::GetPreviewKind() const {
 
 void CZelApp::SetPendingMacro(const std::string& file, UINT nMissingMessage) {
     m_strPendingFile = file;
+    m_strPendingReport.clear();
     m_nPendingAction = nMissingMessage;
     m_bPendingAction = true;
+}
+
+void CZelApp::SetPendingStartMacro(const std::string& file, UINT nMissingMessage, const std::string& report) {
+    SetPendingMacro(file, nMissingMessage);
+    m_strPendingReport = report;
 }
 
 BOOL CZelApp::InitInstance(const std::vector<std::string>& args) {

@@ -108,6 +108,12 @@ public:
     const std::string& GetPendingFile() const { return m_strPendingFile; }
     UINT GetPendingMissingMessage() const { return m_nPendingAction; }
     void SetPendingMacro(const std::string& file, UINT nMissingMessage);
+    // A report's start macro: the run asks the user first, naming the
+    // report (a report file may come from anyone).
+    void SetPendingStartMacro(const std::string& file, UINT nMissingMessage, const std::string& report);
+    // The report whose start macro is pending; empty for a macro the user
+    // chose (the start-up file, the Macros dialog).
+    const std::string& GetPendingMacroReport() const { return m_strPendingReport; }
     void ClearPendingAction() { m_bPendingAction = false; }
 
     void SetExitCode(int nCode) { m_nExitCode = nCode; }
@@ -148,6 +154,7 @@ private:
     bool m_bClgStart = false;
     bool m_bPendingAction = false;
     std::string m_strPendingFile;
+    std::string m_strPendingReport;
     UINT m_nPendingAction = 0;
     std::atomic<bool> m_bBackgroundQuery{false};
     unsigned m_nInPlaceActive = 0;

@@ -14,7 +14,16 @@
 // scroll_to_plain, the whole scroll's time over that of a plain sqlite3
 // step loop over the statement the layer sent, run alongside.
 //
-// The database is built once per run in the system's temporary folder.
+// A second benchmark scrolls the same list over about 100,000 order lines
+// as its window does (view/ListScroller.h: the page's list instance shows
+// the window's bands): lines as the keys and the wheel move it, windows as
+// Page Down, jumps of the bar's thumb across its range, then to the end and
+// back to the start. Counters: the slowest step of each kind
+// (slowest_line_ms, slowest_window_ms, slowest_jump_ms, end_ms, home_ms;
+// target under 100 ms each) and slowest_step_ms over all of them, and
+// scroll_to_plain, the steps' time over the plain loop's.
+//
+// The databases are built once per run in the system's temporary folder.
 #include "PlainSqliteLoop.h"
 #include "ProcessMemory.h"
 #include "ProductBenchMain.h"
@@ -24,7 +33,9 @@
 
 #include "view/ListInstanceBandSource.h"
 #include "view/ListScrollModel.h"
+#include "view/ListScroller.h"
 
+#include "layout/model/AtFormFr.h"
 #include "output/instances/InListFr.h"
 #include "output/instances/tests/PlainLayoutServices.h"
 
@@ -51,6 +62,13 @@ const CRect kBody(0, 0, 1800, 2000);
 
 GrownSampleDatabase& Sample() {
     static GrownSampleDatabase sample(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql", kGrowthOrders);
+    return sample;
+}
+
+constexpr long kWindowGrowthOrders = 40000;  // about 100,000 order lines
+
+GrownSampleDatabase& WindowSample() {
+    static GrownSampleDatabase sample(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql", kWindowGrowthOrders);
     return sample;
 }
 
@@ -186,6 +204,126 @@ void BM_ScrollTheRevenueListToItsEndAndBack(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ScrollTheRevenueListToItsEndAndBack)->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---- scrolled as the window does ----
+
+struct WindowScrollRun {
+    bool ok = false;
+    std::string why;
+    double slowestLine = 0, slowestWindow = 0, slowestJump = 0, end = 0, home = 0;
+    double seconds = 0;
+    long steps = 0;
+    std::string nativeStatement;
+};
+
+// Times one step; false when the step moved nothing.
+template <class Step>
+bool TimedStep(WindowScrollRun& run, double& rSlowest, Step step) {
+    const auto t0 = Clock::now();
+    const bool bMoved = step();
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    rSlowest = std::max(rSlowest, seconds);
+    run.seconds += seconds;
+    ++run.steps;
+    return bMoved;
+}
+
+WindowScrollRun ScrollAsTheWindowDoes(GrownSampleDatabase& sample) {
+    WindowScrollRun run;
+    SampleQuerySession session;
+    std::string step;
+    if (!session.Open(sample.Catalog(), sample.Database(), step, run.why) || !session.BuildRevenueList(step, run.why)) {
+        run.why = step + ": " + run.why;
+        return run;
+    }
+    RevenueListReport report(session.GetQuery());
+    report.report.SetScreenLayout(TRUE);
+    std::unique_ptr<CDC> pDC = CDC::CreateScreenInformation();
+    SetTenthMillimetreMapping(*pDC, 100);
+    if (report.Mediator().EnsureQueryData() != 1) {
+        run.why = "the query did not run";
+        return run;
+    }
+    if (SqlQuery* pStatement = session.GetQuery().GetStatement()) run.nativeStatement = NativeStatement(*pStatement);
+    // The page's list instance, as the view formats it, then its scroller.
+    std::unique_ptr<InRepObj> pPage(
+        report.List().FormatListInstance(pDC.get(), POINT{0, 0}, 0, nullptr, FORM_PAGE_FIRST, nullptr));
+    auto* pInstance = dynamic_cast<InListFr*>(pPage.get());
+    if (pInstance == nullptr) {
+        run.why = "the list made no instance";
+        return run;
+    }
+    ListScroller scroller(*pInstance, pDC.get(), SIZE{40, 40});
+    if (!scroller.FirstShownRowKey()) {
+        run.why = "the list shows no row";
+        return run;
+    }
+    // Lines (the keys and the wheel), then windows (Page Down).
+    for (int n = 0; n < 300; ++n) TimedStep(run, run.slowestLine, [&] { return scroller.OnVScroll(1, 0); });
+    for (int n = 0; n < 30; ++n) TimedStep(run, run.slowestWindow, [&] { return scroller.OnVScroll(3, 0); });
+    // The thumb let go across the bar's range as it stands at each jump.
+    for (int n = 1; n <= 9; ++n) {
+        const ListScrollBar bar = scroller.VerticalBar();
+        const int nTarget = bar.min + (bar.max - bar.min) * n / 10;
+        TimedStep(run, run.slowestJump, [&] { return scroller.OnVScroll(4, nTarget); });
+    }
+    TimedStep(run, run.end, [&] { return scroller.OnVScroll(7, 0); });
+    if (!scroller.LastShownRowKey() || static_cast<long>(*scroller.LastShownRowKey()) + 1 != sample.OrderLines()) {
+        run.why = "the end showed row " + std::to_string(scroller.LastShownRowKey().value_or(0)) + " last of " +
+                  std::to_string(sample.OrderLines());
+        return run;
+    }
+    TimedStep(run, run.home, [&] { return scroller.OnVScroll(6, 0); });
+    if (!scroller.FirstShownRowKey() || *scroller.FirstShownRowKey() != 0) {
+        run.why = "the start did not show the first row";
+        return run;
+    }
+    run.ok = true;
+    return run;
+}
+
+void BM_ScrollAHundredThousandLinesAsTheWindowDoes(benchmark::State& state) {
+    insttest::PlainLayoutServices layout;
+    BenchTextServices texts;
+    GrownSampleDatabase& sample = WindowSample();
+    if (!sample.Ok()) {
+        state.SkipWithError(sample.Why().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const WindowScrollRun run = ScrollAsTheWindowDoes(sample);
+        DestroySqlEnvironment();
+        if (!run.ok) {
+            state.SkipWithError(run.why.c_str());
+            return;
+        }
+        std::string why;
+        sqlite3* pDb = nullptr;
+        sqlite3_open_v2(sample.Database().c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
+        const auto t0 = Clock::now();
+        const long plainRows = PlainStepLoop(pDb, run.nativeStatement, std::nullopt, why);
+        const double plainSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        sqlite3_close(pDb);
+        if (plainRows != sample.OrderLines()) {
+            state.SkipWithError(("the plain loop read " + std::to_string(plainRows) + " rows " + why).c_str());
+            return;
+        }
+        state.counters["order_lines"] = static_cast<double>(sample.OrderLines());
+        state.counters["steps"] = static_cast<double>(run.steps);
+        state.counters["slowest_line_ms"] = run.slowestLine * 1e3;
+        state.counters["slowest_window_ms"] = run.slowestWindow * 1e3;
+        state.counters["slowest_jump_ms"] = run.slowestJump * 1e3;
+        state.counters["end_ms"] = run.end * 1e3;
+        state.counters["home_ms"] = run.home * 1e3;
+        state.counters["slowest_step_ms"] =
+            std::max({run.slowestLine, run.slowestWindow, run.slowestJump, run.end, run.home}) * 1e3;
+        state.counters["scroll_s"] = run.seconds;
+        state.counters["plain_loop_s"] = plainSeconds;
+        state.counters["scroll_to_plain"] = run.seconds / plainSeconds;
+    }
+}
+
+BENCHMARK(BM_ScrollAHundredThousandLinesAsTheWindowDoes)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

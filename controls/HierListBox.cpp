@@ -2,6 +2,11 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "TransparentBitmaps.h"
 #include "controls/model/MetaListModels.h"
@@ -158,6 +163,30 @@ HierListBox::HierListBox(wxWindow* pParent, wxWindowID id, std::unique_ptr<HierL
         if (ch != WXK_NONE && ch != U' ' && wxIsalnum(ch)) m_pModel->OnChar(static_cast<char32_t>(ch));
         else event.Skip();
     });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        m_pressed = true;
+        m_pressPoint = event.GetPosition();
+        m_pressIndex = VirtualHitTest(event.GetPosition().y);
+        // A plain press on a selected entry of a list the user drags from
+        // keeps the selection until the button comes up without a drag: the
+        // press may begin dragging all of it.
+        m_deferredClick = m_dragSource && m_pModel->IsMultiSelect() && m_pressIndex >= 0 &&
+                          IsSelected(static_cast<size_t>(m_pressIndex)) && !event.HasAnyModifiers();
+        if (m_deferredClick) SetFocus();
+        else event.Skip();
+    });
+    // A second press soon after the first comes as a double click: it may
+    // begin a drag as well.
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+        m_pressed = true;
+        m_pressPoint = event.GetPosition();
+        m_pressIndex = VirtualHitTest(event.GetPosition().y);
+        m_deferredClick = false;
+        event.Skip();
+    });
+    Bind(wxEVT_MOTION, &HierListBox::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &HierListBox::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
 }
 
 HierListBox::~HierListBox() { m_pModel->SetView(nullptr); }
@@ -168,6 +197,71 @@ void HierListBox::PullSelection() {
     } else {
         m_pModel->SetCurSel(GetSelection());
     }
+}
+
+// ---- dragging ----
+
+HierListBox* HierListBox::DropTargetAt(const wxPoint& screen, int& index) {
+    index = -1;
+    for (wxWindow* pWindow = wxFindWindowAtPoint(screen); pWindow != nullptr; pWindow = pWindow->GetParent()) {
+        auto* pList = dynamic_cast<HierListBox*>(pWindow);
+        if (pList == nullptr) continue;
+        if (!pList->m_dropHandler) return nullptr;
+        index = pList->VirtualHitTest(pList->ScreenToClient(screen).y);
+        return pList;
+    }
+    return nullptr;
+}
+
+void HierListBox::OnMotion(wxMouseEvent& event) {
+    event.Skip();
+    if (!m_dragSource || !m_pressed || !event.LeftIsDown()) return;
+    if (!m_dragging) {
+        const int nDragX = std::max(3, wxSystemSettings::GetMetric(wxSYS_DRAG_X, this));
+        const int nDragY = std::max(3, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this));
+        const wxPoint moved = event.GetPosition() - m_pressPoint;
+        if (std::abs(moved.x) < nDragX && std::abs(moved.y) < nDragY) return;
+        // The pressed entry goes with the selection (its press may have
+        // just taken it out).
+        PullSelection();
+        if (m_pressIndex >= 0 && !m_pModel->IsSelected(m_pressIndex)) {
+            if (m_pModel->IsMultiSelect()) m_pModel->SetSel(m_pressIndex, true);
+            else m_pModel->SetCurSel(m_pressIndex);
+            NotifySelChange();
+        }
+        if (m_pModel->IsMultiSelect() ? m_pModel->GetSelCount() <= 0 : m_pModel->GetCurSel() < 0) return;
+        m_dragging = true;
+        CaptureMouse();
+    }
+    int index = -1;
+    HierListBox* pTarget = DropTargetAt(ClientToScreen(event.GetPosition()), index);
+    const bool bCan = pTarget != nullptr && pTarget->m_dropHandler(*this, index, false);
+    SetCursor(wxCursor(bCan ? wxCURSOR_HAND : wxCURSOR_NO_ENTRY));
+}
+
+void HierListBox::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    const bool bDragging = m_dragging;
+    const bool bDeferred = m_deferredClick;
+    m_deferredClick = false;
+    EndDrag();
+    if (!bDragging) {
+        // The click the press held back: the entry alone is selected.
+        if (bDeferred && m_pressIndex >= 0 && m_pressIndex < static_cast<int>(GetItemCount()))
+            DoHandleItemClick(m_pressIndex, 0);
+        return;
+    }
+    int index = -1;
+    HierListBox* pTarget = DropTargetAt(ClientToScreen(event.GetPosition()), index);
+    if (pTarget != nullptr && pTarget->m_dropHandler(*this, index, false)) pTarget->m_dropHandler(*this, index, true);
+}
+
+void HierListBox::EndDrag() {
+    m_pressed = false;
+    if (!m_dragging) return;
+    m_dragging = false;
+    if (HasCapture()) ReleaseMouse();
+    SetCursor(wxNullCursor);
 }
 
 int HierListBox::MeasureText(const std::string& text) {

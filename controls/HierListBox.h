@@ -8,7 +8,12 @@
 //   - a double click opens or closes the entry; only on a leaf does the
 //     dialog hear wxEVT_LISTBOX_DCLICK;
 //   - space opens or closes the selected entry, a letter or digit selects
-//     the next entry starting with it.
+//     the next entry starting with it;
+//   - a plain click selects the entry alone, Ctrl adds or takes away one,
+//     Shift a range;
+//   - a list made a drag source lets the user drag its selected entries
+//     (the pressed one selected with them) into a list that takes drops,
+//     whose drop handler decides and does the drop.
 // The dialog keeps the list box and reaches the model through Model() (or
 // ModelAs<T>() for a catalog list of controls/model/MetaListModels.h).
 #pragma once
@@ -16,6 +21,7 @@
 #include <wx/bitmap.h>
 #include <wx/vlbox.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +60,14 @@ public:
     // HierListModel::kFindFromFirst: from the first entry); -1 when none.
     int FindText(unsigned start, const std::string& text) const { return m_pModel->FindText(start, text); }
 
+    // ---- dragging entries between lists ----
+    void SetDragSource(bool enabled) { m_dragSource = enabled; }
+    // Asked while the entries of source are dragged over this list (index:
+    // the entry under the pointer, -1 below the last): whether they may drop
+    // there; with drop set, the drop itself (its answer is not used).
+    using DropHandler = std::function<bool(HierListBox& source, int index, bool drop)>;
+    void SetDropHandler(DropHandler handler) { m_dropHandler = std::move(handler); }
+
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
     void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
@@ -65,8 +79,20 @@ private:
     void EntriesChanged() override;
     // The toolkit's selection into the model, after a click.
     void PullSelection();
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    // The list that takes drops under a screen point, with the entry there.
+    static HierListBox* DropTargetAt(const wxPoint& screen, int& index);
+    void EndDrag();
 
     std::unique_ptr<HierListModel> m_pModel;
     wxBitmap m_strip;
     bool m_notifying = false;
+    bool m_dragSource = false;
+    DropHandler m_dropHandler;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_deferredClick = false;
+    wxPoint m_pressPoint;
+    int m_pressIndex = -1;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/dcclient.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 
 bool ZelDrawTransparentCell(wxDC& dc, const wxBitmap& strip, int cell, int cellWidth, const wxPoint& point,
@@ -15,11 +16,42 @@ bool ZelDrawTransparentCell(wxDC& dc, const wxBitmap& strip, int cell, int cellW
 }
 
 TransBitmapStatic::TransBitmapStatic(wxWindow* pParent, wxWindowID id, const wxBitmap& picture, const wxPoint& pos,
-                                     const wxColour& transparent)
-    : wxControl(pParent, id, pos, picture.IsOk() ? picture.GetSize() : wxSize(1, 1), wxBORDER_NONE),
+                                     const wxColour& transparent, long style)
+    : wxControl(pParent, id, pos, picture.IsOk() ? picture.GetSize() : wxSize(1, 1), wxBORDER_NONE | style),
       m_picture(picture),
       m_transparent(transparent) {
     SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        Draw(dc);
+    });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+        // The focus goes to the static when it is a tab stop, else on to
+        // the next control that takes it.
+        if (AcceptsFocus()) SetFocus();
+        else Navigate(wxNavigationKeyEvent::IsForward);
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        wxCommandEvent click(wxEVT_BUTTON, GetId());
+        click.SetEventObject(this);
+        ProcessWindowEvent(click);
+    });
+}
+
+void TransBitmapStatic::SetPicture(const wxBitmap& picture) {
+    m_picture = picture;
+    Refresh();
+}
+
+// ---- ColorTransBitmapStatic ----
+
+ColorTransBitmapStatic::ColorTransBitmapStatic(wxWindow* pParent, wxWindowID id, unsigned nBitmapId, long alignment,
+                                               const wxPoint& pos, const wxSize& size)
+    : wxControl(pParent, id, pos, size, wxBORDER_NONE), m_nBitmapId(nBitmapId), m_alignment(alignment) {
+    Load();
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    if (size == wxDefaultSize) SetInitialSize(DoGetBestSize());
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC dc(this);
         Draw(dc);
@@ -30,6 +62,37 @@ TransBitmapStatic::TransBitmapStatic(wxWindow* pParent, wxWindowID id, const wxB
         click.SetEventObject(this);
         ProcessWindowEvent(click);
     });
+}
+
+void ColorTransBitmapStatic::Load() {
+    if (!LoadDibResource(m_nBitmapId, m_image)) return;
+    wxImage image(m_image.width, m_image.height);
+    const std::vector<bool> transparent = DibTransparentPixels(m_image);
+    // A colour the picture does not use marks what the mask leaves out.
+    image.SetMaskColour(255, 0, 255);
+    for (int y = 0; y < m_image.height; ++y)
+        for (int x = 0; x < m_image.width; ++x) {
+            const size_t n = static_cast<size_t>(y) * m_image.width + x;
+            const DibColour c = transparent[n] ? kDibMagenta : m_image.pixels[n];
+            image.SetRGB(x, y, c.red, c.green, c.blue);
+        }
+    image.SetMask(true);
+    m_bitmap = wxBitmap(image);
+}
+
+wxSize ColorTransBitmapStatic::DoGetBestSize() const {
+    return m_bitmap.IsOk() ? wxSize(m_image.width, m_image.height) : wxSize(1, 1);
+}
+
+int ColorTransBitmapStatic::GetPictureX() const {
+    DibAlign align = DibAlign::Left;
+    if ((m_alignment & wxALIGN_RIGHT) != 0) align = DibAlign::Right;
+    else if ((m_alignment & wxALIGN_CENTRE_HORIZONTAL) != 0) align = DibAlign::Centre;
+    return DibPicturePosition(GetClientSize().GetWidth(), m_image.width, align);
+}
+
+void ColorTransBitmapStatic::Draw(wxDC& dc) const {
+    if (m_bitmap.IsOk()) dc.DrawBitmap(m_bitmap, GetPictureX(), 0, true);
 }
 
 void TransBitmapStatic::Draw(wxDC& dc) const {

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "controls/model/DibPictures.h"
+
 class wxDC;
 
 constexpr unsigned long kMagenta = 0xFF00FF;
@@ -19,12 +21,18 @@ constexpr unsigned long kMagenta = 0xFF00FF;
 bool ZelDrawTransparentCell(wxDC& dc, const wxBitmap& strip, int cell, int cellWidth, const wxPoint& point,
                             const wxColour& transparent = wxColour(255, 0, 255));
 
+// A click takes the focus when the static is a tab stop (wxTAB_TRAVERSAL
+// in its style), else it goes to the next control of the parent that takes
+// it.
 class TransBitmapStatic : public wxControl {
 public:
     TransBitmapStatic(wxWindow* pParent, wxWindowID id, const wxBitmap& picture, const wxPoint& pos = wxDefaultPosition,
-                      const wxColour& transparent = wxColour(255, 0, 255));
+                      const wxColour& transparent = wxColour(255, 0, 255), long style = 0);
     const wxBitmap& GetPicture() const { return m_picture; }
+    // Another picture (the enabled and disabled pictures of a choice).
+    void SetPicture(const wxBitmap& picture);
     void Draw(wxDC& dc) const;
+    bool AcceptsFocus() const override { return HasFlag(wxTAB_TRAVERSAL); }
 
 protected:
     wxSize DoGetBestSize() const override { return m_picture.IsOk() ? m_picture.GetSize() : wxSize(1, 1); }
@@ -32,6 +40,33 @@ protected:
 private:
     wxBitmap m_picture;
     wxColour m_transparent;
+};
+
+// A picture of the program's picture table (controls/model/DibPictures.h)
+// with its own colour table, every entry of the transparent colour left out
+// (the About box's pictures); at the left, centred (wxALIGN_CENTRE_HORIZONTAL)
+// or at the right (wxALIGN_RIGHT) of its width, at the top. A click reaches
+// the parent as wxEVT_BUTTON with its id. A picture the table lacks shows
+// nothing.
+class ColorTransBitmapStatic : public wxControl {
+public:
+    ColorTransBitmapStatic(wxWindow* pParent, wxWindowID id, unsigned nBitmapId, long alignment = wxALIGN_LEFT,
+                           const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    bool IsLoaded() const { return m_bitmap.IsOk(); }
+    const DibImage& Image() const { return m_image; }
+    // Where the picture stands in the client area now.
+    int GetPictureX() const;
+    void Draw(wxDC& dc) const;
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    void Load();
+    unsigned m_nBitmapId;
+    long m_alignment;
+    DibImage m_image;
+    wxBitmap m_bitmap;  // the picture with the transparent entries masked
 };
 
 // One entry of an owner-drawn list: the background (highlight when

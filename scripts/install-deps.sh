@@ -42,6 +42,7 @@ TEST_PACKAGES=(
   # the peers the publishing benchmarks time (bench/)
   sqlite3               # the command line's CSV of the export benchmark's statement
   python3-reportlab     # the PDF benchmark's peer script (bench/pdf_reportlab_peer.py)
+  xdotool               # the window tests turn the mouse wheel as a user does
 )
 
 case "${1:-all}" in

@@ -40,12 +40,24 @@ const ListInst* ListInstanceBandSource::FindBand(const ListBand& band) const {
     return it != m_bands.end() ? it->second.pBand.get() : nullptr;
 }
 
+std::unique_ptr<ListInst> ListInstanceBandSource::Lend(uint64_t id) {
+    const auto it = m_bands.find(id);
+    return it != m_bands.end() ? std::move(it->second.pBand) : nullptr;
+}
+
+void ListInstanceBandSource::TakeBack(uint64_t id, std::unique_ptr<ListInst> pBand) {
+    const auto it = m_bands.find(id);
+    if (it != m_bands.end() && it->second.pBand == nullptr) it->second.pBand = std::move(pBand);
+}
+
 void ListInstanceBandSource::KeepBandsOf(const std::deque<ListBand>& window) {
     if (m_bands.size() <= window.size() + m_recentBands) return;
     std::set<uint64_t> shown;
     for (const ListBand& band : window) shown.insert(band.id);
     for (auto it = m_bands.begin(); it != m_bands.end();) {
-        if (shown.count(it->first) != 0 || it->second.lastUse + m_recentBands > m_uses) {
+        // A lent band is the window's own.
+        if (shown.count(it->first) != 0 || it->second.pBand == nullptr ||
+            it->second.lastUse + m_recentBands > m_uses) {
             ++it;
             continue;
         }

@@ -55,8 +55,12 @@ public:
     size_t HeldBandCount() const { return m_bands.size(); }
 
     // The instance of a band the model holds; null for a band this source
-    // did not hand out.
+    // did not hand out, or one that is lent.
     const ListInst* FindBand(const ListBand& band) const;
+    // A held band taken out to be shown (null for none, or one already
+    // out), and given back before the model asks for bands again.
+    std::unique_ptr<ListInst> Lend(uint64_t id);
+    void TakeBack(uint64_t id, std::unique_ptr<ListInst> pBand);
 
 private:
     // Kind (0 row, 1 header, 2 footer), group level, row key.

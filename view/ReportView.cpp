@@ -317,6 +317,7 @@ void ReportView::RefreshCurrentPage(bool bFromStart) {
     if (!bFromStart && current >= 0 && m_pFormatter->Page(current) != nullptr &&
         m_pFormatter->FormattedInScreenLayout(current)) {
         // The page shown, formatted in place for the new window size.
+        if (m_pagesChangingHook) m_pagesChangingHook();
         m_pFormatter->FormatAgain(current);
         return;
     }
@@ -357,6 +358,7 @@ InRepFr* ReportView::GetPageInstanceAt(int nRow, int nPanel) const {
 }
 
 void ReportView::DeletePages() {
+    if (m_pagesChangingHook) m_pagesChangingHook();
     if (m_pTable) m_pTable->DeletePages();
     m_pFormatter->Clear();
 }

@@ -168,6 +168,9 @@ public:
     // logical units the page's): the selection, the tracker and the band
     // are painted over the page there.
     void SetFeedbackHook(std::function<void(CDC&)> hook) { m_feedbackHook = std::move(hook); }
+    // Called before page instances go (the pages deleted, the page shown
+    // formatted again in place): what holds on to them lets go.
+    void SetPagesChangingHook(std::function<void()> hook) { m_pagesChangingHook = std::move(hook); }
 
     // ---- the view DC ----
     // The context that code measuring, formatting or hit-testing outside
@@ -238,4 +241,5 @@ private:
     bool m_bPrinting = false;
     std::function<void(const CDC&, POINT)> m_preparedDCHook;
     std::function<void(CDC&)> m_feedbackHook;
+    std::function<void()> m_pagesChangingHook;
 };

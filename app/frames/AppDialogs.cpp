@@ -11,7 +11,9 @@
 #include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "ProgramPictures.h"
 #include "app/AboutTexts.h"
+#include "controls/TransparentBitmaps.h"
 #include "app/ErrorLog.h"
 #include "WxModal.h"
 
@@ -31,6 +33,9 @@ void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner, std::function<void(
     const AboutTexts texts = MakeAboutTexts(pInfo);
     ZelVersionInfoDelete(pInfo);
     auto* pSizer = new wxBoxSizer(wxVERTICAL);
+    InstallProgramPictures();
+    pSizer->Add(new ColorTransBitmapStatic(&dialog, 10971, kPictureAboutMark, wxALIGN_CENTRE_HORIZONTAL), 0,
+                wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 8);
     auto* pProduct = new wxStaticText(&dialog, 10972, Utf8(texts.product));
     pProduct->SetFont(pProduct->GetFont().Bold());
     pSizer->Add(pProduct, 0, wxALL, 8);

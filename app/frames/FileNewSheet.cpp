@@ -1,5 +1,7 @@
 #include "FileNewSheet.h"
 
+#include "ListViewModeBar.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
@@ -100,10 +102,11 @@ public:
         m_pShowPreview = new wxCheckBox(this, ID_FILE_NEW_SHOW_PREVIEW, DialogText(IDS_TEMPLATE_SHEET_PREVIEW));
         m_pShowPreview->SetValue(m_model.IsPreviewShown());
         pSide->Add(m_pShowPreview, 0, wxALL, 4);
-        auto* pViews = new wxBoxSizer(wxHORIZONTAL);
-        pViews->Add(new wxButton(this, ID_FILE_NEW_ICONS, DialogText(IDS_TEMPLATE_SHEET_ICONS)), 0, wxRIGHT, 4);
-        pViews->Add(new wxButton(this, ID_FILE_NEW_LIST, DialogText(IDS_TEMPLATE_SHEET_LIST)));
-        pSide->Add(pViews, 0, wxALL, 4);
+        // The view-mode bar: its two check buttons switch the lists between
+        // large icons and a plain list.
+        m_pViewBar = new ListViewModeBar(this, wxDefaultPosition, wxSize(192, -1));
+        m_pViewBar->ShowIconMode(m_model.GetViewMode() == TEMPLATE_VIEW_ICONS);
+        pSide->Add(m_pViewBar, 0, wxALL | wxEXPAND, 4);
         pSide->Add(new wxButton(this, ID_FILE_NEW_BROWSE, DialogText(IDS_FILE_NEW_BROWSE)), 0, wxALL, 4);
         m_pAdd = new wxButton(this, ID_FILE_NEW_ADD_TO_BASE, DialogText(IDS_TEMPLATE_SHEET_ADD_TO_BASE));
         m_pDefault = new wxButton(this, ID_FILE_NEW_MAKE_DEFAULT, DialogText(IDS_TEMPLATE_SHEET_MAKE_DEFAULT));
@@ -135,6 +138,7 @@ public:
         pSizer->Add(pButtons, 0, wxALL | wxALIGN_RIGHT, 8);
 
         Bind(wxEVT_BUTTON, &TemplateSheetDialog::OnButton, this);
+        m_pViewBar->Bind(wxEVT_TOOL, [this](wxCommandEvent& event) { ChooseViewMode(event.GetId() == ID_FILE_NEW_ICONS); });
         Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
             m_model.SetPreviewShown(m_pShowPreview->GetValue());
             m_pPreview->SetShowPicture(m_model.IsPreviewShown());
@@ -224,6 +228,12 @@ private:
         m_pPreview->SetShowPicture(m_model.IsPreviewShown());
     }
 
+    void ChooseViewMode(bool bIcons) {
+        m_model.SetViewMode(bIcons ? TEMPLATE_VIEW_ICONS : TEMPLATE_VIEW_LIST);
+        m_pViewBar->ShowIconMode(bIcons);
+        if (m_nActive < m_pages.size()) Refill(m_nActive);
+    }
+
     void OnButton(wxCommandEvent& event) {
         switch (event.GetId()) {
         case ID_FILE_NEW_WIZARD:
@@ -252,11 +262,6 @@ private:
             m_model.MakeDefault(m_nActive);
             UpdateControls();
             break;
-        case ID_FILE_NEW_ICONS:
-        case ID_FILE_NEW_LIST:
-            m_model.SetViewMode(event.GetId() == ID_FILE_NEW_ICONS ? TEMPLATE_VIEW_ICONS : TEMPLATE_VIEW_LIST);
-            if (m_nActive < m_pages.size()) Refill(m_nActive);
-            break;
         default:
             event.Skip();
         }
@@ -266,6 +271,7 @@ private:
     TemplateSheet& m_model;
     std::vector<std::unique_ptr<TemplateListPage>> m_pages;
     wxNotebook* m_pBook = nullptr;
+    ListViewModeBar* m_pViewBar = nullptr;
     CPreviewBox* m_pPreview = nullptr;
     wxCheckBox* m_pShowPreview = nullptr;
     wxButton* m_pAdd = nullptr;

@@ -25,6 +25,7 @@ class wxWindow;
 constexpr int ID_FILE_NEW_PAGES = 11170;
 constexpr int ID_FILE_NEW_TEMPLATES = 11171;
 constexpr int ID_FILE_NEW_PREVIEW = 11172;
+// The view-mode bar's two commands (ListViewModeBar.h).
 constexpr int ID_FILE_NEW_ICONS = 11177;
 constexpr int ID_FILE_NEW_LIST = 11178;
 constexpr int ID_FILE_NEW_SHOW_PREVIEW = 11180;

@@ -56,11 +56,21 @@ void RunFormatCommand(int nCommand, ChildFrame* pActive, wxWindow* pParent, IWxM
         RunReportPropertiesCommand(pActive, pParent, runner, REPORT_PAGE_TYPE);
         return;
     }
+    RunObjectPropertySheet(*pActive, pParent, runner, objects, 0);
+}
+
+bool RunObjectPropertySheet(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner,
+                            const std::vector<AtRepObj*>& objects, int nPage) {
+    ReportPageView& view = window.View();
+    if (objects.empty() || view.Core() == nullptr || view.Input() == nullptr) return false;
+    UndoRecorder undo(view.UndoStack());
     fmtdlg::ReportViewSheetHost host(*view.Core(), view.Input()->Selection(), &undo);
     fmtdlg::ObjectSheetModel sheet(objects, host);
-    // Each kind of object has its own sheet: text, form frame, picture.
-    if (!RunObjectSheetFor(pParent, sheet, 0, runner)) return;
-    pActive->Document().SetModifiedFlag(TRUE);
-    view.UpdateView(kHintRebuild);
+    // Each kind of object has its own sheet: text, form frame, picture,
+    // graph, list frame.
+    if (!RunObjectSheetFor(pParent, sheet, nPage, runner)) return false;
+    window.Document().SetModifiedFlag(TRUE);
+    view.UpdateView(sheet.nUpdateHint);
     view.Refresh();
+    return true;
 }

@@ -6,11 +6,12 @@
 #include "FileNewSheet.h"
 #include "DrillThroughWindows.h"
 #include "FindCommandDialog.h"
-#include "NotBuilt.h"
+#include "FormatCommand.h"
 #include "PrefStore.h"
 #include "QueryCommand.h"
 #include "ReportPageView.h"
 #include "ReportPropertiesCommand.h"
+#include "ViewQueryCommands.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "ZelMessageBox.h"
@@ -40,6 +41,7 @@
 #include "view/InsertKindCommands.h"
 #include "view/ReportViewInput.h"
 #include "view/UndoStack.h"
+#include "view/commands/ReportPageCommands.h"
 
 #include <wx/menu.h>
 
@@ -108,10 +110,10 @@ public:
             RunReportPropertiesCommand(&m_window, m_pParent, m_runner, static_cast<UINT>(nPage));
             return false;  // the report dialog refreshes the view itself
         }
-        ReportPageView& view = m_window.View();
-        fmtdlg::ReportViewSheetHost host(*view.Core(), view.Input()->Selection(), &m_undo);
-        fmtdlg::ObjectSheetModel sheet(objects, host);
-        return RunObjectSheetFor(m_pParent, sheet, nPage, m_runner);
+        // The sheet updates the view as its changes need (a list's new
+        // bands format the pages from the first).
+        RunObjectPropertySheet(m_window, m_pParent, m_runner, objects, nPage);
+        return false;
     }
     bool ConditionalFormats(ViewCommandTarget& target, ReportQueryMediator* pMediator, CObList& working,
                             bool& rbRequery) override {
@@ -126,9 +128,9 @@ public:
                                           &target.Report(), CatalogFolders(), PrefGetDefaultFont(), &rbRequery);
     }
     void QueryGroupPage(ViewCommandTarget&) override {
-        // The query dialog opened at its grouping page on the selection's
-        // query chain.
-        ZEL_NOT_BUILT();
+        // The query dialog on the report's query, opened at its Group page;
+        // it records its own undo step and the report follows its OK.
+        RunReportQueryDialog(m_window, m_pParent, m_runner, CatalogFolders(), querydlg::QueryPage::Group);
     }
     void CellDetail(const CString& text) override {
         ShowCellDetail(m_pParent, m_runner, text.GetString(), nullptr);
@@ -269,10 +271,17 @@ wxMenu* BuildFormatViewMenu() {
     pArrange->AppendSeparator();
     Append(*pArrange, kCmdShowCellText, IDS_MENU_ARRANGE_CELL_TEXT);
     Append(*pArrange, kCmdGroupObjects, IDS_MENU_GROUP_OBJECTS);
-    pMenu->AppendSubMenu(pArrange, Text(IDS_MENU_ARRANGE));
+    pMenu->Append(ID_FORMAT_ARRANGE_MENU, Text(IDS_MENU_ARRANGE), pArrange);
     Append(*pMenu, kCmdGroupColumns, IDS_MENU_GROUP_COLUMNS);
     Append(*pMenu, kCmdGroupHeader, IDS_MENU_GROUP_HEADER);
     Append(*pMenu, kCmdGroupFooter, IDS_MENU_GROUP_FOOTER);
+    // The sheet of the report's data frame at its page.
+    pMenu->AppendSeparator();
+    pMenu->Append(ViewQueryMenuId(viewcmd::kListHeadersFooters), Text(IDS_MENU_LIST_HEADERS_FOOTERS));
+    pMenu->Append(ViewQueryMenuId(viewcmd::kListPageBreaks), Text(IDS_MENU_LIST_PAGE_BREAKS));
+    pMenu->Append(ViewQueryMenuId(viewcmd::kFormProperties), Text(IDS_MENU_FORM_PROPERTIES));
+    pMenu->Append(ViewQueryMenuId(viewcmd::kTextProperties), Text(IDS_MENU_TEXT_PROPERTIES));
+    pMenu->AppendSeparator();
     Append(*pMenu, kCmdApplyTemplate, IDS_MENU_FORMAT_TEMPLATE);
     Append(*pMenu, kCmdFormatStyles, IDS_MENU_FORMAT_STYLES);
     auto* pInsert = new wxMenu;

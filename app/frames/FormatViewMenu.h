@@ -12,6 +12,8 @@ class wxMenu;
 class wxWindow;
 
 constexpr int kFormatViewMenuOffset = 20000;
+// The Format menu's Arrange submenu item.
+constexpr int ID_FORMAT_ARRANGE_MENU = 20431;
 
 wxMenu* BuildFormatViewMenu();
 bool IsFormatViewCommand(int nMenuId);

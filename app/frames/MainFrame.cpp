@@ -507,6 +507,12 @@ void CMainFrame::ShowInvocationDialog() {
 
 void CMainFrame::RunMacro(const std::string& path, UINT nMissingMessage) { ::RunMacro(path.c_str(), nMissingMessage); }
 
+bool CMainFrame::ConfirmReportMacro(const std::string& report, const std::string& path) {
+    // No is the default: a report from anyone runs nothing unasked.
+    return ZelMessageBoxById(IDS_REPORT_START_MACRO_ASK, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, report.c_str(),
+                             path.c_str()) == IDYES;
+}
+
 StartupChoiceAnswer CMainFrame::AskStartupChoice(const StartupChoiceRequest& request) {
     return RunStartupChoiceDialog(this, m_runner, request);
 }

@@ -59,6 +59,7 @@ public:
     void ReportPathError(const std::string& path) override;
     void ShowInvocationDialog() override;
     void RunMacro(const std::string& path, UINT nMissingMessage) override;
+    bool ConfirmReportMacro(const std::string& report, const std::string& path) override;
 
     // IStartupChoiceHost
     StartupChoiceAnswer AskStartupChoice(const StartupChoiceRequest& request) override;

@@ -1,5 +1,7 @@
 #include "ReportPageView.h"
 
+#include "ViewListScrolling.h"
+
 #include "ClipInsertCommands.h"
 #include "FormatViewMenu.h"
 #include "FormatCommand.h"
@@ -25,6 +27,7 @@
 #include "GdiObjects.h"
 #include "QueryReferenceScope.h"
 #include "app/ReportDocument.h"
+#include "app/ReportStartMacro.h"
 #include "app/ZelApp.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
@@ -208,13 +211,18 @@ ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinter
     Bind(wxEVT_MOUSEWHEEL, &ReportPageView::OnWheel, this);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         SetFocus();
+        if (m_pListScrolling) m_pListScrolling->NoteClick(event.GetPosition());
         event.Skip();
     });
+    m_pListScrolling = std::make_unique<ViewListScrolling>(this);
     if (m_pReport == nullptr) return;
     m_pDocument = std::make_unique<Document>(document, *this);
     m_pUndoDocument = std::make_unique<UndoDocument>(document, *this);
     m_undo.SetDocument(m_pUndoDocument.get());
     BindView();
+    // The report's start macro runs from the next idle pass, once the user
+    // agrees.
+    if (CZelApp* pApp = GetZelApplication(); pApp != nullptr) OfferReportStartMacro(*pApp, m_document);
     // The document updates its views once they are shown (the first page
     // is formatted then, not while the window is made).
     CallAfter([this] {
@@ -262,6 +270,9 @@ void ReportPageView::BindView() {
     InstallFormatViewShortcuts(*this);
     // The selection, the tracker and a drag's band over the page.
     m_pDragDrop = std::make_unique<ReportViewDragDrop>(*this, m_pMouse->Input());
+    // The scrolled lists hold on to the page's list instances: they let
+    // go before the instances go.
+    m_pView->SetPagesChangingHook([this] { m_pListScrolling->Drop(); });
     m_pView->SetFeedbackHook([this](CDC& dc) {
         m_pMouse->Input().DrawFeedback(dc);
         if (m_pDragDrop) m_pDragDrop->Core().DrawFeedback(dc);
@@ -285,6 +296,8 @@ int ReportPageView::ReplaceReport(const std::function<int()>& change) {
 }
 
 void ReportPageView::UnbindView() {
+    if (m_pListScrolling) m_pListScrolling->Drop();
+    if (m_pView) m_pView->SetPagesChangingHook(nullptr);
     m_pDragDrop.reset();
     m_pMouse.reset();
     m_pTextEditor.reset();
@@ -586,6 +599,9 @@ void ReportPageView::OnPaint(wxPaintEvent&) {
     // A page that cannot be drawn is told once, not at every paint; the
     // next update tries again.
     m_bDrawFailed = !Guarded([&] {
+        // The lists of a page shown for the first time take their windows
+        // of bands before they are drawn.
+        m_pListScrolling->Attach(*m_pView);
         m_pView->Draw(*pDC);
         return true;
     });
@@ -622,6 +638,27 @@ void ReportPageView::OnKey(wxKeyEvent& event) {
         return;
     }
     const bool bCtrl = event.ControlDown();
+    // In screen layout the keys scroll the list that was clicked last (or
+    // the page's first scrolling list).
+    if (!m_pView->IsPageLayout() && !bCtrl && m_pListScrolling->Count() > 0) {
+        int nCode = -1;
+        bool bVertical = true;
+        switch (event.GetKeyCode()) {
+        case WXK_DOWN: nCode = SB_LINEDOWN; break;
+        case WXK_UP: nCode = SB_LINEUP; break;
+        case WXK_PAGEDOWN: nCode = SB_PAGEDOWN; break;
+        case WXK_PAGEUP: nCode = SB_PAGEUP; break;
+        case WXK_HOME: nCode = SB_TOP; break;
+        case WXK_END: nCode = SB_BOTTOM; break;
+        case WXK_RIGHT: nCode = SB_LINEDOWN; bVertical = false; break;
+        case WXK_LEFT: nCode = SB_LINEUP; bVertical = false; break;
+        default: break;
+        }
+        if (nCode >= 0) {
+            Guarded([&] { return m_pListScrolling->ScrollActiveList(*m_pView, bVertical, nCode); });
+            return;
+        }
+    }
     auto scroll = [&](bool bHorizontal, int nCode) {
         const bool bMoved = bHorizontal ? m_pView->OnHScroll(nCode, 0) : m_pView->OnVScroll(nCode, 0);
         m_pView->Scroll().TakeScrolled();
@@ -670,6 +707,16 @@ void ReportPageView::OnWheel(wxMouseEvent& event) {
     const int nLines = std::abs(event.GetWheelRotation()) / event.GetWheelDelta() * std::max(event.GetLinesPerAction(), 1);
     const bool bHorizontal = event.ShiftDown() || event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
     const int nCode = event.GetWheelRotation() > 0 ? SB_LINEUP : SB_LINEDOWN;
+    // Over a list that scrolls itself, the list moves.
+    if (!m_pView->IsPageLayout() && m_pListScrolling->Count() > 0) {
+        bool bOverList = false;
+        for (size_t n = 0; n < m_pListScrolling->Count(); ++n)
+            bOverList = bOverList || m_pListScrolling->ListRect(n).Contains(event.GetPosition());
+        if (bOverList) {
+            Guarded([&] { return m_pListScrolling->ScrollListAt(*m_pView, event.GetPosition(), !bHorizontal, nCode, nLines); });
+            return;
+        }
+    }
     bool bMoved = false;
     for (int i = 0; i < nLines; ++i)
         bMoved = (bHorizontal ? m_pView->OnHScroll(nCode, 0) : m_pView->OnVScroll(nCode, 0)) || bMoved;

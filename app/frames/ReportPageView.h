@@ -38,6 +38,7 @@ class ViewPrinterCache;
 class ReportViewMouse;
 class ReportViewInput;
 class ReportViewDragDrop;
+class ViewListScrolling;
 class wxScrollBar;
 class wxActivateEvent;
 class wxScrollEvent;
@@ -128,6 +129,9 @@ public:
     // report frame.
     ReportViewDragDrop* DragDrop() { return m_pDragDrop.get(); }
 
+    // The lists of the page shown in screen layout that scroll themselves.
+    ViewListScrolling& ListScrolling() { return *m_pListScrolling; }
+
     // The own scroll bars while page layout is on.
     wxScrollBar* HorizontalBar() const { return m_pHBar; }
     wxScrollBar* VerticalBar() const { return m_pVBar; }
@@ -176,6 +180,7 @@ private:
     std::unique_ptr<ReportViewMouse> m_pMouse;
     std::unique_ptr<InPlaceTextEditor> m_pTextEditor;
     std::unique_ptr<ReportViewDragDrop> m_pDragDrop;
+    std::unique_ptr<ViewListScrolling> m_pListScrolling;
     ViewFindSettings m_findSettings;
     bool m_bUpdated = false;
     bool m_bDrawFailed = false;

@@ -7,6 +7,7 @@
 #include "SummaryChoice.h"
 
 #include "NotBuilt.h"
+#include "WxModal.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -14,11 +15,13 @@
 #include "FunctionTables.h"
 #include "app/ReportDocument.h"
 #include "dialogs/query/DataDefinitionDialog.h"
+#include "dialogs/report/SmallReportDialogs.h"
 #include "query/mediators/ReportQueryMediator.h"
 #include "dialogs/report/model/ReportProperties.h"
 #include "view/ReportViewInput.h"
 #include "view/ViewStatusBar.h"
 #include "view/ZoomCommands.h"
+#include "view/commands/DataDefinitionCommand.h"
 #include "view/commands/FindCommands.h"
 #include "view/commands/SelectionCommands.h"
 
@@ -36,7 +39,7 @@ struct MenuEntry {
 };
 
 // In menu order; the menu id is ID_SELECTION_FIRST plus the index.
-constexpr std::array<MenuEntry, 21> kEntries = {{
+constexpr std::array<MenuEntry, 22> kEntries = {{
     {41009, IDS_UNDO_FUNCTION_ABS},
     {41055, IDS_UNDO_FUNCTION_UPPER},
     {41056, IDS_UNDO_FUNCTION_LOWER},
@@ -52,6 +55,7 @@ constexpr std::array<MenuEntry, 21> kEntries = {{
     {kCommandSummaryPercentage, IDS_SELECTION_MENU_PERCENTAGE},
     {kCommandSummaryPercentile, IDS_SELECTION_MENU_PERCENTILE},
     {kCommandSummaryRank, IDS_SELECTION_MENU_RANK},
+    {kCommandDataDefinition, IDS_SELECTION_MENU_DATA_DEFINITION},
     {kCommandDataSourceSnapshot, IDS_SELECTION_MENU_SNAPSHOT},
     {kCommandFind, IDS_SELECTION_MENU_FIND},
     {kCommandFindRepeat, IDS_SELECTION_MENU_REPEAT},
@@ -95,7 +99,15 @@ public:
         if (m_pRunner == nullptr) throw std::logic_error("a dialog asked for while enabling a command");
         return ChooseSummaryAggregate(m_pParent, *m_pRunner, columns);
     }
+    BOOL EditPlaceholder(AtQCol& column, AtQuery& query) override {
+        if (m_pRunner == nullptr) throw std::logic_error("a dialog asked for while enabling a command");
+        D_TemplateEdit dialog(m_pParent, column, query);
+        return m_pRunner->Run(dialog, "template-placeholder") == wxID_OK ? TRUE : FALSE;
+    }
     void ShowStopMessage(UINT nTextId) override { ZelMessageBoxById(nTextId, MB_OK | MB_ICONSTOP); }
+    void ShowInformation(UINT nTextId, const CString& insert) override {
+        ZelMessageBoxById(nTextId, MB_OK | MB_ICONINFORMATION, insert.GetString());
+    }
     BOOL IsDetachedFromCatalog() override { return m_document.IsDetachedFromCatalog(); }
     void SetQueryStateIcon(int nKind, BOOL bRemote) override {
         if (CZelStatusBar* pBar = StatusBarHandle().Get()) pBar->SetQueryStateIcon(&nKind, bRemote);

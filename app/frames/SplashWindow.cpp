@@ -2,10 +2,12 @@
 
 #include <wx/dcclient.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
 #include "GdiDC.h"
+#include "ProgramPictures.h"
 #include "GdiDefs.h"
 #include "GdiObjects.h"
 #include "WindowFonts.h"
@@ -67,16 +69,36 @@ void SplashWindow::StartAnimation(const std::string& userName) {
 
 void SplashWindow::PaintAnimation(CDC& dc) {
     const int nHalf = SplashAnimation::kPictureSize / 2;
-    const CPen none(PS_NULL, 0, 0);
-    dc.SelectObject(&none);
+    if (!m_pictures[0]) {
+        InstallProgramPictures();
+        for (int n = 0; n < 3; ++n) {
+            m_pictures[n] = std::make_unique<DibPicture>();
+            m_pictures[n]->Load(kPictureSplashFirst + static_cast<unsigned>(n));
+        }
+    }
     for (const SplashFallingObject& object : m_pAnimation->Falling()) {
-        // A small diamond of its picture's colour stands for the picture.
-        const CBrush fill(SplashAnimation::PictureColour(object.nPicture));
-        dc.SelectObject(&fill);
-        const int x = m_pAnimation->ColumnCentre(object.nColumn);
-        const int y = object.nBottom - nHalf;
-        const POINT diamond[4] = {{x, y - nHalf}, {x + nHalf, y}, {x, y + nHalf}, {x - nHalf, y}};
-        dc.Polygon(diamond, 4);
+        const DibPicture& picture = *m_pictures[std::clamp(object.nPicture, 0, 2)];
+        if (picture.IsFailed()) continue;
+        const DibImage& image = picture.Image();
+        const std::vector<bool> transparent = DibTransparentPixels(image);
+        const int x0 = m_pAnimation->ColumnCentre(object.nColumn) - nHalf;
+        const int y0 = object.nBottom - SplashAnimation::kPictureSize;
+        // Runs of one colour, the magenta left out.
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width;) {
+                const size_t n = static_cast<size_t>(y) * image.width + x;
+                int nRun = 1;
+                while (x + nRun < image.width && !transparent[n] && !transparent[n + nRun] &&
+                       image.pixels[n + nRun] == image.pixels[n])
+                    ++nRun;
+                if (!transparent[n]) {
+                    const DibColour c = image.pixels[n];
+                    const CBrush run(RGB(c.red, c.green, c.blue));
+                    dc.FillRect(RECT{x0 + x, y0 + y, x0 + x + nRun, y0 + y + 1}, run);
+                }
+                x += nRun;
+            }
+        }
     }
     const CFont font(WindowFont(13, FW_BOLD));
     dc.SelectObject(&font);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/SplashAnimation.h"
+#include "controls/model/DibPictures.h"
 
 class CDC;
 
@@ -38,6 +39,8 @@ private:
     wxTimer m_timer;
     wxTimer m_animationTimer;
     std::unique_ptr<SplashAnimation> m_pAnimation;
+    // The falling pictures, loaded at the first paint of the animation.
+    std::unique_ptr<DibPicture> m_pictures[3];
     std::function<void()> m_onHidden;
     bool m_bHidden = false;
 };

@@ -11,6 +11,7 @@
 
 #include "ChildFrame.h"
 #include "DrillThroughWindows.h"
+#include "FormatCommand.h"
 #include "FrameCommands.h"
 #include "RulerWindows.h"
 #include "ViewStatusBarWindow.h"
@@ -188,8 +189,12 @@ public:
         RunReportPropertiesCommand(&m_window, m_pParent, Runner(), nPageId);
         return IDOK;
     }
-    // The data frame's sheets at a page are not opened from the view yet.
-    int OpenDataFrameSheet(AtFrame&, DataFrameSheet, UINT) override { ZEL_NOT_BUILT(); }
+    // The sheet of the data frame's kind (the caller chose the frame for
+    // it) at the page; one the sheet does not hold opens its last page.
+    int OpenDataFrameSheet(AtFrame& frame, DataFrameSheet, UINT nPageId) override {
+        return RunObjectPropertySheet(m_window, m_pParent, Runner(), {&frame}, static_cast<int>(nPageId)) ? IDOK
+                                                                                                             : IDCANCEL;
+    }
 
     void SetRulersShown(BOOL bShow) override { m_window.Rulers().ShowRulers(bShow != FALSE); }
     void InvalidateView() override { m_window.View().Refresh(); }

@@ -514,4 +514,34 @@ TEST(ReportOldPromptsTest, TheListsPromptsJoinTheReportsQueryOnce) {
     AddOldReportPrompts(nullptr, prompts);
 }
 
+// Older report frames kept prompt holders, and later bare prompts, in lists
+// of their own: read, they join the report's query, each prompt once (the
+// file's references make a prompt in both lists one object).
+TEST(ReportOldPromptsTest, TheReportFramesOwnListsJoinTheReportsQueryOnce) {
+    AtRepFr report(AtRepFr::NewReport{});
+    AtQuery* pQuery = report.FindQueryMediator()->GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    auto prompt = [](const char* lpszName) {
+        auto* pPrompt = new AtTypeInPrompt;
+        pPrompt->SetName(lpszName);
+        pPrompt->SetDataType(2);
+        return pPrompt;
+    };
+    AtTypeInPrompt* pRegion = prompt("Region");
+    CObList kept;
+    kept.AddTail(new AtPromptHolder(pRegion));
+    kept.AddTail(pRegion);
+    kept.AddTail(prompt("Year"));
+    report.KeepOldPromptObjects(kept);
+    EXPECT_TRUE(kept.IsEmpty());
+    AddOldReportFramePrompts(&report);
+    AddOldReportFramePrompts(&report);  // handed over once
+    AtPromptHolder::List* pHolders = PromptHoldersOf(*pQuery);
+    ASSERT_NE(pHolders, nullptr);
+    std::vector<std::string> names;
+    for (POSITION pos = pHolders->GetHeadPosition(); pos != nullptr;)
+        names.emplace_back(pHolders->GetNext(pos)->Get()->GetName().GetString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Region", "Year"}));
+}
+
 }  // namespace

@@ -49,6 +49,8 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/OwnedObList.h"
+#include "prompts/drill/ReportColumn.h"
 #include "layout/model/AtTextFr.h"
 #include "output/instances/InFormFr.h"
 #include "output/instances/InRepObj.h"
@@ -257,6 +259,30 @@ TEST_F(ReportRoundTripTest, AFilePictureOfAReportOpenedFromItsFilePublishesInEve
     bool bPicture = false;
     for (const auto& entry : std::filesystem::directory_iterator(html)) bPicture |= entry.path().extension() == ".jpg";
     EXPECT_TRUE(bPicture);
+}
+
+// A drill-through source links to a report by the columns its summary
+// lists: the saved report's summary holds one record per report column of
+// its query, in the stored text form, as another reader finds it.
+TEST_F(ReportRoundTripTest, TheSavedSummaryListsTheReportsDrillColumns) {
+    const std::string path = Folder() + "/drill-columns.zmr";
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+        SaveAs(path, REPORT_SAVE_REPORT, IDNO);
+        ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+        pDoc->OnCloseDocument();
+    }
+    const std::string text = ForeignReportProperty(path, 68);
+    if (text.empty()) GTEST_SKIP() << "python3-olefile is not installed";
+    CObList columns;
+    AtRepFr::ParseReportColumns(CString(text.c_str()), columns);
+    std::vector<std::string> names;
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+        names.emplace_back(static_cast<ReportColumn*>(columns.GetNext(pos))->GetName().GetString());
+    DeleteListObjects(columns);
+    // Read back each record goes to the head: the last column (the
+    // region's sum, which has no name of its own) comes first.
+    EXPECT_EQ(names, (std::vector<std::string>{"", "Quantity", "Line Name", "Region Name"}));
 }
 
 TEST_F(ReportRoundTripTest, AReportSavedWithItsDataReopensReadingItsRowsFromTheFile) {

@@ -90,6 +90,25 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    // The value of one property of the report's own summary section, as
+    // another reader (python3-olefile) sees it; empty without olefile.
+    std::string ForeignReportProperty(const std::string& path, int nPropertyId) const {
+        if (std::system("/usr/bin/python3 -c 'import olefile' 2>/dev/null") != 0) return std::string();
+        const std::string out = Folder() + "/property.txt";
+        const std::string script =
+            "import sys, olefile\n"
+            "with olefile.OleFileIO(sys.argv[1]) as ole:\n"
+            "    value = ole.getproperties('\\x05ArmfaaaaAaaaaadaAaaaaaaaGc').get(int(sys.argv[2]), b'')\n"
+            "    sys.stdout.write(value.decode('latin-1') if isinstance(value, bytes) else str(value))\n";
+        const std::string scriptPath = Folder() + "/property.py";
+        std::ofstream(scriptPath) << script;
+        const std::string command = "/usr/bin/python3 '" + scriptPath + "' '" + path + "' " +
+                                    std::to_string(nPropertyId) + " > '" + out + "'";
+        if (std::system(command.c_str()) != 0) return "olefile could not read " + path;
+        std::ifstream in(out);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     BrnTestDb m_pg;
     std::string m_catalog;
     RecordingReportDocumentUi m_docUi;

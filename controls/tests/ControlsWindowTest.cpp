@@ -450,3 +450,56 @@ TEST_F(ControlsWindowTest, TheTemplateListAcceptsAndDeletesTemplatesButNotTheRes
     EXPECT_NE(answers.texts[0].find("Sales"), std::string::npos);
     std::filesystem::remove_all(folder);
 }
+
+#include "WxPaintBridge.h"
+#include "controls/model/DibPictures.h"
+#include "platform/wxui/tests/RealInput.h"
+
+// A click on a picture that is no tab stop moves the focus on to the next
+// control, not to the picture; one that is a tab stop takes it. A colour-
+// keyed picture of the table stands centred in its width, its two magenta
+// colour-table entries both showing the window behind it.
+TEST_F(ControlsWindowTest, PicturesPassTheFocusOnAndLeaveTheirMagentaEntriesOut) {
+    wxDialog dialog(nullptr, wxID_ANY, "About", wxDefaultPosition, wxSize(300, 200));
+    dialog.SetBackgroundColour(wxColour(0, 128, 0));
+    auto* pBefore = new wxTextCtrl(&dialog, 1301, "", wxPoint(10, 10), wxSize(80, 24));
+    wxImage cells(8, 8);
+    cells.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 0);
+    auto* pPassing = new TransBitmapStatic(&dialog, 1302, wxBitmap(cells), wxPoint(10, 50));
+    auto* pAfter = new wxTextCtrl(&dialog, 1303, "", wxPoint(10, 70), wxSize(80, 24));
+    auto* pTabStop = new TransBitmapStatic(&dialog, 1304, wxBitmap(cells), wxPoint(40, 50), wxColour(255, 0, 255),
+                                           wxTAB_TRAVERSAL);
+    // 4 x 2: a red and a blue entry, magenta twice (entries 1 and 3).
+    const std::vector<DibColour> palette{{255, 0, 0}, {255, 0, 255}, {0, 0, 255}, {255, 0, 255}};
+    ZelRegisterDibResource(9001, MakePackedDib8(4, 2, palette, {0, 1, 2, 3, 3, 0, 1, 2}));
+    auto* pColour = new ColorTransBitmapStatic(&dialog, 1305, 9001, wxALIGN_CENTRE_HORIZONTAL, wxPoint(120, 50),
+                                               wxSize(20, 2));
+    dialog.Show();
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPump(150);
+
+    pBefore->SetFocus();
+    ZelWxPump(60);
+    realinput::ClickOn(*pPassing);
+    EXPECT_EQ(wxWindow::FindFocus(), pAfter);
+    realinput::ClickOn(*pTabStop);
+    EXPECT_EQ(wxWindow::FindFocus(), pTabStop);
+
+    ASSERT_TRUE(pColour->IsLoaded());
+    EXPECT_EQ(pColour->GetPictureX(), 8);
+    pColour->Refresh();
+    pColour->Update();
+    ZelWxPump(100);
+    wxImage shot;
+    ASSERT_TRUE(ZelCaptureWindow(*pColour, shot));
+    auto rgb = [&](int x, int y) {
+        return std::vector<int>{shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)};
+    };
+    EXPECT_EQ(rgb(8, 0), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgb(9, 0), (std::vector<int>{0, 128, 0}));  // magenta: the dialog behind
+    EXPECT_EQ(rgb(10, 0), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(rgb(8, 1), (std::vector<int>{0, 128, 0}));  // the other magenta entry too
+    EXPECT_EQ(rgb(9, 1), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgb(2, 0), (std::vector<int>{0, 128, 0}));  // left of the centred picture
+    dialog.Hide();
+}

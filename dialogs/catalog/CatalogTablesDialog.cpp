@@ -3,12 +3,12 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
-#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,53 +20,13 @@
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/metareader/ConnectInfo.h"
+#include "controls/HierListBox.h"
+#include "controls/model/MetaNodeListModels.h"
 #include "dialogs/catalog/model/TablesEditModel.h"
 
 namespace {
 
 wxString Text(UINT id) { return wxString::FromUTF8(ZelGetString(id)); }
-wxString Utf8(const CString& text) { return wxString::FromUTF8(text.GetString()); }
-
-// A list's entries: the nodes of the working tree (or the reader's
-// records), indented by their depth.
-template <class T>
-struct Entries {
-    std::vector<T*> items;
-    std::vector<T*> Selected(const wxListBox& list) const {
-        wxArrayInt chosen;
-        list.GetSelections(chosen);
-        std::vector<T*> result;
-        for (int i : chosen) result.push_back(items[static_cast<size_t>(i)]);
-        return result;
-    }
-};
-
-void FlattenNodes(MetaNodeList* pList, int nDepth, Entries<MetaTreeNode>& entries, std::vector<wxString>& texts,
-                  int nView) {
-    if (pList == nullptr) return;
-    for (auto& p : *pList) {
-        if (p->IsRemoved()) continue;
-        CString text;
-        if (nView == 1) p->GetQualifiedDisplayName(text);
-        else if (nView == 2) p->GetWeightedDisplayName(text);
-        else p->GetDisplayName(text);
-        entries.items.push_back(p.get());
-        texts.push_back(wxString(' ', 4 * nDepth) + Utf8(text));
-        // Columns only on the edit page (Key works on them).
-        if (nView == 0 || p->GetKind() != META_KIND_TABLE) FlattenNodes(p->PeekChildren(), nDepth + 1, entries, texts, nView);
-    }
-}
-
-void FlattenRecords(MetaDataReader& reader, MetaRecordList* pList, int nDepth, Entries<MetaRecord>& entries,
-                    std::vector<wxString>& texts) {
-    if (pList == nullptr) return;
-    for (auto& p : *pList) {
-        if (p->dwSkip != 0 || p->kind == META_KIND_COLUMN) continue;
-        entries.items.push_back(p.get());
-        texts.push_back(wxString(' ', 4 * nDepth) + Utf8(MetaDataReader::DisplayNameOf(p.get())));
-        if (p->kind != META_KIND_TABLE) FlattenRecords(reader, reader.ChildrenOf(p.get()), nDepth + 1, entries, texts);
-    }
-}
 
 // Every table at or below the node.
 void ForTables(MetaTreeNode* pNode, void (*pfn)(MetaTreeNode&, BOOL), BOOL bArgument) {
@@ -109,8 +69,8 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Remove(); }, kTablesRemoveId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Rename(); }, kTablesRenameId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            m_model.ToggleKeyColumns(m_catalogEntries.Selected(*m_pCatalog));
-            RefreshLists();
+            m_model.ToggleKeyColumns(Selected(m_pCatalog));
+            RedrawLists();
         }, kTablesKeyId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Qualify(FALSE); }, kTablesFewerLevelsId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Qualify(TRUE); }, kTablesMoreLevelsId);
@@ -119,10 +79,19 @@ public:
         m_pJoinMode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
             m_model.SetJoinMode(kJoinModes[m_pJoinMode->GetSelection()].second);
         });
-        for (wxListBox* pList : {m_pSource, m_pCatalog, m_pQualification, m_pWeight})
-            pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateControls(); });
+        // After the lists took the user's selection.
+        for (const int nId : {kTablesSourceListId, kTablesCatalogListId, kTablesQualificationListId, kTablesWeightListId})
+            Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateControls(); }, nId);
+        // What the database offers is dragged into the catalog's list, as Add
+        // takes it.
+        m_pSource->SetDragSource(true);
+        m_pCatalog->SetDropHandler([this](HierListBox& source, int, bool bDrop) {
+            if (&source != m_pSource || !m_pAdd->IsEnabled()) return false;
+            if (bDrop) Add();
+            return true;
+        });
         RebuildSource();
-        RefreshLists();
+        RefreshLists(true);
         CentreOnParent();
     }
 
@@ -136,10 +105,9 @@ private:
     wxWindow* MakeEditPage() {
         auto* pPage = new wxPanel(m_pBook, kTablesEditPageId);
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
-        m_pSource = new wxListBox(pPage, kTablesSourceListId, wxDefaultPosition, wxSize(220, 260), 0, nullptr,
-                                  wxLB_EXTENDED | wxLB_HSCROLL);
-        m_pCatalog = new wxListBox(pPage, kTablesCatalogListId, wxDefaultPosition, wxSize(220, 260), 0, nullptr,
-                                   wxLB_EXTENDED | wxLB_HSCROLL);
+        m_pSource = new HierListBox(pPage, kTablesSourceListId, std::make_unique<MetaListModel>(m_model.GetMetaReader()),
+                                    HierListImageStrip(), wxDefaultPosition, wxSize(220, 260));
+        m_pCatalog = MakeCatalogList(pPage, kTablesCatalogListId, META_DEST_NAMES, wxSize(220, 260));
         auto* pButtons = new wxBoxSizer(wxVERTICAL);
         m_pRetrieve = new wxButton(pPage, kTablesRetrieveId, Text(IDS_TABLES_RETRIEVE));
         m_pAdd = new wxButton(pPage, kTablesAddId, Text(IDS_TABLES_ADD));
@@ -158,11 +126,17 @@ private:
         pPage->SetSizer(pSizer);
         return pPage;
     }
+    HierListBox* MakeCatalogList(wxWindow* pPage, int nId, MetaDestTextMode mode, const wxSize& size) {
+        return new HierListBox(pPage, nId,
+                               std::make_unique<MetaDestListModel>(true, mode, [this] { return m_model.GetCatalogNodes(); }),
+                               HierListImageStrip(), wxDefaultPosition, size);
+    }
     wxWindow* MakeListPage(int nPageId, int nListId, int nFirstId, UINT nFirstText, int nSecondId, UINT nSecondText,
-                           wxListBox*& pList) {
+                           HierListBox*& pList) {
         auto* pPage = new wxPanel(m_pBook, nPageId);
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
-        pList = new wxListBox(pPage, nListId, wxDefaultPosition, wxSize(300, 260), 0, nullptr, wxLB_EXTENDED | wxLB_HSCROLL);
+        pList = MakeCatalogList(pPage, nListId, nListId == kTablesQualificationListId ? META_DEST_QUALIFIED : META_DEST_WEIGHTED,
+                                wxSize(300, 260));
         auto* pButtons = new wxBoxSizer(wxVERTICAL);
         pButtons->Add(new wxButton(pPage, nFirstId, Text(nFirstText)), 0, wxEXPAND | wxBOTTOM, 6);
         pButtons->Add(new wxButton(pPage, nSecondId, Text(nSecondText)), 0, wxEXPAND);
@@ -172,22 +146,26 @@ private:
         return pPage;
     }
 
-    void RebuildSource() {
-        m_sourceEntries.items.clear();
-        std::vector<wxString> texts;
-        FlattenRecords(m_model.GetMetaReader(), m_model.GetSourceEntries(), 0, m_sourceEntries, texts);
-        m_pSource->Set(std::vector<wxString>(texts));
+    static std::vector<MetaTreeNode*> Selected(HierListBox* pList) {
+        return pList->ModelAs<MetaDestListModel>().GetSelectedNodes();
     }
-    void Fill(wxListBox* pList, Entries<MetaTreeNode>& entries, int nView) {
-        entries.items.clear();
-        std::vector<wxString> texts;
-        FlattenNodes(m_model.GetCatalogNodes(), 0, entries, texts, nView);
-        pList->Set(std::vector<wxString>(texts));
+    void RebuildSource() { m_pSource->Rebuild(); }
+    // The catalog's lists shown again: from the top (bRebuild: the nodes they
+    // list may be gone), else along the open path they show.
+    void RefreshLists(bool bRebuild) {
+        for (HierListBox* pList : {m_pCatalog, m_pQualification, m_pWeight}) {
+            auto& list = pList->ModelAs<MetaDestListModel>();
+            MetaTreeNode* pOpen = nullptr;
+            for (int i = 0; !bRebuild && i < list.GetCount() && list.IsItemOpen(i); ++i) pOpen = list.GetItemNode(i);
+            while (pOpen != nullptr && (pOpen->IsRemoved() || !list.IsExpandable(pOpen))) pOpen = pOpen->GetParent();
+            if (pOpen != nullptr) pList->ShowObject(pOpen, true, false);
+            else pList->Rebuild();
+        }
+        UpdateControls();
     }
-    void RefreshLists() {
-        Fill(m_pCatalog, m_catalogEntries, 0);
-        Fill(m_pQualification, m_qualificationEntries, 1);
-        Fill(m_pWeight, m_weightEntries, 2);
+    // The texts changed, not the entries.
+    void RedrawLists() {
+        for (HierListBox* pList : {m_pCatalog, m_pQualification, m_pWeight}) pList->Refresh();
         UpdateControls();
     }
     void UpdateControls() {
@@ -197,9 +175,8 @@ private:
         m_pBook->GetPage(2)->Enable(bOk && m_model.HasSeveralTables());
         m_pBook->GetPage(1)->Enable(bOk && m_model.HasQualificationLevels());
         m_pJoinMode->Enable(m_model.HasNewTables());
-        wxArrayInt chosen;
-        m_pAdd->Enable(m_pSource->GetSelections(chosen) > 0 && m_model.IsSourceCompatible());
-        const std::vector<MetaTreeNode*> selected = m_catalogEntries.Selected(*m_pCatalog);
+        m_pAdd->Enable(m_pSource->Model().GetSelCount() > 0 && m_model.IsSourceCompatible());
+        const std::vector<MetaTreeNode*> selected = Selected(m_pCatalog);
         m_pRemove->Enable(!selected.empty());
         m_pRename->Enable(selected.size() == 1);
         m_pKey->Enable(!selected.empty() && selected.front()->GetKind() == META_KIND_COLUMN);
@@ -211,39 +188,41 @@ private:
         UpdateControls();
     }
     void Add() {
-        if (m_model.AddTables(m_sourceEntries.Selected(*m_pSource))) RefreshLists();
+        if (m_model.AddTables(m_pSource->ModelAs<MetaListModel>().GetSelectedRecords())) RefreshLists(false);
     }
     void Remove() {
-        const std::vector<MetaTreeNode*> selected = m_catalogEntries.Selected(*m_pCatalog);
+        const std::vector<MetaTreeNode*> selected = Selected(m_pCatalog);
         CObList columns;
         catdlg::EditTablesModel::CollectColumns(selected, columns);
         if (!m_model.ConfirmRemoval(columns)) return;
-        m_model.RemoveNodes(selected);
-        RefreshLists();
+        // New nodes go for good: the lists start again from what is left.
+        MetaTreeNode* pLeft = m_model.RemoveNodes(selected);
+        RefreshLists(true);
+        if (pLeft != nullptr) m_pCatalog->ShowObject(pLeft, true, false);
     }
     // The name dialog on the one selected node.
     void Rename() {
-        const std::vector<MetaTreeNode*> selected = m_catalogEntries.Selected(*m_pCatalog);
+        const std::vector<MetaTreeNode*> selected = Selected(m_pCatalog);
         if (selected.size() != 1) return;
         MetaTreeNode& node = *selected.front();
         CString name, alias;
         if (!RunNameEntry(this, m_runner, node, m_model.GetCatalogNodes(), name, alias)) return;
         m_model.RenameNode(&node, name, node.HasAlias() ? alias.GetString() : nullptr);
-        RefreshLists();
+        RedrawLists();
     }
     void Qualify(BOOL bMore) {
-        for (MetaTreeNode* pNode : m_qualificationEntries.Selected(*m_pQualification))
+        for (MetaTreeNode* pNode : Selected(m_pQualification))
             ForTables(pNode, [](MetaTreeNode& table, BOOL b) { table.ChangeQualification(b); }, bMore);
-        RefreshLists();
+        RedrawLists();
     }
     void Weigh(BOOL bUp) {
-        for (MetaTreeNode* pNode : m_weightEntries.Selected(*m_pWeight)) pNode->ChangeWeight(bUp);
-        RefreshLists();
+        for (MetaTreeNode* pNode : Selected(m_pWeight)) pNode->ChangeWeight(bUp);
+        RedrawLists();
     }
     void Ok() {
         if (!m_model.Apply()) {
             // The catalog came back from its file: the lists show it.
-            RefreshLists();
+            RefreshLists(true);
             return;
         }
         if (IsModal()) EndModal(wxID_OK);
@@ -253,18 +232,16 @@ private:
     catdlg::EditTablesModel& m_model;
     IWxModalRunner& m_runner;
     wxNotebook* m_pBook = nullptr;
-    wxListBox* m_pSource = nullptr;
-    wxListBox* m_pCatalog = nullptr;
-    wxListBox* m_pQualification = nullptr;
-    wxListBox* m_pWeight = nullptr;
+    HierListBox* m_pSource = nullptr;
+    HierListBox* m_pCatalog = nullptr;
+    HierListBox* m_pQualification = nullptr;
+    HierListBox* m_pWeight = nullptr;
     wxButton* m_pRetrieve = nullptr;
     wxButton* m_pAdd = nullptr;
     wxButton* m_pRemove = nullptr;
     wxButton* m_pRename = nullptr;
     wxButton* m_pKey = nullptr;
     wxChoice* m_pJoinMode = nullptr;
-    Entries<MetaRecord> m_sourceEntries;
-    Entries<MetaTreeNode> m_catalogEntries, m_qualificationEntries, m_weightEntries;
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The Catalog > Tables dialog on the toolkit ("catalog-tables"), over the
 // tables editing model (dialogs/catalog/model/TablesEditModel.h): the
 // edit page with what the database offers (Retrieve lists it through the
-// retrieval conditions), the catalog's tables, Add, Remove (after the
-// impact warning), Key and the automatic joins of new tables; the
+// retrieval conditions), the catalog's tables, Add (or the database's
+// entries dragged into the catalog's list), Remove (after the impact
+// warning), Key and the automatic joins of new tables; the lists show one
+// level at a time, the path to it open above it (controls/HierListBox.h); the
 // qualification page (how many levels prefix a table's name); the weight
 // page. OK applies the model and saves the catalog (a failed save keeps
 // the dialog open); Cancel leaves the catalog as it was.

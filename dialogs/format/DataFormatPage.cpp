@@ -10,6 +10,7 @@
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "dialogs/format/FormatPreviewBox.h"
 
 namespace {
 
@@ -24,10 +25,11 @@ wxString Wx(const CString& text) { return wxString::FromUTF8(text.GetString()); 
 
 }  // namespace
 
-D_DataFormatDlg::D_DataFormatDlg(D_Tab& host, fmtdlg::FormatSheetModel& sheet)
-    : D_Sub(host, fmtdlg::kPageDataFormat, kDataFormatHelpId),
+D_DataFormatDlg::D_DataFormatDlg(CZelDialog& owner, fmtdlg::FormatSheetModel& sheet, FormatPreviewBox* pPreview)
+    : D_Sub(owner, fmtdlg::kPageDataFormat, kDataFormatHelpId),
       m_sheet(sheet),
-      m_state(sheet.DataType(), sheet.dataFormatText) {
+      m_state(sheet.DataType(), sheet.dataFormatText),
+      m_pPreview(pPreview) {
     const bool bFour = m_state.IsFourSectionKind();
     const UINT fourLabels[] = {IDS_DATAFMT_POSITIVE_LABEL, IDS_DATAFMT_NEGATIVE_LABEL, IDS_DATAFMT_ZERO_LABEL,
                                IDS_DATAFMT_MISSING_LABEL};
@@ -53,13 +55,17 @@ void D_DataFormatDlg::BoxChanged(int nBox, const wxString& text) {
     if (m_bShowing) return;
     m_state.SetBoxText(nBox, CString(text.utf8_str().data()));
     m_sheet.bDataFormatChanged = true;
-    if (m_state.IsOkEnabled()) m_sheet.dataFormatText = m_state.StoredPattern();
+    if (m_state.IsOkEnabled()) {
+        m_sheet.dataFormatText = m_state.StoredPattern();
+        // The sample value formatted as the boxes say now.
+        ChangePreview(m_pPreview, [&](fmtdlg::FormatPreview& preview) { preview.SetPatternText(m_sheet.dataFormatText); });
+    }
     ShowState();
 }
 
 void D_DataFormatDlg::ShowState() {
     m_bShowing = true;
-    if (wxWindow* pOk = Host().FindWindow(wxID_OK); pOk != nullptr) pOk->Enable(m_state.IsOkEnabled());
+    if (wxWindow* pOk = Owner().FindWindow(wxID_OK); pOk != nullptr) pOk->Enable(m_state.IsOkEnabled());
     for (int nBox = 1; nBox < m_state.BoxCount(); ++nBox) {
         wxComboBox* pBox = m_boxes[static_cast<size_t>(nBox)];
         const bool bEnabled = m_state.IsBoxEnabled(nBox);
@@ -71,6 +77,6 @@ void D_DataFormatDlg::ShowState() {
 }
 
 bool D_DataFormatDlg::CanAccept() {
-    wxWindow* pOk = Host().FindWindow(wxID_OK);
+    wxWindow* pOk = Owner().FindWindow(wxID_OK);
     return pOk == nullptr || pOk->IsEnabled();
 }

@@ -10,6 +10,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/Pickers.h"
+#include "dialogs/format/FormatPreviewBox.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ wxCheckBoxState CheckState(BYTE nFlag) {
 
 }  // namespace
 
-D_Font::D_Font(D_Tab& host, fmtdlg::WorkingFont& font)
-    : D_Sub(host, fmtdlg::kPageFont, kFontHelpId), m_state(font) {
+D_Font::D_Font(CZelDialog& owner, fmtdlg::WorkingFont& font, FormatPreviewBox* pPreview)
+    : D_Sub(owner, fmtdlg::kPageFont, kFontHelpId), m_state(font), m_pPreview(pPreview) {
     new wxStaticText(this, wxID_ANY, Text(IDS_FONT_FACE_LABEL), wxPoint(10, 8));
     m_pFace = new CFaceComboBox(this, IDC_FONT_FACE);
     m_pFace->SetSize(10, 28, 170, -1);
@@ -55,23 +56,48 @@ D_Font::D_Font(D_Tab& host, fmtdlg::WorkingFont& font)
     m_pFace->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         m_state.ChooseFace(m_pFace->GetSelectedValue(), m_pFace->GetSelectedCharSet());
         FillForFace();
+        ShowInPreview();
     });
     m_pStyle->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         int nWeight = 0;
         BYTE nItalic = 0;
         m_pStyle->GetSelectedStyle(nWeight, nItalic);
         m_state.ChooseStyle(nWeight, nItalic);
+        ShowInPreview();
     });
-    m_pSize->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { m_state.ChooseSize(m_pSize->GetSelectedValue()); });
-    m_pColour->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { m_state.ChooseColour(m_pColour->GetSelectedValue()); });
+    m_pSize->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseSize(m_pSize->GetSelectedValue());
+        ShowInPreview();
+    });
+    m_pColour->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+        m_state.ChooseColour(m_pColour->GetSelectedValue());
+        ShowInPreview();
+    });
     // A click on an undecided box decides it.
     m_pStrikeOut->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         if (m_pStrikeOut->Get3StateValue() == wxCHK_UNDETERMINED) m_pStrikeOut->Set3StateValue(wxCHK_UNCHECKED);
         m_state.SetStrikeOut(m_pStrikeOut->Get3StateValue() == wxCHK_CHECKED);
+        ShowInPreview();
     });
     m_pUnderline->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         if (m_pUnderline->Get3StateValue() == wxCHK_UNDETERMINED) m_pUnderline->Set3StateValue(wxCHK_UNCHECKED);
         m_state.SetUnderline(m_pUnderline->Get3StateValue() == wxCHK_CHECKED);
+        ShowInPreview();
+    });
+}
+
+void D_Font::ShowInPreview() {
+    // Values the frames do not share show as the preview's plain ones.
+    const fmtdlg::WorkingFont& working = m_state.Font();
+    LOGFONT font = working.logFont;
+    if (font.lfWeight == fmtdlg::kFontWeightMixed) font.lfWeight = 400;
+    for (BYTE* pFlag : {&font.lfItalic, &font.lfUnderline, &font.lfStrikeOut})
+        if (*pFlag == fmtdlg::kFontFlagMixed) *pFlag = 0;
+    const int nPoints = working.nPointSize == fmtdlg::kFontSizeMixed ? 10 : working.nPointSize;
+    const COLORREF colour = working.colour == fmtdlg::kFontColourMixed ? 0 : working.colour;
+    ChangePreview(m_pPreview, [&](fmtdlg::FormatPreview& preview) {
+        preview.SetFont(font, nPoints);
+        preview.SetTextColour(colour);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/Pickers.h"
+#include "dialogs/format/FormatPreviewBox.h"
 #include "layout/props/CLine.h"
 
 namespace {
@@ -22,6 +23,8 @@ int s_nLastFormatPage = 0;
 int s_nLastListFormatPage = 0;
 constexpr UINT kListFormatSheetTemplate = 318;
 constexpr UINT kGridHelpId = 305;
+// The preview's row below the pages.
+constexpr int kPreviewHeight = 56;
 
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 
@@ -49,7 +52,7 @@ D_Format::D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirs
 D_Format::D_Format(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFirstPage, std::vector<PageTab> pages,
                    UINT nTemplateId, int* pLastPageStore)
     : D_Tab(pParent, nTemplateId, Text(IDS_FORMAT_SHEET_TITLE), std::move(pages), nFirstPage, pLastPageStore,
-            wxSize(380, 180)),
+            wxSize(380, 180), kPreviewHeight),
       m_sheet(sheet) {
     SetHelpPage("format");
 }
@@ -60,15 +63,42 @@ void D_Format::Begin() {
     EnableTab(fmtdlg::kPageFont, sheet.HasFontPage());
     EnableTab(fmtdlg::kPageBorder, sheet.HasBorderPage());
     EnableTab(fmtdlg::kPagePattern, sheet.HasPatternPage());
+    // One preview for every page, as wide as the pages' frame.
+    const wxPoint below = BelowFrame();
+    m_pPreview = new FormatPreviewBox(this, IDC_FORMAT_PREVIEW, below, wxSize(380 + 6, kPreviewHeight), MakePreview());
     StartPages();
+}
+
+fmtdlg::FormatPreview D_Format::MakePreview() const {
+    const fmtdlg::FormatSheetModel& sheet = m_sheet;
+    const AtQCol* pColumn = sheet.PreviewColumn();
+    fmtdlg::FormatPreview preview(pColumn, sheet.nPreviewRow);
+    // Each page's part shows when its page is offered.
+    preview.SetShowBorder(sheet.HasBorderPage());
+    preview.SetBorder(sheet.border);
+    preview.SetShowPattern(sheet.HasPatternPage());
+    if (sheet.HasPatternPage()) preview.SetPattern(sheet.pattern);
+    preview.SetUseFont(sheet.HasFontPage());
+    if (sheet.HasFontPage()) {
+        preview.SetTextColour(sheet.font.colour == fmtdlg::kFontColourMixed ? 0 : sheet.font.colour);
+        preview.SetFont(sheet.font.logFont, sheet.font.nPointSize == fmtdlg::kFontSizeMixed ? 10 : sheet.font.nPointSize);
+    }
+    // The sample: the column's value in the data format (the fixed sample
+    // without a column), or the selection's own text without the page.
+    preview.SetUseFormat(sheet.HasDataFormatPage());
+    if (sheet.HasDataFormatPage()) preview.SetPatternText(sheet.dataFormatText);
+    else if (!sheet.SampleText().IsEmpty()) preview.SetSampleText(sheet.SampleText());
+    // Objects without a text of their own show the fixed sample.
+    else preview.SetSampleText(ZelGetString(IDS_FORMAT_PREVIEW_SAMPLE));
+    return preview;
 }
 
 D_Sub* D_Format::CreatePage(int nPageId) {
     switch (nPageId) {
-    case fmtdlg::kPageBorder: return new CBordersDialog(*this, m_sheet.border);
-    case fmtdlg::kPagePattern: return new D_Pattrn(*this, m_sheet.pattern);
-    case fmtdlg::kPageDataFormat: return new D_DataFormatDlg(*this, m_sheet);
-    case fmtdlg::kPageFont: return new D_Font(*this, m_sheet.font);
+    case fmtdlg::kPageBorder: return new CBordersDialog(*this, m_sheet.border, m_pPreview);
+    case fmtdlg::kPagePattern: return new D_Pattrn(*this, m_sheet.pattern, m_pPreview);
+    case fmtdlg::kPageDataFormat: return new D_DataFormatDlg(*this, m_sheet, m_pPreview);
+    case fmtdlg::kPageFont: return new D_Font(*this, m_sheet.font, m_pPreview);
     default: return nullptr;
     }
 }
@@ -80,14 +110,26 @@ D_ListFormat::D_ListFormat(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, i
 }
 
 D_Sub* D_ListFormat::CreatePage(int nPageId) {
-    if (nPageId == fmtdlg::kPageGrid) return new D_Grid(*this, m_sheet.grid);
+    if (nPageId == fmtdlg::kPageGrid) return new D_Grid(*this, m_sheet.grid, m_pPreview);
     return D_Format::CreatePage(nPageId);
+}
+
+fmtdlg::FormatPreview D_ListFormat::MakePreview() const {
+    // A small list inside the border, the grid lines switched on over it.
+    fmtdlg::FormatPreview preview(m_sheet.PreviewColumn(), m_sheet.nPreviewRow);
+    preview.SetPicture(fmtdlg::FormatPreview::Picture::List);
+    preview.SetShowBorder(true);
+    preview.SetBorder(m_sheet.border);
+    preview.SetShowPattern(m_sheet.HasPatternPage());
+    if (m_sheet.HasPatternPage()) preview.SetPattern(m_sheet.pattern);
+    preview.SetOverlays(m_sheet.grid.switches);
+    return preview;
 }
 
 // ---- grid ----
 
-D_Grid::D_Grid(D_Tab& host, fmtdlg::GridSettings& grid)
-    : D_Sub(host, fmtdlg::kPageGrid, kGridHelpId), m_caller(grid), m_state(grid) {
+D_Grid::D_Grid(CZelDialog& owner, fmtdlg::GridSettings& grid, FormatPreviewBox* pPreview)
+    : D_Sub(owner, fmtdlg::kPageGrid, kGridHelpId), m_caller(grid), m_state(grid), m_pPreview(pPreview) {
     new wxStaticText(this, wxID_ANY, Text(IDS_BORDER_LINE_LABEL), wxPoint(10, 14));
     m_pLineStyle = new CLineStyleComboBox(this, IDC_GRID_LINE_STYLE);
     m_pLineStyle->SetSize(120, 8, 150, -1);
@@ -121,6 +163,7 @@ void D_Grid::ShowState() {
     m_pLineStyle->SetLineColour(grid.colour);
     m_pLineStyle->SetSelection(grid.nStyle >= 0 && grid.nStyle <= 10 ? grid.nStyle : 1);
     for (int n = 0; n < 4; ++n) m_switches[static_cast<size_t>(n)]->SetValue(grid.switches[static_cast<size_t>(n)]);
+    ChangePreview(m_pPreview, [&](fmtdlg::FormatPreview& preview) { preview.SetOverlays(grid.switches); });
 }
 
 bool D_Grid::CanAccept() {
@@ -130,8 +173,8 @@ bool D_Grid::CanAccept() {
 
 // ---- fill pattern ----
 
-D_Pattrn::D_Pattrn(D_Tab& host, AtPattrn& pattern)
-    : D_Sub(host, fmtdlg::kPagePattern, kPatternHelpId), m_caller(pattern), m_state(pattern) {
+D_Pattrn::D_Pattrn(CZelDialog& owner, AtPattrn& pattern, FormatPreviewBox* pPreview)
+    : D_Sub(owner, fmtdlg::kPagePattern, kPatternHelpId), m_caller(pattern), m_state(pattern), m_pPreview(pPreview) {
     new wxStaticText(this, wxID_ANY, Text(IDS_PATTERN_LABEL), wxPoint(10, 14));
     m_pPicker = new CPattrnComboBox(this, IDC_PATTERN_PICKER);
     m_pPicker->SetSize(120, 8, 200, -1);
@@ -161,6 +204,7 @@ void D_Pattrn::ShowState() {
     // A mixed pattern shows nothing chosen.
     if (m_state.IsMixed()) return;
     const AtPattrn& working = m_state.Working();
+    ChangePreview(m_pPreview, [&](fmtdlg::FormatPreview& preview) { preview.SetPattern(working); });
     m_pForeground->SelectValue(working.GetForeground());
     m_pBackground->SelectValue(working.GetBackground());
     m_pPicker->SetForeColour(working.GetForeground());
@@ -176,8 +220,8 @@ bool D_Pattrn::CanAccept() {
 
 // ---- border ----
 
-CBordersDialog::CBordersDialog(D_Tab& host, AtBorder& border)
-    : D_Sub(host, fmtdlg::kPageBorder, kBorderHelpId), m_caller(border), m_state(border) {
+CBordersDialog::CBordersDialog(CZelDialog& owner, AtBorder& border, FormatPreviewBox* pPreview)
+    : D_Sub(owner, fmtdlg::kPageBorder, kBorderHelpId), m_caller(border), m_state(border), m_pPreview(pPreview) {
     new wxStaticText(this, wxID_ANY, Text(IDS_BORDER_LINE_LABEL), wxPoint(10, 14));
     m_pLineStyle = new CLineStyleComboBox(this, IDC_BORDER_LINE_STYLE);
     m_pLineStyle->SetSize(120, 8, 150, -1);
@@ -224,6 +268,7 @@ void CBordersDialog::ShowState() {
     m_pLineStyle->SetLineColour(m_state.CurrentColour());
     m_pLineStyle->SetSelection(m_state.LineStyleEntry());
     for (int nSide = 0; nSide < 4; ++nSide) m_sides[static_cast<size_t>(nSide)]->SetValue(m_state.IsSideSelected(nSide));
+    ChangePreview(m_pPreview, [&](fmtdlg::FormatPreview& preview) { preview.SetBorder(m_state.Working()); });
 }
 
 bool CBordersDialog::CanAccept() {

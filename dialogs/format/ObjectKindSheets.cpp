@@ -19,8 +19,10 @@
 #include "charts/AtGraph.h"
 #include "controls/FolderPicker.h"
 #include "dialogs/format/GraphSheet.h"
+#include "dialogs/format/ListSheet.h"
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "query/mediators/QMedList.h"
@@ -254,6 +256,7 @@ bool RunObjectSheetFor(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int n
     else if (AllOf<AtRepBMP>(sheet.Selection())) pDialog = std::make_unique<D_ObjBitmap>(pParent, sheet, nFirstPage, runner);
     else if (AllOf<AtFormFr>(sheet.Selection())) pDialog = std::make_unique<D_ObjForm>(pParent, sheet, nFirstPage);
     else if (AllOf<AtGraph>(sheet.Selection())) pDialog = std::make_unique<D_ObjGraph>(pParent, sheet, nFirstPage, runner);
+    else if (sheet.IsSingle() && AllOf<AtListFr>(sheet.Selection())) pDialog = std::make_unique<D_ObjTable>(pParent, sheet, nFirstPage);
     else pDialog = std::make_unique<D_Object>(pParent, sheet, nFirstPage);
     return RunTabDialog(*pDialog, runner, "object-sheet") == wxID_OK && sheet.IsApplied();
 }

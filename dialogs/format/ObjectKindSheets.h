@@ -150,6 +150,7 @@ private:
 
 // Every selected object a text frame: the text sheet; every one a form
 // frame: the form sheet; every one a picture: the picture sheet; every one
-// a graph: the graph sheet (GraphSheet.h); otherwise the plain object sheet. True when OK
-// wrote the objects.
+// a graph: the graph sheet (GraphSheet.h); one list frame: the list sheet
+// (ListSheet.h); otherwise the plain object sheet. True when OK wrote the
+// objects; the sheet's nUpdateHint then says how the views follow.
 bool RunObjectSheetFor(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, IWxModalRunner& runner);

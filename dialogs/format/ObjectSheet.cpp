@@ -32,9 +32,9 @@ D_Object::D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirs
 }
 
 D_Object::D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, std::vector<PageTab> pages,
-                   UINT nTemplateId)
+                   UINT nTemplateId, const wxSize& pageSize)
     : D_Tab(pParent, nTemplateId, Text(IDS_OBJECT_SHEET_TITLE), std::move(pages), nFirstPage, &s_nLastObjectPage,
-            wxSize(460, 180), 28),
+            pageSize, 28),
       m_sheet(sheet) {
     SetHelpPage("object-format");
 }

@@ -25,7 +25,7 @@ protected:
     // A sheet of one object kind: its own tabs and template; the most
     // derived constructor calls Begin, whose pages are then the ones made.
     D_Object(wxWindow* pParent, fmtdlg::ObjectSheetModel& sheet, int nFirstPage, std::vector<PageTab> pages,
-             UINT nTemplateId);
+             UINT nTemplateId, const wxSize& pageSize = wxSize(460, 180));
     // The name row and the common tabs' states; then the subclass's tabs
     // and StartPages.
     void Begin();

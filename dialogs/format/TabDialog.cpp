@@ -24,8 +24,9 @@ CRect ToC(const wxRect& rect) { return CRect(rect.GetLeft(), rect.GetTop(), rect
 
 }  // namespace
 
-D_Sub::D_Sub(D_Tab& host, int nPageId, UINT nHelpId) : wxPanel(&host, nPageId), m_host(host), m_nPageId(nPageId) {
-    host.SetHelpID(nHelpId);
+D_Sub::D_Sub(CZelDialog& owner, int nPageId, UINT nHelpId)
+    : wxPanel(&owner, nPageId), m_owner(owner), m_pHost(dynamic_cast<D_Tab*>(&owner)), m_nPageId(nPageId) {
+    owner.SetHelpID(nHelpId);
 }
 
 D_Tab::D_Tab(wxWindow* pParent, UINT nTemplateId, const wxString& title, std::vector<PageTab> tabs, int nInitialPage,

@@ -26,17 +26,22 @@ class RearTabFrame;
 class TabButton;
 class TabFrame;
 
-// A page of a tabbed dialog (or, without a host, of nothing else: a page is
-// always hosted here).
+// A page of a tabbed dialog, or a page that stands alone in a dialog of its
+// own (the font, pattern and border pages opened by the preferences).
 class D_Sub : public wxPanel, public fmtdlg::ITabPage {
 public:
-    // The host's help follows the page shown.
-    D_Sub(D_Tab& host, int nPageId, UINT nHelpId);
-    D_Tab& Host() const { return m_host; }
+    // The owner's help follows the page shown. An owner that is a tabbed
+    // dialog hosts the page; any other dialog holds it alone.
+    D_Sub(CZelDialog& owner, int nPageId, UINT nHelpId);
+    // The dialog the page stands in (its OK button, its help).
+    CZelDialog& Owner() const { return m_owner; }
+    // The tabbed dialog of a hosted page; null for a page alone.
+    D_Tab* Host() const { return m_pHost; }
     int GetPageId() const { return m_nPageId; }
 
 private:
-    D_Tab& m_host;
+    CZelDialog& m_owner;
+    D_Tab* m_pHost;
     int m_nPageId;
 };
 

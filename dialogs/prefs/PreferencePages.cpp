@@ -10,7 +10,6 @@
 #include <wx/textctrl.h>
 
 #include "FileLocationPreferences.h"
-#include "NotBuilt.h"
 #include "PathUtils.h"
 #include "PrefStore.h"
 #include "WxFileDialog.h"
@@ -20,6 +19,9 @@
 #include "ZelTextIds.h"
 #include "controls/Edits.h"
 #include "controls/FolderPicker.h"
+#include "dialogs/format/FormatPreviewBox.h"
+#include "dialogs/format/FormatSheet.h"
+#include "layout/props/DefaultObjectFormats.h"
 #include "dialogs/prefs/PreferencesDialog.h"
 #include "dialogs/prefs/model/PrefsCommit.h"
 #include "services/macros/MacroFiles.h"
@@ -378,31 +380,99 @@ bool Pref_DataFormatDlg::CanAccept() { return true; }
 // Object format ------------------------------------------------------------------
 
 Pref_ObjFormatDlg::Pref_ObjFormatDlg(D_Pref& host)
-    : D_Sub(host, kPrefPageObjectFormat, kObjectFormatHelpId) {
+    : D_Sub(host, kPrefPageObjectFormat, kObjectFormatHelpId), m_pref(host) {
     new wxStaticText(this, wxID_ANY, Text(IDS_PREFS_OBJECT_KIND_LABEL), wxPoint(10, 8));
     m_pKinds = new wxListBox(this, IDC_PREF_KINDS, wxPoint(10, 28), wxSize(200, 200));
     for (const CString& name : prefsdlg::ObjectKindNames()) m_pKinds->Append(Wx(name));
-    m_pPreview = new wxStaticText(this, IDC_PREF_PREVIEW, Text(IDS_FORMAT_PREVIEW_SAMPLE), wxPoint(230, 28), wxSize(260, 90),
-                                  wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxBORDER_SIMPLE);
-    m_pPreview->Enable(false);
+    // The sample in the default font's size and colour, inside the kind's
+    // border, on its pattern; it only shows.
+    fmtdlg::FormatPreview preview;
+    preview.SetSampleText(ZelGetString(IDS_FORMAT_PREVIEW_SAMPLE));
+    preview.SetUseFont(true);
+    m_pPreview = new FormatPreviewBox(this, IDC_PREF_PREVIEW, wxPoint(230, 28), wxSize(260, 90), preview);
+    m_pPreview->Disable();
+    ShowDefaultFont();
     auto* pFont = new wxButton(this, IDC_PREF_FONT, Text(IDS_PREFS_FONT_BUTTON), wxPoint(230, 140));
     auto* pBorder = new wxButton(this, IDC_PREF_BORDER, Text(IDS_PREFS_BORDER_BUTTON), wxPoint(230, 176));
     auto* pPattern = new wxButton(this, IDC_PREF_PATTERN, Text(IDS_PREFS_PATTERN_BUTTON), wxPoint(230, 212));
-    // The stand-alone font, border and pattern dialogs are not built yet.
-    for (wxButton* pButton : {pFont, pBorder, pPattern}) pButton->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ZEL_NOT_BUILT(); });
+    pFont->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditFont(); });
+    pBorder->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditBorder(); });
+    pPattern->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditPattern(); });
     m_pKinds->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { KindChosen(); });
     m_pKinds->SetSelection(0);
     KindChosen();
 }
 
-void Pref_ObjFormatDlg::KindChosen() {
+const prefsdlg::ObjectKindFormats* Pref_ObjFormatDlg::ChosenKind() const {
     const int nKind = m_pKinds->GetSelection();
     const auto kinds = prefsdlg::ObjectKinds();
-    if (nKind < 0 || static_cast<size_t>(nKind) >= kinds.size()) return;
-    const prefsdlg::ObjectKindFormats& kind = kinds[static_cast<size_t>(nKind)];
-    FindWindow(IDC_PREF_FONT)->Enable(kind.bFont);
+    if (nKind < 0 || static_cast<size_t>(nKind) >= kinds.size()) return nullptr;
+    return &kinds[static_cast<size_t>(nKind)];
+}
+
+void Pref_ObjFormatDlg::KindChosen() {
+    const prefsdlg::ObjectKindFormats* pKind = ChosenKind();
+    if (pKind == nullptr) return;
+    FindWindow(IDC_PREF_FONT)->Enable(pKind->bFont);
     FindWindow(IDC_PREF_BORDER)->Enable(true);
-    FindWindow(IDC_PREF_PATTERN)->Enable(kind.nPatternPref != 0);
+    FindWindow(IDC_PREF_PATTERN)->Enable(pKind->nPatternPref != 0);
+    DefaultBorderKind borderKind = DefaultBorderKind::Object;
+    DefaultPatternKind patternKind = DefaultPatternKind::Object;
+    const bool bBorder = DefaultBorderKindOf(pKind->nBorderPref, borderKind);
+    const bool bPattern = pKind->nPatternPref != 0 && DefaultPatternKindOf(pKind->nPatternPref, patternKind);
+    m_pPreview->Change([&](fmtdlg::FormatPreview& preview) {
+        preview.SetShowBorder(bBorder);
+        if (bBorder) preview.SetBorder(PrefGetDefaultBorder(borderKind));
+        preview.SetShowPattern(bPattern);
+        if (bPattern) preview.SetPattern(PrefGetDefaultPattern(patternKind));
+    });
+}
+
+void Pref_ObjFormatDlg::ShowDefaultFont() {
+    LOGFONT font{};
+    int nPoints = 0;
+    COLORREF colour = 0;
+    PrefGetDefaultFont().GetLogFont(nullptr, &font, &nPoints, &colour);
+    m_pPreview->Change([&](fmtdlg::FormatPreview& preview) {
+        preview.SetFont(font, nPoints);
+        preview.SetTextColour(colour);
+    });
+}
+
+void Pref_ObjFormatDlg::EditFont() {
+    LOGFONT font{};
+    int nPoints = 0;
+    COLORREF colour = 0;
+    PrefGetDefaultFont().GetLogFont(nullptr, &font, &nPoints, &colour);
+    WORD nSize = static_cast<WORD>(nPoints);
+    if (!RunFontDialog(this, m_pref.Runner(), font, nSize, colour)) return;
+    AtFont chosen;
+    chosen.SetFromLogFont(nullptr, font, nSize, colour);
+    // Pending until the dialog's OK, as every preference.
+    PrefSetDefaultFont(&chosen, FALSE);
+    ShowDefaultFont();
+}
+
+void Pref_ObjFormatDlg::EditBorder() {
+    const prefsdlg::ObjectKindFormats* pKind = ChosenKind();
+    DefaultBorderKind kind = DefaultBorderKind::Object;
+    if (pKind == nullptr || !DefaultBorderKindOf(pKind->nBorderPref, kind)) return;
+    AtBorder border;
+    border.CopySides(PrefGetDefaultBorder(kind));
+    if (!RunBorderDialog(this, m_pref.Runner(), border)) return;
+    PrefSetDefaultBorder(kind, &border, FALSE);
+    KindChosen();
+}
+
+void Pref_ObjFormatDlg::EditPattern() {
+    const prefsdlg::ObjectKindFormats* pKind = ChosenKind();
+    DefaultPatternKind kind = DefaultPatternKind::Object;
+    if (pKind == nullptr || pKind->nPatternPref == 0 || !DefaultPatternKindOf(pKind->nPatternPref, kind)) return;
+    AtPattrn pattern;
+    pattern.Copy(PrefGetDefaultPattern(kind));
+    if (!RunPatternDialog(this, m_pref.Runner(), pattern)) return;
+    PrefSetDefaultPattern(kind, &pattern, FALSE);
+    KindChosen();
 }
 
 // Drill-through -------------------------------------------------------------------

@@ -18,6 +18,7 @@ class D_Pref;
 class wxCheckBox;
 class wxChoice;
 class wxComboBox;
+class FormatPreviewBox;
 class wxListBox;
 class wxRadioButton;
 class wxStaticText;
@@ -98,15 +99,24 @@ private:
     bool m_bShowing = false;
 };
 
+// Each kind's default border and pattern, and the default font of text
+// frames, shown in the preview and edited in the stand-alone border,
+// pattern and font dialogs; a change waits for the Options dialog's OK.
 class Pref_ObjFormatDlg : public D_Sub {
 public:
     explicit Pref_ObjFormatDlg(D_Pref& host);
 
 private:
+    const prefsdlg::ObjectKindFormats* ChosenKind() const;
     void KindChosen();
+    void ShowDefaultFont();
+    void EditFont();
+    void EditBorder();
+    void EditPattern();
 
+    D_Pref& m_pref;
     wxListBox* m_pKinds;
-    wxStaticText* m_pPreview;
+    FormatPreviewBox* m_pPreview;
 };
 
 class Pref_DrillThroughDlg : public D_Sub {

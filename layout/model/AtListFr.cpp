@@ -988,6 +988,11 @@ void AtListFr::PurgeBreakEvents() {
 
 void AtListFr::AddBreakEvent(AtBreakEvent* pEvent) { m_breakEvents.AddTail(pEvent); }
 
+void AtListFr::SetBreakEvents(const std::vector<std::unique_ptr<AtBreakEvent>>& events) {
+    DeleteListObjectsWhere(m_breakEvents, [](CObject*) { return true; });
+    for (const std::unique_ptr<AtBreakEvent>& pEvent : events) m_breakEvents.AddTail(new AtBreakEvent(*pEvent));
+}
+
 void AtListFr::SetPageRestartColumn(const ReportQColMediator& column) { *m_pPageRestart = column; }
 
 // ---- fixed objects -----------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "layout/model/AtFrame.h"
 #include "layout/props/CLine.h"
 
+#include <memory>
 #include <vector>
 
 class AtBreakEvent;
@@ -247,6 +248,8 @@ public:
     const CObList& GetBreakEvents() const { return m_breakEvents; }
     // Takes the event (appended).
     void AddBreakEvent(AtBreakEvent* pEvent);
+    // The events replaced by copies of the given ones.
+    void SetBreakEvents(const std::vector<std::unique_ptr<AtBreakEvent>>& events);
     const ReportQColMediator& GetPageRestartColumn() const { return *m_pPageRestart; }
     void SetPageRestartColumn(const ReportQColMediator& column);
 

@@ -12,6 +12,7 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "prompts/drill/DrillDownPath.h"
+#include "prompts/drill/DrillFilter.h"
 #include "prompts/drill/ReportColumn.h"
 #include "AtPrompt.h"
 #include "PromptManager.h"
@@ -28,6 +29,7 @@
 #include "NotBuilt.h"
 #include "ZelService.h"
 #include "ZelTextIds.h"
+#include "ZelMessageBox.h"
 #include "ZelSupport.h"
 
 #include <algorithm>
@@ -154,6 +156,7 @@ void AtRepFr::SetNewReportDefaults() {
 }
 
 AtRepFr::~AtRepFr() {
+    DeleteListObjects(m_oldPromptObjects);
     DeleteListObjects(m_reportColumns);
     DeleteListObjects(m_drillPaths);
     // The objects go before the report's own query: their segments give up
@@ -270,6 +273,16 @@ BOOL AtRepFr::ApplyTemplateFrom(AtRepFr& current) {
     own.MergeConditions(theirs.GetConditions());
     RebuildNameIndex();
     return TRUE;
+}
+
+void AtRepFr::TakeOldPromptObjects(CObList& objects) {
+    objects.AddTail(&m_oldPromptObjects);
+    m_oldPromptObjects.RemoveAll();
+}
+
+void AtRepFr::KeepOldPromptObjects(CObList& objects) {
+    m_oldPromptObjects.AddTail(&objects);
+    objects.RemoveAll();
 }
 
 void AtRepFr::ReleaseContent() {
@@ -591,6 +604,62 @@ void AtRepFr::ParseReportColumns(const CString& text, CObList& columns) {
     }
 }
 
+void AtRepFr::BuildReportColumns(CObList& columns) {
+    if (!m_reportColumns.IsEmpty()) {
+        for (POSITION pos = m_reportColumns.GetHeadPosition(); pos != nullptr;)
+            columns.AddTail(new ReportColumn(*static_cast<const ReportColumn*>(m_reportColumns.GetNext(pos))));
+        return;
+    }
+    ReportQueryMediator* pMediator = FindQueryMediator();
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    if (pQuery == nullptr) return;
+    CObList queryColumns;
+    pQuery->GetReportColumns(queryColumns);
+    for (POSITION pos = queryColumns.GetHeadPosition(); pos != nullptr;)
+        if (auto* pColumn = dynamic_cast<AtQCol*>(queryColumns.GetNext(pos))) columns.AddTail(MakeReportColumn(*pColumn));
+}
+
+CString AtRepFr::ReportColumnsText() {
+    CObList columns;
+    BuildReportColumns(columns);
+    CString text;
+    FormatReportColumns(text, columns);
+    DeleteListObjects(columns);
+    return text;
+}
+
+void AtRepFr::RemoveColumnsAndDrillFilter(const CObList& columns) {
+    auto usesColumn = [&](const ReportColumn* pLink) {
+        if (pLink == nullptr) return false;
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+            const auto* pColumn = dynamic_cast<const AtQCol*>(columns.GetNext(pos));
+            if (pColumn != nullptr && pLink->MatchesQueryColumn(*pColumn)) return true;
+        }
+        return false;
+    };
+    DeleteListObjectsWhere(m_drillPaths, [&](CObject* p) {
+        const auto* pPath = static_cast<const DrillDownPath*>(p);
+        if (usesColumn(pPath->GetDrillColumn())) return true;
+        const CObList& links = pPath->GetLinkedColumns();
+        for (POSITION pos = links.GetHeadPosition(); pos != nullptr;)
+            if (usesColumn(static_cast<const ReportColumn*>(links.GetNext(pos)))) return true;
+        return false;
+    });
+    DeleteListObjectsWhere(m_reportColumns, [&](CObject* p) { return usesColumn(static_cast<const ReportColumn*>(p)); });
+    ReportQueryMediator* pMediator = FindQueryMediator();
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    const auto* pFilter = pQuery != nullptr ? dynamic_cast<const DrillFilter*>(pQuery->GetDrillFilter()) : nullptr;
+    if (pFilter == nullptr) return;
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        const auto* pColumn = dynamic_cast<const AtQCol*>(columns.GetNext(pos));
+        if (pColumn == nullptr || !pFilter->IsColumnFiltered(*pColumn)) continue;
+        // The filter would refer to a column the query no longer has.
+        pQuery->SetDrillFilter(nullptr);
+        ZelMessageBoxById(IDS_DRILL_FILTER_REMOVED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+}
+
 // ---- name index -------------------------------------------------------------------------------------
 
 BOOL AtRepFr::RegisterName(AtRepObj* pObject, const CString& name) {
@@ -787,9 +856,9 @@ void AtRepFr::Serialize(MFCArchive& ar) {
     if (pHeader == pFooter || pHeader == pBody || pFooter == pBody)
         AfxThrowArchiveException(CArchiveException::badIndex);
     if (pDataFrame != nullptr && !pDataFrame->HasAncestor(this)) pDataFrame = nullptr;
-    // Handing old prompt lists to the report's prompt manager belongs to the
-    // report document.
-    if (!oldHolders.IsEmpty() || !oldPrompts.IsEmpty()) ZEL_NOT_BUILT();
+    // The report's reader hands the old prompt lists to the report's query.
+    KeepOldPromptObjects(oldHolders);
+    KeepOldPromptObjects(oldPrompts);
 
     m_bFullWidth = nFullWidth != 0;
     std::copy(std::begin(options), std::end(options), m_options);

@@ -119,6 +119,11 @@ public:
     // joins the query. Columns patterned on nothing are passed over; a
     // placeholder bound to several columns is not built yet.
     void RebindToColumns(const CObList& columns);
+    // The prompt holders and prompts an old report file kept in the report
+    // frame's own lists, read and kept for the report's reader, which hands
+    // them to the report's query; the caller owns what it takes.
+    void TakeOldPromptObjects(CObList& objects);
+    void KeepOldPromptObjects(CObList& objects);
     // Deletes what the list names: for the report frame the contents of its
     // three parts, for a part its contents (the parts themselves stay), for
     // a title frame without format role the object it titles, else the
@@ -213,6 +218,17 @@ public:
     // The stored text read back into the list (each record put at its head);
     // a short or damaged text still yields the count's records.
     static void ParseReportColumns(const CString& text, CObList& columns);
+    // The columns a drill-through source can link to this report by: those
+    // the report keeps, else one for each report column of its query (a
+    // crosstab's row and column items); the caller owns the list's columns.
+    void BuildReportColumns(CObList& columns);
+    // The stored text of BuildReportColumns, for the report's summary.
+    CString ReportColumnsText();
+    // Query columns deleted from the report: the drill paths that link or
+    // drill from one of them go, and so do the report columns that stand
+    // for them; a drill filter of the report's query that filters on one
+    // of them goes too, and the user is told (message 33903).
+    void RemoveColumnsAndDrillFilter(const CObList& columns);
 
     // ---- templates ----
     // This report, read from a template, takes the place of the current
@@ -268,6 +284,8 @@ private:
     SIZE m_screenExtent{0, 0};
     SIZE m_pageSize{0, 0};
     int m_nPaperCode = 0;
+    // Owned: see TakeOldPromptObjects.
+    CObList m_oldPromptObjects;
     BOOL m_bFollowsPrinter = FALSE;
     BOOL m_bFullWidth = FALSE;
     ReportPagingState m_paging;

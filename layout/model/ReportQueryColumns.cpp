@@ -9,6 +9,8 @@
 // query columns) into an owned list of column mediators.
 #include "layout/model/AtRepObj.h"
 
+#include "AtQCol.h"
+
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtListFr.h"
@@ -264,6 +266,14 @@ void AtRepObj::RemoveQueryColumns(const CObList& columns) {
     CObList doomed;
     RemoveColumnReferences(list, doomed, TRUE);
     DeleteFromReport(*this, doomed);
+    // The drill-through targets and the drill filter of the deleted
+    // columns go with them.
+    if (auto* pReport = dynamic_cast<AtRepFr*>(GetReportFrame())) {
+        CObList queryColumns;
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr; list.GetNext(pos))
+            if (AtQCol* pColumn = list.MediatorAt(pos)->GetQCol()) queryColumns.AddTail(pColumn);
+        pReport->RemoveColumnsAndDrillFilter(queryColumns);
+    }
 }
 
 void AtRepObj::SyncWithQueryColumns(ReportQueryMediator& mediator, const QMedList& oldColumns) {

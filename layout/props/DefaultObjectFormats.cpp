@@ -73,6 +73,29 @@ UINT DefaultPatternPreference(DefaultPatternKind kind) {
     return IDS_PREF_OBJECT_PATTERN;
 }
 
+bool DefaultBorderKindOf(UINT nPreference, DefaultBorderKind& rKind) {
+    for (DefaultBorderKind kind :
+         {DefaultBorderKind::FormFrame, DefaultBorderKind::Object, DefaultBorderKind::ListFrame,
+          DefaultBorderKind::TextFrame, DefaultBorderKind::OleObject, DefaultBorderKind::Graph,
+          DefaultBorderKind::Picture, DefaultBorderKind::Rectangle, DefaultBorderKind::TitleFrame})
+        if (DefaultBorderPreference(kind) == nPreference) {
+            rKind = kind;
+            return true;
+        }
+    return false;
+}
+
+bool DefaultPatternKindOf(UINT nPreference, DefaultPatternKind& rKind) {
+    for (DefaultPatternKind kind : {DefaultPatternKind::FormFrame, DefaultPatternKind::Object,
+                                    DefaultPatternKind::ListFrame, DefaultPatternKind::TextFrame,
+                                    DefaultPatternKind::Rectangle, DefaultPatternKind::TitleFrame})
+        if (DefaultPatternPreference(kind) == nPreference) {
+            rKind = kind;
+            return true;
+        }
+    return false;
+}
+
 const AtFont& PrefGetDefaultFont() { return Parsed(Fonts(), IDS_STYLE_KEY_FONT); }
 
 const AtBorder& PrefGetDefaultBorder(DefaultBorderKind kind) {

@@ -18,9 +18,12 @@
 enum class DefaultBorderKind { FormFrame, Object, ListFrame, TextFrame, OleObject, Graph, Picture, Rectangle, TitleFrame };
 enum class DefaultPatternKind { FormFrame, Object, ListFrame, TextFrame, Rectangle, TitleFrame };
 
-// The preference ids behind each default.
+// The preference ids behind each default, and the kind behind an id
+// (false for an id that holds no default border or pattern).
 UINT DefaultBorderPreference(DefaultBorderKind kind);
 UINT DefaultPatternPreference(DefaultPatternKind kind);
+bool DefaultBorderKindOf(UINT nPreference, DefaultBorderKind& rKind);
+bool DefaultPatternKindOf(UINT nPreference, DefaultPatternKind& rKind);
 
 const AtFont& PrefGetDefaultFont();
 const AtBorder& PrefGetDefaultBorder(DefaultBorderKind kind);

@@ -879,7 +879,17 @@ RECT InListFr::GetBodyRect() const {
 
 void InListFr::DrawInterior(CDC* pDC) {
     InRepObj::DrawInterior(pDC);
-    const POINT origin = GetClientOrigin();
+    const POINT client = GetClientOrigin();
+    // A list scrolled in screen layout keeps what it draws inside its
+    // client area, off the room of its bars.
+    const bool bClipped = m_bHScroll || m_bVScroll;
+    if (bClipped) {
+        pDC->SaveDC();
+        const SIZE size = GetClientSize();
+        pDC->IntersectClipRect(client.x, client.y, client.x + size.cx - m_barThickness.cx,
+                               client.y + size.cy - m_barThickness.cy);
+    }
+    const POINT origin{client.x + m_scrollOffset.x, client.y};
     if (m_pHeader != nullptr) DrawAt(pDC, *m_pHeader, origin);
     if (m_pTitles != nullptr) DrawAt(pDC, *m_pTitles, origin);
     // Bands lie in band space, below the fixed bands.
@@ -892,6 +902,13 @@ void InListFr::DrawInterior(CDC* pDC) {
     for (const auto& pBand : m_bands)
         if (!pBand->IsRow()) pBand->Draw(pDC);
     pDC->SetWindowOrg(old.x, old.y);
+    if (bClipped) pDC->RestoreDC(-1);
+}
+
+std::vector<std::unique_ptr<ListInst>> InListFr::ReleaseBands() {
+    std::vector<std::unique_ptr<ListInst>> bands = std::move(m_bands);
+    m_bands.clear();
+    return bands;
 }
 
 void InListFr::CollectInstances(std::vector<InRepObj*>& list) {

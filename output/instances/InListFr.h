@@ -294,6 +294,21 @@ public:
     // on a group band or outside the bands.
     RowInst* RowAt(const POINT& bandPoint) const;
 
+    // ---- scrolling in screen layout ----
+    // The list frame's scroll-bar options as they hold for this instance
+    // (screen layout, not inside another list's band).
+    BOOL HasVerticalScrollBar() const { return m_bVScroll; }
+    BOOL HasHorizontalScrollBar() const { return m_bHScroll; }
+    // The room the shown bars take at the right (cx) and bottom (cy)
+    // edges, logical units.
+    void SetScrollBarRoom(SIZE room) { m_barThickness = room; }
+    // Scrolled across: the header, the titles and the bands drawn and hit
+    // by x plus the offset (0 or less).
+    void SetHorizontalScrollOffset(int x) { m_scrollOffset.x = x; }
+    POINT GetScrollOffset() const { return m_scrollOffset; }
+    // The bands taken out (the caller owns them); the instance holds none.
+    std::vector<std::unique_ptr<ListInst>> ReleaseBands();
+
     // ---- fixed bands (owned) ----
     void SetHeaderBand(InRepObj* pBand);
     void SetTitleBand(InRepObj* pBand);

@@ -1,5 +1,6 @@
 #include "view/commands/SelectionCommands.h"
 
+#include "view/commands/DataDefinitionCommand.h"
 #include "view/commands/SelectionSummaryLayout.h"
 #include "view/ViewCommandTarget.h"
 
@@ -339,12 +340,17 @@ void ToggleDataSourceSnapshot(const ViewCommandTarget& target, ISelectionCommand
 // ---- the whole family ----
 
 bool IsSelectionCommand(UINT nCommand) {
-    return IsSelectionFunctionCommand(nCommand) || IsSummaryCommand(nCommand) || nCommand == kCommandDataSourceSnapshot;
+    return IsSelectionFunctionCommand(nCommand) || IsSummaryCommand(nCommand) || nCommand == kCommandDataSourceSnapshot ||
+           IsDataDefinitionCommand(nCommand);
 }
 
 CommandState GetSelectionCommandState(const ViewCommandTarget& target, ISelectionCommandHost& host, UINT nCommand) {
     CommandState state;
     if (nCommand == kCommandDataSourceSnapshot) return GetDataSourceSnapshotState(target, host);
+    if (IsDataDefinitionCommand(nCommand)) {
+        state.bEnabled = CanEditDataDefinition(target);
+        return state;
+    }
     if (IsSummaryCommand(nCommand)) {
         state.bEnabled = IsSummaryCommandEnabled(target, nCommand);
         return state;
@@ -357,6 +363,8 @@ CommandState GetSelectionCommandState(const ViewCommandTarget& target, ISelectio
 void RunSelectionCommand(const ViewCommandTarget& target, ISelectionCommandHost& host, UINT nCommand) {
     if (nCommand == kCommandDataSourceSnapshot)
         ToggleDataSourceSnapshot(target, host);
+    else if (IsDataDefinitionCommand(nCommand))
+        EditDataDefinition(target, host);
     else if (IsSummaryCommand(nCommand))
         RunSummaryCommand(target, host, nCommand);
     else

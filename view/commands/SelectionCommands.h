@@ -21,6 +21,7 @@
 
 class AtExprToken;
 class AtQCol;
+class AtQuery;
 class AtQRef;
 class AtRepObj;
 class AtTextFr;
@@ -66,8 +67,13 @@ public:
     // The summary dialog over the columns; the aggregate chosen (the
     // caller owns it) on OK, null when cancelled.
     virtual AtExprToken* ChooseSummary(const std::vector<AtQRef*>& columns) = 0;
+    // A described column's placeholder dialog over the column, which it
+    // writes on OK (TRUE); the query the column belongs to.
+    virtual BOOL EditPlaceholder(AtQCol& column, AtQuery& query) = 0;
     // A message box with the stop icon.
     virtual void ShowStopMessage(UINT nTextId) = 0;
+    // A message box with the information icon, the text's %1 the insert.
+    virtual void ShowInformation(UINT nTextId, const CString& insert) = 0;
     // The report is not bound to its catalog any more.
     virtual BOOL IsDetachedFromCatalog() = 0;
     // The status bar's query-state icon after the data source changed.

@@ -7,6 +7,8 @@
 // button is held, and the drill-through menu's items.
 #include "view/commands/SelectionCommands.h"
 
+#include "view/commands/DataDefinitionCommand.h"
+
 #include "view/commands/DrillSpots.h"
 #include "view/commands/DrillThroughMenu.h"
 
@@ -74,7 +76,18 @@ public:
         summaryColumns = columns.size();
         return chosenSummary.release();
     }
+    BOOL EditPlaceholder(AtQCol& column, AtQuery&) override {
+        ++placeholderDialogs;
+        if (placeholderNames.empty()) return FALSE;
+        column.SetDatabaseName(placeholderNames.front());
+        placeholderNames.erase(placeholderNames.begin());
+        return TRUE;
+    }
     void ShowStopMessage(UINT nTextId) override { messages.push_back(nTextId); }
+    void ShowInformation(UINT nTextId, const CString& insert) override {
+        messages.push_back(nTextId);
+        inserts.push_back(insert);
+    }
     BOOL IsDetachedFromCatalog() override { return FALSE; }
     void SetQueryStateIcon(int nKind, BOOL) override { icons.push_back(nKind); }
 
@@ -85,7 +98,12 @@ public:
     size_t summaryColumns = 0;
     std::unique_ptr<AtExprToken> chosenSummary;
     std::vector<UINT> messages;
+    std::vector<CString> inserts;
     std::vector<int> icons;
+    // The names the placeholder dialog is given, one per run; none left:
+    // the dialog is cancelled.
+    std::vector<const char*> placeholderNames;
+    int placeholderDialogs = 0;
 };
 
 AtQCol* AddColumn(AtQuery& query, const char* lpszName, int nType) {
@@ -214,6 +232,55 @@ TEST_F(SelectionCommandsTest, CtrlEditsTheOneColumnsDefinitionAndRecordsAStepOnl
     EXPECT_EQ(CString(m_pAmount->GetExpression()->GetName()), CString("Changed"));
     EXPECT_TRUE(m_selection.IsEmpty());
     EXPECT_EQ(m_document.hints, std::vector<int>{kHintRebuild});
+}
+
+TEST_F(SelectionCommandsTest, DataDefinitionIsOfferedForOneObjectShowingOneColumn) {
+    const struct {
+        std::vector<AtRepObj*> selected;
+        bool bEnabled;
+    } cases[] = {{{m_pAmountText}, true}, {{m_pAmountText, m_pNameText}, false}, {{m_pBox}, false}, {{}, false}};
+    for (const auto& c : cases) {
+        m_selection.Clear();
+        for (AtRepObj* pObject : c.selected) m_selection.SelectAllOf(pObject);
+        EXPECT_EQ(GetSelectionCommandState(Target(), m_host, kCommandDataDefinition).bEnabled, c.bEnabled)
+            << c.selected.size();
+    }
+    // OK on a calculated column: one step that keeps the redo list.
+    Select({m_pAmountText});
+    m_host.acceptDefinition = true;
+    RunSelectionCommand(Target(), m_host, kCommandDataDefinition);
+    EXPECT_EQ(m_host.definitionDialogs, 1);
+    EXPECT_EQ(m_pUndo->UndoCount(), 1);
+    EXPECT_EQ(LastUndoText(), static_cast<UINT>(IDS_UNDO_DATA_DEFINITION));
+    EXPECT_EQ(CString(m_pAmount->GetExpression()->GetName()), CString("Changed"));
+    EXPECT_EQ(m_document.hints, std::vector<int>{kHintRebuild});
+}
+
+TEST_F(SelectionCommandsTest, APlaceholderRenamedToAnotherColumnsNameIsAskedAgainUntilTheNameIsFree) {
+    auto* pPlaceholder = new AtQCol(ExprType::String, "Customer", "Customer");
+    m_pReport->FindQueryMediator()->GetQuery()->AddColumn(pPlaceholder, -1, FALSE, FALSE);
+    auto* pText = new AtTextFr(SIZE{200, 50}, ReportQColMediator(pPlaceholder), FALSE);
+    m_pReport->GetBodyFrame()->AddChild(pText, SIZE{50, 200});
+    ASSERT_TRUE(pPlaceholder->IsDescribedColumn());
+    Select({pText});
+
+    // Cancelled: the column stays, no step.
+    RunSelectionCommand(Target(), m_host, kCommandDataDefinition);
+    EXPECT_EQ(m_host.placeholderDialogs, 1);
+    EXPECT_EQ(m_host.definitionDialogs, 0);
+    EXPECT_EQ(m_pUndo->UndoCount(), 0);
+
+    // "amount" names the Amount column in another case: refused, asked
+    // again; "Client" is free.
+    m_host.placeholderNames = {"amount", "Client"};
+    RunSelectionCommand(Target(), m_host, kCommandDataDefinition);
+    EXPECT_EQ(m_host.placeholderDialogs, 3);
+    EXPECT_EQ(m_host.messages, std::vector<UINT>{IDS_DATADEF_NAME_TAKEN});
+    ASSERT_EQ(m_host.inserts.size(), 1u);
+    EXPECT_EQ(m_host.inserts.front(), "Customer");
+    EXPECT_EQ(pPlaceholder->GetDatabaseName(), "Client");
+    EXPECT_EQ(m_pUndo->UndoCount(), 1);
+    EXPECT_EQ(LastUndoText(), static_cast<UINT>(IDS_UNDO_DATA_DEFINITION));
 }
 
 TEST_F(SelectionCommandsTest, SummariesOutsideAListAreOnlyPercentagesRanksAndPercentilesBesideTheColumn) {

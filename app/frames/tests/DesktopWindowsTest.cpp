@@ -51,6 +51,7 @@
 #include "SampleCatalog.h"
 #include "SampleReport.h"
 #include "ZelMessageBox.h"
+#include "controls/TransparentBitmaps.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelService.h"
@@ -171,6 +172,8 @@ public:
         if (name == "about") {
             auto* pProduct = dynamic_cast<wxStaticText*>(dialog.FindWindow(10972));
             aboutProduct = pProduct != nullptr ? pProduct->GetLabel().utf8_string() : "";
+            auto* pMark = dynamic_cast<ColorTransBitmapStatic*>(dialog.FindWindow(10971));
+            aboutMark = pMark != nullptr && pMark->IsLoaded() ? pMark->Image().width : 0;
         }
         if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
         if (name == "error-details") {
@@ -221,6 +224,7 @@ public:
     // What the last open dialog listed.
     std::vector<std::string> offeredEntries;
     std::string aboutProduct;
+    int aboutMark = 0;  // the width of the product's mark
     bool detailsShown = false;
     // Called with each dialog's name before it is answered.
     std::function<void(const std::string&)> onRun;
@@ -508,8 +512,10 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "Format: -Font... -Data Format... -Border... -Pattern... -Conditional Formats... -Bold "
                                 "-Italic -Underline -Text Left -Text Center -Text Right -Border On/Off -Shading On/Off "
                                 "-Currency -Auto Size Arrange Group by Column -Group Header -Group Footer "
+                                "-List Headers and Footers... -List Page Breaks... -Form Properties... -Text Properties... "
                                 "Apply Template... Styles... Insert\n"
-                                "Selection: Functions Summaries Use Local Data -Find... -Find Next -Edit Text "
+                                "Selection: Functions Summaries -Data Definition... Use Local Data -Find... -Find Next "
+                                "-Edit Text "
                                 "Zoom to Page Width Zoom to Whole Page Zoom to Actual Size Zoom In Zoom Out\n"
                                 "Query: Queries Query Data... Query Sort... Query Filter... Choose Query... "
                                 + retrieve + " -Ask Prompts Again -Use Snapshot -Schedule... Sort Ascending "
@@ -765,6 +771,7 @@ TEST_F(DesktopWindowsTest, AboutShowsTheProductAndCloseTakesTheReportWindowAway)
     P().Frame().RunCommand(ID_APP_ABOUT);
     // The product's name, and its subtitle after it.
     EXPECT_EQ(P().runner.aboutProduct.rfind(ZelGetProductName(), 0), 0u) << P().runner.aboutProduct;
+    EXPECT_EQ(P().runner.aboutMark, 48);
     OpenTheReport();
     ASSERT_FALSE(P().windows.Reports().Windows().empty());
     P().Frame().RunCommand(ID_FILE_CLOSE);

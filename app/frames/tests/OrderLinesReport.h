@@ -19,15 +19,19 @@
 #include "query/mediators/ReportQColMediator.h"
 
 // finish, when given, adds to the report before it is written (the query's
-// report columns in their order). On a failure sets why.
+// report columns in their order); bScreenLayout stores it in screen
+// layout; build makes the query (the order lines by default). On a failure
+// sets why.
+using SampleQueryBuilder = std::function<bool(CatFile&, AtPowerQuery&, std::string&)>;
 inline bool WriteOrderLinesReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why,
-                                  const std::function<void(AtRepFr&, const CObList&)>& finish = {}) {
+                                  const std::function<void(AtRepFr&, const CObList&)>& finish = {},
+                                  bool bScreenLayout = false, const SampleQueryBuilder& build = BuildOrderLinesQuery) {
     ReportFileContents contents;
     auto* pReport = new AtRepFr(AtRepFr::NewReport{});
     contents.pReport = pReport;
     pReport->SetPageSize(SIZE{2159, 2794});
     auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
-    if (pQuery == nullptr || !BuildOrderLinesQuery(catalog, *pQuery, why)) return false;
+    if (pQuery == nullptr || !build(catalog, *pQuery, why)) return false;
     const int nWidth = pReport->GetSize().cx;
     pReport->GetHeaderFrame()->SetSize(SIZE{nWidth, 150});
     auto* pTitle = new AtTextFr(SIZE{nWidth, 70}, CString("Order lines"));
@@ -47,5 +51,6 @@ inline bool WriteOrderLinesReport(CatFile& catalog, const std::string& path, DWO
     }
     pReport->GetBodyFrame()->AddChild(pList.release(), SIZE{0, 0});
     if (finish) finish(*pReport, columns);
-    return WriteReportOverCatalog(contents, catalog, path, dwCatalogStamp, why);
+    return WriteReportOverCatalog(contents, catalog, path, dwCatalogStamp, why,
+                                  static_cast<WORD>(bScreenLayout ? 1 : 0));
 }

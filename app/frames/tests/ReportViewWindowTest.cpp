@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <fstream>
 #include <memory>
@@ -57,6 +58,7 @@
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/SizeModel.h"
 #include "view/ReportViewInput.h"
+#include "ZelPreferences.h"
 #include "ZelTextIds.h"
 #include "output/instances/InTextFr.h"
 #include "layout/model/AtFormFr.h"
@@ -708,4 +710,69 @@ TEST_F(ReportViewWindowTest, TheReportPropertiesCommandSetsTheZoomInOneUndoStep)
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
     ASSERT_TRUE(UndoStep(window));
     view.UndoStack().Clear();
+}
+
+// A report that names a start macro: the user is asked, naming the report
+// and the macro, before the macro program runs it; No runs nothing, Yes runs
+// it once. A macro name found only in the working folder is never taken (a
+// report cannot pick up a file planted there), so nothing is asked.
+TEST_F(ReportViewWindowTest, AReportsStartMacroRunsOnlyOnceTheUserAgrees) {
+    const fs::path folder = P().folder / "start-macro";
+    const fs::path planted = P().folder / "start-macro-cwd";
+    fs::create_directories(folder);
+    fs::create_directories(planted);
+    const fs::path ran = P().folder / "start-macro-ran.txt";
+    const std::string script = "#!/bin/sh\necho ran >> '" + ran.string() + "'\n";
+    std::ofstream(folder / "start.zmac") << script;
+    std::ofstream(planted / "planted.zmac") << script;
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_PROGRAM, "/bin/sh"));
+    const fs::path previousFolder = fs::current_path();
+    fs::current_path(planted);
+
+    struct Case {
+        const char* lpszReport;
+        const char* lpszMacro;
+        int nAnswer;
+        bool bAsked;
+        int nRuns;  // the lines the macro wrote so far
+    };
+    const Case cases[] = {
+        {"macro-no.zmr", "start.zmac", wxID_NO, true, 0},
+        {"macro-yes.zmr", "start.zmac", wxID_YES, true, 1},
+        {"macro-planted.zmr", "planted.zmac", wxID_YES, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpszReport);
+        ReportFileContents contents;
+        contents.pReport = new AtRepFr(AtRepFr::NewReport{});
+        ReportFileHeader header;
+        header.SetVersionText("Zelvorant test");
+        header.strLinkTarget = P().app->Session().Catalog().GetPathName();
+        header.dwCatalogStamp = 1700000000;
+        header.wScreenReport = 0;
+        header.strStartMacro = c.lpszMacro;
+        const std::string path = (folder / c.lpszReport).string();
+        ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+        std::vector<std::string> questions;
+        P().runner.handlers["message"] = [&](wxDialog& dialog) {
+            questions.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
+            return c.nAnswer;
+        };
+        ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+        ASSERT_NE(pWindow, nullptr);
+        Pump([&] { return pWindow->View().HasPage(); });
+        Pump([&] { return !P().app->HasPendingAction() && P().app->GetPendingFile().empty(); });
+        Pump([] { return false; }, 300);
+        P().runner.handlers.erase("message");
+        ASSERT_EQ(questions.size(), c.bAsked ? 1u : 0u);
+        if (c.bAsked) {
+            EXPECT_NE(questions[0].find(path), std::string::npos) << questions[0];
+            EXPECT_NE(questions[0].find((folder / c.lpszMacro).string()), std::string::npos) << questions[0];
+        }
+        std::ifstream lines(ran);
+        EXPECT_EQ(std::count(std::istreambuf_iterator<char>(lines), std::istreambuf_iterator<char>(), '\n'), c.nRuns);
+        P().CloseEveryReport();
+    }
+    fs::current_path(previousFolder);
+    PrefWriteNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_PROGRAM, nullptr);
 }

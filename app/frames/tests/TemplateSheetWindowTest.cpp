@@ -20,6 +20,7 @@
 #include "ZelTestFolder.h"
 #include "ZelTextIds.h"
 #include "app/frames/FileNewSheet.h"
+#include "app/frames/ListViewModeBar.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +91,7 @@ protected:
 TEST_F(TemplateSheetWindowTest, TheSalesTabsTemplateBecomesTheAnswerAndCanBeMadeTheDefault) {
     std::vector<wxString> tabs;
     bool bWizardBeforeChoice = true, bWizardAfterChoice = false, bAddOffered = false, bListView = false;
+    bool bIconChecked = false;
     runner.handlers["file-new"] = [&](wxDialog& sheet) {
         auto& book = Control<wxNotebook>(sheet, ID_FILE_NEW_PAGES);
         for (size_t i = 0; i < book.GetPageCount(); ++i) tabs.push_back(book.GetPageText(i));
@@ -101,8 +103,14 @@ TEST_F(TemplateSheetWindowTest, TheSalesTabsTemplateBecomesTheAnswerAndCanBeMade
         SelectItem(*pList, 0);
         bAddOffered = Control<wxButton>(sheet, ID_FILE_NEW_ADD_TO_BASE).IsEnabled();
         Press(sheet, ID_FILE_NEW_MAKE_DEFAULT);
-        Press(sheet, ID_FILE_NEW_ICONS);
+        // The view-mode bar's icon button, as the bar sends its click.
+        auto* pBar = dynamic_cast<ListViewModeBar*>(sheet.FindWindow(ID_LIST_BAR));
+        if (pBar == nullptr) return static_cast<int>(wxID_CANCEL);
+        wxCommandEvent icons(wxEVT_TOOL, ID_FILE_NEW_ICONS);
+        icons.SetEventObject(pBar);
+        pBar->GetEventHandler()->ProcessEvent(icons);
         bListView = pList->HasFlag(wxLC_LIST);
+        bIconChecked = pBar->IsIconMode();
         // The file holds no report of its own (its bytes are no compound
         // file): the wizard is not offered for it, whatever its name.
         bWizardAfterChoice = Control<wxButton>(sheet, ID_FILE_NEW_WIZARD).IsEnabled();
@@ -117,6 +125,7 @@ TEST_F(TemplateSheetWindowTest, TheSalesTabsTemplateBecomesTheAnswerAndCanBeMade
     EXPECT_FALSE(bWizardAfterChoice);
     EXPECT_TRUE(bAddOffered);
     EXPECT_FALSE(bListView);
+    EXPECT_TRUE(bIconChecked);
     EXPECT_EQ(answer.nResult, IDOK);
     EXPECT_EQ(answer.templatePath, templates + "/Sales/monthly.zmt");
     // Made the default: the preference names it, and the base folder holds

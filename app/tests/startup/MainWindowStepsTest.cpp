@@ -43,7 +43,7 @@ namespace {
 
 class StepHost : public IDeferredStepHost, public IStartupChoiceHost {
 public:
-    bool bSqlEnvironment = true, bCatalogOpen = false, bCtrl = false;
+    bool bSqlEnvironment = true, bCatalogOpen = false, bCtrl = false, bConfirm = false;
     std::set<std::string> files;
     std::vector<std::string> done;
     StartupChoiceAnswer answer;
@@ -59,6 +59,10 @@ public:
     void ShowInvocationDialog() override { done.push_back("start-up choice"); }
     void RunMacro(const std::string& path, UINT nMessage) override {
         done.push_back("macro " + path + " " + std::to_string(nMessage));
+    }
+    bool ConfirmReportMacro(const std::string& report, const std::string& path) override {
+        done.push_back("confirm " + report + " " + path);
+        return bConfirm;
     }
     StartupChoiceAnswer AskStartupChoice(const StartupChoiceRequest&) override {
         done.push_back("asked");
@@ -128,6 +132,20 @@ TEST_F(MainWindowStepsTest, TheDeferredStepsOfTheStart) {
     RunPendingMacroStep(app, host);
     EXPECT_EQ(host.done, std::vector<std::string>{"macro start.zmm " + std::to_string(IDS_APP_MACRO_FILE_NOT_FOUND)});
     EXPECT_TRUE(app.GetPendingFile().empty());
+
+    // A report's start macro runs only once the host confirms it; refused,
+    // it is dropped all the same. The user's own macro is not asked about.
+    for (const bool bConfirm : {false, true}) {
+        host.done.clear();
+        host.bConfirm = bConfirm;
+        app.SetPendingStartMacro("/r/start.zmac", IDS_REPORT_START_MACRO_NOT_FOUND, "/r/sales.zmr");
+        RunPendingMacroStep(app, host);
+        std::vector<std::string> expected{"confirm /r/sales.zmr /r/start.zmac"};
+        if (bConfirm) expected.push_back("macro /r/start.zmac " + std::to_string(IDS_REPORT_START_MACRO_NOT_FOUND));
+        EXPECT_EQ(host.done, expected);
+        EXPECT_TRUE(app.GetPendingFile().empty());
+        EXPECT_TRUE(app.GetPendingMacroReport().empty());
+    }
 
     // The start-up action: 1 the last catalog, 2 the start-up catalog; a
     // missing file is reported and the choice still follows.

@@ -184,7 +184,7 @@ BOOL EditTablesModel::ConfirmRemoval(const CObList& columns) {
     return facade.ConfirmImpact(columns);
 }
 
-void EditTablesModel::RemoveNodes(const std::vector<MetaTreeNode*>& nodes) { m_tree.RemoveNodes(nodes); }
+MetaTreeNode* EditTablesModel::RemoveNodes(const std::vector<MetaTreeNode*>& nodes) { return m_tree.RemoveNodes(nodes); }
 
 int EditTablesModel::RenameNode(MetaTreeNode* pNode, const char* lpszName, const char* lpszAlias) {
     const CString name = CEditTablesFacade::Trim(lpszName);

@@ -116,8 +116,9 @@ public:
     // nothing of the folder tree refers to the columns.
     BOOL ConfirmRemoval(const CObList& columns);
     // Removes the nodes from the working tree (new ones for good, existing
-    // ones marked), and containers left empty upwards.
-    void RemoveNodes(const std::vector<MetaTreeNode*>& nodes);
+    // ones marked), and containers left empty upwards; answers the nearest
+    // ancestor that still has live children (null: none).
+    MetaTreeNode* RemoveNodes(const std::vector<MetaTreeNode*>& nodes);
 
     int RenameNode(MetaTreeNode* pNode, const char* lpszName, const char* lpszAlias);
     void ToggleKeyColumns(const std::vector<MetaTreeNode*>& nodes);

@@ -1,11 +1,12 @@
 // The New Catalog dialog on the virtual X server over a SQLite copy of the
 // sample database: a file in a missing folder is refused and the dialog
 // stays; taking every table makes the catalog, open on its file, and asks
-// for the Joins dialog; chosen tables go through the tables dialog.
+// for the Joins dialog; chosen tables go through the tables dialog, one
+// clicked, one added with Ctrl, both dragged into the catalog's list by the
+// X server's input.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
-#include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -24,9 +25,11 @@
 #include "catalog/model/AtMeta.h"
 #include "data/sql/CatalogSqlEnvironments.h"
 #include "data/sql/SqlEnvironment.h"
+#include "controls/HierListBox.h"
 #include "dialogs/catalog/CatalogTablesDialog.h"
 #include "dialogs/catalog/NewCatalogDialog.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
+#include "platform/wxui/tests/RealInput.h"
 
 namespace {
 
@@ -36,12 +39,6 @@ void Press(wxDialog& dialog) {
     wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
     press.SetEventObject(dialog.FindWindow(wxID_OK));
     dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(press);
-}
-
-void Press(wxDialog& dialog, int id) {
-    wxCommandEvent press(wxEVT_BUTTON, id);
-    press.SetEventObject(dialog.FindWindow(id));
-    dialog.FindWindow(id)->GetEventHandler()->ProcessEvent(press);
 }
 
 // Runs the steps of the dialog's name (a dialog without steps is OK'd).
@@ -111,25 +108,43 @@ TEST(NewCatalogWindowTest, AMissingFolderIsRefusedEveryTableOrChosenOnesMakeTheC
         Press(dialog);
     };
     bool bAddEnabledEmpty = true;
+    // Shown on the screen and worked with the X server's own input: one
+    // table clicked, another added with Ctrl, and both dragged into the
+    // catalog's list from the second.
+    std::string catalogShown;
     runner.tableSteps = [&](wxDialog& dialog) {
+        dialog.Show();
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPump(150);
         bAddEnabledEmpty = dialog.FindWindow(kTablesAddId)->IsEnabled();
-        Press(dialog, kTablesRetrieveId);
-        auto* pSource = dynamic_cast<wxListBox*>(dialog.FindWindow(kTablesSourceListId));
-        for (const char* lpszName : {"customers", "orders"}) {
-            const int n = pSource->FindString(lpszName);
-            ASSERT_NE(n, wxNOT_FOUND) << lpszName;
-            pSource->SetSelection(n);
-        }
-        wxCommandEvent changed(wxEVT_LISTBOX, kTablesSourceListId);
-        pSource->GetEventHandler()->ProcessEvent(changed);
-        ASSERT_TRUE(dialog.FindWindow(kTablesAddId)->IsEnabled());
-        Press(dialog, kTablesAddId);
-        auto* pCatalog = dynamic_cast<wxListBox*>(dialog.FindWindow(kTablesCatalogListId));
-        EXPECT_NE(pCatalog->FindString("    customers"), wxNOT_FOUND);
-        Press(dialog);
+        realinput::ClickOn(*dialog.FindWindow(kTablesRetrieveId));
+        auto* pSource = dynamic_cast<HierListBox*>(dialog.FindWindow(kTablesSourceListId));
+        auto* pCatalog = dynamic_cast<HierListBox*>(dialog.FindWindow(kTablesCatalogListId));
+        ASSERT_NE(pSource, nullptr);
+        ASSERT_NE(pCatalog, nullptr);
+        const int nCustomers = pSource->FindText(HierListModel::kFindFromFirst, "customers");
+        const int nOrders = pSource->FindText(HierListModel::kFindFromFirst, "orders");
+        ASSERT_GE(nCustomers, 0);
+        ASSERT_GE(nOrders, 0);
+        const auto centre = [&](int n) {
+            const wxRect rect = pSource->GetItemRect(static_cast<size_t>(n));
+            return wxPoint(rect.x + 30, rect.y + rect.height / 2);
+        };
+        realinput::ClickAt(*pSource, centre(nCustomers));
+        realinput::ClickAt(*pSource, centre(nOrders), wxMOUSE_BTN_LEFT, wxMOD_CONTROL);
+        EXPECT_EQ(pSource->Model().GetSelCount(), 2);
+        EXPECT_TRUE(dialog.FindWindow(kTablesAddId)->IsEnabled());
+        // Past the double-click time: a new press.
+        ZelWxPump(700);
+        realinput::Drag(*pSource, centre(nOrders), *pCatalog, wxPoint(60, 60));
+        for (int i = 0; i < pCatalog->Model().GetCount(); ++i)
+            catalogShown += (i == 0 ? "" : " | ") + pCatalog->Model().GetItemText(i);
+        realinput::ClickOn(*dialog.FindWindow(wxID_OK));
+        dialog.Hide();
     };
     ASSERT_TRUE(RunNewCatalog(nullptr, runner, catalog, "", folder.Path().c_str(), &bNeedsJoins));
     EXPECT_FALSE(bAddEnabledEmpty);
+    EXPECT_EQ(catalogShown, "SAMPLEDB | customers | orders");
     EXPECT_EQ(runner.names, (std::vector<std::string>{"new-catalog", "catalog-tables", "retrieve-tables"}));
     {
         OpenCatalogScope inUse(&catalog);

@@ -7,6 +7,8 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/props/AtFont.h"
 #include "layout/props/CLine.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
 #include "view/ReportView.h"
 
 namespace fmtdlg {
@@ -75,5 +77,17 @@ void FormatSheetModel::Apply(IReportViewUndo* pUndo) {
         }
     }
 }
+
+const AtQCol* FormatSheetModel::PreviewColumn() const {
+    for (AtRepObj* pObject : m_selection) {
+        QMedList columns;
+        pObject->CollectColumnMediators(columns, FALSE, 0);
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; columns.GetNext(pos))
+            if (const AtQCol* pColumn = columns.MediatorAt(pos)->GetQCol()) return pColumn;
+    }
+    return nullptr;
+}
+
+CString FormatSheetModel::SampleText() const { return m_selection.empty() ? CString() : m_selection.front()->GetText(); }
 
 }  // namespace fmtdlg

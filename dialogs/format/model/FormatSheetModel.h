@@ -18,6 +18,7 @@
 
 #include <vector>
 
+class AtQCol;
 class AtRepObj;
 class IReportViewUndo;
 
@@ -63,6 +64,15 @@ public:
 
     // OK: one undo step (pUndo may be null), then the writing.
     void Apply(IReportViewUndo* pUndo);
+
+    // ---- the preview's sample ----
+    // The query column of the first selected object that shows a column's
+    // value (null for none), and the row whose value it shows (the opener
+    // gives the row of the selected cell; the first row without one).
+    const AtQCol* PreviewColumn() const;
+    DWORD nPreviewRow = 0;
+    // The text of the first selected object, shown when no column is.
+    CString SampleText() const;
 
 private:
     std::vector<AtRepObj*> m_selection;

@@ -137,6 +137,10 @@ public:
     bool ValidateObjectName();
     void ApplyCommon();
     bool IsApplied() const { return m_bApplied; }
+    // How the views are updated after OK: 2 (the pages again, keeping the
+    // position), or 4 from the first page when a sheet changed the bands
+    // of a list.
+    int nUpdateHint = 2;
 
 private:
     void GatherSize();

@@ -1,15 +1,9 @@
 #include "dialogs/format/model/StylePreview.h"
 
-#include "GdiDC.h"
-#include "GdiObjects.h"
+#include "dialogs/format/model/FormatPreview.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
-#include "layout/props/FontDeviceCaps.h"
 #include "layout/props/ZVStyle.h"
-#include "output/instances/InTextFrFonts.h"
-#include "output/instances/PropertyDrawing.h"
-
-#include <memory>
 
 namespace fmtdlg {
 
@@ -28,26 +22,17 @@ void StylePreview::ShowStyle(const ZVStyle* pStyle) {
 
 void StylePreview::Draw(CDC& dc, const RECT& rect) const {
     if (!m_bSample) return;
-    RECT inner = rect;
-    if (m_bPattern) DrawPattern(dc, m_pattern, rect, 0, 0);
-    if (m_bBorder) {
-        DrawBorder(dc, m_border, rect, FALSE, nullptr);
-        InsetByBorder(m_border, dc, inner);
-    }
-    std::unique_ptr<CFont> pFont;
-    const CFont* pOld = nullptr;
-    if (m_bFont) {
-        LOGFONT font = m_font;
-        font.lfHeight = PointsToLogicalHeight(DcFontDeviceCaps(&dc), m_nPointSize);
-        pFont = std::make_unique<CFont>(font);
-        pOld = dc.SelectObject(pFont.get());
-    }
-    const COLORREF oldColour = dc.SetTextColor(m_bFont ? m_colour : 0);
-    const int nOldMode = dc.SetBkMode(TRANSPARENT);
-    dc.DrawText(m_text.GetString(), m_text.GetLength(), &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SetBkMode(nOldMode);
-    dc.SetTextColor(oldColour);
-    if (pFont) dc.SelectObject(pOld);
+    // The sample as every format preview draws it.
+    FormatPreview preview;
+    preview.SetShowPattern(m_bPattern);
+    preview.SetPattern(m_pattern);
+    preview.SetShowBorder(m_bBorder);
+    preview.SetBorder(m_border);
+    preview.SetUseFont(m_bFont);
+    preview.SetFont(m_font, m_nPointSize);
+    preview.SetTextColour(m_colour);
+    preview.SetSampleText(m_text);
+    preview.Draw(dc, rect);
 }
 
 }  // namespace fmtdlg

@@ -23,6 +23,7 @@
 #include "ZelTextIds.h"
 #include "controls/Pickers.h"
 #include "controls/TabButtons.h"
+#include "dialogs/format/FormatPreviewBox.h"
 #include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
@@ -32,6 +33,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/props/AtFont.h"
 #include "layout/props/CLine.h"
+#include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "view/ReportView.h"
 
@@ -258,6 +260,112 @@ TEST_F(FormatSheetWindowTest, ListFramesGetTheListSheetWhoseGridPageSetsTheirGri
         EXPECT_TRUE(b[3]);
         EXPECT_EQ(pList->GetGridLine().GetStyle(), 1);
     }
+}
+
+// The preview as its golden has it, and its picture so far.
+wxImage PreviewShot(wxDialog& dialog) {
+    auto* pBox = dynamic_cast<FormatPreviewBox*>(dialog.FindWindow(IDC_FORMAT_PREVIEW));
+    wxImage shot;
+    if (pBox == nullptr) return shot;
+    pBox->Refresh();
+    pBox->Update();
+    ZelWxPump(100);
+    ZelCaptureWindow(*pBox, shot);
+    return shot;
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+// A picker chosen from the keyboard: the focus on it, then the key.
+void KeyIntoPicker(wxDialog& dialog, int nId, int nKey, int nTimes) {
+    wxWindow* pPicker = dialog.FindWindow(nId);
+    ASSERT_NE(pPicker, nullptr) << nId;
+    pPicker->SetFocus();
+    ZelWxPump(60);
+    for (int n = 0; n < nTimes; ++n) realinput::Press(nKey);
+}
+
+TEST_F(FormatSheetWindowTest, EachPagesPreviewFollowsItsEditBeforeOk) {
+    AtTextFr text(SIZE{400, 60}, CString("Revenue"));
+    LOGFONT lf{};
+    std::strcpy(lf.lfFaceName, "Liberation Sans");
+    lf.lfWeight = 400;
+    AtFont font;
+    font.SetFromLogFont(nullptr, lf, 12, 0);
+    text.SetFont(font);
+    FormatSheetModel sheet({&text});
+    fmtwintest::ShownSheetRunner runner(false);
+    runner.steps = [&](wxDialog& dialog) {
+        auto& tabs = dynamic_cast<D_Tab&>(dialog);
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageFont);
+        // Font: underline on.
+        wxImage before = PreviewShot(dialog);
+        realinput::ClickOn(*dialog.FindWindow(IDC_FONT_UNDERLINE));
+        wxImage after = PreviewShot(dialog);
+        EXPECT_FALSE(SamePicture(before, after)) << "the font page's edit";
+        ExpectMatchesGolden(after, "format-preview-font");
+        // Border: all four sides.
+        realinput::ClickOn(*tabs.GetTabButton(fmtdlg::kPageBorder));
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageBorder);
+        before = after;
+        realinput::ClickOn(*dialog.FindWindow(IDC_BORDER_ALL));
+        after = PreviewShot(dialog);
+        EXPECT_FALSE(SamePicture(before, after)) << "the border page's edit";
+        ExpectMatchesGolden(after, "format-preview-border");
+        // Pattern: two patterns on in the picker.
+        realinput::ClickOn(*tabs.GetTabButton(fmtdlg::kPagePattern));
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPagePattern);
+        before = after;
+        KeyIntoPicker(dialog, IDC_PATTERN_PICKER, WXK_DOWN, 3);
+        after = PreviewShot(dialog);
+        EXPECT_FALSE(SamePicture(before, after)) << "the pattern page's edit";
+        ExpectMatchesGolden(after, "format-preview-pattern");
+    };
+    EXPECT_FALSE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageFont, nullptr, runner));
+    // Cancelled: the frame keeps its own font and border.
+    EXPECT_EQ(text.GetFont().GetUnderline(), 0);
+    EXPECT_EQ(text.GetBorder(nullptr, FALSE).GetSide(0).GetStyle(), 0);
+}
+
+TEST_F(FormatSheetWindowTest, TheDataFormatAndGridPreviewsFollowTheirPages) {
+    NumberBox number("0.00;;;");
+    FormatSheetModel numbers({&number});
+    fmtwintest::ShownSheetRunner runner(false);
+    runner.steps = [&](wxDialog& dialog) {
+        auto* pFirst = dynamic_cast<wxComboBox*>(dialog.FindWindow(IDC_DATAFMT_FIRST_BOX));
+        ASSERT_NE(pFirst, nullptr);
+        auto* pBox = dynamic_cast<FormatPreviewBox*>(dialog.FindWindow(IDC_FORMAT_PREVIEW));
+        ASSERT_NE(pBox, nullptr);
+        EXPECT_EQ(pBox->Preview().PatternText(), CString("0.00;;;"));
+        // Typed into the first box: the preview takes each pattern built.
+        pFirst->SetFocus();
+        pFirst->SelectAll();
+        ZelWxPump(60);
+        for (int nKey : {'0', '.', '0'}) realinput::Press(nKey);
+        EXPECT_EQ(pBox->Preview().PatternText(), CString("0.0;;;"));
+        ExpectMatchesGolden(PreviewShot(dialog), "format-preview-data-format");
+    };
+    EXPECT_FALSE(RunFormatSheet(nullptr, numbers, fmtdlg::kPageDataFormat, nullptr, runner));
+    EXPECT_EQ(number.pattern, CString("0.00;;;"));
+
+    AtListFr list(SIZE{500, 300});
+    list.SetGridFlags(FALSE, FALSE, FALSE, FALSE);
+    FormatSheetModel lists({&list});
+    runner.steps = [&](wxDialog& dialog) {
+        auto& tabs = dynamic_cast<D_Tab&>(dialog);
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageGrid);
+        const wxImage before = PreviewShot(dialog);
+        // The lines between columns and between rows.
+        realinput::ClickOn(*dialog.FindWindow(IDC_GRID_FIRST_SWITCH + 2));
+        realinput::ClickOn(*dialog.FindWindow(IDC_GRID_FIRST_SWITCH + 3));
+        const wxImage after = PreviewShot(dialog);
+        EXPECT_FALSE(SamePicture(before, after)) << "the grid page's edit";
+        ExpectMatchesGolden(after, "format-preview-grid");
+    };
+    EXPECT_FALSE(RunFormatSheet(nullptr, lists, fmtdlg::kPageGrid, nullptr, runner));
 }
 
 }  // namespace

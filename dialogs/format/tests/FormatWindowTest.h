@@ -8,10 +8,14 @@
 
 #include <wx/radiobut.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "WxModal.h"
+#include "WxToolkit.h"
 #include "ZelMessageBox.h"
+#include "platform/wxui/tests/RealInput.h"
 
 class FormatWindowTest : public ControlsWindowTest {};
 
@@ -42,6 +46,30 @@ struct RecordingPresenter : IZelMessagePresenter {
         return IDOK;
     }
     std::vector<std::string> texts;
+};
+
+// The sheet shown on the screen and the test's steps made with the X
+// server's own input; then OK clicked as a user clicks it (clickOk), or
+// the sheet cancelled.
+struct ShownSheetRunner : IWxModalRunner {
+    explicit ShownSheetRunner(bool bClickOk) : clickOk(bClickOk) {}
+    int Run(wxDialog& dialog, const std::string& name) override {
+        asked.push_back(name);
+        dialog.Show();
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPump(150);
+        if (steps) steps(dialog);
+        int nAnswer = wxID_CANCEL;
+        if (clickOk) {
+            if (wxWindow* pOk = dialog.FindWindow(wxID_OK)) realinput::ClickOn(*pOk);
+            nAnswer = dialog.GetReturnCode();
+        }
+        dialog.Hide();
+        return nAnswer;
+    }
+    bool clickOk;
+    std::function<void(wxDialog&)> steps;
+    std::vector<std::string> asked;
 };
 
 }  // namespace fmtwintest

@@ -8,6 +8,7 @@
 #include "output/instances/tests/engine/ListEngineTest.h"
 
 #include "view/ListInstanceBandSource.h"
+#include "view/ListScroller.h"
 #include "view/ListScrollModel.h"
 
 #include "output/instances/InListFr.h"
@@ -150,6 +151,39 @@ TEST_P(RevenueListScrolling, AJumpToTheMiddleShowsTheRowAtThatPosition) {
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[shown.size() - 2], "H1 " + std::to_string(nMiddle));
     EXPECT_EQ(shown.back(), "R0 " + std::to_string(nMiddle));
+}
+
+// The page's own list instance scrolled: the instance shows the window's
+// bands at their places (from the body's top, one after the other), by
+// lines, to the end and back to the start; the first and last rows shown
+// follow.
+TEST_P(RevenueListScrolling, TheScrollerHandsTheWindowsBandsToThePagesInstance) {
+    const EngineRows rows = m_oracle.Rows(PlainRevenueSql(2021));
+    ASSERT_GT(rows.size(), 10u);
+    InListFr& page = *m_pFirstPage;
+    ListScroller scroller(page, m_dc.get(), SIZE{40, 40});
+    auto expectContiguous = [&] {
+        ASSERT_GT(page.GetBandCount(), 0u);
+        EXPECT_LE(page.GetBand(0)->GetTop(), 0);
+        for (size_t n = 1; n < page.GetBandCount(); ++n)
+            EXPECT_EQ(page.GetBand(n)->GetTop(), page.GetBand(n - 1)->GetTop() + page.GetBand(n - 1)->GetHeight());
+    };
+    expectContiguous();
+    ASSERT_TRUE(scroller.FirstShownRowKey().has_value());
+    EXPECT_EQ(*scroller.FirstShownRowKey(), 0u);
+    // A line down: the window's head goes, the row after it shows first.
+    ASSERT_TRUE(scroller.OnVScroll(1, 0));
+    ASSERT_TRUE(scroller.OnVScroll(1, 0));
+    expectContiguous();
+    EXPECT_GE(*scroller.FirstShownRowKey(), 0u);
+    // Thumb tracking moves nothing.
+    EXPECT_FALSE(scroller.OnVScroll(5, 3));
+    ASSERT_TRUE(scroller.OnVScroll(7, 0));
+    expectContiguous();
+    EXPECT_EQ(*scroller.LastShownRowKey(), rows.size() - 1);
+    ASSERT_TRUE(scroller.OnVScroll(6, 0));
+    EXPECT_EQ(*scroller.FirstShownRowKey(), 0u);
+    EXPECT_FALSE(scroller.OnVScroll(0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RevenueListScrolling, ::testing::Values("SQLite"),

@@ -14,8 +14,7 @@
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
-#include "app/frames/ListLayoutWindow.h"
-#include "app/frames/ListViewModeBar.h"
+#include "dialogs/format/ListLayoutWindow.h"
 #include "WxToolkit.h"
 
 namespace {
@@ -75,27 +74,6 @@ TEST(ListLayoutWindowTest, RowsButtonsTipsAndApplyFollowTheEditor) {
     EXPECT_FALSE(applied.headers[0].bButton2);
     EXPECT_TRUE(applied.headers[0].bButton0);
     EXPECT_TRUE(applied.bDetailShown);
-    pFrame->Destroy();
-    ZelWxPumpUntil([] { return false; }, 50);
-}
-
-// The view-mode bar: its two check buttons, their tips the texts of their
-// commands, one checked at a time.
-TEST(ListViewModeBarTest, TwoCheckButtonsWithTheirCommandsTexts) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-    auto* pFrame = new wxFrame(nullptr, wxID_ANY, "view mode", wxDefaultPosition, wxSize(300, 120));
-    auto* pBar = new ListViewModeBar(pFrame);
-    pFrame->Show();
-    ZelWxPumpUntil([] { return false; }, 50);
-    EXPECT_EQ(pBar->GetId(), ID_LIST_BAR);
-    EXPECT_EQ(pBar->GetToolShortHelp(ID_LIST_BAR_ICONS), wxString::FromUTF8(ZelGetString(IDS_LIST_BAR_ICONS)));
-    EXPECT_EQ(pBar->GetToolShortHelp(ID_LIST_BAR_LIST), wxString::FromUTF8(ZelGetString(IDS_LIST_BAR_LIST)));
-    pBar->ShowIconMode(true);
-    EXPECT_TRUE(pBar->IsIconMode());
-    EXPECT_FALSE(pBar->GetToolState(ID_LIST_BAR_LIST));
-    pBar->ShowIconMode(false);
-    EXPECT_FALSE(pBar->IsIconMode());
-    EXPECT_TRUE(pBar->GetToolState(ID_LIST_BAR_LIST));
     pFrame->Destroy();
     ZelWxPumpUntil([] { return false; }, 50);
 }

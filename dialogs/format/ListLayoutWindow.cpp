@@ -4,10 +4,12 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
-#include "DialogSupport.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
 
 namespace {
+
+wxString DialogText(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 
 // The name strings of the five buttons.
 constexpr UINT kButtonNames[5] = {IDS_LIST_LAYOUT_BUTTON_BREAK_BEFORE, IDS_LIST_LAYOUT_BUTTON_BREAK_AFTER,

@@ -1,0 +1,81 @@
+// The scrolling lists of the page a report window shows in screen layout:
+// for each list instance of the page whose list frame asks for scroll bars
+// (view/ListScroller.h), its vertical bar at the list's right edge and its
+// horizontal bar at its bottom edge (ListScrollBarWindow), shown while its
+// rows or columns do not fit. The bars' scrolling, the view's keys (while
+// a list was clicked last, or the page holds one) and the wheel over a
+// list scroll that list; the list's part of the window is painted again.
+//
+// The scrollers belong to one page instance: they are made when a page is
+// shown (before it is drawn) and dropped before its instances go (the
+// view's pages-changing hook) or another page is shown.
+//
+// User-interface thread only.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/gdicmn.h>
+
+#include <memory>
+#include <vector>
+
+#include "view/ListScroller.h"
+
+class InRepFr;
+class ListScrollBarWindow;
+class ReportView;
+class wxScrollEvent;
+class wxWindow;
+
+class ViewListScrolling {
+public:
+    // pView: the report window's view, the bars' parent.
+    explicit ViewListScrolling(wxWindow* pView);
+    ~ViewListScrolling();
+    ViewListScrolling(const ViewListScrolling&) = delete;
+    ViewListScrolling& operator=(const ViewListScrolling&) = delete;
+
+    // The scrollers of the page the view shows (none in page layout or
+    // without a page); nothing when they stand for that page already.
+    void Attach(ReportView& view);
+    void Drop();
+    // The bars placed again (the zoom or the window changed).
+    void PlaceBars(ReportView& view);
+
+    // Keys and wheel: SB_ codes on the list that takes them; true when it
+    // moved (and its part of the window is painted again).
+    bool ScrollActiveList(ReportView& view, bool bVertical, int nCode);
+    // The wheel over a list at the point (device pixels of the view).
+    bool ScrollListAt(ReportView& view, wxPoint point, bool bVertical, int nCode, int nLines);
+    // A click at the point makes the list there the one the keys scroll.
+    void NoteClick(wxPoint point);
+
+    size_t Count() const { return m_lists.size(); }
+    ListScroller& Scroller(size_t n) const { return *m_lists[n].pScroller; }
+    ListScrollBarWindow* VerticalBar(size_t n) const { return m_lists[n].pVertical; }
+    ListScrollBarWindow* HorizontalBar(size_t n) const { return m_lists[n].pHorizontal; }
+    // The list's client area in device pixels of the view.
+    wxRect ListRect(size_t n) const { return m_lists[n].rect; }
+
+private:
+    struct ScrolledList {
+        std::unique_ptr<ListScroller> pScroller;
+        ListScrollBarWindow* pVertical = nullptr;
+        ListScrollBarWindow* pHorizontal = nullptr;
+        wxRect rect;
+        // Where a thumb was dragged or warped to, until the scroll ends.
+        int nTracked = -1;
+    };
+    void OnBar(wxScrollEvent& event);
+    // The step with the view's context prepared, the bars and the list's
+    // part of the window after it.
+    template <class Step>
+    bool RunStep(ReportView& view, ScrolledList& list, Step step);
+    void SyncBars(ScrolledList& list);
+
+    wxWindow* m_pView;
+    ReportView* m_pReportView = nullptr;
+    InRepFr* m_pPage = nullptr;
+    std::vector<ScrolledList> m_lists;
+    size_t m_nActive = 0;
+};

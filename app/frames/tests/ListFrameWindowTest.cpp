@@ -1,0 +1,395 @@
+// The list frame's sheet and list scrolling in the program's windows, on the
+// virtual X server the test runner starts (scripts/with-xvfb.sh), driven
+// with the X server's own keys, clicks and wheel: the program starts with
+// the sample catalog, grown to over 100,000 order lines.
+//
+// - A list of the revenue lines grouped by region: Format > List Headers
+//   and Footers opens the list's sheet, whose layout page switches the
+//   region's header and footer on with a page break before each region;
+//   Format > Arrange > Row Lines draws the lines between its rows. The
+//   page looks as its goldens after each step.
+// - The order lines in screen layout: the list scrolls by its own bar, by
+//   the keys and by the wheel, and its first and last rows shown are the
+//   rows plain SQL finds at those positions.
+//
+// One start per process (the toolkit and the preferences start once).
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/scrolbar.h>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WxModal.h"
+#include "WxPaintBridge.h"
+#include "WxToolkit.h"
+#include "app/ReportDocument.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/FormatViewMenu.h"
+#include "app/frames/ListViewModeBar.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/ReportPageView.h"
+#include "app/frames/ViewListScrolling.h"
+#include "app/frames/ViewQueryCommands.h"
+#include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/SampleWindowProgram.h"
+#include "app/frames/tests/WindowTestProgram.h"
+#include "controls/TabButtons.h"
+#include "dialogs/format/ListLayoutWindow.h"
+#include "dialogs/format/ListSheet.h"
+#include "layout/model/AtListBreaks.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+#include "output/instances/InListFr.h"
+#include "output/instances/InRepFr.h"
+#include "output/instances/InTextFr.h"
+#include "platform/wxui/tests/RealInput.h"
+#include "platform/wxui/tests/WindowGoldens.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "view/ArrangeCommands.h"
+#include "view/ListScroller.h"
+#include "view/ReportViewInput.h"
+#include "view/commands/ReportPageCommands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sample grows by 20,000 orders of five lines each.
+constexpr int kGrowthOrders = 20000;
+constexpr int kLinesPerOrder = 5;
+
+// The body's list is the report's data frame, as the report wizard makes it.
+void MakeListTheDataFrame(AtRepFr& report, const CObList&) {
+    CObList children;
+    report.GetBodyFrame()->GetChildren(children);
+    if (auto* pList = children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead()))
+        report.SetDataFrame(pList);
+}
+
+bool WriteGroupedList(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
+    return WriteOrderLinesReport(catalog, path, dwStamp, why, MakeListTheDataFrame, false, BuildRevenueListQuery);
+}
+
+struct ListFrameProgram : SampleWindowProgram {
+    std::string scrolled;
+    ListFrameProgram() : SampleWindowProgram("listframe", "grouped-list.zmr", WriteGroupedList) {
+        if (report.empty()) return;
+        // The orders of a customer of the sample, each with five lines; the
+        // report's queries run only when a window shows them.
+        const std::string grow =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(kGrowthOrders) +
+            ") INSERT INTO orders (order_id, customer_id, staff_id, order_date) "
+            "SELECT 100000 + i, 1, 1, '2022-03-01' FROM n;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(kGrowthOrders * kLinesPerOrder) +
+            ") INSERT INTO order_lines (order_id, line_no, product_id, quantity) "
+            "SELECT 100000 + (i - 1) / 5 + 1, (i - 1) % 5 + 1, 1 + (i % 7), 1 + (i % 9) FROM n;";
+        std::string error;
+        if (!sqlite.RunScript(grow, error)) {
+            why = "the sample did not grow: " + error;
+            report.clear();
+            return;
+        }
+        scrolled = (folder / "scrolled-list.zmr").string();
+        // In screen layout the body and its list take the window's height.
+        const auto fitToWindow = [](AtRepFr& scrolledReport, const CObList&) {
+            scrolledReport.GetBodyFrame()->SetVerticalMode(SIZE_MODE_PARENT);
+            CObList children;
+            scrolledReport.GetBodyFrame()->GetChildren(children);
+            if (auto* pList = children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead()))
+                pList->SetVerticalMode(SIZE_MODE_PARENT);
+        };
+        if (!WriteOrderLinesReport(app->Session().Catalog(), scrolled, 1700000000, why, fitToWindow, true)) report.clear();
+    }
+};
+
+class ListFrameWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { WindowTestProgram<ListFrameProgram>::Start("the program did not start"); }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        ASSERT_NE(WindowTestProgram<ListFrameProgram>::Get(), nullptr);
+        ASSERT_FALSE(P().report.empty()) << P().why;
+        P().runner.handlers.clear();
+        P().runner.asked.clear();
+    }
+    void TearDown() override {
+        ListFrameProgram* pProgram = WindowTestProgram<ListFrameProgram>::Get();
+        if (pProgram != nullptr && std::getenv("DISPLAY") != nullptr) {
+            pProgram->runner.handlers.clear();
+            pProgram->CloseEveryReport();
+        }
+    }
+    static ListFrameProgram& P() { return *WindowTestProgram<ListFrameProgram>::Get(); }
+    static bool Pump(const std::function<bool()>& done, int nMilliseconds = 20000) {
+        return ZelWxPumpUntil(done, nMilliseconds);
+    }
+
+    // The report's window, shown at a fixed size with its first page.
+    static ChildFrame* Open(const std::string& path) {
+        CMainFrame& frame = *P().windows.GetMainFrame();
+        frame.SetSize(900, 700);
+        frame.Raise();
+        ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+        if (pWindow == nullptr) return nullptr;
+        pWindow->Maximize();
+        Pump([&] { return pWindow->View().HasPage() && pWindow->View().IsShownOnScreen(); });
+        ZelWxPump(300);
+        return pWindow;
+    }
+    static std::vector<wxWindow*> Frames(ChildFrame& window) { return {P().windows.GetMainFrame(), &window}; }
+    static AtListFr* ListOf(ChildFrame& window) {
+        auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+        if (pReport == nullptr) return nullptr;
+        CObList children;
+        pReport->GetBodyFrame()->GetChildren(children);
+        return children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead());
+    }
+    // The view as the screen shows it.
+    static wxImage Shot(ChildFrame& window) {
+        ReportPageView& view = window.View();
+        Pump([&] { return view.HasPage(); });
+        view.Refresh();
+        view.Update();
+        ZelWxPump(300);
+        wxImage shot;
+        EXPECT_TRUE(ZelCaptureWindow(view, shot));
+        return shot;
+    }
+    static void GiveFocus(ChildFrame& window) {
+        // A click on the sheet's margin: nothing is selected there.
+        realinput::ClickAt(window.View(), wxPoint(4, 4));
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<ListFrameProgram>::Ending);
+
+// The list's group bands of the first page: its headers and footers.
+int CountGroupBands(ChildFrame& window, bool bHeaders) {
+    InRepFr* pPage = window.View().Core()->GetCurrentPageInstance();
+    if (pPage == nullptr) return -1;
+    std::vector<InRepObj*> instances;
+    pPage->CollectInstances(instances);
+    for (InRepObj* pInstance : instances) {
+        auto* pList = dynamic_cast<InListFr*>(pInstance);
+        if (pList == nullptr) continue;
+        int nBands = 0;
+        for (size_t n = 0; n < pList->GetBandCount(); ++n) {
+            auto* pBand = dynamic_cast<HFInst*>(pList->GetBand(n));
+            if (pBand != nullptr && pBand->GetLevel() > 0 && pBand->IsHeader() == bHeaders) ++nBands;
+        }
+        return nBands;
+    }
+    return -1;
+}
+
+TEST_F(ListFrameWindowTest, TheListSheetSwitchesTheGroupBandsAndPageBreaksAndTheMenuTheRowLines) {
+    ChildFrame* pWindow = Open(P().report);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    AtListFr* pList = ListOf(window);
+    ASSERT_NE(pList, nullptr);
+    const ReportQueryMediator* pQuery = pList->FindQueryMediator();
+    ASSERT_NE(pQuery, nullptr);
+    QMedList grouped;
+    pQuery->GetGroupColumnsByLevel(grouped);
+    ASSERT_EQ(grouped.GetCount(), 1);
+    const ReportQColMediator region = *grouped.MediatorAt(grouped.GetHeadPosition());
+    EXPECT_EQ(CountGroupBands(window, true), 0);
+    ExpectMatchesGolden(Shot(window), "list-sheet-before");
+
+    // The sheet, as the user changes it.
+    bool bSheet = false;
+    P().runner.handlers["object-sheet"] = [&](wxDialog& dialog) {
+        auto* pTable = dynamic_cast<D_ObjTable*>(&dialog);
+        if (pTable == nullptr) return static_cast<int>(wxID_CANCEL);
+        bSheet = true;
+        dialog.Show();
+        Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPump(200);
+        realinput::ClickOn(*pTable->GetTabButton(fmtdlg::kPageListLayout));
+        if (auto* pPage = dynamic_cast<D_ListLayoutTab*>(pTable->CurrentPage())) {
+            ListLayoutWindow& outline = pPage->LayoutWindow();
+            // First, titles, the region's header, detail, its footer, last.
+            EXPECT_EQ(outline.GetRowCount(), 6u);
+            realinput::ClickOn(*outline.GetCheckBox(2));
+            realinput::ClickOn(*outline.GetButton(2, 0));
+            realinput::ClickOn(*outline.GetCheckBox(4));
+        }
+        realinput::ClickOn(*dialog.FindWindow(wxID_OK));
+        dialog.Hide();
+        return dialog.GetReturnCode();
+    };
+    GiveFocus(window);
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'o', ViewQueryMenuId(viewcmd::kListHeadersFooters)));
+    ASSERT_TRUE(Pump([&] { return bSheet && window.View().HasPage(); }));
+    ZelWxPump(300);
+    ASSERT_TRUE(bSheet);
+    EXPECT_NE(pList->FindGroupFrameFor(region, TRUE), nullptr);
+    EXPECT_NE(pList->FindGroupFrameFor(region, FALSE), nullptr);
+    DWORD dwBefore = 0, dwAfter = 0;
+    ASSERT_TRUE(FindListBreakEvent(*pList, region, dwBefore, dwAfter));
+    EXPECT_NE(dwBefore, 0u);
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
+    // A region on each page: one header and one footer on the first.
+    EXPECT_EQ(CountGroupBands(window, true), 1);
+    EXPECT_EQ(CountGroupBands(window, false), 1);
+    // The new bands show their region.
+    std::vector<InRepObj*> shown;
+    CObList bandObjects;
+    pList->FindGroupFrameFor(region, TRUE)->GetChildren(bandObjects);
+    ASSERT_EQ(bandObjects.GetCount(), 1);
+    window.View().Core()->GetCurrentPageInstance()->CollectInstancesOf(static_cast<AtRepObj*>(bandObjects.GetHead()), shown);
+    ASSERT_EQ(shown.size(), 1u);
+    CString regionShown;
+    shown.front()->CopyText(regionShown);
+    EXPECT_EQ(regionShown, "Mid West");
+    ExpectMatchesGolden(Shot(window), "list-sheet-group-bands");
+
+    // Row lines: the list frame selected (a cell, then its parent), then
+    // Format > Arrange > Row Lines.
+    InstanceSelection& selection = window.View().Input()->Selection();
+    selection.Clear();
+    selection.SelectAllOf(pList);
+    BOOL bFrame = FALSE, bGroup = FALSE, bColumn = FALSE, bRow = FALSE;
+    pList->GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    ASSERT_FALSE(bRow);
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'o', kCmdGridSwitch4 - kFormatViewMenuOffset,
+                                          ID_FORMAT_ARRANGE_MENU));
+    ASSERT_TRUE(Pump([&] { return window.View().HasPage(); }));
+    pList->GetGridFlags(bFrame, bGroup, bColumn, bRow);
+    EXPECT_TRUE(bRow);
+    selection.Clear();
+    ExpectMatchesGolden(Shot(window), "list-sheet-row-lines");
+}
+
+// ---- scrolling ----
+
+// The order id plain SQL finds at the position of the order lines sorted
+// as the report's query sorts them.
+std::string PlainOrderIdAt(uint64_t position) {
+    sqlite3* pDb = nullptr;
+    if (sqlite3_open_v2(WindowTestProgram<ListFrameProgram>::Get()->sqlite.connect.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "?";
+    const std::string sql =
+        "SELECT o.order_id FROM order_lines l JOIN orders o ON o.order_id = l.order_id "
+        "JOIN customers c ON c.customer_id = o.customer_id JOIN regions r ON r.region_code = c.region_code "
+        "JOIN products p ON p.product_id = l.product_id JOIN product_lines pl ON pl.line_id = p.line_id "
+        "ORDER BY o.order_id LIMIT 1 OFFSET " +
+        std::to_string(position);
+    sqlite3_stmt* pStatement = nullptr;
+    std::string id = "?";
+    if (sqlite3_prepare_v2(pDb, sql.c_str(), -1, &pStatement, nullptr) == SQLITE_OK &&
+        sqlite3_step(pStatement) == SQLITE_ROW)
+        id = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, 0));
+    sqlite3_finalize(pStatement);
+    sqlite3_close(pDb);
+    return id;
+}
+
+uint64_t PlainLineCount() {
+    sqlite3* pDb = nullptr;
+    sqlite3_open_v2(WindowTestProgram<ListFrameProgram>::Get()->sqlite.connect.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* pStatement = nullptr;
+    uint64_t n = 0;
+    if (sqlite3_prepare_v2(pDb, "SELECT count(*) FROM order_lines", -1, &pStatement, nullptr) == SQLITE_OK &&
+        sqlite3_step(pStatement) == SQLITE_ROW)
+        n = static_cast<uint64_t>(sqlite3_column_int64(pStatement, 0));
+    sqlite3_finalize(pStatement);
+    sqlite3_close(pDb);
+    return n;
+}
+
+// The order id the list shows in the row (its third column).
+std::string ShownOrderId(ListScroller& scroller, uint64_t key) {
+    InRepObj* pCell = scroller.Instance().FindCellByColumnIndex(static_cast<LONG>(key), 2);
+    auto* pText = dynamic_cast<InTextFr*>(pCell);
+    if (pText == nullptr) return "none";
+    std::string text = pText->GetText().GetString();
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// The first and last rows shown are those of plain SQL at their positions.
+void ExpectShownRowsAsPlainSql(ListScroller& scroller, const char* lpszStep) {
+    SCOPED_TRACE(lpszStep);
+    ASSERT_TRUE(scroller.FirstShownRowKey().has_value());
+    ASSERT_TRUE(scroller.LastShownRowKey().has_value());
+    const uint64_t first = *scroller.FirstShownRowKey();
+    const uint64_t last = *scroller.LastShownRowKey();
+    EXPECT_LE(first, last);
+    EXPECT_EQ(ShownOrderId(scroller, first), PlainOrderIdAt(first)) << "row " << first;
+    EXPECT_EQ(ShownOrderId(scroller, last), PlainOrderIdAt(last)) << "row " << last;
+}
+
+TEST_F(ListFrameWindowTest, AHundredThousandLinesScrollByTheBarTheKeysAndTheWheel) {
+    const uint64_t nLines = PlainLineCount();
+    ASSERT_GE(nLines, 100000u);
+    ChildFrame* pWindow = Open(P().scrolled);
+    ASSERT_NE(pWindow, nullptr);
+    ReportPageView& view = pWindow->View();
+    ASSERT_FALSE(view.Core()->IsPageLayout());
+    ViewListScrolling& lists = view.ListScrolling();
+    ASSERT_EQ(lists.Count(), 1u);
+    ListScroller& scroller = lists.Scroller(0);
+    ListScrollBarWindow* pBar = lists.VerticalBar(0);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->IsShownOnScreen());
+    EXPECT_EQ(*scroller.FirstShownRowKey(), 0u);
+    ExpectShownRowsAsPlainSql(scroller, "the first window");
+
+    // The keys scroll the list that was clicked.
+    realinput::ClickOn(view);
+    realinput::Press(WXK_DOWN);
+    realinput::Press(WXK_DOWN);
+    EXPECT_EQ(*scroller.FirstShownRowKey(), 2u);
+    ExpectShownRowsAsPlainSql(scroller, "two rows down");
+    const uint64_t lastBefore = *scroller.LastShownRowKey();
+    realinput::Press(WXK_PAGEDOWN);
+    // The window's last row (cut at the bottom) now heads it, or the one
+    // after it when that one showed whole.
+    EXPECT_GE(*scroller.FirstShownRowKey(), lastBefore);
+    EXPECT_LE(*scroller.FirstShownRowKey(), lastBefore + 1);
+    ExpectShownRowsAsPlainSql(scroller, "a window down");
+
+    // The wheel, three rows a notch.
+    const wxRect list = lists.ListRect(0);
+    const uint64_t firstBefore = *scroller.FirstShownRowKey();
+    ASSERT_TRUE(realinput::Wheel(view, list.GetPosition() + wxPoint(list.width / 3, list.height / 2), 2));
+    EXPECT_GT(*scroller.FirstShownRowKey(), firstBefore);
+    ExpectShownRowsAsPlainSql(scroller, "the wheel");
+
+    // The bar: a click three quarters down its length jumps there; the
+    // range follows the rows fetched so far (a fifth more while the fetch
+    // goes on), and the row jumped to ends the window.
+    const uint64_t beforeJump = *scroller.FirstShownRowKey();
+    const ListScrollBar range = scroller.VerticalBar();
+    realinput::ClickAt(*pBar, wxPoint(pBar->GetClientSize().x / 2, pBar->GetClientSize().y * 3 / 4));
+    Pump([&] { return *scroller.FirstShownRowKey() != beforeJump; }, 20000);
+    EXPECT_GT(*scroller.FirstShownRowKey(), beforeJump);
+    EXPECT_GT(*scroller.LastShownRowKey(), static_cast<uint64_t>(range.min + (range.max - range.min) / 2));
+    ExpectShownRowsAsPlainSql(scroller, "the bar's thumb");
+
+    // End: the last rows, the last one at the bottom; Home: the first.
+    realinput::Press(WXK_END);
+    Pump([&] { return *scroller.LastShownRowKey() + 1 == nLines; }, 30000);
+    EXPECT_EQ(*scroller.LastShownRowKey() + 1, nLines);
+    ExpectShownRowsAsPlainSql(scroller, "the end");
+    realinput::Press(WXK_HOME);
+    EXPECT_EQ(*scroller.FirstShownRowKey(), 0u);
+    ExpectShownRowsAsPlainSql(scroller, "the start");
+}
+
+}  // namespace

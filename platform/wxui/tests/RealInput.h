@@ -1,0 +1,125 @@
+// Input as a user gives it, for the window test programs: the X server's
+// own pointer moves, clicks, wheel turns and key presses (the toolkit's
+// wxUIActionSimulator; the wheel through xdotool), each followed by
+// enough of the event loop for the windows to take it. The window must be
+// shown on the screen.
+//
+//     realinput::ClickOn(*pButton);                 // its middle
+//     realinput::ClickAt(view, wxPoint(40, 60));    // a client point
+//     realinput::Press(WXK_PAGEDOWN);
+//     realinput::Press('G', wxMOD_CONTROL);
+#pragma once
+
+#include <wx/event.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "WxToolkit.h"
+
+#include <vector>
+
+namespace realinput {
+
+// The pointer to a client point of the window.
+inline void MoveTo(wxWindow& window, wxPoint client) {
+    wxUIActionSimulator user;
+    user.MouseMove(window.ClientToScreen(client));
+    ZelWxPump(40);
+}
+
+// nModifiers: wxMOD_CONTROL and wxMOD_SHIFT held through the click.
+inline void ClickAt(wxWindow& window, wxPoint client, int nButton = wxMOUSE_BTN_LEFT, int nModifiers = wxMOD_NONE) {
+    MoveTo(window, client);
+    wxUIActionSimulator user;
+    if ((nModifiers & wxMOD_CONTROL) != 0) user.KeyDown(WXK_CONTROL);
+    if ((nModifiers & wxMOD_SHIFT) != 0) user.KeyDown(WXK_SHIFT);
+    user.MouseClick(nButton);
+    if ((nModifiers & wxMOD_SHIFT) != 0) user.KeyUp(WXK_SHIFT);
+    if ((nModifiers & wxMOD_CONTROL) != 0) user.KeyUp(WXK_CONTROL);
+    ZelWxPump(80);
+}
+
+inline void ClickOn(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    ClickAt(window, wxPoint(size.x / 2, size.y / 2));
+}
+
+// The left button pressed at a client point of one window, the pointer
+// moved in steps to a client point of another (or the same) and the button
+// let go there: a drag as a user makes it.
+inline void Drag(wxWindow& from, wxPoint fromClient, wxWindow& to, wxPoint toClient) {
+    MoveTo(from, fromClient);
+    wxUIActionSimulator user;
+    user.MouseDown();
+    ZelWxPump(60);
+    const wxPoint start = from.ClientToScreen(fromClient);
+    const wxPoint end = to.ClientToScreen(toClient);
+    constexpr int kSteps = 8;
+    for (int n = 1; n <= kSteps; ++n) {
+        user.MouseMove(wxPoint(start.x + (end.x - start.x) * n / kSteps, start.y + (end.y - start.y) * n / kSteps));
+        ZelWxPump(30);
+    }
+    user.MouseUp();
+    ZelWxPump(120);
+}
+
+// A press of a key with its modifiers (wxMOD_SHIFT, wxMOD_CONTROL, ...).
+inline void Press(int nKey, int nModifiers = wxMOD_NONE) {
+    wxUIActionSimulator user;
+    user.Char(nKey, nModifiers);
+    ZelWxPump(80);
+}
+
+// The wheel turned over a client point of the window: X buttons 4 (up)
+// and 5 (down), one click a notch. The toolkit's simulator has no wheel:
+// xdotool presses the buttons (started without a shell).
+inline bool Wheel(wxWindow& window, wxPoint client, int nNotchesDown) {
+    MoveTo(window, client);
+    const char* button = nNotchesDown > 0 ? "5" : "4";
+    for (int n = 0; n < (nNotchesDown > 0 ? nNotchesDown : -nNotchesDown); ++n) {
+        const char* argv[] = {"/usr/bin/xdotool", "click", button, nullptr};
+        // The windows stay enabled: the click is theirs.
+        if (wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0) return false;
+        ZelWxPump(60);
+    }
+    ZelWxPump(80);
+    return true;
+}
+
+// A menu bar's menu chosen from the keyboard as a user does: Alt with the
+// menu's mnemonic opens it, the Down key walks to the item (into a submenu
+// first when one is given: walked to, then opened with Right), Enter
+// chooses it. The walk follows what the menu highlights, which the
+// toolkit tells the frames that show the menu bar. False when the item was
+// never highlighted (the menu is closed with Escape then).
+inline bool ChooseMenuItem(const std::vector<wxWindow*>& frames, int nMnemonic, int nItemId,
+                           int nSubmenuId = wxID_NONE) {
+    int nHighlighted = wxID_NONE;
+    auto note = [&](wxMenuEvent& event) {
+        nHighlighted = event.GetMenuId();
+        event.Skip();
+    };
+    for (wxWindow* pFrame : frames) pFrame->Bind(wxEVT_MENU_HIGHLIGHT, note);
+    auto walkTo = [&](int nId) {
+        for (int n = 0; n < 80 && nHighlighted != nId; ++n) Press(WXK_DOWN);
+        return nHighlighted == nId;
+    };
+    Press(nMnemonic, wxMOD_ALT);
+    bool bFound = true;
+    if (nSubmenuId != wxID_NONE) {
+        bFound = walkTo(nSubmenuId);
+        if (bFound) Press(WXK_RIGHT);
+    }
+    bFound = bFound && walkTo(nItemId);
+    for (wxWindow* pFrame : frames) pFrame->Unbind(wxEVT_MENU_HIGHLIGHT, note);
+    if (!bFound) {
+        Press(WXK_ESCAPE);
+        Press(WXK_ESCAPE);
+        return false;
+    }
+    Press(WXK_RETURN);
+    return true;
+}
+
+}  // namespace realinput
