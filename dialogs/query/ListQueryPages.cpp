@@ -601,13 +601,17 @@ private:
             CString reason;
             CObList& errors = pQuery->GetErrorList();
             if (!errors.IsEmpty()) static_cast<QueryExeError*>(errors.GetHead())->GetMessageText(reason);
-            m_pRows->SetLabel(wxString::Format(Text(IDS_QUERY_PROFILE_FAILED), Utf8(reason)));
+            CString text;
+            AfxFormatString1(text, IDS_QUERY_PROFILE_FAILED, reason);
+            m_pRows->SetLabel(Utf8(text));
             return;
         }
         DWORD dwLast = 0;
         pQuery->FetchAllRows(dwLast);
         const DWORD dwRows = pQuery->GetFetchedRowCount();
-        m_pRows->SetLabel(wxString::Format(Text(IDS_QUERY_PROFILE_ROWS), wxString::Format("%lu", static_cast<unsigned long>(dwRows))));
+        CString text;
+        AfxFormatString1(text, IDS_QUERY_PROFILE_ROWS, std::to_string(dwRows).c_str());
+        m_pRows->SetLabel(Utf8(text));
         CObList columns;
         pQuery->GetReportColumns(columns);
         long nLine = 0;

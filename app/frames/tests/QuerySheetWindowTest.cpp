@@ -458,3 +458,57 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
     window.Document().GetReport()->CollectColumnMediators(shown);
     EXPECT_EQ(shown.GetCount(), 3);
 }
+
+// The Profile page of the order-lines report's query: the SQL the query
+// sends, a run's row count and each column's count of values, smallest and
+// largest, each against the engine (the shown statement run there, and a
+// plain statement of counts, minimums and maximums). Cancel then changes
+// nothing.
+TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsValuesAsTheEngineHasThem) {
+    ChildFrame& window = Window();
+    std::string sql, rows;
+    Rows table;
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
+        sql = Find<wxTextCtrl>(sheet, kProfileSqlId).GetValue().utf8_string();
+        realinput::Click(Find<wxWindow>(sheet, kProfileRunId));
+        auto& count = Find<wxStaticText>(sheet, kProfileRowsId);
+        realinput::Pump([&] { return count.GetLabel() != Text(IDS_QUERY_PROFILE_NOT_RUN); }, 20000);
+        rows = count.GetLabel().utf8_string();
+        auto& columns = Find<wxListCtrl>(sheet, kProfileColumnsId);
+        for (long n = 0; n < columns.GetItemCount(); ++n) {
+            std::vector<std::string> line;
+            for (int c : {0, 2, 3, 4}) line.push_back(columns.GetItemText(n, c).utf8_string());
+            table.push_back(line);
+        }
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    }));
+    EXPECT_FALSE(window.Document().IsModified());
+    ASSERT_NE(sql.find("FROM"), std::string::npos) << sql;
+    // The statement shown is the one that runs: the engine gives its rows.
+    const Rows shown = Plain(sql);
+    const std::string joins =
+        " FROM regions r JOIN customers c ON c.region_code = r.region_code "
+        "JOIN orders o ON o.customer_id = c.customer_id JOIN order_lines ol ON ol.order_id = o.order_id "
+        "JOIN products p ON p.product_id = ol.product_id JOIN product_lines pl ON pl.line_id = p.line_id";
+    const Rows counts = Plain("SELECT COUNT(*)" + joins);
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(std::to_string(shown.size()), counts[0][0]);
+    CString expected;
+    AfxFormatString1(expected, IDS_QUERY_PROFILE_ROWS, counts[0][0].c_str());
+    EXPECT_EQ(rows, std::string(expected));
+    // Each column: its name, its count of values, smallest and largest.
+    const struct {
+        const char* lpszName;
+        const char* lpszColumn;
+    } kColumns[] = {{"Region Name", "r.region_name"}, {"Line Name", "pl.line_name"}, {"Order Id", "o.order_id"},
+                    {"Order Date", "o.order_date"},   {"Quantity", "ol.quantity"},   {"Unit Price", "p.unit_price"}};
+    ASSERT_EQ(table.size(), std::size(kColumns));
+    for (size_t n = 0; n < table.size(); ++n) {
+        SCOPED_TRACE(kColumns[n].lpszName);
+        const std::string column = kColumns[n].lpszColumn;
+        const Rows values = Plain("SELECT COUNT(" + column + "), MIN(" + column + "), MAX(" + column + ")" + joins);
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_TRUE(SameRows({table[n]}, {{kColumns[n].lpszName, values[0][0], values[0][1], values[0][2]}}));
+    }
+}
