@@ -21,6 +21,7 @@
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -204,7 +205,7 @@ wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 
 // The stored form of the report (its layout and its queries), as its file
 // holds it.
-[[maybe_unused]] std::vector<BYTE> StoredReport(ChildFrame& window) {
+std::vector<BYTE> StoredReport(ChildFrame& window) {
     CMemFile file;
     {
         MFCArchive ar(&file, CArchive::store, 4096);
@@ -383,6 +384,39 @@ bool ChooseConstant(ExprEditorPanel& editor, UINT nType) {
     return ChooseInPalette(editor, Text(nType));
 }
 
+// The controls of a kind under the window, in creation order.
+template <class T>
+void CollectControls(wxWindow& window, std::vector<T*>& controls) {
+    for (wxWindow* pChild : window.GetChildren()) {
+        if (auto* pControl = dynamic_cast<T*>(pChild)) controls.push_back(pControl);
+        CollectControls(*pChild, controls);
+    }
+}
+
+// A click on the first enabled, shown radio button of the page that is not
+// chosen, and on its first enabled check box: false when there was none.
+bool ChangeSettings(wxWindow& page) {
+    bool bChanged = false;
+    std::vector<wxRadioButton*> radios;
+    CollectControls(page, radios);
+    for (wxRadioButton* pRadio : radios)
+        if (pRadio->IsEnabled() && pRadio->IsShownOnScreen() && !pRadio->GetValue()) {
+            realinput::Click(*pRadio);
+            bChanged = pRadio->GetValue();
+            break;
+        }
+    std::vector<wxCheckBox*> boxes;
+    CollectControls(page, boxes);
+    for (wxCheckBox* pBox : boxes)
+        if (pBox->IsEnabled() && pBox->IsShownOnScreen()) {
+            const bool bWas = pBox->GetValue();
+            realinput::Click(*pBox);
+            bChanged = bChanged || pBox->GetValue() != bWas;
+            break;
+        }
+    return bChanged;
+}
+
 // A choice's entry chosen as the user does: a click opens its list, the
 // arrow keys move to the entry, Return takes it.
 bool ChooseByKeys(wxChoice& choice, int nEntry) {
@@ -511,4 +545,64 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
         ASSERT_EQ(values.size(), 1u);
         EXPECT_TRUE(SameRows({table[n]}, {{kColumns[n].lpszName, values[0][0], values[0][1], values[0][2]}}));
     }
+}
+
+// Cancel after an edit on every page of the sheet leaves the report's
+// stored form, its queries included, byte for byte as its file holds it.
+TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsItWas) {
+    ChildFrame& window = Window();
+    const std::vector<BYTE> before = StoredReport(window);
+    std::vector<std::string> edited;
+    MakeCalculation(P(), {Text(IDS_EXPR_FOLDER_SUMMARIES), "count", Text(IDS_EXPR_CATALOG_PICKER)}, "Orders",
+                    "Order Id", "Orders Counted");
+    // A message the governor option shows is answered as the user does.
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        auto& book = Find<wxNotebook>(sheet, kQueryNotebookId);
+        // Data: a column out, a calculation in.
+        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        if (realinput::ClickRowText(columns, "Unit Price")) {
+            realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
+            realinput::Click(Find<wxWindow>(sheet, kDataCalculationId));
+            if (columns.FindString("Unit Price") < 0 && columns.FindString("Orders Counted") >= 0) edited.push_back("Data");
+        }
+        // Sort: the quantity largest first.
+        ShowPage(sheet, IDS_QUERY_PAGE_SORT);
+        auto& sorts = Find<wxListBox>(sheet, kSortListId);
+        if (realinput::ClickRow(sorts, RowStartingWith(sorts, "Quantity"))) {
+            realinput::Click(Find<wxWindow>(sheet, kSortDescendingId));
+            if (sorts.GetString(RowStartingWith(sorts, "Quantity")).AfterFirst('\t') == Text(IDS_QUERY_SORT_DESCENDING))
+                edited.push_back("Sort");
+        }
+        // Group: the region grouped.
+        ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
+        if (CheckRow(Find<wxCheckListBox>(sheet, kGroupListId), "Region Name")) edited.push_back("Group");
+        // Filter: Quantity > 5 on the detail rows, and the governor option.
+        ShowPage(sheet, IDS_QUERY_PAGE_FILTER);
+        auto& detail = Find<ExprEditorPanel>(sheet, kFilterEditorId);
+        ChooseInPalette(detail, Text(IDS_EXPR_OWN_QUERY_ITEMS));
+        ChooseInPalette(detail, "Quantity");
+        realinput::Click(*detail.GetButton(ExprCmd::GreaterThan));
+        ChooseConstant(detail, IDS_EXPR_TYPE_NUMBER);
+        realinput::Type("5");
+        realinput::Click(Find<wxWindow>(sheet, kFilterGovernorId));
+        if (detail.Editor().IsValid(FALSE) && Find<wxCheckBox>(sheet, kFilterGovernorId).GetValue())
+            edited.push_back("Filter");
+        // Access and Data Source: their settings changed; Profile: a run.
+        for (UINT nPage : {IDS_QUERY_PAGE_ACCESS, IDS_QUERY_PAGE_DATA_SOURCE}) {
+            ShowPage(sheet, nPage);
+            if (ChangeSettings(*book.GetCurrentPage())) edited.push_back(Text(nPage).utf8_string());
+        }
+        ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
+        realinput::Click(Find<wxWindow>(sheet, kProfileRunId));
+        auto& count = Find<wxStaticText>(sheet, kProfileRowsId);
+        if (realinput::Pump([&] { return count.GetLabel() != Text(IDS_QUERY_PROFILE_NOT_RUN); }, 20000))
+            edited.push_back("Profile");
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    }));
+    EXPECT_EQ(edited, (std::vector<std::string>{"Data", "Sort", "Group", "Filter", Text(IDS_QUERY_PAGE_ACCESS).utf8_string(),
+                                                Text(IDS_QUERY_PAGE_DATA_SOURCE).utf8_string(), "Profile"}));
+    EXPECT_TRUE(StoredReport(window) == before);
+    EXPECT_FALSE(window.Document().IsModified());
+    EXPECT_FALSE(window.View().UndoStack().CanUndo());
 }
