@@ -4,6 +4,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/cshelp.h>
+#include <wx/dialog.h>
 #include <wx/toplevel.h>
 
 #include "EnvHelpers.h"
@@ -57,6 +58,14 @@ void ZelActivateMainWindow() {
     if (pMain == nullptr || !pMain->IsShown()) return;
     if (pMain->IsIconized()) pMain->Iconize(false);
     pMain->Raise();
+    // The dialogs open over it stay over it, as a window manager keeps a
+    // window's transients above it (without one, raising the main window
+    // would hide the modal dialog the user works in), in the order they
+    // were opened.
+    for (wxWindow* pWindow : wxTopLevelWindows) {
+        auto* pDialog = wxDynamicCast(pWindow, wxDialog);
+        if (pDialog != nullptr && pDialog != pMain && pDialog->IsShown()) pDialog->Raise();
+    }
 }
 
 bool ZelShowControlHelp(wxWindow* pControl) {

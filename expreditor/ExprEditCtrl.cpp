@@ -1,9 +1,12 @@
 #include "expreditor/ExprEditCtrl.h"
 
+#include "expreditor/CatalogItemPicker.h"
 #include "expreditor/ValueEntryDialog.h"
 #include "expreditor/model/ExprEditCommands.h"
 
+#include "AtExprStructuralTokens.h"
 #include "AtExprToken.h"
+#include "AtQRef.h"
 #include "AtExprTokenFactory.h"
 #include "AtValue.h"
 #include "NotBuilt.h"
@@ -220,6 +223,12 @@ void ExprEditorPanel::AddRows(const TokFolder& folder, int depth) {
 void ExprEditorPanel::FillPalette() {
     const int selected = m_pPalette->GetSelection();
     const TokNode* keep = selected >= 0 && static_cast<size_t>(selected) < m_rows.size() ? m_rows[selected] : nullptr;
+    if (m_shownGeneration != m_editor.GetPaletteGeneration()) {
+        // A new palette: nothing of the old one is kept or open.
+        keep = nullptr;
+        m_expanded.clear();
+        m_shownGeneration = m_editor.GetPaletteGeneration();
+    }
     m_pPalette->Freeze();
     m_pPalette->Clear();
     m_rows.clear();
@@ -229,7 +238,14 @@ void ExprEditorPanel::FillPalette() {
     m_pPalette->Thaw();
 }
 
+bool ExprEditorPanel::RowsAreCurrent() {
+    if (m_shownGeneration == m_editor.GetPaletteGeneration()) return true;
+    FillPalette();
+    return false;
+}
+
 void ExprEditorPanel::OnPaletteSelect(wxCommandEvent& event) {
+    if (!RowsAreCurrent()) return;
     const int row = event.GetSelection();
     const TokNode* node = row >= 0 && static_cast<size_t>(row) < m_rows.size() ? m_rows[row] : nullptr;
     m_editor.SetPaletteSelection(node);
@@ -242,7 +258,7 @@ void ExprEditorPanel::OnPaletteSelect(wxCommandEvent& event) {
 }
 
 void ExprEditorPanel::ChoosePaletteRow(int row) {
-    if (row < 0 || static_cast<size_t>(row) >= m_rows.size()) return;
+    if (!RowsAreCurrent() || row < 0 || static_cast<size_t>(row) >= m_rows.size()) return;
     const TokNode* node = m_rows[row];
     if (node->IsFolder()) {
         if (!m_expanded.erase(node)) m_expanded.insert(node);
@@ -317,6 +333,19 @@ std::optional<std::vector<CString>> ExprEditorPanel::PickColumnValues(const AtVa
     return dialog.GetChosenValues();
 }
 
-// The catalog and database pickers are the catalog dialogs' to offer.
-std::vector<AtExprToken*> ExprEditorPanel::ChooseCatalogItem(WORD) { ZEL_NOT_BUILT(); }
+// A catalog item of a query's expression: a reference to the chosen value
+// through the query's catalog references.
+std::vector<AtExprToken*> ExprEditorPanel::ChooseCatalogItem(WORD typeMask) {
+    AtCatList* pRoot = m_editor.GetContext().catalogRoot;
+    // The editors of the catalog's own expressions (folders, user classes)
+    // build their items by other rules, not yet.
+    if (pRoot == nullptr || m_editor.GetContext().query == nullptr) ZEL_NOT_BUILT();
+    CatalogItemPicker picker(this, pRoot, typeMask != 0 ? typeMask : static_cast<WORD>(254));
+    if (m_runner.Run(picker, "expression-catalog-item") != wxID_OK) return {};
+    AtValue* pValue = picker.GetChosenValue();
+    if (pValue == nullptr) return {};
+    return {new AtExprAtValue(new AtQCatRef(pValue))};
+}
+
+// The database picker is the catalog dialogs' to offer.
 AtExprToken* ExprEditorPanel::ChooseDatabaseColumn() { ZEL_NOT_BUILT(); }

@@ -93,6 +93,9 @@ public:
 
 private:
     void FillPalette();
+    // False (and the palette shown again) when the model rebuilt its
+    // palette since the rows were filled: their entries are gone.
+    bool RowsAreCurrent();
     void AddRows(const TokFolder& folder, int depth);
     void OnPaletteSelect(wxCommandEvent& event);
     void OnPaletteChoose(wxCommandEvent& event);
@@ -107,6 +110,7 @@ private:
     std::vector<std::pair<int, wxButton*>> m_buttons;
     std::vector<const TokNode*> m_rows;
     std::set<const TokNode*> m_expanded;
+    unsigned m_shownGeneration = 0;  // the palette's rebuild the rows show
     bool m_bPosted = false;
     std::function<void()> m_onChange;
 };

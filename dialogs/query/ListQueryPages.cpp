@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "AtColumnRef.h"
+#include "ColumnKinds.h"
 #include "AtExpr.h"
 #include "AtPowerQuery.h"
+#include "AtQRef.h"
 #include "AtQCol.h"
 #include "AtQueryBuilder.h"
 #include "data/errors/QueryExeError.h"
@@ -51,10 +54,17 @@ std::vector<ExprDataItem> MetaQueryItems(const MetaQuery& metaQuery) {
     std::vector<LONG> ids;
     metaQuery.GetColumnIds(ids);
     for (LONG nId : ids) {
+        const Column column = metaQuery.GetColumn(nId);
         ExprDataItem item;
         item.own = TRUE;
         item.columnId = nId;
-        item.text = metaQuery.GetColumn(nId).GetName();
+        item.text = column.GetName();
+        // A column the dialog added has no query column yet: the editor
+        // refers to the meta-query's column, which the query builder turns
+        // into the query column it writes.
+        item.makeColumnRef = [column]() -> AtValue* {
+            return new AtColumnRef(column.GetBody(), nullptr, column.GetName(), 0);
+        };
         items.push_back(item);
     }
     return items;
@@ -64,6 +74,7 @@ ExprEditContext EditorContext(MetaQuery& metaQuery, AtCatList* pCatalogRoot, boo
     ExprEditContext context;
     context.query = metaQuery.GetQuery();
     context.hasCatalog = pCatalogRoot != nullptr;
+    context.catalogRoot = pCatalogRoot;
     context.hasReportDocument = bHasReport ? TRUE : FALSE;
     return context;
 }
@@ -166,8 +177,21 @@ private:
     }
 
     // A calculation named in the editor over the query's columns, appended.
+    // With one expression item chosen in the item tree it starts as a
+    // reference to that item (a summary chosen then sums the item).
     void NewCalculation() {
+        std::unique_ptr<AtExpr, void (*)(AtExpr*)> pStart(nullptr, [](AtExpr* p) {
+            if (p != nullptr) p->Release();
+        });
+        const std::vector<AtNode*> chosen = m_pItemTree->SelectedNodes();
+        if (chosen.size() == 1)
+            if (auto* pItem = dynamic_cast<AtExpr*>(chosen.front())) {
+                pStart.reset(new AtExpr(new AtQCatRef(pItem), nullptr, "", 0));
+                pStart->SetKind(AtExpr::KindCalculation);
+                pStart->Parse();
+            }
         ExpressionEditorSetup setup;
+        setup.expression = pStart.get();
         setup.context = EditorContext(m_model.GetMetaQuery(), m_setup.pCatalogRoot, m_setup.bHasReport);
         setup.items = MetaQueryItems(m_model.GetMetaQuery());
         setup.caption = ZelGetString(IDS_NEW_CALCULATION_CAPTION);
@@ -452,6 +476,7 @@ public:
             editor.Editor().SetDataItems(MetaQueryItems(m_metaQuery));
             editor.Editor().SetExpression(m_metaQuery.GetFilterSet().GetFilter(n));
             editor.Editor().SetModified(FALSE);
+            editor.ShowEditorState();
         }
         m_pGovernor->SetValue(m_metaQuery.GetFilterSet().GetOptionLimitIsOne() != 0);
         ShowFilter(m_pKind->GetSelection());
@@ -480,6 +505,7 @@ public:
             m_metaQuery.GetFilterSet().SetFilter(n, pFilter);
             editor.Editor().SetExpression(m_metaQuery.GetFilterSet().GetFilter(n));
             editor.Editor().SetModified(FALSE);
+            editor.ShowEditorState();
         }
         return true;
     }
@@ -575,13 +601,17 @@ private:
             CString reason;
             CObList& errors = pQuery->GetErrorList();
             if (!errors.IsEmpty()) static_cast<QueryExeError*>(errors.GetHead())->GetMessageText(reason);
-            m_pRows->SetLabel(wxString::Format(Text(IDS_QUERY_PROFILE_FAILED), Utf8(reason)));
+            CString text;
+            AfxFormatString1(text, IDS_QUERY_PROFILE_FAILED, reason);
+            m_pRows->SetLabel(Utf8(text));
             return;
         }
         DWORD dwLast = 0;
         pQuery->FetchAllRows(dwLast);
         const DWORD dwRows = pQuery->GetFetchedRowCount();
-        m_pRows->SetLabel(wxString::Format(Text(IDS_QUERY_PROFILE_ROWS), wxString::Format("%lu", static_cast<unsigned long>(dwRows))));
+        CString text;
+        AfxFormatString1(text, IDS_QUERY_PROFILE_ROWS, std::to_string(dwRows).c_str());
+        m_pRows->SetLabel(Utf8(text));
         CObList columns;
         pQuery->GetReportColumns(columns);
         long nLine = 0;

@@ -129,6 +129,7 @@ void CExprEdit::RebuildPalette() {
     m_singleLeaf = nullptr;
     m_paletteSelection = nullptr;
     m_palette = std::make_unique<TokenList>();
+    ++m_paletteGeneration;
     BuildTokenPalette(*this, *m_palette);
 }
 

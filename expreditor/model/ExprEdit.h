@@ -18,12 +18,14 @@
 #include "wintypes.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class AtCatList;
 class AtExpr;
 class AtExprEOExpr;
 class AtExprToken;
@@ -41,6 +43,11 @@ struct ExprDataItem {
     int columnId = -1;          // a meta-query column id
     CString text;               // the item's text when there is no column
     BOOL otherQuery = FALSE;    // taken from another query's column map
+    // A meta-query column that has no query column yet (one the query
+    // dialog added): a new reference to it, owned by the caller. The
+    // editor inserts it in place of a query reference; the query builder
+    // turns it into one when it writes the query.
+    std::function<AtValue*()> makeColumnRef;
 
     CString GetDisplayText(BOOL bareName) const;
     CString GetGroupText() const;
@@ -85,6 +92,7 @@ struct ExprEditContext {
     IExprEnvironment* environment = nullptr;  // null: the process's own
     AtQuery* query = nullptr;                 // the edited query (not owned)
     BOOL hasCatalog = FALSE;                  // catalog items may be offered
+    AtCatList* catalogRoot = nullptr;         // the folders the catalog picker offers (null: none)
     BOOL hasDatabase = FALSE;                 // database columns may be offered
     BOOL hasReportDocument = FALSE;           // prompts have a report to belong to
     BOOL databaseAttached = FALSE;            // values may be picked from the database
@@ -160,6 +168,9 @@ public:
     void SetPaletteSelection(const TokNode* node) { m_paletteSelection = node; }
     const TokToken* GetSingleLeaf() const { return m_singleLeaf; }
     void RebuildPalette();
+    // Counts the palette's rebuilds: a window that shows the palette's
+    // entries holds them only while the count stays.
+    unsigned GetPaletteGeneration() const { return m_paletteGeneration; }
     const CString& GetHintText() const { return m_hint; }
     void ShowCommandHint(int command);
 
@@ -213,6 +224,7 @@ private:
     AtExprToken* ChooseDataSet(WORD typeMask);
     void ClearExpression();
     BOOL IsDataItemEnabled(int index, DWORD w1, DWORD w2, WORD mask) const;
+    BOOL IsColumnRefItemEnabled(const ExprDataItem& item, DWORD w2, WORD mask) const;
 
     IExprEditHost* m_host = nullptr;
     ExprEditContext m_context;
@@ -227,6 +239,7 @@ private:
     AtExprEOExpr* m_end = nullptr;  // owned
     std::vector<ExprDataItem> m_dataItems;
     std::unique_ptr<TokenList> m_palette;
+    unsigned m_paletteGeneration = 0;
     TokFolder* m_constantsFolder = nullptr;
     std::vector<TokNode*> m_rootConstants;
     const TokToken* m_singleLeaf = nullptr;

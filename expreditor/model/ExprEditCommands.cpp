@@ -241,6 +241,7 @@ BOOL CExprEdit::IsDataItemEnabled(int index, DWORD w1, DWORD w2, WORD mask) cons
     if (index < 0 || static_cast<size_t>(index) >= m_dataItems.size()) return FALSE;
     if (!(Bit(w1, 15) || Bit(w1, 30) || Bit(w2, 7) || Bit(w2, 15))) return FALSE;
     const ExprDataItem& item = m_dataItems[static_cast<size_t>(index)];
+    if (!item.column && item.makeColumnRef) return IsColumnRefItemEnabled(item, w2, mask);
     if (!item.column) return FALSE;
     const AtExpr* expression = item.column->GetExpression();
     // An item that refers to the expression being edited would refer to itself.
@@ -249,6 +250,20 @@ BOOL CExprEdit::IsDataItemEnabled(int index, DWORD w1, DWORD w2, WORD mask) cons
     if (!IsTypeInMask(item.column->GetDataType(), mask)) return FALSE;
     if (Bit(w2, 7) && expression && !expression->CanBePushedDown()) return FALSE;
     return TRUE;
+}
+
+BOOL CExprEdit::IsColumnRefItemEnabled(const ExprDataItem& item, DWORD w2, WORD mask) const {
+    // The reference answers for its column: its expression, type and
+    // whether it sums.
+    AtValue* ref = item.makeColumnRef();
+    if (!ref) return FALSE;
+    BOOL enabled = TRUE;
+    if (m_callers && ref->IsOrUses(m_callers)) enabled = FALSE;
+    if (m_kind == 2 && ref->ContainsAggregate()) enabled = FALSE;
+    if (!IsTypeInMask(ref->GetDataType(), mask)) enabled = FALSE;
+    if (Bit(w2, 7) && !ref->CanBePushedDown()) enabled = FALSE;
+    ref->Release();
+    return enabled;
 }
 
 BOOL CExprEdit::OnCommand(int command, const void* data) {
@@ -366,6 +381,10 @@ void CExprEdit::InsertTemplate(std::vector<AtExprToken*> tokens) {
 void CExprEdit::InsertDataItem(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_dataItems.size()) return;
     const ExprDataItem& item = m_dataItems[static_cast<size_t>(index)];
+    if (!item.column && item.makeColumnRef) {
+        if (AtValue* ref = item.makeColumnRef()) InsertToken(new AtExprAtValue(ref));
+        return;
+    }
     if (!item.column) return;
     if (item.own) {
         InsertToken(new AtExprAtValue(new AtQRef(item.column)));

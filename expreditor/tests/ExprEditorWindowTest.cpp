@@ -189,3 +189,24 @@ TEST_F(ExprEditorWindowTest, TheValueEntryDialogsLayouts) {
     ASSERT_TRUE(date.TryOk());
     EXPECT_EQ(std::string(date.Model().GetFirstValue().GetString()), "2021-05-04");
 }
+
+// A host that hands the editor new items rebuilds its palette: the rows
+// the panel shows are of the old one until it shows them again, and a
+// selection arriving meanwhile must not reach the old entries.
+TEST_F(ExprEditorWindowTest, ARebuiltPaletteIsShownAgainBeforeItsRowsAreUsed) {
+    std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2)}));
+    Open(expression.get(), 5);
+    const int multiply = PaletteRow(ExprCmd::Multiply);
+    ASSERT_GE(multiply, 0);
+    panel->Editor().SetDataItems({});
+    panel->GetPalette().SetSelection(multiply);
+    wxCommandEvent select(wxEVT_LISTBOX, panel->GetPalette().GetId());
+    select.SetEventObject(&panel->GetPalette());
+    select.SetInt(multiply);
+    panel->GetPalette().GetEventHandler()->ProcessEvent(select);
+    EXPECT_EQ(panel->GetPaletteRows().size(), panel->GetPalette().GetCount());
+    // The rows are the new palette's: choosing one runs its command.
+    const std::string before = EditText();
+    panel->ChoosePaletteRow(PaletteRow(ExprCmd::Multiply));
+    EXPECT_NE(EditText(), before);
+}

@@ -1,14 +1,18 @@
 // Real input for a dialog a window test answers: the dialog is shown
 // modally and, once it is on screen, a script clicks its controls with the
-// mouse through the X server (wxUIActionSimulator) and waits for each click
-// to be handled before the next.
+// mouse and types into them through the X server (wxUIActionSimulator) and
+// waits for each event to be handled before the next.
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <string>
 
 #include "WxToolkit.h"
 
@@ -17,12 +21,23 @@ namespace realinput {
 // Waits up to nMs for the condition, handling events meanwhile.
 inline bool Pump(const std::function<bool()>& done, int nMs = 2000) { return ZelWxPumpUntil(done, nMs); }
 
-// A left click at a point of the window (client coordinates).
-inline void ClickAt(wxWindow& window, const wxPoint& point) {
+// One key (a WXK_ code or a character) with modifiers, to the focused window.
+inline void Key(int nKey, int nModifiers = wxMOD_NONE) {
+    wxUIActionSimulator user;
+    user.Char(nKey, nModifiers);
+    Pump([] { return false; }, 150);
+}
+
+// A left click (or double click) at a point of the window (client
+// coordinates).
+inline void ClickAt(wxWindow& window, const wxPoint& point, bool bDouble = false) {
     wxUIActionSimulator user;
     user.MouseMove(window.ClientToScreen(point));
     Pump([] { return false; }, 60);
-    user.MouseClick();
+    if (bDouble)
+        user.MouseDblClick();
+    else
+        user.MouseClick();
     Pump([] { return false; }, 150);
 }
 
@@ -32,24 +47,130 @@ inline void Click(wxWindow& control) {
     ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2));
 }
 
-// A click on a list box's row, found by the list's own hit test.
-inline bool ClickRow(wxListBox& list, int nRow) {
+// The rows from nTop to nBottom of the list's client area show the row;
+// false when it is not in view.
+inline bool RowSpan(wxListBox& list, int nRow, int& nTop, int& nBottom) {
+    nTop = nBottom = -1;
     const wxSize size = list.GetClientSize();
-    for (int y = 2; y < size.GetHeight(); y += 2)
+    for (int y = 0; y < size.GetHeight(); ++y)
         if (list.HitTest(wxPoint(10, y)) == nRow) {
-            ClickAt(list, wxPoint(10, y + 3));
-            return true;
+            if (nTop < 0) nTop = y;
+            nBottom = y;
+        } else if (nTop >= 0) {
+            break;
+        }
+    return nTop >= 0;
+}
+
+// A click (or double click) on the middle of a list box's row, found by the
+// list's own hit test; the list scrolls to the row first, as the user
+// scrolls to it (the toolkit scrolls when it is idle: the row is looked
+// for until it stands still). True when the click selected the row.
+inline bool ClickRow(wxListBox& list, int nRow, bool bDouble = false) {
+    if (nRow < 0 || nRow >= static_cast<int>(list.GetCount())) return false;
+    list.EnsureVisible(nRow);
+    int nTop = -1, nBottom = -1, nWasTop = -2;
+    for (int nTry = 0; nTry < 20; ++nTry) {
+        Pump([] { return false; }, 80);
+        RowSpan(list, nRow, nTop, nBottom);
+        if (nTop >= 0 && nTop == nWasTop) break;
+        nWasTop = nTop;
+    }
+    if (nTop < 0) return false;
+    ClickAt(list, wxPoint(10, (nTop + nBottom) / 2), bDouble);
+    // A double click may have changed the rows.
+    return nRow < static_cast<int>(list.GetCount()) && list.IsSelected(nRow);
+}
+
+// A single-selection list's row chosen at the keyboard, as a user reaches
+// a row out of view: a click on a row in view, then the arrow keys (the
+// list scrolls itself). True when the row is selected.
+inline bool SelectRowByKeys(wxListBox& list, int nRow) {
+    if (nRow < 0 || nRow >= static_cast<int>(list.GetCount())) return false;
+    // A row wholly in view: the one in the middle of the list.
+    int nShown = -1;
+    for (int y = list.GetClientSize().GetHeight() / 2; y >= 0 && nShown < 0; --y) nShown = list.HitTest(wxPoint(10, y));
+    if (nShown < 0 || !ClickRow(list, nShown)) return false;
+    // Each key moves the selection one row, once the toolkit handled it.
+    for (int n = nShown; n != nRow;) {
+        n += n < nRow ? 1 : -1;
+        Key(n > nShown ? WXK_DOWN : WXK_UP);
+        if (!Pump([&] { return list.GetSelection() == n; }, 1000)) return false;
+    }
+    return Pump([&] { return list.GetSelection() == nRow; }, 1000);
+}
+
+// The same on the row that shows the text (its first match).
+inline bool ClickRowText(wxListBox& list, const wxString& text, bool bDouble = false) {
+    return ClickRow(list, list.FindString(text), bDouble);
+}
+
+// A click (or double click) on a tree item's label.
+inline bool ClickTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool bDouble = false) {
+    if (!item.IsOk()) return false;
+    tree.EnsureVisible(item);
+    Pump([] { return false; }, 60);
+    wxRect rect;
+    if (!tree.GetBoundingRect(item, rect, true)) return false;
+    ClickAt(tree, wxPoint(rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2), bDouble);
+    return true;
+}
+
+// A click on a notebook's tab, found by the notebook's own hit test.
+inline bool ClickTab(wxNotebook& book, int nPage) {
+    const wxSize size = book.GetSize();
+    for (int y = 2; y < 60 && y < size.GetHeight(); y += 3)
+        for (int x = 2; x < size.GetWidth(); x += 4) {
+            long nFlags = 0;
+            if (book.HitTest(wxPoint(x, y), &nFlags) != nPage) continue;
+            // The hit test's point is of the whole notebook, whose client
+            // area lies below the tabs.
+            wxUIActionSimulator user;
+            user.MouseMove(book.GetScreenPosition() + wxPoint(x + 6, y + 4));
+            Pump([] { return false; }, 60);
+            user.MouseClick();
+            Pump([&] { return book.GetSelection() == nPage; }, 1000);
+            return book.GetSelection() == nPage;
         }
     return false;
 }
 
+// Text typed at the keyboard into the focused window.
+inline void Type(const char* lpszText) {
+    wxUIActionSimulator user;
+    user.Text(lpszText);
+    Pump([] { return false; }, 150);
+}
+
+// A menu item chosen by keyboard: the frame to the front, Alt and the menu's
+// mnemonic open the menu, the item's mnemonic chooses it. The item's
+// command runs while this waits: until done answers true (a modal dialog it
+// opened has ended, say) or nMs passed.
+inline bool ChooseMenuByKeys(wxFrame& frame, char cMenu, char cItem, const std::function<bool()>& done,
+                             int nMs = 30000) {
+    frame.Raise();
+    frame.SetFocus();
+    Pump([] { return false; }, 300);
+    Key(cMenu, wxMOD_ALT);
+    Pump([] { return false; }, 300);
+    Key(cItem);
+    return Pump(done, nMs);
+}
+
 // Shows the dialog modally and runs the script once it is on screen; the
-// script ends the dialog (a click on OK or Cancel). The dialog's answer.
-inline int RunShown(wxDialog& dialog, const std::function<void()>& script) {
-    dialog.CallAfter([&dialog, script] {
+// script ends the dialog (a click on OK or Cancel). A dialog the script
+// left open is cancelled two seconds later, so that a failing script never
+// hangs the test (pLeftOpen, when given, tells). The dialog's answer.
+inline int RunShown(wxDialog& dialog, const std::function<void()>& script, bool* pLeftOpen = nullptr) {
+    if (pLeftOpen != nullptr) *pLeftOpen = false;
+    dialog.CallAfter([&dialog, script, pLeftOpen] {
         Pump([&dialog] { return dialog.IsShownOnScreen(); }, 3000);
         Pump([] { return false; }, 300);
         script();
+        if (!Pump([&dialog] { return !dialog.IsModal(); }, 2000)) {
+            if (pLeftOpen != nullptr) *pLeftOpen = true;
+            dialog.EndModal(wxID_CANCEL);
+        }
     });
     return dialog.ShowModal();
 }

@@ -1,7 +1,8 @@
 // The program a report window test runs: the product's services, the
-// sample catalog on a new SQLite database, the program started on it with
-// the logon dialog answered for the class "User", the catalog open, and one
-// report file over that catalog that the test writes. Dialogs go to a
+// sample catalog on a new SQLite database (or PostgreSQL schema), the
+// program started on it with the logon dialog answered for the class
+// "User", the catalog open, and one report file over that catalog that the
+// test writes. Dialogs go to a
 // recording runner that answers each through a handler of its name, and
 // cancels the others.
 //
@@ -28,6 +29,7 @@
 
 #include "ProductServices.h"
 #include "SampleCatalog.h"
+#include "SampleDatabase.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "app/AppInstance.h"
@@ -74,13 +76,26 @@ inline bool WriteReportOverCatalog(ReportFileContents& contents, const CatFile& 
     return false;
 }
 
+// The sample database of the test database as the sample job names it: the
+// SQLite file, or the PostgreSQL schema (its password through PGPASSWORD).
+inline SampleDatabase SampleDatabaseOf(const BrnTestDb& database) {
+    if (database.code != "PG") return SqliteSampleDatabase(database.connect);
+    setenv("PGPASSWORD", database.password.c_str(), 1);
+    SampleDatabase sample;
+    sample.code = "PG";
+    sample.physical = database.connect + " user=" + database.user;
+    sample.schema = database.schema;
+    sample.shown = "PostgreSQL schema " + database.schema;
+    return sample;
+}
+
 struct SampleWindowProgram {
     // Writes the test's report over the open catalog to path; on a failure
     // sets why.
     using ReportWriter =
         std::function<bool(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why)>;
 
-    BrnTestDb sqlite;
+    BrnTestDb database;   // the sample database on the program's engine
     std::filesystem::path folder;
     std::string report;
     RecordingRunner runner;
@@ -92,19 +107,25 @@ struct SampleWindowProgram {
     std::string why;
 
     // bConnect: the logon connects to the sample database (a report whose
-    // query runs needs it).
+    // query runs needs it); lpszEngine: "SQLite" or "PostgreSQL" (the test
+    // server of scripts/pg-test-server.sh).
     SampleWindowProgram(const char* lpszFolder, const char* lpszReportName, const ReportWriter& write,
-                        bool bConnect = true) {
+                        bool bConnect = true, const char* lpszEngine = "SQLite") {
         folder = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / lpszFolder;
         std::filesystem::create_directories(folder);
         setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
         setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
         InstallProductServices();
-        if (!sqlite.Create("SQLite", why)) return;
+        if (!database.Create(lpszEngine, why)) return;
         SampleCatalogOptions options;
         options.createTime = 1700000000;
         std::ostringstream log;
-        const std::string catalog = BuildSampleCatalog(sqlite.connect, folder.string(), options, log).catalogPath;
+        const std::string catalog =
+            BuildSampleCatalog(SampleDatabaseOf(database), folder.string(), options, log).catalogPath;
+        if (catalog.empty()) {
+            why = "the sample catalog was not built: " + log.str();
+            return;
+        }
         windows.SetModalRunner(&runner);
         LogonDialogAnswer logon;
         logon.ok = true;
@@ -127,7 +148,7 @@ struct SampleWindowProgram {
     ~SampleWindowProgram() {
         if (app) app->ExitInstance();
         app.reset();
-        sqlite.Destroy();
+        database.Destroy();
     }
     SampleWindowProgram(const SampleWindowProgram&) = delete;
 

@@ -1,0 +1,608 @@
+// The query dialog in the program, driven by real input on the virtual X
+// server (scripts/with-xvfb.sh): the report window's Edit > Query chosen at
+// the keyboard, the sheet's pages clicked and typed into with the mouse and
+// keys through the X server. Each test builds or edits a report's query
+// through the dialog alone and compares the rows the report then runs with
+// those of a plain SQL statement written here, read with the engine's own
+// client library.
+//
+// The program runs on the engine ZEL_WINDOW_TEST_ENGINE names ("SQLite",
+// the default, or "PostgreSQL": the test server of scripts/pg-test-server.sh);
+// CTest runs the program once per engine. One start per process.
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "CFile.h"
+#include "MFCArchive.h"
+#include "QueryPlainValueFormat.h"
+#include "SampleQuery.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/ReportDocument.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/ReportPageView.h"
+#include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/RealInput.h"
+#include "app/frames/tests/SampleWindowProgram.h"
+#include "app/frames/tests/WindowTestProgram.h"
+#include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/ExpressionEditorDialogs.h"
+#include "dialogs/query/QueryDialog.h"
+#include "expreditor/CatalogItemPicker.h"
+#include "expreditor/ExprEditCtrl.h"
+#include "expreditor/model/ExprEditCommands.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+#include "query/mediators/QMedList.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+
+namespace fs = std::filesystem;
+using namespace querydlg;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string Engine() {
+    const char* p = std::getenv("ZEL_WINDOW_TEST_ENGINE");
+    return p != nullptr && *p != '\0' ? std::string(p) : std::string("SQLite");
+}
+
+// The report's list is its data frame, as a report the wizard makes has it:
+// the frame that new query columns go into.
+void MakeListTheDataFrame(AtRepFr& report, const CObList&) {
+    CObList children;
+    report.GetBodyFrame()->GetChildren(children);
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+        if (auto* pList = dynamic_cast<AtListFr*>(static_cast<CObject*>(children.GetNext(pos)))) report.SetDataFrame(pList);
+}
+
+struct QuerySheetProgram : SampleWindowProgram {
+    QuerySheetProgram()
+        : SampleWindowProgram("querysheet", "order-lines.zmr",
+                              [](CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
+                                  return WriteOrderLinesReport(catalog, path, dwStamp, why, MakeListTheDataFrame);
+                              },
+                              true, Engine().c_str()) {}
+
+    // The rows of a plain statement on the program's database, through the
+    // engine's own client library; numbers as the engine writes them.
+    Rows Plain(const std::string& sql, std::string& why) {
+        Rows rows;
+        if (database.code != "PG") {
+            sqlite3* pDb = nullptr;
+            if (sqlite3_open_v2(database.connect.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+                why = "the SQLite file does not open";
+                sqlite3_close(pDb);
+                return rows;
+            }
+            sqlite3_stmt* pStatement = nullptr;
+            if (sqlite3_prepare_v2(pDb, sql.c_str(), -1, &pStatement, nullptr) != SQLITE_OK) {
+                why = sqlite3_errmsg(pDb);
+            } else {
+                while (sqlite3_step(pStatement) == SQLITE_ROW) {
+                    std::vector<std::string> row;
+                    for (int c = 0; c < sqlite3_column_count(pStatement); ++c) {
+                        const auto* p = sqlite3_column_text(pStatement, c);
+                        row.emplace_back(p != nullptr ? reinterpret_cast<const char*>(p) : "NULL");
+                    }
+                    rows.push_back(std::move(row));
+                }
+            }
+            sqlite3_finalize(pStatement);
+            sqlite3_close(pDb);
+            return rows;
+        }
+        PGconn* pConnection = BrnTestPgAdmin();
+        if (pConnection == nullptr) {
+            why = "the PostgreSQL test server does not answer";
+            return rows;
+        }
+        PQclear(PQexec(pConnection, ("SET search_path = " + database.schema).c_str()));
+        PGresult* pResult = PQexec(pConnection, sql.c_str());
+        if (PQresultStatus(pResult) != PGRES_TUPLES_OK) why = PQerrorMessage(pConnection);
+        for (int r = 0; r < PQntuples(pResult); ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < PQnfields(pResult); ++c)
+                row.emplace_back(PQgetisnull(pResult, r, c) ? "NULL" : PQgetvalue(pResult, r, c));
+            rows.push_back(std::move(row));
+        }
+        PQclear(pResult);
+        PQfinish(pConnection);
+        return rows;
+    }
+};
+
+// Numbers compare by value (the engines write 30000, 30000.0 or
+// 30000.000000; sums of reals to ten digits), everything else as text.
+bool SameValue(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    char* pEndA = nullptr;
+    char* pEndB = nullptr;
+    const double x = std::strtod(a.c_str(), &pEndA);
+    const double y = std::strtod(b.c_str(), &pEndB);
+    if (a.empty() || b.empty() || *pEndA != '\0' || *pEndB != '\0') return false;
+    const double scale = std::max(1.0, std::max(std::abs(x), std::abs(y)));
+    return std::abs(x - y) <= 1e-9 * scale;
+}
+
+::testing::AssertionResult SameRows(const Rows& got, const Rows& want) {
+    if (got.size() != want.size())
+        return ::testing::AssertionFailure() << got.size() << " rows, " << want.size() << " expected";
+    for (size_t r = 0; r < got.size(); ++r) {
+        if (got[r].size() != want[r].size())
+            return ::testing::AssertionFailure() << "row " << r << " has " << got[r].size() << " columns, "
+                                                 << want[r].size() << " expected";
+        for (size_t c = 0; c < got[r].size(); ++c)
+            if (!SameValue(got[r][c], want[r][c]))
+                return ::testing::AssertionFailure() << "row " << r << " column " << c << ": " << got[r][c]
+                                                     << " where " << want[r][c] << " expected";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every row of the query's result by its report columns ("NULL" for a
+// missing value), fetched to its end.
+Rows QueryRows(AtQuery& query) {
+    DWORD dwLast = 0;
+    query.FetchAllRows(dwLast);
+    CObList columns;
+    query.GetReportColumns(columns);
+    Rows rows;
+    for (DWORD r = 0; r < query.GetFetchedRowCount(); ++r) {
+        std::vector<std::string> row;
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+            const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
+            row.push_back(pColumn->IsNull(r) ? std::string("NULL") : std::string(PlainValueText(*pColumn, r)));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::string> ColumnNames(AtQuery& query) {
+    CObList columns;
+    query.GetReportColumns(columns);
+    std::vector<std::string> names;
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+        names.emplace_back(static_cast<const AtQCol*>(columns.GetNext(pos))->GetName().GetString());
+    return names;
+}
+
+template <class T>
+T& Find(wxWindow& window, int nId) {
+    auto* pControl = dynamic_cast<T*>(window.FindWindow(nId));
+    if (pControl == nullptr) throw std::runtime_error("no control " + std::to_string(nId));
+    return *pControl;
+}
+
+wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+
+// The stored form of the report (its layout and its queries), as its file
+// holds it.
+std::vector<BYTE> StoredReport(ChildFrame& window) {
+    CMemFile file;
+    {
+        MFCArchive ar(&file, CArchive::store, 4096);
+        ar.WriteObject(window.Document().GetReport());
+        ar.Close();
+    }
+    const UINT n = UINT(file.GetLength());
+    BYTE* p = file.Detach();
+    std::vector<BYTE> bytes(p, p + n);
+    std::free(p);
+    return bytes;
+}
+
+class QuerySheetWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (Engine() == "PostgreSQL" && !BrnTestDb::PgAvailable()) return;
+        WindowTestProgram<QuerySheetProgram>::Start("the program did not start");
+    }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        if (Engine() == "PostgreSQL" && std::getenv("ZEL_PG_START_FAILED") != nullptr)
+            FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+        if (Engine() == "PostgreSQL" && !BrnTestDb::PgAvailable())
+            GTEST_SKIP() << "ZEL_PG_* not set (scripts/pg-test-server.sh)";
+        ASSERT_NE(WindowTestProgram<QuerySheetProgram>::Get(), nullptr);
+        ASSERT_FALSE(P().report.empty()) << P().why;
+        P().runner.asked.clear();
+        P().runner.messages.clear();
+    }
+    void TearDown() override {
+        QuerySheetProgram* pProgram = WindowTestProgram<QuerySheetProgram>::Get();
+        if (pProgram == nullptr || std::getenv("DISPLAY") == nullptr) return;
+        pProgram->runner.handlers.clear();
+        pProgram->CloseEveryReport();
+    }
+    static QuerySheetProgram& P() { return *WindowTestProgram<QuerySheetProgram>::Get(); }
+
+    ChildFrame& Window() {
+        ChildFrame* pWindow = P().ReportWindow();
+        if (pWindow == nullptr) throw std::runtime_error("the report window did not open");
+        return *pWindow;
+    }
+
+    // Edit > Query at the keyboard on the report window; the script answers
+    // the sheet with real input once it is on screen. False when the sheet
+    // did not open or did not end.
+    bool EditQuery(ChildFrame& window, const std::function<void(wxDialog&)>& script) {
+        bool bShown = false, bEnded = false;
+        P().runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+            bShown = true;
+            const int nAnswer = realinput::RunShown(dialog, [&] { script(dialog); });
+            bEnded = true;
+            return nAnswer;
+        };
+        realinput::ChooseMenuByKeys(window, 'e', 'q', [&] { return bEnded; });
+        P().runner.handlers.erase("query-dialog");
+        // The report runs its query again for its first page.
+        realinput::Pump([&] { return window.View().HasPage(); }, 20000);
+        return bShown && bEnded;
+    }
+
+    // The page of the sheet to the front, by a click on its tab.
+    static void ShowPage(wxDialog& sheet, UINT nTitle) {
+        auto& book = Find<wxNotebook>(sheet, kQueryNotebookId);
+        for (size_t n = 0; n < book.GetPageCount(); ++n)
+            if (book.GetPageText(n) == Text(nTitle)) {
+                EXPECT_TRUE(realinput::ClickTab(book, static_cast<int>(n))) << book.GetPageText(n);
+                return;
+            }
+        ADD_FAILURE() << "no page " << Text(nTitle);
+    }
+
+    Rows Plain(const std::string& sql) {
+        std::string why;
+        Rows rows = P().Plain(sql, why);
+        EXPECT_TRUE(why.empty()) << why << "\n" << sql;
+        return rows;
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<QuerySheetProgram>::Ending);
+
+// ---- the palette and the catalog tree as the user finds their rows
+
+// The row of the expression editor's palette whose text (without its
+// indent and folder sign) is the text.
+int PaletteRow(wxListBox& palette, const wxString& text) {
+    for (unsigned n = 0; n < palette.GetCount(); ++n) {
+        wxString row = palette.GetString(n).Strip(wxString::both);
+        if (row.StartsWith("+ ") || row.StartsWith("- ")) row = row.Mid(2);
+        if (row == text) return static_cast<int>(n);
+    }
+    return -1;
+}
+
+// Chooses the palette row of the text as the user does: the row selected
+// (by the keys when it is out of view), then double-clicked (a folder
+// opens, an entry goes in and the edit takes the keys).
+bool ChooseInPalette(ExprEditorPanel& editor, const wxString& text) {
+    wxListBox& palette = editor.GetPalette();
+    const int nRow = PaletteRow(palette, text);
+    if (nRow < 0 || !realinput::SelectRowByKeys(palette, nRow)) return false;
+    const wxString before = editor.GetEditCtrl().GetEdit().GetValue();
+    const size_t nRows = palette.GetCount();
+    realinput::ClickRow(palette, nRow, true);
+    // The editor runs the entry's command once the click's handler ended.
+    return realinput::Pump(
+        [&] { return palette.GetCount() != nRows || editor.GetEditCtrl().GetEdit().GetValue() != before; }, 2000);
+}
+
+// The catalog tree's item under its folder, the folder opened by a double
+// click as the user opens it.
+wxTreeItemId CatalogTreeItem(CatalogItemTree& tree, const std::string& folder, const std::string& item) {
+    TreeItemBook& book = tree.Book();
+    for (TreeItem top : book.VisibleItems()) {
+        if (book.GetItemText(top) != folder) continue;
+        if (book.GetChildren(top).empty() || !tree.IsExpanded(tree.WxItem(top)))
+            realinput::ClickTreeItem(tree, tree.WxItem(top), true);
+        for (TreeItem child : book.GetChildren(top))
+            if (book.GetItemText(child) == item) return tree.WxItem(child);
+    }
+    ADD_FAILURE() << "no item " << folder << "\\" << item;
+    return wxTreeItemId();
+}
+
+
+// A calculation named in the editor: the text's entries chosen in its
+// palette (the catalog picker answered with the item), then its name typed.
+void MakeCalculation(QuerySheetProgram& program, const std::vector<wxString>& entries, const std::string& folder,
+                     const std::string& item, const char* lpszName) {
+    program.runner.handlers["expression-catalog-item"] = [folder, item](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& tree = Find<CatalogItemTree>(dialog, ID_CATALOG_PICKER_TREE);
+            EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, folder, item)));
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    program.runner.handlers["query-calculation"] = [entries, lpszName](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& calculation = dynamic_cast<CNamedExpressionEditorDlg&>(dialog);
+            for (const wxString& entry : entries) EXPECT_TRUE(ChooseInPalette(calculation.Editor(), entry)) << entry;
+            realinput::Click(calculation.GetNameField());
+            realinput::Key('a', wxMOD_CONTROL);
+            realinput::Type(lpszName);
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+}
+
+// The check box of a check list's row clicked; false when its check did
+// not change.
+bool CheckRow(wxCheckListBox& list, const wxString& text) {
+    const int nRow = list.FindString(text);
+    int nTop = -1, nBottom = -1;
+    if (nRow < 0 || !realinput::RowSpan(list, nRow, nTop, nBottom)) return false;
+    const bool bWas = list.IsChecked(static_cast<unsigned>(nRow));
+    realinput::ClickAt(list, wxPoint(12, (nTop + nBottom) / 2));
+    return realinput::Pump([&] { return list.IsChecked(static_cast<unsigned>(nRow)) != bWas; }, 1000);
+}
+
+// The first row of the list whose text starts with the text; -1 when none.
+int RowStartingWith(wxListBox& list, const wxString& text) {
+    for (unsigned n = 0; n < list.GetCount(); ++n)
+        if (list.GetString(n).StartsWith(text)) return static_cast<int>(n);
+    return -1;
+}
+
+// A constant of the type put into the expression: from the palette's
+// root when only constants fit there, else from its constants folder.
+bool ChooseConstant(ExprEditorPanel& editor, UINT nType) {
+    if (PaletteRow(editor.GetPalette(), Text(nType)) < 0 &&
+        !ChooseInPalette(editor, Text(IDS_EXPR_FOLDER_CONSTANTS)))
+        return false;
+    return ChooseInPalette(editor, Text(nType));
+}
+
+// The controls of a kind under the window, in creation order.
+template <class T>
+void CollectControls(wxWindow& window, std::vector<T*>& controls) {
+    for (wxWindow* pChild : window.GetChildren()) {
+        if (auto* pControl = dynamic_cast<T*>(pChild)) controls.push_back(pControl);
+        CollectControls(*pChild, controls);
+    }
+}
+
+// A click on the first enabled, shown radio button of the page that is not
+// chosen, and on its first enabled check box: false when there was none.
+bool ChangeSettings(wxWindow& page) {
+    bool bChanged = false;
+    std::vector<wxRadioButton*> radios;
+    CollectControls(page, radios);
+    for (wxRadioButton* pRadio : radios)
+        if (pRadio->IsEnabled() && pRadio->IsShownOnScreen() && !pRadio->GetValue()) {
+            realinput::Click(*pRadio);
+            bChanged = pRadio->GetValue();
+            break;
+        }
+    std::vector<wxCheckBox*> boxes;
+    CollectControls(page, boxes);
+    for (wxCheckBox* pBox : boxes)
+        if (pBox->IsEnabled() && pBox->IsShownOnScreen()) {
+            const bool bWas = pBox->GetValue();
+            realinput::Click(*pBox);
+            bChanged = bChanged || pBox->GetValue() != bWas;
+            break;
+        }
+    return bChanged;
+}
+
+// A choice's entry chosen as the user does: a click opens its list, the
+// arrow keys move to the entry, Return takes it.
+bool ChooseByKeys(wxChoice& choice, int nEntry) {
+    const int nWas = choice.GetSelection();
+    realinput::Click(choice);
+    realinput::Pump([] { return false; }, 300);
+    for (int n = nWas; n < nEntry; ++n) realinput::Key(WXK_DOWN);
+    for (int n = nWas; n > nEntry; --n) realinput::Key(WXK_UP);
+    realinput::Key(WXK_RETURN);
+    return realinput::Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
+}
+
+}  // namespace
+
+// A grouped query made in the dialog alone from the order-lines report:
+// the order's id, date, quantity and unit price out, the quantity summed
+// in a new calculation, the region and line names grouped, a summary filter
+// on the sum (HAVING) and a sort on the region then on the sum, largest
+// first.
+TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatement) {
+    ChildFrame& window = Window();
+    std::string sql;
+    MakeCalculation(P(),
+                    {Text(IDS_EXPR_FOLDER_SUMMARIES), "total", Text(IDS_EXPR_CATALOG_PICKER), "for",
+                     Text(IDS_EXPR_OWN_QUERY_ITEMS), "Region Name", ",", "Line Name"},
+                    "Order Lines", "Quantity", "Total Quantity");
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        for (const char* lpszColumn : {"Order Id", "Order Date", "Quantity", "Unit Price"}) {
+            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
+        }
+        realinput::Click(Find<wxWindow>(sheet, kDataCalculationId));
+        EXPECT_EQ(columns.GetCount(), 3u);
+        ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
+        auto& groups = Find<wxCheckListBox>(sheet, kGroupListId);
+        EXPECT_TRUE(CheckRow(groups, "Region Name"));
+        EXPECT_TRUE(CheckRow(groups, "Line Name"));
+        // The summary filter: Total Quantity > 30.
+        ShowPage(sheet, IDS_QUERY_PAGE_FILTER);
+        auto& kind = Find<wxChoice>(sheet, kFilterKindId);
+        EXPECT_TRUE(ChooseByKeys(kind, 1));
+        auto& summary = Find<ExprEditorPanel>(sheet, kFilterEditorId + 1);
+        EXPECT_TRUE(summary.IsShown());
+        EXPECT_TRUE(ChooseInPalette(summary, Text(IDS_EXPR_OWN_QUERY_ITEMS)));
+        EXPECT_TRUE(ChooseInPalette(summary, "Total Quantity"));
+        realinput::Click(*summary.GetButton(ExprCmd::GreaterThan));
+        EXPECT_TRUE(ChooseConstant(summary, IDS_EXPR_TYPE_NUMBER));
+        realinput::Type("30");
+        // The sort: the region, then the sum largest first.
+        ShowPage(sheet, IDS_QUERY_PAGE_SORT);
+        auto& sorts = Find<wxListBox>(sheet, kSortListId);
+        EXPECT_TRUE(realinput::ClickRow(sorts, RowStartingWith(sorts, "Total Quantity")));
+        realinput::Click(Find<wxWindow>(sheet, kSortDescendingId));
+        realinput::Click(Find<wxWindow>(sheet, kSortUpId));
+        EXPECT_EQ(sorts.GetString(1).BeforeFirst('\t'), "Total Quantity");
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_EQ(ColumnNames(*pQuery), (std::vector<std::string>{"Region Name", "Line Name", "Total Quantity"}));
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery),
+                         Plain("SELECT r.region_name, pl.line_name, SUM(ol.quantity) FROM regions r "
+                               "JOIN customers c ON c.region_code = r.region_code "
+                               "JOIN orders o ON o.customer_id = c.customer_id "
+                               "JOIN order_lines ol ON ol.order_id = o.order_id "
+                               "JOIN products p ON p.product_id = ol.product_id "
+                               "JOIN product_lines pl ON pl.line_id = p.line_id "
+                               "GROUP BY r.region_name, pl.line_name HAVING SUM(ol.quantity) > 30 "
+                               "ORDER BY r.region_name, 3 DESC, pl.line_name")));
+    // The report shows the new column and none of those taken out.
+    QMedList shown;
+    window.Document().GetReport()->CollectColumnMediators(shown);
+    EXPECT_EQ(shown.GetCount(), 3);
+}
+
+// The Profile page of the order-lines report's query: the SQL the query
+// sends, a run's row count and each column's count of values, smallest and
+// largest, each against the engine (the shown statement run there, and a
+// plain statement of counts, minimums and maximums). Cancel then changes
+// nothing.
+TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsValuesAsTheEngineHasThem) {
+    ChildFrame& window = Window();
+    std::string sql, rows;
+    Rows table;
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
+        sql = Find<wxTextCtrl>(sheet, kProfileSqlId).GetValue().utf8_string();
+        realinput::Click(Find<wxWindow>(sheet, kProfileRunId));
+        auto& count = Find<wxStaticText>(sheet, kProfileRowsId);
+        realinput::Pump([&] { return count.GetLabel() != Text(IDS_QUERY_PROFILE_NOT_RUN); }, 20000);
+        rows = count.GetLabel().utf8_string();
+        auto& columns = Find<wxListCtrl>(sheet, kProfileColumnsId);
+        for (long n = 0; n < columns.GetItemCount(); ++n) {
+            std::vector<std::string> line;
+            for (int c : {0, 2, 3, 4}) line.push_back(columns.GetItemText(n, c).utf8_string());
+            table.push_back(line);
+        }
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    }));
+    EXPECT_FALSE(window.Document().IsModified());
+    ASSERT_NE(sql.find("FROM"), std::string::npos) << sql;
+    // The statement shown is the one that runs: the engine gives its rows.
+    const Rows shown = Plain(sql);
+    const std::string joins =
+        " FROM regions r JOIN customers c ON c.region_code = r.region_code "
+        "JOIN orders o ON o.customer_id = c.customer_id JOIN order_lines ol ON ol.order_id = o.order_id "
+        "JOIN products p ON p.product_id = ol.product_id JOIN product_lines pl ON pl.line_id = p.line_id";
+    const Rows counts = Plain("SELECT COUNT(*)" + joins);
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(std::to_string(shown.size()), counts[0][0]);
+    CString expected;
+    AfxFormatString1(expected, IDS_QUERY_PROFILE_ROWS, counts[0][0].c_str());
+    EXPECT_EQ(rows, std::string(expected));
+    // Each column: its name, its count of values, smallest and largest.
+    const struct {
+        const char* lpszName;
+        const char* lpszColumn;
+    } kColumns[] = {{"Region Name", "r.region_name"}, {"Line Name", "pl.line_name"}, {"Order Id", "o.order_id"},
+                    {"Order Date", "o.order_date"},   {"Quantity", "ol.quantity"},   {"Unit Price", "p.unit_price"}};
+    ASSERT_EQ(table.size(), std::size(kColumns));
+    for (size_t n = 0; n < table.size(); ++n) {
+        SCOPED_TRACE(kColumns[n].lpszName);
+        const std::string column = kColumns[n].lpszColumn;
+        const Rows values = Plain("SELECT COUNT(" + column + "), MIN(" + column + "), MAX(" + column + ")" + joins);
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_TRUE(SameRows({table[n]}, {{kColumns[n].lpszName, values[0][0], values[0][1], values[0][2]}}));
+    }
+}
+
+// Cancel after an edit on every page of the sheet leaves the report's
+// stored form, its queries included, byte for byte as its file holds it.
+TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsItWas) {
+    ChildFrame& window = Window();
+    const std::vector<BYTE> before = StoredReport(window);
+    std::vector<std::string> edited;
+    MakeCalculation(P(), {Text(IDS_EXPR_FOLDER_SUMMARIES), "count", Text(IDS_EXPR_CATALOG_PICKER)}, "Orders",
+                    "Order Id", "Orders Counted");
+    // A message the governor option shows is answered as the user does.
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        auto& book = Find<wxNotebook>(sheet, kQueryNotebookId);
+        // Data: a column out, a calculation in.
+        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        if (realinput::ClickRowText(columns, "Unit Price")) {
+            realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
+            realinput::Click(Find<wxWindow>(sheet, kDataCalculationId));
+            if (columns.FindString("Unit Price") < 0 && columns.FindString("Orders Counted") >= 0) edited.push_back("Data");
+        }
+        // Sort: the quantity largest first.
+        ShowPage(sheet, IDS_QUERY_PAGE_SORT);
+        auto& sorts = Find<wxListBox>(sheet, kSortListId);
+        if (realinput::ClickRow(sorts, RowStartingWith(sorts, "Quantity"))) {
+            realinput::Click(Find<wxWindow>(sheet, kSortDescendingId));
+            if (sorts.GetString(RowStartingWith(sorts, "Quantity")).AfterFirst('\t') == Text(IDS_QUERY_SORT_DESCENDING))
+                edited.push_back("Sort");
+        }
+        // Group: the region grouped.
+        ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
+        if (CheckRow(Find<wxCheckListBox>(sheet, kGroupListId), "Region Name")) edited.push_back("Group");
+        // Filter: Quantity > 5 on the detail rows, and the governor option.
+        ShowPage(sheet, IDS_QUERY_PAGE_FILTER);
+        auto& detail = Find<ExprEditorPanel>(sheet, kFilterEditorId);
+        ChooseInPalette(detail, Text(IDS_EXPR_OWN_QUERY_ITEMS));
+        ChooseInPalette(detail, "Quantity");
+        realinput::Click(*detail.GetButton(ExprCmd::GreaterThan));
+        ChooseConstant(detail, IDS_EXPR_TYPE_NUMBER);
+        realinput::Type("5");
+        realinput::Click(Find<wxWindow>(sheet, kFilterGovernorId));
+        if (detail.Editor().IsValid(FALSE) && Find<wxCheckBox>(sheet, kFilterGovernorId).GetValue())
+            edited.push_back("Filter");
+        // Access and Data Source: their settings changed; Profile: a run.
+        for (UINT nPage : {IDS_QUERY_PAGE_ACCESS, IDS_QUERY_PAGE_DATA_SOURCE}) {
+            ShowPage(sheet, nPage);
+            if (ChangeSettings(*book.GetCurrentPage())) edited.push_back(Text(nPage).utf8_string());
+        }
+        ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
+        realinput::Click(Find<wxWindow>(sheet, kProfileRunId));
+        auto& count = Find<wxStaticText>(sheet, kProfileRowsId);
+        if (realinput::Pump([&] { return count.GetLabel() != Text(IDS_QUERY_PROFILE_NOT_RUN); }, 20000))
+            edited.push_back("Profile");
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    }));
+    EXPECT_EQ(edited, (std::vector<std::string>{"Data", "Sort", "Group", "Filter", Text(IDS_QUERY_PAGE_ACCESS).utf8_string(),
+                                                Text(IDS_QUERY_PAGE_DATA_SOURCE).utf8_string(), "Profile"}));
+    EXPECT_TRUE(StoredReport(window) == before);
+    EXPECT_FALSE(window.Document().IsModified());
+    EXPECT_FALSE(window.View().UndoStack().CanUndo());
+}
