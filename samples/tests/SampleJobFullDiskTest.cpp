@@ -5,6 +5,7 @@
 // a run with room, give or take the digits of a time) or a temporary one.
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
+#include "SampleSteps.h"
 #include "ZelArchiveTestBytes.h"
 #include "ZelRunProgram.h"
 #include "ZelSmallDisk.h"
@@ -60,6 +61,9 @@ TEST(SampleJobOnAFullDisk, TheStepThatMeetsItFailsWithItsMessageAndNoFileIsLeftC
         EXPECT_NE(run.err.find("error: "), std::string::npos) << run.err;
         EXPECT_EQ((run.out + run.err).find('%'), std::string::npos) << run.out << run.err;
         for (const auto& [name, size] : FileSizes(disk.Path())) {
+            // The job's list of what it wrote (for the next run to remove)
+            // names what this run wrote, so it is shorter than a whole run's.
+            if (name == SAMPLE_WRITTEN_LIST) continue;
             EXPECT_NE(fs::path(name).filename().string().front(), '.') << name << " is a temporary file";
             const auto known = complete.find(name);
             if (known == complete.end()) {
