@@ -319,4 +319,7 @@ std::optional<std::vector<CString>> ExprEditorPanel::PickColumnValues(const AtVa
 
 // The catalog and database pickers are the catalog dialogs' to offer.
 std::vector<AtExprToken*> ExprEditorPanel::ChooseCatalogItem(WORD) { ZEL_NOT_BUILT(); }
-AtExprToken* ExprEditorPanel::ChooseDatabaseColumn() { ZEL_NOT_BUILT(); }
+AtExprToken* ExprEditorPanel::ChooseDatabaseColumn() {
+    if (m_chooseColumn) return m_chooseColumn();
+    ZEL_NOT_BUILT();
+}

@@ -333,6 +333,12 @@ TEST_F(JoinEditorTest, AConditionNamingAThirdTableIsRefusedWithItsColumn) {
     pJoin->GetExpressionText(after);
     EXPECT_EQ(after, before);
 
+    // Its own condition, of the two tables, is taken again.
+    const AtExpr own(*pJoin->GetExpression());
+    ASSERT_TRUE(page.SetExpression(own));
+    EXPECT_TRUE(page.CommitExpression());
+    EXPECT_EQ(m_ui.messages.size(), 1u);
+
     // An empty condition is taken (OK asks for one later).
     AtExpr empty;
     ASSERT_TRUE(page.SetExpression(empty));
