@@ -3,13 +3,21 @@
 #include "expreditor/ValueEntryDialog.h"
 #include "expreditor/model/ExprEditCommands.h"
 
+#include "AtExprReferenceTokens.h"
 #include "AtExprToken.h"
 #include "AtExprTokenFactory.h"
 #include "AtValue.h"
-#include "NotBuilt.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "ZelAppContext.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+#include "dialogs/catalog/CatalogPickerDialog.h"
+#include "dialogs/catalog/DatabasePickerDialog.h"
+#include "expreditor/model/CatalogItemTokens.h"
 #include "prompts/dialogs/ColumnValuePickListDialog.h"
 #include "prompts/valuefetch/QueryValueFetchSource.h"
 
@@ -317,9 +325,29 @@ std::optional<std::vector<CString>> ExprEditorPanel::PickColumnValues(const AtVa
     return dialog.GetChosenValues();
 }
 
-// The catalog and database pickers are the catalog dialogs' to offer.
-std::vector<AtExprToken*> ExprEditorPanel::ChooseCatalogItem(WORD) { ZEL_NOT_BUILT(); }
+namespace {
+
+CatFile* CatalogInUse() { return dynamic_cast<CatFile*>(GetZelApp()->GetCatalogInUse()); }
+
+}  // namespace
+
+std::vector<AtExprToken*> ExprEditorPanel::ChooseCatalogItem(WORD typeMask) {
+    const ExprEditContext& context = m_editor.GetContext();
+    AtFolder* pFolders = context.catalogFolders;
+    if (pFolders == nullptr)
+        if (CatFile* pCatalog = CatalogInUse()) pFolders = pCatalog->GetCatList<AtCatList>();
+    if (pFolders == nullptr) return {};
+    const bool bWithQuery = context.query != nullptr;
+    AtValue* pItem = RunCatalogPicker(this, m_runner, pFolders, typeMask, CatalogPickerModeOf(bWithQuery, m_editor.GetKind()));
+    return MakeCatalogItemTokens(pItem, bWithQuery);
+}
+
 AtExprToken* ExprEditorPanel::ChooseDatabaseColumn() {
     if (m_chooseColumn) return m_chooseColumn();
-    ZEL_NOT_BUILT();
+    AtParent* pRoot = m_editor.GetContext().databaseRoot;
+    if (pRoot == nullptr)
+        if (CatFile* pCatalog = CatalogInUse()) pRoot = pCatalog->GetRoot<AtRoot>();
+    if (pRoot == nullptr) return nullptr;
+    AtColumn* pColumn = RunDatabasePicker(this, m_runner, pRoot, {});
+    return pColumn != nullptr ? new AtExprAtColumnMeta(pColumn) : nullptr;
 }

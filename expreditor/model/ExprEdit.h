@@ -25,6 +25,8 @@
 #include <vector>
 
 class AtExpr;
+class AtFolder;
+class AtParent;
 class AtExprEOExpr;
 class AtExprToken;
 class AtQCol;
@@ -89,6 +91,10 @@ struct ExprEditContext {
     BOOL hasReportDocument = FALSE;           // prompts have a report to belong to
     BOOL databaseAttached = FALSE;            // values may be picked from the database
     CDatabaseFunctionDefinitionTable* functions = nullptr;  // the functions offered (null: none)
+    // What the catalog item and database column pickers offer (null: the
+    // folders and metadata of the catalog in use).
+    AtFolder* catalogFolders = nullptr;
+    AtParent* databaseRoot = nullptr;
 };
 
 class CExprEdit : public CTokenEditView {
