@@ -26,6 +26,7 @@
 
 class AtExpr;
 class AtFolder;
+class IZelClipboard;
 class AtParent;
 class AtExprEOExpr;
 class AtExprToken;
@@ -178,6 +179,9 @@ public:
     void ClearSelection();
     BOOL CutSelection();
     BOOL PasteFromClipboard();
+    // The expression format's tokens re-bound to this editor and inserted;
+    // FALSE when the clipboard holds none that can be read.
+    BOOL PasteTokensFromClipboard(IZelClipboard& clipboard);
 
     // More aggregates than for clauses among the tokens.
     BOOL HasAggregateWithoutFor() const;
