@@ -42,7 +42,8 @@ declare -A ASAN_EXTRA=(
   [report_file_fuzz]="fast_unwind_on_malloc=0"
 )
 FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz bitmap_library_fuzz
-         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz report_file_fuzz)
+         drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz report_file_fuzz
+         expression_clipboard_fuzz)
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
 # Report scripts' pattern functions, against Lua's own.

@@ -18,6 +18,7 @@
 #include "AtExpr.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
+#include "ShownRunner.h"
 #include "app/frames/tests/RealInput.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
@@ -35,23 +36,6 @@
 using namespace sqlq;
 
 namespace {
-
-// Shows each dialog the script names and runs its script on screen.
-class ShownRunner : public IWxModalRunner {
-public:
-    int Run(wxDialog& dialog, const std::string& name) override {
-        ran.push_back(name);
-        const auto at = scripts.find(name);
-        if (at == scripts.end()) return wxID_CANCEL;
-        const std::function<void(wxDialog&)> script = at->second;
-        return realinput::RunShown(dialog, [&dialog, script] {
-            script(dialog);
-            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
-        });
-    }
-    std::map<std::string, std::function<void(wxDialog&)>> scripts;
-    std::vector<std::string> ran;
-};
 
 class ExprEditorChoosersWindowTest : public SampleQueryTest {
 protected:

@@ -21,6 +21,7 @@
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "ShownRunner.h"
 #include "app/frames/tests/RealInput.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/joins/AtMap.h"
@@ -31,25 +32,6 @@
 #include "expreditor/JoinConditionPanel.h"
 
 namespace {
-
-// Shows each dialog the script names and runs its script on screen; other
-// dialogs are cancelled.
-class ShownRunner : public IWxModalRunner {
-public:
-    int Run(wxDialog& dialog, const std::string& name) override {
-        ran.push_back(name);
-        const auto at = scripts.find(name);
-        if (at == scripts.end()) return wxID_CANCEL;
-        const std::function<void(wxDialog&)> script = at->second;
-        return realinput::RunShown(dialog, [&dialog, script] {
-            script(dialog);
-            // A script that failed halfway still closes its dialog.
-            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
-        });
-    }
-    std::map<std::string, std::function<void(wxDialog&)>> scripts;
-    std::vector<std::string> ran;
-};
 
 wxListBox& List(wxDialog& dialog, int nId) { return dynamic_cast<wxListBox&>(*dialog.FindWindow(nId)); }
 
