@@ -2,7 +2,7 @@
 // string is read as a copied expression, as a paste into the expression
 // editor reads what another program may have put under the format. Damaged
 // bytes must end in no expression, never in a crash, a leak or an
-// over-read; an expression that was read gives its text and parses.
+// over-read; an expression that was read can be copied again.
 #include <cstddef>
 #include <cstdint>
 
@@ -37,10 +37,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ClipboardData::Bytes bytes(data, data + size);
-    if (std::unique_ptr<AtExpr> pExpression = LoadExpressionBytes(bytes)) {
-        CString text;
-        pExpression->GetDisplayText(text);
-        (void)pExpression->Parse();
-    }
+    if (std::unique_ptr<AtExpr> pExpression = LoadExpressionBytes(bytes)) (void)StoreExpressionBytes(*pExpression);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "FoldersEditorDialog.h"
 
 #include "SelectTablesDialog.h"
+#include "TablesWarningDialogs.h"
 
 #include <wx/button.h>
 #include <wx/choicdlg.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "AtExpr.h"
+#include "AtExprToken.h"
 #include "ClipboardData.h"
 #include "NotBuilt.h"
 #include "WxModal.h"
@@ -22,12 +24,23 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtFolder.h"
+#include "catalog/model/AtTable.h"
 #include "dialogs/catalog/model/FoldersEditor.h"
 
 namespace {
 
 wxString Text(UINT id) { return wxString::FromUTF8(ZelGetString(id)); }
+
+// The database column behind a column item (an item that is one
+// reference to a catalog column), or null.
+const AtColumn* DatabaseColumnOf(const AtNode* pItem) {
+    const auto* pExpr = dynamic_cast<const AtExpr*>(pItem);
+    if (pExpr == nullptr || !pExpr->IsSingleValueReference() || pExpr->GetFirstToken() == nullptr) return nullptr;
+    const auto* pColumn = dynamic_cast<const AtDbCol*>(pExpr->GetFirstToken()->GetReferencedValue());
+    return pColumn != nullptr ? pColumn->GetMetaColumn() : nullptr;
+}
 
 // What the editor asks, as the toolkit's boxes through the modal runner.
 class WindowFoldersUi : public catdlg::IFoldersEditorUi {
@@ -36,7 +49,12 @@ public:
         : m_runner(runner), m_editExpression(std::move(editExpression)) {}
     void SetParent(wxWindow* pParent) { m_pParent = pParent; }
 
-    bool AskName(UINT nCaption, const CString& initial, const AtNode*, CString& rName) override {
+    bool AskName(UINT nCaption, const CString& initial, const AtNode* pItem, CString& rName) override {
+        // A column item is renamed beside the database column behind it.
+        if (const AtColumn* pColumn = DatabaseColumnOf(pItem)) {
+            rName = initial;
+            return RunColumnName(m_pParent, m_runner, rName, *pColumn);
+        }
         wxTextEntryDialog box(m_pParent, Text(IDS_FOLDERS_NAME_PROMPT), Text(nCaption), wxString::FromUTF8(initial.GetString()));
         if (m_runner.Run(box, "catalog-folders-name") != wxID_OK) return false;
         rName = box.GetValue().utf8_string().c_str();

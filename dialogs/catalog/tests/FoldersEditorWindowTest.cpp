@@ -25,6 +25,9 @@
 #include "controls/HierListBox.h"
 #include "dialogs/catalog/FoldersEditorDialog.h"
 #include "dialogs/catalog/SelectTablesDialog.h"
+#include "dialogs/catalog/TablesWarningDialogs.h"
+#include "ShownRunner.h"
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -136,6 +139,56 @@ TEST(FoldersEditorWindowTest, AFolderGeneratedFromATableChosenInTheSelectTablesD
     catalog.Close();
     ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
     EXPECT_EQ(catalog.GetCatList<AtCatList>()->GetChildren().GetCount(), nBefore + 1);
+    catalog.Close();
+}
+
+TEST(FoldersEditorWindowTest, AColumnItemIsRenamedInTheColumnNameDialogByClicksAndTyping) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const sqlq::SampleCatalogCopy copy("folders-column");
+    const fs::path path = copy.Path();
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    CatFile catalog;
+    OpenForEditing(catalog, app, path);
+    ShownRunner runner;
+    bool bClicked = false;
+    runner.scripts["catalog-folders"] = [&](wxDialog& dialog) {
+        auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(kFoldersTreeId));
+        const wxTreeItemId customers = FindItem(tree, "Customers");
+        ASSERT_TRUE(customers.IsOk());
+        tree.Expand(customers);
+        realinput::Pump([] { return false; }, 200);
+        wxTreeItemIdValue cookie;
+        wxTreeItemId city;
+        for (wxTreeItemId item = tree.GetFirstChild(customers, cookie); item.IsOk(); item = tree.GetNextChild(customers, cookie))
+            if (tree.GetItemText(item) == "City") city = item;
+        ASSERT_TRUE(city.IsOk());
+        wxRect rect;
+        ASSERT_TRUE(tree.GetBoundingRect(city, rect, true));
+        realinput::ClickAt(tree, rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2));
+        bClicked = dialog.FindWindow(kFoldersPropertiesId)->IsEnabled();
+        realinput::Click(*dialog.FindWindow(kFoldersPropertiesId));
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    runner.scripts["column-name"] = [](wxDialog& dialog) {
+        wxWindow& edit = *dialog.FindWindow(kColumnNameId);
+        realinput::Click(edit);
+        wxUIActionSimulator user;
+        user.Char('a', wxMOD_CONTROL);
+        user.Text("Town");
+        realinput::Pump([] { return false; }, 200);
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
+    EXPECT_TRUE(bClicked);
+    EXPECT_EQ(runner.ran, (std::vector<std::string>{"catalog-folders", "column-name"}));
+    app.SetOpenCatalog(nullptr);
+    catalog.Close();
+    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+    EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName("Customers\\Town"), nullptr);
+    EXPECT_EQ(catalog.GetCatList<AtCatList>()->FindByName("Customers\\City"), nullptr);
     catalog.Close();
 }
 
