@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
+#include <wx/utils.h>
 
 #include <map>
 #include <vector>
@@ -133,6 +134,25 @@ public:
         m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { ReadSelection(); });
         m_pTree->Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& e) { ReadExpanded(e.GetItem(), true); });
         m_pTree->Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent& e) { ReadExpanded(e.GetItem(), false); });
+        // Drag and drop inside the tree: the selection moves onto the item
+        // dropped on (copied with Ctrl held, or when it may not be cut).
+        m_pTree->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& e) {
+            ReadSelection();
+            if (m_editor.GetButtons().copy) e.Allow();
+        });
+        m_pTree->Bind(wxEVT_TREE_END_DRAG, [this](wxTreeEvent& e) {
+            const wxTreeItemId target = e.GetItem();
+            auto* pData = target.IsOk() ? dynamic_cast<TreeItemNode*>(m_pTree->GetItemData(target)) : nullptr;
+            if (pData == nullptr) return;
+            const bool bCopy = wxGetKeyState(WXK_CONTROL) || !m_editor.GetButtons().cut;
+            AtNode* pTarget = pData->Node();
+            // The tree is refilled after the drag has ended.
+            CallAfter([this, pTarget, bCopy] {
+                wxBusyCursor busy;
+                m_editor.Drop(pTarget, bCopy);
+                Refill();
+            });
+        });
         m_pTree->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& e) {
             if (e.GetKeyCode() == WXK_DELETE && m_editor.GetButtons().cut) Run(kFoldersCutId);
             else e.Skip();
