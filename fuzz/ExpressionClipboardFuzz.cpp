@@ -10,7 +10,7 @@
 #include "BaseServices.h"
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
-#include "expreditor/model/ExprClipboard.h"
+#include "ExprTransferBytes.h"
 #include "prompts/PromptLayer.h"
 #include "query/QueryServices.h"
 
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const ClipboardData::Bytes bytes(data, data + size);
+    const ExprBytes bytes(data, data + size);
     if (std::unique_ptr<AtExpr> pExpression = LoadExpressionBytes(bytes)) (void)StoreExpressionBytes(*pExpression);
     return 0;
 }
