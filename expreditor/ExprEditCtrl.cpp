@@ -1,18 +1,25 @@
 #include "expreditor/ExprEditCtrl.h"
 
-#include "expreditor/CatalogItemPicker.h"
 #include "expreditor/ValueEntryDialog.h"
 #include "expreditor/model/ExprEditCommands.h"
 
+#include "AtExprReferenceTokens.h"
 #include "AtExprStructuralTokens.h"
 #include "AtExprToken.h"
 #include "AtQRef.h"
 #include "AtExprTokenFactory.h"
 #include "AtValue.h"
-#include "NotBuilt.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "ZelAppContext.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+#include "dialogs/catalog/CatalogPickerDialog.h"
+#include "dialogs/catalog/DatabasePickerDialog.h"
+#include "expreditor/model/CatalogItemTokens.h"
 #include "prompts/dialogs/ColumnValuePickListDialog.h"
 #include "prompts/valuefetch/QueryValueFetchSource.h"
 
@@ -333,19 +340,29 @@ std::optional<std::vector<CString>> ExprEditorPanel::PickColumnValues(const AtVa
     return dialog.GetChosenValues();
 }
 
-// A catalog item of a query's expression: a reference to the chosen value
-// through the query's catalog references.
+namespace {
+
+CatFile* CatalogInUse() { return dynamic_cast<CatFile*>(GetZelApp()->GetCatalogInUse()); }
+
+}  // namespace
+
 std::vector<AtExprToken*> ExprEditorPanel::ChooseCatalogItem(WORD typeMask) {
-    AtCatList* pRoot = m_editor.GetContext().catalogRoot;
-    // The editors of the catalog's own expressions (folders, user classes)
-    // build their items by other rules, not yet.
-    if (pRoot == nullptr || m_editor.GetContext().query == nullptr) ZEL_NOT_BUILT();
-    CatalogItemPicker picker(this, pRoot, typeMask != 0 ? typeMask : static_cast<WORD>(254));
-    if (m_runner.Run(picker, "expression-catalog-item") != wxID_OK) return {};
-    AtValue* pValue = picker.GetChosenValue();
-    if (pValue == nullptr) return {};
-    return {new AtExprAtValue(new AtQCatRef(pValue))};
+    const ExprEditContext& context = m_editor.GetContext();
+    AtFolder* pFolders = context.catalogFolders;
+    if (pFolders == nullptr)
+        if (CatFile* pCatalog = CatalogInUse()) pFolders = pCatalog->GetCatList<AtCatList>();
+    if (pFolders == nullptr) return {};
+    const bool bWithQuery = context.query != nullptr;
+    AtValue* pItem = RunCatalogPicker(this, m_runner, pFolders, typeMask, CatalogPickerModeOf(bWithQuery, m_editor.GetKind()));
+    return MakeCatalogItemTokens(pItem, bWithQuery);
 }
 
-// The database picker is the catalog dialogs' to offer.
-AtExprToken* ExprEditorPanel::ChooseDatabaseColumn() { ZEL_NOT_BUILT(); }
+AtExprToken* ExprEditorPanel::ChooseDatabaseColumn() {
+    if (m_chooseColumn) return m_chooseColumn();
+    AtParent* pRoot = m_editor.GetContext().databaseRoot;
+    if (pRoot == nullptr)
+        if (CatFile* pCatalog = CatalogInUse()) pRoot = pCatalog->GetRoot<AtRoot>();
+    if (pRoot == nullptr) return nullptr;
+    AtColumn* pColumn = RunDatabasePicker(this, m_runner, pRoot, {});
+    return pColumn != nullptr ? new AtExprAtColumnMeta(pColumn) : nullptr;
+}

@@ -78,6 +78,9 @@ public:
     // Called after every change of the tokens (the host re-checks what it
     // derives from the expression).
     void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+    // What the palette's database column entry asks for the column: a host
+    // that knows which tables may be named (a join condition) sets it.
+    void SetDatabaseColumnChooser(std::function<AtExprToken*()> chooser) { m_chooseColumn = std::move(chooser); }
 
     // IExprEditHost
     void OnExpressionChanged() override {
@@ -113,4 +116,5 @@ private:
     unsigned m_shownGeneration = 0;  // the palette's rebuild the rows show
     bool m_bPosted = false;
     std::function<void()> m_onChange;
+    std::function<AtExprToken*()> m_chooseColumn;
 };

@@ -26,6 +26,7 @@
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "dialogs/catalog/MasterCatalogDialog.h"
 #include "dialogs/catalog/JoinsDialog.h"
+#include "expreditor/JoinConditionPanel.h"
 #include "dialogs/catalog/NewCatalogDialog.h"
 
 namespace {
@@ -213,7 +214,7 @@ bool DesktopCatalogSessionUi::RunNewCatalogDialog(CatFile& catalog, const std::s
     BOOL bNeedsJoins = FALSE;
     if (!RunNewCatalog(m_parent(), m_runner, catalog, presetPath.c_str(), PrefGetCatalogDirectory(), &bNeedsJoins))
         return false;
-    if (bNeedsJoins) RunJoinsDialog(m_parent(), m_runner, catalog);
+    if (bNeedsJoins) RunJoinsDialog(m_parent(), m_runner, catalog, MakeJoinConditionEditorFactory(m_runner));
     return true;
 }
 

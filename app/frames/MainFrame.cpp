@@ -53,6 +53,7 @@
 #include "WxModal.h"
 #include "catalog/logon/NodeVisitors.h"
 #include "dialogs/catalog/JoinsDialog.h"
+#include "expreditor/JoinConditionPanel.h"
 #include "dialogs/catalog/CatalogTablesDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "GenerateReportsCommand.h"
@@ -297,12 +298,12 @@ void CMainFrame::RunCommand(int nCommand) {
                 }
                 break;
             case ID_CATALOG_JOINS:
-                RunJoinsDialog(this, m_runner, m_app.Session().Catalog());
+                RunJoinsDialog(this, m_runner, m_app.Session().Catalog(), MakeJoinConditionEditorFactory(m_runner));
                 break;
             case ID_CATALOG_TABLES: {
                 BOOL bNeedsJoins = FALSE;
                 if (RunCatalogTablesCommand(this, m_runner, m_app.Session().Catalog(), &bNeedsJoins) && bNeedsJoins)
-                    RunJoinsDialog(this, m_runner, m_app.Session().Catalog());
+                    RunJoinsDialog(this, m_runner, m_app.Session().Catalog(), MakeJoinConditionEditorFactory(m_runner));
                 break;
             }
             case ID_CATALOG_USER_CLASSES_DIALOG:

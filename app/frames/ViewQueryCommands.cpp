@@ -1,8 +1,10 @@
 #include "ViewQueryCommands.h"
 
+#include <wx/choicdlg.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <clocale>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +41,7 @@
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "AtExpr.h"
 #include "dialogs/format/SummaryDialogs.h"
+#include "expreditor/ValueEntryDialog.h"
 #include "dialogs/report/ReportQueriesDialog.h"
 #include "layout/model/AtRepFr.h"
 #include "services/monitor/UsageMonitor.h"
@@ -162,14 +165,47 @@ public:
     // is not handed to the schedule program yet.
     CString GetRunningObjectName() override { ZEL_NOT_BUILT(); }
 
-    // The value-entry and pick-list dialogs are not opened from the view yet.
-    BOOL EnterFilterValues(int, const CString&, const CString&, int, const CString&, const CString&,
-                           std::vector<CString>&) override {
-        ZEL_NOT_BUILT();
+    // The value filter's typed values: one, a range or a list, checked for
+    // the column's data type by the value-entry dialog.
+    BOOL EnterFilterValues(int nDataType, const CString& label, const CString& hint, int nKind, const CString& first,
+                           const CString& second, std::vector<CString>& values) override {
+        const ValueEntryLayout layout = nKind == static_cast<int>(ValueEntryLayout::Range) ? ValueEntryLayout::Range
+                                        : nKind == static_cast<int>(ValueEntryLayout::List) ? ValueEntryLayout::List
+                                                                                            : ValueEntryLayout::Single;
+        const char* lpszPoint = std::localeconv()->decimal_point;
+        ValueEntryDialog dialog(m_pParent, nDataType, label, hint, layout, first, second,
+                                lpszPoint != nullptr && *lpszPoint != '\0' ? *lpszPoint : '.');
+        if (Runner().Run(dialog, "filter-values") != wxID_OK) return FALSE;
+        const ValueEntryModel& model = dialog.Model();
+        values.clear();
+        if (layout == ValueEntryLayout::List) {
+            values = model.GetValueList();
+        } else {
+            values.push_back(model.GetFirstValue());
+            if (layout == ValueEntryLayout::Range) values.push_back(model.GetSecondValue());
+        }
+        return TRUE;
     }
-    BOOL PickFilterValues(const CString&, const CString&, int, const std::vector<std::pair<CString, CString>>&,
-                          std::vector<CString>&) override {
-        ZEL_NOT_BUILT();
+    // The value filter's values picked from those the selection shows: one,
+    // two (a range) or any number (nPicks 0); the SQL texts of the picks.
+    BOOL PickFilterValues(const CString& expression, const CString& operatorText, int nPicks,
+                          const std::vector<std::pair<CString, CString>>& pairs, std::vector<CString>& picked) override {
+        wxArrayString shown;
+        for (const auto& pair : pairs) shown.Add(wxString::FromUTF8(pair.first.GetString()));
+        const wxString caption = wxString::FromUTF8((expression + " " + operatorText).GetString());
+        picked.clear();
+        if (nPicks == 1) {
+            wxSingleChoiceDialog dialog(m_pParent, caption, caption, shown);
+            if (Runner().Run(dialog, "filter-value-picks") != wxID_OK) return FALSE;
+            const int n = dialog.GetSelection();
+            if (n >= 0 && static_cast<size_t>(n) < pairs.size()) picked.push_back(pairs[static_cast<size_t>(n)].second);
+            return TRUE;
+        }
+        wxMultiChoiceDialog dialog(m_pParent, caption, caption, shown);
+        if (Runner().Run(dialog, "filter-value-picks") != wxID_OK) return FALSE;
+        for (int n : dialog.GetSelections())
+            if (n >= 0 && static_cast<size_t>(n) < pairs.size()) picked.push_back(pairs[static_cast<size_t>(n)].second);
+        return TRUE;
     }
 
     // Drill-through: the targets open in windows of their own.

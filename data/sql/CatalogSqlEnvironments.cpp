@@ -2,6 +2,9 @@
 
 #include "data/sql/SqlEnvironmentHost.h"
 
+#include "EnvHelpers.h"
+#include "catalog/metareader/ConnectInfo.h"
+
 SqlEnvironment* SqlEnvironmentLogon::Environment() const {
     if (m_pEnvironment != nullptr) return m_pEnvironment;
     SqlEnvironmentHandle h = GetSqlEnvironment();
@@ -76,10 +79,20 @@ void SqlEnvironmentMeta::ShowLayerError() {
     if (SqlEnvironment* p = Environment()) p->HandleLayerError(0);
 }
 
+BOOL TestAttachOfDefinition(const ZelConnectRecord& connect, const char* lpszUser, const char* lpszPassword) {
+    SqlEnvironmentHandle environment = GetSqlEnvironment();
+    if (environment.IsEmpty()) return FALSE;
+    const ConnectInfo info(connect.logical, connect.physical, connect.host, connect.code, connect.security);
+    return environment.Get()->TestConnection(info, lpszUser, lpszPassword);
+}
+
 void InstallCatalogSqlEnvironments() {
     static SqlEnvironmentLogon logon;
     static SqlEnvironmentMeta meta;
     if (GetLogonSqlEnvironment() == nullptr) SetLogonSqlEnvironment(&logon);
     if (GetMetaSqlEnvironment() == nullptr) SetMetaSqlEnvironment(&meta);
+    // A database definition's attach test (TestDatabaseDefinition) goes
+    // through the process's environment, which tells the user the outcome.
+    ZelSetAttachTest(&TestAttachOfDefinition);
     InstallSqlEnvironmentHost();
 }

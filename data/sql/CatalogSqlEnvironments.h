@@ -9,6 +9,8 @@
 #include "catalog/metareader/MetaSqlAccess.h"
 #include "data/sql/SqlEnvironment.h"
 
+struct ZelConnectRecord;
+
 class SqlEnvironmentLogon : public ILogonSqlEnvironment {
 public:
     // Null: the process's environment, taken at each call.
@@ -41,6 +43,12 @@ private:
     SqlEnvironment* m_pEnvironment;
 };
 
-// Installs both over the process's environment, and the product's host of
-// the SQL environment (InstallSqlEnvironmentHost), at start-up; idempotent.
+// The attach test of a database definition (base/EnvHelpers.h): a
+// connection tried through the process's environment, which shows the
+// outcome; the attachment it had is restored.
+BOOL TestAttachOfDefinition(const ZelConnectRecord& connect, const char* lpszUser, const char* lpszPassword);
+
+// Installs both over the process's environment, the attach test, and the
+// product's host of the SQL environment (InstallSqlEnvironmentHost), at
+// start-up; idempotent.
 void InstallCatalogSqlEnvironments();

@@ -1,6 +1,7 @@
 #include "FoldersEditorDialog.h"
 
 #include "SelectTablesDialog.h"
+#include "TablesWarningDialogs.h"
 
 #include <wx/button.h>
 #include <wx/choicdlg.h>
@@ -8,11 +9,13 @@
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
+#include <wx/utils.h>
 
 #include <map>
 #include <vector>
 
 #include "AtExpr.h"
+#include "AtExprToken.h"
 #include "ClipboardData.h"
 #include "NotBuilt.h"
 #include "WxModal.h"
@@ -22,12 +25,23 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtFolder.h"
+#include "catalog/model/AtTable.h"
 #include "dialogs/catalog/model/FoldersEditor.h"
 
 namespace {
 
 wxString Text(UINT id) { return wxString::FromUTF8(ZelGetString(id)); }
+
+// The database column behind a column item (an item that is one
+// reference to a catalog column), or null.
+const AtColumn* DatabaseColumnOf(const AtNode* pItem) {
+    const auto* pExpr = dynamic_cast<const AtExpr*>(pItem);
+    if (pExpr == nullptr || !pExpr->IsSingleValueReference() || pExpr->GetFirstToken() == nullptr) return nullptr;
+    const auto* pColumn = dynamic_cast<const AtDbCol*>(pExpr->GetFirstToken()->GetReferencedValue());
+    return pColumn != nullptr ? pColumn->GetMetaColumn() : nullptr;
+}
 
 // What the editor asks, as the toolkit's boxes through the modal runner.
 class WindowFoldersUi : public catdlg::IFoldersEditorUi {
@@ -36,7 +50,12 @@ public:
         : m_runner(runner), m_editExpression(std::move(editExpression)) {}
     void SetParent(wxWindow* pParent) { m_pParent = pParent; }
 
-    bool AskName(UINT nCaption, const CString& initial, const AtNode*, CString& rName) override {
+    bool AskName(UINT nCaption, const CString& initial, const AtNode* pItem, CString& rName) override {
+        // A column item is renamed beside the database column behind it.
+        if (const AtColumn* pColumn = DatabaseColumnOf(pItem)) {
+            rName = initial;
+            return RunColumnName(m_pParent, m_runner, rName, *pColumn);
+        }
         wxTextEntryDialog box(m_pParent, Text(IDS_FOLDERS_NAME_PROMPT), Text(nCaption), wxString::FromUTF8(initial.GetString()));
         if (m_runner.Run(box, "catalog-folders-name") != wxID_OK) return false;
         rName = box.GetValue().utf8_string().c_str();
@@ -115,6 +134,25 @@ public:
         m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { ReadSelection(); });
         m_pTree->Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& e) { ReadExpanded(e.GetItem(), true); });
         m_pTree->Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent& e) { ReadExpanded(e.GetItem(), false); });
+        // Drag and drop inside the tree: the selection moves onto the item
+        // dropped on (copied with Ctrl held, or when it may not be cut).
+        m_pTree->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& e) {
+            ReadSelection();
+            if (m_editor.GetButtons().copy) e.Allow();
+        });
+        m_pTree->Bind(wxEVT_TREE_END_DRAG, [this](wxTreeEvent& e) {
+            const wxTreeItemId target = e.GetItem();
+            auto* pData = target.IsOk() ? dynamic_cast<TreeItemNode*>(m_pTree->GetItemData(target)) : nullptr;
+            if (pData == nullptr) return;
+            const bool bCopy = wxGetKeyState(WXK_CONTROL) || !m_editor.GetButtons().cut;
+            AtNode* pTarget = pData->Node();
+            // The tree is refilled after the drag has ended.
+            CallAfter([this, pTarget, bCopy] {
+                wxBusyCursor busy;
+                m_editor.Drop(pTarget, bCopy);
+                Refill();
+            });
+        });
         m_pTree->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& e) {
             if (e.GetKeyCode() == WXK_DELETE && m_editor.GetButtons().cut) Run(kFoldersCutId);
             else e.Skip();

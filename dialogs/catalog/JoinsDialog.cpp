@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -11,9 +12,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "AtExpr.h"
 
 #include "WxModal.h"
 #include "ZelMessageBox.h"
@@ -50,9 +55,44 @@ CString TableName(const AtTable* pTable) {
     return name;
 }
 
+// The options "Create joins automatically" asks for first: replace the
+// joins that exist, and how columns are matched without key columns.
+class JoinOptionsDialog : public wxDialog {
+public:
+    JoinOptionsDialog(wxWindow* pParent, const catdlg::JoinOptions& options)
+        : wxDialog(pParent, wxID_ANY, Text(IDS_JOIN_OPTIONS_CAPTION)) {
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        m_pReplace = new wxCheckBox(this, kJoinOptionsReplaceId, Text(IDS_JOIN_OPTIONS_REPLACE));
+        m_pReplace->SetValue(true);  // asked again each time the options open
+        pSizer->Add(m_pReplace, 0, wxALL, 8);
+        const UINT texts[] = {IDS_JOIN_OPTIONS_FIRST_MATCH, IDS_JOIN_OPTIONS_ALL_MATCHES, IDS_JOIN_OPTIONS_KEYS_ONLY};
+        for (int i = 0; i < 3; ++i) {
+            m_pKinds[i] = new wxRadioButton(this, kJoinOptionsFirstMatchId + i, Text(texts[i]), wxDefaultPosition,
+                                            wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+            pSizer->Add(m_pKinds[i], 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+        }
+        m_pKinds[std::clamp(options.nMatchKind, 0, 2)]->SetValue(true);
+        pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+        SetSizerAndFit(pSizer);
+        CentreOnParent();
+    }
+    catdlg::JoinOptions Options() const {
+        catdlg::JoinOptions options;
+        options.bReplace = m_pReplace->GetValue();
+        options.nMatchKind = m_pKinds[0]->GetValue() ? 0 : m_pKinds[1]->GetValue() ? 1 : 2;
+        return options;
+    }
+
+private:
+    wxCheckBox* m_pReplace = nullptr;
+    wxRadioButton* m_pKinds[3] = {};
+};
+
+constexpr int kShownPairs = 4;
+
 class JoinsDialog : public wxDialog {
 public:
-    JoinsDialog(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog)
+    JoinsDialog(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog, const JoinConditionEditorFactory& editors)
         : wxDialog(pParent, wxID_ANY, Text(IDS_JOINS_DIALOG_CAPTION), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
           m_runner(runner),
@@ -60,7 +100,7 @@ public:
           m_page(m_editor) {
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         m_pTabs = new wxNotebook(this, kJoinsTabsId);
-        m_pTabs->AddPage(BuildEditPage(), Text(IDS_JOINS_PAGE_EDIT));
+        m_pTabs->AddPage(BuildEditPage(editors), Text(IDS_JOINS_PAGE_EDIT));
         m_pTabs->AddPage(BuildAnalyzePage(), Text(IDS_JOINS_PAGE_ANALYZE));
         m_pTabs->AddPage(BuildTestPage(), Text(IDS_JOINS_PAGE_TEST));
         pSizer->Add(m_pTabs, 1, wxEXPAND | wxALL, 8);
@@ -70,16 +110,21 @@ public:
         // Leaving the Edit page commits its condition; one that is not valid
         // keeps the page.
         m_pTabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& e) {
-            if (e.GetOldSelection() == 0 && !m_page.CanAccept()) e.Veto();
+            if (e.GetOldSelection() == 0 && !LeaveEditPage()) e.Veto();
         });
         m_pTabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
             if (e.GetSelection() == 1) OpenAnalyzePage();
             if (e.GetSelection() == 2) RefreshTest(true);
-            if (e.GetSelection() == 0) FillEditPage();
+            if (e.GetSelection() == 0) OpenEditPage();
         });
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            if (m_pTabs->GetSelection() == 0 && !m_page.CanAccept()) return;
-            if (!m_editor.Ok()) return;
+            if (m_pTabs->GetSelection() == 0 && !LeaveEditPage()) return;
+            if (!m_editor.Ok()) {
+                // A join without condition: the Edit page shows it.
+                if (m_pTabs->GetSelection() != 0) m_pTabs->SetSelection(0);
+                else OpenEditPage();
+                return;
+            }
             m_bSaved = true;
             if (IsModal()) EndModal(wxID_OK);
             else SetReturnCode(wxID_OK);
@@ -90,63 +135,238 @@ public:
 
 private:
     // ---- Edit ----
-    wxWindow* BuildEditPage() {
+    wxWindow* BuildEditPage(const JoinConditionEditorFactory& editors) {
         auto* pPanel = new wxPanel(m_pTabs);
-        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
-        m_pJoinList = new wxListBox(pPanel, kJoinsJoinListId, wxDefaultPosition, wxSize(260, 220), 0, nullptr, wxLB_EXTENDED);
-        m_pTableList = new wxListBox(pPanel, kJoinsTableListId, wxDefaultPosition, wxSize(180, 220), 0, nullptr, wxLB_EXTENDED);
-        pSizer->Add(m_pJoinList, 1, wxEXPAND | wxALL, 6);
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+
+        // The joins and tables with their commands.
+        auto* pTop = new wxBoxSizer(wxHORIZONTAL);
+        m_pJoinList = new wxListBox(pPanel, kJoinsJoinListId, wxDefaultPosition, wxSize(240, 200), 0, nullptr, wxLB_EXTENDED);
+        m_pTableList = new wxListBox(pPanel, kJoinsTableListId, wxDefaultPosition, wxSize(180, 200), 0, nullptr, wxLB_EXTENDED);
+        auto* pCommands = new wxBoxSizer(wxVERTICAL);
+        const std::pair<int, UINT> commands[] = {{kJoinsAddJoinId, IDS_JOINS_ADD_JOIN},
+                                                 {kJoinsDeleteJoinsId, IDS_JOINS_DELETE_JOINS},
+                                                 {kJoinsCreateAutomaticallyId, IDS_JOINS_CREATE_AUTOMATICALLY},
+                                                 {kJoinsOpenCloseId, IDS_JOINS_OPEN_TABLE}};
+        for (const auto& [nId, nText] : commands) pCommands->Add(new wxButton(pPanel, nId, Text(nText)), 0, wxEXPAND | wxBOTTOM, 4);
+        pTop->Add(m_pJoinList, 1, wxEXPAND | wxALL, 6);
+        pTop->Add(pCommands, 0, wxALL, 6);
+        pTop->Add(m_pTableList, 1, wxEXPAND | wxALL, 6);
+        pSizer->Add(pTop, 1, wxEXPAND);
+
+        // The views of the join shown.
+        auto* pViews = new wxBoxSizer(wxHORIZONTAL);
+        m_pPairsView = new wxRadioButton(pPanel, kJoinsPairsViewId, Text(IDS_JOINS_PAIRS_VIEW), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+        m_pExpressionView = new wxRadioButton(pPanel, kJoinsExpressionViewId, Text(IDS_JOINS_EXPRESSION_VIEW));
+        pViews->Add(m_pPairsView, 0, wxRIGHT, 12);
+        pViews->Add(m_pExpressionView);
+        pSizer->Add(pViews, 0, wxLEFT | wxRIGHT, 8);
+
+        // The pairs view: the two tables' columns and the pairs between.
+        m_pPairsPanel = new wxPanel(pPanel);
+        auto* pPairs = new wxBoxSizer(wxHORIZONTAL);
+        auto* pLeft = new wxBoxSizer(wxVERTICAL);
+        m_pLeftName = new wxStaticText(m_pPairsPanel, kJoinsLeftNameId, wxEmptyString);
+        m_pLeftColumns = new wxListBox(m_pPairsPanel, kJoinsLeftColumnsId, wxDefaultPosition, wxSize(160, 140));
+        pLeft->Add(m_pLeftName, 0, wxBOTTOM, 4);
+        pLeft->Add(m_pLeftColumns, 1, wxEXPAND);
+        auto* pRight = new wxBoxSizer(wxVERTICAL);
+        m_pRightName = new wxStaticText(m_pPairsPanel, kJoinsRightNameId, wxEmptyString);
+        m_pRightColumns = new wxListBox(m_pPairsPanel, kJoinsRightColumnsId, wxDefaultPosition, wxSize(160, 140));
+        pRight->Add(m_pRightName, 0, wxBOTTOM, 4);
+        pRight->Add(m_pRightColumns, 1, wxEXPAND);
         auto* pMiddle = new wxBoxSizer(wxVERTICAL);
-        pMiddle->Add(new wxButton(pPanel, kJoinsAddJoinId, Text(IDS_JOINS_ADD_JOIN)), 0, wxEXPAND | wxBOTTOM, 4);
-        pMiddle->Add(new wxButton(pPanel, kJoinsDeleteJoinsId, Text(IDS_JOINS_DELETE_JOINS)), 0, wxEXPAND | wxBOTTOM, 8);
-        m_pPairs = new wxStaticText(pPanel, kJoinsPairsTextId, wxEmptyString, wxDefaultPosition, wxSize(220, 80));
-        pMiddle->Add(m_pPairs, 1, wxEXPAND | wxBOTTOM, 4);
+        auto* pPairGrid = new wxFlexGridSizer(3, 4, 6);
+        wxArrayString operators;
+        for (int nOperator : catdlg::JoinPairOperators()) operators.Add(OperatorText(nOperator));
+        for (int i = 0; i < kShownPairs; ++i) {
+            m_pPairLeft[i] = new wxStaticText(m_pPairsPanel, kJoinsPairLeftId + i, wxEmptyString);
+            m_pPairOperator[i] = new wxChoice(m_pPairsPanel, kJoinsPairOperatorId + i, wxDefaultPosition, wxDefaultSize, operators);
+            m_pPairRight[i] = new wxStaticText(m_pPairsPanel, kJoinsPairRightId + i, wxEmptyString);
+            pPairGrid->Add(m_pPairLeft[i], 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT);
+            pPairGrid->Add(m_pPairOperator[i], 0, wxEXPAND);
+            pPairGrid->Add(m_pPairRight[i], 0, wxALIGN_CENTER_VERTICAL);
+            m_pPairOperator[i]->Bind(wxEVT_CHOICE, [this, i](wxCommandEvent& e) {
+                const int n = e.GetSelection();
+                if (n < 0 || static_cast<size_t>(n) >= catdlg::JoinPairOperators().size()) return;
+                m_page.BeginPairEdit(i);
+                m_page.SetPairOperator(i, catdlg::JoinPairOperators()[static_cast<size_t>(n)]);
+                ShowPage();
+            });
+            // The pair whose operator is being chosen is the one Remove pair removes.
+            m_pPairOperator[i]->Bind(wxEVT_SET_FOCUS, [this, i](wxFocusEvent& e) {
+                e.Skip();
+                m_page.BeginPairEdit(i);
+                UpdateButtons();
+            });
+        }
+        pMiddle->Add(pPairGrid, 0, wxEXPAND | wxBOTTOM, 6);
+        auto* pPairButtons = new wxBoxSizer(wxHORIZONTAL);
+        pPairButtons->Add(new wxButton(m_pPairsPanel, kJoinsAddPairId, Text(IDS_JOINS_ADD_PAIR)), 0, wxRIGHT, 4);
+        pPairButtons->Add(new wxButton(m_pPairsPanel, kJoinsRemovePairId, Text(IDS_JOINS_REMOVE_PAIR)));
+        pMiddle->Add(pPairButtons);
+        pPairs->Add(pLeft, 1, wxEXPAND | wxALL, 6);
+        pPairs->Add(pMiddle, 1, wxEXPAND | wxALL, 6);
+        pPairs->Add(pRight, 1, wxEXPAND | wxALL, 6);
+        m_pPairsPanel->SetSizer(pPairs);
+        pSizer->Add(m_pPairsPanel, 1, wxEXPAND);
+
+        // The expression view.
+        m_pCondition.reset(editors(pPanel, m_editor.GetRoot()));
+        m_pCondition->Window()->SetId(kJoinsConditionEditorId);
+        m_pCondition->Window()->Hide();
+        pSizer->Add(m_pCondition->Window(), 1, wxEXPAND | wxALL, 6);
+
+        // The outer joins, of either view.
+        auto* pOuter = new wxBoxSizer(wxHORIZONTAL);
         // Labelled from the start: a box made without a text gets no room
         // for the one a chosen join gives it.
         m_pLeftOuter = new wxCheckBox(pPanel, kJoinsLeftOuterId, Text(IDS_JOIN_OUTER_LEFT_NONE));
         m_pRightOuter = new wxCheckBox(pPanel, kJoinsRightOuterId, Text(IDS_JOIN_OUTER_RIGHT_NONE));
-        pMiddle->Add(m_pLeftOuter, 0, wxBOTTOM, 4);
-        pMiddle->Add(m_pRightOuter);
-        pSizer->Add(pMiddle, 1, wxEXPAND | wxALL, 6);
-        pSizer->Add(m_pTableList, 1, wxEXPAND | wxALL, 6);
+        pOuter->Add(m_pLeftOuter, 1, wxRIGHT, 12);
+        pOuter->Add(m_pRightOuter, 1);
+        pSizer->Add(pOuter, 0, wxEXPAND | wxALL, 8);
         pPanel->SetSizer(pSizer);
 
-        m_pJoinList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
-            const int n = m_pJoinList->GetSelection();
-            if (n >= 0 && static_cast<size_t>(n) < m_joins.size())
-                m_page.ShowJoin(m_joins[static_cast<size_t>(n)]->GetFirstTable(), m_joins[static_cast<size_t>(n)]);
+        m_pJoinList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { JoinListSelected(); });
+        m_pJoinList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OpenOrCloseTable(); });
+        m_pTableList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
+        for (wxListBox* pList : {m_pLeftColumns, m_pRightColumns})
+            pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+                m_page.ColumnsSelected(SelectedColumn(m_pLeftColumns, m_leftColumns), SelectedColumn(m_pRightColumns, m_rightColumns));
+                UpdateButtons();
+            });
+        pPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddJoins(); }, kJoinsAddJoinId);
+        pPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteJoins(); }, kJoinsDeleteJoinsId);
+        pPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CreateJoinsAutomatically(); }, kJoinsCreateAutomaticallyId);
+        pPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenOrCloseTable(); }, kJoinsOpenCloseId);
+        m_pPairsPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_page.AddPair(SelectedColumn(m_pLeftColumns, m_leftColumns), SelectedColumn(m_pRightColumns, m_rightColumns));
+            ShowPage();
+        }, kJoinsAddPairId);
+        m_pPairsPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_page.RemoveEditedPair();
+            ShowPage();
+        }, kJoinsRemovePairId);
+        m_pPairsView->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
+            if (CommitCondition()) m_page.SetPairsView(true);
             ShowPage();
         });
-        pPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            wxArrayInt chosen;
-            m_pTableList->GetSelections(chosen);
-            if (chosen.size() < 2) return;
-            std::vector<AtTable*> partners;
-            for (size_t i = 1; i < chosen.size(); ++i) partners.push_back(m_tables[static_cast<size_t>(chosen[i])]);
-            m_page.AddJoins(m_tables[static_cast<size_t>(chosen[0])], partners);
-            FillEditPage();
-        }, kJoinsAddJoinId);
-        pPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            wxArrayInt chosen;
-            m_pJoinList->GetSelections(chosen);
-            std::vector<AtPath*> joins;
-            for (int n : chosen) joins.push_back(m_joins[static_cast<size_t>(n)]);
-            m_page.DeleteJoins(joins);
-            FillEditPage();
-        }, kJoinsDeleteJoinsId);
+        m_pExpressionView->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
+            m_page.SetPairsView(false);
+            ShowPage();
+        });
         for (wxCheckBox* pBox : {m_pLeftOuter, m_pRightOuter})
             pBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_page.SetOuter(m_pLeftOuter->GetValue(), m_pRightOuter->GetValue()); });
         return pPanel;
     }
 
-    void FillEditPage() {
-        m_joins.clear();
-        m_pJoinList->Clear();
-        for (POSITION pos = m_editor.GetMap()->GetJoins().GetHeadPosition(); pos != nullptr;) {
-            auto* pJoin = static_cast<AtPath*>(m_editor.GetMap()->GetJoins().GetNext(pos));
-            m_joins.push_back(pJoin);
-            m_pJoinList->Append(Wx(TableName(pJoin->GetFirstTable()) + " - " + TableName(pJoin->GetSecondTable())));
+    static wxString OperatorText(int nOperator) {
+        switch (nOperator) {
+        case 18: return Text(IDS_COMPARE_EQUAL);
+        case 23: return Text(IDS_COMPARE_NOT_EQUAL);
+        case 21: return Text(IDS_COMPARE_LESS);
+        case 22: return Text(IDS_COMPARE_LESS_EQUAL);
+        case 19: return Text(IDS_COMPARE_GREATER);
+        case 20: return Text(IDS_COMPARE_GREATER_EQUAL);
+        default: return wxString();
         }
+    }
+
+    static AtColumn* SelectedColumn(const wxListBox* pList, const std::vector<AtColumn*>& columns) {
+        const int n = pList->GetSelection();
+        return n >= 0 && static_cast<size_t>(n) < columns.size() ? columns[static_cast<size_t>(n)] : nullptr;
+    }
+
+    std::vector<catdlg::JoinListEntry> SelectedEntries() const {
+        wxArrayInt chosen;
+        m_pJoinList->GetSelections(chosen);
+        std::vector<catdlg::JoinListEntry> entries;
+        for (int n : chosen)
+            if (static_cast<size_t>(n) < m_rows.size()) entries.push_back(m_rows[static_cast<size_t>(n)]);
+        return entries;
+    }
+
+    std::vector<AtTable*> SelectedTables() const {
+        wxArrayInt chosen;
+        m_pTableList->GetSelections(chosen);
+        std::vector<AtTable*> tables;
+        for (int n : chosen)
+            if (static_cast<size_t>(n) < m_tables.size()) tables.push_back(m_tables[static_cast<size_t>(n)]);
+        return tables;
+    }
+
+    // The expression view's condition into the join; one that is not valid
+    // or names another table is refused with a message (FALSE).
+    bool CommitCondition() {
+        if (m_page.GetJoin() == nullptr || m_page.IsPairsView()) return true;
+        const std::unique_ptr<AtExpr> pCondition = m_pCondition->CopyExpression();
+        m_page.SetExpression(pCondition != nullptr ? *pCondition : AtExpr());
+        return m_page.CommitExpression();
+    }
+
+    bool LeaveEditPage() { return CommitCondition() && m_page.CanAccept(); }
+
+    // What the host remembered of the Edit page (or what OK refused) shown again.
+    void OpenEditPage() {
+        AtTable* pFirst = m_editor.GetFirstTable();
+        AtTable* pSecond = m_editor.GetSecondTable();
+        AtPath* pJoin = pFirst != nullptr && pSecond != nullptr && pFirst != pSecond ? m_editor.GetMap()->FindEntry(pFirst, pSecond) : nullptr;
+        m_page.SetOpen(pFirst, true);
+        m_page.ShowJoin(pFirst, pJoin);
+        FillEditPage();
+    }
+
+    void JoinListSelected() {
+        if (!CommitCondition()) {
+            SelectCurrentEntry();  // the condition stays where it is edited
+            return;
+        }
+        m_page.SelectEntries(SelectedEntries());
+        ShowPage();
+    }
+
+    void OpenOrCloseTable() {
+        const std::vector<catdlg::JoinListEntry> selected = SelectedEntries();
+        if (selected.size() != 1 || selected.front().IsJoin()) return;
+        m_page.SetOpen(selected.front().pTable, !m_page.IsOpen(selected.front().pTable));
+        FillJoinList();
+        UpdateButtons();
+    }
+
+    void AddJoins() {
+        if (!CommitCondition()) return;
+        m_page.AddJoins(SelectedEntries(), SelectedTables());
+        m_pTableList->SetSelection(wxNOT_FOUND);
+        FillEditPage();
+    }
+
+    void DeleteJoins() {
+        std::vector<AtPath*> joins;
+        for (const catdlg::JoinListEntry& entry : SelectedEntries())
+            if (entry.IsJoin() && std::find(joins.begin(), joins.end(), entry.pJoin) == joins.end()) joins.push_back(entry.pJoin);
+        AtTable* pLeft = m_page.GetLeftTable();
+        m_page.DeleteJoins(joins);
+        m_page.ShowJoin(pLeft, nullptr);
+        FillEditPage();
+    }
+
+    void CreateJoinsAutomatically() {
+        JoinOptionsDialog options(this, m_editor.options);
+        if (m_runner.Run(options, "catalog-join-options") != wxID_OK) return;
+        m_editor.options = options.Options();
+        if (!CommitCondition()) return;
+        const std::vector<catdlg::JoinListEntry> selected = SelectedEntries();
+        const std::vector<AtTable*> tables = SelectedTables();
+        {
+            wxBusyCursor wait;
+            m_page.CreateJoinsAutomatically(selected, tables);
+        }
+        m_pTableList->SetSelection(wxNOT_FOUND);
+        FillEditPage();
+    }
+
+    void FillEditPage() {
         m_tables.clear();
         m_pTableList->Clear();
         CObList tables;
@@ -156,24 +376,78 @@ private:
             m_tables.push_back(pTable);
             m_pTableList->Append(Wx(TableName(pTable)));
         }
+        FillJoinList();
         ShowPage();
     }
 
+    // The tables, each open one followed by its joins (shown by the
+    // joined table).
+    void FillJoinList() {
+        m_rows = m_page.GetJoinList();
+        m_pJoinList->Clear();
+        for (const catdlg::JoinListEntry& row : m_rows)
+            m_pJoinList->Append(row.IsJoin() ? "      " + Wx(TableName(row.pJoin->GetOtherTable(row.pTable))) : Wx(TableName(row.pTable)));
+        SelectCurrentEntry();
+    }
+
+    void SelectCurrentEntry() {
+        m_pJoinList->SetSelection(wxNOT_FOUND);
+        catdlg::JoinListEntry current;
+        if (!m_page.GetCurrentEntry(current)) return;
+        const auto at = std::find(m_rows.begin(), m_rows.end(), current);
+        if (at != m_rows.end()) m_pJoinList->SetSelection(static_cast<int>(at - m_rows.begin()));
+    }
+
+    static void FillColumns(wxListBox* pList, std::vector<AtColumn*>& columns, AtTable* pTable) {
+        columns.clear();
+        pList->Clear();
+        if (pTable == nullptr) return;
+        for (POSITION pos = pTable->GetChildList().GetHeadPosition(); pos != nullptr;) {
+            auto* pColumn = dynamic_cast<AtColumn*>(const_cast<CObList&>(pTable->GetChildList()).GetNext(pos));
+            if (pColumn == nullptr) continue;
+            columns.push_back(pColumn);
+            pList->Append(Wx(pColumn->GetName()));
+        }
+    }
+
     void ShowPage() {
-        wxString pairs;
-        for (const catdlg::JoinPairView& pair : m_page.GetPairs()) {
-            AtJoin comparison(pair.pLeft, pair.pRight, pair.nOperator);
-            CString op;
-            comparison.GetOperatorText(op, FALSE);
-            pairs += Wx(pair.pLeft->GetName()) + " " + Wx(op) + " " + Wx(pair.pRight->GetName()) + "\n";
+        AtPath* pJoin = m_page.GetJoin();
+        const bool bJoin = pJoin != nullptr;
+        if (m_pShownLeft != m_page.GetLeftTable()) FillColumns(m_pLeftColumns, m_leftColumns, m_pShownLeft = m_page.GetLeftTable());
+        if (m_pShownRight != m_page.GetRightTable()) FillColumns(m_pRightColumns, m_rightColumns, m_pShownRight = m_page.GetRightTable());
+        m_pLeftName->SetLabel(Wx(TableName(m_page.GetLeftTable())));
+        m_pRightName->SetLabel(Wx(TableName(m_page.GetRightTable())));
+
+        const bool bPairs = m_page.IsPairsView();
+        m_pPairsView->Enable(bJoin && m_page.CanShowPairs());
+        m_pExpressionView->Enable(bJoin);
+        m_pPairsView->SetValue(bPairs);
+        m_pExpressionView->SetValue(!bPairs);
+        m_pPairsPanel->Show(bPairs);
+        m_pCondition->Window()->Show(!bPairs);
+        // The editor takes the condition when another join (or the view) is shown.
+        if (!bPairs && (pJoin != m_pEditedJoin || !m_bEditorShown)) {
+            m_pCondition->SetTables(m_page.GetLeftTable(), m_page.GetRightTable());
+            m_pCondition->SetExpression(m_page.GetExpression());
         }
-        if (m_page.GetJoin() != nullptr && !m_page.CanShowPairs()) {
-            CString text;
-            m_page.GetJoin()->GetExpressionText(text);
-            pairs = Wx(text);
+        m_pEditedJoin = pJoin;
+        m_bEditorShown = !bPairs;
+
+        const std::vector<catdlg::JoinPairView> pairs = m_page.GetPairs();
+        for (int i = 0; i < kShownPairs; ++i) {
+            const bool bShown = bPairs && static_cast<size_t>(i) < pairs.size();
+            m_pPairLeft[i]->Show(bShown);
+            m_pPairOperator[i]->Show(bShown);
+            m_pPairRight[i]->Show(bShown);
+            if (!bShown) continue;
+            const catdlg::JoinPairView& pair = pairs[static_cast<size_t>(i)];
+            m_pPairLeft[i]->SetLabel(Wx(pair.pLeft->GetName()));
+            m_pPairRight[i]->SetLabel(Wx(pair.pRight->GetName()));
+            const std::vector<int>& operators = catdlg::JoinPairOperators();
+            const auto at = std::find(operators.begin(), operators.end(), pair.nOperator);
+            m_pPairOperator[i]->SetSelection(at != operators.end() ? static_cast<int>(at - operators.begin()) : 0);
         }
-        m_pPairs->SetLabel(pairs);
-        const bool bJoin = m_page.GetJoin() != nullptr;
+
         m_pLeftOuter->Enable(bJoin);
         m_pRightOuter->Enable(bJoin);
         m_pLeftOuter->SetLabel(bJoin ? Text1(IDS_JOIN_OUTER_LEFT, Wx(TableName(m_page.GetLeftTable())))
@@ -184,6 +458,25 @@ private:
         m_pLeftOuter->GetParent()->Layout();
         m_pLeftOuter->SetValue(m_page.GetLeftOuter());
         m_pRightOuter->SetValue(m_page.GetRightOuter());
+        UpdateButtons();
+        m_pPairsPanel->GetParent()->Layout();
+    }
+
+    void UpdateButtons() {
+        const std::vector<catdlg::JoinListEntry> selected = SelectedEntries();
+        wxArrayInt tables;
+        m_pTableList->GetSelections(tables);
+        const catdlg::JoinEditButtons buttons = m_page.GetButtons(selected, tables.size(),
+                                                                  SelectedColumn(m_pLeftColumns, m_leftColumns),
+                                                                  SelectedColumn(m_pRightColumns, m_rightColumns));
+        FindWindow(kJoinsAddJoinId)->Enable(buttons.addJoin);
+        FindWindow(kJoinsDeleteJoinsId)->Enable(buttons.deleteJoins);
+        FindWindow(kJoinsCreateAutomaticallyId)->Enable(buttons.createAutomatically);
+        wxWindow* pOpenClose = FindWindow(kJoinsOpenCloseId);
+        pOpenClose->Enable(buttons.openClose);
+        pOpenClose->SetLabel(Text(buttons.openClose && m_page.IsOpen(selected.front().pTable) ? IDS_JOINS_CLOSE_TABLE : IDS_JOINS_OPEN_TABLE));
+        FindWindow(kJoinsAddPairId)->Enable(buttons.addPair);
+        FindWindow(kJoinsRemovePairId)->Enable(buttons.removePair);
     }
 
     // ---- Analyze ----
@@ -353,11 +646,27 @@ private:
     wxNotebook* m_pTabs = nullptr;
     wxListBox* m_pJoinList = nullptr;
     wxListBox* m_pTableList = nullptr;
-    wxStaticText* m_pPairs = nullptr;
+    std::vector<catdlg::JoinListEntry> m_rows;  // the join list's rows
+    std::vector<AtTable*> m_tables;
+    wxRadioButton* m_pPairsView = nullptr;
+    wxRadioButton* m_pExpressionView = nullptr;
+    wxPanel* m_pPairsPanel = nullptr;
+    wxStaticText* m_pLeftName = nullptr;
+    wxStaticText* m_pRightName = nullptr;
+    wxListBox* m_pLeftColumns = nullptr;
+    wxListBox* m_pRightColumns = nullptr;
+    std::vector<AtColumn*> m_leftColumns;
+    std::vector<AtColumn*> m_rightColumns;
+    AtTable* m_pShownLeft = nullptr;   // the tables the column lists show
+    AtTable* m_pShownRight = nullptr;
+    wxStaticText* m_pPairLeft[kShownPairs] = {};
+    wxChoice* m_pPairOperator[kShownPairs] = {};
+    wxStaticText* m_pPairRight[kShownPairs] = {};
+    std::unique_ptr<IJoinConditionEditor> m_pCondition;
+    AtPath* m_pEditedJoin = nullptr;  // the join whose condition the editor holds
+    bool m_bEditorShown = false;
     wxCheckBox* m_pLeftOuter = nullptr;
     wxCheckBox* m_pRightOuter = nullptr;
-    std::vector<AtPath*> m_joins;
-    std::vector<AtTable*> m_tables;
     wxStaticText* m_pTitle = nullptr;
     wxStaticText* m_pDescription = nullptr;
     wxListBox* m_pResults = nullptr;
@@ -373,7 +682,8 @@ private:
 
 }  // namespace
 
-bool RunJoinsDialog(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog) {
-    JoinsDialog dialog(pParent, runner, catalog);
+bool RunJoinsDialog(wxWindow* pParent, IWxModalRunner& runner, CatFile& catalog,
+                    const JoinConditionEditorFactory& conditionEditors) {
+    JoinsDialog dialog(pParent, runner, catalog, conditionEditors);
     return runner.Run(dialog, "catalog-joins") == wxID_OK;
 }

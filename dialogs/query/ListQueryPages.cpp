@@ -74,7 +74,7 @@ ExprEditContext EditorContext(MetaQuery& metaQuery, AtCatList* pCatalogRoot, boo
     ExprEditContext context;
     context.query = metaQuery.GetQuery();
     context.hasCatalog = pCatalogRoot != nullptr;
-    context.catalogRoot = pCatalogRoot;
+    context.catalogFolders = pCatalogRoot;
     context.hasReportDocument = bHasReport ? TRUE : FALSE;
     return context;
 }

@@ -15,6 +15,9 @@
 #include "ExprTypes.h"
 #include "ClipboardFormats.h"
 #include "ZelClipboard.h"
+#include "ZelMessageBox.h"
+#include "expreditor/model/ExprClipboard.h"
+#include "query/ExprPasteBinder.h"
 #include "ZelService.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -540,6 +543,14 @@ BOOL CExprEdit::CopySelection() {
     if (!clipboard || !clipboard->CanOpen()) return FALSE;
     ClipboardData data;
     data.SetText(std::string(GetSelectionText().GetString()));
+    // The tokens themselves travel too, so that a paste gets them whole.
+    AtExpr copy(m_kind);
+    std::vector<AtExprToken*> tokens;
+    for (CToken* span : GetTokensInSelection())
+        if (span != LastToken())
+            if (const AtExprToken* token = static_cast<CExprEditToken*>(span)->GetExprToken()) tokens.push_back(const_cast<AtExprToken*>(token));
+    copy.AppendTokenCopies(tokens);
+    data.Set(ExpressionClipboardFormat(), StoreExpressionBytes(copy));
     return clipboard->Put(data);
 }
 
@@ -557,9 +568,41 @@ BOOL CExprEdit::CutSelection() {
     return TRUE;
 }
 
+BOOL CExprEdit::PasteTokensFromClipboard(IZelClipboard& clipboard) {
+    const UINT format = ExpressionClipboardFormat();
+    if (!clipboard.IsFormatAvailable(format)) return FALSE;
+    ClipboardData::Bytes bytes;
+    if (!clipboard.Take(format, bytes)) return FALSE;
+    std::unique_ptr<AtExpr> pasted = LoadExpressionBytes(bytes);
+    if (!pasted || pasted->IsEmpty()) return FALSE;
+    std::vector<AtExprToken*> tokens = pasted->GetTokens();
+    pasted->ClearTokens(FALSE);  // the tokens are the paste's now
+    std::vector<AtExprToken*> removed;
+    const BOOL bound = RebindPastedTokens(tokens, m_kind, m_name, GetExprTokens(), m_context.query, nullptr, removed);
+    std::vector<AtQCol*> carried;
+    CollectCarriedColumns(removed, carried);
+    if (bound) {
+        InsertTokens(tokens);
+    } else {
+        CollectCarriedColumns(tokens, carried);
+        for (AtExprToken* token : tokens) token->Release();
+        ZelMessageBeep(16);
+    }
+    for (AtExprToken* token : removed) token->Release();
+    for (AtQCol* column : carried) delete column;
+    m_valid = ParseTokens(FALSE);
+    UpdateCommandStates();
+    if (m_host) m_host->OnExpressionChanged();
+    return TRUE;
+}
+
 BOOL CExprEdit::PasteFromClipboard() {
     IZelClipboard* clipboard = ZelService<IZelClipboard>::Find();
-    if (!clipboard || !clipboard->IsFormatAvailable(CF_TEXT)) return FALSE;
+    if (!clipboard) return FALSE;
+    // Copied tokens come in whole; without them a text goes into the
+    // editable token at the caret.
+    if (PasteTokensFromClipboard(*clipboard)) return TRUE;
+    if (!clipboard->IsFormatAvailable(CF_TEXT)) return FALSE;
     ClipboardData::Bytes bytes;
     if (!clipboard->Take(CF_TEXT, bytes)) return FALSE;
     ClipboardData data;

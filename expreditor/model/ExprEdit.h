@@ -27,6 +27,9 @@
 
 class AtCatList;
 class AtExpr;
+class AtFolder;
+class IZelClipboard;
+class AtParent;
 class AtExprEOExpr;
 class AtExprToken;
 class AtQCol;
@@ -92,11 +95,14 @@ struct ExprEditContext {
     IExprEnvironment* environment = nullptr;  // null: the process's own
     AtQuery* query = nullptr;                 // the edited query (not owned)
     BOOL hasCatalog = FALSE;                  // catalog items may be offered
-    AtCatList* catalogRoot = nullptr;         // the folders the catalog picker offers (null: none)
     BOOL hasDatabase = FALSE;                 // database columns may be offered
     BOOL hasReportDocument = FALSE;           // prompts have a report to belong to
     BOOL databaseAttached = FALSE;            // values may be picked from the database
     CDatabaseFunctionDefinitionTable* functions = nullptr;  // the functions offered (null: none)
+    // What the catalog item and database column pickers offer (null: the
+    // folders and metadata of the catalog in use).
+    AtFolder* catalogFolders = nullptr;
+    AtParent* databaseRoot = nullptr;
 };
 
 class CExprEdit : public CTokenEditView {
@@ -183,6 +189,9 @@ public:
     void ClearSelection();
     BOOL CutSelection();
     BOOL PasteFromClipboard();
+    // The expression format's tokens re-bound to this editor and inserted;
+    // FALSE when the clipboard holds none that can be read.
+    BOOL PasteTokensFromClipboard(IZelClipboard& clipboard);
 
     // More aggregates than for clauses among the tokens.
     BOOL HasAggregateWithoutFor() const;

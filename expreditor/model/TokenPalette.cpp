@@ -10,6 +10,7 @@
 #include "CDatabaseFunctionDefinitionTable.h"
 #include "CFunctionDefinitionHolder.h"
 #include "ExprTokenIds.h"
+#include "FunctionTables.h"
 #include "ExprTypes.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -215,7 +216,11 @@ void BuildTokenPalette(CExprEdit& editor, TokenList& root) {
     // 2. The functions of the database's table, in collation order.
     if (!guided) {
         auto functions = std::make_unique<TokFolder>(ZelGetString(IDS_EXPR_FOLDER_FUNCTIONS));
-        if (CDatabaseFunctionDefinitionTable* table = editor.GetContext().functions) {
+        // An editor given no table of its own offers the functions of the
+        // program's current table: the catalog database's and the built-ins.
+        CDatabaseFunctionDefinitionTable* table = editor.GetContext().functions;
+        if (table == nullptr) table = GetCurrentFunctionTable();
+        if (table != nullptr) {
             const auto add = [&functions](const CObList& list, bool ownImage) {
                 for (POSITION pos = list.GetHeadPosition(); pos;) {
                     auto* definition = dynamic_cast<CFunctionDefinitionHolder*>(list.GetNext(pos));

@@ -53,7 +53,8 @@
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
-#include "expreditor/CatalogItemPicker.h"
+#include "controls/ZelTreeCtrl.h"
+#include "dialogs/catalog/CatalogPickerDialog.h"
 #include "expreditor/ExprEditCtrl.h"
 #include "expreditor/model/ExprEditCommands.h"
 #include "layout/model/AtListFr.h"
@@ -320,7 +321,7 @@ bool ChooseInPalette(ExprEditorPanel& editor, const wxString& text) {
 
 // The catalog tree's item under its folder, the folder opened by a double
 // click as the user opens it.
-wxTreeItemId CatalogTreeItem(CatalogItemTree& tree, const std::string& folder, const std::string& item) {
+wxTreeItemId CatalogTreeItem(ZelTreeWindow& tree, const std::string& folder, const std::string& item) {
     TreeItemBook& book = tree.Book();
     for (TreeItem top : book.VisibleItems()) {
         if (book.GetItemText(top) != folder) continue;
@@ -338,9 +339,9 @@ wxTreeItemId CatalogTreeItem(CatalogItemTree& tree, const std::string& folder, c
 // palette (the catalog picker answered with the item), then its name typed.
 void MakeCalculation(QuerySheetProgram& program, const std::vector<wxString>& entries, const std::string& folder,
                      const std::string& item, const char* lpszName) {
-    program.runner.handlers["expression-catalog-item"] = [folder, item](wxDialog& dialog) {
+    program.runner.handlers["catalog-picker"] = [folder, item](wxDialog& dialog) {
         return realinput::RunShown(dialog, [&] {
-            auto& tree = Find<CatalogItemTree>(dialog, ID_CATALOG_PICKER_TREE);
+            auto& tree = Find<ZelTreeWindow>(dialog, kCatalogPickerTreeId);
             EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, folder, item)));
             realinput::Click(Find<wxWindow>(dialog, wxID_OK));
         });

@@ -8,6 +8,8 @@
 #include "data/errors/QueryExeError.h"
 #include "data/snapfile/SnapshotFileWriter.h"
 #include "data/sql/Definitions.h"
+#include "EnvHelpers.h"
+#include "data/sql/CatalogSqlEnvironments.h"
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,42 @@ TEST_P(SqlEnvironmentEngines, TestConnectionSaysItWorksAndRestoresTheAttachment)
     EXPECT_EQ(boxes.back().style & MB_ICONMASK, MB_ICONINFORMATION);
     EXPECT_TRUE(m_env->IsDatabaseAttached()) << "the catalog's database is attached again";
     EXPECT_TRUE(m_env->GetServer().IsAttached());
+}
+
+// A database definition's attach test, as the product installs it: a
+// connection through the process's environment, the outcome shown to the
+// user; a wrong password is refused with its message and never shown.
+TEST_P(SqlEnvironmentEngines, TheInstalledAttachTestOfADefinitionConnectsAndSaysSo) {
+    class Entry : public IZelDefinitionEntry {
+    public:
+        explicit Entry(const ConnectInfo& info) : m_info(info) {}
+        CString GetLogicalName() const override { return m_info.GetLogical(); }
+        CString GetPhysicalName() const override { return m_info.GetPhysical(); }
+        CString GetHostName() const override { return m_info.GetHost(); }
+        CString GetCode() const override { return m_info.GetCode(); }
+        CString GetSecurity() const override { return m_info.GetSecurity(); }
+
+    private:
+        ConnectInfo m_info;
+    };
+    DestroySqlEnvironment();  // a fresh process environment
+    InstallCatalogSqlEnvironments();
+    const ZelAttachTest installed = ZelSetAttachTest(nullptr);
+    EXPECT_EQ(installed, &TestAttachOfDefinition);
+    ZelSetAttachTest(installed);
+
+    const Entry entry(Definition("Tried definition"));
+    EXPECT_TRUE(TestDatabaseDefinition(entry, m_db.user.c_str(), m_db.password.c_str()));
+    const auto boxes = m_presenter.Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().text.find("Tried definition"), std::string::npos);
+    EXPECT_EQ(boxes.back().style & MB_ICONMASK, MB_ICONINFORMATION);
+    if (IsPg()) {
+        const std::string wrong = m_db.password + "-wrong";
+        EXPECT_FALSE(TestDatabaseDefinition(entry, m_db.user.c_str(), wrong.c_str()));
+        for (const auto& box : m_presenter.Boxes()) EXPECT_EQ(box.text.find(wrong), std::string::npos);
+    }
+    DestroySqlEnvironment();
 }
 
 SQL_ENGINES_INSTANTIATE(SqlEnvironmentEngines);

@@ -14,6 +14,9 @@
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/NodeVisitor.h"
 #include "catalog/model/ValueDependencyMap.h"
+#include "prompts/AtExprPromptToken.h"
+#include "prompts/AtPrompt.h"
+#include "prompts/PromptManager.h"
 #include "dialogs/catalog/model/FoldersEditorUndo.h"
 
 namespace catdlg {
@@ -265,9 +268,23 @@ void FoldersEditor::NewExpression(int nKind) {
 }
 
 void FoldersEditor::NewPrompt() {
-    // The prompt manager's dialogs over the folder tree come with the
-    // prompt dialogs of the catalog.
-    ZEL_NOT_BUILT();
+    AtCatList* pList = GetCatList();
+    if (pList == nullptr) return;
+    // The prompt dialogs define the prompt; bound to the folder tree, its
+    // name gets the backslash of a catalog prompt.
+    PromptManager manager(pList, kAllPromptTypes);
+    if (!manager.NewPrompt()) return;
+    const AtPromptHolder& prompt = manager.GetSelectedPrompt();
+    if (prompt.Get() == nullptr) return;
+    CString name = prompt->GetName();
+    const int nSlash = name.ReverseFind('\\');
+    if (nSlash >= 0) name = name.Mid(nSlash + 1);
+    auto* pItem = new AtExpr(AtExpr::KindCalculation);
+    pItem->AddToken(new AtExprPromptToken(prompt));
+    pItem->SetName(name);
+    pItem->SetDataType(prompt->GetDataType());
+    pItem->Parse();
+    if (!InsertNewItem(pItem)) delete pItem;
 }
 
 // ---- properties -----------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "AtExpr.h"
+#include "AtExprReferenceTokens.h"
 #include "ArchiveMode.h"
 #include "Cloning.h"
 #include "ZelTextIds.h"
@@ -32,6 +33,26 @@ bool IsPlainIdentifier(const CString& name) {
         if (!std::isalnum(c) && c != '_') return false;
     }
     return true;
+}
+
+// The first column of the condition that belongs to neither table (its
+// table and name in rName), or an unresolved column.
+bool NamesOtherTable(const AtExpr& expression, AtTable* pFirst, AtTable* pSecond, CString& rName) {
+    for (AtExprToken* pToken : expression.GetTokenList()) {
+        auto* pMeta = dynamic_cast<AtExprAtColumnMeta*>(pToken);
+        if (pMeta == nullptr) continue;
+        auto* pColumn = dynamic_cast<AtColumn*>(pMeta->GetMetaObject());
+        AtTable* pTable = pColumn != nullptr ? pColumn->GetTable() : nullptr;
+        if (pTable != nullptr && (pTable == pFirst || pTable == pSecond)) continue;
+        if (pColumn != nullptr) {
+            pColumn->GetName(rName);
+        } else {
+            pToken->GetText(rName, nullptr);
+            rName.Trim();
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -84,7 +105,23 @@ void JoinsEditor::DeleteJoin(AtPath* pJoin) {
     if (m_pMap != nullptr && pJoin != nullptr) m_pMap->RemoveJoin(pJoin, TRUE);
 }
 
+AtPath* JoinsEditor::FindJoinWithoutCondition() const {
+    if (m_pMap == nullptr) return nullptr;
+    for (POSITION pos = m_pMap->GetJoins().GetHeadPosition(); pos != nullptr;) {
+        auto* pJoin = static_cast<AtPath*>(m_pMap->GetJoins().GetNext(pos));
+        if (!pJoin->HasJoinExpression()) return pJoin;
+    }
+    return nullptr;
+}
+
 bool JoinsEditor::Ok() {
+    if (AtPath* pJoin = FindJoinWithoutCondition()) {
+        CString description;
+        pJoin->GetDescription(description);
+        m_ui.Message(IDS_JOIN_WITHOUT_CONDITION, description);
+        SetTables(pJoin->GetFirstTable(), pJoin->GetSecondTable());
+        return false;
+    }
     m_catalog.SetRoot(m_pRoot);
     if (!m_aliases.empty()) m_catalog.SetCatList(m_catalog.GetCatList<AtCatList>(CATFILE_LOAD_IF_MISSING));
     if (!m_catalog.Save()) return false;
@@ -123,6 +160,7 @@ JoinEditPage::JoinEditPage(JoinsEditor& host) : m_host(host) {
     AtPath* pJoin = nullptr;
     if (pFirst != nullptr && pSecond != nullptr && pFirst != pSecond && host.GetMap() != nullptr)
         pJoin = host.GetMap()->FindEntry(pFirst, pSecond);
+    if (pFirst != nullptr || pSecond != nullptr) m_open.push_back(pFirst != nullptr ? pFirst : pSecond);
     ShowJoin(pFirst != nullptr ? pFirst : pSecond, pJoin);
 }
 
@@ -145,6 +183,7 @@ void JoinEditPage::ShowJoin(AtTable* pLeft, AtPath* pJoin) {
     m_pJoin = pJoin;
     m_pLeft = pLeft;
     m_pRight = nullptr;
+    m_nEditedPair = -1;
     m_pExpression.reset();
     RebuildPairs();
     m_bLeftOuter = m_bRightOuter = false;
@@ -179,6 +218,97 @@ std::vector<JoinPairView> JoinEditPage::GetPairs() const {
     return pairs;
 }
 
+// ---- the join list ----------------------------------------------------------------
+
+std::vector<JoinListEntry> JoinEditPage::GetJoinList() const {
+    std::vector<JoinListEntry> rows;
+    AtMap* pMap = m_host.GetMap();
+    if (m_host.GetRoot() == nullptr) return rows;
+    CObList tables;
+    m_host.GetRoot()->CollectTables(tables);
+    for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
+        auto* pTable = static_cast<AtTable*>(tables.GetNext(pos));
+        rows.push_back({pTable, nullptr});
+        if (pMap == nullptr || !IsOpen(pTable)) continue;
+        for (POSITION at = pMap->GetJoins().GetHeadPosition(); at != nullptr;) {
+            auto* pJoin = static_cast<AtPath*>(pMap->GetJoins().GetNext(at));
+            if (pJoin->GetFirstTable() == pTable || pJoin->GetSecondTable() == pTable) rows.push_back({pTable, pJoin});
+        }
+    }
+    return rows;
+}
+
+bool JoinEditPage::IsOpen(const AtTable* pTable) const {
+    return std::find(m_open.begin(), m_open.end(), pTable) != m_open.end();
+}
+
+void JoinEditPage::SetOpen(AtTable* pTable, bool bOpen) {
+    if (pTable == nullptr || IsOpen(pTable) == bOpen) return;
+    if (bOpen) {
+        m_open.push_back(pTable);
+    } else {
+        m_open.erase(std::find(m_open.begin(), m_open.end(), pTable));
+    }
+}
+
+void JoinEditPage::SelectEntries(const std::vector<JoinListEntry>& selected) {
+    if (selected.size() == 1) {
+        ShowJoin(selected.front().pTable, selected.front().pJoin);
+    } else {
+        ShowJoin(nullptr, nullptr);
+    }
+}
+
+bool JoinEditPage::GetCurrentEntry(JoinListEntry& rEntry) const {
+    if (m_pLeft == nullptr) return false;
+    rEntry = {m_pLeft, m_pJoin};
+    return true;
+}
+
+JoinEditButtons JoinEditPage::GetButtons(const std::vector<JoinListEntry>& selected, size_t nTablesSelected,
+                                         AtColumn* pLeft, AtColumn* pRight) const {
+    JoinEditButtons buttons;
+    const bool bSingle = selected.size() == 1;
+    const bool bAllTables = std::none_of(selected.begin(), selected.end(), [](const JoinListEntry& e) { return e.IsJoin(); });
+    const bool bAllJoins = !selected.empty() && std::all_of(selected.begin(), selected.end(), [](const JoinListEntry& e) { return e.IsJoin(); });
+    buttons.openClose = bSingle && bAllTables;
+    buttons.addJoin = bSingle && nTablesSelected > 0;
+    buttons.createAutomatically = (bAllTables && !selected.empty() && nTablesSelected > 0) || (bAllJoins && nTablesSelected == 0);
+    buttons.deleteJoins = bAllJoins;
+    buttons.removePair = m_nEditedPair >= 0;
+    bool bEditedPairMatches = false;
+    if (m_nEditedPair >= 0) {
+        const std::vector<JoinPairView> pairs = GetPairs();
+        if (static_cast<size_t>(m_nEditedPair) < pairs.size()) {
+            const JoinPairView& pair = pairs[static_cast<size_t>(m_nEditedPair)];
+            bEditedPairMatches = (pair.pLeft == pLeft && pair.pRight == pRight) || (pair.pLeft == pRight && pair.pRight == pLeft);
+        }
+    }
+    buttons.addPair = !bEditedPairMatches && CanAddPair(pLeft, pRight);
+    return buttons;
+}
+
+void JoinEditPage::AddJoins(const std::vector<JoinListEntry>& selected, const std::vector<AtTable*>& partners) {
+    if (selected.size() != 1) return;
+    AddJoins(selected.front().pTable, partners);
+}
+
+void JoinEditPage::CreateJoinsAutomatically(const std::vector<JoinListEntry>& selected,
+                                            const std::vector<AtTable*>& tables) {
+    CObList first, second;
+    const auto addOnce = [](CObList& list, AtTable* pTable) {
+        if (pTable != nullptr && list.Find(pTable) == nullptr) list.AddTail(pTable);
+    };
+    for (const JoinListEntry& entry : selected) {
+        addOnce(first, entry.pTable);
+        if (entry.IsJoin()) addOnce(second, entry.pJoin->GetOtherTable(entry.pTable));
+    }
+    for (AtTable* pTable : tables) addOnce(second, pTable);
+    CreateJoinsAutomatically(first, second, m_host.options.nMatchKind, m_host.options.bReplace);
+}
+
+// ---- joins ----------------------------------------------------------------------
+
 void JoinEditPage::AddJoins(AtTable* pSource, const std::vector<AtTable*>& partners) {
     AtMap* pMap = m_host.GetMap();
     if (pSource == nullptr || pMap == nullptr) return;
@@ -188,7 +318,9 @@ void JoinEditPage::AddJoins(AtTable* pSource, const std::vector<AtTable*>& partn
         pMap->NewJoin(pSource, pPartner);
         if (pFirstPartner == nullptr) pFirstPartner = pPartner;
     }
-    if (pFirstPartner != nullptr) ShowJoin(pSource, pMap->FindEntry(pSource, pFirstPartner));
+    if (pFirstPartner == nullptr) return;
+    SetOpen(pSource, true);
+    ShowJoin(pSource, pMap->FindEntry(pSource, pFirstPartner));
 }
 
 void JoinEditPage::DeleteJoins(const std::vector<AtPath*>& joins) {
@@ -207,6 +339,7 @@ void JoinEditPage::CreateJoinsAutomatically(const CObList& first, const CObList&
     ShowJoin(pLeft, nullptr);
     AtPath* pCreated = pMap->ProposeJoins(first, second, nMatchKind, bReplace ? TRUE : FALSE);
     if (pCreated != nullptr) {
+        SetOpen(pCreated->GetFirstTable(), true);
         ShowJoin(pCreated->GetFirstTable(), pCreated);
     } else {
         m_host.Ui().Message(IDS_NO_JOINS_CREATED, CString());
@@ -228,7 +361,9 @@ bool JoinEditPage::AddPair(AtColumn* pLeft, AtColumn* pRight) {
     m_pPairs->AddJoin(pLeft, pRight, JoinPairOperators()[0]);
     m_pPairs->WriteTo(m_pJoin);
     if (!bUsable) m_host.GetMap()->DropJoinTree();
+    const int nNew = m_pPairs->GetCount() - 1;
     ShowJoin(m_pLeft, m_pJoin);
+    BeginPairEdit(nNew);
     return true;
 }
 
@@ -255,7 +390,30 @@ void JoinEditPage::SetPairOperator(int nIndex, int nOperator) {
     m_pPairs->SetAt(pos, pNew);
     delete pOld;
     m_pPairs->WriteTo(m_pJoin);
+    const int nEdited = m_nEditedPair;
     ShowJoin(m_pLeft, m_pJoin);
+    m_nEditedPair = nEdited;
+}
+
+void JoinEditPage::BeginPairEdit(int nIndex) {
+    m_nEditedPair = m_pPairs != nullptr && nIndex >= 0 && nIndex < m_pPairs->GetCount() ? nIndex : -1;
+}
+
+void JoinEditPage::RemoveEditedPair() {
+    if (m_nEditedPair < 0) return;
+    RemovePair(m_nEditedPair);
+}
+
+void JoinEditPage::ColumnsSelected(AtColumn* pLeft, AtColumn* pRight) {
+    if (m_nEditedPair < 0) return;
+    const std::vector<JoinPairView> pairs = GetPairs();
+    if (static_cast<size_t>(m_nEditedPair) >= pairs.size()) {
+        m_nEditedPair = -1;
+        return;
+    }
+    const JoinPairView& pair = pairs[static_cast<size_t>(m_nEditedPair)];
+    const bool bSame = (pair.pLeft == pLeft && pair.pRight == pRight) || (pair.pLeft == pRight && pair.pRight == pLeft);
+    if (!bSame) m_nEditedPair = -1;
 }
 
 void JoinEditPage::SetOuter(bool bLeft, bool bRight) {
@@ -294,6 +452,13 @@ bool JoinEditPage::CommitExpression() {
         m_pExpression->SetKind(AtExpr::KindJoin);
         if (!m_pExpression->Parse()) {
             m_host.Ui().Message(IDS_JOIN_CONDITION_INVALID, CString());
+            return false;
+        }
+        // A column of a third table would join that table in through the
+        // back door: its rows are not what the join's two tables hold.
+        CString stranger;
+        if (NamesOtherTable(*m_pExpression, m_pJoin->GetFirstTable(), m_pJoin->GetSecondTable(), stranger)) {
+            m_host.Ui().Message(IDS_JOIN_CONDITION_OTHER_TABLE, stranger);
             return false;
         }
         m_pJoin->SetExpression(static_cast<AtExpr*>(Clone(m_pExpression.get(), ZEL_ARCHIVE_COPY_SHARED_REFS)));

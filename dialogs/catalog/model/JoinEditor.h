@@ -32,6 +32,16 @@ namespace catdlg {
 class JoinAnalyzer;
 class JoinTestTables;
 
+// What "Create joins automatically" asks first: how columns are matched
+// when no key column of the same name pairs two tables (0 the first such
+// pair, 1 every such pair, 2 none) and whether existing joins are replaced.
+// The match kind stays for the dialog's life; replace is set again each
+// time the options open.
+struct JoinOptions {
+    int nMatchKind = 2;
+    bool bReplace = true;
+};
+
 class IJoinsEditorUi {
 public:
     virtual ~IJoinsEditorUi() = default;
@@ -68,6 +78,7 @@ public:
     // The Edit page shows joins as column pairs (else as an expression).
     bool pairsView = true;
     bool backToPairs = false;
+    JoinOptions options;
 
     // An alias of the table (Analyze page, to break a loop): the name must
     // be a plain identifier no object of the table's parent has. Refused
@@ -79,8 +90,12 @@ public:
 
     // OK: the catalog takes the tree (and, with aliases, the folder tree)
     // and saves; FALSE (the editor stays open with every change) when the
-    // save failed.
+    // save failed. A join without a condition would make queries over its
+    // tables a cross product: OK names it (IDS_JOIN_WITHOUT_CONDITION),
+    // puts its tables as the Edit page's and saves nothing.
     bool Ok();
+    // The first join of the map without a condition, or null.
+    AtPath* FindJoinWithoutCondition() const;
     // Cancel: the map as it was at opening, the aliases gone.
     void Cancel();
 
@@ -96,6 +111,27 @@ private:
     AtTable* m_pSecondTable = nullptr;
     std::unique_ptr<JoinAnalyzer> m_pAnalyzer;
     std::unique_ptr<JoinTestTables> m_pTestTables;
+};
+
+// One row of the Edit page's join list: a table, or (pJoin set) one of the
+// joins of pTable, shown by the join's other table. A table's joins follow
+// it while the table is open.
+struct JoinListEntry {
+    AtTable* pTable = nullptr;
+    AtPath* pJoin = nullptr;
+    bool IsJoin() const { return pJoin != nullptr; }
+    bool operator==(const JoinListEntry& other) const { return pTable == other.pTable && pJoin == other.pJoin; }
+};
+
+// Which of the Edit page's commands fit the selections of the join list,
+// the table list and the two column lists.
+struct JoinEditButtons {
+    bool addJoin = false;
+    bool deleteJoins = false;
+    bool createAutomatically = false;
+    bool openClose = false;  // the table's joins shown or hidden
+    bool addPair = false;
+    bool removePair = false;
 };
 
 // The state of the Edit page's outer-join boxes and pairs for the window.
@@ -127,23 +163,57 @@ public:
     bool GetLeftOuter() const { return m_bLeftOuter; }
     bool GetRightOuter() const { return m_bRightOuter; }
 
+    // ---- the join list ----
+    // The rows: every table of the root in order, each open table followed
+    // by its joins (in the map's order).
+    std::vector<JoinListEntry> GetJoinList() const;
+    bool IsOpen(const AtTable* pTable) const;
+    void SetOpen(AtTable* pTable, bool bOpen);
+    // A selection of the join list: a single join shows it with its row's
+    // table on the left, a single table shows the table alone, anything
+    // else shows nothing.
+    void SelectEntries(const std::vector<JoinListEntry>& selected);
+    // The row the list selects after a command (the join shown, else the
+    // left table), and whether any.
+    bool GetCurrentEntry(JoinListEntry& rEntry) const;
+    JoinEditButtons GetButtons(const std::vector<JoinListEntry>& selected, size_t nTablesSelected, AtColumn* pLeft,
+                               AtColumn* pRight) const;
+
     // Add join: a new join without condition from the source to each
     // partner it does not join yet; the first one added is shown.
     void AddJoins(AtTable* pSource, const std::vector<AtTable*>& partners);
+    // Add join over the selections: the source is the table of the single
+    // selected row.
+    void AddJoins(const std::vector<JoinListEntry>& selected, const std::vector<AtTable*>& partners);
     // Delete joins: each leaves the map; nothing is shown afterwards.
     void DeleteJoins(const std::vector<AtPath*>& joins);
     // Create joins automatically between the two lists (match kind and
     // replace of the options dialog); message IDS_NO_JOINS_CREATED when
     // none was made.
     void CreateJoinsAutomatically(const CObList& first, const CObList& second, int nMatchKind, bool bReplace);
+    // The same over the selections: a selected join gives its row's table
+    // to the first list (once) and its partner to the second, a selected
+    // table goes to the first list; the table list's selection is the
+    // second list. Runs with the host's options.
+    void CreateJoinsAutomatically(const std::vector<JoinListEntry>& selected, const std::vector<AtTable*>& tables);
 
     // Add pair: both columns selected, of the same value type, not paired
     // already (in either order).
     bool CanAddPair(AtColumn* pLeft, AtColumn* pRight) const;
+    // The new pair (equal) is taken into editing.
     bool AddPair(AtColumn* pLeft, AtColumn* pRight);
     void RemovePair(int nIndex);
-    // The operator as seen from the left table.
+    // The operator as seen from the left table; the pair stays edited.
     void SetPairOperator(int nIndex, int nOperator);
+    // Pair editing: the pair whose operator is being chosen (-1 none).
+    // Remove pair removes it.
+    void BeginPairEdit(int nIndex);
+    void EndPairEdit() { m_nEditedPair = -1; }
+    int GetEditedPair() const { return m_nEditedPair; }
+    void RemoveEditedPair();
+    // New column selections: an edited pair that does not compare the two
+    // columns (in either order) is no longer edited.
+    void ColumnsSelected(AtColumn* pLeft, AtColumn* pRight);
     void SetOuter(bool bLeft, bool bRight);
 
     // The views: the expression view edits a copy of the condition.
@@ -151,9 +221,12 @@ public:
     // The condition of the expression view (the caller keeps it).
     bool SetExpression(const AtExpr& expression);
     // Puts the expression view's condition into the join. A condition that
-    // is not valid is refused with a message and the page stays (FALSE);
-    // an empty one clears the join's condition.
+    // is not valid, or that names a column of a table the join does not
+    // join, is refused with a message and the page stays (FALSE); an empty
+    // one clears the join's condition (OK then asks for one).
     bool CommitExpression();
+    // The expression view's condition as the page holds it (null: none).
+    const AtExpr* GetExpression() const { return m_pExpression.get(); }
     // Leaving the page (another tab, OK): commits first.
     bool CanAccept();
 
@@ -169,6 +242,8 @@ private:
     std::unique_ptr<AtExpr> m_pExpression;  // the expression view's copy
     bool m_bLeftOuter = false;
     bool m_bRightOuter = false;
+    int m_nEditedPair = -1;
+    std::vector<AtTable*> m_open;  // tables whose joins the list shows
 };
 
 }  // namespace catdlg

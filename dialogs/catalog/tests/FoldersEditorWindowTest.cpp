@@ -25,6 +25,9 @@
 #include "controls/HierListBox.h"
 #include "dialogs/catalog/FoldersEditorDialog.h"
 #include "dialogs/catalog/SelectTablesDialog.h"
+#include "dialogs/catalog/TablesWarningDialogs.h"
+#include "ShownRunner.h"
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -136,6 +139,112 @@ TEST(FoldersEditorWindowTest, AFolderGeneratedFromATableChosenInTheSelectTablesD
     catalog.Close();
     ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
     EXPECT_EQ(catalog.GetCatList<AtCatList>()->GetChildren().GetCount(), nBefore + 1);
+    catalog.Close();
+}
+
+TEST(FoldersEditorWindowTest, AColumnItemIsRenamedInTheColumnNameDialogByClicksAndTyping) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const sqlq::SampleCatalogCopy copy("folders-column");
+    const fs::path path = copy.Path();
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    CatFile catalog;
+    OpenForEditing(catalog, app, path);
+    ShownRunner runner;
+    bool bClicked = false;
+    runner.scripts["catalog-folders"] = [&](wxDialog& dialog) {
+        auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(kFoldersTreeId));
+        const wxTreeItemId customers = FindItem(tree, "Customers");
+        ASSERT_TRUE(customers.IsOk());
+        tree.Expand(customers);
+        realinput::Pump([] { return false; }, 200);
+        wxTreeItemIdValue cookie;
+        wxTreeItemId city;
+        for (wxTreeItemId item = tree.GetFirstChild(customers, cookie); item.IsOk(); item = tree.GetNextChild(customers, cookie))
+            if (tree.GetItemText(item) == "City") city = item;
+        ASSERT_TRUE(city.IsOk());
+        wxRect rect;
+        ASSERT_TRUE(tree.GetBoundingRect(city, rect, true));
+        realinput::ClickAt(tree, rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2));
+        bClicked = dialog.FindWindow(kFoldersPropertiesId)->IsEnabled();
+        realinput::Click(*dialog.FindWindow(kFoldersPropertiesId));
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    runner.scripts["column-name"] = [](wxDialog& dialog) {
+        wxWindow& edit = *dialog.FindWindow(kColumnNameId);
+        realinput::Click(edit);
+        wxUIActionSimulator user;
+        user.Char('a', wxMOD_CONTROL);
+        user.Text("Town");
+        realinput::Pump([] { return false; }, 200);
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
+    EXPECT_TRUE(bClicked);
+    EXPECT_EQ(runner.ran, (std::vector<std::string>{"catalog-folders", "column-name"}));
+    app.SetOpenCatalog(nullptr);
+    catalog.Close();
+    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+    EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName("Customers\\Town"), nullptr);
+    EXPECT_EQ(catalog.GetCatList<AtCatList>()->FindByName("Customers\\City"), nullptr);
+    catalog.Close();
+}
+
+TEST(FoldersEditorWindowTest, AnItemDraggedOntoAnOpenFolderMovesIntoIt) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const sqlq::SampleCatalogCopy copy("folders-drag");
+    const fs::path path = copy.Path();
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    CatFile catalog;
+    OpenForEditing(catalog, app, path);
+    std::string target;
+    ShownRunner runner;
+    runner.scripts["catalog-folders"] = [&](wxDialog& dialog) {
+        auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(kFoldersTreeId));
+        const wxTreeItemId customers = FindItem(tree, "Customers");
+        ASSERT_TRUE(customers.IsOk());
+        // The last top-level folder but Customers is the target, open.
+        wxTreeItemId folder;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree.GetFirstChild(tree.GetRootItem(), cookie); item.IsOk(); item = tree.GetNextChild(tree.GetRootItem(), cookie))
+            if (item != customers && tree.ItemHasChildren(item)) folder = item;
+        ASSERT_TRUE(folder.IsOk());
+        target = tree.GetItemText(folder).utf8_string();
+        tree.Expand(customers);
+        tree.Expand(folder);
+        realinput::Pump([] { return false; }, 200);
+        wxTreeItemId city;
+        for (wxTreeItemId item = tree.GetFirstChild(customers, cookie); item.IsOk(); item = tree.GetNextChild(customers, cookie))
+            if (tree.GetItemText(item) == "City") city = item;
+        ASSERT_TRUE(city.IsOk());
+        wxRect from, to;
+        ASSERT_TRUE(tree.GetBoundingRect(city, from, true));
+        ASSERT_TRUE(tree.GetBoundingRect(folder, to, true));
+        realinput::ClickAt(tree, from.GetPosition() + wxPoint(from.GetWidth() / 2, from.GetHeight() / 2));
+        wxUIActionSimulator user;
+        const wxPoint start = tree.ClientToScreen(from.GetPosition() + wxPoint(from.GetWidth() / 2, from.GetHeight() / 2));
+        const wxPoint end = tree.ClientToScreen(to.GetPosition() + wxPoint(to.GetWidth() / 2, to.GetHeight() / 2));
+        user.MouseMove(start);
+        user.MouseDown();
+        for (int i = 1; i <= 10; ++i) {
+            user.MouseMove(start + (end - start) * i / 10);
+            realinput::Pump([] { return false; }, 40);
+        }
+        user.MouseUp();
+        realinput::Pump([] { return false; }, 400);
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
+    app.SetOpenCatalog(nullptr);
+    catalog.Close();
+    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+    EXPECT_EQ(catalog.GetCatList<AtCatList>()->FindByName("Customers\\City"), nullptr);
+    EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName((target + "\\City").c_str()), nullptr) << target;
     catalog.Close();
 }
 

@@ -22,6 +22,7 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/joins/AtMap.h"
 #include "dialogs/catalog/JoinsDialog.h"
+#include "expreditor/JoinConditionPanel.h"
 
 namespace {
 
@@ -55,9 +56,17 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
         int nJoinsShown = 0;
         runner.steps = [&](wxDialog& dialog) {
             auto& tabs = dynamic_cast<wxNotebook&>(*dialog.FindWindow(kJoinsTabsId));
-            nJoinsShown = static_cast<int>(dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsJoinListId)).GetCount());
+            // The first table opened to its joins, and its first join deleted.
             auto& joins = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsJoinListId));
+            const unsigned nTables = joins.GetCount();
             joins.SetSelection(0);
+            PressDialogButton(dialog, kJoinsOpenCloseId);
+            nJoinsShown = static_cast<int>(joins.GetCount() - nTables);
+            joins.SetSelection(wxNOT_FOUND);
+            joins.SetSelection(1);
+            wxCommandEvent selected(wxEVT_LISTBOX, kJoinsJoinListId);
+            selected.SetEventObject(&joins);
+            joins.GetEventHandler()->ProcessEvent(selected);
             PressDialogButton(dialog, kJoinsDeleteJoinsId);
             tabs.ChangeSelection(1);
             wxBookCtrlEvent changed(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 1, 0);
@@ -74,8 +83,8 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
             nPathLines = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsPathListId)).GetCount();
             warning = dynamic_cast<wxStaticText&>(*dialog.FindWindow(kJoinsWarningId)).GetLabel();
         };
-        EXPECT_FALSE(RunJoinsDialog(nullptr, runner, catalog));
-        EXPECT_EQ(nJoinsShown, nJoins);
+        EXPECT_FALSE(RunJoinsDialog(nullptr, runner, catalog, MakeJoinConditionEditorFactory(runner)));
+        EXPECT_GT(nJoinsShown, 0);
         EXPECT_FALSE(title.IsEmpty());
         EXPECT_GT(nResults, 0u);
         EXPECT_GT(nPathLines, 0u);

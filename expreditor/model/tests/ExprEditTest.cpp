@@ -8,6 +8,7 @@
 #include "ExprParseMarks.h"
 #include "ClipboardFormats.h"
 #include "MemoryClipboard.h"
+#include "expreditor/model/ExprClipboard.h"
 #include "ZelService.h"
 #include "ZelTextIds.h"
 
@@ -331,6 +332,35 @@ TEST_F(ExprEditTest, CopyCutAndPasteOfText) {
     ASSERT_TRUE(editor->CutSelection());
     EXPECT_EQ(TokenIds(*editor), (std::vector<int>{TokId::AtValue, TokId::NumberConst, TokId::EOExpr}));
     EXPECT_FALSE(editor->IsValid(FALSE));
+    ZelService<IZelClipboard>::Install(previous);
+}
+
+TEST_F(ExprEditTest, CopiedTokensArePastedWholeAndDamagedDataIsIgnored) {
+    MemoryClipboard clipboard;
+    IZelClipboard* previous = ZelService<IZelClipboard>::Install(&clipboard);
+    std::unique_ptr<AtExpr> original(MakeExpr(kCalc, {Tok(TokId::Upper), Tok(TokId::LeftParen), Str("ab"), Tok(TokId::RightParen),
+                                                      Tok(TokId::Plus), Num("12")}));
+    Open(original.get(), kCalc);
+    editor->SetSel(0, editor->GetTextLength());
+    ASSERT_TRUE(editor->CopySelection());
+    EXPECT_TRUE(clipboard.IsFormatAvailable(ExpressionClipboardFormat()));
+
+    Open(nullptr, kCalc, TRUE);
+    ASSERT_TRUE(editor->PasteFromClipboard());
+    EXPECT_EQ(TokenIds(*editor), (std::vector<int>{TokId::Upper, TokId::LeftParen, TokId::StringConst, TokId::RightParen,
+                                                   TokId::Plus, TokId::NumberConst, TokId::EOExpr}));
+    EXPECT_EQ(SpanTexts(*editor)[2], " 'ab' ");
+
+    // Bytes of another program under the format: the text paste rules.
+    for (const ClipboardData::Bytes& damaged : {ClipboardData::Bytes{1, 2, 3}, ClipboardData::Bytes{}, ClipboardData::Bytes(64, 0xff)}) {
+        ClipboardData data;
+        data.SetText("34");
+        data.Set(ExpressionClipboardFormat(), damaged);
+        clipboard.Put(data);
+        Open(nullptr, kCalc, TRUE);
+        EXPECT_FALSE(editor->PasteFromClipboard());
+        EXPECT_EQ(TokenIds(*editor), std::vector<int>{TokId::EOExpr});
+    }
     ZelService<IZelClipboard>::Install(previous);
 }
 

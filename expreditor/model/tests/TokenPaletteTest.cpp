@@ -8,6 +8,8 @@
 #include "query/AtQCol.h"
 #include "prompts/PromptLayer.h"
 #include "CFunctionDefinitionHolder.h"
+#include "ZelTextIds.h"
+#include <cstring>
 #include "prompts/AtExprPromptToken.h"
 #include "prompts/AtTypeInPrompt.h"
 #include "prompts/PromptQueryServices.h"
@@ -252,4 +254,22 @@ TEST_F(TokenPaletteTest, DataItemsOfTheReportsQueries) {
     EXPECT_FALSE(items[1].own);
     EXPECT_EQ(std::string(items[1].GetDisplayText(FALSE).GetString()), "Plan.Budget");
     EXPECT_EQ(std::string(items[1].GetGroupText().GetString()), "Plan");
+}
+
+TEST(TokenPaletteFunctionsTest, AnEditorWithoutATableOfItsOwnListsTheCurrentTablesFunctionsSorted) {
+    if (!ZelResourcesLoaded()) ZelSupportInit(nullptr);
+    RecordingEditorHost host;
+    ExprEditContext context;  // no table of its own
+    CExprEdit editor;
+    editor.Init(&host, context, nullptr, AtExpr::KindCalculation, FALSE, {});
+    const TokFolder* pFunctions = nullptr;
+    for (const auto& pNode : editor.GetPalette().GetChildren())
+        if (pNode->IsFolder() && pNode->GetName() == ZelGetString(IDS_EXPR_FOLDER_FUNCTIONS))
+            pFunctions = static_cast<const TokFolder*>(pNode.get());
+    ASSERT_NE(pFunctions, nullptr);
+    ASSERT_FALSE(pFunctions->GetChildren().empty());
+    for (size_t i = 1; i < pFunctions->GetChildren().size(); ++i)
+        EXPECT_LE(std::strcoll(pFunctions->GetChildren()[i - 1]->GetName().GetString(), pFunctions->GetChildren()[i]->GetName().GetString()), 0)
+            << pFunctions->GetChildren()[i]->GetName().GetString();
+    for (const auto& pEntry : pFunctions->GetChildren()) EXPECT_EQ(static_cast<const TokToken*>(pEntry.get())->GetCommandId(), ExprCmd::Function);
 }

@@ -23,6 +23,8 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/model/FoldersEditor.h"
+#include "prompts/PromptDefinition.h"
+#include "prompts/PromptDialogs.h"
 
 using namespace sqlq;
 
@@ -319,6 +321,49 @@ TEST_F(FoldersEditorTest, FoldersFromTablesAreOneUndoStep) {
     m_pEditor->GenerateFolder();
     ASSERT_EQ(m_ui.messages.size(), 1u);
     EXPECT_EQ(m_ui.messages[0].first, UINT(IDS_FOLDERS_NO_TABLES_CHOSEN));
+}
+
+// The prompt definition dialog answered by the test: it names the prompt
+// (or is cancelled with an empty name).
+class NamingPromptDialogs : public IPromptDialogs {
+public:
+    NamingPromptDialogs() : m_pPrevious(SetPromptDialogs(this)) {}
+    ~NamingPromptDialogs() override { SetPromptDialogs(m_pPrevious); }
+    int ShowManagementDialog(PromptManager&, int) override { return IDCANCEL; }
+    int ShowDefinitionDialog(PromptManager&, WORD, int, PromptDefinition& definition, AtNode*, BOOL, BOOL) override {
+        if (name.empty()) return IDCANCEL;
+        definition.name = name.c_str();
+        return IDOK;
+    }
+    int ShowCascadeDialog(PromptManager&) override { return IDCANCEL; }
+    int ShowDataSetFileDialog(PromptManager&, AtExprPromptToken&) override { return IDCANCEL; }
+    int AskRunPrompts(AtQuery&, const AtPromptHolder::List&) override { return IDCANCEL; }
+    std::string name;
+
+private:
+    IPromptDialogs* m_pPrevious;
+};
+
+TEST_F(FoldersEditorTest, ANewPromptItemIsACatalogPromptNamedAfterItAndOneUndoStep) {
+    NamingPromptDialogs dialogs;
+    AtFolder* pCustomers = Folder("Customers");
+    Select({pCustomers});
+    m_pEditor->SetExpanded(pCustomers, true);
+    const size_t nBefore = pCustomers->GetChildren().GetCount();
+    m_pEditor->NewPrompt();  // cancelled: nothing
+    EXPECT_EQ(pCustomers->GetChildren().GetCount(), nBefore);
+
+    dialogs.name = "Which region";
+    m_pEditor->NewPrompt();
+    ASSERT_EQ(pCustomers->GetChildren().GetCount(), nBefore + 1);
+    auto* pItem = dynamic_cast<AtExpr*>(static_cast<AtNode*>(pCustomers->GetChildren().GetTail()));
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(std::string(pItem->GetName()), "Which region");
+    EXPECT_TRUE(pItem->IsSingleBackslashPrompt());
+    EXPECT_EQ(catdlg::KindOfFolderNode(pItem), catdlg::FolderNodeKind::PromptItem);
+    EXPECT_EQ(m_pEditor->GetSelection(), std::vector<AtNode*>{pItem});
+    m_pEditor->Undo();
+    EXPECT_EQ(pCustomers->GetChildren().GetCount(), nBefore);
 }
 
 }  // namespace

@@ -291,4 +291,118 @@ TEST_F(JoinEditorTest, TheTestShowsThePathOfTheChosenTables) {
     EXPECT_FALSE(test.IsSplit());
 }
 
+TEST_F(JoinEditorTest, OkRefusesAJoinWithoutConditionAndSavesOnceItHasOne) {
+    const int nJoins = Map().GetJoins().GetCount();
+    JoinEditPage page(*m_pEditor);
+    page.AddJoins(Table("orders"), {Table("products")});
+    AtPath* pBare = Join("orders", "products");
+    ASSERT_NE(pBare, nullptr);
+    ASSERT_FALSE(m_pEditor->Ok());
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].first, UINT(IDS_JOIN_WITHOUT_CONDITION));
+    // The editor points at the join so that the Edit page shows it.
+    EXPECT_TRUE((m_pEditor->GetFirstTable() == Table("orders") && m_pEditor->GetSecondTable() == Table("products")) ||
+                (m_pEditor->GetFirstTable() == Table("products") && m_pEditor->GetSecondTable() == Table("orders")));
+    Reopen();
+    EXPECT_EQ(Map().GetJoins().GetCount(), nJoins);  // nothing was saved
+
+    JoinEditPage again(*m_pEditor);
+    again.AddJoins(Table("orders"), {Table("products")});
+    ASSERT_TRUE(again.AddPair(Column("orders", "order_id"), Column("products", "product_id")));
+    EXPECT_EQ(again.GetEditedPair(), 0);  // the new pair's operator is being chosen
+    ASSERT_TRUE(m_pEditor->Ok());
+    Reopen();
+    ASSERT_NE(Join("orders", "products"), nullptr);
+    EXPECT_TRUE(Join("orders", "products")->HasJoinExpression());
+}
+
+TEST_F(JoinEditorTest, AConditionNamingAThirdTableIsRefusedWithItsColumn) {
+    AtPath* pJoin = Join("orders", "customers");
+    CString before;
+    pJoin->GetExpressionText(before);
+    m_pEditor->SetTables(Table("orders"), Table("customers"));
+    JoinEditPage page(*m_pEditor);
+    page.SetPairsView(false);
+    // The condition of order lines and orders names order_lines' column.
+    ASSERT_TRUE(page.SetExpression(*Join("order_lines", "orders")->GetExpression()));
+    EXPECT_FALSE(page.CommitExpression());
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].first, UINT(IDS_JOIN_CONDITION_OTHER_TABLE));
+    EXPECT_NE(m_ui.messages[0].second.find("order_lines"), std::string::npos) << m_ui.messages[0].second;
+    CString after;
+    pJoin->GetExpressionText(after);
+    EXPECT_EQ(after, before);
+
+    // Its own condition, of the two tables, is taken again.
+    const AtExpr own(*pJoin->GetExpression());
+    ASSERT_TRUE(page.SetExpression(own));
+    EXPECT_TRUE(page.CommitExpression());
+    EXPECT_EQ(m_ui.messages.size(), 1u);
+
+    // An empty condition is taken (OK asks for one later).
+    AtExpr empty;
+    ASSERT_TRUE(page.SetExpression(empty));
+    EXPECT_TRUE(page.CommitExpression());
+    EXPECT_FALSE(pJoin->HasJoinExpression());
+}
+
+TEST_F(JoinEditorTest, TheJoinListOpensTablesToTheirJoinsAndTheButtonsFollowTheSelections) {
+    JoinEditPage page(*m_pEditor);
+    AtTable* pOrders = Table("orders");
+    const auto rowsOf = [&](AtTable* pTable) {
+        std::vector<catdlg::JoinListEntry> joins;
+        for (const auto& row : page.GetJoinList())
+            if (row.pTable == pTable && row.IsJoin()) joins.push_back(row);
+        return joins;
+    };
+    page.SetOpen(pOrders, false);
+    EXPECT_TRUE(rowsOf(pOrders).empty());
+    page.SetOpen(pOrders, true);
+    const std::vector<catdlg::JoinListEntry> joins = rowsOf(pOrders);
+    ASSERT_GE(joins.size(), 2u);  // customers, order lines, sales staff
+
+    const catdlg::JoinListEntry table{pOrders, nullptr};
+    struct Case {
+        std::vector<catdlg::JoinListEntry> selected;
+        size_t nTables;
+        bool addJoin, deleteJoins, automatic, openClose;
+    } cases[] = {
+        {{table}, 0, false, false, false, true},
+        {{table}, 1, true, false, true, true},
+        {{joins[0]}, 0, false, true, true, false},
+        {{joins[0], joins[1]}, 0, false, true, true, false},
+        {{joins[0]}, 1, true, true, false, false},
+        {{table, joins[0]}, 1, false, false, false, false},
+        {{}, 1, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const catdlg::JoinEditButtons buttons = page.GetButtons(c.selected, c.nTables, nullptr, nullptr);
+        EXPECT_EQ(buttons.addJoin, c.addJoin) << c.selected.size() << " " << c.nTables;
+        EXPECT_EQ(buttons.deleteJoins, c.deleteJoins) << c.selected.size() << " " << c.nTables;
+        EXPECT_EQ(buttons.createAutomatically, c.automatic) << c.selected.size() << " " << c.nTables;
+        EXPECT_EQ(buttons.openClose, c.openClose) << c.selected.size() << " " << c.nTables;
+    }
+
+    // A selected join shows with its row's table on the left.
+    page.SelectEntries({joins[0]});
+    EXPECT_EQ(page.GetLeftTable(), pOrders);
+    EXPECT_EQ(page.GetJoin(), joins[0].pJoin);
+    page.SelectEntries({table, joins[0]});
+    EXPECT_EQ(page.GetJoin(), nullptr);
+}
+
+TEST_F(JoinEditorTest, AutomaticJoinsOverTheSelectionsReplaceTheSelectedJoin) {
+    JoinEditPage page(*m_pEditor);
+    AtPath* pOld = Join("order_lines", "orders");
+    ASSERT_NE(pOld, nullptr);
+    m_pEditor->options = {AT_MATCH_KEYS_ONLY, true};
+    page.CreateJoinsAutomatically({catdlg::JoinListEntry{Table("order_lines"), pOld}}, {});
+    AtPath* pNew = Join("order_lines", "orders");
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_TRUE(pNew->HasJoinExpression());
+    EXPECT_EQ(page.GetJoin(), pNew);
+    EXPECT_TRUE(page.IsOpen(pNew->GetFirstTable()));
+    EXPECT_TRUE(m_ui.messages.empty());
+}
+
 }  // namespace

@@ -1,0 +1,197 @@
+// The joins dialog's Edit page driven by real clicks on the virtual X
+// server, on a writable copy of the sample catalog: a join made with Add
+// join is refused by OK until a column pair gives it a condition, and is
+// saved then with its outer-join type; "Create joins automatically" asks
+// for its options and makes the join of the selected row again; the
+// expression view holds the condition in the expression editor.
+#include "SampleQueryFixture.h"
+
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "ShownRunner.h"
+#include "app/frames/tests/RealInput.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/joins/AtMap.h"
+#include "catalog/joins/AtPath.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+#include "dialogs/catalog/JoinsDialog.h"
+#include "expreditor/JoinConditionPanel.h"
+
+namespace {
+
+wxListBox& List(wxDialog& dialog, int nId) { return dynamic_cast<wxListBox&>(*dialog.FindWindow(nId)); }
+
+// Clicks the row that shows the text; false when none does.
+bool ClickText(wxListBox& list, const char* lpszText) {
+    const int nRow = list.FindString(lpszText);
+    if (nRow == wxNOT_FOUND) {
+        for (const wxString& row : list.GetStrings()) ADD_FAILURE() << "row: [" << row.utf8_string() << "]";
+        return false;
+    }
+    return realinput::ClickRow(list, nRow);
+}
+
+void ClickButton(wxDialog& dialog, int nId) { realinput::Click(*dialog.FindWindow(nId)); }
+
+class JoinsEditPageWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        std::string why;
+        ASSERT_TRUE(ZelWxStart(why)) << why;
+        m_pOldPresenter = ZelSetMessagePresenter(&m_boxes);
+    }
+    void TearDown() override {
+        if (m_pOldPresenter != nullptr) ZelSetMessagePresenter(m_pOldPresenter);
+    }
+    static AtTable* Table(CatFile& catalog, const char* lpszName) {
+        CObList tables;
+        catalog.GetRoot<AtRoot>()->CollectTables(tables);
+        for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
+            auto* pTable = static_cast<AtTable*>(tables.GetNext(pos));
+            if (pTable->GetName().CompareNoCase(lpszName) == 0) return pTable;
+        }
+        return nullptr;
+    }
+    static AtPath* Join(CatFile& catalog, const char* a, const char* b) {
+        return catalog.GetMap<AtMap>()->FindEntry(Table(catalog, a), Table(catalog, b));
+    }
+    // A box showed the text (its %1 filled in).
+    bool Shown(UINT nText) const {
+        const std::string text = ZelGetString(nText);
+        const size_t nArg = text.find("%1");
+        const std::string head = text.substr(0, nArg), tail = nArg == std::string::npos ? "" : text.substr(nArg + 2);
+        for (const auto& box : m_boxes.Boxes())
+            if (box.text.find(head) != std::string::npos && box.text.find(tail) != std::string::npos) return true;
+        return false;
+    }
+
+    ZelRecordingPresenter m_boxes;
+    IZelMessagePresenter* m_pOldPresenter = nullptr;
+};
+
+TEST_F(JoinsEditPageWindowTest, AJoinAddedWithoutConditionIsRefusedThenSavedWithItsPairAndOuterType) {
+    const sqlq::SampleCatalogCopy copy("joins-edit");
+    CString wanted;
+    {
+        // The catalog starts without the join of order lines and products.
+        CatFile catalog;
+        ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        AtPath* pJoin = Join(catalog, "order_lines", "products");
+        ASSERT_NE(pJoin, nullptr);
+        pJoin->GetExpressionText(wanted);
+        catalog.GetMap<AtMap>()->RemoveJoin(pJoin, TRUE);
+        ASSERT_TRUE(catalog.Save());
+        catalog.Close();
+    }
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    CatFile catalog;
+    ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    app.SetOpenCatalog(&catalog);
+
+    ShownRunner runner;
+    bool bStayedOpen = false, bPairsShown = false;
+    runner.scripts["catalog-joins"] = [&](wxDialog& dialog) {
+        ASSERT_TRUE(ClickText(List(dialog, kJoinsJoinListId), "Order Lines"));
+        ASSERT_TRUE(ClickText(List(dialog, kJoinsTableListId), "Products"));
+        ASSERT_TRUE(dialog.FindWindow(kJoinsAddJoinId)->IsEnabled());
+        ClickButton(dialog, kJoinsAddJoinId);
+        bPairsShown = dialog.FindWindow(kJoinsLeftColumnsId)->IsShownOnScreen() &&
+                      List(dialog, kJoinsRightColumnsId).FindString("product_id") != wxNOT_FOUND;
+        // OK with the bare join: refused, the dialog stays.
+        ClickButton(dialog, wxID_OK);
+        realinput::Pump([] { return false; }, 200);
+        bStayedOpen = dialog.IsModal();
+        ASSERT_TRUE(ClickText(List(dialog, kJoinsLeftColumnsId), "product_id"));
+        ASSERT_TRUE(ClickText(List(dialog, kJoinsRightColumnsId), "product_id"));
+        ASSERT_TRUE(dialog.FindWindow(kJoinsAddPairId)->IsEnabled());
+        ClickButton(dialog, kJoinsAddPairId);
+        ASSERT_TRUE(dialog.FindWindow(kJoinsPairOperatorId)->IsShownOnScreen());
+        ASSERT_TRUE(dialog.FindWindow(kJoinsRemovePairId)->IsEnabled());  // the new pair is edited
+        // Every order line kept, products or not.
+        realinput::Click(*dialog.FindWindow(kJoinsLeftOuterId));
+        ClickButton(dialog, wxID_OK);
+    };
+    EXPECT_TRUE(RunJoinsDialog(nullptr, runner, catalog, MakeJoinConditionEditorFactory(runner)));
+    EXPECT_TRUE(bPairsShown);
+    EXPECT_TRUE(bStayedOpen);
+    EXPECT_TRUE(Shown(IDS_JOIN_WITHOUT_CONDITION));
+    app.SetOpenCatalog(nullptr);
+    catalog.Close();
+
+    CatFile saved;
+    ASSERT_EQ(saved.Open(copy.Path().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    app.SetOpenCatalog(&saved);  // the joins find their tables in it
+    AtPath* pJoin = Join(saved, "order_lines", "products");
+    ASSERT_NE(pJoin, nullptr);
+    ASSERT_TRUE(pJoin->HasJoinExpression());
+    CString text;
+    pJoin->GetExpressionText(text);
+    EXPECT_NE(text.Find("product_id"), -1) << text;
+    const bool bOrderLinesFirst = pJoin->GetFirstTable() == Table(saved, "order_lines");
+    EXPECT_EQ(pJoin->GetJoinType(), bOrderLinesFirst ? AT_JOIN_OUTER_1 : AT_JOIN_OUTER_2);
+    app.SetOpenCatalog(nullptr);
+    saved.Close();
+}
+
+TEST_F(JoinsEditPageWindowTest, AutomaticJoinsAskTheirOptionsAndTheExpressionViewHoldsTheCondition) {
+    const sqlq::SampleCatalogCopy copy("joins-auto");
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    CatFile catalog;
+    ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    app.SetOpenCatalog(&catalog);
+    AtPath* pOld = Join(catalog, "order_lines", "orders");
+    ASSERT_NE(pOld, nullptr);
+
+    ShownRunner runner;
+    runner.scripts["catalog-join-options"] = [](wxDialog& options) {
+        realinput::Click(*options.FindWindow(kJoinOptionsFirstMatchId + 2));  // key columns only
+        ClickButton(options, wxID_OK);
+    };
+    bool bEditorShown = false, bPairsHidden = false, bRefusedEmpty = false;
+    runner.scripts["catalog-joins"] = [&](wxDialog& dialog) {
+        wxListBox& joins = List(dialog, kJoinsJoinListId);
+        ASSERT_TRUE(ClickText(joins, "Order Lines"));
+        ClickButton(dialog, kJoinsOpenCloseId);  // its joins shown under it
+        const int nRow = joins.FindString("Order Lines");
+        ASSERT_TRUE(realinput::ClickRow(joins, nRow + 1));
+        ASSERT_TRUE(dialog.FindWindow(kJoinsCreateAutomaticallyId)->IsEnabled());
+        ClickButton(dialog, kJoinsCreateAutomaticallyId);
+
+        // The join shown again, in the expression view.
+        realinput::Click(*dialog.FindWindow(kJoinsExpressionViewId));
+        bEditorShown = dialog.FindWindow(kJoinsConditionEditorId)->IsShownOnScreen();
+        bPairsHidden = !dialog.FindWindow(kJoinsLeftColumnsId)->IsShownOnScreen();
+        ClickButton(dialog, wxID_OK);
+        realinput::Pump([] { return false; }, 200);
+        bRefusedEmpty = dialog.IsModal();  // not refused: the condition stands
+    };
+    EXPECT_TRUE(RunJoinsDialog(nullptr, runner, catalog, MakeJoinConditionEditorFactory(runner)));
+    EXPECT_EQ(runner.ran, (std::vector<std::string>{"catalog-joins", "catalog-join-options"}));
+    EXPECT_TRUE(bEditorShown);
+    EXPECT_TRUE(bPairsHidden);
+    EXPECT_FALSE(bRefusedEmpty);
+    AtPath* pNew = Join(catalog, "order_lines", "orders");
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_TRUE(pNew->HasJoinExpression());
+    app.SetOpenCatalog(nullptr);
+    catalog.Close();
+}
+
+}  // namespace

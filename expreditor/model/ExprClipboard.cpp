@@ -1,0 +1,5 @@
+#include "ExprClipboard.h"
+
+#include "ClipboardFormats.h"
+
+UINT ExpressionClipboardFormat() { return ZelRegisterClipboardFormat(kExpressionClipboardFormat); }
