@@ -36,6 +36,17 @@
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "AtTypeInPrompt.h"
+#include "AtTypeInQuery.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
+#include "app/ReportFile.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtGovernor.h"
+#include "catalog/admin/AtUserProfile.h"
+#include "prompts/dialogs/RunPromptDialog.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "CFile.h"
 #include "MFCArchive.h"
 #include "QueryPlainValueFormat.h"
@@ -57,6 +68,7 @@
 #include "expreditor/ExprEditCtrl.h"
 #include "expreditor/model/ExprEditCommands.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
 #include "layout/model/AtRepFr.h"
 #include "query/mediators/QMedList.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -429,6 +441,70 @@ bool ChooseByKeys(wxChoice& choice, int nEntry) {
     return realinput::Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
 }
 
+// A report over a typed-in SQL statement with a type-in prompt (text,
+// valued): a list of the columns the database describes for it, under the
+// program's open catalog. On a failure sets why.
+bool WriteTypedSqlReport(CatFile& catalog, const std::string& path, const char* lpszSql, const char* lpszPrompt,
+                         const char* lpszValue, std::string& why) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    pReport->SetPageSize(SIZE{2159, 2794});
+    pReport->GetQueryMediator()->DeleteQuery();
+    auto* pQuery = new AtTypeInQuery;
+    pReport->GetQueryMediator()->SetQuery(pQuery);
+    pQuery->SetOptionB(1);
+    AtPromptHolder prompt(new AtTypeInPrompt);
+    prompt->SetName(lpszPrompt);
+    prompt->SetDataType(3);
+    prompt->SetValueText(lpszValue);
+    {
+        AtQueryPromptOwner owner(*pQuery);
+        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+        manager.AddPrompt(prompt);
+    }
+    pQuery->SetSqlText(lpszSql, TRUE);
+    // The database describes the columns the layout shows.
+    if (!pQuery->Execute(TRUE, FALSE)) {
+        why = "the typed-in statement did not run";
+        return false;
+    }
+    const int nWidth = pReport->GetSize().cx;
+    const int nBodyHeight = pReport->GetSize().cy - 150;
+    pReport->GetBodyFrame()->SetSize(SIZE{nWidth, nBodyHeight});
+    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
+    CObList columns, values;
+    pQuery->GetReportColumns(columns);
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+        values.AddTail(new AtTextFr(SIZE{nWidth / 4, 50}, ReportQColMediator(static_cast<AtQCol*>(columns.GetNext(pos))),
+                                    FALSE));
+    if (!pList->InsertObjects(values, TRUE)) {
+        why = "the list did not take its columns";
+        return false;
+    }
+    AtListFr* pShown = pList.release();
+    pReport->GetBodyFrame()->AddChild(pShown, SIZE{0, 0});
+    pReport->SetDataFrame(pShown);
+    pQuery->ResetExecutionState();
+    return WriteReportOverCatalog(contents, catalog, path, 1700000000, why);
+}
+
+// The run-time prompt dialog answered with the text typed into its first
+// input, then OK.
+void AnswerRunPrompts(QuerySheetProgram& program, const std::string& answer) {
+    program.runner.handlers["run-prompts"] = [answer](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto* pInput = dialog.FindWindow(RunPromptDialog::InputId(0));
+            if (pInput == nullptr) return;
+            realinput::Click(*pInput);
+            realinput::Key('a', wxMOD_CONTROL);
+            realinput::Type(answer.c_str());
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+}
+
+
 }  // namespace
 
 // A grouped query made in the dialog alone from the order-lines report:
@@ -444,6 +520,8 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
                      Text(IDS_EXPR_OWN_QUERY_ITEMS), "Region Name", ",", "Line Name"},
                     "Order Lines", "Quantity", "Total Quantity");
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        // The sheet shows the page it showed last.
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
         auto& columns = Find<wxListBox>(sheet, kDataListId);
         for (const char* lpszColumn : {"Order Id", "Order Date", "Quantity", "Unit Price"}) {
             EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
@@ -559,7 +637,9 @@ TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsI
     P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         auto& book = Find<wxNotebook>(sheet, kQueryNotebookId);
-        // Data: a column out, a calculation in.
+        // Data (the sheet shows the page it showed last): a column out, a
+        // calculation in.
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
         auto& columns = Find<wxListBox>(sheet, kDataListId);
         if (realinput::ClickRowText(columns, "Unit Price")) {
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
@@ -606,3 +686,72 @@ TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsI
     EXPECT_FALSE(window.Document().IsModified());
     EXPECT_FALSE(window.View().UndoStack().CanUndo());
 }
+
+// A typed-in SQL report with a prompt token: the statement edited on the
+// SQL page (first one the database refuses, which the page refuses with
+// the database's message and nothing runs, then one it takes), then the
+// report runs the edited statement again with the prompt answered anew.
+TEST_F(QuerySheetWindowTest, ATypedInStatementWithAPromptIsEditedAndRunsAgainAsThePlainStatement) {
+    CatFile& catalog = P().app->Session().Catalog();
+    AtGovernor& governor = catalog.GetCatalogAdmin<AtCatalogAdmin>()->GetActiveProfile()->GetGovernor();
+    const BOOL bCould = governor.CanDirectEnterSQL();
+    governor.SetCanDirectEnterSQL(TRUE);
+    const std::string path = (P().folder / "typed-sql.zmr").string();
+    std::string why;
+    ASSERT_TRUE(WriteTypedSqlReport(catalog, path,
+                                    "SELECT c.company_name, c.city FROM customers c WHERE c.region_code = ?Region? "
+                                    "ORDER BY c.company_name",
+                                    "Region", "NE", why))
+        << why;
+    AnswerRunPrompts(P(), "NE");
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage(); }, 20000));
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain("SELECT company_name, city FROM customers WHERE region_code = 'NE' "
+                                                   "ORDER BY company_name")));
+
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    AnswerRunPrompts(P(), "SW");
+    std::string refusal;
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        auto& text = Find<wxTextCtrl>(sheet, kSqlTextId);
+        realinput::Click(text);
+        realinput::Key('a', wxMOD_CONTROL);
+        realinput::Type("SELECT c.company_name FROM no_such_table c");
+        const size_t nAsked = P().runner.asked.size();
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+        // Refused: the page says why, the sheet stays.
+        EXPECT_TRUE(sheet.IsModal());
+        EXPECT_GT(P().runner.asked.size(), nAsked);
+        refusal = Find<wxStaticText>(sheet, kSqlMessageId).GetLabel().utf8_string();
+        realinput::Click(text);
+        realinput::Key('a', wxMOD_CONTROL);
+        realinput::Type("SELECT c.company_name, c.city, c.credit_limit FROM customers c "
+                        "WHERE c.region_code = ?Region? AND c.credit_limit > 5000 ORDER BY c.company_name");
+        realinput::Click(Find<wxWindow>(sheet, kSqlPrepareId));
+        EXPECT_EQ(Find<wxStaticText>(sheet, kSqlMessageId).GetLabel(), Text(IDS_QUERY_SQL_PREPARED))
+            << Find<wxStaticText>(sheet, kSqlMessageId).GetLabel() << "\n" << text.GetValue();
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    // The refusal carries the database's own words.
+    EXPECT_NE(refusal.find("no_such_table"), std::string::npos) << refusal;
+    // The edited statement runs with the answer the prompt has.
+    const char* kPlain = "SELECT company_name, city, credit_limit FROM customers WHERE region_code = '%s' "
+                         "AND credit_limit > 5000 ORDER BY company_name";
+    pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(wxString::Format(kPlain, "NE").utf8_string())));
+    // Query > Ask Prompts Again: answered anew, it runs again.
+    P().runner.asked.clear();
+    realinput::ChooseMenuByKeys(window, 'q', 'p', [&] { return !P().runner.asked.empty(); });
+    EXPECT_EQ(P().runner.asked, std::vector<std::string>{"run-prompts"});
+    realinput::Pump([&] { return window.View().HasPage(); }, 20000);
+    pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(wxString::Format(kPlain, "SW").utf8_string())));
+    governor.SetCanDirectEnterSQL(bCould);
+}
+
