@@ -867,10 +867,11 @@ TEST_F(QuerySheetWindowTest, ATypedInStatementWithAPromptIsEditedAndRunsAgainAsT
     governor.SetCanDirectEnterSQL(bCould);
 }
 
-// A crosstab report edited after it was made: the product line moved from
-// the columns to the rows and the region from the rows to the columns, a
-// total of each row across the columns switched on. The crosstab takes the
-// new edges and the report follows it and draws.
+// A crosstab report edited after it was made, twice: a total of each row
+// across the columns switched on, then the product line moved from the
+// columns to the rows and the region from the rows to the columns. The
+// crosstab takes each edit, and the report follows it and draws (none of
+// its objects reads a column or an object an edit deleted).
 TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsTakesTheNewEdgesAndItsReportFollows) {
     CatFile& catalog = P().app->Session().Catalog();
     const std::string path = (P().folder / "crosstab.zmr").string();
@@ -891,9 +892,26 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsTakesTheNewEdges
     EXPECT_TRUE(SameRows(QueryRows(*pQuery), Pivot(Plain("SELECT r.region_name, pl.line_name, SUM(ol.quantity)" + joins +
                                                          "GROUP BY r.region_name, pl.line_name ORDER BY 1, 2"))));
 
+    namespace PC = XtabPageControl;
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_XTAB_PAGE_TITLE);
-        namespace PC = XtabPageControl;
+        auto& totals = Find<wxCheckBox>(sheet, PC::RowSummaries);
+        realinput::Click(totals);
+        EXPECT_EQ(totals.Get3StateValue(), wxCHK_CHECKED);
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    // The crosstab's cell sums each row over the columns now.
+    pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(pQuery->IsXtabQuery());
+    CObList& cells = static_cast<AtXtabQuery&>(*pQuery).GetCellSpecs();
+    ASSERT_EQ(cells.GetCount(), 1u);
+    EXPECT_TRUE(static_cast<DetailSpec*>(cells.GetHead())->GetRowOverall());
+
+    // A second edit of the crosstab the first edit rebuilt: the edges
+    // trade places.
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_XTAB_PAGE_TITLE);
         auto& rows = Find<wxListBox>(sheet, PC::Rows);
         auto& columns = Find<wxListBox>(sheet, PC::Columns);
         auto& tree = Find<CatalogItemTree>(sheet, PC::CatalogTree);
@@ -907,9 +925,6 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsTakesTheNewEdges
         realinput::Click(Find<wxWindow>(sheet, PC::AddToColumns));
         EXPECT_EQ(rows.GetCount(), 1u);
         EXPECT_EQ(columns.GetCount(), 1u);
-        auto& totals = Find<wxCheckBox>(sheet, PC::RowSummaries);
-        realinput::Click(totals);
-        EXPECT_EQ(totals.Get3StateValue(), wxCHK_CHECKED);
         realinput::Click(Find<wxWindow>(sheet, wxID_OK));
     }));
     // The edited crosstab has the edges the page shows, and the report,
