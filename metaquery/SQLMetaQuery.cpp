@@ -17,7 +17,10 @@
 #include "MetaQueryOwners.h"
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
+#include "QueryErrorDisplay.h"
 #include "QueryPromptCollection.h"
+#include "data/sql/SqlEnvironment.h"
+#include "data/sql/SqlQuery.h"
 
 namespace {
 
@@ -107,11 +110,20 @@ BOOL SQLMetaQuery::TestPrepare() {
     const BOOL bWasPrepared = pQuery->IsPrepared();
     pQuery->SetPrepared(FALSE);
     pQuery->BeginTestPrepare();
+    // The database's refusal goes into the query's error list, for the
+    // caller to show with its own words, not into a box of its own.
+    SqlQuery* pStatement = pQuery->GetStatement();
+    SqlEnvironment* pEnvironment = pStatement != nullptr && pStatement->HasEnvironment() ? &pStatement->GetEnvironment() : nullptr;
+    if (pEnvironment != nullptr) pEnvironment->SetCollectingErrors(TRUE);
     BOOL bPrepared = FALSE;
     try {
         bPrepared = pQuery->PrepareIgnoringState() && pQuery->IsSqlPrepared();
     } catch (CException&) {
         bPrepared = FALSE;
+    }
+    if (pEnvironment != nullptr) {
+        pEnvironment->SetCollectingErrors(FALSE);
+        if (!bPrepared) TakeStatementErrors(*pQuery);
     }
     pQuery->EndTestPrepare();
     pQuery->SetPrepared(bWasPrepared);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <wx/wupdlock.h>
+
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "AtQueryBuilder.h"
@@ -123,6 +125,10 @@ int QueryDialogDriver::EditQuery(ChildFrame& window, const QueryEditRequest& req
 void QueryDialogDriver::Apply(ChildFrame& window, AtRepObj& report, AtQuery* pQuery, AtQuery* pCopy,
                               MetaQuery& metaQuery, bool bLayout) {
     CZelDoc& document = window.Document();
+    // The view does not draw until its pages are made again from the
+    // updated layout: its page instances still show the objects the update
+    // deletes (the status bar's progress asks for a paint on the way).
+    wxWindowUpdateLocker noRedraw(&window.View());
     window.View().UndoStack().PushEvent(IDS_UNDO_QUERY_EDIT, FALSE);
     CObList remembered;
     std::unique_ptr<AtQuery> pReplaced;

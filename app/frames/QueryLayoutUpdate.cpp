@@ -9,6 +9,8 @@
 #include "PromptQueryServices.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtRepObj.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
 
 namespace {
 
@@ -45,6 +47,30 @@ std::vector<std::pair<bool, std::vector<AtQCol*>>> AddedColumnRuns(AtQuery& quer
         runs.back().second.push_back(pColumn);
     }
     return runs;
+}
+
+// A crosstab's run rebuilds its columns: those it kept are new objects
+// with the old ones' identities, and the old ones, which the layout goes on
+// showing, are retired with the query. The columns before an edit are the
+// retired ones the layout shows, then the remembered ones without those of
+// the same identity.
+void WithShownRetiredColumns(AtRepObj& report, AtQuery& query, const CObList& remembered, CObList& before) {
+    QMedList shown;
+    report.CollectColumnMediators(shown);
+    const CObList& retired = query.GetCopyOnlyObjects();
+    for (POSITION pos = shown.GetHeadPosition(); pos != nullptr;) {
+        AtQCol* pColumn = shown.MediatorAt(pos)->GetQCol();
+        shown.GetNext(pos);
+        if (pColumn != nullptr && retired.Find(pColumn) != nullptr && before.Find(pColumn) == nullptr)
+            before.AddTail(pColumn);
+    }
+    for (POSITION pos = remembered.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(remembered.GetNext(pos));
+        bool bSameAsShown = false;
+        for (POSITION s = before.GetHeadPosition(); s != nullptr && !bSameAsShown;)
+            bSameAsShown = static_cast<AtQCol*>(before.GetNext(s))->GetObjectID() == pColumn->GetObjectID();
+        if (!bSameAsShown) before.AddTail(pColumn);
+    }
 }
 
 }  // namespace
@@ -86,8 +112,12 @@ void UpdateCrosstabReport(QueryLayoutTarget& target, AtQuery& query, const CObLi
     AtRepObj& bound = pTarget != nullptr ? static_cast<AtRepObj&>(*pTarget) : target.report;
     // The layout's columns follow the crosstab's rebuilt columns: those it
     // kept stay bound, those it dropped lose their objects, its new ones
-    // get frames (in the frame the crosstab's query belongs to).
-    bound.ReplaceQueryColumns(remembered);
+    // get frames (in the frame the crosstab's query belongs to). The
+    // follow-up deletes the crosstab's retired columns, so it must start
+    // from the columns the layout shows as well.
+    CObList before;
+    WithShownRetiredColumns(target.report, query, remembered, before);
+    bound.ReplaceQueryColumns(before);
     RemoveObjectsOfRemovedColumns(target.report, query);
     query.Invalidate(TRUE);
 }

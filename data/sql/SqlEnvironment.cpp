@@ -554,7 +554,7 @@ void SqlEnvironment::ReportLayerError(int nStatus, int nFlags, CString* pText, i
             if (pShortText != nullptr) *pShortText = shortText;
         } else if ((nFlags & SQL_ERR_QUIET_CANCEL) && nStatus == BRN_ERR_CANCELLED) {
             // The user cancelled: nothing to report.
-        } else if (!pHost->IsInteractive() || pHost->IsBatchRun()) {
+        } else if (!pHost->IsInteractive() || pHost->IsBatchRun() || m_bCollectingErrors) {
             QueryExeError* pError = new QueryBrnError(nStatus, shortText, details);
             AddErrorUnlessDuplicate(m_errors, pError);
         } else {

@@ -147,6 +147,11 @@ public:
     static UINT GetErrorMessageId(int nStatus);
     CObList& GetErrorList() { return m_errors; }
     void DeleteErrors();
+    // While set, the database's refusals are collected into the error list
+    // even for an interactive user, for a caller that shows them itself
+    // (the query dialog's check of a typed statement).
+    void SetCollectingErrors(BOOL bCollect) { m_bCollectingErrors = bCollect; }
+    BOOL IsCollectingErrors() const { return m_bCollectingErrors; }
 
     // ---- remote result sets ----
     static SqlEnvironment* AcquireRemoteEnvironment(const char* lpszCode, const char* lpszConnect,
@@ -181,6 +186,7 @@ private:
     std::atomic<int> m_nOpenRequests{0};
     BOOL m_bLoginError = FALSE;
     BOOL m_bReporting = FALSE;
+    BOOL m_bCollectingErrors = FALSE;
     BOOL m_bHotFileRequested = FALSE;
     BOOL m_bDatabaseRequested = FALSE;
     CString m_user;

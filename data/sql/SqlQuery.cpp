@@ -130,11 +130,12 @@ void SqlQuery::SetSqlText(HWND hWnd, const char* lpszText) {
         ISqlEnvironmentHost* pHost = GetSqlEnvironmentHost();
         // A run without a user also finds the reason in the environment's
         // error list, which the query's run takes over.
-        if (!pHost->IsInteractive() || pHost->IsBatchRun()) {
+        if (!pHost->IsInteractive() || pHost->IsBatchRun() || env.IsCollectingErrors()) {
             QueryExeError* pError = new QueryBrnError(nStatus, shortText, details);
             AddErrorUnlessDuplicate(env.GetErrorList(), pError);
         }
-        bool unreachableShown = false;
+        // A caller that collects the refusal shows it itself.
+        bool unreachableShown = env.IsCollectingErrors() != FALSE;
         if (pHost->ActiveReportHasRemoteSnapshot()) {
             // Whether the database answers at all decides the message.
             SqlQuery test(m_environment);

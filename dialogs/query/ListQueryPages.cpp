@@ -453,6 +453,10 @@ public:
             m_editors[static_cast<size_t>(n)]->SetId(kFilterEditorId + n);
             m_editors[static_cast<size_t>(n)]->Editor().SetDataItems(MetaQueryItems(metaQuery));
             pSizer->Add(m_editors[static_cast<size_t>(n)], 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+            // One editor shows at a time: the sheet, sized before any page
+            // is shown, takes the room of one (a crosstab's four stacked
+            // made it taller than the screen, its buttons out of reach).
+            if (n > 0) m_editors[static_cast<size_t>(n)]->Hide();
         }
         m_pGovernor = new wxCheckBox(this, kFilterGovernorId, Text(IDS_QUERY_FILTER_GOVERNOR));
         pSizer->Add(m_pGovernor, 0, wxALL, 8);

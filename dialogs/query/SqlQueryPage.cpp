@@ -6,6 +6,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <sstream>
+#include <string>
+
 #include "AtQuery.h"
 #include "data/errors/QueryExeError.h"
 #include "SQLMetaQuery.h"
@@ -84,13 +87,28 @@ private:
         if (pQuery != nullptr) {
             CObList& errors = pQuery->GetErrorList();
             for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
+                const auto* pError = static_cast<QueryExeError*>(errors.GetNext(pos));
                 CString text;
-                static_cast<QueryExeError*>(errors.GetNext(pos))->GetMessageText(text);
-                if (!reason.IsEmpty()) reason += " ";
-                reason += text;
+                pError->GetMessageText(text);
+                Append(reason, text);
+                // The database layer's refusal carries the engine's own
+                // lines behind its short text.
+                if (dynamic_cast<const QueryBrnError*>(pError) != nullptr && pError->GetArgumentCount() > 1) {
+                    std::istringstream lines(pError->GetArguments()[1].GetString());
+                    for (std::string line; std::getline(lines, line);) {
+                        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+                        if (!line.empty() && line != text.GetString()) Append(reason, line.c_str());
+                    }
+                }
             }
         }
         return false;
+    }
+
+    static void Append(CString& reason, const CString& text) {
+        if (text.IsEmpty()) return;
+        if (!reason.IsEmpty()) reason += " ";
+        reason += text;
     }
 
     SQLMetaQuery& m_metaQuery;

@@ -335,6 +335,7 @@ BOOL AtListFr::RemoveDeleted(const CObList& deleted) {
         DetachChild(pBody);
         pColumn->ReleaseBody();
         m_columns.RemoveAt(at);
+        ForgetTitlesOf(*pColumn);
         delete pColumn;
     }
     for (CObList* pList : {&m_groupHeaders, &m_groupFooters})
@@ -355,6 +356,20 @@ BOOL AtListFr::RemoveDeleted(const CObList& deleted) {
     unlinkDeleted(m_pFooter);
     unlinkDeleted(m_pTitles);
     return AtFrame::RemoveDeleted(deleted);
+}
+
+// A title knows its column by pointer and the title bands rebuild their
+// titles only at the next layout: a title lets go of its column when the
+// column goes, so that nothing asks a deleted column through it before
+// then (a crosstab's edit removes columns and then checks every object's
+// bindings, titles among them).
+void AtListFr::ForgetTitlesOf(const AtDetail& column) {
+    CObList bands;
+    CollectTitleBands(bands);
+    for (POSITION pos = bands.GetHeadPosition(); pos != nullptr;) {
+        auto* pBand = static_cast<AtColumnTitles*>(bands.GetNext(pos));
+        while (AtTitleFr* pTitle = pBand->FindTitleEntry(&column)) pTitle->SetTitledEntry(nullptr);
+    }
 }
 
 void AtListFr::Accept(ReportObjectVisitor& visitor) { visitor.VisitListFrame(*this); }

@@ -213,6 +213,8 @@ public:
     // The frame's band, then every column-title band among the children of
     // the header object, the footer object, the group headers and footers.
     void CollectTitleBands(CObList& list);
+    // Every title of the column, in every band, lets go of it.
+    void ForgetTitlesOf(const AtDetail& column);
     void CollectBands(CObList& list) const;
     BOOL IsNotHeaderOrFooter(const AtRepObj* pObject) const;
 

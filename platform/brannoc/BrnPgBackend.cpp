@@ -471,9 +471,24 @@ public:
         return BRN_OK;
     }
 
+    // In the caller's transaction a statement the server refuses must not
+    // abort everything before it (every later command would be refused
+    // until the transaction ended): the prepare runs under a savepoint,
+    // rolled back to when it fails.
     std::unique_ptr<BrnBackendStatement> Prepare(const std::string& sql, size_t paramCount,
-                                                 const std::vector<BrnTypeShape>&, BrnBackendError& err) override {
+                                                 const std::vector<BrnTypeShape>& shapes, BrnBackendError& err) override {
         if (!CheckIdle(err)) return nullptr;
+        if (!InTransaction() || PQtransactionStatus(conn) == PQTRANS_INERROR) return PrepareNow(sql, paramCount, shapes, err);
+        if (Run("SAVEPOINT brn_prepare", err) != BRN_OK) return nullptr;
+        std::unique_ptr<BrnBackendStatement> stmt = PrepareNow(sql, paramCount, shapes, err);
+        BrnBackendError ignored;
+        Run(stmt ? "RELEASE SAVEPOINT brn_prepare" : "ROLLBACK TO SAVEPOINT brn_prepare; RELEASE SAVEPOINT brn_prepare",
+            ignored);
+        return stmt;
+    }
+
+    std::unique_ptr<BrnBackendStatement> PrepareNow(const std::string& sql, size_t paramCount,
+                                                    const std::vector<BrnTypeShape>&, BrnBackendError& err) {
         PGresult* res = PQprepare(conn, "", sql.c_str(), static_cast<int>(paramCount), nullptr);
         if (PQresultStatus(res) != PGRES_COMMAND_OK) {
             SetResultError(err, conn, res);

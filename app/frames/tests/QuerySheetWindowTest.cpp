@@ -26,16 +26,34 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "AtExpr.h"
 #include "AtPowerQuery.h"
+#include "AtExprTokenFactory.h"
+#include "AtQRef.h"
+#include "ExprTokenIds.h"
+#include "DetailSpec.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "AtTypeInPrompt.h"
+#include "AtTypeInQuery.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
+#include "app/ReportFile.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtGovernor.h"
+#include "catalog/admin/AtUserProfile.h"
+#include "prompts/dialogs/RunPromptDialog.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "CFile.h"
 #include "MFCArchive.h"
 #include "QueryPlainValueFormat.h"
@@ -51,6 +69,7 @@
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/CrosstabPage.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
 #include "controls/ZelTreeCtrl.h"
@@ -58,8 +77,10 @@
 #include "expreditor/ExprEditCtrl.h"
 #include "expreditor/model/ExprEditCommands.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
 #include "layout/model/AtRepFr.h"
 #include "query/mediators/QMedList.h"
+#include "query/xtab/AtXtabQuery.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 
 namespace fs = std::filesystem;
@@ -430,6 +451,173 @@ bool ChooseByKeys(wxChoice& choice, int nEntry) {
     return realinput::Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
 }
 
+// A report over a typed-in SQL statement with a type-in prompt (text,
+// valued): a list of the columns the database describes for it, under the
+// program's open catalog. On a failure sets why.
+bool WriteTypedSqlReport(CatFile& catalog, const std::string& path, const char* lpszSql, const char* lpszPrompt,
+                         const char* lpszValue, std::string& why) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    pReport->SetPageSize(SIZE{2159, 2794});
+    pReport->GetQueryMediator()->DeleteQuery();
+    auto* pQuery = new AtTypeInQuery;
+    pReport->GetQueryMediator()->SetQuery(pQuery);
+    pQuery->SetOptionB(1);
+    AtPromptHolder prompt(new AtTypeInPrompt);
+    prompt->SetName(lpszPrompt);
+    prompt->SetDataType(3);
+    prompt->SetValueText(lpszValue);
+    {
+        AtQueryPromptOwner owner(*pQuery);
+        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+        manager.AddPrompt(prompt);
+    }
+    pQuery->SetSqlText(lpszSql, TRUE);
+    // The database describes the columns the layout shows.
+    if (!pQuery->Execute(TRUE, FALSE)) {
+        why = "the typed-in statement did not run";
+        return false;
+    }
+    const int nWidth = pReport->GetSize().cx;
+    const int nBodyHeight = pReport->GetSize().cy - 150;
+    pReport->GetBodyFrame()->SetSize(SIZE{nWidth, nBodyHeight});
+    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
+    CObList columns, values;
+    pQuery->GetReportColumns(columns);
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+        values.AddTail(new AtTextFr(SIZE{nWidth / 4, 50}, ReportQColMediator(static_cast<AtQCol*>(columns.GetNext(pos))),
+                                    FALSE));
+    if (!pList->InsertObjects(values, TRUE)) {
+        why = "the list did not take its columns";
+        return false;
+    }
+    AtListFr* pShown = pList.release();
+    pReport->GetBodyFrame()->AddChild(pShown, SIZE{0, 0});
+    pReport->SetDataFrame(pShown);
+    pQuery->ResetExecutionState();
+    return WriteReportOverCatalog(contents, catalog, path, 1700000000, why);
+}
+
+// The run-time prompt dialog answered with the text typed into its first
+// input, then OK.
+void AnswerRunPrompts(QuerySheetProgram& program, const std::string& answer) {
+    program.runner.handlers["run-prompts"] = [answer](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto* pInput = dialog.FindWindow(RunPromptDialog::InputId(0));
+            if (pInput == nullptr) return;
+            realinput::Click(*pInput);
+            realinput::Key('a', wxMOD_CONTROL);
+            realinput::Type(answer.c_str());
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+}
+
+
+// A report over a crosstab of the sample's order lines: the quantity
+// summed by region name (rows) and product line (columns), a list of the
+// crosstab's columns, under the program's open catalog. On a failure sets
+// why.
+bool WriteCrosstabReport(CatFile& catalog, const std::string& path, std::string& why) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    pReport->SetPageSize(SIZE{2159, 2794});
+    ReportQueryMediator& own = *pReport->GetQueryMediator();
+    auto* pList = dynamic_cast<AtPowerQuery*>(own.GetQuery());
+    if (pList == nullptr) {
+        why = "a new report has no list query";
+        return false;
+    }
+    pList->SetOptionB(1);
+    auto addItem = [&](const char* lpszFolder, const char* lpszItem, BOOL bExtra) -> AtQCol* {
+        AtExpr* pItem = FindSampleItem(catalog, lpszFolder, lpszItem);
+        if (pItem == nullptr) return nullptr;
+        auto* pExpr = new AtExpr(new AtQCatRef(pItem), nullptr, lpszItem, 0);
+        pExpr->Parse();
+        auto* pColumn = new AtQCol(pExpr);
+        pList->AddColumn(pColumn, -1, bExtra, FALSE);
+        return pColumn;
+    };
+    AtQCol* pRegion = addItem("Regions", "Region Name", FALSE);
+    AtQCol* pLine = addItem("Product Lines", "Line Name", FALSE);
+    // The summed quantity reads the lines' quantity, which is not shown.
+    AtQCol* pQuantity = addItem("Order Lines", "Quantity", TRUE);
+    if (pRegion == nullptr || pLine == nullptr || pQuantity == nullptr) {
+        why = "the sample catalog lacks an item";
+        return false;
+    }
+    pList->GroupColumn(pRegion, 0, TRUE);
+    pList->GroupColumn(pLine, 0, TRUE);
+    pList->SetColumnSort(pRegion, 1, 1);
+    pList->SetColumnSort(pLine, 2, 1);
+    std::vector<AtQCol*> groups{pRegion, pLine};
+    auto* pSum = new AtQCol(new AtExpr(CreateExprToken(TokId::Sum), pQuantity, &groups));
+    pSum->SetName("Total Quantity");
+    pList->AddColumn(pSum, -1, FALSE, FALSE);
+    CObList marked;
+    marked.AddTail(pSum);
+    pList->MarkColumns(marked);
+    QMedList rows, columnItems;
+    rows.AddTail(new ReportQColMediator(pRegion));
+    columnItems.AddTail(new ReportQColMediator(pLine));
+    CObList cells;
+    cells.AddTail(new DetailSpec(pSum, {0, 0}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+    if (!own.MakeCrosstab(rows, columnItems, cells)) {
+        why = "the crosstab was not made";
+        return false;
+    }
+    AtQuery* pCrosstab = own.GetQuery();
+    // The run gives the crosstab its columns, one per product line.
+    if (!pCrosstab->Execute(TRUE, FALSE)) {
+        why = "the crosstab did not run";
+        return false;
+    }
+    const int nWidth = pReport->GetSize().cx;
+    const int nBodyHeight = pReport->GetSize().cy - 150;
+    pReport->GetBodyFrame()->SetSize(SIZE{nWidth, nBodyHeight});
+    auto pShown = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
+    CObList columns, values;
+    pCrosstab->GetReportColumns(columns);
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+        values.AddTail(new AtTextFr(SIZE{nWidth / 8, 50}, ReportQColMediator(static_cast<AtQCol*>(columns.GetNext(pos))),
+                                    FALSE));
+    if (!pShown->InsertObjects(values, TRUE)) {
+        why = "the list did not take the crosstab's columns";
+        return false;
+    }
+    AtListFr* pFrame = pShown.release();
+    pReport->GetBodyFrame()->AddChild(pFrame, SIZE{0, 0});
+    pReport->SetDataFrame(pFrame);
+    pCrosstab->ResetExecutionState();
+    return WriteReportOverCatalog(contents, catalog, path, 1700000000, why);
+}
+
+// A pivot of a plain statement's rows (row label, column label, value,
+// in the row labels' order): one row per row label, its values in the
+// column labels' sorted order ("NULL" where the pair has none).
+Rows Pivot(const Rows& plain) {
+    std::vector<std::string> rowLabels, columnLabels;
+    std::map<std::pair<std::string, std::string>, std::string> values;
+    for (const auto& row : plain) {
+        if (rowLabels.empty() || rowLabels.back() != row[0]) rowLabels.push_back(row[0]);
+        if (std::find(columnLabels.begin(), columnLabels.end(), row[1]) == columnLabels.end())
+            columnLabels.push_back(row[1]);
+        values[{row[0], row[1]}] = row[2];
+    }
+    std::sort(columnLabels.begin(), columnLabels.end());
+    Rows pivot;
+    for (const std::string& label : rowLabels) {
+        std::vector<std::string> row{label};
+        for (const std::string& column : columnLabels) {
+            const auto it = values.find({label, column});
+            row.push_back(it != values.end() ? it->second : std::string("NULL"));
+        }
+        pivot.push_back(std::move(row));
+    }
+    return pivot;
+}
 }  // namespace
 
 // A grouped query made in the dialog alone from the order-lines report:
@@ -445,6 +633,8 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
                      Text(IDS_EXPR_OWN_QUERY_ITEMS), "Region Name", ",", "Line Name"},
                     "Order Lines", "Quantity", "Total Quantity");
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        // The sheet shows the page it showed last.
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
         auto& columns = Find<wxListBox>(sheet, kDataListId);
         for (const char* lpszColumn : {"Order Id", "Order Date", "Quantity", "Unit Price"}) {
             EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
@@ -560,7 +750,9 @@ TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsI
     P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         auto& book = Find<wxNotebook>(sheet, kQueryNotebookId);
-        // Data: a column out, a calculation in.
+        // Data (the sheet shows the page it showed last): a column out, a
+        // calculation in.
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
         auto& columns = Find<wxListBox>(sheet, kDataListId);
         if (realinput::ClickRowText(columns, "Unit Price")) {
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
@@ -606,4 +798,152 @@ TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsI
     EXPECT_TRUE(StoredReport(window) == before);
     EXPECT_FALSE(window.Document().IsModified());
     EXPECT_FALSE(window.View().UndoStack().CanUndo());
+}
+
+// A typed-in SQL report with a prompt token: the statement edited on the
+// SQL page (first one the database refuses, which the page refuses with
+// the database's message and nothing runs, then one it takes), then the
+// report runs the edited statement again with the prompt answered anew.
+TEST_F(QuerySheetWindowTest, ATypedInStatementWithAPromptIsEditedAndRunsAgainAsThePlainStatement) {
+    CatFile& catalog = P().app->Session().Catalog();
+    AtGovernor& governor = catalog.GetCatalogAdmin<AtCatalogAdmin>()->GetActiveProfile()->GetGovernor();
+    const BOOL bCould = governor.CanDirectEnterSQL();
+    governor.SetCanDirectEnterSQL(TRUE);
+    const std::string path = (P().folder / "typed-sql.zmr").string();
+    std::string why;
+    ASSERT_TRUE(WriteTypedSqlReport(catalog, path,
+                                    "SELECT c.company_name, c.city FROM customers c WHERE c.region_code = ?Region? "
+                                    "ORDER BY c.company_name",
+                                    "Region", "NE", why))
+        << why;
+    AnswerRunPrompts(P(), "NE");
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage(); }, 20000));
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain("SELECT company_name, city FROM customers WHERE region_code = 'NE' "
+                                                   "ORDER BY company_name")));
+
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    AnswerRunPrompts(P(), "SW");
+    std::string refusal;
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        auto& text = Find<wxTextCtrl>(sheet, kSqlTextId);
+        realinput::Click(text);
+        realinput::Key('a', wxMOD_CONTROL);
+        realinput::Type("SELECT c.company_name FROM no_such_table c");
+        const size_t nAsked = P().runner.asked.size();
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+        // Refused: the page says why, the sheet stays.
+        EXPECT_TRUE(sheet.IsModal());
+        EXPECT_GT(P().runner.asked.size(), nAsked);
+        refusal = Find<wxStaticText>(sheet, kSqlMessageId).GetLabel().utf8_string();
+        realinput::Click(text);
+        realinput::Key('a', wxMOD_CONTROL);
+        realinput::Type("SELECT c.company_name, c.city, c.credit_limit FROM customers c "
+                        "WHERE c.region_code = ?Region? AND c.credit_limit > 5000 ORDER BY c.company_name");
+        realinput::Click(Find<wxWindow>(sheet, kSqlPrepareId));
+        EXPECT_EQ(Find<wxStaticText>(sheet, kSqlMessageId).GetLabel(), Text(IDS_QUERY_SQL_PREPARED))
+            << Find<wxStaticText>(sheet, kSqlMessageId).GetLabel() << "\n" << text.GetValue();
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    // The refusal carries the database's own words.
+    EXPECT_NE(refusal.find("no_such_table"), std::string::npos) << refusal;
+    // The edited statement runs with the answer the prompt has.
+    const char* kPlain = "SELECT company_name, city, credit_limit FROM customers WHERE region_code = '%s' "
+                         "AND credit_limit > 5000 ORDER BY company_name";
+    pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(wxString::Format(kPlain, "NE").utf8_string())));
+    // Query > Ask Prompts Again: answered anew, it runs again.
+    P().runner.asked.clear();
+    realinput::ChooseMenuByKeys(window, 'q', 'p', [&] { return !P().runner.asked.empty(); });
+    EXPECT_EQ(P().runner.asked, std::vector<std::string>{"run-prompts"});
+    realinput::Pump([&] { return window.View().HasPage(); }, 20000);
+    pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(wxString::Format(kPlain, "SW").utf8_string())));
+    governor.SetCanDirectEnterSQL(bCould);
+}
+
+// A crosstab report edited after it was made, twice: a total of each row
+// across the columns switched on, then the product line moved from the
+// columns to the rows and the region from the rows to the columns. The
+// crosstab takes each edit, and the report follows it and draws (none of
+// its objects reads a column or an object an edit deleted).
+TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsTakesTheNewEdgesAndItsReportFollows) {
+    CatFile& catalog = P().app->Session().Catalog();
+    const std::string path = (P().folder / "crosstab.zmr").string();
+    std::string why;
+    ASSERT_TRUE(WriteCrosstabReport(catalog, path, why)) << why;
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage(); }, 20000));
+    const std::string joins = " FROM regions r JOIN customers c ON c.region_code = r.region_code "
+                              "JOIN orders o ON o.customer_id = c.customer_id "
+                              "JOIN order_lines ol ON ol.order_id = o.order_id "
+                              "JOIN products p ON p.product_id = ol.product_id "
+                              "JOIN product_lines pl ON pl.line_id = p.line_id ";
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(pQuery->IsXtabQuery());
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Pivot(Plain("SELECT r.region_name, pl.line_name, SUM(ol.quantity)" + joins +
+                                                         "GROUP BY r.region_name, pl.line_name ORDER BY 1, 2"))));
+
+    namespace PC = XtabPageControl;
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_XTAB_PAGE_TITLE);
+        auto& totals = Find<wxCheckBox>(sheet, PC::RowSummaries);
+        realinput::Click(totals);
+        EXPECT_EQ(totals.Get3StateValue(), wxCHK_CHECKED);
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    // The crosstab's cell sums each row over the columns now.
+    pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(pQuery->IsXtabQuery());
+    CObList& cells = static_cast<AtXtabQuery&>(*pQuery).GetCellSpecs();
+    ASSERT_EQ(cells.GetCount(), 1u);
+    EXPECT_TRUE(static_cast<DetailSpec*>(cells.GetHead())->GetRowOverall());
+
+    // A second edit of the crosstab the first edit rebuilt: the edges
+    // trade places.
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_XTAB_PAGE_TITLE);
+        auto& rows = Find<wxListBox>(sheet, PC::Rows);
+        auto& columns = Find<wxListBox>(sheet, PC::Columns);
+        auto& tree = Find<CatalogItemTree>(sheet, PC::CatalogTree);
+        EXPECT_TRUE(realinput::ClickRowText(columns, "Line Name"));
+        realinput::Click(Find<wxWindow>(sheet, PC::Remove));
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Product Lines", "Line Name")));
+        realinput::Click(Find<wxWindow>(sheet, PC::AddToRows));
+        EXPECT_TRUE(realinput::ClickRowText(rows, "Region Name"));
+        realinput::Click(Find<wxWindow>(sheet, PC::Remove));
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Regions", "Region Name")));
+        realinput::Click(Find<wxWindow>(sheet, PC::AddToColumns));
+        EXPECT_EQ(rows.GetCount(), 1u);
+        EXPECT_EQ(columns.GetCount(), 1u);
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    // The edited crosstab has the edges the page shows, and the report,
+    // which followed it, draws (no object of it reads a column the edit
+    // deleted).
+    pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(pQuery->IsXtabQuery());
+    auto& crosstab = static_cast<AtXtabQuery&>(*pQuery);
+    auto names = [](CObList& items) {
+        std::vector<std::string> texts;
+        for (POSITION pos = items.GetHeadPosition(); pos != nullptr;)
+            texts.emplace_back(static_cast<AtQCol*>(items.GetNext(pos))->GetName().GetString());
+        return texts;
+    };
+    EXPECT_EQ(names(crosstab.GetRowItems()), std::vector<std::string>{"Line Name"});
+    EXPECT_EQ(names(crosstab.GetColumnItems()), std::vector<std::string>{"Region Name"});
+    window.View().Refresh();
+    window.View().Update();
+    EXPECT_TRUE(window.View().HasPage());
 }

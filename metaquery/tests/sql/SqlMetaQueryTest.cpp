@@ -17,6 +17,7 @@
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "SQLMetaQuery.h"
+#include "data/errors/QueryExeError.h"
 
 using namespace sqlq;
 
@@ -100,12 +101,23 @@ TEST_P(SqlMetaQueryTest, TestPrepareReportsTheEnginesSyntaxError) {
     metaQuery.SetSqlText("SELEC city FROM customers");
     m_presenter.Clear();
     EXPECT_FALSE(metaQuery.TestPrepare());
-    // The engine's own words: SQLite's "syntax error" and PostgreSQL's
-    // "syntax error at or near".
-    const std::string shown = ShownTexts();
-    EXPECT_NE(shown.find(IsPostgres() ? "syntax error at or near \"SELEC\"" : "syntax error"), std::string::npos)
-        << shown;
-    EXPECT_NE(shown.find("SELEC"), std::string::npos) << shown;
+    // The refusal is the caller's to show (the SQL page shows it on the
+    // page): the working query's error list holds the engine's own words,
+    // SQLite's "syntax error" and PostgreSQL's "syntax error at or near".
+    ASSERT_NE(metaQuery.GetReplacementQuery(), nullptr);
+    std::string listed;
+    CObList& errors = metaQuery.GetReplacementQuery()->GetErrorList();
+    for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
+        const auto* pError = static_cast<const QueryExeError*>(errors.GetNext(pos));
+        CString text;
+        pError->GetMessageText(text);
+        listed += text.GetString();
+        for (int n = 0; n < pError->GetArgumentCount(); ++n) listed += std::string(" ") + pError->GetArguments()[n].GetString();
+    }
+    EXPECT_NE(listed.find(IsPostgres() ? "syntax error at or near \"SELEC\"" : "syntax error"), std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("SELEC"), std::string::npos) << listed;
+    EXPECT_EQ(ShownTexts(), "");
 }
 
 TEST_P(SqlMetaQueryTest, TestPrepareRunsNothingAndTheColumnsFollowTheStatement) {

@@ -306,6 +306,22 @@ TEST_P(BrnContract, FailingFirstRowsKeepTheTransaction) {
     EXPECT_EQ(server_.CommitTrans(0, FALSE), BRN_OK) << BrnTestExplain(server_);
 }
 
+// A statement the database refuses to prepare inside the caller's
+// transaction leaves that transaction usable, and what ran in it stays.
+TEST_P(BrnContract, ARefusedPrepareKeepsTheTransaction) {
+    ASSERT_EQ(server_.StartTrans(1, nullptr), BRN_OK) << BrnTestExplain(server_);
+    BrnRequest change(&server_);
+    ASSERT_TRUE(Prepare(change, "UPDATE regions SET region_name = 'Far North' WHERE region_code = 'NE'"))
+        << BrnTestExplain(server_);
+    ASSERT_EQ(BrnTestOpen(server_, change), BRN_OK) << BrnTestExplain(server_);
+    BrnRequest bad(&server_);
+    EXPECT_FALSE(Prepare(bad, "SELECT region_code FROM no_such_table"));
+    BrnRequest after(&server_);
+    EXPECT_EQ(Query(after, "SELECT region_code FROM regions WHERE region_name = 'Far North'").size(), 1u)
+        << BrnTestExplain(server_);
+    EXPECT_EQ(server_.RollbackTrans(0, 0), BRN_OK) << BrnTestExplain(server_);
+}
+
 TEST_P(BrnContract, MetadataListsByPatterns) {
     const char* schema = IsPg() ? db_.schema.c_str() : nullptr;
     BrnRequest req(&server_);
