@@ -16,6 +16,8 @@
 #include "RunningObjectTable.h"
 #include "AutoCatalog.h"
 #include "AutoReport.h"
+#include "SpoolerPrinting.h"
+#include "layout/model/AtRepFr.h"
 #include "app/ReportDocument.h"
 #include "app/ReportOpen.h"
 #include "query/AtQuery.h"
@@ -48,6 +50,11 @@ BOOL IsEmptyList(CObList* pList) { return pList == nullptr || pList->IsEmpty(); 
 
 CAppAuto* GetAppAuto() { return g_pAppAuto; }
 
+const std::map<CString, CString>& IAutomationHost::GetPromptAnswers() const {
+    static const std::map<CString, CString> kNone;
+    return kNone;
+}
+
 CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
     g_pAppAuto = this;
     m_pfnPreviousRecorder = reinterpret_cast<void*>(SetAutomationErrorRecorder(&CAppAuto::RecordError));
@@ -73,16 +80,18 @@ void CAppAuto::RecordError(UINT nNumber) {
     pApp->m_nLastError = static_cast<short>(nNumber);
 }
 
+void CAppAuto::ResetQueryErrors() {
+    if (CObList* pErrors = m_host.GetEnvironmentErrors()) {
+        while (!pErrors->IsEmpty()) delete pErrors->RemoveHead();
+    }
+    m_nNextQueryError = 0;
+    m_bReportErrorsFirst = TRUE;
+}
+
 void CAppAuto::EnterCall(BOOL bWait, BOOL bBusy) {
     if (bWait) ++m_nWaitNesting;
     if (bBusy) ++m_nBusyNesting;
-    if (bWait) {
-        if (CObList* pErrors = m_host.GetEnvironmentErrors()) {
-            while (!pErrors->IsEmpty()) delete pErrors->RemoveHead();
-        }
-        m_nNextQueryError = 0;
-        m_bReportErrorsFirst = TRUE;
-    }
+    if (bWait) ResetQueryErrors();
     if (m_host.IsLongOperationRunning() || m_host.IsModalDialogUp()) ThrowAutomationError(AUTO_ERROR_BUSY);
     if (bBusy) m_host.BeginBusyState();
 }
@@ -562,3 +571,25 @@ CString HeadlessAutomationHost::GetFullName() {
 }
 
 BOOL HeadlessAutomationHost::IsLongOperationRunning() { return IsProcessBusy(); }
+
+BOOL HeadlessAutomationHost::SetPrinter(const CString& name) {
+    if (!SpoolerHasPrinter(name.GetString())) return FALSE;
+    printer = name;
+    return TRUE;
+}
+
+std::unique_ptr<IPrintJobUi> HeadlessAutomationHost::CreatePrintJobUi(const AtRepFr& report) {
+    // The report's own paper, US Letter when it follows the printer.
+    int nWidth = 2159;
+    int nHeight = 2794;
+    const SIZE size = report.GetPageSize();
+    if (!report.FollowsPrinter() && size.cx > 0 && size.cy > 0) {
+        nWidth = size.cx;
+        nHeight = size.cy;
+    }
+    return std::make_unique<SpoolerPrintJobUi>(printer.GetString(), nWidth, nHeight, report.IsPortrait() != FALSE);
+}
+
+void CAppAuto::SetPrinter(const CString& name) {
+    if (!m_host.SetPrinter(name)) ThrowAutomationError(IDS_AUTO_PRINTER_NOT_FOUND);
+}

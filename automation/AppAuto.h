@@ -11,11 +11,15 @@
 #include "AutoObject.h"
 #include "CString.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
+class AtRepFr;
 class CatalogSession;
 class CObList;
 class CZelDoc;
+class IPrintJobUi;
 
 constexpr const char* AUTO_APPLICATION_PROGID = "TavrinZelvorant.Application.vxe1";
 
@@ -40,6 +44,17 @@ public:
     virtual void EndBusyState() {}
     // Asks the program to end.
     virtual void Quit() = 0;
+    // Answers by prompt name that every report a client runs takes for its
+    // prompts of those names (a batch run's); empty for none.
+    virtual const std::map<CString, CString>& GetPromptAnswers() const;
+    // The printer later printing uses (FileSetPrinter); FALSE (the printer
+    // kept) when the system knows no printer of that name.
+    virtual BOOL SetPrinter(const CString& name) = 0;
+    // A print job of the report on the program's printer, without a dialog.
+    virtual std::unique_ptr<IPrintJobUi> CreatePrintJobUi(const AtRepFr& report) = 0;
+    // The query dialog over the document's query, where the program has
+    // windows; nothing otherwise.
+    virtual void EditQueryInDialog(CZelDoc& document) { (void)document; }
 };
 
 class CAppAuto : public CBaseAutoObject {
@@ -61,6 +76,12 @@ public:
     long GetBusyNesting() const { return m_nBusyNesting; }
 
     short GetLastErrorNumber() const { return m_nLastError; }
+    // What a waiting call does first: the SQL environment's errors go, the
+    // next query error is the report's first again.
+    void ResetQueryErrors();
+
+    // FileSetPrinter: raises 24611 when no printer has the name.
+    void SetPrinter(const CString& name);
 
     // ---- the running instance ----
     // Registers the object as the running instance (in the running-object
@@ -80,6 +101,7 @@ public:
     // a document's object leaves the list when it closes or dies.
     void AddReportDocument(CBaseAutoObject* pDocument);
     void RemoveReportDocument(CBaseAutoObject* pDocument);
+    const std::vector<CBaseAutoObject*>& GetReportDocuments() const { return m_documents; }
 
     static const DispatchMap& ClassDispatchMap();
 
@@ -179,7 +201,13 @@ public:
     CObList* GetFirstReportErrors() override { return pActiveReportErrors; }
     void SetNoQueryWarnings(BOOL b) override { noQueryWarnings = b; }
     void Quit() override { quitAsked = TRUE; }
+    const std::map<CString, CString>& GetPromptAnswers() const override { return promptAnswers; }
+    // Through the system's print spooler (SpoolerPrinting.h).
+    BOOL SetPrinter(const CString& name) override;
+    std::unique_ptr<IPrintJobUi> CreatePrintJobUi(const AtRepFr& report) override;
+    CString printer;
     BOOL modalDialogUp = FALSE;
+    std::map<CString, CString> promptAnswers;
     BOOL noQueryWarnings = FALSE;
     BOOL quitAsked = FALSE;
     CObList* pEnvironmentErrors = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "NotBuilt.h"
 #include "ZelStrings.h"
@@ -66,7 +67,6 @@ struct ScriptRun {
     AtQuery* pQuery;
     CTVScriptErrorHandler& errors;
     long nInsertPosition = -1;
-    long nInstructions = 0;
 
     void Outcome(UINT nCode, const CString& detail) {
         CString line;
@@ -459,11 +459,10 @@ void* CappedAllocate(void* pUser, void* p, size_t nOld, size_t nNew) {
 
 // Stops a script that runs past its budget.
 void CountInstructions(lua_State* L, lua_Debug*) {
-    ScriptRun* pRun = nullptr;
-    lua_getfield(L, LUA_REGISTRYINDEX, "zel_run");
-    pRun = static_cast<ScriptRun*>(lua_touserdata(L, -1));
+    lua_getfield(L, LUA_REGISTRYINDEX, "zel_budget");
+    auto* pInstructions = static_cast<long*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    if (pRun != nullptr && ++pRun->nInstructions > kScriptInstructionBudget) luaL_error(L, "the script ran too long");
+    if (pInstructions != nullptr && ++*pInstructions > kScriptInstructionBudget) luaL_error(L, "the script ran too long");
 }
 
 // The libraries a script may use: no files, programs, environment, code
@@ -517,17 +516,19 @@ void RegisterOperations(lua_State* L, ScriptRun& run) {
 // Steps of a run inside the protected call: nothing of C++ with a
 // destructor lives in these frames.
 struct ProtectedRun {
-    ScriptRun* pRun;
+    void (*pfnPrepare)(lua_State*, void*);
+    void* pContext;
     const char* lpszScript;
     size_t nLength;
+    long nInstructions = 0;
 };
 
 int RunProtected(lua_State* L) {
     auto* pStep = static_cast<ProtectedRun*>(lua_touserdata(L, 1));
     OpenSafeLibraries(L);
-    RegisterOperations(L, *pStep->pRun);
-    lua_pushlightuserdata(L, pStep->pRun);
-    lua_setfield(L, LUA_REGISTRYINDEX, "zel_run");
+    lua_pushlightuserdata(L, &pStep->nInstructions);
+    lua_setfield(L, LUA_REGISTRYINDEX, "zel_budget");
+    if (pStep->pfnPrepare != nullptr) pStep->pfnPrepare(L, pStep->pContext);
     if (luaL_loadbufferx(L, pStep->lpszScript, pStep->nLength, "=script", "t") != LUA_OK) return lua_error(L);
     lua_call(L, 0, 0);
     return 0;
@@ -537,7 +538,38 @@ struct LuaStateCloser {
     void operator()(lua_State* L) const { lua_close(L); }
 };
 
+int ErrorText(lua_State* L) {
+    luaL_tolstring(L, 1, nullptr);
+    return 1;
+}
+
+void PrepareReportRun(lua_State* L, void* pRun) { RegisterOperations(L, *static_cast<ScriptRun*>(pRun)); }
+
 }  // namespace
+
+bool RunSandboxedScript(const char* lpszScript, size_t nLength, void (*pfnPrepare)(lua_State*, void*), void* pContext,
+                        std::string& error) {
+    MemoryCap cap;
+    std::unique_ptr<lua_State, LuaStateCloser> pState(lua_newstate(&CappedAllocate, &cap));
+    if (pState == nullptr) {
+        error = "out of memory";
+        return false;
+    }
+    lua_State* L = pState.get();
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookInterval);
+    ProtectedRun step{pfnPrepare, pContext, lpszScript, nLength};
+    lua_pushcfunction(L, &RunProtected);
+    lua_pushlightuserdata(L, &step);
+    const int nStatus = lua_pcall(L, 1, 0, 0);
+    if (nStatus == LUA_OK) return true;
+    // An error value that is no text says what it is through __tostring,
+    // which is the script's own code: it runs protected too.
+    lua_pushcfunction(L, &ErrorText);
+    lua_insert(L, -2);
+    const char* lpszMessage = lua_pcall(L, 1, 1, 0) == LUA_OK ? lua_tostring(L, -1) : nullptr;
+    error = lpszMessage != nullptr ? lpszMessage : "error";
+    return false;
+}
 
 BOOL ExecuteReportScript(CZelDoc& document, const CString& script, CTVScriptErrorHandler& errors) {
     AtRepObj* pReport = document.GetReport();
@@ -546,19 +578,10 @@ BOOL ExecuteReportScript(CZelDoc& document, const CString& script, CTVScriptErro
         return FALSE;
     }
     ScriptRun run{document, pReport, document.GetQuery(), errors};
-    MemoryCap cap;
-    std::unique_ptr<lua_State, LuaStateCloser> pState(lua_newstate(&CappedAllocate, &cap));
-    if (pState == nullptr) return FALSE;
-    lua_State* L = pState.get();
-    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, kHookInterval);
-    ProtectedRun step{&run, script.GetString(), static_cast<size_t>(script.GetLength())};
-    lua_pushcfunction(L, &RunProtected);
-    lua_pushlightuserdata(L, &step);
-    const int nStatus = lua_pcall(L, 1, 0, 0);
-    if (nStatus != LUA_OK) {
-        const char* lpszMessage = lua_tostring(L, -1);
-        errors.AddLine(lpszMessage != nullptr ? lpszMessage : "error");
-    }
+    std::string error;
+    const bool bRan =
+        RunSandboxedScript(script.GetString(), static_cast<size_t>(script.GetLength()), &PrepareReportRun, &run, error);
+    if (!bRan) errors.AddLine(error.c_str());
     document.SetModifiedFlag();
-    return nStatus == LUA_OK ? TRUE : FALSE;
+    return bRan ? TRUE : FALSE;
 }
