@@ -16,6 +16,7 @@
 #include "RunningObjectTable.h"
 #include "AutoCatalog.h"
 #include "AutoReport.h"
+#include "QueryPromptValues.h"
 #include "SpoolerPrinting.h"
 #include "layout/model/AtRepFr.h"
 #include "app/ReportDocument.h"
@@ -380,7 +381,12 @@ void CAppAuto::OpenReport(DispatchCall& call) {
         if (bAnswersGiven) {
             if (!AnswerQueryPrompts(*pQuery, {answers})) ThrowAutomationError(IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
             pQuery->Invalidate(FALSE);
-        } else if (!m_host.Session().IsInteractive() && GetQueryPromptServices().HasUnansweredPrompt(*pQuery)) {
+        } else if (!m_host.GetPromptAnswers().empty()) {
+            // The program's answers by name (a batch run's) come first.
+            ApplyNamedPromptAnswers(*pQuery, m_host.GetPromptAnswers());
+            pQuery->Invalidate(FALSE);
+        }
+        if (!bAnswersGiven && !m_host.Session().IsInteractive() && GetQueryPromptServices().HasUnansweredPrompt(*pQuery)) {
             pDocument->OnCloseDocument();
             ThrowAutomationError(IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
         }

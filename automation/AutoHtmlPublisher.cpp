@@ -145,7 +145,7 @@ void AutoHtmlPublisher::Publish(DispatchCall& call) {
     CString folder;
     CString baseName;
     const BOOL bFolder = GetStringArgument(&call.Arg(0), &folder, 1, FALSE);
-    const BOOL bBase = GetStringArgument(&call.Arg(1), &baseName, 1, FALSE);
+    const BOOL bBase = GetStringArgument(&call.Arg(1), &baseName, 2, FALSE);
     if (!bFolder || !bBase || !ValidateOutputPath(fs::path(folder.GetString()), baseName.GetString()))
         ThrowAutomationArgumentError(1);
     AutomationMemberScope scope;

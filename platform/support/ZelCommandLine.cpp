@@ -11,10 +11,14 @@ ZelCommandLine::ZelCommandLine(std::string program, std::string usage, std::stri
     : m_program(std::move(program)), m_usage(std::move(usage)), m_details(std::move(details)) {}
 
 void ZelCommandLine::AddValueOption(const std::string& name, std::string* pValue) {
-    m_options.push_back({name, pValue, nullptr});
+    m_options.push_back({name, pValue, nullptr, nullptr});
 }
 
-void ZelCommandLine::AddFlag(const std::string& name, bool* pSet) { m_options.push_back({name, nullptr, pSet}); }
+void ZelCommandLine::AddRepeatedOption(const std::string& name, std::vector<std::string>* pValues) {
+    m_options.push_back({name, nullptr, nullptr, pValues});
+}
+
+void ZelCommandLine::AddFlag(const std::string& name, bool* pSet) { m_options.push_back({name, nullptr, pSet, nullptr}); }
 
 const ZelCommandLine::Option* ZelCommandLine::Find(const std::string& name) const {
     for (const Option& option : m_options)
@@ -58,13 +62,18 @@ int ZelCommandLine::Parse(int argc, const char* const* argv) {
             *pOption->pSet = true;
             continue;
         }
+        std::string value;
         if (equals != std::string::npos) {
-            *pOption->pValue = arg.substr(equals + 1);
+            value = arg.substr(equals + 1);
         } else if (i + 1 < argc && argv[i + 1] != nullptr) {
-            *pOption->pValue = argv[++i];
+            value = argv[++i];
         } else {
             return Refuse("the option " + name + " needs a value");
         }
+        if (pOption->pValues != nullptr)
+            pOption->pValues->push_back(value);
+        else
+            *pOption->pValue = value;
     }
     return -1;
 }

@@ -25,6 +25,9 @@ public:
     // A long option that takes a value ("--run-mode"); its value is kept as
     // given (see Number).
     void AddValueOption(const std::string& name, std::string* pValue);
+    // A long option that takes a value and may be given again; each value
+    // is added to *pValues in order ("--answer A=1 --answer B=2").
+    void AddRepeatedOption(const std::string& name, std::vector<std::string>* pValues);
     // A long option without a value; *pSet becomes true when it is given.
     void AddFlag(const std::string& name, bool* pSet);
     // Arguments beginning with "-" (other than "-" itself) before "--" are
@@ -51,6 +54,7 @@ private:
         std::string name;
         std::string* pValue = nullptr;
         bool* pSet = nullptr;
+        std::vector<std::string>* pValues = nullptr;
     };
     const Option* Find(const std::string& name) const;
 
