@@ -10,6 +10,7 @@
 
 #include "AutoObject.h"
 #include "CString.h"
+#include "app/AppAutomation.h"
 
 #include <map>
 #include <memory>
@@ -20,8 +21,9 @@ class CatalogSession;
 class CObList;
 class CZelDoc;
 class IPrintJobUi;
+class IAppWindows;
 
-constexpr const char* AUTO_APPLICATION_PROGID = "TavrinZelvorant.Application.vxe1";
+constexpr const char* AUTO_APPLICATION_PROGID = kApplicationProgId;
 
 class IAutomationHost {
 public:
@@ -55,6 +57,12 @@ public:
     // The query dialog over the document's query, where the program has
     // windows; nothing otherwise.
     virtual void EditQueryInDialog(CZelDoc& document) { (void)document; }
+    // The main window (IAppWindows of app/AppWindows.h): -1 hidden or none,
+    // 0 minimised, 1 maximised, 2 normal; -1 hides it.
+    virtual int GetMainWindowState() = 0;
+    virtual void SetMainWindowState(int nState) = 0;
+    virtual void BringMainWindowToTop() = 0;
+    virtual void ShowAboutBox() = 0;
 };
 
 class CAppAuto : public CBaseAutoObject {
@@ -128,7 +136,31 @@ private:
     void GetCatalogOpened(DispatchCall& call);
     void GetWindowState(DispatchCall& call);
     void PutWindowState(DispatchCall& call);
-    void WindowMember(DispatchCall& call);
+    // The main window, the version, the printer and the report members
+    // (AppAutoReportMembers.cpp).
+    void SetUserControl(BOOL bUser);
+    void Visible(DispatchCall& call);
+    void Activate(DispatchCall& call);
+    void ShowAboutBox(DispatchCall& call);
+    void GetAppVersionInfo(DispatchCall& call);
+    void FileSetPrinter(DispatchCall& call);
+    CBaseAutoObject* AdoptReport(std::unique_ptr<CZelDoc> pDocument);
+    void OpenReportNoExecute(DispatchCall& call);
+    void OpenDrillDownReport(DispatchCall& call);
+    void ZqCreateEmptyReport(DispatchCall& call);
+    void ZqCreateZelvorantExpression(DispatchCall& call);
+    void GetCatalogForReport(DispatchCall& call);
+    // The catalog, database and user-class members (AppAutoCatalogMembers.cpp).
+    void ConnectDatabase(DispatchCall& call);
+    void DisconnectDatabase(DispatchCall& call);
+    void UpdateCatalog(DispatchCall& call);
+    void ChangeUserClass(DispatchCall& call);
+    void ChangeAuthenticatedUserClass(DispatchCall& call);
+    void CreateCatalog(DispatchCall& call);
+    void CreateEmptyCatalog(DispatchCall& call);
+    void AddTable(DispatchCall& call);
+    void SetDBConnection(DispatchCall& call);
+    void SetSRID(DispatchCall& call);
     void UseQueryWarnings(DispatchCall& call);
     void Interactive(DispatchCall& call);
     void Quit(DispatchCall& call);
@@ -191,7 +223,10 @@ public:
 // lists are given by the caller; the window members are not built.
 class HeadlessAutomationHost : public IAutomationHost {
 public:
-    explicit HeadlessAutomationHost(CatalogSession& session) : m_session(session) {}
+    // Without windows (null) the program has no main window: it reads as
+    // hidden and nothing shows it.
+    explicit HeadlessAutomationHost(CatalogSession& session, IAppWindows* pWindows = nullptr)
+        : m_session(session), m_pWindows(pWindows) {}
     CatalogSession& Session() override { return m_session; }
     CString GetFullName() override;
     BOOL IsLongOperationRunning() override;
@@ -200,7 +235,8 @@ public:
     CObList* GetActiveReportQueryErrors() override { return pActiveReportErrors; }
     CObList* GetFirstReportErrors() override { return pActiveReportErrors; }
     void SetNoQueryWarnings(BOOL b) override { noQueryWarnings = b; }
-    void Quit() override { quitAsked = TRUE; }
+    // Marks the request; with windows the main window is asked to close.
+    void Quit() override;
     const std::map<CString, CString>& GetPromptAnswers() const override { return promptAnswers; }
     // Through the system's print spooler (SpoolerPrinting.h).
     BOOL SetPrinter(const CString& name) override;
@@ -213,8 +249,13 @@ public:
     CObList* pEnvironmentErrors = nullptr;
     CObList* pActiveReportErrors = nullptr;
 
+    int GetMainWindowState() override;
+    void SetMainWindowState(int nState) override;
+    void BringMainWindowToTop() override;
+    void ShowAboutBox() override;
 private:
     CatalogSession& m_session;
+    IAppWindows* m_pWindows;
 };
 
 // The class factory: registers the creator of the application object under
