@@ -4,13 +4,19 @@
 #pragma once
 
 class CatalogSession;
+class IAppWindows;
+
+// The program id of the application object: its class factory and its
+// entry in the running-object table go by it.
+inline constexpr const char* kApplicationProgId = "TavrinZelvorant.Application.vxe1";
 
 class IAppAutomation {
 public:
     virtual ~IAppAutomation() = default;
     // Makes the program's automation classes creatable by their program ids;
-    // the objects made for clients work on this session.
-    virtual void RegisterClassFactories(CatalogSession& session) = 0;
+    // the objects made for clients work on this session and drive these
+    // windows.
+    virtual void RegisterClassFactories(CatalogSession& session, IAppWindows& windows) = 0;
     // For a start by a user: makes the application object when none exists
     // yet and registers it as the running instance, holding its lock.
     virtual void StartApplicationObject() = 0;

@@ -24,3 +24,7 @@ int HeadlessAppWindows::Message(UINT textId, UINT, const std::string&) {
     m_trace.Add("message " + std::to_string(textId));
     return IDOK;
 }
+
+void HeadlessAppWindows::SetMainWindowState(int nState) { m_trace.Add("main window state " + std::to_string(nState)); }
+
+void HeadlessAppWindows::ShowAboutBox() { m_trace.Add("about box"); }

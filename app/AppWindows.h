@@ -34,6 +34,19 @@ public:
     // The idle work's deferred macro run.
     virtual void PostPendingMacro() = 0;
     virtual int Message(UINT textId, UINT style, const std::string& insert) = 0;
+
+    // The main window as an automation client drives it. Its state: -1
+    // hidden (or none), 0 minimised, 1 maximised, 2 normal.
+    virtual int GetMainWindowState() const = 0;
+    // -1 hides the window, 0 minimises, 1 maximises and 2 restores it (each
+    // but -1 shows it).
+    virtual void SetMainWindowState(int nState) = 0;
+    virtual void BringMainWindowToTop() = 0;
+    // The About box (modal), over the main window.
+    virtual void ShowAboutBox() = 0;
+    // Asks the main window to close (later, from the event loop): the
+    // program then ends as when the user closes it.
+    virtual void CloseMainWindow() = 0;
 };
 
 class HeadlessAppWindows : public IAppWindows {
@@ -53,6 +66,12 @@ public:
     void PostOpenCommandLineFile() override;
     void PostPendingMacro() override;
     int Message(UINT textId, UINT style, const std::string& insert) override;
+    // No window: always hidden, and nothing to show.
+    int GetMainWindowState() const override { return -1; }
+    void SetMainWindowState(int nState) override;
+    void BringMainWindowToTop() override {}
+    void ShowAboutBox() override;
+    void CloseMainWindow() override { m_trace.Add("close main window"); }
 
 private:
     AppTrace& m_trace;

@@ -344,3 +344,46 @@ BOOL CatalogSession::ChangeUserClassWithLogon(const char* lpszUserClass, const c
     WriteAuditEvent(AUDIT_CHANGE_USER_PROFILE, attributes, ZelAuditLogGetSessionId(), ZelAuditLogGetContextId(), 1, 0);
     return TRUE;
 }
+
+BOOL CatalogSession::ConnectDatabaseWithLogon(const char* lpszDatabaseUserId, const char* lpszDatabasePassword,
+                                              BOOL& bIncomplete, int& nCode) {
+    bIncomplete = FALSE;
+    nCode = 0;
+    auto pRequest = NewRequest();
+    pRequest->ResetToActiveProfile();
+    pRequest->SetDatabaseUserId(lpszDatabaseUserId != nullptr ? lpszDatabaseUserId : "");
+    pRequest->SetDatabasePassword(lpszDatabasePassword != nullptr ? lpszDatabasePassword : "");
+    // Texts still missing come from the class's stored sign-on, never from
+    // a dialog.
+    if (pRequest->NeedsPrompt(TRUE, TRUE)) m_security.Logon(pRequest.get(), m_pCatalog.get(), FALSE);
+    // The request wipes its passwords when it goes.
+    if (pRequest->NeedsPrompt(TRUE, TRUE)) {
+        bIncomplete = TRUE;
+        return FALSE;
+    }
+    m_documents.ReleaseQueryResources();
+    const BOOL bAttached = pRequest->AttachDatabase(&nCode, nullptr, GetConnectTimePolicy() != CONNECT_MINIMIZE_TIME);
+    SetDatabaseConnected(bAttached != FALSE);
+    if (bAttached) ShowCatalogName();
+    return bAttached;
+}
+
+BOOL CatalogSession::ChangeToGrantedUserClass(const CString& name, BOOL bConnect) {
+    if (name.IsEmpty() || !m_security.IsLoggedOn() || !IsCatalogOpen()) return FALSE;
+    // The service lists at most 32 classes for one user.
+    std::vector<int> ids;
+    m_security.GetMatchingUserClasses(m_pCatalog->GetCatalogAdmin(), 32, ids);
+    CString matched;
+    for (int id : ids) {
+        CString candidate;
+        if (m_security.GetUserClassName(id, candidate) && candidate.CompareNoCase(name) == 0) {
+            matched = candidate;
+            break;
+        }
+    }
+    if (matched.IsEmpty()) return FALSE;
+    auto pRequest = NewRequest();
+    pRequest->GrantUserClassBySecurity(matched);
+    m_security.Logon(pRequest.get(), m_pCatalog.get(), FALSE);
+    return ChangeUserProfile(*pRequest, bConnect);
+}

@@ -43,3 +43,47 @@ public:
     void RequeryCatalogDocuments() override {}
     void UpdateAllReportViews(int) override {}
 };
+
+// Two holders of open reports walked as one: the report windows of the
+// program and the reports its automation clients opened.
+class CatalogDocumentsPair : public ICatalogDocuments {
+public:
+    CatalogDocumentsPair(ICatalogDocuments& first, ICatalogDocuments& second) : m_first(first), m_second(second) {}
+    bool HasDocuments() const override { return m_first.HasDocuments() || m_second.HasDocuments(); }
+    bool HasCatalogDocuments() const override { return m_first.HasCatalogDocuments() || m_second.HasCatalogDocuments(); }
+    bool CloseCatalogDocuments(bool bNoAsk) override {
+        return m_first.CloseCatalogDocuments(bNoAsk) && m_second.CloseCatalogDocuments(bNoAsk);
+    }
+    void FetchAllRows() override {
+        m_first.FetchAllRows();
+        m_second.FetchAllRows();
+    }
+    void ReleaseQueryResources() override {
+        m_first.ReleaseQueryResources();
+        m_second.ReleaseQueryResources();
+    }
+    void DetachDocumentsFromCatalog() override {
+        m_first.DetachDocumentsFromCatalog();
+        m_second.DetachDocumentsFromCatalog();
+    }
+    void ReattachDocumentsToCatalog(CatFile& catalog) override {
+        m_first.ReattachDocumentsToCatalog(catalog);
+        m_second.ReattachDocumentsToCatalog(catalog);
+    }
+    void ReapplyUserClass() override {
+        m_first.ReapplyUserClass();
+        m_second.ReapplyUserClass();
+    }
+    void RequeryCatalogDocuments() override {
+        m_first.RequeryCatalogDocuments();
+        m_second.RequeryCatalogDocuments();
+    }
+    void UpdateAllReportViews(int nHint) override {
+        m_first.UpdateAllReportViews(nHint);
+        m_second.UpdateAllReportViews(nHint);
+    }
+
+private:
+    ICatalogDocuments& m_first;
+    ICatalogDocuments& m_second;
+};

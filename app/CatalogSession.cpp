@@ -467,6 +467,11 @@ BOOL CatalogSession::RunNewCatalog(const CString& presetPath) {
     // The dialog made the catalog and left it open with its creator class
     // active and its database attached: the session takes it as it takes a
     // catalog it opened.
+    TakeNewCatalog();
+    return TRUE;
+}
+
+void CatalogSession::TakeNewCatalog() {
     m_strCatalogPath = m_pCatalog->GetPathName();
     ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
     SetDatabaseConnected(pEnv != nullptr && pEnv->IsDatabaseAttached());
@@ -475,7 +480,6 @@ BOOL CatalogSession::RunNewCatalog(const CString& presetPath) {
     PrefSetLastCatalog(m_strCatalogPath, TRUE);
     if (ZelAppContext* pApp = GetZelApp()) pApp->SetOpenCatalog(m_pCatalog.get());
     RecordUsageEvent(USAGE_EVENT_CATALOG_OPEN, m_strCatalogPath, m_pCatalog->GetHeader().GetVersionText());
-    return TRUE;
 }
 
 void CatalogSession::OnCatalogClose() {

@@ -160,6 +160,22 @@ public:
                                   const char* lpszDatabaseUserId, const char* lpszDatabasePassword, BOOL bConnect,
                                   const VARIANT& copyPath);
     BOOL CreateDistributedCatalogAt(CString path, BOOL& bCancelled);
+    // Connects the open catalog's database for the active user class with
+    // the database logon given (either may be empty: the class's stored
+    // sign-on then stands in). FALSE with bIncomplete when texts are still
+    // missing, else with the database layer's code of the failed attach.
+    // The passwords are wiped once the attach is done.
+    // Changes to the user class of that name (without regard to case) that
+    // the security service grants the logged-on user, its password and
+    // database sign-on from the catalog and the service. FALSE when the
+    // service is not logged on, no catalog is open, no granted class has
+    // the name or the change failed.
+    BOOL ChangeToGrantedUserClass(const CString& name, BOOL bConnect);
+    // Takes the catalog that was just made in Catalog() and left open as
+    // the session's open catalog (as a catalog it opened).
+    void TakeNewCatalog();
+    BOOL ConnectDatabaseWithLogon(const char* lpszDatabaseUserId, const char* lpszDatabasePassword, BOOL& bIncomplete,
+                                  int& nCode);
 
 private:
     // The SQL environment's attachment and logon, kept while the class

@@ -10,6 +10,7 @@
 #include "query/mediators/ReportQueryMediator.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -74,26 +75,31 @@ void CZelDocTemplate::CloseDocument(CZelDoc* pDoc) {
     pClosing->OnCloseDocument();
 }
 
-bool CZelDocTemplate::HasCatalogDocuments() const {
-    for (const auto& pDoc : m_documents) {
+// ---- the walks ----------------------------------------------------------------------------
+
+namespace ReportWalks {
+
+bool HasCatalogDocuments(const std::vector<CZelDoc*>& docs) {
+    for (CZelDoc* pDoc : docs) {
         const int nKind = ReportDataSourceKind(*pDoc);
         if (nKind == 0 || nKind == 2 || nKind == 3) return true;
     }
     return false;
 }
 
-bool CZelDocTemplate::CloseCatalogDocuments(bool bNoAsk) {
-    for (CZelDoc* pDoc : Snapshot()) {
+bool CloseCatalogDocuments(const std::vector<CZelDoc*>& docs, bool bNoAsk, const CZelDoc::OpenContext& context,
+                           const std::function<void(CZelDoc*)>& close) {
+    for (CZelDoc* pDoc : docs) {
         const int nKind = ReportDataSourceKind(*pDoc);
         if (nKind < 0 || nKind == SOURCE_SNAPSHOT || nKind == SOURCE_TEMPLATE) continue;
-        if (!bNoAsk && !pDoc->SaveModified(m_context)) return false;
-        CloseDocument(pDoc);
+        if (!bNoAsk && !pDoc->SaveModified(context)) return false;
+        close(pDoc);
     }
     return true;
 }
 
-void CZelDocTemplate::FetchAllRows() {
-    for (CZelDoc* pDoc : Snapshot()) {
+void FetchAllRows(const std::vector<CZelDoc*>& docs) {
+    for (CZelDoc* pDoc : docs) {
         ReportQueryMediator* pMediator = pDoc->GetQueryFrame();
         AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
         if (pQuery == nullptr || pQuery->GetColumnCount() == 0) continue;
@@ -102,20 +108,20 @@ void CZelDocTemplate::FetchAllRows() {
     }
 }
 
-void CZelDocTemplate::ReleaseQueryResources() {
-    for (CZelDoc* pDoc : Snapshot()) pDoc->ReleaseQueryResources();
+void ReleaseQueryResources(const std::vector<CZelDoc*>& docs) {
+    for (CZelDoc* pDoc : docs) pDoc->ReleaseQueryResources();
 }
 
-void CZelDocTemplate::DetachDocumentsFromCatalog() {
-    for (CZelDoc* pDoc : Snapshot()) {
+void DetachDocumentsFromCatalog(const std::vector<CZelDoc*>& docs) {
+    for (CZelDoc* pDoc : docs) {
         if (ReportDataSourceKind(*pDoc) != SOURCE_SNAPSHOT) continue;
         pDoc->SetDetachedFromCatalog(TRUE);
         pDoc->RefreshCatalogReferences();
     }
 }
 
-void CZelDocTemplate::ReattachDocumentsToCatalog(CatFile& catalog) {
-    for (CZelDoc* pDoc : Snapshot()) {
+void ReattachDocumentsToCatalog(const std::vector<CZelDoc*>& docs, CatFile& catalog) {
+    for (CZelDoc* pDoc : docs) {
         if (ReportDataSourceKind(*pDoc) != SOURCE_SNAPSHOT) continue;
         if (!catalog.IsOtherCatalog(pDoc->GetCatalogPath()) ||
             pDoc->GetCatalogListId() == static_cast<DWORD>(catalog.GetCreateTime().GetTime()))
@@ -123,17 +129,35 @@ void CZelDocTemplate::ReattachDocumentsToCatalog(CatFile& catalog) {
     }
 }
 
-void CZelDocTemplate::ReapplyUserClass() {
-    for (CZelDoc* pDoc : Snapshot()) pDoc->ReapplyUserClass();
+void ReapplyUserClass(const std::vector<CZelDoc*>& docs) {
+    for (CZelDoc* pDoc : docs) pDoc->ReapplyUserClass();
 }
 
-void CZelDocTemplate::RequeryCatalogDocuments() {
-    for (CZelDoc* pDoc : Snapshot()) {
+void RequeryCatalogDocuments(const std::vector<CZelDoc*>& docs) {
+    for (CZelDoc* pDoc : docs) {
         const int nKind = ReportDataSourceKind(*pDoc);
         if (nKind >= 0 && nKind != SOURCE_TEMPLATE) pDoc->RefreshCatalogReferences();
     }
 }
 
-void CZelDocTemplate::UpdateAllReportViews(int nHint) {
-    for (CZelDoc* pDoc : Snapshot()) pDoc->UpdateAllViews(nHint);
+void UpdateAllReportViews(const std::vector<CZelDoc*>& docs, int nHint) {
+    for (CZelDoc* pDoc : docs) pDoc->UpdateAllViews(nHint);
 }
+
+}  // namespace ReportWalks
+
+bool CZelDocTemplate::HasCatalogDocuments() const { return ReportWalks::HasCatalogDocuments(Snapshot()); }
+
+bool CZelDocTemplate::CloseCatalogDocuments(bool bNoAsk) {
+    return ReportWalks::CloseCatalogDocuments(Snapshot(), bNoAsk, m_context, [this](CZelDoc* pDoc) { CloseDocument(pDoc); });
+}
+
+void CZelDocTemplate::FetchAllRows() { ReportWalks::FetchAllRows(Snapshot()); }
+void CZelDocTemplate::ReleaseQueryResources() { ReportWalks::ReleaseQueryResources(Snapshot()); }
+void CZelDocTemplate::DetachDocumentsFromCatalog() { ReportWalks::DetachDocumentsFromCatalog(Snapshot()); }
+void CZelDocTemplate::ReattachDocumentsToCatalog(CatFile& catalog) {
+    ReportWalks::ReattachDocumentsToCatalog(Snapshot(), catalog);
+}
+void CZelDocTemplate::ReapplyUserClass() { ReportWalks::ReapplyUserClass(Snapshot()); }
+void CZelDocTemplate::RequeryCatalogDocuments() { ReportWalks::RequeryCatalogDocuments(Snapshot()); }
+void CZelDocTemplate::UpdateAllReportViews(int nHint) { ReportWalks::UpdateAllReportViews(Snapshot(), nHint); }

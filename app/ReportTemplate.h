@@ -14,6 +14,7 @@
 #include "ReportDocument.h"
 #include "wintypes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,24 @@ private:
     CZelDoc::OpenContext m_context;
     std::vector<std::unique_ptr<CZelDoc>> m_documents;
 };
+
+// The walks over open reports, for whoever holds reports (the template, the
+// reports automation clients opened). Each takes the documents as a list
+// made before it starts, so that a report closed on the way does not
+// disturb it.
+namespace ReportWalks {
+bool HasCatalogDocuments(const std::vector<CZelDoc*>& docs);
+// close closes one document (its holder's way).
+bool CloseCatalogDocuments(const std::vector<CZelDoc*>& docs, bool bNoAsk, const CZelDoc::OpenContext& context,
+                           const std::function<void(CZelDoc*)>& close);
+void FetchAllRows(const std::vector<CZelDoc*>& docs);
+void ReleaseQueryResources(const std::vector<CZelDoc*>& docs);
+void DetachDocumentsFromCatalog(const std::vector<CZelDoc*>& docs);
+void ReattachDocumentsToCatalog(const std::vector<CZelDoc*>& docs, CatFile& catalog);
+void ReapplyUserClass(const std::vector<CZelDoc*>& docs);
+void RequeryCatalogDocuments(const std::vector<CZelDoc*>& docs);
+void UpdateAllReportViews(const std::vector<CZelDoc*>& docs, int nHint);
+}  // namespace ReportWalks
 
 // The data-source kind of a document's query (-1 without a report or one).
 int ReportDataSourceKind(const CZelDoc& doc);

@@ -193,7 +193,7 @@ BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
     Trace("read recent files");
 
     if (m_parts.pAutomation != nullptr) {
-        m_parts.pAutomation->RegisterClassFactories(*m_pSession);
+        m_parts.pAutomation->RegisterClassFactories(*m_pSession, m_parts.windows);
         Trace("register class factories");
     }
 

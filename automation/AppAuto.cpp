@@ -16,6 +16,11 @@
 #include "RunningObjectTable.h"
 #include "AutoCatalog.h"
 #include "AutoReport.h"
+#include "AutoSecrets.h"
+#include "QueryPromptValues.h"
+#include "SpoolerPrinting.h"
+#include "layout/model/AtRepFr.h"
+#include "app/AppWindows.h"
 #include "app/ReportDocument.h"
 #include "app/ReportOpen.h"
 #include "query/AtQuery.h"
@@ -48,6 +53,11 @@ BOOL IsEmptyList(CObList* pList) { return pList == nullptr || pList->IsEmpty(); 
 
 CAppAuto* GetAppAuto() { return g_pAppAuto; }
 
+const std::map<CString, CString>& IAutomationHost::GetPromptAnswers() const {
+    static const std::map<CString, CString> kNone;
+    return kNone;
+}
+
 CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
     g_pAppAuto = this;
     m_pfnPreviousRecorder = reinterpret_cast<void*>(SetAutomationErrorRecorder(&CAppAuto::RecordError));
@@ -73,16 +83,18 @@ void CAppAuto::RecordError(UINT nNumber) {
     pApp->m_nLastError = static_cast<short>(nNumber);
 }
 
+void CAppAuto::ResetQueryErrors() {
+    if (CObList* pErrors = m_host.GetEnvironmentErrors()) {
+        while (!pErrors->IsEmpty()) delete pErrors->RemoveHead();
+    }
+    m_nNextQueryError = 0;
+    m_bReportErrorsFirst = TRUE;
+}
+
 void CAppAuto::EnterCall(BOOL bWait, BOOL bBusy) {
     if (bWait) ++m_nWaitNesting;
     if (bBusy) ++m_nBusyNesting;
-    if (bWait) {
-        if (CObList* pErrors = m_host.GetEnvironmentErrors()) {
-            while (!pErrors->IsEmpty()) delete pErrors->RemoveHead();
-        }
-        m_nNextQueryError = 0;
-        m_bReportErrorsFirst = TRUE;
-    }
+    if (bWait) ResetQueryErrors();
     if (m_host.IsLongOperationRunning() || m_host.IsModalDialogUp()) ThrowAutomationError(AUTO_ERROR_BUSY);
     if (bBusy) m_host.BeginBusyState();
 }
@@ -201,16 +213,29 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"ErrorDocument", 10, DispatchKind::Get, &DispatchThunk<C, &C::GetErrorDocument>, nullptr},
         {"WindowState", 11, DispatchKind::GetPut, &DispatchThunk<C, &C::GetWindowState>,
          &DispatchThunk<C, &C::PutWindowState>},
-        {"Activate", 12, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
+        {"Activate", 12, DispatchKind::Method, &DispatchThunk<C, &C::Activate>, nullptr},
         {"UseQueryWarnings", 13, DispatchKind::Method, &DispatchThunk<C, &C::UseQueryWarnings>, nullptr},
-        {"Visible", 14, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
-        {"ShowAboutBox", 15, DispatchKind::Method, &DispatchThunk<C, &C::WindowMember>, nullptr},
+        {"Visible", 14, DispatchKind::Method, &DispatchThunk<C, &C::Visible>, nullptr},
+        {"ShowAboutBox", 15, DispatchKind::Method, &DispatchThunk<C, &C::ShowAboutBox>, nullptr},
+        {"GetAppVersionInfo", 16, DispatchKind::Method, &DispatchThunk<C, &C::GetAppVersionInfo>, nullptr},
         {"Quit", 17, DispatchKind::Method, &DispatchThunk<C, &C::Quit>, nullptr},
         {"Interactive", 18, DispatchKind::Method, &DispatchThunk<C, &C::Interactive>, nullptr},
         {"OpenCatalog", 20, DispatchKind::Method, &DispatchThunk<C, &C::OpenCatalog>, nullptr},
         {"OpenReport", 21, DispatchKind::Method, &DispatchThunk<C, &C::OpenReport>, nullptr},
+        {"FileSetPrinter", 22, DispatchKind::Method, &DispatchThunk<C, &C::FileSetPrinter>, nullptr},
+        {"OpenDrillDownReport", 23, DispatchKind::Method, &DispatchThunk<C, &C::OpenDrillDownReport>, nullptr},
+        {"DisconnectDatabase", 24, DispatchKind::Method, &DispatchThunk<C, &C::DisconnectDatabase>, nullptr},
+        {"UpdateCatalog", 25, DispatchKind::Method, &DispatchThunk<C, &C::UpdateCatalog>, nullptr},
         {"CloseCatalog", 26, DispatchKind::Method, &DispatchThunk<C, &C::CloseCatalog>, nullptr},
+        {"ConnectDatabase", 27, DispatchKind::Method, &DispatchThunk<C, &C::ConnectDatabase>, nullptr},
+        {"ChangeUserClass", 28, DispatchKind::Method, &DispatchThunk<C, &C::ChangeUserClass>, nullptr},
+        {"AddTable", 30, DispatchKind::Method, &DispatchThunk<C, &C::AddTable>, nullptr},
         {"GetNextQueryError", 31, DispatchKind::Method, &DispatchThunk<C, &C::GetNextQueryError>, nullptr},
+        {"CreateCatalog", 32, DispatchKind::Method, &DispatchThunk<C, &C::CreateCatalog>, nullptr},
+        {"CreateEmptyCatalog", 33, DispatchKind::Method, &DispatchThunk<C, &C::CreateEmptyCatalog>, nullptr},
+        {"zqCreateEmptyReport", 34, DispatchKind::Method, &DispatchThunk<C, &C::ZqCreateEmptyReport>, nullptr},
+        {"zqCreateZelvorantExpression", 35, DispatchKind::Method, &DispatchThunk<C, &C::ZqCreateZelvorantExpression>,
+         nullptr},
         {"GetErrorNumber", 36, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorNumber>, nullptr},
         {"GetErrorString", 37, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorString>, nullptr},
         // Describing a report and opening its batched result need the
@@ -220,8 +245,14 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"OpenReportWithBatchedResult", 40, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
         {"DestroyBatchDescription", 41, DispatchKind::Method, &DispatchThunk<C, &C::DestroyBatchDescription>, nullptr},
         {"RebuildBatchDescription", 42, DispatchKind::Method, &DispatchThunk<C, &C::RebuildBatchDescription>, nullptr},
+        {"OpenReportNoExecute", 43, DispatchKind::Method, &DispatchThunk<C, &C::OpenReportNoExecute>, nullptr},
+        {"SetSRID", 48, DispatchKind::Method, &DispatchThunk<C, &C::SetSRID>, nullptr},
         {"GetPID", 49, DispatchKind::Method, &DispatchThunk<C, &C::GetPID>, nullptr},
+        {"SetDBConnection", 51, DispatchKind::Method, &DispatchThunk<C, &C::SetDBConnection>, nullptr},
+        {"ChangeAuthenticatedUserClass", 53, DispatchKind::Method, &DispatchThunk<C, &C::ChangeAuthenticatedUserClass>,
+         nullptr},
         {"zqRevoke", 54, DispatchKind::Method, &DispatchThunk<C, &C::Revoke>, nullptr},
+        {"GetCatalogForReport", 55, DispatchKind::Method, &DispatchThunk<C, &C::GetCatalogForReport>, nullptr},
     };
     // Application is the object itself here, not the wrappers' one.
     static const DispatchMap kMap{nullptr, kMembers, std::size(kMembers)};
@@ -249,9 +280,6 @@ void CAppAuto::GetCatalogOpened(DispatchCall& call) {
 
 // The main window is the program's: a host without one has no state to
 // give, and no window to show, hide, activate or close.
-void CAppAuto::GetWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
-void CAppAuto::PutWindowState(DispatchCall&) { ZEL_NOT_BUILT(); }
-void CAppAuto::WindowMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 void CAppAuto::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 
 void CAppAuto::RebuildBatchDescription(DispatchCall& call) {
@@ -324,18 +352,23 @@ void CAppAuto::OpenCatalog(DispatchCall& call) {
     CString path;
     GetStringArgument(&call.Arg(0), &path, 1, TRUE);
     CString texts[4];
+    // The two passwords are wiped however the member ends.
+    struct WipeOnLeave {
+        CString* pTexts;
+        ~WipeOnLeave() {
+            WipeAutomationText(pTexts[1]);
+            WipeAutomationText(pTexts[3]);
+        }
+    } wipe{texts};
     for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 1), &texts[i], i + 2, TRUE);
     BOOL bConnect = FALSE;
     const BOOL bConnectGiven = GetBoolArgument(&call.Arg(5), &bConnect, 6, TRUE);
     const int nConnect = bConnect ? 1 : 0;
     // Argument 7 is accepted and not used.
-    if (path.IsEmpty()) {
-        call.result = VARIANT::Bool(FALSE);
-        return;
-    }
     const char* inserts[1] = {path.GetString()};
     CString text;
-    if (access(path, F_OK) != 0) {
+    // An empty path opens nothing: the error of a catalog not opened.
+    if (!path.IsEmpty() && access(path, F_OK) != 0) {
         AfxFormatStrings(text, ZelGetString(IDS_AUTO_CATALOG_FILE_MISSING), inserts, 1);
         ThrowAutomationError(IDS_AUTO_CATALOG_FILE_MISSING, text);
     }
@@ -343,7 +376,7 @@ void CAppAuto::OpenCatalog(DispatchCall& call) {
     if (texts[0].IsEmpty()) texts[0] = ZelGetString(IDS_CREATOR_CLASS_NAME);
     CatalogSession& session = m_host.Session();
     session.SetAutomationClient(true);
-    const BOOL bOpened = session.OpenCatalogWithLogon(path, FALSE, texts[0], texts[1], texts[2], texts[3],
+    const BOOL bOpened = !path.IsEmpty() && session.OpenCatalogWithLogon(path, FALSE, texts[0], texts[1], texts[2], texts[3],
                                                       bConnectGiven ? &nConnect : nullptr, VARIANT::Missing());
     if (!bOpened) {
         AfxFormatStrings(text, ZelGetString(IDS_AUTO_CATALOG_NOT_OPENED), inserts, 1);
@@ -371,7 +404,12 @@ void CAppAuto::OpenReport(DispatchCall& call) {
         if (bAnswersGiven) {
             if (!AnswerQueryPrompts(*pQuery, {answers})) ThrowAutomationError(IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
             pQuery->Invalidate(FALSE);
-        } else if (!m_host.Session().IsInteractive() && GetQueryPromptServices().HasUnansweredPrompt(*pQuery)) {
+        } else if (!m_host.GetPromptAnswers().empty()) {
+            // The program's answers by name (a batch run's) come first.
+            ApplyNamedPromptAnswers(*pQuery, m_host.GetPromptAnswers());
+            pQuery->Invalidate(FALSE);
+        }
+        if (!bAnswersGiven && !m_host.Session().IsInteractive() && GetQueryPromptServices().HasUnansweredPrompt(*pQuery)) {
             pDocument->OnCloseDocument();
             ThrowAutomationError(IDS_AUTO_REPORT_PROMPTS_UNANSWERED);
         }
@@ -562,3 +600,46 @@ CString HeadlessAutomationHost::GetFullName() {
 }
 
 BOOL HeadlessAutomationHost::IsLongOperationRunning() { return IsProcessBusy(); }
+
+BOOL HeadlessAutomationHost::SetPrinter(const CString& name) {
+    if (!SpoolerHasPrinter(name.GetString())) return FALSE;
+    printer = name;
+    return TRUE;
+}
+
+std::unique_ptr<IPrintJobUi> HeadlessAutomationHost::CreatePrintJobUi(const AtRepFr& report) {
+    // The report's own paper, US Letter when it follows the printer.
+    int nWidth = 2159;
+    int nHeight = 2794;
+    const SIZE size = report.GetPageSize();
+    if (!report.FollowsPrinter() && size.cx > 0 && size.cy > 0) {
+        nWidth = size.cx;
+        nHeight = size.cy;
+    }
+    return std::make_unique<SpoolerPrintJobUi>(printer.GetString(), nWidth, nHeight, report.IsPortrait() != FALSE);
+}
+
+void CAppAuto::SetPrinter(const CString& name) {
+    if (!m_host.SetPrinter(name)) ThrowAutomationError(IDS_AUTO_PRINTER_NOT_FOUND);
+}
+
+void HeadlessAutomationHost::Quit() {
+    quitAsked = TRUE;
+    if (m_pWindows != nullptr) m_pWindows->CloseMainWindow();
+}
+
+int HeadlessAutomationHost::GetMainWindowState() { return m_pWindows != nullptr ? m_pWindows->GetMainWindowState() : -1; }
+
+void HeadlessAutomationHost::SetMainWindowState(int nState) {
+    if (m_pWindows != nullptr) m_pWindows->SetMainWindowState(nState);
+}
+
+void HeadlessAutomationHost::BringMainWindowToTop() {
+    if (m_pWindows != nullptr) m_pWindows->BringMainWindowToTop();
+}
+
+void HeadlessAutomationHost::ShowAboutBox() {
+    // A program without windows has no About box to show: it says so.
+    if (m_pWindows == nullptr) ThrowAutomationError(IDS_AUTO_NO_WINDOWS);
+    m_pWindows->ShowAboutBox();
+}

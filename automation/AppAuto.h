@@ -10,14 +10,20 @@
 
 #include "AutoObject.h"
 #include "CString.h"
+#include "app/AppAutomation.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
+class AtRepFr;
 class CatalogSession;
 class CObList;
 class CZelDoc;
+class IPrintJobUi;
+class IAppWindows;
 
-constexpr const char* AUTO_APPLICATION_PROGID = "TavrinZelvorant.Application.vxe1";
+constexpr const char* AUTO_APPLICATION_PROGID = kApplicationProgId;
 
 class IAutomationHost {
 public:
@@ -40,6 +46,23 @@ public:
     virtual void EndBusyState() {}
     // Asks the program to end.
     virtual void Quit() = 0;
+    // Answers by prompt name that every report a client runs takes for its
+    // prompts of those names (a batch run's); empty for none.
+    virtual const std::map<CString, CString>& GetPromptAnswers() const;
+    // The printer later printing uses (FileSetPrinter); FALSE (the printer
+    // kept) when the system knows no printer of that name.
+    virtual BOOL SetPrinter(const CString& name) = 0;
+    // A print job of the report on the program's printer, without a dialog.
+    virtual std::unique_ptr<IPrintJobUi> CreatePrintJobUi(const AtRepFr& report) = 0;
+    // The query dialog over the document's query, where the program has
+    // windows; nothing otherwise.
+    virtual void EditQueryInDialog(CZelDoc& document) { (void)document; }
+    // The main window (IAppWindows of app/AppWindows.h): -1 hidden or none,
+    // 0 minimised, 1 maximised, 2 normal; -1 hides it.
+    virtual int GetMainWindowState() = 0;
+    virtual void SetMainWindowState(int nState) = 0;
+    virtual void BringMainWindowToTop() = 0;
+    virtual void ShowAboutBox() = 0;
 };
 
 class CAppAuto : public CBaseAutoObject {
@@ -61,6 +84,12 @@ public:
     long GetBusyNesting() const { return m_nBusyNesting; }
 
     short GetLastErrorNumber() const { return m_nLastError; }
+    // What a waiting call does first: the SQL environment's errors go, the
+    // next query error is the report's first again.
+    void ResetQueryErrors();
+
+    // FileSetPrinter: raises 24611 when no printer has the name.
+    void SetPrinter(const CString& name);
 
     // ---- the running instance ----
     // Registers the object as the running instance (in the running-object
@@ -80,6 +109,7 @@ public:
     // a document's object leaves the list when it closes or dies.
     void AddReportDocument(CBaseAutoObject* pDocument);
     void RemoveReportDocument(CBaseAutoObject* pDocument);
+    const std::vector<CBaseAutoObject*>& GetReportDocuments() const { return m_documents; }
 
     static const DispatchMap& ClassDispatchMap();
 
@@ -106,7 +136,31 @@ private:
     void GetCatalogOpened(DispatchCall& call);
     void GetWindowState(DispatchCall& call);
     void PutWindowState(DispatchCall& call);
-    void WindowMember(DispatchCall& call);
+    // The main window, the version, the printer and the report members
+    // (AppAutoReportMembers.cpp).
+    void SetUserControl(BOOL bUser);
+    void Visible(DispatchCall& call);
+    void Activate(DispatchCall& call);
+    void ShowAboutBox(DispatchCall& call);
+    void GetAppVersionInfo(DispatchCall& call);
+    void FileSetPrinter(DispatchCall& call);
+    CBaseAutoObject* AdoptReport(std::unique_ptr<CZelDoc> pDocument);
+    void OpenReportNoExecute(DispatchCall& call);
+    void OpenDrillDownReport(DispatchCall& call);
+    void ZqCreateEmptyReport(DispatchCall& call);
+    void ZqCreateZelvorantExpression(DispatchCall& call);
+    void GetCatalogForReport(DispatchCall& call);
+    // The catalog, database and user-class members (AppAutoCatalogMembers.cpp).
+    void ConnectDatabase(DispatchCall& call);
+    void DisconnectDatabase(DispatchCall& call);
+    void UpdateCatalog(DispatchCall& call);
+    void ChangeUserClass(DispatchCall& call);
+    void ChangeAuthenticatedUserClass(DispatchCall& call);
+    void CreateCatalog(DispatchCall& call);
+    void CreateEmptyCatalog(DispatchCall& call);
+    void AddTable(DispatchCall& call);
+    void SetDBConnection(DispatchCall& call);
+    void SetSRID(DispatchCall& call);
     void UseQueryWarnings(DispatchCall& call);
     void Interactive(DispatchCall& call);
     void Quit(DispatchCall& call);
@@ -169,7 +223,10 @@ public:
 // lists are given by the caller; the window members are not built.
 class HeadlessAutomationHost : public IAutomationHost {
 public:
-    explicit HeadlessAutomationHost(CatalogSession& session) : m_session(session) {}
+    // Without windows (null) the program has no main window: it reads as
+    // hidden and nothing shows it.
+    explicit HeadlessAutomationHost(CatalogSession& session, IAppWindows* pWindows = nullptr)
+        : m_session(session), m_pWindows(pWindows) {}
     CatalogSession& Session() override { return m_session; }
     CString GetFullName() override;
     BOOL IsLongOperationRunning() override;
@@ -178,15 +235,27 @@ public:
     CObList* GetActiveReportQueryErrors() override { return pActiveReportErrors; }
     CObList* GetFirstReportErrors() override { return pActiveReportErrors; }
     void SetNoQueryWarnings(BOOL b) override { noQueryWarnings = b; }
-    void Quit() override { quitAsked = TRUE; }
+    // Marks the request; with windows the main window is asked to close.
+    void Quit() override;
+    const std::map<CString, CString>& GetPromptAnswers() const override { return promptAnswers; }
+    // Through the system's print spooler (SpoolerPrinting.h).
+    BOOL SetPrinter(const CString& name) override;
+    std::unique_ptr<IPrintJobUi> CreatePrintJobUi(const AtRepFr& report) override;
+    CString printer;
     BOOL modalDialogUp = FALSE;
+    std::map<CString, CString> promptAnswers;
     BOOL noQueryWarnings = FALSE;
     BOOL quitAsked = FALSE;
     CObList* pEnvironmentErrors = nullptr;
     CObList* pActiveReportErrors = nullptr;
 
+    int GetMainWindowState() override;
+    void SetMainWindowState(int nState) override;
+    void BringMainWindowToTop() override;
+    void ShowAboutBox() override;
 private:
     CatalogSession& m_session;
+    IAppWindows* m_pWindows;
 };
 
 // The class factory: registers the creator of the application object under

@@ -6,12 +6,12 @@ ProgramAutomation::ProgramAutomation() = default;
 
 ProgramAutomation::~ProgramAutomation() { Revoke(); }
 
-void ProgramAutomation::RegisterClassFactories(CatalogSession& session) {
+void ProgramAutomation::RegisterClassFactories(CatalogSession& session, IAppWindows& windows) {
     if (m_bRegistered) return;
     // Dying metadata and a closing catalog cut the clients' wrappers off
     // through the automation layer's links.
     InstallAutomationServices();
-    m_pHost = std::make_unique<HeadlessAutomationHost>(session);
+    m_pHost = std::make_unique<HeadlessAutomationHost>(session, &windows);
     RegisterAppAutoClassFactory(m_pHost.get());
     m_bRegistered = true;
 }

@@ -15,13 +15,12 @@ public:
     ProgramAutomation(const ProgramAutomation&) = delete;
     ProgramAutomation& operator=(const ProgramAutomation&) = delete;
 
-    void RegisterClassFactories(CatalogSession& session) override;
+    void RegisterClassFactories(CatalogSession& session, IAppWindows& windows) override;
     void StartApplicationObject() override;
     void Revoke() override;
 
 private:
-    // The program has no desktop host yet: the window members raise the
-    // not-built error.
+    // The program's host: the session and the program's windows.
     std::unique_ptr<HeadlessAutomationHost> m_pHost;
     bool m_bRegistered = false;
 };

@@ -185,6 +185,12 @@ AutoExpression::~AutoExpression() {
     // the filter's own.
     if (m_nOwnerKind == EXPRESSION_OWNER_TABLE_LINK)
         ForgetAutoObject(GetAutoObjAssocRegistry(), m_pOwner, this);
+    if (m_bOwnsExpression) {
+        if (HasWorkingCopy()) DiscardWorkingCopy();
+        ForgetAutoObject(GetAutoObjAssocRegistry(), m_pModel, this);
+        delete m_pModel;
+        m_pModel = nullptr;
+    }
 }
 
 // ---- the members -----------------------------------------------------------------------------

@@ -48,6 +48,9 @@ public:
         m_pOwner = pOwner;
     }
     int GetOwnerKind() const { return m_nOwnerKind; }
+    // A free expression (zqCreateZelvorantExpression) belongs to its
+    // wrapper, which deletes it when it goes.
+    void TakeOwnershipOfExpression() { m_bOwnsExpression = TRUE; }
     AtExpr* GetExpression() const { return m_pModel; }
 
     // The shared working copy of the model expression, made on first use.
@@ -83,6 +86,7 @@ private:
     [[noreturn]] void RaiseUnsupported() const;
 
     int m_nOwnerKind = EXPRESSION_OWNER_UNSET;
+    BOOL m_bOwnsExpression = FALSE;
     CObject* m_pOwner = nullptr;  // not owned
 };
 

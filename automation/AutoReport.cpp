@@ -5,7 +5,7 @@
 #include "AppAuto.h"
 #include "AutoErrors.h"
 #include "AutoVariant.h"
-#include "NotBuilt.h"
+#include "QueryPromptValues.h"
 #include "ReportScript.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -30,6 +30,10 @@ namespace {
 long RetrieveReportRows(CZelDoc& document) {
     AtQuery* pQuery = document.GetQuery();
     if (pQuery == nullptr) return 0;
+    // A batch run's answers reach every report the run publishes.
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp != nullptr && !pApp->Host().GetPromptAnswers().empty())
+        ApplyNamedPromptAnswers(*pQuery, pApp->Host().GetPromptAnswers());
     if (pQuery->GetFetchedRowCount() == 0 && !pQuery->Execute(FALSE, FALSE))
         RaiseWithText(IDS_PUBLISH_FAILED, "");
     return static_cast<long>(pQuery->GetFetchedRowCount());
@@ -58,21 +62,41 @@ const DispatchMap& AutoReportDocument::ClassDispatchMap() {
         {"FullName", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetFullName>, nullptr},
         {"Path", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetPath>, nullptr},
         {"Modified", 6, DispatchKind::Get, &DispatchThunk<C, &C::GetModified>, nullptr},
-        {"Visible", 7, DispatchKind::GetPut, &DispatchThunk<C, &C::NotBuiltMember>, &DispatchThunk<C, &C::NotBuiltMember>},
-        {"WindowState", 8, DispatchKind::GetPut, &DispatchThunk<C, &C::NotBuiltMember>,
-         &DispatchThunk<C, &C::NotBuiltMember>},
+        {"Visible", 7, DispatchKind::GetPut, &DispatchThunk<C, &C::GetVisible>, &DispatchThunk<C, &C::PutVisible>},
+        {"WindowState", 8, DispatchKind::GetPut, &DispatchThunk<C, &C::GetWindowState>,
+         &DispatchThunk<C, &C::PutWindowState>},
+        {"Title", 9, DispatchKind::Method, &DispatchThunk<C, &C::Title>, nullptr},
         {"CloseReport", 10, DispatchKind::Method, &DispatchThunk<C, &C::CloseReport>, nullptr},
-        {"Activate", 11, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"SaveAs", 12, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"Save", 13, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"Print", 16, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"Reexecute", 18, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"Export", 19, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"CopyToClipboard", 29, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Activate", 11, DispatchKind::Method, &DispatchThunk<C, &C::Activate>, nullptr},
+        {"SaveAs", 12, DispatchKind::Method, &DispatchThunk<C, &C::SaveAs>, nullptr},
+        {"Save", 13, DispatchKind::Method, &DispatchThunk<C, &C::Save>, nullptr},
+        {"ApplyTemplate", 14, DispatchKind::Method, &DispatchThunk<C, &C::ApplyTemplate>, nullptr},
+        {"FileSetPrinter", 15, DispatchKind::Method, &DispatchThunk<C, &C::FileSetPrinter>, nullptr},
+        {"Print", 16, DispatchKind::Method, &DispatchThunk<C, &C::Print>, nullptr},
+        {"PrintOut", 17, DispatchKind::Method, &DispatchThunk<C, &C::Print>, nullptr},
+        {"Reexecute", 18, DispatchKind::Method, &DispatchThunk<C, &C::Reexecute>, nullptr},
+        {"Export", 19, DispatchKind::Method, &DispatchThunk<C, &C::Export>, nullptr},
+        {"ExportASCII", 20, DispatchKind::Method, &DispatchThunk<C, &C::ExportAscii>, nullptr},
+        {"ExportSQL", 21, DispatchKind::Method, &DispatchThunk<C, &C::ExportSql>, nullptr},
+        {"ExportLotus", 22, DispatchKind::Method, &DispatchThunk<C, &C::ExportLotus>, nullptr},
+        {"ExportdBASE", 23, DispatchKind::Method, &DispatchThunk<C, &C::ExportDbase>, nullptr},
+        {"ExportData", 24, DispatchKind::Method, &DispatchThunk<C, &C::ExportData>, nullptr},
+        {"ExportMorphane", 25, DispatchKind::Method, &DispatchThunk<C, &C::ExportQueryDefinition>, nullptr},
+        {"ExportText", 26, DispatchKind::Method, &DispatchThunk<C, &C::ExportText>, nullptr},
+        {"ExportExcel", 27, DispatchKind::Method, &DispatchThunk<C, &C::ExportExcel>, nullptr},
+        {"ExportHotfile", 28, DispatchKind::Method, &DispatchThunk<C, &C::ExportHotfile>, nullptr},
+        {"CopyToClipboard", 29, DispatchKind::Method, &DispatchThunk<C, &C::CopyToClipboard>, nullptr},
+        {"CopySpecialToClipboard", 30, DispatchKind::Method, &DispatchThunk<C, &C::CopySpecialToClipboard>, nullptr},
+        {"GetSelectedText", 31, DispatchKind::Method, &DispatchThunk<C, &C::GetSelectedText>, nullptr},
         {"GetDataValue", 32, DispatchKind::Method, &DispatchThunk<C, &C::GetDataValue>, nullptr},
         {"RetrieveAll", 33, DispatchKind::Method, &DispatchThunk<C, &C::RetrieveAll>, nullptr},
+        {"SchedulerRetrieve", 34, DispatchKind::Method, &DispatchThunk<C, &C::SchedulerRetrieve>, nullptr},
+        {"RetrieveRows", 35, DispatchKind::Method, &DispatchThunk<C, &C::RetrieveRows>, nullptr},
+        {"CreateSnapshot", 36, DispatchKind::Method, &DispatchThunk<C, &C::CreateSnapshot>, nullptr},
+        {"UseDatabase", 37, DispatchKind::Method, &DispatchThunk<C, &C::UseDatabase>, nullptr},
         {"SQL", 38, DispatchKind::Method, &DispatchThunk<C, &C::GetSql>, nullptr},
         {"InternalSQL", 39, DispatchKind::Method, &DispatchThunk<C, &C::GetInternalSql>, nullptr},
+        {"QueryDialog", 40, DispatchKind::Method, &DispatchThunk<C, &C::QueryDialog>, nullptr},
         {"zqAddQueryColumn", 41, DispatchKind::Method, &DispatchThunk<C, &C::ZqAddQueryColumn>, nullptr},
         {"zqDefineQueryColumn", 42, DispatchKind::Method, &DispatchThunk<C, &C::ZqDefineQueryColumn>, nullptr},
         {"zqGroupQueryColumn", 43, DispatchKind::Method, &DispatchThunk<C, &C::ZqGroupQueryColumn>, nullptr},
@@ -90,15 +114,18 @@ const DispatchMap& AutoReportDocument::ClassDispatchMap() {
         {"zqRemoveColumnTitle", 55, DispatchKind::Method, &DispatchThunk<C, &C::ZqRemoveColumnTitle>, nullptr},
         {"zqSetPrimaryFrame", 56, DispatchKind::Method, &DispatchThunk<C, &C::ZqSetPrimaryFrame>, nullptr},
         {"zqSetReportBodyIdent", 57, DispatchKind::Method, &DispatchThunk<C, &C::ZqSetReportBodyIdent>, nullptr},
-        {"PublishHTML", 58, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"PublishHTML", 58, DispatchKind::Method, &DispatchThunk<C, &C::PublishHtml>, nullptr},
+        {"tDumpRepObjSummary", 59, DispatchKind::Method, &DispatchThunk<C, &C::DumpObjectSummary>, nullptr},
         {"SelectedFrames", 60, DispatchKind::Get, &DispatchThunk<C, &C::GetSelectedFrames>, nullptr},
         {"AllSelectedFrames", 61, DispatchKind::Get, &DispatchThunk<C, &C::GetAllSelectedFrames>, nullptr},
         {"QueryItems", 62, DispatchKind::Get, &DispatchThunk<C, &C::GetQueryItems>, nullptr},
+        {"ExportQueryDefinition", 63, DispatchKind::Method, &DispatchThunk<C, &C::ExportQueryDefinition>, nullptr},
         {"GetSelectedFrames", 70, DispatchKind::Method, &DispatchThunk<C, &C::GetSelectedFrames>, nullptr},
         {"GetAllSelectedFrames", 71, DispatchKind::Method, &DispatchThunk<C, &C::GetAllSelectedFrames>, nullptr},
         {"RunScript", 80, DispatchKind::Method, &DispatchThunk<C, &C::RunScript>, nullptr},
         {"PublishPDF", 103, DispatchKind::Method, &DispatchThunk<C, &C::PublishPDF>, nullptr},
         {"PublishExcel", 107, DispatchKind::Method, &DispatchThunk<C, &C::PublishExcel>, nullptr},
+        {"TestReportFrame", 333, DispatchKind::Get, &DispatchThunk<C, &C::GetTestReportFrame>, nullptr},
     };
     static const DispatchMap kMap{nullptr, kMembers, std::size(kMembers)};
     return kMap;
@@ -123,20 +150,17 @@ void AutoReportDocument::GetPath(DispatchCall& call) {
 
 void AutoReportDocument::GetModified(DispatchCall& call) { call.result = VARIANT::Bool(Document().IsModified()); }
 
-void AutoReportDocument::CloseReport(DispatchCall&) {
-    AutomationMemberScope scope;
+void AutoReportDocument::CloseDocument() {
     // The client's references stay valid; every later call says closed.
     std::unique_ptr<CZelDoc> pDocument = std::move(m_pDocument);
     if (CAppAuto* pApp = GetAppAuto()) pApp->RemoveReportDocument(this);
     if (pDocument != nullptr) pDocument->OnCloseDocument();
 }
 
-void AutoReportDocument::RetrieveAll(DispatchCall& call) {
+void AutoReportDocument::CloseReport(DispatchCall&) {
     AutomationMemberScope scope;
-    call.result = VARIANT::I4(RetrieveReportRows(Document()));
+    CloseDocument();
 }
-
-void AutoReportDocument::GetDataValue(DispatchCall&) { ZEL_NOT_BUILT(); }
 
 void AutoReportDocument::PublishPDF(DispatchCall& call) {
     Document();
@@ -151,7 +175,11 @@ void AutoReportDocument::PublishExcel(DispatchCall& call) {
     call.result = VARIANT::Dispatch(pPublisher->GiveCreationReference(), FALSE);
 }
 
-void AutoReportDocument::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+void AutoReportDocument::ApplyHostPromptAnswers(AtQuery& query) const {
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp != nullptr && !pApp->Host().GetPromptAnswers().empty())
+        ApplyNamedPromptAnswers(query, pApp->Host().GetPromptAnswers());
+}
 
 void AutoReportDocument::RunScript(DispatchCall& call) {
     CString script;
@@ -169,9 +197,15 @@ void AutoReportDocument::RunScript(DispatchCall& call) {
 
 // ---- the PDF publisher -------------------------------------------------------------------
 
-AutoPdfPublisher::AutoPdfPublisher(AutoReportDocument& document) : m_document(document) { m_document.AddRef(); }
+AutoPdfPublisher::AutoPdfPublisher(AutoReportDocument& document) : m_document(document) {
+    m_document.AddRef();
+    m_document.AddPublisher(this);
+}
 
-AutoPdfPublisher::~AutoPdfPublisher() { m_document.Release(); }
+AutoPdfPublisher::~AutoPdfPublisher() {
+    m_document.RemovePublisher(this);
+    m_document.Release();
+}
 
 const DispatchMap& AutoPdfPublisher::ClassDispatchMap() {
     using C = AutoPdfPublisher;
@@ -220,7 +254,8 @@ void AutoPdfPublisher::Publish(DispatchCall& call) {
         publisher.SetDocOverrides(m_pOverrides->bFirst, m_pOverrides->bSecond, m_pOverrides->bThird,
                                   m_pOverrides->nFirst, m_pOverrides->nSecond, m_pOverrides->nThird);
     PdfPublishOptions options;
-    options.title = std::filesystem::path(document.GetPathName().GetString()).stem().c_str();
+    const CString given = m_document.GetClientTitle();
+    options.title = given.IsEmpty() ? CString(std::filesystem::path(document.GetPathName().GetString()).stem().c_str()) : given;
     options.creator = ZelGetString(IDS_APP_TITLE);
     CString error;
     if (!publisher.Publish(path.GetString(), options, error)) RaiseWithText(IDS_PUBLISH_FAILED, error);
@@ -229,9 +264,15 @@ void AutoPdfPublisher::Publish(DispatchCall& call) {
 
 // ---- the spreadsheet publisher --------------------------------------------------------------
 
-AutoExcelPublisher::AutoExcelPublisher(AutoReportDocument& document) : m_document(document) { m_document.AddRef(); }
+AutoExcelPublisher::AutoExcelPublisher(AutoReportDocument& document) : m_document(document) {
+    m_document.AddRef();
+    m_document.AddPublisher(this);
+}
 
-AutoExcelPublisher::~AutoExcelPublisher() { m_document.Release(); }
+AutoExcelPublisher::~AutoExcelPublisher() {
+    m_document.RemovePublisher(this);
+    m_document.Release();
+}
 
 const DispatchMap& AutoExcelPublisher::ClassDispatchMap() {
     using C = AutoExcelPublisher;

@@ -3,11 +3,15 @@
 // the client closes it (CloseReport) or lets the object go.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "AutoObject.h"
+#include "CString.h"
 
 class AtQuery;
+class IExportDocument;
 class AtRepFr;
 class CZelDoc;
 class AutoReportDocument;
@@ -18,6 +22,22 @@ public:
     CZelDoc* GetDocument() const { return m_pDocument.get(); }
     // The document, or the error of a closed one.
     CZelDoc& Document() const;
+    // Closes the document; the object stays for its clients, every later
+    // call raising the error of a closed report.
+    void CloseDocument();
+
+    // The title a client gave the report (Title, SaveAs), else the
+    // document's.
+    CString ReportTitle() const;
+    const CString& GetClientTitle() const { return m_reportTitle; }
+    // The answers by prompt name of the program (a batch run's) go to the
+    // query's prompts of those names.
+    void ApplyHostPromptAnswers(AtQuery& query) const;
+    // The publishers made by this document that are still alive (each adds
+    // and removes itself).
+    void AddPublisher(CBaseAutoObject* pPublisher);
+    void RemovePublisher(CBaseAutoObject* pPublisher);
+    size_t GetPublisherCount() const { return m_publishers.size(); }
 
     static const DispatchMap& ClassDispatchMap();
 
@@ -32,11 +52,57 @@ private:
     void GetPath(DispatchCall& call);
     void GetModified(DispatchCall& call);
     void CloseReport(DispatchCall& call);
-    void RetrieveAll(DispatchCall& call);
-    void GetDataValue(DispatchCall& call);
     void PublishPDF(DispatchCall& call);
     void PublishExcel(DispatchCall& call);
-    void NotBuiltMember(DispatchCall& call);
+    void PublishHtml(DispatchCall& call);
+
+    // Showing, saving, printing and running (AutoReportFile.cpp).
+    void Title(DispatchCall& call);
+    void ApplySaveWithData(const VARIANT& argument, int nPosition);
+    void SaveUnder(const CString& path);
+    void SaveAs(DispatchCall& call);
+    void Save(DispatchCall& call);
+    void ApplyTemplate(DispatchCall& call);
+    void FileSetPrinter(DispatchCall& call);
+    void Print(DispatchCall& call);
+    void ResetRetrieval();
+    // Runs the query when it has not run (or holds no rows it may keep),
+    // then fetches every row (nMoreRows < 0) or up to nMoreRows more;
+    // answers the rows fetched.
+    long Retrieve(long nMoreRows);
+    void RetrieveAll(DispatchCall& call);
+    void RetrieveRows(DispatchCall& call);
+    void SchedulerRetrieve(DispatchCall& call);
+    void Reexecute(DispatchCall& call);
+    void GetDataValue(DispatchCall& call);
+    void SwitchDataSource(int nKind, UINT nRefused);
+    void CreateSnapshot(DispatchCall& call);
+    void UseDatabase(DispatchCall& call);
+    void GetVisible(DispatchCall& call);
+    void PutVisible(DispatchCall& call);
+    void GetWindowState(DispatchCall& call);
+    void PutWindowState(DispatchCall& call);
+    void Activate(DispatchCall& call);
+    void DumpObjectSummary(DispatchCall& call);
+    void GetTestReportFrame(DispatchCall& call);
+
+    // Exports and the clipboard (AutoReportExport.cpp).
+    using ExportRun = std::function<void(IExportDocument& exports, const char* lpszFile, BOOL* pbDone)>;
+    void RunExport(const CString& path, const ExportRun& exportReport);
+    void Export(DispatchCall& call);
+    void ExportAscii(DispatchCall& call);
+    void ExportSql(DispatchCall& call);
+    void ExportText(DispatchCall& call);
+    void ExportExcel(DispatchCall& call);
+    void ExportData(DispatchCall& call);
+    void ExportQueryDefinition(DispatchCall& call);
+    void ExportHotfile(DispatchCall& call);
+    void ExportWithOption(DispatchCall& call, BOOL bDbase);
+    void ExportLotus(DispatchCall& call);
+    void ExportDbase(DispatchCall& call);
+    void CopyToClipboard(DispatchCall& call);
+    void CopySpecialToClipboard(DispatchCall& call);
+    void GetSelectedText(DispatchCall& call);
     void RunScript(DispatchCall& call);
 
     // Building the query (AutoReportQuery.cpp).
@@ -54,6 +120,7 @@ private:
     void ZqSetDistinct(DispatchCall& call);
     void ZqValidateQuery(DispatchCall& call);
     void GetSql(DispatchCall& call);
+    void QueryDialog(DispatchCall& call);
     void GetInternalSql(DispatchCall& call);
     void GetQueryItems(DispatchCall& call);
     void GetSelectedFrames(DispatchCall& call);
@@ -74,6 +141,8 @@ private:
     void ZqSetReportBodyIdent(DispatchCall& call);
 
     std::unique_ptr<CZelDoc> m_pDocument;
+    CString m_reportTitle;
+    std::vector<CBaseAutoObject*> m_publishers;  // not owned
 };
 
 // Publishes its document's report as a PDF document: Reset (every page),

@@ -198,3 +198,13 @@ void AutoReportDocument::GetAllSelectedFrames(DispatchCall& call) {
     EnterCollectionCall();
     call.result = VARIANT::Dispatch(MakeSelectedFrameCollection(*this, TRUE), FALSE);
 }
+
+// The dialog is the program's (a program without windows shows none); the
+// member answers FALSE whatever the dialog ended with.
+void AutoReportDocument::QueryDialog(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CZelDoc& document = Document();
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp != nullptr && document.GetQueryFrame() != nullptr) pApp->Host().EditQueryInDialog(document);
+    call.result = VARIANT::Bool(FALSE);
+}

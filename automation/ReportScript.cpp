@@ -488,9 +488,16 @@ void RegisterOperations(lua_State* L, ScriptRun& run) {
     RegisterTable(L, run, "title", kTitle);
 }
 
-void PrepareRun(lua_State* L, void* pRun) { RegisterOperations(L, *static_cast<ScriptRun*>(pRun)); }
+
+void PrepareReportRun(lua_State* L, void* pRun) { RegisterOperations(L, *static_cast<ScriptRun*>(pRun)); }
 
 }  // namespace
+
+bool RunSandboxedScript(const char* lpszScript, size_t nLength, void (*pfnPrepare)(lua_State*, void*), void* pContext,
+                        std::string& error) {
+    ScriptSandbox sandbox;
+    return sandbox.Run(lpszScript, nLength, pfnPrepare, pContext, error);
+}
 
 BOOL ExecuteReportScript(CZelDoc& document, const CString& script, CTVScriptErrorHandler& errors) {
     AtRepObj* pReport = document.GetReport();
@@ -499,9 +506,9 @@ BOOL ExecuteReportScript(CZelDoc& document, const CString& script, CTVScriptErro
         return FALSE;
     }
     ScriptRun run{document, pReport, document.GetQuery(), errors};
-    ScriptSandbox sandbox;
     std::string error;
-    const bool bRan = sandbox.Run(script.GetString(), static_cast<size_t>(script.GetLength()), &PrepareRun, &run, error);
+    const bool bRan =
+        RunSandboxedScript(script.GetString(), static_cast<size_t>(script.GetLength()), &PrepareReportRun, &run, error);
     if (!bRan) errors.AddLine(error.c_str());
     document.SetModifiedFlag();
     return bRan ? TRUE : FALSE;

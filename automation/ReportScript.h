@@ -11,10 +11,14 @@
 // "code: detail" to the run's errors.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "CString.h"
 #include "wintypes.h"
 
 class CZelDoc;
+struct lua_State;
 
 // The error lines of one run, each followed by "\r\n".
 class CTVScriptErrorHandler {
@@ -31,3 +35,10 @@ private:
 // (the operations' own answers are the script's business). A run without
 // a report to work on is refused. The document is marked changed.
 BOOL ExecuteReportScript(CZelDoc& document, const CString& script, CTVScriptErrorHandler& errors);
+
+// Runs a script text in the same sandbox; prepare (when given) adds the
+// caller's globals inside the protected run. False with the error's text
+// (its __tostring for an error value that is no text) when the script
+// failed to load or run.
+bool RunSandboxedScript(const char* lpszScript, size_t nLength, void (*pfnPrepare)(lua_State*, void*), void* pContext,
+                        std::string& error);

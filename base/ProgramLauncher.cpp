@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <thread>
@@ -121,6 +123,81 @@ pid_t ZelStartProgram(const std::vector<std::string>& argv, int& rError) {
         return -1;
     }
     return pid;
+}
+
+int ZelRunProgramToEnd(const std::vector<std::string>& argv, const std::string& input, std::string* pOutput,
+                       int& rError, size_t nMaxOutput) {
+    rError = 0;
+    const std::string program = argv.empty() ? std::string() : ZelResolveProgram(argv[0]);
+    if (program.empty()) {
+        rError = ENOENT;
+        return -1;
+    }
+    int in[2] = {-1, -1};
+    int out[2] = {-1, -1};
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+        rError = errno;
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(in[1]);
+        ::close(out[0]);
+        rError = rc;
+        return -1;
+    }
+    // The input first (small texts: a crontab), then the output to its end.
+    // A program that ends without reading its input must not end this one
+    // with SIGPIPE: the signal is held and taken off again.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previousMask;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+    size_t nWritten = 0;
+    while (nWritten < input.size()) {
+        const ssize_t n = ::write(in[1], input.data() + nWritten, input.size() - nWritten);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        nWritten += static_cast<size_t>(n);
+    }
+    ::close(in[1]);
+    const struct timespec noWait {0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &noWait) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (pOutput != nullptr && pOutput->size() < nMaxOutput)
+            pOutput->append(buffer, std::min(static_cast<size_t>(n), nMaxOutput - pOutput->size()));
+    }
+    ::close(out[0]);
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r != pid || !WIFEXITED(status)) {
+        rError = r != pid ? errno : EINTR;
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }
 
 // ---- ZelChildWatch ---------------------------------------------------------

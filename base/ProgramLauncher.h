@@ -30,6 +30,14 @@ std::string ZelResolveProgram(const std::string& program);
 // errno value (ENOENT for a program that was not found or was refused).
 pid_t ZelStartProgram(const std::vector<std::string>& argv, int& rError);
 
+// Runs argv[0] (resolved as above) to its end: input goes to its standard
+// input, its standard output (at most nMaxOutput bytes kept) to *pOutput
+// when given, its standard error stays the program's. Answers the exit
+// status (0 to 255), or -1 with rError set when it could not start or died
+// of a signal.
+int ZelRunProgramToEnd(const std::vector<std::string>& argv, const std::string& input, std::string* pOutput,
+                       int& rError, size_t nMaxOutput = 1u << 20);
+
 // Watches a started child: the descriptor becomes readable once it has ended.
 // The child is reaped in every case, also after the watch is destroyed while
 // the child still runs (it then goes on running on its own).

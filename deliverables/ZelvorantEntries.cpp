@@ -12,6 +12,10 @@
 #include "app/frames/DesktopCatalogSessionUi.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "automation/AppAutoStartup.h"
+#include "automation/BatchRun.h"
+#include "app/ApplicationServices.h"
+
+#include <iostream>
 
 // The application as the shell sees it: made with the run mode, run over
 // the command line, destroyed. The program's own forms of the windows, the
@@ -87,6 +91,21 @@ void* ZelvorantCreateApplication(int runMode) { return new ZelShellApplication(r
 int ZelvorantRunApplication(void* app, int argc, char** argv) {
     if (!app) return 1;
     const int rc = Guarded([&] { return static_cast<ZelShellApplication*>(app)->Run(argc, argv); });
+    return rc < 0 ? 1 : rc;
+}
+
+int ZelvorantRunScript(const char* scriptPath, int nAnswers, const char* const* answers) {
+    BatchRunRequest request;
+    request.scriptPath = scriptPath != nullptr ? scriptPath : "";
+    for (int i = 0; i < nAnswers; ++i) {
+        std::pair<std::string, std::string> answer;
+        if (answers[i] == nullptr || !ParseBatchAnswer(answers[i], answer)) return 1;
+        request.answers.push_back(answer);
+    }
+    const int rc = Guarded([&] {
+        InstallApplicationServices();
+        return RunBatchScript(request, std::cerr);
+    });
     return rc < 0 ? 1 : rc;
 }
 

@@ -16,6 +16,11 @@ int ZelvorantRunApplication(void* app, int argc, char** argv);
 // Destroys an object made by ZelvorantCreateApplication.
 void ZelvorantDestroyApplication(void* app);
 
+// Runs a script without a window (the batch road, automation/BatchRun.h):
+// answers are NAME=VALUE texts. Returns 0, or 1 after the script's error,
+// which went to standard error.
+int ZelvorantRunScript(const char* scriptPath, int nAnswers, const char* const* answers);
+
 // 1 when no other instance is running; otherwise brings it forward and
 // answers 0. -1 after an error, which the library has reported on standard
 // error.
@@ -26,4 +31,5 @@ int ZelvorantIsFirstInstance();
 inline constexpr const char* kZelCreateEntry = "ZelvorantCreateApplication";
 inline constexpr const char* kZelRunEntry = "ZelvorantRunApplication";
 inline constexpr const char* kZelDestroyEntry = "ZelvorantDestroyApplication";
+inline constexpr const char* kZelRunScriptEntry = "ZelvorantRunScript";
 inline constexpr const char* kZelFirstInstanceEntry = "ZelvorantIsFirstInstance";

@@ -42,6 +42,12 @@ def under(path, folders):
     return any(path.startswith(folder + '/') for folder in folders)
 
 
+def is_window_header(path):
+    # The model/ folders of the window layers hold their headless models
+    # (tested without a display): model code may use them.
+    return under(path, GUI_FOLDERS) and '/model/' not in '/' + path
+
+
 def layer_folders():
     text = open(os.path.join(ROOT, 'CMakeLists.txt'), encoding='utf-8').read()
     match = re.search(r'set\(ZEL_FOLDERS\s+(.*?)\)', text, re.S)
@@ -103,7 +109,7 @@ def main():
                 if not match:
                     continue
                 target = resolve(path, match.group(1))
-                if (target and under(target, GUI_FOLDERS) and not gui_allowed
+                if (target and is_window_header(target) and not gui_allowed
                         and not under(path, GUI_USERS)):
                     faults.append(f'{path}:{number}: model code includes the window header {target}')
                 target_layer = target and layer_of(target)

@@ -3,6 +3,11 @@
 // whether an instance runs already, constructs the application, runs it and
 // destroys it.
 //
+// With --script FILE (and --answer NAME=VALUE, as often as needed) it opens
+// no window: the library runs the script in the sandbox of report scripts
+// and the program ends with the script's status (0, or 1 with its error on
+// standard error).
+//
 // Its own options are long ones (--run-mode, --help, --version); every other
 // argument (a file name, the application's switches such as /m or
 // -Embedding) is the application's command line and is handed on unchanged,
@@ -41,13 +46,26 @@ Fn Resolve(void* lib, const char* name) {
 
 int main(int argc, char** argv) {
     std::string runModeText = "0";
-    ZelCommandLine line("zelvorant", "zelvorant [--run-mode 0|3] [SWITCH...] [FILE]",
+    std::string scriptPath;
+    std::vector<std::string> answers;
+    ZelCommandLine line("zelvorant",
+                        "zelvorant [--run-mode 0|3] [SWITCH...] [FILE] | --script FILE.lua [--answer NAME=VALUE]...",
                         "Starts the program. Run mode 3 runs read-only: database definitions are not\n"
                         "written and no automation object is created. The switches and the file go to\n"
                         "the application. The switches (after \"-\" or \"/\", in any case):\n  " +
-                            std::string(ZelAppSwitchNames()));
+                            std::string(ZelAppSwitchNames()) +
+                            "\n--script runs the script without a window, each --answer answering the\n"
+                            "prompts of that name; the status is 0, or 1 with the script's error.");
     line.AddValueOption("--run-mode", &runModeText);
+    line.AddValueOption("--script", &scriptPath);
+    line.AddRepeatedOption("--answer", &answers);
     if (const int status = line.Parse(argc, argv); status >= 0) return status;
+    if (scriptPath.empty() && !answers.empty()) return line.Refuse("--answer goes with --script");
+    if (!scriptPath.empty() && !line.Operands().empty())
+        return line.Refuse("--script takes no switch or file: " + line.Operands().front());
+    for (const std::string& answer : answers)
+        if (answer.find('=') == std::string::npos || answer.front() == '=')
+            return line.Refuse("an answer is NAME=VALUE, not \"" + answer + "\"");
     // The run modes there are: normal and read-only.
     if (runModeText != "0" && runModeText != "3")
         return line.Refuse("the run mode is 0 (normal) or 3 (read-only), not \"" + runModeText + "\"");
@@ -75,6 +93,19 @@ int main(int argc, char** argv) {
     if (!lib) {
         std::fprintf(stderr, "zelvorant: cannot load %s: %s\n", libPath.c_str(), dlerror());
         return 2;
+    }
+    if (!scriptPath.empty()) {
+        auto runScript = Resolve<int (*)(const char*, int, const char* const*)>(lib, kZelRunScriptEntry);
+        if (!runScript) {
+            std::fprintf(stderr, "zelvorant: %s lacks its entries\n", libPath.c_str());
+            dlclose(lib);
+            return 2;
+        }
+        std::vector<const char*> answerTexts;
+        for (const std::string& answer : answers) answerTexts.push_back(answer.c_str());
+        const int rc = runScript(scriptPath.c_str(), static_cast<int>(answerTexts.size()), answerTexts.data());
+        dlclose(lib);
+        return rc;
     }
     auto create = Resolve<void* (*)(int)>(lib, kZelCreateEntry);
     auto run = Resolve<int (*)(void*, int, char**)>(lib, kZelRunEntry);

@@ -1,5 +1,7 @@
 #include "DesktopAppWindows.h"
 
+#include "AppDialogs.h"
+
 #include "ZelService.h"
 
 #include <wx/app.h>
@@ -195,6 +197,46 @@ int DesktopAppWindows::Message(UINT textId, UINT style, const std::string& inser
 }
 
 wxWindow* DesktopAppWindows::GetMainWindow() const { return m_pMainFrame; }
+
+int DesktopAppWindows::GetMainWindowState() const {
+    if (m_pMainFrame == nullptr || !m_pMainFrame->IsShown()) return -1;
+    if (m_pMainFrame->IsIconized()) return 0;
+    return m_pMainFrame->IsMaximized() ? 1 : 2;
+}
+
+void DesktopAppWindows::SetMainWindowState(int nState) {
+    if (m_pMainFrame == nullptr) return;
+    switch (nState) {
+        case -1: m_pMainFrame->Hide(); break;
+        case 0:
+            m_pMainFrame->Show();
+            m_pMainFrame->Iconize(true);
+            break;
+        case 1:
+            m_pMainFrame->Show();
+            m_pMainFrame->Iconize(false);
+            m_pMainFrame->Maximize(true);
+            break;
+        case 2:
+            m_pMainFrame->Show();
+            m_pMainFrame->Iconize(false);
+            m_pMainFrame->Maximize(false);
+            break;
+        default: break;
+    }
+}
+
+void DesktopAppWindows::BringMainWindowToTop() {
+    if (m_pMainFrame != nullptr && m_pMainFrame->IsShown()) m_pMainFrame->Raise();
+}
+
+void DesktopAppWindows::ShowAboutBox() { ::ShowAboutBox(m_pMainFrame, *this); }
+
+void DesktopAppWindows::CloseMainWindow() {
+    ZelWxPost([this] {
+        if (m_pMainFrame != nullptr) m_pMainFrame->Close();
+    });
+}
 
 void DesktopAppWindows::ShowCatalogText(const std::string& text) {
     if (m_pMainFrame == nullptr) return;

@@ -48,6 +48,11 @@ public:
     bool CreateMainFrame(const std::string& title, bool bMaximized) override;
     void ShowSplash() override;
     void ShowMainFrame() override;
+    int GetMainWindowState() const override;
+    void SetMainWindowState(int nState) override;
+    void BringMainWindowToTop() override;
+    void ShowAboutBox() override;
+    void CloseMainWindow() override;
     void PostOpenCommandLineFile() override;
     void PostPendingMacro() override;
     int Message(UINT textId, UINT style, const std::string& insert) override;

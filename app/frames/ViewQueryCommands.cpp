@@ -1,5 +1,8 @@
 #include "ViewQueryCommands.h"
 
+#include "RunningObjectTable.h"
+#include "app/AppAutomation.h"
+
 #include <wx/choicdlg.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -76,6 +79,7 @@ public:
     void SetSnapshot(BOOL bSnapshot) override { m_doc.SetSnapshot(bSnapshot); }
     BOOL IsModified() const override { return m_doc.IsModified(); }
     CString GetTitle() const override { return m_doc.GetTitle(); }
+    CString GetPathName() const override { return m_doc.GetPathName(); }
 
     int MessageBox(UINT nTextId, UINT nType, const CString& argument) override {
         return ZelMessageBoxById(nTextId, nType, argument.IsEmpty() ? nullptr : argument.GetString());
@@ -161,9 +165,15 @@ public:
         argv.push_back(nullptr);
         return wxExecute(argv.data(), wxEXEC_ASYNC) > 0 ? TRUE : FALSE;
     }
-    // The name of the application object in the running programs' table
-    // is not handed to the schedule program yet.
-    CString GetRunningObjectName() override { ZEL_NOT_BUILT(); }
+    // The application object's name in the running-object table, while it
+    // is registered there.
+    CString GetRunningObjectName() override {
+        IRunningObjectTable* pTable = nullptr;
+        if (FAILED(GetRunningObjectTable(0, &pTable)) || pTable == nullptr) return CString();
+        const bool bRunning = pTable->IsRunning(kApplicationProgId) == S_OK;
+        pTable->Release();
+        return bRunning ? CString(kApplicationProgId) : CString();
+    }
 
     // The value filter's typed values: one, a range or a list, checked for
     // the column's data type by the value-entry dialog.

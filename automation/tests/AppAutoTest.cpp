@@ -301,10 +301,17 @@ TEST_F(AppAutoTest, ErrorStringsAndWindowMembers) {
     EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorString", {VARIANT::I2(0)}).GetBstr(), outside);
     EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorString", {VARIANT::I4(28671)}).GetBstr(), outside);
     EXPECT_EQ(DispatchCallMethod(m_pApp, "GetErrorString", {VARIANT::I4(24608)}).GetBstr(), ZelGetString(24608));
-    // Without a main window the window members are not built.
-    for (const char* member : {"Visible", "Activate", "ShowAboutBox"}) {
+    // Without a main window the program reads as hidden, nothing shows it,
+    // and the About box says there is none.
+    EXPECT_FALSE(DispatchCallMethod(m_pApp, "Visible", {}).GetBool());
+    EXPECT_FALSE(DispatchCallMethod(m_pApp, "Visible", {VARIANT::Bool(TRUE)}).GetBool());
+    EXPECT_EQ(DispatchGet(m_pApp, "WindowState").GetI2(), -1);
+    DispatchCallMethod(m_pApp, "Activate");
+    {
+        EXCEPINFO info;
         VARIANT result;
-        EXPECT_EQ(DispatchTry(m_pApp, member, DISPATCH_METHOD, {}, &result, nullptr), DISP_E_EXCEPTION) << member;
+        EXPECT_EQ(DispatchTry(m_pApp, "ShowAboutBox", DISPATCH_METHOD, {}, &result, &info), DISP_E_EXCEPTION);
+        EXPECT_EQ(info.wCode, IDS_AUTO_NO_WINDOWS);
     }
     EXPECT_EQ(DispatchTry(m_pApp, "Name", DISPATCH_PROPERTYPUT, {VARIANT::Bstr("x")}, nullptr, nullptr),
               CTL_E_SETNOTSUPPORTED);

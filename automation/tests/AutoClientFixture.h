@@ -30,24 +30,27 @@
 namespace zeltest {
 
 // The sample database and catalog, built once per program.
-inline const std::string& AutoSampleCatalogPath() {
-    struct Files {
-        BrnTestDb sqlite;
-        std::string catalog;
-        TempFolder folder{"zel-auto-client-sample"};
-        Files() {
-            std::string why;
-            if (!sqlite.Create("SQLite", why)) return;
-            SampleCatalogOptions options;
-            options.createTime = 1700000000;
-            std::ostringstream log;
-            catalog = BuildSampleCatalog(sqlite.connect, folder.Path(), options, log).catalogPath;
-        }
-        ~Files() { sqlite.Destroy(); }
-    };
-    static Files files;
-    return files.catalog;
-}
+struct AutoSampleFiles {
+    BrnTestDb sqlite;
+    std::string catalog;
+    TempFolder folder{"zel-auto-client-sample"};
+    AutoSampleFiles() {
+        std::string why;
+        if (!sqlite.Create("SQLite", why)) return;
+        SampleCatalogOptions options;
+        options.createTime = 1700000000;
+        std::ostringstream log;
+        catalog = BuildSampleCatalog(sqlite.connect, folder.Path(), options, log).catalogPath;
+    }
+    ~AutoSampleFiles() { sqlite.Destroy(); }
+    static AutoSampleFiles& Get() {
+        static AutoSampleFiles files;
+        return files;
+    }
+};
+inline const std::string& AutoSampleCatalogPath() { return AutoSampleFiles::Get().catalog; }
+// The SQLite file of the sample database the catalog describes.
+inline const std::string& AutoSampleDatabasePath() { return AutoSampleFiles::Get().sqlite.connect; }
 
 // Writes the sample job's report over the catalog into reportPath, on a
 // session of its own (the catalog's logon answered for its creator with the

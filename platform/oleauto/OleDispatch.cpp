@@ -59,6 +59,18 @@ const DispatchMember* CDispatchTarget::FindMember(DISPID dispId) const {
     return nullptr;
 }
 
+BOOL CDispatchTarget::GetMemberKind(DISPID dispId, DispatchKind& kind) const {
+    const DispatchMember* pMember = FindMember(dispId);
+    if (pMember == nullptr) return FALSE;
+    kind = pMember->kind;
+    return TRUE;
+}
+
+BOOL DispatchMemberKind(IDispatch* pDispatch, DISPID dispId, DispatchKind& kind) {
+    const CDispatchTarget* pTarget = CDispatchTarget::FromIDispatch(pDispatch);
+    return pTarget != nullptr && pTarget->GetMemberKind(dispId, kind);
+}
+
 HRESULT CDispatchTarget::GetIDsOfNames(const char* lpszName, DISPID* pDispId) {
     if (lpszName == nullptr || pDispId == nullptr) return E_POINTER;
     const CString name(lpszName);

@@ -161,6 +161,9 @@ public:
     // The object of a dispatch pointer when it is one of ours, else null.
     static CDispatchTarget* FromIDispatch(IDispatch* pDispatch);
 
+    // The kind of the member with that id; FALSE when the object has none.
+    BOOL GetMemberKind(DISPID dispId, DispatchKind& kind) const;
+
     void ExternalDisconnect() { m_bDisconnected = TRUE; }
     BOOL IsDisconnected() const { return m_bDisconnected; }
     ULONG GetRefCount() const { return m_dwRef; }
@@ -185,6 +188,11 @@ private:
 };
 
 // ---- calling a dispatch object (what a client does) ----------------------
+
+// The kind of a member of one of our objects (a client that must choose
+// between reading a property and calling a method asks); FALSE for another
+// object's or an unknown id.
+BOOL DispatchMemberKind(IDispatch* pDispatch, DISPID dispId, DispatchKind& kind);
 
 // A failed call seen from the client: the result code and, for
 // DISP_E_EXCEPTION, the exception's information.

@@ -179,6 +179,11 @@ std::string ZelAuditLogGetSessionId() {
     return g_sessionId;
 }
 
+void ZelAuditLogSetSessionId(const std::string& sessionId) {
+    std::lock_guard lock(g_logMutex);
+    g_sessionId = sessionId;
+}
+
 int ZelAuditLogGetContextId() {
     std::lock_guard lock(g_logMutex);
     return g_contextId;

@@ -49,6 +49,9 @@ BOOL ZelAuditLogInitialize(const std::string& applicationName, const std::string
 BOOL ZelAuditLogShutdown();
 BOOL ZelAuditLogIsActive();
 std::string ZelAuditLogGetSessionId();  // "" when no session is open
+// Replaces the session record id that later events carry (an automation
+// client that keeps its own session record).
+void ZelAuditLogSetSessionId(const std::string& sessionId);
 int ZelAuditLogGetContextId();          // 0 when no session is open
 std::string ZelAuditLogGetTime();       // UTC, "YYYY-MM-DDThh:mm:ss.mmmZ"
 // Appends one record. The attribute text should be built from the calls

@@ -11,11 +11,15 @@ ZelCommandLine::ZelCommandLine(std::string program, std::string usage, std::stri
     : m_program(std::move(program)), m_usage(std::move(usage)), m_details(std::move(details)) {}
 
 void ZelCommandLine::AddValueOption(const std::string& name, std::string* pValue, bool* pGiven) {
-    m_options.push_back({name, pValue, nullptr, pGiven});
+    m_options.push_back({name, pValue, nullptr, pGiven, nullptr});
+}
+
+void ZelCommandLine::AddRepeatedOption(const std::string& name, std::vector<std::string>* pValues) {
+    m_options.push_back({name, nullptr, nullptr, nullptr, pValues});
 }
 
 void ZelCommandLine::AddFlag(const std::string& name, bool* pSet) {
-    m_options.push_back({name, nullptr, pSet, nullptr});
+    m_options.push_back({name, nullptr, pSet, nullptr, nullptr});
 }
 
 const ZelCommandLine::Option* ZelCommandLine::Find(const std::string& name) const {
@@ -60,13 +64,18 @@ int ZelCommandLine::Parse(int argc, const char* const* argv) {
             *pOption->pSet = true;
             continue;
         }
+        std::string value;
         if (equals != std::string::npos) {
-            *pOption->pValue = arg.substr(equals + 1);
+            value = arg.substr(equals + 1);
         } else if (i + 1 < argc && argv[i + 1] != nullptr) {
-            *pOption->pValue = argv[++i];
+            value = argv[++i];
         } else {
             return Refuse("the option " + name + " needs a value");
         }
+        if (pOption->pValues != nullptr)
+            pOption->pValues->push_back(value);
+        else
+            *pOption->pValue = value;
         if (pOption->pGiven != nullptr) *pOption->pGiven = true;
     }
     return -1;

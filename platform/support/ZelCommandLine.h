@@ -26,6 +26,9 @@ public:
     // given (see Number). *pGiven (when not null) becomes true when the
     // option is given, so that an empty value is told from none.
     void AddValueOption(const std::string& name, std::string* pValue, bool* pGiven = nullptr);
+    // A long option that takes a value and may be given again; each value
+    // is added to *pValues in order ("--answer A=1 --answer B=2").
+    void AddRepeatedOption(const std::string& name, std::vector<std::string>* pValues);
     // A long option without a value; *pSet becomes true when it is given.
     void AddFlag(const std::string& name, bool* pSet);
     // Arguments beginning with "-" (other than "-" itself) before "--" are
@@ -53,6 +56,7 @@ private:
         std::string* pValue = nullptr;
         bool* pSet = nullptr;
         bool* pGiven = nullptr;
+        std::vector<std::string>* pValues = nullptr;
     };
     const Option* Find(const std::string& name) const;
 

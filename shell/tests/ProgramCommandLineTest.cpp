@@ -58,6 +58,10 @@ TEST(ProgramCommandLineTest, CommandLinesThatCannotRunAreRefused) {
         // A wrong switch of the application, in either form; a path is not one.
         {"zelvorant", {"-NoSuchSwitch", "report.zmr"}, "unknown switch -NoSuchSwitch"},
         {"zelvorant", {"/bogus"}, "unknown switch /bogus"},
+        {"zelvorant", {"--answer", "Year=2021"}, "--answer goes with --script"},
+        {"zelvorant", {"--script", "job.lua", "report.zmr"}, "--script takes no switch or file"},
+        {"zelvorant", {"--script", "job.lua", "--answer", "2021"}, "an answer is NAME=VALUE"},
+        {"zelvorant", {"--script"}, "needs a value"},
         {"zelsecurity", {}, "no command given"},
         {"zelsecurity", {"add-user", "NS"}, "wrong number of arguments"},
         {"zelsecurity", {"-x", "add-namespace", "NS"}, "unknown option -x"},
@@ -146,6 +150,45 @@ TEST(ProgramCommandLineTest, WithoutADisplayTheProgramSaysSoAndFails) {
         << run.err;
     // No internal function named in its place.
     EXPECT_EQ(run.err.find("is not built yet"), std::string::npos) << run.err;
+}
+
+// The batch road opens no window (none is there to open): a script that
+// runs to its end gives status 0, its error status 1 with the error on
+// standard error.
+TEST(ProgramCommandLineTest, AScriptRunsWithoutADisplayAndEndsWithItsStatus) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("zel-shell-script-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "config");
+    std::ofstream(folder / "good.lua") << "assert(Application.Name ~= '')\nassert(answers.Year == '2021')\n";
+    std::ofstream(folder / "bad.lua") << "local f = io.open('/etc/passwd')\n";
+    std::ofstream(folder / "spin.lua") << "while true do end\n";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string previousAsan = asan != nullptr ? asan : "";
+    const char* display = std::getenv("DISPLAY");
+    const std::string previousDisplay = display != nullptr ? display : "";
+    // The main library's dynamic TLS blocks, as above.
+    ::setenv("ASAN_OPTIONS", (previousAsan + (previousAsan.empty() ? "" : ":") + "intercept_tls_get_addr=0").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    const ProgramRun good = RunBuilt("zelvorant", {"--script", (folder / "good.lua").string(), "--answer", "Year=2021"});
+    const ProgramRun bad = RunBuilt("zelvorant", {"--script", (folder / "bad.lua").string()});
+    const ProgramRun spin = RunBuilt("zelvorant", {"--script=" + (folder / "spin.lua").string()});
+    const ProgramRun missing = RunBuilt("zelvorant", {"--script", (folder / "none.lua").string()});
+    ::unsetenv("XDG_CONFIG_HOME");
+    if (display != nullptr) ::setenv("DISPLAY", previousDisplay.c_str(), 1);
+    if (asan != nullptr)
+        ::setenv("ASAN_OPTIONS", previousAsan.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    fs::remove_all(folder);
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("io"), std::string::npos) << bad.err;
+    EXPECT_EQ(spin.status, 1);
+    EXPECT_NE(spin.err.find("too long"), std::string::npos) << spin.err;
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
 }
 
 }  // namespace

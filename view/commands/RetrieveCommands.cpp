@@ -125,6 +125,9 @@ void Schedule(const ViewCommandTarget& target, IViewQueryHost& host) {
     } else {
         arguments.emplace_back(ZelGetString(IDS_SCHEDULE_ARGUMENT_ALONE));
     }
+    // The schedule program runs the report as saved: it gets the file.
+    arguments.emplace_back(ZelGetString(IDS_SCHEDULE_ARGUMENT_REPORT));
+    arguments.push_back(host.GetPathName());
     if (!host.StartProgram(program, arguments))
         host.MessageBox(IDS_COMPANION_NOT_FOUND, MB_OK | MB_ICONSTOP, program);
     (void)target;

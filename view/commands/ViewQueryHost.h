@@ -56,6 +56,8 @@ public:
     virtual void SetSnapshot(BOOL bSnapshot) = 0;
     virtual BOOL IsModified() const = 0;
     virtual CString GetTitle() const = 0;
+    // The report's file (empty before its first save).
+    virtual CString GetPathName() const = 0;
 
     // ---- boxes ----
     // A message box of the text (MB_* type, optional %1); IDOK, IDYES, ...

@@ -134,11 +134,13 @@ TEST_F(QueryCommandsTest, ScheduleSavesFirstAndStartsTheProgramWithItsArgumentsA
     ASSERT_EQ(host.started.size(), 1u);
     EXPECT_EQ(host.started[0], (std::vector<std::string>{"/opt/tools/zelschedule",
                                                          ZelGetString(IDS_SCHEDULE_ARGUMENT_RUNNING),
-                                                         "Zelvorant Application; rm -rf ~"}));
+                                                         "Zelvorant Application; rm -rf ~",
+                                                         ZelGetString(IDS_SCHEDULE_ARGUMENT_REPORT),
+                                                         "/reports/sales.zmr"}));
     // Without a running object, and without the program.
     host.runningName = CString();
     RunRetrieveCommand(kSchedule, Target(), host);
-    EXPECT_EQ(host.started[1].size(), 2u);
+    EXPECT_EQ(host.started[1].size(), 4u);
     host.scheduleProgram = CString();
     EXPECT_FALSE(IsRetrieveCommandEnabled(kSchedule, Target(), host));
     RunRetrieveCommand(kSchedule, Target(), host);

@@ -50,6 +50,7 @@ public:
     void SetSnapshot(BOOL b) override { bSnapshot = b; }
     BOOL IsModified() const override { return bModified; }
     CString GetTitle() const override { return "Sales"; }
+    CString GetPathName() const override { return "/reports/sales.zmr"; }
     int MessageBox(UINT nTextId, UINT, const CString& argument) override {
         messages.push_back(nTextId);
         messageArguments.push_back(argument.GetString());

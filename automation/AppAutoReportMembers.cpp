@@ -1,0 +1,281 @@
+// The application object's report members beyond OpenReport: a report
+// opened without running, a drill-through target opened filtered by a
+// drill filter text, an empty report, a free expression, the catalog a
+// report file needs; the printer; the program's window and version.
+#include "AppAuto.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "AutoErrors.h"
+#include "AutoExpression.h"
+#include "AutoReport.h"
+#include "AutoVariant.h"
+#include "FileLocationPreferences.h"
+#include "ZelPreferences.h"
+#include "ZelProduct.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/CatalogSession.h"
+#include "app/ReportDocument.h"
+#include "app/ReportOpen.h"
+#include "expr/AtExpr.h"
+#include "prompts/drill/DrillFilter.h"
+#include "prompts/drill/DrillFilterBuilder.h"
+#include "prompts/drill/DrillValueList.h"
+#include "query/AtPowerQuery.h"
+#include "query/AtQuery.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CString FormatOne(UINT nId, const CString& insert) {
+    const char* inserts[1] = {insert.GetString()};
+    CString text;
+    AfxFormatStrings(text, ZelGetString(nId), inserts, 1);
+    return text;
+}
+
+[[noreturn]] void RaiseReportNotOpened(const CString& path) {
+    ThrowAutomationError(IDS_AUTO_REPORT_NOT_OPENED, FormatOne(IDS_AUTO_REPORT_NOT_OPENED, path));
+}
+
+// The report file a client names: as given when it exists, else a bare
+// name in the report folder.
+CString ResolveReportPath(const CString& path) {
+    std::error_code ec;
+    if (path.IsEmpty() || fs::exists(path.GetString(), ec)) return path;
+    const fs::path given(path.GetString());
+    if (given.has_parent_path()) return path;
+    const CString folder = PrefGetReportDirectory();
+    if (folder.IsEmpty()) return path;
+    return CString((fs::absolute(fs::path(folder.GetString())) / given).string().c_str());
+}
+
+// The query a drill filter applies to: a crosstab's inner query.
+AtQuery& FilteredQuery(AtQuery& query) {
+    if (auto* pPower = dynamic_cast<AtPowerQuery*>(&query); pPower != nullptr && query.IsXtabQuery())
+        if (AtQuery* pInner = pPower->GetInnerQuery()) return *pInner;
+    return query;
+}
+
+// The version numbers of the program: major and minor from the version
+// text "6.0.15972", the build as its third part.
+struct ProgramVersion {
+    unsigned nMajor = 0;
+    unsigned nMinor = 0;
+    unsigned nBuild = 0;
+    std::string buildText;
+};
+
+ProgramVersion ReadProgramVersion() {
+    ProgramVersion version;
+    const std::string text = ZelGetVersionText();
+    const size_t first = text.find('.');
+    const size_t second = first == std::string::npos ? std::string::npos : text.find('.', first + 1);
+    version.nMajor = static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10));
+    if (first != std::string::npos) version.nMinor = static_cast<unsigned>(std::strtoul(text.c_str() + first + 1, nullptr, 10));
+    if (second != std::string::npos) {
+        version.buildText = text.substr(second + 1);
+        version.nBuild = static_cast<unsigned>(std::strtoul(version.buildText.c_str(), nullptr, 10));
+    }
+    return version;
+}
+
+// Writes a version number through a by-reference argument of a short, a
+// long or a text; any other type is the argument error of its position.
+void WriteVersionNumber(const VARIANT& argument, int nPosition, unsigned nNumber, const CString& text) {
+    if (!IsArgumentPresent(&argument)) return;
+    if (!argument.IsByRef()) ThrowAutomationArgumentError(nPosition);
+    VARIANT target = argument;
+    switch (argument.GetValueType()) {
+        case VT_I2: target.Assign(VARIANT::I2(static_cast<SHORT>(nNumber & 0xFFFF))); break;
+        case VT_I4: target.Assign(VARIANT::I4(static_cast<LONG>(nNumber & 0xFFFF))); break;
+        case VT_BSTR: target.Assign(VARIANT::Bstr(text)); break;
+        default: ThrowAutomationArgumentError(nPosition);
+    }
+}
+
+}  // namespace
+
+// ---- the main window ---------------------------------------------------------------------------
+
+void CAppAuto::SetUserControl(BOOL bUser) {
+    m_host.Session().SetInteractive(bUser != FALSE);
+    SetExternalLock(bUser);
+}
+
+void CAppAuto::Visible(DispatchCall& call) {
+    const BOOL bWasVisible = m_host.GetMainWindowState() >= 0 ? TRUE : FALSE;
+    BOOL bShow = FALSE;
+    if (GetBoolArgument(&call.Arg(0), &bShow, 1, TRUE)) {
+        if (bShow && !bWasVisible) {
+            m_host.SetMainWindowState(2);
+            if (m_host.GetMainWindowState() >= 0) SetUserControl(TRUE);
+        } else if (!bShow && bWasVisible) {
+            m_host.SetMainWindowState(-1);
+            SetUserControl(FALSE);
+        }
+    }
+    call.result = VARIANT::Bool(bWasVisible);
+}
+
+void CAppAuto::GetWindowState(DispatchCall& call) {
+    call.result = VARIANT::I2(static_cast<SHORT>(m_host.GetMainWindowState()));
+}
+
+void CAppAuto::PutWindowState(DispatchCall& call) {
+    short nState = 0;
+    if (!GetShortArgument(&call.PutValue(), &nState, 1, TRUE)) return;
+    if (nState < 0 || nState > 2) return;
+    m_host.SetMainWindowState(nState);
+    // Showing the window hands the program to the user.
+    if (nState != 0 && m_host.GetMainWindowState() >= 0) SetUserControl(TRUE);
+}
+
+void CAppAuto::Activate(DispatchCall&) {
+    const int nState = m_host.GetMainWindowState();
+    if (nState < 0) return;
+    m_host.SetMainWindowState(0);
+    m_host.SetMainWindowState(nState == 1 ? 1 : 2);
+    m_host.BringMainWindowToTop();
+}
+
+void CAppAuto::ShowAboutBox(DispatchCall&) {
+    if (m_host.IsModalDialogUp()) ThrowAutomationError(IDS_AUTO_MODAL_DIALOG_OPEN);
+    m_host.ShowAboutBox();
+}
+
+void CAppAuto::GetAppVersionInfo(DispatchCall& call) {
+    const ProgramVersion version = ReadProgramVersion();
+    WriteVersionNumber(call.Arg(0), 1, version.nMajor, CString(std::to_string(version.nMajor).c_str()));
+    WriteVersionNumber(call.Arg(1), 2, version.nMinor, CString(std::to_string(version.nMinor).c_str()));
+    WriteVersionNumber(call.Arg(2), 3, version.nBuild, CString(version.buildText.c_str()));
+    const VARIANT& database = call.Arg(3);
+    if (IsArgumentPresent(&database)) {
+        if (!database.IsByRef() || database.GetValueType() != VT_BSTR) ThrowAutomationArgumentError(4);
+        // The database layer is the program's own: its version is the
+        // program's.
+        VARIANT target = database;
+        target.Assign(VARIANT::Bstr(CString(ZelGetProductName()) + " " + ZelGetVersionText()));
+    }
+    const std::string digits =
+        std::to_string(version.nMajor) + std::to_string(version.nMinor) + std::to_string(version.nBuild);
+    call.result = VARIANT::I4(static_cast<LONG>(std::strtol(digits.c_str(), nullptr, 10)));
+}
+
+void CAppAuto::FileSetPrinter(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CString name;
+    if (!GetStringArgument(&call.Arg(0), &name, 1, TRUE) || name.IsEmpty()) ThrowAutomationArgumentError(1);
+    SetPrinter(name);
+}
+
+// ---- reports ------------------------------------------------------------------------------------
+
+CBaseAutoObject* CAppAuto::AdoptReport(std::unique_ptr<CZelDoc> pDocument) {
+    auto* pReport = new AutoReportDocument(std::move(pDocument));
+    AddReportDocument(pReport);
+    return pReport;
+}
+
+void CAppAuto::OpenReportNoExecute(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CString path;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    path = ResolveReportPath(path);
+    // A new document even when the file is open already; its query does
+    // not run until the client asks.
+    std::unique_ptr<CZelDoc> pDocument = path.IsEmpty() ? nullptr : OpenReportFile(path, m_host.Session(), TRUE);
+    if (pDocument == nullptr) RaiseReportNotOpened(path);
+    call.result = VARIANT::Dispatch(AdoptReport(std::move(pDocument))->GiveCreationReference(), FALSE);
+}
+
+void CAppAuto::OpenDrillDownReport(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CString path;
+    CString filterText;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    GetStringArgument(&call.Arg(1), &filterText, 2, TRUE);
+    // Argument 3 is accepted and not used.
+    // The text is read before anything opens: a bad one opens nothing.
+    CObList* pValues = nullptr;
+    const int nError = ReadDrillValueList(std::string_view(filterText.GetString(), filterText.GetLength()), pValues);
+    std::unique_ptr<CObList, void (*)(CObList*)> values(pValues, &DeleteDrillValueList);
+    if (nError != 0) ThrowAutomationError(static_cast<UINT>(nError));
+    path = ResolveReportPath(path);
+    std::unique_ptr<CZelDoc> pDocument = path.IsEmpty() ? nullptr : OpenReportFile(path, m_host.Session(), TRUE);
+    if (pDocument == nullptr) RaiseReportNotOpened(path);
+    ReportQueryMediator* pMediator = pDocument->GetQueryFrame();
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    if (pQuery != nullptr && values != nullptr && !values->IsEmpty()) {
+        AtQuery& filtered = FilteredQuery(*pQuery);
+        DrillFilterBuilder builder;
+        AtExpr* pDetail = pMediator->DetailFilterAccepts() && !pMediator->IsDetailFilterDisabled()
+                              ? filtered.GetDetailFilter()
+                              : nullptr;
+        AtExpr* pSummary = pMediator->SummaryFilterAccepts() ? filtered.GetSummaryFilter() : nullptr;
+        std::unique_ptr<DrillFilter> pFilter(builder.Build(*values, pDetail, pSummary, filtered.GetColumnList()));
+        // A filter that cannot take every value would show other rows than
+        // the client asked for: the report is not handed out.
+        if (pFilter == nullptr || pFilter->HasDroppedValues()) {
+            pDocument->OnCloseDocument();
+            ThrowAutomationError(IDS_DRILL_NO_FILTER_VALUES);
+        }
+        pQuery->ApplyDrillFilter(pFilter.release());
+    }
+    call.result = VARIANT::Dispatch(AdoptReport(std::move(pDocument))->GiveCreationReference(), FALSE);
+}
+
+void CAppAuto::ZqCreateEmptyReport(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CatalogSession& session = m_host.Session();
+    if (!session.IsCatalogOpen()) ThrowAutomationError(IDS_AUTO_NO_CATALOG_OPEN);
+    auto pDocument = std::make_unique<CZelDoc>();
+    CZelDoc::OpenContext context;
+    context.pSession = &session;
+    context.bAutomationReportOpen = TRUE;
+    if (!pDocument->OnNewDocument(context)) {
+        call.result = VARIANT::Dispatch(nullptr);
+        return;
+    }
+    call.result = VARIANT::Dispatch(AdoptReport(std::move(pDocument))->GiveCreationReference(), FALSE);
+}
+
+void CAppAuto::ZqCreateZelvorantExpression(DispatchCall& call) {
+    long nKind = 5;  // a calculated expression
+    GetLongArgument(&call.Arg(0), &nKind, 1, TRUE);
+    if (nKind < 0 || nKind > 0xFFFF) ThrowAutomationArgumentError(1);
+    EnterCall(FALSE, FALSE);
+    auto* pWrapper = new AutoExpression(new AtExpr(static_cast<int>(nKind)));
+    pWrapper->SetOwner(EXPRESSION_OWNER_FREE, nullptr);
+    pWrapper->TakeOwnershipOfExpression();
+    call.result = VARIANT::Dispatch(pWrapper->GiveCreationReference(), FALSE);
+}
+
+void CAppAuto::GetCatalogForReport(DispatchCall& call) {
+    CString path;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    ReportFileHeader header;
+    const int nKind = path.IsEmpty() ? REPORT_FILE_KIND_CANNOT_OPEN : ReadReportHeaderFromFile(path, header, nullptr);
+    // The catalog link's target, else the catalog's name.
+    const CString catalogName = !header.strLinkTarget.IsEmpty() ? header.strLinkTarget : header.strCatalogName;
+    CString found;
+    if (nKind >= REPORT_FILE_KIND_PLAIN && nKind <= REPORT_FILE_KIND_SNAPSHOT && !catalogName.IsEmpty()) {
+        // As stored, beside the report, then in the catalog folder.
+        const fs::path stored(catalogName.GetString());
+        const fs::path candidates[] = {stored, fs::path(path.GetString()).parent_path() / stored.filename(),
+                                       fs::path(PrefGetCatalogDirectory().GetString()) / stored.filename()};
+        std::error_code ec;
+        for (const fs::path& candidate : candidates) {
+            if (!candidate.empty() && fs::is_regular_file(candidate, ec)) {
+                found = fs::absolute(candidate).lexically_normal().string().c_str();
+                break;
+            }
+        }
+    }
+    call.result = VARIANT::Bstr(found);
+}

@@ -1,0 +1,145 @@
+// The batch road: a script opens the sample catalog and the revenue report,
+// its prompt answered from the command line's answers, publishes it as
+// PDF, HTML and XLSX, exports its rows as delimited text and saves it,
+// without a window; the rows equal the plain statement's. A script that
+// reaches for files or loops for ever ends with its error and status 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "AutoClientFixture.h"
+#include "BatchRun.h"
+#include "SampleQuery.h"
+#include "ZelCsvReadBack.h"
+#include "ZelRegistry.h"
+#include "ZelTestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class BatchRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(zeltest::AutoSampleCatalogPath().empty());
+        const std::string config = m_folder.Path() + "/config";
+        fs::create_directories(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ZelRegResetCache();
+        m_catalogPath = m_folder.Path() + "/sample.cat";
+        fs::copy_file(zeltest::AutoSampleCatalogPath(), m_catalogPath);
+        m_reportPath = m_folder.Path() + "/revenue.zmr";
+        zeltest::WriteSampleReportFile(m_catalogPath, m_reportPath);
+        m_out = m_folder.Path() + "/out";
+        fs::create_directories(m_out);
+    }
+    void TearDown() override { ZelRegResetCache(); }
+
+    // Writes the script (with CATALOG, REPORT and OUT defined before it)
+    // and runs it with the answers.
+    int Run(const std::string& body, std::vector<std::pair<std::string, std::string>> answers = {}) {
+        const std::string path = m_folder.Path() + "/job.lua";
+        std::ofstream(path) << "local CATALOG = [[" << m_catalogPath << "]]\n"
+                            << "local REPORT = [[" << m_reportPath << "]]\n"
+                            << "local OUT = [[" << m_out << "]]\n"
+                            << body;
+        BatchRunRequest request{path, std::move(answers)};
+        m_err.str("");
+        return RunBatchScript(request, m_err);
+    }
+
+    zeltest::TempFolder m_folder{"zel-batch-run"};
+    std::string m_catalogPath;
+    std::string m_reportPath;
+    std::string m_out;
+    std::ostringstream m_err;
+};
+
+TEST_F(BatchRunTest, AScriptPublishesExportsAndSavesTheReportWithItsPromptAnswered) {
+    const int rc = Run(R"(
+        assert(Application:OpenCatalog(CATALOG, "", "", "", "", true))
+        local report = Application:OpenReport(REPORT)
+        assert(report:RetrieveAll() > 0)
+        report:PublishPDF():Publish(OUT .. "/revenue.pdf")
+        assert(report:PublishHTML():Publish(OUT, "revenue"))
+        report:PublishExcel():Publish(OUT .. "/revenue.xlsx")
+        report:Export(OUT .. "/revenue.csv", "Plaintab.flt")
+        report:SaveAs(OUT .. "/saved.zmr")
+        assert(report.Name == "saved.zmr", report.Name)
+        Application:Quit()
+    )",
+                       {{"Order Year", "2021"}});
+    ASSERT_EQ(rc, 0) << m_err.str();
+
+    EXPECT_EQ(ReadAll(fs::path(m_out) / "revenue.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(ReadAll(fs::path(m_out) / "revenue.xlsx").substr(0, 2), "PK");
+    // A frameset: the page's body holds the report's table.
+    EXPECT_NE(ReadAll(fs::path(m_out) / "revenue.htm").find("revenueb1.htm"), std::string::npos);
+    const std::string body = ReadAll(fs::path(m_out) / "revenueb1.htm");
+    EXPECT_TRUE(fs::is_regular_file(fs::path(m_out) / "saved.zmr"));
+
+    const zeltest::CsvReadBack csv = zeltest::ReadCsvWithPython(m_out + "/revenue.csv", ",");
+    ASSERT_TRUE(csv.ok) << csv.error;
+    ASSERT_FALSE(csv.rows.empty());
+    std::vector<std::vector<std::string>> rows(csv.rows.begin() + 1, csv.rows.end());
+    SampleTable plain;
+    std::string why;
+    ASSERT_TRUE(PlainRevenueRows(zeltest::AutoSampleDatabasePath(), 2021, plain, why)) << why;
+    for (auto& row : rows) row.resize(plain.rows.empty() ? 0 : plain.rows.front().size());
+    EXPECT_TRUE(SameRows(rows, plain.rows, why)) << why;
+    for (const auto& row : plain.rows) EXPECT_NE(body.find(row.front()), std::string::npos) << row.front();
+}
+
+TEST_F(BatchRunTest, AnUnansweredPromptAnAutomationErrorAndTheSandboxEndTheRunWithStatusOne) {
+    struct Case {
+        const char* body;
+        const char* said;
+    };
+    const Case cases[] = {
+        // No --answer for the report's prompt: nobody can answer it.
+        {"Application:OpenCatalog(CATALOG, '', '', '', '', true)\nApplication:OpenReport(REPORT)", "prompt"},
+        {"Application:OpenReport(OUT .. '/none.zmr')", "none.zmr"},
+        {"io.open('/etc/passwd')", "io"},
+        {"os.execute('true')", "os"},
+        {"while true do end", "too long"},
+        {"error('stopped here')", "stopped here"},
+        {"this is not Lua", "syntax error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(Run(c.body), 1);
+        EXPECT_NE(m_err.str().find(c.said), std::string::npos) << m_err.str();
+    }
+}
+
+TEST_F(BatchRunTest, AScriptThatCannotBeReadIsRefused) {
+    BatchRunRequest request{m_folder.Path() + "/missing.lua", {}};
+    EXPECT_EQ(RunBatchScript(request, m_err), 1);
+    EXPECT_NE(m_err.str().find("cannot read the script"), std::string::npos) << m_err.str();
+    request.scriptPath = m_folder.Path();
+    EXPECT_EQ(RunBatchScript(request, m_err), 1);
+    EXPECT_NE(m_err.str().find("not a regular file"), std::string::npos) << m_err.str();
+}
+
+TEST(BatchAnswerTest, AnAnswerIsANameAnEqualsSignAndAValue) {
+    std::pair<std::string, std::string> answer;
+    EXPECT_TRUE(ParseBatchAnswer("Order Year=2021", answer));
+    EXPECT_EQ(answer, (std::pair<std::string, std::string>{"Order Year", "2021"}));
+    EXPECT_TRUE(ParseBatchAnswer("Regions=East,West=North", answer));
+    EXPECT_EQ(answer.second, "East,West=North");
+    EXPECT_TRUE(ParseBatchAnswer("Empty=", answer));
+    EXPECT_EQ(answer.second, "");
+    EXPECT_FALSE(ParseBatchAnswer("=2021", answer));
+    EXPECT_FALSE(ParseBatchAnswer("no equals sign", answer));
+}
+
+}  // namespace
