@@ -97,7 +97,7 @@ struct ListFrameProgram : SampleWindowProgram {
             ") INSERT INTO order_lines (order_id, line_no, product_id, quantity) "
             "SELECT 100000 + (i - 1) / 5 + 1, (i - 1) % 5 + 1, 1 + (i % 7), 1 + (i % 9) FROM n;";
         std::string error;
-        if (!sqlite.RunScript(grow, error)) {
+        if (!database.RunScript(grow, error)) {
             why = "the sample did not grow: " + error;
             report.clear();
             return;
@@ -282,7 +282,7 @@ TEST_F(ListFrameWindowTest, TheListSheetSwitchesTheGroupBandsAndPageBreaksAndThe
 // as the report's query sorts them.
 std::string PlainOrderIdAt(uint64_t position) {
     sqlite3* pDb = nullptr;
-    if (sqlite3_open_v2(WindowTestProgram<ListFrameProgram>::Get()->sqlite.connect.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "?";
+    if (sqlite3_open_v2(WindowTestProgram<ListFrameProgram>::Get()->database.connect.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "?";
     const std::string sql =
         "SELECT o.order_id FROM order_lines l JOIN orders o ON o.order_id = l.order_id "
         "JOIN customers c ON c.customer_id = o.customer_id JOIN regions r ON r.region_code = c.region_code "
@@ -301,7 +301,7 @@ std::string PlainOrderIdAt(uint64_t position) {
 
 uint64_t PlainLineCount() {
     sqlite3* pDb = nullptr;
-    sqlite3_open_v2(WindowTestProgram<ListFrameProgram>::Get()->sqlite.connect.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(WindowTestProgram<ListFrameProgram>::Get()->database.connect.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* pStatement = nullptr;
     uint64_t n = 0;
     if (sqlite3_prepare_v2(pDb, "SELECT count(*) FROM order_lines", -1, &pStatement, nullptr) == SQLITE_OK &&
