@@ -22,6 +22,7 @@
 
 #include "ProductServices.h"
 #include "ReportDocumentUi.h"
+#include "SampleCatalog.h"
 #include "SampleCatalogSession.h"
 #include "SampleDatabase.h"
 #include "SampleFormReport.h"
@@ -119,7 +120,7 @@ struct DesktopProgram {
         report = (folder / "regions.zmr").string();
         {
             InstallProductServices();
-            if (!SaveFormReport((folder / "sample.cat").string(), sqlite.connect, report, why)) return;
+            if (!SaveFormReport((folder / SAMPLE_CATALOG_FILE).string(), sqlite.connect, report, why)) return;
         }
         windows.SetModalRunner(&runner);
         LogonDialogAnswer logon;
