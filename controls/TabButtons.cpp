@@ -128,24 +128,6 @@ void TabFrame::Draw(wxDC& dc, const wxRect& rect) const {
     dc.DrawPoint(e, t);
 }
 
-// ---- RearTabFrame ------------------------------------------------------------------
+// ---- rear rows ----------------------------------------------------------------------
 
-RearTabFrame::RearTabFrame(wxWindow* pParent, const wxRect& rect)
-    : wxWindow(pParent, 0xFFFF, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxPaintDC dc(this);
-        dc.SetBrush(wxBrush(Face()));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(wxRect(GetClientSize()));
-        Draw(dc, wxRect(GetClientSize()));
-    });
-    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        // Below the front row's controls.
-        if (event.IsShown()) Lower();
-        event.Skip();
-    });
-    Lower();
-}
-
-void RearTabFrame::Draw(wxDC& dc, const wxRect& rect) const { FrameOutline(dc, rect, 0); }
+void DrawRearTabFrame(wxDC& dc, const wxRect& rect) { FrameOutline(dc, rect, 0); }

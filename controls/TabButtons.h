@@ -1,8 +1,8 @@
 // The tabs of the tabbed format dialogs, drawn by the program itself:
 // TabButton is one tab (a click reaches the dialog as wxEVT_BUTTON with the
 // tab's id, and the dialog selects that tab's page), TabFrame surrounds the
-// page area with an opening under the current tab, RearTabFrame is the
-// outline a row of tabs behind the front row sits on. They only draw and
+// page area with an opening under the current tab, DrawRearTabFrame draws
+// the outline a row of tabs behind the front row sits on. They only draw and
 // report; the dialog decides which page is current and how rows stack:
 //
 //     m_tabs[old]->SetCurrent(false);
@@ -43,8 +43,7 @@ private:
     int m_openingWidth = 0;
 };
 
-class RearTabFrame : public wxWindow {
-public:
-    RearTabFrame(wxWindow* pParent, const wxRect& rect);
-    void Draw(wxDC& dc, const wxRect& rect) const;
-};
+// The outline of a rear row's frame, drawn by the dialog on its own
+// background: a child window there would cover the front row's tabs and the
+// page, since the toolkit keeps sibling windows in creation order.
+void DrawRearTabFrame(wxDC& dc, const wxRect& rect);

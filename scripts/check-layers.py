@@ -36,10 +36,19 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<((?:wx|X11)/[^>]+)>')
 GUI_FOLDERS = ('platform/wxui', 'app/frames', 'controls', 'prompts/dialogs', 'dialogs/catalog', 'expreditor', 'dialogs/query', 'dialogs/report', 'dialogs/format', 'dialogs/prefs', 'filters/delimited/dialog')
 GUI_USERS = ('deliverables',)
+# Folders inside those that hold the controls' headless models: no toolkit
+# header is allowed there, and model code may include them (the dialogs'
+# help service, the program's picture table).
+HEADLESS_IN_GUI = ('controls/model',)
 
 
 def under(path, folders):
     return any(path.startswith(folder + '/') for folder in folders)
+
+
+def is_gui(path):
+    # A file of the window layers, which may include the toolkit.
+    return under(path, GUI_FOLDERS) and not under(path, HEADLESS_IN_GUI)
 
 
 def is_window_header(path):
@@ -100,7 +109,7 @@ def main():
         if source_layer is None or (not WITH_TESTS and '/tests/' in '/' + path):
             continue
         with open(os.path.join(ROOT, path), encoding='utf-8', errors='replace') as f:
-            gui_allowed = under(path, GUI_FOLDERS)
+            gui_allowed = is_gui(path)
             for number, line in enumerate(f, 1):
                 system = SYSTEM_INCLUDE.match(line)
                 if system and not gui_allowed:

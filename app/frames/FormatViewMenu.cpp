@@ -130,8 +130,7 @@ public:
     void QueryGroupPage(ViewCommandTarget&) override {
         // The query dialog on the report's query, opened at its Group page;
         // it records its own undo step and the report follows its OK.
-        RunReportQueryDialog(m_window, m_pParent, m_runner, CatalogFolders(),
-                             static_cast<int>(querydlg::QueryPage::Group));
+        RunReportQueryDialog(m_window, m_pParent, m_runner, CatalogFolders(), static_cast<int>(querydlg::QueryPage::Group));
     }
     void CellDetail(const CString& text) override {
         ShowCellDetail(m_pParent, m_runner, text.GetString(), nullptr);

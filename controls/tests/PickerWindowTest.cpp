@@ -145,7 +145,6 @@ TEST_F(ControlsWindowTest, TabsDrawTheirRowsAndTheFramesOpeningAndReportClicks) 
     auto* pFirst = new TabButton(&dialog, 1001, "Font", wxPoint(10, 30), wxSize(60, 22));
     auto* pSecond = new TabButton(&dialog, 1002, "A caption far too wide", wxPoint(70, 30), wxSize(60, 22));
     auto* pFrame = new TabFrame(&dialog, 1003, wxPoint(10, 51), wxSize(200, 80));
-    auto* pRear = new RearTabFrame(&dialog, wxRect(14, 8, 196, 30));
     std::vector<int> clicked;
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) { clicked.push_back(event.GetId()); });
     Mouse(*pSecond, wxEVT_LEFT_UP, wxPoint(5, 5));
@@ -153,7 +152,6 @@ TEST_F(ControlsWindowTest, TabsDrawTheirRowsAndTheFramesOpeningAndReportClicks) 
     pSecond->SetCurrent(true);
     EXPECT_TRUE(pSecond->IsCurrent());
     pFrame->SetOpening(60 + 1, 60 - 1);
-    EXPECT_EQ(pRear->GetId(), 0xFFFF);
 
     // The picture: the rear row, the two tabs (the second current, its
     // caption clipped) and the frame with its opening under the second.
@@ -163,7 +161,7 @@ TEST_F(ControlsWindowTest, TabsDrawTheirRowsAndTheFramesOpeningAndReportClicks) 
         dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
         dc.Clear();
         dc.SetFont(pFirst->GetFont());
-        pRear->Draw(dc, wxRect(4, 0, 196, 30));
+        DrawRearTabFrame(dc, wxRect(4, 0, 196, 30));
         pFirst->Draw(dc, wxRect(0, 22, 60, 22));
         pSecond->Draw(dc, wxRect(60, 22, 60, 22));
         pFrame->Draw(dc, wxRect(0, 43, 200, 80));

@@ -102,12 +102,15 @@ wxPoint D_Tab::BelowFrame() const { return wxPoint(m_frameRect.GetLeft(), m_fram
 
 void D_Tab::StartPages() {
     m_bStarted = m_pTabs->Start();
-    // The rear rows' outlines, behind the front frame.
-    for (int k = 1; k < m_pTabs->Rows().Count(); ++k) {
-        const CRect rear = fmtdlg::TabRows::RearFrame(ToC(m_frameRect), k, m_nTabHeight);
-        m_rear.push_back(new RearTabFrame(this, ToWx(rear)));
-        m_rear.back()->Lower();
-    }
+    // The rear rows' outlines, behind the front frame: painted on the
+    // dialog itself, under its tabs and page.
+    for (int k = 1; k < m_pTabs->Rows().Count(); ++k)
+        m_rearFrames.push_back(ToWx(fmtdlg::TabRows::RearFrame(ToC(m_frameRect), k, m_nTabHeight)));
+    if (!m_rearFrames.empty())
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            for (const wxRect& rear : m_rearFrames) DrawRearTabFrame(dc, rear);
+        });
     if (!m_bStarted) return;
     PlaceTabs();
     PlacePage();

@@ -22,7 +22,6 @@
 
 class D_Tab;
 class IWxModalRunner;
-class RearTabFrame;
 class TabButton;
 class TabFrame;
 
@@ -94,7 +93,7 @@ private:
     std::vector<PageTab> m_tabCaptions;
     std::vector<TabButton*> m_buttons;
     TabFrame* m_pFrame = nullptr;
-    std::vector<RearTabFrame*> m_rear;
+    std::vector<wxRect> m_rearFrames;  // the rear rows' outlines, drawn on the dialog
     wxRect m_frameRect;
     int m_nTabHeight = 0;
     bool m_bStarted = false;

@@ -3,9 +3,12 @@
 // with its message, every message's inserts filled, the job ends with status
 // 1, and no file it leaves is cut short (each is as long as the same file of
 // a run with room, give or take the digits of a time) or a temporary one.
+// The job's list of what it wrote is shorter after a failed run: it names
+// what that run left, each of which is there.
+#include "SampleSteps.h"
+
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
-#include "SampleSteps.h"
 #include "ZelArchiveTestBytes.h"
 #include "ZelRunProgram.h"
 #include "ZelSmallDisk.h"
@@ -15,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -60,9 +64,11 @@ TEST(SampleJobOnAFullDisk, TheStepThatMeetsItFailsWithItsMessageAndNoFileIsLeftC
         EXPECT_EQ(run.status, 1) << run.out << run.err;
         EXPECT_NE(run.err.find("error: "), std::string::npos) << run.err;
         EXPECT_EQ((run.out + run.err).find('%'), std::string::npos) << run.out << run.err;
-        for (const auto& [name, size] : FileSizes(disk.Path())) {
-            // The job's list of what it wrote (for the next run to remove)
-            // names what this run wrote, so it is shorter than a whole run's.
+        const std::map<std::string, std::uintmax_t> left = FileSizes(disk.Path());
+        std::ifstream written(fs::path(disk.Path()) / SAMPLE_WRITTEN_LIST);
+        for (std::string line; std::getline(written, line);)
+            EXPECT_EQ(left.count(line), 1u) << "the list of what the run wrote names " << line << ", which is not there";
+        for (const auto& [name, size] : left) {
             if (name == SAMPLE_WRITTEN_LIST) continue;
             EXPECT_NE(fs::path(name).filename().string().front(), '.') << name << " is a temporary file";
             const auto known = complete.find(name);

@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <functional>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "ZelTestFolder.h"
 #include "ZelTextIds.h"
 #include "controls/Edits.h"
+#include "controls/TabButtons.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
 #include "dialogs/prefs/PreferencesDialog.h"
 
@@ -180,6 +182,52 @@ TEST_F(PreferencesWindowTest, TheDialogOpensOnThePageShownWhenItLastClosed) {
         EXPECT_TRUE(dialog.FindWindow(10954)->IsEnabled());
     };
     EXPECT_EQ(Run(), wxID_OK);
+}
+
+// What the user sees of a shown tab: the window at its middle is the tab
+// itself (or, for a page, the page or one of its controls), not something
+// laid over it.
+bool OnTop(wxWindow& window) {
+    const wxRect rect = window.GetScreenRect();
+    for (wxWindow* pAt = wxFindWindowAtPoint(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+         pAt != nullptr; pAt = pAt->GetParent())
+        if (pAt == &window) return true;
+    return false;
+}
+
+int s_nToolkitChecks = 0;
+
+TEST_F(PreferencesWindowTest, ShownWithItsTabsInTwoRowsEveryTabAndThePageAreInFrontAndClicksReachThem) {
+    // A failed toolkit check (a window made with an id the toolkit refuses)
+    // is counted instead of printed.
+    s_nToolkitChecks = 0;
+    wxAssertHandler_t previous =
+        wxSetAssertHandler([](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++s_nToolkitChecks; });
+    fmtwintest::ShownSheetRunner shown(false);
+    std::vector<int> pagesAfterClicks;
+    shown.steps = [&](wxDialog& dialog) {
+        auto& pref = dynamic_cast<D_Pref&>(dialog);
+        for (int nPage : {kPrefPageGeneral, kPrefPageStartup, kPrefPageFiles, kPrefPageDataFormat, kPrefPageObjectFormat,
+                          kPrefPageDrillThrough}) {
+            ASSERT_NE(pref.GetTabButton(nPage), nullptr);
+            EXPECT_TRUE(OnTop(*pref.GetTabButton(nPage))) << nPage;
+        }
+        ASSERT_NE(pref.CurrentPage(), nullptr);
+        EXPECT_TRUE(OnTop(*pref.CurrentPage()));
+        // A tab of the front row, then one of the row behind it.
+        for (int nPage : {kPrefPageStartup, kPrefPageDrillThrough}) {
+            realinput::ClickOn(*pref.GetTabButton(nPage));
+            ZelWxPumpUntil([&] { return pref.Tabs().CurrentPageId() == nPage; }, 2000);
+            pagesAfterClicks.push_back(pref.Tabs().CurrentPageId());
+            ASSERT_NE(pref.CurrentPage(), nullptr);
+            EXPECT_TRUE(OnTop(*pref.CurrentPage())) << nPage;
+            EXPECT_TRUE(OnTop(*pref.GetTabButton(nPage))) << nPage;
+        }
+    };
+    RunPreferencesDialog(nullptr, shown, m_prefs, {[](bool) {}, {}}, CString(m_config.Path().c_str()));
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(pagesAfterClicks, (std::vector<int>{kPrefPageStartup, kPrefPageDrillThrough}));
+    EXPECT_EQ(s_nToolkitChecks, 0);
 }
 
 }  // namespace
