@@ -103,17 +103,6 @@ CatStreamFile* OpenReadStream(IStorage* pStorage, UINT nStreamId) {
     return new CatStreamFile(pStream, CatElementName(nStreamId));
 }
 
-// Deletes a part: model objects go through their reference count, so that a
-// sharer that still holds one keeps it alive.
-void DestroyPart(CObject* pPart) {
-    if (pPart == nullptr) return;
-    if (pPart->IsKindOf(RUNTIME_CLASS(ZelObject))) {
-        static_cast<ZelObject*>(pPart)->Release();
-    } else {
-        delete pPart;
-    }
-}
-
 CString FullPath(const CString& path) {
     std::error_code ec;
     std::filesystem::path native(ZelNativePath(path.GetString()));
@@ -123,6 +112,15 @@ CString FullPath(const CString& path) {
 }
 
 }  // namespace
+
+void CatDestroyPart(CObject* pPart) {
+    if (pPart == nullptr) return;
+    if (pPart->IsKindOf(RUNTIME_CLASS(ZelObject))) {
+        static_cast<ZelObject*>(pPart)->Release();
+    } else {
+        delete pPart;
+    }
+}
 
 // ---- construction -----------------------------------------------------------
 
@@ -388,7 +386,7 @@ void CatFile::Revoke() {
 void CatFile::DeletePart(CatFilePart part) {
     CObject* pOld = m_parts[part];
     m_parts[part] = nullptr;
-    DestroyPart(pOld);
+    CatDestroyPart(pOld);
     void* pOldOwn = m_ownForm[part];
     m_ownForm[part] = nullptr;
     if (pOldOwn != nullptr) {
@@ -438,7 +436,7 @@ void CatFile::SetPart(CatFilePart part, CObject* pPart) {
     if (!IsValidPart(part) || CatFilePartHasOwnForm(part)) return;
     CObject* pOld = m_parts[part];
     m_parts[part] = pPart;
-    if (pOld != pPart) DestroyPart(pOld);
+    if (pOld != pPart) CatDestroyPart(pOld);
     if (part != CATFILE_PART_MAP) m_bModified = TRUE;
 }
 
@@ -499,7 +497,7 @@ CObject* CatFile::ReadMap() {
         ar.RefuseUnclaimedObjects();
         ar.Close();
     } catch (...) {
-        DestroyPart(pMap);
+        CatDestroyPart(pMap);
         pMap = nullptr;
     }
     return pMap;

@@ -28,6 +28,8 @@
 #include "ZelAppContext.h"
 #include "wintypes.h"
 
+#include <vector>
+
 class AtRoot;
 class AtMap;
 class AtCatList;
@@ -162,6 +164,23 @@ public:
     // Reads the join map from the contents storage; null when the stream is
     // missing or unreadable.
     CObject* ReadMap();
+
+    // ---- a tree part kept for an edit that may be cancelled ----
+    // Reloading the contents to drop an edit would free every part, and
+    // with them the folder items and tables that open reports point to; a
+    // copy of the one part being edited is put back instead.
+    struct PartCopy {
+        CatFilePart part = CATFILE_PART_ADMIN;
+        std::vector<BYTE> form;  // the part as a save writes it
+        BOOL bModified = FALSE;  // the catalog's modified flag when copied
+        bool IsEmpty() const { return form.empty(); }
+    };
+    // Empty when the part is missing or cannot be written.
+    PartCopy CopyPart(CatFilePart part);
+    // The copy read back in place of its part, which is deleted; the other
+    // parts stay as they are and the modified flag is the one of the copy.
+    // FALSE (the part unchanged) when the copy cannot be read.
+    BOOL RestorePart(const PartCopy& copy);
 
     // ---- saving (writing goes to the transacted file; Commit makes it durable) ----
     BOOL Save();

@@ -5,6 +5,8 @@
 #include "Storage.h"
 #include "wintypes.h"
 
+class CObject;
+
 // The element name of a string number.
 const char* CatElementName(UINT nStringId);
 // The storage access of an open mode (values above 3 count as 2).
@@ -17,3 +19,6 @@ void CatRelease(T*& p) {
         p = nullptr;
     }
 }
+// Deletes a part: model objects go through their reference count, so that a
+// sharer that still holds one keeps it alive.
+void CatDestroyPart(CObject* pPart);

@@ -46,6 +46,7 @@ void ClassForm::TypePassword(const std::string& text) {
 
 UserClassesModel::UserClassesModel(CatFile& catalog) : m_catalog(catalog) {
     m_pAdmin = catalog.GetCatalogAdmin<AtCatalogAdmin>(CATFILE_LOAD_IF_MISSING);
+    m_adminAtOpen = catalog.CopyPart(CATFILE_PART_ADMIN);
     if (m_pAdmin != nullptr && m_pAdmin->HasActiveProfile()) {
         m_pCurrent = m_pAdmin->GetActiveProfile();
         m_bMinimizeAtOpen = m_pCurrent->GetClientServer().GetMinimizeConnectTime();
@@ -223,7 +224,10 @@ UserClassesResult UserClassesModel::Ok(IUserClassesUi& ui, bool pageAccepts) {
 }
 
 void UserClassesModel::Cancel() {
-    m_pAdmin = m_catalog.GetCatalogAdmin<AtCatalogAdmin>(CATFILE_LOAD_RELOAD);
+    // Reading the whole catalog again would free the folder items that the
+    // open reports' queries point to.
+    m_catalog.RestorePart(m_adminAtOpen);
+    m_pAdmin = m_catalog.GetCatalogAdmin<AtCatalogAdmin>(CATFILE_LOAD_NEVER);
     m_pCurrent = m_pAdmin != nullptr && m_pAdmin->HasActiveProfile() ? m_pAdmin->GetActiveProfile() : nullptr;
 }
 

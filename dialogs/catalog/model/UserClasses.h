@@ -1,8 +1,8 @@
 // The User Classes dialog without a window: the host that edits the open
 // catalog's administration object in place (the current class every page
 // shows, which tabs may be used, OK that saves the catalog and Cancel that
-// reads the administration back from the file) and its first page, the tree
-// of classes with Add, Modify and Remove.
+// puts back the administration as it was when the dialog opened) and its
+// first page, the tree of classes with Add, Modify and Remove.
 //
 // Class passwords are kept as hashes and cannot be read back: the add and
 // modify form never shows a stored password. A modified class keeps its
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catfile/CatFile.h"
 #include "wintypes.h"
 
 class AtCatalogAdmin;
@@ -122,7 +123,9 @@ public:
     // A failed save keeps the dialog open. pageAccepts: the current page's
     // own check.
     UserClassesResult Ok(IUserClassesUi& ui, bool pageAccepts = true);
-    // Cancel: every edit is dropped, the administration read again.
+    // Cancel: every edit is dropped; the administration is the one copied
+    // when the dialog opened. Only the administration is put back: the
+    // folders and tables stay the objects that open reports point to.
     void Cancel();
 
 private:
@@ -132,6 +135,7 @@ private:
 
     CatFile& m_catalog;
     AtCatalogAdmin* m_pAdmin = nullptr;
+    CatFile::PartCopy m_adminAtOpen;
     AtUserProfile* m_pCurrent = nullptr;
     BOOL m_bMinimizeAtOpen = FALSE;
     // Noted when the page opened.

@@ -216,6 +216,38 @@ TEST_F(UserClassesTest, CancelDropsEveryEditAndRemoveTakesTheDescendants) {
     EXPECT_EQ(Admin().FindUserProfile("Kept only until Cancel"), nullptr);
 }
 
+// Open reports point into the folders and the metadata: Cancel must put
+// back the classes without freeing those (reading the whole catalog again
+// did, and the next query built over a report crashed).
+TEST_F(UserClassesTest, CancelKeepsTheFoldersAndTablesThatReportsPointTo) {
+    CObject* pCatList = m_catalog.GetCatList<CObject>(CATFILE_LOAD_NEVER);
+    CObject* pRoot = m_catalog.GetRoot<CObject>(CATFILE_LOAD_NEVER);
+    ASSERT_NE(pCatList, nullptr);
+    ASSERT_NE(pRoot, nullptr);
+    const BOOL bModifiedBefore = m_catalog.IsModified();
+    const auto fileBefore = fs::last_write_time(m_path);
+    {
+        UserClassesModel model(m_catalog);
+        AddThroughPage(model, *Creator(), "Dropped by Cancel");
+        model.GetCurrentProfile()->GetGovernor().SetMaxRowsRetrieved(7);
+        model.Cancel();
+        ASSERT_NE(model.GetCurrentProfile(), nullptr);
+        EXPECT_EQ(model.GetCurrentProfile(), Admin().GetActiveProfile());
+        EXPECT_EQ(&model.Admin(), &Admin());
+    }
+    EXPECT_EQ(m_catalog.GetCatList<CObject>(CATFILE_LOAD_NEVER), pCatList);
+    EXPECT_EQ(m_catalog.GetRoot<CObject>(CATFILE_LOAD_NEVER), pRoot);
+    EXPECT_TRUE(pCatList->IsKindOf(pCatList->GetRuntimeClass()));
+    EXPECT_EQ(Admin().FindUserProfile("Dropped by Cancel"), nullptr);
+    // The class that was logged on stays logged on, with its limits as
+    // they were.
+    ASSERT_TRUE(Admin().HasActiveProfile());
+    EXPECT_EQ(Admin().GetActiveProfile(), Creator());
+    EXPECT_NE(Admin().GetActiveProfile()->GetGovernor().GetMaxRowsRetrieved(), 7u);
+    EXPECT_EQ(m_catalog.IsModified(), bModifiedBefore);
+    EXPECT_EQ(fs::last_write_time(m_path), fileBefore);
+}
+
 TEST_F(UserClassesTest, OkRefusesADistributedCatalogOfOneClassAndDetachesWhenConnectTimeIsMinimised) {
     UserClassesModel model(m_catalog);
     if (!Admin().HasSeveralProfiles()) {
