@@ -13,62 +13,11 @@
 #include "app/ZelApp.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtFolder.h"
-#include "dialogs/query/QueryDialog.h"
+#include "app/frames/QueryDialogDriver.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtRepObj.h"
 #include "query/mediators/ReportQueryMediator.h"
 #include "view/ReportView.h"
-
-namespace {
-
-AtPowerQuery* EditableQuery(const CZelDoc& document) {
-    auto* pQuery = dynamic_cast<AtPowerQuery*>(document.GetQuery());
-    return pQuery != nullptr && !pQuery->IsXtabQuery() ? pQuery : nullptr;
-}
-
-void FillList(CObList& list, const std::vector<AtQCol*>& columns) {
-    for (AtQCol* pColumn : columns) list.AddTail(pColumn);
-}
-
-// The report after the edit was written into its query: the objects of the
-// columns taken out go before those columns are deleted, the new columns
-// get column frames in the report's insert target.
-void FollowQueryEdit(AtRepObj& report) {
-    CObList removed;
-    FillList(removed, DiscardedQueryColumns::Instance().GetColumns());
-    if (!removed.IsEmpty()) report.RemoveQueryColumns(removed);
-    CObList added;
-    FillList(added, AddedQueryColumns::Instance().GetColumns());
-    if (!added.IsEmpty()) report.AddColumnFrames(added, report.GetInsertTarget(), CString(), nullptr, FALSE);
-}
-
-// The working copy takes the query's place: the report's bindings move to
-// it (columns paired by what they show; objects of columns it lacks go, its
-// new columns get frames), and the report frame's own query is deleted.
-bool TakeWorkingCopy(CZelDoc& document, AtRepObj& report, querydlg::QueryEditModel& model, AtPowerQuery& query) {
-    ReportQueryMediator* pOwn = document.GetQueryFrame();
-    if (pOwn == nullptr || !pOwn->IsBoundTo(&query)) return false;
-    std::unique_ptr<AtQuery> pCopy = model.TakeWorkingCopy();
-    ReportQueryMediator newMediator;
-    newMediator.SetQuery(pCopy.get());
-    ReportQueryMediator oldMediator;
-    oldMediator.SetQuery(&query);
-    ReportColumnRemap pairs;
-    if (!report.MoveToQuery(newMediator, oldMediator, pairs)) return false;
-    AtQuery* pNew = pCopy.release();
-    pNew->Invalidate(TRUE);
-    // The copy is a query of this report from now on.
-    document.BindReportQueries();
-    // The report frame's mediator holds the copy now; the query it owned
-    // goes with nothing left on it.
-    if (pOwn->OwnsQuery()) {
-        query.ResetExecutionState();
-        delete &query;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool IsQueryCommand(int nCommand) { return nCommand == ID_QUERY_EDIT; }
 
@@ -94,30 +43,16 @@ AtCatList* SessionCatalogRoot(CatalogSession* pSession) {
 }
 
 int RunReportQueryDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, AtCatList* pCatalogRoot,
-                         querydlg::QueryPage startPage) {
+                         int nStartPage) {
     CZelDoc& document = window.Document();
-    AtRepObj* pReport = document.GetReport();
-    AtPowerQuery* pQuery = EditableQuery(document);
-    if (pReport == nullptr || pQuery == nullptr) {
+    ReportQueryMediator* pOwn = document.GetQueryFrame();
+    if (document.GetReport() == nullptr || pOwn == nullptr || pOwn->GetQuery() == nullptr) {
         ZelMessageBoxById(IDS_QUERY_DIALOG_NO_LIST_QUERY, MB_ICONINFORMATION);
         return IDCANCEL;
     }
-    bool bChanged = false;
-    querydlg::EditListQuery(
-        pParent, runner, *pQuery, startPage,
-        [&](querydlg::QueryEditModel& model, querydlg::QueryEditModel::Applied applied) {
-            if (applied == querydlg::QueryEditModel::Applied::IntoWorkingCopy) {
-                bChanged = TakeWorkingCopy(document, *pReport, model, *pQuery);
-                return;
-            }
-            FollowQueryEdit(*pReport);
-            pQuery->Invalidate(TRUE);
-            bChanged = true;
-        },
-        pCatalogRoot);
-    if (!bChanged) return IDCANCEL;
-    document.SetModifiedFlag(TRUE);
-    window.View().UpdateView(kHintRebuild);
-    window.View().Refresh();
-    return IDOK;
+    QueryEditRequest request;
+    request.path.emplace_back(pOwn->GetName(), pOwn->GetQuery());
+    request.nStartPage = nStartPage;
+    QueryDialogDriver driver(runner, pCatalogRoot);
+    return driver.EditQuery(window, request, pParent);
 }

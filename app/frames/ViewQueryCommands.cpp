@@ -30,6 +30,7 @@
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "app/CatalogSession.h"
+#include "app/frames/QueryDialogDriver.h"
 #include "app/ReportDocument.h"
 #include "app/ZelApp.h"
 #include "catalog/admin/SettingStateTable.h"
@@ -54,19 +55,6 @@ namespace {
 // The usage feature of the schedule program's start.
 constexpr int kFeatureTools = 88;
 
-// The query dialog's page of a page number of the view's commands.
-querydlg::QueryPage DialogPage(int nPage, bool bCrosstab) {
-    using querydlg::QueryPage;
-    if (bCrosstab) {
-        static const QueryPage kCrosstab[] = {QueryPage::Data, QueryPage::Sort, QueryPage::Filter, QueryPage::Access,
-                                              QueryPage::DataSource};
-        return nPage >= 0 && nPage < 5 ? kCrosstab[nPage] : QueryPage::Data;
-    }
-    static const QueryPage kList[] = {QueryPage::Data,  QueryPage::Sort,   QueryPage::Group,
-                                      QueryPage::Filter, QueryPage::Access, QueryPage::DataSource};
-    return nPage >= 0 && nPage < 6 ? kList[nPage] : QueryPage::Data;
-}
-
 // The program's answers to the view's commands, for one report window.
 class DesktopViewQueryHost : public IViewQueryHost {
 public:
@@ -89,17 +77,15 @@ public:
         return ZelMessageBoxById(nTextId, nType, argument.IsEmpty() ? nullptr : argument.GetString());
     }
 
-    int EditQuery(const QueryNameList& chain, int nStartPage, AtFrame*) override {
-        // The dialog edits the report's own list query; the queries of
-        // subreports are not opened from the view yet.
-        if (chain.empty() || chain.back().second != m_doc.GetQuery()) ZEL_NOT_BUILT();
+    int EditQuery(const QueryNameList& chain, int nStartPage, AtFrame* pFrame) override {
+        // Any query of the report: its own, a subreport's or a frame's.
         CZelApp* pApp = GetZelApplication();
-        const bool bCrosstab = m_doc.GetQuery() != nullptr && m_doc.GetQuery()->IsXtabQuery();
-        // -1: the page any query dialog showed last; the dialog keeps none,
-        // so its first page.
-        return RunReportQueryDialog(m_window, m_pParent, Runner(),
-                                    SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr),
-                                    DialogPage(nStartPage, bCrosstab));
+        QueryEditRequest request;
+        request.path = chain;
+        request.nStartPage = nStartPage;
+        request.pFrame = pFrame;
+        QueryDialogDriver driver(Runner(), SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr));
+        return driver.EditQuery(m_window, request, m_pParent);
     }
 
     AtRepObj* ChooseReportQuery() override {

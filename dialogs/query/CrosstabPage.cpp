@@ -22,6 +22,7 @@
 #include "dialogs/query/CalculationPlacementDialog.h"
 #include "dialogs/query/CrosstabDialogs.h"
 #include "dialogs/query/DialogEnd.h"
+#include "dialogs/query/QuerySheetPage.h"
 #include "dialogs/query/model/CrosstabPageModel.h"
 #include "dialogs/query/model/CrosstabTemplatePageModel.h"
 
@@ -41,11 +42,10 @@ int CheckOf(wxCheckBoxState state) { return state == wxCHK_CHECKED ? 1 : state =
 // A page of the crosstab sheet, shown and left as a property page, with
 // the three lists of the crosstab (rows, columns, cells) and the row and
 // column summary boxes that both crosstab pages show.
-class CrosstabSheetPage : public wxPanel {
+class CrosstabSheetPage : public QuerySheetPage {
 public:
-    CrosstabSheetPage(wxWindow* pParent, CrosstabMetaQuery& metaQuery) : wxPanel(pParent), m_metaQuery(metaQuery) {}
-    virtual void OnSetActive() = 0;
-    virtual void OnKillActive() = 0;
+    CrosstabSheetPage(wxWindow* pParent, CrosstabMetaQuery& metaQuery)
+        : QuerySheetPage(pParent), m_metaQuery(metaQuery) {}
 
 protected:
     wxButton* AddButton(wxBoxSizer* pSizer, int nId, UINT nText) {
@@ -121,11 +121,12 @@ private:
 class CrosstabPagePanel : public CrosstabSheetPage, private ICrosstabPageHost {
 public:
     CrosstabPagePanel(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery, bool bTemplate,
-                      AtCatList* pCatalogRoot, std::function<void(bool)> enableOk)
+                      AtCatList* pCatalogRoot, std::function<void(bool)> enableOk, std::function<void()> convert = {})
         : CrosstabSheetPage(pParent, metaQuery),
           m_runner(runner),
           m_model(metaQuery, *this, bTemplate),
-          m_enableOk(std::move(enableOk)) {
+          m_enableOk(std::move(enableOk)),
+          m_convert(std::move(convert)) {
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         auto* pLeft = new wxBoxSizer(wxVERTICAL);
         pLeft->Add(new wxStaticText(this, wxID_ANY, Text(IDS_XTAB_PAGE_CATALOG)), 0, wxLEFT | wxTOP, 8);
@@ -157,7 +158,10 @@ public:
         m_model.Activate();
         Refill();
     }
-    void OnKillActive() override { m_model.Leave(); }
+    bool OnKillActive() override {
+        m_model.Leave();
+        return true;
+    }
 
 private:
     // ---- what the page opens
@@ -178,8 +182,11 @@ private:
         if (m_enableOk) m_enableOk(bEnable);
         if (m_pConvert != nullptr) m_pConvert->Enable(bEnable);
     }
-    // The sheet's turning a crosstab into a list query is not built.
-    void PostConversion() override { ZEL_NOT_BUILT(); }
+    // The sheet turns the crosstab into a list query once the page's own
+    // handler returned.
+    void PostConversion() override {
+        if (m_convert) m_convert();
+    }
     void NoteColumnsChanged(const ColumnList&) override {}
 
     ColumnList Referable() const {
@@ -261,6 +268,7 @@ private:
     IWxModalRunner& m_runner;
     CrosstabPageModel m_model;
     std::function<void(bool)> m_enableOk;
+    std::function<void()> m_convert;
     CatalogItemTree* m_pCatalog = nullptr;
     std::array<wxButton*, 3> m_buttons{};
     wxButton* m_pNew = nullptr;
@@ -276,11 +284,12 @@ private:
 class CrosstabTemplatePanel : public CrosstabSheetPage, private ICrosstabTemplateHost {
 public:
     CrosstabTemplatePanel(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery,
-                          std::function<void(bool)> enableOk)
+                          std::function<void(bool)> enableOk, std::function<void()> convert = {})
         : CrosstabSheetPage(pParent, metaQuery),
           m_runner(runner),
           m_model(metaQuery, *this),
-          m_enableOk(std::move(enableOk)) {
+          m_enableOk(std::move(enableOk)),
+          m_convert(std::move(convert)) {
         namespace TC = XtabTemplateControl;
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         auto* pLeft = new wxBoxSizer(wxVERTICAL);
@@ -308,7 +317,10 @@ public:
         Refill();
         m_model.UpdateCompleteness();
     }
-    void OnKillActive() override { m_model.Leave(); }
+    bool OnKillActive() override {
+        m_model.Leave();
+        return true;
+    }
 
 private:
     // The placeholder dialog on a meta-query column is not built on the
@@ -324,8 +336,9 @@ private:
         if (m_enableOk) m_enableOk(bEnable);
         if (m_pConvert != nullptr) m_pConvert->Enable(bEnable);
     }
-    // The sheet's turning a template into a list is not built.
-    void PostConversion() override { ZEL_NOT_BUILT(); }
+    void PostConversion() override {
+        if (m_convert) m_convert();
+    }
     void ColumnsChanged(ColumnChange, const Column&) override { Refill(); }
     void OnEdgeSelected(size_t n) override {
         m_nActive = static_cast<int>(n);
@@ -387,6 +400,7 @@ private:
     IWxModalRunner& m_runner;
     CrosstabTemplatePageModel m_model;
     std::function<void(bool)> m_enableOk;
+    std::function<void()> m_convert;
     wxListBox* m_pTemplates = nullptr;
     std::array<wxButton*, 3> m_adds{};
     wxButton* m_pEdit = nullptr;
@@ -440,6 +454,19 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::pair<QuerySheetPage*, UINT>> MakeCrosstabPages(wxWindow* pBook, IWxModalRunner& runner,
+                                                               CrosstabMetaQuery& metaQuery, bool bTemplate,
+                                                               AtCatList* pCatalogRoot, const CrosstabPageHooks& hooks) {
+    std::vector<std::pair<QuerySheetPage*, UINT>> pages;
+    if (bTemplate)
+        pages.emplace_back(new CrosstabTemplatePanel(pBook, runner, metaQuery, hooks.enableOk, hooks.convertToList),
+                           IDS_XTAB_TEMPLATE_TITLE);
+    pages.emplace_back(
+        new CrosstabPagePanel(pBook, runner, metaQuery, bTemplate, pCatalogRoot, hooks.enableOk, hooks.convertToList),
+        IDS_XTAB_PAGE_TITLE);
+    return pages;
+}
 
 bool RunCrosstabSheet(wxWindow* pParent, IWxModalRunner& runner, CrosstabMetaQuery& metaQuery, bool bTemplate,
                       AtCatList* pCatalogRoot) {

@@ -5,11 +5,12 @@
 // totals), then the Crosstab page (over CrosstabPageModel): the catalog's items, the rows, columns and cells
 // of the crosstab, the add, calculation, definition, advanced, remove,
 // summarization and convert buttons and the two summary boxes. Columns
-// reach the lists by the buttons; dragging between the lists is not built
-// on the toolkit yet (the model takes drops).
+// reach the lists by the buttons.
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "dialogs/query/model/CrosstabEditModel.h"
 #include "dialogs/query/model/QueryEditModel.h"
@@ -57,6 +58,19 @@ constexpr int Remove = 11301;
 constexpr int Edit = 11315;
 constexpr int Convert = 11510;
 }  // namespace XtabTemplateControl
+
+class QuerySheetPage;
+
+// What the crosstab pages ask of the sheet they are in.
+struct CrosstabPageHooks {
+    std::function<void(bool)> enableOk;     // the sheet's OK button
+    std::function<void()> convertToList;    // the sheet turns the crosstab into a list query
+};
+// The crosstab pages of the query dialog's sheet with their titles: a
+// template's own page first, then the Crosstab page.
+std::vector<std::pair<QuerySheetPage*, UINT>> MakeCrosstabPages(wxWindow* pBook, IWxModalRunner& runner,
+                                                               CrosstabMetaQuery& metaQuery, bool bTemplate,
+                                                               AtCatList* pCatalogRoot, const CrosstabPageHooks& hooks);
 
 // The sheet over a crosstab meta-query (a template's page first when
 // bTemplate); true after OK, which left the shown page.

@@ -1,319 +1,379 @@
 #include "QueryDialog.h"
 
 #include <wx/button.h>
-#include <wx/checklst.h>
-#include <wx/choice.h>
 #include <wx/dialog.h>
-#include <wx/listbox.h>
 #include <wx/notebook.h>
-#include <wx/panel.h>
-#include <wx/radiobox.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/window.h>
 
-#include <functional>
 #include <vector>
 
-#include "WxModal.h"
 #include "AtPowerQuery.h"
+#include "CrosstabMetaQuery.h"
 #include "ListMetaQuery.h"
-#include "NotBuilt.h"
+#include "MetaQueryConverter.h"
 #include "QueryCatalogSession.h"
-#include "dialogs/query/CrosstabPage.h"
-#include "dialogs/query/QueryAccessPages.h"
-#include "dialogs/query/SnapshotDataPage.h"
-#include "dialogs/catalog/CatalogTrees.h"
+#include "SQLMetaQuery.h"
+#include "WxModal.h"
+#include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
-#include "dialogs/query/model/QueryEditModel.h"
+#include "dialogs/query/CrosstabPage.h"
+#include "dialogs/query/DialogEnd.h"
+#include "dialogs/query/ListQueryPages.h"
+#include "dialogs/query/QueryAccessPages.h"
+#include "dialogs/query/QuerySheetPage.h"
+#include "dialogs/query/SnapshotDataPage.h"
+#include "dialogs/query/SqlQueryPage.h"
+#include "dialogs/query/model/CrosstabEdges.h"
 
 namespace querydlg {
 
 namespace {
 
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
-const Comparison kComparisons[] = {Comparison::Equal,   Comparison::NotEqual, Comparison::Less,
-                                   Comparison::LessEqual, Comparison::Greater, Comparison::GreaterEqual};
-const char* const kComparisonTexts[] = {"=", "<>", "<", "<=", ">", ">="};
+bool ReadsSnapshot(const MetaQuery& metaQuery) {
+    AtQuery* pQuery = metaQuery.GetQuery();
+    if (pQuery == nullptr) return false;
+    const int nKind = pQuery->GetDataSourceKind();
+    return nKind == 1 || nKind == 2;
+}
 
-// The sheet: the pages share the model and are filled again from it
-// whenever another page changed it, as they are shown.
-class QueryDialog : public wxDialog, private IAccessPageSheet {
+bool HasPlaceholders(const CrosstabMetaQuery& metaQuery) {
+    if (metaQuery.IsTemplate()) return true;
+    for (CrosstabList list : {CrosstabList::Rows, CrosstabList::Columns, CrosstabList::Cells})
+        for (LONG nId : CrosstabListIds(metaQuery, list))
+            if (CrosstabColumnKind(metaQuery.GetColumn(nId)).IsAnyPlaceholder()) return true;
+    return false;
+}
+
+// The access and data-source pages as pages of the sheet.
+class AccessSheetPage : public QuerySheetPage, private IAccessPageSheet {
 public:
-    QueryDialog(wxWindow* pParent, QueryEditModel& model, QueryPage startPage, AtCatList* pCatalogRoot)
-        : wxDialog(pParent, wxID_ANY, Text(IDS_QUERY_DIALOG_TITLE), wxDefaultPosition, wxDefaultSize,
-                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-          m_model(model),
-          m_pCatalogRoot(pCatalogRoot),
-          m_accessModel(model.GetMetaQuery(), *this, model.GetQuery().GetCatalogSession().GetCatFile() != nullptr),
-          m_dataSourceModel(model.GetMetaQuery()) {
+    AccessSheetPage(wxWindow* pParent, MetaQuery& metaQuery, bool bCatalogOpen, std::function<void()> onModeChanged)
+        : QuerySheetPage(pParent), m_model(metaQuery, *this, bCatalogOpen), m_onModeChanged(std::move(onModeChanged)) {
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        m_pBook = new wxNotebook(this, kQueryNotebookId);
-        m_pBook->AddPage(MakeDataPage(), Text(IDS_QUERY_PAGE_DATA));
-        m_pBook->AddPage(MakeGroupPage(), Text(IDS_QUERY_PAGE_GROUP));
-        m_pBook->AddPage(MakeFilterPage(), Text(IDS_QUERY_PAGE_FILTER));
-        m_pBook->AddPage(MakeSortPage(), Text(IDS_QUERY_PAGE_SORT));
-        m_pBook->AddPage(MakeSqlPage(), Text(IDS_QUERY_PAGE_SQL));
-        m_pAccessPage = new AccessPagePanel(m_pBook, m_accessModel);
-        m_pBook->AddPage(m_pAccessPage, Text(IDS_QUERY_PAGE_ACCESS));
-        m_pBook->AddPage(new DataSourcePagePanel(m_pBook, m_dataSourceModel), Text(IDS_QUERY_PAGE_DATA_SOURCE));
-        pSizer->Add(m_pBook, 1, wxEXPAND | wxALL, 8);
-        pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
-        SetSizerAndFit(pSizer);
-        m_pBook->SetSelection(static_cast<size_t>(startPage));
-        m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
-            // The access page is left or shown as a page of a property sheet.
-            const int nAccess = static_cast<int>(QueryPage::Access);
-            if (event.GetOldSelection() == nAccess) m_pAccessPage->OnKillActive();
-            if (event.GetSelection() == nAccess) m_pAccessPage->OnSetActive();
-            Refill();
-            event.Skip();
-        });
-        Refill();
-        CentreOnParent();
+        m_pPanel = new AccessPagePanel(this, m_model);
+        pSizer->Add(m_pPanel, 1, wxEXPAND);
+        SetSizer(pSizer);
+    }
+    void OnSetActive() override { m_pPanel->OnSetActive(); }
+    bool OnKillActive() override {
+        m_pPanel->OnKillActive();
+        return true;
     }
 
 private:
-    // A list query's sheet keeps its pages whatever the access mode: it has
-    // no calculation placement to move, and its pages are filled again from
-    // the model as they are shown.
     void OnAccessModeChanged() override {}
+    // The sheet fits its data page to the data source once the page is
+    // left (a snapshot's rows have a page of their own).
     void PostQueryConversion(int) override {
-        CallAfter([this] { Refill(); });
+        if (m_onModeChanged) m_onModeChanged();
+    }
+    AccessPageModel m_model;
+    std::function<void()> m_onModeChanged;
+    AccessPagePanel* m_pPanel = nullptr;
+};
+
+class DataSourceSheetPage : public QuerySheetPage {
+public:
+    DataSourceSheetPage(wxWindow* pParent, StructuredMetaQuery& metaQuery) : QuerySheetPage(pParent), m_model(metaQuery) {
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        pSizer->Add(new DataSourcePagePanel(this, m_model), 1, wxEXPAND);
+        SetSizer(pSizer);
     }
 
-    // Every list of every page, from the model.
-    void Refill() {
-        m_columns = m_model.Columns();
-        m_pDataList->Clear();
-        m_pGroupList->Clear();
-        m_pFilterColumn->Clear();
-        m_pSortColumn->Clear();
-        for (size_t i = 0; i < m_columns.size(); ++i) {
-            const wxString name = Utf8(m_columns[i].name);
-            m_pDataList->Append(name);
-            m_pGroupList->Append(name);
-            m_pGroupList->Check(static_cast<unsigned>(i), m_columns[i].bGrouped);
-            m_pFilterColumn->Append(name);
-            m_pSortColumn->Append(name);
-        }
-        if (!m_columns.empty()) {
-            m_pFilterColumn->SetSelection(0);
-            m_pSortColumn->SetSelection(0);
-        }
-        ShowSortOfSelection();
-        // The SQL needs the working copy of the query; it is made only once
-        // the SQL page is shown.
-        if (m_pBook->GetSelection() != static_cast<int>(QueryPage::Sql)) return;
-        std::string sql;
-        if (m_model.GeneratedSql(sql))
-            m_pSqlText->ChangeValue(Utf8(sql));
-        else
-            m_pSqlText->ChangeValue(Text(IDS_QUERY_SQL_FAILED) + " " + Utf8(sql));
-    }
+private:
+    DataSourcePageModel m_model;
+};
 
-    LONG SelectedId(int nSelection) const {
-        return nSelection >= 0 && static_cast<size_t>(nSelection) < m_columns.size() ? m_columns[nSelection].nId : -1;
+// The snapshot data page as the first page of a list over a snapshot.
+class SnapshotSheetPage : public QuerySheetPage {
+public:
+    SnapshotSheetPage(wxWindow* pParent, IWxModalRunner& runner, ListMetaQuery& metaQuery,
+                      std::function<void(int)> onConversion)
+        : QuerySheetPage(pParent) {
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        m_pPage = new SnapshotDataPage(this, runner, metaQuery, ColumnMap::Instance(), std::move(onConversion));
+        pSizer->Add(m_pPage, 1, wxEXPAND);
+        SetSizer(pSizer);
     }
+    void OnSetActive() override { m_pPage->Refill(); }
 
-    void ShowSortOfSelection() {
-        const LONG nId = SelectedId(m_pSortColumn->GetSelection());
-        int nDirection = 0;
-        for (const ColumnEntry& entry : m_columns)
-            if (entry.nId == nId) nDirection = entry.nSortDirection;
-        m_pSortDirection->SetSelection(nDirection);
-    }
+private:
+    SnapshotDataPage* m_pPage = nullptr;
+};
 
-    // The catalog's items on the left, the query's columns on the right:
-    // Add, a double click on an item or a drag of items onto the columns
-    // makes columns of the chosen items.
-    wxPanel* MakeDataPage() {
-        auto* pPage = new wxPanel(m_pBook);
-        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
-        auto* pItems = new wxBoxSizer(wxVERTICAL);
-        m_pItemTree = new CatalogItemTree(pPage, kDataItemTreeId, m_pCatalogRoot, wxSize(220, 200));
-        m_pAdd = new wxButton(pPage, kDataAddId, Text(IDS_QUERY_DATA_ADD));
-        m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelectedItems(); });
-        m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
-            ShowItemButtons();
+class QuerySheet : public wxDialog {
+public:
+    QuerySheet(wxWindow* pParent, IWxModalRunner& runner, std::unique_ptr<MetaQuery>& metaQuery,
+               const QuerySheetSetup& setup)
+        : wxDialog(pParent, wxID_ANY, Text(IDS_QUERY_DIALOG_TITLE), wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+          m_runner(runner),
+          m_metaQuery(metaQuery),
+          m_setup(setup) {
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        m_pBook = new wxNotebook(this, kQueryNotebookId);
+        pSizer->Add(m_pBook, 1, wxEXPAND | wxALL, 8);
+        pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+        SetSizer(pSizer);
+        if (auto* pSql = dynamic_cast<SQLMetaQuery*>(m_metaQuery.get()); pSql != nullptr && pSql->GetStatementKind() == 3)
+            SetTitle(Text(IDS_QUERY_DIALOG_PROCEDURE_TITLE));
+        AddPages(setup.nStartPage);
+        Fit();
+        SetMinSize(GetSize());
+        m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
+            if (m_bRebuilding) return;
+            const int nOld = event.GetOldSelection();
+            if (nOld >= 0 && static_cast<size_t>(nOld) < m_pages.size() && !m_pages[static_cast<size_t>(nOld)]->OnKillActive())
+                event.Veto();
+        });
+        m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+            if (!m_bRebuilding) Activate(event.GetSelection());
             event.Skip();
         });
-        m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_DBLCLICKED, [this](ZelTreeEvent& event) {
-            // A folder opens and closes; an item becomes a column.
-            if (AddableSelection()) AddSelectedItems();
-            event.Skip();
-        });
-        m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
-            // The columns' list is no tree: a drop there arrives as a drop
-            // outside every tree, told apart by the point it ended on.
-            if (wxFindWindowAtPoint(wxGetMousePosition()) == m_pDataList) AddSelectedItems();
-            event.Skip();
-        });
-        pItems->Add(m_pItemTree, 1, wxEXPAND | wxALL, 8);
-        pItems->Add(m_pAdd, 0, wxLEFT | wxBOTTOM, 8);
-        auto* pColumns = new wxBoxSizer(wxVERTICAL);
-        m_pDataList = new wxListBox(pPage, kDataListId, wxDefaultPosition, wxSize(240, 200));
-        auto* pRemove = new wxButton(pPage, kDataRemoveId, Text(IDS_QUERY_DATA_REMOVE));
-        pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            if (m_model.RemoveColumn(SelectedId(m_pDataList->GetSelection()))) Refill();
-        });
-        pColumns->Add(m_pDataList, 1, wxEXPAND | wxALL, 8);
-        pColumns->Add(pRemove, 0, wxLEFT | wxBOTTOM, 8);
-        pSizer->Add(pItems, 1, wxEXPAND);
-        pSizer->Add(pColumns, 1, wxEXPAND);
-        pPage->SetSizer(pSizer);
-        m_pAdd->Enable(false);
-        return pPage;
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_CANCEL); }, wxID_CANCEL);
+        CentreOnParent();
     }
+    ~QuerySheet() override { LastSheetPage().nPage = m_pBook->GetSelection() >= 0 ? m_pBook->GetSelection() : 0; }
 
-    bool AddableSelection() const {
-        for (AtNode* pNode : m_pItemTree->SelectedNodes())
-            if (QueryEditModel::CanAddItem(*pNode)) return true;
-        return false;
-    }
-
-    void ShowItemButtons() { m_pAdd->Enable(AddableSelection()); }
-
-    // The new columns, then the neutral state: nothing chosen on the left.
-    void AddSelectedItems() {
-        if (m_model.AddCatalogItems(m_pItemTree->SelectedNodes()).empty()) return;
-        m_pItemTree->Book().ClearSelection();
-        m_pAdd->Enable(false);
-        Refill();
-    }
-
-    wxPanel* MakeGroupPage() {
-        auto* pPage = new wxPanel(m_pBook);
-        auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        pSizer->Add(new wxStaticText(pPage, wxID_ANY, Text(IDS_QUERY_GROUP_LABEL)), 0, wxLEFT | wxTOP, 8);
-        m_pGroupList = new wxCheckListBox(pPage, kGroupListId, wxDefaultPosition, wxSize(320, 160));
-        m_pGroupList->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
-            const int nItem = event.GetInt();
-            m_model.SetGrouped(SelectedId(nItem), m_pGroupList->IsChecked(static_cast<unsigned>(nItem)));
-            Refill();
-        });
-        pSizer->Add(m_pGroupList, 1, wxEXPAND | wxALL, 8);
-        pPage->SetSizer(pSizer);
-        return pPage;
-    }
-
-    wxPanel* MakeFilterPage() {
-        auto* pPage = new wxPanel(m_pBook);
-        auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        auto* pRow = new wxBoxSizer(wxHORIZONTAL);
-        m_pFilterColumn = new wxChoice(pPage, kFilterColumnId);
-        m_pFilterComparison = new wxChoice(pPage, kFilterComparisonId);
-        for (const char* lpszText : kComparisonTexts) m_pFilterComparison->Append(lpszText);
-        m_pFilterComparison->SetSelection(0);
-        m_pFilterValue = new wxTextCtrl(pPage, kFilterValueId, wxEmptyString, wxDefaultPosition, wxSize(140, -1));
-        pRow->Add(m_pFilterColumn, 1, wxRIGHT, 4);
-        pRow->Add(m_pFilterComparison, 0, wxRIGHT, 4);
-        pRow->Add(m_pFilterValue, 1);
-        auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
-        auto* pApply = new wxButton(pPage, kFilterApplyId, Text(IDS_QUERY_FILTER_APPLY));
-        auto* pClear = new wxButton(pPage, kFilterClearId, Text(IDS_QUERY_FILTER_CLEAR));
-        pApply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            const int nComparison = m_pFilterComparison->GetSelection();
-            if (nComparison < 0) return;
-            if (m_model.SetDetailFilter(SelectedId(m_pFilterColumn->GetSelection()), kComparisons[nComparison],
-                                        m_pFilterValue->GetValue().utf8_string()))
-                Refill();
-        });
-        pClear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            m_model.ClearDetailFilter();
-            Refill();
-        });
-        pButtons->Add(pApply, 0, wxRIGHT, 4);
-        pButtons->Add(pClear);
-        m_pFilterText = new wxStaticText(pPage, kFilterTextId, wxEmptyString);
-        pSizer->Add(pRow, 0, wxEXPAND | wxALL, 8);
-        pSizer->Add(pButtons, 0, wxLEFT | wxRIGHT, 8);
-        pSizer->Add(m_pFilterText, 0, wxALL, 8);
-        pPage->SetSizer(pSizer);
-        return pPage;
-    }
-
-    wxPanel* MakeSortPage() {
-        auto* pPage = new wxPanel(m_pBook);
-        auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        m_pSortColumn = new wxChoice(pPage, kSortColumnId);
-        const wxString directions[] = {Text(IDS_QUERY_SORT_NONE), Text(IDS_QUERY_SORT_ASCENDING),
-                                       Text(IDS_QUERY_SORT_DESCENDING)};
-        m_pSortDirection = new wxRadioBox(pPage, kSortDirectionId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 3,
-                                          directions, 1);
-        m_pSortColumn->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowSortOfSelection(); });
-        m_pSortDirection->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) {
-            const int nColumn = m_pSortColumn->GetSelection();
-            if (m_model.SetSortDirection(SelectedId(nColumn), m_pSortDirection->GetSelection())) {
-                Refill();
-                m_pSortColumn->SetSelection(nColumn);
-                ShowSortOfSelection();
+    // OK: the shown page lets go, then every page checks what it holds.
+    void OnOk() {
+        const int nShown = m_pBook->GetSelection();
+        if (nShown >= 0 && !m_pages[static_cast<size_t>(nShown)]->OnKillActive()) return;
+        for (size_t n = 0; n < m_pages.size(); ++n) {
+            if (m_pages[n]->OnApply()) continue;
+            if (static_cast<int>(n) != nShown) {
+                m_bRebuilding = true;
+                m_pBook->SetSelection(n);
+                m_bRebuilding = false;
+                m_pages[n]->OnSetActive();
             }
-        });
-        pSizer->Add(m_pSortColumn, 0, wxEXPAND | wxALL, 8);
-        pSizer->Add(m_pSortDirection, 0, wxALL, 8);
-        pPage->SetSizer(pSizer);
-        return pPage;
+            return;
+        }
+        LastSheetPage().nPage = nShown >= 0 ? nShown : 0;
+        EndDialogWith(*this, wxID_OK);
     }
 
-    wxPanel* MakeSqlPage() {
-        auto* pPage = new wxPanel(m_pBook);
-        auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        m_pSqlText = new wxTextCtrl(pPage, kSqlTextId, wxEmptyString, wxDefaultPosition, wxSize(420, 200),
-                                    wxTE_MULTILINE | wxTE_READONLY);
-        pSizer->Add(m_pSqlText, 1, wxEXPAND | wxALL, 8);
-        pPage->SetSizer(pSizer);
-        return pPage;
+    // A page to the front, left and shown as a tab click does it (an unshown
+    // notebook tells nothing of a change made by code).
+    bool Select(size_t nPage) {
+        const int nShown = m_pBook->GetSelection();
+        if (nShown == static_cast<int>(nPage)) return true;
+        if (nShown >= 0 && !m_pages[static_cast<size_t>(nShown)]->OnKillActive()) return false;
+        m_bRebuilding = true;
+        m_pBook->SetSelection(nPage);
+        m_bRebuilding = false;
+        Activate(static_cast<int>(nPage));
+        return true;
     }
 
-    QueryEditModel& m_model;
-    AtCatList* m_pCatalogRoot;
-    AccessPageModel m_accessModel;
-    DataSourcePageModel m_dataSourceModel;
-    AccessPagePanel* m_pAccessPage = nullptr;
-    std::vector<ColumnEntry> m_columns;
+private:
+    void Activate(int nPage) {
+        if (nPage >= 0 && static_cast<size_t>(nPage) < m_pages.size()) m_pages[static_cast<size_t>(nPage)]->OnSetActive();
+    }
+
+    void EnableOk(bool bEnable) {
+        if (wxWindow* pOk = FindWindow(wxID_OK)) pOk->Enable(bEnable);
+    }
+
+    void Add(QuerySheetPage* pPage, UINT nTitle) {
+        m_pBook->AddPage(pPage, Text(nTitle));
+        m_pages.push_back(pPage);
+    }
+
+    // The pages of the meta-query's kind, then the remembered page (or the
+    // caller's, unless the kind changed) to the front.
+    void AddPages(int nStartPage) {
+        m_bRebuilding = true;
+        Freeze();
+        m_pBook->DeleteAllPages();
+        m_pages.clear();
+        m_pListModel.reset();
+        const SheetKind kind = SheetKindOf(*m_metaQuery);
+        RememberedSheetPage& last = LastSheetPage();
+        int nPage = kind == last.kind ? last.nPage : 0;
+        if (kind == last.kind && nStartPage >= 0) nPage = nStartPage;
+        if (kind != last.kind && kind == SheetKind::List && nStartPage >= 0) nPage = nStartPage;
+        last.kind = kind;
+        const bool bCatalogOpen = m_setup.pCatalogRoot != nullptr;
+        const auto enableOk = [this](bool bEnable) { EnableOk(bEnable); };
+        const auto refit = [this] { PostConversion(3); };
+        switch (kind) {
+            case SheetKind::List:
+            case SheetKind::ListTemplate: {
+                auto& list = static_cast<ListMetaQuery&>(*m_metaQuery);
+                m_pListModel = std::make_unique<QueryEditModel>(list);
+                if (kind == SheetKind::List && ReadsSnapshot(list))
+                    Add(new SnapshotSheetPage(m_pBook, m_runner, list, [this](int nCode) { PostConversion(nCode); }),
+                        IDS_SNAPDATA_PAGE);
+                else
+                    Add(MakeDataPage(m_pBook, m_runner, *m_pListModel, DataPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport,
+                                                                                        m_setup.bListFrame, enableOk,
+                                                                                        [this] { PostConversion(0); }}),
+                        IDS_QUERY_PAGE_DATA);
+                Add(MakeSortPage(m_pBook, list), IDS_QUERY_PAGE_SORT);
+                Add(MakeGroupPage(m_pBook, list), IDS_QUERY_PAGE_GROUP);
+                Add(MakeFilterPage(m_pBook, m_runner, list, FilterPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport}),
+                    IDS_QUERY_PAGE_FILTER);
+                if (m_setup.bAccessPages) {
+                    Add(new AccessSheetPage(m_pBook, list, bCatalogOpen, refit), IDS_QUERY_PAGE_ACCESS);
+                    if (kind == SheetKind::List) Add(MakeProfilePage(m_pBook, list), IDS_QUERY_PAGE_PROFILE);
+                    Add(new DataSourceSheetPage(m_pBook, list), IDS_QUERY_PAGE_DATA_SOURCE);
+                }
+                break;
+            }
+            case SheetKind::Crosstab:
+            case SheetKind::CrosstabTemplate: {
+                auto& crosstab = static_cast<CrosstabMetaQuery&>(*m_metaQuery);
+                CrosstabPageHooks hooks;
+                hooks.enableOk = enableOk;
+                hooks.convertToList = [this] { PostConversion(1); };
+                for (const auto& [pPage, nTitle] :
+                     MakeCrosstabPages(m_pBook, m_runner, crosstab, kind == SheetKind::CrosstabTemplate,
+                                       m_setup.pCatalogRoot, hooks))
+                    Add(pPage, nTitle);
+                Add(MakeSortPage(m_pBook, crosstab), IDS_QUERY_PAGE_SORT);
+                Add(MakeFilterPage(m_pBook, m_runner, crosstab, FilterPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport}),
+                    IDS_QUERY_PAGE_FILTER);
+                if (m_setup.bAccessPages) {
+                    Add(new AccessSheetPage(m_pBook, crosstab, bCatalogOpen, refit), IDS_QUERY_PAGE_ACCESS);
+                    Add(MakeProfilePage(m_pBook, crosstab), IDS_QUERY_PAGE_PROFILE);
+                    Add(new DataSourceSheetPage(m_pBook, crosstab), IDS_QUERY_PAGE_DATA_SOURCE);
+                }
+                break;
+            }
+            case SheetKind::Sql: {
+                auto& sql = static_cast<SQLMetaQuery&>(*m_metaQuery);
+                Add(MakeSqlPage(m_pBook, sql), IDS_QUERY_PAGE_SQL);
+                Add(MakeGroupPage(m_pBook, sql), IDS_QUERY_PAGE_GROUP);
+                if (m_setup.bAccessPages) {
+                    Add(new AccessSheetPage(m_pBook, sql, bCatalogOpen, refit), IDS_QUERY_PAGE_ACCESS);
+                    Add(MakeProfilePage(m_pBook, sql), IDS_QUERY_PAGE_PROFILE);
+                }
+                break;
+            }
+            case SheetKind::None: break;
+        }
+        if (nPage < 0 || static_cast<size_t>(nPage) >= m_pages.size()) nPage = 0;
+        if (!m_pages.empty()) m_pBook->SetSelection(static_cast<size_t>(nPage));
+        last.nPage = nPage;
+        Thaw();
+        m_bRebuilding = false;
+        EnableOk(true);
+        Activate(nPage);
+        Layout();
+    }
+
+    // A page asks for the query in another form; the sheet changes it once
+    // the page's own handler returned.
+    void PostConversion(int nCode) {
+        CallAfter([this, nCode] { Convert(nCode); });
+    }
+
+    void Convert(int nCode) {
+        wxBusyCursor busy;
+        MetaQueryConverter converter(m_setup.pDocument);
+        MetaQuery* pConverted = nullptr;
+        if (nCode == 0) {
+            auto* pList = dynamic_cast<ListMetaQuery*>(m_metaQuery.get());
+            if (pList == nullptr) return;
+            pConverted = converter.ListToCrosstab(*pList, nullptr);
+            if (pConverted == nullptr) ZelMessageBoxById(IDS_QUERY_TO_CROSSTAB_FAILED, MB_ICONEXCLAMATION);
+        } else if (nCode == 1) {
+            auto* pCrosstab = dynamic_cast<CrosstabMetaQuery*>(m_metaQuery.get());
+            if (pCrosstab == nullptr) return;
+            pConverted = converter.CrosstabToList(*pCrosstab, nullptr);
+        } else if (nCode == 2) {
+            auto* pList = dynamic_cast<ListMetaQuery*>(m_metaQuery.get());
+            if (pList == nullptr) return;
+            pConverted = converter.ListToSql(*pList, SqlConversion::Generated);
+            if (pConverted == nullptr) {
+                ZelMessageBoxById(IDS_QUERY_TO_SQL_FAILED, MB_ICONEXCLAMATION);
+                return;
+            }
+        } else if (nCode == 3) {
+            // The data page follows the data source: the shown page stays.
+            const int nShown = m_pBook->GetSelection();
+            AddPages(nShown);
+            return;
+        }
+        if (pConverted != nullptr) {
+            // The pages go before the meta-query they show.
+            m_bRebuilding = true;
+            m_pBook->DeleteAllPages();
+            m_pages.clear();
+            m_pListModel.reset();
+            m_bRebuilding = false;
+            // The old meta-query's working copy becomes the converted
+            // query's source; the converter kept what it needs.
+            m_metaQuery.reset(pConverted);
+        }
+        LastSheetPage().nPage = 0;
+        LastSheetPage().kind = SheetKind::None;
+        AddPages(0);
+    }
+
+    IWxModalRunner& m_runner;
+    std::unique_ptr<MetaQuery>& m_metaQuery;
+    QuerySheetSetup m_setup;
+    std::unique_ptr<QueryEditModel> m_pListModel;
     wxNotebook* m_pBook = nullptr;
-    CatalogItemTree* m_pItemTree = nullptr;
-    wxButton* m_pAdd = nullptr;
-    wxListBox* m_pDataList = nullptr;
-    wxCheckListBox* m_pGroupList = nullptr;
-    wxChoice* m_pFilterColumn = nullptr;
-    wxChoice* m_pFilterComparison = nullptr;
-    wxTextCtrl* m_pFilterValue = nullptr;
-    wxStaticText* m_pFilterText = nullptr;
-    wxChoice* m_pSortColumn = nullptr;
-    wxRadioBox* m_pSortDirection = nullptr;
-    wxTextCtrl* m_pSqlText = nullptr;
+    std::vector<QuerySheetPage*> m_pages;
+    bool m_bRebuilding = false;
 };
 
 }  // namespace
 
+bool SelectSheetPage(wxWindow& sheet, size_t nPage) {
+    auto* pSheet = dynamic_cast<QuerySheet*>(&sheet);
+    return pSheet != nullptr && pSheet->Select(nPage);
+}
+
+SheetKind SheetKindOf(const MetaQuery& metaQuery) {
+    if (auto* pList = dynamic_cast<const ListMetaQuery*>(&metaQuery))
+        return pList->IsTemplate() ? SheetKind::ListTemplate : SheetKind::List;
+    if (auto* pCrosstab = dynamic_cast<const CrosstabMetaQuery*>(&metaQuery))
+        return HasPlaceholders(*pCrosstab) ? SheetKind::CrosstabTemplate : SheetKind::Crosstab;
+    if (dynamic_cast<const SQLMetaQuery*>(&metaQuery) != nullptr) return SheetKind::Sql;
+    return SheetKind::None;
+}
+
+RememberedSheetPage& LastSheetPage() {
+    static RememberedSheetPage last;
+    return last;
+}
+
+int RunQuerySheet(wxWindow* pParent, IWxModalRunner& runner, std::unique_ptr<MetaQuery>& metaQuery,
+                  const QuerySheetSetup& setup) {
+    QuerySheet sheet(pParent, runner, metaQuery, setup);
+    return runner.Run(sheet, "query-dialog") == wxID_OK ? wxID_OK : wxID_CANCEL;
+}
+
 QueryEditModel::Applied RunQueryDialog(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model,
                                        QueryPage startPage, AtCatList* pCatalogRoot) {
-    QueryDialog dialog(pParent, model, startPage, pCatalogRoot);
-    JoinSnapshotDataPage(dialog, runner, model);
-    if (runner.Run(dialog, "query-dialog") != wxID_OK) return QueryEditModel::Applied::Nothing;
+    // The sheet holds the model's meta-query for the run and gives it back.
+    std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());
+    QuerySheetSetup setup;
+    setup.pCatalogRoot = pCatalogRoot;
+    setup.nStartPage = static_cast<int>(startPage);
+    const int nResult = RunQuerySheet(pParent, runner, pHeld, setup);
+    MetaQuery* pBack = pHeld.release();
+    if (pBack != &model.GetMetaQuery()) {
+        // A list edit ends as a list: another kind's meta-query goes.
+        delete pBack;
+        return QueryEditModel::Applied::Nothing;
+    }
+    if (nResult != wxID_OK) return QueryEditModel::Applied::Nothing;
     return model.Apply();
 }
 
 QueryEditModel::Applied EditListQuery(wxWindow* pParent, IWxModalRunner& runner, AtPowerQuery& query,
                                       QueryPage startPage, const QueryAppliedStep& afterApply,
                                       AtCatList* pCatalogRoot) {
-    // A crosstab query is edited on its Crosstab page (CrosstabPage.h). The
-    // caller's step takes a list edit: a working copy of the crosstab,
-    // which only that step could put in the report's place, would be lost.
-    if (query.IsXtabQuery())
-        return EditCrosstabQuery(
-            pParent, runner, query,
-            [](CrosstabEditModel&, QueryEditModel::Applied applied) {
-                if (applied == QueryEditModel::Applied::IntoWorkingCopy) ZEL_NOT_BUILT();
-            },
-            pCatalogRoot);
     QueryEditModel model(query);
     const QueryEditModel::Applied applied = RunQueryDialog(pParent, runner, model, startPage, pCatalogRoot);
     if (applied != QueryEditModel::Applied::Nothing && afterApply) afterApply(model, applied);

@@ -38,6 +38,12 @@
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ViewQueryCommands.h"
+#include "app/frames/QueryCommand.h"
+#include "app/frames/tests/RealInput.h"
+#include "dialogs/query/QueryDialog.h"
+#include "CFile.h"
+#include "MFCArchive.h"
+#include <stdexcept>
 #include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
@@ -193,3 +199,81 @@ TEST_F(ViewQueryWindowTest, ManagePromptsOpensThePromptManagementDialogAndCancel
 }
 
 }  // namespace
+
+// ---- the query dialog by real input --------------------------------------------------------------
+
+namespace {
+
+// The stored form of the report (its layout and its queries), as its file
+// holds it.
+std::vector<BYTE> StoredReport(ChildFrame& window) {
+    CMemFile file;
+    {
+        MFCArchive ar(&file, CArchive::store, 4096);
+        ar.WriteObject(window.Document().GetReport());
+        ar.Close();
+    }
+    const UINT n = UINT(file.GetLength());
+    BYTE* p = file.Detach();
+    std::vector<BYTE> bytes(p, p + n);
+    std::free(p);
+    return bytes;
+}
+
+template <class T>
+T& Find(wxWindow& window, int nId) {
+    auto* pControl = dynamic_cast<T*>(window.FindWindow(nId));
+    if (pControl == nullptr) throw std::runtime_error("no control " + std::to_string(nId));
+    return *pControl;
+}
+
+}  // namespace
+
+TEST_F(ViewQueryWindowTest, CancelAfterEditsLeavesTheReportAsItsFileHoldsIt) {
+    ChildFrame& window = Window();
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    const std::vector<BYTE> before = StoredReport(window);
+    const INT_PTR nColumns = window.Document().GetQuery()->GetColumnList().GetCount();
+    int nRows = -1;
+    P().runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            // The first column out on the Data page, its last sorted on the
+            // Sort page, then Cancel.
+            auto& columns = Find<wxListBox>(dialog, querydlg::kDataListId);
+            nRows = static_cast<int>(columns.GetCount());
+            EXPECT_TRUE(realinput::ClickRow(columns, 0));
+            realinput::Click(Find<wxWindow>(dialog, querydlg::kDataRemoveId));
+            EXPECT_EQ(static_cast<int>(columns.GetCount()), nRows - 1);
+            realinput::Click(Find<wxWindow>(dialog, wxID_CANCEL));
+        });
+    };
+    frame.RunCommand(ID_QUERY_EDIT);
+    P().runner.handlers.erase("query-dialog");
+    EXPECT_EQ(nRows, static_cast<int>(nColumns));
+    EXPECT_EQ(window.Document().GetQuery()->GetColumnList().GetCount(), nColumns);
+    EXPECT_TRUE(StoredReport(window) == before);
+}
+
+TEST_F(ViewQueryWindowTest, OkAfterAColumnWasRemovedRunsTheReportOverTheRestOfItsColumns) {
+    ChildFrame& window = Window();
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    const INT_PTR nColumns = window.Document().GetQuery()->GetColumnList().GetCount();
+    P().runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& columns = Find<wxListBox>(dialog, querydlg::kDataListId);
+            EXPECT_TRUE(realinput::ClickRow(columns, static_cast<int>(columns.GetCount()) - 1));
+            realinput::Click(Find<wxWindow>(dialog, querydlg::kDataRemoveId));
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    frame.RunCommand(ID_QUERY_EDIT);
+    P().runner.handlers.erase("query-dialog");
+    ASSERT_NE(window.Document().GetQuery(), nullptr);
+    EXPECT_EQ(window.Document().GetQuery()->GetColumnList().GetCount(), nColumns - 1);
+    EXPECT_TRUE(window.Document().IsModified());
+    // The layout kept a frame for each column the query still has.
+    QMedList shown;
+    window.Document().GetReport()->CollectColumnMediators(shown);
+    EXPECT_EQ(shown.GetCount(), nColumns - 1);
+    window.Document().SetModifiedFlag(FALSE);
+}

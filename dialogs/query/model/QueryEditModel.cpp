@@ -81,20 +81,28 @@ void EndMetaQueryEdit(AtQuery* pWorkingCopy) {
     DiscardedQueryColumns::Instance().DeleteAll();
 }
 
-QueryEditModel::QueryEditModel(AtPowerQuery& query, IGovernedDocument* pDocument) : m_query(query) {
+QueryEditModel::QueryEditModel(AtPowerQuery& query, IGovernedDocument* pDocument) : m_pQuery(&query) {
     ::MetaQuery* pBuilt = BuildEditedMetaQuery(query, pDocument);
-    m_pMetaQuery.reset(dynamic_cast<ListMetaQuery*>(pBuilt));
-    if (!m_pMetaQuery) {
+    m_pOwned.reset(dynamic_cast<ListMetaQuery*>(pBuilt));
+    if (!m_pOwned) {
         delete pBuilt;
         throw std::runtime_error("the query is no list query");
     }
+    m_pMetaQuery = m_pOwned.get();
+}
+
+QueryEditModel::QueryEditModel(ListMetaQuery& metaQuery)
+    : m_pQuery(dynamic_cast<AtPowerQuery*>(metaQuery.GetSourceQuery())), m_pMetaQuery(&metaQuery) {
+    if (m_pQuery == nullptr) m_pQuery = dynamic_cast<AtPowerQuery*>(metaQuery.GetQuery());
+    if (m_pQuery == nullptr) throw std::runtime_error("the meta-query has no list query");
 }
 
 QueryEditModel::~QueryEditModel() {
+    if (!m_pOwned) return;
     // The working query a page built belongs to the edit, never to the
     // report.
     AtQuery* pCopy = GetWorkingCopy();
-    m_pMetaQuery.reset();
+    m_pOwned.reset();
     EndMetaQueryEdit(pCopy);
 }
 
@@ -194,6 +202,27 @@ bool QueryEditModel::RemoveColumn(LONG nId) {
     return true;
 }
 
+LONG QueryEditModel::AddCalculation(AtExpr* pExpression) {
+    pExpression->UpdateKind();
+    Column column(pExpression, "", FALSE);
+    m_pMetaQuery->InsertColumn(column, -1);
+    m_pMetaQuery->MarkColumn(column.GetId());
+    m_pMetaQuery->SetModified(TRUE);
+    return column.GetId();
+}
+
+bool QueryEditModel::MoveColumn(LONG nId, LONG nBeforeId) {
+    if (!m_pMetaQuery->HasColumn(nId) || nId == nBeforeId) return false;
+    m_pMetaQuery->MoveColumn(nId, nBeforeId);
+    m_pMetaQuery->SetModified(TRUE);
+    return true;
+}
+
+void QueryEditModel::SetFilter(int nKind, AtExpr* pFilter) {
+    m_pMetaQuery->GetFilterSet().SetFilter(nKind == 0 ? FilterKind::Detail : FilterKind::Summary, pFilter);
+    m_pMetaQuery->SetModified(TRUE);
+}
+
 bool QueryEditModel::SetGrouped(LONG nId, bool bGrouped) {
     if (!m_pMetaQuery->HasColumn(nId)) return false;
     const BOOL bDone = bGrouped ? m_pMetaQuery->GroupColumn(nId) : m_pMetaQuery->UngroupColumn(nId);
@@ -252,9 +281,9 @@ bool QueryEditModel::GeneratedSql(std::string& sql) {
     return bOk != FALSE;
 }
 
-QueryEditModel::Applied QueryEditModel::Apply() { return ApplyMetaQueryEdit(*m_pMetaQuery, m_query); }
+QueryEditModel::Applied QueryEditModel::Apply() { return ApplyMetaQueryEdit(*m_pMetaQuery, *m_pQuery); }
 
-AtQuery* QueryEditModel::GetWorkingCopy() const { return EditWorkingCopy(*m_pMetaQuery, m_query); }
+AtQuery* QueryEditModel::GetWorkingCopy() const { return EditWorkingCopy(*m_pMetaQuery, *m_pQuery); }
 
 std::unique_ptr<AtQuery> QueryEditModel::TakeWorkingCopy() {
     std::unique_ptr<AtQuery> pCopy(GetWorkingCopy());

@@ -43,12 +43,17 @@ public:
     // Throws std::runtime_error when the query is of no kind the dialog
     // edits.
     explicit QueryEditModel(AtPowerQuery& query, IGovernedDocument* pDocument = nullptr);
+    // The pages of a sheet that holds the meta-query itself: the model
+    // edits it and ends nothing when it goes (the sheet's owner does).
+    explicit QueryEditModel(ListMetaQuery& metaQuery);
     ~QueryEditModel();
     QueryEditModel(const QueryEditModel&) = delete;
     QueryEditModel& operator=(const QueryEditModel&) = delete;
 
     ListMetaQuery& GetMetaQuery() { return *m_pMetaQuery; }
-    AtPowerQuery& GetQuery() { return m_query; }
+    // The query the edit works on: the working copy a page made, else the
+    // query the meta-query was built from.
+    AtPowerQuery& GetQuery() { return *m_pQuery; }
     bool IsModified() const;
 
     // ---- Data page
@@ -100,9 +105,19 @@ public:
     AtQuery* GetWorkingCopy() const;
     std::unique_ptr<AtQuery> TakeWorkingCopy();
 
+    // ---- Data page: a new column over a calculation (the model takes the
+    // expression), appended and marked for the layout; its id.
+    LONG AddCalculation(AtExpr* pExpression);
+    // Moves the column before the column of the id (-1: to the end).
+    bool MoveColumn(LONG nId, LONG nBeforeId);
+    // ---- Filter page: the filter of a kind (0 detail, 1 summary), the
+    // model takes it (null clears it).
+    void SetFilter(int nKind, AtExpr* pFilter);
+
 private:
-    AtPowerQuery& m_query;
-    std::unique_ptr<ListMetaQuery> m_pMetaQuery;
+    AtPowerQuery* m_pQuery;
+    std::unique_ptr<ListMetaQuery> m_pOwned;
+    ListMetaQuery* m_pMetaQuery;
 };
 
 // What every edit of a query as a meta-query shares (the list query's

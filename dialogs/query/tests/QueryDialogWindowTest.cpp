@@ -26,6 +26,8 @@
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/QueryColumnListBox.h"
 #include "dialogs/query/QueryDialog.h"
+#include "expreditor/ExprEditCtrl.h"
+#include "expreditor/model/ExprEditCommands.h"
 #include "QueryDialogsTestSupport.h"
 
 using namespace sqlq;
@@ -58,24 +60,14 @@ TEST_P(QueryDialogWindowTest, ThePagesEditTheQueryAndOkGivesTheRowsOfThePlainSta
         data.SetSelection(IndexOf(data, "City"));
         Press(dialog, kDataRemoveId);
         EXPECT_EQ(data.GetCount(), 2u);
-        // Filter page: credit limit >= 30000.
-        auto& column = Control<wxChoice>(dialog, kFilterColumnId);
-        column.SetSelection(IndexOf(column, "Credit Limit"));
-        Control<wxChoice>(dialog, kFilterComparisonId).SetSelection(5);
-        Control<wxTextCtrl>(dialog, kFilterValueId).ChangeValue("30000");
-        Press(dialog, kFilterApplyId);
         // Sort page: the name descending.
-        auto& sortColumn = Control<wxChoice>(dialog, kSortColumnId);
-        sortColumn.SetSelection(IndexOf(sortColumn, "Company Name"));
-        auto& direction = Control<wxRadioBox>(dialog, kSortDirectionId);
-        direction.SetSelection(2);
-        wxCommandEvent chosen(wxEVT_RADIOBOX, kSortDirectionId);
-        chosen.SetInt(2);
-        chosen.SetEventObject(&direction);
-        direction.GetEventHandler()->ProcessEvent(chosen);
-        // SQL page.
-        Control<wxNotebook>(dialog, kQueryNotebookId).SetSelection(static_cast<size_t>(QueryPage::Sql));
-        sql = Control<wxTextCtrl>(dialog, kSqlTextId).GetValue().utf8_string();
+        SelectSheetPage(dialog, static_cast<size_t>(QueryPage::Sort));
+        auto& sorts = Control<wxListBox>(dialog, kSortListId);
+        sorts.SetSelection(0);
+        Press(dialog, kSortDescendingId);
+        // Profile page: the SQL of the edit.
+        SelectSheetPage(dialog, static_cast<size_t>(QueryPage::Profile));
+        sql = Control<wxTextCtrl>(dialog, kProfileSqlId).GetValue().utf8_string();
         return static_cast<int>(wxID_OK);
     };
     std::unique_ptr<AtQuery> pCopy;
@@ -85,12 +77,12 @@ TEST_P(QueryDialogWindowTest, ThePagesEditTheQueryAndOkGivesTheRowsOfThePlainSta
         });
     EXPECT_EQ(sql,
               "SELECT T1.\"company_name\" AS c1,\n       T1.\"credit_limit\" AS c2\nFROM \"customers\" T1\n"
-              "WHERE (T1.\"credit_limit\" >= 30000)\nORDER BY c1 DESC\n");
+              "ORDER BY c1 DESC\n");
     ASSERT_EQ(applied, QueryEditModel::Applied::IntoWorkingCopy);
     ASSERT_NE(pCopy, nullptr);
     ASSERT_TRUE(pCopy->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCopy));
     EXPECT_TRUE(SameRows(AllRows(*pCopy), m_oracle.Rows("SELECT company_name, credit_limit FROM customers "
-                                                        "WHERE credit_limit >= 30000 ORDER BY company_name DESC")));
+                                                        "ORDER BY company_name DESC")));
 }
 
 
@@ -115,8 +107,8 @@ TEST_P(QueryDialogWindowTest, TheDataPageAddsCatalogItemsToAnEmptyQuery) {
         // Add with nothing chosen adds nothing.
         Press(dialog, kDataAddId);
         EXPECT_EQ(data.GetCount(), 2u);
-        Control<wxNotebook>(dialog, kQueryNotebookId).SetSelection(static_cast<size_t>(QueryPage::Sql));
-        sql = Control<wxTextCtrl>(dialog, kSqlTextId).GetValue().utf8_string();
+        SelectSheetPage(dialog, static_cast<size_t>(QueryPage::Profile));
+        sql = Control<wxTextCtrl>(dialog, kProfileSqlId).GetValue().utf8_string();
         return static_cast<int>(wxID_OK);
     };
     std::unique_ptr<AtQuery> pCopy;

@@ -78,8 +78,7 @@ protected:
 
 TEST_P(QueryDialogsWindowTest, TheAccessPageLimitsTheRowsOfTheQuery) {
     m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
-        auto& book = Control<wxNotebook>(dialog, kQueryNotebookId);
-        book.SetSelection(static_cast<size_t>(QueryPage::Access));
+        SelectSheetPage(dialog, static_cast<size_t>(QueryPage::Access));
         auto& limit = Control<wxCheckBox>(dialog, AccessControl::Option2);
         auto& rows = Control<wxTextCtrl>(dialog, AccessControl::Option2Value);
         if (!limit.GetValue()) Send(dialog, AccessControl::Option2, wxEVT_CHECKBOX);
@@ -95,7 +94,7 @@ TEST_P(QueryDialogsWindowTest, TheAccessPageLimitsTheRowsOfTheQuery) {
         EXPECT_FALSE(limit.IsEnabled());
         Send(dialog, AccessControl::Mode0, wxEVT_RADIOBUTTON);
         EXPECT_TRUE(Control<wxRadioButton>(dialog, AccessControl::Mode0).GetValue());
-        book.SetSelection(static_cast<size_t>(QueryPage::Data));
+        SelectSheetPage(dialog, static_cast<size_t>(QueryPage::Data));
         return static_cast<int>(wxID_OK);
     };
     const QueryEditModel::Applied applied =

@@ -86,9 +86,9 @@ TEST_P(SnapshotDataPageTest, TheQueryDialogShowsThePageForAQueryOverItsSnapshot)
     QueryEditModel model(m_query);
     m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
         wxNotebook& book = Control<wxNotebook>(dialog, kQueryNotebookId);
-        const size_t nLast = book.GetPageCount() - 1;
-        EXPECT_EQ(book.GetPageText(nLast).utf8_string(), std::string(ZelGetString(IDS_SNAPDATA_PAGE)));
-        EXPECT_NE(dynamic_cast<SnapshotDataPage*>(book.GetPage(nLast)), nullptr);
+        // The snapshot's page stands first, in the Data page's place.
+        EXPECT_EQ(book.GetPageText(0).utf8_string(), std::string(ZelGetString(IDS_SNAPDATA_PAGE)));
+        EXPECT_NE(dynamic_cast<SnapshotDataPage*>(book.GetPage(0)->GetChildren().GetFirst()->GetData()), nullptr);
         return static_cast<int>(wxID_CANCEL);
     };
     EXPECT_EQ(RunQueryDialog(nullptr, m_runner, model), QueryEditModel::Applied::Nothing);

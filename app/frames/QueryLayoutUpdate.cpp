@@ -1,0 +1,99 @@
+#include "QueryLayoutUpdate.h"
+
+#include <vector>
+
+#include "AtQCol.h"
+#include "AtQuery.h"
+#include "ColumnMap.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
+#include "layout/model/AtFrame.h"
+#include "layout/model/AtRepObj.h"
+
+namespace {
+
+void FillList(CObList& list, const std::vector<AtQCol*>& columns) {
+    for (AtQCol* pColumn : columns) list.AddTail(pColumn);
+}
+
+AtFrame* TargetOf(QueryLayoutTarget& target) {
+    if (target.pTarget == nullptr) target.pTarget = target.report.GetInsertTarget();
+    return target.pTarget;
+}
+
+// The removed columns' objects go, and the query forgets them.
+void RemoveObjectsOfRemovedColumns(AtRepObj& report, AtQuery& query) {
+    CObList removed;
+    FillList(removed, DiscardedQueryColumns::Instance().GetColumns());
+    if (removed.IsEmpty()) return;
+    report.RemoveQueryColumns(removed);
+    query.Invalidate(TRUE);
+}
+
+// The added columns of the query in its column order, in runs of equal
+// format: a run is the longest sequence of added columns that all have, or
+// all lack, a percentage; columns that were there before do not break it.
+std::vector<std::pair<bool, std::vector<AtQCol*>>> AddedColumnRuns(AtQuery& query) {
+    std::vector<std::pair<bool, std::vector<AtQCol*>>> runs;
+    const AddedQueryColumns& added = AddedQueryColumns::Instance();
+    CObList& columns = query.GetColumnList();
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        if (!added.Contains(pColumn)) continue;
+        const bool bPercentage = pColumn->HasPercentage() != FALSE;
+        if (runs.empty() || runs.back().first != bPercentage) runs.push_back({bPercentage, {}});
+        runs.back().second.push_back(pColumn);
+    }
+    return runs;
+}
+
+}  // namespace
+
+void RememberQueryColumns(AtQuery& query, CObList& columns) {
+    columns.AddTail(&query.GetColumnList());
+    columns.AddTail(&query.GetExtraColumns());
+}
+
+void UpdateListReport(QueryLayoutTarget& target, AtQuery& query, bool bLayout) {
+    AtFrame* pTarget = TargetOf(target);
+    if (DiscardedQueryColumns::Instance().GetCount() > 0) {
+        // Prompts that only the removed columns used go with them.
+        AtQueryPromptOwner owner(query);
+        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+        manager.RemoveUnusedPrompts();
+    }
+    RemoveObjectsOfRemovedColumns(target.report, query);
+    if (bLayout && pTarget != nullptr) {
+        for (const auto& [bPercentage, run] : AddedColumnRuns(query)) {
+            CObList columns;
+            FillList(columns, run);
+            target.report.AddColumnFrames(columns, pTarget, bPercentage ? CString("0.00%") : CString(), nullptr,
+                                          FALSE);
+        }
+    }
+    // The aliases are generated again from the edited column list.
+    if (!query.IsColumnListFixed()) {
+        CObList& columns = query.GetColumnList();
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+            static_cast<AtQCol*>(columns.GetNext(pos))->SetAlias("");
+    }
+    query.Invalidate(TRUE);
+}
+
+void UpdateCrosstabReport(QueryLayoutTarget& target, AtQuery& query, const CObList& remembered, bool bLayout) {
+    (void)bLayout;
+    AtFrame* pTarget = TargetOf(target);
+    AtRepObj& bound = pTarget != nullptr ? static_cast<AtRepObj&>(*pTarget) : target.report;
+    // The layout's columns follow the crosstab's rebuilt columns: those it
+    // kept stay bound, those it dropped lose their objects, its new ones
+    // get frames (in the frame the crosstab's query belongs to).
+    bound.ReplaceQueryColumns(remembered);
+    RemoveObjectsOfRemovedColumns(target.report, query);
+    query.Invalidate(TRUE);
+}
+
+void UpdateSqlReport(QueryLayoutTarget& target, AtQuery& query) {
+    TargetOf(target);
+    RemoveObjectsOfRemovedColumns(target.report, query);
+    query.Invalidate(TRUE);
+}

@@ -1,0 +1,647 @@
+#include "ListQueryPages.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AtExpr.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "AtQueryBuilder.h"
+#include "data/errors/QueryExeError.h"
+#include "CrosstabMetaQuery.h"
+#include "ListMetaQuery.h"
+#include "MetaQuery.h"
+#include "QueryCatalogSession.h"
+#include "WxModal.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/ExpressionEditorDialogs.h"
+#include "dialogs/query/QueryDialog.h"
+#include "dialogs/query/model/QueryEditModel.h"
+
+namespace querydlg {
+
+namespace {
+
+wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+wxString Utf8(const CString& text) { return wxString::FromUTF8(text.GetString()); }
+
+constexpr int kBlobType = 8;
+
+// The meta-query's columns as the items an expression editor offers.
+std::vector<ExprDataItem> MetaQueryItems(const MetaQuery& metaQuery) {
+    std::vector<ExprDataItem> items;
+    std::vector<LONG> ids;
+    metaQuery.GetColumnIds(ids);
+    for (LONG nId : ids) {
+        ExprDataItem item;
+        item.own = TRUE;
+        item.columnId = nId;
+        item.text = metaQuery.GetColumn(nId).GetName();
+        items.push_back(item);
+    }
+    return items;
+}
+
+ExprEditContext EditorContext(MetaQuery& metaQuery, AtCatList* pCatalogRoot, bool bHasReport) {
+    ExprEditContext context;
+    context.query = metaQuery.GetQuery();
+    context.hasCatalog = pCatalogRoot != nullptr;
+    context.hasReportDocument = bHasReport ? TRUE : FALSE;
+    return context;
+}
+
+wxButton* AddButton(wxWindow* pParent, wxSizer* pSizer, int nId, UINT nText) {
+    auto* pButton = new wxButton(pParent, nId, Text(nText));
+    pSizer->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);
+    return pButton;
+}
+
+// The ids of a list's selected rows (row n shows ids[n]).
+std::vector<LONG> SelectedRowIds(const wxListBox& list, const std::vector<LONG>& ids) {
+    wxArrayInt selections;
+    list.GetSelections(selections);
+    std::vector<LONG> chosen;
+    for (int n : selections)
+        if (static_cast<size_t>(n) < ids.size()) chosen.push_back(ids[static_cast<size_t>(n)]);
+    return chosen;
+}
+
+// Selects again the rows that show the chosen ids.
+void SelectRowIds(wxListBox& list, const std::vector<LONG>& ids, const std::vector<LONG>& chosen) {
+    for (size_t n = 0; n < ids.size(); ++n)
+        if (std::find(chosen.begin(), chosen.end(), ids[n]) != chosen.end()) list.SetSelection(static_cast<int>(n));
+}
+
+// ------------------------------------------------------------------ Data
+
+class DataPage : public QuerySheetPage {
+public:
+    DataPage(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model, const DataPageSetup& setup)
+        : QuerySheetPage(pParent), m_runner(runner), m_model(model), m_setup(setup) {
+        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        auto* pItems = new wxBoxSizer(wxVERTICAL);
+        m_pItemTree = new CatalogItemTree(this, kDataItemTreeId, setup.pCatalogRoot, wxSize(220, 240));
+        pItems->Add(m_pItemTree, 1, wxEXPAND | wxALL, 8);
+        pSizer->Add(pItems, 1, wxEXPAND);
+        auto* pButtons = new wxBoxSizer(wxVERTICAL);
+        m_pAdd = AddButton(this, pButtons, kDataAddId, IDS_QUERY_DATA_ADD);
+        m_pRemove = AddButton(this, pButtons, kDataRemoveId, IDS_QUERY_DATA_REMOVE);
+        m_pCalculation = AddButton(this, pButtons, kDataCalculationId, IDS_QUERY_DATA_CALCULATION);
+        m_pUp = AddButton(this, pButtons, kDataUpId, IDS_QUERY_DATA_UP);
+        m_pDown = AddButton(this, pButtons, kDataDownId, IDS_QUERY_DATA_DOWN);
+        m_pConvert = AddButton(this, pButtons, kDataConvertId, IDS_QUERY_DATA_CONVERT);
+        pSizer->Add(pButtons, 0, wxALL, 8);
+        m_pList = new wxListBox(this, kDataListId, wxDefaultPosition, wxSize(220, 240), 0, nullptr, wxLB_EXTENDED);
+        pSizer->Add(m_pList, 1, wxEXPAND | wxALL, 8);
+        SetSizer(pSizer);
+        Wire();
+    }
+
+    void OnSetActive() override { Refill(); }
+
+private:
+    void Wire() {
+        m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelectedItems(); });
+        m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            m_pList->SetSelection(wxNOT_FOUND);
+            UpdateButtons();
+            event.Skip();
+        });
+        m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_DBLCLICKED, [this](ZelTreeEvent& event) {
+            // A folder opens and closes; an item becomes a column.
+            if (AddableSelection()) AddSelectedItems();
+            event.Skip();
+        });
+        m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
+            // The columns' list is no tree: a drop there arrives as a drop
+            // outside every tree, told apart by the point it ended on.
+            if (wxFindWindowAtPoint(wxGetMousePosition()) == m_pList) AddSelectedItems();
+            event.Skip();
+        });
+        m_pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+            m_pItemTree->Book().ClearSelection();
+            UpdateButtons();
+        });
+        m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            for (LONG nId : SelectedIds()) m_model.RemoveColumn(nId);
+            Refill();
+        });
+        m_pCalculation->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewCalculation(); });
+        m_pUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveSelected(-1); });
+        m_pDown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveSelected(1); });
+        m_pConvert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_model.GetMetaQuery().SetModified(TRUE);
+            if (m_setup.convertToCrosstab) m_setup.convertToCrosstab();
+        });
+    }
+
+    bool AddableSelection() const {
+        for (AtNode* pNode : m_pItemTree->SelectedNodes())
+            if (QueryEditModel::CanAddItem(*pNode)) return true;
+        return false;
+    }
+
+    void AddSelectedItems() {
+        if (m_model.AddCatalogItems(m_pItemTree->SelectedNodes()).empty()) return;
+        m_pItemTree->Book().ClearSelection();
+        Refill();
+    }
+
+    // A calculation named in the editor over the query's columns, appended.
+    void NewCalculation() {
+        ExpressionEditorSetup setup;
+        setup.context = EditorContext(m_model.GetMetaQuery(), m_setup.pCatalogRoot, m_setup.bHasReport);
+        setup.items = MetaQueryItems(m_model.GetMetaQuery());
+        setup.caption = ZelGetString(IDS_NEW_CALCULATION_CAPTION);
+        setup.namingString = IDS_NEW_CALCULATION_CAPTION;
+        setup.kind = AtExpr::KindCalculation;
+        CNamedExpressionEditorDlg dialog(this, m_runner, setup, FALSE);
+        if (m_runner.Run(dialog, "query-calculation") != wxID_OK) return;
+        std::unique_ptr<AtExpr> pExpression = dialog.GetExpression();
+        if (!pExpression) return;
+        m_model.AddCalculation(pExpression.release());
+        Refill();
+    }
+
+    // Each selected column one place up or down, the selection kept.
+    void MoveSelected(int nStep) {
+        std::vector<LONG> selected = SelectedIds();
+        if (selected.empty()) return;
+        std::vector<LONG> order;
+        for (const ColumnEntry& entry : m_columns) order.push_back(entry.nId);
+        if (nStep < 0) {
+            for (LONG nId : selected) {
+                auto it = std::find(order.begin(), order.end(), nId);
+                if (it == order.begin()) return;
+                m_model.MoveColumn(nId, *(it - 1));
+                std::iter_swap(it, it - 1);
+            }
+        } else {
+            for (auto r = selected.rbegin(); r != selected.rend(); ++r) {
+                auto it = std::find(order.begin(), order.end(), *r);
+                if (it + 1 == order.end()) return;
+                const LONG nBefore = it + 2 == order.end() ? -1 : *(it + 2);
+                m_model.MoveColumn(*r, nBefore);
+                std::iter_swap(it, it + 1);
+            }
+        }
+        Refill();
+        SelectRowIds(*m_pList, RowIds(), selected);
+        UpdateButtons();
+    }
+
+    std::vector<LONG> RowIds() const {
+        std::vector<LONG> ids;
+        for (const ColumnEntry& entry : m_columns) ids.push_back(entry.nId);
+        return ids;
+    }
+    std::vector<LONG> SelectedIds() const { return SelectedRowIds(*m_pList, RowIds()); }
+
+    void Refill() {
+        m_columns = m_model.Columns();
+        m_pList->Clear();
+        for (const ColumnEntry& entry : m_columns) m_pList->Append(wxString::FromUTF8(entry.name.c_str()));
+        UpdateButtons();
+        // The list may become a crosstab when it has two columns and the
+        // report shows it as a list.
+        m_pConvert->Enable(m_setup.bListFrame && m_columns.size() > 1 && m_setup.convertToCrosstab != nullptr);
+        if (m_setup.enableOk) m_setup.enableOk(true);
+    }
+
+    void UpdateButtons() {
+        const std::vector<LONG> selected = SelectedIds();
+        m_pAdd->Enable(AddableSelection());
+        m_pRemove->Enable(!selected.empty());
+        m_pUp->Enable(!selected.empty());
+        m_pDown->Enable(!selected.empty());
+    }
+
+    IWxModalRunner& m_runner;
+    QueryEditModel& m_model;
+    DataPageSetup m_setup;
+    std::vector<ColumnEntry> m_columns;
+    CatalogItemTree* m_pItemTree = nullptr;
+    wxListBox* m_pList = nullptr;
+    wxButton* m_pAdd = nullptr;
+    wxButton* m_pRemove = nullptr;
+    wxButton* m_pCalculation = nullptr;
+    wxButton* m_pUp = nullptr;
+    wxButton* m_pDown = nullptr;
+    wxButton* m_pConvert = nullptr;
+};
+
+// ------------------------------------------------------------------ Sort
+
+class SortPage : public QuerySheetPage {
+public:
+    SortPage(wxWindow* pParent, StructuredMetaQuery& metaQuery) : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
+        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        m_pList = new wxListBox(this, kSortListId, wxDefaultPosition, wxSize(300, 220), 0, nullptr, wxLB_EXTENDED);
+        pSizer->Add(m_pList, 1, wxEXPAND | wxALL, 8);
+        auto* pButtons = new wxBoxSizer(wxVERTICAL);
+        m_pAscending = AddButton(this, pButtons, kSortAscendingId, IDS_QUERY_SORT_ASCENDING);
+        m_pDescending = AddButton(this, pButtons, kSortDescendingId, IDS_QUERY_SORT_DESCENDING);
+        m_pNone = AddButton(this, pButtons, kSortNoneId, IDS_QUERY_SORT_NONE);
+        m_pUp = AddButton(this, pButtons, kSortUpId, IDS_QUERY_DATA_UP);
+        m_pDown = AddButton(this, pButtons, kSortDownId, IDS_QUERY_DATA_DOWN);
+        pSizer->Add(pButtons, 0, wxALL, 8);
+        SetSizer(pSizer);
+        m_pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
+        m_pList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { SetDirection(1); });
+        m_pAscending->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetDirection(1); });
+        m_pDescending->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetDirection(2); });
+        m_pNone->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetDirection(0); });
+        m_pUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Move(-1); });
+        m_pDown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Move(1); });
+    }
+
+    void OnSetActive() override { Refill({}); }
+
+private:
+    MetaQuerySortList& Sorts() { return m_metaQuery.GetSortList(); }
+
+    // An unsorted column that gets a direction goes behind the sorted ones;
+    // a sorted one only changes its direction; no sort sends a column that
+    // is not a group to the end unsorted (a group keeps its direction).
+    void SetDirection(int nDirection) {
+        const std::vector<LONG> selected = SelectedIds();
+        if (selected.empty()) return;
+        m_metaQuery.SetModified(TRUE);
+        for (LONG nId : selected) {
+            const int nWas = Sorts().GetDirection(nId);
+            if (nDirection == 0) {
+                if (m_metaQuery.IsGroupingLevel(nId)) continue;
+                Sorts().Remove(nId);
+                Sorts().Append(nId, 0);
+                continue;
+            }
+            Sorts().SetDirection(nId, nDirection);
+            if (nWas == 0) Sorts().MoveToEndOfSorted(nId);
+        }
+        Refill(selected);
+    }
+
+    // A sorted column one place up or down among the sorted columns.
+    void Move(int nStep) {
+        const std::vector<LONG> selected = SelectedIds();
+        if (selected.size() != 1) return;
+        const LONG nId = selected.front();
+        if (Sorts().GetDirection(nId) == 0) return;
+        const std::vector<MetaQuerySortList::Entry> entries = VisibleEntries();
+        size_t n = 0;
+        while (n < entries.size() && entries[n].first != nId) ++n;
+        if (nStep < 0 && n > 0) {
+            Sorts().MoveBefore(nId, entries[n - 1].first);
+        } else if (nStep > 0 && n + 1 < entries.size() && entries[n + 1].second != 0) {
+            Sorts().MoveBefore(entries[n + 1].first, nId);
+        } else {
+            return;
+        }
+        m_metaQuery.SetModified(TRUE);
+        Refill(selected);
+    }
+
+    std::vector<MetaQuerySortList::Entry> VisibleEntries() {
+        std::vector<MetaQuerySortList::Entry> entries;
+        for (const MetaQuerySortList::Entry& entry : Sorts().GetEntries()) {
+            const Column column = m_metaQuery.GetColumn(entry.first);
+            if (column.IsNull()) continue;
+            const AtExpr* pExpr = column.GetExpression();
+            if (pExpr != nullptr && pExpr->GetDataType() == kBlobType) continue;
+            entries.push_back(entry);
+        }
+        return entries;
+    }
+
+    void Refill(const std::vector<LONG>& selected) {
+        m_entries = VisibleEntries();
+        m_pList->Clear();
+        static const UINT kDirections[3] = {IDS_QUERY_SORT_NONE, IDS_QUERY_SORT_ASCENDING, IDS_QUERY_SORT_DESCENDING};
+        for (const auto& [nId, nDirection] : m_entries)
+            m_pList->Append(Utf8(m_metaQuery.GetColumn(nId).GetName()) + "\t" +
+                            Text(kDirections[nDirection >= 0 && nDirection <= 2 ? nDirection : 0]));
+        SelectRowIds(*m_pList, RowIds(), selected);
+        UpdateButtons();
+    }
+
+    std::vector<LONG> RowIds() const {
+        std::vector<LONG> ids;
+        for (const MetaQuerySortList::Entry& entry : m_entries) ids.push_back(entry.first);
+        return ids;
+    }
+    std::vector<LONG> SelectedIds() const { return SelectedRowIds(*m_pList, RowIds()); }
+
+    void UpdateButtons() {
+        const bool bAny = !SelectedIds().empty();
+        for (wxButton* pButton : {m_pAscending, m_pDescending, m_pNone, m_pUp, m_pDown}) pButton->Enable(bAny);
+    }
+
+    StructuredMetaQuery& m_metaQuery;
+    std::vector<MetaQuerySortList::Entry> m_entries;
+    wxListBox* m_pList = nullptr;
+    wxButton* m_pAscending = nullptr;
+    wxButton* m_pDescending = nullptr;
+    wxButton* m_pNone = nullptr;
+    wxButton* m_pUp = nullptr;
+    wxButton* m_pDown = nullptr;
+};
+
+// ------------------------------------------------------------------ Group
+
+class GroupPage : public QuerySheetPage {
+public:
+    GroupPage(wxWindow* pParent, MetaQuery& metaQuery) : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        pSizer->Add(new wxStaticText(this, wxID_ANY, Text(IDS_QUERY_GROUP_LABEL)), 0, wxLEFT | wxTOP, 8);
+        m_pList = new wxCheckListBox(this, kGroupListId, wxDefaultPosition, wxSize(320, 200));
+        pSizer->Add(m_pList, 1, wxEXPAND | wxALL, 8);
+        SetSizer(pSizer);
+        m_pList->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
+            const int nItem = event.GetInt();
+            if (nItem < 0 || static_cast<size_t>(nItem) >= m_ids.size()) return;
+            const LONG nId = m_ids[static_cast<size_t>(nItem)];
+            const BOOL bDone = m_pList->IsChecked(static_cast<unsigned>(nItem)) ? m_metaQuery.GroupColumn(nId)
+                                                                                  : m_metaQuery.UngroupColumn(nId);
+            if (bDone) m_metaQuery.SetModified(TRUE);
+            Refill();
+        });
+    }
+    void OnSetActive() override { Refill(); }
+
+private:
+    void Refill() {
+        m_ids.clear();
+        m_metaQuery.GetColumnIds(m_ids);
+        m_pList->Clear();
+        for (size_t n = 0; n < m_ids.size(); ++n) {
+            m_pList->Append(Utf8(m_metaQuery.GetColumn(m_ids[n]).GetName()));
+            m_pList->Check(static_cast<unsigned>(n), m_metaQuery.IsGroupingLevel(m_ids[n]) != FALSE);
+        }
+    }
+
+    MetaQuery& m_metaQuery;
+    std::vector<LONG> m_ids;
+    wxCheckListBox* m_pList = nullptr;
+};
+
+// ------------------------------------------------------------------ Filter
+
+class FilterPage : public QuerySheetPage {
+public:
+    FilterPage(wxWindow* pParent, IWxModalRunner& runner, StructuredMetaQuery& metaQuery, const FilterPageSetup& setup)
+        : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
+        m_nKinds = dynamic_cast<CrosstabMetaQuery*>(&metaQuery) != nullptr ? 4 : 2;
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        auto* pTop = new wxBoxSizer(wxHORIZONTAL);
+        m_pKind = new wxChoice(this, kFilterKindId);
+        static const UINT kNames[4] = {IDS_QUERY_FILTER_DETAIL, IDS_QUERY_FILTER_SUMMARY, IDS_QUERY_FILTER_XTAB_DETAIL,
+                                       IDS_QUERY_FILTER_XTAB_SUMMARY};
+        for (int n = 0; n < m_nKinds; ++n) m_pKind->Append(Text(kNames[n]));
+        m_pKind->SetSelection(0);
+        pTop->Add(m_pKind, 1, wxRIGHT, 8);
+        m_pOff = new wxCheckBox(this, kFilterOffId, Text(IDS_QUERY_FILTER_OFF));
+        pTop->Add(m_pOff, 0, wxALIGN_CENTER_VERTICAL);
+        pSizer->Add(pTop, 0, wxEXPAND | wxALL, 8);
+        const ExprEditContext context = EditorContext(metaQuery, setup.pCatalogRoot, setup.bHasReport);
+        for (int n = 0; n < m_nKinds; ++n) {
+            // Kinds 0 and 2 are conditions on rows, 1 and 3 on summaries.
+            const int nExprKind = n % 2 == 0 ? AtExpr::KindFilter : AtExpr::KindCondition;
+            m_editors[static_cast<size_t>(n)] =
+                new ExprEditorPanel(this, runner, context, metaQuery.GetFilterSet().GetFilter(n), nExprKind, TRUE);
+            m_editors[static_cast<size_t>(n)]->SetId(kFilterEditorId + n);
+            m_editors[static_cast<size_t>(n)]->Editor().SetDataItems(MetaQueryItems(metaQuery));
+            pSizer->Add(m_editors[static_cast<size_t>(n)], 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+        }
+        m_pGovernor = new wxCheckBox(this, kFilterGovernorId, Text(IDS_QUERY_FILTER_GOVERNOR));
+        pSizer->Add(m_pGovernor, 0, wxALL, 8);
+        SetSizer(pSizer);
+        m_pKind->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowFilter(m_pKind->GetSelection()); });
+        m_pOff->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            const int nKind = m_pKind->GetSelection();
+            m_metaQuery.SetModified(TRUE);
+            m_metaQuery.GetFilterSet().SetDisabled(nKind, m_pOff->GetValue() ? TRUE : FALSE);
+        });
+        m_pGovernor->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            m_metaQuery.SetModified(TRUE);
+            m_metaQuery.GetFilterSet().SetOptionLimitIsOne(m_pGovernor->GetValue() ? 1 : 0);
+            if (m_pGovernor->GetValue()) ZelMessageBoxById(IDS_QUERY_FILTER_GOVERNOR_WARNING, MB_ICONEXCLAMATION);
+        });
+    }
+
+    void OnSetActive() override {
+        for (int n = 0; n < m_nKinds; ++n) {
+            ExprEditorPanel& editor = *m_editors[static_cast<size_t>(n)];
+            editor.Editor().SetDataItems(MetaQueryItems(m_metaQuery));
+            editor.Editor().SetExpression(m_metaQuery.GetFilterSet().GetFilter(n));
+            editor.Editor().SetModified(FALSE);
+        }
+        m_pGovernor->SetValue(m_metaQuery.GetFilterSet().GetOptionLimitIsOne() != 0);
+        ShowFilter(m_pKind->GetSelection());
+    }
+
+    // Every filter must be complete; the edited ones go back into the
+    // meta-query, the first incomplete one is shown.
+    bool OnKillActive() override {
+        bool bEdited = false;
+        for (int n = 0; n < m_nKinds; ++n) {
+            ExprEditorPanel& editor = *m_editors[static_cast<size_t>(n)];
+            bEdited = bEdited || editor.Editor().GetModified() != FALSE;
+            if (editor.Editor().IsValid(FALSE)) continue;
+            m_pKind->SetSelection(n);
+            ShowFilter(n);
+            editor.Editor().IsValid(TRUE);
+            ZelMessageBeep(MB_ICONSTOP);
+            return false;
+        }
+        if (!bEdited) return true;
+        m_metaQuery.SetModified(TRUE);
+        for (int n = 0; n < m_nKinds; ++n) {
+            ExprEditorPanel& editor = *m_editors[static_cast<size_t>(n)];
+            if (!editor.Editor().GetModified()) continue;
+            AtExpr* pFilter = editor.Editor().DetachExpression();
+            m_metaQuery.GetFilterSet().SetFilter(n, pFilter);
+            editor.Editor().SetExpression(m_metaQuery.GetFilterSet().GetFilter(n));
+            editor.Editor().SetModified(FALSE);
+        }
+        return true;
+    }
+
+private:
+    void ShowFilter(int nKind) {
+        if (nKind < 0) nKind = 0;
+        for (int n = 0; n < m_nKinds; ++n) m_editors[static_cast<size_t>(n)]->Show(n == nKind);
+        m_pOff->SetValue(m_metaQuery.GetFilterSet().IsDisabled(nKind) != FALSE);
+        Layout();
+    }
+
+    StructuredMetaQuery& m_metaQuery;
+    int m_nKinds = 2;
+    wxChoice* m_pKind = nullptr;
+    wxCheckBox* m_pOff = nullptr;
+    wxCheckBox* m_pGovernor = nullptr;
+    std::array<ExprEditorPanel*, 4> m_editors{};
+};
+
+// ------------------------------------------------------------------ Profile
+
+// The values of one column of a run: how many rows hold one, the
+// smallest and the largest (numbers compared as numbers).
+struct ColumnValues {
+    int nValues = 0;
+    std::string smallest, largest;
+    double dSmallest = 0, dLargest = 0;
+};
+
+bool ReadsAsNumber(const std::string& text, double& rValue) {
+    if (text.empty()) return false;
+    char* pEnd = nullptr;
+    rValue = std::strtod(text.c_str(), &pEnd);
+    return pEnd != nullptr && *pEnd == '\0';
+}
+
+class ProfilePage : public QuerySheetPage {
+public:
+    ProfilePage(wxWindow* pParent, MetaQuery& metaQuery) : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        m_pSql = new wxTextCtrl(this, kProfileSqlId, wxEmptyString, wxDefaultPosition, wxSize(460, 140),
+                                wxTE_MULTILINE | wxTE_READONLY);
+        pSizer->Add(m_pSql, 1, wxEXPAND | wxALL, 8);
+        auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+        m_pRun = new wxButton(this, kProfileRunId, Text(IDS_QUERY_PROFILE_RUN));
+        pRow->Add(m_pRun, 0, wxRIGHT, 8);
+        m_pRows = new wxStaticText(this, kProfileRowsId, Text(IDS_QUERY_PROFILE_NOT_RUN));
+        pRow->Add(m_pRows, 1, wxALIGN_CENTER_VERTICAL);
+        pSizer->Add(pRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+        m_pColumns = new wxListCtrl(this, kProfileColumnsId, wxDefaultPosition, wxSize(460, 140), wxLC_REPORT);
+        const UINT kHeadings[] = {IDS_QUERY_PROFILE_COLUMN, IDS_QUERY_PROFILE_TYPE, IDS_QUERY_PROFILE_VALUES,
+                                  IDS_QUERY_PROFILE_SMALLEST, IDS_QUERY_PROFILE_LARGEST};
+        for (UINT nHeading : kHeadings) m_pColumns->AppendColumn(Text(nHeading));
+        pSizer->Add(m_pColumns, 1, wxEXPAND | wxALL, 8);
+        SetSizer(pSizer);
+        m_pRun->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(); });
+    }
+
+    // The SQL of the edit as it stands, from the working copy of the query.
+    void OnSetActive() override {
+        CString sql;
+        AtQuery* pQuery = WorkingQuery();
+        if (pQuery == nullptr) {
+            m_pSql->ChangeValue(Text(IDS_QUERY_SQL_FAILED));
+            return;
+        }
+        if (auto* pList = dynamic_cast<AtPowerQuery*>(pQuery)) {
+            CObList errors;
+            const BOOL bOk = pList->GenerateSql(sql, &errors);
+            while (!errors.IsEmpty()) delete errors.RemoveHead();
+            if (!bOk) sql = ZelGetString(IDS_QUERY_SQL_FAILED);
+        } else {
+            sql = m_metaQuery.GetSqlText();
+        }
+        m_pSql->ChangeValue(Utf8(sql));
+    }
+
+private:
+    AtQuery* WorkingQuery() {
+        // The copy stays the meta-query's: it pairs the meta-query's columns
+        // with the copy's columns from now on.
+        return AtQueryBuilder::Instance().BuildQuery(m_metaQuery);
+    }
+
+    void Run() {
+        AtQuery* pQuery = WorkingQuery();
+        m_pColumns->DeleteAllItems();
+        if (pQuery == nullptr) return;
+        wxBusyCursor busy;
+        pQuery->Invalidate(TRUE);
+        if (!pQuery->Execute(FALSE, FALSE)) {
+            CString reason;
+            CObList& errors = pQuery->GetErrorList();
+            if (!errors.IsEmpty()) static_cast<QueryExeError*>(errors.GetHead())->GetMessageText(reason);
+            m_pRows->SetLabel(wxString::Format(Text(IDS_QUERY_PROFILE_FAILED), Utf8(reason)));
+            return;
+        }
+        DWORD dwLast = 0;
+        pQuery->FetchAllRows(dwLast);
+        const DWORD dwRows = pQuery->GetFetchedRowCount();
+        m_pRows->SetLabel(wxString::Format(Text(IDS_QUERY_PROFILE_ROWS), wxString::Format("%lu", static_cast<unsigned long>(dwRows))));
+        CObList columns;
+        pQuery->GetReportColumns(columns);
+        long nLine = 0;
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++nLine) {
+            const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
+            const ColumnValues values = ValuesOf(*pColumn, dwRows);
+            m_pColumns->InsertItem(nLine, Utf8(pColumn->GetName()));
+            m_pColumns->SetItem(nLine, 1, wxString::Format("%d", pColumn->GetDataType()));
+            m_pColumns->SetItem(nLine, 2, wxString::Format("%d", values.nValues));
+            m_pColumns->SetItem(nLine, 3, wxString::FromUTF8(values.smallest.c_str()));
+            m_pColumns->SetItem(nLine, 4, wxString::FromUTF8(values.largest.c_str()));
+        }
+    }
+
+    static ColumnValues ValuesOf(const AtQCol& column, DWORD dwRows) {
+        ColumnValues values;
+        bool bNumbers = true;
+        std::vector<std::string> texts;
+        for (DWORD r = 0; r < dwRows; ++r) {
+            if (column.IsNull(r)) continue;
+            CString text;
+            column.FormatValue(r, text, CString("BRN_SQL"));
+            texts.emplace_back(text.GetString());
+            double d = 0;
+            bNumbers = bNumbers && ReadsAsNumber(texts.back(), d);
+        }
+        values.nValues = static_cast<int>(texts.size());
+        for (const std::string& text : texts) {
+            double d = 0;
+            const bool bFirst = &text == &texts.front();
+            if (bNumbers) {
+                ReadsAsNumber(text, d);
+                if (bFirst || d < values.dSmallest) values.dSmallest = d, values.smallest = text;
+                if (bFirst || d > values.dLargest) values.dLargest = d, values.largest = text;
+            } else {
+                if (bFirst || text < values.smallest) values.smallest = text;
+                if (bFirst || text > values.largest) values.largest = text;
+            }
+        }
+        return values;
+    }
+
+    MetaQuery& m_metaQuery;
+    wxTextCtrl* m_pSql = nullptr;
+    wxButton* m_pRun = nullptr;
+    wxStaticText* m_pRows = nullptr;
+    wxListCtrl* m_pColumns = nullptr;
+};
+
+}  // namespace
+
+QuerySheetPage* MakeDataPage(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model, const DataPageSetup& setup) {
+    return new DataPage(pParent, runner, model, setup);
+}
+QuerySheetPage* MakeSortPage(wxWindow* pParent, StructuredMetaQuery& metaQuery) { return new SortPage(pParent, metaQuery); }
+QuerySheetPage* MakeGroupPage(wxWindow* pParent, MetaQuery& metaQuery) { return new GroupPage(pParent, metaQuery); }
+QuerySheetPage* MakeFilterPage(wxWindow* pParent, IWxModalRunner& runner, StructuredMetaQuery& metaQuery,
+                               const FilterPageSetup& setup) {
+    return new FilterPage(pParent, runner, metaQuery, setup);
+}
+QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery) { return new ProfilePage(pParent, metaQuery); }
+
+}  // namespace querydlg

@@ -1,0 +1,49 @@
+// The pages of the query dialog's sheet over structured meta-queries: the
+// Data page of a list query (catalog items added, calculations, columns
+// removed and reordered, the conversion into a crosstab), the Sort page
+// (directions and the order of the sorted columns), the Group page, the
+// Filter page (the detail and summary filters, and a crosstab's own two,
+// in the expression editor, each switched off without losing it) and the
+// Profile page (the SQL the edit sends, a run with its row count and the
+// values of each column). Each edits the meta-query at once.
+//
+// The Filter page is also what other dialogs use to edit a meta-query's
+// filters (MakeFilterPage on their own window).
+#pragma once
+
+#include <functional>
+
+#include "dialogs/query/QuerySheetPage.h"
+
+class AtCatList;
+class IWxModalRunner;
+class MetaQuery;
+class StructuredMetaQuery;
+class wxWindow;
+
+namespace querydlg {
+
+class QueryEditModel;
+
+struct DataPageSetup {
+    AtCatList* pCatalogRoot = nullptr;
+    bool bHasReport = false;                 // prompts may be inserted
+    bool bListFrame = false;                 // the report shows a list: the list may become a crosstab
+    std::function<void(bool)> enableOk;      // the sheet's OK button
+    std::function<void()> convertToCrosstab; // the sheet converts the list
+};
+QuerySheetPage* MakeDataPage(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model, const DataPageSetup& setup);
+
+QuerySheetPage* MakeSortPage(wxWindow* pParent, StructuredMetaQuery& metaQuery);
+QuerySheetPage* MakeGroupPage(wxWindow* pParent, MetaQuery& metaQuery);
+
+struct FilterPageSetup {
+    AtCatList* pCatalogRoot = nullptr;
+    bool bHasReport = false;                 // prompts may be inserted
+};
+QuerySheetPage* MakeFilterPage(wxWindow* pParent, IWxModalRunner& runner, StructuredMetaQuery& metaQuery,
+                               const FilterPageSetup& setup);
+
+QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery);
+
+}  // namespace querydlg

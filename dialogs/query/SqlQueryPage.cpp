@@ -1,0 +1,107 @@
+#include "SqlQueryPage.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "AtQuery.h"
+#include "data/errors/QueryExeError.h"
+#include "SQLMetaQuery.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "dialogs/query/QueryDialog.h"
+
+namespace querydlg {
+
+namespace {
+
+wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+
+class SqlPage : public QuerySheetPage {
+public:
+    SqlPage(wxWindow* pParent, SQLMetaQuery& metaQuery) : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        m_pText = new wxTextCtrl(this, kSqlTextId, wxString::FromUTF8(metaQuery.GetSqlText().GetString()),
+                                 wxDefaultPosition, wxSize(460, 220), wxTE_MULTILINE);
+        pSizer->Add(m_pText, 1, wxEXPAND | wxALL, 8);
+        auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+        m_pCheck = new wxButton(this, kSqlPrepareId, Text(IDS_QUERY_SQL_PREPARE));
+        pRow->Add(m_pCheck, 0, wxRIGHT, 8);
+        m_pMessage = new wxStaticText(this, kSqlMessageId, wxEmptyString);
+        pRow->Add(m_pMessage, 1, wxALIGN_CENTER_VERTICAL);
+        pSizer->Add(pRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+        SetSizer(pSizer);
+        // A snapshot's statement is not sent again: it shows, read-only.
+        AtQuery* pQuery = metaQuery.GetQuery();
+        const int nSource = pQuery != nullptr ? pQuery->GetDataSourceKind() : 0;
+        if (nSource == 1 || nSource == 2) {
+            m_pText->SetEditable(false);
+            m_pCheck->Hide();
+        }
+        m_pText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+            m_metaQuery.SetModified(TRUE);
+            if (!m_bCounted) m_metaQuery.CountEdit();
+            m_bCounted = true;
+            m_pMessage->SetLabel(wxEmptyString);
+        });
+        m_pCheck->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            CString reason;
+            m_pMessage->SetLabel(Validate(reason) ? Text(IDS_QUERY_SQL_PREPARED) : Refusal(reason));
+        });
+    }
+
+    bool OnApply() override {
+        if (!m_pText->IsEditable()) return true;
+        CString reason;
+        if (Validate(reason)) return true;
+        m_pMessage->SetLabel(Refusal(reason));
+        ZelMessageBoxById(IDS_QUERY_SQL_REFUSED, MB_ICONINFORMATION, reason.GetString());
+        return false;
+    }
+
+private:
+    static wxString Refusal(const CString& reason) {
+        wxString text = Text(IDS_QUERY_SQL_REFUSED);
+        text.Replace("%1", wxString::FromUTF8(reason.GetString()));
+        return text;
+    }
+
+    // The text becomes the statement, which the database prepares; then the
+    // columns it describes are the query's. The reason is the database's
+    // message when it refuses.
+    bool Validate(CString& reason) {
+        wxBusyCursor busy;
+        m_metaQuery.SetModified(TRUE);
+        m_metaQuery.SetSqlText(m_pText->GetValue().utf8_string().c_str());
+        if (m_metaQuery.TestPrepare()) {
+            m_metaQuery.RefreshFromQuery();
+            return true;
+        }
+        AtQuery* pQuery = m_metaQuery.GetReplacementQuery();
+        if (pQuery != nullptr) {
+            CObList& errors = pQuery->GetErrorList();
+            for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
+                CString text;
+                static_cast<QueryExeError*>(errors.GetNext(pos))->GetMessageText(text);
+                if (!reason.IsEmpty()) reason += " ";
+                reason += text;
+            }
+        }
+        return false;
+    }
+
+    SQLMetaQuery& m_metaQuery;
+    wxTextCtrl* m_pText = nullptr;
+    wxButton* m_pCheck = nullptr;
+    wxStaticText* m_pMessage = nullptr;
+    bool m_bCounted = false;
+};
+
+}  // namespace
+
+QuerySheetPage* MakeSqlPage(wxWindow* pParent, SQLMetaQuery& metaQuery) { return new SqlPage(pParent, metaQuery); }
+
+}  // namespace querydlg
