@@ -3,7 +3,7 @@
 # builds only the programs of the main job, optimised, in RUN_BUILD_DIR.
 BUILD_DIR ?= build
 RUN_BUILD_DIR ?= build-run
-RUN_TARGETS = brannoc_sample_db zelsample zelvorant Plaintab
+RUN_TARGETS = brannoc_sample_db zelsample zelvorant Plaintab Quorvane
 SANITIZE ?= 1
 WERROR ?= 0
 JOBS ?= $(shell nproc)

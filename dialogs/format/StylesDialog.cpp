@@ -71,6 +71,8 @@ D_Style::D_Style(wxWindow* pParent, IWxModalRunner& runner, fmtdlg::StylesDialog
     pButtons->Add(m_pPreview, 0, wxEXPAND | wxTOP, 8);
     pSizer->Add(pButtons, 0, wxALL, 8);
     SetSizerAndFit(pSizer);
+    // The dialog has no Cancel: Escape closes it as its Close button does.
+    SetEscapeId(IDC_STYLES_CLOSE);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { New(); }, IDC_STYLES_NEW);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Modify(); }, IDC_STYLES_MODIFY);
