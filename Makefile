@@ -5,7 +5,7 @@
 # there and installs it under PREFIX (default ~/.local).
 BUILD_DIR ?= build
 RUN_BUILD_DIR ?= build-run
-RUN_TARGETS = brannoc_sample_db zelsample zelvorant Plaintab
+RUN_TARGETS = brannoc_sample_db zelsample zelvorant Plaintab Quorvane
 SANITIZE ?= 1
 WERROR ?= 0
 JOBS ?= $(shell nproc)

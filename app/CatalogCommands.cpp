@@ -12,6 +12,9 @@
 #include "catalog/model/AtMeta.h"
 #include "data/sql/SqlEnvironment.h"
 
+// The ids are the catalog's own here.
+using namespace catalogcmd;
+
 CatalogCommandState GatherCommandState(CatalogSession& session) {
     CatalogCommandState state;
     state.securityLoggedOn = session.Security().IsLoggedOn();

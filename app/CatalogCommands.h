@@ -12,7 +12,9 @@
 
 class CatalogSession;
 
-// Command ids.
+// Command ids (in a namespace of their own: the windows' menus have
+// program ids of the same names).
+namespace catalogcmd {
 constexpr UINT ID_CATALOG_OPEN = 39980;
 constexpr UINT ID_CATALOG_UPDATE = 39981;
 constexpr UINT ID_CATALOG_CONNECT = 39982;
@@ -31,6 +33,7 @@ constexpr UINT ID_CHANGE_PASSWORD = 39939;
 constexpr UINT ID_CATALOG_CLOSE = 40028;
 constexpr UINT ID_TOOLBAR_CONNECT = 41027;
 constexpr UINT ID_TOOLBAR_DISCONNECT = 41028;
+}  // namespace catalogcmd
 
 struct CatalogCommandState {
     bool catalogOpen = false;

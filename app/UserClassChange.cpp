@@ -183,6 +183,13 @@ void CatalogSession::OnChangePassword() {
     // user succeeds or cancels.
     for (;;) {
         if (!m_security.IsLoggedOn()) {
+            // Without the security service (or a namespace of it to log on
+            // to) there is no password to change: the user is told, rather
+            // than left with nothing happening.
+            if (m_security.Init() != 0 || !m_security.LoadNamespace(CString())) {
+                m_ui.Message(IDS_SECURITY_SERVICE_UNAVAILABLE, MB_ICONEXCLAMATION, "", "");
+                return;
+            }
             if (!m_security.Logon(nullptr, nullptr, m_bInteractive) || !m_security.IsLoggedOn()) return;
             continue;
         }

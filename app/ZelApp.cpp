@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "AppAutomation.h"
 #include "AppInstance.h"
 #include "ApplicationServices.h"
 #include "CatalogSession.h"
+#include "DatabaseControllerBinding.h"
 #include "Exceptions.h"
 #include "NotBuilt.h"
 #include "PrefFolders.h"
@@ -105,14 +107,26 @@ void CZelApp::SaveRecentFiles() {
         if (path.empty()) break;
         recent.Add(path.c_str());
     }
+    // The slots after the list are emptied: a file taken off the list must
+    // not come back from an older, longer list at the next start.
+    while (static_cast<std::size_t>(recent.GetSize()) < kRecentFileCount) recent.Add("");
     PrefWriteRecentFiles(recent, TRUE);
 }
 
 void CZelApp::AddRecentFile(const std::string& path) {
     if (path.empty()) return;
-    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
-    m_recentFiles.insert(m_recentFiles.begin(), path);
+    // Kept absolute: the list must open the same file whatever folder a
+    // later start runs in.
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    const std::string entry = error ? path : full.lexically_normal().string();
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), entry), m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), entry);
     if (m_recentFiles.size() > kRecentFileCount) m_recentFiles.resize(kRecentFileCount);
+}
+
+void CZelApp::RemoveRecentFile(const std::string& path) {
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
 }
 
 BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
@@ -281,6 +295,8 @@ int CZelApp::ExitInstance() {
         if (m_bWindowClassRegistered) m_parts.windows.UnregisterWindowClass();
         m_bWindowClassRegistered = false;
     }
+    // The database-controller library, when Catalog > Databases loaded it.
+    CQuorvanelerDll::FreeInstance();
     // Last, after the catalog closed: it may still reach the data layer.
     if (m_bServicesInstalled) {
         EndApplicationServices();

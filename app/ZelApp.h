@@ -122,8 +122,10 @@ public:
     // kRecentFileCount); read at start-up, written back at shut-down.
     static constexpr std::size_t kRecentFileCount = 4;
     const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
-    // The file goes on top (once).
+    // The file goes on top (once), as an absolute path.
     void AddRecentFile(const std::string& path);
+    // A file that could not be opened from the list leaves it.
+    void RemoveRecentFile(const std::string& path);
     // Writes the list to the preferences at once (the entries up to the
     // first empty one).
     void SaveRecentFiles();

@@ -4,8 +4,12 @@
 
 #include <wx/menu.h>
 
+#include <functional>
 #include <memory>
 
 #include "controls/model/FilterMenu.h"
 
-std::unique_ptr<wxMenu> BuildFilterButtonMenu(const FilterMenuSpec& menu);
+// menuIdOf: the menu id an item's command goes out under (the command
+// itself when none is given).
+std::unique_ptr<wxMenu> BuildFilterButtonMenu(const FilterMenuSpec& menu,
+                                              const std::function<int(UINT)>& menuIdOf = {});

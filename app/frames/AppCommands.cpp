@@ -28,6 +28,7 @@ constexpr CommandId kCommands[] = {
     {ID_HELP_INDEX, APP_CMD_HELP_INDEX},
     {ID_HELP_FINDER, APP_CMD_HELP_FINDER},
     {ID_HELP_USING, APP_CMD_HELP_USING},
+    {ID_HELP_CONTEXT, APP_CMD_CONTEXT_HELP},
 };
 
 UINT CommandOf(int nMenuId) {

@@ -25,6 +25,8 @@ constexpr int ID_HELP_RELEASE_NOTES = 20032;
 constexpr int ID_HELP_INDEX = 27666;
 constexpr int ID_HELP_FINDER = 27667;
 constexpr int ID_HELP_USING = 27668;
+// Context help (with Ctrl: the help index).
+constexpr int ID_HELP_CONTEXT = 27669;
 
 struct AppCommandContext {
     CZelApp& app;

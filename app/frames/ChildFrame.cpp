@@ -1,6 +1,9 @@
 #include "ChildFrame.h"
 
 #include "FormatViewMenu.h"
+#include "CommandTexts.h"
+#include "MainFrame.h"
+#include "MainToolBars.h"
 #include "ClipInsertCommands.h"
 #include "FrameCommands.h"
 #include "ReportPageView.h"
@@ -14,6 +17,8 @@
 #include "WxMenus.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "view/UndoStack.h"
+#include "ZelMessageBox.h"
 
 #include <wx/menu.h>
 
@@ -23,6 +28,19 @@ std::string ChildFrame::DocumentTitle(const std::string& path) {
 }
 
 namespace {
+
+// "Undo <step>" and "Redo <step>" with their keys; "Can't Undo" and
+// "Can't Redo" without a step.
+std::string UndoMenuText(const Undo& undo, bool bUndo) {
+    if (bUndo) {
+        const std::string key = ZelGetString(IDS_UNDO_SUFFIX);
+        if (!undo.CanUndo()) return ZelGetString(IDS_UNDO_NOTHING) + key;
+        return ZelInsertTexts(ZelGetString(IDS_MENU_UNDO_STEP), std::string(ZelGetString(undo.GetUndoTextId())).c_str()) + key;
+    }
+    const std::string key = ZelGetString(IDS_REDO_SUFFIX);
+    if (!undo.CanRedo()) return ZelGetString(IDS_REDO_NOTHING) + key;
+    return "&" + std::string(ZelGetString(undo.GetRedoTextId())) + key;
+}
 
 std::string TitleOf(const CZelDoc& document) {
     return document.GetTitle().IsEmpty() ? ChildFrame::DocumentTitle(document.GetPathName().GetString())
@@ -41,11 +59,20 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     wxMenuBar* pBar = ZelBuildMenuBar(MainFrameMenus(true));
     // The View menu after File and Catalog.
     pBar->Insert(2, BuildReportQueryMenu(*this), wxString::FromUTF8(ZelGetString(IDS_MENU_VQ_QUERY)));
-    pBar->Insert(2, BuildReportViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW)));
+    wxMenu* pViewMenu = BuildReportViewMenu();
+    // The window's parts: rulers, the status bar and the tool bars.
+    pViewMenu->AppendSeparator();
+    pViewMenu->AppendCheckItem(ID_VIEW_RULERS, wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW_RULERS)));
+    pViewMenu->AppendCheckItem(ID_VIEW_STATUS_BAR, wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW_STATUS_BAR)));
+    if (auto* pMain = dynamic_cast<CMainFrame*>(pParent))
+        pViewMenu->AppendSubMenu(pMain->ToolBars().NewBarsMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW_TOOLBARS)));
+    pBar->Insert(2, pViewMenu, wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW)));
     pBar->Insert(2, BuildReportEditMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT)));
     pBar->Insert(4, BuildSelectionMenu(), wxString::FromUTF8(ZelGetString(IDS_SELECTION_MENU)));
     pBar->Insert(4, BuildFormatViewMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_FORMAT)));
     pBar->Insert(4, BuildInsertMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_INSERT)));
+    SetMenuPrompts(*pBar);
+    if (auto* pMain = dynamic_cast<CMainFrame*>(pParent)) pMain->ShowRecentFilesIn(*pBar);
     SetMenuBar(pBar);
     m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
     // The view's commands go to the view; the others on to the main frame.
@@ -59,7 +86,11 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
             return;
         }
         event.Enable(bEnabled);
-        if (event.GetId() == ID_VIEW_SCREEN_LAYOUT || event.GetId() == ID_VIEW_PAGE_LAYOUT) event.Check(bChecked);
+        // Undo and Redo name the step they take back or do again.
+        if (event.GetId() == ID_EDIT_UNDO_STEP || event.GetId() == ID_EDIT_REDO_STEP)
+            event.SetText(wxString::FromUTF8(UndoMenuText(m_pView->UndoStack(), event.GetId() == ID_EDIT_UNDO_STEP)));
+        if (event.GetId() == ID_VIEW_SCREEN_LAYOUT || event.GetId() == ID_VIEW_PAGE_LAYOUT || event.GetId() == ID_SELECT_TOOL)
+            event.Check(bChecked);
     });
     // The rulers along the view, shown as the preferences say, in inches
     // unless metric units are chosen.

@@ -208,6 +208,9 @@ void AppendClipboardMenuItems(wxMenu* pEditMenu) {
 wxMenu* BuildInsertMenu() {
     auto text = [](UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); };
     auto* pMenu = new wxMenu;
+    // The selection tool first: it ends any placing tool.
+    pMenu->AppendCheckItem(ID_SELECT_TOOL, text(IDS_MENU_INSERT_SELECT));
+    pMenu->AppendSeparator();
     for (const MenuItem& item : kInsertItems)
         pMenu->AppendCheckItem(ClipInsertMenuId(item.nCommand), text(item.nTextId));
     auto* pSub = new wxMenu;

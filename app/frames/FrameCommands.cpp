@@ -1,6 +1,7 @@
 #include "FrameCommands.h"
 
 #include "AppCommands.h"
+#include "CatalogMenu.h"
 #include "HtmlPublishDialogs.h"
 #include "PrintCommands.h"
 #include "ToolsMenuCommands.h"
@@ -17,6 +18,7 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
         file.items.push_back({ID_FILE_SAVE_AS, IDS_MENU_FILE_SAVE_AS});
         file.items.push_back({0, 0});
         file.items.push_back({ID_FILE_PRINT, IDS_MENU_FILE_PRINT});
+        file.items.push_back({ID_FILE_PRINT_DIRECT, IDS_MENU_FILE_PRINT_DIRECT});
         file.items.push_back({ID_FILE_PRINT_PREVIEW, IDS_MENU_FILE_PRINT_PREVIEW});
         file.items.push_back({ID_FILE_PRINT_SETUP, IDS_MENU_FILE_PRINT_SETUP});
         file.items.push_back({0, 0});
@@ -29,16 +31,17 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
     file.items.push_back({0, 0});
     file.items.push_back({ID_APP_EXIT, IDS_MENU_FILE_EXIT});
     menus.push_back(file);
-    menus.push_back({IDS_MENU_CATALOG, {{ID_CATALOG_NEW_DIALOG, IDS_MENU_CATALOG_NEW}, {ID_CATALOG_OPEN, IDS_MENU_CATALOG_OPEN}, {ID_CATALOG_CLOSE, IDS_MENU_CATALOG_CLOSE}, {ID_CATALOG_PROPERTIES, IDS_MENU_CATALOG_PROPERTIES},
-                                         {ID_CATALOG_USER_CLASSES_DIALOG, IDS_MENU_USER_CLASSES}, {ID_CATALOG_TABLES, IDS_MENU_CATALOG_TABLES}, {ID_CATALOG_FOLDERS, IDS_MENU_CATALOG_FOLDERS}, {ID_CATALOG_JOINS, IDS_MENU_CATALOG_JOINS},
-                                         {ID_CATALOG_GENERATE_REPORTS_DIALOG, IDS_MENU_CATALOG_GENERATE_REPORTS},
-                                         {ID_CATALOG_CONTENTS_REPORT_DIALOG, IDS_MENU_CATALOG_CONTENTS_REPORT}}});
+    menus.push_back(CatalogMenu());
+    // Without a report the main window's View menu holds its bars; a report
+    // window's View menu holds them after the view's own items.
+    if (!bWithReport) menus.push_back({IDS_MENU_VIEW, {{ID_VIEW_STATUS_BAR, IDS_MENU_VIEW_STATUS_BAR, true}}});
     if (bWithReport) menus.push_back({IDS_MENU_WINDOW, {{ID_NEXT_PANE, IDS_MENU_WINDOW_NEXT}}});
     AddToolsMenu(menus);
     menus.push_back({IDS_MENU_HELP,
                      {{ID_HELP_INDEX, IDS_MENU_HELP_INDEX},
                       {ID_HELP_FINDER, IDS_MENU_HELP_FINDER},
                       {ID_HELP_USING, IDS_MENU_HELP_USING},
+                      {ID_HELP_CONTEXT, IDS_MENU_HELP_CONTEXT},
                       {0, 0},
                       {ID_HELP_README, IDS_MENU_HELP_README},
                       {ID_HELP_RELEASE_NOTES, IDS_MENU_HELP_RELEASE_NOTES},

@@ -45,8 +45,16 @@ constexpr int ID_CATALOG_CONTENTS_REPORT_DIALOG = 20113;
 // Catalog > New: the catalog dialogs' New Catalog dialog (the catalog's
 // command 39985).
 constexpr int ID_CATALOG_NEW_DIALOG = 20111;
-// The report view's rulers on or off (no menu item yet).
-constexpr int ID_VIEW_RULERS = 40011;
+// The report view's rulers on or off.
+constexpr int ID_VIEW_RULERS = 20130;
+// The tool bar's Save: Save As with Ctrl held, else Save.
+constexpr int ID_FILE_SAVE_BUTTON = 21038;
+// The main window's status bar shown or hidden.
+constexpr int ID_VIEW_STATUS_BAR = 20129;
+// The View menu's list of tool bars: one item per bar, in bar order.
+constexpr int ID_VIEW_TOOLBAR_FIRST = 20150;
+constexpr int ID_VIEW_TOOLBAR_LAST = 20169;
 
-// File, Catalog, Window (with reports only), Help.
+// File, Catalog, View (without a report: its bars), Window (with reports
+// only), Tools, Help.
 std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport);

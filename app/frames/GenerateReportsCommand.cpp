@@ -104,7 +104,7 @@ private:
 
 bool IsGenerateReportsCommandEnabled(CZelApp& app) {
     return app.Session().IsCatalogOpen() &&
-           IsCatalogCommandEnabled(ID_CATALOG_GENERATE_REPORTS, GatherCommandState(app.Session()));
+           IsCatalogCommandEnabled(catalogcmd::ID_CATALOG_GENERATE_REPORTS, GatherCommandState(app.Session()));
 }
 
 void RunGenerateReportsCommand(CZelApp& app, wxWindow* pParent, IWxModalRunner& runner,

@@ -101,6 +101,8 @@ CZelFileDialogMacros::CZelFileDialogMacros(wxWindow* pParent, const APref& prefs
     }
     pSizer->Add(pButtons, 0, wxEXPAND);
     SetSizerAndFit(pSizer);
+    // Escape closes the dialog as its Close button does.
+    SetEscapeId(IDC_MACRO_CLOSE);
     m_pFiles->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { m_pName->ChangeValue(m_pFiles->GetStringSelection()); });
     // Confirming a file (a double click, Enter) runs it.
     m_pFiles->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { Act(IDC_MACRO_RUN); });

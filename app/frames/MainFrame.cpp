@@ -4,6 +4,9 @@
 
 #include <wx/dnd.h>
 #include <wx/display.h>
+#include <wx/menu.h>
+
+#include <filesystem>
 
 #include "AppCommands.h"
 #include "ChildFrame.h"
@@ -23,6 +26,11 @@
 #include "ReportPropertiesCommand.h"
 #include "ViewQueryCommands.h"
 #include "ToolsMenuCommands.h"
+#include "WaitingCommands.h"
+#include "RecentFileMenu.h"
+#include "CatalogMenu.h"
+#include "CommandTexts.h"
+#include "app/DatabaseControllerBinding.h"
 #include "services/toolbars/ToolBarCustomizer.h"
 #include "ReportWindows.h"
 #include "SplashWindow.h"
@@ -127,7 +135,8 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
       m_frameTitle(title),
       m_deferredChoice(this) {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowInvocationDialog(); }, m_deferredChoice.GetId());
-    SetMenuBar(ZelBuildMenuBar(MainFrameMenus(false)));
+    wxMenuBar* pMenus = ZelBuildMenuBar(MainFrameMenus(false));
+    SetMenuBar(pMenus);
     // The four-state bar: while the frame lives, long work shows its
     // activity or progress there with a Cancel button.
     m_pStatusBar = new ViewStatusBarWindow(this);
@@ -136,6 +145,12 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     m_pToolBars = std::make_unique<MainToolBars>(*this, *GetClientWindow());
     m_pToolBars->LoadLayout(ToolBarLayoutFile());
     m_pToolBars->SetModalRunner(&m_runner);
+    // The View menu's list of bars, once the bars stand.
+    const int nViewMenu = pMenus->FindMenu(wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW)));
+    if (nViewMenu != wxNOT_FOUND)
+        pMenus->GetMenu(static_cast<size_t>(nViewMenu))
+            ->AppendSubMenu(m_pToolBars->NewBarsMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_VIEW_TOOLBARS)));
+    SetMenuPrompts(*pMenus);
     SetDropTarget(new FileDrop(*this));
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateMenu, this);
@@ -159,9 +174,12 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     m_reports.SetDocumentContext(context);
     m_reports.SetModalRunner(&m_runner);
     m_reports.SetMainFrame(this);
+    m_reports.SetOpenedListener([this](const CZelDoc& document) { RememberRecentFile(document); });
+    ShowRecentFilesIn(*pMenus);
 }
 
 CMainFrame::~CMainFrame() {
+    m_reports.SetOpenedListener({});
     m_reports.SetMainFrame(nullptr);
     m_reports.SetModalRunner(nullptr);
     m_reports.SetDocumentContext({});
@@ -176,6 +194,8 @@ void CMainFrame::UpdateFrameTitle() {
 }
 
 bool CMainFrame::IsCommandEnabled(int nCommand) {
+    if (IsWaitingCommand(nCommand)) return false;
+    if (IsCatalogMenuCommand(nCommand)) return IsCatalogMenuCommandEnabled(nCommand, m_app);
     if (IsAppCommand(nCommand)) return IsAppCommandEnabled(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
     if (IsPrintCommand(nCommand)) return IsPrintCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsQueryCommand(nCommand)) return IsQueryCommandEnabled(GetActiveReportWindow());
@@ -190,40 +210,29 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
         case ID_FILE_SAVE_AS:
-        case ID_NEXT_PANE:
         case ID_VIEW_RULERS:
         case ID_EDIT_UNDO_STEP:
         case ID_EDIT_REDO_STEP:
             return GetActiveReportWindow() != nullptr;
-        case ID_CATALOG_CLOSE:
-            return m_app.Session().IsCatalogOpen();
-        case ID_CATALOG_NEW_DIALOG:
-            return !m_app.Session().IsCatalogOpen() && PrefGetRestrictedMode() == 0;
-        case ID_FILE_PROPERTIES:
-            return GetActiveReportWindow() != nullptr &&
-                   IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_PROPERTIES);
-        case ID_CATALOG_USER_CLASSES_DIALOG:
-            return IsUserClassesCommandEnabled(m_app);
-        case ID_CATALOG_GENERATE_REPORTS_DIALOG:
-            return IsGenerateReportsCommandEnabled(m_app);
-        case ID_CATALOG_CONTENTS_REPORT_DIALOG:
-            return m_app.Session().IsCatalogOpen();
-        case ID_CATALOG_PROPERTIES:
-        case ID_CATALOG_TABLES:
-        case ID_CATALOG_FOLDERS:
-        case ID_CATALOG_JOINS:
-            // An open catalog that may be written, with its administration.
-            return m_app.Session().IsCatalogOpen() && !m_app.Session().Catalog().IsOpenedReadOnly() &&
-                   m_app.Session().Catalog().GetCatalogAdmin() != nullptr;
+        case ID_FILE_SAVE_BUTTON:
+            return GetActiveReportWindow() != nullptr;
+        case ID_VIEW_STATUS_BAR:
+            return true;
+        case ID_NEXT_PANE:
+            // A next window to go to.
+            return m_reports.Windows().size() > 1;
         case ID_FILE_NEW:
             return PrefGetRestrictedMode() == 0 && MayCreateNewReports(m_app.Session());
         default:
+            if (nCommand >= ID_VIEW_TOOLBAR_FIRST && nCommand <= ID_VIEW_TOOLBAR_LAST)
+                return m_pToolBars->BarOfMenuItem(nCommand) != 0;
             return true;
     }
 }
 
 void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(event.GetId()));
+    UpdateCatalogMenuItem(event, m_app);
     UpdateViewQueryMenuItem(event, GetActiveReportWindow());
     if (IsClipInsertCommand(event.GetId())) event.Check(IsClipInsertCommandChecked(event.GetId(), GetActiveReportWindow()));
     if (event.GetId() == ID_VIEW_RULERS) {
@@ -231,6 +240,8 @@ void CMainFrame::OnUpdateMenu(wxUpdateUIEvent& event) {
         event.Check(pActive != nullptr && pActive->Rulers().AreShown());
     }
     if (IsSelectionMenuCheckItem(event.GetId())) event.Check(IsSelectionMenuCommandChecked(event.GetId(), GetActiveReportWindow()));
+    if (event.GetId() == ID_VIEW_STATUS_BAR) event.Check(m_pStatusBar->IsShown());
+    if (const UINT nBar = m_pToolBars->BarOfMenuItem(event.GetId())) event.Check(m_pToolBars->IsBarShown(nBar));
 }
 
 void CMainFrame::OnMenu(wxCommandEvent& event) { RunCommand(event.GetId()); }
@@ -254,6 +265,15 @@ void CMainFrame::RunCommand(int nCommand) {
                 break;
             case ID_FILE_SAVE_AS:
                 OnFileSave(true);
+                break;
+            case ID_FILE_SAVE_BUTTON:
+                // Save As with Ctrl held.
+                OnFileSave(IsCtrlDown());
+                break;
+            case ID_VIEW_STATUS_BAR:
+                m_pStatusBar->Show(!m_pStatusBar->IsShown());
+                PositionStatusBar();
+                SendSizeEvent();
                 break;
             case ID_APP_EXIT:
                 Close();
@@ -312,6 +332,9 @@ void CMainFrame::RunCommand(int nCommand) {
             case ID_CATALOG_GENERATE_REPORTS_DIALOG:
                 RunGenerateReportsCommand(m_app, this, m_runner, m_reports.DocumentContext());
                 break;
+            case ID_CATALOG_DATABASES:
+                RunCatalogDatabases(m_app.Session(), GetActiveReportWindow() != nullptr, this);
+                break;
             case ID_CATALOG_CONTENTS_REPORT_DIALOG:
                 CatalogContentsReport(&m_app.Session().Catalog()).WriteInteractive();
                 break;
@@ -325,6 +348,15 @@ void CMainFrame::RunCommand(int nCommand) {
                 ShowAboutBox(this, m_runner, [this] { ShowAnimatedSplash(); });
                 break;
             default:
+                if (const int nRecent = RecentFileIndexOf(nCommand); nRecent >= 0) {
+                    OpenRecentFile(static_cast<size_t>(nRecent));
+                    break;
+                }
+                if (RunCatalogSessionCommand(nCommand, m_app)) break;
+                if (const UINT nBar = m_pToolBars->BarOfMenuItem(nCommand)) {
+                    m_pToolBars->ToggleBar(nBar);
+                    break;
+                }
                 if (IsAppCommand(nCommand)) RunAppCommand(nCommand, {m_app, m_runner, this, GetActiveReportWindow()});
                 if (IsToolsMenuCommand(nCommand)) RunToolsMenuCommand(nCommand, *this, m_app, m_runner);
                 if (IsPrintCommand(nCommand)) RunPrintCommand(nCommand, GetActiveReportWindow(), m_app, m_runner);
@@ -374,6 +406,38 @@ void CMainFrame::OnFileSave(bool bSaveAs) {
     const CZelDoc::OpenContext& context = m_reports.DocumentContext();
     const BOOL bSaved = bSaveAs ? pActive->Document().DoSaveAs(nullptr, context) : pActive->Document().OnFileSave(context);
     if (bSaved) pActive->RefreshTitle();
+    if (bSaved) RememberRecentFile(pActive->Document());
+}
+
+void CMainFrame::RememberRecentFile(const CZelDoc& document) {
+    // A template has no file of its own yet; a report not saved has none.
+    const std::string path = document.GetPathName().GetString();
+    std::error_code error;
+    if (document.IsTemplate() || path.empty() || !std::filesystem::is_regular_file(path, error)) return;
+    m_app.AddRecentFile(path);
+    m_app.SaveRecentFiles();
+    ShowRecentFilesEverywhere();
+}
+
+void CMainFrame::ShowRecentFilesIn(wxMenuBar& bar) { ShowRecentFiles(bar, m_app.GetRecentFiles()); }
+
+void CMainFrame::ShowRecentFilesEverywhere() {
+    m_shownRecentFiles = m_app.GetRecentFiles();
+    if (wxMenuBar* pBar = GetMenuBar()) ShowRecentFilesIn(*pBar);
+    for (ChildFrame* pWindow : m_reports.Windows())
+        if (wxMenuBar* pBar = pWindow->GetMenuBar()) ShowRecentFilesIn(*pBar);
+}
+
+void CMainFrame::OpenRecentFile(size_t nIndex) {
+    const std::vector<std::string>& files = m_app.GetRecentFiles();
+    if (nIndex >= files.size()) return;
+    const std::string path = files[nIndex];
+    // A file that does not open (gone, moved, damaged: the open told the
+    // user why) leaves the list.
+    if (m_reports.OpenReport(path) != nullptr) return;
+    m_app.RemoveRecentFile(path);
+    m_app.SaveRecentFiles();
+    ShowRecentFilesEverywhere();
 }
 
 void CMainFrame::OnCatalogOpen() {
@@ -469,6 +533,10 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     }
     RefreshStatusPanes();
     UpdateFrameTitle();
+    m_pToolBars->FollowSelection();
+    // The list is read at start-up after this window was made, and the
+    // start's own file joins it: the menus follow when it changed.
+    if (m_shownRecentFiles != m_app.GetRecentFiles()) ShowRecentFilesEverywhere();
 }
 
 // ---- the deferred steps ----

@@ -9,12 +9,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MainFrameSteps.h"
 #include "app/StartupChoice.h"
 
 class CZelApp;
 class ChildFrame;
+class CZelDoc;
+class wxMenuBar;
 class DesktopReportDocumentUi;
 class IWxModalRunner;
 class MainToolBars;
@@ -47,6 +50,8 @@ public:
     void OpenDroppedFiles(const std::vector<std::string>& paths);
     // A report file handed over by a later start.
     void OpenHandedFile(const std::string& path);
+    // The File menu's recent reports in the bar (a report window's too).
+    void ShowRecentFilesIn(wxMenuBar& bar);
 
     // IDeferredStepHost
     bool HasSqlEnvironment() override;
@@ -82,6 +87,11 @@ private:
     // that cannot be written) or Save As; the window takes the new name.
     void OnFileSave(bool bSaveAs);
     void OnCatalogOpen();
+    // A report opened or saved goes on top of the recent-file list, kept at
+    // once, and every File menu shows the list again.
+    void RememberRecentFile(const CZelDoc& document);
+    void ShowRecentFilesEverywhere();
+    void OpenRecentFile(size_t nIndex);
 
     CZelApp& m_app;
     IWxModalRunner& m_runner;
@@ -91,6 +101,7 @@ private:
     std::string m_shownCatalog;
     std::string m_shownTitle;
     std::string m_strLastReportFolder;
+    std::vector<std::string> m_shownRecentFiles;
     // The open dialog's catalog filter, kept until the program ends.
     bool m_bOpenCatalogFilter = false;
     bool m_bStoringPlacement = false;

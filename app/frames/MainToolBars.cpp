@@ -1,5 +1,6 @@
 #include "app/frames/MainToolBars.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
@@ -9,10 +10,20 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/frames/AppCommands.h"
+#include "app/frames/ButtonCommands.h"
+#include "app/frames/CommandTexts.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/ViewQueryCommands.h"
+#include "app/frames/ReportPageView.h"
+#include "view/FormatCommands.h"
+#include "view/ViewCommandTarget.h"
+#include <wx/mdi.h>
 #include "app/frames/FrameCommands.h"
 #include "app/frames/PrintCommands.h"
 #include "app/frames/ReportPageView.h"
@@ -31,39 +42,45 @@ using namespace toolbars;
 
 namespace {
 
-struct ButtonCommand {
-    UINT nButton;
-    int nProgramCommand;
-    UINT nTipId;  // the menu text the tool tip shows; 0 for none
-};
-
-// The buttons whose commands the program offers now.
-const ButtonCommand kButtonCommands[] = {
-    {41084, ID_REPORT_NEW, IDS_MENU_FILE_NEW},
-    {57601, ID_FILE_OPEN, IDS_MENU_FILE_OPEN},
-    {57602, ID_FILE_CLOSE, IDS_MENU_FILE_CLOSE},
-    {41038, ID_FILE_SAVE, IDS_MENU_FILE_SAVE},
-    {57609, ID_FILE_PRINT_PREVIEW, 0},
-    {57643, ID_EDIT_UNDO_STEP, IDS_MENU_EDIT_UNDO},
-    {57644, ID_EDIT_REDO_STEP, IDS_MENU_EDIT_REDO},
-    {40011, ID_VIEW_RULERS, 0},
-    {39940, ID_TOOLS_SNAP_TO_GRID, 0},
-    {57666, ID_HELP_INDEX, 0},
-    {57664, ID_APP_ABOUT, IDS_MENU_HELP_ABOUT},
-};
-
-const ButtonCommand* FindButtonCommand(UINT nButton) {
-    for (const ButtonCommand& entry : kButtonCommands)
-        if (entry.nButton == nButton) return &entry;
-    return nullptr;
+// The colour box's colours (COLORREF: red in the low byte).
+const std::vector<COLORREF>& FormatBarColours() {
+    static const std::vector<COLORREF> colours = {
+        0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000080, 0x0000FF, 0x008000, 0x00FF00,
+        0x800000, 0xFF0000, 0x008080, 0x00FFFF, 0x800080, 0xFF00FF, 0x808000, 0xFFFF00,
+    };
+    return colours;
 }
 
-// A menu text as a tip: without its mnemonic mark and accelerator.
-wxString TipOf(UINT nTextId) {
-    if (nTextId == 0) return {};
-    wxString text = wxString::FromUTF8(ZelGetString(nTextId)).BeforeFirst('\t');
-    text.Replace("&", "");
-    return text;
+wxBitmap ColourSwatch(COLORREF colour) {
+    wxImage image(18, 14);
+    image.SetRGB(wxRect(0, 0, 18, 14), GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    // A dark edge, so that white shows too.
+    for (int x = 0; x < 18; ++x) {
+        image.SetRGB(x, 0, 64, 64, 64);
+        image.SetRGB(x, 13, 64, 64, 64);
+    }
+    for (int y = 0; y < 14; ++y) {
+        image.SetRGB(0, y, 64, 64, 64);
+        image.SetRGB(17, y, 64, 64, 64);
+    }
+    return wxBitmap(image);
+}
+
+wxString ButtonTip(UINT nCommand) { return wxString::FromUTF8(CommandTip(nCommand)); }
+
+// The commands that switch something on and off, whose buttons show their
+// state: rulers, margins, the layouts, the text styles and alignments,
+// borders and shading, the snap, local data, the snapshot and the view's
+// option.
+bool IsSwitchCommand(UINT nCommand) {
+    switch (nCommand) {
+    case 40011: case 40015: case 40020: case 40021: case 40012: case 59393: case 39940:
+    case 41000: case 41001: case 41002: case 41021: case 41022: case 41023: case 41024: case 41029:
+    case 41072: case 41007:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The toolkit's own bar inside a tool-bar window (which wraps it).
@@ -77,6 +94,21 @@ GtkToolbar* FindGtkToolbar(GtkWidget* pWidget) {
         pFound = FindGtkToolbar(static_cast<GtkWidget*>(pEach->data));
     g_list_free(pChildren);
     return pFound;
+}
+
+// Where a tool's menu drops: below the tool's left edge, in the bar's
+// client coordinates (the toolkit's bar knows its items' places).
+wxPoint ToolBottomLeft(wxToolBar& bar, int nToolId) {
+    auto* pHandle = static_cast<GtkWidget*>(bar.GetHandle());
+    GtkToolbar* pToolbar = FindGtkToolbar(pHandle);
+    const int nPos = bar.GetToolPos(nToolId);
+    if (pToolbar == nullptr || nPos < 0 || nPos >= gtk_toolbar_get_n_items(pToolbar)) return wxDefaultPosition;
+    GtkWidget* pItem = GTK_WIDGET(gtk_toolbar_get_nth_item(pToolbar, nPos));
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(pItem, &allocation);
+    int x = 0, y = 0;
+    if (!gtk_widget_translate_coordinates(pItem, pHandle, 0, allocation.height, &x, &y)) return wxDefaultPosition;
+    return wxPoint(x, y);
 }
 
 std::string PaneName(UINT nBarId, size_t nIndex) { return "bar" + std::to_string(nBarId) + "-" + std::to_string(nIndex); }
@@ -102,10 +134,7 @@ MainToolBars::~MainToolBars() {
     m_manager.UnInit();
 }
 
-int MainToolBars::ProgramCommandOf(UINT nButtonCommand) {
-    const ButtonCommand* entry = FindButtonCommand(nButtonCommand);
-    return entry != nullptr ? entry->nProgramCommand : 0;
-}
+int MainToolBars::ProgramCommandOf(UINT nButtonCommand) { return ProgramCommandOfButton(nButtonCommand); }
 
 void MainToolBars::LoadLayout(const std::string& file) {
     LoadToolBarLayout(m_set, file);
@@ -158,7 +187,7 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
         }
         if (command == 119 || command == 120) {
             auto* pBox = new wxComboBox(pWindow, static_cast<int>(command), wxEmptyString, wxDefaultPosition,
-                                        wxSize(command == 119 ? 166 : 56, -1));
+                                        wxSize(command == 119 ? 166 : 56, -1), 0, nullptr, wxTE_PROCESS_ENTER);
             if (command == 119) {
                 wxArrayString faces = wxFontEnumerator::GetFacenames();
                 faces.Sort();
@@ -167,14 +196,39 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
                 for (int points : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
                     pBox->Append(wxString::Format("%d", points));
             }
+            // A choice from the list, or a value typed and Enter, applies
+            // to the selection.
+            pBox->Bind(wxEVT_COMBOBOX, [this, command](wxCommandEvent&) { ApplyFormatBox(command); });
+            pBox->Bind(wxEVT_TEXT_ENTER, [this, command](wxCommandEvent&) { ApplyFormatBox(command); });
             pWindow->AddControl(pBox);
             m_formatBoxes.push_back(pBox);
             continue;
         }
         if (command == 121) {
-            auto* pColour = new wxChoice(pWindow, static_cast<int>(command), wxDefaultPosition, wxSize(42, -1));
+            // The colours as swatches.
+            auto* pColour = new wxBitmapComboBox(pWindow, static_cast<int>(command), wxEmptyString, wxDefaultPosition,
+                                                 wxSize(56, -1), 0, nullptr, wxCB_READONLY);
+            for (COLORREF colour : FormatBarColours()) pColour->Append(wxEmptyString, ColourSwatch(colour));
+            pColour->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ApplyFormatBox(121); });
             pWindow->AddControl(pColour);
             m_formatBoxes.push_back(pColour);
+            continue;
+        }
+        if (command == 296 || command == 315) {
+            // The filter and drill-through buttons: a press runs the quick
+            // filter or the drill-down, the arrow drops their menus.
+            const UINT nPlain = command == 296 ? 41037 : 41050;
+            const int id = ProgramCommandOfButton(nPlain);
+            pWindow->AddTool(id, wxEmptyString, ToolButtonImage(command, size.nImageWidth, size.nImageHeight), wxNullBitmap,
+                             wxITEM_DROPDOWN, tips ? ButtonTip(command) : wxString(),
+                             wxString::FromUTF8(CommandPrompt(command)));
+            pWindow->Bind(wxEVT_TOOL_DROPDOWN, [this, pWindow, command, id](wxCommandEvent& event) {
+                if (event.GetId() != id) {
+                    event.Skip();
+                    return;
+                }
+                ShowButtonMenu(*pWindow, id, command);
+            }, id);
             continue;
         }
         if (IsLaunchCommand(command)) {
@@ -187,13 +241,17 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
                              ToolButtonImage(command, size.nImageWidth, size.nImageHeight), tip);
             continue;
         }
-        const ButtonCommand* entry = FindButtonCommand(command);
-        const int id = entry != nullptr ? entry->nProgramCommand : static_cast<int>(command);
-        const wxString tip = tips && entry != nullptr ? TipOf(entry->nTipId) : wxString();
-        pWindow->AddTool(id, wxEmptyString, ToolButtonImage(command, size.nImageWidth, size.nImageHeight), tip);
-        // A button whose command is not offered yet stays disabled; the
-        // others follow the frame's enabled state of their command.
-        if (entry == nullptr)
+        const int nProgram = ProgramCommandOfButton(command);
+        const int id = nProgram != 0 ? nProgram : static_cast<int>(command);
+        const wxString tip = tips ? ButtonTip(command) : wxString();
+        // The prompt shows in the status bar while the pointer is on it; a
+        // switch shows pressed while it is on.
+        pWindow->AddTool(id, wxEmptyString, ToolButtonImage(command, size.nImageWidth, size.nImageHeight), wxNullBitmap,
+                         IsSwitchCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL, tip,
+                         wxString::FromUTF8(CommandPrompt(command)));
+        // A button whose command the program does not have stays disabled;
+        // the others follow the frame's enabled state of their command.
+        if (nProgram == 0)
             pWindow->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
     }
     // The boxes follow the report view's selection, not the frame's
@@ -227,6 +285,7 @@ void MainToolBars::ShowBars() {
         m_manager.AddPane(pWindow, pane);
         m_windows.push_back({bar.nId, pWindow});
     }
+    m_shown = FormatBarValues{};
     UpdateFormatBar(false);
     m_manager.Update();
 }
@@ -320,14 +379,129 @@ void MainToolBars::ShowContextMenu(wxToolBar& bar, const wxPoint& screenPoint) {
     if (chosen != wxID_NONE) ToggleBar(static_cast<UINT>(chosen));
 }
 
+wxMenu* MainToolBars::NewBarsMenu() {
+    auto* pMenu = new wxMenu;
+    auto fill = [this, pMenu] {
+        while (pMenu->GetMenuItemCount() > 0) pMenu->Destroy(pMenu->FindItemByPosition(0));
+        const std::vector<ToolBar>& bars = m_set.Bars();
+        for (size_t n = 0; n < bars.size() && ID_VIEW_TOOLBAR_FIRST + static_cast<int>(n) <= ID_VIEW_TOOLBAR_LAST; ++n)
+            pMenu->AppendCheckItem(ID_VIEW_TOOLBAR_FIRST + static_cast<int>(n), wxString::FromUTF8(bars[n].name));
+    };
+    fill();
+    // Bars made or deleted since: the list again.
+    pMenu->Bind(wxEVT_MENU_OPEN, [pMenu, fill, this](wxMenuEvent& event) {
+        event.Skip();
+        if (event.GetMenu() == pMenu && pMenu->GetMenuItemCount() != m_set.Bars().size()) fill();
+    });
+    return pMenu;
+}
+
+UINT MainToolBars::BarOfMenuItem(int nId) const {
+    const int n = nId - ID_VIEW_TOOLBAR_FIRST;
+    return n >= 0 && nId <= ID_VIEW_TOOLBAR_LAST && static_cast<size_t>(n) < m_set.Bars().size()
+               ? m_set.Bars()[static_cast<size_t>(n)].nId
+               : 0;
+}
+
+void MainToolBars::ShowButtonMenu(wxToolBar& bar, int nToolId, UINT nCommand) {
+    auto* pParent = dynamic_cast<wxMDIParentFrame*>(&m_frame);
+    auto* pActive = pParent != nullptr ? dynamic_cast<ChildFrame*>(pParent->GetActiveChild()) : nullptr;
+    if (pActive == nullptr) return;
+    std::unique_ptr<wxMenu> pMenu =
+        nCommand == 296 ? BuildFilterButtonDropDown(*pActive) : BuildDrillButtonDropDown(*pActive);
+    // Below the button, its commands going to the report window as the
+    // menus' do.
+    const int nChosen = bar.GetPopupMenuSelectionFromUser(*pMenu, ToolBottomLeft(bar, nToolId));
+    if (nChosen == wxID_NONE) return;
+    wxCommandEvent event(wxEVT_MENU, nChosen);
+    event.SetEventObject(pActive);
+    pActive->GetEventHandler()->ProcessEvent(event);
+}
+
+ChildFrame* MainToolBars::ActiveWindow() {
+    auto* pParent = dynamic_cast<wxMDIParentFrame*>(&m_frame);
+    return pParent != nullptr ? dynamic_cast<ChildFrame*>(pParent->GetActiveChild()) : nullptr;
+}
+
+void MainToolBars::FollowSelection() {
+    FormatBarValues now;
+    ChildFrame* pActive = ActiveWindow();
+    std::optional<ViewCommandTarget> target = pActive != nullptr ? pActive->View().CommandTarget() : std::nullopt;
+    if (target && !target->SelectedObjects().empty()) {
+        LOGFONT logFont{};
+        now.bAvailable = GetSelectedTextFont(*target, logFont, now.nSize, now.colour);
+        now.face = logFont.lfFaceName;
+    }
+    if (now == m_shown) return;
+    m_shown = now;
+    UpdateFormatBar(now.bAvailable);
+    if (!now.bAvailable) return;
+    // A part that differs between the selected objects shows blank.
+    for (wxWindow* pBox : m_formatBoxes) {
+        if (pBox->GetId() == 119) static_cast<wxComboBox*>(pBox)->ChangeValue(wxString::FromUTF8(now.face));
+        if (pBox->GetId() == 120)
+            static_cast<wxComboBox*>(pBox)->ChangeValue(now.nSize > 0 ? wxString::Format("%d", now.nSize) : wxString());
+        if (pBox->GetId() == 121) {
+            const std::vector<COLORREF>& colours = FormatBarColours();
+            const auto found = std::find(colours.begin(), colours.end(), now.colour);
+            static_cast<wxBitmapComboBox*>(pBox)->SetSelection(
+                found != colours.end() ? static_cast<int>(found - colours.begin()) : wxNOT_FOUND);
+        }
+    }
+}
+
+void MainToolBars::ApplyFormatBox(UINT nBox) {
+    ChildFrame* pActive = ActiveWindow();
+    std::optional<ViewCommandTarget> target = pActive != nullptr ? pActive->View().CommandTarget() : std::nullopt;
+    wxWindow* pBox = nullptr;
+    for (wxWindow* pEach : m_formatBoxes)
+        if (pEach->GetId() == static_cast<int>(nBox)) pBox = pEach;
+    if (!target || pBox == nullptr || !m_shown.bAvailable) return;
+    TextFontChange change;
+    LOGFONT face{};
+    short nSize = 0;
+    COLORREF colour = 0;
+    if (nBox == 119) {
+        const std::string name = static_cast<wxComboBox*>(pBox)->GetValue().utf8_string();
+        // The same face again is no change.
+        if (name.empty() || name == m_shown.face) return;
+        std::strncpy(face.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+        face.lfCharSet = DEFAULT_CHARSET;
+        change.pFaceGroup = &face;
+        m_shown.face = name;
+    } else if (nBox == 120) {
+        long nPoints = 0;
+        if (!static_cast<wxComboBox*>(pBox)->GetValue().ToLong(&nPoints) || nPoints < 1 || nPoints > 1638) return;
+        nSize = static_cast<short>(nPoints);
+        if (nSize == m_shown.nSize) return;
+        change.pnSize = &nSize;
+        m_shown.nSize = nSize;
+    } else {
+        const int nAt = static_cast<wxBitmapComboBox*>(pBox)->GetSelection();
+        if (nAt < 0 || static_cast<size_t>(nAt) >= FormatBarColours().size()) return;
+        colour = FormatBarColours()[static_cast<size_t>(nAt)];
+        if (colour == m_shown.colour) return;
+        change.pColour = &colour;
+        m_shown.colour = colour;
+    }
+    // One undo step for the change, then the views again, and the keys back
+    // to the report.
+    target->PushUndo(IDS_UNDO_FONT);
+    SetSelectedTextFonts(*target, change, true);
+    pActive->View().Refresh();
+    pActive->View().SetFocus();
+}
+
 void MainToolBars::UpdateFormatBar(bool bAvailable) {
     m_bFormatAvailable = bAvailable;
     for (wxWindow* pBox : m_formatBoxes) {
         pBox->Enable(bAvailable);
         if (bAvailable) continue;
-        if (auto* pCombo = dynamic_cast<wxComboBox*>(pBox)) {
+        if (auto* pSwatches = dynamic_cast<wxBitmapComboBox*>(pBox)) {
+            pSwatches->SetSelection(wxNOT_FOUND);
+        } else if (auto* pCombo = dynamic_cast<wxComboBox*>(pBox)) {
             pCombo->SetSelection(wxNOT_FOUND);
-            pCombo->SetValue(wxEmptyString);
+            pCombo->ChangeValue(wxEmptyString);
         } else if (auto* pChoice = dynamic_cast<wxChoice*>(pBox)) {
             pChoice->SetSelection(wxNOT_FOUND);
         }

@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "services/toolbars/ToolBarSet.h"
+#include "wintypes.h"
 
 class IWxModalRunner;
 class wxChoice;
 class wxComboBox;
+class wxMenu;
 class wxToolBar;
 
 class MainToolBars {
@@ -65,8 +67,21 @@ public:
     // or at the end in the bar's empty space. False when no bar takes it.
     bool DropCommandAt(UINT nCommand, const wxPoint& screenPoint);
 
+    // A submenu of the bars (View > Tool Bars) that fills itself again as
+    // it opens: one check item per bar, ID_VIEW_TOOLBAR_FIRST + its place.
+    wxMenu* NewBarsMenu();
+    // The bar of an item of that menu; 0 for none.
+    UINT BarOfMenuItem(int nId) const;
+
     // The format bar with no report view: every box disabled and cleared.
     void UpdateFormatBar(bool bAvailable);
+    // The boxes follow the active report window's selection: the face, size
+    // and colour of its text objects (blank where they differ), enabled only
+    // while text objects are selected. Cheap when nothing changed.
+    void FollowSelection();
+    // A box's value chosen or typed: applied to the selection as one undo
+    // step, unless it is the value the box showed.
+    void ApplyFormatBox(UINT nBox);
     // The face, size and colour boxes of the bars, in bar order.
     const std::vector<wxWindow*>& FormatBoxes() const { return m_formatBoxes; }
 
@@ -80,12 +95,24 @@ private:
     wxToolBar* MakeBarWindow(const toolbars::ToolBar& bar);
     void TakePlacesFromWindows();
     void ShowContextMenu(wxToolBar& bar, const wxPoint& screenPoint);
+    // The drop-down of the filter (296) or drill-through (315) button.
+    void ShowButtonMenu(wxToolBar& bar, int nToolId, UINT nCommand);
 
     wxFrame& m_frame;
     wxAuiManager m_manager;
     toolbars::ToolBarSet m_set;
     std::vector<BarWindowEntry> m_windows;
     std::vector<wxWindow*> m_formatBoxes;
+    // What the format bar shows now.
+    struct FormatBarValues {
+        bool bAvailable = false;
+        std::string face;
+        short nSize = 0;
+        COLORREF colour = 0;
+        bool operator==(const FormatBarValues&) const = default;
+    };
+    FormatBarValues m_shown;
+    class ChildFrame* ActiveWindow();
     bool m_bFormatAvailable = false;
     IWxModalRunner* m_pRunner = nullptr;
     std::function<void()> m_onBarClosed;

@@ -1,5 +1,7 @@
 #include "PrintCommands.h"
 
+#include "WxToolkit.h"
+
 #include "ChildFrame.h"
 #include "PageCountCommand.h"
 #include "PrintDesktop.h"
@@ -30,7 +32,8 @@ std::function<void()> RefreshOf(ChildFrame& window) {
 bool IsPrintJobRunning() { return g_state.output || g_bPreviewing; }
 
 bool IsPrintCommand(int nCommand) {
-    return nCommand == ID_FILE_PRINT || nCommand == ID_FILE_PRINT_PREVIEW || nCommand == ID_FILE_PRINT_SETUP;
+    return nCommand == ID_FILE_PRINT || nCommand == ID_FILE_PRINT_DIRECT || nCommand == ID_FILE_PRINT_PREVIEW ||
+           nCommand == ID_FILE_PRINT_SETUP;
 }
 
 bool IsPrintCommandEnabled(int nCommand, ChildFrame* pWindow) {
@@ -77,6 +80,8 @@ void RunPrintCommand(int nCommand, ChildFrame* pWindow, CZelApp& app, IWxModalRu
     if (pWindow == nullptr || !IsPrintCommandEnabled(nCommand, pWindow)) return;
     if (nCommand == ID_FILE_PRINT)
         PrintReportWindow(*pWindow, FilePrintSettings(), app, runner);
+    else if (nCommand == ID_FILE_PRINT_DIRECT)
+        PrintReportWindow(*pWindow, DirectPrintSettings(ZelWxIsCtrlDown()), app, runner);
     else if (nCommand == ID_FILE_PRINT_PREVIEW)
         PreviewReportWindow(*pWindow, app, runner);
 }

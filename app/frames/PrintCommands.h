@@ -17,6 +17,9 @@ class wxWindow;
 constexpr int ID_FILE_PRINT = wxID_PRINT;
 constexpr int ID_FILE_PRINT_PREVIEW = wxID_PREVIEW;
 constexpr int ID_FILE_PRINT_SETUP = wxID_PRINT_SETUP;
+// Printing without the print dialog (with Ctrl: with it), the tool bar's
+// print button.
+constexpr int ID_FILE_PRINT_DIRECT = 21083;
 
 bool IsPrintCommand(int nCommand);
 // Whether the command is offered for the active report window (null: none).

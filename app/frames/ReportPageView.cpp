@@ -445,8 +445,16 @@ bool ReportPageView::GetCommandState(int nId, bool& rbEnabled, bool& rbChecked) 
     case ID_VIEW_ZOOM_OUT:
         rbEnabled = bView && m_pView->GetZoom().percent > 20;
         return true;
+    case ID_SELECT_TOOL: {
+        ReportViewInput* pInput = const_cast<ReportPageView*>(this)->Input();
+        rbEnabled = pInput != nullptr && pInput->IsSelectToolEnabled();
+        rbChecked = pInput != nullptr && pInput->IsSelectToolChecked();
+        return true;
+    }
     case ID_VIEW_ZOOM_100:
-        rbEnabled = bView;
+        // Only a view at another size has an actual size to go back to.
+        rbEnabled = bView && !(m_pView->GetZoom().percent == 100 &&
+                               (m_pView->GetZoom().mode == 0 || m_pView->GetZoom().mode == kZoomPercent));
         return true;
     default: return false;
     }
@@ -490,6 +498,9 @@ bool ReportPageView::RunCommand(int nId) {
     case ID_VIEW_ZOOM_IN: ZoomTo(m_pView->GetZoom().percent + 10); break;
     case ID_VIEW_ZOOM_OUT: ZoomTo(m_pView->GetZoom().percent - 10); break;
     case ID_VIEW_ZOOM_100: ZoomTo(100); break;
+    case ID_SELECT_TOOL:
+        if (ReportViewInput* pInput = Input()) pInput->OnSelectTool();
+        break;
     default: break;
     }
     return true;

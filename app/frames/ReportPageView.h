@@ -66,6 +66,8 @@ constexpr int ID_VIEW_LAST_PAGE = 20125;
 constexpr int ID_VIEW_ZOOM_IN = 20126;
 constexpr int ID_VIEW_ZOOM_OUT = 20127;
 constexpr int ID_VIEW_ZOOM_100 = 20128;
+// The selection tool (the Insert menu's Select): the view's command.
+constexpr int ID_SELECT_TOOL = 21012;
 
 // The View menu (the layouts with their check marks).
 wxMenu* BuildReportViewMenu();

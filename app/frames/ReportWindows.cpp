@@ -20,11 +20,14 @@ ChildFrame* ReportWindows::OpenReport(const std::string& path) {
     if (m_pFrame == nullptr) return nullptr;
     if (ChildFrame* pOpen = FindByPath(path)) {
         pOpen->Activate();
+        if (m_opened) m_opened(pOpen->Document());
         return pOpen;
     }
     auto pDocument = std::make_unique<CZelDoc>();
     if (!pDocument->OnOpenDocument(path.c_str(), m_context)) return nullptr;
-    return Show(std::move(pDocument));
+    ChildFrame* pWindow = Show(std::move(pDocument));
+    if (pWindow != nullptr && m_opened) m_opened(pWindow->Document());
+    return pWindow;
 }
 
 ChildFrame* ReportWindows::OpenDrillThroughReport(const std::string& path,

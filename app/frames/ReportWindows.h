@@ -29,6 +29,9 @@ public:
     // The runner of the dialogs a new report's set-up shows (none: shown).
     void SetModalRunner(IWxModalRunner* pRunner) { m_pRunner = pRunner; }
     IWxModalRunner* ModalRunner() const { return m_pRunner; }
+    // Told the path of every report file a window opened (the recent-file
+    // list takes it).
+    void SetOpenedListener(std::function<void(const CZelDoc&)> listener) { m_opened = std::move(listener); }
 
     // Opens the report file in a new window and activates it; a report
     // already open is activated again. A file that does not open as a
@@ -67,6 +70,7 @@ private:
     wxMDIParentFrame* m_pFrame = nullptr;
     CZelDoc::OpenContext m_context;
     IWxModalRunner* m_pRunner = nullptr;
+    std::function<void(const CZelDoc&)> m_opened;
     std::vector<ChildFrame*> m_windows;
     ViewPrinterCache m_printers{ReferencePrinterFactory()};
 };

@@ -192,6 +192,8 @@ ToolBarCustomizeDialog::ToolBarCustomizeDialog(wxWindow* pParent, MainToolBars& 
     for (int nId : {static_cast<int>(wxID_OK), static_cast<int>(wxID_CANCEL)})
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, nId);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+    // Escape closes it as its Close button does.
+    SetEscapeId(wxID_OK);
 
     m_pCategories->SetSelection(0);
     FillButtonList(0);

@@ -100,7 +100,7 @@ private:
 
 bool IsUserClassesCommandEnabled(CZelApp& app) {
     return app.Session().IsCatalogOpen() &&
-           IsCatalogCommandEnabled(ID_CATALOG_USER_CLASSES, GatherCommandState(app.Session()));
+           IsCatalogCommandEnabled(catalogcmd::ID_CATALOG_USER_CLASSES, GatherCommandState(app.Session()));
 }
 
 void RunUserClassesCommand(CZelApp& app, wxWindow* pParent, IWxModalRunner& runner) {

@@ -17,6 +17,9 @@
 #include "ChildFrame.h"
 #include "DrillThroughWindows.h"
 #include "FormatCommand.h"
+#include "controls/FilterMenus.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtUserProfile.h"
 #include "FrameCommands.h"
 #include "RulerWindows.h"
 #include "ViewStatusBarWindow.h"
@@ -275,14 +278,19 @@ const std::vector<MenuCommand>& MenuCommands() {
         {0, 0, false},
         {viewcmd::kRetrieve, IDS_MENU_VQ_RETRIEVE, false},
         {viewcmd::kAskPromptsAgain, IDS_MENU_VQ_ASK_PROMPTS, false},
+        {viewcmd::kManagePrompts, IDS_MENU_VQ_MANAGE_PROMPTS, false},
         {viewcmd::kSnapshot, IDS_MENU_VQ_SNAPSHOT, true},
         {viewcmd::kSchedule, IDS_MENU_VQ_SCHEDULE, false},
         {0, 0, false},
         {viewcmd::kSortAscending, IDS_MENU_VQ_SORT_ASCENDING, false},
         {viewcmd::kSortDescending, IDS_MENU_VQ_SORT_DESCENDING, false},
         {viewcmd::kQuickFilter, IDS_MENU_VQ_QUICK_FILTER, false},
+        {viewcmd::kDrillDown, IDS_MENU_VQ_DRILL_DOWN, false},
         {viewcmd::kHideObjects, IDS_MENU_HIDE_OBJECTS, false},
         {viewcmd::kToggleMargins, IDS_MENU_VQ_MARGINS, true},
+        {0, 0, false},
+        {viewcmd::kDataDefinition, IDS_MENU_VQ_DATA_DEFINITION, false},
+        {viewcmd::kInsertSubreport, IDS_MENU_VQ_INSERT_SUBREPORT, false},
         {0, 0, false},
         {viewcmd::kReportType, IDS_MENU_VQ_REPORT_TYPE, false},
         {viewcmd::kPageSetup, IDS_MENU_VQ_PAGE_SETUP, false},
@@ -488,4 +496,47 @@ bool AppendDrillThroughItems(wxMenu& menu, ChildFrame& window) {
     // filtered by a drill-through, or targets fit the selected cell.
     return host.CanEditDrillTargets() || viewcmd::HasDrillFilterConditions(*target) ||
            (!state.targets.empty() && !state.bUnavailable);
+}
+
+std::unique_ptr<wxMenu> BuildFilterButtonDropDown(ChildFrame& window) {
+    FilterMenuOptions options;
+    options.columnCount = 0;
+    if (std::optional<ViewCommandTarget> target = window.View().CommandTarget()) {
+        const viewcmd::FilterDropDownSource source = viewcmd::GatherFilterDropDown(*target);
+        options.columnCount = source.nColumns;
+        options.dataType = source.nDataType;
+        options.valueCount = source.nValues;
+        options.hideSelectedValues = source.bFirstIsTitle;
+        // The pick list only for a column whose values the class may see.
+        CZelApp* pApp = GetZelApplication();
+        AtCatalogAdmin* pAdmin =
+            pApp != nullptr && pApp->Session().IsCatalogOpen() ? pApp->Session().Catalog().GetCatalogAdmin() : nullptr;
+        AtUserProfile* pProfile = pAdmin != nullptr && pAdmin->HasActiveProfile() ? pAdmin->GetActiveProfile() : nullptr;
+        options.pickListAllowed =
+            pProfile != nullptr && source.pExpression != nullptr && pProfile->CanSelectValuesInChain(source.pExpression);
+    }
+    return BuildFilterButtonMenu(BuildFilterMenuSpec(options), [](UINT nCommand) { return ViewQueryMenuId(nCommand); });
+}
+
+std::unique_ptr<wxMenu> BuildDrillButtonDropDown(ChildFrame& window) {
+    auto pMenu = std::make_unique<wxMenu>();
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    if (!target) return pMenu;
+    DesktopViewQueryHost host(window, &window, nullptr);
+    const viewcmd::DrillViewState state = DrillStateOf(*target, host);
+    // The targets that fit the selected cell, the button's own commands.
+    const bool bTargets = !state.targets.empty() && !state.bUnavailable;
+    for (size_t n = 0; bTargets && n < state.targets.size() && n <= viewcmd::kDrillButtonTargetLast - viewcmd::kDrillButtonTargetFirst; ++n) {
+        const std::string path = state.targets[n].GetString();
+        const std::size_t slash = path.find_last_of("/\\");
+        pMenu->Append(ViewQueryMenuId(viewcmd::kDrillButtonTargetFirst + static_cast<UINT>(n)),
+                      wxString::FromUTF8(slash == std::string::npos ? path : path.substr(slash + 1)));
+    }
+    if (pMenu->GetMenuItemCount() > 0) pMenu->AppendSeparator();
+    pMenu->Append(ViewQueryMenuId(viewcmd::kDrillFilterInfoButton), wxString::FromUTF8(ZelGetString(IDS_DRILL_MENU_SHOW_FILTER)));
+    pMenu->Enable(ViewQueryMenuId(viewcmd::kDrillFilterInfoButton), viewcmd::HasDrillFilterConditions(*target));
+    if (host.CanEditDrillTargets())
+        pMenu->Append(ViewQueryMenuId(viewcmd::kCustomizeDrillButton),
+                      wxString::FromUTF8(ZelGetString(IDS_DRILL_MENU_CUSTOMIZE)));
+    return pMenu;
 }

@@ -9,6 +9,8 @@
 // kViewQueryMenuIdOffset.
 #pragma once
 
+#include <memory>
+
 #include "wintypes.h"
 
 class ChildFrame;
@@ -33,3 +35,10 @@ void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IW
 // window (the targets that fit the selected cell, the drill filter, the
 // target editor); answers whether the submenu they fill is offered.
 bool AppendDrillThroughItems(wxMenu& menu, ChildFrame& window);
+
+// The drop-downs of the tool bar's filter and drill-through buttons over the
+// window's selection: the filter operators with their value sources and the
+// query's Filter page, and the drill-through targets that fit the selected
+// cell with the filter information and the target editor.
+std::unique_ptr<wxMenu> BuildFilterButtonDropDown(ChildFrame& window);
+std::unique_ptr<wxMenu> BuildDrillButtonDropDown(ChildFrame& window);

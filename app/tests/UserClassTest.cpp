@@ -13,6 +13,8 @@
 namespace apptest {
 namespace {
 
+using namespace catalogcmd;
+
 using UserClassTest = CatalogSessionTest;
 
 bool DatabaseAttached() {

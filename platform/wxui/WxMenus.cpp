@@ -10,7 +10,8 @@ wxMenu* ZelBuildMenu(const std::vector<ZelMenuItem>& items) {
         if (item.nCommand == 0)
             pMenu->AppendSeparator();
         else
-            pMenu->Append(item.nCommand, wxString::FromUTF8(ZelGetString(item.nTextId)));
+            pMenu->Append(item.nCommand, wxString::FromUTF8(ZelGetString(item.nTextId)), wxEmptyString,
+                          item.bCheck ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     return pMenu;
 }

@@ -12,6 +12,7 @@ class wxMenuBar;
 struct ZelMenuItem {
     int nCommand = 0;  // 0: a separator
     UINT nTextId = 0;
+    bool bCheck = false;  // an item with a check mark
 };
 
 struct ZelMenuPopup {

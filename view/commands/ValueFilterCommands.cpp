@@ -410,6 +410,9 @@ bool IsValueFilterCommand(UINT nCommand) {
 }
 
 bool IsValueFilterCommandEnabled(UINT nCommand, const ViewCommandTarget& target) {
+    // Filtering a crosstab by its selected titles (on its inner query) is
+    // not built: the commands wait for it rather than fail.
+    if (target.Selection().AnyOfClass(RUNTIME_CLASS(AtXTitleFr))) return false;
     if (nCommand == kQuickFilter || nCommand == kQuickFilterButton) return IsQuickFilterEnabled(target);
     return true;
 }
@@ -432,6 +435,25 @@ void RunValueFilterCommand(UINT nCommand, const ViewCommandTarget& target, IView
         FilterWithValueEntry(target, host, nOp);
     else
         FilterWithValuePicklist(target, host, nOp);
+}
+
+FilterDropDownSource GatherFilterDropDown(const ViewCommandTarget& target) {
+    FilterDropDownSource source;
+    const std::vector<AtRepObj*> objects = target.SelectedObjects();
+    if (objects.empty()) return source;
+    // Crosstab titles are not filtered by yet (see above): the final item
+    // only.
+    if (objects.front()->IsKindOf(RUNTIME_CLASS(AtXTitleFr))) return source;
+    FilterRequest request;
+    CollectSelectionValues(target, request);
+    source.nColumns = static_cast<int>(request.Lists().size());
+    if (source.nColumns != 1) return source;
+    const ColumnValueList& list = *request.Lists().front();
+    source.nDataType = list.Column().GetDataType();
+    source.nValues = list.CountValues() + (list.HasNull() ? 1 : 0);
+    source.bFirstIsTitle = FirstIsTitle(target);
+    source.pExpression = list.Column().GetExpression();
+    return source;
 }
 
 }  // namespace viewcmd

@@ -21,6 +21,8 @@
 class IViewQueryHost;
 class ViewCommandTarget;
 
+class AtExpr;
+
 namespace viewcmd {
 
 constexpr UINT kFilterBetween = 40625;
@@ -52,5 +54,17 @@ void RunValueFilterCommand(UINT nCommand, const ViewCommandTarget& target, IView
 
 // The operator's name in the dialogs.
 CString FilterOperatorText(int nOp);
+
+// What the filter button's drop-down is built from: the one column the
+// selection refers to (its data type and the distinct values selected in
+// it).
+struct FilterDropDownSource {
+    int nColumns = 0;        // columns the selection refers to
+    int nDataType = 0;       // of the column, 2 number .. 8 long value
+    int nValues = 0;         // values listed
+    bool bFirstIsTitle = false;     // a list column's title first: no selected values
+    const AtExpr* pExpression = nullptr;  // the column's expression (whose values may be picked)
+};
+FilterDropDownSource GatherFilterDropDown(const ViewCommandTarget& target);
 
 }  // namespace viewcmd

@@ -25,6 +25,7 @@
 #include "app/CatalogDocuments.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
+#include "app/RecentFileLabel.h"
 #include "app/ReportSourceOpener.h"
 #include "query/snapshot/ReportSourceOpener.h"
 
@@ -175,6 +176,42 @@ TEST_F(AppStartupTest, TheRecentFileListKeepsFourAndIsWrittenBack) {
     EXPECT_EQ(read[0], CString("/r/new.zmr"));
     EXPECT_EQ(read[1], CString("/r/c.zmr"));
     EXPECT_EQ(read[3], CString("/r/b.zmr"));
+}
+
+// A relative path goes on the list as the absolute path of the file it
+// names; a file taken off stays off after the next start.
+TEST_F(AppStartupTest, RecentFilesAreAbsoluteAndAFileTakenOffStaysOff) {
+    PrefCreate();
+    {
+        CZelApp app(APP_START_NORMAL, Parts());
+        ASSERT_TRUE(app.InitInstance({}));
+        for (const char* name : {"/r/a.zmr", "/r/b.zmr", "/r/c.zmr"}) app.AddRecentFile(name);
+        app.AddRecentFile("sub/../d.zmr");
+        EXPECT_EQ(app.GetRecentFiles().front(), (fs::current_path() / "d.zmr").string());
+        app.SaveRecentFiles();
+        app.RemoveRecentFile("/r/b.zmr");
+        app.ExitInstance();
+    }
+    CZelApp again(APP_START_NORMAL, Parts());
+    ASSERT_TRUE(again.InitInstance({}));
+    EXPECT_EQ(again.GetRecentFiles(),
+              (std::vector<std::string>{(fs::current_path() / "d.zmr").string(), "/r/c.zmr", "/r/a.zmr"}));
+    again.ExitInstance();
+}
+
+TEST(RecentFileLabelTest, LongPathsKeepTheirFileNameAndFirstFolder) {
+    struct Case {
+        const char* path;
+        const char* label;
+    } cases[] = {
+        {"/r/a.zmr", "&1 /r/a.zmr"},
+        {"/home/ann/reports/2021/sales/by-region.zmr", "&1 /home/.../sales/by-region.zmr"},
+        {"/home/ann/reports/a-very-long-report-name-indeed.zmr", "&1 a-very-long-report-name-indeed.zmr"},
+        {"/srv/R&D/reports/quarterly-q4.zmr", "&1 /srv/.../quarterly-q4.zmr"},
+        {"/srv/R&D/q4.zmr", "&1 /srv/R&&D/q4.zmr"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RecentFileMenuLabel(0, c.path), c.label) << c.path;
+    EXPECT_EQ(RecentFileMenuLabel(3, "/r/a.zmr"), "&4 /r/a.zmr");
 }
 
 TEST_F(AppStartupTest, AutomatedAndEmbeddedStartsShowNoMainFrame) {
