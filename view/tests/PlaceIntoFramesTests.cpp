@@ -1,0 +1,200 @@
+// Placing, pasting and dropping into every kind of frame without a window,
+// over a report whose body holds a list of three columns, a box beside it
+// and a chart: a list takes new objects as columns where they land (on its
+// body or on a column title), a box moved onto the list leaves the body for
+// a column, and a chart takes nothing: the placement is refused by name and
+// changes nothing, with no undo step.
+#include "view/ViewDragDrop.h"
+
+#include "view/ReportViewInput.h"
+#include "view/tests/CommandTestSupport.h"
+#include "view/tests/DragDropTestSupport.h"
+
+#include "ZelMessageBox.h"
+#include "ZelTextIds.h"
+
+#include "AtQCol.h"
+#include "charts/AtGraph.h"
+#include "charts/GraphInstanceServices.h"
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtDetail.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRect.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "output/instances/InListFr.h"
+#include "output/instances/InRepFr.h"
+#include "output/instances/InstanceServices.h"
+#include "output/instances/tests/InTextFrTestSupport.h"
+#include "output/instances/tests/PageTestReport.h"
+#include "query/mediators/ReportQColMediator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace dndtest;
+
+class PlaceIntoFramesTest : public ::testing::Test {
+protected:
+    PlaceIntoFramesTest() {
+        InstallInstanceServices();
+        InstallGraphInstanceServices();
+        m_pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
+        m_pReport->SetMargins(RECT{0, 0, 0, 0});
+        m_pReport->SetPageSize(SIZE{1000, 800});
+        AtPowerQuery* pQuery = insttest::QueryWithValues({5, 13, 7});
+        m_pList = new AtListFr(SIZE{600, 300});
+        Body()->AddChild(m_pList, SIZE{0, 0});
+        m_pList->BindQuery(pQuery);
+        m_pList->CreateTitleBand();
+        for (int i = 0; i < 3; ++i) {
+            AtQCol* pColumn = insttest::AddGroupedColumn(*pQuery);
+            pColumn->SetLevelMode(QColGrouping::Detail, 0, FALSE);
+            m_cells.push_back(new AtTextFr(SIZE{150, 40}, ReportQColMediator(pColumn), FALSE));
+            m_pList->AddColumn(m_cells.back(), nullptr);
+        }
+        m_pBox = insttest::BorderedBox(100, 100, RGB(0x20, 0x20, 0x80));
+        m_pBox->SetName("Box");
+        Body()->AddChild(m_pBox, SIZE{700, 50});
+        m_pChart = new AtGraph();
+        m_pChart->SetSize(SIZE{300, 200});
+        Body()->AddChild(m_pChart, SIZE{50, 450});
+        m_defaults.hasDefaultPrinter = true;
+        m_pView = std::make_unique<ReportView>(*m_pReport, m_document, m_viewHost, m_printers, m_defaults, CSize(16, 16));
+        m_pView->SetClientRect(CRect(0, 0, 800, 600), 16);
+        m_pView->OnInitialUpdate();
+        m_pView->OnUpdate(kHintRebuild);
+        m_pInput = std::make_unique<ReportViewInput>(*m_pView, m_document, m_window);
+        m_pInput->SetUndo(&m_undo);
+        m_pDragDrop = std::make_unique<ViewDragDrop>(*m_pInput, m_host);
+        m_pInput->SetDragSource(m_pDragDrop.get());
+    }
+    ~PlaceIntoFramesTest() override {
+        m_pDragDrop.reset();
+        m_pInput.reset();
+        m_pView.reset();
+    }
+
+    AtFormFr* Body() { return m_pReport->GetBodyFrame(); }
+    InRepObj* InstanceOf(AtRepObj* pObject) { return m_pView->GetCurrentPageInstance()->FindInstance(pObject, 0); }
+    InListFr* ListInstance() { return dynamic_cast<InListFr*>(InstanceOf(m_pList)); }
+    // The page point of the list's body at the x of the list's client space.
+    CPoint ListBodyAt(int x) {
+        POINT point{x, ListInstance()->GetBodyRect().top + 10};
+        ListInstance()->ToPagePoint(point);
+        return CPoint(point);
+    }
+    CPoint InsideChart() { return CRect(InstanceOf(m_pChart)->GetPageRect()).CenterPoint(); }
+    std::vector<AtRepObj*> ColumnOrder() {
+        std::vector<AtRepObj*> order;
+        const CObList& columns = m_pList->GetColumns();
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+            order.push_back(static_cast<AtDetail*>(columns.GetNext(pos))->GetBody());
+        return order;
+    }
+    size_t BodyCount() {
+        CObList children;
+        Body()->GetChildren(children);
+        return static_cast<size_t>(children.GetCount());
+    }
+    static std::vector<std::unique_ptr<AtRepObj>> NewText(const char* lpszName) {
+        std::vector<std::unique_ptr<AtRepObj>> objects;
+        objects.emplace_back(std::make_unique<AtTextFr>(SIZE{150, 40}, CString("new")));
+        objects.back()->SetName(lpszName);
+        return objects;
+    }
+
+    insttest::PlainLayoutServices m_services;
+    insttest::DrawingTextServices m_text;
+    viewtest::RecordingDocument m_document;
+    viewtest::QuietViewHost m_viewHost;
+    Window m_window;
+    UndoSteps m_undo;
+    DragHost m_host;
+    ViewPrinterCache m_printers{ReferencePrinterFactory()};
+    ViewPrinterDefaults m_defaults;
+    std::unique_ptr<AtRepFr> m_pReport;
+    AtListFr* m_pList = nullptr;
+    std::vector<AtRepObj*> m_cells;
+    AtRect* m_pBox = nullptr;
+    AtGraph* m_pChart = nullptr;
+    std::unique_ptr<ReportView> m_pView;
+    std::unique_ptr<ReportViewInput> m_pInput;
+    std::unique_ptr<ViewDragDrop> m_pDragDrop;
+};
+
+TEST_F(PlaceIntoFramesTest, PlacedAndPastedObjectsBecomeListColumnsWhereTheyLand) {
+    // Placed in the second column's left half: before it.
+    m_pInput->PlaceObjects(NewText("Placed"), CRect(ListBodyAt(160), CSize(1, 1)), false, 1, true);
+    std::vector<AtRepObj*> order = ColumnOrder();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], m_cells[0]);
+    EXPECT_EQ(order[1]->GetName(), "Placed");
+    EXPECT_EQ(order[2], m_cells[1]);
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+
+    // Pasted at the right end of the body: the last column.
+    m_pInput->PasteObjectsAt(NewText("Pasted"), CRect(ListBodyAt(590), CSize(1, 1)), true);
+    order = ColumnOrder();
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order.back()->GetName(), "Pasted");
+    EXPECT_EQ(m_undo.steps.size(), 2u);
+}
+
+TEST_F(PlaceIntoFramesTest, AnObjectPlacedOnAColumnTitleBecomesAColumnBeforeThatColumn) {
+    InRepObj* pTitles = ListInstance()->GetTitleBand();
+    ASSERT_NE(pTitles, nullptr);
+    // A little into the first title: it goes before the first column.
+    const CPoint at = CRect(pTitles->GetPageRect()).TopLeft() + CPoint(10, 5);
+    m_pInput->PlaceObjects(NewText("Titled"), CRect(at, CSize(1, 1)), false, 1, true);
+    const std::vector<AtRepObj*> order = ColumnOrder();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0]->GetName(), "Titled");
+    EXPECT_EQ(order[1], m_cells[0]);
+}
+
+TEST_F(PlaceIntoFramesTest, AChartTakesNothingPlacedPastedOrDroppedAndNothingChanges) {
+    ZelRecordingPresenter presenter;
+    ZelScopedMessagePresenter scope(&presenter);
+    const size_t nBody = BodyCount();
+    m_pInput->PlaceObjects(NewText("Refused"), CRect(InsideChart(), CSize(1, 1)), false, 1, true);
+    m_pInput->PasteObjectsAt(NewText("Refused"), CRect(InsideChart(), CSize(1, 1)), true);
+    // A copy dropped from another program's data.
+    AtTextFr outside(SIZE{150, 40}, CString("dropped"));
+    outside.SetName("Refused");
+    const ClipboardData data = ReportObjectData({&outside});
+    const CPoint device = m_pInput->ToDevice(InsideChart());
+    m_pDragDrop->OnDrop(data, kDropEffectCopy, device);
+    ASSERT_EQ(presenter.Boxes().size(), 3u);
+    for (const auto& box : presenter.Boxes()) {
+        EXPECT_NE(box.text.find("Refused"), std::string::npos);
+        EXPECT_EQ(box.text, presenter.Boxes()[0].text);
+    }
+    EXPECT_EQ(BodyCount(), nBody);
+    EXPECT_EQ(ColumnOrder().size(), 3u);
+    EXPECT_TRUE(m_undo.steps.empty());
+}
+
+TEST_F(PlaceIntoFramesTest, ABoxMovedOntoTheListLeavesTheBodyForAColumnInOneStep) {
+    const size_t nBody = BodyCount();
+    const CPoint drop = m_pInput->ToDevice(ListBodyAt(10));
+    m_host.play = [this, drop](const ClipboardData& data) {
+        const DWORD dwEffect = m_pDragDrop->OnDragEnter(data, kDragKeyLButton, drop);
+        if (dwEffect != 0) m_pDragDrop->OnDrop(data, kDropEffectMove, drop);
+        return dwEffect;
+    };
+    const CPoint inside = m_pInput->ToDevice(CRect(InstanceOf(m_pBox)->GetPageRect()).CenterPoint());
+    m_pDragDrop->DragInstances({InstanceOf(m_pBox)}, inside);
+    const std::vector<AtRepObj*> order = ColumnOrder();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], m_pBox);
+    EXPECT_EQ(m_pBox->GetParent(), m_pList);
+    EXPECT_EQ(BodyCount(), nBody - 1);
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+}
+
+}  // namespace
