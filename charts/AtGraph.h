@@ -47,6 +47,10 @@ std::unique_ptr<TDGChart> MakeGraphChart(int nKind);
 constexpr int kMostGraphColumns = 256;
 constexpr int kMostGraphGroups = 256;
 
+// The page of the graph's property sheet that a newly placed graph opens on:
+// its data.
+constexpr int kGraphSheetDataPage = 10022;
+
 class AtGraph : public AtFrame {
     DECLARE_SERIAL(AtGraph)
 public:

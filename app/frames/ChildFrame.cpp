@@ -1,6 +1,7 @@
 #include "ChildFrame.h"
 
 #include "FormatViewMenu.h"
+#include "PlacementDialogs.h"
 #include "ClipInsertCommands.h"
 #include "FrameCommands.h"
 #include "ReportPageView.h"
@@ -48,6 +49,8 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     pBar->Insert(4, BuildInsertMenu(), wxString::FromUTF8(ZelGetString(IDS_MENU_INSERT)));
     SetMenuBar(pBar);
     m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
+    m_pPlacement = std::make_unique<DesktopPlacementDialogs>(*this);
+    m_pView->SetPlacementDialogs(m_pPlacement.get());
     // The view's commands go to the view; the others on to the main frame.
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         if (m_pView == nullptr || !m_pView->RunCommand(event.GetId())) event.Skip();

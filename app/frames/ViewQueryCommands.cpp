@@ -63,6 +63,9 @@ public:
     DesktopViewQueryHost(ChildFrame& window, wxWindow* pParent, IWxModalRunner* pRunner)
         : m_window(window), m_doc(window.Document()), m_pParent(pParent), m_pRunner(pRunner) {}
 
+    // A query edited for a frame being placed records no step of its own.
+    void SetRecordUndo(bool bRecord) { m_bRecordUndo = bRecord; }
+
     void EnterFeature(int nFeature) override { m_features.push_back(std::make_unique<FeatureScope>(nFeature)); }
     void LeaveFeature(int) override {
         if (!m_features.empty()) m_features.pop_back();
@@ -85,6 +88,7 @@ public:
         request.path = chain;
         request.nStartPage = nStartPage;
         request.pFrame = pFrame;
+        request.bRecordUndo = m_bRecordUndo;
         QueryDialogDriver driver(Runner(), SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr));
         return driver.EditQuery(m_window, request, m_pParent);
     }
@@ -210,6 +214,7 @@ private:
     CZelDoc& m_doc;
     wxWindow* m_pParent;
     IWxModalRunner* m_pRunner;
+    bool m_bRecordUndo = true;
     std::vector<std::unique_ptr<FeatureScope>> m_features;
 };
 
@@ -442,4 +447,12 @@ bool AppendDrillThroughItems(wxMenu& menu, ChildFrame& window) {
     // filtered by a drill-through, or targets fit the selected cell.
     return host.CanEditDrillTargets() || viewcmd::HasDrillFilterConditions(*target) ||
            (!state.targets.empty() && !state.bUnavailable);
+}
+
+BOOL DefinePlacedFrameQuery(ChildFrame& window, IWxModalRunner& runner, AtFrame& frame) {
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    if (!target) return FALSE;
+    DesktopViewQueryHost host(window, &window, &runner);
+    host.SetRecordUndo(false);
+    return viewcmd::DefineFrameQuery(*target, host, &frame);
 }

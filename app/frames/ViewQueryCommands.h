@@ -11,6 +11,7 @@
 
 #include "wintypes.h"
 
+class AtFrame;
 class ChildFrame;
 class IWxModalRunner;
 class wxMenu;
@@ -33,3 +34,6 @@ void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IW
 // window (the targets that fit the selected cell, the drill filter, the
 // target editor); answers whether the submenu they fill is offered.
 bool AppendDrillThroughItems(wxMenu& menu, ChildFrame& window);
+// The query of a frame being placed, defined in the query dialog (the
+// placement records the undo step); FALSE when the user cancelled.
+BOOL DefinePlacedFrameQuery(ChildFrame& window, IWxModalRunner& runner, AtFrame& frame);

@@ -55,6 +55,10 @@ BOOL IsBarePictureFileName(const CString& name);
 // that is no bare file name.
 BOOL MakeColumnPicturePath(const CString& value, const CString& folder, std::string& rPath);
 
+// The page of the picture sheet that a newly placed picture opens on: its
+// source.
+constexpr int kPictureSheetSourcePage = 10026;
+
 class AtRepBMP : public AtRepObj {
     DECLARE_SERIAL(AtRepBMP)
 public:

@@ -3,7 +3,9 @@
 // and a chart: a list takes new objects as columns where they land (on its
 // body or on a column title), a box moved onto the list leaves the body for
 // a column, and a chart takes nothing: the placement is refused by name and
-// changes nothing, with no undo step.
+// changes nothing, with no undo step. A new frame with a query of its own
+// has it defined (in the query dialog) under its new parent before it is
+// placed, a picture and a chart open their sheets; a cancel places nothing.
 #include "view/ViewDragDrop.h"
 
 #include "view/ReportViewInput.h"
@@ -20,6 +22,7 @@
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRect.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "output/instances/InListFr.h"
@@ -28,6 +31,7 @@
 #include "output/instances/tests/InTextFrTestSupport.h"
 #include "output/instances/tests/PageTestReport.h"
 #include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +41,26 @@
 namespace {
 
 using namespace dndtest;
+
+// The windows' dialogs, answered by the test; each remembers the parent the
+// object had while it was asked.
+class PlacementDialogs : public IPlacementDialogs {
+public:
+    BOOL DefineFrameQuery(AtFrame& frame) override {
+        queryParents.push_back(frame.GetParent());
+        return bQueryOk;
+    }
+    BOOL EditNewObject(AtRepObj& object, int nPage) override {
+        sheetPages.push_back(nPage);
+        sheetParents.push_back(object.GetParent());
+        return bSheetOk;
+    }
+    BOOL bQueryOk = TRUE;
+    BOOL bSheetOk = TRUE;
+    std::vector<AtFrame*> queryParents;
+    std::vector<AtFrame*> sheetParents;
+    std::vector<int> sheetPages;
+};
 
 class PlaceIntoFramesTest : public ::testing::Test {
 protected:
@@ -65,6 +89,7 @@ protected:
         Body()->AddChild(m_pChart, SIZE{50, 450});
         m_defaults.hasDefaultPrinter = true;
         m_pView = std::make_unique<ReportView>(*m_pReport, m_document, m_viewHost, m_printers, m_defaults, CSize(16, 16));
+        m_pView->SetPlacementDialogs(&m_dialogs);
         m_pView->SetClientRect(CRect(0, 0, 800, 600), 16);
         m_pView->OnInitialUpdate();
         m_pView->OnUpdate(kHintRebuild);
@@ -108,6 +133,15 @@ protected:
         return objects;
     }
 
+    // A point of the body below the list and the box, beside the chart.
+    CRect EmptyBodyPoint() { return CRect(CPoint(700, 500), CSize(1, 1)); }
+    bool BodyHolds(AtRepObj* pObject) {
+        CObList children;
+        Body()->GetChildren(children);
+        return children.Find(pObject) != nullptr;
+    }
+
+    PlacementDialogs m_dialogs;
     insttest::PlainLayoutServices m_services;
     insttest::DrawingTextServices m_text;
     viewtest::RecordingDocument m_document;
@@ -195,6 +229,62 @@ TEST_F(PlaceIntoFramesTest, ABoxMovedOntoTheListLeavesTheBodyForAColumnInOneStep
     EXPECT_EQ(m_pBox->GetParent(), m_pList);
     EXPECT_EQ(BodyCount(), nBody - 1);
     EXPECT_EQ(m_undo.steps.size(), 1u);
+}
+
+TEST_F(PlaceIntoFramesTest, ANewListWithItsOwnQueryHasItDefinedUnderItsParentAndACancelPlacesNothing) {
+    for (const BOOL bOk : {FALSE, TRUE}) {
+        m_dialogs.bQueryOk = bOk;
+        auto pList = std::make_unique<AtListFr>(SIZE{200, 100});
+        pList->GetOwnQueryMediator().CreatePowerQuery(FALSE);
+        AtRepObj* pPlaced = pList.get();
+        std::vector<std::unique_ptr<AtRepObj>> objects;
+        objects.push_back(std::move(pList));
+        const size_t nSteps = m_undo.steps.size();
+        m_pInput->PlaceObjects(std::move(objects), EmptyBodyPoint(), false, 1, true);
+        ASSERT_FALSE(m_dialogs.queryParents.empty());
+        EXPECT_EQ(m_dialogs.queryParents.back(), Body());
+        if (bOk) {
+            EXPECT_TRUE(BodyHolds(pPlaced));
+            EXPECT_EQ(m_undo.steps.size(), nSteps + 1);
+        } else {
+            // Cancelled: nothing placed, no step.
+            EXPECT_EQ(m_undo.steps.size(), nSteps);
+        }
+    }
+    EXPECT_TRUE(m_dialogs.sheetPages.empty());
+}
+
+TEST_F(PlaceIntoFramesTest, ANewPictureOrChartOpensItsSheetOnItsPageAndACancelPlacesNothing) {
+    struct Case {
+        bool bChart;
+        BOOL bOk;
+        int nPage;
+    };
+    for (const Case& c : {Case{false, FALSE, kPictureSheetSourcePage}, Case{false, TRUE, kPictureSheetSourcePage},
+                          Case{true, FALSE, kGraphSheetDataPage}, Case{true, TRUE, kGraphSheetDataPage}}) {
+        m_dialogs.bSheetOk = c.bOk;
+        std::unique_ptr<AtRepObj> pObject;
+        if (c.bChart) {
+            pObject = std::make_unique<AtGraph>();
+            pObject->SetSize(SIZE{100, 100});
+        } else {
+            pObject = std::make_unique<AtRepBMP>(SIZE{100, 100});
+        }
+        AtRepObj* pPlaced = pObject.get();
+        std::vector<std::unique_ptr<AtRepObj>> objects;
+        objects.push_back(std::move(pObject));
+        const size_t nSteps = m_undo.steps.size();
+        m_pInput->PlaceObjects(std::move(objects), EmptyBodyPoint(), false, 1, true);
+        ASSERT_FALSE(m_dialogs.sheetPages.empty());
+        EXPECT_EQ(m_dialogs.sheetPages.back(), c.nPage);
+        EXPECT_EQ(m_dialogs.sheetParents.back(), Body());
+        EXPECT_EQ(m_undo.steps.size(), nSteps + (c.bOk ? 1 : 0));
+        if (c.bOk) {
+            EXPECT_TRUE(BodyHolds(pPlaced));
+        }
+    }
+    // Neither had a query of its own to define.
+    EXPECT_TRUE(m_dialogs.queryParents.empty());
 }
 
 }  // namespace
