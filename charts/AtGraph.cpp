@@ -39,6 +39,11 @@ ReportQColMediator FirstDetailColumn(const ReportQueryMediator& mediator) {
 
 AtGraph::AtGraph() : m_valueFormat(AtDataFormat(0, FALSE, GetSqlFormatName())) {}
 
+AtGraph::AtGraph(NewGraph) : AtGraph() {
+    m_pItems = std::make_unique<AtGraphDataItems>();
+    InitChartLibrary();
+}
+
 AtGraph::~AtGraph() = default;
 
 void AtGraph::Serialize(MFCArchive& ar) {

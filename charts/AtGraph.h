@@ -56,6 +56,10 @@ class AtGraph : public AtFrame {
 public:
     // Before reading: no chart options until Serialize reads them.
     AtGraph();
+    // A graph being inserted: its chart options new, the charting engine
+    // started (a failed start is told and retried at the next graph).
+    struct NewGraph {};
+    explicit AtGraph(NewGraph);
     ~AtGraph() override;
 
     void Serialize(MFCArchive& ar) override;

@@ -47,7 +47,7 @@ std::unique_ptr<AtRepObj> NewObject(const InsertCommand& command) {
     case InsertKind::Bitmap: return std::make_unique<AtRepBMP>(command.size);
     case InsertKind::Ole: return std::make_unique<AtOleObject>(command.size);
     case InsertKind::Graph: {
-        auto pGraph = std::make_unique<AtGraph>();
+        auto pGraph = std::make_unique<AtGraph>(AtGraph::NewGraph{});
         pGraph->SetSize(command.size);
         return pGraph;
     }

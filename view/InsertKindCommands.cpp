@@ -130,7 +130,7 @@ BOOL InsertKindCommands::CreateObjectsForInsertKind(UINT nKind) {
             made.nCursorId = kCursorForm;
             break;
         case kInsertKindChart:
-            made.objects.push_back(Sized(std::make_unique<AtGraph>()));
+            made.objects.push_back(Sized(std::make_unique<AtGraph>(AtGraph::NewGraph{})));
             made.nCursorId = kCursorChart;
             break;
         case kInsertKindColumnTitles:

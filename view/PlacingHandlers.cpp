@@ -89,11 +89,18 @@ void ROHdlr::ComputeTrackRect() {
     m_current = current;
 }
 
+void ROHdlr::ReleaseCaptureForDialogs(ReportViewInput& view) {
+    // Placing may open the query dialog or a sheet: with the view still
+    // holding the mouse, their buttons would never see a click.
+    if (view.Window().HasCapture()) view.Window().ReleaseCapture();
+}
+
 void ROHdlr::PlaceObjects(ReportViewInput& view) {
     view.PlaceObjects(std::move(m_objects), m_band, false, 1, true);
 }
 
 void ROHdlr::OnLeftClick(ReportViewInput& view, UINT) {
+    ReleaseCaptureForDialogs(view);
     view.Window().SetCursor(kCursorArrow);
     if (CanPlaceAtCurrentPoint(view)) {
         if (m_nInsertTextId == kInsertPaste) view.PasteObjectsAt(std::move(m_objects), m_band, true);
@@ -104,6 +111,7 @@ void ROHdlr::OnLeftClick(ReportViewInput& view, UINT) {
 }
 
 void ROHdlr::OnLeftDragRect(ReportViewInput& view, UINT nFlags) {
+    ReleaseCaptureForDialogs(view);
     view.Window().SetCursor(kCursorArrow);
     if (CanPlaceAtCurrentPoint(view) || m_bLeftDrag) {
         if (m_nInsertTextId == kInsertPaste) {

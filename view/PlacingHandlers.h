@@ -48,6 +48,8 @@ public:
     bool CanPlaceAtCurrentPoint(ReportViewInput& view);
 
 protected:
+    // Before the objects are placed: the mouse goes back to the windows.
+    static void ReleaseCaptureForDialogs(ReportViewInput& view);
     // The objects handed over (the view took them) or discarded.
     void LetGoOfObjects() { m_objects.clear(); }
 
