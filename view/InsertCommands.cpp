@@ -100,10 +100,14 @@ void RunInsertCommand(ReportViewInput& input, const InsertCommand& command, bool
         input.SetHandler(std::make_unique<TFTextHdlr>(input));
         return;
     }
-    // A calculation asks for its expression once placed.
-    if (command.kind == InsertKind::Calculation) ZEL_NOT_BUILT();
     std::vector<std::unique_ptr<AtRepObj>> objects;
     objects.push_back(NewObject(command));
+    // A calculation asks for its expression where the user clicks.
+    if (command.kind == InsertKind::Calculation) {
+        input.SetHandler(std::make_unique<CalcHdlr>(input, command.nInsertTextId, std::move(objects), command.nCursorId));
+        input.Window().SetCursor(command.nCursorId);
+        return;
+    }
     // The tool it replaces goes with its unplaced objects.
     input.SetHandler(std::make_unique<DropHdlr>(input, command.nInsertTextId, std::move(objects), command.nCursorId));
     input.Window().SetCursor(command.nCursorId);

@@ -29,7 +29,9 @@
 #include <memory>
 #include <vector>
 
+class AtExpr;
 class AtFrame;
+class ReportQueryMediator;
 class AtRepFr;
 class AtRepObj;
 class InRepFr;
@@ -88,6 +90,9 @@ public:
     virtual ~IPlacementDialogs() = default;
     virtual BOOL DefineFrameQuery(AtFrame& frame) = 0;
     virtual BOOL EditNewObject(AtRepObj& object, int nPage) = 0;
+    // A new calculation over the query's items in the expression editor:
+    // the expression (the caller's), null when cancelled.
+    virtual AtExpr* EditNewCalculation(ReportQueryMediator& query) = 0;
 };
 
 class ReportView : public IReportViewState {
@@ -114,6 +119,7 @@ public:
     void SetUndo(IReportViewUndo* pUndo) { m_pUndo = pUndo; }
     // The window's dialogs for objects being placed (none without windows).
     void SetPlacementDialogs(IPlacementDialogs* pDialogs) { m_pPlacement = pDialogs; }
+    IPlacementDialogs* PlacementDialogs() const { return m_pPlacement; }
     AtRepFr& Report() { return m_report; }
 
     // ---- the window ----

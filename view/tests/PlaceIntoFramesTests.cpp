@@ -16,6 +16,7 @@
 #include "ZelTextIds.h"
 
 #include "AtQCol.h"
+#include "catalog/model/AtDbCol.h"
 #include "charts/AtGraph.h"
 #include "charts/GraphInstanceServices.h"
 #include "layout/model/AtColTitles.h"
@@ -25,6 +26,9 @@
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "view/InsertCommands.h"
+#include "view/PlacingHandlers.h"
 #include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InstanceServices.h"
@@ -55,11 +59,29 @@ public:
         sheetParents.push_back(object.GetParent());
         return bSheetOk;
     }
+    AtExpr* EditNewCalculation(ReportQueryMediator& query) override {
+        calculationQueries.push_back(query.GetQuery());
+        if (calculation.IsEmpty()) return nullptr;
+        // A calculation over a database column of the name.
+        return new AtExpr(new AtDbCol(calculation, 4), nullptr, calculation, 0);
+    }
     BOOL bQueryOk = TRUE;
+    CString calculation;  // empty: cancelled
+    std::vector<AtQuery*> calculationQueries;
     BOOL bSheetOk = TRUE;
     std::vector<AtFrame*> queryParents;
     std::vector<AtFrame*> sheetParents;
     std::vector<int> sheetPages;
+};
+
+// A window that holds the mouse while a button is down, so that a press and
+// its release make a click.
+class CapturingWindow : public Window {
+public:
+    void SetCapture() override { bCaptured = true; }
+    void ReleaseCapture() override { bCaptured = false; }
+    bool HasCapture() const override { return bCaptured; }
+    bool bCaptured = false;
 };
 
 class PlaceIntoFramesTest : public ::testing::Test {
@@ -146,7 +168,7 @@ protected:
     insttest::DrawingTextServices m_text;
     viewtest::RecordingDocument m_document;
     viewtest::QuietViewHost m_viewHost;
-    Window m_window;
+    CapturingWindow m_window;
     UndoSteps m_undo;
     DragHost m_host;
     ViewPrinterCache m_printers{ReferencePrinterFactory()};
@@ -285,6 +307,52 @@ TEST_F(PlaceIntoFramesTest, ANewPictureOrChartOpensItsSheetOnItsPageAndACancelPl
     }
     // Neither had a query of its own to define.
     EXPECT_TRUE(m_dialogs.queryParents.empty());
+}
+
+// Insert > Calculation, a click on the page: the expression editor asks over
+// the selection's query; OK adds the calculation as a column of the query and
+// places a frame showing it, in one step that Undo takes back with the
+// column; a cancel changes nothing.
+TEST_F(PlaceIntoFramesTest, ACalculationBecomesAQueryColumnAndAFrameInOneStepAndACancelChangesNothing) {
+    struct NoOther : IInsertOtherDialog {
+        void Run(ReportViewInput&) override {}
+    } other;
+    AtQuery* pQuery = m_pList->FindQueryMediator()->GetQuery();
+    const INT_PTR nColumns = pQuery->GetColumnList().GetCount();
+    const size_t nBody = BodyCount();
+    auto clickEmptyBody = [&] {
+        // The list selected: its query is the one the calculation joins.
+        m_pInput->Selection().SelectAllOf(m_pList);
+        RunInsertCommand(*m_pInput, *FindInsertCommand(40027), false, other);
+        ASSERT_NE(dynamic_cast<CalcHdlr*>(&m_pInput->Handler()), nullptr);
+        const CPoint at = m_pInput->ToDevice(EmptyBodyPoint().TopLeft());
+        m_pInput->OnMouseMove(0, at);
+        m_pInput->OnLButtonDown(kMouseLeft, at);
+        m_pInput->OnLButtonUp(0, at);
+    };
+    m_dialogs.calculation = "";
+    clickEmptyBody();
+    ASSERT_EQ(m_dialogs.calculationQueries.size(), 1u);
+    EXPECT_EQ(m_dialogs.calculationQueries.back(), pQuery);
+    EXPECT_EQ(pQuery->GetColumnList().GetCount(), nColumns);
+    EXPECT_EQ(BodyCount(), nBody);
+    EXPECT_TRUE(m_undo.steps.empty());
+
+    m_dialogs.calculation = "Margin";
+    clickEmptyBody();
+    ASSERT_EQ(pQuery->GetColumnList().GetCount(), nColumns + 1);
+    auto* pAdded = static_cast<AtQCol*>(pQuery->GetColumnList().GetTail());
+    ASSERT_EQ(BodyCount(), nBody + 1);
+    CObList children;
+    Body()->GetChildren(children);
+    auto* pFrame = dynamic_cast<AtTextFr*>(children.GetTail());
+    ASSERT_NE(pFrame, nullptr);
+    QMedList shown;
+    pFrame->CollectColumnMediators(shown, FALSE, 0);
+    ASSERT_EQ(shown.GetCount(), 1);
+    EXPECT_EQ(shown.MediatorAt(shown.GetHeadPosition())->GetQCol(), pAdded);
+    // One step, recorded before the query took the column.
+    EXPECT_EQ(m_undo.steps.size(), 1u);
 }
 
 }  // namespace
