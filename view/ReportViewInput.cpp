@@ -16,7 +16,9 @@
 #include "output/instances/InTextFr.h"
 #include "output/instances/InFormFr.h"
 #include "output/instances/InListFr.h"
+#include "layout/bitmaps/BMPLib.h"
 #include "layout/model/AtColTitles.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtTextFr.h"
 #include "NotBuilt.h"
 #include "ZelMessageBox.h"
@@ -385,11 +387,21 @@ bool ReportViewInput::InsertIntoTarget(InFrame& target, std::vector<std::unique_
     // A text field merges the objects into its text and a list makes them
     // columns: the selection's instances of either go with the new page.
     if (target.IsKindOf(RUNTIME_CLASS(InTextFr)) || LiesInList(target)) m_selection.Clear();
+    // Pasted or dropped pictures bring entries of their own, which the
+    // report's library takes once they are placed.
+    std::vector<AtRepBMP*> pictures;
     CObList list;
-    for (auto& pObject : objects) list.AddTail(pObject.release());
+    for (auto& pObject : objects) {
+        if (auto* pPicture = dynamic_cast<AtRepBMP*>(pObject.get()); pPicture != nullptr && pPicture->OwnsEntry())
+            pictures.push_back(pPicture);
+        list.AddTail(pObject.release());
+    }
     CDC& dc = m_view.GetViewDC();
     const BOOL bTaken = target.InsertObjectsAt(&dc, list, client, grabOffset);
     m_view.ReleaseViewDC();
+    if (bTaken)
+        if (BMPLib* pLibrary = m_view.Report().GetBitmapLibrary())
+            for (AtRepBMP* pPicture : pictures) pPicture->JoinLibrary(*pLibrary);
     // A frame that takes no objects leaves them: they are deleted.
     if (!bTaken)
         for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) delete static_cast<AtRepObj*>(list.GetNext(pos));

@@ -103,6 +103,14 @@ void AtRepBMP::JoinLibrary(BMPLib& library) {
     if (!library.Contains(m_pEntry)) m_pEntry = nullptr;
 }
 
+void AtRepBMP::TakePastedBitmap(DibBlockPtr pBitmap) {
+    DropEntry();
+    m_nSource = PICTURE_SOURCE_LIBRARY;
+    m_path.Empty();
+    m_pEntry = new BMPEntry(std::move(pBitmap), TRUE, nullptr, CString(), 0);
+    m_bOwnsEntry = true;
+}
+
 // ---- stored form ----
 
 void AtRepBMP::Serialize(MFCArchive& ar) {

@@ -8,6 +8,7 @@
 // placed, a picture and a chart open their sheets; a cancel places nothing.
 #include "view/ViewDragDrop.h"
 
+#include "view/ClipboardCommands.h"
 #include "view/ReportViewInput.h"
 #include "view/tests/CommandTestSupport.h"
 #include "view/tests/DragDropTestSupport.h"
@@ -19,6 +20,8 @@
 #include "catalog/model/AtDbCol.h"
 #include "charts/AtGraph.h"
 #include "charts/GraphInstanceServices.h"
+#include "layout/bitmaps/BMPEntry.h"
+#include "layout/bitmaps/BMPLib.h"
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
@@ -353,6 +356,58 @@ TEST_F(PlaceIntoFramesTest, ACalculationBecomesAQueryColumnAndAFrameInOneStepAnd
     EXPECT_EQ(shown.MediatorAt(shown.GetHeadPosition())->GetQCol(), pAdded);
     // One step, recorded before the query took the column.
     EXPECT_EQ(m_undo.steps.size(), 1u);
+}
+
+// A packed 2 by 2 bitmap of 24 bits as the clipboard holds one.
+ClipboardData::Bytes TwoByTwoDib() {
+    ClipboardData::Bytes bytes(40 + 16, 0);
+    auto put32 = [&](size_t at, DWORD value) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<BYTE>(value >> (8 * i));
+    };
+    put32(0, 40);  // header size
+    put32(4, 2);   // width
+    put32(8, 2);   // height
+    bytes[12] = 1;  // planes
+    bytes[14] = 24;  // bits per pixel
+    put32(20, 16);   // image size
+    for (size_t i = 40; i < bytes.size(); ++i) bytes[i] = 0x80;
+    return bytes;
+}
+
+TEST_F(PlaceIntoFramesTest, APastedPictureJoinsTheBitmapLibraryOnlyOnceItIsPlaced) {
+    BMPLib* pLibrary = m_pReport->GetBitmapLibrary();
+    ASSERT_NE(pLibrary, nullptr);
+    const int nEntries = pLibrary->GetEntryCount();
+    ClipboardData data;
+    data.Set(CF_DIB, TwoByTwoDib());
+    // Read but never placed: the library is as it was.
+    {
+        NewObjects objects;
+        ASSERT_TRUE(ReadDroppedObjects(0, data, *m_pReport, objects));
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_TRUE(objects.front()->IsKindOf(RUNTIME_CLASS(AtRepBMP)));
+    }
+    EXPECT_EQ(pLibrary->GetEntryCount(), nEntries);
+    // Placed: one stored entry with the picture's one use.
+    NewObjects objects;
+    ASSERT_TRUE(ReadDroppedObjects(0, data, *m_pReport, objects));
+    auto* pPicture = static_cast<AtRepBMP*>(objects.front().get());
+    m_pInput->PasteObjectsAt(std::move(objects), EmptyBodyPoint(), true);
+    ASSERT_TRUE(BodyHolds(pPicture));
+    ASSERT_EQ(pLibrary->GetEntryCount(), nEntries + 1);
+    EXPECT_EQ(pPicture->GetEntry(), pLibrary->GetEntry(nEntries));
+    EXPECT_FALSE(pPicture->OwnsEntry());
+    EXPECT_EQ(pPicture->GetEntry()->GetUseCount(), 1);
+    EXPECT_EQ(pPicture->GetSourceKind(), PICTURE_SOURCE_LIBRARY);
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+    // A damaged bitmap pastes nothing.
+    ClipboardData damaged;
+    ClipboardData::Bytes bytes = TwoByTwoDib();
+    bytes.resize(20);
+    damaged.Set(CF_DIB, std::move(bytes));
+    NewObjects none;
+    EXPECT_FALSE(ReadDroppedObjects(0, damaged, *m_pReport, none));
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace
