@@ -5,31 +5,40 @@
 // opening on its data page and OK clicked there place a chart over the
 // list's query, drawn in the page (a golden), under one undo step that
 // Edit > Undo takes back whole. A picture placed on a cell of the list's
-// rows is refused by name and changes nothing.
+// rows is refused by name and changes nothing. A picture on the clipboard,
+// pasted through Edit > Paste Special, joins the report's bitmap library.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ClipboardData.h"
+#include "ClipboardFormats.h"
 #include "WxPaintBridge.h"
+#include "ZelClipboard.h"
+#include "ZelService.h"
 #include "WxToolkit.h"
 #include "app/ReportDocument.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ClipInsertCommands.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/PasteSpecialDialog.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "charts/AtGraph.h"
 #include "dialogs/format/GraphSheet.h"
+#include "layout/bitmaps/BMPLib.h"
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -214,6 +223,66 @@ TEST_F(PlacingWindowTest, APicturePlacedOnTheListsRowsIsRefusedByNameAndNothingC
     EXPECT_NE(P().runner.messages[0].find("\"Picture"), std::string::npos) << P().runner.messages[0];
     EXPECT_EQ(pList->GetColumns().GetCount(), nColumns);
     EXPECT_EQ(view.UndoStack().UndoCount(), 0);
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+// A 4 by 4 bitmap of 24 bits, packed as the clipboard carries it.
+ClipboardData::Bytes SmallDib() {
+    ClipboardData::Bytes bytes(40 + 4 * 12, 0);
+    auto put32 = [&](size_t at, DWORD value) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<BYTE>(value >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, 4);
+    put32(8, 4);
+    bytes[12] = 1;
+    bytes[14] = 24;
+    put32(20, 48);
+    for (size_t i = 40; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 7);
+    return bytes;
+}
+
+TEST_F(PlacingWindowTest, PasteSpecialPlacesACopiedPictureThatJoinsTheBitmapLibrary) {
+    ChildFrame* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    view.UndoStack().Clear();
+    ClipboardData data;
+    data.Set(CF_DIB, SmallDib());
+    ASSERT_TRUE(ZelService<IZelClipboard>::Get().Put(data));
+    BMPLib* pLibrary = Report(window)->GetBitmapLibrary();
+    ASSERT_NE(pLibrary, nullptr);
+    const int nEntries = pLibrary->GetEntryCount();
+
+    // The dialog offers the picture; OK by a click.
+    unsigned nOffered = 0;
+    P().runner.handlers["paste-special"] = [&](wxDialog& dialog) {
+        auto* pList = dynamic_cast<wxListBox*>(dialog.FindWindow(ID_PASTE_SPECIAL_LIST));
+        if (pList == nullptr) return static_cast<int>(wxID_CANCEL);
+        nOffered = pList->GetCount();
+        dialog.CallAfter([&dialog] {
+            Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+            ZelWxPump(200);
+            realinput::ClickOn(*dialog.FindWindow(wxID_OK));
+        });
+        return dialog.ShowModal();
+    };
+    realinput::ClickAt(view, wxPoint(4, 4));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ID_EDIT_PASTE_SPECIAL_OBJECTS));
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    // The picture, as a bitmap of the device and as a device-independent one.
+    EXPECT_GE(nOffered, 1u);
+    // A click in the header, right of the title's start, below it.
+    const CRect header = PageRectOf(window, Report(window)->GetHeaderFrame());
+    realinput::ClickAt(view, ClientPointOf(window, CPoint(header.left + 1200, header.top + 200)));
+    ASSERT_TRUE(Pump([&] { return pLibrary->GetEntryCount() == nEntries + 1 && view.HasPage(); }, 5000));
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+    CObList children;
+    Report(window)->GetHeaderFrame()->GetChildren(children);
+    auto* pPicture = dynamic_cast<AtRepBMP*>(children.GetTail());
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_EQ(pPicture->GetEntry(), pLibrary->GetEntry(nEntries));
     window.Document().SetModifiedFlag(FALSE);
 }
 
