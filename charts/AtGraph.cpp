@@ -9,6 +9,7 @@
 #include "NotBuilt.h"
 #include "ZelTextIds.h"
 
+#include "layout/model/ReportRoot.h"
 #include "layout/format/AtDataFormat.h"
 #include "layout/props/DefaultObjectFormats.h"
 #include "layout/model/ReportObjectIter.h"
@@ -37,6 +38,11 @@ ReportQColMediator FirstDetailColumn(const ReportQueryMediator& mediator) {
 }  // namespace
 
 AtGraph::AtGraph() : m_valueFormat(AtDataFormat(0, FALSE, GetSqlFormatName())) {}
+
+AtGraph::AtGraph(NewGraph) : AtGraph() {
+    m_pItems = std::make_unique<AtGraphDataItems>();
+    InitChartLibrary();
+}
 
 AtGraph::~AtGraph() = default;
 
@@ -74,12 +80,16 @@ BOOL AtGraph::TakeDataPageFirst() {
     return bFirst;
 }
 
-BOOL AtGraph::PromptForQuery(IReportViewState*, const RECT& rect, AtFrame* pParent) {
+BOOL AtGraph::PromptForQuery(IReportViewState* pView, const RECT& rect, AtFrame* pParent) {
+    if (pView == nullptr) return FALSE;
     if (rect.right - rect.left != 0 && rect.bottom - rect.top != 0) {
         SetSize(SIZE{rect.right - rect.left, rect.bottom - rect.top});
     }
-    AtFrame* pSaved = GetParent();
-    SetParent(pParent);
+    TemporaryParent link(*this, pParent);
+    // A graph with a query of its own has it defined first; a cancel opens
+    // no sheet.
+    if (GetQueryMediator() != nullptr && GetQueryMediator()->IsQuery(nullptr) && !pView->DefineFrameQuery(this))
+        return FALSE;
     // Where the graph sits decides whether it charts the current row: in
     // the body of a list, or in a list's column-title band.
     AtRepObj* pBand = nullptr;
@@ -87,9 +97,7 @@ BOOL AtGraph::PromptForQuery(IReportViewState*, const RECT& rect, AtFrame* pPare
     AtFrame* pList = FindBand(pBand, bBody, this);
     const BOOL bCurrentRow = pList != nullptr && pList->IsListFrame() && (bBody || (pBand != nullptr && pBand->AsFrame() != nullptr && pBand->AsFrame()->HasColumns()));
     if (m_pItems) m_pItems->SetCurrentRow(bCurrentRow);
-    SetParent(pSaved);
-    // The view's query step and the graph's property sheet are not built.
-    ZEL_NOT_BUILT();
+    return pView->EditNewObject(this, kGraphSheetDataPage);
 }
 
 BOOL AtGraph::RemoveColumnReferences(const QMedList& removed, CObList&, BOOL) {

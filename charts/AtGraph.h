@@ -47,11 +47,19 @@ std::unique_ptr<TDGChart> MakeGraphChart(int nKind);
 constexpr int kMostGraphColumns = 256;
 constexpr int kMostGraphGroups = 256;
 
+// The page of the graph's property sheet that a newly placed graph opens on:
+// its data.
+constexpr int kGraphSheetDataPage = 10022;
+
 class AtGraph : public AtFrame {
     DECLARE_SERIAL(AtGraph)
 public:
     // Before reading: no chart options until Serialize reads them.
     AtGraph();
+    // A graph being inserted: its chart options new, the charting engine
+    // started (a failed start is told and retried at the next graph).
+    struct NewGraph {};
+    explicit AtGraph(NewGraph);
     ~AtGraph() override;
 
     void Serialize(MFCArchive& ar) override;

@@ -8,6 +8,7 @@
 #include "ZelClipboard.h"
 #include "ZelTextIds.h"
 
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
@@ -199,8 +200,18 @@ BOOL ReadDroppedObjects(UINT nFormat, const ClipboardData& data, AtRepFr& report
         return TRUE;
     }
     if ((nFormat == 0 || IsPictureFormat(nFormat)) && (data.Has(CF_DIB) || data.Has(CF_BITMAP))) {
-        // A picture becomes an entry of the report's bitmap library.
-        ZEL_NOT_BUILT();
+        // A picture becomes an entry of the report's bitmap library once it
+        // is placed; a damaged bitmap pastes nothing.
+        const ClipboardData::Bytes& bytes = *data.Get(data.Has(CF_DIB) ? CF_DIB : CF_BITMAP);
+        auto pDib = std::make_unique<DibBlock>(std::vector<BYTE>(bytes.begin(), bytes.end()));
+        DibLayout layout;
+        if (CheckDib(*pDib, &layout) != DibCheck::ok) return FALSE;
+        // Its size on the page: a bitmap pixel a screen pixel (96 to the inch).
+        const SIZE size{static_cast<LONG>(layout.width * 254 / 96), static_cast<LONG>(layout.height * 254 / 96)};
+        auto pPicture = std::make_unique<AtRepBMP>(size);
+        pPicture->TakePastedBitmap(std::move(pDib));
+        rObjects.push_back(std::move(pPicture));
+        return TRUE;
     }
     return FALSE;
 }

@@ -47,7 +47,7 @@ std::unique_ptr<AtRepObj> NewObject(const InsertCommand& command) {
     case InsertKind::Bitmap: return std::make_unique<AtRepBMP>(command.size);
     case InsertKind::Ole: return std::make_unique<AtOleObject>(command.size);
     case InsertKind::Graph: {
-        auto pGraph = std::make_unique<AtGraph>();
+        auto pGraph = std::make_unique<AtGraph>(AtGraph::NewGraph{});
         pGraph->SetSize(command.size);
         return pGraph;
     }
@@ -100,10 +100,14 @@ void RunInsertCommand(ReportViewInput& input, const InsertCommand& command, bool
         input.SetHandler(std::make_unique<TFTextHdlr>(input));
         return;
     }
-    // A calculation asks for its expression once placed.
-    if (command.kind == InsertKind::Calculation) ZEL_NOT_BUILT();
     std::vector<std::unique_ptr<AtRepObj>> objects;
     objects.push_back(NewObject(command));
+    // A calculation asks for its expression where the user clicks.
+    if (command.kind == InsertKind::Calculation) {
+        input.SetHandler(std::make_unique<CalcHdlr>(input, command.nInsertTextId, std::move(objects), command.nCursorId));
+        input.Window().SetCursor(command.nCursorId);
+        return;
+    }
     // The tool it replaces goes with its unplaced objects.
     input.SetHandler(std::make_unique<DropHdlr>(input, command.nInsertTextId, std::move(objects), command.nCursorId));
     input.Window().SetCursor(command.nCursorId);

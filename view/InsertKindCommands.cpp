@@ -3,6 +3,7 @@
 #include "view/FormatViewDialogs.h"
 #include "view/PlacingHandlers.h"
 #include "view/ReportViewInput.h"
+#include "view/TextToolHandler.h"
 #include "view/ViewCommandTarget.h"
 
 #include "NotBuilt.h"
@@ -36,6 +37,7 @@ constexpr UINT kCursorChart = 1004;
 constexpr UINT kCursorOle = 1005;
 constexpr UINT kCursorRectangle = 1006;
 constexpr UINT kCursorColumnTitles = 1009;
+constexpr UINT kCursorCalculation = 1010;
 constexpr UINT kCursorColumnSpacer = 1019;
 
 // The text-frame kinds and the system value each shows.
@@ -130,7 +132,7 @@ BOOL InsertKindCommands::CreateObjectsForInsertKind(UINT nKind) {
             made.nCursorId = kCursorForm;
             break;
         case kInsertKindChart:
-            made.objects.push_back(Sized(std::make_unique<AtGraph>()));
+            made.objects.push_back(Sized(std::make_unique<AtGraph>(AtGraph::NewGraph{})));
             made.nCursorId = kCursorChart;
             break;
         case kInsertKindColumnTitles:
@@ -158,15 +160,22 @@ BOOL InsertKindCommands::CreateObjectsForInsertKind(UINT nKind) {
             made.nCursorId = kCursorRectangle;
             break;
         case kInsertKindTextTool:
-            // The text-frame tool of the insert commands.
-            ZEL_NOT_BUILT();
+            made.tool = InsertKindObjects::Tool::Text;
+            made.nCursorId = kCursorText;
+            break;
         case kInsertKindData:
             OnInsertData();
             bResult = FALSE;
             break;
-        case kInsertKindCalculation:
-            // The calculation tool of the insert commands.
-            ZEL_NOT_BUILT();
+        case kInsertKindCalculation: {
+            auto pFrame = std::make_unique<AtTextFr>(kNewObjectSize);
+            pFrame->SetWordWrap(FALSE);
+            pFrame->SetMultiLine(FALSE);
+            made.objects.push_back(std::move(pFrame));
+            made.tool = InsertKindObjects::Tool::Calculation;
+            made.nCursorId = kCursorCalculation;
+            break;
+        }
         case kInsertKindPrompt:
             // The prompt frame chooses its prompt through the prompt layer.
             ZEL_NOT_BUILT();
@@ -187,6 +196,7 @@ BOOL InsertKindCommands::CreateObjectsForInsertKind(UINT nKind) {
     }
     for (auto& pObject : made.objects) m_pending.objects.push_back(std::move(pObject));
     m_pending.nCursorId = made.nCursorId;
+    m_pending.tool = made.tool;
     return TRUE;
 }
 
@@ -197,6 +207,11 @@ void InsertKindCommands::RememberInsertKind(UINT nKind) {
 }
 
 void InsertKindCommands::StartPlacingObjects(UINT nKind) {
+    if (m_pending.tool == InsertKindObjects::Tool::Text) {
+        m_input.SetHandler(std::make_unique<TFTextHdlr>(m_input));
+        m_pending = InsertKindObjects{};
+        return;
+    }
     if (m_pending.objects.empty()) return;
     if (!m_pending.objects.front()->IsSelectable(&m_target.View())) {
         m_pending = InsertKindObjects{};
@@ -204,7 +219,10 @@ void InsertKindCommands::StartPlacingObjects(UINT nKind) {
         return;
     }
     const UINT nCursor = m_pending.nCursorId;
-    m_input.SetHandler(std::make_unique<DropHdlr>(m_input, nKind, std::move(m_pending.objects), nCursor));
+    if (m_pending.tool == InsertKindObjects::Tool::Calculation)
+        m_input.SetHandler(std::make_unique<CalcHdlr>(m_input, nKind, std::move(m_pending.objects), nCursor));
+    else
+        m_input.SetHandler(std::make_unique<DropHdlr>(m_input, nKind, std::move(m_pending.objects), nCursor));
     m_pending = InsertKindObjects{};
 }
 
@@ -228,7 +246,8 @@ void InsertKindCommands::OnInsertLast(UINT nCommand) {
 void InsertKindCommands::OnInsertOther() {
     m_pending = InsertKindObjects{};
     UINT nKind = 0;
-    if (m_dialogs.InsertOther(*this, nKind) && !m_pending.objects.empty()) StartPlacingObjects(nKind);
+    const auto hasTool = [this] { return !m_pending.objects.empty() || m_pending.tool == InsertKindObjects::Tool::Text; };
+    if (m_dialogs.InsertOther(*this, nKind) && hasTool()) StartPlacingObjects(nKind);
     m_pending = InsertKindObjects{};
 }
 

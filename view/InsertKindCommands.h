@@ -61,6 +61,9 @@ public:
 struct InsertKindObjects {
     std::vector<std::unique_ptr<AtRepObj>> objects;
     UINT nCursorId = 0;
+    // The tool that places them: the text tool makes its own frame where
+    // the user clicks, a calculation asks for its expression there.
+    enum class Tool { Drop, Text, Calculation } tool = Tool::Drop;
 };
 
 // The system value a text-frame kind shows, 0 for the other kinds.

@@ -6,6 +6,7 @@
 
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
+#include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
 
@@ -32,6 +33,40 @@ bool IsLayoutAncestor(const AtRepObj* pAncestor, const AtRepObj* pObject) {
         if (p == pAncestor) return true;
     }
     return false;
+}
+
+// Shift-click: the frame around the clicked instance selects every one of
+// its instances that lies wholly inside the union of the selected
+// instances' rectangles (the clicked one among them), as a user extends a
+// run of cells or objects.
+void ExtendSelectionInFrame(InRepFr& page, InstanceSelection& selection, CPoint at) {
+    POINT client{0, 0};
+    InFrame* pInner = page.LocateAt(at, client, FALSE);
+    InRepObj* pParent = pInner != nullptr ? pInner->GetParent() : nullptr;
+    // A column title's band hands the selection on to its list.
+    if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(InColumnTitles))) pParent = pParent->GetParent();
+    InFrame* pFrame = pParent != nullptr ? pParent->AsFrame() : nullptr;
+    if (pFrame == nullptr) return;
+    std::vector<AtRepObj*> selected;
+    if (!selection.GetSelectedObjects(selected) || selected.empty()) return;
+    std::vector<InRepObj*> instances;
+    pFrame->CollectInstances(instances);
+    CRect united;
+    for (InRepObj* pInstance : instances) {
+        if (pInstance == pFrame) continue;
+        if (std::find(selected.begin(), selected.end(), pInstance->GetLayoutObject()) == selected.end()) continue;
+        const CRect rect(pInstance->GetPageRect());
+        if (united.IsRectEmpty()) united = rect;
+        else united.UnionRect(united, rect);
+    }
+    if (united.IsRectEmpty()) return;
+    for (InRepObj* pInstance : instances) {
+        if (pInstance == pFrame) continue;
+        CRect rect(pInstance->GetPageRect());
+        CRect inside;
+        inside.IntersectRect(rect, united);
+        if (!rect.IsRectEmpty() && inside == rect) selection.SelectInstance(pInstance->GetLayoutObject(), pInstance->GetKey());
+    }
 }
 
 }  // namespace
@@ -351,11 +386,7 @@ void SelHdlr::OnLeftClick(ReportViewInput& view, UINT nFlags) {
     }
     const CPoint at = m_band.TopLeft();
     if (pPage->OnLButtonDown(selection, at)) {
-        if (bShift) {
-            // The parent frame's extension of the selection from the
-            // instance at the point.
-            ZEL_NOT_BUILT();
-        }
+        if (bShift) ExtendSelectionInFrame(*pPage, selection, at);
         if (bCtrl) {
             std::vector<InRepObj*> instances;
             selection.CollectInstances(pPage, instances);

@@ -5,9 +5,21 @@
 
 #include "layout/model/AtRepObj.h"
 #include "output/instances/InRepFr.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "query/AtQCol.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include "NotBuilt.h"
+#include "ZelMessageBox.h"
+#include "ZelTextIds.h"
+
+#include <vector>
 
 IMPLEMENT_DYNAMIC(ROHdlr, RatHdlr)
 IMPLEMENT_DYNAMIC(DropHdlr, ROHdlr)
+IMPLEMENT_DYNAMIC(CalcHdlr, DropHdlr)
 
 ROHdlr::ROHdlr(ReportViewInput& view, UINT nInsertTextId, std::vector<std::unique_ptr<AtRepObj>> objects, UINT nCursorId)
     : m_nInsertTextId(nInsertTextId), m_objects(std::move(objects)), m_nCursorId(nCursorId), m_pView(&view) {
@@ -89,11 +101,18 @@ void ROHdlr::ComputeTrackRect() {
     m_current = current;
 }
 
+void ROHdlr::ReleaseCaptureForDialogs(ReportViewInput& view) {
+    // Placing may open the query dialog or a sheet: with the view still
+    // holding the mouse, their buttons would never see a click.
+    if (view.Window().HasCapture()) view.Window().ReleaseCapture();
+}
+
 void ROHdlr::PlaceObjects(ReportViewInput& view) {
     view.PlaceObjects(std::move(m_objects), m_band, false, 1, true);
 }
 
 void ROHdlr::OnLeftClick(ReportViewInput& view, UINT) {
+    ReleaseCaptureForDialogs(view);
     view.Window().SetCursor(kCursorArrow);
     if (CanPlaceAtCurrentPoint(view)) {
         if (m_nInsertTextId == kInsertPaste) view.PasteObjectsAt(std::move(m_objects), m_band, true);
@@ -104,6 +123,7 @@ void ROHdlr::OnLeftClick(ReportViewInput& view, UINT) {
 }
 
 void ROHdlr::OnLeftDragRect(ReportViewInput& view, UINT nFlags) {
+    ReleaseCaptureForDialogs(view);
     view.Window().SetCursor(kCursorArrow);
     if (CanPlaceAtCurrentPoint(view) || m_bLeftDrag) {
         if (m_nInsertTextId == kInsertPaste) {
@@ -159,3 +179,58 @@ void DropHdlr::OnLeftDragRect(ReportViewInput& view, UINT nFlags) {
     ReleaseTarget(view);
     ROHdlr::OnLeftDragRect(view, nFlags);
 }
+
+// ---- CalcHdlr ----
+
+bool CalcHdlr::AskCalculation(ReportViewInput& view) {
+    InRepFr* pPage = view.GetCurrentPageInstance();
+    if (pPage == nullptr || m_objects.empty()) return false;
+    POINT client{};
+    InFrame* pTarget = pPage->LocateAt(m_current, client, TRUE);
+    // A frame that takes no text (a chart) is refused before the query
+    // changes.
+    if (pTarget == nullptr || !pTarget->AcceptsObjects(m_objects.front().get())) {
+        ZelMessageBoxById(IDS_PLACE_NOT_HERE, MB_ICONSTOP, m_objects.front()->GetName().GetString());
+        return false;
+    }
+    // The query of the selection, else the frame's there, else the report's.
+    ReportQueryMediator* pQuery = nullptr;
+    std::vector<AtRepObj*> selected;
+    if (view.Selection().GetSelectedObjects(selected) && !selected.empty()) pQuery = selected.front()->FindQueryMediator();
+    if (pQuery == nullptr && pTarget->GetLayoutObject() != nullptr) pQuery = pTarget->GetLayoutObject()->FindQueryMediator();
+    if (pQuery == nullptr) pQuery = view.View().Report().FindQueryMediator();
+    if (pQuery == nullptr || !pQuery->IsPowerQuery()) return false;
+    IPlacementDialogs* pDialogs = view.View().PlacementDialogs();
+    if (pDialogs == nullptr) ZEL_NOT_BUILT();
+    AtExpr* pExpression = pDialogs->EditNewCalculation(*pQuery);
+    if (pExpression == nullptr) return false;
+    view.PushUndo(IDS_UNDO_PLACE);
+    AtQCol* pColumn = nullptr;
+    if (pQuery->IsColumnListFixed()) {
+        pColumn = new AtQCol(pExpression);
+        pQuery->AddColumn(ReportQColMediator(pColumn), -1, FALSE, TRUE);
+    } else {
+        CObList added;
+        pQuery->BindExpressionToColumn(pExpression, &added, -1, FALSE);
+        pColumn = added.IsEmpty() ? nullptr : static_cast<AtQCol*>(added.GetHead());
+    }
+    if (pColumn == nullptr) return false;
+    auto pFrame = std::make_unique<AtTextFr>(m_objects.front()->GetSize(), ReportQColMediator(pColumn), FALSE);
+    pFrame->SetWordWrap(FALSE);
+    pFrame->SetMultiLine(FALSE);
+    m_objects.front() = std::move(pFrame);
+    return true;
+}
+
+void CalcHdlr::OnLeftClick(ReportViewInput& view, UINT) {
+    ReleaseCaptureForDialogs(view);
+    view.Window().SetCursor(kCursorArrow);
+    ReleaseTarget(view);
+    if (CanPlaceAtCurrentPoint(view) && AskCalculation(view)) {
+        // The step was recorded before the query changed.
+        view.PlaceObjects(std::move(m_objects), m_band, false, 1, false);
+    }
+    LetGoOfObjects();
+}
+
+void CalcHdlr::OnLeftDragRect(ReportViewInput& view, UINT nFlags) { OnLeftClick(view, nFlags); }

@@ -48,6 +48,8 @@ public:
     bool CanPlaceAtCurrentPoint(ReportViewInput& view);
 
 protected:
+    // Before the objects are placed: the mouse goes back to the windows.
+    static void ReleaseCaptureForDialogs(ReportViewInput& view);
     // The objects handed over (the view took them) or discarded.
     void LetGoOfObjects() { m_objects.clear(); }
 
@@ -81,4 +83,24 @@ private:
     AtRepObj* m_pTarget = nullptr;
     DWORD m_dwTargetKey = 0;
     CPoint m_hover;
+};
+
+// The calculation tool: where the user clicks (or drags, placed like a
+// click) the expression editor asks for the calculation; OK makes it a new
+// column of the query there and places a text frame showing it. The column
+// and the frame are one undo step, recorded before the query changes, so
+// that Edit > Undo leaves the query as it was. A cancel places nothing.
+class CalcHdlr : public DropHdlr {
+    DECLARE_DYNAMIC(CalcHdlr)
+public:
+    using DropHdlr::DropHdlr;
+    ~CalcHdlr() override = default;
+
+    void OnLeftClick(ReportViewInput& view, UINT nFlags) override;
+    void OnLeftDragRect(ReportViewInput& view, UINT nFlags) override;
+
+private:
+    // The calculation asked for, its column added and the frame to place
+    // bound to it; false when cancelled or nowhere to go (nothing changed).
+    bool AskCalculation(ReportViewInput& view);
 };

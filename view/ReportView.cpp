@@ -1,3 +1,4 @@
+#include "NotBuilt.h"
 #include "ReportView.h"
 
 #include "AtRepFrViewPage.h"
@@ -429,4 +430,16 @@ SIZE ReportView::GetClientExtent(CDC* pDC) {
     CSize size = m_viewClient.Size();
     if (pDC != nullptr) pDC->DPtoLP(&size);
     return SIZE{size.cx, size.cy};
+}
+
+// ---- placing new objects ----
+
+BOOL ReportView::DefineFrameQuery(AtFrame* pFrame) {
+    if (m_pPlacement == nullptr) ZEL_NOT_BUILT();
+    return pFrame != nullptr && m_pPlacement->DefineFrameQuery(*pFrame);
+}
+
+BOOL ReportView::EditNewObject(AtRepObj* pObject, int nPage) {
+    if (m_pPlacement == nullptr) ZEL_NOT_BUILT();
+    return pObject != nullptr && m_pPlacement->EditNewObject(*pObject, nPage);
 }

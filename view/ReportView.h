@@ -29,6 +29,9 @@
 #include <memory>
 #include <vector>
 
+class AtExpr;
+class AtFrame;
+class ReportQueryMediator;
 class AtRepFr;
 class AtRepObj;
 class InRepFr;
@@ -79,6 +82,19 @@ public:
     virtual void PushUndo(UINT nTextId, BOOL bClearRedo) = 0;
 };
 
+// The dialogs a new object asks for while it is placed, which only the
+// windows have: a frame's own query in the query dialog, a picture's or a
+// chart's property sheet. Each answers FALSE when the user cancelled.
+class IPlacementDialogs {
+public:
+    virtual ~IPlacementDialogs() = default;
+    virtual BOOL DefineFrameQuery(AtFrame& frame) = 0;
+    virtual BOOL EditNewObject(AtRepObj& object, int nPage) = 0;
+    // A new calculation over the query's items in the expression editor:
+    // the expression (the caller's), null when cancelled.
+    virtual AtExpr* EditNewCalculation(ReportQueryMediator& query) = 0;
+};
+
 class ReportView : public IReportViewState {
 public:
     ReportView(AtRepFr& report, IReportViewDocument& document, IReportViewHost& host, ViewPrinterCache& printers,
@@ -101,6 +117,9 @@ public:
     void OnPageLayout() { SwitchLayout(FALSE); }
     void OnScreenLayout() { SwitchLayout(TRUE); }
     void SetUndo(IReportViewUndo* pUndo) { m_pUndo = pUndo; }
+    // The window's dialogs for objects being placed (none without windows).
+    void SetPlacementDialogs(IPlacementDialogs* pDialogs) { m_pPlacement = pDialogs; }
+    IPlacementDialogs* PlacementDialogs() const { return m_pPlacement; }
     AtRepFr& Report() { return m_report; }
 
     // ---- the window ----
@@ -203,6 +222,10 @@ public:
     SIZE GetClientExtent(CDC* pDC) override;
     void ScrollToTopAndInvalidate() override;
     void UpdateAllViewsRelayout() override { m_document.UpdateAllViews(kHintRebuild); }
+    // Through the window's placement dialogs; a view without them places
+    // no object that needs one.
+    BOOL DefineFrameQuery(AtFrame* pFrame) override;
+    BOOL EditNewObject(AtRepObj* pObject, int nPage) override;
 
 private:
     class Formatter;
@@ -222,6 +245,7 @@ private:
     IReportViewDocument& m_document;
     IReportViewHost& m_host;
     IReportViewUndo* m_pUndo = nullptr;
+    IPlacementDialogs* m_pPlacement = nullptr;
     ViewPrinterDefaults m_defaults;
     std::unique_ptr<CDC> m_pScreen;   // the display's information context (scroll sizes)
     std::unique_ptr<CDC> m_pMeasure;  // the context pages are formatted on

@@ -15,7 +15,10 @@
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
 #include "output/instances/InFormFr.h"
+#include "output/instances/InListFr.h"
+#include "layout/bitmaps/BMPLib.h"
 #include "layout/model/AtColTitles.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtTextFr.h"
 #include "NotBuilt.h"
 #include "ZelMessageBox.h"
@@ -354,20 +357,56 @@ PlaceTarget FindPlaceTarget(InRepFr* pPage, CPoint point) {
     return target;
 }
 
-// A text field takes only text frames: the first other object is named.
+// A text field takes only text frames, and a frame that takes no objects
+// (a chart) none: the first object refused is named.
 bool CheckPlaceTarget(const PlaceTarget& target, const std::vector<std::unique_ptr<AtRepObj>>& objects) {
     if (target.pFrame == nullptr) return false;
-    if (!target.bText) return true;
     for (const auto& pObject : objects) {
-        if (!pObject->IsKindOf(RUNTIME_CLASS(AtTextFr))) {
+        if (target.bText && !pObject->IsKindOf(RUNTIME_CLASS(AtTextFr))) {
             ZelMessageBoxById(IDS_PLACE_TEXT_ONLY, MB_ICONSTOP, pObject->GetName().GetString());
+            return false;
+        }
+        if (!target.pFrame->AcceptsObjects(pObject.get())) {
+            ZelMessageBoxById(IDS_PLACE_NOT_HERE, MB_ICONSTOP, pObject->GetName().GetString());
             return false;
         }
     }
     return true;
 }
 
+bool LiesInList(const InRepObj& instance) {
+    for (const InRepObj* pAt = &instance; pAt != nullptr; pAt = pAt->GetParent())
+        if (pAt->IsKindOf(RUNTIME_CLASS(InListFr))) return true;
+    return false;
+}
+
 }  // namespace
+
+bool ReportViewInput::InsertIntoTarget(InFrame& target, std::vector<std::unique_ptr<AtRepObj>> objects,
+                                       const POINT& client, const SIZE& grabOffset) {
+    // A text field merges the objects into its text and a list makes them
+    // columns: the selection's instances of either go with the new page.
+    if (target.IsKindOf(RUNTIME_CLASS(InTextFr)) || LiesInList(target)) m_selection.Clear();
+    // Pasted or dropped pictures bring entries of their own, which the
+    // report's library takes once they are placed.
+    std::vector<AtRepBMP*> pictures;
+    CObList list;
+    for (auto& pObject : objects) {
+        if (auto* pPicture = dynamic_cast<AtRepBMP*>(pObject.get()); pPicture != nullptr && pPicture->OwnsEntry())
+            pictures.push_back(pPicture);
+        list.AddTail(pObject.release());
+    }
+    CDC& dc = m_view.GetViewDC();
+    const BOOL bTaken = target.InsertObjectsAt(&dc, list, client, grabOffset);
+    m_view.ReleaseViewDC();
+    if (bTaken)
+        if (BMPLib* pLibrary = m_view.Report().GetBitmapLibrary())
+            for (AtRepBMP* pPicture : pictures) pPicture->JoinLibrary(*pLibrary);
+    // A frame that takes no objects leaves them: they are deleted.
+    if (!bTaken)
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) delete static_cast<AtRepObj*>(list.GetNext(pos));
+    return bTaken != FALSE;
+}
 
 void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bSizeFromRect,
                                    int nOrientation, bool bRecordUndo) {
@@ -375,10 +414,12 @@ void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> object
     PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), at);
     if (!CheckPlaceTarget(target, objects)) return;  // the objects go with the list
     AtFrame* pFirstFrame = nullptr;
+    auto* pTargetFrame = dynamic_cast<AtFrame*>(target.pFrame->GetLayoutObject());
     for (const auto& pObject : objects) {
         if (bSizeFromRect) pObject->SetSize(SIZE{rect.Width(), rect.Height()});
-        auto* pTargetFrame = dynamic_cast<AtFrame*>(target.pFrame->GetLayoutObject());
-        // The object's own query asks its prompts; a cancel places nothing.
+        // The object's own query asks its prompts (a frame's query is
+        // defined in the query dialog, a picture's sheet opens); a cancel
+        // places nothing and records nothing.
         if (!pObject->PromptForQuery(&m_view, rect, pTargetFrame)) return;
         if (pFirstFrame == nullptr) pFirstFrame = pObject->AsFrame();
         if (bSizeFromRect) pObject->SetOrientation(nOrientation);
@@ -386,52 +427,27 @@ void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> object
     if (bRecordUndo) PushUndo(IDS_UNDO_PLACE);
     if (pFirstFrame != nullptr) m_view.Report().SetDefaultDataFrame(pFirstFrame);
     target = FindPlaceTarget(GetCurrentPageInstance(), at);
+    if (target.pFrame == nullptr) return;
     for (const auto& pObject : objects) {
         if (pObject->IsKindOf(RUNTIME_CLASS(AtColumnTitles))) {
             m_selection.RemoveTitleFrames();
             break;
         }
     }
-    // A text field merges the dropped text frames into its text: in front
-    // of it from the left half, after it from the right half.
-    if (target.bText) {
-        auto* pText = dynamic_cast<AtTextFr*>(target.pFrame->GetLayoutObject());
-        if (pText == nullptr) return;
-        const CRect rect(target.pFrame->GetPageRect());
-        const BOOL bPrepend = at.x < rect.left + rect.Width() / 2;
-        // Prepending one by one in reverse keeps the dropped order.
-        if (bPrepend) std::reverse(objects.begin(), objects.end());
-        for (auto& pObject : objects) pText->MergeSegmentsFrom(static_cast<AtTextFr&>(*pObject), bPrepend);
-        m_selection.Clear();
-        m_document.UpdateAllViews(kHintRebuild);
-        return;
-    }
-    auto* pForm = dynamic_cast<InFormFr*>(target.pFrame);
-    if (pForm == nullptr) ZEL_NOT_BUILT();
-    CObList list;
-    for (auto& pObject : objects) list.AddTail(pObject.release());
-    CDC& dc = m_view.GetViewDC();
-    pForm->InsertObjectsAt(&dc, list, target.client, SIZE{0, 0});
-    m_view.ReleaseViewDC();
+    InsertIntoTarget(*target.pFrame, std::move(objects), target.client, SIZE{0, 0});
     m_document.UpdateAllViews(kHintRebuild);
 }
 
 void ReportViewInput::PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bRecordUndo) {
     const PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), rect.TopLeft());
     if (!CheckPlaceTarget(target, objects)) return;
-    // Pasted objects go into form frames; a list or a text field takes
-    // copied objects through a drop.
-    auto* pForm = dynamic_cast<InFormFr*>(target.pFrame);
-    if (pForm == nullptr) ZEL_NOT_BUILT();
     if (bRecordUndo) PushUndo(IDS_UNDO_PLACE);
+    for (const auto& pObject : objects)
+        if (AtFrame* pFrame = pObject->AsFrame()) m_view.Report().SetDefaultDataFrame(pFrame);
     // Their data items bind to the target's query as dropped objects' do:
     // a column the query has by id takes the reference, a missing one joins it.
     RebindReadObjects(objects, m_view.Report(), target.pFrame->GetLayoutObject());
-    CObList list;
-    for (auto& pObject : objects) list.AddTail(pObject.release());
-    CDC& dc = m_view.GetViewDC();
-    pForm->InsertObjectsAt(&dc, list, target.client, SIZE{0, 0});
-    m_view.ReleaseViewDC();
+    InsertIntoTarget(*target.pFrame, std::move(objects), target.client, SIZE{0, 0});
     m_selection.Clear();
     m_document.UpdateAllViews(kHintRebuild);
 }

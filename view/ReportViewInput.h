@@ -26,6 +26,7 @@
 #include <vector>
 
 class AtRepObj;
+class InFrame;
 class InRepObj;
 
 // The view's timer of drag auto-scrolling and its period.
@@ -215,6 +216,11 @@ public:
                       int nOrientation, bool bRecordUndo);
     // Objects from the clipboard, re-bound to the target's query.
     void PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bRecordUndo);
+    // Hands the objects to the frame instance (a form stacks them from the
+    // point, a list makes them columns there, a text field merges their
+    // text); what it does not take is deleted. True when it took them.
+    bool InsertIntoTarget(InFrame& target, std::vector<std::unique_ptr<AtRepObj>> objects, const POINT& client,
+                          const SIZE& grabOffset);
 
     // ---- feedback ----
     // The selection's highlight and tracker, the band and a resize's focus

@@ -2,6 +2,7 @@
 
 #include "ClipboardFormats.h"
 #include "NotBuilt.h"
+#include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 
 #include "layout/model/AtFrame.h"
@@ -9,7 +10,9 @@
 #include "layout/model/AtOleObject.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtRepObj.h"
+#include "layout/model/AtFormFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtXTitle.h"
 #include "output/instances/InFormFr.h"
 #include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
@@ -239,8 +242,9 @@ void ViewDragDrop::OnDropMove() {
         return;
     }
     DeleteDroppedCopies();
-    // Onto a list (or a title of it): its columns re-ordered.
-    if (InListFr* pList = DropList(m_pDropInstance)) {
+    // Onto a list (or a title of it) that holds them all as its columns:
+    // its columns re-ordered.
+    if (InListFr* pList = DropList(m_pDropInstance); pList != nullptr && AreColumnsOf(pList->GetListFrame())) {
         const POINT client = PointInList(*pList);
         if (pList->GetLayoutObject() != m_dragged.front()->GetParent()) m_input.Selection().Clear();
         if (pList->DropColumnsAt(m_dragged, client, [this] { m_input.PushUndo(IDS_UNDO_DRAG_DROP); }))
@@ -249,7 +253,11 @@ void ViewDragDrop::OnDropMove() {
         return;
     }
     auto* pForm = dynamic_cast<InFormFr*>(m_pDropInstance);
-    if (pForm == nullptr) ZEL_NOT_BUILT();  // objects moved into a list or another frame kind
+    if (pForm == nullptr || !AllComeFromForms()) {
+        MoveIntoTarget();
+        OnDropCancel(false);
+        return;
+    }
     m_input.PushUndo(IDS_UNDO_DRAG_DROP);
     if (m_bColumnDrag) {
         AtFrame* pOldParent = m_dragged.front()->GetParent();
@@ -264,6 +272,53 @@ void ViewDragDrop::OnDropMove() {
     pForm->DropObjects(objects, m_dropPoint, SIZE{offset.cx, offset.cy}, start, delta);
     m_input.UpdateAllViews(kHintRebuild);
     OnDropCancel(false);
+}
+
+bool ViewDragDrop::AreColumnsOf(AtListFr& list) const {
+    for (AtRepObj* pObject : m_dragged)
+        if (pObject->IsKindOf(RUNTIME_CLASS(AtXTitleFr)) || pObject->GetParent() != &list ||
+            list.FindColumnOf(pObject) == nullptr)
+            return false;
+    return true;
+}
+
+bool ViewDragDrop::AllComeFromForms() const {
+    for (AtRepObj* pObject : m_dragged)
+        if (dynamic_cast<AtFormFr*>(pObject->GetParent()) == nullptr) return false;
+    return true;
+}
+
+bool ViewDragDrop::RefusedByTarget(const std::vector<AtRepObj*>& objects) const {
+    for (AtRepObj* pObject : objects) {
+        if (!m_pDropInstance->AcceptsObjects(pObject)) {
+            const bool bText = m_pDropInstance->IsKindOf(RUNTIME_CLASS(InTextFr));
+            ZelMessageBoxById(bText ? IDS_PLACE_TEXT_ONLY : IDS_PLACE_NOT_HERE, MB_ICONSTOP, pObject->GetName().GetString());
+            return true;
+        }
+    }
+    return false;
+}
+
+void ViewDragDrop::MoveIntoTarget() {
+    if (RefusedByTarget(m_dragged)) return;
+    // The objects leave the frames they were in (list columns, form
+    // children) and go into the target as new ones.
+    m_input.PushUndo(IDS_UNDO_DRAG_DROP);
+    m_input.Selection().Clear();
+    std::vector<std::unique_ptr<AtRepObj>> moved;
+    for (AtRepObj* pObject : m_dragged) {
+        AtFrame* pOldParent = pObject->GetParent();
+        if (pOldParent == nullptr || !pOldParent->RemoveChild(pObject)) continue;
+        pObject->SetAlign(AtAlign());
+        moved.emplace_back(pObject);
+    }
+    m_dragged.clear();
+    if (moved.empty()) return;
+    POINT client = m_dropPoint;
+    if (InListFr* pList = DropList(m_pDropInstance)) client = PointInList(*pList);
+    const CSize offset = m_input.ToLogicalSize(m_dragOffset);
+    m_input.InsertIntoTarget(*m_pDropInstance, std::move(moved), client, SIZE{offset.cx, offset.cy});
+    m_input.UpdateAllViews(kHintRebuild);
 }
 
 void ViewDragDrop::OnDropCopy() {
@@ -286,19 +341,18 @@ void ViewDragDrop::OnDropCopy() {
         OnDropCancel(false);
         return;
     }
-    auto* pForm = dynamic_cast<InFormFr*>(m_pDropInstance);
-    if (pForm == nullptr) ZEL_NOT_BUILT();  // other frame kinds
-    m_input.PushUndo(IDS_UNDO_DRAG_DROP);
-    CObList objects;
-    for (auto& pObject : m_dropped) {
-        pObject->SetAlign(AtAlign());
-        objects.AddTail(pObject.release());
+    // Into a form, stacked from the point; onto a text field, merged.
+    std::vector<AtRepObj*> dropped;
+    for (auto& pObject : m_dropped) dropped.push_back(pObject.get());
+    if (RefusedByTarget(dropped)) {
+        OnDropCancel(false);
+        return;
     }
-    m_dropped.clear();
+    m_input.PushUndo(IDS_UNDO_DRAG_DROP);
+    for (auto& pObject : m_dropped) pObject->SetAlign(AtAlign());
     const CSize offset = m_input.ToLogicalSize(m_dragOffset);
-    CDC& dc = m_input.View().GetViewDC();
-    pForm->InsertObjectsAt(&dc, objects, m_dropPoint, SIZE{offset.cx, offset.cy});
-    m_input.View().ReleaseViewDC();
+    m_input.InsertIntoTarget(*m_pDropInstance, std::move(m_dropped), m_dropPoint, SIZE{offset.cx, offset.cy});
+    m_dropped.clear();
     m_input.UpdateAllViews(kHintRebuild);
     OnDropCancel(false);
 }

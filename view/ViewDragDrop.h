@@ -33,6 +33,7 @@
 
 #include <vector>
 
+class AtListFr;
 class AtRepObj;
 class CDC;
 class InFrame;
@@ -145,6 +146,13 @@ private:
     void EraseFeedback();
     bool TargetAccepts(InFrame& target, const std::vector<AtRepObj*>& sources) const;
     void DeleteDroppedCopies();
+    // The dragged objects are all columns of the list (no crosstab titles).
+    bool AreColumnsOf(AtListFr& list) const;
+    bool AllComeFromForms() const;
+    // The drop instance refuses one of the objects: its message shown.
+    bool RefusedByTarget(const std::vector<AtRepObj*>& objects) const;
+    // The dragged objects leave their frames and go into the drop instance.
+    void MoveIntoTarget();
 
     ReportViewInput& m_input;
     IViewDragHost& m_host;

@@ -4,6 +4,7 @@
 #include "CommandTexts.h"
 #include "MainFrame.h"
 #include "MainToolBars.h"
+#include "PlacementDialogs.h"
 #include "ClipInsertCommands.h"
 #include "FrameCommands.h"
 #include "ReportPageView.h"
@@ -75,6 +76,8 @@ ChildFrame::ChildFrame(wxMDIParentFrame* pParent, ReportWindows& windows, std::u
     if (auto* pMain = dynamic_cast<CMainFrame*>(pParent)) pMain->ShowRecentFilesIn(*pBar);
     SetMenuBar(pBar);
     m_pView = new ReportPageView(this, *m_pDocument, m_windows.Printers());
+    m_pPlacement = std::make_unique<DesktopPlacementDialogs>(*this);
+    m_pView->SetPlacementDialogs(m_pPlacement.get());
     // The view's commands go to the view; the others on to the main frame.
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         if (m_pView == nullptr || !m_pView->RunCommand(event.GetId())) event.Skip();

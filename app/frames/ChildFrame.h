@@ -11,6 +11,7 @@
 #include <string>
 
 class CZelDoc;
+class DesktopPlacementDialogs;
 class ReportPageView;
 class ReportWindows;
 class ViewRulers;
@@ -40,4 +41,5 @@ private:
     std::string m_title;
     ReportPageView* m_pView = nullptr;
     std::unique_ptr<ViewRulers> m_pRulers;
+    std::unique_ptr<DesktopPlacementDialogs> m_pPlacement;
 };

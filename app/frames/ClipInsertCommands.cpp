@@ -3,6 +3,7 @@
 #include "ChildFrame.h"
 #include "FormatViewMenu.h"
 #include "NotBuilt.h"
+#include "PasteSpecialDialog.h"
 #include "ReportPageView.h"
 #include "ZelClipboard.h"
 #include "ZelMessageBox.h"
@@ -81,12 +82,6 @@ public:
 
 private:
     ChildFrame& m_window;
-};
-
-// The OLE Paste Special dialog has no form here yet.
-class WindowPasteSpecialDialog : public IPasteSpecialDialog {
-public:
-    bool Choose(const std::vector<PasteSpecialChoice>&, UINT&) override { ZEL_NOT_BUILT(); }
 };
 
 // An insert command with Ctrl held opens the Insert Other dialog, as the
@@ -185,7 +180,7 @@ void RunClipInsertCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, I
     else if (nMenuId == ID_EDIT_COPY_SELECTION) OnEditCopy(*target, clipboard, host);
     else if (nMenuId == ID_EDIT_PASTE_OBJECTS) OnEditPaste(*target, input, clipboard, host);
     else if (nMenuId == ID_EDIT_PASTE_SPECIAL_OBJECTS) {
-        WindowPasteSpecialDialog dialog;
+        WindowPasteSpecialDialog dialog(pParent, runner);
         OnEditPasteSpecial(*target, input, clipboard, host, dialog);
     }
     pActive->View().Refresh();

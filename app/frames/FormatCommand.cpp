@@ -60,11 +60,11 @@ void RunFormatCommand(int nCommand, ChildFrame* pActive, wxWindow* pParent, IWxM
 }
 
 bool RunObjectPropertySheet(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner,
-                            const std::vector<AtRepObj*>& objects, int nPage) {
+                            const std::vector<AtRepObj*>& objects, int nPage, bool bRecordUndo) {
     ReportPageView& view = window.View();
     if (objects.empty() || view.Core() == nullptr || view.Input() == nullptr) return false;
     UndoRecorder undo(view.UndoStack());
-    fmtdlg::ReportViewSheetHost host(*view.Core(), view.Input()->Selection(), &undo);
+    fmtdlg::ReportViewSheetHost host(*view.Core(), view.Input()->Selection(), bRecordUndo ? &undo : nullptr);
     fmtdlg::ObjectSheetModel sheet(objects, host);
     // Each kind of object has its own sheet: text, form frame, picture,
     // graph, list frame.

@@ -23,6 +23,7 @@ void RunFormatCommand(int nCommand, ChildFrame* pActive, wxWindow* pParent, IWxM
 // the form, text, picture or graph sheet, else the common one) at the page
 // (0: the page shown last); after OK the document is modified and the
 // window's view formats its pages again as the sheet says (from the first
-// page when a list's bands changed). True after OK.
+// page when a list's bands changed). True after OK. An object being placed
+// (not in the report yet) records no undo step of its own: its placement does.
 bool RunObjectPropertySheet(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner,
-                            const std::vector<AtRepObj*>& objects, int nPage);
+                            const std::vector<AtRepObj*>& objects, int nPage, bool bRecordUndo = true);

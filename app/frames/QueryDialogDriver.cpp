@@ -107,7 +107,7 @@ int QueryDialogDriver::EditQuery(ChildFrame& window, const QueryEditRequest& req
     if (pCopy == pQuery) pCopy = nullptr;
     const bool bApply = nResult == wxID_OK && (pMetaQuery->IsModified() || pCopy != nullptr);
     if (bApply) {
-        Apply(window, *pReport, pQuery, pCopy, *pMetaQuery, request.bLayout);
+        Apply(window, *pReport, pQuery, pCopy, *pMetaQuery, request.bLayout, request.bRecordUndo);
     } else if (pCopy != nullptr) {
         pCopy->ResetExecutionState();
         delete pCopy;
@@ -123,13 +123,13 @@ int QueryDialogDriver::EditQuery(ChildFrame& window, const QueryEditRequest& req
 }
 
 void QueryDialogDriver::Apply(ChildFrame& window, AtRepObj& report, AtQuery* pQuery, AtQuery* pCopy,
-                              MetaQuery& metaQuery, bool bLayout) {
+                              MetaQuery& metaQuery, bool bLayout, bool bRecordUndo) {
     CZelDoc& document = window.Document();
     // The view does not draw until its pages are made again from the
     // updated layout: its page instances still show the objects the update
     // deletes (the status bar's progress asks for a paint on the way).
     wxWindowUpdateLocker noRedraw(&window.View());
-    window.View().UndoStack().PushEvent(IDS_UNDO_QUERY_EDIT, FALSE);
+    if (bRecordUndo) window.View().UndoStack().PushEvent(IDS_UNDO_QUERY_EDIT, FALSE);
     CObList remembered;
     std::unique_ptr<AtQuery> pReplaced;
     if (pCopy != nullptr) {

@@ -40,6 +40,8 @@ struct QueryEditRequest {
     AtFrame* pFrame = nullptr;
     bool bLayout = true;      // new columns get column frames
     bool bAdvanced = false;   // a crosstab opens on the advanced options alone
+    // A frame being placed: the placement records the one undo step.
+    bool bRecordUndo = true;
 };
 
 class QueryDialogDriver {
@@ -56,7 +58,7 @@ public:
 
 private:
     void Apply(ChildFrame& window, AtRepObj& report, AtQuery* pQuery, AtQuery* pCopy, MetaQuery& metaQuery,
-               bool bLayout);
+               bool bLayout, bool bRecordUndo);
 
     IWxModalRunner& m_runner;
     AtCatList* m_pCatalogRoot;

@@ -252,6 +252,7 @@ void ReportPageView::BindView() {
     const wxSize client = GetClientSize();
     m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), nWidth);
     m_pView->SetUndo(m_pUndoDocument.get());
+    m_pView->SetPlacementDialogs(m_pPlacement);
     if (m_preparedDCHook) m_pView->SetPreparedDCHook(m_preparedDCHook);
     m_pView->OnInitialUpdate();
     m_document.SetFirstView(m_pView.get(), [this](int nHint) { UpdateView(nHint); });
@@ -734,4 +735,9 @@ void ReportPageView::OnWheel(wxMouseEvent& event) {
     m_pView->Scroll().TakeScrolled();
     SyncBars();
     if (bMoved) Refresh();
+}
+
+void ReportPageView::SetPlacementDialogs(IPlacementDialogs* pDialogs) {
+    m_pPlacement = pDialogs;
+    if (m_pView) m_pView->SetPlacementDialogs(pDialogs);
 }

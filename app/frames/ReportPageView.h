@@ -99,6 +99,8 @@ public:
     // origin of the page's printable area in its logical units (the
     // window's rulers follow the zoom and the scroll position).
     void SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook);
+    // The window's dialogs for objects being placed, kept over a rebind.
+    void SetPlacementDialogs(IPlacementDialogs* pDialogs);
     // The document's update, sent to this view (its only one).
     void UpdateView(int nHint);
     // A change that gives the document another report object (a template
@@ -179,6 +181,7 @@ private:
     Undo m_undo;
     std::unique_ptr<Document> m_pDocument;
     std::unique_ptr<ReportView> m_pView;
+    IPlacementDialogs* m_pPlacement = nullptr;
     std::unique_ptr<ReportViewMouse> m_pMouse;
     std::unique_ptr<InPlaceTextEditor> m_pTextEditor;
     std::unique_ptr<ReportViewDragDrop> m_pDragDrop;

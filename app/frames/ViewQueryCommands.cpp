@@ -72,6 +72,9 @@ public:
     DesktopViewQueryHost(ChildFrame& window, wxWindow* pParent, IWxModalRunner* pRunner)
         : m_window(window), m_doc(window.Document()), m_pParent(pParent), m_pRunner(pRunner) {}
 
+    // A query edited for a frame being placed records no step of its own.
+    void SetRecordUndo(bool bRecord) { m_bRecordUndo = bRecord; }
+
     void EnterFeature(int nFeature) override { m_features.push_back(std::make_unique<FeatureScope>(nFeature)); }
     void LeaveFeature(int) override {
         if (!m_features.empty()) m_features.pop_back();
@@ -95,6 +98,7 @@ public:
         request.path = chain;
         request.nStartPage = nStartPage;
         request.pFrame = pFrame;
+        request.bRecordUndo = m_bRecordUndo;
         QueryDialogDriver driver(Runner(), SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr));
         return driver.EditQuery(m_window, request, m_pParent);
     }
@@ -259,6 +263,7 @@ private:
     CZelDoc& m_doc;
     wxWindow* m_pParent;
     IWxModalRunner* m_pRunner;
+    bool m_bRecordUndo = true;
     std::vector<std::unique_ptr<FeatureScope>> m_features;
 };
 
@@ -539,4 +544,12 @@ std::unique_ptr<wxMenu> BuildDrillButtonDropDown(ChildFrame& window) {
         pMenu->Append(ViewQueryMenuId(viewcmd::kCustomizeDrillButton),
                       wxString::FromUTF8(ZelGetString(IDS_DRILL_MENU_CUSTOMIZE)));
     return pMenu;
+}
+
+BOOL DefinePlacedFrameQuery(ChildFrame& window, IWxModalRunner& runner, AtFrame& frame) {
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    if (!target) return FALSE;
+    DesktopViewQueryHost host(window, &window, &runner);
+    host.SetRecordUndo(false);
+    return viewcmd::DefineFrameQuery(*target, host, &frame);
 }

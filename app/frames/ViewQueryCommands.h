@@ -13,6 +13,7 @@
 
 #include "wintypes.h"
 
+class AtFrame;
 class ChildFrame;
 class IWxModalRunner;
 class wxMenu;
@@ -42,3 +43,6 @@ bool AppendDrillThroughItems(wxMenu& menu, ChildFrame& window);
 // cell with the filter information and the target editor.
 std::unique_ptr<wxMenu> BuildFilterButtonDropDown(ChildFrame& window);
 std::unique_ptr<wxMenu> BuildDrillButtonDropDown(ChildFrame& window);
+// The query of a frame being placed, defined in the query dialog (the
+// placement records the undo step); FALSE when the user cancelled.
+BOOL DefinePlacedFrameQuery(ChildFrame& window, IWxModalRunner& runner, AtFrame& frame);

@@ -305,9 +305,11 @@ BOOL AtFormFr::IsInnerChild(AtRepObj* pObject, int nSide) {
 
 // ---- walks --------------------------------------------------------------------------------------
 
-BOOL AtFormFr::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) {
+BOOL AtFormFr::PromptForQuery(IReportViewState* pView, const RECT&, AtFrame* pTemporaryParent) {
     if (!GetQueryMediator()->IsQuery(nullptr)) return TRUE;
-    ZEL_NOT_BUILT();
+    if (pView == nullptr) return FALSE;
+    TemporaryParent link(*this, pTemporaryParent);
+    return pView->DefineFrameQuery(this);
 }
 
 void AtFormFr::CollectFrames(CObList& list) {

@@ -475,10 +475,13 @@ AtFrame* AtListFr::GetDataFrame() {
     return AtFrame::GetDataFrame();
 }
 
-BOOL AtListFr::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) {
+BOOL AtListFr::PromptForQuery(IReportViewState* pView, const RECT&, AtFrame* pTemporaryParent) {
     if (!GetOwnQueryMediator().IsQuery(nullptr)) return TRUE;
-    // The view asks the prompts of the frame's query; there is no view yet.
-    ZEL_NOT_BUILT();
+    if (pView == nullptr) return FALSE;
+    // The frame's own query is defined in the query dialog, the frame under
+    // its new parent meanwhile.
+    TemporaryParent link(*this, pTemporaryParent);
+    return pView->DefineFrameQuery(this);
 }
 
 BiDirReportObjectIter* AtListFr::CreateChildIterator() {

@@ -103,6 +103,14 @@ void AtRepBMP::JoinLibrary(BMPLib& library) {
     if (!library.Contains(m_pEntry)) m_pEntry = nullptr;
 }
 
+void AtRepBMP::TakePastedBitmap(DibBlockPtr pBitmap) {
+    DropEntry();
+    m_nSource = PICTURE_SOURCE_LIBRARY;
+    m_path.Empty();
+    m_pEntry = new BMPEntry(std::move(pBitmap), TRUE, nullptr, CString(), 0);
+    m_bOwnsEntry = true;
+}
+
 // ---- stored form ----
 
 void AtRepBMP::Serialize(MFCArchive& ar) {
@@ -304,7 +312,15 @@ InRepObj* AtRepBMP::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj*
     }
 }
 
-BOOL AtRepBMP::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) { ZEL_NOT_BUILT(); }
+BOOL AtRepBMP::PromptForQuery(IReportViewState* pView, const RECT& rect, AtFrame* pParent) {
+    if (pView == nullptr) return FALSE;
+    // A new picture chooses its source in the picture sheet, under its new
+    // parent meanwhile.
+    TemporaryParent link(*this, pParent);
+    if (rect.right - rect.left != 0 && rect.bottom - rect.top != 0)
+        SetSize(SIZE{rect.right - rect.left, rect.bottom - rect.top});
+    return pView->EditNewObject(this, kPictureSheetSourcePage);
+}
 
 // ---- changing the source ----
 

@@ -55,6 +55,10 @@ BOOL IsBarePictureFileName(const CString& name);
 // that is no bare file name.
 BOOL MakeColumnPicturePath(const CString& value, const CString& folder, std::string& rPath);
 
+// The page of the picture sheet that a newly placed picture opens on: its
+// source.
+constexpr int kPictureSheetSourcePage = 10026;
+
 class AtRepBMP : public AtRepObj {
     DECLARE_SERIAL(AtRepBMP)
 public:
@@ -137,6 +141,10 @@ public:
     // library lacked it) goes into the report's library, which owns it from
     // then on. The report frame calls this for every picture it read.
     void JoinLibrary(BMPLib& library);
+    // A pasted picture: the bitmap becomes a stored library entry of its
+    // own (one use), which joins the report's library when the picture is
+    // placed (JoinLibrary) and goes with the picture when it is not.
+    void TakePastedBitmap(DibBlockPtr pBitmap);
     // TRUE while the picture owns its entry (read, and no library took it).
     BOOL OwnsEntry() const { return m_bOwnsEntry; }
     const ReportQColMediator& GetColumnMediator() const { return *m_pColumn; }

@@ -265,6 +265,22 @@ public:
     void SetName(const CString& name) { m_name = name; }
     AtFrame* GetParent() const { return m_pParent; }
     void SetParent(AtFrame* pParent) { m_pParent = pParent; }
+    // A new object being placed asks its query (or opens its sheet) as if it
+    // were under the target frame already: the link is set for the time of
+    // that step and the old one put back whatever the outcome.
+    class TemporaryParent {
+    public:
+        TemporaryParent(AtRepObj& object, AtFrame* pParent) : m_object(object), m_pOld(object.GetParent()) {
+            object.SetParent(pParent);
+        }
+        ~TemporaryParent() { m_object.SetParent(m_pOld); }
+        TemporaryParent(const TemporaryParent&) = delete;
+        TemporaryParent& operator=(const TemporaryParent&) = delete;
+
+    private:
+        AtRepObj& m_object;
+        AtFrame* m_pOld;
+    };
     BYTE GetFormatRole() const { return m_byFormatRole; }
     void SetFormatRole(BYTE byRole) { m_byFormatRole = byRole; }
     ReportQueryMediator* GetQueryMediator() const { return m_pQueryMediator; }

@@ -12,6 +12,7 @@
 #include "NotBuilt.h"
 #include "wintypes.h"
 
+class AtFrame;
 class AtRepObj;
 class BMPLib;
 class FileLocation;
@@ -36,6 +37,13 @@ public:
     // screen layout).
     virtual void ScrollToTopAndInvalidate() { ZEL_NOT_BUILT(); }
     virtual void UpdateAllViewsRelayout() { ZEL_NOT_BUILT(); }
+    // ---- placing a new object (only a view with windows places) ----
+    // The query of a frame being placed is defined in the query dialog;
+    // FALSE when the user cancelled.
+    virtual BOOL DefineFrameQuery(AtFrame*) { ZEL_NOT_BUILT(); }
+    // The property sheet of an object being placed (a picture's, a
+    // chart's), on the page; TRUE when it ended with OK.
+    virtual BOOL EditNewObject(AtRepObj*, int) { ZEL_NOT_BUILT(); }
 };
 
 // The view's selection as related selection fills it.

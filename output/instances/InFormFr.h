@@ -62,7 +62,7 @@ public:
     // Adds the objects to the layout frame stacked from the point minus the
     // grab offset (snapped to the grid when it is on), each one below the
     // last; names them in the report's index. Answers 1.
-    virtual BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset);
+    BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) override;
     // Objects dragged inside the view and dropped on this form (point and
     // grab offset in this form's client coordinates, the drag start in the
     // same coordinates): each is taken from its old form frame and added to

@@ -213,6 +213,8 @@ public:
     // The band's parent when it is a list instance, else the grandparent
     // when that is one, else null.
     InListFr* FindOwningList() const;
+    // Objects placed on the titles become columns of the owning list.
+    BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) override;
     // The instance of the band's title at the one-based column index; null
     // for 0 and past the last title.
     InRepObj* GetTitleForColumn(int nColumn) const;
@@ -405,6 +407,8 @@ public:
     // Objects from outside the list become new columns before the column at
     // the client point. Answers 1.
     BOOL InsertColumnObjectsAt(CDC* pDC, const std::vector<AtRepObj*>& objects, const POINT& client);
+    // Placed or pasted objects become new columns at the point.
+    BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) override;
     // Columns of this list dropped at the client point move before the
     // column there; TRUE when the list frame's columns changed, after
     // beforeChange ran (the caller's undo step).

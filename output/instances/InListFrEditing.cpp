@@ -7,6 +7,7 @@
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtXColTitles.h"
 #include "layout/model/AtXTitle.h"
 #include "output/instances/InXListFr.h"
 #include "query/mediators/QMedList.h"
@@ -109,8 +110,16 @@ DWORD InListFr::GetDropMarker(const POINT& client, int nDropMode, const std::vec
 BOOL InListFr::InsertColumnObjectsAt(CDC* pDC, const std::vector<AtRepObj*>& objects, const POINT& client) {
     AtListFr& list = GetListFrame();
     const ReportQueryMediator* pMediator = list.FindQueryMediator();
-    // A crosstab's plain title band gives way to a crosstab band first.
-    if (pMediator != nullptr && pMediator->IsQuery(nullptr) && pMediator->IsXtabQuery()) ZEL_NOT_BUILT();
+    // A crosstab's plain title band gives way to a crosstab band first, so
+    // that the new columns get titles of their levels. The page is formatted
+    // again afterwards: this instance's old title band is not drawn again.
+    if (pMediator != nullptr && pMediator->IsQuery(nullptr) && pMediator->IsXtabQuery()) {
+        AtColumnTitles* pBand = list.GetTitleBand();
+        if (pBand != nullptr && !pBand->IsKindOf(RUNTIME_CLASS(AtXColumnTitles))) {
+            list.DeleteTitleBand();
+            list.CreateTitleBand();
+        }
+    }
     AtDetail* pBefore = nullptr;
     ColumnAt(client, pBefore, FALSE, TRUE, nullptr, TRUE, FALSE);
     for (AtRepObj* pObject : objects) {
@@ -118,6 +127,23 @@ BOOL InListFr::InsertColumnObjectsAt(CDC* pDC, const std::vector<AtRepObj*>& obj
         list.AddColumn(pObject, pBefore);
     }
     return TRUE;
+}
+
+BOOL InListFr::InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE&) {
+    std::vector<AtRepObj*> columns;
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
+        columns.push_back(static_cast<AtRepObj*>(objects.GetNext(pos)));
+    if (!InsertColumnObjectsAt(pDC, columns, point)) return FALSE;
+    objects.RemoveAll();
+    return TRUE;
+}
+
+BOOL InColumnTitles::InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) {
+    InListFr* pList = FindOwningList();
+    if (pList == nullptr) return FALSE;
+    POINT inList = point;
+    for (const InRepObj* pAt = this; pAt != nullptr && pAt != pList; pAt = pAt->GetParent()) pAt->AddClientOrigin(inList);
+    return pList->InsertObjectsAt(pDC, objects, inList, grabOffset);
 }
 
 BOOL InListFr::DropColumnsAt(const std::vector<AtRepObj*>& objects, const POINT& client,

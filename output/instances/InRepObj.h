@@ -40,6 +40,7 @@ class AtBorder;
 class AtPattrn;
 class AtRepObj;
 class CDC;
+class CObList;
 class IReportViewState;
 class MFCArchive;
 class ReportQueryMediator;
@@ -240,6 +241,11 @@ public:
     // Whether the frame takes the layout object as a child (text instances
     // only text frames, charts nothing).
     virtual BOOL AcceptsObjects(AtRepObj*) { return TRUE; }
+    // Puts new or dropped layout objects into this frame at the point (its
+    // client coordinates) less the grab offset. TRUE: the frame took every
+    // object of the list (kept it or, merged into its own, deleted it);
+    // FALSE: a plain frame takes none and the caller keeps them.
+    virtual BOOL InsertObjectsAt(CDC*, CObList&, const POINT&, const SIZE&) { return FALSE; }
     // The row of the frame and the rows around it: asked of the parent
     // frame (form instances answer their own); FALSE at the top.
     virtual BOOL GetRowKey(DWORD& rdwKey);

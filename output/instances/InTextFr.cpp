@@ -15,6 +15,9 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_SERIAL(InTextFr, InFrame, 0)
 IMPLEMENT_SERIAL(InTitleFr, InTextFr, 0)
 IMPLEMENT_SERIAL(InXTitleFr, InTitleFr, 0)
@@ -317,4 +320,32 @@ public:
 TextInstanceFactory& GetTextInstanceMaker() {
     static TextInstanceMaker maker;
     return maker;
+}
+
+// ---- objects placed on the text ----
+
+BOOL InTextFr::InsertObjectsAt(CDC*, CObList& objects, const POINT& point, const SIZE&) {
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
+        if (!AcceptsObjects(static_cast<AtRepObj*>(objects.GetNext(pos)))) return FALSE;
+    AtTextFr* pOwn = GetTextFrame();
+    const BOOL bPrepend = point.x < GetClientSize().cx / 2;
+    // Prepending one by one from the last keeps the dropped order.
+    std::vector<AtTextFr*> merged;
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
+        merged.push_back(static_cast<AtTextFr*>(objects.GetNext(pos)));
+    if (bPrepend) std::reverse(merged.begin(), merged.end());
+    for (AtTextFr* pText : merged) {
+        pOwn->MergeSegmentsFrom(*pText, bPrepend);
+        delete pText;
+    }
+    objects.RemoveAll();
+    return TRUE;
+}
+
+BOOL InTitleFr::InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) {
+    auto* pParent = GetParent() != nullptr ? GetParent()->AsFrame() : nullptr;
+    if (pParent == nullptr) return FALSE;
+    POINT inParent = point;
+    AddClientOrigin(inParent);
+    return pParent->InsertObjectsAt(pDC, objects, inParent, grabOffset);
 }

@@ -53,6 +53,10 @@ public:
     void DrawInterior(CDC* pDC) override;
     // Only text frames drop onto a text.
     BOOL AcceptsObjects(AtRepObj* pObject) override;
+    // Dropped text frames merge their text into this frame's: in front of
+    // it from the left half, after it from the right half; they are then
+    // deleted. Any other object refuses the whole list (FALSE).
+    BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) override;
     // One cell: span, width, background and alignment; the row's font; the
     // text escaped (line feeds as <br>). Only a constant literal text frame
     // (not a title) may start its text with "<html>" to be written as HTML,
@@ -134,6 +138,9 @@ public:
     InTitleFr() = default;
     InTitleFr(CDC* pDC, AtTextFr* pFrame, const POINT& position, DWORD* pKey, InRepObj* pParent)
         : InTextFr(pDC, pFrame, position, pKey, pParent) {}
+
+    // A title passes what is placed on it to the band that holds it.
+    BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) override;
 };
 
 // The instance of a crosstab title: its HTML cell spans the rows of the

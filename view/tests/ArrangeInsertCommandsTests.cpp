@@ -239,7 +239,28 @@ TEST_F(ViewFormatTest, InsertKindsMakeTheirObjects) {
     CObList segments;
     commands.Pending().objects.front()->CollectSystemSegments(segments);
     EXPECT_EQ(segments.GetCount(), 1);
+    // The text tool makes its frame where the user clicks; a calculation
+    // is a text frame placed by the calculation tool.
+    commands.Pending() = InsertKindObjects{};
+    ASSERT_TRUE(commands.CreateObjectsForInsertKind(kInsertKindTextTool));
+    EXPECT_TRUE(commands.Pending().objects.empty());
+    EXPECT_EQ(commands.Pending().tool, InsertKindObjects::Tool::Text);
+    // Both start their tools from the recent-insert list.
+    m_recent.kinds = {kInsertKindTextTool};
+    commands.Run(kCmdInsertLastFirst);
+    EXPECT_TRUE(m_pInput->IsInsertToolActive(kInsertKindTextTool));
+    m_pInput->OnSelectTool();
+    commands.Pending() = InsertKindObjects{};
+    ASSERT_TRUE(commands.CreateObjectsForInsertKind(kInsertKindCalculation));
+    ASSERT_EQ(commands.Pending().objects.size(), 1u);
+    EXPECT_TRUE(commands.Pending().objects.front()->IsKindOf(RUNTIME_CLASS(AtTextFr)));
+    m_recent.kinds = {kInsertKindCalculation};
+    commands.Run(kCmdInsertLastFirst);
+    EXPECT_NE(dynamic_cast<CalcHdlr*>(&m_pInput->Handler()), nullptr);
+    m_pInput->OnSelectTool();
+    m_recent.kinds = {};
     // Another number makes nothing and drops what was pending.
+    commands.Pending() = InsertKindObjects{};
     EXPECT_FALSE(commands.CreateObjectsForInsertKind(34460));
     EXPECT_TRUE(commands.Pending().objects.empty());
 }

@@ -332,9 +332,14 @@ TEST_F(ClipInsertTest, SubObjectsGetAQueryOfTheirOwnOnlyWhenTheyHaveNone) {
     EXPECT_TRUE(IsSubObjectCommandEnabled(*m_pInput, *FindSubObjectCommand(40622), state));
 }
 
-TEST_F(ClipInsertTest, TheCalculationToolIsNotBuiltYet) {
+TEST_F(ClipInsertTest, TheCalculationCommandMakesTheCalculationTool) {
     InsertOther other;
-    EXPECT_THROW(RunInsertCommand(*m_pInput, *FindInsertCommand(40027), false, other), ZelNotBuiltException);
+    RunInsertCommand(*m_pInput, *FindInsertCommand(40027), false, other);
+    auto* pTool = dynamic_cast<CalcHdlr*>(&m_pInput->Handler());
+    ASSERT_NE(pTool, nullptr);
+    EXPECT_EQ(pTool->GetInsertTextId(), 34439u);
+    ASSERT_EQ(pTool->GetObjectCount(), 1);
+    EXPECT_TRUE(pTool->GetObjectAt(0)->IsKindOf(RUNTIME_CLASS(AtTextFr)));
 }
 
 // ---- the text tool ----

@@ -191,6 +191,25 @@ TEST_F(ReportViewInputTest, ClicksSelectCtrlTogglesAndABandSelectsWhatItMeets) {
     EXPECT_FALSE(Selected(m_pB));
 }
 
+// Shift-click extends the selection over every object of the frame that
+// lies wholly between the selected one and the clicked one.
+TEST_F(ReportViewInputTest, ShiftClickExtendsTheSelectionOverWhatLiesBetween) {
+    Open(TRUE);
+    AtRepObj* pBetween = insttest::BorderedBox(80, 80, RGB(0x80, 0x20, 0x20));
+    AtRepObj* pBelow = insttest::BorderedBox(80, 80, RGB(0x80, 0x80, 0x20));
+    m_pReport->GetBodyFrame()->AddChild(pBetween, SIZE{380, 100});
+    m_pReport->GetBodyFrame()->AddChild(pBelow, SIZE{380, 400});
+    m_pView->OnUpdate(kHintRebuild);
+    Click(CenterOf(m_pA));
+    Click(CenterOf(m_pB), kMouseShift);
+    EXPECT_TRUE(Selected(m_pA));
+    EXPECT_TRUE(Selected(m_pB));
+    EXPECT_TRUE(Selected(pBetween));
+    // Outside the run of the two boxes: left alone.
+    EXPECT_FALSE(Selected(pBelow));
+    EXPECT_EQ(m_pInput->Selection().GetCount(), 3);
+}
+
 TEST_F(ReportViewInputTest, AMoveWithinTheClickDistanceIsAClick) {
     Open(TRUE);
     const CPoint at = CenterOf(m_pA);

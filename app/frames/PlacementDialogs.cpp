@@ -1,0 +1,64 @@
+#include "PlacementDialogs.h"
+
+#include "ChildFrame.h"
+#include "FormatCommand.h"
+#include "ReportWindows.h"
+#include "ViewQueryCommands.h"
+#include "AtExpr.h"
+#include "WxModal.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/ZelApp.h"
+#include "app/CatalogSession.h"
+#include "app/frames/QueryCommand.h"
+#include "dialogs/query/ExpressionEditorDialogs.h"
+#include "layout/model/AtRepObj.h"
+#include "query/AtQuery.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include <memory>
+
+namespace {
+
+// The program's runner of modal dialogs (a test's answers), else one that
+// shows them.
+IWxModalRunner& RunnerOf(ChildFrame& window) {
+    static WxModalRunner shown;
+    IWxModalRunner* pRunner = window.Windows().ModalRunner();
+    return pRunner != nullptr ? *pRunner : shown;
+}
+
+}  // namespace
+
+BOOL DesktopPlacementDialogs::DefineFrameQuery(AtFrame& frame) {
+    return DefinePlacedFrameQuery(m_window, RunnerOf(m_window), frame);
+}
+
+BOOL DesktopPlacementDialogs::EditNewObject(AtRepObj& object, int nPage) {
+    return RunObjectPropertySheet(m_window, &m_window, RunnerOf(m_window), {&object}, nPage, false) ? TRUE : FALSE;
+}
+
+AtExpr* DesktopPlacementDialogs::EditNewCalculation(ReportQueryMediator& query) {
+    AtQuery* pQuery = query.GetQuery();
+    if (pQuery == nullptr) return nullptr;
+    ExpressionEditorSetup setup;
+    setup.context.query = pQuery;
+    setup.context.hasReportDocument = TRUE;
+    // A query whose columns may change offers the catalog's items too.
+    CZelApp* pApp = GetZelApplication();
+    if (!query.IsColumnListFixed() && query.GetDataSourceKind() != 1 && pApp != nullptr) {
+        setup.context.catalogRoot = SessionCatalogRoot(&pApp->Session());
+        setup.context.hasCatalog = setup.context.catalogRoot != nullptr;
+    }
+    // The group of the items: the name of the object whose query it is.
+    const auto* pOwner = dynamic_cast<const AtRepObj*>(query.GetReportObject());
+    const CString name = pOwner != nullptr ? pOwner->GetName() : CString();
+    setup.items = DataItemsFromQueries({{name, pQuery}}, pQuery);
+    setup.caption = ZelGetString(IDS_NEW_CALCULATION_CAPTION);
+    setup.namingString = IDS_NEW_CALCULATION_CAPTION;
+    setup.kind = AtExpr::KindCalculation;
+    IWxModalRunner& runner = RunnerOf(m_window);
+    CNamedExpressionEditorDlg dialog(&m_window, runner, setup, FALSE);
+    if (runner.Run(dialog, "calculation") != wxID_OK) return nullptr;
+    return dialog.GetExpression().release();
+}

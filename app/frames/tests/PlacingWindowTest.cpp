@@ -1,0 +1,289 @@
+// Placing new objects in a report window on the virtual X server the test
+// runner starts (scripts/with-xvfb.sh), driven by the X server's own input,
+// over a grouped list report of the sample's revenue: Insert > Graph by the
+// keyboard, a rectangle dragged on the page header, the graph's sheet
+// opening on its data page and OK clicked there place a chart over the
+// list's query, drawn in the page (a golden), under one undo step that
+// Edit > Undo takes back whole. A picture placed on a cell of the list's
+// rows is refused by name and changes nothing. A picture on the clipboard,
+// pasted through Edit > Paste Special, joins the report's bitmap library.
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ClipboardData.h"
+#include "ClipboardFormats.h"
+#include "WxPaintBridge.h"
+#include "ZelClipboard.h"
+#include "ZelService.h"
+#include "WxToolkit.h"
+#include "app/ReportDocument.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/ClipInsertCommands.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/PasteSpecialDialog.h"
+#include "app/frames/ReportPageView.h"
+#include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/SampleWindowProgram.h"
+#include "app/frames/tests/WindowTestProgram.h"
+#include "charts/AtGraph.h"
+#include "dialogs/format/GraphSheet.h"
+#include "layout/bitmaps/BMPLib.h"
+#include "layout/model/AtDetail.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepBMP.h"
+#include "layout/model/AtRepFr.h"
+#include "output/instances/InRepFr.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "platform/wxui/tests/RealInput.h"
+#include "platform/wxui/tests/WindowGoldens.h"
+#include "view/PlacingHandlers.h"
+#include "view/ReportViewInput.h"
+
+namespace {
+
+bool WriteGroupedList(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
+    // A header tall enough for a chart beside the title.
+    const auto tallHeader = [](AtRepFr& report, const CObList&) {
+        report.GetHeaderFrame()->SetSize(SIZE{report.GetSize().cx, 600});
+    };
+    return WriteOrderLinesReport(catalog, path, dwStamp, why, tallHeader, false, BuildRevenueListQuery);
+}
+
+struct PlacingProgram : SampleWindowProgram {
+    PlacingProgram() : SampleWindowProgram("placing", "placing-list.zmr", WriteGroupedList) {}
+};
+
+class PlacingWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { WindowTestProgram<PlacingProgram>::Start("the program did not start"); }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        ASSERT_NE(WindowTestProgram<PlacingProgram>::Get(), nullptr);
+        ASSERT_FALSE(P().report.empty()) << P().why;
+        P().runner.handlers.clear();
+    }
+    void TearDown() override {
+        PlacingProgram* pProgram = WindowTestProgram<PlacingProgram>::Get();
+        if (pProgram != nullptr && std::getenv("DISPLAY") != nullptr) {
+            pProgram->runner.handlers.clear();
+            pProgram->CloseEveryReport();
+        }
+    }
+    static PlacingProgram& P() { return *WindowTestProgram<PlacingProgram>::Get(); }
+    static bool Pump(const std::function<bool()>& done, int nMilliseconds = 20000) {
+        return ZelWxPumpUntil(done, nMilliseconds);
+    }
+    static ChildFrame* Open() {
+        CMainFrame& frame = *P().windows.GetMainFrame();
+        frame.SetSize(900, 700);
+        frame.Raise();
+        ChildFrame* pWindow = P().windows.Reports().OpenReport(P().report);
+        if (pWindow == nullptr) return nullptr;
+        pWindow->Maximize();
+        Pump([&] { return pWindow->View().HasPage() && pWindow->View().IsShownOnScreen(); });
+        ZelWxPump(300);
+        return pWindow;
+    }
+    static std::vector<wxWindow*> Frames(ChildFrame& window) { return {P().windows.GetMainFrame(), &window}; }
+    static AtRepFr* Report(ChildFrame& window) { return dynamic_cast<AtRepFr*>(window.Document().GetReport()); }
+    // The graphs of the page header.
+    static std::vector<AtGraph*> HeaderGraphs(ChildFrame& window) {
+        std::vector<AtGraph*> graphs;
+        CObList children;
+        Report(window)->GetHeaderFrame()->GetChildren(children);
+        for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+            if (auto* pGraph = dynamic_cast<AtGraph*>(children.GetNext(pos))) graphs.push_back(pGraph);
+        return graphs;
+    }
+    // The view's client point of a point of the page (logical units).
+    static wxPoint ClientPointOf(ChildFrame& window, CPoint logical) {
+        const CPoint device = window.View().Input()->ToDevice(logical);
+        return wxPoint(device.x, device.y);
+    }
+    // The page rectangle of the first instance of the object.
+    static CRect PageRectOf(ChildFrame& window, AtRepObj* pObject) {
+        InRepFr* pPage = window.View().Core()->GetCurrentPageInstance();
+        InRepObj* pInstance = pPage != nullptr ? pPage->FindInstance(pObject, 0) : nullptr;
+        return pInstance != nullptr ? CRect(pInstance->GetPageRect()) : CRect();
+    }
+    static wxImage Shot(ChildFrame& window) {
+        ReportPageView& view = window.View();
+        Pump([&] { return view.HasPage(); });
+        view.Refresh();
+        view.Update();
+        ZelWxPump(300);
+        wxImage shot;
+        EXPECT_TRUE(ZelCaptureWindow(view, shot));
+        return shot;
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<PlacingProgram>::Ending);
+
+TEST_F(PlacingWindowTest, InsertGraphPlacesAChartOverTheListsQueryThatUndoTakesBackWhole) {
+    ChildFrame* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    view.UndoStack().Clear();
+    ASSERT_TRUE(HeaderGraphs(window).empty());
+    const CRect header = PageRectOf(window, Report(window)->GetHeaderFrame());
+    ASSERT_FALSE(header.IsRectEmpty());
+
+    // The graph's sheet opens on its data page over the list's query; OK.
+    bool bSheet = false;
+    bool bDataPage = false;
+    int nAnswer = -1;
+    P().runner.handlers["object-sheet"] = [&](wxDialog& dialog) {
+        auto* pSheet = dynamic_cast<D_ObjGraph*>(&dialog);
+        if (pSheet == nullptr) return static_cast<int>(wxID_CANCEL);
+        bSheet = true;
+        dialog.Show();
+        Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPump(200);
+        bDataPage = dynamic_cast<D_GraphData*>(pSheet->CurrentPage()) != nullptr;
+        realinput::ClickOn(*dialog.FindWindow(wxID_OK));
+        dialog.Hide();
+        nAnswer = dialog.GetReturnCode();
+        return nAnswer;
+    };
+    realinput::ClickAt(view, wxPoint(4, 4));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'i', ClipInsertMenuId(41019)));
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    // A rectangle dragged in the header, below the title.
+    const CPoint from(header.left + 200, header.top + 150);
+    const CPoint to(header.left + 1000, header.top + 560);
+    realinput::Drag(view, ClientPointOf(window, from), view, ClientPointOf(window, to));
+    const bool bPlaced = Pump([&] { return bSheet && !HeaderGraphs(window).empty() && view.HasPage(); });
+    std::string asked;
+    for (const std::string& name : P().runner.asked) asked += name + " ";
+    ASSERT_TRUE(bPlaced) << "asked: " << asked << " sheet " << bSheet << " answer " << nAnswer << " data page " << bDataPage << " graphs " << HeaderGraphs(window).size()
+                         << " header " << header.left << "," << header.top << " " << header.Width() << "x"
+                         << header.Height() << " handler " << view.Input()->Handler().GetRuntimeClass()->m_lpszClassName;
+    ZelWxPump(300);
+    EXPECT_TRUE(bDataPage);
+    ASSERT_EQ(HeaderGraphs(window).size(), 1u);
+    AtGraph* pGraph = HeaderGraphs(window).front();
+    // It charts the report's query, the list's.
+    EXPECT_EQ(pGraph->FindQueryMediator()->GetQuery(), Report(window)->GetQueryOfMediator());
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+    ExpectMatchesGolden(Shot(window), "placed-graph");
+
+    // Edit > Undo: the chart goes, the query is as it was.
+    const INT_PTR nColumns = Report(window)->GetQueryOfMediator()->GetColumnList().GetCount();
+    realinput::ClickAt(view, wxPoint(4, 4));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(Pump([&] { return HeaderGraphs(window).empty() && view.HasPage(); }));
+    EXPECT_EQ(Report(window)->GetQueryOfMediator()->GetColumnList().GetCount(), nColumns);
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+TEST_F(PlacingWindowTest, APicturePlacedOnTheListsRowsIsRefusedByNameAndNothingChanges) {
+    ChildFrame* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    view.UndoStack().Clear();
+    CObList children;
+    Report(window)->GetBodyFrame()->GetChildren(children);
+    auto* pList = dynamic_cast<AtListFr*>(children.GetHead());
+    ASSERT_NE(pList, nullptr);
+    const INT_PTR nColumns = pList->GetColumns().GetCount();
+
+    bool bSheet = false;
+    P().runner.handlers["object-sheet"] = [&](wxDialog&) {
+        bSheet = true;
+        return static_cast<int>(wxID_OK);
+    };
+    P().runner.messages.clear();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    realinput::ClickAt(view, wxPoint(4, 4));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'i', ClipInsertMenuId(41017)));
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    // A click on a cell of the list's first row: a text field.
+    std::vector<InRepObj*> cells;
+    auto* pFirstColumn = static_cast<AtDetail*>(pList->GetColumns().GetHead());
+    view.Core()->GetCurrentPageInstance()->CollectInstancesOf(pFirstColumn->GetBody(), cells);
+    ASSERT_FALSE(cells.empty());
+    const CRect cell(cells.front()->GetPageRect());
+    realinput::ClickAt(view, ClientPointOf(window, cell.CenterPoint()));
+    ZelWxPump(500);
+    EXPECT_FALSE(bSheet);
+    // The list's row takes no picture: it is refused by its name.
+    ASSERT_EQ(P().runner.messages.size(), 1u);
+    EXPECT_NE(P().runner.messages[0].find("\"Picture"), std::string::npos) << P().runner.messages[0];
+    EXPECT_EQ(pList->GetColumns().GetCount(), nColumns);
+    EXPECT_EQ(view.UndoStack().UndoCount(), 0);
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+// A 4 by 4 bitmap of 24 bits, packed as the clipboard carries it.
+ClipboardData::Bytes SmallDib() {
+    ClipboardData::Bytes bytes(40 + 4 * 12, 0);
+    auto put32 = [&](size_t at, DWORD value) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<BYTE>(value >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, 4);
+    put32(8, 4);
+    bytes[12] = 1;
+    bytes[14] = 24;
+    put32(20, 48);
+    for (size_t i = 40; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 7);
+    return bytes;
+}
+
+TEST_F(PlacingWindowTest, PasteSpecialPlacesACopiedPictureThatJoinsTheBitmapLibrary) {
+    ChildFrame* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    view.UndoStack().Clear();
+    ClipboardData data;
+    data.Set(CF_DIB, SmallDib());
+    ASSERT_TRUE(ZelService<IZelClipboard>::Get().Put(data));
+    BMPLib* pLibrary = Report(window)->GetBitmapLibrary();
+    ASSERT_NE(pLibrary, nullptr);
+    const int nEntries = pLibrary->GetEntryCount();
+
+    // The dialog offers the picture; OK by a click.
+    unsigned nOffered = 0;
+    P().runner.handlers["paste-special"] = [&](wxDialog& dialog) {
+        auto* pList = dynamic_cast<wxListBox*>(dialog.FindWindow(ID_PASTE_SPECIAL_LIST));
+        if (pList == nullptr) return static_cast<int>(wxID_CANCEL);
+        nOffered = pList->GetCount();
+        dialog.CallAfter([&dialog] {
+            Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+            ZelWxPump(200);
+            realinput::ClickOn(*dialog.FindWindow(wxID_OK));
+        });
+        return dialog.ShowModal();
+    };
+    realinput::ClickAt(view, wxPoint(4, 4));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ID_EDIT_PASTE_SPECIAL_OBJECTS));
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    // The picture, as a bitmap of the device and as a device-independent one.
+    EXPECT_GE(nOffered, 1u);
+    // A click in the header, right of the title's start, below it.
+    const CRect header = PageRectOf(window, Report(window)->GetHeaderFrame());
+    realinput::ClickAt(view, ClientPointOf(window, CPoint(header.left + 1200, header.top + 200)));
+    ASSERT_TRUE(Pump([&] { return pLibrary->GetEntryCount() == nEntries + 1 && view.HasPage(); }, 5000));
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+    CObList children;
+    Report(window)->GetHeaderFrame()->GetChildren(children);
+    auto* pPicture = dynamic_cast<AtRepBMP*>(children.GetTail());
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_EQ(pPicture->GetEntry(), pLibrary->GetEntry(nEntries));
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+}  // namespace
