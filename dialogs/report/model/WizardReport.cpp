@@ -1,5 +1,6 @@
 #include "WizardReport.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -13,7 +14,9 @@
 #include "AtQuery.h"
 #include "Cloning.h"
 #include "layout/model/AtFrame.h"
+#include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
 #include "layout/model/AtRepObj.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -201,6 +204,72 @@ bool LayOutWizardColumns(AtRepObj& report, const std::vector<AtQCol*>& added, st
 
 namespace {
 
+// The sum of the column's catalog item over the groups (none: the whole
+// report). The item itself is summed: a sum of the query's own column would
+// be a running sum.
+AtQCol* AddSum(AtQuery& query, AtQCol& column, AtExpr& item, const std::vector<AtQCol*>& groups) {
+    auto* pExpr = new AtExpr(AtExpr::KindCalculation);
+    CString name = CString("Sum of ") + column.GetName();
+    for (AtQCol* pGroup : groups) name += CString(" by ") + pGroup->GetName();
+    pExpr->SetName(name);
+    pExpr->AddToken(CreateExprToken(TokId::Sum));
+    pExpr->AddToken(new AtExprLeftParenthesis);
+    pExpr->AddToken(new AtExprAtValue(new AtQCatRef(&item)));
+    pExpr->AddToken(new AtExprRightParenthesis);
+    if (!groups.empty()) pExpr->AddToken(new AtExprBreakFor);
+    for (std::size_t n = 0; n < groups.size(); ++n) {
+        if (n > 0) pExpr->AddToken(new AtExprComma);
+        pExpr->AddToken(new AtExprAtValue(new AtQRef(groups[n])));
+    }
+    pExpr->Parse();
+    auto* pSum = new AtQCol(pExpr);
+    query.AddColumn(pSum, -1, FALSE, FALSE);
+    return pSum;
+}
+
+// Under each summed column of the list: its sum in the footer of each
+// group (made when missing), over that group and the groups around it, and
+// its sum over the report in the list's footer.
+void AddNumberTotals(AtRepObj& report, const WizardReportChoices& choices, const std::vector<AtQCol*>& added) {
+    const std::vector<AtRepObj*> targets = WizardSumTargets(report, choices);
+    auto* pList = dynamic_cast<AtListFr*>(report.GetDataFrame());
+    AtQuery* pQuery = report.GetQueryOfMediator();
+    if (targets.empty() || pList == nullptr || pQuery == nullptr) return;
+    CObList grouped;
+    pQuery->GetGroupedColumns(grouped);
+    std::vector<AtQCol*> groups;
+    for (POSITION pos = grouped.GetHeadPosition(); pos != nullptr;) groups.push_back(static_cast<AtQCol*>(grouped.GetNext(pos)));
+    if (pList->GetFooterObject() == nullptr) pList->CreateFooterBand();
+    for (AtRepObj* pBody : targets) {
+        QMedList columns;
+        pBody->CollectColumnMediators(columns, FALSE, 0);
+        AtQCol* pColumn = columns.MediatorAt(columns.GetHeadPosition())->GetQCol();
+        const auto found = std::find(added.begin(), added.end(), pColumn);
+        if (pColumn == nullptr || found == added.end()) continue;
+        AtExpr& item = *choices.items[static_cast<std::size_t>(found - added.begin())];
+        int x = 0;
+        CObList details;
+        pList->CollectColumns(details, FALSE);
+        for (POSITION pos = details.GetHeadPosition(); pos != nullptr;) {
+            auto* pDetail = static_cast<AtDetail*>(details.GetNext(pos));
+            if (pDetail->GetBody() == pBody) break;
+            x += pList->GetColumnWidth(*pDetail, nullptr);
+        }
+        const SIZE size{pBody->GetSize().cx, pBody->GetSize().cy};
+        for (std::size_t n = groups.size(); n > 0; --n) {
+            const ReportQColMediator level(groups[n - 1]);
+            AtFormFr* pBand = pList->FindGroupFrameFor(level, FALSE);
+            if (pBand == nullptr && pList->AddGroupFrame(level, FALSE)) pBand = pList->FindGroupFrameFor(level, FALSE);
+            if (pBand == nullptr) continue;
+            AtQCol* pSum = AddSum(*pQuery, *pColumn, item, std::vector<AtQCol*>(groups.begin(), groups.begin() + static_cast<long>(n)));
+            pBand->AddChild(new AtTextFr(size, ReportQColMediator(pSum), FALSE), SIZE{x, 10});
+        }
+        if (AtFormFr* pFooter = pList->GetFooterObject())
+            pFooter->AddChild(new AtTextFr(size, ReportQColMediator(AddSum(*pQuery, *pColumn, item, {})), FALSE), SIZE{x, 10});
+    }
+    pQuery->Invalidate(FALSE);
+}
+
 // A new catalog-item expression for a column; null when it does not parse.
 std::unique_ptr<AtExpr> ItemExpression(AtExpr& item) {
     auto pExpr = std::make_unique<AtExpr>(new AtQCatRef(&item), nullptr, item.GetName(), 0);
@@ -329,7 +398,9 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
             pList->SetDetailFilter(CloneAs<AtExpr>(choices.pFilter.get(), kCloneInProcess), FALSE);
     }
     pQuery->Invalidate(FALSE);
-    return !bCrosstab || PivotWizardColumns(report, plain, added, why);
+    if (bCrosstab) return PivotWizardColumns(report, plain, added, why);
+    AddNumberTotals(report, plain, added);
+    return true;
 }
 
 std::vector<AtRepObj*> WizardSumTargets(AtRepObj& report, const WizardReportChoices& choices) {

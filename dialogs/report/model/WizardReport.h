@@ -33,8 +33,9 @@ struct WizardReportChoices {
     // edge.
     bool bRowSummary = true;
     bool bColumnSummary = true;
-    // A list's number columns that are not grouped get a sum (see
-    // WizardSumTargets).
+    // A list's number columns that are not grouped get their sums: in each
+    // group's footer over the group, and in the list's footer over the
+    // report (see WizardSumTargets).
     bool bSumNumbers = false;
     // The detail filter the query gets (owned here; null: the query's own
     // stays).
@@ -76,9 +77,9 @@ bool LayOutWizardColumns(AtRepObj& report, const std::vector<AtQCol*>& added, st
 bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
                        std::string& why);
 
-// The objects of a built list report that the number summary sums: each
-// form object of the data frame (a list) whose only column is a number of
-// no group level. Empty unless the choices ask for it on a list.
+// The objects of a list report that the number summary sums: each column
+// object of the data frame (a list) whose only column is a number of no
+// group level. Empty unless the choices ask for it on a list.
 std::vector<AtRepObj*> WizardSumTargets(AtRepObj& report, const WizardReportChoices& choices);
 
 // The items of a template's placeholders may bind: a required placeholder

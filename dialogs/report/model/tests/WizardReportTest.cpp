@@ -221,6 +221,47 @@ TEST_F(WizardReportTest, TheNumberSummarySumsTheUngroupedNumberColumns) {
     EXPECT_TRUE(WizardSumTargets(report, choices).empty());
 }
 
+// Built with the number summary, the list's price column is summed in the
+// footer of each line's group and in the list's footer; the sums are the
+// plain statement's.
+TEST_F(WizardReportTest, TheSummedNumbersGoIntoTheGroupAndListFooters) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{2000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    WizardReportChoices choices = ProductsByLine();
+    choices.bSumNumbers = true;
+    std::vector<AtQCol*> added;
+    std::string why;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    AtQuery& query = *report.GetQueryOfMediator();
+    ASSERT_EQ(query.GetColumnCount(), 5);
+    AtFormFr* pGroupFooter = pList->FindGroupFrameAt(added[0]->GetLevel(), FALSE);
+    ASSERT_NE(pGroupFooter, nullptr);
+    ASSERT_NE(pList->GetFooterObject(), nullptr);
+    EXPECT_EQ(pGroupFooter->GetChildCount(), 1);
+    EXPECT_EQ(pList->GetFooterObject()->GetChildCount(), 1);
+    // The placements of the columns, as the report records them when it runs.
+    report.ValidateQueryBinding(nullptr);
+    CString sql;
+    ASSERT_TRUE(dynamic_cast<AtPowerQuery&>(query).GetSqlText(sql));
+    // A footer shows its sum at its group's last row (the report's at the
+    // last row): there the sums are the plain statement's.
+    std::vector<std::vector<std::string>> got, lines, total;
+    ASSERT_TRUE(PlainRows(m_db, sql.GetString(), got)) << sql.GetString();
+    ASSERT_TRUE(PlainRows(m_db,
+                          "SELECT l.line_name, SUM(p.unit_price) FROM products p JOIN product_lines l ON l.line_id = "
+                          "p.line_id GROUP BY l.line_name ORDER BY l.line_name",
+                          lines));
+    ASSERT_TRUE(PlainRows(m_db, "SELECT SUM(unit_price) FROM products", total));
+    std::vector<std::vector<std::string>> lastOfGroups;
+    for (size_t r = 0; r < got.size(); ++r)
+        if (r + 1 == got.size() || got[r + 1][0] != got[r][0]) lastOfGroups.push_back({got[r][0], got[r][3]});
+    EXPECT_TRUE(SameRows(lastOfGroups, lines, why)) << why << "\n" << sql.GetString();
+    ASSERT_FALSE(got.empty());
+    EXPECT_TRUE(SameRows({{got.back()[4]}}, total, why)) << why;
+}
+
 TEST_F(WizardReportTest, ChoicesThatCannotBeBuiltLeaveTheQueryAlone) {
     AtExpr* pName = Item("Products", "Product Name");
     AtExpr* pLine = Item("Product Lines", "Line Name");
