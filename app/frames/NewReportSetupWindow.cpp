@@ -1,10 +1,10 @@
 #include "NewReportSetupWindow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ChildFrame.h"
 #include "Exceptions.h"
-#include "NotBuilt.h"
 #include "QueryCommand.h"
 #include "ReportPageView.h"
 #include "ReportWindows.h"
@@ -16,7 +16,11 @@
 #include "app/ZelApp.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
+#include "AtPowerQuery.h"
+#include "SelectionMenu.h"
 #include "dialogs/report/ReportWizardDialog.h"
+#include "layout/model/AtListFr.h"
+#include "view/commands/SelectionCommands.h"
 
 namespace {
 
@@ -29,22 +33,26 @@ class DesktopNewReportSetupUi : public INewReportSetupUi {
 public:
     DesktopNewReportSetupUi(ChildFrame& window, ReportWindows& windows) : m_window(window), m_windows(windows) {}
 
-    // The wizard over the open catalog's items; Finish builds the report's
-    // columns and their frames.
+    // The wizard over the open catalog's items and the report's query;
+    // Finish builds the report's columns, their frames and their totals.
     int RunReportWizard(CZelDoc& document, ReportWizardResult& result) override {
         CatalogSession* pSession = m_windows.DocumentContext().pSession;
         if (pSession == nullptr || !pSession->IsCatalogOpen() || document.GetReport() == nullptr) {
             ZelMessageBoxById(IDS_REPORT_WIZARD_NO_CATALOG, MB_ICONINFORMATION);
             return IDCANCEL;
         }
-        const std::vector<WizardCatalogItem> items = CollectWizardCatalogItems(pSession->Catalog());
+        AtRepObj& report = *document.GetReport();
+        ReportWizardSetup setup;
+        setup.pCatalogRoot = SessionCatalogRoot(pSession);
+        setup.pQuery = dynamic_cast<AtPowerQuery*>(report.GetQueryOfMediator());
+        setup.bListFrame = dynamic_cast<AtListFr*>(report.GetDataFrame()) != nullptr;
         WxModalRunner shown;
         IWxModalRunner& runner = m_windows.ModalRunner() != nullptr ? *m_windows.ModalRunner() : shown;
         ReportWizardAnswer answer;
-        if (RunReportWizardDialog(&m_window, runner, items, answer) != wxID_OK) return IDCANCEL;
+        if (RunReportWizardDialog(&m_window, runner, setup, answer) != wxID_OK) return IDCANCEL;
         std::vector<AtQCol*> added;
         std::string why;
-        if (!BuildWizardReport(*document.GetReport(), answer.choices, added, why)) {
+        if (!BuildWizardReport(report, answer.choices, added, why)) {
             ZelMessageBoxById(IDS_REPORT_WIZARD_BUILD_FAILED, MB_ICONSTOP, why.c_str());
             return IDCANCEL;
         }
@@ -69,10 +77,21 @@ public:
             if (IsOpen(*pWindows, pWindow)) pWindow->Close();
         });
     }
-    // The page the window shows has no selection and no undo history.
-    bool HasSelection() override { return false; }
-    void ApplySumToSelection() override { ZEL_NOT_BUILT(); }
-    void ClearSelection() override {}
+    // The view's selection, which a Sum goes over (the wizard lays out its
+    // own totals when it builds the report).
+    bool HasSelection() override {
+        std::optional<ViewCommandTarget> target = m_window.View().CommandTarget();
+        return target && target->HasSelection();
+    }
+    void ApplySumToSelection() override {
+        WxModalRunner shown;
+        IWxModalRunner& runner = m_windows.ModalRunner() != nullptr ? *m_windows.ModalRunner() : shown;
+        RunSelectionMenuCommand(SelectionMenuId(kCommandSummarySum), &m_window, &m_window, runner, false);
+    }
+    void ClearSelection() override {
+        if (std::optional<ViewCommandTarget> target = m_window.View().CommandTarget()) target->Selection().Clear();
+    }
+    // The wizard's report starts its undo history when it is built.
     void ClearUndo() override {}
     void UpdateViews(int) override { m_window.View().Refresh(); }
 

@@ -1,199 +1,798 @@
 #include "ReportWizardDialog.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/dialog.h>
-#include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "AtExpr.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "Cloning.h"
+#include "ListMetaQuery.h"
 #include "WxModal.h"
-#include "dialogs/report/model/WizardCrosstabEdges.h"
 #include "ZelTextIds.h"
+#include "controls/ZelTreeCtrl.h"
+#include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/ListQueryPages.h"
+#include "dialogs/query/model/QueryEditModel.h"
+#include "dialogs/report/model/WizardCrosstabEdges.h"
 #include "prompts/dialogs/PromptDialogSupport.h"
 
 namespace {
 
-wxString ItemText(const WizardCatalogItem& item) { return wxString::FromUTF8(item.folder + " / " + item.name); }
+constexpr int kNumberType = 2;
+// In-memory copies that stay in this process.
+constexpr int kCloneInProcess = 2;
 
-// The grouping list offers the chosen items, in column order; shown holds
-// the item index of each of its lines.
-void ShowGroupChoices(wxCheckListBox& items, wxCheckListBox& groups, const std::vector<WizardCatalogItem>& all,
-                      std::vector<std::size_t>& shown) {
-    std::vector<std::size_t> grouped;
-    for (unsigned i = 0; i < groups.GetCount(); ++i)
-        if (groups.IsChecked(i)) grouped.push_back(shown[i]);
-    groups.Clear();
-    shown.clear();
-    for (unsigned i = 0; i < items.GetCount(); ++i) {
-        if (!items.IsChecked(i)) continue;
-        const int nLine = groups.Append(ItemText(all[i]));
-        shown.push_back(i);
-        for (std::size_t g : grouped)
-            if (g == i) groups.Check(static_cast<unsigned>(nLine));
-    }
+wxString Text(UINT nId) { return PromptDialogText(nId); }
+wxString NameOf(const AtExpr& item) { return wxString::FromUTF8(item.GetName().GetString()); }
+
+// A tree of the report's columns: catalog items (AtExpr) and a template's
+// placeholders (AtQCol) with the items bound to them beneath.
+using ColumnTree = CZelTreeCtrl<CObject>;
+
+ColumnTree* MakeColumnTree(wxWindow* pParent, int nId) {
+    auto* pTree = new ColumnTree(pParent, nId, wxDefaultPosition, wxSize(220, 110));
+    pTree->SetDragDropOptions(false, true);
+    return pTree;
 }
 
-// The crosstab page: the three edge lists, each with its add button, and Remove.
-struct CrosstabPage {
-    wxBoxSizer* pSizer = nullptr;
-    wxListBox* lists[3] = {};
-    wxButton* adds[3] = {};
-    wxButton* pRemove = nullptr;
+// The book keeps untyped objects: each goes in as its CObject, as the
+// tree's type reads it back.
+void* AsObject(CObject* pObject) { return pObject; }
+
+void FillItems(ColumnTree& tree, const std::vector<AtExpr*>& items) {
+    tree.Book().DeleteAllItems();
+    for (AtExpr* pItem : items) tree.InsertItem({AsObject(pItem), nullptr, pItem->GetName().GetString()});
+}
+
+// The catalog items of the tree's selection that can become columns.
+std::vector<AtExpr*> AddableItems(CatalogItemTree& tree) {
+    std::vector<AtExpr*> items;
+    for (AtNode* pNode : tree.SelectedNodes())
+        if (auto* pItem = dynamic_cast<AtExpr*>(pNode); pItem != nullptr && querydlg::QueryEditModel::CanAddItem(*pNode))
+            items.push_back(pItem);
+    return items;
+}
+
+template <class T>
+T* SelectedObject(ColumnTree& tree) {
+    std::vector<CObject*> objects;
+    tree.GetSelectedObjects(objects);
+    return objects.empty() ? nullptr : dynamic_cast<T*>(objects.front());
+}
+
+// The tree (of the given ones) under the mouse at the end of a drag.
+ColumnTree* TreeUnderMouse(const std::vector<ColumnTree*>& trees) {
+    for (wxWindow* pWindow = wxFindWindowAtPoint(wxGetMousePosition()); pWindow != nullptr;
+         pWindow = pWindow->GetParent())
+        for (ColumnTree* pTree : trees)
+            if (pWindow == pTree) return pTree;
+    return nullptr;
+}
+
+wxBoxSizer* Labelled(wxWindow* pParent, UINT nLabel, wxWindow* pControl) {
+    auto* pSizer = new wxBoxSizer(wxVERTICAL);
+    pSizer->Add(new wxStaticText(pParent, wxID_ANY, Text(nLabel)));
+    pSizer->Add(pControl, 1, wxEXPAND);
+    return pSizer;
+}
+
+class WizardSheet : public wxDialog {
+public:
+    WizardSheet(wxWindow* pParent, IWxModalRunner& runner, const ReportWizardSetup& setup, ReportWizardAnswer& answer)
+        : wxDialog(pParent, wxID_ANY, Text(IDS_REPORT_WIZARD_CAPTION), wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+          m_runner(runner), m_setup(setup), m_answer(answer) {
+        if (setup.pQuery != nullptr) m_placeholders = PlaceholderColumns(*setup.pQuery);
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        m_pHeading = new wxStaticText(this, ID_REPORT_WIZARD_HEADING, wxString());
+        pSizer->Add(m_pHeading, 0, wxALL, 8);
+        m_pBook = new wxSimplebook(this, ID_REPORT_WIZARD_PAGES);
+        pSizer->Add(m_pBook, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+        AddPage(ReportWizardPage::Title, MakeTitlePage());
+        AddPage(ReportWizardPage::Kind, MakeKindPage());
+        AddPage(ReportWizardPage::Data, MakeDataPage());
+        AddPage(ReportWizardPage::Group, MakeGroupPage());
+        AddPage(ReportWizardPage::Crosstab, MakeCrosstabPage());
+        AddPage(ReportWizardPage::Placeholders, MakePlaceholderPage());
+        AddPage(ReportWizardPage::Filter, MakeFilterPage());
+
+        // Cancel, a gap, Back, Next, a gap, Finish.
+        auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
+        pButtons->AddStretchSpacer();
+        pButtons->Add(new wxButton(this, wxID_CANCEL), 0, wxRIGHT, 16);
+        m_pBack = new wxButton(this, ID_REPORT_WIZARD_BACK, Text(IDS_REPORT_WIZARD_BACK));
+        m_pNext = new wxButton(this, ID_REPORT_WIZARD_NEXT, Text(IDS_REPORT_WIZARD_NEXT));
+        m_pFinish = new wxButton(this, ID_REPORT_WIZARD_FINISH, Text(IDS_REPORT_WIZARD_FINISH));
+        pButtons->Add(m_pBack);
+        pButtons->Add(m_pNext, 0, wxRIGHT, 16);
+        pButtons->Add(m_pFinish);
+        pSizer->Add(pButtons, 0, wxEXPAND | wxALL, 8);
+        SetSizerAndFit(pSizer);
+        CentreOnParent();
+        m_pBack->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Step(-1); });
+        m_pNext->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Step(1); });
+        m_pFinish->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(); });
+        RebuildSequence();
+        Show(0);
+    }
+
+    ReportWizardPage Shown() const { return m_sequence[m_nShown]; }
+
+private:
+    // ---- the sheet
+
+    void AddPage(ReportWizardPage page, wxWindow* pWindow) {
+        m_pageIndex[page] = m_pBook->GetPageCount();
+        m_pBook->AddPage(pWindow, wxString());
+    }
+
+    bool HasPlaceholders() const { return !m_placeholders.empty(); }
+
+    void RebuildSequence() {
+        m_sequence = {ReportWizardPage::Title, ReportWizardPage::Kind};
+        if (m_bCrosstab)
+            m_sequence.push_back(ReportWizardPage::Crosstab);
+        else if (HasPlaceholders())
+            m_sequence.push_back(ReportWizardPage::Placeholders);
+        else
+            m_sequence.insert(m_sequence.end(), {ReportWizardPage::Data, ReportWizardPage::Group});
+        m_sequence.push_back(ReportWizardPage::Filter);
+    }
+
+    static UINT PageName(ReportWizardPage page) {
+        switch (page) {
+            case ReportWizardPage::Title: return IDS_REPORT_WIZARD_TITLE_PAGE;
+            case ReportWizardPage::Kind: return IDS_REPORT_WIZARD_KIND_PAGE;
+            case ReportWizardPage::Data: return IDS_REPORT_WIZARD_DATA_PAGE;
+            case ReportWizardPage::Group: return IDS_REPORT_WIZARD_GROUP_PAGE;
+            case ReportWizardPage::Crosstab: return IDS_REPORT_WIZARD_CROSSTAB_PAGE;
+            case ReportWizardPage::Placeholders: return IDS_REPORT_WIZARD_PLACEHOLDER_PAGE;
+            case ReportWizardPage::Filter: return IDS_REPORT_WIZARD_FILTER_PAGE;
+        }
+        return IDS_REPORT_WIZARD_TITLE_PAGE;
+    }
+
+    void Show(size_t nIndex) {
+        m_nShown = nIndex;
+        const ReportWizardPage page = m_sequence[nIndex];
+        wxString heading = Text(IDS_REPORT_WIZARD_PAGE_TITLE);
+        heading.Replace("%1", wxString::Format("%zu", nIndex + 1));
+        heading.Replace("%2", wxString::Format("%zu", m_sequence.size()));
+        heading.Replace("%3", Text(PageName(page)));
+        m_pHeading->SetLabel(heading);
+        switch (page) {
+            case ReportWizardPage::Data: FillItems(*m_pDataColumns, m_columns); break;
+            case ReportWizardPage::Group: FillGroups(); break;
+            case ReportWizardPage::Crosstab: ProposeEdges(); break;
+            case ReportWizardPage::Placeholders: FillPlaceholders(); break;
+            case ReportWizardPage::Filter:
+                if (m_pFilterPage != nullptr) m_pFilterPage->OnSetActive();
+                break;
+            default: break;
+        }
+        m_pBook->ChangeSelection(m_pageIndex[page]);
+        Layout();
+        UpdateButtons();
+    }
+
+    // The page may be left: the filter page keeps an incomplete filter.
+    bool Leave() {
+        if (Shown() == ReportWizardPage::Kind) {
+            const bool bCrosstab = m_pCrosstabKind->GetValue() && m_pCrosstabKind->IsEnabled();
+            if (bCrosstab != m_bCrosstab) {
+                m_bCrosstab = bCrosstab;
+                RebuildSequence();
+            }
+        }
+        if (Shown() == ReportWizardPage::Filter && m_pFilterPage != nullptr) return m_pFilterPage->OnKillActive();
+        return true;
+    }
+
+    void Step(int nStep) {
+        const long nTo = static_cast<long>(m_nShown) + nStep;
+        if (nTo < 0 || nTo >= static_cast<long>(m_sequence.size()) || !Leave()) return;
+        Show(static_cast<size_t>(nTo));
+    }
+
+    bool RequiredPlaceholderUnbound() const {
+        for (AtQCol* pPlaceholder : m_placeholders)
+            if (IsRequiredPlaceholder(*pPlaceholder) &&
+                std::none_of(m_bound.begin(), m_bound.end(), [&](const auto& b) { return b.first == pPlaceholder; }))
+                return true;
+        return false;
+    }
+
+    bool CanFinish() const {
+        if (m_bCrosstab) return m_edges.IsComplete();
+        if (HasPlaceholders()) return !RequiredPlaceholderUnbound() && (!m_bound.empty() || !m_extra.empty());
+        return !m_columns.empty();
+    }
+
+    void UpdateButtons() {
+        m_pBack->Enable(m_nShown > 0);
+        m_pNext->Enable(m_nShown + 1 < m_sequence.size());
+        const bool bFinish = CanFinish();
+        m_pFinish->Enable(bFinish);
+        // Enter goes on to the next page until the report can be built.
+        if (bFinish)
+            m_pFinish->SetDefault();
+        else if (m_pNext->IsEnabled())
+            m_pNext->SetDefault();
+        UpdateDataButtons();
+        UpdateCrosstabButtons();
+        UpdatePlaceholderButtons();
+    }
+
+    void Finish() {
+        if (!CanFinish() || !Leave()) return;
+        m_answer.title = m_pTitle->GetValue().utf8_string();
+        WizardReportChoices& choices = m_answer.choices;
+        if (m_bCrosstab) {
+            choices = m_edges.Choices(m_pool);
+            choices.bRowSummary = m_pRowSummary->GetValue();
+            choices.bColumnSummary = m_pColumnSummary->GetValue();
+        } else if (HasPlaceholders()) {
+            choices = WizardReportChoices();
+            for (const auto& [pPlaceholder, pItem] : m_bound) {
+                choices.bindings.push_back({pPlaceholder, choices.items.size()});
+                choices.items.push_back(pItem);
+            }
+            choices.items.insert(choices.items.end(), m_extra.begin(), m_extra.end());
+        } else {
+            choices = WizardReportChoices();
+            choices.items = m_columns;
+            for (AtExpr* pGroup : m_grouped)
+                choices.grouped.push_back(static_cast<size_t>(
+                    std::find(m_columns.begin(), m_columns.end(), pGroup) - m_columns.begin()));
+            choices.bSumNumbers = m_bSum && HasUngroupedNumber();
+        }
+        // The filter the filter page holds, when it was shown and is complete.
+        if (m_pFilterModel != nullptr)
+            if (AtExpr* pFilter = m_pFilterModel->GetMetaQuery().GetFilterSet().GetFilter(0);
+                pFilter != nullptr && pFilter->GetTokenCount() > 0 &&
+                !m_pFilterModel->GetMetaQuery().GetFilterSet().IsDisabled(0))
+                choices.pFilter.reset(CloneAs<AtExpr>(pFilter, kCloneInProcess));
+        EndPromptDialog(*this, wxID_OK);
+    }
+
+    // ---- Title and Kind
+
+    wxWindow* MakeTitlePage() {
+        auto* pPage = new wxPanel(m_pBook);
+        m_pTitle = new wxTextCtrl(pPage, ID_REPORT_WIZARD_TITLE, wxString::FromUTF8(m_answer.title));
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        pSizer->Add(new wxStaticText(pPage, wxID_ANY, Text(IDS_REPORT_WIZARD_TITLE_LABEL)));
+        pSizer->Add(m_pTitle, 0, wxEXPAND);
+        pPage->SetSizer(pSizer);
+        return pPage;
+    }
+
+    wxWindow* MakeKindPage() {
+        auto* pPage = new wxPanel(m_pBook);
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        pSizer->Add(new wxStaticText(pPage, wxID_ANY, Text(IDS_REPORT_WIZARD_KIND_LABEL)), 0, wxBOTTOM, 8);
+        m_pListKind = new wxRadioButton(pPage, ID_REPORT_WIZARD_LIST, Text(IDS_REPORT_WIZARD_LIST), wxDefaultPosition,
+                                        wxDefaultSize, wxRB_GROUP);
+        m_pCrosstabKind = new wxRadioButton(pPage, ID_REPORT_WIZARD_CROSSTAB, Text(IDS_REPORT_WIZARD_CROSSTAB));
+        m_pListKind->SetValue(true);
+        // A crosstab needs a list to become, and takes no template's placeholders.
+        m_pCrosstabKind->Enable(m_setup.bListFrame && !HasPlaceholders());
+        pSizer->Add(m_pListKind, 0, wxBOTTOM, 4);
+        pSizer->Add(m_pCrosstabKind);
+        pPage->SetSizer(pSizer);
+        return pPage;
+    }
+
+    // ---- Data and Grouping (a list without placeholders)
+
+    wxWindow* MakeDataPage() {
+        auto* pPage = new wxPanel(m_pBook);
+        m_pDataCatalog = new CatalogItemTree(pPage, ID_REPORT_WIZARD_DATA_CATALOG, m_setup.pCatalogRoot, wxSize(240, 260));
+        m_pDataColumns = MakeColumnTree(pPage, ID_REPORT_WIZARD_DATA_COLUMNS);
+        m_pDataColumns->SetMinSize(wxSize(220, 260));
+        m_pDataAdd = new wxButton(pPage, ID_REPORT_WIZARD_DATA_ADD, Text(IDS_REPORT_WIZARD_ADD));
+        m_pDataRemove = new wxButton(pPage, ID_REPORT_WIZARD_DATA_REMOVE, Text(IDS_REPORT_WIZARD_REMOVE_COLUMN));
+        auto* pButtons = new wxBoxSizer(wxVERTICAL);
+        pButtons->Add(m_pDataAdd, 0, wxEXPAND | wxBOTTOM, 4);
+        pButtons->Add(m_pDataRemove, 0, wxEXPAND);
+        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        pSizer->Add(Labelled(pPage, IDS_REPORT_WIZARD_CATALOG_LABEL, m_pDataCatalog), 1, wxEXPAND);
+        pSizer->Add(pButtons, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 8);
+        pSizer->Add(Labelled(pPage, IDS_REPORT_WIZARD_QUERY_LABEL, m_pDataColumns), 1, wxEXPAND);
+        pPage->SetSizer(pSizer);
+
+        auto add = [this] {
+            for (AtExpr* pItem : AddableItems(*m_pDataCatalog))
+                if (std::find(m_columns.begin(), m_columns.end(), pItem) == m_columns.end()) m_columns.push_back(pItem);
+            m_pDataCatalog->Book().ClearSelection();
+            FillItems(*m_pDataColumns, m_columns);
+            UpdateButtons();
+        };
+        auto remove = [this] {
+            std::vector<CObject*> selected;
+            m_pDataColumns->GetSelectedObjects(selected);
+            for (CObject* pObject : selected) {
+                m_columns.erase(std::remove(m_columns.begin(), m_columns.end(), pObject), m_columns.end());
+                m_grouped.erase(std::remove(m_grouped.begin(), m_grouped.end(), pObject), m_grouped.end());
+            }
+            FillItems(*m_pDataColumns, m_columns);
+            UpdateButtons();
+        };
+        m_pDataAdd->Bind(wxEVT_BUTTON, [add](wxCommandEvent&) { add(); });
+        m_pDataRemove->Bind(wxEVT_BUTTON, [remove](wxCommandEvent&) { remove(); });
+        m_pDataCatalog->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            m_pDataColumns->Book().ClearSelection();
+            UpdateButtons();
+            event.Skip();
+        });
+        // A folder opens and closes; an item becomes a column.
+        m_pDataCatalog->Bind(ZEL_EVT_TREE_ITEM_DBLCLICKED, [this, add](ZelTreeEvent& event) {
+            if (!AddableItems(*m_pDataCatalog).empty()) add();
+            event.Skip();
+        });
+        m_pDataCatalog->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this, add](ZelTreeEvent& event) {
+            if (TreeUnderMouse({m_pDataColumns}) != nullptr) add();
+            event.Skip();
+        });
+        m_pDataColumns->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            m_pDataCatalog->Book().ClearSelection();
+            UpdateButtons();
+            event.Skip();
+        });
+        m_pDataColumns->Bind(wxEVT_KEY_DOWN, [this, remove](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_DELETE && m_pDataRemove->IsEnabled())
+                remove();
+            else
+                event.Skip();
+        });
+        return pPage;
+    }
+
+    void UpdateDataButtons() {
+        if (m_pDataAdd == nullptr) return;
+        m_pDataAdd->Enable(!AddableItems(*m_pDataCatalog).empty());
+        m_pDataRemove->Enable(m_pDataColumns->GetSelectedCount() > 0);
+    }
+
+    bool HasUngroupedNumber() const {
+        for (AtExpr* pItem : m_columns)
+            if (pItem->GetDataType() == kNumberType &&
+                std::find(m_grouped.begin(), m_grouped.end(), pItem) == m_grouped.end())
+                return true;
+        return false;
+    }
+
+    wxWindow* MakeGroupPage() {
+        auto* pPage = new wxPanel(m_pBook);
+        m_pGroups = new wxCheckListBox(pPage, ID_REPORT_WIZARD_GROUPS, wxDefaultPosition, wxSize(300, 240));
+        m_pSum = new wxCheckBox(pPage, ID_REPORT_WIZARD_SUM_NUMBERS, Text(IDS_REPORT_WIZARD_SUM_NUMBERS));
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        pSizer->Add(Labelled(pPage, IDS_REPORT_WIZARD_GROUPS_LABEL, m_pGroups), 1, wxEXPAND);
+        pSizer->Add(m_pSum, 0, wxTOP, 8);
+        pPage->SetSizer(pSizer);
+        // Checks group in the order they are made; an unchecked line's
+        // column leaves the grouping, the others keep their order.
+        m_pGroups->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
+            const auto nLine = static_cast<size_t>(event.GetInt());
+            if (nLine >= m_columns.size()) return;
+            AtExpr* pItem = m_columns[nLine];
+            m_grouped.erase(std::remove(m_grouped.begin(), m_grouped.end(), pItem), m_grouped.end());
+            if (m_pGroups->IsChecked(static_cast<unsigned>(nLine))) m_grouped.push_back(pItem);
+            FillGroups();
+        });
+        m_pSum->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_bSum = m_pSum->GetValue(); });
+        return pPage;
+    }
+
+    void FillGroups() {
+        m_pGroups->Clear();
+        for (AtExpr* pItem : m_columns) {
+            const int nLine = m_pGroups->Append(NameOf(*pItem));
+            if (std::find(m_grouped.begin(), m_grouped.end(), pItem) != m_grouped.end())
+                m_pGroups->Check(static_cast<unsigned>(nLine));
+        }
+        // The sum is offered while an ungrouped number column is there; the
+        // choice itself is kept.
+        const bool bOffered = HasUngroupedNumber();
+        m_pSum->Enable(bOffered);
+        m_pSum->SetValue(bOffered && m_bSum);
+    }
+
+    // ---- Crosstab
+
+    wxWindow* MakeCrosstabPage() {
+        auto* pPage = new wxPanel(m_pBook);
+        m_pCrosstabCatalog =
+            new CatalogItemTree(pPage, ID_REPORT_WIZARD_CROSSTAB_CATALOG, m_setup.pCatalogRoot, wxSize(240, 300));
+        auto* pEdges = new wxBoxSizer(wxVERTICAL);
+        const struct {
+            UINT nLabel, nAdd;
+            int nTree, nAddId;
+        } edges[3] = {
+            {IDS_REPORT_WIZARD_ROWS_LABEL, IDS_REPORT_WIZARD_ADD_ROWS, ID_REPORT_WIZARD_ROWS, ID_REPORT_WIZARD_ADD_ROWS},
+            {IDS_REPORT_WIZARD_COLUMNS_LABEL, IDS_REPORT_WIZARD_ADD_COLUMNS, ID_REPORT_WIZARD_COLUMNS,
+             ID_REPORT_WIZARD_ADD_COLUMNS},
+            {IDS_REPORT_WIZARD_CELLS_LABEL, IDS_REPORT_WIZARD_ADD_CELLS, ID_REPORT_WIZARD_CELLS,
+             ID_REPORT_WIZARD_ADD_CELLS},
+        };
+        for (int n = 0; n < 3; ++n) {
+            auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+            pRow->Add(new wxStaticText(pPage, wxID_ANY, Text(edges[n].nLabel)), 1, wxALIGN_BOTTOM);
+            m_edgeAdds[n] = new wxButton(pPage, edges[n].nAddId, Text(edges[n].nAdd));
+            pRow->Add(m_edgeAdds[n]);
+            pEdges->Add(pRow, 0, wxEXPAND | wxTOP, n == 0 ? 0 : 4);
+            m_edgeTrees[n] = MakeColumnTree(pPage, edges[n].nTree);
+            pEdges->Add(m_edgeTrees[n], 1, wxEXPAND);
+        }
+        m_pEdgeRemove = new wxButton(pPage, ID_REPORT_WIZARD_REMOVE, Text(IDS_REPORT_WIZARD_REMOVE));
+        pEdges->Add(m_pEdgeRemove, 0, wxALIGN_RIGHT | wxTOP, 4);
+        m_pRowSummary = new wxCheckBox(pPage, ID_REPORT_WIZARD_ROW_SUMMARY, Text(IDS_REPORT_WIZARD_ROW_SUMMARY));
+        m_pColumnSummary =
+            new wxCheckBox(pPage, ID_REPORT_WIZARD_COLUMN_SUMMARY, Text(IDS_REPORT_WIZARD_COLUMN_SUMMARY));
+        m_pRowSummary->SetValue(true);
+        m_pColumnSummary->SetValue(true);
+        pEdges->Add(m_pRowSummary, 0, wxTOP, 4);
+        pEdges->Add(m_pColumnSummary, 0, wxTOP, 4);
+        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        pSizer->Add(Labelled(pPage, IDS_REPORT_WIZARD_CATALOG_LABEL, m_pCrosstabCatalog), 1, wxEXPAND | wxRIGHT, 8);
+        pSizer->Add(pEdges, 1, wxEXPAND);
+        pPage->SetSizer(pSizer);
+
+        for (int n = 0; n < 3; ++n) {
+            const auto edge = static_cast<WizardCrosstabEdges::Edge>(n);
+            m_edgeAdds[n]->Bind(wxEVT_BUTTON, [this, edge](wxCommandEvent&) { AddToEdge(edge); });
+            m_edgeTrees[n]->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this, n](ZelTreeEvent& event) {
+                m_pCrosstabCatalog->Book().ClearSelection();
+                for (int other = 0; other < 3; ++other)
+                    if (other != n) m_edgeTrees[other]->Book().ClearSelection();
+                UpdateButtons();
+                event.Skip();
+            });
+            m_edgeTrees[n]->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+                if (event.GetKeyCode() == WXK_DELETE && m_pEdgeRemove->IsEnabled())
+                    RemoveFromEdges();
+                else
+                    event.Skip();
+            });
+        }
+        m_pCrosstabCatalog->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            for (ColumnTree* pTree : m_edgeTrees) pTree->Book().ClearSelection();
+            UpdateButtons();
+            event.Skip();
+        });
+        // A drop on an edge's tree adds to that edge.
+        m_pCrosstabCatalog->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
+            ColumnTree* pTarget = TreeUnderMouse({m_edgeTrees[0], m_edgeTrees[1], m_edgeTrees[2]});
+            for (int n = 0; n < 3; ++n)
+                if (pTarget == m_edgeTrees[n]) AddToEdge(static_cast<WizardCrosstabEdges::Edge>(n));
+            event.Skip();
+        });
+        m_pEdgeRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RemoveFromEdges(); });
+        return pPage;
+    }
+
+    std::size_t PoolIndex(AtExpr* pItem) {
+        const auto found = std::find(m_pool.begin(), m_pool.end(), pItem);
+        if (found != m_pool.end()) return static_cast<std::size_t>(found - m_pool.begin());
+        m_pool.push_back(pItem);
+        return m_pool.size() - 1;
+    }
+
+    // Columns chosen on the data page before the crosstab was chosen: their
+    // proposed edges, once, while no edge holds anything.
+    void ProposeEdges() {
+        if (!m_bProposed && m_columns.size() > 1) {
+            m_bProposed = true;
+            std::vector<int> types;
+            for (AtExpr* pItem : m_columns) {
+                PoolIndex(pItem);
+                types.push_back(pItem->GetDataType());
+            }
+            m_edges.Suggest(types);
+        }
+        FillEdges();
+    }
+
+    void FillEdges() {
+        for (int n = 0; n < 3; ++n) {
+            std::vector<AtExpr*> items;
+            for (std::size_t nItem : m_edges.Of(static_cast<WizardCrosstabEdges::Edge>(n))) items.push_back(m_pool[nItem]);
+            FillItems(*m_edgeTrees[n], items);
+        }
+    }
+
+    void AddToEdge(WizardCrosstabEdges::Edge edge) {
+        for (AtExpr* pItem : AddableItems(*m_pCrosstabCatalog)) {
+            const std::size_t nItem = PoolIndex(pItem);
+            if (m_edges.Holds(nItem)) m_edges.Remove(nItem);
+            m_edges.Add(nItem, edge);
+        }
+        m_pCrosstabCatalog->Book().ClearSelection();
+        FillEdges();
+        UpdateButtons();
+    }
+
+    // The selection of the first edge tree that has one, rows first.
+    void RemoveFromEdges() {
+        for (ColumnTree* pTree : m_edgeTrees) {
+            std::vector<CObject*> selected;
+            pTree->GetSelectedObjects(selected);
+            if (selected.empty()) continue;
+            for (CObject* pObject : selected)
+                if (auto* pItem = dynamic_cast<AtExpr*>(pObject)) m_edges.Remove(PoolIndex(pItem));
+            break;
+        }
+        FillEdges();
+        UpdateButtons();
+    }
+
+    void UpdateCrosstabButtons() {
+        if (m_pEdgeRemove == nullptr) return;
+        const bool bAddable = !AddableItems(*m_pCrosstabCatalog).empty();
+        for (int n = 0; n < 3; ++n)
+            m_edgeAdds[n]->Enable(bAddable && m_edges.CanAdd(static_cast<WizardCrosstabEdges::Edge>(n)));
+        m_pEdgeRemove->Enable(std::any_of(m_edgeTrees.begin(), m_edgeTrees.end(),
+                                          [](ColumnTree* pTree) { return pTree->GetSelectedCount() > 0; }));
+        m_pRowSummary->Enable(!m_edges.Of(WizardCrosstabEdges::Columns).empty());
+        m_pColumnSummary->Enable(!m_edges.Of(WizardCrosstabEdges::Rows).empty());
+    }
+
+    // ---- Placeholders (a list over a template whose query has them)
+
+    wxWindow* MakePlaceholderPage() {
+        auto* pPage = new wxPanel(m_pBook);
+        m_pPlaceholderCatalog =
+            new CatalogItemTree(pPage, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG, m_setup.pCatalogRoot, wxSize(240, 260));
+        m_pPlaceholderTree = MakeColumnTree(pPage, ID_REPORT_WIZARD_PLACEHOLDERS);
+        m_pPlaceholderTree->SetMinSize(wxSize(240, 260));
+        m_pBind = new wxButton(pPage, ID_REPORT_WIZARD_BIND, Text(IDS_REPORT_WIZARD_BIND));
+        m_pPlaceholderAdd = new wxButton(pPage, ID_REPORT_WIZARD_PLACEHOLDER_ADD, Text(IDS_REPORT_WIZARD_ADD));
+        m_pPlaceholderRemove =
+            new wxButton(pPage, ID_REPORT_WIZARD_PLACEHOLDER_REMOVE, Text(IDS_REPORT_WIZARD_REMOVE_COLUMN));
+        auto* pButtons = new wxBoxSizer(wxVERTICAL);
+        for (wxButton* pButton : {m_pBind, m_pPlaceholderAdd, m_pPlaceholderRemove})
+            pButtons->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);
+        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        pSizer->Add(Labelled(pPage, IDS_REPORT_WIZARD_CATALOG_LABEL, m_pPlaceholderCatalog), 1, wxEXPAND);
+        pSizer->Add(pButtons, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 8);
+        pSizer->Add(Labelled(pPage, IDS_REPORT_WIZARD_PLACEHOLDERS_LABEL, m_pPlaceholderTree), 1, wxEXPAND);
+        pPage->SetSizer(pSizer);
+
+        m_pBind->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BindSelection(SelectedPlaceholder()); });
+        m_pPlaceholderAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            for (AtExpr* pItem : AddableItems(*m_pPlaceholderCatalog))
+                if (!IsChosen(pItem)) m_extra.push_back(pItem);
+            AfterPlaceholderEdit();
+        });
+        m_pPlaceholderRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RemoveBound(); });
+        m_pPlaceholderCatalog->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            m_pPlaceholderTree->Book().ClearSelection();
+            UpdateButtons();
+            event.Skip();
+        });
+        m_pPlaceholderCatalog->Bind(ZEL_EVT_TREE_ITEM_DBLCLICKED, [this](ZelTreeEvent& event) {
+            if (!AddableItems(*m_pPlaceholderCatalog).empty()) BindSelection(nullptr);
+            event.Skip();
+        });
+        // A drop onto a placeholder (or a column bound to it) binds to it;
+        // elsewhere in the tree to the first placeholder that takes it.
+        m_pPlaceholderCatalog->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
+            if (TreeUnderMouse({m_pPlaceholderTree}) != nullptr) {
+                AtQCol* pTarget = PlaceholderOfItem(m_pPlaceholderTree->GetDropTargetItem());
+                BindSelection(pTarget);
+            }
+            event.Skip();
+        });
+        m_pPlaceholderTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            m_pPlaceholderCatalog->Book().ClearSelection();
+            UpdateButtons();
+            event.Skip();
+        });
+        m_pPlaceholderTree->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_DELETE && m_pPlaceholderRemove->IsEnabled())
+                RemoveBound();
+            else
+                event.Skip();
+        });
+        return pPage;
+    }
+
+    bool IsChosen(const AtExpr* pItem) const {
+        return std::find(m_extra.begin(), m_extra.end(), pItem) != m_extra.end() ||
+               std::any_of(m_bound.begin(), m_bound.end(), [&](const auto& b) { return b.second == pItem; });
+    }
+    bool IsBound(const AtQCol* pPlaceholder) const {
+        return std::any_of(m_bound.begin(), m_bound.end(), [&](const auto& b) { return b.first == pPlaceholder; });
+    }
+
+    // The placeholder an item of the tree stands for: itself, or the one a
+    // bound column sits under.
+    AtQCol* PlaceholderOfItem(TreeItem item) {
+        TreeItemBook& book = m_pPlaceholderTree->Book();
+        for (; item != kNoTreeItem; item = book.GetParent(item))
+            if (auto* pColumn = dynamic_cast<AtQCol*>(static_cast<CObject*>(book.GetObject(item)))) return pColumn;
+        return nullptr;
+    }
+    AtQCol* SelectedPlaceholder() {
+        const TreeItem caret = m_pPlaceholderTree->Book().GetCaret();
+        return m_pPlaceholderTree->GetSelectedCount() > 0 ? PlaceholderOfItem(caret) : nullptr;
+    }
+
+    // Each selected catalog item binds to the target placeholder when it
+    // takes it (a single one only while unbound), else to the first
+    // placeholder that takes it; an item no placeholder takes becomes a
+    // plain column.
+    void BindSelection(AtQCol* pTarget) {
+        for (AtExpr* pItem : AddableItems(*m_pPlaceholderCatalog)) {
+            if (IsChosen(pItem)) continue;
+            auto takes = [&](AtQCol* pPlaceholder) {
+                return PlaceholderTakes(*pPlaceholder, *pItem) && (pPlaceholder->IsMultiValued() || !IsBound(pPlaceholder));
+            };
+            AtQCol* pInto = pTarget != nullptr && takes(pTarget) ? pTarget : nullptr;
+            for (AtQCol* pPlaceholder : m_placeholders)
+                if (pInto == nullptr && takes(pPlaceholder)) pInto = pPlaceholder;
+            if (pInto != nullptr)
+                m_bound.emplace_back(pInto, pItem);
+            else
+                m_extra.push_back(pItem);
+        }
+        AfterPlaceholderEdit();
+    }
+
+    // The selected bound or plain columns go; a selected placeholder gives
+    // up its bound columns and stays.
+    void RemoveBound() {
+        TreeItemBook& book = m_pPlaceholderTree->Book();
+        for (TreeItem item : book.VisibleItems()) {
+            if (!book.IsSelected(item)) continue;
+            auto* pObject = static_cast<CObject*>(book.GetObject(item));
+            if (auto* pPlaceholder = dynamic_cast<AtQCol*>(pObject)) {
+                m_bound.erase(std::remove_if(m_bound.begin(), m_bound.end(),
+                                             [&](const auto& b) { return b.first == pPlaceholder; }),
+                              m_bound.end());
+            } else {
+                m_bound.erase(std::remove_if(m_bound.begin(), m_bound.end(),
+                                             [&](const auto& b) { return b.second == pObject; }),
+                              m_bound.end());
+                m_extra.erase(std::remove(m_extra.begin(), m_extra.end(), pObject), m_extra.end());
+            }
+        }
+        AfterPlaceholderEdit();
+    }
+
+    void AfterPlaceholderEdit() {
+        m_pPlaceholderCatalog->Book().ClearSelection();
+        FillPlaceholders();
+        UpdateButtons();
+    }
+
+    // The placeholders at the top, a required one in bold while unbound,
+    // each with its bound items beneath; then the plain columns.
+    void FillPlaceholders() {
+        TreeItemBook& book = m_pPlaceholderTree->Book();
+        book.DeleteAllItems();
+        for (AtQCol* pPlaceholder : m_placeholders) {
+            TreeInsertSpec spec{AsObject(pPlaceholder), nullptr, pPlaceholder->GetName().GetString()};
+            spec.bold = IsRequiredPlaceholder(*pPlaceholder) && !IsBound(pPlaceholder);
+            spec.expandState = kTreeExpanded;
+            m_pPlaceholderTree->InsertItem(spec);
+            for (const auto& [pBoundTo, pItem] : m_bound)
+                if (pBoundTo == pPlaceholder) m_pPlaceholderTree->InsertItem(
+                        {AsObject(pItem), AsObject(pPlaceholder), pItem->GetName().GetString()});
+        }
+        for (AtExpr* pItem : m_extra) m_pPlaceholderTree->InsertItem({AsObject(pItem), nullptr, pItem->GetName().GetString()});
+    }
+
+    void UpdatePlaceholderButtons() {
+        if (m_pBind == nullptr) return;
+        const bool bAddable = !AddableItems(*m_pPlaceholderCatalog).empty();
+        m_pBind->Enable(bAddable);
+        m_pPlaceholderAdd->Enable(bAddable);
+        m_pPlaceholderRemove->Enable(m_pPlaceholderTree->GetSelectedCount() > 0);
+    }
+
+    // ---- Filter: the query dialog's filter page over the report's query
+
+    wxWindow* MakeFilterPage() {
+        auto* pPage = new wxPanel(m_pBook);
+        auto* pSizer = new wxBoxSizer(wxVERTICAL);
+        pSizer->Add(new wxStaticText(pPage, wxID_ANY, Text(IDS_REPORT_WIZARD_FILTER_LABEL)));
+        if (m_setup.pQuery != nullptr) {
+            try {
+                m_pFilterModel = std::make_unique<querydlg::QueryEditModel>(*m_setup.pQuery);
+            } catch (const std::runtime_error&) {
+                m_pFilterModel.reset();
+            }
+        }
+        if (m_pFilterModel != nullptr) {
+            querydlg::FilterPageSetup setup;
+            setup.pCatalogRoot = m_setup.pCatalogRoot;
+            setup.bHasReport = true;
+            m_pFilterPage = querydlg::MakeFilterPage(pPage, m_runner, m_pFilterModel->GetMetaQuery(), setup);
+            pSizer->Add(m_pFilterPage, 1, wxEXPAND);
+        }
+        pPage->SetSizer(pSizer);
+        return pPage;
+    }
+
+    IWxModalRunner& m_runner;
+    const ReportWizardSetup& m_setup;
+    ReportWizardAnswer& m_answer;
+
+    wxStaticText* m_pHeading = nullptr;
+    wxSimplebook* m_pBook = nullptr;
+    std::map<ReportWizardPage, size_t> m_pageIndex;
+    std::vector<ReportWizardPage> m_sequence;
+    size_t m_nShown = 0;
+    wxButton* m_pBack = nullptr;
+    wxButton* m_pNext = nullptr;
+    wxButton* m_pFinish = nullptr;
+
+    wxTextCtrl* m_pTitle = nullptr;
+    wxRadioButton* m_pListKind = nullptr;
+    wxRadioButton* m_pCrosstabKind = nullptr;
+    bool m_bCrosstab = false;
+
+    // The list's columns in order, and the grouped ones outermost first.
+    std::vector<AtExpr*> m_columns;
+    std::vector<AtExpr*> m_grouped;
+    bool m_bSum = true;
+    CatalogItemTree* m_pDataCatalog = nullptr;
+    ColumnTree* m_pDataColumns = nullptr;
+    wxButton* m_pDataAdd = nullptr;
+    wxButton* m_pDataRemove = nullptr;
+    wxCheckListBox* m_pGroups = nullptr;
+    wxCheckBox* m_pSum = nullptr;
+
+    // Every item the crosstab page saw; the edges index it.
+    std::vector<AtExpr*> m_pool;
+    WizardCrosstabEdges m_edges;
+    bool m_bProposed = false;
+    CatalogItemTree* m_pCrosstabCatalog = nullptr;
+    std::array<ColumnTree*, 3> m_edgeTrees{};
+    std::array<wxButton*, 3> m_edgeAdds{};
+    wxButton* m_pEdgeRemove = nullptr;
+    wxCheckBox* m_pRowSummary = nullptr;
+    wxCheckBox* m_pColumnSummary = nullptr;
+
+    std::vector<AtQCol*> m_placeholders;
+    std::vector<std::pair<AtQCol*, AtExpr*>> m_bound;
+    std::vector<AtExpr*> m_extra;
+    CatalogItemTree* m_pPlaceholderCatalog = nullptr;
+    ColumnTree* m_pPlaceholderTree = nullptr;
+    wxButton* m_pBind = nullptr;
+    wxButton* m_pPlaceholderAdd = nullptr;
+    wxButton* m_pPlaceholderRemove = nullptr;
+
+    std::unique_ptr<querydlg::QueryEditModel> m_pFilterModel;
+    querydlg::QuerySheetPage* m_pFilterPage = nullptr;
 };
-
-CrosstabPage MakeCrosstabPage(wxDialog& dialog) {
-    CrosstabPage page;
-    page.pSizer = new wxBoxSizer(wxVERTICAL);
-    const struct {
-        UINT nLabel, nAdd;
-        int nList, nAddId;
-    } edges[3] = {
-        {IDS_REPORT_WIZARD_ROWS_LABEL, IDS_REPORT_WIZARD_ADD_ROWS, ID_REPORT_WIZARD_ROWS, ID_REPORT_WIZARD_ADD_ROWS},
-        {IDS_REPORT_WIZARD_COLUMNS_LABEL, IDS_REPORT_WIZARD_ADD_COLUMNS, ID_REPORT_WIZARD_COLUMNS,
-         ID_REPORT_WIZARD_ADD_COLUMNS},
-        {IDS_REPORT_WIZARD_CELLS_LABEL, IDS_REPORT_WIZARD_ADD_CELLS, ID_REPORT_WIZARD_CELLS, ID_REPORT_WIZARD_ADD_CELLS},
-    };
-    for (int n = 0; n < 3; ++n) {
-        auto* pRow = new wxBoxSizer(wxHORIZONTAL);
-        pRow->Add(new wxStaticText(&dialog, wxID_ANY, PromptDialogText(edges[n].nLabel)), 1, wxALIGN_BOTTOM);
-        page.adds[n] = new wxButton(&dialog, edges[n].nAddId, PromptDialogText(edges[n].nAdd));
-        pRow->Add(page.adds[n]);
-        page.pSizer->Add(pRow, 0, wxEXPAND | wxTOP, n == 0 ? 0 : 4);
-        page.lists[n] = new wxListBox(&dialog, edges[n].nList, wxDefaultPosition, wxSize(280, 70));
-        page.pSizer->Add(page.lists[n], 1, wxEXPAND);
-    }
-    page.pRemove = new wxButton(&dialog, ID_REPORT_WIZARD_REMOVE, PromptDialogText(IDS_REPORT_WIZARD_REMOVE));
-    page.pSizer->Add(page.pRemove, 0, wxALIGN_RIGHT | wxTOP, 4);
-    return page;
-}
-
-void ShowEdges(CrosstabPage& page, const WizardCrosstabEdges& edges, const std::vector<WizardCatalogItem>& all) {
-    // Refilled on every change; a selection stays while its line exists.
-    for (int n = 0; n < 3; ++n) {
-        const int nSelected = page.lists[n]->GetSelection();
-        page.lists[n]->Clear();
-        for (std::size_t nItem : edges.Of(static_cast<WizardCrosstabEdges::Edge>(n)))
-            page.lists[n]->Append(ItemText(all[nItem]));
-        if (nSelected != wxNOT_FOUND && static_cast<unsigned>(nSelected) < page.lists[n]->GetCount())
-            page.lists[n]->SetSelection(nSelected);
-    }
-}
 
 }  // namespace
 
-int RunReportWizardDialog(wxWindow* pParent, IWxModalRunner& runner, const std::vector<WizardCatalogItem>& items,
+int RunReportWizardDialog(wxWindow* pParent, IWxModalRunner& runner, const ReportWizardSetup& setup,
                           ReportWizardAnswer& answer) {
-    wxDialog dialog(pParent, wxID_ANY, PromptDialogText(IDS_REPORT_WIZARD_CAPTION), wxDefaultPosition,
-                    wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
-    auto* pSizer = new wxBoxSizer(wxVERTICAL);
-    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, PromptDialogText(IDS_REPORT_WIZARD_TITLE_LABEL)), 0,
-                wxLEFT | wxRIGHT | wxTOP, 8);
-    auto* pTitle = new wxTextCtrl(&dialog, ID_REPORT_WIZARD_TITLE, wxString::FromUTF8(answer.title));
-    pSizer->Add(pTitle, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    auto* pList = new wxRadioButton(&dialog, ID_REPORT_WIZARD_LIST, PromptDialogText(IDS_REPORT_WIZARD_LIST),
-                                    wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    auto* pCrosstab =
-        new wxRadioButton(&dialog, ID_REPORT_WIZARD_CROSSTAB, PromptDialogText(IDS_REPORT_WIZARD_CROSSTAB));
-    pList->SetValue(true);
-    auto* pKind = new wxBoxSizer(wxHORIZONTAL);
-    pKind->Add(pList, 0, wxRIGHT, 16);
-    pKind->Add(pCrosstab);
-    pSizer->Add(pKind, 0, wxALL, 8);
-
-    wxArrayString texts;
-    for (const WizardCatalogItem& item : items) texts.Add(ItemText(item));
-    auto* pLists = new wxBoxSizer(wxHORIZONTAL);
-    auto* pLeft = new wxBoxSizer(wxVERTICAL);
-    pLeft->Add(new wxStaticText(&dialog, wxID_ANY, PromptDialogText(IDS_REPORT_WIZARD_ITEMS_LABEL)));
-    auto* pItems = new wxCheckListBox(&dialog, ID_REPORT_WIZARD_ITEMS, wxDefaultPosition, wxSize(280, 260), texts);
-    pLeft->Add(pItems, 1, wxEXPAND);
-    auto* pRight = new wxBoxSizer(wxVERTICAL);
-    pRight->Add(new wxStaticText(&dialog, wxID_ANY, PromptDialogText(IDS_REPORT_WIZARD_GROUPS_LABEL)));
-    auto* pGroups = new wxCheckListBox(&dialog, ID_REPORT_WIZARD_GROUPS, wxDefaultPosition, wxSize(280, 260));
-    pRight->Add(pGroups, 1, wxEXPAND);
-    CrosstabPage page = MakeCrosstabPage(dialog);
-    pLists->Add(pLeft, 1, wxEXPAND | wxRIGHT, 8);
-    pLists->Add(pRight, 1, wxEXPAND);
-    pLists->Add(page.pSizer, 1, wxEXPAND);
-    pSizer->Add(pLists, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
-
-    auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
-    pButtons->AddStretchSpacer();
-    pButtons->Add(new wxButton(&dialog, wxID_CANCEL), 0, wxRIGHT, 16);
-    auto* pFinish = new wxButton(&dialog, ID_REPORT_WIZARD_FINISH, PromptDialogText(IDS_REPORT_WIZARD_FINISH));
-    pButtons->Add(pFinish);
-    pSizer->Add(pButtons, 0, wxEXPAND | wxALL, 8);
-    dialog.SetSizerAndFit(pSizer);
-    dialog.CentreOnParent();
-
-    // Finish needs a list column, or a complete crosstab; the grouping
-    // follows the chosen columns.
-    std::vector<std::size_t> shown;
-    WizardCrosstabEdges edges;
-    auto canFinish = [&] { return pCrosstab->GetValue() ? edges.IsComplete() : !shown.empty(); };
-    auto update = [&] {
-        const bool bCrosstab = pCrosstab->GetValue();
-        ShowGroupChoices(*pItems, *pGroups, items, shown);
-        ShowEdges(page, edges, items);
-        pLists->Show(pRight, !bCrosstab, true);
-        pLists->Show(page.pSizer, bCrosstab, true);
-        const bool bSelected = pItems->GetSelection() != wxNOT_FOUND &&
-                               !edges.Holds(static_cast<std::size_t>(pItems->GetSelection()));
-        for (int n = 0; n < 3; ++n)
-            page.adds[n]->Enable(bSelected && edges.CanAdd(static_cast<WizardCrosstabEdges::Edge>(n)));
-        page.pRemove->Enable(std::any_of(std::begin(page.lists), std::end(page.lists),
-                                         [](wxListBox* p) { return p->GetSelection() != wxNOT_FOUND; }));
-        pFinish->Enable(canFinish());
-        if (canFinish()) pFinish->SetDefault();
-        dialog.Layout();
-    };
-    update();
-    pItems->Bind(wxEVT_CHECKLISTBOX, [&](wxCommandEvent&) { update(); });
-    pItems->Bind(wxEVT_LISTBOX, [&](wxCommandEvent&) { update(); });
-    pList->Bind(wxEVT_RADIOBUTTON, [&](wxCommandEvent&) { update(); });
-    pCrosstab->Bind(wxEVT_RADIOBUTTON, [&](wxCommandEvent&) { update(); });
-    for (int n = 0; n < 3; ++n) {
-        page.lists[n]->Bind(wxEVT_LISTBOX, [&](wxCommandEvent&) { update(); });
-        page.adds[n]->Bind(wxEVT_BUTTON, [&, n](wxCommandEvent&) {
-            const int nLine = pItems->GetSelection();
-            if (nLine == wxNOT_FOUND) return;
-            edges.Add(static_cast<std::size_t>(nLine), static_cast<WizardCrosstabEdges::Edge>(n));
-            update();
-        });
-    }
-    page.pRemove->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
-        // The first edge list with a selection, in the order rows, columns, cells.
-        for (int n = 0; n < 3; ++n) {
-            const int nLine = page.lists[n]->GetSelection();
-            if (nLine == wxNOT_FOUND) continue;
-            edges.Remove(edges.Of(static_cast<WizardCrosstabEdges::Edge>(n))[static_cast<std::size_t>(nLine)]);
-            page.lists[n]->SetSelection(wxNOT_FOUND);
-            break;
-        }
-        update();
-    });
-    pFinish->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
-        if (!canFinish()) return;
-        answer.title = pTitle->GetValue().utf8_string();
-        if (pCrosstab->GetValue()) {
-            std::vector<AtExpr*> catalogItems;
-            for (const WizardCatalogItem& item : items) catalogItems.push_back(item.pItem);
-            answer.choices = edges.Choices(catalogItems);
-        } else {
-            answer.choices = WizardReportChoices();
-            answer.choices.nKind = WizardReportChoices::List;
-            for (std::size_t nIndex : shown) answer.choices.items.push_back(items[nIndex].pItem);
-            for (unsigned i = 0; i < pGroups->GetCount(); ++i)
-                if (pGroups->IsChecked(i)) answer.choices.grouped.push_back(i);
-        }
-        EndPromptDialog(dialog, wxID_OK);
-    });
-    const int nCode = runner.Run(dialog, "report-wizard");
+    WizardSheet sheet(pParent, runner, setup, answer);
+    const int nCode = runner.Run(sheet, "report-wizard");
     return nCode == wxID_OK ? wxID_OK : wxID_CANCEL;
+}
+
+ReportWizardPage ShownReportWizardPage(wxWindow& sheet) {
+    auto* pSheet = dynamic_cast<WizardSheet*>(&sheet);
+    return pSheet != nullptr ? pSheet->Shown() : ReportWizardPage::Title;
 }

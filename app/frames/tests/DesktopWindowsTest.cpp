@@ -1534,14 +1534,19 @@ TEST_F(DesktopWindowsTest, FileNewOfATemplateRunsTheReportWizard) {
     std::string offered;
     bool bFinish = true;
     P().runner.handlers["report-wizard"] = [&](wxDialog& wizard) {
-        auto* pItems = dynamic_cast<wxCheckListBox*>(wizard.FindWindow(ID_REPORT_WIZARD_ITEMS));
-        if (pItems == nullptr || pItems->GetCount() == 0) return static_cast<int>(wxID_CANCEL);
-        offered = pItems->GetString(0).utf8_string();
+        // On to the data page, the first folder opened, its first item added.
+        Press(wizard, ID_REPORT_WIZARD_NEXT);
+        Press(wizard, ID_REPORT_WIZARD_NEXT);
+        auto* pTree = dynamic_cast<CatalogItemTree*>(wizard.FindWindow(ID_REPORT_WIZARD_DATA_CATALOG));
+        if (pTree == nullptr || pTree->Book().VisibleItems().empty()) return static_cast<int>(wxID_CANCEL);
+        const TreeItem folder = pTree->Book().VisibleItems().front();
+        pTree->Expand(pTree->WxItem(folder));
+        if (pTree->Book().GetChildren(folder).empty()) return static_cast<int>(wxID_CANCEL);
+        const TreeItem item = pTree->Book().GetChildren(folder).front();
+        offered = pTree->Book().GetItemText(item);
         if (!bFinish) return static_cast<int>(wxID_CANCEL);
-        pItems->Check(0);
-        wxCommandEvent tick(wxEVT_CHECKLISTBOX, ID_REPORT_WIZARD_ITEMS);
-        tick.SetEventObject(pItems);
-        pItems->GetEventHandler()->ProcessEvent(tick);
+        pTree->Book().SelectItem(item);
+        Press(wizard, ID_REPORT_WIZARD_DATA_ADD);
         Press(wizard, ID_REPORT_WIZARD_FINISH);
         return wizard.GetReturnCode();
     };

@@ -20,6 +20,21 @@ bool WizardCrosstabEdges::Holds(std::size_t nItem) const {
     });
 }
 
+bool WizardCrosstabEdges::Suggest(const std::vector<int>& types) {
+    constexpr int kNumber = 2, kCharacter = 3;
+    if (std::any_of(m_edges.begin(), m_edges.end(), [](const std::vector<std::size_t>& edge) { return !edge.empty(); }))
+        return false;
+    for (std::size_t n = 0; n < types.size(); ++n) {
+        if (types[n] == kNumber && m_edges[Cells].empty())
+            m_edges[Cells].push_back(n);
+        else if (types[n] == kCharacter && m_edges[Rows].empty())
+            m_edges[Rows].push_back(n);
+        else
+            m_edges[Columns].push_back(n);
+    }
+    return true;
+}
+
 bool WizardCrosstabEdges::IsComplete() const {
     return std::none_of(m_edges.begin(), m_edges.end(), [](const std::vector<std::size_t>& edge) { return edge.empty(); });
 }

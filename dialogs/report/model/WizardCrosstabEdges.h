@@ -24,6 +24,12 @@ public:
     void Remove(std::size_t nItem);
     bool Holds(std::size_t nItem) const;
     const std::vector<std::size_t>& Of(Edge edge) const { return m_edges[edge]; }
+    // The proposed edges of items chosen before the crosstab page (types[i]
+    // is the query data type of item i), when no edge holds any yet: the
+    // first number goes to the cells, the first character item to the
+    // rows, every other item to the columns. FALSE (nothing changed) when
+    // an edge was filled already.
+    bool Suggest(const std::vector<int>& types);
     // A row, a column and a cell: what Finish needs.
     bool IsComplete() const;
     // The crosstab's choices over the wizard's items (catalogItems[i] is

@@ -1,5 +1,6 @@
 #include "WizardReport.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -9,14 +10,23 @@
 #include "AtExprTokenFactory.h"
 #include "AtQCol.h"
 #include "AtQRef.h"
+#include "AtPowerQuery.h"
 #include "AtQuery.h"
+#include "Cloning.h"
 #include "layout/model/AtFrame.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
 #include "layout/model/AtRepObj.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
 
 namespace {
 
 constexpr const char* kPercentFormat = "0.00%";
 constexpr int kNumberType = 2;
+// In-memory copies that stay in this process.
+constexpr int kCloneInProcess = 2;
 
 void InsertBatch(AtRepObj& report, AtFrame* pTarget, CObList& batch, const CString& format) {
     if (batch.IsEmpty()) return;
@@ -107,7 +117,11 @@ bool PivotWizardColumns(AtRepObj& report, const WizardReportChoices& choices, st
         }
         pQuery->Invalidate(FALSE);
     }
-    report.InsertQueryColumns(columnItems, &cells, &rows, 1, 1, FALSE);
+    // The column edge is the one added to the grouping, the row edge the
+    // one kept: a summary at the added level sums each row over the
+    // columns, one at the kept level each column over the rows.
+    report.InsertQueryColumns(columnItems, &cells, &rows, choices.bRowSummary ? 1 : 0, choices.bColumnSummary ? 1 : 0,
+                              FALSE);
     pQuery = report.GetQueryOfMediator();
     if (pQuery == nullptr || !pQuery->IsXtabQuery()) {
         if (pQuery != nullptr) DropAdded(*pQuery, added);
@@ -188,8 +202,152 @@ bool LayOutWizardColumns(AtRepObj& report, const std::vector<AtQCol*>& added, st
     return true;
 }
 
+namespace {
+
+// The sum of the column's catalog item over the groups (none: the whole
+// report). The item itself is summed: a sum of the query's own column would
+// be a running sum.
+AtQCol* AddSum(AtQuery& query, AtQCol& column, AtExpr& item, const std::vector<AtQCol*>& groups) {
+    auto* pExpr = new AtExpr(AtExpr::KindCalculation);
+    CString name = CString("Sum of ") + column.GetName();
+    for (AtQCol* pGroup : groups) name += CString(" by ") + pGroup->GetName();
+    pExpr->SetName(name);
+    pExpr->AddToken(CreateExprToken(TokId::Sum));
+    pExpr->AddToken(new AtExprLeftParenthesis);
+    pExpr->AddToken(new AtExprAtValue(new AtQCatRef(&item)));
+    pExpr->AddToken(new AtExprRightParenthesis);
+    if (!groups.empty()) pExpr->AddToken(new AtExprBreakFor);
+    for (std::size_t n = 0; n < groups.size(); ++n) {
+        if (n > 0) pExpr->AddToken(new AtExprComma);
+        pExpr->AddToken(new AtExprAtValue(new AtQRef(groups[n])));
+    }
+    pExpr->Parse();
+    auto* pSum = new AtQCol(pExpr);
+    query.AddColumn(pSum, -1, FALSE, FALSE);
+    return pSum;
+}
+
+// Under each summed column of the list: its sum in the footer of each
+// group (made when missing), over that group and the groups around it, and
+// its sum over the report in the list's footer.
+void AddNumberTotals(AtRepObj& report, const WizardReportChoices& choices, const std::vector<AtQCol*>& added) {
+    const std::vector<AtRepObj*> targets = WizardSumTargets(report, choices);
+    auto* pList = dynamic_cast<AtListFr*>(report.GetDataFrame());
+    AtQuery* pQuery = report.GetQueryOfMediator();
+    if (targets.empty() || pList == nullptr || pQuery == nullptr) return;
+    CObList grouped;
+    pQuery->GetGroupedColumns(grouped);
+    std::vector<AtQCol*> groups;
+    for (POSITION pos = grouped.GetHeadPosition(); pos != nullptr;) groups.push_back(static_cast<AtQCol*>(grouped.GetNext(pos)));
+    if (pList->GetFooterObject() == nullptr) pList->CreateFooterBand();
+    for (AtRepObj* pBody : targets) {
+        QMedList columns;
+        pBody->CollectColumnMediators(columns, FALSE, 0);
+        AtQCol* pColumn = columns.MediatorAt(columns.GetHeadPosition())->GetQCol();
+        const auto found = std::find(added.begin(), added.end(), pColumn);
+        if (pColumn == nullptr || found == added.end()) continue;
+        AtExpr& item = *choices.items[static_cast<std::size_t>(found - added.begin())];
+        int x = 0;
+        CObList details;
+        pList->CollectColumns(details, FALSE);
+        for (POSITION pos = details.GetHeadPosition(); pos != nullptr;) {
+            auto* pDetail = static_cast<AtDetail*>(details.GetNext(pos));
+            if (pDetail->GetBody() == pBody) break;
+            x += pList->GetColumnWidth(*pDetail, nullptr);
+        }
+        const SIZE size{pBody->GetSize().cx, pBody->GetSize().cy};
+        for (std::size_t n = groups.size(); n > 0; --n) {
+            const ReportQColMediator level(groups[n - 1]);
+            AtFormFr* pBand = pList->FindGroupFrameFor(level, FALSE);
+            if (pBand == nullptr && pList->AddGroupFrame(level, FALSE)) pBand = pList->FindGroupFrameFor(level, FALSE);
+            if (pBand == nullptr) continue;
+            AtQCol* pSum = AddSum(*pQuery, *pColumn, item, std::vector<AtQCol*>(groups.begin(), groups.begin() + static_cast<long>(n)));
+            pBand->AddChild(new AtTextFr(size, ReportQColMediator(pSum), FALSE), SIZE{x, 10});
+        }
+        if (AtFormFr* pFooter = pList->GetFooterObject())
+            pFooter->AddChild(new AtTextFr(size, ReportQColMediator(AddSum(*pQuery, *pColumn, item, {})), FALSE), SIZE{x, 10});
+    }
+    pQuery->Invalidate(FALSE);
+}
+
+// A new catalog-item expression for a column; null when it does not parse.
+std::unique_ptr<AtExpr> ItemExpression(AtExpr& item) {
+    auto pExpr = std::make_unique<AtExpr>(new AtQCatRef(&item), nullptr, item.GetName(), 0);
+    if (!pExpr->Parse()) return nullptr;
+    return pExpr;
+}
+
+bool IsColumnOf(AtQuery& query, const AtQCol* pColumn) {
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;)
+        if (query.GetColumnList().GetNext(pos) == pColumn) return true;
+    return false;
+}
+
+// The bindings split the items: the first item of each placeholder fills
+// it (filling[i] names the placeholder), every other item is a plain
+// column. FALSE with the reason for a binding the query cannot take.
+bool SplitBindings(AtQuery& query, const WizardReportChoices& choices, std::vector<AtQCol*>& filling,
+                   std::string& why) {
+    filling.assign(choices.items.size(), nullptr);
+    std::set<AtQCol*> filled;
+    for (const WizardReportChoices::Binding& binding : choices.bindings) {
+        if (binding.nItem >= choices.items.size() || binding.pPlaceholder == nullptr ||
+            !binding.pPlaceholder->IsDescribedColumn() || !IsColumnOf(query, binding.pPlaceholder)) {
+            why = "a placeholder binding names no placeholder of the report's query or no chosen item";
+            return false;
+        }
+        if (!PlaceholderTakes(*binding.pPlaceholder, *choices.items[binding.nItem])) {
+            why = std::string("the placeholder ") + binding.pPlaceholder->GetName().GetString() +
+                  " does not take an item of that type";
+            return false;
+        }
+        if (filled.insert(binding.pPlaceholder).second) filling[binding.nItem] = binding.pPlaceholder;
+    }
+    if (!choices.bindings.empty() && choices.nKind == WizardReportChoices::Crosstab) {
+        why = "a crosstab is not made from a template's placeholders";
+        return false;
+    }
+    return true;
+}
+
+// The choices without the items that fill placeholders; group indexes follow.
+WizardReportChoices PlainChoices(const WizardReportChoices& choices, const std::vector<AtQCol*>& filling) {
+    WizardReportChoices plain = choices;
+    plain.items.clear();
+    plain.grouped.clear();
+    plain.bindings.clear();
+    std::vector<std::size_t> index(choices.items.size(), SIZE_MAX);
+    for (std::size_t n = 0; n < choices.items.size(); ++n)
+        if (filling[n] == nullptr) {
+            index[n] = plain.items.size();
+            plain.items.push_back(choices.items[n]);
+        }
+    for (std::size_t nGroup : choices.grouped)
+        if (nGroup < index.size() && index[nGroup] != SIZE_MAX) plain.grouped.push_back(index[nGroup]);
+    return plain;
+}
+
+}  // namespace
+
+bool IsRequiredPlaceholder(const AtQCol& column) { return column.IsDescribedColumn() && !column.IsIndirect(); }
+
+bool PlaceholderTakes(const AtQCol& placeholder, const AtExpr& item) {
+    const int nType = placeholder.GetDescribedType();
+    return nType == 0 || nType == item.GetDataType();
+}
+
+std::vector<AtQCol*> PlaceholderColumns(AtQuery& query) {
+    std::vector<AtQCol*> placeholders;
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(query.GetColumnList().GetNext(pos));
+        if (pColumn->IsDescribedColumn()) placeholders.push_back(pColumn);
+    }
+    return placeholders;
+}
+
 bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
                        std::string& why) {
+    added.clear();
     AtQuery* pQuery = report.GetQueryOfMediator();
     if (pQuery == nullptr) {
         why = "the report has no query";
@@ -199,23 +357,65 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
         why = "the report has no frame to take the columns";
         return false;
     }
-    // The placeholders a template left in the query, which the chosen columns replace.
-    CObList placeholders;
-    for (POSITION pos = pQuery->GetColumnList().GetHeadPosition(); pos != nullptr;) {
-        auto* pColumn = static_cast<AtQCol*>(pQuery->GetColumnList().GetNext(pos));
-        if (pColumn->IsDescribedColumn()) placeholders.AddTail(pColumn);
-    }
+    if (!CheckWizardChoices(choices, why)) return false;
+    std::vector<AtQCol*> filling;
+    if (!SplitBindings(*pQuery, choices, filling, why)) return false;
+    // Every binding's expression is made before the query changes.
+    std::vector<std::unique_ptr<AtExpr>> fills(choices.items.size());
+    for (std::size_t n = 0; n < choices.items.size(); ++n)
+        if (filling[n] != nullptr && !(fills[n] = ItemExpression(*choices.items[n]))) {
+            why = std::string("the item ") + choices.items[n]->GetName().GetString() + " does not parse";
+            return false;
+        }
+    const WizardReportChoices plain = PlainChoices(choices, filling);
     const bool bCrosstab = choices.nKind == WizardReportChoices::Crosstab;
-    if (!AddWizardColumns(*pQuery, choices, added, why)) return false;
+    if (!plain.items.empty() && !AddWizardColumns(*pQuery, plain, added, why)) return false;
     // A crosstab's frames come with the pivot, made from the crosstab's columns.
-    if (!bCrosstab && !LayOutWizardColumns(report, added, why)) return false;
-    // Their frames go first, while the columns they show still exist.
+    if (!bCrosstab && !added.empty() && !LayOutWizardColumns(report, added, why)) return false;
+    // A filled placeholder keeps its place in the query and its frames: it
+    // becomes the item's column.
+    for (std::size_t n = 0; n < choices.items.size(); ++n) {
+        if (filling[n] == nullptr) continue;
+        AtQCol* pColumn = filling[n];
+        pColumn->SetExpression(fills[n].release(), TRUE);
+        pColumn->ClearDescribedNames();
+        pColumn->SetIndirect(FALSE);
+        pColumn->SetMultiValued(FALSE);
+        pColumn->SetPlaceholderOption(FALSE);
+    }
+    // The placeholders left unfilled go, their frames first while the
+    // columns they show still exist.
+    CObList placeholders;
+    for (AtQCol* pColumn : PlaceholderColumns(*pQuery)) placeholders.AddTail(pColumn);
     if (!placeholders.IsEmpty()) report.RemoveQueryColumns(placeholders);
     for (POSITION pos = placeholders.GetHeadPosition(); pos != nullptr;) {
         auto* pColumn = static_cast<AtQCol*>(placeholders.GetNext(pos));
         pQuery->RemoveColumn(pColumn);
         delete pColumn;
     }
+    if (choices.pFilter != nullptr) {
+        if (auto* pList = dynamic_cast<AtPowerQuery*>(pQuery))
+            pList->SetDetailFilter(CloneAs<AtExpr>(choices.pFilter.get(), kCloneInProcess), FALSE);
+    }
     pQuery->Invalidate(FALSE);
-    return !bCrosstab || PivotWizardColumns(report, choices, added, why);
+    if (bCrosstab) return PivotWizardColumns(report, plain, added, why);
+    AddNumberTotals(report, plain, added);
+    return true;
+}
+
+std::vector<AtRepObj*> WizardSumTargets(AtRepObj& report, const WizardReportChoices& choices) {
+    std::vector<AtRepObj*> targets;
+    auto* pList = dynamic_cast<AtListFr*>(report.GetDataFrame());
+    if (!choices.bSumNumbers || choices.nKind != WizardReportChoices::List || pList == nullptr) return targets;
+    for (POSITION pos = pList->GetColumns().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtDetail*>(pList->GetColumns().GetNext(pos));
+        AtRepObj* pBody = pColumn->GetBody();
+        if (pBody == nullptr) continue;
+        QMedList columns;
+        pBody->CollectColumnMediators(columns, FALSE, 0);
+        if (columns.GetCount() != 1) continue;
+        const ReportQColMediator* pMediator = columns.MediatorAt(columns.GetHeadPosition());
+        if (pMediator->GetDataType() == kNumberType && pMediator->GetLevel() == 0) targets.push_back(pBody);
+    }
+    return targets;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,27 @@ struct WizardReportChoices {
     std::vector<std::size_t> rows;
     std::vector<std::size_t> columns;
     std::vector<std::size_t> cells;
+    // The crosstab's two summary options: a summary of each row over the
+    // column edge (the row edge's totals) and of each column over the row
+    // edge.
+    bool bRowSummary = true;
+    bool bColumnSummary = true;
+    // A list's number columns that are not grouped get their sums: in each
+    // group's footer over the group, and in the list's footer over the
+    // report (see WizardSumTargets).
+    bool bSumNumbers = false;
+    // The detail filter the query gets (owned here; null: the query's own
+    // stays).
+    std::shared_ptr<AtExpr> pFilter;
+    // A template's placeholders bound to items (indexes into items): the
+    // first item of a placeholder takes its place in the query and the
+    // layout; further items of a placeholder of several columns follow it
+    // as new columns. An item bound here is no plain column.
+    struct Binding {
+        AtQCol* pPlaceholder = nullptr;  // the report query's
+        std::size_t nItem = 0;
+    };
+    std::vector<Binding> bindings;
 };
 
 // The choices the wizard can build: at least one item, no missing item, and
@@ -54,3 +76,17 @@ bool LayOutWizardColumns(AtRepObj& report, const std::vector<AtQCol*>& added, st
 // sums and others as counts) and its frame shows the crosstab's columns.
 bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
                        std::string& why);
+
+// The objects of a list report that the number summary sums: each column
+// object of the data frame (a list) whose only column is a number of no
+// group level. Empty unless the choices ask for it on a list.
+std::vector<AtRepObj*> WizardSumTargets(AtRepObj& report, const WizardReportChoices& choices);
+
+// The items of a template's placeholders may bind: a required placeholder
+// (one that is not optional) needs an item before Finish.
+bool IsRequiredPlaceholder(const AtQCol& column);
+// The item may bind to the placeholder: the placeholder takes any type
+// (0) or the item's.
+bool PlaceholderTakes(const AtQCol& placeholder, const AtExpr& item);
+// The query's placeholder columns, in column order.
+std::vector<AtQCol*> PlaceholderColumns(AtQuery& query);

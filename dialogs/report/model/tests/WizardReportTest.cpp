@@ -21,6 +21,8 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtXColTitles.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -137,6 +139,127 @@ TEST_F(WizardReportTest, TheReportGetsAColumnFramePerNewColumn) {
     CObList after;
     report.CollectFrames(after);
     EXPECT_EQ(after.GetCount(), before.GetCount() + 2) << before.GetCount();
+}
+
+// A template's placeholders bound to items: the bound one becomes the
+// item's column in its own place and frame, the unbound optional one goes,
+// and the query runs to the plain rows; a binding of the wrong type is
+// refused with the query left alone.
+TEST_F(WizardReportTest, BoundPlaceholdersBecomeTheItemsColumns) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{2000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    AtQuery& query = *report.GetQueryOfMediator();
+    auto* pPlace = new AtQCol(3, "PLACE", "Place");
+    auto* pAmount = new AtQCol(2, "AMOUNT", "Amount");
+    pAmount->SetIndirect(TRUE);  // optional
+    query.AddColumn(pPlace, -1, FALSE, FALSE);
+    query.AddColumn(pAmount, -1, FALSE, FALSE);
+    std::string why;
+    ASSERT_TRUE(LayOutWizardColumns(report, {pPlace, pAmount}, why)) << why;
+    EXPECT_EQ(PlaceholderColumns(query), (std::vector<AtQCol*>{pPlace, pAmount}));
+    EXPECT_TRUE(IsRequiredPlaceholder(*pPlace));
+    EXPECT_FALSE(IsRequiredPlaceholder(*pAmount));
+    AtDetail* pPlaceFrame = pList->GetColumnAt(0);
+    ASSERT_NE(pPlaceFrame, nullptr);
+
+    WizardReportChoices choices;
+    choices.items = {Item("Products", "Unit Price"), Item("Products", "Product Name")};
+    EXPECT_FALSE(PlaceholderTakes(*pPlace, *choices.items[0]));
+    EXPECT_TRUE(PlaceholderTakes(*pPlace, *choices.items[1]));
+    choices.bindings = {{pPlace, 0}};
+    std::vector<AtQCol*> added;
+    EXPECT_FALSE(BuildWizardReport(report, choices, added, why));
+    EXPECT_EQ(query.GetColumnCount(), 2);
+    EXPECT_TRUE(pPlace->IsDescribedColumn());
+
+    choices.bindings = {{pPlace, 1}};
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    EXPECT_EQ(added.size(), 1u);  // the price; the name fills the placeholder
+    ASSERT_EQ(query.GetColumnCount(), 2);
+    EXPECT_FALSE(query.HasDescribedColumns());
+    EXPECT_EQ(static_cast<AtQCol*>(query.GetColumnList().GetHead()), pPlace);
+    EXPECT_EQ(pList->GetColumnAt(0), pPlaceFrame);
+    EXPECT_EQ(pList->GetColumnCount(), 2);
+    // The query selects the name and then the price, as the plain statement.
+    auto& powerQuery = dynamic_cast<AtPowerQuery&>(query);
+    CString sql;
+    ASSERT_TRUE(powerQuery.GetSqlText(sql));
+    std::vector<std::vector<std::string>> got, plain;
+    ASSERT_TRUE(PlainRows(m_db, sql.GetString(), got)) << sql.GetString();
+    ASSERT_TRUE(PlainRows(m_db, "SELECT product_name, unit_price FROM products", plain));
+    std::sort(got.begin(), got.end());
+    std::sort(plain.begin(), plain.end());
+    EXPECT_TRUE(SameRows(got, plain, why)) << why << "\n" << sql.GetString();
+}
+
+// The number summary picks the list's ungrouped number columns only, and
+// only when asked for on a list.
+TEST_F(WizardReportTest, TheNumberSummarySumsTheUngroupedNumberColumns) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{2000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    WizardReportChoices choices = ProductsByLine();
+    choices.items.push_back(Item("Product Lines", "Line Id"));
+    choices.grouped = {0, 3};
+    std::vector<AtQCol*> added;
+    std::string why;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    EXPECT_TRUE(WizardSumTargets(report, choices).empty());
+    choices.bSumNumbers = true;
+    const std::vector<AtRepObj*> targets = WizardSumTargets(report, choices);
+    ASSERT_EQ(targets.size(), 1u);
+    AtDetail* pPrice = pList->FindColumnOf(targets[0]);
+    ASSERT_NE(pPrice, nullptr);
+    QMedList columns;
+    targets[0]->CollectColumnMediators(columns, FALSE, 0);
+    ASSERT_EQ(columns.GetCount(), 1);
+    EXPECT_EQ(columns.MediatorAt(columns.GetHeadPosition())->GetQCol(), added[2]);
+    choices.nKind = WizardReportChoices::Crosstab;
+    EXPECT_TRUE(WizardSumTargets(report, choices).empty());
+}
+
+// Built with the number summary, the list's price column is summed in the
+// footer of each line's group and in the list's footer; the sums are the
+// plain statement's.
+TEST_F(WizardReportTest, TheSummedNumbersGoIntoTheGroupAndListFooters) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{2000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    WizardReportChoices choices = ProductsByLine();
+    choices.bSumNumbers = true;
+    std::vector<AtQCol*> added;
+    std::string why;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    AtQuery& query = *report.GetQueryOfMediator();
+    ASSERT_EQ(query.GetColumnCount(), 5);
+    AtFormFr* pGroupFooter = pList->FindGroupFrameAt(added[0]->GetLevel(), FALSE);
+    ASSERT_NE(pGroupFooter, nullptr);
+    ASSERT_NE(pList->GetFooterObject(), nullptr);
+    EXPECT_EQ(pGroupFooter->GetChildCount(), 1);
+    EXPECT_EQ(pList->GetFooterObject()->GetChildCount(), 1);
+    // The placements of the columns, as the report records them when it runs.
+    report.ValidateQueryBinding(nullptr);
+    CString sql;
+    ASSERT_TRUE(dynamic_cast<AtPowerQuery&>(query).GetSqlText(sql));
+    // A footer shows its sum at its group's last row (the report's at the
+    // last row): there the sums are the plain statement's.
+    std::vector<std::vector<std::string>> got, lines, total;
+    ASSERT_TRUE(PlainRows(m_db, sql.GetString(), got)) << sql.GetString();
+    ASSERT_TRUE(PlainRows(m_db,
+                          "SELECT l.line_name, SUM(p.unit_price) FROM products p JOIN product_lines l ON l.line_id = "
+                          "p.line_id GROUP BY l.line_name ORDER BY l.line_name",
+                          lines));
+    ASSERT_TRUE(PlainRows(m_db, "SELECT SUM(unit_price) FROM products", total));
+    std::vector<std::vector<std::string>> lastOfGroups;
+    for (size_t r = 0; r < got.size(); ++r)
+        if (r + 1 == got.size() || got[r + 1][0] != got[r][0]) lastOfGroups.push_back({got[r][0], got[r][3]});
+    EXPECT_TRUE(SameRows(lastOfGroups, lines, why)) << why << "\n" << sql.GetString();
+    ASSERT_FALSE(got.empty());
+    EXPECT_TRUE(SameRows({{got.back()[4]}}, total, why)) << why;
 }
 
 TEST_F(WizardReportTest, ChoicesThatCannotBeBuiltLeaveTheQueryAlone) {
@@ -328,6 +451,21 @@ TEST_F(WizardReportTest, TheCatalogOffersEveryFolderItem) {
     });
     ASSERT_NE(found, items.end());
     EXPECT_EQ(found->pItem, FindSampleItem(m_session.GetCatalog(), "Products", "Unit Price"));
+}
+
+// The proposal: the first number in the cells, the first text on the rows,
+// the rest on the columns; never over edges the user filled.
+TEST(WizardCrosstabEdgesTest, TheProposalPutsNumbersInTheCellsAndTextOnTheRows) {
+    WizardCrosstabEdges edges;
+    ASSERT_TRUE(edges.Suggest({4, 2, 3, 2, 3}));
+    EXPECT_EQ(edges.Of(WizardCrosstabEdges::Rows), (std::vector<std::size_t>{2}));
+    EXPECT_EQ(edges.Of(WizardCrosstabEdges::Cells), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(edges.Of(WizardCrosstabEdges::Columns), (std::vector<std::size_t>{0, 3, 4}));
+    EXPECT_TRUE(edges.IsComplete());
+    EXPECT_FALSE(edges.Suggest({3, 2}));
+    WizardCrosstabEdges numbersOnly;
+    ASSERT_TRUE(numbersOnly.Suggest({2, 2}));
+    EXPECT_FALSE(numbersOnly.IsComplete());
 }
 
 TEST(WizardCrosstabEdgesTest, AnItemSitsOnOneEdgeAndTheCellsTakeFour) {
