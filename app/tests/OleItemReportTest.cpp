@@ -260,8 +260,9 @@ TEST_F(OleItemReportTest, ReportWithAnOleItemOpensDrawsItsPictureAndSavesItsStor
 }
 
 // A damaged item never stops the report: the item shows a placeholder with
-// its number, and the report saves what it read of it.
-TEST_F(OleItemReportTest, DamagedItemsOpenWithAPlaceholderAndKeepWhatWasRead) {
+// its number, and the report saves what it read of it. (The files are the
+// report reader's fuzzing seeds.)
+TEST_F(OleItemReportTest, ReportSeedCorpusOfOleItemsDamagedItemsOpenWithAPlaceholder) {
     std::vector<BYTE> badDib = SolidDib(0, 0, 255);
     badDib.resize(60);  // the pixels cut off
     std::vector<BYTE> truncated = PresentationStream(8, SolidDib(0, 0, 255));
@@ -273,6 +274,7 @@ TEST_F(OleItemReportTest, DamagedItemsOpenWithAPlaceholderAndKeepWhatWasRead) {
         OleItemPicture::Kind kind;
     };
     const Case cases[] = {
+        {"bitmap", PresentationStream(8, SolidDib(255, 0, 0)), true, OleItemPicture::Kind::dib},
         {"no-storage", {}, false, OleItemPicture::Kind::damaged},
         {"cut-presentation", truncated, true, OleItemPicture::Kind::damaged},
         {"cut-bitmap", PresentationStream(8, badDib), true, OleItemPicture::Kind::damaged},
