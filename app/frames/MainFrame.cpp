@@ -201,6 +201,9 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
         case ID_FILE_PROPERTIES:
             return GetActiveReportWindow() != nullptr &&
                    IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_PROPERTIES);
+        case ID_FILE_SEND_MAIL:
+            return GetActiveReportWindow() != nullptr &&
+                   IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_SEND_MAIL);
         case ID_CATALOG_USER_CLASSES_DIALOG:
             return IsUserClassesCommandEnabled(m_app);
         case ID_CATALOG_GENERATE_REPORTS_DIALOG:
@@ -253,6 +256,12 @@ void CMainFrame::RunCommand(int nCommand) {
                 break;
             case ID_FILE_SAVE_AS:
                 OnFileSave(true);
+                break;
+            case ID_FILE_SEND_MAIL:
+                if (ChildFrame* pActive = GetActiveReportWindow()) {
+                    RunReportCommand(pActive->Document(), REPORT_CMD_SEND_MAIL, m_reports.DocumentContext());
+                    pActive->RefreshTitle();
+                }
                 break;
             case ID_APP_EXIT:
                 Close();

@@ -3,6 +3,7 @@
 // writes the item's storage back as it was read (another compound-file
 // reader compares the streams), and a damaged item costs only itself.
 #include "ReportTestSupport.h"
+#include "app/tests/OleItemFixture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,51 +27,8 @@ namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An 8 x 8 true-colour bitmap of one colour (blue, green, red).
-std::vector<BYTE> SolidDib(BYTE b, BYTE g, BYTE r) {
-    std::vector<BYTE> dib(40, 0);
-    auto put32 = [&](size_t at, DWORD v) {
-        for (int i = 0; i < 4; ++i) dib[at + i] = BYTE(v >> (8 * i));
-    };
-    put32(0, 40);
-    put32(4, 8);
-    put32(8, 8);
-    dib[12] = 1;
-    dib[14] = 24;
-    put32(20, 8 * 8 * 3);
-    for (int i = 0; i < 64; ++i) dib.insert(dib.end(), {b, g, r});
-    return dib;
-}
-
-// The presentation stream an OLE server caches in its item's storage.
-std::vector<BYTE> PresentationStream(DWORD dwFormat, const std::vector<BYTE>& data) {
-    std::vector<BYTE> out;
-    auto put32 = [&](DWORD v) {
-        for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i)));
-    };
-    put32(0xFFFFFFFFu);
-    put32(dwFormat);
-    put32(4);  // no target device
-    put32(1);  // content aspect
-    put32(0xFFFFFFFFu);
-    put32(2);
-    put32(0);
-    put32(5000);
-    put32(3000);
-    put32(DWORD(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
-}
-
-void WriteStream(IStorage* pStorage, const char* lpszName, const std::vector<BYTE>& bytes) {
-    IStream* pStream = nullptr;
-    ASSERT_EQ(pStorage->CreateStream(lpszName, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &pStream),
-              S_OK);
-    ULONG nWritten = 0;
-    pStream->Write(bytes.data(), ULONG(bytes.size()), &nWritten);
-    pStream->Release();
-}
+using oletest::PresentationStream;
+using oletest::SolidDib;
 
 // Runs a program; its output.
 std::string RunProgram(const std::string& command) {
@@ -140,28 +98,7 @@ protected:
         const std::string path = Folder() + "/" + name;
         EXPECT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
         if (!bStorage) return path;
-        IStorage* pRoot = nullptr;
-        EXPECT_EQ(StgOpenStorage(path.c_str(), nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                 nullptr, 0, &pRoot),
-                  S_OK);
-        IStorage* pItemStorage = nullptr;
-        EXPECT_EQ(pRoot->CreateStorage("Embedding 1", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
-                                       &pItemStorage),
-                  S_OK);
-        WriteStream(pItemStorage, "\001Ole", std::vector<BYTE>(20, 0x01));
-        WriteStream(pItemStorage, "CONTENTS", std::vector<BYTE>{'n', 'a', 't', 'i', 'v', 'e', 0, 0xFF, 0x7F});
-        if (!presentation.empty()) WriteStream(pItemStorage, "\002OlePres000", presentation);
-        IStorage* pSub = nullptr;
-        EXPECT_EQ(pItemStorage->CreateStorage("ObjectPool", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
-                                              &pSub),
-                  S_OK);
-        WriteStream(pSub, "Part", std::vector<BYTE>(300, 0x5A));
-        pSub->Commit(STGC_DEFAULT);
-        pSub->Release();
-        pItemStorage->Commit(STGC_DEFAULT);
-        pItemStorage->Release();
-        EXPECT_EQ(pRoot->Commit(STGC_DEFAULT), S_OK);
-        pRoot->Release();
+        EXPECT_TRUE(oletest::AddOleItemStorage(path, 1, presentation));
         return path;
     }
 
