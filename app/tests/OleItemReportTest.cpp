@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "ContainerItem.h"
+#include "GdiDC.h"
+#include "PagePictures.h"
+#include "output/instances/InRepFr.h"
+#include "output/instances/PageLayout.h"
 #include "ReportFile.h"
 #include "Storage.h"
 #include "ZelStrings.h"
@@ -238,6 +242,40 @@ TEST_F(OleItemReportTest, ReportSeedCorpusOfOleItemsDamagedItemsOpenWithAPlaceho
         if (const char* lpszSeeds = std::getenv("ZEL_FUZZ_SEED_DIR"))
             fs::copy_file(path, std::string(lpszSeeds) + "/ole-" + c.name + ".zmr", fs::copy_options::overwrite_existing);
     }
+}
+
+// The page's pictures for other programs: a PNG image and an SVG picture
+// of the page or of a part of it, the item's bitmap in both.
+TEST_F(OleItemReportTest, PagePicturesShowWhatThePageShows) {
+    const std::string path = MakeReport("pictures.zmr", PresentationStream(8, SolidDib(0, 0, 255)));
+    ReportFileHeader header;
+    ReportFileContents contents;
+    ASSERT_EQ(ReadReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    auto pDC = CDC::CreateReferencePrinter();
+    SetTenthMillimetreMapping(*pDC, 100);
+    std::unique_ptr<InRepFr> pPage(
+        FormatReportPage(*dynamic_cast<AtRepFr*>(contents.pReport), pDC.get(), 0, FORM_PAGE_FIRST, nullptr));
+    ASSERT_NE(pPage, nullptr);
+    ClipboardData data;
+    ASSERT_TRUE(PutPagePictures(data, *pPage));
+    const ClipboardData::Bytes* pPng = data.Get(GetPngClipboardFormat());
+    const ClipboardData::Bytes* pSvg = data.Get(GetSvgClipboardFormat());
+    ASSERT_NE(pPng, nullptr);
+    ASSERT_NE(pSvg, nullptr);
+    const std::string pngPath = Folder() + "/page.png";
+    std::ofstream(pngPath, std::ios::binary).write(reinterpret_cast<const char*>(pPng->data()), std::streamsize(pPng->size()));
+    cairo_surface_t* pImage = cairo_image_surface_create_from_png(pngPath.c_str());
+    ASSERT_EQ(cairo_surface_status(pImage), CAIRO_STATUS_SUCCESS);
+    // 50 x 30 mm at 96 dpi.
+    EXPECT_GT(RedPixels(pImage), 15000);
+    cairo_surface_destroy(pImage);
+    const std::string svg(pSvg->begin(), pSvg->end());
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("<image"), std::string::npos);
+    // An empty part gives nothing.
+    std::vector<BYTE> none;
+    EXPECT_FALSE(RenderPagePng(*pPage, RECT{10, 10, 10, 40}, none));
+    EXPECT_TRUE(none.empty());
 }
 
 // The item's extent is the layout size times 10, and the owner's size the

@@ -10,9 +10,8 @@
 // labelled placeholder when there is none.
 //
 // Stored form (after the report-object part): the item number, 32 bits. The
-// in-memory copies (undo, object copies) add the picture's key. In the
-// transfer mode (clipboard, drag and drop) the container item itself
-// follows, which needs OLE (not built).
+// in-memory copies (undo, object copies, the program's own clipboard data)
+// add the picture's key; the item itself stays with its document.
 //
 // User-interface thread only.
 #pragma once
