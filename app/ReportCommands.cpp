@@ -1,6 +1,7 @@
 // The report document's commands and status.
 #include "ReportCommands.h"
 
+#include "ReportSendMail.h"
 #include "SummaryHolders.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -20,9 +21,9 @@ BOOL IsReportCommandEnabled(const CZelDoc& doc, UINT nCommand) {
     case REPORT_CMD_SAVE_BUTTON:
     case REPORT_CMD_FILE_SAVE_AS: return TRUE;
     case REPORT_CMD_PROPERTIES: return const_cast<CZelDoc&>(doc).IsSummaryValid();
-    // No OLE items and no mail here: Edit Links needs a saved report with a
-    // linked item, which never exists.
-    case REPORT_CMD_SEND_MAIL:
+    case REPORT_CMD_SEND_MAIL: return IsReportMailAvailable();
+    // No OLE here: the items a report holds are kept as read, never
+    // linked, converted or activated, and nothing is pasted as a link.
     case REPORT_CMD_PASTE_LINK:
     case REPORT_CMD_PASTE_SPECIAL:
     case REPORT_CMD_EDIT_LINKS:
@@ -39,6 +40,7 @@ BOOL RunReportCommand(CZelDoc& doc, UINT nCommand, const CZelDoc::OpenContext& c
         return bCtrlDown ? doc.DoSaveAs(nullptr, context) : RunReportCommand(doc, REPORT_CMD_FILE_SAVE, context);
     case REPORT_CMD_FILE_SAVE: return doc.OnFileSave(context);
     case REPORT_CMD_FILE_SAVE_AS: return doc.DoSaveAs(nullptr, context);
+    case REPORT_CMD_SEND_MAIL: return SendReportMail(doc, context);
     default: return FALSE;
     }
 }

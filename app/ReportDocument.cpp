@@ -1,6 +1,8 @@
 // The report document's data and its contents stream.
 #include "ReportDocument.h"
 
+#include "ContainerItem.h"
+
 #include "ApplicationStyles.h"
 #include "Cloning.h"
 #include "NotBuilt.h"
@@ -164,6 +166,7 @@ void CZelDoc::Serialize(CFile& file, BOOL bStoring) {
         borrowed.contents.pReport = m_pReport;
         borrowed.contents.pHtmlOptions = m_pHtmlOptions;
         borrowed.contents.links.AddTail(&m_links);
+        borrowed.contents.items = m_items;
         if (const CObList* pStyles = StylesToWrite()) borrowed.contents.styles.AddTail(const_cast<CObList*>(pStyles));
         WriteReportContents(file, borrowed.contents);
         return;
@@ -182,6 +185,9 @@ const CObList* CZelDoc::StylesToWrite() const {
 void CZelDoc::AdoptContents(ReportFileContents& contents) {
     SetReport(contents.pReport);
     contents.pReport = nullptr;
+    m_items = std::move(contents.items);
+    contents.items.clear();
+    JoinOleItems(m_pReport, m_items);
     SetHTMLOptions(contents.pHtmlOptions);
     contents.pHtmlOptions = nullptr;
     for (POSITION pos = m_links.GetHeadPosition(); pos != nullptr;) delete m_links.GetNext(pos);
@@ -629,9 +635,13 @@ CObject* CZelDoc::GetCachedClone(const CObject* pSource) {
     return pClone;
 }
 
-BOOL CZelDoc::CopyOleItemsFrom(const CZelDoc&) {
-    // Documents here never hold OLE items (a file that stores some is
-    // refused as it is read), so the source has none to give.
+BOOL CZelDoc::CopyOleItemsFrom(const CZelDoc& source) {
+    for (const auto& pItem : source.m_items) {
+        bool bHeld = false;
+        for (const auto& pOwn : m_items) bHeld = bHeld || pOwn->GetItemNumber() == pItem->GetItemNumber();
+        if (!bHeld) m_items.push_back(pItem);
+    }
+    JoinOleItems(m_pReport, m_items);
     return TRUE;
 }
 

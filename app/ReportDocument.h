@@ -24,6 +24,7 @@ class CatalogSession;
 class CatFileHeader;
 class IReportDocumentUi;
 class AtRepObj;
+class CZelCntrItem;
 class CFile;
 class HTMLOptions;
 class InRepObj;
@@ -210,7 +211,11 @@ public:
     BOOL RemoveLink(ZelDocInternalLink* pLink);
     const CObList& GetLinks() const { return m_links; }
 
-    // ---- the modified state (the flag only: there are no OLE items) ----
+    // ---- OLE items (kept as read, drawn from their cached pictures) ----
+    const std::vector<std::shared_ptr<CZelCntrItem>>& GetOleItems() const { return m_items; }
+
+    // ---- the modified state (the flag only: OLE items change only with
+    // their objects) ----
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) override { m_bModified = bModified; }
 
@@ -336,14 +341,11 @@ public:
     // The cached copy of an object (made on the first request, owned by the
     // document).
     CObject* GetCachedClone(const CObject* pSource);
-    // The OLE items of a template go with the report made from it; this
-    // system places no OLE items, so there are none to copy: a source that
-    // held some is refused.
+    // The OLE items of a template go with the report made from it (the
+    // items are shared: they never change once read).
     BOOL CopyOleItemsFrom(const CZelDoc& source);
     // The OLE server side: reports are not embedded in or linked from other
-    // programs on this system. Each hook refuses with REPORT_OLE_REFUSED,
-    // as a report file that holds OLE items is refused when it is read
-    // (REPORT_FILE_HOLDS_OLE_ITEMS).
+    // programs on this system. Each hook refuses with REPORT_OLE_REFUSED.
     static HRESULT OnNewEmbedding(IStorage* pStorage);
     static HRESULT OnOpenEmbedding(IStorage* pStorage);
     static HRESULT OnSaveEmbedding(IStorage* pStorage);
@@ -432,6 +434,7 @@ private:
     AtRepObj* m_pReport = nullptr;
     std::unique_ptr<IPromptReport> m_pPromptReport;
     CObList m_links;
+    std::vector<std::shared_ptr<CZelCntrItem>> m_items;
     BOOL m_bModified = FALSE;
     CString m_strPathName;
     FileLocation m_fileLocation;

@@ -2,6 +2,7 @@
 #include "ReportFile.h"
 
 #include "CArchive.h"
+#include "ContainerItem.h"
 #include "InternalLink.h"
 #include "MFCArchive.h"
 #include "NotBuilt.h"
@@ -12,6 +13,8 @@
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatStreamFile.h"
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtOleObject.h"
+#include "layout/model/ReportObjectTreeIter.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtRepObj.h"
 #include "output/html/HtmlOptions.h"
@@ -24,6 +27,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace {
@@ -80,11 +84,13 @@ void ReportFileContents::Clear() {
     pHtmlOptions = nullptr;
     DeleteObjects(links);
     DeleteObjects(styles);
+    items.clear();
 }
 
 void ReportFileContents::Swap(ReportFileContents& other) {
     std::swap(pReport, other.pReport);
     std::swap(pHtmlOptions, other.pHtmlOptions);
+    items.swap(other.items);
     CObList links2, styles2;
     links2.AddTail(&links);
     styles2.AddTail(&styles);
@@ -100,9 +106,10 @@ void ReportFileContents::Swap(ReportFileContents& other) {
 
 void WriteReportContents(CFile& file, const ReportFileContents& contents) {
     {
-        // The OLE items: none on this system.
+        const std::vector<std::shared_ptr<CZelCntrItem>> kept = GetKeptOleItems(contents);
         CArchive items(&file, CArchive::store);
-        items << static_cast<DWORD>(0);
+        items << static_cast<DWORD>(kept.size());
+        for (const auto& pItem : kept) pItem->Serialize(items, ReportFileHeader::wNewestAccepted);
         items.Flush();
         items.Close();
     }
@@ -115,6 +122,8 @@ void WriteReportContents(CFile& file, const ReportFileContents& contents) {
 }
 
 namespace {
+
+constexpr DWORD kMostOleItems = 65535;
 
 // The old builds bound the header, body and footer frames to columns of a
 // query layout that no longer exists; the bindings go.
@@ -142,7 +151,8 @@ void AddOldReportPrompts(AtRepObj* pReport, AtPromptHolder::List& prompts) {
 
 namespace {
 
-// This system places no OLE items: a report that holds some is refused as a
+// The old layout's items are object references followed by the platform's
+// own item form, which cannot be stepped over: such a report is refused as a
 // whole (see ReadReportContents).
 [[noreturn]] void RefuseOleItems() { throw ZelArchiveException(IDS_REPORT_HOLDS_OLE_ITEMS); }
 
@@ -222,7 +232,14 @@ void ReadReportContents(CFile& file, WORD wBuild, const IZelLoadingReport& repor
         CArchive items(&file, CArchive::load);
         DWORD dwItems = 0;
         items >> dwItems;
-        if (dwItems != 0) RefuseOleItems();
+        // A count beyond what any report places is a damaged stream (each
+        // item's form would run past its end anyway).
+        if (dwItems > kMostOleItems) AfxThrowArchiveException(CArchiveException::badIndex, CString());
+        for (DWORD i = 0; i < dwItems; ++i) {
+            auto pItem = std::make_shared<CZelCntrItem>();
+            pItem->Serialize(items, wBuild);
+            read.items.push_back(std::move(pItem));
+        }
         items.Flush();
         items.Close();
     }
@@ -241,6 +258,7 @@ void ReadReportContents(CFile& file, WORD wBuild, const IZelLoadingReport& repor
     });
     ar.Close();
     AddOldReportFramePrompts(read.pReport);
+    JoinOleItems(read.pReport, read.items);
     contents.Swap(read);
 }
 
@@ -309,6 +327,7 @@ ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportFileHeader& header, Repo
             CatStreamFile file(pContents, ReportContentsStreamName());
             LoadReportContents(file, read, loaded);
             file.Close();
+            ReadOleItemStorages(pStorage, loaded);
         }
     } catch (const ZelNotBuiltException&) {
         pStorage->Release();
@@ -351,7 +370,7 @@ ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportFileHeader& heade
             WriteReportContents(file, contents);
             file.Close();
         }
-        bWritten = TRUE;
+        bWritten = SUCCEEDED(WriteOleItemStorages(pStorage, contents));
     } catch (const ZelNotBuiltException&) {
         pStorage->Revert();
         pStorage->Release();
@@ -402,6 +421,7 @@ void ReadReportContentsStream(IStorage* pStorage, const ReportFileHeader& header
     CatStreamFile file(pStream, ReportContentsStreamName());
     LoadReportContents(file, header, contents);
     file.Close();
+    ReadOleItemStorages(pStorage, contents);
 }
 
 void WriteReportContentsStream(IStorage* pStorage, const ReportFileContents& contents) {
@@ -409,4 +429,48 @@ void WriteReportContentsStream(IStorage* pStorage, const ReportFileContents& con
     file.SetLength(0);
     WriteReportContents(file, contents);
     file.Close();
+    const HRESULT hr = WriteOleItemStorages(pStorage, contents);
+    if (FAILED(hr)) CatThrowStorageError(hr, CZelCntrItem::GetStorageName(0).GetString());
+}
+
+std::vector<std::shared_ptr<CZelCntrItem>> GetKeptOleItems(const ReportFileContents& contents) {
+    std::set<DWORD> named;
+    PreOrderReportObjectIter it(contents.pReport);
+    for (it.First(); !it.IsDone(); it.Next())
+        if (auto* pObject = dynamic_cast<AtOleObject*>(it.CurrentItem())) named.insert(pObject->GetItemNumber());
+    std::vector<std::shared_ptr<CZelCntrItem>> kept;
+    for (const auto& pItem : contents.items)
+        if (named.erase(pItem->GetItemNumber()) != 0) kept.push_back(pItem);
+    return kept;
+}
+
+void ReadOleItemStorages(IStorage* pStorage, ReportFileContents& contents) {
+    for (const auto& pItem : contents.items) pItem->LoadStorage(pStorage);
+}
+
+HRESULT WriteOleItemStorages(IStorage* pStorage, const ReportFileContents& contents) {
+    const std::vector<std::shared_ptr<CZelCntrItem>> kept = GetKeptOleItems(contents);
+    // The storages of items that went (their objects were deleted).
+    std::set<std::string> keptNames;
+    for (const auto& pItem : kept) keptNames.insert(CZelCntrItem::GetStorageName(pItem->GetItemNumber()).GetString());
+    std::vector<std::string> gone;
+    IEnumSTATSTG* pEnum = nullptr;
+    if (SUCCEEDED(pStorage->EnumElements(0, nullptr, 0, &pEnum)) && pEnum != nullptr) {
+        STATSTG stat{};
+        ULONG nFetched = 0;
+        while (pEnum->Next(1, &stat, &nFetched) == S_OK && nFetched == 1) {
+            const std::string name = stat.pwcsName != nullptr ? stat.pwcsName : "";
+            CoTaskMemFree(stat.pwcsName);
+            stat.pwcsName = nullptr;
+            if (stat.type == STGTY_STORAGE && name.rfind("Embedding ", 0) == 0 && keptNames.count(name) == 0)
+                gone.push_back(name);
+        }
+        pEnum->Release();
+    }
+    for (const std::string& name : gone) pStorage->DestroyElement(name.c_str());
+    for (const auto& pItem : kept) {
+        const HRESULT hr = pItem->SaveStorage(pStorage);
+        if (FAILED(hr)) return hr;
+    }
+    return S_OK;
 }

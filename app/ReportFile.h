@@ -23,7 +23,11 @@
 #include "StorageInterfaces.h"
 #include "wintypes.h"
 
+#include <memory>
+#include <vector>
+
 class AtRepObj;
+class CZelCntrItem;
 class HTMLOptions;
 class IZelLoadingReport;
 
@@ -66,19 +70,22 @@ public:
     CObList styles;
     // The report's HTML publishing options; may be null.
     HTMLOptions* pHtmlOptions = nullptr;
+    // The OLE items, joined to the report's OLE objects of their numbers;
+    // their storages are read and written with the root storage's.
+    std::vector<std::shared_ptr<CZelCntrItem>> items;
 };
 
-// Writes the contents stream's content at the file's position. There are no
-// OLE items on this system: their count is written as 0.
+// Writes the contents stream's content at the file's position. Of the OLE
+// items, those that an OLE object of the report still names are written
+// (a deleted object's item goes).
 // The archive's and the file's exceptions pass on.
 void WriteReportContents(CFile& file, const ReportFileContents& contents);
 // Reads the contents of a file of build wBuild into contents (which must be
 // empty); the objects' serializers read the stored forms of that build.
 // Every exception passes on, and contents is then left empty.
-// A file whose contents hold OLE items is refused with the exception that
-// IsOleItemsRefusal tells: this system places no OLE objects, and an item's
-// own serialization (the platform's format, with no length before it)
-// cannot be stepped over to reach the report behind it.
+// The OLE items' stored forms are read here, their storages by
+// ReadOleItemStorages. A file of the old layout whose contents hold OLE
+// items is refused with the exception that IsOleItemsRefusal tells.
 // Files below 15617 hold the old layout: the report object (the group
 // bindings of its header, body and footer frames are dropped: the old
 // builds bound them to columns that no longer exist), the OLE items as a
@@ -138,3 +145,14 @@ void WriteReportContentsStream(IStorage* pStorage, const ReportFileContents& con
 // and opened for writing, created when missing and emptied.
 IStream* OpenReportStreamForReading(IStorage* pStorage, const char* lpszName);
 IStream* OpenReportStreamForWriting(IStorage* pStorage, const char* lpszName);
+
+// The OLE items' storages: read from the root storage after the contents
+// (each item keeps what it could read; a damaged one draws a placeholder
+// with its number), and written beside them, the storages of items no
+// longer kept removed. ReadReportContentsStream, WriteReportContentsStream,
+// ReadReportFile and WriteReportFile do both.
+void ReadOleItemStorages(IStorage* pStorage, ReportFileContents& contents);
+HRESULT WriteOleItemStorages(IStorage* pStorage, const ReportFileContents& contents);
+// The items that an OLE object of the report names, in their order, each
+// number once.
+std::vector<std::shared_ptr<CZelCntrItem>> GetKeptOleItems(const ReportFileContents& contents);

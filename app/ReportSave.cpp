@@ -160,6 +160,7 @@ BOOL CZelDoc::SaveToStorage(const char* lpszPath) {
         borrowed.pReport = m_pReport;
         borrowed.pHtmlOptions = m_pHtmlOptions;
         borrowed.links.AddTail(&m_links);
+        borrowed.items = m_items;
         if (const CObList* pStyles = StylesToWrite()) borrowed.styles.AddTail(const_cast<CObList*>(pStyles));
         struct Release {
             ReportFileContents& c;

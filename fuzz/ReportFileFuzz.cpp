@@ -1,7 +1,8 @@
 // libFuzzer target for the report file reader: any byte string is written to
 // a file and opened as a report document, quietly and without a catalog;
 // the header, summary, preview and contents are read and the file inspected
-// without a document. A damaged report must end in a refused open, never in
+// without a document; a report that reads is written back (its OLE items'
+// storages with it). A damaged report must end in a refused open, never in
 // a crash, a leak or an over-read; a part of the format not read yet raises
 // the not-built error, which is no fault of the input. The seed corpus is
 // the reports the document tests save (app_tests --gtest_filter=*ReportSeedCorpus*,
@@ -16,6 +17,7 @@
 
 #include "BaseServices.h"
 #include "NotBuilt.h"
+#include "ReportFile.h"
 #include "ReportOpen.h"
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
@@ -33,6 +35,7 @@ public:
 };
 
 std::string g_path;
+std::string g_savedPath;
 
 }  // namespace
 
@@ -41,6 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (mkdtemp(folder) == nullptr) std::abort();
     setenv("XDG_CONFIG_HOME", folder, 1);
     g_path = std::string(folder) + "/fuzz.zmr";
+    g_savedPath = std::string(folder) + "/saved.zmr";
     ZelSupportInit(nullptr);
     InstallBaseServices();
     static SilentPresenter presenter;
@@ -70,6 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)ReadReportPreviewFromFile(g_path.c_str(), picture);
         CString name;
         (void)GetReportCatalogNameFromFile(g_path.c_str(), name);
+        // What was read of a report (its OLE items' storages among it) is
+        // written back as a save would.
+        ReportFileContents contents;
+        if (ReadReportFile(g_path.c_str(), header, contents) == REPORT_FILE_OK)
+            (void)WriteReportFile(g_savedPath.c_str(), header, contents);
+        std::remove(g_savedPath.c_str());
     } catch (const ZelNotBuiltException&) {
     }
     return 0;

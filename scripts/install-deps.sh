@@ -43,6 +43,7 @@ TEST_PACKAGES=(
   sqlite3               # the command line's CSV of the export benchmark's statement
   python3-reportlab     # the PDF benchmark's peer script (bench/pdf_reportlab_peer.py)
   xdotool               # the window tests turn the mouse wheel as a user does
+  xclip                 # the window tests read the clipboard as another program does
 )
 
 case "${1:-all}" in

@@ -10,6 +10,7 @@
 #include "ZelService.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/PagePictures.h"
 #include "app/ReportDocClipboard.h"
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepObj.h"
@@ -76,6 +77,7 @@ public:
         std::string text;
         if (ReportViewInput* pInput = m_window.View().Input(); pInput != nullptr && pInput->Selection().WriteAsText(text))
             data.SetText(text);
+        if (ReportViewInput* pInput = m_window.View().Input()) PutSelectionPictures(data, *pInput);
         return data.IsEmpty() ? FALSE : TRUE;
     }
     void ShowMessage(UINT nMessageId) override { ZelMessageBoxById(nMessageId, MB_ICONEXCLAMATION); }

@@ -16,6 +16,7 @@ std::vector<ZelMenuPopup> MainFrameMenus(bool bWithReport) {
         file.items.push_back({0, 0});
         file.items.push_back({ID_FILE_SAVE, IDS_MENU_FILE_SAVE});
         file.items.push_back({ID_FILE_SAVE_AS, IDS_MENU_FILE_SAVE_AS});
+        file.items.push_back({ID_FILE_SEND_MAIL, IDS_MENU_FILE_SEND_MAIL});
         file.items.push_back({0, 0});
         file.items.push_back({ID_FILE_PRINT, IDS_MENU_FILE_PRINT});
         file.items.push_back({ID_FILE_PRINT_DIRECT, IDS_MENU_FILE_PRINT_DIRECT});

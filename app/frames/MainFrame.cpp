@@ -221,6 +221,9 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
         case ID_NEXT_PANE:
             // A next window to go to.
             return m_reports.Windows().size() > 1;
+        case ID_FILE_SEND_MAIL:
+            return GetActiveReportWindow() != nullptr &&
+                   IsReportCommandEnabled(GetActiveReportWindow()->Document(), REPORT_CMD_SEND_MAIL);
         case ID_FILE_NEW:
             return PrefGetRestrictedMode() == 0 && MayCreateNewReports(m_app.Session());
         default:
@@ -274,6 +277,12 @@ void CMainFrame::RunCommand(int nCommand) {
                 m_pStatusBar->Show(!m_pStatusBar->IsShown());
                 PositionStatusBar();
                 SendSizeEvent();
+                break;
+            case ID_FILE_SEND_MAIL:
+                if (ChildFrame* pActive = GetActiveReportWindow()) {
+                    RunReportCommand(pActive->Document(), REPORT_CMD_SEND_MAIL, m_reports.DocumentContext());
+                    pActive->RefreshTitle();
+                }
                 break;
             case ID_APP_EXIT:
                 Close();

@@ -11,6 +11,7 @@
 #include "DialogSupport.h"
 #include "ReportPageView.h"
 #include "ZelTextIds.h"
+#include "app/PagePictures.h"
 #include "app/ReportDocClipboard.h"
 #include "layout/model/AtRepFr.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -143,6 +144,7 @@ BOOL ReportViewDragDrop::RenderDragData(const std::vector<AtRepObj*>& objects, C
     PutReportObjects(data, list, queries);
     std::string text;
     if (m_input.Selection().WriteAsText(text)) data.SetText(text);
+    PutSelectionPictures(data, m_input);
     return data.IsEmpty() ? FALSE : TRUE;
 }
 
@@ -152,6 +154,13 @@ DWORD ReportViewDragDrop::RunDrag(const ClipboardData& data, const CRect&, CSize
         const ClipboardData::Bytes& bytes = *data.Get(nFormat);
         if (nFormat == CF_TEXT) {
             composite.Add(new wxTextDataObject(wxString::FromUTF8(data.GetText())));
+            continue;
+        }
+        if (nFormat == GetPngClipboardFormat() || nFormat == GetSvgClipboardFormat()) {
+            // The pictures go to other programs under their media types.
+            auto* pPicture = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(ZelGetClipboardFormatName(nFormat))));
+            pPicture->SetData(bytes.size(), bytes.data());
+            composite.Add(pPicture);
             continue;
         }
         if (nFormat != ReportObjectFormat() && nFormat != TextSegFormat()) continue;

@@ -3,6 +3,7 @@
 // picture, and report files inspected without opening them.
 #include "ReportTestSupport.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "ReportDocumentUi.h"
 #include "ReportFile.h"
 #include "ReportOpen.h"
+#include "ReportSendMail.h"
 #include "ReportTemplate.h"
 #include "Storage.h"
 #include "ZelStrings.h"
@@ -167,8 +169,9 @@ TEST_F(ReportTemplateTest, CommandsStatusAndTitles) {
     ASSERT_TRUE(doc.OnOpenDocument(MakeReport("cmd.zmr").c_str(), m_context));
     for (UINT n : {REPORT_CMD_FILE_SAVE, REPORT_CMD_SAVE_BUTTON, REPORT_CMD_FILE_SAVE_AS})
         EXPECT_TRUE(IsReportCommandEnabled(doc, n)) << n;
-    for (UINT n : {REPORT_CMD_SEND_MAIL, REPORT_CMD_PASTE_LINK, REPORT_CMD_EDIT_LINKS, REPORT_CMD_CONVERT})
+    for (UINT n : {REPORT_CMD_PASTE_LINK, REPORT_CMD_EDIT_LINKS, REPORT_CMD_CONVERT})
         EXPECT_FALSE(IsReportCommandEnabled(doc, n)) << n;
+    EXPECT_EQ(IsReportCommandEnabled(doc, REPORT_CMD_SEND_MAIL), IsReportMailAvailable());
     const ReportStatus status = GetReportStatus(doc);
     EXPECT_TRUE(status.bHasQuery);
     EXPECT_EQ(status.dwRows, 0u);
@@ -405,6 +408,58 @@ TEST_F(ReportTemplateTest, ADocumentMadeFromAnotherTakesItsReportIntoANewUnsaved
     // A document made from itself keeps its report.
     ASSERT_TRUE(doc.InitFromDocument(doc, m_context));
     EXPECT_EQ(doc.GetReport(), pReport);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// File Send Mail: a fake xdg-email on PATH records its arguments and the
+// file it was handed. A changed report is saved first; the attachment is a
+// copy of the saved file; a mail program that fails is reported.
+TEST_F(ReportTemplateTest, SendMailHandsTheSavedReportToTheMailProgram) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::path(Folder()) / "bin";
+    fs::create_directories(bin);
+    const fs::path args = fs::path(Folder()) / "args.txt";
+    const fs::path attached = fs::path(Folder()) / "attached.zmr";
+    std::ofstream(bin / "xdg-email") << "#!/bin/sh\n"
+                                        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << args.string() << "'; done\n"
+                                        "while [ \"$1\" != --attach ]; do shift; done\n"
+                                        "cat \"$2\" > '" << attached.string() << "'\n"
+                                        "exit ${FAKE_MAIL_STATUS:-0}\n";
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+
+    CZelDoc doc;
+    const std::string path = MakeReport("mailed.zmr");
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str(), m_context));
+    doc.SetModifiedFlag(TRUE);
+    ASSERT_TRUE(IsReportCommandEnabled(doc, REPORT_CMD_SEND_MAIL));
+    ASSERT_TRUE(RunReportCommand(doc, REPORT_CMD_SEND_MAIL, m_context));
+    EXPECT_FALSE(doc.IsModified());
+    std::ifstream in(args);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(in, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[1], "--subject");
+    EXPECT_EQ(got[3], "--attach");
+    EXPECT_EQ(fs::path(got[4]).filename(), "mailed.zmr");
+    auto bytes = [](const fs::path& p) {
+        std::ifstream file(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_EQ(bytes(attached), bytes(path));
+
+    setenv("FAKE_MAIL_STATUS", "3", 1);
+    m_docUi.messages.clear();
+    EXPECT_FALSE(RunReportCommand(doc, REPORT_CMD_SEND_MAIL, m_context));
+    unsetenv("FAKE_MAIL_STATUS");
+    EXPECT_EQ(m_docUi.messages, std::vector<UINT>{UINT(IDS_REPORT_MAIL_NOT_STARTED)});
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 }  // namespace

@@ -20,14 +20,20 @@ AtOleObject::AtOleObject(const SIZE& size) {
 }
 
 void AtOleObject::Serialize(MFCArchive& ar) {
-    // The transfer form carries the container item itself.
-    if (GetArchiveMode() == ZEL_ARCHIVE_TRANSFER) ZEL_NOT_BUILT();
     AtRepObj::Serialize(ar);
+    // The picture belongs to the document's item: a copy in memory (undo, a
+    // copy, the clipboard inside this program) finds it again by its key;
+    // a file holds the item's storage instead. There is no OLE data to carry
+    // the item itself to another document: a copy pasted there shows the
+    // picture while this program runs.
+    const BOOL bInMemory = GetArchiveMode() != ZEL_ARCHIVE_FILE;
     if (ar.IsStoring()) {
         ar.WriteDWord(m_dwItemNumber);
+        if (bInMemory) ar.WriteDWord(GetOleItemPictureKey(m_pPicture));
         return;
     }
     m_dwItemNumber = ar.ReadDWord();
+    if (bInMemory) m_pPicture = FindOleItemPicture(ar.ReadDWord());
 }
 
 InRepObj* AtOleObject::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {

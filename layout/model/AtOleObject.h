@@ -5,17 +5,19 @@
 //
 // There is no OLE on this system: no container item can be made, activated
 // or drawn by its server. An OLE object read from a report keeps its item
-// number (written back unchanged) and its instance draws a labelled
-// placeholder.
+// number (written back unchanged); its instance draws the item's cached
+// picture, which the document hands over after reading the item, or a
+// labelled placeholder when there is none.
 //
-// Stored form (after the report-object part): the item number, 32 bits. In
-// the transfer mode (clipboard, drag and drop) the container item itself
-// follows, which needs OLE (not built).
+// Stored form (after the report-object part): the item number, 32 bits. The
+// in-memory copies (undo, object copies, the program's own clipboard data)
+// add the picture's key; the item itself stays with its document.
 //
 // User-interface thread only.
 #pragma once
 
 #include "layout/model/AtRepObj.h"
+#include "layout/model/OleItemPicture.h"
 
 class AtOleObject : public AtRepObj {
     DECLARE_SERIAL(AtOleObject)
@@ -52,7 +54,12 @@ public:
     BOOL IsCreateFromClass() const { return m_bCreateFromClass; }
     void SetCreateFromClass(BOOL bFromClass) { m_bCreateFromClass = bFromClass; }
 
+    // The item's cached picture (null: none handed over).
+    const OleItemPicturePtr& GetItemPicture() const { return m_pPicture; }
+    void SetItemPicture(OleItemPicturePtr pPicture) { m_pPicture = std::move(pPicture); }
+
 private:
+    OleItemPicturePtr m_pPicture;
     BOOL m_bCreateFromClass = FALSE;
     DWORD m_dwItemNumber = 0;
 };

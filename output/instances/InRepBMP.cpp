@@ -166,14 +166,40 @@ void InRepBMP::Serialize(MFCArchive& ar) {
 InOleObject::InOleObject(CDC* pDC, AtOleObject* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent)
     : InRepObj(pDC, pObject, position, dwKey, pParent) {}
 
-void InOleObject::DrawInterior(CDC* pDC) {
-    AtRepObj* pObject = GetLayoutObject();
-    const CString format = ZelGetString(IDS_OLE_OBJECT_PLACEHOLDER);
-    const char* names[1] = {pObject != nullptr ? pObject->GetName().GetString() : ""};
+namespace {
+
+CString FormatOleLabel(UINT nFormat, const CString& insert) {
+    const CString format = ZelGetString(nFormat);
+    const char* inserts[1] = {insert.GetString()};
     CString label;
-    AfxFormatStrings(label, format.GetString(), names, 1);
+    AfxFormatStrings(label, format.GetString(), inserts, 1);
+    return label;
+}
+
+}  // namespace
+
+void InOleObject::DrawInterior(CDC* pDC) {
+    auto* pObject = dynamic_cast<AtOleObject*>(GetLayoutObject());
+    const OleItemPicture* pPicture = pObject != nullptr ? pObject->GetItemPicture().get() : nullptr;
     const int nSaved = pDC->SaveDC();
-    DrawInstancePlaceholder(*pDC, GetBounds(), label);
+    const RECT bounds = GetBounds();
+    if (pPicture != nullptr && pPicture->kind == OleItemPicture::Kind::dib && CheckDib(pPicture->dib) == DibCheck::ok) {
+        // The server drew its picture to the item's rectangle: it fills the
+        // object, as the item's extent follows the object's size.
+        const DibBlock& dib = pPicture->dib;
+        pDC->StretchDIBits(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, 0, 0,
+                           GetDibWidth(dib), GetDibHeight(dib), dib);
+    } else if (pPicture != nullptr && pPicture->kind != OleItemPicture::Kind::none) {
+        CString number;
+        number.Format("%lu", static_cast<unsigned long>(pObject->GetItemNumber()));
+        const UINT nFormat =
+            pPicture->kind == OleItemPicture::Kind::metafile ? IDS_OLE_ITEM_METAFILE : IDS_OLE_ITEM_DAMAGED;
+        DrawInstancePlaceholder(*pDC, bounds, FormatOleLabel(nFormat, number));
+    } else {
+        DrawInstancePlaceholder(*pDC, bounds,
+                                FormatOleLabel(IDS_OLE_OBJECT_PLACEHOLDER,
+                                               pObject != nullptr ? pObject->GetName() : CString()));
+    }
     pDC->RestoreDC(nSaved);
 }
 

@@ -8,8 +8,10 @@
 // the instance of a query-column picture holds one use of it, given back
 // when the instance goes.
 //
-// There is no OLE on this system, so an OLE object's instance always draws
-// a placeholder labelled with the object's name.
+// There is no OLE on this system: an OLE object's instance draws the
+// picture its server cached in the item (a bitmap), or a placeholder with
+// the item's number when the item is damaged or its picture a metafile,
+// or the object's name when it has no item.
 //
 // Stored form (the in-memory snapshots of pages): the instance part, then
 // the entry, the library and the source kind, each as a raw value. Writing
@@ -100,7 +102,7 @@ public:
     InOleObject() = default;
     InOleObject(CDC* pDC, AtOleObject* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent);
 
-    // The placeholder with the object's name.
+    // The item's cached picture, or a placeholder.
     void DrawInterior(CDC* pDC) override;
     // A cell with the image of the instance rendered into a new picture
     // file.

@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMailProgram = "xdg-email";
-constexpr const char* kCopyFolder = "zelvorant-monitor-mail";
 
 bool OnPath(const char* lpszProgram) {
     const char* path = std::getenv("PATH");
@@ -50,7 +49,7 @@ void RemoveOldCopies(const fs::path& folder) {
 bool DesktopMonitorMailer::Available() { return OnPath(kMailProgram); }
 
 std::string DesktopMonitorMailer::CopyFolder() {
-    const fs::path folder = fs::path(m_folder) / kCopyFolder;
+    const fs::path folder = fs::path(m_folder) / m_copyFolderName;
     ::mkdir(folder.c_str(), 0700);
     // Only a folder of the user's own that no one else may read takes the
     // copies (not a link, not another user's).

@@ -17,8 +17,10 @@
 
 class DesktopMonitorMailer : public IMonitorMailer {
 public:
-    // folder: where the copies go (a folder of their own is made in it).
-    explicit DesktopMonitorMailer(std::string folder) : m_folder(std::move(folder)) {}
+    // folder: where the copies go (a folder of their own, copyFolderName, is
+    // made in it; the report's Send Mail keeps its copies apart).
+    explicit DesktopMonitorMailer(std::string folder, std::string copyFolderName = "zelvorant-monitor-mail")
+        : m_folder(std::move(folder)), m_copyFolderName(std::move(copyFolderName)) {}
 
     // xdg-email is found along PATH.
     bool Available() override;
@@ -32,4 +34,5 @@ private:
     std::string CopyFolder();
 
     std::string m_folder;
+    std::string m_copyFolderName;
 };

@@ -397,10 +397,36 @@ TEST_F(Pictures, OleObjectsKeepTheirItemNumber) {
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->GetItemNumber(), 0x01020304u);
     EXPECT_EQ(zeltest::StoreObject(pRead.get()), bytes);
-    // Inserting and the clipboard form need OLE.
+    // Inserting a new item needs OLE.
     EXPECT_THROW(ole.PromptForQuery(nullptr, RECT{0, 0, 10, 10}, nullptr), ZelNotBuiltException);
-    ArchiveModeScope transfer(ZEL_ARCHIVE_TRANSFER);
-    EXPECT_THROW(zeltest::StoreObject(&ole), ZelNotBuiltException);
+}
+
+// The item's picture goes with the in-memory copies (undo, the clipboard
+// inside the program) while its document keeps it; a file never holds it.
+TEST_F(Pictures, OleObjectCopiesInMemoryKeepTheItemsPicture) {
+    AtOleObject ole(SIZE{50, 40});
+    ole.SetItemNumber(7);
+    auto pPicture = std::make_shared<OleItemPicture>();
+    pPicture->kind = OleItemPicture::Kind::metafile;
+    ole.SetItemPicture(pPicture);
+    for (int nMode : {ZEL_ARCHIVE_UNDO, ZEL_ARCHIVE_TRANSFER}) {
+        ArchiveModeScope mode(nMode);
+        auto pCopy = laytest::ReadReportObject<AtOleObject>(zeltest::StoreObject(&ole));
+        ASSERT_NE(pCopy, nullptr);
+        EXPECT_EQ(pCopy->GetItemNumber(), 7u);
+        EXPECT_EQ(pCopy->GetItemPicture(), ole.GetItemPicture()) << nMode;
+    }
+    auto pFromFile = laytest::ReadReportObject<AtOleObject>(zeltest::StoreObject(&ole));
+    ASSERT_NE(pFromFile, nullptr);
+    EXPECT_EQ(pFromFile->GetItemPicture(), nullptr);
+    // A picture no one holds any more is not found again.
+    ArchiveModeScope undo(ZEL_ARCHIVE_UNDO);
+    const Bytes bytes = zeltest::StoreObject(&ole);
+    ole.SetItemPicture(nullptr);
+    pPicture.reset();
+    auto pLate = laytest::ReadReportObject<AtOleObject>(bytes);
+    ASSERT_NE(pLate, nullptr);
+    EXPECT_EQ(pLate->GetItemPicture(), nullptr);
 }
 
 // Seeds of the layout fuzzer: the properties it reads first, then a picture

@@ -1,0 +1,208 @@
+// What a report window offers other programs, on the virtual X server the
+// test runner starts (scripts/with-xvfb.sh), driven by the X server's own
+// key presses: a report that holds an OLE item shows the item's cached
+// picture; Edit > Select Report and Edit > Copy put the page's picture on
+// the clipboard as PNG and SVG, which another program (xclip) reads; File >
+// Send hands the report to the desktop's mail program (a fake xdg-email on
+// PATH that records its arguments).
+//
+// One start per process, so the tests run on one program.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "WxToolkit.h"
+
+#include <wx/menu.h>
+#include "app/ReportFile.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/ClipInsertCommands.h"
+#include "app/frames/ReportPageView.h"
+#include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/RealInput.h"
+#include "app/frames/tests/SampleWindowProgram.h"
+#include "app/frames/tests/WindowTestProgram.h"
+#include "view/ReportViewInput.h"
+#include "view/ReportView.h"
+#include "output/instances/InRepFr.h"
+#include "app/tests/OleItemFixture.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtOleObject.h"
+#include "layout/model/AtRepFr.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A report of the order lines whose body holds an OLE object of item 1,
+// 60 x 30 mm, whose server cached a red bitmap.
+bool WriteOleReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, std::string& why) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
+    if (pQuery == nullptr || !BuildOrderLinesQuery(catalog, *pQuery, why)) return false;
+    auto* pObject = new AtOleObject(SIZE{600, 300});
+    pObject->SetItemNumber(1);
+    pReport->GetBodyFrame()->AddChild(pObject, SIZE{100, 50});
+    auto pItem = std::make_shared<CZelCntrItem>(1);
+    pItem->SetSize(RECT{100, 50, 700, 350});
+    contents.items.push_back(pItem);
+    if (!WriteReportOverCatalog(contents, catalog, path, dwCatalogStamp, why, 0)) return false;
+    if (oletest::AddOleItemStorage(path, 1, oletest::PresentationStream(8, oletest::SolidDib(0, 0, 255)))) return true;
+    why = "the item's storage was not written";
+    return false;
+}
+
+struct OleProgram : SampleWindowProgram {
+    OleProgram() : SampleWindowProgram("ole", "ole.zmr", WriteOleReport) {}
+};
+
+// Runs a program while the toolkit serves the X server's requests (the
+// clipboard is ours: another program reads it only while we answer); its
+// exit status, -1 when it did not start or end in time.
+int RunWhilePumping(std::vector<std::string> args, const std::string& outputPath = std::string()) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int nSpawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (nSpawned != 0) return -1;
+    int status = 0;
+    bool bEnded = false;
+    ZelWxPumpUntil(
+        [&] {
+            if (!bEnded && waitpid(pid, &status, WNOHANG) == pid) bEnded = true;
+            return bEnded;
+        },
+        10000);
+    if (!bEnded) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class OleWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { WindowTestProgram<OleProgram>::Start("the program did not start"); }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        ASSERT_NE(WindowTestProgram<OleProgram>::Get(), nullptr);
+        ASSERT_FALSE(P().report.empty()) << P().why;
+    }
+    OleProgram& P() { return *WindowTestProgram<OleProgram>::Get(); }
+    ChildFrame& Window() {
+        ChildFrame* pWindow = P().ReportWindow();
+        EXPECT_NE(pWindow, nullptr);
+        return *pWindow;
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<OleProgram>::Ending);
+
+TEST_F(OleWindowTest, CopyOfTheSelectedPageGivesOtherProgramsItsPictureAsPngAndSvg) {
+    if (!fs::exists("/usr/bin/xclip")) GTEST_SKIP() << "xclip is missing (scripts/install-deps.sh)";
+    ChildFrame& window = Window();
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return window.View().HasPage(); }, 10000));
+    // Edit > Select Report: its mnemonic "r" is also Redo's and Report
+    // Properties'; the menu moves to the next enabled item of the mnemonic
+    // at each press.
+    wxMenuBar& bar = *window.GetMenuBar();
+    wxMenu& edit = *bar.GetMenu(bar.FindMenu("Edit"));
+    edit.UpdateUI(&window);
+    int nPresses = 0;
+    for (wxMenuItem* pItem : edit.GetMenuItems()) {
+        const wxString label = pItem->GetItemLabel();
+        if (pItem->IsEnabled() && (label.Contains("&R") || label.Contains("&r"))) ++nPresses;
+        if (pItem->GetId() == ID_EDIT_SELECT_REPORT) break;
+    }
+    window.Raise();
+    window.SetFocus();
+    realinput::Pump([] { return false; }, 300);
+    realinput::Key('e', wxMOD_ALT);
+    realinput::Pump([] { return false; }, 300);
+    for (int i = 0; i < nPresses; ++i) realinput::Key('r');
+    realinput::Key(WXK_RETURN);
+    ReportViewInput& input = *window.View().Input();
+    ASSERT_TRUE(realinput::Pump([&] { return input.Selection().FindRange(window.Document().GetReport()) != nullptr; }));
+    realinput::ChooseMenuByKeys(window, 'e', 'c', [] { return false; }, 1000);
+
+    InRepFr* pPage = window.View().Core()->GetCurrentPageInstance();
+    ASSERT_NE(pPage, nullptr);
+    const RECT page = pPage->GetPageRect();
+    const fs::path folder = P().folder;
+    const std::string targets = (folder / "targets.txt").string();
+    ASSERT_EQ(RunWhilePumping({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, targets), 0);
+    std::ifstream in(targets);
+    const std::string offered((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(offered.find("image/png"), std::string::npos) << offered;
+    EXPECT_NE(offered.find("image/svg+xml"), std::string::npos) << offered;
+
+    const std::string png = (folder / "page.png").string();
+    ASSERT_EQ(RunWhilePumping({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"}, png), 0);
+    // A valid image of the page: its size at 96 dpi, with the OLE item's red
+    // picture on it.
+    const std::string check = (folder / "check.txt").string();
+    ASSERT_EQ(RunWhilePumping({"/usr/bin/python3", "-c",
+                               "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); "
+                               "w, h = im.size; red = sum(1 for p in im.getdata() if p[0] > 200 and p[1] < 60 "
+                               "and p[2] < 60); print(w, h, red)",
+                               png},
+                              check),
+              0);
+    std::ifstream result(check);
+    int nWidth = 0, nHeight = 0, nRed = 0;
+    result >> nWidth >> nHeight >> nRed;
+    EXPECT_NEAR(nWidth, (page.right - page.left) * 96 / 254, 1);
+    EXPECT_NEAR(nHeight, (page.bottom - page.top) * 96 / 254, 1);
+    // 60 x 30 mm at 96 dpi is about 227 x 113 pixels.
+    EXPECT_GT(nRed, 20000);
+
+    const std::string svg = (folder / "page.svg").string();
+    ASSERT_EQ(RunWhilePumping({"xclip", "-selection", "clipboard", "-t", "image/svg+xml", "-o"}, svg), 0);
+    std::ifstream svgIn(svg);
+    const std::string svgText((std::istreambuf_iterator<char>(svgIn)), {});
+    EXPECT_NE(svgText.find("<svg"), std::string::npos);
+    // The item's bitmap goes into the vector picture as an image.
+    EXPECT_NE(svgText.find("<image"), std::string::npos);
+}
+
+TEST_F(OleWindowTest, FileSendHandsTheReportToTheMailProgram) {
+    ChildFrame& window = Window();
+    const fs::path bin = P().folder / "bin";
+    fs::create_directories(bin);
+    const fs::path args = P().folder / "mail-args.txt";
+    std::ofstream(bin / "xdg-email") << "#!/bin/sh\n"
+                                        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << args.string() << "'; done\n";
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    realinput::ChooseMenuByKeys(window, 'f', 'e', [&] { return fs::exists(args); }, 10000);
+    setenv("PATH", oldPath.c_str(), 1);
+    std::ifstream in(args);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(in, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[3], "--attach");
+    EXPECT_EQ(fs::path(got[4]).filename(), "ole.zmr");
+    EXPECT_TRUE(fs::exists(got[4]));
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// Reports that hold OLE items, on a system without OLE: the file opens, each
+// item's cached picture is drawn in the page, printed and published, a save
+// writes the item's storage back as it was read (another compound-file
+// reader compares the streams), and a damaged item costs only itself.
+#include "ReportTestSupport.h"
+#include "app/tests/OleItemFixture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ContainerItem.h"
+#include "GdiDC.h"
+#include "PagePictures.h"
+#include "output/instances/InRepFr.h"
+#include "output/instances/PageLayout.h"
+#include "ReportFile.h"
+#include "Storage.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtOleObject.h"
+#include "layout/model/AtRepFr.h"
+#include "output/html/HtmlPublisher.h"
+#include "output/publish/PublishReport.h"
+#include "platform/gdi/tests/GdiTestSupport.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using oletest::PresentationStream;
+using oletest::SolidDib;
+
+// Runs a program; its output.
+std::string RunProgram(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// Every stream below the item's storage, as another reader sees them:
+// one line per stream, its path and the hex digest of its bytes.
+std::string ItemStreams(const std::string& path, DWORD dwItem) {
+    const std::string script =
+        "import sys, olefile, hashlib\n"
+        "ole = olefile.OleFileIO(sys.argv[1])\n"
+        "for entry in sorted(ole.listdir(streams=True, storages=False)):\n"
+        "    if entry[0] == sys.argv[2]:\n"
+        "        print('/'.join(entry).encode('unicode_escape').decode(), "
+        "hashlib.sha1(ole.openstream(entry).read()).hexdigest())\n";
+    const std::string scriptPath = path + ".py";
+    std::ofstream(scriptPath) << script;
+    return RunProgram("/usr/bin/python3 '" + scriptPath + "' '" + path + "' '" +
+               CZelCntrItem::GetStorageName(dwItem).GetString() + "' 2>&1");
+}
+
+// The count of pixels of a page rendered from a PDF that are nearly pure red.
+int RedPixels(cairo_surface_t* pPage) {
+    cairo_surface_flush(pPage);
+    const int width = cairo_image_surface_get_width(pPage), height = cairo_image_surface_get_height(pPage);
+    const int stride = cairo_image_surface_get_stride(pPage);
+    const unsigned char* pData = cairo_image_surface_get_data(pPage);
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t px = *reinterpret_cast<const uint32_t*>(pData + y * stride + 4 * x);
+            const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+            if (r > 200 && g < 60 && b < 60) ++n;
+        }
+    return n;
+}
+
+class OleItemReportTest : public ReportSessionTest {
+protected:
+    // A report with one OLE object of item 1 (50 x 30 mm) in its body,
+    // its item's storage written through the compound-file layer: the
+    // server's own stream, its native data, a sub-storage and the cached
+    // presentation (nothing when presentation is empty). bStorage false
+    // leaves the item's storage out (a damaged file).
+    std::string MakeReport(const std::string& name, const std::vector<BYTE>& presentation, bool bStorage = true) {
+        ReportFileHeader header;
+        header.SetVersionText("Writer 3.0");
+        ReportFileContents contents;
+        auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+        pReport->SetScreenLayout(FALSE);
+        pReport->SetPageSize(SIZE{2159, 2794});
+        contents.pReport = pReport;
+        auto* pObject = new AtOleObject(SIZE{500, 300});
+        pObject->SetItemNumber(1);
+        pReport->GetBodyFrame()->AddChild(pObject, SIZE{100, 50});
+        auto pItem = std::make_shared<CZelCntrItem>(1);
+        pItem->SetSize(RECT{100, 50, 600, 350});
+        contents.items.push_back(pItem);
+        const std::string path = Folder() + "/" + name;
+        EXPECT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+        if (!bStorage) return path;
+        EXPECT_TRUE(oletest::AddOleItemStorage(path, 1, presentation));
+        return path;
+    }
+
+    static AtOleObject* FindOleObject(const ReportFileContents& contents) {
+        auto* pFrame = dynamic_cast<AtRepFr*>(contents.pReport);
+        if (pFrame == nullptr) return nullptr;
+        for (POSITION pos = pFrame->GetBodyFrame()->GetEntries().GetHeadPosition(); pos != nullptr;) {
+            auto* pEntry = static_cast<AtFormObj*>(pFrame->GetBodyFrame()->GetEntries().GetNext(pos));
+            if (auto* pObject = dynamic_cast<AtOleObject*>(pEntry->GetObject())) return pObject;
+        }
+        return nullptr;
+    }
+
+    std::string PublishPdf(AtRepObj* pReport, const std::string& name) {
+        ReportPublishRequest pdf;
+        pdf.format = PublishFormat::Pdf;
+        pdf.path = Folder() + "/" + name + ".pdf";
+        CString error;
+        EXPECT_TRUE(PublishReportToFile(*dynamic_cast<AtRepFr*>(pReport), pdf, error)) << error.GetString();
+        return pdf.path;
+    }
+};
+
+TEST_F(OleItemReportTest, ReportWithAnOleItemOpensDrawsItsPictureAndSavesItsStorageUnchanged) {
+    const std::string path = MakeReport("ole.zmr", PresentationStream(8, SolidDib(0, 0, 255)));
+    const std::string before = ItemStreams(path, 1);
+    ASSERT_NE(before.find("CONTENTS"), std::string::npos) << before;
+    ASSERT_NE(before.find("ObjectPool/Part"), std::string::npos) << before;
+
+    ReportFileHeader header;
+    ReportFileContents contents;
+    ASSERT_EQ(ReadReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    ASSERT_EQ(contents.items.size(), 1u);
+    const CZelCntrItem& item = *contents.items[0];
+    EXPECT_EQ(item.GetExtent().cx, 5000);
+    EXPECT_EQ(item.GetExtent().cy, 3000);
+    ASSERT_NE(item.GetPicture(), nullptr);
+    EXPECT_EQ(item.GetPicture()->kind, OleItemPicture::Kind::dib);
+    AtOleObject* pObject = FindOleObject(contents);
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(pObject->GetItemPicture(), item.GetPicture());
+
+    {
+        SCOPED_TRACE("the printed page shows the picture");
+        const std::string pdf = PublishPdf(contents.pReport, "ole");
+        cairo_surface_t* pPage = gditest::RenderPdfPage(pdf, 96);
+        ASSERT_NE(pPage, nullptr);
+        // 50 x 30 mm at 96 dpi is about 189 x 113 pixels.
+        EXPECT_GT(RedPixels(pPage), 15000);
+        cairo_surface_destroy(pPage);
+    }
+    {
+        SCOPED_TRACE("the published HTML shows it as an image of the object");
+        const fs::path html = fs::path(Folder()) / "ole-html";
+        fs::create_directories(html);
+        HtmlPublisher publisher(*dynamic_cast<AtRepFr*>(contents.pReport), "OLE", HtmlReportInfo{"ole", "", fs::path()});
+        publisher.Publish(html, "ole");
+        std::string image;
+        for (const auto& entry : fs::directory_iterator(html))
+            if (entry.path().extension() == ".jpg") image = entry.path().string();
+        ASSERT_FALSE(image.empty());
+        const std::string colour = RunProgram("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                                       "im = Image.open(sys.argv[1]).convert('RGB'); w, h = im.size; "
+                                       "print(*im.getpixel((w // 2, h // 2)))\" '" + image + "'");
+        int r = 0, g = 0, b = 0;
+        ASSERT_EQ(std::sscanf(colour.c_str(), "%d %d %d", &r, &g, &b), 3) << colour;
+        EXPECT_GT(r, 200);
+        EXPECT_LT(g, 60);
+        EXPECT_LT(b, 60);
+    }
+    {
+        SCOPED_TRACE("a save under a new name writes the item's storage back unchanged");
+        const std::string saved = Folder() + "/ole-saved.zmr";
+        ASSERT_EQ(WriteReportFile(saved.c_str(), header, contents), REPORT_FILE_OK);
+        EXPECT_EQ(ItemStreams(saved, 1), before);
+        ReportFileHeader header2;
+        ReportFileContents again;
+        ASSERT_EQ(ReadReportFile(saved.c_str(), header2, again), REPORT_FILE_OK);
+        ASSERT_EQ(again.items.size(), 1u);
+        EXPECT_EQ(again.items[0]->GetExtent().cx, 5000);
+        EXPECT_EQ(again.items[0]->GetRect().right, 600);
+    }
+    {
+        SCOPED_TRACE("a save in place keeps it; a deleted object's item goes");
+        ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+        EXPECT_EQ(ItemStreams(path, 1), before);
+        auto* pFrame = dynamic_cast<AtRepFr*>(contents.pReport);
+        ASSERT_TRUE(pFrame->GetBodyFrame()->RemoveChild(pObject));
+        delete pObject;
+        ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+        EXPECT_EQ(ItemStreams(path, 1), "");
+        ReportFileContents after;
+        ASSERT_EQ(ReadReportFile(path.c_str(), header, after), REPORT_FILE_OK);
+        EXPECT_TRUE(after.items.empty());
+    }
+}
+
+// A damaged item never stops the report: the item shows a placeholder with
+// its number, and the report saves what it read of it. (The files are the
+// report reader's fuzzing seeds.)
+TEST_F(OleItemReportTest, ReportSeedCorpusOfOleItemsDamagedItemsOpenWithAPlaceholder) {
+    std::vector<BYTE> badDib = SolidDib(0, 0, 255);
+    badDib.resize(60);  // the pixels cut off
+    std::vector<BYTE> truncated = PresentationStream(8, SolidDib(0, 0, 255));
+    truncated.resize(30);
+    struct Case {
+        const char* name;
+        std::vector<BYTE> presentation;
+        bool bStorage;
+        OleItemPicture::Kind kind;
+    };
+    const Case cases[] = {
+        {"bitmap", PresentationStream(8, SolidDib(255, 0, 0)), true, OleItemPicture::Kind::dib},
+        {"no-storage", {}, false, OleItemPicture::Kind::damaged},
+        {"cut-presentation", truncated, true, OleItemPicture::Kind::damaged},
+        {"cut-bitmap", PresentationStream(8, badDib), true, OleItemPicture::Kind::damaged},
+        {"metafile", PresentationStream(3, std::vector<BYTE>(64, 0x11)), true, OleItemPicture::Kind::metafile},
+        {"no-picture", {}, true, OleItemPicture::Kind::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = MakeReport(std::string(c.name) + ".zmr", c.presentation, c.bStorage);
+        const std::string before = ItemStreams(path, 1);
+        ReportFileHeader header;
+        ReportFileContents contents;
+        ASSERT_EQ(ReadReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+        ASSERT_EQ(contents.items.size(), 1u);
+        EXPECT_EQ(contents.items[0]->GetPicture()->kind, c.kind);
+        const std::string pdf = PublishPdf(contents.pReport, c.name);
+        const std::string text = RunProgram("pdftotext '" + pdf + "' - 2>&1");
+        if (c.kind == OleItemPicture::Kind::damaged) {
+            EXPECT_NE(text.find("OLE item 1 could not be read"), std::string::npos) << text;
+        }
+        const std::string saved = Folder() + "/" + c.name + "-saved.zmr";
+        ASSERT_EQ(WriteReportFile(saved.c_str(), header, contents), REPORT_FILE_OK);
+        EXPECT_EQ(ItemStreams(saved, 1), before);
+        if (const char* lpszSeeds = std::getenv("ZEL_FUZZ_SEED_DIR"))
+            fs::copy_file(path, std::string(lpszSeeds) + "/ole-" + c.name + ".zmr", fs::copy_options::overwrite_existing);
+    }
+}
+
+// The page's pictures for other programs: a PNG image and an SVG picture
+// of the page or of a part of it, the item's bitmap in both.
+TEST_F(OleItemReportTest, PagePicturesShowWhatThePageShows) {
+    const std::string path = MakeReport("pictures.zmr", PresentationStream(8, SolidDib(0, 0, 255)));
+    ReportFileHeader header;
+    ReportFileContents contents;
+    ASSERT_EQ(ReadReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    auto pDC = CDC::CreateReferencePrinter();
+    SetTenthMillimetreMapping(*pDC, 100);
+    std::unique_ptr<InRepFr> pPage(
+        FormatReportPage(*dynamic_cast<AtRepFr*>(contents.pReport), pDC.get(), 0, FORM_PAGE_FIRST, nullptr));
+    ASSERT_NE(pPage, nullptr);
+    ClipboardData data;
+    ASSERT_TRUE(PutPagePictures(data, *pPage));
+    const ClipboardData::Bytes* pPng = data.Get(GetPngClipboardFormat());
+    const ClipboardData::Bytes* pSvg = data.Get(GetSvgClipboardFormat());
+    ASSERT_NE(pPng, nullptr);
+    ASSERT_NE(pSvg, nullptr);
+    const std::string pngPath = Folder() + "/page.png";
+    std::ofstream(pngPath, std::ios::binary).write(reinterpret_cast<const char*>(pPng->data()), std::streamsize(pPng->size()));
+    cairo_surface_t* pImage = cairo_image_surface_create_from_png(pngPath.c_str());
+    ASSERT_EQ(cairo_surface_status(pImage), CAIRO_STATUS_SUCCESS);
+    // 50 x 30 mm at 96 dpi.
+    EXPECT_GT(RedPixels(pImage), 15000);
+    cairo_surface_destroy(pImage);
+    const std::string svg(pSvg->begin(), pSvg->end());
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("<image"), std::string::npos);
+    // An empty part gives nothing.
+    std::vector<BYTE> none;
+    EXPECT_FALSE(RenderPagePng(*pPage, RECT{10, 10, 10, 40}, none));
+    EXPECT_TRUE(none.empty());
+}
+
+// The item's extent is the layout size times 10, and the owner's size the
+// extent divided by 10, truncated.
+TEST_F(OleItemReportTest, GeometryFollowsTheTenthsOfAMillimetre) {
+    CZelCntrItem item(3);
+    EXPECT_EQ(item.SetSize(RECT{10, 20, 110, 70}).cx, 1000);
+    EXPECT_FALSE(item.IsSizePending());
+    // A size of 1005 hundredths gives 100 report units (truncation).
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << DWORD(3) << DWORD(1);
+        for (LONG v : {0L, 0L, 100L, 100L, 1005L, 999L}) ar << v;
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CZelCntrItem read;
+    {
+        CArchive ar(&file, CArchive::load);
+        read.Serialize(ar, 15972);
+        ar.Close();
+    }
+    AtOleObject object(SIZE{1, 1});
+    read.SetOwner(&object);
+    read.SyncOwnerSize();
+    EXPECT_EQ(object.GetSize().cx, 100);
+    EXPECT_EQ(object.GetSize().cy, 99);
+}
+
+}  // namespace
+}  // namespace apptest
