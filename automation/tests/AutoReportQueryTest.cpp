@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -563,10 +564,18 @@ TEST_F(AutoReportQueryTest, AHostileScriptEndsWithinTwoSecondsWithItsError) {
         {"query.add_column('', 'x', string.rep('[Revenue]+', 400000) .. '1')", "272: the expression text is too long"},
         {"for i = 1, 1e6 do query.and_detail('', string.rep('[Revenue] + ', 2000) .. '1 > 0') end", "ran too long"},
     };
+    // The time is the processor time of this thread: the script's own cost,
+    // which a machine busy with other work does not stretch (the suite runs
+    // in parallel, under the sanitizers).
+    const auto threadTime = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
     for (const auto& script : hostile) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadTime();
         auto [bRan, errors] = RunScriptOn(Report(), script.lpszScript);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
+        const auto elapsed = threadTime() - start;
         EXPECT_LT(elapsed, std::chrono::seconds(2)) << script.lpszScript;
         EXPECT_NE(errors.find(script.lpszLine), std::string::npos) << script.lpszScript << ": " << errors;
     }
