@@ -52,14 +52,14 @@ public:
         });
         m_pCheck->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             CString reason;
-            m_pMessage->SetLabel(Validate(reason) ? Text(IDS_QUERY_SQL_PREPARED) : Refusal(reason));
+            m_pMessage->SetLabel(PrepareStatement(reason) ? Text(IDS_QUERY_SQL_PREPARED) : Refusal(reason));
         });
     }
 
     bool OnApply() override {
         if (!m_pText->IsEditable()) return true;
         CString reason;
-        if (Validate(reason)) return true;
+        if (PrepareStatement(reason)) return true;
         m_pMessage->SetLabel(Refusal(reason));
         ZelMessageBoxById(IDS_QUERY_SQL_REFUSED, MB_ICONINFORMATION, reason.GetString());
         return false;
@@ -75,7 +75,7 @@ private:
     // The text becomes the statement, which the database prepares; then the
     // columns it describes are the query's. The reason is the database's
     // message when it refuses.
-    bool Validate(CString& reason) {
+    bool PrepareStatement(CString& reason) {
         wxBusyCursor busy;
         m_metaQuery.SetModified(TRUE);
         m_metaQuery.SetSqlText(m_pText->GetValue().utf8_string().c_str());
