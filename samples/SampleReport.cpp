@@ -29,6 +29,7 @@ constexpr SIZE kPaper{2159, 2794};
 constexpr int kHeaderHeight = 160;
 constexpr int kFooterHeight = 110;
 constexpr int kLineHeight = 50;
+constexpr int kTitlePointSize = 12;
 // The columns: region, product line, revenue, orders.
 constexpr int kColumnWidths[] = {380, 480, 380, 230};
 
@@ -109,6 +110,15 @@ bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why) {
         return false;
     }
     pTitle->AddSegment(new AtTextPrompt(*prompts.GetHead()));
+    // The title stands out from the rows: the report's face, bold and larger.
+    LOGFONT titleFace{};
+    int nPointSize = 0;
+    COLORREF colour = 0;
+    pTitle->GetFont().GetLogFont(nullptr, &titleFace, &nPointSize, &colour);
+    AtFont titleFont;
+    titleFont.SetFromLogFont(nullptr, titleFace, kTitlePointSize, colour);
+    titleFont.SetBold();
+    pTitle->SetFont(titleFont);
     header.AddChild(pTitle, SIZE{0, 40});
 
     // The body: the list.
@@ -158,6 +168,10 @@ bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why) {
     pageFooter.AddChild(pPage, SIZE{0, 30});
     auto* pDate = new AtTextFr(SIZE{500, kLineHeight}, CString());
     pDate->BuildSystemSegments(IDS_SYS_CURRENT_DATE);
+    // Four-digit years: the locale's short date leaves the century out.
+    const CObList& dateSegments = pDate->GetSegments();
+    for (POSITION pos = dateSegments.GetHeadPosition(); pos != nullptr;)
+        if (auto* pToday = dynamic_cast<AtTextSys*>(dateSegments.GetNext(pos))) pToday->SetText("mm/dd/yyyy");
     pDate->SetAlignment(DT_RIGHT);
     pageFooter.AddChild(pDate, SIZE{nWidth - 500, 30});
 
