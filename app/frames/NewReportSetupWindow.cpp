@@ -1,6 +1,8 @@
 #include "NewReportSetupWindow.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "ChildFrame.h"
 #include "Exceptions.h"
@@ -17,6 +19,9 @@
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "dialogs/report/ReportWizardDialog.h"
+#include "view/ReportViewInput.h"
+#include "AtExprToken.h"
+#include "view/commands/SelectionCommands.h"
 
 namespace {
 
@@ -69,10 +74,23 @@ public:
             if (IsOpen(*pWindows, pWindow)) pWindow->Close();
         });
     }
-    // The page the window shows has no selection and no undo history.
-    bool HasSelection() override { return false; }
-    void ApplySumToSelection() override { ZEL_NOT_BUILT(); }
-    void ClearSelection() override {}
+    // The view's selection: the new report's columns when the set-up
+    // selected them.
+    bool HasSelection() override {
+        ReportViewInput* pInput = m_window.View().Input();
+        return pInput != nullptr && !pInput->Selection().IsEmpty();
+    }
+    // The wizard's totals: the Sum summaries of the selected columns that
+    // take one, without an undo step of their own (the set-up is none).
+    void ApplySumToSelection() override {
+        std::optional<ViewCommandTarget> target = m_window.View().CommandTarget();
+        if (!target) return;
+        const std::unique_ptr<AtExprToken> pSum = MakeSummaryToken(kCommandSummarySum);
+        if (pSum != nullptr && CanApplyAggregate(*target, *pSum)) ApplyAggregateToSelected(*target, *pSum, FALSE);
+    }
+    void ClearSelection() override {
+        if (ReportViewInput* pInput = m_window.View().Input()) pInput->Selection().Clear();
+    }
     void ClearUndo() override {}
     void UpdateViews(int) override { m_window.View().Refresh(); }
 
