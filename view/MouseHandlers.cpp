@@ -65,7 +65,7 @@ void ExtendSelectionInFrame(InRepFr& page, InstanceSelection& selection, CPoint 
         CRect rect(pInstance->GetPageRect());
         CRect inside;
         inside.IntersectRect(rect, united);
-        if (!rect.IsRectEmpty() && inside == rect) selection.SelectInstance(pInstance->GetLayoutObject(), pInstance->GetKey());
+        if (!rect.IsRectEmpty() && inside.EqualRect(&rect)) selection.SelectInstance(pInstance->GetLayoutObject(), pInstance->GetKey());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "NewReportSetupWindow.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "ChildFrame.h"
@@ -20,6 +21,8 @@
 #include "SelectionMenu.h"
 #include "dialogs/report/ReportWizardDialog.h"
 #include "layout/model/AtListFr.h"
+#include "view/ReportViewInput.h"
+#include "AtExprToken.h"
 #include "view/commands/SelectionCommands.h"
 
 namespace {
@@ -77,19 +80,22 @@ public:
             if (IsOpen(*pWindows, pWindow)) pWindow->Close();
         });
     }
-    // The view's selection, which a Sum goes over (the wizard lays out its
-    // own totals when it builds the report).
+    // The view's selection: the new report's columns when the set-up
+    // selected them.
     bool HasSelection() override {
-        std::optional<ViewCommandTarget> target = m_window.View().CommandTarget();
-        return target && target->HasSelection();
+        ReportViewInput* pInput = m_window.View().Input();
+        return pInput != nullptr && !pInput->Selection().IsEmpty();
     }
+    // The wizard's totals: the Sum summaries of the selected columns that
+    // take one, without an undo step of their own (the set-up is none).
     void ApplySumToSelection() override {
-        WxModalRunner shown;
-        IWxModalRunner& runner = m_windows.ModalRunner() != nullptr ? *m_windows.ModalRunner() : shown;
-        RunSelectionMenuCommand(SelectionMenuId(kCommandSummarySum), &m_window, &m_window, runner, false);
+        std::optional<ViewCommandTarget> target = m_window.View().CommandTarget();
+        if (!target) return;
+        const std::unique_ptr<AtExprToken> pSum = MakeSummaryToken(kCommandSummarySum);
+        if (pSum != nullptr && CanApplyAggregate(*target, *pSum)) ApplyAggregateToSelected(*target, *pSum, FALSE);
     }
     void ClearSelection() override {
-        if (std::optional<ViewCommandTarget> target = m_window.View().CommandTarget()) target->Selection().Clear();
+        if (ReportViewInput* pInput = m_window.View().Input()) pInput->Selection().Clear();
     }
     // The wizard's report starts its undo history when it is built.
     void ClearUndo() override {}

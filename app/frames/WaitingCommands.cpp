@@ -12,7 +12,6 @@ struct WaitingCommand {
 };
 
 const WaitingCommand kWaiting[] = {
-    {ClipInsertMenuId(40027), "the calculation placing tool, which asks for its expression once placed"},
     {static_cast<int>(kCmdInsertData) - kFormatViewMenuOffset, "the data placing tool, which asks for its items"},
 };
 
