@@ -1,6 +1,7 @@
 #include "FileNewSheet.h"
 
 #include "ListViewModeBar.h"
+#include "TemplateIcons.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -77,6 +78,10 @@ public:
             auto* pPanelSizer = new wxBoxSizer(wxVERTICAL);
             page->pList = new CNewListCtrl(pPanel, ID_FILE_NEW_TEMPLATES, *page, wxLC_LIST | wxLC_SINGLE_SEL);
             page->pList->SetMinSize(wxSize(320, 180));
+            // A template and a shortcut to one show their own pictures in
+            // both views.
+            page->pList->AssignImageList(MakeTemplateIcons(32), wxIMAGE_LIST_NORMAL);
+            page->pList->AssignImageList(MakeTemplateIcons(16), wxIMAGE_LIST_SMALL);
             pPanelSizer->Add(page->pList, 1, wxEXPAND | wxALL, 4);
             pPanel->SetSizer(pPanelSizer);
             page->pList->Bind(wxEVT_LIST_ITEM_SELECTED, [this, i](wxListEvent& event) {
@@ -200,7 +205,8 @@ private:
         for (size_t i = 0; i < page.items.size(); ++i) {
             const TemplateItem& item = page.items[i];
             const long nItem = list.InsertItem(static_cast<long>(i),
-                                               item.bBlank ? DialogText(IDS_FILE_NEW_BLANK) : DialogUtf8(item.name));
+                                               item.bBlank ? DialogText(IDS_FILE_NEW_BLANK) : DialogUtf8(item.name),
+                                               item.nKind);
             list.SetItemData(nItem, item.nKind);
         }
         if (page.nSelected >= 0)

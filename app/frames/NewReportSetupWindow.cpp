@@ -59,9 +59,13 @@ public:
             ZelMessageBoxById(IDS_REPORT_WIZARD_BUILD_FAILED, MB_ICONSTOP, why.c_str());
             return IDCANCEL;
         }
-        document.SetModifiedFlag(TRUE);
         result.title = answer.title;
         result.bCrosstab = answer.choices.nKind == WizardReportChoices::Crosstab;
+        // The pages formatted before show objects the build replaced: the
+        // view formats them again.
+        if (std::optional<ViewCommandTarget> target = m_window.View().CommandTarget())
+            target->UpdateAllViews(kHintRebuild);
+        document.SetModifiedFlag(TRUE);
         m_window.View().Refresh();
         return REPORT_WIZARD_FINISH;
     }

@@ -128,7 +128,7 @@ public:
         m_pNext->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Step(1); });
         m_pFinish->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(); });
         RebuildSequence();
-        Show(0);
+        ShowPage(0);
     }
 
     ReportWizardPage Shown() const { return m_sequence[m_nShown]; }
@@ -167,7 +167,7 @@ private:
         return IDS_REPORT_WIZARD_TITLE_PAGE;
     }
 
-    void Show(size_t nIndex) {
+    void ShowPage(size_t nIndex) {
         m_nShown = nIndex;
         const ReportWizardPage page = m_sequence[nIndex];
         wxString heading = Text(IDS_REPORT_WIZARD_PAGE_TITLE);
@@ -206,7 +206,7 @@ private:
     void Step(int nStep) {
         const long nTo = static_cast<long>(m_nShown) + nStep;
         if (nTo < 0 || nTo >= static_cast<long>(m_sequence.size()) || !Leave()) return;
-        Show(static_cast<size_t>(nTo));
+        ShowPage(static_cast<size_t>(nTo));
     }
 
     bool RequiredPlaceholderUnbound() const {

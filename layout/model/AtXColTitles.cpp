@@ -1,5 +1,7 @@
 #include "layout/model/AtXColTitles.h"
 
+#include <set>
+
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -14,6 +16,7 @@
 #include "ZelService.h"
 
 #include <algorithm>
+#include <set>
 
 IMPLEMENT_SERIAL(AtXColumnTitles, AtColumnTitles, 0)
 
@@ -230,7 +233,10 @@ void AtXColumnTitles::SplitIntoPanels(const XtabPanelMetrics& metrics, int nPagi
 }
 
 void AtXColumnTitles::ReplaceTitles(CObList& titles) {
-    DeleteAllTitles();
+    std::set<CObject*> distinct;
+    CObList& old = TitleList();
+    while (!old.IsEmpty()) distinct.insert(old.RemoveHead());
+    for (CObject* pTitle : distinct) m_retired.emplace_back(pTitle);
     TitleList().AddTail(&titles);
     titles.RemoveAll();
 }

@@ -15,6 +15,9 @@
 // User-interface thread only.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "layout/model/AtColTitles.h"
 
 #include <functional>
@@ -90,10 +93,14 @@ public:
     void DeleteLevelFormats();
 
 private:
-    // Deletes the band's titles and takes the new ones.
+    // Retires the band's titles and takes the new ones.
     void ReplaceTitles(CObList& titles);
 
     BOOL m_bRebuild = TRUE;  // not stored
+    // Titles a new split replaced: instances of pages formatted before it
+    // (a view's page cache) still draw them, so they live as long as the
+    // band (not stored).
+    std::vector<std::unique_ptr<CObject>> m_retired;
 };
 
 // The seam to the instance layer: the crosstab band's instance (the titles

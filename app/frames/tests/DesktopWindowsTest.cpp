@@ -1559,7 +1559,8 @@ TEST_F(DesktopWindowsTest, FileNewOfATemplateRunsTheReportWizard) {
     EXPECT_FALSE(offered.empty());
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     CZelDoc& document = P().windows.Reports().Windows().front()->Document();
-    EXPECT_EQ(document.GetReport()->GetQueryOfMediator()->GetColumnCount(), nColumns + 1);
+    // The item's column (and, for a number, the total the wizard sums it in).
+    EXPECT_GE(document.GetReport()->GetQueryOfMediator()->GetColumnCount(), nColumns + 1);
     EXPECT_TRUE(document.IsModified());
     // Closed without the question to save it.
     document.SetModifiedFlag(FALSE);

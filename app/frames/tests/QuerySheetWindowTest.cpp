@@ -66,6 +66,7 @@
 #include "app/frames/ReportPageView.h"
 #include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/RealInput.h"
+#include "app/frames/tests/SampleDialogInput.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "dialogs/catalog/CatalogTrees.h"
@@ -88,7 +89,10 @@ using namespace querydlg;
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = sampleinput::Rows;
+using sampleinput::CheckRow;
+using sampleinput::ChooseInPalette;
+using sampleinput::PaletteRow;
 
 std::string Engine() {
     const char* p = std::getenv("ZEL_WINDOW_TEST_ENGINE");
@@ -114,50 +118,7 @@ struct QuerySheetProgram : SampleWindowProgram {
 
     // The rows of a plain statement on the program's database, through the
     // engine's own client library; numbers as the engine writes them.
-    Rows Plain(const std::string& sql, std::string& why) {
-        Rows rows;
-        if (database.code != "PG") {
-            sqlite3* pDb = nullptr;
-            if (sqlite3_open_v2(database.connect.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-                why = "the SQLite file does not open";
-                sqlite3_close(pDb);
-                return rows;
-            }
-            sqlite3_stmt* pStatement = nullptr;
-            if (sqlite3_prepare_v2(pDb, sql.c_str(), -1, &pStatement, nullptr) != SQLITE_OK) {
-                why = sqlite3_errmsg(pDb);
-            } else {
-                while (sqlite3_step(pStatement) == SQLITE_ROW) {
-                    std::vector<std::string> row;
-                    for (int c = 0; c < sqlite3_column_count(pStatement); ++c) {
-                        const auto* p = sqlite3_column_text(pStatement, c);
-                        row.emplace_back(p != nullptr ? reinterpret_cast<const char*>(p) : "NULL");
-                    }
-                    rows.push_back(std::move(row));
-                }
-            }
-            sqlite3_finalize(pStatement);
-            sqlite3_close(pDb);
-            return rows;
-        }
-        PGconn* pConnection = BrnTestPgAdmin();
-        if (pConnection == nullptr) {
-            why = "the PostgreSQL test server does not answer";
-            return rows;
-        }
-        PQclear(PQexec(pConnection, ("SET search_path = " + database.schema).c_str()));
-        PGresult* pResult = PQexec(pConnection, sql.c_str());
-        if (PQresultStatus(pResult) != PGRES_TUPLES_OK) why = PQerrorMessage(pConnection);
-        for (int r = 0; r < PQntuples(pResult); ++r) {
-            std::vector<std::string> row;
-            for (int c = 0; c < PQnfields(pResult); ++c)
-                row.emplace_back(PQgetisnull(pResult, r, c) ? "NULL" : PQgetvalue(pResult, r, c));
-            rows.push_back(std::move(row));
-        }
-        PQclear(pResult);
-        PQfinish(pConnection);
-        return rows;
-    }
+    Rows Plain(const std::string& sql, std::string& why) { return sampleinput::PlainRows(database, sql, why); }
 };
 
 // Numbers compare by value (the engines write 30000, 30000.0 or
@@ -314,45 +275,12 @@ const ::testing::Environment* const g_pEnvironment =
 
 // ---- the palette and the catalog tree as the user finds their rows
 
-// The row of the expression editor's palette whose text (without its
-// indent and folder sign) is the text.
-int PaletteRow(wxListBox& palette, const wxString& text) {
-    for (unsigned n = 0; n < palette.GetCount(); ++n) {
-        wxString row = palette.GetString(n).Strip(wxString::both);
-        if (row.StartsWith("+ ") || row.StartsWith("- ")) row = row.Mid(2);
-        if (row == text) return static_cast<int>(n);
-    }
-    return -1;
-}
-
-// Chooses the palette row of the text as the user does: the row selected
-// (by the keys when it is out of view), then double-clicked (a folder
-// opens, an entry goes in and the edit takes the keys).
-bool ChooseInPalette(ExprEditorPanel& editor, const wxString& text) {
-    wxListBox& palette = editor.GetPalette();
-    const int nRow = PaletteRow(palette, text);
-    if (nRow < 0 || !realinput::SelectRowByKeys(palette, nRow)) return false;
-    const wxString before = editor.GetEditCtrl().GetEdit().GetValue();
-    const size_t nRows = palette.GetCount();
-    realinput::ClickRow(palette, nRow, true);
-    // The editor runs the entry's command once the click's handler ended.
-    return realinput::Pump(
-        [&] { return palette.GetCount() != nRows || editor.GetEditCtrl().GetEdit().GetValue() != before; }, 2000);
-}
-
 // The catalog tree's item under its folder, the folder opened by a double
 // click as the user opens it.
 wxTreeItemId CatalogTreeItem(ZelTreeWindow& tree, const std::string& folder, const std::string& item) {
-    TreeItemBook& book = tree.Book();
-    for (TreeItem top : book.VisibleItems()) {
-        if (book.GetItemText(top) != folder) continue;
-        if (book.GetChildren(top).empty() || !tree.IsExpanded(tree.WxItem(top)))
-            realinput::ClickTreeItem(tree, tree.WxItem(top), true);
-        for (TreeItem child : book.GetChildren(top))
-            if (book.GetItemText(child) == item) return tree.WxItem(child);
-    }
-    ADD_FAILURE() << "no item " << folder << "\\" << item;
-    return wxTreeItemId();
+    const wxTreeItemId found = sampleinput::CatalogTreeItem(tree, folder, item);
+    if (!found.IsOk()) ADD_FAILURE() << "no item " << folder << "\\" << item;
+    return found;
 }
 
 
@@ -377,17 +305,6 @@ void MakeCalculation(QuerySheetProgram& program, const std::vector<wxString>& en
             realinput::Click(Find<wxWindow>(dialog, wxID_OK));
         });
     };
-}
-
-// The check box of a check list's row clicked; false when its check did
-// not change.
-bool CheckRow(wxCheckListBox& list, const wxString& text) {
-    const int nRow = list.FindString(text);
-    int nTop = -1, nBottom = -1;
-    if (nRow < 0 || !realinput::RowSpan(list, nRow, nTop, nBottom)) return false;
-    const bool bWas = list.IsChecked(static_cast<unsigned>(nRow));
-    realinput::ClickAt(list, wxPoint(12, (nTop + nBottom) / 2));
-    return realinput::Pump([&] { return list.IsChecked(static_cast<unsigned>(nRow)) != bWas; }, 1000);
 }
 
 // The first row of the list whose text starts with the text; -1 when none.

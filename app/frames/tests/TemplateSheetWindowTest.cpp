@@ -5,6 +5,7 @@
 #include "controls/tests/ControlsWindowTest.h"
 
 #include <wx/button.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -21,6 +22,7 @@
 #include "ZelTextIds.h"
 #include "app/frames/FileNewSheet.h"
 #include "app/frames/ListViewModeBar.h"
+#include "dialogs/report/model/TemplateSheet.h"
 
 namespace fs = std::filesystem;
 
@@ -156,4 +158,49 @@ TEST_F(TemplateSheetWindowTest, TheApplyFormHidesTheOptionsAndKeepsTheWizardOff)
     EXPECT_FALSE(bWizard);
     EXPECT_EQ(nItems, 1);
     EXPECT_EQ(answer.nResult, IDCANCEL);
+}
+
+// Each list shows a template with the template's picture and a shortcut to
+// one with the shortcut's, in both views: the Sales tab's template, and the
+// shortcut that making it the default put into the base folder.
+TEST_F(TemplateSheetWindowTest, TemplatesAndShortcutsShowTheirOwnPictures) {
+    runner.handlers["file-new"] = [&](wxDialog& sheet) {
+        auto& book = Control<wxNotebook>(sheet, ID_FILE_NEW_PAGES);
+        book.SetSelection(1);
+        auto* pList = dynamic_cast<wxListCtrl*>(book.GetPage(1)->FindWindow(ID_FILE_NEW_TEMPLATES));
+        if (pList == nullptr || pList->GetItemCount() != 1) return static_cast<int>(wxID_CANCEL);
+        SelectItem(*pList, 0);
+        Press(sheet, ID_FILE_NEW_MAKE_DEFAULT);
+        return static_cast<int>(wxID_CANCEL);
+    };
+    FileNewSheetRequest request;
+    request.title = "New Report";
+    RunFileNewSheet(nullptr, runner, request);
+    ASSERT_TRUE(fs::exists(base + "/monthly.lnk"));
+
+    std::map<std::string, int> images;
+    int nLarge = 0, nSmall = 0;
+    runner.handlers["file-new"] = [&](wxDialog& sheet) {
+        auto& book = Control<wxNotebook>(sheet, ID_FILE_NEW_PAGES);
+        for (size_t n = 0; n < book.GetPageCount(); ++n) {
+            auto* pList = dynamic_cast<wxListCtrl*>(book.GetPage(n)->FindWindow(ID_FILE_NEW_TEMPLATES));
+            if (pList == nullptr) continue;
+            if (wxImageList* pLarge = pList->GetImageList(wxIMAGE_LIST_NORMAL)) nLarge = pLarge->GetImageCount();
+            if (wxImageList* pSmall = pList->GetImageList(wxIMAGE_LIST_SMALL)) nSmall = pSmall->GetImageCount();
+            for (long nItem = 0; nItem < pList->GetItemCount(); ++nItem) {
+                wxListItem item;
+                item.SetId(nItem);
+                item.SetMask(wxLIST_MASK_IMAGE | wxLIST_MASK_TEXT);
+                pList->GetItem(item);
+                images[book.GetPageText(n).utf8_string() + "/" + item.GetText().utf8_string()] = item.GetImage();
+            }
+        }
+        return static_cast<int>(wxID_CANCEL);
+    };
+    RunFileNewSheet(nullptr, runner, request);
+    EXPECT_EQ(nLarge, 2);
+    EXPECT_EQ(nSmall, 2);
+    EXPECT_EQ(images["Sales/monthly"], TEMPLATE_ITEM_TEMPLATE);
+    const std::string baseTab = ZelGetString(IDS_TEMPLATES_SUBFOLDER);
+    EXPECT_EQ(images[baseTab + "/monthly"], TEMPLATE_ITEM_SHORTCUT) << ::testing::PrintToString(images);
 }

@@ -27,6 +27,8 @@ constexpr const char* kPercentFormat = "0.00%";
 constexpr int kNumberType = 2;
 // In-memory copies that stay in this process.
 constexpr int kCloneInProcess = 2;
+// A total's text frame: a line of a footer, wide enough for a sum.
+constexpr SIZE kTotalSize{400, 50};
 
 void InsertBatch(AtRepObj& report, AtFrame* pTarget, CObList& batch, const CString& format) {
     if (batch.IsEmpty()) return;
@@ -118,9 +120,9 @@ bool PivotWizardColumns(AtRepObj& report, const WizardReportChoices& choices, st
         pQuery->Invalidate(FALSE);
     }
     // The column edge is the one added to the grouping, the row edge the
-    // one kept: a summary at the added level sums each row over the
-    // columns, one at the kept level each column over the rows.
-    report.InsertQueryColumns(columnItems, &cells, &rows, choices.bRowSummary ? 1 : 0, choices.bColumnSummary ? 1 : 0,
+    // one kept: summaries at the kept level sum each row over the column
+    // edge, those at the added level each column over the rows.
+    report.InsertQueryColumns(columnItems, &cells, &rows, choices.bColumnSummary ? 1 : 0, choices.bRowSummary ? 1 : 0,
                               FALSE);
     pQuery = report.GetQueryOfMediator();
     if (pQuery == nullptr || !pQuery->IsXtabQuery()) {
@@ -239,7 +241,6 @@ void AddNumberTotals(AtRepObj& report, const WizardReportChoices& choices, const
     pQuery->GetGroupedColumns(grouped);
     std::vector<AtQCol*> groups;
     for (POSITION pos = grouped.GetHeadPosition(); pos != nullptr;) groups.push_back(static_cast<AtQCol*>(grouped.GetNext(pos)));
-    if (pList->GetFooterObject() == nullptr) pList->CreateFooterBand();
     for (AtRepObj* pBody : targets) {
         QMedList columns;
         pBody->CollectColumnMediators(columns, FALSE, 0);
@@ -247,6 +248,8 @@ void AddNumberTotals(AtRepObj& report, const WizardReportChoices& choices, const
         const auto found = std::find(added.begin(), added.end(), pColumn);
         if (pColumn == nullptr || found == added.end()) continue;
         AtExpr& item = *choices.items[static_cast<std::size_t>(found - added.begin())];
+        // Where the column starts, as far as the list's columns have their
+        // widths yet (new columns grow to their text when they are shown).
         int x = 0;
         CObList details;
         pList->CollectColumns(details, FALSE);
@@ -255,17 +258,21 @@ void AddNumberTotals(AtRepObj& report, const WizardReportChoices& choices, const
             if (pDetail->GetBody() == pBody) break;
             x += pList->GetColumnWidth(*pDetail, nullptr);
         }
-        const SIZE size{pBody->GetSize().cx, pBody->GetSize().cy};
+        // Each group's footer, innermost first (each made when missing),
+        // then the list's footer.
         for (std::size_t n = groups.size(); n > 0; --n) {
             const ReportQColMediator level(groups[n - 1]);
+            if (pList->FindGroupFrameFor(level, FALSE) == nullptr) pList->AddGroupFrame(level, FALSE);
             AtFormFr* pBand = pList->FindGroupFrameFor(level, FALSE);
-            if (pBand == nullptr && pList->AddGroupFrame(level, FALSE)) pBand = pList->FindGroupFrameFor(level, FALSE);
             if (pBand == nullptr) continue;
-            AtQCol* pSum = AddSum(*pQuery, *pColumn, item, std::vector<AtQCol*>(groups.begin(), groups.begin() + static_cast<long>(n)));
-            pBand->AddChild(new AtTextFr(size, ReportQColMediator(pSum), FALSE), SIZE{x, 10});
+            AtQCol* pSum = AddSum(*pQuery, *pColumn, item,
+                                  std::vector<AtQCol*>(groups.begin(), groups.begin() + static_cast<long>(n)));
+            pBand->AddChild(new AtTextFr(kTotalSize, ReportQColMediator(pSum), FALSE), SIZE{x, 0});
         }
+        if (pList->GetFooterObject() == nullptr) pList->CreateFooterBand();
         if (AtFormFr* pFooter = pList->GetFooterObject())
-            pFooter->AddChild(new AtTextFr(size, ReportQColMediator(AddSum(*pQuery, *pColumn, item, {})), FALSE), SIZE{x, 10});
+            pFooter->AddChild(new AtTextFr(kTotalSize, ReportQColMediator(AddSum(*pQuery, *pColumn, item, {})), FALSE),
+                              SIZE{x, 0});
     }
     pQuery->Invalidate(FALSE);
 }

@@ -1,0 +1,722 @@
+// The report wizard in the program, driven by real input on the virtual X
+// server (scripts/with-xvfb.sh): File > New chosen at the keyboard, the
+// template sheet's tab, template and wizard button clicked, and every page
+// of the wizard clicked and typed into through the X server. Each test
+// makes one report through the wizard alone, then publishes it as PDF,
+// HTML and a spreadsheet, saves it, opens the file again and publishes it
+// once more; every output holds the rows of a plain SQL statement written
+// here, read with the engine's own client library:
+//
+//   - a list grouped by product line, filtered in the wizard's filter step,
+//     its price column summed per line and over the report;
+//   - a crosstab of quantities by region and product line from the edges
+//     the wizard proposes for columns chosen on its data page, each row
+//     with its total;
+//   - a list from a template whose placeholders are bound to catalog items
+//     (one by a drag onto the placeholder, one by Bind) with a plain column
+//     added.
+//
+// The program runs on the engine ZEL_WINDOW_TEST_ENGINE names ("SQLite",
+// the default, or "PostgreSQL": the test server of scripts/pg-test-server.sh);
+// CTest runs the program once per engine. One start per process.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "FileLocationPreferences.h"
+#include "PrefAccessors.h"
+#include "ZelRunProgram.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "app/ReportDocument.h"
+#include "app/frames/ChildFrame.h"
+#include "app/frames/FileNewSheet.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/ReportPageView.h"
+#include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/RealInput.h"
+#include "app/frames/tests/SampleDialogInput.h"
+#include "app/frames/tests/SampleWindowProgram.h"
+#include "app/frames/tests/WindowTestProgram.h"
+#include "dialogs/catalog/CatalogPickerDialog.h"
+#include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/QueryDialog.h"
+#include "dialogs/report/ReportWizardDialog.h"
+#include "expreditor/ExprEditCtrl.h"
+#include "expreditor/model/ExprEditCommands.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "output/html/HtmlPublisher.h"
+#include "output/publish/PublishReport.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = sampleinput::Rows;
+using sampleinput::CheckRow;
+using sampleinput::ChooseInPalette;
+using sampleinput::PaletteRow;
+
+std::string Engine() {
+    const char* p = std::getenv("ZEL_WINDOW_TEST_ENGINE");
+    return p != nullptr && *p != '\0' ? std::string(p) : std::string("SQLite");
+}
+
+wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+
+// A template of the wizard: a title frame and a list across the body, the
+// list the report's data frame; fill adds placeholder columns to its query
+// and their cells to the list.
+bool WriteWizardTemplate(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why,
+                         const std::function<void(AtPowerQuery&, CObList&)>& fill = {}) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    pReport->SetPageSize(SIZE{2159, 2794});
+    const int nWidth = pReport->GetSize().cx;
+    pReport->GetHeaderFrame()->SetSize(SIZE{nWidth, 150});
+    auto* pTitle = new AtTextFr(SIZE{nWidth, 70}, CString("Title"));
+    pTitle->SetName(ZelGetString(IDS_TITLE_FRAME_NAME));
+    pReport->GetHeaderFrame()->AddChild(pTitle, SIZE{0, 40});
+    const int nBodyHeight = pReport->GetSize().cy - 150;
+    pReport->GetBodyFrame()->SetSize(SIZE{nWidth, nBodyHeight});
+    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
+    pList->SetHorizontalMode(SIZE_MODE_PARENT);
+    pList->SetVerticalMode(SIZE_MODE_PARENT);
+    if (fill) {
+        CObList cells;
+        fill(*dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator()), cells);
+        if (!pList->InsertObjects(cells, TRUE)) {
+            why = "the template's list did not take its placeholders";
+            return false;
+        }
+    }
+    AtListFr* pData = pList.release();
+    pReport->GetBodyFrame()->AddChild(pData, SIZE{0, 0});
+    pReport->SetDataFrame(pData);
+    fs::create_directories(fs::path(path).parent_path());
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = catalog.GetPathName();
+    header.dwCatalogStamp = dwStamp;
+    header.wTemplate = 1;
+    header.wScreenReport = 0;
+    if (WriteReportFile(path.c_str(), header, contents) == REPORT_FILE_OK) return true;
+    why = "the template " + path + " was not written";
+    return false;
+}
+
+// The placeholders template: a product line (text, required), an amount
+// (number, required) and a note (text, optional), each a cell of the list.
+void AddPlaceholders(AtPowerQuery& query, CObList& cells) {
+    const struct {
+        int nType;
+        const char* lpszName;
+        bool bOptional;
+    } placeholders[] = {{3, "Line", false}, {2, "Amount", false}, {3, "Note", true}};
+    for (const auto& p : placeholders) {
+        auto* pColumn = new AtQCol(p.nType, p.lpszName, p.lpszName);
+        pColumn->SetIndirect(p.bOptional ? TRUE : FALSE);
+        query.AddColumn(pColumn, -1, FALSE, FALSE);
+        cells.AddTail(new AtTextFr(SIZE{500, 50}, ReportQColMediator(pColumn), FALSE));
+    }
+}
+
+struct WizardProgram : SampleWindowProgram {
+    WizardProgram()
+        : SampleWindowProgram("wizard", "order-lines.zmr",
+                              [](CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
+                                  const fs::path templates = fs::path(path).parent_path() / "templates" / "Wizard";
+                                  return WriteOrderLinesReport(catalog, path, dwStamp, why) &&
+                                         WriteWizardTemplate(catalog, (templates / "blank.zmt").string(), dwStamp,
+                                                             why) &&
+                                         WriteWizardTemplate(catalog, (templates / "placeholders.zmt").string(),
+                                                             dwStamp, why, AddPlaceholders);
+                              },
+                              true, Engine().c_str()) {}
+
+    Rows Plain(const std::string& sql, std::string& why) { return sampleinput::PlainRows(database, sql, why, ""); }
+};
+
+template <class T>
+T& Find(wxWindow& window, int nId) {
+    auto* pControl = dynamic_cast<T*>(window.FindWindow(nId));
+    if (pControl == nullptr) throw std::runtime_error("no control " + std::to_string(nId));
+    return *pControl;
+}
+
+// ---- the user's steps
+
+// The catalog tree's item under its folder, the folder opened by a double
+// click as the user opens it.
+wxTreeItemId CatalogTreeItem(CatalogItemTree& tree, const std::string& folder, const std::string& item) {
+    const wxTreeItemId found = sampleinput::CatalogTreeItem(tree, folder, item);
+    if (!found.IsOk()) ADD_FAILURE() << "no item " << folder << "\\" << item;
+    return found;
+}
+
+// The catalog item clicked (selected) in the tree.
+void PickItem(wxWindow& sheet, int nTree, const std::string& folder, const std::string& item) {
+    auto& tree = Find<ZelTreeWindow>(sheet, nTree);
+    EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, folder, item))) << folder << "\\" << item;
+}
+
+// The item of the tree whose text is the text; an invalid id when none.
+wxTreeItemId TreeItemOf(ZelTreeWindow& tree, const std::string& text) {
+    for (TreeItem item : tree.Book().VisibleItems())
+        if (tree.Book().GetItemText(item) == text) return tree.WxItem(item);
+    return wxTreeItemId();
+}
+
+// A drag with the mouse from the item of one tree onto the item of another,
+// in small steps as a hand moves.
+void DragItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtrl& onto, const wxTreeItemId& target) {
+    wxRect a, b;
+    ASSERT_TRUE(from.GetBoundingRect(source, a, true));
+    if (target.IsOk())
+        ASSERT_TRUE(onto.GetBoundingRect(target, b, true));
+    else
+        b = wxRect(wxPoint(20, onto.GetClientSize().GetHeight() - 20), wxSize(1, 1));
+    const wxPoint start = from.ClientToScreen(wxPoint(a.GetX() + a.GetWidth() / 2, a.GetY() + a.GetHeight() / 2));
+    const wxPoint end = onto.ClientToScreen(wxPoint(b.GetX() + std::min(b.GetWidth() / 2, 30), b.GetY() + b.GetHeight() / 2));
+    wxUIActionSimulator user;
+    user.MouseMove(start);
+    realinput::Pump([] { return false; }, 100);
+    user.MouseDown();
+    realinput::Pump([] { return false; }, 150);
+    for (int n = 1; n <= 12; ++n) {
+        user.MouseMove(start + (end - start) * n / 12);
+        realinput::Pump([] { return false; }, 60);
+    }
+    realinput::Pump([] { return false; }, 200);
+    user.MouseUp();
+    realinput::Pump([] { return false; }, 300);
+}
+
+void Next(wxWindow& sheet) { realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_NEXT)); }
+
+// The filter "item > number" typed in the filter step: the catalog item
+// through the editor's catalog picker, the comparison by its button, the
+// number as a constant.
+void TypeFilter(WizardProgram& program, wxWindow& sheet, const std::string& folder, const std::string& item,
+                const char* lpszNumber) {
+    program.runner.handlers["catalog-picker"] = [folder, item](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            PickItem(dialog, kCatalogPickerTreeId, folder, item);
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    auto& editor = Find<ExprEditorPanel>(sheet, querydlg::kFilterEditorId);
+    EXPECT_TRUE(ChooseInPalette(editor, Text(IDS_EXPR_CATALOG_PICKER)));
+    realinput::Click(*editor.GetButton(ExprCmd::GreaterThan));
+    if (PaletteRow(editor.GetPalette(), Text(IDS_EXPR_TYPE_NUMBER)) < 0) {
+        EXPECT_TRUE(ChooseInPalette(editor, Text(IDS_EXPR_FOLDER_CONSTANTS)));
+    }
+    EXPECT_TRUE(ChooseInPalette(editor, Text(IDS_EXPR_TYPE_NUMBER)));
+    realinput::Type(lpszNumber);
+    EXPECT_TRUE(editor.Editor().IsValid(FALSE)) << editor.GetEditCtrl().GetEdit().GetValue().utf8_string();
+    program.runner.handlers.erase("catalog-picker");
+}
+
+// ---- what the published files hold
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Numbers compare by value to the cent (the report shows two decimals
+// where the engine has more), texts as they are.
+bool SameCell(const std::string& got, const std::string& want) {
+    if (got == want) return true;
+    std::string plain = got;
+    plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
+    char* pEndA = nullptr;
+    char* pEndB = nullptr;
+    const double x = std::strtod(plain.c_str(), &pEndA);
+    const double y = std::strtod(want.c_str(), &pEndB);
+    if (plain.empty() || want.empty() || *pEndA != '\0' || *pEndB != '\0') return false;
+    return std::abs(x - y) < 0.006;
+}
+
+std::vector<std::string> Words(const std::vector<std::string>& cells) {
+    std::vector<std::string> words;
+    for (const std::string& cell : cells) {
+        std::istringstream in(cell);
+        for (std::string word; in >> word;) words.push_back(word);
+    }
+    return words;
+}
+
+// The table's row shows the wanted cells' words, in their order (a band
+// may show more: a group's value, a heading; the PDF's text keeps no
+// cell borders).
+bool ShowsRow(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+    const std::vector<std::string> have = Words(got), wanted = Words(want);
+    size_t nAt = 0;
+    for (const std::string& word : have)
+        if (nAt < wanted.size() && SameCell(word, wanted[nAt])) ++nAt;
+    return nAt == wanted.size();
+}
+
+std::string Show(const Rows& rows) {
+    std::ostringstream out;
+    for (const auto& row : rows) {
+        for (const auto& cell : row) out << "[" << cell << "]";
+        out << "\n";
+    }
+    return out.str();
+}
+
+// Every wanted row is shown by a row of the table of its own (rows of
+// other bands, the headings and totals, lie between).
+::testing::AssertionResult HoldsEveryRow(const Rows& table, const Rows& want) {
+    std::vector<bool> used(table.size(), false);
+    for (const auto& row : want) {
+        size_t nAt = 0;
+        while (nAt < table.size() && (used[nAt] || !ShowsRow(table[nAt], row))) ++nAt;
+        if (nAt == table.size()) {
+            std::ostringstream wanted;
+            for (const auto& cell : row) wanted << "[" << cell << "]";
+            return ::testing::AssertionFailure() << "no row " << wanted.str() << " among\n" << Show(table);
+        }
+        used[nAt] = true;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The sheet's rows, each cell as its text, read back with openpyxl (an
+// independent reader).
+Rows SheetRows(const std::string& path) {
+    static const char* kReader =
+        "import sys, openpyxl\n"
+        "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "for row in sheet.iter_rows(values_only=True):\n"
+        "    cells = ['' if v is None else ('%.10g' % v if isinstance(v, (int, float)) else str(v)) for v in row]\n"
+        "    print('\\t'.join(cells))\n";
+    const zeltest::ProgramRun run = zeltest::RunProgram({"/usr/bin/python3", "-c", kReader, path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    Rows rows;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line + "\t");
+        for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+        while (!cells.empty() && cells.back().empty()) cells.pop_back();
+        // Cells a band leaves empty before its first value.
+        cells.erase(std::remove(cells.begin(), cells.end(), std::string()), cells.end());
+        if (!cells.empty()) rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The rows of the HTML body files, each the texts of its cells that are
+// not empty.
+Rows HtmlRows(const fs::path& folder) {
+    Rows rows;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".htm") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string body = ReadText(file);
+        for (size_t at = body.find("<tr"); at != std::string::npos; at = body.find("<tr", at + 1)) {
+            const size_t end = body.find("</tr>", at);
+            const std::string row = body.substr(at, end - at);
+            if (row.find("<table") != std::string::npos) continue;
+            std::vector<std::string> cells;
+            for (size_t f = row.find("<font "); f != std::string::npos; f = row.find("<font ", f + 1)) {
+                const size_t begin = row.find('>', f) + 1;
+                std::string text = row.substr(begin, row.find("</font>", begin) - begin);
+                for (size_t amp = text.find("&amp;"); amp != std::string::npos; amp = text.find("&amp;", amp + 1))
+                    text.replace(amp, 5, "&");
+                if (text != "&nbsp;" && !text.empty()) cells.push_back(text);
+            }
+            if (!cells.empty()) rows.push_back(cells);
+        }
+    }
+    return rows;
+}
+
+// The PDF's text in reading order without its blanks and line ends: a
+// page lays narrow cells out over several lines and close to each other,
+// so that only their order is the report's.
+std::string PdfText(const std::string& path) {
+    const zeltest::ProgramRun run = zeltest::RunProgram({"/usr/bin/pdftotext", "-layout", path, "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string text;
+    for (char c : run.out)
+        if (!std::isspace(static_cast<unsigned char>(c))) text += c;
+    return text;
+}
+
+// The cells without their blanks, a number as the engine wrote it or with
+// the two decimals the report shows.
+std::string Packed(const std::vector<std::string>& cells, bool bTwoDecimals) {
+    std::string packed;
+    for (const std::string& cell : cells) {
+        char* pEnd = nullptr;
+        const double value = std::strtod(cell.c_str(), &pEnd);
+        std::string shown = cell;
+        if (bTwoDecimals && !cell.empty() && *pEnd == '\0' && cell.find('.') != std::string::npos) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.2f", value);
+            shown = buffer;
+        }
+        for (char c : shown)
+            if (!std::isspace(static_cast<unsigned char>(c))) packed += c;
+    }
+    return packed;
+}
+
+::testing::AssertionResult PdfHolds(const std::string& text, const Rows& rows) {
+    for (const auto& row : rows)
+        if (text.find(Packed(row, false)) == std::string::npos && text.find(Packed(row, true)) == std::string::npos)
+            return ::testing::AssertionFailure() << "no " << Packed(row, false) << " in the PDF's text " << text;
+    return ::testing::AssertionSuccess();
+}
+
+class ReportWizardWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (Engine() == "PostgreSQL" && !BrnTestDb::PgAvailable()) return;
+        WindowTestProgram<WizardProgram>::Start("the program did not start");
+        WizardProgram* pProgram = WindowTestProgram<WizardProgram>::Get();
+        if (pProgram == nullptr || pProgram->report.empty()) return;
+        // The template sheet shows the program's own templates; the base
+        // folder stays empty.
+        PrefSetTemplateDirectory((pProgram->folder / "templates").c_str(), FALSE);
+        PrefSetSecondTemplateDirectory("", FALSE);
+        PrefSetDefaultTemplate("", FALSE);
+        fs::create_directories(pProgram->folder / "base");
+        PrefSetBaseDirectory((pProgram->folder / "base").c_str());
+    }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        if (Engine() == "PostgreSQL" && std::getenv("ZEL_PG_START_FAILED") != nullptr)
+            FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+        if (Engine() == "PostgreSQL" && !BrnTestDb::PgAvailable())
+            GTEST_SKIP() << "ZEL_PG_* not set (scripts/pg-test-server.sh)";
+        if (zeltest::RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}).status != 0)
+            GTEST_SKIP() << "python3-openpyxl is missing (scripts/install-deps.sh)";
+        ASSERT_NE(WindowTestProgram<WizardProgram>::Get(), nullptr);
+        ASSERT_FALSE(P().report.empty()) << P().why;
+        P().runner.messages.clear();
+    }
+    void TearDown() override {
+        WizardProgram* pProgram = WindowTestProgram<WizardProgram>::Get();
+        if (pProgram == nullptr || std::getenv("DISPLAY") == nullptr) return;
+        pProgram->runner.handlers.clear();
+        pProgram->CloseEveryReport();
+    }
+    static WizardProgram& P() { return *WindowTestProgram<WizardProgram>::Get(); }
+
+    // File > New at the keyboard; on the template sheet the Wizard tab, the
+    // template and the wizard button clicked; the wizard answered by the
+    // script with real input. The new report's window once its first page
+    // is formatted; null when the wizard did not end with Finish.
+    ChildFrame* NewReportThroughTheWizard(const char* lpszTemplate, const std::function<void(wxDialog&)>& script) {
+        P().runner.handlers["file-new"] = [lpszTemplate](wxDialog& sheet) {
+            return realinput::RunShown(sheet, [&] {
+                auto& book = Find<wxNotebook>(sheet, ID_FILE_NEW_PAGES);
+                for (size_t n = 0; n < book.GetPageCount(); ++n)
+                    if (book.GetPageText(n) == "Wizard") {
+                        EXPECT_TRUE(realinput::ClickTab(book, static_cast<int>(n)));
+                    }
+                auto* pList = dynamic_cast<wxListCtrl*>(book.GetCurrentPage()->FindWindow(ID_FILE_NEW_TEMPLATES));
+                ASSERT_NE(pList, nullptr);
+                const long nItem = pList->FindItem(-1, lpszTemplate);
+                ASSERT_GE(nItem, 0) << lpszTemplate;
+                wxRect rect;
+                ASSERT_TRUE(pList->GetItemRect(nItem, rect, wxLIST_RECT_LABEL));
+                realinput::ClickAt(*pList, rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2));
+                auto& wizard = Find<wxButton>(sheet, ID_FILE_NEW_WIZARD);
+                EXPECT_TRUE(realinput::Pump([&] { return wizard.IsEnabled(); }, 2000));
+                realinput::Click(wizard);
+            });
+        };
+        bool bEnded = false;
+        int nAnswer = wxID_CANCEL;
+        P().runner.handlers["report-wizard"] = [&](wxDialog& sheet) {
+            nAnswer = realinput::RunShown(sheet, [&] { script(sheet); });
+            bEnded = true;
+            return nAnswer;
+        };
+        auto* pFrame = P().windows.GetMainFrame();
+        if (pFrame == nullptr) return nullptr;
+        realinput::ChooseMenuByKeys(*pFrame, 'f', 'n', [&] { return bEnded; });
+        if (!bEnded || nAnswer != wxID_OK) return nullptr;
+        ChildFrame* pWindow = nullptr;
+        realinput::Pump(
+            [&] {
+                const auto& windows = P().windows.Reports().Windows();
+                pWindow = windows.empty() ? nullptr : windows.back();
+                return pWindow != nullptr && !pWindow->Document().m_bFirstActivation && pWindow->View().HasPage();
+            },
+            20000);
+        return pWindow;
+    }
+
+    // The report published in the three formats: each holds the rows (with
+    // the other bands' rows between); the pages (PDF, HTML) hold the totals
+    // too, which a spreadsheet of the list's rows leaves out.
+    void ExpectPublished(CZelDoc& document, const std::string& name, const Rows& rows,
+                         const std::vector<std::string>& totals) {
+        ASSERT_EQ(document.GetQueryFrame()->EnsureQueryData(), 1);
+        auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
+        ASSERT_NE(pReport, nullptr);
+        const fs::path folder = P().folder / "out";
+        fs::create_directories(folder);
+        CString error;
+        ReportPublishRequest xlsx;
+        xlsx.format = PublishFormat::Xlsx;
+        xlsx.path = (folder / (name + ".xlsx")).string();
+        ASSERT_TRUE(PublishReportToFile(*pReport, xlsx, error)) << error.GetString();
+        ReportPublishRequest pdf;
+        pdf.format = PublishFormat::Pdf;
+        pdf.path = (folder / (name + ".pdf")).string();
+        ASSERT_TRUE(PublishReportToFile(*pReport, pdf, error)) << error.GetString();
+        const fs::path html = folder / (name + "-html");
+        fs::remove_all(html);
+        fs::create_directories(html);
+        HtmlPublisher publisher(*pReport, name.c_str(), HtmlReportInfo{name, "sample", fs::path()});
+        publisher.Publish(html, name);
+        {
+            SCOPED_TRACE("the spreadsheet");
+            EXPECT_TRUE(HoldsEveryRow(SheetRows(xlsx.path), rows));
+        }
+        {
+            SCOPED_TRACE("the HTML");
+            const Rows table = HtmlRows(html);
+            EXPECT_TRUE(HoldsEveryRow(table, rows));
+            for (const std::string& total : totals) {
+                bool bFound = false;
+                for (const auto& row : table)
+                    for (const auto& cell : row) bFound = bFound || SameCell(cell, total);
+                EXPECT_TRUE(bFound) << "no total " << total << " in\n" << Show(table);
+            }
+        }
+        {
+            SCOPED_TRACE("the PDF");
+            const std::string text = PdfText(pdf.path);
+            EXPECT_TRUE(PdfHolds(text, rows));
+            for (const std::string& total : totals) EXPECT_TRUE(PdfHolds(text, {{total}}));
+        }
+    }
+
+    // Published as built, then saved (without its rows), closed, opened
+    // again from its file and published once more.
+    void ExpectPublishedBeforeAndAfterReopening(ChildFrame& window, const std::string& name, const Rows& rows,
+                                                const std::vector<std::string>& totals) {
+        {
+            SCOPED_TRACE("as the wizard built it");
+            ExpectPublished(window.Document(), name + "-built", rows, totals);
+        }
+        const std::string path = (P().folder / (name + ".zmr")).string();
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        ASSERT_TRUE(window.Document().OnSaveDocument(CString(path.c_str()), P().windows.Reports().DocumentContext()))
+            << ::testing::PrintToString(P().runner.messages);
+        P().CloseEveryReport();
+        ChildFrame* pReopened = P().windows.Reports().OpenReport(path);
+        ASSERT_NE(pReopened, nullptr) << ::testing::PrintToString(P().runner.messages);
+        realinput::Pump([&] { return pReopened->View().HasPage(); }, 20000);
+        SCOPED_TRACE("saved and opened again");
+        ExpectPublished(pReopened->Document(), name + "-reopened", rows, totals);
+    }
+
+    Rows Plain(const std::string& sql) {
+        std::string why;
+        Rows rows = P().Plain(sql, why);
+        EXPECT_TRUE(why.empty()) << why << "\n" << sql;
+        return rows;
+    }
+};
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<WizardProgram>::Ending);
+
+const char* const kProductsJoin = " FROM products p JOIN product_lines l ON l.line_id = p.line_id";
+
+TEST_F(ReportWizardWindowTest, AGroupedListWithAFilterAndSummedNumbers) {
+    std::vector<ReportWizardPage> pages;
+    bool bFinishBeforeColumns = true;
+    ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
+        pages.push_back(ShownReportWizardPage(sheet));
+        realinput::Click(Find<wxTextCtrl>(sheet, ID_REPORT_WIZARD_TITLE));
+        realinput::Type("Products over 20");
+        Next(sheet);
+        pages.push_back(ShownReportWizardPage(sheet));
+        Next(sheet);  // a list, as the kind page starts
+        pages.push_back(ShownReportWizardPage(sheet));
+        bFinishBeforeColumns = Find<wxButton>(sheet, ID_REPORT_WIZARD_FINISH).IsEnabled();
+        // The line by a double click, the name by Add, the price by a drag.
+        auto& catalog = Find<CatalogItemTree>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
+        EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, "Product Lines", "Line Name"), true));
+        PickItem(sheet, ID_REPORT_WIZARD_DATA_CATALOG, "Products", "Product Name");
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_DATA_ADD));
+        auto& columns = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_COLUMNS);
+        const wxTreeItemId price = CatalogTreeItem(catalog, "Products", "Unit Price");
+        EXPECT_TRUE(realinput::ClickTreeItem(catalog, price));
+        DragItem(catalog, price, columns, wxTreeItemId());
+        EXPECT_EQ(columns.Book().VisibleItems().size(), 3u);
+        Next(sheet);
+        pages.push_back(ShownReportWizardPage(sheet));
+        EXPECT_TRUE(CheckRow(Find<wxCheckListBox>(sheet, ID_REPORT_WIZARD_GROUPS), "Line Name"));
+        EXPECT_TRUE(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_SUM_NUMBERS).GetValue());
+        Next(sheet);
+        pages.push_back(ShownReportWizardPage(sheet));
+        TypeFilter(P(), sheet, "Products", "Unit Price", "20");
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    using Page = ReportWizardPage;
+    EXPECT_EQ(pages, (std::vector<Page>{Page::Title, Page::Kind, Page::Data, Page::Group, Page::Filter}));
+    EXPECT_FALSE(bFinishBeforeColumns);
+    // Each product over 20 with its price, and each line's sum of prices.
+    const Rows rows = Plain(std::string("SELECT p.product_name, p.unit_price") + kProductsJoin +
+                            " WHERE p.unit_price > 20");
+    ASSERT_GT(rows.size(), 2u);
+    std::vector<std::string> totals;
+    for (const auto& row : Plain(std::string("SELECT l.line_name, SUM(p.unit_price)") + kProductsJoin +
+                                 " WHERE p.unit_price > 20 GROUP BY l.line_name ORDER BY l.line_name"))
+        totals.insert(totals.end(), row.begin(), row.end());
+    totals.push_back(Plain(std::string("SELECT SUM(p.unit_price)") + kProductsJoin + " WHERE p.unit_price > 20")[0][0]);
+    totals.push_back("Products over 20");
+    ExpectPublishedBeforeAndAfterReopening(*pWindow, "grouped", rows, totals);
+}
+
+TEST_F(ReportWizardWindowTest, ACrosstabFromTheProposedEdgesWithItsRowTotals) {
+    std::vector<std::vector<std::string>> edges;
+    ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
+        Next(sheet);
+        Next(sheet);
+        // The columns first, as for a list.
+        for (const auto& [folder, item] : std::vector<std::pair<std::string, std::string>>{
+                 {"Regions", "Region Name"}, {"Order Lines", "Quantity"}, {"Product Lines", "Line Name"}}) {
+            auto& catalog = Find<CatalogItemTree>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
+            EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, folder, item), true)) << item;
+        }
+        // Back to the kind: a crosstab of them.
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BACK));
+        realinput::Click(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB));
+        Next(sheet);
+        EXPECT_EQ(ShownReportWizardPage(sheet), ReportWizardPage::Crosstab);
+        for (int nTree : {ID_REPORT_WIZARD_ROWS, ID_REPORT_WIZARD_COLUMNS, ID_REPORT_WIZARD_CELLS}) {
+            std::vector<std::string> texts;
+            auto& tree = Find<ZelTreeWindow>(sheet, nTree);
+            for (TreeItem item : tree.Book().VisibleItems()) texts.push_back(tree.Book().GetItemText(item));
+            edges.push_back(texts);
+        }
+        // Each row summed over the lines; no summary of each line over the rows.
+        EXPECT_TRUE(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_ROW_SUMMARY).GetValue());
+        realinput::Click(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY));
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    EXPECT_EQ(edges, (std::vector<std::vector<std::string>>{{"Region Name"}, {"Line Name"}, {"Quantity"}}));
+    ASSERT_TRUE(pWindow->Document().GetQuery() != nullptr && pWindow->Document().GetQuery()->IsXtabQuery());
+    // Per region its quantity of each line (empty where it sold none) and its sum.
+    const Rows sums = Plain(
+        "SELECT r.region_name, pl.line_name, SUM(ol.quantity) FROM order_lines ol "
+        "JOIN orders o ON o.order_id = ol.order_id JOIN customers c ON c.customer_id = o.customer_id "
+        "JOIN regions r ON r.region_code = c.region_code JOIN products p ON p.product_id = ol.product_id "
+        "JOIN product_lines pl ON pl.line_id = p.line_id GROUP BY r.region_name, pl.line_name");
+    std::map<std::string, std::map<std::string, long>> byRegion;
+    std::set<std::string> lines;
+    for (const auto& row : sums) {
+        byRegion[row[0]][row[1]] = std::stol(row[2]);
+        lines.insert(row[1]);
+    }
+    Rows rows;
+    for (const auto& [region, cells] : byRegion) {
+        std::vector<std::string> row{region};
+        long total = 0;
+        for (const std::string& line : lines) {
+            const auto found = cells.find(line);
+            if (found == cells.end()) continue;
+            row.push_back(std::to_string(found->second));
+            total += found->second;
+        }
+        row.push_back(std::to_string(total));
+        rows.push_back(row);
+    }
+    ASSERT_GT(rows.size(), 2u);
+    ExpectPublishedBeforeAndAfterReopening(*pWindow, "crosstab", rows, {});
+}
+
+TEST_F(ReportWizardWindowTest, ATemplatesPlaceholdersBoundToCatalogItems) {
+    std::vector<ReportWizardPage> pages;
+    bool bFinishWhileUnbound = true;
+    std::vector<std::string> tree;
+    ChildFrame* pWindow = NewReportThroughTheWizard("placeholders", [&](wxDialog& sheet) {
+        Next(sheet);
+        EXPECT_FALSE(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB).IsEnabled());
+        Next(sheet);
+        pages.push_back(ShownReportWizardPage(sheet));
+        auto& placeholders = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_PLACEHOLDERS);
+        // Line Name dragged onto the Line placeholder; Unit Price bound to
+        // the first placeholder that takes a number; Product Name added plain.
+        auto& catalog = Find<CatalogItemTree>(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG);
+        const wxTreeItemId line = CatalogTreeItem(catalog, "Product Lines", "Line Name");
+        EXPECT_TRUE(realinput::ClickTreeItem(catalog, line));
+        DragItem(catalog, line, placeholders, TreeItemOf(placeholders, "Line"));
+        bFinishWhileUnbound = Find<wxButton>(sheet, ID_REPORT_WIZARD_FINISH).IsEnabled();
+        PickItem(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG, "Products", "Unit Price");
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BIND));
+        PickItem(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG, "Products", "Product Name");
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_PLACEHOLDER_ADD));
+        TreeItemBook& book = placeholders.Book();
+        for (TreeItem item : book.VisibleItems())
+            tree.push_back(std::string(book.GetParent(item) != kNoTreeItem ? "  " : "") + book.GetItemText(item) +
+                           (book.IsBold(item) ? " (bold)" : ""));
+        Next(sheet);
+        pages.push_back(ShownReportWizardPage(sheet));
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    EXPECT_EQ(pages, (std::vector<ReportWizardPage>{ReportWizardPage::Placeholders, ReportWizardPage::Filter}));
+    EXPECT_FALSE(bFinishWhileUnbound);  // the amount was still unbound
+    EXPECT_EQ(tree, (std::vector<std::string>{"Line", "  Line Name", "Amount", "  Unit Price", "Note", "Product Name"}));
+    AtQuery* pQuery = pWindow->Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_FALSE(pQuery->HasDescribedColumns());
+    // The placeholders' cells show the line and the price, then the name follows.
+    const Rows rows = Plain(std::string("SELECT l.line_name, p.unit_price, p.product_name") + kProductsJoin);
+    ASSERT_GT(rows.size(), 2u);
+    ExpectPublishedBeforeAndAfterReopening(*pWindow, "placeholders", rows, {});
+}
+
+}  // namespace
