@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "AtColumnRef.h"
-#include "AtFolder.h"
+#include "catalog/model/AtFolder.h"
 #include "ColumnKinds.h"
 #include "AtExpr.h"
 #include "AtPowerQuery.h"

@@ -500,7 +500,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_TRUE(window.View().HasPage());
     // Retrieve Data is on once an earlier step connected the database.
     const std::string retrieve = P().app->Session().IsDatabaseConnected() ? "Retrieve Data" : "-Retrieve Data";
-    EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Print... "
+    EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Send... Print... "
                                 "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
                                 "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties... "
