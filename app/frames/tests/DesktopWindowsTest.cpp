@@ -512,7 +512,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "Selection: Functions Summaries Use Local Data -Find... -Find Next -Edit Text "
                                 "Zoom to Page Width Zoom to Whole Page Zoom to Actual Size Zoom In Zoom Out\n"
                                 "Query: Queries Query Data... Query Sort... Query Filter... Choose Query... "
-                                + retrieve + " -Ask Prompts Again -Use Snapshot -Schedule... Sort Ascending "
+                                + retrieve + " -Ask Prompts Again -Use Snapshot Schedule... Sort Ascending "
                                 "Sort Descending Filter on Selection -Hide Show Margins Report Type... Page Setup... "
                                 "Report View...\n"
                                 "Window: Next Window\n"
