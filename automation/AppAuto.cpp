@@ -324,7 +324,15 @@ void CAppAuto::Interactive(DispatchCall& call) {
     const BOOL bWas = session.IsInteractive() ? TRUE : FALSE;
     if (m_host.IsLongOperationRunning() || m_host.IsModalDialogUp()) ThrowAutomationError(AUTO_ERROR_BUSY);
     BOOL bOn = FALSE;
-    if (GetBoolArgument(&call.Arg(0), &bOn, 1, TRUE)) session.SetInteractive(bOn != FALSE);
+    if (GetBoolArgument(&call.Arg(0), &bOn, 1, TRUE)) {
+        session.SetInteractive(bOn != FALSE);
+        // A program the user may now talk to shows its window (when it has
+        // one) and is his.
+        if (bOn && !bWas && m_host.GetMainWindowState() < 0) {
+            m_host.SetMainWindowState(2);
+            if (m_host.GetMainWindowState() >= 0) SetUserControl(TRUE);
+        }
+    }
     call.result = VARIANT::Bool(bWas);
 }
 

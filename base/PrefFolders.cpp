@@ -189,6 +189,9 @@ int PrefFindProgramFile(CString& rPath) {
     }
     APref& prefs = PrefCreate();
     CString folder = prefs.ReadStringById(IDS_KEY_MACRO_RUNNER_FOLDER, "", IDS_SECTION_INSTALLATION);
+    // No folder set is no folder: the current folder is never searched for
+    // a program to start.
+    if (folder.IsEmpty()) return 0;
     if (folder.GetLength() > 255) folder = folder.Left(255);
     rPath = Join(folder, name);
     return IsPlainFile(rPath) ? 1 : 0;

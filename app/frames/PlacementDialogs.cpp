@@ -47,8 +47,8 @@ AtExpr* DesktopPlacementDialogs::EditNewCalculation(ReportQueryMediator& query) 
     // A query whose columns may change offers the catalog's items too.
     CZelApp* pApp = GetZelApplication();
     if (!query.IsColumnListFixed() && query.GetDataSourceKind() != 1 && pApp != nullptr) {
-        setup.context.catalogRoot = SessionCatalogRoot(&pApp->Session());
-        setup.context.hasCatalog = setup.context.catalogRoot != nullptr;
+        setup.context.catalogFolders = SessionCatalogRoot(&pApp->Session());
+        setup.context.hasCatalog = setup.context.catalogFolders != nullptr;
     }
     // The group of the items: the name of the object whose query it is.
     const auto* pOwner = dynamic_cast<const AtRepObj*>(query.GetReportObject());

@@ -3,6 +3,8 @@
 // Snap to Grid.
 #include <gtest/gtest.h>
 
+#include "ZelProduct.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +128,10 @@ TEST(AppToolCommandsTest, TheCompanionProgramGetsABlankAndItsArgumentOrIsToldMis
     ZelScopedMessagePresenter scope(&boxes);
     RecordingStarter starter;
     setenv("PATH", folder.c_str(), 1);
+    // The program's own folder holds the product's companion program: the
+    // search begins in an empty one here.
+    const std::string programFolder = ZelGetProgramFolder();
+    ZelSetProgramFolder(folder.string());
     EXPECT_FALSE(IsCompanionProgramAvailable());
     EXPECT_FALSE(RunCompanionProgram(starter, "-open x"));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
@@ -138,6 +144,7 @@ TEST(AppToolCommandsTest, TheCompanionProgramGetsABlankAndItsArgumentOrIsToldMis
     EXPECT_TRUE(RunCompanionProgram(starter, nullptr));
     EXPECT_EQ(starter.commands, (std::vector<std::string>{program.string() + " -open x", program.string() + " "}));
     setenv("PATH", oldPath.c_str(), 1);
+    ZelSetProgramFolder(programFolder);
     fs::remove_all(folder);
 }
 

@@ -14,6 +14,7 @@
 #include "ZelAudit.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/AppWindows.h"
 #include "data/sql/Definitions.h"
 
 namespace {
@@ -200,6 +201,87 @@ TEST_F(AppAutoMembersTest, AnEmptyCatalogIsCreatedOnlyUnderTheCatalogExtension) 
     // A second one is refused while this one is open.
     EXPECT_EQ(ErrorOf(m_pApp, "CreateEmptyCatalog", {VARIANT::Bstr((m_folder.Path() + "/second").c_str())}).first,
               IDS_AUTO_EMPTYCAT_CATALOG_OPEN);
+}
+
+}  // namespace
+
+namespace {
+
+// A main window that remembers its state.
+class FakeMainWindow : public IAppWindows {
+public:
+    bool RegisterWindowClass() override { return true; }
+    void UnregisterWindowClass() override {}
+    bool CreateDocumentTemplate() override { return true; }
+    bool CreateMainFrame(const std::string&, bool) override { return true; }
+    void ShowSplash() override {}
+    void ShowMainFrame() override { nState = 2; }
+    void PostOpenCommandLineFile() override {}
+    void PostPendingMacro() override {}
+    int Message(UINT, UINT, const std::string&) override { return 1; }
+    int GetMainWindowState() const override { return nState; }
+    void SetMainWindowState(int n) override { nState = n; states.push_back(n); }
+    void BringMainWindowToTop() override { ++nRaised; }
+    void ShowAboutBox() override { ++nAbout; }
+    void CloseMainWindow() override { bClosed = true; }
+
+    int nState = -1;
+    std::vector<int> states;
+    int nRaised = 0;
+    int nAbout = 0;
+    bool bClosed = false;
+};
+
+class AppAutoWindowTest : public zeltest::AutoClientBase {
+protected:
+    void SetUp() override {
+        zeltest::AutoClientBase::SetUp();
+        if (HasFatalFailure()) return;
+        // The client's object over a host with a main window.
+        m_pApp->Release();
+        m_pApp = nullptr;
+        RevokeAppAutoClassFactory();
+        m_windowHost = std::make_unique<HeadlessAutomationHost>(*m_session, &m_window);
+        RegisterAppAutoClassFactory(m_windowHost.get());
+        ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &m_pApp), S_OK);
+    }
+    void TearDown() override {
+        zeltest::AutoClientBase::TearDown();
+        m_windowHost.reset();
+    }
+    FakeMainWindow m_window;
+    std::unique_ptr<HeadlessAutomationHost> m_windowHost;
+};
+
+TEST_F(AppAutoWindowTest, VisibleWindowStateActivateAndQuitDriveTheMainWindow) {
+    m_session->SetInteractive(false);
+    EXPECT_EQ(DispatchGet(m_pApp, "WindowState").GetI2(), -1);
+    // Visible() reads; Visible(TRUE) shows and hands the program to the user.
+    EXPECT_FALSE(DispatchCallMethod(m_pApp, "Visible", {}).GetBool());
+    EXPECT_EQ(m_window.nState, -1);
+    EXPECT_FALSE(DispatchCallMethod(m_pApp, "Visible", {VARIANT::Bool(TRUE)}).GetBool());
+    EXPECT_EQ(m_window.nState, 2);
+    EXPECT_TRUE(m_session->IsInteractive());
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "Visible", {VARIANT::Bool(TRUE)}).GetBool());
+    EXPECT_EQ(m_window.states.size(), 1u) << "a second Visible(TRUE) does nothing";
+    EXPECT_EQ(DispatchErrorNumber(m_pApp, "Visible", DISPATCH_METHOD, {VARIANT::Bstr("yes please")}),
+              AUTO_ERROR_ARGUMENT);
+    // Maximised; 5 does nothing.
+    DispatchPut(m_pApp, "WindowState", VARIANT::I2(1));
+    EXPECT_EQ(DispatchGet(m_pApp, "WindowState").GetI2(), 1);
+    DispatchPut(m_pApp, "WindowState", VARIANT::I2(5));
+    EXPECT_EQ(m_window.nState, 1);
+    DispatchCallMethod(m_pApp, "Activate");
+    EXPECT_EQ(m_window.nState, 1);
+    EXPECT_EQ(m_window.nRaised, 1);
+    DispatchCallMethod(m_pApp, "ShowAboutBox");
+    EXPECT_EQ(m_window.nAbout, 1);
+    // Hidden again: the user lets go.
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "Visible", {VARIANT::Bool(FALSE)}).GetBool());
+    EXPECT_EQ(m_window.nState, -1);
+    EXPECT_FALSE(m_session->IsInteractive());
+    DispatchCallMethod(m_pApp, "Quit");
+    EXPECT_TRUE(m_window.bClosed);
 }
 
 }  // namespace

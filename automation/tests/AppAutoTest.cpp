@@ -149,17 +149,7 @@ TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReportOnPostgres) {
     pg.Destroy();
 }
 
-void AppAutoTest::PointCatalogAtPostgres(const BrnTestDb& pg) {
-    CatFile file;
-    ASSERT_EQ(file.Open(m_catalogPath.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-    OpenCatalogScope inUse(&file);
-    AtDBase* pDatabase = file.GetRoot<AtRoot>()->GetDatabase();
-    ASSERT_NE(pDatabase, nullptr);
-    // "^" asks for the user id, "^?" for the password: the client gives both.
-    pDatabase->SetDefinitionStrings("Sample", pg.connect.c_str(), "", pg.code.c_str(), "^ ^?");
-    ASSERT_TRUE(file.Save());
-    file.Close();
-}
+void AppAutoTest::PointCatalogAtPostgres(const BrnTestDb& pg) { zeltest::PointCatalogAtPostgres(m_catalogPath, pg); }
 
 void AppAutoTest::OpenAndConnectCatalog(const std::string& dbUser, const std::string& dbPassword) {
     const VARIANT none = VARIANT::Bstr("");

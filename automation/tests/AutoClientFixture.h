@@ -23,6 +23,8 @@
 #include "ZelTestFolder.h"
 #include "app/CatalogDocuments.h"
 #include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtMeta.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -74,6 +76,19 @@ inline void WriteSampleReportFile(const std::string& catalogPath, const std::str
     ASSERT_TRUE(SaveAndReopenSampleReport(builder, reportPath, report, why)) << why;
     report = SampleReport();
     builder.CloseCatalog(TRUE);
+}
+
+// Points the catalog file's database at the PostgreSQL test database; "^"
+// asks for the user id, "^?" for the password: the client gives both.
+inline void PointCatalogAtPostgres(const std::string& catalogPath, const BrnTestDb& pg) {
+    CatFile file;
+    ASSERT_EQ(file.Open(catalogPath.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    OpenCatalogScope inUse(&file);
+    AtDBase* pDatabase = file.GetRoot<AtRoot>()->GetDatabase();
+    ASSERT_NE(pDatabase, nullptr);
+    pDatabase->SetDefinitionStrings("Sample", pg.connect.c_str(), "", pg.code.c_str(), "^ ^?");
+    ASSERT_TRUE(file.Save());
+    file.Close();
 }
 
 // The application object of a client over a copy of the sample catalog,

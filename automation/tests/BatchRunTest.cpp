@@ -38,11 +38,14 @@ protected:
         m_catalogPath = m_folder.Path() + "/sample.cat";
         fs::copy_file(zeltest::AutoSampleCatalogPath(), m_catalogPath);
         m_reportPath = m_folder.Path() + "/revenue.zmr";
-        zeltest::WriteSampleReportFile(m_catalogPath, m_reportPath);
         m_out = m_folder.Path() + "/out";
         fs::create_directories(m_out);
     }
     void TearDown() override { ZelRegResetCache(); }
+    void WriteReport(const std::string& dbUser, const std::string& dbPassword) {
+        zeltest::WriteSampleReportFile(m_catalogPath, m_reportPath, dbUser, dbPassword);
+    }
+    void RunTheJob(const std::string& dbUser, const std::string& dbPassword);
 
     // Writes the script (with CATALOG, REPORT and OUT defined before it)
     // and runs it with the answers.
@@ -64,9 +67,13 @@ protected:
     std::ostringstream m_err;
 };
 
-TEST_F(BatchRunTest, AScriptPublishesExportsAndSavesTheReportWithItsPromptAnswered) {
-    const int rc = Run(R"(
-        assert(Application:OpenCatalog(CATALOG, "", "", "", "", true))
+// The job of a batch run: the catalog opened with the database logon
+// given, the report with its prompt answered from the run's answers, each
+// output written, the report saved; the rows equal the plain statement's
+// over the sample (the same rows on every engine the sample is loaded in).
+void BatchRunTest::RunTheJob(const std::string& dbUser, const std::string& dbPassword) {
+    const int rc = Run("local DBUSER = [[" + dbUser + "]]\nlocal DBPASSWORD = [[" + dbPassword + "]]\n" + R"(
+        assert(Application:OpenCatalog(CATALOG, "", "", DBUSER, DBPASSWORD, true))
         local report = Application:OpenReport(REPORT)
         assert(report:RetrieveAll() > 0)
         report:PublishPDF():Publish(OUT .. "/revenue.pdf")
@@ -99,6 +106,25 @@ TEST_F(BatchRunTest, AScriptPublishesExportsAndSavesTheReportWithItsPromptAnswer
     for (const auto& row : plain.rows) EXPECT_NE(body.find(row.front()), std::string::npos) << row.front();
 }
 
+TEST_F(BatchRunTest, AScriptPublishesExportsAndSavesTheReportWithItsPromptAnswered) {
+    WriteReport("", "");
+    RunTheJob("", "");
+}
+
+TEST_F(BatchRunTest, AScriptPublishesTheReportOverPostgres) {
+    if (std::getenv("ZEL_PG_START_FAILED") != nullptr)
+        FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+    if (!BrnTestDb::PgAvailable()) GTEST_SKIP() << "no PostgreSQL test server (ZEL_PG_TEST_PORT unset)";
+    BrnTestDb pg;
+    std::string why;
+    ASSERT_TRUE(pg.Create("PostgreSQL", why)) << why;
+    zeltest::PointCatalogAtPostgres(m_catalogPath, pg);
+    if (HasFatalFailure()) return;
+    WriteReport(pg.user, pg.password);
+    RunTheJob(pg.user, pg.password);
+    pg.Destroy();
+}
+
 TEST_F(BatchRunTest, AnUnansweredPromptAnAutomationErrorAndTheSandboxEndTheRunWithStatusOne) {
     struct Case {
         const char* body;
@@ -114,6 +140,7 @@ TEST_F(BatchRunTest, AnUnansweredPromptAnAutomationErrorAndTheSandboxEndTheRunWi
         {"error('stopped here')", "stopped here"},
         {"this is not Lua", "syntax error"},
     };
+    WriteReport("", "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         EXPECT_EQ(Run(c.body), 1);

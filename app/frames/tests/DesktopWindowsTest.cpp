@@ -453,7 +453,7 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     EXPECT_EQ(frame.GetTitle().utf8_string(), ZelGetProductName());
     // The companion program and the documentation files are not installed
     // beside the test program.
-    EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... -Macro Program Snap to Grid Exit\n"
+    EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... Macro Program Snap to Grid Exit\n"
                                "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
                                "Tools: Options... Customize Tool Bars... Macros...\n"
                                "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
@@ -501,7 +501,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     // Retrieve Data is on once an earlier step connected the database.
     const std::string retrieve = P().app->Session().IsDatabaseConnected() ? "Retrieve Data" : "-Retrieve Data";
     EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Send... Print... "
-                                "Print Preview Print Setup... Publish as HTML... Properties... -Macro Program Snap to Grid Exit\n"
+                                "Print Preview Print Setup... Publish as HTML... Properties... Macro Program Snap to Grid Exit\n"
                                 "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
                                 "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties... "
                                 "-Cut -Copy Copy Special... -Paste -Paste Special... -Clear Select Report -Select Parent -Edit Text\n"
@@ -518,7 +518,7 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "-Edit Text "
                                 "Zoom to Page Width Zoom to Whole Page Zoom to Actual Size Zoom In Zoom Out\n"
                                 "Query: Queries Query Data... Query Sort... Query Filter... Choose Query... "
-                                + retrieve + " -Ask Prompts Again -Use Snapshot -Schedule... Sort Ascending "
+                                + retrieve + " -Ask Prompts Again -Use Snapshot Schedule... Sort Ascending "
                                 "Sort Descending Filter on Selection -Hide Show Margins Report Type... Page Setup... "
                                 "Report View...\n"
                                 "Window: Next Window\n"
@@ -705,10 +705,13 @@ TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheProgram
     EXPECT_EQ(starter.started, (std::vector<std::string>{pages + "/index.html", pages + "/print.html"}));
     EXPECT_EQ(P().runner.messages.size(), nMessages);
     starter.started.clear();
-    // The commands of files that are not installed do nothing.
+    // The command of a file that is not installed does nothing; the
+    // companion program is installed beside the program.
     P().Frame().RunCommand(ID_HELP_README);
-    P().Frame().RunCommand(ID_TOOLS_COMPANION);
     EXPECT_TRUE(starter.started.empty());
+    P().Frame().RunCommand(ID_TOOLS_COMPANION);
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0], ZelGetProgramFolder() + "/zelmacro ");
     EXPECT_EQ(P().runner.messages.size(), nMessages);
 }
 

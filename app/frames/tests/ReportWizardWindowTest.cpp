@@ -179,7 +179,7 @@ T& Find(wxWindow& window, int nId) {
 
 // The catalog tree's item under its folder, the folder opened by a double
 // click as the user opens it.
-wxTreeItemId CatalogTreeItem(CatalogItemTree& tree, const std::string& folder, const std::string& item) {
+wxTreeItemId CatalogTreeItem(ZelTreeWindow& tree, const std::string& folder, const std::string& item) {
     const wxTreeItemId found = sampleinput::CatalogTreeItem(tree, folder, item);
     if (!found.IsOk()) ADD_FAILURE() << "no item " << folder << "\\" << item;
     return found;
