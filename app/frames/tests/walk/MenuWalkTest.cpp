@@ -109,7 +109,8 @@ std::string Fingerprint(WalkProgram& program) {
             for (const AtRepObj* pObject : selected) out << pObject << ",";
             out << ";";
             // A tool chosen again is a new tool.
-            out << "tool=" << typeid(pInput->Handler()).name() << "@" << &pInput->Handler() << ";";
+            const auto& handler = pInput->Handler();
+            out << "tool=" << typeid(handler).name() << "@" << &handler << ";";
         }
         // A run of the report's query, a save of its file.
         if (AtQuery* pQuery = doc.GetQuery())
