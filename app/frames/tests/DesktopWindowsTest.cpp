@@ -1809,8 +1809,8 @@ TEST_F(DesktopWindowsTest, TheBuiltInBarsShowTheirButtonsRunTheMenuCommandsAndKe
     ASSERT_NE(main->FindById(ID_FILE_OPEN), nullptr);
     EXPECT_TRUE(main->GetToolEnabled(ID_FILE_OPEN));
     EXPECT_EQ(main->GetToolEnabled(ID_FILE_CLOSE), !P().windows.Reports().Windows().empty());
-    ASSERT_NE(main->FindById(41063), nullptr);
-    EXPECT_FALSE(main->GetToolEnabled(41063));
+    ASSERT_NE(main->FindById(MainToolBars::ProgramCommandOf(41063)), nullptr);
+    EXPECT_FALSE(main->GetToolEnabled(MainToolBars::ProgramCommandOf(41063)));
     // The format bar's boxes are off without a selection.
     ASSERT_EQ(bars.FormatBoxes().size(), 3u);
     for (wxWindow* box : bars.FormatBoxes()) EXPECT_FALSE(box->IsEnabled());
