@@ -270,7 +270,8 @@ std::string MenuTree(wxFrame& frame) {
         pMenu->UpdateUI(&frame);
         tree << wxMenuItem::GetLabelText(pBar->GetMenuLabel(i)).utf8_string() << ":";
         for (wxMenuItem* pItem : pMenu->GetMenuItems()) {
-            if (pItem->IsSeparator()) continue;
+            // The recent files depend on what the tests before opened.
+            if (pItem->IsSeparator() || (pItem->GetId() >= wxID_FILE1 && pItem->GetId() <= wxID_FILE9)) continue;
             tree << " " << (pItem->IsEnabled() ? "" : "-") << pItem->GetItemLabelText().utf8_string();
         }
         tree << "\n";
@@ -450,9 +451,12 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     // The companion program and the documentation files are not installed
     // beside the test program.
     EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... -Macro Program Snap to Grid Exit\n"
-                               "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
+                               "Catalog: -New Catalog... -Open Catalog... Close Catalog -Update from Master Catalog Change User Class... "
+                               "Disconnect Change Password... Catalog Properties... -Tables... -Joins... -Folders... User Classes... "
+                               "Databases... Contents Report... Generate Reports...\n"
+                               "View: Status Bar Tool Bars\n"
                                "Tools: Options... Customize Tool Bars... Macros...\n"
-                               "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
+                               "Help: Help Topics Search Help... Using Help What's This? -Read Me -Release Notes -Support "
                                "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
     // the catalog's name.
