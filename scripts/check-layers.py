@@ -34,7 +34,7 @@ ROOT = os.path.abspath(ARGS[0] if ARGS else os.path.join(os.path.dirname(__file_
 SOURCE_EXT = ('.h', '.hpp', '.cpp', '.c', '.inl')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<((?:wx|X11)/[^>]+)>')
-GUI_FOLDERS = ('platform/wxui', 'app/frames', 'controls', 'prompts/dialogs', 'dialogs/catalog', 'expreditor', 'dialogs/query', 'dialogs/report', 'dialogs/format', 'dialogs/prefs', 'filters/delimited/dialog', 'filters/databases')
+GUI_FOLDERS = ('platform/wxui', 'app/frames', 'controls', 'prompts/dialogs', 'dialogs/catalog', 'expreditor', 'dialogs/query', 'dialogs/report', 'dialogs/format', 'dialogs/prefs', 'filters/delimited/dialog', 'filters/databases/dialog')
 GUI_USERS = ('deliverables',)
 # Folders inside those that hold the controls' headless models: no toolkit
 # header is allowed there, and model code may include them (the dialogs'

@@ -111,6 +111,29 @@ wxPoint ToolBottomLeft(wxToolBar& bar, int nToolId) {
     return wxPoint(x, y);
 }
 
+}  // namespace
+
+GtkToolbar* ToolkitBarOf(wxToolBar& bar) { return FindGtkToolbar(static_cast<GtkWidget*>(bar.GetHandle())); }
+
+namespace {
+
+// The room the bar's toolkit bar asks for with all its items, the boxes'
+// full widths included (the toolkit window's own best size leaves them out).
+wxSize BarNaturalSize(wxToolBar& bar) {
+    wxSize size = bar.GetBestSize();
+    if (GtkToolbar* pToolbar = ToolkitBarOf(bar)) {
+        int nMinimum = 0, nNatural = 0;
+        gtk_widget_get_preferred_width(GTK_WIDGET(pToolbar), &nMinimum, &nNatural);
+        if (bar.HasFlag(wxTB_VERTICAL)) {
+            gtk_widget_get_preferred_height(GTK_WIDGET(pToolbar), &nMinimum, &nNatural);
+            size.SetHeight(std::max(size.GetHeight(), nNatural));
+        } else {
+            size.SetWidth(std::max(size.GetWidth(), nNatural));
+        }
+    }
+    return size;
+}
+
 std::string PaneName(UINT nBarId, size_t nIndex) { return "bar" + std::to_string(nBarId) + "-" + std::to_string(nIndex); }
 
 }  // namespace
@@ -259,6 +282,13 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
     for (int box : {119, 120, 121})
         pWindow->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_bFormatAvailable); }, box);
     pWindow->Realize();
+    // The bar asks for room for all its buttons: with the toolkit's overflow
+    // arrow the last ones would hide in a menu of their own, out of direct
+    // reach, as soon as the boxes take their width.
+    if (GtkToolbar* pToolbar = FindGtkToolbar(static_cast<GtkWidget*>(pWindow->GetHandle()))) {
+        gtk_toolbar_set_show_arrow(pToolbar, FALSE);
+        pWindow->InvalidateBestSize();
+    }
     pWindow->Bind(wxEVT_CONTEXT_MENU, [this, pWindow](wxContextMenuEvent& event) {
         // While the bars are customised a right press does nothing.
         if (IsCustomizingToolBars()) return;
@@ -274,6 +304,8 @@ void MainToolBars::ShowBars() {
         wxToolBar* pWindow = MakeBarWindow(bar);
         wxAuiPaneInfo pane;
         pane.Name(PaneName(bar.nId, i)).Caption(wxString::FromUTF8(bar.name)).ToolbarPane().Gripper(true);
+        // Every button within reach: the pane as wide as the bar asks.
+        pane.BestSize(BarNaturalSize(*pWindow)).MinSize(BarNaturalSize(*pWindow));
         switch (bar.side) {
         case kDockTop: pane.Top().Row(row++); break;
         case kDockBottom: pane.Bottom(); break;

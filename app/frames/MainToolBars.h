@@ -22,6 +22,12 @@ class wxComboBox;
 class wxMenu;
 class wxToolBar;
 
+typedef struct _GtkToolbar GtkToolbar;
+
+// The toolkit's own bar inside a tool-bar window (which wraps it); null
+// when there is none.
+GtkToolbar* ToolkitBarOf(wxToolBar& bar);
+
 class MainToolBars {
 public:
     // The frame's client window (the report windows' area) is the centre.

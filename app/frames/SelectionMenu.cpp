@@ -194,6 +194,14 @@ bool IsSelectionMenuCommandChecked(int nId, ChildFrame* pActive) {
     return GetDataSourceSnapshotState(*target, host).bChecked;
 }
 
+void RunDataDefinitionCommand(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner) {
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    if (!target) return;
+    WindowSelectionHost host(window.Document(), pParent, &runner);
+    EditSelectedColumnDefinition(*target, host);
+    window.View().Refresh();
+}
+
 void RunSelectionMenuCommand(int nId, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner, bool bCtrlDown) {
     const unsigned nCommand = SelectionViewCommand(nId);
     if (nCommand == 0 || pActive == nullptr) return;

@@ -30,6 +30,9 @@ bool IsSelectionMenuCommandEnabled(int nId, ChildFrame* pActive);
 bool IsSelectionMenuCheckItem(int nId);
 bool IsSelectionMenuCommandChecked(int nId, ChildFrame* pActive);
 void RunSelectionMenuCommand(int nId, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner, bool bCtrlDown);
+// The selected column's data definition dialog, with the selection
+// commands' host.
+void RunDataDefinitionCommand(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner);
 
 // The view's command number behind a menu id (0 for none), and back.
 unsigned SelectionViewCommand(int nId);

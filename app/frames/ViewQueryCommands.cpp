@@ -22,6 +22,7 @@
 #include "catalog/admin/AtUserProfile.h"
 #include "FrameCommands.h"
 #include "RulerWindows.h"
+#include "SelectionMenu.h"
 #include "ViewStatusBarWindow.h"
 #include "QueryPromptList.h"
 #include "view/ViewStatusBar.h"
@@ -309,7 +310,8 @@ UINT CommandOf(int nMenuId) { return static_cast<UINT>(nMenuId + kViewQueryMenuI
 bool IsFamilyCommand(UINT n) {
     return viewcmd::IsQueryEditCommand(n) || viewcmd::IsRetrieveCommand(n) || viewcmd::IsSortCommand(n) ||
            viewcmd::IsReportPageCommand(n) || viewcmd::IsViewDisplayCommand(n) || viewcmd::IsValueFilterCommand(n) ||
-           viewcmd::IsDrillCommand(n) || n == viewcmd::kDrillQueryDefinition;
+           viewcmd::IsDrillCommand(n) || n == viewcmd::kDrillQueryDefinition || n == viewcmd::kDataDefinition ||
+           n == viewcmd::kInsertSubreport;
 }
 
 // The drill commands' view of the selection, worked out as their update
@@ -428,6 +430,9 @@ bool IsViewQueryCommandEnabled(int nMenuId, ChildFrame* pActive) {
         DesktopViewQueryHost host(*pActive, pActive, nullptr);
         return viewcmd::IsRetrieveCommandEnabled(n, *target, host);
     }
+    if (n == viewcmd::kDataDefinition) return viewcmd::IsDataDefinitionEnabled(*target);
+    // Which frame is meant is told by the command itself when it runs.
+    if (n == viewcmd::kInsertSubreport) return target->Document().IsLayoutEditAllowed() != FALSE;
     return false;
 }
 
@@ -480,6 +485,10 @@ void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IW
         pActive->View().Refresh();
     } else if (n == viewcmd::kDrillQueryDefinition) {
         RunWebDrillDialog(*pActive, pParent, runner, DrillStateOf(*target, host).targets);
+    } else if (n == viewcmd::kDataDefinition) {
+        RunDataDefinitionCommand(*pActive, pParent, runner);
+    } else if (n == viewcmd::kInsertSubreport) {
+        if (viewcmd::InsertSubreportQuery(*target, host)) pActive->View().Refresh();
     }
 }
 

@@ -169,16 +169,21 @@ bool CanApplyFunctionToSelection(const ViewCommandTarget& target, ISelectionComm
     return std::any_of(columns.begin(), columns.end(), [&](const ReportQColMediator& c) { return Fits(c, wMask); });
 }
 
+void EditSelectedColumnDefinition(const ViewCommandTarget& target, ISelectionCommandHost& host) {
+    const std::vector<ReportQColMediator> columns = SelectedColumns(target);
+    if (columns.size() == 1)
+        EditDefinitionOf(target, host, columns.front());
+    else
+        host.ShowStopMessage(IDS_SELECT_ONE_DATA_COLUMN);
+}
+
 void ApplyFunctionToSelected(const ViewCommandTarget& target, ISelectionCommandHost& host, UINT nFunctionNameId,
                              UINT nUndoTextId) {
-    const std::vector<ReportQColMediator> columns = SelectedColumns(target);
     if (target.IsCtrlDown()) {
-        if (columns.size() == 1)
-            EditDefinitionOf(target, host, columns.front());
-        else
-            host.ShowStopMessage(IDS_SELECT_ONE_DATA_COLUMN);
+        EditSelectedColumnDefinition(target, host);
         return;
     }
+    const std::vector<ReportQColMediator> columns = SelectedColumns(target);
     CFunctionDefinitionHolder* pDefinition = LookUpFunction(host, nFunctionNameId);
     if (pDefinition == nullptr) return;
     const WORD wMask = pDefinition->GetArgumentType(0, FALSE);

@@ -96,6 +96,9 @@ bool CanApplyFunctionToSelection(const ViewCommandTarget& target, ISelectionComm
 void ApplyFunctionToSelected(const ViewCommandTarget& target, ISelectionCommandHost& host, UINT nFunctionNameId,
                              UINT nUndoTextId);
 void RunSelectionFunctionCommand(const ViewCommandTarget& target, ISelectionCommandHost& host, UINT nCommand);
+// The one selected column's definition dialog (Query > Data Definition);
+// a stop message for any other number of columns.
+void EditSelectedColumnDefinition(const ViewCommandTarget& target, ISelectionCommandHost& host);
 
 // ---- summaries ----
 bool IsSummaryCommand(UINT nCommand);

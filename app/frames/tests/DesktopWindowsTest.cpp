@@ -274,7 +274,8 @@ std::string MenuTree(wxFrame& frame) {
         pMenu->UpdateUI(&frame);
         tree << wxMenuItem::GetLabelText(pBar->GetMenuLabel(i)).utf8_string() << ":";
         for (wxMenuItem* pItem : pMenu->GetMenuItems()) {
-            if (pItem->IsSeparator()) continue;
+            // The recent files depend on what the tests before opened.
+            if (pItem->IsSeparator() || (pItem->GetId() >= wxID_FILE1 && pItem->GetId() <= wxID_FILE9)) continue;
             tree << " " << (pItem->IsEnabled() ? "" : "-") << pItem->GetItemLabelText().utf8_string();
         }
         tree << "\n";
@@ -454,9 +455,12 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     // The companion program and the documentation files are not installed
     // beside the test program.
     EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... Macro Program Snap to Grid Exit\n"
-                               "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
+                               "Catalog: -New Catalog... -Open Catalog... Close Catalog -Update from Master Catalog Change User Class... "
+                               "Disconnect Change Password... Catalog Properties... -Tables... -Joins... -Folders... User Classes... "
+                               "Databases... Contents Report... Generate Reports...\n"
+                               "View: Status Bar Tool Bars\n"
                                "Tools: Options... Customize Tool Bars... Macros...\n"
-                               "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
+                               "Help: Help Topics Search Help... Using Help What's This? -Read Me -Release Notes -Support "
                                "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
     // the catalog's name.
@@ -1830,8 +1834,8 @@ TEST_F(DesktopWindowsTest, TheBuiltInBarsShowTheirButtonsRunTheMenuCommandsAndKe
     ASSERT_NE(main->FindById(ID_FILE_OPEN), nullptr);
     EXPECT_TRUE(main->GetToolEnabled(ID_FILE_OPEN));
     EXPECT_EQ(main->GetToolEnabled(ID_FILE_CLOSE), !P().windows.Reports().Windows().empty());
-    ASSERT_NE(main->FindById(41063), nullptr);
-    EXPECT_FALSE(main->GetToolEnabled(41063));
+    ASSERT_NE(main->FindById(MainToolBars::ProgramCommandOf(41063)), nullptr);
+    EXPECT_FALSE(main->GetToolEnabled(MainToolBars::ProgramCommandOf(41063)));
     // The format bar's boxes are off without a selection.
     ASSERT_EQ(bars.FormatBoxes().size(), 3u);
     for (wxWindow* box : bars.FormatBoxes()) EXPECT_FALSE(box->IsEnabled());

@@ -12,6 +12,7 @@
 // menu-walk.tsv in the build's test output folder and kept.
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -54,6 +55,10 @@
 #include "view/ReportViewInput.h"
 #include "view/InstanceSelection.h"
 #include "view/UndoStack.h"
+#include "view/ViewCommandTarget.h"
+#include "view/FormatCommands.h"
+#include "WxPaintBridge.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 #include "query/AtQuery.h"
 #include <typeinfo>
 #include "layout/model/AtRepObj.h"
@@ -104,7 +109,8 @@ std::string Fingerprint(WalkProgram& program) {
             for (const AtRepObj* pObject : selected) out << pObject << ",";
             out << ";";
             // A tool chosen again is a new tool.
-            out << "tool=" << typeid(pInput->Handler()).name() << "@" << &pInput->Handler() << ";";
+            const auto& handler = pInput->Handler();
+            out << "tool=" << typeid(handler).name() << "@" << &handler << ";";
         }
         // A run of the report's query, a save of its file.
         if (AtQuery* pQuery = doc.GetQuery())
@@ -182,6 +188,9 @@ protected:
     // Clicks one cell of a list row with the mouse: a revenue value of the
     // sample report. False when no click selected one.
     bool SelectCellByClick(ChildFrame& window);
+    // Clicks the first text the view shows that match takes (with bOneRow:
+    // that selects one row's instance of it).
+    bool SelectTextByClick(ChildFrame& window, const std::function<bool(const std::string&)>& match, bool bOneRow);
     // The walk's report as it was at the start, in a window of its own
     // again (the commands walked before may have changed and saved it).
     ChildFrame* RestoreReport();
@@ -258,6 +267,8 @@ std::string MenuWalkTest::WhatOpened(const std::string& before, size_t nDialogsB
     for (size_t n = nStartedBefore; n < P().starter.started.size(); ++n) add("started " + P().starter.started[n]);
     const std::string after = Fingerprint(P());
     if (after != before && opened.empty()) add("changed");
+    // ZEL_WALK_DEBUG=1 prints what was compared when nothing was seen.
+    if (opened.empty() && std::getenv("ZEL_WALK_DEBUG")) std::cerr << "BEFORE " << before << "\nAFTER  " << after << "\n";
     return opened;
 }
 
@@ -374,11 +385,16 @@ void MenuWalkTest::ChooseAndObserve(wxMenuBar& bar, const MenuPath& path, Row& r
 }
 
 bool MenuWalkTest::SelectCellByClick(ChildFrame& window) {
+    return SelectTextByClick(window, [](const std::string& text) { return text.find('.') != std::string::npos; }, true);
+}
+
+bool MenuWalkTest::SelectTextByClick(ChildFrame& window, const std::function<bool(const std::string&)>& match,
+                                     bool bOneRow) {
     ReportView* pCore = window.View().Core();
     if (pCore == nullptr || pCore->GetCurrentPageInstance() == nullptr) return false;
     InRepFr* pPage = pCore->GetCurrentPageInstance();
-    // The first value with a decimal point that the view shows, found by
-    // hit tests over the window (device points to the page's logical ones).
+    // The first text that matches, found by hit tests over the window
+    // (device points to the page's logical ones).
     const wxSize size = window.View().GetClientSize();
     CDC& dc = pCore->GetViewDC();
     std::vector<wxPoint> candidates;
@@ -392,7 +408,7 @@ bool MenuWalkTest::SelectCellByClick(ChildFrame& window) {
             if (pText == nullptr || tried.count(pHit) != 0) continue;
             tried.insert(pHit);
             CString text;
-            if (!pText->CopyText(text) || std::string(text.GetString()).find('.') == std::string::npos) continue;
+            if (!pText->CopyText(text) || !match(text.GetString())) continue;
             candidates.push_back(wxPoint(x + 4, y + 2));
         }
     }
@@ -405,8 +421,8 @@ bool MenuWalkTest::SelectCellByClick(ChildFrame& window) {
         Settle(200);
         DWORD dwFirst = 0, dwLast = 0;
         ReportViewInput* pInput = window.View().Input();
-        if (pInput != nullptr && pInput->Selection().GetCount() == 1 && pInput->Selection().GetRowSpan(dwFirst, dwLast) &&
-            dwFirst == dwLast)
+        if (pInput != nullptr && pInput->Selection().GetCount() == 1 &&
+            (!bOneRow || (pInput->Selection().GetRowSpan(dwFirst, dwLast) && dwFirst == dwLast)))
             return true;
     }
     return false;

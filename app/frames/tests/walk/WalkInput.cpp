@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "WxToolkit.h"
+#include "app/frames/MainToolBars.h"
 
 namespace walk {
 
@@ -172,18 +173,6 @@ void MenuKeys::CloseAll() {
 
 namespace {
 
-GtkToolbar* FindToolbarWidget(GtkWidget* pWidget) {
-    if (pWidget == nullptr) return nullptr;
-    if (GTK_IS_TOOLBAR(pWidget)) return GTK_TOOLBAR(pWidget);
-    if (!GTK_IS_CONTAINER(pWidget)) return nullptr;
-    GList* pChildren = gtk_container_get_children(GTK_CONTAINER(pWidget));
-    GtkToolbar* pFound = nullptr;
-    for (GList* pEach = pChildren; pEach != nullptr && pFound == nullptr; pEach = pEach->next)
-        pFound = FindToolbarWidget(static_cast<GtkWidget*>(pEach->data));
-    g_list_free(pChildren);
-    return pFound;
-}
-
 // A widget's rectangle on the screen: its allocation within the window it
 // draws on, moved by that window's origin.
 wxRect WidgetScreenRect(GtkWidget* pWidget) {
@@ -201,7 +190,7 @@ wxRect WidgetScreenRect(GtkWidget* pWidget) {
 }  // namespace
 
 wxRect ToolScreenRect(wxToolBar& bar, int nToolPosition) {
-    GtkToolbar* pToolbar = FindToolbarWidget(static_cast<GtkWidget*>(bar.GetHandle()));
+    GtkToolbar* pToolbar = ToolkitBarOf(bar);
     if (pToolbar == nullptr || nToolPosition < 0 || nToolPosition >= gtk_toolbar_get_n_items(pToolbar)) return {};
     return WidgetScreenRect(GTK_WIDGET(gtk_toolbar_get_nth_item(pToolbar, nToolPosition)));
 }
