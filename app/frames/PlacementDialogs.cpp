@@ -11,6 +11,7 @@
 #include "app/ZelApp.h"
 #include "app/CatalogSession.h"
 #include "app/frames/QueryCommand.h"
+#include "catalog/model/AtFolder.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "layout/model/AtRepObj.h"
 #include "query/AtQuery.h"
