@@ -28,7 +28,7 @@ constexpr int ID_CATALOG_PROPERTIES = 20108;
 constexpr int ID_FILE_PROPERTIES = 20106;
 // File Send Mail: the active report to the desktop's mail program (the
 // document's command REPORT_CMD_SEND_MAIL).
-constexpr int ID_FILE_SEND_MAIL = 20114;
+constexpr int ID_FILE_SEND_MAIL = 20131;
 // The catalog folders editor and the joins dialog (dialogs/catalog); the
 // toolkit takes menu ids below 0x7fff only.
 constexpr int ID_CATALOG_FOLDERS = 20103;

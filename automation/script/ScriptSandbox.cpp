@@ -268,6 +268,16 @@ ScriptSandbox::ScriptSandbox() {
     lua_sethook(m_pState, &CountHook, LUA_MASKCOUNT, kHookInterval);
 }
 
+namespace {
+
+// The text of an error value, by its __tostring where it has one.
+int ErrorValueText(lua_State* L) {
+    luaL_tolstring(L, 1, nullptr);
+    return 1;
+}
+
+}  // namespace
+
 ScriptSandbox::~ScriptSandbox() {
     if (m_pState != nullptr) lua_close(m_pState);
 }
@@ -290,8 +300,16 @@ bool ScriptSandbox::Run(const char* lpszScript, size_t nLength, void (*prepare)(
     if (m_bExhausted) {
         // Whatever the script made of the error on its way out.
         error = ZelGetString(IDS_SCRIPT_RAN_TOO_LONG);
+    } else if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
+        error = lua_tostring(L, -1);
     } else {
-        const char* lpszMessage = lua_tostring(L, -1);
+        // An error value that is no text (an automation error object) says
+        // what it is through its __tostring, which may be the script's own
+        // code: it runs protected and within the budget too.
+        lua_pushcfunction(L, &ErrorValueText);
+        lua_insert(L, -2);
+        const bool bTold = lua_pcall(L, 1, 1, 0) == LUA_OK && !m_bExhausted;
+        const char* lpszMessage = bTold ? lua_tostring(L, -1) : nullptr;
         error = lpszMessage != nullptr ? lpszMessage : "error";
     }
     lua_settop(L, 0);

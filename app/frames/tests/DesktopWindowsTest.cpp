@@ -65,6 +65,7 @@
 #include "app/CatalogSessionUi.h"
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
+#include "app/ReportSendMail.h"
 #include "app/ZelApp.h"
 #include "app/frames/AppDialogs.h"
 #include "app/frames/ChildFrame.h"
@@ -454,9 +455,11 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
     EXPECT_EQ(frame.GetTitle().utf8_string(), ZelGetProductName());
     // The companion program and the documentation files are not installed
     // beside the test program.
+    // Connect or Disconnect as the database stands after the start.
+    const std::string connect = P().app->Session().IsDatabaseConnected() ? "Disconnect" : "Connect";
     EXPECT_EQ(MenuTree(frame), "File: New Report New Default Report Open Report... Macro Program Snap to Grid Exit\n"
-                               "Catalog: -New Catalog... -Open Catalog... Close Catalog -Update from Master Catalog Change User Class... "
-                               "Disconnect Change Password... Catalog Properties... -Tables... -Joins... -Folders... User Classes... "
+                               "Catalog: -New Catalog... -Open Catalog... Close Catalog -Update from Master Catalog Change User Class... " +
+                                   connect + " Change Password... Catalog Properties... -Tables... -Joins... -Folders... User Classes... "
                                "Databases... Contents Report... Generate Reports...\n"
                                "View: Status Bar Tool Bars\n"
                                "Tools: Options... Customize Tool Bars... Macros...\n"
@@ -504,14 +507,20 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
     EXPECT_TRUE(window.View().HasPage());
     // Retrieve Data is on once an earlier step connected the database.
     const std::string retrieve = P().app->Session().IsDatabaseConnected() ? "Retrieve Data" : "-Retrieve Data";
-    EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... Send... Print... "
-                                "Print Preview Print Setup... Publish as HTML... Properties... Macro Program Snap to Grid Exit\n"
-                                "Catalog: -New Catalog... Open Catalog... Close Catalog Catalog Properties... User Classes... Tables... Folders... Joins... Generate Reports... Contents Report...\n"
-                                "Edit: -Undo -Redo Query... -Object Properties... -Format... Report Properties... "
+    const std::string connect = P().app->Session().IsDatabaseConnected() ? "Disconnect" : "Connect";
+    // Send... is on where the desktop's mail program is found.
+    const std::string send = IsReportMailAvailable() ? "Send..." : "-Send...";
+    EXPECT_EQ(MenuTree(window), "File: New Report New Default Report Open Report... Close Save Save As... " + send +
+                                    " Print... Print Now Print Preview Print Setup... Publish as HTML... Properties... "
+                                    "Macro Program Snap to Grid Exit\n"
+                                    "Catalog: -New Catalog... -Open Catalog... Close Catalog -Update from Master Catalog "
+                                    "Change User Class... " + connect + " Change Password... Catalog Properties... -Tables... "
+                                    "-Joins... -Folders... User Classes... Databases... Contents Report... Generate Reports...\n"
+                                "Edit: -Can't Undo -Can't Redo Query... -Object Properties... -Format... Report Properties... "
                                 "-Cut -Copy Copy Special... -Paste -Paste Special... -Clear Select Report -Select Parent -Edit Text\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
-                                "Zoom In Zoom Out Actual Size\n"
-                                "Insert: Form List Text Rectangle Column Spacer Picture Graph OLE Object Calculation "
+                                "Zoom In Zoom Out -Actual Size Rulers Status Bar Tool Bars\n"
+                                "Insert: Select Form List Text Rectangle Column Spacer Picture Graph OLE Object Calculation "
                                 "Sub-objects\n"
                                 "Format: -Font... -Data Format... -Border... -Pattern... -Conditional Formats... -Bold "
                                 "-Italic -Underline -Text Left -Text Center -Text Right -Border On/Off -Shading On/Off "
@@ -522,12 +531,12 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "-Edit Text "
                                 "Zoom to Page Width Zoom to Whole Page Zoom to Actual Size Zoom In Zoom Out\n"
                                 "Query: Queries Query Data... Query Sort... Query Filter... Choose Query... "
-                                + retrieve + " -Ask Prompts Again -Use Snapshot Schedule... Sort Ascending "
-                                "Sort Descending Filter on Selection -Hide Show Margins Report Type... Page Setup... "
-                                "Report View...\n"
-                                "Window: Next Window\n"
+                                + retrieve + " -Ask Prompts Again Manage Prompts... -Use Snapshot Schedule... Sort Ascending "
+                                "Sort Descending Filter on Selection Drill Down -Hide Show Margins -Data Definition... "
+                                "Insert Subreport Report Type... Page Setup... Report View...\n"
+                                "Window: -Next Window\n"
                                 "Tools: Options... Customize Tool Bars... Macros...\n"
-                                "Help: Help Topics Search Help... Using Help -Read Me -Release Notes -Support "
+                                "Help: Help Topics Search Help... Using Help What's This? -Read Me -Release Notes -Support "
                                 "About Zelvorant...\n");
 }
 
