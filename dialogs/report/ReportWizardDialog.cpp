@@ -687,10 +687,10 @@ private:
         TreeItemBook& book = m_pPlaceholderTree->Book();
         book.DeleteAllItems();
         for (AtQCol* pPlaceholder : m_placeholders) {
-            TreeInsertSpec spec{AsObject(pPlaceholder), nullptr, pPlaceholder->GetName().GetString()};
-            spec.bold = IsRequiredPlaceholder(*pPlaceholder) && !IsBound(pPlaceholder);
-            spec.expandState = kTreeExpanded;
-            m_pPlaceholderTree->InsertItem(spec);
+            TreeInsertSpec row{AsObject(pPlaceholder), nullptr, pPlaceholder->GetName().GetString()};
+            row.bold = IsRequiredPlaceholder(*pPlaceholder) && !IsBound(pPlaceholder);
+            row.expandState = kTreeExpanded;
+            m_pPlaceholderTree->InsertItem(row);
             for (const auto& [pBoundTo, pItem] : m_bound)
                 if (pBoundTo == pPlaceholder) m_pPlaceholderTree->InsertItem(
                         {AsObject(pItem), AsObject(pPlaceholder), pItem->GetName().GetString()});
