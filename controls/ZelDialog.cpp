@@ -25,7 +25,7 @@ bool IsHelpButton(int id) { return id == wxID_HELP || ZelIsHelpCommand(id); }
 // The control a help event is about: the window that asked, or the one
 // under the context-help pointer.
 wxWindow* HelpControl(wxHelpEvent& event) {
-    auto* pWindow = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* pWindow = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (event.GetOrigin() == wxHelpEvent::Origin_HelpButton) {
         if (wxWindow* pAt = wxFindWindowAtPoint(event.GetPosition())) pWindow = pAt;
     }
@@ -33,13 +33,13 @@ wxWindow* HelpControl(wxHelpEvent& event) {
 }
 
 void CentreOverMain(wxTopLevelWindow& window) {
-    auto* pMain = wxDynamicCast(ZelGetDialogMainWindow(), wxTopLevelWindow);
+    auto* pMain = dynamic_cast<wxTopLevelWindow*>(ZelGetDialogMainWindow());
     if (pMain != nullptr && pMain->IsIconized()) window.CentreOnScreen();
     else window.CentreOnParent();
 }
 
 void SetCaption(wxWindow& sheet, int id, UINT stringId) {
-    auto* pButton = wxDynamicCast(sheet.FindWindow(id), wxButton);
+    auto* pButton = dynamic_cast<wxButton*>(sheet.FindWindow(id));
     const char* text = ZelGetString(stringId);
     if (pButton != nullptr && text != nullptr && *text != '\0') pButton->SetLabel(wxString::FromUTF8(text));
 }
@@ -54,7 +54,7 @@ wxWindow* ZelGetDialogMainWindow() {
 }
 
 void ZelActivateMainWindow() {
-    auto* pMain = wxDynamicCast(ZelGetDialogMainWindow(), wxTopLevelWindow);
+    auto* pMain = dynamic_cast<wxTopLevelWindow*>(ZelGetDialogMainWindow());
     if (pMain == nullptr || !pMain->IsShown()) return;
     if (pMain->IsIconized()) pMain->Iconize(false);
     pMain->Raise();
@@ -63,7 +63,7 @@ void ZelActivateMainWindow() {
     // would hide the modal dialog the user works in), in the order they
     // were opened.
     for (wxWindow* pWindow : wxTopLevelWindows) {
-        auto* pDialog = wxDynamicCast(pWindow, wxDialog);
+        auto* pDialog = dynamic_cast<wxDialog*>(pWindow);
         if (pDialog != nullptr && pDialog != pMain && pDialog->IsShown()) pDialog->Raise();
     }
 }

@@ -36,7 +36,7 @@ int ViewStatusPump::FilterEvent(wxEvent& event) {
     if (!m_bFiltering) return Event_Skip;
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_LEFT_DOWN) {
-        auto* pWindow = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* pWindow = dynamic_cast<wxWindow*>(event.GetEventObject());
         ZelMsg msg;
         msg.message = WM_LBUTTONDOWN;
         msg.hwnd = reinterpret_cast<HWND>(pWindow);

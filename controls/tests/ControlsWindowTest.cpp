@@ -97,8 +97,8 @@ TEST_F(ControlsWindowTest, ASheetTakesTheProgramsCaptionsAndHelpOfTheActivePage)
     sheet.AddPage(pFirst, true);
     sheet.AddPage(pSecond);
     sheet.CreateSheetButtons(wxOK | wxCANCEL | wxHELP);
-    auto* pOk = wxDynamicCast(sheet.FindWindow(wxID_OK), wxButton);
-    auto* pCancel = wxDynamicCast(sheet.FindWindow(wxID_CANCEL), wxButton);
+    auto* pOk = dynamic_cast<wxButton*>(sheet.FindWindow(wxID_OK));
+    auto* pCancel = dynamic_cast<wxButton*>(sheet.FindWindow(wxID_CANCEL));
     ASSERT_NE(pOk, nullptr);
     ASSERT_NE(pCancel, nullptr);
     EXPECT_EQ(pOk->GetLabel(), wxString::FromUTF8(ZelGetString(IDS_SHEET_BUTTON_OK)));
