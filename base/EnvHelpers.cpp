@@ -179,6 +179,14 @@ BOOL FindExternalProgram(CString& rPath) {
     return FindSharedAppFile(ZelGetString(IDS_EXTERNAL_PROGRAM_NAME), rPath, 0, 0);
 }
 
+BOOL FindSystemInfoProgram(CString& rPath) {
+    if (FindExternalProgram(rPath)) return TRUE;
+    const std::string program = ZelResolveProgram(ZelGetString(IDS_EXTERNAL_PROGRAM_NAME));
+    if (program.empty()) return FALSE;
+    rPath = CString(program);
+    return TRUE;
+}
+
 BOOL FindViewerCommand(CString& rCommand) {
     if (!rCommand.IsEmpty()) return TRUE;
     const CString viewerName(ZelGetString(IDS_VIEWER_NAME));

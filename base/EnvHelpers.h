@@ -87,6 +87,10 @@ BOOL FindSharedAppFile(const char* lpszName, CString& rPath, UINT nSectionId, UI
 // string IDS_EXTERNAL_PROGRAM_KEY (HKEY_LOCAL_MACHINE) when that file exists, else
 // FindSharedAppFile of string IDS_EXTERNAL_PROGRAM_NAME.
 BOOL FindExternalProgram(CString& rPath);
+// The system-information program: FindExternalProgram's places, then the
+// program named by string IDS_EXTERNAL_PROGRAM_NAME along the search path,
+// where this system keeps its programs.
+BOOL FindSystemInfoProgram(CString& rPath);
 // A set command stays. Otherwise the viewer named by string IDS_VIEWER_NAME among the
 // values of the key named by string IDS_VIEWER_KEY (HKEY_LOCAL_MACHINE), else the file
 // of that name in the system folder: string IDS_VIEWER_COMMAND, a blank and the quoted path.

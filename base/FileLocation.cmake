@@ -22,4 +22,5 @@ zel_test(base_fileloc_tests
 # library.
 target_sources(zel_base PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SummaryHolders.cpp)
 target_link_libraries(zel_base PUBLIC Metafold)
-target_sources(base_fileloc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/fileloc/SummaryHoldersTest.cpp)
+target_sources(base_fileloc_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/fileloc/SummaryHoldersTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/fileloc/PersonalisationTest.cpp)

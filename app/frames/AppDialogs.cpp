@@ -11,9 +11,6 @@
 #include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
-#include "ProgramPictures.h"
-#include "app/AboutTexts.h"
-#include "controls/TransparentBitmaps.h"
 #include "app/ErrorLog.h"
 #include "WxModal.h"
 
@@ -24,41 +21,6 @@ wxString Utf8(const std::string& text) { return DialogUtf8(text); }
 void EndDialog(wxDialog& dialog, int nCode) { EndDialogWith(dialog, nCode); }
 
 }  // namespace
-
-void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner, std::function<void()> onShowSplash) {
-    std::string title = ZelGetString(IDS_ABOUT_TITLE);
-    ZelReplaceProductPlaceholders(title);
-    wxDialog dialog(pParent, wxID_ANY, Utf8(title));
-    ZelVersionInfo* pInfo = ZelVersionInfoCreate(nullptr);
-    const AboutTexts texts = MakeAboutTexts(pInfo);
-    ZelVersionInfoDelete(pInfo);
-    auto* pSizer = new wxBoxSizer(wxVERTICAL);
-    InstallProgramPictures();
-    pSizer->Add(new ColorTransBitmapStatic(&dialog, 10971, kPictureAboutMark, wxALIGN_CENTRE_HORIZONTAL), 0,
-                wxEXPAND | wxTOP | wxLEFT | wxRIGHT, 8);
-    auto* pProduct = new wxStaticText(&dialog, 10972, Utf8(texts.product));
-    pProduct->SetFont(pProduct->GetFont().Bold());
-    pSizer->Add(pProduct, 0, wxALL, 8);
-    std::string version = ZelGetString(IDS_ABOUT_VERSION);
-    version = ZelInsertTexts(version, texts.version.c_str());
-    pSizer->Add(new wxStaticText(&dialog, 10982, Utf8(version)), 0, wxLEFT | wxRIGHT, 8);
-    pSizer->Add(new wxStaticText(&dialog, 10981, Utf8(texts.build)), 0, wxLEFT | wxRIGHT, 8);
-    pSizer->Add(new wxStaticText(&dialog, 10973, Utf8(texts.company)), 0, wxLEFT | wxRIGHT, 8);
-    pSizer->Add(new wxStaticText(&dialog, 10974, Utf8(texts.copyright)), 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    pSizer->Add(dialog.CreateButtonSizer(wxOK), 0, wxALL | wxALIGN_RIGHT, 8);
-    dialog.SetSizerAndFit(pSizer);
-    dialog.CentreOnParent();
-    // The hidden way back to the splash, without Ctrl or Shift held.
-    bool bSplash = false;
-    pProduct->Bind(wxEVT_RIGHT_UP, [&](wxMouseEvent& event) {
-        event.Skip();
-        if (event.ControlDown() || event.ShiftDown() || !onShowSplash) return;
-        bSplash = true;
-        EndDialog(dialog, wxID_OK);
-    });
-    runner.Run(dialog, "about");
-    if (bSplash) onShowSplash();
-}
 
 void ShowErrorDetails(wxWindow* pParent, IWxModalRunner& runner, const std::string& message, const std::string& details) {
     wxDialog dialog(pParent, wxID_ANY, Text(IDS_ERROR_DETAILS_TITLE), wxDefaultPosition, wxDefaultSize,

@@ -1,5 +1,5 @@
 // The small dialogs of the application, each run through the modal runner
-// by its name: the About box ("about"), the error details of a database
+// by its name (the About box has a file of its own): the error details of a database
 // error ("error-details"; its details go to the error log when it closes),
 // the full text of a report cell ("cell-detail") and the start-up choice
 // ("startup-choice").
@@ -13,9 +13,6 @@
 class IWxModalRunner;
 class wxWindow;
 
-// A right click on the product's name closes the box and runs
-// onShowSplash (the splash brought back with its animation).
-void ShowAboutBox(wxWindow* pParent, IWxModalRunner& runner, std::function<void()> onShowSplash = {});
 void ShowErrorDetails(wxWindow* pParent, IWxModalRunner& runner, const std::string& message, const std::string& details);
 // A null caption keeps the dialog's own title.
 void ShowCellDetail(wxWindow* pParent, IWxModalRunner& runner, const std::string& text, const char* pCaption);

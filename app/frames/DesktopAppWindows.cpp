@@ -1,5 +1,6 @@
 #include "DesktopAppWindows.h"
 
+#include "AboutBox.h"
 #include "AppDialogs.h"
 
 #include "ZelService.h"
@@ -230,7 +231,7 @@ void DesktopAppWindows::BringMainWindowToTop() {
     if (m_pMainFrame != nullptr && m_pMainFrame->IsShown()) m_pMainFrame->Raise();
 }
 
-void DesktopAppWindows::ShowAboutBox() { ::ShowAboutBox(m_pMainFrame, *this); }
+void DesktopAppWindows::ShowAboutBox() { ::ShowAboutBox(m_pMainFrame, *this, AppProgramStarter()); }
 
 void DesktopAppWindows::CloseMainWindow() {
     ZelWxPost([this] {

@@ -37,6 +37,7 @@
 #include "StatusBarWindow.h"
 #include "RulerWindows.h"
 #include "ViewStatusBarWindow.h"
+#include "AboutBox.h"
 #include "AppDialogs.h"
 #include "Exceptions.h"
 #include "MacroRunner.h"
@@ -354,7 +355,7 @@ void CMainFrame::RunCommand(int nCommand) {
                 if (ChildFrame* pActive = GetActiveReportWindow()) ToggleRulers(pActive->Rulers());
                 break;
             case ID_APP_ABOUT:
-                ShowAboutBox(this, m_runner, [this] { ShowAnimatedSplash(); });
+                ShowAboutBox(this, m_runner, AppProgramStarter(), [this] { ShowAnimatedSplash(); });
                 break;
             default:
                 if (const int nRecent = RecentFileIndexOf(nCommand); nRecent >= 0) {

@@ -67,6 +67,7 @@
 #include "app/ReportFile.h"
 #include "app/ReportSendMail.h"
 #include "app/ZelApp.h"
+#include "app/frames/AboutBox.h"
 #include "app/frames/AppDialogs.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
@@ -173,7 +174,7 @@ public:
         if (name == "about") {
             auto* pProduct = dynamic_cast<wxStaticText*>(dialog.FindWindow(10972));
             aboutProduct = pProduct != nullptr ? pProduct->GetLabel().utf8_string() : "";
-            auto* pMark = dynamic_cast<ColorTransBitmapStatic*>(dialog.FindWindow(10971));
+            auto* pMark = dynamic_cast<ColorTransBitmapStatic*>(dialog.FindWindow(ID_ABOUT_LOGO));
             aboutMark = pMark != nullptr && pMark->IsLoaded() ? pMark->Image().width : 0;
         }
         if (name == "message") messages.push_back(static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string());
@@ -1735,7 +1736,7 @@ TEST_F(DesktopWindowsTest, TheSecurityDialogsAnswerWhatWasTypedAndShowWhyALogonW
     EXPECT_EQ(ui.AskPasswordChange(oldPassword, newPassword), ZEL_AS_CANCELLED);
 }
 
-TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsProductBringsTheSplashBackAnimated) {
+TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsLogoBringsTheSplashBackAnimated) {
     const auto splash = [] {
         for (wxWindow* pWindow : wxTopLevelWindows)
             if (auto* pSplash = dynamic_cast<SplashWindow*>(pWindow)) return pSplash;
@@ -1743,11 +1744,14 @@ TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsProductBringsTheSplashBackAn
     };
     ASSERT_EQ(splash(), nullptr);
     P().runner.handlers["about"] = [](wxDialog& dialog) -> int {
-        wxWindow* pProduct = dialog.FindWindow(10972);
-        if (pProduct == nullptr) return wxID_CANCEL;
-        wxMouseEvent click(wxEVT_RIGHT_UP);
-        click.SetEventObject(pProduct);
-        pProduct->GetEventHandler()->ProcessEvent(click);
+        wxWindow* pLogo = dialog.FindWindow(ID_ABOUT_LOGO);
+        if (pLogo == nullptr) return wxID_CANCEL;
+        for (wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
+            wxMouseEvent click(type);
+            click.SetEventObject(pLogo);
+            click.SetPosition(wxPoint(2, 2));
+            pLogo->GetEventHandler()->ProcessEvent(click);
+        }
         return dialog.GetReturnCode();
     };
     const int nOffered = P().runner.Count("startup-choice");

@@ -238,6 +238,18 @@ TEST_F(FindFilesTest, ExternalProgramAndViewerCommand) {
         m_windows.Write(std::string(ZelGetString(IDS_EXTERNAL_PROGRAM_NAME)) + "." + m_ext);
     EXPECT_TRUE(FindExternalProgram(found));
     EXPECT_EQ(found, CString(shared));
+    // The system-information program is also looked for along the search
+    // path (and only there when the other places have nothing).
+    std::filesystem::remove(shared);
+    const std::string onPath = temp.Write(ZelGetString(IDS_EXTERNAL_PROGRAM_NAME));
+    std::filesystem::permissions(onPath, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const std::string searchPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", temp.Path().c_str(), 1);
+    found.Empty();
+    EXPECT_FALSE(FindExternalProgram(found));
+    EXPECT_TRUE(FindSystemInfoProgram(found));
+    EXPECT_EQ(found, CString(onPath));
+    setenv("PATH", searchPath.c_str(), 1);
 
     CString command;
     EXPECT_FALSE(FindViewerCommand(command));
