@@ -44,6 +44,14 @@ public:
     virtual void BringMainWindowToTop() = 0;
     // The About box (modal), over the main window.
     virtual void ShowAboutBox() = 0;
+    // The automation lock: a modeless box over the main window, which it
+    // disables, while a client keeps the program from its user. Showing it
+    // again while it shows disables the main window again and gives the box
+    // the focus (opening a report may have enabled the window).
+    virtual void ShowLockDialog() = 0;
+    // Takes the box away and enables the main window; nothing when none shows.
+    virtual void HideLockDialog() = 0;
+    virtual bool IsLockDialogShown() const = 0;
     // Asks the main window to close (later, from the event loop): the
     // program then ends as when the user closes it.
     virtual void CloseMainWindow() = 0;
@@ -71,6 +79,10 @@ public:
     void SetMainWindowState(int nState) override;
     void BringMainWindowToTop() override {}
     void ShowAboutBox() override;
+    // Without a main window there is nothing to lock.
+    void ShowLockDialog() override {}
+    void HideLockDialog() override {}
+    bool IsLockDialogShown() const override { return false; }
     void CloseMainWindow() override { m_trace.Add("close main window"); }
 
 private:

@@ -326,11 +326,17 @@ void CAppAuto::Interactive(DispatchCall& call) {
     BOOL bOn = FALSE;
     if (GetBoolArgument(&call.Arg(0), &bOn, 1, TRUE)) {
         session.SetInteractive(bOn != FALSE);
-        // A program the user may now talk to shows its window (when it has
-        // one) and is his.
-        if (bOn && !bWas && m_host.GetMainWindowState() < 0) {
-            m_host.SetMainWindowState(2);
-            if (m_host.GetMainWindowState() >= 0) SetUserControl(TRUE);
+        if (bOn && !bWas) {
+            // A program the user may now talk to is unlocked, shows its
+            // window (when it has one) and is his.
+            HideLockDialog();
+            if (m_host.GetMainWindowState() < 0) {
+                m_host.SetMainWindowState(2);
+                if (m_host.GetMainWindowState() >= 0) SetUserControl(TRUE);
+            }
+        } else if (!bOn && bWas) {
+            // Kept from the user: the visible window is locked.
+            ShowLockDialog();
         }
     }
     call.result = VARIANT::Bool(bWas);
@@ -346,6 +352,7 @@ void CAppAuto::Quit(DispatchCall&) {
         EnterCall(FALSE, FALSE);
     } catch (const CException&) {
     }
+    HideLockDialog();
     m_host.Quit();
 }
 
@@ -424,6 +431,9 @@ void CAppAuto::OpenReport(DispatchCall& call) {
     }
     auto* pReport = new AutoReportDocument(std::move(pDocument));
     AddReportDocument(pReport);
+    // Opening may have enabled a locked main window: locked again, the box
+    // in front.
+    if (m_host.IsLockDialogShown()) m_host.ShowLockDialog();
     // The document's object with its creation reference, for the caller.
     call.result = VARIANT::Dispatch(pReport->GiveCreationReference(), FALSE);
 }
@@ -641,6 +651,16 @@ int HeadlessAutomationHost::GetMainWindowState() { return m_pWindows != nullptr 
 void HeadlessAutomationHost::SetMainWindowState(int nState) {
     if (m_pWindows != nullptr) m_pWindows->SetMainWindowState(nState);
 }
+
+void HeadlessAutomationHost::ShowLockDialog() {
+    if (m_pWindows != nullptr) m_pWindows->ShowLockDialog();
+}
+
+void HeadlessAutomationHost::HideLockDialog() {
+    if (m_pWindows != nullptr) m_pWindows->HideLockDialog();
+}
+
+bool HeadlessAutomationHost::IsLockDialogShown() { return m_pWindows != nullptr && m_pWindows->IsLockDialogShown(); }
 
 void HeadlessAutomationHost::BringMainWindowToTop() {
     if (m_pWindows != nullptr) m_pWindows->BringMainWindowToTop();

@@ -63,6 +63,10 @@ public:
     virtual void SetMainWindowState(int nState) = 0;
     virtual void BringMainWindowToTop() = 0;
     virtual void ShowAboutBox() = 0;
+    // The automation lock box over the main window (IAppWindows).
+    virtual void ShowLockDialog() = 0;
+    virtual void HideLockDialog() = 0;
+    virtual bool IsLockDialogShown() = 0;
 };
 
 class CAppAuto : public CBaseAutoObject {
@@ -139,6 +143,10 @@ private:
     // The main window, the version, the printer and the report members
     // (AppAutoReportMembers.cpp).
     void SetUserControl(BOOL bUser);
+    // The lock box while a client keeps the program from its user: shown
+    // only over a visible main window of a program that is not interactive.
+    void ShowLockDialog();
+    void HideLockDialog();
     void Visible(DispatchCall& call);
     void Activate(DispatchCall& call);
     void ShowAboutBox(DispatchCall& call);
@@ -253,6 +261,9 @@ public:
     void SetMainWindowState(int nState) override;
     void BringMainWindowToTop() override;
     void ShowAboutBox() override;
+    void ShowLockDialog() override;
+    void HideLockDialog() override;
+    bool IsLockDialogShown() override;
 private:
     CatalogSession& m_session;
     IAppWindows* m_pWindows;

@@ -103,7 +103,15 @@ void WriteVersionNumber(const VARIANT& argument, int nPosition, unsigned nNumber
 
 // ---- the main window ---------------------------------------------------------------------------
 
+void CAppAuto::ShowLockDialog() {
+    if (m_host.IsLockDialogShown() || m_host.GetMainWindowState() < 0 || m_host.Session().IsInteractive()) return;
+    m_host.ShowLockDialog();
+}
+
+void CAppAuto::HideLockDialog() { m_host.HideLockDialog(); }
+
 void CAppAuto::SetUserControl(BOOL bUser) {
+    HideLockDialog();
     m_host.Session().SetInteractive(bUser != FALSE);
     SetExternalLock(bUser);
 }

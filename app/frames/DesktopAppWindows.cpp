@@ -1,6 +1,7 @@
 #include "DesktopAppWindows.h"
 
 #include "AboutBox.h"
+#include "AutomationLockDialog.h"
 #include "AppDialogs.h"
 
 #include "ZelService.h"
@@ -232,6 +233,23 @@ void DesktopAppWindows::BringMainWindowToTop() {
 }
 
 void DesktopAppWindows::ShowAboutBox() { ::ShowAboutBox(m_pMainFrame, *this, AppProgramStarter()); }
+
+void DesktopAppWindows::ShowLockDialog() {
+    if (m_pMainFrame == nullptr) return;
+    if (m_pLockDialog.get() == nullptr) m_pLockDialog = new AutomationLockDialog(m_pMainFrame);
+    m_pMainFrame->Enable(false);
+    m_pLockDialog->Show();
+    m_pLockDialog->Raise();
+    m_pLockDialog->SetFocus();
+}
+
+void DesktopAppWindows::HideLockDialog() {
+    wxDialog* pDialog = m_pLockDialog.get();
+    if (pDialog == nullptr) return;
+    m_pLockDialog = nullptr;
+    if (m_pMainFrame != nullptr) m_pMainFrame->Enable(true);
+    pDialog->Destroy();
+}
 
 void DesktopAppWindows::CloseMainWindow() {
     ZelWxPost([this] {

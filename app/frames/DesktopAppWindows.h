@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include <wx/dialog.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "app/AppInstance.h"
 #include "app/AppWindows.h"
@@ -52,6 +54,9 @@ public:
     void SetMainWindowState(int nState) override;
     void BringMainWindowToTop() override;
     void ShowAboutBox() override;
+    void ShowLockDialog() override;
+    void HideLockDialog() override;
+    bool IsLockDialogShown() const override { return m_pLockDialog.get() != nullptr; }
     void CloseMainWindow() override;
     void PostOpenCommandLineFile() override;
     void PostPendingMacro() override;
@@ -81,6 +86,8 @@ private:
     ReportWindows m_reports;
     WxModalRunner m_showing;
     IWxModalRunner* m_pRunner = nullptr;
+    // The automation lock box; it goes with the main frame it belongs to.
+    wxWeakRef<wxDialog> m_pLockDialog;
     std::unique_ptr<WxMessagePresenter> m_pPresenter;
     IZelMessagePresenter* m_pPreviousPresenter = nullptr;
     bool m_bPresenterInstalled = false;

@@ -223,6 +223,12 @@ public:
     void SetMainWindowState(int n) override { nState = n; states.push_back(n); }
     void BringMainWindowToTop() override { ++nRaised; }
     void ShowAboutBox() override { ++nAbout; }
+    void ShowLockDialog() override {
+        bLocked = true;
+        ++nLocks;
+    }
+    void HideLockDialog() override { bLocked = false; }
+    bool IsLockDialogShown() const override { return bLocked; }
     void CloseMainWindow() override { bClosed = true; }
 
     int nState = -1;
@@ -230,6 +236,8 @@ public:
     int nRaised = 0;
     int nAbout = 0;
     bool bClosed = false;
+    bool bLocked = false;
+    int nLocks = 0;
 };
 
 class AppAutoWindowTest : public zeltest::AutoClientBase {
@@ -281,6 +289,39 @@ TEST_F(AppAutoWindowTest, VisibleWindowStateActivateAndQuitDriveTheMainWindow) {
     EXPECT_EQ(m_window.nState, -1);
     EXPECT_FALSE(m_session->IsInteractive());
     DispatchCallMethod(m_pApp, "Quit");
+    EXPECT_TRUE(m_window.bClosed);
+}
+
+TEST_F(AppAutoWindowTest, InteractiveOffLocksTheVisibleWindowUntilTheUserIsLetBack) {
+    // Hidden: nothing to lock.
+    m_session->SetInteractive(true);
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "Interactive", {VARIANT::Bool(FALSE)}).GetBool());
+    EXPECT_FALSE(m_window.bLocked);
+    // Shown and kept from the user: locked once.
+    DispatchCallMethod(m_pApp, "Interactive", {VARIANT::Bool(TRUE)});
+    m_window.nState = 2;
+    EXPECT_TRUE(DispatchCallMethod(m_pApp, "Interactive", {VARIANT::Bool(FALSE)}).GetBool());
+    EXPECT_TRUE(m_window.bLocked);
+    EXPECT_FALSE(DispatchCallMethod(m_pApp, "Interactive", {VARIANT::Bool(FALSE)}).GetBool());
+    EXPECT_FALSE(DispatchCallMethod(m_pApp, "Interactive", {}).GetBool());
+    EXPECT_EQ(m_window.nLocks, 1);
+    // Let back: unlocked.
+    EXPECT_FALSE(DispatchCallMethod(m_pApp, "Interactive", {VARIANT::Bool(TRUE)}).GetBool());
+    EXPECT_FALSE(m_window.bLocked);
+    // Handing the window to the user or quitting unlocks too.
+    DispatchCallMethod(m_pApp, "Interactive", {VARIANT::Bool(FALSE)});
+    ASSERT_TRUE(m_window.bLocked);
+    DispatchPut(m_pApp, "WindowState", VARIANT::I2(2));
+    EXPECT_FALSE(m_window.bLocked);
+    EXPECT_TRUE(m_session->IsInteractive());
+    // (The user lets go again, which drops the program's lock.)
+    DispatchCallMethod(m_pApp, "Visible", {VARIANT::Bool(FALSE)});
+    m_window.nState = 2;
+    m_session->SetInteractive(true);
+    DispatchCallMethod(m_pApp, "Interactive", {VARIANT::Bool(FALSE)});
+    ASSERT_TRUE(m_window.bLocked);
+    DispatchCallMethod(m_pApp, "Quit");
+    EXPECT_FALSE(m_window.bLocked);
     EXPECT_TRUE(m_window.bClosed);
 }
 

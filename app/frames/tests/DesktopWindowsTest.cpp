@@ -68,6 +68,8 @@
 #include "app/ReportSendMail.h"
 #include "app/ZelApp.h"
 #include "app/frames/AboutBox.h"
+#include "app/frames/AutomationLockDialog.h"
+#include "app/frames/tests/RealInput.h"
 #include "app/frames/AppDialogs.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
@@ -782,6 +784,34 @@ TEST_F(DesktopWindowsTest, FileOpenTakesANameWithoutItsExtensionAndRefusesWhatIs
     EXPECT_EQ(P().runner.messages.size(), nMessages + 1);
     EXPECT_EQ(P().windows.Reports().Windows().size(), nBefore);
     EXPECT_EQ(P().runner.Count("open-report"), nAsked + 2);
+}
+
+TEST_F(DesktopWindowsTest, TheAutomationLockDisablesTheMainWindowAndNoKeyTakesItAway) {
+    wxWindow* pMain = P().windows.GetMainWindow();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_FALSE(P().windows.IsLockDialogShown());
+    P().windows.ShowLockDialog();
+    ASSERT_TRUE(P().windows.IsLockDialogShown());
+    wxDialog* pLock = nullptr;
+    for (wxWindow* pWindow : wxTopLevelWindows)
+        if (auto* pDialog = dynamic_cast<AutomationLockDialog*>(pWindow)) pLock = pDialog;
+    ASSERT_NE(pLock, nullptr);
+    ASSERT_TRUE(Pump([&] { return pLock->IsShownOnScreen(); }));
+    EXPECT_FALSE(pMain->IsEnabled());
+    std::string title = ZelGetString(IDS_AUTO_LOCK_DIALOG_TITLE);
+    ZelReplaceProductPlaceholders(title);
+    EXPECT_EQ(pLock->GetTitle().utf8_string(), title);
+    // Escape and Enter, typed at the box, leave it where it is.
+    realinput::ClickAt(*pLock, wxPoint(20, 20));
+    realinput::Key(WXK_ESCAPE);
+    realinput::Key(WXK_RETURN);
+    Pump([] { return false; }, 200);
+    EXPECT_TRUE(P().windows.IsLockDialogShown());
+    EXPECT_TRUE(pLock->IsShown());
+    // The client lets the user back.
+    P().windows.HideLockDialog();
+    EXPECT_FALSE(P().windows.IsLockDialogShown());
+    EXPECT_TRUE(pMain->IsEnabled());
 }
 
 TEST_F(DesktopWindowsTest, AboutShowsTheProductAndCloseTakesTheReportWindowAway) {
