@@ -220,6 +220,7 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"GetAppVersionInfo", 16, DispatchKind::Method, &DispatchThunk<C, &C::GetAppVersionInfo>, nullptr},
         {"Quit", 17, DispatchKind::Method, &DispatchThunk<C, &C::Quit>, nullptr},
         {"Interactive", 18, DispatchKind::Method, &DispatchThunk<C, &C::Interactive>, nullptr},
+        {"CreateStoredProcedure", 19, DispatchKind::Method, &DispatchThunk<C, &C::CreateStoredProcedure>, nullptr},
         {"OpenCatalog", 20, DispatchKind::Method, &DispatchThunk<C, &C::OpenCatalog>, nullptr},
         {"OpenReport", 21, DispatchKind::Method, &DispatchThunk<C, &C::OpenReport>, nullptr},
         {"FileSetPrinter", 22, DispatchKind::Method, &DispatchThunk<C, &C::FileSetPrinter>, nullptr},

@@ -150,6 +150,7 @@ private:
     void Visible(DispatchCall& call);
     void Activate(DispatchCall& call);
     void ShowAboutBox(DispatchCall& call);
+    void CreateStoredProcedure(DispatchCall& call);
     void GetAppVersionInfo(DispatchCall& call);
     void FileSetPrinter(DispatchCall& call);
     CBaseAutoObject* AdoptReport(std::unique_ptr<CZelDoc> pDocument);

@@ -11,6 +11,8 @@
 #include "AutoErrors.h"
 #include "AutoExpression.h"
 #include "AutoReport.h"
+#include "AutoStoredProcedure.h"
+#include "data/procedure/StoredProcedure.h"
 #include "AutoVariant.h"
 #include "FileLocationPreferences.h"
 #include "ZelPreferences.h"
@@ -251,6 +253,12 @@ void CAppAuto::ZqCreateEmptyReport(DispatchCall& call) {
         return;
     }
     call.result = VARIANT::Dispatch(AdoptReport(std::move(pDocument))->GiveCreationReference(), FALSE);
+}
+
+void CAppAuto::CreateStoredProcedure(DispatchCall& call) {
+    EnterCall(FALSE, FALSE);
+    auto* pWrapper = new AutoStoredProcedure(GetCreateStoredProcedure());
+    call.result = VARIANT::Dispatch(pWrapper->GiveCreationReference(), FALSE);
 }
 
 void CAppAuto::ZqCreateZelvorantExpression(DispatchCall& call) {

@@ -49,6 +49,7 @@ TEST_F(AppAutoMembersTest, EveryMemberAnswersItsDispatchId) {
         {"FullName", 5}, {"Name", 6}, {"CatalogName", 7}, {"DatabaseConnected", 8}, {"CatalogOpened", 9},
         {"ErrorDocument", 10}, {"WindowState", 11}, {"Activate", 12}, {"UseQueryWarnings", 13}, {"Visible", 14},
         {"ShowAboutBox", 15}, {"GetAppVersionInfo", 16}, {"Quit", 17}, {"Interactive", 18},
+        {"CreateStoredProcedure", 19},
         {"OpenCatalog", 20}, {"OpenReport", 21}, {"FileSetPrinter", 22}, {"OpenDrillDownReport", 23},
         {"DisconnectDatabase", 24}, {"UpdateCatalog", 25}, {"CloseCatalog", 26}, {"ConnectDatabase", 27},
         {"ChangeUserClass", 28}, {"AddTable", 30}, {"GetNextQueryError", 31}, {"CreateCatalog", 32},
@@ -83,6 +84,23 @@ TEST_F(AppAutoMembersTest, NoMemberAnswersTheNotBuiltError) {
             EXPECT_EQ(text.find(notBuilt.GetString()), std::string::npos) << text;
         }
     }
+}
+
+TEST_F(AppAutoMembersTest, CreateStoredProcedureHandsOutAProcedureOnTheCatalogsDatabase) {
+    VARIANT procedure = DispatchCallMethod(m_pApp, "CreateStoredProcedure", {});
+    IDispatch* pProcedure = procedure.GetDispatch();
+    ASSERT_NE(pProcedure, nullptr);
+    // Each object is the client's own.
+    VARIANT other = DispatchCallMethod(m_pApp, "CreateStoredProcedure", {});
+    EXPECT_NE(other.GetDispatch(), pProcedure);
+    EXPECT_EQ(ErrorOf(pProcedure, "SetProcedure", {VARIANT::Bstr("order_lines(INTEGER) status")}).first, 0);
+    // The sample's database (SQLite) keeps no procedures: the run is refused
+    // with a reason, never as a member that is not there.
+    const auto [nError, text] = ErrorOf(pProcedure, "Execute", {VARIANT::I4(3)});
+    EXPECT_NE(nError, 0);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(ErrorOf(pProcedure, "SetProcedure", {VARIANT::I4(3)}).first, AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(ErrorOf(pProcedure, "GetParameter", {VARIANT::Bstr("first")}).first, AUTO_ERROR_ARGUMENT);
 }
 
 TEST_F(AppAutoMembersTest, TheDatabaseConnectsOnceAndDisconnects) {
